@@ -6,7 +6,33 @@
 struct FcPoint2d {
   double x = 0.0;
   double y = 0.0;
+
+  FcPoint2d& operator+=(const FcPoint2d& other) {
+    x += other.x;
+    y += other.y;
+    return *this;
+  }
+  FcPoint2d& operator-=(const FcPoint2d& other) {
+    x -= other.x;
+    y -= other.y;
+    return *this;
+  }
+  FcPoint2d& operator*=(double factor) {
+    x *= factor;
+    y *= factor;
+    return *this;
+  }
 };
+
+// Points and vectors add, subtract and scale as vectors. Equality is exact;
+// geometry compares within kTolerance instead.
+inline FcPoint2d operator+(FcPoint2d a, const FcPoint2d& b) { return a += b; }
+inline FcPoint2d operator-(FcPoint2d a, const FcPoint2d& b) { return a -= b; }
+inline FcPoint2d operator-(const FcPoint2d& a) { return {-a.x, -a.y}; }
+inline FcPoint2d operator*(FcPoint2d a, double factor) { return a *= factor; }
+inline FcPoint2d operator*(double factor, FcPoint2d a) { return a *= factor; }
+inline bool operator==(const FcPoint2d& a, const FcPoint2d& b) { return a.x == b.x && a.y == b.y; }
+inline bool operator!=(const FcPoint2d& a, const FcPoint2d& b) { return !(a == b); }
 
 // The one absolute tolerance of the drawing side. It applies to coordinates,
 // lengths, squared lengths, cross products, parameters and angles alike and
