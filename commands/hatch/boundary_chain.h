@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "core/point2d.h"
+
+class FcEntity;
+class FcEntitySets;
+class FcHatchEdge;
+class FcHatchEdgeList;
+
+// What an entity gives a hatch boundary.
+enum class BoundaryPiece { kNothing, kOpen, kClosed };
+
+// The entity as a boundary piece: one edge, or a chain of them for an open
+// polyline, or a whole loop for a closed curve.
+BoundaryPiece EntityToHatchEdge(const FcEntity& entity, std::unique_ptr<FcHatchEdge>& piece);
+
+// True for an open curve, with its two ends.
+bool GetOpenCurveEnds(const FcEntity& entity, FcPoint2d& start, FcPoint2d& end);
+
+// Turns the entities into loops: closed curves give a loop each, open
+// ones are chained end to end (each turned as needed). The set is emptied.
+void ChainBoundaryLoops(FcEntitySets& entities, FcHatchEdgeList& loops);
