@@ -1,0 +1,166 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "database/dim_style.h"
+#include "entities/leader.h"
+#include "entities/mtext.h"
+#include "entities/tolerance.h"
+#include "tests/support/pickable_script.h"
+
+namespace {
+
+using AnnotationCommandTest = PickableScriptTest;
+
+// Arrows 0.18 long, the text 0.09 off the line and DIMTAD as asked.
+void UseStyle(ScriptedView& script, int dimtad) {
+  script.OnWindowThread([&script, dimtad] {
+    FcDimStyle* style = script.Drawing().GetCurrentDimStyle();
+    style->dimasz = 0.18;
+    style->dimscale = 1.0;
+    style->dimgap = 0.09;
+    style->dimtad = static_cast<std::uint8_t>(dimtad);
+    return true;
+  });
+}
+
+// Leaders without text: the points given, the moving vertex dropped, no
+// hook line; Undo takes back the last point given.
+TEST_F(AnnotationCommandTest, LeaderPointsAndUndo) {
+  struct Case {
+    std::vector<std::string> answers;
+    std::vector<FcPoint2d> vertices;
+    std::int16_t pathType;
+  };
+  const Case cases[] = {
+      {{"0,0", "10,5", "", ""}, {{0, 0}, {10, 5}}, 0},
+      {{"0,0", "10,5", "u", ""}, {}, 0},
+      {{"0,0", "10,5", "20,5", "u", "", ""}, {{0, 0}, {10, 5}}, 0},
+      {{"0,0", "10,5", "20,5", "", ""}, {{0, 0}, {10, 5}, {20, 5}}, 0},
+      {{"0,0", "10,5", "f", "s", "20,5", "", ""}, {{0, 0}, {10, 5}, {20, 5}}, 1},
+      {{"0,0", "10,5", "f", "s", "f", "STraight", "", ""}, {{0, 0}, {10, 5}}, 0},
+  };
+  for (const Case& c : cases) {
+    ScriptedView script;
+    ASSERT_TRUE(RunScript(script, "Leader", c.answers)) << c.answers.size();
+    const std::vector<const FcLeader*> leaders = EntitiesIn<FcLeader>(script);
+    if (c.vertices.empty()) {
+      EXPECT_TRUE(leaders.empty());
+      continue;
+    }
+    ASSERT_EQ(leaders.size(), 1u);
+    EXPECT_EQ(leaders[0]->GetVertices(), c.vertices);
+    EXPECT_EQ(leaders[0]->GetPathType(), c.pathType);
+    EXPECT_EQ(leaders[0]->GetHookLine(), 0);
+    EXPECT_TRUE(EntitiesIn<FcMText>(script).empty());
+  }
+}
+
+// With DIMTAD 1 the leader gets a hook vertex an arrow size past its end in
+// the hook's direction, and the text stands on the line, a gap above the
+// end and an arrow size along, attached at its bottom on the hook side.
+TEST_F(AnnotationCommandTest, LeaderWithDimtadPutsTheTextAboveTheHook) {
+  struct Case {
+    std::vector<std::string> answers;
+    std::vector<FcPoint2d> vertices;
+    std::int16_t hookDirection;
+    FcPoint2d insertion;
+    std::uint8_t attachment;
+  };
+  const Case cases[] = {
+      {{"0,0", "10,5", "", "Note", ""}, {{0, 0}, {10, 5}, {10.18, 5}}, 0, {10.18, 5.09}, kMTextBottomLeft},
+      {{"0,0", "-10,5", "", "Note", ""}, {{0, 0}, {-10, 5}, {-10.18, 5}}, 1, {-10.18, 5.09}, kMTextBottomRight},
+      {{"0,0", "10,5", "f", "s", "", "Note", ""}, {{0, 0}, {10, 5}}, 0, {10.18, 5.09}, kMTextBottomLeft},
+  };
+  for (const Case& c : cases) {
+    ScriptedView script;
+    UseStyle(script, 1);
+    ASSERT_TRUE(RunScript(script, "Leader", c.answers));
+    const std::vector<const FcLeader*> leaders = EntitiesIn<FcLeader>(script);
+    const std::vector<const FcMText*> texts = EntitiesIn<FcMText>(script);
+    ASSERT_EQ(leaders.size(), 1u);
+    ASSERT_EQ(texts.size(), 1u);
+    const FcLeader& leader = *leaders[0];
+    ASSERT_EQ(leader.GetVertexCount(), static_cast<int>(c.vertices.size()));
+    for (std::size_t i = 0; i < c.vertices.size(); ++i) ExpectPointNear(leader.GetVertices()[i], c.vertices[i], 1e-12);
+    EXPECT_EQ(leader.GetHookLine(), 1);
+    EXPECT_EQ(leader.GetHookDirection(), c.hookDirection);
+    const FcMText& text = *texts[0];
+    ExpectPointNear(text.GetInsertionPoint(), c.insertion, 1e-12);
+    EXPECT_EQ(text.GetAttachment(), c.attachment);
+    EXPECT_EQ(text.GetContents(), "Note");
+    EXPECT_GT(text.GetInsertionPoint().y, leader.GetVertices().back().y);
+    EXPECT_EQ(leader.GetAnnotationHandle(), text.GetHandle());
+    EXPECT_NEAR(leader.GetAnnotationWidth(), text.GetLaidOutWidth() + 0.18, 1e-12);
+    EXPECT_GT(leader.GetAnnotationWidth(), 0.18);
+  }
+}
+
+// DIMTAD 0: no hook, the text at the end itself; lines join with "\P";
+// one undo step takes back text and leader together.
+TEST_F(AnnotationCommandTest, LeaderTextLinesAndOneUndoStep) {
+  UseStyle(script_, 0);
+  ASSERT_TRUE(RunScript(script_, "Leader", {"0,0", "10,5", "", "A", "B", ""}));
+  ASSERT_EQ(EntitiesOf<FcLeader>().size(), 1u);
+  const FcLeader& leader = *EntitiesOf<FcLeader>()[0];
+  EXPECT_EQ(leader.GetVertexCount(), 2);
+  EXPECT_EQ(leader.GetHookLine(), 0);
+  ASSERT_EQ(EntitiesOf<FcMText>().size(), 1u);
+  EXPECT_EQ(EntitiesOf<FcMText>()[0]->GetContents(), "A\\PB");
+  ExpectPointNear(EntitiesOf<FcMText>()[0]->GetInsertionPoint(), {10.18, 5}, 1e-12);
+  EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Leader"}));
+  ASSERT_TRUE(RunScript(script_, "Undo", {}));
+  EXPECT_TRUE(EntitiesOf<FcLeader>().empty());
+  EXPECT_TRUE(EntitiesOf<FcMText>().empty());
+}
+
+TEST_F(AnnotationCommandTest, CancelledLeaderLeavesNothing) {
+  for (const std::vector<std::string>& answers :
+       {std::vector<std::string>{"0,0", kEsc}, {"0,0", "10,5", kEsc}, {"0,0", "10,5", "f", kEsc},
+        {"0,0", "10,5", "", kEsc}, {"0,0", "10,5", "", "A", kEsc}}) {
+    ScriptedView script;
+    ASSERT_TRUE(RunScript(script, "Leader", answers)) << answers.size();
+    EXPECT_TRUE(EntitiesIn<FcLeader>(script).empty());
+    EXPECT_TRUE(EntitiesIn<FcMText>(script).empty());
+    EXPECT_EQ(NewestUndoName(script), "(none)");
+  }
+}
+
+// The frame text, then its place; the frame runs along the UCS x axis.
+TEST_F(AnnotationCommandTest, TolerancePlacedAlongTheUcs) {
+  script_.OnWindowThread([this] {
+    script_.Drawing().RotateUcs(kHalfPi);
+    return true;
+  });
+  ASSERT_TRUE(RunScript(script_, "Tolerance", {"{\\Fgdt;j}%%v0.1", "2,3"}));
+  ASSERT_EQ(EntitiesOf<FcTolerance>().size(), 1u);
+  const FcTolerance& tolerance = *EntitiesOf<FcTolerance>()[0];
+  EXPECT_EQ(tolerance.GetText(), "{\\Fgdt;j}%%v0.1");
+  ExpectPointNear(tolerance.GetInsertionPoint(), {-3, 2}, 1e-12);
+  ExpectPointNear(tolerance.GetDirection(), {0, 1}, 1e-12);
+  EXPECT_EQ(tolerance.GetDimStyle(), script_.Drawing().GetCurrentDimStyle());
+  EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Tolerance"}));
+  EXPECT_EQ(script_.Frame().Prompts().back(), "Tolerance position");
+}
+
+// A frame text longer than the field is cut, with a line that says so.
+TEST_F(AnnotationCommandTest, ToleranceTextIsCutToTheField) {
+  ASSERT_TRUE(RunScript(script_, "Tolerance", {std::string(1500, 'x'), "0,0"}));
+  ASSERT_EQ(EntitiesOf<FcTolerance>().size(), 1u);
+  EXPECT_EQ(EntitiesOf<FcTolerance>()[0]->GetText(), std::string(FcTolerance::kMaxText, 'x'));
+  const std::vector<std::string> printed = Printed();
+  EXPECT_NE(std::find(printed.begin(), printed.end(), "The tolerance text is cut to 1023 characters."), printed.end());
+}
+
+TEST_F(AnnotationCommandTest, ToleranceWithoutTextOrPlaceMakesNothing) {
+  for (const std::vector<std::string>& answers :
+       {std::vector<std::string>{""}, {kEsc}, {"{\\Fgdt;j}", ""}, {"{\\Fgdt;j}", kEsc}}) {
+    ScriptedView script;
+    ASSERT_TRUE(RunScript(script, "Tolerance", answers));
+    EXPECT_TRUE(EntitiesIn<FcTolerance>(script).empty());
+    EXPECT_EQ(NewestUndoName(script), "(none)");
+  }
+}
+
+}  // namespace
