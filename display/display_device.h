@@ -86,8 +86,10 @@ class FcDisplayDevice {
   // order, joins a slice's output to this device's as if this device had
   // drawn it. Slices are cut between groups, and every primitive starts
   // with its colour, so a slice never continues a path of the one before.
-  // Null (the default) draws the pass in one piece.
+  // Null (the default) draws the pass in one piece. DrawsInSlices tells,
+  // before BeginPaint, whether MakeSliceDevice will give a device.
   virtual std::unique_ptr<FcDisplayDevice> MakeSliceDevice() { return nullptr; }
+  virtual bool DrawsInSlices() const { return false; }
   virtual void TakeSlice(FcDisplayDevice& slice) { (void)slice; }
 
   // Recomputes the cross-hair arm from the cursor-size setting and the

@@ -112,6 +112,26 @@ void FcDisplaySurface::ExportInParts(const std::string& fileName,
   device_->EndPaint();
 }
 
+void FcDisplaySurface::DrawAndReleaseGroups() {
+  for (const std::unique_ptr<FcDsGroupEnts>& group : groups_) {
+    if (group) group->Draw(*this);
+  }
+  groups_.clear();
+  holes_ = 0;
+  passStart_ = 0;
+  currentGroup_ = -1;
+  handleIndex_.Empty();
+}
+
+void FcDisplaySurface::DrawAndReleaseGroupsOf(FcDisplaySurface& source, int first, int last) {
+  for (int i = first; i < last; ++i) {
+    std::unique_ptr<FcDsGroupEnts>& group = source.groups_[static_cast<std::size_t>(i)];
+    if (!group) continue;
+    group->Draw(*this);
+    group.reset();
+  }
+}
+
 void FcDisplaySurface::TakeGroupsOf(FcDisplaySurface& other) {
   std::swap(groups_, other.groups_);
   std::swap(holes_, other.holes_);

@@ -171,6 +171,13 @@ class FcDisplaySurface : public FcDrawSink {
   // more than two parts of the drawing. A group that fails to draw ends the
   // output there.
   void ExportInParts(const std::string& fileName, const std::function<bool(FcDisplaySurface& into)>& drawPart);
+  // A worker of an export drawn straight from the entities, with no list
+  // between (straight_export.h): DrawAndReleaseGroups draws what the
+  // worker's entities just drew into its own device and frees it, keeping
+  // the list's room for the next; DrawAndReleaseGroupsOf does the same with
+  // the source's groups from first up to (not including) last.
+  void DrawAndReleaseGroups();
+  void DrawAndReleaseGroupsOf(FcDisplaySurface& source, int first, int last);
   void RenderPreview(int width, CDib& dib, int height);
 
   // Redraw, zoom and pan.

@@ -17,6 +17,7 @@
 #include "display/large_heap_steps.h"
 #include "display/print_pass.h"
 #include "display/regen_pass.h"
+#include "display/straight_export.h"
 #include "display/view_transform.h"
 #include "entities/insert.h"
 #include "platform/frame_link.h"
@@ -100,6 +101,9 @@ void RegenForOutput(const FcGraph& graph, FcDisplaySurface& surface, FcEntityTes
 // Parts of this many entities keep an export's list small while their
 // threads still have enough to do.
 constexpr int kEntitiesPerExportPart = 1 << 16;
+// Slices of this many entities give every thread of a large export several
+// to take in turn, and compress about as well as one stream.
+constexpr int kEntitiesPerExportSlice = 1 << 13;
 
 // A list built part by part is the whole pass's list cut in pieces when the
 // pass orders its groups by entity handle, the set holds the entities in
@@ -120,6 +124,26 @@ bool DrawsInHandleOrder(const FcGraph& graph, const FcEntitySets& entities) {
 }
 
 }  // namespace
+
+bool ExportCurrentSpaceStraight(const FcGraph& graph, FcDisplaySurface& surface, const std::string& fileName,
+                                int sliceEntities) {
+  const FcEntitySets* entities = graph.GetCurrentEntitySet();
+  const FcDisplayDevice* device = surface.GetDevice();
+  if (entities == nullptr || device == nullptr || !device->DrawsInSlices() || !DrawsInHandleOrder(graph, *entities)) {
+    return false;
+  }
+  PrintMessage(kRegenerating);
+  ProgressStart(kRegenerating);
+  PostedProgress progress(entities->GetCount());
+  surface.BeginDraw(1, nullptr);
+  CopyLinetypeScale(graph, surface);
+  const bool exported = ExportEntitiesStraight(surface, fileName, *entities, sliceEntities, ThawedAndShown,
+                                               [&progress](int done) { progress.At(done); });
+  surface.EndDraw();
+  ProgressEnd();
+  if (exported) PrintMessage("Exporting...");
+  return exported;
+}
 
 bool ExportCurrentSpaceInParts(const FcGraph& graph, FcDisplaySurface& surface, const std::string& fileName,
                                int partEntities) {
@@ -221,8 +245,8 @@ void FcGraphDisplay::RegenToSurface(FcDisplaySurface& surface) {
 }
 
 bool FcGraphDisplay::PrintWindow(FcDeviceContext* printer, int deviceWidth, int deviceHeight, int offsetX, int offsetY,
-                          int quarterTurns, int colorMode, const FcPoint2d& corner1, const FcPoint2d& corner2,
-                          double pixelsPerUnit, int printerPixelsPerInch) {
+                                 int quarterTurns, int colorMode, const FcPoint2d& corner1, const FcPoint2d& corner2,
+                                 double pixelsPerUnit, int printerPixelsPerInch) {
   FcPrintPlacement placement;
   placement.corner1 = corner1;
   placement.corner2 = corner2;
@@ -240,16 +264,21 @@ bool FcGraphDisplay::PrintWindow(FcDeviceContext* printer, int deviceWidth, int 
   return PrintSurfaceWindow(surface, printer, deviceWidth, deviceHeight, placement);
 }
 
-bool FcGraphDisplay::ExportWindow(const FcPoint2d& corner1, const FcPoint2d& corner2, std::unique_ptr<FcDisplayDevice>&& device,
-                           int deviceWidth, int deviceHeight, const std::string& fileName) {
+bool FcGraphDisplay::ExportWindow(const FcPoint2d& corner1, const FcPoint2d& corner2,
+                                  std::unique_ptr<FcDisplayDevice>&& device, int deviceWidth, int deviceHeight,
+                                  const std::string& fileName) {
   if (!HasExtent(corner1, corner2) || device == nullptr) return false;
   FcDisplaySurface surface(&graph_);
   surface.SetDevice(std::move(device));
   surface.SetDeviceSize(deviceWidth, deviceHeight);
   SetOrderedWindow(*surface.GetView(), corner1, corner2);
   surface.FitWindowToDevice();
-  // A large drawing goes part by part, whichever device takes it.
-  if (!ExportCurrentSpaceInParts(graph_, surface, fileName, kEntitiesPerExportPart)) {
+  // A large drawing goes straight from the entities into a device that
+  // draws in slices, else part by part.
+  const FcEntitySets* entities = graph_.GetCurrentEntitySet();
+  const bool large = entities != nullptr && entities->GetCount() > kEntitiesPerExportPart;
+  if (!(large && ExportCurrentSpaceStraight(graph_, surface, fileName, kEntitiesPerExportSlice)) &&
+      !ExportCurrentSpaceInParts(graph_, surface, fileName, kEntitiesPerExportPart)) {
     RegenForOutput(graph_, surface, ThawedAndShown, "Exporting...");
     surface.Export(fileName, 0, true);
   }

@@ -56,6 +56,13 @@ class FcGraphDisplay : public FcGraphView {
 bool ExportCurrentSpaceInParts(const FcGraph& graph, FcDisplaySurface& surface, const std::string& fileName,
                                int partEntities);
 
+// Exports the current space straight from its entities into the surface's
+// device (ExportEntitiesStraight), sliceEntities entities a slice; false,
+// with nothing done, when the device cannot draw in slices or the list
+// cannot be cut (as for ExportCurrentSpaceInParts).
+bool ExportCurrentSpaceStraight(const FcGraph& graph, FcDisplaySurface& surface, const std::string& fileName,
+                                int sliceEntities);
+
 // Gives every drawing made from now on its display list. The program calls
 // it once at start-up, before the first drawing is made.
 void InstallGraphDisplay();

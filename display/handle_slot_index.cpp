@@ -62,6 +62,12 @@ void HandleSlotIndex::Clear() {
   size_ = 0;
 }
 
+void HandleSlotIndex::Empty() {
+  if (size_ == 0) return;
+  std::fill(entries_.begin(), entries_.end(), Entry{});
+  size_ = 0;
+}
+
 void HandleSlotIndex::Reserve(std::size_t count) {
   if (CapacityFor(count) > entries_.size()) Rehash(CapacityFor(count));
 }

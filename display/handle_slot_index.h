@@ -20,6 +20,8 @@ class HandleSlotIndex {
   void Erase(FcHandle handle);
   // Empties the index and gives its memory back.
   void Clear();
+  // Empties the index but keeps its memory for the handles that follow.
+  void Empty();
   // Makes room for count handles without growing on the way.
   void Reserve(std::size_t count);
   std::size_t Size() const { return size_; }

@@ -45,6 +45,7 @@ class FcPDFExportDevice : public FcExportDevice {
   void EndPaint() override;
 
   std::unique_ptr<FcDisplayDevice> MakeSliceDevice() override;
+  bool DrawsInSlices() const override { return true; }
   void TakeSlice(FcDisplayDevice& slice) override;
 
  protected:

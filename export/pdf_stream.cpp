@@ -54,34 +54,36 @@ void CPDFStream::AppendFormat(const char* format, ...) {
   Append(text.data(), text.size());
 }
 
-CPDFZLibStream::CPDFZLibStream(CPDF& document) : CPDFStream(document) {
+CPDFZLibStream::CPDFZLibStream(CPDF& document, std::unique_ptr<FcDeflateBuffer> deflater)
+    : CPDFStream(document), deflater_(std::move(deflater)) {
   auto filter = std::make_unique<CPDFArray>();
   filter->AddName("FlateDecode");
   GetDictionary().Add("Filter", std::move(filter));
 }
 
+CPDFZLibStream::CPDFZLibStream(CPDF& document) : CPDFZLibStream(document, std::make_unique<FcDeflateBuffer>()) {}
+
 CPDFZLibStream::CPDFZLibStream(CPDF& document, std::vector<std::uint8_t>&& compressed)
-    : CPDFZLibStream(document) {
+    : CPDFZLibStream(document, nullptr) {
   compressed_ = std::move(compressed);
-  precompressed_ = true;
 }
 
 bool CPDFZLibStream::Append(const void* bytes, std::size_t n) {
-  if (!precompressed_ && deflater_.Add(bytes, n)) return true;
+  if (deflater_ != nullptr && deflater_->Add(bytes, n)) return true;
   MarkLost();
   return false;
 }
 
 std::size_t CPDFZLibStream::WriteData(CPDFOutput& out) {
-  if (precompressed_) {
+  if (deflater_ == nullptr) {
     out.Write(compressed_.data(), compressed_.size());
     return compressed_.size();
   }
-  if (!deflater_.Finish()) {
+  if (!deflater_->Finish()) {
     out.Fail();
     return 0;
   }
-  const std::vector<std::uint8_t>& bytes = deflater_.Output();
+  const std::vector<std::uint8_t>& bytes = deflater_->Output();
   out.Write(bytes.data(), bytes.size());
   return bytes.size();
 }

@@ -55,11 +55,15 @@ class CPDFZLibStream : public CPDFStream {
   bool Append(const void* bytes, std::size_t n) override;
   std::size_t WriteData(CPDFOutput& out) override;
   const std::vector<std::uint8_t>& GetCompressed() const {
-    return precompressed_ ? compressed_ : deflater_.Output();
+    return deflater_ != nullptr ? deflater_->Output() : compressed_;
   }
 
  private:
-  FcDeflateBuffer deflater_;
+  CPDFZLibStream(CPDF& document, std::unique_ptr<FcDeflateBuffer> deflater);
+
+  // Only a stream that compresses here has one: a large export takes
+  // hundreds of compressed streams, and each compressor holds a quarter
+  // of a megabyte.
+  std::unique_ptr<FcDeflateBuffer> deflater_;
   std::vector<std::uint8_t> compressed_;
-  bool precompressed_ = false;
 };

@@ -81,8 +81,8 @@ std::string ContentOf(const std::string& file, int& count) {
 // The drawing exported through a display list of its own, one group per
 // entity, the last hiddenTail groups hidden, the slices drawn on the given
 // number of threads; a consumed list must be empty afterwards.
-std::string ExportInSlices(FcGraph& graph, const std::string& path, int slices, int hiddenTail,
-                           bool consume = false, int threads = 0) {
+std::string ExportInSlices(FcGraph& graph, const std::string& path, int slices, int hiddenTail, bool consume = false,
+                           int threads = 0) {
   FcDisplaySurface surface(&graph);
   surface.exportThreads = threads;
   surface.SetDevice(std::make_unique<FcPDFExportDevice>());
@@ -139,9 +139,9 @@ TEST(PdfSlicesTest, SlicesWriteTheContentOfOnePiece) {
     EXPECT_EQ(sliced, whole);
     // Groups released as they are drawn, on the slices' threads.
     int consumedStreams = 0;
-    EXPECT_EQ(ContentOf(ExportInSlices(graph, folder.File("consumed.pdf"), c.slices, c.hiddenTail, true),
-                        consumedStreams),
-              whole);
+    EXPECT_EQ(
+        ContentOf(ExportInSlices(graph, folder.File("consumed.pdf"), c.slices, c.hiddenTail, true), consumedStreams),
+        whole);
     EXPECT_EQ(consumedStreams, slicedStreams);
     // The file is the same whichever thread draws which slice.
     const std::string oneThread = ReadWholeFile(folder.File("sliced.pdf"));
@@ -205,7 +205,14 @@ std::unique_ptr<FcDisplaySurface> GridExportSurface(FcGraph& graph, int threads,
   return surface;
 }
 
-TEST(PdfSlicesTest, PartByPartWritesTheContentOfTheWholeList) {
+// The two ways a large export goes: part by part through a list, or
+// straight from the entities in slices of them.
+bool ExportLarge(const FcGraph& graph, FcDisplaySurface& surface, const std::string& path, bool straight, int size) {
+  return straight ? ExportCurrentSpaceStraight(graph, surface, path, size)
+                  : ExportCurrentSpaceInParts(graph, surface, path, size);
+}
+
+TEST(PdfSlicesTest, PartByPartAndStraightWriteTheContentOfTheWholeList) {
   FcGraph graph;
   AddCellsWithReferences(graph);
   const int entities = graph.GetCurrentEntitySet()->GetCount();
@@ -217,26 +224,30 @@ TEST(PdfSlicesTest, PartByPartWritesTheContentOfTheWholeList) {
   const std::string whole = ContentOf(ReadWholeFile(wholePath), streams);
   ASSERT_GT(whole.size(), 10'000u);
   struct Case {
-    int partEntities;
+    int size;
     int threads;
   };
-  // Parts of one entity, parts that cut between a reference and the cells
-  // around it, parts regenerated on several threads.
+  // Parts or slices of one entity, ones that cut between a reference and
+  // the cells around it, ones drawn on several threads.
   const Case cases[] = {{1, 1}, {7, 1}, {50, 3}, {entities - 1, 4}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.partEntities) + " entities a part on " + std::to_string(c.threads) + " threads");
-    const std::string path = folder.File("parts.pdf");
-    std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, c.threads);
-    ASSERT_TRUE(ExportCurrentSpaceInParts(graph, *surface, path, c.partEntities));
-    EXPECT_TRUE(surface->GetDevice()->Succeeded());
-    EXPECT_EQ(surface->GetGroupCount(), 0);
-    EXPECT_EQ(ContentOf(ReadWholeFile(path), streams), whole);
+  for (const bool straight : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(straight ? "straight, " : "part by part, ") + std::to_string(c.size) +
+                   " entities a piece on " + std::to_string(c.threads) + " threads");
+      const std::string path = folder.File("parts.pdf");
+      std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, c.threads, c.threads);
+      ASSERT_TRUE(ExportLarge(graph, *surface, path, straight, c.size));
+      EXPECT_TRUE(surface->GetDevice()->Succeeded());
+      EXPECT_EQ(surface->GetGroupCount(), 0);
+      EXPECT_EQ(ContentOf(ReadWholeFile(path), streams), whole);
+    }
   }
 }
 
-// Parts large enough to be cut into several slices of their own: the file,
-// byte for byte, is the one drawn and compressed on a single thread, however
-// many threads regenerate the parts and draw their slices.
+// Parts large enough to be cut into several slices of their own, and
+// slices straight from the entities: the file, byte for byte, is the one
+// drawn and compressed on a single thread, however many threads regenerate
+// the parts and draw the slices.
 TEST(PdfSlicesTest, TheFileDoesNotDependOnTheThreads) {
   FcGraph graph;
   for (int i = 0; i < 20'000; ++i) {
@@ -245,19 +256,49 @@ TEST(PdfSlicesTest, TheFileDoesNotDependOnTheThreads) {
     AddTestLine(graph, {x, y}, {x + 0.5, y + 0.3})->SetColor(static_cast<std::int16_t>(1 + i / 3000));
   }
   ScratchFolder folder;
-  const auto exportOn = [&](int regenThreads, int exportThreads) {
-    const std::string path = folder.File("threads.pdf");
-    std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, regenThreads, exportThreads);
-    EXPECT_TRUE(ExportCurrentSpaceInParts(graph, *surface, path, 12'000));
-    return ReadWholeFile(path);
+  for (const bool straight : {false, true}) {
+    SCOPED_TRACE(straight ? "straight" : "part by part");
+    const auto exportOn = [&](int regenThreads, int exportThreads) {
+      const std::string path = folder.File("threads.pdf");
+      std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, regenThreads, exportThreads);
+      EXPECT_TRUE(ExportLarge(graph, *surface, path, straight, straight ? 1'500 : 12'000));
+      return ReadWholeFile(path);
+    };
+    const std::string oneThread = exportOn(1, 1);
+    int streams = 0;
+    ContentOf(oneThread, streams);
+    EXPECT_GT(streams, 3);
+    for (const auto& [regenThreads, exportThreads] : {std::pair{4, 1}, std::pair{1, 4}, std::pair{3, 16}}) {
+      EXPECT_TRUE(exportOn(regenThreads, exportThreads) == oneThread)
+          << regenThreads << " regen threads, " << exportThreads << " export threads";
+    }
+  }
+}
+
+// An entity that fails to draw, on whichever thread draws its slice, ends
+// a straight export with its error once the other threads are done, and
+// no file is left.
+TEST(PdfSlicesTest, AnEntityThatFailsEndsAStraightExportWithItsError) {
+  class FailingLine : public FcLine {
+   public:
+    bool Draw(FcDrawSink* sink) override {
+      if (failing) throw std::runtime_error("the entity failed");
+      return FcLine::Draw(sink);
+    }
+    bool failing = false;
   };
-  const std::string oneThread = exportOn(1, 1);
-  int streams = 0;
-  ContentOf(oneThread, streams);
-  EXPECT_GT(streams, 3);
-  for (const auto& [regenThreads, exportThreads] : {std::pair{4, 1}, std::pair{1, 4}, std::pair{3, 16}}) {
-    EXPECT_TRUE(exportOn(regenThreads, exportThreads) == oneThread)
-        << regenThreads << " regen threads, " << exportThreads << " export threads";
+  FcGraph graph;
+  AddCells(graph);
+  auto* failingLine = new FailingLine;
+  graph.AddEntity(failingLine, false);
+  failingLine->failing = true;
+  AddCells(graph);
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    ScratchFolder folder;
+    std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, threads, threads);
+    EXPECT_THROW(ExportCurrentSpaceStraight(graph, *surface, folder.File("straight.pdf"), 40), std::runtime_error);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
   }
 }
 
@@ -273,7 +314,8 @@ TEST(PdfSlicesTest, APartThatFailsToRegenerateEndsTheExportWithItsError) {
   const auto drawPart = [&](FcDisplaySurface& into) {
     if (++parts == 2) throw std::runtime_error("the part failed");
     into.BeginDraw(1, nullptr);
-    DrawEntitiesIntoPass(into, *graph.GetCurrentEntitySet(), [](const FcEntity&) { return true; }, nullptr);
+    DrawEntitiesIntoPass(
+        into, *graph.GetCurrentEntitySet(), [](const FcEntity&) { return true; }, nullptr);
     into.EndDraw();
     return true;
   };
@@ -291,10 +333,7 @@ TEST(PdfSlicesTest, ListsThatCannotBeCutAreLeftWhole) {
   const Case cases[] = {
       {"no more entities than a part", [](FcGraph&) {}, kRows * kColumns * 4},
       {"a draw-order table",
-       [](FcGraph& graph) {
-         graph.AddToDrawOrder(graph.GetCurrentEntitySet()->GetAt(5)->GetHandle(), true);
-       },
-       50},
+       [](FcGraph& graph) { graph.AddToDrawOrder(graph.GetCurrentEntitySet()->GetAt(5)->GetHandle(), true); }, 50},
       {"an entity out of handle order",
        [](FcGraph& graph) {
          FcEntitySets& entities = *graph.GetCurrentEntitySet();
@@ -319,8 +358,21 @@ TEST(PdfSlicesTest, ListsThatCannotBeCutAreLeftWhole) {
     ScratchFolder folder;
     std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, 1);
     EXPECT_FALSE(ExportCurrentSpaceInParts(graph, *surface, folder.File("parts.pdf"), c.partEntities));
+    // Straight export cuts a drawing of any size, but not these lists.
+    if (c.partEntities == 50) EXPECT_FALSE(ExportCurrentSpaceStraight(graph, *surface, folder.File("parts.pdf"), 50));
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
   }
+}
+
+// A device that cannot draw in slices is left to the export part by part.
+TEST(PdfSlicesTest, StraightExportNeedsADeviceThatDrawsInSlices) {
+  FcGraph graph;
+  AddCells(graph);
+  ScratchFolder folder;
+  std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, 1);
+  surface->SetDevice(std::make_unique<FcEpsExportDevice>());
+  EXPECT_FALSE(ExportCurrentSpaceStraight(graph, *surface, folder.File("straight.eps"), 50));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "display/regen_pass.h"
+
+class FcDisplaySurface;
+class FcEntitySets;
+
+// Exports the entities of the set that the test accepts into the surface's
+// export device with no display list between: the set is cut into slices
+// of sliceEntities entities, each thread takes the next slice not yet
+// taken, draws its entities one at a time into a worker surface that holds
+// a slice device of its own, draws the groups the entity made into that
+// device at once and frees them. Memory stays hot and small, and the
+// drawing and the output of one slice share a thread. Block references
+// draw entities other references draw too: they are drawn first, in set
+// order, on the calling thread, and their groups wait for their slices.
+// The caller has made sure that the entities are in handle order and that
+// each draws only into its own group, so the file is the one the whole
+// list would write, and it does not depend on the threads. progress, when
+// set, hears how many entities are done, on the calling thread. False,
+// with nothing done, when the device cannot draw in slices; an entity that
+// fails to draw ends the export with its error once the threads are done,
+// with the file unwritten.
+bool ExportEntitiesStraight(FcDisplaySurface& surface, const std::string& fileName, const FcEntitySets& entities,
+                            int sliceEntities, FcEntityTest drawn, const std::function<void(int done)>& progress);
