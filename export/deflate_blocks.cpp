@@ -2,34 +2,54 @@
 
 #include <libdeflate.h>
 
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
 
-void FcDeflateBlocks::CompressorDeleter::operator()(libdeflate_compressor* compressor) const {
-  libdeflate_free_compressor(compressor);
-}
+namespace {
 
-FcDeflateBlocks::FcDeflateBlocks() = default;
+struct CompressorDeleter {
+  void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
 
-FcDeflateBlocks::~FcDeflateBlocks() = default;
+// The compressor and the scratch buffer of the blocks compressed on one
+// thread, whichever FcDeflateBlocks they belong to: a large export
+// compresses hundreds of blocks on each of its threads, and making them
+// afresh for each slice faulted in megabytes of fresh memory every time.
+struct Workspace {
+  std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
+  std::unique_ptr<std::uint8_t[]> scratch;
+  std::size_t scratchSize = 0;
+};
+
+thread_local Workspace workspace;
+
+}  // namespace
 
 bool FcDeflateBlocks::AddBlock(const void* bytes, std::size_t n) {
   if (failed_) return false;
   if (n == 0) return true;
-  if (compressor_ == nullptr) compressor_.reset(libdeflate_alloc_compressor(1));
-  if (compressor_ == nullptr) {
+  if (workspace.compressor == nullptr) workspace.compressor.reset(libdeflate_alloc_compressor(1));
+  if (workspace.compressor == nullptr) {
     failed_ = true;
     return false;
   }
   try {
-    scratch_.resize(libdeflate_zlib_compress_bound(compressor_.get(), n));
-    const std::size_t size = libdeflate_zlib_compress(compressor_.get(), bytes, n, scratch_.data(), scratch_.size());
+    const std::size_t bound = libdeflate_zlib_compress_bound(workspace.compressor.get(), n);
+    if (bound > workspace.scratchSize) {
+      workspace.scratch.reset();
+      workspace.scratchSize = 0;
+      workspace.scratch.reset(new std::uint8_t[bound]);
+      workspace.scratchSize = bound;
+    }
+    const std::size_t size = libdeflate_zlib_compress(workspace.compressor.get(), bytes, n, workspace.scratch.get(),
+                                                      workspace.scratchSize);
     if (size == 0) {
       failed_ = true;
       return false;
     }
-    blocks_.emplace_back(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(size));
+    blocks_.emplace_back(workspace.scratch.get(), workspace.scratch.get() + size);
   } catch (const std::bad_alloc&) {
     failed_ = true;
     return false;
@@ -39,9 +59,4 @@ bool FcDeflateBlocks::AddBlock(const void* bytes, std::size_t n) {
   }
   inputSize_ += n;
   return true;
-}
-
-void FcDeflateBlocks::ReleaseWorkspace() {
-  compressor_.reset();
-  std::vector<std::uint8_t>().swap(scratch_);
 }

@@ -116,7 +116,14 @@ void FcPDFExportDevice::Append(std::string_view text) {
 }
 
 void FcPDFExportDevice::FlushIfLarge() {
-  if (text_.size() >= (sliceContent_ != nullptr ? kSliceBlock : kTextPiece)) FlushText();
+  const std::size_t piece = sliceContent_ != nullptr ? kSliceBlock : kTextPiece;
+  if (text_.size() >= piece) {
+    FlushText();
+    return;
+  }
+  // The text takes its whole room at once: grown step by step, a slice's
+  // megabyte was copied about twice on the way.
+  if (text_.capacity() < piece) text_.reserve(piece + piece / 8);
 }
 
 void FcPDFExportDevice::FlushText() {
@@ -294,7 +301,6 @@ void FcPDFExportDevice::EndPaint() {
     FlushText();
     // Many slices may wait to be taken: each keeps only its blocks.
     std::string().swap(text_);
-    sliceContent_->ReleaseWorkspace();
     return;
   }
   if (pathOpen_) text_ += 'S';
