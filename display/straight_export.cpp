@@ -2,34 +2,47 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "database/block.h"
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/text_style.h"
 #include "display/display_surface.h"
+#include "entities/insert.h"
 #include "platform/frame_link.h"
 
 namespace {
 
-// The groups of one block reference in the shared worker: they end at
+// The block references of this many slices are drawn together: they wait,
+// drawn, for their slices, and at most two parts' wait at once.
+constexpr int kSlicesPerPart = 8;
+
+// The groups of one block reference in its part's surface: they end at
 // groupEnd and start where the reference before ended.
 struct ReferenceGroups {
   int entity = 0;
   int groupEnd = 0;
 };
 
-// The block references of the whole set, drawn before the slices start.
-struct SharedReferences {
+// The block references of a part of the set, drawn on the calling thread.
+struct ReferencePart {
   std::unique_ptr<FcDisplaySurface> surface;
   // In set order.
   std::vector<ReferenceGroups> marks;
+  std::exception_ptr error;
+  // Guarded by the export's mutex.
+  bool drawn = false;
+  int slicesLeft = 0;
 };
 
 struct StraightSlice {
@@ -41,47 +54,208 @@ struct StraightSlice {
   std::exception_ptr error;
 };
 
-void DrawReferences(SharedReferences& shared, const FcEntitySets& entities, FcEntityTest drawn) {
-  FcDisplaySurface& surface = *shared.surface;
-  for (int i = 0; i < entities.GetCount(); ++i) {
-    FcEntity* entity = entities.GetAt(i);
-    if (entity == nullptr || entity->DrawsOnlyItself() || !drawn(*entity)) continue;
-    const int before = surface.GetGroupCount();
-    DrawIntoPass(surface, *entity);
-    const int after = surface.GetGroupCount();
-    if (after > before) shared.marks.push_back({i, after});
+// Whether drawing the block's entities changes nothing another entity's
+// drawing reads: every entity draws only itself or is a block reference to
+// such a block. A dimension, for one, may add a layer or a block when it
+// draws.
+class SelfContainedBlocks {
+ public:
+  bool Check(const FcBlock* block) {
+    if (block == nullptr) return true;
+    if (const auto known = answers_.find(block); known != answers_.end()) return known->second;
+    // A block that nests itself is not drawn through: answering no while
+    // it is looked at ends the walk.
+    answers_[block] = false;
+    bool contained = true;
+    for (const FcEntity* entity : block->GetEntities()) {
+      if (entity == nullptr || entity->DrawsOnlyItself()) continue;
+      if (dynamic_cast<const FcInsert*>(entity) == nullptr || !Check(entity->GetReferencedBlock())) {
+        contained = false;
+        break;
+      }
+    }
+    answers_[block] = contained;
+    return contained;
   }
+
+ private:
+  std::unordered_map<const FcBlock*, bool> answers_;
+};
+
+bool ReferencesAreSelfContained(const FcEntitySets& entities) {
+  SelfContainedBlocks blocks;
+  for (const FcEntity* entity : entities) {
+    if (entity == nullptr || entity->DrawsOnlyItself()) continue;
+    if (dynamic_cast<const FcInsert*>(entity) == nullptr || !blocks.Check(entity->GetReferencedBlock())) return false;
+  }
+  return true;
 }
 
-void DrawSlice(StraightSlice& slice, const FcEntitySets& entities, FcEntityTest drawn, SharedReferences& shared) {
-  HeldMessages held;
-  FcDisplaySurface& worker = *slice.worker;
-  try {
-    auto mark = std::lower_bound(shared.marks.begin(), shared.marks.end(), slice.first,
-                                 [](const ReferenceGroups& groups, int entity) { return groups.entity < entity; });
-    for (int i = slice.first; i < slice.last; ++i) {
-      if (mark != shared.marks.end() && mark->entity == i) {
-        const int groupStart = mark == shared.marks.begin() ? 0 : (mark - 1)->groupEnd;
-        worker.DrawAndReleaseGroupsOf(*shared.surface, groupStart, mark->groupEnd);
-        ++mark;
+class StraightExport {
+ public:
+  StraightExport(FcDisplaySurface& surface, const FcEntitySets& entities, int sliceEntities, FcEntityTest drawn,
+                 const std::function<void(int done)>& progress)
+      : surface_(surface), entities_(entities), drawn_(drawn), progress_(progress) {
+    const int count = entities.GetCount();
+    slices_.resize(static_cast<std::size_t>((count + sliceEntities - 1) / sliceEntities));
+    parts_.resize((slices_.size() + kSlicesPerPart - 1) / kSlicesPerPart);
+    for (std::size_t s = 0; s < slices_.size(); ++s) {
+      StraightSlice& slice = slices_[s];
+      slice.first = static_cast<int>(s) * sliceEntities;
+      slice.last = std::min(count, slice.first + sliceEntities);
+      ++parts_[s / kSlicesPerPart].slicesLeft;
+    }
+    // A part's references may draw while other threads draw the slices
+    // before them only when their drawing changes nothing those read.
+    lookahead_ = ReferencesAreSelfContained(entities) ? 1 : 0;
+  }
+
+  // Draws every slice, the calling thread drawing the references too; the
+  // first error once every thread is done.
+  void Run() {
+    FcDisplayDevice& device = *surface_.GetDevice();
+    for (StraightSlice& slice : slices_) {
+      slice.worker = surface_.MakeRegenWorker();
+      slice.worker->SetDevice(device.MakeSliceDevice());
+    }
+    std::vector<std::thread> threads;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threadCount = std::clamp(surface_.exportThreads > 0 ? surface_.exportThreads : cores, 1,
+                                       std::max<int>(1, static_cast<int>(slices_.size())));
+    for (int t = 1; t < threadCount; ++t) {
+      try {
+        threads.emplace_back([this] { Work(false); });
+      } catch (const std::system_error&) {
+        // No thread to be had: the others take its slices.
+      }
+    }
+    Work(true);
+    for (std::thread& thread : threads) thread.join();
+    for (const StraightSlice& slice : slices_) {
+      for (const std::string& message : slice.messages) PrintMessage(message);
+    }
+    for (const ReferencePart& part : parts_) {
+      if (part.error) std::rethrow_exception(part.error);
+    }
+    for (const StraightSlice& slice : slices_) {
+      if (slice.error) std::rethrow_exception(slice.error);
+    }
+    for (StraightSlice& slice : slices_) {
+      device.TakeSlice(*slice.worker->GetDevice());
+      slice.worker.reset();
+    }
+  }
+
+ private:
+  // Takes the next thing to do until every slice is taken: the calling
+  // thread draws each part's references as soon as the parts before allow,
+  // and every thread the next slice whose references are drawn.
+  void Work(bool drawsReferences) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      if (drawsReferences && nextPart_ < parts_.size() && nextPart_ <= firstUnfinishedPart_ + lookahead_) {
+        const std::size_t p = nextPart_++;
+        lock.unlock();
+        DrawReferences(p);
+        lock.lock();
+        parts_[p].drawn = true;
+        changed_.notify_all();
         continue;
       }
-      FcEntity* entity = entities.GetAt(i);
-      if (entity == nullptr || !entity->DrawsOnlyItself() || !drawn(*entity)) continue;
-      DrawIntoPass(worker, *entity);
-      worker.DrawAndReleaseGroups();
+      if (nextSlice_ < slices_.size() && parts_[nextSlice_ / kSlicesPerPart].drawn) {
+        const std::size_t s = nextSlice_++;
+        lock.unlock();
+        DrawSlice(s);
+        lock.lock();
+        Finished(s);
+        changed_.notify_all();
+        if (drawsReferences && progress_) {
+          const int done = done_;
+          lock.unlock();
+          progress_(done);
+          lock.lock();
+        }
+        continue;
+      }
+      if (nextSlice_ == slices_.size()) return;
+      changed_.wait(lock);
     }
-  } catch (...) {
-    slice.error = std::current_exception();
   }
-  worker.GetDevice()->EndPaint();
-  slice.messages = held.Take();
-}
 
-int ThreadCount(int requested, int slices) {
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  return std::clamp(requested > 0 ? requested : cores, 1, slices);
-}
+  void DrawReferences(std::size_t p) {
+    ReferencePart& part = parts_[p];
+    part.surface = surface_.MakeRegenWorker();
+    const int first = static_cast<int>(p) * kSlicesPerPart;
+    const int last = static_cast<int>(std::min(slices_.size(), (p + 1) * kSlicesPerPart));
+    FcDisplaySurface& references = *part.surface;
+    try {
+      for (int i = slices_[first].first; i < slices_[last - 1].last; ++i) {
+        FcEntity* entity = entities_.GetAt(i);
+        if (entity == nullptr || entity->DrawsOnlyItself() || !drawn_(*entity)) continue;
+        const int before = references.GetGroupCount();
+        DrawIntoPass(references, *entity);
+        const int after = references.GetGroupCount();
+        if (after > before) part.marks.push_back({i, after});
+      }
+    } catch (...) {
+      part.error = std::current_exception();
+    }
+    // Texts look their styles up by name and handle: the indexes are built
+    // before the part's slices draw, so that the threads only read them.
+    if (const FcGraph* graph = surface_.GetOwner()) graph->GetTextStyleList().BuildIndexes();
+  }
+
+  void DrawSlice(std::size_t s) {
+    StraightSlice& slice = slices_[s];
+    ReferencePart& part = parts_[s / kSlicesPerPart];
+    HeldMessages held;
+    FcDisplaySurface& worker = *slice.worker;
+    try {
+      auto mark = std::lower_bound(part.marks.begin(), part.marks.end(), slice.first,
+                                   [](const ReferenceGroups& groups, int entity) { return groups.entity < entity; });
+      for (int i = slice.first; i < slice.last; ++i) {
+        if (mark != part.marks.end() && mark->entity == i) {
+          const int groupStart = mark == part.marks.begin() ? 0 : (mark - 1)->groupEnd;
+          worker.DrawAndReleaseGroupsOf(*part.surface, groupStart, mark->groupEnd);
+          ++mark;
+          continue;
+        }
+        FcEntity* entity = entities_.GetAt(i);
+        if (entity == nullptr || !entity->DrawsOnlyItself() || !drawn_(*entity)) continue;
+        DrawIntoPass(worker, *entity);
+        worker.DrawAndReleaseGroups();
+      }
+    } catch (...) {
+      slice.error = std::current_exception();
+    }
+    worker.GetDevice()->EndPaint();
+    slice.messages = held.Take();
+  }
+
+  // Under the mutex: a part whose slices are all drawn frees its surface.
+  void Finished(std::size_t s) {
+    done_ += slices_[s].last - slices_[s].first;
+    ReferencePart& part = parts_[s / kSlicesPerPart];
+    if (--part.slicesLeft == 0) part.surface.reset();
+    while (firstUnfinishedPart_ < parts_.size() && parts_[firstUnfinishedPart_].slicesLeft == 0) {
+      ++firstUnfinishedPart_;
+    }
+  }
+
+  FcDisplaySurface& surface_;
+  const FcEntitySets& entities_;
+  FcEntityTest drawn_;
+  const std::function<void(int done)>& progress_;
+  std::vector<StraightSlice> slices_;
+  std::vector<ReferencePart> parts_;
+  std::size_t lookahead_ = 0;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t nextPart_ = 0;
+  std::size_t nextSlice_ = 0;
+  std::size_t firstUnfinishedPart_ = 0;
+  int done_ = 0;
+};
 
 }  // namespace
 
@@ -89,51 +263,9 @@ bool ExportEntitiesStraight(FcDisplaySurface& surface, const std::string& fileNa
                             int sliceEntities, FcEntityTest drawn, const std::function<void(int done)>& progress) {
   FcDisplayDevice* device = surface.GetDevice();
   if (device == nullptr || !device->DrawsInSlices() || sliceEntities < 1) return false;
-  SharedReferences shared{surface.MakeRegenWorker(), {}};
-  DrawReferences(shared, entities, drawn);
-  // Texts look their styles up by name and handle: the indexes are built
-  // here so that the threads only read them.
-  if (const FcGraph* graph = surface.GetOwner()) graph->GetTextStyleList().BuildIndexes();
-
+  StraightExport straight(surface, entities, sliceEntities, drawn, progress);
   device->BeginPaint({nullptr, fileName}, 0);
-  const int count = entities.GetCount();
-  std::vector<StraightSlice> slices(static_cast<std::size_t>((count + sliceEntities - 1) / sliceEntities));
-  for (std::size_t s = 0; s < slices.size(); ++s) {
-    StraightSlice& slice = slices[s];
-    slice.first = static_cast<int>(s) * sliceEntities;
-    slice.last = std::min(count, slice.first + sliceEntities);
-    slice.worker = surface.MakeRegenWorker();
-    slice.worker->SetDevice(device->MakeSliceDevice());
-  }
-  std::atomic<std::size_t> next{0};
-  std::atomic<int> done{0};
-  const auto drawInTurn = [&](bool reports) {
-    for (std::size_t s = next.fetch_add(1); s < slices.size(); s = next.fetch_add(1)) {
-      DrawSlice(slices[s], entities, drawn, shared);
-      const int total = done.fetch_add(slices[s].last - slices[s].first) + slices[s].last - slices[s].first;
-      if (reports && progress) progress(total);
-    }
-  };
-  std::vector<std::thread> threads;
-  for (int t = 1; t < ThreadCount(surface.exportThreads, static_cast<int>(slices.size())); ++t) {
-    try {
-      threads.emplace_back(drawInTurn, false);
-    } catch (const std::system_error&) {
-      // No thread to be had: this one takes its slices.
-    }
-  }
-  drawInTurn(true);
-  for (std::thread& thread : threads) thread.join();
-  for (const StraightSlice& slice : slices) {
-    for (const std::string& message : slice.messages) PrintMessage(message);
-  }
-  for (const StraightSlice& slice : slices) {
-    if (slice.error) std::rethrow_exception(slice.error);
-  }
-  for (StraightSlice& slice : slices) {
-    device->TakeSlice(*slice.worker->GetDevice());
-    slice.worker.reset();
-  }
+  straight.Run();
   device->EndPaint();
   return true;
 }

@@ -15,9 +15,11 @@ class FcEntitySets;
 // a slice device of its own, draws the groups the entity made into that
 // device at once and frees them. Memory stays hot and small, and the
 // drawing and the output of one slice share a thread. Block references
-// draw entities other references draw too: they are drawn first, in set
-// order, on the calling thread, and their groups wait for their slices.
-// The caller has made sure that the entities are in handle order and that
+// draw entities other references draw too: the calling thread draws them,
+// in set order, a part of the set at a time, and their groups wait for
+// their slices; a part's references draw while the threads draw the part
+// before only when the blocks hold nothing whose drawing changes the
+// drawing, else between the parts. The caller has made sure that the entities are in handle order and that
 // each draws only into its own group, so the file is the one the whole
 // list would write, and it does not depend on the threads. progress, when
 // set, hears how many entities are done, on the calling thread. False,

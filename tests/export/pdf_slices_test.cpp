@@ -155,7 +155,12 @@ TEST(PdfSlicesTest, SlicesWriteTheContentOfOnePiece) {
 // A large export regenerates and draws its list part by part. The cells
 // again, with references to a block (some of them through a block that
 // nests it) among them, whose nested entities join the reference's group.
-void AddCellsWithReferences(FcGraph& graph) {
+// With a dimension in the outer block, drawing a reference may change the
+// drawing.
+void AddCellsWithReferences(FcGraph& graph, bool dimensionInBlock = false) {
+  // A reference finds its block by name in the current drawing until it
+  // belongs to one.
+  const FcCurrentGraphScope current(graph);
   FcBlock* modelSpace = graph.GetCurrentBlock();
   const auto define = [&graph](const char* name, const std::function<void()>& fill) {
     FcBlock* block = graph.GetBlockList().AddNew();
@@ -170,11 +175,17 @@ void AddCellsWithReferences(FcGraph& graph) {
     circle->SetRadius(1.5);
     graph.AddEntity(circle, false);
   });
-  define("Outer", [&graph] {
+  define("Outer", [&graph, dimensionInBlock] {
     AddTestLine(graph, {0, -2}, {0, 2});
     auto* mark = new FcInsert;
     mark->SetBlockName("Mark");
     graph.AddEntity(mark, false);
+    if (!dimensionInBlock) return;
+    auto* dimension = new FcDimAligned;
+    dimension->SetDefPoint13({-2, -3});
+    dimension->SetDefPoint14({2, -3});
+    dimension->SetDefPoint10({-2, -1});
+    graph.AddEntity(dimension, false);
   });
   graph.SetCurrentBlock(modelSpace);
   graph.SetCurrentEntitySet(&modelSpace->GetEntities());
@@ -213,33 +224,36 @@ bool ExportLarge(const FcGraph& graph, FcDisplaySurface& surface, const std::str
 }
 
 TEST(PdfSlicesTest, PartByPartAndStraightWriteTheContentOfTheWholeList) {
-  FcGraph graph;
-  AddCellsWithReferences(graph);
-  const int entities = graph.GetCurrentEntitySet()->GetCount();
-  ScratchFolder folder;
-  const std::string wholePath = folder.File("whole.pdf");
-  ASSERT_TRUE(graph.ExportWindow({0, 0}, {kColumns * 10.0, kRows * 10.0}, std::make_unique<FcPDFExportDevice>(),
-                                 kColumns * 10'000, kRows * 10'000, wholePath));
-  int streams = 0;
-  const std::string whole = ContentOf(ReadWholeFile(wholePath), streams);
-  ASSERT_GT(whole.size(), 10'000u);
-  struct Case {
-    int size;
-    int threads;
-  };
-  // Parts or slices of one entity, ones that cut between a reference and
-  // the cells around it, ones drawn on several threads.
-  const Case cases[] = {{1, 1}, {7, 1}, {50, 3}, {entities - 1, 4}};
-  for (const bool straight : {false, true}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(straight ? "straight, " : "part by part, ") + std::to_string(c.size) +
-                   " entities a piece on " + std::to_string(c.threads) + " threads");
-      const std::string path = folder.File("parts.pdf");
-      std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, c.threads, c.threads);
-      ASSERT_TRUE(ExportLarge(graph, *surface, path, straight, c.size));
-      EXPECT_TRUE(surface->GetDevice()->Succeeded());
-      EXPECT_EQ(surface->GetGroupCount(), 0);
-      EXPECT_EQ(ContentOf(ReadWholeFile(path), streams), whole);
+  for (const bool dimensionInBlock : {false, true}) {
+    SCOPED_TRACE(dimensionInBlock ? "a dimension in a block" : "blocks of lines and circles");
+    FcGraph graph;
+    AddCellsWithReferences(graph, dimensionInBlock);
+    const int entities = graph.GetCurrentEntitySet()->GetCount();
+    ScratchFolder folder;
+    const std::string wholePath = folder.File("whole.pdf");
+    ASSERT_TRUE(graph.ExportWindow({0, 0}, {kColumns * 10.0, kRows * 10.0}, std::make_unique<FcPDFExportDevice>(),
+                                   kColumns * 10'000, kRows * 10'000, wholePath));
+    int streams = 0;
+    const std::string whole = ContentOf(ReadWholeFile(wholePath), streams);
+    ASSERT_GT(whole.size(), 10'000u);
+    struct Case {
+      int size;
+      int threads;
+    };
+    // Parts or slices of one entity, ones that cut between a reference and
+    // the cells around it, ones drawn on several threads.
+    const Case cases[] = {{1, 1}, {7, 1}, {50, 3}, {entities - 1, 4}};
+    for (const bool straight : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(straight ? "straight, " : "part by part, ") + std::to_string(c.size) +
+                     " entities a piece on " + std::to_string(c.threads) + " threads");
+        const std::string path = folder.File("parts.pdf");
+        std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, c.threads, c.threads);
+        ASSERT_TRUE(ExportLarge(graph, *surface, path, straight, c.size));
+        EXPECT_TRUE(surface->GetDevice()->Succeeded());
+        EXPECT_EQ(surface->GetGroupCount(), 0);
+        EXPECT_EQ(ContentOf(ReadWholeFile(path), streams), whole);
+      }
     }
   }
 }
