@@ -182,13 +182,15 @@ class StraightExport {
     }
   }
 
+  // Nothing leaves it: the other threads wait for the part, and a failure
+  // is raised once they are done.
   void DrawReferences(std::size_t p) {
     ReferencePart& part = parts_[p];
-    part.surface = surface_.MakeRegenWorker();
     const int first = static_cast<int>(p) * kSlicesPerPart;
     const int last = static_cast<int>(std::min(slices_.size(), (p + 1) * kSlicesPerPart));
-    FcDisplaySurface& references = *part.surface;
     try {
+      part.surface = surface_.MakeRegenWorker();
+      FcDisplaySurface& references = *part.surface;
       for (int i = slices_[first].first; i < slices_[last - 1].last; ++i) {
         FcEntity* entity = entities_.GetAt(i);
         if (entity == nullptr || entity->DrawsOnlyItself() || !drawn_(*entity)) continue;
@@ -197,12 +199,14 @@ class StraightExport {
         const int after = references.GetGroupCount();
         if (after > before) part.marks.push_back({i, after});
       }
+      // Texts look their styles up by name and handle: the indexes are
+      // built before the part's slices draw, so that the threads only read
+      // them.
+      if (const FcGraph* graph = surface_.GetOwner()) graph->GetTextStyleList().BuildIndexes();
     } catch (...) {
       part.error = std::current_exception();
+      part.marks.clear();
     }
-    // Texts look their styles up by name and handle: the indexes are built
-    // before the part's slices draw, so that the threads only read them.
-    if (const FcGraph* graph = surface_.GetOwner()) graph->GetTextStyleList().BuildIndexes();
   }
 
   void DrawSlice(std::size_t s) {

@@ -289,9 +289,10 @@ TEST(PdfSlicesTest, TheFileDoesNotDependOnTheThreads) {
   }
 }
 
-// An entity that fails to draw, on whichever thread draws its slice, ends
-// a straight export with its error once the other threads are done, and
-// no file is left.
+// An entity that fails to draw, among the cells on whichever thread draws
+// its slice or in a block the calling thread draws a reference to, ends a
+// straight export with its error once the other threads are done, and no
+// file is left.
 TEST(PdfSlicesTest, AnEntityThatFailsEndsAStraightExportWithItsError) {
   class FailingLine : public FcLine {
    public:
@@ -301,18 +302,28 @@ TEST(PdfSlicesTest, AnEntityThatFailsEndsAStraightExportWithItsError) {
     }
     bool failing = false;
   };
-  FcGraph graph;
-  AddCells(graph);
-  auto* failingLine = new FailingLine;
-  graph.AddEntity(failingLine, false);
-  failingLine->failing = true;
-  AddCells(graph);
-  for (const int threads : {1, 4}) {
-    SCOPED_TRACE(std::to_string(threads) + " threads");
-    ScratchFolder folder;
-    std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, threads, threads);
-    EXPECT_THROW(ExportCurrentSpaceStraight(graph, *surface, folder.File("straight.pdf"), 40), std::runtime_error);
-    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+  for (const bool inBlock : {false, true}) {
+    FcGraph graph;
+    AddCellsWithReferences(graph);
+    FcBlock* modelSpace = graph.GetCurrentBlock();
+    if (inBlock) {
+      FcBlock* mark = graph.GetBlockList().FindByName("Mark");
+      graph.SetCurrentBlock(mark);
+      graph.SetCurrentEntitySet(&mark->GetEntities());
+    }
+    auto* failingLine = new FailingLine;
+    graph.AddEntity(failingLine, false);
+    failingLine->failing = true;
+    graph.SetCurrentBlock(modelSpace);
+    graph.SetCurrentEntitySet(&modelSpace->GetEntities());
+    AddCells(graph);
+    for (const int threads : {1, 4}) {
+      SCOPED_TRACE(std::string(inBlock ? "in a block, " : "among the cells, ") + std::to_string(threads) + " threads");
+      ScratchFolder folder;
+      std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, threads, threads);
+      EXPECT_THROW(ExportCurrentSpaceStraight(graph, *surface, folder.File("straight.pdf"), 40), std::runtime_error);
+      EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    }
   }
 }
 
