@@ -195,11 +195,13 @@ void FillMixedCells(FcGraph& graph, int cells) {
   graph.SetCurrentEntitySet(&outer->GetEntities());
   AddTestLine(graph, {0, 0}, {3, 3});
   AddCellText(graph, simplex, "in block", {0, 4});
+  // A reference finds its block by name in its drawing, so it joins the
+  // drawing first.
   auto* door = new FcInsert;
+  graph.AddEntity(door, false);
   door->SetBlockName("Door");
   door->SetInsertionPoint({1, 1});
   door->SetXScale(0.25);
-  graph.AddEntity(door, false);
   graph.SetCurrentBlock(modelSpace);
   graph.SetCurrentEntitySet(&modelSpace->GetEntities());
 
@@ -241,9 +243,9 @@ void FillMixedCells(FcGraph& graph, int cells) {
     }
     if (i % 10 == 0) {
       auto* reference = new FcInsert;
+      graph.AddEntity(reference, false);
       reference->SetBlockName(i % 20 == 0 ? "Outer" : "Door");
       reference->SetInsertionPoint({x + 15, y + 15});
-      graph.AddEntity(reference, false);
     }
   }
   graph.SetCurrentLayer("0");

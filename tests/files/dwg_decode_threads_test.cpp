@@ -96,10 +96,11 @@ void FillCells(FcGraph& graph, int cells) {
     text->SetText("cell " + std::to_string(i));
     graph.AddEntity(text, false);
     if (i % 10 == 0) {
+      // A reference finds its block by name in its drawing.
       auto* reference = new FcInsert;
+      graph.AddEntity(reference, false);
       reference->SetBlockName("Door");
       reference->SetInsertionPoint({x + 15, y + 15});
-      graph.AddEntity(reference, false);
     }
   }
   for (std::size_t i = 0; i < added.size(); i += 13) delete graph.RemoveEntity(added[i]);
