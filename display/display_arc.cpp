@@ -121,10 +121,24 @@ void FcDsArc::PlaceCurve(const FcMatrix2d& matrix) {
   endAngle_ += turn;
 }
 
+bool FcDsArc::DrawsAsCurve(const FcDisplaySurface& surface) const {
+  return curveKept_ && surface.GetDevice()->DrawsCurves() && KeepsCirclesRound(surface.GetView()->forward);
+}
+
+void FcDsArc::PrepareDeviceCache(const FcDisplaySurface& surface) {
+  // A curve the device draws whole converts again at each draw.
+  if (DrawsAsCurve(surface)) {
+    InvalidateDeviceCache();
+    return;
+  }
+  MakePendingPoints();
+  FcDsPolyline::PrepareDeviceCache(surface);
+}
+
 void FcDsArc::Draw(FcDisplaySurface& surface) {
   FcDisplayDevice* device = surface.GetDevice();
   const FcViewTransform* view = surface.GetView();
-  if (!curveKept_ || !CanDraw(surface) || !device->DrawsCurves() || !KeepsCirclesRound(view->forward)) {
+  if (!CanDraw(surface) || !DrawsAsCurve(surface)) {
     MakePendingPoints();
     FcDsPolyline::Draw(surface);
     return;

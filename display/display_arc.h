@@ -47,11 +47,15 @@ class FcDsArc : public FcDsPolyline {
   // transformed before they were set.
   void PlaceCurve(const FcMatrix2d& matrix);
   void Draw(FcDisplaySurface& surface) override;
+  void PrepareDeviceCache(const FcDisplaySurface& surface) override;
 
  protected:
   void MakePendingPoints() const override;
 
  private:
+  // The device takes the curve itself rather than its chords.
+  bool DrawsAsCurve(const FcDisplaySurface& surface) const;
+
   mutable std::optional<FcCurveChords> pendingChords_;
   // The extents are the curve's box, taken while the chords were pending.
   bool curveBox_ = false;

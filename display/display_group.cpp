@@ -34,6 +34,16 @@ void FcDsGroupEnts::Draw(FcDisplaySurface& surface) {
   }
 }
 
+void FcDsGroupEnts::PrepareDeviceCaches(const FcDisplaySurface& surface) {
+  for (const std::unique_ptr<FcDsEntity>& primitive : primitives_) {
+    if (visible && primitive->visible) {
+      primitive->PrepareDeviceCache(surface);
+    } else {
+      primitive->InvalidateDeviceCache();
+    }
+  }
+}
+
 void FcDsGroupEnts::GetExtents(FcPoint2d& min, FcPoint2d& max) {
   if (primitives_.empty()) return;
   if (!extentsValid_) {

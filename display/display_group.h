@@ -29,6 +29,9 @@ class FcDsGroupEnts {
   void RemoveAll();
   // Draws every visible primitive; drawn tells whether one of them was.
   void Draw(FcDisplaySurface& surface);
+  // Fills the device caches of the primitives Draw would draw for the
+  // surface's view; the others keep none.
+  void PrepareDeviceCaches(const FcDisplaySurface& surface);
   // Cached union of the primitives' extents; an empty group leaves the
   // outputs untouched.
   void GetExtents(FcPoint2d& min, FcPoint2d& max);

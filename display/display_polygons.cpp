@@ -52,23 +52,20 @@ bool FcDsPolygon::ConvertToDevice(const FcDisplaySurface& surface, std::vector<F
   return !out.empty();
 }
 
-void FcDsPolygon::Draw(FcDisplaySurface& surface) {
-  if (!CanDraw(surface)) return;
-  FcDisplayDevice& device = *surface.GetDevice();
-  if (CacheUsable(surface)) {
-    if (!drawn) return;
-    SelectPenAndColor(device);
-    device.Polygon(devicePoints_.data(), static_cast<int>(devicePoints_.size()));
-    return;
-  }
+void FcDsPolygon::PrepareDeviceCache(const FcDisplaySurface& surface) {
   devicePoints_.clear();
   if (PlaceInView(surface) == Placement::kOutside) return;
   drawn = ConvertToDevice(surface, devicePoints_);
-  if (drawn) {
-    SelectPenAndColor(device);
-    device.Polygon(devicePoints_.data(), static_cast<int>(devicePoints_.size()));
-  }
   deviceCacheValid = true;
+}
+
+void FcDsPolygon::Draw(FcDisplaySurface& surface) {
+  if (!CanDraw(surface)) return;
+  if (!CacheUsable(surface)) FcDsPolygon::PrepareDeviceCache(surface);
+  if (!drawn) return;
+  FcDisplayDevice& device = *surface.GetDevice();
+  SelectPenAndColor(device);
+  device.Polygon(devicePoints_.data(), static_cast<int>(devicePoints_.size()));
 }
 
 void FcDsPolygon::DrawRotated(FcDisplaySurface& surface) {
@@ -125,24 +122,21 @@ bool FcDsPolyPolygon::ClipToDevice(const FcDisplaySurface& surface, std::vector<
   return view.ClipPolyPolygonToDevice(points_, ringCounts_, out, outRingCounts);
 }
 
-void FcDsPolyPolygon::Draw(FcDisplaySurface& surface) {
-  if (!CanDraw(surface)) return;
-  FcDisplayDevice& device = *surface.GetDevice();
-  if (CacheUsable(surface)) {
-    if (!drawn) return;
-    SelectPenAndColor(device);
-    device.PolyPolygon(devicePoints_.data(), clippedRingCounts_.data(), static_cast<int>(clippedRingCounts_.size()));
-    return;
-  }
+void FcDsPolyPolygon::PrepareDeviceCache(const FcDisplaySurface& surface) {
   devicePoints_.clear();
   clippedRingCounts_.clear();
   if (PlaceInView(surface) == Placement::kOutside) return;
   drawn = ClipToDevice(surface, devicePoints_, clippedRingCounts_) && !clippedRingCounts_.empty();
-  if (drawn) {
-    SelectPenAndColor(device);
-    device.PolyPolygon(devicePoints_.data(), clippedRingCounts_.data(), static_cast<int>(clippedRingCounts_.size()));
-  }
   deviceCacheValid = true;
+}
+
+void FcDsPolyPolygon::Draw(FcDisplaySurface& surface) {
+  if (!CanDraw(surface)) return;
+  if (!CacheUsable(surface)) FcDsPolyPolygon::PrepareDeviceCache(surface);
+  if (!drawn) return;
+  FcDisplayDevice& device = *surface.GetDevice();
+  SelectPenAndColor(device);
+  device.PolyPolygon(devicePoints_.data(), clippedRingCounts_.data(), static_cast<int>(clippedRingCounts_.size()));
 }
 
 void FcDsPolyPolygon::DrawRotated(FcDisplaySurface& surface) {

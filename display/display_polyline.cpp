@@ -161,12 +161,7 @@ void FcDsPolyline::DrawRuns(FcDisplayDevice& device) {
   DrawRunsFrom(device, devicePoints_, runLengths_, 0, runLengths_.size(), 0);
 }
 
-void FcDsPolyline::Draw(FcDisplaySurface& surface) {
-  if (!CanDraw(surface)) return;
-  if (CacheUsable(surface)) {
-    if (drawn) DrawRuns(*surface.GetDevice());
-    return;
-  }
+void FcDsPolyline::PrepareDeviceCache(const FcDisplaySurface& surface) {
   devicePoints_.clear();
   runLengths_.clear();
   const Placement placement = PlaceInView(surface);
@@ -177,8 +172,13 @@ void FcDsPolyline::Draw(FcDisplaySurface& surface) {
   KeepExactly(devicePoints_, scratch.points);
   KeepExactly(runLengths_, scratch.runs);
   drawn = !runLengths_.empty();
-  if (drawn) DrawRuns(*surface.GetDevice());
   deviceCacheValid = true;
+}
+
+void FcDsPolyline::Draw(FcDisplaySurface& surface) {
+  if (!CanDraw(surface)) return;
+  if (!CacheUsable(surface)) FcDsPolyline::PrepareDeviceCache(surface);
+  if (drawn) DrawRuns(*surface.GetDevice());
 }
 
 void FcDsPolyline::DrawRotated(FcDisplaySurface& surface) {
@@ -244,12 +244,7 @@ void FcDsStrokes::DrawRuns(FcDisplayDevice& device) {
   }
 }
 
-void FcDsStrokes::Draw(FcDisplaySurface& surface) {
-  if (!CanDraw(surface)) return;
-  if (CacheUsable(surface)) {
-    if (drawn) DrawRuns(*surface.GetDevice());
-    return;
-  }
+void FcDsStrokes::PrepareDeviceCache(const FcDisplaySurface& surface) {
   devicePoints_.clear();
   runLengths_.clear();
   strokeRuns_.clear();
@@ -265,8 +260,13 @@ void FcDsStrokes::Draw(FcDisplaySurface& surface) {
   KeepExactly(runLengths_, scratch.runs);
   KeepExactly(strokeRuns_, scratch.strokeRuns);
   drawn = !strokeRuns_.empty();
-  if (drawn) DrawRuns(*surface.GetDevice());
   deviceCacheValid = true;
+}
+
+void FcDsStrokes::Draw(FcDisplaySurface& surface) {
+  if (!CanDraw(surface)) return;
+  if (!CacheUsable(surface)) FcDsStrokes::PrepareDeviceCache(surface);
+  if (drawn) DrawRuns(*surface.GetDevice());
 }
 
 void FcDsStrokes::DrawRotated(FcDisplaySurface& surface) {

@@ -170,25 +170,21 @@ void FcDsLine::Transform(const FcMatrix2d& matrix) {
   extentsValid = false;
 }
 
-void FcDsLine::Draw(FcDisplaySurface& surface) {
-  if (!CanDraw(surface)) return;
-  FcDisplayDevice& device = *surface.GetDevice();
-  if (CacheUsable(surface)) {
-    if (!drawn) return;
-    SelectPenAndColor(device);
-    device.MoveTo(deviceFirst.x, deviceFirst.y);
-    device.LineTo(deviceSecond.x, deviceSecond.y);
-    return;
-  }
+void FcDsLine::PrepareDeviceCache(const FcDisplaySurface& surface) {
   if (PlaceInView(surface) == Placement::kOutside) return;
   int codes[2] = {0, 0};
   drawn = surface.GetView()->ClipSegmentToDevice(codes, first, second, deviceFirst, deviceSecond);
-  if (drawn) {
-    SelectPenAndColor(device);
-    device.MoveTo(deviceFirst.x, deviceFirst.y);
-    device.LineTo(deviceSecond.x, deviceSecond.y);
-  }
   deviceCacheValid = true;
+}
+
+void FcDsLine::Draw(FcDisplaySurface& surface) {
+  if (!CanDraw(surface)) return;
+  if (!CacheUsable(surface)) FcDsLine::PrepareDeviceCache(surface);
+  if (!drawn) return;
+  FcDisplayDevice& device = *surface.GetDevice();
+  SelectPenAndColor(device);
+  device.MoveTo(deviceFirst.x, deviceFirst.y);
+  device.LineTo(deviceSecond.x, deviceSecond.y);
 }
 
 void FcDsLine::DrawRotated(FcDisplaySurface& surface) {
@@ -226,23 +222,20 @@ void FcDsPoint::Transform(const FcMatrix2d& matrix) {
   deviceCacheValid = false;
 }
 
-void FcDsPoint::Draw(FcDisplaySurface& surface) {
-  if (!CanDraw(surface)) return;
-  FcDisplayDevice& device = *surface.GetDevice();
-  if (CacheUsable(surface)) {
-    if (!drawn) return;
-    SelectPenAndColor(device);
-    device.SetPixel(devicePoint.x, devicePoint.y);
-    return;
-  }
+void FcDsPoint::PrepareDeviceCache(const FcDisplaySurface& surface) {
   const FcViewTransform& view = *surface.GetView();
   drawn = point.x >= view.x0 && point.x <= view.x1 && point.y >= view.y0 && point.y <= view.y1;
-  if (drawn) {
-    view.WorldToDevice(point.x, point.y, &devicePoint.x, &devicePoint.y);
-    SelectPenAndColor(device);
-    device.SetPixel(devicePoint.x, devicePoint.y);
-  }
+  if (drawn) view.WorldToDevice(point.x, point.y, &devicePoint.x, &devicePoint.y);
   deviceCacheValid = true;
+}
+
+void FcDsPoint::Draw(FcDisplaySurface& surface) {
+  if (!CanDraw(surface)) return;
+  if (!CacheUsable(surface)) FcDsPoint::PrepareDeviceCache(surface);
+  if (!drawn) return;
+  FcDisplayDevice& device = *surface.GetDevice();
+  SelectPenAndColor(device);
+  device.SetPixel(devicePoint.x, devicePoint.y);
 }
 
 void FcDsPoint::DrawRotated(FcDisplaySurface& surface) {

@@ -32,6 +32,15 @@ class FcDsEntity {
   virtual void Transform(const FcMatrix2d& matrix) = 0;
   // Screen draw through the surface's device and current view.
   virtual void Draw(FcDisplaySurface& surface) = 0;
+  // Places the primitive in the surface's current view and fills its
+  // device cache as Draw would, without drawing: a large redraw prepares
+  // its primitives on several threads, then draws them from their caches
+  // on one. Only the primitive changes. The default forgets the cache and
+  // leaves the work to Draw.
+  virtual void PrepareDeviceCache(const FcDisplaySurface& surface) {
+    (void)surface;
+    InvalidateDeviceCache();
+  }
   // Print draw through the device's rotated operations; keeps no cache.
   virtual void DrawRotated(FcDisplaySurface& surface) = 0;
   virtual void GetExtents(FcPoint2d& min, FcPoint2d& max) = 0;
@@ -101,6 +110,7 @@ class FcDsLine : public FcDsEntity {
 
   void Transform(const FcMatrix2d& matrix) override;
   void Draw(FcDisplaySurface& surface) override;
+  void PrepareDeviceCache(const FcDisplaySurface& surface) override;
   void DrawRotated(FcDisplaySurface& surface) override;
   void GetExtents(FcPoint2d& min, FcPoint2d& max) override;
   bool CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) override;
@@ -118,6 +128,7 @@ class FcDsPoint : public FcDsEntity {
 
   void Transform(const FcMatrix2d& matrix) override;
   void Draw(FcDisplaySurface& surface) override;
+  void PrepareDeviceCache(const FcDisplaySurface& surface) override;
   void DrawRotated(FcDisplaySurface& surface) override;
   // The point itself, never cached.
   void GetExtents(FcPoint2d& min, FcPoint2d& max) override;
@@ -160,6 +171,7 @@ class FcDsPolyline : public FcDsPointList {
   using FcDsPointList::FcDsPointList;
 
   void Draw(FcDisplaySurface& surface) override;
+  void PrepareDeviceCache(const FcDisplaySurface& surface) override;
   void DrawRotated(FcDisplaySurface& surface) override;
   bool CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) override;
 
@@ -178,6 +190,7 @@ class FcDsStrokes : public FcDsPointList {
   using FcDsPointList::FcDsPointList;
 
   void Draw(FcDisplaySurface& surface) override;
+  void PrepareDeviceCache(const FcDisplaySurface& surface) override;
   void DrawRotated(FcDisplaySurface& surface) override;
   // Segments within each stroke; none joins one stroke to the next.
   bool CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) override;
@@ -210,6 +223,7 @@ class FcDsPolygon : public FcDsPointList {
   using FcDsPointList::FcDsPointList;
 
   void Draw(FcDisplaySurface& surface) override;
+  void PrepareDeviceCache(const FcDisplaySurface& surface) override;
   void DrawRotated(FcDisplaySurface& surface) override;
   bool CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) override;
 
@@ -241,6 +255,7 @@ class FcDsPolyPolygon : public FcDsPointList {
   using FcDsPointList::FcDsPointList;
 
   void Draw(FcDisplaySurface& surface) override;
+  void PrepareDeviceCache(const FcDisplaySurface& surface) override;
   void DrawRotated(FcDisplaySurface& surface) override;
   // Edges only: a box wholly inside a ring does not cross it.
   bool CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) override;

@@ -254,6 +254,10 @@ class FcDisplaySurface : public FcDrawSink {
   // The threads an export draws its slices on: 0 as many as the machine
   // has cores. The slices, and so the file, do not depend on it.
   int exportThreads = 0;
+  // The threads a full redraw after a change of view converts the list to
+  // device coordinates on before it draws: 0 chooses by the size of the
+  // list and the machine's cores, 1 converts while drawing.
+  int redrawThreads = 0;
   // The chord height curves are tessellated to, in device units: finer when
   // printing, but never finer than the device's output can show.
   double DeviceChordHeight() const;
@@ -283,6 +287,11 @@ class FcDisplaySurface : public FcDrawSink {
                                       const FcPoint2d& min, const FcPoint2d& max);
   // Draws the groups for a full or interactive redraw.
   void DrawGroupsFull();
+  // Fills the device caches of the whole list for the current view on
+  // several threads, so that the drawing after it only draws; false, with
+  // the caches left to the drawing, when one thread would do or a thread
+  // failed.
+  bool PrepareDeviceCachesOnThreads();
   // Draw the list into the export device between its BeginPaint and
   // EndPaint; false when a group failed to draw and the output ends with
   // what came before it. ExportInSlices gives nothing when the device

@@ -126,6 +126,13 @@ void FcDisplaySurface::DrawGroupsInteractive() {
 
 void FcDisplaySurface::DrawGroupsFull() {
   const int count = LiveGroupCount();
+  if (!viewUnchanged && PrepareDeviceCachesOnThreads()) {
+    // Every cache now belongs to the view; the groups drawn after the list
+    // convert again.
+    viewUnchanged = true;
+    gripGroup_.InvalidateDeviceCaches();
+    temporaryGroup_.InvalidateDeviceCaches();
+  }
   {
     // Small drawings redraw faster than a progress bar can be shown.
     FcProgressSteps progress(OnWindowThread() && count > GetProgramSettings().redraw_progress_threshold, "Redrawing",

@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "database/graph.h"
+#include "display/display_arc.h"
 #include "platform/program_settings.h"
 #include "tests/support/surface_fixture.h"
 
@@ -113,9 +115,68 @@ TEST(RedrawZoomPanTest, FullRedrawOrder) {
   f.surface.AddPrimitive(std::make_unique<FcDsPoint>(3, 0, FcPoint2d{3, 3}));
   f.surface.HighlightGroup(true, 1);
   f.surface.Redraw();
-  const std::vector<std::string> expected = {"BeginPaint  1",   "SetPixel 2 2", "SetPixel 3 3", "BeginHighlight",
-                                             "SetPixel 1 1",    "EndHighlight", "EndPaint"};
+  const std::vector<std::string> expected = {"BeginPaint  1", "SetPixel 2 2", "SetPixel 3 3", "BeginHighlight",
+                                             "SetPixel 1 1",  "EndHighlight", "EndPaint"};
   EXPECT_EQ(f.device->calls, expected);
+}
+
+// A redraw after a change of view converts the list to device coordinates
+// on several threads before one draws it: the device must get exactly the
+// calls of a redraw that converts while it draws, for every kind of
+// primitive, inside the view, across its edge and outside it, hidden or
+// highlighted.
+TEST(RedrawZoomPanTest, ConvertingOnThreadsDrawsWhatOneThreadDraws) {
+  const auto fill = [](FcDisplaySurface& surface) {
+    for (FcHandle cell = 0; cell < 60; ++cell) {
+      const double x = (cell % 10) * 60.0 - 40;
+      const double y = static_cast<double>(cell / 10) * 60.0 - 40;
+      FcHandle handle = cell * 10 + 1;
+      surface.currentColorIndex = static_cast<std::int16_t>(1 + cell % 7);
+      surface.AddPrimitive(std::make_unique<FcDsLine>(handle++, 0, FcPoint2d{x, y}, FcPoint2d{x + 45, y + 20}));
+      surface.AddPrimitive(std::make_unique<FcDsPoint>(handle++, 0, FcPoint2d{x + 5, y + 30}));
+      auto polyline = std::make_unique<FcDsPolyline>(handle++, 0);
+      const FcPoint2d zigzag[] = {{x, y + 40}, {x + 10, y + 50}, {x + 20, y + 40}, {x + 30, y + 50}};
+      polyline->SetPointArray(zigzag, 4);
+      surface.AddPrimitive(std::move(polyline));
+      auto strokes = std::make_unique<FcDsStrokes>(handle++, 0);
+      const FcPoint2d stroke[] = {{x + 35, y + 35}, {x + 40, y + 45}, {x + 45, y + 35}};
+      strokes->AddStroke(stroke, 3, FcMatrix2d{});
+      strokes->AddStroke(stroke, 2, FcMatrix2d{});
+      surface.AddPrimitive(std::move(strokes));
+      auto polygon = std::make_unique<FcDsPolygon>(handle++, 0);
+      const FcPoint2d square[] = {{x + 48, y}, {x + 58, y}, {x + 58, y + 10}, {x + 48, y + 10}};
+      polygon->SetPointArray(square, 4);
+      surface.AddPrimitive(std::move(polygon));
+      surface.AddPrimitive(std::make_unique<FcDsArc>(handle++, 0, FcPoint2d{x + 30, y + 15}, 8.0, 0.5, 4.0, false));
+      auto ring = std::make_unique<FcDsArc>(handle++, 0, FcPoint2d{x + 15, y + 15}, 6.0, 0.0, kTwoPi, true);
+      const FcPoint2d chords[] = {
+          {x + 21, y + 15}, {x + 15, y + 21}, {x + 9, y + 15}, {x + 15, y + 9}, {x + 21, y + 15}};
+      ring->SetPointArray(chords, 5);
+      surface.AddPrimitive(std::move(ring));
+    }
+    surface.SetGroupVisible(31, false);
+    surface.HighlightGroup(true, 52);
+  };
+  const auto redraws = [&fill](int threads) {
+    SurfaceFixture f;
+    f.surface.redrawThreads = threads;
+    fill(f.surface);
+    std::vector<std::string> calls;
+    for (const double scale : {1.0, 0.5, 2.0}) {
+      f.surface.ZoomScale(scale);
+      f.device->calls.clear();
+      f.surface.Redraw();
+      calls.insert(calls.end(), f.device->calls.begin(), f.device->calls.end());
+      // Unchanged, the view draws from the caches the conversion left.
+      f.device->calls.clear();
+      f.surface.Redraw();
+      calls.insert(calls.end(), f.device->calls.begin(), f.device->calls.end());
+    }
+    return calls;
+  };
+  const std::vector<std::string> oneThread = redraws(1);
+  ASSERT_GT(oneThread.size(), 1000u);
+  EXPECT_EQ(redraws(4), oneThread);
 }
 
 // A device on which drawing takes long enough for the redraw to look for
