@@ -69,14 +69,17 @@ FcHandle EnsurePlotStyles(FcGraph& graph) {
   return normal->GetHandle();
 }
 
-// An object read before its class was listed (a file whose class section
-// lacks it) has no DWG type; written so, its record could not be read back
-// and the dictionary holding it would be lost.
-void GiveMissingTypes(const FcGraph& graph, const FcDictionary& dictionary) {
+// An object whose class the file did not list has no DWG type; written so,
+// its record could not be read back and the dictionary holding it would be
+// lost.
+void GiveMissingTypes(FcGraph& graph, const FcDictionary& dictionary) {
   for (int i = 0; i < dictionary.GetEntryCount(); ++i) {
     FcObject* object = dictionary.GetEntry(i).object;
     if (object == nullptr) continue;
-    if (object->GetDwgType() <= 0) object->SetDwgType(graph.GetCustomClassType(object->GetRecordName()));
+    if (object->GetDwgType() <= 0) {
+      graph.GetClassList().AddKeptClass(object->GetRecordName());
+      object->SetDwgType(graph.GetCustomClassType(object->GetRecordName()));
+    }
     if (const auto* nested = dynamic_cast<const FcDictionary*>(object)) GiveMissingTypes(graph, *nested);
   }
 }

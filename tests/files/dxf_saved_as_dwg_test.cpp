@@ -95,6 +95,12 @@ std::string SpacesAndLayouts(const std::string& classes, bool withBlocks) {
          Section("OBJECTS", layouts) + Groups({{0, "EOF"}});
 }
 
+// A class section that lists none of the classes the tests' objects need.
+std::string PlaceholderClassOnly() {
+  return Section("CLASSES", Groups({{0, "CLASS"}, {1, "ACDBPLACEHOLDER"}, {2, "AcDbPlaceHolder"},
+                                    {3, "ObjectDBX Classes"}, {90, "0"}, {280, "0"}, {281, "0"}}));
+}
+
 std::string StyleRecord(const std::string& handle, const std::string& name) {
   return Groups({{0, "STYLE"}, {5, handle}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"},
                  {2, name}, {70, "0"}, {40, "0.0"}, {41, "1.0"}, {50, "0.0"}, {71, "0"}, {42, "0.2"}, {3, "txt"}});
@@ -195,15 +201,12 @@ TEST(DxfSavedAsDwgTest, ByLayerAndByBlockKeepTheirNamesWhereverTheTableHoldsThem
 // section lacks the layout class, or whose block records have no BLOCK
 // records, must keep the layout and so the block through a DWG save.
 TEST(DxfSavedAsDwgTest, EmptyExtraPaperSpaceKeepsItsLayout) {
-  const std::string placeholderOnly =
-      Section("CLASSES", Groups({{0, "CLASS"}, {1, "ACDBPLACEHOLDER"}, {2, "AcDbPlaceHolder"},
-                                 {3, "ObjectDBX Classes"}, {90, "0"}, {280, "0"}, {281, "0"}}));
   const struct {
     const char* name;
     std::string text;
   } cases[] = {
       {"block records without BLOCK records", SpacesAndLayouts("", false)},
-      {"classes without LAYOUT", SpacesAndLayouts(placeholderOnly, true)},
+      {"classes without LAYOUT", SpacesAndLayouts(PlaceholderClassOnly(), true)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -221,6 +224,28 @@ TEST(DxfSavedAsDwgTest, EmptyExtraPaperSpaceKeepsItsLayout) {
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->layoutName.str(), "Layout2");
     EXPECT_EQ(layout->blockRecord, extra->GetHandle());
+  }
+}
+
+// A page set-up is an object of a class a new drawing does not list; a
+// file that does not list it either must keep its page set-ups.
+TEST(DxfSavedAsDwgTest, PageSetupOfAnUnlistedClassSurvives) {
+  const std::string objects = Section(
+      "OBJECTS", Groups({{0, "DICTIONARY"}, {5, "C"}, {100, "AcDbDictionary"}, {3, "ACAD_PLOTSETTINGS"}, {350, "1F0"},
+                         {0, "DICTIONARY"}, {5, "1F0"}, {330, "C"}, {100, "AcDbDictionary"}, {3, "A3 sheet"},
+                         {350, "E1"}, {0, "PLOTSETTINGS"}, {5, "E1"}, {330, "1F0"}, {100, "AcDbPlotSettings"},
+                         {1, "A3 sheet"}, {4, "ISO A3"}}));
+  for (const std::string& classes : {std::string(), PlaceholderClassOnly()}) {
+    SCOPED_TRACE(classes.empty() ? "no class section" : "placeholder class only");
+    FcGraph graph;
+    FcGraph again;
+    OpenAndSaveAsDwg(Header("") + classes + Section("ENTITIES", Line("2A", "0")) + objects + Groups({{0, "EOF"}}),
+                     graph, again);
+    const auto* setups = dynamic_cast<const FcDictionary*>(again.GetNamedObjects().GetAt("ACAD_PLOTSETTINGS"));
+    ASSERT_NE(setups, nullptr);
+    const auto* setup = dynamic_cast<const FcPlotSettings*>(setups->GetAt("A3 sheet"));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->paperSizeName.str(), "ISO A3");
   }
 }
 
