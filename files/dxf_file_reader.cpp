@@ -533,6 +533,8 @@ void VisitHandleHolders(const FcGraph& graph, Visit&& visit) {
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     const FcBlock* block = blocks.GetAt(i);
     visit(*block);
+    if (block->GetBegin() != nullptr) visit(*block->GetBegin());
+    if (block->GetEnd() != nullptr) visit(*block->GetEnd());
     for (const FcEntity* entity : block->GetEntities()) visit(*entity);
   }
 }
