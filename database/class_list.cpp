@@ -44,6 +44,11 @@ constexpr std::array<DefaultClass, 9> kDefaultClasses = {{
     {"DICTIONARYVAR", "AcDbDictionaryVar", "ObjectDBX Classes", 0, 0},
 }};
 
+// Kinds the drawing reads and writes beyond the classes of a new drawing.
+constexpr std::array<DefaultClass, 1> kKeptClasses = {{
+    {"PLOTSETTINGS", "AcDbPlotSettings", "ObjectDBX Classes", 0, 0},
+}};
+
 }  // namespace
 
 void FcClassRec::Init(std::string_view record, std::string_view cls, std::string_view application,
@@ -164,6 +169,15 @@ void FcClassList::Clear() { records_.clear(); }
 void FcClassList::AddMissingDefaults() {
   for (const DefaultClass& entry : kDefaultClasses) {
     if (IndexOf(entry.record) < 0) Add(entry.record, entry.cls, entry.application, entry.proxy, 0, entry.isEntity);
+  }
+}
+
+void FcClassList::AddKeptClass(std::string_view recordName) {
+  if (IndexOf(recordName) >= 0) return;
+  for (const DefaultClass& entry : kKeptClasses) {
+    if (EqualsNoCaseMultibyte(entry.record, recordName)) {
+      Add(entry.record, entry.cls, entry.application, entry.proxy, 0, entry.isEntity);
+    }
   }
 }
 

@@ -68,6 +68,10 @@ class FcClassList {
   // Appends each of the nine classes of a new drawing that the list does
   // not hold, in their order: all nine, from index 0, in an empty list.
   void AddMissingDefaults();
+  // Appends the class of a kind of object the drawing keeps that a new
+  // drawing does not list (a page set-up), when the list lacks it; other
+  // names change nothing.
+  void AddKeptClass(std::string_view recordName);
 
   // The CLASSES section; nothing for an empty list.
   void WriteDxf(FcFiler& filer) const;

@@ -69,6 +69,21 @@ FcHandle EnsurePlotStyles(FcGraph& graph) {
   return normal->GetHandle();
 }
 
+// An object whose class the file did not list has no DWG type; written so,
+// its record could not be read back and the dictionary holding it would be
+// lost.
+void GiveMissingTypes(FcGraph& graph, const FcDictionary& dictionary) {
+  for (int i = 0; i < dictionary.GetEntryCount(); ++i) {
+    FcObject* object = dictionary.GetEntry(i).object;
+    if (object == nullptr) continue;
+    if (object->GetDwgType() <= 0) {
+      graph.GetClassList().AddKeptClass(object->GetRecordName());
+      object->SetDwgType(graph.GetCustomClassType(object->GetRecordName()));
+    }
+    if (const auto* nested = dynamic_cast<const FcDictionary*>(object)) GiveMissingTypes(graph, *nested);
+  }
+}
+
 bool HasLayout(const FcDictionary* layouts, FcHandle handle) {
   return handle != 0 && layouts != nullptr && dynamic_cast<FcLayout*>(layouts->FindByHandle(handle)) != nullptr;
 }
@@ -126,6 +141,7 @@ void CompleteLayouts(FcGraph& graph, FcDictionary* layouts) {
 
 void CompleteDefaultObjects(FcGraph& graph) {
   graph.GetClassList().AddMissingDefaults();
+  GiveMissingTypes(graph, graph.GetNamedObjects());
 
   EnsureNamedDictionary(graph, "ACAD_GROUP", FcDictionary::kRelativeOwnerCode);
   FcDictionary* layouts = EnsureNamedDictionary(graph, "ACAD_LAYOUT", FcDictionary::kAbsoluteOwnerCode);

@@ -127,7 +127,9 @@ void RebindCurrentLayer(FcGraph& graph) {
 
 void RebindCurrentTextStyle(FcGraph& graph) {
   FcTextStyleList& styles = graph.GetTextStyleList();
-  if (styles.GetCount() == 0) NumberedAtEnd(graph.FindOrCreateTextStyle("standard"));
+  // Every drawing holds "standard", as one read from DWG does: a table
+  // without it would gain it on the next DWG save and open.
+  if (styles.Find("standard") == nullptr) NumberedAtEnd(graph.FindOrCreateTextStyle("standard"));
   if (styles.GetCount() == 0) return;
   const std::string wanted = graph.GetSysVars().textstyle.str();
   graph.SetCurrentTextStyle(styles.Find(wanted) != nullptr ? wanted : styles.GetAt(0)->GetName());
@@ -303,6 +305,13 @@ void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created) {
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     FcBlock* block = blocks.GetAt(i);
     GiveHandleWhenMissing(graph, *block);
+    // A block record that no BLOCK record followed has bare markers: they
+    // are bound as a new block's are, or a DWG file of the drawing could not
+    // read them back.
+    const FcBlockBegin* begin = block->GetBegin();
+    if (begin != nullptr && begin->GetHandle() == 0 && begin->GetLayer() == nullptr) block->CreateBeginEnd();
+    if (block->GetBegin() != nullptr) GiveHandleWhenMissing(graph, *block->GetBegin());
+    if (block->GetEnd() != nullptr) GiveHandleWhenMissing(graph, *block->GetEnd());
     for (FcEntity* entity : block->GetEntities()) GiveHandleWhenMissing(graph, *entity);
   }
 }
@@ -524,6 +533,8 @@ void VisitHandleHolders(const FcGraph& graph, Visit&& visit) {
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     const FcBlock* block = blocks.GetAt(i);
     visit(*block);
+    if (block->GetBegin() != nullptr) visit(*block->GetBegin());
+    if (block->GetEnd() != nullptr) visit(*block->GetEnd());
     for (const FcEntity* entity : block->GetEntities()) visit(*entity);
   }
 }

@@ -8,7 +8,9 @@
 
 #include "database/dim_style.h"
 #include "database/graph.h"
+#include "database/layout.h"
 #include "database/linetype.h"
+#include "database/text_style.h"
 #include "files/drawing_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -47,6 +49,61 @@ std::string LinetypeTable(const std::string& records) {
   return Groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LTYPE"}, {5, "5"}, {100, "AcDbSymbolTable"},
                  {70, "3"}}) +
          records + Groups({{0, "ENDTAB"}, {0, "ENDSEC"}});
+}
+
+std::string Section(const std::string& name, const std::string& records) {
+  return Groups({{0, "SECTION"}, {2, name}}) + records + Groups({{0, "ENDSEC"}});
+}
+
+std::string Table(const std::string& name, const std::string& records) {
+  return Groups({{0, "TABLE"}, {2, name}, {5, "1"}, {100, "AcDbSymbolTable"}, {70, "0"}}) + records +
+         Groups({{0, "ENDTAB"}});
+}
+
+// A block record tied to its layout.
+std::string BlockRecord(const std::string& handle, const std::string& name, const std::string& layout) {
+  return Groups({{0, "BLOCK_RECORD"}, {5, handle}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbBlockTableRecord"},
+                 {2, name}, {340, layout}});
+}
+
+std::string Block(const std::string& record, const std::string& begin, const std::string& end,
+                  const std::string& name) {
+  return Groups({{0, "BLOCK"}, {5, begin}, {330, record}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockBegin"},
+                 {2, name}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {3, name}, {1, ""}, {0, "ENDBLK"},
+                 {5, end}, {330, record}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockEnd"}});
+}
+
+std::string Layout(const std::string& handle, const std::string& name, const std::string& record) {
+  return Groups({{0, "LAYOUT"}, {5, handle}, {330, "1A"}, {100, "AcDbPlotSettings"}, {100, "AcDbLayout"},
+                 {1, name}, {330, record}});
+}
+
+// Model space, the first paper space and an empty second one, each with
+// its layout.
+std::string SpacesAndLayouts(const std::string& classes, bool withBlocks) {
+  const std::string records = BlockRecord("1F", "*Model_Space", "22") + BlockRecord("1B", "*Paper_Space", "1E") +
+                              BlockRecord("D2", "*Paper_Space0", "D3");
+  const std::string blocks = Block("1F", "20", "21", "*Model_Space") + Block("1B", "1C", "1D", "*Paper_Space") +
+                             Block("D2", "D4", "D5", "*Paper_Space0");
+  const std::string layouts =
+      Groups({{0, "DICTIONARY"}, {5, "C"}, {100, "AcDbDictionary"}, {3, "ACAD_LAYOUT"}, {350, "1A"},
+              {0, "DICTIONARY"}, {5, "1A"}, {330, "C"}, {100, "AcDbDictionary"}, {3, "Layout1"}, {350, "1E"},
+              {3, "Layout2"}, {350, "D3"}, {3, "Model"}, {350, "22"}}) +
+      Layout("1E", "Layout1", "1B") + Layout("D3", "Layout2", "D2") + Layout("22", "Model", "1F");
+  return Header(Groups({{9, "$HANDSEED"}, {5, "100"}})) + classes + Section("TABLES", Table("BLOCK_RECORD", records)) +
+         (withBlocks ? Section("BLOCKS", blocks) : "") + Section("ENTITIES", Line("2A", "0")) +
+         Section("OBJECTS", layouts) + Groups({{0, "EOF"}});
+}
+
+// A class section that lists none of the classes the tests' objects need.
+std::string PlaceholderClassOnly() {
+  return Section("CLASSES", Groups({{0, "CLASS"}, {1, "ACDBPLACEHOLDER"}, {2, "AcDbPlaceHolder"},
+                                    {3, "ObjectDBX Classes"}, {90, "0"}, {280, "0"}, {281, "0"}}));
+}
+
+std::string StyleRecord(const std::string& handle, const std::string& name) {
+  return Groups({{0, "STYLE"}, {5, handle}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"},
+                 {2, name}, {70, "0"}, {40, "0.0"}, {41, "1.0"}, {50, "0.0"}, {71, "0"}, {42, "0.2"}, {3, "txt"}});
 }
 
 // Opens the text, saves it as DWG and opens that into `again`.
@@ -136,6 +193,87 @@ TEST(DxfSavedAsDwgTest, ByLayerAndByBlockKeepTheirNamesWhereverTheTableHoldsThem
       EXPECT_EQ(after->GetHandle(), before->GetHandle()) << name;
     }
     EXPECT_EQ(again.GetLinetypeList().GetCount(), graph.GetLinetypeList().GetCount());
+  }
+}
+
+
+// An empty second paper space lives only by its layout. Files whose class
+// section lacks the layout class, or whose block records have no BLOCK
+// records, must keep the layout and so the block through a DWG save.
+TEST(DxfSavedAsDwgTest, EmptyExtraPaperSpaceKeepsItsLayout) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"block records without BLOCK records", SpacesAndLayouts("", false)},
+      {"classes without LAYOUT", SpacesAndLayouts(PlaceholderClassOnly(), true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph graph;
+    FcGraph again;
+    OpenAndSaveAsDwg(c.text, graph, again);
+    ASSERT_NE(graph.GetBlockList().FindByName("*Paper_Space0"), nullptr);
+    const FcBlock* extra = again.GetBlockList().FindByName("*Paper_Space0");
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(again.GetBlockList().GetBlockCount(), graph.GetBlockList().GetBlockCount());
+    const auto* layouts = dynamic_cast<const FcDictionary*>(again.GetNamedObjects().GetAt("ACAD_LAYOUT"));
+    ASSERT_NE(layouts, nullptr);
+    EXPECT_EQ(layouts->GetEntryCount(), 3);
+    const auto* layout = dynamic_cast<const FcLayout*>(layouts->FindByHandle(extra->GetLayoutHandle()));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->layoutName.str(), "Layout2");
+    EXPECT_EQ(layout->blockRecord, extra->GetHandle());
+  }
+}
+
+// A page set-up is an object of a class a new drawing does not list; a
+// file that does not list it either must keep its page set-ups.
+TEST(DxfSavedAsDwgTest, PageSetupOfAnUnlistedClassSurvives) {
+  const std::string objects = Section(
+      "OBJECTS", Groups({{0, "DICTIONARY"}, {5, "C"}, {100, "AcDbDictionary"}, {3, "ACAD_PLOTSETTINGS"}, {350, "1F0"},
+                         {0, "DICTIONARY"}, {5, "1F0"}, {330, "C"}, {100, "AcDbDictionary"}, {3, "A3 sheet"},
+                         {350, "E1"}, {0, "PLOTSETTINGS"}, {5, "E1"}, {330, "1F0"}, {100, "AcDbPlotSettings"},
+                         {1, "A3 sheet"}, {4, "ISO A3"}}));
+  for (const std::string& classes : {std::string(), PlaceholderClassOnly()}) {
+    SCOPED_TRACE(classes.empty() ? "no class section" : "placeholder class only");
+    FcGraph graph;
+    FcGraph again;
+    OpenAndSaveAsDwg(Header("") + classes + Section("ENTITIES", Line("2A", "0")) + objects + Groups({{0, "EOF"}}),
+                     graph, again);
+    const auto* setups = dynamic_cast<const FcDictionary*>(again.GetNamedObjects().GetAt("ACAD_PLOTSETTINGS"));
+    ASSERT_NE(setups, nullptr);
+    const auto* setup = dynamic_cast<const FcPlotSettings*>(setups->GetAt("A3 sheet"));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->paperSizeName.str(), "ISO A3");
+  }
+}
+
+// The style "standard" is one record whatever the case of its name; a
+// table without it gains it when the file is opened, not on a later save.
+TEST(DxfSavedAsDwgTest, TextStylesAreTheSameAfterSavingAsDwg) {
+  const struct {
+    const char* name;
+    std::string styles;
+  } cases[] = {
+      {"no standard", StyleRecord("11", "Notes")},
+      {"Standard", StyleRecord("11", "Standard") + StyleRecord("12", "Notes")},
+      {"STANDARD", StyleRecord("11", "Notes") + StyleRecord("12", "STANDARD")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph graph;
+    FcGraph again;
+    OpenAndSaveAsDwg(Header(Groups({{9, "$TEXTSTYLE"}, {7, "STANDARD"}})) +
+                         Section("TABLES", Table("STYLE", c.styles)) + Entities(Line("2A", "0")),
+                     graph, again);
+    const FcTextStyleList& styles = again.GetTextStyleList();
+    EXPECT_EQ(styles.GetCount(), graph.GetTextStyleList().GetCount());
+    int standards = 0;
+    for (int i = 0; i < styles.GetCount(); ++i) standards += EqualsNoCase(styles.GetAt(i)->GetName(), "standard");
+    EXPECT_EQ(standards, 1);
+    ASSERT_NE(again.GetCurrentTextStyle(), nullptr);
+    EXPECT_TRUE(EqualsNoCase(again.GetCurrentTextStyle()->GetName(), "standard"));
   }
 }
 

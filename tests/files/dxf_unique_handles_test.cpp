@@ -97,4 +97,32 @@ TEST(DxfUniqueHandlesTest, TwoTablesWithOneHandleFailTheRead) {
   }
 }
 
+// The BLOCK and ENDBLK records of a block are DWG objects as well.
+TEST(DxfUniqueHandlesTest, BlockMarkerSharingAHandleFailsTheRead) {
+  const struct {
+    const char* endHandle;
+    FcOpenResult result;
+  } cases[] = {{"2C", FcOpenResult::kDone}, {"2A", FcOpenResult::kReadError}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.endHandle);
+    const std::string block = Group(0, "BLOCK") + Group(5, "2B") + Group(100, "AcDbEntity") + Group(8, "0") +
+                              Group(100, "AcDbBlockBegin") + Group(2, "Door") + Group(70, "0") + Group(10, "0") +
+                              Group(20, "0") + Group(30, "0") + Group(3, "Door") + Group(1, "") + Group(0, "ENDBLK") +
+                              Group(5, c.endHandle) + Group(100, "AcDbEntity") + Group(8, "0") +
+                              Group(100, "AcDbBlockEnd");
+    const std::string record = Group(0, "TABLE") + Group(2, "BLOCK_RECORD") + Group(5, "1") +
+                               Group(100, "AcDbSymbolTable") + Group(70, "1") + Group(0, "BLOCK_RECORD") +
+                               Group(5, "2D") + Group(100, "AcDbSymbolTableRecord") +
+                               Group(100, "AcDbBlockTableRecord") + Group(2, "Door") + Group(0, "ENDTAB");
+    const std::string text = Group(0, "SECTION") + Group(2, "HEADER") + Group(9, "$ACADVER") + Group(1, "AC1015") +
+                             Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "TABLES") + record +
+                             Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "BLOCKS") + block +
+                             Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "ENTITIES") + LineWithHandle("2A") +
+                             Group(0, "ENDSEC") + Group(0, "EOF");
+    FcGraph graph;
+    std::uint8_t skipped = 0;
+    EXPECT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped), c.result);
+  }
+}
+
 }  // namespace
