@@ -12,6 +12,7 @@
 #include "display/display_surface.h"
 #include "display/large_heap_steps.h"
 #include "display/progress_steps.h"
+#include "display/thread_counts.h"
 #include "display/view_transform.h"
 
 namespace {
@@ -25,11 +26,6 @@ constexpr int kExportProgressMinimum = 1000;
 constexpr int kGroupsPerExportSlice = 8192;
 
 int AutomaticSliceCount(int groups) { return std::max(1, (groups + kGroupsPerExportSlice - 1) / kGroupsPerExportSlice); }
-
-int ExportThreadCount(int requested, int slices) {
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  return std::clamp(requested > 0 ? requested : cores, 1, slices);
-}
 
 // A contiguous run of the list's slots drawn through a surface of its own,
 // which shares the view and holds the slice's device.
@@ -209,7 +205,7 @@ std::optional<bool> FcDisplaySurface::ExportInSlices(int sliceCount, FcProgressS
     }
   };
   std::vector<std::thread> threads;
-  for (int t = 1; t < ExportThreadCount(exportThreads, sliceCount); ++t) {
+  for (int t = 1; t < SliceThreadCount(exportThreads, sliceCount); ++t) {
     try {
       threads.emplace_back(drawInTurn);
     } catch (const std::system_error&) {

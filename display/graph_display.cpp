@@ -277,8 +277,8 @@ bool FcGraphDisplay::ExportWindow(const FcPoint2d& corner1, const FcPoint2d& cor
   // draws in slices, else part by part.
   const FcEntitySets* entities = graph_.GetCurrentEntitySet();
   const bool large = entities != nullptr && entities->GetCount() > kEntitiesPerExportPart;
-  if (!(large && ExportCurrentSpaceStraight(graph_, surface, fileName, kEntitiesPerExportSlice)) &&
-      !ExportCurrentSpaceInParts(graph_, surface, fileName, kEntitiesPerExportPart)) {
+  const bool straight = large && ExportCurrentSpaceStraight(graph_, surface, fileName, kEntitiesPerExportSlice);
+  if (!straight && !ExportCurrentSpaceInParts(graph_, surface, fileName, kEntitiesPerExportPart)) {
     RegenForOutput(graph_, surface, ThawedAndShown, "Exporting...");
     surface.Export(fileName, 0, true);
   }

@@ -273,11 +273,15 @@ void AddTessellatedCurve(FcDisplaySurface* surface, FcCurveChords chords, FcHand
   chords.insertMatrix = surface->insertMatrix;
   const FcDisplayDevice* device = surface->GetDevice();
   const bool drawsCurve = device != nullptr && device->DrawsCurves() && KeepsCirclesRound(chords.insertMatrix);
-  // A solid curve needs no length: most curves are solid.
-  if (drawsCurve && !surface->MayUseLinetypePattern()) {
+  const auto placedArc = [&] {
     auto arc = std::make_unique<FcDsArc>(handle, partTag, chords.centre, chords.radius, chords.startAngle,
                                          chords.endAngle, chords.full);
     arc->PlaceCurve(chords.insertMatrix);
+    return arc;
+  };
+  // A solid curve needs no length: most curves are solid.
+  if (drawsCurve && !surface->MayUseLinetypePattern()) {
+    auto arc = placedArc();
     arc->SetPendingChords(chords);
     EmitPrimitive(surface, std::move(arc));
     return;
@@ -292,10 +296,8 @@ void AddTessellatedCurve(FcDisplaySurface* surface, FcCurveChords chords, FcHand
     }
   }
   if (drawsCurve) {
-    auto arc = std::make_unique<FcDsArc>(handle, partTag, chords.centre, chords.radius, chords.startAngle,
-                                         chords.endAngle, chords.full);
+    auto arc = placedArc();
     arc->SetPoints(chain.data(), static_cast<int>(chain.size()));
-    arc->PlaceCurve(chords.insertMatrix);
     EmitPrimitive(surface, std::move(arc));
     return;
   }

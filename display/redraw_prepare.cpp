@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/display_surface.h"
+#include "display/thread_counts.h"
 
 namespace {
 
@@ -18,9 +19,8 @@ constexpr std::size_t kGroupsPerRun = 2048;
 
 bool FcDisplaySurface::PrepareDeviceCachesOnThreads() {
   if (view_ == nullptr || device_ == nullptr) return false;
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int threadCount =
-      redrawThreads > 0 ? redrawThreads : std::min(cores, LiveGroupCount() / kGroupsPerPrepareThread);
+      redrawThreads > 0 ? redrawThreads : std::min(MachineCores(), LiveGroupCount() / kGroupsPerPrepareThread);
   if (threadCount < 2) return false;
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};

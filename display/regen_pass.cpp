@@ -18,6 +18,7 @@
 #include "database/text_style.h"
 #include "display/display_surface.h"
 #include "display/large_heap_steps.h"
+#include "display/thread_counts.h"
 #include "platform/frame_link.h"
 
 namespace {
@@ -32,16 +33,8 @@ constexpr int kProgressBatch = 1024;
 int WorkerCount(const FcDisplaySurface& surface, int count) {
   if (count <= 1) return 1;
   if (surface.regenThreads > 0) return std::min(surface.regenThreads, count);
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  return std::clamp(count / kEntitiesPerWorker, 1, cores);
+  return std::clamp(count / kEntitiesPerWorker, 1, MachineCores());
 }
-
-// The groups an entity opened: its run's groups before groupEnd that the
-// run's earlier entities did not open.
-struct GroupMark {
-  int entity = 0;
-  int groupEnd = 0;
-};
 
 // Entities drawn through a surface of their own, with the groups each of
 // them opened, so that the groups can join the list in entity order.
@@ -61,12 +54,8 @@ struct RegenRun {
 };
 
 void DrawMarked(RegenRun& run, FcEntity& entity, int index) {
-  FcDisplaySurface& surface = *run.surface;
-  const int before = surface.GetGroupCount();
-  DrawIntoPass(surface, entity);
+  DrawIntoPassMarked(*run.surface, entity, index, run.marks);
   run.lastDrawn = index;
-  const int after = surface.GetGroupCount();
-  if (after > before) run.marks.push_back({index, after});
 }
 
 // The entities of the run's range that draw only themselves, with the
@@ -243,6 +232,13 @@ void DrawOnWorkers(FcDisplaySurface& surface, const FcEntitySets& entities, int 
 }
 
 }  // namespace
+
+void DrawIntoPassMarked(FcDisplaySurface& surface, FcEntity& entity, int index, std::vector<GroupMark>& marks) {
+  const int before = surface.GetGroupCount();
+  DrawIntoPass(surface, entity);
+  const int after = surface.GetGroupCount();
+  if (after > before) marks.push_back({index, after});
+}
 
 void DrawIntoPass(FcDisplaySurface& surface, FcEntity& entity) {
   surface.contextLayer = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 class FcDisplaySurface;
 class FcEntity;
@@ -13,6 +14,17 @@ using FcEntityTest = bool (*)(const FcEntity& entity);
 // group, hidden, so that switching the layer on needs no regen; the test
 // has already left out what a frozen layer hides.
 void DrawIntoPass(FcDisplaySurface& surface, FcEntity& entity);
+
+// The groups an entity opened in a surface that draws a stretch of the
+// set: the surface's groups before groupEnd that its earlier entities did
+// not open.
+struct GroupMark {
+  int entity = 0;
+  int groupEnd = 0;
+};
+// DrawIntoPass that notes the groups the entity, the set's index-th,
+// opened, if any.
+void DrawIntoPassMarked(FcDisplaySurface& surface, FcEntity& entity, int index, std::vector<GroupMark>& marks);
 
 // Draws the entities of the set that the test accepts into the surface's
 // open pass. Large sets are drawn on several threads (the surface's

@@ -18,6 +18,7 @@
 #include "database/graph.h"
 #include "database/text_style.h"
 #include "display/display_surface.h"
+#include "display/thread_counts.h"
 #include "entities/insert.h"
 #include "platform/frame_link.h"
 
@@ -27,18 +28,11 @@ namespace {
 // drawn, for their slices, and at most two parts' wait at once.
 constexpr int kSlicesPerPart = 8;
 
-// The groups of one block reference in its part's surface: they end at
-// groupEnd and start where the reference before ended.
-struct ReferenceGroups {
-  int entity = 0;
-  int groupEnd = 0;
-};
-
 // The block references of a part of the set, drawn on the calling thread.
 struct ReferencePart {
   std::unique_ptr<FcDisplaySurface> surface;
   // In set order.
-  std::vector<ReferenceGroups> marks;
+  std::vector<GroupMark> marks;
   std::exception_ptr error;
   // Guarded by the export's mutex.
   bool drawn = false;
@@ -119,10 +113,7 @@ class StraightExport {
       slice.worker->SetDevice(device.MakeSliceDevice());
     }
     std::vector<std::thread> threads;
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int threadCount = std::clamp(surface_.exportThreads > 0 ? surface_.exportThreads : cores, 1,
-                                       std::max<int>(1, static_cast<int>(slices_.size())));
-    for (int t = 1; t < threadCount; ++t) {
+    for (int t = 1; t < SliceThreadCount(surface_.exportThreads, static_cast<int>(slices_.size())); ++t) {
       try {
         threads.emplace_back([this] { Work(false); });
       } catch (const std::system_error&) {
@@ -194,10 +185,7 @@ class StraightExport {
       for (int i = slices_[first].first; i < slices_[last - 1].last; ++i) {
         FcEntity* entity = entities_.GetAt(i);
         if (entity == nullptr || entity->DrawsOnlyItself() || !drawn_(*entity)) continue;
-        const int before = references.GetGroupCount();
-        DrawIntoPass(references, *entity);
-        const int after = references.GetGroupCount();
-        if (after > before) part.marks.push_back({i, after});
+        DrawIntoPassMarked(references, *entity, i, part.marks);
       }
       // Texts look their styles up by name and handle: the indexes are
       // built before the part's slices draw, so that the threads only read
@@ -216,7 +204,7 @@ class StraightExport {
     FcDisplaySurface& worker = *slice.worker;
     try {
       auto mark = std::lower_bound(part.marks.begin(), part.marks.end(), slice.first,
-                                   [](const ReferenceGroups& groups, int entity) { return groups.entity < entity; });
+                                   [](const GroupMark& groups, int entity) { return groups.entity < entity; });
       for (int i = slice.first; i < slice.last; ++i) {
         if (mark != part.marks.end() && mark->entity == i) {
           const int groupStart = mark == part.marks.begin() ? 0 : (mark - 1)->groupEnd;

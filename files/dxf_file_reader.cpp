@@ -1,6 +1,7 @@
 #include "files/dxf_file_reader.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -352,14 +353,10 @@ class BlockTableOwners {
 bool PlaceObject(FcGraph& graph, const BlockTableOwners& blockTable, FcObject* object) {
   if (graph.GetNamedObjects().LinkObject(object)) return true;
   if (blockTable.Adopt(object)) return true;
-  for (FcObject* table :
-       {static_cast<FcObject*>(&graph.GetLayerList()),
-        static_cast<FcObject*>(&graph.GetLinetypeList()), static_cast<FcObject*>(&graph.GetTextStyleList()),
-        static_cast<FcObject*>(&graph.GetDimStyleList()), static_cast<FcObject*>(&graph.GetUcsList()),
-        static_cast<FcObject*>(&graph.GetAppIdList())}) {
-    if (table->ResolveOwner(object)) return true;
-  }
-  return false;
+  FcObject* const tables[] = {&graph.GetLayerList(),    &graph.GetLinetypeList(), &graph.GetTextStyleList(),
+                              &graph.GetDimStyleList(), &graph.GetUcsList(),      &graph.GetAppIdList()};
+  return std::any_of(std::begin(tables), std::end(tables),
+                     [object](FcObject* table) { return table->ResolveOwner(object); });
 }
 
 void CountSkipped(FcSkippedRecords* skipped, std::string_view name) {
@@ -513,16 +510,12 @@ void VisitRecords(const Table& table, Visit& visit) {
 // Every table, record, block and entity that is found by its handle.
 template <typename Visit>
 void VisitHandleHolders(const FcGraph& graph, Visit&& visit) {
-  for (const FcObject* control :
-       {static_cast<const FcObject*>(&graph.GetBlockList()), static_cast<const FcObject*>(&graph.GetLayerList()),
-        static_cast<const FcObject*>(&graph.GetLinetypeList()),
-        static_cast<const FcObject*>(&graph.GetTextStyleList()),
-        static_cast<const FcObject*>(&graph.GetDimStyleList()), static_cast<const FcObject*>(&graph.GetViewportList()),
-        static_cast<const FcObject*>(&graph.GetViewportList().GetActive()),
-        static_cast<const FcObject*>(&graph.GetUcsList()), static_cast<const FcObject*>(&graph.GetAppIdList()),
-        static_cast<const FcObject*>(&graph.GetViewList())}) {
-    visit(*control);
-  }
+  const FcObject* const controls[] = {&graph.GetBlockList(),    &graph.GetLayerList(),
+                                      &graph.GetLinetypeList(), &graph.GetTextStyleList(),
+                                      &graph.GetDimStyleList(), &graph.GetViewportList(),
+                                      &graph.GetViewportList().GetActive(), &graph.GetUcsList(),
+                                      &graph.GetAppIdList(),    &graph.GetViewList()};
+  for (const FcObject* control : controls) visit(*control);
   VisitRecords(graph.GetLayerList(), visit);
   VisitRecords(graph.GetLinetypeList(), visit);
   VisitRecords(graph.GetTextStyleList(), visit);

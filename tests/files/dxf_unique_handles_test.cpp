@@ -16,6 +16,11 @@ std::string LineWithHandle(const std::string& handle) {
          Group(10, "1") + Group(20, "2") + Group(11, "3") + Group(21, "4");
 }
 
+FcOpenResult OpenText(FcGraph& graph, const std::string& text) {
+  std::uint8_t skipped = 0;
+  return OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped);
+}
+
 // A damaged file gives two records one handle. Handles close together and
 // handles far apart (up to the largest there is) are checked in different
 // ways, so both kinds are read.
@@ -37,8 +42,7 @@ TEST(DxfUniqueHandlesTest, TwoRecordsWithOneHandleFailTheRead) {
                              Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "ENTITIES") +
                              LineWithHandle(c.first) + LineWithHandle(c.second) + Group(0, "ENDSEC") + Group(0, "EOF");
     FcGraph graph;
-    std::uint8_t skipped = 0;
-    EXPECT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped), c.result);
+    EXPECT_EQ(OpenText(graph, text), c.result);
   }
 }
 
@@ -63,8 +67,7 @@ TEST(DxfUniqueHandlesTest, HandlesThatLeaveTheSeedNoRoomFailTheRead) {
                              Group(9, "$HANDSEED") + Group(5, c.seed) + Group(0, "ENDSEC") + Group(0, "SECTION") +
                              Group(2, "ENTITIES") + LineWithHandle(c.handle) + Group(0, "ENDSEC") + Group(0, "EOF");
     FcGraph graph;
-    std::uint8_t skipped = 0;
-    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped), c.result);
+    ASSERT_EQ(OpenText(graph, text), c.result);
     if (c.result != FcOpenResult::kDone) continue;
     // Every handle handed out afterwards is new.
     const FcHandle read = std::stoull(c.handle, nullptr, 16);
@@ -92,8 +95,7 @@ TEST(DxfUniqueHandlesTest, TwoTablesWithOneHandleFailTheRead) {
                              table("UCS", c.ucs) + Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "ENTITIES") +
                              LineWithHandle("2A") + Group(0, "ENDSEC") + Group(0, "EOF");
     FcGraph graph;
-    std::uint8_t skipped = 0;
-    EXPECT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped), c.result);
+    EXPECT_EQ(OpenText(graph, text), c.result);
   }
 }
 
@@ -120,8 +122,7 @@ TEST(DxfUniqueHandlesTest, BlockMarkerSharingAHandleFailsTheRead) {
                              Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "ENTITIES") + LineWithHandle("2A") +
                              Group(0, "ENDSEC") + Group(0, "EOF");
     FcGraph graph;
-    std::uint8_t skipped = 0;
-    EXPECT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped), c.result);
+    EXPECT_EQ(OpenText(graph, text), c.result);
   }
 }
 
