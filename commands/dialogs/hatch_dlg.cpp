@@ -1,7 +1,6 @@
 #include "commands/dialogs/hatch_dlg.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "commands/hatch/hatch_settings.h"
@@ -11,35 +10,8 @@
 
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
-}
-
 constexpr std::string_view kAnsiPrefix = "ANSI";
 constexpr std::string_view kIsoPrefix = "KOVRA_ISO";
-
-// The patterns with a picture of their own; the rest show the default.
-constexpr std::string_view kPictured[] = {
-    "SOLID",    "ANGLE",    "AR-B816",  "AR-B816C", "AR-B88",  "AR-BRELM", "AR-BRSTD", "AR-CONC", "AR-HBONE",
-    "AR-PARQ1", "AR-RROOF", "AR-RSHKE", "AR-SAND",  "BOX",     "BRASS",    "BRICK",    "BRSTONE", "CLAY",
-    "CROSS",    "DASH",     "DOLMIT",   "DOTS",     "EARTH",   "ESCHER",   "FLEX",     "GRASS",   "GRATE",
-    "HEX",      "HONEY",    "HOUND",    "INSUL",    "ANSI31",  "ANSI32",   "ANSI33",   "ANSI34",  "ANSI35",
-    "ANSI36",   "ANSI37",   "ANSI38",   "LINE",     "MUDST",   "NET",      "NET3",     "PLAST",   "PLASTI",
-    "SACNCR",   "SQUARE",   "STARS",    "STEEL",    "SWAMP",   "TRANS",    "TRIANG",   "ZIGZAG",  "WATER",
-    "WOOD",     "GRAVL"};
-
-bool IsPicturedIso(const std::string& upper) {
-  if (upper.size() != kIsoPrefix.size() + 6 || upper.rfind(kIsoPrefix, 0) != 0) return false;
-  const std::string number = upper.substr(kIsoPrefix.size(), 2);
-  if (upper.substr(kIsoPrefix.size() + 2) != "W100" || !std::isdigit(static_cast<unsigned char>(number[0])) ||
-      !std::isdigit(static_cast<unsigned char>(number[1]))) {
-    return false;
-  }
-  const int n = std::stoi(number);
-  return n >= 2 && n <= 15;
-}
 
 }  // namespace
 
@@ -92,13 +64,6 @@ bool CHatchDlg::Close(int code, bool boxesRead, const std::string& selected, std
   if (accepting && IsPredefined() && selected.empty()) return false;
   if (!selected.empty()) m_strPattern = selected;
   return true;
-}
-
-std::string HatchPictureName(const std::string& pattern) {
-  const std::string upper = Upper(pattern);
-  if (upper == "CORK") return "CLAY";
-  if (IsPicturedIso(upper)) return upper;
-  return std::find(std::begin(kPictured), std::end(kPictured), upper) != std::end(kPictured) ? upper : std::string();
 }
 
 int CHatchPatDlg::PageOf(const std::string& pattern) {

@@ -68,10 +68,6 @@ class CHatchDlg : public CModalDialog {
   bool Close(int code, bool boxesRead, const std::string& selected, std::string& message);
 };
 
-// The picture a pattern is shown with: the name of its own picture, or
-// empty for the default one.
-std::string HatchPictureName(const std::string& pattern);
-
 // "Hatch Pattern": the predefined patterns as pictures on three pages,
 // sorted by the prefix of their names.
 class CHatchPatDlg {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 
 #include "commands/dialogs/hatch_dlg.h"
 #include "dialogs/dialog_shows.h"
+#include "dialogs/hatch_pattern_sheet.h"
 #include "dialogs/hatch_picture.h"
 #include "platform/program_settings.h"
 #include "tests/support/find_child.h"
@@ -106,17 +108,50 @@ TEST_F(HatchDialogTest, ThePatternSheetOpensOnThePatternsPageAndItsChoiceIsSelec
   EXPECT_EQ(data.m_strPattern, "KOVRA_ISO05W100");
 }
 
-// A pattern's own picture draws its lines; CORK borrows CLAY's; a name
-// without a picture gets the default one.
-TEST_F(HatchDialogTest, PicturesDrawThePatternsLinesOrTheDefault) {
-  const QImage ansi = HatchPicture("ansi31", 32).toImage();
-  int black = 0;
-  for (int y = 4; y < 28; ++y)
-    for (int x = 4; x < 28; ++x) black += ansi.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
-  EXPECT_GT(black, 20);
-  EXPECT_EQ(HatchPicture("CORK", 32).toImage(), HatchPicture("clay", 32).toImage());
-  EXPECT_EQ(HatchPicture("MYOWN", 32).toImage(), HatchPicture("", 32).toImage());
-  EXPECT_NE(HatchPicture("MYOWN", 32).toImage(), ansi);
+int InkInside(const QImage& picture) {
+  int ink = 0;
+  for (int y = 1; y < picture.height() - 1; ++y)
+    for (int x = 1; x < picture.width() - 1; ++x) ink += picture.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
+  return ink;
+}
+
+// Every pattern of the file shows its own lines: some ink, but not a
+// blot, and the ANSI families, which differ only in spacing and dashes,
+// each look different. A name the file lacks gets the default picture.
+TEST_F(HatchDialogTest, EverySwatchIsDrawnFromThePatternsOwnLines) {
+  constexpr int kSize = 32;
+  CHatchDlg data;
+  ASSERT_EQ(data.LoadPatterns(), "");
+  ASSERT_GT(data.m_names.size(), 50u);
+  const QImage fallback = HatchPicture("", kSize).toImage();
+  EXPECT_EQ(HatchPicture("MYOWN", kSize).toImage(), fallback);
+  for (const std::string& name : data.m_names) {
+    SCOPED_TRACE(name);
+    const QImage picture = HatchPicture(name, kSize).toImage();
+    EXPECT_NE(picture, fallback);
+    const int ink = InkInside(picture);
+    EXPECT_GE(ink, 12);
+    if (name != "SOLID") EXPECT_LT(ink, (kSize - 2) * (kSize - 2) * 3 / 4);
+  }
+  std::vector<QImage> ansi;
+  for (int n = 31; n <= 38; ++n) ansi.push_back(HatchPicture("ANSI" + std::to_string(n), kSize).toImage());
+  for (std::size_t i = 0; i < ansi.size(); ++i)
+    for (std::size_t j = i + 1; j < ansi.size(); ++j) EXPECT_NE(ansi[i], ansi[j]) << "ANSI" << 31 + i << " ANSI" << 31 + j;
+
+  CHatchPatDlg palette;
+  palette.m_pNames = &data.m_names;
+  palette.m_strPattern = "ANSI31";
+  HatchPatternSheet sheet(palette, nullptr);
+  sheet.resize(640, 520);
+  sheet.show();
+  const QByteArray out = qgetenv("KOVRA_TEST_OUT");
+  if (out.isEmpty()) return;
+  QDir().mkpath(QString::fromUtf8(out));
+  auto* pages = sheet.findChild<QTabWidget*>();
+  for (int page = 0; page < pages->count(); ++page) {
+    pages->setCurrentIndex(page);
+    EXPECT_TRUE(sheet.grab().save(QString::fromUtf8(out) + QStringLiteral("/hatch_palette_%1.png").arg(page)));
+  }
 }
 
 }  // namespace

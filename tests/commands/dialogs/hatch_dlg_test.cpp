@@ -141,25 +141,18 @@ TEST_F(HatchDlgTest, ClosingButtonsCheckTheValuesAsTheirKindRequires) {
   }
 }
 
-TEST(HatchPatternPicturesTest, NamesChooseTheirPictureAndPage) {
+TEST(HatchPatternPagesTest, NamesGoToThePageOfTheirPrefix) {
   const struct {
     const char* name;
-    const char* picture;
     int page;
   } cases[] = {
-      {"ansi31", "ANSI31", CHatchPatDlg::kAnsiPage},
-      {"ANSI39", "", CHatchPatDlg::kAnsiPage},
-      {"Kovra_Iso05w100", "KOVRA_ISO05W100", CHatchPatDlg::kIsoPage},
-      {"KOVRA_ISO16W100", "", CHatchPatDlg::kIsoPage},
-      {"KOVRA_ISO01W100", "", CHatchPatDlg::kIsoPage},
-      {"cork", "CLAY", CHatchPatDlg::kOtherPage},
-      {"AR-B816C", "AR-B816C", CHatchPatDlg::kOtherPage},
-      {"MYOWN", "", CHatchPatDlg::kOtherPage},
-      {"", "", CHatchPatDlg::kOtherPage},
+      {"ansi31", CHatchPatDlg::kAnsiPage},          {"ANSI39", CHatchPatDlg::kAnsiPage},
+      {"Kovra_Iso05w100", CHatchPatDlg::kIsoPage},  {"KOVRA_ISO16W100", CHatchPatDlg::kIsoPage},
+      {"cork", CHatchPatDlg::kOtherPage},           {"AR-B816C", CHatchPatDlg::kOtherPage},
+      {"", CHatchPatDlg::kOtherPage},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(HatchPictureName(c.name), c.picture);
     EXPECT_EQ(CHatchPatDlg::PageOf(c.name), c.page);
   }
   const std::vector<std::string> names = {"BRICK", "KOVRA_ISO02W100", "ANSI31", "ansi32", "SOLID"};
