@@ -15,10 +15,11 @@ DimFitPageWidget::DimFitPageWidget(CDimAdjustPage& page, FcDimVars& vars, QWidge
 
   auto* option = new QGroupBox(QStringLiteral("Option"), this);
   auto* optionLayout = new QVBoxLayout(option);
-  auto* explanation = new QLabel(QStringLiteral("Controls dimension text and arrow placement when space is not "
+  // Broken by hand: a wrapped label inside the sheet's tabs gets the
+  // height of fewer lines than it needs, and loses its last words.
+  auto* explanation = new QLabel(QStringLiteral("Controls dimension text and arrow placement when space is not\n"
                                                 "sufficient to place both within the extension lines:"),
                                  option);
-  explanation->setWordWrap(true);
   optionLayout->addWidget(explanation);
   QButtonGroup* fit =
       NewDimRadios("fit",

@@ -15,7 +15,7 @@
 #include "dialogs/number_box.h"
 
 DimStyleManagerDialog::DimStyleManagerDialog(CDimStyleMngDlg& data, QWidget* parent) : QDialog(parent), data_(data) {
-  setWindowTitle(QStringLiteral("Dimension style manage"));
+  setWindowTitle(QStringLiteral("Dimension Style Manager"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QString::fromStdString(data_.m_strCurrent), this));
   layout->addWidget(new QLabel(QStringLiteral("Dimension Styles"), this));

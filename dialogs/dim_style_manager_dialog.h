@@ -8,7 +8,7 @@ class DimStyleSample;
 class QLabel;
 class QListWidget;
 
-// "Dimension style manage": shows a CDimStyleMngDlg. Its action buttons
+// "Dimension Style Manager": shows a CDimStyleMngDlg. Its action buttons
 // close it with their own codes; the command acts and shows it again.
 class DimStyleManagerDialog : public QDialog {
  public:

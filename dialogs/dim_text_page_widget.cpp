@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 
 #include "commands/dialogs/dim_style_dlg.h"
 #include "commands/dialogs/dim_text_page.h"
+#include "dialogs/buddy_label.h"
 #include "dialogs/color_combo_box.h"
 #include "dialogs/dim_page_controls.h"
 
@@ -41,7 +43,7 @@ DimTextPageWidget::DimTextPageWidget(CDimTextPage& page, FcDimVars& vars, QWidge
   auto* styleRow = new QHBoxLayout;
   styleRow->addWidget(styles, 1);
   styleRow->addWidget(editStyles);
-  form->addRow(QStringLiteral("Text St&yle"), styleRow);
+  form->addRow(BuddyLabel("Text St&yle", styles, appearance), styleRow);
   form->addRow(QStringLiteral("Text &color"), NewDimColorList("textColor", page_.m_nTextColor, appearance));
   form->addRow(QStringLiteral("Text heigh&t"), NewDimNumberBox("textHeight", page_.m_dTextHeight, appearance));
   form->addRow(QStringLiteral("Fraction height scale"),

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "commands/dialogs/hatch_dlg.h"
+#include "dialogs/buddy_label.h"
 #include "dialogs/hatch_pattern_sheet.h"
 #include "dialogs/hatch_picture.h"
 #include "dialogs/number_box.h"
@@ -18,12 +19,6 @@
 namespace {
 
 constexpr int kPictureSize = 64;
-
-QLabel* Buddy(const char* text, QWidget* control, QWidget* parent) {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
-  label->setBuddy(control);
-  return label;
-}
 
 }  // namespace
 
@@ -51,7 +46,7 @@ HatchDialog::HatchDialog(CHatchDlg& data, QWidget* parent) : QDialog(parent), da
   auto* patternRow = new QHBoxLayout;
   patternRow->addWidget(pattern_, 1);
   patternRow->addWidget(browse_);
-  form->addRow(Buddy("Pa&ttern", pattern_, patternBox), patternRow);
+  form->addRow(BuddyLabel("Pa&ttern", pattern_, patternBox), patternRow);
   memo_ = new QLabel(patternBox);
   memo_->setObjectName(QStringLiteral("memo"));
   form->addRow(memo_);
@@ -61,11 +56,11 @@ HatchDialog::HatchDialog(CHatchDlg& data, QWidget* parent) : QDialog(parent), da
   form->addRow(picture_);
 
   scale_ = NewNumberBox("scale", data_.m_dScale, patternBox);
-  form->addRow(Buddy("Sca&le", scale_, patternBox), scale_);
+  form->addRow(BuddyLabel("Sca&le", scale_, patternBox), scale_);
   angle_ = NewNumberBox("angle", data_.m_dAngle, patternBox);
-  form->addRow(Buddy("&Angle", angle_, patternBox), angle_);
+  form->addRow(BuddyLabel("&Angle", angle_, patternBox), angle_);
   spacing_ = NewNumberBox("spacing", data_.m_dSpacing, patternBox);
-  form->addRow(Buddy("&Spacing", spacing_, patternBox), spacing_);
+  form->addRow(BuddyLabel("&Spacing", spacing_, patternBox), spacing_);
   double_ = new QCheckBox(QStringLiteral("&Double"), patternBox);
   double_->setObjectName(QStringLiteral("double"));
   double_->setChecked(data_.m_bDouble != 0);

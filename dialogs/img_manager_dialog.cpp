@@ -128,6 +128,13 @@ void ImgManagerDialog::Fill() {
     }
     if (row.entry == data_.m_nSelectedRow) selected = i;
   }
+  // The given widths are the least: a column grows to show its header and
+  // its cells whole.
+  for (int column = 0; column < list_->columnCount(); ++column) {
+    const int least = list_->columnWidth(column);
+    list_->resizeColumnToContents(column);
+    if (list_->columnWidth(column) < least) list_->setColumnWidth(column, least);
+  }
   list_->clearSelection();
   if (selected >= 0) list_->selectRow(selected);
   Enable();

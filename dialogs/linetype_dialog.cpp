@@ -32,7 +32,7 @@ LinetypeDialog::LinetypeDialog(CLineTypeDlg& data, QWidget* parent) : QDialog(pa
   current_ = new QLabel(this);
   current_->setObjectName(QStringLiteral("currentLinetype"));
   layout->addWidget(current_);
-  list_ = NewLinetypeList(QStringLiteral("Name"), QStringLiteral("Describtion"), 250, 320, this);
+  list_ = NewLinetypeList(QStringLiteral("Name"), QStringLiteral("Description"), 250, 320, this);
   list_->setObjectName(QStringLiteral("linetypes"));
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);

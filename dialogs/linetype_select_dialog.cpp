@@ -17,7 +17,7 @@ LinetypeSelectDialog::LinetypeSelectDialog(CLinetypeSelDlg& data, QWidget* paren
   setWindowTitle(QStringLiteral("Select Linetype"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("The available linetypes"), this));
-  list_ = NewLinetypeList(QStringLiteral("Name"), QStringLiteral("Describtion"), 250, 320, this);
+  list_ = NewLinetypeList(QStringLiteral("Name"), QStringLiteral("Description"), 250, 320, this);
   list_->setObjectName(QStringLiteral("linetypes"));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   layout->addWidget(list_, 1);

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "dialogs/buddy_label.h"
 #include "dialogs/color_combo_box.h"
 #include "dialogs/color_swatches.h"
 #include "dialogs/number_box.h"
@@ -184,7 +185,7 @@ QWidget* OptionSheet::DisplayPage() {
   QSlider* slider = SizeSlider("cursorSlider", kMaxCursorSize, 10, cursorSize_->value(), page);
   sizeRow->addWidget(cursorSize_);
   sizeRow->addWidget(slider);
-  form->addRow(QStringLiteral("Crosshair &size"), sizeRow);
+  form->addRow(BuddyLabel("Crosshair &size", cursorSize_, page), sizeRow);
   connect(slider, &QSlider::valueChanged, cursorSize_, &QSpinBox::setValue);
   connect(cursorSize_, &QSpinBox::valueChanged, slider, &QSlider::setValue);
 

@@ -70,6 +70,8 @@ PenWidthDialog::PenWidthDialog(CPenWidthDlg& data, QWidget* parent) : QDialog(pa
   width_->setObjectName(QStringLiteral("width"));
   // Digits and one decimal separator, as the box's filter lets through.
   width_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*[.,]?\\d*")), width_));
+  // The grid would give the box only the swatch's narrow column.
+  width_->setMinimumWidth(width_->sizeHint().width());
   widthLabel_->setBuddy(width_);
   color->addWidget(widthLabel_, 1, 0);
   color->addWidget(width_, 1, 1, 1, 2);

@@ -17,6 +17,7 @@
 #include "commands/dialogs/pen_width_dlg.h"
 #include "commands/dialogs/preview_dlg.h"
 #include "commands/dialogs/print_dlg.h"
+#include "dialogs/buddy_label.h"
 #include "dialogs/dialog_shows.h"
 #include "shell/printer.h"
 
@@ -66,12 +67,12 @@ PrintDialog::PrintDialog(CPrintDlg& data, QWidget* parent) : QDialog(parent), da
   colors_ = new QComboBox(this);
   colors_->setObjectName(QStringLiteral("colors"));
   colors_->addItems({QStringLiteral("Black/White"), QStringLiteral("Gray"), QStringLiteral("256 Colors")});
-  options->addWidget(new QLabel(QStringLiteral("Print C&olors"), this), 0, 0);
+  options->addWidget(BuddyLabel("Print C&olors", colors_, this), 0, 0);
   options->addWidget(colors_, 0, 1);
   copies_ = new QSpinBox(this);
   copies_->setObjectName(QStringLiteral("copies"));
   copies_->setRange(0, 9999);
-  options->addWidget(new QLabel(QStringLiteral("Print &Copies"), this), 1, 0);
+  options->addWidget(BuddyLabel("Print &Copies", copies_, this), 1, 0);
   options->addWidget(copies_, 1, 1);
   layout->addLayout(options);
 
@@ -90,13 +91,13 @@ PrintDialog::PrintDialog(CPrintDlg& data, QWidget* parent) : QDialog(parent), da
   rotation_ = new QComboBox(place);
   rotation_->setObjectName(QStringLiteral("rotation"));
   rotation_->addItems({QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")});
-  placeLayout->addWidget(new QLabel(QStringLiteral("&Rotation Degree"), place), 0, 0);
+  placeLayout->addWidget(BuddyLabel("&Rotation Degree", rotation_, place), 0, 0);
   placeLayout->addWidget(rotation_, 0, 1);
   offsetX_ = NewBox(place, "offsetX");
   offsetY_ = NewBox(place, "offsetY");
-  placeLayout->addWidget(new QLabel(QStringLiteral("Offset &X"), place), 1, 0);
+  placeLayout->addWidget(BuddyLabel("Offset &X", offsetX_, place), 1, 0);
   placeLayout->addWidget(offsetX_, 1, 1);
-  placeLayout->addWidget(new QLabel(QStringLiteral("&Y"), place), 1, 2);
+  placeLayout->addWidget(BuddyLabel("&Y", offsetY_, place), 1, 2);
   placeLayout->addWidget(offsetY_, 1, 3);
   center_ = new QCheckBox(QStringLiteral("C&enter print"), place);
   placeLayout->addWidget(center_, 2, 0, 1, 2);

@@ -8,7 +8,7 @@
 
 class FcGraph;
 
-// "Dimension style manage": the drawing's dimension styles, the current
+// "Dimension Style Manager": the drawing's dimension styles, the current
 // one, and the style the list selects. Its three action buttons close it
 // with their own codes; the command acts on the drawing and runs the same
 // object again, so the selection survives the action.

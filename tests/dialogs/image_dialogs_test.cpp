@@ -20,6 +20,7 @@
 #include "tests/support/bmp_file.h"
 #include "tests/support/find_child.h"
 #include "tests/support/gui_application.h"
+#include "tests/support/loaded_image_def.h"
 #include "tests/support/modal_closer.h"
 #include "tests/support/temp_dir.h"
 
@@ -96,11 +97,7 @@ TEST(ImageDialogsTest, TheManagerListsTheDefinitionsAndDetachesTheSelectedOne) {
   GuiApplication();
   TempDir temp;
   FcDictionary dictionary;
-  auto* definition = new FcRasterImageDef;
-  definition->SetFilePath(WriteBlankBmp(temp.path() + "site.bmp", 4, 2));
-  definition->SetLoaded(true);
-  ASSERT_TRUE(definition->Load(nullptr));
-  dictionary.SetAt("site", definition);
+  AddLoadedBmpDef(dictionary, "site", temp.path() + "site.bmp");
   CImgMngDlg data;
   data.m_pImageDict = &dictionary;
   QString status;
