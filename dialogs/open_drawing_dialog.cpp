@@ -63,7 +63,10 @@ OpenDrawingDialog::OpenDrawingDialog(COpenDwgDlg& data, QWidget* parent) : QFile
       if (!view->selectionModel()->hasSelection()) ShowPreview(QString());
     });
   }
-  if (data_.m_strFileName.empty()) return;
+  if (data_.m_strFileName.empty()) {
+    if (!data_.m_strFolder.empty()) setDirectory(QString::fromStdString(data_.m_strFolder));
+    return;
+  }
   const QString start = QString::fromStdString(data_.m_strFileName);
   setDirectory(QFileInfo(start).path());
   selectFile(start);

@@ -54,6 +54,10 @@ void RequestFromDrawing(FcGraph& graph, FcViewRequest request) {
   });
 }
 
+bool SameWindow(const FcClipWindow& a, const FcClipWindow& b) {
+  return a.xmin == b.xmin && a.ymin == b.ymin && a.xmax == b.xmax && a.ymax == b.ymax;
+}
+
 }  // namespace
 
 DrawingView::DrawingView(WindowThread& window, UserQuestions& questions, QWidget* parent)
@@ -229,7 +233,13 @@ void DrawingView::ApplySize() {
   view->deviceY0 = 0;
   view->deviceX1 = width();
   view->deviceY1 = height();
+  if (!fittedWindow_ || !SameWindow(*fittedWindow_, view->Window())) chosenWindow_ = view->Window();
+  view->x0 = chosenWindow_.xmin;
+  view->y0 = chosenWindow_.ymin;
+  view->x1 = chosenWindow_.xmax;
+  view->y1 = chosenWindow_.ymax;
   surface.FitWindowToDevice();
+  fittedWindow_ = view->Window();
 }
 
 void DrawingView::resizeEvent(QResizeEvent* event) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/point2d.h"
+#include "display/view_transform.h"
 #include "filers/file_kind.h"
 #include "shell/request_overlay.h"
 #include "shell/view_core.h"
@@ -157,8 +158,10 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // Redraws the display list into the back buffer and repaints.
   void RedrawNow();
   void Changed();
-  // Brings the device to the widget's size; the world window keeps its
-  // centre and scale and only widens to the new proportions.
+  // Brings the device to the widget's size; the world window the user
+  // chose last is fitted whole into it, so that shrinking and growing the
+  // window (tiling, cascading) comes back to that window instead of
+  // widening the view at every step.
   void ApplySize();
   void FeedText(const std::string& text);
   // The object-snap marker and its name at the cursor while a point prompt
@@ -184,6 +187,10 @@ class DrawingView : public QWidget, public ViewFrameLink {
 
   WindowThread& window_;
   UserQuestions* questions_;
+  // The window last chosen by a zoom or a pan, and what fitting it to the
+  // widget's size made of it.
+  FcClipWindow chosenWindow_;
+  std::optional<FcClipWindow> fittedWindow_;
   CommandLineModel commandLine_;
   std::function<void(DrawingView&)> onChanged_;
   std::function<void(const std::string&)> onFileNamed_;

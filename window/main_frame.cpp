@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,7 +89,9 @@ MainFrame::MainFrame() {
     DrawingView* view = ActiveView();
     ShowCommandLine(view);
     ShowStatus(view);
+    FillWindowList();
   });
+  BuildWindowCycling();
   BuildCommandBar();
   BuildStatusBar();
   BuildNoDrawingToolbar();
@@ -546,11 +549,17 @@ UserQuestions::SaveAnswer MainFrame::AskSaveChanges(const std::string& question)
 
 UserQuestions::SaveChoice MainFrame::ChooseSavePath(FcFileKind currentKind) {
   CSaveDWGDlg data;
-  data.m_strFileName = saveProposal_;
+  // A bare name would land in the program's working folder.
+  const QString proposal = QString::fromStdString(saveProposal_);
+  const QString start = QString::fromStdString(StartFolder());
+  data.m_strFileName = proposal.isEmpty() || QFileInfo(proposal).isAbsolute()
+                           ? saveProposal_
+                           : QDir(start).filePath(proposal).toStdString();
   data.m_nFilterIndex = currentKind == FcFileKind::kDwg ? CSaveDWGDlg::kDwgType : CSaveDWGDlg::kDxfType;
   data.m_bBinaryDxf = currentKind == FcFileKind::kBinaryDxf;
   SaveChoice choice;
   SaveDrawingDialog dialog(data, this);
+  if (proposal.isEmpty()) dialog.setDirectory(start);
   if (dialog.exec() != QDialog::Accepted || data.m_strPathName.empty()) return choice;
   choice.path = data.m_strPathName;
   choice.kind = data.ChosenKind();
@@ -559,6 +568,7 @@ UserQuestions::SaveChoice MainFrame::ChooseSavePath(FcFileKind currentKind) {
 
 std::string MainFrame::ChooseOpenPath() {
   COpenDwgDlg data;
+  data.m_strFolder = StartFolder();
   if (ShowModalDialog(data, this) != CModalDialog::kOk) return {};
   return data.m_strPathName;
 }

@@ -163,6 +163,15 @@ class MainFrame : public QMainWindow,
   void BuildStatusBar();
   // The items of a fixed id that the frame runs itself.
   void ConnectFixedItems();
+  // Ctrl+F6 and Ctrl+Shift+F6 step through the drawing windows
+  // (main_frame_windows.cpp).
+  void BuildWindowCycling();
+  // The open drawings listed at the foot of the Window menu, the active
+  // one checked; choosing one brings it to the front.
+  void FillWindowList();
+  // Where the open and save dialogs start: the active drawing's folder, or
+  // the user's home for a drawing not yet saved or none.
+  std::string StartFolder() const;
   void ShowMenuMessage();
 
   QtWindowThread window_;
@@ -187,6 +196,8 @@ class MainFrame : public QMainWindow,
   std::size_t shownLines_ = 0;
   std::unique_ptr<FcInterface> menus_ = std::make_unique<FcInterface>();
   BuiltMenus builtMenus_;
+  // The menu of the menu file that holds the window arrangements.
+  QMenu* windowMenu_ = nullptr;
   QToolBar* noDrawingToolbar_ = nullptr;
   QList<QToolBar*> parkedToolbars_;
   std::string menuMessage_;

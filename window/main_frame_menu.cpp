@@ -89,6 +89,7 @@ void ArrangeIcons(QMdiArea& area) {
 
 void MainFrame::LoadMenus() {
   parkedToolbars_.clear();
+  windowMenu_ = nullptr;
   RemoveMenus(*this, builtMenus_);
   ProgramSettings& settings = GetProgramSettings();
   const MenuLoadResult result = LoadProgramMenuFile(*menus_, settings);
@@ -161,13 +162,20 @@ void MainFrame::ConnectFixedItems() {
       connect(action, &QAction::triggered, this, [this, name] { RunMenuMacro("^C^C_" + name); });
       return;
     }
-    if (id == kCascadeId) connect(action, &QAction::triggered, area_, &QMdiArea::cascadeSubWindows);
+    if (id == kCascadeId) {
+      connect(action, &QAction::triggered, area_, &QMdiArea::cascadeSubWindows);
+      for (QObject* owner : action->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner)) windowMenu_ = menu;
+    }
     if (id == kTileHorizontallyId) connect(action, &QAction::triggered, this, [this] { Tile(*area_, false); });
     if (id == kTileVerticallyId) connect(action, &QAction::triggered, this, [this] { Tile(*area_, true); });
     if (id == kArrangeIconsId) connect(action, &QAction::triggered, this, [this] { ArrangeIcons(*area_); });
   };
   for (QMenu* menu : builtMenus_.menus) ForEachAction(menu->actions(), connectItem);
   for (QToolBar* toolbar : builtMenus_.toolbars) ForEachAction(toolbar->actions(), connectItem);
+  if (windowMenu_ == nullptr) return;
+  connect(windowMenu_, &QMenu::aboutToShow, this, &MainFrame::FillWindowList);
+  FillWindowList();
 }
 
 void MainFrame::RunMenuMacro(const std::string& macro) {

@@ -21,6 +21,8 @@ class COpenDwgDlg : public CModalDialog {
   std::string m_strFilter = kDrawingFilter;
   std::string m_strDefExt = "dwg";
   std::string m_strFileName;
+  // The folder shown first when no file is proposed.
+  std::string m_strFolder;
   // Out: the chosen file.
   std::string m_strPathName;
 

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,14 +19,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/graph.h"
+#include "display/display_surface.h"
+#include "display/view_transform.h"
 #include "entities/line.h"
 #include "platform/qt/program_settings_store.h"
 #include "shell/menu_file_loading.h"
 #include "tests/support/scripted_questions.h"
 #include "tests/support/gui_application.h"
+#include "tests/support/modal_closer.h"
 #include "tests/support/program_settings_guard.h"
 #include "tests/support/temp_dir.h"
 #include "window/main_frame.h"
@@ -102,6 +108,13 @@ class MainFrameMenuTest : public testing::Test {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&view, &enter);
     EXPECT_TRUE(WaitIdle(view)) << line;
+  }
+
+  static void SavePicture(QWidget& shown, const char* name) {
+    const QByteArray out = qgetenv("KOVRA_TEST_OUT");
+    if (out.isEmpty()) return;
+    QDir().mkpath(QString::fromUtf8(out));
+    EXPECT_TRUE(shown.grab().save(QString::fromUtf8(out) + QLatin1Char('/') + QLatin1String(name)));
   }
 
   static QMessageBox* MenuMessage(MainFrame& frame) {
@@ -193,6 +206,124 @@ TEST_F(MainFrameMenuTest, ArrangeIconsLinesTheMinimisedWindowsUpAlongTheBottom) 
   EXPECT_EQ(windows[0]->geometry().topLeft(), QPoint(0, bottom - windows[0]->height()));
   EXPECT_EQ(windows[1]->geometry().topLeft(), QPoint(windows[0]->width(), bottom - windows[1]->height()));
   EXPECT_EQ(windows[2]->geometry(), open);
+}
+
+// The Window menu lists the open drawings, the active one checked, and
+// brings the chosen one forward; Ctrl+F6 steps to the next window.
+TEST_F(MainFrameMenuTest, TheWindowMenuListsTheDrawingsAndCtrlF6CyclesThem) {
+  UseProgramMenuFile();
+  for (const char* name : {"first.dxf", "second.dxf"}) std::filesystem::copy_file(kLinesDrawing, home_.path() + name);
+  MainFrame& frame = Start({QString::fromStdString(home_.path() + "first.dxf")});
+  ASSERT_NE(frame.OpenDrawingWindow(home_.path() + "second.dxf"), nullptr);
+  QAction* cascade = Item(frame, "WINDOW", "&Cascade");
+  ASSERT_NE(cascade, nullptr);
+  QMenu* menu = nullptr;
+  for (QObject* owner : cascade->associatedObjects())
+    if (auto* owning = qobject_cast<QMenu*>(owner)) menu = owning;
+  ASSERT_NE(menu, nullptr);
+  const auto listed = [&] {
+    emit menu->aboutToShow();
+    QStringList items;
+    for (QAction* item : menu->actions())
+      if (item->objectName() == QLatin1String("windowListItem") && !item->isSeparator())
+        items << item->text() + (item->isChecked() ? QStringLiteral(" *") : QString());
+    return items;
+  };
+  EXPECT_EQ(listed(), (QStringList{QStringLiteral("&1 first.dxf"), QStringLiteral("&2 second.dxf *")}));
+
+  QAction* firstItem = Item(frame, "WINDOW", "&1 first.dxf");
+  ASSERT_NE(firstItem, nullptr);
+  firstItem->trigger();
+  EXPECT_EQ(frame.ActiveView()->Title(), QStringLiteral("first.dxf"));
+  EXPECT_EQ(listed(), (QStringList{QStringLiteral("&1 first.dxf *"), QStringLiteral("&2 second.dxf")}));
+
+  QTest::keyClick(frame.ActiveView(), Qt::Key_F6, Qt::ControlModifier);
+  EXPECT_EQ(frame.ActiveView()->Title(), QStringLiteral("second.dxf"));
+  QTest::keyClick(frame.ActiveView(), Qt::Key_F6, Qt::ControlModifier);
+  EXPECT_EQ(frame.ActiveView()->Title(), QStringLiteral("first.dxf"));
+  EXPECT_EQ(frame.ActiveView()->Drawing().GetSysVars().Modified, 0) << "the key is not typed into the drawing";
+
+  frame.CloseActiveDrawing();
+  ASSERT_TRUE(ProcessUntil([&] { return frame.Views().size() == 1; }));
+  EXPECT_EQ(listed(), (QStringList{QStringLiteral("&1 second.dxf *")}));
+}
+
+// Tiled windows show each drawing whole in their new shape, and a window
+// brought back to its size shows again what it showed, not a view widened
+// by every change of shape on the way.
+TEST_F(MainFrameMenuTest, TiledWindowsRefitTheirViewsAndComeBackUnchanged) {
+  UseProgramMenuFile();
+  for (const char* name : {"first.dxf", "second.dxf"}) std::filesystem::copy_file(kLinesDrawing, home_.path() + name);
+  MainFrame& frame = Start({QString::fromStdString(home_.path() + "first.dxf")});
+  DrawingView& first = *frame.ActiveView();
+  first.grab();
+  const FcClipWindow before = first.Surface().GetView()->Window();
+  ASSERT_NE(frame.OpenDrawingWindow(home_.path() + "second.dxf"), nullptr);
+
+  for (const char* arrangement : {"Tile &Vertically", "Tile &Horizontally", "&Cascade"}) {
+    SCOPED_TRACE(arrangement);
+    Trigger(frame, "WINDOW", arrangement);
+    QCoreApplication::processEvents();
+    for (DrawingView* view : frame.Views()) {
+      view->grab();
+      FcPoint2d min;
+      FcPoint2d max;
+      ASSERT_TRUE(view->Surface().GetExtents(min, max));
+      const FcViewTransform& shown = *view->Surface().GetView();
+      EXPECT_EQ(shown.deviceX1, view->width());
+      EXPECT_EQ(shown.deviceY1, view->height());
+      EXPECT_LE(shown.x0, min.x);
+      EXPECT_GE(shown.x1, max.x);
+      EXPECT_LE(shown.y0, min.y);
+      EXPECT_GE(shown.y1, max.y);
+    }
+    if (std::string_view(arrangement) == "Tile &Vertically") SavePicture(frame, "tiled_windows.png");
+  }
+  frame.Area().subWindowList().front()->showMaximized();
+  QCoreApplication::processEvents();
+  first.grab();
+  const FcClipWindow after = first.Surface().GetView()->Window();
+  const double tolerance = (before.xmax - before.xmin) * 1e-9;
+  EXPECT_NEAR(after.xmin, before.xmin, tolerance);
+  EXPECT_NEAR(after.ymin, before.ymin, tolerance);
+  EXPECT_NEAR(after.xmax, before.xmax, tolerance);
+  EXPECT_NEAR(after.ymax, before.ymax, tolerance);
+}
+
+// The open and save dialogs start in the active drawing's folder, or in
+// the user's home while the drawing has none.
+TEST_F(MainFrameMenuTest, FileDialogsStartInTheActiveDrawingsFolderOrHome) {
+  UseProgramMenuFile();
+  MainFrame& frame = Start();
+  const auto startOfOpen = [&] {
+    QString folder;
+    ModalCloser look([&](QDialog& dialog) {
+      folder = static_cast<QFileDialog&>(dialog).directory().absolutePath();
+      return QDialog::Rejected;
+    });
+    EXPECT_EQ(frame.ChooseOpenPath(), "");
+    return folder;
+  };
+  const auto startOfSave = [&] {
+    QString folder;
+    ModalCloser look([&](QDialog& dialog) {
+      folder = static_cast<QFileDialog&>(dialog).directory().absolutePath();
+      return QDialog::Rejected;
+    });
+    EXPECT_EQ(frame.ChooseSavePath(FcFileKind::kDwg).path, "");
+    return folder;
+  };
+  const QString home = QDir(QString::fromStdString(home_.path())).absolutePath();
+  EXPECT_EQ(startOfOpen(), home);
+  EXPECT_EQ(startOfSave(), home);
+
+  const std::string plans = home_.path() + "plans/";
+  std::filesystem::create_directories(plans);
+  std::filesystem::copy_file(kLinesDrawing, plans + "lines.dxf");
+  ASSERT_NE(frame.OpenDrawingWindow(plans + "lines.dxf"), nullptr);
+  const QString folder = QDir(QString::fromStdString(plans)).absolutePath();
+  EXPECT_EQ(startOfOpen(), folder);
+  EXPECT_EQ(startOfSave(), folder);
 }
 
 // A double click on the empty background of the area opens a drawing; one
