@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <functional>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "shell/menu_command_ids.h"
 #include "shell/menu_file_loading.h"
 #include "shell/menu_macro.h"
+#include "window/drawn_icons.h"
 #include "window/main_frame.h"
 
 namespace {
@@ -106,21 +106,21 @@ void MainFrame::BuildNoDrawingToolbar() {
   noDrawingToolbar_ = new QToolBar(QStringLiteral("Start"), this);
   noDrawingToolbar_->setObjectName(QStringLiteral("NoDrawingToolbar"));
   struct Button {
-    QStyle::StandardPixmap icon;
+    const char* icon;
     const char* label;
     const char* command;
   };
   constexpr Button kButtons[] = {
-      {QStyle::SP_FileIcon, "New", "new"},
-      {QStyle::SP_DialogOpenButton, "Open", "open"},
-      {QStyle::SP_MessageBoxInformation, "About", "about"},
-      {QStyle::SP_DialogHelpButton, "Help", "help"},
+      {"ICON_NEW", "New", "new"},
+      {"ICON_OPEN", "Open", "open"},
+      {"ICON_ABOUT", "About", "about"},
+      {"ICON_HELP", "Help", "help"},
   };
   for (const Button& button : kButtons) {
     if (std::string_view(button.command) == "about") noDrawingToolbar_->addSeparator();
     const std::string macro = std::string("^C^C_") + button.command;
-    noDrawingToolbar_->addAction(style()->standardIcon(button.icon), QString::fromLatin1(button.label), this,
-                                 [this, macro] { RunMenuMacro(macro); });
+    noDrawingToolbar_->addAction(DrawnIcon(QLatin1String(button.icon), noDrawingToolbar_->iconSize()),
+                                 QString::fromLatin1(button.label), this, [this, macro] { RunMenuMacro(macro); });
   }
   addToolBar(noDrawingToolbar_);
 }

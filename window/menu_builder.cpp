@@ -76,7 +76,10 @@ class MenuBuild {
       const std::string& bitmap = large_buttons ? button.large_bitmap : button.small_bitmap;
       QAction* action = bar->addAction(MenuButtonIcon(Text(bitmap), Text(button.label), image_size, menu_folder),
                                        Text(button.label));
-      action->setToolTip(Text(button.label));
+      // The help string tells apart buttons of like names (the clipboard's
+      // Copy and the drawing's).
+      std::string help;
+      action->setToolTip(menus_.GetHelpString(button.command_id, &help) ? Text(help) : Text(button.label));
       Connect(action, button.command_id, button.id_name, button.macro);
     }
     window_.addToolBar(DockArea(toolbar.dock), bar);

@@ -1,5 +1,6 @@
 #include "window/program_start.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QSettings>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include "platform/program_settings.h"
 #include "platform/qt/program_settings_store.h"
 #include "shell/command_aliases.h"
+#include "window/drawn_icons.h"
 #include "window/main_frame.h"
 #include "window/window_placement.h"
 #include "window/window_services.h"
@@ -44,6 +46,9 @@ std::unique_ptr<MainFrame> StartProgram(const QStringList& arguments, QSettings&
     if (FileExists(aliases)) LoadAliasFile(ProgramAliases(), aliases);
   });
 
+  // The desktop entry of the same name gives the desktop the program's icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("kovra"));
+  QApplication::setWindowIcon(ProgramIcon());
   auto frame = std::make_unique<MainFrame>();
   frame->SetSettingsStore(&store);
   RestoreWindowPlacement(store, kMainWindowPlacementEntry, *frame);

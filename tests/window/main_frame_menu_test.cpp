@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
+#include <QSet>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -206,6 +208,64 @@ TEST_F(MainFrameMenuTest, ArrangeIconsLinesTheMinimisedWindowsUpAlongTheBottom) 
   EXPECT_EQ(windows[0]->geometry().topLeft(), QPoint(0, bottom - windows[0]->height()));
   EXPECT_EQ(windows[1]->geometry().topLeft(), QPoint(windows[0]->width(), bottom - windows[1]->height()));
   EXPECT_EQ(windows[2]->geometry(), open);
+}
+
+int InkedPixels(const QImage& image) {
+  int inked = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+  return inked;
+}
+
+// Every toolbar button shows a picture of its own at both button sizes,
+// none shared with another button, and names itself by its help string,
+// which no two buttons share either; the program has an icon of its own.
+TEST_F(MainFrameMenuTest, EveryToolbarButtonHasItsOwnIconAndTooltip) {
+  UseProgramMenuFile();
+  MainFrame& frame = Start({QString::fromStdString(KOVRA_CORPUS_DIR "/dwg/libredwg__sample_2000.dwg")});
+  QList<QAction*> buttons;
+  for (QToolBar* toolbar : frame.findChildren<QToolBar*>()) {
+    if (toolbar->objectName() == QStringLiteral("NoDrawingToolbar")) continue;
+    for (QAction* action : toolbar->actions())
+      if (!action->isSeparator()) buttons << action;
+  }
+  ASSERT_GT(buttons.size(), 50);
+  QSet<QString> tips;
+  const QSize sizes[] = {QSize(16, 15), QSize(24, 22)};
+  QImage sheet(buttons.size() * 26, 40, QImage::Format_ARGB32);
+  sheet.fill(Qt::white);
+  QPainter painter(&sheet);
+  std::vector<QImage> small;
+  for (int i = 0; i < buttons.size(); ++i) {
+    QAction* button = buttons[i];
+    SCOPED_TRACE(button->text().toStdString());
+    EXPECT_FALSE(button->toolTip().isEmpty());
+    EXPECT_EQ(button->toolTip(), button->statusTip()) << "the help string is the tip";
+    EXPECT_FALSE(tips.contains(button->toolTip())) << button->toolTip().toStdString();
+    tips.insert(button->toolTip());
+    for (const QSize& size : sizes) {
+      const QImage picture = button->icon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+      EXPECT_GE(InkedPixels(picture), size.width() * 3 / 2) << size.width();
+      painter.drawImage(i * 26, size.width() == 16 ? 2 : 18, picture);
+      if (size.width() == 16) small.push_back(picture);
+    }
+  }
+  painter.end();
+  for (std::size_t i = 0; i < small.size(); ++i)
+    for (std::size_t j = i + 1; j < small.size(); ++j)
+      EXPECT_NE(small[i], small[j]) << buttons[static_cast<int>(i)]->text().toStdString() << " looks like "
+                                    << buttons[static_cast<int>(j)]->text().toStdString();
+
+  EXPECT_GE(InkedPixels(QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32)),
+            500);
+  const QByteArray out = qgetenv("KOVRA_TEST_OUT");
+  if (out.isEmpty()) return;
+  QDir().mkpath(QString::fromUtf8(out));
+  EXPECT_TRUE(sheet.save(QString::fromUtf8(out) + QStringLiteral("/toolbar_icons.png")));
+  frame.showMaximized();
+  frame.resize(1280, 860);
+  QCoreApplication::processEvents();
+  SavePicture(frame, "main_window.png");
 }
 
 // The Window menu lists the open drawings, the active one checked, and

@@ -68,7 +68,8 @@ TEST_F(MenuBuilderTest, TriggeringRunsTheMacro) {
   QList<QAction*> buttons = bar->actions();
   ASSERT_EQ(buttons.size(), 3);
   EXPECT_TRUE(buttons[1]->isSeparator());
-  EXPECT_EQ(buttons[2]->toolTip(), "Line");
+  EXPECT_EQ(buttons[0]->toolTip(), "Creates a drawing");
+  EXPECT_EQ(buttons[2]->toolTip(), "Line") << "a button without a help string is named by its label";
   EXPECT_FALSE(buttons[2]->icon().isNull());
   buttons[2]->trigger();
   EXPECT_EQ(ran_, (std::vector<std::string>{"^C^C_qsave", "^C^C_line"}));
