@@ -8,9 +8,9 @@
 std::span<const CommandRow> InquiryCommandRows();
 
 int CmdAbout();
-// The help file, found along the search path, and the program's home page,
-// each opened by the desktop's viewer for it.
-inline constexpr const char* kHelpFileName = "kovra.chm";
+// The help page the build writes, found along the search path, and the
+// program's home page, each opened by the desktop's browser.
+inline constexpr const char* kHelpFileName = "kovra-help.html";
 inline constexpr const char* kHomepageAddress = "https://www.kovra.example/";
 int CmdHelp();
 int CmdHomepage();

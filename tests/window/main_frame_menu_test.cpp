@@ -18,16 +18,22 @@
 #include <QToolBar>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "commands/command_families.h"
+#include "commands/inquiry/help_page.h"
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
 #include "entities/line.h"
+#include "platform/document_opener.h"
+#include "platform/program_settings.h"
 #include "platform/qt/program_settings_store.h"
 #include "shell/menu_file_loading.h"
 #include "tests/support/scripted_questions.h"
@@ -266,6 +272,40 @@ TEST_F(MainFrameMenuTest, EveryToolbarButtonHasItsOwnIconAndTooltip) {
   frame.resize(1280, 860);
   QCoreApplication::processEvents();
   SavePicture(frame, "main_window.png");
+}
+
+// Help opens the help page the build wrote in the desktop's browser; the
+// page has an entry for every command of the table, with its aliases.
+TEST_F(MainFrameMenuTest, HelpOpensTheHelpPageWithAnEntryForEveryCommand) {
+  UseProgramMenuFile();
+  MainFrame& frame = Start();
+  std::vector<std::string> opened;
+  SetDocumentOpener([&opened](DocumentKind kind, const std::string& address) {
+    if (kind == DocumentKind::kLocalFile) opened.push_back(address);
+    return true;
+  });
+  const std::filesystem::path page = KOVRA_HELP_FILE;
+  GetProgramSettings().search_path = page.parent_path().string();
+  Trigger(frame, "HELP", "&Help");
+  ASSERT_TRUE(ProcessUntil([&] { return !opened.empty(); }));
+  SetDocumentOpener({});
+  EXPECT_EQ(std::filesystem::path(opened.front()), page);
+
+  std::ifstream file(page);
+  const std::string html((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (const CommandRow& row : CommandTable()) {
+    const std::string anchor = "id=\"" + HelpAnchor(std::string(row.name)) + "\"";
+    EXPECT_NE(html.find(anchor), std::string::npos) << row.name;
+  }
+  const auto entryOf = [&](const std::string& command) {
+    const std::size_t start = html.find("id=\"" + HelpAnchor(command) + "\"");
+    return start == std::string::npos ? std::string() : html.substr(start, html.find("<h3", start + 1) - start);
+  };
+  const std::string line = entryOf("Line");
+  for (const char* part : {"<td>L</td>", "Draw &gt; Line", "First point of line"})
+    EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+  EXPECT_NE(html.find("id=\"files\""), std::string::npos);
+  for (const char* release : {"R13", "R14", "2000"}) EXPECT_NE(html.find(release), std::string::npos);
 }
 
 // The Window menu lists the open drawings, the active one checked, and

@@ -42,11 +42,11 @@ class HelpCommandTest : public CommandScriptTest {
 };
 
 TEST_F(HelpCommandTest, HelpOpensTheFirstHelpFileAlongTheSearchPath) {
-  dir_.Write("docs/Kovra.CHM");
-  dir_.Write("later/kovra.chm");
+  dir_.Write("docs/Kovra-Help.HTML");
+  dir_.Write("later/kovra-help.html");
   GetProgramSettings().search_path = dir_.path() + "empty;" + dir_.path() + "docs;" + dir_.path() + "later";
   ASSERT_TRUE(RunScript(script_, "Help", {}));
-  EXPECT_EQ(opened_, (std::vector<Opened>{{DocumentKind::kLocalFile, dir_.path() + "docs/Kovra.CHM"}}));
+  EXPECT_EQ(opened_, (std::vector<Opened>{{DocumentKind::kLocalFile, dir_.path() + "docs/Kovra-Help.HTML"}}));
   EXPECT_TRUE(MessageBoxes().empty());
   EXPECT_TRUE(Printed().empty());
 }
@@ -57,7 +57,7 @@ TEST_F(HelpCommandTest, HelpWithoutAHelpFileSaysSoInABox) {
   EXPECT_TRUE(opened_.empty());
   const std::vector<RecordingFrameLink::Call> boxes = MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Can't find help file: kovra.chm !");
+  EXPECT_EQ(boxes[0].text, "Can't find help file: kovra-help.html !");
 }
 
 TEST_F(HelpCommandTest, HomepageAsksForTheWebAddressAndReportsARefusal) {
