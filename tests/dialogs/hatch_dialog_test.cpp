@@ -131,7 +131,9 @@ TEST_F(HatchDialogTest, EverySwatchIsDrawnFromThePatternsOwnLines) {
     EXPECT_NE(picture, fallback);
     const int ink = InkInside(picture);
     EXPECT_GE(ink, 12);
-    if (name != "SOLID") EXPECT_LT(ink, (kSize - 2) * (kSize - 2) * 3 / 4);
+    if (name != "SOLID") {
+      EXPECT_LT(ink, (kSize - 2) * (kSize - 2) * 3 / 4);
+    }
   }
   std::vector<QImage> ansi;
   for (int n = 31; n <= 38; ++n) ansi.push_back(HatchPicture("ANSI" + std::to_string(n), kSize).toImage());
