@@ -240,6 +240,9 @@ void DrawingView::ApplySize() {
   view->y1 = chosenWindow_.ymax;
   surface.FitWindowToDevice();
   fittedWindow_ = view->Window();
+  // The list's device coordinates were made for the old size.
+  surface.viewUnchanged = false;
+  surface.gripsChanged = true;
 }
 
 void DrawingView::resizeEvent(QResizeEvent* event) {

@@ -365,7 +365,7 @@ TEST_F(MainFrameMenuTest, TiledWindowsRefitTheirViewsAndComeBackUnchanged) {
     Trigger(frame, "WINDOW", arrangement);
     QCoreApplication::processEvents();
     for (DrawingView* view : frame.Views()) {
-      view->grab();
+      const QImage shownImage = view->grab().toImage();
       FcPoint2d min;
       FcPoint2d max;
       ASSERT_TRUE(view->Surface().GetExtents(min, max));
@@ -376,6 +376,24 @@ TEST_F(MainFrameMenuTest, TiledWindowsRefitTheirViewsAndComeBackUnchanged) {
       EXPECT_GE(shown.x1, max.x);
       EXPECT_LE(shown.y0, min.y);
       EXPECT_GE(shown.y1, max.y);
+      // The picture follows the new view: each line's middle is inked
+      // where the view puts it, not where the old size had it.
+      const QRgb background = shownImage.pixel(0, 0);
+      for (const FcEntity* entity : *view->Drawing().GetCurrentEntitySet()) {
+        const auto* line = dynamic_cast<const FcLine*>(entity);
+        if (line == nullptr) continue;
+        const FcPoint2d middle = (line->GetStartPoint() + line->GetEndPoint()) * 0.5;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        shown.WorldToDevice(middle.x, middle.y, &x, &y);
+        bool inked = false;
+        for (int dy = -2; dy <= 2; ++dy)
+          for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint pixel(x + dx, view->height() - y + dy);
+            if (shownImage.rect().contains(pixel) && shownImage.pixel(pixel) != background) inked = true;
+          }
+        EXPECT_TRUE(inked) << "no ink at " << x << "," << y;
+      }
     }
     if (std::string_view(arrangement) == "Tile &Vertically") SavePicture(frame, "tiled_windows.png");
   }
