@@ -274,7 +274,8 @@ TEST(ViewCoreTest, ThePasteTakesTheClipboardsText) {
                         const std::string text = "Erase all";
                         bytes.assign(text.begin(), text.end());
                         return format == kTextClipboardFormat;
-                      }});
+                      },
+                      nullptr});
   ScriptedView script;
   EXPECT_FALSE(script.OnWindowThread([&] { return script.View().CanPasteText(); }));
   formats = {kDrawingClipboardFormat, kTextClipboardFormat};
