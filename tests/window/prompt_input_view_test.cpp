@@ -147,8 +147,8 @@ TEST_F(PromptInputViewTest, TheRubberBandKeepsToTheBasePointAndAResizeCancelsThe
 
   frame_->resize(700, 500);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  ASSERT_FALSE(View().Core().IsWaitingForInput()) << "the resize cancelled the prompt";
   WaitUntilIdle();
-  EXPECT_FALSE(View().Core().CommandRuns());
   EXPECT_EQ(View().Drawing().GetCurrentEntitySet()->GetCount(), 0);
 }
 
