@@ -11,7 +11,11 @@ namespace {
 using namespace sysvar_access;
 using V = FcSystemVar;
 
-void SetHandSeed(FcSystemVar& vars, const FcResBuf& value) { vars.handseed = value.handle; }
+// Handles below the seed may be in use already; a lower seed would hand them
+// out again.
+void SetHandSeed(FcSystemVar& vars, const FcResBuf& value) {
+  if (value.handle >= vars.handseed) vars.handseed = value.handle;
+}
 
 template <auto Field>
 void SetAngle(FcSystemVar& vars, const FcResBuf& value) {

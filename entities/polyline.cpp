@@ -214,18 +214,8 @@ void FcPolyline::Refit() {
   }
 }
 
-void FcPolyline::EnsureFit() {
-  if (!IsFitted() || !fitVertices_.empty()) return;
-  if ((flags_ & kPolylineSplineFit) != 0) {
-    SplineFit();
-  } else {
-    CurveFit();
-  }
-}
-
-const std::vector<PolylineVertex>& FcPolyline::DrawnVertices() {
-  EnsureFit();
-  return IsFitted() ? fitVertices_ : vertices_;
+const std::vector<PolylineVertex>& FcPolyline::DrawnVertices() const {
+  return IsFitted() && !fitVertices_.empty() ? fitVertices_ : vertices_;
 }
 
 const PolylineVertex* FcPolyline::SegmentEnd(int index) const {

@@ -83,9 +83,14 @@ class FcPolyline : public FcEntity {
 
   // Fitting (polyline_fit.cpp). A fit whose point count would pass
   // kMaxFitVertices is refused: the polyline is left unfitted and false
-  // is returned.
-  bool CurveFit();
-  bool SplineFit();
+  // is returned. The fit follows SPLINESEGS and SPLINETYPE of the given
+  // drawing and takes its points' handles from that drawing's seed; without
+  // one, of the drawing the polyline belongs to.
+  bool CurveFit(FcGraph* graph = nullptr);
+  bool SplineFit(FcGraph* graph = nullptr);
+  // Computes a fit that the flags ask for and that is not there yet: a
+  // fitted polyline read from a file carries only its frame.
+  void EnsureFit(FcGraph* graph);
   void Decurve();
   // The fit vertices become the vertices; a fit not computed yet is
   // computed first, so the vertices are never lost.
@@ -152,9 +157,10 @@ class FcPolyline : public FcEntity {
   const PolylineVertex* SegmentEnd(int index) const;
   void CopyOwnFields(const FcEntity* other);
   void Renumber(int from);
-  // The vertices drawn and measured: the fit vertices of a fitted polyline.
-  const std::vector<PolylineVertex>& DrawnVertices();
-  void EnsureFit();
+  // The vertices drawn: the fit vertices of a fitted polyline. Drawing
+  // runs on the regeneration's worker threads, so it never fits: a fit
+  // changes the polyline and takes handles from its drawing.
+  const std::vector<PolylineVertex>& DrawnVertices() const;
   bool FitPointsWouldExceed(std::int64_t count) const;
 
   int WriteDxfLightweight(FcFiler& filer);
@@ -173,3 +179,8 @@ class FcPolyline : public FcEntity {
   std::int32_t flags_ = 0;
   std::int32_t curveType_ = 0;
 };
+
+// Fits every fitted polyline of the drawing that has no fit yet, with the
+// drawing's own settings and handles. The file readers run it once every
+// handle of the file is known, so that no fit point takes one of them.
+void FitReadPolylines(FcGraph& graph);

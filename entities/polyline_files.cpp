@@ -57,7 +57,7 @@ int FcPolyline::WriteDxfLightweight(FcFiler& filer) {
 }
 
 int FcPolyline::WriteDxfHeavy(FcFiler& filer) {
-  EnsureFit();
+  EnsureFit(filer.GetGraph());
   filer.WriteString(100, "AcDb2dPolyline");
   filer.WriteInt(66, 1);
   const bool constant = HasConstantWidth();
@@ -287,7 +287,7 @@ int FcPolyline::ReadDxfSeqend(FcFiler& filer) { return ReadDxfSeqendRecord(filer
 
 void FcPolyline::WriteDwgData(FcFilerDwg& filer) {
   if (IsFitted()) {
-    EnsureFit();
+    EnsureFit(filer.GetGraph());
     filer.WriteBitShort(static_cast<std::int16_t>(flags_ & 0xFFFF));
     filer.WriteBitShort(static_cast<std::int16_t>(curveType_));
     filer.WriteBitDouble(vertices_.empty() ? 0.0 : vertices_.front().startWidth);
@@ -425,7 +425,7 @@ void FcPolyline::FinishDecodedAhead(FcGraph* graph) {
 
 void FcPolyline::WriteDwgHandles(FcFilerDwg& filer, FcHandle, FcHandle, FcHandle) {
   if (!IsFitted()) return;
-  EnsureFit();
+  EnsureFit(filer.GetGraph());
   if (seqendHandle_ == 0) seqendHandle_ = NextSeedHandle(filer.GetGraph());
   const bool spline = (flags_ & kPolylineSplineFit) != 0;
   const std::vector<PolylineVertex>& firstList = spline ? vertices_ : fitVertices_;
@@ -441,7 +441,7 @@ int FcPolyline::ReadDwgHandles(FcFilerDwg& filer, FcHandle& extra1, FcHandle& ex
 
 int FcPolyline::WriteDwgSubRecords(FcFilerDwg& filer) {
   if (GetDwgType() != kDwgTypeHeavy) return kFcStatusNoDwgForm;
-  EnsureFit();
+  EnsureFit(filer.GetGraph());
   struct Record {
     const PolylineVertex* vertex;
     std::int32_t flags;

@@ -4,25 +4,25 @@
 
 #include "core/geometry_basics.h"
 #include "core/splines.h"
+#include "database/block.h"
 #include "database/graph.h"
 #include "entities/polyline.h"
 
 namespace {
 
-FcHandle NextFitHandle() {
-  FcGraph* graph = CurrentGraph();
-  return graph != nullptr ? TakeHandle(graph->GetHandleSeed()) : 0;
-}
+// What a fit takes from the drawing it belongs to: SPLINESEGS, SPLINETYPE
+// and the handles of the points it makes. Without a drawing the points get
+// no handles and the settings are a new drawing's.
+class FitDrawing {
+ public:
+  explicit FitDrawing(FcGraph* graph) : graph_(graph) {}
+  FcHandle NextHandle() const { return graph_ != nullptr ? TakeHandle(graph_->GetHandleSeed()) : 0; }
+  int Segments() const { return graph_ != nullptr ? graph_->GetSysVars().splinesegs : FcSystemVar().splinesegs; }
+  int Type() const { return graph_ != nullptr ? graph_->GetSysVars().splinetype : kCurveCubic; }
 
-int SplineSegments() {
-  const FcGraph* graph = CurrentGraph();
-  return graph != nullptr ? graph->GetSysVars().splinesegs : 8;
-}
-
-int SplineType() {
-  const FcGraph* graph = CurrentGraph();
-  return graph != nullptr ? graph->GetSysVars().splinetype : kCurveCubic;
-}
+ private:
+  FcGraph* graph_;
+};
 
 bool Near(const PolylineVertex& a, const PolylineVertex& b) {
   return std::fabs(a.x - b.x) <= 1e-7 && std::fabs(a.y - b.y) <= 1e-7;
@@ -127,7 +127,8 @@ void FcPolyline::AppendFitVertex(const FcPoint2d& point) {
   fitVertices_.push_back(v);
 }
 
-bool FcPolyline::CurveFit() {
+bool FcPolyline::CurveFit(FcGraph* graph) {
+  const FitDrawing drawing(graph != nullptr ? graph : OwnerGraphOf(*this));
   FreeFitVertices();
   flags_ = (flags_ & ~kPolylineSplineFit) | kPolylineCurveFit;
   SetHeavy(true);
@@ -136,7 +137,7 @@ bool FcPolyline::CurveFit() {
     while (vertices_.size() > 1 && Near(vertices_.back(), vertices_.front())) vertices_.pop_back();
   }
   const auto n = static_cast<std::int64_t>(vertices_.size());
-  const int m = std::max(SplineSegments(), 1);
+  const int m = std::max(drawing.Segments(), 1);
   if (n <= 2 || FitPointsWouldExceed(n * (m + 1))) {
     MakeLightweight();
     return n <= 2;
@@ -156,13 +157,13 @@ bool FcPolyline::CurveFit() {
       v.y = vertices_[i].y + h1 * d.dy[i] + h2 * d.ey[i] + h3 * d.ty[i];
       v.flags = k == 0 ? 0 : kVertexCurveFit;
       v.index = static_cast<int>(fitVertices_.size());
-      v.handle = NextFitHandle();
+      v.handle = drawing.NextHandle();
       fitVertices_.push_back(v);
     }
   }
   if (!closed) {
     PolylineVertex last = vertices_.back();
-    last.handle = NextFitHandle();
+    last.handle = drawing.NextHandle();
     fitVertices_.push_back(last);
   }
   for (PolylineVertex& v : fitVertices_) {
@@ -170,24 +171,25 @@ bool FcPolyline::CurveFit() {
     v.endWidth = width;
     v.bulge = 0.0;
   }
-  if (seqendHandle_ == 0) seqendHandle_ = NextFitHandle();
+  if (seqendHandle_ == 0) seqendHandle_ = drawing.NextHandle();
   return true;
 }
 
-bool FcPolyline::SplineFit() {
+bool FcPolyline::SplineFit(FcGraph* graph) {
+  const FitDrawing drawing(graph != nullptr ? graph : OwnerGraphOf(*this));
   const std::int32_t previousType = curveType_;
   FreeFitVertices();
   flags_ = (flags_ & ~kPolylineCurveFit) | kPolylineSplineFit;
   SetHeavy(true);
   const double width = vertices_.empty() ? 0.0 : vertices_.front().startWidth;
   const auto n = static_cast<std::int64_t>(vertices_.size());
-  const int m = SplineSegments();
+  const int m = drawing.Segments();
   if (n <= 2 || FitPointsWouldExceed((n + 3) * std::max(m, 4))) {
     MakeLightweight();
     return n <= 2;
   }
   for (PolylineVertex& v : vertices_) v.bulge = 0.0;
-  const bool quadratic = previousType == kCurveQuadratic || (previousType == 0 && SplineType() == kCurveQuadratic);
+  const bool quadratic = previousType == kCurveQuadratic || (previousType == 0 && drawing.Type() == kCurveQuadratic);
   curveType_ = quadratic ? kCurveQuadratic : kCurveCubic;
   std::vector<FcPoint2d> p;
   p.reserve(vertices_.size());
@@ -218,13 +220,13 @@ bool FcPolyline::SplineFit() {
   for (int i = 0; i < out.count; ++i) {
     const std::size_t before = fitVertices_.size();
     AppendFitVertex(out[i]);
-    if (fitVertices_.size() > before) fitVertices_.back().handle = NextFitHandle();
+    if (fitVertices_.size() > before) fitVertices_.back().handle = drawing.NextHandle();
   }
   for (PolylineVertex& v : fitVertices_) {
     v.startWidth = width;
     v.endWidth = width;
   }
-  if (seqendHandle_ == 0) seqendHandle_ = NextFitHandle();
+  if (seqendHandle_ == 0) seqendHandle_ = drawing.NextHandle();
   return true;
 }
 
@@ -233,8 +235,27 @@ void FcPolyline::Decurve() {
   for (PolylineVertex& v : vertices_) v.bulge = 0.0;
 }
 
+void FcPolyline::EnsureFit(FcGraph* graph) {
+  if (!IsFitted() || !fitVertices_.empty()) return;
+  if ((flags_ & kPolylineSplineFit) != 0) {
+    SplineFit(graph);
+  } else {
+    CurveFit(graph);
+  }
+}
+
+void FitReadPolylines(FcGraph& graph) {
+  const FcBlockList& blocks = graph.GetBlockList();
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    for (FcEntity* entity : blocks.GetAt(i)->GetEntities()) {
+      if (entity == nullptr || entity->GetKind() != kEntityPolyline) continue;
+      if (auto* polyline = dynamic_cast<FcPolyline*>(entity)) polyline->EnsureFit(&graph);
+    }
+  }
+}
+
 void FcPolyline::ApplyFit() {
-  EnsureFit();
+  EnsureFit(nullptr);
   if (!IsFitted() || fitVertices_.empty()) return;
   vertices_ = std::move(fitVertices_);
   fitVertices_.clear();

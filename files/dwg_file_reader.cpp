@@ -6,6 +6,7 @@
 #include "database/dim_style.h"
 #include "database/graph.h"
 #include "database/header_vars.h"
+#include "entities/polyline.h"
 #include "files/dwg_file.h"
 #include "filers/dwg_sections.h"
 
@@ -158,6 +159,7 @@ FcDwgReadResult ReadDwgFile(FcGraph& graph, FcFilerDwg& filer) {
   filer.StepProgress(1);
 
   if (!ReadTables(graph, filer) || !BindDrawing(graph, filer)) return FcDwgReadResult::kError;
+  FitReadPolylines(graph);
   graph.SetSkippedRecords(filer.GetSkippedByKind());
   return FcDwgReadResult::kDone;
 }

@@ -13,6 +13,7 @@
 #include "database/graph.h"
 #include "database/header_vars.h"
 #include "database/object_factory.h"
+#include "entities/polyline.h"
 #include "filers/filer.h"
 #include "platform/frame_link.h"
 
@@ -659,6 +660,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
       AssignMissingHandles(graph, created);
       const FcDxfReadResult result = FinishReading(graph, filer);
       if (result != FcDxfReadResult::kDone) return result;
+      FitReadPolylines(graph);
       if (skippedByKind != nullptr) *skippedByKind = counted;
       graph.SetSkippedRecords(std::move(counted));
       return FcDxfReadResult::kDone;

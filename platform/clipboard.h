@@ -6,9 +6,9 @@
 
 // The process-wide clipboard, as byte blocks under format names. The
 // window installs the desktop's clipboard; without one (headless runs)
-// nothing can be put or taken. Every call holds the clipboard lock, so the
-// command threads of several drawings take turns; none holds it while the
-// user is asked anything.
+// nothing can be put or taken. Every transfer holds the clipboard lock, so
+// the command threads of several drawings take turns; none holds it while
+// the user is asked anything, nor while it waits for another thread.
 
 // The program's own format: a drawing holding one block, as binary DXF
 // without the file sentinel.
@@ -26,6 +26,10 @@ struct ClipboardAccess {
   // The bytes under the format; false when it cannot be opened or holds
   // nothing of that format.
   std::function<bool(const std::string& format, std::vector<char>& bytes)> get;
+  // Runs a transfer on the thread that owns the clipboard and returns when
+  // it has run (the desktop's: on the window thread); empty runs it on the
+  // calling thread.
+  std::function<void(const std::function<void()>& transfer)> runOnOwner;
 };
 
 // Installs the access (an empty one removes it).

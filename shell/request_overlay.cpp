@@ -32,15 +32,23 @@ void RequestOverlay::Show(FcDisplaySurface& surface, const InputRequest& request
   surface_ = &surface;
   FcDragObject* drag = request.dragObject;
   const bool onCursor = drag != nullptr && drag->mode == 0;
+  hasBand_ = request.hasBase != 0;
+  bandBase_ = Converted(surface, request.basePoint, true);
   if (FcDisplayDevice* device = surface.GetDevice()) {
-    device->bandStyle = request.hasBase != 0 ? request.rubberBand : kBandNone;
-    const FcDevicePoint anchor = ToDevice(surface, Converted(surface, request.basePoint, true));
-    device->bandAnchorX = anchor.x;
-    device->bandAnchorY = anchor.y;
+    device->bandStyle = hasBand_ ? request.rubberBand : kBandNone;
     device->dragPreview = onCursor ? drag : nullptr;
   }
   if (!onCursor) drag_ = drag;
   MoveCursor(cursor);
+}
+
+void RequestOverlay::FollowView() {
+  if (surface_ == nullptr || !hasBand_) return;
+  FcDisplayDevice* device = surface_->GetDevice();
+  if (device == nullptr) return;
+  const FcDevicePoint anchor = ToDevice(*surface_, bandBase_);
+  device->bandAnchorX = anchor.x;
+  device->bandAnchorY = anchor.y;
 }
 
 void RequestOverlay::PlaceCursor(FcDisplaySurface& surface, const FcPoint2d& cursor) {
@@ -54,6 +62,7 @@ void RequestOverlay::PlaceCursor(FcDisplaySurface& surface, const FcPoint2d& cur
 
 bool RequestOverlay::MoveCursor(const FcPoint2d& cursor) {
   if (surface_ == nullptr) return false;
+  FollowView();
   PlaceCursor(*surface_, cursor);
   if (drag_ == nullptr) return false;
   return Preview(Converted(*surface_, cursor, false), 0);
@@ -89,5 +98,6 @@ void RequestOverlay::End() {
   }
   surface_ = nullptr;
   drag_ = nullptr;
+  hasBand_ = false;
   slice_ = FcPreviewSlice{};
 }

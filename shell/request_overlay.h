@@ -30,6 +30,9 @@ class RequestOverlay {
   // The cursor moved to the world point. True when a tracking preview
   // (mode 2) reports that the track is complete.
   bool MoveCursor(const FcPoint2d& cursor);
+  // The view was zoomed, panned or resized: the rubber band starts again
+  // from the base point's new place on the device.
+  void FollowView();
   // A point clicked or typed during a tracking request: the preview gets it
   // with the final flag; its answer is not used.
   void TrackPoint(const FcPoint2d& ucsPoint);
@@ -47,6 +50,10 @@ class RequestOverlay {
 
   FcDisplaySurface* surface_ = nullptr;
   FcDragObject* drag_ = nullptr;
+  // The rubber band's base point, world coordinates; the device holds it
+  // in pixels, which move with the view.
+  bool hasBand_ = false;
+  FcPoint2d bandBase_;
   FcPoint2d previewPoint_;
   FcPreviewSlice slice_;
 };

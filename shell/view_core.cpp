@@ -10,6 +10,8 @@
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/temporary_entity.h"
+#include "entities/text.h"
+#include "platform/code_page_conversion.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"
 #include "shell/object_snap.h"
@@ -39,6 +41,14 @@ std::string ClickedPointText(const FcPoint2d& point) {
   *end++ = GetNumberSeparators().list;
   end = std::to_chars(end, text + sizeof text, point.y).ptr;
   return std::string(text, end);
+}
+
+// The prompts a click answers with its point. A click means nothing to the
+// others: a clicked point given as a string, keyword or number would be
+// taken as typed text.
+bool TakesClickedPoints(std::int32_t kind) {
+  return kind == kRequestPoint || kind == kRequestTrack || kind == kRequestPointOrObjects ||
+         kind == kRequestDistance || kind == kRequestAngle;
 }
 
 }  // namespace
@@ -160,12 +170,15 @@ void CChildView::OnChar(char ch) {
   std::string line;
   const bool blankIsText = requestOpen_ && request_.blankIsText != 0;
   const ViewFrameLink::LineEnd end = frame_.FeedCommandLineChar(ch, blankIsText, line);
-  if (end == ViewFrameLink::LineEnd::kNone) return;
+  if (end == ViewFrameLink::LineEnd::kNone) {
+    if (CommandRuns()) ShowTypedText();
+    return;
+  }
   if (CommandRuns()) {
     if (end == ViewFrameLink::LineEnd::kCancel)
       CancelPrompt();
     else
-      DeliverInput(*this, line, true);
+      DeliverInput(*this, DrawingText(line), true);
     return;
   }
   if (grips_.IsPending()) {
@@ -201,6 +214,18 @@ void CChildView::OnChar(char ch) {
   std::string echoed = repeated;
   frame_.EchoCommandText(echoed);
   StartCommand(repeated, true);
+}
+
+void CChildView::ShowTypedText() {
+  if (request_.requestKind != kRequestTextLine) return;
+  auto* text = dynamic_cast<FcText*>(request_.tempEntity);
+  if (text == nullptr) return;
+  text->SetText(DrawingText(frame_.TypedInput()));
+  DrawTemporaryEntity(Drawing(), text);
+}
+
+std::string CChildView::DrawingText(std::string_view typed) {
+  return Utf8ToCodePage(typed, Drawing().GetSysVars().dwgcodepage);
 }
 
 void CChildView::AnswerWithPiece(std::string text) {
@@ -328,7 +353,7 @@ bool CChildView::FindSnapPoint(const FcPoint2d& cursor, FcPoint2d& point, int& m
 }
 
 void CChildView::OnPointClick(const FcPoint2d& cursor) {
-  if (!IsWaitingForInput()) return;
+  if (!IsWaitingForInput() || frame_.HasTypedInput() || !TakesClickedPoints(request_.requestKind)) return;
   FcPoint2d point;
   if (!frame_.CursorPoint(point)) return;
   FcPoint2d snapped;

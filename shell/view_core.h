@@ -44,7 +44,9 @@ class CChildView : public CommandViewLink, public TypedInputView {
   void StartCommand(const std::string& text, bool remember);
   // WM_FC_COMMAND_DONE.
   void OnCommandFinished(int status);
-  // One character typed into the view (or the command line).
+  // One byte of UTF-8 text typed into the view (or the command line). A
+  // finished line reaches the prompt in the drawing's code page; the text
+  // line being typed at a prompt that shows a text entity shows in it.
   void OnChar(char ch);
   // Answers the waiting prompt with a piece; the piece stays queued for the
   // next prompt while the command computes.
@@ -54,9 +56,10 @@ class CChildView : public CommandViewLink, public TypedInputView {
   int BeginInputRequest();
   int EndInputRequest();
   // A left click at a point (current UCS) with the mouse key state (Shift
-  // is 0x04) while a point or selection prompt waits: the click answers it.
-  // False when no such prompt waits or typed input is pending, so that the
-  // click does nothing.
+  // is 0x04) while a point, selection or text-line prompt waits: the click
+  // answers it; at a text-line prompt together with the line typed so far.
+  // False when no such prompt waits, or typed input is pending at a point
+  // or selection prompt, so that the click does nothing.
   bool AnswerClick(int keyState, FcPoint2d point);
 
   // Object snap for the waiting point prompt (cursor mode 3) at the cursor,
@@ -64,9 +67,11 @@ class CChildView : public CommandViewLink, public TypedInputView {
   // LASTPOINT as the base point. False when the prompt does not snap or
   // nothing was found; mode receives the mode found (0 then).
   bool FindSnapPoint(const FcPoint2d& cursor, FcPoint2d& point, int& mode);
-  // A left click at the cursor (world coordinates) while a prompt waits:
-  // the cursor point, snapped where object snap applies, answers it. A
-  // one-shot override that finds nothing refuses the click and is dropped.
+  // A left click at the cursor (world coordinates) while a prompt that takes
+  // points waits and nothing is typed: the cursor point, snapped where object
+  // snap applies, answers it. A one-shot override that finds nothing refuses
+  // the click and is dropped. Typed input is the user's answer in the
+  // making: the click leaves it alone.
   void OnPointClick(const FcPoint2d& cursor);
 
   // "Paste text to command bar": the clipboard's text typed into the
@@ -140,6 +145,10 @@ class CChildView : public CommandViewLink, public TypedInputView {
   // Skips "^C" pieces; the first other piece, or false when none is left.
   bool TakeNonCancelPiece(std::string& piece);
   void ClearFilterAndOverride();
+  // The pending typed input shown in the prompt's text entity.
+  void ShowTypedText();
+  // Typed (UTF-8) text in the drawing's code page.
+  std::string DrawingText(std::string_view typed);
 
   WindowThread& window_;
   ViewFrameLink& frame_;

@@ -16,12 +16,15 @@ class ViewFrameLink {
 
   virtual ~ViewFrameLink() = default;
 
-  // One typed character to both command lines. CR and LF end the line, so
-  // does a blank unless blankIsText; Esc cancels it (" *Cancel*"); any
-  // other character is added. On kLine, line receives the typed text.
+  // One typed byte of UTF-8 text to both command lines. CR and LF end the
+  // line, so does a blank unless blankIsText; Esc cancels it (" *Cancel*");
+  // Backspace takes the last character back; any other byte is added. On
+  // kLine, line receives the typed text.
   virtual LineEnd FeedCommandLineChar(char ch, bool blankIsText, std::string& line) = 0;
   // The command line holds typed, uncommitted input.
   virtual bool HasTypedInput() = 0;
+  // That input, UTF-8.
+  virtual std::string TypedInput() = 0;
   virtual void SetPromptText(const std::string& text) = 0;
   // Clearing also empties both prompts and takes the status bar out of its
   // progress mode.

@@ -1,5 +1,7 @@
 #include "window/command_line_model.h"
 
+#include "core/utf8_characters.h"
+
 namespace {
 constexpr char kEscape = 27;
 constexpr char kBackspace = 8;
@@ -20,7 +22,7 @@ ViewFrameLink::LineEnd CommandLineModel::Feed(char ch, bool blankIsText, std::st
     return ViewFrameLink::LineEnd::kCancel;
   }
   if (ch == kBackspace) {
-    if (!input_.empty()) input_.pop_back();
+    EraseLastUtf8Character(input_);
     return ViewFrameLink::LineEnd::kNone;
   }
   input_ += ch;

@@ -8,7 +8,8 @@
 // What one drawing's command line holds: the prompt, the typed and not yet
 // committed input, and the committed lines. The drawing window feeds it
 // and the command-line bar shows it; each drawing keeps its own, so a
-// half-typed line survives switching drawings.
+// half-typed line survives switching drawings. Typed text is UTF-8: the
+// view turns it into the drawing's code page where it enters the drawing.
 class CommandLineModel {
  public:
   ViewFrameLink::LineEnd Feed(char ch, bool blankIsText, std::string& line);
@@ -20,6 +21,7 @@ class CommandLineModel {
   void AddHistoryLine(const std::string& text) { history_.push_back(text); }
 
   bool HasInput() const { return !input_.empty(); }
+  const std::string& Input() const { return input_; }
   // The line as shown: the prompt (or "Command") and what was typed.
   std::string DisplayedLine() const;
   const std::vector<std::string>& History() const { return history_; }

@@ -53,21 +53,10 @@ bool Get(const std::string& format, std::vector<char>& bytes) {
 
 void InstallDesktopClipboard(WindowThread& window) {
   ClipboardAccess access;
-  access.put = [&window](const std::string& format, const std::vector<char>& bytes) {
-    bool done = false;
-    window.Send([&] { done = Put(format, bytes); });
-    return done;
-  };
-  access.formats = [&window](std::vector<std::string>& formats) {
-    bool done = false;
-    window.Send([&] { done = Formats(formats); });
-    return done;
-  };
-  access.get = [&window](const std::string& format, std::vector<char>& bytes) {
-    bool done = false;
-    window.Send([&] { done = Get(format, bytes); });
-    return done;
-  };
+  access.put = Put;
+  access.formats = Formats;
+  access.get = Get;
+  access.runOnOwner = [&window](const std::function<void()>& transfer) { window.Send(transfer); };
   SetClipboardAccess(std::move(access));
 }
 

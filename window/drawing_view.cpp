@@ -116,6 +116,8 @@ void DrawingView::AddHistoryLine(const std::string& text) {
 ViewFrameLink::LineEnd DrawingView::FeedCommandLineChar(char ch, bool blankIsText, std::string& line) {
   const LineEnd end = commandLine_.Feed(ch, blankIsText, line);
   Changed();
+  // A text typed at a text prompt shows in the drawing as it grows.
+  update();
   return end;
 }
 
@@ -248,6 +250,11 @@ void DrawingView::ApplySize() {
 void DrawingView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   sizePending_ = true;
+  // The prompt's rubber band and preview were placed for the old size.
+  if (core_.IsWaitingForInput()) {
+    overlay_.End();
+    core_.OnChar(27);
+  }
   update();
 }
 

@@ -116,6 +116,7 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // ViewFrameLink.
   LineEnd FeedCommandLineChar(char ch, bool blankIsText, std::string& line) override;
   bool HasTypedInput() override { return commandLine_.HasInput(); }
+  std::string TypedInput() override { return commandLine_.Input(); }
   void SetPromptText(const std::string& text) override;
   void SetCommandActive(bool active) override;
   void EchoCommandText(std::string& text) override;

@@ -173,7 +173,9 @@ void DrawingView::keyPressEvent(QKeyEvent* event) {
     default:
       break;
   }
-  const QByteArray text = event->text().toLatin1();
+  // The command line keeps what is typed as UTF-8, whatever the drawing's
+  // code page; the view converts it where it enters the drawing.
+  const QByteArray text = event->text().toUtf8();
   if (text.isEmpty()) {
     QWidget::keyPressEvent(event);
     return;
@@ -231,6 +233,7 @@ void DrawingView::mouseMoveEvent(QMouseEvent* event) {
   }
   Surface().RequestRedrawStop(FcPendingInput::kMouseMove);
   Surface().Pan(WorldAt(cursor_), panAnchor_, false);
+  overlay_.FollowView();
   RedrawNow();
 }
 

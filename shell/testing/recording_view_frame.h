@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/utf8_characters.h"
 #include "shell/view_frame_link.h"
 
 // A frame link for headless runs: a command line that keeps its history as
@@ -31,7 +32,7 @@ class RecordingViewFrame : public ViewFrameLink {
       prompt_.clear();
       end = LineEnd::kCancel;
     } else if (ch == 8) {
-      if (!input_.empty()) input_.pop_back();
+      EraseLastUtf8Character(input_);
     } else {
       input_ += ch;
     }
@@ -41,6 +42,10 @@ class RecordingViewFrame : public ViewFrameLink {
   bool HasTypedInput() override {
     std::lock_guard lock(mutex_);
     return !input_.empty();
+  }
+  std::string TypedInput() override {
+    std::lock_guard lock(mutex_);
+    return input_;
   }
   void SetPromptText(const std::string& text) override {
     std::lock_guard lock(mutex_);

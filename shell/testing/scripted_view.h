@@ -56,21 +56,23 @@ class ScriptedView {
   }
   void PressEsc() { Type({}, 27); }
   // A left click at the point (the scripted drawings keep the world as
-  // their UCS; 0x04 in keyState holds Shift). With no command waiting it
-  // selects and edits grips; a point prompt takes it through object snap,
-  // a pick prompt with its key state. False when nothing took the click.
+  // their UCS; 0x04 in keyState holds Shift), as the drawing window gives
+  // it. With no command waiting it selects and edits grips; a pick or
+  // text-line prompt takes it with its key state, other prompts through
+  // object snap. False when the click could not be given.
   bool Click(const FcPoint2d& point, int keyState = 0) {
     if (!WaitForPromptOrIdle()) return false;
     if (!IsWaitingForInput()) {
       window_.Send([&] { view_.OnIdleClick(point, keyState); });
       return true;
     }
-    if (view_.GetInputRequest().cursorMode == kCursorPoint) {
-      frame_.SetCursor(point);
-      window_.Send([&] { view_.OnPointClick(point); });
+    if (view_.GetInputRequest().cursorMode != kCursorPoint &&
+        OnWindowThread([&] { return view_.AnswerClick(keyState, point); })) {
       return true;
     }
-    return OnWindowThread([&] { return view_.AnswerClick(keyState, point); });
+    frame_.SetCursor(point);
+    window_.Send([&] { view_.OnPointClick(point); });
+    return true;
   }
   // A double click at the point while no command runs: the first click
   // selects, the second edits what is there. False when nothing was

@@ -143,6 +143,11 @@ TEST(SystemVarTest, SetOnlyNamesStoreWithTheirRules) {
   seed.handle = 0x1234567890ULL;
   EXPECT_EQ(vars.SetVar("handseed", seed), FcSysVarResult::kDone);
   EXPECT_EQ(vars.handseed, 0x1234567890ULL);
+  // Handles below the seed may be taken: a lower seed would give them out
+  // a second time.
+  seed.handle = 0x1234567800ULL;
+  EXPECT_EQ(vars.SetVar("handseed", seed), FcSysVarResult::kDone);
+  EXPECT_EQ(vars.handseed, 0x1234567890ULL);
 
   EXPECT_EQ(SetByName(vars, "cmljust", Int(3)), FcSysVarResult::kDone);
   EXPECT_EQ(vars.cmljust, 0);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "database/block.h"
 #include "database/graph.h"
+#include "display/display_surface.h"
 #include "entities/polyline.h"
 #include "entities/polyline_3d.h"
 #include "files/drawing_file.h"
@@ -143,6 +145,65 @@ TEST(PolylineFilesTest, AnIndependentReaderSeesTheSameVerticesAndAuditsClean) {
             "(0.0, 10.0, 0.0, 0.0, 1.0)]\n"
             "POLYLINE 4 4\n"
             "POLYLINE 3 0\n");
+}
+
+// Regeneration draws on worker threads, where the current drawing is the
+// active window's, perhaps another one. So the reader fits a fitted
+// polyline, with the SPLINESEGS and handles of the drawing it reads into,
+// and drawing takes no handle from any drawing.
+TEST(PolylineFilesTest, FittedPolylinesAreFittedByTheReaderWithTheirOwnDrawingsSettings) {
+  TempDir dir;
+  FcGraph source;
+  source.GetSysVars().SetSplineSegs(3);
+  {
+    FcCurrentGraphScope scope(source);
+    for (int i = 0; i < 400; ++i) {
+      auto* polyline = new FcPolyline;
+      for (int j = 0; j < 5; ++j) polyline->AppendVertex({i * 40.0 + j * 7.0, (j % 2) * 10.0 + i}, 0, 0, 0);
+      ASSERT_TRUE(i % 2 == 0 ? polyline->CurveFit() : polyline->SplineFit());
+      source.AddEntity(polyline, false);
+    }
+  }
+  const std::vector<const FcPolyline*> written = PolylinesOf(source);
+  FcGraph active;
+  active.GetSysVars().SetSplineSegs(20);
+  const FcHandle activeSeed = active.GetHandleSeed();
+  for (const auto& [kind, file] : {std::pair{FcFileKind::kAsciiDxf, "fit.dxf"}, std::pair{FcFileKind::kDwg, "fit.dwg"}}) {
+    SCOPED_TRACE(file);
+    const std::string path = dir.path() + file;
+    ASSERT_EQ(SaveDrawing(source, path, kind, false, false), FcSaveResult::kDone);
+    SetActiveGraphQuery([&active](FcGraph** result) {
+      *result = &active;
+      return 0;
+    });
+    FcGraph read;
+    ASSERT_EQ(OpenDrawing(read, path, false, nullptr), FcOpenResult::kDone);
+    const FcHandle seedAfterOpen = read.GetHandleSeed();
+    const std::vector<const FcPolyline*> polylines = PolylinesOf(read);
+    ASSERT_EQ(polylines.size(), written.size());
+    std::set<FcHandle> handles;
+    for (const FcPolyline* polyline : polylines) {
+      handles.insert(polyline->GetHandle());
+      for (const PolylineVertex& v : polyline->GetVertices()) handles.insert(v.handle);
+    }
+    for (std::size_t i = 0; i < polylines.size(); ++i) {
+      const std::vector<PolylineVertex>& fit = polylines[i]->GetFitVertices();
+      const std::vector<PolylineVertex>& want = written[i]->GetFitVertices();
+      ASSERT_EQ(fit.size(), want.size()) << i;
+      for (std::size_t j = 0; j < fit.size(); ++j) {
+        EXPECT_NEAR(fit[j].x, want[j].x, 1e-9);
+        EXPECT_NEAR(fit[j].y, want[j].y, 1e-9);
+        EXPECT_NE(fit[j].handle, 0u);
+        EXPECT_LT(fit[j].handle, seedAfterOpen);
+        EXPECT_TRUE(handles.insert(fit[j].handle).second) << "handle " << fit[j].handle << " given twice";
+      }
+    }
+    read.GetDisplaySurface()->regenThreads = 4;
+    read.Regen();
+    SetActiveGraphQuery(nullptr);
+    EXPECT_EQ(read.GetHandleSeed(), seedAfterOpen);
+    EXPECT_EQ(active.GetHandleSeed(), activeSeed);
+  }
 }
 
 TEST(PolylineFilesTest, HeavyPolylinesWithoutFitVerticesReadAsLightweight) {

@@ -42,14 +42,24 @@ struct OverlaySurface {
   OverlayRecordingDevice* device = nullptr;
 };
 
-using RequestOverlayLineTest = CommandScriptTest;
+class RequestOverlayLineTest : public CommandScriptTest {
+ protected:
+  // "line" from (10,20), waiting for its next point.
+  void StartLine() {
+    script_.Type("line");
+    ASSERT_TRUE(script_.WaitForPromptOrIdle());
+    script_.Type("10,20");
+    ASSERT_TRUE(script_.WaitForPromptOrIdle());
+    ASSERT_TRUE(script_.IsWaitingForInput());
+  }
+  void CancelLine() {
+    script_.PressEsc();
+    ASSERT_TRUE(script_.WaitUntilIdle());
+  }
+};
 
 TEST_F(RequestOverlayLineTest, TheLineCommandsRubberLineFollowsTheCursor) {
-  script_.Type("line");
-  ASSERT_TRUE(script_.WaitForPromptOrIdle());
-  script_.Type("10,20");
-  ASSERT_TRUE(script_.WaitForPromptOrIdle());
-  ASSERT_TRUE(script_.IsWaitingForInput());
+  ASSERT_NO_FATAL_FAILURE(StartLine());
   script_.OnWindowThread([this] {
     OverlaySurface view(&script_.Drawing());
     RequestOverlay overlay;
@@ -64,8 +74,35 @@ TEST_F(RequestOverlayLineTest, TheLineCommandsRubberLineFollowsTheCursor) {
     EXPECT_TRUE(view.Band().empty()) << "no band once the prompt is answered";
     return 0;
   });
-  script_.PressEsc();
-  ASSERT_TRUE(script_.WaitUntilIdle());
+  CancelLine();
+}
+
+// A zoom or a pan moves the base point on the device: the band starts again
+// from there, on the next cursor movement and as soon as the view follows.
+TEST_F(RequestOverlayLineTest, TheRubberLineStartsFromTheBasePointAfterTheViewChanged) {
+  ASSERT_NO_FATAL_FAILURE(StartLine());
+  script_.OnWindowThread([this] {
+    OverlaySurface view(&script_.Drawing());
+    RequestOverlay overlay;
+    overlay.Show(view.surface, script_.View().GetInputRequest(), {50, 20});
+    FcViewTransform& transform = *view.surface.GetView();
+    // Twice as close, about the world's origin.
+    transform.x1 = 200.0;
+    transform.y1 = 150.0;
+    transform.Update();
+    overlay.MoveCursor({50, 20});
+    EXPECT_EQ(view.Band(), (FcDevicePolyline{{20, 40}, {100, 40}})) << "after a zoom";
+    // Panned 10 units to the left: the cursor has not moved yet.
+    transform.x0 = 10.0;
+    transform.x1 = 210.0;
+    transform.Update();
+    overlay.FollowView();
+    EXPECT_EQ(view.device->bandAnchorX, 0);
+    EXPECT_EQ(view.device->bandAnchorY, 40);
+    overlay.End();
+    return 0;
+  });
+  CancelLine();
 }
 
 // A mode 1 preview of many items that writes down which item it drew for

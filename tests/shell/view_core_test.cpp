@@ -237,6 +237,45 @@ TEST(ViewCoreTest, CloseStatusAsksTheFrameAndLeavesTheQueue) {
 // Pasted text goes into the command line only up to its first line end,
 // and while idle only up to its first blank, so that a command name waits
 // for the user's Enter; a prompt that takes blanks gets them.
+// A click answers only the prompts that take points, and only while nothing
+// is typed there: it neither joins a half-typed answer nor becomes the text
+// of a string or number prompt.
+TEST(ViewCoreTest, AClickLeavesTypedAnswersAndTextPromptsAlone) {
+  std::vector<int> statuses;
+  FcPoint2d point;
+  std::string string;
+  int integer = 0;
+  UseTestCommand([&] {
+    const FcPoint2d base{1, 1};
+    std::string text;
+    statuses.push_back(GetPoint(&base, "Next point", point, text));
+    statuses.push_back(GetString("Name", string));
+    statuses.push_back(GetInteger("Count", integer, text));
+    return kStatusDone;
+  });
+  ScriptedView script;
+  script.Type("TestBody");
+  ASSERT_TRUE(script.WaitForPromptOrIdle());
+  script.Type("12", '\0');
+  ASSERT_TRUE(script.Click({15.17, 194.65}));
+  EXPECT_TRUE(script.IsWaitingForInput());
+  EXPECT_EQ(script.Frame().TypedInput(), "12");
+  script.Type(",5");
+  for (const char* answer : {"abc", "7"}) {
+    ASSERT_TRUE(script.WaitForPromptOrIdle() && script.IsWaitingForInput());
+    ASSERT_TRUE(script.Click({15.17, 194.65}));
+    EXPECT_TRUE(script.IsWaitingForInput()) << answer;
+    EXPECT_FALSE(script.Frame().HasTypedInput()) << answer;
+    script.Type(answer);
+  }
+  ASSERT_TRUE(script.WaitUntilIdle());
+  EXPECT_EQ(statuses, (std::vector<int>{FC_INPUT_OK, FC_INPUT_OK, FC_INPUT_OK}));
+  EXPECT_EQ(point.x, 12.0);
+  EXPECT_EQ(point.y, 5.0);
+  EXPECT_EQ(string, "abc");
+  EXPECT_EQ(integer, 7);
+}
+
 TEST(ViewCoreTest, PastedTextStopsAtALineEndAndWhileIdleAtABlank) {
   std::vector<std::string> answers;
   UseTestCommand([&] {
@@ -274,7 +313,8 @@ TEST(ViewCoreTest, ThePasteTakesTheClipboardsText) {
                         const std::string text = "Erase all";
                         bytes.assign(text.begin(), text.end());
                         return format == kTextClipboardFormat;
-                      }});
+                      },
+                      nullptr});
   ScriptedView script;
   EXPECT_FALSE(script.OnWindowThread([&] { return script.View().CanPasteText(); }));
   formats = {kDrawingClipboardFormat, kTextClipboardFormat};

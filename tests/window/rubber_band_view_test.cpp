@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSettings>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,12 +12,7 @@
 #include "display/display_surface.h"
 #include "display/drag_circle.h"
 #include "display/view_transform.h"
-#include "platform/qt/program_settings_store.h"
-#include "tests/support/gui_application.h"
-#include "tests/support/program_settings_guard.h"
-#include "tests/support/temp_dir.h"
-#include "window/main_frame.h"
-#include "window/program_start.h"
+#include "tests/support/program_window_test.h"
 #include "window/screen_device.h"
 
 namespace {
@@ -32,42 +26,8 @@ bool InkedNear(const QImage& image, QPoint at, QRgb background) {
   return false;
 }
 
-// A new drawing in the program's window, driven by keys and mouse moves.
-class RubberBandViewTest : public testing::Test {
+class RubberBandViewTest : public ProgramWindowTest {
  protected:
-  RubberBandViewTest() {
-    GuiApplication();
-    qputenv("HOME", QByteArray::fromStdString(home_.path()));
-    store_ = OpenSettingsStore(home_.path() + "kovra.ini");
-    frame_ = StartProgram({}, *store_, home_.path() + "kovra");
-    frame_->resize(800, 600);
-    frame_->show();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-  }
-  ~RubberBandViewTest() override { frame_.reset(); }
-
-  DrawingView& View() { return *frame_->ActiveView(); }
-
-  void Press(int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&View(), &press);
-  }
-  void WaitForPromptOrIdle() {
-    DrawingView& view = View();
-    while (!view.Core().IsWaitingForInput() && view.Core().CommandRuns())
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  void TypeLine(const std::string& line) {
-    for (char ch : line) Press(0, QString(QChar(ch)));
-    Press(Qt::Key_Return);
-    WaitForPromptOrIdle();
-  }
-  void MoveMouse(QPoint pixel) {
-    const QPointF at(pixel);
-    QMouseEvent move(QEvent::MouseMove, at, View().mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&View(), &move);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-  }
   // The world point under the widget pixel, as the command line takes it.
   std::string PointAt(QPoint pixel) {
     double x = 0.0;
@@ -77,11 +37,6 @@ class RubberBandViewTest : public testing::Test {
     std::snprintf(text, sizeof text, "%.12g,%.12g", x, y);
     return text;
   }
-
-  ProgramSettingsGuard settingsGuard_;
-  TempDir home_;
-  std::unique_ptr<QSettings> store_;
-  std::unique_ptr<MainFrame> frame_;
 };
 
 TEST_F(RubberBandViewTest, TheLineCommandsRubberLineFollowsTheMouseOverThePicture) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/dialogs/mtext_dlg.h"
+#include "core/code_pages.h"
 #include "tests/support/command_script.h"
 #include "database/graph.h"
 #include "database/layer.h"
@@ -89,6 +90,82 @@ TEST_F(DTextCommandTest, StyleChoiceAndFixedHeight) {
   EXPECT_EQ(texts[0]->GetStyleName(), "Fixed");
   // No height prompt for a style of fixed height.
   for (const std::string& prompt : prompts) EXPECT_EQ(prompt.find("height"), std::string::npos);
+}
+
+// Starts DText with the answers and waits at its first text line.
+bool StartLines(ScriptedView& script, const std::vector<std::string>& answers) {
+  script.Type("dtext");
+  for (const std::string& answer : answers) {
+    if (!script.WaitForPromptOrIdle() || !script.IsWaitingForInput()) return false;
+    script.Type(answer);
+  }
+  return script.WaitForPromptOrIdle() && script.IsWaitingForInput();
+}
+
+// The line typed so far, as the text being typed shows it in the drawing.
+std::string LiveText(ScriptedView& script) {
+  return script.OnWindowThread([&script] {
+    const auto* text = dynamic_cast<const FcText*>(script.View().GetInputRequest().tempEntity);
+    return text != nullptr ? text->GetText() : std::string("(no text shown)");
+  });
+}
+
+// Each line shows in the drawing as it is typed. A pick places what was
+// typed and starts the next line there; the pick itself is never text.
+TEST_F(DTextCommandTest, TypedLinesShowAsTypedAndAPickStartsTheNextLine) {
+  ASSERT_TRUE(StartLines(script_, {"1,2", "2.5", "0"}));
+  script_.Type("ab", '\0');
+  EXPECT_EQ(LiveText(script_), "ab");
+  script_.Type("\b", '\0');
+  EXPECT_EQ(LiveText(script_), "a");
+  script_.Type("b", '\0');
+  ASSERT_TRUE(script_.Click({20, 30}));
+  ASSERT_TRUE(script_.WaitForPromptOrIdle() && script_.IsWaitingForInput());
+  EXPECT_EQ(LiveText(script_), "");
+  // A pick with nothing typed only moves the next line.
+  ASSERT_TRUE(script_.Click({40, 50}));
+  ASSERT_TRUE(script_.Answer({"cd", ""}));
+
+  const std::vector<const FcText*> texts = EntitiesOf<FcText>();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0]->GetText(), "ab");
+  ExpectPointNear(texts[0]->GetInsertionPoint(), {1, 2}, 1e-9);
+  EXPECT_EQ(texts[1]->GetText(), "cd");
+  ExpectPointNear(texts[1]->GetInsertionPoint(), {40, 50}, 1e-9);
+  EXPECT_EQ(UndoNames(), (std::vector<std::string>{"DText", "DText"}));
+  const std::vector<std::string> history = script_.Frame().History();
+  EXPECT_NE(std::find(history.begin(), history.end(), "Input text:ab"), history.end());
+}
+
+// What is typed is Unicode on the command line; a line enters the drawing
+// in the drawing's code page, and Backspace takes back whole characters.
+TEST_F(DTextCommandTest, TypedCharactersEnterTheDrawingInItsCodePage) {
+  const struct {
+    const char* codePage;
+    std::string typed;  // UTF-8, "\b" is Backspace
+    std::string stored;
+  } cases[] = {
+      {"ANSI_1252", "caf\xc3\xa9", "caf\xe9"},
+      {"ANSI_1252", "5 \xe2\x82\xac", "5 \x80"},
+      {"ANSI_1252", "x\xe2\x82\xac\b\xc3\xa9", "x\xe9"},
+      {"ANSI_1251", "\xd0\x96\xd0\xb0", "\xc6\xe0"},
+      {"ANSI_1253", "\xce\xa9", "\xd9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage + std::string(" ") + c.typed);
+    script_.OnWindowThread([&] {
+      script_.Drawing().GetSysVars().SetCodePage(CodePageFromName(c.codePage));
+      return 0;
+    });
+    ASSERT_TRUE(StartLines(script_, {"0,0", "1", "0"}));
+    script_.Type(c.typed, '\0');
+    EXPECT_EQ(LiveText(script_), c.stored);
+    script_.Type("");
+    ASSERT_TRUE(script_.Answer({""}));
+    const std::vector<const FcText*> texts = EntitiesOf<FcText>();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back()->GetText(), c.stored);
+  }
 }
 
 TEST_F(DTextCommandTest, CancelledBeforeTheLinesLeavesNothing) {
