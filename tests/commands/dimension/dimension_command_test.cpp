@@ -59,6 +59,9 @@ TEST_F(DimensionCommandTest, DimLinearOrientationAndOptions) {
       {{"0,0", "10,4", "5,10", ""}, 0.0, 10.0, ""},
       {{"0,0", "10,4", "v", "5,10", ""}, kHalfPi, 4.0, ""},
       {{"0,0", "10,4", "r", "45", "20,0", ""}, kPi / 4.0, std::sqrt(116.0) * std::cos(std::atan2(4.0, 10.0) - kPi / 4.0), ""},
+      // A turned line still lets the location choose across it.
+      {{"0,0", "10,0", "r", "30", "-10,20", ""}, kPi / 6.0, 10.0 * std::cos(kPi / 6.0), ""},
+      {{"0,0", "10,0", "r", "30", "30,10", ""}, 2.0 * kPi / 3.0, 5.0, ""},
       {{"0,0", "10,4", "t", "about <>", "5,10"}, 0.0, 10.0, "about <>"},
       {{"0,0", "10,4", "a", "30", "5,10", " "}, 0.0, 10.0, " "},
   };
@@ -70,6 +73,59 @@ TEST_F(DimensionCommandTest, DimLinearOrientationAndOptions) {
     EXPECT_NEAR(dimensions[0]->GetRotation(), c.rotation, 1e-9) << c.answers[2];
     EXPECT_NEAR(dimensions[0]->GetMeasurement(), c.measurement, 1e-9) << c.answers[2];
     EXPECT_EQ(dimensions[0]->GetTextOverride(), c.text) << c.answers[2];
+  }
+}
+
+// The axis keywords are offered until an axis is fixed; "Rotated" fixes
+// none.
+TEST_F(DimensionCommandTest, DimLinearOffersTheAxisKeywordsUntilAnAxisIsFixed) {
+  ASSERT_TRUE(RunScript(script_, "DimLinear", {"0,0", "10,4", "r", "30", "h", "t", "", "5,10"}));
+  std::vector<std::string> locationPrompts;
+  for (const std::string& prompt : script_.Frame().Prompts())
+    if (prompt.rfind("Dimension line location", 0) == 0) locationPrompts.push_back(prompt);
+  const std::string all = "Dimension line location (Text/Angle/Horizontal/Vertical/Rotated)";
+  const std::string textAngle = "Dimension line location (Text/Angle)";
+  EXPECT_EQ(locationPrompts, (std::vector<std::string>{all, all, textAngle, textAngle}));
+  EXPECT_EQ(script_.Frame().Prompts().back(), textAngle);
+  const std::vector<const FcDimRotate*> dimensions = EntitiesOf<FcDimRotate>();
+  ASSERT_EQ(dimensions.size(), 1u);
+  EXPECT_EQ(dimensions[0]->GetRotation(), 0.0);
+  EXPECT_NEAR(dimensions[0]->GetMeasurement(), 10.0, 1e-9);
+}
+
+// A picked circle is measured along the dimension line: across it when
+// the location lies above or below, along the quarter turn when beside it;
+// "Vertical" and "Rotated" turn the measured diameter with the line.
+TEST_F(DimensionCommandTest, DimLinearOnAPickedCircleMeasuresTheDiameterAlongTheLine) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    double rotation;
+    FcPoint2d p13;
+    FcPoint2d p14;
+  };
+  const double c30 = 20.0 * std::cos(kPi / 6.0);
+  const Case cases[] = {
+      {"above", {"", "220,150", "200,190", ""}, 0.0, {220, 150}, {180, 150}},
+      {"beside", {"", "220,150", "260,150", ""}, kHalfPi, {200, 170}, {200, 130}},
+      {"vertical, above", {"", "220,150", "v", "200,190", ""}, kHalfPi, {200, 170}, {200, 130}},
+      {"rotated, across", {"", "220,150", "r", "30", "180,184.641", ""}, kPi / 6.0, {200 + c30, 160},
+       {200 - c30, 140}},
+      {"rotated, beside", {"", "220,150", "r", "30", "251.962,180", ""}, 2.0 * kPi / 3.0, {190, 150 + c30},
+       {210, 150 - c30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedView script;
+    ShowPickableWindow(script);
+    ASSERT_TRUE(RunScript(script, "circle", {"200,150", "20"}));
+    ASSERT_TRUE(RunScript(script, "DimLinear", c.answers));
+    const std::vector<const FcDimRotate*> dimensions = EntitiesIn<FcDimRotate>(script);
+    ASSERT_EQ(dimensions.size(), 1u);
+    EXPECT_NEAR(dimensions[0]->GetRotation(), c.rotation, 1e-9);
+    ExpectPointNear(dimensions[0]->GetDefPoint13(), c.p13, 1e-9);
+    ExpectPointNear(dimensions[0]->GetDefPoint14(), c.p14, 1e-9);
+    EXPECT_NEAR(dimensions[0]->GetMeasurement(), 40.0, 1e-9);
   }
 }
 
