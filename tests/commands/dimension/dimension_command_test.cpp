@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/dim_style.h"
+#include "entities/dim_angular.h"
 #include "entities/dim_linear.h"
 #include "entities/dim_ordinate.h"
 #include "entities/dim_radial.h"
@@ -286,6 +287,7 @@ class DimensionPreviewTest : public DimensionCommandTest {
     FcPoint2d p10;
     FcPoint2d p15;
     bool drawn = false;
+    double measurement = 0.0;
   };
   Look MoveTo(const FcPoint2d& cursor) {
     return script_.OnWindowThread([&] {
@@ -295,7 +297,7 @@ class DimensionPreviewTest : public DimensionCommandTest {
       if (band == nullptr) return look;
       const FcDimension& d = *band->dimension;
       look = {d.GetDimType(), d.GetRotation(), d.GetDefPoint10(), d.GetDefPoint15(),
-              script_.Drawing().GetDisplaySurface()->GetPreviewGroup().GetCount() > 0};
+              script_.Drawing().GetDisplaySurface()->GetPreviewGroup().GetCount() > 0, d.GetMeasurement()};
       return look;
     });
   }
@@ -358,6 +360,23 @@ TEST_F(DimensionPreviewTest, OrdinateChoosesItsDatumByTheLeader) {
   EXPECT_FALSE(MoveTo({6, 8}).type & kDimOrdinateX);
   script_.PressEsc();
   ASSERT_TRUE(script_.WaitUntilIdle());
+}
+
+// The location of an angle between two lines picks which of the angles
+// is measured, and the preview shows the choice before the point is given.
+TEST_F(DimensionPreviewTest, AngularShowsWhichAngleTheLocationPicks) {
+  ASSERT_TRUE(RunScript(script_, "line", {"50,150", "350,150", ""}));
+  ASSERT_TRUE(RunScript(script_, "line", {"100,50", "300,250", ""}));
+  const int blocks = Blocks();
+  Start({"DimAngular", "320,150", "250,200"});
+  Look look = MoveTo({300, 170});
+  EXPECT_TRUE(look.drawn);
+  EXPECT_NEAR(look.measurement, kPi / 4.0, 1e-9);
+  EXPECT_NEAR(MoveTo({200, 250}).measurement, 3.0 * kPi / 4.0, 1e-9);
+  script_.PressEsc();
+  ASSERT_TRUE(script_.WaitUntilIdle());
+  EXPECT_TRUE(EntitiesOf<FcDimension>().empty());
+  EXPECT_EQ(Blocks(), blocks);
 }
 
 TEST_F(DimensionPreviewTest, BaselineShowsTheNextDimensionAndDropsItWhenCancelled) {
