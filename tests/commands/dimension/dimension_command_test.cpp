@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,6 +212,35 @@ TEST_F(DimensionCommandTest, DimOrdinateLabelsTheFeature) {
     EXPECT_NEAR(dimensions[0]->GetMeasurement(), c.measurement, 1e-9) << c.answers[1];
     ExpectPointNear(dimensions[0]->GetDefPoint10(), {0, 0}, 1e-9);
   }
+}
+
+// The text prompts show the labelled coordinate in decimals to DIMDEC
+// places, whatever DIMLUNIT says.
+TEST_F(DimensionCommandTest, DimOrdinateShowsItsValueInDecimals) {
+  script_.OnWindowThread([this] {
+    FcDimStyle* style = script_.Drawing().GetCurrentDimStyle();
+    style->dimlunit = 4;
+    style->dimdec = 2;
+    return true;
+  });
+  struct Case {
+    std::vector<std::string> answers;
+    std::string prompt;
+  };
+  const Case cases[] = {
+      {{"5.25,3.5", "6,8", ""}, "Dimension text <5.25>"},
+      {{"5.25,3.5", "y", "6,8", ""}, "Dimension text <3.50>"},
+      // The text given with "Text" is the only text prompt.
+      {{"5.25,3.5", "t", "", "6,8"}, "Dimension text <5.25>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers[1]);
+    const std::size_t before = script_.Frame().Prompts().size();
+    ASSERT_TRUE(RunScript(script_, "DimOrdinate", c.answers));
+    const std::vector<std::string> prompts = script_.Frame().Prompts();
+    EXPECT_EQ(std::count(prompts.begin() + static_cast<std::ptrdiff_t>(before), prompts.end(), c.prompt), 1);
+  }
+  EXPECT_EQ(EntitiesOf<FcDimOrdinate>().size(), 3u);
 }
 
 // A cross of half-size |DIMCEN x DIMSCALE| at the centre; a negative
