@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/point_ops.h"
 #include "database/dim_style.h"
 #include "entities/dim_angular.h"
 #include "entities/dim_linear.h"
@@ -241,6 +242,43 @@ TEST_F(DimensionCommandTest, DimOrdinateShowsItsValueInDecimals) {
     EXPECT_EQ(std::count(prompts.begin() + static_cast<std::ptrdiff_t>(before), prompts.end(), c.prompt), 1);
   }
   EXPECT_EQ(EntitiesOf<FcDimOrdinate>().size(), 3u);
+}
+
+// A three-point angle is a base too: DimBaseLine measures from its first
+// side with the arc one spacing further out, DimContinue goes on from the
+// last side on the same arc. A pick takes the side nearer the pick.
+TEST_F(DimensionCommandTest, ChainsOnAThreePointAngle) {
+  UseSpacing(script_, 20.0);
+  ASSERT_TRUE(RunScript(script_, "DimAngular", {"", "200,150", "300,150", "200,250", "250,200", ""}));
+  ASSERT_TRUE(RunScript(script_, "DimBaseLine", {"100,250", kEsc}));
+  ASSERT_TRUE(RunScript(script_, "DimContinue", {"200,50", kEsc}));
+  // Enter switches the base: a pick on the first arc near its upper side.
+  const FcPoint2d onFirstArc = PointAtPolar({200, 150}, std::sqrt(5000.0), 80.0 * kDegToRad);
+  const std::string pick = std::to_string(onFirstArc.x) + "," + std::to_string(onFirstArc.y);
+  ASSERT_TRUE(RunScript(script_, "DimContinue", {"", pick, "100,150", kEsc}));
+  const std::vector<const FcDim3PAng*> dimensions = EntitiesOf<FcDim3PAng>();
+  ASSERT_EQ(dimensions.size(), 4u);
+  // The rebuild moves the arc point along its arc; the radius stays.
+  const double r = std::sqrt(5000.0);
+  const struct {
+    FcPoint2d p13, p14;
+    double radius;
+    double measurement;
+  } expected[] = {
+      {{300, 150}, {200, 250}, r, kHalfPi},
+      {{300, 150}, {100, 250}, r + 20.0, 3.0 * kPi / 4.0},
+      {{100, 250}, {200, 50}, r + 20.0, 3.0 * kPi / 4.0},
+      {{200, 250}, {100, 150}, r, kHalfPi},
+  };
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    ExpectPointNear(dimensions[i]->GetDefPoint15(), {200, 150}, 1e-9);
+    ExpectPointNear(dimensions[i]->GetDefPoint13(), expected[i].p13, 1e-9);
+    ExpectPointNear(dimensions[i]->GetDefPoint14(), expected[i].p14, 1e-9);
+    EXPECT_NEAR(DistanceBetween({200, 150}, dimensions[i]->GetDefPoint10()), expected[i].radius, 1e-9);
+    EXPECT_NEAR(dimensions[i]->GetMeasurement(), expected[i].measurement, 1e-9);
+  }
+  EXPECT_EQ(UndoNames(), (std::vector<std::string>{"DimAngular", "DimBaseLine", "DimContinue", "DimContinue"}));
 }
 
 // A cross of half-size |DIMCEN x DIMSCALE| at the centre; a negative
