@@ -88,6 +88,9 @@ std::uint8_t FcDimStyle::GetDimalt() const { return EffectiveByte(170, dimalt); 
 std::int16_t FcDimStyle::GetDimfrac() const { return EffectiveShort(276, dimfrac); }
 double FcDimStyle::GetDimtfac() const { return EffectiveReal(146, dimtfac); }
 std::uint8_t FcDimStyle::GetDimtolj() const { return EffectiveByte(283, dimtolj); }
+std::int16_t FcDimStyle::GetDimLunit() const { return EffectiveShort(277, dimlunit); }
+std::int16_t FcDimStyle::GetDimDec() const { return EffectiveShort(271, dimdec); }
+double FcDimStyle::GetDimDli() const { return EffectiveReal(43, dimdli); }
 
 void FcDimStyle::SetTextStyle(std::string_view name) {
   if (graph_ == nullptr) return;

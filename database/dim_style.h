@@ -159,6 +159,9 @@ class FcDimStyle : public FcObject, public FcDimVars {
   std::int16_t GetDimfrac() const;
   double GetDimtfac() const;
   std::uint8_t GetDimtolj() const;
+  std::int16_t GetDimLunit() const;
+  std::int16_t GetDimDec() const;
+  double GetDimDli() const;
 
   // The text of measured values, as multiline-text source (stacks,
   // "%%p"). These read the style's own fields, not the overrides.

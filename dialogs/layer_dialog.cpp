@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,9 +16,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "commands/dialogs/color_sel_dlg.h"
 #include "commands/dialogs/layer_set_dlg.h"
 #include "commands/dialogs/linetype_sel_dlg.h"
 #include "database/layer.h"
+#include "dialogs/dialog_shows.h"
 #include "dialogs/linetype_select_dialog.h"
 #include "dialogs/swatches.h"
 
@@ -386,9 +387,11 @@ void LayerDialog::OnDetailsLinetype(int index) {
 }
 
 bool LayerDialog::AskColor(short& color) {
-  bool ok = false;
-  const int chosen =
-      QInputDialog::getInt(this, QStringLiteral("Select Color"), QStringLiteral("Color (1-255)"), color, 1, 255, 1, &ok);
-  if (ok) color = static_cast<short>(chosen);
-  return ok;
+  CColorSelDlg select;
+  select.m_nColor = color;
+  // A layer's colour is a real one, never ByLayer or ByBlock.
+  select.m_bEnableLogical = 0;
+  if (ShowModalDialog(select, this) != CModalDialog::kOk) return false;
+  color = select.m_nColor;
+  return true;
 }

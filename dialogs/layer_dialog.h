@@ -42,7 +42,8 @@ class LayerDialog : public QDialog {
   void OnDetailsSwitch();
   void OnDetailsColor(int index);
   void OnDetailsLinetype(int index);
-  // Asks for a colour number; false when the user cancelled.
+  // The colour chooser, starting from the colour; false when the user
+  // cancelled.
   bool AskColor(short& color);
 
   CLayerSetDlg& data_;

@@ -38,6 +38,14 @@ FcPoint2d PointOnDimLine(const FcPoint2d& location, double angle, const FcPoint2
   return at;
 }
 
+void SetAngularArcPoint(FcDimension& dimension, const FcPoint2d& point) {
+  if ((dimension.GetDimType() & 7) == kDimTypeAngular2Line) {
+    dimension.SetDefPoint16(point);
+  } else {
+    dimension.SetDefPoint10(point);
+  }
+}
+
 void FcDimDrag::PlaceLinear(const FcPoint2d& cursor) {
   auto* linear = dynamic_cast<FcDimAligned*>(dimension);
   if (linear == nullptr) return;
@@ -89,6 +97,10 @@ void FcDimDrag::DrawFull(FcGraph* drawing, FcDisplaySurface* surface, const FcPo
     case kDimTypeDiameter:
     case kDimTypeRadius:
       PlaceRadial(cursor);
+      break;
+    case kDimTypeAngular2Line:
+    case kDimTypeAngular3Point:
+      SetAngularArcPoint(*dimension, cursor);
       break;
     case kDimTypeOrdinate:
       if (auto* ordinate = dynamic_cast<FcDimOrdinate*>(dimension)) {

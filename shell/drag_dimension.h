@@ -9,6 +9,9 @@ class FcDimension;
 // base angle when the location lies further beside the origins than above
 // or below them, else along it.
 double AutomaticDimAngle(const FcPoint2d& first, const FcPoint2d& second, const FcPoint2d& location, double base);
+// The point on an angular dimension's arc, which picks the angle it
+// measures: group 16 of a two-line dimension, group 10 of a three-point one.
+void SetAngularArcPoint(FcDimension& dimension, const FcPoint2d& point);
 // Where the dimension line through the location, at the angle, meets the
 // perpendicular through the origin.
 FcPoint2d PointOnDimLine(const FcPoint2d& location, double angle, const FcPoint2d& origin);

@@ -76,14 +76,15 @@ FcInsert* ReferenceOf(const FcGraph& graph, const FcEntity& attribute) {
 }
 
 // The attribute dialog on the reference's attributes; OK keeps the values
-// it wrote as one undo step.
-void EditAttributesOf(FcGraph& graph, FcInsert& insert, const std::vector<FcAttribute*>& attributes) {
+// it wrote as one undo step of that name.
+void EditAttributesOf(FcGraph& graph, FcInsert& insert, const std::vector<FcAttribute*>& attributes,
+                      const char* undoName) {
   FcEntitySets definitions(kFcBlockSetGrowth);
   if (const FcBlock* block = graph.GetBlockList().FindByName(insert.GetBlockName())) {
     block->GetEntities().CollectAttributeDefs(definitions);
   }
   auto item = std::make_unique<FcEntSetsUndoItem>();
-  item->SetName("AttEdit");
+  item->SetName(undoName);
   // Recorded before the dialog, which writes the values straight in.
   for (FcAttribute* attribute : attributes) item->Record(kUndoChanged, attribute);
   CAttributeEditDlg dialog;
@@ -104,7 +105,7 @@ int EditBlockAttributes(FcGraph& graph, FcEntity& entity) {
   if (insert == nullptr) return kCommandNotHandled;
   const std::vector<FcAttribute*> attributes = ReferenceAttributes(graph, *insert);
   if (attributes.empty()) return kCommandNotHandled;
-  EditAttributesOf(graph, *insert, attributes);
+  EditAttributesOf(graph, *insert, attributes, "Attribute Edit");
   return kStatusDone;
 }
 
@@ -114,6 +115,6 @@ int CmdAttEdit() {
   std::vector<FcAttribute*> attributes;
   FcInsert* insert = PickReferenceWithAttributes(*graph, attributes);
   if (insert == nullptr) return kStatusDone;
-  EditAttributesOf(*graph, *insert, attributes);
+  EditAttributesOf(*graph, *insert, attributes, "AttEdit");
   return kStatusDone;
 }

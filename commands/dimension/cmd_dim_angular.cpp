@@ -14,6 +14,7 @@
 #include "entities/dimension_text.h"
 #include "entities/entity_listing.h"
 #include "shell/command_registry.h"
+#include "shell/drag_dimension.h"
 #include "shell/input_request.h"
 
 namespace {
@@ -126,15 +127,6 @@ FcDimAngle* MakeDimension(const AnglePoints& points) {
   return dimension;
 }
 
-// The arc point picks which angle is dimensioned.
-void SetArcPoint(FcDimAngle& dimension, const FcPoint2d& point) {
-  if ((dimension.GetDimType() & 7) == kDimTypeAngular2Line) {
-    dimension.SetDefPoint16(point);
-  } else {
-    dimension.SetDefPoint10(point);
-  }
-}
-
 std::string Measured(const FcGraph& graph, FcDimAngle& dimension) {
   const FcDimStyle* style = graph.GetCurrentDimStyle();
   return style != nullptr ? FormatDimAngle(*style, dimension.ComputeDimLine()) : std::string();
@@ -163,17 +155,20 @@ int CmdDimAngular() {
   PrepareDimension(*graph, *dimension);
   DimTextChoice choice;
   FcPoint2d location;
+  // The preview shows which of the angles the location picks.
+  FcDimDrag band(dimension);
   for (;;) {
+    SetDragObject(&band);
     SetKeywords("Text Angle", 0);
     std::string text;
     const int status = GetPoint(nullptr, "Dimension line location (Text/Angle)", location, text);
     if (status == FC_INPUT_OK) break;
     if (status != FC_INPUT_KEYWORD || !AnswerTextOrAngle(text, choice, Measured(*graph, *dimension))) {
-      delete dimension;
+      DiscardDimension(*graph, dimension);
       return kStatusDone;
     }
   }
-  SetArcPoint(*dimension, UcsToWorldPoint(*graph, location));
+  SetAngularArcPoint(*dimension, UcsToWorldPoint(*graph, location));
   FinishDimension(section, dimension, choice, Measured(*graph, *dimension), true);
   return kStatusDone;
 }

@@ -28,12 +28,26 @@ bool IsChainBase(const FcEntity* entity) {
   const auto* dimension = dynamic_cast<const FcDimension*>(entity);
   if (dimension == nullptr) return false;
   const int kind = dimension->GetDimType() & 7;
-  return kind == kDimTypeRotated || kind == kDimTypeAligned || kind == kDimTypeOrdinate;
+  return kind == kDimTypeRotated || kind == kDimTypeAligned || kind == kDimTypeAngular3Point ||
+         kind == kDimTypeOrdinate;
 }
 
 int Sign(double value) { return value > kTolerance ? 1 : (value < -kTolerance ? -1 : 0); }
 
 double Cross(const FcPoint2d& a, const FcPoint2d& b) { return a.x * b.y - a.y * b.x; }
+
+// The extension line origin of a picked base that the chain starts from.
+FcPoint2d NearestOrigin(const FcDimension& base, const FcPoint2d& pick) {
+  const FcPoint2d& p13 = base.GetDefPoint13();
+  const FcPoint2d& p14 = base.GetDefPoint14();
+  if ((base.GetDimType() & 7) == kDimTypeAngular3Point) {
+    const FcPoint2d& vertex = base.GetDefPoint15();
+    return PointLineDistance(pick, vertex, p13) <= PointLineDistance(pick, vertex, p14) ? p13 : p14;
+  }
+  const double c = PointLineDistance(pick, p14, base.GetDefPoint10());
+  const double f = PointLineDistance(p13, p14, base.GetDefPoint10());
+  return f > 2.0 * c ? p14 : p13;
+}
 
 struct Chain {
   FcDimension* base = nullptr;
@@ -61,11 +75,7 @@ bool SelectBase(FcGraph& graph, Chain& chain, bool continued, bool allowLast) {
     }
     chain.base = static_cast<FcDimension*>(pick.entity);
     graph.GetSysVars().LastDimensionHandle = chain.base->GetHandle();
-    const FcPoint2d& p13 = chain.base->GetDefPoint13();
-    const FcPoint2d& p14 = chain.base->GetDefPoint14();
-    const double c = PointLineDistance(pick.worldPoint, p14, chain.base->GetDefPoint10());
-    const double f = PointLineDistance(p13, p14, chain.base->GetDefPoint10());
-    chain.basePoint = f > 2.0 * c ? p14 : p13;
+    chain.basePoint = NearestOrigin(*chain.base, pick.worldPoint);
     return true;
   }
 }
@@ -88,30 +98,66 @@ FcDimension* NewNext(const Chain& chain) {
   return next;
 }
 
-// Puts the next dimension's points where the new origin q asks.
-void PlaceNext(const Chain& chain, FcDimension& next, const FcPoint2d& q, bool continued) {
-  if ((chain.base->GetDimType() & 7) == kDimTypeOrdinate) {
-    auto& ordinate = static_cast<FcDimOrdinate&>(next);
-    const double a = kTwoPi - next.GetHorizontalDirection();
-    const double leader = ordinate.MeasuresX() ? a + kHalfPi : a;
-    const double along = ordinate.MeasuresX() ? a : a + kHalfPi;
-    FcPoint2d end = chain.base->GetDefPoint14();
-    IntersectLines(kInfiniteLines, q, PointAtPolar(q, 1000.0, leader), chain.base->GetDefPoint14(),
-                   PointAtPolar(chain.base->GetDefPoint14(), 1000.0, along), end);
-    next.SetDefPoint13(q);
-    next.SetDefPoint14(end);
-    return;
+// The spacing of stacked dimension lines in the base's style.
+double Spacing(const Chain& chain) {
+  const FcDimStyle* style = chain.base->ResolveDimStyle();
+  const double spacing = style != nullptr ? style->GetDimDli() * style->GetDimScale() : 0.0;
+  return std::isfinite(spacing) ? spacing : 0.0;
+}
+
+// Every leader end of an ordinate chain lines up with the base's.
+void PlaceOrdinate(const Chain& chain, FcDimOrdinate& next, const FcPoint2d& q) {
+  const double a = kTwoPi - next.GetHorizontalDirection();
+  const double leader = next.MeasuresX() ? a + kHalfPi : a;
+  const double along = next.MeasuresX() ? a : a + kHalfPi;
+  const FcPoint2d& baseEnd = chain.base->GetDefPoint14();
+  FcPoint2d end = baseEnd;
+  IntersectLines(kInfiniteLines, q, PointAtPolar(q, 1000.0, leader), baseEnd, PointAtPolar(baseEnd, 1000.0, along), end);
+  next.SetDefPoint13(q);
+  next.SetDefPoint14(end);
+}
+
+// The arc of the next angle runs from the base point round to q in the
+// direction q lies from it, on the base's arc or one spacing beyond it.
+void PlaceAngular(const Chain& chain, FcDimension& next, const FcPoint2d& q, bool continued) {
+  const FcPoint2d& vertex = chain.base->GetDefPoint15();
+  next.SetDefPoint13(chain.basePoint);
+  next.SetDefPoint14(q);
+  const double start = NormalAngleAbout(vertex, chain.basePoint);
+  double end = NormalAngleAbout(vertex, q);
+  if (Cross(chain.basePoint - vertex, q - vertex) > kTolerance) {
+    while (end <= start) end += kTwoPi;
+  } else {
+    while (end > start) end -= kTwoPi;
   }
+  double radius = DistanceBetween(vertex, chain.base->GetDefPoint10());
+  if (!continued) radius += Spacing(chain);
+  next.SetDefPoint10(PointAtPolar(vertex, radius, (start + end) / 2.0));
+}
+
+void PlaceLinear(const Chain& chain, FcDimension& next, const FcPoint2d& q, bool continued) {
   next.SetDefPoint13(chain.basePoint);
   next.SetDefPoint14(q);
   if (continued) return;
-  FcDimStyle* style = chain.base->ResolveDimStyle();
-  const double spacing = style != nullptr ? style->dimdli * style->GetDimScale() : 0.0;
   const FcPoint2d b10 = chain.base->GetDefPoint10();
   const double u = AngleFromTo(chain.base->GetDefPoint14(), b10);
   const FcPoint2d e = PointAtPolar(b10, 1000.0, next.GetRotation()) - b10;
   const bool sameSide = Sign(Cross(e, q - b10)) == Sign(Cross(e, chain.base->GetDefPoint13() - b10));
-  next.SetDefPoint10(PointAtPolar(b10, std::isfinite(spacing) ? spacing : 0.0, sameSide ? u : u + kPi));
+  next.SetDefPoint10(PointAtPolar(b10, Spacing(chain), sameSide ? u : u + kPi));
+}
+
+// Puts the next dimension's points where the new origin q asks.
+void PlaceNext(const Chain& chain, FcDimension& next, const FcPoint2d& q, bool continued) {
+  switch (chain.base->GetDimType() & 7) {
+    case kDimTypeOrdinate:
+      PlaceOrdinate(chain, static_cast<FcDimOrdinate&>(next), q);
+      return;
+    case kDimTypeAngular3Point:
+      PlaceAngular(chain, next, q, continued);
+      return;
+    default:
+      PlaceLinear(chain, next, q, continued);
+  }
 }
 
 // The next dimension follows the cursor as its second origin.

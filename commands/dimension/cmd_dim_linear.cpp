@@ -6,6 +6,7 @@
 #include "commands/dimension/dimension_prompts.h"
 #include "commands/undo_section.h"
 #include "core/geometry_basics.h"
+#include "core/matrix2d.h"
 #include "core/point_ops.h"
 #include "core/resbuf.h"
 #include "core/value_format.h"
@@ -28,9 +29,9 @@ struct Origins {
   FcPoint2d centre;
 };
 
-FcPoint2d TurnedAbout(const FcPoint2d& p, const FcPoint2d& centre, double angle) {
-  const FcPoint2d d = p - centre;
-  return centre + FcPoint2d{d.x * std::cos(angle) - d.y * std::sin(angle), d.x * std::sin(angle) + d.y * std::cos(angle)};
+FcPoint2d TurnedAbout(FcPoint2d p, const FcPoint2d& centre, double angle) {
+  RotatePointAbout(angle, centre, p);
+  return p;
 }
 
 // The two extension-line origins a picked line, arc or circle stands for.
@@ -88,52 +89,83 @@ const char* UndoName(LinearKind kind) {
   }
 }
 
-std::string Measured(const FcGraph& graph, LinearKind kind, const Origins& origins, double angle) {
-  if (kind != LinearKind::kAligned) return FormatDrawingDistance(Projected(origins.first, origins.second, angle), &graph);
+std::string Measured(const FcGraph& graph, LinearKind kind, const FcPoint2d& first, const FcPoint2d& second,
+                     double angle) {
+  if (kind != LinearKind::kAligned) return FormatDrawingDistance(Projected(first, second, angle), &graph);
   const FcDimStyle* style = graph.GetCurrentDimStyle();
-  const int unit = style != nullptr ? style->dimlunit : 2;
-  const int precision = style != nullptr ? style->dimdec : 4;
-  return FormatDistance(DistanceBetween(origins.first, origins.second), unit, precision);
+  const int unit = style != nullptr ? style->GetDimLunit() : 2;
+  const int precision = style != nullptr ? style->GetDimDec() : 4;
+  return FormatDistance(DistanceBetween(first, second), unit, precision);
+}
+
+// "Horizontal" and "Vertical" fix the dimension line for good: a picked
+// circle is measured along that axis and the location no longer chooses.
+void FixAxis(FcDimDrag& band, const Origins& picked, bool vertical, double ucs, double& angle) {
+  angle = vertical ? ucs + kHalfPi : ucs;
+  NormalizeAngle(angle);
+  const bool turned = picked.circle && vertical;
+  band.dimension->SetDefPoint13(turned ? TurnedAbout(picked.first, picked.centre, kHalfPi) : picked.first);
+  band.dimension->SetDefPoint14(turned ? TurnedAbout(picked.second, picked.centre, kHalfPi) : picked.second);
+  band.automatic = false;
+  band.circle = false;
+}
+
+// "Rotated" turns the dimension line; the location still chooses between
+// it and across it, and a picked circle's diameters turn along.
+bool AskRotation(FcGraph& graph, FcDimDrag& band, const Origins& picked, double ucs, double& angle) {
+  double rotated = 0.0;
+  std::string typed;
+  const int answer = GetAngle(nullptr, "Dimension line angle<" + FormatDrawingAngle(angle, &graph) + ">", rotated, typed);
+  if (answer != FC_INPUT_OK && answer != FC_INPUT_NONE) return false;
+  if (answer == FC_INPUT_OK) angle = rotated;
+  NormalizeAngle(angle);
+  if (!band.circle) return true;
+  // The picked diameter lies along the UCS x-axis.
+  band.first = TurnedAbout(picked.first, picked.centre, angle - ucs);
+  band.second = TurnedAbout(picked.second, picked.centre, angle - ucs);
+  band.turnedFirst = TurnedAbout(picked.first, picked.centre, angle - ucs + kHalfPi);
+  band.turnedSecond = TurnedAbout(picked.second, picked.centre, angle - ucs + kHalfPi);
+  band.dimension->SetDefPoint13(band.first);
+  band.dimension->SetDefPoint14(band.second);
+  return true;
 }
 
 int RunLinear(LinearKind kind) {
   FcGraph* graph = CurrentGraph();
   if (graph == nullptr) return kStatusDone;
   FcUndoSection section(*graph, UndoName(kind), FcUndoSection::Steps::kWholeRun);
-  Origins origins;
-  if (!AskOrigins(*graph, origins, kind == LinearKind::kLinear)) return kStatusDone;
+  Origins picked;
+  if (!AskOrigins(*graph, picked, kind == LinearKind::kLinear)) return kStatusDone;
   const double ucs = UcsAngle(*graph);
   double angle = ucs;
   if (kind == LinearKind::kVertical) angle += kHalfPi;
-  if (kind == LinearKind::kAligned) angle = AngleFromTo(origins.first, origins.second);
+  if (kind == LinearKind::kAligned) angle = AngleFromTo(picked.first, picked.second);
   NormalizeAngle(angle);
-  bool automatic = kind == LinearKind::kLinear;
-  const Origins picked = origins;
   FcDimAligned* dimension = kind == LinearKind::kAligned ? new FcDimAligned : new FcDimRotate;
   PrepareDimension(*graph, *dimension);
+  dimension->SetDefPoint13(picked.first);
+  dimension->SetDefPoint14(picked.second);
   FcDimDrag band(dimension);
-  band.baseAngle = ucs;
+  band.automatic = kind == LinearKind::kLinear;
   band.first = picked.first;
   band.second = picked.second;
-  band.circle = origins.circle;
-  if (origins.circle) {
+  band.circle = picked.circle;
+  if (picked.circle) {
     band.turnedFirst = TurnedAbout(picked.first, picked.centre, kHalfPi);
     band.turnedSecond = TurnedAbout(picked.second, picked.centre, kHalfPi);
   }
   DimTextChoice choice;
   FcPoint2d location;
   for (;;) {
-    dimension->SetDefPoint13(origins.first);
-    dimension->SetDefPoint14(origins.second);
     band.angle = angle;
-    band.automatic = automatic;
+    band.baseAngle = angle;
+    if (kind != LinearKind::kAligned) dimension->SetRotation(angle);
     SetDragObject(&band);
-    const bool allOptions = automatic || kind == LinearKind::kLinear;
-    SetKeywords(allOptions ? "Text Angle Horizontal Vertical Rotated" : "Text Angle", 0);
+    SetKeywords(band.automatic ? "Text Angle Horizontal Vertical Rotated" : "Text Angle", 0);
     std::string text;
     const int status = GetPoint(nullptr,
-                                allOptions ? "Dimension line location (Text/Angle/Horizontal/Vertical/Rotated)"
-                                           : "Dimension line location (Text/Angle)",
+                                band.automatic ? "Dimension line location (Text/Angle/Horizontal/Vertical/Rotated)"
+                                               : "Dimension line location (Text/Angle)",
                                 location, text);
     if (status == FC_INPUT_OK) break;
     if (status != FC_INPUT_KEYWORD) {
@@ -141,52 +173,39 @@ int RunLinear(LinearKind kind) {
       DiscardDimension(*graph, dimension);
       return kStatusDone;
     }
-    if (EqualsNoCase(text, "Horizontal") || EqualsNoCase(text, "Vertical")) {
-      const bool vertical = EqualsNoCase(text, "Vertical");
-      angle = vertical ? ucs + kHalfPi : ucs;
-      NormalizeAngle(angle);
-      automatic = false;
-      if (origins.circle && vertical) {
-        origins.first = TurnedAbout(picked.first, picked.centre, kHalfPi);
-        origins.second = TurnedAbout(picked.second, picked.centre, kHalfPi);
-      } else {
-        origins.first = picked.first;
-        origins.second = picked.second;
-      }
-    } else if (EqualsNoCase(text, "Rotated")) {
-      double rotated = 0.0;
-      std::string typed;
-      const int answer = GetAngle(nullptr, "Dimension line angle<" + FormatDrawingAngle(angle, graph) + ">", rotated, typed);
-      if (answer != FC_INPUT_OK && answer != FC_INPUT_NONE) {
-        DiscardDimension(*graph, dimension);
-        return kStatusDone;
-      }
-      if (answer == FC_INPUT_OK) angle = rotated;
-      NormalizeAngle(angle);
-      automatic = false;
-    } else if (!AnswerTextOrAngle(text, choice, Measured(*graph, kind, origins, angle))) {
+    bool going = true;
+    if (band.automatic && (EqualsNoCase(text, "Horizontal") || EqualsNoCase(text, "Vertical"))) {
+      FixAxis(band, picked, EqualsNoCase(text, "Vertical"), ucs, angle);
+    } else if (band.automatic && EqualsNoCase(text, "Rotated")) {
+      going = AskRotation(*graph, band, picked, ucs, angle);
+    } else {
+      going = AnswerTextOrAngle(
+          text, choice, Measured(*graph, kind, dimension->GetDefPoint13(), dimension->GetDefPoint14(), band.angle));
+    }
+    if (!going) {
       DiscardDimension(*graph, dimension);
       return kStatusDone;
     }
   }
   location = UcsToWorldPoint(*graph, location);
-  if (automatic) {
-    angle = AutomaticDimAngle(origins.first, origins.second, location, ucs);
-    if (origins.circle && angle != ucs) {
-      origins.first = TurnedAbout(picked.first, picked.centre, kHalfPi);
-      origins.second = TurnedAbout(picked.second, picked.centre, kHalfPi);
-    }
+  if (band.automatic) {
+    // The choice the preview makes for a cursor at the location.
+    angle = AutomaticDimAngle(band.first, band.second, location, band.baseAngle);
+    NormalizeAngle(angle);
+    const bool across = band.circle && angle != band.baseAngle;
+    dimension->SetDefPoint13(across ? band.turnedFirst : band.first);
+    dimension->SetDefPoint14(across ? band.turnedSecond : band.second);
   }
-  if (kind == LinearKind::kAligned) angle = AngleFromTo(origins.first, origins.second);
+  const FcPoint2d first = dimension->GetDefPoint13();
+  const FcPoint2d second = dimension->GetDefPoint14();
+  if (kind == LinearKind::kAligned) angle = AngleFromTo(first, second);
   NormalizeAngle(angle);
-  dimension->SetDefPoint13(origins.first);
-  dimension->SetDefPoint14(origins.second);
   if (kind != LinearKind::kAligned) dimension->SetRotation(angle);
-  const FcPoint2d d2 = PointOnDimLine(location, angle, origins.second);
-  const FcPoint2d d1 = PointOnDimLine(location, angle, origins.first);
+  const FcPoint2d d2 = PointOnDimLine(location, angle, second);
+  const FcPoint2d d1 = PointOnDimLine(location, angle, first);
   dimension->SetDefPoint10(d2);
   dimension->SetTextMidpoint(MidPoint(d1, d2));
-  FinishDimension(section, dimension, choice, Measured(*graph, kind, origins, angle), true);
+  FinishDimension(section, dimension, choice, Measured(*graph, kind, first, second, angle), true);
   return kStatusDone;
 }
 

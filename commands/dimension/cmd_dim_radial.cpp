@@ -35,6 +35,13 @@ std::string StyleDistance(const FcGraph& graph, double value) {
   return FormatDistance(value, style != nullptr ? style->dimlunit : 2, style != nullptr ? style->dimdec : 4);
 }
 
+// The feature's coordinate the ordinate labels, in decimals whatever unit
+// format the style gives its linear dimensions.
+std::string OrdinateText(const FcGraph& graph, const FcDimOrdinate& dimension, const FcPoint2d& feature) {
+  const FcDimStyle* style = graph.GetCurrentDimStyle();
+  return FormatDecimal(style != nullptr ? style->GetDimDec() : 4, dimension.MeasuresX() ? feature.x : feature.y);
+}
+
 // The location prompt with its text and angle options: false when the
 // dimension is not to be made.
 bool AskLocation(FcDimDrag& band, DimTextChoice& choice, const std::string& measured, FcPoint2d& location) {
@@ -122,8 +129,7 @@ int CmdDimOrdinate() {
     SetKeywords("Xdatum Ydatum Text Angle", 0);
     const int status = GetPoint(nullptr, "Leader endpoint (Xdatum/Ydatum/Text/Angle)", leaderEnd, text);
     if (status == FC_INPUT_OK) break;
-    const std::string measured = StyleDistance(
-        *graph, dimension->MeasuresX() ? feature.x : feature.y);
+    const std::string measured = OrdinateText(*graph, *dimension, feature);
     if (status == FC_INPUT_KEYWORD && (EqualsNoCase(text, "Xdatum") || EqualsNoCase(text, "Ydatum"))) {
       automatic = false;
       dimension->SetMeasuresX(EqualsNoCase(text, "Xdatum"));
@@ -137,7 +143,7 @@ int CmdDimOrdinate() {
   // A leader drawn mainly sideways labels the y coordinate.
   if (automatic) dimension->SetMeasuresX(std::fabs(leaderEnd.y - feature.y) > std::fabs(leaderEnd.x - feature.x));
   dimension->SetDefPoint14(UcsToWorldPoint(*graph, leaderEnd));
-  const std::string measured = StyleDistance(*graph, dimension->MeasuresX() ? feature.x : feature.y);
+  const std::string measured = OrdinateText(*graph, *dimension, feature);
   FinishDimension(section, dimension, choice, measured, true);
   return kStatusDone;
 }

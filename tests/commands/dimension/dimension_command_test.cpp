@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/point_ops.h"
 #include "database/dim_style.h"
+#include "entities/dim_angular.h"
 #include "entities/dim_linear.h"
 #include "entities/dim_ordinate.h"
 #include "entities/dim_radial.h"
@@ -59,6 +62,9 @@ TEST_F(DimensionCommandTest, DimLinearOrientationAndOptions) {
       {{"0,0", "10,4", "5,10", ""}, 0.0, 10.0, ""},
       {{"0,0", "10,4", "v", "5,10", ""}, kHalfPi, 4.0, ""},
       {{"0,0", "10,4", "r", "45", "20,0", ""}, kPi / 4.0, std::sqrt(116.0) * std::cos(std::atan2(4.0, 10.0) - kPi / 4.0), ""},
+      // A turned line still lets the location choose across it.
+      {{"0,0", "10,0", "r", "30", "-10,20", ""}, kPi / 6.0, 10.0 * std::cos(kPi / 6.0), ""},
+      {{"0,0", "10,0", "r", "30", "30,10", ""}, 2.0 * kPi / 3.0, 5.0, ""},
       {{"0,0", "10,4", "t", "about <>", "5,10"}, 0.0, 10.0, "about <>"},
       {{"0,0", "10,4", "a", "30", "5,10", " "}, 0.0, 10.0, " "},
   };
@@ -70,6 +76,59 @@ TEST_F(DimensionCommandTest, DimLinearOrientationAndOptions) {
     EXPECT_NEAR(dimensions[0]->GetRotation(), c.rotation, 1e-9) << c.answers[2];
     EXPECT_NEAR(dimensions[0]->GetMeasurement(), c.measurement, 1e-9) << c.answers[2];
     EXPECT_EQ(dimensions[0]->GetTextOverride(), c.text) << c.answers[2];
+  }
+}
+
+// The axis keywords are offered until an axis is fixed; "Rotated" fixes
+// none.
+TEST_F(DimensionCommandTest, DimLinearOffersTheAxisKeywordsUntilAnAxisIsFixed) {
+  ASSERT_TRUE(RunScript(script_, "DimLinear", {"0,0", "10,4", "r", "30", "h", "t", "", "5,10"}));
+  std::vector<std::string> locationPrompts;
+  for (const std::string& prompt : script_.Frame().Prompts())
+    if (prompt.rfind("Dimension line location", 0) == 0) locationPrompts.push_back(prompt);
+  const std::string all = "Dimension line location (Text/Angle/Horizontal/Vertical/Rotated)";
+  const std::string textAngle = "Dimension line location (Text/Angle)";
+  EXPECT_EQ(locationPrompts, (std::vector<std::string>{all, all, textAngle, textAngle}));
+  EXPECT_EQ(script_.Frame().Prompts().back(), textAngle);
+  const std::vector<const FcDimRotate*> dimensions = EntitiesOf<FcDimRotate>();
+  ASSERT_EQ(dimensions.size(), 1u);
+  EXPECT_EQ(dimensions[0]->GetRotation(), 0.0);
+  EXPECT_NEAR(dimensions[0]->GetMeasurement(), 10.0, 1e-9);
+}
+
+// A picked circle is measured along the dimension line: across it when
+// the location lies above or below, along the quarter turn when beside it;
+// "Vertical" and "Rotated" turn the measured diameter with the line.
+TEST_F(DimensionCommandTest, DimLinearOnAPickedCircleMeasuresTheDiameterAlongTheLine) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    double rotation;
+    FcPoint2d p13;
+    FcPoint2d p14;
+  };
+  const double c30 = 20.0 * std::cos(kPi / 6.0);
+  const Case cases[] = {
+      {"above", {"", "220,150", "200,190", ""}, 0.0, {220, 150}, {180, 150}},
+      {"beside", {"", "220,150", "260,150", ""}, kHalfPi, {200, 170}, {200, 130}},
+      {"vertical, above", {"", "220,150", "v", "200,190", ""}, kHalfPi, {200, 170}, {200, 130}},
+      {"rotated, across", {"", "220,150", "r", "30", "180,184.641", ""}, kPi / 6.0, {200 + c30, 160},
+       {200 - c30, 140}},
+      {"rotated, beside", {"", "220,150", "r", "30", "251.962,180", ""}, 2.0 * kPi / 3.0, {190, 150 + c30},
+       {210, 150 - c30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedView script;
+    ShowPickableWindow(script);
+    ASSERT_TRUE(RunScript(script, "circle", {"200,150", "20"}));
+    ASSERT_TRUE(RunScript(script, "DimLinear", c.answers));
+    const std::vector<const FcDimRotate*> dimensions = EntitiesIn<FcDimRotate>(script);
+    ASSERT_EQ(dimensions.size(), 1u);
+    EXPECT_NEAR(dimensions[0]->GetRotation(), c.rotation, 1e-9);
+    ExpectPointNear(dimensions[0]->GetDefPoint13(), c.p13, 1e-9);
+    ExpectPointNear(dimensions[0]->GetDefPoint14(), c.p14, 1e-9);
+    EXPECT_NEAR(dimensions[0]->GetMeasurement(), 40.0, 1e-9);
   }
 }
 
@@ -156,6 +215,72 @@ TEST_F(DimensionCommandTest, DimOrdinateLabelsTheFeature) {
   }
 }
 
+// The text prompts show the labelled coordinate in decimals to DIMDEC
+// places, whatever DIMLUNIT says.
+TEST_F(DimensionCommandTest, DimOrdinateShowsItsValueInDecimals) {
+  script_.OnWindowThread([this] {
+    FcDimStyle* style = script_.Drawing().GetCurrentDimStyle();
+    style->dimlunit = 4;
+    style->dimdec = 2;
+    return true;
+  });
+  struct Case {
+    std::vector<std::string> answers;
+    std::string prompt;
+  };
+  const Case cases[] = {
+      {{"5.25,3.5", "6,8", ""}, "Dimension text <5.25>"},
+      {{"5.25,3.5", "y", "6,8", ""}, "Dimension text <3.50>"},
+      // The text given with "Text" is the only text prompt.
+      {{"5.25,3.5", "t", "", "6,8"}, "Dimension text <5.25>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers[1]);
+    const std::size_t before = script_.Frame().Prompts().size();
+    ASSERT_TRUE(RunScript(script_, "DimOrdinate", c.answers));
+    const std::vector<std::string> prompts = script_.Frame().Prompts();
+    EXPECT_EQ(std::count(prompts.begin() + static_cast<std::ptrdiff_t>(before), prompts.end(), c.prompt), 1);
+  }
+  EXPECT_EQ(EntitiesOf<FcDimOrdinate>().size(), 3u);
+}
+
+// A three-point angle is a base too: DimBaseLine measures from its first
+// side with the arc one spacing further out, DimContinue goes on from the
+// last side on the same arc. A pick takes the side nearer the pick.
+TEST_F(DimensionCommandTest, ChainsOnAThreePointAngle) {
+  UseSpacing(script_, 20.0);
+  ASSERT_TRUE(RunScript(script_, "DimAngular", {"", "200,150", "300,150", "200,250", "250,200", ""}));
+  ASSERT_TRUE(RunScript(script_, "DimBaseLine", {"100,250", kEsc}));
+  ASSERT_TRUE(RunScript(script_, "DimContinue", {"200,50", kEsc}));
+  // Enter switches the base: a pick on the first arc near its upper side.
+  const FcPoint2d onFirstArc = PointAtPolar({200, 150}, std::sqrt(5000.0), 80.0 * kDegToRad);
+  const std::string pick = std::to_string(onFirstArc.x) + "," + std::to_string(onFirstArc.y);
+  ASSERT_TRUE(RunScript(script_, "DimContinue", {"", pick, "100,150", kEsc}));
+  const std::vector<const FcDim3PAng*> dimensions = EntitiesOf<FcDim3PAng>();
+  ASSERT_EQ(dimensions.size(), 4u);
+  // The rebuild moves the arc point along its arc; the radius stays.
+  const double r = std::sqrt(5000.0);
+  const struct {
+    FcPoint2d p13, p14;
+    double radius;
+    double measurement;
+  } expected[] = {
+      {{300, 150}, {200, 250}, r, kHalfPi},
+      {{300, 150}, {100, 250}, r + 20.0, 3.0 * kPi / 4.0},
+      {{100, 250}, {200, 50}, r + 20.0, 3.0 * kPi / 4.0},
+      {{200, 250}, {100, 150}, r, kHalfPi},
+  };
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    ExpectPointNear(dimensions[i]->GetDefPoint15(), {200, 150}, 1e-9);
+    ExpectPointNear(dimensions[i]->GetDefPoint13(), expected[i].p13, 1e-9);
+    ExpectPointNear(dimensions[i]->GetDefPoint14(), expected[i].p14, 1e-9);
+    EXPECT_NEAR(DistanceBetween({200, 150}, dimensions[i]->GetDefPoint10()), expected[i].radius, 1e-9);
+    EXPECT_NEAR(dimensions[i]->GetMeasurement(), expected[i].measurement, 1e-9);
+  }
+  EXPECT_EQ(UndoNames(), (std::vector<std::string>{"DimAngular", "DimBaseLine", "DimContinue", "DimContinue"}));
+}
+
 // A cross of half-size |DIMCEN x DIMSCALE| at the centre; a negative
 // DIMCEN adds centre lines from twice that size to that size beyond the
 // curve. One Undo takes every line back.
@@ -230,6 +355,7 @@ class DimensionPreviewTest : public DimensionCommandTest {
     FcPoint2d p10;
     FcPoint2d p15;
     bool drawn = false;
+    double measurement = 0.0;
   };
   Look MoveTo(const FcPoint2d& cursor) {
     return script_.OnWindowThread([&] {
@@ -239,7 +365,7 @@ class DimensionPreviewTest : public DimensionCommandTest {
       if (band == nullptr) return look;
       const FcDimension& d = *band->dimension;
       look = {d.GetDimType(), d.GetRotation(), d.GetDefPoint10(), d.GetDefPoint15(),
-              script_.Drawing().GetDisplaySurface()->GetPreviewGroup().GetCount() > 0};
+              script_.Drawing().GetDisplaySurface()->GetPreviewGroup().GetCount() > 0, d.GetMeasurement()};
       return look;
     });
   }
@@ -302,6 +428,23 @@ TEST_F(DimensionPreviewTest, OrdinateChoosesItsDatumByTheLeader) {
   EXPECT_FALSE(MoveTo({6, 8}).type & kDimOrdinateX);
   script_.PressEsc();
   ASSERT_TRUE(script_.WaitUntilIdle());
+}
+
+// The location of an angle between two lines picks which of the angles
+// is measured, and the preview shows the choice before the point is given.
+TEST_F(DimensionPreviewTest, AngularShowsWhichAngleTheLocationPicks) {
+  ASSERT_TRUE(RunScript(script_, "line", {"50,150", "350,150", ""}));
+  ASSERT_TRUE(RunScript(script_, "line", {"100,50", "300,250", ""}));
+  const int blocks = Blocks();
+  Start({"DimAngular", "320,150", "250,200"});
+  Look look = MoveTo({300, 170});
+  EXPECT_TRUE(look.drawn);
+  EXPECT_NEAR(look.measurement, kPi / 4.0, 1e-9);
+  EXPECT_NEAR(MoveTo({200, 250}).measurement, 3.0 * kPi / 4.0, 1e-9);
+  script_.PressEsc();
+  ASSERT_TRUE(script_.WaitUntilIdle());
+  EXPECT_TRUE(EntitiesOf<FcDimension>().empty());
+  EXPECT_EQ(Blocks(), blocks);
 }
 
 TEST_F(DimensionPreviewTest, BaselineShowsTheNextDimensionAndDropsItWhenCancelled) {

@@ -101,19 +101,50 @@ TEST_F(EntityEditorTest, EachKindOpensItsEditor) {
   }
 }
 
-// The editor is a command of its own: its change is an undo step, and
-// Undo takes it back.
+// The editor is a command of its own: its change is an undo step named
+// after the editor, and Undo takes it back.
 TEST_F(EntityEditorTest, AnEditIsOneUndoStep) {
-  dialogs_.Answer<CInputTextDlg>([](CInputTextDlg& dialog) {
-    dialog.m_strText = "BYE";
-    return CModalDialog::kOk;
-  });
-  ASSERT_TRUE(DoubleClick({20.5, 255}));
-  // The attribute, a text too, came first.
-  EXPECT_EQ(EntitiesOf<FcText>().back()->GetText(), "BYE");
-  EXPECT_EQ(UndoNames().back(), "EditText");
-  ASSERT_TRUE(script_.Run({"undo"}));
-  EXPECT_EQ(EntitiesOf<FcText>().back()->GetText(), "HELLO");
+  const auto lastText = [this] { return EntitiesOf<FcText>().back()->GetText(); };
+  const auto roomValue = [this] { return EntitiesOf<FcAttribute>().front()->GetText(); };
+  const struct {
+    const char* name;
+    FcPoint2d at;
+    std::function<void()> answer;
+    const char* undoName;
+    std::function<std::string()> value;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"text",
+       {20.5, 255},
+       [this] {
+         dialogs_.Answer<CInputTextDlg>([](CInputTextDlg& dialog) {
+           dialog.m_strText = "BYE";
+           return CModalDialog::kOk;
+         });
+       },
+       "EditText", lastText, "HELLO", "BYE"},
+      {"attribute",
+       {340.5, 202},
+       [this] {
+         dialogs_.Answer<CAttributeEditDlg>([](CAttributeEditDlg& dialog) {
+           std::vector<CAttributeEditDlg::Row> rows = dialog.Rows();
+           rows.back().value = "C9";
+           dialog.OnOK(rows);
+           return CModalDialog::kOk;
+         });
+       },
+       "Attribute Edit", roomValue, "B7", "C9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.answer();
+    ASSERT_TRUE(DoubleClick(c.at));
+    EXPECT_EQ(c.value(), c.after);
+    EXPECT_EQ(UndoNames().back(), c.undoName);
+    ASSERT_TRUE(script_.Run({"undo"}));
+    EXPECT_EQ(c.value(), c.before);
+  }
 }
 
 // Nothing under the cursor, a command waiting or a typed line: the double
