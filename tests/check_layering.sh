@@ -37,18 +37,30 @@ for folder in $(find . -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort); d
   echo "$all_folders" | grep -qx "$folder" || fail "A source folder stands on no floor:" "$folder"
 done
 
-allowed=""
+# Every include of a source folder's header, read in one pass: "folder,
+# file, target" on a line for each include that reaches neither the file's
+# own folder nor a lower floor.
+levels=""
+level=0
 for floor in "${floors[@]}"; do
-  for folder in $floor; do
-    pattern="^($(echo "$allowed $folder" | xargs | tr ' ' '|'))/"
-    upward=$(sources "$folder" | while read -r file; do
-      grep -oE '#include *"[a-z_]+/' "$file" | sed -E 's/#include *"//; s#/$##' | sort -u | while read -r target; do
-        echo "$target/" | grep -qE "$pattern" || echo "$file includes $target/"
-      done
-    done)
-    [ -z "$upward" ] || fail "$folder/ reaches above its floor:" "$upward"
-  done
-  allowed="$allowed $floor"
+  for folder in $floor; do levels="$levels$folder $level;"; done
+  level=$((level + 1))
+done
+upward=$(sources $all_folders | xargs -r grep -oHE '#include *"[a-z_]+/' | awk -v levels="$levels" '
+  BEGIN {
+    n = split(levels, pairs, ";")
+    for (i = 1; i <= n; i++) if (split(pairs[i], pair, " ") == 2) level[pair[1]] = pair[2]
+  }
+  {
+    file = $0; sub(/:#include.*/, "", file)
+    target = $0; sub(/.*#include *"/, "", target); sub(/\/$/, "", target)
+    folder = file; sub(/\/.*/, "", folder)
+    if (target == folder || ((target in level) && level[target] < level[folder])) next
+    print folder "\t" file "\t" target
+  }' | sort -t "$(printf '\t')" -k2,2 -k3,3 -u)
+for folder in $all_folders; do
+  reached=$(echo "$upward" | awk -F '\t' -v folder="$folder" '$1 == folder { print $2 " includes " $3 "/" }')
+  [ -z "$reached" ] || fail "$folder/ reaches above its floor:" "$reached"
 done
 
 drawing_side=(core platform filers imaging fonts database entities display export files)

@@ -40,6 +40,7 @@ TEST(PreviewDialogTest, ShowsTheSheetWithThePrintedDrawing) {
   preview.m_nOffsetY = 150;
   LetterSheet(preview);
   QString title;
+  bool pageRendered = false;
   QImage rendered;
   bool panMode = false;
   bool zoomedIn = false;
@@ -47,6 +48,10 @@ TEST(PreviewDialogTest, ShowsTheSheetWithThePrintedDrawing) {
   QPoint sheetCorner;
   ModalCloser closer([&](QDialog& dialog) {
     title = dialog.windowTitle();
+    // The window first shows without the sheet and renders the page on a
+    // later paint, whenever the event loop gets to it.
+    pageRendered = QTest::qWaitFor(
+        [&] { return preview.HasSheet() && !preview.m_bFirstPaint && !preview.m_bRender; }, 60000);
     rendered = dialog.grab().toImage();
     sheetCorner = {preview.SheetLeft(rendered.width()) + 2, preview.SheetTop(rendered.height()) + 2};
     const QPointF centre(dialog.width() / 2.0, dialog.height() / 2.0);
@@ -67,6 +72,7 @@ TEST(PreviewDialogTest, ShowsTheSheetWithThePrintedDrawing) {
   });
   EXPECT_EQ(ShowModalDialog(preview, nullptr), CModalDialog::kOk);
   EXPECT_EQ(title, QStringLiteral("Print Preview - Press ESC  or Enter to exit, Right click mouse button to popup menu"));
+  ASSERT_TRUE(pageRendered);
   ASSERT_FALSE(rendered.isNull());
   EXPECT_EQ(rendered.pixel(2, 2), QColor(192, 192, 192).rgb());
   EXPECT_EQ(rendered.pixel(sheetCorner), QColor(Qt::white).rgb());

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,39 +30,49 @@
 
 namespace {
 
-std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
+// Appended by hand into one text per group: the corpus lists run to
+// millions of numbers, and temporaries would cost more than the regen.
+void AppendNumber(std::string& text, double value) {
+  char digits[32];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-std::string PointsOf(const FcDsEntity& primitive) {
-  std::string text;
-  const auto add = [&text](const FcPoint2d& point) { text += " " + Number(point.x) + "," + Number(point.y); };
+void AppendPoint(std::string& text, const FcPoint2d& point) {
+  text += ' ';
+  AppendNumber(text, point.x);
+  text += ',';
+  AppendNumber(text, point.y);
+}
+
+void AppendCounts(std::string& text, char mark, const std::vector<std::int32_t>& counts) {
+  for (const std::int32_t count : counts) {
+    text += ' ';
+    text += mark;
+    text += std::to_string(count);
+  }
+}
+
+void AppendPointsOf(std::string& text, const FcDsEntity& primitive) {
   if (const auto* line = dynamic_cast<const FcDsLine*>(&primitive)) {
-    add(line->first);
-    add(line->second);
+    AppendPoint(text, line->first);
+    AppendPoint(text, line->second);
   } else if (const auto* point = dynamic_cast<const FcDsPoint*>(&primitive)) {
-    add(point->point);
+    AppendPoint(text, point->point);
   } else if (const auto* ray = dynamic_cast<const FcDsRayLine*>(&primitive)) {
-    add(ray->first);
-    add(ray->second);
+    AppendPoint(text, ray->first);
+    AppendPoint(text, ray->second);
   } else if (const auto* list = dynamic_cast<const FcDsPointList*>(&primitive)) {
-    for (const FcPoint2d& p : list->GetPoints()) add(p);
+    for (const FcPoint2d& p : list->GetPoints()) AppendPoint(text, p);
   }
-  if (const auto* strokes = dynamic_cast<const FcDsStrokes*>(&primitive)) {
-    for (const std::int32_t count : strokes->GetStrokeCounts()) text += " s" + std::to_string(count);
-  }
-  if (const auto* rings = dynamic_cast<const FcDsPolyPolygon*>(&primitive)) {
-    for (const std::int32_t count : rings->GetRingCounts()) text += " r" + std::to_string(count);
-  }
-  return text;
+  if (const auto* strokes = dynamic_cast<const FcDsStrokes*>(&primitive)) AppendCounts(text, 's', strokes->GetStrokeCounts());
+  if (const auto* rings = dynamic_cast<const FcDsPolyPolygon*>(&primitive)) AppendCounts(text, 'r', rings->GetRingCounts());
 }
 
 // One line per group: its handle, sort key and visibility, then each
 // primitive's kind, tags, colour, visibility, extents and points.
 std::vector<std::string> DisplayListOf(FcDisplaySurface& surface) {
   std::vector<std::string> list;
+  list.reserve(surface.GetGroupCount());
   for (int i = 0; i < surface.GetGroupCount(); ++i) {
     FcDsGroupEnts& group = *surface.GetGroup(i);
     std::string text = std::to_string(group.entityHandle) + " key " + std::to_string(group.sortKey) +
@@ -72,11 +82,23 @@ std::vector<std::string> DisplayListOf(FcDisplaySurface& surface) {
       FcPoint2d min;
       FcPoint2d max;
       primitive.GetExtents(min, max);
-      text += std::string("\n  ") + typeid(primitive).name() + " " + std::to_string(primitive.entityHandle) + "/" +
-              std::to_string(primitive.partTag) + " cell " + std::to_string(primitive.insertCell) + " colour " +
-              std::to_string(primitive.colorIndex) + "/" + std::to_string(primitive.trueColor) +
-              (primitive.visible ? "" : " invisible") + " box " + Number(min.x) + "," + Number(min.y) + " " +
-              Number(max.x) + "," + Number(max.y) + PointsOf(primitive);
+      text += "\n  ";
+      text += typeid(primitive).name();
+      text += ' ';
+      text += std::to_string(primitive.entityHandle);
+      text += '/';
+      text += std::to_string(primitive.partTag);
+      text += " cell ";
+      text += std::to_string(primitive.insertCell);
+      text += " colour ";
+      text += std::to_string(primitive.colorIndex);
+      text += '/';
+      text += std::to_string(primitive.trueColor);
+      if (!primitive.visible) text += " invisible";
+      text += " box";
+      AppendPoint(text, min);
+      AppendPoint(text, max);
+      AppendPointsOf(text, primitive);
     }
     list.push_back(std::move(text));
   }

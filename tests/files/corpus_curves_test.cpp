@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -15,6 +16,7 @@
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/curve_sink.h"
 #include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -123,6 +125,50 @@ std::map<std::string, int> ParseCounts(const std::string& text) {
   return counts;
 }
 
+bool IsDwg(const CorpusFile& file) { return file.name.rfind("dwg/", 0) == 0; }
+
+// The file the library counts for a corpus file: a DXF file itself, a DWG
+// file its DXF form.
+std::string CountedFile(const std::string& directory, const CorpusFile& file) {
+  if (!IsDwg(file)) return directory + "/" + file.name;
+  return directory + "/dxf/" + file.name.substr(4, file.name.size() - 8) + ".dxf";
+}
+
+const std::string kRefused = "refused";
+
+// The library's counts of the counted kinds by corpus name, for each file
+// it has something to count in, all read in one run of the library: its
+// start costs more than most readings. A DWG file is counted in model and
+// paper space of its DXF form.
+std::map<std::string, std::string> LibraryCounts(const std::string& directory, const std::vector<CorpusFile>& files) {
+  TempDir dir;
+  std::vector<std::string> names;
+  std::string list;
+  for (const CorpusFile& file : files) {
+    const std::string counted = CountedFile(directory, file);
+    if (!std::filesystem::exists(counted)) continue;
+    names.push_back(file.name);
+    list += (IsDwg(file) ? "layouts " : "all ") + counted + "\n";
+  }
+  std::string command = "/usr/bin/python3 '" + LibraryScript() + "' counts_each '" + dir.Write("files", list) + "'";
+  for (const std::string& kind : kCountedKinds) command += " " + kind;
+  const CommandResult result = RunCommand(command);
+  EXPECT_EQ(result.status, 0) << result.output;
+  std::map<std::string, std::string> counts;
+  std::istringstream lines(result.output);
+  for (std::string line; std::getline(lines, line);) {
+    // Lines of the library's own warnings come between.
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string::npos) continue;
+    std::size_t number = 0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + colon, number);
+    if (error != std::errc() || end != line.data() + colon || number >= names.size()) continue;
+    counts[names[number]] = line.substr(colon + 2);
+  }
+  EXPECT_EQ(counts.size(), names.size()) << result.output;
+  return counts;
+}
+
 bool IsPolylineKind(const std::string& kind) { return kind == "LWPOLYLINE" || kind == "POLYLINE" || kind == "VERTEX"; }
 
 // Every drawing of the corpus opens with all entities of the counted kinds.
@@ -137,11 +183,10 @@ TEST(CorpusCurvesTest, EveryCountedKindIsKept) {
   const std::vector<CorpusFile> dwgFiles = CorpusFiles(directory, "dwg/");
   files.insert(files.end(), dwgFiles.begin(), dwgFiles.end());
   if (files.empty()) GTEST_SKIP() << "no corpus manifest in " << directory;
-  std::string kindArguments;
-  for (const std::string& kind : kCountedKinds) kindArguments += " " + kind;
+  std::erase_if(files, [](const CorpusFile& file) { return file.role != "target"; });
+  const std::map<std::string, std::string> libraryCounts = LibraryCounts(directory, files);
   int compared = 0;
   for (const CorpusFile& file : files) {
-    if (file.role != "target") continue;
     SCOPED_TRACE(file.name);
     const std::string path = directory + "/" + file.name;
     FcGraph graph;
@@ -150,17 +195,12 @@ TEST(CorpusCurvesTest, EveryCountedKindIsKept) {
     for (const char* kind : kPolylineParts) EXPECT_EQ(graph.GetSkippedRecords().count(kind), 0u) << kind;
     // Text styles come in the tables; none of them may be passed over.
     EXPECT_EQ(graph.GetSkippedRecords().count("STYLE"), 0u);
-    const bool dwg = file.name.rfind("dwg/", 0) == 0;
-    const std::string counted = dwg ? directory + "/dxf/" + file.name.substr(4, file.name.size() - 8) + ".dxf" : path;
-    std::map<std::string, int> library;
-    const bool twin = std::filesystem::exists(counted);
-    if (twin) {
-      const CommandResult result = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' counts '" + counted + "'" +
-                                              (dwg ? " --layouts" : "") + kindArguments);
-      // The library refuses a few of the files; those are left out.
-      if (result.status != 0) continue;
-      library = ParseCounts(result.output.substr(0, result.output.find('\n')));
-    }
+    const bool dwg = IsDwg(file);
+    const auto counted = libraryCounts.find(file.name);
+    const bool twin = counted != libraryCounts.end();
+    // The library refuses a few of the files; those are left out.
+    if (twin && counted->second == kRefused) continue;
+    std::map<std::string, int> library = twin ? ParseCounts(counted->second) : std::map<std::string, int>();
     std::vector<std::string> kinds = kCountedKinds;
     if (!twin) std::erase(kinds, "VERTEX");
     std::map<std::string, int> expected;

@@ -28,6 +28,11 @@
                                    prints the entities of the kinds in all
                                    blocks, or in model and paper space only;
                                    VERTEX counts the polylines' own vertices
+  ezdxf_drawings.py counts_each LIST KIND...
+                                   the same for each line "all|layouts PATH"
+                                   of the list, in one run: "N: " and the
+                                   counts of the list's Nth file, or
+                                   "N: refused" where the library fails
 """
 
 import struct
@@ -237,6 +242,11 @@ def file_block_names(path):
 # The library adds arrow blocks of its own to a release 13 or 14 file it
 # reads; those are not the file's and are left out.
 def counts(path, kinds):
+    print(count_text(path, kinds))
+    return 0
+
+
+def count_text(path, kinds):
     layouts_only = kinds[:1] == ["--layouts"]
     kinds = kinds[1:] if layouts_only else kinds
     doc = ezdxf.readfile(path)
@@ -261,7 +271,18 @@ def counts(path, kinds):
                 found["MTEXT"] = found.get("MTEXT", 0) + len(entity.columns.linked_columns)
             if kind in found:
                 found[kind] += 1
-    print(" ".join(f"{kind}:{found[kind]}" for kind in kinds))
+    return " ".join(f"{kind}:{found[kind]}" for kind in kinds)
+
+
+def counts_each(list_path, kinds):
+    with open(list_path) as listed:
+        for number, line in enumerate(listed):
+            scope, path = line.rstrip("\n").split(" ", 1)
+            try:
+                text = count_text(path, (["--layouts"] if scope == "layouts" else []) + kinds)
+            except Exception:
+                text = "refused"
+            print(f"{number}: {text}", flush=True)
     return 0
 
 
@@ -387,6 +408,8 @@ if __name__ == "__main__":
         sys.exit(annotations(sys.argv[2]))
     if sys.argv[1] == "counts":
         sys.exit(counts(sys.argv[2], sys.argv[3:]))
+    if sys.argv[1] == "counts_each":
+        sys.exit(counts_each(sys.argv[2], sys.argv[3:]))
     if sys.argv[1] == "write":
         write(sys.argv[2])
         sys.exit(0)

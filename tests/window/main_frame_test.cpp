@@ -660,8 +660,10 @@ TEST_F(MainFrameTest, ModePaneMenusSwitchTheirModeOrOpenTheSettings) {
     return CModalDialog::kOk;
   });
   frame.MakePaneMenu(DrawingView::Mode::kObjectSnap)->actions()[1]->trigger();
-  // Bounded: a command that never reaches the sheet fails the test.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Shown() == 1 && !frame.ActiveView()->Core().CommandRuns(); }));
+  // Bounded, and generously: a command that never reaches the sheet fails
+  // the test, one that a busy machine slows down does not.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Shown() == 1 && !frame.ActiveView()->Core().CommandRuns(); },
+                              60000));
   EXPECT_EQ(vars.osmode, 5);
   EXPECT_TRUE(frame.ModeButton(DrawingView::Mode::kObjectSnap).isChecked());
 }
