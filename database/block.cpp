@@ -845,6 +845,22 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
   const bool spacesRead = modelSpace->ReadDwg(filer) == kFcStatusOk && paperSpace->ReadDwg(filer) == kFcStatusOk;
   modelSpace->GetEntities().SetDwgAhead(nullptr);
   if (!spacesRead) return kFcStatusReadError;
+  GiveRepeatedNamesUniqueOnes();
   RemoveSelfReferences();
   return kFcStatusOk;
+}
+
+void FcBlockList::GiveRepeatedNamesUniqueOnes() {
+  std::unordered_set<std::string> names;
+  for (int i = 0; i < records_.count; ++i) {
+    const std::string name = records_[i]->GetName();
+    if (name.empty() || names.insert(FoldedName(name)).second) continue;
+    for (int n = 0;; ++n) {
+      const std::string unique = name + std::to_string(n);
+      if (names.count(FoldedName(unique)) != 0 || FindByName(unique) != nullptr) continue;
+      records_[i]->SetName(unique);
+      names.insert(FoldedName(unique));
+      break;
+    }
+  }
 }

@@ -227,6 +227,10 @@ class FcBlockList : public FcObject {
  private:
   // Appends with the table as owner, keeping the block's handle.
   void AppendRecord(FcBlock* block);
+  // A file may hold two records of one name (two paper spaces, say); the
+  // DXF form cannot, so every record after the first of a name takes the
+  // name followed by the smallest number that makes it unique.
+  void GiveRepeatedNamesUniqueOnes();
   void DeleteAt(int index);
   void SwapRecords(int a, int b);
   // Puts the block of that name at the index with the kind, making one

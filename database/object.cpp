@@ -25,6 +25,7 @@ class ObjectDwgRecord final : public FcDwgRecord {
 
   FcHandle GetDwgHandle() const override { return object_.GetHandle(); }
   std::int16_t GetDwgType() const override { return object_.GetDwgType(); }
+  std::string GetDwgRecordName() const override { return object_.GetRecordName(); }
   void WriteDwgExtendedData(FcFilerDwg& filer) override { std::as_const(object_).GetXdata().WriteDwg(filer); }
   FcDwgRecord* GetExtensionDictionary() override {
     FcDictionary* dictionary = object_.GetExtDictionary();

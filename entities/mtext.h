@@ -129,6 +129,8 @@ class FcMText : public FcEntity {
  private:
   void CopyOwnFields(const FcMText& other);
   int ReadMTextGroup(FcFiler& filer, const FcResBuf& group, bool& directionRead);
+  // The text as the DWG form can hold it.
+  std::string_view ContentsForDwg(FcFilerDwg& filer) const;
   // The corners of the grip box in text coordinates, in grip order after
   // the insertion point, with the one on the insertion point left out.
   int GripCorners(std::array<FcPoint2d, 4>& corners) const;

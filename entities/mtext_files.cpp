@@ -11,7 +11,9 @@
 #include "entities/mtext.h"
 #include "entities/text_style_lookup.h"
 #include "filers/filer.h"
+#include "filers/dxf_values.h"
 #include "filers/filer_dwg.h"
+#include "platform/frame_link.h"
 
 using sysvar_access::ShortOf;
 using sysvar_access::TextOf;
@@ -121,6 +123,25 @@ int FcMText::ReadDxf(FcFiler& filer) {
   });
 }
 
+// The DWG form has one text field of limited length and no continuation,
+// so a longer text is cut on a character boundary, and the user told,
+// rather than the whole drawing refused; the drawing keeps the whole text.
+std::string_view FcMText::ContentsForDwg(FcFilerDwg& filer) const {
+  const std::string_view contents = contents_;
+  if (contents.size() <= FcFilerDwg::kLongestText) return contents;
+  std::size_t length = PieceLength(contents, FcFilerDwg::kLongestText, CodePageOf(filer.GetGraph()));
+  // A lone backslash at the end would escape nothing.
+  std::size_t backslashes = 0;
+  while (backslashes < length && contents[length - 1 - backslashes] == '\\') ++backslashes;
+  if (backslashes % 2 != 0) --length;
+  std::string handle;
+  AppendDxfHandle(handle, GetHandle());
+  PrintMessage("The multiline text " + handle + " is " + std::to_string(contents.size()) +
+               " bytes long, more than a DWG file holds: its first " + std::to_string(length) +
+               " bytes were saved.");
+  return contents.substr(0, length);
+}
+
 void FcMText::WriteDwgData(FcFilerDwg& filer) {
   SetXDirection(xDirection_);
   filer.WriteBitDouble(insertion_.x);
@@ -138,7 +159,7 @@ void FcMText::WriteDwgData(FcFilerDwg& filer) {
   filer.WriteBitShort(drawingDirection_);
   filer.WriteBitDouble(laidOutHeight_);
   filer.WriteBitDouble(laidOutWidth_);
-  filer.WriteText(contents_);
+  filer.WriteText(ContentsForDwg(filer));
   filer.WriteBitShort(lineSpacingStyle_);
   filer.WriteBitDouble(lineSpacingFactor_);
   filer.WriteBit(0);

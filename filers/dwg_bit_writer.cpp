@@ -2,12 +2,11 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "filers/filer_dwg.h"
 
 namespace {
-
-constexpr std::int16_t kLongestText = INT16_MAX;
 
 // Significant bytes of a handle value; 0 has none.
 std::uint8_t SignificantBytes(std::uint64_t value) {
@@ -148,8 +147,10 @@ void FcFilerDwg::WriteText(const char* text) {
 void FcFilerDwg::WriteText(std::string_view text) {
   // The length is a signed short; a longer text would be read back empty
   // and take the rest of the object with it.
-  if (text.size() > static_cast<std::size_t>(kLongestText)) {
-    throw FcFileException("a text is too long for a DWG file");
+  if (text.size() > kLongestText) {
+    const std::string where = drawingFile_ ? "a text of " + openRecord_ : std::string("a text");
+    throw FcFileException(where + " is " + std::to_string(text.size()) + " bytes long; a DWG file holds at most " +
+                          std::to_string(kLongestText));
   }
   WriteBitShort(static_cast<std::int16_t>(text.size()));
   WriteRawBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());

@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "filers/dwg_record.h"
+#include "filers/dxf_values.h"
 #include "filers/filer_dwg.h"
 
 namespace {
@@ -43,6 +44,8 @@ void FcFilerDwg::BeginObject(FcDwgRecord& object) {
     throw FcFileException("no file is open for writing");
   }
   objectMap_.Insert(object.GetDwgHandle(), file_->GetPosition());
+  openRecord_ = object.GetDwgRecordName() + " ";
+  AppendDxfHandle(openRecord_, object.GetDwgHandle());
   drawingFile_ = std::move(file_);
   recordBuffer_.clear();
   file_ = std::make_unique<FcFile>(std::move(recordBuffer_));

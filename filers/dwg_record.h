@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/handle.h"
 
@@ -13,6 +14,8 @@ class FcDwgRecord {
  public:
   virtual FcHandle GetDwgHandle() const = 0;
   virtual std::int16_t GetDwgType() const = 0;
+  // The record's kind as the user knows it ("MTEXT", "LAYER"), for messages.
+  virtual std::string GetDwgRecordName() const = 0;
   // The object's extended data in its DWG form, closed by BS 0.
   virtual void WriteDwgExtendedData(FcFilerDwg& filer) = 0;
   // The extension dictionary, written as a record of its own right after

@@ -94,6 +94,9 @@ bool WriteAll(int descriptor, const char* data, std::size_t count, std::int64_t 
     if (done < 0 && errno == EINTR) {
       continue;
     }
+    if (done == 0) {
+      errno = EIO;
+    }
     if (done <= 0) {
       return false;
     }
@@ -139,8 +142,10 @@ bool FcFile::Open(const std::string& path, unsigned flags) {
     return false;
   }
   if (!create && !ReadAll(descriptor, bytes_)) {
+    const int error = errno;
     ::close(descriptor);
     bytes_.clear();
+    errno = error;
     return false;
   }
   std::error_code error;
@@ -208,12 +213,16 @@ bool FcFile::Close() {
   if (descriptor_ < 0) {
     return true;
   }
-  bool ok = Flush();
-  ok = ::fsync(descriptor_) == 0 && ok;
-  ok = ::close(descriptor_) == 0 && ok;
+  // errno keeps the cause of the first step that failed, for the caller
+  // to tell the user.
+  int firstError = Flush() ? 0 : errno;
+  if (::fsync(descriptor_) != 0 && firstError == 0) firstError = errno;
+  if (::close(descriptor_) != 0 && firstError == 0) firstError = errno;
   descriptor_ = -1;
   writable_ = false;
-  return ok;
+  if (firstError == 0) return true;
+  errno = firstError;
+  return false;
 }
 
 std::size_t FcFile::Read(void* out, std::size_t count) {

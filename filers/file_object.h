@@ -50,13 +50,15 @@ class FcFile {
 
   // Opens a disk file. Reading loads the whole file; writing with
   // kFcOpenCreate starts an empty file, without it keeps the contents.
-  // False when the file cannot be opened, created or read.
+  // False when the file cannot be opened, created or read, with errno
+  // telling why.
   bool Open(const std::string& path, unsigned flags);
   // Writes every changed byte of a disk file back; false when the
   // operating system refuses any of them. Memory files always succeed.
   bool Flush();
   // Flushes and closes a disk file; false when a byte could not be written
-  // or the close failed. The file is closed either way.
+  // or the close failed, with errno telling why. The file is closed either
+  // way.
   bool Close();
 
   // Copies up to count bytes from the position and moves past them; the

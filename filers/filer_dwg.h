@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ class FcFilerDwg : public FcFiler {
   static constexpr std::int32_t kVersionR14 = 2;
   static constexpr std::int32_t kVersion2000 = 3;
   static constexpr std::uint16_t kObjectCrcSeed = 0xC0C1;
+  // The most bytes a text can have: its length is a signed short.
+  static constexpr std::size_t kLongestText = 32767;
 
   FcFilerDwg();
   ~FcFilerDwg() override;
@@ -129,8 +132,8 @@ class FcFilerDwg : public FcFiler {
   void WriteBitLong(std::int32_t value);
   void WriteBitDouble(double value);
   void WriteDefaultDouble(double default_value, double value);
-  // A null or empty text is written as length 0. A text longer than a
-  // length can say raises FcFileException.
+  // A null or empty text is written as length 0. A text longer than
+  // kLongestText raises FcFileException, naming the record being written.
   void WriteText(const char* text);
   void WriteText(std::string_view text);
   // Codes below 6 are written as given, with the handle absolute; for a
@@ -235,6 +238,8 @@ class FcFilerDwg : public FcFiler {
   // The drawing file, set aside while an object's record is assembled in a
   // memory file.
   std::unique_ptr<FcFile> drawingFile_;
+  // The record being assembled, as a message names it ("MTEXT 2A").
+  std::string openRecord_;
   std::uint16_t codePage_ = 0;
   BitPlace sizeField_;
   std::uint32_t dataBitSize_ = 0;

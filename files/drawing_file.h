@@ -50,9 +50,11 @@ inline constexpr const char* kTemplateFailedMessage = "Failed to read template d
 // flag. On success *skipped (when given) tells whether records of a kind
 // the program does not know were passed over, and skippedByKind (when
 // given) receives how many of each, as the drawing keeps them
-// (FcGraph::GetSkippedRecords).
+// (FcGraph::GetSkippedRecords). When the file is read and refused,
+// failure (when given) receives the command-history line that names the
+// file and says what was wrong with it.
 FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplate, std::uint8_t* skipped,
-                         FcSkippedRecords* skippedByKind = nullptr);
+                         FcSkippedRecords* skippedByKind = nullptr, std::string* failure = nullptr);
 // The same for a file held in memory; the drawing's name is left alone.
 FcOpenResult OpenDrawingFromMemory(FcGraph& graph, std::vector<char> bytes, std::uint8_t* skipped,
                                    FcSkippedRecords* skippedByKind = nullptr);
@@ -63,8 +65,12 @@ FcOpenResult OpenDrawingFromMemory(FcGraph& graph, std::vector<char> bytes, std:
 // and replaces it only when every byte is on disk: a failed save leaves the
 // previous file untouched and the drawing's name, kind and modified flag as
 // they were. On success the drawing takes the kind, the name and the
-// titled state and is no longer modified.
-FcSaveResult SaveDrawing(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge, bool preview);
+// titled state and is no longer modified. A file that is write-protected
+// is not replaced (kCannotCreate). On failure, failure (when given)
+// receives the command-history line that says what went wrong ("Cannot
+// save <path>: there is no space left on the disk.").
+FcSaveResult SaveDrawing(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge, bool preview,
+                         std::string* failure = nullptr);
 
 // The drawing as DXF of its own kind (binary when it is not a DXF kind
 // yet), replacing the path as safely as SaveDrawing but without a backup.

@@ -1,9 +1,6 @@
 #include "files/drawing_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,10 +10,14 @@
 #include "entities/raster_image.h"
 #include "files/dwg_file.h"
 #include "files/dxf_file_writer.h"
+#include "files/open_failure.h"
+#include "files/temporary_save_files.h"
+#include "files/write_failure.h"
 #include "filers/filer_dwg.h"
 #include "platform/file_system.h"
 #include "platform/frame_link.h"
 #include "platform/program_settings.h"
+#include "platform/write_error_text.h"
 
 namespace {
 
@@ -62,34 +63,43 @@ FcOpenResult OpenResultOf(FcDxfReadResult result) {
   return FcOpenResult::kReadError;
 }
 
+// The filer's file with every byte in place again: a reader may have let
+// go of the pages it had passed.
+const FcFile& WholeFile(FcFiler& filer) {
+  filer.GetFile()->SetPosition(0);
+  return *filer.GetFile();
+}
+
 // Reads the file of the kind into the drawing. The file is lent to the
-// reader and handed back, so that a second pass needs no copy of it.
-FcOpenResult ReadInto(FcGraph& graph, std::unique_ptr<FcFile>& file, FcFileKind kind, std::uint8_t& skipped) {
+// reader and handed back, so that a second pass needs no copy of it. A
+// failure puts what was wrong into failure (when given).
+FcOpenResult ReadInto(FcGraph& graph, std::unique_ptr<FcFile>& file, FcFileKind kind, std::uint8_t& skipped,
+                      std::string* failure) {
   FcFilerDwg filer;
   file->Seek(0, FcSeekOrigin::kBegin);
   filer.AttachFile(std::move(file), kind);
   filer.SetGraph(&graph);
   FcOpenResult result = FcOpenResult::kUnknownKind;
-  switch (kind) {
-    case FcFileKind::kDwg:
-      EmptyGraphForReading(graph);
-      result = OpenResultOf(ReadDwgFile(graph, filer));
-      break;
-    case FcFileKind::kAsciiDxf:
-      result = OpenResultOf(ReadDxf(graph, filer, nullptr));
-      break;
-    case FcFileKind::kBinaryDxf:
+  std::string why;
+  if (kind == FcFileKind::kDwg) {
+    EmptyGraphForReading(graph);
+    const FcDwgReadResult read = ReadDwgFile(graph, filer);
+    result = OpenResultOf(read);
+    if (result != FcOpenResult::kDone) why = DwgOpenFailure(WholeFile(filer), read);
+  } else if (kind == FcFileKind::kAsciiDxf || kind == FcFileKind::kBinaryDxf) {
+    if (kind == FcFileKind::kBinaryDxf) {
       filer.Seek(static_cast<std::int64_t>(kKindSignatureLength), FcSeekOrigin::kBegin);
-      result = OpenResultOf(ReadDxf(graph, filer, nullptr));
-      break;
-    default:
-      break;
+    }
+    const FcDxfReadResult read = ReadDxf(graph, filer, nullptr);
+    result = OpenResultOf(read);
+    if (result != FcOpenResult::kDone) why = DxfOpenFailure(WholeFile(filer), read);
   }
   // The readers replace the linetype table, so the drawing's pointers to
   // its ByLayer and ByBlock records must follow, whatever the result.
   graph.RebindLinetypeRecords();
   skipped = filer.HasSkippedRecords() ? 1 : 0;
   file = filer.DetachFile();
+  if (failure != nullptr && !why.empty()) *failure = why;
   return result;
 }
 
@@ -119,16 +129,17 @@ bool IsUntouchedNewDrawing(FcGraph& graph) {
 // into at once: when that fails, it is made a new drawing again, which is
 // all it was.
 FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t* skipped,
-                      FcSkippedRecords* skippedByKind) {
+                      FcSkippedRecords* skippedByKind, std::string* failure) {
   const FcFileKind kind = KindDetector().Detect(*file);
   if (kind != FcFileKind::kDwg && kind != FcFileKind::kAsciiDxf && kind != FcFileKind::kBinaryDxf) {
+    if (failure != nullptr) *failure = "it is neither a DWG nor a DXF file";
     return FcOpenResult::kUnknownKind;
   }
   std::uint8_t skippedFlag = 0;
   if (IsUntouchedNewDrawing(graph)) {
     const FcSystemVar vars = graph.GetSysVars();
     const FcFileKind ownKind = graph.GetFileKind();
-    const FcOpenResult result = ReadInto(graph, file, kind, skippedFlag);
+    const FcOpenResult result = ReadInto(graph, file, kind, skippedFlag, failure);
     if (result != FcOpenResult::kDone) {
       graph.InitDefaults();
       graph.GetSysVars() = vars;
@@ -138,10 +149,10 @@ FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t
   } else {
     {
       FcGraph scratch;
-      const FcOpenResult result = ReadInto(scratch, file, kind, skippedFlag);
+      const FcOpenResult result = ReadInto(scratch, file, kind, skippedFlag, failure);
       if (result != FcOpenResult::kDone) return result;
     }
-    const FcOpenResult result = ReadInto(graph, file, kind, skippedFlag);
+    const FcOpenResult result = ReadInto(graph, file, kind, skippedFlag, failure);
     if (result != FcOpenResult::kDone) return result;
   }
   graph.SetFileKind(kind);
@@ -198,14 +209,6 @@ void TakeSavedName(FcGraph& graph, const std::string& path, FcFileKind kind) {
   vars.AutosaveState = 0;
 }
 
-// A name in the target's folder, so that the final rename stays within
-// one file system and cannot meet a file of another save.
-std::string TemporaryPathBeside(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  return PathDirectory(path) + "." + PathFileName(path) + ".kovra-" + std::to_string(::getpid()) + "-" +
-         std::to_string(counter++);
-}
-
 void KeepPermissionsOf(const std::string& original, const std::string& replacement) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(original, error);
@@ -216,9 +219,16 @@ void KeepPermissionsOf(const std::string& original, const std::string& replaceme
 // Lets write fill a temporary file beside the path, then puts it in the
 // path's place (after the backup copy); the writer's result, or
 // kCannotCreate when the file cannot be put in place. The temporary file
-// never outlives a failure.
-FcSaveResult ReplaceWithWrittenFile(const std::string& path, bool backup,
+// never outlives a failure, and temporary files that killed saves left in
+// the folder go first. A file the user protected against writing is not
+// replaced: renaming over it would change it behind their back.
+FcSaveResult ReplaceWithWrittenFile(const std::string& path, bool backup, std::string& failure,
                                     const std::function<FcSaveResult(const std::string&)>& write) {
+  RemoveStaleTemporaryFiles(PathDirectory(path));
+  if (IsWriteProtected(path)) {
+    failure = "the file is write-protected and was left as it is";
+    return FcSaveResult::kCannotCreate;
+  }
   const std::string temporary = TemporaryPathBeside(path);
   std::error_code error;
   const FcSaveResult result = write(temporary);
@@ -232,8 +242,10 @@ FcSaveResult ReplaceWithWrittenFile(const std::string& path, bool backup,
     std::filesystem::copy_file(path, PathWithoutExtension(path, ".bak"),
                                std::filesystem::copy_options::overwrite_existing, error);
   }
+  error.clear();
   std::filesystem::rename(temporary, path, error);
   if (error) {
+    NoteWriteFailure(error.value(), &failure);
     std::filesystem::remove(temporary, error);
     return FcSaveResult::kCannotCreate;
   }
@@ -277,14 +289,16 @@ FcSaveResult SaveResultOf(FcDwgWriteResult result) {
 bool IsDxfKind(FcFileKind kind) { return kind == FcFileKind::kAsciiDxf || kind == FcFileKind::kBinaryDxf; }
 
 FcSaveResult SaveAs(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge, bool preview,
-                    bool backup) {
+                    bool backup, std::string* failure) {
   const DrawingIdentity before(graph);
-  const FcSaveResult result = ReplaceWithWrittenFile(path, backup, [&](const std::string& temporary) {
-    if (IsDxfKind(kind)) return SaveResultOf(WriteDxfFile(graph, temporary, kind, purge));
-    return SaveResultOf(WriteDwg(graph, temporary, purge, preview));
+  std::string why;
+  const FcSaveResult result = ReplaceWithWrittenFile(path, backup, why, [&](const std::string& temporary) {
+    if (IsDxfKind(kind)) return SaveResultOf(WriteDxfFile(graph, temporary, kind, purge, &why));
+    return SaveResultOf(WriteDwg(graph, temporary, purge, preview, &why));
   });
   if (result != FcSaveResult::kDone) {
     before.Restore(graph);
+    if (failure != nullptr) *failure = "Cannot save " + path + ": " + (why.empty() ? WriteErrorText(0) : why) + ".";
     return result;
   }
   TakeSavedName(graph, path, IsDxfKind(kind) ? kind : FcFileKind::kDwg);
@@ -295,21 +309,26 @@ FcSaveResult SaveAs(FcGraph& graph, const std::string& path, FcFileKind kind, bo
 
 FcOpenResult OpenDrawingFromMemory(FcGraph& graph, std::vector<char> bytes, std::uint8_t* skipped,
                                    FcSkippedRecords* skippedByKind) {
-  return ReadFile(graph, std::make_unique<FcFile>(std::move(bytes)), skipped, skippedByKind);
+  return ReadFile(graph, std::make_unique<FcFile>(std::move(bytes)), skipped, skippedByKind, nullptr);
 }
 
 FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplate, std::uint8_t* skipped,
-                         FcSkippedRecords* skippedByKind) {
+                         FcSkippedRecords* skippedByKind, std::string* failure) {
   auto file = std::make_unique<FcFile>();
   if (!file->Open(path, kFcOpenRead)) {
     PrintMessage(isTemplate ? kCannotOpenTemplateMessage : kCannotOpenDrawingMessage);
     return FcOpenResult::kCannotOpen;
   }
+  // Temporary files of saves that were killed in the folder would
+  // otherwise stay there, hidden, for good.
+  if (!isTemplate) RemoveStaleTemporaryFiles(PathDirectory(path));
   const DrawingIdentity before(graph);
   PrintMessage(isTemplate ? std::string("Reading template file...") : "Opening file " + path + " ...");
   ProgressStart(isTemplate ? "Reading template file..." : "Opening file...");
-  const FcOpenResult result = ReadFile(graph, std::move(file), skipped, skippedByKind);
+  std::string why;
+  const FcOpenResult result = ReadFile(graph, std::move(file), skipped, skippedByKind, &why);
   ProgressEnd();
+  if (failure != nullptr && result != FcOpenResult::kDone) *failure = "Cannot open " + path + ": " + why + ".";
   if (!isTemplate) {
     if (result != FcOpenResult::kDone) return result;
     FcSystemVar& vars = graph.GetSysVars();
@@ -330,13 +349,14 @@ FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplat
   return result;
 }
 
-FcSaveResult SaveDrawing(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge, bool preview) {
+FcSaveResult SaveDrawing(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge, bool preview,
+                         std::string* failure) {
   graph.GetViewportList().GetActive().CaptureFromGraph(graph);
   RebuildImageReactors(graph);
-  return SaveAs(graph, path, kind, purge, preview, GetProgramSettings().save_backup != 0);
+  return SaveAs(graph, path, kind, purge, preview, GetProgramSettings().save_backup != 0, failure);
 }
 
 FcSaveResult WriteDxf(FcGraph& graph, const std::string& path, bool purge) {
   const FcFileKind kind = IsDxfKind(graph.GetFileKind()) ? graph.GetFileKind() : FcFileKind::kBinaryDxf;
-  return SaveAs(graph, path, kind, purge, false, false);
+  return SaveAs(graph, path, kind, purge, false, false, nullptr);
 }

@@ -46,8 +46,10 @@ FcDwgReadResult ReadDwgFile(FcGraph& graph, FcFilerDwg& filer);
 // SaveDrawing does). The reference marks are computed first; with purge
 // set, anonymous blocks that nothing references are then deleted; with
 // preview set, the preview renderer (if one is installed) supplies the
-// picture.
-FcDwgWriteResult WriteDwg(FcGraph& graph, const std::string& path, bool purge, bool preview);
+// picture. On failure, failure (when given) receives what went wrong, in
+// words for the user.
+FcDwgWriteResult WriteDwg(FcGraph& graph, const std::string& path, bool purge, bool preview,
+                          std::string* failure = nullptr);
 
 // Lays the whole file out through the filer, which has an empty file open
 // for writing; the preview is a packed 8-bit device-independent bitmap (a

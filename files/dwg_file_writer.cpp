@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -11,6 +12,7 @@
 #include "database/header_vars.h"
 #include "database/mline_style.h"
 #include "files/dwg_file.h"
+#include "files/write_failure.h"
 #include "filers/dwg_sections.h"
 #include "platform/frame_link.h"
 
@@ -133,9 +135,13 @@ std::vector<std::uint8_t> RenderPreview(FcGraph& graph) {
 
 // Writes the whole file: 0, 1 when it cannot be created, 102 when writing
 // fails.
-FcDwgWriteResult WriteFile(FcGraph& graph, const std::string& path, bool purge, bool preview) {
+FcDwgWriteResult WriteFile(FcGraph& graph, const std::string& path, bool purge, bool preview,
+                           std::string* failure) {
   FcFilerDwg filer;
-  if (!filer.Open(path, kFcOpenCreate | kFcOpenReadWrite, FcFileKind::kDwg)) return FcDwgWriteResult::kCannotCreate;
+  if (!filer.Open(path, kFcOpenCreate | kFcOpenReadWrite, FcFileKind::kDwg)) {
+    NoteWriteFailure(errno, failure);
+    return FcDwgWriteResult::kCannotCreate;
+  }
   filer.SetGraph(&graph);
   ProgressStart(kSavingMessage);
   MarkReferences(graph, nullptr);
@@ -145,8 +151,12 @@ FcDwgWriteResult WriteFile(FcGraph& graph, const std::string& path, bool purge, 
   try {
     const std::vector<std::uint8_t> dib = preview ? RenderPreview(graph) : std::vector<std::uint8_t>();
     WriteDwgFile(filer, graph, dib.empty() ? nullptr : &dib);
-    if (!filer.Close()) result = FcDwgWriteResult::kFailed;
-  } catch (const std::exception&) {
+    if (!filer.Close()) {
+      NoteWriteFailure(errno, failure);
+      result = FcDwgWriteResult::kFailed;
+    }
+  } catch (const std::exception& error) {
+    NoteWriteFailure(error, failure);
     result = FcDwgWriteResult::kFailed;
   }
   ProgressEnd();
@@ -179,9 +189,10 @@ FcDwgWriteResult WriteDwgFile(FcFilerDwg& filer, FcGraph& graph, const std::vect
   return FcDwgWriteResult::kDone;
 }
 
-FcDwgWriteResult WriteDwg(FcGraph& graph, const std::string& path, bool purge, bool preview) {
+FcDwgWriteResult WriteDwg(FcGraph& graph, const std::string& path, bool purge, bool preview,
+                          std::string* failure) {
   graph.SetFileKind(FcFileKind::kDwg);
-  const FcDwgWriteResult result = WriteFile(graph, path, purge, preview);
+  const FcDwgWriteResult result = WriteFile(graph, path, purge, preview, failure);
   if (result != FcDwgWriteResult::kDone) return result;
   FcSystemVar& vars = graph.GetSysVars();
   vars.dwgtitled = 1;

@@ -1,22 +1,26 @@
 #include "files/dxf_file_writer.h"
 
+#include <cerrno>
 #include <exception>
 
 #include "database/graph.h"
 #include "database/graph_references.h"
 #include "database/header_vars.h"
+#include "files/write_failure.h"
 #include "filers/filer.h"
 #include "platform/frame_link.h"
 
 namespace {
 
-// Runs one part of the file; anything it raises becomes the part's code.
+// Runs one part of the file; anything it raises becomes the part's code,
+// and its words go to failure.
 template <typename Part>
-FcDxfWriteResult Guarded(FcDxfWriteResult failCode, Part&& part) {
+FcDxfWriteResult Guarded(FcDxfWriteResult failCode, std::string* failure, Part&& part) {
   try {
     part();
     return FcDxfWriteResult::kDone;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    NoteWriteFailure(error, failure);
     return failCode;
   }
 }
@@ -82,33 +86,38 @@ void WriteDxfObjects(FcFiler& filer, FcGraph& graph) {
   filer.WriteString(0, "ENDSEC");
 }
 
-FcDxfWriteResult WriteDxfSections(FcFiler& filer, FcGraph& graph) {
-  FcDxfWriteResult result = Guarded(FcDxfWriteResult::kHeaderFailed, [&] {
+FcDxfWriteResult WriteDxfSections(FcFiler& filer, FcGraph& graph, std::string* failure) {
+  FcDxfWriteResult result = Guarded(FcDxfWriteResult::kHeaderFailed, failure, [&] {
     WriteDxfHeader(graph.GetSysVars(), filer);
     graph.GetClassList().WriteDxf(filer);
   });
   if (result != FcDxfWriteResult::kDone) return result;
-  result = Guarded(FcDxfWriteResult::kTablesFailed, [&] { WriteDxfTables(filer, graph); });
+  result = Guarded(FcDxfWriteResult::kTablesFailed, failure, [&] { WriteDxfTables(filer, graph); });
   if (result != FcDxfWriteResult::kDone) return result;
-  result = Guarded(FcDxfWriteResult::kBlocksFailed, [&] { graph.GetBlockList().WriteDxf(filer); });
+  result = Guarded(FcDxfWriteResult::kBlocksFailed, failure, [&] { graph.GetBlockList().WriteDxf(filer); });
   if (result != FcDxfWriteResult::kDone) return result;
-  result = Guarded(FcDxfWriteResult::kEntitiesFailed, [&] {
+  result = Guarded(FcDxfWriteResult::kEntitiesFailed, failure, [&] {
     filer.WriteString(0, "SECTION");
     filer.WriteString(2, "ENTITIES");
     if (FcBlock* modelSpace = ModelSpaceBlock(graph)) modelSpace->GetEntities().WriteDxf(filer);
     filer.WriteString(0, "ENDSEC");
   });
   if (result != FcDxfWriteResult::kDone) return result;
-  result = Guarded(FcDxfWriteResult::kObjectsFailed, [&] { WriteDxfObjects(filer, graph); });
+  result = Guarded(FcDxfWriteResult::kObjectsFailed, failure, [&] { WriteDxfObjects(filer, graph); });
   if (result != FcDxfWriteResult::kDone) return result;
-  return Guarded(FcDxfWriteResult::kEofFailed, [&] { filer.WriteString(0, "EOF"); });
+  return Guarded(FcDxfWriteResult::kEofFailed, failure, [&] { filer.WriteString(0, "EOF"); });
 }
 
-FcDxfWriteResult WriteDxfFile(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge) {
+FcDxfWriteResult WriteDxfFile(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge,
+                              std::string* failure) {
   FcFiler filer;
   try {
-    if (!filer.Open(path, kFcOpenWrite | kFcOpenCreate, kind)) return FcDxfWriteResult::kCannotCreate;
-  } catch (const std::exception&) {
+    if (!filer.Open(path, kFcOpenWrite | kFcOpenCreate, kind)) {
+      NoteWriteFailure(errno, failure);
+      return FcDxfWriteResult::kCannotCreate;
+    }
+  } catch (const std::exception& error) {
+    NoteWriteFailure(error, failure);
     return FcDxfWriteResult::kCannotCreate;
   }
   filer.SetGraph(&graph);
@@ -120,11 +129,15 @@ FcDxfWriteResult WriteDxfFile(FcGraph& graph, const std::string& path, FcFileKin
       PurgeAnonymousBlocks(graph);
     }
     filer.SetProgressTotal(ProgressTotal(graph));
-    result = WriteDxfSections(filer, graph);
-  } catch (const std::exception&) {
+    result = WriteDxfSections(filer, graph, failure);
+  } catch (const std::exception& error) {
+    NoteWriteFailure(error, failure);
+    result = FcDxfWriteResult::kCannotCreate;
+  }
+  if (result == FcDxfWriteResult::kDone && !filer.Close()) {
+    NoteWriteFailure(errno, failure);
     result = FcDxfWriteResult::kCannotCreate;
   }
   ProgressEnd();
-  if (result == FcDxfWriteResult::kDone && !filer.Close()) return FcDxfWriteResult::kCannotCreate;
   return result;
 }

@@ -24,8 +24,9 @@ enum class FcDxfWriteResult {
 
 // HEADER, CLASSES, TABLES, BLOCKS, ENTITIES, OBJECTS and EOF through the
 // filer, each part guarded: the first part that raises stops the writing
-// with its code and leaves what was written so far.
-FcDxfWriteResult WriteDxfSections(FcFiler& filer, FcGraph& graph);
+// with its code and leaves what was written so far; failure (when given)
+// then receives what went wrong, in words for the user.
+FcDxfWriteResult WriteDxfSections(FcFiler& filer, FcGraph& graph, std::string* failure = nullptr);
 // The TABLES section: VPORT, LTYPE, LAYER, STYLE, an empty VIEW, UCS,
 // APPID, DIMSTYLE and BLOCK_RECORD.
 void WriteDxfTables(FcFiler& filer, FcGraph& graph);
@@ -38,4 +39,7 @@ void WriteDxfObjects(FcFiler& filer, FcGraph& graph);
 // The drawing's name, kind and modified state are left alone: replacing a
 // file safely and taking its name is the saver's part. kDone, or a code
 // above; kCannotCreate also when the file cannot be flushed and closed.
-FcDxfWriteResult WriteDxfFile(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge);
+// On failure, failure (when given) receives what went wrong, in words for
+// the user.
+FcDxfWriteResult WriteDxfFile(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge,
+                              std::string* failure = nullptr);

@@ -1,6 +1,7 @@
 // Opens the input as a drawing file of whatever kind it holds; a drawing
-// that opens is saved as DWG and as ASCII DXF and each file is opened
-// again, which must succeed and give the same tables and entity counts.
+// that opens is saved as DWG and as ASCII and binary DXF and each file is
+// opened again, which must succeed and give the same tables, blocks and
+// entities of each kind.
 // A save that reports success and writes a file the program then refuses
 // loses the user's drawing. This target also covers writing what the
 // readers accept, so the open targets only read.
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -19,7 +21,8 @@
 
 namespace {
 
-// What a save must keep: the tables' sizes and each block's entity count.
+// What a save must keep: the tables' sizes, each block's name and the
+// entities it holds, counted by kind.
 std::string Contents(FcGraph& graph) {
   std::string text = "layers " + std::to_string(graph.GetLayerList().GetCount()) + " linetypes " +
                      std::to_string(graph.GetLinetypeList().GetCount()) + " styles " +
@@ -28,7 +31,11 @@ std::string Contents(FcGraph& graph) {
   const FcBlockList& blocks = graph.GetBlockList();
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     const FcBlock* block = blocks.GetAt(i);
-    text += block->GetName() + " " + std::to_string(block->GetEntities().GetCount()) + "\n";
+    std::map<std::string, int> kinds;
+    for (const FcEntity* entity : block->GetEntities()) ++kinds[entity->GetRecordName()];
+    text += block->GetName();
+    for (const auto& [kind, count] : kinds) text += " " + kind + ":" + std::to_string(count);
+    text += "\n";
   }
   return text;
 }
@@ -63,5 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (OpenDrawingFromMemory(graph, std::vector<char>(data, data + size), &skipped) != FcOpenResult::kDone) return 0;
   SaveAndReopen(graph, FcFileKind::kDwg, ".dwg");
   SaveAndReopen(graph, FcFileKind::kAsciiDxf, ".dxf");
+  SaveAndReopen(graph, FcFileKind::kBinaryDxf, ".bin.dxf");
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -106,6 +107,12 @@ bool MaskMatches(const std::string& mask, const std::string& name) {
 }  // namespace
 
 bool FileExists(const std::string& path) { return !path.empty() && IsRegularFile(path); }
+
+bool IsWriteProtected(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
 
 bool DirectoryExists(const std::string& path) {
   std::string trimmed = path;

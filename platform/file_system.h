@@ -9,6 +9,10 @@
 // True when the path names an existing file that is not a directory.
 bool FileExists(const std::string& path);
 
+// True when the path names an existing file that nobody may write (no
+// write permission bit set) or that this user may not write.
+bool IsWriteProtected(const std::string& path);
+
 // True when the path names an existing directory; a trailing slash is
 // allowed.
 bool DirectoryExists(const std::string& path);

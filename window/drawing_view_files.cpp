@@ -40,15 +40,20 @@ class WaitCursor {
 bool DrawingView::OpenFile(const std::string& path) {
   if (core_.CommandRuns()) return false;
   FcOpenResult result = FcOpenResult::kCannotOpen;
+  std::string failure;
   {
     // Reading and drawing may take handles; this window is not the
     // active one yet.
     FcCurrentGraphScope current(Drawing());
     WaitCursor wait;
-    result = OpenDrawing(Drawing(), path, false, nullptr);
+    result = OpenDrawing(Drawing(), path, false, nullptr, nullptr, &failure);
     if (result == FcOpenResult::kDone) Drawing().Regen();
   }
   if (result != FcOpenResult::kDone) {
+    // The box's words are brief and alike for every fault; the history
+    // keeps which file it was and what was wrong with it. This window is
+    // discarded, so the line goes where the program's messages go.
+    if (!failure.empty()) PrintMessage(failure);
     questions_->ShowMessage(OpenFailureMessage(result));
     return false;
   }
@@ -113,12 +118,14 @@ bool DrawingView::SaveNow() {
     kind = choice.kind;
   }
   FcSaveResult result = FcSaveResult::kDone;
+  std::string failure;
   {
     WaitCursor wait;
-    result = SaveDrawing(graph, path, kind, true, true);
+    result = SaveDrawing(graph, path, kind, true, true, &failure);
   }
   UpdateTitle();
   if (result != FcSaveResult::kDone) {
+    if (!failure.empty()) AddHistoryLine(failure);
     AddHistoryLine(kSaveErrorMessage);
     return false;
   }

@@ -31,7 +31,10 @@ int CmdWBlock() {
   std::unique_ptr<FcGraph> drawing = CreateFromBlock(*graph, *block);
   // A save that fails must not pass unnoticed: the user believes the block
   // is on disk.
-  if (drawing == nullptr || SaveDrawing(*drawing, save.m_strPathName, save.ChosenKind(), false, false) != FcSaveResult::kDone) {
+  std::string failure;
+  if (drawing == nullptr ||
+      SaveDrawing(*drawing, save.m_strPathName, save.ChosenKind(), false, false, &failure) != FcSaveResult::kDone) {
+    if (!failure.empty()) PrintMessage(failure);
     PrintMessage("Can't write the block to the file \"" + save.m_strPathName + "\"!");
   }
   return kStatusDone;

@@ -11,12 +11,16 @@
 
 namespace {
 
-// Writes and reports; the writer itself names the drawing after the file
-// and clears its modified state only when the file was written whole.
+// Writes and reports, saying first what went wrong; the writer itself
+// names the drawing after the file and clears its modified state only when
+// the file was written whole.
 void Write(FcGraph& graph, const std::string& path, bool fullStop) {
-  const auto result = SaveDrawing(graph, path, graph.GetFileKind(), true, true);
+  std::string failure;
+  const auto result = SaveDrawing(graph, path, graph.GetFileKind(), true, true, &failure);
   const std::string message = SaveFailureMessage(static_cast<int>(result), fullStop);
-  if (!message.empty()) PrintMessage(message);
+  if (message.empty()) return;
+  if (!failure.empty()) PrintMessage(failure);
+  PrintMessage(message);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "database/text_style.h"
 #include "entities/geom_segment_ops.h"
 #include "entities/mtext.h"
+#include "filers/dxf_values.h"
+#include "platform/recording_frame_link.h"
 #include "tests/support/entity_record_support.h"
 
 namespace {
@@ -108,6 +110,49 @@ TEST_F(MTextRecordTest, LongContentsAreSplitIntoGroups) {
     }
     expected.push_back({0, "EOF"});
     EXPECT_NE(written.find(Groups(expected)), std::string::npos);
+  }
+}
+
+// A DWG text field holds at most 32767 bytes and has no continuation: a
+// longer text is cut on a character boundary, never before a lone
+// backslash, and the user is told which text it was; the drawing keeps
+// the whole text.
+TEST_F(MTextRecordTest, TextLongerThanADwgFieldIsCutAndNamed) {
+  struct Case {
+    const char* name;
+    int codePage;
+    std::string contents;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"longest that fits", 1252, std::string(32767, 'x'), 32767},
+      {"one byte more", 1252, std::string(32768, 'x'), 32767},
+      {"escape at the cut", 1252, std::string(32766, 'x') + "\\P" + std::string(10, 'y'), 32766},
+      {"escaped backslash at the cut", 1252, std::string(32765, 'x') + "\\\\" + std::string(10, 'y'), 32767},
+      {"double-byte character at the cut", 932, std::string(32766, 'x') + "\x82\xA0" + "zz", 32766},
+  };
+  std::string handle;
+  AppendDxfHandle(handle, text.GetHandle());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    graph.GetSysVars().dwgcodepage = c.codePage;
+    text.SetContents(c.contents);
+    RecordingFrameLink link;
+    SetFrameLink(&link);
+    const std::unique_ptr<FcMText> read = DwgRoundTrip(text, graph);
+    SetFrameLink(nullptr);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetContents(), c.contents.substr(0, c.kept));
+    EXPECT_EQ(text.GetContents(), c.contents);
+    const std::vector<std::string> lines = link.HistoryLines();
+    if (c.kept == c.contents.size()) {
+      EXPECT_TRUE(lines.empty());
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "The multiline text " + handle + " is " + std::to_string(c.contents.size()) +
+                            " bytes long, more than a DWG file holds: its first " + std::to_string(c.kept) +
+                            " bytes were saved.");
   }
 }
 

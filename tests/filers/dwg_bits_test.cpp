@@ -502,6 +502,7 @@ class TestRecord : public FcDwgRecord {
 
   FcHandle GetDwgHandle() const override { return handle_; }
   std::int16_t GetDwgType() const override { return type_; }
+  std::string GetDwgRecordName() const override { return "TEST"; }
   void WriteDwgExtendedData(FcFilerDwg& filer) override { filer.WriteBitShort(0); }
   FcDwgRecord* GetExtensionDictionary() override { return dictionary_; }
   void WriteDwg(FcFilerDwg& filer) override {

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/graph.h"
@@ -17,9 +18,9 @@ std::string SkippedText(const FcSkippedRecords& skipped) {
   return text.empty() ? "-" : text;
 }
 
-// Every file the program reads is opened once and saved as DWG and as DXF,
-// each with the purge a user's save does, and each saved file is opened
-// again. Entities of a kind the program keeps must all come back, nothing
+// Every file the program reads is opened once and saved as DWG and as
+// ASCII and binary DXF, each with the purge a user's save does, and each
+// saved file is opened again. Entities of a kind the program keeps must all come back, nothing
 // it wrote may be passed over, and the blocks must all be there: while the
 // drawing holds skipped records (which may reference any anonymous block)
 // the saves purge none, and otherwise the file holds what the drawing
@@ -44,9 +45,11 @@ TEST(CorpusRoundTripTest, SavedAsDwgAndDxfEveryKeptEntityAndBlockComesBack) {
     if (!skipped.empty()) ++skippingFiles;
     std::cout << file.name << "  kept " << kept << " skipped " << SkippedText(skipped) << " blocks " << blocks
               << "\n";
-    for (const FcFileKind kind : {FcFileKind::kDwg, FcFileKind::kAsciiDxf}) {
-      SCOPED_TRACE(kind == FcFileKind::kDwg ? "as DWG" : "as DXF");
-      const std::string path = dir.path() + (kind == FcFileKind::kDwg ? "saved.dwg" : "saved.dxf");
+    for (const auto& [kind, name] : {std::pair{FcFileKind::kDwg, "saved.dwg"},
+                                     std::pair{FcFileKind::kAsciiDxf, "saved.dxf"},
+                                     std::pair{FcFileKind::kBinaryDxf, "binary.dxf"}}) {
+      SCOPED_TRACE(name);
+      const std::string path = dir.path() + name;
       ASSERT_EQ(SaveDrawing(graph, path, kind, true, false), FcSaveResult::kDone);
       EXPECT_EQ(graph.GetSkippedRecords(), skipped);
       if (!skipped.empty()) {

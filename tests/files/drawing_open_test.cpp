@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,11 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // A new drawing is read into directly; a file that fails must still leave
 // it a new drawing, and one that reads must fill it.
@@ -41,6 +47,52 @@ TEST(DrawingOpenTest, NewDrawingStaysNewWhenTheFileFails) {
   ASSERT_EQ(SaveDrawing(source, dir.path() + "good.dxf", FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
   ASSERT_EQ(OpenDrawing(graph, dir.path() + "good.dxf", false, nullptr), FcOpenResult::kDone);
   EXPECT_EQ(FirstDifference(AsciiDxfWithoutSeed(graph), AsciiDxfWithoutSeed(source)), "");
+}
+
+// A refused file is named with what was wrong with it: cut short, or
+// written by a release that is not read (and which are).
+TEST(DrawingOpenTest, RefusedFileIsNamedWithWhatWasWrong) {
+  TempDir dir;
+  FcGraph source;
+  FillTestDrawing(source);
+  ASSERT_EQ(SaveDrawing(source, dir.path() + "good.dwg", FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+  ASSERT_EQ(SaveDrawing(source, dir.path() + "good.dxf", FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  ASSERT_EQ(SaveDrawing(source, dir.path() + "good.bin.dxf", FcFileKind::kBinaryDxf, false, false),
+            FcSaveResult::kDone);
+  const std::string dwg = Contents(dir.path() + "good.dwg");
+  const std::string dxf = Contents(dir.path() + "good.dxf");
+  const std::string binary = Contents(dir.path() + "good.bin.dxf");
+  std::string dwg2004 = dwg;
+  dwg2004.replace(0, 6, "AC1018");
+  std::string dxfR12 = dxf;
+  dxfR12.replace(dxfR12.find("AC1015"), 6, "AC1009");
+  std::string binaryR12 = binary;
+  binaryR12.replace(binaryR12.find("AC1015"), 6, "AC1009");
+  const std::string later = "it was written by release 2004 (AC1018); releases R13, R14 and 2000 open";
+  const std::string earlier = "it was written by release R11 or R12 (AC1009); releases R13, R14 and 2000 open";
+  const std::string cutShort = "the file ends early: it was cut short";
+  const struct {
+    const char* name;
+    std::string contents;
+    std::string why;
+  } cases[] = {
+      {"cut.dwg", dwg.substr(0, dwg.size() / 2), cutShort},
+      {"header.dwg", dwg.substr(0, 30), cutShort},
+      {"cut.dxf", dxf.substr(0, dxf.size() / 2), cutShort},
+      {"cut.bin.dxf", binary.substr(0, binary.size() / 2), cutShort},
+      {"later.dwg", dwg2004, later},
+      {"earlier.dxf", dxfR12, earlier},
+      {"earlier.bin.dxf", binaryR12, earlier},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.path() + c.name;
+    std::ofstream(path, std::ios::binary) << c.contents;
+    FcGraph graph;
+    std::string failure;
+    EXPECT_NE(OpenDrawing(graph, path, false, nullptr, nullptr, &failure), FcOpenResult::kDone);
+    EXPECT_EQ(failure, "Cannot open " + path + ": " + c.why + ".");
+  }
 }
 
 // A file far larger than the bytes the reader keeps behind it, whose

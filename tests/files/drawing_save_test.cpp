@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -7,7 +9,10 @@
 #include <iterator>
 #include <string>
 
+#include "database/dictionary.h"
 #include "files/drawing_file.h"
+#include "filers/dxf_values.h"
+#include "platform/file_system.h"
 #include "platform/program_settings.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/drawing_file_support.h"
@@ -113,7 +118,9 @@ class FileSizeLimit {
   void (*previousHandler_)(int) = nullptr;
 };
 
-TEST(DrawingSaveTest, FailedSaveLeavesTheFileAndTheDrawingAsTheyWere) {
+// Every failure leaves the file and the drawing as they were and says what
+// went wrong, naming the file.
+TEST(DrawingSaveTest, FailedSaveLeavesTheFileAndTheDrawingAsTheyWereAndSaysWhy) {
   TempDir dir;
   const std::string path = dir.path() + "plan.dxf";
   FcGraph graph;
@@ -122,30 +129,92 @@ TEST(DrawingSaveTest, FailedSaveLeavesTheFileAndTheDrawingAsTheyWere) {
   for (int i = 0; i < 200; ++i) AddTestLine(graph, {0, 0}, {static_cast<double>(i), 1});
   graph.GetSysVars().Modified = 1;
   graph.GetSysVars().SetDwgName("old.dwg");
+  // The entities' own texts are bounded; a variable a file brought may be
+  // longer than the DWG form holds.
+  auto* variables = dynamic_cast<FcDictionary*>(graph.GetNamedObjects().GetAt("AcDbVariableDictionary"));
+  ASSERT_NE(variables, nullptr);
+  auto* tooLong = new FcDictionaryVar;
+  graph.TakeHandle(*tooLong);
+  tooLong->SetDwgType(graph.GetCustomClassType("DICTIONARYVAR"));
+  tooLong->SetValue(std::string(40000, 'x'));
+  variables->SetAt("LONGNOTE", tooLong);
+  std::string handle;
+  AppendDxfHandle(handle, tooLong->GetHandle());
 
   struct Case {
     const char* name;
     std::string path;
     FcFileKind kind;
     rlim_t limit;
+    bool protect;
+    std::string why;
   } cases[] = {
-      {"write stops part-way", path, FcFileKind::kAsciiDxf, before.size() + 100},
-      {"binary write stops part-way", path, FcFileKind::kBinaryDxf, before.size() / 2},
-      {"folder is a file", path + "/inside.dxf", FcFileKind::kAsciiDxf, RLIM_INFINITY},
+      {"write stops part-way", path, FcFileKind::kAsciiDxf, before.size() + 100, false,
+       "the file would be larger than the system allows"},
+      {"binary write stops part-way", path, FcFileKind::kBinaryDxf, before.size() / 2, false,
+       "the file would be larger than the system allows"},
+      {"folder is a file", path + "/inside.dxf", FcFileKind::kAsciiDxf, RLIM_INFINITY, false,
+       "the folder does not exist"},
+      {"text too long for DWG", path, FcFileKind::kDwg, RLIM_INFINITY, false,
+       "a text of DICTIONARYVAR " + handle + " is 40000 bytes long; a DWG file holds at most 32767"},
+      {"write-protected file", path, FcFileKind::kAsciiDxf, RLIM_INFINITY, true,
+       "the file is write-protected and was left as it is"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    using std::filesystem::perms;
+    std::filesystem::permissions(path, c.protect ? perms::owner_read : perms::owner_read | perms::owner_write);
     FcSaveResult result = FcSaveResult::kDone;
+    std::string failure;
     {
       const FileSizeLimit limit(c.limit);
-      result = SaveDrawing(graph, c.path, c.kind, false, false);
+      result = SaveDrawing(graph, c.path, c.kind, false, false, &failure);
     }
     EXPECT_NE(result, FcSaveResult::kDone);
+    EXPECT_EQ(failure, "Cannot save " + c.path + ": " + c.why + ".");
     EXPECT_EQ(Contents(path), before);
     EXPECT_EQ(FilesIn(dir.path()), 1);
     EXPECT_EQ(graph.GetSysVars().Modified, 1);
     EXPECT_EQ(graph.GetSysVars().dwgname.str(), "old.dwg");
     EXPECT_EQ(graph.GetFileKind(), FcFileKind::kAsciiDxf);
+  }
+}
+
+// A save killed half-way leaves its temporary file behind; the next save
+// or open in that folder removes it, and only what no running save may
+// still be writing.
+TEST(DrawingSaveTest, TemporaryFilesOfKilledSavesGoOnTheNextSaveOrOpen) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone);
+  const std::string own = std::to_string(getpid());
+  const struct {
+    std::string name;
+    bool stays;
+  } files[] = {
+      {".plan.dwg.kovra-" + dead + "-0", false},
+      {".other.dxf.kovra-" + dead + "-17", false},
+      {".plan.dwg.kovra-" + own + "-0", true},
+      {".plan.dwg.kovra-1-0", true},
+      {"plan.dwg.kovra-" + dead + "-0", true},
+      {".plan.dwg.kovra-" + dead + "-x", true},
+      {".plan.dwg.kovra-" + dead, true},
+  };
+  for (const bool byOpen : {false, true}) {
+    SCOPED_TRACE(byOpen ? "open" : "save");
+    TempDir dir;
+    FcGraph graph;
+    ASSERT_EQ(SaveDrawing(graph, dir.path() + "plan.dxf", FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+    for (const auto& file : files) std::ofstream(dir.path() + file.name) << "part of a drawing";
+    if (byOpen) {
+      FcGraph opened;
+      ASSERT_EQ(OpenDrawing(opened, dir.path() + "plan.dxf", false, nullptr), FcOpenResult::kDone);
+    } else {
+      ASSERT_EQ(SaveDrawing(graph, dir.path() + "plan.dxf", FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+    }
+    for (const auto& file : files) EXPECT_EQ(FileExists(dir.path() + file.name), file.stays) << file.name;
   }
 }
 

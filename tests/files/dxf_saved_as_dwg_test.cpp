@@ -277,4 +277,32 @@ TEST(DxfSavedAsDwgTest, TextStylesAreTheSameAfterSavingAsDwg) {
   }
 }
 
+// A DWG file may hold two block records of one name; the DXF form cannot,
+// so a drawing opened from such a file must still save as DXF in a form
+// that opens again, with every block.
+TEST(DxfSavedAsDwgTest, TwoPaperSpacesOfOneNameSaveAsDxfThatOpens) {
+  FcGraph graph;
+  FcGraph twoOfOneName;
+  std::uint8_t skipped = 0;
+  const std::string text = SpacesAndLayouts("", true);
+  ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped), FcOpenResult::kDone);
+  graph.GetBlockList().FindByName("*Paper_Space0")->SetName("*Paper_Space");
+  const TempDir dir;
+  ASSERT_EQ(SaveDrawing(graph, dir.path() + "two.dwg", FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+  ASSERT_EQ(OpenDrawing(twoOfOneName, dir.path() + "two.dwg", false, &skipped), FcOpenResult::kDone);
+  const FcBlockList& blocks = twoOfOneName.GetBlockList();
+  ASSERT_EQ(blocks.GetBlockCount(), 3);
+  EXPECT_EQ(blocks.GetAt(1)->GetName(), "*Paper_Space");
+  EXPECT_EQ(blocks.GetAt(2)->GetName(), "*Paper_Space0");
+  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
+    SCOPED_TRACE(kind == FcFileKind::kAsciiDxf ? "ASCII" : "binary");
+    const std::string path = dir.path() + (kind == FcFileKind::kAsciiDxf ? "ascii.dxf" : "binary.dxf");
+    ASSERT_EQ(SaveDrawing(twoOfOneName, path, kind, false, false), FcSaveResult::kDone);
+    FcGraph again;
+    ASSERT_EQ(OpenDrawing(again, path, false, &skipped), FcOpenResult::kDone);
+    EXPECT_EQ(again.GetBlockList().GetBlockCount(), 3);
+    EXPECT_NE(again.GetBlockList().FindByName("*Paper_Space0"), nullptr);
+  }
+}
+
 }  // namespace

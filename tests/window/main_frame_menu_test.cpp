@@ -171,6 +171,8 @@ TEST_F(MainFrameMenuTest, FileItemsOpenWindowsAndSave) {
   UseProgramMenuFile();
   const std::string path = home_.path() + "lines.dxf";
   std::filesystem::copy_file(kLinesDrawing, path);
+  // The corpus is write-protected; the copy is the user's own drawing.
+  std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
   MainFrame& frame = Start();
   ASSERT_EQ(frame.Views().size(), 1u);
   DrawingView* first = frame.ActiveView();

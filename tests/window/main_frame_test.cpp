@@ -93,6 +93,8 @@ class MainFrameTest : public testing::Test {
   std::string CopyDrawing(const std::string& name) {
     const std::string path = home_.path() + name;
     std::filesystem::copy_file(kLinesDrawing, path);
+    // The corpus is write-protected; the copy is the user's own drawing.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     return path;
   }
 
@@ -412,7 +414,11 @@ TEST_F(MainFrameTest, ClosingAModifiedDrawingAsksAndAFailedSaveKeepsTheWindow) {
   ASSERT_EQ(frame.Views().size(), 1u);
   EXPECT_EQ(view.Drawing().GetSysVars().Modified, 1);
   EXPECT_EQ(view.Drawing().GetSysVars().dwgtitled, 0);
-  EXPECT_EQ(view.CommandLine().History().back(), "Save Error! Perhaps the file is used by other application!");
+  const std::vector<std::string>& history = view.CommandLine().History();
+  ASSERT_GE(history.size(), 2u);
+  EXPECT_EQ(history[history.size() - 2],
+            "Cannot save " + home_.path() + "no-such-folder/drawing.dxf: the folder does not exist.");
+  EXPECT_EQ(history.back(), "Save Error! Perhaps the file is used by other application!");
 
   const std::string saved = home_.path() + "drawing.dxf";
   questions_.saveChoice = {saved, FcFileKind::kAsciiDxf};
@@ -573,12 +579,15 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsNamedAndTheOtherWindowsStay) {
     truncated.assign(std::istreambuf_iterator<char>(in), {});
   }
   truncated.resize(truncated.size() / 2);
+  const std::string cut = home_.Write("cut.dxf", truncated);
   const struct {
     std::string path;
     const char* message;
+    std::string history;
   } cases[] = {
-      {home_.Write("cut.dxf", truncated), "Open file Error! The file will be discarded!"},
-      {home_.path() + "missing.dwg", kCannotOpenDrawingMessage},
+      {cut, "Open file Error! The file will be discarded!",
+       "Cannot open " + cut + ": the file ends early: it was cut short."},
+      {home_.path() + "missing.dwg", kCannotOpenDrawingMessage, kCannotOpenDrawingMessage},
   };
   MainFrame& frame = Start({QString::fromStdString(CopyDrawing("lines.dxf"))});
   DrawingView& first = *frame.ActiveView();
@@ -591,6 +600,9 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsNamedAndTheOtherWindowsStay) {
     EXPECT_EQ(LineCount(first), 3);
     ASSERT_EQ(questions_.messages.size(), shown + 1);
     EXPECT_EQ(questions_.messages.back(), entry.message);
+    // The box stays brief; the history of the window that stays names the
+    // file and what was wrong with it.
+    EXPECT_EQ(first.CommandLine().History().back(), entry.history);
   }
 }
 

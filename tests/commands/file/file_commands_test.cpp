@@ -165,6 +165,10 @@ TEST_F(FileCommandsTest, CancelledOrFailedSaveKeepsTheDrawingAsItWas) {
 
   link_.target = {dir_.path() + "missing/folder/plan.dxf", FcFileKind::kAsciiDxf};
   ASSERT_TRUE(script_.Run({"save"}));
+  const std::vector<std::string> printed = Printed();
+  ASSERT_GE(printed.size(), 2u);
+  EXPECT_EQ(printed[printed.size() - 2],
+            "Cannot save " + dir_.path() + "missing/folder/plan.dxf: the folder does not exist.");
   EXPECT_EQ(LastPrinted(), "Save Error! Perhaps the file is used by other application!");
   Identity failed = Drawing();
   EXPECT_EQ(failed.titled, 0);

@@ -1,0 +1,104 @@
+#include "files/open_failure.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "filers/dwg_sections.h"
+#include "filers/file_object.h"
+
+namespace {
+
+constexpr const char* kReleasesRead = "releases R13, R14 and 2000 open";
+// How far into a DXF file its release is looked for: the header comes
+// first, and $ACADVER first in it.
+constexpr std::size_t kReleaseSearch = 64 * 1024;
+constexpr std::size_t kLocatorSize = 9;
+
+std::string_view BytesOf(const FcFile& file) {
+  return {file.Data(), static_cast<std::size_t>(std::max<std::int64_t>(file.GetLength(), 0))};
+}
+
+// "2004 (AC1018)" for a known version text, the text alone otherwise.
+std::string ReleaseName(std::string_view version) {
+  static constexpr std::pair<std::string_view, std::string_view> kReleases[] = {
+      {"AC1006", "R10"},   {"AC1009", "R11 or R12"}, {"AC1012", "R13"},  {"AC1014", "R14"},
+      {"AC1015", "2000"},  {"AC1018", "2004"},       {"AC1021", "2007"}, {"AC1024", "2010"},
+      {"AC1027", "2013"},  {"AC1032", "2018"}};
+  for (const auto& [text, name] : kReleases) {
+    if (text == version) return std::string(name) + " (" + std::string(version) + ")";
+  }
+  return std::string(version);
+}
+
+std::string OtherRelease(std::string_view version) {
+  if (version.empty()) return std::string("it was written by a release that cannot be read; ") + kReleasesRead;
+  return "it was written by release " + ReleaseName(version) + "; " + kReleasesRead;
+}
+
+// The version text that follows "$ACADVER", or "" when there is none.
+std::string_view DxfVersion(std::string_view bytes) {
+  bytes = bytes.substr(0, kReleaseSearch);
+  const std::size_t name = bytes.find("$ACADVER");
+  if (name == std::string_view::npos) return {};
+  const std::size_t start = bytes.find("AC", name + 8);
+  if (start == std::string_view::npos || start > name + 32) return {};
+  std::size_t end = start;
+  while (end < bytes.size() && end - start < 8 && std::isalnum(static_cast<unsigned char>(bytes[end])) != 0) ++end;
+  return bytes.substr(start, end - start);
+}
+
+std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// True when the file header's section table is cut off, or names a
+// section that runs past the end of the file.
+bool DwgIsCutShort(std::string_view bytes) {
+  const auto table = static_cast<std::size_t>(kDwgLocatorTableOffset);
+  if (bytes.size() < table + 4) return true;
+  const std::uint32_t count = std::min<std::uint32_t>(LittleEndian32(bytes, table), kDwgMaxLocators);
+  if (bytes.size() < table + 4 + count * kLocatorSize) return true;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::size_t at = table + 4 + i * kLocatorSize + 1;
+    const std::uint64_t end = std::uint64_t{LittleEndian32(bytes, at)} + LittleEndian32(bytes, at + 4);
+    if (end > bytes.size()) return true;
+  }
+  return false;
+}
+
+constexpr const char* kCutShort = "the file ends early: it was cut short";
+
+// True when the end-of-file group stands among the last bytes, as it does
+// in a whole file of either DXF form.
+bool EndsWithEof(std::string_view bytes) {
+  constexpr std::size_t kTail = 16;
+  return bytes.substr(bytes.size() - std::min(bytes.size(), kTail)).find("EOF") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string DwgOpenFailure(const FcFile& file, FcDwgReadResult result) {
+  const std::string_view bytes = BytesOf(file);
+  if (result == FcDwgReadResult::kOtherRelease) return OtherRelease(bytes.substr(0, 6));
+  return DwgIsCutShort(bytes) ? kCutShort : "the file is damaged";
+}
+
+std::string DxfOpenFailure(const FcFile& file, FcDxfReadResult result) {
+  if (result == FcDxfReadResult::kOtherRelease) return OtherRelease(DxfVersion(BytesOf(file)));
+  // Whatever section the reader stopped in, a file without its end was
+  // cut short.
+  if (!EndsWithEof(BytesOf(file))) return kCutShort;
+  switch (result) {
+    case FcDxfReadResult::kHeaderFailed:
+      return "its header is damaged";
+    case FcDxfReadResult::kNoEof:
+      return "its entities are damaged";
+    default:
+      return "a section of it is damaged";
+  }
+}

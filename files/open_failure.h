@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "files/dwg_file.h"
+#include "files/dxf_file_reader.h"
+
+class FcFile;
+
+// What was wrong with a file that the readers refused, in words for the
+// command history ("it was written by release 2004 (AC1018); releases R13,
+// R14 and 2000 open").
+std::string DwgOpenFailure(const FcFile& file, FcDwgReadResult result);
+std::string DxfOpenFailure(const FcFile& file, FcDxfReadResult result);
