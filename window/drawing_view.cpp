@@ -230,6 +230,16 @@ void DrawingView::ApplySize() {
   view->deviceX1 = width();
   view->deviceY1 = height();
   surface.FitWindowToDevice();
+  // The list's device coordinates were made for the old size.
+  surface.viewUnchanged = false;
+  surface.gripsChanged = true;
+}
+
+void DrawingView::RegenWhereChordsShow() {
+  if (!Surface().ChordsShow()) return;
+  FcCurrentGraphScope current(Drawing());
+  Drawing().Regen();
+  redrawPending_ = true;
 }
 
 void DrawingView::resizeEvent(QResizeEvent* event) {
@@ -252,6 +262,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
       fitPending_ = false;
       redrawPending_ = true;
     }
+    RegenWhereChordsShow();
     if (redrawPending_) {
       Surface().Redraw();
       redrawPending_ = false;
