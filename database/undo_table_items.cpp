@@ -215,6 +215,20 @@ void FcDimStyleUndoItem::Capture(const FcGraph& graph) {
   currentStyle_ = HandleOf(graph.GetCurrentDimStyle());
 }
 
+bool FcDimStyleUndoItem::MatchesDrawing(const FcGraph& graph) const {
+  const FcDimStyleList& table = graph.GetDimStyleList();
+  if (HandleOf(graph.GetCurrentDimStyle()) != currentStyle_) return false;
+  if (static_cast<std::size_t>(table.GetCount()) != styles_.size()) return false;
+  for (const auto& copy : styles_) {
+    const FcDimStyle* record = table.FindByHandle(copy->GetHandle());
+    if (record == nullptr || record->GetName() != copy->GetName() ||
+        static_cast<const FcDimVars&>(*record) != static_cast<const FcDimVars&>(*copy)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool FcDimStyleUndoItem::Undo(FcGraph& graph) {
   const FcHandle former = HandleOf(graph.GetCurrentDimStyle());
   ExchangeTable<DimStyleTable>(graph, styles_);

@@ -69,6 +69,9 @@ class FcDimStyleUndoItem : public FcUndoItem {
   // Every dimension style and the current one, replacing an earlier
   // capture.
   void Capture(const FcGraph& graph);
+  // True when the drawing still has exactly the captured styles, with
+  // their names and values, and the same current one.
+  bool MatchesDrawing(const FcGraph& graph) const;
 
  private:
   std::vector<std::unique_ptr<FcDimStyle>> styles_;

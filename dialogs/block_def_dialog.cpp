@@ -90,7 +90,9 @@ bool BlockDefDialog::TakeBoxes() {
 }
 
 void BlockDefDialog::Pick(int code) {
-  if (TakeBoxes()) done(code);
+  if (!TakeBoxes()) return;
+  data_.OnPick();
+  done(code);
 }
 
 void BlockDefDialog::Accept() {

@@ -183,6 +183,10 @@ class FcDisplaySurface : public FcDrawSink {
   // Redraw, zoom and pan.
   void Redraw();
   bool NeedsRegen() const;
+  // True when the chords of the curves made at the last regen would show
+  // in the current view: zoomed in since, their height on the screen has
+  // grown past what an eye can tell from the curve.
+  bool ChordsShow() const;
   void PushView();
   bool PopView();
   void DeleteViews();

@@ -209,13 +209,17 @@ void FcGraphDisplay::HighlightEntities(bool highlight, const FcEntitySets* entit
   }
 }
 
-void FcGraphDisplay::Regen() {
+void FcGraphDisplay::RegenList() {
   surface_.highPrecision = false;
   BeginFullPass(graph_, surface_);
   ProgressStart(kRegenerating);
   DrawCurrentSpace(graph_, surface_, ForScreen, true);
   surface_.EndDraw();
   ProgressEnd();
+}
+
+void FcGraphDisplay::Regen() {
+  RegenList();
   RequestView(graph_, FcViewRequest::kRedrawNow);
 }
 
@@ -224,6 +228,7 @@ void FcGraphDisplay::Redraw() {
     Regen();
     return;
   }
+  if (surface_.ChordsShow()) RegenList();
   surface_.Redraw();
   RequestView(graph_, FcViewRequest::kRepaint);
 }

@@ -19,7 +19,8 @@ class FcGraphDisplay : public FcGraphView {
   void HighlightEntities(bool highlight, const FcEntitySets* entities) override;
   void Regen() override;
   // Regenerates when the zoom has gone too far since the last regen, else
-  // redraws the list and has the view repaint.
+  // redraws the list, made again first when the zoom has made the curves'
+  // chords show, and has the view repaint.
   void Redraw() override;
   // Shows and hides groups after layers were switched on or off.
   void UpdateLayerDisplay() override;
@@ -43,6 +44,9 @@ class FcGraphDisplay : public FcGraphView {
   FcDisplaySurface* GetSurface() const override { return const_cast<FcDisplaySurface*>(&surface_); }
 
  private:
+  // The list made again from the current space, for the current view.
+  void RegenList();
+
   FcGraph& graph_;
   FcDisplaySurface surface_;
 };

@@ -14,6 +14,10 @@ using Clock = std::chrono::steady_clock;
 // An interactive redraw looks for overtaking input at most this often.
 constexpr auto kStopCheckInterval = std::chrono::milliseconds(75);
 
+// The largest chord height, in pixels, that still draws a curve as round:
+// about where a chord's middle first lands on another pixel than the curve.
+constexpr double kUnseenChordPixels = 0.5;
+
 // Scales one axis of a window about the point p, keeping p where it is on
 // the screen. A window without extent on the axis stays as it is.
 void ZoomAxisAbout(double p, double factor, double& low, double& high) {
@@ -174,6 +178,12 @@ bool FcDisplaySurface::NeedsRegen() const {
   if (busy || view_ == nullptr || regenReferenceLength == 0.0) return false;
   const double ratio = view_->WorldLengthToDevice(1000.0) / regenReferenceLength;
   return ratio > 200.0 || ratio < 1.0 / 200.0;
+}
+
+bool FcDisplaySurface::ChordsShow() const {
+  if (busy || view_ == nullptr || !(regenReferenceLength > 0.0) || LiveGroupCount() == 0) return false;
+  const double zoomSinceRegen = view_->WorldLengthToDevice(1000.0) / regenReferenceLength;
+  return DeviceChordHeight() * zoomSinceRegen > kUnseenChordPixels;
 }
 
 void FcDisplaySurface::ViewChanged() {

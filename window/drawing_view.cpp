@@ -247,6 +247,13 @@ void DrawingView::ApplySize() {
   surface.gripsChanged = true;
 }
 
+void DrawingView::RegenWhereChordsShow() {
+  if (!Surface().ChordsShow()) return;
+  FcCurrentGraphScope current(Drawing());
+  Drawing().Regen();
+  redrawPending_ = true;
+}
+
 void DrawingView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   sizePending_ = true;
@@ -272,6 +279,7 @@ void DrawingView::paintEvent(QPaintEvent*) {
       fitPending_ = false;
       redrawPending_ = true;
     }
+    RegenWhereChordsShow();
     if (redrawPending_) {
       Surface().Redraw();
       redrawPending_ = false;

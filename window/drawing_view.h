@@ -164,6 +164,9 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // window (tiling, cascading) comes back to that window instead of
   // widening the view at every step.
   void ApplySize();
+  // Regenerates the list for the view shown when the curves' chords would
+  // show in it: after an open fitted the drawing, after a zoom.
+  void RegenWhereChordsShow();
   void FeedText(const std::string& text);
   // The object-snap marker and its name at the cursor while a point prompt
   // waits; cleared otherwise (drawing_view_snap.cpp).

@@ -9,6 +9,7 @@
 #include "platform/frame_link.h"
 #include "platform/program_settings.h"
 #include "window/drawing_view.h"
+#include "window/skipped_records_line.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ bool DrawingView::OpenFile(const std::string& path) {
     questions_->ShowMessage(OpenFailureMessage(result));
     return false;
   }
+  const std::string skipped = SkippedRecordsLine(Drawing().GetSkippedRecords(), Drawing().GetClassList());
+  if (!skipped.empty()) AddHistoryLine(skipped);
   fitPending_ = true;
   sizePending_ = true;
   redrawPending_ = true;

@@ -201,8 +201,11 @@ void MainFrame::BuildStatusBar() {
   progressBar_->hide();
   coordinatesPane_ = new QLabel(bar);
   coordinatesPane_->setObjectName(QStringLiteral("coordinatesPane"));
-  coordinatesPane_->setMinimumWidth(180);
-  bar->addWidget(coordinatesPane_);
+  // The coordinates take the room the other panes leave: in a small window
+  // they are cut short, with a mark that says so, rather than run over the
+  // panes beside them.
+  coordinatesPane_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  bar->addWidget(coordinatesPane_, 1);
   bar->addWidget(progressBar_, 1);
   const auto pane = [this, bar](QLabel* label, const TextPane& entry) {
     label->setText(QString::fromLatin1(entry.text));
@@ -216,8 +219,10 @@ void MainFrame::BuildStatusBar() {
   layerPane_ = pane(new QLabel(bar), kLayerPane);
   colorPane_ = pane(new ::ColorPane(bar), kColorPane);
   linetypePane_ = pane(new QLabel(bar), kLinetypePane);
-  layerPane_->setMinimumWidth(80);
-  linetypePane_->setMinimumWidth(80);
+  // Wide enough for short names, narrow enough to leave the coordinates
+  // room in a small window.
+  layerPane_->setMinimumWidth(48);
+  linetypePane_->setMinimumWidth(48);
   for (const ModeButtonText& entry : kModeButtons) {
     auto* button = new QToolButton(bar);
     button->setText(QString::fromLatin1(entry.text));
@@ -290,7 +295,9 @@ DrawingView* MainFrame::MakeView() {
   auto* view = new DrawingView(window_, *questions_);
   view->SetOnFileNamed([this](const std::string& path) { AddRecentFile(path); });
   view->SetOnCoordinates([this](const QString& text) {
-    if (!progressShown_) coordinatesPane_->setText(text);
+    if (progressShown_) return;
+    const int room = coordinatesPane_->contentsRect().width();
+    coordinatesPane_->setText(coordinatesPane_->fontMetrics().elidedText(text, Qt::ElideRight, room));
   });
   return view;
 }

@@ -19,6 +19,8 @@ void CBlkDefDlg::OnInitDialog() {
   m_dBaseY = m_ptBase.y;
 }
 
+void CBlkDefDlg::OnPick() { m_ptBase = {m_dBaseX, m_dBaseY}; }
+
 std::string CBlkDefDlg::CountText() const {
   if (m_nSelected < 1) return "No selected object!";
   return "Selected objects: " + std::to_string(m_nSelected);

@@ -26,7 +26,8 @@ class CBlkDefDlg : public CModalDialog {
 
   FcGraph* m_pGraph = nullptr;
   std::string m_strName;
-  // World coordinates; the boxes show it and only OK takes them back.
+  // World coordinates; the boxes show it, and OK and the pick buttons take
+  // them back.
   FcPoint2d m_ptBase{0.0, 0.0};
   int m_nSelected = 0;
   int m_nMode;
@@ -35,9 +36,12 @@ class CBlkDefDlg : public CModalDialog {
   double m_dBaseX = 0.0;
   double m_dBaseY = 0.0;
 
-  // Loads the boxes from the base point: typed values that a pick pass
-  // closed the dialog over do not come back.
+  // Loads the boxes from the base point.
   void OnInitDialog();
+  // A pick button closes the dialog: the base point keeps what was typed
+  // in the boxes, so that the dialog shows it again when it reopens after
+  // the selection (a picked point then replaces it).
+  void OnPick();
   std::string CountText() const;
   bool ShowsWarning() const { return m_nSelected == 0; }
 

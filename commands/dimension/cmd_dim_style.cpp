@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -180,17 +181,18 @@ FcDimStyle* NewDimStyleFrom(FcGraph& graph, const FcDimStyle& base, const std::s
 int RunDimStyleStep(void (*manage)(FcGraph& graph)) {
   FcGraph* graph = CurrentGraph();
   if (graph == nullptr) return kStatusDone;
-  // Made before anything changes, so that one Undo puts back every style
-  // and the current one, whatever the run did.
-  auto* item = new (std::nothrow) FcDimStyleUndoItem;
+  // Captured before anything changes, so that one Undo puts back every
+  // style and the current one, whatever the run did; a run that changed
+  // nothing leaves no undo step and the drawing unmodified.
+  auto item = std::unique_ptr<FcDimStyleUndoItem>(new (std::nothrow) FcDimStyleUndoItem);
   if (item == nullptr) {
     PrintMessage("No enough memory!");
     return kStatusDone;
   }
   item->Capture(*graph);
   item->SetName("DimStyle");
-  AddUndoItem(*graph, item);
   manage(*graph);
+  if (!item->MatchesDrawing(*graph)) AddUndoItem(*graph, item.release());
   // New dimensions follow the style that is current now.
   if (const FcDimStyle* current = graph->GetCurrentDimStyle()) SetDimVarsFromStyle(graph->GetSysVars(), *current);
   return kStatusDone;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "core/point2d.h"
 #include "display/drag_pline.h"
@@ -12,6 +13,8 @@ class FcGraph;
 // is added), the widths of the next segment, the last vertex in the world
 // and in the UCS, and the preview of the next segment.
 struct PlineRun {
+  PlineRun(FcGraph& drawing, std::unique_ptr<FcPolyline> built) : graph(drawing), polyline(std::move(built)) {}
+
   FcGraph& graph;
   std::unique_ptr<FcPolyline> polyline;
   double startWidth = 0.0;

@@ -1,5 +1,4 @@
 #include <string>
-#include <vector>
 
 #include "commands/modify/pedit_run.h"
 #include "commands/modify/polyline_edits.h"
@@ -57,11 +56,11 @@ std::string PEditRun::Join(FcEntSetsUndoItem& step) {
   if (SelectObjects("", selection) != FC_INPUT_OK || selection.GetCount() == 0) return {};
   int added = 0;
   // A piece joined at one end may make another touch: passes go on until
-  // one joins nothing.
+  // one joins nothing. A pass ends at the piece it joins, which leaves the
+  // set, so no pass walks on over a set that changed.
   for (bool joined = true; joined;) {
     joined = false;
-    const std::vector<FcEntity*> candidates(selection.begin(), selection.end());
-    for (FcEntity* piece : candidates) {
+    for (FcEntity* piece : selection) {
       const int segments = JoinPiece(polyline_, *piece);
       if (segments == 0) continue;
       added += segments;

@@ -22,7 +22,7 @@
 
 namespace {
 
-TEST(BlockDialogWidgetsTest, BlockDefineShowsItsMembersAndAPickButtonTakesTheBoxesButNotTheBasePoint) {
+TEST(BlockDialogWidgetsTest, BlockDefineShowsItsMembersAndAPickButtonKeepsTheTypedBasePoint) {
   GuiApplication();
   CBlkDefDlg data;
   data.m_ptBase = {3.0, 4.0};
@@ -47,7 +47,9 @@ TEST(BlockDialogWidgetsTest, BlockDefineShowsItsMembersAndAPickButtonTakesTheBox
   EXPECT_EQ(name, QStringLiteral("GATE"));
   EXPECT_EQ(shownX, QStringLiteral("3"));
   EXPECT_DOUBLE_EQ(data.m_dBaseX, 5.0);
-  EXPECT_DOUBLE_EQ(data.m_ptBase.x, 3.0);
+  // Shown again after the selection, the boxes hold what was typed.
+  EXPECT_DOUBLE_EQ(data.m_ptBase.x, 5.0);
+  EXPECT_DOUBLE_EQ(data.m_ptBase.y, 4.0);
 }
 
 TEST(BlockDialogWidgetsTest, InsertBlockEnablesThePlacementBoxesOnlyWhenNotPlacedOnTheScreen) {

@@ -63,7 +63,7 @@ TEST(PrintDialogTest, ItsButtonsOpenThePreviewAndThePenWidths) {
   data.m_bFirstShow = true;
   QStringList opened;
   ModalCloser closer([&](QDialog& dialog) {
-    for (const QString button : {QStringLiteral("Pre&view..."), QStringLiteral("Pen Widt&h set...")}) {
+    for (const QString& button : {QStringLiteral("Pre&view..."), QStringLiteral("Pen Widt&h set...")}) {
       ModalCloser inner([&opened](QDialog& shown) {
         opened.push_back(shown.windowTitle());
         return QDialog::Rejected;

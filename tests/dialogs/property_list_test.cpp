@@ -98,8 +98,12 @@ TEST_F(PropertyListTest, EachKindOpensItsEditorOverTheValue) {
     EXPECT_GE(editor->geometry().left(), 150) << "kind " << c.kind;
     EXPECT_LE(editor->geometry().right(), rect.right()) << "kind " << c.kind;
     EXPECT_EQ(editor->geometry().top(), rect.top()) << "kind " << c.kind;
-    if (auto* choice = qobject_cast<QComboBox*>(editor)) EXPECT_EQ(choice->currentText().toStdString(), c.text);
-    if (auto* edit = qobject_cast<QLineEdit*>(editor)) EXPECT_EQ(edit->text().toStdString(), c.text);
+    if (auto* choice = qobject_cast<QComboBox*>(editor)) {
+      EXPECT_EQ(choice->currentText().toStdString(), c.text);
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+      EXPECT_EQ(edit->text().toStdString(), c.text);
+    }
   }
   // The drop-down holds the choices that end with a bar, and the "..."
   // button keeps to the right end.

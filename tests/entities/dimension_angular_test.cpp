@@ -148,7 +148,9 @@ TEST_F(AngularDimensionTest, ThreePointsMeasureTheSweepThatHoldsTheArcPoint) {
     ExpectPointNear(dimension->GetDefPoint10(), PointAtPolar({0, 0}, radius, c.start + c.sweep / 3.0), 1e-9);
     // Both extension lines, from the end points to the arc.
     EXPECT_EQ(InBlock<FcLine>(*dimension).size(), 2u);
-    if (c.sweep == 0.0) EXPECT_GT(ArcSweep(*dimension), 1.9 * kPi);
+    if (c.sweep == 0.0) {
+      EXPECT_GT(ArcSweep(*dimension), 1.9 * kPi);
+    }
   }
 }
 

@@ -48,7 +48,7 @@ class DimensionTextTest : public ::testing::Test {
 // at, so texts of as many characters differ as their glyphs do.
 TEST_F(DimensionTextTest, TextIsAsWideAsItsFontLaysItOut) {
   std::vector<double> widths;
-  for (const std::string& contents : {"iiii", "MMMM", "\\S1/2;"}) {
+  for (const char* contents : {"iiii", "MMMM", "\\S1/2;"}) {
     SCOPED_TRACE(contents);
     FcMText* text = BlockText(*Dimension(40.0, contents));
     ASSERT_NE(text, nullptr);

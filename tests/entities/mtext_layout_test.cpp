@@ -94,7 +94,9 @@ TEST_F(MTextLayoutTest, WordsWrapAtTheReferenceWidth) {
     Measure(text);
     // Capitals sit on their baselines, 5/3 apart.
     EXPECT_NEAR(text.GetLaidOutHeight(), 1.0 + (c.lines - 1) * 5.0 / 3.0, 1e-9);
-    if (c.width > 0.0 && c.lines > 1) EXPECT_LE(text.GetLaidOutWidth(), c.width);
+    if (c.width > 0.0 && c.lines > 1) {
+      EXPECT_LE(text.GetLaidOutWidth(), c.width);
+    }
   }
 }
 

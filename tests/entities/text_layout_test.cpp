@@ -76,9 +76,13 @@ TEST_F(TextLayoutTest, JustificationsPlaceTheBoxOnTheAlignmentPoint) {
     ASSERT_FALSE(Layout(text).empty());
     const auto& box = text.GetBox();
     EXPECT_NEAR(box[0].x + c.fx * (box[3].x - box[0].x), 10.0, 1e-9);
-    if (c.fy >= 0.0) EXPECT_NEAR(box[0].y + c.fy * (box[1].y - box[0].y), 20.0, 1e-9);
+    if (c.fy >= 0.0) {
+      EXPECT_NEAR(box[0].y + c.fy * (box[1].y - box[0].y), 20.0, 1e-9);
+    }
     // "y" reaches below the baseline, which the baseline cases keep on 20.
-    if (c.fy < 0.0) EXPECT_LT(box[0].y, 20.0);
+    if (c.fy < 0.0) {
+      EXPECT_LT(box[0].y, 20.0);
+    }
     ExpectPointNear(text.GetInsertionPoint(), box[0], 1e-12);
   }
 }

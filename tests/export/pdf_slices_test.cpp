@@ -384,7 +384,9 @@ TEST(PdfSlicesTest, ListsThatCannotBeCutAreLeftWhole) {
     std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, 1);
     EXPECT_FALSE(ExportCurrentSpaceInParts(graph, *surface, folder.File("parts.pdf"), c.partEntities));
     // Straight export cuts a drawing of any size, but not these lists.
-    if (c.partEntities == 50) EXPECT_FALSE(ExportCurrentSpaceStraight(graph, *surface, folder.File("parts.pdf"), 50));
+    if (c.partEntities == 50) {
+      EXPECT_FALSE(ExportCurrentSpaceStraight(graph, *surface, folder.File("parts.pdf"), 50));
+    }
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
   }
 }

@@ -25,7 +25,9 @@ void ExpectSameAsReference(const std::string& text) {
   const bool valid = ReferenceReal(text, expected);
   double parsed = 12345.0;
   ASSERT_EQ(ParseDxfReal(text, parsed), valid);
-  if (valid) EXPECT_EQ(std::bit_cast<std::uint64_t>(parsed), std::bit_cast<std::uint64_t>(expected));
+  if (valid) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(parsed), std::bit_cast<std::uint64_t>(expected));
+  }
 }
 
 // Reals read from files round exactly as the general parse rounds them, at

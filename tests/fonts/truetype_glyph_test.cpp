@@ -147,7 +147,9 @@ TEST(TrueTypeGlyphTest, MissingShapeFontsDrawWithTheDefaultTextFont) {
     EXPECT_EQ(style.GetFontFile(), "gone.shx");
     EXPECT_EQ(style.IsShx(), c.shx);
     EXPECT_EQ(style.GetFaceName(), c.face);
-    if (c.shx) EXPECT_EQ(style.GetFontSlot().GetFontPath(), simplex);
+    if (c.shx) {
+      EXPECT_EQ(style.GetFontSlot().GetFontPath(), simplex);
+    }
     PointChain h;
     style.GetGlyph(h, 'H');
     PointChain missing;

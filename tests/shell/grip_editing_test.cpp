@@ -264,8 +264,12 @@ TEST(GripPromptTest, AnswersAtTheStretchAndBasePrompts) {
     // Ended or not, the line stays selected with its grips.
     EXPECT_EQ(state.selected, 1);
     EXPECT_EQ(state.markers, 1);
-    if (!c.stillPending) EXPECT_EQ(state.hotGrips, 0);
-    if (c.stillPending) EXPECT_EQ(script.Printed().HistoryLines().size(), printed);
+    if (!c.stillPending) {
+      EXPECT_EQ(state.hotGrips, 0);
+    }
+    if (c.stillPending) {
+      EXPECT_EQ(script.Printed().HistoryLines().size(), printed);
+    }
   }
 }
 

@@ -249,7 +249,9 @@ TEST_F(SelectObjectsTest, PickOneObjectGivesTheEntityUnderThePickOrNone) {
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(entity, c.entity);
     EXPECT_EQ(text, c.text);
-    if (c.answer.keyState >= 0) EXPECT_EQ(point.x, c.answer.at.x);
+    if (c.answer.keyState >= 0) {
+      EXPECT_EQ(point.x, c.answer.at.x);
+    }
   }
 }
 

@@ -642,12 +642,16 @@ TEST_F(MainFrameMenuTest, ToolbarLayoutComesBackUnlessItsLastLoadNeverFinished) 
   ASSERT_TRUE(ProcessUntil([&] { return bare.Views().empty() && !start->isHidden(); }));
   EXPECT_TRUE(drawBar(bare)->isHidden());
   for (QToolBar* toolbar : bare.findChildren<QToolBar*>())
-    if (toolbar != start) EXPECT_TRUE(toolbar->isHidden()) << toolbar->windowTitle().toStdString();
+    if (toolbar != start) {
+      EXPECT_TRUE(toolbar->isHidden()) << toolbar->windowTitle().toStdString();
+    }
   bare.NewDrawingWindow();
   EXPECT_TRUE(start->isHidden());
   EXPECT_TRUE(drawBar(bare)->isHidden()) << "hidden by the user, it stays so";
   for (QToolBar* toolbar : bare.findChildren<QToolBar*>())
-    if (toolbar != start && toolbar != drawBar(bare)) EXPECT_FALSE(toolbar->isHidden()) << toolbar->windowTitle().toStdString();
+    if (toolbar != start && toolbar != drawBar(bare)) {
+      EXPECT_FALSE(toolbar->isHidden()) << toolbar->windowTitle().toStdString();
+    }
   frame_.reset();
 
   store_->setValue(QStringLiteral("ReadToolBarState"), 1);

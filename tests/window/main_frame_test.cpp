@@ -51,6 +51,7 @@
 #include "tests/support/modal_closer.h"
 #include "tests/support/scripted_questions.h"
 #include "tests/support/program_settings_guard.h"
+#include "tests/support/program_window.h"
 #include "tests/support/temp_dir.h"
 #include "dialogs/color_combo_box.h"
 #include "window/main_frame.h"
@@ -69,67 +70,10 @@ int LineCount(DrawingView& view) {
   return lines;
 }
 
-// The program started with the arguments in a temporary home with its own
-// settings file; every wait runs the event loop until the command thread
-// has reported what the test waits for, without a clock.
-class MainFrameTest : public testing::Test {
+class MainFrameTest : public ProgramWindowTest {
  protected:
-  MainFrameTest() {
-    GuiApplication();
-    qputenv("HOME", QByteArray::fromStdString(home_.path()));
-    store_ = OpenSettingsStore(home_.path() + "kovra.ini");
-  }
-  ~MainFrameTest() override { frame_.reset(); }
-
-  MainFrame& Start(const QStringList& arguments) {
-    frame_ = StartProgram(arguments, *store_, home_.path() + "kovra");
-    frame_->SetQuestions(&questions_);
-    frame_->show();
-    ProcessPending();
-    return *frame_;
-  }
-
   // A copy of the corpus drawing under the name in the temporary home.
-  std::string CopyDrawing(const std::string& name) {
-    const std::string path = home_.path() + name;
-    std::filesystem::copy_file(kLinesDrawing, path);
-    // The corpus is write-protected; the copy is the user's own drawing.
-    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-    return path;
-  }
-
-  static void ProcessPending() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-
-  template <typename Done>
-  static void ProcessUntil(Done done) {
-    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-
-  static void WaitForPromptOrIdle(DrawingView& view) {
-    ProcessUntil([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); });
-  }
-
-  static void Press(QWidget& widget, int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&widget, &press);
-  }
-
-  // Types the line into the view and presses Enter, then waits until the
-  // command asks again or has finished.
-  static void TypeLine(DrawingView& view, const std::string& line) {
-    for (char ch : line) Press(view, 0, QString(QChar(ch)));
-    Press(view, Qt::Key_Return);
-    WaitForPromptOrIdle(view);
-  }
-
-  ProgramSettingsGuard settingsGuard_;
-  TempDir home_;
-  std::unique_ptr<QSettings> store_;
-  ScriptedQuestions questions_;
-  std::unique_ptr<MainFrame> frame_;
+  std::string CopyDrawing(const std::string& name) { return CopyFile(kLinesDrawing, name); }
 };
 
 TEST_F(MainFrameTest, ADrawingArgumentInCapitalsOpensInOneWindowTitledByItsFile) {

@@ -34,13 +34,13 @@ TEST_F(DimStyleCommandTest, DimOnlyPointsToTheDimensionCommands) {
   EXPECT_TRUE(UndoNames().empty());
 }
 
-// The step is there even when nothing changed, and taking it back changes
-// nothing.
-TEST_F(DimStyleCommandTest, ClosedAtOnceStillLeavesOneStep) {
+// A run that changed nothing leaves neither an undo step nor a modified
+// drawing, so closing the drawing asks nothing.
+TEST_F(DimStyleCommandTest, ClosedAtOnceLeavesNoStepAndTheDrawingUnmodified) {
   ASSERT_TRUE(RunScript(script_, "-DimStyle", {""}));
-  EXPECT_EQ(UndoNames(), (std::vector<std::string>{"DimStyle"}));
+  EXPECT_TRUE(UndoNames().empty());
   EXPECT_EQ(LastPrinted(), "Current Dimension Style : ISO-25");
-  ASSERT_TRUE(script_.Run({"undo"}));
+  EXPECT_EQ(script_.OnWindowThread([this] { return script_.Drawing().GetSysVars().Modified; }), 0);
   EXPECT_EQ(CurrentStyleName(), "ISO-25");
   EXPECT_EQ(StyleCount(), 1);
 }

@@ -112,14 +112,31 @@ TEST_F(DimStyleManagerTest, NewModifySetCurrentThenUndo) {
   EXPECT_EQ(SysVarDimAsz(), base.dimasz);
 }
 
-// Without a window the manager counts as closed: nothing changes, but the
-// step is there.
+// Without a window the manager counts as closed: nothing changes, and
+// nothing is left to undo.
 TEST_F(DimStyleManagerTest, HeadlessRunChangesNothing) {
   const FcDimVars base = VarsOf("ISO-25");
   ASSERT_TRUE(script_.Run({"DimStyle"}));
   EXPECT_EQ(dialogs_.Shown(), 1);
   EXPECT_TRUE(VarsOf("ISO-25") == base);
-  EXPECT_EQ(UndoNames(), (std::vector<std::string>{"DimStyle"}));
+  EXPECT_TRUE(UndoNames().empty());
+}
+
+// Cancelling the sheet after changing it, then closing the manager, leaves
+// the drawing as it was: no step, not modified.
+TEST_F(DimStyleManagerTest, ModifyThenCancelLeavesTheDrawingUnmodified) {
+  const FcDimVars base = VarsOf("ISO-25");
+  dialogs_.Answer<CDimStyleMngDlg>([](CDimStyleMngDlg&) { return CDimStyleMngDlg::kModify; });
+  dialogs_.Answer<CDimStyleDlg>([](CDimStyleDlg& d) {
+    d.m_vars.dimasz = 9.0;
+    return CModalDialog::kCancel;
+  });
+  dialogs_.Answer<CDimStyleMngDlg>([](CDimStyleMngDlg&) { return CModalDialog::kCancel; });
+  ASSERT_TRUE(script_.Run({"DimStyle"}));
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+  EXPECT_TRUE(VarsOf("ISO-25") == base);
+  EXPECT_TRUE(UndoNames().empty());
+  EXPECT_EQ(script_.OnWindowThread([this] { return script_.Drawing().GetSysVars().Modified; }), 0);
 }
 
 // An arrow chosen in the sheet gets its block when the sheet is accepted,
@@ -173,7 +190,9 @@ TEST_F(DimStyleManagerTest, TextStylesMadeFromTheSheetAreOfferedAndBound) {
   EXPECT_EQ(dialogs_.AnswersLeft(), 0);
   EXPECT_EQ(offered, (std::vector<std::string>{"Notes", "standard"}));
   EXPECT_EQ(reopenedOn, CDimStyleDlg::kTextPage);
-  EXPECT_EQ(UndoNames(), (std::vector<std::string>{"DimStyle", "Style"}));
+  // The styles' step comes after the text style's: undone first, the
+  // dimension style lets go of "Notes" before "Notes" goes.
+  EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Style", "DimStyle"}));
   const FcDimVars vars = VarsOf("ISO-25");
   const FcHandle notes = script_.OnWindowThread(
       [this] { return script_.Drawing().GetTextStyleList().Find("Notes")->GetHandle(); });
@@ -206,7 +225,7 @@ TEST_F(DimStyleManagerTest, TextStyleDialogThatChangesNothingLeavesNoStep) {
   ASSERT_TRUE(script_.Run({"DimStyle"}));
   EXPECT_EQ(dialogs_.Unexpected(), 0);
   EXPECT_EQ(shown, "Notes");
-  EXPECT_EQ(UndoNames(), (std::vector<std::string>{"DimStyle"}));
+  EXPECT_TRUE(UndoNames().empty());
   EXPECT_EQ(script_.OnWindowThread([this] { return script_.Drawing().GetCurrentTextStyle()->GetName(); }),
             "standard");
 }

@@ -140,7 +140,9 @@ TEST_F(ChamferCommandTest, RefusedPairsSayWhyAndChangeNothing) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(RunScript(script_, "chamfer", c.answers)) << c.answers[0];
-    if (c.message != nullptr) EXPECT_EQ(LastPrinted(), c.message) << c.answers[0] << " " << c.answers[1];
+    if (c.message != nullptr) {
+      EXPECT_EQ(LastPrinted(), c.message) << c.answers[0] << " " << c.answers[1];
+    }
   }
   EXPECT_TRUE(UndoNames().empty());
   EXPECT_EQ(EntitiesOf<FcLine>().size(), 4u);

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/qt/program_settings_store.h"
+#include "tests/support/gui_application.h"
+#include "tests/support/program_settings_guard.h"
+#include "tests/support/scripted_questions.h"
+#include "tests/support/temp_dir.h"
+#include "window/main_frame.h"
+#include "window/program_start.h"
+
+// The program started with the arguments in a temporary home with its own
+// settings file; every wait runs the event loop until the command thread
+// has reported what the test waits for, without a clock.
+class ProgramWindowTest : public testing::Test {
+ protected:
+  ProgramWindowTest() {
+    GuiApplication();
+    qputenv("HOME", QByteArray::fromStdString(home_.path()));
+    store_ = OpenSettingsStore(home_.path() + "kovra.ini");
+  }
+  ~ProgramWindowTest() override { frame_.reset(); }
+
+  MainFrame& Start(const QStringList& arguments) {
+    frame_ = StartProgram(arguments, *store_, home_.path() + "kovra");
+    frame_->SetQuestions(&questions_);
+    frame_->show();
+    ProcessPending();
+    return *frame_;
+  }
+
+  // A copy of the file under the name in the temporary home.
+  std::string CopyFile(const std::string& from, const std::string& name) {
+    const std::string path = home_.path() + name;
+    std::filesystem::copy_file(from, path);
+    // The corpus is write-protected; the copy is the user's own drawing.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    return path;
+  }
+
+  static void ProcessPending() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  template <typename Done>
+  static void ProcessUntil(Done done) {
+    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+
+  static void WaitForPromptOrIdle(DrawingView& view) {
+    ProcessUntil([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); });
+  }
+
+  static void Press(QWidget& widget, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&widget, &press);
+  }
+
+  // Types the line into the view and presses Enter, then waits until the
+  // command asks again or has finished.
+  static void TypeLine(DrawingView& view, const std::string& line) {
+    for (char ch : line) Press(view, 0, QString(QChar(ch)));
+    Press(view, Qt::Key_Return);
+    WaitForPromptOrIdle(view);
+  }
+
+  // Saves the widget's picture under the name in the folder that
+  // KOVRA_TEST_OUT names, when it names one, for a person to look at.
+  static void KeepPicture(QWidget& widget, const QString& name) {
+    const QByteArray out = qgetenv("KOVRA_TEST_OUT");
+    if (out.isEmpty()) return;
+    QDir().mkpath(QString::fromUtf8(out));
+    EXPECT_TRUE(widget.grab().save(QString::fromUtf8(out) + QLatin1Char('/') + name));
+  }
+
+  ProgramSettingsGuard settingsGuard_;
+  TempDir home_;
+  std::unique_ptr<QSettings> store_;
+  ScriptedQuestions questions_;
+  std::unique_ptr<MainFrame> frame_;
+};

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QToolButton>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_window.h"
+
+namespace {
+
+const std::string kDrawing = std::string(KOVRA_CORPUS_DIR) + "/dwg/libredwg__sample_2000.dwg";
+
+// The panes the status bar shows: its labels and buttons that are visible.
+std::vector<QWidget*> ShownPanes(QStatusBar& bar) {
+  std::vector<QWidget*> panes;
+  for (QWidget* child : bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!child->isVisible()) continue;
+    if (qobject_cast<QLabel*>(child) != nullptr || qobject_cast<QToolButton*>(child) != nullptr) panes.push_back(child);
+  }
+  return panes;
+}
+
+std::string Describe(QWidget& pane) {
+  QString text;
+  if (auto* label = qobject_cast<QLabel*>(&pane)) text = label->text();
+  if (auto* button = qobject_cast<QToolButton*>(&pane)) text = button->text();
+  const QRect at = pane.geometry();
+  return QStringLiteral("\"%1\" at %2..%3").arg(text).arg(at.left()).arg(at.right()).toStdString();
+}
+
+using StatusBarTest = ProgramWindowTest;
+
+// However small the window, the panes keep apart and inside the bar, with
+// the cursor's coordinates shown, cut short with a mark only where the room
+// is short.
+TEST_F(StatusBarTest, ThePanesNeverOverlap) {
+  MainFrame& frame = Start({QString::fromStdString(kDrawing)});
+  DrawingView& view = *frame.ActiveView();
+  for (const QSize size : {QSize(480, 320), QSize(640, 400), QSize(1200, 800)}) {
+    frame.resize(size);
+    ProcessPending();
+    const QPointF corner(view.width() - 2, 2);
+    QMouseEvent move(QEvent::MouseMove, corner, view.mapToGlobal(corner), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    ProcessPending();
+    ASSERT_FALSE(frame.CoordinatesPane().text().isEmpty());
+    QStatusBar& bar = *frame.statusBar();
+    const std::vector<QWidget*> panes = ShownPanes(bar);
+    ASSERT_GE(panes.size(), 8u);
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+      const QRect a = panes[i]->geometry();
+      EXPECT_TRUE(bar.rect().contains(a)) << size.width() << ": " << Describe(*panes[i]);
+      EXPECT_GT(a.width(), 0);
+      for (std::size_t j = i + 1; j < panes.size(); ++j) {
+        EXPECT_FALSE(a.intersects(panes[j]->geometry()))
+            << size.width() << ": " << Describe(*panes[i]) << " and " << Describe(*panes[j]);
+      }
+    }
+    // Cut short only where the room is short.
+    const QString shown = frame.CoordinatesPane().text();
+    EXPECT_EQ(shown.contains(QChar(0x2026)), size.width() < 640) << size.width() << ": " << shown.toStdString();
+    if (size.width() == 480) KeepPicture(frame, QStringLiteral("status_bar_480x320.png"));
+  }
+}
+
+}  // namespace

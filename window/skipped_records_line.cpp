@@ -1,0 +1,38 @@
+#include "window/skipped_records_line.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "database/class_list.h"
+
+namespace {
+
+// The entity kinds of the files' releases and of later ones that a reader
+// may meet under their standard names, without a class of the drawing.
+constexpr std::string_view kStandardEntityKinds[] = {
+    "3DFACE",   "3DSOLID", "ACAD_PROXY_ENTITY", "ARC",       "ATTDEF",     "ATTRIB",    "BODY",     "CIRCLE",
+    "DIMENSION", "ELLIPSE", "HATCH",            "HELIX",     "IMAGE",      "INSERT",    "LEADER",   "LIGHT",
+    "LINE",     "LWPOLYLINE", "MESH",           "MLEADER",   "MLINE",      "MTEXT",     "MULTILEADER",
+    "OLE2FRAME", "OLEFRAME", "POINT",           "POLYLINE",  "RAY",        "REGION",    "SECTION",  "SHAPE",
+    "SOLID",    "SPLINE",  "SURFACE",           "TEXT",      "TOLERANCE",  "TRACE",     "VIEWPORT", "WIPEOUT",
+    "XLINE",
+};
+
+bool IsDrawnKind(const std::string& kind, const FcClassList& classes) {
+  if (const FcClassRec* record = classes.GetAt(classes.IndexOf(kind))) return record->isAnEntity != 0;
+  return std::find(std::begin(kStandardEntityKinds), std::end(kStandardEntityKinds), kind) !=
+         std::end(kStandardEntityKinds);
+}
+
+}  // namespace
+
+std::string SkippedRecordsLine(const FcSkippedRecords& skipped, const FcClassList& classes) {
+  std::string line;
+  for (const auto& [kind, count] : skipped) {
+    if (count <= 0 || !IsDrawnKind(kind, classes)) continue;
+    line += line.empty() ? "Not shown, of kinds this program does not read: " : ", ";
+    line += std::to_string(count) + " " + kind;
+  }
+  return line;
+}
