@@ -546,9 +546,12 @@ UserQuestions::SaveAnswer MainFrame::AskSaveChanges(const std::string& question)
 
 UserQuestions::SaveChoice MainFrame::ChooseSavePath(FcFileKind currentKind) {
   CSaveDWGDlg data;
+  // The proposal is a drawing file's name, so the dialog opens on that
+  // type whatever the drawing was read from; "Binary DXF" starts checked
+  // unless the drawing is ASCII DXF.
   data.m_strFileName = saveProposal_;
-  data.m_nFilterIndex = currentKind == FcFileKind::kDwg ? CSaveDWGDlg::kDwgType : CSaveDWGDlg::kDxfType;
-  data.m_bBinaryDxf = currentKind == FcFileKind::kBinaryDxf;
+  data.m_nFilterIndex = CSaveDWGDlg::kDwgType;
+  data.m_bBinaryDxf = currentKind != FcFileKind::kAsciiDxf;
   SaveChoice choice;
   SaveDrawingDialog dialog(data, this);
   if (dialog.exec() != QDialog::Accepted || data.m_strPathName.empty()) return choice;
