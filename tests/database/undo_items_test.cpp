@@ -290,8 +290,10 @@ TEST_F(UndoItemsTest, EntitiesBackFromAnEarlierItemUseTheTablesOfTheReloadedDraw
   FcTextStyle* tall = graph_.GetTextStyleList().CreateStyle();
   tall->SetName("Tall");
   tall->SetFixedHeight(7.5);
+  graph_.TakeHandle(*tall);
   FcDimStyle* architectural = graph_.GetDimStyleList().AddNew();
   architectural->SetName("Arch");
+  graph_.TakeHandle(*architectural);
   FcBlock* door = graph_.GetBlockList().AddNew();
   door->SetName("Door");
   FcRasterImageDef* swatch = AddTestImageDef(graph_);
