@@ -164,6 +164,15 @@ void FcClassList::CopyFrom(const FcClassList& other) {
   }
 }
 
+void FcClassList::MergeFrom(const FcClassList& other) {
+  if (&other == this) return;
+  for (const auto& record : other.records_) {
+    if (record == nullptr || HoldsRecordOrClass(*record)) continue;
+    Add(record->recordName, record->className, record->applicationName, record->proxyFlags, record->wasAProxy,
+        record->isAnEntity);
+  }
+}
+
 void FcClassList::Clear() { records_.clear(); }
 
 void FcClassList::AddMissingDefaults() {

@@ -64,6 +64,10 @@ class FcClassList {
   int IndexOf(std::string_view recordName) const;
   // A copy of the other list with its empty slots closed up.
   void CopyFrom(const FcClassList& other);
+  // Appends, in their order, the other list's classes whose record or
+  // class name this list lacks. The classes it holds keep their numbers,
+  // and so do the DWG types of the objects that already use them.
+  void MergeFrom(const FcClassList& other);
   void Clear();
   // Appends each of the nine classes of a new drawing that the list does
   // not hold, in their order: all nine, from index 0, in an empty list.

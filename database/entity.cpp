@@ -329,6 +329,8 @@ void FcEntity::RebuildBlock() {}
 
 void FcEntity::AdoptCopiedBlock(const FcEntity&, FcGraph&) {}
 
+void FcEntity::RebindRecords(FcGraph&) {}
+
 FcLayer* FcEntity::SetLayer(FcLayer* layer) {
   if (layer == nullptr) return nullptr;
   if (layer == layer_) return layer;

@@ -230,6 +230,13 @@ class FcEntity : public FcObject {
   // the same name as the source's in the target drawing, else one built
   // anew (dimensions); nothing for the others.
   virtual void AdoptCopiedBlock(const FcEntity& source, FcGraph& target);
+  // Binds every record of the drawing's tables that the entity points at
+  // (styles, blocks, image definitions) again by the handle it keeps,
+  // falling back as the class's own lookup does. Undo runs it on an entity
+  // made from a recorded copy, whose pointers may name records that a
+  // reloaded drawing or an undone table change has since deleted; layer
+  // and linetype are the undo item's own. Nothing for the others.
+  virtual void RebindRecords(FcGraph& graph);
 
   // Moves the entity between the layers' member lists. Null for a null
   // layer and after a move; the layer itself when it was the entity's.

@@ -39,6 +39,15 @@ void RebindLinetype(FcGraph& graph, FcEntity& entity) {
   entity.SetLinetype(graph.GetLinetypeList().FindByHandle(entity.GetLinetypeHandle()));
 }
 
+// The entity took its data from a recorded copy, whose pointers into the
+// tables may name records deleted since it was taken: a whole-drawing
+// undo in between reloads every table.
+void RebindTables(FcGraph& graph, FcEntity& entity, FcLayer* previousLayer) {
+  RebindLayer(graph, entity, previousLayer);
+  RebindLinetype(graph, entity);
+  entity.RebindRecords(graph);
+}
+
 // Puts a clone of the copy back into the current space under the handle.
 void PutBack(FcGraph& graph, const FcEntity* copy, FcHandle handle, FcEntitySets& affected) {
   if (copy == nullptr) return;
@@ -47,8 +56,7 @@ void PutBack(FcGraph& graph, const FcEntity* copy, FcHandle handle, FcEntitySets
   entity->SetHandle(handle);
   if (FcEntitySets* space = graph.GetCurrentEntitySet()) space->Add(entity);
   entity->SetBlock(graph.GetCurrentBlock());
-  RebindLayer(graph, *entity, nullptr);
-  RebindLinetype(graph, *entity);
+  RebindTables(graph, *entity, nullptr);
   AddToSelection(affected, entity);
 }
 
@@ -65,8 +73,7 @@ void Exchange(FcGraph& graph, FcEntSetsUndoRecord& record, FcEntity* entity, FcE
   if (current == nullptr) return;
   FcLayer* changedLayer = entity->GetLayer();
   entity->Copy(record.copy.get());
-  RebindLayer(graph, *entity, changedLayer);
-  RebindLinetype(graph, *entity);
+  RebindTables(graph, *entity, changedLayer);
   record.copy = std::move(current);
   AddToSelection(affected, entity);
 }

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QLineEdit>
 
 #include "commands/dialogs/save_dwg_dlg.h"
 
@@ -28,6 +29,11 @@ void SaveDrawingDialog::TypeChanged(int filterIndex, std::string& name) {
 }
 
 void SaveDrawingDialog::accept() {
+  // The writer follows the type, so the name's extension does too; the
+  // name is put right before the dialog asks whether to replace a file.
+  if (auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); box != nullptr && !box->text().isEmpty()) {
+    box->setText(QString::fromStdString(CSaveDWGDlg::PathForType(box->text().toStdString(), data_.m_nFilterIndex)));
+  }
   const QStringList files = selectedFiles();
   data_.m_strPathName = files.isEmpty() ? std::string() : files.front().toStdString();
   data_.m_bBinaryDxf = binary_->isChecked();

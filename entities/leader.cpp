@@ -179,7 +179,9 @@ void FcLeader::Copy(const FcEntity* other) {
   const auto* leader = dynamic_cast<const FcLeader*>(other);
   if (leader == nullptr) return;
   CopyOwnFields(*leader);
-  style_ = leader->style_;
+  // The other may be a recorded copy whose style has since been deleted.
+  style_ = {nullptr, leader->style_.handle};
+  ResolveDimStyle();
 }
 
 FcEntity* FcLeader::CloneFromOtherGraph(FcGraph& target) const { return CloneEntityIntoGraph(*this, target); }

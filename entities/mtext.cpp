@@ -105,9 +105,15 @@ void FcMText::Copy(const FcEntity* other) {
   const auto* text = dynamic_cast<const FcMText*>(other);
   if (text == nullptr) return;
   CopyOwnFields(*text);
-  const FcGraph* graph = OwnerGraphOf(*text);
-  FcTextStyle* style = graph != nullptr ? graph->GetTextStyleList().FindByHandle(text->styleHandle_) : text->style_;
-  SetStyle(style);
+  // The other may be a recorded copy whose style and layer have since been
+  // deleted: only its handle is taken, and the style is bound on first use.
+  style_ = nullptr;
+  styleHandle_ = text->styleHandle_;
+}
+
+void FcMText::RebindRecords(FcGraph& graph) {
+  style_ = nullptr;
+  SetStyle(StyleByHandleOrCurrent(&graph, styleHandle_));
 }
 
 FcEntity* FcMText::CloneFromOtherGraph(FcGraph& target) const { return CloneEntityIntoGraph(*this, target); }

@@ -61,6 +61,8 @@ class FcMText : public FcEntity {
   // The style is bound again by name in the target drawing, else the
   // target's current style is taken.
   void CopyFromOtherGraph(const FcEntity* other, FcGraph& target) override;
+  // The style of the stored handle, else the drawing's current style.
+  void RebindRecords(FcGraph& graph) override;
   // The height follows the image of the y axis, the width that of the x
   // axis.
   void Transform(const FcMatrix2d& matrix) override;

@@ -320,9 +320,14 @@ void FcRasterImage::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
   if (image == nullptr || image == this) return;
   CopyOwnFields(*image);
   imageDefHandle_ = 0;
+  // An image of a drawing read without attaching its images (the
+  // clipboard's) knows its definition only by the handle.
+  const FcGraph* own = OwnerGraphOf(*image);
+  const FcRasterImageDef* theirs = own != nullptr ? ::FindImageDef(*own, image->imageDefHandle_) : nullptr;
+  if (theirs == nullptr && image->imageDef_ != nullptr && image->imageDef_->IsLive()) theirs = image->imageDef_;
   const auto* dictionary = dynamic_cast<const FcDictionary*>(target.GetNamedObjects().GetAt(kImageDictionaryName));
-  if (dictionary == nullptr || image->imageDef_ == nullptr) return;
-  const std::string title = PathFileTitle(image->imageDef_->GetFilePath());
+  if (dictionary == nullptr || theirs == nullptr) return;
+  const std::string title = PathFileTitle(theirs->GetFilePath());
   for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
     const FcDictionaryEntry& entry = dictionary->GetEntry(i);
     auto* definition = dynamic_cast<FcRasterImageDef*>(entry.object);

@@ -124,6 +124,11 @@ void FcText::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
   SetStyle(StyleInOtherGraph(text->FindStyleForOutput(OwnerGraphOf(*text)), target));
 }
 
+void FcText::RebindRecords(FcGraph& graph) {
+  style_ = nullptr;
+  SetStyle(StyleByHandleOrCurrent(&graph, styleHandle_));
+}
+
 void FcText::CopyOwnFields(const FcText& other) {
   insertion_ = other.insertion_;
   text_ = other.text_;

@@ -74,6 +74,8 @@ class FcText : public FcEntity {
   // The style is bound again by name in the target drawing, else the
   // target's current style is taken.
   void CopyFromOtherGraph(const FcEntity* other, FcGraph& target) override;
+  // The style of the stored handle, else the drawing's current style.
+  void RebindRecords(FcGraph& graph) override;
   // A mirror keeps the text readable unless MIRRTEXT is on, which turns it
   // upside down instead.
   void Transform(const FcMatrix2d& matrix) override;

@@ -1,7 +1,10 @@
 #include "files/attribute_export.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <string>
+#include <system_error>
 
 #include "core/value_parse.h"
 #include "database/layer.h"
@@ -37,10 +40,16 @@ bool ParseThreeDigits(std::string_view text, int& value) {
   return true;
 }
 
-std::string TrimmedBlanks(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+// The digits of the largest double before the point, with its sign.
+constexpr std::size_t kMaxIntegerDigits = 310;
+
+// Fixed notation with the decimals, independent of the locale; the
+// template allows up to 999 decimals.
+std::string FixedNotation(double number, int decimals) {
+  std::string text(kMaxIntegerDigits + static_cast<std::size_t>(decimals) + 2, '\0');
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), number, std::chars_format::fixed, decimals);
+  text.resize(result.ec == std::errc() ? static_cast<std::size_t>(result.ptr - text.data()) : 0);
+  return text;
 }
 
 }  // namespace
@@ -74,16 +83,13 @@ int FcAttiField::SetText(std::string_view text) {
   return cut ? 1 : 0;
 }
 
-int FcAttiField::SetInteger(int number) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%*d", width, number);
-  return SetText(TrimmedBlanks(buffer));
-}
+// The blanks that a width would put in front are trimmed again at once,
+// so the number is written without them, and without a buffer that a wide
+// column could overflow.
+int FcAttiField::SetInteger(int number) { return SetText(std::to_string(number)); }
 
 int FcAttiField::SetReal(double number) {
-  char buffer[512];
-  std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, number);
-  std::string text = TrimmedBlanks(buffer);
+  std::string text = FixedNotation(number, decimals);
   if (text.empty()) text = "0";
   const std::size_t point = text.find('.');
   const bool cut = text.size() > static_cast<std::size_t>(width) ||

@@ -40,10 +40,16 @@ std::unique_ptr<FcGraph> CreateFromBlock(FcGraph& source, FcBlock& block) {
 
   drawing->InitDefaults();
   drawing->GetSysVars().CopyFrom(source.GetSysVars());
-  MergeTextStyles(*drawing, source, FcMergeScope::kInUse);
-  MergeLinetypes(*drawing, source, FcMergeScope::kInUse);
-  MergeLayers(*drawing, source, FcMergeScope::kInUse);
-  MergeDimStyles(*drawing, source, FcMergeScope::kInUse);
+  // Merged rather than copied: the new drawing's own objects already carry
+  // the types of its default classes.
+  drawing->GetClassList().MergeFrom(source.GetClassList());
+  MergeAppIds(*drawing, source);
+  // The source's records of the names a new drawing has ("Standard", layer
+  // "0") are the ones its entities were drawn with.
+  MergeTextStyles(*drawing, source, FcMergeScope::kInUse, FcNameClash::kTheirsWins);
+  MergeLinetypes(*drawing, source, FcMergeScope::kInUse, FcNameClash::kTheirsWins);
+  MergeLayers(*drawing, source, FcMergeScope::kInUse, FcNameClash::kTheirsWins);
+  MergeDimStyles(*drawing, source, FcMergeScope::kInUse, FcNameClash::kTheirsWins);
   MergeImageDefs(*drawing, source, FcMergeScope::kInUse);
   MergeBlocks(*drawing, source, FcMergeScope::kInUse);
   FcBlock* modelSpace = drawing->GetBlockList().FindByName("*Model_Space");

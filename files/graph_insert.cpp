@@ -5,6 +5,7 @@
 
 #include "database/dim_style.h"
 #include "core/paths.h"
+#include "database/app_id.h"
 #include "database/block.h"
 #include "database/dictionary.h"
 #include "database/graph.h"
@@ -52,18 +53,32 @@ bool InUse(const FcLineType& linetype) { return !linetype.IsUnreferenced(); }
 bool InUse(const FcDimStyle& style) { return !style.IsUnreferenced(); }
 bool InUse(const FcLayer& layer) { return layer.GetEntityHandles().count > 0; }
 bool InUse(const FcUCS&) { return true; }
+bool InUse(const FcAppID&) { return true; }
 
 // Copies every record of the other drawing's table (those in use for
-// kInUse) whose name this drawing's table lacks: makeCopy appends a filled
-// record (null when it cannot), which then takes this drawing's
-// applications and next handle.
-template <typename Table, typename Lookup, typename MakeCopy>
-void MergeMissing(FcGraph& graph, const Table& theirs, FcMergeScope scope, Lookup ownRecord, MakeCopy makeCopy) {
+// kInUse) whose name this drawing's table lacks, and for kTheirsWins into
+// the record that has the name: makeRecord appends an empty record (null
+// when it cannot), fill copies the other's record into one. A new record
+// takes this drawing's applications and next handle, an existing one its
+// applications and keeps its handle.
+template <typename Table, typename Lookup, typename MakeRecord, typename Fill>
+void MergeRecords(FcGraph& graph, const Table& theirs, FcMergeScope scope, FcNameClash clash, Lookup ownRecord,
+                  MakeRecord makeRecord, Fill fill) {
   for (int i = 0; i < theirs.GetCount(); ++i) {
     const auto& source = *theirs.GetAt(i);
     if (scope == FcMergeScope::kInUse && !InUse(source)) continue;
-    if (ownRecord(source.GetName()) != nullptr) continue;
-    if (FcObject* copy = makeCopy(source)) AdoptCopiedRecord(graph, *copy, source);
+    if (auto* own = ownRecord(source.GetName())) {
+      if (clash == FcNameClash::kOwnWins) continue;
+      const FcHandle handle = own->GetHandle();
+      fill(*own, source);
+      own->FcObject::CopyFromOtherGraph(source, graph);
+      own->SetHandle(handle);
+      continue;
+    }
+    auto* copy = makeRecord();
+    if (copy == nullptr) continue;
+    fill(*copy, source);
+    AdoptCopiedRecord(graph, *copy, source);
   }
 }
 
@@ -119,55 +134,54 @@ FcBlock* GetEmptyBlock(FcGraph& graph, std::string_view name) {
   return block;
 }
 
-void MergeTextStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope) {
+void MergeTextStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope, FcNameClash clash) {
   FcTextStyleList& styles = graph.GetTextStyleList();
-  MergeMissing(graph, other.GetTextStyleList(), scope, [&](std::string_view name) { return styles.Find(name); },
-               [&](const FcTextStyle& source) {
-                 FcTextStyle* style = styles.CreateStyle();
-                 if (style != nullptr) style->CopyFrom(source);
-                 return style;
-               });
+  MergeRecords(
+      graph, other.GetTextStyleList(), scope, clash, [&](std::string_view name) { return styles.Find(name); },
+      [&] { return styles.CreateStyle(); }, [](FcTextStyle& style, const FcTextStyle& source) { style.CopyFrom(source); });
 }
 
-void MergeLinetypes(FcGraph& graph, const FcGraph& other, FcMergeScope scope) {
+void MergeLinetypes(FcGraph& graph, const FcGraph& other, FcMergeScope scope, FcNameClash clash) {
   FcLinetypeList& linetypes = graph.GetLinetypeList();
-  MergeMissing(graph, other.GetLinetypeList(), scope, [&](std::string_view name) { return linetypes.FindByName(name); },
-               [&](const FcLineType& source) {
-                 FcLineType* linetype = linetypes.AddNew();
-                 if (linetype != nullptr) linetype->CopyFrom(source);
-                 return linetype;
-               });
+  MergeRecords(
+      graph, other.GetLinetypeList(), scope, clash, [&](std::string_view name) { return linetypes.FindByName(name); },
+      [&] { return linetypes.AddNew(); }, [](FcLineType& linetype, const FcLineType& source) { linetype.CopyFrom(source); });
 }
 
-void MergeLayers(FcGraph& graph, const FcGraph& other, FcMergeScope scope) {
-  MergeMissing(graph, other.GetLayerList(), scope, [&](std::string_view name) { return graph.GetLayerList().FindByName(name); },
-               [&](const FcLayer& source) {
-                 FcLayer* layer = graph.CreateLayer();
-                 if (layer != nullptr) CopyLayer(graph, other, source, *layer);
-                 return layer;
-               });
+void MergeLayers(FcGraph& graph, const FcGraph& other, FcMergeScope scope, FcNameClash clash) {
+  MergeRecords(
+      graph, other.GetLayerList(), scope, clash, [&](std::string_view name) { return graph.GetLayerList().FindByName(name); },
+      [&] { return graph.CreateLayer(); },
+      [&](FcLayer& layer, const FcLayer& source) { CopyLayer(graph, other, source, layer); });
 }
 
-void MergeDimStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope) {
+void MergeDimStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope, FcNameClash clash) {
   FcDimStyleList& styles = graph.GetDimStyleList();
-  MergeMissing(graph, other.GetDimStyleList(), scope, [&](std::string_view name) { return styles.Find(name); },
-               [&](const FcDimStyle& source) {
-                 FcDimStyle* style = styles.AddNew();
-                 if (style == nullptr) return style;
-                 style->CopyVariables(source);
-                 style->SetName(source.GetName());
-                 return style;
+  MergeRecords(graph, other.GetDimStyleList(), scope, clash, [&](std::string_view name) { return styles.Find(name); },
+               [&] { return styles.AddNew(); },
+               [](FcDimStyle& style, const FcDimStyle& source) {
+                 style.CopyVariables(source);
+                 style.SetName(source.GetName());
                });
 }
 
 void MergeUcs(FcGraph& graph, const FcGraph& other) {
   FcUCSList& named = graph.GetUcsList();
-  MergeMissing(graph, other.GetUcsList(), FcMergeScope::kAll, [&](std::string_view name) { return named.FindByName(name); },
-               [&](const FcUCS& source) {
-                 FcUCS* ucs = named.AddNew();
-                 if (ucs != nullptr) ucs->CopyFrom(source);
-                 return ucs;
-               });
+  MergeRecords(
+      graph, other.GetUcsList(), FcMergeScope::kAll, FcNameClash::kOwnWins,
+      [&](std::string_view name) { return named.FindByName(name); }, [&] { return named.AddNew(); },
+      [](FcUCS& ucs, const FcUCS& source) { ucs.CopyFrom(source); });
+}
+
+void MergeAppIds(FcGraph& graph, const FcGraph& other) {
+  FcAppIDList& applications = graph.GetAppIdList();
+  MergeRecords(
+      graph, other.GetAppIdList(), FcMergeScope::kAll, FcNameClash::kOwnWins,
+      [&](std::string_view name) { return applications.FindByName(name); }, [&] { return applications.AddNew(); },
+      [](FcAppID& application, const FcAppID& source) {
+        application.SetName(source.GetName());
+        application.SetFlags(source.GetFlags());
+      });
 }
 
 void MergeImageDefs(FcGraph& graph, const FcGraph& other, FcMergeScope scope) {

@@ -26,17 +26,28 @@ FcBlock* GetEmptyBlock(FcGraph& graph, std::string_view name);
 // from MarkReferences and MarkImageDefs), and layers that hold entities.
 enum class FcMergeScope { kAll, kInUse };
 
+// What a merge does with a record whose name the drawing has already:
+// keep it as it is, or copy the other drawing's record into it (keeping
+// its handle), as a drawing built from the other's records must.
+enum class FcNameClash { kOwnWins, kTheirsWins };
+
 // Each copies the other drawing's records whose names the drawing lacks;
 // a record that cannot be made is skipped.
-void MergeTextStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll);
-void MergeLinetypes(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll);
+void MergeTextStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll,
+                     FcNameClash clash = FcNameClash::kOwnWins);
+void MergeLinetypes(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll,
+                    FcNameClash clash = FcNameClash::kOwnWins);
 // The copied layer is bound to this drawing's linetype and plot style of
 // the same names ("Continuous" and the drawing's first plot style when
 // there is none).
-void MergeLayers(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll);
-void MergeDimStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll);
+void MergeLayers(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll,
+                 FcNameClash clash = FcNameClash::kOwnWins);
+void MergeDimStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll,
+                    FcNameClash clash = FcNameClash::kOwnWins);
 // Named UCSs only; the list of previous UCSs is not touched.
 void MergeUcs(FcGraph& graph, const FcGraph& other);
+// The registered applications the drawing lacks, by name.
+void MergeAppIds(FcGraph& graph, const FcGraph& other);
 void MergeImageDefs(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll);
 // Every block but model and paper space.
 void MergeBlocks(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll);

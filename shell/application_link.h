@@ -31,6 +31,8 @@ class ApplicationLink {
   virtual void PostOpenDrawing() = 0;
   virtual void PostQuit() = 0;
   virtual void PostMenuLoad() = 0;
+  // Any thread: the path joins the recently used files.
+  virtual void PostRecentFile(const std::string& path) = 0;
 
   // Any thread: asks on the window thread and waits for the answer. The
   // dialog offers the proposed path (empty: no name).

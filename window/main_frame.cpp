@@ -562,8 +562,11 @@ UserQuestions::SaveChoice MainFrame::ChooseSavePath(FcFileKind currentKind) {
   data.m_strFileName = proposal.isEmpty() || QFileInfo(proposal).isAbsolute()
                            ? saveProposal_
                            : QDir(start).filePath(proposal).toStdString();
-  data.m_nFilterIndex = currentKind == FcFileKind::kDwg ? CSaveDWGDlg::kDwgType : CSaveDWGDlg::kDxfType;
-  data.m_bBinaryDxf = currentKind == FcFileKind::kBinaryDxf;
+  // The proposal is a drawing file's name, so the dialog opens on that
+  // type whatever the drawing was read from; "Binary DXF" starts checked
+  // unless the drawing is ASCII DXF.
+  data.m_nFilterIndex = CSaveDWGDlg::kDwgType;
+  data.m_bBinaryDxf = currentKind != FcFileKind::kAsciiDxf;
   SaveChoice choice;
   SaveDrawingDialog dialog(data, this);
   if (proposal.isEmpty()) dialog.setDirectory(start);

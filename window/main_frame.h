@@ -93,6 +93,7 @@ class MainFrame : public QMainWindow,
   void PostNewDrawing() override;
   void PostOpenDrawing() override;
   void PostQuit() override;
+  void PostRecentFile(const std::string& path) override;
   void PostMenuLoad() override;
   SaveTarget ChooseSaveTarget(const std::string& proposal, FcFileKind currentKind) override;
   bool HasDrawingWindow() override { return !Views().empty(); }

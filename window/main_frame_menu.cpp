@@ -199,6 +199,10 @@ void MainFrame::PostQuit() {
   window_.Post([this] { close(); });
 }
 
+void MainFrame::PostRecentFile(const std::string& path) {
+  window_.Post([this, path] { AddRecentFile(path); });
+}
+
 void MainFrame::PostMenuLoad() {
   window_.Post([this] {
     ProgramSettings& settings = GetProgramSettings();

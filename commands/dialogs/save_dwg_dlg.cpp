@@ -2,11 +2,24 @@
 
 #include <filesystem>
 
+#include "core/paths.h"
+#include "database/object.h"
+
 std::string CSaveDWGDlg::NameForType(const std::string& name, int filterIndex) {
   std::filesystem::path file = std::filesystem::path(name).filename();
   if (file.empty()) return {};
   file.replace_extension(filterIndex == kDwgType ? ".dwg" : ".dxf");
   return file.string();
+}
+
+std::string CSaveDWGDlg::PathForType(const std::string& path, int filterIndex) {
+  if (PathFileName(path).empty()) return {};
+  const std::string_view wanted = filterIndex == kDwgType ? ".dwg" : ".dxf";
+  const std::string_view other = filterIndex == kDwgType ? ".dxf" : ".dwg";
+  const std::string extension = PathExtension(path);
+  if (EqualsNoCase(extension, wanted)) return path;
+  if (EqualsNoCase(extension, other) || extension == ".") return PathWithoutExtension(path, wanted);
+  return path + std::string(wanted);
 }
 
 FcFileKind CSaveDWGDlg::ChosenKind() const {

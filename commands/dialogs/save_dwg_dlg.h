@@ -28,6 +28,10 @@ class CSaveDWGDlg : public CModalDialog {
   // The name (without its folder) with the extension of the type; a name
   // without extension gets one.
   static std::string NameForType(const std::string& name, int filterIndex);
+  // The path with the extension of the type: kept when it has it, the
+  // other drawing type's replaced, any other one kept with the type's
+  // added. Empty for a path without a file name.
+  static std::string PathForType(const std::string& path, int filterIndex);
   // The kind of file the choice writes.
   FcFileKind ChosenKind() const;
 };

@@ -12,15 +12,16 @@
 namespace {
 
 // Writes and reports, saying first what went wrong; the writer itself
-// names the drawing after the file and clears its modified state only when
-// the file was written whole.
-void Write(FcGraph& graph, const std::string& path, bool fullStop) {
+// names the drawing after the file, takes the kind and clears its modified
+// state only when the file was written whole. True when it was.
+bool Write(FcGraph& graph, const std::string& path, FcFileKind kind, bool fullStop) {
   std::string failure;
-  const auto result = SaveDrawing(graph, path, graph.GetFileKind(), true, true, &failure);
+  const auto result = SaveDrawing(graph, path, kind, true, true, &failure);
   const std::string message = SaveFailureMessage(static_cast<int>(result), fullStop);
-  if (message.empty()) return;
+  if (message.empty()) return true;
   if (!failure.empty()) PrintMessage(failure);
   PrintMessage(message);
+  return false;
 }
 
 }  // namespace
@@ -46,9 +47,9 @@ int CmdSave() {
   if (graph == nullptr || link == nullptr) return kStatusDone;
   const ApplicationLink::SaveTarget target = link->ChooseSaveTarget(SaveProposal(*graph), graph->GetFileKind());
   if (target.path.empty()) return kStatusDone;
-  // The kind chosen in the dialog holds even when the save then fails.
-  graph->SetFileKind(target.kind);
-  Write(*graph, target.path, true);
+  // A failed save leaves the kind as it was: a QSave after it must not
+  // write the chosen kind into the drawing's own file.
+  if (Write(*graph, target.path, target.kind, true)) link->PostRecentFile(target.path);
   return kStatusDone;
 }
 
@@ -57,7 +58,7 @@ int CmdQSave() {
   if (graph == nullptr) return kStatusDone;
   const FcSystemVar& vars = graph->GetSysVars();
   if (vars.dwgtitled == 0) return CmdSave();
-  Write(*graph, vars.dwgprefix.str() + vars.dwgname.str(), false);
+  Write(*graph, vars.dwgprefix.str() + vars.dwgname.str(), graph->GetFileKind(), false);
   return kStatusDone;
 }
 

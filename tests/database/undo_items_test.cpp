@@ -14,7 +14,16 @@
 #include "database/sort_ents_table.h"
 #include "database/undo_block_item.h"
 #include "database/undo_items.h"
+#include "database/block.h"
+#include "database/dim_style.h"
+#include "database/text_style.h"
+#include "entities/insert.h"
+#include "entities/leader.h"
 #include "entities/line.h"
+#include "entities/mtext.h"
+#include "entities/raster_image.h"
+#include "entities/text.h"
+#include "tests/support/drawing_file_support.h"
 #include "platform/program_settings.h"
 #include "platform/recording_frame_link.h"
 
@@ -266,6 +275,89 @@ TEST_F(UndoItemsTest, SnapshotUndoRestoresTheDrawingAndRedoReappliesTheChange) {
   ASSERT_NE(Find(added), nullptr);
   EXPECT_TRUE(At(Find(added)->GetEndPoint(), 9, 9));
   EXPECT_EQ(graph_.GetCurrentEntitySet()->GetCount(), 2);
+  SetFrameLink(nullptr);
+}
+
+// A whole-drawing undo reloads every table, so the records that a
+// recorded copy points at are gone by the time an earlier item puts the
+// copy back: an entity that came back, or took the copy's data, must use
+// the records of the reloaded drawing with the handles it had.
+TEST_F(UndoItemsTest, EntitiesBackFromAnEarlierItemUseTheTablesOfTheReloadedDrawing) {
+  RecordingFrameLink frame;
+  SetFrameLink(&frame);
+  FcCurrentGraphScope current(graph_);
+  graph_.SetFileKind(FcFileKind::kDwg);
+  FcTextStyle* tall = graph_.GetTextStyleList().CreateStyle();
+  tall->SetName("Tall");
+  tall->SetFixedHeight(7.5);
+  graph_.TakeHandle(*tall);
+  FcDimStyle* architectural = graph_.GetDimStyleList().AddNew();
+  architectural->SetName("Arch");
+  graph_.TakeHandle(*architectural);
+  FcBlock* door = graph_.GetBlockList().AddNew();
+  door->SetName("Door");
+  FcRasterImageDef* swatch = AddTestImageDef(graph_);
+  ASSERT_NE(swatch, nullptr);
+
+  auto* text = new FcText;
+  text->SetText("erased");
+  text->SetStyle(tall);
+  auto* changed = new FcText;
+  changed->SetText("before");
+  changed->SetStyle(tall);
+  auto* paragraph = new FcMText;
+  paragraph->SetContents("erased");
+  paragraph->SetStyle(tall);
+  auto* leader = new FcLeader;
+  leader->AppendVertex({0, 0});
+  leader->AppendVertex({5, 5});
+  leader->SetDimStyle(architectural);
+  auto* reference = new FcInsert;
+  reference->SetBlockRecord(door);
+  auto* image = new FcRasterImage;
+  image->SetImageDef(swatch);
+  image->SetVectors({1, 0}, {0, 1});
+  FcEntity* erased[] = {text, paragraph, leader, reference, image};
+  for (FcEntity* entity : erased) graph_.AddEntity(entity, false);
+  graph_.AddEntity(changed, false);
+  const FcHandle handles[] = {text->GetHandle(), paragraph->GetHandle(), leader->GetHandle(),
+                              reference->GetHandle(), image->GetHandle()};
+  const FcHandle changedHandle = changed->GetHandle();
+  const FcHandle tallHandle = tall->GetHandle();
+  const FcHandle archHandle = architectural->GetHandle();
+  const FcHandle doorHandle = door->GetHandle();
+  const FcHandle swatchHandle = swatch->GetHandle();
+
+  FcEntSetsUndoItem erase;
+  for (FcEntity* entity : erased) erase.Record(kUndoErased, entity);
+  erase.Record(kUndoChanged, changed);
+  for (FcEntity* entity : erased) delete graph_.RemoveEntity(entity);
+  changed->SetText("after");
+
+  FcCombGraphUndoItem snapshot;
+  ASSERT_TRUE(snapshot.Backup(graph_));
+  AddLine({8, 8}, {9, 9});
+  ASSERT_TRUE(snapshot.Undo(graph_));
+  ASSERT_TRUE(erase.Undo(graph_));
+
+  FcEntitySets& space = *graph_.GetCurrentEntitySet();
+  const FcTextStyle* reloadedTall = graph_.GetTextStyleList().FindByHandle(tallHandle);
+  ASSERT_NE(reloadedTall, nullptr);
+  auto* backText = dynamic_cast<FcText*>(space.FindByHandle(handles[0]));
+  auto* backParagraph = dynamic_cast<FcMText*>(space.FindByHandle(handles[1]));
+  auto* backLeader = dynamic_cast<FcLeader*>(space.FindByHandle(handles[2]));
+  auto* backReference = dynamic_cast<FcInsert*>(space.FindByHandle(handles[3]));
+  auto* backImage = dynamic_cast<FcRasterImage*>(space.FindByHandle(handles[4]));
+  auto* backChanged = dynamic_cast<FcText*>(space.FindByHandle(changedHandle));
+  ASSERT_TRUE(backText && backParagraph && backLeader && backReference && backImage && backChanged);
+  EXPECT_EQ(backText->GetStyle(), reloadedTall);
+  EXPECT_EQ(backParagraph->GetStyle(), reloadedTall);
+  EXPECT_EQ(backChanged->GetStyle(), reloadedTall);
+  EXPECT_EQ(backChanged->GetText(), "before");
+  EXPECT_EQ(backLeader->ResolveDimStyle(), graph_.GetDimStyleList().FindByHandle(archHandle));
+  EXPECT_EQ(backReference->GetBlockRecord(), graph_.GetBlockList().FindByHandle(doorHandle));
+  EXPECT_EQ(backImage->FindImageDef(&graph_), FindImageDef(graph_, swatchHandle));
+  EXPECT_NE(backImage->FindImageDef(&graph_), nullptr);
   SetFrameLink(nullptr);
 }
 

@@ -134,5 +134,23 @@ TEST(BlockDialogWidgetsTest, TheSaveDialogsTypeChangesTheExtensionAndEnablesTheB
   EXPECT_EQ(data.m_strPathName, folder.path() + "plan.dxf");
 }
 
+// A name typed with the other type's extension is written under the
+// extension of the type chosen, which decides what is written.
+TEST(BlockDialogWidgetsTest, TheSaveDialogsOkGivesTheNameTheExtensionOfTheType) {
+  GuiApplication();
+  TempDir folder;
+  CSaveDWGDlg data;
+  data.m_nFilterIndex = CSaveDWGDlg::kDxfType;
+  data.m_strFileName = folder.path() + "plan.dxf";
+  ModalCloser closer([&](QDialog& dialog) {
+    Child<QLineEdit>(dialog, "fileNameEdit")->setText(QStringLiteral("plan.dwg"));
+    dialog.accept();
+    return dialog.result();
+  });
+  EXPECT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kOk);
+  EXPECT_EQ(data.ChosenKind(), FcFileKind::kBinaryDxf);
+  EXPECT_EQ(data.m_strPathName, folder.path() + "plan.dxf");
+}
+
 }  // namespace
 

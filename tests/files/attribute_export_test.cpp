@@ -137,6 +137,30 @@ TEST_F(AttributeExtractionTest, LinesInBothFormsHoldTheTemplatesColumns) {
   EXPECT_EQ(Extract(columns, ' '), "DOOA1           12.50   0\r\n");
 }
 
+// A template may give a column up to 999 characters and 999 decimals:
+// a wide column holds its whole value, whatever the width.
+TEST_F(AttributeExtractionTest, ColumnsAsWideAsTheTemplateAllowsKeepTheirValues) {
+  MakeBlock("DOOR");
+  AddReference("DOOR", {12.5, 3}, {{"TAG1", "2.5"}});
+  const std::string manyDecimals = "2.5" + std::string(996, '0');
+  const struct {
+    const char* columns;
+    std::string line;
+  } cases[] = {
+      {"TAG1 C064000\nBL:LEVEL N064000\n", "'2.5',1"},
+      {"TAG1 C999000\nBL:LEVEL N999000\n", "'2.5',1"},
+      {"TAG1 N512001\nBL:X N512002\n", "2.5,12.50"},
+      {"TAG1 N999997\n", manyDecimals},
+      // Decimals beyond the width are cut to it.
+      {"TAG1 N006999\n", "2.5000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns);
+    EXPECT_EQ(Extract(c.columns, ','), c.line + "\r\n");
+  }
+  EXPECT_EQ(Extract("TAG1 C004000\nBL:LEVEL N064000\n", ' '), "2.5 " + std::string(63, ' ') + "1\r\n");
+}
+
 TEST_F(AttributeExtractionTest, NestedReferencesReportTheirLevelAndOuterPoint) {
   FcBlock* outer = MakeBlock("OUTER");
   MakeBlock("DOOR");

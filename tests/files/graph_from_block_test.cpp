@@ -4,19 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "database/app_id.h"
 #include "database/block.h"
+#include "database/dim_style.h"
 #include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
 #include "entities/insert.h"
+#include "entities/leader.h"
 #include "entities/line.h"
 #include "entities/raster_image.h"
 #include "entities/text.h"
+#include "files/drawing_file.h"
 #include "files/graph_insert.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/point_expect.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -107,6 +112,50 @@ TEST_F(GraphFromBlockTest, TheNewDrawingHoldsOnlyWhatTheBlockUses) {
   for (const FcEntity* entity : modelSpace->GetEntities()) kinds.push_back(entity->GetRecordName());
   EXPECT_EQ(kinds, (std::vector<std::string>{"TEXT", "LINE", "INSERT", "IMAGE"}));
   ExpectPointNear(drawing->GetSysVars().insbase, {3, 4}, 1e-12);
+}
+
+// The records a new drawing has of its own (text style "Standard",
+// dimension style "ISO-25", layer "0") take the source's settings, which
+// the block's entities were drawn with; the source's classes and
+// registered applications come along. A drawing written from it and read
+// back still has them.
+TEST_F(GraphFromBlockTest, TheSourcesStandardRecordsClassesAndApplicationsReachTheNewDrawing) {
+  source_.GetTextStyleList().Find("Standard")->SetFixedHeight(7.5);
+  source_.GetLayerList().FindByName("0")->SetColor(1);
+  source_.GetDimStyleList().Find("ISO-25")->dimasz = 4.25;
+  source_.GetClassList().Add("ACME_WIDGET", "AcmeWidget", "AcmeApp", 0, 0, 0);
+  FcAppID* application = source_.GetAppIdList().AddNew();
+  application->SetName("ACME");
+  source_.TakeHandle(*application);
+  FcBlock* part = MakeBlock("PART");
+  AddTo(part, new FcText)->SetStyle(source_.GetTextStyleList().Find("Standard"));
+  auto* leader = AddTo(part, new FcLeader);
+  leader->AppendVertex({0, 0});
+  leader->AppendVertex({4, 3});
+  leader->SetDimStyle(source_.GetDimStyleList().Find("ISO-25"));
+
+  const std::unique_ptr<FcGraph> drawing = CreateFromBlock(source_, *part);
+  ASSERT_NE(drawing, nullptr);
+  TempDir folder;
+  const std::string path = folder.path() + "part.dwg";
+  ASSERT_EQ(SaveDrawing(*drawing, path, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+  FcGraph reopened;
+  ASSERT_EQ(OpenDrawing(reopened, path, false, nullptr), FcOpenResult::kDone);
+  for (const FcGraph* graph : {drawing.get(), &reopened}) {
+    SCOPED_TRACE(graph == &reopened ? "read back" : "built");
+    const FcTextStyle* standard = graph->GetTextStyleList().Find("Standard");
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(standard->GetFixedHeight(), 7.5);
+    ASSERT_NE(graph->GetLayerList().FindByName("0"), nullptr);
+    EXPECT_EQ(graph->GetLayerList().FindByName("0")->GetColor(), 1);
+    ASSERT_NE(graph->GetDimStyleList().Find("ISO-25"), nullptr);
+    EXPECT_EQ(graph->GetDimStyleList().Find("ISO-25")->dimasz, 4.25);
+    EXPECT_GE(graph->GetClassList().IndexOf("ACME_WIDGET"), 0);
+    EXPECT_NE(graph->GetAppIdList().FindByName("ACME"), nullptr);
+    const auto* text = dynamic_cast<const FcText*>(graph->GetCurrentEntitySet()->GetAt(0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetStyleHandle(), standard->GetHandle());
+  }
 }
 
 }  // namespace

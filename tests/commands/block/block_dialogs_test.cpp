@@ -162,6 +162,31 @@ TEST(SaveDrawingDialogDataTest, TheTypeSetsTheExtensionAndTheKindOfFile) {
   EXPECT_EQ(dialog.ChosenKind(), FcFileKind::kAsciiDxf);
 }
 
+// OK gives the chosen path the extension of the type, so that the kind
+// written and the name agree.
+TEST(SaveDrawingDialogDataTest, TheChosenPathTakesTheExtensionOfTheType) {
+  const struct {
+    const char* path;
+    int type;
+    const char* chosen;
+  } cases[] = {
+      {"/home/me/plan.dwg", CSaveDWGDlg::kDwgType, "/home/me/plan.dwg"},
+      {"/home/me/plan.DXF", CSaveDWGDlg::kDxfType, "/home/me/plan.DXF"},
+      {"/home/me/plan.dwg", CSaveDWGDlg::kDxfType, "/home/me/plan.dxf"},
+      {"/home/me/plan.Dxf", CSaveDWGDlg::kDwgType, "/home/me/plan.dwg"},
+      {"/home/me/plan", CSaveDWGDlg::kDxfType, "/home/me/plan.dxf"},
+      {"/home/me/plan.", CSaveDWGDlg::kDwgType, "/home/me/plan.dwg"},
+      {"/home/me.v2/plan.v2", CSaveDWGDlg::kDwgType, "/home/me.v2/plan.v2.dwg"},
+      {"plan.dwg", CSaveDWGDlg::kDxfType, "plan.dxf"},
+      {"/home/me/", CSaveDWGDlg::kDwgType, ""},
+      {"", CSaveDWGDlg::kDwgType, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(CSaveDWGDlg::PathForType(c.path, c.type), c.chosen);
+  }
+}
+
 TEST(SelectBlockDialogDataTest, OkWithoutASelectionCancels) {
   CSelectBlkDlg dialog;
   dialog.m_strName = "DOOR";

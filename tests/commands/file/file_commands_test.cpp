@@ -26,6 +26,10 @@ class RecordingApplicationLink : public ApplicationLink {
   void PostOpenDrawing() override { Record("open"); }
   void PostQuit() override { Record("quit"); }
   void PostMenuLoad() override { Record("menuload"); }
+  void PostRecentFile(const std::string& path) override {
+    std::lock_guard lock(mutex_);
+    recentFiles_.push_back(path);
+  }
   SaveTarget ChooseSaveTarget(const std::string& proposal, FcFileKind currentKind) override {
     std::lock_guard lock(mutex_);
     calls_.push_back("choose");
@@ -46,6 +50,10 @@ class RecordingApplicationLink : public ApplicationLink {
     std::lock_guard lock(mutex_);
     return offeredKinds_;
   }
+  std::vector<std::string> RecentFiles() {
+    std::lock_guard lock(mutex_);
+    return recentFiles_;
+  }
 
   SaveTarget target;
 
@@ -59,6 +67,7 @@ class RecordingApplicationLink : public ApplicationLink {
   std::vector<std::string> calls_;
   std::vector<std::string> proposals_;
   std::vector<FcFileKind> offeredKinds_;
+  std::vector<std::string> recentFiles_;
 };
 
 std::string Head(const std::string& path, std::size_t bytes) {
@@ -114,8 +123,8 @@ TEST_F(FileCommandsTest, ApplicationCommandsHandTheirWorkToTheFrame) {
 }
 
 // Save always asks; the kind chosen in the dialog decides the writer, and
-// the drawing takes the file's name. QSave then writes there in that kind
-// without asking.
+// the drawing takes the file's name, which joins the recent files. QSave
+// then writes there in that kind without asking, and adds nothing.
 TEST_F(FileCommandsTest, SaveAsksAndQSaveWritesBackInTheSameKind) {
   const std::string path = dir_.path() + "plan.dxf";
   link_.target = {path, FcFileKind::kBinaryDxf};
@@ -129,6 +138,7 @@ TEST_F(FileCommandsTest, SaveAsksAndQSaveWritesBackInTheSameKind) {
   EXPECT_EQ(saved.modified, 0);
   EXPECT_EQ(saved.kind, FcFileKind::kBinaryDxf);
   EXPECT_NE(Head(path, 22).find("Binary DXF"), std::string::npos);
+  EXPECT_EQ(link_.RecentFiles(), std::vector<std::string>{path});
 
   std::filesystem::remove(path);
   MarkModified();
@@ -136,6 +146,7 @@ TEST_F(FileCommandsTest, SaveAsksAndQSaveWritesBackInTheSameKind) {
   EXPECT_EQ(link_.Calls().size(), 1u) << "QSave asked for a file";
   EXPECT_NE(Head(path, 22).find("Binary DXF"), std::string::npos);
   EXPECT_EQ(Drawing().modified, 0);
+  EXPECT_EQ(link_.RecentFiles().size(), 1u);
 
   // Save asks even for a drawing that has its file, offering it as a
   // drawing file of the same name.
@@ -151,7 +162,8 @@ TEST_F(FileCommandsTest, SaveAsksAndQSaveWritesBackInTheSameKind) {
 }
 
 // A cancelled dialog changes nothing; a file that cannot be written is
-// reported and the drawing keeps its name and its unsaved state.
+// reported and the drawing keeps its name, its unsaved state and its kind,
+// so that a QSave after it writes the kind the drawing's own file has.
 TEST_F(FileCommandsTest, CancelledOrFailedSaveKeepsTheDrawingAsItWas) {
   MarkModified();
   link_.target = {};
@@ -173,8 +185,20 @@ TEST_F(FileCommandsTest, CancelledOrFailedSaveKeepsTheDrawingAsItWas) {
   Identity failed = Drawing();
   EXPECT_EQ(failed.titled, 0);
   EXPECT_EQ(failed.modified, 1);
-  EXPECT_EQ(failed.kind, FcFileKind::kAsciiDxf) << "the chosen kind stays";
+  EXPECT_EQ(failed.kind, FcFileKind::kDwg);
   EXPECT_FALSE(std::filesystem::exists(dir_.path() + "missing"));
+  EXPECT_TRUE(link_.RecentFiles().empty());
+
+  const std::string path = dir_.path() + "plan.dwg";
+  link_.target = {path, FcFileKind::kDwg};
+  ASSERT_TRUE(script_.Run({"save"}));
+  link_.target = {dir_.path() + "missing/plan.dxf", FcFileKind::kAsciiDxf};
+  ASSERT_TRUE(script_.Run({"saveas"}));
+  EXPECT_EQ(Drawing().kind, FcFileKind::kDwg);
+  MarkModified();
+  ASSERT_TRUE(script_.Run({"qsave"}));
+  EXPECT_EQ(Head(path, 6), "AC1015");
+  EXPECT_EQ(link_.RecentFiles(), std::vector<std::string>{path});
 }
 
 TEST(SaveFailureMessage, NamesTheWritersCode) {

@@ -11,8 +11,11 @@
 #include "entities/insert.h"
 #include "entities/line.h"
 #include "entities/mtext.h"
+#include "entities/raster_image.h"
+#include "files/drawing_file.h"
 #include "commands/modify/paste_drags.h"
 #include "platform/clipboard.h"
+#include "tests/support/drawing_file_support.h"
 #include "tests/support/pending_band.h"
 #include "tests/support/pickable_script.h"
 
@@ -277,6 +280,52 @@ TEST_F(ClipboardCommandTest, PasteTakesWhicheverKnownFormatTheClipboardListsFirs
   clipboard_.Hold({{kDrawingClipboardFormat, "not a drawing"}});
   ASSERT_TRUE(script_.Run({"pasteclip"}));
   EXPECT_EQ(EntitiesOf<FcInsert>().size(), 1u);
+}
+
+// A pasted image keeps its definition: the clipboard's drawing knows it by
+// handle only, and the pasted copy binds the receiving drawing's copy of
+// it, so that the image survives a save and a reopen.
+TEST_F(ClipboardCommandTest, APastedImageKeepsItsDefinitionThroughSaveAndReopen) {
+  FcGraph source;
+  FcRasterImageDef* swatch = AddTestImageDef(source);
+  ASSERT_NE(swatch, nullptr);
+  FcBlock* copied = source.GetBlockList().AddAnonymousBlock();
+  auto* image = new FcRasterImage;
+  image->SetImageDef(swatch);
+  image->SetVectors({2, 0}, {0, 2});
+  source.TakeHandle(*image);
+  image->SetLayer(source.GetCurrentLayer());
+  ASSERT_TRUE(copied->AddEntity(image));
+  ASSERT_TRUE(CopyBlockToClipboard(source, *copied));
+
+  ASSERT_TRUE(script_.Run({"pasteclip", "100,100", "", "", ""}));
+  const std::vector<const FcInsert*> inserts = EntitiesOf<FcInsert>();
+  ASSERT_EQ(inserts.size(), 1u);
+  const std::string blockName = inserts[0]->GetBlockRecord()->GetName();
+  // The image in the block, and whether the drawing's image dictionary
+  // holds its definition under the handle it names.
+  const auto pastedImage = [&blockName](const FcGraph& drawing) -> std::pair<const FcRasterImage*, bool> {
+    const FcBlock* block = drawing.GetBlockList().FindByName(blockName);
+    if (block == nullptr || block->GetEntities().GetCount() != 1) return {nullptr, false};
+    const auto* pasted = dynamic_cast<const FcRasterImage*>(block->GetEntities().GetAt(0));
+    if (pasted == nullptr) return {nullptr, false};
+    const FcRasterImageDef* definition = FindImageDef(drawing, pasted->GetImageDefHandle());
+    return {pasted, definition != nullptr && definition == pasted->GetImageDef()};
+  };
+  const auto [pasted, bound] = script_.OnWindowThread([&] { return pastedImage(script_.Drawing()); });
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_TRUE(bound);
+  EXPECT_EQ(pasted->GetPixelWidth(), 3.0);
+
+  TempDir folder;
+  const std::string path = folder.path() + "pasted.dwg";
+  ASSERT_EQ(script_.OnWindowThread([&] { return SaveDrawing(script_.Drawing(), path, FcFileKind::kDwg, false, false); }),
+            FcSaveResult::kDone);
+  FcGraph reopened;
+  ASSERT_EQ(OpenDrawing(reopened, path, false, nullptr), FcOpenResult::kDone);
+  const auto [again, stillBound] = pastedImage(reopened);
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(stillBound);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ class OptionsFrame : public ApplicationLink {
   void PostOpenDrawing() override {}
   void PostQuit() override {}
   void PostMenuLoad() override {}
+  void PostRecentFile(const std::string&) override {}
   SaveTarget ChooseSaveTarget(const std::string&, FcFileKind) override { return {}; }
 
   bool HasDrawingWindow() override { return drawingOpen; }
