@@ -10,6 +10,7 @@
 #include "database/graph_references.h"
 #include "database/header_vars.h"
 #include "database/mline_style.h"
+#include "files/drawing_extents.h"
 #include "files/dwg_file.h"
 #include "filers/dwg_sections.h"
 #include "platform/frame_link.h"
@@ -162,6 +163,7 @@ void SetDwgPreviewRenderer(FcDwgPreviewRenderer renderer) {
 
 FcDwgWriteResult WriteDwgFile(FcFilerDwg& filer, FcGraph& graph, const std::vector<std::uint8_t>* previewDib) {
   FillHeaderHandles(graph);
+  CaptureDrawingExtents(graph);
   FcSystemVar& vars = graph.GetSysVars();
   FcDwgSections sections;
   filer.SetVersion(FcFilerDwg::kVersion2000);

@@ -5,6 +5,7 @@
 #include "database/graph.h"
 #include "database/graph_references.h"
 #include "database/header_vars.h"
+#include "files/drawing_extents.h"
 #include "filers/filer.h"
 #include "platform/frame_link.h"
 
@@ -84,6 +85,7 @@ void WriteDxfObjects(FcFiler& filer, FcGraph& graph) {
 
 FcDxfWriteResult WriteDxfSections(FcFiler& filer, FcGraph& graph) {
   FcDxfWriteResult result = Guarded(FcDxfWriteResult::kHeaderFailed, [&] {
+    CaptureDrawingExtents(graph);
     WriteDxfHeader(graph.GetSysVars(), filer);
     graph.GetClassList().WriteDxf(filer);
   });
