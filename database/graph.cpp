@@ -75,6 +75,7 @@ void FcGraph::InitDefaults() {
   // new contents must not mix with them, and the handles start again at 1.
   ClearContents();
   skippedRecords_.clear();
+  repairedValues_.clear();
   sysVars_.handseed = 1;
 
   blocks_.SetGraph(this);

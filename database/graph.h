@@ -238,6 +238,10 @@ class FcGraph : public FcObject {
   // bring them back.
   const FcSkippedRecords& GetSkippedRecords() const { return skippedRecords_; }
   void SetSkippedRecords(FcSkippedRecords skipped) { skippedRecords_ = std::move(skipped); }
+  // Values of the file that could not be read and were left at their
+  // defaults, counted by the kind of record that held them.
+  const FcSkippedRecords& GetRepairedValues() const { return repairedValues_; }
+  void SetRepairedValues(FcSkippedRecords repaired) { repairedValues_ = std::move(repaired); }
   bool HasSkippedRecords() const { return !skippedRecords_.empty(); }
   FcFileKind GetFileKind() const { return fileKind_; }
   void SetFileKind(FcFileKind kind) { fileKind_ = kind; }
@@ -324,6 +328,7 @@ class FcGraph : public FcObject {
   FcEntitySets* dimStylePreview_ = nullptr;
   FcFileKind fileKind_ = FcFileKind::kDwg;
   FcSkippedRecords skippedRecords_;
+  FcSkippedRecords repairedValues_;
   // Deleted before the other members.
   std::unique_ptr<FcGraphView> view_;
   CWorkThread* workThread_ = nullptr;

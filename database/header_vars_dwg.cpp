@@ -216,8 +216,8 @@ void WriteVariables(const FcSystemVar& vars, HeaderOut& out) {
 
   // Model space.
   out.Point3(vars.insbase);
-  out.Point3(0.0, 0.0, 0.0);
-  out.Point3(1.0, 1.0, 0.0);
+  out.Point3(vars.extmin);
+  out.Point3(vars.extmax);
   out.Raw2(vars.limmin);
   out.Raw2(vars.limmax);
   out.Real(0.0);  // ELEVATION
@@ -272,7 +272,7 @@ void WriteVariables(const FcSystemVar& vars, HeaderOut& out) {
   for (FcHandle handle : {handles.layoutDictionary, handles.plotSettingsDictionary, handles.plotStyleDictionary})
     out.Handle(kSoftPointer, handle);
   out.Long(10781);  // flags word
-  out.Short(4);     // INSUNITS
+  out.Short(vars.insunits);
   out.Short(0);     // CEPSNTYPE
   out.Text("{FDEAD578-A652-11D2-9A35-0060089B3A3F}");
   out.Text("{B60E892E-AFAE-48A4-BD27-3B105CCEDC31}");
@@ -385,7 +385,8 @@ void ReadVariables(FcSystemVar& vars, HeaderIn& in, bool release2000) {
 
   // Model space.
   in.Point3(vars.insbase);
-  in.SkipPoints3(2);
+  in.Point3(vars.extmin);
+  in.Point3(vars.extmax);
   in.Raw2(vars.limmin);
   in.Raw2(vars.limmax);
   in.SkipReals(1);  // ELEVATION
@@ -454,7 +455,9 @@ void ReadVariables(FcSystemVar& vars, HeaderIn& in, bool release2000) {
     for (FcHandle* handle : {&handles.layoutDictionary, &handles.plotSettingsDictionary, &handles.plotStyleDictionary})
       in.Handle(*handle);
     in.SkipLongs(1);   // flags word
-    in.SkipShorts(1);  // INSUNITS
+    short units = vars.insunits;
+    in.Short(units);
+    if (units >= 0 && units <= 20) vars.insunits = units;
     short plotStyleType = 0;
     in.Short(plotStyleType);
     if (plotStyleType == kPlotStyleByHandle) in.SkipHandles(1);

@@ -138,17 +138,23 @@ class HeaderWriter {
 constexpr double kSmallestWrittenReal = 1e-7;
 
 int ReadHeaderGroups(FcSystemVar& vars, FcFiler& filer) {
+  FcResBuf group;
+  if (!filer.ReadGroup(group)) return 1;
   for (;;) {
-    FcResBuf group;
-    if (!filer.ReadGroup(group)) return 1;
     const std::string_view text = group.text != nullptr ? std::string_view(group.text) : std::string_view();
     if (group.type == 0 && text == "ENDSEC") return 0;
-    if (group.type != 9) continue;
+    if (group.type != 9) {
+      if (!filer.ReadGroup(group)) return 1;
+      continue;
+    }
     if (text.empty()) return 1;
     const std::string name(text.substr(1));
-    FcResBuf value;
-    if (!filer.ReadGroup(value)) return 1;
-    vars.SetVar(name, value);
+    if (!filer.ReadGroup(group)) return 1;
+    // A value the filer could not read leaves the name bare: the variable
+    // keeps its value and the next name is taken as it comes.
+    if (group.type == 9 || group.type == 0) continue;
+    vars.SetVar(name, group);
+    if (!filer.ReadGroup(group)) return 1;
   }
 }
 
@@ -175,12 +181,16 @@ int WriteDxfHeader(const FcSystemVar& vars, FcFiler& filer) {
   out.Text("$CELTYPE", 6, vars.celtype.str());
   out.Fields(kChamferFields);
   out.Fields(kDimensionFields);
+  out.Point("$EXTMIN", vars.extmin, true);
+  out.Point("$EXTMAX", vars.extmax, true);
   out.Real("$FILLETRAD", 40, vars.filletrad);
   out.Point("$LIMMIN", vars.limmin, false);
   out.Point("$LIMMAX", vars.limmax, false);
+  out.Int("$INSUNITS", 70, vars.insunits);
   out.Real("$LTSCALE", 40, vars.ltscale);
   if (vars.lunits != 2) out.Int("$LUNITS", 70, vars.lunits);
   if (vars.luprec != 4) out.Int("$LUPREC", 70, vars.luprec);
+  out.Int("$MEASUREMENT", 70, vars.measurement);
   out.Fields(kDrawingFields);
   out.Point("$UCSORG", vars.ucsorg, true);
   out.Point("$UCSXDIR", vars.ucsxdir, true);

@@ -9,6 +9,7 @@
 #include "database/entity.h"
 #include "database/graph.h"
 #include "database/linetype.h"
+#include "database/lineweight_index.h"
 #include "database/object_record_parts.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -16,15 +17,20 @@
 namespace {
 
 constexpr std::int16_t kDxfFrozen = 1;
+constexpr std::int16_t kDxfFrozenInNewViewports = 2;
 constexpr std::int16_t kDxfLocked = 4;
 constexpr std::int16_t kDxfXrefDependent = 16;
 
 constexpr std::int16_t kDwgFrozen = 1;
 constexpr std::int16_t kDwgOff = 2;
+constexpr std::int16_t kDwgFrozenInNewViewports = 4;
 constexpr std::int16_t kDwgLocked = 8;
 constexpr std::int16_t kDwgPlottable = 16;
-// Lineweight field 31: the default lineweight.
-constexpr std::int16_t kDwgDefaultLineweight = 0x3E0;
+// Bits 5 to 9 hold the lineweight's index.
+constexpr int kDwgLineweightShift = 5;
+constexpr int kLargestLineweight = 211;
+constexpr std::int16_t kDefaultLineweight = -3;
+constexpr std::int16_t kDwgLineweightMask = 0x3E0;
 
 std::int16_t ValidColor(int color) {
   return color >= 1 && color <= 255 ? static_cast<std::int16_t>(color) : FcLayer::kDefaultColor;
@@ -75,8 +81,10 @@ void FcLayer::CopyFrom(const FcLayer& other) {
   SetName(other.name_);
   on_ = other.on_;
   frozen_ = other.frozen_;
+  frozenInNewViewports_ = other.frozenInNewViewports_;
   plottable_ = other.plottable_;
   locked_ = other.locked_;
+  lineweight_ = other.lineweight_;
 }
 
 void FcLayer::SetLinetype(const FcLineType* linetype) { linetype_ = linetype != nullptr ? linetype->GetHandle() : 0; }
@@ -150,12 +158,14 @@ int FcLayer::WriteDxf(FcFiler& filer) {
   WriteDxfRecordStart(*this, filer, "AcDbLayerTableRecord", name_);
   std::int16_t flags = 0;
   if (frozen_) flags |= kDxfFrozen;
+  if (frozenInNewViewports_) flags |= kDxfFrozenInNewViewports;
   if (locked_) flags |= kDxfLocked;
   if (xrefDependent_) flags |= kDxfXrefDependent;
   filer.WriteInt(70, flags);
   filer.WriteInt(62, on_ ? color_ : -color_);
   filer.WriteString(6, LinetypeNameForDxf());
   if (!plottable_ || EqualsNoCase(name_, "DefPoints")) filer.WriteInt(290, 0);
+  filer.WriteInt(370, lineweight_);
   filer.WriteHandle(390, plotStyle_);
   return kFcStatusOk;
 }
@@ -187,11 +197,17 @@ int FcLayer::ReadDxf(FcFiler& filer) {
         break;
       case 70:
         frozen_ = (group.intValue & kDxfFrozen) != 0;
+        frozenInNewViewports_ = (group.intValue & kDxfFrozenInNewViewports) != 0;
         locked_ = (group.intValue & kDxfLocked) != 0;
         xrefDependent_ = (group.intValue & kDxfXrefDependent) != 0;
         break;
       case 290:
         plottable_ = group.intValue != 0;
+        break;
+      case 370:
+        lineweight_ = group.intValue >= -3 && group.intValue <= kLargestLineweight
+                          ? static_cast<std::int16_t>(group.intValue)
+                          : kDefaultLineweight;
         break;
       case 390:
         // Written by the record, so read back too: the drawing gives the
@@ -211,8 +227,9 @@ int FcLayer::ReadDxf(FcFiler& filer) {
 
 int FcLayer::WriteDwg(FcFilerDwg& filer) {
   WriteDwgRecordStart(*this, filer, name_, entityHandles_.count > 0);
-  std::int16_t flags = kDwgDefaultLineweight;
+  auto flags = static_cast<std::int16_t>(DwgIndexOfLineweight(lineweight_) << kDwgLineweightShift);
   if (frozen_) flags |= kDwgFrozen;
+  if (frozenInNewViewports_) flags |= kDwgFrozenInNewViewports;
   if (!on_) flags |= kDwgOff;
   if (locked_) flags |= kDwgLocked;
   if (plottable_ && !EqualsNoCase(name_, "DefPoints")) flags |= kDwgPlottable;
@@ -234,6 +251,8 @@ int FcLayer::ReadDwg(FcFilerDwg& filer) {
     std::int16_t flags = 0;
     if (!filer.ReadBitShort(flags)) return kFcStatusReadError;
     frozen_ = (flags & kDwgFrozen) != 0;
+    frozenInNewViewports_ = (flags & kDwgFrozenInNewViewports) != 0;
+    lineweight_ = LineweightFromDwgIndex((flags & kDwgLineweightMask) >> kDwgLineweightShift);
     on_ = (flags & kDwgOff) == 0;
     locked_ = (flags & kDwgLocked) != 0;
     plottable_ = (flags & kDwgPlottable) != 0;
@@ -245,6 +264,7 @@ int FcLayer::ReadDwg(FcFilerDwg& filer) {
     if (!filer.ReadBit(frozen) || !filer.ReadBit(off) || !filer.ReadBit(frozenInNew) || !filer.ReadBit(locked))
       return kFcStatusReadError;
     frozen_ = frozen != 0;
+    frozenInNewViewports_ = frozenInNew != 0;
     on_ = off == 0;
     locked_ = locked != 0;
     plottable_ = true;

@@ -49,6 +49,11 @@ class FcLayer : public FcObject {
   bool IsPlottable() const { return plottable_; }
   // A layer named "DefPoints" always gets false.
   void SetPlottable(bool plottable);
+  bool IsFrozenInNewViewports() const { return frozenInNewViewports_; }
+  void SetFrozenInNewViewports(bool frozen) { frozenInNewViewports_ = frozen; }
+  // Hundredths of a millimetre, or -3 for the default (lineweight_index.h).
+  std::int16_t GetLineweight() const { return lineweight_; }
+  void SetLineweight(std::int16_t lineweight) { lineweight_ = lineweight; }
   bool IsLocked() const { return locked_; }
   void SetLocked(bool locked) { locked_ = locked; }
   bool IsXrefDependent() const { return xrefDependent_; }
@@ -100,7 +105,9 @@ class FcLayer : public FcObject {
   FcHandle plotStyle_ = 0;
   std::string name_;
   bool on_ = true;
+  std::int16_t lineweight_ = -3;
   bool frozen_ = false;
+  bool frozenInNewViewports_ = false;
   bool plottable_ = true;
   bool locked_ = false;
   bool xrefDependent_ = false;

@@ -312,6 +312,13 @@ class FcSystemVar {
   FcPoint2d lastpoint;
   FcPoint2d limmin;
   FcPoint2d limmax{420.0, 297.0};
+  // The model-space extents a file gave or a save found; a drawing with
+  // nothing in it has them inverted, as other programs write them.
+  FcPoint2d extmin{1e20, 1e20};
+  FcPoint2d extmax{-1e20, -1e20};
+  // Millimetres and the metric system, as the default limits suggest.
+  short insunits = 4;
+  short measurement = 1;
   double ltscale = 1.0;
   short lunits = 2;
   short luprec = 4;

@@ -29,6 +29,12 @@ void SetFilletRad(FcSystemVar& vars, const FcResBuf& value) {
   if (std::isfinite(value.realValue)) vars.filletrad = std::fabs(value.realValue);
 }
 
+// Units outside the list files define would be read as inches elsewhere.
+void SetInsUnits(FcSystemVar& vars, const FcResBuf& value) {
+  const short units = ShortOf(value);
+  if (units >= 0 && units <= 20) vars.insunits = units;
+}
+
 void SetOsMode(FcSystemVar& vars, const FcResBuf& value) { vars.osmode = value.intValue; }
 
 void SetSplineType(FcSystemVar& vars, const FcResBuf& value) {
@@ -95,6 +101,8 @@ const std::array kEntries = {
     SysVarEntry{"dwgname", nullptr, GetText<&V::dwgname>},
     SysVarEntry{"dwgprefix", nullptr, GetText<&V::dwgprefix>},
     SysVarEntry{"dwgtitled", nullptr, GetShort<&V::dwgtitled>},
+    SysVarEntry{"extmax", StorePoint<&V::extmax>, GetPoint<&V::extmax>},
+    SysVarEntry{"extmin", StorePoint<&V::extmin>, GetPoint<&V::extmin>},
     SysVarEntry{"filletrad", SetFilletRad, GetReal<&V::filletrad>},
     SysVarEntry{"gridmode", StoreNonZero<&V::gridmode>, GetShort<&V::gridmode>},
     SysVarEntry{"gridunit", SetPoint<&V::SetGridUnit>, GetPoint<&V::gridunit>},
@@ -103,9 +111,11 @@ const std::array kEntries = {
     SysVarEntry{"lastpoint", SetLastPointByName, GetLastPointByName},
     SysVarEntry{"limmin", StorePoint<&V::limmin>, GetPoint<&V::limmin>},
     SysVarEntry{"limmax", StorePoint<&V::limmax>, GetPoint<&V::limmax>},
+    SysVarEntry{"insunits", SetInsUnits, GetShort<&V::insunits>},
     SysVarEntry{"ltscale", SetReal<&V::SetLtScale>, GetReal<&V::ltscale>},
     SysVarEntry{"lunits", SetShort<&V::SetLUnits>, GetShort<&V::lunits>},
     SysVarEntry{"luprec", SetShort<&V::SetLuPrec>, GetShort<&V::luprec>},
+    SysVarEntry{"measurement", StoreNonZero<&V::measurement>, GetShort<&V::measurement>},
     SysVarEntry{"mirrtext", StoreLowByteNonZero<&V::mirrtext>, GetFlag<&V::mirrtext>},
     SysVarEntry{"offsetdist", StoreReal<&V::offsetdist>, GetReal<&V::offsetdist>},
     SysVarEntry{"orthomode", StoreNonZero<&V::orthomode>, GetShort<&V::orthomode>},

@@ -37,6 +37,11 @@ void WriteDxfPoint3(FcFiler& filer, std::int16_t code, const FcPoint2d& point) {
 
 bool IsZero(const FcPoint2d& v) { return v.x == 0.0 && v.y == 0.0; }
 
+// Closed, periodic, rational, planar and linear: the bits of group 70 a
+// release 2000 file defines. Later releases add others that its readers
+// do not expect.
+constexpr std::int16_t kRelease2000Flags = 0x1F;
+
 }  // namespace
 
 int FcSPline::WriteDxf(FcFiler& filer) {
@@ -47,7 +52,7 @@ int FcSPline::WriteDxf(FcFiler& filer) {
   filer.WriteReal(210, 0.0);
   filer.WriteReal(220, 0.0);
   filer.WriteReal(230, 1.0);
-  filer.WriteInt(70, flags_);
+  filer.WriteInt(70, flags_ & kRelease2000Flags);
   filer.WriteInt(71, degree_);
   filer.WriteInt(72, static_cast<std::int32_t>(knots_.size()));
   filer.WriteInt(73, static_cast<std::int32_t>(controlPoints_.size()));
@@ -89,7 +94,7 @@ int FcSPline::ReadSplineGroup(const FcResBuf& group) {
       weights_.push_back(group.realValue);
       break;
     case 70:
-      flags_ = static_cast<std::int16_t>(group.intValue);
+      flags_ = static_cast<std::int16_t>(group.intValue & kRelease2000Flags);
       break;
     case 71:
       degree_ = static_cast<std::int16_t>(group.intValue);
@@ -123,7 +128,10 @@ int FcSPline::ReadDxf(FcFiler& filer) {
 
 void FcSPline::WriteDwgData(FcFilerDwg& filer) {
   RemoveDuplicateFitPoints();
-  const bool byFitPoints = !fitPoints_.empty();
+  // The fit-point form has no closed flag: a closed spline goes by its
+  // control points, or readers take it for an open one.
+  if (IsClosed() && !fitPoints_.empty() && controlPoints_.size() <= 1) ComputeControlPoints();
+  const bool byFitPoints = !fitPoints_.empty() && (!IsClosed() || controlPoints_.size() <= 1);
   filer.WriteBitShort(byFitPoints ? 2 : 1);
   filer.WriteBitShort(degree_);
   if (byFitPoints) {

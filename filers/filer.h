@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -103,14 +104,20 @@ class FcFiler {
     ++skippedByKind_[name];
   }
   const FcSkippedRecords& GetSkippedByKind() const { return skippedByKind_; }
+  // Groups whose value could not be read and were passed over, counted
+  // under the name of the record they were in.
+  const FcSkippedRecords& GetRepairedByKind() const { return repairedByKind_; }
 
  protected:
   void DetectKind();
   // ReadLine without the copy: the view points into the file's buffer and
   // holds until the next write.
   bool ReadLineView(std::string_view& out);
+  enum class AsciiGroupRead { kDone, kBadValue, kBroken };
   bool ReadAsciiGroup(FcResBuf& node);
-  bool ReadAsciiPoint(FcResBuf& node, int code, std::string_view x_line);
+  // kBadValue: the lines are in place but the value is no number.
+  AsciiGroupRead ReadOneAsciiGroup(FcResBuf& node);
+  AsciiGroupRead ReadAsciiPoint(FcResBuf& node, int code, std::string_view x_line);
   bool ReadBinaryGroup(FcResBuf& node);
   void CheckReadProgress();
   // Sends a progress percentage when done has moved more than one step
@@ -137,4 +144,7 @@ class FcFiler {
   FcGraph* graph_ = nullptr;
   std::uint8_t skippedRecords_ = 0;
   FcSkippedRecords skippedByKind_;
+  FcSkippedRecords repairedByKind_;
+  std::set<std::int64_t> repairedPlaces_;
+  std::string currentRecord_;
 };

@@ -270,64 +270,83 @@ bool FcFiler::ReadGroup(FcResBuf& node) {
 }
 
 bool FcFiler::ReadAsciiGroup(FcResBuf& node) {
+  for (;;) {
+    const AsciiGroupRead read = ReadOneAsciiGroup(node);
+    if (read == AsciiGroupRead::kDone) {
+      // Repairs are told by record; those of a section's own groups (the
+      // header's variables) by the section's name.
+      const bool sectionName = node.type == 2 && currentRecord_ == "SECTION";
+      if ((node.type == 0 || sectionName) && node.text != nullptr) currentRecord_.assign(node.text);
+      return true;
+    }
+    if (read == AsciiGroupRead::kBroken) return false;
+    // The record keeps that value at its default, as if the group had
+    // never been there; the rest of the drawing stays readable. Readers
+    // that look ahead pass some groups twice: each is counted once.
+    if (repairedPlaces_.insert(groupStartPosition_).second) ++repairedByKind_[currentRecord_];
+  }
+}
+
+FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
   if (!file_) {
-    return false;
+    return AsciiGroupRead::kBroken;
   }
   groupStartPosition_ = file_->GetPosition();
   groupStartLine_ = lineCount_;
   std::string_view line;
   int code = 0;
   if (!ReadLineView(line) || !ParseCodeLine(line, code)) {
-    return false;
+    return AsciiGroupRead::kBroken;
   }
   std::string_view value;
   if (!ReadLineView(value)) {
-    return false;
+    return AsciiGroupRead::kBroken;
   }
   const DxfGroupClass group_class = ClassifyGroupCode(code);
   if (group_class == DxfGroupClass::kPoint) {
     return ReadAsciiPoint(node, code, value);
   }
   node.type = static_cast<std::int16_t>(code);
+  const auto valueRead = [](bool parsed) { return parsed ? AsciiGroupRead::kDone : AsciiGroupRead::kBadValue; };
   switch (group_class) {
     case DxfGroupClass::kReal:
-      return ParseDxfReal(value, node.realValue);
+      return valueRead(ParseDxfReal(value, node.realValue));
     case DxfGroupClass::kAngle:
-      return ParseDxfReal(value, node.realValue) && ToRadians(node.realValue);
+      return valueRead(ParseDxfReal(value, node.realValue) && ToRadians(node.realValue));
     case DxfGroupClass::kInt16:
     case DxfGroupClass::kInt32:
     case DxfGroupClass::kByte:
-      return ParseDxfIntegerValue(value, node.intValue);
+      return valueRead(ParseDxfIntegerValue(value, node.intValue));
     case DxfGroupClass::kInt64:
-      return ParseInteger64(value, node.handle);
+      return valueRead(ParseInteger64(value, node.handle));
     case DxfGroupClass::kHandle:
-      return StoreHandle(node, textBuffer_, code, value);
+      return StoreHandle(node, textBuffer_, code, value) ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
     case DxfGroupClass::kString:
     case DxfGroupClass::kChunk:
-      return StoreText(node, textBuffer_, value);
+      return StoreText(node, textBuffer_, value) ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
     default:
-      return true;
+      return AsciiGroupRead::kDone;
   }
 }
 
-bool FcFiler::ReadAsciiPoint(FcResBuf& node, int code, std::string_view x_line) {
+FcFiler::AsciiGroupRead FcFiler::ReadAsciiPoint(FcResBuf& node, int code, std::string_view x_line) {
   double x = 0.0;
   double y = 0.0;
   std::string_view line;
   int next_code = 0;
-  if (!ParseDxfReal(TrimDxfBlanks(x_line), x) || !ReadLineView(line) ||
-      !ParseCodeLine(line, next_code) || next_code != code + 10 || !ReadLineView(line) ||
-      !ParseDxfReal(line, y)) {
-    return false;
+  const bool xRead = ParseDxfReal(TrimDxfBlanks(x_line), x);
+  if (!ReadLineView(line) || !ParseCodeLine(line, next_code) || next_code != code + 10 || !ReadLineView(line)) {
+    return AsciiGroupRead::kBroken;
   }
+  const bool yRead = ParseDxfReal(line, y);
   const std::int64_t after_y = file_->GetPosition();
   const std::int32_t after_y_line = lineCount_;
   if (!ReadLineView(line) || !ParseCodeLine(line, next_code)) {
-    return false;
+    return AsciiGroupRead::kBroken;
   }
   if (next_code == code + 20) {
     if (!ReadLineView(line)) {
-      return false;
+      return AsciiGroupRead::kBroken;
     }
     if (!ParseDxfReal(line, node.z)) {
       node.z = 0.0;
@@ -336,10 +355,11 @@ bool FcFiler::ReadAsciiPoint(FcResBuf& node, int code, std::string_view x_line) 
     file_->SetPosition(after_y);
     lineCount_ = after_y_line;
   }
+  if (!xRead || !yRead) return AsciiGroupRead::kBadValue;
   node.type = static_cast<std::int16_t>(code);
   node.x = x;
   node.y = y;
-  return true;
+  return AsciiGroupRead::kDone;
 }
 
 bool FcFiler::ReadBinaryGroup(FcResBuf& node) {

@@ -111,6 +111,31 @@ std::vector<char> AsciiDxfOf(FcGraph& graph) {
   return filer.DetachFile()->TakeBytes();
 }
 
+// A dimension read without its block would be written without one, and
+// other programs' readers drop such dimensions. The blocks built here are
+// added after those looked at, and hold no dimensions.
+void BuildMissingDimensionBlocks(FcBlockList& blocks) {
+  const int count = blocks.GetBlockCount();
+  for (int i = 0; i < count; ++i) {
+    for (FcEntity* entity : blocks.GetAt(i)->GetEntities()) {
+      if (entity->GetKind() == kEntityDimension && entity->GetReferencedBlock() == nullptr) entity->RebuildBlock();
+    }
+  }
+}
+
+// One history line for every value the reader had to leave at its default.
+void TellRepairedValues(const FcSkippedRecords& repaired) {
+  if (repaired.empty()) return;
+  int total = 0;
+  std::string kinds;
+  for (const auto& [kind, count] : repaired) {
+    total += count;
+    kinds += (kinds.empty() ? "" : ", ") + (kind.empty() ? std::string("?") : kind) + " " + std::to_string(count);
+  }
+  PrintMessage("Repaired " + std::to_string(total) + (total == 1 ? " value" : " values") +
+               " that could not be read, left at their defaults (" + kinds + ").");
+}
+
 // True for a drawing that is still exactly what a new drawing is, with
 // nothing (undo, a command thread) holding on to its records.
 bool IsUntouchedNewDrawing(FcGraph& graph) {
@@ -168,6 +193,8 @@ FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t
   // Images read from the file know their definitions by handle only; the
   // writers need every image bound to its definition with a reactor.
   AttachRasterImages(graph.GetBlockList(), graph);
+  BuildMissingDimensionBlocks(graph.GetBlockList());
+  TellRepairedValues(graph.GetRepairedValues());
   return FcOpenResult::kDone;
 }
 

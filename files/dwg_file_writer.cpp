@@ -11,6 +11,7 @@
 #include "database/graph_references.h"
 #include "database/header_vars.h"
 #include "database/mline_style.h"
+#include "files/drawing_extents.h"
 #include "files/dwg_file.h"
 #include "files/write_failure.h"
 #include "filers/dwg_sections.h"
@@ -172,6 +173,7 @@ void SetDwgPreviewRenderer(FcDwgPreviewRenderer renderer) {
 
 FcDwgWriteResult WriteDwgFile(FcFilerDwg& filer, FcGraph& graph, const std::vector<std::uint8_t>* previewDib) {
   FillHeaderHandles(graph);
+  CaptureDrawingExtents(graph);
   FcSystemVar& vars = graph.GetSysVars();
   FcDwgSections sections;
   filer.SetVersion(FcFilerDwg::kVersion2000);

@@ -663,6 +663,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
       FitReadPolylines(graph);
       if (skippedByKind != nullptr) *skippedByKind = counted;
       graph.SetSkippedRecords(std::move(counted));
+      graph.SetRepairedValues(filer.GetRepairedByKind());
       return FcDxfReadResult::kDone;
     } else if (!SkipPast(filer, "ENDSEC")) {
       return FcDxfReadResult::kSkipFailed;

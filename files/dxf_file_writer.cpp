@@ -6,6 +6,7 @@
 #include "database/graph.h"
 #include "database/graph_references.h"
 #include "database/header_vars.h"
+#include "files/drawing_extents.h"
 #include "files/write_failure.h"
 #include "filers/filer.h"
 #include "platform/frame_link.h"
@@ -88,6 +89,7 @@ void WriteDxfObjects(FcFiler& filer, FcGraph& graph) {
 
 FcDxfWriteResult WriteDxfSections(FcFiler& filer, FcGraph& graph, std::string* failure) {
   FcDxfWriteResult result = Guarded(FcDxfWriteResult::kHeaderFailed, failure, [&] {
+    CaptureDrawingExtents(graph);
     WriteDxfHeader(graph.GetSysVars(), filer);
     graph.GetClassList().WriteDxf(filer);
   });

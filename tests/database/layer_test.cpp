@@ -41,6 +41,8 @@ TEST(LayerTest, WritesTheDxfRecord) {
   layer->SetOn(false);
   layer->SetFrozen(true);
   layer->SetLocked(true);
+  layer->SetFrozenInNewViewports(true);
+  layer->SetLineweight(35);
   layer->SetLinetypeHandle(0x99);
   layer->SetPlotStyle(0xF);
   FcFiler filer;
@@ -52,10 +54,11 @@ TEST(LayerTest, WritesTheDxfRecord) {
                                      {100, "AcDbSymbolTableRecord"},
                                      {100, "AcDbLayerTableRecord"},
                                      {2, "DEFPOINTS"},
-                                     {70, "5"},
+                                     {70, "7"},
                                      {62, "-5"},
                                      {6, "Continuous"},
                                      {290, "0"},
+                                     {370, "35"},
                                      {390, "F"}}));
 }
 
@@ -79,6 +82,8 @@ class LayerFileTest : public testing::Test {
     EXPECT_EQ(a.GetColor(), b.GetColor());
     EXPECT_EQ(a.IsOn(), b.IsOn());
     EXPECT_EQ(a.IsFrozen(), b.IsFrozen());
+    EXPECT_EQ(a.IsFrozenInNewViewports(), b.IsFrozenInNewViewports());
+    EXPECT_EQ(a.GetLineweight(), b.GetLineweight());
     EXPECT_EQ(a.IsLocked(), b.IsLocked());
     EXPECT_EQ(a.IsPlottable(), b.IsPlottable());
     // "Continuous" is kept as 0 once read, whatever handle named it.
@@ -103,9 +108,12 @@ class LayerFileTest : public testing::Test {
     walls->SetFrozen(true);
     walls->SetLinetype(dashed);
     walls->SetPlotStyle(0x77);
+    walls->SetLineweight(211);
     FcLayer* doors = AddLayer("Doors");
     doors->SetLocked(true);
     doors->SetPlottable(false);
+    doors->SetFrozenInNewViewports(true);
+    doors->SetLineweight(0);
     AddLayer("defpoints");
   }
 

@@ -239,6 +239,40 @@ TEST_F(SplineRecordTest, RoundTripsThroughEveryForm) {
   EXPECT_EQ(Contents(filer), "");
 }
 
+// Other readers take the shape of a closed spline from its flags: they
+// must reach every form, with no bits a release 2000 reader does not know.
+TEST_F(SplineRecordTest, ClosedAndPeriodicFlagsReachEveryForm) {
+  FcSPline fitted = FitSpline({{0, 0}, {4, 0}, {4, 3}, {0, 0}});
+  fitted.SetClosedFitCurve();
+  fitted.SetStartTangent({1, -1});
+  fitted.SetEndTangent({1, -1});
+  FcSPline periodic = ControlSpline({{0, 0}, {2, 3}, {5, 1}, {8, 4}, {9, 0}});
+  periodic.SetClosedPeriodic();
+  for (FcSPline* spline : {&fitted, &periodic}) {
+    GiveCommonProperties(*spline, graph);
+    const std::int16_t flags = spline->GetFlags();
+    const std::unique_ptr<FcSPline> viaDwg = DwgRoundTrip(*spline, graph);
+    ASSERT_NE(viaDwg, nullptr);
+    EXPECT_EQ(viaDwg->GetFlags(), flags);
+    const std::unique_ptr<FcSPline> viaDxf = DxfRoundTrip(*spline, FcFileKind::kAsciiDxf, graph);
+    ASSERT_NE(viaDxf, nullptr);
+    EXPECT_EQ(viaDxf->GetFlags(), flags);
+  }
+  // The closed fit curve went by control points: its shape stays.
+  const std::unique_ptr<FcSPline> viaDwg = DwgRoundTrip(fitted, graph);
+  ASSERT_NE(viaDwg, nullptr);
+  ASSERT_EQ(viaDwg->GetControlPoints().size(), fitted.GetControlPoints().size());
+  for (std::size_t i = 0; i < fitted.GetControlPoints().size(); ++i) {
+    ExpectPointNear(viaDwg->GetControlPoints()[i], fitted.GetControlPoints()[i], 1e-12);
+  }
+
+  FcSPline marked;
+  GroupList groups = CubicGroups(kCubicKnots);
+  groups[0] = {70, "1035"};
+  ASSERT_EQ(ReadFromGroups(marked, SplineGroups(groups), graph), kFcStatusOk);
+  EXPECT_EQ(marked.GetFlags(), 11);
+}
+
 TEST_F(SplineRecordTest, DuplicateFitPointsGoOnReading) {
   FcSPline read;
   ASSERT_EQ(ReadFromGroups(read,

@@ -15,6 +15,7 @@
 #include "filers/filer.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -65,6 +66,11 @@ TEST(DxfFileTest, DrawingsReadBackWithEveryRecordAndEntityEqual) {
   }
 }
 
+// What a Python script given the file's path prints, with its exit code.
+CommandResult RunEzdxf(const std::string& script, const std::string& path) {
+  return RunCommand("/usr/bin/python3 -c \"" + script + "\" '" + path + "'");
+}
+
 TEST(DxfFileTest, WrittenFilePassesTheIndependentAudit) {
   TempDir dir;
   FcGraph graph;
@@ -73,16 +79,11 @@ TEST(DxfFileTest, WrittenFilePassesTheIndependentAudit) {
   graph.SetFileKind(FcFileKind::kAsciiDxf);
   ASSERT_EQ(WriteDxf(graph, path, true), FcSaveResult::kDone);
 
-  const std::string command = "/usr/bin/python3 -c \"import sys, ezdxf; doc = ezdxf.readfile(sys.argv[1]); "
-                              "auditor = doc.audit(); [print(e.message) for e in auditor.errors]; "
-                              "sys.exit(1 if auditor.has_errors else 0)\" '" +
-                              path + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  EXPECT_EQ(pclose(pipe), 0) << output;
+  const CommandResult run = RunEzdxf("import sys, ezdxf; doc = ezdxf.readfile(sys.argv[1]); "
+                                 "auditor = doc.audit(); [print(e.message) for e in auditor.errors]; "
+                                 "sys.exit(1 if auditor.has_errors else 0)",
+                                 path);
+  EXPECT_EQ(run.status, 0) << run.output;
 }
 
 // A small file built group by group.
@@ -97,6 +98,45 @@ const std::string kOneLine = Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"
                                      {8, "Survey"}, {100, "AcDbLine"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"},
                                      {0, "ENDSEC"}});
 const std::string kEof = Groups({{0, "EOF"}});
+
+// Readers place and scale a drawing by its header: the extents it covers,
+// its limits, and the units and measurement system its file gave, which a
+// DWG save keeps too.
+TEST(DxfFileTest, HeaderTellsWhereAndInWhatUnitsTheDrawingLies) {
+  const std::string units = Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$INSUNITS"},
+                                     {70, "1"}, {9, "$MEASUREMENT"}, {70, "0"}, {9, "$LIMMAX"}, {10, "17"},
+                                     {20, "11"}, {0, "ENDSEC"}});
+  const std::string lines = Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {10, "-3"}, {20, "2"},
+                                    {11, "40"}, {21, "25"}, {0, "LINE"}, {8, "0"}, {10, "5"}, {20, "-7"}, {11, "6"},
+                                    {21, "8"}, {0, "ENDSEC"}});
+  FcGraph opened;
+  ASSERT_EQ(OpenText(opened, units + lines + kEof), FcOpenResult::kDone);
+  opened.Regen();
+
+  TempDir dir;
+  const std::string dxf = dir.path() + "units.dxf";
+  opened.SetFileKind(FcFileKind::kAsciiDxf);
+  ASSERT_EQ(WriteDxf(opened, dxf, false), FcSaveResult::kDone);
+  const CommandResult header = RunEzdxf(
+      "import sys, ezdxf; h = ezdxf.readfile(sys.argv[1]).header; "
+      "print(*[round(v, 6) for v in (*h['\\$EXTMIN'], *h['\\$EXTMAX'], *h['\\$LIMMIN'], *h['\\$LIMMAX'])], "
+      "h['\\$INSUNITS'], h['\\$MEASUREMENT'])",
+      dxf);
+  ASSERT_EQ(header.status, 0) << header.output;
+  EXPECT_EQ(header.output, "-3.0 -7.0 0.0 40.0 25.0 0.0 0.0 0.0 17.0 11.0 1 0\n");
+
+  const std::string dwg = dir.path() + "units.dwg";
+  ASSERT_EQ(SaveDrawing(opened, dwg, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+  FcGraph reopened;
+  std::uint8_t skipped = 0;
+  ASSERT_EQ(OpenDrawing(reopened, dwg, false, &skipped), FcOpenResult::kDone);
+  const FcSystemVar& vars = reopened.GetSysVars();
+  EXPECT_EQ(vars.insunits, 1);
+  EXPECT_EQ(vars.extmin.x, -3.0);
+  EXPECT_EQ(vars.extmin.y, -7.0);
+  EXPECT_EQ(vars.extmax.x, 40.0);
+  EXPECT_EQ(vars.extmax.y, 25.0);
+}
 
 TEST(DxfFileTest, FileWithOnlyHeaderAndEntitiesGetsTheMissingDefaults) {
   FcGraph graph;

@@ -17,6 +17,7 @@
 #include "entities/text.h"
 #include "database/text_style.h"
 #include "files/drawing_file.h"
+#include "platform/recording_frame_link.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/run_command.h"
@@ -165,6 +166,10 @@ const std::string kTables = Groups(
      {100, "AcDbLayerTableRecord"}, {2, "Survey"}, {70, "0"}, {62, "5"}, {6, "CONTINUOUS"}, {0, "ENDTAB"},
      {0, "ENDSEC"}});
 
+// A multiline text as simple programs write it: no handle, no owner.
+const std::string kMText = Groups({{0, "MTEXT"}, {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"}, {40, "2.5"},
+                                   {41, "40"}, {71, "1"}, {1, "Note"}});
+
 std::string PointText(const FcPoint2d& point) {
   return std::to_string(static_cast<int>(point.x)) + "," + std::to_string(static_cast<int>(point.y));
 }
@@ -206,6 +211,7 @@ TEST(DxfOtherWritersTest, RecordsWithoutHeaderOrSubclassMarkersOpen) {
        "-"},
       {"tables after the entities", Entities(kLine + kFace) + kTables + kEof,
        "LINE on Survey(5) colour 256 1,2 3,4; 3DFACE on Faces(7) colour 3 0,0 2,0 2,1 0,1; ", "-"},
+      {"a multiline text", Entities(kMText) + kEof, "MTEXT on 0(7) colour 256; ", "-"},
   };
   TempDir saved;
   for (const Case& c : cases) {
@@ -213,8 +219,10 @@ TEST(DxfOtherWritersTest, RecordsWithoutHeaderOrSubclassMarkersOpen) {
     FcGraph graph;
     FcSkippedRecords skipped;
     std::uint8_t anySkipped = 0;
-    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(c.text.begin(), c.text.end()), &anySkipped, &skipped),
-              FcOpenResult::kDone);
+    const FcOpenResult opened =
+        OpenDrawingFromMemory(graph, std::vector<char>(c.text.begin(), c.text.end()), &anySkipped, &skipped);
+    EXPECT_EQ(opened, FcOpenResult::kDone);
+    if (opened != FcOpenResult::kDone) continue;
     EXPECT_EQ(EntityText(graph), c.entities);
     EXPECT_EQ(SkippedText(skipped), c.skipped);
     const std::string path = saved.path() + "saved.dxf";
@@ -223,7 +231,57 @@ TEST(DxfOtherWritersTest, RecordsWithoutHeaderOrSubclassMarkersOpen) {
     if (!LibraryDrawings().empty()) {
       EXPECT_EQ(AuditErrors(path), "");
     }
+    // Every record goes back with the owner it was adopted into, and the
+    // block reference still finds its block.
+    FcGraph again;
+    ASSERT_EQ(OpenFile(again, path).result, FcOpenResult::kDone);
+    EXPECT_EQ(EntityText(again), c.entities);
+    const CommandResult owners = RunCommand(
+        "/usr/bin/python3 -c \"import sys, ezdxf; doc = ezdxf.readfile(sys.argv[1]); "
+        "print(*sorted(e.dxftype() for e in doc.entitydb.values() if getattr(e, 'is_graphic_entity', False) and "
+        "doc.entitydb.get(e.dxf.get('owner', '0')) is None))\" '" + path + "'");
+    EXPECT_EQ(owners.output, "\n");
+    for (const FcEntity* entity : again.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
+      if (entity->GetRecordName() == "INSERT") {
+        EXPECT_NE(entity->GetReferencedBlock(), nullptr);
+      }
+    }
   }
+}
+
+// One value that is no number costs the record that value, not the user
+// the drawing: the record keeps its default there, and the history tells
+// how many values were repaired. A file whose structure is broken is still
+// refused.
+TEST(DxfOtherWritersTest, UnreadableValuesAreRepairedNotFatal) {
+  const std::string header = Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$LTSCALE"},
+                                     {40, "2x"}, {9, "$TEXTSIZE"}, {40, "3.5"}, {0, "ENDSEC"}});
+  const std::string records =
+      Groups({{0, "LINE"}, {8, "0"}, {62, "12abc"}, {10, "1"}, {20, "2"}, {30, "0"}, {11, "3"}, {21, "4"},
+              {31, "0"}, {0, "CIRCLE"}, {8, "0"}, {10, "1q"}, {20, "2"}, {30, "0"}, {40, "3"}, {0, "LINE"},
+              {8, "0"}, {10, "5"}, {20, "6"}, {30, "0"}, {11, "7"}, {21, "8"}, {31, "0"}});
+  const std::string text = header + Entities(records) + kEof;
+  RecordingFrameLink link;
+  SetFrameLink(&link);
+  FcGraph graph;
+  std::uint8_t anySkipped = 0;
+  ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &anySkipped),
+            FcOpenResult::kDone);
+  SetFrameLink(nullptr);
+  EXPECT_EQ(EntityText(graph), "LINE on 0(7) colour 256 1,2 3,4; CIRCLE on 0(7) colour 256; "
+                               "LINE on 0(7) colour 256 5,6 7,8; ");
+  EXPECT_EQ(graph.GetSysVars().ltscale, 1.0);
+  EXPECT_EQ(graph.GetSysVars().textsize, 3.5);
+  EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"CIRCLE", 1}, {"HEADER", 1}, {"LINE", 1}}));
+  const std::vector<std::string> lines = link.HistoryLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "Repaired 3 values that could not be read, left at their defaults (CIRCLE 1, HEADER 1, LINE 1)."),
+            1);
+
+  const std::string broken = header + Entities(Groups({{0, "LINE"}, {8, "0"}}) + "6x2\n7\n") + kEof;
+  FcGraph refused;
+  EXPECT_EQ(OpenDrawingFromMemory(refused, std::vector<char>(broken.begin(), broken.end()), &anySkipped),
+            FcOpenResult::kReadError);
 }
 
 }  // namespace
