@@ -44,9 +44,11 @@ void ClearValues(FcResBuf& group) {
   if (group.text != nullptr) group.text[0] = '\0';
 }
 
-FcAppID* FindOrRegisterApp(FcGraph& graph, std::string_view name) {
+// A reader numbers the applications it has to add once the whole file is
+// read: the table that names them may come later and bring their handles.
+FcAppID* FindOrRegisterApp(FcGraph& graph, std::string_view name, bool reading) {
   if (FcAppID* found = graph.GetAppIdList().FindByName(name)) return found;
-  return graph.AddAppId(name);
+  return reading ? graph.AddAppIdWhileReading(name) : graph.AddAppId(name);
 }
 
 // A text item holds at most this many bytes in the DWG packing, whose
@@ -303,7 +305,7 @@ bool FcExtendData::ReadDxf(FcFiler& filer) {
       // A block starts with its own 1001, which names its application.
       FcAppID* app = nullptr;
       if (code == 1001 && graph != nullptr && group.text != nullptr && group.text[0] != '\0')
-        app = FindOrRegisterApp(*graph, group.text);
+        app = FindOrRegisterApp(*graph, group.text, true);
       if (app == nullptr) {
         FreeChain();
         return false;
@@ -424,7 +426,7 @@ int FcExtendDataList::CopyFromOtherGraph(const FcExtendDataList& other, FcGraph&
   for (const auto& block : other.items_) {
     FcExtendData* copy = AddNew();
     if (block->application == nullptr) continue;
-    copy->application = FindOrRegisterApp(target, block->application->GetName());
+    copy->application = FindOrRegisterApp(target, block->application->GetName(), false);
     if (copy->application != nullptr) copy->head = CopyResBufList(block->head);
   }
   return GetCount();

@@ -346,9 +346,14 @@ void FcGraph::RebindLinetypeRecords() {
 }
 
 FcLayer* FcGraph::CreateLayer() {
+  FcLayer* layer = MakeLayer();
+  if (layer != nullptr) TakeHandle(*layer);
+  return layer;
+}
+
+FcLayer* FcGraph::MakeLayer() {
   FcLayer* layer = layers_.AddNew();
   if (layer == nullptr) return nullptr;
-  TakeHandle(*layer);
   layer->SetGraph(this);
   // Continuous is held as no handle, as the readers hold it: a file read
   // may renumber a Continuous record it had to make, and a layer made
@@ -359,22 +364,19 @@ FcLayer* FcGraph::CreateLayer() {
   return layer;
 }
 
-FcLayer* FcGraph::FindOrCreateLayer(std::string_view name) {
+FcLayer* FcGraph::FindOrCreateLayer(std::string_view name) { return FindOrMakeLayer(name, true); }
+
+FcLayer* FcGraph::FindOrCreateLayerWhileReading(std::string_view name) { return FindOrMakeLayer(name, false); }
+
+FcLayer* FcGraph::FindOrMakeLayer(std::string_view name, bool numbered) {
   if (name.empty()) return nullptr;
   FcLayer* layer = layers_.FindByName(name);
   if (layer == nullptr) {
-    layer = CreateLayer();
+    layer = numbered ? CreateLayer() : MakeLayer();
     if (layer == nullptr) return nullptr;
     layer->SetName(name);
   }
   if (IsDefPointsName(name)) layer->SetPlottable(false);
-  return layer;
-}
-
-FcLayer* FcGraph::FindOrCreateLayerWhileReading(std::string_view name) {
-  if (FcLayer* layer = layers_.FindByName(name)) return layer;
-  FcLayer* layer = FindOrCreateLayer(name);
-  if (layer != nullptr) layer->SetHandle(0);
   return layer;
 }
 
@@ -482,10 +484,14 @@ FcDimStyle* FcGraph::SetCurrentDimStyleByHandle(FcHandle handle) {
 }
 
 FcAppID* FcGraph::AddAppId(std::string_view name) {
+  FcAppID* app = AddAppIdWhileReading(name);
+  if (app != nullptr) TakeHandle(*app);
+  return app;
+}
+
+FcAppID* FcGraph::AddAppIdWhileReading(std::string_view name) {
   FcAppID* app = appIds_.AddNew();
-  if (app == nullptr) return nullptr;
-  app->SetName(name);
-  TakeHandle(*app);
+  if (app != nullptr) app->SetName(name);
   return app;
 }
 

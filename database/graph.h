@@ -182,6 +182,9 @@ class FcGraph : public FcObject {
 
   // A new APPID record with the next handle; no check for an existing name.
   FcAppID* AddAppId(std::string_view name);
+  // The same for a file reader, which numbers the record once the whole
+  // file is read, as it does the layers it makes.
+  FcAppID* AddAppIdWhileReading(std::string_view name);
   // Block records that are not anonymous.
   int CountNamedBlocks() const;
 
@@ -297,6 +300,9 @@ class FcGraph : public FcObject {
   void SetSelectFilter(FcSelectFilter* filter) { selectFilter_ = filter; }
 
  private:
+  // CreateLayer without the handle.
+  FcLayer* MakeLayer();
+  FcLayer* FindOrMakeLayer(std::string_view name, bool numbered);
   // Empties what InitDefaults fills, entities first.
   void ClearContents();
   void InitDefaultDictionaries();

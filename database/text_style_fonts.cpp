@@ -86,6 +86,9 @@ void FcTextStyle::BecomeTrueType(std::string_view faceName) {
 }
 
 void FcTextStyle::SetFontFile(std::string_view fileName) {
+  // No file has a longer name than the style keeps, and the font folders
+  // and the font registry searched with megabytes of one took minutes.
+  fileName = fileName.substr(0, kMaxName);
   if (!fontFile_.empty() && EqualsNoCase(fileName, fontFile_)) return;
   const std::string named(fileName);
   const std::string path = WithShxDefault(fileName);
@@ -145,6 +148,7 @@ void FcTextStyle::UseDefaultTextFont() {
 }
 
 void FcTextStyle::SetBigFontFile(std::string_view fileName) {
+  fileName = fileName.substr(0, kMaxName);
   bigFont_.Clear(CShapeInfo::kBigFontPart);
   if (fileName.empty()) {
     bigFontFile_.clear();

@@ -59,6 +59,10 @@ FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplat
 FcOpenResult OpenDrawingFromMemory(FcGraph& graph, std::vector<char> bytes, std::uint8_t* skipped,
                                    FcSkippedRecords* skippedByKind = nullptr);
 
+// The kind of drawing the file holds, judged by its first bytes as the
+// readers judge it; a file that cannot be read is judged by its extension.
+FcFileKind DetectDrawingFileKind(const std::string& path);
+
 // Writes the drawing to the path as the kind (DXF for ASCII and binary DXF,
 // DWG for any other), keeping the previous file as ".bak" when the backup
 // setting is on. The file is written beside the target under another name

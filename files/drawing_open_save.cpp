@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
 #include "core/paths.h"
 #include "database/graph.h"
+#include "database/object.h"
 #include "entities/raster_image.h"
 #include "files/dwg_file.h"
 #include "files/dxf_file_writer.h"
@@ -337,6 +339,15 @@ FcSaveResult SaveAs(FcGraph& graph, const std::string& path, FcFileKind kind, bo
 FcOpenResult OpenDrawingFromMemory(FcGraph& graph, std::vector<char> bytes, std::uint8_t* skipped,
                                    FcSkippedRecords* skippedByKind) {
   return ReadFile(graph, std::make_unique<FcFile>(std::move(bytes)), skipped, skippedByKind, nullptr);
+}
+
+FcFileKind DetectDrawingFileKind(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> head(kKindSignatureLength);
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  if (head.empty()) return EqualsNoCase(PathExtension(path), ".dwg") ? FcFileKind::kDwg : FcFileKind::kAsciiDxf;
+  return KindDetector().Detect(FcFile(std::move(head)));
 }
 
 FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplate, std::uint8_t* skipped,

@@ -85,6 +85,9 @@ bool ReadTables(FcGraph& graph, FcFilerDwg& filer) {
   FcDictionary& namedObjects = graph.GetNamedObjects();
   namedObjects.RemoveAll();
   namedObjects.SetHandle(handles.namedObjectDictionary);
+  // As from DXF: the entries the program does not use would come back as
+  // empty dictionaries once the records they hold were passed over.
+  namedObjects.SetKnownEntriesOnly(true);
   if (namedObjects.ReadDwg(filer) != kFcStatusOk) namedObjects.RemoveAll();
   namedObjects.RemoveUnresolved(true);
 

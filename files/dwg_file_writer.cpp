@@ -59,6 +59,10 @@ FcHandle DimStyleHandle(const FcDimStyle& style, int groupCode, FcHandle own) {
 }
 
 void FillHeaderHandles(FcGraph& graph) {
+  // A DXF file never carries this control object: a drawing read from one
+  // numbers it only when it first goes to DWG, so that every DXF open and
+  // save leaves the seed where it was.
+  if (graph.GetViewHeaderCtrl().GetHandle() == 0) graph.TakeHandle(graph.GetViewHeaderCtrl());
   FcHeaderHandles& handles = graph.GetSysVars().HeaderHandles;
   handles.blockControl = graph.GetBlockList().GetHandle();
   handles.layerControl = graph.GetLayerList().GetHandle();

@@ -288,9 +288,6 @@ void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created) {
     if (FcLineType* record = graph.GetLinetypeList().FindByName(name)) graph.TakeHandle(*record);
   }
   GiveHandleWhenMissing(graph, graph.GetViewportList().GetActive());
-  // The file never carries this control object, so it is always new.
-  graph.TakeHandle(graph.GetViewHeaderCtrl());
-  graph.GetSysVars().HeaderHandles.viewportEntityHeaderControl = graph.GetViewHeaderCtrl().GetHandle();
   FcAppIDList& appIds = graph.GetAppIdList();
   if (created.renumberAppIds) {
     for (int i = 0; i < appIds.GetCount(); ++i) graph.TakeHandle(*appIds.GetAt(i));

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <utility>
 
 #include "imaging/dib.h"
@@ -13,9 +14,29 @@ bool Fail(std::string* error, const std::string& text) {
   return false;
 }
 
+// The headers and the largest colour table with its masks: enough to
+// judge what the bitmap claims to be.
+constexpr std::size_t kLeadingBytes = kFileHeaderSize + kDibInfoHeaderSize + 12 + 4 * 256;
+
+// False (with the reason) when the file's headers already refuse it, such
+// as a bitmap of more pixels than the limit: judged from its first bytes,
+// before the file is read whole. A file whose headers are of another form
+// passes, for the full read to name.
+bool LeadingHeadersFit(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  std::uint8_t head[kLeadingBytes];
+  in.read(reinterpret_cast<char*>(head), static_cast<std::streamsize>(kLeadingBytes));
+  const auto count = static_cast<std::size_t>(in.gcount());
+  if (count < kFileHeaderSize + 4 || ReadLe16(head) != kBmpType) return true;
+  if (ReadLe32(head + kFileHeaderSize) != kDibInfoHeaderSize) return true;
+  DibLayout layout;
+  return ParseDibHeader(head + kFileHeaderSize, count - kFileHeaderSize, &layout, error);
+}
+
 }  // namespace
 
 bool CDib::Load(const std::string& path, std::string* error) {
+  if (!LeadingHeadersFit(path, error)) return false;
   FcFile file;
   if (!file.Open(path, kFcOpenRead)) return Fail(error, "Can't open " + path + ".");
   return ReadFile(file, error);

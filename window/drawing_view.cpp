@@ -14,6 +14,7 @@
 #include "display/color_table.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
+#include "files/autosave_files.h"
 #include "platform/program_settings.h"
 #include "window/screen_device.h"
 
@@ -61,7 +62,11 @@ bool SameWindow(const FcClipWindow& a, const FcClipWindow& b) {
 }  // namespace
 
 DrawingView::DrawingView(WindowThread& window, UserQuestions& questions, QWidget* parent)
-    : QWidget(parent), window_(window), questions_(&questions), core_(window, *this) {
+    : QWidget(parent),
+      window_(window),
+      questions_(&questions),
+      untitledNumber_(NextUntitledAutosaveNumber()),
+      core_(window, *this) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -167,6 +172,7 @@ QString DrawingView::Title() {
 void DrawingView::UpdateTitle() {
   setWindowTitle(Title());
   FcSystemVar& vars = Drawing().GetSysVars();
+  if (vars.Modified == 0) DropAutoSave();
   const int minutes = GetProgramSettings().save_time;
   if (vars.AutosaveState == 1 && minutes > 0) {
     vars.AutosaveState = 2;

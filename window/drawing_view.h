@@ -32,6 +32,8 @@ class UserQuestions {
 
   virtual ~UserQuestions() = default;
   virtual SaveAnswer AskSaveChanges(const std::string& question) = 0;
+  // Whether to take back a drawing's autosaved copy; true for yes.
+  virtual bool AskRecover(const std::string& question) = 0;
   virtual SaveChoice ChooseSavePath(FcFileKind currentKind) = 0;
   // An empty path when cancelled.
   virtual std::string ChooseOpenPath() = 0;
@@ -65,8 +67,14 @@ class DrawingView : public QWidget, public ViewFrameLink {
   ~DrawingView() override;
 
   // Opens the file into this window's drawing; false (with the message
-  // shown) when it cannot be read, and the window should then go.
+  // shown) when it cannot be read, and the window should then go. When an
+  // autosaved copy newer than the file is there, the user is asked whether
+  // to take it back instead.
   bool OpenFile(const std::string& path);
+  // Takes back an untitled drawing's autosaved copy that an ended program
+  // left; the drawing stays untitled and modified, and the copy becomes its
+  // own. False when the copy cannot be read.
+  bool RecoverUntitled(const std::string& autosave);
   // Fills a new drawing from the template drawing of the settings, when
   // that file exists; otherwise the drawing keeps its defaults.
   void LoadTemplate();
@@ -76,9 +84,11 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // false when cancelled or failed (the drawing stays modified).
   bool SaveNow();
   // Writes the ASCII DXF safety copy without renaming the drawing or
-  // counting as a save; deferred while a command computes.
+  // counting as a save; deferred while a command computes. A copy that
+  // cannot be written says so once in the history, until one is written.
   void AutoSave();
-  // The safety copy's path for the drawing as it is named now.
+  // The safety copy's path for the drawing as it is named now; every
+  // untitled drawing has one of its own.
   std::string AutoSavePath();
 
   // Flips a drafting mode (an undoable variable change); false while a
@@ -216,6 +226,15 @@ class DrawingView : public QWidget, public ViewFrameLink {
   bool sliceQueued_ = false;
   // An opened drawing is fitted once the window has its real size.
   bool fitPending_ = false;
+  // The drawing is shown afresh after it has been read.
+  void ShowReadDrawing();
+  // Removes the safety copy this drawing owns: its contents are saved or
+  // were given up.
+  void DropAutoSave();
+  const int untitledNumber_;
+  // The safety copy written for this drawing, or taken back into it.
+  std::string autoSaveFile_;
+  bool autoSaveFailed_ = false;
   // Last, so that the command thread ends before the members it uses go.
   CChildView core_;
 };

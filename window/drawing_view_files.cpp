@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QCloseEvent>
+#include <filesystem>
+#include <system_error>
 
-#include "core/paths.h"
 #include "database/graph.h"
 #include "display/display_surface.h"
+#include "files/autosave_files.h"
 #include "files/drawing_file.h"
 #include "platform/file_system.h"
 #include "platform/frame_link.h"
@@ -40,6 +42,11 @@ class WaitCursor {
 
 bool DrawingView::OpenFile(const std::string& path) {
   if (core_.CommandRuns()) return false;
+  const std::string autosave = NamedAutosavePath(path);
+  const bool recover = AutosaveIsNewer(autosave, path) &&
+                       questions_->AskRecover("An autosaved copy of " + path + " is newer than the file:\n" + autosave +
+                                              "\nRecover the autosaved drawing?");
+  bool recovered = false;
   FcOpenResult result = FcOpenResult::kCannotOpen;
   std::string failure;
   {
@@ -47,8 +54,13 @@ bool DrawingView::OpenFile(const std::string& path) {
     // active one yet.
     FcCurrentGraphScope current(Drawing());
     WaitCursor wait;
-    result = OpenDrawing(Drawing(), path, false, nullptr, nullptr, &failure);
+    if (recover) recovered = RecoverAutosave(Drawing(), autosave, path) == FcOpenResult::kDone;
+    result = recovered ? FcOpenResult::kDone : OpenDrawing(Drawing(), path, false, nullptr, nullptr, &failure);
     if (result == FcOpenResult::kDone) Drawing().Regen();
+  }
+  if (recover && !recovered) {
+    questions_->ShowMessage("The autosaved copy " + autosave +
+                            " cannot be read; the drawing opens as it was last saved.");
   }
   if (result != FcOpenResult::kDone) {
     // The box's words are brief and alike for every fault; the history
@@ -60,12 +72,42 @@ bool DrawingView::OpenFile(const std::string& path) {
   }
   const std::string skipped = SkippedRecordsLine(Drawing().GetSkippedRecords(), Drawing().GetClassList());
   if (!skipped.empty()) AddHistoryLine(skipped);
+  if (recovered) autoSaveFile_ = autosave;
+  ShowReadDrawing();
+  if (onFileNamed_) onFileNamed_(path);
+  return true;
+}
+
+bool DrawingView::RecoverUntitled(const std::string& autosave) {
+  if (core_.CommandRuns()) return false;
+  {
+    FcCurrentGraphScope current(Drawing());
+    WaitCursor wait;
+    if (RecoverAutosave(Drawing(), autosave, {}) != FcOpenResult::kDone) return false;
+    Drawing().Regen();
+  }
+  // Under this drawing's own name the copy is still there should this
+  // session end as the last one did.
+  const std::string own = AutoSavePath();
+  std::error_code error;
+  std::filesystem::rename(autosave, own, error);
+  autoSaveFile_ = error ? autosave : own;
+  ShowReadDrawing();
+  return true;
+}
+
+void DrawingView::ShowReadDrawing() {
   fitPending_ = true;
   sizePending_ = true;
   redrawPending_ = true;
   UpdateTitle();
-  if (onFileNamed_) onFileNamed_(path);
-  return true;
+}
+
+void DrawingView::DropAutoSave() {
+  if (autoSaveFile_.empty()) return;
+  std::error_code error;
+  std::filesystem::remove(autoSaveFile_, error);
+  autoSaveFile_.clear();
 }
 
 void DrawingView::LoadTemplate() {
@@ -138,11 +180,8 @@ bool DrawingView::SaveNow() {
 
 std::string DrawingView::AutoSavePath() {
   const FcSystemVar& vars = Drawing().GetSysVars();
-  if (vars.dwgtitled == 0) {
-    const ProgramSettings& settings = GetProgramSettings();
-    return settings.autosave_directory + settings.autosave_file_name;
-  }
-  return vars.dwgprefix.str() + PathFileTitle(vars.dwgname.str()) + ".sv$";
+  if (vars.dwgtitled == 0) return UntitledAutosavePath(untitledNumber_);
+  return NamedAutosavePath(vars.dwgprefix.str() + vars.dwgname.str());
 }
 
 void DrawingView::AutoSave() {
@@ -163,17 +202,27 @@ void DrawingView::AutoSave() {
   AddHistoryLine("Auto saving to file : " + path);
   // The copy is always ASCII DXF, whatever the drawing's own kind.
   graph.SetFileKind(FcFileKind::kAsciiDxf);
-  WriteDxf(graph, path, false);
+  const FcSaveResult result = WriteDxf(graph, path, false);
   graph.SetFileKind(kind);
   vars.dwgtitled = titled;
   vars.SetDwgName(name);
   vars.SetDwgPrefix(prefix);
   vars.Modified = modified != 0 ? 1 : 0;
   vars.AutosaveState = 0;
+  if (result != FcSaveResult::kDone) {
+    if (!autoSaveFailed_) AddHistoryLine("Auto save failed: " + path + " could not be written.");
+    autoSaveFailed_ = true;
+    return;
+  }
+  autoSaveFailed_ = false;
+  if (autoSaveFile_ == path) return;
+  DropAutoSave();
+  autoSaveFile_ = path;
 }
 
 void DrawingView::closeEvent(QCloseEvent* event) {
   if (SaveModified()) {
+    DropAutoSave();
     event->accept();
     return;
   }

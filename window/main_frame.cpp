@@ -27,6 +27,8 @@
 #include <QToolBar>
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "commands/dialogs/open_dwg_dlg.h"
 #include "commands/dialogs/option_dlg.h"
@@ -34,6 +36,7 @@
 #include "database/graph.h"
 #include "dialogs/dialog_shows.h"
 #include "dialogs/save_drawing_dialog.h"
+#include "files/autosave_files.h"
 #include "platform/file_system.h"
 #include "platform/program_settings.h"
 #include "platform/folder_picker.h"
@@ -343,6 +346,28 @@ DrawingView* MainFrame::OpenDrawingWindow(const std::string& path) {
   return view;
 }
 
+bool MainFrame::RecoverUntitledDrawings() {
+  bool opened = false;
+  for (const std::string& path : OrphanedUntitledAutosaves()) {
+    const QString written = QFileInfo(QString::fromStdString(path)).lastModified().toString(Qt::TextDate);
+    if (!questions_->AskRecover("An untitled drawing autosaved at " + written.toStdString() +
+                                " was never saved:\n" + path + "\nRecover it? No discards it.")) {
+      std::error_code error;
+      std::filesystem::remove(path, error);
+      continue;
+    }
+    DrawingView* view = MakeView();
+    if (!view->RecoverUntitled(path)) {
+      delete view;
+      questions_->ShowMessage("The autosaved drawing " + path + " cannot be read; it is left where it is.");
+      continue;
+    }
+    AddWindow(view);
+    opened = true;
+  }
+  return opened;
+}
+
 void MainFrame::SetQuestions(UserQuestions* questions) {
   questions_ = questions != nullptr ? questions : this;
   for (DrawingView* view : Views()) view->SetQuestions(*questions_);
@@ -552,6 +577,11 @@ UserQuestions::SaveAnswer MainFrame::AskSaveChanges(const std::string& question)
   if (answer == QMessageBox::Yes) return SaveAnswer::kYes;
   if (answer == QMessageBox::No) return SaveAnswer::kNo;
   return SaveAnswer::kCancel;
+}
+
+bool MainFrame::AskRecover(const std::string& question) {
+  return QMessageBox::question(this, windowTitle(), QString::fromStdString(question),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 UserQuestions::SaveChoice MainFrame::ChooseSavePath(FcFileKind currentKind) {

@@ -49,6 +49,10 @@ class MainFrame : public QMainWindow,
   // A drawing window holding the file; null (and no window) when the file
   // cannot be opened.
   DrawingView* OpenDrawingWindow(const std::string& path);
+  // Offers back, one by one, the untitled drawings that a program which
+  // ended without closing them had autosaved; true when one was opened.
+  // A copy the user declines is removed.
+  bool RecoverUntitledDrawings();
   // Asks for a file and opens it.
   void OpenWithDialog();
   // Opens each dropped drawing file in its own window; other files and
@@ -131,6 +135,7 @@ class MainFrame : public QMainWindow,
 
   // UserQuestions, with dialogs.
   SaveAnswer AskSaveChanges(const std::string& question) override;
+  bool AskRecover(const std::string& question) override;
   SaveChoice ChooseSavePath(FcFileKind currentKind) override;
   std::string ChooseOpenPath() override;
   void ShowMessage(const std::string& text) override;

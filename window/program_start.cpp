@@ -34,7 +34,7 @@ QStringList DrawingArguments(const QStringList& arguments) {
 bool EndProgram(QSettings& store) { return SaveSettings(GetProgramSettings(), store); }
 
 std::unique_ptr<MainFrame> StartProgram(const QStringList& arguments, QSettings& store,
-                                        const std::string& programPath) {
+                                        const std::string& programPath, UserQuestions* questions) {
   InstallWindowServices();
   ProgramSettings& settings = GetProgramSettings();
   LoadSettings(&settings, store, programPath);
@@ -50,9 +50,10 @@ std::unique_ptr<MainFrame> StartProgram(const QStringList& arguments, QSettings&
   QGuiApplication::setDesktopFileName(QStringLiteral("kovra"));
   QApplication::setWindowIcon(ProgramIcon());
   auto frame = std::make_unique<MainFrame>();
+  if (questions != nullptr) frame->SetQuestions(questions);
   frame->SetSettingsStore(&store);
   RestoreWindowPlacement(store, kMainWindowPlacementEntry, *frame);
-  bool opened = false;
+  bool opened = frame->RecoverUntitledDrawings();
   for (const QString& path : DrawingArguments(arguments))
     if (frame->OpenDrawingWindow(path.toStdString()) != nullptr) opened = true;
   if (!opened) frame->NewDrawingWindow();

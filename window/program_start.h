@@ -6,15 +6,19 @@
 
 class MainFrame;
 class QSettings;
+class UserQuestions;
 
 // Brings the program up on the GUI thread: the drawing side and the
 // window's services, the settings from the store, the command lists and
 // aliases, the main frame with its recent files and its placement (applied
 // for the caller's show), and one drawing window per drawing file among
 // the arguments (".dwg" or ".dxf" in any case, naming an existing file);
-// when none was opened, a new drawing. programPath is the executable.
+// when none was opened, a new drawing. Untitled drawings that an ended
+// program had autosaved are offered back first. programPath is the
+// executable; questions, when given, answer the frame's questions from the
+// start on (tests script them).
 std::unique_ptr<MainFrame> StartProgram(const QStringList& arguments, QSettings& store,
-                                        const std::string& programPath);
+                                        const std::string& programPath, UserQuestions* questions = nullptr);
 
 // After the frame has gone: the program's settings, as the session left
 // them, go back to the store and reach the disk. False when they could not.

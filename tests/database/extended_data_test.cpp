@@ -93,8 +93,10 @@ TEST_F(ExtendedDataTest, DxfBlocksAreSplitAtEach1001AndEndAtForeignGroups) {
   ASSERT_TRUE(third.ReadDxf(filer));
   ASSERT_NE(third.application, nullptr);
   EXPECT_EQ(third.application->GetName(), "NEWAPP");
-  EXPECT_EQ(third.application->GetHandle(), seed);
-  EXPECT_EQ(graph.GetHandleSeed(), seed + 1);
+  // Numbered once the whole file is read, when the table of applications
+  // has not brought its handle meanwhile.
+  EXPECT_EQ(third.application->GetHandle(), 0u);
+  EXPECT_EQ(graph.GetHandleSeed(), seed);
 
   FcExtendData broken;
   EXPECT_FALSE(broken.ReadDxf(filer));

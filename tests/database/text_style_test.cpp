@@ -1,6 +1,7 @@
 #include "database/text_style.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <string>
@@ -43,6 +44,22 @@ TEST(TextStyleTest, NamesAndFontNamesKeepAtMost511Characters) {
   style.SetName("Notes");
   EXPECT_EQ(style.GetName(), "Notes");
   style.SetFontFile(std::string(600, 'f') + ".ttf");
+  EXPECT_EQ(style.GetFontFile().size(), 511u);
+}
+
+// A file may name a font with megabytes: the fonts are looked for with the
+// name the style keeps, in memory of that size, not of many copies of the
+// whole.
+TEST(TextStyleTest, AHugeFontNameIsSearchedOnlyAsFarAsTheStyleKeepsIt) {
+  const std::string huge(std::size_t{64} << 20, 'f');
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const long before = usage.ru_maxrss;
+  FcTextStyle style;
+  style.SetFontFile(huge);
+  style.SetBigFontFile(huge);
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss - before, 64L * 1024);
   EXPECT_EQ(style.GetFontFile().size(), 511u);
 }
 

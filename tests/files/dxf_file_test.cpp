@@ -59,7 +59,8 @@ TEST(DxfFileTest, DrawingsReadBackWithEveryRecordAndEntityEqual) {
       EXPECT_EQ(copy.GetFileKind(), kind);
       EXPECT_EQ(FirstDifference(AsciiDxfWithoutSeed(copy), expected), "");
       EXPECT_EQ(RecordCounts(copy), RecordCounts(original));
-      EXPECT_GT(copy.GetHandleSeed(), original.GetHandleSeed());
+      // Reading takes no handle the file did not need: the seed is the file's.
+      EXPECT_EQ(copy.GetHandleSeed(), original.GetHandleSeed());
       EXPECT_EQ(copy.GetCurrentLayer()->GetName(), original.GetCurrentLayer()->GetName());
       EXPECT_EQ(copy.GetCurrentBlock(), copy.GetBlockList().FindByName("*Model_Space"));
     }

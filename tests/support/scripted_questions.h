@@ -12,6 +12,10 @@ struct ScriptedQuestions : UserQuestions {
     questions.push_back(question);
     return saveAnswer;
   }
+  bool AskRecover(const std::string& question) override {
+    questions.push_back(question);
+    return recoverAnswer;
+  }
   SaveChoice ChooseSavePath(FcFileKind) override { return saveChoice; }
   std::string ChooseOpenPath() override { return openPath; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
@@ -20,6 +24,7 @@ struct ScriptedQuestions : UserQuestions {
   }
 
   SaveAnswer saveAnswer = SaveAnswer::kCancel;
+  bool recoverAnswer = false;
   SaveChoice saveChoice;
   std::string openPath;
   std::vector<std::string> questions;

@@ -1,0 +1,109 @@
+#include "files/autosave_files.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "core/paths.h"
+#include "database/graph.h"
+#include "platform/processes.h"
+#include "platform/program_settings.h"
+
+namespace {
+
+struct UntitledName {
+  std::string title;
+  std::string extension;
+};
+
+UntitledName UntitledAutosaveName() {
+  const std::string& name = GetProgramSettings().autosave_file_name;
+  return {PathFileTitle(name), PathExtension(name)};
+}
+
+bool ParseNumber(std::string_view text, long& value) {
+  if (text.empty()) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// The process id in a file name "<title>-<pid>-<number><extension>"; 0
+// for any other name.
+long OwnerOfUntitledAutosave(const std::string& fileName, const UntitledName& pattern) {
+  const std::string prefix = pattern.title + "-";
+  if (fileName.size() <= prefix.size() + pattern.extension.size()) return 0;
+  if (!fileName.starts_with(prefix) || !fileName.ends_with(pattern.extension)) return 0;
+  const std::string_view middle = std::string_view(fileName).substr(
+      prefix.size(), fileName.size() - prefix.size() - pattern.extension.size());
+  const std::size_t dash = middle.find('-');
+  long pid = 0;
+  long number = 0;
+  if (dash == std::string_view::npos || !ParseNumber(middle.substr(0, dash), pid) ||
+      !ParseNumber(middle.substr(dash + 1), number)) {
+    return 0;
+  }
+  return pid;
+}
+
+}  // namespace
+
+std::string NamedAutosavePath(const std::string& drawingPath) {
+  return PathDirectory(drawingPath) + PathFileTitle(drawingPath) + ".sv$";
+}
+
+int NextUntitledAutosaveNumber() {
+  static std::atomic<int> next{1};
+  return next++;
+}
+
+std::string UntitledAutosavePath(int number) {
+  const UntitledName name = UntitledAutosaveName();
+  return GetProgramSettings().autosave_directory + name.title + "-" + std::to_string(CurrentProcessId()) + "-" +
+         std::to_string(number) + name.extension;
+}
+
+std::vector<std::string> OrphanedUntitledAutosaves() {
+  const UntitledName pattern = UntitledAutosaveName();
+  std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(GetProgramSettings().autosave_directory, error);
+  if (error) return {};
+  for (const std::filesystem::directory_entry& entry : entries) {
+    if (!entry.is_regular_file(error)) continue;
+    const long owner = OwnerOfUntitledAutosave(entry.path().filename().string(), pattern);
+    if (owner == 0 || owner == CurrentProcessId() || ProcessIsRunning(owner)) continue;
+    const auto written = entry.last_write_time(error);
+    if (!error) found.emplace_back(written, entry.path().string());
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> paths;
+  for (auto& [written, path] : found) paths.push_back(std::move(path));
+  return paths;
+}
+
+bool AutosaveIsNewer(const std::string& autosave, const std::string& drawingPath) {
+  std::error_code error;
+  const auto copyWritten = std::filesystem::last_write_time(autosave, error);
+  if (error || !std::filesystem::is_regular_file(autosave, error)) return false;
+  const auto drawingWritten = std::filesystem::last_write_time(drawingPath, error);
+  return error || copyWritten > drawingWritten;
+}
+
+FcOpenResult RecoverAutosave(FcGraph& graph, const std::string& autosave, const std::string& drawingPath) {
+  FcSystemVar& vars = graph.GetSysVars();
+  const std::string name = drawingPath.empty() ? vars.dwgname.str() : PathFileName(drawingPath);
+  const std::string prefix = drawingPath.empty() ? vars.dwgprefix.str() : PathDirectory(drawingPath);
+  const short titled = drawingPath.empty() ? vars.dwgtitled : short{1};
+  const FcFileKind kind = drawingPath.empty() ? graph.GetFileKind() : DetectDrawingFileKind(drawingPath);
+  const FcOpenResult result = OpenDrawing(graph, autosave, false, nullptr);
+  if (result != FcOpenResult::kDone) return result;
+  vars.SetDwgName(name);
+  vars.SetDwgPrefix(prefix);
+  vars.dwgtitled = titled;
+  graph.SetFileKind(kind);
+  vars.Modified = 1;
+  if (GetProgramSettings().save_time > 0) vars.AutosaveState = 1;
+  return result;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "files/drawing_file.h"
+
+class FcGraph;
+
+// Where the timed safety copies of drawings go, and how one left behind by
+// a program that never ended properly is found and taken back.
+
+// The safety copy of the drawing saved under the path: beside it, with the
+// drawing's title and ".sv$".
+std::string NamedAutosavePath(const std::string& drawingPath);
+
+// A number for an untitled drawing's safety copy, unique in this process.
+int NextUntitledAutosaveNumber();
+
+// The safety copy of this process's untitled drawing of that number: in the
+// autosave folder, the settings' autosave name with the process id and the
+// number before its extension, so that neither drawings nor programs
+// running side by side share one.
+std::string UntitledAutosavePath(int number);
+
+// The safety copies of untitled drawings whose program has ended without
+// removing them (it crashed or was killed), oldest first.
+std::vector<std::string> OrphanedUntitledAutosaves();
+
+// True when the safety copy exists and was written after the drawing file,
+// or the drawing file is gone.
+bool AutosaveIsNewer(const std::string& autosave, const std::string& drawingPath);
+
+// Reads the safety copy into the drawing, which then stands for the drawing
+// file of the path again (its name, titled state and kind), or stays
+// untitled when the path is empty, and counts as modified: its contents
+// were never saved there. A copy that cannot be read leaves the drawing as
+// it was.
+FcOpenResult RecoverAutosave(FcGraph& graph, const std::string& autosave, const std::string& drawingPath);

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "database/graph.h"
+#include "entities/line.h"
+#include "files/drawing_file.h"
+#include "platform/program_settings.h"
+#include "platform/qt/program_settings_store.h"
+#include "tests/support/gui_application.h"
+#include "tests/support/program_settings_guard.h"
+#include "tests/support/scripted_questions.h"
+#include "tests/support/temp_dir.h"
+#include "window/main_frame.h"
+#include "window/program_start.h"
+
+namespace {
+
+// A corpus drawing of three lines, in binary DXF.
+const std::string kLinesDrawing = std::string(KOVRA_CORPUS_DIR) + "/dxf/ezdxf__bin_dxf_r14.dxf";
+
+int LineCount(FcGraph& drawing) {
+  int lines = 0;
+  for (const FcEntity* entity : *drawing.GetCurrentEntitySet())
+    if (dynamic_cast<const FcLine*>(entity) != nullptr) ++lines;
+  return lines;
+}
+
+// The id of a process that has ended: a child that exits at once, reaped.
+long EndedProcessId() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return static_cast<long>(child);
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& start) {
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(start); }));
+}
+
+// The program started in a temporary home, which is also its program
+// folder and so the folder of untitled drawings' autosaves. A crash is a
+// frame that goes without closing its drawings, which is all a crash
+// leaves behind for the next start to see.
+class AutosaveRecoveryTest : public testing::Test {
+ protected:
+  AutosaveRecoveryTest() {
+    GuiApplication();
+    qputenv("HOME", QByteArray::fromStdString(home_.path()));
+    store_ = OpenSettingsStore(home_.path() + "kovra.ini");
+  }
+  ~AutosaveRecoveryTest() override { frame_.reset(); }
+
+  MainFrame& Start(const QStringList& arguments) {
+    frame_ = StartProgram(arguments, *store_, home_.path() + "kovra", &questions_);
+    frame_->show();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return *frame_;
+  }
+
+  MainFrame& Start(const std::string& drawing) { return Start(QStringList{QString::fromStdString(drawing)}); }
+
+  // Draws one line through the command line, as a user does.
+  static void DrawLine(DrawingView& view) {
+    for (const char* line : {"line", "0,0", "10,10", ""}) {
+      for (char ch : std::string(line)) Press(view, 0, QString(QChar(ch)));
+      Press(view, Qt::Key_Return);
+      while (!view.Core().IsWaitingForInput() && view.Core().CommandRuns())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+  }
+
+  static void Press(QWidget& widget, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&widget, &press);
+  }
+
+  // A session on the drawing that draws a line, autosaves and crashes;
+  // the autosave is left a minute newer than the drawing file.
+  std::string CrashAfterAutosave(const std::string& drawing) {
+    DrawingView& view = *Start(drawing).ActiveView();
+    DrawLine(view);
+    view.AutoSave();
+    const std::string autosave = view.AutoSavePath();
+    frame_.reset();
+    std::filesystem::last_write_time(autosave,
+                                     std::filesystem::last_write_time(drawing) + std::chrono::minutes(1));
+    return autosave;
+  }
+
+  std::string CopyDrawing(const std::string& name) {
+    const std::string path = home_.path() + name;
+    std::filesystem::copy_file(kLinesDrawing, path);
+    return path;
+  }
+
+  ProgramSettingsGuard settingsGuard_;
+  TempDir home_;
+  std::unique_ptr<QSettings> store_;
+  ScriptedQuestions questions_;
+  std::unique_ptr<MainFrame> frame_;
+};
+
+TEST_F(AutosaveRecoveryTest, ANewerAutosaveIsOfferedOnOpeningAndYesTakesItBackUnderTheDrawingsName) {
+  const std::string drawing = CopyDrawing("plan.dxf");
+  const std::string autosave = CrashAfterAutosave(drawing);
+  ASSERT_EQ(autosave, home_.path() + "plan.sv$");
+  questions_.questions.clear();
+
+  questions_.recoverAnswer = true;
+  DrawingView& view = *Start(drawing).ActiveView();
+  ASSERT_EQ(questions_.questions.size(), 1u);
+  EXPECT_NE(questions_.questions.front().find("plan.sv$"), std::string::npos) << questions_.questions.front();
+  FcGraph& recovered = view.Drawing();
+  EXPECT_EQ(LineCount(recovered), 4);
+  EXPECT_EQ(recovered.GetSysVars().Modified, 1);
+  EXPECT_EQ(recovered.GetSysVars().dwgname.str(), "plan.dxf");
+  // Saving writes the drawing's own form, not the autosave's ASCII.
+  EXPECT_EQ(recovered.GetFileKind(), FcFileKind::kBinaryDxf);
+  EXPECT_EQ(frame_->Area().subWindowList().front()->windowTitle(), QStringLiteral("plan.dxf *"));
+
+  ASSERT_TRUE(view.SaveNow());
+  EXPECT_FALSE(std::filesystem::exists(autosave));
+  FcGraph saved;
+  ASSERT_EQ(OpenDrawing(saved, drawing, false, nullptr), FcOpenResult::kDone);
+  EXPECT_EQ(LineCount(saved), 4);
+  EXPECT_EQ(saved.GetFileKind(), FcFileKind::kBinaryDxf);
+}
+
+TEST_F(AutosaveRecoveryTest, ADeclinedOrOlderAutosaveLeavesTheDrawingAsSavedAndTheCopyInPlace) {
+  const std::string drawing = CopyDrawing("plan.dxf");
+  const std::string autosave = CrashAfterAutosave(drawing);
+  questions_.questions.clear();
+
+  DrawingView& declined = *Start(drawing).ActiveView();
+  EXPECT_EQ(questions_.questions.size(), 1u);
+  EXPECT_EQ(LineCount(declined.Drawing()), 3);
+  EXPECT_EQ(declined.Drawing().GetSysVars().Modified, 0);
+  frame_.reset();
+  EXPECT_TRUE(std::filesystem::exists(autosave));
+
+  questions_.questions.clear();
+  questions_.recoverAnswer = true;
+  std::filesystem::last_write_time(autosave, std::filesystem::last_write_time(drawing) - std::chrono::minutes(1));
+  DrawingView& older = *Start(drawing).ActiveView();
+  EXPECT_TRUE(questions_.questions.empty());
+  EXPECT_EQ(LineCount(older.Drawing()), 3);
+}
+
+TEST_F(AutosaveRecoveryTest, AnUnreadableAutosaveIsNamedAndTheDrawingOpensAsSaved) {
+  const std::string drawing = CopyDrawing("plan.dxf");
+  const std::string autosave = home_.Write("plan.sv$", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
+  std::filesystem::last_write_time(autosave, std::filesystem::last_write_time(drawing) + std::chrono::minutes(1));
+
+  questions_.recoverAnswer = true;
+  DrawingView& view = *Start(drawing).ActiveView();
+  ASSERT_FALSE(questions_.messages.empty());
+  EXPECT_NE(questions_.messages.front().find("plan.sv$"), std::string::npos) << questions_.messages.front();
+  EXPECT_EQ(LineCount(view.Drawing()), 3);
+  EXPECT_EQ(view.Drawing().GetSysVars().Modified, 0);
+  EXPECT_TRUE(std::filesystem::exists(autosave));
+}
+
+TEST_F(AutosaveRecoveryTest, AnUntitledDrawingOfAnEndedProgramIsOfferedAtStartAndBecomesTheNewOnesCopy) {
+  MainFrame& first = Start(QStringList{});
+  DrawingView& untitled = *first.ActiveView();
+  DrawingView& other = *first.NewDrawingWindow();
+  EXPECT_NE(untitled.AutoSavePath(), other.AutoSavePath());
+  DrawLine(untitled);
+  untitled.AutoSave();
+  const std::string written = untitled.AutoSavePath();
+  ASSERT_TRUE(std::filesystem::exists(written));
+  frame_.reset();
+  // Ours is the copy of a program still running: it is not offered, nor
+  // is one of another program that runs.
+  const std::string orphan =
+      home_.path() + "kovra_autosave-" + std::to_string(EndedProcessId()) + "-7.ac$";
+  const std::string running = home_.path() + "kovra_autosave-" + std::to_string(getppid()) + "-1.ac$";
+  std::filesystem::copy_file(written, orphan);
+  std::filesystem::copy_file(written, running);
+
+  questions_.recoverAnswer = true;
+  MainFrame& frame = Start(QStringList{});
+  ASSERT_EQ(questions_.questions.size(), 1u);
+  EXPECT_NE(questions_.questions.front().find(orphan), std::string::npos) << questions_.questions.front();
+  ASSERT_EQ(frame.Views().size(), 1u);
+  DrawingView& view = *frame.Views().front();
+  EXPECT_EQ(LineCount(view.Drawing()), 1);
+  EXPECT_EQ(view.Drawing().GetSysVars().dwgtitled, 0);
+  EXPECT_EQ(view.Drawing().GetSysVars().Modified, 1);
+  EXPECT_FALSE(std::filesystem::exists(orphan));
+  EXPECT_TRUE(std::filesystem::exists(view.AutoSavePath()));
+  EXPECT_TRUE(std::filesystem::exists(running));
+  EXPECT_TRUE(std::filesystem::exists(written));
+
+  // Closing without keeping the changes gives the copy up.
+  const std::string own = view.AutoSavePath();
+  questions_.saveAnswer = UserQuestions::SaveAnswer::kNo;
+  frame.CloseActiveDrawing();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  EXPECT_FALSE(std::filesystem::exists(own));
+}
+
+TEST_F(AutosaveRecoveryTest, ADeclinedUntitledAutosaveIsDiscarded) {
+  const std::string orphan = home_.Write("kovra_autosave-" + std::to_string(EndedProcessId()) + "-1.ac$");
+  MainFrame& frame = Start(QStringList{});
+  EXPECT_EQ(questions_.questions.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(orphan));
+  ASSERT_EQ(frame.Views().size(), 1u);
+  EXPECT_EQ(frame.Views().front()->Drawing().GetSysVars().Modified, 0);
+}
+
+TEST_F(AutosaveRecoveryTest, AFailedAutosaveSaysSoOnceAndSavingRemovesTheCopy) {
+  DrawingView& view = *Start(QStringList{}).ActiveView();
+  DrawLine(view);
+  ProgramSettings& settings = GetProgramSettings();
+  const std::string folder = settings.autosave_directory;
+  settings.autosave_directory = home_.path() + "missing/";
+  view.AutoSave();
+  view.AutoSave();
+  EXPECT_EQ(Count(view.CommandLine().History(), "Auto save failed: " + settings.autosave_directory), 1);
+  EXPECT_EQ(view.Drawing().GetSysVars().Modified, 1);
+
+  settings.autosave_directory = folder;
+  view.AutoSave();
+  const std::string copy = view.AutoSavePath();
+  ASSERT_TRUE(std::filesystem::exists(copy));
+  // A later failure is told again.
+  settings.autosave_directory = home_.path() + "missing/";
+  view.AutoSave();
+  EXPECT_EQ(Count(view.CommandLine().History(), "Auto save failed: "), 2);
+  settings.autosave_directory = folder;
+
+  questions_.saveChoice = {home_.path() + "kept.dxf", FcFileKind::kAsciiDxf};
+  ASSERT_TRUE(view.SaveNow());
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  // The named drawing's copy goes beside it, and with the next save.
+  DrawLine(view);
+  view.AutoSave();
+  EXPECT_TRUE(std::filesystem::exists(home_.path() + "kept.sv$"));
+  ASSERT_TRUE(view.SaveNow());
+  EXPECT_FALSE(std::filesystem::exists(home_.path() + "kept.sv$"));
+}
+
+}  // namespace
