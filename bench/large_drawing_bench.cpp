@@ -31,6 +31,11 @@
 // runs in a child process for its peak memory and is set against the time
 // ezdxf's readfile takes on the same file.
 //
+// Open and save also run on an office drawing (bench/make_office_drawing.py):
+// 20,000 dimensions with as many blocks, 50,000 TEXT, hatches and attributed
+// block references in about 148,000 entities, and its quarter, where the
+// work per block must not grow with the number of blocks.
+//
 // The files are made once in the build folder and kept; delete them to
 // make them again (the ezdxf time is kept beside them too).
 
@@ -44,16 +49,30 @@ struct Grid {
 };
 
 constexpr Grid kGrids[] = {{400, 290}, {200, 145}};
+constexpr const char* kOfficeSizes[] = {"full", "quarter"};
 
-std::string FileStem(const Grid& grid) {
-  return std::string(KOVRA_BENCH_DATA_DIR) + "/mixed_" + std::to_string(grid.columns) + "x" +
+// The second argument of every benchmark: which drawing it reads.
+enum Drawing { kMixed = 0, kOffice = 1 };
+
+std::string FileStem(Drawing drawing, int sizeIndex) {
+  const std::string folder = KOVRA_BENCH_DATA_DIR;
+  if (drawing == kOffice) return folder + "/office_" + kOfficeSizes[sizeIndex];
+  const Grid& grid = kGrids[sizeIndex];
+  return folder + "/mixed_" + std::to_string(grid.columns) + "x" + std::to_string(grid.rows);
+}
+
+// The python command that writes the drawing's ASCII DXF to the path.
+std::string GeneratorCommand(Drawing drawing, int sizeIndex, const std::string& path) {
+  const std::string start = "/usr/bin/python3 '" KOVRA_BENCH_SOURCE_DIR "/";
+  if (drawing == kOffice) return start + "make_office_drawing.py' '" + path + "' " + kOfficeSizes[sizeIndex];
+  const Grid& grid = kGrids[sizeIndex];
+  return start + "make_mixed_drawing.py' '" + path + "' " + std::to_string(grid.columns) + " " +
          std::to_string(grid.rows);
 }
 
-bool MakeAsciiDxf(const Grid& grid, const std::string& path) {
+bool MakeAsciiDxf(Drawing drawing, int sizeIndex, const std::string& path) {
   if (std::filesystem::exists(path)) return true;
-  const std::string command = "/usr/bin/python3 '" KOVRA_BENCH_SOURCE_DIR "/make_mixed_drawing.py' '" + path + "' " +
-                              std::to_string(grid.columns) + " " + std::to_string(grid.rows);
+  const std::string command = GeneratorCommand(drawing, sizeIndex, path);
   std::printf("writing %s with ezdxf...\n", path.c_str());
   std::fflush(stdout);
   return std::system(command.c_str()) == 0 && std::filesystem::exists(path);
@@ -105,18 +124,18 @@ void UseProgramFolders() {
   settings.search_path = BuildSearchPath("", settings.program_directory);
 }
 
-const Files& FilesOf(int gridIndex) {
-  static Files files[std::size(kGrids)];
+const Files& FilesOf(Drawing drawing, int sizeIndex) {
+  static Files files[2][std::size(kGrids)];
   static const bool foldersSet = (UseProgramFolders(), true);
   (void)foldersSet;
-  Files& made = files[gridIndex];
+  Files& made = files[drawing][sizeIndex];
   if (made.ok) return made;
-  const Grid& grid = kGrids[gridIndex];
-  const std::string stem = FileStem(grid);
+  const std::string stem = FileStem(drawing, sizeIndex);
   made.ascii = stem + ".dxf";
   made.binary = stem + "_binary.dxf";
   made.dwg = stem + ".dwg";
-  made.ok = MakeAsciiDxf(grid, made.ascii) && MakeCopy(made.ascii, made.binary, FcFileKind::kBinaryDxf) &&
+  made.ok = MakeAsciiDxf(drawing, sizeIndex, made.ascii) &&
+            MakeCopy(made.ascii, made.binary, FcFileKind::kBinaryDxf) &&
             MakeCopy(made.ascii, made.dwg, FcFileKind::kDwg);
   if (!made.ok) return made;
   made.asciiBytes = static_cast<std::int64_t>(std::filesystem::file_size(made.ascii));
@@ -126,8 +145,9 @@ const Files& FilesOf(int gridIndex) {
 
 void Report(benchmark::State& state, const char* step, const Files& files, const StepFigures& figures) {
   const double fileBytes = static_cast<double>(files.asciiBytes);
-  std::printf("%-22s %-7s %7.3f s (processor %7.3f s)   peak %7.1f MB = %5.2f x ASCII file   ezdxf %6.2f s = %6.1f x this\n",
-              step, state.range(0) == 0 ? "full" : "quarter", figures.seconds, figures.processorSeconds,
+  std::printf("%-22s %-6s %-7s %7.3f s (processor %7.3f s)   peak %7.1f MB = %5.2f x ASCII file   ezdxf %6.2f s = %6.1f x this\n",
+              step, state.range(1) == kOffice ? "office" : "mixed", state.range(0) == 0 ? "full" : "quarter",
+              figures.seconds, figures.processorSeconds,
               static_cast<double>(figures.peakBytes) / 1e6, static_cast<double>(figures.peakBytes) / fileBytes,
               files.ezdxfSeconds, figures.seconds > 0.0 ? files.ezdxfSeconds / figures.seconds : 0.0);
   std::fflush(stdout);
@@ -143,8 +163,12 @@ void Report(benchmark::State& state, const char* step, const Files& files, const
 // process.
 using Step = std::function<bool(const Files& files, StepFigures& figures)>;
 
+const Files& FilesOf(const benchmark::State& state) {
+  return FilesOf(static_cast<Drawing>(state.range(1)), static_cast<int>(state.range(0)));
+}
+
 void RunStep(benchmark::State& state, const char* name, const Step& step) {
-  const Files& files = FilesOf(static_cast<int>(state.range(0)));
+  const Files& files = FilesOf(state);
   if (!files.ok) {
     state.SkipWithError("the sample drawings could not be written");
     return;
@@ -192,7 +216,7 @@ void ScanBytes(benchmark::State& state) {
 }
 
 void EzdxfReadfile(benchmark::State& state) {
-  const Files& files = FilesOf(static_cast<int>(state.range(0)));
+  const Files& files = FilesOf(state);
   if (!files.ok || files.ezdxfSeconds <= 0.0) {
     state.SkipWithError("ezdxf could not read the sample drawing");
     return;
@@ -310,7 +334,11 @@ void OpenAndExportPdf(benchmark::State& state) {
 }
 
 void OnBothGrids(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark->Args({0, kMixed})->Args({1, kMixed})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+void OnBothOfficeSizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Args({0, kOffice})->Args({1, kOffice})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(ScanBytes)->Apply(OnBothGrids);
@@ -325,5 +353,9 @@ BENCHMARK(ExportPdf)->Apply(OnBothGrids);
 BENCHMARK(ExportSvg)->Apply(OnBothGrids);
 BENCHMARK(ExportSvgz)->Apply(OnBothGrids);
 BENCHMARK(OpenAndExportPdf)->Apply(OnBothGrids);
+BENCHMARK(EzdxfReadfile)->Apply(OnBothOfficeSizes);
+BENCHMARK(OpenAsciiDxf)->Apply(OnBothOfficeSizes);
+BENCHMARK(SaveDwg)->Apply(OnBothOfficeSizes);
+BENCHMARK(OpenDwg)->Apply(OnBothOfficeSizes);
 
 }  // namespace

@@ -160,7 +160,10 @@ void FcDimStyle::CopyVariables(const FcDimStyle& other) {
 
 void FcDimStyle::MarkBlocksReferenced() {
   if (graph_ == nullptr) return;
+  // Handle 0 is an unset arrow; looking it up would pass over every block
+  // of the drawing, once per dimension saved.
   for (const FcHandle handle : {dimblkHandle, dimblk1Handle, dimblk2Handle, dimldrblkHandle}) {
+    if (handle == 0) continue;
     if (FcBlock* block = graph_->GetBlockList().FindByHandle(handle)) block->SetUnreferenced(false);
   }
   if (FcTextStyle* style = graph_->GetTextStyleList().FindByHandle(dimtxstyHandle)) style->SetUnreferenced(false);

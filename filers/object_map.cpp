@@ -1,6 +1,7 @@
 #include "filers/object_map.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -20,19 +21,35 @@ void FcObjectMap::Reserve(std::size_t n) {
 }
 
 void FcObjectMap::Insert(FcHandle handle, std::int64_t offset) {
-  if (entries_.empty() || handle > entries_.back().handle) {
-    entries_.push_back({handle, offset});
-    return;
-  }
-  // A handle equal to the last entry's lands before it, as it would when
-  // walking back from the second-to-last entry to the first smaller one.
-  const auto before_last = entries_.end() - 1;
-  const auto place = std::lower_bound(entries_.begin(), before_last, handle,
-                                      [](const FcObjectMapEntry& entry, FcHandle h) { return entry.handle < h; });
-  entries_.insert(place, {handle, offset});
+  const bool inOrder = ordered_ == entries_.size() && (entries_.empty() || handle > entries_.back().handle);
+  entries_.push_back({handle, offset});
+  if (inOrder) ordered_ = entries_.size();
+}
+
+void FcObjectMap::MergeWaiting() const {
+  if (ordered_ == entries_.size()) return;
+  const auto byHandle = [](const FcObjectMapEntry& a, const FcObjectMapEntry& b) { return a.handle < b.handle; };
+  // An entry lands before every entry of an equal handle inserted earlier:
+  // the waiting ones are reversed before a stable sort, and they come first
+  // in the merge, which keeps its first range ahead on ties.
+  const auto waiting = entries_.begin() + static_cast<std::ptrdiff_t>(ordered_);
+  std::reverse(waiting, entries_.end());
+  std::stable_sort(waiting, entries_.end(), byHandle);
+  std::vector<FcObjectMapEntry> merged;
+  merged.reserve(entries_.capacity());
+  std::merge(waiting, entries_.end(), entries_.begin(), waiting, std::back_inserter(merged), byHandle);
+  moveWork_ += merged.size();
+  entries_.swap(merged);
+  ordered_ = entries_.size();
+}
+
+const std::vector<FcObjectMapEntry>& FcObjectMap::Entries() const {
+  MergeWaiting();
+  return entries_;
 }
 
 bool FcObjectMap::IsOnly(std::size_t index) const {
+  MergeWaiting();
   const FcHandle handle = entries_[index].handle;
   return (index == 0 || entries_[index - 1].handle != handle) &&
          (index + 1 == entries_.size() || entries_[index + 1].handle != handle);
@@ -44,6 +61,7 @@ std::int64_t FcObjectMap::Find(FcHandle handle) const {
 }
 
 std::size_t FcObjectMap::FindIndex(FcHandle handle) const {
+  MergeWaiting();
   // A handle that occurs once is the entry the search would find; equal
   // handles are left to the search, which decides between them.
   for (const std::size_t guess : {lastFound_, lastFound_ + 1}) {

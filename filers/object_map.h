@@ -19,8 +19,10 @@ class FcObjectMap {
   // Makes room for at least n more entries; the room at least doubles
   // whenever it grows.
   void Reserve(std::size_t n);
-  // Adds an entry in handle order. The writer and the reader insert in
-  // mostly ascending order, which costs no moves.
+  // Adds an entry in handle order. An entry out of order waits at the end
+  // until the map is next read, when all that waited are sorted and merged
+  // in at once: inserting each into the middle would move the map once per
+  // entry.
   void Insert(FcHandle handle, std::int64_t offset);
   // The offset of an entry with that handle, or -1.
   std::int64_t Find(FcHandle handle) const;
@@ -28,13 +30,22 @@ class FcObjectMap {
   static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
   std::size_t FindIndex(FcHandle handle) const;
 
-  const std::vector<FcObjectMapEntry>& Entries() const { return entries_; }
+  const std::vector<FcObjectMapEntry>& Entries() const;
   // An entry whose handle no neighbour shares.
   bool IsOnly(std::size_t index) const;
 
- private:
+  // Entries moved to put out-of-order inserts in place, for tests that
+  // guard against inserts that grow with the map.
+  std::size_t GetMoveWork() const { return moveWork_; }
 
-  std::vector<FcObjectMapEntry> entries_;
+ private:
+  void MergeWaiting() const;
+
+  mutable std::vector<FcObjectMapEntry> entries_;
+  // The entries before this index are in order; the others waited, in the
+  // order inserted.
+  mutable std::size_t ordered_ = 0;
+  mutable std::size_t moveWork_ = 0;
   // Where the last lookup ended: readers mostly ask for that entry or the
   // one after it next. Only a hint, checked before it is used.
   mutable std::size_t lastFound_ = 0;

@@ -39,4 +39,64 @@ TEST(ObjectMapTest, AnEqualHandleLandsBeforeTheLastOfItsKind) {
   EXPECT_EQ(map.Entries()[2].offset, 70);
 }
 
+// The map as it was when every insert went straight to its place: after
+// every smaller handle and before every equal or greater one.
+std::vector<FcObjectMapEntry> InsertedOneByOne(const std::vector<FcObjectMapEntry>& inserts) {
+  std::vector<FcObjectMapEntry> entries;
+  for (const FcObjectMapEntry& entry : inserts) {
+    auto place = entries.begin();
+    while (place != entries.end() && place->handle < entry.handle) ++place;
+    entries.insert(place, entry);
+  }
+  return entries;
+}
+
+// A writer that saves the blocks after the entities they hold inserts many
+// handles below the last one: putting them in place must not move the
+// map once per insert, and the order and the finds stay as if each insert
+// had gone straight to its place.
+TEST(ObjectMapTest, OutOfOrderInsertsMoveEachEntryOnceAndKeepTheOrder) {
+  constexpr int kEntries = 4000;
+  struct Case {
+    const char* name;
+    FcHandle (*handleAt)(int);
+  };
+  const Case cases[] = {
+      {"descending", [](int i) { return static_cast<FcHandle>(kEntries - i); }},
+      {"two interleaved runs", [](int i) { return static_cast<FcHandle>(i % 2 == 0 ? 10000 + i : i); }},
+      {"repeated handles", [](int i) { return static_cast<FcHandle>((i * 7) % 50); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcObjectMap map;
+    std::vector<FcObjectMapEntry> inserts;
+    for (int i = 0; i < kEntries; ++i) {
+      inserts.push_back({c.handleAt(i), i + 1});
+      map.Insert(inserts.back().handle, inserts.back().offset);
+    }
+    const std::vector<FcObjectMapEntry> expected = InsertedOneByOne(inserts);
+    ASSERT_EQ(map.Entries().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(map.Entries()[i].handle, expected[i].handle) << i;
+      ASSERT_EQ(map.Entries()[i].offset, expected[i].offset) << i;
+    }
+    EXPECT_LE(map.GetMoveWork(), 2u * kEntries);
+  }
+}
+
+// Inserts after a read go on from the merged map.
+TEST(ObjectMapTest, InsertsAfterAFindJoinTheMergedMap) {
+  FcObjectMap map;
+  map.Insert(9, 90);
+  map.Insert(4, 40);
+  EXPECT_EQ(map.Find(4), 40);
+  map.Insert(6, 60);
+  map.Insert(12, 120);
+  map.Insert(4, 41);
+  EXPECT_EQ(Handles(map), (std::vector<FcHandle>{4, 4, 6, 9, 12}));
+  EXPECT_EQ(map.Find(6), 60);
+  EXPECT_EQ(map.Entries()[0].offset, 41);
+  EXPECT_EQ(map.Find(12), 120);
+}
+
 }  // namespace
