@@ -11,13 +11,13 @@
 #include "display/view_transform.h"
 #include "entities/line.h"
 #include "entities/text.h"
-#include "tests/support/program_window_test.h"
+#include "tests/support/new_drawing_window.h"
 
 namespace {
 
 // The program's window answering prompts with keys, the mouse and the
 // wheel as the user gives them.
-class PromptInputViewTest : public ProgramWindowTest {
+class PromptInputViewTest : public NewDrawingWindowTest {
  protected:
   PromptInputViewTest() { View().repaint(); }
 

@@ -12,7 +12,7 @@
 #include "display/display_surface.h"
 #include "display/drag_circle.h"
 #include "display/view_transform.h"
-#include "tests/support/program_window_test.h"
+#include "tests/support/new_drawing_window.h"
 #include "window/screen_device.h"
 
 namespace {
@@ -26,7 +26,7 @@ bool InkedNear(const QImage& image, QPoint at, QRgb background) {
   return false;
 }
 
-class RubberBandViewTest : public ProgramWindowTest {
+class RubberBandViewTest : public NewDrawingWindowTest {
  protected:
   // The world point under the widget pixel, as the command line takes it.
   std::string PointAt(QPoint pixel) {

@@ -18,9 +18,9 @@
 
 // A new drawing in the program's window, 800 by 600, driven by keys and the
 // mouse as the user gives them.
-class ProgramWindowTest : public testing::Test {
+class NewDrawingWindowTest : public testing::Test {
  protected:
-  ProgramWindowTest() {
+  NewDrawingWindowTest() {
     GuiApplication();
     qputenv("HOME", QByteArray::fromStdString(home_.path()));
     store_ = OpenSettingsStore(home_.path() + "kovra.ini");
@@ -29,7 +29,7 @@ class ProgramWindowTest : public testing::Test {
     frame_->show();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
-  ~ProgramWindowTest() override { frame_.reset(); }
+  ~NewDrawingWindowTest() override { frame_.reset(); }
 
   DrawingView& View() { return *frame_->ActiveView(); }
 
