@@ -1,6 +1,7 @@
 #include "filers/filer.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -83,6 +84,19 @@ bool ParseInteger64(std::string_view text, std::uint64_t& bits) {
   }
   bits = static_cast<std::uint64_t>(value);
   return true;
+}
+
+// Infinite and not-a-number reals are numbers, but no record can keep
+// them: the record refuses them. Only text that is no number at all is
+// repaired.
+bool IsNonFiniteNumber(std::string_view text) {
+  text = TrimDxfBlanks(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (end != text.data() + text.size()) return false;
+  return error == std::errc::result_out_of_range || !std::isfinite(value);
 }
 
 bool ToRadians(double& degrees) {
@@ -308,11 +322,15 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
   }
   node.type = static_cast<std::int16_t>(code);
   const auto valueRead = [](bool parsed) { return parsed ? AsciiGroupRead::kDone : AsciiGroupRead::kBadValue; };
+  const auto realRead = [value](bool parsed) {
+    if (parsed) return AsciiGroupRead::kDone;
+    return IsNonFiniteNumber(value) ? AsciiGroupRead::kBroken : AsciiGroupRead::kBadValue;
+  };
   switch (group_class) {
     case DxfGroupClass::kReal:
-      return valueRead(ParseDxfReal(value, node.realValue));
+      return realRead(ParseDxfReal(value, node.realValue));
     case DxfGroupClass::kAngle:
-      return valueRead(ParseDxfReal(value, node.realValue) && ToRadians(node.realValue));
+      return realRead(ParseDxfReal(value, node.realValue) && ToRadians(node.realValue));
     case DxfGroupClass::kInt16:
     case DxfGroupClass::kInt32:
     case DxfGroupClass::kByte:
@@ -335,10 +353,12 @@ FcFiler::AsciiGroupRead FcFiler::ReadAsciiPoint(FcResBuf& node, int code, std::s
   std::string_view line;
   int next_code = 0;
   const bool xRead = ParseDxfReal(TrimDxfBlanks(x_line), x);
+  const bool xBroken = !xRead && IsNonFiniteNumber(x_line);
   if (!ReadLineView(line) || !ParseCodeLine(line, next_code) || next_code != code + 10 || !ReadLineView(line)) {
     return AsciiGroupRead::kBroken;
   }
   const bool yRead = ParseDxfReal(line, y);
+  const bool yBroken = !yRead && IsNonFiniteNumber(line);
   const std::int64_t after_y = file_->GetPosition();
   const std::int32_t after_y_line = lineCount_;
   if (!ReadLineView(line) || !ParseCodeLine(line, next_code)) {
@@ -355,6 +375,7 @@ FcFiler::AsciiGroupRead FcFiler::ReadAsciiPoint(FcResBuf& node, int code, std::s
     file_->SetPosition(after_y);
     lineCount_ = after_y_line;
   }
+  if (xBroken || yBroken) return AsciiGroupRead::kBroken;
   if (!xRead || !yRead) return AsciiGroupRead::kBadValue;
   node.type = static_cast<std::int16_t>(code);
   node.x = x;

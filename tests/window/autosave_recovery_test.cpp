@@ -103,6 +103,8 @@ class AutosaveRecoveryTest : public testing::Test {
   std::string CopyDrawing(const std::string& name) {
     const std::string path = home_.path() + name;
     std::filesystem::copy_file(kLinesDrawing, path);
+    // The corpus is write-protected; the copy is the user's own drawing.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     return path;
   }
 
