@@ -33,8 +33,8 @@ class ProgramWindowTest : public testing::Test {
   ~ProgramWindowTest() override { frame_.reset(); }
 
   MainFrame& Start(const QStringList& arguments) {
-    frame_ = StartProgram(arguments, *store_, home_.path() + "kovra");
-    frame_->SetQuestions(&questions_);
+    // The questions are in place before the start asks any (a recovery).
+    frame_ = StartProgram(arguments, *store_, home_.path() + "kovra", &questions_);
     frame_->show();
     ProcessPending();
     return *frame_;

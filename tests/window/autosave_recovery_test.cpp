@@ -3,27 +3,20 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QSettings>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "database/graph.h"
 #include "entities/line.h"
 #include "files/drawing_file.h"
 #include "platform/program_settings.h"
-#include "platform/qt/program_settings_store.h"
-#include "tests/support/gui_application.h"
-#include "tests/support/program_settings_guard.h"
+#include "tests/support/program_window.h"
 #include "tests/support/scripted_questions.h"
-#include "tests/support/temp_dir.h"
 #include "window/main_frame.h"
-#include "window/program_start.h"
 
 namespace {
 
@@ -54,37 +47,14 @@ int Count(const std::vector<std::string>& lines, const std::string& start) {
 // folder and so the folder of untitled drawings' autosaves. A crash is a
 // frame that goes without closing its drawings, which is all a crash
 // leaves behind for the next start to see.
-class AutosaveRecoveryTest : public testing::Test {
+class AutosaveRecoveryTest : public ProgramWindowTest {
  protected:
-  AutosaveRecoveryTest() {
-    GuiApplication();
-    qputenv("HOME", QByteArray::fromStdString(home_.path()));
-    store_ = OpenSettingsStore(home_.path() + "kovra.ini");
-  }
-  ~AutosaveRecoveryTest() override { frame_.reset(); }
-
-  MainFrame& Start(const QStringList& arguments) {
-    frame_ = StartProgram(arguments, *store_, home_.path() + "kovra", &questions_);
-    frame_->show();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return *frame_;
-  }
-
+  MainFrame& Start(const QStringList& arguments) { return ProgramWindowTest::Start(arguments); }
   MainFrame& Start(const std::string& drawing) { return Start(QStringList{QString::fromStdString(drawing)}); }
 
   // Draws one line through the command line, as a user does.
   static void DrawLine(DrawingView& view) {
-    for (const char* line : {"line", "0,0", "10,10", ""}) {
-      for (char ch : std::string(line)) Press(view, 0, QString(QChar(ch)));
-      Press(view, Qt::Key_Return);
-      while (!view.Core().IsWaitingForInput() && view.Core().CommandRuns())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-  }
-
-  static void Press(QWidget& widget, int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&widget, &press);
+    for (const char* line : {"line", "0,0", "10,10", ""}) TypeLine(view, line);
   }
 
   // A session on the drawing that draws a line, autosaves and crashes;
@@ -100,19 +70,7 @@ class AutosaveRecoveryTest : public testing::Test {
     return autosave;
   }
 
-  std::string CopyDrawing(const std::string& name) {
-    const std::string path = home_.path() + name;
-    std::filesystem::copy_file(kLinesDrawing, path);
-    // The corpus is write-protected; the copy is the user's own drawing.
-    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-    return path;
-  }
-
-  ProgramSettingsGuard settingsGuard_;
-  TempDir home_;
-  std::unique_ptr<QSettings> store_;
-  ScriptedQuestions questions_;
-  std::unique_ptr<MainFrame> frame_;
+  std::string CopyDrawing(const std::string& name) { return CopyFile(kLinesDrawing, name); }
 };
 
 TEST_F(AutosaveRecoveryTest, ANewerAutosaveIsOfferedOnOpeningAndYesTakesItBackUnderTheDrawingsName) {
