@@ -89,6 +89,7 @@ void WriteDxfObjects(FcFiler& filer, FcGraph& graph) {
 
 FcDxfWriteResult WriteDxfSections(FcFiler& filer, FcGraph& graph, std::string* failure) {
   FcDxfWriteResult result = Guarded(FcDxfWriteResult::kHeaderFailed, failure, [&] {
+    CaptureDrawingExtents(graph);
     WriteDxfHeader(graph.GetSysVars(), filer);
     graph.GetClassList().WriteDxf(filer);
   });
@@ -129,9 +130,6 @@ FcDxfWriteResult WriteDxfFile(FcGraph& graph, const std::string& path, FcFileKin
       MarkReferences(graph, nullptr);
       PurgeAnonymousBlocks(graph);
     }
-    // Only a file tells readers where the drawing lies: the clipboard and
-    // the other in-memory copies leave the extents alone.
-    CaptureDrawingExtents(graph);
     filer.SetProgressTotal(ProgressTotal(graph));
     result = WriteDxfSections(filer, graph, failure);
   } catch (const std::exception& error) {
