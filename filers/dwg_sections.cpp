@@ -11,7 +11,12 @@ constexpr std::uint8_t kSecondHeaderStart[16] = {0xD4, 0x7B, 0x21, 0xCE, 0x28, 0
                                                  0x53, 0x24, 0x40, 0x09, 0x12, 0x3C, 0xAA, 0x01};
 constexpr std::uint8_t kSecondHeaderEnd[16] = {0x2B, 0x84, 0xDE, 0x31, 0xD7, 0x6C, 0x60, 0x40,
                                                0xAC, 0xDB, 0xBF, 0xF6, 0xED, 0xC3, 0x55, 0xFE};
-constexpr int kSecondHeaderZeros = 119;
+constexpr int kSecondHeaderTailZeros = 8;
+// The release and the bytes up to the preview address, which the second
+// header repeats.
+constexpr std::size_t kReleaseBytes = 13;
+// The two bytes before the code page, which the second header repeats too.
+constexpr std::size_t kBeforeCodePage = 0x11;
 
 // The first 19 bytes of the file header; the preview address at 0x0D is
 // patched when the preview section is written.
@@ -220,6 +225,7 @@ bool CheckObjectRecords(FcFilerDwg& filer) {
 void WriteDwgFileHeader(FcFilerDwg& filer, FcDwgSections& sections, std::uint16_t dwgCodePage) {
   WriteBytes(filer, kFileHeaderStart);
   filer.WriteRawShort(dwgCodePage);
+  sections.codePage = dwgCodePage;
   filer.WriteRawLong(kDwgMaxLocators);
   sections.count = kDwgMaxLocators;
   sections.locatorTablePosition = Position(filer);
@@ -309,9 +315,39 @@ void WriteDwgFixedSection(FcFilerDwg& filer, FcDwgSections& sections) {
   locator.size = static_cast<std::int32_t>(Position(filer) - locator.address);
 }
 
-void WriteDwgSecondHeader(FcFilerDwg& filer, FcDwgSections& sections) {
+void WriteDwgSecondHeader(FcFilerDwg& filer, FcDwgSections& sections, const FcDwgSecondHeaderHandles& handles) {
+  const std::int64_t start = Position(filer);
   WriteBytes(filer, kSecondHeaderStart);
-  WriteZeros(filer, kSecondHeaderZeros);
+  const std::int64_t sizeField = Position(filer);
+  filer.WriteRawLong(0);
+  const std::uint32_t startBits = filer.GetBitsWritten();
+  filer.WriteBitLong(static_cast<std::int32_t>(start));
+  WriteBytes(filer, std::span(kFileHeaderStart).first(kReleaseBytes));
+  filer.WriteBitShort(
+      static_cast<std::int16_t>(kFileHeaderStart[kBeforeCodePage] | kFileHeaderStart[kBeforeCodePage + 1] << 8));
+  filer.WriteRawShort(sections.codePage);
+  filer.WriteBitShort(kDwgMaxLocators);
+  for (int i = 0; i < kDwgMaxLocators; ++i) {
+    const DwgSectionLocator& locator = sections.locators[static_cast<std::size_t>(i)];
+    filer.WriteRawByte(static_cast<std::uint8_t>(i));
+    filer.WriteBitLong(locator.address);
+    filer.WriteBitLong(locator.size);
+  }
+  filer.WriteBitShort(static_cast<std::int16_t>(handles.size()));
+  for (std::size_t i = 0; i < handles.size(); ++i) {
+    // The handle's bytes, most significant first, without leading zeros.
+    std::uint8_t bytes[sizeof(FcHandle)];
+    std::size_t count = 0;
+    for (FcHandle rest = handles[i]; rest != 0; rest >>= 8) bytes[count++] = static_cast<std::uint8_t>(rest);
+    filer.WriteRawByte(static_cast<std::uint8_t>(count));
+    filer.WriteRawByte(static_cast<std::uint8_t>(i));
+    while (count > 0) filer.WriteRawByte(bytes[--count]);
+  }
+  while ((filer.GetBitsWritten() - startBits) % 8 != 0) filer.WriteBit(0);
+  const std::int64_t crcPosition = Position(filer);
+  PatchLong(filer, sizeField, static_cast<std::uint32_t>(crcPosition + 2 + kSecondHeaderTailZeros - sizeField));
+  filer.WriteRawShort(filer.CrcOfRange(FcFilerDwg::kObjectCrcSeed, sizeField, crcPosition));
+  WriteZeros(filer, kSecondHeaderTailZeros);
   WriteBytes(filer, kSecondHeaderEnd);
   DwgSectionLocator& locator = sections.locators[kDwgSecondHeaderTailRecord];
   locator.address = static_cast<std::int32_t>(Position(filer));

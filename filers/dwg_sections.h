@@ -40,6 +40,7 @@ struct FcDwgSections {
   std::uint32_t previewAddress = 0;
   std::int64_t locatorTablePosition = kDwgLocatorTableOffset + 4;
   std::int64_t locatorCrcPosition = 0;
+  std::uint16_t codePage = 0;
 };
 
 // Results of ReadDwgVersion.
@@ -73,7 +74,17 @@ void WriteDwgAuxHeader(FcFilerDwg& filer, FcDwgSections& sections);
 void WriteDwgPreviewImage(FcFilerDwg& filer, const std::vector<std::uint8_t>* dib);
 void WriteDwgObjectMap(FcFilerDwg& filer, FcDwgSections& sections);
 void WriteDwgFixedSection(FcFilerDwg& filer, FcDwgSections& sections);
-// The second file header and the four zero bytes of locator 4 after it.
-void WriteDwgSecondHeader(FcFilerDwg& filer, FcDwgSections& sections);
+// The handles the second file header repeats, in its order: the handle
+// seed; the control objects of blocks, layers, text styles, linetypes,
+// views, UCSs, viewports, applications, dimension styles and viewport
+// entity headers; the named-object dictionary and the dictionaries of
+// multiline styles and of groups.
+inline constexpr std::size_t kDwgSecondHeaderHandleCount = 14;
+using FcDwgSecondHeaderHandles = std::array<FcHandle, kDwgSecondHeaderHandleCount>;
+
+// The second file header (a copy of the release, the section locators and
+// the main handles, closed by its CRC) and the four zero bytes of locator
+// 4 after it.
+void WriteDwgSecondHeader(FcFilerDwg& filer, FcDwgSections& sections, const FcDwgSecondHeaderHandles& handles);
 // Rewrites the locator table and its CRC in the file header.
 void WriteDwgSectionLocators(FcFilerDwg& filer, const FcDwgSections& sections);

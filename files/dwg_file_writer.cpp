@@ -122,6 +122,15 @@ void WriteObjects(FcFilerDwg& filer, FcGraph& graph) {
   graph.GetNamedObjects().WriteDwg(filer);
 }
 
+FcDwgSecondHeaderHandles SecondHeaderHandles(const FcSystemVar& vars) {
+  const FcHeaderHandles& handles = vars.HeaderHandles;
+  return {vars.handseed,           handles.blockControl,       handles.layerControl,
+          handles.textStyleControl, handles.linetypeControl,    handles.viewControl,
+          handles.ucsControl,       handles.viewportControl,    handles.appIdControl,
+          handles.dimStyleControl,  handles.viewportEntityHeaderControl,
+          handles.namedObjectDictionary, handles.mlineStyleDictionary, handles.groupDictionary};
+}
+
 std::uint64_t ProgressTotal(const FcGraph& graph) {
   const FcObject* counted[] = {&graph.GetLayerList(),    &graph.GetLinetypeList(), &graph.GetTextStyleList(),
                                &graph.GetUcsList(),      &graph.GetAppIdList(),    &graph.GetDimStyleList(),
@@ -190,7 +199,7 @@ FcDwgWriteResult WriteDwgFile(FcFilerDwg& filer, FcGraph& graph, const std::vect
   WriteObjects(filer, graph);
   WriteDwgObjectMap(filer, sections);
   WriteDwgFixedSection(filer, sections);
-  WriteDwgSecondHeader(filer, sections);
+  WriteDwgSecondHeader(filer, sections, SecondHeaderHandles(vars));
   WriteDwgSectionLocators(filer, sections);
   return FcDwgWriteResult::kDone;
 }
