@@ -17,6 +17,32 @@ std::vector<const FaceLocation*> FacesOfFile(const std::string& fileName) {
   return faces;
 }
 
+// Font files that drawings name most often, by title, and the family each
+// holds; fontconfig leads the family to a face with the same widths.
+struct KnownFontFile {
+  const char* title;
+  const char* family;
+};
+
+constexpr KnownFontFile kKnownFontFiles[] = {
+    {"arial", "Arial"},           {"arialbd", "Arial"},           {"ariali", "Arial"},
+    {"arialbi", "Arial"},         {"times", "Times New Roman"},   {"timesbd", "Times New Roman"},
+    {"timesi", "Times New Roman"}, {"timesbi", "Times New Roman"}, {"cour", "Courier New"},
+    {"courbd", "Courier New"},    {"couri", "Courier New"},       {"courbi", "Courier New"},
+};
+
+// The family a missing font file stands for: a known file's family, else
+// its title taken as a face name.
+std::string FamilyOfFileTitle(const std::string& title) {
+  for (const KnownFontFile& known : kKnownFontFiles) {
+    if (FontNameEquals(title, known.title)) return known.family;
+  }
+  return title;
+}
+
+// Text whose font is missing keeps a face of plain, even widths.
+constexpr const char* kFallbackFamily = "DejaVu Sans";
+
 }  // namespace
 
 int FindTrueTypeFontFile(const std::string& faceName, std::string* file) {
@@ -38,7 +64,7 @@ int FindTrueTypeFaceByFile(const std::string& fileName, std::string* face, int f
   if (faces.empty()) {
     std::string file;
     const std::string title = PathFileTitle(fileName);
-    if (title.empty() || FindTrueTypeFontFile(title, &file) == 0) return 0;
+    if (title.empty() || FindTrueTypeFontFile(FamilyOfFileTitle(title), &file) == 0) return 0;
     std::lock_guard<std::mutex> lock(FontEngineLock());
     faces = FacesOfFile(file);
     if (faces.empty()) return 0;
@@ -52,6 +78,8 @@ int FindTrueTypeFaceByFile(const std::string& fileName, std::string* face, int f
 std::string DefaultTrueTypeFamily() {
   std::lock_guard<std::mutex> lock(FontEngineLock());
   FaceLocation face;
+  if (MatchFace(kFallbackFamily, false, false, &face) && MatchesFamilyOrAlias(kFallbackFamily, face))
+    return face.families.front();
   if (!MatchFace("sans-serif", false, false, &face) || face.families.empty()) return {};
   return face.families.front();
 }

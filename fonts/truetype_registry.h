@@ -14,11 +14,14 @@ int FindTrueTypeFontFile(const std::string& faceName, std::string* file);
 
 // The face of a font file: face number 1 is its first face, 2 the second
 // of a collection (the first when there is no second). When the file is
-// missing, the same file as a collection (".ttc") is tried, then its title
-// as a face name. Non-zero when found.
+// missing, the same file as a collection (".ttc") is tried, then the
+// family of a well-known file ("times.ttf": Times New Roman) or else the
+// title as a face name, each through fontconfig's metric-compatible
+// replacements. Non-zero when found.
 int FindTrueTypeFaceByFile(const std::string& fileName, std::string* face, int faceNumber);
 
-// The family the machine uses when a drawing names none it has.
+// The family the machine uses when a drawing names none it has: DejaVu
+// Sans when it is there, else fontconfig's sans-serif.
 std::string DefaultTrueTypeFamily();
 
 // A text file name that names a TrueType or OpenType font file.

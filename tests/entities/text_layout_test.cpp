@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "core/matrix2d.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
+#include "database/text_style.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
 #include "tests/support/curve_sink.h"
@@ -221,6 +223,54 @@ TEST_F(TextLayoutTest, MirrorKeepsTextReadable) {
   EXPECT_NEAR(text.GetRotation(), 0.0, 1e-12);
   ExpectPointNear(text.GetInsertionPoint(), {-1 - width, 0}, 1e-9);
   EXPECT_EQ(text.GetGenerationFlags(), 0);
+}
+
+// A style naming a font file the machine lacks draws with the face of the
+// same widths, exactly as a style naming that face's own file; a shape
+// font the machine lacks keeps drawing with the program's shape font.
+TEST_F(TextLayoutTest, MissingFontsDrawWithTheWidthsOfTheirReplacement) {
+  const auto widthWith = [this](const std::string& styleName, const std::string& fontFile) {
+    FcTextStyle* style = graph.FindOrCreateTextStyle(styleName);
+    style->SetFontFile(fontFile);
+    FcText& text = Make("Widths of 0123 MW il", 2.0);
+    text.SetStyle(style);
+    Layout(text);
+    return std::pair(text.GetBox()[3].x - text.GetBox()[0].x, style);
+  };
+  const struct {
+    const char* named;
+    const char* replacement;
+    const char* face;
+  } cases[] = {
+      {"arial.ttf", "LiberationSans-Regular.ttf", "Liberation Sans"},
+      {"TIMES.TTF", "LiberationSerif-Regular.ttf", "Liberation Serif"},
+      {"cour.ttf", "LiberationMono-Regular.ttf", "Liberation Mono"},
+      {"no_such_font.ttf", "DejaVuSans.ttf", "DejaVu Sans"},
+  };
+  std::vector<double> widths;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    const std::string number = std::to_string(widths.size());
+    const auto [replacementWidth, replacement] = widthWith("direct " + number, c.replacement);
+    if (replacement->GetFaceName() != c.face) GTEST_SKIP() << "the machine lacks " << c.replacement;
+    const auto [width, style] = widthWith("named " + number, c.named);
+    EXPECT_EQ(style->GetFontFile(), c.named);
+    EXPECT_TRUE(style->IsTrueType());
+    EXPECT_FALSE(style->IsShx());
+    EXPECT_EQ(style->GetFaceName(), c.face);
+    EXPECT_NEAR(width, replacementWidth, 1e-9);
+    widths.push_back(width);
+  }
+  // The faces differ, so equal widths above are no accident.
+  std::sort(widths.begin(), widths.end());
+  EXPECT_EQ(std::adjacent_find(widths.begin(), widths.end()), widths.end());
+
+  const auto [shapeWidth, shapeStyle] = widthWith("shape", "txt.shx");
+  const auto [missingWidth, missingStyle] = widthWith("missing shape", "no_such_font.shx");
+  EXPECT_TRUE(missingStyle->IsShx());
+  EXPECT_EQ(missingStyle->GetFontFile(), "no_such_font.shx");
+  EXPECT_EQ(missingStyle->GetFontSlot().GetFontPath(), shapeStyle->GetFontSlot().GetFontPath());
+  EXPECT_NEAR(missingWidth, shapeWidth, 1e-9);
 }
 
 }  // namespace

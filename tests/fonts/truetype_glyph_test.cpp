@@ -106,6 +106,8 @@ TEST(TrueTypeGlyphTest, MissingFontFilesFallBackToAFaceThatIsThere) {
     std::string face;
   } cases[] = {
       {"arial.ttf", "Liberation Sans"},
+      {"timesbd.ttf", "Liberation Serif"},
+      {"Cour.TTF", "Liberation Mono"},
       {"DejaVuSans.ttf", "DejaVu Sans"},
       {"no_such_font.ttf", DefaultTrueTypeFamily()},
   };
