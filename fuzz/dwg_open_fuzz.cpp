@@ -9,6 +9,7 @@
 
 #include "database/graph.h"
 #include "files/drawing_services.h"
+#include "fuzz/fuzz_setup.h"
 #include "files/dwg_file.h"
 #include "filers/filer_dwg.h"
 

@@ -5,6 +5,7 @@
 #include "database/graph.h"
 #include "files/drawing_file.h"
 #include "files/drawing_services.h"
+#include "fuzz/fuzz_setup.h"
 
 // Opens the input as a drawing file of whatever kind it holds, into a
 // drawing that already has contents of its own.

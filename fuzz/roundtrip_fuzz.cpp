@@ -18,6 +18,7 @@
 #include "database/graph.h"
 #include "files/drawing_file.h"
 #include "files/drawing_services.h"
+#include "fuzz/fuzz_setup.h"
 
 namespace {
 
