@@ -85,7 +85,7 @@ TEST(Event, SetReleasesWaitersByResetMode) {
         started.Add();
         if (event.Wait(kGenerous * 30)) through.Add();
       });
-    ASSERT_TRUE(started.Reaches(kWaiters));
+    EXPECT_TRUE(started.Reaches(kWaiters));
     event.Set();
     if (mode == Mode::kManual) {
       EXPECT_TRUE(through.Reaches(kWaiters));
