@@ -27,7 +27,8 @@ function(kovra_library name)
 endfunction()
 
 # One GoogleTest executable over the test folders named, with the shared
-# helpers of tests/support. Each test case is a CTest test of its own.
+# helpers of tests/support. CTest runs it one suite at a time
+# (cmake/KovraTestSuites.cmake).
 function(kovra_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
   set(sources)
@@ -41,6 +42,11 @@ function(kovra_test name)
   target_compile_definitions(${name} PRIVATE
     KOVRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KOVRA_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  file(WRITE "${include_file}"
+    "set(KOVRA_TEST_EXE [==[${CMAKE_CURRENT_BINARY_DIR}/${name}]==])\n"
+    "set(KOVRA_TEST_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
+    "set(KOVRA_TEST_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.txt]==])\n"
+    "include([==[${PROJECT_SOURCE_DIR}/cmake/KovraTestSuites.cmake]==])\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

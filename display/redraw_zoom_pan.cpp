@@ -1,9 +1,11 @@
+#include <atomic>
 #include <chrono>
 #include <cmath>
 
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/progress_steps.h"
+#include "display/redraw_stop_check.h"
 #include "display/view_transform.h"
 #include "platform/program_settings.h"
 
@@ -11,8 +13,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// An interactive redraw looks for overtaking input at most this often.
-constexpr auto kStopCheckInterval = std::chrono::milliseconds(75);
+// Read by the command threads' redraws, set by whoever tunes it.
+std::atomic<std::chrono::milliseconds::rep> stopCheckInterval{75};
 
 // The largest chord height, in pixels, that still draws a curve as round:
 // about where a chord's middle first lands on another pixel than the curve.
@@ -31,6 +33,10 @@ void ZoomAxisAbout(double p, double factor, double& low, double& high) {
 }
 
 }  // namespace
+
+std::chrono::milliseconds RedrawStopCheckInterval() { return std::chrono::milliseconds(stopCheckInterval.load()); }
+
+void SetRedrawStopCheckInterval(std::chrono::milliseconds interval) { stopCheckInterval.store(interval.count()); }
 
 // Scales the window about its centre; a factor that is not above 0 leaves
 // its axis alone.
@@ -88,9 +94,10 @@ void FcDisplaySurface::DrawGroupsInteractive() {
   pendingInput_.store(0);
   bool keepGoing = true;
   Clock::time_point mark = Clock::now();
+  const std::chrono::milliseconds interval = RedrawStopCheckInterval();
   const auto checkForInput = [&] {
     const Clock::time_point now = Clock::now();
-    if (now - mark <= kStopCheckInterval) return;
+    if (interval.count() > 0 && now - mark <= interval) return;
     if (ShouldStopRedraw()) keepGoing = false;
     mark = now;
   };

@@ -250,9 +250,10 @@ TEST_F(GraphTest, DrawOrderTableIsMadeOnlyWhenAsked) {
 
 // Erasing half of a large layer keeps the rest in order in the member
 // lists of every layer and in the draw order. How long it takes is
-// measured in bench/large_edit_bench.cpp.
+// measured in bench/large_edit_bench.cpp, so the drawing here is only as
+// large as it takes to spread the layers and the draw order.
 TEST_F(GraphTest, ErasingHalfOfALargeLayerKeepsTheOrder) {
-  constexpr int kEntities = 100000;
+  constexpr int kEntities = 10000;
   FcGraph graph;
   FcLayer* walls = graph.FindOrCreateLayer("Walls");
   FcLayer* zero = graph.GetCurrentLayer();

@@ -134,9 +134,10 @@ TEST_F(UndoEntityBatchTest, MixedItemEndsAsRunningItsRecordsOneByOne) {
   }
 }
 
-// How long the batch takes is measured in bench/large_edit_bench.cpp.
+// How long the batch takes is measured in bench/large_edit_bench.cpp; here
+// a few thousand lines show that every one comes and goes.
 TEST_F(UndoEntityBatchTest, CreationOfManyLinesIsUndoneAndRedone) {
-  constexpr int kLines = 50000;
+  constexpr int kLines = 5000;
   FcGraph graph;
   MakeDrawing(graph, 40);
   const DrawingState before = StateOf(graph);

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "database/graph.h"
 #include "display/display_arc.h"
+#include "display/redraw_stop_check.h"
 #include "platform/program_settings.h"
 #include "tests/support/surface_fixture.h"
 
@@ -181,20 +181,32 @@ TEST(RedrawZoomPanTest, ConvertingOnThreadsDrawsWhatOneThreadDraws) {
 
 // A device on which drawing takes long enough for the redraw to look for
 // input, and during which new input arrives.
-class SlowDevice : public RecordingDevice {
+// A mouse move arrives while each pixel is drawn.
+class OvertakenDevice : public RecordingDevice {
  public:
   void SetPixel(int x, int y) override {
     RecordingDevice::SetPixel(x, y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
     if (surface != nullptr) surface->RequestRedrawStop(FcPendingInput::kMouseMove);
   }
   FcDisplaySurface* surface = nullptr;
 };
 
+// The redraw looks for input after every group, so what it draws does not
+// depend on how fast the machine draws.
+class EveryGroupStopCheck {
+ public:
+  EveryGroupStopCheck() { SetRedrawStopCheckInterval(std::chrono::milliseconds(0)); }
+  ~EveryGroupStopCheck() { SetRedrawStopCheckInterval(saved_); }
+
+ private:
+  std::chrono::milliseconds saved_ = RedrawStopCheckInterval();
+};
+
 TEST(RedrawZoomPanTest, InteractiveRedrawGivesWayToNewInput) {
+  EveryGroupStopCheck everyGroup;
   FcDisplaySurface surface(nullptr);
-  auto slow = std::make_unique<SlowDevice>();
-  SlowDevice* device = slow.get();
+  auto slow = std::make_unique<OvertakenDevice>();
+  OvertakenDevice* device = slow.get();
   device->surface = &surface;
   surface.SetDevice(std::move(slow));
   surface.Resize(400, 300);

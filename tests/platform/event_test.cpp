@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -44,25 +46,60 @@ TEST(Event, WaitTimesOutWhenNeverSet) {
   }
 }
 
+// Counts what the waiter threads have done, so that the test waits for the
+// count it needs instead of for a while.
+class Tally {
+ public:
+  void Add() {
+    {
+      std::lock_guard lock(mutex_);
+      ++count_;
+    }
+    changed_.notify_all();
+  }
+  // True once the count reached n; false only when something is broken.
+  bool Reaches(int n) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, kGenerous * 30, [&] { return count_ >= n; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int count_ = 0;
+};
+
 // One Set lets exactly one waiter of an auto-reset event through, and every
-// waiter of a manual-reset one.
+// waiter of a manual-reset one. Whether a waiter is already waiting when
+// the Set comes or only arrives later, the outcome is the same.
 TEST(Event, SetReleasesWaitersByResetMode) {
-  struct Case {
-    Mode mode;
-    int expected;
-  } cases[] = {{Mode::kAuto, 1}, {Mode::kManual, 4}};
-  for (const Case& c : cases) {
-    Event event(c.mode);
-    std::atomic<int> through{0};
+  constexpr int kWaiters = 4;
+  for (Mode mode : {Mode::kAuto, Mode::kManual}) {
+    SCOPED_TRACE(mode == Mode::kAuto ? "auto" : "manual");
+    Event event(mode);
+    Tally started;
+    Tally through;
     std::vector<std::thread> waiters;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kWaiters; ++i)
       waiters.emplace_back([&] {
-        if (event.Wait(milliseconds(300))) ++through;
+        started.Add();
+        if (event.Wait(kGenerous * 30)) through.Add();
       });
-    std::this_thread::sleep_for(milliseconds(20));
+    EXPECT_TRUE(started.Reaches(kWaiters));
     event.Set();
+    if (mode == Mode::kManual) {
+      EXPECT_TRUE(through.Reaches(kWaiters));
+      EXPECT_TRUE(event.TryWait()) << "a manual-reset event stays set";
+    } else {
+      EXPECT_TRUE(through.Reaches(1));
+      // The one waiter consumed the signal, so no other can follow it.
+      EXPECT_FALSE(event.TryWait());
+      for (int released = 2; released <= kWaiters; ++released) {
+        event.Set();
+        EXPECT_TRUE(through.Reaches(released));
+      }
+    }
     for (std::thread& waiter : waiters) waiter.join();
-    EXPECT_EQ(through.load(), c.expected);
   }
 }
 

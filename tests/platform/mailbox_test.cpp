@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,12 +32,16 @@ TEST(Mailbox, QuitDrainsThenEnds) {
 
 TEST(Mailbox, QuitWakesABlockedReceiver) {
   Mailbox<int> mailbox;
+  Event receiving(Event::ResetMode::kManual);
   Event ended(Event::ResetMode::kManual);
   std::thread receiver([&] {
+    receiving.Set();
     EXPECT_EQ(mailbox.Get(), std::nullopt);
     ended.Set();
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Whether the receiver already blocks or reaches Get only after the Quit,
+  // it gets the empty answer.
+  receiving.Wait();
   mailbox.Quit();
   receiver.join();
   EXPECT_TRUE(ended.TryWait());

@@ -11,6 +11,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -583,6 +585,65 @@ TEST_F(MainFrameTest, RecentFilesFollowOpensAndNamingSavesAndSurviveARestart) {
   again.OpenRecentFile(first);
   EXPECT_EQ(again.Views().size(), windows + 1);
   EXPECT_EQ(again.RecentFiles().Paths(), (Paths{first, named, second}));
+}
+
+// SaveAs on a drawing read from ASCII DXF offers it as a drawing file of
+// the same name, with that type chosen and "Binary DXF" clear; what OK
+// writes is what the name says, and the file joins the recent files. Any
+// other drawing starts with "Binary DXF" checked. The later looks cancel:
+// OK on the name of a file that is there would ask whether to replace it,
+// in a question no one here answers.
+TEST_F(MainFrameTest, SaveAsOffersADrawingFileOfTheSameNameAndWritesWhatTheNameSays) {
+  const std::string path = CopyFile(std::string(KOVRA_CORPUS_DIR) + "/dxf/ezdxf__small_r14.dxf", "lines.dxf");
+  MainFrame& frame = Start({QString::fromStdString(path)});
+  frame.SetQuestions(nullptr);
+  DrawingView& view = *frame.ActiveView();
+  ASSERT_EQ(view.Drawing().GetFileKind(), FcFileKind::kAsciiDxf);
+  struct Offer {
+    QString type;
+    QString name;
+    bool binary = false;
+  };
+  const auto look = [](Offer& offer, bool ok) {
+    return [&offer, ok](QDialog& dialog) {
+      offer.type = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+      offer.name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+      offer.binary = dialog.findChild<QCheckBox*>(QStringLiteral("binaryDxf"))->isChecked();
+      if (!ok) return static_cast<int>(QDialog::Rejected);
+      dialog.accept();
+      return dialog.result();
+    };
+  };
+  const std::string saved = home_.path() + "lines.dwg";
+  ASSERT_FALSE(std::filesystem::exists(saved));
+  Offer offered;
+  {
+    ModalCloser closer(look(offered, true));
+    TypeLine(view, "saveas");
+    ASSERT_EQ(closer.Closed(), 1);
+  }
+  ProcessPending();
+  EXPECT_TRUE(offered.type.contains(QStringLiteral("*.dwg"))) << offered.type.toStdString();
+  EXPECT_EQ(offered.name, QStringLiteral("lines.dwg"));
+  EXPECT_FALSE(offered.binary);
+  std::ifstream written(saved, std::ios::binary);
+  std::string head(6, '\0');
+  written.read(head.data(), 6);
+  EXPECT_EQ(head, "AC1015");
+  EXPECT_EQ(view.Drawing().GetFileKind(), FcFileKind::kDwg);
+  ASSERT_FALSE(frame.RecentFiles().Paths().empty());
+  EXPECT_EQ(frame.RecentFiles().Paths().front(), saved);
+
+  for (const FcFileKind kind : {FcFileKind::kDwg, FcFileKind::kBinaryDxf, FcFileKind::kAsciiDxf}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    Offer offer;
+    ModalCloser closer(look(offer, false));
+    EXPECT_TRUE(frame.ChooseSaveTarget(saved, kind).path.empty());
+    EXPECT_EQ(closer.Closed(), 1);
+    EXPECT_EQ(offer.binary, kind != FcFileKind::kAsciiDxf);
+    EXPECT_TRUE(offer.type.contains(QStringLiteral("*.dwg"))) << offer.type.toStdString();
+    EXPECT_EQ(offer.name, QStringLiteral("lines.dwg"));
+  }
 }
 
 TEST_F(MainFrameTest, ModePaneMenusSwitchTheirModeOrOpenTheSettings) {

@@ -12,18 +12,10 @@
 #include <vector>
 
 #include "shell/menu_text_reader.h"
+#include "tests/support/gui_application.h"
 #include "tests/support/menu_fixture.h"
 
 namespace {
-
-bool EnsureApplication() {
-  if (QApplication::instance()) return true;
-  static int argc = 1;
-  static char name[] = "kovra_window_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return true;
-}
 
 class MenuBuilderTest : public ::testing::Test {
  protected:
@@ -35,7 +27,7 @@ class MenuBuilderTest : public ::testing::Test {
   QMenu* TopMenu(int i) const { return window_.menuBar()->actions().at(i)->menu(); }
 
   FcInterface menus_;
-  bool application_ = EnsureApplication();  // before the first widget
+  QApplication& application_ = GuiApplication();  // before the first widget
   QMainWindow window_;
   BuiltMenus built_;
   std::vector<std::string> ran_;
