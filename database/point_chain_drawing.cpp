@@ -1,6 +1,7 @@
 #include "database/point_chain_drawing.h"
 
 #include <cstdint>
+#include <span>
 
 void DrawPointChain(FcDrawSink& sink, const PointChain& node, FcHandle handle, int subIndex) {
   if (node.colour != -1) {
@@ -48,8 +49,12 @@ struct StrokeRun {
 }  // namespace
 
 void DrawPointChains(FcDrawSink& sink, const std::vector<PointChain>& nodes, FcHandle handle, int subIndex) {
+  DrawPointChains(sink, nodes.data(), nodes.size(), handle, subIndex);
+}
+
+void DrawPointChains(FcDrawSink& sink, const PointChain* nodes, std::size_t count, FcHandle handle, int subIndex) {
   StrokeRun run;
-  for (const PointChain& node : nodes) {
+  for (const PointChain& node : std::span(nodes, count)) {
     if (node.kind != PointChain::kStrokes || node.colour != -1) {
       run.Flush(sink, handle, subIndex);
       DrawPointChain(sink, node, handle, subIndex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "core/handle.h"
@@ -16,3 +17,6 @@ void DrawPointChain(FcDrawSink& sink, const PointChain& node, FcHandle handle, i
 // the strokes of consecutive nodes in the current colour go to the sink as
 // one set, so that a text is not a primitive per stroke.
 void DrawPointChains(FcDrawSink& sink, const std::vector<PointChain>& nodes, FcHandle handle, int subIndex = 0);
+// The same for count nodes from the first.
+void DrawPointChains(FcDrawSink& sink, const PointChain* nodes, std::size_t count, FcHandle handle,
+                     int subIndex = 0);

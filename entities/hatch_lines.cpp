@@ -4,14 +4,16 @@
 #include "core/geometry_basics.h"
 #include "entities/hatch_loops.h"
 #include "entities/hatch_pattern.h"
+#include "entities/hatch_sweep.h"
 #include "platform/frame_link.h"
 
 // Pattern line generation: each family is swept across the loops' box one
-// line at a time; the crossings of a line with all loops, sorted along it
-// and paired inside and outside, give its inside spans, which the dashes
-// are cut to. The work is bounded by the segments made: the family's line
-// count is checked before the sweep, and dashes are laid out only over the
-// spans.
+// line at a time; the crossings of a line with the loops' pieces in its
+// path, sorted along it and paired inside and outside, give its inside
+// spans, which the dashes are cut to. The work is bounded by the pieces
+// and the segments made: the family's line count is checked before the
+// sweep, a line tests only the pieces it can cross, and dashes are laid
+// out only over the spans.
 
 namespace {
 
@@ -56,12 +58,9 @@ Sweep StartAndCount(const FcHPLine& line, const FcPoint2d& min, const FcPoint2d&
   return sweep;
 }
 
-// The crossings of the infinite line through p and q with every loop,
-// sorted along the line, an odd count made even; empty below two.
-void IntersectLoopsWithRay(const FcHatchEdgeList& loops, std::vector<FcPoint2d>& hits, const FcPoint2d& p,
-                           const FcPoint2d& q) {
-  hits.clear();
-  for (const auto& loop : loops.GetLoops()) loop->IntersectLine(p, q, hits);
+// The crossings of the infinite line through p and q, sorted along the
+// line, an odd count made even; empty below two.
+void SortCrossings(std::vector<FcPoint2d>& hits, const FcPoint2d& p, const FcPoint2d& q) {
   if (hits.size() < 2) {
     hits.clear();
     return;
@@ -134,9 +133,12 @@ bool FcHPLine::GenerateSegments(FcHatchEdgeList& loops, std::int16_t style,
   const FcPoint2d direction{1000.0 * std::cos(angle), 1000.0 * std::sin(angle)};
   std::vector<FcPoint2d> hits;
   const auto lines = static_cast<std::int64_t>(sweep.count);
+  HatchLineSweep pieces(loops, sweep.start, sweep.step, direction, lines);
   for (std::int64_t i = 0; i <= lines; ++i) {
     const FcPoint2d p = sweep.start + static_cast<double>(i) * sweep.step;
-    IntersectLoopsWithRay(loops, hits, p, p + direction);
+    hits.clear();
+    pieces.AppendCrossings(i, hits);
+    SortCrossings(hits, p, p + direction);
     if (hits.size() < 2) continue;
     if (style == kHatchStyleIgnore && hits.size() > 2) hits.erase(hits.begin() + 1, hits.end() - 1);
     if (!CutDashes(*this, p, hits, segments)) return tooDense();

@@ -83,23 +83,30 @@ const PolylineVertex& FcPLineEdge::SegmentEnd(int index) const {
   return next < vertices_.size() ? vertices_[next] : vertices_[0];
 }
 
+void AppendPolylineSegmentCrossings(const CrossingLine& line, const FcPLineEdge::Segment& segment,
+                                    std::vector<FcPoint2d>& hits) {
+  if (segment.arc) {
+    line.AppendConicCrossings(segment.centre, {segment.radius, 0.0}, {0.0, segment.radius}, segment.low,
+                              segment.high, hits);
+    return;
+  }
+  line.AppendSegmentCrossings(segment.start, segment.end, hits);
+}
+
+FcPLineEdge::Segment FcPLineEdge::GetSegment(int index) const {
+  const PolylineVertex& from = vertices_[static_cast<std::size_t>(index)];
+  Segment segment;
+  segment.start = At(from);
+  segment.end = At(SegmentEnd(index));
+  segment.arc = from.bulge != 0.0 && BulgeArc(segment.start, segment.end, from.bulge, segment.centre,
+                                              segment.radius, segment.low, segment.high);
+  return segment;
+}
+
 void FcPLineEdge::IntersectLine(const FcPoint2d& p1, const FcPoint2d& p2, std::vector<FcPoint2d>& hits) const {
   const CrossingLine line(p1, p2);
   const int segments = SegmentCount();
-  for (int i = 0; i < segments; ++i) {
-    const PolylineVertex& from = vertices_[static_cast<std::size_t>(i)];
-    const FcPoint2d a = At(from);
-    const FcPoint2d b = At(SegmentEnd(i));
-    FcPoint2d centre;
-    double radius = 0.0;
-    double low = 0.0;
-    double high = 0.0;
-    if (from.bulge != 0.0 && BulgeArc(a, b, from.bulge, centre, radius, low, high)) {
-      line.AppendConicCrossings(centre, {radius, 0.0}, {0.0, radius}, low, high, hits);
-      continue;
-    }
-    line.AppendSegmentCrossings(a, b, hits);
-  }
+  for (int i = 0; i < segments; ++i) AppendPolylineSegmentCrossings(line, GetSegment(i), hits);
 }
 
 std::unique_ptr<FcHatchEdge> FcPLineEdge::Clone() const { return std::make_unique<FcPLineEdge>(*this); }

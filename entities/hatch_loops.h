@@ -6,6 +6,8 @@
 #include "core/polyline_vertex.h"
 #include "entities/hatch_edges.h"
 
+class CrossingLine;
+
 // A boundary loop kept as polyline vertices: straight or bulged segments,
 // closed or open.
 class FcPLineEdge : public FcHatchEdge {
@@ -17,6 +19,20 @@ class FcPLineEdge : public FcHatchEdge {
   bool IsClosed() const { return closed_ != 0; }
   bool HasBulges() const { return hasBulges_ != 0; }
   const std::vector<PolylineVertex>& GetVertices() const { return vertices_; }
+
+  // One segment: its ends and, for a bulged one, the counter-clockwise
+  // arc it runs on.
+  struct Segment {
+    FcPoint2d start;
+    FcPoint2d end;
+    bool arc = false;
+    FcPoint2d centre;
+    double radius = 0.0;
+    double low = 0.0;
+    double high = 0.0;
+  };
+  int SegmentCount() const;
+  Segment GetSegment(int index) const;
 
   void IntersectLine(const FcPoint2d& p1, const FcPoint2d& p2, std::vector<FcPoint2d>& hits) const override;
   std::unique_ptr<FcHatchEdge> Clone() const override;
@@ -34,13 +50,16 @@ class FcPLineEdge : public FcHatchEdge {
   void WriteDwg(FcFilerDwg& filer) const override;
 
  private:
-  int SegmentCount() const;
   const PolylineVertex& SegmentEnd(int index) const;
 
   std::vector<PolylineVertex> vertices_;
   std::int16_t hasBulges_ = 0;
   std::int16_t closed_ = 0;
 };
+
+// Appends the crossings of the line with one segment of a polyline loop.
+void AppendPolylineSegmentCrossings(const CrossingLine& line, const FcPLineEdge::Segment& segment,
+                                    std::vector<FcPoint2d>& hits);
 
 // A boundary loop kept as a chain of edges, which should run head to tail
 // and come back to its start.

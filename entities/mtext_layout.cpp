@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -41,18 +43,18 @@ std::int16_t GlyphColour(const FcMText& text, std::int16_t colour) {
   return colour > 0 && colour < 256 ? colour : 7;
 }
 
-// Translates the chains and the extents box together.
-void Shift(std::vector<PointChain>& chains, std::size_t first, std::size_t last, double dx, double dy) {
-  if (dx == 0.0 && dy == 0.0) return;
-  FcMatrix2d move;
-  TranslationMatrix(dx, dy, move);
-  TransformChains(chains, first, last, move);
-}
+// What becomes of the glyphs of each finished line, the first count
+// chains: they are final but for the text's placement.
+using FinishedGlyphs = std::function<void(std::vector<PointChain>& chains, std::size_t count)>;
 
+// Lays the text out line by line. Glyphs are numbered from the first in
+// the text, but only those of the line being laid out are held: once a
+// line is finished its glyphs go to the caller and their memory serves the
+// next line, so a long text takes the memory of its longest line.
 class MTextLayout {
  public:
-  MTextLayout(FcMText& text, const FcTextStyle& style, FcGraph* graph)
-      : text_(text), style_(style), graph_(graph) {
+  MTextLayout(FcMText& text, const FcTextStyle& style, FcGraph* graph, FinishedGlyphs finished)
+      : text_(text), style_(style), graph_(graph), finished_(std::move(finished)) {
     origin_ = text.GetInsertionPoint();
     pen_ = origin_;
     lineHeight_ = text.GetHeight();
@@ -67,9 +69,17 @@ class MTextLayout {
   void Scan(const std::vector<std::uint16_t>& codes, int count);
   // False without glyphs; the extents are then the insertion point.
   bool Finish(FcPoint2d& min, FcPoint2d& max);
-  std::vector<PointChain>& Chains() { return chains_; }
+  // The most glyphs held at once so far.
+  std::size_t MostHeld() const { return mostHeld_; }
 
  private:
+  // Glyphs laid out so far, the finished lines' included.
+  std::size_t Count() const { return finishedCount_ + chains_.size(); }
+  void Add(PointChain chain);
+  // Translates the glyphs from first up to last, by their numbers.
+  void Shift(std::size_t first, std::size_t last, double dx, double dy);
+  // Hands every glyph before lineStart_ to the caller.
+  void FinishGlyphs();
   void Push();
   void Pop();
   void LayoutChar(int code);
@@ -93,10 +103,20 @@ class MTextLayout {
   FcMText& text_;
   const FcTextStyle& style_;
   FcGraph* graph_;
+  FinishedGlyphs finished_;
   std::unique_ptr<FcTextStyle> workStyle_;
   MTextFormatState state_;
   std::vector<MTextFormatState> stack_;
+  // The glyphs from number finishedCount_ on.
   std::vector<PointChain> chains_;
+  std::size_t finishedCount_ = 0;
+  std::size_t mostHeld_ = 0;
+  // The box of the finished glyphs, and that of the last of them.
+  bool anyFinished_ = false;
+  FcPoint2d finishedMin_;
+  FcPoint2d finishedMax_;
+  FcPoint2d lastMin_;
+  FcPoint2d lastMax_;
   FcPoint2d origin_;
   FcPoint2d pen_;
   double lineHeight_ = 0.0;
@@ -108,6 +128,34 @@ class MTextLayout {
   FcPoint2d breakPen_;
   bool firstLine_ = true;
 };
+
+void MTextLayout::Add(PointChain chain) {
+  chains_.push_back(std::move(chain));
+  mostHeld_ = std::max(mostHeld_, chains_.size());
+}
+
+void MTextLayout::Shift(std::size_t first, std::size_t last, double dx, double dy) {
+  if (dx == 0.0 && dy == 0.0) return;
+  FcMatrix2d move;
+  TranslationMatrix(dx, dy, move);
+  TransformChains(chains_, first - finishedCount_, last - finishedCount_, move);
+}
+
+void MTextLayout::FinishGlyphs() {
+  const std::size_t count = lineStart_ - finishedCount_;
+  if (count == 0) return;
+  for (std::size_t i = 0; i < count; ++i) {
+    chains_[i].GetExtents(lastMin_, lastMax_);
+    finishedMin_ = anyFinished_ ? FcPoint2d{std::min(finishedMin_.x, lastMin_.x), std::min(finishedMin_.y, lastMin_.y)}
+                                : lastMin_;
+    finishedMax_ = anyFinished_ ? FcPoint2d{std::max(finishedMax_.x, lastMax_.x), std::max(finishedMax_.y, lastMax_.y)}
+                                : lastMax_;
+    anyFinished_ = true;
+  }
+  if (finished_) finished_(chains_, count);
+  chains_.erase(chains_.begin(), chains_.begin() + static_cast<std::ptrdiff_t>(count));
+  finishedCount_ = lineStart_;
+}
 
 void MTextLayout::Push() {
   if (static_cast<int>(stack_.size()) < kMTextMaxNesting) stack_.push_back(state_);
@@ -163,29 +211,36 @@ void MTextLayout::LayoutChar(int code) {
   pen_.x = glyphPen.x;
   if (code == kSpace) {
     hasBreak_ = true;
-    breakAt_ = chains_.size();
+    breakAt_ = Count();
     breakPen_ = pen_;
   }
   if (chain.PointCount() == 0) return;
   FcPoint2d low, high;
   chain.GetExtents(low, high);
-  chains_.push_back(std::move(chain));
+  Add(std::move(chain));
   if (!(width_ > 0.0 && high.x - origin_.x > width_ && hasBreak_)) return;
   const double newY = FinishLine(breakAt_);
-  Shift(chains_, breakAt_, chains_.size(), origin_.x - breakPen_.x, newY - breakPen_.y);
+  Shift(breakAt_, Count(), origin_.x - breakPen_.x, newY - breakPen_.y);
   lineStart_ = breakAt_;
   hasBreak_ = false;
   firstLine_ = false;
   pen_ = {glyphPen.x - breakPen_.x + origin_.x, newY};
+  FinishGlyphs();
 }
 
 double MTextLayout::FinishLine(std::size_t stop) {
   FcPoint2d min = origin_;
   FcPoint2d max = origin_;
   if (stop > 0) {
-    // A line without glyphs of its own measures the last one before it.
+    // A line without glyphs of its own measures the last one before it,
+    // which may be finished already.
     const std::size_t first = lineStart_ < stop ? lineStart_ : stop - 1;
-    ChainExtents(chains_, first, std::max(stop, first + 1), min, max);
+    if (first < finishedCount_) {
+      min = lastMin_;
+      max = lastMax_;
+    } else {
+      ChainExtents(chains_, first - finishedCount_, std::max(stop, first + 1) - finishedCount_, min, max);
+    }
     AlignLine(lineStart_, stop, min, max);
   }
   return min.y - lineAdvance_;
@@ -202,16 +257,17 @@ void MTextLayout::AlignLine(std::size_t first, std::size_t stop, FcPoint2d& min,
   } else if (text_.GetLineSpacingStyle() == 1 && max.y - pen_.y > lineHeight_) {
     dy = -((max.y - pen_.y) - lineHeight_);
   }
-  Shift(chains_, first, stop, dx, dy);
+  Shift(first, stop, dx, dy);
   min = {min.x + dx, min.y + dy};
   max = {max.x + dx, max.y + dy};
 }
 
 void MTextLayout::Paragraph() {
-  pen_ = {origin_.x, FinishLine(chains_.size())};
+  pen_ = {origin_.x, FinishLine(Count())};
   firstLine_ = false;
-  lineStart_ = chains_.size();
+  lineStart_ = Count();
   hasBreak_ = false;
+  FinishGlyphs();
 }
 
 double MTextLayout::Number(const std::vector<std::uint16_t>& codes, int count, int& i, bool decimals) const {
@@ -280,8 +336,8 @@ void MTextLayout::Stack(const std::vector<std::uint16_t>& codes, int count, int&
   const FcPoint2d p = pen_;
   FcPoint2d pen{p.x, kind == 1 ? Align(p.y + h, p.y + H / 2.0, p.y + H - h)
                                : Align(p.y + h * 8.0 / 7.0, p.y + H / 2.0 + h / 14.0, p.y + H - h)};
-  const std::size_t stackStart = chains_.size();
-  std::size_t lowerStart = chains_.size();
+  const std::size_t stackStart = Count();
+  std::size_t lowerStart = Count();
   double end = p.x;
   double upperEnd = p.x;
   bool skipSpace = false;
@@ -295,27 +351,27 @@ void MTextLayout::Stack(const std::vector<std::uint16_t>& codes, int count, int&
     if (!separator) {
       PointChain chain;
       EmitChar(chain, code, pen);
-      if (chain.PointCount() > 0) chains_.push_back(std::move(chain));
+      if (chain.PointCount() > 0) Add(std::move(chain));
       end = std::max(end, pen.x);
       continue;
     }
     if (code == '#' && kind == 1) {
       const double w = h / 2.0;
       double centre = pen.x;
-      if (chains_.size() > stackStart) {
+      if (Count() > stackStart) {
         FcPoint2d low, high;
         chains_.back().GetExtents(low, high);
         centre = (high.x + pen.x) / 2.0;
       }
       const double bottom = Align(p.y + w, p.y + H / 2.0 - w, p.y + H - 2.0 * h);
-      chains_.push_back(StrokeChain({centre - w, bottom}, {centre + w, bottom + h}));
+      Add(StrokeChain({centre - w, bottom}, {centre + w, bottom + h}));
       pen.y = Align(p.y, p.y + H / 2.0 - h, p.y + H - 2.0 * h);
       continue;
     }
     pen = {p.x, Align(p.y, p.y + H / 2.0 - h * 15.0 / 14.0, p.y + H - h * 29.0 / 14.0)};
     if (kind == 0) {
       upperEnd = end;
-      lowerStart = chains_.size();
+      lowerStart = Count();
       end = p.x;
     }
     skipSpace = code == '^';
@@ -323,28 +379,29 @@ void MTextLayout::Stack(const std::vector<std::uint16_t>& codes, int count, int&
   if (kind == 0) {
     const double lowerEnd = end;
     if (upperEnd > lowerEnd) {
-      Shift(chains_, lowerStart, chains_.size(), (upperEnd - lowerEnd) / 2.0, 0.0);
+      Shift(lowerStart, Count(), (upperEnd - lowerEnd) / 2.0, 0.0);
       end = upperEnd;
     } else if (upperEnd < lowerEnd) {
-      Shift(chains_, stackStart, lowerStart, (lowerEnd - upperEnd) / 2.0, 0.0);
+      Shift(stackStart, lowerStart, (lowerEnd - upperEnd) / 2.0, 0.0);
     }
   }
   if (width_ > 0.0 && end - origin_.x > width_) {
     const double newY = FinishLine(stackStart);
     const double dx = origin_.x - pen_.x;
-    Shift(chains_, stackStart, chains_.size(), dx, newY - pen_.y);
+    Shift(stackStart, Count(), dx, newY - pen_.y);
     end += dx;
     firstLine_ = false;
     lineStart_ = stackStart;
     pen_ = {origin_.x, newY};
+    FinishGlyphs();
   }
   if (kind == 0) {
     const double bar = Align(pen_.y + h * 15.0 / 14.0, pen_.y + H / 2.0, pen_.y + H - h * 15.0 / 14.0);
-    chains_.push_back(StrokeChain({pen_.x, bar}, {end, bar}));
+    Add(StrokeChain({pen_.x, bar}, {end, bar}));
   }
   pen_.x = end;
   hasBreak_ = true;
-  breakAt_ = chains_.size();
+  breakAt_ = Count();
   breakPen_ = pen_;
 }
 
@@ -435,11 +492,38 @@ void MTextLayout::Scan(const std::vector<std::uint16_t>& codes, int count) {
 
 bool MTextLayout::Finish(FcPoint2d& min, FcPoint2d& max) {
   min = max = origin_;
-  if (chains_.empty()) return false;
-  FinishLine(chains_.size());
-  ChainExtents(chains_, 0, chains_.size(), min, max);
+  if (Count() == 0) return false;
+  FinishLine(Count());
+  lineStart_ = Count();
+  FinishGlyphs();
+  min = finishedMin_;
+  max = finishedMax_;
   min.y = std::min(min.y, pen_.y);
   return true;
+}
+
+// Whether the text's placement moves it by its laid-out size: any
+// attachment but the top left.
+bool PlacedBySize(const FcMText& text) {
+  const int column = (text.GetAttachment() - 1) % 3;
+  const int row = (text.GetAttachment() - 1) / 3;
+  return column == 1 || column == 2 || row == 1 || row == 2;
+}
+
+// The move that puts the laid-out box [min, max] at the attachment point,
+// then the turn of the x-direction.
+FcMatrix2d Placement(const FcMText& text, const FcPoint2d& min, const FcPoint2d& max) {
+  const FcPoint2d at = text.GetInsertionPoint();
+  const int column = (text.GetAttachment() - 1) % 3;
+  const int row = (text.GetAttachment() - 1) / 3;
+  const double dx = column == 1 ? at.x - (min.x + max.x) / 2.0 : column == 2 ? at.x - max.x : 0.0;
+  const double dy = row == 1 ? at.y - (min.y + max.y) / 2.0 : row == 2 ? at.y - min.y : 0.0;
+  FcMatrix2d placement;
+  TranslationMatrix(dx, dy, placement);
+  FcMatrix2d turn;
+  RotationMatrix(at.x, at.y, text.GetDirectionAngle(), turn);
+  MultiplyMatrix(placement, turn);
+  return placement;
 }
 
 // The record of the handle, else the drawing's current style.
@@ -463,49 +547,75 @@ void RenderMText(FcMText& text, const MTextRenderRequest& request) {
   std::vector<std::uint16_t> codes;
   const int codePage = graph != nullptr ? graph->GetSysVars().dwgcodepage : kDefaultCodePage;
   const int count = style->DecodeText(text.GetContents(), codePage, false, codes);
-  MTextLayout layout(text, *style, graph);
-  layout.Scan(codes, count);
-  FcPoint2d min, max;
-  const bool glyphs = layout.Finish(min, max);
-  text.SetLaidOutSize(max.x - min.x, max.y - min.y);
-  if (request.box != nullptr) {
-    *request.box = {min, FcPoint2d{min.x, max.y}, max, FcPoint2d{max.x, min.y}};
-    if (request.grownBox != nullptr) {
-      const double g = request.margin;
-      *request.grownBox = {FcPoint2d{min.x - g, min.y - g}, FcPoint2d{min.x - g, max.y + g},
-                           FcPoint2d{max.x + g, max.y + g}, FcPoint2d{max.x + g, min.y - g}};
+  std::size_t mostHeld = 0;
+  const auto layOut = [&](FinishedGlyphs finished, FcPoint2d& min, FcPoint2d& max) {
+    MTextLayout layout(text, *style, graph, std::move(finished));
+    layout.Scan(codes, count);
+    const bool glyphs = layout.Finish(min, max);
+    mostHeld = std::max(mostHeld, layout.MostHeld());
+    text.SetLaidOutSize(max.x - min.x, max.y - min.y);
+    return glyphs;
+  };
+  const auto tellMostHeld = [&] {
+    if (request.mostGlyphsHeld != nullptr) *request.mostGlyphsHeld = mostHeld;
+  };
+  // Each line's glyphs are drawn as soon as the line is finished; a text
+  // that its size places is laid out once to measure it first.
+  const bool draws = request.box == nullptr && (request.sink != nullptr || request.explodeSet != nullptr);
+  FcPoint2d min = text.GetInsertionPoint();
+  FcPoint2d max = min;
+  if (!draws || PlacedBySize(text)) {
+    const bool glyphs = layOut(nullptr, min, max);
+    tellMostHeld();
+    if (request.box != nullptr) {
+      *request.box = {min, FcPoint2d{min.x, max.y}, max, FcPoint2d{max.x, min.y}};
+      if (request.grownBox != nullptr) {
+        const double g = request.margin;
+        *request.grownBox = {FcPoint2d{min.x - g, min.y - g}, FcPoint2d{min.x - g, max.y + g},
+                             FcPoint2d{max.x + g, max.y + g}, FcPoint2d{max.x + g, min.y - g}};
+      }
     }
-  }
-  if (!glyphs) return;
-  const FcPoint2d at = text.GetInsertionPoint();
-  const int column = (text.GetAttachment() - 1) % 3;
-  const int row = (text.GetAttachment() - 1) / 3;
-  const double dx = column == 1 ? at.x - (min.x + max.x) / 2.0 : column == 2 ? at.x - max.x : 0.0;
-  const double dy = row == 1 ? at.y - (min.y + max.y) / 2.0 : row == 2 ? at.y - min.y : 0.0;
-  FcMatrix2d placement;
-  TranslationMatrix(dx, dy, placement);
-  FcMatrix2d turn;
-  RotationMatrix(at.x, at.y, text.GetDirectionAngle(), turn);
-  MultiplyMatrix(placement, turn);
-  if (request.box != nullptr) {
-    for (FcPoint2d& corner : *request.box) TransformPoint(placement, corner);
-    if (request.grownBox != nullptr) {
-      for (FcPoint2d& corner : *request.grownBox) TransformPoint(placement, corner);
+    if (!glyphs) return;
+    if (request.box != nullptr) {
+      const FcMatrix2d placement = Placement(text, min, max);
+      for (FcPoint2d& corner : *request.box) TransformPoint(placement, corner);
+      if (request.grownBox != nullptr) {
+        for (FcPoint2d& corner : *request.grownBox) TransformPoint(placement, corner);
+      }
+      return;
     }
-    return;
+    if (!draws) return;
   }
-  std::vector<PointChain>& chains = layout.Chains();
-  TransformChains(chains, 0, chains.size(), placement);
-  if (request.explodeSet != nullptr) {
-    ExplodeTextChains(chains, text, *request.explodeSet);
-    return;
-  }
-  if (request.sink == nullptr) return;
-  request.sink->SetPen(pen);
-  for (const PointChain& chain : chains) {
-    // Glyphs in the entity's own colour go back to its pen after one in
-    // a colour of its own.
-    if (chain.colour == -1) request.sink->SetPen(pen);
-    DrawPointChain(*request.sink, chain, text.GetHandle());
-  }
+  const FcMatrix2d placement = Placement(text, min, max);
+  std::vector<PointChain> exploded;
+  bool penSet = false;
+  const auto place = [&](std::vector<PointChain>& chains, std::size_t finished) {
+    TransformChains(chains, 0, finished, placement);
+    if (request.explodeSet != nullptr) {
+      exploded.assign(std::make_move_iterator(chains.begin()),
+                      std::make_move_iterator(chains.begin() + static_cast<std::ptrdiff_t>(finished)));
+      ExplodeTextChains(exploded, text, *request.explodeSet);
+      return;
+    }
+    if (!penSet) request.sink->SetPen(pen);
+    penSet = true;
+    // Glyphs in the entity's own colour go to the sink a run at a time,
+    // each run's strokes as one set, back in the entity's pen after a
+    // glyph in a colour of its own.
+    for (std::size_t i = 0; i < finished;) {
+      if (chains[i].colour != -1) {
+        DrawPointChain(*request.sink, chains[i++], text.GetHandle());
+        continue;
+      }
+      std::size_t end = i;
+      while (end < finished && chains[end].colour == -1) ++end;
+      request.sink->SetPen(pen);
+      DrawPointChains(*request.sink, &chains[i], end - i, text.GetHandle());
+      i = end;
+    }
+  };
+  FcPoint2d drawnMin;
+  FcPoint2d drawnMax;
+  layOut(place, drawnMin, drawnMax);
+  tellMostHeld();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -52,6 +53,9 @@ struct MTextRenderRequest {
   // measured before its block is built): its style is looked up there.
   // Null: the drawing that holds the text.
   FcGraph* graph = nullptr;
+  // Set: the most glyphs the layout held at once. Each line's glyphs are
+  // let go once the line is finished.
+  std::size_t* mostGlyphsHeld = nullptr;
 };
 
 // Lays the contents out: format codes, wrapping at the reference width,

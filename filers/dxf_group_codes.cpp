@@ -74,3 +74,17 @@ std::size_t BinaryIntegerWidth(DxfGroupClass group_class) {
       return 2;
   }
 }
+
+std::size_t MaxDxfTextBytes(int code) {
+  switch (code) {
+    case 1:
+      return kDxfMaxPrimaryTextBytes;
+    case 2:
+    case 6:
+    case 7:
+    case 8:
+      return kDxfMaxNameBytes;
+    default:
+      return kDxfMaxStringBytes;
+  }
+}

@@ -26,3 +26,13 @@ DxfGroupClass ClassifyGroupCode(int code);
 // Bytes of an integer value in a binary file: 8 for 64-bit codes, 4 for
 // 32-bit codes, 1 for byte codes, 2 for every other code.
 std::size_t BinaryIntegerWidth(DxfGroupClass group_class);
+
+// The most bytes a text group keeps: what the file form allows a string,
+// what a record's name field holds for the name groups (name, linetype,
+// text style, layer), and for the primary text group what a single-line
+// text holds. A longer value keeps its first part, so that no file makes
+// the reader hold more.
+inline constexpr std::size_t kDxfMaxStringBytes = 2049;
+inline constexpr std::size_t kDxfMaxNameBytes = 511;
+inline constexpr std::size_t kDxfMaxPrimaryTextBytes = 4095;
+std::size_t MaxDxfTextBytes(int code);

@@ -201,6 +201,38 @@ bool StoreText(FcResBuf& node, std::string& scratch, std::string_view text) {
   return node.SetString(scratch.c_str());
 }
 
+// A group whose value was repaired, counted under its record. Readers
+// that look ahead pass some groups twice: each is counted once.
+void CountRepair(std::set<std::int64_t>& places, FcSkippedRecords& counts, std::int64_t groupStart,
+                 const std::string& record) {
+  if (places.insert(groupStart).second) ++counts[record];
+}
+
+// Cuts the value of a text group to what the group keeps; true when
+// something was cut off.
+bool CutToGroupLimit(int code, std::string_view& text) {
+  const std::size_t limit = MaxDxfTextBytes(code);
+  if (text.size() <= limit) return false;
+  text = text.substr(0, limit);
+  return true;
+}
+
+// A binary text with each line break as "^J", as the ASCII form carries
+// it, cut like the ASCII text to the group's limit and never inside a
+// "^J"; true when something was cut off.
+bool StoreBinaryText(FcResBuf& node, std::string& scratch, int code, std::string_view text, bool& ok) {
+  const std::size_t limit = MaxDxfTextBytes(code);
+  scratch.clear();
+  std::size_t used = 0;
+  for (; used < text.size(); ++used) {
+    const std::size_t width = text[used] == '\n' ? 2 : 1;
+    if (scratch.size() + width > limit) break;
+    scratch += text[used] == '\n' ? std::string_view("^J") : text.substr(used, 1);
+  }
+  ok = node.SetString(scratch.c_str());
+  return used < text.size();
+}
+
 // Group 5 keeps its text even when it is not a handle; other handle groups
 // must be hexadecimal.
 bool StoreHandle(FcResBuf& node, std::string& scratch, int code, std::string_view text) {
@@ -279,6 +311,10 @@ bool FcFiler::ReadGroup(FcResBuf& node) {
   } else {
     return false;
   }
+  // Repairs are told by record; those of a section's own groups (the
+  // header's variables) by the section's name.
+  const bool sectionName = node.type == 2 && currentRecord_ == "SECTION";
+  if (ok && (node.type == 0 || sectionName) && node.text != nullptr) currentRecord_.assign(node.text);
   CheckReadProgress();
   return ok;
 }
@@ -286,18 +322,13 @@ bool FcFiler::ReadGroup(FcResBuf& node) {
 bool FcFiler::ReadAsciiGroup(FcResBuf& node) {
   for (;;) {
     const AsciiGroupRead read = ReadOneAsciiGroup(node);
-    if (read == AsciiGroupRead::kDone) {
-      // Repairs are told by record; those of a section's own groups (the
-      // header's variables) by the section's name.
-      const bool sectionName = node.type == 2 && currentRecord_ == "SECTION";
-      if ((node.type == 0 || sectionName) && node.text != nullptr) currentRecord_.assign(node.text);
-      return true;
-    }
+    if (read == AsciiGroupRead::kDone) return true;
     if (read == AsciiGroupRead::kBroken) return false;
     // The record keeps that value at its default, as if the group had
-    // never been there; the rest of the drawing stays readable. Readers
-    // that look ahead pass some groups twice: each is counted once.
-    if (repairedPlaces_.insert(groupStartPosition_).second) ++repairedByKind_[currentRecord_];
+    // never been there; the rest of the drawing stays readable.
+    {
+        CountRepair(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
+      }
   }
 }
 
@@ -320,6 +351,11 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
   if (group_class == DxfGroupClass::kPoint) {
     return ReadAsciiPoint(node, code, value);
   }
+  const bool textual = group_class == DxfGroupClass::kHandle || group_class == DxfGroupClass::kString ||
+                       group_class == DxfGroupClass::kChunk;
+  if (textual && CutToGroupLimit(code, value)) {
+        CountRepair(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
+      }
   node.type = static_cast<std::int16_t>(code);
   const auto valueRead = [](bool parsed) { return parsed ? AsciiGroupRead::kDone : AsciiGroupRead::kBadValue; };
   const auto realRead = [value](bool parsed) {
@@ -411,24 +447,24 @@ bool FcFiler::ReadBinaryGroup(FcResBuf& node) {
     case DxfGroupClass::kInt64:
       return TakeInteger64(file, node.handle);
     case DxfGroupClass::kHandle:
-      return TakeTerminatedText(file, text) && StoreHandle(node, textBuffer_, code, text);
+      if (!TakeTerminatedText(file, text)) return false;
+      if (CutToGroupLimit(code, text)) {
+        CountRepair(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
+      }
+      return StoreHandle(node, textBuffer_, code, text);
     case DxfGroupClass::kString: {
       if (!TakeTerminatedText(file, text)) {
         return false;
       }
       // The text is followed by its NUL in the buffer.
-      if (text.find('\n') == std::string_view::npos) {
+      if (text.size() <= MaxDxfTextBytes(code) && text.find('\n') == std::string_view::npos) {
         return node.SetString(text.data());
       }
-      textBuffer_.clear();
-      for (const char c : text) {
-        if (c == '\n') {
-          textBuffer_ += "^J";
-        } else {
-          textBuffer_ += c;
-        }
+      bool stored = false;
+      if (StoreBinaryText(node, textBuffer_, code, text, stored)) {
+        CountRepair(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
       }
-      return node.SetString(textBuffer_.c_str());
+      return stored;
     }
     case DxfGroupClass::kChunk:
       return ReadBinaryChunk(textBuffer_) && node.SetString(textBuffer_.c_str());

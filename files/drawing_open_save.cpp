@@ -125,7 +125,8 @@ void BuildMissingDimensionBlocks(FcBlockList& blocks) {
   }
 }
 
-// One history line for every value the reader had to leave at its default.
+// One history line for every value the reader had to leave at its default
+// or, being longer than the file form allows, cut to its first part.
 void TellRepairedValues(const FcSkippedRecords& repaired) {
   if (repaired.empty()) return;
   int total = 0;
@@ -135,7 +136,8 @@ void TellRepairedValues(const FcSkippedRecords& repaired) {
     kinds += (kinds.empty() ? "" : ", ") + (kind.empty() ? std::string("?") : kind) + " " + std::to_string(count);
   }
   PrintMessage("Repaired " + std::to_string(total) + (total == 1 ? " value" : " values") +
-               " that could not be read, left at their defaults (" + kinds + ").");
+               " that could not be read in full, left at their defaults or cut to their first part (" + kinds +
+               ").");
 }
 
 // True for a drawing that is still exactly what a new drawing is, with

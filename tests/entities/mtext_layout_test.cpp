@@ -241,4 +241,69 @@ TEST_F(MTextLayoutTest, AttachmentPlacesTheBlockAndEmptyTextMeasuresNothing) {
   EXPECT_TRUE(segments.empty());
 }
 
+// A long text holds the glyphs of one line at a time, however many lines
+// it has: paragraphs or lines wrapped at the width, drawn where they are
+// laid out (top left) or measured first and then placed (middle centre,
+// bottom right). Placing moves the drawing and changes nothing else.
+TEST_F(MTextLayoutTest, ALongTextHoldsTheGlyphsOfOneLineAtATime) {
+  std::string tenWords;
+  for (int i = 0; i < 10; ++i) tenWords += i == 0 ? "HH" : " HH";
+  FcMText& measured = Make(tenWords);
+  Measure(measured);
+  const double lineWidth = 1.05 * measured.GetLaidOutWidth();
+  const auto repeat = [](const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  struct Drawn {
+    std::size_t mostHeld = 0;
+    std::vector<CurveSink::Curve> polylines;
+  };
+  const auto draw = [&](const std::string& contents, double width, std::uint8_t attachment) {
+    FcMText& text = Make(contents, width);
+    text.SetAttachment(attachment);
+    CurveSink sink(&graph, 0.01);
+    Drawn drawn;
+    MTextRenderRequest request;
+    request.sink = &sink;
+    request.mostGlyphsHeld = &drawn.mostHeld;
+    RenderMText(text, request);
+    drawn.polylines = std::move(sink.polylines);
+    return drawn;
+  };
+  const struct {
+    const char* name;
+    std::string shortText;
+    std::string longText;
+    double width;
+  } cases[] = {
+      {"paragraphs", repeat(tenWords + "\\P", 10), repeat(tenWords + "\\P", 100), 0.0},
+      {"wrapped lines", repeat("HH ", 100), repeat("HH ", 1000), lineWidth},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn shortTopLeft = draw(c.shortText, c.width, kMTextTopLeft);
+    for (const std::uint8_t attachment : {kMTextTopLeft, kMTextMiddleCenter, kMTextBottomRight}) {
+      SCOPED_TRACE(static_cast<int>(attachment));
+      const Drawn shortText = draw(c.shortText, c.width, attachment);
+      const Drawn longText = draw(c.longText, c.width, attachment);
+      // Twenty glyphs a line, and the word that wraps to the next.
+      EXPECT_GE(shortText.mostHeld, 20u);
+      EXPECT_LE(shortText.mostHeld, 22u);
+      EXPECT_EQ(longText.mostHeld, shortText.mostHeld);
+      EXPECT_EQ(longText.polylines.size(), 10 * shortText.polylines.size());
+      ASSERT_EQ(shortText.polylines.size(), shortTopLeft.polylines.size());
+      ASSERT_FALSE(shortText.polylines.empty());
+      const FcPoint2d offset = shortText.polylines[0].points[0] - shortTopLeft.polylines[0].points[0];
+      for (std::size_t i = 0; i < shortText.polylines.size(); ++i) {
+        ASSERT_EQ(shortText.polylines[i].points.size(), shortTopLeft.polylines[i].points.size());
+        for (std::size_t k = 0; k < shortText.polylines[i].points.size(); ++k) {
+          ExpectPointNear(shortText.polylines[i].points[k], shortTopLeft.polylines[i].points[k] + offset, 1e-9);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

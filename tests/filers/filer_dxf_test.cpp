@@ -495,6 +495,97 @@ TEST(FilerReadValues, BinaryChunkAngleAndStringBreaks) {
   EXPECT_EQ(node.intValue, -1);
 }
 
+// --- Text groups longer than the file form allows.
+
+// Shows how much the filer keeps of the last text it read beside the node.
+class ScratchProbeFiler : public FcFiler {
+ public:
+  std::size_t ScratchBytes() const { return textBuffer_.capacity(); }
+};
+
+struct LongTextCase {
+  const char* name;
+  FcFileKind kind;
+  int code;
+  char fill;  // '\n' for a binary text of line breaks, read as "^J"
+  std::size_t kept;
+};
+
+const LongTextCase kLongTextCases[] = {
+    {"AsciiName", FcFileKind::kAsciiDxf, 2, 'n', kDxfMaxNameBytes},
+    {"AsciiString", FcFileKind::kAsciiDxf, 3, 's', kDxfMaxStringBytes},
+    {"AsciiPrimaryText", FcFileKind::kAsciiDxf, 1, 't', kDxfMaxPrimaryTextBytes},
+    {"AsciiHandleText", FcFileKind::kAsciiDxf, 5, 'A', kDxfMaxStringBytes},
+    {"AsciiChunk", FcFileKind::kAsciiDxf, 310, 'F', kDxfMaxStringBytes},
+    {"BinaryLayerName", FcFileKind::kBinaryDxf, 8, 'n', kDxfMaxNameBytes},
+    {"BinaryString", FcFileKind::kBinaryDxf, 1000, 's', kDxfMaxStringBytes},
+    {"BinaryPrimaryText", FcFileKind::kBinaryDxf, 1, 't', kDxfMaxPrimaryTextBytes},
+    {"BinaryHandleText", FcFileKind::kBinaryDxf, 5, 'A', kDxfMaxStringBytes},
+    // An odd limit: the last "^J" that fits ends one byte short of it.
+    {"BinaryLineBreaks", FcFileKind::kBinaryDxf, 3, '\n', kDxfMaxStringBytes - 1},
+};
+
+class FilerLongText : public testing::TestWithParam<LongTextCase> {};
+
+// A multi-megabyte value keeps its first part, no more than the group
+// allows, in the node and in the filer's scratch; the group counts as
+// repaired under its record, and the next group is read from its place.
+TEST_P(FilerLongText, KeepsTheFirstPartAndNoMore) {
+  const LongTextCase& c = GetParam();
+  const std::string value(4 << 20, c.fill);
+  const bool ascii = c.kind == FcFileKind::kAsciiDxf;
+  const std::string bytes = ascii ? "  0\r\nTEXT\r\n" + std::to_string(c.code) + "\r\n" + value + "\r\n 70\r\n7\r\n"
+                                  : Code(0) + std::string("TEXT\0", 5) + Code(c.code) + value + std::string(1, '\0') +
+                                        Code(70) + std::string("\x07\0", 2);
+  ScratchProbeFiler filer;
+  AttachBytes(filer, bytes, c.kind);
+  FcResBuf node;
+  ASSERT_TRUE(filer.ReadGroup(node));
+  ASSERT_TRUE(filer.ReadGroup(node));
+  ASSERT_EQ(node.type, c.code);
+  const std::string kept = Text(node);
+  EXPECT_EQ(kept.size(), c.kept);
+  const std::string expected = c.fill == '\n' ? [&] {
+    std::string breaks;
+    while (breaks.size() < c.kept) breaks += "^J";
+    return breaks;
+  }()
+                                                : std::string(c.kept, c.fill);
+  EXPECT_EQ(kept, expected);
+  EXPECT_LE(filer.ScratchBytes(), 2 * kDxfMaxPrimaryTextBytes);
+  EXPECT_EQ(filer.GetRepairedByKind(), (FcSkippedRecords{{"TEXT", 1}}));
+  ASSERT_TRUE(filer.ReadGroup(node));
+  EXPECT_EQ(node.type, 70);
+  EXPECT_EQ(node.intValue, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, FilerLongText, testing::ValuesIn(kLongTextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Texts up to the limit are kept whole and are no repair.
+TEST(FilerLongText, TextsAtTheLimitAreKeptWhole) {
+  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
+    const std::string primary(kDxfMaxPrimaryTextBytes, 'p');
+    const std::string name(kDxfMaxNameBytes, 'n');
+    const std::string other(kDxfMaxStringBytes, 's');
+    const std::string bytes =
+        kind == FcFileKind::kAsciiDxf
+            ? " 1\r\n" + primary + "\r\n 2\r\n" + name + "\r\n 3\r\n" + other + "\r\n"
+            : Code(1) + primary + std::string(1, '\0') + Code(2) + name + std::string(1, '\0') + Code(3) + other +
+                  std::string(1, '\0');
+    FcFiler filer;
+    AttachBytes(filer, bytes, kind);
+    FcResBuf node;
+    ASSERT_TRUE(filer.ReadGroup(node));
+    EXPECT_EQ(Text(node), primary);
+    ASSERT_TRUE(filer.ReadGroup(node));
+    EXPECT_EQ(Text(node), name);
+    ASSERT_TRUE(filer.ReadGroup(node));
+    EXPECT_EQ(Text(node), other);
+    EXPECT_TRUE(filer.GetRepairedByKind().empty());
+  }
+}
+
 // --- Disk files: detection, sentinel, failures.
 
 struct KindCase {

@@ -15,6 +15,7 @@
 #include "entities/mtext.h"
 #include "entities/spline.h"
 #include "entities/text.h"
+#include "filers/dxf_group_codes.h"
 #include "database/text_style.h"
 #include "files/drawing_file.h"
 #include "platform/recording_frame_link.h"
@@ -275,13 +276,49 @@ TEST(DxfOtherWritersTest, UnreadableValuesAreRepairedNotFatal) {
   EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"CIRCLE", 1}, {"HEADER", 1}, {"LINE", 1}}));
   const std::vector<std::string> lines = link.HistoryLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                       "Repaired 3 values that could not be read, left at their defaults (CIRCLE 1, HEADER 1, LINE 1)."),
+                       "Repaired 3 values that could not be read in full, left at their defaults or cut to their first part "
+                       "(CIRCLE 1, HEADER 1, LINE 1)."),
             1);
 
   const std::string broken = header + Entities(Groups({{0, "LINE"}, {8, "0"}}) + "6x2\n7\n") + kEof;
   FcGraph refused;
   EXPECT_EQ(OpenDrawingFromMemory(refused, std::vector<char>(broken.begin(), broken.end()), &anySkipped),
             FcOpenResult::kReadError);
+}
+
+// Names and texts of megabytes open as their first part: the text of a
+// single-line text up to what it holds, a layer name up to what a name
+// holds, each piece of a multiline text up to what a string group holds;
+// the history tells how many were cut.
+TEST(DxfOtherWritersTest, OverlongNamesAndTextsKeepTheirFirstPart) {
+  const std::string huge(3 << 20, 'x');
+  const std::string records =
+      Groups({{0, "TEXT"}, {8, "L" + huge}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}, {1, huge}, {0, "MTEXT"},
+              {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"}, {40, "2.5"}, {41, "40"}, {71, "1"}, {3, huge}, {1, "end"}});
+  const std::string text = Entities(records) + kEof;
+  RecordingFrameLink link;
+  SetFrameLink(&link);
+  FcGraph graph;
+  std::uint8_t anySkipped = 0;
+  ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &anySkipped),
+            FcOpenResult::kDone);
+  SetFrameLink(nullptr);
+  const FcBlock* modelSpace = graph.GetBlockList().FindByName("*Model_Space");
+  ASSERT_NE(modelSpace, nullptr);
+  ASSERT_EQ(modelSpace->GetEntities().GetCount(), 2);
+  const auto* single = dynamic_cast<const FcText*>(modelSpace->GetEntities().GetAt(0));
+  const auto* multi = dynamic_cast<const FcMText*>(modelSpace->GetEntities().GetAt(1));
+  ASSERT_NE(single, nullptr);
+  ASSERT_NE(multi, nullptr);
+  EXPECT_EQ(single->GetText(), huge.substr(0, kDxfMaxPrimaryTextBytes));
+  EXPECT_EQ(single->GetLayerName().str(), "L" + huge.substr(0, kDxfMaxNameBytes - 1));
+  EXPECT_EQ(multi->GetContents(), huge.substr(0, kDxfMaxStringBytes) + "end");
+  EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"MTEXT", 1}, {"TEXT", 2}}));
+  const std::vector<std::string> lines = link.HistoryLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "Repaired 3 values that could not be read in full, left at their defaults or cut to their first part "
+                       "(MTEXT 1, TEXT 2)."),
+            1);
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "bench/child_step.h"
+#include "database/graph.h"
+#include "export/pdf_export.h"
+#include "files/drawing_file.h"
+#include "platform/program_settings.h"
+
+// A drawing holding one multiline text of 1 MB or 10 MB, opened from DXF
+// and exported to PDF: the time and peak memory of the export step per
+// character of the text. Words of a few letters wrap at a reference width
+// of about 60 characters, with a paragraph every 40 lines; the text hangs
+// from its top left corner, or from its middle, which must know the
+// whole text's size before it places any line. Each step runs in a child
+// process for its own peak memory.
+//
+// Laid out whole, every glyph's outline held until the text was placed and
+// each stroke a primitive of its own, the export took about 530 bytes per
+// character: 559 MB and 4.7 s for 1 MB, 5.5 GB and 50 s for 10 MB. Laid
+// out a line at a time, each line's strokes one primitive, it takes about
+// 130 bytes per character, nearly all of it the text's drawn strokes in
+// the display list (16 bytes a point): 147 MB and 1.9 s, 1.35 GB and 17 s.
+
+namespace {
+
+constexpr double kTextHeight = 2.5;
+constexpr double kReferenceWidth = 150.0;
+constexpr std::size_t kChunk = 250;
+
+std::string Group(int code, const std::string& value) { return std::to_string(code) + "\n" + value + "\n"; }
+
+std::string Contents(std::int64_t bytes) {
+  static const char* const kWords[] = {"plan", "wall", "door", "axis", "beam", "level", "stair", "grid", "slab"};
+  std::string text;
+  text.reserve(static_cast<std::size_t>(bytes) + 16);
+  std::size_t word = 0;
+  std::int64_t sinceParagraph = 0;
+  while (static_cast<std::int64_t>(text.size()) < bytes) {
+    text += kWords[word++ % std::size(kWords)];
+    if (++sinceParagraph % 400 == 0) {
+      text += "\\P";
+      continue;
+    }
+    text += ' ';
+  }
+  text.resize(static_cast<std::size_t>(bytes));
+  return text;
+}
+
+// A minimal DXF: the text alone in the entities section.
+std::string MakeDxf(std::int64_t bytes, int attachment) {
+  const std::string contents = Contents(bytes);
+  std::string dxf = Group(0, "SECTION") + Group(2, "ENTITIES") + Group(0, "MTEXT") + Group(8, "0") +
+                    Group(10, "0") + Group(20, "0") + Group(30, "0") + Group(40, std::to_string(kTextHeight)) +
+                    Group(41, std::to_string(kReferenceWidth)) + Group(71, std::to_string(attachment));
+  std::size_t at = 0;
+  for (; contents.size() - at > kChunk; at += kChunk) dxf += Group(3, contents.substr(at, kChunk));
+  dxf += Group(1, contents.substr(at));
+  return dxf + Group(0, "ENDSEC") + Group(0, "EOF");
+}
+
+void UseProgramFolders() {
+  ProgramSettings& settings = GetProgramSettings();
+  settings.program_directory = KOVRA_BENCH_SOURCE_DIR "/../";
+  settings.search_path = BuildSearchPath("", settings.program_directory);
+}
+
+void ExportLongText(benchmark::State& state) {
+  static const bool foldersSet = (UseProgramFolders(), true);
+  (void)foldersSet;
+  const std::int64_t bytes = state.range(0) << 20;
+  const int attachment = static_cast<int>(state.range(1));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const std::string dxf = (folder / ("kovra_long_text_" + std::to_string(state.range(0)) + "_" +
+                                     std::to_string(attachment) + ".dxf"))
+                              .string();
+  {
+    std::ofstream out(dxf, std::ios::binary);
+    out << MakeDxf(bytes, attachment);
+  }
+  const std::string pdf = dxf + ".pdf";
+  // Lines of about 60 characters, 5/3 of the height apart.
+  const double height = static_cast<double>(bytes) / 55.0 * kTextHeight * 5.0 / 3.0;
+  const double top = attachment == 1 ? 0.0 : height / 2.0;
+  for (auto _ : state) {
+    const StepFigures figures = RunInChild([&](StepFigures& timed) {
+      FcGraph graph;
+      if (OpenDrawing(graph, dxf, false, nullptr) != FcOpenResult::kDone) return false;
+      const StepClock clock;
+      const bool exported = graph.ExportWindow({-kReferenceWidth, top - height}, {2.0 * kReferenceWidth, top + 10.0},
+                                               std::make_unique<FcPDFExportDevice>(), 30000, 30000, pdf);
+      clock.Stop(timed);
+      return exported;
+    });
+    if (!figures.ok) {
+      state.SkipWithError("the export failed");
+      break;
+    }
+    std::error_code error;
+    const double pdfBytes = static_cast<double>(std::filesystem::file_size(pdf, error));
+    std::printf("MTEXT %3lld MB attachment %d: export PDF %7.2f s (processor %7.2f s)  peak %8.1f MB = %6.1f bytes "
+                "per character  PDF %.1f MB\n",
+                static_cast<long long>(state.range(0)), attachment, figures.seconds, figures.processorSeconds,
+                static_cast<double>(figures.peakBytes) / 1e6,
+                static_cast<double>(figures.peakBytes) / static_cast<double>(bytes), pdfBytes / 1e6);
+    std::fflush(stdout);
+    state.SetIterationTime(std::max(figures.seconds, 1e-9));
+    state.counters["peak_MB"] = static_cast<double>(figures.peakBytes) / 1e6;
+    state.counters["peak_per_char"] = static_cast<double>(figures.peakBytes) / static_cast<double>(bytes);
+    state.counters["pdf_MB"] = pdfBytes / 1e6;
+  }
+  std::error_code error;
+  std::filesystem::remove(dxf, error);
+  std::filesystem::remove(pdf, error);
+}
+
+BENCHMARK(ExportLongText)
+    ->Args({1, 1})
+    ->Args({10, 1})
+    ->Args({1, 5})
+    ->Args({10, 5})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
