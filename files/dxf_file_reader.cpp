@@ -658,6 +658,9 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
       const FcDxfReadResult result = FinishReading(graph, filer);
       if (result != FcDxfReadResult::kDone) return result;
       FitReadPolylines(graph);
+      // The entity readers count what they pass over by itself, such as
+      // entities of paper space, in the filer.
+      for (const auto& [kind, count] : filer.GetSkippedByKind()) counted[kind] += count;
       if (skippedByKind != nullptr) *skippedByKind = counted;
       graph.SetSkippedRecords(std::move(counted));
       graph.SetRepairedValues(filer.GetRepairedByKind());

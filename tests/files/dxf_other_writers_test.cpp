@@ -196,13 +196,17 @@ std::string EntityText(const FcGraph& graph) {
   return text;
 }
 
+// A small file's text with the model-space entities (EntityText) and the
+// records passed over (SkippedText) that opening it gives.
+struct FileTextCase {
+  const char* name;
+  std::string text;
+  const char* entities;
+  const char* skipped;
+};
+
 TEST(DxfOtherWritersTest, RecordsWithoutHeaderOrSubclassMarkersOpen) {
-  struct Case {
-    const char* name;
-    std::string text;
-    const char* entities;
-    const char* skipped;
-  } cases[] = {
+  const FileTextCase cases[] = {
       {"a lone circle", Entities(kCircle) + kEof, "CIRCLE on 0(7) colour 256; ", "-"},
       {"a lone face", Entities(kFace) + kEof, "3DFACE on Faces(7) colour 3 0,0 2,0 2,1 0,1; ", "-"},
       {"a line", Entities(kLine) + kEof, "LINE on Survey(7) colour 256 1,2 3,4; ", "-"},
@@ -214,7 +218,7 @@ TEST(DxfOtherWritersTest, RecordsWithoutHeaderOrSubclassMarkersOpen) {
       {"a multiline text", Entities(kMText) + kEof, "MTEXT on 0(7) colour 256; ", "-"},
   };
   TempDir saved;
-  for (const Case& c : cases) {
+  for (const FileTextCase& c : cases) {
     SCOPED_TRACE(c.name);
     FcGraph graph;
     FcSkippedRecords skipped;
@@ -246,6 +250,36 @@ TEST(DxfOtherWritersTest, RecordsWithoutHeaderOrSubclassMarkersOpen) {
         EXPECT_NE(entity->GetReferencedBlock(), nullptr);
       }
     }
+  }
+}
+
+// What the drawing cannot keep from a file is counted by kind, as records
+// of unknown kinds are: the user is told, nothing goes without a word.
+TEST(DxfOtherWritersTest, EntitiesTheDrawingCannotKeepAreCounted) {
+  const std::string paperLine = Groups({{0, "LINE"}, {8, "0"}, {67, "1"}, {10, "0"}, {20, "0"}, {30, "0"},
+                                        {11, "5"}, {21, "5"}, {31, "0"}});
+  // An image whose definition handle names nothing in the file.
+  const std::string orphanImage =
+      Groups({{0, "IMAGE"}, {5, "30"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbRasterImage"}, {10, "0"}, {20, "0"},
+              {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}, {12, "0"}, {22, "1"}, {32, "0"}, {13, "10"}, {23, "10"},
+              {340, "7FF"}});
+  const FileTextCase cases[] = {
+      {"a line of paper space", Entities(kCircle + paperLine) + kEof, "CIRCLE on 0(7) colour 256; ",
+       "LINE IN PAPER SPACE:1 "},
+      {"an image without its definition", Entities(kCircle + orphanImage) + kEof, "CIRCLE on 0(7) colour 256; ",
+       "IMAGE:1 "},
+  };
+  for (const FileTextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph graph;
+    FcSkippedRecords skipped;
+    std::uint8_t anySkipped = 0;
+    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(c.text.begin(), c.text.end()), &anySkipped, &skipped),
+              FcOpenResult::kDone);
+    EXPECT_EQ(EntityText(graph), c.entities);
+    EXPECT_EQ(SkippedText(skipped), c.skipped);
+    EXPECT_EQ(SkippedText(graph.GetSkippedRecords()), c.skipped);
+    EXPECT_EQ(anySkipped, 1);
   }
 }
 
