@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database/block_markers.h"
 #include "database/graph.h"
 #include "entities/arc.h"
 #include "entities/circle.h"
@@ -250,6 +251,115 @@ TEST(DxfOtherWritersTest, RecordsWithoutHeaderOrSubclassMarkersOpen) {
         EXPECT_NE(entity->GetReferencedBlock(), nullptr);
       }
     }
+  }
+}
+
+// The entities of model space and of each named block as the library
+// reads them from a saved file, each list in its order.
+std::string LibraryEntities(const std::string& path) {
+  return RunCommand("/usr/bin/python3 -c \"import sys, ezdxf; doc = ezdxf.readfile(sys.argv[1]); "
+                    "print(*(b.name + ':' + ','.join(e.dxftype() for e in b) for b in doc.blocks "
+                    "if not b.name.startswith('*') or b.name == '*Model_Space'))\" '" + path + "'")
+      .output;
+}
+
+// Model space's entities, then each named block's, by record name, as
+// LibraryEntities gives them.
+std::string DrawingEntities(const FcGraph& graph) {
+  std::string text;
+  const FcBlockList& blocks = graph.GetBlockList();
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    const FcBlock* block = blocks.GetAt(i);
+    if (block->GetName().starts_with('*') && block->GetName() != "*Model_Space") continue;
+    text += (text.empty() ? "" : " ") + block->GetName() + ":";
+    for (const FcEntity* entity : block->GetEntities()) {
+      text += (text.back() == ':' ? "" : ",") + entity->GetRecordName();
+    }
+  }
+  return text + "\n";
+}
+
+// The blocks, block markers and entities that have no handle.
+int WithoutHandle(const FcGraph& graph) {
+  int missing = 0;
+  const FcBlockList& blocks = graph.GetBlockList();
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    const FcBlock* block = blocks.GetAt(i);
+    for (const FcObject* object : {static_cast<const FcObject*>(block), static_cast<const FcObject*>(block->GetBegin()),
+                                   static_cast<const FcObject*>(block->GetEnd())}) {
+      if (object == nullptr || object->GetHandle() == 0) ++missing;
+    }
+    for (const FcEntity* entity : block->GetEntities()) {
+      if (entity->GetHandle() == 0) ++missing;
+    }
+  }
+  return missing;
+}
+
+// Files as programs wrote them before records had handles, owners or a
+// block record table: polylines with their vertices, blocks and their
+// references. They open with handles and block records given on reading,
+// save as DXF that an independent reader audits clean and as DWG that
+// opens to the same drawing. A header that names a release before 13
+// still refuses the file with its message.
+TEST(DxfOtherWritersTest, RecordsInTheOlderLayoutOpenWithHandlesAndBlockRecords) {
+  const std::string polyline =
+      Groups({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "1"}, {0, "VERTEX"},
+              {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {0, "VERTEX"}, {8, "0"}, {10, "4"}, {20, "0"}, {30, "0"},
+              {0, "VERTEX"}, {8, "0"}, {10, "4"}, {20, "3"}, {30, "0"}, {0, "SEQEND"}, {8, "0"}});
+  const std::string flagBlock =
+      Groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "FLAG"}, {70, "0"}, {10, "0"}, {20, "0"},
+              {30, "0"}, {3, "FLAG"}, {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "0"}, {21, "2"},
+              {31, "0"}}) +
+      kCircle + Groups({{0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"}});
+  const std::string insert = Groups({{0, "INSERT"}, {8, "0"}, {2, "FLAG"}, {10, "5"}, {20, "5"}, {30, "0"}});
+  // Handles, but neither owners nor subclass markers.
+  const std::string handledLine = Groups({{0, "LINE"}, {5, "3C"}, {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"},
+                                          {11, "2"}, {21, "2"}, {31, "0"}});
+  const std::string release12 =
+      Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}});
+  struct Case {
+    const char* name;
+    std::string text;
+    FcOpenResult result;
+    const char* entities;
+  } cases[] = {
+      // A plain polyline is kept as a light one.
+      {"a polyline with its vertices", Entities(polyline) + kEof, FcOpenResult::kDone, "*Model_Space:LWPOLYLINE\n"},
+      {"a block and its reference", flagBlock + Entities(insert) + kEof, FcOpenResult::kDone,
+       "*Model_Space:INSERT FLAG:LINE,CIRCLE\n"},
+      {"everything together", flagBlock + Entities(handledLine + polyline + insert + kCircle) + kEof,
+       FcOpenResult::kDone, "*Model_Space:LINE,LWPOLYLINE,INSERT,CIRCLE FLAG:LINE,CIRCLE\n"},
+      {"a release 12 header", release12 + flagBlock + Entities(polyline + insert) + kEof,
+       FcOpenResult::kOtherRelease, ""},
+  };
+  TempDir saved;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph graph;
+    std::uint8_t anySkipped = 0;
+    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(c.text.begin(), c.text.end()), &anySkipped), c.result);
+    if (c.result != FcOpenResult::kDone) continue;
+    EXPECT_EQ(DrawingEntities(graph), c.entities);
+    EXPECT_EQ(WithoutHandle(graph), 0);
+    EXPECT_EQ(SkippedText(graph.GetSkippedRecords()), "-");
+
+    const std::string dxfPath = saved.path() + "saved.dxf";
+    ASSERT_EQ(SaveDrawing(graph, dxfPath, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+    FcGraph fromDxf;
+    ASSERT_EQ(OpenFile(fromDxf, dxfPath).result, FcOpenResult::kDone);
+    EXPECT_EQ(DrawingEntities(fromDxf), c.entities);
+    if (!LibraryDrawings().empty()) {
+      EXPECT_EQ(AuditErrors(dxfPath), "");
+      EXPECT_EQ(LibraryEntities(dxfPath), c.entities);
+    }
+
+    const std::string dwgPath = saved.path() + "saved.dwg";
+    ASSERT_EQ(SaveDrawing(graph, dwgPath, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+    FcGraph fromDwg;
+    ASSERT_EQ(OpenFile(fromDwg, dwgPath).result, FcOpenResult::kDone);
+    EXPECT_EQ(DrawingEntities(fromDwg), c.entities);
+    EXPECT_EQ(FirstDifference(AsciiDxfWithoutSeed(fromDwg), AsciiDxfWithoutSeed(fromDxf)), "");
   }
 }
 
