@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,13 @@ Opened OpenFile(FcGraph& graph, const std::string& path) {
   return opened;
 }
 
+// One of the library's drawings; nothing is opened when the library is
+// missing.
+Opened OpenLibraryDrawing(FcGraph& graph, const std::string& name) {
+  if (LibraryDrawings().empty()) return {};
+  return OpenFile(graph, LibraryDrawings() + name);
+}
+
 std::string AuditErrors(const std::string& path) {
   const CommandResult audit = RunCommand("/usr/bin/python3 '" + kScript + "' audit '" + path + "'");
   return audit.status == 0 ? std::string() : "audit failed: " + audit.output;
@@ -118,6 +127,37 @@ TEST(DxfOtherWritersTest, LibraryDrawingsOpenAndSaveBackClean) {
     FcGraph again;
     EXPECT_EQ(OpenFile(again, path).entities, c.entities);
   }
+}
+
+// A dimension whose geometry block the file lacks (none named, or one that
+// is not there) gets its block built on opening: written without one, an
+// independent reader's audit would delete it.
+TEST(DxfOtherWritersTest, DimensionsWithoutTheirBlockSaveWithOne) {
+  FcGraph graph;
+  const Opened opened = OpenLibraryDrawing(graph, "dimensions_without_blocks.dxf");
+  if (LibraryDrawings().empty()) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  ASSERT_EQ(opened.result, FcOpenResult::kDone);
+  EXPECT_NE(opened.entities.find("DIMENSION:2 "), std::string::npos) << opened.entities;
+  TempDir saved;
+  const std::string path = saved.path() + "saved.dxf";
+  ASSERT_EQ(WriteDxf(graph, path, true), FcSaveResult::kDone);
+  const CommandResult listed = RunCommand("/usr/bin/python3 '" + kScript + "' dimensions '" + path + "'");
+  EXPECT_EQ(listed.status, 0) << listed.output;
+  // Per dimension: kind, the four definition points, the measurement and
+  // the entity count of its block (-1 for none); the angular one also gives
+  // its arc's point.
+  std::istringstream rows(listed.output);
+  std::vector<std::pair<std::string, int>> kindAndBlockSize;
+  for (std::string row; std::getline(rows, row);) {
+    std::istringstream fields(row);
+    std::vector<std::string> values{std::istream_iterator<std::string>(fields), {}};
+    ASSERT_GE(values.size(), 7u) << row;
+    kindAndBlockSize.emplace_back(values[0], std::stoi(values[6]));
+  }
+  ASSERT_EQ(kindAndBlockSize.size(), 2u) << listed.output;
+  EXPECT_EQ(kindAndBlockSize[0].first, "0");
+  EXPECT_EQ(kindAndBlockSize[1].first, "2");
+  for (const auto& [kind, blockSize] : kindAndBlockSize) EXPECT_GT(blockSize, 0) << kind;
 }
 
 // Records the program passes over hold groups of every value type; the
@@ -484,10 +524,9 @@ std::string CurveText(const FcGraph& graph) {
 // Circles and arcs drawn seen from below come in as the same world curves,
 // and the library reads what is saved as those curves again.
 TEST(DxfOtherWritersTest, ReversedCurvesKeepTheirWorldPlace) {
-  const std::string& folder = LibraryDrawings();
-  if (folder.empty()) GTEST_SKIP() << "python3 with ezdxf is not installed";
   FcGraph graph;
-  const Opened opened = OpenFile(graph, folder + "reversed.dxf");
+  const Opened opened = OpenLibraryDrawing(graph, "reversed.dxf");
+  if (LibraryDrawings().empty()) GTEST_SKIP() << "python3 with ezdxf is not installed";
   ASSERT_EQ(opened.result, FcOpenResult::kDone);
   EXPECT_EQ(opened.skipped, "MATERIAL:3 MLEADERSTYLE:1 ");
   const std::string expected = "CIRCLE -2,1 r 3\nARC -2,1 r 3 from -2,4 to -5,1\n";
