@@ -14,6 +14,7 @@
 #include "database/dwg_entity_prefetch.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/object_factory.h"
 #include "database/sort_ents_table.h"
 #include "database/symbol_list.h"
 #include "database/block_markers.h"
@@ -49,6 +50,28 @@ bool ReadMarker(FcFilerDwg& filer, FcEntity& marker, FcHandle handle, DwgObjectT
   if (offset <= 0 || typeRead != type) return false;
   FcHandle links[5] = {};
   return marker.ReadDwg(filer, size, offset, links[0], links[1], links[2], links[3], links[4]) == kFcStatusOk;
+}
+
+// The drawing keeps no paper-space entities: the chain of a paper-space
+// block is walked without reading its records, and each is counted as
+// passed over, so that the user learns what the file held there.
+void CountPaperSpaceChain(FcFilerDwg& filer, FcHandle first, FcHandle last) {
+  const FcGraph* graph = filer.GetGraph();
+  if (graph == nullptr || first == 0 || last == 0) return;
+  filer.BeginChainWalk();
+  for (FcHandle current = first; current != 0 && filer.VisitRecord(current);) {
+    std::int64_t size = 0;
+    std::int16_t type = 0;
+    FcHandle previous = 0;
+    FcHandle next = 0;
+    if (filer.SeekObject(current, size, type) <= 0 || type <= 0 ||
+        FcEntity::ReadDwgLinks(filer, current, previous, next) != kFcStatusOk) {
+      return;
+    }
+    filer.CountSkippedRecord(PaperSpaceRecordName(DwgTypeRecordName(graph->GetClassList(), type)));
+    if (current == last) return;
+    current = next;
+  }
 }
 
 }  // namespace
@@ -452,6 +475,7 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
   if (!markersRead) return kFcStatusReadError;
   if (IsPaperSpaceName(GetName())) {
     kind_ = kBlockKindPaperSpace;
+    CountPaperSpaceChain(filer, firstEntity, lastEntity);
     if (dictionary != nullptr) SetExtDictionary(dictionary.release());
     return kFcStatusOk;
   }

@@ -12,10 +12,13 @@ namespace {
 const char* TextOf(const FcResBuf& group) { return group.text != nullptr ? group.text : ""; }
 
 // The marker readers: the common groups, their subclass marker, then the
-// record's group loop.
+// record's group loop. A record without subclass markers, as programs
+// wrote them before release 13, is read by its group codes alone.
 int ReadMarkerGroups(FcEntity& entity, FcFiler& filer, std::string_view marker,
                      const std::function<int(const FcResBuf&)>& own) {
-  if (entity.FcEntity::ReadDxf(filer) != kFcStatusOk) return kFcStatusEnd;
+  const int common = entity.FcEntity::ReadDxf(filer);
+  if (common == kFcStatusNoSubclass) return entity.ReadDxfWithoutMarkers(filer, own);
+  if (common != kFcStatusOk) return kFcStatusEnd;
   FcResBuf subclass;
   if (!filer.ReadGroup(subclass) || subclass.type != 100 || !EqualsNoCase(TextOf(subclass), marker)) {
     return kFcStatusEnd;

@@ -99,6 +99,15 @@ bool WithinRecord(const FcFilerDwg& filer, const FcDwgRecordPlace& place) {
   return filer.GetFile() != nullptr && filer.GetFile()->GetPosition() <= place.offset + place.size;
 }
 
+// Release 2000 gives every dictionary its cloning and hard-owner flags;
+// release 14 has one byte there instead, release 13 nothing. The older
+// files leave the defaults.
+bool ReadOwnershipFlags(FcFilerDwg& filer, std::int16_t& cloning, std::uint8_t& hardOwner) {
+  if (filer.GetVersion() >= FcFilerDwg::kVersion2000) return filer.ReadBitShort(cloning) && filer.ReadRawChar(hardOwner);
+  std::uint8_t unused = 0;
+  return filer.GetVersion() < FcFilerDwg::kVersionR14 || filer.ReadRawChar(unused);
+}
+
 }  // namespace
 
 FcDictionary::FcDictionary() {
@@ -400,7 +409,7 @@ int FcDictionary::ReadDwgRecord(FcFilerDwg& filer, bool withDefault) {
   if (!ReadDwgObjectStart(filer, GetDwgType(), place)) return kFcStatusReadError;
   std::int32_t reactors = 0;
   std::int32_t count = 0;
-  std::int16_t cloning = 0;
+  std::int16_t cloning = 1;
   std::uint8_t hardOwner = 0;
   bool counted = filer.ReadBitLong(reactors);
   if (withDefault) {
@@ -412,7 +421,7 @@ int FcDictionary::ReadDwgRecord(FcFilerDwg& filer, bool withDefault) {
   }
   // Every reactor and entry takes at least one handle byte of the record.
   if (!counted || !CountFitsRecord(filer, place, reactors, 1) || !CountFitsRecord(filer, place, count, 1) ||
-      !filer.ReadBitShort(cloning) || !filer.ReadRawChar(hardOwner))
+      !ReadOwnershipFlags(filer, cloning, hardOwner))
     return kFcStatusReadError;
   if (!withDefault) {
     SetCloning(cloning);

@@ -122,6 +122,7 @@ int ReadDxfRecord(FcEntitySets& set, FcFiler& filer, std::string_view name, bool
     delete entity;
     return kFcSequenceEntityFailed;
   }
+  if (result == 0 && entity->GetPaperSpace() != 0) filer.CountSkippedRecord(PaperSpaceRecordName(name));
   kept = result == 0 && entity->GetPaperSpace() == 0 && AddGrowingByHalf(set, entity);
   if (!kept) delete entity;
   return kFcStatusOk;
@@ -550,8 +551,12 @@ int FcEntitySets::ReadDwgChainOnce(FcFilerDwg& filer, FcHandle first, FcHandle l
         Discard(entity);
         if (FcEntity::ReadDwgLinks(filer, current, previous, next) != kFcStatusOk) return kFcStatusReadError;
         filer.CountSkippedRecord(DwgTypeRecordName(graph->GetClassList(), type));
-      } else if (entity->GetPaperSpace() != 0 || !AddGrowingByHalf(*this, entity)) {
+      } else if (entity->GetPaperSpace() != 0) {
         Discard(entity);
+        filer.CountSkippedRecord(PaperSpaceRecordName(DwgTypeRecordName(graph->GetClassList(), type)));
+      } else if (!AddGrowingByHalf(*this, entity)) {
+        Discard(entity);
+        filer.CountSkippedRecord(DwgTypeRecordName(graph->GetClassList(), type));
       } else {
         if (ownerBlock_ != nullptr) entity->SetBlockOfMember(ownerBlock_);
         const int subRecords = entity->ReadDwgSubRecords(filer, firstAttribute, lastAttribute);

@@ -80,6 +80,10 @@ std::string DwgTypeRecordName(const FcClassList& classes, int dwgType) {
   return "DWG TYPE " + std::to_string(dwgType);
 }
 
+std::string PaperSpaceRecordName(std::string_view recordName) {
+  return std::string(recordName) + std::string(kPaperSpaceRecordSuffix);
+}
+
 FcCreateFunction RegisterObjectFactory(std::string_view name, FcCreateFunction create) {
   if (create == nullptr || name.empty() || name.size() > kFcMaxRecordName) return nullptr;
   Registry().insert_or_assign(std::string(name), create);

@@ -58,3 +58,9 @@ FcObject* CreateObjectByDwgType(const FcClassList& classes, int dwgType);
 // class-list name for custom types, "DWG TYPE n" for a number that names
 // nothing.
 std::string DwgTypeRecordName(const FcClassList& classes, int dwgType);
+
+// The drawing keeps no paper-space entities; a reader that passes one over
+// counts it under its record name with this suffix, so that the user is
+// told what the file held there.
+inline constexpr std::string_view kPaperSpaceRecordSuffix = " IN PAPER SPACE";
+std::string PaperSpaceRecordName(std::string_view recordName);

@@ -30,6 +30,32 @@ std::int32_t HeavyCurveType(std::int32_t value) {
   return value > kCurveCubic ? kCurveCubic : value;
 }
 
+// A record without subclass markers tells a light polyline from the head
+// of a heavy one by its groups alone: the light one counts its vertices
+// (90) or lists them (several 10), the heavy one has one 10 at most. The
+// filer returns to where it was.
+bool HoldsLightweightVertices(FcFiler& filer) {
+  const FcFiler::Place start = filer.GetPlace();
+  int points = 0;
+  bool counted = false;
+  FcResBuf group;
+  while (filer.ReadGroup(group) && group.type != 0) {
+    if (group.type == 10) ++points;
+    if (group.type == 90) counted = true;
+  }
+  filer.SeekToPlace(start);
+  return counted || points > 1;
+}
+
+// The groups of a polyline's head that a record without subclass markers
+// holds among its own: its handle and the common data.
+int ReadHeadGroup(FcEntity& polyline, FcFiler& filer, const FcResBuf& group) {
+  if (group.type != 5) return polyline.ReadCommonGroup(filer, group);
+  polyline.SetHandle(group.handle);
+  RaiseSeedPast(filer.GetGraph(), group.handle);
+  return kFcStatusOk;
+}
+
 }  // namespace
 
 int FcPolyline::WriteDxf(FcFiler& filer) {
@@ -99,11 +125,16 @@ void FcPolyline::WriteDxfVertex(FcFiler& filer, const PolylineVertex& vertex, st
 
 int FcPolyline::ReadDxf(FcFiler& filer) {
   FcResBuf group;
-  if (ReadDxfCommon(filer, group) != kFcStatusOk || group.type != 100) return kFcStatusEnd;
+  const int common = ReadDxfCommon(filer, group);
   seqendHandle_ = 0;
   Reset();
   flags_ = 0;
   curveType_ = 0;
+  if (common == kFcStatusNoSubclass) {
+    SetLayerName("0");
+    return HoldsLightweightVertices(filer) ? ReadDxfLightweight(filer) : ReadDxfHeavy(filer);
+  }
+  if (common != kFcStatusOk || group.type != 100) return kFcStatusEnd;
   const std::string_view marker = TextOf(group);
   if (EqualsNoCase(marker, "AcDbPolyline")) return ReadDxfLightweight(filer);
   if (EqualsNoCase(marker, "AcDb2dPolyline")) return ReadDxfHeavy(filer);
@@ -130,10 +161,14 @@ int FcPolyline::ReadDxfLightweight(FcFiler& filer) {
         flush();
         filer.UnreadGroup();
         return kFcStatusOk;
+      case 5:
       case 6:
       case 8:
+      case 48:
+      case 60:
       case 62:
-        if (const int common = ReadCommonGroup(filer, group); common != kFcStatusOk) return common;
+      case 67:
+        if (const int common = ReadHeadGroup(*this, filer, group); common != kFcStatusOk) return common;
         break;
       case 10:
         if (!Finite(group.x) || !Finite(group.y)) return kFcStatusReadError;
@@ -202,10 +237,14 @@ int FcPolyline::ReadDxfHeavy(FcFiler& filer) {
     }
     if (inVertices) continue;
     switch (group.type) {
+      case 5:
       case 6:
       case 8:
+      case 48:
+      case 60:
       case 62:
-        if (const int common = ReadCommonGroup(filer, group); common != kFcStatusOk) return common;
+      case 67:
+        if (const int common = ReadHeadGroup(*this, filer, group); common != kFcStatusOk) return common;
         break;
       case 40: if (Finite(group.realValue)) defaultStart = group.realValue; break;
       case 41: if (Finite(group.realValue)) defaultEnd = group.realValue; break;

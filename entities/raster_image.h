@@ -296,9 +296,10 @@ FcRasterImageDef* FindImageDef(const FcGraph& graph, FcHandle handle);
 // of every block again. Nothing when the image dictionary is missing or
 // empty.
 void RebuildImageReactors(FcGraph& graph);
-// Attaches every image of every block to its definition.
-void AttachRasterImages(FcBlockList& blocks, FcGraph& graph);
+// Attaches every image of every block to its definition; how many images
+// were deleted for want of one.
+int AttachRasterImages(FcBlockList& blocks, FcGraph& graph);
 // From the last entity to the first, attaches every image of the set; an
 // image without a definition is taken out of the set (and out of its
-// block) and deleted.
-void AttachRasterImages(FcEntitySets& entities, FcGraph& graph);
+// block) and deleted. How many were deleted.
+int AttachRasterImages(FcEntitySets& entities, FcGraph& graph);

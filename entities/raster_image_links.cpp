@@ -43,20 +43,25 @@ void RebuildImageReactors(FcGraph& graph) {
   AttachRasterImages(graph.GetBlockList(), graph);
 }
 
-void AttachRasterImages(FcBlockList& blocks, FcGraph& graph) {
+int AttachRasterImages(FcBlockList& blocks, FcGraph& graph) {
+  int discarded = 0;
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
-    if (FcBlock* block = blocks.GetAt(i)) AttachRasterImages(block->GetEntities(), graph);
+    if (FcBlock* block = blocks.GetAt(i)) discarded += AttachRasterImages(block->GetEntities(), graph);
   }
+  return discarded;
 }
 
-void AttachRasterImages(FcEntitySets& entities, FcGraph& graph) {
+int AttachRasterImages(FcEntitySets& entities, FcGraph& graph) {
+  int discarded = 0;
   for (int i = entities.GetCount() - 1; i >= 0; --i) {
     // The kind first: a cast of every entity of a large drawing costs more
     // than the rest of this walk.
     FcEntity* entity = entities.GetAt(i);
     if (entity == nullptr || entity->GetKind() != kEntityImage) continue;
     auto* image = dynamic_cast<FcRasterImage*>(entity);
-    if (image == nullptr) continue;
-    if (!image->AttachImageDef(graph)) DiscardImage(entities, i);
+    if (image == nullptr || image->AttachImageDef(graph)) continue;
+    DiscardImage(entities, i);
+    ++discarded;
   }
+  return discarded;
 }

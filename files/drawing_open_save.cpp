@@ -185,8 +185,6 @@ FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t
     if (result != FcOpenResult::kDone) return result;
   }
   graph.SetFileKind(kind);
-  if (skipped != nullptr) *skipped = skippedFlag;
-  if (skippedByKind != nullptr) *skippedByKind = graph.GetSkippedRecords();
   CompleteDefaultObjects(graph);
   graph.GetBlockList().RemoveExternalBlocks();
   // A reference to a block the file lacks would draw nothing and could not
@@ -195,8 +193,17 @@ FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t
     graph.GetBlockList().GetAt(i)->GetEntities().DropInsertsOfMissingBlocks();
   }
   // Images read from the file know their definitions by handle only; the
-  // writers need every image bound to its definition with a reactor.
-  AttachRasterImages(graph.GetBlockList(), graph);
+  // writers need every image bound to its definition with a reactor. One
+  // whose definition the file lacks cannot be kept, and is told as passed
+  // over.
+  if (const int imagesDropped = AttachRasterImages(graph.GetBlockList(), graph); imagesDropped > 0) {
+    FcSkippedRecords counted = graph.GetSkippedRecords();
+    counted["IMAGE"] += imagesDropped;
+    graph.SetSkippedRecords(std::move(counted));
+    skippedFlag = 1;
+  }
+  if (skipped != nullptr) *skipped = skippedFlag;
+  if (skippedByKind != nullptr) *skippedByKind = graph.GetSkippedRecords();
   BuildMissingDimensionBlocks(graph.GetBlockList());
   TellRepairedValues(graph.GetRepairedValues());
   return FcOpenResult::kDone;

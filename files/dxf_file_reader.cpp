@@ -483,8 +483,44 @@ bool ReadLaterTables(FcGraph& graph, FcFiler& filer, std::int64_t& tablesAt) {
   return read;
 }
 
+// The names of the blocks the BLOCKS section at the filer's position
+// defines, in their order; the filer returns to where it was.
+std::vector<std::string> DefinedBlockNames(FcFiler& filer) {
+  const FcFiler::Place back = filer.GetPlace();
+  std::vector<std::string> names;
+  bool inBlock = false;
+  FcResBuf group;
+  while (filer.ReadGroup(group) && !IsGroup0(group, "ENDSEC")) {
+    if (group.type == 0) {
+      inBlock = IsGroup0(group, "BLOCK");
+    } else if (inBlock && group.type == 2 && !TextOf(group).empty()) {
+      names.emplace_back(TextOf(group));
+      inBlock = false;
+    }
+  }
+  filer.SeekToPlace(back);
+  return names;
+}
+
+// Files written before release 13 have no block record table: each block
+// the BLOCKS section defines gets its record, numbered at the end.
+void MakeRecordsOfDefinedBlocks(FcGraph& graph, FcFiler& filer) {
+  FcBlockList& blocks = graph.GetBlockList();
+  for (const std::string& name : DefinedBlockNames(filer)) {
+    if (blocks.FindByName(name) != nullptr) continue;
+    FcBlock* block = blocks.AddNew();
+    if (block == nullptr) continue;
+    block->SetName(name);
+    NumberedAtEnd(block);
+    NumberedAtEnd(block->GetBegin());
+    NumberedAtEnd(block->GetEnd());
+  }
+}
+
 FcDxfReadResult ReadBlocksSection(FcGraph& graph, FcFiler& filer, CreatedAfterReading& created, FcSkippedRecords* skipped) {
+  const bool withoutRecordTable = graph.GetBlockList().GetBlockCount() == 0 || created.modelSpace;
   CreateMissingDefaults(graph, created, false);
+  if (withoutRecordTable) MakeRecordsOfDefinedBlocks(graph, filer);
   const std::int64_t start = filer.GetFile()->GetPosition();
   if (graph.GetBlockList().ReadDxf(filer) != kFcStatusOk) return FcDxfReadResult::kSectionFailed;
   CountSkippedEntities(filer, start, skipped);
@@ -658,6 +694,9 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
       const FcDxfReadResult result = FinishReading(graph, filer);
       if (result != FcDxfReadResult::kDone) return result;
       FitReadPolylines(graph);
+      // The entity readers count what they pass over by itself, such as
+      // entities of paper space, in the filer.
+      for (const auto& [kind, count] : filer.GetSkippedByKind()) counted[kind] += count;
       if (skippedByKind != nullptr) *skippedByKind = counted;
       graph.SetSkippedRecords(std::move(counted));
       graph.SetRepairedValues(filer.GetRepairedByKind());

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "database/class_list.h"
+#include "database/object_factory.h"
 
 namespace {
 
@@ -19,7 +20,9 @@ constexpr std::string_view kStandardEntityKinds[] = {
     "XLINE",
 };
 
-bool IsDrawnKind(const std::string& kind, const FcClassList& classes) {
+bool IsDrawnKind(std::string_view kind, const FcClassList& classes) {
+  // An entity of paper space is drawn whatever its kind.
+  if (kind.size() > kPaperSpaceRecordSuffix.size() && kind.ends_with(kPaperSpaceRecordSuffix)) return true;
   if (const FcClassRec* record = classes.GetAt(classes.IndexOf(kind))) return record->isAnEntity != 0;
   return std::find(std::begin(kStandardEntityKinds), std::end(kStandardEntityKinds), kind) !=
          std::end(kStandardEntityKinds);

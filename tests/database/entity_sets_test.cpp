@@ -185,7 +185,7 @@ TEST_F(EntitySetsTest, DxfSequenceRead) {
       {"LowerCaseName", record("testent", {}) + endsec, kFcStatusOk, 1, false},
       {"UnknownSkipped", record("WIDGET", {{40, "1.0"}}) + record("TESTENT", {}) + endsec, kFcStatusOk, 1, true},
       {"DimensionKindSevenSkipped", record("DIMENSION", {{70, "-1"}}) + endsec, kFcStatusOk, 0, true},
-      {"PaperSpaceDropped", record("TESTENT", {{67, "1"}}) + endsec, kFcStatusOk, 0, false},
+      {"PaperSpaceDroppedAndCounted", record("TESTENT", {{67, "1"}}) + endsec, kFcStatusOk, 0, true},
       {"BlockMet", Groups({{0, "BLOCK"}}), kFcSequenceBlockMet, 0, false},
       {"BadRecord", Groups({{0, "TESTENT"}, {5, "A1"}, {100, "AcDbLine"}}), kFcSequenceEntityFailed, 0, false},
       {"EndOfInput", Groups({{999, "no records"}}), kFcStatusEnd, 0, false},

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "database/graph.h"
+#include "entities/raster_image.h"
+#include "files/drawing_file.h"
 #include "files/dwg_file.h"
 #include "filers/filer_dwg.h"
 #include "tests/support/corpus_manifest.h"
@@ -55,6 +57,65 @@ TEST(CorpusDwgTest, EveryFileGivesTheResultOfItsRole) {
       EXPECT_NE(result, FcDwgReadResult::kDone);
     }
   }
+}
+
+// Each image of model space with the file of its definition and its
+// place, in the order of the drawing.
+std::string ImagesWithDefinitions(const FcGraph& graph) {
+  std::string text;
+  for (const FcEntity* entity : graph.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
+    const auto* image = dynamic_cast<const FcRasterImage*>(entity);
+    if (image == nullptr) continue;
+    const FcRasterImageDef* definition = image->GetImageDef();
+    text += (definition != nullptr ? definition->GetFilePath() : std::string("no definition")) + " at " +
+            std::to_string(image->GetInsertionPoint().x) + "," + std::to_string(image->GetInsertionPoint().y) +
+            (image->GetReactor() != nullptr ? "" : " without reactor") + "; ";
+  }
+  return text;
+}
+
+// Release 14 keeps its images, their definitions and the dictionaries
+// that hold those under the custom classes of its class list, as release
+// 2000 does; the drawing opens with what its DXF twin gives.
+TEST(CorpusDwgTest, Release14ImagesOpenWithTheirDefinitionsAsFromTheDxfTwin) {
+  const std::string directory = CorpusDirectory();
+  FcGraph fromDwg;
+  FcGraph fromDxf;
+  FcSkippedRecords skipped;
+  std::uint8_t anySkipped = 0;
+  if (OpenDrawing(fromDxf, directory + "/dxf/libredwg__r14_Leader.dxf", false, nullptr) != FcOpenResult::kDone) {
+    GTEST_SKIP() << "no corpus in " << directory;
+  }
+  ASSERT_EQ(OpenDrawing(fromDwg, directory + "/dwg/libredwg__r14_Leader.dwg", false, &anySkipped, &skipped),
+            FcOpenResult::kDone);
+  EXPECT_EQ(EntitiesByKind(fromDwg), "IMAGE:5 LEADER:1 LINE:4 LWPOLYLINE:1 MTEXT:1 ");
+  EXPECT_EQ(EntitiesByKind(fromDwg), EntitiesByKind(fromDxf));
+  EXPECT_EQ(skipped.count("IMAGE"), 0u);
+  const std::string images = ImagesWithDefinitions(fromDwg);
+  EXPECT_EQ(images, ImagesWithDefinitions(fromDxf));
+  EXPECT_EQ(images.find("no definition"), std::string::npos) << images;
+  EXPECT_EQ(images.find("without reactor"), std::string::npos) << images;
+  const auto definitions = [](const FcGraph& graph) {
+    const auto* dictionary = dynamic_cast<const FcDictionary*>(graph.GetNamedObjects().GetAt(kImageDictionaryName));
+    return dictionary != nullptr ? dictionary->GetEntryCount() : -1;
+  };
+  EXPECT_GT(definitions(fromDwg), 0);
+  EXPECT_EQ(definitions(fromDwg), definitions(fromDxf));
+}
+
+// The drawing keeps no paper space; what a file holds there is counted as
+// passed over, so that the user is told, and not dropped without a word.
+TEST(CorpusDwgTest, PaperSpaceEntitiesAreCountedAsPassedOver) {
+  const std::string directory = CorpusDirectory();
+  FcGraph graph;
+  FcSkippedRecords skipped;
+  std::uint8_t anySkipped = 0;
+  if (OpenDrawing(graph, directory + "/dwg/libredwg__example_2000.dwg", false, &anySkipped, &skipped) !=
+      FcOpenResult::kDone) {
+    GTEST_SKIP() << "no corpus in " << directory;
+  }
+  EXPECT_EQ(skipped["VIEWPORT IN PAPER SPACE"], 2);
+  EXPECT_EQ(anySkipped, 1);
 }
 
 }  // namespace

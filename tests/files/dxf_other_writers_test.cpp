@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "database/block_markers.h"
 #include "database/graph.h"
 #include "entities/arc.h"
 #include "entities/circle.h"
@@ -65,6 +68,13 @@ Opened OpenFile(FcGraph& graph, const std::string& path) {
   return opened;
 }
 
+// One of the library's drawings; nothing is opened when the library is
+// missing.
+Opened OpenLibraryDrawing(FcGraph& graph, const std::string& name) {
+  if (LibraryDrawings().empty()) return {};
+  return OpenFile(graph, LibraryDrawings() + name);
+}
+
 std::string AuditErrors(const std::string& path) {
   const CommandResult audit = RunCommand("/usr/bin/python3 '" + kScript + "' audit '" + path + "'");
   return audit.status == 0 ? std::string() : "audit failed: " + audit.output;
@@ -118,6 +128,37 @@ TEST(DxfOtherWritersTest, LibraryDrawingsOpenAndSaveBackClean) {
     FcGraph again;
     EXPECT_EQ(OpenFile(again, path).entities, c.entities);
   }
+}
+
+// A dimension whose geometry block the file lacks (none named, or one that
+// is not there) gets its block built on opening: written without one, an
+// independent reader's audit would delete it.
+TEST(DxfOtherWritersTest, DimensionsWithoutTheirBlockSaveWithOne) {
+  FcGraph graph;
+  const Opened opened = OpenLibraryDrawing(graph, "dimensions_without_blocks.dxf");
+  if (LibraryDrawings().empty()) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  ASSERT_EQ(opened.result, FcOpenResult::kDone);
+  EXPECT_NE(opened.entities.find("DIMENSION:2 "), std::string::npos) << opened.entities;
+  TempDir saved;
+  const std::string path = saved.path() + "saved.dxf";
+  ASSERT_EQ(WriteDxf(graph, path, true), FcSaveResult::kDone);
+  const CommandResult listed = RunCommand("/usr/bin/python3 '" + kScript + "' dimensions '" + path + "'");
+  EXPECT_EQ(listed.status, 0) << listed.output;
+  // Per dimension: kind, the four definition points, the measurement and
+  // the entity count of its block (-1 for none); the angular one also gives
+  // its arc's point.
+  std::istringstream rows(listed.output);
+  std::vector<std::pair<std::string, int>> kindAndBlockSize;
+  for (std::string row; std::getline(rows, row);) {
+    std::istringstream fields(row);
+    std::vector<std::string> values{std::istream_iterator<std::string>(fields), {}};
+    ASSERT_GE(values.size(), 7u) << row;
+    kindAndBlockSize.emplace_back(values[0], std::stoi(values[6]));
+  }
+  ASSERT_EQ(kindAndBlockSize.size(), 2u) << listed.output;
+  EXPECT_EQ(kindAndBlockSize[0].first, "0");
+  EXPECT_EQ(kindAndBlockSize[1].first, "2");
+  for (const auto& [kind, blockSize] : kindAndBlockSize) EXPECT_GT(blockSize, 0) << kind;
 }
 
 // Records the program passes over hold groups of every value type; the
@@ -197,13 +238,17 @@ std::string EntityText(const FcGraph& graph) {
   return text;
 }
 
+// A small file's text with the model-space entities (EntityText) and the
+// records passed over (SkippedText) that opening it gives.
+struct FileTextCase {
+  const char* name;
+  std::string text;
+  const char* entities;
+  const char* skipped;
+};
+
 TEST(DxfOtherWritersTest, RecordsWithoutHeaderOrSubclassMarkersOpen) {
-  struct Case {
-    const char* name;
-    std::string text;
-    const char* entities;
-    const char* skipped;
-  } cases[] = {
+  const FileTextCase cases[] = {
       {"a lone circle", Entities(kCircle) + kEof, "CIRCLE on 0(7) colour 256; ", "-"},
       {"a lone face", Entities(kFace) + kEof, "3DFACE on Faces(7) colour 3 0,0 2,0 2,1 0,1; ", "-"},
       {"a line", Entities(kLine) + kEof, "LINE on Survey(7) colour 256 1,2 3,4; ", "-"},
@@ -215,7 +260,7 @@ TEST(DxfOtherWritersTest, RecordsWithoutHeaderOrSubclassMarkersOpen) {
       {"a multiline text", Entities(kMText) + kEof, "MTEXT on 0(7) colour 256; ", "-"},
   };
   TempDir saved;
-  for (const Case& c : cases) {
+  for (const FileTextCase& c : cases) {
     SCOPED_TRACE(c.name);
     FcGraph graph;
     FcSkippedRecords skipped;
@@ -247,6 +292,145 @@ TEST(DxfOtherWritersTest, RecordsWithoutHeaderOrSubclassMarkersOpen) {
         EXPECT_NE(entity->GetReferencedBlock(), nullptr);
       }
     }
+  }
+}
+
+// The entities of model space and of each named block as the library
+// reads them from a saved file, each list in its order.
+std::string LibraryEntities(const std::string& path) {
+  return RunCommand("/usr/bin/python3 -c \"import sys, ezdxf; doc = ezdxf.readfile(sys.argv[1]); "
+                    "print(*(b.name + ':' + ','.join(e.dxftype() for e in b) for b in doc.blocks "
+                    "if not b.name.startswith('*') or b.name == '*Model_Space'))\" '" + path + "'")
+      .output;
+}
+
+// Model space's entities, then each named block's, by record name, as
+// LibraryEntities gives them.
+std::string DrawingEntities(const FcGraph& graph) {
+  std::string text;
+  const FcBlockList& blocks = graph.GetBlockList();
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    const FcBlock* block = blocks.GetAt(i);
+    if (block->GetName().starts_with('*') && block->GetName() != "*Model_Space") continue;
+    text += (text.empty() ? "" : " ") + block->GetName() + ":";
+    for (const FcEntity* entity : block->GetEntities()) {
+      text += (text.back() == ':' ? "" : ",") + entity->GetRecordName();
+    }
+  }
+  return text + "\n";
+}
+
+// The blocks, block markers and entities that have no handle.
+int WithoutHandle(const FcGraph& graph) {
+  int missing = 0;
+  const FcBlockList& blocks = graph.GetBlockList();
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    const FcBlock* block = blocks.GetAt(i);
+    for (const FcObject* object : {static_cast<const FcObject*>(block), static_cast<const FcObject*>(block->GetBegin()),
+                                   static_cast<const FcObject*>(block->GetEnd())}) {
+      if (object == nullptr || object->GetHandle() == 0) ++missing;
+    }
+    for (const FcEntity* entity : block->GetEntities()) {
+      if (entity->GetHandle() == 0) ++missing;
+    }
+  }
+  return missing;
+}
+
+// Files as programs wrote them before records had handles, owners or a
+// block record table: polylines with their vertices, blocks and their
+// references. They open with handles and block records given on reading,
+// save as DXF that an independent reader audits clean and as DWG that
+// opens to the same drawing. A header that names a release before 13
+// still refuses the file with its message.
+TEST(DxfOtherWritersTest, RecordsInTheOlderLayoutOpenWithHandlesAndBlockRecords) {
+  const std::string polyline =
+      Groups({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "1"}, {0, "VERTEX"},
+              {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {0, "VERTEX"}, {8, "0"}, {10, "4"}, {20, "0"}, {30, "0"},
+              {0, "VERTEX"}, {8, "0"}, {10, "4"}, {20, "3"}, {30, "0"}, {0, "SEQEND"}, {8, "0"}});
+  const std::string flagBlock =
+      Groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "FLAG"}, {70, "0"}, {10, "0"}, {20, "0"},
+              {30, "0"}, {3, "FLAG"}, {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "0"}, {21, "2"},
+              {31, "0"}}) +
+      kCircle + Groups({{0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"}});
+  const std::string insert = Groups({{0, "INSERT"}, {8, "0"}, {2, "FLAG"}, {10, "5"}, {20, "5"}, {30, "0"}});
+  // Handles, but neither owners nor subclass markers.
+  const std::string handledLine = Groups({{0, "LINE"}, {5, "3C"}, {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"},
+                                          {11, "2"}, {21, "2"}, {31, "0"}});
+  const std::string release12 =
+      Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}});
+  struct Case {
+    const char* name;
+    std::string text;
+    FcOpenResult result;
+    const char* entities;
+  } cases[] = {
+      // A plain polyline is kept as a light one.
+      {"a polyline with its vertices", Entities(polyline) + kEof, FcOpenResult::kDone, "*Model_Space:LWPOLYLINE\n"},
+      {"a block and its reference", flagBlock + Entities(insert) + kEof, FcOpenResult::kDone,
+       "*Model_Space:INSERT FLAG:LINE,CIRCLE\n"},
+      {"everything together", flagBlock + Entities(handledLine + polyline + insert + kCircle) + kEof,
+       FcOpenResult::kDone, "*Model_Space:LINE,LWPOLYLINE,INSERT,CIRCLE FLAG:LINE,CIRCLE\n"},
+      {"a release 12 header", release12 + flagBlock + Entities(polyline + insert) + kEof,
+       FcOpenResult::kOtherRelease, ""},
+  };
+  TempDir saved;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph graph;
+    std::uint8_t anySkipped = 0;
+    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(c.text.begin(), c.text.end()), &anySkipped), c.result);
+    if (c.result != FcOpenResult::kDone) continue;
+    EXPECT_EQ(DrawingEntities(graph), c.entities);
+    EXPECT_EQ(WithoutHandle(graph), 0);
+    EXPECT_EQ(SkippedText(graph.GetSkippedRecords()), "-");
+
+    const std::string dxfPath = saved.path() + "saved.dxf";
+    ASSERT_EQ(SaveDrawing(graph, dxfPath, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+    FcGraph fromDxf;
+    ASSERT_EQ(OpenFile(fromDxf, dxfPath).result, FcOpenResult::kDone);
+    EXPECT_EQ(DrawingEntities(fromDxf), c.entities);
+    if (!LibraryDrawings().empty()) {
+      EXPECT_EQ(AuditErrors(dxfPath), "");
+      EXPECT_EQ(LibraryEntities(dxfPath), c.entities);
+    }
+
+    const std::string dwgPath = saved.path() + "saved.dwg";
+    ASSERT_EQ(SaveDrawing(graph, dwgPath, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+    FcGraph fromDwg;
+    ASSERT_EQ(OpenFile(fromDwg, dwgPath).result, FcOpenResult::kDone);
+    EXPECT_EQ(DrawingEntities(fromDwg), c.entities);
+    EXPECT_EQ(FirstDifference(AsciiDxfWithoutSeed(fromDwg), AsciiDxfWithoutSeed(fromDxf)), "");
+  }
+}
+
+// What the drawing cannot keep from a file is counted by kind, as records
+// of unknown kinds are: the user is told, nothing goes without a word.
+TEST(DxfOtherWritersTest, EntitiesTheDrawingCannotKeepAreCounted) {
+  const std::string paperLine = Groups({{0, "LINE"}, {8, "0"}, {67, "1"}, {10, "0"}, {20, "0"}, {30, "0"},
+                                        {11, "5"}, {21, "5"}, {31, "0"}});
+  // An image whose definition handle names nothing in the file.
+  const std::string orphanImage =
+      Groups({{0, "IMAGE"}, {5, "30"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbRasterImage"}, {10, "0"}, {20, "0"},
+              {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}, {12, "0"}, {22, "1"}, {32, "0"}, {13, "10"}, {23, "10"},
+              {340, "7FF"}});
+  const FileTextCase cases[] = {
+      {"a line of paper space", Entities(kCircle + paperLine) + kEof, "CIRCLE on 0(7) colour 256; ",
+       "LINE IN PAPER SPACE:1 "},
+      {"an image without its definition", Entities(kCircle + orphanImage) + kEof, "CIRCLE on 0(7) colour 256; ",
+       "IMAGE:1 "},
+  };
+  for (const FileTextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph graph;
+    FcSkippedRecords skipped;
+    std::uint8_t anySkipped = 0;
+    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(c.text.begin(), c.text.end()), &anySkipped, &skipped),
+              FcOpenResult::kDone);
+    EXPECT_EQ(EntityText(graph), c.entities);
+    EXPECT_EQ(SkippedText(skipped), c.skipped);
+    EXPECT_EQ(SkippedText(graph.GetSkippedRecords()), c.skipped);
+    EXPECT_EQ(anySkipped, 1);
   }
 }
 
@@ -377,10 +561,9 @@ std::string CurveText(const FcGraph& graph) {
 // Circles and arcs drawn seen from below come in as the same world curves,
 // and the library reads what is saved as those curves again.
 TEST(DxfOtherWritersTest, ReversedCurvesKeepTheirWorldPlace) {
-  const std::string& folder = LibraryDrawings();
-  if (folder.empty()) GTEST_SKIP() << "python3 with ezdxf is not installed";
   FcGraph graph;
-  const Opened opened = OpenFile(graph, folder + "reversed.dxf");
+  const Opened opened = OpenLibraryDrawing(graph, "reversed.dxf");
+  if (LibraryDrawings().empty()) GTEST_SKIP() << "python3 with ezdxf is not installed";
   ASSERT_EQ(opened.result, FcOpenResult::kDone);
   EXPECT_EQ(opened.skipped, "MATERIAL:3 MLEADERSTYLE:1 ");
   const std::string expected = "CIRCLE -2,1 r 3\nARC -2,1 r 3 from -2,4 to -5,1\n";

@@ -128,8 +128,26 @@ def write_reversed(folder):
     doc.saveas(f"{folder}/reversed.dxf")
 
 
+# Dimensions whose geometry block is missing: one names none, the other
+# a block the file does not have.
+def write_dimensions_without_blocks(folder):
+    doc = ezdxf.new("R2000", setup=True)
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (10, 0))
+    msp.add_line((0, 0), (8, 6))
+    linear = msp.add_linear_dim(base=(5, 3), p1=(0, 0), p2=(10, 0)).render().dimension
+    angular = msp.add_angular_dim_2l(base=(4, 4), line1=((0, 0), (10, 0)),
+                                     line2=((0, 0), (8, 6))).render().dimension
+    for dim in (linear, angular):
+        doc.blocks.delete_block(dim.dxf.geometry, safe=False)
+    linear.dxf.discard("geometry")
+    angular.dxf.geometry = "*D99"
+    doc.saveas(f"{folder}/dimensions_without_blocks.dxf")
+
+
 def write(folder):
     write_reversed(folder)
+    write_dimensions_without_blocks(folder)
     write_full(folder, "r2000", "R2000", False)
     write_full(folder, "r2000_setup", "R2000", True)
     write_full(folder, "r12", "R12", False)

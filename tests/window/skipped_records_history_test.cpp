@@ -32,6 +32,9 @@ TEST(SkippedRecordsLineTest, NamesEachDrawnKindWithItsCountInOneLine) {
       {{{"MLINE", 1}, {"XRECORD", 2}}, "Not shown, of kinds this program does not read: 1 MLINE"},
       {{{"REGION", 2}, {"ACAD_TABLE", 1}, {"SCALE", 4}, {"3DSOLID", 3}},
        "Not shown, of kinds this program does not read: 3 3DSOLID, 1 ACAD_TABLE, 2 REGION"},
+      // Paper space is not kept, whatever its entities' kinds.
+      {{{"LINE IN PAPER SPACE", 2}, {"SCALE IN PAPER SPACE", 1}, {"XRECORD", 2}},
+       "Not shown, of kinds this program does not read: 2 LINE IN PAPER SPACE, 1 SCALE IN PAPER SPACE"},
   };
   for (const auto& c : cases) EXPECT_EQ(SkippedRecordsLine(c.skipped, classes), c.line);
 }
