@@ -9,6 +9,7 @@
 #include "core/point2d.h"
 #include "display/display_device.h"
 #include "export/export_file.h"
+#include "export/stroke_runs.h"
 
 // Numbers in export files, independent of the locale. AppendFixed gives the
 // fixed-point form with the decimals ("%.3f"); AppendTrimmed then drops
@@ -95,8 +96,9 @@ class FcExportDevice : public FcDisplayDevice {
   bool succeeded_ = false;
 };
 
-// Encapsulated PostScript. Runs of MoveTo and LineTo gather in a pending
-// path that is stroked when another kind of call comes.
+// Encapsulated PostScript. Lines and polylines of one colour gather in a
+// pending path, connected ones in one subpath, that is stroked when
+// another kind of call comes.
 class FcEpsExportDevice : public FcExportDevice {
  public:
   void BeginPaint(const FcPaintTarget& target, int reserved) override;
@@ -110,12 +112,18 @@ class FcEpsExportDevice : public FcExportDevice {
   void SetColor(FcColorRef rgb) override;
   void EndPaint() override;
 
+ protected:
+  // A hundredth of a point is finer than the dots of any printer.
+  int CoordinateDecimals() const override { return 2; }
+
  private:
-  // A point equal to the last pending one adds nothing.
-  void AddPoint(const FcPoint2d& point);
-  // Strokes the pending path when it has more than one point and empties it.
+  // The m line of the first point and l lines of the others, of output
+  // or device points.
+  template <typename Point>
+  void AppendRun(std::string& text, const Point* points, int count) const;
+  // Strokes the pending path when it has a run of two points and empties it.
   void FlushPath();
 
-  std::vector<FcPoint2d> pendingPath_;
+  FcStrokeRuns runs_{false};
   std::optional<FcColorRef> currentColor_;
 };

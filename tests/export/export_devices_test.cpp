@@ -48,6 +48,19 @@ struct DrawingCase {
 
 const FcDevicePoint kTriangle[] = {{0, 0}, {4000, 0}, {0, 3000}};
 
+// Two polylines and a line, each starting where the last ended, then a
+// polyline apart from them.
+void ConnectedRuns(FcDisplayDevice& device) {
+  const FcDevicePoint first[] = {{0, 0}, {1000, 0}};
+  const FcDevicePoint second[] = {{1000, 0}, {1000, 1000}};
+  const FcDevicePoint apart[] = {{3000, 0}, {4000, 0}};
+  device.Polyline(first, 2);
+  device.Polyline(second, 2);
+  device.MoveTo(1000, 1000);
+  device.LineTo(0, 1000);
+  device.Polyline(apart, 2);
+}
+
 TEST(ExportNumbersTest, TrimmedForms) {
   struct Case {
     double value;
@@ -122,7 +135,7 @@ std::string WithoutDate(std::string text) {
 
 TEST(EpsExportTest, WritesTheDocument) {
   const DrawingCase cases[] = {
-      {"red line", RedLine, "1.000 0.000 0.000 sc\nnp\n0.000 0.000 m\n10.000 5.000 l\nst\n"},
+      {"red line", RedLine, "1.000 0.000 0.000 sc\nnp\n0 0 m\n10 5 l\nst\n"},
       {"empty drawing", [](FcDisplayDevice&) {}, ""},
       {"repeated points collapse",
        [](FcDisplayDevice& d) {
@@ -133,7 +146,7 @@ TEST(EpsExportTest, WritesTheDocument) {
          d.LineTo(2000, 0);
          d.LineTo(2000, 0);
        },
-       "np\n0.000 0.000 m\n2.000 0.000 l\nst\n"},
+       "np\n0 0 m\n2 0 l\nst\n"},
       {"same colour keeps the path, another ends it",
        [](FcDisplayDevice& d) {
          d.SetColor(kRed);
@@ -143,7 +156,7 @@ TEST(EpsExportTest, WritesTheDocument) {
          d.LineTo(1000, 1000);
          d.SetColor(0xFFFFFF);
        },
-       "1.000 0.000 0.000 sc\nnp\n0.000 0.000 m\n1.000 0.000 l\n1.000 1.000 l\nst\n1.000 1.000 1.000 sc\n"},
+       "1.000 0.000 0.000 sc\nnp\n0 0 m\n1 0 l\n1 1 l\nst\n1.000 1.000 1.000 sc\n"},
       {"pixel, polyline, polygon",
        [](FcDisplayDevice& d) {
          d.SetPixel(500, 1500);
@@ -152,16 +165,18 @@ TEST(EpsExportTest, WritesTheDocument) {
          d.Polygon(kTriangle, 3);
          d.Polygon(kTriangle, 2);
        },
-       "np\n0.500 1.500 m\n0.500 1.500 l\nst\n"
-       "np\n0.000 0.000 m\n4.000 0.000 l\nst\n"
-       "np\n0.000 0.000 m\n4.000 0.000 l\n0.000 3.000 l\nm_pExportFile\n"},
+       "np\n0.5 1.5 m\n0.5 1.5 l\nst\n"
+       "np\n0 0 m\n4 0 l\nst\n"
+       "np\n0 0 m\n4 0 l\n0 3 l\nm_pExportFile\n"},
       {"poly-polygon of two rings",
        [](FcDisplayDevice& d) {
          const FcDevicePoint points[] = {{0, 0}, {4000, 0}, {0, 3000}, {1000, 1000}, {2000, 1000}, {1000, 2000}};
          const std::int32_t counts[] = {3, 0, 3};
          d.PolyPolygon(points, counts, 3);
        },
-       "np\n0.000 0.000 m\n4.000 0.000 l\n0.000 3.000 l\ncp\n1.000 1.000 m\n2.000 1.000 l\n1.000 2.000 l\ncp\nef\n"},
+       "np\n0 0 m\n4 0 l\n0 3 l\ncp\n1 1 m\n2 1 l\n1 2 l\ncp\nef\n"},
+      {"connected lines and polylines join, others start a subpath of the path", ConnectedRuns,
+       "np\n0 0 m\n1 0 l\n1 1 l\n0 1 l\n3 0 m\n4 0 l\nst\n"},
   };
   for (const DrawingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,7 +199,7 @@ TEST(HpglExportTest, WritesTheCommands) {
          d.MoveTo(0, 0);
          d.LineTo(10000, 5000);
        },
-       "SP1;PU0.000,0.000;PD0.000,0.000,10.000,5.000;"},
+       "PU0,0;PD10,5;"},
       {"a move alone, then a zero-length stroke",
        [](FcDisplayDevice& d) {
          d.MoveTo(1000, 1000);
@@ -193,15 +208,15 @@ TEST(HpglExportTest, WritesTheCommands) {
          d.SetPen(3);
          d.SetPen(3);
        },
-       "PU2.000,2.000;PD2.000,2.000,2.000,2.000;SP3;SP3;"},
+       "PU2,2;PD2,2;SP3;"},
       {"pixel and polyline",
        [](FcDisplayDevice& d) {
          d.SetPixel(500, 1500);
          d.Polyline(kTriangle, 3);
        },
-       "PU0.500,1.500;PD0.500,1.500;PU0.000,0.000;PD0.000,0.000,4.000,0.000,0.000,3.000;"},
+       "PU0.5,1.5;PD0.5,1.5;PU0,0;PD4,0,0,3;"},
       {"triangle", [](FcDisplayDevice& d) { d.Polygon(kTriangle, 3); },
-       "PU0.000,0.000;FT2;PM0;PD0.000,0.000,0.000,0.000,4.000,0.000,0.000,3.000,0.000,0.000;PM2;FP;\n"},
+       "PU0,0;FT2;PM0;PD0,0,0,0,4,0,0,3,0,0;PM2;FP;\n"},
       {"true colour: no polygon, poly-polygon still filled",
        [&](FcDisplayDevice& d) {
          d.SetPen(-1);
@@ -209,8 +224,17 @@ TEST(HpglExportTest, WritesTheCommands) {
          d.PolyPolygon(ringPoints, twoRings, 2);
          d.PolyPolygon(ringPoints, thinFirstRing, 2);
        },
-       "PU0.000,0.000;FT2;PM0;PD4.000,0.000,0.000,3.000,0.000,0.000;PM1;"
-       "PU1.000,1.000;PD2.000,1.000,1.000,1.000;PM2;FP;\n"},
+       "PU0,0;FT2;PM0;PD4,0,0,3,0,0;PM1;PU1,1;PD2,1,1,1;PM2;FP;\n"},
+      {"connected lines and polylines of one pen go down once; a new pen ends them",
+       [](FcDisplayDevice& d) {
+         d.SetPen(1);
+         ConnectedRuns(d);
+         d.SetPen(-1);
+         d.Polyline(kTriangle, 2);
+         d.SetPen(2);
+         d.Polyline(kTriangle, 2);
+       },
+       "PU0,0;PD1,0,1,1,0,1;PU3,0;PD4,0;PU0,0;PD4,0;SP2;PU0,0;PD4,0;"},
   };
   for (const DrawingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,6 +242,30 @@ TEST(HpglExportTest, WritesTheCommands) {
     FcHPGLExportDevice device;
     const std::string text = Export(device, folder.File("plan.plt"), 100, 50, c.draw);
     EXPECT_EQ(text, std::string("IN;SP1;SC0.0,100.000,0.0,50.000;\n") + c.expected + "PG;");
+  }
+}
+
+// The plot is fitted to the sheet: the wider the exported area, the fewer
+// decimals the plotter can tell apart.
+TEST(HpglExportTest, DecimalsFollowTheWidthOfThePlot) {
+  const struct {
+    double width;
+    const char* expected;
+  } cases[] = {
+      {100, "PU0,0;PD12.346,65.432;"},
+      {1000, "PU0,0;PD12.35,65.43;"},
+      {10000, "PU0,0;PD12.3,65.4;"},
+      {100000, "PU0,0;PD12,65;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    ScratchFolder folder;
+    FcHPGLExportDevice device;
+    const std::string text = Export(device, folder.File("plan.plt"), c.width, c.width / 2, [](FcDisplayDevice& d) {
+      const FcDevicePoint run[] = {{0, 0}, {12346, 65432}};
+      d.Polyline(run, 2);
+    });
+    EXPECT_NE(text.find(c.expected), std::string::npos) << text;
   }
 }
 
@@ -263,8 +311,9 @@ TEST(SvgExportTest, WritesTheDocument) {
          d.Polyline(run, 4);
          d.Polyline(run, 2);
        },
-       "<path d=\"M0 20L1 20\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"
-       "<path d=\"M0 20\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
+       "<path d=\"M0 20L1 20M0 20\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
+      {"connected lines and polylines join, others start a subpath of the element", ConnectedRuns,
+       "<path d=\"M0 20L1 20 1 19 0 19M3 20L4 20\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
   };
   for (const DrawingCase& c : cases) {
     SCOPED_TRACE(c.name);
