@@ -66,8 +66,11 @@ void FcEpsExportDevice::AppendRun(std::string& text, const Point* points, int co
       return point;
     }
   };
-  AppendPointLine(text, output(points[0]), " m\n", CoordinateDecimals());
-  for (int i = 1; i < count; ++i) AppendPointLine(text, output(points[i]), " l\n", CoordinateDecimals());
+  std::vector<FcPoint2d> scaled(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) scaled[static_cast<std::size_t>(i)] = output(points[i]);
+  const std::vector<FcPoint2d> kept = VisiblePoints(scaled.data(), count, UnseenChordHeight() / scale);
+  AppendPointLine(text, kept.front(), " m\n", CoordinateDecimals());
+  for (std::size_t i = 1; i < kept.size(); ++i) AppendPointLine(text, kept[i], " l\n", CoordinateDecimals());
 }
 
 void FcEpsExportDevice::FlushPath() {

@@ -52,7 +52,10 @@ void FcHPGLExportDevice::BeginPaint(const FcPaintTarget& target, int) {
 
 void FcHPGLExportDevice::FlushPath() {
   std::string text;
-  runs_.ForEachRun([&](const FcPoint2d* points, int count) {
+  runs_.ForEachRun([&](const FcPoint2d* given, int givenCount) {
+    const std::vector<FcPoint2d> kept = VisiblePoints(given, givenCount, UnseenChordHeight() / scale);
+    const FcPoint2d* points = kept.data();
+    const int count = static_cast<int>(kept.size());
     text += "PU";
     AppendPoint(text, points[0], ";PD");
     for (int i = 1; i + 1 < count; ++i) AppendPoint(text, points[i], ",");
@@ -86,9 +89,10 @@ void FcHPGLExportDevice::Polyline(const FcDevicePoint* points, int count) {
 void FcHPGLExportDevice::Polygon(const FcDevicePoint* points, int count) {
   FlushPath();
   if (points == nullptr || count <= 2 || !polygonFill_) return;
+  const std::vector<FcPoint2d> kept = VisiblePoints(points, count, UnseenChordHeight());
   std::string text;
   AppendPenUpDown(text, Scaled(points[0]), "FT2;PM0;");
-  for (int i = 0; i < count; ++i) AppendPoint(text, Scaled(points[i]), ",");
+  for (const FcPoint2d& point : kept) AppendPoint(text, {point.x / scale, point.y / scale}, ",");
   AppendPoint(text, Scaled(points[0]), ";PM2;FP;\n");
   Write(text);
 }
@@ -105,9 +109,10 @@ void FcHPGLExportDevice::PolyPolygon(const FcDevicePoint* points, const std::int
   for (int r = 0; r <= last; ++r) {
     const int count = ringCounts[r];
     if (count < 1) continue;
+    const std::vector<FcPoint2d> kept = VisiblePoints(ring, count, UnseenChordHeight());
     text += "PU";
     AppendPoint(text, Scaled(ring[0]), r == 0 ? ";FT2;PM0;PD" : ";PD");
-    for (int i = 1; i < count; ++i) AppendPoint(text, Scaled(ring[i]), ",");
+    for (std::size_t i = 1; i < kept.size(); ++i) AppendPoint(text, {kept[i].x / scale, kept[i].y / scale}, ",");
     AppendPoint(text, Scaled(ring[0]), r == last ? ";PM2;" : ";PM1;");
     ring += count;
   }

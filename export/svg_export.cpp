@@ -219,7 +219,10 @@ void FcSVGExportDevice::AppendPoint(std::string& text, double x, double y) const
 }
 
 template <typename Point>
-void FcSVGExportDevice::AppendRun(std::string& text, const Point* points, int count) const {
+void FcSVGExportDevice::AppendRun(std::string& text, const Point* given, int givenCount) const {
+  const std::vector<FcPoint2d> kept = VisiblePoints(given, givenCount, UnseenChordHeight());
+  const FcPoint2d* points = kept.data();
+  const int count = static_cast<int>(kept.size());
   text += 'M';
   std::size_t start = text.size();
   AppendPoint(text, points[0].x, points[0].y);

@@ -117,6 +117,36 @@ TEST(ExportNumbersTest, AgreeWithTheExactlyRoundedValue) {
   }
 }
 
+// Points within the tolerance of the line between their neighbours are
+// left out, corners and ends stay, and a long straight stretch keeps a
+// point now and then so that the work per point stays bounded.
+TEST(ExportPointsTest, VisiblePointsLeaveOutWhatTheDecimalsCannotShow) {
+  std::vector<FcPoint2d> straight;
+  for (int i = 0; i <= 10; ++i) straight.push_back({i * 1.0, (i % 2) * 0.004});
+  std::vector<FcPoint2d> longStraight;
+  for (int i = 0; i <= 100; ++i) longStraight.push_back({i * 1.0, 0.0});
+  const struct {
+    const char* name;
+    std::vector<FcPoint2d> points;
+    std::vector<FcPoint2d> expected;
+  } cases[] = {
+      {"wiggle inside the tolerance", straight, {{0, 0}, {10, 0}}},
+      {"corner", {{0, 0}, {1, 0.001}, {2, 0}, {2, 2}}, {{0, 0}, {2, 0}, {2, 2}}},
+      {"a point out of line", {{0, 0}, {1, 0.006}, {2, 0}}, {{0, 0}, {1, 0.006}, {2, 0}}},
+      {"a single point", {{3, 4}}, {{3, 4}}},
+      {"long straight stretch", longStraight, {{0, 0}, {33, 0}, {66, 0}, {99, 0}, {100, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<FcPoint2d> kept = VisiblePoints(c.points.data(), static_cast<int>(c.points.size()), 0.005);
+    ASSERT_EQ(kept.size(), c.expected.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].x, c.expected[i].x);
+      EXPECT_EQ(kept[i].y, c.expected[i].y);
+    }
+  }
+}
+
 std::string EpsHeaderFor(const std::string& name, const std::string& size) {
   return "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: KOVRA export\n%%Title: " + name + "\n%%BoundingBox: 0 0 " + size +
          "\n%%Pages: 1\n%%CreationDate: <date>\n%%EndComments\n%%BeginProlog\n/m {moveto} def\n/l {lineto} def\n"
@@ -175,6 +205,12 @@ TEST(EpsExportTest, WritesTheDocument) {
          d.PolyPolygon(points, counts, 3);
        },
        "np\n0 0 m\n4 0 l\n0 3 l\ncp\n1 1 m\n2 1 l\n1 2 l\ncp\nef\n"},
+      {"points the decimals cannot show are left out",
+       [](FcDisplayDevice& d) {
+         const FcDevicePoint run[] = {{0, 0}, {2, 1}, {1000, 3}, {2000, 0}, {2000, 2000}};
+         d.Polyline(run, 5);
+       },
+       "np\n0 0 m\n2 0 l\n2 2 l\nst\n"},
       {"connected lines and polylines join, others start a subpath of the path", ConnectedRuns,
        "np\n0 0 m\n1 0 l\n1 1 l\n0 1 l\n3 0 m\n4 0 l\nst\n"},
   };
