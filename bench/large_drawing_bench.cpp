@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "bench/child_step.h"
 #include "database/graph.h"
 #include "display/display_surface.h"
+#include "export/hpgl_export.h"
 #include "export/pdf_export.h"
 #include "export/svg_export.h"
 #include "filers/file_object.h"
@@ -36,6 +38,9 @@
 // block references in about 148,000 entities, and its quarter, where the
 // work per block must not grow with the number of blocks.
 //
+// The office drawing is exported too, to PDF, EPS, HPGL and SVG, for the
+// sizes of the files beside the times.
+//
 // The files are made once in the build folder and kept; delete them to
 // make them again (the ezdxf time is kept beside them too).
 
@@ -50,6 +55,9 @@ struct Grid {
 
 constexpr Grid kGrids[] = {{400, 290}, {200, 145}};
 constexpr const char* kOfficeSizes[] = {"full", "quarter"};
+// As the office generator lays its cells out: a square of 40-unit cells.
+constexpr int kOfficeCells[] = {5000, 1250};
+constexpr double kOfficeCellSize = 40.0;
 
 // The second argument of every benchmark: which drawing it reads.
 enum Drawing { kMixed = 0, kOffice = 1 };
@@ -279,17 +287,25 @@ void Redraw(benchmark::State& state) {
   });
 }
 
-// The grid's extents at one output unit per drawing unit, 1000 device
+// The width and height the drawing's cells cover.
+FcPoint2d DrawingSize(Drawing drawing, int sizeIndex) {
+  if (drawing == kMixed) return {kGrids[sizeIndex].columns * kCellSize, kGrids[sizeIndex].rows * kCellSize};
+  const int cells = kOfficeCells[sizeIndex];
+  const int columns = static_cast<int>(std::sqrt(static_cast<double>(cells))) + 1;
+  const int rows = (cells + columns - 1) / columns;
+  return {columns * kOfficeCellSize, rows * kOfficeCellSize};
+}
+
+// The drawing's extents at one output unit per drawing unit, 1000 device
 // units to the output unit; withOpen times the ASCII open before it too.
-bool TimeExport(const Files& files, int gridIndex, std::unique_ptr<FcDisplayDevice> device, const char* extension,
+bool TimeExport(const Files& files, FcPoint2d size, std::unique_ptr<FcDisplayDevice> device, const char* extension,
                 StepFigures& figures, bool withOpen = false) {
   std::optional<StepClock> openClock;
   if (withOpen) openClock.emplace();
   FcGraph graph;
   if (!OpenInto(graph, files.ascii)) return false;
-  const Grid& grid = kGrids[gridIndex];
-  const double width = grid.columns * kCellSize;
-  const double height = grid.rows * kCellSize;
+  const double width = size.x;
+  const double height = size.y;
   const std::string path = files.ascii + ".export." + extension;
   const StepClock exportClock;
   const bool exported = graph.ExportWindow({0.0, 0.0}, {width, height}, std::move(device),
@@ -302,34 +318,46 @@ bool TimeExport(const Files& files, int gridIndex, std::unique_ptr<FcDisplayDevi
   return exported;
 }
 
+FcPoint2d SizeOf(const benchmark::State& state) {
+  return DrawingSize(static_cast<Drawing>(state.range(1)), static_cast<int>(state.range(0)));
+}
+
 void ExportPdf(benchmark::State& state) {
-  const int gridIndex = static_cast<int>(state.range(0));
-  RunStep(state, "export PDF", [gridIndex](const Files& files, StepFigures& figures) {
-    return TimeExport(files, gridIndex, std::make_unique<FcPDFExportDevice>(), "pdf", figures);
+  RunStep(state, "export PDF", [size = SizeOf(state)](const Files& files, StepFigures& figures) {
+    return TimeExport(files, size, std::make_unique<FcPDFExportDevice>(), "pdf", figures);
   });
 }
 
 void ExportSvg(benchmark::State& state) {
-  const int gridIndex = static_cast<int>(state.range(0));
-  RunStep(state, "export SVG", [gridIndex](const Files& files, StepFigures& figures) {
-    return TimeExport(files, gridIndex, std::make_unique<FcSVGExportDevice>(), "svg", figures);
+  RunStep(state, "export SVG", [size = SizeOf(state)](const Files& files, StepFigures& figures) {
+    return TimeExport(files, size, std::make_unique<FcSVGExportDevice>(), "svg", figures);
+  });
+}
+
+void ExportEps(benchmark::State& state) {
+  RunStep(state, "export EPS", [size = SizeOf(state)](const Files& files, StepFigures& figures) {
+    return TimeExport(files, size, std::make_unique<FcEpsExportDevice>(), "eps", figures);
+  });
+}
+
+void ExportHpgl(benchmark::State& state) {
+  RunStep(state, "export HPGL", [size = SizeOf(state)](const Files& files, StepFigures& figures) {
+    return TimeExport(files, size, std::make_unique<FcHPGLExportDevice>(), "plt", figures);
   });
 }
 
 void ExportSvgz(benchmark::State& state) {
-  const int gridIndex = static_cast<int>(state.range(0));
-  RunStep(state, "export SVGZ", [gridIndex](const Files& files, StepFigures& figures) {
+  RunStep(state, "export SVGZ", [size = SizeOf(state)](const Files& files, StepFigures& figures) {
     auto device = std::make_unique<FcSVGExportDevice>();
     device->compressed = true;
-    return TimeExport(files, gridIndex, std::move(device), "svgz", figures);
+    return TimeExport(files, size, std::move(device), "svgz", figures);
   });
 }
 
 // What a user waits for from opening the file to having its PDF.
 void OpenAndExportPdf(benchmark::State& state) {
-  const int gridIndex = static_cast<int>(state.range(0));
-  RunStep(state, "open + export PDF", [gridIndex](const Files& files, StepFigures& figures) {
-    return TimeExport(files, gridIndex, std::make_unique<FcPDFExportDevice>(), "pdf", figures, true);
+  RunStep(state, "open + export PDF", [size = SizeOf(state)](const Files& files, StepFigures& figures) {
+    return TimeExport(files, size, std::make_unique<FcPDFExportDevice>(), "pdf", figures, true);
   });
 }
 
@@ -357,5 +385,9 @@ BENCHMARK(EzdxfReadfile)->Apply(OnBothOfficeSizes);
 BENCHMARK(OpenAsciiDxf)->Apply(OnBothOfficeSizes);
 BENCHMARK(SaveDwg)->Apply(OnBothOfficeSizes);
 BENCHMARK(OpenDwg)->Apply(OnBothOfficeSizes);
+BENCHMARK(ExportPdf)->Apply(OnBothOfficeSizes);
+BENCHMARK(ExportEps)->Apply(OnBothOfficeSizes);
+BENCHMARK(ExportHpgl)->Apply(OnBothOfficeSizes);
+BENCHMARK(ExportSvg)->Apply(OnBothOfficeSizes);
 
 }  // namespace

@@ -111,6 +111,17 @@ void FcBlock::SetName(std::string_view name) {
   NoteRenamedFrom(old);
 }
 
+void FcBlock::SetHandle(FcHandle handle) {
+  const FcHandle old = GetHandle();
+  FcObject::SetHandle(handle);
+  NoteHandleChangedFrom(old);
+}
+
+void FcBlock::NoteHandleChangedFrom(FcHandle old) {
+  if (old == GetHandle()) return;
+  if (FcBlockList* table = GetTable()) table->NoteBlockHandleChanged(*this, old);
+}
+
 void FcBlock::NoteRenamedFrom(std::string_view old) {
   if (FoldedName(old) == FoldedName(GetName())) return;
   if (FcBlockList* table = GetTable()) table->NoteBlockRenamed(*this);
@@ -299,7 +310,10 @@ int FcBlock::ReadDxf(FcFiler& filer) {
 }
 
 int FcBlock::ReadDxfRecord(FcFiler& filer) {
-  if (FcObject::ReadDxf(filer) != kFcStatusOk) return kFcStatusEnd;
+  const FcHandle old = GetHandle();
+  const int read = FcObject::ReadDxf(filer);
+  NoteHandleChangedFrom(old);
+  if (read != kFcStatusOk) return kFcStatusEnd;
   if (!ReadSubclassMarker(filer, "AcDbSymbolTableRecord") ||
       !ReadSubclassMarker(filer, "AcDbBlockTableRecord")) {
     return kFcStatusEnd;
@@ -514,11 +528,11 @@ void FcBlockList::NoteBlockRenamed(const FcBlock& block) {
   nameIndex_.Renamed(last ? records_.count - 1 : -1, block.GetName());
 }
 
+void FcBlockList::NoteBlockHandleChanged(FcBlock& block, FcHandle old) { handleIndex_.HandleChanged(block, old); }
+
 FcBlock* FcBlockList::FindByHandle(FcHandle handle) const {
-  for (int i = 0; i < records_.count; ++i) {
-    if (records_[i]->GetHandle() == handle) return records_[i];
-  }
-  return nullptr;
+  if (!handleIndex_.IsValid()) handleIndex_.Build(records_.count, [this](int i) { return records_[i]; });
+  return handleIndex_.Find(handle);
 }
 
 bool FcBlockList::Grow(int n) {
@@ -536,6 +550,7 @@ void FcBlockList::AppendRecord(FcBlock* block) {
   records_.items[records_.count++] = block;
   block->SetOwner(this);
   nameIndex_.Appended(records_.count - 1, block->GetName());
+  handleIndex_.Appended(*block);
 }
 
 void FcBlockList::Add(FcBlock* block) {
@@ -567,6 +582,8 @@ FcBlock* FcBlockList::AddAnonymousBlock() {
 
 void FcBlockList::DeleteAt(int index) {
   nameIndex_.Invalidate();
+  handleIndex_.Removing(*records_[index]);
+  handleIndex_.Reordered();
   delete records_[index];
   records_[index] = records_[records_.count - 1];
   records_[--records_.count] = nullptr;
@@ -575,6 +592,7 @@ void FcBlockList::DeleteAt(int index) {
 void FcBlockList::SwapRecords(int a, int b) {
   std::swap(records_[a], records_[b]);
   nameIndex_.Invalidate();
+  handleIndex_.Reordered();
 }
 
 bool FcBlockList::RemoveByName(std::string_view name) {
@@ -599,6 +617,7 @@ void FcBlockList::RemoveAll() {
   for (int i = 0; i < records_.count; ++i) delete records_[i];
   records_.RemoveAll();
   nameIndex_.Invalidate();
+  handleIndex_.Invalidate();
 }
 
 int FcBlockList::GetCount() const {
@@ -686,6 +705,7 @@ bool FcBlockList::FixSpaceBlock(int index, std::string_view name, std::uint8_t k
       records_.items[records_.count++] = records_[index];
       records_[index] = block;
       nameIndex_.Invalidate();
+      handleIndex_.Invalidate();
     }
   }
   records_[index]->SetKind(kind);

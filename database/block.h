@@ -10,6 +10,7 @@
 #include "core/point2d.h"
 #include "database/entity.h"
 #include "database/entity_sets.h"
+#include "database/block_handle_index.h"
 #include "database/object.h"
 #include "database/record_name_index.h"
 
@@ -62,6 +63,10 @@ class FcBlock : public FcObject {
   // malformed or has no name, 2 when a marker cannot be made or extended
   // data fails.
   int ReadDxfRecord(FcFiler& filer);
+
+  // Hides FcObject's setter so that the table finds the block by its new
+  // handle: a block's handle changes only here and through its readers.
+  void SetHandle(FcHandle handle);
 
   // Makes the begin and end entities, each with the drawing's next handle
   // (begin first) and the current layer.
@@ -142,6 +147,8 @@ class FcBlock : public FcObject {
   int ReadDwgMarkers(FcFilerDwg& filer, FcHandle beginHandle, FcHandle endHandle);
   // Tells the table when the name differs from the old one but for case.
   void NoteRenamedFrom(std::string_view old);
+  // Tells the table when the handle differs from the old one.
+  void NoteHandleChangedFrom(FcHandle old);
   FcHandle TakeNextHandle();
 
   CDataArray<FcHandle> references_;
@@ -189,6 +196,8 @@ class FcBlockList : public FcObject {
   FcBlock* GetAt(int index) const;
   // Through an index kept in step with appended and renamed blocks.
   FcBlock* FindByName(std::string_view name) const;
+  // The first block with the handle, through an index kept in step with
+  // added, removed and renumbered blocks.
   FcBlock* FindByHandle(FcHandle handle) const;
   // Appends the block (owned from now on) with the drawing's next handle
   // and its begin and end entities; nothing for null.
@@ -206,9 +215,14 @@ class FcBlockList : public FcObject {
   int GetCapacity() const { return records_.capacity; }
   // Keeps the name index in step with a block that took a new name.
   void NoteBlockRenamed(const FcBlock& block);
+  // Keeps the handle index in step with a block whose handle was old.
+  void NoteBlockHandleChanged(FcBlock& block, FcHandle old);
   // Blocks visited to build the name index, for tests that guard against
   // look-ups that grow with the table.
   std::size_t GetNameIndexWork() const { return nameIndex_.GetBuildWork(); }
+  // Blocks visited to build the handle index and handles looked up in it,
+  // for the same tests.
+  std::size_t GetHandleIndexWork() const { return handleIndex_.GetWork(); }
   // Deletes the external-reference blocks after a drawing was opened.
   void RemoveExternalBlocks();
   // Clears the marks of model and paper space, sets those of the others
@@ -243,6 +257,7 @@ class FcBlockList : public FcObject {
   // Owned.
   CDataArray<FcBlock*> records_;
   mutable RecordNameIndex nameIndex_;
+  mutable BlockHandleIndex handleIndex_;
   FcHandle modelSpaceHandle_ = 0;
   FcHandle paperSpaceHandle_ = 0;
 };

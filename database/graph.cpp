@@ -43,7 +43,17 @@ FcGraph::~FcGraph() {
   delete dimStylePreview_;
 }
 
-void FcGraph::TakeHandle(FcObject& object) { object.SetHandle(::TakeHandle(sysVars_.handseed)); }
+void FcGraph::TakeHandle(FcObject& object) {
+  const FcHandle handle = ::TakeHandle(sysVars_.handseed);
+  // A block's table finds it by handle and must hear of the new one.
+  if (object.GetDwgType() == FcBlock::kDwgType) {
+    if (auto* block = dynamic_cast<FcBlock*>(&object)) {
+      block->SetHandle(handle);
+      return;
+    }
+  }
+  object.SetHandle(handle);
+}
 
 void FcGraph::ClearContents() {
   // Entities go first: they still reach their layers and linetypes.

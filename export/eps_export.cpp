@@ -1,23 +1,21 @@
 #include "export/export_device.h"
 
 #include <ctime>
+#include <type_traits>
 
 #include "core/paths.h"
 
 namespace {
 
-// "x y m\n" with three decimals.
-void AppendPointLine(std::string& text, const FcPoint2d& point, const char* suffix) {
-  AppendFixed(text, point.x, 3);
-  text += ' ';
-  AppendFixed(text, point.y, 3);
-  text += suffix;
-}
+// Old interpreters hold at most 1500 points in a path.
+constexpr std::size_t kLongestPath = 1500;
 
-// The m line of the first point and l lines of the others.
-void AppendRun(std::string& text, const FcExportDevice& device, const FcDevicePoint* points, int count) {
-  AppendPointLine(text, device.Scaled(points[0]), " m\n");
-  for (int i = 1; i < count; ++i) AppendPointLine(text, device.Scaled(points[i]), " l\n");
+// "x y" and the suffix, with the decimals the coordinates are written with.
+void AppendPointLine(std::string& text, const FcPoint2d& point, const char* suffix, int decimals) {
+  AppendTrimmed(text, point.x, decimals);
+  text += ' ';
+  AppendTrimmed(text, point.y, decimals);
+  text += suffix;
 }
 
 std::string CreationDate() {
@@ -36,7 +34,11 @@ void FcEpsExportDevice::BeginPaint(const FcPaintTarget& target, int) {
   if (!OpenOutput()) return;
   std::string text = "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: KOVRA export\n%%Title: " + PathFileName(outputPath) +
                      "\n%%BoundingBox: 0 0 ";
-  AppendPointLine(text, Scaled(width, height), "\n");
+  const FcPoint2d size = Scaled(width, height);
+  AppendFixed(text, size.x, 3);
+  text += ' ';
+  AppendFixed(text, size.y, 3);
+  text += '\n';
   text += "%%Pages: 1\n%%CreationDate: " + CreationDate() +
           "\n%%EndComments\n"
           "%%BeginProlog\n"
@@ -55,45 +57,52 @@ void FcEpsExportDevice::BeginPaint(const FcPaintTarget& target, int) {
   Write(text);
 }
 
-void FcEpsExportDevice::AddPoint(const FcPoint2d& point) {
-  if (!pendingPath_.empty() && pendingPath_.back().x == point.x && pendingPath_.back().y == point.y) return;
-  pendingPath_.push_back(point);
+template <typename Point>
+void FcEpsExportDevice::AppendRun(std::string& text, const Point* points, int count) const {
+  const auto output = [this](const Point& point) {
+    if constexpr (std::is_same_v<Point, FcDevicePoint>) {
+      return Scaled(point);
+    } else {
+      return point;
+    }
+  };
+  std::vector<FcPoint2d> scaled(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) scaled[static_cast<std::size_t>(i)] = output(points[i]);
+  const std::vector<FcPoint2d> kept = VisiblePoints(scaled.data(), count, UnseenChordHeight() / scale);
+  AppendPointLine(text, kept.front(), " m\n", CoordinateDecimals());
+  for (std::size_t i = 1; i < kept.size(); ++i) AppendPointLine(text, kept[i], " l\n", CoordinateDecimals());
 }
 
 void FcEpsExportDevice::FlushPath() {
-  if (pendingPath_.size() > 1) {
+  if (runs_.RunCount() > 0) {
     std::string text = "np\n";
-    AppendPointLine(text, pendingPath_.front(), " m\n");
-    for (std::size_t i = 1; i < pendingPath_.size(); ++i) AppendPointLine(text, pendingPath_[i], " l\n");
+    runs_.ForEachRun([&](const FcPoint2d* points, int count) { AppendRun(text, points, count); });
     text += "st\n";
     Write(text);
   }
-  pendingPath_.clear();
-  pendingPath_.shrink_to_fit();
+  runs_.Clear();
 }
 
-void FcEpsExportDevice::MoveTo(int x, int y) {
-  FlushPath();
-  AddPoint(Scaled(x, y));
-}
+void FcEpsExportDevice::MoveTo(int x, int y) { runs_.MoveTo(Scaled(x, y)); }
 
-void FcEpsExportDevice::LineTo(int x, int y) { AddPoint(Scaled(x, y)); }
+void FcEpsExportDevice::LineTo(int x, int y) {
+  runs_.LineTo(Scaled(x, y));
+  FlushWhenLong(runs_, kLongestPath, [this] { FlushPath(); });
+}
 
 void FcEpsExportDevice::SetPixel(int x, int y) {
   FlushPath();
   std::string text = "np\n";
-  AppendPointLine(text, Scaled(x, y), " m\n");
-  AppendPointLine(text, Scaled(x, y), " l\n");
+  AppendPointLine(text, Scaled(x, y), " m\n", CoordinateDecimals());
+  AppendPointLine(text, Scaled(x, y), " l\n", CoordinateDecimals());
   text += "st\n";
   Write(text);
 }
 
 void FcEpsExportDevice::Polyline(const FcDevicePoint* points, int count) {
-  FlushPath();
   if (points == nullptr || count < 2) return;
-  std::string text = "np\n";
-  AppendRun(text, *this, points, count);
-  Write(text + "st\n");
+  MoveTo(points[0].x, points[0].y);
+  for (int i = 1; i < count; ++i) LineTo(points[i].x, points[i].y);
 }
 
 void FcEpsExportDevice::Polygon(const FcDevicePoint* points, int count) {
@@ -101,7 +110,7 @@ void FcEpsExportDevice::Polygon(const FcDevicePoint* points, int count) {
   // Fewer than three points enclose nothing.
   if (points == nullptr || count < 3) return;
   std::string text = "np\n";
-  AppendRun(text, *this, points, count);
+  AppendRun(text, points, count);
   Write(text + "m_pExportFile\n");
 }
 
@@ -114,7 +123,7 @@ void FcEpsExportDevice::PolyPolygon(const FcDevicePoint* points, const std::int3
     const int count = ringCounts[r];
     // A ring without points has no first point to start at.
     if (count < 1) continue;
-    AppendRun(text, *this, ring, count);
+    AppendRun(text, ring, count);
     text += "cp\n";
     ring += count;
   }

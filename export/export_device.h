@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/point2d.h"
 #include "display/display_device.h"
 #include "export/export_file.h"
+#include "export/stroke_runs.h"
 
 // Numbers in export files, independent of the locale. AppendFixed gives the
 // fixed-point form with the decimals ("%.3f"); AppendTrimmed then drops
@@ -17,6 +19,40 @@
 void AppendFixed(std::string& text, double value, int decimals);
 void AppendTrimmed(std::string& text, double value, int decimals);
 std::string FormatTrimmed(double value, int decimals);
+
+// The points of a run or ring that the output can show, as output or
+// device points: a point within the tolerance of the line from the point
+// kept before it to the point after it is left out, as long as the points
+// left out since the last one kept stay within it too (at most a few, so
+// that the work stays linear). Glyphs and curves come with points far
+// closer than the decimals written can tell apart.
+template <typename Point>
+std::vector<FcPoint2d> VisiblePoints(const Point* points, int count, double tolerance) {
+  constexpr int kLongestSkip = 32;
+  const auto at = [points](int i) { return FcPoint2d{static_cast<double>(points[i].x), static_cast<double>(points[i].y)}; };
+  const auto within = [tolerance](const FcPoint2d& p, const FcPoint2d& a, const FcPoint2d& b) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    const double t = length2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+    const double ex = a.x + t * dx - p.x;
+    const double ey = a.y + t * dy - p.y;
+    return ex * ex + ey * ey <= tolerance * tolerance;
+  };
+  std::vector<FcPoint2d> kept;
+  if (count < 1) return kept;
+  kept.push_back(at(0));
+  int anchor = 0;
+  for (int i = 1; i + 1 < count; ++i) {
+    bool skip = i - anchor <= kLongestSkip;
+    for (int k = anchor + 1; k <= i && skip; ++k) skip = within(at(k), at(anchor), at(i + 1));
+    if (skip) continue;
+    kept.push_back(at(i));
+    anchor = i;
+  }
+  if (count > 1) kept.push_back(at(count - 1));
+  return kept;
+}
 
 // The common base of the file devices. Everything a file cannot express
 // (cursor, grid, clipping, bitmaps, inverting, highlighting, line widths,
@@ -95,8 +131,9 @@ class FcExportDevice : public FcDisplayDevice {
   bool succeeded_ = false;
 };
 
-// Encapsulated PostScript. Runs of MoveTo and LineTo gather in a pending
-// path that is stroked when another kind of call comes.
+// Encapsulated PostScript. Lines and polylines of one colour gather in a
+// pending path, connected ones in one subpath, that is stroked when
+// another kind of call comes.
 class FcEpsExportDevice : public FcExportDevice {
  public:
   void BeginPaint(const FcPaintTarget& target, int reserved) override;
@@ -110,12 +147,18 @@ class FcEpsExportDevice : public FcExportDevice {
   void SetColor(FcColorRef rgb) override;
   void EndPaint() override;
 
+ protected:
+  // A hundredth of a point is finer than the dots of any printer.
+  int CoordinateDecimals() const override { return 2; }
+
  private:
-  // A point equal to the last pending one adds nothing.
-  void AddPoint(const FcPoint2d& point);
-  // Strokes the pending path when it has more than one point and empties it.
+  // The m line of the first point and l lines of the others, of output
+  // or device points.
+  template <typename Point>
+  void AppendRun(std::string& text, const Point* points, int count) const;
+  // Strokes the pending path when it has a run of two points and empties it.
   void FlushPath();
 
-  std::vector<FcPoint2d> pendingPath_;
+  FcStrokeRuns runs_{false};
   std::optional<FcColorRef> currentColor_;
 };

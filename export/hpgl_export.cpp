@@ -1,19 +1,34 @@
 #include "export/hpgl_export.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
-// "x,y" followed by the separator.
-void AppendPoint(std::string& text, const FcPoint2d& point, const char* separator) {
-  AppendFixed(text, point.x, 3);
+// Plotter steps of 0.025 mm along the long side of the largest sheet
+// (1189 mm): the plot fits the sheet, so a finer coordinate shows nowhere.
+constexpr double kFinestStepsAcross = 47560.0;
+// Points that wait for a pen change at most.
+constexpr std::size_t kLongestRuns = 4096;
+
+}  // namespace
+
+int FcHPGLExportDevice::CoordinateDecimals() const {
+  const FcPoint2d size = Scaled(width, height);
+  const double across = std::max(size.x, size.y);
+  if (!(across > 0.0)) return 3;
+  return std::clamp(static_cast<int>(std::ceil(std::log10(kFinestStepsAcross / across))), 0, 3);
+}
+
+void FcHPGLExportDevice::AppendPoint(std::string& text, const FcPoint2d& point, const char* separator) const {
+  AppendTrimmed(text, point.x, decimals_);
   text += ',';
-  AppendFixed(text, point.y, 3);
+  AppendTrimmed(text, point.y, decimals_);
   text += separator;
 }
 
-// Pen up to the first point, then pen down at it.
-void AppendPenUpDown(std::string& text, const FcPoint2d& first, const char* between) {
+void FcHPGLExportDevice::AppendPenUpDown(std::string& text, const FcPoint2d& first, const char* between) const {
   text += "PU";
   AppendPoint(text, first, ";");
   text += between;
@@ -21,12 +36,12 @@ void AppendPenUpDown(std::string& text, const FcPoint2d& first, const char* betw
   AppendPoint(text, first, ",");
 }
 
-}  // namespace
-
 void FcHPGLExportDevice::BeginPaint(const FcPaintTarget& target, int) {
   outputPath = target.path;
   if (!OpenOutput()) return;
   const FcPoint2d size = Scaled(width, height);
+  decimals_ = CoordinateDecimals();
+  currentPen_ = 1;
   std::string text = "IN;SP1;SC0.0,";
   AppendFixed(text, size.x, 3);
   text += ",0.0,";
@@ -36,23 +51,26 @@ void FcHPGLExportDevice::BeginPaint(const FcPaintTarget& target, int) {
 }
 
 void FcHPGLExportDevice::FlushPath() {
-  if (pendingPath_.size() > 1) {
-    std::string text;
-    AppendPenUpDown(text, pendingPath_.front(), "");
-    for (std::size_t i = 1; i + 1 < pendingPath_.size(); ++i) AppendPoint(text, pendingPath_[i], ",");
-    AppendPoint(text, pendingPath_.back(), ";");
-    Write(text);
-  }
-  pendingPath_.clear();
-  pendingPath_.shrink_to_fit();
+  std::string text;
+  runs_.ForEachRun([&](const FcPoint2d* given, int givenCount) {
+    const std::vector<FcPoint2d> kept = VisiblePoints(given, givenCount, UnseenChordHeight() / scale);
+    const FcPoint2d* points = kept.data();
+    const int count = static_cast<int>(kept.size());
+    text += "PU";
+    AppendPoint(text, points[0], ";PD");
+    for (int i = 1; i + 1 < count; ++i) AppendPoint(text, points[i], ",");
+    AppendPoint(text, points[count - 1], ";");
+  });
+  if (!text.empty()) Write(text);
+  runs_.Clear();
 }
 
-void FcHPGLExportDevice::MoveTo(int x, int y) {
-  FlushPath();
-  pendingPath_.push_back(Scaled(x, y));
-}
+void FcHPGLExportDevice::MoveTo(int x, int y) { runs_.MoveTo(Scaled(x, y)); }
 
-void FcHPGLExportDevice::LineTo(int x, int y) { pendingPath_.push_back(Scaled(x, y)); }
+void FcHPGLExportDevice::LineTo(int x, int y) {
+  runs_.LineTo(Scaled(x, y));
+  FlushWhenLong(runs_, kLongestRuns, [this] { FlushPath(); });
+}
 
 void FcHPGLExportDevice::SetPixel(int x, int y) {
   FlushPath();
@@ -63,21 +81,18 @@ void FcHPGLExportDevice::SetPixel(int x, int y) {
 }
 
 void FcHPGLExportDevice::Polyline(const FcDevicePoint* points, int count) {
-  FlushPath();
   if (points == nullptr || count < 2) return;
-  std::string text;
-  AppendPenUpDown(text, Scaled(points[0]), "");
-  for (int i = 1; i < count - 1; ++i) AppendPoint(text, Scaled(points[i]), ",");
-  AppendPoint(text, Scaled(points[count - 1]), ";");
-  Write(text);
+  MoveTo(points[0].x, points[0].y);
+  for (int i = 1; i < count; ++i) LineTo(points[i].x, points[i].y);
 }
 
 void FcHPGLExportDevice::Polygon(const FcDevicePoint* points, int count) {
   FlushPath();
   if (points == nullptr || count <= 2 || !polygonFill_) return;
+  const std::vector<FcPoint2d> kept = VisiblePoints(points, count, UnseenChordHeight());
   std::string text;
   AppendPenUpDown(text, Scaled(points[0]), "FT2;PM0;");
-  for (int i = 0; i < count; ++i) AppendPoint(text, Scaled(points[i]), ",");
+  for (const FcPoint2d& point : kept) AppendPoint(text, {point.x / scale, point.y / scale}, ",");
   AppendPoint(text, Scaled(points[0]), ";PM2;FP;\n");
   Write(text);
 }
@@ -94,9 +109,10 @@ void FcHPGLExportDevice::PolyPolygon(const FcDevicePoint* points, const std::int
   for (int r = 0; r <= last; ++r) {
     const int count = ringCounts[r];
     if (count < 1) continue;
+    const std::vector<FcPoint2d> kept = VisiblePoints(ring, count, UnseenChordHeight());
     text += "PU";
     AppendPoint(text, Scaled(ring[0]), r == 0 ? ";FT2;PM0;PD" : ";PD");
-    for (int i = 1; i < count; ++i) AppendPoint(text, Scaled(ring[i]), ",");
+    for (std::size_t i = 1; i < kept.size(); ++i) AppendPoint(text, {kept[i].x / scale, kept[i].y / scale}, ",");
     AppendPoint(text, Scaled(ring[0]), r == last ? ";PM2;" : ";PM1;");
     ring += count;
   }
@@ -105,9 +121,11 @@ void FcHPGLExportDevice::PolyPolygon(const FcDevicePoint* points, const std::int
 }
 
 void FcHPGLExportDevice::SetPen(int pen) {
-  FlushPath();
   polygonFill_ = pen >= 0;
-  if (pen < 0) return;
+  // The pen already in hand draws on: lines of one pen keep joining.
+  if (pen < 0 || pen == currentPen_) return;
+  FlushPath();
+  currentPen_ = pen;
   char buffer[16];
   const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, pen);
   Write("SP" + std::string(buffer, result.ptr) + ";");

@@ -157,6 +157,8 @@ constexpr NamedColor kNamedColors[] = {
 };
 
 constexpr std::size_t kDocumentPiece = std::size_t{1} << 20;
+// Points that wait for a colour change at most.
+constexpr std::size_t kLongestRuns = 4096;
 
 void AppendInteger(std::string& text, unsigned value) { text += std::to_string(value); }
 
@@ -187,9 +189,7 @@ void FcSVGExportDevice::BeginPaint(const FcPaintTarget& target, int) {
               "\">\n"
               "  <title>KOVRA export result</title>\n"
               "  <desc>KOVRA export result</desc>\n";
-  subpathCount_ = 0;
-  movePending_ = false;
-  drawing_ = false;
+  runs_.Clear();
   colorKeyword_ = "black";
   strokeWidth_ = "0.2";
   outputOpen_ = OpenOutput();
@@ -218,7 +218,11 @@ void FcSVGExportDevice::AppendPoint(std::string& text, double x, double y) const
   AppendTrimmed(text, (height - y) / scale, 2);
 }
 
-void FcSVGExportDevice::AppendRun(std::string& text, const FcDevicePoint* points, int count) const {
+template <typename Point>
+void FcSVGExportDevice::AppendRun(std::string& text, const Point* given, int givenCount) const {
+  const std::vector<FcPoint2d> kept = VisiblePoints(given, givenCount, UnseenChordHeight());
+  const FcPoint2d* points = kept.data();
+  const int count = static_cast<int>(kept.size());
   text += 'M';
   std::size_t start = text.size();
   AppendPoint(text, points[0].x, points[0].y);
@@ -248,59 +252,42 @@ std::string FcSVGExportDevice::StrokeAttributes() const {
 }
 
 void FcSVGExportDevice::FlushPath() {
-  if (subpathCount_ <= 0) return;
+  if (runs_.RunCount() == 0) {
+    runs_.Clear();
+    return;
+  }
+  document_ += "<path d=\"";
+  runs_.ForEachRun([this](const FcPoint2d* points, int count) { AppendRun(document_, points, count); });
   document_ += StrokeAttributes();
-  subpathCount_ = 0;
+  runs_.Clear();
+  FlushIfLarge();
 }
 
-void FcSVGExportDevice::MoveTo(int x, int y) {
-  movePending_ = true;
-  drawing_ = false;
-  currentX_ = x;
-  currentY_ = y;
-}
+void FcSVGExportDevice::MoveTo(int x, int y) { runs_.MoveTo({static_cast<double>(x), static_cast<double>(y)}); }
 
 void FcSVGExportDevice::LineTo(int x, int y) {
-  if (movePending_) {
-    if (subpathCount_ == 0) document_ += "<path d=\"";
-    document_ += 'M';
-    AppendPoint(document_, currentX_, currentY_);
-    document_ += 'L';
-    AppendPoint(document_, x, y);
-    ++subpathCount_;
-    drawing_ = true;
-    movePending_ = false;
-  } else if (drawing_ && (x != currentX_ || y != currentY_)) {
-    document_ += ' ';
-    AppendPoint(document_, x, y);
-  }
-  currentX_ = x;
-  currentY_ = y;
-  FlushIfLarge();
+  runs_.LineTo({static_cast<double>(x), static_cast<double>(y)});
+  FlushWhenLong(runs_, kLongestRuns, [this] { FlushPath(); });
 }
 
 void FcSVGExportDevice::SetPixel(int x, int y) {
-  MoveTo(x, y);
-  LineTo(x, y);
   FlushPath();
+  document_ += "<path d=\"M";
+  AppendPoint(document_, x, y);
+  document_ += 'L';
+  AppendPoint(document_, x, y);
+  document_ += StrokeAttributes();
+  FlushIfLarge();
 }
 
 void FcSVGExportDevice::Polyline(const FcDevicePoint* points, int count) {
-  FlushPath();
-  movePending_ = false;
-  drawing_ = false;
-  // A single point would leave the L command without coordinates.
   if (points == nullptr || count < 2) return;
-  document_ += "<path d=\"";
-  AppendRun(document_, points, count);
-  document_ += StrokeAttributes();
-  FlushIfLarge();
+  MoveTo(points[0].x, points[0].y);
+  for (int i = 1; i < count; ++i) LineTo(points[i].x, points[i].y);
 }
 
 void FcSVGExportDevice::WriteCurve(int centreX, int centreY, int radius, double startAngle, double sweep) {
   FlushPath();
-  movePending_ = false;
-  drawing_ = false;
   const auto appendAt = [&](double angle) {
     AppendPoint(document_, centreX + radius * std::cos(angle), centreY + radius * std::sin(angle));
   };
@@ -328,12 +315,12 @@ void FcSVGExportDevice::WriteCurve(int centreX, int centreY, int radius, double 
 void FcSVGExportDevice::Polygon(const FcDevicePoint* points, int count) {
   // Two points enclose nothing: they show as the line between them.
   if (points == nullptr || count < 3) {
+    FlushPath();
     Polyline(points, count);
+    FlushPath();
     return;
   }
   FlushPath();
-  movePending_ = false;
-  drawing_ = false;
   // Filled and outlined, as the screen and the other exports draw it.
   document_ += "<path d=\"";
   AppendRun(document_, points, count);
@@ -344,8 +331,6 @@ void FcSVGExportDevice::Polygon(const FcDevicePoint* points, int count) {
 
 void FcSVGExportDevice::PolyPolygon(const FcDevicePoint* points, const std::int32_t* ringCounts, int ringCount) {
   FlushPath();
-  movePending_ = false;
-  drawing_ = false;
   if (points == nullptr || ringCounts == nullptr || ringCount < 1) return;
   std::string rings;
   const FcDevicePoint* ring = points;
@@ -367,9 +352,6 @@ void FcSVGExportDevice::SetColor(FcColorRef rgb) {
   FlushPath();
   colorKeyword_ = SvgColorKeyword(rgb);
   currentColor_ = rgb;
-  movePending_ = false;
-  drawing_ = false;
-  FlushIfLarge();
 }
 
 void FcSVGExportDevice::EndPaint() {

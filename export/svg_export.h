@@ -6,6 +6,7 @@
 
 #include "export/parallel_gzip.h"
 #include "export/export_device.h"
+#include "export/stroke_runs.h"
 
 // The SVG keyword of the colour when one has exactly its value, else
 // "RGB(r,g,b)".
@@ -13,9 +14,9 @@ std::string SvgColorKeyword(FcColorRef rgb);
 
 // An SVG document, or with `compressed` set the same document gzip-compressed
 // (".svgz"). The document goes to the file in pieces while it is drawn and
-// the file takes the target's place at EndPaint. Runs
-// of MoveTo and LineTo in one colour share one path element; polylines,
-// polygons (closed, filled and outlined), poly-polygons and pixels are
+// the file takes the target's place at EndPaint. Lines and polylines in
+// one colour share one path element, connected ones one subpath; polygons
+// (closed, filled and outlined), poly-polygons, curves and pixels are
 // elements of their own. y is flipped so that it grows downward
 // from the top of the exported area.
 class FcSVGExportDevice : public FcExportDevice {
@@ -46,8 +47,10 @@ class FcSVGExportDevice : public FcExportDevice {
   void FlushIfLarge();
   // "x y" of the device point in user units.
   void AppendPoint(std::string& text, double x, double y) const;
-  // "M" the first point, "L" and the others separated by blanks.
-  void AppendRun(std::string& text, const FcDevicePoint* points, int count) const;
+  // "M" the first point, "L" and the others separated by blanks; device
+  // points, or device coordinates held as doubles.
+  template <typename Point>
+  void AppendRun(std::string& text, const Point* points, int count) const;
   // Ends a stroked path element.
   std::string StrokeAttributes() const;
 
@@ -57,13 +60,8 @@ class FcSVGExportDevice : public FcExportDevice {
   // For a compressed document: one gzip member, compressed on several
   // threads while the drawing goes on.
   std::unique_ptr<FcParallelGzip> gzip_;
-  // Subpaths in the open path element; 0 when none is open.
-  int subpathCount_ = 0;
-  // Device units.
-  double currentX_ = 0.0;
-  double currentY_ = 0.0;
-  bool movePending_ = false;
-  bool drawing_ = false;
+  // The pending lines, in device units.
+  FcStrokeRuns runs_{false};
   std::string colorKeyword_ = "black";
   std::optional<FcColorRef> currentColor_;
   std::string strokeWidth_ = "0.2";

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,69 @@ TEST_F(BlockTest, ManyBlocksAreLookedUpWithoutPassesOverTheTable) {
   EXPECT_EQ(Blocks().FindByName("B2999")->GetName(), "B2999");
 }
 
+// Every look-up by handle, found or not, costs one probe of the index,
+// which is built once: twice the blocks cost twice the work.
+TEST_F(BlockTest, HandleLookUpsCostTheSameWhateverTheTableSize) {
+  std::size_t work[2] = {};
+  for (int round = 0; round < 2; ++round) {
+    const int blocks = 2000 << round;
+    FcGraph drawing;
+    FcBlockList& table = drawing.GetBlockList();
+    for (int i = 0; i < blocks; ++i) ASSERT_NE(table.AddNew(), nullptr);
+    const std::size_t before = table.GetHandleIndexWork();
+    for (int i = 0; i < table.GetBlockCount(); ++i) {
+      FcBlock* block = table.GetAt(i);
+      ASSERT_EQ(table.FindByHandle(block->GetHandle()), block);
+      ASSERT_EQ(table.FindByHandle(drawing.GetHandleSeed() + static_cast<FcHandle>(i)), nullptr);
+    }
+    work[round] = table.GetHandleIndexWork() - before;
+    EXPECT_LE(work[round], 3u * static_cast<std::size_t>(table.GetBlockCount()));
+  }
+  EXPECT_LE(work[1], 2 * work[0] + 8);
+}
+
+// The first block by position that holds the handle, as a pass over the
+// table finds it.
+FcBlock* ScanForHandle(const FcBlockList& table, FcHandle handle) {
+  for (int i = 0; i < table.GetBlockCount(); ++i) {
+    if (table.GetAt(i)->GetHandle() == handle) return table.GetAt(i);
+  }
+  return nullptr;
+}
+
+// Blocks added, removed, renumbered and sharing a handle are found by
+// handle as a scan finds them, and a block outside the table never is.
+TEST_F(BlockTest, HandleLookUpsFollowTheTable) {
+  FcBlock* a = AddBlock(graph, "A");
+  FcBlock* b = AddBlock(graph, "B");
+  FcBlock* c = AddBlock(graph, "C");
+  FcBlock* d = AddBlock(graph, "D");
+  std::vector<FcHandle> handles;
+  for (int i = 0; i < Blocks().GetBlockCount(); ++i) handles.push_back(Blocks().GetAt(i)->GetHandle());
+  const FcHandle aHandle = a->GetHandle();
+  FcBlock loose;
+  loose.SetOwner(&Blocks());
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"renumbered", [&] { b->SetHandle(0x5000); }},
+      {"given the next handle", [&] { graph.TakeHandle(*c); }},
+      {"sharing a handle", [&] { d->SetHandle(aHandle); }},
+      {"first of a shared handle removed", [&] { ASSERT_TRUE(Blocks().RemoveByName("A")); }},
+      {"removed by handle", [&] { ASSERT_TRUE(Blocks().RemoveByHandle(0x5000)); }},
+      {"outside the table", [&] { loose.SetHandle(c->GetHandle()); }},
+      {"added", [&] { AddBlock(graph, "E"); }},
+      {"renamed", [&] { c->SetName("F"); }},
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    step();
+    for (int i = 0; i < Blocks().GetBlockCount(); ++i) handles.push_back(Blocks().GetAt(i)->GetHandle());
+    handles.push_back(0x5000);
+    for (const FcHandle handle : handles) EXPECT_EQ(Blocks().FindByHandle(handle), ScanForHandle(Blocks(), handle));
+  }
+  EXPECT_EQ(Blocks().FindByHandle(aHandle), d);
+  loose.SetOwner(nullptr);
+}
+
 // Empty and small blocks reserve one small step for entities; a large one
 // grows by a share of its size.
 TEST_F(BlockTest, BlockSetsReserveOnDemand) {
@@ -233,6 +298,7 @@ TEST_F(BlockFileTest, DxfRoundTrip) {
   const FcBlock* read = copy.GetBlockList().FindByName("DOOR");
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->GetHandle(), door->GetHandle());
+  EXPECT_EQ(copy.GetBlockList().FindByHandle(door->GetHandle()), read);
   EXPECT_EQ(read->GetBasePoint().x, 2.0);
   EXPECT_EQ(read->GetBasePoint().y, 3.0);
   ASSERT_EQ(read->GetEntities().GetCount(), 2);

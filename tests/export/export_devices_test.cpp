@@ -48,6 +48,19 @@ struct DrawingCase {
 
 const FcDevicePoint kTriangle[] = {{0, 0}, {4000, 0}, {0, 3000}};
 
+// Two polylines and a line, each starting where the last ended, then a
+// polyline apart from them.
+void ConnectedRuns(FcDisplayDevice& device) {
+  const FcDevicePoint first[] = {{0, 0}, {1000, 0}};
+  const FcDevicePoint second[] = {{1000, 0}, {1000, 1000}};
+  const FcDevicePoint apart[] = {{3000, 0}, {4000, 0}};
+  device.Polyline(first, 2);
+  device.Polyline(second, 2);
+  device.MoveTo(1000, 1000);
+  device.LineTo(0, 1000);
+  device.Polyline(apart, 2);
+}
+
 TEST(ExportNumbersTest, TrimmedForms) {
   struct Case {
     double value;
@@ -104,6 +117,36 @@ TEST(ExportNumbersTest, AgreeWithTheExactlyRoundedValue) {
   }
 }
 
+// Points within the tolerance of the line between their neighbours are
+// left out, corners and ends stay, and a long straight stretch keeps a
+// point now and then so that the work per point stays bounded.
+TEST(ExportPointsTest, VisiblePointsLeaveOutWhatTheDecimalsCannotShow) {
+  std::vector<FcPoint2d> straight;
+  for (int i = 0; i <= 10; ++i) straight.push_back({i * 1.0, (i % 2) * 0.004});
+  std::vector<FcPoint2d> longStraight;
+  for (int i = 0; i <= 100; ++i) longStraight.push_back({i * 1.0, 0.0});
+  const struct {
+    const char* name;
+    std::vector<FcPoint2d> points;
+    std::vector<FcPoint2d> expected;
+  } cases[] = {
+      {"wiggle inside the tolerance", straight, {{0, 0}, {10, 0}}},
+      {"corner", {{0, 0}, {1, 0.001}, {2, 0}, {2, 2}}, {{0, 0}, {2, 0}, {2, 2}}},
+      {"a point out of line", {{0, 0}, {1, 0.006}, {2, 0}}, {{0, 0}, {1, 0.006}, {2, 0}}},
+      {"a single point", {{3, 4}}, {{3, 4}}},
+      {"long straight stretch", longStraight, {{0, 0}, {33, 0}, {66, 0}, {99, 0}, {100, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<FcPoint2d> kept = VisiblePoints(c.points.data(), static_cast<int>(c.points.size()), 0.005);
+    ASSERT_EQ(kept.size(), c.expected.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].x, c.expected[i].x);
+      EXPECT_EQ(kept[i].y, c.expected[i].y);
+    }
+  }
+}
+
 std::string EpsHeaderFor(const std::string& name, const std::string& size) {
   return "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: KOVRA export\n%%Title: " + name + "\n%%BoundingBox: 0 0 " + size +
          "\n%%Pages: 1\n%%CreationDate: <date>\n%%EndComments\n%%BeginProlog\n/m {moveto} def\n/l {lineto} def\n"
@@ -122,7 +165,7 @@ std::string WithoutDate(std::string text) {
 
 TEST(EpsExportTest, WritesTheDocument) {
   const DrawingCase cases[] = {
-      {"red line", RedLine, "1.000 0.000 0.000 sc\nnp\n0.000 0.000 m\n10.000 5.000 l\nst\n"},
+      {"red line", RedLine, "1.000 0.000 0.000 sc\nnp\n0 0 m\n10 5 l\nst\n"},
       {"empty drawing", [](FcDisplayDevice&) {}, ""},
       {"repeated points collapse",
        [](FcDisplayDevice& d) {
@@ -133,7 +176,7 @@ TEST(EpsExportTest, WritesTheDocument) {
          d.LineTo(2000, 0);
          d.LineTo(2000, 0);
        },
-       "np\n0.000 0.000 m\n2.000 0.000 l\nst\n"},
+       "np\n0 0 m\n2 0 l\nst\n"},
       {"same colour keeps the path, another ends it",
        [](FcDisplayDevice& d) {
          d.SetColor(kRed);
@@ -143,7 +186,7 @@ TEST(EpsExportTest, WritesTheDocument) {
          d.LineTo(1000, 1000);
          d.SetColor(0xFFFFFF);
        },
-       "1.000 0.000 0.000 sc\nnp\n0.000 0.000 m\n1.000 0.000 l\n1.000 1.000 l\nst\n1.000 1.000 1.000 sc\n"},
+       "1.000 0.000 0.000 sc\nnp\n0 0 m\n1 0 l\n1 1 l\nst\n1.000 1.000 1.000 sc\n"},
       {"pixel, polyline, polygon",
        [](FcDisplayDevice& d) {
          d.SetPixel(500, 1500);
@@ -152,16 +195,24 @@ TEST(EpsExportTest, WritesTheDocument) {
          d.Polygon(kTriangle, 3);
          d.Polygon(kTriangle, 2);
        },
-       "np\n0.500 1.500 m\n0.500 1.500 l\nst\n"
-       "np\n0.000 0.000 m\n4.000 0.000 l\nst\n"
-       "np\n0.000 0.000 m\n4.000 0.000 l\n0.000 3.000 l\nm_pExportFile\n"},
+       "np\n0.5 1.5 m\n0.5 1.5 l\nst\n"
+       "np\n0 0 m\n4 0 l\nst\n"
+       "np\n0 0 m\n4 0 l\n0 3 l\nm_pExportFile\n"},
       {"poly-polygon of two rings",
        [](FcDisplayDevice& d) {
          const FcDevicePoint points[] = {{0, 0}, {4000, 0}, {0, 3000}, {1000, 1000}, {2000, 1000}, {1000, 2000}};
          const std::int32_t counts[] = {3, 0, 3};
          d.PolyPolygon(points, counts, 3);
        },
-       "np\n0.000 0.000 m\n4.000 0.000 l\n0.000 3.000 l\ncp\n1.000 1.000 m\n2.000 1.000 l\n1.000 2.000 l\ncp\nef\n"},
+       "np\n0 0 m\n4 0 l\n0 3 l\ncp\n1 1 m\n2 1 l\n1 2 l\ncp\nef\n"},
+      {"points the decimals cannot show are left out",
+       [](FcDisplayDevice& d) {
+         const FcDevicePoint run[] = {{0, 0}, {2, 1}, {1000, 3}, {2000, 0}, {2000, 2000}};
+         d.Polyline(run, 5);
+       },
+       "np\n0 0 m\n2 0 l\n2 2 l\nst\n"},
+      {"connected lines and polylines join, others start a subpath of the path", ConnectedRuns,
+       "np\n0 0 m\n1 0 l\n1 1 l\n0 1 l\n3 0 m\n4 0 l\nst\n"},
   };
   for (const DrawingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,7 +235,7 @@ TEST(HpglExportTest, WritesTheCommands) {
          d.MoveTo(0, 0);
          d.LineTo(10000, 5000);
        },
-       "SP1;PU0.000,0.000;PD0.000,0.000,10.000,5.000;"},
+       "PU0,0;PD10,5;"},
       {"a move alone, then a zero-length stroke",
        [](FcDisplayDevice& d) {
          d.MoveTo(1000, 1000);
@@ -193,15 +244,15 @@ TEST(HpglExportTest, WritesTheCommands) {
          d.SetPen(3);
          d.SetPen(3);
        },
-       "PU2.000,2.000;PD2.000,2.000,2.000,2.000;SP3;SP3;"},
+       "PU2,2;PD2,2;SP3;"},
       {"pixel and polyline",
        [](FcDisplayDevice& d) {
          d.SetPixel(500, 1500);
          d.Polyline(kTriangle, 3);
        },
-       "PU0.500,1.500;PD0.500,1.500;PU0.000,0.000;PD0.000,0.000,4.000,0.000,0.000,3.000;"},
+       "PU0.5,1.5;PD0.5,1.5;PU0,0;PD4,0,0,3;"},
       {"triangle", [](FcDisplayDevice& d) { d.Polygon(kTriangle, 3); },
-       "PU0.000,0.000;FT2;PM0;PD0.000,0.000,0.000,0.000,4.000,0.000,0.000,3.000,0.000,0.000;PM2;FP;\n"},
+       "PU0,0;FT2;PM0;PD0,0,0,0,4,0,0,3,0,0;PM2;FP;\n"},
       {"true colour: no polygon, poly-polygon still filled",
        [&](FcDisplayDevice& d) {
          d.SetPen(-1);
@@ -209,8 +260,17 @@ TEST(HpglExportTest, WritesTheCommands) {
          d.PolyPolygon(ringPoints, twoRings, 2);
          d.PolyPolygon(ringPoints, thinFirstRing, 2);
        },
-       "PU0.000,0.000;FT2;PM0;PD4.000,0.000,0.000,3.000,0.000,0.000;PM1;"
-       "PU1.000,1.000;PD2.000,1.000,1.000,1.000;PM2;FP;\n"},
+       "PU0,0;FT2;PM0;PD4,0,0,3,0,0;PM1;PU1,1;PD2,1,1,1;PM2;FP;\n"},
+      {"connected lines and polylines of one pen go down once; a new pen ends them",
+       [](FcDisplayDevice& d) {
+         d.SetPen(1);
+         ConnectedRuns(d);
+         d.SetPen(-1);
+         d.Polyline(kTriangle, 2);
+         d.SetPen(2);
+         d.Polyline(kTriangle, 2);
+       },
+       "PU0,0;PD1,0,1,1,0,1;PU3,0;PD4,0;PU0,0;PD4,0;SP2;PU0,0;PD4,0;"},
   };
   for (const DrawingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,6 +278,30 @@ TEST(HpglExportTest, WritesTheCommands) {
     FcHPGLExportDevice device;
     const std::string text = Export(device, folder.File("plan.plt"), 100, 50, c.draw);
     EXPECT_EQ(text, std::string("IN;SP1;SC0.0,100.000,0.0,50.000;\n") + c.expected + "PG;");
+  }
+}
+
+// The plot is fitted to the sheet: the wider the exported area, the fewer
+// decimals the plotter can tell apart.
+TEST(HpglExportTest, DecimalsFollowTheWidthOfThePlot) {
+  const struct {
+    double width;
+    const char* expected;
+  } cases[] = {
+      {100, "PU0,0;PD12.346,65.432;"},
+      {1000, "PU0,0;PD12.35,65.43;"},
+      {10000, "PU0,0;PD12.3,65.4;"},
+      {100000, "PU0,0;PD12,65;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    ScratchFolder folder;
+    FcHPGLExportDevice device;
+    const std::string text = Export(device, folder.File("plan.plt"), c.width, c.width / 2, [](FcDisplayDevice& d) {
+      const FcDevicePoint run[] = {{0, 0}, {12346, 65432}};
+      d.Polyline(run, 2);
+    });
+    EXPECT_NE(text.find(c.expected), std::string::npos) << text;
   }
 }
 
@@ -263,8 +347,9 @@ TEST(SvgExportTest, WritesTheDocument) {
          d.Polyline(run, 4);
          d.Polyline(run, 2);
        },
-       "<path d=\"M0 20L1 20\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"
-       "<path d=\"M0 20\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
+       "<path d=\"M0 20L1 20M0 20\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
+      {"connected lines and polylines join, others start a subpath of the element", ConnectedRuns,
+       "<path d=\"M0 20L1 20 1 19 0 19M3 20L4 20\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
   };
   for (const DrawingCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -70,6 +70,19 @@ void DrawSample(FcDisplaySurface& surface) {
   AddPointToSurface(&surface, {100, 140}, handle++, 0);
 }
 
+// Gives the surface the device, 1000 device units to the world unit over
+// the 200 by 150 world window; the device.
+FcExportDevice* ExportOnWorldWindow(FcDisplaySurface& surface, std::unique_ptr<FcExportDevice> owned) {
+  FcExportDevice* device = owned.get();
+  surface.SetDevice(std::move(owned));
+  surface.SetDeviceSize(200000, 150000);
+  FcViewTransform& view = *surface.GetView();
+  view.x1 = 200.0;
+  view.y1 = 150.0;
+  view.Update();
+  return device;
+}
+
 std::string Quoted(const std::string& text) {
   std::string quoted = "'";
   for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -210,18 +223,48 @@ TEST(ExportReadersTest, EveryFormatReadsBack) {
   for (const auto& [extension, make] : ExportFormats()) {
     SCOPED_TRACE(extension);
     FcDisplaySurface surface(nullptr);
-    std::unique_ptr<FcExportDevice> owned = make();
-    FcExportDevice* device = owned.get();
-    surface.SetDevice(std::move(owned));
-    surface.SetDeviceSize(200000, 150000);
-    FcViewTransform& view = *surface.GetView();
-    view.x1 = 200.0;
-    view.y1 = 150.0;
-    view.Update();
+    FcExportDevice* device = ExportOnWorldWindow(surface, make());
     DrawSample(surface);
     const std::string file = (folder / ("sample." + extension)).string();
     surface.Export(file);
     ASSERT_TRUE(device->Succeeded());
+    kReaders.at(extension)(file);
+  }
+}
+
+// The occurrences of the word in the text.
+int CountOf(const std::string& text, const std::string& word) {
+  int count = 0;
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size())) ++count;
+  return count;
+}
+
+// A zigzag of lines, each its own entity starting where the last ended,
+// and a polyline going on from it, all in one colour: one path (one
+// pen-down) in every format that draws lines as paths, which its reader
+// still draws.
+TEST(ExportReadersTest, ConnectedLinesExportAsOnePath) {
+  const std::map<std::string, std::string> pathStarts = {{"eps", "np\n"}, {"plt", "PU"}, {"svg", "<path"}};
+  ScratchFolder folder;
+  for (const auto& [extension, make] : ExportFormats()) {
+    if (pathStarts.count(extension) == 0) continue;
+    SCOPED_TRACE(extension);
+    FcDisplaySurface surface(nullptr);
+    FcExportDevice* device = ExportOnWorldWindow(surface, make());
+    surface.currentColorIndex = 5;
+    FcHandle handle = 1;
+    FcPoint2d at{10, 10};
+    for (int i = 0; i < 20; ++i) {
+      const FcPoint2d next{at.x + 8, i % 2 == 0 ? 60.0 : 10.0};
+      AddLineToSurface(&surface, at, next, 0, handle++);
+      at = next;
+    }
+    const FcPoint2d tail[] = {at, {at.x, 140}, {10, 140}};
+    AddPolylineToSurface(&surface, tail, 3, false, handle++, 0);
+    const std::string file = folder.File("connected." + extension);
+    surface.Export(file);
+    ASSERT_TRUE(device->Succeeded());
+    EXPECT_EQ(CountOf(ReadWholeFile(file), pathStarts.at(extension)), 1);
     kReaders.at(extension)(file);
   }
 }
@@ -251,13 +294,7 @@ TEST(ExportReadersTest, FilledShapesAreFilledInEveryFormat) {
       if (format == extension) owned = make();
     }
     ASSERT_NE(owned, nullptr);
-    FcExportDevice* device = owned.get();
-    surface.SetDevice(std::move(owned));
-    surface.SetDeviceSize(200000, 150000);
-    FcViewTransform& view = *surface.GetView();
-    view.x1 = 200.0;
-    view.y1 = 150.0;
-    view.Update();
+    FcExportDevice* device = ExportOnWorldWindow(surface, std::move(owned));
     surface.currentColorIndex = 5;
     // The whole drawing is the frame of the view, so that the page and the
     // window match whatever margins the renderer keeps.
