@@ -572,6 +572,14 @@ FcDxfReadResult FinishReading(FcGraph& graph, FcFiler& filer) {
   return FcDxfReadResult::kDone;
 }
 
+// A draw-order table comes after the entities it names, so it is rid of
+// the handles of entities not read only once the file is read, as a DWG
+// reader rids it after the block's entities.
+void CleanSortEntsTables(FcGraph& graph) {
+  FcBlockList& blocks = graph.GetBlockList();
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) blocks.GetAt(i)->CleanSortEntsTable();
+}
+
 }  // namespace
 
 void EmptyGraphForReading(FcGraph& graph) {
@@ -658,6 +666,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
       const FcDxfReadResult result = FinishReading(graph, filer);
       if (result != FcDxfReadResult::kDone) return result;
       FitReadPolylines(graph);
+      CleanSortEntsTables(graph);
       if (skippedByKind != nullptr) *skippedByKind = counted;
       graph.SetSkippedRecords(std::move(counted));
       graph.SetRepairedValues(filer.GetRepairedByKind());
