@@ -1,8 +1,10 @@
 #include "database/app_id.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/resbuf.h"
+#include "database/symbol_list.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 
@@ -154,12 +156,7 @@ void FcAppIDList::RebindApplications(FcExtendDataList& xdata) const {
 }
 
 int FcAppIDList::WriteDxf(FcFiler& filer) {
-  filer.WriteString(0, "TABLE");
-  filer.WriteString(2, "APPID");
-  filer.WriteHandle(5, GetHandle());
-  filer.WriteHandle(330, 0);
-  filer.WriteString(100, "AcDbSymbolTable");
-  filer.WriteInt(70, GetCount());
+  WriteDxfTableStart(*this, filer, "APPID", GetCount());
   for (const auto& record : records_) {
     record->WriteDxf(filer);
     filer.StepProgress(1);
@@ -185,8 +182,13 @@ void FcAppIDList::TakeReadRecord(std::unique_ptr<FcAppID> record) {
     Append(std::move(record));
     return;
   }
-  // The drawing's own record (such as "ACAD" of a new drawing) stays and
-  // takes what the file says of it.
+  // The drawing's own record (such as "ACAD" of a new drawing, or one that
+  // extended data read before the table named) stays and takes what the
+  // file says of it, and its place in the file: else every save would
+  // list the applications the table names early in another order.
+  const auto at = std::find_if(records_.begin(), records_.end(),
+                               [existing](const std::unique_ptr<FcAppID>& held) { return held.get() == existing; });
+  std::rotate(at, at + 1, records_.end());
   existing->Copy(*record);
   existing->SetName(record->GetName());
   existing->SetFlags(record->GetFlags());

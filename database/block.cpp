@@ -305,6 +305,12 @@ int FcBlock::ReadDxf(FcFiler& filer) {
     FcLayer* layer = graph->FindOrCreateLayerWhileReading(entity->GetLayerName().str());
     entity->SetLayer(layer != nullptr ? layer : graph->GetCurrentLayer());
   }
+  // The markers keep the layer the file gives them, as a DWG file's do;
+  // one without a layer keeps the current one it was made with.
+  for (FcEntity* marker : {static_cast<FcEntity*>(begin_.get()), static_cast<FcEntity*>(end_.get())}) {
+    if (graph == nullptr || marker->GetLayerName().str().empty()) continue;
+    if (FcLayer* layer = graph->FindOrCreateLayerWhileReading(marker->GetLayerName().str())) marker->SetLayer(layer);
+  }
   CleanSortEntsTable();
   return kFcStatusOk;
 }
@@ -665,12 +671,7 @@ void FcBlockList::RemoveSelfReferences() {
 }
 
 int FcBlockList::WriteDxfBlockRecords(FcFiler& filer) {
-  filer.WriteString(0, "TABLE");
-  filer.WriteString(2, "BLOCK_RECORD");
-  filer.WriteHandle(5, GetHandle());
-  filer.WriteHandle(330, 0);
-  filer.WriteString(100, "AcDbSymbolTable");
-  filer.WriteInt(70, records_.count);
+  WriteDxfTableStart(*this, filer, "BLOCK_RECORD", records_.count);
   for (int i = 0; i < records_.count; ++i) {
     FcBlock* block = records_[i];
     block->FcObject::WriteDxf(filer);
@@ -678,6 +679,12 @@ int FcBlockList::WriteDxfBlockRecords(FcFiler& filer) {
     filer.WriteString(100, "AcDbBlockTableRecord");
     filer.WriteString(2, block->GetName());
     filer.WriteHandle(340, block->GetLayoutHandle());
+    // The record carries the block's extended data, where readers look for
+    // it; after ENDBLK it would belong to the end marker.
+    const FcExtendDataList& xdata = std::as_const(*block).GetXdata();
+    for (int x = 0; x < xdata.GetCount(); ++x) {
+      if (xdata.GetAt(x)->WriteDxf(filer) != 0) break;
+    }
     filer.StepProgress(1);
   }
   filer.WriteString(0, "ENDTAB");
@@ -753,10 +760,6 @@ int FcBlockList::WriteDxf(FcFiler& filer) {
   for (int i = 0; i < records_.count; ++i) {
     FcBlock* block = records_[i];
     block->WriteDxf(filer);
-    const FcExtendDataList& xdata = std::as_const(*block).GetXdata();
-    for (int x = 0; x < xdata.GetCount(); ++x) {
-      if (xdata.GetAt(x)->WriteDxf(filer) != 0) break;
-    }
     filer.StepProgress(1);
   }
   filer.WriteString(0, "ENDSEC");

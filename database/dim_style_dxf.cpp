@@ -6,6 +6,7 @@
 #include "database/dim_style.h"
 #include "core/resbuf.h"
 #include "database/object_record_parts.h"
+#include "database/symbol_list.h"
 #include "filers/filer.h"
 
 namespace {
@@ -189,12 +190,7 @@ int FcDimStyle::ReadDxf(FcFiler& filer) {
 }
 
 int FcDimStyleList::WriteDxf(FcFiler& filer) {
-  filer.WriteString(0, "TABLE");
-  filer.WriteString(2, "DIMSTYLE");
-  filer.WriteHandle(5, GetHandle());
-  filer.WriteHandle(330, 0);
-  filer.WriteString(100, "AcDbSymbolTable");
-  filer.WriteInt(70, GetCount());
+  WriteDxfTableStart(*this, filer, "DIMSTYLE", GetCount());
   filer.WriteString(100, "AcDbDimStyleTable");
   filer.WriteInt(71, GetCount());
   for (int i = 0; i < GetCount(); ++i) filer.WriteHandle(340, GetAt(i)->GetHandle());

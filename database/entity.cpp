@@ -390,6 +390,7 @@ void FcEntity::CopyProperties(const FcEntity* other) {
 int FcEntity::WriteDxf(FcFiler& filer) {
   filer.WriteString(0, GetRecordName());
   filer.WriteHandle(5, GetHandle());
+  WriteExtDictionaryBracket(*this, filer);
   filer.WriteHandle(330, block_ != nullptr ? block_->GetHandle() : 0);
   filer.WriteString(100, "AcDbEntity");
   filer.WriteString(8, layer_ != nullptr ? std::string_view(layer_->GetName()) : "0");

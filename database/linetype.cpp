@@ -164,7 +164,12 @@ int FcLineType::ReadDxf(FcFiler& filer) {
 }
 
 int FcLineType::WriteDwg(FcFilerDwg& filer) {
-  WriteDwgRecordStart(*this, filer, name_.str(), !unreferenced_);
+  // The reader names these two by their place in the control object; a
+  // DXF file may spell them in capitals.
+  std::string_view name = name_.str();
+  if (kind_ == kKindByLayer) name = "ByLayer";
+  if (kind_ == kKindByBlock) name = "ByBlock";
+  WriteDwgRecordStart(*this, filer, name, !unreferenced_);
   filer.WriteText(description_.str());
   filer.WriteBitDouble(patternLength_);
   filer.WriteRawByte(kAlignmentA);
@@ -307,8 +312,8 @@ int FcLinetypeList::WriteDwg(FcFilerDwg& filer) {
   // entries, and the reader names the records by that place. A table read
   // from DXF keeps the file's order, so they are looked up, not taken from
   // the front. A table without them names handle 0.
-  const FcLineType* byLayer = FirstOfKind(FcLineType::kKindByLayer);
-  const FcLineType* byBlock = FirstOfKind(FcLineType::kKindByBlock);
+  FcLineType* byLayer = FirstOfKind(FcLineType::kKindByLayer);
+  FcLineType* byBlock = FirstOfKind(FcLineType::kKindByBlock);
   WriteDwgControlStart(*this, filer, GetCount() - (byLayer != nullptr ? 1 : 0) - (byBlock != nullptr ? 1 : 0));
   for (int i = 0; i < GetCount(); ++i) {
     const FcLineType* record = GetAt(i);
@@ -317,7 +322,17 @@ int FcLinetypeList::WriteDwg(FcFilerDwg& filer) {
   filer.WriteHandleRef(3, 0, byBlock != nullptr ? byBlock->GetHandle() : 0);
   filer.WriteHandleRef(3, 0, byLayer != nullptr ? byLayer->GetHandle() : 0);
   EndDwgObject(filer);
-  WriteDwgRecords(filer);
+  // The records go in the order the reader makes them, the two the control
+  // object names apart first, so that the file read back writes the same.
+  std::vector<FcLineType*> records = {byLayer, byBlock};
+  for (int i = 0; i < GetCount(); ++i) {
+    if (GetAt(i) != byLayer && GetAt(i) != byBlock) records.push_back(GetAt(i));
+  }
+  for (FcLineType* record : records) {
+    if (record == nullptr) continue;
+    record->WriteDwg(filer);
+    filer.StepProgress(1);
+  }
   return kFcStatusOk;
 }
 

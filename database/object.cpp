@@ -135,11 +135,7 @@ int FcObject::WriteDwg(FcFilerDwg& filer) { return kFcStatusOk; }
 int FcObject::WriteDxf(FcFiler& filer) {
   filer.WriteString(0, recordName_.str());
   filer.WriteHandle(5, handle_);
-  if (const FcDictionary* dictionary = GetExtDictionary()) {
-    filer.WriteString(102, "{ACAD_XDICTIONARY");
-    filer.WriteHandle(360, dictionary->GetHandle());
-    filer.WriteString(102, "}");
-  }
+  WriteExtDictionaryBracket(*this, filer);
   filer.WriteHandle(330, owner_ != nullptr ? owner_->GetHandle() : 0);
   return kFcStatusOk;
 }
@@ -157,6 +153,14 @@ int FcObject::ReadDxf(FcFiler& filer) {
   const int result = ReadObjectDxfGroups(*this, filer, group);
   if (result == kFcStatusOk) filer.UnreadGroup();
   return result;
+}
+
+void WriteExtDictionaryBracket(const FcObject& object, FcFiler& filer) {
+  const FcDictionary* dictionary = object.GetExtDictionary();
+  if (dictionary == nullptr) return;
+  filer.WriteString(102, "{ACAD_XDICTIONARY");
+  filer.WriteHandle(360, dictionary->GetHandle());
+  filer.WriteString(102, "}");
 }
 
 int ReadObjectDxfGroups(FcObject& object, FcFiler& filer, FcResBuf& group) {

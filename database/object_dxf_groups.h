@@ -12,3 +12,8 @@ struct FcResBuf;
 // that a reader of the record's own groups can go on from it. A record
 // that ends before any marker gives 5, its next group 0 put back.
 int ReadObjectDxfGroups(FcObject& object, FcFiler& filer, FcResBuf& group);
+
+// The extension-dictionary bracket of a record, when the object has a
+// dictionary: the dictionary is written with the objects, and a reader
+// keeps it only for the record that names it.
+void WriteExtDictionaryBracket(const FcObject& object, FcFiler& filer);

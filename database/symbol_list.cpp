@@ -6,6 +6,7 @@
 
 #include "core/resbuf.h"
 #include "database/graph.h"
+#include "database/object_dxf_groups.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 
@@ -278,6 +279,7 @@ void WriteDxfTableStart(const FcObject& table, FcFiler& filer, std::string_view 
   filer.WriteString(0, "TABLE");
   filer.WriteString(2, tableName);
   filer.WriteHandle(5, table.GetHandle());
+  WriteExtDictionaryBracket(table, filer);
   filer.WriteHandle(330, 0);
   filer.WriteString(100, "AcDbSymbolTable");
   filer.WriteInt(70, count);

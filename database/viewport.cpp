@@ -48,6 +48,10 @@ int WriteEmptyControl(FcObject& control, FcFilerDwg& filer) {
   return kFcStatusOk;
 }
 
+bool SameWindow(const FcViewWindow& a, const FcViewWindow& b) {
+  return a.xmin == b.xmin && a.ymin == b.ymin && a.xmax == b.xmax && a.ymax == b.ymax;
+}
+
 }  // namespace
 
 FcViewport::FcViewport() {
@@ -60,7 +64,8 @@ FcObject* FcViewport::Create() { return new (std::nothrow) FcViewport(); }
 void FcViewport::CaptureFromGraph(const FcGraph& graph) {
   FcViewWindow window;
   // A window without height gives no aspect ratio; the view keeps its own.
-  if (graph.GetView() != nullptr && graph.GetView()->GetViewWindow(window) && window.ymax > window.ymin) {
+  if (graph.GetView() != nullptr && graph.GetView()->GetViewWindow(window) && window.ymax > window.ymin &&
+      !(applied_ && SameWindow(window, appliedWindow_))) {
     viewCentre = {(window.xmin + window.xmax) / 2.0, (window.ymin + window.ymax) / 2.0};
     viewHeight = window.ymax - window.ymin;
     aspectRatio = (window.xmax - window.xmin) / viewHeight;
@@ -78,7 +83,7 @@ void FcViewport::CaptureFromGraph(const FcGraph& graph) {
   ucsYAxis = vars.ucsydir;
 }
 
-void FcViewport::ApplyToGraph(FcGraph& graph) const {
+void FcViewport::ApplyToGraph(FcGraph& graph) {
   const double halfWidth = viewHeight * aspectRatio / 2.0;
   const double halfHeight = viewHeight / 2.0;
   FcViewWindow current;
@@ -86,6 +91,7 @@ void FcViewport::ApplyToGraph(FcGraph& graph) const {
       graph.GetView() != nullptr && graph.GetView()->GetViewWindow(current)) {
     graph.GetView()->SetViewWindow({viewCentre.x - halfWidth, viewCentre.y - halfHeight, viewCentre.x + halfWidth,
                                     viewCentre.y + halfHeight});
+    applied_ = graph.GetView()->GetViewWindow(appliedWindow_);
   }
   FcSystemVar& vars = graph.GetSysVars();
   vars.gridmode = gridOn != 0 ? 1 : 0;

@@ -10,6 +10,14 @@ class FcFiler;
 class FcFilerDwg;
 class FcGraph;
 
+// The view window of a display surface, in world coordinates.
+struct FcViewWindow {
+  double xmin = 0.0;
+  double ymin = 0.0;
+  double xmax = 0.0;
+  double ymax = 0.0;
+};
+
 // The "*Active" viewport: the view window of the drawing's display and the
 // drafting settings that go with it. Its values matter right after
 // CaptureFromGraph (saving) or right after a read; in between, the
@@ -28,7 +36,7 @@ class FcViewport : public FcObject {
   void CaptureFromGraph(const FcGraph& graph);
   // Sets the display window and the variables from the record; values the
   // variables would not take are left out.
-  void ApplyToGraph(FcGraph& graph) const;
+  void ApplyToGraph(FcGraph& graph);
 
   int WriteDxf(FcFiler& filer) override;
   // Entered after the group 0 "VPORT". A complete record is applied to the
@@ -59,6 +67,13 @@ class FcViewport : public FcObject {
   // does not carry one (releases before 2000, a VPORT without groups 110
   // to 112) leaves the UCS its header gave.
   void KeepUcsOf(const FcGraph* graph);
+
+  // The window the display took from the record when it was last applied.
+  // While the display still shows it, the record's own numbers describe
+  // the view and a save keeps them: numbers worked out again from the
+  // window would move in their last digits with every open and save.
+  FcViewWindow appliedWindow_;
+  bool applied_ = false;
 };
 
 // The viewport table: a control object with exactly one record, "*Active".
@@ -107,10 +122,3 @@ class FcViewHeaderCtrl : public FcObject {
   int WriteDwg(FcFilerDwg& filer) override;
 };
 
-// The view window of a display surface, in world coordinates.
-struct FcViewWindow {
-  double xmin = 0.0;
-  double ymin = 0.0;
-  double xmax = 0.0;
-  double ymax = 0.0;
-};

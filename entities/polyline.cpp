@@ -202,6 +202,7 @@ void FcPolyline::SetClosed(bool closed) {
 
 void FcPolyline::MakeLightweight() {
   flags_ &= ~(kPolylineCurveFit | kPolylineSplineFit);
+  readFitHandles_.clear();
   curveType_ = 0;
   SetHeavy(false);
 }

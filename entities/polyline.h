@@ -130,7 +130,6 @@ class FcPolyline : public FcEntity {
   int ReadDwgHandles(FcFilerDwg& filer, FcHandle& extra1, FcHandle& extra2, FcHandle& extra3) override;
   int WriteDwgSubRecords(FcFilerDwg& filer) override;
   int ReadDwgSubRecords(FcFilerDwg& filer, FcHandle first, FcHandle last) override;
-  void FinishDecodedAhead(FcGraph* graph) override;
   void GetBoundarySegments(const FcMatrix2d& matrix, GeomSegmentList& segments) override;
   void GetSnapSegments(int mode, const FcPoint2d& pickPoint, int subIndex, const FcMatrix2d& matrix,
                        GeomSegmentList& segments) override;
@@ -176,6 +175,10 @@ class FcPolyline : public FcEntity {
   FcHandle seqendHandle_ = 0;
   std::vector<PolylineVertex> vertices_;
   std::vector<PolylineVertex> fitVertices_;
+  // The handles of the fit vertices a file carried, in its order: the fit
+  // made after reading gives them out again, so that opening and saving
+  // a drawing uses up no handles.
+  std::vector<FcHandle> readFitHandles_;
   std::int32_t flags_ = 0;
   std::int32_t curveType_ = 0;
 };

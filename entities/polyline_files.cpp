@@ -142,15 +142,15 @@ int FcPolyline::ReadDxf(FcFiler& filer) {
 }
 
 int FcPolyline::ReadDxfLightweight(FcFiler& filer) {
-  FcGraph* graph = filer.GetGraph();
   PolylineVertex pending;
   bool hasPending = false;
   bool constant = false;
   double constantWidth = 0.0;
   bool countSeen = false;
-  auto flush = [this, graph, &pending, &hasPending] {
-    if (hasPending && pending.handle == 0) pending.handle = NextSeedHandle(graph);
-    if (hasPending) AppendVertexCopy(pending);
+  // The record's vertices carry no handles: they take some only when the
+  // polyline takes the heavy form, so that opening a file uses up none.
+  auto flush = [this, &pending, &hasPending] {
+    if (hasPending) AppendVertexWithoutHandle(pending);
     hasPending = false;
   };
   FcResBuf group;
@@ -264,6 +264,7 @@ void FcPolyline::KeepOrDropReadVertex(const PolylineVertex& vertex, std::int32_t
   const FcPoint2d point{vertex.x, vertex.y};
   if ((flags_ & kPolylineSplineFit) != 0) {
     if (vertexFlags == kVertexSplineFit) {
+      readFitHandles_.push_back(vertex.handle);
       dropped = true;
       return;
     }
@@ -271,11 +272,14 @@ void FcPolyline::KeepOrDropReadVertex(const PolylineVertex& vertex, std::int32_t
     return;
   }
   if ((flags_ & kPolylineCurveFit) != 0) {
+    // Every record of a curve fit is a fit vertex, those on the frame
+    // included; the frame itself is never written and keeps no handle.
+    readFitHandles_.push_back(vertex.handle);
     if (vertexFlags != 0) {
       dropped = true;
       return;
     }
-    AppendReadVertex(vertex.handle, point, vertex.startWidth, vertex.endWidth, vertex.bulge);
+    AppendReadVertex(0, point, vertex.startWidth, vertex.endWidth, vertex.bulge);
     return;
   }
   AppendVertexCopy(vertex);
@@ -429,14 +433,8 @@ int FcPolyline::ReadDwgLightweight(FcFilerDwg& filer) {
     vertex.x = point.x;
     vertex.y = point.y;
     vertex.startWidth = vertex.endWidth = std::fabs(width);
-    if (filer.IsDecodingAhead()) {
-      // The seed is the drawing's: the handles are taken when the polyline
-      // joins it, in the order the entities are added.
-      AppendVertexWithoutHandle(vertex);
-    } else {
-      vertex.handle = NextSeedHandle(filer.GetGraph());
-      AppendVertexCopy(vertex);
-    }
+    // As in DXF, the lightweight record's vertices take no handles.
+    AppendVertexWithoutHandle(vertex);
     previous = point;
   }
   for (std::int32_t i = 0; i < bulges; ++i) {
@@ -453,13 +451,6 @@ int FcPolyline::ReadDwgLightweight(FcFilerDwg& filer) {
     SetVertexWidths(i, start, end);
   }
   return kFcStatusOk;
-}
-
-void FcPolyline::FinishDecodedAhead(FcGraph* graph) {
-  FcEntity::FinishDecodedAhead(graph);
-  for (PolylineVertex& vertex : vertices_) {
-    if (vertex.handle == 0) vertex.handle = NextSeedHandle(graph);
-  }
 }
 
 void FcPolyline::WriteDwgHandles(FcFilerDwg& filer, FcHandle, FcHandle, FcHandle) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/geometry_basics.h"
@@ -22,6 +23,19 @@ class FitDrawing {
 
  private:
   FcGraph* graph_;
+};
+
+// The handles a fit gives its points: those the file's fit vertices had,
+// in order, then new ones of the drawing.
+class FitHandles {
+ public:
+  FitHandles(const FitDrawing& drawing, std::vector<FcHandle> read) : drawing_(drawing), read_(std::move(read)) {}
+  FcHandle Next() { return used_ < read_.size() ? read_[used_++] : drawing_.NextHandle(); }
+
+ private:
+  const FitDrawing& drawing_;
+  std::vector<FcHandle> read_;
+  std::size_t used_ = 0;
 };
 
 bool Near(const PolylineVertex& a, const PolylineVertex& b) {
@@ -129,6 +143,7 @@ void FcPolyline::AppendFitVertex(const FcPoint2d& point) {
 
 bool FcPolyline::CurveFit(FcGraph* graph) {
   const FitDrawing drawing(graph != nullptr ? graph : OwnerGraphOf(*this));
+  FitHandles handles(drawing, std::exchange(readFitHandles_, {}));
   FreeFitVertices();
   flags_ = (flags_ & ~kPolylineSplineFit) | kPolylineCurveFit;
   SetHeavy(true);
@@ -157,13 +172,13 @@ bool FcPolyline::CurveFit(FcGraph* graph) {
       v.y = vertices_[i].y + h1 * d.dy[i] + h2 * d.ey[i] + h3 * d.ty[i];
       v.flags = k == 0 ? 0 : kVertexCurveFit;
       v.index = static_cast<int>(fitVertices_.size());
-      v.handle = drawing.NextHandle();
+      v.handle = handles.Next();
       fitVertices_.push_back(v);
     }
   }
   if (!closed) {
     PolylineVertex last = vertices_.back();
-    last.handle = drawing.NextHandle();
+    last.handle = handles.Next();
     fitVertices_.push_back(last);
   }
   for (PolylineVertex& v : fitVertices_) {
@@ -177,6 +192,7 @@ bool FcPolyline::CurveFit(FcGraph* graph) {
 
 bool FcPolyline::SplineFit(FcGraph* graph) {
   const FitDrawing drawing(graph != nullptr ? graph : OwnerGraphOf(*this));
+  FitHandles handles(drawing, std::exchange(readFitHandles_, {}));
   const std::int32_t previousType = curveType_;
   FreeFitVertices();
   flags_ = (flags_ & ~kPolylineCurveFit) | kPolylineSplineFit;
@@ -188,7 +204,12 @@ bool FcPolyline::SplineFit(FcGraph* graph) {
     MakeLightweight();
     return n <= 2;
   }
-  for (PolylineVertex& v : vertices_) v.bulge = 0.0;
+  // The frame is written with a spline fit; a lightweight one has no
+  // handles yet.
+  for (PolylineVertex& v : vertices_) {
+    v.bulge = 0.0;
+    if (v.handle == 0) v.handle = drawing.NextHandle();
+  }
   const bool quadratic = previousType == kCurveQuadratic || (previousType == 0 && drawing.Type() == kCurveQuadratic);
   curveType_ = quadratic ? kCurveQuadratic : kCurveCubic;
   std::vector<FcPoint2d> p;
@@ -220,7 +241,7 @@ bool FcPolyline::SplineFit(FcGraph* graph) {
   for (int i = 0; i < out.count; ++i) {
     const std::size_t before = fitVertices_.size();
     AppendFitVertex(out[i]);
-    if (fitVertices_.size() > before) fitVertices_.back().handle = drawing.NextHandle();
+    if (fitVertices_.size() > before) fitVertices_.back().handle = handles.Next();
   }
   for (PolylineVertex& v : fitVertices_) {
     v.startWidth = width;

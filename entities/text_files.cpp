@@ -9,6 +9,7 @@
 #include "database/text_style.h"
 #include "entities/text.h"
 #include "entities/text_style_lookup.h"
+#include "filers/dxf_written_real.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 
@@ -43,9 +44,9 @@ int FcText::WriteDxf(FcFiler& filer) {
   WriteDxfPoint(filer, 10, insertion_);
   filer.WriteReal(40, height_);
   filer.WriteString(1, text_);
-  if (widthFactor_ != 1.0) filer.WriteReal(41, widthFactor_);
-  if (rotation_ != 0.0) filer.WriteReal(50, rotation_ * kRadToDeg);
-  if (obliqueAngle_ != 0.0) filer.WriteReal(51, obliqueAngle_ * kRadToDeg);
+  if (!WritesAsSameDxfReal(filer, widthFactor_, 1.0)) filer.WriteReal(41, widthFactor_);
+  if (!WritesAsSameDxfReal(filer, rotation_ * kRadToDeg, 0.0)) filer.WriteReal(50, rotation_ * kRadToDeg);
+  if (!WritesAsSameDxfReal(filer, obliqueAngle_ * kRadToDeg, 0.0)) filer.WriteReal(51, obliqueAngle_ * kRadToDeg);
   filer.WriteString(7, style->GetName());
   if (generationFlags_ != 0) filer.WriteInt(71, generationFlags_);
   if (horizontal_ != 0) filer.WriteInt(72, horizontal_);

@@ -608,6 +608,14 @@ FcDxfReadResult FinishReading(FcGraph& graph, FcFiler& filer) {
   return FcDxfReadResult::kDone;
 }
 
+// A draw-order table comes after the entities it names, so it is rid of
+// the handles of entities not read only once the file is read, as a DWG
+// reader rids it after the block's entities.
+void CleanSortEntsTables(FcGraph& graph) {
+  FcBlockList& blocks = graph.GetBlockList();
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) blocks.GetAt(i)->CleanSortEntsTable();
+}
+
 }  // namespace
 
 void EmptyGraphForReading(FcGraph& graph) {
@@ -697,6 +705,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
       // The entity readers count what they pass over by itself, such as
       // entities of paper space, in the filer.
       for (const auto& [kind, count] : filer.GetSkippedByKind()) counted[kind] += count;
+      CleanSortEntsTables(graph);
       if (skippedByKind != nullptr) *skippedByKind = counted;
       graph.SetSkippedRecords(std::move(counted));
       graph.SetRepairedValues(filer.GetRepairedByKind());

@@ -6,6 +6,7 @@
 #include "database/graph.h"
 #include "database/graph_references.h"
 #include "database/header_vars.h"
+#include "database/symbol_list.h"
 #include "files/drawing_extents.h"
 #include "files/write_failure.h"
 #include "filers/filer.h"
@@ -28,12 +29,7 @@ FcDxfWriteResult Guarded(FcDxfWriteResult failCode, std::string* failure, Part&&
 
 // The drawing keeps no views, so the VIEW table is written empty.
 void WriteEmptyViewTable(FcFiler& filer, FcGraph& graph) {
-  filer.WriteString(0, "TABLE");
-  filer.WriteString(2, "VIEW");
-  filer.WriteHandle(5, graph.GetViewList().GetHandle());
-  filer.WriteHandle(330, 0);
-  filer.WriteString(100, "AcDbSymbolTable");
-  filer.WriteInt(70, 0);
+  WriteDxfTableStart(graph.GetViewList(), filer, "VIEW", 0);
   filer.WriteString(0, "ENDTAB");
 }
 

@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/graph.h"
@@ -23,42 +25,82 @@ std::size_t FirstDifference(const std::vector<char>& a, const std::vector<char>&
   return i;
 }
 
-struct ReproducibleCase {
-  const char* file;
-  FcFileKind kind;
+// Saves the drawing as the kind, opens the saved file and saves that
+// again; empty when both saves hold the same bytes, else what went wrong.
+std::string SecondSaveDifference(FcGraph& drawing, FcFileKind kind, const TempDir& dir) {
+  const std::string first = dir.path() + "first";
+  const std::string second = dir.path() + "second";
+  if (SaveDrawing(drawing, first, kind, true, false) != FcSaveResult::kDone) return "the first save failed";
+  FcGraph reopened;
+  if (OpenDrawing(reopened, first, false, nullptr) != FcOpenResult::kDone) return "the saved file did not open";
+  if (SaveDrawing(reopened, second, kind, true, false) != FcSaveResult::kDone) return "the second save failed";
+  const std::vector<char> once = Bytes(first);
+  const std::vector<char> twice = Bytes(second);
+  if (once == twice) return {};
+  return "sizes " + std::to_string(once.size()) + " and " + std::to_string(twice.size()) +
+         ", first difference at " + std::to_string(FirstDifference(once, twice));
+}
+
+// Drawings whose second save still differs from the first, and why.
+struct KnownDifference {
+  bool dwgOnly;
+  const char* reason;
 };
 
-// A file the program wrote, opened and saved again unchanged, comes out
-// byte for byte the same. The drawings are those whose reading used to
-// take handles it did not need: a text style whose extended data names its
-// application before the table of applications (DXF), the control object
-// no DXF file carries, and dictionaries whose records were all passed over
-// (DWG), which came back empty once and were dropped the next time.
-TEST(SaveReproducibleTest, OpeningAndSavingASavedDrawingWritesTheSameBytes) {
-  const ReproducibleCase cases[] = {
-      {"dxf/ezdxf__bin_dxf_r14.dxf", FcFileKind::kAsciiDxf},
-      {"dxf/ezdxf__bin_dxf_r14.dxf", FcFileKind::kBinaryDxf},
-      {"dxf/ezdxf__small_r14.dxf", FcFileKind::kAsciiDxf},
-      {"dwg/libredwg__2000_Line.dwg", FcFileKind::kDwg},
-      {"dwg/ezdxf__tests_test_08_addons_807_1.dwg", FcFileKind::kDwg},
-      {"dwg/ezdxf__tests_test_08_addons_807_1.dwg", FcFileKind::kAsciiDxf},
-  };
+constexpr const char* kKeptAnonymousBlocks =
+    "records were passed over on opening (tables, proxies), so the first save purges no anonymous block; the "
+    "saved file holds none of those records, and its save purges the blocks only they referenced";
+constexpr const char* kDroppedExtensionDictionaries =
+    "the DXF file gives entities or table records extension dictionaries, which the first DWG save writes and "
+    "the DWG reader passes over for all but blocks";
+
+const std::map<std::string, KnownDifference> kKnownDifferences = {
+    {"dwg/libredwg__2000_TS1.dwg", {false, kKeptAnonymousBlocks}},
+    {"dwg/libredwg__example_2000.dwg", {false, kKeptAnonymousBlocks}},
+    {"dwg/libredwg__example_r13.dwg", {false, kKeptAnonymousBlocks}},
+    {"dwg/libredwg__example_r14.dwg", {false, kKeptAnonymousBlocks}},
+    {"dxf/libredwg__2000_TS1.dxf", {false, kKeptAnonymousBlocks}},
+    {"dxf/libredwg__example_2000.dxf", {false, kKeptAnonymousBlocks}},
+    {"dxf/libredwg__example_r13.dxf", {false, kKeptAnonymousBlocks}},
+    {"dxf/libredwg__example_r14.dxf", {false, kKeptAnonymousBlocks}},
+    {"dxf/ezdxf__examples_Spline_R2000.dxf", {true, kDroppedExtensionDictionaries}},
+    {"dxf/ezdxf__examples_dxf_image_images.dxf", {true, kDroppedExtensionDictionaries}},
+    {"dxf/libredwg__2000_Constraints.dxf", {true, kDroppedExtensionDictionaries}},
+    {"dxf/libredwg__2000_Leader.dxf", {true, kDroppedExtensionDictionaries}},
+    {"dxf/libredwg__2000_PolyLine3D.dxf", {true, kDroppedExtensionDictionaries}},
+    {"dxf/libredwg__r14_Leader.dxf", {true, kDroppedExtensionDictionaries}},
+    {"dxf/libredwg__sample_2000.dxf", {true, kDroppedExtensionDictionaries}},
+};
+
+// Every drawing of the corpus the program reads, opened once and saved as
+// ASCII DXF, binary DXF and DWG, then opened and saved again as the same
+// kind, writes the same bytes the second time: opening takes no handles it
+// does not give back, keeps the order of what it reads, and reals read
+// back write the same digits.
+TEST(SaveReproducibleTest, EveryCorpusDrawingSavedTwiceWritesTheSameBytes) {
   const std::string directory = CorpusDirectory();
+  std::vector<CorpusFile> files = CorpusFiles(directory, "dwg/");
+  const std::vector<CorpusFile> dxfFiles = CorpusFiles(directory, "dxf/");
+  files.insert(files.end(), dxfFiles.begin(), dxfFiles.end());
+  if (files.empty()) GTEST_SKIP() << "no corpus manifest in " << directory;
   TempDir dir;
-  for (const ReproducibleCase& test : cases) {
-    SCOPED_TRACE(std::string(test.file) + " as kind " + std::to_string(static_cast<int>(test.kind)));
+  for (const CorpusFile& file : files) {
+    if (file.role != "target") continue;
+    SCOPED_TRACE(file.name);
     FcGraph original;
-    ASSERT_EQ(OpenDrawing(original, directory + "/" + test.file, false, nullptr), FcOpenResult::kDone);
-    const std::string first = dir.path() + "first";
-    const std::string second = dir.path() + "second";
-    ASSERT_EQ(SaveDrawing(original, first, test.kind, true, false), FcSaveResult::kDone);
-    FcGraph reopened;
-    ASSERT_EQ(OpenDrawing(reopened, first, false, nullptr), FcOpenResult::kDone);
-    ASSERT_EQ(SaveDrawing(reopened, second, test.kind, true, false), FcSaveResult::kDone);
-    const std::vector<char> once = Bytes(first);
-    const std::vector<char> twice = Bytes(second);
-    EXPECT_TRUE(once == twice) << "sizes " << once.size() << " and " << twice.size() << ", first difference at "
-                               << FirstDifference(once, twice);
+    ASSERT_EQ(OpenDrawing(original, directory + "/" + file.name, false, nullptr), FcOpenResult::kDone);
+    for (const auto& [kind, name] : {std::pair{FcFileKind::kAsciiDxf, "ASCII DXF"},
+                                     std::pair{FcFileKind::kBinaryDxf, "binary DXF"},
+                                     std::pair{FcFileKind::kDwg, "DWG"}}) {
+      const std::string difference = SecondSaveDifference(original, kind, dir);
+      const auto known = kKnownDifferences.find(file.name);
+      if (known != kKnownDifferences.end() && (kind == FcFileKind::kDwg || !known->second.dwgOnly)) {
+        EXPECT_NE(difference, "") << name << " saves are equal now (" << known->second.reason
+                                  << "): take the file off the list";
+        continue;
+      }
+      EXPECT_EQ(difference, "") << name;
+    }
   }
 }
 
