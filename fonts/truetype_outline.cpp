@@ -6,9 +6,14 @@
 #include FT_BBOX_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "core/code_pages.h"
 #include "fonts/fontconfig_faces.h"
@@ -146,13 +151,22 @@ FcPoint2d AddCurvePoints(PointChain& chain, const FcPoint2d& start, const FcPoin
   return previous;
 }
 
+// Faces a thread keeps its own outline tables for.
+constexpr std::size_t kThreadFaces = 8;
+
+std::atomic<std::uint64_t> outlineBuilds{0};
+
 struct CachedOutline {
   bool found = false;
   TrueTypeGlyphMetrics metrics;
   PointChain chain;
 };
 
+// Never changed once built: every text of the face places the same one.
+using SharedOutline = std::shared_ptr<const CachedOutline>;
+
 CachedOutline Outline(const FaceLocation& location, char32_t character, double height) {
+  outlineBuilds.fetch_add(1, std::memory_order_relaxed);
   CachedOutline result;
   FT_Face face = OpenFace(location);
   if (face == nullptr) return result;
@@ -205,31 +219,74 @@ FcPoint2d AddCubicSplinePoints(PointChain& chain, const FcPoint2d& start, const 
   });
 }
 
-bool GetTrueTypeOutline(bool bold, int code, const std::string& faceName, double height, bool italic,
-                        bool underline, bool strikeOut, int charset, TrueTypeGlyphMetrics* metrics,
-                        PointChain* chain) {
+namespace {
+
+// The outline from the cache all threads share, built there when missing.
+SharedOutline SharedOutlineOf(const std::string& faceName, bool bold, bool italic, char32_t character,
+                              double height) {
   using Key = std::tuple<std::string, bool, bool, char32_t, double>;
-  static std::map<Key, CachedOutline> cache;
+  static std::map<Key, SharedOutline> cache;
   static std::map<std::tuple<std::string, bool, bool>, FaceLocation> located;
-  const char32_t character = ToUnicode(code, charset);
   std::lock_guard<std::mutex> lock(FontEngineLock());
   const Key key{faceName, bold, italic, character, height};
   auto it = cache.find(key);
-  if (it == cache.end()) {
-    auto [place, fresh] = located.try_emplace({faceName, bold, italic});
-    if (fresh && !MatchFace(faceName, bold, italic, &place->second)) place->second.path.clear();
-    if (cache.size() >= kMaxCachedOutlines) cache.clear();
-    it = cache.emplace(key, place->second.path.empty() ? CachedOutline{}
-                                                        : Outline(place->second, character, height)).first;
+  if (it != cache.end()) return it->second;
+  auto [place, fresh] = located.try_emplace({faceName, bold, italic});
+  if (fresh && !MatchFace(faceName, bold, italic, &place->second)) place->second.path.clear();
+  // Outlines still held by a thread's table outlive the clearing.
+  if (cache.size() >= kMaxCachedOutlines) cache.clear();
+  auto outline = std::make_shared<const CachedOutline>(
+      place->second.path.empty() ? CachedOutline{} : Outline(place->second, character, height));
+  return cache.emplace(key, std::move(outline)).first->second;
+}
+
+// One face's outlines as one thread has fetched them.
+struct ThreadFaceOutlines {
+  std::string faceName;
+  bool bold = false;
+  bool italic = false;
+  double height = 0.0;
+  std::unordered_map<char32_t, SharedOutline> outlines;
+};
+
+// The thread's own table answers a character it has seen without the
+// engine lock, which every regen thread would otherwise queue on for each
+// character of each text.
+const CachedOutline& ThreadOutline(const std::string& faceName, bool bold, bool italic, char32_t character,
+                                   double height) {
+  thread_local std::vector<ThreadFaceOutlines> faces;
+  auto face = std::find_if(faces.begin(), faces.end(), [&](const ThreadFaceOutlines& f) {
+    return f.bold == bold && f.italic == italic && f.height == height && f.faceName == faceName;
+  });
+  if (face == faces.end()) {
+    if (faces.size() >= kThreadFaces) faces.erase(faces.begin());
+    faces.push_back({faceName, bold, italic, height, {}});
+    face = faces.end() - 1;
   }
-  if (metrics != nullptr) *metrics = it->second.metrics;
+  auto found = face->outlines.find(character);
+  if (found != face->outlines.end()) return *found->second;
+  if (face->outlines.size() >= kMaxCachedOutlines) face->outlines.clear();
+  const SharedOutline& outline =
+      face->outlines.emplace(character, SharedOutlineOf(faceName, bold, italic, character, height)).first->second;
+  return *outline;
+}
+
+}  // namespace
+
+bool GetTrueTypeOutline(bool bold, int code, const std::string& faceName, double height, bool italic,
+                        bool underline, bool strikeOut, int charset, TrueTypeGlyphMetrics* metrics,
+                        PointChain* chain) {
+  const CachedOutline& outline = ThreadOutline(faceName, bold, italic, ToUnicode(code, charset), height);
+  if (metrics != nullptr) *metrics = outline.metrics;
   if (chain != nullptr) {
     chain->Free();
     chain->kind = PointChain::kFilled;
-    if (it->second.found) {
-      chain->points = it->second.chain.points;
-      chain->contourSizes = it->second.chain.contourSizes;
+    if (outline.found) {
+      chain->points = outline.chain.points;
+      chain->contourSizes = outline.chain.contourSizes;
     }
   }
-  return it->second.found;
+  return outline.found;
 }
+
+std::uint64_t TrueTypeOutlineBuildCount() { return outlineBuilds.load(std::memory_order_relaxed); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/point2d.h"
@@ -27,6 +28,11 @@ struct TrueTypeGlyphMetrics {
 bool GetTrueTypeOutline(bool bold, int code, const std::string& faceName, double height, bool italic,
                         bool underline, bool strikeOut, int charset, TrueTypeGlyphMetrics* metrics,
                         PointChain* chain);
+
+// How many outlines have been built from the font files so far: each
+// (face, style, character, height) is built once and then shared by every
+// text that shows it.
+std::uint64_t TrueTypeOutlineBuildCount();
 
 // Flattens the quadratic curve from start through control to end into the
 // chain in 8 steps; a point equal to the one before it is not added.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/matrix2d.h"
@@ -11,6 +12,7 @@
 #include "database/text_style.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
+#include "fonts/truetype_outline.h"
 #include "tests/support/curve_sink.h"
 #include "tests/support/point_expect.h"
 
@@ -271,6 +273,48 @@ TEST_F(TextLayoutTest, MissingFontsDrawWithTheWidthsOfTheirReplacement) {
   EXPECT_EQ(missingStyle->GetFontFile(), "no_such_font.shx");
   EXPECT_EQ(missingStyle->GetFontSlot().GetFontPath(), shapeStyle->GetFontSlot().GetFontPath());
   EXPECT_NEAR(missingWidth, shapeWidth, 1e-9);
+}
+
+// Texts of the same characters place the outlines built for the first one:
+// no further outline is built from the font file, however many texts and
+// threads lay them out, and each laid out text shows the same glyphs.
+TEST_F(TextLayoutTest, TrueTypeTextsShareTheOutlinesOfTheirCharacters) {
+  FcTextStyle* style = graph.FindOrCreateTextStyle("shared outlines");
+  style->SetFontFile("DejaVuSans-BoldOblique.ttf");
+  const std::string contents = "Zygote 7 quartz";
+  const auto pointsOf = [&](FcText& text) {
+    std::size_t points = 0;
+    for (const PointChain& chain : Layout(text)) points += chain.points.size();
+    return points;
+  };
+  const auto makeText = [&] {
+    FcText& text = Make(contents, 2.0);
+    text.SetStyle(style);
+    return &text;
+  };
+  const std::uint64_t before = TrueTypeOutlineBuildCount();
+  const std::size_t firstPoints = pointsOf(*makeText());
+  ASSERT_GT(firstPoints, 0u);
+  // At most one build per distinct character, the space's measure included.
+  EXPECT_LE(TrueTypeOutlineBuildCount() - before, 13u);
+
+  constexpr int kThreads = 4;
+  constexpr int kTextsPerThread = 50;
+  std::vector<std::vector<FcText*>> perThread(kThreads);
+  for (auto& own : perThread) {
+    for (int i = 0; i < kTextsPerThread; ++i) own.push_back(makeText());
+  }
+  const std::uint64_t warm = TrueTypeOutlineBuildCount();
+  std::vector<std::size_t> points(kThreads * kTextsPerThread);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kTextsPerThread; ++i) points[t * kTextsPerThread + i] = pointsOf(*perThread[t][i]);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(TrueTypeOutlineBuildCount(), warm);
+  EXPECT_EQ(std::count(points.begin(), points.end(), firstPoints), kThreads * kTextsPerThread);
 }
 
 }  // namespace
