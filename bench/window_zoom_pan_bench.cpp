@@ -1,0 +1,248 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QWheelEvent>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/child_step.h"
+#include "display/display_surface.h"
+#include "display/view_transform.h"
+#include "platform/qt/program_settings_store.h"
+#include "window/drawing_view.h"
+#include "window/main_frame.h"
+#include "window/program_start.h"
+
+// Zoom Extents and a pan in the program's window (offscreen Qt) on the
+// quarter office drawing (bench/make_office_drawing.py), each timed from
+// the input event the window gets to the frame it paints after it: what a
+// user waits for between the gesture and the picture.
+//
+// The drawing is the one the large-drawing benchmark keeps in the build
+// folder; it is written here the same way when it is not there yet.
+
+namespace {
+
+std::string OfficeQuarterDxf() {
+  const std::string path = KOVRA_BENCH_DATA_DIR "/office_quarter.dxf";
+  if (std::filesystem::exists(path)) return path;
+  std::printf("writing %s with ezdxf...\n", path.c_str());
+  std::fflush(stdout);
+  const std::string command =
+      "/usr/bin/python3 '" KOVRA_BENCH_SOURCE_DIR "/make_office_drawing.py' '" + path + "' quarter";
+  return std::system(command.c_str()) == 0 && std::filesystem::exists(path) ? path : std::string();
+}
+
+QApplication& Application() {
+  if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "window_zoom_pan_bench";
+  static char* argv[] = {name, nullptr};
+  static auto* application = new QApplication(argc, argv);
+  return *application;
+}
+
+// A home of its own for the program's settings and autosaves; the fonts
+// and support files it finds beside itself are the source tree's.
+class BenchHome {
+ public:
+  BenchHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kovra_window_bench_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    path_ = pattern + "/";
+    for (const char* folder : {"Fonts", "Support"}) {
+      std::error_code error;
+      std::filesystem::create_directory_symlink(KOVRA_BENCH_SOURCE_DIR "/../" + std::string(folder), path_ + folder,
+                                                error);
+    }
+    qputenv("HOME", QByteArray::fromStdString(path_));
+  }
+  ~BenchHome() {
+    std::error_code error;
+    if (!path_.empty()) std::filesystem::remove_all(path_, error);
+  }
+  BenchHome(const BenchHome&) = delete;
+  BenchHome& operator=(const BenchHome&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Where the view shows the drawing: a painted frame counts only once it
+// shows the view the gesture asked for.
+struct ViewPlace {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  double scale = 0.0;
+
+  bool operator==(const ViewPlace&) const = default;
+};
+
+ViewPlace PlaceOf(DrawingView& view) {
+  ViewPlace place;
+  const FcViewTransform* transform = view.Surface().GetView();
+  transform->WorldToDevice(0.0, 0.0, &place.x, &place.y);
+  place.scale = transform->WorldLengthToDevice(1.0);
+  return place;
+}
+
+// Sees the window's paint events; the frame is on the screen once the
+// event loop has handed one on, since the view paints it synchronously.
+class FrameWatcher : public QObject {
+ public:
+  explicit FrameWatcher(DrawingView& view) : view_(view) { view_.installEventFilter(this); }
+  ~FrameWatcher() override { view_.removeEventFilter(this); }
+
+  // From now on a paint counts when the view's command thread is idle and
+  // it shows a view other than `from`; armed before the gesture, since the
+  // gesture's own handling may already paint.
+  void Arm(const ViewPlace& from) {
+    painted_ = false;
+    awayFrom_ = from;
+  }
+  // Runs the event loop until such a paint has happened.
+  void Wait() {
+    while (!painted_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &view_ && event->type() == QEvent::Paint && !view_.Core().CommandRuns() &&
+        !(PlaceOf(view_) == awayFrom_))
+      painted_ = true;
+    return false;
+  }
+
+ private:
+  DrawingView& view_;
+  bool painted_ = false;
+  ViewPlace awayFrom_;
+};
+
+void SendMouse(DrawingView& view, QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, at, view.mapToGlobal(at), Qt::MiddleButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(&view, &event);
+}
+
+void SendWheel(DrawingView& view, const QPointF& at, int delta) {
+  QWheelEvent wheel(at, view.mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                    false);
+  QApplication::sendEvent(&view, &wheel);
+}
+
+// The program with the drawing open in a 1024 x 768 window, its first
+// frame painted.
+struct OpenWindow {
+  BenchHome home;
+  std::unique_ptr<QSettings> store;
+  std::unique_ptr<MainFrame> frame;
+  DrawingView* view = nullptr;
+
+  explicit OpenWindow(const std::string& path) {
+    Application();
+    store = OpenSettingsStore(home.path() + "kovra.ini");
+    frame = StartProgram({QString::fromStdString(path)}, *store, home.path() + "kovra");
+    frame->resize(1024, 768);
+    frame->show();
+    view = frame->ActiveView();
+    if (view == nullptr) return;
+    FrameWatcher watcher(*view);
+    watcher.Arm({});
+    watcher.Wait();
+  }
+};
+
+// Seconds from sending the gesture to the painted frame it leads to.
+template <typename Gesture>
+double TimeToFrame(DrawingView& view, Gesture gesture) {
+  FrameWatcher watcher(view);
+  watcher.Arm(PlaceOf(view));
+  const auto start = std::chrono::steady_clock::now();
+  gesture();
+  watcher.Wait();
+  return SecondsSince(start);
+}
+
+// One wheel step in, waiting for its frame; a step the view refuses (one
+// that would need a regen) paints nothing new and is not waited for.
+void WheelIn(DrawingView& view, const QPointF& at) {
+  FrameWatcher watcher(view);
+  const ViewPlace before = PlaceOf(view);
+  watcher.Arm(before);
+  SendWheel(view, at, 120);
+  if (!(PlaceOf(view) == before)) watcher.Wait();
+}
+
+void Report(benchmark::State& state, const char* step, double seconds) {
+  std::printf("%-24s office quarter %7.3f s\n", step, seconds);
+  std::fflush(stdout);
+  state.SetIterationTime(std::max(seconds, 1e-9));
+}
+
+OpenWindow* Window(benchmark::State& state) {
+  static const std::string path = OfficeQuarterDxf();
+  if (path.empty()) {
+    state.SkipWithError("the office drawing could not be written");
+    return nullptr;
+  }
+  static OpenWindow window(path);
+  if (window.view == nullptr) {
+    state.SkipWithError("the drawing did not open in a window");
+    return nullptr;
+  }
+  return &window;
+}
+
+// From a view zoomed in by two wheel steps (not timed), a double click of
+// the middle button: Zoom Extents, run as a command.
+void ZoomExtents(benchmark::State& state) {
+  OpenWindow* window = Window(state);
+  if (window == nullptr) return;
+  DrawingView& view = *window->view;
+  const QPointF centre(view.width() / 2.0, view.height() / 2.0);
+  for (auto _ : state) {
+    for (int step = 0; step < 2; ++step) WheelIn(view, centre);
+    Report(state, "zoom extents", TimeToFrame(view, [&] {
+             SendMouse(view, QEvent::MouseButtonPress, centre, Qt::MiddleButton);
+             SendMouse(view, QEvent::MouseButtonRelease, centre, Qt::NoButton);
+             SendMouse(view, QEvent::MouseButtonDblClick, centre, Qt::MiddleButton);
+             SendMouse(view, QEvent::MouseButtonRelease, centre, Qt::NoButton);
+           }));
+  }
+}
+
+// A drag of the middle button by a fifth of the window and back again.
+void Pan(benchmark::State& state) {
+  OpenWindow* window = Window(state);
+  if (window == nullptr) return;
+  DrawingView& view = *window->view;
+  const QPointF from(view.width() / 2.0, view.height() / 2.0);
+  double direction = 1.0;
+  for (auto _ : state) {
+    const QPointF to = from + QPointF(direction * view.width() / 5.0, 0.0);
+    direction = -direction;
+    Report(state, "pan", TimeToFrame(view, [&] {
+             SendMouse(view, QEvent::MouseButtonPress, from, Qt::MiddleButton);
+             SendMouse(view, QEvent::MouseMove, to, Qt::MiddleButton);
+             SendMouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
+           }));
+  }
+}
+
+BENCHMARK(ZoomExtents)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Pan)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
