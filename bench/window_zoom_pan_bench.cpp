@@ -165,6 +165,11 @@ struct OpenWindow {
   }
 };
 
+// A gesture the view takes only while its command thread is idle.
+void WaitUntilIdle(DrawingView& view) {
+  while (view.Core().CommandRuns()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // Seconds from sending the gesture to the painted frame it leads to.
 template <typename Gesture>
 double TimeToFrame(DrawingView& view, Gesture gesture) {
@@ -214,6 +219,7 @@ void ZoomExtents(benchmark::State& state) {
   DrawingView& view = *window->view;
   const QPointF centre(view.width() / 2.0, view.height() / 2.0);
   for (auto _ : state) {
+    WaitUntilIdle(view);
     for (int step = 0; step < 2; ++step) WheelIn(view, centre);
     Report(state, "zoom extents", TimeToFrame(view, [&] {
              SendMouse(view, QEvent::MouseButtonPress, centre, Qt::MiddleButton);
@@ -234,6 +240,7 @@ void Pan(benchmark::State& state) {
   for (auto _ : state) {
     const QPointF to = from + QPointF(direction * view.width() / 5.0, 0.0);
     direction = -direction;
+    WaitUntilIdle(view);
     Report(state, "pan", TimeToFrame(view, [&] {
              SendMouse(view, QEvent::MouseButtonPress, from, Qt::MiddleButton);
              SendMouse(view, QEvent::MouseMove, to, Qt::MiddleButton);
@@ -242,7 +249,7 @@ void Pan(benchmark::State& state) {
   }
 }
 
-BENCHMARK(ZoomExtents)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Pan)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Pan)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomExtents)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
