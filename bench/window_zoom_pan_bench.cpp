@@ -53,19 +53,20 @@ QApplication& Application() {
   return *application;
 }
 
-// A home of its own for the program's settings and autosaves; the fonts
-// and support files it finds beside itself are the source tree's.
+// A home of its own for the program's settings and autosaves, with the
+// source tree's fonts and support files beside it.
 class BenchHome {
  public:
   BenchHome() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kovra_window_bench_XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) return;
     path_ = pattern + "/";
-    for (const char* folder : {"Fonts", "Support"}) {
-      std::error_code error;
-      std::filesystem::create_directory_symlink(KOVRA_BENCH_SOURCE_DIR "/../" + std::string(folder), path_ + folder,
-                                                error);
-    }
+    // The program writes its compiled menu into Support: a copy keeps that
+    // out of the source tree.
+    std::error_code error;
+    std::filesystem::create_directory_symlink(KOVRA_BENCH_SOURCE_DIR "/../Fonts", path_ + "Fonts", error);
+    std::filesystem::copy(KOVRA_BENCH_SOURCE_DIR "/../Support", path_ + "Support",
+                          std::filesystem::copy_options::recursive, error);
     qputenv("HOME", QByteArray::fromStdString(path_));
   }
   ~BenchHome() {
