@@ -306,6 +306,18 @@ std::string LibraryEntities(const std::string& path) {
 
 // Model space's entities, then each named block's, by record name, as
 // LibraryEntities gives them.
+// Opens the text as a drawing file and keeps the lines the open wrote to
+// the command history.
+FcOpenResult OpenTellingHistory(FcGraph& graph, const std::string& text, std::vector<std::string>& lines) {
+  RecordingFrameLink link;
+  SetFrameLink(&link);
+  std::uint8_t anySkipped = 0;
+  const FcOpenResult result = OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &anySkipped);
+  SetFrameLink(nullptr);
+  lines = link.HistoryLines();
+  return result;
+}
+
 std::string DrawingEntities(const FcGraph& graph) {
   std::string text;
   const FcBlockList& blocks = graph.GetBlockList();
@@ -446,19 +458,14 @@ TEST(DxfOtherWritersTest, UnreadableValuesAreRepairedNotFatal) {
               {31, "0"}, {0, "CIRCLE"}, {8, "0"}, {10, "1q"}, {20, "2"}, {30, "0"}, {40, "3"}, {0, "LINE"},
               {8, "0"}, {10, "5"}, {20, "6"}, {30, "0"}, {11, "7"}, {21, "8"}, {31, "0"}});
   const std::string text = header + Entities(records) + kEof;
-  RecordingFrameLink link;
-  SetFrameLink(&link);
   FcGraph graph;
-  std::uint8_t anySkipped = 0;
-  ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &anySkipped),
-            FcOpenResult::kDone);
-  SetFrameLink(nullptr);
+  std::vector<std::string> lines;
+  ASSERT_EQ(OpenTellingHistory(graph, text, lines), FcOpenResult::kDone);
   EXPECT_EQ(EntityText(graph), "LINE on 0(7) colour 256 1,2 3,4; CIRCLE on 0(7) colour 256; "
                                "LINE on 0(7) colour 256 5,6 7,8; ");
   EXPECT_EQ(graph.GetSysVars().ltscale, 1.0);
   EXPECT_EQ(graph.GetSysVars().textsize, 3.5);
   EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"CIRCLE", 1}, {"HEADER", 1}, {"LINE", 1}}));
-  const std::vector<std::string> lines = link.HistoryLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
                        "Repaired 3 values that could not be read in full, left at their defaults or cut to their first part "
                        "(CIRCLE 1, HEADER 1, LINE 1)."),
@@ -466,6 +473,7 @@ TEST(DxfOtherWritersTest, UnreadableValuesAreRepairedNotFatal) {
 
   const std::string broken = header + Entities(Groups({{0, "LINE"}, {8, "0"}}) + "6x2\n7\n") + kEof;
   FcGraph refused;
+  std::uint8_t anySkipped = 0;
   EXPECT_EQ(OpenDrawingFromMemory(refused, std::vector<char>(broken.begin(), broken.end()), &anySkipped),
             FcOpenResult::kReadError);
 }
@@ -480,13 +488,9 @@ TEST(DxfOtherWritersTest, OverlongNamesAndTextsKeepTheirFirstPart) {
       Groups({{0, "TEXT"}, {8, "L" + huge}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}, {1, huge}, {0, "MTEXT"},
               {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"}, {40, "2.5"}, {41, "40"}, {71, "1"}, {3, huge}, {1, "end"}});
   const std::string text = Entities(records) + kEof;
-  RecordingFrameLink link;
-  SetFrameLink(&link);
   FcGraph graph;
-  std::uint8_t anySkipped = 0;
-  ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &anySkipped),
-            FcOpenResult::kDone);
-  SetFrameLink(nullptr);
+  std::vector<std::string> lines;
+  ASSERT_EQ(OpenTellingHistory(graph, text, lines), FcOpenResult::kDone);
   const FcBlock* modelSpace = graph.GetBlockList().FindByName("*Model_Space");
   ASSERT_NE(modelSpace, nullptr);
   ASSERT_EQ(modelSpace->GetEntities().GetCount(), 2);
@@ -498,7 +502,6 @@ TEST(DxfOtherWritersTest, OverlongNamesAndTextsKeepTheirFirstPart) {
   EXPECT_EQ(single->GetLayerName().str(), "L" + huge.substr(0, kDxfMaxNameBytes - 1));
   EXPECT_EQ(multi->GetContents(), huge.substr(0, kDxfMaxStringBytes) + "end");
   EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"MTEXT", 1}, {"TEXT", 2}}));
-  const std::vector<std::string> lines = link.HistoryLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
                        "Repaired 3 values that could not be read in full, left at their defaults or cut to their first part "
                        "(MTEXT 1, TEXT 2)."),
