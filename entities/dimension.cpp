@@ -302,9 +302,11 @@ int FcDimension::ReadDwgData(FcFilerDwg& filer) {
 
 void FcDimension::WriteDwgHandles(FcFilerDwg& filer, FcHandle, FcHandle, FcHandle) {
   if (styleHandle_ == 0) ResolveDimStyle();
-  GetDimBlock();
+  // A dimension read before its block had a record bound the block by name
+  // and kept no handle; the block's own handle is the one to write.
+  const FcBlock* block = GetDimBlock();
   filer.WriteHandleRef(5, 0, styleHandle_);
-  filer.WriteHandleRef(5, 0, blockHandle_);
+  filer.WriteHandleRef(5, 0, block != nullptr ? block->GetHandle() : blockHandle_);
 }
 
 int FcDimension::ReadDwgHandles(FcFilerDwg& filer, FcHandle&, FcHandle&, FcHandle&) {

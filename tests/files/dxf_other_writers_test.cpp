@@ -304,8 +304,6 @@ std::string LibraryEntities(const std::string& path) {
       .output;
 }
 
-// Model space's entities, then each named block's, by record name, as
-// LibraryEntities gives them.
 // Opens the text as a drawing file and keeps the lines the open wrote to
 // the command history.
 FcOpenResult OpenTellingHistory(FcGraph& graph, const std::string& text, std::vector<std::string>& lines) {
@@ -318,6 +316,8 @@ FcOpenResult OpenTellingHistory(FcGraph& graph, const std::string& text, std::ve
   return result;
 }
 
+// Model space's entities, then each named block's, by record name, as
+// LibraryEntities gives them.
 std::string DrawingEntities(const FcGraph& graph) {
   std::string text;
   const FcBlockList& blocks = graph.GetBlockList();
@@ -366,6 +366,14 @@ TEST(DxfOtherWritersTest, RecordsInTheOlderLayoutOpenWithHandlesAndBlockRecords)
               {31, "0"}}) +
       kCircle + Groups({{0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"}});
   const std::string insert = Groups({{0, "INSERT"}, {8, "0"}, {2, "FLAG"}, {10, "5"}, {20, "5"}, {30, "0"}});
+  // A dimension names its block before the block has a record, so it binds by name alone.
+  const std::string dimensionBlock =
+      Groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "*D1"}, {70, "1"}, {10, "0"}, {20, "0"},
+              {30, "0"}, {3, "*D1"}, {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "4"}, {21, "0"},
+              {31, "0"}, {0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"}});
+  const std::string dimension =
+      Groups({{0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {10, "4"}, {20, "1"}, {30, "0"}, {11, "2"}, {21, "1"},
+              {31, "0"}, {70, "0"}, {13, "0"}, {23, "0"}, {33, "0"}, {14, "4"}, {24, "0"}, {34, "0"}});
   // Handles, but neither owners nor subclass markers.
   const std::string handledLine = Groups({{0, "LINE"}, {5, "3C"}, {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"},
                                           {11, "2"}, {21, "2"}, {31, "0"}});
@@ -383,6 +391,8 @@ TEST(DxfOtherWritersTest, RecordsInTheOlderLayoutOpenWithHandlesAndBlockRecords)
        "*Model_Space:INSERT FLAG:LINE,CIRCLE\n"},
       {"everything together", flagBlock + Entities(handledLine + polyline + insert + kCircle) + kEof,
        FcOpenResult::kDone, "*Model_Space:LINE,LWPOLYLINE,INSERT,CIRCLE FLAG:LINE,CIRCLE\n"},
+      {"a dimension and its block", dimensionBlock + Entities(dimension) + kEof, FcOpenResult::kDone,
+       "*Model_Space:DIMENSION\n"},
       {"a release 12 header", release12 + flagBlock + Entities(polyline + insert) + kEof,
        FcOpenResult::kOtherRelease, ""},
   };
