@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -24,6 +22,7 @@
 #include "platform/recording_frame_link.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/library_reading.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -73,11 +72,6 @@ Opened OpenFile(FcGraph& graph, const std::string& path) {
 Opened OpenLibraryDrawing(FcGraph& graph, const std::string& name) {
   if (LibraryDrawings().empty()) return {};
   return OpenFile(graph, LibraryDrawings() + name);
-}
-
-std::string AuditErrors(const std::string& path) {
-  const CommandResult audit = RunCommand("/usr/bin/python3 '" + kScript + "' audit '" + path + "'");
-  return audit.status == 0 ? std::string() : "audit failed: " + audit.output;
 }
 
 // Every kind the program has, in model space and in no block; the block
@@ -295,15 +289,6 @@ TEST(DxfOtherWritersTest, RecordsWithoutHeaderOrSubclassMarkersOpen) {
   }
 }
 
-// The entities of model space and of each named block as the library
-// reads them from a saved file, each list in its order.
-std::string LibraryEntities(const std::string& path) {
-  return RunCommand("/usr/bin/python3 -c \"import sys, ezdxf; doc = ezdxf.readfile(sys.argv[1]); "
-                    "print(*(b.name + ':' + ','.join(e.dxftype() for e in b) for b in doc.blocks "
-                    "if not b.name.startswith('*') or b.name == '*Model_Space'))\" '" + path + "'")
-      .output;
-}
-
 // Opens the text as a drawing file and keeps the lines the open wrote to
 // the command history.
 FcOpenResult OpenTellingHistory(FcGraph& graph, const std::string& text, std::vector<std::string>& lines) {
@@ -314,22 +299,6 @@ FcOpenResult OpenTellingHistory(FcGraph& graph, const std::string& text, std::ve
   SetFrameLink(nullptr);
   lines = link.HistoryLines();
   return result;
-}
-
-// Model space's entities, then each named block's, by record name, as
-// LibraryEntities gives them.
-std::string DrawingEntities(const FcGraph& graph) {
-  std::string text;
-  const FcBlockList& blocks = graph.GetBlockList();
-  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
-    const FcBlock* block = blocks.GetAt(i);
-    if (block->GetName().starts_with('*') && block->GetName() != "*Model_Space") continue;
-    text += (text.empty() ? "" : " ") + block->GetName() + ":";
-    for (const FcEntity* entity : block->GetEntities()) {
-      text += (text.back() == ':' ? "" : ",") + entity->GetRecordName();
-    }
-  }
-  return text + "\n";
 }
 
 // The blocks, block markers and entities that have no handle.
@@ -525,45 +494,37 @@ namespace {
 std::string CurveText(const FcGraph& graph) {
   const FcBlock* modelSpace = graph.GetBlockList().FindByName("*Model_Space");
   if (modelSpace == nullptr) return "no model space";
-  const auto number = [](double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6f", std::fabs(value) < 5e-7 ? 0.0 : value);
-    std::string trimmed = text;
-    trimmed.erase(trimmed.find_last_not_of('0') + 1);
-    if (trimmed.back() == '.') trimmed.pop_back();
-    return trimmed;
-  };
-  const auto point = [&number](const FcPoint2d& p) { return number(p.x) + "," + number(p.y); };
   std::string text;
   for (const FcEntity* entity : modelSpace->GetEntities()) {
     if (const auto* arc = dynamic_cast<const FcArc*>(entity)) {
-      text += "ARC " + point(arc->GetCenter()) + " r " + number(arc->GetRadius()) + " from " +
-              point(arc->GetStartPoint()) + " to " + point(arc->GetEndPoint()) + "\n";
+      text += "ARC " + LibraryPoint(arc->GetCenter()) + " r " + LibraryNumber(arc->GetRadius()) + " from " +
+              LibraryPoint(arc->GetStartPoint()) + " to " + LibraryPoint(arc->GetEndPoint()) + "\n";
     } else if (const auto* circle = dynamic_cast<const FcCircle*>(entity)) {
-      text += "CIRCLE " + point(circle->GetCenter()) + " r " + number(circle->GetRadius()) + "\n";
+      text += "CIRCLE " + LibraryPoint(circle->GetCenter()) + " r " + LibraryNumber(circle->GetRadius()) + "\n";
     } else if (const auto* ellipse = dynamic_cast<const FcEllipse*>(entity)) {
       double start = 0.0;
       double end = 0.0;
       ellipse->GetParams(start, end);
-      text += "ELLIPSE " + point(ellipse->GetCenter()) + " axis " + point(ellipse->GetMajorAxis()) + " ratio " +
-              number(ellipse->GetRadiusRatio()) + " from " + number(start) + " to " + number(end) + "\n";
+      text += "ELLIPSE " + LibraryPoint(ellipse->GetCenter()) + " axis " + LibraryPoint(ellipse->GetMajorAxis()) +
+              " ratio " + LibraryNumber(ellipse->GetRadiusRatio()) + " from " + LibraryNumber(start) + " to " +
+              LibraryNumber(end) + "\n";
     } else if (const auto* read = dynamic_cast<const FcSPline*>(entity)) {
       // A fit-point spline is written with the control data derived from
       // its fit points.
       FcSPline spline(*read);
       if (spline.GetFitPoints().size() > 1) spline.ComputeControlPoints();
       text += "SPLINE degree " + std::to_string(spline.GetDegree()) + " control";
-      for (const FcPoint2d& p : spline.GetControlPoints()) text += " " + point(p);
+      for (const FcPoint2d& p : spline.GetControlPoints()) text += " " + LibraryPoint(p);
       const std::vector<double>& weights = spline.GetWeights();
       if (std::any_of(weights.begin(), weights.end(), [](double w) { return w != 1.0; })) {
         text += " weights";
-        for (double w : weights) text += " " + number(w);
+        for (double w : weights) text += " " + LibraryNumber(w);
       }
       text += " knots";
-      for (double k : spline.GetKnots()) text += " " + number(k);
+      for (double k : spline.GetKnots()) text += " " + LibraryNumber(k);
       if (!spline.GetFitPoints().empty()) {
         text += " fit";
-        for (const FcPoint2d& p : spline.GetFitPoints()) text += " " + point(p);
+        for (const FcPoint2d& p : spline.GetFitPoints()) text += " " + LibraryPoint(p);
       }
       text += "\n";
     }
@@ -703,27 +664,20 @@ namespace {
 std::string TextsText(const FcGraph& graph) {
   const FcBlock* modelSpace = graph.GetBlockList().FindByName("*Model_Space");
   if (modelSpace == nullptr) return "no model space";
-  const auto number = [](double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6f", std::fabs(value) < 5e-7 ? 0.0 : value);
-    std::string trimmed = text;
-    trimmed.erase(trimmed.find_last_not_of('0') + 1);
-    if (trimmed.back() == '.') trimmed.pop_back();
-    return trimmed;
-  };
-  const auto point = [&number](const FcPoint2d& p) { return number(p.x) + "," + number(p.y); };
   std::string text;
   for (const FcEntity* entity : modelSpace->GetEntities()) {
     if (const auto* line = dynamic_cast<const FcText*>(entity)) {
-      text += "TEXT " + point(line->GetInsertionPoint()) + " align " +
-              (line->IsLeftBaseline() ? std::string("-") : point(line->GetAlignmentPoint())) + " justify " +
-              std::to_string(line->GetHorizontalJustification()) + "/" +
-              std::to_string(line->GetVerticalJustification()) + " height " + number(line->GetHeight()) + " width " +
-              number(line->GetWidthFactor()) + " style " + line->GetStyleName() + " text " + line->GetText() + "\n";
+      text += "TEXT " + LibraryPoint(line->GetInsertionPoint()) + " align " +
+              (line->IsLeftBaseline() ? std::string("-") : LibraryPoint(line->GetAlignmentPoint())) +
+              " justify " + std::to_string(line->GetHorizontalJustification()) + "/" +
+              std::to_string(line->GetVerticalJustification()) + " height " + LibraryNumber(line->GetHeight()) +
+              " width " + LibraryNumber(line->GetWidthFactor()) + " style " + line->GetStyleName() + " text " +
+              line->GetText() + "\n";
     } else if (const auto* block = dynamic_cast<const FcMText*>(entity)) {
-      text += "MTEXT " + point(block->GetInsertionPoint()) + " attach " + std::to_string(block->GetAttachment()) +
-              " height " + number(block->GetHeight()) + " width " + number(block->GetReferenceWidth()) +
-              " direction " + point(block->GetXDirection()) + " text " + block->GetContents() + "\n";
+      text += "MTEXT " + LibraryPoint(block->GetInsertionPoint()) + " attach " +
+              std::to_string(block->GetAttachment()) + " height " + LibraryNumber(block->GetHeight()) + " width " +
+              LibraryNumber(block->GetReferenceWidth()) + " direction " + LibraryPoint(block->GetXDirection()) +
+              " text " + block->GetContents() + "\n";
     }
   }
   return text;

@@ -24,6 +24,11 @@
                                    (style, flags, vertices) and tolerances
                                    (style, insertion, direction, text),
                                    after the audit's errors
+  ezdxf_drawings.py settings FILE  prints the model space splines' flags,
+                                   each layer's lineweight, plot flag,
+                                   table flags and plot style name, and
+                                   the header's extents, limits, units and
+                                   measurement, after the audit's errors
   ezdxf_drawings.py counts FILE [--layouts] KIND...
                                    prints the entities of the kinds in all
                                    blocks, or in model and paper space only;
@@ -409,6 +414,23 @@ def annotations(path):
     return status
 
 
+def settings(path):
+    doc = ezdxf.readfile(path)
+    status = audit(path)
+    for spline in doc.modelspace().query("SPLINE"):
+        print(f"SPLINE flags {spline.dxf.flags}")
+    plot_styles = {entry.dxf.handle: name for name, entry in doc.rootdict["ACAD_PLOTSTYLENAME"].items()}
+    for layer in doc.layers:
+        d = layer.dxf
+        style = plot_styles.get(d.get("plotstyle_handle"), "-")
+        print(f"LAYER {d.name} lineweight {d.lineweight} plot {d.plot} flags {d.flags} style {style}")
+    h = doc.header
+    print(f"HEADER extents {point(Vec3(h['$EXTMIN']))} {point(Vec3(h['$EXTMAX']))} "
+          f"limits {point(Vec3(h['$LIMMIN']))} {point(Vec3(h['$LIMMAX']))} "
+          f"units {h['$INSUNITS']} measurement {h['$MEASUREMENT']}")
+    return status
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "curves":
         sys.exit(curves(sys.argv[2]))
@@ -424,6 +446,8 @@ if __name__ == "__main__":
         sys.exit(dimension_arrows(sys.argv[2]))
     if sys.argv[1] == "annotations":
         sys.exit(annotations(sys.argv[2]))
+    if sys.argv[1] == "settings":
+        sys.exit(settings(sys.argv[2]))
     if sys.argv[1] == "counts":
         sys.exit(counts(sys.argv[2], sys.argv[3:]))
     if sys.argv[1] == "counts_each":

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "core/point2d.h"
+#include "database/block.h"
+#include "database/graph.h"
+#include "tests/support/run_command.h"
+
+// What the independent DXF library reads from a saved file, and the
+// drawing's own side of each comparison, in the same words.
+
+// The library's audit of the file: empty when it finds no error, else its
+// messages.
+inline std::string AuditErrors(const std::string& path) {
+  const CommandResult audit = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' audit '" + path + "'");
+  return audit.status == 0 ? std::string() : "audit failed: " + audit.output;
+}
+
+// The entities of model space and of each named block as the library
+// reads them from a saved file, each list in its order.
+inline std::string LibraryEntities(const std::string& path) {
+  return RunCommand("/usr/bin/python3 -c \"import sys, ezdxf; doc = ezdxf.readfile(sys.argv[1]); "
+                    "print(*(b.name + ':' + ','.join(e.dxftype() for e in b) for b in doc.blocks "
+                    "if not b.name.startswith('*') or b.name == '*Model_Space'))\" '" + path + "'")
+      .output;
+}
+
+// Model space's entities, then each named block's, by record name, as
+// LibraryEntities gives them.
+inline std::string DrawingEntities(const FcGraph& graph) {
+  std::string text;
+  const FcBlockList& blocks = graph.GetBlockList();
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    const FcBlock* block = blocks.GetAt(i);
+    if (block->GetName().starts_with('*') && block->GetName() != "*Model_Space") continue;
+    text += (text.empty() ? "" : " ") + block->GetName() + ":";
+    for (const FcEntity* entity : block->GetEntities()) {
+      text += (text.back() == ':' ? "" : ",") + entity->GetRecordName();
+    }
+  }
+  return text + "\n";
+}
+
+// A number as the library script prints it: six decimals at most, no
+// trailing zeros, and no sign on a value that rounds to zero.
+inline std::string LibraryNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", std::fabs(value) < 5e-7 ? 0.0 : value);
+  std::string trimmed = text;
+  trimmed.erase(trimmed.find_last_not_of('0') + 1);
+  if (trimmed.back() == '.') trimmed.pop_back();
+  return trimmed;
+}
+
+inline std::string LibraryPoint(const FcPoint2d& point) {
+  return LibraryNumber(point.x) + "," + LibraryNumber(point.y);
+}
