@@ -1,15 +1,34 @@
 #include "database/graph_references.h"
 
+#include "core/resbuf.h"
+#include "database/app_id.h"
 #include "database/block.h"
+#include "database/extended_data.h"
 #include "database/graph.h"
 
 namespace {
+
+// The saved file no longer holds the records the opening passed over, so
+// nothing in it would tell a later save why the block stayed; this
+// application's extended data on the block record tells it.
+constexpr std::string_view kKeptBlockApplication = "KOVRA_KEEP";
 
 bool IsSpaceBlockName(const std::string& name) {
   constexpr std::string_view kPaperSpacePrefix = "*Paper_Space";
   if (EqualsNoCase(name, "*Model_Space")) return true;
   return name.size() >= kPaperSpacePrefix.size() &&
          EqualsNoCase(std::string_view(name).substr(0, kPaperSpacePrefix.size()), kPaperSpacePrefix);
+}
+
+bool IsKeptBlock(const FcBlock& block) {
+  return block.GetXdata().FindByAppName(kKeptBlockApplication) != nullptr;
+}
+
+void KeepBlock(FcGraph& graph, FcBlock& block) {
+  FcAppID* application = graph.GetAppIdList().FindByName(kKeptBlockApplication);
+  if (application == nullptr) application = graph.AddAppId(kKeptBlockApplication);
+  if (FcExtendData* data = block.GetXdata().GetForApp(application))
+    data->SetChain(BuildResBufList(1000, "records passed over on reading may use this block", 0));
 }
 
 }  // namespace
@@ -39,11 +58,16 @@ void PurgeBlock(FcGraph& graph, FcBlock* block) {
 void PurgeAnonymousBlocks(FcGraph& graph) {
   // Block references and dimensions passed over on reading are not there
   // to mark the blocks they use.
-  if (graph.HasSkippedRecords()) return;
+  const bool recordsSkipped = graph.HasSkippedRecords();
   FcBlockList& blocks = graph.GetBlockList();
   for (int i = blocks.GetBlockCount() - 1; i >= 0; --i) {
     FcBlock* block = blocks.GetAt(i);
-    if (block == nullptr || (block->GetFlags() & kBlockAnonymous) == 0) continue;
+    if (block == nullptr || (block->GetFlags() & kBlockAnonymous) == 0 || !block->IsUnreferenced()) continue;
+    if (IsKeptBlock(*block) || IsSpaceBlockName(block->GetName())) continue;
+    if (recordsSkipped) {
+      KeepBlock(graph, *block);
+      continue;
+    }
     PurgeBlock(graph, block);
   }
 }

@@ -14,7 +14,9 @@ void MarkReferences(FcGraph& graph, FcBlock* block);
 void PurgeBlock(FcGraph& graph, FcBlock* block);
 
 // Purges every anonymous block whose unreferenced mark is set, from the last
-// block of the table to the first. Savers run MarkReferences first. Nothing
-// is purged while the drawing holds records skipped on reading: those may
-// reference any of them.
+// block of the table to the first. Savers run MarkReferences first. While
+// the drawing holds records skipped on reading, which may reference any of
+// them, each such block is kept instead and marked as kept in its extended
+// data, so that every later save, of this drawing or of the file saved from
+// it, keeps it too.
 void PurgeAnonymousBlocks(FcGraph& graph);

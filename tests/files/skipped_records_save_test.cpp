@@ -6,6 +6,8 @@
 #include "database/graph.h"
 #include "files/drawing_file.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/export_test_support.h"
+#include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -21,7 +23,9 @@ std::string WithUnknownEntity(std::string text) {
 
 // Whatever referenced an anonymous block may be among the records passed
 // over on reading, so a purging save keeps every anonymous block while the
-// drawing holds such records; without them the purge goes on.
+// drawing holds such records; without them the purge goes on. The saved
+// file holds none of those records, yet its own purging save keeps the
+// block as well and writes the same bytes.
 TEST(SkippedRecordsSaveTest, PurgingSaveKeepsAnonymousBlocksWhileRecordsWereSkipped) {
   FcGraph source;
   AddTestLine(source, {0, 0}, {1, 1});
@@ -58,6 +62,14 @@ TEST(SkippedRecordsSaveTest, PurgingSaveKeepsAnonymousBlocksWhileRecordsWereSkip
     ASSERT_EQ(OpenDrawing(again, path, false, nullptr), FcOpenResult::kDone);
     EXPECT_EQ(again.GetBlockList().FindByName(name) != nullptr, c.skipped);
     EXPECT_EQ(EntitiesByKind(again), "LINE:1 ");
+
+    const std::string resaved = dir.path() + (c.kind == FcFileKind::kDwg ? "resaved.dwg" : "resaved.dxf");
+    ASSERT_EQ(SaveDrawing(again, resaved, c.kind, true, false), FcSaveResult::kDone);
+    EXPECT_EQ(again.GetBlockList().FindByName(name) != nullptr, c.skipped);
+    EXPECT_TRUE(ReadWholeFile(resaved) == ReadWholeFile(path));
+    if (c.kind == FcFileKind::kDwg) continue;
+    const CommandResult audit = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' audit '" + resaved + "'");
+    EXPECT_EQ(audit.status, 0) << audit.output;
   }
 }
 
