@@ -69,7 +69,6 @@ const std::map<std::string, KnownDifference> kKnownDifferences = {
     {"dxf/libredwg__2000_Leader.dxf", {true, kDroppedExtensionDictionaries}},
     {"dxf/libredwg__2000_PolyLine3D.dxf", {true, kDroppedExtensionDictionaries}},
     {"dxf/libredwg__r14_Leader.dxf", {true, kDroppedExtensionDictionaries}},
-    {"dxf/libredwg__sample_2000.dxf", {true, kDroppedExtensionDictionaries}},
 };
 
 // Every drawing of the corpus the program reads, opened once and saved as
