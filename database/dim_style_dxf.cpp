@@ -174,6 +174,9 @@ int FcDimStyle::ReadDxf(FcFiler& filer) {
       case 0:
       case 100:
         filer.UnreadGroup();
+        // Read as from a DWG file: a scale of 0 would size every dimension
+        // of the style to nothing.
+        if (dimscale == 0.0) dimscale = 1.0;
         return haveName ? kFcStatusOk : kFcStatusEnd;
       case 2:
         SetName(group.text != nullptr ? group.text : "");

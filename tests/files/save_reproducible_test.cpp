@@ -50,9 +50,6 @@ struct KnownDifference {
 constexpr const char* kKeptAnonymousBlocks =
     "records were passed over on opening (tables, proxies), so the first save purges no anonymous block; the "
     "saved file holds none of those records, and its save purges the blocks only they referenced";
-constexpr const char* kDroppedExtensionDictionaries =
-    "the DXF file gives entities or table records extension dictionaries, which the first DWG save writes and "
-    "the DWG reader passes over for all but blocks";
 
 const std::map<std::string, KnownDifference> kKnownDifferences = {
     {"dwg/libredwg__2000_TS1.dwg", {false, kKeptAnonymousBlocks}},
@@ -63,12 +60,6 @@ const std::map<std::string, KnownDifference> kKnownDifferences = {
     {"dxf/libredwg__example_2000.dxf", {false, kKeptAnonymousBlocks}},
     {"dxf/libredwg__example_r13.dxf", {false, kKeptAnonymousBlocks}},
     {"dxf/libredwg__example_r14.dxf", {false, kKeptAnonymousBlocks}},
-    {"dxf/ezdxf__examples_Spline_R2000.dxf", {true, kDroppedExtensionDictionaries}},
-    {"dxf/ezdxf__examples_dxf_image_images.dxf", {true, kDroppedExtensionDictionaries}},
-    {"dxf/libredwg__2000_Constraints.dxf", {true, kDroppedExtensionDictionaries}},
-    {"dxf/libredwg__2000_Leader.dxf", {true, kDroppedExtensionDictionaries}},
-    {"dxf/libredwg__2000_PolyLine3D.dxf", {true, kDroppedExtensionDictionaries}},
-    {"dxf/libredwg__r14_Leader.dxf", {true, kDroppedExtensionDictionaries}},
 };
 
 // Every drawing of the corpus the program reads, opened once and saved as
