@@ -656,8 +656,8 @@ int FcEntity::ReadDwgLinks(FcFilerDwg& filer, FcHandle handle, FcHandle& previou
     return kFcStatusOk;
   }
   filer.RestoreBitPosition();
-  FcHandle dictionary = 0;
-  if (!filer.SkipBits(start.dataBits) || !ReadDwgOwnerHandles(filer, handle, start, dictionary)) {
+  FcHandle passedOver = 0;
+  if (!filer.SkipBits(start.dataBits) || !ReadDwgOwnerHandles(filer, handle, start, passedOver)) {
     return kFcStatusReadError;
   }
   if (filer.GetVersion() < FcFilerDwg::kVersion2000) {

@@ -85,7 +85,8 @@ TEST(ExtensionDictionaryFilesTest, EveryOwnerKeepsItsDictionaryThroughSaveAndOpe
     handles.push_back(object->GetExtDictionary()->GetHandle());
   }
   const TempDir dir;
-  for (const auto& [kind, kindName] : {std::pair{FcFileKind::kDwg, "DWG"}, std::pair{FcFileKind::kAsciiDxf, "ASCII DXF"},
+  for (const auto& [kind, kindName] : {std::pair{FcFileKind::kDwg, "DWG"},
+                                       std::pair{FcFileKind::kAsciiDxf, "ASCII DXF"},
                                        std::pair{FcFileKind::kBinaryDxf, "binary DXF"}}) {
     SCOPED_TRACE(kindName);
     const std::string first = dir.path() + "first";
