@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/resbuf.h"
+#include "database/ext_dictionary_dwg.h"
 #include "database/symbol_list.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -67,7 +68,7 @@ int FcAppID::WriteDwg(FcFilerDwg& filer) {
   filer.WriteRawByte(0);
   filer.SetDataBitSize(filer.GetBitsWritten());
   filer.WriteHandleRef(4, 0, GetOwner() != nullptr ? GetOwner()->GetHandle() : 0);
-  filer.WriteHandleRef(3, 0, 0);
+  filer.WriteHandleRef(3, 0, ExtDictionaryHandleOf(*this));
   filer.WriteHandleRef(5, 0, 0);
   EndDwgObject(filer);
   return kFcStatusOk;
@@ -84,12 +85,15 @@ int FcAppID::ReadDwg(FcFilerDwg& filer) {
       !filer.ReadText(name_) || !filer.ReadBit(bit) || !filer.ReadBitShort(xrefIndex) ||
       !filer.ReadBit(bit) || !filer.ReadRawChar(byte))
     return kFcStatusReadError;
-  // Owner, reactors, extension dictionary and the xref block: all rebuilt
-  // from where the record is stored.
+  // Owner and reactors are rebuilt from where the record is stored; the
+  // extension dictionary is kept, the xref block dropped.
   FcHandle ignored = 0;
-  for (std::int32_t i = 0; i < reactors + 3; ++i) {
+  for (std::int32_t i = 0; i < reactors + 1; ++i) {
     if (!filer.ReadHandleRef(ignored, 0)) return kFcStatusReadError;
   }
+  FcHandle dictionary = 0;
+  if (!filer.ReadHandleRef(dictionary, 0) || !filer.ReadHandleRef(ignored, 0)) return kFcStatusReadError;
+  SetExtDictionaryHandle(dictionary);
   return ReadDwgObjectEnd(filer, place) ? kFcStatusOk : kFcStatusReadError;
 }
 
@@ -190,6 +194,8 @@ void FcAppIDList::TakeReadRecord(std::unique_ptr<FcAppID> record) {
                                [existing](const std::unique_ptr<FcAppID>& held) { return held.get() == existing; });
   std::rotate(at, at + 1, records_.end());
   existing->Copy(*record);
+  // The dictionary comes later in the file, to the record that names it.
+  existing->SetExtDictionaryHandle(record->GetExtDictionaryHandle());
   existing->SetName(record->GetName());
   existing->SetFlags(record->GetFlags());
 }
@@ -215,7 +221,7 @@ int FcAppIDList::WriteDwg(FcFilerDwg& filer) {
   filer.WriteBitLong(GetCount());
   filer.SetDataBitSize(filer.GetBitsWritten());
   filer.WriteHandleRef(4, 0, 0);
-  filer.WriteHandleRef(3, 0, 0);
+  filer.WriteHandleRef(3, 0, ExtDictionaryHandleOf(*this));
   for (const auto& record : records_) filer.WriteHandleRef(2, 0, record->GetHandle());
   EndDwgObject(filer);
   for (const auto& record : records_) {
@@ -232,10 +238,12 @@ int FcAppIDList::ReadDwg(FcFilerDwg& filer) {
   std::int32_t reactors = 0;
   std::int32_t count = 0;
   FcHandle ignored = 0;
+  FcHandle dictionary = 0;
   // Every record handle takes at least a byte of the record.
   if (!filer.ReadBitLong(reactors) || !filer.ReadBitLong(count) || count < 0 ||
-      count > place.size || !filer.ReadHandleRef(ignored, 0) || !filer.ReadHandleRef(ignored, 0))
+      count > place.size || !filer.ReadHandleRef(ignored, 0) || !filer.ReadHandleRef(dictionary, 0))
     return kFcStatusReadError;
+  SetExtDictionaryHandle(dictionary);
   std::vector<FcHandle> handles;
   handles.reserve(static_cast<std::size_t>(count));
   const std::int64_t end = place.offset + place.size;
@@ -249,12 +257,14 @@ int FcAppIDList::ReadDwg(FcFilerDwg& filer) {
     handles.push_back(handle);
   }
   if (!ReadDwgObjectEnd(filer, place)) return kFcStatusReadError;
+  AttachDwgExtDictionary(*this, filer);
   for (const FcHandle handle : handles) AddNew()->SetHandle(handle);
   for (std::size_t i = 0; i < records_.size(); ++i) {
     if (records_[i]->ReadDwg(filer) != kFcStatusOk || records_[i]->GetName().empty()) {
       records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(i));
       return kFcStatusReadError;
     }
+    AttachDwgExtDictionary(*records_[i], filer);
   }
   return kFcStatusOk;
 }

@@ -12,6 +12,7 @@
 #include "core/resbuf.h"
 #include "database/dictionary.h"
 #include "database/dwg_entity_prefetch.h"
+#include "database/ext_dictionary_dwg.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/object_factory.h"
@@ -393,7 +394,7 @@ int FcBlock::WriteDwg(FcFilerDwg& filer) {
     }
   }
   filer.WriteHandleRef(4, 0, GetOwner() != nullptr ? GetOwner()->GetHandle() : 0);
-  filer.WriteHandleRef(3, 0, GetExtDictionary() != nullptr ? GetExtDictionary()->GetHandle() : 0);
+  filer.WriteHandleRef(3, 0, ExtDictionaryHandleOf(*this));
   filer.WriteHandleRef(5, 0, 0);
   filer.WriteHandleRef(3, 0, begin_->GetHandle());
   filer.WriteHandleRef(4, 0, firstEntity);
@@ -482,12 +483,7 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
   // A dictionary that cannot be read is dropped; the block goes on. It
   // joins the block only after the entities: the table of its draw order
   // already lists them, and each entity read would be appended again.
-  std::unique_ptr<FcDictionary> dictionary;
-  if (dictionaryHandle != 0) {
-    dictionary.reset(new (std::nothrow) FcDictionary());
-    if (dictionary != nullptr) dictionary->SetHandle(dictionaryHandle);
-    if (dictionary != nullptr && dictionary->ReadDwg(filer) != kFcStatusOk) dictionary.reset();
-  }
+  std::unique_ptr<FcDictionary> dictionary = ReadDwgExtDictionary(filer, dictionaryHandle);
   const std::string old = GetName();
   const bool markersRead = ReadMarker(filer, *begin_, beginHandle, FcBlockBegin::kDwgType) &&
                            ReadMarker(filer, *end_, endHandle, FcBlockEnd::kDwgType);
@@ -819,7 +815,7 @@ int FcBlockList::WriteDwg(FcFilerDwg& filer) {
   filer.WriteBitLong(records_.count > 2 ? records_.count - 2 : 0);
   filer.SetDataBitSize(filer.GetBitsWritten());
   filer.WriteHandleRef(4, 0, 0);
-  filer.WriteHandleRef(3, 0, 0);
+  filer.WriteHandleRef(3, 0, ExtDictionaryHandleOf(*this));
   for (int i = 2; i < records_.count; ++i) filer.WriteHandleRef(2, 0, records_[i]->GetHandle());
   for (int i = 0; i < 2; ++i) filer.WriteHandleRef(3, 0, i < records_.count ? records_[i]->GetHandle() : 0);
   EndDwgObject(filer);
@@ -854,6 +850,7 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
       !ReadDwgObjectEnd(filer, place)) {
     return kFcStatusReadError;
   }
+  AttachDwgExtDictionary(*this, filer);
   if (!Grow(count + 2)) return kFcStatusStructure;
   auto* modelSpace = new (std::nothrow) FcBlock();
   auto* paperSpace = new (std::nothrow) FcBlock();

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "database/dim_style.h"
+#include "database/ext_dictionary_dwg.h"
 #include "database/graph.h"
 #include "filers/filer_dwg.h"
 
@@ -106,7 +107,7 @@ int FcDimStyle::WriteDwg(FcFilerDwg& filer) {
   filer.WriteBit(0);
   filer.SetDataBitSize(filer.GetBitsWritten());
   filer.WriteHandleRef(4, 0, GetOwner() != nullptr ? GetOwner()->GetHandle() : 0);
-  filer.WriteHandleRef(3, 0, 0);
+  filer.WriteHandleRef(3, 0, ExtDictionaryHandleOf(*this));
   filer.WriteHandleRef(5, 0, 0);
   for (const FcHandle handle : {dimtxstyHandle, dimldrblkHandle, dimblkHandle, dimblk1Handle, dimblk2Handle})
     filer.WriteHandleRef(5, 0, handle);
@@ -168,7 +169,7 @@ int FcDimStyle::ReadDwg(FcFilerDwg& filer) {
   }
   const bool release2000 = filer.GetVersion() >= FcFilerDwg::kVersion2000;
   const int variables = release2000 ? ReadDwgVariables2000(filer) : ReadDwgVariablesR14(filer);
-  if (variables != kFcStatusOk || !ReadDwgRecordOwnerHandles(filer, place, reactors)) return kFcStatusReadError;
+  if (variables != kFcStatusOk || !ReadDwgRecordOwnerHandles(filer, place, reactors, this)) return kFcStatusReadError;
   if (dimscale == 0.0) dimscale = 1.0;
   FcHandle xrefBlock = 0;
   if (!filer.ReadHandleRef(xrefBlock, 0) || !ReadHandleWithCode(filer, 5, dimtxstyHandle)) return kFcStatusReadError;
@@ -185,7 +186,7 @@ int FcDimStyleList::WriteDwg(FcFilerDwg& filer) {
   filer.WriteRawByte(0);
   filer.SetDataBitSize(filer.GetBitsWritten());
   filer.WriteHandleRef(4, 0, 0);
-  filer.WriteHandleRef(3, 0, 0);
+  filer.WriteHandleRef(3, 0, ExtDictionaryHandleOf(*this));
   WriteRecordHandles(filer, 0);
   EndDwgObject(filer);
   WriteDwgRecords(filer);
@@ -203,9 +204,10 @@ int FcDimStyleList::ReadDwg(FcFilerDwg& filer) {
   std::vector<FcHandle> handles;
   if (!ReadDwgObjectStart(filer, kDwgType, place) || !ReadDwgReactorCount(filer, place, reactors) ||
       !filer.ReadBitLong(count) || count < 0 || count > place.size || !SkipExtraHandleCount(filer) ||
-      !ReadDwgRecordOwnerHandles(filer, place, reactors) ||
+      !ReadDwgRecordOwnerHandles(filer, place, reactors, this) ||
       !ReadDwgEntryHandles(filer, place, count, EntryRule::kOwnedOnly, handles) || !ReadDwgObjectEnd(filer, place))
     return kFcStatusReadError;
+  AttachDwgExtDictionary(*this, filer);
   Grow(static_cast<int>(handles.size()));
   return ReadDwgRecords(
       filer, handles, [this, &filer] { return NewStyleForReading(filer); },

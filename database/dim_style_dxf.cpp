@@ -5,6 +5,7 @@
 
 #include "database/dim_style.h"
 #include "core/resbuf.h"
+#include "database/object_dxf_groups.h"
 #include "database/object_record_parts.h"
 #include "database/symbol_list.h"
 #include "filers/filer.h"
@@ -116,6 +117,7 @@ void WriteHandleIfSet(FcFiler& filer, std::int16_t code, FcHandle handle) {
 int FcDimStyle::WriteDxf(FcFiler& filer) {
   filer.WriteString(0, "DIMSTYLE");
   filer.WriteHandle(105, GetHandle());
+  WriteExtDictionaryBracket(*this, filer);
   filer.WriteHandle(330, GetOwner() != nullptr ? GetOwner()->GetHandle() : 0);
   filer.WriteString(100, "AcDbSymbolTableRecord");
   filer.WriteString(100, "AcDbDimStyleTableRecord");
@@ -172,6 +174,9 @@ int FcDimStyle::ReadDxf(FcFiler& filer) {
       case 0:
       case 100:
         filer.UnreadGroup();
+        // Read as from a DWG file: a scale of 0 would size every dimension
+        // of the style to nothing.
+        if (dimscale == 0.0) dimscale = 1.0;
         return haveName ? kFcStatusOk : kFcStatusEnd;
       case 2:
         SetName(group.text != nullptr ? group.text : "");

@@ -7,6 +7,7 @@
 #include "core/value_format.h"
 #include "database/block.h"
 #include "database/entity_sets.h"
+#include "database/ext_dictionary_dwg.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
@@ -102,14 +103,15 @@ bool ReadDwgRecordStart(FcFilerDwg& filer, FcHandle handle, std::int64_t recordS
   return filer.ReadBit(start.noLinks);
 }
 
-// Owner (entity mode 0), reactors and extension dictionary, all discarded.
-bool SkipDwgOwnerHandles(FcFilerDwg& filer, FcHandle handle, const DwgRecordStart& start) {
+// Owner (entity mode 0) and reactors, discarded, then the extension
+// dictionary's handle.
+bool ReadDwgOwnerHandles(FcFilerDwg& filer, FcHandle handle, const DwgRecordStart& start, FcHandle& dictionary) {
   FcHandle ignored = 0;
   if (start.entityMode == 0 && !filer.ReadHandleRef(ignored, handle)) return false;
   for (std::int32_t i = 0; i < start.reactors; ++i) {
     if (!filer.ReadHandleRef(ignored, handle)) return false;
   }
-  return filer.ReadHandleRef(ignored, handle);
+  return filer.ReadHandleRef(dictionary, handle);
 }
 
 bool ReadDwgLinkHandles(FcFilerDwg& filer, FcHandle handle, const DwgRecordStart& start,
@@ -520,9 +522,7 @@ int FcEntity::WriteDwg(FcFilerDwg& filer, FcHandle previous, FcHandle next, FcHa
     const FcHandle blockHandle = GetBlockHandle();
     filer.WriteHandleRef(6, handle, override != 0 ? override : blockHandle);
   }
-  // The reader passes over this handle; writing the real one keeps the
-  // record consistent with the dictionary record that follows it.
-  filer.WriteHandleRef(3, 0, GetExtDictionary() != nullptr ? GetExtDictionaryHandle() : 0);
+  filer.WriteHandleRef(3, 0, ExtDictionaryHandleOf(*this));
   if (!noLinks) {
     filer.WriteHandleRef(4, 0, previous);
     filer.WriteHandleRef(4, 0, next);
@@ -591,7 +591,11 @@ int FcEntity::ReadDwgCommonHandles(FcFilerDwg& filer, const DwgCommon& common, F
   const FcHandle handle = GetHandle();
   const DwgRecordStart& start = common.start;
   FcGraph* graph = filer.GetGraph();
-  if (graph == nullptr || !SkipDwgOwnerHandles(filer, handle, start)) return kFcStatusReadError;
+  FcHandle dictionary = 0;
+  if (graph == nullptr || !ReadDwgOwnerHandles(filer, handle, start, dictionary)) return kFcStatusReadError;
+  // Read by the chain that adds the entity, which may seek: the record is
+  // not done, and a record decoded ahead has no object map to seek in.
+  SetExtDictionaryHandle(dictionary);
 
   FcHandle layerHandle = 0;
   FcHandle linetypeHandle = 0;
@@ -652,7 +656,8 @@ int FcEntity::ReadDwgLinks(FcFilerDwg& filer, FcHandle handle, FcHandle& previou
     return kFcStatusOk;
   }
   filer.RestoreBitPosition();
-  if (!filer.SkipBits(start.dataBits) || !SkipDwgOwnerHandles(filer, handle, start)) {
+  FcHandle passedOver = 0;
+  if (!filer.SkipBits(start.dataBits) || !ReadDwgOwnerHandles(filer, handle, start, passedOver)) {
     return kFcStatusReadError;
   }
   if (filer.GetVersion() < FcFilerDwg::kVersion2000) {

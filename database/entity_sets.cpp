@@ -9,6 +9,7 @@
 #include "database/block.h"
 #include "database/dwg_entity_prefetch.h"
 #include "database/entity.h"
+#include "database/ext_dictionary_dwg.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/object_factory.h"
@@ -559,6 +560,7 @@ int FcEntitySets::ReadDwgChainOnce(FcFilerDwg& filer, FcHandle first, FcHandle l
         filer.CountSkippedRecord(DwgTypeRecordName(graph->GetClassList(), type));
       } else {
         if (ownerBlock_ != nullptr) entity->SetBlockOfMember(ownerBlock_);
+        AttachDwgExtDictionary(*entity, filer);
         const int subRecords = entity->ReadDwgSubRecords(filer, firstAttribute, lastAttribute);
         if (subRecords != kFcStatusNoDwgForm) {
           if (subRecords != kFcStatusOk) return kFcStatusReadError;

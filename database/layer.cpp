@@ -7,6 +7,7 @@
 #include "core/resbuf.h"
 #include "database/dictionary.h"
 #include "database/entity.h"
+#include "database/ext_dictionary_dwg.h"
 #include "database/graph.h"
 #include "database/linetype.h"
 #include "database/lineweight_index.h"
@@ -276,7 +277,7 @@ int FcLayer::ReadDwg(FcFilerDwg& filer) {
 
   FcHandle ignored = 0;
   FcHandle linetype = 0;
-  if (!ReadDwgRecordOwnerHandles(filer, start.place, start.reactors) || !ReadHandleWithCode(filer, 5, ignored) ||
+  if (!ReadDwgRecordOwnerHandles(filer, start.place, start.reactors, this) || !ReadHandleWithCode(filer, 5, ignored) ||
       (release2000 && !ReadHandleWithCode(filer, 5, plotStyle_)) || !ReadHandleWithCode(filer, 5, linetype))
     return kFcStatusReadError;
   const FcLinetypeList* linetypes = LinetypesOf(graph_);
@@ -385,5 +386,6 @@ int FcLayerList::ReadDwg(FcFilerDwg& filer) {
   if (!ReadDwgControl(filer, ControlKind::kLayer, EntryRule::kOwnedOnly, place, handles) ||
       !ReadDwgObjectEnd(filer, place))
     return kFcStatusReadError;
+  AttachDwgExtDictionary(*this, filer);
   return ReadDwgRecords(filer, handles, [this, &filer] { return MakeRecord(filer.GetGraph()); }, KeepRecord);
 }

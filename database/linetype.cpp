@@ -8,6 +8,7 @@
 #include "core/next_token.h"
 #include "core/resbuf.h"
 #include "core/value_parse.h"
+#include "database/ext_dictionary_dwg.h"
 #include "database/object_record_parts.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -212,7 +213,7 @@ int FcLineType::ReadDwg(FcFilerDwg& filer) {
     if (length > 0.0) drawnLength_ += length;
   }
   FcHandle ignored = 0;
-  if (!filer.SkipBits(kDwgTextAreaBytes * 8) || !ReadDwgRecordOwnerHandles(filer, start.place, start.reactors) ||
+  if (!filer.SkipBits(kDwgTextAreaBytes * 8) || !ReadDwgRecordOwnerHandles(filer, start.place, start.reactors, this) ||
       !filer.ReadHandleRef(ignored, 0))
     return kFcStatusReadError;
   for (int i = 0; i < count; ++i) {
@@ -341,6 +342,7 @@ std::unique_ptr<FcLineType> FcLinetypeList::ReadDwgRecord(FcFilerDwg& filer, FcH
   record->SetHandle(handle);
   record->SetOwner(this);
   if (record->ReadDwg(filer) != kFcStatusOk) return nullptr;
+  AttachDwgExtDictionary(*record, filer);
   return record;
 }
 
@@ -353,6 +355,7 @@ int FcLinetypeList::ReadDwg(FcFilerDwg& filer) {
       !ReadHandleWithCode(filer, 3, byBlock) || !ReadHandleWithCode(filer, 3, byLayer) ||
       !ReadDwgObjectEnd(filer, place))
     return kFcStatusReadError;
+  AttachDwgExtDictionary(*this, filer);
   for (const auto& [handle, name] : {std::pair{byLayer, "ByLayer"}, std::pair{byBlock, "ByBlock"}}) {
     std::unique_ptr<FcLineType> record = ReadDwgRecord(filer, handle);
     if (record == nullptr) return kFcStatusReadError;

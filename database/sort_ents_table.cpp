@@ -8,6 +8,7 @@
 #include "core/resbuf.h"
 #include "database/dictionary.h"
 #include "database/entity_sets.h"
+#include "database/ext_dictionary_dwg.h"
 #include "database/object_record_parts.h"
 #include "database/symbol_list.h"
 #include "filers/filer.h"
@@ -338,7 +339,7 @@ int FcSortEntsTable::WriteDwg(FcFilerDwg& filer) {
   filer.SetDataBitSize(filer.GetBitsWritten());
   filer.WriteHandleRef(FcDictionary::kRelativeOwnerCode, GetHandle(), owner);
   filer.WriteHandleRef(4, 0, owner);
-  filer.WriteHandleRef(3, 0, GetExtDictionary() != nullptr ? GetExtDictionary()->GetHandle() : 0);
+  filer.WriteHandleRef(3, 0, ExtDictionaryHandleOf(*this));
   filer.WriteHandleRef(4, 0, OwningBlockHandle());
   for (int i = 0; i < count_; ++i) filer.WriteHandleRef(4, 0, entityHandles_[static_cast<std::size_t>(i)]);
   EndDwgObject(filer);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/resbuf.h"
+#include "database/ext_dictionary_dwg.h"
 #include "database/graph.h"
 #include "database/object_dxf_groups.h"
 #include "filers/filer.h"
@@ -218,7 +219,9 @@ int FcSymbolList::ReadDwgRecords(FcFilerDwg& filer, const std::vector<FcHandle>&
     if (record == nullptr) return kFcStatusReadError;
     record->SetHandle(handle);
     if (record->ReadDwg(filer) != kFcStatusOk) return kFcStatusReadError;
-    if (keep(*record)) AppendRecord(std::move(record));
+    if (!keep(*record)) continue;
+    AttachDwgExtDictionary(*record, filer);
+    AppendRecord(std::move(record));
   }
   return kFcStatusOk;
 }
@@ -303,7 +306,7 @@ void WriteDwgControlStart(FcObject& control, FcFilerDwg& filer, int count) {
   filer.WriteBitLong(count);
   filer.SetDataBitSize(filer.GetBitsWritten());
   filer.WriteHandleRef(4, 0, 0);
-  filer.WriteHandleRef(3, 0, 0);
+  filer.WriteHandleRef(3, 0, ExtDictionaryHandleOf(control));
 }
 
 bool ReadDwgReactorCount(FcFilerDwg& filer, const FcDwgRecordPlace& place, std::int32_t& reactors) {
@@ -316,12 +319,16 @@ bool ReadHandleWithCode(FcFilerDwg& filer, std::uint8_t wantedCode, FcHandle& ha
   return filer.ReadHandleRef(handle, 0, &code) && code == wantedCode;
 }
 
-bool ReadDwgRecordOwnerHandles(FcFilerDwg& filer, const FcDwgRecordPlace& place, std::int32_t reactors) {
+bool ReadDwgRecordOwnerHandles(FcFilerDwg& filer, const FcDwgRecordPlace& place, std::int32_t reactors,
+                               FcObject* dictionaryOwner) {
   FcHandle ignored = 0;
   for (std::int32_t i = 0; i < reactors + 1; ++i) {
     if (!WithinRecord(filer, place) || !filer.ReadHandleRef(ignored, 0)) return false;
   }
-  return ReadHandleWithCode(filer, 3, ignored);
+  FcHandle dictionary = 0;
+  if (!ReadHandleWithCode(filer, 3, dictionary)) return false;
+  if (dictionaryOwner != nullptr) dictionaryOwner->SetExtDictionaryHandle(dictionary);
+  return true;
 }
 
 bool ReadDwgControlStart(FcObject& table, FcFilerDwg& filer, DwgObjectType type, FcDwgRecordPlace& place,
@@ -331,10 +338,12 @@ bool ReadDwgControlStart(FcObject& table, FcFilerDwg& filer, DwgObjectType type,
   if (!table.ReadDwgObjectStart(filer, type, place) || !ReadDwgReactorCount(filer, place, reactors) ||
       !filer.ReadBitLong(entries) || entries < 0 || entries > place.size)
     return false;
-  FcHandle ignored = 0;
+  // The owner and the reactors, then the extension dictionary.
+  FcHandle handle = 0;
   for (std::int32_t i = 0; i < reactors + 2; ++i) {
-    if (!WithinRecord(filer, place) || !filer.ReadHandleRef(ignored, 0)) return false;
+    if (!WithinRecord(filer, place) || !filer.ReadHandleRef(handle, 0)) return false;
   }
+  table.SetExtDictionaryHandle(handle);
   count = entries;
   return true;
 }
@@ -365,7 +374,7 @@ void WriteDwgRecordStart(FcObject& record, FcFilerDwg& filer, std::string_view n
 void WriteDwgRecordOwner(const FcObject& record, FcFilerDwg& filer) {
   filer.SetDataBitSize(filer.GetBitsWritten());
   filer.WriteHandleRef(4, 0, record.GetOwner() != nullptr ? record.GetOwner()->GetHandle() : 0);
-  filer.WriteHandleRef(3, 0, 0);
+  filer.WriteHandleRef(3, 0, ExtDictionaryHandleOf(record));
   filer.WriteHandleRef(5, 0, 0);
 }
 

@@ -121,8 +121,8 @@ class FcSymbolList : public FcObject {
   // a record cannot be made; 4 when a record's reader fails.
   int ReadDxfTable(FcFiler& filer, std::string_view recordName, const RecordMaker& make,
                    const RecordFilter& keep);
-  // Reads the DWG record of every non-zero handle in turn; 2 as soon as
-  // one fails.
+  // Reads the DWG record of every non-zero handle in turn, and the
+  // extension dictionary of each record kept; 2 as soon as one fails.
   int ReadDwgRecords(FcFilerDwg& filer, const std::vector<FcHandle>& handles, const RecordMaker& make,
                      const RecordFilter& keep);
   // Handles of the records, H code 2 each, from the first index on.
@@ -174,14 +174,15 @@ void WriteDxfRecordStart(FcObject& record, FcFiler& filer, std::string_view subc
 bool ReadDxfRecordStart(FcObject& record, FcFiler& filer, std::string_view subclass);
 
 // The common start of a table control object's DWG form: the bracket
-// opened, no reactors, the count, the data size, owner 0 and no extension
-// dictionary; the entry handles follow.
+// opened, no reactors, the count, the data size, owner 0 and the extension
+// dictionary's handle; the entry handles follow.
 void WriteDwgControlStart(FcObject& control, FcFilerDwg& filer, int count);
 
 // Reads a DWG control object up to its record handles: prologue with the
-// type, count, owner, reactors and extension dictionary. The count is
-// checked against the record's size before anything is reserved. True
-// with the count; false on any failure.
+// type, count, owner, reactors and extension dictionary, whose handle the
+// table keeps (AttachDwgExtDictionary reads it). The count is checked
+// against the record's size before anything is reserved. True with the
+// count; false on any failure.
 bool ReadDwgControlStart(FcObject& table, FcFilerDwg& filer, DwgObjectType type, FcDwgRecordPlace& place,
                          int& count);
 // Reads count entry handles; false when the record's data ends first.
@@ -192,7 +193,10 @@ bool ReadDwgEntryHandles(FcFilerDwg& filer, const FcDwgRecordPlace& place, int c
 bool ReadHandleWithCode(FcFilerDwg& filer, std::uint8_t wantedCode, FcHandle& handle);
 // The owner, the reactors and the extension dictionary of a record
 // (whose code must be 3): false when a read fails or the code differs.
-bool ReadDwgRecordOwnerHandles(FcFilerDwg& filer, const FcDwgRecordPlace& place, std::int32_t reactors);
+// The dictionary's handle goes to dictionaryOwner when one is given, for
+// AttachDwgExtDictionary; records whose kind keeps none pass none.
+bool ReadDwgRecordOwnerHandles(FcFilerDwg& filer, const FcDwgRecordPlace& place, std::int32_t reactors,
+                               FcObject* dictionaryOwner = nullptr);
 // The reactor count of a record, checked against the record's size.
 bool ReadDwgReactorCount(FcFilerDwg& filer, const FcDwgRecordPlace& place, std::int32_t& reactors);
 // The common start of a table record: name, the referenced bit, xref index
@@ -201,7 +205,7 @@ bool ReadDwgRecordName(FcFilerDwg& filer, std::string& name, bool& xrefDependent
 // The common start of a table record's DWG form: the bracket opened, no
 // reactors, the name, the referenced bit, xref index 0, not xref-dependent.
 void WriteDwgRecordStart(FcObject& record, FcFilerDwg& filer, std::string_view name, bool referenced);
-// The data size, then the owner, no extension dictionary and no
+// The data size, then the owner, the extension dictionary and no
 // external-reference block; the record's own references follow.
 void WriteDwgRecordOwner(const FcObject& record, FcFilerDwg& filer);
 // The end of a table record's DWG form whose own references are all null:

@@ -6,6 +6,7 @@
 #include "core/point2d.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
+#include "database/ext_dictionary_dwg.h"
 #include "database/object_record_parts.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -146,7 +147,7 @@ int FcTextStyle::ReadDwg(FcFilerDwg& filer) {
   if (!filer.ReadBit(ignoredBit) || !filer.ReadBit(ignoredBit) || !filer.ReadBitDouble(fixedHeight_) ||
       !filer.ReadBitDouble(widthFactor_) || !filer.ReadBitDouble(obliqueAngle_) || !filer.ReadRawChar(generation) ||
       !filer.ReadBitDouble(ignoredHeight) || !filer.ReadText(font) || !filer.ReadText(bigFont) ||
-      !ReadDwgRecordOwnerHandles(filer, start.place, start.reactors) || !filer.ReadHandleRef(xrefBlock, 0) ||
+      !ReadDwgRecordOwnerHandles(filer, start.place, start.reactors, this) || !filer.ReadHandleRef(xrefBlock, 0) ||
       !ReadDwgObjectEnd(filer, start.place))
     return kFcStatusReadError;
   generationFlags_ = static_cast<std::int8_t>(generation);
@@ -218,6 +219,7 @@ int FcTextStyleList::ReadDwg(FcFilerDwg& filer) {
   if (!ReadDwgControlStart(*this, filer, kDwgType, place, count) || place.size <= 0 ||
       !ReadDwgEntryHandles(filer, place, count, EntryRule::kOwnedOrNonZero, handles) || !ReadDwgObjectEnd(filer, place))
     return kFcStatusReadError;
+  AttachDwgExtDictionary(*this, filer);
   Grow(static_cast<int>(handles.size()));
   return ReadDwgRecords(
       filer, handles, [this] { return MakeStyle(this); }, KeepStyle);

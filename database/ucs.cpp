@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/resbuf.h"
+#include "database/ext_dictionary_dwg.h"
 #include "database/object_record_parts.h"
 #include "database/record_points.h"
 #include "filers/filer.h"
@@ -94,7 +95,7 @@ int FcUCS::ReadDwg(FcFilerDwg& filer) {
     return kFcStatusReadError;
   FcHandle ignored = 0;
   const int references = release2000 ? 3 : 1;
-  if (!ReadDwgRecordOwnerHandles(filer, start.place, start.reactors)) return kFcStatusReadError;
+  if (!ReadDwgRecordOwnerHandles(filer, start.place, start.reactors, this)) return kFcStatusReadError;
   for (int i = 0; i < references; ++i) {
     if (!filer.ReadHandleRef(ignored, 0)) return kFcStatusReadError;
   }
@@ -168,6 +169,7 @@ int FcUCSList::ReadDwg(FcFilerDwg& filer) {
   if (!ReadDwgControl(filer, ControlKind::kUcs, EntryRule::kOwnedOnly, place, handles) ||
       !ReadDwgObjectEnd(filer, place))
     return kFcStatusReadError;
+  AttachDwgExtDictionary(*this, filer);
   Grow(static_cast<int>(handles.size()));
   return ReadDwgRecords(filer, handles, [this] { return MakeRecord(); }, KeepRecord);
 }

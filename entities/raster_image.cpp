@@ -5,6 +5,7 @@
 
 #include "core/resbuf.h"
 #include "database/dictionary.h"
+#include "database/ext_dictionary_dwg.h"
 #include "database/object_own_groups.h"
 #include "database/object_record_parts.h"
 #include "database/symbol_list.h"
@@ -12,10 +13,6 @@
 #include "filers/filer_dwg.h"
 
 namespace {
-
-FcHandle ExtDictionaryHandleOf(const FcObject& object) {
-  return object.GetExtDictionary() != nullptr ? object.GetExtDictionary()->GetHandle() : 0;
-}
 
 // Passes over count handle references, each checked to start inside the
 // record.

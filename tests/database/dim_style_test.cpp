@@ -138,6 +138,8 @@ TEST(DimStyleTest, DxfTableRoundTripsInBothForms) {
     written.GetAt(1)->dimblk1Handle = written.GetAt(1)->dimblk2Handle = 0;
     written.GetAt(1)->dimblkHandle = 0x50;
     written.GetAt(1)->dimldrblkHandle = 0;
+    // Read as the DWG reader reads it.
+    written.GetAt(1)->dimscale = 0.0;
     FcFiler filer;
     StartMemory(filer, kind, nullptr);
     ASSERT_EQ(written.WriteDxf(filer), kFcStatusOk);
@@ -151,7 +153,9 @@ TEST(DimStyleTest, DxfTableRoundTripsInBothForms) {
     for (int i = 0; i < 2; ++i) {
       EXPECT_EQ(read.GetAt(i)->GetHandle(), written.GetAt(i)->GetHandle());
       EXPECT_EQ(read.GetAt(i)->GetName(), written.GetAt(i)->GetName());
-      EXPECT_TRUE(static_cast<const FcDimVars&>(*read.GetAt(i)) == WithoutNames(*written.GetAt(i)));
+      FcDimVars expected = WithoutNames(*written.GetAt(i));
+      if (expected.dimscale == 0.0) expected.dimscale = 1.0;
+      EXPECT_TRUE(static_cast<const FcDimVars&>(*read.GetAt(i)) == expected) << i;
     }
     EXPECT_EQ(read.Find("iso-25"), read.GetAt(0));
   }

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,30 +40,6 @@ std::string SecondSaveDifference(FcGraph& drawing, FcFileKind kind, const TempDi
          ", first difference at " + std::to_string(FirstDifference(once, twice));
 }
 
-// Drawings whose second save still differs from the first, and why.
-struct KnownDifference {
-  bool dwgOnly;
-  const char* reason;
-};
-
-constexpr const char* kDroppedExtensionDictionaries =
-    "the DXF file gives entities or table records extension dictionaries, which the first DWG save writes and "
-    "the DWG reader passes over for all but blocks";
-
-const std::map<std::string, KnownDifference> kKnownDifferences = {
-    {"dxf/ezdxf__examples_Spline_R2000.dxf", {true, kDroppedExtensionDictionaries}},
-    {"dxf/ezdxf__examples_dxf_image_images.dxf", {true, kDroppedExtensionDictionaries}},
-    {"dxf/libredwg__2000_Constraints.dxf", {true, kDroppedExtensionDictionaries}},
-    {"dxf/libredwg__2000_Leader.dxf", {true, kDroppedExtensionDictionaries}},
-    {"dxf/libredwg__2000_PolyLine3D.dxf", {true, kDroppedExtensionDictionaries}},
-    {"dxf/libredwg__2000_TS1.dxf", {true, kDroppedExtensionDictionaries}},
-    {"dxf/libredwg__example_2000.dxf", {true, kDroppedExtensionDictionaries}},
-    {"dxf/libredwg__example_r13.dxf", {true, kDroppedExtensionDictionaries}},
-    {"dxf/libredwg__example_r14.dxf", {true, kDroppedExtensionDictionaries}},
-    {"dxf/libredwg__r14_Leader.dxf", {true, kDroppedExtensionDictionaries}},
-    {"dxf/libredwg__sample_2000.dxf", {true, kDroppedExtensionDictionaries}},
-};
-
 // Every drawing of the corpus the program reads, opened once and saved as
 // ASCII DXF, binary DXF and DWG, then opened and saved again as the same
 // kind, writes the same bytes the second time: opening takes no handles it
@@ -86,12 +61,6 @@ TEST(SaveReproducibleTest, EveryCorpusDrawingSavedTwiceWritesTheSameBytes) {
                                      std::pair{FcFileKind::kBinaryDxf, "binary DXF"},
                                      std::pair{FcFileKind::kDwg, "DWG"}}) {
       const std::string difference = SecondSaveDifference(original, kind, dir);
-      const auto known = kKnownDifferences.find(file.name);
-      if (known != kKnownDifferences.end() && (kind == FcFileKind::kDwg || !known->second.dwgOnly)) {
-        EXPECT_NE(difference, "") << name << " saves are equal now (" << known->second.reason
-                                  << "): take the file off the list";
-        continue;
-      }
       EXPECT_EQ(difference, "") << name;
     }
   }
