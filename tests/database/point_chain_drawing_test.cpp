@@ -48,6 +48,16 @@ PointChain Strokes(std::int16_t colour, double x) {
   return node;
 }
 
+// A filled square glyph from x to x + side.
+PointChain Square(double x, double side) {
+  PointChain node;
+  node.AddPoint(0, x, 0);
+  node.AddPoint(0, x + side, 0);
+  node.AddPoint(0, x + side, side);
+  node.AddPoint(PointChain::kCloseContour, x, side);
+  return node;
+}
+
 TEST(PointChainDrawingTest, StrokesDrawPerContourAndRingsFillTogether) {
   PointChain strokes;
   strokes.kind = PointChain::kStrokes;
@@ -91,6 +101,33 @@ TEST(PointChainDrawingTest, ATextsStrokesInTheCurrentColourGoAsOneSet) {
   EXPECT_EQ(sink.lastStrokePoint.x, 5.0);
   EXPECT_EQ(sink.colours, std::vector<std::int16_t>{4});
   EXPECT_EQ(sink.continuous, 5);
+}
+
+// The rings fill even-odd: glyphs apart fill as one set exactly as each
+// alone, but a glyph whose box overlaps or only touches one of the set
+// would cut it or share its edge, so it starts a new set; strokes and
+// coloured nodes end the set as they end a stroke run.
+TEST(PointChainDrawingTest, ATextsFilledGlyphsApartGoAsOneRingSet) {
+  const struct {
+    const char* name;
+    std::vector<PointChain> nodes;
+    std::string order;
+    std::vector<std::vector<std::int32_t>> ringSets;
+  } cases[] = {
+      {"apart", {Square(0, 1), Square(2, 1), Square(4, 1)}, "R", {{4, 4, 4}}},
+      {"overlapping", {Square(0, 1), Square(2, 1), Square(2.5, 1), Square(5, 1)}, "RR", {{4, 4}, {4, 4}}},
+      {"touching", {Square(0, 1), Square(1, 1)}, "RR", {{4}, {4}}},
+      {"overlapping an earlier one", {Square(0, 3), Square(4, 1), Square(1, 1)}, "RR", {{4, 4}, {4}}},
+      {"strokes between", {Square(0, 1), Strokes(-1, 3), Square(4, 1)}, "RSR", {{4}, {4}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GlyphSink sink;
+    DrawPointChains(sink, c.nodes, 7);
+    EXPECT_EQ(sink.order, c.order);
+    EXPECT_EQ(sink.ringSets, c.ringSets);
+    EXPECT_EQ(sink.continuous, static_cast<int>(c.nodes.size()));
+  }
 }
 
 }  // namespace
