@@ -25,6 +25,8 @@ void DrawPointChain(FcDrawSink& sink, const PointChain& node, FcHandle handle, i
 
 namespace {
 
+bool IsPlacedInCurrentColour(const PointChain& node) { return node.colour == -1 && node.shape != nullptr; }
+
 // The points of the node's closed contours: those that are drawn.
 std::size_t DrawnPointCount(const PointChain& node) {
   std::size_t drawn = 0;
@@ -104,7 +106,20 @@ void DrawPointChains(FcDrawSink& sink, const std::vector<PointChain>& nodes, FcH
 void DrawPointChains(FcDrawSink& sink, const PointChain* nodes, std::size_t count, FcHandle handle, int subIndex) {
   StrokeRun strokes;
   FillRun fills;
-  for (const PointChain& node : std::span(nodes, count)) {
+  const std::span<const PointChain> all(nodes, count);
+  const bool keepsPlaced = sink.KeepsPlacedOutlines();
+  for (std::size_t i = 0; i < count; ++i) {
+    const PointChain& node = all[i];
+    if (keepsPlaced && IsPlacedInCurrentColour(node)) {
+      std::size_t end = i + 1;
+      while (end < count && IsPlacedInCurrentColour(all[end])) ++end;
+      strokes.Flush(sink, handle, subIndex);
+      fills.Flush(sink, handle, subIndex);
+      sink.SetContinuousLinetype();
+      sink.AddPlacedOutlines(&node, end - i, handle, subIndex);
+      i = end - 1;
+      continue;
+    }
     if (node.colour != -1) {
       strokes.Flush(sink, handle, subIndex);
       fills.Flush(sink, handle, subIndex);

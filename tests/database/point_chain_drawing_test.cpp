@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,76 @@ TEST(PointChainDrawingTest, ATextsFilledGlyphsApartGoAsOneRingSet) {
     EXPECT_EQ(sink.ringSets, c.ringSets);
     EXPECT_EQ(sink.continuous, static_cast<int>(c.nodes.size()));
   }
+}
+
+// A sink that keeps placed outlines gets each run of shared glyphs in the
+// current colour as one call and no copy of their points; a glyph of its
+// own points or a colour of its own draws as before, and a sink that
+// keeps none gets every glyph's points.
+TEST(PointChainDrawingTest, SharedGlyphsGoToASinkThatKeepsThemWithoutTheirPoints) {
+  class KeepingSink : public GlyphSink {
+   public:
+    bool KeepsPlacedOutlines() const override { return keeps; }
+    void AddPlacedOutlines(const PointChain* nodes, std::size_t count, FcHandle, int) override {
+      order += 'O' + std::to_string(count);
+      for (std::size_t i = 0; i < count; ++i) placements.push_back(nodes[i].shapePlacement.f);
+    }
+    bool keeps = true;
+    std::vector<double> placements;
+  };
+  const auto outline = std::make_shared<const PointChain>(Strokes(-1, 0));
+  const auto shared = [&](std::int16_t colour, double y) {
+    PointChain node;
+    node.CopyShape(outline);
+    node.kind = PointChain::kStrokes;
+    node.colour = colour;
+    FcMatrix2d lift;
+    TranslationMatrix(0.0, y, lift);
+    node.Transform(lift);
+    return node;
+  };
+  const std::vector<PointChain> nodes = {shared(-1, 1), shared(-1, 2), Strokes(-1, 3), shared(5, 4), shared(-1, 6)};
+  KeepingSink sink;
+  DrawPointChains(sink, nodes, 7);
+  EXPECT_EQ(sink.order, "O2SPPO1");
+  EXPECT_EQ(sink.placements, (std::vector<double>{1, 2, 6}));
+  EXPECT_EQ(sink.colours, std::vector<std::int16_t>{5});
+
+  KeepingSink copies;
+  copies.keeps = false;
+  DrawPointChains(copies, nodes, 7);
+  EXPECT_EQ(copies.order, "SPPS");
+  EXPECT_EQ(copies.strokeSets.front(), (std::vector<std::int32_t>{2, 1, 2, 1, 2, 1}));
+}
+
+// A node placed from a shared outline keeps its matrix in step with its
+// points however it is moved or scaled, and adding points of its own ends
+// the sharing.
+TEST(PointChainDrawingTest, ANodeTracksWhereItsSharedOutlineIsPlaced) {
+  PointChain square;
+  for (int i = 0; i < 4; ++i) square.AddPoint(i == 3 ? PointChain::kCloseContour : 0, i % 2, i / 2);
+  const auto outline = std::make_shared<const PointChain>(square);
+  PointChain node;
+  node.CopyShape(outline);
+  FcMatrix2d turn;
+  RotationMatrix(1.0, 2.0, 0.6, turn);
+  node.Transform(turn);
+  node.Scale(2.5);
+  FcMatrix2d shift;
+  TranslationMatrix(-3.0, 4.0, shift);
+  node.Transform(shift);
+  ASSERT_EQ(node.shape, outline);
+  for (std::size_t i = 0; i < square.points.size(); ++i) {
+    FcPoint2d placed = square.points[i];
+    TransformPoint(node.shapePlacement, placed);
+    EXPECT_NEAR(placed.x, node.points[i].x, 1e-12);
+    EXPECT_NEAR(placed.y, node.points[i].y, 1e-12);
+  }
+  node.AddPoint(0, 9, 9);
+  EXPECT_EQ(node.shape, nullptr);
+  node.CopyShape(outline);
+  node.Free();
+  EXPECT_EQ(node.shape, nullptr);
 }
 
 }  // namespace
