@@ -394,6 +394,7 @@ BENCHMARK(OpenAsciiDxf)->Apply(OnBothOfficeSizes);
 BENCHMARK(SaveDwg)->Apply(OnBothOfficeSizes);
 BENCHMARK(OpenDwg)->Apply(OnBothOfficeSizes);
 BENCHMARK(Regen)->Apply(OnBothOfficeSizes);
+BENCHMARK(Redraw)->Apply(OnBothOfficeSizes);
 BENCHMARK(OpenAndRegen)->Apply(OnBothOfficeSizes);
 BENCHMARK(ExportPdf)->Apply(OnBothOfficeSizes);
 BENCHMARK(ExportEps)->Apply(OnBothOfficeSizes);
