@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "display/display_surface.h"
 
@@ -31,8 +32,9 @@ void ForEachPlacedPoint(const PointChain& outline, const FcMatrix2d& matrix, Vis
 }  // namespace
 
 void FcDsPlacedOutlines::Add(const std::shared_ptr<const PointChain>& outline, const FcMatrix2d& matrix) {
-  if (outline == nullptr || outline->contourSizes.empty() || DrawnPointCount(*outline) > outline->points.size())
-    return;
+  if (outline == nullptr) return;
+  const std::size_t drawnPoints = DrawnPointCount(*outline);
+  if (drawnPoints == 0 || drawnPoints > outline->points.size()) return;
   bool finite = true;
   ForEachPlacedPoint(*outline, matrix, [&](const FcPoint2d& p) { finite = finite && IsFinite(p); });
   if (!finite) return;
@@ -97,6 +99,25 @@ void FcDsPlacedOutlines::GetExtents(FcPoint2d& min, FcPoint2d& max) {
   GetCachedExtents(min, max);
 }
 
+namespace {
+
+// Filled glyphs gathered into one set of rings while their boxes stay
+// apart: the rings fill even-odd, so glyphs that neither overlap nor touch
+// fill together exactly as each alone. A glyph that meets one of the set
+// starts a new set.
+struct RingRun {
+  std::vector<FcPoint2d> points;
+  std::vector<std::int32_t> counts;
+  std::vector<std::pair<FcPoint2d, FcPoint2d>> boxes;
+
+  bool Meets(const FcPoint2d& min, const FcPoint2d& max) const {
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [&](const auto& box) { return BoxesOverlap(min, max, box.first, box.second); });
+  }
+};
+
+}  // namespace
+
 void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>& visit) const {
   const auto dress = [&](FcDsEntity& part) {
     part.insertCell = insertCell;
@@ -111,11 +132,23 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
     if (strokes != nullptr && !strokes->GetStrokeCounts().empty()) dress(*strokes);
     strokes.reset();
   };
+  RingRun run;
+  const auto flushRings = [&] {
+    if (run.counts.empty()) return;
+    FcDsPolyPolygon rings(entityHandle, partTag);
+    rings.SetRings(static_cast<int>(run.counts.size()), run.points.data(), run.counts.data());
+    run.points.clear();
+    run.counts.clear();
+    run.boxes.clear();
+    if (!rings.GetPoints().empty()) dress(rings);
+  };
+  std::vector<FcPoint2d> glyph;
   for (const Placed& placed : placed_) {
     const PointChain& outline = *placed.outline;
+    const FcMatrix2d matrix = MatrixOf(placed);
     if (outline.kind == PointChain::kStrokes) {
+      flushRings();
       if (strokes == nullptr) strokes = std::make_unique<FcDsStrokes>(entityHandle, partTag);
-      const FcMatrix2d matrix = MatrixOf(placed);
       const FcPoint2d* points = outline.points.data();
       for (const int size : outline.contourSizes) {
         strokes->AddStroke(points, size, matrix);
@@ -124,12 +157,21 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
       continue;
     }
     flushStrokes();
-    FcDsPolyPolygon rings(entityHandle, partTag);
-    rings.SetRings(outline.ContourCount(), outline.points.data(), outline.contourSizes.data());
-    rings.Transform(MatrixOf(placed));
-    if (!rings.GetPoints().empty()) dress(rings);
+    glyph.clear();
+    ForEachPlacedPoint(outline, matrix, [&](const FcPoint2d& p) { glyph.push_back(p); });
+    FcPoint2d min = glyph.front();
+    FcPoint2d max = glyph.front();
+    for (const FcPoint2d& p : glyph) {
+      min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+      max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+    }
+    if (run.Meets(min, max)) flushRings();
+    run.points.insert(run.points.end(), glyph.begin(), glyph.end());
+    run.counts.insert(run.counts.end(), outline.contourSizes.begin(), outline.contourSizes.end());
+    run.boxes.emplace_back(min, max);
   }
   flushStrokes();
+  flushRings();
 }
 
 void FcDsPlacedOutlines::Draw(FcDisplaySurface& surface) {

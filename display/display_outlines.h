@@ -15,8 +15,9 @@
 // a drawing of many texts holds each character's points once. The points
 // are placed when the primitive is drawn, printed or picked, and drawn as
 // a text's strokes and filled rings are: the strokes of consecutive stroke
-// glyphs as one set, each filled glyph's rings filled even-odd. It keeps
-// no device cache: a redraw places the points again.
+// glyphs as one set, the rings of consecutive filled glyphs whose boxes
+// stay apart as one set filled even-odd. It keeps no device cache: a
+// redraw places the points again.
 class FcDsPlacedOutlines : public FcDsEntity {
  public:
   // One glyph: its outline and the matrix that places it, kept as the

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/graph.h"
@@ -232,6 +234,47 @@ TEST(PlacedOutlinesTest, PickingFollowsTheGlyphsNotTheirBox) {
     const double midY = (min.y + max.y) / 2.0;
     EXPECT_FALSE(outlines->CrossesWindow({midX - 0.1, midY - 0.1}, {midX + 0.1, midY + 0.1}));
     EXPECT_TRUE(outlines->CrossesWindow({min.x - 0.1, midY - 0.1}, {min.x + 0.6, midY + 0.1}));
+  }
+}
+
+// The parts a primitive draws as: filled glyphs apart fill as one set of
+// rings (even-odd fills them as each alone), a glyph whose box overlaps or
+// touches one of the set starts a new set, and stroke glyphs between end
+// the set and go as one set of strokes.
+TEST(PlacedOutlinesTest, FilledGlyphsApartDrawAsOneSetOfRings) {
+  PointChain square;
+  for (int i = 0; i < 4; ++i) square.AddPoint(i == 3 ? PointChain::kCloseContour : 0, i == 1 || i == 2, i >= 2);
+  PointChain bar = square;
+  bar.kind = PointChain::kStrokes;
+  const auto filled = std::make_shared<const PointChain>(square);
+  const auto strokes = std::make_shared<const PointChain>(bar);
+  const struct {
+    const char* name;
+    std::vector<std::pair<bool, double>> glyphs;  // filled?, x
+    std::string parts;
+  } cases[] = {
+      {"apart", {{true, 0}, {true, 2}, {true, 4}}, "R3"},
+      {"overlapping", {{true, 0}, {true, 2}, {true, 2.5}, {true, 5}}, "R2R2"},
+      {"touching", {{true, 0}, {true, 1}}, "R1R1"},
+      {"strokes between", {{true, 0}, {false, 2}, {false, 4}, {true, 6}}, "R1S2R1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcDsPlacedOutlines outlines(7, 0);
+    for (const auto& [isFilled, x] : c.glyphs) {
+      FcMatrix2d at;
+      TranslationMatrix(x, 0.0, at);
+      outlines.Add(isFilled ? filled : strokes, at);
+    }
+    std::string parts;
+    outlines.ForEachPart([&](FcDsEntity& part) {
+      if (const auto* rings = dynamic_cast<const FcDsPolyPolygon*>(&part)) {
+        parts += 'R' + std::to_string(rings->GetRingCounts().size());
+      } else if (const auto* set = dynamic_cast<const FcDsStrokes*>(&part)) {
+        parts += 'S' + std::to_string(set->GetStrokeCounts().size());
+      }
+    });
+    EXPECT_EQ(parts, c.parts);
   }
 }
 
