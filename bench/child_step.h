@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 
 // A benchmark step run in a child process of its own, forked from a small
@@ -57,8 +58,16 @@ inline double SecondsSince(std::chrono::steady_clock::time_point start) {
 // Runs the step in a child process and brings back the times it measured
 // (it sets the figures' seconds, and its processor seconds when it can)
 // and the child's peak.
+// With KOVRA_BENCH_IN_PROCESS set the step runs in the benchmark's own
+// process, where a heap profiler follows it; its peak is then the
+// process's.
 inline StepFigures RunInChild(const std::function<bool(StepFigures& figures)>& step) {
   StepFigures figures;
+  if (std::getenv("KOVRA_BENCH_IN_PROCESS") != nullptr) {
+    figures.ok = step(figures);
+    figures.peakBytes = PeakResidentBytes();
+    return figures;
+  }
   int channel[2];
   if (pipe(channel) != 0) return figures;
   const pid_t child = fork();

@@ -38,8 +38,9 @@
 // block references in about 148,000 entities, and its quarter, where the
 // work per block must not grow with the number of blocks.
 //
-// The office drawing is exported too, to PDF, EPS, HPGL and SVG, for the
-// sizes of the files beside the times.
+// The office drawing is regenerated on the screen, opened and regenerated
+// (the peak a user's machine must hold), and exported to PDF, EPS, HPGL and
+// SVG, for the sizes of the files beside the times.
 //
 // The files are made once in the build folder and kept; delete them to
 // make them again (the ezdxf time is kept beside them too).
@@ -199,15 +200,14 @@ bool TimeOpen(const std::string& path, StepFigures& figures) {
   return opened;
 }
 
-// The drawing on a 1024 x 768 screen device, zoomed to the whole grid.
-std::unique_ptr<FcGraph> OpenOnScreen(const std::string& path, int gridIndex) {
+// The drawing on a 1024 x 768 screen device, zoomed to the whole of it.
+std::unique_ptr<FcGraph> OpenOnScreen(const std::string& path, FcPoint2d size) {
   SetScreenDeviceFactory(MakeScreenDevice);
   auto graph = std::make_unique<FcGraph>();
   SetScreenDeviceFactory(nullptr);
   if (!OpenInto(*graph, path)) return nullptr;
   graph->GetDisplaySurface()->Resize(1024, 768);
-  const Grid& grid = kGrids[gridIndex];
-  graph->GetDisplaySurface()->ZoomWindow({0.0, 0.0}, {grid.columns * kCellSize, grid.rows * kCellSize});
+  graph->GetDisplaySurface()->ZoomWindow({0.0, 0.0}, size);
   return graph;
 }
 
@@ -258,9 +258,25 @@ void SaveDwg(benchmark::State& state) {
   });
 }
 
-// A regen of the drawing on the screen, or a redraw after one.
-bool TimeOnScreen(const Files& files, int gridIndex, bool redraw, StepFigures& figures) {
-  std::unique_ptr<FcGraph> graph = OpenOnScreen(files.ascii, gridIndex);
+// The width and height the drawing's cells cover.
+FcPoint2d DrawingSize(Drawing drawing, int sizeIndex) {
+  if (drawing == kMixed) return {kGrids[sizeIndex].columns * kCellSize, kGrids[sizeIndex].rows * kCellSize};
+  const int cells = kOfficeCells[sizeIndex];
+  const int columns = static_cast<int>(std::sqrt(static_cast<double>(cells))) + 1;
+  const int rows = (cells + columns - 1) / columns;
+  return {columns * kOfficeCellSize, rows * kOfficeCellSize};
+}
+
+FcPoint2d SizeOf(const benchmark::State& state) {
+  return DrawingSize(static_cast<Drawing>(state.range(1)), static_cast<int>(state.range(0)));
+}
+
+// A regen of the drawing on the screen, or a redraw after one; withOpen
+// times the open before the regen too.
+bool TimeOnScreen(const Files& files, FcPoint2d size, bool redraw, StepFigures& figures, bool withOpen = false) {
+  std::optional<StepClock> openClock;
+  if (withOpen) openClock.emplace();
+  std::unique_ptr<FcGraph> graph = OpenOnScreen(files.ascii, size);
   if (graph == nullptr) return false;
   if (redraw) graph->Regen();
   const StepClock clock;
@@ -269,31 +285,27 @@ bool TimeOnScreen(const Files& files, int gridIndex, bool redraw, StepFigures& f
   } else {
     graph->Regen();
   }
-  clock.Stop(figures);
+  (openClock ? *openClock : clock).Stop(figures);
   return true;
 }
 
 void Regen(benchmark::State& state) {
-  const int gridIndex = static_cast<int>(state.range(0));
-  RunStep(state, "regen", [gridIndex](const Files& files, StepFigures& figures) {
-    return TimeOnScreen(files, gridIndex, false, figures);
+  RunStep(state, "regen", [size = SizeOf(state)](const Files& files, StepFigures& figures) {
+    return TimeOnScreen(files, size, false, figures);
   });
 }
 
 void Redraw(benchmark::State& state) {
-  const int gridIndex = static_cast<int>(state.range(0));
-  RunStep(state, "redraw", [gridIndex](const Files& files, StepFigures& figures) {
-    return TimeOnScreen(files, gridIndex, true, figures);
+  RunStep(state, "redraw", [size = SizeOf(state)](const Files& files, StepFigures& figures) {
+    return TimeOnScreen(files, size, true, figures);
   });
 }
 
-// The width and height the drawing's cells cover.
-FcPoint2d DrawingSize(Drawing drawing, int sizeIndex) {
-  if (drawing == kMixed) return {kGrids[sizeIndex].columns * kCellSize, kGrids[sizeIndex].rows * kCellSize};
-  const int cells = kOfficeCells[sizeIndex];
-  const int columns = static_cast<int>(std::sqrt(static_cast<double>(cells))) + 1;
-  const int rows = (cells + columns - 1) / columns;
-  return {columns * kOfficeCellSize, rows * kOfficeCellSize};
+// What a user waits for from opening the file to seeing the drawing.
+void OpenAndRegen(benchmark::State& state) {
+  RunStep(state, "open + regen", [size = SizeOf(state)](const Files& files, StepFigures& figures) {
+    return TimeOnScreen(files, size, false, figures, true);
+  });
 }
 
 // The drawing's extents at one output unit per drawing unit, 1000 device
@@ -316,10 +328,6 @@ bool TimeExport(const Files& files, FcPoint2d size, std::unique_ptr<FcDisplayDev
               static_cast<double>(std::filesystem::file_size(path, error)) / 1e6);
   std::fflush(stdout);
   return exported;
-}
-
-FcPoint2d SizeOf(const benchmark::State& state) {
-  return DrawingSize(static_cast<Drawing>(state.range(1)), static_cast<int>(state.range(0)));
 }
 
 void ExportPdf(benchmark::State& state) {
@@ -385,6 +393,9 @@ BENCHMARK(EzdxfReadfile)->Apply(OnBothOfficeSizes);
 BENCHMARK(OpenAsciiDxf)->Apply(OnBothOfficeSizes);
 BENCHMARK(SaveDwg)->Apply(OnBothOfficeSizes);
 BENCHMARK(OpenDwg)->Apply(OnBothOfficeSizes);
+BENCHMARK(Regen)->Apply(OnBothOfficeSizes);
+BENCHMARK(Redraw)->Apply(OnBothOfficeSizes);
+BENCHMARK(OpenAndRegen)->Apply(OnBothOfficeSizes);
 BENCHMARK(ExportPdf)->Apply(OnBothOfficeSizes);
 BENCHMARK(ExportEps)->Apply(OnBothOfficeSizes);
 BENCHMARK(ExportHpgl)->Apply(OnBothOfficeSizes);

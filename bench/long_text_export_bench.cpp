@@ -28,6 +28,10 @@
 // out a line at a time, each line's strokes one primitive, it takes about
 // 130 bytes per character, nearly all of it the text's drawn strokes in
 // the display list (16 bytes a point): 147 MB and 1.9 s, 1.35 GB and 17 s.
+// With the display list holding each glyph as a shared outline and where
+// it goes instead of its points, it takes 33 to 40 bytes per character:
+// 42 MB and 0.8 s for 1 MB, 351 MB and 6.4 s for 10 MB (129 bytes per
+// character, 1.35 GB and 8.0 s, on the same busy machine before).
 
 namespace {
 

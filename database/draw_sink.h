@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,7 @@ class CDib;
 class FcGraph;
 class FcLayer;
 class FcLineType;
+struct PointChain;
 
 // The colour that follows the layer (kColorByBlock, 0, is in entity.h).
 inline constexpr std::int16_t kColorByLayer = 256;
@@ -124,6 +126,18 @@ class FcDrawSink {
                           FcHandle handle, int subIndex) {
     for (int stroke = 0; stroke < strokeCount; points += strokeCounts[stroke], ++stroke)
       AddPolyline(points, strokeCounts[stroke], false, handle, subIndex);
+  }
+  // Whether the sink takes glyph nodes that carry the shared outline their
+  // points were placed from (PointChain::shape) as such: it then holds the
+  // outlines and their placements instead of copies of the points.
+  virtual bool KeepsPlacedOutlines() const { return false; }
+  // Such nodes of a text, in the current colour; only called when the sink
+  // keeps placed outlines.
+  virtual void AddPlacedOutlines(const PointChain* nodes, std::size_t count, FcHandle handle, int subIndex) {
+    (void)nodes;
+    (void)count;
+    (void)handle;
+    (void)subIndex;
   }
   // A full circle, tessellated and dashed by the current linetype.
   virtual void AddCircle(const FcPoint2d& centre, double radius, FcHandle handle, int subIndex) = 0;

@@ -61,6 +61,8 @@ void FcTextStyle::GetShxGlyph(PointChain& chain, FcPoint2d& origin, int code, Fc
   }
   chain.points = std::move(glyph.chain.points);
   chain.contourSizes = std::move(glyph.chain.contourSizes);
+  chain.shape = std::move(glyph.chain.shape);
+  chain.shapePlacement = glyph.chain.shapePlacement;
   advance = {glyph.advance, 0.0};
 }
 

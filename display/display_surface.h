@@ -62,6 +62,8 @@ class FcDisplaySurface : public FcDrawSink {
   void AddPolyline(const FcPoint2d* points, int count, bool closed, FcHandle handle, int subIndex) override;
   void AddStrokes(const FcPoint2d* points, const std::int32_t* strokeCounts, int strokeCount, FcHandle handle,
                   int subIndex) override;
+  bool KeepsPlacedOutlines() const override { return true; }
+  void AddPlacedOutlines(const PointChain* nodes, std::size_t count, FcHandle handle, int subIndex) override;
   void AddCircle(const FcPoint2d& centre, double radius, FcHandle handle, int subIndex) override;
   void AddArc(const FcPoint2d& centre, double radius, double startAngle, double endAngle, FcHandle handle,
               int subIndex) override;

@@ -4,6 +4,7 @@
 #include "core/matrix2d.h"
 #include "database/graph.h"
 #include "display/builder_support.h"
+#include "display/display_outlines.h"
 #include "display/display_surface.h"
 #include "display/image_primitive.h"
 #include "display/primitive_builders.h"
@@ -57,6 +58,11 @@ void FcDisplaySurface::AddPolyline(const FcPoint2d* points, int count, bool clos
 void FcDisplaySurface::AddStrokes(const FcPoint2d* points, const std::int32_t* strokeCounts, int strokeCount,
                                   FcHandle handle, int subIndex) {
   AddStrokesToSurface(this, points, strokeCounts, strokeCount, handle, subIndex);
+}
+
+void FcDisplaySurface::AddPlacedOutlines(const PointChain* nodes, std::size_t count, FcHandle handle,
+                                         int subIndex) {
+  AddPlacedOutlinesToSurface(this, nodes, count, handle, subIndex);
 }
 
 void FcDisplaySurface::AddCircle(const FcPoint2d& centre, double radius, FcHandle handle, int subIndex) {

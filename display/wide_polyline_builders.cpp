@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/arcs.h"
@@ -277,10 +279,27 @@ void AddWidePolylineJoinsToSurface(FcDisplaySurface* surface, const PolylineVert
 
 void AddChainListToSurface(FcDisplaySurface* surface, const VertexChain* list, FcHandle handle, int partTag) {
   if (surface == nullptr) return;
+  // Thin dashes in a row go as one set of strokes: a dashed line is not a
+  // primitive per dash.
+  std::unique_ptr<FcDsStrokes> dashes;
+  std::vector<FcPoint2d> points;
+  const auto flushDashes = [&] {
+    if (dashes != nullptr && !dashes->GetStrokeCounts().empty()) surface->AddPrimitive(std::move(dashes));
+    dashes.reset();
+  };
   for (const VertexChain* chain = list; chain != nullptr; chain = chain->next) {
     const int count = chain->vertices.count;
+    const PolylineVertex* vertices = chain->vertices.items;
+    if (count > 1 && std::none_of(vertices, vertices + count - 1, HasWidth)) {
+      if (dashes == nullptr) dashes = std::make_unique<FcDsStrokes>(handle, partTag);
+      points.clear();
+      for (int i = 0; i < count; ++i) points.push_back(PointOf(vertices[i]));
+      dashes->AddStroke(points.data(), count, FcMatrix2d{});
+      continue;
+    }
+    flushDashes();
     if (count > 1) {
-      AddVertexArrayToSurface(surface, chain->vertices.items, count, false, handle, partTag);
+      AddVertexArrayToSurface(surface, vertices, count, false, handle, partTag);
       continue;
     }
     if (count < 1) continue;
@@ -296,6 +315,7 @@ void AddChainListToSurface(FcDisplaySurface* surface, const VertexChain* list, F
       EmitPrimitive(surface, std::make_unique<FcDsPoint>(handle, partTag, p));
     }
   }
+  flushDashes();
 }
 
 void AddVertexArrayToSurface(FcDisplaySurface* surface, const PolylineVertex* vertices, int count, bool closed,

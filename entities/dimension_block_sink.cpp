@@ -1,5 +1,9 @@
 #include "entities/dimension_block_sink.h"
 
+#include <vector>
+
+#include "fonts/point_chain.h"
+
 FcDimensionBlockSink::FcDimensionBlockSink(FcDrawSink& outer, FcHandle handle, const FcPoint2d& offset,
                                            FcLayer* layer)
     : outer_(outer), handle_(handle), offset_(offset), layer_(layer), base_(outer.GetNesting()) {}
@@ -94,4 +98,16 @@ void FcDimensionBlockSink::AddWidePolyline(const PolylineVertex* vertices, int c
 void FcDimensionBlockSink::AddCurve(const PolylineVertex* vertices, int count, bool closed, FcHandle, int subIndex) {
   const std::vector<PolylineVertex> moved = Moved(vertices, count);
   outer_.AddCurve(moved.data(), count, closed, handle_, subIndex);
+}
+
+void FcDimensionBlockSink::AddPlacedOutlines(const PointChain* nodes, std::size_t count, FcHandle, int subIndex) {
+  if (forwarded_) {
+    outer_.AddPlacedOutlines(nodes, count, handle_, subIndex);
+    return;
+  }
+  std::vector<PointChain> moved(nodes, nodes + count);
+  FcMatrix2d shift;
+  TranslationMatrix(offset_.x, offset_.y, shift);
+  for (PointChain& node : moved) node.Transform(shift);
+  outer_.AddPlacedOutlines(moved.data(), moved.size(), handle_, subIndex);
 }

@@ -40,6 +40,8 @@ class FcDimensionBlockSink : public FcDrawSink {
   void AddImage(const FcSinkImage& image, FcHandle handle, int partTag) override;
   void AddWidePolyline(const PolylineVertex* vertices, int count, bool closed, FcHandle handle) override;
   void AddCurve(const PolylineVertex* vertices, int count, bool closed, FcHandle handle, int subIndex) override;
+  bool KeepsPlacedOutlines() const override { return outer_.KeepsPlacedOutlines(); }
+  void AddPlacedOutlines(const PointChain* nodes, std::size_t count, FcHandle handle, int subIndex) override;
 
  private:
   FcPoint2d Moved(const FcPoint2d& p) const { return forwarded_ ? p : FcPoint2d{p.x + offset_.x, p.y + offset_.y}; }

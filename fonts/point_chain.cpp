@@ -1,6 +1,7 @@
 #include "fonts/point_chain.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -25,6 +26,7 @@ void PointChain::Grow(int n) {
 }
 
 void PointChain::AddPoint(int mode, double x, double y) {
+  shape.reset();
   Grow(1);
   points.push_back({x, y});
   ++openCount;
@@ -32,6 +34,7 @@ void PointChain::AddPoint(int mode, double x, double y) {
 }
 
 void PointChain::CloseContour() {
+  shape.reset();
   if (contourSizes.size() + 1 >= contourSizes.capacity()) contourSizes.reserve(contourSizes.capacity() + kContourStep);
   contourSizes.push_back(openCount);
   openCount = 0;
@@ -39,11 +42,17 @@ void PointChain::CloseContour() {
 
 int PointChain::Transform(const FcMatrix2d& m) {
   for (FcPoint2d& p : points) TransformPoint(m, p);
+  if (shape != nullptr) MultiplyMatrix(shapePlacement, m);
   return PointCount();
 }
 
 int PointChain::Scale(double factor) {
   for (FcPoint2d& p : points) p *= factor;
+  if (shape != nullptr) {
+    FcMatrix2d scale;
+    ScaleMatrix(factor, factor, scale);
+    MultiplyMatrix(shapePlacement, scale);
+  }
   return PointCount();
 }
 
@@ -65,6 +74,17 @@ void PointChain::Free() {
   std::vector<FcPoint2d>().swap(points);
   std::vector<int>().swap(contourSizes);
   openCount = 0;
+  shape.reset();
+  shapePlacement = FcMatrix2d{};
+}
+
+void PointChain::CopyShape(std::shared_ptr<const PointChain> outline) {
+  Free();
+  if (outline == nullptr) return;
+  points = outline->points;
+  contourSizes = outline->contourSizes;
+  openCount = outline->openCount;
+  shape = std::move(outline);
 }
 
 void PointChain::Delete(PointChain* node, bool freeNode) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/matrix2d.h"
@@ -29,6 +30,12 @@ struct PointChain {
   std::int16_t colour = -1;
   // The next node of a text's chain list; not owned.
   PointChain* next = nullptr;
+  // The shared outline the points are a placed copy of, and the matrix
+  // that places it: a sink that keeps placed outlines draws the glyph from
+  // them and holds no copy of its points. Transform and Scale keep the
+  // matrix in step; adding points makes the points the node's own (null).
+  std::shared_ptr<const PointChain> shape;
+  FcMatrix2d shapePlacement;
 
   // No points, no contours, kind filled, colour -1, no next node.
   void Init();
@@ -44,7 +51,9 @@ struct PointChain {
   int Scale(double factor);
   // The smallest and largest coordinates; all 0 without points.
   void GetExtents(FcPoint2d& min, FcPoint2d& max) const;
-  // Releases the points and contours; kind, colour and next stay.
+  // Makes the node a copy of the shared outline, placed as it stands.
+  void CopyShape(std::shared_ptr<const PointChain> outline);
+  // Releases the points, contours and shape; kind, colour and next stay.
   void Free();
   // Releases the node's arrays and, when asked, the node itself (allocated
   // with new).

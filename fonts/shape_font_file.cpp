@@ -223,6 +223,18 @@ ShapeGlyph ShapeFontFile::InterpretGlyph(int number) const {
 ShapeGlyph ShapeFontFile::GetGlyph(int number) const {
   // No shape has a number beyond 16 bits: such a number is simply missing.
   if (number < 0 || number >= kGlyphBlockSize * kGlyphBlockSize) return InterpretGlyph(number);
+  const ShapeGlyph& cached = CachedGlyph(number);
+  ShapeGlyph glyph = cached;
+  if (glyph.chain.PointCount() == 0) return glyph;
+  // A font that no shared owner holds lends no shape.
+  if (std::shared_ptr<const ShapeFontFile> owner = weak_from_this().lock()) {
+    glyph.chain.shape = std::shared_ptr<const PointChain>(std::move(owner), &cached.chain);
+    glyph.chain.shapePlacement = FcMatrix2d{};
+  }
+  return glyph;
+}
+
+const ShapeGlyph& ShapeFontFile::CachedGlyph(int number) const {
   const auto blockIndex = static_cast<std::size_t>(number >> kGlyphBlockBits);
   const auto entryIndex = static_cast<std::size_t>(number & (kGlyphBlockSize - 1));
   if (const GlyphBlock* block = glyphBlocks_[blockIndex].load(std::memory_order_acquire)) {

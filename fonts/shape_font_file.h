@@ -46,7 +46,7 @@ struct ShapeGlyph {
 // its index. Nothing changes after loading except the glyph cache, whose
 // entries are each set once, so one font serves every style and thread
 // that uses it.
-class ShapeFontFile {
+class ShapeFontFile : public std::enable_shared_from_this<ShapeFontFile> {
  public:
   ~ShapeFontFile();
   ShapeFontFile(const ShapeFontFile&) = delete;
@@ -71,12 +71,15 @@ class ShapeFontFile {
 
   // The glyph of the shape, interpreted once and then served from the
   // cache. A damaged font or shape reports itself once on the command line.
+  // Its chain's shape is the cached glyph, which it keeps with the font.
   ShapeGlyph GetGlyph(int number) const;
 
  private:
   ShapeFontFile() = default;
   void ReportDamage() const;
   ShapeGlyph InterpretGlyph(int number) const;
+  // The cached glyph, interpreted when first asked for.
+  const ShapeGlyph& CachedGlyph(int number) const;
 
   std::vector<std::uint8_t> bytes_;
   std::string path_;

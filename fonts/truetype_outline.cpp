@@ -252,7 +252,7 @@ struct ThreadFaceOutlines {
 // The thread's own table answers a character it has seen without the
 // engine lock, which every regen thread would otherwise queue on for each
 // character of each text.
-const CachedOutline& ThreadOutline(const std::string& faceName, bool bold, bool italic, char32_t character,
+const SharedOutline& ThreadOutline(const std::string& faceName, bool bold, bool italic, char32_t character,
                                    double height) {
   thread_local std::vector<ThreadFaceOutlines> faces;
   auto face = std::find_if(faces.begin(), faces.end(), [&](const ThreadFaceOutlines& f) {
@@ -264,11 +264,9 @@ const CachedOutline& ThreadOutline(const std::string& faceName, bool bold, bool 
     face = faces.end() - 1;
   }
   auto found = face->outlines.find(character);
-  if (found != face->outlines.end()) return *found->second;
+  if (found != face->outlines.end()) return found->second;
   if (face->outlines.size() >= kMaxCachedOutlines) face->outlines.clear();
-  const SharedOutline& outline =
-      face->outlines.emplace(character, SharedOutlineOf(faceName, bold, italic, character, height)).first->second;
-  return *outline;
+  return face->outlines.emplace(character, SharedOutlineOf(faceName, bold, italic, character, height)).first->second;
 }
 
 }  // namespace
@@ -276,17 +274,16 @@ const CachedOutline& ThreadOutline(const std::string& faceName, bool bold, bool 
 bool GetTrueTypeOutline(bool bold, int code, const std::string& faceName, double height, bool italic,
                         bool underline, bool strikeOut, int charset, TrueTypeGlyphMetrics* metrics,
                         PointChain* chain) {
-  const CachedOutline& outline = ThreadOutline(faceName, bold, italic, ToUnicode(code, charset), height);
-  if (metrics != nullptr) *metrics = outline.metrics;
+  const SharedOutline& outline = ThreadOutline(faceName, bold, italic, ToUnicode(code, charset), height);
+  if (metrics != nullptr) *metrics = outline->metrics;
   if (chain != nullptr) {
     chain->Free();
     chain->kind = PointChain::kFilled;
-    if (outline.found) {
-      chain->points = outline.chain.points;
-      chain->contourSizes = outline.chain.contourSizes;
-    }
+    // The chain shares the cached outline's ownership: a text drawn from
+    // it keeps it alive after the cache starts over.
+    if (outline->found) chain->CopyShape(std::shared_ptr<const PointChain>(outline, &outline->chain));
   }
-  return outline.found;
+  return outline->found;
 }
 
 std::uint64_t TrueTypeOutlineBuildCount() { return outlineBuilds.load(std::memory_order_relaxed); }

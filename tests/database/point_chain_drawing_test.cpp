@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,16 @@ PointChain Strokes(std::int16_t colour, double x) {
   return node;
 }
 
+// A filled square glyph from x to x + side.
+PointChain Square(double x, double side) {
+  PointChain node;
+  node.AddPoint(0, x, 0);
+  node.AddPoint(0, x + side, 0);
+  node.AddPoint(0, x + side, side);
+  node.AddPoint(PointChain::kCloseContour, x, side);
+  return node;
+}
+
 TEST(PointChainDrawingTest, StrokesDrawPerContourAndRingsFillTogether) {
   PointChain strokes;
   strokes.kind = PointChain::kStrokes;
@@ -91,6 +103,103 @@ TEST(PointChainDrawingTest, ATextsStrokesInTheCurrentColourGoAsOneSet) {
   EXPECT_EQ(sink.lastStrokePoint.x, 5.0);
   EXPECT_EQ(sink.colours, std::vector<std::int16_t>{4});
   EXPECT_EQ(sink.continuous, 5);
+}
+
+// The rings fill even-odd: glyphs apart fill as one set exactly as each
+// alone, but a glyph whose box overlaps or only touches one of the set
+// would cut it or share its edge, so it starts a new set; strokes and
+// coloured nodes end the set as they end a stroke run.
+TEST(PointChainDrawingTest, ATextsFilledGlyphsApartGoAsOneRingSet) {
+  const struct {
+    const char* name;
+    std::vector<PointChain> nodes;
+    std::string order;
+    std::vector<std::vector<std::int32_t>> ringSets;
+  } cases[] = {
+      {"apart", {Square(0, 1), Square(2, 1), Square(4, 1)}, "R", {{4, 4, 4}}},
+      {"overlapping", {Square(0, 1), Square(2, 1), Square(2.5, 1), Square(5, 1)}, "RR", {{4, 4}, {4, 4}}},
+      {"touching", {Square(0, 1), Square(1, 1)}, "RR", {{4}, {4}}},
+      {"overlapping an earlier one", {Square(0, 3), Square(4, 1), Square(1, 1)}, "RR", {{4, 4}, {4}}},
+      {"strokes between", {Square(0, 1), Strokes(-1, 3), Square(4, 1)}, "RSR", {{4}, {4}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GlyphSink sink;
+    DrawPointChains(sink, c.nodes, 7);
+    EXPECT_EQ(sink.order, c.order);
+    EXPECT_EQ(sink.ringSets, c.ringSets);
+    EXPECT_EQ(sink.continuous, static_cast<int>(c.nodes.size()));
+  }
+}
+
+// A sink that keeps placed outlines gets each run of shared glyphs in the
+// current colour as one call and no copy of their points; a glyph of its
+// own points or a colour of its own draws as before, and a sink that
+// keeps none gets every glyph's points.
+TEST(PointChainDrawingTest, SharedGlyphsGoToASinkThatKeepsThemWithoutTheirPoints) {
+  class KeepingSink : public GlyphSink {
+   public:
+    bool KeepsPlacedOutlines() const override { return keeps; }
+    void AddPlacedOutlines(const PointChain* nodes, std::size_t count, FcHandle, int) override {
+      order += 'O' + std::to_string(count);
+      for (std::size_t i = 0; i < count; ++i) placements.push_back(nodes[i].shapePlacement.f);
+    }
+    bool keeps = true;
+    std::vector<double> placements;
+  };
+  const auto outline = std::make_shared<const PointChain>(Strokes(-1, 0));
+  const auto shared = [&](std::int16_t colour, double y) {
+    PointChain node;
+    node.CopyShape(outline);
+    node.kind = PointChain::kStrokes;
+    node.colour = colour;
+    FcMatrix2d lift;
+    TranslationMatrix(0.0, y, lift);
+    node.Transform(lift);
+    return node;
+  };
+  const std::vector<PointChain> nodes = {shared(-1, 1), shared(-1, 2), Strokes(-1, 3), shared(5, 4), shared(-1, 6)};
+  KeepingSink sink;
+  DrawPointChains(sink, nodes, 7);
+  EXPECT_EQ(sink.order, "O2SPPO1");
+  EXPECT_EQ(sink.placements, (std::vector<double>{1, 2, 6}));
+  EXPECT_EQ(sink.colours, std::vector<std::int16_t>{5});
+
+  KeepingSink copies;
+  copies.keeps = false;
+  DrawPointChains(copies, nodes, 7);
+  EXPECT_EQ(copies.order, "SPPS");
+  EXPECT_EQ(copies.strokeSets.front(), (std::vector<std::int32_t>{2, 1, 2, 1, 2, 1}));
+}
+
+// A node placed from a shared outline keeps its matrix in step with its
+// points however it is moved or scaled, and adding points of its own ends
+// the sharing.
+TEST(PointChainDrawingTest, ANodeTracksWhereItsSharedOutlineIsPlaced) {
+  PointChain square;
+  for (int i = 0; i < 4; ++i) square.AddPoint(i == 3 ? PointChain::kCloseContour : 0, i % 2, i / 2);
+  const auto outline = std::make_shared<const PointChain>(square);
+  PointChain node;
+  node.CopyShape(outline);
+  FcMatrix2d turn;
+  RotationMatrix(1.0, 2.0, 0.6, turn);
+  node.Transform(turn);
+  node.Scale(2.5);
+  FcMatrix2d shift;
+  TranslationMatrix(-3.0, 4.0, shift);
+  node.Transform(shift);
+  ASSERT_EQ(node.shape, outline);
+  for (std::size_t i = 0; i < square.points.size(); ++i) {
+    FcPoint2d placed = square.points[i];
+    TransformPoint(node.shapePlacement, placed);
+    EXPECT_NEAR(placed.x, node.points[i].x, 1e-12);
+    EXPECT_NEAR(placed.y, node.points[i].y, 1e-12);
+  }
+  node.AddPoint(0, 9, 9);
+  EXPECT_EQ(node.shape, nullptr);
+  node.CopyShape(outline);
+  node.Free();
+  EXPECT_EQ(node.shape, nullptr);
 }
 
 }  // namespace

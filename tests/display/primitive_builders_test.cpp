@@ -87,6 +87,57 @@ TEST(PrimitiveBuildersTest, LineDashing) {
   }
 }
 
+// The dashes of a line go to the list as one set of strokes, each dash a
+// stroke of two points along the line with the gaps left out; a dot is a
+// primitive of its own where the pattern puts it, between two sets.
+TEST(PrimitiveBuildersTest, ALinesDashesAreOneSetOfStrokes) {
+  const struct {
+    const char* name;
+    const char* pattern;
+    bool dots;
+  } cases[] = {
+      {"dashes", "A,.5,-.25", false},
+      {"dashes and dots", "A,.5,-.25,0,-.25", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfaceFixture f;
+    FcLineType linetype;
+    ASSERT_TRUE(linetype.SetPattern(c.pattern));
+    f.surface.currentLinetype = &linetype;
+    AddLineToSurface(&f.surface, {0, 0}, {200, 0}, 3, 7);
+    const FcDsGroupEnts& group = OnlyGroup(f.surface);
+    std::size_t dashes = 0;
+    std::size_t dots = 0;
+    double lastEnd = -1.0;
+    bool afterStrokes = false;
+    for (int i = 0; i < group.GetCount(); ++i) {
+      const FcDsEntity* primitive = group.GetPrimitive(i);
+      EXPECT_EQ(primitive->partTag, 3);
+      if (dynamic_cast<const FcDsPoint*>(primitive) != nullptr) {
+        ++dots;
+        afterStrokes = false;
+        continue;
+      }
+      const auto* set = dynamic_cast<const FcDsStrokes*>(primitive);
+      ASSERT_NE(set, nullptr) << "primitive " << i;
+      EXPECT_FALSE(afterStrokes) << "strokes in a row are one set";
+      afterStrokes = true;
+      const std::vector<FcPoint2d>& points = set->GetPoints();
+      ASSERT_EQ(points.size(), set->GetStrokeCounts().size() * 2);
+      for (std::size_t k = 0; k < points.size(); k += 2) {
+        EXPECT_GT(points[k].x, lastEnd) << "a gap before each dash";
+        EXPECT_GT(points[k + 1].x, points[k].x);
+        lastEnd = points[k + 1].x;
+        ++dashes;
+      }
+    }
+    EXPECT_GT(dashes, 4u);
+    EXPECT_EQ(dots > 0, c.dots);
+    if (!c.dots) EXPECT_EQ(group.GetCount(), 1);
+  }
+}
+
 TEST(PrimitiveBuildersTest, InsertMatrixAndColourAreApplied) {
   SurfaceFixture f;
   ScaleMatrix(2.0, 3.0, f.surface.insertMatrix);

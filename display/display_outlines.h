@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/matrix2d.h"
+#include "display/display_primitives.h"
+#include "fonts/point_chain.h"
+
+// The glyphs of a text, each a shared outline placed by a matrix: the
+// display list holds where every glyph goes, not a copy of its points, so
+// a drawing of many texts holds each character's points once. The points
+// are placed when the primitive is drawn, printed or picked, and drawn as
+// a text's strokes and filled rings are: the strokes of consecutive stroke
+// glyphs as one set, the rings of consecutive filled glyphs whose boxes
+// stay apart as one set filled even-odd. It keeps no device cache: a
+// redraw places the points again.
+class FcDsPlacedOutlines : public FcDsEntity {
+ public:
+  // One glyph: its outline and the matrix that places it, kept as the
+  // index of its linear part among the primitive's (the glyphs of a text
+  // mostly share one) and its translation.
+  struct Placed {
+    const PointChain* outline = nullptr;
+    FcPoint2d origin;
+    std::uint32_t linear = 0;
+  };
+
+  using FcDsEntity::FcDsEntity;
+
+  void Reserve(std::size_t count) { placed_.reserve(count); }
+  // Adds the outline placed by the matrix. One without drawn contours, or
+  // whose placed points are not all finite, is left out, as a primitive of
+  // its own would be.
+  void Add(const std::shared_ptr<const PointChain>& outline, const FcMatrix2d& matrix);
+  const std::vector<Placed>& GetPlaced() const { return placed_; }
+  // The matrix that places the glyph.
+  FcMatrix2d MatrixOf(const Placed& placed) const;
+
+  void Transform(const FcMatrix2d& matrix) override;
+  void Draw(FcDisplaySurface& surface) override;
+  void DrawRotated(FcDisplaySurface& surface) override;
+  void GetExtents(FcPoint2d& min, FcPoint2d& max) override;
+  bool CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) override;
+
+  // Hands the placed glyphs to the visitor as the primitives a copy of
+  // their points would make (strokes and rings), in order, with this
+  // primitive's colour, visibility and state.
+  void ForEachPart(const std::function<void(FcDsEntity& part)>& visit) const;
+
+ private:
+  void ExtendExtents(const Placed& placed);
+
+  std::vector<Placed> placed_;
+  // The linear parts of the glyphs' matrices (no translation).
+  std::vector<FcMatrix2d> linears_;
+  // What keeps the glyphs' outlines alive, each owner once.
+  std::vector<std::shared_ptr<const PointChain>> owners_;
+};
+
+// One primitive for the glyph nodes, each placed by its shape placement and
+// then by the surface's block-reference matrix; nodes without a shape are
+// left out.
+void AddPlacedOutlinesToSurface(FcDisplaySurface* surface, const PointChain* nodes, std::size_t count,
+                                FcHandle handle, int partTag);

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "database/graph.h"
+#include "database/text_style.h"
+#include "display/display_outlines.h"
+#include "display/display_surface.h"
+#include "entities/mtext.h"
+#include "entities/text.h"
+#include "tests/support/primitive_sink.h"
+
+namespace {
+
+struct StyleCase {
+  const char* name;
+  bool trueType;
+};
+
+constexpr StyleCase kStyles[] = {{"shape font", false}, {"TrueType", true}};
+
+FcTextStyle* MakeStyle(FcGraph& graph, const StyleCase& style) {
+  FcTextStyle* made = graph.FindOrCreateTextStyle(style.trueType ? "Sans" : "Simplex");
+  graph.TakeHandle(*made);
+  if (style.trueType) {
+    made->SetTrueTypeFace("DejaVu Sans");
+  } else {
+    made->SetFontFile("simplex.shx");
+  }
+  return made;
+}
+
+FcText* AddText(FcGraph& graph, FcTextStyle* style, const std::string& contents, const FcPoint2d& at,
+                double rotation = 0.0) {
+  auto* text = new FcText;
+  text->SetStyle(style);
+  text->SetText(contents);
+  text->SetInsertionPoint(at);
+  text->SetHeight(2.0);
+  text->SetRotation(rotation);
+  graph.AddEntity(text, false);
+  return text;
+}
+
+// What the drawing's surface holds for its texts after a regen.
+struct HeldGlyphs {
+  std::size_t placed = 0;
+  // Points held in primitives of their own (copies).
+  std::size_t copiedPoints = 0;
+  std::size_t outlines = 0;
+  // The points of the distinct outlines.
+  std::size_t outlinePoints = 0;
+};
+
+HeldGlyphs HeldBy(FcDisplaySurface& surface) {
+  HeldGlyphs held;
+  std::set<const PointChain*> outlines;
+  for (int i = 0; i < surface.GetGroupCount(); ++i) {
+    FcDsGroupEnts& group = *surface.GetGroup(i);
+    for (int j = 0; j < group.GetCount(); ++j) {
+      FcDsEntity* primitive = group.GetPrimitive(j);
+      if (const auto* list = dynamic_cast<const FcDsPointList*>(primitive)) held.copiedPoints += list->GetPoints().size();
+      const auto* placed = dynamic_cast<const FcDsPlacedOutlines*>(primitive);
+      if (placed == nullptr) continue;
+      held.placed += placed->GetPlaced().size();
+      for (const FcDsPlacedOutlines::Placed& placed : placed->GetPlaced()) outlines.insert(placed.outline);
+    }
+  }
+  held.outlines = outlines.size();
+  for (const PointChain* outline : outlines) held.outlinePoints += outline->points.size();
+  return held;
+}
+
+// The display list of many texts of the same characters holds each
+// character's outline once and a placement per glyph: its points do not
+// grow with the number of texts.
+TEST(PlacedOutlinesTest, TextsOfTheSameCharactersHoldEachOutlineOnce) {
+  const std::string contents = "Room 12 wall W3";
+  const std::size_t glyphs = 12;  // the characters that are not spaces
+  const std::size_t distinct = 10;  // R o m 1 2 w a l W 3
+  for (const StyleCase& style : kStyles) {
+    SCOPED_TRACE(style.name);
+    HeldGlyphs byCount[2];
+    const int counts[2] = {1, 40};
+    for (int k = 0; k < 2; ++k) {
+      FcGraph graph;
+      FcTextStyle* made = MakeStyle(graph, style);
+      for (int i = 0; i < counts[k]; ++i) AddText(graph, made, contents, {i * 3.0, i * 5.0}, i * 0.1);
+      graph.Regen();
+      byCount[k] = HeldBy(*graph.GetDisplaySurface());
+    }
+    EXPECT_EQ(byCount[0].copiedPoints, 0u);
+    EXPECT_EQ(byCount[1].copiedPoints, 0u);
+    EXPECT_EQ(byCount[0].placed, glyphs);
+    EXPECT_EQ(byCount[1].placed, glyphs * 40);
+    EXPECT_EQ(byCount[1].outlines, distinct);
+    EXPECT_GT(byCount[0].outlinePoints, 0u);
+    EXPECT_EQ(byCount[1].outlinePoints, byCount[0].outlinePoints);
+  }
+}
+
+// The contours a sink receives, each as its points: strokes as polylines,
+// rings as polygons.
+std::vector<std::vector<FcPoint2d>> ContoursOf(const PrimitiveSink& sink) {
+  std::vector<std::vector<FcPoint2d>> contours;
+  for (const auto& polyline : sink.polylines) contours.push_back(polyline.points);
+  for (const auto& polygon : sink.polygons) contours.push_back(polygon.points);
+  return contours;
+}
+
+void AppendContours(const FcPoint2d* points, const std::vector<std::int32_t>& counts,
+                    std::vector<std::vector<FcPoint2d>>& out) {
+  for (const std::int32_t count : counts) {
+    out.emplace_back(points, points + count);
+    points += count;
+  }
+}
+
+// The contours the surface's placed glyphs draw, strokes first as the
+// sink above lists them.
+std::vector<std::vector<FcPoint2d>> PlacedContoursOf(FcDisplaySurface& surface) {
+  std::vector<std::vector<FcPoint2d>> strokes;
+  std::vector<std::vector<FcPoint2d>> rings;
+  for (int i = 0; i < surface.GetGroupCount(); ++i) {
+    FcDsGroupEnts& group = *surface.GetGroup(i);
+    for (int j = 0; j < group.GetCount(); ++j) {
+      const auto* outlines = dynamic_cast<const FcDsPlacedOutlines*>(group.GetPrimitive(j));
+      if (outlines == nullptr) continue;
+      outlines->ForEachPart([&](FcDsEntity& part) {
+        if (const auto* set = dynamic_cast<const FcDsStrokes*>(&part)) {
+          AppendContours(set->GetPoints().data(), set->GetStrokeCounts(), strokes);
+        } else if (const auto* filled = dynamic_cast<const FcDsPolyPolygon*>(&part)) {
+          AppendContours(filled->GetPoints().data(), filled->GetRingCounts(), rings);
+        }
+      });
+    }
+  }
+  strokes.insert(strokes.end(), rings.begin(), rings.end());
+  return strokes;
+}
+
+// Placed from the shared outline, a glyph draws the points a copy placed
+// by the text would: rotated, slanted, narrowed, justified and multiline
+// text in either kind of font.
+TEST(PlacedOutlinesTest, PlacedGlyphsDrawThePointsOfCopies) {
+  const struct {
+    const char* name;
+    bool mtext;
+    double rotation;
+    double oblique;
+    double widthFactor;
+    int justification;
+  } cases[] = {
+      {"plain", false, 0.0, 0.0, 1.0, -1},
+      {"rotated and slanted", false, 0.7, 0.25, 0.8, -1},
+      {"middle justified", false, 1.2, 0.0, 1.3, kTextMiddle},
+      {"paragraph", true, 0.4, 0.0, 1.0, -1},
+  };
+  for (const StyleCase& style : kStyles) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(style.name) + ", " + c.name);
+      FcGraph graph;
+      FcTextStyle* made = MakeStyle(graph, style);
+      FcEntity* entity = nullptr;
+      if (c.mtext) {
+        auto* paragraph = new FcMText;
+        paragraph->SetStyle(made);
+        paragraph->SetContents("Check the finish\\Pbefore the handover of 12 rooms");
+        paragraph->SetInsertionPoint({5, 40});
+        paragraph->SetHeight(2.5);
+        paragraph->SetReferenceWidth(30.0);
+        paragraph->SetXDirection({std::cos(c.rotation), std::sin(c.rotation)});
+        paragraph->SetAttachment(5);
+        graph.AddEntity(paragraph, false);
+        entity = paragraph;
+      } else {
+        FcText* text = AddText(graph, made, "Wall 45%%d Ag", {10, 20}, c.rotation);
+        text->SetObliqueAngle(c.oblique);
+        text->SetWidthFactor(c.widthFactor);
+        if (c.justification >= 0) {
+          text->SetHorizontalJustification(c.justification);
+          text->SetAlignmentPoint({12, 22});
+        }
+        entity = text;
+      }
+      graph.Regen();
+      PrimitiveSink copies(&graph);
+      entity->Draw(&copies);
+      const auto expected = ContoursOf(copies);
+      const auto placed = PlacedContoursOf(*graph.GetDisplaySurface());
+      ASSERT_GT(expected.size(), 0u);
+      ASSERT_EQ(placed.size(), expected.size());
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(placed[i].size(), expected[i].size()) << "contour " << i;
+        for (std::size_t k = 0; k < expected[i].size(); ++k) {
+          EXPECT_NEAR(placed[i][k].x, expected[i][k].x, 1e-9) << "contour " << i << " point " << k;
+          EXPECT_NEAR(placed[i][k].y, expected[i][k].y, 1e-9) << "contour " << i << " point " << k;
+        }
+      }
+    }
+  }
+}
+
+// Picking sees the glyphs' own lines and rings, not their box: a box in
+// the gap between two glyphs inside the text's extents picks nothing.
+TEST(PlacedOutlinesTest, PickingFollowsTheGlyphsNotTheirBox) {
+  for (const StyleCase& style : kStyles) {
+    SCOPED_TRACE(style.name);
+    FcGraph graph;
+    FcText* text = AddText(graph, MakeStyle(graph, style), "I  I", {0, 0});
+    graph.Regen();
+    FcDsPlacedOutlines* outlines = nullptr;
+    for (int i = 0; i < graph.GetDisplaySurface()->GetGroupCount(); ++i) {
+      FcDsGroupEnts& group = *graph.GetDisplaySurface()->GetGroup(i);
+      if (group.entityHandle != text->GetHandle()) continue;
+      for (int j = 0; j < group.GetCount(); ++j) {
+        if (auto* found = dynamic_cast<FcDsPlacedOutlines*>(group.GetPrimitive(j))) outlines = found;
+      }
+    }
+    ASSERT_NE(outlines, nullptr);
+    // Picking looks only at what the screen showed; this drawing has no
+    // screen.
+    outlines->drawn = true;
+    FcPoint2d min;
+    FcPoint2d max;
+    outlines->GetExtents(min, max);
+    const double midX = (min.x + max.x) / 2.0;
+    const double midY = (min.y + max.y) / 2.0;
+    EXPECT_FALSE(outlines->CrossesWindow({midX - 0.1, midY - 0.1}, {midX + 0.1, midY + 0.1}));
+    EXPECT_TRUE(outlines->CrossesWindow({min.x - 0.1, midY - 0.1}, {min.x + 0.6, midY + 0.1}));
+  }
+}
+
+// The parts a primitive draws as: filled glyphs apart fill as one set of
+// rings (even-odd fills them as each alone), a glyph whose box overlaps or
+// touches one of the set starts a new set, and stroke glyphs between end
+// the set and go as one set of strokes.
+TEST(PlacedOutlinesTest, FilledGlyphsApartDrawAsOneSetOfRings) {
+  PointChain square;
+  for (int i = 0; i < 4; ++i) square.AddPoint(i == 3 ? PointChain::kCloseContour : 0, i == 1 || i == 2, i >= 2);
+  PointChain bar = square;
+  bar.kind = PointChain::kStrokes;
+  const auto filled = std::make_shared<const PointChain>(square);
+  const auto strokes = std::make_shared<const PointChain>(bar);
+  const struct {
+    const char* name;
+    std::vector<std::pair<bool, double>> glyphs;  // filled?, x
+    std::string parts;
+  } cases[] = {
+      {"apart", {{true, 0}, {true, 2}, {true, 4}}, "R3"},
+      {"overlapping", {{true, 0}, {true, 2}, {true, 2.5}, {true, 5}}, "R2R2"},
+      {"touching", {{true, 0}, {true, 1}}, "R1R1"},
+      {"strokes between", {{true, 0}, {false, 2}, {false, 4}, {true, 6}}, "R1S2R1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcDsPlacedOutlines outlines(7, 0);
+    for (const auto& [isFilled, x] : c.glyphs) {
+      FcMatrix2d at;
+      TranslationMatrix(x, 0.0, at);
+      outlines.Add(isFilled ? filled : strokes, at);
+    }
+    std::string parts;
+    outlines.ForEachPart([&](FcDsEntity& part) {
+      if (const auto* rings = dynamic_cast<const FcDsPolyPolygon*>(&part)) {
+        parts += 'R' + std::to_string(rings->GetRingCounts().size());
+      } else if (const auto* set = dynamic_cast<const FcDsStrokes*>(&part)) {
+        parts += 'S' + std::to_string(set->GetStrokeCounts().size());
+      }
+    });
+    EXPECT_EQ(parts, c.parts);
+  }
+}
+
+}  // namespace
