@@ -31,6 +31,10 @@ std::int64_t TotalPoints(const std::int32_t* ringCounts, int ringCount) {
   return total;
 }
 
+// A point that repeats the one before it is left out here rather than by
+// the path, which would drop it too: a ring far smaller than a pixel (a
+// glyph of a small text) lands on a few pixels, and each point handed to
+// the path costs it more than the comparison.
 QPainterPath RingsPath(const std::vector<QPoint>& points, const std::int32_t* ringCounts, int ringCount) {
   QPainterPath path;
   path.setFillRule(Qt::OddEvenFill);
@@ -38,8 +42,13 @@ QPainterPath RingsPath(const std::vector<QPoint>& points, const std::int32_t* ri
   for (int r = 0; r < ringCount; ++r) {
     const std::size_t n = static_cast<std::size_t>(ringCounts[r]);
     if (n >= 2) {
-      path.moveTo(points[start]);
-      for (std::size_t i = start + 1; i < start + n; ++i) path.lineTo(points[i]);
+      QPoint last = points[start];
+      path.moveTo(last);
+      for (std::size_t i = start + 1; i < start + n; ++i) {
+        if (points[i] == last) continue;
+        last = points[i];
+        path.lineTo(last);
+      }
       path.closeSubpath();
     }
     start += n;
