@@ -24,22 +24,26 @@
 #include "window/program_start.h"
 
 // Zoom Extents and a pan in the program's window (offscreen Qt) on the
-// quarter office drawing (bench/make_office_drawing.py), each timed from
-// the input event the window gets to the frame it paints after it: what a
-// user waits for between the gesture and the picture.
+// full and the quarter office drawing (bench/make_office_drawing.py), each
+// timed from the input event the window gets to the frame it paints after
+// it: what a user waits for between the gesture and the picture.
 //
-// The drawing is the one the large-drawing benchmark keeps in the build
-// folder; it is written here the same way when it is not there yet.
+// The drawings are the ones the large-drawing benchmark keeps in the build
+// folder; they are written here the same way when they are not there yet.
 
 namespace {
 
-std::string OfficeQuarterDxf() {
-  const std::string path = KOVRA_BENCH_DATA_DIR "/office_quarter.dxf";
+// The benchmarks' argument: which office drawing the window shows.
+constexpr const char* kOfficeSizes[] = {"full", "quarter"};
+
+std::string OfficeDxf(int sizeIndex) {
+  const std::string size = kOfficeSizes[sizeIndex];
+  const std::string path = KOVRA_BENCH_DATA_DIR "/office_" + size + ".dxf";
   if (std::filesystem::exists(path)) return path;
   std::printf("writing %s with ezdxf...\n", path.c_str());
   std::fflush(stdout);
   const std::string command =
-      "/usr/bin/python3 '" KOVRA_BENCH_SOURCE_DIR "/make_office_drawing.py' '" + path + "' quarter";
+      "/usr/bin/python3 '" KOVRA_BENCH_SOURCE_DIR "/make_office_drawing.py' '" + path + "' " + size;
   return std::system(command.c_str()) == 0 && std::filesystem::exists(path) ? path : std::string();
 }
 
@@ -114,9 +118,18 @@ class FrameWatcher : public QObject {
     painted_ = false;
     awayFrom_ = from;
   }
-  // Runs the event loop until such a paint has happened.
+  // Runs the event loop until such a paint has happened. A command that
+  // redraws on its own thread has the frame painted before the window
+  // takes its end in: one more paint is asked for once it has, which shows
+  // the same picture.
   void Wait() {
-    while (!painted_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    bool askedOnceIdle = false;
+    while (!painted_) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      if (painted_ || askedOnceIdle || view_.Core().CommandRuns() || PlaceOf(view_) == awayFrom_) continue;
+      askedOnceIdle = true;
+      view_.update();
+    }
   }
 
  protected:
@@ -193,23 +206,41 @@ void WheelIn(DrawingView& view, const QPointF& at) {
 }
 
 void Report(benchmark::State& state, const char* step, double seconds) {
-  std::printf("%-24s office quarter %7.3f s\n", step, seconds);
+  std::printf("%-24s office %-7s %7.3f s\n", step, kOfficeSizes[state.range(0)], seconds);
   std::fflush(stdout);
   state.SetIterationTime(std::max(seconds, 1e-9));
 }
 
+std::unique_ptr<OpenWindow>& OpenedWindow() {
+  static std::unique_ptr<OpenWindow> window;
+  return window;
+}
+
+// One window at a time: the program is closed before it opens the other
+// drawing, so that the two never share the machine. The last one is closed
+// at exit before Qt's own globals go, which its widgets still use.
 OpenWindow* Window(benchmark::State& state) {
-  static const std::string path = OfficeQuarterDxf();
-  if (path.empty()) {
-    state.SkipWithError("the office drawing could not be written");
-    return nullptr;
+  std::unique_ptr<OpenWindow>& window = OpenedWindow();
+  static int shownSize = -1;
+  const int sizeIndex = static_cast<int>(state.range(0));
+  if (shownSize != sizeIndex) {
+    window.reset();
+    shownSize = sizeIndex;
+    const std::string path = OfficeDxf(sizeIndex);
+    if (path.empty()) {
+      state.SkipWithError("the office drawing could not be written");
+      return nullptr;
+    }
+    window = std::make_unique<OpenWindow>(path);
+    // Qt's globals that this window was the first to use go at exit before
+    // a hook set earlier runs: each window sets its own.
+    std::atexit([] { OpenedWindow().reset(); });
   }
-  static OpenWindow window(path);
-  if (window.view == nullptr) {
+  if (window == nullptr || window->view == nullptr) {
     state.SkipWithError("the drawing did not open in a window");
     return nullptr;
   }
-  return &window;
+  return window.get();
 }
 
 // From a view zoomed in by two wheel steps (not timed), a double click of
@@ -250,7 +281,10 @@ void Pan(benchmark::State& state) {
   }
 }
 
-BENCHMARK(Pan)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ZoomExtents)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Both gestures on one drawing before the other drawing opens.
+BENCHMARK(Pan)->Arg(0)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomExtents)->Arg(0)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Pan)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomExtents)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -144,7 +144,9 @@ void DrawingView::EchoCommandText(std::string& text) {
 void DrawingView::RedrawDrawing() { RedrawNow(); }
 
 void DrawingView::ClearGrips() {
-  if (!DrawingIsQuiet()) return;
+  // Every command clears them as it starts: with none shown, a redraw of a
+  // large drawing would only follow the one the command makes.
+  if (!DrawingIsQuiet() || Surface().GetGripGroup().IsEmpty()) return;
   Surface().ClearGrips();
   RedrawNow();
 }
@@ -201,6 +203,10 @@ FcPoint2d DrawingView::WorldAt(const QPointF& pixel) {
 }
 
 void DrawingView::RequestRepaint(bool needsRedraw) {
+  if (needsRedraw && ownRegenRequests_ > 0) {
+    --ownRegenRequests_;
+    needsRedraw = false;
+  }
   if (needsRedraw) redrawPending_ = true;
   update();
 }
@@ -257,6 +263,7 @@ void DrawingView::RegenWhereChordsShow() {
   if (!Surface().ChordsShow()) return;
   FcCurrentGraphScope current(Drawing());
   Drawing().Regen();
+  ++ownRegenRequests_;
   redrawPending_ = true;
 }
 

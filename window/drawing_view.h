@@ -220,6 +220,9 @@ class DrawingView : public QWidget, public ViewFrameLink {
   QPointF leftPressAt_;
   std::optional<MouseClick> dragEnd_;
   bool redrawPending_ = false;
+  // Redraw requests that regens this thread ran have posted to it: the
+  // paint that ran the regen has redrawn already.
+  int ownRegenRequests_ = 0;
   bool sizePending_ = false;
   RequestOverlay overlay_;
   bool cursorInView_ = false;

@@ -255,7 +255,10 @@ void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
   }
   if (event->button() != Qt::MiddleButton || !panning_) return;
   panning_ = false;
-  RedrawNow();
+  // A press and release without a move (the first half of a double click)
+  // leaves the view where it was: redrawing a large drawing for it would
+  // only hold up what the click starts.
+  if (DrawingIsQuiet() && !Surface().viewUnchanged) RedrawNow();
 }
 
 void DrawingView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -115,7 +115,10 @@ class FcMFCDisplayDevice : public FcDisplayDevice {
   void PaintPatternBackground();
   void PaintPatternColor();
   QPoint ToPixel(int x, int y) const;
-  std::vector<QPoint> ToPixels(const FcDevicePoint* points, int count) const;
+  // The pixels in a buffer of the calling thread, valid until its next
+  // call: a pass converts hundreds of thousands of small chains, and a
+  // fresh array for each cost more than drawing the shortest of them.
+  const std::vector<QPoint>& ToPixels(const FcDevicePoint* points, int count) const;
   FcDevicePoint Rotated(int x, int y) const;
   void DrawLineFromLast(int x, int y);
   void SetTargetPixel(int x, int y, FcColorRef color);

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr FcColorRef kGripOutline = 0x3A3A3A;
+constexpr std::size_t kKeptPixels = 1 << 16;
 
 int ClampToInt(std::int64_t value) {
   return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
@@ -31,6 +32,10 @@ std::int64_t TotalPoints(const std::int32_t* ringCounts, int ringCount) {
   return total;
 }
 
+// A point that repeats the one before it is left out here rather than by
+// the path, which would drop it too: a ring far smaller than a pixel (a
+// glyph of a small text) lands on a few pixels, and each point handed to
+// the path costs it more than the comparison.
 QPainterPath RingsPath(const std::vector<QPoint>& points, const std::int32_t* ringCounts, int ringCount) {
   QPainterPath path;
   path.setFillRule(Qt::OddEvenFill);
@@ -38,8 +43,13 @@ QPainterPath RingsPath(const std::vector<QPoint>& points, const std::int32_t* ri
   for (int r = 0; r < ringCount; ++r) {
     const std::size_t n = static_cast<std::size_t>(ringCounts[r]);
     if (n >= 2) {
-      path.moveTo(points[start]);
-      for (std::size_t i = start + 1; i < start + n; ++i) path.lineTo(points[i]);
+      QPoint last = points[start];
+      path.moveTo(last);
+      for (std::size_t i = start + 1; i < start + n; ++i) {
+        if (points[i] == last) continue;
+        last = points[i];
+        path.lineTo(last);
+      }
       path.closeSubpath();
     }
     start += n;
@@ -53,8 +63,11 @@ QPainterPath RingsPath(const std::vector<QPoint>& points, const std::int32_t* ri
 // pixel coordinates of the target (y down from the top).
 QPoint FcMFCDisplayDevice::ToPixel(int x, int y) const { return {x, ClampToInt(std::int64_t{height} - y)}; }
 
-std::vector<QPoint> FcMFCDisplayDevice::ToPixels(const FcDevicePoint* points, int count) const {
-  std::vector<QPoint> pixels;
+const std::vector<QPoint>& FcMFCDisplayDevice::ToPixels(const FcDevicePoint* points, int count) const {
+  thread_local std::vector<QPoint> pixels;
+  // One huge outline does not keep its room for the thread's life.
+  if (pixels.capacity() > kKeptPixels && static_cast<std::size_t>(count) <= kKeptPixels) pixels = {};
+  pixels.clear();
   pixels.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) pixels.push_back(ToPixel(points[i].x, points[i].y));
   return pixels;
@@ -89,13 +102,13 @@ void FcMFCDisplayDevice::DrawLineFromLast(int x, int y) {
 
 void FcMFCDisplayDevice::Polyline(const FcDevicePoint* points, int count) {
   if (target_ == nullptr || points == nullptr || count < 2) return;
-  const std::vector<QPoint> pixels = ToPixels(points, count);
+  const std::vector<QPoint>& pixels = ToPixels(points, count);
   target_->drawPolyline(pixels.data(), count);
 }
 
 void FcMFCDisplayDevice::Polygon(const FcDevicePoint* points, int count) {
   if (target_ == nullptr || points == nullptr || count < 2) return;
-  const std::vector<QPoint> pixels = ToPixels(points, count);
+  const std::vector<QPoint>& pixels = ToPixels(points, count);
   target_->drawPolygon(pixels.data(), count, Qt::OddEvenFill);
 }
 
@@ -130,7 +143,7 @@ void FcMFCDisplayDevice::DrawGrip(int x, int y, bool) {
   if (target_ == nullptr) return;
   const int c = std::max(GetProgramSettings().grip_size, 0);
   const FcDevicePoint corners[5] = {{x - c, y - c}, {x + c, y - c}, {x + c, y + c}, {x - c, y + c}, {x - c, y - c}};
-  const std::vector<QPoint> pixels = ToPixels(corners, 5);
+  const std::vector<QPoint>& pixels = ToPixels(corners, 5);
   target_->drawPolygon(pixels.data(), 4);
   const QPen pen = target_->pen();
   target_->setPen(QPen(ToQColor(kGripOutline), 0));

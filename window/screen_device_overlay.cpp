@@ -35,7 +35,7 @@ class PainterStateKeeper {
 void FcMFCDisplayDevice::StrokePolylines(const std::vector<std::vector<FcDevicePoint>>& polylines, const QPen& pen) {
   target_->setPen(pen);
   for (const auto& line : polylines) {
-    const std::vector<QPoint> pixels = ToPixels(line.data(), static_cast<int>(line.size()));
+    const std::vector<QPoint>& pixels = ToPixels(line.data(), static_cast<int>(line.size()));
     target_->drawPolyline(pixels.data(), static_cast<int>(pixels.size()));
   }
 }

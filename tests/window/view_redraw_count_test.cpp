@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QWheelEvent>
+#include <memory>
+#include <string>
+
+#include "display/display_surface.h"
+#include "platform/qt/program_settings_store.h"
+#include "tests/support/gui_application.h"
+#include "tests/support/program_settings_guard.h"
+#include "tests/support/temp_dir.h"
+#include "window/main_frame.h"
+#include "window/program_start.h"
+#include "window/screen_device.h"
+
+namespace {
+
+// Counts the passes begun on it: each is a redraw of the whole display
+// list, the work a large drawing makes the user wait for.
+class CountingScreenDevice : public FcMFCDisplayDevice {
+ public:
+  void BeginPaint(const FcPaintTarget& target, int erase) override {
+    ++passes;
+    FcMFCDisplayDevice::BeginPaint(target, erase);
+  }
+
+  int passes = 0;
+};
+
+// The program with a new drawing holding a circle in the middle of the
+// view, its screen device counting the redraws.
+class ViewRedrawCountTest : public testing::Test {
+ protected:
+  ViewRedrawCountTest() {
+    GuiApplication();
+    qputenv("HOME", QByteArray::fromStdString(home_.path()));
+    store_ = OpenSettingsStore(home_.path() + "kovra.ini");
+    frame_ = StartProgram({}, *store_, home_.path() + "kovra");
+    frame_->show();
+    ProcessPending();
+    view_ = frame_->ActiveView();
+    const FcViewTransform& shown = *view_->Surface().GetView();
+    const double middleX = (shown.x0 + shown.x1) / 2;
+    const double middleY = (shown.y0 + shown.y1) / 2;
+    const double radius = (shown.y1 - shown.y0) / 4;
+    for (const std::string& line : {std::string("circle"), std::to_string(middleX) + "," + std::to_string(middleY),
+                                    std::to_string(radius)})
+      TypeLine(line);
+    ProcessUntil([this] { return !view_->Core().CommandRuns(); });
+    auto device = std::make_unique<CountingScreenDevice>();
+    device->Resize(view_->width(), view_->height());
+    device_ = device.get();
+    view_->Surface().SetDevice(std::move(device));
+    Settle();
+    device_->passes = 0;
+  }
+  ~ViewRedrawCountTest() override { frame_.reset(); }
+
+  static void ProcessPending() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+  template <typename Done>
+  static void ProcessUntil(Done done) {
+    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+
+  // Until the command thread is idle and what it and the window posted has
+  // been taken in, paints included.
+  void Settle() {
+    ProcessUntil([this] { return !view_->Core().CommandRuns(); });
+    for (int round = 0; round < 3; ++round) ProcessPending();
+  }
+
+  void TypeLine(const std::string& line) {
+    for (char ch : line) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ch)));
+      QApplication::sendEvent(view_, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view_, &enter);
+    ProcessUntil([this] { return view_->Core().IsWaitingForInput() || !view_->Core().CommandRuns(); });
+  }
+
+  void SendMiddle(QEvent::Type type, Qt::MouseButtons buttons) {
+    const QPointF centre(view_->width() / 2.0, view_->height() / 2.0);
+    QMouseEvent event(type, centre, view_->mapToGlobal(centre), Qt::MiddleButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(view_, &event);
+  }
+
+  void WheelIn() {
+    const QPointF centre(view_->width() / 2.0, view_->height() / 2.0);
+    QWheelEvent wheel(centre, view_->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view_, &wheel);
+  }
+
+  ProgramSettingsGuard settingsGuard_;
+  TempDir home_;
+  std::unique_ptr<QSettings> store_;
+  std::unique_ptr<MainFrame> frame_;
+  DrawingView* view_ = nullptr;
+  CountingScreenDevice* device_ = nullptr;
+};
+
+// The first press and release of a middle double click leave the view
+// where it was, and the Zoom Extents the double click runs redraws on the
+// command thread: one redraw in all, none once the command has ended.
+TEST_F(ViewRedrawCountTest, AMiddleDoubleClickRedrawsOnceForItsZoom) {
+  SendMiddle(QEvent::MouseButtonPress, Qt::MiddleButton);
+  SendMiddle(QEvent::MouseButtonRelease, Qt::NoButton);
+  Settle();
+  EXPECT_EQ(device_->passes, 0) << "a click that moves nothing redraws nothing";
+
+  SendMiddle(QEvent::MouseButtonPress, Qt::MiddleButton);
+  SendMiddle(QEvent::MouseButtonRelease, Qt::NoButton);
+  SendMiddle(QEvent::MouseButtonDblClick, Qt::MiddleButton);
+  SendMiddle(QEvent::MouseButtonRelease, Qt::NoButton);
+  Settle();
+  EXPECT_EQ(device_->passes, 1);
+}
+
+// Zooming in until the circle's chords would show regenerates it in the
+// paint that shows the zoom; the redraw the regen asks for afterwards is
+// that paint's own and is not made again.
+TEST_F(ViewRedrawCountTest, AWheelStepThatRegeneratesRedrawsOnce) {
+  FcDisplaySurface& surface = view_->Surface();
+  const double regenScale = surface.regenReferenceLength;
+  for (int step = 0; step < 40 && surface.regenReferenceLength == regenScale; ++step) {
+    const int before = device_->passes;
+    WheelIn();
+    Settle();
+    ASSERT_EQ(device_->passes - before, 1) << "wheel step " << step;
+  }
+  EXPECT_NE(surface.regenReferenceLength, regenScale) << "no step regenerated the circle";
+}
+
+}  // namespace
