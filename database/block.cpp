@@ -483,7 +483,7 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
   // A dictionary that cannot be read is dropped; the block goes on. It
   // joins the block only after the entities: the table of its draw order
   // already lists them, and each entity read would be appended again.
-  std::unique_ptr<FcDictionary> dictionary = ReadDwgExtDictionary(filer, dictionaryHandle);
+  std::unique_ptr<FcDictionary> dictionary = ReadDwgExtDictionary(filer, dictionaryHandle, *this);
   const std::string old = GetName();
   const bool markersRead = ReadMarker(filer, *begin_, beginHandle, FcBlockBegin::kDwgType) &&
                            ReadMarker(filer, *end_, endHandle, FcBlockEnd::kDwgType);

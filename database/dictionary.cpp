@@ -462,11 +462,20 @@ int FcDictionary::ReadEntryObjectsDwg(FcFilerDwg& filer) {
       filer.CountSkippedRecord(DwgTypeRecordName(ClassesOf(filer), type));
       continue;
     }
+    // An object that another entry or owner has read already stays with
+    // it: this entry stays empty.
+    const std::size_t claims = filer.GetClaimCount();
+    if (!filer.ClaimObject(entry.handle)) {
+      filer.CountRepair(GetRecordName());
+      delete object;
+      continue;
+    }
     // A dictionary that is already in the tree (this one, one above it, or
     // one read before) would make the tree reach itself or be read again
     // and again: its entry stays empty.
     if (dynamic_cast<FcDictionary*>(object) != nullptr &&
         (!mayNest || HoldsDictionaryHandle(*top, entry.handle))) {
+      filer.ReleaseClaimsSince(claims);
       delete object;
       continue;
     }
@@ -474,6 +483,7 @@ int FcDictionary::ReadEntryObjectsDwg(FcFilerDwg& filer) {
     // In the tree while it reads, so that the dictionaries below it see it.
     PutObject(entry, object);
     if (object->ReadDwg(filer) == kFcStatusOk) continue;
+    filer.ReleaseClaimsSince(claims);
     delete object;
     entry.object = nullptr;
   }

@@ -13,9 +13,13 @@ class FcObject;
 // written after it.
 FcHandle ExtDictionaryHandleOf(const FcObject& object);
 
-// The dictionary record of the handle, read as an extension dictionary;
-// null when the handle is 0 or its record is not a dictionary that reads.
-std::unique_ptr<FcDictionary> ReadDwgExtDictionary(FcFilerDwg& filer, FcHandle handle);
+// The dictionary record of the handle, read as the owner's extension
+// dictionary; null when the handle is 0 or its record is not a dictionary
+// that reads. A handle that is the owner's own, or whose object the read
+// has already put into the drawing (the first owner keeps it), is not
+// read. Every handle dropped is counted as a repair under the owner's
+// record name.
+std::unique_ptr<FcDictionary> ReadDwgExtDictionary(FcFilerDwg& filer, FcHandle handle, const FcObject& owner);
 
 // Reads the extension dictionary whose handle the object's record named
 // (kept by the object as its extension dictionary handle) and gives it to

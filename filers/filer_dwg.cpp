@@ -102,6 +102,23 @@ bool FcFilerDwg::VisitRecord(FcHandle handle) {
   return true;
 }
 
+bool FcFilerDwg::ClaimObject(FcHandle handle) {
+  const std::size_t index = objectMap_.FindIndex(handle);
+  if (index == FcObjectMap::kNotFound) return true;
+  claimMarks_.resize(objectMap_.Entries().size(), 0);
+  if (claimMarks_[index] != 0) return false;
+  claimMarks_[index] = 1;
+  claimLog_.push_back(index);
+  return true;
+}
+
+void FcFilerDwg::ReleaseClaimsSince(std::size_t count) {
+  while (claimLog_.size() > count) {
+    claimMarks_[claimLog_.back()] = 0;
+    claimLog_.pop_back();
+  }
+}
+
 std::int64_t FcFilerDwg::SeekObject(FcHandle handle, std::int64_t& size, std::int16_t& type) {
   const std::int64_t offset = FindObjectOffset(handle);
   if (offset <= 0 || Seek(offset, FcSeekOrigin::kBegin) != offset) {

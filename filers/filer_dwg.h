@@ -100,6 +100,19 @@ class FcFilerDwg : public FcFiler {
   bool VisitRecord(FcHandle handle);
   // Whether any walk has passed the object at that index of the map.
   bool WasVisited(std::size_t index) const { return index < walkMarks_.size() && walkMarks_[index] != 0; }
+  // A damaged file may name one dictionary (or an object in one) from two
+  // owners; read twice, it would give the drawing two objects of one
+  // handle, and a save would write them both. Readers of dictionaries and
+  // their entries claim each handle before they read it: false when it is
+  // claimed already, true for a handle the map lacks (its seek fails).
+  bool ClaimObject(FcHandle handle);
+  // A read that fails gives back the claims made since it began, so that
+  // a later owner may still read what it did not keep.
+  std::size_t GetClaimCount() const { return claimLog_.size(); }
+  void ReleaseClaimsSince(std::size_t count);
+  // A reference the reader dropped to keep the drawing sound, counted
+  // under the name of the record that held it.
+  void CountRepair(const std::string& recordName) { ++repairedByKind_[recordName]; }
 
   // Makes this filer a reader of the other's file for another thread: a
   // view of the same bytes with a position of its own, the same release,
@@ -232,6 +245,9 @@ class FcFilerDwg : public FcFiler {
   // The walk that last passed each object, by map index; 0 for none.
   std::vector<std::uint32_t> walkMarks_;
   std::uint32_t chainWalk_ = 0;
+  // By map index: 1 for an object claimed; the claimed indices in order.
+  std::vector<std::uint8_t> claimMarks_;
+  std::vector<std::size_t> claimLog_;
   bool decodingAhead_ = false;
   int decodeThreads_ = 0;
   BitPlace savedPlace_;

@@ -49,6 +49,9 @@ void AppendLittleEndian32(std::vector<char>& out, std::uint32_t value) {
 
 bool ReadTables(FcGraph& graph, FcFilerDwg& filer) {
   const FcHeaderHandles& handles = graph.GetSysVars().HeaderHandles;
+  // The named-object dictionary is read after the tables whose records may
+  // name it as theirs; it stays the drawing's.
+  filer.ClaimObject(handles.namedObjectDictionary);
 
   graph.GetAppIdList().SetHandle(handles.appIdControl);
   if (graph.GetAppIdList().ReadDwg(filer) != kFcStatusOk) return false;
@@ -88,7 +91,11 @@ bool ReadTables(FcGraph& graph, FcFilerDwg& filer) {
   // As from DXF: the entries the program does not use would come back as
   // empty dictionaries once the records they hold were passed over.
   namedObjects.SetKnownEntriesOnly(true);
-  if (namedObjects.ReadDwg(filer) != kFcStatusOk) namedObjects.RemoveAll();
+  const std::size_t claims = filer.GetClaimCount();
+  if (namedObjects.ReadDwg(filer) != kFcStatusOk) {
+    namedObjects.RemoveAll();
+    filer.ReleaseClaimsSince(claims);
+  }
   namedObjects.RemoveUnresolved(true);
 
   graph.GetBlockList().SetGraph(&graph);
@@ -164,6 +171,7 @@ FcDwgReadResult ReadDwgFile(FcGraph& graph, FcFilerDwg& filer) {
   if (!ReadTables(graph, filer) || !BindDrawing(graph, filer)) return FcDwgReadResult::kError;
   FitReadPolylines(graph);
   graph.SetSkippedRecords(filer.GetSkippedByKind());
+  graph.SetRepairedValues(filer.GetRepairedByKind());
   return FcDwgReadResult::kDone;
 }
 
