@@ -44,9 +44,13 @@ TEST(CorpusDwgTest, EveryFileGivesTheResultOfItsRole) {
     const FcDwgReadResult result = ReadDwgFile(graph, filer);
     if (result == FcDwgReadResult::kDone) CompleteDefaultObjects(graph);
     std::cout << file.name << "  result " << static_cast<int>(result) << " " << MessageFor(result) << "  entities "
-              << EntitiesByKind(graph) << " skipped records " << (filer.HasSkippedRecords() ? "yes" : "no") << "\n";
+              << EntitiesByKind(graph) << " skipped records " << (filer.HasSkippedRecords() ? "yes" : "no")
+              << " repairs " << filer.GetRepairedByKind().size() << "\n";
     if (file.role == "target") {
       EXPECT_EQ(result, FcDwgReadResult::kDone);
+      // No real file names one object from two owners, nor a dictionary it
+      // lacks: a reader that claims too eagerly would drop kept objects.
+      EXPECT_EQ(filer.GetRepairedByKind(), FcSkippedRecords{});
       if (result == FcDwgReadResult::kDone) {
         EXPECT_EQ(ReadAgainAfterWriting(graph), FcDwgReadResult::kDone);
       }

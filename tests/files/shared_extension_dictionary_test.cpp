@@ -107,6 +107,13 @@ TEST(SharedExtensionDictionaryTest, ObjectNamedByTwoOwnersIsReadForTheFirstAlone
       {"a line names the group dictionary", theLine, groups, false, {{"LINE", 1}}},
       {"a text style, read before the named objects, names the group dictionary", textStyle, groups, true,
        {{"DICTIONARY", 1}}},
+      // The style is no dictionary: the text style's failed read leaves it
+      // to the named objects, which are read later.
+      {"a text style names a multiline style", textStyle,
+       [](FcGraph& g) {
+         return static_cast<FcDictionary*>(g.GetNamedObjects().GetAt("ACAD_MLINESTYLE"))->GetAt("Double")->GetHandle();
+       },
+       false, {{"STYLE", 1}}},
       {"a line names itself", theLine, [line](FcGraph&) { return line; }, false, {{"LINE", 1}}},
       {"a line names a layer", theLine, [](FcGraph& g) { return Walls(g)->GetHandle(); }, false, {{"LINE", 1}}},
   };
