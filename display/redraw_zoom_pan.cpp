@@ -105,12 +105,14 @@ void FcDisplaySurface::Redraw() {
   if (busy || offscreen || device_ == nullptr) return;
   const bool full = interactiveMode == 0 && !gripsOnly;
   const int count = LiveGroupCount();
-  const int sliceCount = full ? RedrawThreadCount(redrawThreads, count) : 0;
+  const int threadCount = full ? RedrawThreadCount(redrawThreads, count) : 0;
   std::optional<FcProgressSteps> slicedProgress;
-  if (sliceCount >= 2 && device_->DrawsInSlices()) slicedProgress.emplace(ShowsRedrawProgress(count), "Redrawing", count);
+  if (threadCount >= 2 && device_->DrawsInSlices()) {
+    slicedProgress.emplace(ShowsRedrawProgress(count), "Redrawing", count);
+  }
   // Painted before the pass takes the device's lock: meanwhile the window
   // presents the picture it has rather than wait for the new one.
-  FcRedrawSlices slices(*this, groups_, slicedProgress ? sliceCount : 0);
+  FcRedrawSlices slices(*this, groups_, slicedProgress ? threadCount : 0);
   device_->BeginPaint({}, gripsOnly ? 0 : 1);
   if (interactiveMode != 0) {
     DrawGroupsInteractive();
