@@ -9,8 +9,6 @@
 
 namespace {
 
-// Fewer groups a thread convert faster than a thread starts.
-constexpr int kGroupsPerPrepareThread = 16384;
 // The threads take the list in runs of this many groups, in turn, so that
 // one the machine keeps waiting leaves its share to the others.
 constexpr std::size_t kGroupsPerRun = 2048;
@@ -19,8 +17,7 @@ constexpr std::size_t kGroupsPerRun = 2048;
 
 bool FcDisplaySurface::PrepareDeviceCachesOnThreads() {
   if (view_ == nullptr || device_ == nullptr) return false;
-  const int threadCount =
-      redrawThreads > 0 ? redrawThreads : std::min(MachineCores(), LiveGroupCount() / kGroupsPerPrepareThread);
+  const int threadCount = RedrawThreadCount(redrawThreads, LiveGroupCount());
   if (threadCount < 2) return false;
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};

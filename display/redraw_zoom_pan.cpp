@@ -1,11 +1,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/progress_steps.h"
+#include "display/redraw_slices.h"
 #include "display/redraw_stop_check.h"
+#include "display/thread_counts.h"
 #include "display/view_transform.h"
 #include "platform/program_settings.h"
 
@@ -30,6 +33,36 @@ void ZoomAxisAbout(double p, double factor, double& low, double& high) {
   const double relative = (p - centre) / width * 2;
   low = p - half * relative - half;
   high = p - half * relative + half;
+}
+
+// Small drawings redraw faster than a progress bar can be shown.
+bool ShowsRedrawProgress(int groupCount) {
+  return OnWindowThread() && groupCount > GetProgramSettings().redraw_progress_threshold;
+}
+
+// The end of a full redraw: the highlighted groups over all the others,
+// then the grips and the temporary group.
+void DrawHighlightedAndOverlays(FcDisplaySurface& surface, const FcRedrawSlices::Groups& groups,
+                                std::size_t firstHighlighted, int highlighted, FcProgressSteps& progress, int& done) {
+  FcDisplayDevice& device = *surface.GetDevice();
+  if (highlighted > 0) {
+    device.BeginHighlight();
+    for (std::size_t i = firstHighlighted; i < groups.size() && highlighted > 0; ++i) {
+      FcDsGroupEnts* group = groups[i].get();
+      if (group == nullptr || !group->highlighted) continue;
+      group->Draw(surface);
+      --highlighted;
+      progress.Advance(++done);
+    }
+    device.EndHighlight();
+  }
+  FcDsGroupEnts& grips = surface.GetGripGroup();
+  if (!grips.IsEmpty()) grips.Draw(surface);
+  FcDsGroupEnts& temporary = surface.GetTemporaryGroup();
+  if (temporary.IsEmpty()) return;
+  device.BeginXor();
+  temporary.Draw(surface);
+  device.EndXor();
 }
 
 }  // namespace
@@ -70,13 +103,34 @@ bool FcDisplaySurface::ShouldStopRedraw() {
 
 void FcDisplaySurface::Redraw() {
   if (busy || offscreen || device_ == nullptr) return;
+  const bool full = interactiveMode == 0 && !gripsOnly;
+  const int count = LiveGroupCount();
+  const int threadCount = full ? RedrawThreadCount(redrawThreads, count) : 0;
+  std::optional<FcProgressSteps> slicedProgress;
+  if (threadCount >= 2 && device_->DrawsInSlices()) {
+    slicedProgress.emplace(ShowsRedrawProgress(count), "Redrawing", count);
+  }
+  // Painted before the pass takes the device's lock: meanwhile the window
+  // presents the picture it has rather than wait for the new one.
+  FcRedrawSlices slices(*this, groups_, slicedProgress ? threadCount : 0);
   device_->BeginPaint({}, gripsOnly ? 0 : 1);
   if (interactiveMode != 0) {
     DrawGroupsInteractive();
   } else if (gripsOnly) {
     if (!gripGroup_.IsEmpty()) gripGroup_.Draw(*this);
     gripsOnly = false;
+  } else if (slices.Painted()) {
+    if (!viewUnchanged) {
+      viewUnchanged = true;
+      gripGroup_.InvalidateDeviceCaches();
+      temporaryGroup_.InvalidateDeviceCaches();
+    }
+    int done = slices.LayOn(*device_);
+    slicedProgress->Advance(done);
+    DrawHighlightedAndOverlays(*this, groups_, slices.FirstHighlighted(), slices.HighlightedCount(), *slicedProgress,
+                               done);
   } else {
+    slicedProgress.reset();
     DrawGroupsFull();
   }
   if (owner_ != nullptr) {
@@ -144,41 +198,21 @@ void FcDisplaySurface::DrawGroupsFull() {
     gripGroup_.InvalidateDeviceCaches();
     temporaryGroup_.InvalidateDeviceCaches();
   }
-  {
-    // Small drawings redraw faster than a progress bar can be shown.
-    FcProgressSteps progress(OnWindowThread() && count > GetProgramSettings().redraw_progress_threshold, "Redrawing",
-                             count);
-    int done = 0;
-    int highlighted = 0;
-    std::size_t firstHighlighted = 0;
-    for (std::size_t i = 0; i < groups_.size(); ++i) {
-      FcDsGroupEnts* group = groups_[i].get();
-      if (group == nullptr) continue;
-      if (group->highlighted) {
-        if (highlighted++ == 0) firstHighlighted = i;
-        continue;
-      }
-      group->Draw(*this);
-      progress.Advance(++done);
+  FcProgressSteps progress(ShowsRedrawProgress(count), "Redrawing", count);
+  int done = 0;
+  int highlighted = 0;
+  std::size_t firstHighlighted = 0;
+  for (std::size_t i = 0; i < groups_.size(); ++i) {
+    FcDsGroupEnts* group = groups_[i].get();
+    if (group == nullptr) continue;
+    if (group->highlighted) {
+      if (highlighted++ == 0) firstHighlighted = i;
+      continue;
     }
-    if (highlighted > 0) {
-      device_->BeginHighlight();
-      for (std::size_t i = firstHighlighted; i < groups_.size() && highlighted > 0; ++i) {
-        FcDsGroupEnts* group = groups_[i].get();
-        if (group == nullptr || !group->highlighted) continue;
-        group->Draw(*this);
-        --highlighted;
-        progress.Advance(++done);
-      }
-      device_->EndHighlight();
-    }
+    group->Draw(*this);
+    progress.Advance(++done);
   }
-  if (!gripGroup_.IsEmpty()) gripGroup_.Draw(*this);
-  if (!temporaryGroup_.IsEmpty()) {
-    device_->BeginXor();
-    temporaryGroup_.Draw(*this);
-    device_->EndXor();
-  }
+  DrawHighlightedAndOverlays(*this, groups_, firstHighlighted, highlighted, progress, done);
 }
 
 bool FcDisplaySurface::NeedsRegen() const {

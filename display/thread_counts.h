@@ -11,3 +11,11 @@ inline int MachineCores() { return static_cast<int>(std::max(1u, std::thread::ha
 inline int SliceThreadCount(int requested, int slices) {
   return std::clamp(requested > 0 ? requested : MachineCores(), 1, std::max(1, slices));
 }
+
+// The threads a full redraw of this many groups converts and paints on: the
+// number requested, or for 0 as many as the machine has cores, with at
+// least this many groups each (fewer convert faster than a thread starts).
+inline constexpr int kGroupsPerRedrawThread = 16384;
+inline int RedrawThreadCount(int requested, int groups) {
+  return requested > 0 ? requested : std::min(MachineCores(), groups / kGroupsPerRedrawThread);
+}

@@ -99,7 +99,30 @@ bool FcMFCDisplayDevice::EndPass() {
 void FcMFCDisplayDevice::EndPaint() {
   if (passDepth_ == 0) return;
   EndPass();
-  lock_.unlock();
+  if (!slice_) lock_.unlock();
+}
+
+std::unique_ptr<FcDisplayDevice> FcMFCDisplayDevice::MakeSliceDevice() {
+  std::lock_guard guard(lock_);
+  auto slice = std::make_unique<FcMFCDisplayDevice>();
+  slice->slice_ = true;
+  slice->CopyState(*this);
+  slice->backgroundIndex = backgroundIndex;
+  slice->backgroundRgb = backgroundRgb;
+  slice->backBuffer_ = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+  slice->backBuffer_.fill(Qt::transparent);
+  slice->passDepth_ = 1;
+  slice->BeginBufferPass(false);
+  return slice;
+}
+
+void FcMFCDisplayDevice::TakeSlice(FcDisplayDevice& device) {
+  auto* slice = dynamic_cast<FcMFCDisplayDevice*>(&device);
+  if (slice == nullptr || target_ == nullptr) return;
+  const QPainter::CompositionMode mode = target_->compositionMode();
+  target_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  target_->drawImage(QPoint(0, 0), slice->backBuffer_);
+  target_->setCompositionMode(mode);
 }
 
 void FcMFCDisplayDevice::EndDrawOn() {

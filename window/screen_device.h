@@ -90,6 +90,14 @@ class FcMFCDisplayDevice : public FcDisplayDevice {
   void Unlock() override;
   void BeginDrawOn(FcDeviceContext* context) override;
   void EndDrawOn() override;
+  // A slice paints into a transparent picture of the back buffer's size,
+  // with no lock of its own; TakeSlice lays its painted pixels over the
+  // back buffer. Every colour the passes paint is opaque and slices hold
+  // no highlighted or inverted drawing, so the result is the back buffer
+  // the groups would have left drawn one after another.
+  std::unique_ptr<FcDisplayDevice> MakeSliceDevice() override;
+  bool DrawsInSlices() const override { return true; }
+  void TakeSlice(FcDisplayDevice& slice) override;
 
   // The overlay, drawn on the current target in colours that stand out
   // from the background (screen_device_overlay.cpp).
@@ -137,6 +145,8 @@ class FcMFCDisplayDevice : public FcDisplayDevice {
   std::atomic<std::thread::id> targetOwner_;
   // The overlay is being painted by Present.
   bool overlayPainting_ = false;
+  // A slice of another device's pass: its EndPaint releases no lock.
+  bool slice_ = false;
   // Nested passes of the thread that holds the lock.
   int passDepth_ = 0;
   // One painter save per clip push.
