@@ -260,9 +260,9 @@ class FcDisplaySurface : public FcDrawSink {
   // The threads an export draws its slices on: 0 as many as the machine
   // has cores. The slices, and so the file, do not depend on it.
   int exportThreads = 0;
-  // The threads a full redraw after a change of view converts the list to
-  // device coordinates on before it draws: 0 chooses by the size of the
-  // list and the machine's cores, 1 converts while drawing.
+  // The threads a full redraw of a large list converts and paints on, each
+  // into its own slice laid on in list order: 0 chooses by the size of the
+  // list and the machine's cores, 1 converts and paints on the pass thread.
   int redrawThreads = 0;
   // The chord height curves are tessellated to, in device units: finer when
   // printing, but never finer than the device's output can show.
