@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/write_error_text.h"
+
 namespace {
 
 // Large blocks keep the number of system calls small without holding a
@@ -26,6 +28,11 @@ constexpr std::size_t kBlockSize = std::size_t{8} << 20;
 // far longer records than drawings have.
 constexpr std::int64_t kKeptBehind = std::int64_t{64} << 10;
 constexpr std::int64_t kReleaseStep = std::int64_t{256} << 10;
+
+// A streaming file writes its window out once it holds this much, keeping
+// its end: writers step back to patch what they wrote a moment ago, and
+// reach further back only for a few bytes, which go to disk directly.
+constexpr std::size_t kWindowSize = std::size_t{4} << 20;
 
 std::uintptr_t PageSize() {
   static const auto size = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -107,6 +114,21 @@ bool WriteAll(int descriptor, const char* data, std::size_t count, std::int64_t 
   return true;
 }
 
+bool ReadAllAt(int descriptor, char* out, std::size_t count, std::int64_t offset) {
+  while (count > 0) {
+    const ssize_t got = ::pread(descriptor, out, count, offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    out += got;
+    count -= static_cast<std::size_t>(got);
+    offset += got;
+  }
+  return true;
+}
+
+// The words a failed save reports, the same as a failure at Close gives.
+FcFileException WriteFailure() { return FcFileException(WriteErrorText(errno)); }
+
 }  // namespace
 
 FcFile::FcFile(std::vector<char> bytes) : bytes_(std::move(bytes)) {}
@@ -131,6 +153,9 @@ bool FcFile::Open(const std::string& path, unsigned flags) {
   viewLength_ = 0;
   position_ = 0;
   cleanUpTo_ = 0;
+  windowStart_ = 0;
+  largestHeld_ = 0;
+  streams_ = false;
   const bool writing = (flags & (kFcOpenWrite | kFcOpenReadWrite)) != 0;
   const bool create = writing && (flags & kFcOpenCreate) != 0;
   int mode = O_CLOEXEC | (writing ? O_RDWR : O_RDONLY);
@@ -152,6 +177,9 @@ bool FcFile::Open(const std::string& path, unsigned flags) {
   const std::filesystem::path full = std::filesystem::absolute(path, error);
   path_ = error ? path : full.string();
   writable_ = writing;
+  streams_ = create && (flags & kFcOpenReadWrite) != 0;
+  // Room for the whole window at once: growing it would copy it.
+  if (streams_) bytes_.reserve(kWindowSize + kKeptBehind);
   cleanUpTo_ = GetLength();
   if (writing) {
     descriptor_ = descriptor;
@@ -200,7 +228,7 @@ bool FcFile::Flush() {
   if (descriptor_ < 0 || cleanUpTo_ >= GetLength()) {
     return true;
   }
-  const auto start = static_cast<std::size_t>(cleanUpTo_);
+  const auto start = static_cast<std::size_t>(cleanUpTo_ - windowStart_);
   if (!WriteAll(descriptor_, bytes_.data() + start, bytes_.size() - start, cleanUpTo_)) {
     return false;
   }
@@ -231,33 +259,71 @@ std::size_t FcFile::Read(void* out, std::size_t count) {
   }
   const std::size_t available = static_cast<std::size_t>(GetLength() - position_);
   const std::size_t taken = std::min(count, available);
-  if (taken == 0) {
+  if (taken == 0 || !ReadAt(position_, out, taken)) {
     return 0;
   }
-  std::memcpy(out, Data() + position_, taken);
   position_ += static_cast<std::int64_t>(taken);
   return taken;
+}
+
+bool FcFile::ReadAt(std::int64_t position, void* out, std::size_t count) {
+  if (position < 0 || position > GetLength() || count > static_cast<std::size_t>(GetLength() - position)) {
+    return false;
+  }
+  if (position < releasedEnd_) Reload(position);
+  auto* target = static_cast<char*>(out);
+  if (position < windowStart_) {
+    const std::size_t behind = std::min(count, static_cast<std::size_t>(windowStart_ - position));
+    if (!ReadAllAt(descriptor_, target, behind, position)) return false;
+    target += behind;
+    count -= behind;
+    position += static_cast<std::int64_t>(behind);
+  }
+  if (count > 0) std::memcpy(target, Data() + (position - windowStart_), count);
+  return true;
+}
+
+void FcFile::WriteBehindWindow(const char*& bytes, std::size_t& count) {
+  const std::size_t behind = std::min(count, static_cast<std::size_t>(windowStart_ - position_));
+  if (!WriteAll(descriptor_, bytes, behind, position_)) throw WriteFailure();
+  bytes += behind;
+  count -= behind;
+  position_ += static_cast<std::int64_t>(behind);
+}
+
+void FcFile::SlideWindow() {
+  if (!streams_ || bytes_.size() < kWindowSize) return;
+  const std::int64_t keepFrom = std::max(windowStart_, position_ - kKeptBehind);
+  const auto dropped = static_cast<std::size_t>(keepFrom - windowStart_);
+  // A writer that went back far keeps the window until it moves on.
+  if (dropped < kWindowSize / 2) return;
+  if (!Flush()) throw WriteFailure();
+  bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(dropped));
+  windowStart_ = keepFrom;
 }
 
 void FcFile::Write(const void* data, std::size_t count) {
   if (!writable_) {
     throw FcFileException("the file is not open for writing");
   }
+  const auto* bytes = static_cast<const char*>(data);
+  if (position_ < windowStart_) WriteBehindWindow(bytes, count);
   if (count == 0) {
     return;
   }
-  const auto start = static_cast<std::size_t>(position_);
+  const auto start = static_cast<std::size_t>(position_ - windowStart_);
   if (start > bytes_.size()) {
     bytes_.resize(start);
   }
   cleanUpTo_ = std::min(cleanUpTo_, position_);
-  const auto* bytes = static_cast<const char*>(data);
   const std::size_t overwritten = std::min(count, bytes_.size() - start);
   if (overwritten > 0) {
     std::memcpy(bytes_.data() + start, bytes, overwritten);
   }
   bytes_.insert(bytes_.end(), bytes + overwritten, bytes + count);
   position_ += static_cast<std::int64_t>(count);
+  largestHeld_ = std::max(largestHeld_, bytes_.capacity());
+  SlideWindow();
 }
 
 std::int64_t FcFile::Seek(std::int64_t offset, FcSeekOrigin origin) {
@@ -288,5 +354,6 @@ std::vector<char> FcFile::TakeBytes() {
   bytes_.clear();
   position_ = 0;
   cleanUpTo_ = 0;
+  windowStart_ = 0;
   return taken;
 }

@@ -28,6 +28,10 @@ class FcFileException : public std::runtime_error {
 // A file held wholly in memory: a memory file, or a disk file that is read
 // whole when opened and written back in large blocks by Flush and Close.
 // Parsers scan Data() in place instead of asking for one byte at a time.
+// A disk file created for reading and writing streams instead: it keeps
+// only a window of bytes near the end in memory and writes what falls out
+// of it to disk, so that its memory does not grow with the file; it reads
+// and writes bytes behind the window on disk (ReadAt, Write).
 // A disk file opened for reading may give back the pages a forward reader
 // has left behind (ReleaseBehind); a later move back before them reads
 // them from the file again, so Data() holds every byte from the position
@@ -74,9 +78,18 @@ class FcFile {
 
   std::int64_t GetPosition() const { return position_; }
   std::int64_t GetLength() const {
-    return view_ != nullptr ? viewLength_ : static_cast<std::int64_t>(bytes_.size());
+    return view_ != nullptr ? viewLength_ : windowStart_ + static_cast<std::int64_t>(bytes_.size());
   }
+  // Every byte of the file, but for a streaming file only the bytes from
+  // GetWindowStart() on, the first of them at Data().
   const char* Data() const { return view_ != nullptr ? view_ : bytes_.data(); }
+  std::int64_t GetWindowStart() const { return windowStart_; }
+  // Copies count bytes from the position on, wherever they are kept; false
+  // when the range passes the end or the disk refuses them.
+  bool ReadAt(std::int64_t position, void* out, std::size_t count);
+  // The most memory the file has held for its bytes, for tests that guard
+  // against a streaming file growing with what it writes.
+  std::size_t GetLargestHeld() const { return largestHeld_; }
   // Moves to a position the caller knows to lie within [0, length].
   void SetPosition(std::int64_t position) {
     if (position < releasedEnd_) Reload(position);
@@ -98,6 +111,11 @@ class FcFile {
   // Reads the released bytes from the page of position on back in.
   void Reload(std::int64_t position);
   void CloseSource();
+  // Writes the bytes that lie before the window straight to disk and
+  // leaves the rest of the write to the window.
+  void WriteBehindWindow(const char*& bytes, std::size_t& count);
+  // Flushes the window and keeps only its end when it has grown large.
+  void SlideWindow();
 
   std::vector<char> bytes_;
   // The bytes of the file a view looks at, in place of its own.
@@ -114,4 +132,8 @@ class FcFile {
   bool writable_ = true;
   // Bytes before this offset are on disk as they are in memory.
   std::int64_t cleanUpTo_ = 0;
+  // The offset in the file of bytes_[0]; above 0 only for a streaming file.
+  std::int64_t windowStart_ = 0;
+  bool streams_ = false;
+  std::size_t largestHeld_ = 0;
 };

@@ -141,6 +141,21 @@ std::uint16_t FcFilerDwg::CrcOfRange(std::uint16_t seed, std::int64_t start, std
   if (!file_ || start < 0 || end < start || end > file_->GetLength()) {
     return 0;
   }
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(file_->Data());
-  return Crc16Update(seed, static_cast<std::size_t>(end - start), bytes + start);
+  const std::int64_t windowStart = file_->GetWindowStart();
+  if (start >= windowStart) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(file_->Data());
+    return Crc16Update(seed, static_cast<std::size_t>(end - start), bytes + (start - windowStart));
+  }
+  // A streaming file has written these bytes out already.
+  std::uint16_t crc = seed;
+  std::uint8_t block[4096];
+  for (std::int64_t at = start; at < end;) {
+    const auto count = static_cast<std::size_t>(std::min<std::int64_t>(end - at, sizeof block));
+    if (!file_->ReadAt(at, block, count)) {
+      throw FcFileException("the file could not be read back");
+    }
+    crc = Crc16Update(crc, count, block);
+    at += static_cast<std::int64_t>(count);
+  }
+  return crc;
 }

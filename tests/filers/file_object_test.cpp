@@ -3,11 +3,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "filers/file_object.h"
+#include "platform/write_error_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -86,6 +90,70 @@ TEST(FileObjectTest, MemoryAndWritableFilesKeepTheirBytes) {
     EXPECT_TRUE(PageIsResident(file->Data() + 1));
     EXPECT_EQ(FirstWrongByte(*file, 0), -1);
   }
+}
+
+// A file created for writing keeps the same memory whatever it writes, the
+// way a DWG save writes records one after another and then goes back to
+// patch the start and a spot a little behind the end; the disk holds every
+// byte as written, patches included, and bytes behind the memory read back
+// as written.
+TEST(FileObjectTest, CreatedFileHoldsTheSameMemoryWhateverItWrites) {
+  TempDir dir;
+  std::size_t held[2] = {};
+  const std::int64_t lengths[] = {kLength / 2, kLength * 2};
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(lengths[run]);
+    const std::string path = dir.path() + "written" + std::to_string(run) + ".bin";
+    FcFile file;
+    ASSERT_TRUE(file.Open(path, kFcOpenCreate | kFcOpenReadWrite));
+    std::string expected;
+    char record[1000];
+    while (static_cast<std::int64_t>(expected.size()) < lengths[run]) {
+      for (std::size_t i = 0; i < sizeof record; ++i) record[i] = ByteAt(static_cast<std::int64_t>(expected.size() + i));
+      file.Write(record, sizeof record);
+      expected.append(record, sizeof record);
+    }
+    const std::int64_t end = file.GetPosition();
+    // Straddles the oldest bytes in memory when the file streamed.
+    const std::int64_t straddling = file.GetWindowStart() > 0 ? file.GetWindowStart() - 3 : 100;
+    for (const std::int64_t at : {std::int64_t{0}, straddling, end - 2000}) {
+      file.SetPosition(at);
+      file.Write("PATCH", 5);
+      expected.replace(static_cast<std::size_t>(at), 5, "PATCH");
+    }
+    char back[8] = {};
+    ASSERT_TRUE(file.ReadAt(0, back, 5));
+    EXPECT_EQ(std::string(back, 5), "PATCH");
+    ASSERT_TRUE(file.ReadAt(straddling, back, 8));
+    EXPECT_EQ(std::string(back, 8), expected.substr(static_cast<std::size_t>(straddling), 8));
+    file.SetPosition(end);
+    ASSERT_TRUE(file.Close());
+    held[run] = file.GetLargestHeld();
+    std::ifstream in(path, std::ios::binary);
+    const std::string onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(onDisk.size(), expected.size());
+    EXPECT_TRUE(onDisk == expected);
+  }
+  EXPECT_EQ(held[0], held[1]);
+  EXPECT_LT(held[1], static_cast<std::size_t>(kLength / 2));
+}
+
+// A full disk stops a streaming file at the write that finds it, in the
+// words a failed save shows.
+TEST(FileObjectTest, CreatedFileOnAFullDiskFailsWithTheReason) {
+  FcFile file;
+  ASSERT_TRUE(file.Open("/dev/full", kFcOpenCreate | kFcOpenReadWrite));
+  const std::vector<char> block(std::size_t{1} << 20, 'x');
+  std::string reason;
+  try {
+    for (std::int64_t written = 0; written < kLength; written += static_cast<std::int64_t>(block.size())) {
+      file.Write(block.data(), block.size());
+    }
+  } catch (const FcFileException& error) {
+    reason = error.what();
+  }
+  EXPECT_EQ(reason, WriteErrorText(ENOSPC));
+  EXPECT_FALSE(file.Close());
 }
 
 }  // namespace

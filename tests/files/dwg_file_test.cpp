@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -356,6 +358,24 @@ TEST(DwgFileTest, SavedFileReadsBackAndNamesTheDrawing) {
   EXPECT_EQ(graph.GetSysVars().Modified, 1);
   EXPECT_EQ(graph.GetSysVars().dwgname.str(), "saved.dwg");
   std::filesystem::remove_all(folder);
+}
+
+// A save streams a large drawing through the disk in pieces, going back to
+// patch the start when the rest is written: the file holds the bytes that
+// writing the drawing in memory gives, to the last CRC.
+TEST(DwgFileTest, LargeSavedFileHoldsTheBytesWrittenInMemory) {
+  const TempDir folder;
+  const std::string path = folder.path() + "large.dwg";
+  FcGraph graph;
+  FillTestDrawing(graph);
+  for (int i = 0; i < 150000; ++i) AddTestLine(graph, {i * 0.5, 0.0}, {i * 0.5, 1.0 + i % 7});
+  ASSERT_EQ(WriteDwg(graph, path, false, false), FcDwgWriteResult::kDone);
+  const Bytes inMemory = WriteToMemory(graph);
+  ASSERT_GT(inMemory.size(), std::size_t{6} << 20) << "too small to stream";
+  std::ifstream in(path, std::ios::binary);
+  const Bytes onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(onDisk.size(), inMemory.size());
+  EXPECT_TRUE(onDisk == inMemory);
 }
 
 }  // namespace
