@@ -49,7 +49,16 @@ bool FcDeflateBlocks::AddBlock(const void* bytes, std::size_t n) {
       failed_ = true;
       return false;
     }
-    blocks_.emplace_back(workspace.scratch.get(), workspace.scratch.get() + size);
+    if (spill_ == nullptr) {
+      blocks_.emplace_back(workspace.scratch.get(), workspace.scratch.get() + size);
+    } else {
+      FcSpillExtent at;
+      if (!spill_->Append(workspace.scratch.get(), size, at)) {
+        failed_ = true;
+        return false;
+      }
+      spilled_.push_back(at);
+    }
   } catch (const std::bad_alloc&) {
     failed_ = true;
     return false;

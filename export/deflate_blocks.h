@@ -2,16 +2,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "export/spill_file.h"
 
 // Blocks of bytes, each compressed whole into a complete zlib stream of its
 // own with libdeflate's fastest level: whole buffers compress several times
 // faster than zlib's streaming at its own fastest level, and into fewer
 // bytes. One compressor and one scratch buffer per thread, made with the
 // thread's first block, serve every block compressed on that thread.
+//
+// With a spill file the compressed blocks go there as they are made and
+// only their extents stay in memory: the blocks of a large export wait for
+// the end of the drawing before they can be written to the output.
 class FcDeflateBlocks {
  public:
   FcDeflateBlocks() = default;
+  explicit FcDeflateBlocks(std::shared_ptr<FcSpillFile> spill) : spill_(std::move(spill)) {}
   FcDeflateBlocks(const FcDeflateBlocks&) = delete;
   FcDeflateBlocks& operator=(const FcDeflateBlocks&) = delete;
 
@@ -23,11 +31,16 @@ class FcDeflateBlocks {
   bool Failed() const { return failed_; }
   // The bytes added so far.
   std::uint64_t InputSize() const { return inputSize_; }
-  // The blocks in order; the caller may take them away.
+  // The blocks kept in memory, in order; the caller may take them away.
   std::vector<std::vector<std::uint8_t>>& Blocks() { return blocks_; }
+  // With a spill file, where the blocks lie in it, in order.
+  const std::vector<FcSpillExtent>& SpilledBlocks() const { return spilled_; }
+  const std::shared_ptr<FcSpillFile>& Spill() const { return spill_; }
 
  private:
+  std::shared_ptr<FcSpillFile> spill_;
   std::vector<std::vector<std::uint8_t>> blocks_;
+  std::vector<FcSpillExtent> spilled_;
   std::uint64_t inputSize_ = 0;
   bool failed_ = false;
 };

@@ -46,6 +46,12 @@ CPDFStream* CPDFPage::AddContentStream(CPDF& document, std::vector<std::uint8_t>
   return AddContent(std::move(object), std::make_unique<CPDFZLibStream>(document, std::move(compressed)));
 }
 
+CPDFStream* CPDFPage::AddContentStream(CPDF& document, std::shared_ptr<FcSpillFile> spill,
+                                       const FcSpillExtent& extent) {
+  auto object = std::make_unique<CPDFObject>(document);
+  return AddContent(std::move(object), std::make_unique<CPDFZLibStream>(document, std::move(spill), extent));
+}
+
 CPDFStream* CPDFPage::AddContent(std::unique_ptr<CPDFObject> object, std::unique_ptr<CPDFStream> stream) {
   CPDFStream* result = stream.get();
   object->SetContent(std::move(stream));

@@ -22,6 +22,8 @@ class CPDFPage : public CAttriObject {
   CPDFStream* AddContentStream(CPDF& document);
   // A new content stream of a complete zlib stream compressed elsewhere.
   CPDFStream* AddContentStream(CPDF& document, std::vector<std::uint8_t>&& compressed);
+  // One that waits in a spill file until it is written.
+  CPDFStream* AddContentStream(CPDF& document, std::shared_ptr<FcSpillFile> spill, const FcSpillExtent& extent);
   CPDFDictionary& GetResources() { return *resources_; }
 
  private:

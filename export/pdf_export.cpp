@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/paths.h"
 #include "export/pdf_document.h"
 #include "export/pdf_stream.h"
 
@@ -62,6 +63,7 @@ void FcPDFExportDevice::BeginPaint(const FcPaintTarget& target, int) {
   movePending_ = false;
   pathOpen_ = false;
   text_.clear();
+  spill_.reset();
   document_ = std::make_unique<CPDF>();
   CPDFPages& pages = document_->GetCatalog().GetPages();
   const FcPoint2d size = Scaled(width, height);
@@ -87,7 +89,13 @@ std::unique_ptr<FcDisplayDevice> FcPDFExportDevice::MakeSliceDevice() {
   slice->unitsCode = unitsCode;
   slice->offsetX_ = offsetX_;
   slice->offsetY_ = offsetY_;
-  slice->sliceContent_ = std::make_unique<FcDeflateBlocks>();
+  // The slices' blocks wait on the disk beside the output: the page's
+  // streams are written after the page, which lists them all.
+  if (spill_ == nullptr) {
+    const std::string folder = PathDirectory(outputPath);
+    spill_ = FcSpillFile::Create(folder.empty() ? "." : folder);
+  }
+  slice->sliceContent_ = std::make_unique<FcDeflateBlocks>(spill_);
   return slice;
 }
 
@@ -103,6 +111,9 @@ void FcPDFExportDevice::TakeSlice(FcDisplayDevice& device) {
   if (slice.sliceContent_->Failed()) page_->AddContentStream(*document_)->MarkLost();
   for (std::vector<std::uint8_t>& block : slice.sliceContent_->Blocks()) {
     page_->AddContentStream(*document_, std::move(block));
+  }
+  for (const FcSpillExtent& extent : slice.sliceContent_->SpilledBlocks()) {
+    page_->AddContentStream(*document_, slice.sliceContent_->Spill(), extent);
   }
   content_ = nullptr;
   current_ = slice.current_;

@@ -22,7 +22,9 @@ class CPDFStream;
 // (FcDeflateBlocks: whole blocks at the fastest level, which would
 // otherwise take most of the export's time), and the page lists the
 // streams in order, so that their concatenation is the content one device
-// would have written.
+// would have written. The slices' streams wait in a spill file beside the
+// output until the document is written, so that the memory an export
+// needs does not grow with the page.
 class FcPDFExportDevice : public FcExportDevice {
  public:
   FcPDFExportDevice();
@@ -89,4 +91,6 @@ class FcPDFExportDevice : public FcExportDevice {
   FcColorRef colorOperatorsRgb_ = 0;
   // A slice device writes here instead of into a document.
   std::unique_ptr<FcDeflateBlocks> sliceContent_;
+  // Where the slices' compressed blocks wait, shared with them.
+  std::shared_ptr<FcSpillFile> spill_;
 };

@@ -68,6 +68,12 @@ CPDFZLibStream::CPDFZLibStream(CPDF& document, std::vector<std::uint8_t>&& compr
   compressed_ = std::move(compressed);
 }
 
+CPDFZLibStream::CPDFZLibStream(CPDF& document, std::shared_ptr<FcSpillFile> spill, const FcSpillExtent& extent)
+    : CPDFZLibStream(document, nullptr) {
+  spill_ = std::move(spill);
+  spilled_ = extent;
+}
+
 bool CPDFZLibStream::Append(const void* bytes, std::size_t n) {
   if (deflater_ != nullptr && deflater_->Add(bytes, n)) return true;
   MarkLost();
@@ -75,6 +81,12 @@ bool CPDFZLibStream::Append(const void* bytes, std::size_t n) {
 }
 
 std::size_t CPDFZLibStream::WriteData(CPDFOutput& out) {
+  if (spill_ != nullptr) {
+    if (!spill_->Read(spilled_, [&out](const std::uint8_t* bytes, std::size_t n) { out.Write(bytes, n); })) {
+      out.Fail();
+    }
+    return spilled_.size;
+  }
   if (deflater_ == nullptr) {
     out.Write(compressed_.data(), compressed_.size());
     return compressed_.size();

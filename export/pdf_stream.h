@@ -7,6 +7,7 @@
 
 #include "export/deflate_buffer.h"
 #include "export/pdf_objects.h"
+#include "export/spill_file.h"
 
 // The content of a stream object: a dictionary, "\nstream\n", the bytes,
 // "\nendstream". Its length goes into an indirect integer object of its
@@ -52,6 +53,8 @@ class CPDFZLibStream : public CPDFStream {
   // A stream of a complete zlib stream compressed elsewhere (on another
   // thread), taken as it is; nothing can be appended to it.
   CPDFZLibStream(CPDF& document, std::vector<std::uint8_t>&& compressed);
+  // The same, the zlib stream waiting in a spill file until it is written.
+  CPDFZLibStream(CPDF& document, std::shared_ptr<FcSpillFile> spill, const FcSpillExtent& extent);
   bool Append(const void* bytes, std::size_t n) override;
   std::size_t WriteData(CPDFOutput& out) override;
   const std::vector<std::uint8_t>& GetCompressed() const {
@@ -66,4 +69,6 @@ class CPDFZLibStream : public CPDFStream {
   // of a megabyte.
   std::unique_ptr<FcDeflateBuffer> deflater_;
   std::vector<std::uint8_t> compressed_;
+  std::shared_ptr<FcSpillFile> spill_;
+  FcSpillExtent spilled_;
 };
