@@ -59,16 +59,17 @@ int ReadHeadGroup(FcEntity& polyline, FcFiler& filer, const FcResBuf& group) {
 }  // namespace
 
 int FcPolyline::WriteDxf(FcFiler& filer) {
-  if (vertices_.empty()) return kFcStatusOk;
   FcEntity::WriteDxf(filer);
-  return IsFitted() ? WriteDxfHeavy(filer) : WriteDxfLightweight(filer);
+  // One a file gave without vertices is written as it was read, so the
+  // saved file opens with every entity the drawing held.
+  return IsFitted() && !vertices_.empty() ? WriteDxfHeavy(filer) : WriteDxfLightweight(filer);
 }
 
 int FcPolyline::WriteDxfLightweight(FcFiler& filer) {
   filer.WriteString(100, "AcDbPolyline");
   filer.WriteInt(90, GetVertexCount());
   filer.WriteInt(70, IsClosed() ? 1 : 0);
-  const bool constant = HasConstantWidth();
+  const bool constant = !vertices_.empty() && HasConstantWidth();
   if (constant) filer.WriteReal(43, vertices_.front().startWidth);
   for (const PolylineVertex& v : vertices_) {
     filer.WriteReal(10, v.x);

@@ -225,6 +225,37 @@ TEST(PolylineFilesTest, HeavyPolylinesWithoutFitVerticesReadAsLightweight) {
   EXPECT_EQ(read[0]->GetVertices()[1].x, 3.0);
 }
 
+// A polyline a file gives without vertices has nothing to draw, but every
+// form keeps it as read, so a save opens again with what the drawing held.
+TEST(PolylineFilesTest, APolylineReadWithoutVerticesComesBackFromEveryForm) {
+  const std::string text =
+      "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbPolyline\n90\n0\n70\n0\n"
+      "0\nENDSEC\n0\nEOF\n";
+  FcGraph graph;
+  std::uint8_t skipped = 1;
+  ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped), FcOpenResult::kDone);
+  ASSERT_EQ(PolylinesOf(graph).size(), 1u);
+  ASSERT_EQ(PolylinesOf(graph)[0]->GetVertexCount(), 0);
+  TempDir dir;
+  for (const auto& [kind, name] : {std::pair{FcFileKind::kAsciiDxf, "p.dxf"}, std::pair{FcFileKind::kBinaryDxf, "b.dxf"},
+                                   std::pair{FcFileKind::kDwg, "p.dwg"}}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.path() + name;
+    ASSERT_EQ(SaveDrawing(graph, path, kind, false, false), FcSaveResult::kDone);
+    FcGraph read;
+    ASSERT_EQ(OpenDrawing(read, path, false, &skipped), FcOpenResult::kDone);
+    ASSERT_EQ(PolylinesOf(read).size(), 1u);
+    EXPECT_EQ(PolylinesOf(read)[0]->GetVertexCount(), 0);
+    if (kind != FcFileKind::kAsciiDxf) continue;
+    int status = 0;
+    EXPECT_EQ(RunPython("import sys, ezdxf\n"
+                        "doc = ezdxf.readfile(sys.argv[1])\n"
+                        "print('errors', len(doc.audit().errors), [e.dxftype() for e in doc.modelspace()])\n",
+                        path, &status),
+              "errors 0 ['LWPOLYLINE']\n");
+  }
+}
+
 }  // namespace
 
 namespace {
