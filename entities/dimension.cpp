@@ -64,6 +64,11 @@ FcBlock* FcDimension::GetDimBlock() const {
   return block_;
 }
 
+FcHandle FcDimension::GetDimBlockHandle() const {
+  const FcBlock* block = GetDimBlock();
+  return block != nullptr ? block->GetHandle() : blockHandle_;
+}
+
 FcBlock* FcDimension::GetReferencedBlock() const { return GetDimBlock(); }
 
 void FcDimension::BindBlock(FcBlock* block) {
@@ -302,11 +307,8 @@ int FcDimension::ReadDwgData(FcFilerDwg& filer) {
 
 void FcDimension::WriteDwgHandles(FcFilerDwg& filer, FcHandle, FcHandle, FcHandle) {
   if (styleHandle_ == 0) ResolveDimStyle();
-  // A dimension read before its block had a record bound the block by name
-  // and kept no handle; the block's own handle is the one to write.
-  const FcBlock* block = GetDimBlock();
   filer.WriteHandleRef(5, 0, styleHandle_);
-  filer.WriteHandleRef(5, 0, block != nullptr ? block->GetHandle() : blockHandle_);
+  filer.WriteHandleRef(5, 0, GetDimBlockHandle());
 }
 
 int FcDimension::ReadDwgHandles(FcFilerDwg& filer, FcHandle&, FcHandle&, FcHandle&) {

@@ -123,7 +123,9 @@ class FcDimension : public FcEntity {
   // Binds the style (null: none, the next rebuild takes the current one).
   void SetDimStyle(FcDimStyle* style);
   FcBlock* GetDimBlock() const;
-  FcHandle GetDimBlockHandle() const { return blockHandle_; }
+  // The bound block's own handle: one bound by name while the file was read
+  // may have had none yet.
+  FcHandle GetDimBlockHandle() const;
   // Binds the style: the bound one, the one of the stored handle, else the
   // drawing's current style.
   FcDimStyle* ResolveDimStyle();

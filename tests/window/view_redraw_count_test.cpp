@@ -1,20 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QSettings>
 #include <QWheelEvent>
 #include <memory>
 #include <string>
 
 #include "display/display_surface.h"
-#include "platform/qt/program_settings_store.h"
-#include "tests/support/gui_application.h"
-#include "tests/support/program_settings_guard.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/program_window.h"
 #include "window/main_frame.h"
-#include "window/program_start.h"
 #include "window/screen_device.h"
 
 namespace {
@@ -33,23 +27,17 @@ class CountingScreenDevice : public FcMFCDisplayDevice {
 
 // The program with a new drawing holding a circle in the middle of the
 // view, its screen device counting the redraws.
-class ViewRedrawCountTest : public testing::Test {
+class ViewRedrawCountTest : public ProgramWindowTest {
  protected:
   ViewRedrawCountTest() {
-    GuiApplication();
-    qputenv("HOME", QByteArray::fromStdString(home_.path()));
-    store_ = OpenSettingsStore(home_.path() + "kovra.ini");
-    frame_ = StartProgram({}, *store_, home_.path() + "kovra");
-    frame_->show();
-    ProcessPending();
-    view_ = frame_->ActiveView();
+    view_ = Start({}).ActiveView();
     const FcViewTransform& shown = *view_->Surface().GetView();
     const double middleX = (shown.x0 + shown.x1) / 2;
     const double middleY = (shown.y0 + shown.y1) / 2;
     const double radius = (shown.y1 - shown.y0) / 4;
     for (const std::string& line : {std::string("circle"), std::to_string(middleX) + "," + std::to_string(middleY),
                                     std::to_string(radius)})
-      TypeLine(line);
+      TypeLine(*view_, line);
     ProcessUntil([this] { return !view_->Core().CommandRuns(); });
     auto device = std::make_unique<CountingScreenDevice>();
     device->Resize(view_->width(), view_->height());
@@ -58,30 +46,12 @@ class ViewRedrawCountTest : public testing::Test {
     Settle();
     device_->passes = 0;
   }
-  ~ViewRedrawCountTest() override { frame_.reset(); }
-
-  static void ProcessPending() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
-  template <typename Done>
-  static void ProcessUntil(Done done) {
-    while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
 
   // Until the command thread is idle and what it and the window posted has
   // been taken in, paints included.
   void Settle() {
     ProcessUntil([this] { return !view_->Core().CommandRuns(); });
     for (int round = 0; round < 3; ++round) ProcessPending();
-  }
-
-  void TypeLine(const std::string& line) {
-    for (char ch : line) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ch)));
-      QApplication::sendEvent(view_, &press);
-    }
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(view_, &enter);
-    ProcessUntil([this] { return view_->Core().IsWaitingForInput() || !view_->Core().CommandRuns(); });
   }
 
   void SendMiddle(QEvent::Type type, Qt::MouseButtons buttons) {
@@ -97,10 +67,6 @@ class ViewRedrawCountTest : public testing::Test {
     QApplication::sendEvent(view_, &wheel);
   }
 
-  ProgramSettingsGuard settingsGuard_;
-  TempDir home_;
-  std::unique_ptr<QSettings> store_;
-  std::unique_ptr<MainFrame> frame_;
   DrawingView* view_ = nullptr;
   CountingScreenDevice* device_ = nullptr;
 };
