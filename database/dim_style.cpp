@@ -211,6 +211,10 @@ std::string_view FcDimStyleList::RecordName(const FcObject& record) const {
   return static_cast<const FcDimStyle&>(record).GetName();
 }
 
+void FcDimStyleList::RenameRecord(FcObject& record, std::string_view name) {
+  static_cast<FcDimStyle&>(record).SetName(name);
+}
+
 void FcDimStyleList::Add(std::unique_ptr<FcDimStyle> style) {
   if (style == nullptr) return;
   style->SetGraph(graph_);

@@ -320,6 +320,7 @@ class FcDimStyleList : public FcSymbolList {
 
  protected:
   std::string_view RecordName(const FcObject& record) const override;
+  void RenameRecord(FcObject& record, std::string_view name) override;
 
  private:
   // A new style of this table that starts from the drawing's DIM system

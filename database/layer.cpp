@@ -293,6 +293,10 @@ std::string_view FcLayerList::RecordName(const FcObject& record) const {
   return static_cast<const FcLayer&>(record).GetName();
 }
 
+void FcLayerList::RenameRecord(FcObject& record, std::string_view name) {
+  static_cast<FcLayer&>(record).SetName(name);
+}
+
 void FcLayerList::Add(std::unique_ptr<FcLayer> layer) {
   if (layer != nullptr) AppendRecord(std::move(layer));
 }

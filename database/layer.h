@@ -146,6 +146,7 @@ class FcLayerList : public FcSymbolList {
 
  protected:
   std::string_view RecordName(const FcObject& record) const override;
+  void RenameRecord(FcObject& record, std::string_view name) override;
 
  private:
   template <typename Matches>

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 #include "core/next_token.h"
@@ -228,6 +229,10 @@ std::string_view FcLinetypeList::RecordName(const FcObject& record) const {
   return static_cast<const FcLineType&>(record).GetName();
 }
 
+void FcLinetypeList::RenameRecord(FcObject& record, std::string_view name) {
+  static_cast<FcLineType&>(record).SetName(name);
+}
+
 void FcLinetypeList::Add(std::unique_ptr<FcLineType> record) {
   if (record != nullptr) AppendRecord(std::move(record));
 }
@@ -362,13 +367,20 @@ int FcLinetypeList::ReadDwg(FcFilerDwg& filer) {
     record->SetName(name);
     Add(std::move(record));
   }
+  // Each handle is read once: a control object that lists one twice would
+  // otherwise make two records of one handle.
+  std::unordered_set<FcHandle> read;
   for (const FcHandle handle : handles) {
-    if (handle == 0) continue;
+    if (handle == 0 || handle == byLayer || handle == byBlock) continue;
+    if (!read.insert(handle).second) {
+      filer.CountRepair("LTYPE");
+      continue;
+    }
     std::unique_ptr<FcLineType> record = ReadDwgRecord(filer, handle);
     if (record == nullptr) return kFcStatusReadError;
-    if (record->GetName().empty() || record->IsXrefDependent() || FindByName(record->GetName()) != nullptr)
-      continue;
+    if (record->GetName().empty() || record->IsXrefDependent()) continue;
     Add(std::move(record));
   }
+  GiveRepeatedNamesUniqueOnes(filer);
   return kFcStatusOk;
 }

@@ -121,6 +121,7 @@ class FcLinetypeList : public FcSymbolList {
 
  protected:
   std::string_view RecordName(const FcObject& record) const override;
+  void RenameRecord(FcObject& record, std::string_view name) override;
 
  private:
   // Reads a record of the DWG file by handle; null (the record deleted)

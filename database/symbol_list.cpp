@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "core/resbuf.h"
@@ -200,7 +202,10 @@ int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, cons
     if (group.type == 70 && !recordSeen) GrowForFileCount(filer, group.intValue);
     if (group.type != 0) continue;
     const std::string_view name = group.text != nullptr ? group.text : "";
-    if (name == "ENDTAB") return kFcStatusOk;
+    if (name == "ENDTAB") {
+      GiveRepeatedNamesUniqueOnes(filer);
+      return kFcStatusOk;
+    }
     if (name != recordName) return kFcStatusEnd;
     recordSeen = true;
     std::unique_ptr<FcObject> record = make();
@@ -213,17 +218,45 @@ int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, cons
 
 int FcSymbolList::ReadDwgRecords(FcFilerDwg& filer, const std::vector<FcHandle>& handles, const RecordMaker& make,
                                  const RecordFilter& keep) {
+  // A control object that lists a record twice must not make two records
+  // of one handle: a save would write the handle twice.
+  std::unordered_set<FcHandle> read;
   for (const FcHandle handle : handles) {
     if (handle == 0) continue;
     std::unique_ptr<FcObject> record = make();
     if (record == nullptr) return kFcStatusReadError;
+    if (!read.insert(handle).second) {
+      filer.CountRepair(record->GetRecordName());
+      continue;
+    }
     record->SetHandle(handle);
     if (record->ReadDwg(filer) != kFcStatusOk) return kFcStatusReadError;
     if (!keep(*record)) continue;
     AttachDwgExtDictionary(*record, filer);
     AppendRecord(std::move(record));
   }
+  GiveRepeatedNamesUniqueOnes(filer);
   return kFcStatusOk;
+}
+
+void FcSymbolList::GiveRepeatedNamesUniqueOnes(FcFiler& filer) {
+  // Room for the number within the longest name a record keeps.
+  constexpr std::size_t kMaxBase = 500;
+  std::unordered_set<std::string> names;
+  for (const auto& record : records_) {
+    const std::string name(RecordName(*record));
+    if (name.empty() || names.insert(FoldedName(name)).second) continue;
+    const std::string base = name.substr(0, kMaxBase);
+    for (int n = 0;; ++n) {
+      const std::string unique = base + std::to_string(n);
+      if (names.count(FoldedName(unique)) != 0 || FindByNameNoCase(unique) != nullptr) continue;
+      RenameRecord(*record, unique);
+      names.insert(FoldedName(unique));
+      filer.CountRepair(record->GetRecordName());
+      break;
+    }
+  }
+  nameIndex_.Invalidate();
 }
 
 void FcSymbolList::WriteRecordHandles(FcFilerDwg& filer, int first) const {

@@ -99,6 +99,13 @@ class FcSymbolList : public FcObject {
   // The name under which a record is found; the derived table knows its
   // record class. An empty view for a null record.
   virtual std::string_view RecordName(const FcObject& record) const = 0;
+  virtual void RenameRecord(FcObject& record, std::string_view name) = 0;
+  // Files from other programs may hold two records of one name (ASCII case
+  // ignored). Only the first is found by name, and a DWG reader keeps one
+  // record a name, so a save would lose the other: each later one takes its
+  // name followed by the smallest number no record holds, counted as a
+  // repair of the record's kind.
+  void GiveRepeatedNamesUniqueOnes(FcFiler& filer);
   // The first record whose name equals the name without regard to ASCII
   // case, or null.
   FcObject* FindByNameNoCase(std::string_view name) const;

@@ -164,6 +164,10 @@ std::string_view FcTextStyleList::RecordName(const FcObject& record) const {
   return static_cast<const FcTextStyle&>(record).GetName();
 }
 
+void FcTextStyleList::RenameRecord(FcObject& record, std::string_view name) {
+  static_cast<FcTextStyle&>(record).SetName(name);
+}
+
 void FcTextStyleList::Add(std::unique_ptr<FcTextStyle> style) {
   if (style == nullptr) return;
   AppendRecord(std::move(style));

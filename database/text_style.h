@@ -200,4 +200,5 @@ class FcTextStyleList : public FcSymbolList {
 
  protected:
   std::string_view RecordName(const FcObject& record) const override;
+  void RenameRecord(FcObject& record, std::string_view name) override;
 };

@@ -108,6 +108,10 @@ std::string_view FcUCSList::RecordName(const FcObject& record) const {
   return static_cast<const FcUCS&>(record).GetName();
 }
 
+void FcUCSList::RenameRecord(FcObject& record, std::string_view name) {
+  static_cast<FcUCS&>(record).SetName(name);
+}
+
 FcUCS* FcUCSList::AddNew() {
   std::unique_ptr<FcObject> record = MakeRecord();
   if (record == nullptr) return nullptr;

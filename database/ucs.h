@@ -70,6 +70,7 @@ class FcUCSList : public FcSymbolList {
 
  protected:
   std::string_view RecordName(const FcObject& record) const override;
+  void RenameRecord(FcObject& record, std::string_view name) override;
 
  private:
   std::unique_ptr<FcObject> MakeRecord();

@@ -107,6 +107,9 @@ class FcFiler {
   // Groups whose value could not be read and were passed over, counted
   // under the name of the record they were in.
   const FcSkippedRecords& GetRepairedByKind() const { return repairedByKind_; }
+  // A repair a reader made to keep the drawing sound (a reference dropped,
+  // a record renamed), counted under the name of the record it touched.
+  void CountRepair(const std::string& recordName) { ++repairedByKind_[recordName]; }
 
  protected:
   void DetectKind();

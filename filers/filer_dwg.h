@@ -110,9 +110,6 @@ class FcFilerDwg : public FcFiler {
   // a later owner may still read what it did not keep.
   std::size_t GetClaimCount() const { return claimLog_.size(); }
   void ReleaseClaimsSince(std::size_t count);
-  // A reference the reader dropped to keep the drawing sound, counted
-  // under the name of the record that held it.
-  void CountRepair(const std::string& recordName) { ++repairedByKind_[recordName]; }
 
   // Makes this filer a reader of the other's file for another thread: a
   // view of the same bytes with a position of its own, the same release,

@@ -203,7 +203,7 @@ bool StoreText(FcResBuf& node, std::string& scratch, std::string_view text) {
 
 // A group whose value was repaired, counted under its record. Readers
 // that look ahead pass some groups twice: each is counted once.
-void CountRepair(std::set<std::int64_t>& places, FcSkippedRecords& counts, std::int64_t groupStart,
+void CountRepairOnce(std::set<std::int64_t>& places, FcSkippedRecords& counts, std::int64_t groupStart,
                  const std::string& record) {
   if (places.insert(groupStart).second) ++counts[record];
 }
@@ -327,7 +327,7 @@ bool FcFiler::ReadAsciiGroup(FcResBuf& node) {
     // The record keeps that value at its default, as if the group had
     // never been there; the rest of the drawing stays readable.
     {
-        CountRepair(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
+        CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
       }
   }
 }
@@ -354,7 +354,7 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
   const bool textual = group_class == DxfGroupClass::kHandle || group_class == DxfGroupClass::kString ||
                        group_class == DxfGroupClass::kChunk;
   if (textual && CutToGroupLimit(code, value)) {
-        CountRepair(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
+        CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
       }
   node.type = static_cast<std::int16_t>(code);
   const auto valueRead = [](bool parsed) { return parsed ? AsciiGroupRead::kDone : AsciiGroupRead::kBadValue; };
@@ -449,7 +449,7 @@ bool FcFiler::ReadBinaryGroup(FcResBuf& node) {
     case DxfGroupClass::kHandle:
       if (!TakeTerminatedText(file, text)) return false;
       if (CutToGroupLimit(code, text)) {
-        CountRepair(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
+        CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
       }
       return StoreHandle(node, textBuffer_, code, text);
     case DxfGroupClass::kString: {
@@ -462,7 +462,7 @@ bool FcFiler::ReadBinaryGroup(FcResBuf& node) {
       }
       bool stored = false;
       if (StoreBinaryText(node, textBuffer_, code, text, stored)) {
-        CountRepair(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
+        CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
       }
       return stored;
     }

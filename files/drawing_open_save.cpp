@@ -136,8 +136,9 @@ void TellRepairedValues(const FcSkippedRecords& repaired) {
     kinds += (kinds.empty() ? "" : ", ") + (kind.empty() ? std::string("?") : kind) + " " + std::to_string(count);
   }
   PrintMessage("Repaired " + std::to_string(total) + (total == 1 ? " value" : " values") +
-               " that could not be read in full, left at their defaults or cut to their first part (" + kinds +
-               ").");
+               " that could not be kept as read: left at their defaults, cut to their first part, or renamed or "
+               "dropped where a name or reference was repeated (" +
+               kinds + ").");
 }
 
 // True for a drawing that is still exactly what a new drawing is, with

@@ -446,7 +446,8 @@ TEST(DxfOtherWritersTest, UnreadableValuesAreRepairedNotFatal) {
   EXPECT_EQ(graph.GetSysVars().textsize, 3.5);
   EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"CIRCLE", 1}, {"HEADER", 1}, {"LINE", 1}}));
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                       "Repaired 3 values that could not be read in full, left at their defaults or cut to their first part "
+                       "Repaired 3 values that could not be kept as read: left at their defaults, cut to their "
+                       "first part, or renamed or dropped where a name or reference was repeated "
                        "(CIRCLE 1, HEADER 1, LINE 1)."),
             1);
 
@@ -482,7 +483,8 @@ TEST(DxfOtherWritersTest, OverlongNamesAndTextsKeepTheirFirstPart) {
   EXPECT_EQ(multi->GetContents(), huge.substr(0, kDxfMaxStringBytes) + "end");
   EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"MTEXT", 1}, {"TEXT", 2}}));
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                       "Repaired 3 values that could not be read in full, left at their defaults or cut to their first part "
+                       "Repaired 3 values that could not be kept as read: left at their defaults, cut to their "
+                       "first part, or renamed or dropped where a name or reference was repeated "
                        "(MTEXT 1, TEXT 2)."),
             1);
 }

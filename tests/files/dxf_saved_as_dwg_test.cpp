@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "database/dim_style.h"
 #include "database/graph.h"
+#include "database/layer.h"
 #include "database/layout.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
@@ -55,8 +57,8 @@ std::string Section(const std::string& name, const std::string& records) {
   return Groups({{0, "SECTION"}, {2, name}}) + records + Groups({{0, "ENDSEC"}});
 }
 
-std::string Table(const std::string& name, const std::string& records) {
-  return Groups({{0, "TABLE"}, {2, name}, {5, "1"}, {100, "AcDbSymbolTable"}, {70, "0"}}) + records +
+std::string Table(const std::string& name, const std::string& records, const std::string& handle = "1") {
+  return Groups({{0, "TABLE"}, {2, name}, {5, handle}, {100, "AcDbSymbolTable"}, {70, "0"}}) + records +
          Groups({{0, "ENDTAB"}});
 }
 
@@ -302,6 +304,58 @@ TEST(DxfSavedAsDwgTest, TwoPaperSpacesOfOneNameSaveAsDxfThatOpens) {
     ASSERT_EQ(OpenDrawing(again, path, false, &skipped), FcOpenResult::kDone);
     EXPECT_EQ(again.GetBlockList().GetBlockCount(), 3);
     EXPECT_NE(again.GetBlockList().FindByName("*Paper_Space0"), nullptr);
+  }
+}
+
+std::string LayerRecord(const std::string& handle, const std::string& name, const std::string& color) {
+  return Groups({{0, "LAYER"}, {5, handle}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbLayerTableRecord"},
+                 {2, name}, {70, "0"}, {62, color}, {6, "Continuous"}});
+}
+
+// The names of a table's records, sorted: DWG puts ByLayer and ByBlock
+// first.
+template <typename Table>
+std::vector<std::string> NamesOf(const Table& table) {
+  std::vector<std::string> names;
+  for (int i = 0; i < table.GetCount(); ++i) names.emplace_back(table.GetAt(i)->GetName());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Two records of one name (case aside), as files from other programs hold
+// them: the second takes a name of its own on opening, so that the DWG
+// form, which keeps one record a name, loses neither, and entities that
+// name the first still find it.
+TEST(DxfSavedAsDwgTest, RecordsOfARepeatedNameAreKeptUnderNamesOfTheirOwn) {
+  const std::string linetypes =
+      LinetypeRecord("14", "PHANTOM") + LinetypeRecord("1F7", "Phantom") + LinetypeRecord("1F8", "PHANTOM0");
+  const std::string layers = LayerRecord("40", "Walls", "1") + LayerRecord("41", "WALLS", "5");
+  const std::string styles = StyleRecord("50", "Notes") + StyleRecord("51", "notes");
+  const std::string text =
+      Header(Groups({{9, "$HANDSEED"}, {5, "300"}})) +
+      Section("TABLES", Table("LTYPE", linetypes, "5") + Table("LAYER", layers, "2") + Table("STYLE", styles, "3")) +
+      Entities(Line("2A", "Walls", "phantom"));
+  FcGraph graph;
+  std::uint8_t skipped = 0;
+  ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped), FcOpenResult::kDone);
+  EXPECT_EQ(graph.GetLinetypeList().FindByName("Phantom1")->GetHandle(), 0x1F7u);
+  EXPECT_EQ(graph.GetLayerList().FindByName("WALLS0")->GetHandle(), 0x41u);
+  EXPECT_EQ(graph.GetTextStyleList().Find("notes0")->GetHandle(), 0x51u);
+  EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"LAYER", 1}, {"LTYPE", 1}, {"STYLE", 1}}));
+  const TempDir dir;
+  for (const auto& [kind, name] : {std::pair{FcFileKind::kDwg, "r.dwg"}, std::pair{FcFileKind::kAsciiDxf, "r.dxf"},
+                                   std::pair{FcFileKind::kBinaryDxf, "b.dxf"}}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(SaveDrawing(graph, dir.path() + name, kind, false, false), FcSaveResult::kDone);
+    FcGraph again;
+    ASSERT_EQ(OpenDrawing(again, dir.path() + name, false, &skipped), FcOpenResult::kDone);
+    EXPECT_EQ(NamesOf(again.GetLayerList()), NamesOf(graph.GetLayerList()));
+    EXPECT_EQ(NamesOf(again.GetLinetypeList()), NamesOf(graph.GetLinetypeList()));
+    EXPECT_EQ(NamesOf(again.GetTextStyleList()), NamesOf(graph.GetTextStyleList()));
+    EXPECT_TRUE(again.GetRepairedValues().empty());
+    const FcLayer* walls = again.GetLayerList().FindByName("Walls");
+    ASSERT_NE(walls, nullptr);
+    EXPECT_EQ(walls->GetColor(), 1);
   }
 }
 

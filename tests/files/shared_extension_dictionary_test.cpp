@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/dictionary.h"
@@ -160,6 +161,47 @@ TEST(SharedExtensionDictionaryTest, ObjectNamedByTwoOwnersIsReadForTheFirstAlone
     EXPECT_EQ(FirstDifference(AsciiDxfWithoutSeed(fromDwg), expected), "");
     EXPECT_EQ(FirstDifference(AsciiDxfWithoutSeed(fromDxf), expected), "");
   }
+}
+
+// A record that writes nothing of its own under another record's handle:
+// the table's control object then lists that handle twice, as a damaged
+// file may.
+template <typename Record>
+class RepeatedEntry final : public Record {
+ public:
+  RepeatedEntry(FcHandle handle, std::string_view name) {
+    this->SetHandle(handle);
+    this->SetName(name);
+  }
+  int WriteDwg(FcFilerDwg&) override { return kFcStatusOk; }
+};
+
+// Read, the record listed twice is made once and the repeat is counted, so
+// no two records share a handle and the drawing saves as it opened.
+TEST(SharedExtensionDictionaryTest, RecordListedTwiceByItsTableIsReadOnce) {
+  FcGraph base;
+  FillTestDrawing(base);
+  const int layers = base.GetLayerList().GetCount();
+  const int linetypes = base.GetLinetypeList().GetCount();
+  base.GetLayerList().Add(std::make_unique<RepeatedEntry<FcLayer>>(Walls(base)->GetHandle(), "Ghost"));
+  base.GetLinetypeList().Add(
+      std::make_unique<RepeatedEntry<FcLineType>>(base.GetLinetypeList().FindByName("Dashed")->GetHandle(), "Ghost"));
+  const TempDir dir;
+  const std::string damaged = dir.path() + "damaged.dwg";
+  ASSERT_EQ(SaveDrawing(base, damaged, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+
+  FcGraph read;
+  ASSERT_EQ(OpenDrawing(read, damaged, false, nullptr), FcOpenResult::kDone);
+  EXPECT_EQ(read.GetRepairedValues(), (FcSkippedRecords{{"LAYER", 1}, {"LTYPE", 1}}));
+  EXPECT_EQ(read.GetLayerList().GetCount(), layers);
+  EXPECT_EQ(read.GetLinetypeList().GetCount(), linetypes);
+  const std::string dwg = dir.path() + "saved.dwg";
+  ASSERT_EQ(SaveDrawing(read, dwg, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+  EXPECT_EQ(RepeatedHandles(dwg), std::vector<FcHandle>{});
+  FcGraph again;
+  ASSERT_EQ(OpenDrawing(again, dwg, false, nullptr), FcOpenResult::kDone);
+  EXPECT_TRUE(again.GetRepairedValues().empty());
+  EXPECT_EQ(FirstDifference(AsciiDxfWithoutSeed(again), AsciiDxfWithoutSeed(read)), "");
 }
 
 }  // namespace
