@@ -365,7 +365,7 @@ TEST(DwgFileTest, SavedFileReadsBackAndNamesTheDrawing) {
 // writing the drawing in memory gives, to the last CRC.
 // The object map takes its room once, from the drawing's object count: a
 // map grown by doubling from 1024 entries would hold room for 4096 for the
-// 2,500 or so objects here, and copy itself on the way.
+// 2,800 or so objects here, and copy itself on the way.
 TEST(DwgFileTest, ObjectMapTakesItsRoomOnceFromTheObjectCount) {
   FcGraph graph;
   FillTestDrawing(graph);
