@@ -20,6 +20,10 @@ struct StepFigures {
   // Processor time of all the child's threads over the timed part: on a
   // busy machine it says more than the wall-clock seconds.
   double processorSeconds = 0.0;
+  // Pages the step touched for the first time, over the timed part: each
+  // costs the kernel a fault, and they tell the memory work apart from
+  // the time a busy machine adds.
+  std::int64_t pageFaults = 0;
 };
 
 inline std::int64_t PeakResidentBytes() {
@@ -36,19 +40,29 @@ inline double ProcessorSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Times the part of a step that is measured: wall-clock and processor time.
+inline std::int64_t PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<std::int64_t>(usage.ru_minflt) + usage.ru_majflt;
+}
+
+// Times the part of a step that is measured: wall-clock and processor time,
+// and the page faults.
 class StepClock {
  public:
-  StepClock() : start_(std::chrono::steady_clock::now()), processorStart_(ProcessorSeconds()) {}
-  // Sets the figures' seconds and processor seconds.
+  StepClock()
+      : start_(std::chrono::steady_clock::now()), processorStart_(ProcessorSeconds()), faultsStart_(PageFaults()) {}
+  // Sets the figures' seconds, processor seconds and page faults.
   void Stop(StepFigures& figures) const {
     figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     figures.processorSeconds = ProcessorSeconds() - processorStart_;
+    figures.pageFaults = PageFaults() - faultsStart_;
   }
 
  private:
   std::chrono::steady_clock::time_point start_;
   double processorStart_;
+  std::int64_t faultsStart_;
 };
 
 inline double SecondsSince(std::chrono::steady_clock::time_point start) {

@@ -154,14 +154,15 @@ const Files& FilesOf(Drawing drawing, int sizeIndex) {
 
 void Report(benchmark::State& state, const char* step, const Files& files, const StepFigures& figures) {
   const double fileBytes = static_cast<double>(files.asciiBytes);
-  std::printf("%-22s %-6s %-7s %7.3f s (processor %7.3f s)   peak %7.1f MB = %5.2f x ASCII file   ezdxf %6.2f s = %6.1f x this\n",
+  std::printf("%-22s %-6s %-7s %7.3f s (processor %7.3f s, %7lld page faults)   peak %7.1f MB = %5.2f x ASCII file   ezdxf %6.2f s = %6.1f x this\n",
               step, state.range(1) == kOffice ? "office" : "mixed", state.range(0) == 0 ? "full" : "quarter",
-              figures.seconds, figures.processorSeconds,
+              figures.seconds, figures.processorSeconds, static_cast<long long>(figures.pageFaults),
               static_cast<double>(figures.peakBytes) / 1e6, static_cast<double>(figures.peakBytes) / fileBytes,
               files.ezdxfSeconds, figures.seconds > 0.0 ? files.ezdxfSeconds / figures.seconds : 0.0);
   std::fflush(stdout);
   state.SetIterationTime(std::max(figures.seconds, 1e-9));
   state.counters["processor_s"] = figures.processorSeconds;
+  state.counters["page_faults"] = static_cast<double>(figures.pageFaults);
   state.counters["peak_MB"] = static_cast<double>(figures.peakBytes) / 1e6;
   state.counters["peak_x_file"] = static_cast<double>(figures.peakBytes) / fileBytes;
   state.counters["ezdxf_x"] = files.ezdxfSeconds / std::max(figures.seconds, 1e-9);

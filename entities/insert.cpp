@@ -1,5 +1,6 @@
 #include "entities/insert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -307,7 +308,12 @@ void FcInsert::MarkReferences() {
   NestingGuard guard;
   FcBlock* block = GetBlockRecord();
   if (guard.TooDeep() || block == nullptr) return;
-  block->GetReferences().Add(GetHandle());
+  // Every dimension inserts its arrowheads' block, so one block may gather
+  // tens of thousands of references: the list grows with its length, as
+  // growing by the fixed step copied it once per step.
+  CDataArray<FcHandle>& references = block->GetReferences();
+  references.growBy = std::max(16, references.count / 2);
+  references.Add(GetHandle());
   // The block's own entities need marking once per pass, not once per
   // reference: repeated nesting would otherwise multiply the work.
   const bool firstMark = block->IsUnreferenced();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "filers/large_pages.h"
 #include "platform/write_error_text.h"
 
 namespace {
@@ -34,30 +35,14 @@ constexpr std::int64_t kReleaseStep = std::int64_t{256} << 10;
 // reach further back only for a few bytes, which go to disk directly.
 constexpr std::size_t kWindowSize = std::size_t{4} << 20;
 
-std::uintptr_t PageSize() {
-  static const auto size = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  return size;
-}
-
 // The offset from data of the page boundary at or after (up) or at or
 // before (down) data + offset.
 std::int64_t PageBoundary(const char* data, std::int64_t offset, bool up) {
-  const std::uintptr_t page = PageSize();
+  const std::uintptr_t page = MemoryPageSize();
   const auto base = reinterpret_cast<std::uintptr_t>(data);
   const std::uintptr_t at = base + static_cast<std::uintptr_t>(offset);
   const std::uintptr_t boundary = up ? (at + page - 1) / page * page : at / page * page;
   return static_cast<std::int64_t>(boundary - base);
-}
-
-// Large pages make the first touch of a big buffer far cheaper; a kernel
-// that refuses the advice just uses small ones.
-void AdviseLargePages(char* data, std::size_t size) {
-  const std::uintptr_t page = PageSize();
-  const auto start = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
-  const auto stop = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
-  if (stop > start) {
-    madvise(reinterpret_cast<void*>(start), stop - start, MADV_HUGEPAGE);
-  }
 }
 
 bool ReadAll(int descriptor, std::vector<char>& bytes) {

@@ -2,10 +2,23 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
+
+#include "filers/large_pages.h"
 
 namespace {
 
 constexpr std::size_t kMinimumCapacity = 1024;
+// Below a large page the advice could not take effect.
+constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
+
+// The map of a large drawing takes megabytes that nothing has touched
+// yet: in small pages their first touch costs a fault every few hundred
+// entries.
+void AdviseLargePagesFor(std::vector<FcObjectMapEntry>& entries) {
+  const std::size_t bytes = entries.capacity() * sizeof(FcObjectMapEntry);
+  if (bytes >= kLargePageBytes) AdviseLargePages(entries.data(), bytes);
+}
 
 }  // namespace
 
@@ -18,6 +31,7 @@ void FcObjectMap::Reserve(std::size_t n) {
   // for a drawing of a million objects moves gigabytes; doubling keeps the
   // copying linear in the size of the map.
   entries_.reserve(std::max({needed, entries_.capacity() * 2, kMinimumCapacity}));
+  AdviseLargePagesFor(entries_);
 }
 
 void FcObjectMap::Insert(FcHandle handle, std::int64_t offset) {
@@ -30,16 +44,38 @@ void FcObjectMap::MergeWaiting() const {
   if (ordered_ == entries_.size()) return;
   const auto byHandle = [](const FcObjectMapEntry& a, const FcObjectMapEntry& b) { return a.handle < b.handle; };
   // An entry lands before every entry of an equal handle inserted earlier:
-  // the waiting ones are reversed before a stable sort, and they come first
-  // in the merge, which keeps its first range ahead on ties.
-  const auto waiting = entries_.begin() + static_cast<std::ptrdiff_t>(ordered_);
-  std::reverse(waiting, entries_.end());
-  std::stable_sort(waiting, entries_.end(), byHandle);
-  std::vector<FcObjectMapEntry> merged;
-  merged.reserve(entries_.capacity());
-  std::merge(waiting, entries_.end(), entries_.begin(), waiting, std::back_inserter(merged), byHandle);
-  moveWork_ += merged.size();
-  entries_.swap(merged);
+  // entries are reversed before a stable sort, and on a tie the merge puts
+  // the ordered entry behind the waiting ones.
+  if (ordered_ < entries_.size() / 2) {
+    // Mostly waiting (a writer saves the high handles of the model space
+    // before the blocks): a copy of the waiting ones would take as much
+    // fresh memory as the map, so the map is sorted where it stands.
+    std::reverse(entries_.begin(), entries_.end());
+    std::stable_sort(entries_.begin(), entries_.end(), byHandle);
+    moveWork_ += entries_.size();
+    ordered_ = entries_.size();
+    return;
+  }
+  const auto waitingStart = entries_.begin() + static_cast<std::ptrdiff_t>(ordered_);
+  std::vector<FcObjectMapEntry> waiting;
+  waiting.reserve(entries_.size() - ordered_);
+  AdviseLargePagesFor(waiting);
+  waiting.assign(waitingStart, entries_.end());
+  std::reverse(waiting.begin(), waiting.end());
+  std::stable_sort(waiting.begin(), waiting.end(), byHandle);
+  // Merged from the back into the map itself: only the waiting entries
+  // need room of their own, and the ordered entries below the smallest
+  // waiting handle stay where they are.
+  std::size_t ordered = ordered_;
+  std::size_t to = entries_.size();
+  for (std::size_t left = waiting.size(); left > 0;) {
+    if (ordered > 0 && !(entries_[ordered - 1].handle < waiting[left - 1].handle)) {
+      entries_[--to] = entries_[--ordered];
+    } else {
+      entries_[--to] = waiting[--left];
+    }
+    ++moveWork_;
+  }
   ordered_ = entries_.size();
 }
 

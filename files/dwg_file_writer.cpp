@@ -131,13 +131,16 @@ FcDwgSecondHeaderHandles SecondHeaderHandles(const FcSystemVar& vars) {
           handles.namedObjectDictionary, handles.mlineStyleDictionary, handles.groupDictionary};
 }
 
-std::uint64_t ProgressTotal(const FcGraph& graph) {
+// The records the file will hold, near enough: every table's records, the
+// three of each block (its record, begin and end) and the blocks' entities.
+std::uint64_t ObjectCount(const FcGraph& graph) {
   const FcObject* counted[] = {&graph.GetLayerList(),    &graph.GetLinetypeList(), &graph.GetTextStyleList(),
                                &graph.GetUcsList(),      &graph.GetAppIdList(),    &graph.GetDimStyleList(),
                                &graph.GetBlockList(),    &graph.GetNamedObjects()};
   std::uint64_t total = static_cast<std::uint64_t>(graph.GetClassList().GetCount()) + 5;
   for (const FcObject* table : counted) total += static_cast<std::uint64_t>(table->GetCount());
-  return total;
+  // The block table counts two of the three.
+  return total + static_cast<std::uint64_t>(graph.GetBlockList().GetBlockCount());
 }
 
 std::vector<std::uint8_t> RenderPreview(FcGraph& graph) {
@@ -160,7 +163,7 @@ FcDwgWriteResult WriteFile(FcGraph& graph, const std::string& path, bool purge, 
   ProgressStart(kSavingMessage);
   MarkReferences(graph, nullptr);
   if (purge) PurgeAnonymousBlocks(graph);
-  filer.SetProgressTotal(ProgressTotal(graph));
+  filer.SetProgressTotal(ObjectCount(graph));
   FcDwgWriteResult result = FcDwgWriteResult::kDone;
   try {
     const std::vector<std::uint8_t> dib = preview ? RenderPreview(graph) : std::vector<std::uint8_t>();
@@ -189,6 +192,9 @@ FcDwgWriteResult WriteDwgFile(FcFilerDwg& filer, FcGraph& graph, const std::vect
   CaptureDrawingExtents(graph);
   FcSystemVar& vars = graph.GetSysVars();
   FcDwgSections sections;
+  // A map grown by doubling would copy itself and touch fresh memory at
+  // every step, which on a large drawing costs more than its records.
+  filer.GetObjectMap().Reserve(ObjectCount(graph));
   filer.SetVersion(FcFilerDwg::kVersion2000);
   WriteDwgFileHeader(filer, sections, static_cast<std::uint16_t>(CodePageToDwgCodePage(vars.dwgcodepage)));
   WriteDwgAuxHeader(filer, sections);

@@ -452,6 +452,27 @@ TEST_F(InsertTest, GripMovesTheInsertionPointAndListShowsTheReference) {
   EXPECT_EQ(own[4].rfind("  Rotate angle: ", 0), 0u);
 }
 
+// One block that many references insert (the arrowheads of every
+// dimension) keeps a list of them all: the list's copies while it grows
+// stay linear in the references.
+TEST_F(InsertTest, MarkingManyReferencesOfOneBlockCopiesTheListLinearly) {
+  constexpr int kReferences = 20000;
+  FcBlock* arrow = MakeBlock("ARROW");
+  std::vector<FcInsert*> inserts;
+  for (int i = 0; i < kReferences; ++i) inserts.push_back(AddInsert("ARROW", {i * 1.0, 0.0}));
+  graph.GetBlockList().ClearReferenceMarks();
+  const CDataArray<FcHandle>& references = arrow->GetReferences();
+  long long copied = 0;
+  for (FcInsert* insert : inserts) {
+    const int capacity = references.capacity;
+    insert->MarkReferences();
+    if (references.capacity != capacity) copied += references.count - 1;
+  }
+  ASSERT_EQ(references.count, kReferences);
+  EXPECT_EQ(references[kReferences - 1], inserts.back()->GetHandle());
+  EXPECT_LE(copied, 4LL * kReferences);
+}
+
 TEST_F(InsertTest, MarkingReachesNestedBlocks) {
   FcBlock* inner = MakeBlock("INNER");
   FcBlock* outer = MakeBlock("OUTER");

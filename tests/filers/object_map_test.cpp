@@ -84,6 +84,23 @@ TEST(ObjectMapTest, OutOfOrderInsertsMoveEachEntryOnceAndKeepTheOrder) {
   }
 }
 
+// A writer's late objects mostly land near the top of the map: merging
+// them moves only the entries above the lowest of them, not the whole map.
+TEST(ObjectMapTest, LateInsertsMoveOnlyTheEntriesAboveThem) {
+  constexpr int kEntries = 10000;
+  FcObjectMap map;
+  map.Reserve(kEntries + 10);
+  for (int i = 0; i < kEntries; ++i) map.Insert(static_cast<FcHandle>(2 * i), i + 1);
+  for (int i = 0; i < 10; ++i) map.Insert(static_cast<FcHandle>(2 * (kEntries - 50) + 2 * i + 1), -i);
+  ASSERT_EQ(map.Entries().size(), static_cast<std::size_t>(kEntries + 10));
+  for (std::size_t i = 1; i < map.Entries().size(); ++i) {
+    ASSERT_LT(map.Entries()[i - 1].handle, map.Entries()[i].handle) << i;
+  }
+  EXPECT_EQ(map.Find(2 * (kEntries - 50) + 1), 0);
+  EXPECT_EQ(map.Find(2 * (kEntries - 1)), kEntries);
+  EXPECT_LE(map.GetMoveWork(), 60u);
+}
+
 // Inserts after a read go on from the merged map.
 TEST(ObjectMapTest, InsertsAfterAFindJoinTheMergedMap) {
   FcObjectMap map;

@@ -363,6 +363,34 @@ TEST(DwgFileTest, SavedFileReadsBackAndNamesTheDrawing) {
 // A save streams a large drawing through the disk in pieces, going back to
 // patch the start when the rest is written: the file holds the bytes that
 // writing the drawing in memory gives, to the last CRC.
+// The object map takes its room once, from the drawing's object count: a
+// map grown by doubling from 1024 entries would hold room for 4096 for the
+// 2,800 or so objects here, and copy itself on the way.
+TEST(DwgFileTest, ObjectMapTakesItsRoomOnceFromTheObjectCount) {
+  FcGraph graph;
+  FillTestDrawing(graph);
+  FcBlock* modelSpace = graph.GetCurrentBlock();
+  for (int b = 0; b < 400; ++b) {
+    FcBlock* block = graph.GetBlockList().AddNew();
+    block->SetName("B" + std::to_string(b));
+    graph.SetCurrentBlock(block);
+    graph.SetCurrentEntitySet(&block->GetEntities());
+    AddTestLine(graph, {0.0, 0.0}, {1.0, b + 1.0});
+  }
+  graph.SetCurrentBlock(modelSpace);
+  graph.SetCurrentEntitySet(&modelSpace->GetEntities());
+  for (int i = 0; i < 800; ++i) AddTestLine(graph, {i * 1.0, 0.0}, {i * 1.0, 2.0});
+  FcFilerDwg filer;
+  filer.AttachFile(std::make_unique<FcFile>(), FcFileKind::kDwg);
+  filer.SetGraph(&graph);
+  WriteDwgFile(filer, graph, nullptr);
+  const std::vector<FcObjectMapEntry>& entries = filer.GetObjectMap().Entries();
+  ASSERT_GT(entries.size(), 2048u);
+  ASSERT_LT(entries.size(), 3500u);
+  EXPECT_GE(entries.capacity(), entries.size());
+  EXPECT_LE(entries.capacity(), entries.size() + entries.size() / 8);
+}
+
 TEST(DwgFileTest, LargeSavedFileHoldsTheBytesWrittenInMemory) {
   const TempDir folder;
   const std::string path = folder.path() + "large.dwg";
