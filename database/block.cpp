@@ -299,6 +299,9 @@ int FcBlock::ReadDxf(FcFiler& filer) {
   if (begin != kFcStatusOk) return kFcStatusEnd;
   if (entities_.ReadDxf(filer) != kFcStatusOk) return kFcStatusReadError;
   if (end_->ReadDxf(filer) != kFcStatusOk) return kFcStatusReadError;
+  // Drawings hold thousands of small blocks (one per dimension); the
+  // spaces grow on, and a copy of theirs would only raise the peak.
+  if (!IsSpaceBlock()) entities_.ReleaseSpare();
   FcGraph* graph = GetGraph();
   for (FcEntity* entity : entities_) {
     entity->SetBlockOfMember(this);
@@ -497,6 +500,7 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
   }
   const int result =
       firstEntity == 0 || lastEntity == 0 ? kFcStatusOk : entities_.ReadDwgChain(filer, firstEntity, lastEntity);
+  if (!IsSpaceBlock()) entities_.ReleaseSpare();
   if (dictionary != nullptr) SetExtDictionary(dictionary.release());
   CleanSortEntsTable();
   return result;

@@ -1,6 +1,7 @@
 #include "database/entity_sets.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -135,6 +136,7 @@ FcEntitySets::FcEntitySets(int growthStep) { entities_.growBy = growthStep; }
 
 FcEntitySets::~FcEntitySets() {
   entities_.RemoveAll();
+  DropIndex();
   ownerBlock_ = nullptr;
 }
 
@@ -147,6 +149,21 @@ void FcEntitySets::RemoveAll(bool deleteEntities) {
 }
 
 bool FcEntitySets::Reserve(int n) { return entities_.Grow(n); }
+
+void FcEntitySets::ReleaseSpare() {
+  const int fitted = entities_.count + 1;
+  if (entities_.capacity <= fitted) return;
+  if (entities_.count == 0) {
+    entities_.RemoveAll();
+    return;
+  }
+  FcEntity** items = new (std::nothrow) FcEntity*[static_cast<std::size_t>(fitted)]();
+  if (items == nullptr) return;
+  std::copy_n(entities_.items, entities_.count, items);
+  delete[] entities_.items;
+  entities_.items = items;
+  entities_.capacity = fitted;
+}
 
 FcEntity* FcEntitySets::GetAt(int index) const {
   if (index < 0 || index >= entities_.count) return nullptr;
@@ -163,26 +180,22 @@ int FcEntitySets::IndexOf(const FcEntity* entity) const {
 
 bool FcEntitySets::Contains(const FcEntity* entity) const {
   if (entity == nullptr) return false;
-  if (!indexed_.load(std::memory_order_acquire)) {
-    // A small set is scanned faster than an index is built, and without
-    // the index's memory.
-    if (entities_.count <= kScannedSetSize) return std::find(begin(), end(), entity) != end();
-    BuildIndex();
-  }
-  return index_.Contains(entity);
+  if (const EntityPointerIndex* index = index_.load(std::memory_order_acquire)) return index->Contains(entity);
+  // A small set is scanned faster than an index is built, and without the
+  // index's memory.
+  if (entities_.count <= kScannedSetSize) return std::find(begin(), end(), entity) != end();
+  return BuildIndex().Contains(entity);
 }
 
-void FcEntitySets::BuildIndex() const {
-  const std::lock_guard lock(indexLock_);
-  if (indexed_.load(std::memory_order_relaxed)) return;
-  for (const FcEntity* entity : *this) index_.Insert(entity);
-  indexed_.store(true, std::memory_order_release);
+const EntityPointerIndex& FcEntitySets::BuildIndex() const {
+  auto built = std::make_unique<EntityPointerIndex>();
+  for (const FcEntity* entity : *this) built->Insert(entity);
+  EntityPointerIndex* published = nullptr;
+  if (index_.compare_exchange_strong(published, built.get(), std::memory_order_acq_rel)) return *built.release();
+  return *published;
 }
 
-void FcEntitySets::DropIndex() {
-  index_.Clear();
-  indexed_.store(false, std::memory_order_release);
-}
+void FcEntitySets::DropIndex() { delete index_.exchange(nullptr, std::memory_order_acq_rel); }
 
 FcEntity* FcEntitySets::FindByHandle(FcHandle handle) const {
   if (handle == 0) return nullptr;
@@ -194,7 +207,7 @@ FcEntity* FcEntitySets::FindByHandle(FcHandle handle) const {
 
 void FcEntitySets::Append(FcEntity* entity) {
   entities_.items[entities_.count++] = entity;
-  if (indexed_.load(std::memory_order_relaxed)) index_.Insert(entity);
+  if (EntityPointerIndex* index = index_.load(std::memory_order_relaxed)) index->Insert(entity);
 }
 
 bool FcEntitySets::Add(FcEntity* entity) {
@@ -254,7 +267,7 @@ void FcEntitySets::EraseAt(int index) {
   FcEntity* entity = entities_.items[index];
   std::copy(entities_.items + index + 1, entities_.items + entities_.count, entities_.items + index);
   entities_.items[--entities_.count] = nullptr;
-  if (indexed_.load(std::memory_order_relaxed)) index_.Erase(entity);
+  if (EntityPointerIndex* index = index_.load(std::memory_order_relaxed)) index->Erase(entity);
 }
 
 bool FcEntitySets::Remove(const FcEntity* entity) {
@@ -313,9 +326,8 @@ void FcEntitySets::TakeFrom(FcEntitySets& other) {
   entities_.items = std::exchange(other.entities_.items, nullptr);
   entities_.count = std::exchange(other.entities_.count, 0);
   entities_.capacity = std::exchange(other.entities_.capacity, 0);
-  index_ = std::move(other.index_);
-  indexed_.store(other.indexed_.load(std::memory_order_relaxed), std::memory_order_release);
-  other.DropIndex();
+  DropIndex();
+  index_.store(other.index_.exchange(nullptr, std::memory_order_acq_rel), std::memory_order_release);
 }
 
 int FcEntitySets::Merge(const FcEntitySets& other) {

@@ -51,6 +51,10 @@ class FcEntitySets {
   // else the capacity grows by the step (step + n when n is larger). False
   // when the memory cannot be had.
   bool Reserve(int n);
+  // Gives back the room the set does not fill but for the one spare slot a
+  // full array keeps: a block read from a file holds what it read and no
+  // growth step more. Nothing when the smaller buffer cannot be had.
+  void ReleaseSpare();
 
   int GetCount() const { return entities_.count; }
   int GetCapacity() const { return entities_.capacity; }
@@ -125,8 +129,9 @@ class FcEntitySets {
   void AddSequenceOf(FcEntity* entity);
   // Removes the slot and closes the gap.
   void EraseAt(int index);
-  // Fills the index from the array once; safe on several threads at once.
-  void BuildIndex() const;
+  // Fills the index from the array once and answers it; safe on several
+  // threads at once (the first one done publishes its index).
+  const EntityPointerIndex& BuildIndex() const;
   void DropIndex();
   // The drawing of the owner block, or null.
   FcGraph* GetOwnerGraph() const;
@@ -142,7 +147,7 @@ class FcEntitySets {
   FcBlock* ownerBlock_ = nullptr;
   FcDwgEntityPrefetch* dwgAhead_ = nullptr;
   // Once built: every entity of the array, as often as it occurs there.
-  mutable EntityPointerIndex index_;
-  mutable std::atomic<bool> indexed_{false};
-  mutable std::mutex indexLock_;
+  // Owned; made by the first membership test that needs it, so that the
+  // many small sets of a drawing (one per block) pay one pointer for it.
+  mutable std::atomic<EntityPointerIndex*> index_{nullptr};
 };

@@ -49,7 +49,7 @@ FcDimension::FcDimension(const FcDimension& other) : FcDimension(other.type_, ot
 FcDimension::~FcDimension() = default;
 
 void FcDimension::SetTextOverride(std::string_view text) {
-  textOverride_ = std::string(text.substr(0, kMaxTextOverride));
+  textOverride_ = FcSharedName(text.substr(0, kMaxTextOverride));
 }
 
 void FcDimension::SetDimStyle(FcDimStyle* style) {
@@ -157,7 +157,7 @@ int FcDimension::WriteDxf(FcFiler& filer) {
   if (lineSpacingStyle_ != 1) filer.WriteInt(72, lineSpacingStyle_);
   if (lineSpacingFactor_ != 1.0) filer.WriteReal(41, lineSpacingFactor_);
   filer.WriteReal(42, measurement_);
-  filer.WriteString(1, textOverride_);
+  filer.WriteString(1, textOverride_.str());
   if (horizontalDirection_ != 0.0) filer.WriteReal(51, horizontalDirection_ * kDimDegreesPerRadian);
   if (textRotation_ != 0.0) filer.WriteReal(53, textRotation_ * kDimDegreesPerRadian);
   filer.WriteString(3, style_ != nullptr ? std::string_view(style_->GetName()) : std::string_view());
@@ -246,7 +246,7 @@ void FcDimension::WriteDwgData(FcFilerDwg& filer) {
   filer.WriteRawDouble(textMidpoint_.y);
   filer.WriteBitDouble(0.0);
   filer.WriteRawChar(static_cast<std::int8_t>(IsUserText() ? 0 : 1));
-  filer.WriteText(textOverride_);
+  filer.WriteText(textOverride_.str());
   filer.WriteBitDouble(textRotation_);
   filer.WriteBitDouble(horizontalDirection_);
   filer.WriteBitDouble(1.0);
@@ -421,7 +421,7 @@ void FcDimension::GetBlockSnapSegments(int mode, const FcPoint2d& pickPoint, FcH
 
 void FcDimension::ListTextAndStyle() {
   ListDimPoint("default text position:", textMidpoint_, *this);
-  PrintMessage("default text " + textOverride_);
+  PrintMessage("default text " + textOverride_.str());
   const FcDimStyle* style = ResolveDimStyle();
   PrintMessage("dimension style: " + (style != nullptr ? style->GetName() : std::string()));
 }

@@ -113,7 +113,7 @@ class FcDimension : public FcEntity {
   void SetHorizontalDirection(double angle) { horizontalDirection_ = angle; }
   double GetLeaderLength() const { return leaderLength_; }
   double GetMeasurement() const { return measurement_; }
-  const std::string& GetTextOverride() const { return textOverride_; }
+  const std::string& GetTextOverride() const { return textOverride_.str(); }
   // Keeps at most kMaxTextOverride characters.
   void SetTextOverride(std::string_view text);
   // True for a text override of one blank: no text at all.
@@ -205,7 +205,6 @@ class FcDimension : public FcEntity {
   void DrawBlock(FcBlock& block, FcDrawSink& sink);
 
   FcPoint2d cloneInsertion_;
-  std::uint8_t type_ = 0;
   FcPoint2d p16_;
   FcPoint2d p13_;
   FcPoint2d p14_;
@@ -217,11 +216,14 @@ class FcDimension : public FcEntity {
   FcPoint2d textMidpoint_;
   FcPoint2d p10_;
   double horizontalDirection_ = 0.0;
+  // The small fields together, so that no padding lies between them.
   std::int16_t attachment_ = 5;
   std::int16_t lineSpacingStyle_ = 1;
+  std::uint8_t type_ = 0;
   double lineSpacingFactor_ = 1.0;
   double measurement_ = 0.0;
-  std::string textOverride_;
+  // Shared: most dimensions give none or the same few.
+  FcSharedName textOverride_;
   FcHandle styleHandle_ = 0;
   FcDimStyle* style_ = nullptr;
   FcHandle blockHandle_ = 0;

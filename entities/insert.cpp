@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "core/geometry_basics.h"
@@ -95,7 +96,7 @@ FcBlock* FcInsert::GetBlockRecord() const {
   }
   block_ = nullptr;
   blockIndex_ = -1;
-  FcBlock* found = blockRecordHandle_ != 0 ? table.FindByHandle(blockRecordHandle_) : table.FindByName(blockName_);
+  FcBlock* found = blockRecordHandle_ != 0 ? table.FindByHandle(blockRecordHandle_) : table.FindByName(blockName_.str());
   if (found == nullptr) return nullptr;
   for (int i = 0; i < table.GetBlockCount(); ++i) {
     if (table.GetAt(i) != found) continue;
@@ -130,17 +131,34 @@ void FcInsert::SetYScale(double scale) {
   if (std::fabs(scale) > kMinScale) yScale_ = scale;
 }
 
-void FcInsert::SetRows(int rows) { rows_ = rows < 1 ? 1 : rows; }
+FcInsert::ArrayParts& FcInsert::Array() {
+  if (array_ == nullptr) array_ = std::make_unique<ArrayParts>();
+  return *array_;
+}
 
-void FcInsert::SetColumns(int columns) { columns_ = columns < 1 ? 1 : columns; }
+void FcInsert::SetRows(int rows) {
+  if (rows > 1 || array_ != nullptr) Array().rows = rows < 1 ? 1 : rows;
+}
+
+void FcInsert::SetColumns(int columns) {
+  if (columns > 1 || array_ != nullptr) Array().columns = columns < 1 ? 1 : columns;
+}
+
+void FcInsert::SetRowSpacing(double spacing) {
+  if (spacing != 1.0 || array_ != nullptr) Array().rowSpacing = spacing;
+}
+
+void FcInsert::SetColumnSpacing(double spacing) {
+  if (spacing != 1.0 || array_ != nullptr) Array().columnSpacing = spacing;
+}
 
 std::int64_t FcInsert::DrawnCellCount() const {
-  const std::int64_t cells = static_cast<std::int64_t>(rows_) * columns_;
+  const std::int64_t cells = static_cast<std::int64_t>(GetRows()) * GetColumns();
   return cells > kMaxInsertCells ? 1 : cells;
 }
 
 FcMatrix2d FcInsert::CellMatrix(int row, int column) const {
-  FcPoint2d offset{column * columnSpacing_, row * rowSpacing_};
+  FcPoint2d offset{column * GetColumnSpacing(), row * GetRowSpacing()};
   RotateVector(rotation_, offset);
   const FcPoint2d origin{insertion_.x + offset.x, insertion_.y + offset.y};
   const FcBlock* block = GetBlockRecord();
@@ -166,10 +184,12 @@ int FcInsert::WriteDxf(FcFiler& filer) {
   if (xScale_ != 1.0) filer.WriteReal(41, xScale_);
   if (yScale_ != 1.0) filer.WriteReal(42, yScale_);
   if (rotation_ != 0.0) filer.WriteReal(50, rotation_ * kRadToDeg);
-  if (columns_ > 1) filer.WriteInt(70, columns_);
-  if (rows_ > 1) filer.WriteInt(71, rows_);
-  if (columns_ > 1) filer.WriteReal(44, columnSpacing_);
-  if (rows_ > 1) filer.WriteReal(45, rowSpacing_);
+  const int columns = GetColumns();
+  const int rows = GetRows();
+  if (columns > 1) filer.WriteInt(70, columns);
+  if (rows > 1) filer.WriteInt(71, rows);
+  if (columns > 1) filer.WriteReal(44, GetColumnSpacing());
+  if (rows > 1) filer.WriteReal(45, GetRowSpacing());
   return kFcStatusOk;
 }
 
@@ -191,10 +211,10 @@ int FcInsert::ReadDxf(FcFiler& filer) {
         SetYScale(group.realValue);
         break;
       case 44:
-        columnSpacing_ = group.realValue;
+        SetColumnSpacing(group.realValue);
         break;
       case 45:
-        rowSpacing_ = group.realValue;
+        SetRowSpacing(group.realValue);
         break;
       case 50:
         rotation_ = group.realValue;
@@ -290,7 +310,7 @@ void FcInsert::DrawCells(FcDrawSink& sink, FcBlock& block, const FcNestingState&
   const FcMatrix2d outerTransform = inner.transform;
   ForEachCell(*this, [&](int row, int column) {
     FcNestingState cell = inner;
-    if (outermost) cell.cell = row * columns_ + column;
+    if (outermost) cell.cell = row * GetColumns() + column;
     ComposeMatrices(cell.transform, CellMatrix(row, column), outerTransform);
     const FcEntitySets& entities = block.GetEntities();
     for (int i = 0; i < entities.GetCount(); ++i) {
@@ -339,7 +359,7 @@ void FcInsert::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
   const auto* insert = dynamic_cast<const FcInsert*>(other);
   if (insert == nullptr) return;
   CopyOwnFields(*insert);
-  const FcBlock* block = target.GetBlockList().FindByName(blockName_);
+  const FcBlock* block = target.GetBlockList().FindByName(blockName_.str());
   blockRecordHandle_ = block != nullptr ? block->GetHandle() : 0;
 }
 
@@ -348,10 +368,7 @@ void FcInsert::CopyOwnFields(const FcInsert& other) {
   xScale_ = other.xScale_;
   yScale_ = other.yScale_;
   rotation_ = other.rotation_;
-  rows_ = other.rows_;
-  rowSpacing_ = other.rowSpacing_;
-  columns_ = other.columns_;
-  columnSpacing_ = other.columnSpacing_;
+  array_ = other.array_ != nullptr ? std::make_unique<ArrayParts>(*other.array_) : nullptr;
   blockName_ = other.blockName_;
   block_ = nullptr;
   blockIndex_ = -1;
@@ -378,7 +395,7 @@ void FcInsert::List() {
   const FcGraph* graph = OwnerGraphOf(*this);
   const int decimals = graph != nullptr ? graph->GetSysVars().luprec : 4;
   const FormattedPoint at = FormatPoint(insertion_, graph);
-  PrintMessage("  Block name: " + blockName_);
+  PrintMessage("  Block name: " + blockName_.str());
   PrintMessage("  Insert point: X= " + at.x + "    Y= " + at.y);
   PrintMessage("  X Scale: " + FormatDecimal(decimals, xScale_));
   PrintMessage("  Y Scale: " + FormatDecimal(decimals, yScale_));
@@ -390,7 +407,7 @@ bool FcInsert::Explode(FcEntitySets& target) {
     PrintMessage("Can't explode the block that the X scale don't equal Y scale.");
     return false;
   }
-  if (static_cast<std::int64_t>(rows_) * columns_ > kMaxInsertCells) {
+  if (static_cast<std::int64_t>(GetRows()) * GetColumns() > kMaxInsertCells) {
     PrintMessage("Can't explode the block array: it has too many copies.");
     return false;
   }
@@ -540,9 +557,9 @@ void FcInsert::GetBlockSnapSegments(int mode, const FcPoint2d& pickPoint, FcHand
   NestingGuard guard;
   FcBlock* block = GetBlockRecord();
   if (guard.TooDeep() || block == nullptr || cellNumber < 0) return;
-  const int row = cellNumber / columns_;
-  const int column = cellNumber % columns_;
-  if (row >= rows_ || (DrawnCellCount() == 1 && cellNumber != 0)) return;
+  const int row = cellNumber / GetColumns();
+  const int column = cellNumber % GetColumns();
+  if (row >= GetRows() || (DrawnCellCount() == 1 && cellNumber != 0)) return;
   FcMatrix2d composed;
   ComposeMatrices(composed, CellMatrix(row, column), matrix);
   const FcEntitySets& entities = block->GetEntities();
@@ -555,7 +572,7 @@ void FcInsert::GetBlockSnapSegments(int mode, const FcPoint2d& pickPoint, FcHand
   for (int i = entities.GetCount() - 1; i >= 0; --i) {
     FcEntity* entity = entities.GetAt(i);
     const auto* nested = dynamic_cast<const FcInsert*>(entity);
-    if (nested != nullptr && (nested->rows_ > 1 || nested->columns_ > 1)) continue;
+    if (nested != nullptr && (nested->GetRows() > 1 || nested->GetColumns() > 1)) continue;
     entity->GetBlockSnapSegments(mode, pickPoint, subEntity, subIndex, 0, composed, segments);
   }
 }

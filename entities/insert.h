@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -80,7 +81,7 @@ class FcInsert : public FcEntity {
   void SetBlockName(std::string_view name);
   // Binds to the block; null is ignored.
   void SetBlockRecord(FcBlock* block);
-  const std::string& GetBlockName() const { return blockName_; }
+  const std::string& GetBlockName() const { return blockName_.str(); }
   FcHandle GetBlockRecordHandle() const { return blockRecordHandle_; }
 
   // Maps block coordinates into the reference's space for the cell.
@@ -98,15 +99,15 @@ class FcInsert : public FcEntity {
   // Radians.
   double GetRotation() const { return rotation_; }
   void SetRotation(double rotation) { rotation_ = rotation; }
-  int GetRows() const { return rows_; }
-  int GetColumns() const { return columns_; }
+  int GetRows() const { return array_ != nullptr ? array_->rows : 1; }
+  int GetColumns() const { return array_ != nullptr ? array_->columns : 1; }
   // Counts below 1 are taken as 1.
   void SetRows(int rows);
   void SetColumns(int columns);
-  double GetRowSpacing() const { return rowSpacing_; }
-  double GetColumnSpacing() const { return columnSpacing_; }
-  void SetRowSpacing(double spacing) { rowSpacing_ = spacing; }
-  void SetColumnSpacing(double spacing) { columnSpacing_ = spacing; }
+  double GetRowSpacing() const { return array_ != nullptr ? array_->rowSpacing : 1.0; }
+  double GetColumnSpacing() const { return array_ != nullptr ? array_->columnSpacing : 1.0; }
+  void SetRowSpacing(double spacing);
+  void SetColumnSpacing(double spacing);
 
  private:
   void CopyOwnFields(const FcInsert& other);
@@ -114,15 +115,23 @@ class FcInsert : public FcEntity {
   void DrawCells(FcDrawSink& sink, FcBlock& block, const FcNestingState& outer) const;
   FcGraph* BindingGraph() const;
 
+  // The rows and columns of an array reference; a plain reference, as
+  // nearly all are, keeps none.
+  struct ArrayParts {
+    std::int32_t rows = 1;
+    std::int32_t columns = 1;
+    double rowSpacing = 1.0;
+    double columnSpacing = 1.0;
+  };
+  ArrayParts& Array();
+
   FcPoint2d insertion_;
   double xScale_ = 1.0;
   double yScale_ = 1.0;
   double rotation_ = 0.0;
-  std::int32_t rows_ = 1;
-  double rowSpacing_ = 1.0;
-  std::int32_t columns_ = 1;
-  double columnSpacing_ = 1.0;
-  std::string blockName_;
+  std::unique_ptr<ArrayParts> array_;
+  // Shared: a drawing's references name far fewer blocks than they are.
+  FcSharedName blockName_;
   FcHandle blockRecordHandle_ = 0;
   // A cache only: trusted while the table still holds it at that index.
   mutable FcBlock* block_ = nullptr;

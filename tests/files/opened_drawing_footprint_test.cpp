@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "database/block.h"
+#include "database/entity_sets.h"
+#include "database/graph.h"
+#include "entities/dim_linear.h"
+#include "entities/insert.h"
+#include "entities/line.h"
+#include "files/drawing_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// A drafting office's drawing holds a block per dimension, each with a few
+// lines, points and arrow references: what every one of them pays stays
+// small, and the rare parts (an array's rows and columns, a membership
+// index) are made only for the few that have them.
+TEST(OpenedDrawingFootprintTest, PartsEveryDimensionBringsStaySmall) {
+  struct Case {
+    const char* name;
+    std::size_t size;
+    std::size_t bound;
+  };
+  const Case cases[] = {
+      {"FcInsert", sizeof(FcInsert), 176},
+      {"FcDimRotate", sizeof(FcDimRotate), 320},
+      {"FcEntitySets", sizeof(FcEntitySets), 56},
+      {"FcBlock", sizeof(FcBlock), 168},
+  };
+  for (const Case& c : cases) EXPECT_LE(c.size, c.bound) << c.name;
+}
+
+// Blocks read from a file hold their entities and one spare slot, not a
+// growth step of empty ones; model space keeps its own step.
+TEST(OpenedDrawingFootprintTest, BlocksReadFromAFileKeepNoEmptySlots) {
+  FcGraph graph;
+  for (int b = 0; b < 3; ++b) {
+    FcBlock* block = graph.GetBlockList().AddNew();
+    block->SetName("PART" + std::to_string(b));
+    for (int i = 0; i <= b * 2; ++i) {
+      auto* line = new FcLine;
+      line->SetEndPoint({1.0 + i, 2.0});
+      graph.TakeHandle(*line);
+      line->SetLayer(graph.GetCurrentLayer());
+      block->AddEntity(line);
+    }
+    ASSERT_GT(block->GetEntities().GetCapacity(), block->GetEntities().GetCount() + 1);
+  }
+  struct Form {
+    FcFileKind kind;
+    const char* file;
+  };
+  TempDir folder;
+  for (const Form form : {Form{FcFileKind::kAsciiDxf, "parts.dxf"}, Form{FcFileKind::kDwg, "parts.dwg"}}) {
+    SCOPED_TRACE(form.file);
+    const std::string path = folder.path() + form.file;
+    FcGraph opened;
+    ASSERT_EQ(SaveDrawing(graph, path, form.kind, false, false), FcSaveResult::kDone);
+    ASSERT_EQ(OpenDrawing(opened, path, false, nullptr), FcOpenResult::kDone);
+    for (int b = 0; b < 3; ++b) {
+      const FcBlock* block = opened.GetBlockList().FindByName("PART" + std::to_string(b));
+      ASSERT_NE(block, nullptr) << b;
+      EXPECT_EQ(block->GetEntities().GetCount(), b * 2 + 1);
+      EXPECT_LE(block->GetEntities().GetCapacity(), block->GetEntities().GetCount() + 1);
+    }
+  }
+}
+
+}  // namespace
