@@ -53,6 +53,11 @@ class FcDsPlacedOutlines : public FcDsEntity {
 
  private:
   void ExtendExtents(const Placed& placed);
+  // Draws a primitive whose extents lie wholly in the view with the device
+  // calls its parts would make, without building the parts; false, having
+  // drawn nothing, for a point that is not finite or a contour of negative
+  // size, which the parts handle.
+  bool DrawWhollyInView(FcDisplaySurface& surface);
 
   std::vector<Placed> placed_;
   // The linear parts of the glyphs' matrices (no translation).
