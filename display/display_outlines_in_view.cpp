@@ -51,6 +51,18 @@ InViewScratch& ThreadInViewScratch() {
 
 bool IsFinite(const FcPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// TransformPoint and the view's WorldToDevice, written out so that they
+// stay in the loops: the same operations in the same order give the same
+// values.
+FcPoint2d PlacePoint(const FcMatrix2d& m, const FcPoint2d& p) {
+  return {m.a * p.x + m.b * p.y + m.c, m.d * p.x + m.e * p.y + m.f};
+}
+
+FcDevicePoint DevicePoint(const FcViewTransform& view, const FcPoint2d& p) {
+  const FcMatrix2d& m = view.forward;
+  return {RoundToDevice(m.a * p.x + m.b * p.y + m.c), RoundToDevice(m.d * p.x + m.e * p.y + m.f)};
+}
+
 // One glyph about to be drawn: its drawn points, the box the matrix places
 // them in, and the device point all of them land on, when they do.
 struct GlyphPlace {
@@ -68,8 +80,7 @@ bool PlaceGlyph(const PointChain& outline, std::size_t drawn, const FcMatrix2d& 
                 std::vector<FcPoint2d>& glyph) {
   glyph.clear();
   for (std::size_t i = 0; i < drawn; ++i) {
-    FcPoint2d p = outline.points[i];
-    TransformPoint(matrix, p);
+    const FcPoint2d p = PlacePoint(matrix, outline.points[i]);
     if (!IsFinite(p)) return false;
     glyph.push_back(p);
   }
@@ -127,8 +138,7 @@ bool FindPlace(const PointChain& outline, const FcMatrix2d& matrix, const FcView
 void AddStrokeRun(const FcViewTransform& view, const FcPoint2d* points, std::size_t count, InViewScratch& scratch) {
   const std::size_t first = scratch.points.size();
   for (std::size_t i = 0; i < count; ++i) {
-    FcDevicePoint d;
-    view.WorldToDevice(points[i].x, points[i].y, &d.x, &d.y);
+    const FcDevicePoint d = DevicePoint(view, points[i]);
     if (i > 0 && d == scratch.points.back()) continue;
     scratch.points.push_back(d);
   }
@@ -166,11 +176,7 @@ void AddRings(const FcViewTransform& view, const std::vector<int>& sizes, const 
   if (place.onePoint) {
     scratch.points.insert(scratch.points.end(), place.drawn, place.device);
   } else {
-    for (const FcPoint2d& p : glyph) {
-      FcDevicePoint d;
-      view.WorldToDevice(p.x, p.y, &d.x, &d.y);
-      scratch.points.push_back(d);
-    }
+    for (const FcPoint2d& p : glyph) scratch.points.push_back(DevicePoint(view, p));
   }
   call.pointCount += place.drawn;
   scratch.ringCounts.insert(scratch.ringCounts.end(), sizes.begin(), sizes.end());
