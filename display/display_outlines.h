@@ -66,6 +66,25 @@ class FcDsPlacedOutlines : public FcDsEntity {
   std::vector<std::shared_ptr<const PointChain>> owners_;
 };
 
+// While one is open on a thread, each glyph outline that thread draws wholly
+// in view is measured (its box and drawn points) once: a full redraw of a
+// drawing of many texts draws the same few hundred outlines a million
+// times. For a pass during which the display list stays as it is, so that
+// the outlines it measured stay alive.
+class FcOutlineBoxScope {
+ public:
+  FcOutlineBoxScope();
+  ~FcOutlineBoxScope();
+  FcOutlineBoxScope(const FcOutlineBoxScope&) = delete;
+  FcOutlineBoxScope& operator=(const FcOutlineBoxScope&) = delete;
+
+  struct Boxes;
+
+ private:
+  std::unique_ptr<Boxes> boxes_;
+  Boxes* previous_;
+};
+
 // One primitive for the glyph nodes, each placed by its shape placement and
 // then by the surface's block-reference matrix; nodes without a shape are
 // left out.

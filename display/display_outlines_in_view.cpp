@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,55 @@ InViewScratch& ThreadInViewScratch() {
 
 bool IsFinite(const FcPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// An outline's drawn points and their box, as its own coordinates give it.
+struct OutlineBox {
+  bool negativeSize = false;
+  std::size_t drawn = 0;
+  FcPoint2d low;
+  FcPoint2d high;
+};
+
+OutlineBox Measure(const PointChain& outline) {
+  OutlineBox box;
+  for (const int size : outline.contourSizes) {
+    if (size < 0) box.negativeSize = true;
+    box.drawn += static_cast<std::size_t>(std::max(size, 0));
+  }
+  box.drawn = std::min(box.drawn, outline.points.size());
+  if (box.negativeSize || box.drawn == 0) return box;
+  const FcPoint2d* points = outline.points.data();
+  double lowX = points[0].x;
+  double lowY = points[0].y;
+  double highX = lowX;
+  double highY = lowY;
+  for (std::size_t i = 1; i < box.drawn; ++i) {
+    lowX = std::min(lowX, points[i].x);
+    lowY = std::min(lowY, points[i].y);
+    highX = std::max(highX, points[i].x);
+    highY = std::max(highY, points[i].y);
+  }
+  box.low = {lowX, lowY};
+  box.high = {highX, highY};
+  return box;
+}
+
+}  // namespace
+
+struct FcOutlineBoxScope::Boxes {
+  std::unordered_map<const PointChain*, OutlineBox> measured;
+};
+
+namespace {
+
+thread_local FcOutlineBoxScope::Boxes* openBoxes = nullptr;
+
+OutlineBox BoxOf(const PointChain& outline) {
+  if (openBoxes == nullptr) return Measure(outline);
+  const auto [found, added] = openBoxes->measured.try_emplace(&outline);
+  if (added) found->second = Measure(outline);
+  return found->second;
+}
+
 // TransformPoint and the view's WorldToDevice, written out so that they
 // stay in the loops: the same operations in the same order give the same
 // values.
@@ -66,6 +116,7 @@ FcDevicePoint DevicePoint(const FcViewTransform& view, const FcPoint2d& p) {
 // One glyph about to be drawn: its drawn points, the box the matrix places
 // them in, and the device point all of them land on, when they do.
 struct GlyphPlace {
+  OutlineBox outline;
   std::size_t drawn = 0;
   FcPoint2d min;
   FcPoint2d max;
@@ -94,20 +145,9 @@ bool PlaceGlyph(const PointChain& outline, std::size_t drawn, const FcMatrix2d& 
 // without placing a point.
 bool FindPlace(const PointChain& outline, const FcMatrix2d& matrix, const FcViewTransform& view, GlyphPlace& place,
                std::vector<FcPoint2d>& glyph) {
-  const FcPoint2d* points = outline.points.data();
   if (matrix.b == 0.0 && matrix.d == 0.0) {
-    double lowX = points[0].x;
-    double lowY = points[0].y;
-    double highX = lowX;
-    double highY = lowY;
-    for (std::size_t i = 1; i < place.drawn; ++i) {
-      lowX = std::min(lowX, points[i].x);
-      lowY = std::min(lowY, points[i].y);
-      highX = std::max(highX, points[i].x);
-      highY = std::max(highY, points[i].y);
-    }
-    FcPoint2d low{lowX, lowY};
-    FcPoint2d high{highX, highY};
+    FcPoint2d low = place.outline.low;
+    FcPoint2d high = place.outline.high;
     TransformPoint(matrix, low);
     TransformPoint(matrix, high);
     if (!IsFinite(low) || !IsFinite(high)) return false;
@@ -191,11 +231,9 @@ bool FcDsPlacedOutlines::DrawWhollyInView(FcDisplaySurface& surface) {
   for (const Placed& placed : placed_) {
     const PointChain& outline = *placed.outline;
     GlyphPlace place;
-    for (const int size : outline.contourSizes) {
-      if (size < 0) return false;
-      place.drawn += static_cast<std::size_t>(size);
-    }
-    place.drawn = std::min(place.drawn, outline.points.size());
+    place.outline = BoxOf(outline);
+    if (place.outline.negativeSize) return false;
+    place.drawn = place.outline.drawn;
     if (place.drawn == 0) continue;
     const FcMatrix2d matrix = MatrixOf(placed);
     if (!FindPlace(outline, matrix, view, place, scratch.glyph)) return false;
@@ -221,3 +259,9 @@ bool FcDsPlacedOutlines::DrawWhollyInView(FcDisplaySurface& surface) {
   deviceCacheValid = false;
   return true;
 }
+
+FcOutlineBoxScope::FcOutlineBoxScope() : boxes_(std::make_unique<Boxes>()), previous_(openBoxes) {
+  openBoxes = boxes_.get();
+}
+
+FcOutlineBoxScope::~FcOutlineBoxScope() { openBoxes = previous_; }

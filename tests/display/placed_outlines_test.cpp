@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -317,7 +318,7 @@ struct RingSurface {
 // the calls its parts drawn one by one would give it, point for point:
 // glyphs far smaller than a pixel, glyphs across pixel edges and large
 // ones, placed plainly, rotated, slanted and mirrored, in either kind of
-// font.
+// font, and with the outlines measured once for all the texts.
 TEST(PlacedOutlinesTest, TextInViewDrawsAsItsParts) {
   const struct {
     const char* name;
@@ -333,49 +334,53 @@ TEST(PlacedOutlinesTest, TextInViewDrawsAsItsParts) {
       {"a few pixels, slanted", 0.7, 0.0, 0.3, 0.8},
       {"below a pixel, mirrored", 9.0, 0.0, 0.0, -1.0},
   };
-  for (const StyleCase& style : kStyles) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(style.name) + ", " + c.name);
-      FcGraph graph;
-      FcTextStyle* made = MakeStyle(graph, style);
-      for (int i = 0; i < 12; ++i) {
-        const FcPoint2d at{(5.3 + 2.9 * i) * c.unitsPerPixel * 8.0, (7.1 + 1.7 * i) * c.unitsPerPixel * 10.0};
-        FcText* text = AddText(graph, made, "Room 12.3 wall W4 %%d Ag", at, c.rotation);
-        text->SetHeight(2.0 * c.unitsPerPixel);
-        text->SetObliqueAngle(c.oblique);
-        text->SetWidthFactor(c.widthFactor);
-      }
-      graph.Regen();
-      RingSurface whole(c.unitsPerPixel);
-      RingSurface parts(c.unitsPerPixel);
-      const FcViewTransform& view = *whole.surface.GetView();
-      int texts = 0;
-      FcDisplaySurface& list = *graph.GetDisplaySurface();
-      for (int i = 0; i < list.GetGroupCount(); ++i) {
-        FcDsGroupEnts& group = *list.GetGroup(i);
-        for (int j = 0; j < group.GetCount(); ++j) {
-          auto* outlines = dynamic_cast<FcDsPlacedOutlines*>(group.GetPrimitive(j));
-          if (outlines == nullptr) continue;
-          FcPoint2d min;
-          FcPoint2d max;
-          outlines->GetExtents(min, max);
-          ASSERT_TRUE(BoxInsideBox(min, max, {view.x0, view.y0}, {view.x1, view.y1}));
-          ++texts;
-          outlines->Draw(whole.surface);
-          const bool drawnWhole = outlines->drawn;
-          bool drawnParts = false;
-          outlines->ForEachPart([&](FcDsEntity& part) {
-            part.Draw(parts.surface);
-            drawnParts = drawnParts || part.drawn;
-          });
-          EXPECT_EQ(drawnWhole, drawnParts);
+  for (const bool measuredOnce : {false, true}) {
+    for (const StyleCase& style : kStyles) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(style.name) + ", " + c.name + (measuredOnce ? ", measured once" : ""));
+        std::optional<FcOutlineBoxScope> outlineBoxes;
+        if (measuredOnce) outlineBoxes.emplace();
+        FcGraph graph;
+        FcTextStyle* made = MakeStyle(graph, style);
+        for (int i = 0; i < 12; ++i) {
+          const FcPoint2d at{(5.3 + 2.9 * i) * c.unitsPerPixel * 8.0, (7.1 + 1.7 * i) * c.unitsPerPixel * 10.0};
+          FcText* text = AddText(graph, made, "Room 12.3 wall W4 %%d Ag", at, c.rotation);
+          text->SetHeight(2.0 * c.unitsPerPixel);
+          text->SetObliqueAngle(c.oblique);
+          text->SetWidthFactor(c.widthFactor);
         }
-      }
-      EXPECT_EQ(texts, 12);
-      ASSERT_FALSE(parts.device->calls.empty());
-      ASSERT_EQ(whole.device->calls.size(), parts.device->calls.size());
-      for (std::size_t k = 0; k < parts.device->calls.size(); ++k) {
-        ASSERT_EQ(whole.device->calls[k], parts.device->calls[k]) << "call " << k;
+        graph.Regen();
+        RingSurface whole(c.unitsPerPixel);
+        RingSurface parts(c.unitsPerPixel);
+        const FcViewTransform& view = *whole.surface.GetView();
+        int texts = 0;
+        FcDisplaySurface& list = *graph.GetDisplaySurface();
+        for (int i = 0; i < list.GetGroupCount(); ++i) {
+          FcDsGroupEnts& group = *list.GetGroup(i);
+          for (int j = 0; j < group.GetCount(); ++j) {
+            auto* outlines = dynamic_cast<FcDsPlacedOutlines*>(group.GetPrimitive(j));
+            if (outlines == nullptr) continue;
+            FcPoint2d min;
+            FcPoint2d max;
+            outlines->GetExtents(min, max);
+            ASSERT_TRUE(BoxInsideBox(min, max, {view.x0, view.y0}, {view.x1, view.y1}));
+            ++texts;
+            outlines->Draw(whole.surface);
+            const bool drawnWhole = outlines->drawn;
+            bool drawnParts = false;
+            outlines->ForEachPart([&](FcDsEntity& part) {
+              part.Draw(parts.surface);
+              drawnParts = drawnParts || part.drawn;
+            });
+            EXPECT_EQ(drawnWhole, drawnParts);
+          }
+        }
+        EXPECT_EQ(texts, 12);
+        ASSERT_FALSE(parts.device->calls.empty());
+        ASSERT_EQ(whole.device->calls.size(), parts.device->calls.size());
+        for (std::size_t k = 0; k < parts.device->calls.size(); ++k) {
+          ASSERT_EQ(whole.device->calls[k], parts.device->calls[k]) << "call " << k;
+        }
       }
     }
   }
