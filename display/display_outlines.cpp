@@ -176,7 +176,9 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
 
 void FcDsPlacedOutlines::Draw(FcDisplaySurface& surface) {
   if (!CanDraw(surface)) return;
-  if (PlaceInView(surface) == Placement::kOutside) return;
+  const Placement placement = PlaceInView(surface);
+  if (placement == Placement::kOutside) return;
+  if (placement == Placement::kInside && DrawWhollyInView(surface)) return;
   bool any = false;
   ForEachPart([&](FcDsEntity& part) {
     part.Draw(surface);

@@ -53,12 +53,36 @@ class FcDsPlacedOutlines : public FcDsEntity {
 
  private:
   void ExtendExtents(const Placed& placed);
+  // Draws a primitive whose extents lie wholly in the view with the device
+  // calls its parts would make, without building the parts; false, having
+  // drawn nothing, for a point that is not finite or a contour of negative
+  // size, which the parts handle.
+  bool DrawWhollyInView(FcDisplaySurface& surface);
 
   std::vector<Placed> placed_;
   // The linear parts of the glyphs' matrices (no translation).
   std::vector<FcMatrix2d> linears_;
   // What keeps the glyphs' outlines alive, each owner once.
   std::vector<std::shared_ptr<const PointChain>> owners_;
+};
+
+// While one is open on a thread, each glyph outline that thread draws wholly
+// in view is measured (its box and drawn points) once: a full redraw of a
+// drawing of many texts draws the same few hundred outlines a million
+// times. For a pass during which the display list stays as it is, so that
+// the outlines it measured stay alive.
+class FcOutlineBoxScope {
+ public:
+  FcOutlineBoxScope();
+  ~FcOutlineBoxScope();
+  FcOutlineBoxScope(const FcOutlineBoxScope&) = delete;
+  FcOutlineBoxScope& operator=(const FcOutlineBoxScope&) = delete;
+
+  struct Boxes;
+
+ private:
+  std::unique_ptr<Boxes> boxes_;
+  Boxes* previous_;
 };
 
 // One primitive for the glyph nodes, each placed by its shape placement and

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "display/display_outlines.h"
 #include "display/display_surface.h"
 
 FcRedrawSlices::FcRedrawSlices(FcDisplaySurface& surface, const Groups& groups, int sliceCount) {
@@ -30,6 +31,7 @@ FcRedrawSlices::FcRedrawSlices(FcDisplaySurface& surface, const Groups& groups, 
   // and the slice's device, so the threads share nothing they write.
   std::atomic<std::size_t> next{0};
   const auto paintInTurn = [this, &groups, &next, convert] {
+    const FcOutlineBoxScope outlineBoxes;
     for (std::size_t s = next.fetch_add(1); s < slices_.size(); s = next.fetch_add(1)) {
       Slice& slice = slices_[s];
       FcDisplaySurface& worker = *slice.worker;

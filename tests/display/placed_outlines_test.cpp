@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "entities/mtext.h"
 #include "entities/text.h"
 #include "tests/support/primitive_sink.h"
+#include "tests/support/surface_fixture.h"
 
 namespace {
 
@@ -275,6 +277,112 @@ TEST(PlacedOutlinesTest, FilledGlyphsApartDrawAsOneSetOfRings) {
       }
     });
     EXPECT_EQ(parts, c.parts);
+  }
+}
+
+// Writes down the points of every ring, which the shared recording device
+// leaves out.
+class RingRecordingDevice : public RecordingDevice {
+ public:
+  void PolyPolygon(const FcDevicePoint* p, const std::int32_t* counts, int rings) override {
+    std::string line = "PolyPolygon";
+    for (int r = 0; r < rings; ++r) {
+      line += " [";
+      for (int i = 0; i < counts[r]; ++i, ++p) line += " (" + std::to_string(p->x) + "," + std::to_string(p->y) + ")";
+      line += " ]";
+    }
+    calls.push_back(line);
+  }
+};
+
+// A surface on a ring-recording device whose 400 x 300 pixels show the
+// world from the origin at the given world units per pixel.
+struct RingSurface {
+  explicit RingSurface(double unitsPerPixel) : surface(nullptr) {
+    auto recording = std::make_unique<RingRecordingDevice>();
+    device = recording.get();
+    device->logColors = true;
+    surface.SetDevice(std::move(recording));
+    surface.SetDeviceSize(400, 300);
+    FcViewTransform& view = *surface.GetView();
+    view.x1 = 400.0 * unitsPerPixel;
+    view.y1 = 300.0 * unitsPerPixel;
+    view.Update();
+  }
+
+  FcDisplaySurface surface;
+  RingRecordingDevice* device = nullptr;
+};
+
+// A text wholly in view draws without building its parts; the device gets
+// the calls its parts drawn one by one would give it, point for point:
+// glyphs far smaller than a pixel, glyphs across pixel edges and large
+// ones, placed plainly, rotated, slanted and mirrored, in either kind of
+// font, and with the outlines measured once for all the texts.
+TEST(PlacedOutlinesTest, TextInViewDrawsAsItsParts) {
+  const struct {
+    const char* name;
+    double unitsPerPixel;
+    double rotation;
+    double oblique;
+    double widthFactor;
+  } cases[] = {
+      {"large", 0.05, 0.0, 0.0, 1.0},
+      {"a few pixels", 0.7, 0.0, 0.0, 1.0},
+      {"far below a pixel", 9.0, 0.0, 0.0, 1.0},
+      {"below a pixel, rotated", 9.0, 0.7, 0.0, 1.0},
+      {"a few pixels, slanted", 0.7, 0.0, 0.3, 0.8},
+      {"below a pixel, mirrored", 9.0, 0.0, 0.0, -1.0},
+  };
+  for (const bool measuredOnce : {false, true}) {
+    for (const StyleCase& style : kStyles) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(style.name) + ", " + c.name + (measuredOnce ? ", measured once" : ""));
+        std::optional<FcOutlineBoxScope> outlineBoxes;
+        if (measuredOnce) outlineBoxes.emplace();
+        FcGraph graph;
+        FcTextStyle* made = MakeStyle(graph, style);
+        for (int i = 0; i < 12; ++i) {
+          const FcPoint2d at{(5.3 + 2.9 * i) * c.unitsPerPixel * 8.0, (7.1 + 1.7 * i) * c.unitsPerPixel * 10.0};
+          FcText* text = AddText(graph, made, "Room 12.3 wall W4 %%d Ag", at, c.rotation);
+          text->SetHeight(2.0 * c.unitsPerPixel);
+          text->SetObliqueAngle(c.oblique);
+          text->SetWidthFactor(c.widthFactor);
+        }
+        graph.Regen();
+        RingSurface whole(c.unitsPerPixel);
+        RingSurface parts(c.unitsPerPixel);
+        const FcViewTransform& view = *whole.surface.GetView();
+        int texts = 0;
+        FcDisplaySurface& list = *graph.GetDisplaySurface();
+        for (int i = 0; i < list.GetGroupCount(); ++i) {
+          FcDsGroupEnts& group = *list.GetGroup(i);
+          for (int j = 0; j < group.GetCount(); ++j) {
+            auto* outlines = dynamic_cast<FcDsPlacedOutlines*>(group.GetPrimitive(j));
+            if (outlines == nullptr) continue;
+            FcPoint2d min;
+            FcPoint2d max;
+            outlines->GetExtents(min, max);
+            ASSERT_TRUE(BoxInsideBox(min, max, {view.x0, view.y0}, {view.x1, view.y1}));
+            ++texts;
+            outlines->Draw(whole.surface);
+            const bool drawnWhole = outlines->drawn;
+            bool drawnParts = false;
+            outlines->ForEachPart([&](FcDsEntity& part) {
+              part.Draw(parts.surface);
+              drawnParts = drawnParts || part.drawn;
+            });
+            EXPECT_EQ(drawnWhole, drawnParts);
+          }
+        }
+        EXPECT_EQ(texts, 12);
+        ASSERT_FALSE(parts.device->calls.empty());
+        ASSERT_EQ(whole.device->calls.size(), parts.device->calls.size());
+        for (std::size_t k = 0; k < parts.device->calls.size(); ++k) {
+          ASSERT_EQ(whole.device->calls[k], parts.device->calls[k]) << "call " << k;
+        }
+      }
+    }
   }
 }
 
