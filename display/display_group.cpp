@@ -2,67 +2,81 @@
 
 #include <algorithm>
 
+template <typename Visit>
+bool FcDsGroupEnts::AnyOf(Visit visit) const {
+  if (first_ == nullptr) return false;
+  if (visit(*first_)) return true;
+  return std::any_of(rest_.begin(), rest_.end(),
+                     [&](const std::unique_ptr<FcDsEntity>& primitive) { return visit(*primitive); });
+}
+
 void FcDsGroupEnts::Add(std::unique_ptr<FcDsEntity> primitive) {
-  primitives_.push_back(std::move(primitive));
-  extentsValid_ = false;
+  if (primitive == nullptr) return;
+  if (first_ == nullptr) {
+    first_ = std::move(primitive);
+    return;
+  }
+  rest_.push_back(std::move(primitive));
 }
 
 void FcDsGroupEnts::TakePrimitivesOf(FcDsGroupEnts& other) {
-  primitives_.reserve(primitives_.size() + other.primitives_.size());
-  for (std::unique_ptr<FcDsEntity>& primitive : other.primitives_) primitives_.push_back(std::move(primitive));
-  other.primitives_.clear();
+  if (other.first_ != nullptr) {
+    const std::size_t added = static_cast<std::size_t>(other.GetCount()) - (first_ == nullptr ? 1 : 0);
+    if (added > 0) rest_.reserve(rest_.size() + added);
+    Add(std::move(other.first_));
+    for (std::unique_ptr<FcDsEntity>& primitive : other.rest_) Add(std::move(primitive));
+  }
+  other.rest_.clear();
   visible = visible && other.visible;
-  extentsValid_ = false;
 }
 
 void FcDsGroupEnts::RemoveAll() {
-  primitives_.clear();
-  primitives_.shrink_to_fit();
+  first_.reset();
+  rest_.clear();
+  rest_.shrink_to_fit();
   highlighted = false;
   drawn = false;
-  extentsValid_ = false;
   visible = true;
 }
 
 void FcDsGroupEnts::Draw(FcDisplaySurface& surface) {
   drawn = false;
   if (!visible) return;
-  for (const std::unique_ptr<FcDsEntity>& primitive : primitives_) {
-    if (!primitive->visible) continue;
-    primitive->Draw(surface);
-    if (primitive->drawn) drawn = true;
-  }
+  ForEach([&](FcDsEntity& primitive) {
+    if (!primitive.visible) return;
+    primitive.Draw(surface);
+    if (primitive.drawn) drawn = true;
+  });
 }
 
 void FcDsGroupEnts::PrepareDeviceCaches(const FcDisplaySurface& surface) {
-  for (const std::unique_ptr<FcDsEntity>& primitive : primitives_) {
-    if (visible && primitive->visible) {
-      primitive->PrepareDeviceCache(surface);
+  ForEach([&](FcDsEntity& primitive) {
+    if (visible && primitive.visible) {
+      primitive.PrepareDeviceCache(surface);
     } else {
-      primitive->InvalidateDeviceCache();
+      primitive.InvalidateDeviceCache();
     }
-  }
+  });
 }
 
 void FcDsGroupEnts::GetExtents(FcPoint2d& min, FcPoint2d& max) {
-  if (primitives_.empty()) return;
-  if (!extentsValid_) {
-    primitives_.front()->GetExtents(extentsMin_, extentsMax_);
-    for (const std::unique_ptr<FcDsEntity>& primitive : primitives_) {
-      FcPoint2d low;
-      FcPoint2d high;
-      primitive->GetExtents(low, high);
-      extentsMin_ = {std::min(extentsMin_.x, low.x), std::min(extentsMin_.y, low.y)};
-      extentsMax_ = {std::max(extentsMax_.x, high.x), std::max(extentsMax_.y, high.y)};
-    }
-    extentsValid_ = true;
-  }
-  min = extentsMin_;
-  max = extentsMax_;
+  if (first_ == nullptr) return;
+  FcPoint2d unionMin;
+  FcPoint2d unionMax;
+  first_->GetExtents(unionMin, unionMax);
+  ForEach([&](FcDsEntity& primitive) {
+    FcPoint2d low;
+    FcPoint2d high;
+    primitive.GetExtents(low, high);
+    unionMin = {std::min(unionMin.x, low.x), std::min(unionMin.y, low.y)};
+    unionMax = {std::max(unionMax.x, high.x), std::max(unionMax.y, high.y)};
+  });
+  min = unionMin;
+  max = unionMax;
 }
 
 bool FcDsGroupEnts::InsideWindow(const FcPoint2d& min, const FcPoint2d& max) {
-  if (!drawn || primitives_.empty()) return false;
+  if (!drawn || first_ == nullptr) return false;
   FcPoint2d low;
   FcPoint2d high;
   GetExtents(low, high);
@@ -70,21 +84,29 @@ bool FcDsGroupEnts::InsideWindow(const FcPoint2d& min, const FcPoint2d& max) {
 }
 
 bool FcDsGroupEnts::CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) {
-  if (!drawn || primitives_.empty()) return false;
-  return std::any_of(primitives_.begin(), primitives_.end(),
-                     [&](const std::unique_ptr<FcDsEntity>& primitive) { return primitive->CrossesWindow(min, max); });
+  if (!drawn) return false;
+  return AnyOf([&](FcDsEntity& primitive) { return primitive.CrossesWindow(min, max); });
 }
 
 void FcDsGroupEnts::RemoveGripsOf(const FcEntity* owner) {
-  for (std::size_t i = primitives_.size(); i-- > 0;) {
-    const auto* grip = dynamic_cast<const FcGripMarker*>(primitives_[i].get());
-    if (grip == nullptr || grip->GetOwnerEntity() != owner) continue;
-    primitives_[i] = std::move(primitives_.back());
-    primitives_.pop_back();
+  const auto isOwnersGrip = [&](const FcDsEntity* primitive) {
+    const auto* grip = dynamic_cast<const FcGripMarker*>(primitive);
+    return grip != nullptr && grip->GetOwnerEntity() == owner;
+  };
+  for (std::size_t i = rest_.size(); i-- > 0;) {
+    if (!isOwnersGrip(rest_[i].get())) continue;
+    rest_[i] = std::move(rest_.back());
+    rest_.pop_back();
   }
-  extentsValid_ = false;
+  if (first_ == nullptr || !isOwnersGrip(first_.get())) return;
+  if (rest_.empty()) {
+    first_.reset();
+    return;
+  }
+  first_ = std::move(rest_.back());
+  rest_.pop_back();
 }
 
 void FcDsGroupEnts::InvalidateDeviceCaches() {
-  for (const std::unique_ptr<FcDsEntity>& primitive : primitives_) primitive->InvalidateDeviceCache();
+  ForEach([](FcDsEntity& primitive) { primitive.InvalidateDeviceCache(); });
 }

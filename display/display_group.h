@@ -12,15 +12,17 @@ class FcDisplaySurface;
 class FcEntity;
 
 // The primitives one entity's drawing produced, in the order they were
-// added. The group owns them.
+// added. The group owns them. A regen makes one per entity, so it keeps
+// no more than it must: its extents are asked of the primitives, which
+// keep their own.
 class FcDsGroupEnts {
  public:
   FcDsGroupEnts() = default;
   FcDsGroupEnts(const FcDsGroupEnts&) = delete;
   FcDsGroupEnts& operator=(const FcDsGroupEnts&) = delete;
-  virtual ~FcDsGroupEnts() = default;
+  ~FcDsGroupEnts() = default;
 
-  // Takes ownership; the cached extents become invalid.
+  // Takes ownership.
   void Add(std::unique_ptr<FcDsEntity> primitive);
   // Moves the other group's primitives after this one's, as if they had
   // been added here: a group hidden there stays hidden here.
@@ -32,7 +34,7 @@ class FcDsGroupEnts {
   // Fills the device caches of the primitives Draw would draw for the
   // surface's view; the others keep none.
   void PrepareDeviceCaches(const FcDisplaySurface& surface);
-  // Cached union of the primitives' extents; an empty group leaves the
+  // The union of the primitives' extents; an empty group leaves the
   // outputs untouched.
   void GetExtents(FcPoint2d& min, FcPoint2d& max);
   bool InsideWindow(const FcPoint2d& min, const FcPoint2d& max);
@@ -43,9 +45,11 @@ class FcDsGroupEnts {
   void RemoveGripsOf(const FcEntity* owner);
   void InvalidateDeviceCaches();
 
-  int GetCount() const { return static_cast<int>(primitives_.size()); }
-  bool IsEmpty() const { return primitives_.empty(); }
-  FcDsEntity* GetPrimitive(int index) const { return primitives_[static_cast<std::size_t>(index)].get(); }
+  int GetCount() const { return first_ == nullptr ? 0 : 1 + static_cast<int>(rest_.size()); }
+  bool IsEmpty() const { return first_ == nullptr; }
+  FcDsEntity* GetPrimitive(int index) const {
+    return index == 0 ? first_.get() : rest_[static_cast<std::size_t>(index - 1)].get();
+  }
 
   FcHandle entityHandle = 0;
   // What the surface orders the groups by: the entity handle, or its sort
@@ -57,10 +61,22 @@ class FcDsGroupEnts {
   bool drawn = false;
 
  private:
-  std::vector<std::unique_ptr<FcDsEntity>> primitives_;
-  bool extentsValid_ = false;
-  FcPoint2d extentsMin_;
-  FcPoint2d extentsMax_;
+  // Calls visit with every primitive in order, until it answers true;
+  // whether one did.
+  template <typename Visit>
+  bool AnyOf(Visit visit) const;
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    AnyOf([&](FcDsEntity& primitive) {
+      visit(primitive);
+      return false;
+    });
+  }
+
+  // The first primitive apart from the others: most entities draw as one,
+  // and their groups then hold no array.
+  std::unique_ptr<FcDsEntity> first_;
+  std::vector<std::unique_ptr<FcDsEntity>> rest_;
 };
 
 // What the display surface needs of the editor shell's grip markers, which

@@ -38,38 +38,63 @@ void FcDsPlacedOutlines::Add(const std::shared_ptr<const PointChain>& outline, c
   bool finite = true;
   ForEachPlacedPoint(*outline, matrix, [&](const FcPoint2d& p) { finite = finite && IsFinite(p); });
   if (!finite) return;
-  FcMatrix2d linear = matrix;
-  linear.c = 0.0;
-  linear.f = 0.0;
-  const auto sameLinear = [&](const FcMatrix2d& m) {
-    return m.a == linear.a && m.b == linear.b && m.d == linear.d && m.e == linear.e;
-  };
-  auto found = std::find_if(linears_.rbegin(), linears_.rend(), sameLinear);
-  if (found == linears_.rend()) {
-    linears_.push_back(linear);
-    found = linears_.rbegin();
+  const std::uint32_t index = LinearIndexOf({matrix.a, matrix.b, matrix.d, matrix.e});
+  KeepOwnerOf(outline);
+  placed_.push_back({outline.get(), {matrix.c, matrix.f}});
+  if (rarer_ != nullptr && (index != 0 || !rarer_->glyphLinear.empty())) {
+    rarer_->glyphLinear.resize(placed_.size() - 1, 0);
+    rarer_->glyphLinear.push_back(index);
   }
-  const auto index = static_cast<std::uint32_t>(linears_.rend() - found - 1);
-  // Outlines that share an owner (the glyphs of one shape font) are kept
-  // alive by one of them.
-  const bool owned = std::any_of(owners_.rbegin(), owners_.rend(), [&](const std::shared_ptr<const PointChain>& owner) {
-    return !owner.owner_before(outline) && !outline.owner_before(owner);
-  });
-  if (!owned) owners_.push_back(outline);
-  placed_.push_back({outline.get(), {matrix.c, matrix.f}, index});
-  ExtendExtents(placed_.back());
+  ExtendExtents(placed_.size() - 1);
   deviceCacheValid = false;
 }
 
-FcMatrix2d FcDsPlacedOutlines::MatrixOf(const Placed& placed) const {
-  FcMatrix2d matrix = linears_[placed.linear];
-  matrix.c = placed.origin.x;
-  matrix.f = placed.origin.y;
-  return matrix;
+FcDsPlacedOutlines::Rarer& FcDsPlacedOutlines::MakeRarer() {
+  if (rarer_ == nullptr) rarer_ = std::make_unique<Rarer>();
+  return *rarer_;
 }
 
-void FcDsPlacedOutlines::ExtendExtents(const Placed& placed) {
-  ForEachPlacedPoint(*placed.outline, MatrixOf(placed), [&](const FcPoint2d& p) {
+void FcDsPlacedOutlines::KeepOwnerOf(const std::shared_ptr<const PointChain>& outline) {
+  const auto sameOwner = [&](const std::shared_ptr<const PointChain>& owner) {
+    return !owner.owner_before(outline) && !outline.owner_before(owner);
+  };
+  if (firstOwner_ == nullptr) {
+    firstOwner_ = outline;
+    return;
+  }
+  if (sameOwner(firstOwner_)) return;
+  if (rarer_ != nullptr && std::any_of(rarer_->owners.rbegin(), rarer_->owners.rend(), sameOwner)) return;
+  MakeRarer().owners.push_back(outline);
+}
+
+std::uint32_t FcDsPlacedOutlines::LinearIndexOf(const Linear& linear) {
+  const auto sameLinear = [&](const Linear& m) {
+    return m.a == linear.a && m.b == linear.b && m.d == linear.d && m.e == linear.e;
+  };
+  if (placed_.empty() && (rarer_ == nullptr || rarer_->linears.empty())) {
+    firstLinear_ = linear;
+    return 0;
+  }
+  if (rarer_ != nullptr) {
+    const std::vector<Linear>& linears = rarer_->linears;
+    const auto found = std::find_if(linears.rbegin(), linears.rend(), sameLinear);
+    if (found != linears.rend()) return static_cast<std::uint32_t>(linears.rend() - found);
+  }
+  if (sameLinear(firstLinear_)) return 0;
+  Rarer& rarer = MakeRarer();
+  rarer.linears.push_back(linear);
+  return static_cast<std::uint32_t>(rarer.linears.size());
+}
+
+FcMatrix2d FcDsPlacedOutlines::MatrixOf(std::size_t glyph) const {
+  const bool rare = rarer_ != nullptr && !rarer_->glyphLinear.empty();
+  const std::uint32_t index = rare ? rarer_->glyphLinear[glyph] : 0;
+  const Linear& linear = index == 0 ? firstLinear_ : rarer_->linears[index - 1];
+  return {linear.a, linear.b, placed_[glyph].origin.x, linear.d, linear.e, placed_[glyph].origin.y};
+}
+
+void FcDsPlacedOutlines::ExtendExtents(std::size_t glyph) {
+  ForEachPlacedPoint(*placed_[glyph].outline, MatrixOf(glyph), [&](const FcPoint2d& p) {
     if (!extentsValid) {
       extentsMin = extentsMax = p;
       extentsValid = true;
@@ -83,14 +108,18 @@ void FcDsPlacedOutlines::ExtendExtents(const Placed& placed) {
 void FcDsPlacedOutlines::Transform(const FcMatrix2d& matrix) {
   extentsValid = false;
   deviceCacheValid = false;
-  for (FcMatrix2d& linear : linears_) {
-    MultiplyMatrix(linear, matrix);
-    linear.c = 0.0;
-    linear.f = 0.0;
+  const auto transformLinear = [&](Linear& linear) {
+    FcMatrix2d full{linear.a, linear.b, 0.0, linear.d, linear.e, 0.0};
+    MultiplyMatrix(full, matrix);
+    linear = {full.a, full.b, full.d, full.e};
+  };
+  transformLinear(firstLinear_);
+  if (rarer_ != nullptr) {
+    for (Linear& linear : rarer_->linears) transformLinear(linear);
   }
-  for (Placed& placed : placed_) {
-    TransformPoint(matrix, placed.origin);
-    ExtendExtents(placed);
+  for (std::size_t glyph = 0; glyph < placed_.size(); ++glyph) {
+    TransformPoint(matrix, placed_[glyph].origin);
+    ExtendExtents(glyph);
   }
 }
 
@@ -143,9 +172,9 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
     if (!rings.GetPoints().empty()) dress(rings);
   };
   std::vector<FcPoint2d> glyph;
-  for (const Placed& placed : placed_) {
-    const PointChain& outline = *placed.outline;
-    const FcMatrix2d matrix = MatrixOf(placed);
+  for (std::size_t index = 0; index < placed_.size(); ++index) {
+    const PointChain& outline = *placed_[index].outline;
+    const FcMatrix2d matrix = MatrixOf(index);
     if (outline.kind == PointChain::kStrokes) {
       flushRings();
       if (strokes == nullptr) strokes = std::make_unique<FcDsStrokes>(entityHandle, partTag);
@@ -205,7 +234,9 @@ void AddPlacedOutlinesToSurface(FcDisplaySurface* surface, const PointChain* nod
                                 FcHandle handle, int partTag) {
   if (surface == nullptr || nodes == nullptr || count == 0) return;
   auto outlines = std::make_unique<FcDsPlacedOutlines>(handle, partTag);
-  outlines->Reserve(count);
+  // Spaces and the like have no shape: the room is for the glyphs alone.
+  outlines->Reserve(static_cast<std::size_t>(
+      std::count_if(nodes, nodes + count, [](const PointChain& node) { return node.shape != nullptr; })));
   for (std::size_t i = 0; i < count; ++i) {
     FcMatrix2d matrix = nodes[i].shapePlacement;
     MultiplyMatrix(matrix, surface->insertMatrix);

@@ -18,18 +18,17 @@
 // glyphs as one set, the rings of consecutive filled glyphs whose boxes
 // stay apart as one set filled even-odd. It keeps no device cache: a
 // redraw places the points again.
-class FcDsPlacedOutlines : public FcDsEntity {
+class FcDsPlacedOutlines : public FcDsCachedBox {
  public:
-  // One glyph: its outline and the matrix that places it, kept as the
-  // index of its linear part among the primitive's (the glyphs of a text
-  // mostly share one) and its translation.
+  // One glyph: its outline and the translation of the matrix that places
+  // it. The linear part is the primitive's (the glyphs of a text mostly
+  // share one), so that a glyph costs no more than these.
   struct Placed {
     const PointChain* outline = nullptr;
     FcPoint2d origin;
-    std::uint32_t linear = 0;
   };
 
-  using FcDsEntity::FcDsEntity;
+  using FcDsCachedBox::FcDsCachedBox;
 
   void Reserve(std::size_t count) { placed_.reserve(count); }
   // Adds the outline placed by the matrix. One without drawn contours, or
@@ -37,8 +36,8 @@ class FcDsPlacedOutlines : public FcDsEntity {
   // its own would be.
   void Add(const std::shared_ptr<const PointChain>& outline, const FcMatrix2d& matrix);
   const std::vector<Placed>& GetPlaced() const { return placed_; }
-  // The matrix that places the glyph.
-  FcMatrix2d MatrixOf(const Placed& placed) const;
+  // The matrix that places the index-th glyph.
+  FcMatrix2d MatrixOf(std::size_t glyph) const;
 
   void Transform(const FcMatrix2d& matrix) override;
   void Draw(FcDisplaySurface& surface) override;
@@ -52,7 +51,30 @@ class FcDsPlacedOutlines : public FcDsEntity {
   void ForEachPart(const std::function<void(FcDsEntity& part)>& visit) const;
 
  private:
-  void ExtendExtents(const Placed& placed);
+  // The linear part of a glyph's matrix (it has no translation).
+  struct Linear {
+    double a = 1.0;
+    double b = 0.0;
+    double d = 0.0;
+    double e = 1.0;
+  };
+  // What few texts need: the linear parts after the first, for a text
+  // whose glyphs are placed by more than one (an MTEXT's stacked
+  // fractions, a block reference's shear), and the owners after the first.
+  struct Rarer {
+    std::vector<Linear> linears;
+    // Per glyph: 0 for the first linear part, i for linears[i - 1]; empty
+    // while there is one.
+    std::vector<std::uint32_t> glyphLinear;
+    std::vector<std::shared_ptr<const PointChain>> owners;
+  };
+
+  void ExtendExtents(std::size_t glyph);
+  // The index of the linear part among the primitive's, added when new.
+  std::uint32_t LinearIndexOf(const Linear& linear);
+  // Keeps the outline's owner unless one of the glyphs' owners is it.
+  void KeepOwnerOf(const std::shared_ptr<const PointChain>& outline);
+  Rarer& MakeRarer();
   // Draws a primitive whose extents lie wholly in the view with the device
   // calls its parts would make, without building the parts; false, having
   // drawn nothing, for a point that is not finite or a contour of negative
@@ -60,10 +82,11 @@ class FcDsPlacedOutlines : public FcDsEntity {
   bool DrawWhollyInView(FcDisplaySurface& surface);
 
   std::vector<Placed> placed_;
-  // The linear parts of the glyphs' matrices (no translation).
-  std::vector<FcMatrix2d> linears_;
-  // What keeps the glyphs' outlines alive, each owner once.
-  std::vector<std::shared_ptr<const PointChain>> owners_;
+  Linear firstLinear_;
+  // What keeps the glyphs' outlines alive, each owner once: the glyphs of
+  // one font share one.
+  std::shared_ptr<const PointChain> firstOwner_;
+  std::unique_ptr<Rarer> rarer_;
 };
 
 // While one is open on a thread, each glyph outline that thread draws wholly

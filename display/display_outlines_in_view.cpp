@@ -228,14 +228,14 @@ void AddRings(const FcViewTransform& view, const std::vector<int>& sizes, const 
 bool FcDsPlacedOutlines::DrawWhollyInView(FcDisplaySurface& surface) {
   const FcViewTransform& view = *surface.GetView();
   InViewScratch& scratch = ThreadInViewScratch();
-  for (const Placed& placed : placed_) {
-    const PointChain& outline = *placed.outline;
+  for (std::size_t i = 0; i < placed_.size(); ++i) {
+    const PointChain& outline = *placed_[i].outline;
     GlyphPlace place;
     place.outline = BoxOf(outline);
     if (place.outline.negativeSize) return false;
     place.drawn = place.outline.drawn;
     if (place.drawn == 0) continue;
-    const FcMatrix2d matrix = MatrixOf(placed);
+    const FcMatrix2d matrix = MatrixOf(i);
     if (!FindPlace(outline, matrix, view, place, scratch.glyph)) return false;
     if (!place.onePoint && !place.placed && !PlaceGlyph(outline, place.drawn, matrix, scratch.glyph)) return false;
     if (outline.kind == PointChain::kStrokes) {

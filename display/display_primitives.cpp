@@ -93,7 +93,7 @@ FcDsEntity::Placement FcDsEntity::PlaceInView(const FcDisplaySurface& surface) {
   return BoxInsideBox(min, max, windowMin, windowMax) ? Placement::kInside : Placement::kCrossing;
 }
 
-void FcDsEntity::CacheExtentsOf(const std::vector<FcPoint2d>& points) {
+void FcDsCachedBox::CacheExtentsOf(const std::vector<FcPoint2d>& points) {
   extentsValid = true;
   if (points.empty()) return;
   extentsMin = points.front();
@@ -106,7 +106,7 @@ void FcDsEntity::CacheExtentsOf(const std::vector<FcPoint2d>& points) {
   }
 }
 
-void FcDsEntity::GetCachedExtents(FcPoint2d& min, FcPoint2d& max) const {
+void FcDsCachedBox::GetCachedExtents(FcPoint2d& min, FcPoint2d& max) const {
   min = extentsMin;
   max = extentsMax;
 }
@@ -203,12 +203,8 @@ void FcDsLine::DrawRotated(FcDisplaySurface& surface) {
 }
 
 void FcDsLine::GetExtents(FcPoint2d& min, FcPoint2d& max) {
-  if (!extentsValid) {
-    extentsMin = {std::min(first.x, second.x), std::min(first.y, second.y)};
-    extentsMax = {std::max(first.x, second.x), std::max(first.y, second.y)};
-    extentsValid = true;
-  }
-  GetCachedExtents(min, max);
+  min = {std::min(first.x, second.x), std::min(first.y, second.y)};
+  max = {std::max(first.x, second.x), std::max(first.y, second.y)};
 }
 
 bool FcDsLine::CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) {

@@ -67,9 +67,9 @@ class FcDsEntity {
   // Some part was inside the view at the last screen draw.
   bool drawn = false;
   bool deviceCacheValid = false;
+  // What a primitive that caches its extents (FcDsCachedBox) holds is
+  // still its box.
   bool extentsValid = false;
-  FcPoint2d extentsMin;
-  FcPoint2d extentsMax;
 
  protected:
   // Where the extents lie against the view's world window.
@@ -85,13 +85,26 @@ class FcDsEntity {
   void SelectPenAndColor(FcDisplayDevice& device) const;
   // The printing width of the colour index (0 for a negative index).
   int PrintLineWidth(const FcDisplaySurface& surface) const;
-  // Caches the box of the points (none leave it as it was).
-  void CacheExtentsOf(const std::vector<FcPoint2d>& points);
-  void GetCachedExtents(FcPoint2d& min, FcPoint2d& max) const;
   // The common start of the crossing tests: false when not drawn, true
   // when the extents lie in the box, false when they miss it. Returns
   // whether that settled the answer.
   bool ExtentsDecideCrossing(const FcPoint2d& min, const FcPoint2d& max, bool& answer);
+};
+
+// A primitive whose box costs a walk over many points keeps it. Lines and
+// points, the most numerous primitives, take theirs from their own points
+// and do without these bytes.
+class FcDsCachedBox : public FcDsEntity {
+ public:
+  using FcDsEntity::FcDsEntity;
+
+  FcPoint2d extentsMin;
+  FcPoint2d extentsMax;
+
+ protected:
+  // Caches the box of the points (none leave it as it was).
+  void CacheExtentsOf(const std::vector<FcPoint2d>& points);
+  void GetCachedExtents(FcPoint2d& min, FcPoint2d& max) const;
 };
 
 // The colour a primitive draws with on a background (see ColorIndexRgb
@@ -140,9 +153,9 @@ class FcDsPoint : public FcDsEntity {
 
 // The primitives made of an array of world points: they share the
 // transform, the extents and the setting of the points.
-class FcDsPointList : public FcDsEntity {
+class FcDsPointList : public FcDsCachedBox {
  public:
-  using FcDsEntity::FcDsEntity;
+  using FcDsCachedBox::FcDsCachedBox;
 
   void Transform(const FcMatrix2d& matrix) override;
   void GetExtents(FcPoint2d& min, FcPoint2d& max) override;

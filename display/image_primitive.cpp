@@ -98,7 +98,7 @@ std::uint8_t AdjustImageChannel(int channel, int brightness, int contrast, int f
 }
 
 FcDsImage::FcDsImage(FcHandle entityHandle, int partTag)
-    : FcDsEntity(entityHandle, partTag), frame_(entityHandle, partTag) {}
+    : FcDsCachedBox(entityHandle, partTag), frame_(entityHandle, partTag) {}
 
 void FcDsImage::SetImage(const CDib* picture, const FcPoint2d& insertion, const FcPoint2d& u, const FcPoint2d& v,
                          int width, int height, int brightness, int contrast, int fade) {

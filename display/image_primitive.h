@@ -24,7 +24,7 @@ class FcDisplaySurface;
 // variables switch image frames off. A clip boundary keeps only the part
 // of the picture inside it, and the frame runs along the boundary; a
 // transparent image leaves its white pixels out.
-class FcDsImage : public FcDsEntity {
+class FcDsImage : public FcDsCachedBox {
  public:
   FcDsImage(FcHandle entityHandle, int partTag);
 

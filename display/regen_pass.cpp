@@ -140,6 +140,11 @@ class RunAdopter {
       sharedCursor_.AdoptBefore(surface_, mark.entity);
       cursor.AdoptBefore(surface_, mark.entity + 1);
     }
+    // Every group has moved: the run's list and index would otherwise
+    // stay at their full size beside the finished list until the pass
+    // ends. The run's surface keeps its pen for the end of the pass.
+    run.surface->RemoveAllGroups();
+    run.marks = {};
   }
 
   FcDisplaySurface& surface_;

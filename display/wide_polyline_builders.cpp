@@ -277,6 +277,29 @@ void AddWidePolylineJoinsToSurface(FcDisplaySurface* surface, const PolylineVert
   EmitPolygon(surface, std::make_unique<FcDsConvexPolygon>(handle, a.index), corners);
 }
 
+namespace {
+
+// A chain of two or more points without width: a dash drawn as a stroke.
+bool IsThinDash(const VertexChain& chain) {
+  const int count = chain.vertices.count;
+  const PolylineVertex* vertices = chain.vertices.items;
+  return count > 1 && std::none_of(vertices, vertices + count - 1, HasWidth);
+}
+
+// Room in the set for the thin dashes in a row from the chain on: a long
+// dashed line grown a dash at a time would keep up to half its room spare.
+void ReserveThinRun(FcDsStrokes& dashes, const VertexChain* chain) {
+  std::size_t points = 0;
+  std::size_t strokes = 0;
+  for (; chain != nullptr && IsThinDash(*chain); chain = chain->next) {
+    points += static_cast<std::size_t>(chain->vertices.count);
+    ++strokes;
+  }
+  dashes.Reserve(points, strokes);
+}
+
+}  // namespace
+
 void AddChainListToSurface(FcDisplaySurface* surface, const VertexChain* list, FcHandle handle, int partTag) {
   if (surface == nullptr) return;
   // Thin dashes in a row go as one set of strokes: a dashed line is not a
@@ -290,8 +313,11 @@ void AddChainListToSurface(FcDisplaySurface* surface, const VertexChain* list, F
   for (const VertexChain* chain = list; chain != nullptr; chain = chain->next) {
     const int count = chain->vertices.count;
     const PolylineVertex* vertices = chain->vertices.items;
-    if (count > 1 && std::none_of(vertices, vertices + count - 1, HasWidth)) {
-      if (dashes == nullptr) dashes = std::make_unique<FcDsStrokes>(handle, partTag);
+    if (IsThinDash(*chain)) {
+      if (dashes == nullptr) {
+        dashes = std::make_unique<FcDsStrokes>(handle, partTag);
+        ReserveThinRun(*dashes, chain);
+      }
       points.clear();
       for (int i = 0; i < count; ++i) points.push_back(PointOf(vertices[i]));
       dashes->AddStroke(points.data(), count, FcMatrix2d{});

@@ -240,20 +240,32 @@ SharedOutline SharedOutlineOf(const std::string& faceName, bool bold, bool itali
   return cache.emplace(key, std::move(outline)).first->second;
 }
 
+// A character's outline as one thread has fetched it, with the shape a
+// text's glyph takes from it.
+struct ThreadGlyph {
+  SharedOutline outline;
+  // Owned by the table's keeper, not by the outline alone: the glyphs of a
+  // text then share one owner, and a display list that keeps the owners of
+  // its glyphs alive keeps one per text instead of one per character.
+  std::shared_ptr<const PointChain> shape;
+};
+
 // One face's outlines as one thread has fetched them.
 struct ThreadFaceOutlines {
   std::string faceName;
   bool bold = false;
   bool italic = false;
   double height = 0.0;
-  std::unordered_map<char32_t, SharedOutline> outlines;
+  std::unordered_map<char32_t, ThreadGlyph> outlines;
+  // Holds every outline of the table: what the glyphs' shapes share.
+  std::shared_ptr<std::vector<SharedOutline>> keeper = std::make_shared<std::vector<SharedOutline>>();
 };
 
 // The thread's own table answers a character it has seen without the
 // engine lock, which every regen thread would otherwise queue on for each
 // character of each text.
-const SharedOutline& ThreadOutline(const std::string& faceName, bool bold, bool italic, char32_t character,
-                                   double height) {
+const ThreadGlyph& ThreadOutline(const std::string& faceName, bool bold, bool italic, char32_t character,
+                                 double height) {
   thread_local std::vector<ThreadFaceOutlines> faces;
   auto face = std::find_if(faces.begin(), faces.end(), [&](const ThreadFaceOutlines& f) {
     return f.bold == bold && f.italic == italic && f.height == height && f.faceName == faceName;
@@ -265,8 +277,15 @@ const SharedOutline& ThreadOutline(const std::string& faceName, bool bold, bool 
   }
   auto found = face->outlines.find(character);
   if (found != face->outlines.end()) return found->second;
-  if (face->outlines.size() >= kMaxCachedOutlines) face->outlines.clear();
-  return face->outlines.emplace(character, SharedOutlineOf(faceName, bold, italic, character, height)).first->second;
+  if (face->outlines.size() >= kMaxCachedOutlines) {
+    // Shapes still held by a display list keep the old keeper alive.
+    face->outlines.clear();
+    face->keeper = std::make_shared<std::vector<SharedOutline>>();
+  }
+  SharedOutline outline = SharedOutlineOf(faceName, bold, italic, character, height);
+  face->keeper->push_back(outline);
+  std::shared_ptr<const PointChain> shape(face->keeper, &outline->chain);
+  return face->outlines.emplace(character, ThreadGlyph{std::move(outline), std::move(shape)}).first->second;
 }
 
 }  // namespace
@@ -274,16 +293,16 @@ const SharedOutline& ThreadOutline(const std::string& faceName, bool bold, bool 
 bool GetTrueTypeOutline(bool bold, int code, const std::string& faceName, double height, bool italic,
                         bool underline, bool strikeOut, int charset, TrueTypeGlyphMetrics* metrics,
                         PointChain* chain) {
-  const SharedOutline& outline = ThreadOutline(faceName, bold, italic, ToUnicode(code, charset), height);
-  if (metrics != nullptr) *metrics = outline->metrics;
+  const ThreadGlyph& glyph = ThreadOutline(faceName, bold, italic, ToUnicode(code, charset), height);
+  if (metrics != nullptr) *metrics = glyph.outline->metrics;
   if (chain != nullptr) {
     chain->Free();
     chain->kind = PointChain::kFilled;
     // The chain shares the cached outline's ownership: a text drawn from
     // it keeps it alive after the cache starts over.
-    if (outline->found) chain->CopyShape(std::shared_ptr<const PointChain>(outline, &outline->chain));
+    if (glyph.outline->found) chain->CopyShape(glyph.shape);
   }
-  return outline->found;
+  return glyph.outline->found;
 }
 
 std::uint64_t TrueTypeOutlineBuildCount() { return outlineBuilds.load(std::memory_order_relaxed); }

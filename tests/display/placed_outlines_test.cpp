@@ -386,4 +386,43 @@ TEST(PlacedOutlinesTest, TextInViewDrawsAsItsParts) {
   }
 }
 
+// Glyphs placed by different linear parts (a text under a shear, stacked
+// fractions) each keep their own, however they alternate, and a transform
+// carries every one of them.
+TEST(PlacedOutlinesTest, GlyphsKeepTheirOwnMatrices) {
+  PointChain bar;
+  bar.kind = PointChain::kStrokes;
+  bar.AddPoint(0, 0.0, 0.0);
+  bar.AddPoint(PointChain::kCloseContour, 1.0, 2.0);
+  const auto outline = std::make_shared<const PointChain>(bar);
+  const auto placedAt = [](double angle, double scale, double x) {
+    FcMatrix2d matrix;
+    RotationMatrix(0.0, 0.0, angle, matrix);
+    FcMatrix2d scaling;
+    ScaleMatrix(scale, scale, scaling);
+    MultiplyMatrix(matrix, scaling);
+    matrix.c = x;
+    matrix.f = 2.0 * x;
+    return matrix;
+  };
+  std::vector<FcMatrix2d> given = {placedAt(0.0, 1.0, 0.0), placedAt(0.0, 1.0, 1.0), placedAt(0.5, 1.0, 2.0),
+                                   placedAt(0.0, 1.0, 3.0), placedAt(0.0, 2.0, 4.0), placedAt(0.5, 1.0, 5.0)};
+  FcDsPlacedOutlines outlines(7, 0);
+  for (const FcMatrix2d& matrix : given) outlines.Add(outline, matrix);
+  FcMatrix2d moved;
+  RotationMatrix(3.0, -1.0, 0.3, moved);
+  outlines.Transform(moved);
+  ASSERT_EQ(outlines.GetPlaced().size(), given.size());
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    SCOPED_TRACE("glyph " + std::to_string(i));
+    FcMatrix2d expected = given[i];
+    MultiplyMatrix(expected, moved);
+    const FcMatrix2d actual = outlines.MatrixOf(i);
+    for (const auto& [a, e] : {std::pair{actual.a, expected.a}, {actual.b, expected.b}, {actual.c, expected.c},
+                               {actual.d, expected.d}, {actual.e, expected.e}, {actual.f, expected.f}}) {
+      EXPECT_NEAR(a, e, 1e-12);
+    }
+  }
+}
+
 }  // namespace

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "database/linetype.h"
+#include "display/display_outlines.h"
+#include "display/primitive_builders.h"
+#include "fonts/point_chain.h"
+#include "tests/support/surface_fixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator keeps its own count; its header does not come
+// with every compiler's packages.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+// The heap a regen's display list holds, counted in bytes: a drawing of
+// many lines, dashes and text glyphs holds a list of that many primitives,
+// and a few bytes more for each of them add up to megabytes.
+
+namespace {
+
+std::size_t HeapBytesInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+constexpr int kEntities = 500;
+
+// One shape-font glyph: a stroke across the cell.
+std::shared_ptr<const PointChain> StrokeGlyph() {
+  PointChain glyph;
+  glyph.kind = PointChain::kStrokes;
+  glyph.AddPoint(0, 0.0, 0.0);
+  glyph.AddPoint(PointChain::kCloseContour, 60.0, 100.0);
+  return std::make_shared<const PointChain>(glyph);
+}
+
+// Texts of this many glyphs, every glyph placed from the one outline.
+constexpr int kGlyphsPerText = 12;
+
+void AddText(FcDisplaySurface& surface, const std::shared_ptr<const PointChain>& glyph, FcHandle handle) {
+  std::vector<PointChain> nodes(kGlyphsPerText + 2);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    // The two nodes without a shape stand for spaces.
+    if (i % 7 == 3) continue;
+    nodes[i].shape = glyph;
+    ScaleMatrix(0.02, 0.02, nodes[i].shapePlacement);
+    nodes[i].shapePlacement.c = static_cast<double>(i) * 1.5;
+    nodes[i].shapePlacement.f = static_cast<double>(handle % 100) * 3.0;
+  }
+  AddPlacedOutlinesToSurface(&surface, nodes.data(), nodes.size(), handle, 0);
+}
+
+// Each case fills the surface with kEntities entities' primitives; the
+// bytes they hold are held to a bound per entity that leaves room for the
+// allocator's rounding but not for a field or a spare array more.
+TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
+  FcLineType dashed;
+  ASSERT_TRUE(dashed.SetPattern("A,.5,-.25"));
+  const auto glyph = StrokeGlyph();
+  // The pattern repeats every 19.05 units: a line of 2000 units has 105
+  // dashes.
+  constexpr std::size_t kDashes = 105;
+  const struct {
+    const char* name;
+    std::function<void(FcDisplaySurface&, FcHandle)> add;
+    std::size_t boundPerEntity;
+  } cases[] = {
+      {"solid line",
+       [](FcDisplaySurface& surface, FcHandle handle) {
+         surface.currentLinetype = nullptr;
+         AddLineToSurface(&surface, {0, 1.0 * handle}, {100, 1.0 * handle}, 0, handle);
+       },
+       200},
+      // Each dash two points and a count, with no spare room.
+      {"dashed line",
+       [&](FcDisplaySurface& surface, FcHandle handle) {
+         surface.currentLinetype = &dashed;
+         AddLineToSurface(&surface, {0, 1.0 * handle}, {2000, 1.0 * handle}, 0, handle);
+       },
+       kDashes * (2 * sizeof(FcPoint2d) + sizeof(std::int32_t)) + 400},
+      // Each glyph its outline and its origin.
+      {"text",
+       [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle); },
+       kGlyphsPerText * (sizeof(void*) + sizeof(FcPoint2d)) + 360},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfaceFixture f;
+    // The list and its index are reserved as a regen reserves them.
+    f.surface.ReserveGroups(kEntities);
+    const std::size_t before = HeapBytesInUse();
+    for (int i = 1; i <= kEntities; ++i) c.add(f.surface, static_cast<FcHandle>(i));
+    const std::size_t held = HeapBytesInUse() - before;
+    ASSERT_EQ(f.surface.GetGroupCount(), kEntities);
+    if (const auto* strokes = dynamic_cast<const FcDsStrokes*>(f.surface.GetGroup(0)->GetPrimitive(0))) {
+      ASSERT_EQ(strokes->GetStrokeCounts().size(), kDashes);
+    }
+    EXPECT_LE(held / kEntities, c.boundPerEntity);
+  }
+}
+
+}  // namespace
