@@ -25,8 +25,10 @@ double BezierError(double angle) {
 constexpr std::size_t kTextPiece = std::size_t{1} << 16;
 // A slice's text gathers up to this size and is then compressed whole as a
 // content stream of its own: large enough that the streams compress about
-// as well as one, small enough to keep a slice's memory low.
-constexpr std::size_t kSliceBlock = std::size_t{1} << 20;
+// as well as one (deflate looks back only 32 KB), small enough that the
+// text and the compressed block of every export thread, all alive while
+// the list is still whole, stay below what the regeneration freed.
+constexpr std::size_t kSliceBlock = std::size_t{1} << 18;
 
 // The stroke and fill colour operators of the colour, each followed by a
 // blank.

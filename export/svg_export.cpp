@@ -156,7 +156,8 @@ constexpr NamedColor kNamedColors[] = {
     {0xFFFFFF, "white"},
 };
 
-constexpr std::size_t kDocumentPiece = std::size_t{1} << 20;
+// Written out at this size: larger pieces save no time and hold memory.
+constexpr std::size_t kDocumentPiece = std::size_t{1} << 18;
 // Points that wait for a colour change at most.
 constexpr std::size_t kLongestRuns = 4096;
 

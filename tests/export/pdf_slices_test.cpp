@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -287,6 +288,39 @@ TEST(PdfSlicesTest, TheFileDoesNotDependOnTheThreads) {
           << regenThreads << " regen threads, " << exportThreads << " export threads";
     }
   }
+}
+
+// Every export thread holds a slice's text and its compressed block while
+// the list is still whole: a slice of many groups is cut into content
+// streams of a bounded size, so that what the threads hold does not grow
+// with the slice.
+TEST(PdfSlicesTest, ALargeSliceIsCutIntoStreamsOfBoundedSize) {
+  FcGraph graph;
+  for (int i = 0; i < 30'000; ++i) {
+    const double x = (i % 200) * 0.6;
+    const double y = (i / 200) * 0.6;
+    AddTestLine(graph, {x, y}, {x + 0.5, y + 0.3})->SetColor(static_cast<std::int16_t>(1 + i % 7));
+  }
+  ScratchFolder folder;
+  int wholeStreams = 0;
+  const std::string whole = ContentOf(ExportInSlices(graph, folder.File("whole.pdf"), 1, 0), wholeStreams);
+  const std::string file = ExportInSlices(graph, folder.File("sliced.pdf"), 2, 0, true, 2);
+  ASSERT_GT(whole.size(), 1'000'000u);
+  std::size_t largest = 0;
+  int streams = 0;
+  std::string joined;
+  for (std::size_t at = file.find("stream\n"); at != std::string::npos; at = file.find("stream\n", at)) {
+    const std::size_t end = file.find("\nendstream", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string content = Inflate(file.substr(at + 7, end - at - 7));
+    largest = std::max(largest, content.size());
+    joined += content;
+    ++streams;
+    at = end + 10;
+  }
+  EXPECT_EQ(joined, whole);
+  EXPECT_GT(streams, 4);
+  EXPECT_LE(largest, std::size_t{300'000});
 }
 
 // An entity that fails to draw, among the cells on whichever thread draws
