@@ -18,18 +18,21 @@
 // as that point repeated, without placing a point of it. The device gets
 // the calls the parts would make, in the same order, with the same points:
 // a stroke as the run a stroke set draws for it, a set of rings as one
-// even-odd fill.
+// even-odd fill. A set whose glyphs all landed on points goes as one point
+// per ring, which the screen paints without the repeats (most of a whole
+// drawing's text at a scale that shows it all).
 
 namespace {
 
 // One device call: a stroke's run (Polyline) or a set of rings
-// (PolyPolygon).
+// (PolyPolygon, or PolyPolygonOnPoints with one point per ring).
 struct PartCall {
   bool rings = false;
   std::size_t firstPoint = 0;
   std::size_t pointCount = 0;
   std::size_t firstRing = 0;
   std::size_t ringCount = 0;
+  bool onPoints = false;
 };
 
 struct InViewScratch {
@@ -39,6 +42,7 @@ struct InViewScratch {
   // The world boxes of the glyphs in the open set of rings.
   std::vector<std::pair<FcPoint2d, FcPoint2d>> boxes;
   std::vector<FcPoint2d> glyph;
+  std::vector<FcDevicePoint> ringPoints;
 };
 
 InViewScratch& ThreadInViewScratch() {
@@ -55,6 +59,8 @@ bool IsFinite(const FcPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p
 // An outline's drawn points and their box, as its own coordinates give it.
 struct OutlineBox {
   bool negativeSize = false;
+  // The contours' sizes added up; more than drawn when the points run out.
+  std::size_t counted = 0;
   std::size_t drawn = 0;
   FcPoint2d low;
   FcPoint2d high;
@@ -66,6 +72,7 @@ OutlineBox Measure(const PointChain& outline) {
     if (size < 0) box.negativeSize = true;
     box.drawn += static_cast<std::size_t>(std::max(size, 0));
   }
+  box.counted = box.drawn;
   box.drawn = std::min(box.drawn, outline.points.size());
   if (box.negativeSize || box.drawn == 0) return box;
   const FcPoint2d* points = outline.points.data();
@@ -200,6 +207,20 @@ void AddStrokes(const FcViewTransform& view, const std::vector<int>& sizes, cons
   }
 }
 
+// The open set's ring points repeated as many times as each ring counts,
+// for a glyph that joins it with points of its own.
+void ExpandRingPoints(PartCall& call, InViewScratch& scratch) {
+  scratch.ringPoints.assign(scratch.points.begin() + static_cast<std::ptrdiff_t>(call.firstPoint),
+                            scratch.points.end());
+  scratch.points.resize(call.firstPoint);
+  for (std::size_t r = 0; r < call.ringCount; ++r) {
+    const auto count = static_cast<std::size_t>(scratch.ringCounts[call.firstRing + r]);
+    scratch.points.insert(scratch.points.end(), count, scratch.ringPoints[r]);
+  }
+  call.pointCount = scratch.points.size() - call.firstPoint;
+  call.onPoints = false;
+}
+
 // Filled glyphs go into one set while their boxes stay apart (the rule of
 // ForEachPart).
 void AddRings(const FcViewTransform& view, const std::vector<int>& sizes, const GlyphPlace& place,
@@ -213,12 +234,20 @@ void AddRings(const FcViewTransform& view, const std::vector<int>& sizes, const 
   }
   scratch.boxes.emplace_back(place.min, place.max);
   PartCall& call = scratch.calls.back();
-  if (place.onePoint) {
-    scratch.points.insert(scratch.points.end(), place.drawn, place.device);
+  const bool onPoints = place.onePoint && place.outline.counted == place.drawn;
+  if (call.ringCount == 0) call.onPoints = onPoints;
+  if (call.onPoints && onPoints) {
+    scratch.points.insert(scratch.points.end(), sizes.size(), place.device);
+    call.pointCount += sizes.size();
   } else {
-    for (const FcPoint2d& p : glyph) scratch.points.push_back(DevicePoint(view, p));
+    if (call.onPoints) ExpandRingPoints(call, scratch);
+    if (place.onePoint) {
+      scratch.points.insert(scratch.points.end(), place.drawn, place.device);
+    } else {
+      for (const FcPoint2d& p : glyph) scratch.points.push_back(DevicePoint(view, p));
+    }
+    call.pointCount += place.drawn;
   }
-  call.pointCount += place.drawn;
   scratch.ringCounts.insert(scratch.ringCounts.end(), sizes.begin(), sizes.end());
   call.ringCount += sizes.size();
 }
@@ -248,8 +277,13 @@ bool FcDsPlacedOutlines::DrawWhollyInView(FcDisplaySurface& surface) {
   for (const PartCall& call : scratch.calls) {
     SelectPenAndColor(device);
     const FcDevicePoint* points = scratch.points.data() + call.firstPoint;
+    const std::int32_t* ringCounts = scratch.ringCounts.data() + call.firstRing;
+    if (call.rings && call.onPoints) {
+      device.PolyPolygonOnPoints(points, ringCounts, static_cast<int>(call.ringCount));
+      continue;
+    }
     if (call.rings) {
-      device.PolyPolygon(points, scratch.ringCounts.data() + call.firstRing, static_cast<int>(call.ringCount));
+      device.PolyPolygon(points, ringCounts, static_cast<int>(call.ringCount));
       continue;
     }
     device.SetLineWidth(0);

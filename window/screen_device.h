@@ -57,6 +57,7 @@ class FcMFCDisplayDevice : public FcDisplayDevice {
   void Polyline(const FcDevicePoint* points, int count) override;
   void Polygon(const FcDevicePoint* points, int count) override;
   void PolyPolygon(const FcDevicePoint* points, const std::int32_t* ringCounts, int ringCount) override;
+  void PolyPolygonOnPoints(const FcDevicePoint* ringPoints, const std::int32_t* ringCounts, int ringCount) override;
   // Bitmap pixel (i, j) lands on device point (x + i, y + j).
   void DrawBitmap(int x, int y, int width, int height, const FcBitmap* bitmap) override;
   void SetPixelRotated(int x, int y) override;

@@ -118,6 +118,22 @@ void FcMFCDisplayDevice::PolyPolygon(const FcDevicePoint* points, const std::int
   target_->drawPath(RingsPath(ToPixels(points, static_cast<int>(total)), ringCounts, ringCount));
 }
 
+// The path RingsPath makes of the rings' repeated points: each ring of
+// two or more points is its one point, moved to and closed.
+void FcMFCDisplayDevice::PolyPolygonOnPoints(const FcDevicePoint* ringPoints, const std::int32_t* ringCounts,
+                                             int ringCount) {
+  const std::int64_t total = TotalPoints(ringCounts, ringCount);
+  if (target_ == nullptr || ringPoints == nullptr || total <= 0 || total > std::numeric_limits<int>::max()) return;
+  QPainterPath path;
+  path.setFillRule(Qt::OddEvenFill);
+  for (int r = 0; r < ringCount; ++r) {
+    if (ringCounts[r] < 2) continue;
+    path.moveTo(ToPixel(ringPoints[r].x, ringPoints[r].y));
+    path.closeSubpath();
+  }
+  target_->drawPath(path);
+}
+
 void FcMFCDisplayDevice::Circle(int centreX, int centreY, int radius) {
   Arc(centreX, centreY, radius, 0.0, 0.0);
 }
