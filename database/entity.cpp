@@ -373,12 +373,11 @@ void FcEntity::SetLinetype(FcLineType* linetype) {
 }
 
 void FcEntity::SetLinetypeParts(FcLineType* linetype, FcHandle handle, double scale) {
-  if (linetype == nullptr && handle == 0 && scale == 1.0) {
-    linetype_.reset();
-    return;
-  }
-  if (linetype_ == nullptr) linetype_ = std::make_unique<LinetypeParts>();
-  *linetype_ = {linetype, handle, scale};
+  if (RareOrNull() == nullptr && linetype == nullptr && handle == 0 && scale == 1.0) return;
+  RareParts& rare = Rare();
+  rare.linetype = linetype;
+  rare.linetypeHandle = handle;
+  rare.linetypeScale = scale;
 }
 
 void FcEntity::CopyProperties(const FcEntity* other) {

@@ -266,9 +266,9 @@ class FcEntity : public FcObject {
   void SetLayerName(std::string_view name) { layerName_ = FcSharedName(FcFixedText::Fit(name)); }
   FcBlock* GetBlock() const { return block_; }
   FcHandle GetBlockHandle() const;
-  FcLineType* GetLinetype() const { return linetype_ != nullptr ? linetype_->linetype : nullptr; }
-  FcHandle GetLinetypeHandle() const { return linetype_ != nullptr ? linetype_->handle : 0; }
-  double GetLinetypeScale() const { return linetype_ != nullptr ? linetype_->scale : 1.0; }
+  FcLineType* GetLinetype() const { return RareOrNull() != nullptr ? RareOrNull()->linetype : nullptr; }
+  FcHandle GetLinetypeHandle() const { return RareOrNull() != nullptr ? RareOrNull()->linetypeHandle : 0; }
+  double GetLinetypeScale() const { return RareOrNull() != nullptr ? RareOrNull()->linetypeScale : 1.0; }
   void SetLinetypeScale(double scale) { SetLinetypeParts(GetLinetype(), GetLinetypeHandle(), scale); }
   std::int16_t GetColor() const { return color_; }
   void SetColor(std::int16_t color) { color_ = color; }
@@ -300,13 +300,8 @@ class FcEntity : public FcObject {
   static bool IsCommonGroup(int code);
 
   // The linetype (null ByLayer, LinetypeByBlock() ByBlock), the handle it
-  // was set with, which a recorded copy keeps when the linetype itself is
-  // gone, and the linetype scale.
-  struct LinetypeParts {
-    FcLineType* linetype = nullptr;
-    FcHandle handle = 0;
-    double scale = 1.0;
-  };
+  // was set with and the linetype scale; ByLayer at scale 1, as most
+  // entities are, makes no rare parts.
   void SetLinetypeParts(FcLineType* linetype, FcHandle handle, double scale);
 
   // The small fields first and together: they fill the room the base
@@ -319,13 +314,12 @@ class FcEntity : public FcObject {
   std::uint8_t subEntity_ = 0;
   std::int32_t paperSpace_ = 0;
   FcLayer* layer_ = nullptr;
+  // Kept beside the layer: a recorded copy's layer may since have been
+  // deleted, so its pointer is never followed for the handle.
   FcHandle layerHandle_ = 0;
   // "0" until a file or a caller names another.
   FcSharedName layerName_;
   FcBlock* block_ = nullptr;
-  // Null for ByLayer at scale 1, as most entities are: they pay one
-  // pointer for the linetype, its handle and its scale.
-  std::unique_ptr<LinetypeParts> linetype_;
 };
 
 // Sets the DWG filer's owner override for a scope and restores the

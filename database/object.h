@@ -13,6 +13,7 @@ class FcDictionary;
 class FcFiler;
 class FcFilerDwg;
 class FcGraph;
+class FcLineType;
 
 // The DWG type number of an object: a fixed number for the format's own
 // classes, 500 + the class-list index for custom classes, 0 while unknown.
@@ -127,17 +128,26 @@ class FcObject {
  protected:
   FcObject() = default;
 
- private:
-  // What few objects have; the others pay one pointer for all of it.
+  // What few objects have; the others pay one pointer for all of it. The
+  // parts only entities have but few of them use stand here too, so that an
+  // entity pays for one such pointer, not two.
   struct RareParts {
     FcExtendDataList xdata;
     // Owned; deleted with the object.
     FcDictionary* dictionary = nullptr;
     // The handle read from a file before the dictionary itself was read.
     FcHandle dictionaryHandle = 0;
+    // An entity's linetype other than ByLayer (LinetypeByBlock() ByBlock),
+    // the handle it was set with, which a recorded copy keeps when the
+    // linetype itself is gone, and a linetype scale other than 1.
+    FcLineType* linetype = nullptr;
+    FcHandle linetypeHandle = 0;
+    double linetypeScale = 1.0;
   };
   RareParts& Rare();
+  const RareParts* RareOrNull() const { return rare_.get(); }
 
+ private:
   // Drawings hold millions of objects: the members are laid out so that the
   // small last one leaves room for the small members of derived classes.
   FcHandle handle_ = 0;

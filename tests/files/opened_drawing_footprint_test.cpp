@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 #include "database/block.h"
@@ -9,28 +10,61 @@
 #include "entities/dim_linear.h"
 #include "entities/insert.h"
 #include "entities/line.h"
+#include "entities/point_entity.h"
+#include "entities/text.h"
 #include "files/drawing_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+struct SizeBound {
+  const char* name;
+  std::size_t size;
+  std::size_t bound;
+};
+
+void ExpectWithinBounds(std::initializer_list<SizeBound> cases) {
+  for (const SizeBound& c : cases) EXPECT_LE(c.size, c.bound) << c.name;
+}
 
 // A drafting office's drawing holds a block per dimension, each with a few
 // lines, points and arrow references: what every one of them pays stays
 // small, and the rare parts (an array's rows and columns, a membership
 // index) are made only for the few that have them.
 TEST(OpenedDrawingFootprintTest, PartsEveryDimensionBringsStaySmall) {
-  struct Case {
-    const char* name;
-    std::size_t size;
-    std::size_t bound;
-  };
-  const Case cases[] = {
-      {"FcInsert", sizeof(FcInsert), 176},
-      {"FcDimRotate", sizeof(FcDimRotate), 320},
+  ExpectWithinBounds({
+      {"FcInsert", sizeof(FcInsert), 168},
+      {"FcDimRotate", sizeof(FcDimRotate), 312},
       {"FcEntitySets", sizeof(FcEntitySets), 56},
       {"FcBlock", sizeof(FcBlock), 168},
-  };
-  for (const Case& c : cases) EXPECT_LE(c.size, c.bound) << c.name;
+  });
+}
+
+// Every entity pays for the common part; a linetype, its scale, extended
+// data and an extension dictionary come with the few entities that have
+// them, in one part. With the allocator's 8-byte header, a line and a text
+// each take one 16-byte heap step less than before.
+TEST(OpenedDrawingFootprintTest, CommonEntityKindsStayInTheirHeapSlots) {
+  ExpectWithinBounds({
+      {"FcEntity", sizeof(FcEntity), 88},
+      {"FcLine", sizeof(FcLine), 120},
+      {"FcPointEnt", sizeof(FcPointEnt), 112},
+      {"FcText", sizeof(FcText), 280},
+  });
+}
+
+// The rare parts an entity shares with every object keep each part apart:
+// going back to ByLayer at scale 1 leaves the extension dictionary handle.
+TEST(OpenedDrawingFootprintTest, RarePartsOfAnEntityStayApart) {
+  FcLine line;
+  line.SetExtDictionaryHandle(0x42);
+  line.SetLinetypeScale(2.5);
+  EXPECT_EQ(line.GetExtDictionaryHandle(), 0x42u);
+  EXPECT_EQ(line.GetLinetypeScale(), 2.5);
+  line.SetLinetypeScale(1.0);
+  EXPECT_EQ(line.GetExtDictionaryHandle(), 0x42u);
+  EXPECT_EQ(line.GetLinetypeScale(), 1.0);
+  EXPECT_EQ(line.GetLinetype(), nullptr);
 }
 
 // Blocks read from a file hold their entities and one spare slot, not a
