@@ -359,4 +359,32 @@ TEST(DxfSavedAsDwgTest, RecordsOfARepeatedNameAreKeptUnderNamesOfTheirOwn) {
   }
 }
 
+// A block record table that lists paper space alone, its model space block
+// left to the blocks section: the drawing opens with model space first, as
+// every save writes it, so a save opens again with its blocks in order.
+TEST(DxfSavedAsDwgTest, TableListingPaperSpaceAloneOpensWithModelSpaceFirst) {
+  const std::string text = Header(Groups({{9, "$HANDSEED"}, {5, "100"}})) +
+                           Section("TABLES", Table("BLOCK_RECORD", BlockRecord("1B", "*Paper_Space", "0"))) +
+                           Section("BLOCKS", Block("1F", "20", "21", "*Model_Space") +
+                                                 Block("1B", "1C", "1D", "*Paper_Space")) +
+                           Entities(Line("2A", "0"));
+  FcGraph graph;
+  std::uint8_t skipped = 0;
+  ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped), FcOpenResult::kDone);
+  ASSERT_GE(graph.GetBlockList().GetBlockCount(), 2);
+  EXPECT_TRUE(EqualsNoCase(graph.GetBlockList().GetAt(0)->GetName(), "*Model_Space"));
+  EXPECT_TRUE(EqualsNoCase(graph.GetBlockList().GetAt(1)->GetName(), "*Paper_Space"));
+  const TempDir dir;
+  for (const auto& [kind, name] : {std::pair{FcFileKind::kDwg, "s.dwg"}, std::pair{FcFileKind::kAsciiDxf, "s.dxf"}}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(SaveDrawing(graph, dir.path() + name, kind, false, false), FcSaveResult::kDone);
+    FcGraph again;
+    ASSERT_EQ(OpenDrawing(again, dir.path() + name, false, &skipped), FcOpenResult::kDone);
+    ASSERT_EQ(again.GetBlockList().GetBlockCount(), graph.GetBlockList().GetBlockCount());
+    for (int i = 0; i < graph.GetBlockList().GetBlockCount(); ++i) {
+      EXPECT_EQ(again.GetBlockList().GetAt(i)->GetName(), graph.GetBlockList().GetAt(i)->GetName());
+    }
+  }
+}
+
 }  // namespace
