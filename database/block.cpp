@@ -851,7 +851,7 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
   int count = 0;
   if (!ReadDwgControlStart(*this, filer, kDwgType, place, count)) return kFcStatusReadError;
   std::vector<FcHandle> entries;
-  if (!ReadDwgEntryHandles(filer, place, count, EntryRule::kOwnedOnly, entries) ||
+  if (!ReadDwgEntryHandles(filer, place, count, EntryRule::kOwnedOnly, "BLOCK_RECORD", entries) ||
       !ReadHandleWithCode(filer, 3, modelSpaceHandle_) || !ReadHandleWithCode(filer, 3, paperSpaceHandle_) ||
       !ReadDwgObjectEnd(filer, place)) {
     return kFcStatusReadError;

@@ -205,7 +205,7 @@ int FcDimStyleList::ReadDwg(FcFilerDwg& filer) {
   if (!ReadDwgObjectStart(filer, kDwgType, place) || !ReadDwgReactorCount(filer, place, reactors) ||
       !filer.ReadBitLong(count) || count < 0 || count > place.size || !SkipExtraHandleCount(filer) ||
       !ReadDwgRecordOwnerHandles(filer, place, reactors, this) ||
-      !ReadDwgEntryHandles(filer, place, count, EntryRule::kOwnedOnly, handles) || !ReadDwgObjectEnd(filer, place))
+      !ReadDwgEntryHandles(filer, place, count, EntryRule::kOwnedOnly, "DIMSTYLE", handles) || !ReadDwgObjectEnd(filer, place))
     return kFcStatusReadError;
   AttachDwgExtDictionary(*this, filer);
   Grow(static_cast<int>(handles.size()));

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
-#include <unordered_set>
 #include <vector>
 
 #include "core/next_token.h"
@@ -367,15 +366,8 @@ int FcLinetypeList::ReadDwg(FcFilerDwg& filer) {
     record->SetName(name);
     Add(std::move(record));
   }
-  // Each handle is read once: a control object that lists one twice would
-  // otherwise make two records of one handle.
-  std::unordered_set<FcHandle> read;
   for (const FcHandle handle : handles) {
     if (handle == 0 || handle == byLayer || handle == byBlock) continue;
-    if (!read.insert(handle).second) {
-      filer.CountRepair("LTYPE");
-      continue;
-    }
     std::unique_ptr<FcLineType> record = ReadDwgRecord(filer, handle);
     if (record == nullptr) return kFcStatusReadError;
     if (record->GetName().empty() || record->IsXrefDependent()) continue;

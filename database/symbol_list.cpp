@@ -218,17 +218,10 @@ int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, cons
 
 int FcSymbolList::ReadDwgRecords(FcFilerDwg& filer, const std::vector<FcHandle>& handles, const RecordMaker& make,
                                  const RecordFilter& keep) {
-  // A control object that lists a record twice must not make two records
-  // of one handle: a save would write the handle twice.
-  std::unordered_set<FcHandle> read;
   for (const FcHandle handle : handles) {
     if (handle == 0) continue;
     std::unique_ptr<FcObject> record = make();
     if (record == nullptr) return kFcStatusReadError;
-    if (!read.insert(handle).second) {
-      filer.CountRepair(record->GetRecordName());
-      continue;
-    }
     record->SetHandle(handle);
     if (record->ReadDwg(filer) != kFcStatusOk) return kFcStatusReadError;
     if (!keep(*record)) continue;
@@ -297,9 +290,11 @@ bool FcSymbolList::ReadDwgControl(FcFilerDwg& filer, ControlKind kind, EntryRule
                                   std::vector<FcHandle>& handles) {
   RemoveAll();
   if (const FcHandle control = HeaderControlHandle(filer, kind)) SetHandle(control);
+  // In the order of ControlKind.
+  static const std::string kRecordNames[] = {"LAYER", "LTYPE", "UCS"};
   int count = 0;
   return ReadDwgControlStart(*this, filer, GetDwgType(), place, count) &&
-         ReadDwgEntryHandles(filer, place, count, rule, handles);
+         ReadDwgEntryHandles(filer, place, count, rule, kRecordNames[static_cast<int>(kind)], handles);
 }
 
 void NoteRecordRenamed(const FcObject& record) {
@@ -382,15 +377,24 @@ bool ReadDwgControlStart(FcObject& table, FcFilerDwg& filer, DwgObjectType type,
 }
 
 bool ReadDwgEntryHandles(FcFilerDwg& filer, const FcDwgRecordPlace& place, int count, EntryRule rule,
-                         std::vector<FcHandle>& handles) {
+                         const std::string& recordName, std::vector<FcHandle>& handles) {
   handles.clear();
   handles.reserve(static_cast<std::size_t>(count));
-  while (static_cast<int>(handles.size()) < count) {
+  // A control object that lists a record twice must not make two records
+  // of one handle: a save would write the handle twice.
+  std::unordered_set<FcHandle> listed;
+  for (int entries = 0; entries < count;) {
     FcHandle handle = 0;
     std::uint8_t code = 0;
     if (!WithinRecord(filer, place) || !filer.ReadHandleRef(handle, 0, &code)) return false;
     const bool counts = rule == EntryRule::kOwnedOnly ? code == 2 : (code == 2 || handle != 0);
-    if (counts) handles.push_back(handle);
+    if (!counts) continue;
+    ++entries;
+    if (handle != 0 && !listed.insert(handle).second) {
+      filer.CountRepair(recordName);
+      continue;
+    }
+    handles.push_back(handle);
   }
   return true;
 }

@@ -192,9 +192,11 @@ void WriteDwgControlStart(FcObject& control, FcFilerDwg& filer, int count);
 // count; false on any failure.
 bool ReadDwgControlStart(FcObject& table, FcFilerDwg& filer, DwgObjectType type, FcDwgRecordPlace& place,
                          int& count);
-// Reads count entry handles; false when the record's data ends first.
+// Reads count entry handles; false when the record's data ends first. A
+// handle listed again is left out and counted as a repair of the named
+// record kind.
 bool ReadDwgEntryHandles(FcFilerDwg& filer, const FcDwgRecordPlace& place, int count, EntryRule rule,
-                         std::vector<FcHandle>& handles);
+                         const std::string& recordName, std::vector<FcHandle>& handles);
 // Reads one H handle reference and checks its code; false on a short read
 // or another code.
 bool ReadHandleWithCode(FcFilerDwg& filer, std::uint8_t wantedCode, FcHandle& handle);

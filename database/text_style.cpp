@@ -221,7 +221,7 @@ int FcTextStyleList::ReadDwg(FcFilerDwg& filer) {
   int count = 0;
   std::vector<FcHandle> handles;
   if (!ReadDwgControlStart(*this, filer, kDwgType, place, count) || place.size <= 0 ||
-      !ReadDwgEntryHandles(filer, place, count, EntryRule::kOwnedOrNonZero, handles) || !ReadDwgObjectEnd(filer, place))
+      !ReadDwgEntryHandles(filer, place, count, EntryRule::kOwnedOrNonZero, "STYLE", handles) || !ReadDwgObjectEnd(filer, place))
     return kFcStatusReadError;
   AttachDwgExtDictionary(*this, filer);
   Grow(static_cast<int>(handles.size()));

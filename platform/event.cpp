@@ -3,10 +3,11 @@
 Event::Event(ResetMode mode, bool initially_set) : mode_(mode), set_(initially_set) {}
 
 void Event::Set() {
-  {
-    std::lock_guard lock(mutex_);
-    set_ = true;
-  }
+  // The waiter may destroy the event as soon as its wait returns (a sent
+  // call's event lives on the sender's stack), so the wake-up is given while
+  // the lock still keeps the waiter inside its wait.
+  std::lock_guard lock(mutex_);
+  set_ = true;
   if (mode_ == ResetMode::kAuto) {
     changed_.notify_one();
     return;

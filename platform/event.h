@@ -7,7 +7,8 @@
 // A signal that one thread raises and others wait for. A manual-reset event
 // stays set, releasing every waiter, until Reset; an auto-reset event lets
 // exactly one waiter through per Set and clears itself as it does. A Set that
-// comes before the Wait is kept, never lost.
+// comes before the Wait is kept, never lost. A waiter may destroy the event
+// as soon as its wait has returned.
 class Event {
  public:
   enum class ResetMode { kManual, kAuto };

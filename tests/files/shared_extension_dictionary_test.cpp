@@ -183,18 +183,22 @@ TEST(SharedExtensionDictionaryTest, RecordListedTwiceByItsTableIsReadOnce) {
   FillTestDrawing(base);
   const int layers = base.GetLayerList().GetCount();
   const int linetypes = base.GetLinetypeList().GetCount();
+  const int textStyles = base.GetTextStyleList().GetCount();
   base.GetLayerList().Add(std::make_unique<RepeatedEntry<FcLayer>>(Walls(base)->GetHandle(), "Ghost"));
   base.GetLinetypeList().Add(
       std::make_unique<RepeatedEntry<FcLineType>>(base.GetLinetypeList().FindByName("Dashed")->GetHandle(), "Ghost"));
+  base.GetTextStyleList().Add(
+      std::make_unique<RepeatedEntry<FcTextStyle>>(base.GetTextStyleList().Find("Notes")->GetHandle(), "Ghost"));
   const TempDir dir;
   const std::string damaged = dir.path() + "damaged.dwg";
   ASSERT_EQ(SaveDrawing(base, damaged, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
 
   FcGraph read;
   ASSERT_EQ(OpenDrawing(read, damaged, false, nullptr), FcOpenResult::kDone);
-  EXPECT_EQ(read.GetRepairedValues(), (FcSkippedRecords{{"LAYER", 1}, {"LTYPE", 1}}));
+  EXPECT_EQ(read.GetRepairedValues(), (FcSkippedRecords{{"LAYER", 1}, {"LTYPE", 1}, {"STYLE", 1}}));
   EXPECT_EQ(read.GetLayerList().GetCount(), layers);
   EXPECT_EQ(read.GetLinetypeList().GetCount(), linetypes);
+  EXPECT_EQ(read.GetTextStyleList().GetCount(), textStyles);
   const std::string dwg = dir.path() + "saved.dwg";
   ASSERT_EQ(SaveDrawing(read, dwg, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
   EXPECT_EQ(RepeatedHandles(dwg), std::vector<FcHandle>{});
