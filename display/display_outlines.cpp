@@ -123,11 +123,6 @@ void FcDsPlacedOutlines::Transform(const FcMatrix2d& matrix) {
   }
 }
 
-void FcDsPlacedOutlines::GetExtents(FcPoint2d& min, FcPoint2d& max) {
-  if (!extentsValid) return;
-  GetCachedExtents(min, max);
-}
-
 namespace {
 
 // Filled glyphs gathered into one set of rings while their boxes stay
@@ -149,11 +144,7 @@ struct RingRun {
 
 void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>& visit) const {
   const auto dress = [&](FcDsEntity& part) {
-    part.insertCell = insertCell;
-    part.trueColor = trueColor;
-    part.colorIndex = colorIndex;
-    part.visible = visible;
-    part.drawn = drawn;
+    Dress(part);
     visit(part);
   };
   std::unique_ptr<FcDsStrokes> strokes;
@@ -201,33 +192,6 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
   }
   flushStrokes();
   flushRings();
-}
-
-void FcDsPlacedOutlines::Draw(FcDisplaySurface& surface) {
-  if (!CanDraw(surface)) return;
-  const Placement placement = PlaceInView(surface);
-  if (placement == Placement::kOutside) return;
-  if (placement == Placement::kInside && DrawWhollyInView(surface)) return;
-  bool any = false;
-  ForEachPart([&](FcDsEntity& part) {
-    part.Draw(surface);
-    any = any || part.drawn;
-  });
-  drawn = any;
-  deviceCacheValid = false;
-}
-
-void FcDsPlacedOutlines::DrawRotated(FcDisplaySurface& surface) {
-  if (!CanDraw(surface)) return;
-  deviceCacheValid = false;
-  ForEachPart([&](FcDsEntity& part) { part.DrawRotated(surface); });
-}
-
-bool FcDsPlacedOutlines::CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) {
-  bool answer = false;
-  if (ExtentsDecideCrossing(min, max, answer)) return answer;
-  ForEachPart([&](FcDsEntity& part) { answer = answer || part.CrossesWindow(min, max); });
-  return answer;
 }
 
 void AddPlacedOutlinesToSurface(FcDisplaySurface* surface, const PointChain* nodes, std::size_t count,

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/matrix2d.h"
-#include "display/display_primitives.h"
+#include "display/drawn_as_parts.h"
 #include "fonts/point_chain.h"
 
 // The glyphs of a text, each a shared outline placed by a matrix: the
@@ -18,7 +18,7 @@
 // glyphs as one set, the rings of consecutive filled glyphs whose boxes
 // stay apart as one set filled even-odd. It keeps no device cache: a
 // redraw places the points again.
-class FcDsPlacedOutlines : public FcDsCachedBox {
+class FcDsPlacedOutlines : public FcDsDrawnAsParts {
  public:
   // One glyph: its outline and the translation of the matrix that places
   // it. The linear part is the primitive's (the glyphs of a text mostly
@@ -28,7 +28,7 @@ class FcDsPlacedOutlines : public FcDsCachedBox {
     FcPoint2d origin;
   };
 
-  using FcDsCachedBox::FcDsCachedBox;
+  using FcDsDrawnAsParts::FcDsDrawnAsParts;
 
   void Reserve(std::size_t count) { placed_.reserve(count); }
   // Adds the outline placed by the matrix. One without drawn contours, or
@@ -40,15 +40,15 @@ class FcDsPlacedOutlines : public FcDsCachedBox {
   FcMatrix2d MatrixOf(std::size_t glyph) const;
 
   void Transform(const FcMatrix2d& matrix) override;
-  void Draw(FcDisplaySurface& surface) override;
-  void DrawRotated(FcDisplaySurface& surface) override;
-  void GetExtents(FcPoint2d& min, FcPoint2d& max) override;
-  bool CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) override;
 
-  // Hands the placed glyphs to the visitor as the primitives a copy of
-  // their points would make (strokes and rings), in order, with this
-  // primitive's colour, visibility and state.
-  void ForEachPart(const std::function<void(FcDsEntity& part)>& visit) const;
+  // The placed glyphs as the primitives a copy of their points would make
+  // (strokes and rings).
+  void ForEachPart(const std::function<void(FcDsEntity& part)>& visit) const override;
+
+ protected:
+  // With the device calls of the parts, for a point that is finite and a
+  // contour of a size that is not negative, which the parts handle.
+  bool DrawWhollyInView(FcDisplaySurface& surface) override;
 
  private:
   // The linear part of a glyph's matrix (it has no translation).
@@ -75,11 +75,6 @@ class FcDsPlacedOutlines : public FcDsCachedBox {
   // Keeps the outline's owner unless one of the glyphs' owners is it.
   void KeepOwnerOf(const std::shared_ptr<const PointChain>& outline);
   Rarer& MakeRarer();
-  // Draws a primitive whose extents lie wholly in the view with the device
-  // calls its parts would make, without building the parts; false, having
-  // drawn nothing, for a point that is not finite or a contour of negative
-  // size, which the parts handle.
-  bool DrawWhollyInView(FcDisplaySurface& surface);
 
   std::vector<Placed> placed_;
   Linear firstLinear_;

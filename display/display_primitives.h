@@ -214,6 +214,9 @@ class FcDsStrokes : public FcDsPointList {
   void AddStroke(const FcPoint2d* points, int count, const FcMatrix2d& matrix);
   // Room for the strokes about to be added, so that the set holds no spare.
   void Reserve(std::size_t pointCount, std::size_t strokeCount);
+  // Empties the set and keeps its room, for a set that is filled again
+  // and again.
+  void Clear();
   const std::vector<std::int32_t>& GetStrokeCounts() const { return strokeCounts_; }
 
  private:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/linetype.h"
+#include "display/display_dashed_line.h"
 #include "display/display_outlines.h"
 #include "display/primitive_builders.h"
 #include "fonts/point_chain.h"
@@ -81,13 +82,13 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
          AddLineToSurface(&surface, {0, 1.0 * handle}, {100, 1.0 * handle}, 0, handle);
        },
        200},
-      // Each dash two points and a count, with no spare room.
+      // The line and its pattern: its dashes are laid out when it is drawn.
       {"dashed line",
        [&](FcDisplaySurface& surface, FcHandle handle) {
          surface.currentLinetype = &dashed;
          AddLineToSurface(&surface, {0, 1.0 * handle}, {2000, 1.0 * handle}, 0, handle);
        },
-       kDashes * (2 * sizeof(FcPoint2d) + sizeof(std::int32_t)) + 400},
+       216},
       // Each glyph its outline and its origin.
       {"text",
        [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle); },
@@ -102,8 +103,12 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
     for (int i = 1; i <= kEntities; ++i) c.add(f.surface, static_cast<FcHandle>(i));
     const std::size_t held = HeapBytesInUse() - before;
     ASSERT_EQ(f.surface.GetGroupCount(), kEntities);
-    if (const auto* strokes = dynamic_cast<const FcDsStrokes*>(f.surface.GetGroup(0)->GetPrimitive(0))) {
-      ASSERT_EQ(strokes->GetStrokeCounts().size(), kDashes);
+    if (const auto* line = dynamic_cast<const FcDsDashedLine*>(f.surface.GetGroup(0)->GetPrimitive(0))) {
+      std::size_t dashes = 0;
+      line->ForEachPart([&](FcDsEntity& part) {
+        if (const auto* strokes = dynamic_cast<const FcDsStrokes*>(&part)) dashes += strokes->GetStrokeCounts().size();
+      });
+      ASSERT_EQ(dashes, kDashes);
     }
     EXPECT_LE(held / kEntities, c.boundPerEntity);
   }
