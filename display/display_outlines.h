@@ -8,6 +8,7 @@
 
 #include "core/matrix2d.h"
 #include "display/drawn_as_parts.h"
+#include "display/placed_glyphs.h"
 #include "fonts/point_chain.h"
 
 // The glyphs of a text, each a shared outline placed by a matrix: the
@@ -22,7 +23,8 @@ class FcDsPlacedOutlines : public FcDsDrawnAsParts {
  public:
   // One glyph: its outline and the translation of the matrix that places
   // it. The linear part is the primitive's (the glyphs of a text mostly
-  // share one), so that a glyph costs no more than these.
+  // share one), so that a glyph costs no more than these, and less on a
+  // line of text that is not rotated (FcPlacedGlyphs).
   struct Placed {
     const PointChain* outline = nullptr;
     FcPoint2d origin;
@@ -30,12 +32,15 @@ class FcDsPlacedOutlines : public FcDsDrawnAsParts {
 
   using FcDsDrawnAsParts::FcDsDrawnAsParts;
 
-  void Reserve(std::size_t count) { placed_.reserve(count); }
+  void Reserve(std::size_t count) { placed_.Reserve(count); }
   // Adds the outline placed by the matrix. One without drawn contours, or
   // whose placed points are not all finite, is left out, as a primitive of
   // its own would be.
   void Add(const std::shared_ptr<const PointChain>& outline, const FcMatrix2d& matrix);
-  const std::vector<Placed>& GetPlaced() const { return placed_; }
+  std::size_t GetGlyphCount() const { return placed_.Size(); }
+  Placed GetPlaced(std::size_t glyph) const { return {placed_.OutlineOf(glyph), placed_.OriginOf(glyph)}; }
+  // Whether the glyphs keep a y each rather than one for all.
+  bool GlyphsKeepOwnYs() const { return placed_.OwnYs(); }
   // The matrix that places the index-th glyph.
   FcMatrix2d MatrixOf(std::size_t glyph) const;
 
@@ -76,7 +81,7 @@ class FcDsPlacedOutlines : public FcDsDrawnAsParts {
   void KeepOwnerOf(const std::shared_ptr<const PointChain>& outline);
   Rarer& MakeRarer();
 
-  std::vector<Placed> placed_;
+  FcPlacedGlyphs placed_;
   Linear firstLinear_;
   // What keeps the glyphs' outlines alive, each owner once: the glyphs of
   // one font share one.

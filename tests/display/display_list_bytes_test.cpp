@@ -89,10 +89,10 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
          AddLineToSurface(&surface, {0, 1.0 * handle}, {2000, 1.0 * handle}, 0, handle);
        },
        216},
-      // Each glyph its outline and its origin.
+      // Each glyph its outline and its x: the glyphs of a line share their y.
       {"text",
        [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle); },
-       kGlyphsPerText * (sizeof(void*) + sizeof(FcPoint2d)) + 360},
+       kGlyphsPerText * (sizeof(void*) + sizeof(double)) + 250},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
