@@ -76,23 +76,25 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
     std::function<void(FcDisplaySurface&, FcHandle)> add;
     std::size_t boundPerEntity;
   } cases[] = {
+      // The line in a group that holds no array for further primitives,
+      // nor room for one.
       {"solid line",
        [](FcDisplaySurface& surface, FcHandle handle) {
          surface.currentLinetype = nullptr;
          AddLineToSurface(&surface, {0, 1.0 * handle}, {100, 1.0 * handle}, 0, handle);
        },
-       200},
+       150},
       // The line and its pattern: its dashes are laid out when it is drawn.
       {"dashed line",
        [&](FcDisplaySurface& surface, FcHandle handle) {
          surface.currentLinetype = &dashed;
          AddLineToSurface(&surface, {0, 1.0 * handle}, {2000, 1.0 * handle}, 0, handle);
        },
-       216},
+       200},
       // Each glyph its outline and its x: the glyphs of a line share their y.
       {"text",
        [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle); },
-       kGlyphsPerText * (sizeof(void*) + sizeof(double)) + 250},
+       kGlyphsPerText * (sizeof(void*) + sizeof(double)) + 234},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
