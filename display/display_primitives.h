@@ -134,6 +134,8 @@ class FcDsLine : public FcDsEntity {
   FcDevicePoint deviceSecond;
 };
 
+// A point keeps only whether it lay in the last view: its pixel is one
+// conversion away, and a drawing of many points is spared the bytes.
 class FcDsPoint : public FcDsEntity {
  public:
   FcDsPoint(FcHandle entityHandle, int partTag, const FcPoint2d& point)
@@ -148,7 +150,6 @@ class FcDsPoint : public FcDsEntity {
   bool CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) override;
 
   FcPoint2d point;
-  FcDevicePoint devicePoint;
 };
 
 // The primitives made of an array of world points: they share the

@@ -21,7 +21,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 // The heap a regen's display list holds, counted in bytes: a drawing of
-// many lines, dashes and text glyphs holds a list of that many primitives,
+// many lines, points, dashes and text glyphs holds a list of that many primitives,
 // and a few bytes more for each of them add up to megabytes.
 
 namespace {
@@ -84,6 +84,10 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
          AddLineToSurface(&surface, {0, 1.0 * handle}, {100, 1.0 * handle}, 0, handle);
        },
        150},
+      // The point alone: its pixel is worked out when it is drawn.
+      {"point",
+       [](FcDisplaySurface& surface, FcHandle handle) { AddPointToSurface(&surface, {3.0, 1.0 * handle}, handle, 0); },
+       120},
       // The line and its pattern: its dashes are laid out when it is drawn.
       {"dashed line",
        [&](FcDisplaySurface& surface, FcHandle handle) {
