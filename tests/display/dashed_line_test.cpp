@@ -25,6 +25,27 @@ void AddDashCopies(FcDisplaySurface& surface, const FcPoint2d& start, const FcPo
   AddChainListToSurface(&surface, dashes.get(), handle, partTag);
 }
 
+// The world points of the primitive's parts, or of the primitive itself,
+// in order: a set of strokes gives its points, a dot its point.
+void AppendPoints(const FcDsEntity& primitive, std::vector<FcPoint2d>& points) {
+  if (const auto* dashed = dynamic_cast<const FcDsDashedLine*>(&primitive)) {
+    dashed->ForEachPart([&](const FcDsEntity& part) { AppendPoints(part, points); });
+  } else if (const auto* set = dynamic_cast<const FcDsStrokes*>(&primitive)) {
+    points.insert(points.end(), set->GetPoints().begin(), set->GetPoints().end());
+  } else if (const auto* dot = dynamic_cast<const FcDsPoint*>(&primitive)) {
+    points.push_back(dot->point);
+  }
+}
+
+std::vector<FcPoint2d> PointsOf(FcDisplaySurface& surface) {
+  std::vector<FcPoint2d> points;
+  for (int i = 0; i < surface.GetGroupCount(); ++i) {
+    const FcDsGroupEnts& group = *surface.GetGroup(i);
+    for (int j = 0; j < group.GetCount(); ++j) AppendPoints(*group.GetPrimitive(j), points);
+  }
+  return points;
+}
+
 struct Drawn {
   std::vector<std::string> screen;
   std::vector<std::string> printed;
@@ -55,8 +76,9 @@ Drawn DrawGroups(SurfaceFixture& f, const std::vector<std::pair<FcPoint2d, FcPoi
   return drawn;
 }
 
-// A dashed line held as its ends and pattern draws, prints, measures and
-// picks as the copies of its dashes did, call for call: dashes alone, dots
+// A dashed line held as its ends and pattern lays its dashes on the points
+// its copies held, and draws, prints, measures and picks as they did, call
+// for call: dashes alone, dots
 // between sets of dashes, a pattern that starts with a dot, lines wholly in
 // view, across its edge and out of it, at pixel and sub-pixel dash sizes.
 TEST(DashedLineTest, DrawsAsTheCopiesOfItsDashesDid) {
@@ -93,6 +115,13 @@ TEST(DashedLineTest, DrawsAsTheCopiesOfItsDashesDid) {
     ASSERT_EQ(kept.surface.GetGroupCount(), 1);
     ASSERT_EQ(kept.surface.GetGroup(0)->GetCount(), 1);
     ASSERT_NE(dynamic_cast<FcDsDashedLine*>(kept.surface.GetGroup(0)->GetPrimitive(0)), nullptr);
+    const std::vector<FcPoint2d> expectedPoints = PointsOf(copies.surface);
+    const std::vector<FcPoint2d> points = PointsOf(kept.surface);
+    ASSERT_EQ(points.size(), expectedPoints.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      EXPECT_EQ(points[i].x, expectedPoints[i].x) << "point " << i;
+      EXPECT_EQ(points[i].y, expectedPoints[i].y) << "point " << i;
+    }
     const Drawn expected = DrawGroups(copies, boxes);
     const Drawn drawn = DrawGroups(kept, boxes);
     EXPECT_EQ(!expected.screen.empty(), c.shows);
