@@ -16,6 +16,20 @@ constexpr double kMaxPatternRepeats = 1e6;
 FcPoint2d PointOf(const FcPoint2d& point) { return point; }
 FcPoint2d PointOf(const PolylineVertex& vertex) { return {vertex.x, vertex.y}; }
 
+void MarkVertexAsEnd(PolylineVertex& vertex, const FcPoint2d& end, const FcPoint2d&, double endValue) {
+  vertex.x = end.x;
+  vertex.y = end.y;
+  vertex.startWidth = endValue;
+  vertex.endWidth = 0.0;
+  vertex.bulge = 0.0;
+  vertex.flags = 0;
+}
+
+void MarkVertexAsEnd(PolylineVertex& vertex, const FcPoint2d&, const PolylineVertex& last, double endValue) {
+  vertex = last;
+  vertex.startWidth = endValue;
+}
+
 // The working state of one applier call: where the pen stands, the chain
 // being drawn and the output list built so far. Kept per call, so that
 // several threads may apply the same linetype at once.
@@ -55,7 +69,13 @@ class DashState {
     open_ = nullptr;
   }
 
-  VertexChain* Last() const { return last_; }
+  // The chain the path ends in, once the open dash is flushed.
+  bool HasChain() const { return last_ != nullptr; }
+  int LastChainCount() const { return last_->vertices.count; }
+  template <typename Point>
+  void MarkPathEnd(const FcPoint2d& end, const Point& lastPoint, double endValue) {
+    MarkVertexAsEnd(last_->vertices[last_->vertices.count - 1], end, lastPoint, endValue);
+  }
 
  private:
   void Link(VertexChain* chain) {
@@ -75,24 +95,53 @@ class DashState {
   VertexChain* last_ = nullptr;
 };
 
-void MarkPathEnd(PolylineVertex& vertex, const FcPoint2d& end, const FcPoint2d&, double endValue) {
-  vertex.x = end.x;
-  vertex.y = end.y;
-  vertex.startWidth = endValue;
-  vertex.endWidth = 0.0;
-  vertex.bulge = 0.0;
-  vertex.flags = 0;
-}
+// The same steps into plain arrays that the caller keeps from one path to
+// the next: no node and no allocation per dash.
+class DashPointsState {
+ public:
+  explicit DashPointsState(DashPoints& out) : out_(out) {}
 
-void MarkPathEnd(PolylineVertex& vertex, const FcPoint2d&, const PolylineVertex& last, double endValue) {
-  vertex = last;
-  vertex.startWidth = endValue;
-}
+  void MoveTo(const FcPoint2d& point, double) { current_ = point; }
+  void SetPoint(const FcPoint2d& point) { current_ = point; }
 
-template <typename Point>
+  void ExtendDash(double, const FcPoint2d& point) {
+    if (!open_) {
+      out_.points.push_back(current_);
+      out_.counts.push_back(1);
+      open_ = true;
+    }
+    out_.points.push_back(point);
+    ++out_.counts.back();
+    current_ = point;
+  }
+
+  void AddDot(double) {
+    FlushChain();
+    out_.points.push_back(current_);
+    out_.counts.push_back(1);
+  }
+
+  void FlushChain() { open_ = false; }
+
+  bool HasChain() const { return !out_.counts.empty(); }
+  int LastChainCount() const { return out_.counts.back(); }
+  template <typename Point>
+  void MarkPathEnd(const FcPoint2d& end, const Point&, double) {
+    out_.points.back() = end;
+  }
+
+ private:
+  DashPoints& out_;
+  FcPoint2d current_;
+  bool open_ = false;
+};
+
+// Walks the pattern along the path into the state: the list of chains, or
+// the plain points of the dashes. Both take the same steps, so that the
+// dashes drawn from either lie on the very same points.
+template <typename Point, typename State>
 void ApplyLinetype(const Point* points, int count, bool fit, double startValue, double endValue,
-                   double pathLength, double scale, int tag, VertexChain*& head, const FcLineType& linetype) {
-  if (points == nullptr || count < 2) return;
+                   double pathLength, double scale, State& state, const FcLineType& linetype) {
   const int k = linetype.GetElementCount();
   std::array<double, FcLineType::kMaxElements> e{};
   double workingLength = 0.0;
@@ -103,7 +152,6 @@ void ApplyLinetype(const Point* points, int count, bool fit, double startValue, 
   const double patternLength = scale * linetype.GetPatternLength();
   const double remainder = std::fmod(pathLength, patternLength);
 
-  DashState state(tag, head);
   // Elements and pattern length come from files too: a pattern that could
   // not be walked gives no dashes rather than endless or garbage ones.
   if (k <= 0 || !std::isfinite(workingLength) || !(workingLength > 0.0) || !std::isfinite(patternLength) ||
@@ -177,11 +225,10 @@ void ApplyLinetype(const Point* points, int count, bool fit, double startValue, 
   }
   state.FlushChain();
 
-  VertexChain* last = state.Last();
-  if (fit || last == nullptr) return;
+  if (fit || !state.HasChain()) return;
   const FcPoint2d end = PointOf(points[count - 1]);
-  if (last->vertices.count >= 2) {
-    MarkPathEnd(last->vertices[last->vertices.count - 1], end, points[count - 1], endValue);
+  if (state.LastChainCount() >= 2) {
+    state.MarkPathEnd(end, points[count - 1], endValue);
     return;
   }
   const FcPoint2d before = PointOf(points[count - 2]);
@@ -212,11 +259,23 @@ void FreeVertexChains(VertexChain* head) {
 void ApplyLinetypeToPolyline(const FcPoint2d* points, int count, bool fit, double startValue, double endValue,
                              double pathLength, double scale, int tag, VertexChain*& head,
                              const FcLineType& linetype) {
-  ApplyLinetype(points, count, fit, startValue, endValue, pathLength, scale, tag, head, linetype);
+  if (points == nullptr || count < 2) return;
+  DashState state(tag, head);
+  ApplyLinetype(points, count, fit, startValue, endValue, pathLength, scale, state, linetype);
 }
 
 void ApplyLinetypeToPolyline2(const PolylineVertex* points, int count, bool fit, double startValue,
                               double endValue, double pathLength, double scale, int tag, VertexChain*& head,
                               const FcLineType& linetype) {
-  ApplyLinetype(points, count, fit, startValue, endValue, pathLength, scale, tag, head, linetype);
+  if (points == nullptr || count < 2) return;
+  DashState state(tag, head);
+  ApplyLinetype(points, count, fit, startValue, endValue, pathLength, scale, state, linetype);
+}
+
+void ApplyLinetypeToPoints(const FcPoint2d* points, int count, bool fit, double pathLength, double scale,
+                           const FcLineType& linetype, DashPoints& out) {
+  out.Clear();
+  if (points == nullptr || count < 2) return;
+  DashPointsState state(out);
+  ApplyLinetype(points, count, fit, 0.0, 0.0, pathLength, scale, state, linetype);
 }

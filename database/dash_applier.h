@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "core/data_array.h"
 #include "core/point2d.h"
 #include "core/polyline_vertex.h"
@@ -44,3 +47,21 @@ void ApplyLinetypeToPolyline(const FcPoint2d* points, int count, bool fit, doubl
 void ApplyLinetypeToPolyline2(const PolylineVertex* points, int count, bool fit, double startValue,
                               double endValue, double pathLength, double scale, int tag, VertexChain*& head,
                               const FcLineType& linetype);
+
+// The points of the dashes alone: each dash's points one after the other
+// and the number of each, 1 for a dot. A caller that dashes path after path
+// keeps one and its room.
+struct DashPoints {
+  std::vector<FcPoint2d> points;
+  std::vector<std::int32_t> counts;
+
+  void Clear() {
+    points.clear();
+    counts.clear();
+  }
+};
+
+// The dashes and dots ApplyLinetypeToPolyline would list for the path, on
+// the same points, without its values and tags; out is emptied first.
+void ApplyLinetypeToPoints(const FcPoint2d* points, int count, bool fit, double pathLength, double scale,
+                           const FcLineType& linetype, DashPoints& out);

@@ -6,7 +6,8 @@ template <typename Visit>
 bool FcDsGroupEnts::AnyOf(Visit visit) const {
   if (first_ == nullptr) return false;
   if (visit(*first_)) return true;
-  return std::any_of(rest_.begin(), rest_.end(),
+  if (rest_ == nullptr) return false;
+  return std::any_of(rest_->begin(), rest_->end(),
                      [&](const std::unique_ptr<FcDsEntity>& primitive) { return visit(*primitive); });
 }
 
@@ -16,24 +17,27 @@ void FcDsGroupEnts::Add(std::unique_ptr<FcDsEntity> primitive) {
     first_ = std::move(primitive);
     return;
   }
-  rest_.push_back(std::move(primitive));
+  if (rest_ == nullptr) rest_ = std::make_unique<Primitives>();
+  rest_->push_back(std::move(primitive));
 }
 
 void FcDsGroupEnts::TakePrimitivesOf(FcDsGroupEnts& other) {
   if (other.first_ != nullptr) {
     const std::size_t added = static_cast<std::size_t>(other.GetCount()) - (first_ == nullptr ? 1 : 0);
-    if (added > 0) rest_.reserve(rest_.size() + added);
+    if (added > 0 && rest_ == nullptr) rest_ = std::make_unique<Primitives>();
+    if (added > 0) rest_->reserve(rest_->size() + added);
     Add(std::move(other.first_));
-    for (std::unique_ptr<FcDsEntity>& primitive : other.rest_) Add(std::move(primitive));
+    if (other.rest_ != nullptr) {
+      for (std::unique_ptr<FcDsEntity>& primitive : *other.rest_) Add(std::move(primitive));
+    }
   }
-  other.rest_.clear();
+  other.rest_.reset();
   visible = visible && other.visible;
 }
 
 void FcDsGroupEnts::RemoveAll() {
   first_.reset();
-  rest_.clear();
-  rest_.shrink_to_fit();
+  rest_.reset();
   highlighted = false;
   drawn = false;
   visible = true;
@@ -93,18 +97,21 @@ void FcDsGroupEnts::RemoveGripsOf(const FcEntity* owner) {
     const auto* grip = dynamic_cast<const FcGripMarker*>(primitive);
     return grip != nullptr && grip->GetOwnerEntity() == owner;
   };
-  for (std::size_t i = rest_.size(); i-- > 0;) {
-    if (!isOwnersGrip(rest_[i].get())) continue;
-    rest_[i] = std::move(rest_.back());
-    rest_.pop_back();
+  if (rest_ != nullptr) {
+    Primitives& rest = *rest_;
+    for (std::size_t i = rest.size(); i-- > 0;) {
+      if (!isOwnersGrip(rest[i].get())) continue;
+      rest[i] = std::move(rest.back());
+      rest.pop_back();
+    }
   }
   if (first_ == nullptr || !isOwnersGrip(first_.get())) return;
-  if (rest_.empty()) {
+  if (RestCount() == 0) {
     first_.reset();
     return;
   }
-  first_ = std::move(rest_.back());
-  rest_.pop_back();
+  first_ = std::move(rest_->back());
+  rest_->pop_back();
 }
 
 void FcDsGroupEnts::InvalidateDeviceCaches() {

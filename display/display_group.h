@@ -45,10 +45,10 @@ class FcDsGroupEnts {
   void RemoveGripsOf(const FcEntity* owner);
   void InvalidateDeviceCaches();
 
-  int GetCount() const { return first_ == nullptr ? 0 : 1 + static_cast<int>(rest_.size()); }
+  int GetCount() const { return first_ == nullptr ? 0 : 1 + static_cast<int>(RestCount()); }
   bool IsEmpty() const { return first_ == nullptr; }
   FcDsEntity* GetPrimitive(int index) const {
-    return index == 0 ? first_.get() : rest_[static_cast<std::size_t>(index - 1)].get();
+    return index == 0 ? first_.get() : (*rest_)[static_cast<std::size_t>(index - 1)].get();
   }
 
   FcHandle entityHandle = 0;
@@ -73,10 +73,14 @@ class FcDsGroupEnts {
     });
   }
 
+  using Primitives = std::vector<std::unique_ptr<FcDsEntity>>;
+
+  std::size_t RestCount() const { return rest_ == nullptr ? 0 : rest_->size(); }
+
   // The first primitive apart from the others: most entities draw as one,
-  // and their groups then hold no array.
+  // and their groups then hold no array, nor room for one.
   std::unique_ptr<FcDsEntity> first_;
-  std::vector<std::unique_ptr<FcDsEntity>> rest_;
+  std::unique_ptr<Primitives> rest_;
 };
 
 // What the display surface needs of the editor shell's grip markers, which

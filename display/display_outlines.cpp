@@ -40,12 +40,12 @@ void FcDsPlacedOutlines::Add(const std::shared_ptr<const PointChain>& outline, c
   if (!finite) return;
   const std::uint32_t index = LinearIndexOf({matrix.a, matrix.b, matrix.d, matrix.e});
   KeepOwnerOf(outline);
-  placed_.push_back({outline.get(), {matrix.c, matrix.f}});
+  placed_.Add(outline.get(), {matrix.c, matrix.f});
   if (rarer_ != nullptr && (index != 0 || !rarer_->glyphLinear.empty())) {
-    rarer_->glyphLinear.resize(placed_.size() - 1, 0);
+    rarer_->glyphLinear.resize(placed_.Size() - 1, 0);
     rarer_->glyphLinear.push_back(index);
   }
-  ExtendExtents(placed_.size() - 1);
+  ExtendExtents(placed_.Size() - 1);
   deviceCacheValid = false;
 }
 
@@ -71,7 +71,7 @@ std::uint32_t FcDsPlacedOutlines::LinearIndexOf(const Linear& linear) {
   const auto sameLinear = [&](const Linear& m) {
     return m.a == linear.a && m.b == linear.b && m.d == linear.d && m.e == linear.e;
   };
-  if (placed_.empty() && (rarer_ == nullptr || rarer_->linears.empty())) {
+  if (placed_.Empty() && (rarer_ == nullptr || rarer_->linears.empty())) {
     firstLinear_ = linear;
     return 0;
   }
@@ -90,11 +90,12 @@ FcMatrix2d FcDsPlacedOutlines::MatrixOf(std::size_t glyph) const {
   const bool rare = rarer_ != nullptr && !rarer_->glyphLinear.empty();
   const std::uint32_t index = rare ? rarer_->glyphLinear[glyph] : 0;
   const Linear& linear = index == 0 ? firstLinear_ : rarer_->linears[index - 1];
-  return {linear.a, linear.b, placed_[glyph].origin.x, linear.d, linear.e, placed_[glyph].origin.y};
+  const FcPoint2d origin = placed_.OriginOf(glyph);
+  return {linear.a, linear.b, origin.x, linear.d, linear.e, origin.y};
 }
 
 void FcDsPlacedOutlines::ExtendExtents(std::size_t glyph) {
-  ForEachPlacedPoint(*placed_[glyph].outline, MatrixOf(glyph), [&](const FcPoint2d& p) {
+  ForEachPlacedPoint(*placed_.OutlineOf(glyph), MatrixOf(glyph), [&](const FcPoint2d& p) {
     if (!extentsValid) {
       extentsMin = extentsMax = p;
       extentsValid = true;
@@ -117,15 +118,13 @@ void FcDsPlacedOutlines::Transform(const FcMatrix2d& matrix) {
   if (rarer_ != nullptr) {
     for (Linear& linear : rarer_->linears) transformLinear(linear);
   }
-  for (std::size_t glyph = 0; glyph < placed_.size(); ++glyph) {
-    TransformPoint(matrix, placed_[glyph].origin);
-    ExtendExtents(glyph);
+  std::vector<FcPoint2d> origins(placed_.Size());
+  for (std::size_t glyph = 0; glyph < origins.size(); ++glyph) {
+    origins[glyph] = placed_.OriginOf(glyph);
+    TransformPoint(matrix, origins[glyph]);
   }
-}
-
-void FcDsPlacedOutlines::GetExtents(FcPoint2d& min, FcPoint2d& max) {
-  if (!extentsValid) return;
-  GetCachedExtents(min, max);
+  placed_.MoveOrigins(origins);
+  for (std::size_t glyph = 0; glyph < origins.size(); ++glyph) ExtendExtents(glyph);
 }
 
 namespace {
@@ -149,11 +148,7 @@ struct RingRun {
 
 void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>& visit) const {
   const auto dress = [&](FcDsEntity& part) {
-    part.insertCell = insertCell;
-    part.trueColor = trueColor;
-    part.colorIndex = colorIndex;
-    part.visible = visible;
-    part.drawn = drawn;
+    Dress(part);
     visit(part);
   };
   std::unique_ptr<FcDsStrokes> strokes;
@@ -172,8 +167,8 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
     if (!rings.GetPoints().empty()) dress(rings);
   };
   std::vector<FcPoint2d> glyph;
-  for (std::size_t index = 0; index < placed_.size(); ++index) {
-    const PointChain& outline = *placed_[index].outline;
+  for (std::size_t index = 0; index < placed_.Size(); ++index) {
+    const PointChain& outline = *placed_.OutlineOf(index);
     const FcMatrix2d matrix = MatrixOf(index);
     if (outline.kind == PointChain::kStrokes) {
       flushRings();
@@ -203,33 +198,6 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
   flushRings();
 }
 
-void FcDsPlacedOutlines::Draw(FcDisplaySurface& surface) {
-  if (!CanDraw(surface)) return;
-  const Placement placement = PlaceInView(surface);
-  if (placement == Placement::kOutside) return;
-  if (placement == Placement::kInside && DrawWhollyInView(surface)) return;
-  bool any = false;
-  ForEachPart([&](FcDsEntity& part) {
-    part.Draw(surface);
-    any = any || part.drawn;
-  });
-  drawn = any;
-  deviceCacheValid = false;
-}
-
-void FcDsPlacedOutlines::DrawRotated(FcDisplaySurface& surface) {
-  if (!CanDraw(surface)) return;
-  deviceCacheValid = false;
-  ForEachPart([&](FcDsEntity& part) { part.DrawRotated(surface); });
-}
-
-bool FcDsPlacedOutlines::CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) {
-  bool answer = false;
-  if (ExtentsDecideCrossing(min, max, answer)) return answer;
-  ForEachPart([&](FcDsEntity& part) { answer = answer || part.CrossesWindow(min, max); });
-  return answer;
-}
-
 void AddPlacedOutlinesToSurface(FcDisplaySurface* surface, const PointChain* nodes, std::size_t count,
                                 FcHandle handle, int partTag) {
   if (surface == nullptr || nodes == nullptr || count == 0) return;
@@ -242,6 +210,6 @@ void AddPlacedOutlinesToSurface(FcDisplaySurface* surface, const PointChain* nod
     MultiplyMatrix(matrix, surface->insertMatrix);
     outlines->Add(nodes[i].shape, matrix);
   }
-  if (outlines->GetPlaced().empty()) return;
+  if (outlines->GetGlyphCount() == 0) return;
   surface->AddPrimitive(std::move(outlines));
 }

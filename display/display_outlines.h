@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "core/matrix2d.h"
-#include "display/display_primitives.h"
+#include "display/drawn_as_parts.h"
+#include "display/placed_glyphs.h"
 #include "fonts/point_chain.h"
 
 // The glyphs of a text, each a shared outline placed by a matrix: the
@@ -18,37 +19,41 @@
 // glyphs as one set, the rings of consecutive filled glyphs whose boxes
 // stay apart as one set filled even-odd. It keeps no device cache: a
 // redraw places the points again.
-class FcDsPlacedOutlines : public FcDsCachedBox {
+class FcDsPlacedOutlines : public FcDsDrawnAsParts {
  public:
   // One glyph: its outline and the translation of the matrix that places
   // it. The linear part is the primitive's (the glyphs of a text mostly
-  // share one), so that a glyph costs no more than these.
+  // share one), so that a glyph costs no more than these, and less on a
+  // line of text that is not rotated (FcPlacedGlyphs).
   struct Placed {
     const PointChain* outline = nullptr;
     FcPoint2d origin;
   };
 
-  using FcDsCachedBox::FcDsCachedBox;
+  using FcDsDrawnAsParts::FcDsDrawnAsParts;
 
-  void Reserve(std::size_t count) { placed_.reserve(count); }
+  void Reserve(std::size_t count) { placed_.Reserve(count); }
   // Adds the outline placed by the matrix. One without drawn contours, or
   // whose placed points are not all finite, is left out, as a primitive of
   // its own would be.
   void Add(const std::shared_ptr<const PointChain>& outline, const FcMatrix2d& matrix);
-  const std::vector<Placed>& GetPlaced() const { return placed_; }
+  std::size_t GetGlyphCount() const { return placed_.Size(); }
+  Placed GetPlaced(std::size_t glyph) const { return {placed_.OutlineOf(glyph), placed_.OriginOf(glyph)}; }
+  // Whether the glyphs keep a y each rather than one for all.
+  bool GlyphsKeepOwnYs() const { return placed_.OwnYs(); }
   // The matrix that places the index-th glyph.
   FcMatrix2d MatrixOf(std::size_t glyph) const;
 
   void Transform(const FcMatrix2d& matrix) override;
-  void Draw(FcDisplaySurface& surface) override;
-  void DrawRotated(FcDisplaySurface& surface) override;
-  void GetExtents(FcPoint2d& min, FcPoint2d& max) override;
-  bool CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) override;
 
-  // Hands the placed glyphs to the visitor as the primitives a copy of
-  // their points would make (strokes and rings), in order, with this
-  // primitive's colour, visibility and state.
-  void ForEachPart(const std::function<void(FcDsEntity& part)>& visit) const;
+  // The placed glyphs as the primitives a copy of their points would make
+  // (strokes and rings).
+  void ForEachPart(const std::function<void(FcDsEntity& part)>& visit) const override;
+
+ protected:
+  // With the device calls of the parts, for a point that is finite and a
+  // contour of a size that is not negative, which the parts handle.
+  bool DrawWhollyInView(FcDisplaySurface& surface) override;
 
  private:
   // The linear part of a glyph's matrix (it has no translation).
@@ -75,13 +80,8 @@ class FcDsPlacedOutlines : public FcDsCachedBox {
   // Keeps the outline's owner unless one of the glyphs' owners is it.
   void KeepOwnerOf(const std::shared_ptr<const PointChain>& outline);
   Rarer& MakeRarer();
-  // Draws a primitive whose extents lie wholly in the view with the device
-  // calls its parts would make, without building the parts; false, having
-  // drawn nothing, for a point that is not finite or a contour of negative
-  // size, which the parts handle.
-  bool DrawWhollyInView(FcDisplaySurface& surface);
 
-  std::vector<Placed> placed_;
+  FcPlacedGlyphs placed_;
   Linear firstLinear_;
   // What keeps the glyphs' outlines alive, each owner once: the glyphs of
   // one font share one.

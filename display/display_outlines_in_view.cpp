@@ -257,8 +257,8 @@ void AddRings(const FcViewTransform& view, const std::vector<int>& sizes, const 
 bool FcDsPlacedOutlines::DrawWhollyInView(FcDisplaySurface& surface) {
   const FcViewTransform& view = *surface.GetView();
   InViewScratch& scratch = ThreadInViewScratch();
-  for (std::size_t i = 0; i < placed_.size(); ++i) {
-    const PointChain& outline = *placed_[i].outline;
+  for (std::size_t i = 0; i < placed_.Size(); ++i) {
+    const PointChain& outline = *placed_.OutlineOf(i);
     GlyphPlace place;
     place.outline = BoxOf(outline);
     if (place.outline.negativeSize) return false;

@@ -220,6 +220,13 @@ void FcDsStrokes::Reserve(std::size_t pointCount, std::size_t strokeCount) {
   strokeCounts_.reserve(strokeCounts_.size() + strokeCount);
 }
 
+void FcDsStrokes::Clear() {
+  points_.clear();
+  strokeCounts_.clear();
+  deviceCacheValid = false;
+  extentsValid = false;
+}
+
 std::int32_t FcDsStrokes::RunStroke(const FcViewTransform& view, const FcPoint2d* points, std::int32_t count,
                                     RunScratch& scratch) {
   FcPoint2d low;

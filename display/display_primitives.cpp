@@ -221,7 +221,6 @@ void FcDsPoint::Transform(const FcMatrix2d& matrix) {
 void FcDsPoint::PrepareDeviceCache(const FcDisplaySurface& surface) {
   const FcViewTransform& view = *surface.GetView();
   drawn = point.x >= view.x0 && point.x <= view.x1 && point.y >= view.y0 && point.y <= view.y1;
-  if (drawn) view.WorldToDevice(point.x, point.y, &devicePoint.x, &devicePoint.y);
   deviceCacheValid = true;
 }
 
@@ -229,9 +228,11 @@ void FcDsPoint::Draw(FcDisplaySurface& surface) {
   if (!CanDraw(surface)) return;
   if (!CacheUsable(surface)) FcDsPoint::PrepareDeviceCache(surface);
   if (!drawn) return;
+  FcDevicePoint pixel;
+  surface.GetView()->WorldToDevice(point.x, point.y, &pixel.x, &pixel.y);
   FcDisplayDevice& device = *surface.GetDevice();
   SelectPenAndColor(device);
-  device.SetPixel(devicePoint.x, devicePoint.y);
+  device.SetPixel(pixel.x, pixel.y);
 }
 
 void FcDsPoint::DrawRotated(FcDisplaySurface& surface) {

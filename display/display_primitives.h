@@ -134,6 +134,8 @@ class FcDsLine : public FcDsEntity {
   FcDevicePoint deviceSecond;
 };
 
+// A point keeps only whether it lay in the last view: its pixel is one
+// conversion away, and a drawing of many points is spared the bytes.
 class FcDsPoint : public FcDsEntity {
  public:
   FcDsPoint(FcHandle entityHandle, int partTag, const FcPoint2d& point)
@@ -148,7 +150,6 @@ class FcDsPoint : public FcDsEntity {
   bool CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) override;
 
   FcPoint2d point;
-  FcDevicePoint devicePoint;
 };
 
 // The primitives made of an array of world points: they share the
@@ -214,6 +215,9 @@ class FcDsStrokes : public FcDsPointList {
   void AddStroke(const FcPoint2d* points, int count, const FcMatrix2d& matrix);
   // Room for the strokes about to be added, so that the set holds no spare.
   void Reserve(std::size_t pointCount, std::size_t strokeCount);
+  // Empties the set and keeps its room, for a set that is filled again
+  // and again.
+  void Clear();
   const std::vector<std::int32_t>& GetStrokeCounts() const { return strokeCounts_; }
 
  private:

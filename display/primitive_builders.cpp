@@ -7,6 +7,7 @@
 #include "database/linetype.h"
 #include "display/builder_support.h"
 #include "display/display_arc.h"
+#include "display/display_dashed_line.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
 
@@ -186,11 +187,9 @@ void AddLineToSurface(FcDisplaySurface* surface, const FcPoint2d& start, const F
   TransformPoint(surface->insertMatrix, ends[1]);
   const double length = std::hypot(ends[1].x - ends[0].x, ends[1].y - ends[0].y);
   if (surface->UseLinetypePattern(length)) {
-    VertexChain* head = nullptr;
-    ApplyLinetypeToPolyline(ends, 2, false, 0.0, 0.0, length, surface->entityLinetypeScale, 0, head,
-                            *surface->currentLinetype);
-    const FcVertexChainList dashes(head);
-    AddChainListToSurface(surface, dashes.get(), handle, partTag);
+    auto dashed = std::make_unique<FcDsDashedLine>(handle, partTag, ends[0], ends[1], *surface->currentLinetype,
+                                                   surface->entityLinetypeScale);
+    if (!dashed->IsEmpty()) surface->AddPrimitive(std::move(dashed));
     return;
   }
   EmitPrimitive(surface, std::make_unique<FcDsLine>(handle, partTag, ends[0], ends[1]));

@@ -131,4 +131,32 @@ TEST(DashApplierTest, NothingToDash) {
   EXPECT_EQ(out.head, nullptr);
 }
 
+// The applier's two outputs take the same steps: the plain points are the
+// chains' points, for open and fitted paths with corners and dots.
+TEST(DashApplierTest, PlainDashPointsAreTheChainsPoints) {
+  const Pattern linetype("A,.5,-.25,0,-.25");
+  const FcPoint2d path[] = {{0, 0}, {31.3, 4.1}, {35.2, 60.7}, {-12.9, 61.0}};
+  double length = 0.0;
+  for (int i = 1; i < 4; ++i) length += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+  DashPoints points;
+  for (const bool fit : {false, true}) {
+    SCOPED_TRACE(fit ? "fitted" : "open");
+    ChainList out;
+    ApplyLinetypeToPolyline(path, 4, fit, 0.0, 0.0, length, 0.4, 0, out.head, linetype);
+    ApplyLinetypeToPoints(path, 4, fit, length, 0.4, linetype, points);
+    const auto chains = out.Chains();
+    ASSERT_GT(chains.size(), 20u);
+    ASSERT_EQ(points.counts.size(), chains.size());
+    std::size_t at = 0;
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+      ASSERT_EQ(static_cast<std::size_t>(points.counts[c]), chains[c].size());
+      for (const PolylineVertex& vertex : chains[c]) {
+        EXPECT_EQ(points.points[at].x, vertex.x);
+        EXPECT_EQ(points.points[at].y, vertex.y);
+        ++at;
+      }
+    }
+  }
+}
+
 }  // namespace

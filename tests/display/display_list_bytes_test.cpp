@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/linetype.h"
+#include "display/display_dashed_line.h"
 #include "display/display_outlines.h"
 #include "display/primitive_builders.h"
 #include "fonts/point_chain.h"
@@ -20,7 +21,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 // The heap a regen's display list holds, counted in bytes: a drawing of
-// many lines, dashes and text glyphs holds a list of that many primitives,
+// many lines, points, dashes and text glyphs holds a list of that many primitives,
 // and a few bytes more for each of them add up to megabytes.
 
 namespace {
@@ -75,23 +76,29 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
     std::function<void(FcDisplaySurface&, FcHandle)> add;
     std::size_t boundPerEntity;
   } cases[] = {
+      // The line in a group that holds no array for further primitives,
+      // nor room for one.
       {"solid line",
        [](FcDisplaySurface& surface, FcHandle handle) {
          surface.currentLinetype = nullptr;
          AddLineToSurface(&surface, {0, 1.0 * handle}, {100, 1.0 * handle}, 0, handle);
        },
-       200},
-      // Each dash two points and a count, with no spare room.
+       150},
+      // The point alone: its pixel is worked out when it is drawn.
+      {"point",
+       [](FcDisplaySurface& surface, FcHandle handle) { AddPointToSurface(&surface, {3.0, 1.0 * handle}, handle, 0); },
+       120},
+      // The line and its pattern: its dashes are laid out when it is drawn.
       {"dashed line",
        [&](FcDisplaySurface& surface, FcHandle handle) {
          surface.currentLinetype = &dashed;
          AddLineToSurface(&surface, {0, 1.0 * handle}, {2000, 1.0 * handle}, 0, handle);
        },
-       kDashes * (2 * sizeof(FcPoint2d) + sizeof(std::int32_t)) + 400},
-      // Each glyph its outline and its origin.
+       200},
+      // Each glyph its outline and its x: the glyphs of a line share their y.
       {"text",
        [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle); },
-       kGlyphsPerText * (sizeof(void*) + sizeof(FcPoint2d)) + 360},
+       kGlyphsPerText * (sizeof(void*) + sizeof(double)) + 234},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,8 +109,12 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
     for (int i = 1; i <= kEntities; ++i) c.add(f.surface, static_cast<FcHandle>(i));
     const std::size_t held = HeapBytesInUse() - before;
     ASSERT_EQ(f.surface.GetGroupCount(), kEntities);
-    if (const auto* strokes = dynamic_cast<const FcDsStrokes*>(f.surface.GetGroup(0)->GetPrimitive(0))) {
-      ASSERT_EQ(strokes->GetStrokeCounts().size(), kDashes);
+    if (const auto* line = dynamic_cast<const FcDsDashedLine*>(f.surface.GetGroup(0)->GetPrimitive(0))) {
+      std::size_t dashes = 0;
+      line->ForEachPart([&](FcDsEntity& part) {
+        if (const auto* strokes = dynamic_cast<const FcDsStrokes*>(&part)) dashes += strokes->GetStrokeCounts().size();
+      });
+      ASSERT_EQ(dashes, kDashes);
     }
     EXPECT_LE(held / kEntities, c.boundPerEntity);
   }

@@ -70,8 +70,8 @@ HeldGlyphs HeldBy(FcDisplaySurface& surface) {
       if (const auto* list = dynamic_cast<const FcDsPointList*>(primitive)) held.copiedPoints += list->GetPoints().size();
       const auto* placed = dynamic_cast<const FcDsPlacedOutlines*>(primitive);
       if (placed == nullptr) continue;
-      held.placed += placed->GetPlaced().size();
-      for (const FcDsPlacedOutlines::Placed& placed : placed->GetPlaced()) outlines.insert(placed.outline);
+      held.placed += placed->GetGlyphCount();
+      for (std::size_t k = 0; k < placed->GetGlyphCount(); ++k) outlines.insert(placed->GetPlaced(k).outline);
     }
   }
   held.outlines = outlines.size();
@@ -412,7 +412,7 @@ TEST(PlacedOutlinesTest, GlyphsKeepTheirOwnMatrices) {
   FcMatrix2d moved;
   RotationMatrix(3.0, -1.0, 0.3, moved);
   outlines.Transform(moved);
-  ASSERT_EQ(outlines.GetPlaced().size(), given.size());
+  ASSERT_EQ(outlines.GetGlyphCount(), given.size());
   for (std::size_t i = 0; i < given.size(); ++i) {
     SCOPED_TRACE("glyph " + std::to_string(i));
     FcMatrix2d expected = given[i];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/linetype.h"
+#include "display/display_dashed_line.h"
 #include "tests/support/surface_fixture.h"
 
 namespace {
@@ -87,9 +88,10 @@ TEST(PrimitiveBuildersTest, LineDashing) {
   }
 }
 
-// The dashes of a line go to the list as one set of strokes, each dash a
-// stroke of two points along the line with the gaps left out; a dot is a
-// primitive of its own where the pattern puts it, between two sets.
+// A dashed line goes to the list as one primitive that draws as one set of
+// strokes, each dash a stroke of two points along the line with the gaps
+// left out; a dot is a point of its own where the pattern puts it, between
+// two sets.
 TEST(PrimitiveBuildersTest, ALinesDashesAreOneSetOfStrokes) {
   const struct {
     const char* name;
@@ -107,22 +109,27 @@ TEST(PrimitiveBuildersTest, ALinesDashesAreOneSetOfStrokes) {
     f.surface.currentLinetype = &linetype;
     AddLineToSurface(&f.surface, {0, 0}, {200, 0}, 3, 7);
     const FcDsGroupEnts& group = OnlyGroup(f.surface);
+    ASSERT_EQ(group.GetCount(), 1);
+    const auto* line = dynamic_cast<const FcDsDashedLine*>(group.GetPrimitive(0));
+    ASSERT_NE(line, nullptr);
     std::size_t dashes = 0;
     std::size_t dots = 0;
+    std::size_t sets = 0;
     double lastEnd = -1.0;
     bool afterStrokes = false;
-    for (int i = 0; i < group.GetCount(); ++i) {
-      const FcDsEntity* primitive = group.GetPrimitive(i);
-      EXPECT_EQ(primitive->partTag, 3);
-      if (dynamic_cast<const FcDsPoint*>(primitive) != nullptr) {
+    line->ForEachPart([&](FcDsEntity& part) {
+      EXPECT_EQ(part.partTag, 3);
+      EXPECT_EQ(part.entityHandle, 7u);
+      if (dynamic_cast<const FcDsPoint*>(&part) != nullptr) {
         ++dots;
         afterStrokes = false;
-        continue;
+        return;
       }
-      const auto* set = dynamic_cast<const FcDsStrokes*>(primitive);
-      ASSERT_NE(set, nullptr) << "primitive " << i;
+      const auto* set = dynamic_cast<const FcDsStrokes*>(&part);
+      ASSERT_NE(set, nullptr);
       EXPECT_FALSE(afterStrokes) << "strokes in a row are one set";
       afterStrokes = true;
+      ++sets;
       const std::vector<FcPoint2d>& points = set->GetPoints();
       ASSERT_EQ(points.size(), set->GetStrokeCounts().size() * 2);
       for (std::size_t k = 0; k < points.size(); k += 2) {
@@ -131,10 +138,10 @@ TEST(PrimitiveBuildersTest, ALinesDashesAreOneSetOfStrokes) {
         lastEnd = points[k + 1].x;
         ++dashes;
       }
-    }
+    });
     EXPECT_GT(dashes, 4u);
     EXPECT_EQ(dots > 0, c.dots);
-    if (!c.dots) EXPECT_EQ(group.GetCount(), 1);
+    if (!c.dots) EXPECT_EQ(sets, 1u);
   }
 }
 

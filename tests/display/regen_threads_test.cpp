@@ -14,6 +14,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/text_style.h"
+#include "display/display_dashed_line.h"
 #include "display/display_outlines.h"
 #include "display/display_surface.h"
 #include "entities/dim_linear.h"
@@ -67,9 +68,12 @@ void AppendPointsOf(std::string& text, const FcDsEntity& primitive) {
   }
   if (const auto* strokes = dynamic_cast<const FcDsStrokes*>(&primitive)) AppendCounts(text, 's', strokes->GetStrokeCounts());
   if (const auto* rings = dynamic_cast<const FcDsPolyPolygon*>(&primitive)) AppendCounts(text, 'r', rings->GetRingCounts());
-  // Placed glyphs are listed by the points they place.
+  // Placed glyphs and dashed lines are listed by the points they draw.
   if (const auto* outlines = dynamic_cast<const FcDsPlacedOutlines*>(&primitive)) {
     outlines->ForEachPart([&](const FcDsEntity& part) { AppendPointsOf(text, part); });
+  }
+  if (const auto* dashed = dynamic_cast<const FcDsDashedLine*>(&primitive)) {
+    dashed->ForEachPart([&](const FcDsEntity& part) { AppendPointsOf(text, part); });
   }
 }
 

@@ -36,8 +36,9 @@ PolylineVertex Vertex(double x, double y, double width, double bulge = 0.0) {
 
 // Lines, arcs, circles, a wide polyline with an arc, a filled polygon, a
 // polygon with a hole, dashed lines, a point, in colour indexes and a true
-// colour, on a 200 by 150 world window.
-void DrawSample(FcDisplaySurface& surface) {
+// colour, on a 200 by 150 world window. The dashed linetype stands for the
+// drawing's: the list draws through it until the export is written.
+void DrawSample(FcDisplaySurface& surface, FcLineType& dashed) {
   FcHandle handle = 1;
   surface.currentColorIndex = 7;
   const FcPoint2d frame[] = {{5, 5}, {195, 5}, {195, 145}, {5, 145}};
@@ -57,7 +58,6 @@ void DrawSample(FcDisplaySurface& surface) {
   const FcPoint2d rings[] = {{165, 15}, {190, 15}, {190, 40}, {165, 40}, {172, 22}, {183, 22}, {183, 33}, {172, 33}};
   const std::int32_t ringCounts[] = {4, 4};
   AddPolyPolygonToSurface(&surface, rings, ringCounts, 2, handle++, 0);
-  FcLineType dashed;
   ASSERT_TRUE(dashed.SetPattern("A,.2,-.1,0,-.1"));
   surface.currentLinetype = &dashed;
   surface.currentColorIndex = 6;
@@ -222,9 +222,10 @@ TEST(ExportReadersTest, EveryFormatReadsBack) {
   std::filesystem::create_directories(folder);
   for (const auto& [extension, make] : ExportFormats()) {
     SCOPED_TRACE(extension);
+    FcLineType dashed;
     FcDisplaySurface surface(nullptr);
     FcExportDevice* device = ExportOnWorldWindow(surface, make());
-    DrawSample(surface);
+    DrawSample(surface, dashed);
     const std::string file = (folder / ("sample." + extension)).string();
     surface.Export(file);
     ASSERT_TRUE(device->Succeeded());

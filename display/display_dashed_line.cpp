@@ -1,0 +1,88 @@
+#include "display/display_dashed_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "database/dash_applier.h"
+
+namespace {
+
+bool IsFinite(const FcPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// What a thread lays dashes out in: a full redraw dashes thousands of
+// lines, and each would otherwise allocate its points and its parts.
+struct DashScratch {
+  DashPoints dashes;
+  FcDsStrokes strokes{0, 0};
+};
+
+DashScratch& ThreadDashScratch() {
+  thread_local DashScratch scratch;
+  return scratch;
+}
+
+}  // namespace
+
+FcDsDashedLine::FcDsDashedLine(FcHandle entityHandle, int partTag, const FcPoint2d& first, const FcPoint2d& second,
+                               const FcLineType& linetype, double linetypeScale)
+    : FcDsDrawnAsParts(entityHandle, partTag),
+      first(first),
+      second(second),
+      linetype_(&linetype),
+      linetypeScale_(linetypeScale) {
+  CacheExtentsOfParts();
+}
+
+void FcDsDashedLine::CacheExtentsOfParts() {
+  extentsValid = false;
+  ForEachPart([&](FcDsEntity& part) {
+    FcPoint2d low;
+    FcPoint2d high;
+    part.GetExtents(low, high);
+    if (!extentsValid) {
+      extentsMin = low;
+      extentsMax = high;
+      extentsValid = true;
+      return;
+    }
+    extentsMin = {std::min(extentsMin.x, low.x), std::min(extentsMin.y, low.y)};
+    extentsMax = {std::max(extentsMax.x, high.x), std::max(extentsMax.y, high.y)};
+  });
+}
+
+void FcDsDashedLine::ForEachPart(const std::function<void(FcDsEntity& part)>& visit) const {
+  const auto dress = [&](FcDsEntity& part) {
+    Dress(part);
+    visit(part);
+  };
+  DashScratch& scratch = ThreadDashScratch();
+  const FcPoint2d ends[2] = {first, second};
+  const double length = std::hypot(second.x - first.x, second.y - first.y);
+  ApplyLinetypeToPoints(ends, 2, false, length, linetypeScale_, *linetype_, scratch.dashes);
+  FcDsStrokes& strokes = scratch.strokes;
+  strokes.Clear();
+  const auto flushStrokes = [&] {
+    if (!strokes.GetStrokeCounts().empty()) dress(strokes);
+    strokes.Clear();
+  };
+  const FcPoint2d* points = scratch.dashes.points.data();
+  for (const std::int32_t count : scratch.dashes.counts) {
+    if (count > 1) {
+      strokes.AddStroke(points, count, FcMatrix2d{});
+    } else {
+      flushStrokes();
+      FcDsPoint dot(entityHandle, partTag, *points);
+      if (IsFinite(dot.point)) dress(dot);
+    }
+    points += count;
+  }
+  flushStrokes();
+}
+
+void FcDsDashedLine::Transform(const FcMatrix2d& matrix) {
+  TransformPoint(matrix, first);
+  TransformPoint(matrix, second);
+  deviceCacheValid = false;
+  CacheExtentsOfParts();
+}

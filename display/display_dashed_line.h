@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+
+#include "core/matrix2d.h"
+#include "core/point2d.h"
+#include "display/drawn_as_parts.h"
+
+class FcLineType;
+
+// A line broken into the dashes of its linetype. The display list holds
+// the line and its pattern rather than the points of every dash: the
+// dashes are laid out again whenever the line is drawn, printed or picked,
+// by the same steps and so on the same points as at the regen.
+//
+// The linetype is the drawing's and not owned, as the ray's is: a change
+// of its pattern regenerates the drawing.
+class FcDsDashedLine : public FcDsDrawnAsParts {
+ public:
+  // The extents are those of the parts; a line whose pattern gives none
+  // is empty and draws nothing.
+  FcDsDashedLine(FcHandle entityHandle, int partTag, const FcPoint2d& first, const FcPoint2d& second,
+                 const FcLineType& linetype, double linetypeScale);
+
+  bool IsEmpty() const { return !extentsValid; }
+
+  // Moves the ends; the pattern is laid out again along the moved line.
+  void Transform(const FcMatrix2d& matrix) override;
+
+  // The dashes as the primitives a copy of them would make: a set of
+  // strokes for the dashes between two dots, a point for each dot.
+  void ForEachPart(const std::function<void(FcDsEntity& part)>& visit) const override;
+
+  FcPoint2d first;
+  FcPoint2d second;
+
+ private:
+  void CacheExtentsOfParts();
+
+  const FcLineType* linetype_;
+  double linetypeScale_;
+};

@@ -1,0 +1,139 @@
+#include "display/display_dashed_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "database/dash_applier.h"
+#include "database/linetype.h"
+#include "display/primitive_builders.h"
+#include "tests/support/surface_fixture.h"
+
+namespace {
+
+// The dashes as the list held them before it kept the line alone: the
+// applier's chains, each dash a primitive part of its own.
+void AddDashCopies(FcDisplaySurface& surface, const FcPoint2d& start, const FcPoint2d& end, FcHandle handle,
+                   int partTag) {
+  const FcPoint2d ends[2] = {start, end};
+  VertexChain* head = nullptr;
+  ApplyLinetypeToPolyline(ends, 2, false, 0.0, 0.0, std::hypot(end.x - start.x, end.y - start.y),
+                          surface.entityLinetypeScale, 0, head, *surface.currentLinetype);
+  const FcVertexChainList dashes(head);
+  AddChainListToSurface(&surface, dashes.get(), handle, partTag);
+}
+
+// The world points of the primitive's parts, or of the primitive itself,
+// in order: a set of strokes gives its points, a dot its point.
+void AppendPoints(const FcDsEntity& primitive, std::vector<FcPoint2d>& points) {
+  if (const auto* dashed = dynamic_cast<const FcDsDashedLine*>(&primitive)) {
+    dashed->ForEachPart([&](const FcDsEntity& part) { AppendPoints(part, points); });
+  } else if (const auto* set = dynamic_cast<const FcDsStrokes*>(&primitive)) {
+    points.insert(points.end(), set->GetPoints().begin(), set->GetPoints().end());
+  } else if (const auto* dot = dynamic_cast<const FcDsPoint*>(&primitive)) {
+    points.push_back(dot->point);
+  }
+}
+
+std::vector<FcPoint2d> PointsOf(FcDisplaySurface& surface) {
+  std::vector<FcPoint2d> points;
+  for (int i = 0; i < surface.GetGroupCount(); ++i) {
+    const FcDsGroupEnts& group = *surface.GetGroup(i);
+    for (int j = 0; j < group.GetCount(); ++j) AppendPoints(*group.GetPrimitive(j), points);
+  }
+  return points;
+}
+
+struct Drawn {
+  std::vector<std::string> screen;
+  std::vector<std::string> printed;
+  FcPoint2d min;
+  FcPoint2d max;
+  std::vector<bool> crossings;
+};
+
+// Draws the surface's groups on the screen and through the print
+// operations, then asks each group about the boxes.
+Drawn DrawGroups(SurfaceFixture& f, const std::vector<std::pair<FcPoint2d, FcPoint2d>>& boxes) {
+  Drawn drawn;
+  f.device->logColors = true;
+  f.surface.GetExtents(drawn.min, drawn.max);
+  for (int i = 0; i < f.surface.GetGroupCount(); ++i) f.surface.GetGroup(i)->Draw(f.surface);
+  drawn.screen = f.device->calls;
+  f.device->calls.clear();
+  for (int i = 0; i < f.surface.GetGroupCount(); ++i) {
+    FcDsGroupEnts& group = *f.surface.GetGroup(i);
+    for (int j = 0; j < group.GetCount(); ++j) group.GetPrimitive(j)->DrawRotated(f.surface);
+  }
+  drawn.printed = f.device->calls;
+  for (const auto& [min, max] : boxes) {
+    bool crosses = false;
+    for (int i = 0; i < f.surface.GetGroupCount(); ++i) crosses = crosses || f.surface.GetGroup(i)->CrossesWindow(min, max);
+    drawn.crossings.push_back(crosses);
+  }
+  return drawn;
+}
+
+// A dashed line held as its ends and pattern lays its dashes on the points
+// its copies held, and draws, prints, measures and picks as they did, call
+// for call: dashes alone, dots
+// between sets of dashes, a pattern that starts with a dot, lines wholly in
+// view, across its edge and out of it, at pixel and sub-pixel dash sizes.
+TEST(DashedLineTest, DrawsAsTheCopiesOfItsDashesDid) {
+  const struct {
+    const char* name;
+    const char* pattern;
+    double scale;
+    FcPoint2d start;
+    FcPoint2d end;
+    bool shows;
+  } cases[] = {
+      {"dashes in view", "A,.5,-.25", 1.0, {10.3, 20.7}, {380.1, 250.9}, true},
+      {"dashes and dots", "A,.5,-.25,0,-.25", 1.0, {5.5, 290.2}, {395.0, 3.3}, true},
+      {"a dot first", "A,0,-.2,.5,-.2", 1.0, {0.0, 150.0}, {400.0, 150.0}, true},
+      {"across the edge", "A,.5,-.25,0,-.25", 1.0, {-150.4, -30.2}, {250.6, 420.8}, true},
+      {"out of view", "A,.5,-.25", 1.0, {500.0, 500.0}, {900.0, 700.0}, false},
+      {"dashes below a pixel", "A,.5,-.25", 0.02, {12.25, 40.5}, {310.75, 41.0}, true},
+  };
+  const std::vector<std::pair<FcPoint2d, FcPoint2d>> boxes = {
+      {{0, 0}, {400, 300}}, {{100, 50}, {140, 300}}, {{200, 0}, {201, 1}}, {{-200, -200}, {-100, -100}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcLineType linetype;
+    ASSERT_TRUE(linetype.SetPattern(c.pattern));
+    SurfaceFixture copies;
+    SurfaceFixture kept;
+    for (SurfaceFixture* f : {&copies, &kept}) {
+      f->surface.currentLinetype = &linetype;
+      f->surface.entityLinetypeScale = c.scale;
+      f->surface.currentColorIndex = 3;
+    }
+    AddDashCopies(copies.surface, c.start, c.end, 9, 4);
+    AddLineToSurface(&kept.surface, c.start, c.end, 4, 9);
+    ASSERT_EQ(kept.surface.GetGroupCount(), 1);
+    ASSERT_EQ(kept.surface.GetGroup(0)->GetCount(), 1);
+    ASSERT_NE(dynamic_cast<FcDsDashedLine*>(kept.surface.GetGroup(0)->GetPrimitive(0)), nullptr);
+    const std::vector<FcPoint2d> expectedPoints = PointsOf(copies.surface);
+    const std::vector<FcPoint2d> points = PointsOf(kept.surface);
+    ASSERT_EQ(points.size(), expectedPoints.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      EXPECT_EQ(points[i].x, expectedPoints[i].x) << "point " << i;
+      EXPECT_EQ(points[i].y, expectedPoints[i].y) << "point " << i;
+    }
+    const Drawn expected = DrawGroups(copies, boxes);
+    const Drawn drawn = DrawGroups(kept, boxes);
+    EXPECT_EQ(!expected.screen.empty(), c.shows);
+    EXPECT_EQ(!expected.printed.empty(), c.shows);
+    EXPECT_EQ(drawn.screen, expected.screen);
+    EXPECT_EQ(drawn.printed, expected.printed);
+    EXPECT_EQ(drawn.min.x, expected.min.x);
+    EXPECT_EQ(drawn.min.y, expected.min.y);
+    EXPECT_EQ(drawn.max.x, expected.max.x);
+    EXPECT_EQ(drawn.max.y, expected.max.y);
+    EXPECT_EQ(drawn.crossings, expected.crossings);
+  }
+}
+
+}  // namespace
