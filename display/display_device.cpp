@@ -12,14 +12,20 @@ void FcDisplayDevice::CopyState(const FcDisplayDevice& other) {
 
 void FcDisplayDevice::SetPen(int) {}
 
-void FcDisplayDevice::PolyPolygonOnPoints(const FcDevicePoint* ringPoints, const std::int32_t* ringCounts,
-                                          int ringCount) {
-  if (ringPoints == nullptr || ringCounts == nullptr || ringCount <= 0) return;
-  thread_local std::vector<FcDevicePoint> points;
-  points.clear();
+void FcDisplayDevice::PolyPolygonOnPoints(const FcDevicePoint* points, const std::int32_t* ringCounts,
+                                          const std::uint8_t* onPoint, int ringCount) {
+  if (points == nullptr || ringCounts == nullptr || onPoint == nullptr || ringCount <= 0) return;
+  thread_local std::vector<FcDevicePoint> repeated;
+  repeated.clear();
   for (int r = 0; r < ringCount; ++r) {
     if (ringCounts[r] < 0) return;
-    points.insert(points.end(), static_cast<std::size_t>(ringCounts[r]), ringPoints[r]);
+    const auto count = static_cast<std::size_t>(ringCounts[r]);
+    if (onPoint[r] != 0) {
+      repeated.insert(repeated.end(), count, *points++);
+      continue;
+    }
+    repeated.insert(repeated.end(), points, points + count);
+    points += count;
   }
-  PolyPolygon(points.data(), ringCounts, ringCount);
+  PolyPolygon(repeated.data(), ringCounts, ringCount);
 }

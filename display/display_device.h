@@ -118,12 +118,14 @@ class FcDisplayDevice {
   virtual void Polygon(const FcDevicePoint* points, int count) = 0;
   // The rings filled together with the even-odd rule.
   virtual void PolyPolygon(const FcDevicePoint* points, const std::int32_t* ringCounts, int ringCount) = 0;
-  // PolyPolygon of rings that each sit wholly on one point, ringPoints
-  // holding one point per ring: the glyphs of a text far smaller than a
-  // pixel. A device that paints them without their repeated points (the
-  // screen) overrides it with the same pixels; every other device gets
-  // PolyPolygon with each ring's point repeated ringCounts times.
-  virtual void PolyPolygonOnPoints(const FcDevicePoint* ringPoints, const std::int32_t* ringCounts, int ringCount);
+  // PolyPolygon of rings of which those flagged onPoint sit wholly on one
+  // point: the glyphs of a text far smaller than a pixel. A flagged ring
+  // takes one point of points, any other its ringCounts points. A device
+  // that paints them without the repeated points (the screen) overrides it
+  // with the same pixels; every other device gets PolyPolygon with each
+  // flagged ring's point repeated ringCounts times.
+  virtual void PolyPolygonOnPoints(const FcDevicePoint* points, const std::int32_t* ringCounts,
+                                   const std::uint8_t* onPoint, int ringCount);
   // Copies width x height pixels from the bitmap's origin to (x, y).
   virtual void DrawBitmap(int x, int y, int width, int height, const FcBitmap* bitmap) = 0;
   // The rotated operations turn every point by the print quarter turns and

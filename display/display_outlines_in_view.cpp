@@ -18,14 +18,15 @@
 // as that point repeated, without placing a point of it. The device gets
 // the calls the parts would make, in the same order, with the same points:
 // a stroke as the run a stroke set draws for it, a set of rings as one
-// even-odd fill. A set whose glyphs all landed on points goes as one point
-// per ring, which the screen paints without the repeats (most of a whole
-// drawing's text at a scale that shows it all).
+// even-odd fill. A glyph that landed on one point gives that point once
+// for each of its rings, flagged so, which the screen paints without the
+// repeats (most of a whole drawing's text at a scale that shows it all,
+// where the glyphs that straddle a pixel's edge join the same sets).
 
 namespace {
 
 // One device call: a stroke's run (Polyline) or a set of rings
-// (PolyPolygon, or PolyPolygonOnPoints with one point per ring).
+// (PolyPolygon, or PolyPolygonOnPoints when a ring of it is on a point).
 struct PartCall {
   bool rings = false;
   std::size_t firstPoint = 0;
@@ -38,17 +39,19 @@ struct PartCall {
 struct InViewScratch {
   std::vector<FcDevicePoint> points;
   std::vector<std::int32_t> ringCounts;
+  // Beside each ring count: whether the ring is given by one point.
+  std::vector<std::uint8_t> ringOnPoint;
   std::vector<PartCall> calls;
   // The world boxes of the glyphs in the open set of rings.
   std::vector<std::pair<FcPoint2d, FcPoint2d>> boxes;
   std::vector<FcPoint2d> glyph;
-  std::vector<FcDevicePoint> ringPoints;
 };
 
 InViewScratch& ThreadInViewScratch() {
   thread_local InViewScratch scratch;
   scratch.points.clear();
   scratch.ringCounts.clear();
+  scratch.ringOnPoint.clear();
   scratch.calls.clear();
   scratch.boxes.clear();
   return scratch;
@@ -207,20 +210,6 @@ void AddStrokes(const FcViewTransform& view, const std::vector<int>& sizes, cons
   }
 }
 
-// The open set's ring points repeated as many times as each ring counts,
-// for a glyph that joins it with points of its own.
-void ExpandRingPoints(PartCall& call, InViewScratch& scratch) {
-  scratch.ringPoints.assign(scratch.points.begin() + static_cast<std::ptrdiff_t>(call.firstPoint),
-                            scratch.points.end());
-  scratch.points.resize(call.firstPoint);
-  for (std::size_t r = 0; r < call.ringCount; ++r) {
-    const auto count = static_cast<std::size_t>(scratch.ringCounts[call.firstRing + r]);
-    scratch.points.insert(scratch.points.end(), count, scratch.ringPoints[r]);
-  }
-  call.pointCount = scratch.points.size() - call.firstPoint;
-  call.onPoints = false;
-}
-
 // Filled glyphs go into one set while their boxes stay apart (the rule of
 // ForEachPart).
 void AddRings(const FcViewTransform& view, const std::vector<int>& sizes, const GlyphPlace& place,
@@ -235,20 +224,19 @@ void AddRings(const FcViewTransform& view, const std::vector<int>& sizes, const 
   scratch.boxes.emplace_back(place.min, place.max);
   PartCall& call = scratch.calls.back();
   const bool onPoints = place.onePoint && place.outline.counted == place.drawn;
-  if (call.ringCount == 0) call.onPoints = onPoints;
-  if (call.onPoints && onPoints) {
+  if (onPoints) {
     scratch.points.insert(scratch.points.end(), sizes.size(), place.device);
     call.pointCount += sizes.size();
+    call.onPoints = true;
+  } else if (place.onePoint) {
+    scratch.points.insert(scratch.points.end(), place.drawn, place.device);
+    call.pointCount += place.drawn;
   } else {
-    if (call.onPoints) ExpandRingPoints(call, scratch);
-    if (place.onePoint) {
-      scratch.points.insert(scratch.points.end(), place.drawn, place.device);
-    } else {
-      for (const FcPoint2d& p : glyph) scratch.points.push_back(DevicePoint(view, p));
-    }
+    for (const FcPoint2d& p : glyph) scratch.points.push_back(DevicePoint(view, p));
     call.pointCount += place.drawn;
   }
   scratch.ringCounts.insert(scratch.ringCounts.end(), sizes.begin(), sizes.end());
+  scratch.ringOnPoint.insert(scratch.ringOnPoint.end(), sizes.size(), onPoints ? 1 : 0);
   call.ringCount += sizes.size();
 }
 
@@ -279,7 +267,8 @@ bool FcDsPlacedOutlines::DrawWhollyInView(FcDisplaySurface& surface) {
     const FcDevicePoint* points = scratch.points.data() + call.firstPoint;
     const std::int32_t* ringCounts = scratch.ringCounts.data() + call.firstRing;
     if (call.rings && call.onPoints) {
-      device.PolyPolygonOnPoints(points, ringCounts, static_cast<int>(call.ringCount));
+      device.PolyPolygonOnPoints(points, ringCounts, scratch.ringOnPoint.data() + call.firstRing,
+                                 static_cast<int>(call.ringCount));
       continue;
     }
     if (call.rings) {

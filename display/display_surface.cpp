@@ -310,26 +310,6 @@ int FcDisplaySurface::HighlightGroup(bool highlight, FcHandle handle) {
   return position;
 }
 
-bool FcDisplaySurface::GetExtents(FcPoint2d& min, FcPoint2d& max) {
-  if (LiveGroupCount() == 0) return false;
-  bool first = true;
-  for (const std::unique_ptr<FcDsGroupEnts>& group : groups_) {
-    if (!group || group->entityHandle == 0 || group->IsEmpty()) continue;
-    FcPoint2d low;
-    FcPoint2d high;
-    group->GetExtents(low, high);
-    if (first) {
-      min = low;
-      max = high;
-      first = false;
-      continue;
-    }
-    min = {std::min(min.x, low.x), std::min(min.y, low.y)};
-    max = {std::max(max.x, high.x), std::max(max.y, high.y)};
-  }
-  return true;
-}
-
 std::vector<FcHandle> FcDisplaySurface::CollectGroups(bool (FcDsGroupEnts::*test)(const FcPoint2d&, const FcPoint2d&),
                                                       const FcPoint2d& min, const FcPoint2d& max) {
   std::vector<FcHandle> handles;

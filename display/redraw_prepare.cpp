@@ -1,19 +1,9 @@
 #include <algorithm>
 #include <atomic>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 #include "display/display_surface.h"
 #include "display/thread_counts.h"
-
-namespace {
-
-// The threads take the list in runs of this many groups, in turn, so that
-// one the machine keeps waiting leaves its share to the others.
-constexpr std::size_t kGroupsPerRun = 2048;
-
-}  // namespace
+#include "display/work_threads.h"
 
 bool FcDisplaySurface::PrepareDeviceCachesOnThreads() {
   if (view_ == nullptr || device_ == nullptr) return false;
@@ -36,15 +26,6 @@ bool FcDisplaySurface::PrepareDeviceCachesOnThreads() {
       failed = true;
     }
   };
-  std::vector<std::thread> threads;
-  for (int t = 1; t < threadCount; ++t) {
-    try {
-      threads.emplace_back(prepareInTurn);
-    } catch (const std::system_error&) {
-      // No thread to be had: the others take its runs.
-    }
-  }
-  prepareInTurn();
-  for (std::thread& thread : threads) thread.join();
+  RunOnThreads(threadCount, prepareInTurn);
   return !failed;
 }

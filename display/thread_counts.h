@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <thread>
 
 // The cores the machine reports, at least one.
@@ -11,6 +12,11 @@ inline int MachineCores() { return static_cast<int>(std::max(1u, std::thread::ha
 inline int SliceThreadCount(int requested, int slices) {
   return std::clamp(requested > 0 ? requested : MachineCores(), 1, std::max(1, slices));
 }
+
+// A pass over the list on several threads takes it in runs of this many
+// groups, in turn, so that a thread the machine keeps waiting leaves its
+// share to the others.
+inline constexpr std::size_t kGroupsPerRun = 2048;
 
 // The threads a full redraw of this many groups converts and paints on: the
 // number requested, or for 0 as many as the machine has cores, with at

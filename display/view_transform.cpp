@@ -12,16 +12,6 @@ double VectorLength(const FcMatrix2d& m, double length) { return std::hypot(m.a 
 
 }  // namespace
 
-std::int32_t RoundToDevice(double value) {
-  if (std::isnan(value)) return 0;
-  constexpr double kLow = std::numeric_limits<std::int32_t>::min();
-  constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
-  const double rounded = std::nearbyint(value);
-  if (rounded <= kLow) return std::numeric_limits<std::int32_t>::min();
-  if (rounded >= kHigh) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(rounded);
-}
-
 void FcViewTransform::Update() {
   const double w = x1 - x0;
   const double h = y1 - y0;

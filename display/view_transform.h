@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -19,8 +21,24 @@ struct FcClipWindow {
 
 // A world coordinate to the nearest device unit, halves to even; held at
 // the ends of the 32-bit range (0 for a NaN) so that far-away geometry
-// never makes the conversion undefined.
-std::int32_t RoundToDevice(double value);
+// never makes the conversion undefined. Inline and without a call to the
+// library's rounding: a full redraw converts millions of points, and the
+// calls took a tenth of its time.
+inline std::int32_t RoundToDevice(double value) {
+  constexpr double kLow = std::numeric_limits<std::int32_t>::min();
+  constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+  if (!(value > kLow && value < kHigh)) {
+    if (std::isnan(value)) return 0;
+    return value <= kLow ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+  }
+  // Below 2^51 in size, a value plus 1.5 x 2^52 has no bits below the
+  // units: the sum is rounded to a whole number as nearbyint rounds, halves
+  // to even, and taking the constant away again is exact.
+  constexpr double kWholeNumbers = 6755399441055744.0;
+  const double rounded = (value + kWholeNumbers) - kWholeNumbers;
+  if (rounded >= kHigh) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(rounded);
+}
 
 // One view of a display surface: the world window shown in a rectangle of
 // device pixels, and the affine maps between the two. The axes scale

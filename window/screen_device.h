@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPoint>
 #include <atomic>
 #include <memory>
@@ -57,7 +58,8 @@ class FcMFCDisplayDevice : public FcDisplayDevice {
   void Polyline(const FcDevicePoint* points, int count) override;
   void Polygon(const FcDevicePoint* points, int count) override;
   void PolyPolygon(const FcDevicePoint* points, const std::int32_t* ringCounts, int ringCount) override;
-  void PolyPolygonOnPoints(const FcDevicePoint* ringPoints, const std::int32_t* ringCounts, int ringCount) override;
+  void PolyPolygonOnPoints(const FcDevicePoint* points, const std::int32_t* ringCounts, const std::uint8_t* onPoint,
+                           int ringCount) override;
   // Bitmap pixel (i, j) lands on device point (x + i, y + j).
   void DrawBitmap(int x, int y, int width, int height, const FcBitmap* bitmap) override;
   void SetPixelRotated(int x, int y) override;
@@ -124,6 +126,10 @@ class FcMFCDisplayDevice : public FcDisplayDevice {
   void PaintPatternBackground();
   void PaintPatternColor();
   QPoint ToPixel(int x, int y) const;
+  // The even-odd path of the rings, a ring flagged onPoint (when there are
+  // flags) given by its one point.
+  QPainterPath RingsPath(const FcDevicePoint* points, const std::int32_t* ringCounts, const std::uint8_t* onPoint,
+                         int ringCount) const;
   // The pixels in a buffer of the calling thread, valid until its next
   // call: a pass converts hundreds of thousands of small chains, and a
   // fresh array for each cost more than drawing the shortest of them.

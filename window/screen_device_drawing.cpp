@@ -32,31 +32,6 @@ std::int64_t TotalPoints(const std::int32_t* ringCounts, int ringCount) {
   return total;
 }
 
-// A point that repeats the one before it is left out here rather than by
-// the path, which would drop it too: a ring far smaller than a pixel (a
-// glyph of a small text) lands on a few pixels, and each point handed to
-// the path costs it more than the comparison.
-QPainterPath RingsPath(const std::vector<QPoint>& points, const std::int32_t* ringCounts, int ringCount) {
-  QPainterPath path;
-  path.setFillRule(Qt::OddEvenFill);
-  std::size_t start = 0;
-  for (int r = 0; r < ringCount; ++r) {
-    const std::size_t n = static_cast<std::size_t>(ringCounts[r]);
-    if (n >= 2) {
-      QPoint last = points[start];
-      path.moveTo(last);
-      for (std::size_t i = start + 1; i < start + n; ++i) {
-        if (points[i] == last) continue;
-        last = points[i];
-        path.lineTo(last);
-      }
-      path.closeSubpath();
-    }
-    start += n;
-  }
-  return path;
-}
-
 }  // namespace
 
 // The one place where device coordinates (y up from the bottom edge) become
@@ -112,26 +87,49 @@ void FcMFCDisplayDevice::Polygon(const FcDevicePoint* points, int count) {
   target_->drawPolygon(pixels.data(), count, Qt::OddEvenFill);
 }
 
-void FcMFCDisplayDevice::PolyPolygon(const FcDevicePoint* points, const std::int32_t* ringCounts, int ringCount) {
-  const std::int64_t total = TotalPoints(ringCounts, ringCount);
-  if (target_ == nullptr || points == nullptr || total <= 0 || total > std::numeric_limits<int>::max()) return;
-  target_->drawPath(RingsPath(ToPixels(points, static_cast<int>(total)), ringCounts, ringCount));
-}
-
-// The path RingsPath makes of the rings' repeated points: each ring of
-// two or more points is its one point, moved to and closed.
-void FcMFCDisplayDevice::PolyPolygonOnPoints(const FcDevicePoint* ringPoints, const std::int32_t* ringCounts,
-                                             int ringCount) {
-  const std::int64_t total = TotalPoints(ringCounts, ringCount);
-  if (target_ == nullptr || ringPoints == nullptr || total <= 0 || total > std::numeric_limits<int>::max()) return;
+// A point that repeats the one before it is left out here rather than by
+// the path, which would drop it too: a ring far smaller than a pixel (a
+// glyph of a small text) lands on a few pixels, and each point handed to
+// the path costs it more than the comparison. A ring of two or more points
+// that all land on one pixel is that pixel, moved to and closed, whether
+// its points come repeated or as the one.
+QPainterPath FcMFCDisplayDevice::RingsPath(const FcDevicePoint* points, const std::int32_t* ringCounts,
+                                           const std::uint8_t* onPoint, int ringCount) const {
   QPainterPath path;
   path.setFillRule(Qt::OddEvenFill);
   for (int r = 0; r < ringCount; ++r) {
-    if (ringCounts[r] < 2) continue;
-    path.moveTo(ToPixel(ringPoints[r].x, ringPoints[r].y));
+    const auto n = static_cast<std::size_t>(ringCounts[r]);
+    const bool one = onPoint != nullptr && onPoint[r] != 0;
+    const FcDevicePoint* ring = points;
+    points += one ? 1 : n;
+    if (n < 2) continue;
+    QPoint last = ToPixel(ring[0].x, ring[0].y);
+    path.moveTo(last);
+    for (std::size_t i = 1; !one && i < n; ++i) {
+      const QPoint pixel = ToPixel(ring[i].x, ring[i].y);
+      if (pixel == last) continue;
+      last = pixel;
+      path.lineTo(last);
+    }
     path.closeSubpath();
   }
-  target_->drawPath(path);
+  return path;
+}
+
+void FcMFCDisplayDevice::PolyPolygon(const FcDevicePoint* points, const std::int32_t* ringCounts, int ringCount) {
+  const std::int64_t total = TotalPoints(ringCounts, ringCount);
+  if (target_ == nullptr || points == nullptr || total <= 0 || total > std::numeric_limits<int>::max()) return;
+  target_->drawPath(RingsPath(points, ringCounts, nullptr, ringCount));
+}
+
+void FcMFCDisplayDevice::PolyPolygonOnPoints(const FcDevicePoint* points, const std::int32_t* ringCounts,
+                                             const std::uint8_t* onPoint, int ringCount) {
+  const std::int64_t total = TotalPoints(ringCounts, ringCount);
+  if (target_ == nullptr || points == nullptr || onPoint == nullptr || total <= 0 ||
+      total > std::numeric_limits<int>::max()) {
+    return;
+  }
+  target_->drawPath(RingsPath(points, ringCounts, onPoint, ringCount));
 }
 
 void FcMFCDisplayDevice::Circle(int centreX, int centreY, int radius) {
@@ -191,8 +189,7 @@ void FcMFCDisplayDevice::PushClipPolyPolygon(const FcDevicePoint* points, const 
     target_->setClipRect(QRect(), Qt::IntersectClip);
     return;
   }
-  target_->setClipPath(RingsPath(ToPixels(points, static_cast<int>(total)), ringCounts, ringCount),
-                       Qt::IntersectClip);
+  target_->setClipPath(RingsPath(points, ringCounts, nullptr, ringCount), Qt::IntersectClip);
 }
 
 void FcMFCDisplayDevice::PopClip() {

@@ -159,6 +159,31 @@ TEST(DisplaySurfaceTest, QueriesOverDrawnGroups) {
   EXPECT_LT(f.surface.HighlightGroup(true, 99), 0);
 }
 
+// A large list is measured in runs of groups on several threads: the box
+// is the whole list's, whichever run holds each of its edges and however
+// many threads share the runs.
+TEST(DisplaySurfaceTest, ExtentsOfALargeListTakeEveryRun) {
+  constexpr int kLines = 3 * 2048 + 5;
+  for (const int threads : {1, 3, 8}) {
+    SCOPED_TRACE(threads);
+    SurfaceFixture f;
+    f.surface.redrawThreads = threads;
+    for (int h = 1; h <= kLines; ++h) {
+      const double y = h == 7 ? -40.0 : h == 3000 ? 5000.0 : h / 10.0;
+      const double x = h == kLines ? -250.0 : 0.0;
+      f.surface.AddPrimitive(std::make_unique<FcDsLine>(static_cast<FcHandle>(h), 0, FcPoint2d{x, y},
+                                                        FcPoint2d{x + 30.0, y}));
+    }
+    FcPoint2d min;
+    FcPoint2d max;
+    ASSERT_TRUE(f.surface.GetExtents(min, max));
+    EXPECT_EQ(min.x, -250.0);
+    EXPECT_EQ(min.y, -40.0);
+    EXPECT_EQ(max.x, 30.0);
+    EXPECT_EQ(max.y, 5000.0);
+  }
+}
+
 TEST(DisplaySurfaceTest, ExportReportsProgressAboveAThousandGroups) {
   for (const int count : {1000, 1001}) {
     SCOPED_TRACE(count);

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <iomanip>
 #include <limits>
 
 #include "display/view_transform.h"
@@ -64,6 +66,38 @@ TEST(FcViewTransform, RoundsHalvesToEven) {
   EXPECT_EQ(y, INT_MAX) << "far-away points are held at the end of the range";
   EXPECT_EQ(RoundToDevice(std::numeric_limits<double>::quiet_NaN()), 0);
   EXPECT_EQ(RoundToDevice(-1e300), INT_MIN);
+}
+
+// The nearest whole number, halves to even, at the ends of the range and
+// next to the halves, where adding a half and rounding down goes wrong.
+TEST(FcViewTransform, RoundToDeviceRoundsAsTheLibraryDoes) {
+  const struct {
+    double value;
+    std::int32_t device;
+  } cases[] = {
+      {0.5, 0},
+      {1.5, 2},
+      {-0.5, 0},
+      {-1.5, -2},
+      {-0.0, 0},
+      {0.49999999999999994, 0},
+      {-0.49999999999999994, 0},
+      {2.5000000000000004, 3},
+      {1e-320, 0},
+      {123456.5, 123456},
+      {-7654321.5, -7654322},
+      {2147483646.5, 2147483646},
+      {2147483647.4, INT_MAX},
+      {2147483647.5, INT_MAX},
+      {-2147483647.5, -2147483648},
+      {-2147483648.4, INT_MIN},
+      {4503599627370497.0, INT_MAX},
+      {-std::numeric_limits<double>::infinity(), INT_MIN},
+      {std::numeric_limits<double>::infinity(), INT_MAX},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RoundToDevice(c.value), c.device) << std::setprecision(17) << c.value;
+  }
 }
 
 TEST(FcViewTransform, LengthsAreMeasuredAlongX) {

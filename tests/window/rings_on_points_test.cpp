@@ -18,12 +18,28 @@ namespace {
 constexpr int kWidth = 40;
 constexpr int kHeight = 30;
 
-// Each ring's point repeated as many times as the ring counts: what the
-// full call gets.
-std::vector<FcDevicePoint> Repeated(const std::vector<FcDevicePoint>& ringPoints,
-                                    const std::vector<std::int32_t>& counts) {
+// A ring of a set: on a point, its one point stands for its count of
+// points; otherwise it has its points.
+struct Ring {
+  bool onPoint;
+  std::int32_t count;
   std::vector<FcDevicePoint> points;
-  for (std::size_t r = 0; r < counts.size(); ++r) points.insert(points.end(), counts[r], ringPoints[r]);
+};
+
+std::vector<std::int32_t> Counts(const std::vector<Ring>& rings) {
+  std::vector<std::int32_t> counts;
+  for (const Ring& ring : rings) counts.push_back(ring.count);
+  return counts;
+}
+
+// The points the call gets: each ring on a point as that point repeated
+// (the full call) or once (the short call).
+std::vector<FcDevicePoint> Points(const std::vector<Ring>& rings, bool repeated) {
+  std::vector<FcDevicePoint> points;
+  for (const Ring& ring : rings) {
+    const std::size_t copies = ring.onPoint && repeated ? static_cast<std::size_t>(ring.count) : 1;
+    for (std::size_t c = 0; c < copies; ++c) points.insert(points.end(), ring.points.begin(), ring.points.end());
+  }
   return points;
 }
 
@@ -38,8 +54,7 @@ struct DeviceState {
 
 // The pixels a device leaves after a figure on the background, then the
 // rings drawn in the state, either way.
-QImage PaintedRings(const DeviceState& state, const std::vector<FcDevicePoint>& ringPoints,
-                    const std::vector<std::int32_t>& counts, bool onPoints) {
+QImage PaintedRings(const DeviceState& state, const std::vector<Ring>& rings, bool onPoints) {
   FcMFCDisplayDevice device;
   device.backgroundIndex = -1;
   device.backgroundRgb = 0x202020;
@@ -55,10 +70,13 @@ QImage PaintedRings(const DeviceState& state, const std::vector<FcDevicePoint>& 
   target.SetLineWidth(state.lineWidth);
   if (state.highlight) target.BeginHighlight();
   if (state.exclusiveOr) target.BeginXor();
+  const std::vector<std::int32_t> counts = Counts(rings);
+  const std::vector<FcDevicePoint> points = Points(rings, !onPoints);
   if (onPoints) {
-    target.PolyPolygonOnPoints(ringPoints.data(), counts.data(), static_cast<int>(counts.size()));
+    std::vector<std::uint8_t> flags;
+    for (const Ring& ring : rings) flags.push_back(ring.onPoint ? 1 : 0);
+    target.PolyPolygonOnPoints(points.data(), counts.data(), flags.data(), static_cast<int>(counts.size()));
   } else {
-    const std::vector<FcDevicePoint> points = Repeated(ringPoints, counts);
     target.PolyPolygon(points.data(), counts.data(), static_cast<int>(counts.size()));
   }
   if (state.exclusiveOr) target.EndXor();
@@ -71,10 +89,11 @@ QImage PaintedRings(const DeviceState& state, const std::vector<FcDevicePoint>& 
   return device.BackBuffer().copy();
 }
 
-// Rings that each sit on one point paint, told as one point per ring, the
-// pixels their repeated points paint: alone and many on a point, on
-// several points, with rings of one point or none among them, on the
-// buffer's edges and off it, in every state a pass draws in.
+// Rings that sit on one point paint, told as one point each, the pixels
+// their repeated points paint: alone and many on a point, on several
+// points, with rings of one point or none among them, beside, between and
+// over rings drawn with their own points, on the buffer's edges and off
+// it, in every state a pass draws in.
 TEST(RingsOnPointsTest, ScreenPaintsTheRepeatedPointsPixels) {
   const DeviceState states[] = {
       {"plain", 0, 0, false, false, false},     {"wide pen", 3, 0, false, false, false},
@@ -85,22 +104,32 @@ TEST(RingsOnPointsTest, ScreenPaintsTheRepeatedPointsPixels) {
   };
   const struct {
     const char* name;
-    std::vector<FcDevicePoint> ringPoints;
-    std::vector<std::int32_t> counts;
+    std::vector<Ring> rings;
   } sets[] = {
-      {"one ring", {{10, 10}}, {24}},
-      {"rings of a glyph on a point", {{19, 15}, {19, 15}, {19, 15}}, {30, 12, 7}},
-      {"glyphs on points apart", {{5, 5}, {5, 5}, {6, 5}, {30, 22}, {31, 23}}, {17, 9, 40, 3, 2}},
-      {"rings of one point or none", {{12, 12}, {12, 12}, {25, 8}, {3, 27}}, {1, 0, 5, 1}},
-      {"only rings of one point", {{12, 12}, {14, 12}}, {1, 1}},
-      {"on the edges", {{0, 0}, {39, 29}, {0, 30}, {40, 0}}, {4, 4, 4, 4}},
-      {"off the buffer", {{-3, 10}, {10, 45}, {60, -8}}, {6, 6, 6}},
+      {"one ring", {{true, 24, {{10, 10}}}}},
+      {"rings of a glyph on a point", {{true, 30, {{19, 15}}}, {true, 12, {{19, 15}}}, {true, 7, {{19, 15}}}}},
+      {"glyphs on points apart",
+       {{true, 17, {{5, 5}}}, {true, 9, {{5, 5}}}, {true, 40, {{6, 5}}}, {true, 3, {{30, 22}}}, {true, 2, {{31, 23}}}}},
+      {"rings of one point or none",
+       {{true, 1, {{12, 12}}}, {true, 0, {{12, 12}}}, {true, 5, {{25, 8}}}, {true, 1, {{3, 27}}}}},
+      {"only rings of one point", {{true, 1, {{12, 12}}}, {true, 1, {{14, 12}}}}},
+      {"on the edges", {{true, 4, {{0, 0}}}, {true, 4, {{39, 29}}}, {true, 4, {{0, 30}}}, {true, 4, {{40, 0}}}}},
+      {"off the buffer", {{true, 6, {{-3, 10}}}, {true, 6, {{10, 45}}}, {true, 6, {{60, -8}}}}},
+      {"a drawn glyph beside one on a point",
+       {{true, 24, {{10, 10}}}, {false, 4, {{12, 12}, {16, 12}, {16, 16}, {12, 16}}}}},
+      {"a drawn ring that repeats a point between rings on a point",
+       {{true, 8, {{5, 5}}}, {false, 5, {{20, 5}, {20, 5}, {25, 9}, {22, 14}, {20, 5}}}, {true, 3, {{5, 5}}}}},
+      {"a drawn ring over a ring on a point",
+       {{true, 6, {{15, 15}}}, {false, 4, {{15, 15}, {16, 15}, {16, 16}, {15, 16}}}}},
+      {"drawn rings of one point, of one pixel and off the buffer",
+       {{false, 1, {{7, 7}}}, {true, 4, {{7, 7}}}, {false, 3, {{9, 9}, {9, 9}, {9, 9}}},
+        {false, 3, {{-5, -5}, {50, 3}, {8, 40}}}}},
   };
   for (const DeviceState& state : states) {
     for (const auto& set : sets) {
       SCOPED_TRACE(std::string(state.name) + ", " + set.name);
-      const QImage full = PaintedRings(state, set.ringPoints, set.counts, false);
-      EXPECT_EQ(PaintedRings(state, set.ringPoints, set.counts, true), full);
+      const QImage full = PaintedRings(state, set.rings, false);
+      EXPECT_EQ(PaintedRings(state, set.rings, true), full);
     }
   }
 }
@@ -116,13 +145,14 @@ class RingPointCountingScreen : public FcMFCDisplayDevice {
     for (int r = 0; r < rings; ++r) ringPoints += counts[r];
     FcMFCDisplayDevice::PolyPolygon(points, counts, rings);
   }
-  void PolyPolygonOnPoints(const FcDevicePoint* points, const std::int32_t* counts, int rings) override {
+  void PolyPolygonOnPoints(const FcDevicePoint* points, const std::int32_t* counts, const std::uint8_t* onPoint,
+                           int rings) override {
     if (!takesRingsOnPoints_) {
-      FcDisplayDevice::PolyPolygonOnPoints(points, counts, rings);
+      FcDisplayDevice::PolyPolygonOnPoints(points, counts, onPoint, rings);
       return;
     }
-    ringPoints += rings;
-    FcMFCDisplayDevice::PolyPolygonOnPoints(points, counts, rings);
+    for (int r = 0; r < rings; ++r) ringPoints += onPoint[r] != 0 ? 1 : counts[r];
+    FcMFCDisplayDevice::PolyPolygonOnPoints(points, counts, onPoint, rings);
   }
 
   std::int64_t ringPoints = 0;
@@ -177,13 +207,14 @@ TextRedraw RedrawTexts(double pixelsHigh, bool takesRingsOnPoints) {
 // A redraw of texts in view paints the same pixels whether the screen
 // takes the glyphs that landed on one point as one point per ring or as
 // their repeated points, and sends fewer points where the glyphs are below
-// a pixel: only the sets whose glyphs all landed on points go short.
+// a pixel: a glyph on a point goes short in a set with glyphs that
+// straddle a pixel's edge too, which at a third of a pixel most sets have.
 TEST(RingsOnPointsTest, TextRedrawPaintsTheSamePixelsFromFewerPoints) {
   const struct {
     double pixelsHigh;
     // The most points the short call may send, as a share of the full.
     double mostShare;
-  } cases[] = {{0.05, 0.7}, {0.3, 0.97}, {1.0, 1.0}, {2.5, 1.0}, {12.0, 1.0}};
+  } cases[] = {{0.05, 0.15}, {0.3, 0.5}, {1.0, 1.0}, {2.5, 1.0}, {12.0, 1.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.pixelsHigh) + " pixels high");
     const TextRedraw full = RedrawTexts(c.pixelsHigh, false);
