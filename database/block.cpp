@@ -270,6 +270,10 @@ void FcBlock::CopyFrom(const FcBlock& source, bool keepHandles) {
 }
 
 void FcBlock::MarkReferences() {
+  // A pass reaches a block through each reference to it and again as a
+  // block of the table; walked twice, its references would be listed twice.
+  if (entitiesMarked_) return;
+  entitiesMarked_ = true;
   for (FcEntity* entity : entities_) entity->MarkReferences();
 }
 
@@ -641,6 +645,7 @@ void FcBlockList::RemoveExternalBlocks() {
 int FcBlockList::ClearReferenceMarks() {
   for (int i = 0; i < records_.count; ++i) {
     records_[i]->SetUnreferenced(i >= 2);
+    records_[i]->ClearEntityMarks();
     if (i >= 2) records_[i]->GetReferences().RemoveAll();
   }
   return records_.count;

@@ -77,8 +77,11 @@ class FcBlock : public FcObject {
   void RemoveEntity(FcEntity* entity);
   // Makes this block a copy of a block of another drawing.
   void CopyFrom(const FcBlock& source, bool keepHandles);
-  // Lets every entity mark what it references.
+  // Lets every entity mark what it references, once until the marks are
+  // cleared (FcBlockList::ClearReferenceMarks).
   void MarkReferences();
+  // The next MarkReferences walks the entities again.
+  void ClearEntityMarks() { entitiesMarked_ = false; }
   // Builds the blocks of the block's dimensions again, the first entity
   // included.
   void RebuildDimensions();
@@ -159,6 +162,7 @@ class FcBlock : public FcObject {
   std::uint8_t kind_ = kBlockKindOther;
   bool defined_ = false;
   bool unreferenced_ = false;
+  bool entitiesMarked_ = false;
   std::int16_t byBlockColor_ = kColorByLayer;
   FcLineType* byBlockLinetype_ = nullptr;
 };

@@ -40,6 +40,8 @@ void MarkReferences(FcGraph& graph, FcBlock* block) {
   graph.GetTextStyleList().ClearReferenceMarks();
   graph.GetDimStyleList().ClearReferenceMarks();
   if (block != nullptr) {
+    // The block may be one outside the table.
+    block->ClearEntityMarks();
     block->MarkReferences();
     return;
   }

@@ -339,7 +339,7 @@ void FcInsert::MarkReferences() {
   const bool firstMark = block->IsUnreferenced();
   block->SetUnreferenced(false);
   if (!firstMark) return;
-  for (FcEntity* entity : block->GetEntities()) entity->MarkReferences();
+  block->MarkReferences();
 }
 
 FcEntity* FcInsert::Clone() const { return new (std::nothrow) FcInsert(*this); }

@@ -7,6 +7,7 @@
 
 #include "database/block.h"
 #include "database/entity_sets.h"
+#include "database/graph_references.h"
 #include "database/layer.h"
 #include "entities/geom_segment_ops.h"
 #include "entities/insert.h"
@@ -486,6 +487,24 @@ TEST_F(InsertTest, MarkingReachesNestedBlocks) {
   EXPECT_TRUE(unused->IsUnreferenced());
   ASSERT_EQ(outer->GetReferences().count, 1);
   EXPECT_EQ(outer->GetReferences()[0], insert->GetHandle());
+}
+
+// A block's entities are reached both through the references that insert it
+// and as a block of the table: each reference is listed once all the same,
+// as a saved block record lists each of its references once.
+TEST_F(InsertTest, MarkingEveryBlockListsEachReferenceOnce) {
+  FcBlock* inner = MakeBlock("INNER");
+  FcBlock* outer = MakeBlock("OUTER");
+  FcInsert* nested = AddNestedInsert(outer, "INNER", {0, 0});
+  ASSERT_NE(nested, nullptr);
+  FcInsert* insert = AddInsert("OUTER", {0, 0});
+  for (int pass = 0; pass < 2; ++pass) {
+    MarkReferences(graph, nullptr);
+    ASSERT_EQ(inner->GetReferences().count, 1);
+    EXPECT_EQ(inner->GetReferences()[0], nested->GetHandle());
+    ASSERT_EQ(outer->GetReferences().count, 1);
+    EXPECT_EQ(outer->GetReferences()[0], insert->GetHandle());
+  }
 }
 
 }  // namespace
