@@ -11,6 +11,7 @@
 #include "entities/dim_linear.h"
 #include "entities/insert.h"
 #include "entities/line.h"
+#include "entities/mtext.h"
 #include "entities/point_entity.h"
 #include "entities/text.h"
 #include "files/drawing_file.h"
@@ -44,13 +45,15 @@ TEST(OpenedDrawingFootprintTest, PartsEveryDimensionBringsStaySmall) {
 // Every entity pays for the common part; a linetype, its scale, extended
 // data and an extension dictionary come with the few entities that have
 // them, in one part. With the allocator's 8-byte header, a line and a text
-// each take one 16-byte heap step less than before.
+// each take one 16-byte heap step less than before, and so does the
+// multiline text every dimension's block holds.
 TEST(OpenedDrawingFootprintTest, CommonEntityKindsStayInTheirHeapSlots) {
   ExpectWithinBounds({
       {"FcEntity", sizeof(FcEntity), 88},
       {"FcLine", sizeof(FcLine), 120},
       {"FcPointEnt", sizeof(FcPointEnt), 112},
       {"FcText", sizeof(FcText), 280},
+      {"FcMText", sizeof(FcMText), 216},
   });
 }
 
