@@ -192,6 +192,28 @@ class CDataArray {
     return true;
   }
 
+  // Gives back the room beyond the one spare slot a full buffer keeps, as
+  // after a read that grew the array in large steps; an array whose
+  // elements cannot be moved to a smaller buffer keeps its room.
+  void ReleaseSpare() {
+    const int fitted = count + 1;
+    if (capacity <= fitted) {
+      return;
+    }
+    if (count == 0) {
+      RemoveAll();
+      return;
+    }
+    T* smaller = new (std::nothrow) T[static_cast<std::size_t>(fitted)]();
+    if (smaller == nullptr) {
+      return;
+    }
+    std::copy_n(items, count, smaller);
+    delete[] items;
+    items = smaller;
+    capacity = fitted;
+  }
+
   // Sets every slot up to the capacity, used or not.
   void Fill(const T& value) { std::fill_n(items, capacity, value); }
 

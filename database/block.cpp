@@ -896,6 +896,7 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
   // decoded ahead, on several threads for a large file.
   FcDwgEntityPrefetch ahead;
   if (FcGraph* graph = filer.GetGraph()) ahead.Decode(filer, *graph);
+  filer.SetDecodedAheadBytes(ahead.GetHeldBytes());
   modelSpace->GetEntities().SetDwgAhead(&ahead);
   const bool spacesRead = modelSpace->ReadDwg(filer) == kFcStatusOk && paperSpace->ReadDwg(filer) == kFcStatusOk;
   modelSpace->GetEntities().SetDwgAhead(nullptr);

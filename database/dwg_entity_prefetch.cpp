@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -26,6 +27,7 @@ constexpr unsigned kMaxThreads = 4;
 // Records a thread takes at a time: large enough to keep the shared
 // counter cold, small enough to balance uneven records.
 constexpr std::size_t kRecordsPerShare = 4096;
+static_assert(kRecordsPerShare < 0xFFFF, "a slot holds a place in its share counted from 1");
 
 // The entity kinds whose decoding reads nothing of the drawing but the
 // layer, linetype, text style and block tables, and that own no records of
@@ -99,7 +101,9 @@ int ChooseDwgDecodeThreads(std::size_t records) {
 }
 
 FcDwgEntityPrefetch::~FcDwgEntityPrefetch() {
-  for (const Decoded& slot : slots_) delete slot.entity;
+  for (const Share& share : shares_) {
+    for (const Decoded& decoded : share) delete decoded.entity;
+  }
 }
 
 void FcDwgEntityPrefetch::Decode(FcFilerDwg& filer, FcGraph& graph) {
@@ -107,30 +111,26 @@ void FcDwgEntityPrefetch::Decode(FcFilerDwg& filer, FcGraph& graph) {
   const int threads = filer.GetDecodeThreads() > 0 ? filer.GetDecodeThreads() : ChooseDwgDecodeThreads(entries.size());
   if (threads <= 1 || entries.empty()) return;
   BuildLookupIndexes(graph);
-  slots_.assign(entries.size(), Decoded{});
+  slots_.assign(entries.size(), 0);
+  shares_.resize((entries.size() + kRecordsPerShare - 1) / kRecordsPerShare);
   const ThreadSlot callerSlot = CurrentThreadSlot();
   std::atomic<std::size_t> nextShare{0};
   const auto work = [&] {
     CurrentThreadSlot() = callerSlot;
     FcFilerDwg reader;
     reader.ReadAlongside(filer);
+    // Room for a whole share, so that gathering never fails halfway; a
+    // thread without it leaves its shares to the others.
+    Share gathered;
+    try {
+      gathered.reserve(kRecordsPerShare);
+    } catch (const std::bad_alloc&) {
+      return;
+    }
     for (;;) {
       const std::size_t begin = nextShare.fetch_add(kRecordsPerShare);
       if (begin >= entries.size()) return;
-      const std::size_t end = std::min(begin + kRecordsPerShare, entries.size());
-      for (std::size_t i = begin; i < end; ++i) {
-        // Records of the block definitions are read already; between equal
-        // handles the chain reader's own search decides.
-        if (filer.WasVisited(i) || !filer.GetObjectMap().IsOnly(i)) continue;
-        // A record that fails here, even by running out of memory, is left
-        // to the chain reader, which meets the failure where one thread
-        // would.
-        try {
-          slots_[i] = DecodeRecord(reader, graph, entries[i]);
-        } catch (const std::exception&) {
-          slots_[i] = {};
-        }
-      }
+      DecodeShare(filer, reader, graph, begin, gathered);
     }
   };
   std::vector<std::thread> helpers;
@@ -145,11 +145,47 @@ void FcDwgEntityPrefetch::Decode(FcFilerDwg& filer, FcGraph& graph) {
   for (std::thread& helper : helpers) helper.join();
 }
 
+void FcDwgEntityPrefetch::DecodeShare(const FcFilerDwg& filer, FcFilerDwg& reader, FcGraph& graph, std::size_t begin,
+                                      Share& gathered) {
+  const std::vector<FcObjectMapEntry>& entries = filer.GetObjectMap().Entries();
+  const std::size_t end = std::min(begin + kRecordsPerShare, entries.size());
+  gathered.clear();
+  for (std::size_t i = begin; i < end; ++i) {
+    // Records of the block definitions are read already; between equal
+    // handles the chain reader's own search decides.
+    if (filer.WasVisited(i) || !filer.GetObjectMap().IsOnly(i)) continue;
+    // A record that fails here, even by running out of memory, is left to
+    // the chain reader, which meets the failure where one thread would.
+    try {
+      const Decoded decoded = DecodeRecord(reader, graph, entries[i]);
+      if (decoded.entity == nullptr) continue;
+      gathered.push_back(decoded);
+      slots_[i] = static_cast<std::uint16_t>(gathered.size());
+    } catch (const std::exception&) {
+      slots_[i] = 0;
+    }
+  }
+  try {
+    shares_[begin / kRecordsPerShare] = Share(gathered.begin(), gathered.end());
+  } catch (const std::bad_alloc&) {
+    for (const Decoded& decoded : gathered) delete decoded.entity;
+    std::fill(slots_.begin() + static_cast<std::ptrdiff_t>(begin), slots_.begin() + static_cast<std::ptrdiff_t>(end), 0);
+  }
+}
+
 bool FcDwgEntityPrefetch::Take(const FcFilerDwg& filer, FcHandle handle, Decoded& decoded) {
   if (slots_.empty()) return false;
   const std::size_t index = filer.GetObjectMap().FindIndex(handle);
-  if (index >= slots_.size() || slots_[index].entity == nullptr) return false;
-  decoded = slots_[index];
-  slots_[index] = Decoded{};
+  if (index >= slots_.size() || slots_[index] == 0) return false;
+  Decoded& held = shares_[index / kRecordsPerShare][slots_[index] - 1];
+  decoded = held;
+  held = Decoded{};
+  slots_[index] = 0;
   return true;
+}
+
+std::size_t FcDwgEntityPrefetch::GetHeldBytes() const {
+  std::size_t bytes = slots_.capacity() * sizeof(std::uint16_t) + shares_.capacity() * sizeof(Share);
+  for (const Share& share : shares_) bytes += share.capacity() * sizeof(Decoded);
+  return bytes;
 }

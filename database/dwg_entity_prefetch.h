@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/handle.h"
@@ -17,6 +18,9 @@ class FcGraph;
 // thread, exactly as it would have read them itself; a record not decoded
 // here (another kind, a failed read, a handle the map holds twice) it reads
 // as before. Entities never taken are deleted with the prefetch.
+// Most records of a large file are not plain entities, or belong to
+// blocks read before: each record costs a two-byte slot, and only the
+// entities decoded take the room of their links.
 class FcDwgEntityPrefetch {
  public:
   // An entity with the links and extra handles its record gave.
@@ -43,9 +47,24 @@ class FcDwgEntityPrefetch {
   // (FcEntity::FinishDecodedAhead) when it adds it to the drawing.
   bool Take(const FcFilerDwg& filer, FcHandle handle, Decoded& decoded);
 
+  // The memory the decoded entities wait in, beside the entities
+  // themselves, for tests that guard against it growing with the records
+  // that are not decoded.
+  std::size_t GetHeldBytes() const;
+
  private:
-  // By object map index; an empty slot holds no entity.
-  std::vector<Decoded> slots_;
+  // The entities decoded from one share of the object map, in map order.
+  using Share = std::vector<Decoded>;
+
+  // Decodes the share of the map that starts at begin through the reader,
+  // gathering its entities in gathered, which has room for a whole share.
+  void DecodeShare(const FcFilerDwg& filer, FcFilerDwg& reader, FcGraph& graph, std::size_t begin, Share& gathered);
+
+  // By object map index: the place of the record's entity in its share,
+  // counted from 1; 0 for a record with none.
+  std::vector<std::uint16_t> slots_;
+  // By share of kRecordsPerShare map entries.
+  std::vector<Share> shares_;
 };
 
 // The threads a read of that many records uses when the filer leaves the

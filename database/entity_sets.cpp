@@ -150,20 +150,7 @@ void FcEntitySets::RemoveAll(bool deleteEntities) {
 
 bool FcEntitySets::Reserve(int n) { return entities_.Grow(n); }
 
-void FcEntitySets::ReleaseSpare() {
-  const int fitted = entities_.count + 1;
-  if (entities_.capacity <= fitted) return;
-  if (entities_.count == 0) {
-    entities_.RemoveAll();
-    return;
-  }
-  FcEntity** items = new (std::nothrow) FcEntity*[static_cast<std::size_t>(fitted)]();
-  if (items == nullptr) return;
-  std::copy_n(entities_.items, entities_.count, items);
-  delete[] entities_.items;
-  entities_.items = items;
-  entities_.capacity = fitted;
-}
+void FcEntitySets::ReleaseSpare() { entities_.ReleaseSpare(); }
 
 FcEntity* FcEntitySets::GetAt(int index) const {
   if (index < 0 || index >= entities_.count) return nullptr;

@@ -86,6 +86,10 @@ class FcLayer : public FcObject {
   void RemoveEntityHandle(FcHandle handle);
   // The same as removing each handle in turn, in one pass over the list.
   void RemoveEntityHandles(const std::unordered_set<FcHandle>& handles);
+  // Gives back the room the list grew by beyond its handles, once a file is
+  // read: a large drawing's lists would otherwise keep up to half again
+  // their size empty.
+  void ReleaseSpareHandles() { entityHandles_.ReleaseSpare(); }
 
  private:
   // The linetype's name for the DXF record: "Continuous" for 0 or a handle

@@ -12,12 +12,13 @@ std::string FoldedName(std::string_view name) {
 void RecordNameIndex::Invalidate() {
   valid_ = false;
   firstAt_.clear();
-  keys_.clear();
+  count_ = 0;
+  lastKey_.clear();
 }
 
 void RecordNameIndex::Build(int count, const NameAt& nameAt) {
   Invalidate();
-  keys_.reserve(static_cast<std::size_t>(count));
+  firstAt_.reserve(static_cast<std::size_t>(count));
   valid_ = true;
   for (int i = 0; i < count; ++i) Appended(i, nameAt(i));
   buildWork_ += static_cast<std::size_t>(count);
@@ -30,29 +31,29 @@ int RecordNameIndex::Find(std::string_view name) const {
 
 void RecordNameIndex::Appended(int position, std::string_view name) {
   if (!valid_) return;
-  if (position != static_cast<int>(keys_.size())) {
+  if (position != count_) {
     Invalidate();
     return;
   }
-  keys_.push_back(FoldedName(name));
-  if (!keys_.back().empty()) firstAt_.emplace(keys_.back(), position);
+  ++count_;
+  lastKey_ = FoldedName(name);
+  if (!lastKey_.empty()) firstAt_.emplace(lastKey_, position);
 }
 
 void RecordNameIndex::Renamed(int position, std::string_view name) {
   if (!valid_) return;
-  if (position < 0 || position + 1 != static_cast<int>(keys_.size())) {
+  if (position < 0 || position + 1 != count_) {
     Invalidate();
     return;
   }
   std::string key = FoldedName(name);
-  std::string& old = keys_[static_cast<std::size_t>(position)];
-  if (key == old) return;
-  if (!old.empty()) {
+  if (key == lastKey_) return;
+  if (!lastKey_.empty()) {
     // The last record held its old name alone, or another record holds it
     // first and keeps it.
-    const auto held = firstAt_.find(old);
+    const auto held = firstAt_.find(lastKey_);
     if (held != firstAt_.end() && held->second == position) firstAt_.erase(held);
   }
-  old = std::move(key);
-  if (!old.empty()) firstAt_.emplace(old, position);
+  lastKey_ = std::move(key);
+  if (!lastKey_.empty()) firstAt_.emplace(lastKey_, position);
 }

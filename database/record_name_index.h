@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 // The name index of a table of records: for every non-empty name, ASCII
 // case folded, the first position that holds it. While valid it is exact,
@@ -36,8 +35,11 @@ class RecordNameIndex {
 
  private:
   std::unordered_map<std::string, int> firstAt_;
-  // The key each position was indexed under.
-  std::vector<std::string> keys_;
+  // The records indexed, and the key the last of them was indexed under:
+  // only the last record is renamed without a new build, and a block
+  // table of a dimension-heavy drawing holds tens of thousands of names.
+  int count_ = 0;
+  std::string lastKey_;
   bool valid_ = false;
   std::size_t buildWork_ = 0;
 };

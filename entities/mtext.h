@@ -141,11 +141,13 @@ class FcMText : public FcEntity {
   FcPoint2d xDirection_{1.0, 0.0};
   double height_ = 2.5;
   double referenceWidth_ = 0.0;
+  // The small fields together, so that no padding lies between them: every
+  // dimension's block holds a text.
   std::uint8_t attachment_ = kMTextTopLeft;
   std::uint8_t drawingDirection_ = 1;
+  std::int16_t lineSpacingStyle_ = 1;
   double laidOutHeight_ = 0.0;
   double laidOutWidth_ = 0.0;
-  std::int16_t lineSpacingStyle_ = 1;
   double lineSpacingFactor_ = 1.0;
   std::string contents_;
   FcTextStyle* style_ = nullptr;

@@ -122,6 +122,11 @@ class FcFilerDwg : public FcFiler {
   // machine and the file's size, 1 reads on the calling thread alone.
   int GetDecodeThreads() const { return decodeThreads_; }
   void SetDecodeThreads(int count) { decodeThreads_ = count; }
+  // The memory the entities decoded ahead waited in, beside the entities
+  // themselves, for tests that guard against it growing with the records
+  // that were not decoded.
+  std::size_t GetDecodedAheadBytes() const { return decodedAheadBytes_; }
+  void SetDecodedAheadBytes(std::size_t bytes) { decodedAheadBytes_ = bytes; }
   // Moves to the object's record and reads its MS size (counted from the
   // offset up to the object's CRC) and its BS type; the offset, or -1 when
   // the handle is absent or the record cannot be reached or read.
@@ -247,6 +252,7 @@ class FcFilerDwg : public FcFiler {
   std::vector<std::size_t> claimLog_;
   bool decodingAhead_ = false;
   int decodeThreads_ = 0;
+  std::size_t decodedAheadBytes_ = 0;
   BitPlace savedPlace_;
   // The drawing file, set aside while an object's record is assembled in a
   // memory file.

@@ -8,6 +8,7 @@
 
 #include "core/paths.h"
 #include "database/graph.h"
+#include "database/layer.h"
 #include "database/object.h"
 #include "entities/raster_image.h"
 #include "files/dwg_file.h"
@@ -99,6 +100,8 @@ FcOpenResult ReadInto(FcGraph& graph, std::unique_ptr<FcFile>& file, FcFileKind 
   // The readers replace the linetype table, so the drawing's pointers to
   // its ByLayer and ByBlock records must follow, whatever the result.
   graph.RebindLinetypeRecords();
+  FcLayerList& layers = graph.GetLayerList();
+  for (int i = 0; i < layers.GetCount(); ++i) layers.GetAt(i)->ReleaseSpareHandles();
   skipped = filer.HasSkippedRecords() ? 1 : 0;
   file = filer.DetachFile();
   if (failure != nullptr && !why.empty()) *failure = why;

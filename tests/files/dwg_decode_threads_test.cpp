@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "database/block.h"
 #include "database/dwg_entity_prefetch.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "entities/arc.h"
 #include "entities/circle.h"
 #include "entities/insert.h"
+#include "entities/line.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
 #include "files/dwg_file.h"
@@ -139,6 +141,36 @@ TEST(DwgDecodeThreadsTest, SeveralThreadsReadEveryCorpusFileAsOneDoes) {
     }
     ExpectSameOutcome(outcomes[0], outcomes[1]);
   }
+}
+
+// A large drawing's records are mostly of blocks read before model space
+// or of kinds not decoded ahead: what waits for the chain reader grows
+// with the entities decoded, not with every record of the file.
+TEST(DwgDecodeThreadsTest, EntitiesDecodedAheadWaitInRoomOfTheirOwnNumber) {
+  FcGraph original;
+  FillCells(original, 200);
+  FcBlock* parts = original.GetBlockList().AddNew();
+  parts->SetName("PARTS");
+  for (int i = 0; i < 8000; ++i) {
+    auto* line = new FcLine;
+    line->SetEndPoint({1.0 + i, 2.0});
+    original.TakeHandle(*line);
+    line->SetLayer(original.GetCurrentLayer());
+    parts->AddEntity(line);
+  }
+  const Bytes bytes = WriteToMemory(original);
+  FcFilerDwg filer;
+  filer.AttachFile(std::make_unique<FcFile>(bytes), FcFileKind::kDwg);
+  filer.SetDecodeThreads(4);
+  FcGraph graph;
+  ASSERT_EQ(ReadDwgFile(graph, filer), FcDwgReadResult::kDone);
+  const std::size_t records = filer.GetObjectMap().Entries().size();
+  const auto modelSpaceEntities = static_cast<std::size_t>(graph.GetCurrentBlock()->GetEntities().GetCount());
+  ASSERT_GT(records, modelSpaceEntities * 5);
+  EXPECT_GT(filer.GetDecodedAheadBytes(), 0u);
+  const std::size_t perShareBookkeeping = 64 * (records / 4096 + 1);
+  EXPECT_LE(filer.GetDecodedAheadBytes(),
+            records * 2 + modelSpaceEntities * sizeof(FcDwgEntityPrefetch::Decoded) + perShareBookkeeping);
 }
 
 TEST(DwgDecodeThreadsTest, SmallFilesAreReadOnOneThread) {

@@ -7,9 +7,11 @@
 #include "database/block.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
+#include "database/layer.h"
 #include "entities/dim_linear.h"
 #include "entities/insert.h"
 #include "entities/line.h"
+#include "entities/mtext.h"
 #include "entities/point_entity.h"
 #include "entities/text.h"
 #include "files/drawing_file.h"
@@ -43,13 +45,15 @@ TEST(OpenedDrawingFootprintTest, PartsEveryDimensionBringsStaySmall) {
 // Every entity pays for the common part; a linetype, its scale, extended
 // data and an extension dictionary come with the few entities that have
 // them, in one part. With the allocator's 8-byte header, a line and a text
-// each take one 16-byte heap step less than before.
+// each take one 16-byte heap step less than before, and so does the
+// multiline text every dimension's block holds.
 TEST(OpenedDrawingFootprintTest, CommonEntityKindsStayInTheirHeapSlots) {
   ExpectWithinBounds({
       {"FcEntity", sizeof(FcEntity), 88},
       {"FcLine", sizeof(FcLine), 120},
       {"FcPointEnt", sizeof(FcPointEnt), 112},
       {"FcText", sizeof(FcText), 280},
+      {"FcMText", sizeof(FcMText), 216},
   });
 }
 
@@ -67,22 +71,10 @@ TEST(OpenedDrawingFootprintTest, RarePartsOfAnEntityStayApart) {
   EXPECT_EQ(line.GetLinetype(), nullptr);
 }
 
-// Blocks read from a file hold their entities and one spare slot, not a
-// growth step of empty ones; model space keeps its own step.
-TEST(OpenedDrawingFootprintTest, BlocksReadFromAFileKeepNoEmptySlots) {
-  FcGraph graph;
-  for (int b = 0; b < 3; ++b) {
-    FcBlock* block = graph.GetBlockList().AddNew();
-    block->SetName("PART" + std::to_string(b));
-    for (int i = 0; i <= b * 2; ++i) {
-      auto* line = new FcLine;
-      line->SetEndPoint({1.0 + i, 2.0});
-      graph.TakeHandle(*line);
-      line->SetLayer(graph.GetCurrentLayer());
-      block->AddEntity(line);
-    }
-    ASSERT_GT(block->GetEntities().GetCapacity(), block->GetEntities().GetCount() + 1);
-  }
+// Saves the drawing in each form a drawing opens from and hands the drawing
+// opened from it to the check.
+template <typename Check>
+void CheckOpenedForms(FcGraph& graph, Check check) {
   struct Form {
     FcFileKind kind;
     const char* file;
@@ -94,13 +86,58 @@ TEST(OpenedDrawingFootprintTest, BlocksReadFromAFileKeepNoEmptySlots) {
     FcGraph opened;
     ASSERT_EQ(SaveDrawing(graph, path, form.kind, false, false), FcSaveResult::kDone);
     ASSERT_EQ(OpenDrawing(opened, path, false, nullptr), FcOpenResult::kDone);
+    check(opened);
+  }
+}
+
+FcLine* AddLineTo(FcGraph& graph, FcBlock& block, double x) {
+  auto* line = new FcLine;
+  line->SetEndPoint({x, 2.0});
+  graph.TakeHandle(*line);
+  line->SetLayer(graph.GetCurrentLayer());
+  block.AddEntity(line);
+  return line;
+}
+
+// Blocks read from a file hold their entities and one spare slot, not a
+// growth step of empty ones; model space keeps its own step.
+TEST(OpenedDrawingFootprintTest, BlocksReadFromAFileKeepNoEmptySlots) {
+  FcGraph graph;
+  for (int b = 0; b < 3; ++b) {
+    FcBlock* block = graph.GetBlockList().AddNew();
+    block->SetName("PART" + std::to_string(b));
+    for (int i = 0; i <= b * 2; ++i) AddLineTo(graph, *block, 1.0 + i);
+    ASSERT_GT(block->GetEntities().GetCapacity(), block->GetEntities().GetCount() + 1);
+  }
+  CheckOpenedForms(graph, [](const FcGraph& opened) {
     for (int b = 0; b < 3; ++b) {
       const FcBlock* block = opened.GetBlockList().FindByName("PART" + std::to_string(b));
       ASSERT_NE(block, nullptr) << b;
       EXPECT_EQ(block->GetEntities().GetCount(), b * 2 + 1);
       EXPECT_LE(block->GetEntities().GetCapacity(), block->GetEntities().GetCount() + 1);
     }
-  }
+  });
+}
+
+// A layer's list of its entities grows by half its length while a file is
+// read; the opened drawing keeps the handles and gives the empty room
+// back, in every layer.
+TEST(OpenedDrawingFootprintTest, LayerListsOfAnOpenedDrawingKeepNoEmptyRoom) {
+  FcGraph graph;
+  FcBlock* block = graph.GetBlockList().AddNew();
+  block->SetName("MANY");
+  for (int i = 0; i < 3000; ++i) AddLineTo(graph, *block, 1.0 + i);
+  CheckOpenedForms(graph, [](const FcGraph& opened) {
+    const FcLayerList& layers = opened.GetLayerList();
+    const FcLayer* zero = layers.FindByName("0");
+    ASSERT_NE(zero, nullptr);
+    const CDataArray<FcHandle>& handles = zero->GetEntityHandles();
+    EXPECT_GE(handles.count, 3000);
+    for (int i = 0; i < layers.GetCount(); ++i) {
+      const CDataArray<FcHandle>& list = layers.GetAt(i)->GetEntityHandles();
+      EXPECT_LE(list.capacity, list.count + 1) << layers.GetAt(i)->GetName();
+    }
+  });
 }
 
 }  // namespace
