@@ -24,6 +24,9 @@ struct FcPoint2d {
   }
 };
 
+// Both coordinates are numbers: no infinity, no NaN.
+inline bool IsFinitePoint(const FcPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
 // Points and vectors add, subtract and scale as vectors. Equality is exact;
 // geometry compares within kTolerance instead.
 inline FcPoint2d operator+(FcPoint2d a, const FcPoint2d& b) { return a += b; }

@@ -18,8 +18,7 @@ namespace {
 
 constexpr std::string_view kActiveName = "*Active";
 
-bool IsFinite(const FcPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-bool IsPositiveSpacing(const FcPoint2d& p) { return IsFinite(p) && p.x > 0.0 && p.y > 0.0; }
+bool IsPositiveSpacing(const FcPoint2d& p) { return IsFinitePoint(p) && p.x > 0.0 && p.y > 0.0; }
 std::uint8_t Bit(bool value) { return value ? 1 : 0; }
 
 // The fields a DWG viewport record carries that the program does not keep.
@@ -87,7 +86,7 @@ void FcViewport::ApplyToGraph(FcGraph& graph) {
   const double halfWidth = viewHeight * aspectRatio / 2.0;
   const double halfHeight = viewHeight / 2.0;
   FcViewWindow current;
-  if (IsFinite(viewCentre) && std::isfinite(halfWidth) && std::isfinite(halfHeight) &&
+  if (IsFinitePoint(viewCentre) && std::isfinite(halfWidth) && std::isfinite(halfHeight) &&
       graph.GetView() != nullptr && graph.GetView()->GetViewWindow(current)) {
     graph.GetView()->SetViewWindow({viewCentre.x - halfWidth, viewCentre.y - halfHeight, viewCentre.x + halfWidth,
                                     viewCentre.y + halfHeight});
@@ -97,7 +96,7 @@ void FcViewport::ApplyToGraph(FcGraph& graph) {
   vars.gridmode = gridOn != 0 ? 1 : 0;
   if (IsPositiveSpacing(gridSpacing)) vars.gridunit = gridSpacing;
   vars.snapmode = snapOn != 0 ? 1 : 0;
-  if (IsFinite(snapBase)) vars.snapbase = snapBase;
+  if (IsFinitePoint(snapBase)) vars.snapbase = snapBase;
   if (IsPositiveSpacing(snapSpacing)) vars.snapunit = snapSpacing;
   if (std::isfinite(snapAngle)) {
     double angle = snapAngle;

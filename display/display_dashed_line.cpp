@@ -1,14 +1,11 @@
 #include "display/display_dashed_line.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "database/dash_applier.h"
 
 namespace {
-
-bool IsFinite(const FcPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // What a thread lays dashes out in: a full redraw dashes thousands of
 // lines, and each would otherwise allocate its points and its parts.
@@ -40,14 +37,7 @@ void FcDsDashedLine::CacheExtentsOfParts() {
     FcPoint2d low;
     FcPoint2d high;
     part.GetExtents(low, high);
-    if (!extentsValid) {
-      extentsMin = low;
-      extentsMax = high;
-      extentsValid = true;
-      return;
-    }
-    extentsMin = {std::min(extentsMin.x, low.x), std::min(extentsMin.y, low.y)};
-    extentsMax = {std::max(extentsMax.x, high.x), std::max(extentsMax.y, high.y)};
+    ExtendBox(extentsValid, extentsMin, extentsMax, low, high);
   });
 }
 
@@ -73,7 +63,7 @@ void FcDsDashedLine::ForEachPart(const std::function<void(FcDsEntity& part)>& vi
     } else {
       flushStrokes();
       FcDsPoint dot(entityHandle, partTag, *points);
-      if (IsFinite(dot.point)) dress(dot);
+      if (IsFinitePoint(dot.point)) dress(dot);
     }
     points += count;
   }

@@ -64,19 +64,13 @@ void FcDsGroupEnts::PrepareDeviceCaches(const FcDisplaySurface& surface) {
 }
 
 void FcDsGroupEnts::GetExtents(FcPoint2d& min, FcPoint2d& max) {
-  if (first_ == nullptr) return;
-  FcPoint2d unionMin;
-  FcPoint2d unionMax;
-  first_->GetExtents(unionMin, unionMax);
+  bool found = false;
   ForEach([&](FcDsEntity& primitive) {
     FcPoint2d low;
     FcPoint2d high;
     primitive.GetExtents(low, high);
-    unionMin = {std::min(unionMin.x, low.x), std::min(unionMin.y, low.y)};
-    unionMax = {std::max(unionMax.x, high.x), std::max(unionMax.y, high.y)};
+    ExtendBox(found, min, max, low, high);
   });
-  min = unionMin;
-  max = unionMax;
 }
 
 bool FcDsGroupEnts::InsideWindow(const FcPoint2d& min, const FcPoint2d& max) {

@@ -9,8 +9,6 @@
 
 namespace {
 
-bool IsFinite(const FcPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 // The points of the outline's closed contours: those that are drawn.
 std::size_t DrawnPointCount(const PointChain& outline) {
   std::size_t drawn = 0;
@@ -36,7 +34,7 @@ void FcDsPlacedOutlines::Add(const std::shared_ptr<const PointChain>& outline, c
   const std::size_t drawnPoints = DrawnPointCount(*outline);
   if (drawnPoints == 0 || drawnPoints > outline->points.size()) return;
   bool finite = true;
-  ForEachPlacedPoint(*outline, matrix, [&](const FcPoint2d& p) { finite = finite && IsFinite(p); });
+  ForEachPlacedPoint(*outline, matrix, [&](const FcPoint2d& p) { finite = finite && IsFinitePoint(p); });
   if (!finite) return;
   const std::uint32_t index = LinearIndexOf({matrix.a, matrix.b, matrix.d, matrix.e});
   KeepOwnerOf(outline);
@@ -95,15 +93,8 @@ FcMatrix2d FcDsPlacedOutlines::MatrixOf(std::size_t glyph) const {
 }
 
 void FcDsPlacedOutlines::ExtendExtents(std::size_t glyph) {
-  ForEachPlacedPoint(*placed_.OutlineOf(glyph), MatrixOf(glyph), [&](const FcPoint2d& p) {
-    if (!extentsValid) {
-      extentsMin = extentsMax = p;
-      extentsValid = true;
-      return;
-    }
-    extentsMin = {std::min(extentsMin.x, p.x), std::min(extentsMin.y, p.y)};
-    extentsMax = {std::max(extentsMax.x, p.x), std::max(extentsMax.y, p.y)};
-  });
+  ForEachPlacedPoint(*placed_.OutlineOf(glyph), MatrixOf(glyph),
+                     [&](const FcPoint2d& p) { ExtendBox(extentsValid, extentsMin, extentsMax, p, p); });
 }
 
 void FcDsPlacedOutlines::Transform(const FcMatrix2d& matrix) {
@@ -183,12 +174,9 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
     flushStrokes();
     glyph.clear();
     ForEachPlacedPoint(outline, matrix, [&](const FcPoint2d& p) { glyph.push_back(p); });
-    FcPoint2d min = glyph.front();
-    FcPoint2d max = glyph.front();
-    for (const FcPoint2d& p : glyph) {
-      min = {std::min(min.x, p.x), std::min(min.y, p.y)};
-      max = {std::max(max.x, p.x), std::max(max.y, p.y)};
-    }
+    FcPoint2d min;
+    FcPoint2d max;
+    BoxOfPoints(glyph, min, max);
     if (run.Meets(min, max)) flushRings();
     run.points.insert(run.points.end(), glyph.begin(), glyph.end());
     run.counts.insert(run.counts.end(), outline.contourSizes.begin(), outline.contourSizes.end());

@@ -57,8 +57,6 @@ InViewScratch& ThreadInViewScratch() {
   return scratch;
 }
 
-bool IsFinite(const FcPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 // An outline's drawn points and their box, as its own coordinates give it.
 struct OutlineBox {
   bool negativeSize = false;
@@ -142,7 +140,7 @@ bool PlaceGlyph(const PointChain& outline, std::size_t drawn, const FcMatrix2d& 
   glyph.clear();
   for (std::size_t i = 0; i < drawn; ++i) {
     const FcPoint2d p = PlacePoint(matrix, outline.points[i]);
-    if (!IsFinite(p)) return false;
+    if (!IsFinitePoint(p)) return false;
     glyph.push_back(p);
   }
   return true;
@@ -160,18 +158,13 @@ bool FindPlace(const PointChain& outline, const FcMatrix2d& matrix, const FcView
     FcPoint2d high = place.outline.high;
     TransformPoint(matrix, low);
     TransformPoint(matrix, high);
-    if (!IsFinite(low) || !IsFinite(high)) return false;
+    if (!IsFinitePoint(low) || !IsFinitePoint(high)) return false;
     place.min = {std::min(low.x, high.x), std::min(low.y, high.y)};
     place.max = {std::max(low.x, high.x), std::max(low.y, high.y)};
   } else {
     if (!PlaceGlyph(outline, place.drawn, matrix, glyph)) return false;
     place.placed = true;
-    place.min = glyph.front();
-    place.max = glyph.front();
-    for (const FcPoint2d& p : glyph) {
-      place.min = {std::min(place.min.x, p.x), std::min(place.min.y, p.y)};
-      place.max = {std::max(place.max.x, p.x), std::max(place.max.y, p.y)};
-    }
+    BoxOfPoints(glyph, place.min, place.max);
   }
   // The view's matrix scales the axes apart too, so the box's corners
   // bound the device points.

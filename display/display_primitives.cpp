@@ -10,8 +10,6 @@
 
 namespace {
 
-bool IsFinitePoint(const FcPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 // The background's own colour made a little darker (bright) or brighter
 // (dark) so that it stays visible; brightened channels stop at 255.
 FcColorRef ShadeOfBackground(FcColorRef color) {
@@ -42,6 +40,26 @@ bool BoxInsideBox(const FcPoint2d& innerMin, const FcPoint2d& innerMax, const Fc
 
 bool BoxesOverlap(const FcPoint2d& aMin, const FcPoint2d& aMax, const FcPoint2d& bMin, const FcPoint2d& bMax) {
   return !(aMin.x > bMax.x || aMin.y > bMax.y || aMax.x < bMin.x || aMax.y < bMin.y);
+}
+
+void BoxOfPoints(const std::vector<FcPoint2d>& points, FcPoint2d& min, FcPoint2d& max) {
+  min = points.front();
+  max = points.front();
+  for (const FcPoint2d& p : points) {
+    min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+    max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+  }
+}
+
+void ExtendBox(bool& found, FcPoint2d& min, FcPoint2d& max, const FcPoint2d& low, const FcPoint2d& high) {
+  if (!found) {
+    min = low;
+    max = high;
+    found = true;
+    return;
+  }
+  min = {std::min(min.x, low.x), std::min(min.y, low.y)};
+  max = {std::max(max.x, high.x), std::max(max.y, high.y)};
 }
 
 bool FcDsEntity::InsideWindow(const FcPoint2d& min, const FcPoint2d& max) {
@@ -96,14 +114,7 @@ FcDsEntity::Placement FcDsEntity::PlaceInView(const FcDisplaySurface& surface) {
 void FcDsCachedBox::CacheExtentsOf(const std::vector<FcPoint2d>& points) {
   extentsValid = true;
   if (points.empty()) return;
-  extentsMin = points.front();
-  extentsMax = points.front();
-  for (const FcPoint2d& p : points) {
-    extentsMin.x = std::min(extentsMin.x, p.x);
-    extentsMin.y = std::min(extentsMin.y, p.y);
-    extentsMax.x = std::max(extentsMax.x, p.x);
-    extentsMax.y = std::max(extentsMax.y, p.y);
-  }
+  BoxOfPoints(points, extentsMin, extentsMax);
 }
 
 void FcDsCachedBox::GetCachedExtents(FcPoint2d& min, FcPoint2d& max) const {

@@ -115,6 +115,11 @@ FcColorRef ResolveColor(const FcDsEntity& primitive, int backgroundIndex, FcColo
 bool BoxInsideBox(const FcPoint2d& innerMin, const FcPoint2d& innerMax, const FcPoint2d& min, const FcPoint2d& max);
 // True when the two boxes overlap (touching counts).
 bool BoxesOverlap(const FcPoint2d& aMin, const FcPoint2d& aMax, const FcPoint2d& bMin, const FcPoint2d& bMax);
+// The box of the points, of which there is at least one.
+void BoxOfPoints(const std::vector<FcPoint2d>& points, FcPoint2d& min, FcPoint2d& max);
+// Grows [min, max] to take in [low, high]; a box that holds nothing yet
+// (found false) becomes [low, high] and found.
+void ExtendBox(bool& found, FcPoint2d& min, FcPoint2d& max, const FcPoint2d& low, const FcPoint2d& high);
 
 class FcDsLine : public FcDsEntity {
  public:

@@ -16,8 +16,6 @@ namespace {
 constexpr int kMinSegments = 8;
 constexpr int kXorSegmentCap = 64;
 
-bool IsFinite(const FcPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 // n from a segment count computed in doubles, held between 8 and the cap.
 int ClampSegments(double n, int cap) {
   if (!(n >= kMinSegments)) return kMinSegments;
@@ -78,7 +76,7 @@ void EmitPrimitive(FcDisplaySurface* surface, std::unique_ptr<FcDsEntity> primit
   FcPoint2d min;
   FcPoint2d max;
   primitive->GetExtents(min, max);
-  if (!IsFinite(min) || !IsFinite(max)) return;
+  if (!IsFinitePoint(min) || !IsFinitePoint(max)) return;
   surface->AddPrimitive(std::move(primitive));
 }
 
@@ -207,7 +205,7 @@ void AddUnboundedLine(FcDisplaySurface* surface, const FcPoint2d& basePoint, con
   primitive->linetype = linetype != nullptr && linetype->GetElementCount() > 1 ? linetype : nullptr;
   primitive->linetypeScale = surface->entityLinetypeScale;
   primitive->Transform(surface->insertMatrix);
-  if (!IsFinite(primitive->second)) return;
+  if (!IsFinitePoint(primitive->second)) return;
   EmitPrimitive(surface, std::move(primitive));
 }
 
@@ -308,7 +306,7 @@ void AddTessellatedCurve(FcDisplaySurface* surface, FcCurveChords chords, FcHand
 
 void AddCurveToSurface(FcDisplaySurface* surface, const FcPoint2d& centre, double radius, FcHandle handle,
                        int partTag) {
-  if (surface == nullptr || !IsFinite(centre) || !std::isfinite(radius)) return;
+  if (surface == nullptr || !IsFinitePoint(centre) || !std::isfinite(radius)) return;
   AddTessellatedCurve(
       surface, {centre, radius, 0.0, 0.0, true, ChordHeight(*surface, radius), CircleSegmentCap(*surface), {}},
       handle, partTag);
@@ -316,7 +314,7 @@ void AddCurveToSurface(FcDisplaySurface* surface, const FcPoint2d& centre, doubl
 
 void AddArcToSurface(FcDisplaySurface* surface, const FcPoint2d& centre, double radius, double startAngle,
                      double endAngle, FcHandle handle, int partTag) {
-  if (surface == nullptr || !IsFinite(centre) || !std::isfinite(radius) || !std::isfinite(startAngle) ||
+  if (surface == nullptr || !IsFinitePoint(centre) || !std::isfinite(radius) || !std::isfinite(startAngle) ||
       !std::isfinite(endAngle)) {
     return;
   }

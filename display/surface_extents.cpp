@@ -19,14 +19,7 @@ struct Box {
   FcPoint2d min;
   FcPoint2d max;
 
-  void Add(const FcPoint2d& low, const FcPoint2d& high) {
-    if (!found) {
-      *this = {true, low, high};
-      return;
-    }
-    min = {std::min(min.x, low.x), std::min(min.y, low.y)};
-    max = {std::max(max.x, high.x), std::max(max.y, high.y)};
-  }
+  void Add(const FcPoint2d& low, const FcPoint2d& high) { ExtendBox(found, min, max, low, high); }
 };
 
 using Groups = std::vector<std::unique_ptr<FcDsGroupEnts>>;

@@ -29,8 +29,6 @@ bool IsAngular(std::uint8_t type) {
   return kind == kDimTypeAngular2Line || kind == kDimTypeAngular3Point;
 }
 
-bool IsFinitePoint(const FcPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 // Deletes an entity that is in no block, taking it off its layer's member
 // list first.
 void DiscardEntity(FcEntity* entity) {

@@ -17,8 +17,6 @@
 
 namespace {
 
-bool IsFinitePoint(const FcPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 // The fewest and most chords of a drawn ellipse; the view's tolerance
 // decides between them.
 constexpr int kMinChords = 8;

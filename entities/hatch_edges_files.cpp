@@ -13,10 +13,8 @@
 
 namespace {
 
-bool IsFinite(const FcPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 bool ReadRawPoint(FcFilerDwg& filer, FcPoint2d& p) {
-  return filer.ReadRawDouble(p.x) && filer.ReadRawDouble(p.y) && IsFinite(p);
+  return filer.ReadRawDouble(p.x) && filer.ReadRawDouble(p.y) && IsFinitePoint(p);
 }
 
 bool ReadFiniteBitDouble(FcFilerDwg& filer, double& value) {
@@ -45,7 +43,7 @@ int ReadHatchPoint(FcFiler& filer, int code, FcPoint2d& point) {
   const int result = ReadHatchGroup(filer, group, code);
   if (result != kFcStatusOk) return result;
   point = {group.x, group.y};
-  return IsFinite(point) ? kFcStatusOk : kFcStatusReadError;
+  return IsFinitePoint(point) ? kFcStatusOk : kFcStatusReadError;
 }
 
 int ReadHatchReal(FcFiler& filer, int code, double& value) {

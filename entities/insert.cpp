@@ -334,11 +334,7 @@ void FcInsert::MarkReferences() {
   CDataArray<FcHandle>& references = block->GetReferences();
   references.growBy = std::max(16, references.count / 2);
   references.Add(GetHandle());
-  // The block's own entities need marking once per pass, not once per
-  // reference: repeated nesting would otherwise multiply the work.
-  const bool firstMark = block->IsUnreferenced();
   block->SetUnreferenced(false);
-  if (!firstMark) return;
   block->MarkReferences();
 }
 

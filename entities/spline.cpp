@@ -22,8 +22,6 @@ bool SameWithin(const FcPoint2d& p, const FcPoint2d& q) {
   return std::fabs(p.x - q.x) <= 1e-7 && std::fabs(p.y - q.y) <= 1e-7;
 }
 
-bool IsFinitePoint(const FcPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 // The fit points without consecutive duplicates.
 std::vector<FcPoint2d> WithoutRepeats(const std::vector<FcPoint2d>& points) {
   std::vector<FcPoint2d> kept;

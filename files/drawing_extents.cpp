@@ -6,24 +6,18 @@
 #include "database/graph_view.h"
 #include "display/display_surface.h"
 
-namespace {
-
-bool IsFinite(const FcPoint2d& point) { return std::isfinite(point.x) && std::isfinite(point.y); }
-
-}  // namespace
-
 void CaptureDrawingExtents(FcGraph& graph) {
   FcSystemVar& vars = graph.GetSysVars();
   FcPoint2d min;
   FcPoint2d max;
   FcGraphView* view = graph.GetView();
   FcDisplaySurface* surface = view != nullptr ? view->GetSurface() : nullptr;
-  if (surface != nullptr && surface->GetExtents(min, max) && IsFinite(min) && IsFinite(max)) {
+  if (surface != nullptr && surface->GetExtents(min, max) && IsFinitePoint(min) && IsFinitePoint(max)) {
     vars.extmin = min;
     vars.extmax = max;
     return;
   }
-  if (IsFinite(vars.extmin) && IsFinite(vars.extmax)) return;
+  if (IsFinitePoint(vars.extmin) && IsFinitePoint(vars.extmax)) return;
   vars.extmin = {1e20, 1e20};
   vars.extmax = {-1e20, -1e20};
 }

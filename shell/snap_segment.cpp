@@ -10,8 +10,6 @@
 
 namespace {
 
-bool IsFinite(const FcPoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 // The best point so far: a new one wins only when strictly nearer, so on a
 // tie the mode tried first keeps it.
 class BestPoint {
@@ -19,7 +17,7 @@ class BestPoint {
   explicit BestPoint(const FcPoint2d& cursor) : cursor_(cursor) {}
 
   void Offer(int mode, const FcPoint2d& point) {
-    if (!IsFinite(point)) return;
+    if (!IsFinitePoint(point)) return;
     const double distance = DistanceBetween(cursor_, point);
     if (best_.mode != 0 && !(distance < best_.distance)) return;
     best_ = {mode, point, distance};

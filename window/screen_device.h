@@ -130,6 +130,9 @@ class FcMFCDisplayDevice : public FcDisplayDevice {
   // flags) given by its one point.
   QPainterPath RingsPath(const FcDevicePoint* points, const std::int32_t* ringCounts, const std::uint8_t* onPoint,
                          int ringCount) const;
+  // Fills the path of the rings with the even-odd rule.
+  void FillRings(const FcDevicePoint* points, const std::int32_t* ringCounts, const std::uint8_t* onPoint,
+                 int ringCount);
   // The pixels in a buffer of the calling thread, valid until its next
   // call: a pass converts hundreds of thousands of small chains, and a
   // fresh array for each cost more than drawing the shortest of them.

@@ -117,18 +117,19 @@ QPainterPath FcMFCDisplayDevice::RingsPath(const FcDevicePoint* points, const st
 }
 
 void FcMFCDisplayDevice::PolyPolygon(const FcDevicePoint* points, const std::int32_t* ringCounts, int ringCount) {
-  const std::int64_t total = TotalPoints(ringCounts, ringCount);
-  if (target_ == nullptr || points == nullptr || total <= 0 || total > std::numeric_limits<int>::max()) return;
-  target_->drawPath(RingsPath(points, ringCounts, nullptr, ringCount));
+  FillRings(points, ringCounts, nullptr, ringCount);
 }
 
 void FcMFCDisplayDevice::PolyPolygonOnPoints(const FcDevicePoint* points, const std::int32_t* ringCounts,
                                              const std::uint8_t* onPoint, int ringCount) {
+  if (onPoint == nullptr) return;
+  FillRings(points, ringCounts, onPoint, ringCount);
+}
+
+void FcMFCDisplayDevice::FillRings(const FcDevicePoint* points, const std::int32_t* ringCounts,
+                                   const std::uint8_t* onPoint, int ringCount) {
   const std::int64_t total = TotalPoints(ringCounts, ringCount);
-  if (target_ == nullptr || points == nullptr || onPoint == nullptr || total <= 0 ||
-      total > std::numeric_limits<int>::max()) {
-    return;
-  }
+  if (target_ == nullptr || points == nullptr || total <= 0 || total > std::numeric_limits<int>::max()) return;
   target_->drawPath(RingsPath(points, ringCounts, onPoint, ringCount));
 }
 
