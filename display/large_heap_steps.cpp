@@ -22,7 +22,13 @@ int smallPageHolders = 0;
 bool largePagesWereOff = false;
 
 #if defined(__GLIBC__)
-constexpr int kStep = 64 << 20;
+// A heap grows a large page at a time: the kernel backs a first touch with
+// a whole large page wherever the heap reaches that far past it, so a heap
+// grown further ahead would hold most of a large page it does not use yet,
+// one for each thread's heap.
+constexpr int kGrowthStep = 2 << 20;
+// Memory released stays in the heap, faulted in, for the next piece.
+constexpr int kTrimThreshold = 256 << 20;
 // The library's own defaults.
 constexpr int kDefaultTopPad = 128 << 10;
 constexpr int kDefaultTrimThreshold = 128 << 10;
@@ -34,8 +40,8 @@ LargeHeapSteps::LargeHeapSteps() {
   const std::lock_guard<std::mutex> lock(HoldersMutex());
   if (heapStepHolders++ > 0) return;
 #if defined(__GLIBC__)
-  mallopt(M_TOP_PAD, kStep);
-  mallopt(M_TRIM_THRESHOLD, kStep * 4);
+  mallopt(M_TOP_PAD, kGrowthStep);
+  mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
 #endif
 }
 
