@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/display_surface.h"
+#include "display/export_slices.h"
 #include "display/large_heap_steps.h"
 #include "display/progress_steps.h"
 #include "display/thread_counts.h"
@@ -19,14 +20,6 @@ namespace {
 
 // Exports of up to this many groups finish too fast to need progress.
 constexpr int kExportProgressMinimum = 1000;
-// A list is cut into slices of this many groups, whatever the machine, so
-// that the file is the same on every machine and with any number of
-// threads; fewer groups cost more in making the slice's device than their
-// drawing and compression on another thread save.
-constexpr int kGroupsPerExportSlice = 8192;
-
-int AutomaticSliceCount(int groups) { return std::max(1, (groups + kGroupsPerExportSlice - 1) / kGroupsPerExportSlice); }
-
 // A contiguous run of the list's slots drawn through a surface of its own,
 // which shares the view and holds the slice's device.
 struct ExportSlice {
@@ -112,11 +105,17 @@ void FcDisplaySurface::DrawAndReleaseGroups() {
   for (const std::unique_ptr<FcDsGroupEnts>& group : groups_) {
     if (group) group->Draw(*this);
   }
+  ReleaseGroups();
+}
+
+int FcDisplaySurface::ReleaseGroups() {
+  const int released = LiveGroupCount();
   groups_.clear();
   holes_ = 0;
   passStart_ = 0;
   currentGroup_ = -1;
   handleIndex_.Empty();
+  return released;
 }
 
 void FcDisplaySurface::DrawAndReleaseGroupsOf(FcDisplaySurface& source, int first, int last) {
@@ -138,7 +137,7 @@ void FcDisplaySurface::TakeGroupsOf(FcDisplaySurface& other) {
 }
 
 bool FcDisplaySurface::ExportGroups(int slices, FcProgressSteps& progress, bool consume) {
-  if (slices <= 0) slices = AutomaticSliceCount(LiveGroupCount());
+  if (slices <= 0) slices = ExportSliceCount(LiveGroupCount());
   if (slices >= 2) {
     if (const std::optional<bool> whole = ExportInSlices(slices, progress, consume)) return *whole;
   }
@@ -179,8 +178,8 @@ std::optional<bool> FcDisplaySurface::ExportInSlices(int sliceCount, FcProgressS
     surface.interactiveMode = interactiveMode;
     surface.offscreen = offscreen;
     surface.penWidths_ = penWidths_;
-    slice.first = total * i / slices.size();
-    slice.last = total * (i + 1) / slices.size();
+    slice.first = ExportSliceStart(total, i, slices.size());
+    slice.last = ExportSliceStart(total, i + 1, slices.size());
   }
   // Every group belongs to one slice and draws only into its own
   // primitives and the slice's device, so the slices share nothing they

@@ -1,6 +1,19 @@
 #include "display/display_group.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+
+std::atomic<std::int64_t> liveGroups{0};
+
+}  // namespace
+
+FcDsGroupEnts::FcDsGroupEnts() { liveGroups.fetch_add(1, std::memory_order_relaxed); }
+
+FcDsGroupEnts::~FcDsGroupEnts() { liveGroups.fetch_sub(1, std::memory_order_relaxed); }
+
+std::int64_t FcDsGroupEnts::LiveCount() { return liveGroups.load(std::memory_order_relaxed); }
 
 template <typename Visit>
 bool FcDsGroupEnts::AnyOf(Visit visit) const {

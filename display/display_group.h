@@ -17,10 +17,14 @@ class FcEntity;
 // keep their own.
 class FcDsGroupEnts {
  public:
-  FcDsGroupEnts() = default;
+  FcDsGroupEnts();
   FcDsGroupEnts(const FcDsGroupEnts&) = delete;
   FcDsGroupEnts& operator=(const FcDsGroupEnts&) = delete;
-  ~FcDsGroupEnts() = default;
+  ~FcDsGroupEnts();
+
+  // How many groups exist in the process, on every thread: what a pass
+  // that should hold only a bounded part of the list holds at once.
+  static std::int64_t LiveCount();
 
   // Takes ownership.
   void Add(std::unique_ptr<FcDsEntity> primitive);

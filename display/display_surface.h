@@ -90,6 +90,10 @@ class FcDisplaySurface : public FcDrawSink {
   void ReserveGroups(int count);
   // Makes the entity's group current, creating it when there is none.
   void OpenGroup(FcHandle handle);
+  // Leaves no group current: a primitive added while nested before its
+  // entity opened a group then opens its entity's instead of joining the
+  // group of whatever was drawn before.
+  void CloseGroup() { currentGroup_ = -1; }
   // Stamps the current colour and files the primitive; the surface owns it.
   void AddPrimitive(std::unique_ptr<FcDsEntity> primitive);
   // A surface that draws entities for this one's open pass on another
@@ -180,6 +184,9 @@ class FcDisplaySurface : public FcDrawSink {
   // the source's groups from first up to (not including) last.
   void DrawAndReleaseGroups();
   void DrawAndReleaseGroupsOf(FcDisplaySurface& source, int first, int last);
+  // Frees the groups undrawn, keeping the list's room, and tells how many
+  // there were: a pass that only needs to know which entities draw.
+  int ReleaseGroups();
   void RenderPreview(int width, CDib& dib, int height);
 
   // Redraw, zoom and pan.

@@ -6,20 +6,27 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "database/block.h"
+#include "database/block_markers.h"
 #include "database/entity.h"
 #include "database/graph.h"
 #include "database/graph_view_link.h"
 #include "database/layer.h"
 #include "database/viewport.h"
 #include "display/display_surface.h"
+#include "display/export_slices.h"
 #include "display/large_heap_steps.h"
 #include "display/print_pass.h"
 #include "display/regen_pass.h"
 #include "display/straight_export.h"
 #include "display/view_transform.h"
+#include "display/whole_list_slices.h"
+#include "entities/dimension.h"
 #include "entities/insert.h"
+#include "entities/mtext.h"
 #include "platform/frame_link.h"
 
 namespace {
@@ -98,38 +105,65 @@ void RegenForOutput(const FcGraph& graph, FcDisplaySurface& surface, FcEntityTes
   PrintMessage(nextStep);
 }
 
-// Parts of this many entities keep an export's list small while their
-// threads still have enough to do.
-constexpr int kEntitiesPerExportPart = 1 << 16;
+// Parts of this many entities keep an export's list small: the part the
+// device draws and the one regenerated meanwhile are all it holds, and
+// one thread regenerates a part faster than the device writes one.
+constexpr int kEntitiesPerExportPart = 1 << 12;
+// Drawings of more entities than this go straight from their entities when
+// the device draws in slices.
+constexpr int kEntitiesForStraightExport = 1 << 16;
 // Slices of this many entities give every thread of a large export several
 // to take in turn, and compress about as well as one stream.
 constexpr int kEntitiesPerExportSlice = 1 << 13;
 
+// The kinds of entity a list cut into parts may hold: those whose drawing
+// opens no group but their own.
+enum class CutKinds {
+  // Entities that draw only themselves and block references, whose nested
+  // entities join the reference's group.
+  kReferences,
+  // Those, and dimensions, whose blocks draw under the dimension's handle,
+  // and multiline texts, whose glyphs do; the end of an attribute list
+  // draws nothing and so has no place in the order.
+  kDrawnBlocks,
+};
+
+bool DrawsNothing(const FcEntity& entity, CutKinds kinds) {
+  return kinds == CutKinds::kDrawnBlocks && dynamic_cast<const FcSeqend*>(&entity) != nullptr;
+}
+
+bool DrawsIntoItsGroupAlone(const FcEntity& entity, CutKinds kinds) {
+  if (entity.DrawsOnlyItself() || dynamic_cast<const FcInsert*>(&entity) != nullptr) return true;
+  return kinds == CutKinds::kDrawnBlocks && (dynamic_cast<const FcDimension*>(&entity) != nullptr ||
+                                             dynamic_cast<const FcMText*>(&entity) != nullptr);
+}
+
 // A list built part by part is the whole pass's list cut in pieces when the
-// pass orders its groups by entity handle, the set holds the entities in
-// that order, and each entity draws only into its own group: an entity
-// that draws only itself, or a block reference, whose nested entities all
-// join the reference's group.
-bool DrawsInHandleOrder(const FcGraph& graph, const FcEntitySets& entities) {
+// pass orders its groups by entity handle, the set holds the entities that
+// draw in that order, and each entity draws only into its own group.
+bool DrawsInHandleOrder(const FcGraph& graph, const FcEntitySets& entities, CutKinds kinds) {
   const FcBlock* block = graph.GetCurrentBlock();
   if (block != nullptr && block->GetSortEntsTable() != nullptr) return false;
   FcHandle previous = 0;
   for (const FcEntity* entity : entities) {
-    if (entity == nullptr) continue;
-    if (entity->GetHandle() <= previous) return false;
-    if (!entity->DrawsOnlyItself() && dynamic_cast<const FcInsert*>(entity) == nullptr) return false;
+    if (entity == nullptr || DrawsNothing(*entity, kinds)) continue;
+    if (entity->GetHandle() <= previous || !DrawsIntoItsGroupAlone(*entity, kinds)) return false;
     previous = entity->GetHandle();
   }
   return true;
 }
 
-}  // namespace
-
-bool ExportCurrentSpaceStraight(const FcGraph& graph, FcDisplaySurface& surface, const std::string& fileName,
-                                int sliceEntities) {
+// The current space straight into the surface's device, in the slices that
+// start at the entities sliceStarts gives for the set in the open pass;
+// false, with nothing done, when it gives none.
+bool ExportStraightInSlices(
+    const FcGraph& graph, FcDisplaySurface& surface, const std::string& fileName, CutKinds kinds,
+    FcStraightReferences references,
+    const std::function<std::vector<int>(const FcDisplaySurface& surface, const FcEntitySets& entities)>& sliceStarts) {
   const FcEntitySets* entities = graph.GetCurrentEntitySet();
   const FcDisplayDevice* device = surface.GetDevice();
-  if (entities == nullptr || device == nullptr || !device->DrawsInSlices() || !DrawsInHandleOrder(graph, *entities)) {
+  if (entities == nullptr || device == nullptr || !device->DrawsInSlices() ||
+      !DrawsInHandleOrder(graph, *entities, kinds)) {
     return false;
   }
   PrintMessage(kRegenerating);
@@ -137,19 +171,46 @@ bool ExportCurrentSpaceStraight(const FcGraph& graph, FcDisplaySurface& surface,
   PostedProgress progress(entities->GetCount());
   surface.BeginDraw(1, nullptr);
   CopyLinetypeScale(graph, surface);
-  const bool exported = ExportEntitiesStraight(surface, fileName, *entities, sliceEntities, ThawedAndShown,
-                                               [&progress](int done) { progress.At(done); });
+  const bool exported =
+      ExportEntitiesStraight(surface, fileName, *entities, sliceStarts(surface, *entities), references, ThawedAndShown,
+                             [&progress](int done) { progress.At(done); });
   surface.EndDraw();
   ProgressEnd();
   if (exported) PrintMessage("Exporting...");
   return exported;
 }
 
+}  // namespace
+
+bool ExportCurrentSpaceStraight(const FcGraph& graph, FcDisplaySurface& surface, const std::string& fileName,
+                                int sliceEntities) {
+  // Its slices, and so a PDF's content streams, are cut by entities, not
+  // where the whole list's slices fall: a drawing with dimensions or
+  // multiline texts keeps the file its whole list writes.
+  return ExportStraightInSlices(graph, surface, fileName, CutKinds::kReferences, FcStraightReferences::kInParts,
+                                [sliceEntities](const FcDisplaySurface&, const FcEntitySets& entities) {
+                                  return sliceEntities < 1 ? std::vector<int>{}
+                                                           : EvenSliceStarts(entities.GetCount(), sliceEntities);
+                                });
+}
+
+bool ExportCurrentSpaceInListSlices(const FcGraph& graph, FcDisplaySurface& surface, const std::string& fileName) {
+  const FcEntitySets* entities = graph.GetCurrentEntitySet();
+  // No more entities than a slice's groups make a list drawn in one piece.
+  if (entities == nullptr || entities->GetCount() <= kGroupsPerExportSlice) return false;
+  // Finding the slices draws every entity once: the references then draw
+  // in their slices.
+  return ExportStraightInSlices(graph, surface, fileName, CutKinds::kDrawnBlocks, FcStraightReferences::kInSlices,
+                                [](const FcDisplaySurface& pass, const FcEntitySets& set) {
+                                  return WholeListSliceStarts(pass, set, ThawedAndShown);
+                                });
+}
+
 bool ExportCurrentSpaceInParts(const FcGraph& graph, FcDisplaySurface& surface, const std::string& fileName,
                                int partEntities) {
   const FcEntitySets* entities = graph.GetCurrentEntitySet();
   if (entities == nullptr || partEntities < 1 || entities->GetCount() <= partEntities ||
-      !DrawsInHandleOrder(graph, *entities)) {
+      !DrawsInHandleOrder(graph, *entities, CutKinds::kDrawnBlocks)) {
     return false;
   }
   const int count = entities->GetCount();
@@ -278,12 +339,18 @@ bool FcGraphDisplay::ExportWindow(const FcPoint2d& corner1, const FcPoint2d& cor
   surface.SetDeviceSize(deviceWidth, deviceHeight);
   SetOrderedWindow(*surface.GetView(), corner1, corner2);
   surface.FitWindowToDevice();
-  // A large drawing goes straight from the entities into a device that
-  // draws in slices, else part by part.
+  // A device that draws in slices takes a large drawing straight from the
+  // entities, and one whose dimensions or paragraphs keep it from that in
+  // the slices of its whole list; it cannot take parts, which it would cut
+  // into slices of their own and so write other content streams. Other
+  // devices take a large drawing part by part.
   const FcEntitySets* entities = graph_.GetCurrentEntitySet();
-  const bool large = entities != nullptr && entities->GetCount() > kEntitiesPerExportPart;
-  const bool straight = large && ExportCurrentSpaceStraight(graph_, surface, fileName, kEntitiesPerExportSlice);
-  if (!straight && !ExportCurrentSpaceInParts(graph_, surface, fileName, kEntitiesPerExportPart)) {
+  const bool slices = surface.GetDevice()->DrawsInSlices();
+  const bool large = entities != nullptr && entities->GetCount() > kEntitiesForStraightExport;
+  const bool straight =
+      slices && ((large && ExportCurrentSpaceStraight(graph_, surface, fileName, kEntitiesPerExportSlice)) ||
+                 ExportCurrentSpaceInListSlices(graph_, surface, fileName));
+  if (!straight && (slices || !ExportCurrentSpaceInParts(graph_, surface, fileName, kEntitiesPerExportPart))) {
     RegenForOutput(graph_, surface, ThawedAndShown, "Exporting...");
     surface.Export(fileName, 0, true);
   }

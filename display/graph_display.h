@@ -67,6 +67,13 @@ bool ExportCurrentSpaceInParts(const FcGraph& graph, FcDisplaySurface& surface, 
 bool ExportCurrentSpaceStraight(const FcGraph& graph, FcDisplaySurface& surface, const std::string& fileName,
                                 int sliceEntities);
 
+// Exports the current space straight from its entities into the surface's
+// device in the slices its whole list would be drawn in, so that the file
+// is the whole list's (whole_list_slices.h); false, with nothing done, when
+// the device cannot draw in slices, the list would be drawn in one piece
+// or cannot be cut (as for ExportCurrentSpaceInParts).
+bool ExportCurrentSpaceInListSlices(const FcGraph& graph, FcDisplaySurface& surface, const std::string& fileName);
+
 // Gives every drawing made from now on its display list. The program calls
 // it once at start-up, before the first drawing is made.
 void InstallGraphDisplay();

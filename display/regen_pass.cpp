@@ -246,6 +246,9 @@ void DrawIntoPassMarked(FcDisplaySurface& surface, FcEntity& entity, int index, 
 }
 
 void DrawIntoPass(FcDisplaySurface& surface, FcEntity& entity) {
+  // Every entity draws into groups of its own, whichever entity the
+  // surface drew before: a list cut into parts is then the whole list's.
+  surface.CloseGroup();
   surface.contextLayer = nullptr;
   entity.Draw(&surface);
   const FcLayer* layer = entity.GetLayer();

@@ -87,27 +87,34 @@ bool ReferencesAreSelfContained(const FcEntitySets& entities) {
 
 class StraightExport {
  public:
-  StraightExport(FcDisplaySurface& surface, const FcEntitySets& entities, int sliceEntities, FcEntityTest drawn,
-                 const std::function<void(int done)>& progress)
-      : surface_(surface), entities_(entities), drawn_(drawn), progress_(progress) {
-    const int count = entities.GetCount();
-    slices_.resize(static_cast<std::size_t>((count + sliceEntities - 1) / sliceEntities));
+  StraightExport(FcDisplaySurface& surface, const FcEntitySets& entities, const std::vector<int>& sliceStarts,
+                 FcStraightReferences references, FcEntityTest drawn, const std::function<void(int done)>& progress)
+      : surface_(surface), entities_(entities), drawn_(drawn), progress_(progress),
+        referencesInSlices_(references == FcStraightReferences::kInSlices) {
+    slices_.resize(sliceStarts.size());
     parts_.resize((slices_.size() + kSlicesPerPart - 1) / kSlicesPerPart);
     for (std::size_t s = 0; s < slices_.size(); ++s) {
       StraightSlice& slice = slices_[s];
-      slice.first = static_cast<int>(s) * sliceEntities;
-      slice.last = std::min(count, slice.first + sliceEntities);
+      slice.first = sliceStarts[s];
+      slice.last = s + 1 < sliceStarts.size() ? sliceStarts[s + 1] : entities.GetCount();
       ++parts_[s / kSlicesPerPart].slicesLeft;
     }
     // A part's references may draw while other threads draw the slices
     // before them only when their drawing changes nothing those read.
     lookahead_ = ReferencesAreSelfContained(entities) ? 1 : 0;
+    if (!referencesInSlices_) return;
+    for (ReferencePart& part : parts_) part.drawn = true;
+    nextPart_ = parts_.size();
   }
 
   // Draws every slice, the calling thread drawing the references too; the
   // first error once every thread is done.
   void Run() {
     FcDisplayDevice& device = *surface_.GetDevice();
+    // The threads only read the text style indexes.
+    if (const FcGraph* graph = surface_.GetOwner(); graph != nullptr && referencesInSlices_) {
+      graph->GetTextStyleList().BuildIndexes();
+    }
     for (StraightSlice& slice : slices_) {
       slice.worker = surface_.MakeRegenWorker();
       slice.worker->SetDevice(device.MakeSliceDevice());
@@ -213,8 +220,15 @@ class StraightExport {
           continue;
         }
         FcEntity* entity = entities_.GetAt(i);
-        if (entity == nullptr || !entity->DrawsOnlyItself() || !drawn_(*entity)) continue;
-        DrawIntoPass(worker, *entity);
+        if (entity == nullptr || !drawn_(*entity)) continue;
+        if (entity->DrawsOnlyItself()) {
+          DrawIntoPass(worker, *entity);
+        } else if (referencesInSlices_) {
+          const std::lock_guard<std::mutex> lock(referencesMutex_);
+          DrawIntoPass(worker, *entity);
+        } else {
+          continue;
+        }
         worker.DrawAndReleaseGroups();
       }
     } catch (...) {
@@ -241,6 +255,9 @@ class StraightExport {
   std::vector<StraightSlice> slices_;
   std::vector<ReferencePart> parts_;
   std::size_t lookahead_ = 0;
+  // References draw in their slices, one at a time.
+  bool referencesInSlices_;
+  std::mutex referencesMutex_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t nextPart_ = 0;
@@ -251,11 +268,18 @@ class StraightExport {
 
 }  // namespace
 
+std::vector<int> EvenSliceStarts(int count, int sliceEntities) {
+  std::vector<int> starts;
+  for (int first = 0; first < count; first += sliceEntities) starts.push_back(first);
+  return starts;
+}
+
 bool ExportEntitiesStraight(FcDisplaySurface& surface, const std::string& fileName, const FcEntitySets& entities,
-                            int sliceEntities, FcEntityTest drawn, const std::function<void(int done)>& progress) {
+                            const std::vector<int>& sliceStarts, FcStraightReferences references, FcEntityTest drawn,
+                            const std::function<void(int done)>& progress) {
   FcDisplayDevice* device = surface.GetDevice();
-  if (device == nullptr || !device->DrawsInSlices() || sliceEntities < 1) return false;
-  StraightExport straight(surface, entities, sliceEntities, drawn, progress);
+  if (device == nullptr || !device->DrawsInSlices() || sliceStarts.empty()) return false;
+  StraightExport straight(surface, entities, sliceStarts, references, drawn, progress);
   device->BeginPaint({nullptr, fileName}, 0);
   straight.Run();
   device->EndPaint();

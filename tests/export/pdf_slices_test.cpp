@@ -388,6 +388,7 @@ TEST(PdfSlicesTest, ListsThatCannotBeCutAreLeftWhole) {
     const char* name;
     Spoil spoil;
     int partEntities;
+    bool cutIntoParts = false;
   };
   const Case cases[] = {
       {"no more entities than a part", [](FcGraph&) {}, kRows * kColumns * 4},
@@ -399,7 +400,9 @@ TEST(PdfSlicesTest, ListsThatCannotBeCutAreLeftWhole) {
          entities.Add(entities.RemoveAt(0));
        },
        50},
-      {"a dimension, which draws more than its own group",
+      // Its block draws under its own handle, so the parts take it; the
+      // straight export's slices would not fall where the whole list's do.
+      {"a dimension, which goes part by part but not straight",
        [](FcGraph& graph) {
          auto* dimension = new FcDimAligned;
          dimension->SetDefPoint13({1, 1});
@@ -407,7 +410,7 @@ TEST(PdfSlicesTest, ListsThatCannotBeCutAreLeftWhole) {
          dimension->SetDefPoint10({1, 3});
          graph.AddEntity(dimension, false);
        },
-       50},
+       50, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -416,12 +419,12 @@ TEST(PdfSlicesTest, ListsThatCannotBeCutAreLeftWhole) {
     c.spoil(graph);
     ScratchFolder folder;
     std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, 1);
-    EXPECT_FALSE(ExportCurrentSpaceInParts(graph, *surface, folder.File("parts.pdf"), c.partEntities));
     // Straight export cuts a drawing of any size, but not these lists.
     if (c.partEntities == 50) {
-      EXPECT_FALSE(ExportCurrentSpaceStraight(graph, *surface, folder.File("parts.pdf"), 50));
+      EXPECT_FALSE(ExportCurrentSpaceStraight(graph, *surface, folder.File("straight.pdf"), 50));
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    EXPECT_EQ(ExportCurrentSpaceInParts(graph, *surface, folder.File("parts.pdf"), c.partEntities), c.cutIntoParts);
   }
 }
 
