@@ -1,6 +1,7 @@
 #include "display/display_outlines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -38,7 +39,7 @@ void FcDsPlacedOutlines::Add(const std::shared_ptr<const PointChain>& outline, c
   if (!finite) return;
   const std::uint32_t index = LinearIndexOf({matrix.a, matrix.b, matrix.d, matrix.e});
   KeepOwnerOf(outline);
-  placed_.Add(outline.get(), {matrix.c, matrix.f});
+  placed_.Add(NumberOfOutline(*outline), {matrix.c, matrix.f});
   if (rarer_ != nullptr && (index != 0 || !rarer_->glyphLinear.empty())) {
     rarer_->glyphLinear.resize(placed_.Size() - 1, 0);
     rarer_->glyphLinear.push_back(index);
@@ -65,12 +66,31 @@ void FcDsPlacedOutlines::KeepOwnerOf(const std::shared_ptr<const PointChain>& ou
   MakeRarer().owners.push_back(outline);
 }
 
+FcDsPlacedOutlines::Linear FcDsPlacedOutlines::LinearAt(std::uint32_t index) const {
+  if (index != 0) return rarer_->linears[index - 1];
+  if (rarer_ != nullptr && rarer_->firstLinear.has_value()) return *rarer_->firstLinear;
+  return {firstScale_, 0.0, 0.0, firstScale_};
+}
+
+void FcDsPlacedOutlines::SetFirstLinear(const Linear& linear) {
+  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  // The same bits, and zeros that are not -0, so that LinearAt gives back
+  // the very part.
+  const bool scale = bits(linear.a) == bits(linear.e) && bits(linear.b) == 0 && bits(linear.d) == 0;
+  if (!scale) {
+    MakeRarer().firstLinear = linear;
+    return;
+  }
+  firstScale_ = linear.a;
+  if (rarer_ != nullptr) rarer_->firstLinear.reset();
+}
+
 std::uint32_t FcDsPlacedOutlines::LinearIndexOf(const Linear& linear) {
   const auto sameLinear = [&](const Linear& m) {
     return m.a == linear.a && m.b == linear.b && m.d == linear.d && m.e == linear.e;
   };
   if (placed_.Empty() && (rarer_ == nullptr || rarer_->linears.empty())) {
-    firstLinear_ = linear;
+    SetFirstLinear(linear);
     return 0;
   }
   if (rarer_ != nullptr) {
@@ -78,7 +98,7 @@ std::uint32_t FcDsPlacedOutlines::LinearIndexOf(const Linear& linear) {
     const auto found = std::find_if(linears.rbegin(), linears.rend(), sameLinear);
     if (found != linears.rend()) return static_cast<std::uint32_t>(linears.rend() - found);
   }
-  if (sameLinear(firstLinear_)) return 0;
+  if (sameLinear(LinearAt(0))) return 0;
   Rarer& rarer = MakeRarer();
   rarer.linears.push_back(linear);
   return static_cast<std::uint32_t>(rarer.linears.size());
@@ -86,14 +106,13 @@ std::uint32_t FcDsPlacedOutlines::LinearIndexOf(const Linear& linear) {
 
 FcMatrix2d FcDsPlacedOutlines::MatrixOf(std::size_t glyph) const {
   const bool rare = rarer_ != nullptr && !rarer_->glyphLinear.empty();
-  const std::uint32_t index = rare ? rarer_->glyphLinear[glyph] : 0;
-  const Linear& linear = index == 0 ? firstLinear_ : rarer_->linears[index - 1];
+  const Linear linear = LinearAt(rare ? rarer_->glyphLinear[glyph] : 0);
   const FcPoint2d origin = placed_.OriginOf(glyph);
   return {linear.a, linear.b, origin.x, linear.d, linear.e, origin.y};
 }
 
 void FcDsPlacedOutlines::ExtendExtents(std::size_t glyph) {
-  ForEachPlacedPoint(*placed_.OutlineOf(glyph), MatrixOf(glyph),
+  ForEachPlacedPoint(OutlineAt(glyph), MatrixOf(glyph),
                      [&](const FcPoint2d& p) { ExtendBox(extentsValid, extentsMin, extentsMax, p, p); });
 }
 
@@ -105,7 +124,9 @@ void FcDsPlacedOutlines::Transform(const FcMatrix2d& matrix) {
     MultiplyMatrix(full, matrix);
     linear = {full.a, full.b, full.d, full.e};
   };
-  transformLinear(firstLinear_);
+  Linear first = LinearAt(0);
+  transformLinear(first);
+  SetFirstLinear(first);
   if (rarer_ != nullptr) {
     for (Linear& linear : rarer_->linears) transformLinear(linear);
   }
@@ -159,7 +180,7 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
   };
   std::vector<FcPoint2d> glyph;
   for (std::size_t index = 0; index < placed_.Size(); ++index) {
-    const PointChain& outline = *placed_.OutlineOf(index);
+    const PointChain& outline = OutlineAt(index);
     const FcMatrix2d matrix = MatrixOf(index);
     if (outline.kind == PointChain::kStrokes) {
       flushRings();

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/matrix2d.h"
 #include "display/drawn_as_parts.h"
 #include "display/placed_glyphs.h"
+#include "fonts/outline_numbers.h"
 #include "fonts/point_chain.h"
 
 // The glyphs of a text, each a shared outline placed by a matrix: the
@@ -38,7 +40,7 @@ class FcDsPlacedOutlines : public FcDsDrawnAsParts {
   // its own would be.
   void Add(const std::shared_ptr<const PointChain>& outline, const FcMatrix2d& matrix);
   std::size_t GetGlyphCount() const { return placed_.Size(); }
-  Placed GetPlaced(std::size_t glyph) const { return {placed_.OutlineOf(glyph), placed_.OriginOf(glyph)}; }
+  Placed GetPlaced(std::size_t glyph) const { return {&OutlineAt(glyph), placed_.OriginOf(glyph)}; }
   // Whether the glyphs keep a y each rather than one for all.
   bool GlyphsKeepOwnYs() const { return placed_.OwnYs(); }
   // The matrix that places the index-th glyph.
@@ -63,10 +65,13 @@ class FcDsPlacedOutlines : public FcDsDrawnAsParts {
     double d = 0.0;
     double e = 1.0;
   };
-  // What few texts need: the linear parts after the first, for a text
-  // whose glyphs are placed by more than one (an MTEXT's stacked
-  // fractions, a block reference's shear), and the owners after the first.
+  // What few texts need: the first linear part when it is more than a
+  // scale alike on both axes (a rotated or widened text), the linear parts
+  // after the first, for a text whose glyphs are placed by more than one
+  // (an MTEXT's stacked fractions, a block reference's shear), and the
+  // owners after the first.
   struct Rarer {
+    std::optional<Linear> firstLinear;
     std::vector<Linear> linears;
     // Per glyph: 0 for the first linear part, i for linears[i - 1]; empty
     // while there is one.
@@ -74,6 +79,11 @@ class FcDsPlacedOutlines : public FcDsDrawnAsParts {
     std::vector<std::shared_ptr<const PointChain>> owners;
   };
 
+  // The glyph's outline, which the owners keep listed.
+  const PointChain& OutlineAt(std::size_t glyph) const { return *OutlineOfNumber(placed_.OutlineOf(glyph)); }
+  // The index-th linear part of LinearIndexOf.
+  Linear LinearAt(std::uint32_t index) const;
+  void SetFirstLinear(const Linear& linear);
   void ExtendExtents(std::size_t glyph);
   // The index of the linear part among the primitive's, added when new.
   std::uint32_t LinearIndexOf(const Linear& linear);
@@ -82,7 +92,9 @@ class FcDsPlacedOutlines : public FcDsDrawnAsParts {
   Rarer& MakeRarer();
 
   FcPlacedGlyphs placed_;
-  Linear firstLinear_;
+  // The first linear part's scale while it is one alike on both axes, as
+  // it is for most texts: 8 bytes instead of 32.
+  double firstScale_ = 1.0;
   // What keeps the glyphs' outlines alive, each owner once: the glyphs of
   // one font share one.
   std::shared_ptr<const PointChain> firstOwner_;

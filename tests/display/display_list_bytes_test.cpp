@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "display/display_dashed_line.h"
 #include "display/display_outlines.h"
 #include "display/primitive_builders.h"
+#include "fonts/outline_numbers.h"
 #include "fonts/point_chain.h"
 #include "tests/support/surface_fixture.h"
 
@@ -55,7 +57,8 @@ void AddText(FcDisplaySurface& surface, const std::shared_ptr<const PointChain>&
     if (i % 7 == 3) continue;
     nodes[i].shape = glyph;
     ScaleMatrix(0.02, 0.02, nodes[i].shapePlacement);
-    nodes[i].shapePlacement.c = static_cast<double>(i) * 1.5;
+    // Away from the drawing's origin, as most texts stand.
+    nodes[i].shapePlacement.c = 1000.0 + static_cast<double>(i) * 1.5;
     nodes[i].shapePlacement.f = static_cast<double>(handle % 100) * 3.0;
   }
   AddPlacedOutlinesToSurface(&surface, nodes.data(), nodes.size(), handle, 0);
@@ -68,6 +71,8 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
   FcLineType dashed;
   ASSERT_TRUE(dashed.SetPattern("A,.5,-.25"));
   const auto glyph = StrokeGlyph();
+  // The process lists its outlines in chunks made once, not per text.
+  NumberOfOutline(*glyph);
   // The pattern repeats every 19.05 units: a line of 2000 units has 105
   // dashes.
   constexpr std::size_t kDashes = 105;
@@ -95,10 +100,11 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
          AddLineToSurface(&surface, {0, 1.0 * handle}, {2000, 1.0 * handle}, 0, handle);
        },
        200},
-      // Each glyph its outline and its x: the glyphs of a line share their y.
+      // Each glyph its outline's 2-byte number and its x in 6 bytes: the
+      // glyphs of a line share their y.
       {"text",
        [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle); },
-       kGlyphsPerText * (sizeof(void*) + sizeof(double)) + 234},
+       kGlyphsPerText * (sizeof(std::uint16_t) + 6) + 199},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
