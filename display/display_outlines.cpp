@@ -1,7 +1,6 @@
 #include "display/display_outlines.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -67,22 +66,7 @@ void FcDsPlacedOutlines::KeepOwnerOf(const std::shared_ptr<const PointChain>& ou
 }
 
 FcDsPlacedOutlines::Linear FcDsPlacedOutlines::LinearAt(std::uint32_t index) const {
-  if (index != 0) return rarer_->linears[index - 1];
-  if (rarer_ != nullptr && rarer_->firstLinear.has_value()) return *rarer_->firstLinear;
-  return {firstScale_, 0.0, 0.0, firstScale_};
-}
-
-void FcDsPlacedOutlines::SetFirstLinear(const Linear& linear) {
-  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
-  // The same bits, and zeros that are not -0, so that LinearAt gives back
-  // the very part.
-  const bool scale = bits(linear.a) == bits(linear.e) && bits(linear.b) == 0 && bits(linear.d) == 0;
-  if (!scale) {
-    MakeRarer().firstLinear = linear;
-    return;
-  }
-  firstScale_ = linear.a;
-  if (rarer_ != nullptr) rarer_->firstLinear.reset();
+  return index == 0 ? placed_.FirstLinear() : rarer_->linears[index - 1];
 }
 
 std::uint32_t FcDsPlacedOutlines::LinearIndexOf(const Linear& linear) {
@@ -90,7 +74,7 @@ std::uint32_t FcDsPlacedOutlines::LinearIndexOf(const Linear& linear) {
     return m.a == linear.a && m.b == linear.b && m.d == linear.d && m.e == linear.e;
   };
   if (placed_.Empty() && (rarer_ == nullptr || rarer_->linears.empty())) {
-    SetFirstLinear(linear);
+    placed_.SetFirstLinear(linear);
     return 0;
   }
   if (rarer_ != nullptr) {
@@ -126,7 +110,7 @@ void FcDsPlacedOutlines::Transform(const FcMatrix2d& matrix) {
   };
   Linear first = LinearAt(0);
   transformLinear(first);
-  SetFirstLinear(first);
+  placed_.SetFirstLinear(first);
   if (rarer_ != nullptr) {
     for (Linear& linear : rarer_->linears) transformLinear(linear);
   }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "core/matrix2d.h"
@@ -58,20 +57,11 @@ class FcDsPlacedOutlines : public FcDsDrawnAsParts {
   bool DrawWhollyInView(FcDisplaySurface& surface) override;
 
  private:
-  // The linear part of a glyph's matrix (it has no translation).
-  struct Linear {
-    double a = 1.0;
-    double b = 0.0;
-    double d = 0.0;
-    double e = 1.0;
-  };
-  // What few texts need: the first linear part when it is more than a
-  // scale alike on both axes (a rotated or widened text), the linear parts
-  // after the first, for a text whose glyphs are placed by more than one
-  // (an MTEXT's stacked fractions, a block reference's shear), and the
-  // owners after the first.
+  using Linear = FcPlacedGlyphs::Linear;
+  // What few texts need: the linear parts after the first, for a text
+  // whose glyphs are placed by more than one (an MTEXT's stacked
+  // fractions, a block reference's shear), and the owners after the first.
   struct Rarer {
-    std::optional<Linear> firstLinear;
     std::vector<Linear> linears;
     // Per glyph: 0 for the first linear part, i for linears[i - 1]; empty
     // while there is one.
@@ -83,7 +73,6 @@ class FcDsPlacedOutlines : public FcDsDrawnAsParts {
   const PointChain& OutlineAt(std::size_t glyph) const { return *OutlineOfNumber(placed_.OutlineOf(glyph)); }
   // The index-th linear part of LinearIndexOf.
   Linear LinearAt(std::uint32_t index) const;
-  void SetFirstLinear(const Linear& linear);
   void ExtendExtents(std::size_t glyph);
   // The index of the linear part among the primitive's, added when new.
   std::uint32_t LinearIndexOf(const Linear& linear);
@@ -91,10 +80,8 @@ class FcDsPlacedOutlines : public FcDsDrawnAsParts {
   void KeepOwnerOf(const std::shared_ptr<const PointChain>& outline);
   Rarer& MakeRarer();
 
+  // The glyphs and the first linear part.
   FcPlacedGlyphs placed_;
-  // The first linear part's scale while it is one alike on both axes, as
-  // it is for most texts: 8 bytes instead of 32.
-  double firstScale_ = 1.0;
   // What keeps the glyphs' outlines alive, each owner once: the glyphs of
   // one font share one.
   std::shared_ptr<const PointChain> firstOwner_;

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr std::size_t kFirstBytes = sizeof(FcPoint2d);
+constexpr std::size_t kScaleBytes = sizeof(double);
 constexpr std::size_t kShortBytes = 6;
 constexpr std::int64_t kShortLimit = std::int64_t{1} << (8 * kShortBytes - 1);
 
@@ -59,7 +60,8 @@ FcPlacedGlyphs::Columns FcPlacedGlyphs::ColumnsOf(std::uint32_t room, std::uint3
   // The first glyph's origin is the block's start, not a column's.
   const std::size_t after = room == 0 ? 0 : room - 1;
   Columns columns;
-  columns.ys = kFirstBytes + after * xBytes;
+  columns.xs = kFirstBytes + ((form & kFullLinear) != 0 ? sizeof(Linear) : kScaleBytes);
+  columns.ys = columns.xs + after * xBytes;
   columns.numbers = columns.ys + after * yBytes;
   columns.bytes = columns.numbers + room * numberBytes;
   return columns;
@@ -90,10 +92,10 @@ std::uint32_t FcPlacedGlyphs::OutlineOf(std::size_t glyph) const {
 FcPoint2d FcPlacedGlyphs::OriginOf(std::size_t glyph) const {
   const FcPoint2d first = First();
   if (glyph == 0) return first;
-  const std::byte* ys = block_.get() + ColumnsOf(Room(), Form()).ys;
-  const double x = ReadCoordinate(block_.get() + kFirstBytes, glyph - 1, (room_ & kFullXs) != 0, first.x);
+  const Columns columns = ColumnsOf(Room(), Form());
+  const double x = ReadCoordinate(block_.get() + columns.xs, glyph - 1, (room_ & kFullXs) != 0, first.x);
   if (!OwnYs()) return {x, first.y};
-  return {x, ReadCoordinate(ys, glyph - 1, (room_ & kFullYs) != 0, first.y)};
+  return {x, ReadCoordinate(block_.get() + columns.ys, glyph - 1, (room_ & kFullYs) != 0, first.y)};
 }
 
 std::uint32_t FcPlacedGlyphs::FormFor(std::uint32_t outline, const FcPoint2d& origin, const FcPoint2d& first) {
@@ -119,14 +121,15 @@ void FcPlacedGlyphs::Write(std::size_t glyph, std::uint32_t outline, const FcPoi
     return;
   }
   const FcPoint2d first = First();
-  WriteCoordinate(block_.get() + kFirstBytes, glyph - 1, (room_ & kFullXs) != 0, origin.x, first.x);
+  WriteCoordinate(block_.get() + columns.xs, glyph - 1, (room_ & kFullXs) != 0, origin.x, first.x);
   if (OwnYs()) WriteCoordinate(block_.get() + columns.ys, glyph - 1, (room_ & kFullYs) != 0, origin.y, first.y);
 }
 
 void FcPlacedGlyphs::Rebuild(std::uint32_t room, std::uint32_t form, const std::vector<std::uint32_t>& outlines,
-                             const std::vector<FcPoint2d>& origins) {
+                             const std::vector<FcPoint2d>& origins, const Linear& linear) {
   block_.reset(new std::byte[ColumnsOf(room, form).bytes]);
   room_ = room | form;
+  WriteLinear(linear);
   for (std::size_t i = 0; i < outlines.size(); ++i) Write(i, outlines[i], origins[i]);
 }
 
@@ -137,7 +140,38 @@ void FcPlacedGlyphs::Rebuild(std::uint32_t room, std::uint32_t form) {
     outlines[i] = OutlineOf(i);
     origins[i] = OriginOf(i);
   }
-  Rebuild(room, form, outlines, origins);
+  Rebuild(room, form, outlines, origins, FirstLinear());
+}
+
+FcPlacedGlyphs::Linear FcPlacedGlyphs::FirstLinear() const {
+  if (block_ == nullptr) return {};
+  const std::byte* at = block_.get() + kFirstBytes;
+  Linear linear;
+  if ((room_ & kFullLinear) != 0) {
+    std::memcpy(&linear, at, sizeof(linear));
+    return linear;
+  }
+  std::memcpy(&linear.a, at, sizeof(linear.a));
+  linear.e = linear.a;
+  return linear;
+}
+
+void FcPlacedGlyphs::WriteLinear(const Linear& linear) {
+  std::byte* at = block_.get() + kFirstBytes;
+  if ((room_ & kFullLinear) != 0) {
+    std::memcpy(at, &linear, sizeof(linear));
+    return;
+  }
+  std::memcpy(at, &linear.a, sizeof(linear.a));
+}
+
+void FcPlacedGlyphs::SetFirstLinear(const Linear& linear) {
+  // The same bits, and zeros that are not -0, so that the scale alone
+  // gives back the very part.
+  const bool scale = Bits(linear.a) == Bits(linear.e) && Bits(linear.b) == 0 && Bits(linear.d) == 0;
+  const std::uint32_t form = scale ? Form() & ~kFullLinear : Form() | kFullLinear;
+  if (block_ == nullptr || form != Form()) Rebuild(Room(), form);
+  WriteLinear(linear);
 }
 
 void FcPlacedGlyphs::Reserve(std::size_t count) {
@@ -158,5 +192,5 @@ void FcPlacedGlyphs::MoveOrigins(const std::vector<FcPoint2d>& origins) {
     outlines[i] = OutlineOf(i);
     form |= FormFor(outlines[i], origins[i], origins.front());
   }
-  Rebuild(Room(), form, outlines, origins);
+  Rebuild(Room(), form | (Form() & kFullLinear), outlines, origins, FirstLinear());
 }

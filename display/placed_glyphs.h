@@ -15,10 +15,20 @@
 // each glyph after it is kept as the difference of its bits from the
 // first's, in 6 bytes while every glyph's difference fits, as it does for
 // a text that stands away from the drawing's origin; else in 8. A text on
-// one line thus holds 8 bytes a glyph instead of 16. The origins come back
-// exactly as they were given.
+// one line thus holds 8 bytes a glyph instead of 16. The linear part of the
+// first glyph's matrix follows the first origin: 8 bytes while it scales
+// both axes alike, as most texts' does, 32 else. The origins and the part
+// come back exactly as they were given.
 class FcPlacedGlyphs {
  public:
+  // The linear part of a glyph's matrix (it has no translation).
+  struct Linear {
+    double a = 1.0;
+    double b = 0.0;
+    double d = 0.0;
+    double e = 1.0;
+  };
+
   FcPlacedGlyphs() = default;
   FcPlacedGlyphs(const FcPlacedGlyphs&) = delete;
   FcPlacedGlyphs& operator=(const FcPlacedGlyphs&) = delete;
@@ -31,6 +41,9 @@ class FcPlacedGlyphs {
   void Add(std::uint32_t outline, const FcPoint2d& origin);
   std::uint32_t OutlineOf(std::size_t glyph) const;
   FcPoint2d OriginOf(std::size_t glyph) const;
+  // The identity until set.
+  Linear FirstLinear() const;
+  void SetFirstLinear(const Linear& linear);
   // Gives every glyph a new origin, one per glyph in order.
   void MoveOrigins(const std::vector<FcPoint2d>& origins);
   // Whether each glyph keeps a y of its own.
@@ -44,10 +57,12 @@ class FcPlacedGlyphs {
   static constexpr std::uint32_t kWideNumbers = 1u << 30;
   static constexpr std::uint32_t kFullXs = 1u << 29;
   static constexpr std::uint32_t kFullYs = 1u << 28;
-  static constexpr std::uint32_t kForms = kOwnYs | kWideNumbers | kFullXs | kFullYs;
+  static constexpr std::uint32_t kFullLinear = 1u << 27;
+  static constexpr std::uint32_t kForms = kOwnYs | kWideNumbers | kFullXs | kFullYs | kFullLinear;
 
   // Where each column starts in a block of the room and form.
   struct Columns {
+    std::size_t xs = 0;
     std::size_t ys = 0;
     std::size_t numbers = 0;
     std::size_t bytes = 0;
@@ -57,10 +72,12 @@ class FcPlacedGlyphs {
   static std::uint32_t FormFor(std::uint32_t outline, const FcPoint2d& origin, const FcPoint2d& first);
   // Writes the glyph at the index in the block's form, which holds it.
   void Write(std::size_t glyph, std::uint32_t outline, const FcPoint2d& origin);
-  // Writes the glyphs into a new block of the room and form.
+  // Writes the glyphs and the linear part into a new block of the room and
+  // form.
   void Rebuild(std::uint32_t room, std::uint32_t form, const std::vector<std::uint32_t>& outlines,
-               const std::vector<FcPoint2d>& origins);
+               const std::vector<FcPoint2d>& origins, const Linear& linear);
   void Rebuild(std::uint32_t room, std::uint32_t form);
+  void WriteLinear(const Linear& linear);
   std::uint32_t Room() const { return room_ & ~kForms; }
   std::uint32_t Form() const { return room_ & kForms; }
   // The first glyph's origin, at the start of the block.

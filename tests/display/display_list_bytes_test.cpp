@@ -50,13 +50,17 @@ std::shared_ptr<const PointChain> StrokeGlyph() {
 // Texts of this many glyphs, every glyph placed from the one outline.
 constexpr int kGlyphsPerText = 12;
 
-void AddText(FcDisplaySurface& surface, const std::shared_ptr<const PointChain>& glyph, FcHandle handle) {
+void AddText(FcDisplaySurface& surface, const std::shared_ptr<const PointChain>& glyph, FcHandle handle,
+             double angle) {
   std::vector<PointChain> nodes(kGlyphsPerText + 2);
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     // The two nodes without a shape stand for spaces.
     if (i % 7 == 3) continue;
     nodes[i].shape = glyph;
     ScaleMatrix(0.02, 0.02, nodes[i].shapePlacement);
+    FcMatrix2d turn;
+    RotationMatrix(0.0, 0.0, angle, turn);
+    MultiplyMatrix(nodes[i].shapePlacement, turn);
     // Away from the drawing's origin, as most texts stand.
     nodes[i].shapePlacement.c = 1000.0 + static_cast<double>(i) * 1.5;
     nodes[i].shapePlacement.f = static_cast<double>(handle % 100) * 3.0;
@@ -103,8 +107,12 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
       // Each glyph its outline's 2-byte number and its x in 6 bytes: the
       // glyphs of a line share their y.
       {"text",
-       [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle); },
+       [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle, 0.0); },
        kGlyphsPerText * (sizeof(std::uint16_t) + 6) + 199},
+      // The same, and the whole linear part of its glyphs' matrices.
+      {"rotated text",
+       [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle, 0.5); },
+       kGlyphsPerText * (sizeof(std::uint16_t) + 6) + 199 + 3 * sizeof(double)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
