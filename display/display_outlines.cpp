@@ -38,7 +38,7 @@ void FcDsPlacedOutlines::Add(const std::shared_ptr<const PointChain>& outline, c
   if (!finite) return;
   const std::uint32_t index = LinearIndexOf({matrix.a, matrix.b, matrix.d, matrix.e});
   KeepOwnerOf(outline);
-  placed_.Add(outline.get(), {matrix.c, matrix.f});
+  placed_.Add(NumberOfOutline(*outline), {matrix.c, matrix.f});
   if (rarer_ != nullptr && (index != 0 || !rarer_->glyphLinear.empty())) {
     rarer_->glyphLinear.resize(placed_.Size() - 1, 0);
     rarer_->glyphLinear.push_back(index);
@@ -65,12 +65,16 @@ void FcDsPlacedOutlines::KeepOwnerOf(const std::shared_ptr<const PointChain>& ou
   MakeRarer().owners.push_back(outline);
 }
 
+FcDsPlacedOutlines::Linear FcDsPlacedOutlines::LinearAt(std::uint32_t index) const {
+  return index == 0 ? placed_.FirstLinear() : rarer_->linears[index - 1];
+}
+
 std::uint32_t FcDsPlacedOutlines::LinearIndexOf(const Linear& linear) {
   const auto sameLinear = [&](const Linear& m) {
     return m.a == linear.a && m.b == linear.b && m.d == linear.d && m.e == linear.e;
   };
   if (placed_.Empty() && (rarer_ == nullptr || rarer_->linears.empty())) {
-    firstLinear_ = linear;
+    placed_.SetFirstLinear(linear);
     return 0;
   }
   if (rarer_ != nullptr) {
@@ -78,7 +82,7 @@ std::uint32_t FcDsPlacedOutlines::LinearIndexOf(const Linear& linear) {
     const auto found = std::find_if(linears.rbegin(), linears.rend(), sameLinear);
     if (found != linears.rend()) return static_cast<std::uint32_t>(linears.rend() - found);
   }
-  if (sameLinear(firstLinear_)) return 0;
+  if (sameLinear(LinearAt(0))) return 0;
   Rarer& rarer = MakeRarer();
   rarer.linears.push_back(linear);
   return static_cast<std::uint32_t>(rarer.linears.size());
@@ -86,14 +90,13 @@ std::uint32_t FcDsPlacedOutlines::LinearIndexOf(const Linear& linear) {
 
 FcMatrix2d FcDsPlacedOutlines::MatrixOf(std::size_t glyph) const {
   const bool rare = rarer_ != nullptr && !rarer_->glyphLinear.empty();
-  const std::uint32_t index = rare ? rarer_->glyphLinear[glyph] : 0;
-  const Linear& linear = index == 0 ? firstLinear_ : rarer_->linears[index - 1];
+  const Linear linear = LinearAt(rare ? rarer_->glyphLinear[glyph] : 0);
   const FcPoint2d origin = placed_.OriginOf(glyph);
   return {linear.a, linear.b, origin.x, linear.d, linear.e, origin.y};
 }
 
 void FcDsPlacedOutlines::ExtendExtents(std::size_t glyph) {
-  ForEachPlacedPoint(*placed_.OutlineOf(glyph), MatrixOf(glyph),
+  ForEachPlacedPoint(OutlineAt(glyph), MatrixOf(glyph),
                      [&](const FcPoint2d& p) { ExtendBox(extentsValid, extentsMin, extentsMax, p, p); });
 }
 
@@ -105,7 +108,9 @@ void FcDsPlacedOutlines::Transform(const FcMatrix2d& matrix) {
     MultiplyMatrix(full, matrix);
     linear = {full.a, full.b, full.d, full.e};
   };
-  transformLinear(firstLinear_);
+  Linear first = LinearAt(0);
+  transformLinear(first);
+  placed_.SetFirstLinear(first);
   if (rarer_ != nullptr) {
     for (Linear& linear : rarer_->linears) transformLinear(linear);
   }
@@ -159,7 +164,7 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
   };
   std::vector<FcPoint2d> glyph;
   for (std::size_t index = 0; index < placed_.Size(); ++index) {
-    const PointChain& outline = *placed_.OutlineOf(index);
+    const PointChain& outline = OutlineAt(index);
     const FcMatrix2d matrix = MatrixOf(index);
     if (outline.kind == PointChain::kStrokes) {
       flushRings();

@@ -9,6 +9,7 @@
 #include "core/matrix2d.h"
 #include "display/drawn_as_parts.h"
 #include "display/placed_glyphs.h"
+#include "fonts/outline_numbers.h"
 #include "fonts/point_chain.h"
 
 // The glyphs of a text, each a shared outline placed by a matrix: the
@@ -38,7 +39,7 @@ class FcDsPlacedOutlines : public FcDsDrawnAsParts {
   // its own would be.
   void Add(const std::shared_ptr<const PointChain>& outline, const FcMatrix2d& matrix);
   std::size_t GetGlyphCount() const { return placed_.Size(); }
-  Placed GetPlaced(std::size_t glyph) const { return {placed_.OutlineOf(glyph), placed_.OriginOf(glyph)}; }
+  Placed GetPlaced(std::size_t glyph) const { return {&OutlineAt(glyph), placed_.OriginOf(glyph)}; }
   // Whether the glyphs keep a y each rather than one for all.
   bool GlyphsKeepOwnYs() const { return placed_.OwnYs(); }
   // The matrix that places the index-th glyph.
@@ -56,13 +57,7 @@ class FcDsPlacedOutlines : public FcDsDrawnAsParts {
   bool DrawWhollyInView(FcDisplaySurface& surface) override;
 
  private:
-  // The linear part of a glyph's matrix (it has no translation).
-  struct Linear {
-    double a = 1.0;
-    double b = 0.0;
-    double d = 0.0;
-    double e = 1.0;
-  };
+  using Linear = FcPlacedGlyphs::Linear;
   // What few texts need: the linear parts after the first, for a text
   // whose glyphs are placed by more than one (an MTEXT's stacked
   // fractions, a block reference's shear), and the owners after the first.
@@ -74,6 +69,10 @@ class FcDsPlacedOutlines : public FcDsDrawnAsParts {
     std::vector<std::shared_ptr<const PointChain>> owners;
   };
 
+  // The glyph's outline, which the owners keep listed.
+  const PointChain& OutlineAt(std::size_t glyph) const { return *OutlineOfNumber(placed_.OutlineOf(glyph)); }
+  // The index-th linear part of LinearIndexOf.
+  Linear LinearAt(std::uint32_t index) const;
   void ExtendExtents(std::size_t glyph);
   // The index of the linear part among the primitive's, added when new.
   std::uint32_t LinearIndexOf(const Linear& linear);
@@ -81,8 +80,8 @@ class FcDsPlacedOutlines : public FcDsDrawnAsParts {
   void KeepOwnerOf(const std::shared_ptr<const PointChain>& outline);
   Rarer& MakeRarer();
 
+  // The glyphs and the first linear part.
   FcPlacedGlyphs placed_;
-  Linear firstLinear_;
   // What keeps the glyphs' outlines alive, each owner once: the glyphs of
   // one font share one.
   std::shared_ptr<const PointChain> firstOwner_;

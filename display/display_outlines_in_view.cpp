@@ -239,7 +239,7 @@ bool FcDsPlacedOutlines::DrawWhollyInView(FcDisplaySurface& surface) {
   const FcViewTransform& view = *surface.GetView();
   InViewScratch& scratch = ThreadInViewScratch();
   for (std::size_t i = 0; i < placed_.Size(); ++i) {
-    const PointChain& outline = *placed_.OutlineOf(i);
+    const PointChain& outline = OutlineAt(i);
     GlyphPlace place;
     place.outline = BoxOf(outline);
     if (place.outline.negativeSize) return false;

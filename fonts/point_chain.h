@@ -6,6 +6,7 @@
 
 #include "core/matrix2d.h"
 #include "core/point2d.h"
+#include "fonts/outline_numbers.h"
 
 // The outline of one glyph (or of one piece of text decoration) as points
 // divided into contours: what the fonts hand to the text engines. Glyph
@@ -20,6 +21,8 @@ struct PointChain {
   static constexpr int kCloseContour = 2;
 
   int kind = kFilled;
+  // Its number while a display list names it by one.
+  OutlineNumber number;
   // All points of all contours, contour after contour.
   std::vector<FcPoint2d> points;
   // The number of points of each closed contour, in order.

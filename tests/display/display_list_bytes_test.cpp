@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "display/display_dashed_line.h"
 #include "display/display_outlines.h"
 #include "display/primitive_builders.h"
+#include "fonts/outline_numbers.h"
 #include "fonts/point_chain.h"
 #include "tests/support/surface_fixture.h"
 
@@ -48,14 +50,19 @@ std::shared_ptr<const PointChain> StrokeGlyph() {
 // Texts of this many glyphs, every glyph placed from the one outline.
 constexpr int kGlyphsPerText = 12;
 
-void AddText(FcDisplaySurface& surface, const std::shared_ptr<const PointChain>& glyph, FcHandle handle) {
+void AddText(FcDisplaySurface& surface, const std::shared_ptr<const PointChain>& glyph, FcHandle handle,
+             double angle) {
   std::vector<PointChain> nodes(kGlyphsPerText + 2);
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     // The two nodes without a shape stand for spaces.
     if (i % 7 == 3) continue;
     nodes[i].shape = glyph;
     ScaleMatrix(0.02, 0.02, nodes[i].shapePlacement);
-    nodes[i].shapePlacement.c = static_cast<double>(i) * 1.5;
+    FcMatrix2d turn;
+    RotationMatrix(0.0, 0.0, angle, turn);
+    MultiplyMatrix(nodes[i].shapePlacement, turn);
+    // Away from the drawing's origin, as most texts stand.
+    nodes[i].shapePlacement.c = 1000.0 + static_cast<double>(i) * 1.5;
     nodes[i].shapePlacement.f = static_cast<double>(handle % 100) * 3.0;
   }
   AddPlacedOutlinesToSurface(&surface, nodes.data(), nodes.size(), handle, 0);
@@ -68,6 +75,8 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
   FcLineType dashed;
   ASSERT_TRUE(dashed.SetPattern("A,.5,-.25"));
   const auto glyph = StrokeGlyph();
+  // The process lists its outlines in chunks made once, not per text.
+  NumberOfOutline(*glyph);
   // The pattern repeats every 19.05 units: a line of 2000 units has 105
   // dashes.
   constexpr std::size_t kDashes = 105;
@@ -95,10 +104,15 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
          AddLineToSurface(&surface, {0, 1.0 * handle}, {2000, 1.0 * handle}, 0, handle);
        },
        200},
-      // Each glyph its outline and its x: the glyphs of a line share their y.
+      // Each glyph its outline's 2-byte number and its x in 6 bytes: the
+      // glyphs of a line share their y.
       {"text",
-       [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle); },
-       kGlyphsPerText * (sizeof(void*) + sizeof(double)) + 234},
+       [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle, 0.0); },
+       kGlyphsPerText * (sizeof(std::uint16_t) + 6) + 199},
+      // The same, and the whole linear part of its glyphs' matrices.
+      {"rotated text",
+       [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle, 0.5); },
+       kGlyphsPerText * (sizeof(std::uint16_t) + 6) + 199 + 3 * sizeof(double)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

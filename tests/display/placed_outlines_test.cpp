@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -421,6 +423,65 @@ TEST(PlacedOutlinesTest, GlyphsKeepTheirOwnMatrices) {
     for (const auto& [a, e] : {std::pair{actual.a, expected.a}, {actual.b, expected.b}, {actual.c, expected.c},
                                {actual.d, expected.d}, {actual.e, expected.e}, {actual.f, expected.f}}) {
       EXPECT_NEAR(a, e, 1e-12);
+    }
+  }
+}
+
+// A text's first linear part is kept in 8 bytes while it scales both axes
+// alike: that one and every other (a -0, a widened or a rotated text) come
+// back with the bits they were given, as added and after transforms that
+// turn and scale them.
+TEST(PlacedOutlinesTest, FirstLinearPartComesBackExactly) {
+  PointChain bar;
+  bar.kind = PointChain::kStrokes;
+  bar.AddPoint(0, 0.0, 0.0);
+  bar.AddPoint(PointChain::kCloseContour, 1.0, 2.0);
+  const auto outline = std::make_shared<const PointChain>(bar);
+  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  const auto expectBits = [&](const FcMatrix2d& actual, const FcMatrix2d& expected) {
+    for (const auto& [a, e] : {std::pair{actual.a, expected.a}, {actual.b, expected.b}, {actual.c, expected.c},
+                               {actual.d, expected.d}, {actual.e, expected.e}, {actual.f, expected.f}}) {
+      EXPECT_EQ(bits(a), bits(e));
+    }
+  };
+  FcMatrix2d quarterTurn;
+  RotationMatrix(0.0, 0.0, std::acos(0.0), quarterTurn);
+  const struct {
+    const char* name;
+    FcMatrix2d linear;
+  } cases[] = {
+      {"a scale", {0.007, 0.0, 0.0, 0.0, 0.007, 0.0}},
+      {"a -0", {0.007, -0.0, 0.0, 0.0, 0.007, 0.0}},
+      {"a -0 below", {0.007, 0.0, 0.0, -0.0, 0.007, 0.0}},
+      {"widened", {0.0063, 0.0, 0.0, 0.0, 0.007, 0.0}},
+      {"rotated", {0.006, -0.0035, 0.0, 0.0035, 0.006, 0.0}},
+  };
+  FcMatrix2d doubled;
+  ScaleMatrix(2.0, 2.0, doubled);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcDsPlacedOutlines outlines(7, 0);
+    std::vector<FcPoint2d> origins = {{500.0, 20.0}, {501.25, 20.0}, {502.5, 20.0}};
+    for (const FcPoint2d& origin : origins) {
+      FcMatrix2d matrix = c.linear;
+      matrix.c = origin.x;
+      matrix.f = origin.y;
+      outlines.Add(outline, matrix);
+    }
+    ASSERT_EQ(outlines.GetGlyphCount(), origins.size());
+    FcMatrix2d linear = c.linear;
+    const auto expectPlaced = [&] {
+      for (std::size_t i = 0; i < origins.size(); ++i) {
+        SCOPED_TRACE("glyph " + std::to_string(i));
+        expectBits(outlines.MatrixOf(i), {linear.a, linear.b, origins[i].x, linear.d, linear.e, origins[i].y});
+      }
+    };
+    expectPlaced();
+    for (const FcMatrix2d& transform : {quarterTurn, doubled, quarterTurn}) {
+      outlines.Transform(transform);
+      MultiplyMatrix(linear, transform);
+      for (FcPoint2d& origin : origins) TransformPoint(transform, origin);
+      expectPlaced();
     }
   }
 }
