@@ -50,14 +50,15 @@ TEST(OpenedDrawingFootprintTest, PartsEveryDimensionBringsStaySmall) {
 // data and an extension dictionary come with the few entities that have
 // them, in one part, and the block is the owner the base holds. With the
 // allocator's 8-byte header each bound is a 16-byte heap step: one byte
-// more in the common part costs every entity of a drawing 16.
+// more in the common part costs every entity of a drawing 16. A text lays
+// out its box when asked instead of holding it.
 TEST(OpenedDrawingFootprintTest, CommonEntityKindsStayInTheirHeapSlots) {
   ExpectWithinBounds({
       {"FcEntity", sizeof(FcEntity), 72},
       {"FcLine", sizeof(FcLine), 104},
       {"FcPointEnt", sizeof(FcPointEnt), 96},
-      {"FcText", sizeof(FcText), 264},
-      {"FcAttribute", sizeof(FcAttribute), 304},
+      {"FcText", sizeof(FcText), 200},
+      {"FcAttribute", sizeof(FcAttribute), 240},
       {"FcMText", sizeof(FcMText), 200},
   });
 }
