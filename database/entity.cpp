@@ -351,22 +351,25 @@ void FcEntity::FinishDecodedAhead(FcGraph*) {
 
 void FcEntity::SetBlock(FcBlock* block) {
   if (block == nullptr) {
-    block_ = nullptr;
+    SetOwner(nullptr);
     return;
   }
-  if (block == block_) return;
-  if (block_ != nullptr) block_->RemoveEntity(this);
-  block_ = block;
+  FcBlock* previous = GetBlock();
+  if (block == previous) return;
+  if (previous != nullptr) previous->RemoveEntity(this);
+  SetOwner(block);
   block->GetEntities().Add(this);
   block->AddToSortEntsTable(GetHandle());
 }
 
 void FcEntity::SetBlockOfMember(FcBlock* block) {
-  block_ = block;
+  SetOwner(block);
   block->AddToSortEntsTable(GetHandle());
 }
 
-FcHandle FcEntity::GetBlockHandle() const { return block_ != nullptr ? block_->GetHandle() : 0; }
+FcBlock* FcEntity::GetBlock() const { return static_cast<FcBlock*>(GetOwner()); }
+
+FcHandle FcEntity::GetBlockHandle() const { return GetOwner() != nullptr ? GetOwner()->GetHandle() : 0; }
 
 void FcEntity::SetLinetype(FcLineType* linetype) {
   SetLinetypeParts(linetype, IsLinetypeMarker(linetype) ? 0 : linetype->GetHandle(), GetLinetypeScale());
@@ -392,7 +395,7 @@ int FcEntity::WriteDxf(FcFiler& filer) {
   filer.WriteString(0, GetRecordName());
   filer.WriteHandle(5, GetHandle());
   WriteExtDictionaryBracket(*this, filer);
-  filer.WriteHandle(330, block_ != nullptr ? block_->GetHandle() : 0);
+  filer.WriteHandle(330, GetBlockHandle());
   filer.WriteString(100, "AcDbEntity");
   filer.WriteString(8, layer_ != nullptr ? std::string_view(layer_->GetName()) : "0");
   if (color_ != kColorByLayer) filer.WriteInt(62, color_);
@@ -455,7 +458,7 @@ int FcEntity::ReadCommonGroup(FcFiler& filer, const FcResBuf& group) {
       color_ = static_cast<std::int16_t>(group.intValue);
       break;
     case 67:
-      paperSpace_ = group.intValue;
+      SetPaperSpace(group.intValue);
       break;
     default:
       break;
@@ -495,7 +498,8 @@ int FcEntity::ReadDxfWithoutMarkers(FcFiler& filer, FcGroupReaderRef own) {
 int FcEntity::WriteDwg(FcFilerDwg& filer, FcHandle previous, FcHandle next, FcHandle extra1,
                        FcHandle extra2, FcHandle extra3) {
   const FcHandle handle = GetHandle();
-  const std::uint8_t entityMode = block_ != nullptr ? block_->GetKind() : kBlockKindOther;
+  const FcBlock* block = GetBlock();
+  const std::uint8_t entityMode = block != nullptr ? block->GetKind() : kBlockKindOther;
   const bool noLinks = previous == handle - 1 && next == handle + 1;
   const std::uint8_t linetypeFlags = LinetypeFlags(GetLinetype());
 
@@ -578,7 +582,7 @@ int FcEntity::ReadDwgCommonData(FcFilerDwg& filer, std::int64_t size, std::int64
   if (release2000 && !filer.ReadRawChar(lineweight)) return kFcStatusReadError;
   color_ = color;
   SetLinetypeScale(scale);
-  invisible_ = invisible;
+  SetInvisible(invisible);
   return kFcStatusOk;
 }
 

@@ -264,7 +264,8 @@ class FcEntity : public FcObject {
   // The name of the layer as read from a file, cut as FcFixedText cuts it.
   const FcSharedName& GetLayerName() const { return layerName_; }
   void SetLayerName(std::string_view name) { layerName_ = FcSharedName(FcFixedText::Fit(name)); }
-  FcBlock* GetBlock() const { return block_; }
+  // The block is the entity's owner: a file names it as the owner too.
+  FcBlock* GetBlock() const;
   FcHandle GetBlockHandle() const;
   FcLineType* GetLinetype() const { return RareOrNull() != nullptr ? RareOrNull()->linetype : nullptr; }
   FcHandle GetLinetypeHandle() const { return RareOrNull() != nullptr ? RareOrNull()->linetypeHandle : 0; }
@@ -273,19 +274,20 @@ class FcEntity : public FcObject {
   std::int16_t GetColor() const { return color_; }
   void SetColor(std::int16_t color) { color_ = color; }
   std::int16_t GetInvisible() const { return invisible_; }
-  void SetInvisible(std::int16_t invisible) { invisible_ = invisible; }
+  void SetInvisible(std::int16_t invisible) { invisible_ = static_cast<std::int8_t>(invisible); }
   std::int16_t GetEntitiesFollow() const { return entitiesFollow_; }
-  void SetEntitiesFollow(std::int16_t follow) { entitiesFollow_ = follow; }
+  void SetEntitiesFollow(std::int16_t follow) { entitiesFollow_ = static_cast<std::int8_t>(follow); }
   bool IsSubEntity() const { return subEntity_ != 0; }
   void SetSubEntity(bool sub) { subEntity_ = sub ? 1 : 0; }
   std::int32_t GetPaperSpace() const { return paperSpace_; }
-  void SetPaperSpace(std::int32_t paperSpace) { paperSpace_ = paperSpace; }
+  // Any value but 0 is kept as 1: only whether it is 0 counts.
+  void SetPaperSpace(std::int32_t paperSpace) { paperSpace_ = paperSpace != 0 ? 1 : 0; }
 
  protected:
   // Handle 0, DXF record name "ENTITY", DWG type 0; each class then sets
   // its own name, kind and DWG type.
   FcEntity();
-  void SetKind(EntityKind kind) { kind_ = kind; }
+  void SetKind(EntityKind kind) { kind_ = static_cast<std::int8_t>(kind); }
 
  private:
   // What the common data of a DWG record tells its handle section.
@@ -304,22 +306,23 @@ class FcEntity : public FcObject {
   // entities are, makes no rare parts.
   void SetLinetypeParts(FcLineType* linetype, FcHandle handle, double scale);
 
-  // The small fields first and together: they fill the room the base
+  // The small fields first and together: they fill the six bytes the base
   // leaves after its last member, and drawings hold millions of entities,
-  // so padding between them would be paid for each one.
-  EntityKind kind_ = kEntityBase;
+  // so one byte past them would cost a further 16-byte heap step in every
+  // one. The kinds, and the invisibility and entities-follow flags (0 or 1
+  // in files), each fit in a byte.
   std::int16_t color_ = kColorByLayer;
-  std::int16_t invisible_ = 0;
-  std::int16_t entitiesFollow_ = 0;
-  std::uint8_t subEntity_ = 0;
-  std::int32_t paperSpace_ = 0;
+  std::int8_t kind_ = kEntityBase;
+  std::int8_t invisible_ = 0;
+  std::int8_t entitiesFollow_ = 0;
+  std::uint8_t subEntity_ : 1 = 0;
+  std::uint8_t paperSpace_ : 1 = 0;
   FcLayer* layer_ = nullptr;
   // Kept beside the layer: a recorded copy's layer may since have been
   // deleted, so its pointer is never followed for the handle.
   FcHandle layerHandle_ = 0;
   // "0" until a file or a caller names another.
   FcSharedName layerName_;
-  FcBlock* block_ = nullptr;
 };
 
 // Sets the DWG filer's owner override for a scope and restores the

@@ -140,10 +140,14 @@ void FcText::CopyOwnFields(const FcText& other) {
   horizontal_ = other.horizontal_;
   vertical_ = other.vertical_;
   alignment_ = other.alignment_;
-  box_ = other.box_;
 }
 
 void FcText::Transform(const FcMatrix2d& matrix) {
+  // The determinant, so that a mirror about any line is seen, not only
+  // about lines parallel to the axes. A mirror moves the text by its box
+  // as it was before.
+  const bool mirror = matrix.a * matrix.e - matrix.b * matrix.d < 0.0;
+  const std::array<FcPoint2d, 4> box = mirror ? GetBox() : std::array<FcPoint2d, 4>{};
   TransformPoint(matrix, insertion_);
   TransformPoint(matrix, alignment_);
   const FcPoint2d up = TransformVector(matrix, {0.0, height_});
@@ -151,11 +155,9 @@ void FcText::Transform(const FcMatrix2d& matrix) {
   const FcPoint2d direction = TransformVector(matrix, {100.0 * std::cos(rotation_), 100.0 * std::sin(rotation_)});
   rotation_ = std::atan2(direction.y, direction.x);
   NormalizeAngle(rotation_);
-  // The determinant, so that a mirror about any line is seen, not only
-  // about lines parallel to the axes.
-  if (matrix.a * matrix.e - matrix.b * matrix.d >= 0.0) return;
-  const FcPoint2d width = TransformVector(matrix, {box_[3].x - box_[0].x, box_[3].y - box_[0].y});
-  const FcPoint2d rise = TransformVector(matrix, {box_[1].x - box_[0].x, box_[1].y - box_[0].y});
+  if (!mirror) return;
+  const FcPoint2d width = TransformVector(matrix, {box[3].x - box[0].x, box[3].y - box[0].y});
+  const FcPoint2d rise = TransformVector(matrix, {box[1].x - box[0].x, box[1].y - box[0].y});
   const FcGraph* graph = OwnerGraphOf(*this);
   const bool mirrorText = graph == nullptr || graph->GetSysVars().mirrtext != 0;
   if (mirrorText) {
@@ -206,8 +208,9 @@ int FcText::MoveGripPoints(const CIntArray& indices, const FcPoint2d& offset) {
 }
 
 void FcText::GetBoundarySegments(const FcMatrix2d& matrix, GeomSegmentList& segments) {
+  const std::array<FcPoint2d, 4> box = GetBox();
   for (int i = 0; i < 4; ++i) {
-    if (!AppendLineSegment(segments, box_[i], box_[(i + 1) % 4], kLineExtentSegment, kSnapTagBoundary, matrix)) return;
+    if (!AppendLineSegment(segments, box[i], box[(i + 1) % 4], kLineExtentSegment, kSnapTagBoundary, matrix)) return;
   }
 }
 

@@ -136,14 +136,17 @@ class FcText : public FcEntity {
   // and even an empty text is laid out.
   bool HasCaret() const { return caret_ != 0; }
   void SetCaret(bool caret) { caret_ = caret ? 1 : 0; }
-  // The corners of the last layout in drawing coordinates: lower left,
-  // upper left, upper right, lower right of the unrotated text.
-  const std::array<FcPoint2d, 4>& GetBox() const { return box_; }
+  // The corners of the text laid out as it is now, in drawing coordinates:
+  // lower left, upper left, upper right, lower right of the unrotated text;
+  // all at the origin for a text that lays out no glyph. Laid out when
+  // asked rather than kept: a drawing holds tens of thousands of texts and
+  // only picking and a few commands ask.
+  std::array<FcPoint2d, 4> GetBox() const;
 
   // The glyph chains of the text in text units and the matrix that puts
-  // them in place; refreshes the box and, for aligned and fit text, the
-  // height or width factor. Empty for an empty text without caret or
-  // without any style.
+  // them in place; settles, for aligned and fit text, the height or width
+  // factor and, for other justified text, the insertion point. Empty for
+  // an empty text without caret or without any style.
   std::vector<PointChain> Layout(FcMatrix2d& placement, FcGraph* graph);
   // One glyph at the pen, which moves on by its advance; superscript (1)
   // and subscript (2) glyphs are 0.618 of the height.
@@ -179,6 +182,20 @@ class FcText : public FcEntity {
   // The style as layout binds it, storing what it finds.
   FcTextStyle* BindStyle(FcGraph* graph, bool fallBackToCurrent);
 
+  // What a layout settles besides its chains: the box, and the height,
+  // width factor and insertion point the text then takes.
+  struct Fit {
+    std::array<FcPoint2d, 4> box{};
+    double height = 0.0;
+    double widthFactor = 0.0;
+    FcPoint2d insertion;
+  };
+  // Layout as it binds the style and keeps what it settles.
+  std::vector<PointChain> Layout(FcMatrix2d& placement, FcGraph* graph, Fit& fit);
+  // Layout in the given style, changing nothing.
+  std::vector<PointChain> LayOut(const FcTextStyle* style, const FcGraph* graph, FcMatrix2d& placement,
+                                 Fit& fit) const;
+
   // The small fields together, so that no padding lies between them.
   std::uint8_t caret_ = 0;
   std::int16_t generationFlags_ = 0;
@@ -195,5 +212,4 @@ class FcText : public FcEntity {
   FcPoint2d alignment_;
   FcTextStyle* style_ = nullptr;
   FcHandle styleHandle_ = 0;
-  std::array<FcPoint2d, 4> box_{};
 };

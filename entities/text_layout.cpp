@@ -60,11 +60,37 @@ void FcText::LayoutChar(const FcTextStyle& style, int code, FcPoint2d& pen, int 
 }
 
 std::vector<PointChain> FcText::Layout(FcMatrix2d& placement, FcGraph* graph) {
+  Fit fit;
+  return Layout(placement, graph, fit);
+}
+
+std::vector<PointChain> FcText::Layout(FcMatrix2d& placement, FcGraph* graph, Fit& fit) {
+  if (GetDrawText().empty() && caret_ == 0) return {};
+  std::vector<PointChain> chains = LayOut(BindStyle(graph, true), graph, placement, fit);
+  if (chains.empty()) return chains;
+  height_ = fit.height;
+  widthFactor_ = fit.widthFactor;
+  insertion_ = fit.insertion;
+  return chains;
+}
+
+std::array<FcPoint2d, 4> FcText::GetBox() const {
+  const FcGraph* graph = OwnerGraphOf(*this);
+  FcMatrix2d placement;
+  Fit fit;
+  LayOut(FindStyleForOutput(graph), graph, placement, fit);
+  return fit.box;
+}
+
+std::vector<PointChain> FcText::LayOut(const FcTextStyle* style, const FcGraph* graph, FcMatrix2d& placement,
+                                       Fit& fit) const {
   std::vector<PointChain> chains;
   const std::string& drawText = GetDrawText();
   if (drawText.empty() && caret_ == 0) return chains;
-  const FcTextStyle* style = BindStyle(graph, true);
   if (style == nullptr) return chains;
+  fit.height = height_;
+  fit.widthFactor = widthFactor_;
+  fit.insertion = insertion_;
   FcPoint2d pen;
   if (!drawText.empty()) {
     // The lines over and under the text and the scripts are placed by the
@@ -137,7 +163,8 @@ std::vector<PointChain> FcText::Layout(FcMatrix2d& placement, FcGraph* graph) {
   }
   FcPoint2d min, max;
   ChainExtents(chains, 0, chains.size(), min, max);
-  box_ = {FcPoint2d{min.x, min.y}, FcPoint2d{min.x, max.y}, FcPoint2d{max.x, max.y}, FcPoint2d{max.x, min.y}};
+  std::array<FcPoint2d, 4>& box = fit.box;
+  box = {FcPoint2d{min.x, min.y}, FcPoint2d{min.x, max.y}, FcPoint2d{max.x, max.y}, FcPoint2d{max.x, min.y}};
   IdentityMatrix(placement);
   if (placedAtInsertion) {
     if (backward) ThenScale(placement, -1.0, 1.0);
@@ -154,10 +181,10 @@ std::vector<PointChain> FcText::Layout(FcMatrix2d& placement, FcGraph* graph) {
       if (baseline > kShortest && run > kShortest) {
         const double s = baseline / run;
         if (horizontal_ == kTextAligned) {
-          height_ *= s;
+          fit.height *= s;
           ThenScale(placement, s, s);
         } else {
-          widthFactor_ *= s;
+          fit.widthFactor *= s;
           ThenScale(placement, s, 1.0);
         }
         if (backward) ThenTranslate(placement, baseline, 0.0);
@@ -178,19 +205,20 @@ std::vector<PointChain> FcText::Layout(FcMatrix2d& placement, FcGraph* graph) {
     const FcPoint2d& at = IsAlignedOrFit() ? insertion_ : alignment_;
     ThenTranslate(placement, at.x, at.y);
   }
-  for (FcPoint2d& corner : box_) TransformPoint(placement, corner);
-  if (!placedAtInsertion && !IsAlignedOrFit()) insertion_ = box_[0];
+  for (FcPoint2d& corner : box) TransformPoint(placement, corner);
+  if (!placedAtInsertion && !IsAlignedOrFit()) fit.insertion = box[0];
   return chains;
 }
 
 bool FcText::Draw(FcDrawSink* sink) {
   if (sink == nullptr || (GetDrawText().empty() && caret_ == 0)) return true;
   FcMatrix2d placement;
-  std::vector<PointChain> chains = Layout(placement, OwnerGraphOf(*this));
+  Fit fit;
+  std::vector<PointChain> chains = Layout(placement, OwnerGraphOf(*this), fit);
   if (chains.empty() || !FcEntity::Draw(sink)) return true;
   const FcGraph* graph = sink->GetContext().graph;
   if (graph != nullptr && graph->GetSysVars().qtextmode != 0 && caret_ == 0) {
-    sink->AddPolyline(box_.data(), 4, true, GetHandle(), 0);
+    sink->AddPolyline(fit.box.data(), 4, true, GetHandle(), 0);
     return true;
   }
   for (PointChain& chain : chains) chain.Transform(placement);

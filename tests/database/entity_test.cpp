@@ -135,6 +135,81 @@ TEST_F(EntityTest, CommonDxfGroupsRead) {
   }
 }
 
+// The small fields share the few bytes the base leaves: each keeps what it
+// was given whatever the others hold, and any paper space value but 0
+// still reads as paper space.
+TEST_F(EntityTest, SmallFieldsKeepTheirValuesSideBySide) {
+  struct Case {
+    const char* name;
+    EntityKind kind;
+    std::int16_t color;
+    std::int16_t invisible;
+    std::int16_t entitiesFollow;
+    bool subEntity;
+    std::int32_t paperSpace;
+  };
+  const Case cases[] = {
+      {"Defaults", kEntityLine, kColorByLayer, 0, 0, false, 0},
+      {"AllSet", kEntityImage, 255, 1, 1, true, 1},
+      {"ByBlockAmongFlags", kEntityPolyline3d, kColorByBlock, 1, 1, true, 1},
+      {"LayerOffColour", kEntityText, -7, 0, 1, false, 1},
+      {"FlagsAlone", kEntityHatch, kColorByLayer, 1, 0, true, 0},
+      {"PaperSpaceOtherThanOne", kEntityMText, 1, 0, 0, false, 67},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestEntity& entity = Make(walls);
+    entity.SetKind(c.kind);
+    entity.SetColor(c.color);
+    entity.SetInvisible(c.invisible);
+    entity.SetEntitiesFollow(c.entitiesFollow);
+    entity.SetSubEntity(c.subEntity);
+    entity.SetPaperSpace(c.paperSpace);
+    EXPECT_EQ(entity.GetKind(), c.kind);
+    EXPECT_EQ(entity.GetColor(), c.color);
+    EXPECT_EQ(entity.GetInvisible(), c.invisible);
+    EXPECT_EQ(entity.GetEntitiesFollow(), c.entitiesFollow);
+    EXPECT_EQ(entity.IsSubEntity(), c.subEntity);
+    EXPECT_EQ(entity.GetPaperSpace() != 0, c.paperSpace != 0);
+    EXPECT_EQ(entity.GetLayer(), walls);
+    EXPECT_EQ(entity.GetDwgType(), 0);
+  }
+}
+
+// The block is the entity's owner: moving the entity moves it from one
+// block's set to the other's and a file names the new block as its owner;
+// leaving every block leaves it without an owner.
+TEST_F(EntityTest, BlockIsTheOwner) {
+  FcBlock* first = graph.GetBlockList().AddNew();
+  FcBlock* second = graph.GetBlockList().AddNew();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->SetName("FIRST");
+  second->SetName("SECOND");
+  auto* entity = new TestEntity;
+  graph.TakeHandle(*entity);
+  entity->SetLayer(walls);
+  entity->SetBlock(first);
+  EXPECT_EQ(entity->GetOwner(), first);
+  entity->SetBlock(second);
+  EXPECT_EQ(entity->GetBlock(), second);
+  EXPECT_EQ(entity->GetOwner(), second);
+  EXPECT_EQ(entity->GetBlockHandle(), second->GetHandle());
+  EXPECT_EQ(first->GetEntities().GetCount(), 0);
+  EXPECT_EQ(second->GetEntities().GetCount(), 1);
+
+  FcFiler filer;
+  StartMemory(filer, FcFileKind::kAsciiDxf, &graph);
+  ASSERT_EQ(entity->WriteDxf(filer), kFcStatusOk);
+  EXPECT_NE(Contents(filer).find(Groups({{330, HexText(second->GetHandle())}})), std::string::npos);
+
+  entity->SetBlock(nullptr);
+  EXPECT_EQ(entity->GetOwner(), nullptr);
+  EXPECT_EQ(entity->GetBlockHandle(), 0u);
+  // The set still holds it, as a caller that clears the block alone expects.
+  EXPECT_EQ(second->GetEntities().GetCount(), 1);
+}
+
 // The layer, colour and linetype an entity is drawn with.
 TEST_F(EntityTest, PenSetUp) {
   FcLayer* context = graph.FindOrCreateLayer("Context");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -225,6 +226,50 @@ TEST_F(TextLayoutTest, MirrorKeepsTextReadable) {
   EXPECT_NEAR(text.GetRotation(), 0.0, 1e-12);
   ExpectPointNear(text.GetInsertionPoint(), {-1 - width, 0}, 1e-9);
   EXPECT_EQ(text.GetGenerationFlags(), 0);
+}
+
+// The box is laid out when asked: it follows every change of the text
+// without a layout in between, and asking changes nothing, not even the
+// height an aligned text settles on when it is laid out.
+TEST_F(TextLayoutTest, TheBoxFollowsTheTextWithoutALayout) {
+  FcText& text = Make("HH", 2.0);
+  text.SetInsertionPoint({5, 1});
+  EXPECT_NEAR(text.GetBox()[0].y, 1.0, 1e-9);
+  EXPECT_NEAR(text.GetBox()[1].y, 3.0, 1e-9);
+  const double width = text.GetBox()[3].x - text.GetBox()[0].x;
+  EXPECT_GT(width, 2.0);
+  const FcPoint2d corner = text.GetBox()[0];
+  text.SetInsertionPoint({-4, 0});
+  ExpectPointNear(text.GetBox()[0], {corner.x - 9.0, corner.y - 1.0}, 1e-9);
+  text.SetHeight(4.0);
+  EXPECT_NEAR(text.GetBox()[3].x - text.GetBox()[0].x, 2.0 * width, 1e-9);
+
+  FcText& aligned = Make("HH", 1.0);
+  aligned.SetHorizontalJustification(kTextAligned);
+  aligned.SetAlignmentPoint({10, 0});
+  EXPECT_NEAR(aligned.GetBox()[3].x - aligned.GetBox()[0].x, 10.0, 1e-9);
+  EXPECT_EQ(aligned.GetHeight(), 1.0);
+  Layout(aligned);
+  EXPECT_NEAR(aligned.GetHeight(), aligned.GetBox()[1].y - aligned.GetBox()[0].y, 1e-9);
+
+  EXPECT_EQ(Make("").GetBox(), (std::array<FcPoint2d, 4>{}));
+}
+
+// A text mirrored before it was ever laid out moves by its box as one
+// laid out first does.
+TEST_F(TextLayoutTest, MirrorOfATextNeverLaidOutMovesByItsBox) {
+  graph.GetSysVars().mirrtext = 0;
+  FcMatrix2d mirror;
+  MirrorMatrix(0, 0, 0, 1, mirror);
+  FcText& drawn = Make("HH", 1.0);
+  drawn.SetInsertionPoint({1, 0});
+  Layout(drawn);
+  drawn.Transform(mirror);
+  FcText& fresh = Make("HH", 1.0);
+  fresh.SetInsertionPoint({1, 0});
+  fresh.Transform(mirror);
+  ExpectPointNear(fresh.GetInsertionPoint(), drawn.GetInsertionPoint(), 1e-12);
+  EXPECT_LT(fresh.GetInsertionPoint().x, -1.5);
 }
 
 // A style naming a font file the machine lacks draws with the face of the

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "database/block.h"
+#include "database/block_markers.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "entities/attribute.h"
 #include "entities/dim_linear.h"
 #include "entities/insert.h"
 #include "entities/line.h"
@@ -30,30 +32,34 @@ void ExpectWithinBounds(std::initializer_list<SizeBound> cases) {
 }
 
 // A drafting office's drawing holds a block per dimension, each with a few
-// lines, points and arrow references: what every one of them pays stays
-// small, and the rare parts (an array's rows and columns, a membership
-// index) are made only for the few that have them.
+// lines, points and arrow references and its two markers: what every one of
+// them pays stays small, and the rare parts (an array's rows and columns, a
+// membership index) are made only for the few that have them.
 TEST(OpenedDrawingFootprintTest, PartsEveryDimensionBringsStaySmall) {
   ExpectWithinBounds({
-      {"FcInsert", sizeof(FcInsert), 168},
-      {"FcDimRotate", sizeof(FcDimRotate), 312},
+      {"FcInsert", sizeof(FcInsert), 152},
+      {"FcDimRotate", sizeof(FcDimRotate), 296},
       {"FcEntitySets", sizeof(FcEntitySets), 56},
       {"FcBlock", sizeof(FcBlock), 168},
+      {"FcBlockBegin", sizeof(FcBlockBegin), 128},
+      {"FcBlockEnd", sizeof(FcBlockEnd), 72},
   });
 }
 
 // Every entity pays for the common part; a linetype, its scale, extended
 // data and an extension dictionary come with the few entities that have
-// them, in one part. With the allocator's 8-byte header, a line and a text
-// each take one 16-byte heap step less than before, and so does the
-// multiline text every dimension's block holds.
+// them, in one part, and the block is the owner the base holds. With the
+// allocator's 8-byte header each bound is a 16-byte heap step: one byte
+// more in the common part costs every entity of a drawing 16. A text lays
+// out its box when asked instead of holding it.
 TEST(OpenedDrawingFootprintTest, CommonEntityKindsStayInTheirHeapSlots) {
   ExpectWithinBounds({
-      {"FcEntity", sizeof(FcEntity), 88},
-      {"FcLine", sizeof(FcLine), 120},
-      {"FcPointEnt", sizeof(FcPointEnt), 112},
-      {"FcText", sizeof(FcText), 280},
-      {"FcMText", sizeof(FcMText), 216},
+      {"FcEntity", sizeof(FcEntity), 72},
+      {"FcLine", sizeof(FcLine), 104},
+      {"FcPointEnt", sizeof(FcPointEnt), 96},
+      {"FcText", sizeof(FcText), 200},
+      {"FcAttribute", sizeof(FcAttribute), 240},
+      {"FcMText", sizeof(FcMText), 200},
   });
 }
 
