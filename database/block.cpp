@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/resbuf.h"
+#include "database/by_block_scope.h"
 #include "database/dictionary.h"
 #include "database/dwg_entity_prefetch.h"
 #include "database/ext_dictionary_dwg.h"
@@ -138,6 +139,16 @@ std::int32_t FcBlock::GetFlags() const { return begin_ != nullptr ? begin_->GetB
 
 void FcBlock::SetFlags(std::int32_t flags) {
   if (EnsureMarkers()) begin_->SetBlockFlags(flags);
+}
+
+std::int16_t FcBlock::GetByBlockColor() const {
+  const FcByBlockScope* scope = FcByBlockScope::Find(*this);
+  return scope != nullptr ? scope->GetColor() : byBlockColor_;
+}
+
+FcLineType* FcBlock::GetByBlockLinetype() const {
+  const FcByBlockScope* scope = FcByBlockScope::Find(*this);
+  return scope != nullptr ? scope->GetLinetype() : byBlockLinetype_;
 }
 
 void FcBlock::SetByBlockLinetype(FcLineType* linetype) {

@@ -118,11 +118,12 @@ class FcBlock : public FcObject {
   bool IsUnreferenced() const { return unreferenced_; }
   void SetUnreferenced(bool unreferenced) { unreferenced_ = unreferenced; }
 
-  // What ByBlock entities of the block are drawn with while a reference
-  // draws it: colour 256 and no linetype outside such a draw.
-  std::int16_t GetByBlockColor() const { return byBlockColor_; }
+  // What ByBlock entities of the block are drawn with: while a reference
+  // draws it, what the drawing thread's FcByBlockScope for it says, else
+  // the block's own values (colour 256 and no linetype unless set).
+  std::int16_t GetByBlockColor() const;
   void SetByBlockColor(std::int16_t color) { byBlockColor_ = color; }
-  FcLineType* GetByBlockLinetype() const { return byBlockLinetype_; }
+  FcLineType* GetByBlockLinetype() const;
   // The ByBlock marker in the field is never overwritten.
   void SetByBlockLinetype(FcLineType* linetype);
 

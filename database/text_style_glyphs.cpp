@@ -63,6 +63,7 @@ void FcTextStyle::GetShxGlyph(PointChain& chain, FcPoint2d& origin, int code, Fc
   chain.contourSizes = std::move(glyph.chain.contourSizes);
   chain.shape = std::move(glyph.chain.shape);
   chain.shapePlacement = glyph.chain.shapePlacement;
+  chain.placedBox = glyph.chain.placedBox;
   advance = {glyph.advance, 0.0};
 }
 

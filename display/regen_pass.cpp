@@ -18,6 +18,7 @@
 #include "database/text_style.h"
 #include "display/display_surface.h"
 #include "display/large_heap_steps.h"
+#include "display/self_contained_drawing.h"
 #include "display/thread_counts.h"
 #include "platform/frame_link.h"
 
@@ -41,8 +42,8 @@ int WorkerCount(const FcDisplaySurface& surface, int count) {
 struct RegenRun {
   std::unique_ptr<FcDisplaySurface> surface;
   std::vector<GroupMark> marks;
-  // The run's range of the set; the entities that share what they draw
-  // are drawn by one run of their own, in set order.
+  // The run's range of the set; the entities whose drawing changes the
+  // drawing are drawn by one run of their own, in set order.
   int first = 0;
   int last = 0;
   int lastDrawn = -1;
@@ -53,22 +54,39 @@ struct RegenRun {
   std::atomic<bool> finished{false};
 };
 
+// The entities of the pass that the workers draw beside each other, by
+// their place from the pass's first: those that draw only themselves, and
+// the others whose drawing changes nothing the rest read. The rest are
+// drawn first, on the calling thread.
+struct WorkerEntities {
+  int first = 0;
+  // Set for the entities that do not draw only themselves but are
+  // self-contained, and that the pass draws.
+  std::vector<bool> contained;
+  FcEntityTest drawn = nullptr;
+
+  bool Draws(const FcEntity& entity, int index) const {
+    if (contained[static_cast<std::size_t>(index - first)]) return true;
+    return entity.DrawsOnlyItself() && drawn(entity);
+  }
+};
+
 void DrawMarked(RegenRun& run, FcEntity& entity, int index) {
   DrawIntoPassMarked(*run.surface, entity, index, run.marks);
   run.lastDrawn = index;
 }
 
-// The entities of the run's range that draw only themselves, with the
-// lines they print held. report, when set, hears the shared count now and
-// then (runs drawn on the calling thread).
-void DrawWorkerRun(RegenRun& run, const FcEntitySets& entities, FcEntityTest drawn, std::atomic<int>& done,
+// The entities of the run's range that the workers draw, with the lines
+// they print held. report, when set, hears the shared count now and then
+// (runs drawn on the calling thread).
+void DrawWorkerRun(RegenRun& run, const FcEntitySets& entities, const WorkerEntities& drawn, std::atomic<int>& done,
                    const std::function<void(int)>* report) {
   HeldMessages held;
   int batch = 0;
   try {
     for (int i = run.first; i < run.last; ++i) {
       FcEntity* entity = entities.GetAt(i);
-      if (entity != nullptr && entity->DrawsOnlyItself() && drawn(*entity)) DrawMarked(run, *entity, i);
+      if (entity != nullptr && drawn.Draws(*entity, i)) DrawMarked(run, *entity, i);
       if (++batch < kProgressBatch) continue;
       const int total = done.fetch_add(batch) + batch;
       batch = 0;
@@ -158,7 +176,7 @@ class RunAdopter {
 // the machine keeps waiting leaves its share to the others. The calling
 // thread passes its adopter.
 void DrawRunsInTurn(std::vector<RegenRun>& runs, std::atomic<std::size_t>& next, const FcEntitySets& entities,
-                    FcEntityTest drawn, std::atomic<int>& done, const std::function<void(int)>* report,
+                    const WorkerEntities& drawn, std::atomic<int>& done, const std::function<void(int)>* report,
                     RunAdopter* adopter) {
   for (std::size_t r = next.fetch_add(1); r < runs.size(); r = next.fetch_add(1)) {
     DrawWorkerRun(runs[r], entities, drawn, done, report);
@@ -179,14 +197,22 @@ void DrawOnOneThread(FcDisplaySurface& surface, const FcEntitySets& entities, in
 void DrawOnWorkers(FcDisplaySurface& surface, const FcEntitySets& entities, int first, int last, FcEntityTest drawn,
                    int workers, const std::function<void(int)>& progress) {
   const int count = last - first;
-  // Block references, dimensions and the like draw entities other
-  // references draw too, and may change the drawing: one run draws them
-  // all first, in set order, before any worker starts.
+  // A dimension without its block makes one when it draws, and the like:
+  // one run draws such entities first, in set order, before any worker
+  // starts. They only add to the drawing, so the blocks the others draw
+  // stay as they were looked at.
   RegenRun shared;
   shared.surface = surface.MakeRegenWorker();
+  WorkerEntities onWorkers{first, std::vector<bool>(static_cast<std::size_t>(count)), drawn};
+  SelfContainedDrawing contained;
   for (int i = first; i < last; ++i) {
     FcEntity* entity = entities.GetAt(i);
-    if (entity != nullptr && !entity->DrawsOnlyItself() && drawn(*entity)) DrawMarked(shared, *entity, i);
+    if (entity == nullptr || entity->DrawsOnlyItself() || !drawn(*entity)) continue;
+    if (contained.Entity(*entity)) {
+      onWorkers.contained[static_cast<std::size_t>(i - first)] = true;
+    } else {
+      DrawMarked(shared, *entity, i);
+    }
   }
   // Texts look their styles up by name and handle: the indexes are built
   // here so that the workers only read them.
@@ -209,8 +235,8 @@ void DrawOnWorkers(FcDisplaySurface& surface, const FcEntitySets& entities, int 
   std::vector<std::thread> threads;
   for (int w = 1; w < workers; ++w) {
     try {
-      threads.emplace_back(DrawRunsInTurn, std::ref(runs), std::ref(next), std::cref(entities), drawn, std::ref(done),
-                           nullptr, nullptr);
+      threads.emplace_back(DrawRunsInTurn, std::ref(runs), std::ref(next), std::cref(entities), std::cref(onWorkers),
+                           std::ref(done), nullptr, nullptr);
     } catch (const std::system_error&) {
       // No thread to be had: this one takes its runs.
     }
@@ -218,7 +244,7 @@ void DrawOnWorkers(FcDisplaySurface& surface, const FcEntitySets& entities, int 
   // The list makes room for the groups while the other threads draw.
   surface.ReserveGroups(count);
   RunAdopter adopter(surface, shared, runs);
-  DrawRunsInTurn(runs, next, entities, drawn, done, progress ? &progress : nullptr, &adopter);
+  DrawRunsInTurn(runs, next, entities, onWorkers, done, progress ? &progress : nullptr, &adopter);
   for (std::thread& thread : threads) thread.join();
   smallPages.reset();
   for (const RegenRun& run : runs) {

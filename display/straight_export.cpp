@@ -9,17 +9,15 @@
 #include <string>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
-#include "database/block.h"
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/text_style.h"
 #include "display/display_surface.h"
+#include "display/self_contained_drawing.h"
 #include "display/thread_counts.h"
-#include "entities/insert.h"
 #include "platform/frame_link.h"
 
 namespace {
@@ -48,39 +46,10 @@ struct StraightSlice {
   std::exception_ptr error;
 };
 
-// Whether drawing the block's entities changes nothing another entity's
-// drawing reads: every entity draws only itself or is a block reference to
-// such a block. A dimension, for one, may add a layer or a block when it
-// draws.
-class SelfContainedBlocks {
- public:
-  bool Check(const FcBlock* block) {
-    if (block == nullptr) return true;
-    if (const auto known = answers_.find(block); known != answers_.end()) return known->second;
-    // A block that nests itself is not drawn through: answering no while
-    // it is looked at ends the walk.
-    answers_[block] = false;
-    bool contained = true;
-    for (const FcEntity* entity : block->GetEntities()) {
-      if (entity == nullptr || entity->DrawsOnlyItself()) continue;
-      if (dynamic_cast<const FcInsert*>(entity) == nullptr || !Check(entity->GetReferencedBlock())) {
-        contained = false;
-        break;
-      }
-    }
-    answers_[block] = contained;
-    return contained;
-  }
-
- private:
-  std::unordered_map<const FcBlock*, bool> answers_;
-};
-
 bool ReferencesAreSelfContained(const FcEntitySets& entities) {
-  SelfContainedBlocks blocks;
+  SelfContainedDrawing drawing;
   for (const FcEntity* entity : entities) {
-    if (entity == nullptr || entity->DrawsOnlyItself()) continue;
-    if (dynamic_cast<const FcInsert*>(entity) == nullptr || !blocks.Check(entity->GetReferencedBlock())) return false;
+    if (entity != nullptr && !drawing.Entity(*entity)) return false;
   }
   return true;
 }

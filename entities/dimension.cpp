@@ -6,6 +6,7 @@
 #include "core/geometry_basics.h"
 #include "core/resbuf.h"
 #include "database/block.h"
+#include "database/by_block_scope.h"
 #include "database/dim_style.h"
 #include "database/entity_dxf.h"
 #include "database/entity_sets.h"
@@ -372,22 +373,19 @@ void FcDimension::DrawBlock(FcBlock& block, FcDrawSink& sink) {
     const FcBlock* holder = GetBlock();
     color = holder != nullptr && holder->GetByBlockColor() != kColorByLayer ? holder->GetByBlockColor() : layerColor;
   }
-  const std::int16_t savedColor = block.GetByBlockColor();
-  FcLineType* savedLinetype = block.GetByBlockLinetype();
-  if (color >= 0) block.SetByBlockColor(color);
+  FcByBlockScope byBlock(block);
+  if (color >= 0) byBlock.SetColor(color);
   if (GetLinetype() == LinetypeByBlock()) {
     const FcBlock* holder = GetBlock();
     FcLineType* inherited = holder != nullptr ? holder->GetByBlockLinetype() : nullptr;
-    block.SetByBlockLinetype(inherited != nullptr ? inherited : (layer != nullptr ? layer->GetLinetype() : nullptr));
+    byBlock.SetLinetype(inherited != nullptr ? inherited : (layer != nullptr ? layer->GetLinetype() : nullptr));
   } else if (GetLinetype() != nullptr) {
-    block.SetByBlockLinetype(GetLinetype());
+    byBlock.SetLinetype(GetLinetype());
   } else if (layer != nullptr) {
-    block.SetByBlockLinetype(layer->GetLinetype());
+    byBlock.SetLinetype(layer->GetLinetype());
   }
   FcDimensionBlockSink inner(sink, GetHandle(), cloneInsertion_, GetLayer());
   for (FcEntity* entity : block.GetEntities()) entity->Draw(&inner);
-  block.SetByBlockColor(savedColor);
-  block.SetByBlockLinetype(savedLinetype);
 }
 
 bool FcDimension::Explode(FcEntitySets& target) {

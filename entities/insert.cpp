@@ -9,6 +9,7 @@
 #include "core/resbuf.h"
 #include "core/value_format.h"
 #include "database/block.h"
+#include "database/by_block_scope.h"
 #include "database/entity_dxf.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
@@ -272,14 +273,13 @@ bool FcInsert::Draw(FcDrawSink* sink) {
   }
   if (outer.depth == 0) sink->OpenReferenceGroup(GetHandle());
 
-  const std::int16_t savedColor = block->GetByBlockColor();
-  FcLineType* const savedLinetype = block->GetByBlockLinetype();
+  FcByBlockScope byBlock(*block);
   // A ByBlock reference passes on the colour its own block is drawn with
   // (a dimension's arrow takes the dimension's colour); at the top it
   // leaves its ByBlock entities to their layer.
   std::int16_t color = GetColor();
   if (color == kColorByBlock) color = GetBlock() != nullptr ? GetBlock()->GetByBlockColor() : kColorByLayer;
-  if (color >= 0 && color <= kColorByLayer) block->SetByBlockColor(color);
+  if (color >= 0 && color <= kColorByLayer) byBlock.SetColor(color);
   FcLineType* linetype = GetLinetype();
   if (IsByBlockLinetype(linetype)) {
     const FcBlock* owner = GetBlock();
@@ -292,13 +292,11 @@ bool FcInsert::Draw(FcDrawSink* sink) {
       linetype = GetLayer() != nullptr ? GetLayer()->GetLinetype() : nullptr;
     }
   }
-  block->SetByBlockLinetype(linetype);
+  byBlock.SetLinetype(linetype);
 
   state.depth = outer.depth + 1;
   sink->SetNesting(state);
   DrawCells(*sink, *block, state);
-  block->SetByBlockColor(savedColor);
-  block->SetByBlockLinetype(savedLinetype);
   sink->SetNesting(outer);
   return true;
 }

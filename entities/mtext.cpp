@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include <string_view>
 
 #include "core/geometry_basics.h"
 #include "core/matrix2d.h"
@@ -237,6 +238,19 @@ bool FcMText::Draw(FcDrawSink* sink) {
   request.sink = sink;
   RenderMText(*this, request);
   return true;
+}
+
+bool FcMText::MaySwitchFonts() const {
+  // A code that only decodes to a backslash ("\U+", "\M+", "%%") may
+  // start a switch too.
+  for (std::size_t at = contents_.find_first_of("\\%"); at != std::string::npos;
+       at = contents_.find_first_of("\\%", at + 1)) {
+    const char next = at + 1 < contents_.size() ? contents_[at + 1] : '\0';
+    if (contents_[at] == '%' ? next == '%' : std::string_view("FfUuMm").find(next) != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool FcMText::Explode(FcEntitySets& target) {

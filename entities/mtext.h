@@ -54,6 +54,10 @@ class FcMText : public FcEntity {
   int WriteDxf(FcFiler& filer) override;
   int ReadDxf(FcFiler& filer) override;
   bool Draw(FcDrawSink* sink) override;
+  // Whether the contents may name a font to switch to: drawing the text
+  // then looks for the font in the font folders and reads it into the
+  // caches every text shares.
+  bool MaySwitchFonts() const;
   void MarkReferences() override;
   FcEntity* Clone() const override;
   void Copy(const FcEntity* other) override;

@@ -39,6 +39,20 @@ struct PointChain {
   // matrix in step; adding points makes the points the node's own (null).
   std::shared_ptr<const PointChain> shape;
   FcMatrix2d shapePlacement;
+  // The extents of the points, kept while every change of them placed the
+  // box too (PlacesBoxExactly): a glyph copied from an outline measured
+  // once (MeasureOutline) and placed by scales and moves along the axes is
+  // measured without a walk through its points.
+  struct Box {
+    FcPoint2d min;
+    FcPoint2d max;
+    bool known = false;
+    // After a scale a zero of the box may have the other sign than the
+    // points' extent, whose sign follows the order of the points; a move
+    // along the axes makes every zero the same again.
+    bool zeroSignsLoose = false;
+  };
+  Box placedBox;
 
   // No points, no contours, kind filled, colour -1, no next node.
   void Init();
@@ -54,6 +68,9 @@ struct PointChain {
   int Scale(double factor);
   // The smallest and largest coordinates; all 0 without points.
   void GetExtents(FcPoint2d& min, FcPoint2d& max) const;
+  // Measures the points once for the glyphs that share the chain as their
+  // outline; a chain with a point that is not finite stays unmeasured.
+  void MeasureOutline();
   // Makes the node a copy of the shared outline, placed as it stands.
   void CopyShape(std::shared_ptr<const PointChain> outline);
   // Releases the points, contours and shape; kind, colour and next stay.
@@ -67,6 +84,13 @@ struct PointChain {
   // The room reserved for points.
   int PointCapacity() const { return static_cast<int>(points.capacity()); }
 };
+
+// Whether the matrix places the box of points exactly where the box of the
+// placed points lies: a scale and move along the axes rounds each
+// coordinate in an order-keeping way (a mirror turns the order round). Its
+// numbers must be finite, and a move by -0 would leave the sign of a zero
+// to the order of the points.
+bool PlacesBoxExactly(const FcMatrix2d& m);
 
 // The advance width of the glyph a font lacks.
 inline constexpr double kMissingGlyphAdvance = 60.0;

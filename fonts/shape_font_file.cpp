@@ -213,6 +213,7 @@ ShapeGlyph ShapeFontFile::InterpretGlyph(int number) const {
                                                                     : ShapeGlyphStatus::kDamaged;
     if (glyph.status == ShapeGlyphStatus::kDrawn) {
       shape.Emit(glyph.chain);
+      glyph.chain.MeasureOutline();
       glyph.advance = shape.GetAdvance() / above_ * kGlyphUnits;
     }
   }

@@ -195,6 +195,7 @@ CachedOutline Outline(const FaceLocation& location, char32_t character, double h
   result.metrics.glyphOrigin = {box.xMin * scale, box.yMax * scale};
   result.metrics.cellAdvance = {face->glyph->metrics.horiAdvance * scale, 0.0};
   result.found = result.chain.PointCount() > 0;
+  result.chain.MeasureOutline();
   return result;
 }
 

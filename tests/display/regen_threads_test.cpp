@@ -18,6 +18,7 @@
 #include "display/display_outlines.h"
 #include "display/display_surface.h"
 #include "entities/dim_linear.h"
+#include "entities/dimension.h"
 #include "entities/hatch.h"
 #include "entities/insert.h"
 #include "entities/mtext.h"
@@ -343,6 +344,97 @@ TEST(RegenThreadsTest, SeveralThreadsKeepTheDrawOrderTable) {
     // Every seventh entity from the end is brought to the front, so that
     // the table's order is far from the handles'.
     for (int i = entities.GetCount() - 1; i > 0; i -= 7) order.MoveEntityBefore(entities.GetAt(i)->GetHandle(), 0);
+    return true;
+  });
+}
+
+// The names of the blocks of the dimensions a regen draws, in set order.
+std::vector<std::string> DimensionBlockNames(FcGraph& graph) {
+  std::vector<std::string> names;
+  for (const FcEntity* entity : graph.GetCurrentBlock()->GetEntities()) {
+    if (dynamic_cast<const FcDimension*>(entity) == nullptr || entity->GetLayer()->IsFrozen()) continue;
+    const FcBlock* block = entity->GetReferencedBlock();
+    names.push_back(block != nullptr ? block->GetName() : "no block");
+  }
+  return names;
+}
+
+// Dimensions whose blocks are there draw on the workers beside the rest;
+// one without its block makes it when it draws, which changes the drawing,
+// so it draws first on the regen's own thread, in set order: the blocks
+// are numbered as on one thread, and the lists match.
+TEST(RegenThreadsTest, DimensionsThatMakeTheirBlocksDoSoInSetOrder) {
+  const DrawingMaker make = [](FcGraph& graph) {
+    FillMixedCells(graph, 40);
+    for (int i = 0; i < 3000; ++i) {
+      const double x = (i % 60) * 10.0;
+      const double y = 1000.0 + (i / 60) * 10.0;
+      AddTestLine(graph, {x, y}, {x + 5, y});
+      auto* dimension = new FcDimAligned;
+      dimension->SetDefPoint13({x, y + 1});
+      dimension->SetDefPoint14({x + 4 + i % 5, y + 1});
+      dimension->SetDefPoint10({x, y + 3});
+      graph.AddEntity(dimension, false);
+      // As read from a file whose dimension names no block.
+      if (i % 3 == 0) dimension->BindBlock(nullptr);
+    }
+    return true;
+  };
+  ExpectSameListsOnThreads(make);
+  std::vector<std::string> namesOnOne;
+  for (const int threads : {1, 5}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    FcGraph graph;
+    make(graph);
+    graph.GetDisplaySurface()->regenThreads = threads;
+    graph.Regen();
+    const std::vector<std::string> names = DimensionBlockNames(graph);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "no block"), 0);
+    if (threads == 1) namesOnOne = names;
+    EXPECT_EQ(names, namesOnOne);
+  }
+}
+
+// References in many colours and linetypes draw one block of ByBlock
+// entities on several threads at once, each in its own pen, beside
+// dimensions in many colours and paragraphs, some of which switch fonts
+// and so draw on the regen's own thread.
+TEST(RegenThreadsTest, ReferencesOnSeveralThreadsDrawTheSharedBlockInTheirOwnPens) {
+  ExpectSameListsOnThreads([](FcGraph& graph) {
+    FcBlock* modelSpace = graph.GetCurrentBlock();
+    FcBlock* mark = graph.GetBlockList().AddNew();
+    mark->SetName("Mark");
+    graph.SetCurrentBlock(mark);
+    graph.SetCurrentEntitySet(&mark->GetEntities());
+    AddTestLine(graph, {0, 0}, {2, 1})->SetColor(kColorByBlock);
+    FcLine* dashed = AddTestLine(graph, {0, 1}, {2, 0});
+    dashed->SetLinetype(LinetypeByBlock());
+    graph.SetCurrentBlock(modelSpace);
+    graph.SetCurrentEntitySet(&modelSpace->GetEntities());
+    FcLineType* linetypes[] = {graph.GetLinetypeList().FindByName("Continuous"), nullptr};
+    for (int i = 0; i < 3000; ++i) {
+      const double x = (i % 60) * 10.0;
+      const double y = (i / 60) * 10.0;
+      auto* reference = new FcInsert;
+      graph.AddEntity(reference, false);
+      reference->SetBlockName("Mark");
+      reference->SetInsertionPoint({x, y});
+      reference->SetColor(static_cast<std::int16_t>(1 + i % 255));
+      reference->SetLinetype(linetypes[i % 2]);
+      if (i % 4 != 0) continue;
+      auto* dimension = new FcDimAligned;
+      dimension->SetDefPoint13({x, y + 3});
+      dimension->SetDefPoint14({x + 6, y + 3});
+      dimension->SetDefPoint10({x, y + 5});
+      dimension->SetColor(static_cast<std::int16_t>(1 + i % 254));
+      graph.AddEntity(dimension, false);
+      dimension->RebuildBlock();
+      auto* paragraph = new FcMText;
+      paragraph->SetContents(i % 8 == 0 ? "{\\Ftxt.shx;switched} \\Pback" : "plain \\Pparagraph");
+      paragraph->SetInsertionPoint({x, y + 7});
+      paragraph->SetHeight(1.0);
+      graph.AddEntity(paragraph, false);
+    }
     return true;
   });
 }
