@@ -37,7 +37,7 @@ void FcDsDashedLine::CacheExtentsOfParts() {
     FcPoint2d low;
     FcPoint2d high;
     part.GetExtents(low, high);
-    ExtendBox(extentsValid, extentsMin, extentsMax, low, high);
+    ExtendCachedExtents(low, high);
   });
 }
 

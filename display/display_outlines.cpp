@@ -94,7 +94,7 @@ FcMatrix2d FcDsPlacedOutlines::MatrixOf(std::size_t glyph) const {
 
 void FcDsPlacedOutlines::ExtendExtents(std::size_t glyph) {
   ForEachPlacedPoint(*placed_.OutlineOf(glyph), MatrixOf(glyph),
-                     [&](const FcPoint2d& p) { ExtendBox(extentsValid, extentsMin, extentsMax, p, p); });
+                     [&](const FcPoint2d& p) { ExtendCachedExtents(p, p); });
 }
 
 void FcDsPlacedOutlines::Transform(const FcMatrix2d& matrix) {

@@ -77,13 +77,14 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
     std::size_t boundPerEntity;
   } cases[] = {
       // The line in a group that holds no array for further primitives,
-      // nor room for one.
+      // nor room for one, and the line without device coordinates: its
+      // ends are converted when it is drawn.
       {"solid line",
        [](FcDisplaySurface& surface, FcHandle handle) {
          surface.currentLinetype = nullptr;
          AddLineToSurface(&surface, {0, 1.0 * handle}, {100, 1.0 * handle}, 0, handle);
        },
-       150},
+       130},
       // The point alone: its pixel is worked out when it is drawn.
       {"point",
        [](FcDisplaySurface& surface, FcHandle handle) { AddPointToSurface(&surface, {3.0, 1.0 * handle}, handle, 0); },
@@ -117,6 +118,29 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
       ASSERT_EQ(dashes, kDashes);
     }
     EXPECT_LE(held / kEntities, c.boundPerEntity);
+  }
+}
+
+// The list's most numerous primitives: a field more on any of them is 16
+// bytes more a primitive once it crosses the allocator's next step, which
+// the sanitizer's count above does not show, since it counts what was asked.
+TEST(DisplayListBytesTest, MostNumerousPrimitivesKeepTheirSize) {
+  const struct {
+    const char* name;
+    std::size_t size;
+    std::size_t bound;
+  } cases[] = {
+      // Pointer to its class, handle, part tag, cell, colour and flags.
+      {"base", sizeof(FcDsEntity), 32},
+      // The base and two points.
+      {"line", sizeof(FcDsLine), 64},
+      {"point", sizeof(FcDsPoint), 48},
+      // The base, the box and the point array.
+      {"polyline", sizeof(FcDsPolyline), 136},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_LE(c.size, c.bound);
   }
 }
 
