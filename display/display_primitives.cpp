@@ -200,9 +200,15 @@ bool FcDsLine::PlaceAndClip(const FcDisplaySurface& surface, FcDevicePoint& a, F
 }
 
 void FcDsLine::PrepareDeviceCache(const FcDisplaySurface& surface) {
+  const Placement placement = PlaceInView(surface);
+  if (placement == Placement::kOutside) return;
+  // Both ends in the window are a clip's trivial accept: only a line across
+  // its edge is clipped to tell whether a piece is left, and the draw
+  // converts the ends once.
   FcDevicePoint a;
   FcDevicePoint b;
-  PlaceAndClip(surface, a, b);
+  drawn = placement == Placement::kInside || ClipToDevice(surface, a, b);
+  deviceCacheValid = true;
 }
 
 void FcDsLine::Draw(FcDisplaySurface& surface) {
