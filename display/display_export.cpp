@@ -117,6 +117,7 @@ void FcDisplaySurface::DrawAndReleaseGroups() {
   passStart_ = 0;
   currentGroup_ = -1;
   handleIndex_.Empty();
+  sortKeys_.clear();
 }
 
 void FcDisplaySurface::DrawAndReleaseGroupsOf(FcDisplaySurface& source, int first, int last) {
@@ -133,6 +134,7 @@ void FcDisplaySurface::TakeGroupsOf(FcDisplaySurface& other) {
   std::swap(holes_, other.holes_);
   std::swap(passStart_, other.passStart_);
   std::swap(handleIndex_, other.handleIndex_);
+  std::swap(sortKeys_, other.sortKeys_);
   currentGroup_ = -1;
   other.currentGroup_ = -1;
 }

@@ -84,18 +84,18 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
          surface.currentLinetype = nullptr;
          AddLineToSurface(&surface, {0, 1.0 * handle}, {100, 1.0 * handle}, 0, handle);
        },
-       130},
+       115},
       // The point alone: its pixel is worked out when it is drawn.
       {"point",
        [](FcDisplaySurface& surface, FcHandle handle) { AddPointToSurface(&surface, {3.0, 1.0 * handle}, handle, 0); },
-       120},
+       100},
       // The line and its pattern: its dashes are laid out when it is drawn.
       {"dashed line",
        [&](FcDisplaySurface& surface, FcHandle handle) {
          surface.currentLinetype = &dashed;
          AddLineToSurface(&surface, {0, 1.0 * handle}, {2000, 1.0 * handle}, 0, handle);
        },
-       200},
+       180},
       // Each glyph its outline and its x: the glyphs of a line share their y.
       {"text",
        [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle); },
@@ -121,15 +121,19 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
   }
 }
 
-// The list's most numerous primitives: a field more on any of them is 16
-// bytes more a primitive once it crosses the allocator's next step, which
-// the sanitizer's count above does not show, since it counts what was asked.
-TEST(DisplayListBytesTest, MostNumerousPrimitivesKeepTheirSize) {
+// The groups and the most numerous primitives: a field more on any of them
+// costs 16 bytes each once it crosses the allocator's next step, which the
+// sanitizer build's count above does not show, since it counts the bytes
+// asked for.
+TEST(DisplayListBytesTest, GroupsAndMostNumerousPrimitivesKeepTheirSize) {
   const struct {
     const char* name;
     std::size_t size;
     std::size_t bound;
   } cases[] = {
+      // One per entity: its primitive or their array, their count, the
+      // flags and the handle.
+      {"group", sizeof(FcDsGroupEnts), 24},
       // Pointer to its class, handle, part tag, cell, colour and flags.
       {"base", sizeof(FcDsEntity), 32},
       // The base and two points.
