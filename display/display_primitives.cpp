@@ -122,12 +122,6 @@ void FcDsCachedBox::GetCachedExtents(FcPoint2d& min, FcPoint2d& max) const {
   max = extentsMax;
 }
 
-void FcDsCachedBox::ExtendCachedExtents(const FcPoint2d& low, const FcPoint2d& high) {
-  bool found = extentsValid;
-  ExtendBox(found, extentsMin, extentsMax, low, high);
-  extentsValid = found;
-}
-
 bool FcDsEntity::ExtentsDecideCrossing(const FcPoint2d& min, const FcPoint2d& max, bool& answer) {
   if (!drawn) {
     answer = false;

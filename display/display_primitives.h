@@ -109,9 +109,6 @@ class FcDsCachedBox : public FcDsEntity {
   // Caches the box of the points (none leave it as it was).
   void CacheExtentsOf(const std::vector<FcPoint2d>& points);
   void GetCachedExtents(FcPoint2d& min, FcPoint2d& max) const;
-  // Grows the cached box to take in [low, high] (see ExtendBox); a box not
-  // valid yet becomes [low, high].
-  void ExtendCachedExtents(const FcPoint2d& low, const FcPoint2d& high);
 };
 
 // The colour a primitive draws with on a background (see ColorIndexRgb
