@@ -32,13 +32,14 @@ FcDsDashedLine::FcDsDashedLine(FcHandle entityHandle, int partTag, const FcPoint
 }
 
 void FcDsDashedLine::CacheExtentsOfParts() {
-  extentsValid = false;
+  bool found = false;
   ForEachPart([&](FcDsEntity& part) {
     FcPoint2d low;
     FcPoint2d high;
     part.GetExtents(low, high);
-    ExtendBox(extentsValid, extentsMin, extentsMax, low, high);
+    ExtendBox(found, extentsMin, extentsMax, low, high);
   });
+  extentsValid = found;
 }
 
 void FcDsDashedLine::ForEachPart(const std::function<void(FcDsEntity& part)>& visit) const {

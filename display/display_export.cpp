@@ -115,6 +115,7 @@ int FcDisplaySurface::ReleaseGroups() {
   passStart_ = 0;
   currentGroup_ = -1;
   handleIndex_.Empty();
+  sortKeys_.clear();
   return released;
 }
 
@@ -132,6 +133,7 @@ void FcDisplaySurface::TakeGroupsOf(FcDisplaySurface& other) {
   std::swap(holes_, other.holes_);
   std::swap(passStart_, other.passStart_);
   std::swap(handleIndex_, other.handleIndex_);
+  std::swap(sortKeys_, other.sortKeys_);
   currentGroup_ = -1;
   other.currentGroup_ = -1;
 }

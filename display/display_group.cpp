@@ -2,55 +2,90 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 namespace {
 
 std::atomic<std::int64_t> liveGroups{0};
 
+// The room of an array of count primitives: odd, so that the array and the
+// allocator's 8-byte header fill a 16-byte step, and growing by half.
+std::uint32_t RoomFor(std::uint32_t count) {
+  std::uint32_t room = 3;
+  while (room < count) room = (room + room / 2) | 1;
+  return room;
+}
+
 }  // namespace
 
 FcDsGroupEnts::FcDsGroupEnts() { liveGroups.fetch_add(1, std::memory_order_relaxed); }
 
-FcDsGroupEnts::~FcDsGroupEnts() { liveGroups.fetch_sub(1, std::memory_order_relaxed); }
+FcDsGroupEnts::~FcDsGroupEnts() {
+  DeletePrimitives();
+  liveGroups.fetch_sub(1, std::memory_order_relaxed);
+}
 
 std::int64_t FcDsGroupEnts::LiveCount() { return liveGroups.load(std::memory_order_relaxed); }
 
 template <typename Visit>
 bool FcDsGroupEnts::AnyOf(Visit visit) const {
-  if (first_ == nullptr) return false;
-  if (visit(*first_)) return true;
-  if (rest_ == nullptr) return false;
-  return std::any_of(rest_->begin(), rest_->end(),
-                     [&](const std::unique_ptr<FcDsEntity>& primitive) { return visit(*primitive); });
+  if (count_ == 1) return visit(*one_);
+  return std::any_of(many_, many_ + count_, [&](FcDsEntity* primitive) { return visit(*primitive); });
+}
+
+void FcDsGroupEnts::DeletePrimitives() {
+  if (count_ == 1) {
+    delete one_;
+  } else if (count_ > 1) {
+    std::for_each(many_, many_ + count_, [](FcDsEntity* primitive) { delete primitive; });
+    delete[] many_;
+  }
+  count_ = 0;
 }
 
 void FcDsGroupEnts::Add(std::unique_ptr<FcDsEntity> primitive) {
   if (primitive == nullptr) return;
-  if (first_ == nullptr) {
-    first_ = std::move(primitive);
+  if (count_ == 0) {
+    one_ = primitive.release();
+    count_ = 1;
     return;
   }
-  if (rest_ == nullptr) rest_ = std::make_unique<Primitives>();
-  rest_->push_back(std::move(primitive));
+  if (count_ == 1 || count_ == RoomFor(count_)) {
+    auto** grown = new FcDsEntity*[RoomFor(count_ + 1)];
+    if (count_ == 1) {
+      grown[0] = one_;
+    } else {
+      std::copy(many_, many_ + count_, grown);
+      delete[] many_;
+    }
+    many_ = grown;
+  }
+  many_[count_++] = primitive.release();
+}
+
+std::unique_ptr<FcDsEntity> FcDsGroupEnts::PopBack() {
+  if (count_ == 1) {
+    count_ = 0;
+    return std::unique_ptr<FcDsEntity>(one_);
+  }
+  std::unique_ptr<FcDsEntity> last(many_[--count_]);
+  if (count_ == 1) {
+    FcDsEntity* only = many_[0];
+    delete[] many_;
+    one_ = only;
+  }
+  return last;
 }
 
 void FcDsGroupEnts::TakePrimitivesOf(FcDsGroupEnts& other) {
-  if (other.first_ != nullptr) {
-    const std::size_t added = static_cast<std::size_t>(other.GetCount()) - (first_ == nullptr ? 1 : 0);
-    if (added > 0 && rest_ == nullptr) rest_ = std::make_unique<Primitives>();
-    if (added > 0) rest_->reserve(rest_->size() + added);
-    Add(std::move(other.first_));
-    if (other.rest_ != nullptr) {
-      for (std::unique_ptr<FcDsEntity>& primitive : *other.rest_) Add(std::move(primitive));
-    }
-  }
-  other.rest_.reset();
+  for (int i = 0; i < other.GetCount(); ++i) Add(std::unique_ptr<FcDsEntity>(other.GetPrimitive(i)));
+  if (other.count_ > 1) delete[] other.many_;
+  other.count_ = 0;
   visible = visible && other.visible;
 }
 
 void FcDsGroupEnts::RemoveAll() {
-  first_.reset();
-  rest_.reset();
+  DeletePrimitives();
   highlighted = false;
   drawn = false;
   visible = true;
@@ -87,7 +122,7 @@ void FcDsGroupEnts::GetExtents(FcPoint2d& min, FcPoint2d& max) {
 }
 
 bool FcDsGroupEnts::InsideWindow(const FcPoint2d& min, const FcPoint2d& max) {
-  if (!drawn || first_ == nullptr) return false;
+  if (!drawn || count_ == 0) return false;
   FcPoint2d low;
   FcPoint2d high;
   GetExtents(low, high);
@@ -100,25 +135,15 @@ bool FcDsGroupEnts::CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) {
 }
 
 void FcDsGroupEnts::RemoveGripsOf(const FcEntity* owner) {
-  const auto isOwnersGrip = [&](const FcDsEntity* primitive) {
-    const auto* grip = dynamic_cast<const FcGripMarker*>(primitive);
-    return grip != nullptr && grip->GetOwnerEntity() == owner;
-  };
-  if (rest_ != nullptr) {
-    Primitives& rest = *rest_;
-    for (std::size_t i = rest.size(); i-- > 0;) {
-      if (!isOwnersGrip(rest[i].get())) continue;
-      rest[i] = std::move(rest.back());
-      rest.pop_back();
-    }
+  for (int i = GetCount(); i-- > 0;) {
+    const auto* marker = dynamic_cast<const FcGripMarker*>(GetPrimitive(i));
+    if (marker == nullptr || marker->GetOwnerEntity() != owner) continue;
+    std::unique_ptr<FcDsEntity> last = PopBack();
+    if (i == GetCount()) continue;
+    // The last primitive takes the grip's place; the grip is deleted.
+    const std::unique_ptr<FcDsEntity> grip(GetPrimitive(i));
+    (count_ == 1 ? one_ : many_[i]) = last.release();
   }
-  if (first_ == nullptr || !isOwnersGrip(first_.get())) return;
-  if (RestCount() == 0) {
-    first_.reset();
-    return;
-  }
-  first_ = std::move(rest_->back());
-  rest_->pop_back();
 }
 
 void FcDsGroupEnts::InvalidateDeviceCaches() {

@@ -14,7 +14,8 @@ class FcEntity;
 // The primitives one entity's drawing produced, in the order they were
 // added. The group owns them. A regen makes one per entity, so it keeps
 // no more than it must: its extents are asked of the primitives, which
-// keep their own.
+// keep their own, and the surface keeps the few sort keys that are not
+// the entity's handle.
 class FcDsGroupEnts {
  public:
   FcDsGroupEnts();
@@ -49,20 +50,9 @@ class FcDsGroupEnts {
   void RemoveGripsOf(const FcEntity* owner);
   void InvalidateDeviceCaches();
 
-  int GetCount() const { return first_ == nullptr ? 0 : 1 + static_cast<int>(RestCount()); }
-  bool IsEmpty() const { return first_ == nullptr; }
-  FcDsEntity* GetPrimitive(int index) const {
-    return index == 0 ? first_.get() : (*rest_)[static_cast<std::size_t>(index - 1)].get();
-  }
-
-  FcHandle entityHandle = 0;
-  // What the surface orders the groups by: the entity handle, or its sort
-  // handle from the draw-order table.
-  FcHandle sortKey = 0;
-  bool highlighted = false;
-  bool visible = true;
-  // At least one primitive was drawn by the last Draw.
-  bool drawn = false;
+  int GetCount() const { return static_cast<int>(count_); }
+  bool IsEmpty() const { return count_ == 0; }
+  FcDsEntity* GetPrimitive(int index) const { return count_ == 1 ? one_ : many_[index]; }
 
  private:
   // Calls visit with every primitive in order, until it answers true;
@@ -77,14 +67,26 @@ class FcDsGroupEnts {
     });
   }
 
-  using Primitives = std::vector<std::unique_ptr<FcDsEntity>>;
+  void DeletePrimitives();
+  // Takes the primitive off the end and hands it back.
+  std::unique_ptr<FcDsEntity> PopBack();
 
-  std::size_t RestCount() const { return rest_ == nullptr ? 0 : rest_->size(); }
+  // Most entities draw as one primitive, held alone; more are held in an
+  // array the group owns, whose room grows in steps that fill the
+  // allocator's 16-byte steps (see RoomFor). The count tells which.
+  union {
+    FcDsEntity* one_;
+    FcDsEntity** many_;
+  };
+  std::uint32_t count_ = 0;
 
-  // The first primitive apart from the others: most entities draw as one,
-  // and their groups then hold no array, nor room for one.
-  std::unique_ptr<FcDsEntity> first_;
-  std::unique_ptr<Primitives> rest_;
+ public:
+  // The flags fill the word of the count.
+  bool highlighted = false;
+  bool visible = true;
+  // At least one primitive was drawn by the last Draw.
+  bool drawn = false;
+  FcHandle entityHandle = 0;
 };
 
 // What the display surface needs of the editor shell's grip markers, which

@@ -96,8 +96,10 @@ FcMatrix2d FcDsPlacedOutlines::MatrixOf(std::size_t glyph) const {
 }
 
 void FcDsPlacedOutlines::ExtendExtents(std::size_t glyph) {
+  bool found = extentsValid;
   ForEachPlacedPoint(OutlineAt(glyph), MatrixOf(glyph),
-                     [&](const FcPoint2d& p) { ExtendBox(extentsValid, extentsMin, extentsMax, p, p); });
+                     [&](const FcPoint2d& p) { ExtendBox(found, extentsMin, extentsMax, p, p); });
+  extentsValid = found;
 }
 
 void FcDsPlacedOutlines::Transform(const FcMatrix2d& matrix) {

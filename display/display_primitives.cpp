@@ -181,30 +181,48 @@ void FcDsLine::Transform(const FcMatrix2d& matrix) {
   extentsValid = false;
 }
 
-void FcDsLine::PrepareDeviceCache(const FcDisplaySurface& surface) {
-  if (PlaceInView(surface) == Placement::kOutside) return;
+bool FcDsLine::ClipToDevice(const FcDisplaySurface& surface, FcDevicePoint& a, FcDevicePoint& b) const {
   int codes[2] = {0, 0};
-  drawn = surface.GetView()->ClipSegmentToDevice(codes, first, second, deviceFirst, deviceSecond);
+  return surface.GetView()->ClipSegmentToDevice(codes, first, second, a, b);
+}
+
+bool FcDsLine::PlaceAndClip(const FcDisplaySurface& surface, FcDevicePoint& a, FcDevicePoint& b) {
+  if (PlaceInView(surface) == Placement::kOutside) return false;
+  drawn = ClipToDevice(surface, a, b);
+  deviceCacheValid = true;
+  return drawn;
+}
+
+void FcDsLine::PrepareDeviceCache(const FcDisplaySurface& surface) {
+  const Placement placement = PlaceInView(surface);
+  if (placement == Placement::kOutside) return;
+  // Both ends in the window are a clip's trivial accept: only a line across
+  // its edge is clipped to tell whether a piece is left, and the draw
+  // converts the ends once.
+  FcDevicePoint a;
+  FcDevicePoint b;
+  drawn = placement == Placement::kInside || ClipToDevice(surface, a, b);
   deviceCacheValid = true;
 }
 
 void FcDsLine::Draw(FcDisplaySurface& surface) {
   if (!CanDraw(surface)) return;
-  if (!CacheUsable(surface)) FcDsLine::PrepareDeviceCache(surface);
-  if (!drawn) return;
+  FcDevicePoint a;
+  FcDevicePoint b;
+  const bool inView = CacheUsable(surface) ? drawn && ClipToDevice(surface, a, b) : PlaceAndClip(surface, a, b);
+  if (!inView) return;
   FcDisplayDevice& device = *surface.GetDevice();
   SelectPenAndColor(device);
-  device.MoveTo(deviceFirst.x, deviceFirst.y);
-  device.LineTo(deviceSecond.x, deviceSecond.y);
+  device.MoveTo(a.x, a.y);
+  device.LineTo(b.x, b.y);
 }
 
 void FcDsLine::DrawRotated(FcDisplaySurface& surface) {
   if (!CanDraw(surface)) return;
   FcDisplayDevice& device = *surface.GetDevice();
-  int codes[2] = {0, 0};
   FcDevicePoint a;
   FcDevicePoint b;
-  if (surface.GetView()->ClipSegmentToDevice(codes, first, second, a, b)) {
+  if (ClipToDevice(surface, a, b)) {
     SelectPenAndColor(device);
     device.SetLineWidth(PrintLineWidth(surface));
     device.MoveToRotated(a.x, a.y);

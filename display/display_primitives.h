@@ -18,9 +18,11 @@ struct VertexChain;
 struct RunScratch;
 
 // The smallest thing the display list draws, in world coordinates, tagged
-// with the entity that produced it. Each primitive caches its world extents
-// and the device coordinates of its last screen draw: while the surface's
-// view is unchanged a redraw draws from that cache without clipping again.
+// with the entity that produced it. A primitive caches what its last screen
+// draw worked out (its device coordinates, or for lines and points only
+// whether they lay in the view): while the surface's view is unchanged a
+// redraw draws from that cache without culling again. A list holds
+// primitives by the hundred thousand, so the base is kept to 32 bytes.
 class FcDsEntity {
  public:
   FcDsEntity(FcHandle entityHandle, int partTag) : entityHandle(entityHandle), partTag(partTag) {}
@@ -60,16 +62,18 @@ class FcDsEntity {
   std::int32_t partTag;
   // Cell of the block-reference array it was drawn under; 1 outside one.
   std::int32_t insertCell = 1;
-  // Used when the colour index is negative.
-  FcColorRef trueColor = 0;
-  std::int32_t colorIndex = 7;
-  bool visible = true;
+  // Used when the colour index is negative. The red, green and blue bytes
+  // share a word with the flags, so that the base takes 32 bytes.
+  FcColorRef trueColor : 24 = 0;
+  bool visible : 1 = true;
   // Some part was inside the view at the last screen draw.
-  bool drawn = false;
-  bool deviceCacheValid = false;
+  bool drawn : 1 = false;
+  bool deviceCacheValid : 1 = false;
   // What a primitive that caches its extents (FcDsCachedBox) holds is
   // still its box.
-  bool extentsValid = false;
+  bool extentsValid : 1 = false;
+  // The pen's colour index, as narrow as the surface's current one.
+  std::int16_t colorIndex = 7;
 
  protected:
   // Where the extents lie against the view's world window.
@@ -121,6 +125,9 @@ void BoxOfPoints(const std::vector<FcPoint2d>& points, FcPoint2d& min, FcPoint2d
 // (found false) becomes [low, high] and found.
 void ExtendBox(bool& found, FcPoint2d& min, FcPoint2d& max, const FcPoint2d& low, const FcPoint2d& high);
 
+// A line keeps no device coordinates, only whether it lay in the last
+// view: a redraw clips and converts its two ends again, which costs less
+// than the bytes would cost a list of many lines.
 class FcDsLine : public FcDsEntity {
  public:
   FcDsLine(FcHandle entityHandle, int partTag, const FcPoint2d& first, const FcPoint2d& second)
@@ -135,8 +142,12 @@ class FcDsLine : public FcDsEntity {
 
   FcPoint2d first;
   FcPoint2d second;
-  FcDevicePoint deviceFirst;
-  FcDevicePoint deviceSecond;
+
+ private:
+  // The visible piece of the line in device units; false when none is.
+  bool ClipToDevice(const FcDisplaySurface& surface, FcDevicePoint& a, FcDevicePoint& b) const;
+  // Culls and clips for the view and keeps the answer in drawn.
+  bool PlaceAndClip(const FcDisplaySurface& surface, FcDevicePoint& a, FcDevicePoint& b);
 };
 
 // A point keeps only whether it lay in the last view: its pixel is one

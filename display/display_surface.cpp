@@ -75,8 +75,8 @@ void FcDisplaySurface::AdoptGroups(FcDisplaySurface& worker, int first, int last
       groups_[static_cast<std::size_t>(slot)]->TakePrimitivesOf(*group);
       continue;
     }
-    group->sortKey = SortKeyOf(group->entityHandle);
-    handleIndex_.Set(group->entityHandle, static_cast<int>(groups_.size()));
+    KeepSortKey(group->entityHandle);
+    handleIndex_.Set(group->entityHandle, static_cast<int>(groups_.size()), SlotHolds());
     groups_.push_back(std::move(group));
   }
 }
@@ -99,6 +99,7 @@ void FcDisplaySurface::RemoveAllGroups() {
   holes_ = 0;
   passStart_ = 0;
   handleIndex_.Clear();
+  sortKeys_.clear();
   currentGroup_ = -1;
 }
 
@@ -109,8 +110,29 @@ void FcDisplaySurface::ReserveGroups(int count) {
   handleIndex_.Reserve(total);
 }
 
+bool FcDisplaySurface::GroupHolds::operator()(int slot, FcHandle handle) const {
+  const auto position = static_cast<std::size_t>(slot);
+  const auto& groups = surface.groups_;
+  return position < groups.size() && groups[position] != nullptr && groups[position]->entityHandle == handle;
+}
+
 int FcDisplaySurface::SlotOf(FcHandle handle) const {
-  return handleIndex_.Find(handle);
+  return handleIndex_.Find(handle, SlotHolds());
+}
+
+void FcDisplaySurface::KeepSortKey(FcHandle handle) {
+  const FcHandle key = SortKeyOf(handle);
+  if (key != handle) {
+    sortKeys_[handle] = key;
+  } else if (!sortKeys_.empty()) {
+    sortKeys_.erase(handle);
+  }
+}
+
+FcHandle FcDisplaySurface::SortKeyOfGroup(const FcDsGroupEnts& group) const {
+  if (sortKeys_.empty()) return group.entityHandle;
+  const auto found = sortKeys_.find(group.entityHandle);
+  return found == sortKeys_.end() ? group.entityHandle : found->second;
 }
 
 FcHandle FcDisplaySurface::SortKeyOf(FcHandle handle) const {
@@ -130,12 +152,12 @@ void FcDisplaySurface::OpenGroup(FcHandle handle) {
     return;
   }
   group->entityHandle = handle;
-  group->sortKey = SortKeyOf(handle);
+  KeepSortKey(handle);
   // In modes 1 and 2 the group joins the pass's groups, which EndDraw puts
   // at their key positions; the index already finds it meanwhile.
   groups_.push_back(std::move(group));
   currentGroup_ = static_cast<int>(groups_.size()) - 1;
-  handleIndex_.Set(handle, currentGroup_);
+  handleIndex_.Set(handle, currentGroup_, SlotHolds());
 }
 
 void FcDisplaySurface::AddPrimitive(std::unique_ptr<FcDsEntity> primitive) {
@@ -188,8 +210,8 @@ void FcDisplaySurface::EndDraw() {
 
 bool FcDisplaySurface::PlacePassGroups() {
   Compact();
-  const auto byKey = [](const std::unique_ptr<FcDsGroupEnts>& a, const std::unique_ptr<FcDsGroupEnts>& b) {
-    return a->sortKey < b->sortKey;
+  const auto byKey = [this](const std::unique_ptr<FcDsGroupEnts>& a, const std::unique_ptr<FcDsGroupEnts>& b) {
+    return SortKeyOfGroup(*a) < SortKeyOfGroup(*b);
   };
   const auto passBegin = groups_.begin() + std::min<std::ptrdiff_t>(passStart_, std::ssize(groups_));
   passStart_ = static_cast<int>(groups_.size());
@@ -228,11 +250,11 @@ void FcDisplaySurface::SortGroups(int first, int last) {
   if (first >= last) return;
   for (int i = first; i <= last; ++i) {
     FcDsGroupEnts& group = *groups_[static_cast<std::size_t>(i)];
-    group.sortKey = SortKeyOf(group.entityHandle);
+    KeepSortKey(group.entityHandle);
   }
   std::stable_sort(groups_.begin() + first, groups_.begin() + last + 1,
-                   [](const std::unique_ptr<FcDsGroupEnts>& a, const std::unique_ptr<FcDsGroupEnts>& b) {
-                     return a->sortKey < b->sortKey;
+                   [this](const std::unique_ptr<FcDsGroupEnts>& a, const std::unique_ptr<FcDsGroupEnts>& b) {
+                     return SortKeyOfGroup(*a) < SortKeyOfGroup(*b);
                    });
 }
 
@@ -240,7 +262,7 @@ void FcDisplaySurface::RebuildHandleIndex() {
   handleIndex_.Clear();
   handleIndex_.Reserve(groups_.size());
   for (std::size_t i = 0; i < groups_.size(); ++i) {
-    if (groups_[i]) handleIndex_.Set(groups_[i]->entityHandle, static_cast<int>(i));
+    if (groups_[i]) handleIndex_.Set(groups_[i]->entityHandle, static_cast<int>(i), SlotHolds());
   }
 }
 
@@ -288,9 +310,11 @@ void FcDisplaySurface::RemoveGroup(FcHandle handle) {
     groups_[static_cast<std::size_t>(slot)]->RemoveAll();
     return;
   }
+  // The index confirms the handle with the group, so it goes first.
+  handleIndex_.Erase(handle, SlotHolds());
+  sortKeys_.erase(handle);
   groups_[static_cast<std::size_t>(slot)].reset();
   ++holes_;
-  handleIndex_.Erase(handle);
   if (currentGroup_ == slot) currentGroup_ = -1;
   CompactIfSparse();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/handle.h"
@@ -118,6 +119,9 @@ class FcDisplaySurface : public FcDrawSink {
   void RebuildHandleIndex();
   // The group position of the entity, or -1.
   int FindHandleIndex(FcHandle handle);
+  // What the list orders the group by: its entity's handle, or the sort
+  // handle the draw-order table gave it when it was placed.
+  FcHandle SortKeyOfGroup(const FcDsGroupEnts& group) const;
   void RemoveGroup(FcHandle handle);
   void SetGroupVisible(FcHandle handle, bool visible);
   // The group's position, or -1 when the entity has no group.
@@ -289,12 +293,21 @@ class FcDisplaySurface : public FcDrawSink {
   void Compact();
   void CompactIfSparse();
   FcHandle SortKeyOf(FcHandle handle) const;
+  // Notes the entity's sort key when it is not the entity's handle.
+  void KeepSortKey(FcHandle handle);
   // Puts the groups made during a mode 1 or 2 pass at their key positions;
   // false when they were there already.
   bool PlacePassGroups();
   // The slot of the entity's group, or -1; slots keep removed groups'
   // places until the list is compacted.
   int SlotOf(FcHandle handle) const;
+  // What the handle index asks of the list: whether the slot holds the
+  // entity's group.
+  struct GroupHolds {
+    const FcDisplaySurface& surface;
+    bool operator()(int slot, FcHandle handle) const;
+  };
+  GroupHolds SlotHolds() const { return {*this}; }
   int LiveGroupCount() const { return static_cast<int>(groups_.size()) - holes_; }
   std::vector<FcHandle> CollectGroups(bool (FcDsGroupEnts::*test)(const FcPoint2d&, const FcPoint2d&),
                                       const FcPoint2d& min, const FcPoint2d& max);
@@ -338,6 +351,10 @@ class FcDisplaySurface : public FcDrawSink {
   std::unique_ptr<FcSortEntsTable> drawOrderCopy_;
   // Entity handle to slot.
   HandleSlotIndex handleIndex_;
+  // The sort keys of the groups whose entities the draw-order table moves,
+  // by entity handle: a group keeps no key of its own, since most groups'
+  // key is their entity's handle.
+  std::unordered_map<FcHandle, FcHandle> sortKeys_;
   FcDsGroupEnts temporaryGroup_;
   FcDsGroupEnts gripGroup_;
   FcDsGroupEnts previewGroup_;

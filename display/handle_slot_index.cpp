@@ -17,37 +17,16 @@ std::size_t CapacityFor(std::size_t count) {
 
 }  // namespace
 
-std::size_t HandleSlotIndex::HomeOf(FcHandle handle) const {
-  return static_cast<std::size_t>(handle % entries_.size());
-}
-
-std::size_t HandleSlotIndex::Locate(FcHandle handle) const {
-  std::size_t position = HomeOf(handle);
-  while (entries_[position].slot >= 0 && entries_[position].handle != handle) position = Next(position);
-  return position;
-}
-
-int HandleSlotIndex::Find(FcHandle handle) const {
-  if (size_ == 0) return -1;
-  return entries_[Locate(handle)].slot;
-}
-
-void HandleSlotIndex::Set(FcHandle handle, int slot) {
-  if (slot < 0) return;
+void HandleSlotIndex::GrowForOneMore() {
   if (entries_.empty() || (size_ + 1) * 4 > entries_.size() * 3) Rehash(CapacityFor(size_ + 1));
-  Entry& entry = entries_[Locate(handle)];
-  if (entry.slot < 0) ++size_;
-  entry = {handle, slot};
 }
 
-void HandleSlotIndex::Erase(FcHandle handle) {
-  if (size_ == 0) return;
-  std::size_t hole = Locate(handle);
+void HandleSlotIndex::EraseAt(std::size_t hole) {
   if (entries_[hole].slot < 0) return;
   // Entries after the hole move back into it when their probe passes it,
   // so that no probe meets an empty entry before its handle.
   for (std::size_t next = Next(hole); entries_[next].slot >= 0; next = Next(next)) {
-    const std::size_t home = HomeOf(entries_[next].handle);
+    const std::size_t home = HomeOf(entries_[next].low);
     const bool homeAfterHole = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
     if (homeAfterHole) continue;
     entries_[hole] = entries_[next];
@@ -75,7 +54,11 @@ void HandleSlotIndex::Reserve(std::size_t count) {
 void HandleSlotIndex::Rehash(std::size_t capacity) {
   std::vector<Entry> old(capacity);
   old.swap(entries_);
+  // The entries are distinct: each goes to the first empty entry of its probe.
   for (const Entry& entry : old) {
-    if (entry.slot >= 0) entries_[Locate(entry.handle)] = entry;
+    if (entry.slot < 0) continue;
+    std::size_t position = HomeOf(entry.low);
+    while (entries_[position].slot >= 0) position = Next(position);
+    entries_[position] = entry;
   }
 }

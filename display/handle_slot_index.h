@@ -7,17 +7,37 @@
 #include "core/handle.h"
 
 // Entity handle to display-list slot, in one open-addressed table of
-// 16-byte entries: a regen of half a million entities fills it without an
+// 8-byte entries: a regen of half a million entities fills it without an
 // allocation per entity, and clearing it frees one block.
+//
+// An entry keeps the low half of its handle and the slot. The list knows
+// the whole handle of each slot: the functions that look a handle up ask
+// it, through holds(slot, handle), only of an entry whose low half is the
+// handle's, so that a probe past other handles reads no group. An entry
+// whose slot no longer holds its handle is found by no handle.
 class HandleSlotIndex {
  public:
   // The slot of the handle, or -1.
-  int Find(FcHandle handle) const;
+  template <typename Holds>
+  int Find(FcHandle handle, const Holds& holds) const {
+    if (size_ == 0) return -1;
+    return entries_[Locate(handle, holds)].slot;
+  }
   // Sets the handle's slot, adding the handle when it is not there. Raises
   // std::bad_alloc when the table cannot grow.
-  void Set(FcHandle handle, int slot);
+  template <typename Holds>
+  void Set(FcHandle handle, int slot, const Holds& holds) {
+    if (slot < 0) return;
+    GrowForOneMore();
+    Entry& entry = entries_[Locate(handle, holds)];
+    if (entry.slot < 0) ++size_;
+    entry = {LowHalf(handle), slot};
+  }
   // Nothing when the handle is not there.
-  void Erase(FcHandle handle);
+  template <typename Holds>
+  void Erase(FcHandle handle, const Holds& holds) {
+    if (size_ != 0) EraseAt(Locate(handle, holds));
+  }
   // Empties the index and gives its memory back.
   void Clear();
   // Empties the index but keeps its memory for the handles that follow.
@@ -28,15 +48,27 @@ class HandleSlotIndex {
 
  private:
   struct Entry {
-    FcHandle handle = 0;
+    std::uint32_t low = 0;
     // -1 marks an empty entry.
     std::int32_t slot = -1;
   };
 
-  std::size_t HomeOf(FcHandle handle) const;
+  static std::uint32_t LowHalf(FcHandle handle) { return static_cast<std::uint32_t>(handle); }
+  std::size_t HomeOf(std::uint32_t low) const { return low % entries_.size(); }
   std::size_t Next(std::size_t position) const { return position + 1 == entries_.size() ? 0 : position + 1; }
   // The entry holding the handle, or the empty entry where its probe ends.
-  std::size_t Locate(FcHandle handle) const;
+  template <typename Holds>
+  std::size_t Locate(FcHandle handle, const Holds& holds) const {
+    const std::uint32_t low = LowHalf(handle);
+    std::size_t position = HomeOf(low);
+    for (;; position = Next(position)) {
+      const Entry& entry = entries_[position];
+      if (entry.slot < 0 || (entry.low == low && holds(entry.slot, handle))) return position;
+    }
+  }
+  void GrowForOneMore();
+  // Empties the entry, if it is in use, and closes the gap in the probes.
+  void EraseAt(std::size_t hole);
   void Rehash(std::size_t capacity);
 
   // A prime in size, at most three quarters full.

@@ -86,33 +86,34 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
     std::size_t boundPerEntity;
   } cases[] = {
       // The line in a group that holds no array for further primitives,
-      // nor room for one.
+      // nor room for one, and the line without device coordinates: its
+      // ends are converted when it is drawn.
       {"solid line",
        [](FcDisplaySurface& surface, FcHandle handle) {
          surface.currentLinetype = nullptr;
          AddLineToSurface(&surface, {0, 1.0 * handle}, {100, 1.0 * handle}, 0, handle);
        },
-       150},
+       115},
       // The point alone: its pixel is worked out when it is drawn.
       {"point",
        [](FcDisplaySurface& surface, FcHandle handle) { AddPointToSurface(&surface, {3.0, 1.0 * handle}, handle, 0); },
-       120},
+       100},
       // The line and its pattern: its dashes are laid out when it is drawn.
       {"dashed line",
        [&](FcDisplaySurface& surface, FcHandle handle) {
          surface.currentLinetype = &dashed;
          AddLineToSurface(&surface, {0, 1.0 * handle}, {2000, 1.0 * handle}, 0, handle);
        },
-       200},
+       180},
       // Each glyph its outline's 2-byte number and its x in 6 bytes: the
       // glyphs of a line share their y.
       {"text",
        [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle, 0.0); },
-       kGlyphsPerText * (sizeof(std::uint16_t) + 6) + 199},
+       kGlyphsPerText * (sizeof(std::uint16_t) + 6) + 175},
       // The same, and the whole linear part of its glyphs' matrices.
       {"rotated text",
        [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle, 0.5); },
-       kGlyphsPerText * (sizeof(std::uint16_t) + 6) + 199 + 3 * sizeof(double)},
+       kGlyphsPerText * (sizeof(std::uint16_t) + 6) + 175 + 3 * sizeof(double)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,6 +132,33 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
       ASSERT_EQ(dashes, kDashes);
     }
     EXPECT_LE(held / kEntities, c.boundPerEntity);
+  }
+}
+
+// The groups and the most numerous primitives: a field more on any of them
+// costs 16 bytes each once it crosses the allocator's next step, which the
+// sanitizer build's count above does not show, since it counts the bytes
+// asked for.
+TEST(DisplayListBytesTest, GroupsAndMostNumerousPrimitivesKeepTheirSize) {
+  const struct {
+    const char* name;
+    std::size_t size;
+    std::size_t bound;
+  } cases[] = {
+      // One per entity: its primitive or their array, their count, the
+      // flags and the handle.
+      {"group", sizeof(FcDsGroupEnts), 24},
+      // Pointer to its class, handle, part tag, cell, colour and flags.
+      {"base", sizeof(FcDsEntity), 32},
+      // The base and two points.
+      {"line", sizeof(FcDsLine), 64},
+      {"point", sizeof(FcDsPoint), 48},
+      // The base, the box and the point array.
+      {"polyline", sizeof(FcDsPolyline), 136},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_LE(c.size, c.bound);
   }
 }
 

@@ -8,46 +8,85 @@
 
 namespace {
 
+// The list an index serves, as the index sees it: the handle each slot
+// holds.
+struct SlotHandles {
+  std::map<int, FcHandle> handles;
+
+  bool operator()(int slot, FcHandle handle) const {
+    const auto found = handles.find(slot);
+    return found != handles.end() && found->second == handle;
+  }
+};
+
 // Random sets, moves and erases of handles drawn from a small range (so
-// that erases hit and probe chains wrap the table) and from the extremes,
-// checked against an ordered map after every step.
+// that erases hit and probe chains wrap the table), from the same range
+// moved into the high half (so that handles share their low half and only
+// the list tells them apart) and from the extremes, checked against an
+// ordered map after every step.
 TEST(HandleSlotIndexTest, AgreesWithAMapThroughSetsAndErases) {
   std::mt19937_64 random(7);
   std::uniform_int_distribution<int> action(0, 9);
   std::uniform_int_distribution<FcHandle> small(0, 300);
   const FcHandle extremes[] = {0, 1, 0x8000000000000001ULL, ~FcHandle{0}};
+  const auto drawHandle = [&](int step) {
+    if (step % 97 == 0) return extremes[step % 4];
+    return small(random) + (step % 3 == 0 ? FcHandle{1} << 32 : 0);
+  };
   HandleSlotIndex index;
+  SlotHandles list;
   std::map<FcHandle, int> expected;
   for (int step = 0; step < 20000; ++step) {
-    const FcHandle handle = step % 97 == 0 ? extremes[step % 4] : small(random);
+    const FcHandle handle = drawHandle(step);
     const int what = action(random);
     if (what < 6) {
-      index.Set(handle, step);
+      list.handles[step] = handle;
+      index.Set(handle, step, list);
       expected[handle] = step;
     } else {
-      index.Erase(handle);
+      index.Erase(handle, list);
       expected.erase(handle);
     }
     ASSERT_EQ(index.Size(), expected.size()) << "step " << step;
-    const FcHandle probe = small(random);
+    const FcHandle probe = drawHandle(step + 1);
     const auto found = expected.find(probe);
-    ASSERT_EQ(index.Find(probe), found == expected.end() ? -1 : found->second) << "step " << step;
+    ASSERT_EQ(index.Find(probe, list), found == expected.end() ? -1 : found->second) << "step " << step;
   }
-  for (const auto& [handle, slot] : expected) EXPECT_EQ(index.Find(handle), slot);
+  for (const auto& [handle, slot] : expected) EXPECT_EQ(index.Find(handle, list), slot);
   index.Clear();
-  EXPECT_EQ(index.Find(expected.begin()->first), -1);
+  EXPECT_EQ(index.Find(expected.begin()->first, list), -1);
 }
 
 TEST(HandleSlotIndexTest, ReserveKeepsWhatIsThereAndNegativeSlotsAreNotStored) {
   HandleSlotIndex index;
-  index.Set(5, 0);
-  index.Set(6, -1);
+  SlotHandles list;
+  list.handles = {{0, 5}};
+  for (FcHandle h = 100; h < 200; ++h) list.handles[static_cast<int>(h)] = h;
+  index.Set(5, 0, list);
+  index.Set(6, -1, list);
   index.Reserve(100000);
-  for (FcHandle h = 100; h < 200; ++h) index.Set(h, static_cast<int>(h));
-  EXPECT_EQ(index.Find(5), 0);
-  EXPECT_EQ(index.Find(6), -1);
-  EXPECT_EQ(index.Find(150), 150);
+  for (FcHandle h = 100; h < 200; ++h) index.Set(h, static_cast<int>(h), list);
+  EXPECT_EQ(index.Find(5, list), 0);
+  EXPECT_EQ(index.Find(6, list), -1);
+  EXPECT_EQ(index.Find(150, list), 150);
   EXPECT_EQ(index.Size(), 101u);
+}
+
+// A slot that no longer holds its handle (its group was dropped) is found
+// by no handle, that one included, and the handle can be set again.
+TEST(HandleSlotIndexTest, AnEntryTheListNoLongerConfirmsIsNotFound) {
+  HandleSlotIndex index;
+  SlotHandles list;
+  list.handles = {{0, 42}, {1, 42 + (FcHandle{1} << 32)}};
+  index.Set(42, 0, list);
+  index.Set(42 + (FcHandle{1} << 32), 1, list);
+  EXPECT_EQ(index.Find(42 + (FcHandle{1} << 32), list), 1);
+  list.handles.erase(0);
+  EXPECT_EQ(index.Find(42, list), -1);
+  EXPECT_EQ(index.Find(42 + (FcHandle{1} << 32), list), 1);
+  list.handles[2] = 42;
+  index.Set(42, 2, list);
+  EXPECT_EQ(index.Find(42, list), 2);
 }
 
 }  // namespace

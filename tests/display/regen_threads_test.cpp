@@ -85,7 +85,7 @@ std::vector<std::string> DisplayListOf(FcDisplaySurface& surface) {
   list.reserve(surface.GetGroupCount());
   for (int i = 0; i < surface.GetGroupCount(); ++i) {
     FcDsGroupEnts& group = *surface.GetGroup(i);
-    std::string text = std::to_string(group.entityHandle) + " key " + std::to_string(group.sortKey) +
+    std::string text = std::to_string(group.entityHandle) + " key " + std::to_string(surface.SortKeyOfGroup(group)) +
                        (group.visible ? " shown" : " hidden");
     for (int j = 0; j < group.GetCount(); ++j) {
       FcDsEntity& primitive = *group.GetPrimitive(j);
