@@ -214,12 +214,6 @@ bool ExportCurrentSpaceInParts(const FcGraph& graph, FcDisplaySurface& surface, 
     return false;
   }
   const int count = entities->GetCount();
-  // Each part is smaller than a pass that needs small pages, but the parts
-  // of a large drawing fault in as much fresh memory as one such pass:
-  // with large pages the full mixed drawing spent 0.7-0.9 s of its export
-  // in the kernel, a quarter of it 0.05 s.
-  std::optional<SmallPagesWhileThreadsFault> smallPages;
-  if (count >= kSmallPagesFromEntities) smallPages.emplace();
   PrintMessage(kRegenerating);
   ProgressStart(kRegenerating);
   PostedProgress progress(count);
@@ -344,6 +338,13 @@ bool FcGraphDisplay::ExportWindow(const FcPoint2d& corner1, const FcPoint2d& cor
   // the slices of its whole list; it cannot take parts, which it would cut
   // into slices of their own and so write other content streams. Other
   // devices take a large drawing part by part.
+  // An export holds a part or a few slices at a time and reuses the memory
+  // each released: fresh memory in large pages would only round every
+  // thread's heap up by one (the office drawing's exports peaked 4 MB
+  // higher), and a large drawing's parts together fault in as much as a
+  // regen that needs small pages (with large pages the full mixed drawing
+  // spent 0.7-0.9 s of its export in the kernel).
+  const SmallPagesWhileThreadsFault smallPages;
   const FcEntitySets* entities = graph_.GetCurrentEntitySet();
   const bool slices = surface.GetDevice()->DrawsInSlices();
   const bool large = entities != nullptr && entities->GetCount() > kEntitiesForStraightExport;
