@@ -29,6 +29,15 @@ struct StyleCase {
 
 constexpr StyleCase kStyles[] = {{"shape font", false}, {"TrueType", true}};
 
+// A one-stroke glyph outline whose placed points show its matrix.
+std::shared_ptr<const PointChain> SlantedBar() {
+  PointChain bar;
+  bar.kind = PointChain::kStrokes;
+  bar.AddPoint(0, 0.0, 0.0);
+  bar.AddPoint(PointChain::kCloseContour, 1.0, 2.0);
+  return std::make_shared<const PointChain>(bar);
+}
+
 FcTextStyle* MakeStyle(FcGraph& graph, const StyleCase& style) {
   FcTextStyle* made = graph.FindOrCreateTextStyle(style.trueType ? "Sans" : "Simplex");
   graph.TakeHandle(*made);
@@ -392,11 +401,7 @@ TEST(PlacedOutlinesTest, TextInViewDrawsAsItsParts) {
 // fractions) each keep their own, however they alternate, and a transform
 // carries every one of them.
 TEST(PlacedOutlinesTest, GlyphsKeepTheirOwnMatrices) {
-  PointChain bar;
-  bar.kind = PointChain::kStrokes;
-  bar.AddPoint(0, 0.0, 0.0);
-  bar.AddPoint(PointChain::kCloseContour, 1.0, 2.0);
-  const auto outline = std::make_shared<const PointChain>(bar);
+  const auto outline = SlantedBar();
   const auto placedAt = [](double angle, double scale, double x) {
     FcMatrix2d matrix;
     RotationMatrix(0.0, 0.0, angle, matrix);
@@ -432,11 +437,7 @@ TEST(PlacedOutlinesTest, GlyphsKeepTheirOwnMatrices) {
 // back with the bits they were given, as added and after transforms that
 // turn and scale them.
 TEST(PlacedOutlinesTest, FirstLinearPartComesBackExactly) {
-  PointChain bar;
-  bar.kind = PointChain::kStrokes;
-  bar.AddPoint(0, 0.0, 0.0);
-  bar.AddPoint(PointChain::kCloseContour, 1.0, 2.0);
-  const auto outline = std::make_shared<const PointChain>(bar);
+  const auto outline = SlantedBar();
   const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
   const auto expectBits = [&](const FcMatrix2d& actual, const FcMatrix2d& expected) {
     for (const auto& [a, e] : {std::pair{actual.a, expected.a}, {actual.b, expected.b}, {actual.c, expected.c},
