@@ -15,11 +15,23 @@
 #include "display/progress_steps.h"
 #include "display/thread_counts.h"
 #include "display/view_transform.h"
+#include "platform/mailbox.h"
 
 namespace {
 
 // Exports of up to this many groups finish too fast to need progress.
 constexpr int kExportProgressMinimum = 1000;
+// The parts an export in parts regenerates ahead of the one being drawn
+// into the device: two let a part slow to regenerate, or a calling thread
+// the machine keeps waiting, go by without the device waiting for it.
+constexpr int kPartsAhead = 2;
+
+// A part regenerated for the device, the last of the pass or not.
+struct DrawnPart {
+  FcDisplaySurface* list = nullptr;
+  bool last = false;
+};
+
 // A contiguous run of the list's slots drawn through a surface of its own,
 // which shares the view and holds the slice's device.
 struct ExportSlice {
@@ -54,49 +66,66 @@ void FcDisplaySurface::ExportInParts(const std::string& fileName,
   // not handed back to the system, their memory serves the parts that
   // follow without being faulted in afresh.
   const LargeHeapSteps heapSteps;
-  // The next part is regenerated here into a list of its own while another
-  // thread draws this one into the device, so that neither waits for the
-  // last and slowest thread of the other; the parts still reach the device
-  // one after the other, in order.
-  std::unique_ptr<FcDisplaySurface> next = MakeRegenWorker();
-  next->regenThreads = regenThreads;
   RemoveAllGroups();
-  bool more = drawPart(*this);
-  bool whole = true;
-  while (whole) {
-    if (!more) {
-      whole = ExportGroups(0, progress, true);
-      break;
-    }
-    bool exported = true;
-    std::exception_ptr exportError;
-    const auto exportPart = [this, &progress, &exported, &exportError] {
-      try {
-        exported = ExportGroups(0, progress, true);
-      } catch (...) {
-        exportError = std::current_exception();
-      }
-    };
-    std::optional<std::thread> exporter;
-    try {
-      exporter.emplace(exportPart);
-    } catch (const std::system_error&) {
-      // No thread to be had: the part is drawn before the next is built.
-      exportPart();
-    }
-    next->RemoveAllGroups();
-    try {
-      more = drawPart(*next);
-    } catch (...) {
-      if (exporter) exporter->join();
-      throw;
-    }
-    if (exporter) exporter->join();
-    if (exportError) std::rethrow_exception(exportError);
-    whole = exported;
-    // This list, drawn and emptied, builds the part after the next.
-    TakeGroupsOf(*next);
+  // The calling thread regenerates the parts into lists of their own while
+  // one thread draws them, in order, into the device: that thread, the
+  // slower, finds the next part ready as long as the calling thread is
+  // ahead, and no thread starts or ends for a part. A list goes back to
+  // the calling thread, emptied, the moment the device thread takes its
+  // groups.
+  std::vector<std::unique_ptr<FcDisplaySurface>> lists;
+  Mailbox<FcDisplaySurface*> emptied;
+  Mailbox<DrawnPart> drawn;
+  for (int i = 0; i < kPartsAhead; ++i) {
+    lists.push_back(MakeRegenWorker());
+    lists.back()->regenThreads = regenThreads;
+    emptied.Post(lists.back().get());
   }
+  bool whole = true;
+  std::exception_ptr exportError;
+  std::atomic<bool> exportEnded{false};
+  const auto exportParts = [&](bool waits) {
+    try {
+      while (std::optional<DrawnPart> part = waits ? drawn.Get() : drawn.TryGet()) {
+        TakeGroupsOf(*part->list);
+        emptied.Post(part->list);
+        whole = ExportGroups(0, progress, true);
+        if (!whole || part->last) break;
+      }
+    } catch (...) {
+      exportError = std::current_exception();
+    }
+    if (whole && !exportError) return;
+    // The calling thread stops at its next part, and waits for no list.
+    exportEnded = true;
+    emptied.Quit();
+  };
+  std::optional<std::thread> exporter;
+  try {
+    exporter.emplace(exportParts, true);
+  } catch (const std::system_error&) {
+    // No thread to be had: each part is drawn as soon as it is built.
+  }
+  const auto endExport = [&] {
+    drawn.Quit();
+    if (exporter) exporter->join();
+  };
+  try {
+    while (!exportEnded) {
+      std::optional<FcDisplaySurface*> list = emptied.Get();
+      if (!list) break;
+      (*list)->RemoveAllGroups();
+      const bool more = drawPart(**list);
+      drawn.Post({*list, !more});
+      if (!exporter) exportParts(false);
+      if (!more) break;
+    }
+  } catch (...) {
+    endExport();
+    throw;
+  }
+  endExport();
+  if (exportError) std::rethrow_exception(exportError);
   RemoveAllGroups();
   device_->EndPaint();
 }

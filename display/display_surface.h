@@ -174,12 +174,12 @@ class FcDisplaySurface : public FcDrawSink {
   // pages, and nothing is left to free at the end; the list is then empty.
   void Export(const std::string& fileName, int slices = 0, bool consume = false);
   // An export of a list built part by part: drawPart fills the emptied
-  // list it is given (this surface's, or one made like a regen worker's)
-  // with the next part of a pass and says whether more parts follow. Each
-  // part is drawn into the device, as Export draws a consumed list, while
-  // the next is built on the calling thread, so that the lists never hold
-  // more than two parts of the drawing. A group that fails to draw ends the
-  // output there.
+  // list it is given (one made like a regen worker's) with the next part
+  // of a pass and says whether more parts follow. Each part is drawn into
+  // the device on a thread of its own, as Export draws a consumed list,
+  // while the next ones are built on the calling thread, so that the lists
+  // only ever hold a few parts of the drawing. A group that fails to draw
+  // ends the output there, and no part is built after it.
   void ExportInParts(const std::string& fileName, const std::function<bool(FcDisplaySurface& into)>& drawPart);
   // A worker of an export drawn straight from the entities, with no list
   // between (straight_export.h): DrawAndReleaseGroups draws what the

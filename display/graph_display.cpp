@@ -105,9 +105,11 @@ void RegenForOutput(const FcGraph& graph, FcDisplaySurface& surface, FcEntityTes
 }
 
 // Parts of this many entities keep an export's list small: the part the
-// device draws and the one regenerated meanwhile are all it holds, and
-// one thread regenerates a part faster than the device writes one.
-constexpr int kEntitiesPerExportPart = 1 << 12;
+// device draws and the few regenerated ahead are all it holds, so that an
+// export needs hardly more memory than the drawing itself (parts of 4,096
+// held about 3 MB of the office drawing), and one thread regenerates a
+// part faster than the device writes one.
+constexpr int kEntitiesPerExportPart = 1 << 8;
 // Drawings of more entities than this go straight from their entities when
 // the device draws in slices.
 constexpr int kEntitiesForStraightExport = 1 << 16;

@@ -10,7 +10,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kStreamBuffer = std::size_t{1} << 20;
+// The stream's own buffer, given to it: the C library sizes one it makes
+// itself by the file system's block, and a large export then went to the
+// system in hundreds of thousands of 4 KB writes.
+constexpr std::size_t kStreamBuffer = std::size_t{1} << 16;
 
 // A replaced file keeps the permissions of the one it replaces; a new one
 // is readable by everyone, like any other document.
@@ -56,7 +59,8 @@ bool FcExportFile::Open(const std::string& path) {
     Abandon();
     return false;
   }
-  std::setvbuf(file_, nullptr, _IOFBF, kStreamBuffer);
+  if (buffer_ == nullptr) buffer_ = std::make_unique<char[]>(kStreamBuffer);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, kStreamBuffer);
   return true;
 }
 

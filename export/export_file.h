@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,8 @@ class FcExportFile {
   std::string target_;
   // Empty while the target itself is written.
   std::string temporary_;
+  // Outlives every stream that writes through it: each is closed first.
+  std::unique_ptr<char[]> buffer_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
 };

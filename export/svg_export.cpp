@@ -157,7 +157,7 @@ constexpr NamedColor kNamedColors[] = {
 };
 
 // Written out at this size: larger pieces save no time and hold memory.
-constexpr std::size_t kDocumentPiece = std::size_t{1} << 18;
+constexpr std::size_t kDocumentPiece = std::size_t{1} << 16;
 // Points that wait for a colour change at most.
 constexpr std::size_t kLongestRuns = 4096;
 

@@ -129,7 +129,7 @@ TEST(ExportPartsHoldTest, AnExportHoldsAFewPartsOfTheListAndWritesTheWholeListsF
     ASSERT_TRUE(graph.ExportWindow({0, 0}, {Width(), Height()}, c.make(), static_cast<int>(Width() * 1000),
                                    static_cast<int>(Height() * 1000), path));
     EXPECT_GT(mostHeld.load(), before);
-    EXPECT_LT(mostHeld.load() - before, entities / 2);
+    EXPECT_LT(mostHeld.load() - before, entities / 16);
     EXPECT_TRUE(ReadWholeFile(path) == whole);
   }
 }

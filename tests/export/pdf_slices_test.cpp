@@ -382,6 +382,34 @@ TEST(PdfSlicesTest, APartThatFailsToRegenerateEndsTheExportWithItsError) {
   EXPECT_EQ(parts, 2);
 }
 
+// A group that fails to draw into the device ends the output there, while
+// the calling thread may be parts ahead: it must stop building parts and
+// the export must end with the file written up to the failure.
+TEST(PdfSlicesTest, AGroupThatFailsToDrawEndsAnExportInParts) {
+  class FailingColors : public FcPDFExportDevice {
+   public:
+    void SetColor(FcColorRef) override { throw std::runtime_error("the device failed"); }
+  };
+  FcGraph graph;
+  AddCells(graph);
+  ScratchFolder folder;
+  std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, 1);
+  surface->SetDevice(std::make_unique<FailingColors>());
+  int parts = 0;
+  const auto drawPart = [&](FcDisplaySurface& into) {
+    ++parts;
+    into.BeginDraw(1, nullptr);
+    DrawEntitiesIntoPass(
+        into, *graph.GetCurrentEntitySet(), [](const FcEntity&) { return true; }, nullptr);
+    into.EndDraw();
+    return true;
+  };
+  surface->ExportInParts(folder.File("parts.pdf"), drawPart);
+  EXPECT_LE(parts, 4);
+  EXPECT_EQ(surface->GetGroupCount(), 0);
+  EXPECT_TRUE(std::filesystem::exists(folder.File("parts.pdf")));
+}
+
 TEST(PdfSlicesTest, ListsThatCannotBeCutAreLeftWhole) {
   using Spoil = std::function<void(FcGraph&)>;
   struct Case {
