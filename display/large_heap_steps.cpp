@@ -54,6 +54,12 @@ LargeHeapSteps::~LargeHeapSteps() {
 #endif
 }
 
+void ReturnFreedHeap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 SmallPagesWhileThreadsFault::SmallPagesWhileThreadsFault() {
   const std::lock_guard<std::mutex> lock(HoldersMutex());
   if (smallPageHolders++ > 0) return;

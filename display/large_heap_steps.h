@@ -35,6 +35,12 @@ class SmallPagesWhileThreadsFault {
   SmallPagesWhileThreadsFault& operator=(const SmallPagesWhileThreadsFault&) = delete;
 };
 
+// Gives the memory that the heaps of threads now ended freed back to the
+// system. Each heap keeps what it freed for the threads that use it, and
+// the thread that goes on alone cannot reuse it: what it allocates next
+// (an export's file) would add to what the ended threads still hold.
+void ReturnFreedHeap();
+
 // A regen over fewer entities finds the large pages it needs free at once,
 // and they cost less than small ones; a larger regen makes the kernel
 // compact memory for them

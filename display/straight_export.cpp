@@ -16,6 +16,7 @@
 #include "database/graph.h"
 #include "database/text_style.h"
 #include "display/display_surface.h"
+#include "display/large_heap_steps.h"
 #include "display/self_contained_drawing.h"
 #include "display/thread_counts.h"
 #include "platform/frame_link.h"
@@ -98,6 +99,9 @@ class StraightExport {
     }
     Work(true);
     for (std::thread& thread : threads) thread.join();
+    // The slices' threads are done with what they freed; the document is
+    // put together and written on this one.
+    ReturnFreedHeap();
     for (const StraightSlice& slice : slices_) {
       for (const std::string& message : slice.messages) PrintMessage(message);
     }

@@ -5,21 +5,22 @@
 #include <memory>
 #include <vector>
 
+#include "export/deflate_workspaces.h"
 #include "export/spill_file.h"
 
 // Blocks of bytes, each compressed whole into a complete zlib stream of its
 // own with libdeflate's fastest level: whole buffers compress several times
 // faster than zlib's streaming at its own fastest level, and into fewer
-// bytes. One compressor and one scratch buffer per thread, made with the
-// thread's first block, serve every block compressed on that thread.
+// bytes. The compressors and scratch buffers come from workspaces that the
+// blocks of a large export's slices share (by default, one of their own).
 //
 // With a spill file the compressed blocks go there as they are made and
 // only their extents stay in memory: the blocks of a large export wait for
 // the end of the drawing before they can be written to the output.
 class FcDeflateBlocks {
  public:
-  FcDeflateBlocks() = default;
-  explicit FcDeflateBlocks(std::shared_ptr<FcSpillFile> spill) : spill_(std::move(spill)) {}
+  explicit FcDeflateBlocks(std::shared_ptr<FcSpillFile> spill = nullptr,
+                           std::shared_ptr<FcDeflateWorkspaces> workspaces = nullptr);
   FcDeflateBlocks(const FcDeflateBlocks&) = delete;
   FcDeflateBlocks& operator=(const FcDeflateBlocks&) = delete;
 
@@ -39,6 +40,7 @@ class FcDeflateBlocks {
 
  private:
   std::shared_ptr<FcSpillFile> spill_;
+  std::shared_ptr<FcDeflateWorkspaces> workspaces_;
   std::vector<std::vector<std::uint8_t>> blocks_;
   std::vector<FcSpillExtent> spilled_;
   std::uint64_t inputSize_ = 0;

@@ -66,6 +66,7 @@ void FcPDFExportDevice::BeginPaint(const FcPaintTarget& target, int) {
   pathOpen_ = false;
   text_.clear();
   spill_.reset();
+  workspaces_.reset();
   document_ = std::make_unique<CPDF>();
   CPDFPages& pages = document_->GetCatalog().GetPages();
   const FcPoint2d size = Scaled(width, height);
@@ -97,7 +98,8 @@ std::unique_ptr<FcDisplayDevice> FcPDFExportDevice::MakeSliceDevice() {
     const std::string folder = PathDirectory(outputPath);
     spill_ = FcSpillFile::Create(folder.empty() ? "." : folder);
   }
-  slice->sliceContent_ = std::make_unique<FcDeflateBlocks>(spill_);
+  if (workspaces_ == nullptr) workspaces_ = std::make_shared<FcDeflateWorkspaces>(kSliceCompressors);
+  slice->sliceContent_ = std::make_unique<FcDeflateBlocks>(spill_, workspaces_);
   return slice;
 }
 
@@ -318,6 +320,8 @@ void FcPDFExportDevice::EndPaint() {
   }
   if (pathOpen_) text_ += 'S';
   FlushText();
+  // The slices are taken: their compressors go before the file is written.
+  workspaces_.reset();
   if (document_ == nullptr || !OpenOutput()) return;
   if (!document_->Write(Output().GetStream())) Output().MarkFailed();
   FinishOutput();

@@ -11,6 +11,12 @@ class CPDF;
 class CPDFPage;
 class CPDFStream;
 
+// The compressors a large export's slices share: its threads spend about a
+// quarter of their time compressing, and more compressors than half of
+// eight threads saved them no time (the office drawing), where each held
+// a third of a megabyte through the export.
+inline constexpr int kSliceCompressors = 4;
+
 // A one-page PDF 1.2 file: the exported area in points with a margin of 15
 // points on every side. The page's content is compressed while the
 // primitives draw and the document is written by EndPaint. Runs of MoveTo
@@ -18,9 +24,10 @@ class CPDFStream;
 //
 // A large export draws in slices on several threads (MakeSliceDevice):
 // every slice compresses its part of the content, cut between operators
-// into blocks of about a megabyte, into content streams of its own
+// into blocks of a quarter of a megabyte, into content streams of its own
 // (FcDeflateBlocks: whole blocks at the fastest level, which would
-// otherwise take most of the export's time), and the page lists the
+// otherwise take most of the export's time, with the compressors the
+// slices share), and the page lists the
 // streams in order, so that their concatenation is the content one device
 // would have written. The slices' streams wait in a spill file beside the
 // output until the document is written, so that the memory an export
@@ -93,4 +100,6 @@ class FcPDFExportDevice : public FcExportDevice {
   std::unique_ptr<FcDeflateBlocks> sliceContent_;
   // Where the slices' compressed blocks wait, shared with them.
   std::shared_ptr<FcSpillFile> spill_;
+  // The compressors the slices share.
+  std::shared_ptr<FcDeflateWorkspaces> workspaces_;
 };

@@ -22,6 +22,7 @@
 #include "entities/dim_linear.h"
 #include "entities/insert.h"
 #include "entities/line.h"
+#include "export/deflate_workspaces.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/export_test_support.h"
 
@@ -151,6 +152,24 @@ TEST(PdfSlicesTest, SlicesWriteTheContentOfOnePiece) {
           << threads << " threads";
     }
   }
+}
+
+// The slices' threads share a few compressors, however many threads draw
+// them, and the compressors go with the export.
+TEST(PdfSlicesTest, SlicesShareAFewCompressors) {
+  FcGraph graph;
+  AddCells(graph);
+  const int groups = graph.GetCurrentEntitySet()->GetCount();
+  ScratchFolder folder;
+  const int aliveBefore = FcDeflateWorkspaces::Alive();
+  FcDeflateWorkspaces::RestartMostAliveAtOnce();
+  int streams = 0;
+  const std::string content = ContentOf(ExportInSlices(graph, folder.File("sliced.pdf"), groups, 0, true, 16), streams);
+  EXPECT_GT(streams, kSliceCompressors);
+  EXPECT_EQ(content.substr(0, 12), "0 w 1 J 1 j ");
+  EXPECT_GT(FcDeflateWorkspaces::MostAliveAtOnce(), aliveBefore);
+  EXPECT_LE(FcDeflateWorkspaces::MostAliveAtOnce(), aliveBefore + kSliceCompressors);
+  EXPECT_EQ(FcDeflateWorkspaces::Alive(), aliveBefore);
 }
 
 // A large export regenerates and draws its list part by part. The cells
