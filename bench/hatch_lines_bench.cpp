@@ -1,11 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "database/graph.h"
 #include "entities/hatch.h"
+#include "tests/support/primitive_sink.h"
 
 // Pattern lines cut from a 1000 by 1000 square. The time per segment made
 // stays flat when no step grows faster than the segments: across the
@@ -99,5 +102,47 @@ void HatchManyEdgeLoop(benchmark::State& state) {
 BENCHMARK(HatchManyEdgeLoop)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(HatchSquareDashes)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Arg(90000)->Unit(benchmark::kMillisecond);
+
+// Counts the lines a hatch draws, keeping none, and notes the most
+// segment cache the hatch held meanwhile.
+class LineCountSink final : public PrimitiveSink {
+ public:
+  LineCountSink(FcGraph& graph, const FcHatch& hatch) : PrimitiveSink(&graph), hatch_(hatch) {}
+  void AddLine(const FcPoint2d&, const FcPoint2d&, int, FcHandle) override {
+    ++drawn;
+    mostHeld = std::max(mostHeld, hatch_.GetSegments().capacity() * sizeof(HatchSegment));
+  }
+
+  std::int64_t drawn = 0;
+  std::size_t mostHeld = 0;
+
+ private:
+  const FcHatch& hatch_;
+};
+
+// A hatch of n continuous lines drawn from its loops each time: for a
+// print (1), which hands each line on as it is cut, and on screen (0),
+// which cuts them all into its cache first. held_MB is the most cache the
+// hatch held while its lines were drawn. At 100,000 lines the bound on the
+// segments passes the limit, and a print first counts them in a sweep of
+// its own.
+void HatchDrawnLines(benchmark::State& state) {
+  FcGraph graph;
+  FcHatch hatch;
+  AddSquare(hatch.GetLoops());
+  hatch.GetPattern().SetType(kPatternUserDefined);
+  hatch.GetPattern().SetScale(1000.0 / static_cast<double>(state.range(0)));
+  hatch.GetPattern().AddUserLine();
+  LineCountSink sink(graph, hatch);
+  sink.printing = state.range(1) != 0;
+  for (auto _ : state) {
+    hatch.FreeDisplayCache();
+    hatch.Draw(&sink);
+  }
+  state.counters["held_MB"] = static_cast<double>(sink.mostHeld) / 1e6;
+  state.SetItemsProcessed(sink.drawn);
+}
+
+BENCHMARK(HatchDrawnLines)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,6 +21,18 @@ double FallbackTolerance(FcHatchEdgeList& loops) {
   return size > 0.0 ? size * 1e-3 : 1e-3;
 }
 
+// Pattern lines drawn as they are cut, tagged as the cached ones are.
+class SinkLines final : public HatchSegmentSink {
+ public:
+  SinkLines(FcDrawSink& sink, FcHandle handle) : sink_(sink), handle_(handle) {}
+  void Add(const FcPoint2d& start, const FcPoint2d& end) override { sink_.AddLine(start, end, ++made_, handle_); }
+
+ private:
+  FcDrawSink& sink_;
+  FcHandle handle_;
+  int made_ = 0;
+};
+
 }  // namespace
 
 FcHatch::FcHatch() {
@@ -82,8 +94,16 @@ bool FcHatch::Draw(FcDrawSink* sink) {
                            GetHandle(), 0);
     }
   } else {
-    if (segments_.empty()) GenerateSegments();
     if (pattern_.GetType() != kPatternUserDefined) sink->SetContinuousLinetype();
+    // A print or export draws the hatch once: its thread holds one line
+    // at a time instead of the whole pattern on top of what the lines
+    // become.
+    if (printing) {
+      SinkLines lines(*sink, GetHandle());
+      pattern_.GenerateSegments(loops_, lines);
+      return true;
+    }
+    if (segments_.empty()) GenerateSegments();
     for (std::size_t i = 0; i < segments_.size(); ++i) {
       sink->AddLine(segments_[i].start, segments_[i].end, static_cast<int>(i + 1), GetHandle());
     }

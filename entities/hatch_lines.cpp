@@ -33,6 +33,9 @@ struct Sweep {
   double count = -1.0;
 };
 
+// What sweeping a family across the loops' box comes to.
+enum class SweepPlan { kNothing, kTooManyLines, kLines };
+
 // The first line's base point, the number of steps and the step vector
 // that cover the box; a negative count when the family has no spacing.
 Sweep StartAndCount(const FcHPLine& line, const FcPoint2d& min, const FcPoint2d& max) {
@@ -74,17 +77,43 @@ void SortCrossings(std::vector<FcPoint2d>& hits, const FcPoint2d& p, const FcPoi
   if (hits.size() % 2 != 0) hits.erase(hits.end() - 2);
 }
 
-// The family's dashes over the spans hit 0 to hit 1, hit 2 to hit 3, ...,
-// laid out from the line's base point; false once the segments pass the
-// limit.
-bool CutDashes(const FcHPLine& line, const FcPoint2d& base, const std::vector<FcPoint2d>& hits,
-               std::vector<HatchSegment>& segments) {
-  if (line.dashCount < 2) {
-    for (std::size_t i = 0; i + 1 < hits.size(); i += 2) segments.push_back({hits[i], hits[i + 1]});
-    return segments.size() <= kHatchSegmentLimit;
-  }
+// The length after which a dashed family's dashes repeat.
+double Period(const FcHPLine& line) {
   double period = 0.0;
   for (int i = 0; i < line.dashCount; ++i) period += std::fabs(line.dashes[static_cast<std::size_t>(i)]);
+  return period;
+}
+
+// Hands segments on and counts them against the room left.
+class Cutter {
+ public:
+  Cutter(std::size_t room, HatchSegmentSink& sink) : room_(room), sink_(sink) {}
+
+  // False once the segments are more than the room.
+  bool Add(const FcPoint2d& start, const FcPoint2d& end) {
+    if (made_ == room_) return false;
+    ++made_;
+    sink_.Add(start, end);
+    return true;
+  }
+
+ private:
+  std::size_t room_;
+  std::size_t made_ = 0;
+  HatchSegmentSink& sink_;
+};
+
+// The family's dashes over the spans hit 0 to hit 1, hit 2 to hit 3, ...,
+// laid out from the line's base point; false once the segments pass the
+// room.
+bool CutDashes(const FcHPLine& line, const FcPoint2d& base, const std::vector<FcPoint2d>& hits, Cutter& cutter) {
+  if (line.dashCount < 2) {
+    for (std::size_t i = 0; i + 1 < hits.size(); i += 2) {
+      if (!cutter.Add(hits[i], hits[i + 1])) return false;
+    }
+    return true;
+  }
+  const double period = Period(line);
   if (!(period > kSmallest)) return true;
   const FcPoint2d direction{std::cos(line.angle), std::sin(line.angle)};
   const auto along = [&](const FcPoint2d& point) {
@@ -102,8 +131,7 @@ bool CutDashes(const FcHPLine& line, const FcPoint2d& base, const std::vector<Fc
         if (dash >= 0.0 && end >= low - kSideTolerance) {
           const double from = std::max(position, low);
           const double to = std::min(end, high);
-          segments.push_back({base + from * direction, base + to * direction});
-          if (segments.size() > kHatchSegmentLimit) return false;
+          if (!cutter.Add(base + from * direction, base + to * direction)) return false;
         }
         position = end;
       }
@@ -112,28 +140,58 @@ bool CutDashes(const FcHPLine& line, const FcPoint2d& base, const std::vector<Fc
   return true;
 }
 
-}  // namespace
-
-bool FcHPLine::GenerateSegments(FcHatchEdgeList& loops, std::int16_t style,
-                                std::vector<HatchSegment>& segments) const {
-  if (offset.x == 0.0 && offset.y == 0.0) return true;
+// The family's lines across the loops' box.
+SweepPlan PlanSweep(const FcHPLine& line, FcHatchEdgeList& loops, Sweep& sweep) {
+  if (line.offset.x == 0.0 && line.offset.y == 0.0) return SweepPlan::kNothing;
   FcPoint2d min;
   FcPoint2d max;
   loops.GetExtents(min, max);
-  const Sweep sweep = StartAndCount(*this, min, max);
-  if (!(sweep.count >= 0.0)) return true;
+  sweep = StartAndCount(line, min, max);
+  if (!(sweep.count >= 0.0)) return SweepPlan::kNothing;
   const bool tinyStep = std::fabs(sweep.step.x) < kHatchTinyStep && std::fabs(sweep.step.y) < kHatchTinyStep;
-  if (sweep.count > kHatchTinyStepLines && tinyStep) return true;
-  const auto tooDense = [&segments] {
-    PrintMessage(kHatchTooDenseMessage);
-    segments.clear();
-    return false;
-  };
-  if (sweep.count > kHatchFamilyLineLimit) return tooDense();
-  const FcPoint2d direction{1000.0 * std::cos(angle), 1000.0 * std::sin(angle)};
+  if (sweep.count > kHatchTinyStepLines && tinyStep) return SweepPlan::kNothing;
+  if (sweep.count > kHatchFamilyLineLimit) return SweepPlan::kTooManyLines;
+  return SweepPlan::kLines;
+}
+
+FcPoint2d LineDirection(const FcHPLine& line) { return {1000.0 * std::cos(line.angle), 1000.0 * std::sin(line.angle)}; }
+
+bool TooDense() {
+  PrintMessage(kHatchTooDenseMessage);
+  return false;
+}
+
+// Keeps the segments in a vector.
+class SegmentVector final : public HatchSegmentSink {
+ public:
+  explicit SegmentVector(std::vector<HatchSegment>& segments) : segments_(segments) {}
+  void Add(const FcPoint2d& start, const FcPoint2d& end) override { segments_.push_back({start, end}); }
+
+ private:
+  std::vector<HatchSegment>& segments_;
+};
+
+// Only counts the segments.
+class SegmentCount final : public HatchSegmentSink {
+ public:
+  void Add(const FcPoint2d&, const FcPoint2d&) override { ++count; }
+
+  std::size_t count = 0;
+};
+
+}  // namespace
+
+bool FcHPLine::GenerateSegments(FcHatchEdgeList& loops, std::int16_t style, std::size_t room,
+                                HatchSegmentSink& sink) const {
+  Sweep sweep;
+  const SweepPlan plan = PlanSweep(*this, loops, sweep);
+  if (plan == SweepPlan::kNothing) return true;
+  if (plan == SweepPlan::kTooManyLines) return TooDense();
+  const FcPoint2d direction = LineDirection(*this);
   std::vector<FcPoint2d> hits;
   const auto lines = static_cast<std::int64_t>(sweep.count);
   HatchLineSweep pieces(loops, sweep.start, sweep.step, direction, lines);
+  Cutter cutter(room, sink);
   for (std::int64_t i = 0; i <= lines; ++i) {
     const FcPoint2d p = sweep.start + static_cast<double>(i) * sweep.step;
     hits.clear();
@@ -141,17 +199,75 @@ bool FcHPLine::GenerateSegments(FcHatchEdgeList& loops, std::int16_t style,
     SortCrossings(hits, p, p + direction);
     if (hits.size() < 2) continue;
     if (style == kHatchStyleIgnore && hits.size() > 2) hits.erase(hits.begin() + 1, hits.end() - 1);
-    if (!CutDashes(*this, p, hits, segments)) return tooDense();
+    if (!CutDashes(*this, p, hits, cutter)) return TooDense();
   }
   return true;
 }
 
-void FcHPPattern::GenerateSegments(FcHatchEdgeList& loops, std::vector<HatchSegment>& segments) const {
+double FcHPLine::SegmentBound(FcHatchEdgeList& loops) const {
+  Sweep sweep;
+  const SweepPlan plan = PlanSweep(*this, loops, sweep);
+  if (plan == SweepPlan::kNothing) return 0.0;
+  if (plan == SweepPlan::kTooManyLines) return INFINITY;
+  const auto lines = static_cast<std::int64_t>(sweep.count);
+  const HatchLineSweep pieces(loops, sweep.start, sweep.step, LineDirection(*this), lines);
+  // A line's spans are at most half its crossings.
+  const double spans = pieces.CrossingBound() / 2.0;
+  if (dashCount < 2) return spans;
+  // A span of length s holds at most s / period + 2 periods' dashes, and a
+  // line's spans lie apart within the box; one more period per line and
+  // per span covers the rounding of the dash positions.
+  FcPoint2d min;
+  FcPoint2d max;
+  loops.GetExtents(min, max);
+  const double across = std::hypot(max.x - min.x, max.y - min.y);
+  const double periods = (static_cast<double>(lines) + 1.0) * (across / Period(*this) + 1.0) + 3.0 * spans;
+  return dashCount * periods;
+}
+
+template <typename Visit>
+void FcHPPattern::ForEachFamily(Visit visit) const {
   for (const FcHPLine& family : lines_) {
-    family.GenerateSegments(loops, style_, segments);
+    visit(family);
     if (type_ != kPatternUserDefined || double_ == 0) continue;
     FcHPLine turned = family;
     turned.ScaleRotate(1.0, kHalfPi);
-    turned.GenerateSegments(loops, style_, segments);
+    visit(turned);
   }
+}
+
+void FcHPPattern::GenerateSegments(FcHatchEdgeList& loops, std::vector<HatchSegment>& segments) const {
+  SegmentVector sink(segments);
+  ForEachFamily([&](const FcHPLine& family) {
+    const std::size_t room = kHatchSegmentLimit - std::min(segments.size(), kHatchSegmentLimit);
+    if (!family.GenerateSegments(loops, style_, room, sink)) segments.clear();
+  });
+}
+
+void FcHPPattern::GenerateSegments(FcHatchEdgeList& loops, HatchSegmentSink& sink) const {
+  const std::size_t first = FirstKeptFamily(loops);
+  std::size_t index = 0;
+  ForEachFamily([&](const FcHPLine& family) {
+    if (index++ >= first) family.GenerateSegments(loops, style_, kHatchSegmentLimit, sink);
+  });
+}
+
+std::size_t FcHPPattern::FirstKeptFamily(FcHatchEdgeList& loops) const {
+  double bound = 0.0;
+  ForEachFamily([&](const FcHPLine& family) { bound += family.SegmentBound(loops); });
+  if (bound <= static_cast<double>(kHatchSegmentLimit)) return 0;
+  std::size_t first = 0;
+  std::size_t index = 0;
+  std::size_t kept = 0;
+  ForEachFamily([&](const FcHPLine& family) {
+    ++index;
+    SegmentCount count;
+    if (family.GenerateSegments(loops, style_, kHatchSegmentLimit - kept, count)) {
+      kept += count.count;
+      return;
+    }
+    kept = 0;
+    first = index;
+  });
+  return first;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,15 @@ class FcHatchEdgeList;
 struct HatchSegment {
   FcPoint2d start;
   FcPoint2d end;
+};
+
+// Takes generated pattern lines one at a time, in the order they are cut.
+class HatchSegmentSink {
+ public:
+  virtual void Add(const FcPoint2d& start, const FcPoint2d& end) = 0;
+
+ protected:
+  ~HatchSegmentSink() = default;
 };
 
 // Pattern types.
@@ -52,9 +62,14 @@ class FcHPLine {
   void ScaleRotate(double scale, double rotation);
   void Transform(const FcMatrix2d& matrix);
 
-  // Appends the family's pieces inside the loops; false when the segment
-  // limit was passed (the segments are then emptied).
-  bool GenerateSegments(FcHatchEdgeList& loops, std::int16_t style, std::vector<HatchSegment>& segments) const;
+  // Gives the family's pieces inside the loops to the sink; false, with the
+  // message, when they would be more than room or the family has too many
+  // lines to sweep (what the sink took is then not a whole family).
+  bool GenerateSegments(FcHatchEdgeList& loops, std::int16_t style, std::size_t room, HatchSegmentSink& sink) const;
+  // At least as many segments as the family cuts from the loops, found
+  // from the loops' pieces and the box without cutting any; infinite for a
+  // family that has too many lines to sweep.
+  double SegmentBound(FcHatchEdgeList& loops) const;
 
   void WriteDxf(FcFiler& filer) const;
   int ReadDxf(FcFiler& filer);
@@ -86,8 +101,13 @@ class FcHPPattern {
   void AddLine(const FcHPLine& line) { lines_.push_back(line); }
   void Transform(const FcMatrix2d& matrix);
   // Every family's segments; a user-defined double pattern adds each
-  // family turned a quarter turn.
+  // family turned a quarter turn. A family that passes the segment limit
+  // drops itself and the families before it.
   void GenerateSegments(FcHatchEdgeList& loops, std::vector<HatchSegment>& segments) const;
+  // The same segments in the same order, handed over as they are cut: what
+  // is drawn once keeps no copy of them. Where the bounds say the limit may
+  // be passed, a counting sweep first finds the families to drop.
+  void GenerateSegments(FcHatchEdgeList& loops, HatchSegmentSink& sink) const;
 
   void WriteDxf(FcFiler& filer, bool solid) const;
   // From group 75 on: 0, 1 a bad line, 2 end of data.
@@ -108,6 +128,13 @@ class FcHPPattern {
   void SetDouble(bool on) { double_ = on ? 1 : 0; }
 
  private:
+  // Each family in generation order, with its turned copy after it.
+  template <typename Visit>
+  void ForEachFamily(Visit visit) const;
+  // The index, in ForEachFamily's order, of the first family whose
+  // segments are kept.
+  std::size_t FirstKeptFamily(FcHatchEdgeList& loops) const;
+
   std::vector<FcHPLine> lines_;
   std::string name_;
   std::int16_t style_ = 0;

@@ -45,12 +45,12 @@ void HatchLineSweep::AddEdge(const FcHatchEdge& edge) {
       piece.segment = i;
       if (segment.arc) {
         const double centre = Dot(normal_, segment.centre);
-        AddPiece(piece, centre - segment.radius, centre + segment.radius);
+        AddPiece(piece, centre - segment.radius, centre + segment.radius, 2.0);
         continue;
       }
       const double a = Dot(normal_, segment.start);
       const double b = Dot(normal_, segment.end);
-      AddPiece(piece, std::min(a, b), std::max(a, b));
+      AddPiece(piece, std::min(a, b), std::max(a, b), 1.0);
     }
     return;
   }
@@ -65,13 +65,13 @@ void HatchLineSweep::AddEdge(const FcHatchEdge& edge) {
   if (const auto* line = dynamic_cast<const FcLineEdge*>(&edge)) {
     const double a = Dot(normal_, line->GetStart());
     const double b = Dot(normal_, line->GetEnd());
-    AddPiece(piece, std::min(a, b), std::max(a, b));
+    AddPiece(piece, std::min(a, b), std::max(a, b), 1.0);
     return;
   }
   if (const auto* arc = dynamic_cast<const FcArcEdge*>(&edge)) {
     const double centre = Dot(normal_, arc->GetCentre());
     const double radius = std::fabs(arc->GetRadius());
-    AddPiece(piece, centre - radius, centre + radius);
+    AddPiece(piece, centre - radius, centre + radius, 2.0);
     return;
   }
   if (const auto* ellipse = dynamic_cast<const FcEllipseEdge*>(&edge)) {
@@ -79,22 +79,24 @@ void HatchLineSweep::AddEdge(const FcHatchEdge& edge) {
     const double centre = Dot(normal_, ellipse->GetCentre());
     const FcPoint2d axis = ellipse->GetMajorAxis();
     const double radius = std::hypot(axis.x, axis.y) * std::max(1.0, std::fabs(ellipse->GetRatio()));
-    AddPiece(piece, centre - radius, centre + radius);
+    AddPiece(piece, centre - radius, centre + radius, 2.0);
     return;
   }
+  // An edge of another kind may cross a line any number of times.
+  constexpr double kAny = INFINITY;
   FcPoint2d min;
   FcPoint2d max;
   if (!edge.GetExtents(min, max)) {
-    AddPiece(piece, NAN, NAN);
+    AddPiece(piece, NAN, NAN, kAny);
     return;
   }
   const double corners[] = {Dot(normal_, min), Dot(normal_, max), Dot(normal_, {min.x, max.y}),
                             Dot(normal_, {max.x, min.y})};
   AddPiece(piece, *std::min_element(std::begin(corners), std::end(corners)),
-           *std::max_element(std::begin(corners), std::end(corners)));
+           *std::max_element(std::begin(corners), std::end(corners)), kAny);
 }
 
-void HatchLineSweep::AddPiece(Piece piece, double low, double high) {
+void HatchLineSweep::AddPiece(Piece piece, double low, double high, double crossings) {
   const double a = (low - reach_ - firstOffset_) / offsetStep_;
   const double b = (high + reach_ - firstOffset_) / offsetStep_;
   const double last = static_cast<double>(lastLine_);
@@ -107,6 +109,7 @@ void HatchLineSweep::AddPiece(Piece piece, double low, double high) {
   if (final < 0.0 || first > last) return;
   piece.firstLine = static_cast<std::int64_t>(std::max(first, 0.0));
   piece.lastLine = static_cast<std::int64_t>(std::min(final, last));
+  crossingBound_ += crossings * static_cast<double>(piece.lastLine - piece.firstLine + 1);
   pieces_.push_back(piece);
 }
 

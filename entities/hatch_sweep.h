@@ -23,6 +23,11 @@ class HatchLineSweep {
   // asked for in rising order.
   void AppendCrossings(std::int64_t line, std::vector<FcPoint2d>& hits);
 
+  // At least as many crossings as all the lines together can have: each
+  // line a piece reaches, once for a straight piece and twice for a curved
+  // one.
+  double CrossingBound() const { return crossingBound_; }
+
   // How many pieces the lines asked so far have tested.
   std::int64_t PieceTests() const { return pieceTests_; }
 
@@ -39,7 +44,8 @@ class HatchLineSweep {
   void AddEdge(const FcHatchEdge& edge);
   // Adds the piece for the lines whose offsets across the family lie within
   // reach of [low, high]; every line when the range is no number.
-  void AddPiece(Piece piece, double low, double high);
+  // crossings is the most the piece has with one line.
+  void AddPiece(Piece piece, double low, double high, double crossings);
 
   FcPoint2d base_;
   FcPoint2d step_;
@@ -56,4 +62,5 @@ class HatchLineSweep {
   std::size_t nextPiece_ = 0;
   std::vector<std::size_t> active_;
   std::int64_t pieceTests_ = 0;
+  double crossingBound_ = 0.0;
 };

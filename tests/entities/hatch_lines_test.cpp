@@ -9,18 +9,9 @@
 
 #include "entities/hatch.h"
 #include "platform/recording_frame_link.h"
+#include "tests/support/hatch_square.h"
 
 namespace {
-
-std::unique_ptr<FcPLineEdge> Square(double x0, double y0, double x1, double y1) {
-  auto loop = std::make_unique<FcPLineEdge>();
-  loop->AddVertex({x0, y0}, 0);
-  loop->AddVertex({x1, y0}, 0);
-  loop->AddVertex({x1, y1}, 0);
-  loop->AddVertex({x0, y1}, 0);
-  loop->SetClosed(true);
-  return loop;
-}
 
 std::unique_ptr<FcPLineEdge> Polygon(std::initializer_list<std::pair<FcPoint2d, double>> vertices) {
   auto loop = std::make_unique<FcPLineEdge>();
@@ -75,8 +66,8 @@ TEST_F(HatchLinesTest, SquaresWithAndWithoutHolesGiveOneSegmentPerInsideSpan) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FcHatchEdgeList loops;
-    loops.Append(Square(0, 0, 10, 10));
-    if (c.hole) loops.Append(Square(3, 3, 7, 7));
+    loops.Append(SquareLoop(0, 0, 10, 10));
+    if (c.hole) loops.Append(SquareLoop(3, 3, 7, 7));
     FcHPPattern pattern = UserPattern(1.0, 0.0, c.twice);
     pattern.SetStyle(c.style);
     FcHPLine shifted = pattern.GetLines()[0];
@@ -122,7 +113,7 @@ TEST_F(HatchLinesTest, ALineThroughAVertexCrossesOnceWhereTheBoundaryPassesAndNo
        0, {0, 2}, {}},
       {"diamond touched at its bottom",
        [] { return Polygon({{{0, 0}, 0}, {{2, -2}, 0}, {{4, 0}, 0}, {{2, 2}, 0}}); }, 0, {0, -2}, {}},
-      {"square along its diagonal", [] { return Square(0, 0, 4, 4); }, 45, {0, 0}, {{0, 4 * std::sqrt(2.0)}}},
+      {"square along its diagonal", [] { return SquareLoop(0, 0, 4, 4); }, 45, {0, 0}, {{0, 4 * std::sqrt(2.0)}}},
       {"notch touched from inside",
        [] { return Polygon({{{0, 0}, 0}, {{6, 0}, 0}, {{6, 4}, 0}, {{3, 1}, 0}, {{0, 4}, 0}}); }, 0, {0, 1},
        {{0, 6}}},
@@ -225,7 +216,7 @@ TEST_F(HatchLinesTest, AFamilyAt45DegreesCutsParallelSegmentsItsSpacingApart) {
   FcHPPattern pattern;
   pattern.AddLine(family);
   FcHatchEdgeList loops;
-  loops.Append(Square(0, 0, 50, 50));
+  loops.Append(SquareLoop(0, 0, 50, 50));
   std::vector<HatchSegment> segments;
   pattern.GenerateSegments(loops, segments);
   // Lines x - y = 0.254 + k * 3.175 * sqrt(2), none through a corner.
@@ -246,7 +237,7 @@ TEST_F(HatchLinesTest, DashesRepeatFromEachLinesBasePointAndStopAtTheBoundary) {
   FcHPPattern pattern;
   pattern.AddLine(family);
   FcHatchEdgeList loops;
-  loops.Append(Square(0, 0, 3, 1));
+  loops.Append(SquareLoop(0, 0, 3, 1));
   std::vector<HatchSegment> segments;
   pattern.GenerateSegments(loops, segments);
   // Dashes from -0.1 every 0.75: [0,0.4], [0.65,1.15], [1.4,1.9], [2.15,2.65], [2.9,3].
@@ -291,7 +282,7 @@ TEST_F(HatchLinesTest, TooDenseFamiliesGiveTheMessageAndNoSegments) {
     SCOPED_TRACE(c.name);
     link.Clear();
     FcHatchEdgeList loops;
-    loops.Append(Square(0, 0, 1000, 1000));
+    loops.Append(SquareLoop(0, 0, 1000, 1000));
     FcHPPattern pattern;
     pattern.AddLine(c.family);
     std::vector<HatchSegment> segments;
@@ -312,7 +303,7 @@ TEST_F(HatchLinesTest, FamiliesWithoutSpacingOrPeriodGiveNothingSilently) {
   none.offset = {0, 0};
   for (const FcHPLine& family : {parallel, dots, none}) {
     FcHatchEdgeList loops;
-    loops.Append(Square(0, 0, 10, 10));
+    loops.Append(SquareLoop(0, 0, 10, 10));
     FcHPPattern pattern;
     pattern.AddLine(family);
     std::vector<HatchSegment> segments;

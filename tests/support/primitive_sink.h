@@ -7,7 +7,8 @@
 #include "database/graph.h"
 
 // A sink that keeps every line, polyline, circle, arc and polygon an
-// entity hands it, each with the colour of the pen it was drawn with.
+// entity hands it, each with the colour of the pen it was drawn with, on
+// screen or printing.
 class PrimitiveSink : public FcDrawSink {
  public:
   struct Line {
@@ -42,6 +43,7 @@ class PrimitiveSink : public FcDrawSink {
   FcDrawContext GetContext() const override {
     FcDrawContext context;
     context.graph = graph_;
+    context.printing = printing;
     return context;
   }
   void AddLine(const FcPoint2d& start, const FcPoint2d& end, int subIndex, FcHandle) override {
@@ -68,6 +70,8 @@ class PrimitiveSink : public FcDrawSink {
   std::vector<Polyline> polylines;
   std::vector<Polyline> polygons;
   std::vector<Circle> circles;
+  // Draws as a print or export does.
+  bool printing = false;
 
  private:
   FcGraph* graph_;
