@@ -134,7 +134,7 @@ void HatchDrawnLines(benchmark::State& state) {
   hatch.GetPattern().SetScale(1000.0 / static_cast<double>(state.range(0)));
   hatch.GetPattern().AddUserLine();
   LineCountSink sink(graph, hatch);
-  sink.printing = state.range(1) != 0;
+  sink.output = state.range(1) != 0;
   for (auto _ : state) {
     hatch.FreeDisplayCache();
     hatch.Draw(&sink);

@@ -43,8 +43,11 @@ struct FcPen {
 struct FcDrawContext {
   // The drawing being drawn; null reads as a new drawing's settings.
   const FcGraph* graph = nullptr;
-  // A print or export pass.
+  // A print pass.
   bool printing = false;
+  // A print or export: each entity is drawn once, for a printer or a file,
+  // and what it would keep for the screen's next regen is not kept.
+  bool output = false;
   // A rubber-band preview drawn in XOR mode, which keeps its primitives few.
   bool xorPreview = false;
   // The size of the current world window.

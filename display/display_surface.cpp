@@ -57,6 +57,7 @@ std::unique_ptr<FcDisplaySurface> FcDisplaySurface::MakeRegenWorker() const {
   }
   worker->busy = true;
   worker->highPrecision = highPrecision;
+  worker->output = output;
   worker->drawingLinetypeScale = drawingLinetypeScale;
   worker->regenReferenceLength = regenReferenceLength;
   worker->offscreen = offscreen;

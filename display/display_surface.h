@@ -265,6 +265,8 @@ class FcDisplaySurface : public FcDrawSink {
   FcColorRef currentTrueColor = 0;
   // Finer tessellation for printing.
   bool highPrecision = false;
+  // Draws a print or export, which entities draw once (FcDrawContext::output).
+  bool output = false;
   // The threads a full regen draws on: 0 chooses by the size of the
   // drawing and the machine's cores.
   int regenThreads = 0;

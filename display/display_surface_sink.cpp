@@ -35,6 +35,7 @@ FcDrawContext FcDisplaySurface::GetContext() const {
   FcDrawContext context;
   context.graph = GetOwner();
   context.printing = highPrecision;
+  context.output = output;
   context.xorPreview = IsXorPreview(*this);
   if (const FcViewTransform* view = GetView()) {
     context.windowWidth = view->x1 - view->x0;

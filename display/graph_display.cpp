@@ -321,6 +321,7 @@ bool FcGraphDisplay::PrintWindow(FcDeviceContext* printer, int deviceWidth, int 
   FcDisplaySurface surface(&graph_);
   if (!PlacePrint(surface, deviceWidth, deviceHeight, placement)) return false;
   surface.highPrecision = true;
+  surface.output = true;
   RegenForOutput(graph_, surface, ForPrinting, "Printing...");
   return PrintSurfaceWindow(surface, printer, deviceWidth, deviceHeight, placement);
 }
@@ -332,6 +333,7 @@ bool FcGraphDisplay::ExportWindow(const FcPoint2d& corner1, const FcPoint2d& cor
   FcDisplaySurface surface(&graph_);
   surface.SetDevice(std::move(device));
   surface.SetDeviceSize(deviceWidth, deviceHeight);
+  surface.output = true;
   SetOrderedWindow(*surface.GetView(), corner1, corner2);
   surface.FitWindowToDevice();
   // A device that draws in slices takes a large drawing straight from the

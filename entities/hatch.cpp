@@ -81,8 +81,8 @@ void FcHatch::GenerateSegments() {
 
 bool FcHatch::Draw(FcDrawSink* sink) {
   if (sink == nullptr || !FcEntity::Draw(sink)) return true;
-  const bool printing = sink->GetContext().printing;
-  if (printing) FreeDisplayCache();
+  const FcDrawContext context = sink->GetContext();
+  if (context.printing) FreeDisplayCache();
   if (solid_ != 0) {
     segments_.clear();
     if (ringCounts_.empty()) {
@@ -95,10 +95,11 @@ bool FcHatch::Draw(FcDrawSink* sink) {
     }
   } else {
     if (pattern_.GetType() != kPatternUserDefined) sink->SetContinuousLinetype();
-    // A print or export draws the hatch once: its thread holds one line
-    // at a time instead of the whole pattern on top of what the lines
-    // become.
-    if (printing) {
+    // A print, its preview or an export draws the hatch once: its thread
+    // holds one line at a time instead of the whole pattern on top of what
+    // the lines become, and the drawing keeps no lines the screen did not
+    // ask for.
+    if ((context.printing || context.output) && segments_.empty()) {
       SinkLines lines(*sink, GetHandle());
       pattern_.GenerateSegments(loops_, lines);
       return true;
@@ -108,7 +109,7 @@ bool FcHatch::Draw(FcDrawSink* sink) {
       sink->AddLine(segments_[i].start, segments_[i].end, static_cast<int>(i + 1), GetHandle());
     }
   }
-  if (printing) FreeDisplayCache();
+  if (context.printing) FreeDisplayCache();
   return true;
 }
 

@@ -11,7 +11,8 @@
 // An area bounded by closed loops and filled solidly or with the line
 // families of a pattern. The generated pattern lines and the fill rings are
 // kept from the first screen draw that needs them until the hatch changes;
-// a print or export draws the lines as they are cut and keeps nothing.
+// a print or export that finds no lines kept draws them as they are cut and
+// keeps none.
 class FcHatch : public FcEntity {
  public:
   static constexpr DwgObjectType kDwgType = 78;

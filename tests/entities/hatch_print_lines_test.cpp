@@ -50,7 +50,7 @@ FcHPLine Rows(double spacing) {
 // lines came.
 class CountingSink : public PrimitiveSink {
  public:
-  CountingSink(FcGraph* graph, const FcHatch& hatch) : PrimitiveSink(graph), hatch_(hatch) { printing = true; }
+  CountingSink(FcGraph* graph, const FcHatch& hatch) : PrimitiveSink(graph), hatch_(hatch) { output = true; }
   void AddLine(const FcPoint2d&, const FcPoint2d&, int, FcHandle) override {
     ++count;
     mostCached = std::max(mostCached, hatch_.GetSegments().capacity());
@@ -73,10 +73,10 @@ class HatchPrintLinesTest : public testing::Test {
     std::vector<PrimitiveSink::Line> lines;
     std::vector<std::string> messages;
   };
-  Drawn Draw(FcHatch& hatch, bool printing) {
+  Drawn Draw(FcHatch& hatch, bool output) {
     link.Clear();
     PrimitiveSink sink(&graph);
-    sink.printing = printing;
+    sink.output = output;
     EXPECT_TRUE(hatch.Draw(&sink));
     return {sink.lines, link.HistoryLines()};
   }
@@ -209,6 +209,10 @@ TEST_F(HatchPrintLinesTest, APrintedHatchHoldsNoLinesWhileTheScreenKeepsThem) {
   const Drawn shown = Draw(hatch, false);
   EXPECT_EQ(shown.lines.size(), 50000u);
   EXPECT_EQ(hatch.GetSegments().size(), 50000u);
+  // An export after the screen draws the lines the screen keeps.
+  const HatchSegment* kept = hatch.GetSegments().data();
+  EXPECT_EQ(Draw(hatch, true).lines.size(), 50000u);
+  EXPECT_EQ(hatch.GetSegments().data(), kept);
 }
 
 }  // namespace

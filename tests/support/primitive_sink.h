@@ -8,7 +8,7 @@
 
 // A sink that keeps every line, polyline, circle, arc and polygon an
 // entity hands it, each with the colour of the pen it was drawn with, on
-// screen or printing.
+// screen or for output.
 class PrimitiveSink : public FcDrawSink {
  public:
   struct Line {
@@ -43,7 +43,7 @@ class PrimitiveSink : public FcDrawSink {
   FcDrawContext GetContext() const override {
     FcDrawContext context;
     context.graph = graph_;
-    context.printing = printing;
+    context.output = output;
     return context;
   }
   void AddLine(const FcPoint2d& start, const FcPoint2d& end, int subIndex, FcHandle) override {
@@ -71,7 +71,7 @@ class PrimitiveSink : public FcDrawSink {
   std::vector<Polyline> polygons;
   std::vector<Circle> circles;
   // Draws as a print or export does.
-  bool printing = false;
+  bool output = false;
 
  private:
   FcGraph* graph_;
