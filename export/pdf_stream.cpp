@@ -80,6 +80,12 @@ bool CPDFZLibStream::Append(const void* bytes, std::size_t n) {
   return false;
 }
 
+void CPDFZLibStream::Finish() {
+  // A failure stays with the buffer, whose next Finish, when the stream is
+  // written, fails the output.
+  if (deflater_ != nullptr) deflater_->Finish();
+}
+
 std::size_t CPDFZLibStream::WriteData(CPDFOutput& out) {
   if (spill_ != nullptr) {
     if (!spill_->Read(spilled_, [&out](const std::uint8_t* bytes, std::size_t n) { out.Write(bytes, n); })) {

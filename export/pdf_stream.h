@@ -23,6 +23,10 @@ class CPDFStream : public CPDFBase {
   // False, with nothing appended, when the buffer cannot grow; the stream
   // then remembers the loss and fails the output it is written to.
   virtual bool Append(const void* bytes, std::size_t n);
+  // Nothing more comes: a stream that compresses as it is appended to
+  // ends its compression now instead of holding its compressor until it
+  // is written.
+  virtual void Finish() {}
   void AppendFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   CPDFDictionary& GetDictionary() { return dictionary_; }
@@ -56,6 +60,7 @@ class CPDFZLibStream : public CPDFStream {
   // The same, the zlib stream waiting in a spill file until it is written.
   CPDFZLibStream(CPDF& document, std::shared_ptr<FcSpillFile> spill, const FcSpillExtent& extent);
   bool Append(const void* bytes, std::size_t n) override;
+  void Finish() override;
   std::size_t WriteData(CPDFOutput& out) override;
   const std::vector<std::uint8_t>& GetCompressed() const {
     return deflater_ != nullptr ? deflater_->Output() : compressed_;
