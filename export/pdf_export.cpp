@@ -102,11 +102,15 @@ std::unique_ptr<FcDisplayDevice> FcPDFExportDevice::MakeSliceDevice() {
     const std::string folder = PathDirectory(outputPath);
     spill_ = FcSpillFile::Create(folder.empty() ? "." : folder);
   }
-  if (workspaces_ == nullptr) workspaces_ = std::make_shared<FcDeflateWorkspaces>(kSliceCompressors);
+  std::shared_ptr<FcDeflateWorkspaces> workspaces = workspaces_.lock();
+  if (workspaces == nullptr) {
+    workspaces = std::make_shared<FcDeflateWorkspaces>(kSliceCompressors);
+    workspaces_ = workspaces;
+  }
   // The slices draw from here on: the few bytes this device holds need
   // none of the room its text took.
   text_.shrink_to_fit();
-  slice->sliceContent_ = std::make_unique<FcDeflateBlocks>(spill_, workspaces_);
+  slice->sliceContent_ = std::make_unique<FcDeflateBlocks>(spill_, std::move(workspaces));
   return slice;
 }
 
@@ -325,14 +329,15 @@ void FcPDFExportDevice::EndPaint() {
   // A slice leaves its open path to the device that takes it.
   if (sliceContent_ != nullptr) {
     FlushText();
-    // Many slices may wait to be taken: each keeps only its blocks.
+    // Many slices may wait to be taken: each keeps only its blocks, and
+    // the compressors go as the last slice ends, before the page's
+    // streams are put together.
     std::string().swap(text_);
+    sliceContent_->LetGoOfWorkspaces();
     return;
   }
   if (pathOpen_) text_ += 'S';
   FlushText();
-  // The slices are taken: their compressors go before the file is written.
-  workspaces_.reset();
   if (document_ == nullptr || !OpenOutput()) return;
   if (!document_->Write(Output().GetStream())) Output().MarkFailed();
   FinishOutput();

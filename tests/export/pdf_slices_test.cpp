@@ -177,9 +177,10 @@ TEST(PdfSlicesTest, SlicesShareAFewCompressors) {
 // here a line whose path stays open) hold no zlib compressor of a quarter
 // of a megabyte while the slices draw, nor once a slice is taken: the page
 // has its own stream only when its text goes to zlib, and a stream ends
-// its compression when a slice follows it. The content is still that of
-// the drawing in one piece.
-TEST(PdfSlicesTest, ThePagesOwnStreamsHoldNoCompressorWhileSlicesDraw) {
+// its compression when a slice follows it. The compressors the slices
+// share go as the last slice ends, before the page's streams are put
+// together. The content is still that of the drawing in one piece.
+TEST(PdfSlicesTest, CompressorsGoAsSoonAsTheirStreamsAreWhole) {
   const auto line = [](FcDisplayDevice& device, int y) {
     device.SetColor(MakeColorRef(255, 0, 0));
     device.MoveTo(0, y);
@@ -197,6 +198,7 @@ TEST(PdfSlicesTest, ThePagesOwnStreamsHoldNoCompressorWhileSlicesDraw) {
   whole.EndPaint();
 
   const int aliveBefore = FcDeflateBuffer::Alive();
+  const int workspacesBefore = FcDeflateWorkspaces::Alive();
   FcPDFExportDevice device;
   paint(device, folder.File("sliced.pdf"));
   line(device, 0);
@@ -204,8 +206,11 @@ TEST(PdfSlicesTest, ThePagesOwnStreamsHoldNoCompressorWhileSlicesDraw) {
   line(*slices[0], 1'000);
   line(*slices[1], 2'000);
   EXPECT_EQ(FcDeflateBuffer::Alive(), aliveBefore);
+  slices[0]->EndPaint();
+  EXPECT_GT(FcDeflateWorkspaces::Alive(), workspacesBefore);
+  slices[1]->EndPaint();
+  EXPECT_EQ(FcDeflateWorkspaces::Alive(), workspacesBefore);
   for (std::unique_ptr<FcDisplayDevice>& slice : slices) {
-    slice->EndPaint();
     device.TakeSlice(*slice);
     EXPECT_EQ(FcDeflateBuffer::Alive(), aliveBefore);
   }
