@@ -1,7 +1,10 @@
 #include "core/code_pages.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -124,7 +127,9 @@ bool IsCodePageLeadByte(int codePage, unsigned char byte) {
   }
 }
 
-std::u16string CodePageToUtf16(std::string_view text, int codePage) {
+namespace {
+
+std::u16string ConvertedToUtf16(std::string_view text, int codePage) {
   std::optional<std::string> units = ToUtf16Bytes(text, codePage);
   if (!units) units = ToUtf16Bytes(text, kDefaultCodePage);
   std::u16string result;
@@ -139,3 +144,46 @@ std::u16string CodePageToUtf16(std::string_view text, int codePage) {
   }
   return result;
 }
+
+using ByteUnits = std::array<char16_t, 256>;
+
+// Made once for the process and never freed: text converted on every
+// drawing thread made each thread open a converter of its own, some 28 KB
+// held until the thread ended (an export's eight slice threads held a
+// quarter of a megabyte of them at its peak).
+const ByteUnits& ByteUnitsOf(int codePage) {
+  thread_local int lastCodePage = 0;
+  thread_local const ByteUnits* last = nullptr;
+  if (last != nullptr && lastCodePage == codePage) return *last;
+  static std::mutex mutex;
+  // Its nodes stay where they are made.
+  static std::map<int, ByteUnits> tables;
+  const std::lock_guard<std::mutex> lock(mutex);
+  auto [table, added] = tables.try_emplace(codePage);
+  if (added) {
+    for (std::size_t byte = 0; byte < table->second.size(); ++byte) {
+      const std::u16string units = ConvertedToUtf16(std::string(1, static_cast<char>(byte)), codePage);
+      table->second[byte] = units.empty() ? static_cast<char16_t>(byte) : units.front();
+    }
+  }
+  lastCodePage = codePage;
+  last = &table->second;
+  return *last;
+}
+
+}  // namespace
+
+std::u16string CodePageToUtf16(std::string_view text, int codePage) {
+  // An ASCII byte neither starts a double-byte character nor combines with
+  // another, so that such text converts byte by byte as it does whole.
+  if (!std::all_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+    return ConvertedToUtf16(text, codePage);
+  }
+  const ByteUnits& units = ByteUnitsOf(codePage);
+  std::u16string result;
+  result.reserve(text.size());
+  for (const char byte : text) result.push_back(units[static_cast<unsigned char>(byte)]);
+  return result;
+}
+
+char16_t CodePageByteToUtf16(unsigned char byte, int codePage) { return ByteUnitsOf(codePage)[byte]; }

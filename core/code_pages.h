@@ -32,4 +32,10 @@ bool IsCodePageLeadByte(int codePage, unsigned char byte);
 // Converts text in the code page to UTF-16. A byte that the code page does
 // not define stands for itself, and a page that cannot be converted is read
 // as 1252, so that no text is lost on the way to a font.
+// Text of plain ASCII, most of a drawing's, converts without a converter.
 std::u16string CodePageToUtf16(std::string_view text, int codePage);
+
+// The UTF-16 unit of one byte of the code page standing alone, as
+// CodePageToUtf16 gives it; no converter is opened after the first call
+// for the page.
+char16_t CodePageByteToUtf16(unsigned char byte, int codePage);

@@ -3,19 +3,26 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <utility>
 
 namespace {
 
+std::atomic<int> openDescriptors{0};
+
 class Descriptor {
  public:
-  Descriptor(const std::string& from, const std::string& to) : handle_(iconv_open(to.c_str(), from.c_str())) {}
+  Descriptor(const std::string& from, const std::string& to) : handle_(iconv_open(to.c_str(), from.c_str())) {
+    if (valid()) ++openDescriptors;
+  }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   ~Descriptor() {
-    if (valid()) iconv_close(handle_);
+    if (!valid()) return;
+    iconv_close(handle_);
+    --openDescriptors;
   }
   bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
   iconv_t get() const { return handle_; }
@@ -34,6 +41,8 @@ iconv_t DescriptorFor(const char* from, const char* to) {
 }
 
 }  // namespace
+
+int OpenEncodingConverters() { return openDescriptors; }
 
 std::optional<std::string> ConvertEncoding(std::string_view text, const char* from, const char* to,
                                            const UnconvertibleInput& unconvertible) {

@@ -17,3 +17,7 @@ using UnconvertibleInput = std::function<std::size_t(std::string_view rest, std:
 // cannot convert. Nullopt when iconv cannot convert between the two.
 std::optional<std::string> ConvertEncoding(std::string_view text, const char* from, const char* to,
                                            const UnconvertibleInput& unconvertible);
+
+// The converters open now: each thread that converts keeps one per pair of
+// encodings, a few dozen kilobytes, until it ends.
+int OpenEncodingConverters();

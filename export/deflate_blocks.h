@@ -29,6 +29,11 @@ class FcDeflateBlocks {
   // gives up.
   bool AddBlock(const void* bytes, std::size_t n);
 
+  // No more blocks come: the workspaces shared with other blocks go when
+  // the last of those lets go (a block added later compresses with one of
+  // its own).
+  void LetGoOfWorkspaces() { workspaces_.reset(); }
+
   bool Failed() const { return failed_; }
   // The bytes added so far.
   std::uint64_t InputSize() const { return inputSize_; }

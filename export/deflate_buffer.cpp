@@ -3,16 +3,34 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <stdexcept>
 #include <utility>
+
+namespace {
+
+std::atomic<int> alive{0};
+
+}  // namespace
 
 FcDeflateBuffer::FcDeflateBuffer(int windowBits) : zlib_(std::make_unique<z_stream>()) {
   // The parameters compress2 uses at the default level.
   if (deflateInit2(zlib_.get(), Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     zlib_.reset();
     failed_ = true;
+    return;
   }
+  ++alive;
+}
+
+int FcDeflateBuffer::Alive() { return alive; }
+
+void FcDeflateBuffer::End() {
+  if (zlib_ == nullptr) return;
+  deflateEnd(zlib_.get());
+  zlib_.reset();
+  --alive;
 }
 
 FcDeflateBuffer::FcDeflateBuffer(FcDeflateBuffer&& other) noexcept
@@ -26,7 +44,7 @@ FcDeflateBuffer::FcDeflateBuffer(FcDeflateBuffer&& other) noexcept
 
 FcDeflateBuffer& FcDeflateBuffer::operator=(FcDeflateBuffer&& other) noexcept {
   if (this == &other) return *this;
-  if (zlib_ != nullptr) deflateEnd(zlib_.get());
+  End();
   zlib_ = std::move(other.zlib_);
   output_ = std::move(other.output_);
   inputSize_ = other.inputSize_;
@@ -36,9 +54,7 @@ FcDeflateBuffer& FcDeflateBuffer::operator=(FcDeflateBuffer&& other) noexcept {
   return *this;
 }
 
-FcDeflateBuffer::~FcDeflateBuffer() {
-  if (zlib_ != nullptr) deflateEnd(zlib_.get());
-}
+FcDeflateBuffer::~FcDeflateBuffer() { End(); }
 
 bool FcDeflateBuffer::Deflate(int flush) {
   unsigned char buffer[1 << 16];
@@ -85,5 +101,6 @@ bool FcDeflateBuffer::Finish() {
   if (finished_) return !failed_;
   finished_ = true;
   if (failed_ || zlib_ == nullptr || !Deflate(Z_FINISH)) failed_ = true;
+  End();
   return !failed_;
 }

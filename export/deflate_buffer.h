@@ -22,8 +22,9 @@ class FcDeflateBuffer {
   // False, and failed from then on, when zlib or the buffer gives up or the
   // stream was already finished.
   bool Add(const void* bytes, std::size_t n);
-  // Ends the stream; nothing can be added afterwards. Finishing twice does
-  // nothing more.
+  // Ends the stream and lets go of zlib's state (a quarter of a megabyte),
+  // keeping the output; nothing can be added afterwards. Finishing twice
+  // does nothing more.
   bool Finish();
 
   bool Failed() const { return failed_; }
@@ -33,9 +34,12 @@ class FcDeflateBuffer {
   const std::vector<std::uint8_t>& Output() const { return output_; }
   // Forgets the output so far, once it is written elsewhere.
   void DiscardOutput() { output_.clear(); }
+  // The zlib states of every buffer in the process that are not finished.
+  static int Alive();
 
  private:
   bool Deflate(int flush);
+  void End();
 
   std::unique_ptr<z_stream_s> zlib_;
   std::vector<std::uint8_t> output_;

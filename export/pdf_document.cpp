@@ -30,10 +30,28 @@ CPDFPage::CPDFPage(CPDFPages& parent, CPDF& document) : CAttriObject(document) {
 }
 
 void CPDFPage::Write(CPDFOutput& out, CXRefTable& table) {
-  GetAttributes().SetValue("Contents", ReferencesTo(contents_));
+  auto references = std::make_unique<CPDFArray>();
+  for (const Content& content : contents_) references->Add(std::make_unique<CPDFObjectRef>(content.number));
+  GetAttributes().SetValue("Contents", std::move(references));
   CPDFObject::Write(out, table);
   WriteAll(resourceObjects_, out, table);
-  WriteAll(contents_, out, table);
+  for (const Content& content : contents_) {
+    if (content.object != nullptr) {
+      content.object->Write(out, table);
+      continue;
+    }
+    CPDFObject waiting(content.number,
+                       std::make_unique<CPDFZLibStream>(content.number + 1, spills_[content.spill], content.extent));
+    waiting.Write(out, table);
+  }
+}
+
+std::size_t CPDFPage::ContentBytes() const {
+  std::size_t bytes = contents_.capacity() * sizeof(Content) + spills_.capacity() * sizeof(spills_.front());
+  for (const Content& content : contents_) {
+    if (content.object != nullptr) bytes += sizeof(CPDFObject) + sizeof(CPDFZLibStream);
+  }
+  return bytes;
 }
 
 CPDFStream* CPDFPage::AddContentStream(CPDF& document) {
@@ -46,16 +64,24 @@ CPDFStream* CPDFPage::AddContentStream(CPDF& document, std::vector<std::uint8_t>
   return AddContent(std::move(object), std::make_unique<CPDFZLibStream>(document, std::move(compressed)));
 }
 
-CPDFStream* CPDFPage::AddContentStream(CPDF& document, std::shared_ptr<FcSpillFile> spill,
-                                       const FcSpillExtent& extent) {
-  auto object = std::make_unique<CPDFObject>(document);
-  return AddContent(std::move(object), std::make_unique<CPDFZLibStream>(document, std::move(spill), extent));
+void CPDFPage::AddContentStream(CPDF& document, std::shared_ptr<FcSpillFile> spill, const FcSpillExtent& extent) {
+  Content content;
+  content.number = document.TakeObjectNumber();
+  // Its length object's.
+  document.TakeObjectNumber();
+  if (spills_.empty() || spills_.back() != spill) spills_.push_back(std::move(spill));
+  content.spill = static_cast<std::uint32_t>(spills_.size() - 1);
+  content.extent = extent;
+  contents_.push_back(std::move(content));
 }
 
 CPDFStream* CPDFPage::AddContent(std::unique_ptr<CPDFObject> object, std::unique_ptr<CPDFStream> stream) {
   CPDFStream* result = stream.get();
   object->SetContent(std::move(stream));
-  contents_.push_back(std::move(object));
+  Content content;
+  content.number = object->GetNumber();
+  content.object = std::move(object);
+  contents_.push_back(std::move(content));
   return result;
 }
 

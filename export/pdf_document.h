@@ -22,15 +22,33 @@ class CPDFPage : public CAttriObject {
   CPDFStream* AddContentStream(CPDF& document);
   // A new content stream of a complete zlib stream compressed elsewhere.
   CPDFStream* AddContentStream(CPDF& document, std::vector<std::uint8_t>&& compressed);
-  // One that waits in a spill file until it is written.
-  CPDFStream* AddContentStream(CPDF& document, std::shared_ptr<FcSpillFile> spill, const FcSpillExtent& extent);
+  // One that waits in a spill file until it is written: only its numbers
+  // and where it lies are kept, and its objects are made as they are
+  // written (a large export spills thousands, each of whose objects took
+  // about 400 bytes).
+  void AddContentStream(CPDF& document, std::shared_ptr<FcSpillFile> spill, const FcSpillExtent& extent);
   CPDFDictionary& GetResources() { return *resources_; }
+  // The bytes the list of content streams takes while they wait to be
+  // written, a stream's object and content counted at their own size
+  // without what those hold.
+  std::size_t ContentBytes() const;
 
  private:
+  // A content object, or the number of one that waits in a spill file and
+  // where it lies there; its length object takes the next number.
+  struct Content {
+    std::unique_ptr<CPDFObject> object;
+    std::int32_t number = 0;
+    std::uint32_t spill = 0;
+    FcSpillExtent extent;
+  };
+
   // The object takes its number before the stream's length object does.
   CPDFStream* AddContent(std::unique_ptr<CPDFObject> object, std::unique_ptr<CPDFStream> stream);
 
-  std::vector<std::unique_ptr<CPDFObject>> contents_;
+  std::vector<Content> contents_;
+  // The spill files the waiting streams lie in.
+  std::vector<std::shared_ptr<FcSpillFile>> spills_;
   std::vector<std::unique_ptr<CPDFObject>> resourceObjects_;
   CPDFDictionary* resources_;
 };

@@ -72,7 +72,11 @@ void FcPDFExportDevice::BeginPaint(const FcPaintTarget& target, int) {
   const FcPoint2d size = Scaled(width, height);
   pages.SetMediaBox(30 + static_cast<std::int32_t>(size.x), 30 + static_cast<std::int32_t>(size.y));
   page_ = pages.AddPage(*document_);
-  content_ = page_->AddContentStream(*document_);
+  // The page's first stream is made when its text first goes to zlib:
+  // before a large export's slices, whose streams follow it, its few
+  // bytes wait here instead of beside a compressor held through the
+  // drawing. Nothing else takes an object number meanwhile.
+  content_ = nullptr;
   offsetX_ = kMargin;
   offsetY_ = kMargin;
   Append(FormatTrimmed(0.0, 3) + " w 1 J 1 j ");
@@ -98,8 +102,15 @@ std::unique_ptr<FcDisplayDevice> FcPDFExportDevice::MakeSliceDevice() {
     const std::string folder = PathDirectory(outputPath);
     spill_ = FcSpillFile::Create(folder.empty() ? "." : folder);
   }
-  if (workspaces_ == nullptr) workspaces_ = std::make_shared<FcDeflateWorkspaces>(kSliceCompressors);
-  slice->sliceContent_ = std::make_unique<FcDeflateBlocks>(spill_, workspaces_);
+  std::shared_ptr<FcDeflateWorkspaces> workspaces = workspaces_.lock();
+  if (workspaces == nullptr) {
+    workspaces = std::make_shared<FcDeflateWorkspaces>(kSliceCompressors);
+    workspaces_ = workspaces;
+  }
+  // The slices draw from here on: the few bytes this device holds need
+  // none of the room its text took.
+  text_.shrink_to_fit();
+  slice->sliceContent_ = std::make_unique<FcDeflateBlocks>(spill_, std::move(workspaces));
   return slice;
 }
 
@@ -111,6 +122,10 @@ void FcPDFExportDevice::TakeSlice(FcDisplayDevice& device) {
   // is stroked where the slice's first colour would have stroked it.
   EndOpenPath();
   FlushText();
+  // What this device wrote before the slice is complete: the slice's
+  // streams follow, and anything after them starts a stream of its own.
+  std::string().swap(text_);
+  if (content_ != nullptr) content_->Finish();
   if (document_ == nullptr || page_ == nullptr) return;
   if (slice.sliceContent_->Failed()) page_->AddContentStream(*document_)->MarkLost();
   for (std::vector<std::uint8_t>& block : slice.sliceContent_->Blocks()) {
@@ -314,14 +329,15 @@ void FcPDFExportDevice::EndPaint() {
   // A slice leaves its open path to the device that takes it.
   if (sliceContent_ != nullptr) {
     FlushText();
-    // Many slices may wait to be taken: each keeps only its blocks.
+    // Many slices may wait to be taken: each keeps only its blocks, and
+    // the compressors go as the last slice ends, before the page's
+    // streams are put together.
     std::string().swap(text_);
+    sliceContent_->LetGoOfWorkspaces();
     return;
   }
   if (pathOpen_) text_ += 'S';
   FlushText();
-  // The slices are taken: their compressors go before the file is written.
-  workspaces_.reset();
   if (document_ == nullptr || !OpenOutput()) return;
   if (!document_->Write(Output().GetStream())) Output().MarkFailed();
   FinishOutput();

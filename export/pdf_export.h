@@ -100,6 +100,6 @@ class FcPDFExportDevice : public FcExportDevice {
   std::unique_ptr<FcDeflateBlocks> sliceContent_;
   // Where the slices' compressed blocks wait, shared with them.
   std::shared_ptr<FcSpillFile> spill_;
-  // The compressors the slices share.
-  std::shared_ptr<FcDeflateWorkspaces> workspaces_;
+  // The compressors the slices share, while any slice draws.
+  std::weak_ptr<FcDeflateWorkspaces> workspaces_;
 };

@@ -106,18 +106,35 @@ void CPDFDictionary::Remove(const std::string& key) {
   });
 }
 
-void CPDFObjectRef::Write(CPDFOutput& out, CXRefTable&) {
-  out.Write(target_ ? Text(*target_) : std::string("null"));
-}
+namespace {
 
-std::string CPDFObjectRef::Text(const CPDFObject& object) {
+std::string ReferenceText(std::int32_t number, std::int32_t generation) {
   std::string text;
-  FormatString(text, "%d %d R", object.GetNumber(), object.GetGeneration());
+  FormatString(text, "%d %d R", number, generation);
   return text;
 }
 
+}  // namespace
+
+CPDFObjectRef::CPDFObjectRef(const CPDFObject* target) : null_(target == nullptr) {
+  if (target == nullptr) return;
+  number_ = target->GetNumber();
+  generation_ = target->GetGeneration();
+}
+
+void CPDFObjectRef::Write(CPDFOutput& out, CXRefTable&) {
+  out.Write(null_ ? std::string("null") : ReferenceText(number_, generation_));
+}
+
+std::string CPDFObjectRef::Text(const CPDFObject& object) {
+  return ReferenceText(object.GetNumber(), object.GetGeneration());
+}
+
 CPDFObject::CPDFObject(CPDF& document, std::unique_ptr<CPDFBase> content)
-    : content_(std::move(content)), number_(document.TakeObjectNumber()) {}
+    : CPDFObject(document.TakeObjectNumber(), std::move(content)) {}
+
+CPDFObject::CPDFObject(std::int32_t number, std::unique_ptr<CPDFBase> content)
+    : content_(std::move(content)), number_(number) {}
 
 void CPDFObject::Write(CPDFOutput& out, CXRefTable& table) {
   table.Add({number_, out.Position(), generation_, true});

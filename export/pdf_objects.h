@@ -107,12 +107,17 @@ class CPDFObject;
 // "number generation R", or "null" without a target.
 class CPDFObjectRef : public CPDFBase {
  public:
-  explicit CPDFObjectRef(const CPDFObject* target) : target_(target) {}
+  explicit CPDFObjectRef(const CPDFObject* target);
+  // To an object of generation 0 that is made only when it is written.
+  explicit CPDFObjectRef(std::int32_t number) : number_(number) {}
   void Write(CPDFOutput& out, CXRefTable& table) override;
   static std::string Text(const CPDFObject& object);
 
  private:
-  const CPDFObject* target_;
+  // An object's number and generation never change once it is made.
+  std::int32_t number_ = 0;
+  std::int32_t generation_ = 0;
+  bool null_ = false;
 };
 
 // A numbered indirect object: "n g obj\n" content "\nendobj\n". It takes
@@ -120,6 +125,8 @@ class CPDFObjectRef : public CPDFBase {
 class CPDFObject : public CPDFBase {
  public:
   explicit CPDFObject(CPDF& document, std::unique_ptr<CPDFBase> content = nullptr);
+  // With the number taken for it earlier.
+  CPDFObject(std::int32_t number, std::unique_ptr<CPDFBase> content);
   void Write(CPDFOutput& out, CXRefTable& table) override;
   CPDFBase* GetContent() const { return content_.get(); }
   void SetContent(std::unique_ptr<CPDFBase> content) { content_ = std::move(content); }

@@ -6,8 +6,19 @@
 #include <new>
 #include <string>
 
-CPDFStream::CPDFStream(CPDF& document)
-    : lengthObject_(std::make_unique<CPDFObject>(document, std::make_unique<CPDFInteger>(0))) {}
+#include "export/pdf_document.h"
+
+namespace {
+
+std::unique_ptr<CPDFObject> LengthObject(std::int32_t number) {
+  return std::make_unique<CPDFObject>(number, std::make_unique<CPDFInteger>(0));
+}
+
+}  // namespace
+
+CPDFStream::CPDFStream(CPDF& document) : CPDFStream(LengthObject(document.TakeObjectNumber())) {}
+
+CPDFStream::CPDFStream(std::unique_ptr<CPDFObject> lengthObject) : lengthObject_(std::move(lengthObject)) {}
 
 void CPDFStream::Write(CPDFOutput& out, CXRefTable& table) {
   if (lostData_) out.Fail();
@@ -54,22 +65,24 @@ void CPDFStream::AppendFormat(const char* format, ...) {
   Append(text.data(), text.size());
 }
 
-CPDFZLibStream::CPDFZLibStream(CPDF& document, std::unique_ptr<FcDeflateBuffer> deflater)
-    : CPDFStream(document), deflater_(std::move(deflater)) {
+CPDFZLibStream::CPDFZLibStream(std::unique_ptr<CPDFObject> lengthObject, std::unique_ptr<FcDeflateBuffer> deflater)
+    : CPDFStream(std::move(lengthObject)), deflater_(std::move(deflater)) {
   auto filter = std::make_unique<CPDFArray>();
   filter->AddName("FlateDecode");
   GetDictionary().Add("Filter", std::move(filter));
 }
 
-CPDFZLibStream::CPDFZLibStream(CPDF& document) : CPDFZLibStream(document, std::make_unique<FcDeflateBuffer>()) {}
+CPDFZLibStream::CPDFZLibStream(CPDF& document)
+    : CPDFZLibStream(LengthObject(document.TakeObjectNumber()), std::make_unique<FcDeflateBuffer>()) {}
 
 CPDFZLibStream::CPDFZLibStream(CPDF& document, std::vector<std::uint8_t>&& compressed)
-    : CPDFZLibStream(document, nullptr) {
+    : CPDFZLibStream(LengthObject(document.TakeObjectNumber()), nullptr) {
   compressed_ = std::move(compressed);
 }
 
-CPDFZLibStream::CPDFZLibStream(CPDF& document, std::shared_ptr<FcSpillFile> spill, const FcSpillExtent& extent)
-    : CPDFZLibStream(document, nullptr) {
+CPDFZLibStream::CPDFZLibStream(std::int32_t lengthNumber, std::shared_ptr<FcSpillFile> spill,
+                               const FcSpillExtent& extent)
+    : CPDFZLibStream(LengthObject(lengthNumber), nullptr) {
   spill_ = std::move(spill);
   spilled_ = extent;
 }
@@ -78,6 +91,12 @@ bool CPDFZLibStream::Append(const void* bytes, std::size_t n) {
   if (deflater_ != nullptr && deflater_->Add(bytes, n)) return true;
   MarkLost();
   return false;
+}
+
+void CPDFZLibStream::Finish() {
+  // A failure stays with the buffer, whose next Finish, when the stream is
+  // written, fails the output.
+  if (deflater_ != nullptr) deflater_->Finish();
 }
 
 std::size_t CPDFZLibStream::WriteData(CPDFOutput& out) {

@@ -23,6 +23,10 @@ class CPDFStream : public CPDFBase {
   // False, with nothing appended, when the buffer cannot grow; the stream
   // then remembers the loss and fails the output it is written to.
   virtual bool Append(const void* bytes, std::size_t n);
+  // Nothing more comes: a stream that compresses as it is appended to
+  // ends its compression now instead of holding its compressor until it
+  // is written.
+  virtual void Finish() {}
   void AppendFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   CPDFDictionary& GetDictionary() { return dictionary_; }
@@ -34,6 +38,7 @@ class CPDFStream : public CPDFBase {
   std::size_t GetCapacity() const { return data_.capacity(); }
 
  protected:
+  explicit CPDFStream(std::unique_ptr<CPDFObject> lengthObject);
   // Appends to the kept bytes as they are.
   bool Store(const void* bytes, std::size_t n);
 
@@ -53,16 +58,18 @@ class CPDFZLibStream : public CPDFStream {
   // A stream of a complete zlib stream compressed elsewhere (on another
   // thread), taken as it is; nothing can be appended to it.
   CPDFZLibStream(CPDF& document, std::vector<std::uint8_t>&& compressed);
-  // The same, the zlib stream waiting in a spill file until it is written.
-  CPDFZLibStream(CPDF& document, std::shared_ptr<FcSpillFile> spill, const FcSpillExtent& extent);
+  // The same, the zlib stream waiting in a spill file until it is written,
+  // its length object numbered already.
+  CPDFZLibStream(std::int32_t lengthNumber, std::shared_ptr<FcSpillFile> spill, const FcSpillExtent& extent);
   bool Append(const void* bytes, std::size_t n) override;
+  void Finish() override;
   std::size_t WriteData(CPDFOutput& out) override;
   const std::vector<std::uint8_t>& GetCompressed() const {
     return deflater_ != nullptr ? deflater_->Output() : compressed_;
   }
 
  private:
-  CPDFZLibStream(CPDF& document, std::unique_ptr<FcDeflateBuffer> deflater);
+  CPDFZLibStream(std::unique_ptr<CPDFObject> lengthObject, std::unique_ptr<FcDeflateBuffer> deflater);
 
   // Only a stream that compresses here has one: a large export takes
   // hundreds of compressed streams, and each compressor holds a quarter

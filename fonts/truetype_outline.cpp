@@ -45,15 +45,11 @@ char32_t ToUnicode(int code, int charset) {
       break;
   }
   const int codePage = CharsetToCodePage(charset);
-  std::string bytes;
-  if (code > 0xFF) {
-    const auto lead = static_cast<unsigned char>(code >> 8);
-    if (!IsCodePageLeadByte(codePage, lead)) return static_cast<char32_t>(code);
-    bytes = {static_cast<char>(lead), static_cast<char>(code & 0xFF)};
-  } else {
-    bytes = std::string(1, static_cast<char>(code));
-  }
-  const std::u16string units = CodePageToUtf16(bytes, codePage);
+  if (code <= 0xFF) return CodePageByteToUtf16(static_cast<unsigned char>(code), codePage);
+  const auto lead = static_cast<unsigned char>(code >> 8);
+  if (!IsCodePageLeadByte(codePage, lead)) return static_cast<char32_t>(code);
+  const std::u16string units =
+      CodePageToUtf16(std::string{static_cast<char>(lead), static_cast<char>(code & 0xFF)}, codePage);
   return units.empty() ? static_cast<char32_t>(code) : units.front();
 }
 

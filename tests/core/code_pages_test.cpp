@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/code_pages.h"
+#include "core/encoding_conversion.h"
 
 TEST(CodePagesTest, NamesAndNumbers) {
   EXPECT_EQ(CodePageName(1251), "ANSI_1251");
@@ -61,4 +64,37 @@ TEST(CodePagesTest, ConvertsToUtf16) {
   // Pages without a converter are read as 1252.
   EXPECT_EQ(CodePageToUtf16("\xE9", 1200), u"\u00E9");
   EXPECT_EQ(CodePageToUtf16("", 1252), u"");
+}
+
+// Plain ASCII text, most of a drawing's, converts without a converter on
+// the threads that draw it (each kept one of some 28 KB until it ended),
+// into what the converter gives the whole text in every page, 932's yen
+// and overline bytes too.
+TEST(CodePagesTest, AsciiTextConvertsWithoutAConverterOfItsThread) {
+  std::string ascii;
+  for (int byte = 0; byte < 0x80; ++byte) ascii.push_back(static_cast<char>(byte));
+  const auto unconvertible = [](std::string_view, std::string&) { return std::size_t{1}; };
+  for (const int page : kSupportedCodePages) {
+    SCOPED_TRACE(page);
+    const std::optional<std::string> bytes =
+        ConvertEncoding(ascii, ("CP" + std::to_string(page)).c_str(), "UTF-16LE", unconvertible);
+    std::u16string whole;
+    for (std::size_t i = 0; bytes && i + 1 < bytes->size(); i += 2) {
+      whole.push_back(static_cast<char16_t>(static_cast<unsigned char>((*bytes)[i]) |
+                                            static_cast<unsigned char>((*bytes)[i + 1]) << 8));
+    }
+    // The page met first on this thread; one the converter lacks is read
+    // as 1252.
+    const std::u16string first = CodePageToUtf16(ascii, page);
+    if (bytes) EXPECT_EQ(first, whole);
+    std::u16string drawn;
+    int opened = -1;
+    std::thread([&] {
+      const int before = OpenEncodingConverters();
+      drawn = CodePageToUtf16(ascii, page);
+      opened = OpenEncodingConverters() - before;
+    }).join();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(drawn, first);
+  }
 }

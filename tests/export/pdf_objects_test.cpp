@@ -14,6 +14,7 @@
 #include "export/pdf_document.h"
 #include "export/pdf_output.h"
 #include "export/pdf_stream.h"
+#include "export/spill_file.h"
 
 namespace {
 
@@ -236,6 +237,38 @@ TEST(PdfDocument, OnePageWithACompressedStream) {
     EXPECT_EQ(std::system(("/usr/bin/qpdf --check " + path + " > /dev/null").c_str()), 0);
   }
   std::filesystem::remove(path);
+}
+
+// Content streams that wait in a spill file, thousands in a large export,
+// keep only their numbers and where they lie, a few dozen bytes each
+// instead of the 400 or so their objects took, and write what the same
+// streams held in memory write, among streams of other kinds.
+TEST(PdfDocument, SpilledStreamsHoldAFewBytesEachAndWriteLikeHeldOnes) {
+  constexpr int kStreams = 2000;
+  const std::shared_ptr<FcSpillFile> spill = FcSpillFile::Create("");
+  ASSERT_NE(spill, nullptr);
+  CPDF held;
+  CPDF spilled;
+  CPDFPage* heldPage = held.GetCatalog().GetPages().AddPage(held);
+  CPDFPage* spilledPage = spilled.GetCatalog().GetPages().AddPage(spilled);
+  for (CPDF* document : {&held, &spilled}) {
+    CPDFPage* page = document == &held ? heldPage : spilledPage;
+    page->AddContentStream(*document)->Append("0 w ", 4);
+  }
+  for (int i = 0; i < kStreams; ++i) {
+    const std::string bytes = "block " + std::to_string(i);
+    heldPage->AddContentStream(held, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    FcSpillExtent at;
+    ASSERT_TRUE(spill->Append(bytes.data(), bytes.size(), at));
+    spilledPage->AddContentStream(spilled, spill, at);
+  }
+  heldPage->AddContentStream(held)->Append("S", 1);
+  spilledPage->AddContentStream(spilled)->Append("S", 1);
+  EXPECT_LT(spilledPage->ContentBytes(), std::size_t{kStreams} * 80);
+  EXPECT_GT(heldPage->ContentBytes(), std::size_t{kStreams} * 200);
+  const std::string file = Captured([&held](std::FILE* f) { EXPECT_TRUE(held.Write(f)); });
+  EXPECT_NE(file.find("block 1999\nendstream"), std::string::npos);
+  EXPECT_EQ(Captured([&spilled](std::FILE* f) { EXPECT_TRUE(spilled.Write(f)); }), file);
 }
 
 TEST(PdfDocument, FailedWritesAreReported) {

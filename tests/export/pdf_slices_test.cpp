@@ -22,6 +22,7 @@
 #include "entities/dim_linear.h"
 #include "entities/insert.h"
 #include "entities/line.h"
+#include "export/deflate_buffer.h"
 #include "export/deflate_workspaces.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/export_test_support.h"
@@ -170,6 +171,59 @@ TEST(PdfSlicesTest, SlicesShareAFewCompressors) {
   EXPECT_GT(FcDeflateWorkspaces::MostAliveAtOnce(), aliveBefore);
   EXPECT_LE(FcDeflateWorkspaces::MostAliveAtOnce(), aliveBefore + kSliceCompressors);
   EXPECT_EQ(FcDeflateWorkspaces::Alive(), aliveBefore);
+}
+
+// The page's own bytes before the slices (its line widths and joins, and
+// here a line whose path stays open) hold no zlib compressor of a quarter
+// of a megabyte while the slices draw, nor once a slice is taken: the page
+// has its own stream only when its text goes to zlib, and a stream ends
+// its compression when a slice follows it. The compressors the slices
+// share go as the last slice ends, before the page's streams are put
+// together. The content is still that of the drawing in one piece.
+TEST(PdfSlicesTest, CompressorsGoAsSoonAsTheirStreamsAreWhole) {
+  const auto line = [](FcDisplayDevice& device, int y) {
+    device.SetColor(MakeColorRef(255, 0, 0));
+    device.MoveTo(0, y);
+    device.LineTo(10'000, y + 5'000);
+  };
+  const auto paint = [](FcPDFExportDevice& device, const std::string& path) {
+    device.width = 100'000;
+    device.height = 50'000;
+    device.BeginPaint({nullptr, path}, 0);
+  };
+  ScratchFolder folder;
+  FcPDFExportDevice whole;
+  paint(whole, folder.File("whole.pdf"));
+  for (const int y : {0, 1'000, 2'000}) line(whole, y);
+  whole.EndPaint();
+
+  const int aliveBefore = FcDeflateBuffer::Alive();
+  const int workspacesBefore = FcDeflateWorkspaces::Alive();
+  FcPDFExportDevice device;
+  paint(device, folder.File("sliced.pdf"));
+  line(device, 0);
+  std::unique_ptr<FcDisplayDevice> slices[] = {device.MakeSliceDevice(), device.MakeSliceDevice()};
+  line(*slices[0], 1'000);
+  line(*slices[1], 2'000);
+  EXPECT_EQ(FcDeflateBuffer::Alive(), aliveBefore);
+  slices[0]->EndPaint();
+  EXPECT_GT(FcDeflateWorkspaces::Alive(), workspacesBefore);
+  slices[1]->EndPaint();
+  EXPECT_EQ(FcDeflateWorkspaces::Alive(), workspacesBefore);
+  for (std::unique_ptr<FcDisplayDevice>& slice : slices) {
+    device.TakeSlice(*slice);
+    EXPECT_EQ(FcDeflateBuffer::Alive(), aliveBefore);
+  }
+  device.EndPaint();
+  ASSERT_TRUE(device.Succeeded());
+  int wholeStreams = 0;
+  int slicedStreams = 0;
+  const std::string content = ContentOf(ReadWholeFile(folder.File("whole.pdf")), wholeStreams);
+  EXPECT_EQ(content.substr(0, 12), "0 w 1 J 1 j ");
+  EXPECT_EQ(ContentOf(ReadWholeFile(folder.File("sliced.pdf")), slicedStreams), content);
+  // The page's, each slice's, and the strokes of the paths the slices
+  // left open, after the first and at the end.
+  EXPECT_EQ(slicedStreams, 5);
 }
 
 // A large export regenerates and draws its list part by part. The cells

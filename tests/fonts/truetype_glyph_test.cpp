@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/encoding_conversion.h"
 #include "core/paths.h"
 #include "core/text_codes.h"
 #include "database/text_style.h"
@@ -44,6 +46,42 @@ TEST(TrueTypeGlyphTest, CapitalARisesToTheStyleHeight) {
     a.GetExtents(min, max);
     EXPECT_NEAR(max.y, 100.0, 1e-6);
     EXPECT_NEAR(min.y, 0.0, 1.0);
+  }
+}
+
+// A thread that draws text finds a character set's one-byte characters
+// without a converter of its own (some 28 KB, held until the thread
+// ends), and finds the characters the sets give them.
+TEST(TrueTypeGlyphTest, DrawingThreadsOpenNoConverterForOneByteCharacters) {
+  struct Case {
+    int charset;
+    int code;
+    int unicode;
+  };
+  // The euro sign of 1252, a Cyrillic De of 1251, a Greek Delta of 1253.
+  const Case cases[] = {{0, 0x80, 0x20AC}, {204, 0xC4, 0x0414}, {161, 0xC4, 0x0394}};
+  const auto outline = [](int code, int charset) {
+    PointChain chain;
+    GetTrueTypeOutline(false, code, kFaces[0], 100.0, false, false, false, charset, nullptr, &chain);
+    return chain.points;
+  };
+  // A code above a byte's outside a double-byte set is the character.
+  std::vector<std::vector<FcPoint2d>> expected;
+  for (const Case& c : cases) expected.push_back(outline(c.unicode, 0));
+  // The set met first on this thread.
+  for (const Case& c : cases) outline(c.code, c.charset);
+  std::vector<std::vector<FcPoint2d>> drawn;
+  int opened = -1;
+  std::thread([&] {
+    const int before = OpenEncodingConverters();
+    for (const Case& c : cases) drawn.push_back(outline(c.code, c.charset));
+    opened = OpenEncodingConverters() - before;
+  }).join();
+  EXPECT_EQ(opened, 0);
+  ASSERT_EQ(drawn.size(), expected.size());
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_FALSE(drawn[i].empty()) << cases[i].charset;
+    EXPECT_EQ(drawn[i], expected[i]) << cases[i].charset;
   }
 }
 
