@@ -12,6 +12,7 @@
 #include "display/primitive_builders.h"
 #include "fonts/outline_numbers.h"
 #include "fonts/point_chain.h"
+#include "tests/support/stroke_glyph.h"
 #include "tests/support/surface_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -37,15 +38,6 @@ std::size_t HeapBytesInUse() {
 }
 
 constexpr int kEntities = 500;
-
-// One shape-font glyph: a stroke across the cell.
-std::shared_ptr<const PointChain> StrokeGlyph() {
-  PointChain glyph;
-  glyph.kind = PointChain::kStrokes;
-  glyph.AddPoint(0, 0.0, 0.0);
-  glyph.AddPoint(PointChain::kCloseContour, 60.0, 100.0);
-  return std::make_shared<const PointChain>(glyph);
-}
 
 // Texts of this many glyphs, every glyph placed from the one outline.
 constexpr int kGlyphsPerText = 12;
@@ -74,7 +66,8 @@ void AddText(FcDisplaySurface& surface, const std::shared_ptr<const PointChain>&
 TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
   FcLineType dashed;
   ASSERT_TRUE(dashed.SetPattern("A,.5,-.25"));
-  const auto glyph = StrokeGlyph();
+  // One shape-font glyph: a stroke across the cell.
+  const auto glyph = OneStrokeGlyph({60.0, 100.0});
   // The process lists its outlines in chunks made once, not per text.
   NumberOfOutline(*glyph);
   // The pattern repeats every 19.05 units: a line of 2000 units has 105

@@ -18,6 +18,7 @@
 #include "entities/mtext.h"
 #include "entities/text.h"
 #include "tests/support/primitive_sink.h"
+#include "tests/support/stroke_glyph.h"
 #include "tests/support/surface_fixture.h"
 
 namespace {
@@ -28,15 +29,6 @@ struct StyleCase {
 };
 
 constexpr StyleCase kStyles[] = {{"shape font", false}, {"TrueType", true}};
-
-// A one-stroke glyph outline whose placed points show its matrix.
-std::shared_ptr<const PointChain> SlantedBar() {
-  PointChain bar;
-  bar.kind = PointChain::kStrokes;
-  bar.AddPoint(0, 0.0, 0.0);
-  bar.AddPoint(PointChain::kCloseContour, 1.0, 2.0);
-  return std::make_shared<const PointChain>(bar);
-}
 
 FcTextStyle* MakeStyle(FcGraph& graph, const StyleCase& style) {
   FcTextStyle* made = graph.FindOrCreateTextStyle(style.trueType ? "Sans" : "Simplex");
@@ -401,7 +393,7 @@ TEST(PlacedOutlinesTest, TextInViewDrawsAsItsParts) {
 // fractions) each keep their own, however they alternate, and a transform
 // carries every one of them.
 TEST(PlacedOutlinesTest, GlyphsKeepTheirOwnMatrices) {
-  const auto outline = SlantedBar();
+  const auto outline = OneStrokeGlyph({1.0, 2.0});
   const auto placedAt = [](double angle, double scale, double x) {
     FcMatrix2d matrix;
     RotationMatrix(0.0, 0.0, angle, matrix);
@@ -437,7 +429,7 @@ TEST(PlacedOutlinesTest, GlyphsKeepTheirOwnMatrices) {
 // back with the bits they were given, as added and after transforms that
 // turn and scale them.
 TEST(PlacedOutlinesTest, FirstLinearPartComesBackExactly) {
-  const auto outline = SlantedBar();
+  const auto outline = OneStrokeGlyph({1.0, 2.0});
   const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
   const auto expectBits = [&](const FcMatrix2d& actual, const FcMatrix2d& expected) {
     for (const auto& [a, e] : {std::pair{actual.a, expected.a}, {actual.b, expected.b}, {actual.c, expected.c},

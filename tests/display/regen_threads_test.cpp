@@ -21,13 +21,13 @@
 #include "entities/dimension.h"
 #include "entities/hatch.h"
 #include "entities/insert.h"
-#include "entities/mtext.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
 #include "database/sort_ents_table.h"
 #include "export/pdf_export.h"
 #include "files/drawing_file.h"
 #include "platform/recording_frame_link.h"
+#include "tests/support/annotation_entities.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/drawing_file_support.h"
 
@@ -258,21 +258,8 @@ void FillMixedCells(FcGraph& graph, int cells) {
     graph.AddEntity(polyline, false);
     AddCellText(graph, i % 2 == 0 ? simplex : sans, "cell %%u" + std::to_string(i), {x, y + 10});
     if (i % 5 == 0) AddSquareHatch(graph, x + 15, y + 8, i % 10 == 0);
-    if (i % 6 == 0) {
-      auto* dimension = new FcDimAligned;
-      dimension->SetDefPoint13({x, y + 13});
-      dimension->SetDefPoint14({x + 6, y + 13});
-      dimension->SetDefPoint10({x, y + 15});
-      graph.AddEntity(dimension, false);
-    }
-    if (i % 9 == 0) {
-      auto* paragraph = new FcMText;
-      paragraph->SetStyle(simplex);
-      paragraph->SetContents("two \\Pline paragraph");
-      paragraph->SetInsertionPoint({x + 18, y + 20});
-      paragraph->SetHeight(1.0);
-      graph.AddEntity(paragraph, false);
-    }
+    if (i % 6 == 0) AddAlignedDimension(graph, {x, y + 13}, {x + 6, y + 13}, {x, y + 15});
+    if (i % 9 == 0) AddParagraph(graph, "two \\Pline paragraph", {x + 18, y + 20}, simplex);
     if (i % 10 == 0) {
       auto* reference = new FcInsert;
       graph.AddEntity(reference, false);
@@ -370,11 +357,7 @@ TEST(RegenThreadsTest, DimensionsThatMakeTheirBlocksDoSoInSetOrder) {
       const double x = (i % 60) * 10.0;
       const double y = 1000.0 + (i / 60) * 10.0;
       AddTestLine(graph, {x, y}, {x + 5, y});
-      auto* dimension = new FcDimAligned;
-      dimension->SetDefPoint13({x, y + 1});
-      dimension->SetDefPoint14({x + 4 + i % 5, y + 1});
-      dimension->SetDefPoint10({x, y + 3});
-      graph.AddEntity(dimension, false);
+      FcDimAligned* dimension = AddAlignedDimension(graph, {x, y + 1}, {x + 4 + i % 5, y + 1}, {x, y + 3});
       // As read from a file whose dimension names no block.
       if (i % 3 == 0) dimension->BindBlock(nullptr);
     }
@@ -429,11 +412,7 @@ TEST(RegenThreadsTest, ReferencesOnSeveralThreadsDrawTheSharedBlockInTheirOwnPen
       dimension->SetColor(static_cast<std::int16_t>(1 + i % 254));
       graph.AddEntity(dimension, false);
       dimension->RebuildBlock();
-      auto* paragraph = new FcMText;
-      paragraph->SetContents(i % 8 == 0 ? "{\\Ftxt.shx;switched} \\Pback" : "plain \\Pparagraph");
-      paragraph->SetInsertionPoint({x, y + 7});
-      paragraph->SetHeight(1.0);
-      graph.AddEntity(paragraph, false);
+      AddParagraph(graph, i % 8 == 0 ? "{\\Ftxt.shx;switched} \\Pback" : "plain \\Pparagraph", {x, y + 7});
     }
     return true;
   });

@@ -14,9 +14,8 @@
 #include "display/graph_display.h"
 #include "display/regen_pass.h"
 #include "display/view_transform.h"
-#include "entities/dim_linear.h"
 #include "entities/line.h"
-#include "entities/mtext.h"
+#include "tests/support/annotation_entities.h"
 #include "tests/support/export_test_support.h"
 
 namespace {
@@ -59,21 +58,8 @@ void FillCells(FcGraph& graph) {
     line->SetEndPoint({x + 8, y + 3});
     line->SetColor(static_cast<std::int16_t>(1 + i % 7));
     graph.AddEntity(line, false);
-    if (i % 10 == 0) {
-      auto* dimension = new FcDimAligned;
-      dimension->SetDefPoint13({x + 1, y + 5});
-      dimension->SetDefPoint14({x + 7, y + 5});
-      dimension->SetDefPoint10({x + 1, y + 7});
-      graph.AddEntity(dimension, false);
-    }
-    if (i % 16 == 0) {
-      auto* paragraph = new FcMText;
-      paragraph->SetStyle(simplex);
-      paragraph->SetContents("two \\Plines");
-      paragraph->SetInsertionPoint({x + 2, y + 9});
-      paragraph->SetHeight(1.0);
-      graph.AddEntity(paragraph, false);
-    }
+    if (i % 10 == 0) AddAlignedDimension(graph, {x + 1, y + 5}, {x + 7, y + 5}, {x + 1, y + 7});
+    if (i % 16 == 0) AddParagraph(graph, "two \\Plines", {x + 2, y + 9}, simplex);
   }
 }
 

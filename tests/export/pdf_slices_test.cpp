@@ -19,11 +19,11 @@
 #include "display/view_transform.h"
 #include "entities/arc.h"
 #include "entities/circle.h"
-#include "entities/dim_linear.h"
 #include "entities/insert.h"
 #include "entities/line.h"
 #include "export/deflate_buffer.h"
 #include "export/deflate_workspaces.h"
+#include "tests/support/annotation_entities.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/export_test_support.h"
 
@@ -255,11 +255,7 @@ void AddCellsWithReferences(FcGraph& graph, bool dimensionInBlock = false) {
     mark->SetBlockName("Mark");
     graph.AddEntity(mark, false);
     if (!dimensionInBlock) return;
-    auto* dimension = new FcDimAligned;
-    dimension->SetDefPoint13({-2, -3});
-    dimension->SetDefPoint14({2, -3});
-    dimension->SetDefPoint10({-2, -1});
-    graph.AddEntity(dimension, false);
+    AddAlignedDimension(graph, {-2, -3}, {2, -3}, {-2, -1});
   });
   graph.SetCurrentBlock(modelSpace);
   graph.SetCurrentEntitySet(&modelSpace->GetEntities());
@@ -504,13 +500,7 @@ TEST(PdfSlicesTest, ListsThatCannotBeCutAreLeftWhole) {
       // Its block draws under its own handle, so the parts take it; the
       // straight export's slices would not fall where the whole list's do.
       {"a dimension, which goes part by part but not straight",
-       [](FcGraph& graph) {
-         auto* dimension = new FcDimAligned;
-         dimension->SetDefPoint13({1, 1});
-         dimension->SetDefPoint14({7, 1});
-         dimension->SetDefPoint10({1, 3});
-         graph.AddEntity(dimension, false);
-       },
+       [](FcGraph& graph) { AddAlignedDimension(graph, {1, 1}, {7, 1}, {1, 3}); },
        50, true},
   };
   for (const Case& c : cases) {
