@@ -97,6 +97,7 @@ class FcExportDevice : public FcDisplayDevice {
   // The device point in output units.
   FcPoint2d Scaled(int x, int y) const { return {x / scale, y / scale}; }
   FcPoint2d Scaled(const FcDevicePoint& point) const { return Scaled(point.x, point.y); }
+  FcPoint2d Scaled(const FcPoint2d& point) const { return {point.x / scale, point.y / scale}; }
 
   // True once EndPaint has put the whole file in place; an export whose
   // file could not be created or written reports false.

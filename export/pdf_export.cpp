@@ -185,9 +185,10 @@ void FcPDFExportDevice::AppendLineTo(const FcPoint2d& point) {
   text_ += " l ";
 }
 
-void FcPDFExportDevice::AppendRun(const FcDevicePoint* points, int count, bool repeatFirst) {
+void FcPDFExportDevice::AppendRun(const FcDevicePoint* given, int givenCount, bool repeatFirst) {
+  const std::vector<FcPoint2d> kept = VisiblePoints(given, givenCount, UnseenChordHeight());
   std::size_t start = text_.size();
-  AppendNumbers(Scaled(points[0]));
+  AppendNumbers(Scaled(kept[0]));
   previousNumbers_.assign(text_, start);
   text_ += " m ";
   if (repeatFirst) {
@@ -197,9 +198,9 @@ void FcPDFExportDevice::AppendRun(const FcDevicePoint* points, int count, bool r
   // Small curves and glyphs have many device points that the two decimals
   // written cannot tell apart: a point that writes the same numbers as the
   // one before adds nothing.
-  for (int i = 1; i < count; ++i) {
+  for (std::size_t i = 1; i < kept.size(); ++i) {
     start = text_.size();
-    AppendNumbers(Scaled(points[i]));
+    AppendNumbers(Scaled(kept[i]));
     const std::string_view written = std::string_view(text_).substr(start);
     if (written == previousNumbers_) {
       text_.resize(start);

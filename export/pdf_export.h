@@ -75,7 +75,8 @@ class FcPDFExportDevice : public FcExportDevice {
   void AppendMoveTo(const FcPoint2d& point);
   void AppendLineTo(const FcPoint2d& point);
   // The move-to of the first point (repeated as a line-to when asked) and
-  // line-tos of the others that write other numbers than the point before.
+  // line-tos of the others that the output can show (VisiblePoints) and
+  // that write other numbers than the point before.
   void AppendRun(const FcDevicePoint* points, int count, bool repeatFirst = false);
 
   std::unique_ptr<CPDF> document_;

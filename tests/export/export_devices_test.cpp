@@ -479,6 +479,14 @@ TEST(PdfExportTest, ContentOperators) {
          d.Polyline(ring, 4);
        },
        "15 15 m 16 15 l 16 16 l b 15 15 m 15 15 l 16 15 l S "},
+      {"a point nearer the line between its neighbours than half a hundredth is left out, one farther stays",
+       [](FcDisplayDevice& d) {
+         const FcDevicePoint nearly[] = {{0, 0}, {500, 4}, {1000, 0}, {1000, 1000}};
+         d.Polyline(nearly, 4);
+         const FcDevicePoint off[] = {{0, 0}, {500, 6}, {1000, 0}};
+         d.Polyline(off, 3);
+       },
+       "15 15 m 15 15 l 16 15 l 16 16 l S 15 15 m 15 15 l 15.5 15.01 l 16 15 l S "},
   };
   for (const DrawingCase& c : cases) {
     SCOPED_TRACE(c.name);
