@@ -18,6 +18,15 @@ void AppendPointLine(std::string& text, const FcPoint2d& point, const char* suff
   text += suffix;
 }
 
+// "dx dy" of the step between two points in units, and the suffix.
+void AppendStepLine(std::string& text, const FcUnitPoint& from, const FcUnitPoint& to, const char* suffix,
+                    int decimals) {
+  AppendUnits(text, to.x - from.x, decimals);
+  text += ' ';
+  AppendUnits(text, to.y - from.y, decimals);
+  text += suffix;
+}
+
 std::string CreationDate() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -44,6 +53,8 @@ void FcEpsExportDevice::BeginPaint(const FcPaintTarget& target, int) {
           "%%BeginProlog\n"
           "/m {moveto} def\n"
           "/l {lineto} def\n"
+          "/r {rlineto} def\n"
+          "/rm {rmoveto} def\n"
           "/sw {setlinewidth} def\n"
           "/sc {setrgbcolor} def\n"
           "/np {newpath} def\n"
@@ -58,7 +69,8 @@ void FcEpsExportDevice::BeginPaint(const FcPaintTarget& target, int) {
 }
 
 template <typename Point>
-void FcEpsExportDevice::AppendRun(std::string& text, const Point* points, int count) const {
+FcUnitPoint FcEpsExportDevice::AppendRun(std::string& text, const Point* points, int count,
+                                         std::optional<FcUnitPoint>& pen) const {
   const auto output = [this](const Point& point) {
     if constexpr (std::is_same_v<Point, FcDevicePoint>) {
       return Scaled(point);
@@ -69,14 +81,31 @@ void FcEpsExportDevice::AppendRun(std::string& text, const Point* points, int co
   std::vector<FcPoint2d> scaled(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) scaled[static_cast<std::size_t>(i)] = output(points[i]);
   const std::vector<FcPoint2d> kept = VisiblePoints(scaled.data(), count, UnseenChordHeight() / scale);
-  AppendPointLine(text, kept.front(), " m\n", CoordinateDecimals());
-  for (std::size_t i = 1; i < kept.size(); ++i) AppendPointLine(text, kept[i], " l\n", CoordinateDecimals());
+  const int decimals = CoordinateDecimals();
+  const auto units = [decimals](const FcPoint2d& p) {
+    return FcUnitPoint{ToUnits(p.x, decimals), ToUnits(p.y, decimals)};
+  };
+  const FcUnitPoint first = units(kept.front());
+  AppendStepLine(text, pen.value_or(FcUnitPoint{}), first, pen ? " rm\n" : " m\n", decimals);
+  // Steps, not points: a glyph's or a dash's step is a few characters
+  // where its point takes a dozen, and counted in units, the steps of a
+  // run end exactly where its points would.
+  FcUnitPoint at = first;
+  for (std::size_t i = 1; i < kept.size(); ++i) {
+    const FcUnitPoint next = units(kept[i]);
+    if (next == at) continue;
+    AppendStepLine(text, at, next, " r\n", decimals);
+    at = next;
+  }
+  pen = at;
+  return first;
 }
 
 void FcEpsExportDevice::FlushPath() {
   if (runs_.RunCount() > 0) {
     std::string text = "np\n";
-    runs_.ForEachRun([&](const FcPoint2d* points, int count) { AppendRun(text, points, count); });
+    std::optional<FcUnitPoint> pen;
+    runs_.ForEachRun([&](const FcPoint2d* points, int count) { AppendRun(text, points, count, pen); });
     text += "st\n";
     Write(text);
   }
@@ -110,7 +139,8 @@ void FcEpsExportDevice::Polygon(const FcDevicePoint* points, int count) {
   // Fewer than three points enclose nothing.
   if (points == nullptr || count < 3) return;
   std::string text = "np\n";
-  AppendRun(text, points, count);
+  std::optional<FcUnitPoint> pen;
+  AppendRun(text, points, count, pen);
   Write(text + "m_pExportFile\n");
 }
 
@@ -118,12 +148,14 @@ void FcEpsExportDevice::PolyPolygon(const FcDevicePoint* points, const std::int3
   FlushPath();
   if (points == nullptr || ringCounts == nullptr || ringCount < 1) return;
   std::string text = "np\n";
+  std::optional<FcUnitPoint> pen;
   const FcDevicePoint* ring = points;
   for (int r = 0; r < ringCount; ++r) {
     const int count = ringCounts[r];
     // A ring without points has no first point to start at.
     if (count < 1) continue;
-    AppendRun(text, ring, count);
+    // "cp" leaves the ring's first point current.
+    pen = AppendRun(text, ring, count, pen);
     text += "cp\n";
     ring += count;
   }

@@ -1,5 +1,6 @@
 #include "export/export_device.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr double kPowersOfTen[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0, 1000000.0};
+constexpr int kMostDecimals = static_cast<int>(std::size(kPowersOfTen)) - 1;
 // Below this a product of the value and a power of ten is off the true
 // product by less than 2^-16, far inside the margin around a half.
 constexpr double kLargestQuick = 1e11;
@@ -39,6 +41,29 @@ char* WriteDigits(char* end, std::uint64_t number, int width) {
   return start;
 }
 
+// Writes units of the last of the decimals in fixed-point form backwards
+// from end and gives the first character. A trimmed form leaves out the
+// fraction's trailing zeros and a point left at the end; without the
+// leading zero, 0.07 is ".07".
+char* WriteFixed(char* end, std::uint64_t units, int decimals, bool trimmed, bool leadingZero) {
+  int fraction = decimals;
+  if (trimmed) {
+    while (fraction > 0 && units % 10 == 0) {
+      units /= 10;
+      --fraction;
+    }
+  }
+  char* start = end;
+  if (fraction > 0) {
+    const auto unit = static_cast<std::uint64_t>(kPowersOfTen[fraction]);
+    start = WriteDigits(start, units % unit, fraction);
+    *--start = '.';
+    units /= unit;
+  }
+  if (units > 0 || leadingZero || start == end) start = WriteDigits(start, units, 1);
+  return start;
+}
+
 // The fixed-point form written from the value rounded to an integer count
 // of the last decimal, without std::to_chars, which takes most of the time
 // of an export's text. It gives up (false, nothing written) where the
@@ -50,25 +75,9 @@ bool AppendQuickly(std::string& text, double value, int decimals, bool trimmed) 
   if (!(std::fabs(scaled) < kLargestQuick)) return false;
   const double rounded = std::nearbyint(scaled);
   if (std::fabs(scaled - rounded) > 0.5 - kTieMargin) return false;
-  auto units = static_cast<std::uint64_t>(std::fabs(rounded));
-  int fraction = decimals;
-  // A trimmed form leaves out the fraction's trailing zeros.
-  if (trimmed) {
-    while (fraction > 0 && units % 10 == 0) {
-      units /= 10;
-      --fraction;
-    }
-  }
   char digits[32];
   char* const end = digits + sizeof digits;
-  char* start = end;
-  if (fraction > 0) {
-    const auto unit = static_cast<std::uint64_t>(kPowersOfTen[fraction]);
-    start = WriteDigits(start, units % unit, fraction);
-    *--start = '.';
-    units /= unit;
-  }
-  start = WriteDigits(start, units, 1);
+  char* start = WriteFixed(end, static_cast<std::uint64_t>(std::fabs(rounded)), decimals, trimmed, true);
   // The sign of the value, not of the rounded digits: -0.001 is "-0".
   if (std::signbit(value)) *--start = '-';
   text.append(start, end);
@@ -108,6 +117,22 @@ std::string FormatTrimmed(double value, int decimals) {
   std::string text;
   AppendTrimmed(text, value, decimals);
   return text;
+}
+
+std::int64_t ToUnits(double value, int decimals) {
+  const double scaled = value * kPowersOfTen[std::clamp(decimals, 0, kMostDecimals)];
+  // Coordinates come from device points, far inside this.
+  constexpr double kLargest = 9e15;
+  return static_cast<std::int64_t>(std::nearbyint(std::clamp(scaled, -kLargest, kLargest)));
+}
+
+void AppendUnits(std::string& text, std::int64_t units, int decimals) {
+  char digits[32];
+  char* const end = digits + sizeof digits;
+  const auto magnitude = static_cast<std::uint64_t>(units < 0 ? -units : units);
+  char* start = WriteFixed(end, magnitude, std::clamp(decimals, 0, kMostDecimals), true, false);
+  if (units < 0) *--start = '-';
+  text.append(start, end);
 }
 
 double FcExportDevice::UnseenChordHeight() const { return 0.5 * scale * std::pow(10.0, -CoordinateDecimals()); }

@@ -19,6 +19,21 @@
 void AppendFixed(std::string& text, double value, int decimals);
 void AppendTrimmed(std::string& text, double value, int decimals);
 std::string FormatTrimmed(double value, int decimals);
+// A coordinate in whole units of the last decimal written. A run written as
+// steps from the point before counts them in these, so that each step is
+// exact and rounding never adds up along the run.
+std::int64_t ToUnits(double value, int decimals);
+// The units as a number with the decimals, trailing zeros, a point left at
+// the end and the zero before the point left out: 7 units of two decimals
+// give ".07", -250 give "-2.5" and 0 gives "0".
+void AppendUnits(std::string& text, std::int64_t units, int decimals);
+
+// A point in units (ToUnits): where the last point of a path was written.
+struct FcUnitPoint {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  bool operator==(const FcUnitPoint&) const = default;
+};
 
 // The points of a run or ring that the output can show, as output or
 // device points: a point within the tolerance of the line from the point
@@ -153,10 +168,13 @@ class FcEpsExportDevice : public FcExportDevice {
   int CoordinateDecimals() const override { return 2; }
 
  private:
-  // The m line of the first point and l lines of the others, of output
-  // or device points.
+  // The first point, then the steps to the others ("r" lines); output or
+  // device points. The first is its "m" line when the path has no current
+  // point yet, else the step from it ("rm"); pen is then where the run
+  // ends. Gives where the run starts, which a closed ring leaves as the
+  // current point.
   template <typename Point>
-  void AppendRun(std::string& text, const Point* points, int count) const;
+  FcUnitPoint AppendRun(std::string& text, const Point* points, int count, std::optional<FcUnitPoint>& pen) const;
   // Strokes the pending path when it has a run of two points and empties it.
   void FlushPath();
 

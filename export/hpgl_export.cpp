@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -21,19 +22,53 @@ int FcHPGLExportDevice::CoordinateDecimals() const {
   return std::clamp(static_cast<int>(std::ceil(std::log10(kFinestStepsAcross / across))), 0, 3);
 }
 
-void FcHPGLExportDevice::AppendPoint(std::string& text, const FcPoint2d& point, const char* separator) const {
-  AppendTrimmed(text, point.x, decimals_);
+FcUnitPoint FcHPGLExportDevice::Units(const FcPoint2d& point) const {
+  return {ToUnits(point.x, decimals_), ToUnits(point.y, decimals_)};
+}
+
+void FcHPGLExportDevice::AppendUnitsPair(std::string& text, std::int64_t x, std::int64_t y,
+                                         const char* separator) const {
+  AppendUnits(text, x, decimals_);
   text += ',';
-  AppendTrimmed(text, point.y, decimals_);
+  AppendUnits(text, y, decimals_);
   text += separator;
 }
 
-void FcHPGLExportDevice::AppendPenUpDown(std::string& text, const FcPoint2d& first, const char* between) const {
-  text += "PU";
-  AppendPoint(text, first, ";");
+void FcHPGLExportDevice::PenUpTo(std::string& text, const FcUnitPoint& point, const char* between) {
+  if (pen_ && relative_) {
+    text += "PU";
+    AppendUnitsPair(text, point.x - pen_->x, point.y - pen_->y, ";");
+  } else {
+    text += relative_ ? "PA;PU" : "PU";
+    AppendUnitsPair(text, point.x, point.y, ";");
+  }
   text += between;
+  if (!relative_ || !pen_) text += "PR;";
+  relative_ = true;
+  pen_ = point;
+}
+
+void FcHPGLExportDevice::PenDownAlong(std::string& text, const std::vector<FcUnitPoint>& points, const char* end) {
   text += "PD";
-  AppendPoint(text, first, ",");
+  const std::size_t start = text.size();
+  for (const FcUnitPoint& point : points) {
+    if (point == *pen_) continue;
+    AppendUnitsPair(text, point.x - pen_->x, point.y - pen_->y, ",");
+    pen_ = point;
+  }
+  if (text.size() == start) text += "0,0,";
+  text.pop_back();
+  text += end;
+}
+
+template <typename Point>
+std::vector<FcUnitPoint> FcHPGLExportDevice::VisibleUnits(const Point* points, int count, double tolerance) const {
+  std::vector<FcUnitPoint> units;
+  for (const FcPoint2d& point : VisiblePoints(points, count, tolerance)) {
+    const FcUnitPoint unit = Units(std::is_same_v<Point, FcDevicePoint> ? Scaled(point) : point);
+    if (units.empty() || !(unit == units.back())) units.push_back(unit);
+  }
+  return units;
 }
 
 void FcHPGLExportDevice::BeginPaint(const FcPaintTarget& target, int) {
@@ -42,6 +77,8 @@ void FcHPGLExportDevice::BeginPaint(const FcPaintTarget& target, int) {
   const FcPoint2d size = Scaled(width, height);
   decimals_ = CoordinateDecimals();
   currentPen_ = 1;
+  pen_.reset();
+  relative_ = false;
   std::string text = "IN;SP1;SC0.0,";
   AppendFixed(text, size.x, 3);
   text += ",0.0,";
@@ -53,13 +90,9 @@ void FcHPGLExportDevice::BeginPaint(const FcPaintTarget& target, int) {
 void FcHPGLExportDevice::FlushPath() {
   std::string text;
   runs_.ForEachRun([&](const FcPoint2d* given, int givenCount) {
-    const std::vector<FcPoint2d> kept = VisiblePoints(given, givenCount, UnseenChordHeight() / scale);
-    const FcPoint2d* points = kept.data();
-    const int count = static_cast<int>(kept.size());
-    text += "PU";
-    AppendPoint(text, points[0], ";PD");
-    for (int i = 1; i + 1 < count; ++i) AppendPoint(text, points[i], ",");
-    AppendPoint(text, points[count - 1], ";");
+    const std::vector<FcUnitPoint> points = VisibleUnits(given, givenCount, UnseenChordHeight() / scale);
+    PenUpTo(text, points.front());
+    PenDownAlong(text, points, ";");
   });
   if (!text.empty()) Write(text);
   runs_.Clear();
@@ -75,8 +108,9 @@ void FcHPGLExportDevice::LineTo(int x, int y) {
 void FcHPGLExportDevice::SetPixel(int x, int y) {
   FlushPath();
   std::string text;
-  AppendPenUpDown(text, Scaled(x, y), "");
-  text.back() = ';';
+  const FcUnitPoint point = Units(Scaled(x, y));
+  PenUpTo(text, point);
+  PenDownAlong(text, {point}, ";");
   Write(text);
 }
 
@@ -89,11 +123,13 @@ void FcHPGLExportDevice::Polyline(const FcDevicePoint* points, int count) {
 void FcHPGLExportDevice::Polygon(const FcDevicePoint* points, int count) {
   FlushPath();
   if (points == nullptr || count <= 2 || !polygonFill_) return;
-  const std::vector<FcPoint2d> kept = VisiblePoints(points, count, UnseenChordHeight());
+  std::vector<FcUnitPoint> ring = VisibleUnits(points, count, UnseenChordHeight());
+  ring.push_back(ring.front());
   std::string text;
-  AppendPenUpDown(text, Scaled(points[0]), "FT2;PM0;");
-  for (const FcPoint2d& point : kept) AppendPoint(text, {point.x / scale, point.y / scale}, ",");
-  AppendPoint(text, Scaled(points[0]), ";PM2;FP;\n");
+  PenUpTo(text, ring.front(), "FT2;PM0;");
+  PenDownAlong(text, ring, ";PM2;FP;\n");
+  // Plotters leave the pen in different places when a polygon ends.
+  pen_.reset();
   Write(text);
 }
 
@@ -105,18 +141,18 @@ void FcHPGLExportDevice::PolyPolygon(const FcDevicePoint* points, const std::int
   int last = ringCount - 1;
   while (ringCounts[last] < 1) --last;
   std::string text;
-  const FcDevicePoint* ring = points;
+  const FcDevicePoint* start = points;
   for (int r = 0; r <= last; ++r) {
     const int count = ringCounts[r];
     if (count < 1) continue;
-    const std::vector<FcPoint2d> kept = VisiblePoints(ring, count, UnseenChordHeight());
-    text += "PU";
-    AppendPoint(text, Scaled(ring[0]), r == 0 ? ";FT2;PM0;PD" : ";PD");
-    for (std::size_t i = 1; i < kept.size(); ++i) AppendPoint(text, {kept[i].x / scale, kept[i].y / scale}, ",");
-    AppendPoint(text, Scaled(ring[0]), r == last ? ";PM2;" : ";PM1;");
-    ring += count;
+    std::vector<FcUnitPoint> ring = VisibleUnits(start, count, UnseenChordHeight());
+    ring.push_back(ring.front());
+    PenUpTo(text, ring.front(), r == 0 ? "FT2;PM0;" : "");
+    PenDownAlong(text, ring, r == last ? ";PM2;" : ";PM1;");
+    start += count;
   }
   text += "FP;\n";
+  pen_.reset();
   Write(text);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "export/export_device.h"
 #include "export/stroke_runs.h"
@@ -9,7 +12,11 @@
 // (SetPen); RGB colours are not used. Coordinates are plotter user units:
 // the header scales the exported area to width/1000 by height/1000,
 // isotropically. Lines and polylines of one pen gather until another kind
-// of call comes; connected ones go down with one pen-down.
+// of call comes; connected ones go down with one pen-down. Past the first
+// point the plot is relative (PR): each point is the step from the one
+// before, counted in units of the last decimal so that the steps end
+// exactly where the points would; after a filled polygon, whose end leaves
+// the pen where plotters differ, the next point is absolute again (PA).
 class FcHPGLExportDevice : public FcExportDevice {
  public:
   void BeginPaint(const FcPaintTarget& target, int reserved) override;
@@ -33,10 +40,20 @@ class FcHPGLExportDevice : public FcExportDevice {
   int CoordinateDecimals() const override;
 
  private:
-  // "x,y" followed by the separator.
-  void AppendPoint(std::string& text, const FcPoint2d& point, const char* separator) const;
-  // Pen up to the first point, then pen down at it.
-  void AppendPenUpDown(std::string& text, const FcPoint2d& first, const char* between) const;
+  // The point in units of the last decimal.
+  FcUnitPoint Units(const FcPoint2d& point) const;
+  // "x,y" of a point or a step in units, followed by the separator.
+  void AppendUnitsPair(std::string& text, std::int64_t x, std::int64_t y, const char* separator) const;
+  // Pen up to the point: the step from the pen, or the point itself when
+  // where the pen is is not known; the plot is relative afterwards.
+  void PenUpTo(std::string& text, const FcUnitPoint& point, const char* between = "");
+  // Pen down along the steps to the points, given in units and ending at
+  // the last; a run without a step draws the point it stands on.
+  void PenDownAlong(std::string& text, const std::vector<FcUnitPoint>& points, const char* end);
+  // The points that the output can show of device or output points, in
+  // units, each differing from the one before.
+  template <typename Point>
+  std::vector<FcUnitPoint> VisibleUnits(const Point* points, int count, double tolerance) const;
   void FlushPath();
 
   FcStrokeRuns runs_{true};
@@ -44,4 +61,7 @@ class FcHPGLExportDevice : public FcExportDevice {
   int decimals_ = 3;
   // The header selects pen 1.
   int currentPen_ = 1;
+  // Where the pen is, once known, in units.
+  std::optional<FcUnitPoint> pen_;
+  bool relative_ = false;
 };

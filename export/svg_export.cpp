@@ -163,6 +163,13 @@ constexpr std::size_t kLongestRuns = 4096;
 
 void AppendInteger(std::string& text, unsigned value) { text += std::to_string(value); }
 
+// A number of a path's data: a blank parts it from the number before
+// unless a command letter or its own minus sign does.
+void AppendPathNumber(std::string& text, std::int64_t units, bool afterCommand) {
+  if (!afterCommand && units >= 0) text += ' ';
+  AppendUnits(text, units, 2);
+}
+
 }  // namespace
 
 std::string SvgColorKeyword(FcColorRef rgb) {
@@ -220,32 +227,34 @@ void FcSVGExportDevice::AppendPoint(std::string& text, double x, double y) const
 }
 
 template <typename Point>
-void FcSVGExportDevice::AppendRun(std::string& text, const Point* given, int givenCount) const {
+FcUnitPoint FcSVGExportDevice::AppendRun(std::string& text, const Point* given, int givenCount,
+                                         std::optional<FcUnitPoint>& pen) const {
   const std::vector<FcPoint2d> kept = VisiblePoints(given, givenCount, UnseenChordHeight());
-  const FcPoint2d* points = kept.data();
-  const int count = static_cast<int>(kept.size());
-  text += 'M';
-  std::size_t start = text.size();
-  AppendPoint(text, points[0].x, points[0].y);
-  if (count > 1) text += 'L';
-  // A point that writes the same numbers as the one before adds nothing:
-  // small curves and glyphs have many that two decimals cannot tell apart.
-  std::string previous = text.substr(start, text.size() - start - (count > 1 ? 1 : 0));
-  bool first = true;
-  for (int i = 1; i < count; ++i) {
-    start = text.size();
-    if (!first) text += ' ';
-    const std::size_t numbers = text.size();
-    AppendPoint(text, points[i].x, points[i].y);
-    if (std::string_view(text).substr(numbers) == previous) {
-      text.resize(start);
-      continue;
-    }
-    previous.assign(text, numbers);
-    first = false;
+  const auto units = [this](const FcPoint2d& p) {
+    return FcUnitPoint{ToUnits(p.x / scale, 2), ToUnits((height - p.y) / scale, 2)};
+  };
+  const FcUnitPoint first = units(kept.front());
+  const FcUnitPoint from = pen.value_or(FcUnitPoint{});
+  text += pen ? 'm' : 'M';
+  AppendPathNumber(text, first.x - from.x, true);
+  AppendPathNumber(text, first.y - from.y, false);
+  // Steps, not points: a glyph's or a dash's step is a few characters
+  // where its point takes a dozen, and counted in units, the steps of a
+  // run end exactly where its points would. A point that writes the same
+  // numbers as the one before adds nothing.
+  FcUnitPoint at = first;
+  bool lineOpen = false;
+  for (std::size_t i = 1; i < kept.size(); ++i) {
+    const FcUnitPoint next = units(kept[i]);
+    if (next == at) continue;
+    if (!lineOpen) text += 'l';
+    AppendPathNumber(text, next.x - at.x, !lineOpen);
+    AppendPathNumber(text, next.y - at.y, false);
+    lineOpen = true;
+    at = next;
   }
-  // An L without coordinates would make the path invalid.
-  if (count > 1 && first) text.pop_back();
+  pen = at;
+  return first;
 }
 
 std::string FcSVGExportDevice::StrokeAttributes() const {
@@ -258,7 +267,8 @@ void FcSVGExportDevice::FlushPath() {
     return;
   }
   document_ += "<path d=\"";
-  runs_.ForEachRun([this](const FcPoint2d* points, int count) { AppendRun(document_, points, count); });
+  std::optional<FcUnitPoint> pen;
+  runs_.ForEachRun([this, &pen](const FcPoint2d* points, int count) { AppendRun(document_, points, count, pen); });
   document_ += StrokeAttributes();
   runs_.Clear();
   FlushIfLarge();
@@ -324,7 +334,8 @@ void FcSVGExportDevice::Polygon(const FcDevicePoint* points, int count) {
   FlushPath();
   // Filled and outlined, as the screen and the other exports draw it.
   document_ += "<path d=\"";
-  AppendRun(document_, points, count);
+  std::optional<FcUnitPoint> pen;
+  AppendRun(document_, points, count, pen);
   document_ += "Z\"\nfill-rule=\"evenodd\" fill=\"" + colorKeyword_ + "\" stroke=\"" + colorKeyword_ +
                "\" stroke-width=\"" + strokeWidth_ + "\"/>\n";
   FlushIfLarge();
@@ -334,13 +345,15 @@ void FcSVGExportDevice::PolyPolygon(const FcDevicePoint* points, const std::int3
   FlushPath();
   if (points == nullptr || ringCounts == nullptr || ringCount < 1) return;
   std::string rings;
+  std::optional<FcUnitPoint> pen;
   const FcDevicePoint* ring = points;
   for (int r = 0; r < ringCount; ++r) {
     const int count = ringCounts[r];
     // A ring without points has no first point to start at.
     if (count < 1) continue;
     if (!rings.empty()) rings += "Z\n";
-    AppendRun(rings, ring, count);
+    // "Z" leaves the ring's first point current.
+    pen = AppendRun(rings, ring, count, pen);
     ring += count;
   }
   if (rings.empty()) return;

@@ -47,10 +47,13 @@ class FcSVGExportDevice : public FcExportDevice {
   void FlushIfLarge();
   // "x y" of the device point in user units.
   void AppendPoint(std::string& text, double x, double y) const;
-  // "M" the first point, "L" and the others separated by blanks; device
-  // points, or device coordinates held as doubles.
+  // The first point, then "l" and the steps to the others; device points,
+  // or device coordinates held as doubles. The first is "M" and the point
+  // when the path has no current point yet, else "m" and the step from it;
+  // pen is then where the run ends. Gives where the run starts, which a
+  // closed ring leaves as the current point.
   template <typename Point>
-  void AppendRun(std::string& text, const Point* points, int count) const;
+  FcUnitPoint AppendRun(std::string& text, const Point* points, int count, std::optional<FcUnitPoint>& pen) const;
   // Ends a stroked path element.
   std::string StrokeAttributes() const;
 

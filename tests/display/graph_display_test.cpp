@@ -214,7 +214,7 @@ TEST_F(GraphDisplayTest, LargeExportWritesWhatTheWholeListWrites) {
     surface.Export(whole, 1, true);
 
     const std::string written = ReadWholeFile(inParts);
-    EXPECT_GT(written.size(), 10'000u);
+    EXPECT_GT(written.size(), 1'000u);
     EXPECT_TRUE(written == ReadWholeFile(whole));
   }
 }

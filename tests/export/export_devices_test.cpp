@@ -61,6 +61,13 @@ void ConnectedRuns(FcDisplayDevice& device) {
   device.Polyline(apart, 2);
 }
 
+// A zigzag whose points lie a third of a hundredth past the hundredths:
+// steps rounded on their own would end at 3.99.
+void Zigzag(FcDisplayDevice& device) {
+  const FcDevicePoint points[] = {{0, 0}, {1333, 1000}, {2666, 0}, {3999, 1000}};
+  device.Polyline(points, 4);
+}
+
 TEST(ExportNumbersTest, TrimmedForms) {
   struct Case {
     double value;
@@ -70,6 +77,26 @@ TEST(ExportNumbersTest, TrimmedForms) {
   const Case cases[] = {{12.5, 2, "12.5"},   {3.0, 2, "3"},        {0.0, 2, "0"},         {-0.001, 2, "-0"},
                         {1234.567, 2, "1234.57"}, {0.50196, 3, "0.502"}, {100.0, 0, "100"}, {-2.25, 3, "-2.25"}};
   for (const Case& c : cases) EXPECT_EQ(FormatTrimmed(c.value, c.decimals), c.text) << c.value;
+}
+
+// Steps are written from whole units of the last decimal, without the zero
+// before the point; the units round the value as the written points do.
+TEST(ExportNumbersTest, UnitForms) {
+  const struct {
+    std::int64_t units;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {7, 2, ".07"},        {-5, 2, "-.05"}, {-250, 2, "-2.5"}, {0, 2, "0"},      {100, 2, "1"},
+      {12345, 3, "12.345"}, {12, 0, "12"},   {-120, 1, "-12"},  {101, 2, "1.01"}, {-9000000000000, 2, "-90000000000"}};
+  for (const auto& c : cases) {
+    std::string text;
+    AppendUnits(text, c.units, c.decimals);
+    EXPECT_EQ(text, c.text) << c.units;
+  }
+  for (const double value : {1.333, 2.666, 3.999, -0.004, -0.006, 1234.567}) {
+    EXPECT_EQ(ToUnits(value, 2), std::llround(value * 100)) << value;
+  }
 }
 
 // The numbers as std::to_chars rounds the exact value, trimmed as the
@@ -150,7 +177,8 @@ TEST(ExportPointsTest, VisiblePointsLeaveOutWhatTheDecimalsCannotShow) {
 std::string EpsHeaderFor(const std::string& name, const std::string& size) {
   return "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: KOVRA export\n%%Title: " + name + "\n%%BoundingBox: 0 0 " + size +
          "\n%%Pages: 1\n%%CreationDate: <date>\n%%EndComments\n%%BeginProlog\n/m {moveto} def\n/l {lineto} def\n"
-         "/sw {setlinewidth} def\n/sc {setrgbcolor} def\n/np {newpath} def\n/cp {closepath} def\n/st {stroke} def\n"
+         "/r {rlineto} def\n/rm {rmoveto} def\n/sw {setlinewidth} def\n/sc {setrgbcolor} def\n/np {newpath} def\n"
+         "/cp {closepath} def\n/st {stroke} def\n"
          "/m_pExportFile {fill} def\n/ef {eofill} def\n%%EndProlog\n%%BeginSetup\n%%EndSetup\n";
 }
 
@@ -165,7 +193,7 @@ std::string WithoutDate(std::string text) {
 
 TEST(EpsExportTest, WritesTheDocument) {
   const DrawingCase cases[] = {
-      {"red line", RedLine, "1.000 0.000 0.000 sc\nnp\n0 0 m\n10 5 l\nst\n"},
+      {"red line", RedLine, "1.000 0.000 0.000 sc\nnp\n0 0 m\n10 5 r\nst\n"},
       {"empty drawing", [](FcDisplayDevice&) {}, ""},
       {"repeated points collapse",
        [](FcDisplayDevice& d) {
@@ -176,7 +204,7 @@ TEST(EpsExportTest, WritesTheDocument) {
          d.LineTo(2000, 0);
          d.LineTo(2000, 0);
        },
-       "np\n0 0 m\n2 0 l\nst\n"},
+       "np\n0 0 m\n2 0 r\nst\n"},
       {"same colour keeps the path, another ends it",
        [](FcDisplayDevice& d) {
          d.SetColor(kRed);
@@ -186,7 +214,7 @@ TEST(EpsExportTest, WritesTheDocument) {
          d.LineTo(1000, 1000);
          d.SetColor(0xFFFFFF);
        },
-       "1.000 0.000 0.000 sc\nnp\n0 0 m\n1 0 l\n1 1 l\nst\n1.000 1.000 1.000 sc\n"},
+       "1.000 0.000 0.000 sc\nnp\n0 0 m\n1 0 r\n0 1 r\nst\n1.000 1.000 1.000 sc\n"},
       {"pixel, polyline, polygon",
        [](FcDisplayDevice& d) {
          d.SetPixel(500, 1500);
@@ -196,23 +224,25 @@ TEST(EpsExportTest, WritesTheDocument) {
          d.Polygon(kTriangle, 2);
        },
        "np\n0.5 1.5 m\n0.5 1.5 l\nst\n"
-       "np\n0 0 m\n4 0 l\nst\n"
-       "np\n0 0 m\n4 0 l\n0 3 l\nm_pExportFile\n"},
+       "np\n0 0 m\n4 0 r\nst\n"
+       "np\n0 0 m\n4 0 r\n-4 3 r\nm_pExportFile\n"},
       {"poly-polygon of two rings",
        [](FcDisplayDevice& d) {
          const FcDevicePoint points[] = {{0, 0}, {4000, 0}, {0, 3000}, {1000, 1000}, {2000, 1000}, {1000, 2000}};
          const std::int32_t counts[] = {3, 0, 3};
          d.PolyPolygon(points, counts, 3);
        },
-       "np\n0 0 m\n4 0 l\n0 3 l\ncp\n1 1 m\n2 1 l\n1 2 l\ncp\nef\n"},
+       "np\n0 0 m\n4 0 r\n-4 3 r\ncp\n1 1 rm\n1 0 r\n-1 1 r\ncp\nef\n"},
       {"points the decimals cannot show are left out",
        [](FcDisplayDevice& d) {
          const FcDevicePoint run[] = {{0, 0}, {2, 1}, {1000, 3}, {2000, 0}, {2000, 2000}};
          d.Polyline(run, 5);
        },
-       "np\n0 0 m\n2 0 l\n2 2 l\nst\n"},
+       "np\n0 0 m\n2 0 r\n0 2 r\nst\n"},
+      {"steps end where the points would: 1.33, 1.34, 1.33 to 3.999", Zigzag,
+       "np\n0 0 m\n1.33 1 r\n1.34 -1 r\n1.33 1 r\nst\n"},
       {"connected lines and polylines join, others start a subpath of the path", ConnectedRuns,
-       "np\n0 0 m\n1 0 l\n1 1 l\n0 1 l\n3 0 m\n4 0 l\nst\n"},
+       "np\n0 0 m\n1 0 r\n0 1 r\n-1 0 r\n3 -1 rm\n1 0 r\nst\n"},
   };
   for (const DrawingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,7 +265,7 @@ TEST(HpglExportTest, WritesTheCommands) {
          d.MoveTo(0, 0);
          d.LineTo(10000, 5000);
        },
-       "PU0,0;PD10,5;"},
+       "PU0,0;PR;PD10,5;"},
       {"a move alone, then a zero-length stroke",
        [](FcDisplayDevice& d) {
          d.MoveTo(1000, 1000);
@@ -244,15 +274,14 @@ TEST(HpglExportTest, WritesTheCommands) {
          d.SetPen(3);
          d.SetPen(3);
        },
-       "PU2,2;PD2,2;SP3;"},
+       "PU2,2;PR;PD0,0;SP3;"},
       {"pixel and polyline",
        [](FcDisplayDevice& d) {
          d.SetPixel(500, 1500);
          d.Polyline(kTriangle, 3);
        },
-       "PU0.5,1.5;PD0.5,1.5;PU0,0;PD4,0,0,3;"},
-      {"triangle", [](FcDisplayDevice& d) { d.Polygon(kTriangle, 3); },
-       "PU0,0;FT2;PM0;PD0,0,0,0,4,0,0,3,0,0;PM2;FP;\n"},
+       "PU.5,1.5;PR;PD0,0;PU-.5,-1.5;PD4,0,-4,3;"},
+      {"triangle", [](FcDisplayDevice& d) { d.Polygon(kTriangle, 3); }, "PU0,0;FT2;PM0;PR;PD4,0,-4,3,0,-3;PM2;FP;\n"},
       {"true colour: no polygon, poly-polygon still filled",
        [&](FcDisplayDevice& d) {
          d.SetPen(-1);
@@ -260,7 +289,7 @@ TEST(HpglExportTest, WritesTheCommands) {
          d.PolyPolygon(ringPoints, twoRings, 2);
          d.PolyPolygon(ringPoints, thinFirstRing, 2);
        },
-       "PU0,0;FT2;PM0;PD4,0,0,3,0,0;PM1;PU1,1;PD2,1,1,1;PM2;FP;\n"},
+       "PU0,0;FT2;PM0;PR;PD4,0,-4,3,0,-3;PM1;PU1,1;PD1,0,-1,0;PM2;FP;\n"},
       {"connected lines and polylines of one pen go down once; a new pen ends them",
        [](FcDisplayDevice& d) {
          d.SetPen(1);
@@ -270,7 +299,15 @@ TEST(HpglExportTest, WritesTheCommands) {
          d.SetPen(2);
          d.Polyline(kTriangle, 2);
        },
-       "PU0,0;PD1,0,1,1,0,1;PU3,0;PD4,0;PU0,0;PD4,0;SP2;PU0,0;PD4,0;"},
+       "PU0,0;PR;PD1,0,0,1,-1,0;PU3,-1;PD1,0;PU-4,0;PD4,0;SP2;PU-4,0;PD4,0;"},
+      {"steps, and after a filled polygon the pen placed anew",
+       [](FcDisplayDevice& d) {
+         Zigzag(d);
+         d.Polygon(kTriangle, 3);
+         Zigzag(d);
+       },
+       "PU0,0;PR;PD1.333,1,1.333,-1,1.333,1;PU-3.999,-1;FT2;PM0;PD4,0,-4,3,0,-3;PM2;FP;\n"
+       "PA;PU0,0;PR;PD1.333,1,1.333,-1,1.333,1;"},
   };
   for (const DrawingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -288,10 +325,10 @@ TEST(HpglExportTest, DecimalsFollowTheWidthOfThePlot) {
     double width;
     const char* expected;
   } cases[] = {
-      {100, "PU0,0;PD12.346,65.432;"},
-      {1000, "PU0,0;PD12.35,65.43;"},
-      {10000, "PU0,0;PD12.3,65.4;"},
-      {100000, "PU0,0;PD12,65;"},
+      {100, "PU0,0;PR;PD12.346,65.432;"},
+      {1000, "PU0,0;PR;PD12.35,65.43;"},
+      {10000, "PU0,0;PR;PD12.3,65.4;"},
+      {100000, "PU0,0;PR;PD12,65;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
@@ -308,7 +345,7 @@ TEST(HpglExportTest, DecimalsFollowTheWidthOfThePlot) {
 TEST(SvgExportTest, WritesTheDocument) {
   const std::string stroke = "\"\nfill=\"none\" stroke=\"";
   const DrawingCase cases[] = {
-      {"red line", RedLine, "<path d=\"M0 20L10 15\"\nfill=\"none\" stroke=\"red\" stroke-width=\"0.2\"/>\n"},
+      {"red line", RedLine, "<path d=\"M0 20l10-5\"\nfill=\"none\" stroke=\"red\" stroke-width=\"0.2\"/>\n"},
       {"empty drawing", [](FcDisplayDevice&) {}, ""},
       {"two runs share an element; a colour change starts another",
        [](FcDisplayDevice& d) {
@@ -324,8 +361,8 @@ TEST(SvgExportTest, WritesTheDocument) {
          d.MoveTo(0, 0);
          d.LineTo(0, 1000);
        },
-       "<path d=\"M0 20L1 20 1 18.5M2 20L3 20\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"
-       "<path d=\"M0 20L0 19\"\nfill=\"none\" stroke=\"RGB(128,255,128)\" stroke-width=\"0.2\"/>\n"},
+       "<path d=\"M0 20l1 0 0-1.5m1 1.5l1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"
+       "<path d=\"M0 20l0-1\"\nfill=\"none\" stroke=\"RGB(128,255,128)\" stroke-width=\"0.2\"/>\n"},
       {"polygon closed and filled, two-point polygon as a line, pixel, poly-polygon",
        [](FcDisplayDevice& d) {
          d.SetColor(kRed);
@@ -337,19 +374,21 @@ TEST(SvgExportTest, WritesTheDocument) {
          const std::int32_t counts[] = {3, 3};
          d.PolyPolygon(points, counts, 2);
        },
-       "<path d=\"M0 20L4 20 0 17Z\"\nfill-rule=\"evenodd\" fill=\"red\" stroke=\"red\" stroke-width=\"0.2\"/>\n"
-       "<path d=\"M0 20L4 20\"\nfill=\"none\" stroke=\"red\" stroke-width=\"0.2\"/>\n"
+       "<path d=\"M0 20l4 0-4-3Z\"\nfill-rule=\"evenodd\" fill=\"red\" stroke=\"red\" stroke-width=\"0.2\"/>\n"
+       "<path d=\"M0 20l4 0\"\nfill=\"none\" stroke=\"red\" stroke-width=\"0.2\"/>\n"
        "<path d=\"M0.5 18.5L0.5 18.5\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"
-       "<path d=\"M0 20L4 20 0 17Z\nM1 19L2 19 1 18Z\"\nfill-rule=\"evenodd\" fill=\"black\"/>\n"},
-      {"points that write the same numbers as the one before are left out, and a bare L with them",
+       "<path d=\"M0 20l4 0-4-3Z\nm1-1l1 0-1-1Z\"\nfill-rule=\"evenodd\" fill=\"black\"/>\n"},
+      {"points that write the same numbers as the one before are left out, and a bare l with them",
        [](FcDisplayDevice& d) {
          const FcDevicePoint run[] = {{0, 0}, {3, 0}, {1000, 0}, {1002, 1}};
          d.Polyline(run, 4);
          d.Polyline(run, 2);
        },
-       "<path d=\"M0 20L1 20M0 20\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
+       "<path d=\"M0 20l1 0m-1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
+      {"steps end where the points would: 1.33, 1.34, 1.33 to 3.999", Zigzag,
+       "<path d=\"M0 20l1.33-1 1.34 1 1.33-1\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
       {"connected lines and polylines join, others start a subpath of the element", ConnectedRuns,
-       "<path d=\"M0 20L1 20 1 19 0 19M3 20L4 20\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
+       "<path d=\"M0 20l1 0 0-1-1 0m3 1l1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
   };
   for (const DrawingCase& c : cases) {
     SCOPED_TRACE(c.name);
