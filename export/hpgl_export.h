@@ -45,7 +45,8 @@ class FcHPGLExportDevice : public FcExportDevice {
   // "x,y" of a point or a step in units, followed by the separator.
   void AppendUnitsPair(std::string& text, std::int64_t x, std::int64_t y, const char* separator) const;
   // Pen up to the point: the step from the pen, or the point itself when
-  // where the pen is is not known; the plot is relative afterwards.
+  // where the pen is is not known; then between (a polygon's fill type and
+  // mode), and the plot is relative afterwards.
   void PenUpTo(std::string& text, const FcUnitPoint& point, const char* between = "");
   // Pen down along the steps to the points, given in units and ending at
   // the last; a run without a step draws the point it stands on.
