@@ -1,30 +1,45 @@
 #include "export/spill_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/temp_files.h"
 
 std::shared_ptr<FcSpillFile> FcSpillFile::Create(const std::string& folder) {
   const std::string path = CreateTempFile(".spill.", folder);
   if (path.empty()) return nullptr;
-  std::FILE* file = std::fopen(path.c_str(), "w+b");
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   RemoveTempFile(path);
-  if (file == nullptr) return nullptr;
-  return std::shared_ptr<FcSpillFile>(new FcSpillFile(file));
+  if (descriptor < 0) return nullptr;
+  return std::shared_ptr<FcSpillFile>(new FcSpillFile(descriptor));
 }
 
-FcSpillFile::~FcSpillFile() { std::fclose(file_); }
+FcSpillFile::~FcSpillFile() { ::close(descriptor_); }
 
 bool FcSpillFile::Append(const void* bytes, std::size_t n, FcSpillExtent& at) {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  if (fseeko(file_, static_cast<off_t>(end_), SEEK_SET) != 0) return false;
-  if (std::fwrite(bytes, 1, n, file_) != n) return false;
-  at = {end_, n};
-  end_ += n;
+  // The place is taken first: a write that fails leaves a gap no extent
+  // points into.
+  const std::uint64_t offset = end_.fetch_add(n);
+  const auto* p = static_cast<const std::uint8_t*>(bytes);
+  for (std::size_t done = 0; done < n;) {
+    const ssize_t written = ::pwrite(descriptor_, p + done, n - done, static_cast<off_t>(offset + done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  at = {offset, n};
   return true;
 }
 
 bool FcSpillFile::ReadAt(std::uint64_t offset, std::size_t n, std::vector<std::uint8_t>& into) {
-  const std::lock_guard<std::mutex> lock(mutex_);
   into.resize(n);
-  if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
-  return std::fread(into.data(), 1, n, file_) == n;
+  for (std::size_t done = 0; done < n;) {
+    const ssize_t read = ::pread(descriptor_, into.data() + done, n - done, static_cast<off_t>(offset + done));
+    if (read < 0 && errno == EINTR) continue;
+    if (read <= 0) return false;
+    done += static_cast<std::size_t>(read);
+  }
+  return true;
 }

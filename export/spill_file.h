@@ -1,11 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
-#include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,9 @@ struct FcSpillExtent {
 // A temporary file that holds bytes an export has made but cannot write to
 // its output yet (what comes before them in the file is not known until
 // the end), so that they wait on the disk instead of in memory. Several
-// threads may append at once. The file has no name once it is open, so
-// that nothing is left behind, whatever ends the export.
+// threads may append at once: each takes its place at the end and writes
+// there without waiting for the others. The file has no name once it is
+// open, so that nothing is left behind, whatever ends the export.
 class FcSpillFile {
  public:
   // In the folder (the system's temporary folder when empty); null when no
@@ -48,10 +48,9 @@ class FcSpillFile {
  private:
   static constexpr std::uint64_t kReadPiece = std::uint64_t{1} << 20;
 
-  explicit FcSpillFile(std::FILE* file) : file_(file) {}
+  explicit FcSpillFile(int descriptor) : descriptor_(descriptor) {}
   bool ReadAt(std::uint64_t offset, std::size_t n, std::vector<std::uint8_t>& into);
 
-  std::mutex mutex_;
-  std::FILE* file_;
-  std::uint64_t end_ = 0;
+  const int descriptor_;
+  std::atomic<std::uint64_t> end_{0};
 };
