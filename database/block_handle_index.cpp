@@ -13,11 +13,11 @@ void BlockHandleIndex::Build(int count, const BlockAt& blockAt) {
   first_.reserve(static_cast<std::size_t>(count));
   valid_ = true;
   for (int i = 0; i < count; ++i) Appended(*blockAt(i));
-  work_ += static_cast<std::size_t>(count);
+  work_.fetch_add(static_cast<std::size_t>(count), std::memory_order_relaxed);
 }
 
 FcBlock* BlockHandleIndex::Find(FcHandle handle) const {
-  ++work_;
+  work_.fetch_add(1, std::memory_order_relaxed);
   const auto hit = first_.find(handle);
   return hit != first_.end() ? hit->second : nullptr;
 }

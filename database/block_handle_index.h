@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <unordered_map>
@@ -35,7 +36,7 @@ class BlockHandleIndex {
 
   // Blocks visited to build the index and handles looked up, for tests
   // that guard against look-ups that grow with the table.
-  std::size_t GetWork() const { return work_; }
+  std::size_t GetWork() const { return work_.load(std::memory_order_relaxed); }
 
  private:
   // Takes the handle off the block that holds it first; false when
@@ -46,5 +47,6 @@ class BlockHandleIndex {
   // For a handle held by more than one block: how many after the first.
   std::unordered_map<FcHandle, int> later_;
   bool valid_ = false;
-  mutable std::size_t work_ = 0;
+  // Counted by every thread that looks up while a drawing is decoded.
+  mutable std::atomic<std::size_t> work_{0};
 };

@@ -60,6 +60,7 @@ void BuildLookupIndexes(FcGraph& graph) {
   graph.GetLinetypeList().FindByHandle(0);
   graph.GetLinetypeList().FindByName("Continuous");
   graph.GetTextStyleList().FindByHandle(0);
+  graph.GetBlockList().FindByHandle(0);
 }
 
 // The record at the map entry, as the chain reader's seek finds it: its
