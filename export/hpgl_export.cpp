@@ -83,7 +83,9 @@ void FcHPGLExportDevice::BeginPaint(const FcPaintTarget& target, int) {
   AppendFixed(text, size.x, 3);
   text += ",0.0,";
   AppendFixed(text, size.y, 3);
-  text += ";\n";
+  // Isotropic: without the type the plotter stretches the area over the
+  // whole sheet, and circles plot as ellipses.
+  text += ",1;\n";
   Write(text);
 }
 

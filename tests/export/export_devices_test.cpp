@@ -314,7 +314,7 @@ TEST(HpglExportTest, WritesTheCommands) {
     ScratchFolder folder;
     FcHPGLExportDevice device;
     const std::string text = Export(device, folder.File("plan.plt"), 100, 50, c.draw);
-    EXPECT_EQ(text, std::string("IN;SP1;SC0.0,100.000,0.0,50.000;\n") + c.expected + "PG;");
+    EXPECT_EQ(text, std::string("IN;SP1;SC0.0,100.000,0.0,50.000,1;\n") + c.expected + "PG;");
   }
 }
 

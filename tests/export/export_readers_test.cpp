@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -173,6 +174,32 @@ bool HasInk(const std::string& path) {
   return false;
 }
 
+// The sample's frame, which holds all its ink: 190 by 140 world units.
+constexpr double kSampleAspect = 190.0 / 140.0;
+
+// The picture has ink, and its ink keeps the sample's proportions: a reader
+// that stretches the area (a plotter scaling it over the whole sheet)
+// draws circles as ellipses.
+void ExpectSampleDrawn(const std::string& path) {
+  const Picture picture = ReadPicture(path);
+  int left = picture.width;
+  int right = -1;
+  int top = picture.height;
+  int bottom = -1;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (!picture.Dark(x, y)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_GE(right, 0) << path << " has no ink";
+  const double aspect = static_cast<double>(right - left + 1) / (bottom - top + 1);
+  EXPECT_NEAR(aspect, kSampleAspect, 0.05 * kSampleAspect) << path;
+}
+
 // Ghostscript's rendering of a PostScript or PDF file has ink.
 void ExpectGhostscriptDraws(const std::string& file, const std::string& picture, const std::string& extra) {
   const ToolRun run = RunTool("gs", "-dSAFER -dBATCH -dNOPAUSE -q " + extra + " -sDEVICE=ppmraw -r72 -o " +
@@ -230,6 +257,7 @@ TEST(ExportReadersTest, EveryFormatReadsBack) {
     surface.Export(file);
     ASSERT_TRUE(device->Succeeded());
     kReaders.at(extension)(file);
+    ExpectSampleDrawn(file + (extension == "plt" ? ".pbm" : ".ppm"));
   }
 }
 
