@@ -71,34 +71,18 @@ void FcEpsExportDevice::BeginPaint(const FcPaintTarget& target, int) {
 template <typename Point>
 FcUnitPoint FcEpsExportDevice::AppendRun(std::string& text, const Point* points, int count,
                                          std::optional<FcUnitPoint>& pen) const {
-  const auto output = [this](const Point& point) {
-    if constexpr (std::is_same_v<Point, FcDevicePoint>) {
-      return Scaled(point);
-    } else {
-      return point;
-    }
-  };
-  std::vector<FcPoint2d> scaled(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) scaled[static_cast<std::size_t>(i)] = output(points[i]);
-  const std::vector<FcPoint2d> kept = VisiblePoints(scaled.data(), count, UnseenChordHeight() / scale);
+  // A path's runs come in points already.
+  constexpr bool kDevice = std::is_same_v<Point, FcDevicePoint>;
   const int decimals = CoordinateDecimals();
-  const auto units = [decimals](const FcPoint2d& p) {
-    return FcUnitPoint{ToUnits(p.x, decimals), ToUnits(p.y, decimals)};
-  };
-  const FcUnitPoint first = units(kept.front());
-  AppendStepLine(text, pen.value_or(FcUnitPoint{}), first, pen ? " rm\n" : " m\n", decimals);
+  const std::vector<FcUnitPoint>& units =
+      VisibleUnits(points, count, kDevice ? UnseenChordHeight() : UnseenChordHeight() / scale, decimals,
+                   [this](const FcPoint2d& point) { return kDevice ? Scaled(point) : point; });
+  AppendStepLine(text, pen.value_or(FcUnitPoint{}), units.front(), pen ? " rm\n" : " m\n", decimals);
   // Steps, not points: a glyph's or a dash's step is a few characters
-  // where its point takes a dozen, and counted in units, the steps of a
-  // run end exactly where its points would.
-  FcUnitPoint at = first;
-  for (std::size_t i = 1; i < kept.size(); ++i) {
-    const FcUnitPoint next = units(kept[i]);
-    if (next == at) continue;
-    AppendStepLine(text, at, next, " r\n", decimals);
-    at = next;
-  }
-  pen = at;
-  return first;
+  // where its point takes a dozen.
+  for (std::size_t i = 1; i < units.size(); ++i) AppendStepLine(text, units[i - 1], units[i], " r\n", decimals);
+  pen = units.back();
+  return units.front();
 }
 
 void FcEpsExportDevice::FlushPath() {

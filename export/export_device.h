@@ -40,9 +40,9 @@ struct FcUnitPoint {
 // kept before it to the point after it is left out, as long as the points
 // left out since the last one kept stay within it too (at most a few, so
 // that the work stays linear). Glyphs and curves come with points far
-// closer than the decimals written can tell apart.
+// closer than the decimals written can tell apart. kept is emptied first.
 template <typename Point>
-std::vector<FcPoint2d> VisiblePoints(const Point* points, int count, double tolerance) {
+void VisiblePoints(const Point* points, int count, double tolerance, std::vector<FcPoint2d>& kept) {
   constexpr int kLongestSkip = 32;
   const auto at = [points](int i) { return FcPoint2d{static_cast<double>(points[i].x), static_cast<double>(points[i].y)}; };
   const auto within = [tolerance](const FcPoint2d& p, const FcPoint2d& a, const FcPoint2d& b) {
@@ -54,8 +54,8 @@ std::vector<FcPoint2d> VisiblePoints(const Point* points, int count, double tole
     const double ey = a.y + t * dy - p.y;
     return ex * ex + ey * ey <= tolerance * tolerance;
   };
-  std::vector<FcPoint2d> kept;
-  if (count < 1) return kept;
+  kept.clear();
+  if (count < 1) return;
   kept.push_back(at(0));
   int anchor = 0;
   for (int i = 1; i + 1 < count; ++i) {
@@ -66,7 +66,6 @@ std::vector<FcPoint2d> VisiblePoints(const Point* points, int count, double tole
     anchor = i;
   }
   if (count > 1) kept.push_back(at(count - 1));
-  return kept;
 }
 
 // The common base of the file devices. Everything a file cannot express
@@ -138,12 +137,35 @@ class FcExportDevice : public FcDisplayDevice {
   // The decimals of the output unit that the format writes coordinates with.
   virtual int CoordinateDecimals() const { return 3; }
   bool OpenOutput() { return output_.Open(outputPath); }
+  // The points of the run that the output can show (VisiblePoints), in a
+  // list of the device's own that serves run after run.
+  template <typename Point>
+  const std::vector<FcPoint2d>& Visible(const Point* points, int count, double tolerance) const {
+    VisiblePoints(points, count, tolerance, kept_);
+    return kept_;
+  }
+  // Those points placed in output units by place and counted in units of
+  // the decimals (ToUnits), each differing from the one before: a run
+  // written as the steps between them ends exactly where its points would.
+  template <typename Point, typename Place>
+  const std::vector<FcUnitPoint>& VisibleUnits(const Point* points, int count, double tolerance, int decimals,
+                                               Place place) const {
+    units_.clear();
+    for (const FcPoint2d& point : Visible(points, count, tolerance)) {
+      const FcPoint2d at = place(point);
+      const FcUnitPoint unit{ToUnits(at.x, decimals), ToUnits(at.y, decimals)};
+      if (units_.empty() || !(unit == units_.back())) units_.push_back(unit);
+    }
+    return units_;
+  }
   void Write(std::string_view bytes) { output_.Write(bytes); }
   FcExportFile& Output() { return output_; }
   void FinishOutput() { succeeded_ = output_.Commit(); }
 
  private:
   FcExportFile output_;
+  mutable std::vector<FcPoint2d> kept_;
+  mutable std::vector<FcUnitPoint> units_;
   bool succeeded_ = false;
 };
 

@@ -48,27 +48,28 @@ void FcHPGLExportDevice::PenUpTo(std::string& text, const FcUnitPoint& point, co
   pen_ = point;
 }
 
-void FcHPGLExportDevice::PenDownAlong(std::string& text, const std::vector<FcUnitPoint>& points, const char* end) {
+void FcHPGLExportDevice::PenDownAlong(std::string& text, const std::vector<FcUnitPoint>& points, bool close,
+                                      const char* end) {
   text += "PD";
   const std::size_t start = text.size();
-  for (const FcUnitPoint& point : points) {
-    if (point == *pen_) continue;
+  const auto stepTo = [&](const FcUnitPoint& point) {
+    if (point == *pen_) return;
     AppendUnitsPair(text, point.x - pen_->x, point.y - pen_->y, ",");
     pen_ = point;
-  }
+  };
+  for (const FcUnitPoint& point : points) stepTo(point);
+  if (close) stepTo(points.front());
   if (text.size() == start) text += "0,0,";
   text.pop_back();
   text += end;
 }
 
 template <typename Point>
-std::vector<FcUnitPoint> FcHPGLExportDevice::VisibleUnits(const Point* points, int count, double tolerance) const {
-  std::vector<FcUnitPoint> units;
-  for (const FcPoint2d& point : VisiblePoints(points, count, tolerance)) {
-    const FcUnitPoint unit = Units(std::is_same_v<Point, FcDevicePoint> ? Scaled(point) : point);
-    if (units.empty() || !(unit == units.back())) units.push_back(unit);
-  }
-  return units;
+const std::vector<FcUnitPoint>& FcHPGLExportDevice::PlotUnits(const Point* points, int count) const {
+  // A path's runs come in plotter units already.
+  constexpr bool kDevice = std::is_same_v<Point, FcDevicePoint>;
+  return VisibleUnits(points, count, kDevice ? UnseenChordHeight() : UnseenChordHeight() / scale, decimals_,
+                      [this](const FcPoint2d& point) { return kDevice ? Scaled(point) : point; });
 }
 
 void FcHPGLExportDevice::BeginPaint(const FcPaintTarget& target, int) {
@@ -92,9 +93,9 @@ void FcHPGLExportDevice::BeginPaint(const FcPaintTarget& target, int) {
 void FcHPGLExportDevice::FlushPath() {
   std::string text;
   runs_.ForEachRun([&](const FcPoint2d* given, int givenCount) {
-    const std::vector<FcUnitPoint> points = VisibleUnits(given, givenCount, UnseenChordHeight() / scale);
+    const std::vector<FcUnitPoint>& points = PlotUnits(given, givenCount);
     PenUpTo(text, points.front());
-    PenDownAlong(text, points, ";");
+    PenDownAlong(text, points, false, ";");
   });
   if (!text.empty()) Write(text);
   runs_.Clear();
@@ -112,7 +113,7 @@ void FcHPGLExportDevice::SetPixel(int x, int y) {
   std::string text;
   const FcUnitPoint point = Units(Scaled(x, y));
   PenUpTo(text, point);
-  PenDownAlong(text, {point}, ";");
+  PenDownAlong(text, {point}, false, ";");
   Write(text);
 }
 
@@ -125,11 +126,10 @@ void FcHPGLExportDevice::Polyline(const FcDevicePoint* points, int count) {
 void FcHPGLExportDevice::Polygon(const FcDevicePoint* points, int count) {
   FlushPath();
   if (points == nullptr || count <= 2 || !polygonFill_) return;
-  std::vector<FcUnitPoint> ring = VisibleUnits(points, count, UnseenChordHeight());
-  ring.push_back(ring.front());
+  const std::vector<FcUnitPoint>& ring = PlotUnits(points, count);
   std::string text;
   PenUpTo(text, ring.front(), "FT2;PM0;");
-  PenDownAlong(text, ring, ";PM2;FP;\n");
+  PenDownAlong(text, ring, true, ";PM2;FP;\n");
   // Plotters leave the pen in different places when a polygon ends.
   pen_.reset();
   Write(text);
@@ -147,10 +147,9 @@ void FcHPGLExportDevice::PolyPolygon(const FcDevicePoint* points, const std::int
   for (int r = 0; r <= last; ++r) {
     const int count = ringCounts[r];
     if (count < 1) continue;
-    std::vector<FcUnitPoint> ring = VisibleUnits(start, count, UnseenChordHeight());
-    ring.push_back(ring.front());
+    const std::vector<FcUnitPoint>& ring = PlotUnits(start, count);
     PenUpTo(text, ring.front(), r == 0 ? "FT2;PM0;" : "");
-    PenDownAlong(text, ring, r == last ? ";PM2;" : ";PM1;");
+    PenDownAlong(text, ring, true, r == last ? ";PM2;" : ";PM1;");
     start += count;
   }
   text += "FP;\n";

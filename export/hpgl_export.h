@@ -48,13 +48,13 @@ class FcHPGLExportDevice : public FcExportDevice {
   // where the pen is is not known; then between (a polygon's fill type and
   // mode), and the plot is relative afterwards.
   void PenUpTo(std::string& text, const FcUnitPoint& point, const char* between = "");
-  // Pen down along the steps to the points, given in units and ending at
-  // the last; a run without a step draws the point it stands on.
-  void PenDownAlong(std::string& text, const std::vector<FcUnitPoint>& points, const char* end);
-  // The points that the output can show of device or output points, in
-  // units, each differing from the one before.
+  // Pen down along the steps to the points, given in units, and back to the
+  // first when closing; a run without a step draws the point it stands on.
+  void PenDownAlong(std::string& text, const std::vector<FcUnitPoint>& points, bool close, const char* end);
+  // The points of a run or ring that the plot can show, in units
+  // (VisibleUnits): device points, or plotter units for a path's runs.
   template <typename Point>
-  std::vector<FcUnitPoint> VisibleUnits(const Point* points, int count, double tolerance) const;
+  const std::vector<FcUnitPoint>& PlotUnits(const Point* points, int count) const;
   void FlushPath();
 
   FcStrokeRuns runs_{true};

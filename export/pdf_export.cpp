@@ -186,7 +186,7 @@ void FcPDFExportDevice::AppendLineTo(const FcPoint2d& point) {
 }
 
 void FcPDFExportDevice::AppendRun(const FcDevicePoint* given, int givenCount, bool repeatFirst) {
-  const std::vector<FcPoint2d> kept = VisiblePoints(given, givenCount, UnseenChordHeight());
+  const std::vector<FcPoint2d>& kept = Visible(given, givenCount, UnseenChordHeight());
   std::size_t start = text_.size();
   AppendNumbers(Scaled(kept[0]));
   previousNumbers_.assign(text_, start);

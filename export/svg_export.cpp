@@ -228,32 +228,23 @@ void FcSVGExportDevice::AppendPoint(std::string& text, double x, double y) const
 template <typename Point>
 FcUnitPoint FcSVGExportDevice::AppendRun(std::string& text, const Point* given, int givenCount,
                                          std::optional<FcUnitPoint>& pen) const {
-  const std::vector<FcPoint2d> kept = VisiblePoints(given, givenCount, UnseenChordHeight());
-  const auto units = [this](const FcPoint2d& p) {
-    return FcUnitPoint{ToUnits(p.x / scale, 2), ToUnits((height - p.y) / scale, 2)};
-  };
-  const FcUnitPoint first = units(kept.front());
+  const std::vector<FcUnitPoint>& units =
+      VisibleUnits(given, givenCount, UnseenChordHeight(), CoordinateDecimals(), [this](const FcPoint2d& point) {
+        return FcPoint2d{point.x / scale, (height - point.y) / scale};
+      });
   const FcUnitPoint from = pen.value_or(FcUnitPoint{});
   text += pen ? 'm' : 'M';
-  AppendPathNumber(text, first.x - from.x, true);
-  AppendPathNumber(text, first.y - from.y, false);
+  AppendPathNumber(text, units.front().x - from.x, true);
+  AppendPathNumber(text, units.front().y - from.y, false);
   // Steps, not points: a glyph's or a dash's step is a few characters
-  // where its point takes a dozen, and counted in units, the steps of a
-  // run end exactly where its points would. A point that writes the same
-  // numbers as the one before adds nothing.
-  FcUnitPoint at = first;
-  bool lineOpen = false;
-  for (std::size_t i = 1; i < kept.size(); ++i) {
-    const FcUnitPoint next = units(kept[i]);
-    if (next == at) continue;
-    if (!lineOpen) text += 'l';
-    AppendPathNumber(text, next.x - at.x, !lineOpen);
-    AppendPathNumber(text, next.y - at.y, false);
-    lineOpen = true;
-    at = next;
+  // where its point takes a dozen.
+  for (std::size_t i = 1; i < units.size(); ++i) {
+    if (i == 1) text += 'l';
+    AppendPathNumber(text, units[i].x - units[i - 1].x, i == 1);
+    AppendPathNumber(text, units[i].y - units[i - 1].y, false);
   }
-  pen = at;
-  return first;
+  pen = units.back();
+  return units.front();
 }
 
 std::string FcSVGExportDevice::StrokeAttributes() const {

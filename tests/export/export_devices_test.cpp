@@ -165,7 +165,8 @@ TEST(ExportPointsTest, VisiblePointsLeaveOutWhatTheDecimalsCannotShow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<FcPoint2d> kept = VisiblePoints(c.points.data(), static_cast<int>(c.points.size()), 0.005);
+    std::vector<FcPoint2d> kept = {{-1, -1}};
+    VisiblePoints(c.points.data(), static_cast<int>(c.points.size()), 0.005, kept);
     ASSERT_EQ(kept.size(), c.expected.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {
       EXPECT_EQ(kept[i].x, c.expected[i].x);
