@@ -537,9 +537,7 @@ FcBlock* FcBlockList::FindByName(std::string_view name) const {
     }
     return nullptr;
   }
-  if (!nameIndex_.IsValid()) {
-    nameIndex_.Build(records_.count, [this](int i) { return std::string_view(records_[i]->GetName()); });
-  }
+  BuildNameIndex();
   const int hit = nameIndex_.Find(name);
   return hit >= 0 ? records_[hit] : nullptr;
 }
@@ -552,8 +550,22 @@ void FcBlockList::NoteBlockRenamed(const FcBlock& block) {
 void FcBlockList::NoteBlockHandleChanged(FcBlock& block, FcHandle old) { handleIndex_.HandleChanged(block, old); }
 
 FcBlock* FcBlockList::FindByHandle(FcHandle handle) const {
-  if (!handleIndex_.IsValid()) handleIndex_.Build(records_.count, [this](int i) { return records_[i]; });
+  BuildHandleIndex();
   return handleIndex_.Find(handle);
+}
+
+void FcBlockList::BuildNameIndex() const {
+  if (nameIndex_.IsValid()) return;
+  nameIndex_.Build(records_.count, [this](int i) { return std::string_view(records_[i]->GetName()); });
+}
+
+void FcBlockList::BuildHandleIndex() const {
+  if (!handleIndex_.IsValid()) handleIndex_.Build(records_.count, [this](int i) { return records_[i]; });
+}
+
+void FcBlockList::BuildIndexes() const {
+  BuildNameIndex();
+  BuildHandleIndex();
 }
 
 bool FcBlockList::Grow(int n) {

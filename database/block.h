@@ -204,6 +204,9 @@ class FcBlockList : public FcObject {
   // The first block with the handle, through an index kept in step with
   // added, removed and renumbered blocks.
   FcBlock* FindByHandle(FcHandle handle) const;
+  // Builds the name and handle indexes now, so that look-ups made on
+  // several threads at once only read them.
+  void BuildIndexes() const;
   // Appends the block (owned from now on) with the drawing's next handle
   // and its begin and end entities; nothing for null.
   void Add(FcBlock* block);
@@ -257,6 +260,9 @@ class FcBlockList : public FcObject {
   bool FixSpaceBlock(int index, std::string_view name, std::uint8_t kind);
   // Reads one block record by handle; null (deleted) on failure.
   FcBlock* ReadDwgBlock(FcFilerDwg& filer, FcHandle handle);
+  // Each builds its index unless it is valid.
+  void BuildNameIndex() const;
+  void BuildHandleIndex() const;
 
   FcGraph* graph_ = nullptr;
   // Owned.

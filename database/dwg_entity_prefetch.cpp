@@ -53,16 +53,6 @@ bool IsPlainEntityType(int type) {
   }
 }
 
-// The tables build their lookup indexes on first use; built here, on one
-// thread, they are only read while the records are decoded.
-void BuildLookupIndexes(FcGraph& graph) {
-  graph.GetLayerList().FindByHandle(0);
-  graph.GetLinetypeList().FindByHandle(0);
-  graph.GetLinetypeList().FindByName("Continuous");
-  graph.GetTextStyleList().FindByHandle(0);
-  graph.GetBlockList().FindByHandle(0);
-}
-
 // The record at the map entry, as the chain reader's seek finds it: its
 // size from its offset up to its CRC and its type; false when it cannot be
 // read.
@@ -111,7 +101,9 @@ void FcDwgEntityPrefetch::Decode(FcFilerDwg& filer, FcGraph& graph) {
   const std::vector<FcObjectMapEntry>& entries = filer.GetObjectMap().Entries();
   const int threads = filer.GetDecodeThreads() > 0 ? filer.GetDecodeThreads() : ChooseDwgDecodeThreads(entries.size());
   if (threads <= 1 || entries.empty()) return;
-  BuildLookupIndexes(graph);
+  // The tables build their look-up indexes on first use: built here, on
+  // one thread, they are only read while the records are decoded.
+  graph.BuildLookupIndexes();
   slots_.assign(entries.size(), 0);
   shares_.resize((entries.size() + kRecordsPerShare - 1) / kRecordsPerShare);
   const ThreadSlot callerSlot = CurrentThreadSlot();

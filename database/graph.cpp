@@ -43,6 +43,14 @@ FcGraph::~FcGraph() {
   delete dimStylePreview_;
 }
 
+void FcGraph::BuildLookupIndexes() const {
+  layers_.BuildIndexes();
+  linetypes_.BuildIndexes();
+  textStyles_.BuildIndexes();
+  dimStyles_.BuildIndexes();
+  blocks_.BuildIndexes();
+}
+
 void FcGraph::TakeHandle(FcObject& object) {
   const FcHandle handle = ::TakeHandle(sysVars_.handseed);
   // A block's table finds it by handle and must hear of the new one.

@@ -298,6 +298,10 @@ class FcGraph : public FcObject {
   FcSelectFilter* GetSelectFilter() const { return selectFilter_; }
   FcUndoList& GetUndoList() { return undoList_; }
   void SetSelectFilter(FcSelectFilter* filter) { selectFilter_ = filter; }
+  // Builds the look-up indexes of the tables that entities find their
+  // layer, linetype, styles and blocks in, so that passes drawing or
+  // reading entities on several threads at once only read them.
+  void BuildLookupIndexes() const;
 
  private:
   // CreateLayer without the handle.

@@ -214,9 +214,9 @@ void DrawOnWorkers(FcDisplaySurface& surface, const FcEntitySets& entities, int 
       DrawMarked(shared, *entity, i);
     }
   }
-  // Texts look their styles up by name and handle: the indexes are built
-  // here so that the workers only read them.
-  if (const FcGraph* graph = surface.GetOwner()) graph->GetTextStyleList().BuildIndexes();
+  // Entities look their layers, styles and blocks up by name and handle:
+  // the tables' indexes are built here so that the workers only read them.
+  if (const FcGraph* graph = surface.GetOwner()) graph->BuildLookupIndexes();
 
   const int runCount = std::min(count, workers * kRunsPerWorker);
   std::vector<RegenRun> runs(static_cast<std::size_t>(runCount));

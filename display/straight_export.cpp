@@ -81,9 +81,9 @@ class StraightExport {
   // first error once every thread is done.
   void Run() {
     FcDisplayDevice& device = *surface_.GetDevice();
-    // The threads only read the text style indexes.
+    // The threads only read the tables' indexes.
     if (const FcGraph* graph = surface_.GetOwner(); graph != nullptr && referencesInSlices_) {
-      graph->GetTextStyleList().BuildIndexes();
+      graph->BuildLookupIndexes();
     }
     for (StraightSlice& slice : slices_) {
       slice.worker = surface_.MakeRegenWorker();
@@ -167,10 +167,10 @@ class StraightExport {
         if (entity == nullptr || entity->DrawsOnlyItself() || !drawn_(*entity)) continue;
         DrawIntoPassMarked(references, *entity, i, part.marks);
       }
-      // Texts look their styles up by name and handle: the indexes are
-      // built before the part's slices draw, so that the threads only read
-      // them.
-      if (const FcGraph* graph = surface_.GetOwner()) graph->GetTextStyleList().BuildIndexes();
+      // Entities look their layers, styles and blocks up by name and
+      // handle: the tables' indexes are built before the part's slices
+      // draw, so that the threads only read them.
+      if (const FcGraph* graph = surface_.GetOwner()) graph->BuildLookupIndexes();
     } catch (...) {
       part.error = std::current_exception();
       part.marks.clear();

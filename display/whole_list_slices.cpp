@@ -43,9 +43,9 @@ bool FindGroupOpeners(const FcDisplaySurface& surface, const FcEntitySets& entit
   } catch (...) {
     return false;
   }
-  // Texts look their styles up by name and handle: the threads only read
-  // the indexes.
-  if (const FcGraph* graph = surface.GetOwner()) graph->GetTextStyleList().BuildIndexes();
+  // Entities look their layers, styles and blocks up by name and handle:
+  // the threads only read the tables' indexes.
+  if (const FcGraph* graph = surface.GetOwner()) graph->BuildLookupIndexes();
   const int runs = (count + kEntitiesPerRun - 1) / kEntitiesPerRun;
   std::vector<std::unique_ptr<FcDisplaySurface>> workers(
       static_cast<std::size_t>(SliceThreadCount(surface.exportThreads, runs)));
