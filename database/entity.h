@@ -145,6 +145,10 @@ class FcEntity : public FcObject {
   // drawing's settings): such entities may draw on several threads at
   // once. Block references, dimensions and the like share what they draw.
   virtual bool DrawsOnlyItself() const { return false; }
+  // Drawing changes nothing at all, not even what the entity keeps for its
+  // next drawing: several threads may draw the entity at once, as they do
+  // the entities of a block that several references draw.
+  virtual bool DrawChangesNothing() const { return false; }
   // One group of the common DXF data (linetype 6, layer 8 and colour 62 may
   // also stand among a record's own groups): 0, or 3 for a linetype the drawing
   // does not have; other codes are passed over.

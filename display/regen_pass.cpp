@@ -18,8 +18,8 @@
 #include "database/text_style.h"
 #include "display/display_surface.h"
 #include "display/large_heap_steps.h"
-#include "display/self_contained_drawing.h"
 #include "display/thread_counts.h"
+#include "display/threaded_drawing.h"
 #include "platform/frame_link.h"
 
 namespace {
@@ -60,14 +60,12 @@ struct RegenRun {
 // drawn first, on the calling thread.
 struct WorkerEntities {
   int first = 0;
-  // Set for the entities that do not draw only themselves but are
-  // self-contained, and that the pass draws.
-  std::vector<bool> contained;
+  // Flagged for the entities the workers may draw (EntitiesForThreads).
+  std::vector<bool> onThreads;
   FcEntityTest drawn = nullptr;
 
   bool Draws(const FcEntity& entity, int index) const {
-    if (contained[static_cast<std::size_t>(index - first)]) return true;
-    return entity.DrawsOnlyItself() && drawn(entity);
+    return onThreads[static_cast<std::size_t>(index - first)] && drawn(entity);
   }
 };
 
@@ -197,23 +195,15 @@ void DrawOnOneThread(FcDisplaySurface& surface, const FcEntitySets& entities, in
 void DrawOnWorkers(FcDisplaySurface& surface, const FcEntitySets& entities, int first, int last, FcEntityTest drawn,
                    int workers, const std::function<void(int)>& progress) {
   const int count = last - first;
-  // A dimension without its block makes one when it draws, and the like:
-  // one run draws such entities first, in set order, before any worker
-  // starts. They only add to the drawing, so the blocks the others draw
-  // stay as they were looked at.
+  // One run draws the entities that may change the drawing first, in set
+  // order, before any worker starts.
   RegenRun shared;
   shared.surface = surface.MakeRegenWorker();
-  WorkerEntities onWorkers{first, std::vector<bool>(static_cast<std::size_t>(count)), drawn};
-  SelfContainedDrawing contained;
-  for (int i = first; i < last; ++i) {
-    FcEntity* entity = entities.GetAt(i);
-    if (entity == nullptr || entity->DrawsOnlyItself() || !drawn(*entity)) continue;
-    if (contained.Entity(*entity)) {
-      onWorkers.contained[static_cast<std::size_t>(i - first)] = true;
-    } else {
-      DrawMarked(shared, *entity, i);
-    }
-  }
+  const WorkerEntities onWorkers{
+      first,
+      EntitiesForThreads(surface.GetOwner(), entities, first, last, drawn,
+                         [&shared](FcEntity& entity, int index) { DrawMarked(shared, entity, index); }),
+      drawn};
   // Entities look their layers, styles and blocks up by name and handle:
   // the tables' indexes are built here so that the workers only read them.
   if (const FcGraph* graph = surface.GetOwner()) graph->BuildLookupIndexes();

@@ -31,6 +31,7 @@ class FcCircle : public FcEntity {
   int ReadDxf(FcFiler& filer) override;
   bool Draw(FcDrawSink* sink) override;
   bool DrawsOnlyItself() const override { return true; }
+  bool DrawChangesNothing() const override { return true; }
   FcEntity* Clone() const override;
   // Centre and radius of another circle or arc.
   void Copy(const FcEntity* other) override;

@@ -40,6 +40,7 @@ class FcEllipse : public FcEntity {
   int ReadDxf(FcFiler& filer) override;
   bool Draw(FcDrawSink* sink) override;
   bool DrawsOnlyItself() const override { return true; }
+  bool DrawChangesNothing() const override { return true; }
   FcEntity* Clone() const override;
   void Copy(const FcEntity* other) override;
   FcEntity* CloneFromOtherGraph(FcGraph& target) const override;

@@ -26,6 +26,7 @@ class FcLine : public FcEntity {
   int ReadDxf(FcFiler& filer) override;
   bool Draw(FcDrawSink* sink) override;
   bool DrawsOnlyItself() const override { return true; }
+  bool DrawChangesNothing() const override { return true; }
   FcEntity* Clone() const override;
   // The points are taken only from another line.
   void Copy(const FcEntity* other) override;

@@ -26,6 +26,7 @@ class FcPointEnt : public FcEntity {
   // Continuous, whatever the linetype; a dot on a layer named "Defpoints".
   bool Draw(FcDrawSink* sink) override;
   bool DrawsOnlyItself() const override { return true; }
+  bool DrawChangesNothing() const override { return true; }
   FcEntity* Clone() const override;
   // Location and angle are taken only from another point.
   void Copy(const FcEntity* other) override;

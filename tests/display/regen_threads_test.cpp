@@ -22,6 +22,7 @@
 #include "entities/hatch.h"
 #include "entities/insert.h"
 #include "entities/polyline.h"
+#include "entities/spline.h"
 #include "entities/text.h"
 #include "database/sort_ents_table.h"
 #include "export/pdf_export.h"
@@ -413,6 +414,40 @@ TEST(RegenThreadsTest, ReferencesOnSeveralThreadsDrawTheSharedBlockInTheirOwnPen
       graph.AddEntity(dimension, false);
       dimension->RebuildBlock();
       AddParagraph(graph, i % 8 == 0 ? "{\\Ftxt.shx;switched} \\Pback" : "plain \\Pparagraph", {x, y + 7});
+    }
+    return true;
+  });
+}
+
+// A text settles its layout as it draws, a spline keeps the points of its
+// curve and a hatch its fill: a block holding them may not be drawn by
+// several threads at once, one thread writing what another reads or frees.
+// Its references draw on the regen's own thread, in set order among the
+// others, and the list is the one a single thread builds.
+TEST(RegenThreadsTest, ReferencesToABlockThatKeepsWhatItDrewDrawAsOnOneThread) {
+  ExpectSameListsOnThreads([](FcGraph& graph) {
+    FcBlock* modelSpace = graph.GetCurrentBlock();
+    FcBlock* kept = graph.GetBlockList().AddNew();
+    kept->SetName("Kept");
+    graph.SetCurrentBlock(kept);
+    graph.SetCurrentEntitySet(&kept->GetEntities());
+    FcTextStyle* simplex = graph.FindOrCreateTextStyle("Simplex");
+    graph.TakeHandle(*simplex);
+    simplex->SetFontFile("simplex.shx");
+    AddCellText(graph, simplex, "kept", {0, 0});
+    auto* spline = new FcSPline;
+    for (const FcPoint2d& point : {FcPoint2d{0, 0}, FcPoint2d{2, 3}, FcPoint2d{5, 1}}) spline->AppendFitPoint(point);
+    graph.AddEntity(spline, false);
+    AddSquareHatch(graph, 0, 4, true);
+    AddSquareHatch(graph, 5, 4, false);
+    graph.SetCurrentBlock(modelSpace);
+    graph.SetCurrentEntitySet(&modelSpace->GetEntities());
+    for (int i = 0; i < 2000; ++i) {
+      auto* reference = new FcInsert;
+      graph.AddEntity(reference, false);
+      reference->SetBlockName("Kept");
+      reference->SetInsertionPoint({(i % 50) * 10.0, (i / 50) * 10.0});
+      AddTestLine(graph, {(i % 50) * 10.0, (i / 50) * 10.0 + 8}, {(i % 50) * 10.0 + 5, (i / 50) * 10.0 + 9});
     }
     return true;
   });

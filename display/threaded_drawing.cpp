@@ -1,0 +1,137 @@
+#include "display/threaded_drawing.h"
+
+#include <algorithm>
+
+#include "database/block.h"
+#include "database/entity.h"
+#include "database/entity_sets.h"
+#include "database/graph.h"
+#include "entities/attribute.h"
+#include "entities/dimension.h"
+#include "entities/insert.h"
+#include "entities/mtext.h"
+
+namespace {
+
+// A block reference or a dimension: it draws the block it refers to.
+bool DrawsABlock(const FcEntity& entity) {
+  return dynamic_cast<const FcInsert*>(&entity) != nullptr || dynamic_cast<const FcDimension*>(&entity) != nullptr;
+}
+
+// Many: more than any count of dimensions that share nothing.
+constexpr int kManyDrawers = 2;
+
+}  // namespace
+
+void ThreadedDrawing::Count(const FcEntity& entity) {
+  if (!DrawsABlock(entity)) return;
+  const FcBlock* block = entity.GetReferencedBlock();
+  if (block == nullptr) return;
+  if (dynamic_cast<const FcDimension*>(&entity) == nullptr) {
+    MarkReachedBlocks(*block);
+    return;
+  }
+  ++drawers_[block];
+  for (const FcEntity* nested : block->GetEntities()) {
+    if (nested == nullptr || !DrawsABlock(*nested)) continue;
+    if (const FcBlock* reached = nested->GetReferencedBlock()) MarkReachedBlocks(*reached);
+  }
+}
+
+void ThreadedDrawing::MarkReachedBlocks(const FcBlock& block) {
+  int& drawers = drawers_[&block];
+  if (drawers >= kManyDrawers) return;
+  drawers = kManyDrawers;
+  for (const FcEntity* entity : block.GetEntities()) {
+    if (entity == nullptr || !DrawsABlock(*entity)) continue;
+    if (const FcBlock* reached = entity->GetReferencedBlock()) MarkReachedBlocks(*reached);
+  }
+}
+
+bool ThreadedDrawing::Entity(const FcEntity& entity) {
+  if (entity.DrawsOnlyItself()) return true;
+  if (const auto* text = dynamic_cast<const FcMText*>(&entity)) return !text->MaySwitchFonts();
+  // A reference without its block draws nothing but its own look-up.
+  if (dynamic_cast<const FcInsert*>(&entity) != nullptr) {
+    const FcBlock* block = entity.GetReferencedBlock();
+    return block == nullptr || SharedBlock(*block);
+  }
+  if (dynamic_cast<const FcDimension*>(&entity) == nullptr) return false;
+  // A dimension without its block makes one when it draws.
+  const FcBlock* block = entity.GetReferencedBlock();
+  if (block == nullptr) return false;
+  const auto drawers = drawers_.find(block);
+  return drawers != drawers_.end() && drawers->second == 1 ? OwnBlock(*block) : SharedBlock(*block);
+}
+
+bool ThreadedDrawing::OwnBlock(const FcBlock& block) {
+  if (const auto known = ownAnswers_.find(&block); known != ownAnswers_.end()) return known->second;
+  bool threaded = true;
+  for (const FcEntity* entity : block.GetEntities()) {
+    if (entity == nullptr || entity->DrawsOnlyItself()) continue;
+    if (const auto* text = dynamic_cast<const FcMText*>(entity)) {
+      threaded = !text->MaySwitchFonts();
+    } else {
+      threaded = SharedEntity(*entity, block);
+    }
+    if (!threaded) break;
+  }
+  ownAnswers_[&block] = threaded;
+  return threaded;
+}
+
+bool ThreadedDrawing::SharedBlock(const FcBlock& block) {
+  if (const auto known = sharedAnswers_.find(&block); known != sharedAnswers_.end()) return known->second;
+  // A block that nests itself is not drawn through: answering no while it
+  // is looked at ends the walk.
+  sharedAnswers_[&block] = false;
+  bool threaded = true;
+  for (const FcEntity* entity : block.GetEntities()) {
+    if (entity != nullptr && !SharedEntity(*entity, block)) {
+      threaded = false;
+      break;
+    }
+  }
+  sharedAnswers_[&block] = threaded;
+  return threaded;
+}
+
+bool ThreadedDrawing::SharedEntity(const FcEntity& entity, const FcBlock& holder) {
+  if (entity.DrawChangesNothing()) return true;
+  // Drawn only in the space that holds it, never through a reference.
+  if (dynamic_cast<const FcAttributeDef*>(&entity) != nullptr) {
+    return graph_ != nullptr && &holder != graph_->GetCurrentBlock();
+  }
+  if (!DrawsABlock(entity)) return false;
+  const FcBlock* block = entity.GetReferencedBlock();
+  return block != nullptr && SharedBlock(*block);
+}
+
+std::vector<bool> EntitiesForThreads(const FcGraph* graph, const FcEntitySets& entities, int first, int last,
+                                     bool (*drawn)(const FcEntity& entity),
+                                     const std::function<void(FcEntity& entity, int index)>& drawFirst) {
+  std::vector<bool> onThreads(static_cast<std::size_t>(std::max(0, last - first)));
+  ThreadedDrawing threaded(graph);
+  std::vector<int> others;
+  for (int i = first; i < last; ++i) {
+    const FcEntity* entity = entities.GetAt(i);
+    if (entity == nullptr) continue;
+    // The threads ask the test of these themselves, on all of them at once.
+    if (entity->DrawsOnlyItself()) {
+      onThreads[static_cast<std::size_t>(i - first)] = true;
+      continue;
+    }
+    threaded.Count(*entity);
+    others.push_back(i);
+  }
+  for (const int i : others) {
+    FcEntity* entity = entities.GetAt(i);
+    if (!drawn(*entity)) continue;
+    if (threaded.Entity(*entity)) {
+      onThreads[static_cast<std::size_t>(i - first)] = true;
+    } else {
+      drawFirst(*entity, i);
+    }
+  }
+  return onThreads;
+}
