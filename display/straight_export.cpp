@@ -19,6 +19,7 @@
 #include "display/large_heap_steps.h"
 #include "display/self_contained_drawing.h"
 #include "display/thread_counts.h"
+#include "display/threaded_drawing.h"
 #include "platform/frame_link.h"
 
 namespace {
@@ -69,10 +70,14 @@ class StraightExport {
       slice.last = s + 1 < sliceStarts.size() ? sliceStarts[s + 1] : entities.GetCount();
       ++parts_[s / kSlicesPerPart].slicesLeft;
     }
-    // A part's references may draw while other threads draw the slices
-    // before them only when their drawing changes nothing those read.
-    lookahead_ = ReferencesAreSelfContained(entities) ? 1 : 0;
-    if (!referencesInSlices_) return;
+    if (!referencesInSlices_) {
+      // A part's references may draw while other threads draw the slices
+      // before them only when their drawing changes nothing those read.
+      lookahead_ = ReferencesAreSelfContained(entities) ? 1 : 0;
+      return;
+    }
+    // The others draw in their slices one at a time.
+    threaded_ = EntitiesForThreads(surface.GetOwner(), entities, 0, entities.GetCount(), drawn, [](FcEntity&, int) {});
     for (ReferencePart& part : parts_) part.drawn = true;
     nextPart_ = parts_.size();
   }
@@ -194,7 +199,7 @@ class StraightExport {
         }
         FcEntity* entity = entities_.GetAt(i);
         if (entity == nullptr || !drawn_(*entity)) continue;
-        if (entity->DrawsOnlyItself()) {
+        if (referencesInSlices_ ? threaded_[static_cast<std::size_t>(i)] : entity->DrawsOnlyItself()) {
           DrawIntoPass(worker, *entity);
         } else if (referencesInSlices_) {
           const std::lock_guard<std::mutex> lock(referencesMutex_);
@@ -228,7 +233,9 @@ class StraightExport {
   std::vector<StraightSlice> slices_;
   std::vector<ReferencePart> parts_;
   std::size_t lookahead_ = 0;
-  // References draw in their slices, one at a time.
+  // In slices, by entity: it may draw beside any other (ThreadedDrawing).
+  std::vector<bool> threaded_;
+  // References draw in their slices.
   bool referencesInSlices_;
   std::mutex referencesMutex_;
   std::mutex mutex_;

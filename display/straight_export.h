@@ -15,9 +15,10 @@ enum class FcStraightReferences {
   // On the calling thread, in set order, a part of the set at a time,
   // their groups waiting for their slices.
   kInParts,
-  // In their slices, one at a time: for entities drawn once already, so
-  // that drawing them again changes nothing another entity reads, and
-  // nothing waits.
+  // In their slices, those that may draw beside each other at once
+  // (ThreadedDrawing), the others one at a time: for entities drawn once
+  // already, so that drawing them again changes nothing another entity
+  // reads, and nothing waits.
   kInSlices,
 };
 

@@ -15,6 +15,7 @@
 #include "display/display_surface.h"
 #include "display/export_slices.h"
 #include "display/thread_counts.h"
+#include "display/threaded_drawing.h"
 #include "platform/frame_link.h"
 
 namespace {
@@ -27,19 +28,20 @@ bool OpensGroup(FcDisplaySurface& worker, FcEntity& entity) {
   return worker.ReleaseGroups() > 0;
 }
 
-// Which entities of the set open a group: those that change the drawing
-// first, in set order, on the calling thread, then the others on several.
-// False when one of them fails.
+// Which entities of the set open a group: those that may change the
+// drawing first, in set order, on the calling thread, then the others on
+// several. False when one of them fails.
 bool FindGroupOpeners(const FcDisplaySurface& surface, const FcEntitySets& entities, FcEntityTest drawn,
                       std::vector<std::uint8_t>& opens) {
   const int count = entities.GetCount();
   const HeldMessages held;
+  std::vector<bool> onThreads;
   try {
     const std::unique_ptr<FcDisplaySurface> shared = surface.MakeRegenWorker();
-    for (int i = 0; i < count; ++i) {
-      FcEntity* entity = entities.GetAt(i);
-      if (entity != nullptr && !entity->DrawsOnlyItself() && drawn(*entity)) opens[i] = OpensGroup(*shared, *entity);
-    }
+    onThreads = EntitiesForThreads(surface.GetOwner(), entities, 0, count, drawn,
+                                   [&shared, &opens](FcEntity& entity, int index) {
+                                     opens[static_cast<std::size_t>(index)] = OpensGroup(*shared, entity);
+                                   });
   } catch (...) {
     return false;
   }
@@ -58,7 +60,7 @@ bool FindGroupOpeners(const FcDisplaySurface& surface, const FcEntitySets& entit
       for (int first = next.fetch_add(kEntitiesPerRun); first < count; first = next.fetch_add(kEntitiesPerRun)) {
         for (int i = first; i < std::min(count, first + kEntitiesPerRun); ++i) {
           FcEntity* entity = entities.GetAt(i);
-          if (entity != nullptr && entity->DrawsOnlyItself() && drawn(*entity)) opens[i] = OpensGroup(worker, *entity);
+          if (onThreads[static_cast<std::size_t>(i)] && drawn(*entity)) opens[i] = OpensGroup(worker, *entity);
         }
       }
     } catch (...) {

@@ -226,15 +226,10 @@ TEST(PdfSlicesTest, CompressorsGoAsSoonAsTheirStreamsAreWhole) {
   EXPECT_EQ(slicedStreams, 5);
 }
 
-// A large export regenerates and draws its list part by part. The cells
-// again, with references to a block (some of them through a block that
-// nests it) among them, whose nested entities join the reference's group.
-// With a dimension in the outer block, drawing a reference may change the
-// drawing.
-void AddCellsWithReferences(FcGraph& graph, bool dimensionInBlock = false) {
-  // A reference finds its block by name in the current drawing until it
-  // belongs to one.
-  const FcCurrentGraphScope current(graph);
+// The blocks "Mark", of a line and a circle, and "Outer", of a line and a
+// reference to "Mark" and, when asked, a dimension: drawing a reference to
+// it then may change the drawing.
+void DefineMarkBlocks(FcGraph& graph, bool dimensionInBlock) {
   FcBlock* modelSpace = graph.GetCurrentBlock();
   const auto define = [&graph](const char* name, const std::function<void()>& fill) {
     FcBlock* block = graph.GetBlockList().AddNew();
@@ -259,6 +254,16 @@ void AddCellsWithReferences(FcGraph& graph, bool dimensionInBlock = false) {
   });
   graph.SetCurrentBlock(modelSpace);
   graph.SetCurrentEntitySet(&modelSpace->GetEntities());
+}
+
+// A large export regenerates and draws its list part by part. The cells
+// again, with references to a block (some of them through a block that
+// nests it) among them, whose nested entities join the reference's group.
+void AddCellsWithReferences(FcGraph& graph, bool dimensionInBlock = false) {
+  // A reference finds its block by name in the current drawing until it
+  // belongs to one.
+  const FcCurrentGraphScope current(graph);
+  DefineMarkBlocks(graph, dimensionInBlock);
   AddCells(graph);
   for (int i = 0; i < kRows * kColumns; i += 3) {
     auto* reference = new FcInsert;
@@ -356,6 +361,64 @@ TEST(PdfSlicesTest, TheFileDoesNotDependOnTheThreads) {
       EXPECT_TRUE(exportOn(regenThreads, exportThreads) == oneThread)
           << regenThreads << " regen threads, " << exportThreads << " export threads";
     }
+  }
+}
+
+// A drawing of dimensions, paragraphs and block references goes in the
+// slices of its whole list, each found by drawing every entity once: the
+// entities whose drawing changes nothing another reads draw on several
+// threads at once, both times, the others one at a time (dimensions
+// without their blocks, which they make when first drawn, and paragraphs
+// that switch fonts). The file is the one a single thread writes, on the
+// first export and on one that finds the dimensions' blocks made.
+TEST(PdfSlicesTest, ListSlicesOfDimensionsAndReferencesDoNotDependOnTheThreads) {
+  constexpr int kCells = 8'000;
+  const auto make = [](FcGraph& graph) {
+    const FcCurrentGraphScope current(graph);
+    DefineMarkBlocks(graph, true);
+    for (int i = 0; i < kCells; ++i) {
+      const double x = (i % 100) * 10.0;
+      const double y = (i / 100) * 10.0;
+      AddTestLine(graph, {x + 1, y + 1}, {x + 9, y + 2})->SetColor(static_cast<std::int16_t>(1 + i % 7));
+      auto* circle = new FcCircle;
+      circle->SetCenter({x + 4, y + 6});
+      circle->SetRadius(1.5);
+      graph.AddEntity(circle, false);
+      if (i % 4 == 0) AddAlignedDimension(graph, {x + 1, y + 3}, {x + 7, y + 3}, {x + 1, y + 4});
+      if (i % 6 == 0) AddParagraph(graph, i % 600 == 0 ? "\\fSans|b1;switched" : "plain", {x + 2, y + 8});
+      if (i % 3 == 0) {
+        auto* reference = new FcInsert;
+        reference->SetBlockName(i % 2 == 0 ? "Mark" : "Outer");
+        reference->SetInsertionPoint({x + 8, y + 3});
+        graph.AddEntity(reference, false);
+      }
+    }
+  };
+  ScratchFolder folder;
+  const auto exportTwiceOn = [&](int threads) {
+    FcGraph graph;
+    make(graph);
+    std::vector<std::string> files;
+    for (int pass = 0; pass < 2; ++pass) {
+      auto surface = std::make_unique<FcDisplaySurface>(&graph);
+      surface->SetDevice(std::make_unique<FcPDFExportDevice>());
+      surface->SetDeviceSize(100'000, 80'000);
+      surface->ZoomWindow({0, 0}, {1000, 800});
+      surface->regenThreads = threads;
+      surface->exportThreads = threads;
+      const std::string path = folder.File("slices.pdf");
+      EXPECT_TRUE(ExportCurrentSpaceInListSlices(graph, *surface, path));
+      files.push_back(ReadWholeFile(path));
+    }
+    return files;
+  };
+  const std::vector<std::string> oneThread = exportTwiceOn(1);
+  int streams = 0;
+  ContentOf(oneThread[0], streams);
+  EXPECT_GT(streams, 2);
+  const std::vector<std::string> severalThreads = exportTwiceOn(4);
+  for (std::size_t pass = 0; pass < oneThread.size(); ++pass) {
+    EXPECT_TRUE(severalThreads[pass] == oneThread[pass]) << "export " << pass + 1;
   }
 }
 
