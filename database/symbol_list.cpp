@@ -145,8 +145,20 @@ FcObject* FcSymbolList::FindByHandle(FcHandle handle) const {
   return nullptr;
 }
 
+bool FcSymbolList::HandleIndexIsExact() const {
+  if (!handleIndexValid_ || handleIndex_.size() != records_.size()) return false;
+  for (int i = 0; i < GetCount(); ++i) {
+    const auto hit = handleIndex_.find(GetRecordAt(i)->GetHandle());
+    if (hit == handleIndex_.end() || hit->second != i) return false;
+  }
+  return true;
+}
+
 void FcSymbolList::BuildIndexes() const {
-  if (!handleIndexValid_) BuildHandleIndex();
+  // A record whose handle changed after the index was built would make a
+  // look-up drop the index, and the next one build it again while the
+  // threads of a pass read it.
+  if (!HandleIndexIsExact()) BuildHandleIndex();
   if (!nameIndex_.IsValid()) nameIndex_.Build(GetCount(), [this](int i) { return RecordName(*GetRecordAt(i)); });
 }
 

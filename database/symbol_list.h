@@ -150,6 +150,8 @@ class FcSymbolList : public FcObject {
 
  private:
   void BuildHandleIndex() const;
+  // Every record is found under its handle at its place.
+  bool HandleIndexIsExact() const;
 
   std::vector<std::unique_ptr<FcObject>> records_;
   int capacity_ = 0;

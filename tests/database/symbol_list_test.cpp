@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "database/graph.h"
 #include "database/layer.h"
@@ -48,6 +51,32 @@ TEST(SymbolListTest, LookupsFollowChangedRecords) {
   EXPECT_EQ(table.FindByName("RENAMED"), table.GetAt(42));
   table.GetAt(7)->SetName("renamed");
   EXPECT_EQ(table.FindByName("Renamed"), table.GetAt(7));
+}
+
+// A pass builds the indexes before its threads look records up at once:
+// records that changed their handles after the index was built must not
+// make a look-up drop the index, for the next look-up on another thread
+// would build it again while the others read it.
+TEST(SymbolListTest, IndexesBuiltForAPassHoldRecordsWhoseHandlesChanged) {
+  FcLayerList table;
+  for (int i = 0; i < 200; ++i) table.AddNew()->SetHandle(0x100 + static_cast<FcHandle>(i));
+  table.BuildIndexes();
+  for (int i = 0; i < 200; i += 2) table.GetAt(i)->SetHandle(0x1000 + static_cast<FcHandle>(i));
+  table.BuildIndexes();
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&table, &wrong, t] {
+      for (int round = 0; round < 50; ++round) {
+        for (int i = t % 2; i < 200; i += 2) {
+          const FcHandle handle = (i % 2 == 0 ? 0x1000 : 0x100) + static_cast<FcHandle>(i);
+          if (table.FindByHandle(handle) != table.GetAt(i)) ++wrong;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 // The name index kept in step with the table answers as a scan from the
