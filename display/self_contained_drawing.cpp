@@ -18,16 +18,21 @@ bool SelfContainedDrawing::Entity(const FcEntity& entity) {
 bool SelfContainedDrawing::Block(const FcBlock* block) {
   if (block == nullptr) return true;
   if (const auto known = answers_.find(block); known != answers_.end()) return known->second;
+  // Deeper than a reference draws: a chain that long is not walked on the
+  // stack.
+  if (nesting_ >= kMaxInsertNesting) return false;
   // A block that nests itself is not drawn through: answering no while it
   // is looked at ends the walk.
   answers_[block] = false;
   bool contained = true;
+  ++nesting_;
   for (const FcEntity* entity : block->GetEntities()) {
     if (entity != nullptr && !Entity(*entity)) {
       contained = false;
       break;
     }
   }
+  --nesting_;
   answers_[block] = contained;
   return contained;
 }

@@ -22,4 +22,6 @@ class SelfContainedDrawing {
 
  private:
   std::unordered_map<const FcBlock*, bool> answers_;
+  // Blocks walked into now.
+  int nesting_ = 0;
 };

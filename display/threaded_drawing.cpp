@@ -28,23 +28,25 @@ void ThreadedDrawing::Count(const FcEntity& entity) {
   const FcBlock* block = entity.GetReferencedBlock();
   if (block == nullptr) return;
   if (dynamic_cast<const FcDimension*>(&entity) == nullptr) {
-    MarkReachedBlocks(*block);
+    MarkReachedBlocks(*block, 1);
     return;
   }
   ++drawers_[block];
   for (const FcEntity* nested : block->GetEntities()) {
     if (nested == nullptr || !DrawsABlock(*nested)) continue;
-    if (const FcBlock* reached = nested->GetReferencedBlock()) MarkReachedBlocks(*reached);
+    if (const FcBlock* reached = nested->GetReferencedBlock()) MarkReachedBlocks(*reached, 2);
   }
 }
 
-void ThreadedDrawing::MarkReachedBlocks(const FcBlock& block) {
+void ThreadedDrawing::MarkReachedBlocks(const FcBlock& block, int depth) {
+  // A reference draws no deeper either.
+  if (depth > kMaxInsertNesting) return;
   int& drawers = drawers_[&block];
   if (drawers >= kManyDrawers) return;
   drawers = kManyDrawers;
   for (const FcEntity* entity : block.GetEntities()) {
     if (entity == nullptr || !DrawsABlock(*entity)) continue;
-    if (const FcBlock* reached = entity->GetReferencedBlock()) MarkReachedBlocks(*reached);
+    if (const FcBlock* reached = entity->GetReferencedBlock()) MarkReachedBlocks(*reached, depth + 1);
   }
 }
 
@@ -54,14 +56,14 @@ bool ThreadedDrawing::Entity(const FcEntity& entity) {
   // A reference without its block draws nothing but its own look-up.
   if (dynamic_cast<const FcInsert*>(&entity) != nullptr) {
     const FcBlock* block = entity.GetReferencedBlock();
-    return block == nullptr || SharedBlock(*block);
+    return block == nullptr || SharedBlock(*block, 1);
   }
   if (dynamic_cast<const FcDimension*>(&entity) == nullptr) return false;
   // A dimension without its block makes one when it draws.
   const FcBlock* block = entity.GetReferencedBlock();
   if (block == nullptr) return false;
   const auto drawers = drawers_.find(block);
-  return drawers != drawers_.end() && drawers->second == 1 ? OwnBlock(*block) : SharedBlock(*block);
+  return drawers != drawers_.end() && drawers->second == 1 ? OwnBlock(*block) : SharedBlock(*block, 1);
 }
 
 bool ThreadedDrawing::OwnBlock(const FcBlock& block) {
@@ -72,7 +74,7 @@ bool ThreadedDrawing::OwnBlock(const FcBlock& block) {
     if (const auto* text = dynamic_cast<const FcMText*>(entity)) {
       threaded = !text->MaySwitchFonts();
     } else {
-      threaded = SharedEntity(*entity, block);
+      threaded = SharedEntity(*entity, block, 1);
     }
     if (!threaded) break;
   }
@@ -80,14 +82,17 @@ bool ThreadedDrawing::OwnBlock(const FcBlock& block) {
   return threaded;
 }
 
-bool ThreadedDrawing::SharedBlock(const FcBlock& block) {
+bool ThreadedDrawing::SharedBlock(const FcBlock& block, int depth) {
+  // Deeper than a reference draws: a chain that long is left to one thread
+  // rather than walked on the stack.
+  if (depth > kMaxInsertNesting) return false;
   if (const auto known = sharedAnswers_.find(&block); known != sharedAnswers_.end()) return known->second;
   // A block that nests itself is not drawn through: answering no while it
   // is looked at ends the walk.
   sharedAnswers_[&block] = false;
   bool threaded = true;
   for (const FcEntity* entity : block.GetEntities()) {
-    if (entity != nullptr && !SharedEntity(*entity, block)) {
+    if (entity != nullptr && !SharedEntity(*entity, block, depth)) {
       threaded = false;
       break;
     }
@@ -96,7 +101,7 @@ bool ThreadedDrawing::SharedBlock(const FcBlock& block) {
   return threaded;
 }
 
-bool ThreadedDrawing::SharedEntity(const FcEntity& entity, const FcBlock& holder) {
+bool ThreadedDrawing::SharedEntity(const FcEntity& entity, const FcBlock& holder, int depth) {
   if (entity.DrawChangesNothing()) return true;
   // Drawn only in the space that holds it, never through a reference.
   if (dynamic_cast<const FcAttributeDef*>(&entity) != nullptr) {
@@ -104,7 +109,7 @@ bool ThreadedDrawing::SharedEntity(const FcEntity& entity, const FcBlock& holder
   }
   if (!DrawsABlock(entity)) return false;
   const FcBlock* block = entity.GetReferencedBlock();
-  return block != nullptr && SharedBlock(*block);
+  return block != nullptr && SharedBlock(*block, depth + 1);
 }
 
 std::vector<bool> EntitiesForThreads(const FcGraph* graph, const FcEntitySets& entities, int first, int last,

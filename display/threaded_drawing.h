@@ -34,10 +34,11 @@ class ThreadedDrawing {
   bool Entity(const FcEntity& entity);
 
  private:
-  void MarkReachedBlocks(const FcBlock& block);
+  // depth: how many references deep the block is drawn.
+  void MarkReachedBlocks(const FcBlock& block, int depth);
   bool OwnBlock(const FcBlock& block);
-  bool SharedBlock(const FcBlock& block);
-  bool SharedEntity(const FcEntity& entity, const FcBlock& holder);
+  bool SharedBlock(const FcBlock& block, int depth);
+  bool SharedEntity(const FcEntity& entity, const FcBlock& holder, int depth);
 
   const FcGraph* graph_;
   // Per block, how many of the pass's dimensions draw it; a block a
@@ -50,11 +51,10 @@ class ThreadedDrawing {
 // Which entities from first to last of the set a pass may draw on its
 // threads, flagged at index - first: those ThreadedDrawing allows, which
 // the threads draw when the test accepts them too. Each other entity the
-// test accepts is handed to
-// drawFirst as it is met, in set order: a dimension without its block
-// makes one when it draws, and the like, and what such an entity adds is
-// there before the entities after it are looked at. They only add to the
-// drawing, so the blocks of those looked at before stay as they were.
+// test accepts is handed to drawFirst, in set order: a dimension without
+// its block makes one when it draws, and the like, and what such an entity
+// adds is there before the threads start. They only add to the drawing,
+// so the blocks the others draw stay as they were looked at.
 std::vector<bool> EntitiesForThreads(const FcGraph* graph, const FcEntitySets& entities, int first, int last,
                                      bool (*drawn)(const FcEntity& entity),
                                      const std::function<void(FcEntity& entity, int index)>& drawFirst);

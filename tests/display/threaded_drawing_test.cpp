@@ -162,6 +162,19 @@ TEST(ThreadedDrawingTest, SharedBlocksGoToTheThreadsOnlyWhenDrawingThemChangesNo
          AddReference(graph, "B");
        },
        true},
+      // Each block of the chain refers to the next; the last holds a line.
+      {"a reference through a chain of blocks longer than a reference draws",
+       [](FcGraph& graph) {
+         constexpr int kChain = 5'000;
+         DefineBlock(graph, ("C" + std::to_string(kChain)).c_str(), AddLinesAndCircle);
+         for (int i = kChain - 1; i >= 0; --i) {
+           const std::string next = "C" + std::to_string(i + 1);
+           DefineBlock(graph, ("C" + std::to_string(i)).c_str(),
+                       [&next](FcGraph& block) { AddReference(block, next); });
+         }
+         AddReference(graph, "C0");
+       },
+       false},
       {"a dimension drawing its own block of texts", [](FcGraph& graph) { AddDimensionWithBlock(graph); }, true},
       {"a dimension drawing a block another dimension draws",
        [](FcGraph& graph) {
