@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "filers/large_pages.h"
+#include "platform/positioned_io.h"
 #include "platform/write_error_text.h"
 
 namespace {
@@ -77,37 +78,6 @@ bool ReadAll(int descriptor, std::vector<char>& bytes) {
     used += static_cast<std::size_t>(got);
   }
   bytes.resize(used);
-  return true;
-}
-
-bool WriteAll(int descriptor, const char* data, std::size_t count, std::int64_t offset) {
-  while (count > 0) {
-    const ssize_t done = ::pwrite(descriptor, data, std::min(count, kBlockSize), offset);
-    if (done < 0 && errno == EINTR) {
-      continue;
-    }
-    if (done == 0) {
-      errno = EIO;
-    }
-    if (done <= 0) {
-      return false;
-    }
-    data += done;
-    count -= static_cast<std::size_t>(done);
-    offset += done;
-  }
-  return true;
-}
-
-bool ReadAllAt(int descriptor, char* out, std::size_t count, std::int64_t offset) {
-  while (count > 0) {
-    const ssize_t got = ::pread(descriptor, out, count, offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    out += got;
-    count -= static_cast<std::size_t>(got);
-    offset += got;
-  }
   return true;
 }
 
@@ -214,7 +184,7 @@ bool FcFile::Flush() {
     return true;
   }
   const auto start = static_cast<std::size_t>(cleanUpTo_ - windowStart_);
-  if (!WriteAll(descriptor_, bytes_.data() + start, bytes_.size() - start, cleanUpTo_)) {
+  if (!WriteAllAt(descriptor_, bytes_.data() + start, bytes_.size() - start, cleanUpTo_)) {
     return false;
   }
   cleanUpTo_ = GetLength();
@@ -270,7 +240,7 @@ bool FcFile::ReadAt(std::int64_t position, void* out, std::size_t count) {
 
 void FcFile::WriteBehindWindow(const char*& bytes, std::size_t& count) {
   const std::size_t behind = std::min(count, static_cast<std::size_t>(windowStart_ - position_));
-  if (!WriteAll(descriptor_, bytes, behind, position_)) throw WriteFailure();
+  if (!WriteAllAt(descriptor_, bytes, behind, position_)) throw WriteFailure();
   bytes += behind;
   count -= behind;
   position_ += static_cast<std::int64_t>(behind);
