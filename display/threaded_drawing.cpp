@@ -32,10 +32,7 @@ void ThreadedDrawing::Count(const FcEntity& entity) {
     return;
   }
   ++drawers_[block];
-  for (const FcEntity* nested : block->GetEntities()) {
-    if (nested == nullptr || !DrawsABlock(*nested)) continue;
-    if (const FcBlock* reached = nested->GetReferencedBlock()) MarkReachedBlocks(*reached, 2);
-  }
+  MarkBlocksWithin(*block, 1);
 }
 
 void ThreadedDrawing::MarkReachedBlocks(const FcBlock& block, int depth) {
@@ -44,6 +41,10 @@ void ThreadedDrawing::MarkReachedBlocks(const FcBlock& block, int depth) {
   int& drawers = drawers_[&block];
   if (drawers >= kManyDrawers) return;
   drawers = kManyDrawers;
+  MarkBlocksWithin(block, depth);
+}
+
+void ThreadedDrawing::MarkBlocksWithin(const FcBlock& block, int depth) {
   for (const FcEntity* entity : block.GetEntities()) {
     if (entity == nullptr || !DrawsABlock(*entity)) continue;
     if (const FcBlock* reached = entity->GetReferencedBlock()) MarkReachedBlocks(*reached, depth + 1);

@@ -36,6 +36,8 @@ class ThreadedDrawing {
  private:
   // depth: how many references deep the block is drawn.
   void MarkReachedBlocks(const FcBlock& block, int depth);
+  // Marks what the references and dimensions in the block reach.
+  void MarkBlocksWithin(const FcBlock& block, int depth);
   bool OwnBlock(const FcBlock& block);
   bool SharedBlock(const FcBlock& block, int depth);
   bool SharedEntity(const FcEntity& entity, const FcBlock& holder, int depth);

@@ -170,7 +170,7 @@ int FcMText::GripCorners(std::array<FcPoint2d, 4>& corners) const {
   const int column = (attachment_ - 1) % 3;
   const int row = (attachment_ - 1) / 3;
   const double w = referenceWidth_;
-  const double h = GetLaidOutHeight();
+  const double h = laidOutHeight_;
   const double left = -0.5 * w * column;
   const double top = 0.5 * h * row;
   // (right, top) of each corner in grip order.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -125,13 +124,12 @@ class FcMText : public FcEntity {
   std::int16_t GetLineSpacingStyle() const { return lineSpacingStyle_; }
   void SetLineSpacingStyle(std::int16_t style) { lineSpacingStyle_ = style; }
   double GetLineSpacingFactor() const { return lineSpacingFactor_; }
-  // The size of the last layout. The threads of a regen may lay out one
-  // block's text at once: they find the same size, and each records it.
-  double GetLaidOutHeight() const { return laidOutHeight_.load(std::memory_order_relaxed); }
-  double GetLaidOutWidth() const { return laidOutWidth_.load(std::memory_order_relaxed); }
+  // The size of the last layout.
+  double GetLaidOutHeight() const { return laidOutHeight_; }
+  double GetLaidOutWidth() const { return laidOutWidth_; }
   void SetLaidOutSize(double width, double height) {
-    laidOutWidth_.store(width, std::memory_order_relaxed);
-    laidOutHeight_.store(height, std::memory_order_relaxed);
+    laidOutWidth_ = width;
+    laidOutHeight_ = height;
   }
 
  private:
@@ -152,8 +150,8 @@ class FcMText : public FcEntity {
   std::uint8_t attachment_ = kMTextTopLeft;
   std::uint8_t drawingDirection_ = 1;
   std::int16_t lineSpacingStyle_ = 1;
-  std::atomic<double> laidOutHeight_{0.0};
-  std::atomic<double> laidOutWidth_{0.0};
+  double laidOutHeight_ = 0.0;
+  double laidOutWidth_ = 0.0;
   double lineSpacingFactor_ = 1.0;
   std::string contents_;
   FcTextStyle* style_ = nullptr;

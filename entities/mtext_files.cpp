@@ -157,8 +157,8 @@ void FcMText::WriteDwgData(FcFilerDwg& filer) {
   filer.WriteBitDouble(height_);
   filer.WriteBitShort(attachment_);
   filer.WriteBitShort(drawingDirection_);
-  filer.WriteBitDouble(GetLaidOutHeight());
-  filer.WriteBitDouble(GetLaidOutWidth());
+  filer.WriteBitDouble(laidOutHeight_);
+  filer.WriteBitDouble(laidOutWidth_);
   filer.WriteText(ContentsForDwg(filer));
   filer.WriteBitShort(lineSpacingStyle_);
   filer.WriteBitDouble(lineSpacingFactor_);
@@ -197,7 +197,8 @@ int FcMText::ReadDwgData(FcFilerDwg& filer) {
   height_ = height;
   attachment_ = static_cast<std::uint8_t>(attachment);
   drawingDirection_ = static_cast<std::uint8_t>(drawingDirection);
-  SetLaidOutSize(laidOutWidth, laidOutHeight);
+  laidOutHeight_ = laidOutHeight;
+  laidOutWidth_ = laidOutWidth;
   contents_ = std::move(contents);
   lineSpacingStyle_ = spacingStyle;
   lineSpacingFactor_ = spacingFactor;

@@ -385,16 +385,11 @@ TEST(RegenThreadsTest, DimensionsThatMakeTheirBlocksDoSoInSetOrder) {
 // and so draw on the regen's own thread.
 TEST(RegenThreadsTest, ReferencesOnSeveralThreadsDrawTheSharedBlockInTheirOwnPens) {
   ExpectSameListsOnThreads([](FcGraph& graph) {
-    FcBlock* modelSpace = graph.GetCurrentBlock();
-    FcBlock* mark = graph.GetBlockList().AddNew();
-    mark->SetName("Mark");
-    graph.SetCurrentBlock(mark);
-    graph.SetCurrentEntitySet(&mark->GetEntities());
-    AddTestLine(graph, {0, 0}, {2, 1})->SetColor(kColorByBlock);
-    FcLine* dashed = AddTestLine(graph, {0, 1}, {2, 0});
-    dashed->SetLinetype(LinetypeByBlock());
-    graph.SetCurrentBlock(modelSpace);
-    graph.SetCurrentEntitySet(&modelSpace->GetEntities());
+    DefineTestBlock(graph, "Mark", [](FcGraph& block) {
+      AddTestLine(block, {0, 0}, {2, 1})->SetColor(kColorByBlock);
+      FcLine* dashed = AddTestLine(block, {0, 1}, {2, 0});
+      dashed->SetLinetype(LinetypeByBlock());
+    });
     FcLineType* linetypes[] = {graph.GetLinetypeList().FindByName("Continuous"), nullptr};
     for (int i = 0; i < 3000; ++i) {
       const double x = (i % 60) * 10.0;
@@ -426,22 +421,17 @@ TEST(RegenThreadsTest, ReferencesOnSeveralThreadsDrawTheSharedBlockInTheirOwnPen
 // others, and the list is the one a single thread builds.
 TEST(RegenThreadsTest, ReferencesToABlockThatKeepsWhatItDrewDrawAsOnOneThread) {
   ExpectSameListsOnThreads([](FcGraph& graph) {
-    FcBlock* modelSpace = graph.GetCurrentBlock();
-    FcBlock* kept = graph.GetBlockList().AddNew();
-    kept->SetName("Kept");
-    graph.SetCurrentBlock(kept);
-    graph.SetCurrentEntitySet(&kept->GetEntities());
     FcTextStyle* simplex = graph.FindOrCreateTextStyle("Simplex");
     graph.TakeHandle(*simplex);
     simplex->SetFontFile("simplex.shx");
-    AddCellText(graph, simplex, "kept", {0, 0});
-    auto* spline = new FcSPline;
-    for (const FcPoint2d& point : {FcPoint2d{0, 0}, FcPoint2d{2, 3}, FcPoint2d{5, 1}}) spline->AppendFitPoint(point);
-    graph.AddEntity(spline, false);
-    AddSquareHatch(graph, 0, 4, true);
-    AddSquareHatch(graph, 5, 4, false);
-    graph.SetCurrentBlock(modelSpace);
-    graph.SetCurrentEntitySet(&modelSpace->GetEntities());
+    DefineTestBlock(graph, "Kept", [simplex](FcGraph& block) {
+      AddCellText(block, simplex, "kept", {0, 0});
+      auto* spline = new FcSPline;
+      for (const FcPoint2d& point : {FcPoint2d{0, 0}, FcPoint2d{2, 3}, FcPoint2d{5, 1}}) spline->AppendFitPoint(point);
+      block.AddEntity(spline, false);
+      AddSquareHatch(block, 0, 4, true);
+      AddSquareHatch(block, 5, 4, false);
+    });
     for (int i = 0; i < 2000; ++i) {
       auto* reference = new FcInsert;
       graph.AddEntity(reference, false);

@@ -26,18 +26,6 @@ namespace {
 
 bool AlwaysDrawn(const FcEntity&) { return true; }
 
-// A block of the name holding what fill adds, made in the drawing's blocks.
-void DefineBlock(FcGraph& graph, const char* name, const std::function<void(FcGraph&)>& fill) {
-  FcBlock* modelSpace = graph.GetCurrentBlock();
-  FcBlock* block = graph.GetBlockList().AddNew();
-  block->SetName(name);
-  graph.SetCurrentBlock(block);
-  graph.SetCurrentEntitySet(&block->GetEntities());
-  fill(graph);
-  graph.SetCurrentBlock(modelSpace);
-  graph.SetCurrentEntitySet(&modelSpace->GetEntities());
-}
-
 FcInsert* AddReference(FcGraph& graph, const std::string& block) {
   auto* reference = new FcInsert;
   graph.AddEntity(reference, false);
@@ -112,31 +100,31 @@ TEST(ThreadedDrawingTest, SharedBlocksGoToTheThreadsOnlyWhenDrawingThemChangesNo
   const Case cases[] = {
       {"a reference to lines and a circle",
        [](FcGraph& graph) {
-         DefineBlock(graph, "B", AddLinesAndCircle);
+         DefineTestBlock(graph, "B", AddLinesAndCircle);
          AddReference(graph, "B");
        },
        true},
       {"a reference to a text",
        [](FcGraph& graph) {
-         DefineBlock(graph, "B", AddText);
+         DefineTestBlock(graph, "B", AddText);
          AddReference(graph, "B");
        },
        false},
       {"a reference to a spline",
        [](FcGraph& graph) {
-         DefineBlock(graph, "B", AddSpline);
+         DefineTestBlock(graph, "B", AddSpline);
          AddReference(graph, "B");
        },
        false},
       {"a reference to a hatch",
        [](FcGraph& graph) {
-         DefineBlock(graph, "B", AddHatch);
+         DefineTestBlock(graph, "B", AddHatch);
          AddReference(graph, "B");
        },
        false},
       {"a reference to lines and an attribute definition, which it does not draw",
        [](FcGraph& graph) {
-         DefineBlock(graph, "B", [](FcGraph& block) {
+         DefineTestBlock(graph, "B", [](FcGraph& block) {
            AddLinesAndCircle(block);
            auto* definition = new FcAttributeDef;
            definition->SetTag("ROOM");
@@ -147,8 +135,8 @@ TEST(ThreadedDrawingTest, SharedBlocksGoToTheThreadsOnlyWhenDrawingThemChangesNo
        true},
       {"a reference through a block of lines to a text",
        [](FcGraph& graph) {
-         DefineBlock(graph, "Inner", AddText);
-         DefineBlock(graph, "B", [](FcGraph& block) {
+         DefineTestBlock(graph, "Inner", AddText);
+         DefineTestBlock(graph, "B", [](FcGraph& block) {
            AddLinesAndCircle(block);
            AddReference(block, "Inner");
          });
@@ -157,8 +145,8 @@ TEST(ThreadedDrawingTest, SharedBlocksGoToTheThreadsOnlyWhenDrawingThemChangesNo
        false},
       {"a reference through a block of lines to lines",
        [](FcGraph& graph) {
-         DefineBlock(graph, "Inner", AddLinesAndCircle);
-         DefineBlock(graph, "B", [](FcGraph& block) { AddReference(block, "Inner"); });
+         DefineTestBlock(graph, "Inner", AddLinesAndCircle);
+         DefineTestBlock(graph, "B", [](FcGraph& block) { AddReference(block, "Inner"); });
          AddReference(graph, "B");
        },
        true},
@@ -166,11 +154,10 @@ TEST(ThreadedDrawingTest, SharedBlocksGoToTheThreadsOnlyWhenDrawingThemChangesNo
       {"a reference through a chain of blocks longer than a reference draws",
        [](FcGraph& graph) {
          constexpr int kChain = 5'000;
-         DefineBlock(graph, ("C" + std::to_string(kChain)).c_str(), AddLinesAndCircle);
+         DefineTestBlock(graph, "C" + std::to_string(kChain), AddLinesAndCircle);
          for (int i = kChain - 1; i >= 0; --i) {
            const std::string next = "C" + std::to_string(i + 1);
-           DefineBlock(graph, ("C" + std::to_string(i)).c_str(),
-                       [&next](FcGraph& block) { AddReference(block, next); });
+           DefineTestBlock(graph, "C" + std::to_string(i), [&next](FcGraph& block) { AddReference(block, next); });
          }
          AddReference(graph, "C0");
        },

@@ -230,30 +230,20 @@ TEST(PdfSlicesTest, CompressorsGoAsSoonAsTheirStreamsAreWhole) {
 // reference to "Mark" and, when asked, a dimension: drawing a reference to
 // it then may change the drawing.
 void DefineMarkBlocks(FcGraph& graph, bool dimensionInBlock) {
-  FcBlock* modelSpace = graph.GetCurrentBlock();
-  const auto define = [&graph](const char* name, const std::function<void()>& fill) {
-    FcBlock* block = graph.GetBlockList().AddNew();
-    block->SetName(name);
-    graph.SetCurrentBlock(block);
-    graph.SetCurrentEntitySet(&block->GetEntities());
-    fill();
-  };
-  define("Mark", [&graph] {
-    AddTestLine(graph, {-2, 0}, {2, 0})->SetColor(3);
+  DefineTestBlock(graph, "Mark", [](FcGraph& block) {
+    AddTestLine(block, {-2, 0}, {2, 0})->SetColor(3);
     auto* circle = new FcCircle;
     circle->SetRadius(1.5);
-    graph.AddEntity(circle, false);
+    block.AddEntity(circle, false);
   });
-  define("Outer", [&graph, dimensionInBlock] {
-    AddTestLine(graph, {0, -2}, {0, 2});
+  DefineTestBlock(graph, "Outer", [dimensionInBlock](FcGraph& block) {
+    AddTestLine(block, {0, -2}, {0, 2});
     auto* mark = new FcInsert;
     mark->SetBlockName("Mark");
-    graph.AddEntity(mark, false);
+    block.AddEntity(mark, false);
     if (!dimensionInBlock) return;
-    AddAlignedDimension(graph, {-2, -3}, {2, -3}, {-2, -1});
+    AddAlignedDimension(block, {-2, -3}, {2, -3}, {-2, -1});
   });
-  graph.SetCurrentBlock(modelSpace);
-  graph.SetCurrentEntitySet(&modelSpace->GetEntities());
 }
 
 // A large export regenerates and draws its list part by part. The cells

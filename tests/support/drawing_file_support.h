@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,22 @@
 #include "tests/support/temp_dir.h"
 
 // Drawings and DXF bytes for the whole-file tests.
+
+// A block of the name in the drawing's blocks, holding what fill adds to
+// the current space while it is the block; model space is current again
+// after it.
+inline FcBlock* DefineTestBlock(FcGraph& graph, const std::string& name,
+                                const std::function<void(FcGraph& graph)>& fill) {
+  FcBlock* modelSpace = graph.GetCurrentBlock();
+  FcBlock* block = graph.GetBlockList().AddNew();
+  block->SetName(name);
+  graph.SetCurrentBlock(block);
+  graph.SetCurrentEntitySet(&block->GetEntities());
+  fill(graph);
+  graph.SetCurrentBlock(modelSpace);
+  graph.SetCurrentEntitySet(&modelSpace->GetEntities());
+  return block;
+}
 
 inline FcLine* AddTestLine(FcGraph& graph, FcPoint2d start, FcPoint2d end) {
   auto* line = new FcLine;
