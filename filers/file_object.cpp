@@ -34,7 +34,10 @@ constexpr std::int64_t kReleaseStep = std::int64_t{256} << 10;
 // A streaming file writes its window out once it holds this much, keeping
 // its end: writers step back to patch what they wrote a moment ago, and
 // reach further back only for a few bytes, which go to disk directly.
-constexpr std::size_t kWindowSize = std::size_t{4} << 20;
+// Megabytes of window would come to a save as a fresh mapping, whose first
+// touch costs more than the calls a small window adds; a quarter megabyte
+// still writes in blocks that keep the calls few.
+constexpr std::size_t kWindowSize = std::size_t{256} << 10;
 
 // The offset from data of the page boundary at or after (up) or at or
 // before (down) data + offset.

@@ -136,6 +136,8 @@ TEST(FileObjectTest, CreatedFileHoldsTheSameMemoryWhateverItWrites) {
   }
   EXPECT_EQ(held[0], held[1]);
   EXPECT_LT(held[1], static_cast<std::size_t>(kLength / 2));
+  // A save touches the window fresh: it must stay far below a megabyte.
+  EXPECT_LE(held[1], std::size_t{512} << 10);
 }
 
 // A full disk stops a streaming file at the write that finds it, in the
