@@ -1,16 +1,21 @@
 #include "filers/object_map.h"
 
 #include <algorithm>
-#include <iterator>
+#include <span>
 #include <vector>
 
 #include "filers/large_pages.h"
+#include "filers/object_map_sort.h"
 
 namespace {
 
 constexpr std::size_t kMinimumCapacity = 1024;
 // Below a large page the advice could not take effect.
 constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
+// Scratch for putting waiting entries in place: 64 KB, which the heap
+// has at hand, where room for all that waited would be megabytes of fresh
+// memory in a large drawing's save.
+constexpr std::size_t kMergeRoom = 4096;
 
 // The map of a large drawing takes megabytes that nothing has touched
 // yet: in small pages their first touch costs a fault every few hundred
@@ -42,40 +47,21 @@ void FcObjectMap::Insert(FcHandle handle, std::int64_t offset) {
 
 void FcObjectMap::MergeWaiting() const {
   if (ordered_ == entries_.size()) return;
-  const auto byHandle = [](const FcObjectMapEntry& a, const FcObjectMapEntry& b) { return a.handle < b.handle; };
-  // An entry lands before every entry of an equal handle inserted earlier:
-  // entries are reversed before a stable sort, and on a tie the merge puts
-  // the ordered entry behind the waiting ones.
+  std::vector<FcObjectMapEntry> room(std::min(entries_.size(), kMergeRoom));
+  const std::span<FcObjectMapEntry> entries(entries_);
   if (ordered_ < entries_.size() / 2) {
     // Mostly waiting (a writer saves the high handles of the model space
-    // before the blocks): a copy of the waiting ones would take as much
-    // fresh memory as the map, so the map is sorted where it stands.
-    std::reverse(entries_.begin(), entries_.end());
-    std::stable_sort(entries_.begin(), entries_.end(), byHandle);
+    // before the blocks): the few ordered entries are sorted with the rest
+    // where the map stands.
+    SortLatestFirst(entries, room);
     moveWork_ += entries_.size();
     ordered_ = entries_.size();
     return;
   }
-  const auto waitingStart = entries_.begin() + static_cast<std::ptrdiff_t>(ordered_);
-  std::vector<FcObjectMapEntry> waiting;
-  waiting.reserve(entries_.size() - ordered_);
-  AdviseLargePagesFor(waiting);
-  waiting.assign(waitingStart, entries_.end());
-  std::reverse(waiting.begin(), waiting.end());
-  std::stable_sort(waiting.begin(), waiting.end(), byHandle);
-  // Merged from the back into the map itself: only the waiting entries
-  // need room of their own, and the ordered entries below the smallest
-  // waiting handle stay where they are.
-  std::size_t ordered = ordered_;
-  std::size_t to = entries_.size();
-  for (std::size_t left = waiting.size(); left > 0;) {
-    if (ordered > 0 && !(entries_[ordered - 1].handle < waiting[left - 1].handle)) {
-      entries_[--to] = entries_[--ordered];
-    } else {
-      entries_[--to] = waiting[--left];
-    }
-    ++moveWork_;
-  }
+  // The waiting entries are sorted where they wait and merged in: only
+  // the ordered entries above the lowest waiting handle move.
+  SortLatestFirst(entries.subspan(ordered_), room);
+  moveWork_ += MergeLatestFirst(entries, ordered_, room);
   ordered_ = entries_.size();
 }
 
