@@ -65,9 +65,14 @@ std::size_t Merge(Entry* first, Entry* middle, Entry* last, std::span<Entry> roo
 
 // The end of the run from start on in which every handle is above the one
 // before it, lengthened to at least wanted by putting the entries that
-// follow in place.
+// follow in place. A run in which every handle is below the one before it
+// is turned round: it holds no equal handles whose order could change.
 Entry* RunEnd(Entry* start, Entry* end, Entry* wanted) {
   Entry* stop = start + 1;
+  if (stop != end && stop->handle < start->handle) {
+    while (stop != end && stop->handle < (stop - 1)->handle) ++stop;
+    std::reverse(start, stop);
+  }
   while (stop != end && stop->handle > (stop - 1)->handle) ++stop;
   for (; stop < wanted; ++stop) {
     const Entry entry = *stop;
