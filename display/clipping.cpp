@@ -262,8 +262,6 @@ bool FcViewTransform::ClipPolyPolygonToDevice(std::span<const FcPoint2d> points,
                                               std::span<const std::int32_t> ringCounts,
                                               std::vector<FcDevicePoint>& out,
                                               std::vector<std::int32_t>& outCounts) const {
-  std::vector<FcPoint2d> world;
-  if (!ClipPolyPolygonToWindow(Window(), points, ringCounts, world, outCounts)) return false;
-  ToDevice(*this, world, out);
-  return true;
+  return ClipPolyPolygonInto(Window(), points, ringCounts, out, outCounts,
+                             [this](const FcPoint2d& p) { return ToDevice(*this, p); });
 }

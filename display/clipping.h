@@ -40,3 +40,30 @@ bool ClipConvexPolygonToWindow(const FcClipWindow& window, std::span<const FcPoi
 bool ClipPolyPolygonToWindow(const FcClipWindow& window, std::span<const FcPoint2d> points,
                              std::span<const std::int32_t> ringCounts, std::vector<FcPoint2d>& out,
                              std::vector<std::int32_t>& outCounts);
+
+// The same with each clipped point converted as its ring is clipped: the
+// rings are not gathered in world points first, a second copy that grew
+// step by step for each set of rings drawn.
+template <typename Point, typename Convert>
+bool ClipPolyPolygonInto(const FcClipWindow& window, std::span<const FcPoint2d> points,
+                         std::span<const std::int32_t> ringCounts, std::vector<Point>& out,
+                         std::vector<std::int32_t>& outCounts, const Convert& convert) {
+  out.clear();
+  outCounts.clear();
+  out.reserve(points.size());
+  std::size_t start = 0;
+  std::vector<FcPoint2d> ring;
+  for (const std::int32_t count : ringCounts) {
+    if (count < 0 || static_cast<std::size_t>(count) > points.size() - start) {
+      out.clear();
+      outCounts.clear();
+      return false;
+    }
+    if (ClipPolygonToWindow(window, points.subspan(start, static_cast<std::size_t>(count)), ring)) {
+      for (const FcPoint2d& p : ring) out.push_back(convert(p));
+      outCounts.push_back(static_cast<std::int32_t>(ring.size()));
+    }
+    start += static_cast<std::size_t>(count);
+  }
+  return !outCounts.empty();
+}

@@ -266,21 +266,5 @@ bool ClipConvexPolygonToWindow(const FcClipWindow& window, std::span<const FcPoi
 bool ClipPolyPolygonToWindow(const FcClipWindow& window, std::span<const FcPoint2d> points,
                              std::span<const std::int32_t> ringCounts, std::vector<FcPoint2d>& out,
                              std::vector<std::int32_t>& outCounts) {
-  out.clear();
-  outCounts.clear();
-  std::size_t start = 0;
-  std::vector<FcPoint2d> ring;
-  for (const std::int32_t count : ringCounts) {
-    if (count < 0 || static_cast<std::size_t>(count) > points.size() - start) {
-      out.clear();
-      outCounts.clear();
-      return false;
-    }
-    if (ClipPolygonToWindow(window, points.subspan(start, static_cast<std::size_t>(count)), ring)) {
-      out.insert(out.end(), ring.begin(), ring.end());
-      outCounts.push_back(static_cast<std::int32_t>(ring.size()));
-    }
-    start += static_cast<std::size_t>(count);
-  }
-  return !outCounts.empty();
+  return ClipPolyPolygonInto(window, points, ringCounts, out, outCounts, [](const FcPoint2d& p) { return p; });
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "display/clipping.h"
@@ -152,6 +154,38 @@ TEST(ClipToDevice, ConvertsAndRounds) {
   std::vector<FcDevicePoint> ring;
   ASSERT_TRUE(view.ClipPolygonToDevice(around, ring));
   EXPECT_EQ(ring, (std::vector<FcDevicePoint>{{100, 0}, {100, 100}, {0, 100}, {0, 0}}));
+}
+
+// Sets of rings reach the device as the world clipping gives them, point
+// for point and ring for ring, converted as each ring is clipped; what
+// was there before is replaced, and bad counts leave nothing.
+TEST(ClipToDevice, RingSetsAsTheWorldClippingGivesThem) {
+  const FcViewTransform view = WindowView(100);
+  const std::vector<FcPoint2d> points{{1, 1}, {9, 1}, {5, 9},   {-2, 5}, {5, -2}, {12, 5}, {5, 12},
+                                      {20, 20}, {30, 20}, {30, 30}, {-5, -5}, {15, -5}, {15, 15}, {-5, 15}};
+  const std::int32_t counts[] = {3, 4, 3, 4};
+  std::vector<FcPoint2d> world;
+  std::vector<std::int32_t> worldCounts;
+  ASSERT_TRUE(ClipPolyPolygonToWindow(view.Window(), points, counts, world, worldCounts));
+  std::vector<FcDevicePoint> device{{7, 7}};
+  std::vector<std::int32_t> deviceCounts{1};
+  ASSERT_TRUE(view.ClipPolyPolygonToDevice(points, counts, device, deviceCounts));
+  EXPECT_EQ(deviceCounts, worldCounts);
+  EXPECT_EQ(deviceCounts, (std::vector<std::int32_t>{3, 8, 4}));
+  ASSERT_EQ(device.size(), world.size());
+  for (std::size_t i = 0; i < world.size(); ++i) {
+    FcDevicePoint converted;
+    view.WorldToDevice(world[i].x, world[i].y, &converted.x, &converted.y);
+    EXPECT_EQ(device[i], converted) << "point " << i;
+  }
+
+  const std::int32_t outside[] = {3};
+  EXPECT_FALSE(view.ClipPolyPolygonToDevice(std::span(points).subspan(7), outside, device, deviceCounts));
+  EXPECT_TRUE(deviceCounts.empty());
+  const std::int32_t tooMany[] = {3, 20};
+  EXPECT_FALSE(view.ClipPolyPolygonToDevice(points, tooMany, device, deviceCounts));
+  EXPECT_TRUE(device.empty());
+  EXPECT_TRUE(deviceCounts.empty());
 }
 
 }  // namespace
