@@ -17,6 +17,8 @@ struct CompressorDeleter {
 std::atomic<int> alive{0};
 std::atomic<int> mostAlive{0};
 
+constexpr std::size_t kScratchStep = std::size_t{1} << 16;
+
 }  // namespace
 
 struct FcDeflateWorkspaces::Workspace {
@@ -32,15 +34,22 @@ struct FcDeflateWorkspaces::Workspace {
   std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
   std::unique_ptr<std::uint8_t[]> scratch;
   std::size_t scratchSize = 0;
+  // Scratch buffers made since the pool last counted them.
+  int scratchesMade = 0;
 
   // Makes the scratch hold at least n bytes; false when the memory gives up.
+  // It grows in whole steps: blocks a few bytes longer than the one before
+  // made it move to fresh memory again and again, and only what the
+  // compressor writes of it is ever touched.
   bool Reserve(std::size_t n) {
     if (n <= scratchSize) return true;
     scratch.reset();
     scratchSize = 0;
-    scratch.reset(new (std::nothrow) std::uint8_t[n]);
+    const std::size_t size = (n + kScratchStep - 1) / kScratchStep * kScratchStep;
+    scratch.reset(new (std::nothrow) std::uint8_t[size]);
     if (scratch == nullptr) return false;
-    scratchSize = n;
+    scratchSize = size;
+    ++scratchesMade;
     return true;
   }
 
@@ -64,6 +73,11 @@ int FcDeflateWorkspaces::Made() const {
   return made_;
 }
 
+int FcDeflateWorkspaces::ScratchesMade() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return scratchesMade_;
+}
+
 std::unique_ptr<FcDeflateWorkspaces::Workspace> FcDeflateWorkspaces::Take() {
   std::unique_lock<std::mutex> lock(mutex_);
   given_.wait(lock, [this] { return !idle_.empty() || made_ < most_; });
@@ -82,6 +96,7 @@ std::unique_ptr<FcDeflateWorkspaces::Workspace> FcDeflateWorkspaces::Take() {
 void FcDeflateWorkspaces::Give(std::unique_ptr<Workspace> workspace) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
+    if (workspace != nullptr) scratchesMade_ += std::exchange(workspace->scratchesMade, 0);
     // One that could not be made leaves its place to the next try.
     if (workspace == nullptr || workspace->compressor == nullptr) {
       --made_;

@@ -29,6 +29,8 @@ class FcDeflateWorkspaces {
 
   // The workspaces made so far: never more than the most given.
   int Made() const;
+  // The scratch buffers made so far for them, each in fresh memory.
+  int ScratchesMade() const;
   // Of every pool in the process: the workspaces alive now, and the most
   // that were alive at once since the count was last restarted.
   static int Alive();
@@ -45,4 +47,5 @@ class FcDeflateWorkspaces {
   std::condition_variable given_;
   std::vector<std::unique_ptr<Workspace>> idle_;
   int made_ = 0;
+  int scratchesMade_ = 0;
 };

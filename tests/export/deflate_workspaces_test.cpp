@@ -62,6 +62,21 @@ TEST(DeflateWorkspacesTest, BlocksComeOutAsCompressedIntoTheWholeBound) {
   EXPECT_EQ(workspaces.Made(), 1);
 }
 
+// A slice's blocks are each a little longer or shorter than the text
+// block size, as the last drawing call before it ends them: the scratch
+// is made once for all of them instead of moving to fresh memory for each
+// block a few bytes longer than any before.
+TEST(DeflateWorkspacesTest, BlocksOfAboutOneSizeShareOneScratch) {
+  std::string operators;
+  while (operators.size() < 270'000) operators += std::to_string(operators.size() % 9973) + " 15.5 l ";
+  FcDeflateWorkspaces workspaces(1);
+  for (const std::size_t size : {262'144u, 262'200u, 263'000u, 262'150u, 265'000u, 268'000u}) {
+    const std::string block = operators.substr(0, size);
+    EXPECT_EQ(Compressed(workspaces, block), CompressedWhole(block)) << size;
+  }
+  EXPECT_EQ(workspaces.ScratchesMade(), 1);
+}
+
 // However many threads compress at once, no more workspaces are ever made
 // or alive than the most given; the others wait their turn and none is
 // lost. They go with their pool.
