@@ -31,14 +31,14 @@ void ThreadedDrawing::Count(const FcEntity& entity) {
     MarkReachedBlocks(*block, 1);
     return;
   }
-  ++drawers_[block];
+  ++blocks_[block].drawers;
   MarkBlocksWithin(*block, 1);
 }
 
 void ThreadedDrawing::MarkReachedBlocks(const FcBlock& block, int depth) {
   // A reference draws no deeper either.
   if (depth > kMaxInsertNesting) return;
-  int& drawers = drawers_[&block];
+  int& drawers = blocks_[&block].drawers;
   if (drawers >= kManyDrawers) return;
   drawers = kManyDrawers;
   MarkBlocksWithin(block, depth);
@@ -63,12 +63,14 @@ bool ThreadedDrawing::Entity(const FcEntity& entity) {
   // A dimension without its block makes one when it draws.
   const FcBlock* block = entity.GetReferencedBlock();
   if (block == nullptr) return false;
-  const auto drawers = drawers_.find(block);
-  return drawers != drawers_.end() && drawers->second == 1 ? OwnBlock(*block) : SharedBlock(*block, 1);
+  const auto facts = blocks_.find(block);
+  return facts != blocks_.end() && facts->second.drawers == 1 ? OwnBlock(*block) : SharedBlock(*block, 1);
 }
 
 bool ThreadedDrawing::OwnBlock(const FcBlock& block) {
-  if (const auto known = ownAnswers_.find(&block); known != ownAnswers_.end()) return known->second;
+  // The map's entries stay where they are as it grows.
+  Answer& answer = blocks_[&block].own;
+  if (answer != Answer::kUnknown) return answer == Answer::kYes;
   bool threaded = true;
   for (const FcEntity* entity : block.GetEntities()) {
     if (entity == nullptr || entity->DrawsOnlyItself()) continue;
@@ -79,7 +81,7 @@ bool ThreadedDrawing::OwnBlock(const FcBlock& block) {
     }
     if (!threaded) break;
   }
-  ownAnswers_[&block] = threaded;
+  answer = threaded ? Answer::kYes : Answer::kNo;
   return threaded;
 }
 
@@ -87,10 +89,11 @@ bool ThreadedDrawing::SharedBlock(const FcBlock& block, int depth) {
   // Deeper than a reference draws: a chain that long is left to one thread
   // rather than walked on the stack.
   if (depth > kMaxInsertNesting) return false;
-  if (const auto known = sharedAnswers_.find(&block); known != sharedAnswers_.end()) return known->second;
+  Answer& answer = blocks_[&block].shared;
+  if (answer != Answer::kUnknown) return answer == Answer::kYes;
   // A block that nests itself is not drawn through: answering no while it
   // is looked at ends the walk.
-  sharedAnswers_[&block] = false;
+  answer = Answer::kNo;
   bool threaded = true;
   for (const FcEntity* entity : block.GetEntities()) {
     if (entity != nullptr && !SharedEntity(*entity, block, depth)) {
@@ -98,7 +101,7 @@ bool ThreadedDrawing::SharedBlock(const FcBlock& block, int depth) {
       break;
     }
   }
-  sharedAnswers_[&block] = threaded;
+  answer = threaded ? Answer::kYes : Answer::kNo;
   return threaded;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,8 @@ class ThreadedDrawing {
   bool Entity(const FcEntity& entity);
 
  private:
+  enum class Answer : std::uint8_t { kUnknown, kNo, kYes };
+
   // depth: how many references deep the block is drawn.
   void MarkReachedBlocks(const FcBlock& block, int depth);
   // Marks what the references and dimensions in the block reach.
@@ -42,12 +45,18 @@ class ThreadedDrawing {
   bool SharedBlock(const FcBlock& block, int depth);
   bool SharedEntity(const FcEntity& entity, const FcBlock& holder, int depth);
 
+  // What is known of one block. A drawing may have a block for each of
+  // its tens of thousands of dimensions: one entry holds all of it.
+  struct BlockFacts {
+    // How many of the pass's dimensions draw it; a block a reference
+    // reaches counts as drawn by many.
+    int drawers = 0;
+    Answer own = Answer::kUnknown;
+    Answer shared = Answer::kUnknown;
+  };
+
   const FcGraph* graph_;
-  // Per block, how many of the pass's dimensions draw it; a block a
-  // reference reaches counts as drawn by many.
-  std::unordered_map<const FcBlock*, int> drawers_;
-  std::unordered_map<const FcBlock*, bool> ownAnswers_;
-  std::unordered_map<const FcBlock*, bool> sharedAnswers_;
+  std::unordered_map<const FcBlock*, BlockFacts> blocks_;
 };
 
 // Which entities from first to last of the set a pass may draw on its
