@@ -158,7 +158,8 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
   const auto flushRings = [&] {
     if (run.counts.empty()) return;
     FcDsPolyPolygon rings(entityHandle, partTag);
-    rings.SetRings(static_cast<int>(run.counts.size()), run.points.data(), run.counts.data());
+    // The set's points go to the part: a copy of them would be as large.
+    rings.SetRings(std::move(run.points), std::move(run.counts));
     run.points.clear();
     run.counts.clear();
     run.boxes.clear();

@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include "core/geometry_basics.h"
 #include "core/point_in_polygon.h"
@@ -18,6 +19,17 @@ void ConvertAll(const FcViewTransform& view, const std::vector<FcPoint2d>& point
     view.WorldToDevice(p.x, p.y, &d.x, &d.y);
     out.push_back(d);
   }
+}
+
+// The points that rings of these counts take; -1 for a negative count or
+// more points than a list holds.
+std::int64_t RingsTotal(std::span<const std::int32_t> ringCounts) {
+  std::int64_t total = 0;
+  for (const std::int32_t count : ringCounts) {
+    if (count < 0) return -1;
+    total += count;
+  }
+  return total > std::numeric_limits<std::int32_t>::max() ? -1 : total;
 }
 
 // The edges of one ring, closing edge included.
@@ -93,19 +105,28 @@ bool FcDsPolygon::CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) {
 }
 
 void FcDsPolyPolygon::SetRings(int ringCount, const FcPoint2d* points, const std::int32_t* ringCounts) {
+  ClearRings();
+  if (ringCount <= 0 || points == nullptr || ringCounts == nullptr) return;
+  const std::int64_t total = RingsTotal(std::span(ringCounts, static_cast<std::size_t>(ringCount)));
+  if (total < 0) return;
+  points_.assign(points, points + total);
+  ringCounts_.assign(ringCounts, ringCounts + ringCount);
+}
+
+void FcDsPolyPolygon::SetRings(std::vector<FcPoint2d>&& points, std::vector<std::int32_t>&& ringCounts) {
+  ClearRings();
+  const std::int64_t total = RingsTotal(ringCounts);
+  if (ringCounts.empty() || total < 0 || static_cast<std::uint64_t>(total) > points.size()) return;
+  points.resize(static_cast<std::size_t>(total));
+  points_ = std::move(points);
+  ringCounts_ = std::move(ringCounts);
+}
+
+void FcDsPolyPolygon::ClearRings() {
   points_.clear();
   ringCounts_.clear();
   deviceCacheValid = false;
   extentsValid = false;
-  if (ringCount <= 0 || points == nullptr || ringCounts == nullptr) return;
-  std::int64_t total = 0;
-  for (int i = 0; i < ringCount; ++i) {
-    if (ringCounts[i] < 0) return;
-    total += ringCounts[i];
-  }
-  if (total > std::numeric_limits<std::int32_t>::max()) return;
-  points_.assign(points, points + total);
-  ringCounts_.assign(ringCounts, ringCounts + ringCount);
 }
 
 bool FcDsPolyPolygon::ClipToDevice(const FcDisplaySurface& surface, std::vector<FcDevicePoint>& out,

@@ -296,9 +296,13 @@ class FcDsPolyPolygon : public FcDsPointList {
   // Copies the rings: the points of all rings one after the other and the
   // point count of each. Negative counts leave the primitive without points.
   void SetRings(int ringCount, const FcPoint2d* points, const std::int32_t* ringCounts);
+  // The same, taking the lists over instead of copying them; points past
+  // the rings' counts go, and too few leave the primitive without points.
+  void SetRings(std::vector<FcPoint2d>&& points, std::vector<std::int32_t>&& ringCounts);
   const std::vector<std::int32_t>& GetRingCounts() const { return ringCounts_; }
 
  private:
+  void ClearRings();
   // Clips and converts every ring; false when nothing is left.
   bool ClipToDevice(const FcDisplaySurface& surface, std::vector<FcDevicePoint>& out,
                     std::vector<std::int32_t>& outRingCounts);

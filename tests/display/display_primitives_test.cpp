@@ -223,4 +223,38 @@ TEST(DisplayPrimitivesTest, BadRingCountsLeaveNoPoints) {
   EXPECT_TRUE(rings.GetPoints().empty());
 }
 
+// Rings handed over as lists keep the lists' own storage, with the points
+// past the counts dropped; counts that do not fit the points leave none.
+TEST(DisplayPrimitivesTest, RingsTakenOverKeepTheirStorage) {
+  struct Case {
+    const char* what;
+    std::vector<FcPoint2d> points;
+    std::vector<std::int32_t> counts;
+    std::size_t kept;
+  };
+  const std::vector<FcPoint2d> square{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {5, 5}};
+  const Case cases[] = {
+      {"two rings", square, {3, 2}, 5},
+      {"a point past the counts", square, {4}, 4},
+      {"more points counted than given", square, {4, 2}, 0},
+      {"a negative count", square, {4, -1}, 0},
+      {"no rings", square, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FcDsPolyPolygon rings(1, 0);
+    std::vector<FcPoint2d> points = c.points;
+    const FcPoint2d* storage = points.data();
+    rings.SetRings(std::move(points), std::vector<std::int32_t>(c.counts));
+    ASSERT_EQ(rings.GetPoints().size(), c.kept);
+    if (c.kept == 0) {
+      EXPECT_TRUE(rings.GetRingCounts().empty());
+      continue;
+    }
+    EXPECT_EQ(rings.GetPoints().data(), storage);
+    EXPECT_EQ(rings.GetRingCounts(), c.counts);
+    EXPECT_EQ(rings.GetPoints().front(), c.points.front());
+  }
+}
+
 }  // namespace
