@@ -154,16 +154,29 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
     if (strokes != nullptr && !strokes->GetStrokeCounts().empty()) dress(*strokes);
     strokes.reset();
   };
+  // The sets' lists take the room of every filled glyph at once and lend
+  // it to each set's part in turn: grown glyph by glyph, a text's points
+  // were copied again and again into fresh memory.
   RingRun run;
+  std::size_t filledPoints = 0;
+  std::size_t filledContours = 0;
+  for (std::size_t index = 0; index < placed_.Size(); ++index) {
+    const PointChain& outline = OutlineAt(index);
+    if (outline.kind == PointChain::kStrokes) continue;
+    filledPoints += std::min(DrawnPointCount(outline), outline.points.size());
+    filledContours += outline.contourSizes.size();
+  }
+  run.points.reserve(filledPoints);
+  run.counts.reserve(filledContours);
   const auto flushRings = [&] {
     if (run.counts.empty()) return;
     FcDsPolyPolygon rings(entityHandle, partTag);
-    // The set's points go to the part: a copy of them would be as large.
     rings.SetRings(std::move(run.points), std::move(run.counts));
+    if (!rings.GetPoints().empty()) dress(rings);
+    rings.GiveBackRings(run.points, run.counts);
     run.points.clear();
     run.counts.clear();
     run.boxes.clear();
-    if (!rings.GetPoints().empty()) dress(rings);
   };
   std::vector<FcPoint2d> glyph;
   for (std::size_t index = 0; index < placed_.Size(); ++index) {

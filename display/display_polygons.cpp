@@ -122,6 +122,12 @@ void FcDsPolyPolygon::SetRings(std::vector<FcPoint2d>&& points, std::vector<std:
   ringCounts_ = std::move(ringCounts);
 }
 
+void FcDsPolyPolygon::GiveBackRings(std::vector<FcPoint2d>& points, std::vector<std::int32_t>& ringCounts) {
+  points = std::move(points_);
+  ringCounts = std::move(ringCounts_);
+  ClearRings();
+}
+
 void FcDsPolyPolygon::ClearRings() {
   points_.clear();
   ringCounts_.clear();

@@ -299,6 +299,8 @@ class FcDsPolyPolygon : public FcDsPointList {
   // The same, taking the lists over instead of copying them; points past
   // the rings' counts go, and too few leave the primitive without points.
   void SetRings(std::vector<FcPoint2d>&& points, std::vector<std::int32_t>&& ringCounts);
+  // Hands the rings' lists back, to be filled again, and keeps no points.
+  void GiveBackRings(std::vector<FcPoint2d>& points, std::vector<std::int32_t>& ringCounts);
   const std::vector<std::int32_t>& GetRingCounts() const { return ringCounts_; }
 
  private:

@@ -224,7 +224,8 @@ TEST(DisplayPrimitivesTest, BadRingCountsLeaveNoPoints) {
 }
 
 // Rings handed over as lists keep the lists' own storage, with the points
-// past the counts dropped; counts that do not fit the points leave none.
+// past the counts dropped, and hand it back to be filled again; counts
+// that do not fit the points leave none.
 TEST(DisplayPrimitivesTest, RingsTakenOverKeepTheirStorage) {
   struct Case {
     const char* what;
@@ -254,6 +255,14 @@ TEST(DisplayPrimitivesTest, RingsTakenOverKeepTheirStorage) {
     EXPECT_EQ(rings.GetPoints().data(), storage);
     EXPECT_EQ(rings.GetRingCounts(), c.counts);
     EXPECT_EQ(rings.GetPoints().front(), c.points.front());
+    std::vector<FcPoint2d> back;
+    std::vector<std::int32_t> backCounts;
+    rings.GiveBackRings(back, backCounts);
+    EXPECT_EQ(back.data(), storage);
+    EXPECT_EQ(back.size(), c.kept);
+    EXPECT_EQ(backCounts, c.counts);
+    EXPECT_TRUE(rings.GetPoints().empty());
+    EXPECT_TRUE(rings.GetRingCounts().empty());
   }
 }
 
