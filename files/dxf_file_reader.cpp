@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -541,9 +542,39 @@ void VisitRecords(const Table& table, Visit& visit) {
   for (int i = 0; i < table.GetCount(); ++i) visit(*table.GetAt(i));
 }
 
-// Every table, record, block and entity that is found by its handle.
+// The object and every object it owns through dictionaries: its
+// extension dictionary and, for a dictionary, each entry's object, with
+// what these own in turn. A list rather than the stack holds the walk, for
+// the file decides how deep the objects nest; an object reached before is
+// passed over, for it must not count as a second one with its handle.
 template <typename Visit>
-void VisitHandleHolders(const FcGraph& graph, Visit&& visit) {
+void VisitObjectTree(const FcObject& root, Visit& visit, std::unordered_set<const FcObject*>& reached) {
+  std::vector<const FcObject*> pending{&root};
+  while (!pending.empty()) {
+    const FcObject* object = pending.back();
+    pending.pop_back();
+    if (!reached.insert(object).second) continue;
+    visit(*object);
+    if (const FcDictionary* extension = object->GetExtDictionary()) pending.push_back(extension);
+    const auto* dictionary = dynamic_cast<const FcDictionary*>(object);
+    if (dictionary == nullptr) continue;
+    for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
+      if (const FcObject* held = dictionary->GetEntry(i).object) pending.push_back(held);
+    }
+  }
+}
+
+// Every table, record, block and entity that is found by its handle, and
+// every object of the named-object dictionary's tree and of the extension
+// dictionaries.
+template <typename VisitOne>
+void VisitHandleHolders(const FcGraph& graph, VisitOne&& visitOne) {
+  std::unordered_set<const FcObject*> reached;
+  VisitObjectTree(graph.GetNamedObjects(), visitOne, reached);
+  const auto visit = [&](const FcObject& object) {
+    visitOne(object);
+    if (const FcDictionary* extension = object.GetExtDictionary()) VisitObjectTree(*extension, visitOne, reached);
+  };
   const FcObject* const controls[] = {&graph.GetBlockList(),    &graph.GetLayerList(),
                                       &graph.GetLinetypeList(), &graph.GetTextStyleList(),
                                       &graph.GetDimStyleList(), &graph.GetViewportList(),

@@ -126,4 +126,40 @@ TEST(DxfUniqueHandlesTest, BlockMarkerSharingAHandleFailsTheRead) {
   }
 }
 
+// Objects of the OBJECTS section are DWG objects too: one that shares a
+// handle with an entity would make a DWG save write two objects under it,
+// and the block or layout read back would be the other one.
+TEST(DxfUniqueHandlesTest, ObjectSharingAHandleWithAnEntityFailsTheRead) {
+  const auto dictionary = [](const std::string& handle, const std::string& owner, const std::string& entries) {
+    return Group(0, "DICTIONARY") + Group(5, handle) + Group(330, owner) + Group(100, "AcDbDictionary") + entries;
+  };
+  const auto lineWithDictionary = [](const std::string& handle, const std::string& extension) {
+    return Group(0, "LINE") + Group(5, handle) + Group(102, "{ACAD_XDICTIONARY") + Group(360, extension) +
+           Group(102, "}") + Group(100, "AcDbEntity") + Group(8, "0") + Group(100, "AcDbLine") + Group(10, "1") +
+           Group(20, "2") + Group(11, "3") + Group(21, "4");
+  };
+  const struct {
+    const char* name;
+    const char* groupsHandle;
+    const char* extensionHandle;
+    FcOpenResult result;
+  } cases[] = {{"all apart", "D", "E", FcOpenResult::kDone},
+               {"a named object as the line", "2A", "E", FcOpenResult::kReadError},
+               {"an extension dictionary as the line", "D", "2A", FcOpenResult::kReadError},
+               {"a named object as an extension dictionary", "D", "D", FcOpenResult::kReadError}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string objects = Group(0, "SECTION") + Group(2, "OBJECTS") +
+                                dictionary("C", "0", Group(3, "ACAD_GROUP") + Group(350, c.groupsHandle)) +
+                                dictionary(c.groupsHandle, "C", "") + dictionary(c.extensionHandle, "2B", "") +
+                                Group(0, "ENDSEC");
+    const std::string text = Group(0, "SECTION") + Group(2, "HEADER") + Group(9, "$ACADVER") + Group(1, "AC1015") +
+                             Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "ENTITIES") + LineWithHandle("2A") +
+                             lineWithDictionary("2B", c.extensionHandle) + Group(0, "ENDSEC") + objects +
+                             Group(0, "EOF");
+    FcGraph graph;
+    EXPECT_EQ(OpenText(graph, text), c.result);
+  }
+}
+
 }  // namespace
