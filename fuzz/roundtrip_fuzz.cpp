@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "database/graph.h"
+#include "entities/spline.h"
 #include "files/drawing_file.h"
 #include "files/drawing_services.h"
 #include "fuzz/fuzz_setup.h"
@@ -33,7 +34,11 @@ std::string Contents(FcGraph& graph) {
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     const FcBlock* block = blocks.GetAt(i);
     std::map<std::string, int> kinds;
-    for (const FcEntity* entity : block->GetEntities()) ++kinds[entity->GetRecordName()];
+    for (const FcEntity* entity : block->GetEntities()) {
+      // A spline without points draws nothing, and DXF leaves it out.
+      if (const auto* spline = dynamic_cast<const FcSPline*>(entity); spline != nullptr && spline->IsEmpty()) continue;
+      ++kinds[entity->GetRecordName()];
+    }
     text += block->GetName();
     for (const auto& [kind, count] : kinds) text += " " + kind + ":" + std::to_string(count);
     text += "\n";
