@@ -131,7 +131,9 @@ void FcSPline::WriteDwgData(FcFilerDwg& filer) {
   // The fit-point form has no closed flag: a closed spline goes by its
   // control points, or readers take it for an open one.
   if (IsClosed() && !fitPoints_.empty() && controlPoints_.size() <= 1) ComputeControlPoints();
-  const bool byFitPoints = !fitPoints_.empty() && (!IsClosed() || controlPoints_.size() <= 1);
+  // A single fit point makes no curve: the control points, where there
+  // are any, are what the spline draws and must not be left behind.
+  const bool byFitPoints = fitPoints_.size() > 1 && (!IsClosed() || controlPoints_.size() <= 1);
   filer.WriteBitShort(byFitPoints ? 2 : 1);
   filer.WriteBitShort(degree_);
   if (byFitPoints) {

@@ -239,6 +239,22 @@ TEST_F(SplineRecordTest, RoundTripsThroughEveryForm) {
   EXPECT_EQ(Contents(filer), "");
 }
 
+// A file may give a spline one fit point beside its control data: that
+// point makes no curve, and the control points must reach the DWG file.
+TEST_F(SplineRecordTest, OneFitPointBesideControlPointsKeepsTheCurveInDwg) {
+  FcSPline spline = ControlSpline({{0, 0}, {1.5, 2}, {3, 2.25}, {4, 0}, {6, -1}});
+  spline.AppendFitPoint({0, 0});
+  GiveCommonProperties(spline, graph);
+  const std::unique_ptr<FcSPline> read = DwgRoundTrip(spline, graph);
+  ASSERT_NE(read, nullptr);
+  EXPECT_FALSE(read->IsEmpty());
+  EXPECT_EQ(read->GetKnots(), spline.GetKnots());
+  ASSERT_EQ(read->GetControlPoints().size(), spline.GetControlPoints().size());
+  for (std::size_t i = 0; i < read->GetControlPoints().size(); ++i) {
+    ExpectPointEq(read->GetControlPoints()[i], spline.GetControlPoints()[i]);
+  }
+}
+
 // Other readers take the shape of a closed spline from its flags: they
 // must reach every form, with no bits a release 2000 reader does not know.
 TEST_F(SplineRecordTest, ClosedAndPeriodicFlagsReachEveryForm) {
