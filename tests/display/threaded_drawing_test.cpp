@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/block.h"
@@ -69,6 +70,15 @@ FcDimension* AddDimensionWithBlock(FcGraph& graph) {
   return dimension;
 }
 
+// A block "B" holding what fill adds, and a reference to it last in model
+// space.
+std::function<void(FcGraph&)> ReferenceTo(std::function<void(FcGraph&)> fill) {
+  return [fill = std::move(fill)](FcGraph& graph) {
+    DefineTestBlock(graph, "B", fill);
+    AddReference(graph, "B");
+  };
+}
+
 // Which of the drawing's model-space entities may draw on several threads at
 // once, and which are drawn first, one at a time.
 struct Sorted {
@@ -98,40 +108,16 @@ TEST(ThreadedDrawingTest, SharedBlocksGoToTheThreadsOnlyWhenDrawingThemChangesNo
     bool onThreads;
   };
   const Case cases[] = {
-      {"a reference to lines and a circle",
-       [](FcGraph& graph) {
-         DefineTestBlock(graph, "B", AddLinesAndCircle);
-         AddReference(graph, "B");
-       },
-       true},
-      {"a reference to a text",
-       [](FcGraph& graph) {
-         DefineTestBlock(graph, "B", AddText);
-         AddReference(graph, "B");
-       },
-       false},
-      {"a reference to a spline",
-       [](FcGraph& graph) {
-         DefineTestBlock(graph, "B", AddSpline);
-         AddReference(graph, "B");
-       },
-       false},
-      {"a reference to a hatch",
-       [](FcGraph& graph) {
-         DefineTestBlock(graph, "B", AddHatch);
-         AddReference(graph, "B");
-       },
-       false},
-      {"a reference to lines and an attribute definition, which it does not draw",
-       [](FcGraph& graph) {
-         DefineTestBlock(graph, "B", [](FcGraph& block) {
-           AddLinesAndCircle(block);
-           auto* definition = new FcAttributeDef;
-           definition->SetTag("ROOM");
-           block.AddEntity(definition, false);
-         });
-         AddReference(graph, "B");
-       },
+      {"a reference to lines and a circle", ReferenceTo(AddLinesAndCircle), true},
+      {"a reference to a text", ReferenceTo(AddText), false},
+      {"a reference to a spline", ReferenceTo(AddSpline), false},
+      {"a reference to a hatch", ReferenceTo(AddHatch), false},
+      {"a reference to lines and an attribute definition, which it does not draw", ReferenceTo([](FcGraph& block) {
+         AddLinesAndCircle(block);
+         auto* definition = new FcAttributeDef;
+         definition->SetTag("ROOM");
+         block.AddEntity(definition, false);
+       }),
        true},
       {"a reference through a block of lines to a text",
        [](FcGraph& graph) {
