@@ -70,13 +70,13 @@ bool Answered(int status) { return status == FC_INPUT_OK || status == FC_INPUT_N
 // Asks what the box left to the screen; false when a prompt was cancelled.
 bool AskPlacement(FcGraph& graph, const CImgAttachDlg& dialog, double width, double height, Placement& out) {
   std::string text;
-  FcDragImage band = FcDragImage::Outline(FcDragImage::kInsertionPoint, FcPoint2d(0.0, 0.0), width, height);
-  out.point = FcPoint2d(dialog.m_dX, dialog.m_dY);
+  FcDragImage band = FcDragImage::Outline(FcDragImage::kInsertionPoint, FcPoint2d{0.0, 0.0}, width, height);
+  out.point = FcPoint2d{dialog.m_dX, dialog.m_dY};
   if (dialog.m_bPointOnScreen != 0) {
     SetDragObject(&band);
     const int status = GetPoint(nullptr, "Specify insertion point <0,0>", out.point, text);
     if (!Answered(status)) return false;
-    if (status == FC_INPUT_NONE) out.point = FcPoint2d(0.0, 0.0);
+    if (status == FC_INPUT_NONE) out.point = FcPoint2d{0.0, 0.0};
   }
   const FcSystemVar& vars = graph.GetSysVars();
   PrintMessage("Base image size: Width: " + FormatDecimal(vars.luprec, width) +
@@ -182,8 +182,8 @@ void AttachImage(const std::string& foundPath, const std::string& savedPath, con
   image->SetImageDef(definition);
   const double pixel = placement.scale / std::max(pixels.x, pixels.y);
   const double a = placement.angle;
-  image->SetVectors(FcPoint2d(pixel * std::cos(a), pixel * std::sin(a)),
-                    FcPoint2d(-pixel * std::sin(a), pixel * std::cos(a)));
+  image->SetVectors(FcPoint2d{pixel * std::cos(a), pixel * std::sin(a)},
+                    FcPoint2d{-pixel * std::sin(a), pixel * std::cos(a)});
   FcRasterImage* placed = image.release();
   graph->AddEntity(placed, false);
   placed->AttachImageDef(*graph);
