@@ -213,6 +213,11 @@ bool WriteCompiledMenu(const FcInterface& menus, const std::string& path) {
     writer.Word(accelerator.key);
     writer.String(accelerator.macro);
   }
+  // The text form lets through a few things the compiled form refuses (a
+  // toolbar without a title, say): such a copy would fail at every start
+  // and say so, so the text is read each time instead.
+  FcInterface check;
+  if (writer.bytes().size() > kMaxMenuFileSize || !CompiledReader(writer.bytes(), path).Read(check)) return false;
   std::string temporary = path + ".part";
   {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);

@@ -10,7 +10,9 @@ inline constexpr const char* kCompiledMenuMagic = "KOVRA Compiled Menu";
 
 // Writes to a temporary file beside the target and renames it over the
 // target, so a failed write leaves any older copy whole. False when the
-// file could not be written.
+// file could not be written, or when the model holds what the compiled
+// form cannot keep and ReadCompiledMenu would refuse: nothing is written
+// then.
 bool WriteCompiledMenu(const FcInterface& menus, const std::string& path);
 
 // Reads into menus, which the caller has cleared. An empty message when the

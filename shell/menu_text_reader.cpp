@@ -275,6 +275,7 @@ class MenuTextReader {
     }
     ParseMenuItemLine(menu, Take().text);
     menu.kind = MenuItemKind::kPopup;
+    menu.macro.clear();
     FcMenuItem* parent = &menu;
     while (!AtSectionEnd()) {
       const MenuLine& line = Take();

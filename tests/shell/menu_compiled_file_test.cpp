@@ -164,6 +164,35 @@ TEST_F(MenuLoadingTest, FaultyTextIsNotCompiledSoItIsReportedAgain) {
   EXPECT_FALSE(std::filesystem::exists(dir_.path() + "faulty.mnp"));
 }
 
+// A menu the text form reads whole but the compiled form would refuse (a
+// toolbar without a title or a name) is not compiled: its copy failed at
+// every start and said so.
+TEST_F(MenuLoadingTest, TextTheCopyCannotKeepIsReadEachTimeWithoutComplaint) {
+  for (const char* toolbar :
+       {"ID_TbNoTitle [_Toolbar(\"\", _Top, _Show, 0, 0, 1)]", "[_Toolbar(\"Unnamed\", _Top, _Show, 0, 0, 1)]"}) {
+    SCOPED_TRACE(toolbar);
+    const std::string text = dir_.Write("plain.mnu", std::string("***TOOLBARS\n**TB_ONE\n") + toolbar + "\n");
+    for (int start = 0; start < 2; ++start) {
+      FcInterface menus;
+      MenuLoadResult result = LoadMenuFile(menus, text);
+      EXPECT_EQ(result.message, "");
+      EXPECT_FALSE(result.from_compiled);
+      EXPECT_EQ(menus.toolbars.size(), 1u);
+      EXPECT_FALSE(std::filesystem::exists(dir_.path() + "plain.mnp"));
+      Age(text, 60);
+    }
+  }
+  // The title line of a menu carries no macro into the model: the compiled
+  // copy keeps none for a menu, and reading it back gives the same model.
+  const std::string titled =
+      dir_.Write("titled.mnu", "***POP1\n**FILE\nID_MnFile [&File]^C^C_new\nID_New [&New]^C^C_new\n");
+  FcInterface menus;
+  ASSERT_EQ(LoadMenuFile(menus, titled).message, "");
+  FcInterface copy;
+  ASSERT_EQ(ReadCompiledMenu(copy, dir_.path() + "titled.mnp"), "");
+  EXPECT_TRUE(copy.SameContent(menus));
+}
+
 // The program's menu file is found where start-up looks for it, and a
 // menu file that is nowhere leaves empty menus with the one warning.
 TEST_F(MenuLoadingTest, ProgramMenuFileIsLookedForBesideTheProgram) {
