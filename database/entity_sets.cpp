@@ -71,6 +71,25 @@ void Discard(FcEntity* entity) {
   delete entity;
 }
 
+// A block reference with attributes: its attributes and their SEQEND stand
+// in the set after it. A heavy polyline, which says the same of itself,
+// keeps its vertices and SEQEND in itself.
+bool HoldsSequenceInSet(const FcEntity& entity) {
+  return entity.GetEntitiesFollow() == 1 && entity.GetDwgType() != kDwgType2dPolyline;
+}
+
+// Passes over the rest of a SEQEND that ends nothing, which holds nothing
+// to lose; 0, or 1 at the end of the input.
+int SkipSeqend(FcFiler& filer) {
+  FcResBuf group;
+  while (filer.ReadGroup(group)) {
+    if (group.type != 0) continue;
+    filer.UnreadGroup();
+    return 0;
+  }
+  return 1;
+}
+
 // Passes over the rest of a record that is not read; 0, or 1 at the end of
 // the input.
 int SkipRecord(FcFiler& filer) {
@@ -414,9 +433,11 @@ int FcEntitySets::WriteDxf(FcFiler& filer) {
 int FcEntitySets::ReadDxf(FcFiler& filer) {
   FcResBuf group;
   // A SEQEND ends the sequence of the last record that was neither a vertex
-  // nor an attribute. When that head was passed over, its SEQEND is passed
-  // over too: alone in the set it would end nothing.
-  bool headKept = true;
+  // nor an attribute. Only a block reference's attributes stand in the set
+  // before their SEQEND (a polyline reads its own), and only one SEQEND
+  // ends them: any other, or one whose head was passed over, would stand
+  // alone in the set ending nothing, and a DWG save drops it.
+  bool sequenceOpen = false;
   while (filer.ReadGroup(group)) {
     if (group.type != 0) continue;
     const std::string upperName = UpperAscii(group.text != nullptr ? group.text : "");
@@ -424,14 +445,18 @@ int FcEntitySets::ReadDxf(FcFiler& filer) {
     const std::string_view name = upperName;
     if (name == "ENDSEC" || name == "ENDBLK") return kFcStatusOk;
     if (name == "BLOCK") return kFcSequenceBlockMet;
-    if (name == "SEQEND" && !headKept) {
-      if (filer.SkipToNextEntity() != 0) return kFcStatusEnd;
+    if (name == "SEQEND" && !sequenceOpen) {
+      if (SkipSeqend(filer) != 0) return kFcStatusEnd;
       continue;
     }
     bool kept = false;
     const int result = ReadDxfRecord(*this, filer, name, kept);
     if (result != kFcStatusOk) return result;
-    if (name != "VERTEX" && name != "ATTRIB") headKept = kept;
+    if (name == "SEQEND") {
+      sequenceOpen = false;
+    } else if (name != "VERTEX" && name != "ATTRIB") {
+      sequenceOpen = kept && HoldsSequenceInSet(*entities_.items[entities_.count - 1]);
+    }
   }
   return kFcStatusEnd;
 }
@@ -445,8 +470,7 @@ int FcEntitySets::WriteDwg(FcFilerDwg& filer) {
     FcHandle lastAttribute = 0;
     FcHandle seqend = 0;
     int seqendIndex = -1;
-    const bool withAttributes =
-        entity->GetEntitiesFollow() == 1 && entity->GetDwgType() != kDwgType2dPolyline;
+    const bool withAttributes = HoldsSequenceInSet(*entity);
     if (withAttributes && i + 1 == entities_.count) {
       entity->SetEntitiesFollow(0);
     } else if (withAttributes) {

@@ -192,7 +192,17 @@ TEST_F(EntitySetsTest, DxfSequenceRead) {
       {"RecordCutShort", record("TESTENT", {}), kFcSequenceEntityFailed, 0, false},
       {"SeqendOfSkippedHeadSkipped",
        record("WIDGET", {{66, "1"}}) + record("SEQEND", {}) + record("TESTENT", {}) + endsec, kFcStatusOk, 1, true},
-      {"SeqendOfKeptHeadKept", record("TESTENT", {{66, "1"}}) + record("SEQEND", {}) + endsec, kFcStatusOk, 2, false},
+      {"SeqendEndingAttributesKept",
+       record("INSERT", {{100, "AcDbBlockReference"}, {2, "B"}, {66, "1"}}) + record("SEQEND", {}) + endsec,
+       kFcStatusOk, 2, false},
+      // A SEQEND that ends nothing would stand alone in the set: after a
+      // record without attributes, or after the one that ended them.
+      {"SeqendAfterPlainRecordSkipped", record("TESTENT", {{66, "1"}}) + record("SEQEND", {}) + endsec, kFcStatusOk, 1,
+       false},
+      {"SecondSeqendSkipped",
+       record("INSERT", {{100, "AcDbBlockReference"}, {2, "B"}, {66, "1"}}) + record("SEQEND", {}) +
+           record("SEQEND", {}) + endsec,
+       kFcStatusOk, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
