@@ -53,6 +53,14 @@ struct FcDeflateWorkspaces::Workspace {
     return true;
   }
 
+  // Drawn content compresses to about a fifth: a scratch of half the bound
+  // holds nearly every block, and one that does not fit, which the
+  // compressor only finds at its end, compresses again into the whole.
+  std::size_t FirstScratch(std::size_t n) const {
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), n);
+    return std::min(bound, bound / 2 + 64);
+  }
+
   std::size_t Compress(const void* bytes, std::size_t n) {
     return libdeflate_zlib_compress(compressor.get(), bytes, n, scratch.get(), scratchSize);
   }
@@ -61,6 +69,19 @@ struct FcDeflateWorkspaces::Workspace {
 FcDeflateWorkspaces::FcDeflateWorkspaces(int most) : most_(std::max(1, most)) {}
 
 FcDeflateWorkspaces::~FcDeflateWorkspaces() = default;
+
+void FcDeflateWorkspaces::MakeAll(std::size_t blockSize) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  while (made_ < most_) {
+    auto workspace = std::unique_ptr<Workspace>(new (std::nothrow) Workspace);
+    if (workspace == nullptr) return;
+    workspace->compressor.reset(libdeflate_alloc_compressor(1));
+    if (workspace->compressor == nullptr || !workspace->Reserve(workspace->FirstScratch(blockSize))) return;
+    ++made_;
+    scratchesMade_ += std::exchange(workspace->scratchesMade, 0);
+    idle_.push_back(std::move(workspace));
+  }
+}
 
 int FcDeflateWorkspaces::Alive() { return alive; }
 
@@ -113,10 +134,7 @@ bool FcDeflateWorkspaces::Compress(const void* bytes, std::size_t n,
   bool done = false;
   if (workspace != nullptr && workspace->compressor != nullptr) {
     const std::size_t bound = libdeflate_zlib_compress_bound(workspace->compressor.get(), n);
-    // Drawn content compresses to about a fifth: a scratch of half the
-    // bound holds nearly every block, and one that does not fit, which the
-    // compressor only finds at its end, compresses again into the whole.
-    std::size_t size = workspace->Reserve(std::min(bound, bound / 2 + 64)) ? workspace->Compress(bytes, n) : 0;
+    std::size_t size = workspace->Reserve(workspace->FirstScratch(n)) ? workspace->Compress(bytes, n) : 0;
     if (size == 0 && workspace->scratchSize < bound && workspace->Reserve(bound)) size = workspace->Compress(bytes, n);
     try {
       done = size > 0 && take(workspace->scratch.get(), size);

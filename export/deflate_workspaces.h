@@ -27,6 +27,11 @@ class FcDeflateWorkspaces {
   // returns false.
   bool Compress(const void* bytes, std::size_t n, const std::function<bool(const std::uint8_t*, std::size_t)>& take);
 
+  // Makes every workspace now, with a scratch for blocks of about the
+  // size, on the calling thread: a pool made before the threads that use
+  // it start takes memory the calling thread's heap has free, where the
+  // threads' own heaps would take fresh pages.
+  void MakeAll(std::size_t blockSize);
   // The workspaces made so far: never more than the most given.
   int Made() const;
   // The scratch buffers made so far for them, each in fresh memory.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/paths.h"
+#include "display/thread_counts.h"
 #include "export/pdf_document.h"
 #include "export/pdf_stream.h"
 
@@ -25,10 +26,15 @@ double BezierError(double angle) {
 constexpr std::size_t kTextPiece = std::size_t{1} << 16;
 // A slice's text gathers up to this size and is then compressed whole as a
 // content stream of its own: large enough that the streams compress about
-// as well as one (deflate looks back only 32 KB), small enough that the
+// as well as one (deflate looks back only 32 KB; the office drawing's file
+// is 0.3% larger than with blocks twice the size), small enough that the
 // text and the compressed block of every export thread, all alive while
-// the list is still whole, stay below what the regeneration freed.
-constexpr std::size_t kSliceBlock = std::size_t{1} << 18;
+// the list is still whole, mostly fit in what opening the drawing left
+// free.
+constexpr std::size_t kSliceBlock = std::size_t{1} << 17;
+// The room a slice's text takes at once: a block and the operators that
+// pass its end.
+constexpr std::size_t kSliceText = kSliceBlock + kSliceBlock / 8;
 
 // The stroke and fill colour operators of the colour, each followed by a
 // blank.
@@ -102,11 +108,22 @@ std::unique_ptr<FcDisplayDevice> FcPDFExportDevice::MakeSliceDevice() {
     const std::string folder = PathDirectory(outputPath);
     spill_ = FcSpillFile::Create(folder.empty() ? "." : folder);
   }
+  // The slices are all made before any draws: what they share is made
+  // here, on the thread that will put their streams together, and never
+  // more text buffers than slices draw at once.
   std::shared_ptr<FcDeflateWorkspaces> workspaces = workspaces_.lock();
   if (workspaces == nullptr) {
-    workspaces = std::make_shared<FcDeflateWorkspaces>(kSliceCompressors);
+    workspaces = std::make_shared<FcDeflateWorkspaces>(std::min(kSliceCompressors, MachineCores()));
+    workspaces->MakeAll(kSliceText);
     workspaces_ = workspaces;
   }
+  std::shared_ptr<FcSliceTextBlocks> texts = sliceTexts_.lock();
+  if (texts == nullptr) {
+    texts = std::make_shared<FcSliceTextBlocks>(kSliceText);
+    sliceTexts_ = texts;
+  }
+  texts->AddOneUpTo(MachineCores());
+  slice->textBlocks_ = std::move(texts);
   // The slices draw from here on: the few bytes this device holds need
   // none of the room its text took.
   text_.shrink_to_fit();
@@ -151,9 +168,16 @@ void FcPDFExportDevice::FlushIfLarge() {
     FlushText();
     return;
   }
+  if (text_.capacity() >= piece) return;
+  if (textBlocks_ != nullptr) {
+    std::string block = textBlocks_->Take();
+    block.assign(text_);
+    text_.swap(block);
+    return;
+  }
   // The text takes its whole room at once: grown step by step, a slice's
   // megabyte was copied about twice on the way.
-  if (text_.capacity() < piece) text_.reserve(piece + piece / 8);
+  text_.reserve(piece + piece / 8);
 }
 
 void FcPDFExportDevice::FlushText() {
@@ -331,9 +355,11 @@ void FcPDFExportDevice::EndPaint() {
   if (sliceContent_ != nullptr) {
     FlushText();
     // Many slices may wait to be taken: each keeps only its blocks, and
-    // the compressors go as the last slice ends, before the page's
-    // streams are put together.
+    // the compressors and text buffers go as the last slice ends, before
+    // the page's streams are put together.
+    if (textBlocks_ != nullptr) textBlocks_->Give(std::move(text_));
     std::string().swap(text_);
+    textBlocks_.reset();
     sliceContent_->LetGoOfWorkspaces();
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "export/deflate_blocks.h"
 #include "export/export_device.h"
+#include "export/slice_text_blocks.h"
 
 class CPDF;
 class CPDFPage;
@@ -24,7 +25,7 @@ inline constexpr int kSliceCompressors = 4;
 //
 // A large export draws in slices on several threads (MakeSliceDevice):
 // every slice compresses its part of the content, cut between operators
-// into blocks of a quarter of a megabyte, into content streams of its own
+// into blocks of an eighth of a megabyte, into content streams of its own
 // (FcDeflateBlocks: whole blocks at the fastest level, which would
 // otherwise take most of the export's time, with the compressors the
 // slices share), and the page lists the
@@ -103,4 +104,8 @@ class FcPDFExportDevice : public FcExportDevice {
   std::shared_ptr<FcSpillFile> spill_;
   // The compressors the slices share, while any slice draws.
   std::weak_ptr<FcDeflateWorkspaces> workspaces_;
+  // The text buffers the slices share, while any slice draws: a slice's
+  // own, the device's until it ends.
+  std::weak_ptr<FcSliceTextBlocks> sliceTexts_;
+  std::shared_ptr<FcSliceTextBlocks> textBlocks_;
 };

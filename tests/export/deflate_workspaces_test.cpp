@@ -77,6 +77,24 @@ TEST(DeflateWorkspacesTest, BlocksOfAboutOneSizeShareOneScratch) {
   EXPECT_EQ(workspaces.ScratchesMade(), 1);
 }
 
+// Made ahead for blocks of a size, the workspaces are all there before any
+// block comes and compress blocks of about that size without another
+// scratch.
+TEST(DeflateWorkspacesTest, MadeAheadTheyNeedNothingMoreForBlocksOfTheirSize) {
+  std::string operators;
+  while (operators.size() < 270'000) operators += std::to_string(operators.size() % 9973) + " 15.5 l ";
+  FcDeflateWorkspaces workspaces(3);
+  workspaces.MakeAll(270'000);
+  EXPECT_EQ(workspaces.Made(), 3);
+  EXPECT_EQ(workspaces.ScratchesMade(), 3);
+  for (const std::size_t size : {262'144u, 268'000u, 1'000u}) {
+    const std::string block = operators.substr(0, size);
+    EXPECT_EQ(Compressed(workspaces, block), CompressedWhole(block)) << size;
+  }
+  EXPECT_EQ(workspaces.Made(), 3);
+  EXPECT_EQ(workspaces.ScratchesMade(), 3);
+}
+
 // However many threads compress at once, no more workspaces are ever made
 // or alive than the most given; the others wait their turn and none is
 // lost. They go with their pool.
