@@ -1,5 +1,7 @@
 #include <string_view>
 
+#include "database/block.h"
+#include "database/entity.h"
 #include "database/graph.h"
 #include "database/layout.h"
 #include "database/mline_style.h"
@@ -70,17 +72,31 @@ FcHandle EnsurePlotStyles(FcGraph& graph) {
 }
 
 // An object whose class the file did not list has no DWG type; written so,
-// its record could not be read back and the dictionary holding it would be
-// lost.
+// its record could not be read back, and with it the dictionary or the
+// block holding it would be lost.
+void GiveMissingType(FcGraph& graph, FcObject& object) {
+  if (object.GetDwgType() > 0) return;
+  graph.GetClassList().AddKeptClass(object.GetRecordName());
+  object.SetDwgType(graph.GetCustomClassType(object.GetRecordName()));
+}
+
 void GiveMissingTypes(FcGraph& graph, const FcDictionary& dictionary) {
   for (int i = 0; i < dictionary.GetEntryCount(); ++i) {
     FcObject* object = dictionary.GetEntry(i).object;
     if (object == nullptr) continue;
-    if (object->GetDwgType() <= 0) {
-      graph.GetClassList().AddKeptClass(object->GetRecordName());
-      object->SetDwgType(graph.GetCustomClassType(object->GetRecordName()));
-    }
+    GiveMissingType(graph, *object);
     if (const auto* nested = dynamic_cast<const FcDictionary*>(object)) GiveMissingTypes(graph, *nested);
+  }
+}
+
+// An image in a file whose class section leaves images out: a DWG save
+// wrote it with no type, and the whole block could not be read back.
+void GiveEntitiesMissingTypes(FcGraph& graph) {
+  FcBlockList& blocks = graph.GetBlockList();
+  for (int b = 0; b < blocks.GetBlockCount(); ++b) {
+    for (FcEntity* entity : blocks.GetAt(b)->GetEntities()) {
+      if (entity != nullptr) GiveMissingType(graph, *entity);
+    }
   }
 }
 
@@ -142,6 +158,7 @@ void CompleteLayouts(FcGraph& graph, FcDictionary* layouts) {
 void CompleteDefaultObjects(FcGraph& graph) {
   graph.GetClassList().AddMissingDefaults();
   GiveMissingTypes(graph, graph.GetNamedObjects());
+  GiveEntitiesMissingTypes(graph);
 
   EnsureNamedDictionary(graph, "ACAD_GROUP", FcDictionary::kRelativeOwnerCode);
   FcDictionary* layouts = EnsureNamedDictionary(graph, "ACAD_LAYOUT", FcDictionary::kAbsoluteOwnerCode);

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "database/block.h"
 #include "database/dim_style.h"
+#include "database/entity.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/layout.h"
@@ -248,6 +250,66 @@ TEST(DxfSavedAsDwgTest, PageSetupOfAnUnlistedClassSurvives) {
     const auto* setup = dynamic_cast<const FcPlotSettings*>(setups->GetAt("A3 sheet"));
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(setup->paperSizeName.str(), "ISO A3");
+  }
+}
+
+// An image is an entity of a class a file need not list; a file whose
+// class section leaves it out must save as DWG that opens with the image
+// and everything beside it.
+TEST(DxfSavedAsDwgTest, ImageOfAnUnlistedClassSurvives) {
+  const std::string image = Groups({{0, "IMAGE"},
+                                    {5, "2B"},
+                                    {100, "AcDbEntity"},
+                                    {8, "0"},
+                                    {100, "AcDbRasterImage"},
+                                    {90, "0"},
+                                    {10, "1"},
+                                    {20, "2"},
+                                    {30, "0"},
+                                    {11, "0.1"},
+                                    {21, "0"},
+                                    {31, "0"},
+                                    {12, "0"},
+                                    {22, "0.1"},
+                                    {32, "0"},
+                                    {13, "64"},
+                                    {23, "32"},
+                                    {340, "E1"},
+                                    {70, "7"}});
+  const std::string objects = Section("OBJECTS", Groups({{0, "DICTIONARY"},
+                                                         {5, "C"},
+                                                         {100, "AcDbDictionary"},
+                                                         {3, "ACAD_IMAGE_DICT"},
+                                                         {350, "1F0"},
+                                                         {0, "DICTIONARY"},
+                                                         {5, "1F0"},
+                                                         {330, "C"},
+                                                         {100, "AcDbDictionary"},
+                                                         {3, "pic"},
+                                                         {350, "E1"},
+                                                         {0, "IMAGEDEF"},
+                                                         {5, "E1"},
+                                                         {330, "1F0"},
+                                                         {100, "AcDbRasterImageDef"},
+                                                         {90, "0"},
+                                                         {1, "pic.png"},
+                                                         {10, "64"},
+                                                         {20, "32"},
+                                                         {11, "0.1"},
+                                                         {21, "0.1"},
+                                                         {280, "1"}}));
+  for (const std::string& classes : {std::string(), PlaceholderClassOnly()}) {
+    SCOPED_TRACE(classes.empty() ? "no class section" : "placeholder class only");
+    FcGraph graph;
+    FcGraph again;
+    OpenAndSaveAsDwg(
+        Header("") + classes + Section("ENTITIES", Line("2A", "0") + image) + objects + Groups({{0, "EOF"}}), graph,
+        again);
+    std::vector<std::string> kinds;
+    for (const FcEntity* entity : again.GetBlockList().GetAt(0)->GetEntities()) {
+      kinds.push_back(entity->GetRecordName());
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"LINE", "IMAGE"}));
   }
 }
 
