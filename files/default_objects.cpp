@@ -131,8 +131,39 @@ bool IsPaperSpaceName(std::string_view name) {
   return name.size() >= kPaperSpacePrefix.size() && EqualsNoCase(name.substr(0, kPaperSpacePrefix.size()), kPaperSpacePrefix);
 }
 
+// Ties each space and its layout both ways where the file gave one side
+// only: files of releases before 2000 keep the tie in the layout alone,
+// their block records having no field for it.
+void TieSpacesAndLayouts(FcBlockList& blocks, const FcDictionary& layouts) {
+  for (int i = 0; i < layouts.GetEntryCount(); ++i) {
+    const auto* layout = dynamic_cast<const FcLayout*>(layouts.GetEntry(i).object);
+    if (layout == nullptr || layout->blockRecord == 0) continue;
+    FcBlock* space = blocks.FindByHandle(layout->blockRecord);
+    if (space == nullptr || HasLayout(&layouts, space->GetLayoutHandle())) continue;
+    space->SetLayoutHandle(layout->GetHandle());
+  }
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    const FcBlock* space = blocks.GetAt(i);
+    auto* layout = dynamic_cast<FcLayout*>(layouts.FindByHandle(space->GetLayoutHandle()));
+    if (layout != nullptr && blocks.FindByHandle(layout->blockRecord) == nullptr) {
+      layout->blockRecord = space->GetHandle();
+    }
+  }
+}
+
+// A layout whose space is not in the drawing can show nothing, and written
+// out it names a record that no reader finds.
+void RemoveLayoutsWithoutSpace(const FcBlockList& blocks, FcDictionary& layouts) {
+  for (int i = layouts.GetEntryCount() - 1; i >= 0; --i) {
+    const auto* layout = dynamic_cast<const FcLayout*>(layouts.GetEntry(i).object);
+    if (layout == nullptr) continue;
+    if (blocks.FindByHandle(layout->blockRecord) == nullptr) layouts.RemoveAt(i);
+  }
+}
+
 void CompleteLayouts(FcGraph& graph, FcDictionary* layouts) {
   FcBlockList& blocks = graph.GetBlockList();
+  if (layouts != nullptr) TieSpacesAndLayouts(blocks, *layouts);
   EnsureLayout(graph, layouts, blocks.GetBlockCount() > 0 ? blocks.GetAt(0) : nullptr, "Model", kBlockKindModelSpace);
   EnsureLayout(graph, layouts, blocks.GetBlockCount() > 1 ? blocks.GetAt(1) : nullptr, "Layout1",
                kBlockKindPaperSpace);
@@ -151,6 +182,7 @@ void CompleteLayouts(FcGraph& graph, FcDictionary* layouts) {
   for (int i = 2; i < blocks.GetBlockCount(); ++i) {
     if (!IsPaperSpaceName(blocks.GetAt(i)->GetName())) blocks.GetAt(i)->SetLayoutHandle(0);
   }
+  if (layouts != nullptr) RemoveLayoutsWithoutSpace(blocks, *layouts);
 }
 
 }  // namespace

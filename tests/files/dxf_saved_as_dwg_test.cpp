@@ -64,10 +64,12 @@ std::string Table(const std::string& name, const std::string& records, const std
          Groups({{0, "ENDTAB"}});
 }
 
-// A block record tied to its layout.
+// A block record tied to its layout; files before release 2000 leave the
+// tie out (an empty layout).
 std::string BlockRecord(const std::string& handle, const std::string& name, const std::string& layout) {
-  return Groups({{0, "BLOCK_RECORD"}, {5, handle}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbBlockTableRecord"},
-                 {2, name}, {340, layout}});
+  const std::string record = Groups(
+      {{0, "BLOCK_RECORD"}, {5, handle}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbBlockTableRecord"}, {2, name}});
+  return layout.empty() ? record : record + Groups({{340, layout}});
 }
 
 std::string Block(const std::string& record, const std::string& begin, const std::string& end,
@@ -83,17 +85,32 @@ std::string Layout(const std::string& handle, const std::string& name, const std
 }
 
 // Model space, the first paper space and an empty second one, each with
-// its layout.
-std::string SpacesAndLayouts(const std::string& classes, bool withBlocks) {
-  const std::string records = BlockRecord("1F", "*Model_Space", "22") + BlockRecord("1B", "*Paper_Space", "1E") +
-                              BlockRecord("D2", "*Paper_Space0", "D3");
+// its layout; the block records name their layouts when `tied`, and the
+// second layout names `secondSpace` as its block record.
+std::string SpacesAndLayouts(const std::string& classes, bool withBlocks, bool tied = true,
+                             const std::string& secondSpace = "D2") {
+  const std::string records = BlockRecord("1F", "*Model_Space", tied ? "22" : "") +
+                              BlockRecord("1B", "*Paper_Space", tied ? "1E" : "") +
+                              BlockRecord("D2", "*Paper_Space0", tied ? "D3" : "");
   const std::string blocks = Block("1F", "20", "21", "*Model_Space") + Block("1B", "1C", "1D", "*Paper_Space") +
                              Block("D2", "D4", "D5", "*Paper_Space0");
-  const std::string layouts =
-      Groups({{0, "DICTIONARY"}, {5, "C"}, {100, "AcDbDictionary"}, {3, "ACAD_LAYOUT"}, {350, "1A"},
-              {0, "DICTIONARY"}, {5, "1A"}, {330, "C"}, {100, "AcDbDictionary"}, {3, "Layout1"}, {350, "1E"},
-              {3, "Layout2"}, {350, "D3"}, {3, "Model"}, {350, "22"}}) +
-      Layout("1E", "Layout1", "1B") + Layout("D3", "Layout2", "D2") + Layout("22", "Model", "1F");
+  const std::string layouts = Groups({{0, "DICTIONARY"},
+                                      {5, "C"},
+                                      {100, "AcDbDictionary"},
+                                      {3, "ACAD_LAYOUT"},
+                                      {350, "1A"},
+                                      {0, "DICTIONARY"},
+                                      {5, "1A"},
+                                      {330, "C"},
+                                      {100, "AcDbDictionary"},
+                                      {3, "Layout1"},
+                                      {350, "1E"},
+                                      {3, "Layout2"},
+                                      {350, "D3"},
+                                      {3, "Model"},
+                                      {350, "22"}}) +
+                              Layout("1E", "Layout1", "1B") + Layout("D3", "Layout2", secondSpace) +
+                              Layout("22", "Model", "1F");
   return Header(Groups({{9, "$HANDSEED"}, {5, "100"}})) + classes + Section("TABLES", Table("BLOCK_RECORD", records)) +
          (withBlocks ? Section("BLOCKS", blocks) : "") + Section("ENTITIES", Line("2A", "0")) +
          Section("OBJECTS", layouts) + Groups({{0, "EOF"}});
@@ -200,10 +217,11 @@ TEST(DxfSavedAsDwgTest, ByLayerAndByBlockKeepTheirNamesWhereverTheTableHoldsThem
   }
 }
 
-
 // An empty second paper space lives only by its layout. Files whose class
-// section lacks the layout class, or whose block records have no BLOCK
-// records, must keep the layout and so the block through a DWG save.
+// section lacks the layout class, whose block records have no BLOCK
+// records or do not name their layouts (as before release 2000), or whose
+// layout names a record that is not there while the space names the
+// layout, must keep the layout and so the block through a DWG save.
 TEST(DxfSavedAsDwgTest, EmptyExtraPaperSpaceKeepsItsLayout) {
   const struct {
     const char* name;
@@ -211,6 +229,8 @@ TEST(DxfSavedAsDwgTest, EmptyExtraPaperSpaceKeepsItsLayout) {
   } cases[] = {
       {"block records without BLOCK records", SpacesAndLayouts("", false)},
       {"classes without LAYOUT", SpacesAndLayouts(PlaceholderClassOnly(), true)},
+      {"block records that do not name their layouts", SpacesAndLayouts("", true, false)},
+      {"layout naming a record that is not there", SpacesAndLayouts("", true, true, "D9")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,6 +248,25 @@ TEST(DxfSavedAsDwgTest, EmptyExtraPaperSpaceKeepsItsLayout) {
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->layoutName.str(), "Layout2");
     EXPECT_EQ(layout->blockRecord, extra->GetHandle());
+  }
+}
+
+// A layout whose space neither is in the file nor names it shows nothing;
+// kept, it would be written naming a record no reader finds.
+TEST(DxfSavedAsDwgTest, LayoutOfASpaceNotInTheFileIsLeftOut) {
+  FcGraph graph;
+  FcGraph again;
+  OpenAndSaveAsDwg(SpacesAndLayouts("", true, false, "D9"), graph, again);
+  for (const FcGraph* drawing : {&graph, &again}) {
+    const auto* layouts = dynamic_cast<const FcDictionary*>(drawing->GetNamedObjects().GetAt("ACAD_LAYOUT"));
+    ASSERT_NE(layouts, nullptr);
+    ASSERT_EQ(layouts->GetEntryCount(), 2);
+    for (int i = 0; i < layouts->GetEntryCount(); ++i) {
+      const auto* layout = dynamic_cast<const FcLayout*>(layouts->GetEntry(i).object);
+      ASSERT_NE(layout, nullptr);
+      EXPECT_NE(layout->layoutName.str(), "Layout2");
+      EXPECT_NE(drawing->GetBlockList().FindByHandle(layout->blockRecord), nullptr);
+    }
   }
 }
 
