@@ -27,12 +27,18 @@ int ReadOwnGroups(FcEntity& entity, FcFiler& filer, FcResBuf& group, EntityGroup
 
 int ReadEntityDxf(FcEntity& entity, FcFiler& filer, std::string_view subclassMarker,
                   EntityGroupReader readOwnGroup) {
+  return ReadEntityDxf(entity, filer, subclassMarker, subclassMarker, readOwnGroup);
+}
+
+int ReadEntityDxf(FcEntity& entity, FcFiler& filer, std::string_view subclassMarker, std::string_view otherMarker,
+                  EntityGroupReader readOwnGroup) {
   // One work node serves the whole record, so that its text buffer is
   // allocated once rather than for every string group.
   FcResBuf group;
   const int common = entity.ReadDxfCommon(filer, group);
   if (common == kFcStatusNoSubclass) return entity.ReadDxfWithoutMarkers(filer, readOwnGroup);
-  if (common != kFcStatusOk || group.type != 100 || !EqualsNoCase(TextOf(group), subclassMarker)) {
+  if (common != kFcStatusOk || group.type != 100) return kFcStatusEnd;
+  if (!EqualsNoCase(TextOf(group), subclassMarker) && !EqualsNoCase(TextOf(group), otherMarker)) {
     return kFcStatusEnd;
   }
   const int result = ReadOwnGroups(entity, filer, group, readOwnGroup);

@@ -23,6 +23,9 @@ using EntityGroupReader = FcGroupReaderRef;
 // otherwise what the class's reader returned.
 int ReadEntityDxf(FcEntity& entity, FcFiler& filer, std::string_view subclassMarker,
                   EntityGroupReader readOwnGroup);
+// The same for a class whose records other writers mark another way too.
+int ReadEntityDxf(FcEntity& entity, FcFiler& filer, std::string_view subclassMarker, std::string_view otherMarker,
+                  EntityGroupReader readOwnGroup);
 
 // The next subclass of a record that ReadEntityDxf has begun: its marker
 // (any case), then its groups as there. A record that ends instead (group

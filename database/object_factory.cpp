@@ -25,18 +25,16 @@ struct FixedDwgType {
 // The DWG types whose objects are made by name. The table types 48, 50,
 // 52, 56, 62, 66 and 68 are missing on purpose: they stand for the
 // drawing's own tables.
-constexpr std::array<FixedDwgType, 43> kFixedDwgTypes = {{
-    {1, "TEXT"},           {2, "ATTRIB"},        {3, "ATTDEF"},        {4, "BLOCK"},
-    {5, "ENDBLK"},         {6, "SEQEND"},        {7, "INSERT"},        {15, "POLYLINE"},
-    {17, "ARC"},           {18, "CIRCLE"},       {19, "LINE"},         {20, "FcDimOrdinate"},
-    {21, "FcDimRotate"},   {22, "FcDimAligned"}, {23, "FcDim3PAng"},   {24, "FcDim2LAng"},
-    {25, "FcDimRadius"},   {26, "FcDimDiameter"}, {27, "POINT"},       {28, "3DFACE"},
-    {31, "SOLID"},         {32, "TRACE"},        {35, "ELLIPSE"},      {36, "SPLINE"},
-    {40, "RAY"},           {41, "XLINE"},        {42, "FcDictionary"}, {44, "MTEXT"},
-    {45, "LEADER"},        {46, "TOLERANCE"},    {49, "FcBlock"},      {51, "FcLayer"},
-    {53, "FcTextStyle"},   {57, "FcLineType"},   {63, "FcUCS"},        {67, "FcAppID"},
-    {69, "FcDimStyle"},    {73, "FcMLineStyle"}, {77, "FcPolyline"},   {78, "FcHatch"},
-    {16, "FcPolyline3d"},  {29, "FcPolyline3d"}, {30, "FcPolyline3d"},
+constexpr std::array<FixedDwgType, 44> kFixedDwgTypes = {{
+    {1, "TEXT"},        {2, "ATTRIB"},        {3, "ATTDEF"},         {4, "BLOCK"},          {5, "ENDBLK"},
+    {6, "SEQEND"},      {7, "INSERT"},        {8, "INSERT"},         {15, "POLYLINE"},      {17, "ARC"},
+    {18, "CIRCLE"},     {19, "LINE"},         {20, "FcDimOrdinate"}, {21, "FcDimRotate"},   {22, "FcDimAligned"},
+    {23, "FcDim3PAng"}, {24, "FcDim2LAng"},   {25, "FcDimRadius"},   {26, "FcDimDiameter"}, {27, "POINT"},
+    {28, "3DFACE"},     {31, "SOLID"},        {32, "TRACE"},         {35, "ELLIPSE"},       {36, "SPLINE"},
+    {40, "RAY"},        {41, "XLINE"},        {42, "FcDictionary"},  {44, "MTEXT"},         {45, "LEADER"},
+    {46, "TOLERANCE"},  {49, "FcBlock"},      {51, "FcLayer"},       {53, "FcTextStyle"},   {57, "FcLineType"},
+    {63, "FcUCS"},      {67, "FcAppID"},      {69, "FcDimStyle"},    {73, "FcMLineStyle"},  {77, "FcPolyline"},
+    {78, "FcHatch"},    {16, "FcPolyline3d"}, {29, "FcPolyline3d"},  {30, "FcPolyline3d"},
 }};
 
 // The record names of the fixed DWG types; the numbers below 500 not
@@ -141,5 +139,8 @@ FcObject* CreateObjectByDwgType(const FcClassList& classes, int dwgType) {
   const auto fixed = std::find_if(kFixedDwgTypes.begin(), kFixedDwgTypes.end(),
                                   [dwgType](const FixedDwgType& entry) { return entry.type == dwgType; });
   if (fixed == kFixedDwgTypes.end()) return nullptr;
-  return CreateObjectByName(fixed->name);
+  // A class that reads several records learns from its type which one.
+  FcObject* object = CreateObjectByName(fixed->name);
+  if (object != nullptr) object->SetDwgType(static_cast<DwgObjectType>(dwgType));
+  return object;
 }

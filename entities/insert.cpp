@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -137,12 +138,16 @@ FcInsert::ArrayParts& FcInsert::Array() {
   return *array_;
 }
 
+void FcInsert::TakeDwgTypeOfArray() { SetDwgType(GetRows() > 1 || GetColumns() > 1 ? kDwgTypeArray : kDwgType); }
+
 void FcInsert::SetRows(int rows) {
   if (rows > 1 || array_ != nullptr) Array().rows = rows < 1 ? 1 : rows;
+  TakeDwgTypeOfArray();
 }
 
 void FcInsert::SetColumns(int columns) {
   if (columns > 1 || array_ != nullptr) Array().columns = columns < 1 ? 1 : columns;
+  TakeDwgTypeOfArray();
 }
 
 void FcInsert::SetRowSpacing(double spacing) {
@@ -196,47 +201,48 @@ int FcInsert::WriteDxf(FcFiler& filer) {
 
 int FcInsert::ReadDxf(FcFiler& filer) {
   bool reversed = false;
-  const int result = ReadEntityDxf(*this, filer, kSubclassMarker, [this, &reversed](const FcResBuf& group) {
-    switch (group.type) {
-      case 2:
-        blockName_ = group.text != nullptr ? group.text : "";
-        blockRecordHandle_ = 0;
-        break;
-      case 10:
-        insertion_ = {group.x, group.y};
-        break;
-      case 41:
-        SetXScale(group.realValue);
-        break;
-      case 42:
-        SetYScale(group.realValue);
-        break;
-      case 44:
-        SetColumnSpacing(group.realValue);
-        break;
-      case 45:
-        SetRowSpacing(group.realValue);
-        break;
-      case 50:
-        rotation_ = group.realValue;
-        break;
-      case 66:
-        SetEntitiesFollow(static_cast<std::int16_t>(group.intValue));
-        break;
-      case 70:
-        SetColumns(group.intValue);
-        break;
-      case 71:
-        SetRows(group.intValue);
-        break;
-      case 210:
-        reversed = IsReversedExtrusion(group.x, group.y, group.z);
-        break;
-      default:
-        break;
-    }
-    return kFcStatusOk;
-  });
+  const int result =
+      ReadEntityDxf(*this, filer, kSubclassMarker, kArraySubclassMarker, [this, &reversed](const FcResBuf& group) {
+        switch (group.type) {
+          case 2:
+            blockName_ = group.text != nullptr ? group.text : "";
+            blockRecordHandle_ = 0;
+            break;
+          case 10:
+            insertion_ = {group.x, group.y};
+            break;
+          case 41:
+            SetXScale(group.realValue);
+            break;
+          case 42:
+            SetYScale(group.realValue);
+            break;
+          case 44:
+            SetColumnSpacing(group.realValue);
+            break;
+          case 45:
+            SetRowSpacing(group.realValue);
+            break;
+          case 50:
+            rotation_ = group.realValue;
+            break;
+          case 66:
+            SetEntitiesFollow(static_cast<std::int16_t>(group.intValue));
+            break;
+          case 70:
+            SetColumns(group.intValue);
+            break;
+          case 71:
+            SetRows(group.intValue);
+            break;
+          case 210:
+            reversed = IsReversedExtrusion(group.x, group.y, group.z);
+            break;
+          default:
+            break;
+        }
+        return kFcStatusOk;
+      });
   if (reversed) {
     insertion_.x = -insertion_.x;
     xScale_ = -xScale_;
@@ -363,6 +369,7 @@ void FcInsert::CopyOwnFields(const FcInsert& other) {
   yScale_ = other.yScale_;
   rotation_ = other.rotation_;
   array_ = other.array_ != nullptr ? std::make_unique<ArrayParts>(*other.array_) : nullptr;
+  TakeDwgTypeOfArray();
   blockName_ = other.blockName_;
   block_ = nullptr;
   blockIndex_ = -1;
@@ -460,6 +467,13 @@ void FcInsert::WriteDwgData(FcFilerDwg& filer) {
   filer.WriteBitDouble(0.0);
   filer.WriteBitDouble(1.0);
   filer.WriteBit(GetEntitiesFollow() != 0 ? 1 : 0);
+  if (GetDwgType() != kDwgTypeArray) return;
+  // The record's counts are 16-bit.
+  constexpr int kMaxCount = std::numeric_limits<std::int16_t>::max();
+  filer.WriteBitShort(static_cast<std::int16_t>(std::min(GetColumns(), kMaxCount)));
+  filer.WriteBitShort(static_cast<std::int16_t>(std::min(GetRows(), kMaxCount)));
+  filer.WriteBitDouble(GetColumnSpacing());
+  filer.WriteBitDouble(GetRowSpacing());
 }
 
 void FcInsert::WriteDwgHandles(FcFilerDwg& filer, FcHandle firstAttribute, FcHandle lastAttribute,
@@ -501,6 +515,14 @@ int FcInsert::ReadDwgData(FcFilerDwg& filer) {
   if (!ok || !filer.ReadBitDouble(rotation) || !filer.Read3BitDouble(extrusion) || !filer.ReadBit(follow)) {
     return kFcStatusReadError;
   }
+  std::int16_t columns = 1;
+  std::int16_t rows = 1;
+  double columnSpacing = 1.0;
+  double rowSpacing = 1.0;
+  if (GetDwgType() == kDwgTypeArray && (!filer.ReadBitShort(columns) || !filer.ReadBitShort(rows) ||
+                                        !filer.ReadBitDouble(columnSpacing) || !filer.ReadBitDouble(rowSpacing))) {
+    return kFcStatusReadError;
+  }
   if (extrusion[0] == 0.0 && extrusion[1] == 0.0 && extrusion[2] == -1.0) {
     insertion.x = -insertion.x;
     xScale = -xScale;
@@ -510,6 +532,10 @@ int FcInsert::ReadDwgData(FcFilerDwg& filer) {
   SetYScale(yScale);
   rotation_ = rotation;
   SetEntitiesFollow(follow);
+  SetColumns(columns);
+  SetRows(rows);
+  SetColumnSpacing(columnSpacing);
+  SetRowSpacing(rowSpacing);
   return kFcStatusOk;
 }
 

@@ -26,8 +26,13 @@ inline constexpr std::int64_t kMaxInsertCells = 100000;
 class FcInsert : public FcEntity {
  public:
   static constexpr DwgObjectType kDwgType = 7;
+  // A reference of more than one row or column is a record of its own in
+  // DWG files: the plain record has no room for the array.
+  static constexpr DwgObjectType kDwgTypeArray = 8;
   static constexpr const char* kRecordName = "INSERT";
   static constexpr const char* kSubclassMarker = "AcDbBlockReference";
+  // Other writers mark a reference repeated in rows and columns so.
+  static constexpr const char* kArraySubclassMarker = "AcDbMInsertBlock";
 
   FcInsert();
   FcInsert(const FcInsert& other);
@@ -124,6 +129,8 @@ class FcInsert : public FcEntity {
     double columnSpacing = 1.0;
   };
   ArrayParts& Array();
+  // The DWG record the rows and columns call for.
+  void TakeDwgTypeOfArray();
 
   FcPoint2d insertion_;
   double xScale_ = 1.0;

@@ -280,8 +280,9 @@ TEST_F(InsertTest, DxfReadingMendsWhatFilesGetWrong) {
   const std::vector<std::pair<int, std::string>> head = {
       {5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockReference"}, {2, "FLAG"},
       {10, "5"},  {20, "1"},          {30, "0"}};
-  auto with = [&head](std::vector<std::pair<int, std::string>> extra) {
+  auto with = [&head](std::vector<std::pair<int, std::string>> extra, const char* marker = "AcDbBlockReference") {
     std::vector<std::pair<int, std::string>> groups = head;
+    groups[3].second = marker;
     groups.insert(groups.end(), extra.begin(), extra.end());
     groups.push_back({0, "EOF"});
     return groups;
@@ -291,6 +292,7 @@ TEST_F(InsertTest, DxfReadingMendsWhatFilesGetWrong) {
       {"upward extrusion changes nothing", with({{210, "0"}, {220, "0"}, {230, "1"}}), 5, 1, 1, 1},
       {"zero scale is ignored", with({{41, "0"}}), 5, 1, 1, 1},
       {"counts below one are one", with({{70, "0"}, {71, "-4"}}), 5, 1, 1, 1},
+      {"an array marked as other writers mark it", with({{70, "3"}, {71, "2"}}, "AcDbMInsertBlock"), 5, 1, 2, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -312,19 +314,31 @@ TEST_F(InsertTest, AReferenceWithoutItsBlockWritesNothing) {
   EXPECT_EQ(Contents(filer), "");
 }
 
-TEST_F(InsertTest, DwgRecordsKeepScalesRotationAndBlockButNotTheArray) {
+// An array is a record of its own in DWG; a reference that is none keeps
+// the plain record.
+TEST_F(InsertTest, DwgRecordsKeepScalesRotationBlockAndArray) {
   FcBlock* block = MakeBlock("FLAG");
   struct Case {
     double xScale, yScale;
+    int rows, columns;
+    DwgObjectType type;
   };
-  for (const Case& c : {Case{1, 1}, Case{1, 4}, Case{2.5, 2.5}, Case{-2, 3}}) {
-    SCOPED_TRACE(std::to_string(c.xScale) + " " + std::to_string(c.yScale));
+  const Case cases[] = {{1, 1, 3, 4, FcInsert::kDwgTypeArray},
+                        {1, 4, 1, 1, FcInsert::kDwgType},
+                        {2.5, 2.5, 1, 6, FcInsert::kDwgTypeArray},
+                        {-2, 3, 2, 1, FcInsert::kDwgTypeArray}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.xScale) + " " + std::to_string(c.yScale) + " " + std::to_string(c.rows) + "x" +
+                 std::to_string(c.columns));
     FcInsert* insert = AddInsert("FLAG", {2, 3});
     insert->SetXScale(c.xScale);
     insert->SetYScale(c.yScale);
     insert->SetRotation(1.25);
-    insert->SetRows(3);
-    insert->SetColumns(4);
+    insert->SetRows(c.rows);
+    insert->SetColumns(c.columns);
+    insert->SetRowSpacing(7.5);
+    insert->SetColumnSpacing(-2);
+    EXPECT_EQ(insert->GetDwgType(), c.type);
     std::unique_ptr<FcInsert> read = DwgRoundTrip(*insert, graph);
     ASSERT_NE(read, nullptr);
     ExpectPointNear(read->GetInsertionPoint(), {2, 3}, 1e-9);
@@ -332,8 +346,11 @@ TEST_F(InsertTest, DwgRecordsKeepScalesRotationAndBlockButNotTheArray) {
     EXPECT_DOUBLE_EQ(read->GetYScale(), c.yScale);
     EXPECT_DOUBLE_EQ(read->GetRotation(), 1.25);
     EXPECT_EQ(read->GetBlockRecordHandle(), block->GetHandle());
-    EXPECT_EQ(read->GetRows(), 1);
-    EXPECT_EQ(read->GetColumns(), 1);
+    EXPECT_EQ(read->GetRows(), c.rows);
+    EXPECT_EQ(read->GetColumns(), c.columns);
+    EXPECT_EQ(read->GetDwgType(), c.type);
+    if (c.rows > 1) EXPECT_DOUBLE_EQ(read->GetRowSpacing(), 7.5);
+    if (c.columns > 1) EXPECT_DOUBLE_EQ(read->GetColumnSpacing(), -2);
   }
 }
 

@@ -69,11 +69,10 @@ TEST(InsertFilesTest, TheLibraryReadsOurReferencesAsWritten) {
   }
 }
 
-
-// A block with an attribute definition and a reference that carries its
-// attribute come back from both file forms whole: the reference, its
-// attribute with the same tag, value and flags, the closing SEQEND and the
-// definition in the block.
+// A block with an attribute definition and a reference, an array, that
+// carries its attribute come back from both file forms whole: the
+// reference with its rows and columns, its attribute with the same tag,
+// value and flags, the closing SEQEND and the definition in the block.
 TEST(InsertFilesTest, AttributesComeBackFromEveryFileForm) {
   FcGraph graph;
   FcBlock* block = graph.GetBlockList().AddNew();
@@ -88,6 +87,10 @@ TEST(InsertFilesTest, AttributesComeBackFromEveryFileForm) {
   block->AddEntity(definition);
   FcInsert* insert = AddFlagReference(graph, {7, 7});
   insert->SetEntitiesFollow(1);
+  insert->SetRows(3);
+  insert->SetColumns(2);
+  insert->SetRowSpacing(4);
+  insert->SetColumnSpacing(2.5);
   auto* attribute = new FcAttribute;
   attribute->SetTag("ROOM");
   attribute->SetText("B7");
@@ -108,6 +111,10 @@ TEST(InsertFilesTest, AttributesComeBackFromEveryFileForm) {
     ASSERT_EQ(kinds, (std::vector<std::string>{"INSERT", "ATTRIB", "SEQEND"}));
     const auto* readInsert = dynamic_cast<const FcInsert*>(opened.GetCurrentEntitySet()->GetAt(0));
     EXPECT_EQ(readInsert->GetEntitiesFollow(), 1);
+    EXPECT_EQ(readInsert->GetRows(), 3);
+    EXPECT_EQ(readInsert->GetColumns(), 2);
+    EXPECT_DOUBLE_EQ(readInsert->GetRowSpacing(), 4);
+    EXPECT_DOUBLE_EQ(readInsert->GetColumnSpacing(), 2.5);
     const auto* readAttribute = dynamic_cast<const FcAttribute*>(opened.GetCurrentEntitySet()->GetAt(1));
     EXPECT_EQ(readAttribute->GetTag(), "ROOM");
     EXPECT_EQ(readAttribute->GetText(), "B7");

@@ -98,6 +98,8 @@ std::unique_ptr<Entity> DwgRoundTrip(Entity& entity, FcGraph& graph) {
   const std::int64_t offset = filer.SeekObject(handle, size, type);
   if (offset <= 0 || type != entity.GetDwgType()) return nullptr;
   auto read = std::make_unique<Entity>();
+  // As the file reader makes it: for the record's type.
+  read->SetDwgType(type);
   read->SetHandle(handle);
   FcHandle previous = 0, next = 0, extra1 = 0, extra2 = 0, extra3 = 0;
   if (read->ReadDwg(filer, size, offset, previous, next, extra1, extra2, extra3) != kFcStatusOk) {
