@@ -174,16 +174,22 @@ const ByteUnits& ByteUnitsOf(int codePage) {
 }  // namespace
 
 std::u16string CodePageToUtf16(std::string_view text, int codePage) {
+  std::u16string units;
+  CodePageToUtf16(text, codePage, units);
+  return units;
+}
+
+void CodePageToUtf16(std::string_view text, int codePage, std::u16string& units) {
   // An ASCII byte neither starts a double-byte character nor combines with
   // another, so that such text converts byte by byte as it does whole.
   if (!std::all_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
-    return ConvertedToUtf16(text, codePage);
+    units = ConvertedToUtf16(text, codePage);
+    return;
   }
-  const ByteUnits& units = ByteUnitsOf(codePage);
-  std::u16string result;
-  result.reserve(text.size());
-  for (const char byte : text) result.push_back(units[static_cast<unsigned char>(byte)]);
-  return result;
+  const ByteUnits& unitOfByte = ByteUnitsOf(codePage);
+  units.clear();
+  units.reserve(text.size());
+  for (const char byte : text) units.push_back(unitOfByte[static_cast<unsigned char>(byte)]);
 }
 
 char16_t CodePageByteToUtf16(unsigned char byte, int codePage) { return ByteUnitsOf(codePage)[byte]; }

@@ -34,6 +34,8 @@ bool IsCodePageLeadByte(int codePage, unsigned char byte);
 // as 1252, so that no text is lost on the way to a font.
 // Text of plain ASCII, most of a drawing's, converts without a converter.
 std::u16string CodePageToUtf16(std::string_view text, int codePage);
+// The same into units, whose room serves the next text.
+void CodePageToUtf16(std::string_view text, int codePage, std::u16string& units);
 
 // The UTF-16 unit of one byte of the code page standing alone, as
 // CodePageToUtf16 gives it; no converter is opened after the first call

@@ -107,7 +107,10 @@ void AppendConvertedRun(std::string_view run, int codePage, bool decodeV,
   if (run.empty()) {
     return;
   }
-  const std::u16string units = CodePageToUtf16(run, codePage);
+  // The thread's runs before lent the room: a drawing's texts are decoded
+  // one after the other on each drawing thread.
+  thread_local std::u16string units;
+  CodePageToUtf16(run, codePage, units);
   AppendCodes(units.data(), units.size(), kUnicodeSymbols, decodeV,
               [](char16_t) { return false; }, codes);
 }

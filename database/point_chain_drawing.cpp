@@ -11,13 +11,13 @@ void DrawPointChain(FcDrawSink& sink, const PointChain& node, FcHandle handle, i
     sink.SetPen(pen);
   }
   sink.SetContinuousLinetype();
-  if (node.contourSizes.empty()) return;
+  if (node.ContourSizes().empty()) return;
   if (node.kind == PointChain::kFilled) {
-    sink.AddPolyPolygon(node.points.data(), node.contourSizes.data(), node.ContourCount(), handle, subIndex);
+    sink.AddPolyPolygon(node.Points().data(), node.ContourSizes().data(), node.ContourCount(), handle, subIndex);
     return;
   }
-  const FcPoint2d* points = node.points.data();
-  for (int size : node.contourSizes) {
+  const FcPoint2d* points = node.Points().data();
+  for (int size : node.ContourSizes()) {
     sink.AddPolyline(points, size, false, handle, subIndex);
     points += size;
   }
@@ -25,12 +25,12 @@ void DrawPointChain(FcDrawSink& sink, const PointChain& node, FcHandle handle, i
 
 namespace {
 
-bool IsPlacedInCurrentColour(const PointChain& node) { return node.colour == -1 && node.shape != nullptr; }
+bool IsPlacedInCurrentColour(const PointChain& node) { return node.colour == -1 && node.Shape() != nullptr; }
 
 // The points of the node's closed contours: those that are drawn.
 std::size_t DrawnPointCount(const PointChain& node) {
   std::size_t drawn = 0;
-  for (int size : node.contourSizes) drawn += static_cast<std::size_t>(size);
+  for (int size : node.ContourSizes()) drawn += static_cast<std::size_t>(size);
   return drawn;
 }
 
@@ -41,9 +41,9 @@ struct StrokeRun {
   std::vector<std::int32_t> counts;
 
   void Add(const PointChain& node) {
-    counts.insert(counts.end(), node.contourSizes.begin(), node.contourSizes.end());
-    points.insert(points.end(), node.points.begin(),
-                  node.points.begin() + static_cast<std::ptrdiff_t>(DrawnPointCount(node)));
+    counts.insert(counts.end(), node.ContourSizes().begin(), node.ContourSizes().end());
+    points.insert(points.end(), node.Points().begin(),
+                  node.Points().begin() + static_cast<std::ptrdiff_t>(DrawnPointCount(node)));
   }
 
   void Flush(FcDrawSink& sink, FcHandle handle, int subIndex) {
@@ -76,7 +76,7 @@ struct FillRun {
   void Add(const PointChain& node, FcDrawSink& sink, FcHandle handle, int subIndex) {
     const std::size_t drawn = DrawnPointCount(node);
     if (drawn == 0) return;
-    const auto first = node.points.begin();
+    const auto first = node.Points().begin();
     const auto last = first + static_cast<std::ptrdiff_t>(drawn);
     Box box{*first, *first};
     for (auto p = first; p != last; ++p) {
@@ -85,7 +85,7 @@ struct FillRun {
     }
     if (Meets(box)) Flush(sink, handle, subIndex);
     boxes.push_back(box);
-    counts.insert(counts.end(), node.contourSizes.begin(), node.contourSizes.end());
+    counts.insert(counts.end(), node.ContourSizes().begin(), node.ContourSizes().end());
     points.insert(points.end(), first, last);
   }
 
@@ -127,7 +127,7 @@ void DrawPointChains(FcDrawSink& sink, const PointChain* nodes, std::size_t coun
       continue;
     }
     sink.SetContinuousLinetype();
-    if (node.contourSizes.empty()) continue;
+    if (node.ContourSizes().empty()) continue;
     if (node.kind == PointChain::kStrokes) {
       fills.Flush(sink, handle, subIndex);
       strokes.Add(node);

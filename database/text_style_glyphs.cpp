@@ -59,11 +59,7 @@ void FcTextStyle::GetShxGlyph(PointChain& chain, FcPoint2d& origin, int code, Fc
     advance = {kMissingGlyphAdvance, 0.0};
     return;
   }
-  chain.points = std::move(glyph.chain.points);
-  chain.contourSizes = std::move(glyph.chain.contourSizes);
-  chain.shape = std::move(glyph.chain.shape);
-  chain.shapePlacement = glyph.chain.shapePlacement;
-  chain.placedBox = glyph.chain.placedBox;
+  chain.TakeOutlineOf(glyph.chain);
   advance = {glyph.advance, 0.0};
 }
 

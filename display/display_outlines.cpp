@@ -12,16 +12,17 @@ namespace {
 // The points of the outline's closed contours: those that are drawn.
 std::size_t DrawnPointCount(const PointChain& outline) {
   std::size_t drawn = 0;
-  for (int size : outline.contourSizes) drawn += static_cast<std::size_t>(size);
+  for (int size : outline.ContourSizes()) drawn += static_cast<std::size_t>(size);
   return drawn;
 }
 
 // Calls visit with every drawn point of the outline as the matrix places it.
 template <typename Visit>
 void ForEachPlacedPoint(const PointChain& outline, const FcMatrix2d& matrix, Visit visit) {
-  const std::size_t drawn = std::min(DrawnPointCount(outline), outline.points.size());
+  const std::vector<FcPoint2d>& points = outline.Points();
+  const std::size_t drawn = std::min(DrawnPointCount(outline), points.size());
   for (std::size_t i = 0; i < drawn; ++i) {
-    FcPoint2d p = outline.points[i];
+    FcPoint2d p = points[i];
     TransformPoint(matrix, p);
     visit(p);
   }
@@ -32,7 +33,7 @@ void ForEachPlacedPoint(const PointChain& outline, const FcMatrix2d& matrix, Vis
 void FcDsPlacedOutlines::Add(const std::shared_ptr<const PointChain>& outline, const FcMatrix2d& matrix) {
   if (outline == nullptr) return;
   const std::size_t drawnPoints = DrawnPointCount(*outline);
-  if (drawnPoints == 0 || drawnPoints > outline->points.size()) return;
+  if (drawnPoints == 0 || drawnPoints > outline->Points().size()) return;
   bool finite = true;
   ForEachPlacedPoint(*outline, matrix, [&](const FcPoint2d& p) { finite = finite && IsFinitePoint(p); });
   if (!finite) return;
@@ -163,8 +164,8 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
   for (std::size_t index = 0; index < placed_.Size(); ++index) {
     const PointChain& outline = OutlineAt(index);
     if (outline.kind == PointChain::kStrokes) continue;
-    filledPoints += std::min(DrawnPointCount(outline), outline.points.size());
-    filledContours += outline.contourSizes.size();
+    filledPoints += std::min(DrawnPointCount(outline), outline.Points().size());
+    filledContours += outline.ContourSizes().size();
   }
   run.points.reserve(filledPoints);
   run.counts.reserve(filledContours);
@@ -185,8 +186,8 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
     if (outline.kind == PointChain::kStrokes) {
       flushRings();
       if (strokes == nullptr) strokes = std::make_unique<FcDsStrokes>(entityHandle, partTag);
-      const FcPoint2d* points = outline.points.data();
-      for (const int size : outline.contourSizes) {
+      const FcPoint2d* points = outline.Points().data();
+      for (const int size : outline.ContourSizes()) {
         strokes->AddStroke(points, size, matrix);
         points += size;
       }
@@ -200,7 +201,7 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
     BoxOfPoints(glyph, min, max);
     if (run.Meets(min, max)) flushRings();
     run.points.insert(run.points.end(), glyph.begin(), glyph.end());
-    run.counts.insert(run.counts.end(), outline.contourSizes.begin(), outline.contourSizes.end());
+    run.counts.insert(run.counts.end(), outline.ContourSizes().begin(), outline.ContourSizes().end());
     run.boxes.emplace_back(min, max);
   }
   flushStrokes();
@@ -213,11 +214,11 @@ void AddPlacedOutlinesToSurface(FcDisplaySurface* surface, const PointChain* nod
   auto outlines = std::make_unique<FcDsPlacedOutlines>(handle, partTag);
   // Spaces and the like have no shape: the room is for the glyphs alone.
   outlines->Reserve(static_cast<std::size_t>(
-      std::count_if(nodes, nodes + count, [](const PointChain& node) { return node.shape != nullptr; })));
+      std::count_if(nodes, nodes + count, [](const PointChain& node) { return node.Shape() != nullptr; })));
   for (std::size_t i = 0; i < count; ++i) {
-    FcMatrix2d matrix = nodes[i].shapePlacement;
+    FcMatrix2d matrix = nodes[i].ShapePlacement();
     MultiplyMatrix(matrix, surface->insertMatrix);
-    outlines->Add(nodes[i].shape, matrix);
+    outlines->Add(nodes[i].Shape(), matrix);
   }
   if (outlines->GetGlyphCount() == 0) return;
   surface->AddPrimitive(std::move(outlines));

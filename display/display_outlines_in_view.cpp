@@ -69,14 +69,14 @@ struct OutlineBox {
 
 OutlineBox Measure(const PointChain& outline) {
   OutlineBox box;
-  for (const int size : outline.contourSizes) {
+  for (const int size : outline.ContourSizes()) {
     if (size < 0) box.negativeSize = true;
     box.drawn += static_cast<std::size_t>(std::max(size, 0));
   }
   box.counted = box.drawn;
-  box.drawn = std::min(box.drawn, outline.points.size());
+  box.drawn = std::min(box.drawn, outline.Points().size());
   if (box.negativeSize || box.drawn == 0) return box;
-  const FcPoint2d* points = outline.points.data();
+  const FcPoint2d* points = outline.Points().data();
   double lowX = points[0].x;
   double lowY = points[0].y;
   double highX = lowX;
@@ -138,8 +138,9 @@ struct GlyphPlace {
 bool PlaceGlyph(const PointChain& outline, std::size_t drawn, const FcMatrix2d& matrix,
                 std::vector<FcPoint2d>& glyph) {
   glyph.clear();
+  const std::vector<FcPoint2d>& points = outline.Points();
   for (std::size_t i = 0; i < drawn; ++i) {
-    const FcPoint2d p = PlacePoint(matrix, outline.points[i]);
+    const FcPoint2d p = PlacePoint(matrix, points[i]);
     if (!IsFinitePoint(p)) return false;
     glyph.push_back(p);
   }
@@ -249,9 +250,9 @@ bool FcDsPlacedOutlines::DrawWhollyInView(FcDisplaySurface& surface) {
     if (!FindPlace(outline, matrix, view, place, scratch.glyph)) return false;
     if (!place.onePoint && !place.placed && !PlaceGlyph(outline, place.drawn, matrix, scratch.glyph)) return false;
     if (outline.kind == PointChain::kStrokes) {
-      AddStrokes(view, outline.contourSizes, place, scratch.glyph, scratch);
+      AddStrokes(view, outline.ContourSizes(), place, scratch.glyph, scratch);
     } else {
-      AddRings(view, outline.contourSizes, place, scratch.glyph, scratch);
+      AddRings(view, outline.ContourSizes(), place, scratch.glyph, scratch);
     }
   }
   FcDisplayDevice& device = *surface.GetDevice();

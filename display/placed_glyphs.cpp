@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "core/thread_lent_vector.h"
+
 namespace {
 
 constexpr std::size_t kFirstBytes = sizeof(FcPoint2d);
@@ -134,13 +136,13 @@ void FcPlacedGlyphs::Rebuild(std::uint32_t room, std::uint32_t form, const std::
 }
 
 void FcPlacedGlyphs::Rebuild(std::uint32_t room, std::uint32_t form) {
-  std::vector<std::uint32_t> outlines(size_);
-  std::vector<FcPoint2d> origins(size_);
+  ThreadLentVector<std::uint32_t> outlines;
+  ThreadLentVector<FcPoint2d> origins;
   for (std::size_t i = 0; i < size_; ++i) {
-    outlines[i] = OutlineOf(i);
-    origins[i] = OriginOf(i);
+    outlines->push_back(OutlineOf(i));
+    origins->push_back(OriginOf(i));
   }
-  Rebuild(room, form, outlines, origins, FirstLinear());
+  Rebuild(room, form, *outlines, *origins, FirstLinear());
 }
 
 FcPlacedGlyphs::Linear FcPlacedGlyphs::FirstLinear() const {
@@ -186,11 +188,11 @@ void FcPlacedGlyphs::Add(std::uint32_t outline, const FcPoint2d& origin) {
 }
 
 void FcPlacedGlyphs::MoveOrigins(const std::vector<FcPoint2d>& origins) {
-  std::vector<std::uint32_t> outlines(size_);
+  ThreadLentVector<std::uint32_t> outlines;
   std::uint32_t form = 0;
   for (std::size_t i = 0; i < size_; ++i) {
-    outlines[i] = OutlineOf(i);
-    form |= FormFor(outlines[i], origins[i], origins.front());
+    outlines->push_back(OutlineOf(i));
+    form |= FormFor((*outlines)[i], origins[i], origins.front());
   }
-  Rebuild(Room(), form | (Form() & kFullLinear), outlines, origins, FirstLinear());
+  Rebuild(Room(), form | (Form() & kFullLinear), *outlines, origins, FirstLinear());
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/thread_lent_vector.h"
 #include "fonts/point_chain.h"
 
 FcDimensionBlockSink::FcDimensionBlockSink(FcDrawSink& outer, FcHandle handle, const FcPoint2d& offset,
@@ -33,20 +34,17 @@ FcPenContext FcDimensionBlockSink::GetPenContext() const {
   return context;
 }
 
-std::vector<FcPoint2d> FcDimensionBlockSink::Moved(const FcPoint2d* points, int count) const {
-  std::vector<FcPoint2d> moved;
+void FcDimensionBlockSink::Moved(const FcPoint2d* points, int count, std::vector<FcPoint2d>& moved) const {
   for (int i = 0; i < count; ++i) moved.push_back(Moved(points[i]));
-  return moved;
 }
 
-std::vector<PolylineVertex> FcDimensionBlockSink::Moved(const PolylineVertex* vertices, int count) const {
-  std::vector<PolylineVertex> moved(vertices, vertices + (count > 0 ? count : 0));
-  if (forwarded_) return moved;
+void FcDimensionBlockSink::Moved(const PolylineVertex* vertices, int count, std::vector<PolylineVertex>& moved) const {
+  moved.assign(vertices, vertices + (count > 0 ? count : 0));
+  if (forwarded_) return;
   for (PolylineVertex& vertex : moved) {
     vertex.x += offset_.x;
     vertex.y += offset_.y;
   }
-  return moved;
 }
 
 void FcDimensionBlockSink::AddLine(const FcPoint2d& start, const FcPoint2d& end, int subIndex, FcHandle) {
@@ -58,8 +56,9 @@ void FcDimensionBlockSink::AddPoint(const FcPoint2d& point, FcHandle, int subInd
 }
 
 void FcDimensionBlockSink::AddPolyline(const FcPoint2d* points, int count, bool closed, FcHandle, int subIndex) {
-  const std::vector<FcPoint2d> moved = Moved(points, count);
-  outer_.AddPolyline(moved.data(), count, closed, handle_, subIndex);
+  ThreadLentVector<FcPoint2d> moved;
+  Moved(points, count, *moved);
+  outer_.AddPolyline(moved->data(), count, closed, handle_, subIndex);
 }
 
 void FcDimensionBlockSink::AddCircle(const FcPoint2d& centre, double radius, FcHandle, int subIndex) {
@@ -72,8 +71,9 @@ void FcDimensionBlockSink::AddArc(const FcPoint2d& centre, double radius, double
 }
 
 void FcDimensionBlockSink::AddPolygon(const FcPoint2d* points, int count, FcHandle, int subIndex) {
-  const std::vector<FcPoint2d> moved = Moved(points, count);
-  outer_.AddPolygon(moved.data(), count, handle_, subIndex);
+  ThreadLentVector<FcPoint2d> moved;
+  Moved(points, count, *moved);
+  outer_.AddPolygon(moved->data(), count, handle_, subIndex);
 }
 
 void FcDimensionBlockSink::AddRay(const FcPoint2d& basePoint, const FcPoint2d& direction, FcHandle, int subIndex) {
@@ -91,13 +91,15 @@ void FcDimensionBlockSink::AddImage(const FcSinkImage& image, FcHandle, int part
 }
 
 void FcDimensionBlockSink::AddWidePolyline(const PolylineVertex* vertices, int count, bool closed, FcHandle) {
-  const std::vector<PolylineVertex> moved = Moved(vertices, count);
-  outer_.AddWidePolyline(moved.data(), count, closed, handle_);
+  ThreadLentVector<PolylineVertex> moved;
+  Moved(vertices, count, *moved);
+  outer_.AddWidePolyline(moved->data(), count, closed, handle_);
 }
 
 void FcDimensionBlockSink::AddCurve(const PolylineVertex* vertices, int count, bool closed, FcHandle, int subIndex) {
-  const std::vector<PolylineVertex> moved = Moved(vertices, count);
-  outer_.AddCurve(moved.data(), count, closed, handle_, subIndex);
+  ThreadLentVector<PolylineVertex> moved;
+  Moved(vertices, count, *moved);
+  outer_.AddCurve(moved->data(), count, closed, handle_, subIndex);
 }
 
 void FcDimensionBlockSink::AddPlacedOutlines(const PointChain* nodes, std::size_t count, FcHandle, int subIndex) {
@@ -105,9 +107,10 @@ void FcDimensionBlockSink::AddPlacedOutlines(const PointChain* nodes, std::size_
     outer_.AddPlacedOutlines(nodes, count, handle_, subIndex);
     return;
   }
-  std::vector<PointChain> moved(nodes, nodes + count);
+  ThreadLentVector<PointChain> moved;
+  moved->assign(nodes, nodes + count);
   FcMatrix2d shift;
   TranslationMatrix(offset_.x, offset_.y, shift);
-  for (PointChain& node : moved) node.Transform(shift);
-  outer_.AddPlacedOutlines(moved.data(), moved.size(), handle_, subIndex);
+  for (PointChain& node : *moved) node.Transform(shift);
+  outer_.AddPlacedOutlines(moved->data(), moved->size(), handle_, subIndex);
 }

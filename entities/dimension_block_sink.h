@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/handle.h"
 #include "core/point2d.h"
 #include "database/draw_sink.h"
@@ -45,8 +47,9 @@ class FcDimensionBlockSink : public FcDrawSink {
 
  private:
   FcPoint2d Moved(const FcPoint2d& p) const { return forwarded_ ? p : FcPoint2d{p.x + offset_.x, p.y + offset_.y}; }
-  std::vector<FcPoint2d> Moved(const FcPoint2d* points, int count) const;
-  std::vector<PolylineVertex> Moved(const PolylineVertex* vertices, int count) const;
+  // Appends the points, or sets the vertices, moved.
+  void Moved(const FcPoint2d* points, int count, std::vector<FcPoint2d>& moved) const;
+  void Moved(const PolylineVertex* vertices, int count, std::vector<PolylineVertex>& moved) const;
 
   FcDrawSink& outer_;
   FcHandle handle_;

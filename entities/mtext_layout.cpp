@@ -10,6 +10,7 @@
 
 #include "core/code_pages.h"
 #include "core/matrix2d.h"
+#include "core/thread_lent_vector.h"
 #include "database/block.h"
 #include "database/draw_sink.h"
 #include "database/graph.h"
@@ -107,8 +108,9 @@ class MTextLayout {
   std::unique_ptr<FcTextStyle> workStyle_;
   MTextFormatState state_;
   std::vector<MTextFormatState> stack_;
-  // The glyphs from number finishedCount_ on.
-  std::vector<PointChain> chains_;
+  // The glyphs from number finishedCount_ on, in room the thread lends.
+  ThreadLentVector<PointChain> lentChains_;
+  std::vector<PointChain>& chains_ = *lentChains_;
   std::size_t finishedCount_ = 0;
   std::size_t mostHeld_ = 0;
   // The box of the finished glyphs, and that of the last of them.
@@ -544,7 +546,8 @@ void RenderMText(FcMText& text, const MTextRenderRequest& request) {
   FcGraph* graph = request.graph != nullptr ? request.graph : OwnerGraphOf(text);
   const FcTextStyle* style = request.graph != nullptr ? StyleIn(*request.graph, text.GetStyleHandle()) : text.GetStyle();
   if (style == nullptr) return;
-  std::vector<std::uint16_t> codes;
+  ThreadLentVector<std::uint16_t> lentCodes;
+  std::vector<std::uint16_t>& codes = *lentCodes;
   const int codePage = graph != nullptr ? graph->GetSysVars().dwgcodepage : kDefaultCodePage;
   const int count = style->DecodeText(text.GetContents(), codePage, false, codes);
   std::size_t mostHeld = 0;
@@ -616,6 +619,7 @@ void RenderMText(FcMText& text, const MTextRenderRequest& request) {
   };
   FcPoint2d drawnMin;
   FcPoint2d drawnMax;
-  layOut(place, drawnMin, drawnMax);
+  // By reference: a copy of the lambda would not fit in the function.
+  layOut(std::ref(place), drawnMin, drawnMax);
   tellMostHeld();
 }

@@ -190,11 +190,12 @@ class FcText : public FcEntity {
     double widthFactor = 0.0;
     FcPoint2d insertion;
   };
-  // Layout as it binds the style and keeps what it settles.
-  std::vector<PointChain> Layout(FcMatrix2d& placement, FcGraph* graph, Fit& fit);
-  // Layout in the given style, changing nothing.
-  std::vector<PointChain> LayOut(const FcTextStyle* style, const FcGraph* graph, FcMatrix2d& placement,
-                                 Fit& fit) const;
+  // Layout as it binds the style and keeps what it settles, into chains.
+  void Layout(FcMatrix2d& placement, FcGraph* graph, Fit& fit, std::vector<PointChain>& chains);
+  // Layout in the given style, changing nothing, into chains (emptied
+  // first).
+  void LayOut(const FcTextStyle* style, const FcGraph* graph, FcMatrix2d& placement, Fit& fit,
+              std::vector<PointChain>& chains) const;
 
   // The small fields together, so that no padding lies between them.
   std::uint8_t caret_ = 0;

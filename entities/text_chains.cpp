@@ -29,10 +29,10 @@ void TransformChains(std::vector<PointChain>& chains, std::size_t first, std::si
 void ExplodeTextChains(const std::vector<PointChain>& chains, const FcEntity& source, FcEntitySets& target) {
   for (const PointChain& chain : chains) {
     std::size_t at = 0;
-    for (const int size : chain.contourSizes) {
+    for (const int size : chain.ContourSizes()) {
       auto* polyline = new (std::nothrow) FcPolyline;
       if (polyline == nullptr) return;
-      for (int i = 0; i < size; ++i) polyline->AppendVertex(chain.points[at + i], 0.0, 0.0, 0.0);
+      for (int i = 0; i < size; ++i) polyline->AppendVertex(chain.Points()[at + i], 0.0, 0.0, 0.0);
       at += static_cast<std::size_t>(size);
       polyline->SetLinetype(source.GetLinetype());
       if (source.GetLinetypeScale() > 0.0) polyline->SetLinetypeScale(source.GetLinetypeScale());

@@ -5,6 +5,7 @@
 #include "core/code_pages.h"
 #include "core/matrix2d.h"
 #include "core/text_codes.h"
+#include "core/thread_lent_vector.h"
 #include "database/draw_sink.h"
 #include "database/graph.h"
 #include "database/point_chain_drawing.h"
@@ -61,33 +62,36 @@ void FcText::LayoutChar(const FcTextStyle& style, int code, FcPoint2d& pen, int 
 
 std::vector<PointChain> FcText::Layout(FcMatrix2d& placement, FcGraph* graph) {
   Fit fit;
-  return Layout(placement, graph, fit);
+  std::vector<PointChain> chains;
+  Layout(placement, graph, fit, chains);
+  return chains;
 }
 
-std::vector<PointChain> FcText::Layout(FcMatrix2d& placement, FcGraph* graph, Fit& fit) {
-  if (GetDrawText().empty() && caret_ == 0) return {};
-  std::vector<PointChain> chains = LayOut(BindStyle(graph, true), graph, placement, fit);
-  if (chains.empty()) return chains;
+void FcText::Layout(FcMatrix2d& placement, FcGraph* graph, Fit& fit, std::vector<PointChain>& chains) {
+  chains.clear();
+  if (GetDrawText().empty() && caret_ == 0) return;
+  LayOut(BindStyle(graph, true), graph, placement, fit, chains);
+  if (chains.empty()) return;
   height_ = fit.height;
   widthFactor_ = fit.widthFactor;
   insertion_ = fit.insertion;
-  return chains;
 }
 
 std::array<FcPoint2d, 4> FcText::GetBox() const {
   const FcGraph* graph = OwnerGraphOf(*this);
   FcMatrix2d placement;
   Fit fit;
-  LayOut(FindStyleForOutput(graph), graph, placement, fit);
+  ThreadLentVector<PointChain> chains;
+  LayOut(FindStyleForOutput(graph), graph, placement, fit, *chains);
   return fit.box;
 }
 
-std::vector<PointChain> FcText::LayOut(const FcTextStyle* style, const FcGraph* graph, FcMatrix2d& placement,
-                                       Fit& fit) const {
-  std::vector<PointChain> chains;
+void FcText::LayOut(const FcTextStyle* style, const FcGraph* graph, FcMatrix2d& placement, Fit& fit,
+                    std::vector<PointChain>& chains) const {
+  chains.clear();
   const std::string& drawText = GetDrawText();
-  if (drawText.empty() && caret_ == 0) return chains;
-  if (style == nullptr) return chains;
+  if (drawText.empty() && caret_ == 0) return;
+  if (style == nullptr) return;
   fit.height = height_;
   fit.widthFactor = widthFactor_;
   fit.insertion = insertion_;
@@ -110,14 +114,14 @@ std::vector<PointChain> FcText::LayOut(const FcTextStyle* style, const FcGraph* 
       overY = high.y + 0.05 * (high.y - low.y);
       underY = low.y - 0.05 * (high.y - low.y);
     };
-    std::vector<std::uint16_t> codes;
+    ThreadLentVector<std::uint16_t> codes;
     const int codePage = graph != nullptr ? graph->GetSysVars().dwgcodepage : kDefaultCodePage;
-    const int count = style->DecodeText(drawText, codePage, false, codes);
+    const int count = style->DecodeText(drawText, codePage, false, *codes);
     int mode = 0;
     TextDecoration over;
     TextDecoration under;
     for (int i = 0; i < count; ++i) {
-      const int code = codes[static_cast<std::size_t>(i)];
+      const int code = (*codes)[static_cast<std::size_t>(i)];
       if (code == kOverlineToggleCode) {
         measure();
         ToggleDecoration(over, pen.x, overY, chains);
@@ -150,7 +154,7 @@ std::vector<PointChain> FcText::LayOut(const FcTextStyle* style, const FcGraph* 
     LayoutChar(*style, kCaretCode, pen, 0, caret);
     if (caret.PointCount() > 0) chains.push_back(std::move(caret));
   }
-  if (chains.empty()) return chains;
+  if (chains.empty()) return;
 
   const bool backward = IsBackward(style);
   const bool placedAtInsertion = IsLeftBaseline() || caret_ != 0;
@@ -207,14 +211,16 @@ std::vector<PointChain> FcText::LayOut(const FcTextStyle* style, const FcGraph* 
   }
   for (FcPoint2d& corner : box) TransformPoint(placement, corner);
   if (!placedAtInsertion && !IsAlignedOrFit()) fit.insertion = box[0];
-  return chains;
 }
 
 bool FcText::Draw(FcDrawSink* sink) {
   if (sink == nullptr || (GetDrawText().empty() && caret_ == 0)) return true;
   FcMatrix2d placement;
   Fit fit;
-  std::vector<PointChain> chains = Layout(placement, OwnerGraphOf(*this), fit);
+  // The thread's text before lent the room for the glyphs.
+  ThreadLentVector<PointChain> lent;
+  std::vector<PointChain>& chains = *lent;
+  Layout(placement, OwnerGraphOf(*this), fit, chains);
   if (chains.empty() || !FcEntity::Draw(sink)) return true;
   const FcGraph* graph = sink->GetContext().graph;
   if (graph != nullptr && graph->GetSysVars().qtextmode != 0 && caret_ == 0) {

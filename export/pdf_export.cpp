@@ -36,18 +36,18 @@ constexpr std::size_t kSliceBlock = std::size_t{1} << 17;
 // pass its end.
 constexpr std::size_t kSliceText = kSliceBlock + kSliceBlock / 8;
 
-// The stroke and fill colour operators of the colour, each followed by a
-// blank.
-std::string ColorOperators(FcColorRef rgb) {
+// Sets the text to the stroke and fill colour operators of the colour,
+// each followed by a blank; the text keeps its room for the next colour.
+void SetColorOperators(std::string& text, FcColorRef rgb) {
   std::string components[3];
   for (int i = 0; i < 3; ++i) AppendTrimmed(components[i], ((rgb >> (8 * i)) & 0xFF) / 255.0, 3);
-  std::string text;
+  text.clear();
   if (components[0] == components[1] && components[1] == components[2]) {
     for (const char* op : {" G ", " g "}) {
       text += components[0];
       text += op;
     }
-    return text;
+    return;
   }
   for (const char* op : {" RG ", " rg "}) {
     for (const std::string& component : components) {
@@ -57,7 +57,6 @@ std::string ColorOperators(FcColorRef rgb) {
     text.pop_back();
     text += op;
   }
-  return text;
 }
 
 }  // namespace
@@ -344,7 +343,8 @@ void FcPDFExportDevice::SetColor(FcColorRef rgb) {
   // Every primitive sets its colour, mostly the one before.
   if (!colorOperators_.has_value() || rgb != colorOperatorsRgb_) {
     colorOperatorsRgb_ = rgb;
-    colorOperators_ = ColorOperators(rgb);
+    if (!colorOperators_.has_value()) colorOperators_.emplace();
+    SetColorOperators(*colorOperators_, rgb);
   }
   text_ += *colorOperators_;
   FlushIfLarge();

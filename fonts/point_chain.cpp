@@ -26,34 +26,97 @@ void PointChain::Init() {
   next = nullptr;
 }
 
+template <typename Visit>
+void PointChain::ForEachPoint(Visit visit) const {
+  if (!PointsLent()) {
+    for (const FcPoint2d& p : points_) visit(p);
+    return;
+  }
+  // Each point takes the steps in the order they came, as a copy that
+  // took each step at once would have: the same roundings.
+  for (FcPoint2d p : shape_->Points()) {
+    for (int i = 0; i < pendingCount_; ++i) {
+      if ((scaleSteps_ >> i & 1u) != 0) {
+        p *= pending_[static_cast<std::size_t>(i)].a;
+      } else {
+        TransformPoint(pending_[static_cast<std::size_t>(i)], p);
+      }
+    }
+    visit(p);
+  }
+}
+
+FcMatrix2d PointChain::ShapePlacement() const {
+  if (!PointsLent()) return pending_[0];
+  FcMatrix2d placement;
+  for (int i = 0; i < pendingCount_; ++i) MultiplyMatrix(placement, pending_[static_cast<std::size_t>(i)]);
+  return placement;
+}
+
+void PointChain::OwnPoints() const {
+  if (!PointsLent()) return;
+  std::vector<FcPoint2d> placed;
+  placed.reserve(static_cast<std::size_t>(shape_->PointCount()));
+  ForEachPoint([&](const FcPoint2d& p) { placed.push_back(p); });
+  points_ = std::move(placed);
+  pending_[0] = ShapePlacement();
+  pendingCount_ = -1;
+}
+
+void PointChain::OwnContours() {
+  if (shape_ != nullptr) contourSizes_ = shape_->ContourSizes();
+}
+
+bool PointChain::Defer(const FcMatrix2d& m, bool scale) {
+  if (!PointsLent()) return false;
+  if (pendingCount_ == kPendingSteps) {
+    OwnPoints();
+    return false;
+  }
+  const auto bit = static_cast<std::uint8_t>(1u << pendingCount_);
+  scaleSteps_ = scale ? scaleSteps_ | bit : scaleSteps_ & static_cast<std::uint8_t>(~bit);
+  pending_[static_cast<std::size_t>(pendingCount_)] = m;
+  ++pendingCount_;
+  return true;
+}
+
 void PointChain::Grow(int n) {
   if (n < 0) return;
-  const std::size_t count = points.size();
-  if (count + static_cast<std::size_t>(n) < points.capacity()) return;
+  OwnPoints();
+  const std::size_t count = points_.size();
+  if (count + static_cast<std::size_t>(n) < points_.capacity()) return;
   const int step = n <= kPointStep ? kPointStep : n + kPointStep;
-  points.reserve(points.capacity() + static_cast<std::size_t>(step));
+  points_.reserve(points_.capacity() + static_cast<std::size_t>(step));
 }
 
 void PointChain::AddPoint(int mode, double x, double y) {
-  shape.reset();
+  OwnPoints();
+  OwnContours();
+  shape_.reset();
   placedBox.known = false;
   Grow(1);
-  points.push_back({x, y});
+  points_.push_back({x, y});
   ++openCount;
   if (mode == kCloseContour) CloseContour();
 }
 
 void PointChain::CloseContour() {
-  shape.reset();
+  OwnPoints();
+  OwnContours();
+  shape_.reset();
   placedBox.known = false;
-  if (contourSizes.size() + 1 >= contourSizes.capacity()) contourSizes.reserve(contourSizes.capacity() + kContourStep);
-  contourSizes.push_back(openCount);
+  if (contourSizes_.size() + 1 >= contourSizes_.capacity()) {
+    contourSizes_.reserve(contourSizes_.capacity() + kContourStep);
+  }
+  contourSizes_.push_back(openCount);
   openCount = 0;
 }
 
 int PointChain::Transform(const FcMatrix2d& m) {
-  for (FcPoint2d& p : points) TransformPoint(m, p);
-  if (shape != nullptr) MultiplyMatrix(shapePlacement, m);
+  if (!Defer(m, false)) {
+    for (FcPoint2d& p : points_) TransformPoint(m, p);
+    if (shape_ != nullptr) MultiplyMatrix(pending_[0], m);
+  }
   if (!placedBox.known) return PointCount();
   if (!PlacesBoxExactly(m)) {
     placedBox.known = false;
@@ -71,7 +134,12 @@ int PointChain::Transform(const FcMatrix2d& m) {
 }
 
 int PointChain::Scale(double factor) {
-  for (FcPoint2d& p : points) p *= factor;
+  FcMatrix2d scale;
+  ScaleMatrix(factor, factor, scale);
+  if (!Defer(scale, true)) {
+    for (FcPoint2d& p : points_) p *= factor;
+    if (shape_ != nullptr) MultiplyMatrix(pending_[0], scale);
+  }
   if (placedBox.known) {
     placedBox.min *= factor;
     placedBox.max *= factor;
@@ -79,11 +147,6 @@ int PointChain::Scale(double factor) {
     placedBox.known = IsFinitePoint(placedBox.min) && IsFinitePoint(placedBox.max);
     const auto zero = [](const FcPoint2d& p) { return p.x == 0.0 || p.y == 0.0; };
     placedBox.zeroSignsLoose = zero(placedBox.min) || zero(placedBox.max);
-  }
-  if (shape != nullptr) {
-    FcMatrix2d scale;
-    ScaleMatrix(factor, factor, scale);
-    MultiplyMatrix(shapePlacement, scale);
   }
   return PointCount();
 }
@@ -94,43 +157,61 @@ void PointChain::GetExtents(FcPoint2d& min, FcPoint2d& max) const {
     max = placedBox.max;
     return;
   }
-  if (points.empty()) {
-    min = max = FcPoint2d{};
-    return;
-  }
-  min = max = points.front();
-  for (const FcPoint2d& p : points) {
+  min = max = FcPoint2d{};
+  bool first = true;
+  ForEachPoint([&](const FcPoint2d& p) {
+    if (first) {
+      min = max = p;
+      first = false;
+    }
     min.x = std::min(min.x, p.x);
     min.y = std::min(min.y, p.y);
     max.x = std::max(max.x, p.x);
     max.y = std::max(max.y, p.y);
-  }
+  });
 }
 
 void PointChain::MeasureOutline() {
   placedBox = {};
-  if (points.empty() || !std::all_of(points.begin(), points.end(), IsFinitePoint)) return;
+  if (PointCount() == 0) return;
+  bool finite = true;
+  ForEachPoint([&](const FcPoint2d& p) { finite = finite && IsFinitePoint(p); });
+  if (!finite) return;
   GetExtents(placedBox.min, placedBox.max);
   placedBox.known = true;
 }
 
 void PointChain::Free() {
-  std::vector<FcPoint2d>().swap(points);
-  std::vector<int>().swap(contourSizes);
+  std::vector<FcPoint2d>().swap(points_);
+  std::vector<int>().swap(contourSizes_);
   openCount = 0;
-  shape.reset();
-  shapePlacement = FcMatrix2d{};
+  shape_.reset();
+  pending_[0] = FcMatrix2d{};
   placedBox = {};
+  pendingCount_ = -1;
+  scaleSteps_ = 0;
 }
 
 void PointChain::CopyShape(std::shared_ptr<const PointChain> outline) {
   Free();
   if (outline == nullptr) return;
-  points = outline->points;
-  contourSizes = outline->contourSizes;
   openCount = outline->openCount;
   placedBox = outline->placedBox;
-  shape = std::move(outline);
+  shape_ = std::move(outline);
+  pendingCount_ = 0;
+}
+
+void PointChain::TakeOutlineOf(PointChain& other) {
+  if (&other == this) return;
+  points_ = std::move(other.points_);
+  contourSizes_ = std::move(other.contourSizes_);
+  openCount = other.openCount;
+  shape_ = std::move(other.shape_);
+  placedBox = other.placedBox;
+  pending_ = other.pending_;
+  pendingCount_ = other.pendingCount_;
+  scaleSteps_ = other.scaleSteps_;
+  other.Free();
 }
 
 void PointChain::Delete(PointChain* node, bool freeNode) {

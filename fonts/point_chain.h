@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,26 +20,29 @@ struct PointChain {
   static constexpr int kStrokes = 1;
   // The mode of AddPoint that also closes the contour.
   static constexpr int kCloseContour = 2;
+  // The transforms and scales a lent outline's points wait for before the
+  // node makes a copy of them: a TrueType glyph scaled, laid out,
+  // mirrored and placed takes four.
+  static constexpr int kPendingSteps = 4;
 
   int kind = kFilled;
   // Its number while a display list names it by one.
   OutlineNumber number;
-  // All points of all contours, contour after contour.
-  std::vector<FcPoint2d> points;
-  // The number of points of each closed contour, in order.
-  std::vector<int> contourSizes;
   // Points added since the last contour was closed; they are not drawn.
   int openCount = 0;
   // -1 draws in the current colour.
   std::int16_t colour = -1;
+
+ private:
+  // Beside the colour, in room the node's alignment leaves: the steps
+  // waiting for a lent outline's points, -1 while the points are the
+  // node's own, and which of them are scales.
+  mutable std::int8_t pendingCount_ = -1;
+  std::uint8_t scaleSteps_ = 0;
+
+ public:
   // The next node of a text's chain list; not owned.
   PointChain* next = nullptr;
-  // The shared outline the points are a placed copy of, and the matrix
-  // that places it: a sink that keeps placed outlines draws the glyph from
-  // them and holds no copy of its points. Transform and Scale keep the
-  // matrix in step; adding points makes the points the node's own (null).
-  std::shared_ptr<const PointChain> shape;
-  FcMatrix2d shapePlacement;
   // The extents of the points, kept while every change of them placed the
   // box too (PlacesBoxExactly): a glyph copied from an outline measured
   // once (MeasureOutline) and placed by scales and moves along the axes is
@@ -71,18 +75,62 @@ struct PointChain {
   // Measures the points once for the glyphs that share the chain as their
   // outline; a chain with a point that is not finite stays unmeasured.
   void MeasureOutline();
-  // Makes the node a copy of the shared outline, placed as it stands.
+  // Makes the node the shared outline, placed as it stands. The node
+  // borrows the outline's points and contours instead of copying them:
+  // its transforms and scales wait as steps until a reader asks for the
+  // points, and a sink that keeps placed outlines never does. The outline
+  // itself must hold points of its own and not change while lent.
   void CopyShape(std::shared_ptr<const PointChain> outline);
+  // Takes the other node's points, contours, shape and box, lent or not;
+  // kind, colour and next stay.
+  void TakeOutlineOf(PointChain& other);
   // Releases the points, contours and shape; kind, colour and next stay.
   void Free();
   // Releases the node's arrays and, when asked, the node itself (allocated
   // with new).
   static void Delete(PointChain* node, bool freeNode);
 
-  int PointCount() const { return static_cast<int>(points.size()); }
-  int ContourCount() const { return static_cast<int>(contourSizes.size()); }
+  // All points of all contours, contour after contour. A node that borrows
+  // its outline places a copy of the outline's points at the first call;
+  // like any change, that is for the thread that owns the node.
+  const std::vector<FcPoint2d>& Points() const {
+    if (PointsLent()) OwnPoints();
+    return points_;
+  }
+  // The number of points of each closed contour, in order.
+  const std::vector<int>& ContourSizes() const { return shape_ != nullptr ? shape_->ContourSizes() : contourSizes_; }
+  // The shared outline the points are a placed copy of, and the matrix
+  // that places it: a sink that keeps placed outlines draws the glyph from
+  // them and holds no copy of its points. Transform and Scale keep the
+  // matrix in step; adding points makes the points the node's own (null).
+  const std::shared_ptr<const PointChain>& Shape() const { return shape_; }
+  FcMatrix2d ShapePlacement() const;
+  // Whether the points are still the outline's, waiting for their steps.
+  bool PointsLent() const { return pendingCount_ >= 0; }
+
+  int PointCount() const { return PointsLent() ? shape_->PointCount() : static_cast<int>(points_.size()); }
+  int ContourCount() const { return static_cast<int>(ContourSizes().size()); }
   // The room reserved for points.
-  int PointCapacity() const { return static_cast<int>(points.capacity()); }
+  int PointCapacity() const { return static_cast<int>(points_.capacity()); }
+
+ private:
+  // Calls visit with each point as the pending steps place it.
+  template <typename Visit>
+  void ForEachPoint(Visit visit) const;
+  // Gives the node its own copy of the points, placed.
+  void OwnPoints() const;
+  void OwnContours();
+  // Queues a step while the points are lent and there is room; false once
+  // the points are the node's own.
+  bool Defer(const FcMatrix2d& m, bool scale);
+
+  mutable std::vector<FcPoint2d> points_;
+  std::vector<int> contourSizes_;
+  std::shared_ptr<const PointChain> shape_;
+  // While the points are lent, the steps waiting for them, oldest first (a
+  // scale as its matrix); their product places the shape. Once the points
+  // are the node's own, the first holds the shape's placement.
+  mutable std::array<FcMatrix2d, kPendingSteps> pending_;
 };
 
 // Whether the matrix places the box of points exactly where the box of the

@@ -225,13 +225,15 @@ ShapeGlyph ShapeFontFile::GetGlyph(int number) const {
   // No shape has a number beyond 16 bits: such a number is simply missing.
   if (number < 0 || number >= kGlyphBlockSize * kGlyphBlockSize) return InterpretGlyph(number);
   const ShapeGlyph& cached = CachedGlyph(number);
-  ShapeGlyph glyph = cached;
-  if (glyph.chain.PointCount() == 0) return glyph;
+  if (cached.chain.PointCount() == 0) return cached;
+  std::shared_ptr<const ShapeFontFile> owner = weak_from_this().lock();
   // A font that no shared owner holds lends no shape.
-  if (std::shared_ptr<const ShapeFontFile> owner = weak_from_this().lock()) {
-    glyph.chain.shape = std::shared_ptr<const PointChain>(std::move(owner), &cached.chain);
-    glyph.chain.shapePlacement = FcMatrix2d{};
-  }
+  if (owner == nullptr) return cached;
+  ShapeGlyph glyph;
+  glyph.status = cached.status;
+  glyph.advance = cached.advance;
+  glyph.chain.kind = cached.chain.kind;
+  glyph.chain.CopyShape(std::shared_ptr<const PointChain>(std::move(owner), &cached.chain));
   return glyph;
 }
 

@@ -136,7 +136,8 @@ int CubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vecto
 template <typename CurveAt>
 FcPoint2d AddCurvePoints(PointChain& chain, const FcPoint2d& start, const FcPoint2d& end, CurveAt at) {
   FcPoint2d previous = start;
-  const bool startShown = chain.openCount > 0 && chain.points.back().x == start.x && chain.points.back().y == start.y;
+  const bool startShown =
+      chain.openCount > 0 && chain.Points().back().x == start.x && chain.Points().back().y == start.y;
   if (!startShown) chain.AddPoint(0, start.x, start.y);
   for (int i = 1; i <= kCurveSteps; ++i) {
     const FcPoint2d p = i < kCurveSteps ? at(static_cast<double>(i) / kCurveSteps) : end;

@@ -142,7 +142,7 @@ TEST(PointChainDrawingTest, SharedGlyphsGoToASinkThatKeepsThemWithoutTheirPoints
     bool KeepsPlacedOutlines() const override { return keeps; }
     void AddPlacedOutlines(const PointChain* nodes, std::size_t count, FcHandle, int) override {
       order += 'O' + std::to_string(count);
-      for (std::size_t i = 0; i < count; ++i) placements.push_back(nodes[i].shapePlacement.f);
+      for (std::size_t i = 0; i < count; ++i) placements.push_back(nodes[i].ShapePlacement().f);
     }
     bool keeps = true;
     std::vector<double> placements;
@@ -188,18 +188,18 @@ TEST(PointChainDrawingTest, ANodeTracksWhereItsSharedOutlineIsPlaced) {
   FcMatrix2d shift;
   TranslationMatrix(-3.0, 4.0, shift);
   node.Transform(shift);
-  ASSERT_EQ(node.shape, outline);
-  for (std::size_t i = 0; i < square.points.size(); ++i) {
-    FcPoint2d placed = square.points[i];
-    TransformPoint(node.shapePlacement, placed);
-    EXPECT_NEAR(placed.x, node.points[i].x, 1e-12);
-    EXPECT_NEAR(placed.y, node.points[i].y, 1e-12);
+  ASSERT_EQ(node.Shape(), outline);
+  for (std::size_t i = 0; i < square.Points().size(); ++i) {
+    FcPoint2d placed = square.Points()[i];
+    TransformPoint(node.ShapePlacement(), placed);
+    EXPECT_NEAR(placed.x, node.Points()[i].x, 1e-12);
+    EXPECT_NEAR(placed.y, node.Points()[i].y, 1e-12);
   }
   node.AddPoint(0, 9, 9);
-  EXPECT_EQ(node.shape, nullptr);
+  EXPECT_EQ(node.Shape(), nullptr);
   node.CopyShape(outline);
   node.Free();
-  EXPECT_EQ(node.shape, nullptr);
+  EXPECT_EQ(node.Shape(), nullptr);
 }
 
 }  // namespace

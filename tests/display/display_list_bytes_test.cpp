@@ -48,14 +48,16 @@ void AddText(FcDisplaySurface& surface, const std::shared_ptr<const PointChain>&
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     // The two nodes without a shape stand for spaces.
     if (i % 7 == 3) continue;
-    nodes[i].shape = glyph;
-    ScaleMatrix(0.02, 0.02, nodes[i].shapePlacement);
+    FcMatrix2d placement;
+    ScaleMatrix(0.02, 0.02, placement);
     FcMatrix2d turn;
     RotationMatrix(0.0, 0.0, angle, turn);
-    MultiplyMatrix(nodes[i].shapePlacement, turn);
+    MultiplyMatrix(placement, turn);
     // Away from the drawing's origin, as most texts stand.
-    nodes[i].shapePlacement.c = 1000.0 + static_cast<double>(i) * 1.5;
-    nodes[i].shapePlacement.f = static_cast<double>(handle % 100) * 3.0;
+    placement.c = 1000.0 + static_cast<double>(i) * 1.5;
+    placement.f = static_cast<double>(handle % 100) * 3.0;
+    nodes[i].CopyShape(glyph);
+    nodes[i].Transform(placement);
   }
   AddPlacedOutlinesToSurface(&surface, nodes.data(), nodes.size(), handle, 0);
 }

@@ -78,7 +78,7 @@ HeldGlyphs HeldBy(FcDisplaySurface& surface) {
     }
   }
   held.outlines = outlines.size();
-  for (const PointChain* outline : outlines) held.outlinePoints += outline->points.size();
+  for (const PointChain* outline : outlines) held.outlinePoints += outline->Points().size();
   return held;
 }
 

@@ -16,6 +16,7 @@
 #include "fonts/truetype_outline.h"
 #include "tests/support/curve_sink.h"
 #include "tests/support/point_expect.h"
+#include "tests/support/primitive_sink.h"
 
 namespace {
 
@@ -145,17 +146,17 @@ TEST_F(TextLayoutTest, UnderlineAndOverlineRunUnderTheirCharacters) {
   const std::vector<PointChain> chains = Layout(text);
   std::vector<const PointChain*> lines;
   for (const PointChain& chain : chains) {
-    if (chain.PointCount() == 2 && chain.points[0].y == chain.points[1].y) lines.push_back(&chain);
+    if (chain.PointCount() == 2 && chain.Points()[0].y == chain.Points()[1].y) lines.push_back(&chain);
   }
   ASSERT_EQ(lines.size(), 2u);
   const PointChain& under = *lines[0];
   const PointChain& over = *lines[1];
-  EXPECT_LT(under.points[0].y, 0.0);
-  EXPECT_GT(over.points[0].y, 1.0);
-  EXPECT_NEAR(under.points[0].x, 0.0, 1e-12);
+  EXPECT_LT(under.Points()[0].y, 0.0);
+  EXPECT_GT(over.Points()[0].y, 1.0);
+  EXPECT_NEAR(under.Points()[0].x, 0.0, 1e-12);
   // The unclosed overline runs from where the underline ended to the end.
-  EXPECT_NEAR(over.points[0].x, under.points[1].x, 1e-12);
-  EXPECT_NEAR(over.points[1].x, text.GetBox()[3].x, 1e-9);
+  EXPECT_NEAR(over.Points()[0].x, under.Points()[1].x, 1e-12);
+  EXPECT_NEAR(over.Points()[1].x, text.GetBox()[3].x, 1e-9);
 }
 
 // The lines sit a twentieth of the "j"'s height above and below it, also
@@ -170,7 +171,7 @@ TEST_F(TextLayoutTest, UnderlineAndOverlineSitByTheLetterJ) {
     SCOPED_TRACE(contents);
     std::vector<double> heights;
     for (const PointChain& chain : Layout(Make(contents, 1.0))) {
-      if (chain.PointCount() == 2 && chain.points[0].y == chain.points[1].y) heights.push_back(chain.points[0].y);
+      if (chain.PointCount() == 2 && chain.Points()[0].y == chain.Points()[1].y) heights.push_back(chain.Points()[0].y);
     }
     ASSERT_EQ(heights.size(), 2u);
     EXPECT_NEAR(heights[0], low.y - margin, 1e-12);
@@ -329,7 +330,7 @@ TEST_F(TextLayoutTest, TrueTypeTextsShareTheOutlinesOfTheirCharacters) {
   const std::string contents = "Zygote 7 quartz";
   const auto pointsOf = [&](FcText& text) {
     std::size_t points = 0;
-    for (const PointChain& chain : Layout(text)) points += chain.points.size();
+    for (const PointChain& chain : Layout(text)) points += chain.Points().size();
     return points;
   };
   const auto makeText = [&] {
@@ -360,6 +361,54 @@ TEST_F(TextLayoutTest, TrueTypeTextsShareTheOutlinesOfTheirCharacters) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(TrueTypeOutlineBuildCount(), warm);
   EXPECT_EQ(std::count(points.begin(), points.end(), firstPoints), kThreads * kTextsPerThread);
+}
+
+// Drawn into a sink that keeps placed outlines, the glyphs of a text lend
+// their fonts' outlines to the sink: however the text is justified,
+// mirrored, lined or turned, no glyph makes a copy of its points.
+TEST_F(TextLayoutTest, GlyphsDrawnAsPlacedOutlinesCopyNoPoints) {
+  class KeepingSink : public PrimitiveSink {
+   public:
+    using PrimitiveSink::PrimitiveSink;
+    bool KeepsPlacedOutlines() const override { return true; }
+    void AddPlacedOutlines(const PointChain* nodes, std::size_t count, FcHandle, int) override {
+      for (std::size_t i = 0; i < count; ++i) (nodes[i].PointsLent() ? lent : copied) += 1;
+    }
+    int lent = 0;
+    int copied = 0;
+  };
+  FcTextStyle* trueType = graph.FindOrCreateTextStyle("lent outlines");
+  trueType->SetFontFile("DejaVuSans.ttf");
+  const struct {
+    const char* name;
+    std::int16_t horizontal;
+    std::int16_t vertical;
+    std::int16_t flags;
+    const char* contents;
+  } cases[] = {
+      {"left", kTextLeft, kTextBaseline, 0, "Lent 42"},
+      {"middle", kTextMiddle, kTextBaseline, 0, "Lent 42"},
+      {"fit", kTextFit, kTextBaseline, 0, "Lent 42"},
+      {"backward, right, top", kTextRight, kTextTop, 2, "Lent 42"},
+      {"upside down, centred", kTextCenter, kTextBottom, 4, "Lent 42"},
+      {"overlined and underlined", kTextLeft, kTextBaseline, 0, "Lent %%o42 %%u7"},
+  };
+  for (FcTextStyle* style : {static_cast<FcTextStyle*>(nullptr), trueType}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (style != nullptr ? " in TrueType" : " in a shape font"));
+      FcText& text = Make(c.contents, 2.5);
+      if (style != nullptr) text.SetStyle(style);
+      text.SetHorizontalJustification(c.horizontal);
+      text.SetVerticalJustification(c.vertical);
+      text.SetGenerationFlags(c.flags);
+      text.SetAlignmentPoint({40, 30});
+      text.SetRotation(0.7);
+      KeepingSink sink(&graph);
+      text.Draw(&sink);
+      EXPECT_GE(sink.lent, 5);
+      EXPECT_EQ(sink.copied, 0);
+    }
+  }
 }
 
 }  // namespace

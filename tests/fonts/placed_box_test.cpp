@@ -29,7 +29,7 @@ BoxBits ExtentsOf(const PointChain& chain) {
 // The box a walk through the placed points finds.
 BoxBits WalkedExtentsOf(const PointChain& chain) {
   PointChain walked;
-  walked.points = chain.points;
+  for (const FcPoint2d& p : chain.Points()) walked.AddPoint(0, p.x, p.y);
   return ExtentsOf(walked);
 }
 

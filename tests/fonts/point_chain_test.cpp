@@ -24,7 +24,7 @@ TEST(PointChainTest, ContoursCountTheirPointsAndExtentsCoverThem) {
   chain.AddPoint(0, -1, 2);
   chain.AddPoint(PointChain::kCloseContour, 3, -4);
   chain.AddPoint(0, 0, 7);
-  EXPECT_EQ(chain.contourSizes, std::vector<int>{2});
+  EXPECT_EQ(chain.ContourSizes(), std::vector<int>{2});
   EXPECT_EQ(chain.openCount, 1);
   chain.GetExtents(min, max);
   EXPECT_EQ(min.x, -1.0);
@@ -34,9 +34,9 @@ TEST(PointChainTest, ContoursCountTheirPointsAndExtentsCoverThem) {
   FcMatrix2d shift;
   TranslationMatrix(10, 0, shift);
   EXPECT_EQ(chain.Transform(shift), 3);
-  EXPECT_EQ(chain.points[0].x, 9.0);
+  EXPECT_EQ(chain.Points()[0].x, 9.0);
   EXPECT_EQ(chain.Scale(2.0), 3);
-  EXPECT_EQ(chain.points[2].y, 14.0);
+  EXPECT_EQ(chain.Points()[2].y, 14.0);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST(ProgramFontsTest, GlyphsAreTheSameFromSeveralThreadsAtOnce) {
     PointChain chain;
     const double advance = style.GetGlyph(chain, code);
     return std::vector<double>{advance, static_cast<double>(chain.PointCount()),
-                               chain.points.empty() ? 0.0 : chain.points.back().x};
+                               chain.Points().empty() ? 0.0 : chain.Points().back().x};
   };
   std::vector<std::vector<double>> expected;
   for (int code = 33; code < 127; ++code) {

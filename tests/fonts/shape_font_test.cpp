@@ -133,8 +133,8 @@ TEST_F(ShxStyleTest, MissingAndBlankShapesDrawTheQuestionMark) {
   for (int code : {'Z', 'C'}) {
     PointChain chain;
     EXPECT_NEAR(Advance(style, code, chain), kMissingGlyphAdvance, 1e-9) << code;
-    EXPECT_EQ(chain.points.size(), missing.points.size());
-    EXPECT_EQ(chain.contourSizes, missing.contourSizes);
+    EXPECT_EQ(chain.Points().size(), missing.Points().size());
+    EXPECT_EQ(chain.ContourSizes(), missing.ContourSizes());
   }
 }
 

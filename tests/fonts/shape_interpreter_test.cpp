@@ -83,10 +83,10 @@ TEST(ShapeInterpreterTest, DrawsTheShapeCodes) {
     ASSERT_EQ(glyph.chain.ContourCount(), static_cast<int>(c.contours.size()));
     int start = 0;
     for (std::size_t i = 0; i < c.contours.size(); ++i) {
-      const int size = glyph.chain.contourSizes[i];
+      const int size = glyph.chain.ContourSizes()[i];
       EXPECT_EQ(size, c.contours[i].points);
-      ExpectPoint(glyph.chain.points[start], c.contours[i].first);
-      ExpectPoint(glyph.chain.points[start + size - 1], c.contours[i].last);
+      ExpectPoint(glyph.chain.Points()[start], c.contours[i].first);
+      ExpectPoint(glyph.chain.Points()[start + size - 1], c.contours[i].last);
       start += size;
     }
     EXPECT_NEAR(glyph.advance, c.advance, 1e-9);
@@ -99,7 +99,7 @@ TEST(ShapeInterpreterTest, DrawsTheShapeCodes) {
 
 TEST(ShapeInterpreterTest, FullCircleStaysOnItsRadius) {
   const ShapeGlyph glyph = GlyphOf({2, 8, 5, 0, 1, 10, 5, 0x00});
-  for (const FcPoint2d& p : glyph.chain.points) EXPECT_NEAR(std::hypot(p.x, p.y), 50.0, 1e-9);
+  for (const FcPoint2d& p : glyph.chain.Points()) EXPECT_NEAR(std::hypot(p.x, p.y), 50.0, 1e-9);
 }
 
 // Shape bytes that break the format draw nothing instead of reading past

@@ -63,7 +63,7 @@ TEST(TrueTypeGlyphTest, DrawingThreadsOpenNoConverterForOneByteCharacters) {
   const auto outline = [](int code, int charset) {
     PointChain chain;
     GetTrueTypeOutline(false, code, kFaces[0], 100.0, false, false, false, charset, nullptr, &chain);
-    return chain.points;
+    return chain.Points();
   };
   // A code above a byte's outside a double-byte set is the character.
   std::vector<std::vector<FcPoint2d>> expected;
@@ -93,10 +93,10 @@ TEST(TrueTypeGlyphTest, LetterOGivesTwoClosedRings) {
     ASSERT_EQ(o.ContourCount(), 2);
     EXPECT_EQ(o.openCount, 0);
     int start = 0;
-    for (int size : o.contourSizes) {
+    for (int size : o.ContourSizes()) {
       ASSERT_GT(size, 8);
-      const FcPoint2d& first = o.points[start];
-      const FcPoint2d& last = o.points[start + size - 1];
+      const FcPoint2d& first = o.Points()[start];
+      const FcPoint2d& last = o.Points()[start + size - 1];
       EXPECT_EQ(first.x, last.x);
       EXPECT_EQ(first.y, last.y);
       start += size;
@@ -120,7 +120,7 @@ TEST(TrueTypeGlyphTest, SymbolCodesDrawTheSignsOfTheFace) {
     const PointChain sign = GlyphOf(*style, c.sign);
     EXPECT_EQ(decoded.kind, PointChain::kFilled);
     EXPECT_GT(decoded.ContourCount(), 0);
-    EXPECT_EQ(decoded.contourSizes, sign.contourSizes);
+    EXPECT_EQ(decoded.ContourSizes(), sign.ContourSizes());
     EXPECT_EQ(decoded.PointCount(), sign.PointCount());
   }
 }
@@ -195,7 +195,7 @@ TEST(TrueTypeGlyphTest, MissingShapeFontsDrawWithTheDefaultTextFont) {
     PointChain missing;
     MakeMissingGlyph(missing);
     EXPECT_GT(h.ContourCount(), 0);
-    EXPECT_NE(h.contourSizes, missing.contourSizes);
+    EXPECT_NE(h.ContourSizes(), missing.ContourSizes());
   }
 }
 
@@ -251,7 +251,7 @@ TEST(TrueTypeGlyphTest, CollectionFaceIndexSelectsTheFace) {
                          &chains[k]);
     }
     differ = differ || metrics[0].cellAdvance.x != metrics[1].cellAdvance.x ||
-             chains[0].points.size() != chains[1].points.size();
+             chains[0].Points().size() != chains[1].Points().size();
   }
   EXPECT_TRUE(differ);
 }
@@ -269,7 +269,7 @@ TEST(TrueTypeGlyphTest, FaceWithoutCapitalAKeepsItsScale) {
   MakeMissingGlyph(missing);
   const PointChain a = GlyphOf(style, 'A');
   EXPECT_EQ(a.kind, PointChain::kStrokes);
-  EXPECT_EQ(a.contourSizes, missing.contourSizes);
+  EXPECT_EQ(a.ContourSizes(), missing.ContourSizes());
 }
 
 TEST(TrueTypeGlyphTest, QuadraticSegmentsFlattenInEightSteps) {
@@ -277,8 +277,8 @@ TEST(TrueTypeGlyphTest, QuadraticSegmentsFlattenInEightSteps) {
   const FcPoint2d end = AddQuadraticSplinePoints(chain, {0, 0}, {4, 8}, {8, 0});
   EXPECT_EQ(end.x, 8.0);
   ASSERT_EQ(chain.PointCount(), 9);
-  EXPECT_EQ(chain.points[4].x, 4.0);
-  EXPECT_EQ(chain.points[4].y, 4.0);
+  EXPECT_EQ(chain.Points()[4].x, 4.0);
+  EXPECT_EQ(chain.Points()[4].y, 4.0);
   // The next segment starts where this one ended, without repeating it.
   AddQuadraticSplinePoints(chain, end, {12, -8}, {16, 0});
   EXPECT_EQ(chain.PointCount(), 17);
