@@ -132,6 +132,41 @@ TEST(InsertFilesTest, AttributesComeBackFromEveryFileForm) {
   }
 }
 
+// Other programs write an array reference under a marker of its own: such a
+// file opens with the array as written, attributes and all.
+TEST(InsertFilesTest, ArrayReferencesUnderTheirOwnMarkerOpen) {
+  FcGraph graph;
+  DefineTestBlock(graph, "FLAG", [](FcGraph& block) { AddTestLine(block, {0, 0}, {0, 2}); });
+  FcInsert* array = AddFlagReference(graph, {1.5, -2});
+  array->SetRows(3);
+  array->SetColumns(2);
+  array->SetRowSpacing(4);
+  array->SetColumnSpacing(2.5);
+  array->SetEntitiesFollow(1);
+  auto* attribute = new FcAttribute;
+  attribute->SetTag("ROOM");
+  graph.AddEntity(attribute, false);
+  graph.AddEntity(new FcSeqend, false);
+  std::string dxf = AsciiDxfOf(graph);
+  const std::string marker = FcInsert::kSubclassMarker;
+  const std::size_t at = dxf.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  dxf.replace(at, marker.size(), "AcDbMInsertBlock");
+
+  FcGraph opened;
+  ASSERT_EQ(OpenDrawingFromMemory(opened, std::vector<char>(dxf.begin(), dxf.end()), nullptr), FcOpenResult::kDone);
+  std::vector<std::string> kinds;
+  for (const FcEntity* entity : *opened.GetCurrentEntitySet()) kinds.push_back(entity->GetRecordName());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"INSERT", "ATTRIB", "SEQEND"}));
+  const auto* read = dynamic_cast<const FcInsert*>(opened.GetCurrentEntitySet()->GetAt(0));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetBlockName(), "FLAG");
+  EXPECT_EQ(read->GetRows(), 3);
+  EXPECT_EQ(read->GetColumns(), 2);
+  EXPECT_EQ(read->GetRowSpacing(), 4);
+  EXPECT_EQ(read->GetColumnSpacing(), 2.5);
+}
+
 // The name in the first block reference record that names `from`.
 bool RenameReference(std::string& dxf, const std::string& from, const std::string& to) {
   const std::string marker = "AcDbBlockReference";
