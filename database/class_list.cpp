@@ -56,7 +56,9 @@ void FcClassRec::Init(std::string_view record, std::string_view cls, std::string
   recordName = record;
   className = cls;
   applicationName = application;
-  proxyFlags = proxy;
+  // Flags, not a number: the top bit (set in files of later releases) must
+  // not make a negative value that DXF would then carry.
+  proxyFlags = static_cast<std::uint16_t>(proxy);
   wasAProxy = wasProxy;
   isAnEntity = isEntity;
 }
@@ -120,7 +122,9 @@ bool FcClassRec::ReadDwg(FcFilerDwg& filer) {
   // The number is an unsigned 16-bit value in the file.
   const int index = static_cast<std::uint16_t>(number) - kFirstCustomDwgType;
   classNumber = static_cast<std::int16_t>(std::clamp(index, -1, kMaxClassNumber));
-  proxyFlags = proxy;
+  // Flags, not a number: the top bit (set in files of later releases) must
+  // not make a negative value that DXF would then carry.
+  proxyFlags = static_cast<std::uint16_t>(proxy);
   wasAProxy = wasProxy;
   isAnEntity = classId == kEntityClassId ? 1 : 0;
   return index >= 0 && index <= kMaxClassNumber;

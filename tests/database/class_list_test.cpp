@@ -162,6 +162,19 @@ TEST_F(ClassListDwgTest, SectionRoundTrip) {
   EXPECT_EQ(Read(bytes, refused), 2);
 }
 
+// Proxy flags are sixteen bits in DWG; the top bit, which files of later
+// releases set, comes back as the flag it is, not as a sign.
+TEST_F(ClassListDwgTest, ProxyFlagsKeepTheirTopBit) {
+  FcClassList written;
+  for (const std::int32_t flags : {0, 1153, 32768, 36863, 65535}) {
+    written.Add("C" + std::to_string(flags), "AcDbC" + std::to_string(flags), "app", flags, 0, 0);
+  }
+  FcClassList read;
+  ASSERT_EQ(Read(Written(written), read), 0);
+  ASSERT_EQ(read.GetCount(), written.GetCount());
+  for (int i = 0; i < read.GetCount(); ++i) EXPECT_EQ(read.GetAt(i)->proxyFlags, written.GetAt(i)->proxyFlags);
+}
+
 // Records numbered 500 and 502: slot 1 stays empty and is skipped by
 // lookups; numbers below 500 and numbers used twice are refused.
 TEST_F(ClassListDwgTest, ClassNumbersDecideTheSlots) {
