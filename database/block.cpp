@@ -542,6 +542,18 @@ FcBlock* FcBlockList::FindByName(std::string_view name) const {
   return hit >= 0 ? records_[hit] : nullptr;
 }
 
+int FcBlockList::IndexOf(const FcBlock* block) const {
+  if (block == nullptr) return -1;
+  BuildNameIndex();
+  const int hit = nameIndex_.Find(block->GetName());
+  if (hit >= 0 && records_[hit] == block) return hit;
+  for (int i = 0; i < records_.count; ++i) {
+    positionScanWork_.fetch_add(1, std::memory_order_relaxed);
+    if (records_[i] == block) return i;
+  }
+  return -1;
+}
+
 void FcBlockList::NoteBlockRenamed(const FcBlock& block) {
   const bool last = records_.count > 0 && records_[records_.count - 1] == &block;
   nameIndex_.Renamed(last ? records_.count - 1 : -1, block.GetName());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -204,6 +206,9 @@ class FcBlockList : public FcObject {
   // The first block with the handle, through an index kept in step with
   // added, removed and renumbered blocks.
   FcBlock* FindByHandle(FcHandle handle) const;
+  // The block's position in the table, or -1: through the name index, a
+  // scan only for a block the index does not place.
+  int IndexOf(const FcBlock* block) const;
   // Builds the name and handle indexes now, so that look-ups made on
   // several threads at once only read them.
   void BuildIndexes() const;
@@ -231,6 +236,8 @@ class FcBlockList : public FcObject {
   // Blocks visited to build the handle index and handles looked up in it,
   // for the same tests.
   std::size_t GetHandleIndexWork() const { return handleIndex_.GetWork(); }
+  // Blocks compared by IndexOf's scans, for the same tests.
+  std::size_t GetPositionScanWork() const { return positionScanWork_.load(std::memory_order_relaxed); }
   // Deletes the external-reference blocks after a drawing was opened.
   void RemoveExternalBlocks();
   // Clears the marks of model and paper space, sets those of the others
@@ -269,6 +276,8 @@ class FcBlockList : public FcObject {
   CDataArray<FcBlock*> records_;
   mutable RecordNameIndex nameIndex_;
   mutable BlockHandleIndex handleIndex_;
+  // Counted by every thread that binds references while a drawing draws.
+  mutable std::atomic<std::size_t> positionScanWork_{0};
   FcHandle modelSpaceHandle_ = 0;
   FcHandle paperSpaceHandle_ = 0;
 };

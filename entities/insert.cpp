@@ -99,13 +99,10 @@ FcBlock* FcInsert::GetBlockRecord() const {
   block_ = nullptr;
   blockIndex_ = -1;
   FcBlock* found = blockRecordHandle_ != 0 ? table.FindByHandle(blockRecordHandle_) : table.FindByName(blockName_.str());
-  if (found == nullptr) return nullptr;
-  for (int i = 0; i < table.GetBlockCount(); ++i) {
-    if (table.GetAt(i) != found) continue;
-    block_ = found;
-    blockIndex_ = i;
-    break;
-  }
+  const int index = table.IndexOf(found);
+  if (index < 0) return nullptr;
+  block_ = found;
+  blockIndex_ = index;
   return block_;
 }
 

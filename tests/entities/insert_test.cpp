@@ -470,6 +470,26 @@ TEST_F(InsertTest, GripMovesTheInsertionPointAndListShowsTheReference) {
   EXPECT_EQ(own[4].rfind("  Rotate angle: ", 0), 0u);
 }
 
+// A drawing of many blocks, each inserted (a dimension's block, say):
+// binding every reference finds its block's place in the table through the
+// table's index, not by walking the table once for each reference.
+TEST_F(InsertTest, BindingReferencesToManyBlocksWalksNoTable) {
+  constexpr int kBlocks = 5000;
+  std::vector<FcInsert*> inserts;
+  for (int i = 0; i < kBlocks; ++i) {
+    const std::string name = "B" + std::to_string(i);
+    MakeBlock(name.c_str());
+    inserts.push_back(AddInsert(name.c_str(), {i * 1.0, 0.0}));
+  }
+  const FcBlockList& table = graph.GetBlockList();
+  for (int i = 0; i < kBlocks; ++i) {
+    FcBlock* block = inserts[static_cast<std::size_t>(i)]->GetBlockRecord();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetName(), "B" + std::to_string(i));
+  }
+  EXPECT_LE(table.GetPositionScanWork(), static_cast<std::size_t>(kBlocks));
+}
+
 // One block that many references insert (the arrowheads of every
 // dimension) keeps a list of them all: the list's copies while it grows
 // stay linear in the references.
