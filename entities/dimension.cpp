@@ -21,6 +21,10 @@
 
 namespace {
 
+// DXF 70's bit for a block that serves this dimension alone; the DWG
+// record keeps it in bit 1 of its flags byte.
+constexpr std::uint8_t kOwnBlockBit = 32;
+
 const char* TextOf(const FcResBuf& group) { return group.text != nullptr ? group.text : ""; }
 
 FcPoint2d PointOf(const FcResBuf& group) { return {group.x, group.y}; }
@@ -246,7 +250,7 @@ void FcDimension::WriteDwgData(FcFilerDwg& filer) {
   filer.WriteRawDouble(textMidpoint_.x);
   filer.WriteRawDouble(textMidpoint_.y);
   filer.WriteBitDouble(0.0);
-  filer.WriteRawChar(static_cast<std::int8_t>(IsUserText() ? 0 : 1));
+  filer.WriteRawChar(static_cast<std::int8_t>((IsUserText() ? 0 : 1) | ((type_ & kOwnBlockBit) != 0 ? 2 : 0)));
   filer.WriteText(textOverride_.str());
   filer.WriteBitDouble(textRotation_);
   filer.WriteBitDouble(horizontalDirection_);
@@ -299,6 +303,7 @@ int FcDimension::ReadDwgData(FcFilerDwg& filer) {
   if (!filer.Read2RawDouble(insertion)) return kFcStatusReadError;
   textMidpoint_ = std::isfinite(midpoint[0]) && std::isfinite(midpoint[1]) ? FcPoint2d{midpoint[0], midpoint[1]} : FcPoint2d{};
   type_ = static_cast<std::uint8_t>((flags & 1) != 0 ? type_ & ~kDimUserText : type_ | kDimUserText);
+  type_ = static_cast<std::uint8_t>((flags & 2) != 0 ? type_ | kOwnBlockBit : type_ & ~kOwnBlockBit);
   SetTextOverride(text);
   textRotation_ = FiniteOr(textRotation, 0.0);
   horizontalDirection_ = FiniteOr(horizontal, 0.0);

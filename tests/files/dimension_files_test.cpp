@@ -207,6 +207,36 @@ TEST_F(DimensionFilesTest, DwgDimensionsReadBackAlike) {
   EXPECT_EQ(DescribeModelSpace(reread), DescribeModelSpace(graph));
 }
 
+// The type bit that says a dimension's block serves it alone, which other
+// programs' files set, comes back from DWG as it was, beside the user-text
+// bit.
+TEST_F(DimensionFilesTest, DwgKeepsTheOwnBlockBit) {
+  TempDir dir;
+  FcGraph graph;
+  AddEveryKind(graph);
+  std::vector<std::uint8_t> written;
+  int i = 0;
+  for (FcEntity* entity : *graph.GetCurrentEntitySet()) {
+    auto* dimension = dynamic_cast<FcDimension*>(entity);
+    if (dimension == nullptr) continue;
+    std::uint8_t type = dimension->GetDimType();
+    if (i % 2 == 0) type |= 32;
+    if (i % 3 == 0) type |= kDimUserText;
+    dimension->SetDimType(type);
+    written.push_back(type);
+    ++i;
+  }
+  const std::string path = dir.path() + "dimensions.dwg";
+  ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+  FcGraph reread;
+  ASSERT_EQ(OpenDrawing(reread, path, false, nullptr), FcOpenResult::kDone);
+  std::vector<std::uint8_t> read;
+  for (const FcEntity* entity : *reread.GetCurrentEntitySet()) {
+    if (const auto* dimension = dynamic_cast<const FcDimension*>(entity)) read.push_back(dimension->GetDimType());
+  }
+  EXPECT_EQ(read, written);
+}
+
 // A style choosing no arrow at one end keeps that choice through DXF and
 // DWG, also when unused blocks are purged on saving: "_None" goes out as an
 // empty block, as the files of other programs carry it, and the dimension
