@@ -32,10 +32,6 @@ bool AddGrowingByHalf(FcEntitySets& set, FcEntity* entity) {
 
 // The DWG type of a heavy (2D) polyline, whose vertices follow it.
 constexpr DwgObjectType kDwgType2dPolyline = 15;
-// A 3D polyline: its class tells the record from a heavy 2D one by type.
-constexpr DwgObjectType kDwgType3dPolyline = 16;
-constexpr DwgObjectType kDwgTypePolyface = 29;
-constexpr DwgObjectType kDwgTypeMesh = 30;
 
 // The class of a POLYLINE record by its header's group 70: 3D polylines
 // and meshes (bits 8, 16, 64) have their own.
@@ -564,10 +560,6 @@ int FcEntitySets::ReadDwgChainOnce(FcFilerDwg& filer, FcHandle first, FcHandle l
         seqend = ahead.extra3;
         entity->FinishDecodedAhead(graph);
       } else {
-        if (type == kDwgType2dPolyline || type == kDwgType3dPolyline || type == kDwgTypePolyface ||
-            type == kDwgTypeMesh) {
-          entity->SetDwgType(type);
-        }
         entity->SetHandle(current);
         result = entity->ReadDwg(filer, size, offset, previous, next, firstAttribute, lastAttribute, seqend);
       }

@@ -26,6 +26,24 @@ FcInsert* AddFlagReference(FcGraph& graph, FcPoint2d at) {
   return insert;
 }
 
+// A reference to FLAG in three rows 4 apart and two columns 2.5 apart,
+// followed by its attribute.
+FcInsert* AddFlagArray(FcGraph& graph, FcPoint2d at, const char* tag, const char* value, std::int16_t flags = 0) {
+  FcInsert* array = AddFlagReference(graph, at);
+  array->SetRows(3);
+  array->SetColumns(2);
+  array->SetRowSpacing(4);
+  array->SetColumnSpacing(2.5);
+  array->SetEntitiesFollow(1);
+  auto* attribute = new FcAttribute;
+  attribute->SetTag(tag);
+  attribute->SetText(value);
+  attribute->SetFlags(flags);
+  graph.AddEntity(attribute, false);
+  graph.AddEntity(new FcSeqend, false);
+  return array;
+}
+
 // Block references written in both DXF forms read back in the independent
 // library with the same block, point, scales, rotation, array and
 // attributes, and pass its audit.
@@ -39,20 +57,10 @@ TEST(InsertFilesTest, TheLibraryReadsOurReferencesAsWritten) {
   line->SetLayer(graph.GetCurrentLayer());
   block->AddEntity(line);
   AddFlagReference(graph, {7, 7});
-  FcInsert* array = AddFlagReference(graph, {1.5, -2});
+  FcInsert* array = AddFlagArray(graph, {1.5, -2}, "ROOM", "B7");
   array->SetXScale(2);
   array->SetYScale(-0.5);
   array->SetRotation(kHalfPi);
-  array->SetRows(3);
-  array->SetColumns(2);
-  array->SetRowSpacing(4);
-  array->SetColumnSpacing(2.5);
-  array->SetEntitiesFollow(1);
-  auto* attribute = new FcAttribute;
-  attribute->SetTag("ROOM");
-  attribute->SetText("B7");
-  graph.AddEntity(attribute, false);
-  graph.AddEntity(new FcSeqend, false);
 
   const std::string expected =
       "INSERT FLAG at 7,7 scale 1,1 rotation 0 columns 1 x 0 rows 1 x 0\n"
@@ -85,18 +93,7 @@ TEST(InsertFilesTest, AttributesComeBackFromEveryFileForm) {
   graph.TakeHandle(*definition);
   definition->SetLayer(graph.GetCurrentLayer());
   block->AddEntity(definition);
-  FcInsert* insert = AddFlagReference(graph, {7, 7});
-  insert->SetEntitiesFollow(1);
-  insert->SetRows(3);
-  insert->SetColumns(2);
-  insert->SetRowSpacing(4);
-  insert->SetColumnSpacing(2.5);
-  auto* attribute = new FcAttribute;
-  attribute->SetTag("ROOM");
-  attribute->SetText("B7");
-  attribute->SetFlags(kAttributeInvisible | kAttributeVerify);
-  graph.AddEntity(attribute, false);
-  graph.AddEntity(new FcSeqend, false);
+  AddFlagArray(graph, {7, 7}, "ROOM", "B7", kAttributeInvisible | kAttributeVerify);
 
   TempDir folder;
   for (const char* name : {"flags.dwg", "flags.dxf"}) {
@@ -137,16 +134,7 @@ TEST(InsertFilesTest, AttributesComeBackFromEveryFileForm) {
 TEST(InsertFilesTest, ArrayReferencesUnderTheirOwnMarkerOpen) {
   FcGraph graph;
   DefineTestBlock(graph, "FLAG", [](FcGraph& block) { AddTestLine(block, {0, 0}, {0, 2}); });
-  FcInsert* array = AddFlagReference(graph, {1.5, -2});
-  array->SetRows(3);
-  array->SetColumns(2);
-  array->SetRowSpacing(4);
-  array->SetColumnSpacing(2.5);
-  array->SetEntitiesFollow(1);
-  auto* attribute = new FcAttribute;
-  attribute->SetTag("ROOM");
-  graph.AddEntity(attribute, false);
-  graph.AddEntity(new FcSeqend, false);
+  AddFlagArray(graph, {1.5, -2}, "ROOM", "");
   std::string dxf = AsciiDxfOf(graph);
   const std::string marker = FcInsert::kSubclassMarker;
   const std::size_t at = dxf.find(marker);
