@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "core/point_ops.h"
@@ -47,15 +49,19 @@ class RationalCurve {
            weights.size() >= points.size();
   }
 
-  RationalCurve(std::span<const FcPoint2d> points, int k, const double* knots,
-                const double* weights)
-      : points_(points), k_(k), knots_(knots), weights_(weights) {}
+  RationalCurve(std::span<const FcPoint2d> points, int k, const double* knots, const double* weights)
+      : points_(points),
+        k_(k),
+        knots_(knots),
+        weights_(weights),
+        sorted_(std::is_sorted(knots, knots + points.size() + k)) {}
 
   FcPoint2d At(double t) const {
     double sx = 0.0;
     double sy = 0.0;
     double sum = 0.0;
-    for (std::size_t j = 0; j < points_.size(); ++j) {
+    const auto [first, last] = Reach(t);
+    for (std::size_t j = first; j < last; ++j) {
       double nw = Basis(static_cast<int>(j), k_, knots_, t) * weights_[j];
       sx += nw * points_[j].x;
       sy += nw * points_[j].y;
@@ -77,10 +83,29 @@ class RationalCurve {
   }
 
  private:
+  // The control points, first to one past the last, whose basis functions
+  // may be non-zero at t: those over a first-order piece that reaches t.
+  // Every other one adds nothing to the sums, and walking them all made a
+  // curve of many control points cost the square of their number.
+  std::pair<std::size_t, std::size_t> Reach(double t) const {
+    const std::size_t n = points_.size();
+    if (!sorted_) return {0, n};
+    const double* end = knots_ + n + k_;
+    const double* low = std::partition_point(knots_ + 1, end, [t](double u) { return u + 1e-7 < t; });
+    const double* high = std::partition_point(knots_, end, [t](double u) { return u - 1e-7 <= t; });
+    const std::ptrdiff_t lowPiece = low - (knots_ + 1);
+    const std::ptrdiff_t highPiece = high - knots_ - 1;
+    const std::ptrdiff_t first = std::max<std::ptrdiff_t>(0, lowPiece - (k_ - 1));
+    const std::ptrdiff_t last = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(n), highPiece + 1);
+    if (last <= first) return {0, 0};
+    return {static_cast<std::size_t>(first), static_cast<std::size_t>(last)};
+  }
+
   std::span<const FcPoint2d> points_;
   int k_;
   const double* knots_;
   const double* weights_;
+  bool sorted_;
 };
 
 void FixEndWeights(std::span<double> weights, std::size_t n) {
@@ -238,6 +263,13 @@ void TessellateNurbs(FcPoint2dArray& out, std::span<const FcPoint2d> points, int
   int n = static_cast<int>(points.size());
   FixEndWeights(weights, points.size());
   RationalCurve curve(points, k, knots.data(), weights.data());
+  // Halving a step stops at the smallest step, so a span takes at most
+  // twice as many points as its share allows, and one more.
+  const int spans = n - k + 1;
+  const int share = static_cast<int>(std::max<long long>(1, kMostNurbsPoints / (2LL * spans)));
+  // Gathered apart and handed over at once: the point array grows by a
+  // fixed step, which would copy a long curve over and over.
+  std::vector<FcPoint2d> walked;
   for (int m = 0; k + m <= n; ++m) {
     double a = knots[k - 1 + m];
     double b = knots[k + m];
@@ -248,16 +280,16 @@ void TessellateNurbs(FcPoint2dArray& out, std::span<const FcPoint2d> points, int
     int steps = 6;
     double c2 = 0.0;
     AdaptiveSteps(DistanceBetween(near, far) / 2.0, tolerance, steps, c2);
-    Reserve(out, steps + 1);
+    steps = std::min(steps, share);
     double delta = (b - a) / steps;
-    double smallest = 0.002 * (b - a);
+    double smallest = std::max(0.002, 1.0 / share) * (b - a);
     double t = a;
     bool first = true;
     FcPoint2d last;
     while (t < b - 1e-7) {
       FcPoint2d p = curve.At(t);
       if (first || delta <= smallest || SquaredDistance(p, last) <= 2.0 * c2) {
-        out.Add(p);
+        walked.push_back(p);
         last = p;
         first = false;
         double next = t + delta;
@@ -271,7 +303,8 @@ void TessellateNurbs(FcPoint2dArray& out, std::span<const FcPoint2d> points, int
       }
     }
   }
-  out.Add(curve.At(knots[n]));
+  walked.push_back(curve.At(knots[n]));
+  ReplaceAll(out, walked);
 }
 
 void PolylineSplineCurve(std::span<const FcPoint2d> points, int steps, FcPoint2dArray& out) {

@@ -24,7 +24,12 @@ void TessellateNurbsFixed(std::span<double> weights, std::span<const FcPoint2d> 
 
 // The same with as many points as a chord tolerance (the largest distance
 // between curve and chord) asks for: 6 to 1000 steps per span, halved where
-// the curve bends more.
+// the curve bends more. A curve of many spans shares kMostNurbsPoints out
+// among them, down to one step per span, so that a tolerance far below its
+// size cannot ask for a thousand points in each: it gets at most
+// kMostNurbsPoints + spans + 1 points, or three per span and one when its
+// spans outnumber half kMostNurbsPoints.
+inline constexpr long long kMostNurbsPoints = 1 << 20;
 void TessellateNurbs(FcPoint2dArray& out, std::span<const FcPoint2d> points, int k,
                      std::span<const double> knots, std::span<double> weights, double tolerance);
 

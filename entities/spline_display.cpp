@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -44,9 +45,13 @@ bool FcSPline::Draw(FcDrawSink* sink) {
 double FcSPline::GetArea() const {
   CurveData data;
   if (!GetCurveData(data)) return 0.0;
-  double previous = AreaAt(data.control, data.order, data.knots, data.weights, 500);
-  double area = AreaAt(data.control, data.order, data.knots, data.weights, 1000);
-  for (int steps = 2000; steps <= 16000 && std::fabs(area - previous) >= 0.001; steps *= 2) {
+  // The steps are per span: a curve of many spans refines only as far as
+  // the point budget of its drawing allows.
+  const long long spans = static_cast<long long>(data.control.size()) - data.order + 1;
+  const int most = static_cast<int>(std::clamp<long long>(kMostNurbsPoints / std::max(spans, 1LL), 2, 16000));
+  double previous = AreaAt(data.control, data.order, data.knots, data.weights, std::min(500, most / 2));
+  double area = AreaAt(data.control, data.order, data.knots, data.weights, std::min(1000, most));
+  for (int steps = 2000; steps <= most && std::fabs(area - previous) >= 0.001; steps *= 2) {
     previous = area;
     area = AreaAt(data.control, data.order, data.knots, data.weights, steps);
   }

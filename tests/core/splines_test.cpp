@@ -82,6 +82,61 @@ TEST(TessellateNurbs, FollowsTheChordTolerance) {
   }
 }
 
+// A clamped cubic over a zigzag of unit steps, with every interior knot
+// doubled where double is set.
+struct LongCubic {
+  LongCubic(int count, bool doubledKnots) : weights(count, 1.0) {
+    for (int i = 0; i < count; ++i) control.push_back({static_cast<double>(i), (i % 2) * 1.0});
+    knots.assign(4, 0.0);
+    double knot = 0.0;
+    while (static_cast<int>(knots.size()) < count) {
+      knot += 1.0;
+      knots.push_back(knot);
+      if (doubledKnots && static_cast<int>(knots.size()) < count) knots.push_back(knot);
+    }
+    knots.insert(knots.end(), 4, knot + 1.0);
+  }
+  std::vector<FcPoint2d> control;
+  std::vector<double> knots;
+  std::vector<double> weights;
+};
+
+TEST(TessellateNurbsFixed, AgreesWithTheWholeBasisSumAtAndBetweenRepeatedKnots) {
+  for (bool doubled : {false, true}) {
+    LongCubic curve(12, doubled);
+    FcPoint2dArray control;
+    for (const FcPoint2d& p : curve.control) control.Add(p);
+    FcPoint2dArray out;
+    TessellateNurbsFixed(curve.weights, curve.control, 4, curve.knots, 4, out);
+    ASSERT_GT(out.count, 8);
+    // The fixed walk takes every knot and three points between each pair.
+    std::vector<double> at;
+    for (std::size_t i = 3; i + 4 < curve.knots.size(); ++i) {
+      const double a = curve.knots[i], b = curve.knots[i + 1];
+      if (a < b) {
+        for (int j = 0; j < 4; ++j) at.push_back(a + j * (b - a) / 4);
+      }
+    }
+    at.push_back(curve.knots.back());
+    ASSERT_EQ(static_cast<int>(at.size()), out.count) << doubled;
+    for (int i = 0; i < out.count; ++i) ExpectPointNear(out[i], CubicAt(curve.knots, control, at[i]), 1e-12);
+  }
+}
+
+TEST(TessellateNurbs, ALongCurveSeenCloseKeepsToItsPointBudget) {
+  // Each span alone would take a thousand points at this tolerance.
+  constexpr int kCount = 5000;
+  LongCubic curve(kCount, false);
+  FcPoint2dArray out;
+  TessellateNurbs(out, curve.control, 4, curve.knots, curve.weights, 1e-9);
+  const long long spans = kCount - 3;
+  EXPECT_LE(out.count, kMostNurbsPoints + spans + 1);
+  EXPECT_GT(out.count, 20 * spans);
+  ExpectPointNear(out[0], curve.control.front(), kEps);
+  ExpectPointNear(out[out.count - 1], curve.control.back(), kEps);
+  for (int i = 1; i < out.count; ++i) ASSERT_GE(out[i].x, out[i - 1].x) << i;
+}
+
 TEST(PolylineSplineCurve, UsesAtLeastFourStepsPerSpan) {
   const std::vector<FcPoint2d> control{{0, 0}, {1, 1}, {2, -1}, {3, 1}, {4, 0}};
   FcPoint2dArray out;
