@@ -40,12 +40,39 @@ class NestingGuard {
   NestingGuard(const NestingGuard&) = delete;
   NestingGuard& operator=(const NestingGuard&) = delete;
   bool TooDeep() const { return depth_ > kMaxInsertNesting; }
+  bool Outermost() const { return depth_ == 1; }
 
  private:
   static thread_local int depth_;
 };
 
 thread_local int NestingGuard::depth_ = 0;
+
+// What the outermost reference being drawn on this thread may still draw.
+class DrawAllowance {
+ public:
+  static void Start() {
+    left_ = kMaxInsertDraws;
+    told_ = false;
+  }
+  // False, once telling the user so, when nothing more may be drawn.
+  static bool Take() {
+    if (left_ > 0) {
+      --left_;
+      return true;
+    }
+    if (!told_) PrintMessage(kInsertTooLargeMessage);
+    told_ = true;
+    return false;
+  }
+
+ private:
+  static thread_local std::int64_t left_;
+  static thread_local bool told_;
+};
+
+thread_local std::int64_t DrawAllowance::left_ = kMaxInsertDraws;
+thread_local bool DrawAllowance::told_ = false;
 
 bool IsLayerZero(const FcLayer* layer) { return layer != nullptr && layer->GetName() == "0"; }
 
@@ -265,6 +292,7 @@ bool FcInsert::Draw(FcDrawSink* sink) {
   if (sink == nullptr) return true;
   NestingGuard guard;
   if (guard.TooDeep()) return true;
+  if (guard.Outermost()) DrawAllowance::Start();
   const FcNestingState outer = sink->GetNesting();
   FcNestingState state = outer;
   if (!(IsLayerZero(GetLayer()) && outer.contextLayer != nullptr)) state.contextLayer = GetLayer();
@@ -315,6 +343,7 @@ void FcInsert::DrawCells(FcDrawSink& sink, FcBlock& block, const FcNestingState&
     ComposeMatrices(cell.transform, CellMatrix(row, column), outerTransform);
     const FcEntitySets& entities = block.GetEntities();
     for (int i = 0; i < entities.GetCount(); ++i) {
+      if (!DrawAllowance::Take()) return;
       FcEntity* entity = entities.GetAt(i);
       sink.SetNesting(cell);
       entity->Draw(&sink);

@@ -18,6 +18,14 @@ inline constexpr int kMaxInsertNesting = 64;
 // An array of more cells than this draws and answers for its first cell
 // only and cannot be exploded: the copies would never end.
 inline constexpr std::int64_t kMaxInsertCells = 100000;
+// The most entities one outermost reference draws through its block and
+// every reference nested in it. Arrays of references to arrays, or blocks
+// that each insert the next twice, multiply their copies: bounded by the
+// depth alone, one reference could ask for billions. The rest of such a
+// reference is left out, with the message below.
+inline constexpr std::int64_t kMaxInsertDraws = 1000000;
+inline constexpr const char* kInsertTooLargeMessage =
+    "The block reference has too many copies to display: only part of it is shown.";
 
 // A block placed with an insertion point, x and y scales and a rotation,
 // repeated over an array of rows and columns. Its block's entities are drawn

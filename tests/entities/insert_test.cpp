@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -217,6 +218,43 @@ TEST_F(InsertTest, ReferencesThatCannotBeDrawnWholeEndQuietly) {
   FcEntitySets exploded(8);
   EXPECT_FALSE(huge->Explode(exploded));
   EXPECT_EQ(exploded.GetCount(), 0);
+}
+
+TEST_F(InsertTest, ReferencesThatMultiplyTheirCopiesDrawUpToTheirLimit) {
+  // An array of arrays: 300 x 300 copies of a 300 x 300 array of a line.
+  MakeBlock("TICK");
+  AddBlockLine(graph.GetBlockList().FindByName("TICK"), {0, 0}, {0.5, 0.5});
+  FcInsert* inner = AddNestedInsert(MakeBlock("FIELD"), "TICK", {0, 0});
+  ASSERT_NE(inner, nullptr);
+  inner->SetRows(300);
+  inner->SetColumns(300);
+  FcInsert* fields = AddInsert("FIELD", {0, 0});
+  fields->SetRows(300);
+  fields->SetColumns(300);
+  fields->SetRowSpacing(400);
+  fields->SetColumnSpacing(400);
+  // Forty blocks, each a line and two references to the next: 2^40 lines.
+  constexpr int kLevels = 40;
+  for (int i = 0; i <= kLevels; ++i) MakeBlock(("TREE" + std::to_string(i)).c_str());
+  for (int i = 0; i <= kLevels; ++i) {
+    FcBlock* level = graph.GetBlockList().FindByName("TREE" + std::to_string(i));
+    AddBlockLine(level, {0, 0}, {1, 0});
+    if (i == kLevels) continue;
+    const std::string next = "TREE" + std::to_string(i + 1);
+    ASSERT_NE(AddNestedInsert(level, next.c_str(), {0, 0}), nullptr);
+    ASSERT_NE(AddNestedInsert(level, next.c_str(), {0, 1}), nullptr);
+  }
+  FcInsert* tree = AddInsert("TREE0", {0, 0});
+
+  graph.Regen();
+
+  for (const FcInsert* reference : {fields, tree}) {
+    const std::size_t drawn = PrimitivesOf(*reference).size();
+    EXPECT_GT(drawn, 1000u);
+    EXPECT_LE(drawn, static_cast<std::size_t>(kMaxInsertDraws));
+  }
+  const std::vector<std::string> lines = frame.HistoryLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), kInsertTooLargeMessage), 2);
 }
 
 TEST_F(InsertTest, ABlockCanNeverReachItself) {
