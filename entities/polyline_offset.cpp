@@ -91,15 +91,16 @@ FcPolyline* MakeOffsetPolyline(const FcPolyline& source, const FcPoint2d& point,
   const std::vector<PolylineVertex> v = WithoutRepeatedPoints(source);
   const std::size_t n = v.size();
   OffsetPiece piece;
+  OffsetChain chain(*result);
   for (std::size_t i = 0; i + 1 < n; ++i) {
     if (OffsetSegment(v[i], v[i + 1], choice.side, distance, piece)) {
-      JoinOffsetSegment(VertexPoint(v[i]), piece, choice.side, gapType, *result);
+      JoinOffsetSegment(VertexPoint(v[i]), piece, choice.side, gapType, chain);
     }
   }
   if (result->GetVertexCount() < 2) return nullptr;
   if (source.IsClosed()) {
     if (OffsetSegment(v[n - 1], v[0], choice.side, distance, piece)) {
-      CloseOffsetPolyline(piece, VertexPoint(v[n - 1]), VertexPoint(v[0]), choice.side, gapType, *result);
+      CloseOffsetPolyline(piece, VertexPoint(v[n - 1]), VertexPoint(v[0]), choice.side, gapType, chain);
     } else {
       result->SetClosed(false);
     }

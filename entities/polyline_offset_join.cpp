@@ -60,17 +60,14 @@ int PieceMeetsSegment(const OffsetPiece& piece, const PolylineVertex& a, const P
 // The first result segment, from index `from` on, that the piece meets;
 // of two points the one farther along the arc. A meeting at the result's
 // first vertex does not count on its first segment.
-bool FindOffsetCrossing(const OffsetPiece& piece, FcPolyline& result, int from, OffsetCrossing& crossing) {
-  const std::vector<PolylineVertex>& vertices = result.GetVertices();
+bool FindOffsetCrossing(const OffsetPiece& piece, OffsetChain& chain, int from, OffsetCrossing& crossing) {
+  const std::vector<PolylineVertex>& vertices = chain.Result().GetVertices();
   const FcPoint2d first = VertexPoint(vertices.front());
   const SegmentBounds pieceBounds =
       LooseSegmentBounds(VertexPoint(piece.start), piece.start.bulge, VertexPoint(piece.end));
-  for (std::size_t k = static_cast<std::size_t>(from); k + 1 < vertices.size(); ++k) {
-    const PolylineVertex& a = vertices[k];
-    const PolylineVertex& b = vertices[k + 1];
-    // The search runs over the whole chain for every piece: most segments
-    // are far away and ruled out by their boxes alone.
-    if (!BoundsOverlap(pieceBounds, LooseSegmentBounds(VertexPoint(a), a.bulge, VertexPoint(b)))) continue;
+  const int segment = chain.FirstNear(pieceBounds, from, [&](int k) {
+    const PolylineVertex& a = vertices[static_cast<std::size_t>(k)];
+    const PolylineVertex& b = vertices[static_cast<std::size_t>(k) + 1];
     FcPoint2d points[2];
     double along[2] = {0.0, 0.0};
     int found = PieceMeetsSegment(piece, a, b, points, along);
@@ -83,12 +80,12 @@ bool FindOffsetCrossing(const OffsetPiece& piece, FcPolyline& result, int from, 
       }
       found = kept;
     }
-    if (found == 0) continue;
-    crossing.segment = static_cast<int>(k);
+    if (found == 0) return false;
     crossing.point = found == 2 && along[1] > along[0] ? points[1] : points[0];
     return true;
-  }
-  return false;
+  });
+  crossing.segment = segment;
+  return segment >= 0;
 }
 
 // The bulge of the arc about centre from `from` to `to` whose radius is the
@@ -141,24 +138,29 @@ bool ExtendLastToMeet(const OffsetPiece& piece, OffsetGapType gapType, FcPolylin
 
 }  // namespace
 
-void JoinOffsetSegment(const FcPoint2d& sourceVertex, OffsetPiece piece, int side, OffsetGapType gapType,
-                       FcPolyline& result) {
+namespace {
+
+// JoinOffsetSegment's steps; the first segment they changed or added.
+int JoinPiece(const FcPoint2d& sourceVertex, OffsetPiece piece, int side, OffsetGapType gapType, OffsetChain& chain) {
+  FcPolyline& result = chain.Result();
   if (result.GetVertexCount() == 0) {
     result.AppendVertexCopy(piece.start);
     result.AppendVertexCopy(piece.end);
-    return;
+    return 0;
   }
   OffsetCrossing crossing;
-  if (FindOffsetCrossing(piece, result, 0, crossing)) {
+  if (FindOffsetCrossing(piece, chain, 0, crossing)) {
     TrimAtCrossing(crossing, piece, result);
     result.AppendVertexCopy(piece.end);
-    return;
+    return crossing.segment;
   }
+  // The last vertex may move, which moves the segment that ends there.
+  const int changed = LastIndex(result) - 1;
   bool bothStraight = false;
   FcPoint2d meeting;
   if (ExtendLastToMeet(piece, gapType, result, bothStraight, meeting)) {
     result.AppendVertexCopy(piece.end);
-    return;
+    return changed;
   }
   PolylineVertex& l = VertexAt(result, LastIndex(result));
   const FcPoint2d s = VertexPoint(piece.start);
@@ -167,6 +169,14 @@ void JoinOffsetSegment(const FcPoint2d& sourceVertex, OffsetPiece piece, int sid
   }
   result.AppendVertexCopy(piece.start);
   result.AppendVertexCopy(piece.end);
+  return changed;
+}
+
+}  // namespace
+
+void JoinOffsetSegment(const FcPoint2d& sourceVertex, OffsetPiece piece, int side, OffsetGapType gapType,
+                       OffsetChain& chain) {
+  chain.Refresh(JoinPiece(sourceVertex, piece, side, gapType, chain));
 }
 
 namespace {
@@ -216,12 +226,14 @@ void JoinClosingStart(OffsetPiece& piece, const FcPoint2d& firstSource, int side
 }  // namespace
 
 void CloseOffsetPolyline(OffsetPiece piece, const FcPoint2d& lastSource, const FcPoint2d& firstSource, int side,
-                         OffsetGapType gapType, FcPolyline& result) {
+                         OffsetGapType gapType, OffsetChain& chain) {
+  FcPolyline& result = chain.Result();
   // Whatever the gap type, the closing piece may cut into the first
-  // segment and the last one, which cuts off what lies beyond both.
+  // segment and the last one, which cuts off what lies beyond both. The
+  // second look starts past the first segment, the only one moved.
   bool trimmedFirst = false;
   OffsetCrossing crossing;
-  if (FindOffsetCrossing(piece, result, 0, crossing) && crossing.segment == 0) {
+  if (FindOffsetCrossing(piece, chain, 0, crossing) && crossing.segment == 0) {
     PolylineVertex& first = VertexAt(result, 0);
     if (first.bulge != 0.0) {
       SetPartialArcBulge(first, VertexPoint(VertexAt(result, 1)), crossing.point, ArcPart::kCutToNext);
@@ -232,7 +244,7 @@ void CloseOffsetPolyline(OffsetPiece piece, const FcPoint2d& lastSource, const F
     }
     MoveTo(piece.end, crossing.point);
     trimmedFirst = true;
-    if (FindOffsetCrossing(piece, result, 1, crossing) && crossing.segment == LastIndex(result) - 1) {
+    if (FindOffsetCrossing(piece, chain, 1, crossing) && crossing.segment == LastIndex(result) - 1) {
       TrimAtCrossing(crossing, piece, result);
       return;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "entities/polyline.h"
+#include "entities/polyline_offset_parts.h"
 #include "tests/support/polyline_expect.h"
 
 namespace {
@@ -188,6 +189,47 @@ TEST(PolylineOffset, RefusesFittedPolylinesAndPointsThatGiveNoDistance) {
   const FcPolyline line = Make({{0, 0, 0}, {10, 0, 0}}, false);
   EXPECT_EQ(Offset(line, {5, 0}, -1.0), nullptr) << "through a point on the segment";
   EXPECT_EQ(Offset(Make({{0, 0, 0}}, false), {5, 1}, 1.0), nullptr) << "one vertex";
+}
+
+// The hook above with its right side a staircase of a thousand steps: the
+// last piece still finds the first segment, far back along the chain.
+TEST(PolylineOffset, APieceFindsAnEarlierSegmentPastAThousandOthers) {
+  std::vector<V> vertices{{0, 0, 0}, {10, 0, 0}};
+  for (int i = 1; i <= 1000; ++i) vertices.push_back({10.0 + 0.001 * (i % 2), 4.0 * i / 1000, 0});
+  vertices.push_back({6, 4, 0});
+  vertices.push_back({6, -4, 0});
+  const std::unique_ptr<FcPolyline> result = Offset(Make(vertices, false), {5, 0.5}, 1.0);
+  ASSERT_NE(result, nullptr);
+  ExpectVertices(*result, {{0, 1, 0}, {7, 1, 0}, {7, -4, 0}});
+}
+
+// Each piece of a long chain looks at the boxes along one path of the tree
+// and a few beside it, not at every segment before it.
+TEST(PolylineOffset, ALongChainLooksAtFewBoxesPerPiece) {
+  constexpr int kCount = 20000;
+  std::vector<V> vertices;
+  for (int i = 0; i < kCount; ++i) vertices.push_back({1.0 * i, 1.0 * (i % 2), 0.3 * (i % 3 - 1)});
+  const FcPolyline source = Make(vertices, false);
+  OffsetSideChoice choice;
+  ASSERT_TRUE(ChooseOffsetSide(source, {0.5, 10}, choice));
+  FcPolyline result;
+  OffsetChain chain(result);
+  const std::vector<PolylineVertex>& v = source.GetVertices();
+  for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+    OffsetPiece piece;
+    if (OffsetSegment(v[i], v[i + 1], choice.side, 1e-12, piece)) {
+      JoinOffsetSegment(VertexPoint(v[i]), piece, choice.side, kGapExtend, chain);
+    }
+  }
+  EXPECT_GE(result.GetVertexCount(), kCount);
+  EXPECT_LE(chain.BoxesLookedAt(), 100LL * kCount);
+  const std::unique_ptr<FcPolyline> made = Offset(source, {0.5, 10}, 1e-12);
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(made->GetVertexCount(), result.GetVertexCount());
+  for (int i = 0; i < result.GetVertexCount(); ++i) {
+    EXPECT_EQ(made->GetVertex(i)->x, result.GetVertex(i)->x);
+    EXPECT_EQ(made->GetVertex(i)->y, result.GetVertex(i)->y);
+  }
 }
 
 }  // namespace
