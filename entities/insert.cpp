@@ -51,8 +51,10 @@ thread_local int NestingGuard::depth_ = 0;
 // What the outermost reference being drawn on this thread may still draw.
 class DrawAllowance {
  public:
-  static void Start() {
-    left_ = kMaxInsertDraws;
+  // A block of more entities than the allowance still draws whole once:
+  // only copies are cut short.
+  static void Start(std::int64_t blockEntities) {
+    left_ = std::max(kMaxInsertDraws, blockEntities);
     told_ = false;
   }
   // False, once telling the user so, when nothing more may be drawn.
@@ -292,7 +294,6 @@ bool FcInsert::Draw(FcDrawSink* sink) {
   if (sink == nullptr) return true;
   NestingGuard guard;
   if (guard.TooDeep()) return true;
-  if (guard.Outermost()) DrawAllowance::Start();
   const FcNestingState outer = sink->GetNesting();
   FcNestingState state = outer;
   if (!(IsLayerZero(GetLayer()) && outer.contextLayer != nullptr)) state.contextLayer = GetLayer();
@@ -302,6 +303,7 @@ bool FcInsert::Draw(FcDrawSink* sink) {
     sink->SetNesting(outer);
     return true;
   }
+  if (guard.Outermost()) DrawAllowance::Start(block->GetEntities().GetCount());
   if (outer.depth == 0) sink->OpenReferenceGroup(GetHandle());
 
   FcByBlockScope byBlock(*block);

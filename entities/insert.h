@@ -22,7 +22,8 @@ inline constexpr std::int64_t kMaxInsertCells = 100000;
 // every reference nested in it. Arrays of references to arrays, or blocks
 // that each insert the next twice, multiply their copies: bounded by the
 // depth alone, one reference could ask for billions. The rest of such a
-// reference is left out, with the message below.
+// reference is left out, with the message below; a block of more entities
+// still draws whole once.
 inline constexpr std::int64_t kMaxInsertDraws = 1000000;
 inline constexpr const char* kInsertTooLargeMessage =
     "The block reference has too many copies to display: only part of it is shown.";

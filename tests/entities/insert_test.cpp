@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/block.h"
@@ -14,6 +15,7 @@
 #include "entities/insert.h"
 #include "tests/support/entity_record_support.h"
 #include "tests/support/drawn_primitives.h"
+#include "tests/support/primitive_sink.h"
 
 namespace {
 
@@ -255,6 +257,24 @@ TEST_F(InsertTest, ReferencesThatMultiplyTheirCopiesDrawUpToTheirLimit) {
   }
   const std::vector<std::string> lines = frame.HistoryLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), kInsertTooLargeMessage), 2);
+}
+
+TEST_F(InsertTest, ABlockLargerThanTheLimitDrawsWholeOnceButNotItsCopies) {
+  FcBlock* block = MakeBlock("SITE");
+  const int lines = static_cast<int>(kMaxInsertDraws) + 1;
+  for (int i = 0; i < lines; ++i) AddBlockLine(block, {0, static_cast<double>(i)}, {1, static_cast<double>(i)});
+  FcInsert* once = AddInsert("SITE", {0, 0});
+  FcInsert* twice = AddInsert("SITE", {0, 0});
+  twice->SetColumns(2);
+  twice->SetColumnSpacing(10);
+
+  for (auto [reference, told] : {std::pair{once, 0}, std::pair{twice, 1}}) {
+    PrimitiveSink sink(&graph);
+    reference->Draw(&sink);
+    EXPECT_EQ(sink.lines.size(), static_cast<std::size_t>(lines));
+    const std::vector<std::string> history = frame.HistoryLines();
+    EXPECT_EQ(std::count(history.begin(), history.end(), kInsertTooLargeMessage), told);
+  }
 }
 
 TEST_F(InsertTest, ABlockCanNeverReachItself) {
