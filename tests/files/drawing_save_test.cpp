@@ -180,6 +180,31 @@ TEST(DrawingSaveTest, FailedSaveLeavesTheFileAndTheDrawingAsTheyWereAndSaysWhy) 
   }
 }
 
+// A name as long as the folder allows is the user's to choose: the save
+// writes beside it under a shorter name of its own and replaces it, backup
+// and all.
+TEST(DrawingSaveTest, TheLongestNameTheFolderAllowsSavesAndIsReplaced) {
+  TempDir dir;
+  const auto longest = static_cast<std::size_t>(pathconf(dir.path().c_str(), _PC_NAME_MAX));
+  std::string accented;
+  while (accented.size() + 2 + 4 <= longest) accented += "\xC3\xA9";
+  for (const std::string& title : {std::string(longest - 4, 'p'), accented}) {
+    SCOPED_TRACE(title.size());
+    const std::string path = dir.path() + title + ".dxf";
+    FcGraph graph;
+    std::string failure;
+    ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false, &failure), FcSaveResult::kDone) << failure;
+    const std::string first = Contents(path);
+    AddTestLine(graph, {0, 0}, {1, 1});
+    ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false, &failure), FcSaveResult::kDone) << failure;
+    EXPECT_EQ(Contents(dir.path() + title + ".bak"), first);
+    EXPECT_NE(Contents(path), first);
+    EXPECT_EQ(FilesIn(dir.path()), 2);
+    std::filesystem::remove(path);
+    std::filesystem::remove(dir.path() + title + ".bak");
+  }
+}
+
 // A save killed half-way leaves its temporary file behind; the next save
 // or open in that folder removes it, and only what no running save may
 // still be writing.
