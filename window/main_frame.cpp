@@ -350,8 +350,11 @@ bool MainFrame::RecoverUntitledDrawings() {
   bool opened = false;
   for (const std::string& path : OrphanedUntitledAutosaves()) {
     const QString written = QFileInfo(QString::fromStdString(path)).lastModified().toString(Qt::TextDate);
-    if (!questions_->AskRecover("An untitled drawing autosaved at " + written.toStdString() +
-                                " was never saved:\n" + path + "\nRecover it? No discards it.")) {
+    const RecoverAnswer answer =
+        questions_->AskRecover("An untitled drawing autosaved at " + written.toStdString() + " was never saved:\n" +
+                               path + "\nRecover it? No discards it; Cancel keeps it for the next start.");
+    if (answer == RecoverAnswer::kLater) continue;
+    if (answer == RecoverAnswer::kDecline) {
       std::error_code error;
       std::filesystem::remove(path, error);
       continue;
@@ -579,9 +582,13 @@ UserQuestions::SaveAnswer MainFrame::AskSaveChanges(const std::string& question)
   return SaveAnswer::kCancel;
 }
 
-bool MainFrame::AskRecover(const std::string& question) {
-  return QMessageBox::question(this, windowTitle(), QString::fromStdString(question),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+UserQuestions::RecoverAnswer MainFrame::AskRecover(const std::string& question) {
+  const QMessageBox::StandardButton answer =
+      QMessageBox::question(this, windowTitle(), QString::fromStdString(question),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+  if (answer == QMessageBox::Yes) return RecoverAnswer::kRecover;
+  if (answer == QMessageBox::No) return RecoverAnswer::kDecline;
+  return RecoverAnswer::kLater;
 }
 
 UserQuestions::SaveChoice MainFrame::ChooseSavePath(FcFileKind currentKind) {

@@ -135,7 +135,7 @@ class MainFrame : public QMainWindow,
 
   // UserQuestions, with dialogs.
   SaveAnswer AskSaveChanges(const std::string& question) override;
-  bool AskRecover(const std::string& question) override;
+  RecoverAnswer AskRecover(const std::string& question) override;
   SaveChoice ChooseSavePath(FcFileKind currentKind) override;
   std::string ChooseOpenPath() override;
   void ShowMessage(const std::string& text) override;
