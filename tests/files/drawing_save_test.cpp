@@ -180,6 +180,42 @@ TEST(DrawingSaveTest, FailedSaveLeavesTheFileAndTheDrawingAsTheyWereAndSaysWhy) 
   }
 }
 
+// The backup is the previous file whole, or the backup before it: a disk
+// that fills up while the old file is kept must not leave a part of it
+// in the backup's place. A drawing saved under a backup's own name has no
+// backup and leaves no temporary file behind.
+TEST(DrawingSaveTest, TheBackupIsTheWholePreviousFileWhenTheDiskFillsUp) {
+  TempDir dir;
+  const std::string path = dir.path() + "plan.dxf";
+  FcGraph large;
+  for (int i = 0; i < 300; ++i) AddTestLine(large, {0, 0}, {static_cast<double>(i), 1});
+  ASSERT_EQ(SaveDrawing(large, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  AddTestLine(large, {0, 0}, {-1, 1});
+  ASSERT_EQ(SaveDrawing(large, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  const std::string previous = Contents(path);
+
+  FcGraph small;
+  ASSERT_EQ(SaveDrawing(small, dir.path() + "small.dxf", FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  const std::string smallBytes = Contents(dir.path() + "small.dxf");
+  std::filesystem::remove(dir.path() + "small.dxf");
+  ASSERT_LT(smallBytes.size() + 100, previous.size());
+  {
+    const FileSizeLimit limit(smallBytes.size() + 100);
+    ASSERT_EQ(SaveDrawing(small, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  }
+  EXPECT_EQ(Contents(path).size(), smallBytes.size());
+  const std::string backup = Contents(dir.path() + "plan.bak");
+  EXPECT_TRUE(backup == previous) << "the backup holds " << backup.size() << " of " << previous.size() << " bytes";
+  EXPECT_EQ(FilesIn(dir.path()), 2);
+
+  const std::string backupNamed = dir.path() + "old.bak";
+  for (int save = 0; save < 2; ++save) {
+    ASSERT_EQ(SaveDrawing(small, backupNamed, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  }
+  EXPECT_EQ(Contents(backupNamed).size(), smallBytes.size());
+  EXPECT_EQ(FilesIn(dir.path()), 3);
+}
+
 // A name as long as the folder allows is the user's to choose: the save
 // writes beside it under a shorter name of its own and replaces it, backup
 // and all.
