@@ -337,6 +337,13 @@ DrawingView* MainFrame::NewDrawingWindow() {
 }
 
 DrawingView* MainFrame::OpenDrawingWindow(const std::string& path) {
+  // Two drawings of one file would share its safety copy, each removing
+  // the other's, and each save would silently undo the other's.
+  if (DrawingView* open = ViewOfFile(path)) {
+    area_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(open->parentWidget()));
+    open->AddHistoryLine(path + " is open in this window already.");
+    return open;
+  }
   DrawingView* view = MakeView();
   if (!view->OpenFile(path)) {
     delete view;
@@ -442,6 +449,16 @@ DrawingView* MainFrame::ActiveView() const {
   QMdiSubWindow* window = area_->activeSubWindow();
   if (window == nullptr) window = area_->currentSubWindow();
   return window != nullptr ? dynamic_cast<DrawingView*>(window->widget()) : nullptr;
+}
+
+DrawingView* MainFrame::ViewOfFile(const std::string& path) const {
+  for (DrawingView* view : Views()) {
+    const FcSystemVar& vars = view->Drawing().GetSysVars();
+    std::error_code error;
+    if (vars.dwgtitled != 0 && std::filesystem::equivalent(path, vars.dwgprefix.str() + vars.dwgname.str(), error))
+      return view;
+  }
+  return nullptr;
 }
 
 std::vector<DrawingView*> MainFrame::Views() const {

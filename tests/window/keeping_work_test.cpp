@@ -13,6 +13,9 @@
 
 namespace {
 
+// A corpus drawing of three lines.
+const std::string kLinesDrawing = std::string(KOVRA_CORPUS_DIR) + "/dxf/ezdxf__bin_dxf_r14.dxf";
+
 int LineCount(FcGraph& drawing) {
   int lines = 0;
   for (const FcEntity* entity : *drawing.GetCurrentEntitySet())
@@ -64,6 +67,37 @@ TEST_F(KeepingWorkTest, UndoOrRedoAfterASaveIsAChangeThatClosingAsksAbout) {
   EXPECT_EQ(questions_.questions.back(), "Save changes to " + path);
   EXPECT_TRUE(frame.Views().empty());
   EXPECT_EQ(LinesInFile(path), 0);
+}
+
+// One file is one drawing: opening it again, by any spelling of its path,
+// brings its window forward instead of reading a second drawing that would
+// share its safety copy and save over its changes.
+TEST_F(KeepingWorkTest, OpeningAFileThatIsOpenBringsItsWindowForward) {
+  const std::string path = CopyFile(kLinesDrawing, "plan.dxf");
+  MainFrame& frame = Start(QStringList{QString::fromStdString(path)});
+  DrawingView& opened = *frame.ActiveView();
+  DrawLine(opened);
+  DrawingView& named = *frame.NewDrawingWindow();
+  const std::string saved = home_.path() + "new.dxf";
+  questions_.saveChoice = {saved, FcFileKind::kAsciiDxf};
+  ASSERT_TRUE(named.SaveNow());
+  ASSERT_NE(frame.OpenDrawingWindow(CopyFile(kLinesDrawing, "other.dxf")), nullptr);
+  std::filesystem::create_symlink(path, home_.path() + "link.dxf");
+
+  const struct {
+    std::string path;
+    DrawingView* view;
+  } cases[] = {
+      {path, &opened}, {home_.path() + "./plan.dxf", &opened}, {home_.path() + "link.dxf", &opened}, {saved, &named}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(frame.OpenDrawingWindow(c.path), c.view);
+    EXPECT_EQ(frame.ActiveView(), c.view);
+    EXPECT_EQ(frame.Views().size(), 3u);
+    EXPECT_EQ(c.view->CommandLine().History().back(), c.path + " is open in this window already.");
+  }
+  EXPECT_EQ(LineCount(opened.Drawing()), 4);
+  EXPECT_EQ(opened.Drawing().GetSysVars().Modified, 1);
 }
 
 }  // namespace
