@@ -2,6 +2,10 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <filesystem>
 #include <string>
 
@@ -98,6 +102,56 @@ TEST_F(KeepingWorkTest, OpeningAFileThatIsOpenBringsItsWindowForward) {
   }
   EXPECT_EQ(LineCount(opened.Drawing()), 4);
   EXPECT_EQ(opened.Drawing().GetSysVars().Modified, 1);
+}
+
+// Ending the program asks about each modified drawing in turn; Cancel, or
+// Esc in the frame's own box, stops the end at the first and keeps both
+// drawings as they were, while No lets every window go.
+TEST_F(KeepingWorkTest, EndingTheProgramAsksForEachDrawingAndCancelOrEscKeepsThem) {
+  using Answer = UserQuestions::SaveAnswer;
+  const struct {
+    const char* name;
+    Answer answer;
+    bool ownBox;
+    std::size_t asked;
+    std::size_t left;
+  } cases[] = {
+      {"Cancel", Answer::kCancel, false, 1, 2},
+      {"Esc", Answer::kCancel, true, 0, 2},
+      {"No", Answer::kNo, false, 2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainFrame& frame = Start(QStringList{});
+    DrawLine(*frame.ActiveView());
+    DrawLine(*frame.NewDrawingWindow());
+    questions_.questions.clear();
+    questions_.saveAnswer = c.answer;
+    if (c.ownBox) frame.SetQuestions(nullptr);
+    int escapes = 0;
+    const int level = QThread::currentThread()->loopLevel();
+    QTimer esc;
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || QThread::currentThread()->loopLevel() <= level) return;
+      esc.stop();
+      ++escapes;
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    if (c.ownBox) esc.start(5);
+    frame.close();
+    ProcessPending();
+    EXPECT_EQ(escapes, c.ownBox ? 1 : 0);
+    EXPECT_EQ(questions_.questions.size(), c.asked);
+    EXPECT_EQ(frame.Views().size(), c.left);
+    for (DrawingView* view : frame.Views()) {
+      EXPECT_EQ(view->Drawing().GetSysVars().Modified, 1);
+      EXPECT_EQ(LineCount(view->Drawing()), 1);
+    }
+    frame.SetQuestions(&questions_);
+    questions_.saveAnswer = Answer::kNo;
+    frame_.reset();
+  }
 }
 
 }  // namespace
