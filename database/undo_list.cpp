@@ -19,7 +19,16 @@ void DeleteChainFrom(FcUndoItem* item) {
   }
 }
 
-// Copied first: the item may change its own name while it runs.
+// The drawing differs from its file now, and its next safety copy is due.
+void MarkChanged(FcGraph& graph) {
+  FcSystemVar& vars = graph.GetSysVars();
+  vars.Modified = 1;
+  if (GetProgramSettings().save_time > 0 && vars.AutosaveState == 0) vars.AutosaveState = 1;
+}
+
+// Copied first: the item may change its own name while it runs. A step
+// taken after a save changes the drawing as any edit does, so closing
+// must ask before the file and the drawing part.
 void RunAndReport(FcUndoItem& item, FcGraph* graph, bool redo) {
   const std::string name = item.GetName();
   if (graph != nullptr) {
@@ -28,6 +37,7 @@ void RunAndReport(FcUndoItem& item, FcGraph* graph, bool redo) {
     } else {
       item.Undo(*graph);
     }
+    MarkChanged(*graph);
   }
   if (!name.empty()) PrintMessage((redo ? "Redo : " : "Undo : ") + name);
 }
@@ -157,8 +167,6 @@ bool FcUndoList::RedoStep() {
 int AddUndoItem(FcGraph& graph, FcUndoItem* item) {
   if (item == nullptr) return 0;
   graph.GetUndoList().Add(item);
-  FcSystemVar& vars = graph.GetSysVars();
-  vars.Modified = 1;
-  if (GetProgramSettings().save_time > 0 && vars.AutosaveState == 0) vars.AutosaveState = 1;
+  MarkChanged(graph);
   return 1;
 }

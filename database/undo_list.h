@@ -86,11 +86,13 @@ class FcUndoList {
   void Clear();
 
   // The typed "Undo": the current item steps back and is undone, with its
-  // name written to the command history. False when there was nothing to
-  // undo.
+  // name written to the command history, and the owner is marked modified
+  // with its autosave armed, as a change is. False when there was nothing
+  // to undo.
   bool UndoStep();
   // The typed "Redo": the item after the current one (the first when none
-  // is current) is redone. False when there was nothing to redo.
+  // is current) is redone, marking the owner as Undo does. False when
+  // there was nothing to redo.
   bool RedoStep();
 
   FcGroupUndo* GetOpenGroup() const { return openGroup_; }

@@ -258,6 +258,24 @@ void KeepPermissionsOf(const std::string& original, const std::string& replaceme
   std::filesystem::permissions(replacement, status.permissions(), error);
 }
 
+// The file as it is becomes the path's ".bak" whole or not at all: a copy
+// cut short by a full disk would have stood in for the good backup before
+// it. A second name of the file needs no room; where the disk knows no
+// second names, a copy is made beside the backup and put in its place.
+void KeepBackup(const std::string& path) {
+  const std::string backup = PathWithoutExtension(path, ".bak");
+  if (backup == path) return;
+  const std::string temporary = TemporaryPathBeside(backup);
+  std::error_code error;
+  std::filesystem::create_hard_link(path, temporary, error);
+  if (error) {
+    error.clear();
+    std::filesystem::copy_file(path, temporary, error);
+  }
+  if (!error) std::filesystem::rename(temporary, backup, error);
+  if (error) std::filesystem::remove(temporary, error);
+}
+
 // Lets write fill a temporary file beside the path, then puts it in the
 // path's place (after the backup copy); the writer's result, or
 // kCannotCreate when the file cannot be put in place. The temporary file
@@ -280,11 +298,7 @@ FcSaveResult ReplaceWithWrittenFile(const std::string& path, bool backup, std::s
   }
   KeepPermissionsOf(path, temporary);
   // A backup that cannot be made does not stop the save.
-  if (backup && FileExists(path)) {
-    std::filesystem::copy_file(path, PathWithoutExtension(path, ".bak"),
-                               std::filesystem::copy_options::overwrite_existing, error);
-  }
-  error.clear();
+  if (backup && FileExists(path)) KeepBackup(path);
   std::filesystem::rename(temporary, path, error);
   if (error) {
     NoteWriteFailure(error.value(), &failure);

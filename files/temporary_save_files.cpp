@@ -17,6 +17,19 @@ namespace {
 
 constexpr std::string_view kMark = ".kovra-";
 
+// Of the target's name, the temporary name keeps only its start: the marks
+// around it would push a name as long as the folder allows past that
+// length, and no save to it could succeed.
+constexpr std::size_t kKeptNameBytes = 64;
+
+// The name's first bytes, not cutting a character of several bytes apart.
+std::string StartOfName(const std::string& name) {
+  if (name.size() <= kKeptNameBytes) return name;
+  std::size_t end = kKeptNameBytes;
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+  return name.substr(0, end);
+}
+
 // The process number in a name of the form ".<name>.kovra-<process>-<number>",
 // or 0 for any other name.
 pid_t ProcessOfTemporaryName(std::string_view name) {
@@ -41,8 +54,8 @@ bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 std::string TemporaryPathBeside(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  return PathDirectory(path) + "." + PathFileName(path) + std::string(kMark) + std::to_string(::getpid()) + "-" +
-         std::to_string(counter++);
+  return PathDirectory(path) + "." + StartOfName(PathFileName(path)) + std::string(kMark) + std::to_string(::getpid()) +
+         "-" + std::to_string(counter++);
 }
 
 int RemoveStaleTemporaryFiles(const std::string& folder) {

@@ -4,7 +4,7 @@
 
 // The temporary files a save writes beside its target before it puts them
 // in the target's place: ".<name>.kovra-<process>-<number>" in the
-// target's folder.
+// target's folder, with at most the first 64 bytes of the target's name.
 
 // A fresh name beside the path, unique within this process.
 std::string TemporaryPathBeside(const std::string& path);

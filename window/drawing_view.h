@@ -24,6 +24,10 @@ class FcGraph;
 class UserQuestions {
  public:
   enum class SaveAnswer { kYes, kNo, kCancel };
+  // The answers to the offer of an autosaved copy: take it back, go on
+  // without it, or leave it, and the drawing, for later. Dismissing the
+  // question is the last: only a choice the user made gives a copy up.
+  enum class RecoverAnswer { kRecover, kDecline, kLater };
   // The chosen path and kind of a save; an empty path when cancelled.
   struct SaveChoice {
     std::string path;
@@ -32,8 +36,8 @@ class UserQuestions {
 
   virtual ~UserQuestions() = default;
   virtual SaveAnswer AskSaveChanges(const std::string& question) = 0;
-  // Whether to take back a drawing's autosaved copy; true for yes.
-  virtual bool AskRecover(const std::string& question) = 0;
+  // Whether to take back a drawing's autosaved copy.
+  virtual RecoverAnswer AskRecover(const std::string& question) = 0;
   virtual SaveChoice ChooseSavePath(FcFileKind currentKind) = 0;
   // An empty path when cancelled.
   virtual std::string ChooseOpenPath() = 0;
@@ -69,7 +73,8 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // Opens the file into this window's drawing; false (with the message
   // shown) when it cannot be read, and the window should then go. When an
   // autosaved copy newer than the file is there, the user is asked whether
-  // to take it back instead.
+  // to take it back instead; left for later, nothing is opened (false,
+  // without a message) and the copy stays.
   bool OpenFile(const std::string& path);
   // Takes back an untitled drawing's autosaved copy that an ended program
   // left; the drawing stays untitled and modified, and the copy becomes its

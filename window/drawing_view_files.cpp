@@ -43,9 +43,14 @@ class WaitCursor {
 bool DrawingView::OpenFile(const std::string& path) {
   if (core_.CommandRuns()) return false;
   const std::string autosave = NamedAutosavePath(path);
-  const bool recover = AutosaveIsNewer(autosave, path) &&
-                       questions_->AskRecover("An autosaved copy of " + path + " is newer than the file:\n" + autosave +
-                                              "\nRecover the autosaved drawing?");
+  UserQuestions::RecoverAnswer answer = UserQuestions::RecoverAnswer::kDecline;
+  if (AutosaveIsNewer(autosave, path)) {
+    answer = questions_->AskRecover("An autosaved copy of " + path + " is newer than the file:\n" + autosave +
+                                    "\nRecover the autosaved drawing? No opens the drawing as last saved; Cancel "
+                                    "opens nothing and keeps the copy.");
+  }
+  if (answer == UserQuestions::RecoverAnswer::kLater) return false;
+  const bool recover = answer == UserQuestions::RecoverAnswer::kRecover;
   bool recovered = false;
   FcOpenResult result = FcOpenResult::kCannotOpen;
   std::string failure;

@@ -337,6 +337,13 @@ DrawingView* MainFrame::NewDrawingWindow() {
 }
 
 DrawingView* MainFrame::OpenDrawingWindow(const std::string& path) {
+  // Two drawings of one file would share its safety copy, each removing
+  // the other's, and each save would silently undo the other's.
+  if (DrawingView* open = ViewOfFile(path)) {
+    area_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(open->parentWidget()));
+    open->AddHistoryLine(path + " is open in this window already.");
+    return open;
+  }
   DrawingView* view = MakeView();
   if (!view->OpenFile(path)) {
     delete view;
@@ -350,8 +357,11 @@ bool MainFrame::RecoverUntitledDrawings() {
   bool opened = false;
   for (const std::string& path : OrphanedUntitledAutosaves()) {
     const QString written = QFileInfo(QString::fromStdString(path)).lastModified().toString(Qt::TextDate);
-    if (!questions_->AskRecover("An untitled drawing autosaved at " + written.toStdString() +
-                                " was never saved:\n" + path + "\nRecover it? No discards it.")) {
+    const RecoverAnswer answer =
+        questions_->AskRecover("An untitled drawing autosaved at " + written.toStdString() + " was never saved:\n" +
+                               path + "\nRecover it? No discards it; Cancel keeps it for the next start.");
+    if (answer == RecoverAnswer::kLater) continue;
+    if (answer == RecoverAnswer::kDecline) {
       std::error_code error;
       std::filesystem::remove(path, error);
       continue;
@@ -439,6 +449,16 @@ DrawingView* MainFrame::ActiveView() const {
   QMdiSubWindow* window = area_->activeSubWindow();
   if (window == nullptr) window = area_->currentSubWindow();
   return window != nullptr ? dynamic_cast<DrawingView*>(window->widget()) : nullptr;
+}
+
+DrawingView* MainFrame::ViewOfFile(const std::string& path) const {
+  for (DrawingView* view : Views()) {
+    const FcSystemVar& vars = view->Drawing().GetSysVars();
+    std::error_code error;
+    if (vars.dwgtitled != 0 && std::filesystem::equivalent(path, vars.dwgprefix.str() + vars.dwgname.str(), error))
+      return view;
+  }
+  return nullptr;
 }
 
 std::vector<DrawingView*> MainFrame::Views() const {
@@ -579,9 +599,13 @@ UserQuestions::SaveAnswer MainFrame::AskSaveChanges(const std::string& question)
   return SaveAnswer::kCancel;
 }
 
-bool MainFrame::AskRecover(const std::string& question) {
-  return QMessageBox::question(this, windowTitle(), QString::fromStdString(question),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+UserQuestions::RecoverAnswer MainFrame::AskRecover(const std::string& question) {
+  const QMessageBox::StandardButton answer =
+      QMessageBox::question(this, windowTitle(), QString::fromStdString(question),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+  if (answer == QMessageBox::Yes) return RecoverAnswer::kRecover;
+  if (answer == QMessageBox::No) return RecoverAnswer::kDecline;
+  return RecoverAnswer::kLater;
 }
 
 UserQuestions::SaveChoice MainFrame::ChooseSavePath(FcFileKind currentKind) {

@@ -47,7 +47,8 @@ class MainFrame : public QMainWindow,
   // settings' template drawing when that file exists.
   DrawingView* NewDrawingWindow();
   // A drawing window holding the file; null (and no window) when the file
-  // cannot be opened.
+  // cannot be opened. A file open in a window already is not read again:
+  // that window comes forward and is the one returned.
   DrawingView* OpenDrawingWindow(const std::string& path);
   // Offers back, one by one, the untitled drawings that a program which
   // ended without closing them had autosaved; true when one was opened.
@@ -135,7 +136,7 @@ class MainFrame : public QMainWindow,
 
   // UserQuestions, with dialogs.
   SaveAnswer AskSaveChanges(const std::string& question) override;
-  bool AskRecover(const std::string& question) override;
+  RecoverAnswer AskRecover(const std::string& question) override;
   SaveChoice ChooseSavePath(FcFileKind currentKind) override;
   std::string ChooseOpenPath() override;
   void ShowMessage(const std::string& text) override;
@@ -151,6 +152,8 @@ class MainFrame : public QMainWindow,
   // The drawing a command thread (or, on the window thread, the active
   // window) reports for.
   DrawingView* ReportingView();
+  // The window whose drawing was read from, or saved to, the file.
+  DrawingView* ViewOfFile(const std::string& path) const;
   void ShowCommandLine(DrawingView* view);
   void ShowStatus(DrawingView* view);
   void ViewChanged(DrawingView& view);

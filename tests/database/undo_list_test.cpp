@@ -77,6 +77,28 @@ TEST_F(UndoListTest, StepsWalkTheChainAndReportByName) {
                    "There isn't any undo data!", "Redo : A", "Redo : B", "There isn't any redo data!"}));
 }
 
+// A step taken after the drawing was saved leaves it differing from its
+// file: it counts as a change, and arms the safety copy; a step that finds
+// nothing to take changes nothing.
+TEST_F(UndoListTest, StepsMarkTheDrawingChangedAsAnEditDoes) {
+  const int minutes = GetProgramSettings().save_time;
+  GetProgramSettings().save_time = 10;
+  Add("A");
+  FcSystemVar& vars = graph_.GetSysVars();
+  for (const bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    vars.Modified = 0;
+    vars.AutosaveState = 0;
+    EXPECT_TRUE(redo ? list_.RedoStep() : list_.UndoStep());
+    EXPECT_EQ(vars.Modified, 1);
+    EXPECT_EQ(vars.AutosaveState, 1);
+    vars.Modified = 0;
+    EXPECT_FALSE(redo ? list_.RedoStep() : list_.UndoStep());
+    EXPECT_EQ(vars.Modified, 0);
+  }
+  GetProgramSettings().save_time = minutes;
+}
+
 TEST_F(UndoListTest, ItemWithoutNameRunsSilently) {
   Add("");
   list_.UndoStep();

@@ -180,6 +180,67 @@ TEST(DrawingSaveTest, FailedSaveLeavesTheFileAndTheDrawingAsTheyWereAndSaysWhy) 
   }
 }
 
+// The backup is the previous file whole, or the backup before it: a disk
+// that fills up while the old file is kept must not leave a part of it
+// in the backup's place. A drawing saved under a backup's own name has no
+// backup and leaves no temporary file behind.
+TEST(DrawingSaveTest, TheBackupIsTheWholePreviousFileWhenTheDiskFillsUp) {
+  TempDir dir;
+  const std::string path = dir.path() + "plan.dxf";
+  FcGraph large;
+  for (int i = 0; i < 300; ++i) AddTestLine(large, {0, 0}, {static_cast<double>(i), 1});
+  ASSERT_EQ(SaveDrawing(large, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  AddTestLine(large, {0, 0}, {-1, 1});
+  ASSERT_EQ(SaveDrawing(large, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  const std::string previous = Contents(path);
+
+  FcGraph small;
+  ASSERT_EQ(SaveDrawing(small, dir.path() + "small.dxf", FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  const std::string smallBytes = Contents(dir.path() + "small.dxf");
+  std::filesystem::remove(dir.path() + "small.dxf");
+  ASSERT_LT(smallBytes.size() + 100, previous.size());
+  {
+    const FileSizeLimit limit(smallBytes.size() + 100);
+    ASSERT_EQ(SaveDrawing(small, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  }
+  EXPECT_EQ(Contents(path).size(), smallBytes.size());
+  const std::string backup = Contents(dir.path() + "plan.bak");
+  EXPECT_TRUE(backup == previous) << "the backup holds " << backup.size() << " of " << previous.size() << " bytes";
+  EXPECT_EQ(FilesIn(dir.path()), 2);
+
+  const std::string backupNamed = dir.path() + "old.bak";
+  for (int save = 0; save < 2; ++save) {
+    ASSERT_EQ(SaveDrawing(small, backupNamed, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  }
+  EXPECT_EQ(Contents(backupNamed).size(), smallBytes.size());
+  EXPECT_EQ(FilesIn(dir.path()), 3);
+}
+
+// A name as long as the folder allows is the user's to choose: the save
+// writes beside it under a shorter name of its own and replaces it, backup
+// and all.
+TEST(DrawingSaveTest, TheLongestNameTheFolderAllowsSavesAndIsReplaced) {
+  TempDir dir;
+  const auto longest = static_cast<std::size_t>(pathconf(dir.path().c_str(), _PC_NAME_MAX));
+  std::string accented;
+  while (accented.size() + 2 + 4 <= longest) accented += "\xC3\xA9";
+  for (const std::string& title : {std::string(longest - 4, 'p'), accented}) {
+    SCOPED_TRACE(title.size());
+    const std::string path = dir.path() + title + ".dxf";
+    FcGraph graph;
+    std::string failure;
+    ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false, &failure), FcSaveResult::kDone) << failure;
+    const std::string first = Contents(path);
+    AddTestLine(graph, {0, 0}, {1, 1});
+    ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false, &failure), FcSaveResult::kDone) << failure;
+    EXPECT_EQ(Contents(dir.path() + title + ".bak"), first);
+    EXPECT_NE(Contents(path), first);
+    EXPECT_EQ(FilesIn(dir.path()), 2);
+    std::filesystem::remove(path);
+    std::filesystem::remove(dir.path() + title + ".bak");
+  }
+}
+
 // A save killed half-way leaves its temporary file behind; the next save
 // or open in that folder removes it, and only what no running save may
 // still be writing.

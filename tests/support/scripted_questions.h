@@ -12,7 +12,7 @@ struct ScriptedQuestions : UserQuestions {
     questions.push_back(question);
     return saveAnswer;
   }
-  bool AskRecover(const std::string& question) override {
+  RecoverAnswer AskRecover(const std::string& question) override {
     questions.push_back(question);
     return recoverAnswer;
   }
@@ -24,7 +24,7 @@ struct ScriptedQuestions : UserQuestions {
   }
 
   SaveAnswer saveAnswer = SaveAnswer::kCancel;
-  bool recoverAnswer = false;
+  RecoverAnswer recoverAnswer = RecoverAnswer::kDecline;
   SaveChoice saveChoice;
   std::string openPath;
   std::vector<std::string> questions;

@@ -5,10 +5,15 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "database/graph.h"
 #include "entities/line.h"
@@ -79,7 +84,7 @@ TEST_F(AutosaveRecoveryTest, ANewerAutosaveIsOfferedOnOpeningAndYesTakesItBackUn
   ASSERT_EQ(autosave, home_.path() + "plan.sv$");
   questions_.questions.clear();
 
-  questions_.recoverAnswer = true;
+  questions_.recoverAnswer = UserQuestions::RecoverAnswer::kRecover;
   DrawingView& view = *Start(drawing).ActiveView();
   ASSERT_EQ(questions_.questions.size(), 1u);
   EXPECT_NE(questions_.questions.front().find("plan.sv$"), std::string::npos) << questions_.questions.front();
@@ -112,7 +117,7 @@ TEST_F(AutosaveRecoveryTest, ADeclinedOrOlderAutosaveLeavesTheDrawingAsSavedAndT
   EXPECT_TRUE(std::filesystem::exists(autosave));
 
   questions_.questions.clear();
-  questions_.recoverAnswer = true;
+  questions_.recoverAnswer = UserQuestions::RecoverAnswer::kRecover;
   std::filesystem::last_write_time(autosave, std::filesystem::last_write_time(drawing) - std::chrono::minutes(1));
   DrawingView& older = *Start(drawing).ActiveView();
   EXPECT_TRUE(questions_.questions.empty());
@@ -124,7 +129,7 @@ TEST_F(AutosaveRecoveryTest, AnUnreadableAutosaveIsNamedAndTheDrawingOpensAsSave
   const std::string autosave = home_.Write("plan.sv$", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
   std::filesystem::last_write_time(autosave, std::filesystem::last_write_time(drawing) + std::chrono::minutes(1));
 
-  questions_.recoverAnswer = true;
+  questions_.recoverAnswer = UserQuestions::RecoverAnswer::kRecover;
   DrawingView& view = *Start(drawing).ActiveView();
   ASSERT_FALSE(questions_.messages.empty());
   EXPECT_NE(questions_.messages.front().find("plan.sv$"), std::string::npos) << questions_.messages.front();
@@ -151,7 +156,7 @@ TEST_F(AutosaveRecoveryTest, AnUntitledDrawingOfAnEndedProgramIsOfferedAtStartAn
   std::filesystem::copy_file(written, orphan);
   std::filesystem::copy_file(written, running);
 
-  questions_.recoverAnswer = true;
+  questions_.recoverAnswer = UserQuestions::RecoverAnswer::kRecover;
   MainFrame& frame = Start(QStringList{});
   ASSERT_EQ(questions_.questions.size(), 1u);
   EXPECT_NE(questions_.questions.front().find(orphan), std::string::npos) << questions_.questions.front();
@@ -180,6 +185,51 @@ TEST_F(AutosaveRecoveryTest, ADeclinedUntitledAutosaveIsDiscarded) {
   EXPECT_FALSE(std::filesystem::exists(orphan));
   ASSERT_EQ(frame.Views().size(), 1u);
   EXPECT_EQ(frame.Views().front()->Drawing().GetSysVars().Modified, 0);
+}
+
+// Esc on the frame's own offer is no choice: nothing is taken back and
+// nothing given up, the drawing the copy stands for stays closed, and the
+// copy is offered again at the next start.
+TEST_F(AutosaveRecoveryTest, EscOnTheOfferKeepsTheCopyForTheNextStart) {
+  const std::string drawing = CopyDrawing("plan.dxf");
+  const std::string named = CrashAfterAutosave(drawing);
+  DrawingView& view = *Start(QStringList{}).ActiveView();
+  DrawLine(view);
+  view.AutoSave();
+  const std::string untitled = view.AutoSavePath();
+  frame_.reset();
+  const std::string orphan = home_.path() + "kovra_autosave-" + std::to_string(EndedProcessId()) + "-1.ac$";
+  std::filesystem::rename(untitled, orphan);
+
+  // Each offer is a box of its own, shown in its own loop; Esc goes to it
+  // once that loop runs.
+  std::vector<QString> offers;
+  const int level = QThread::currentThread()->loopLevel();
+  QTimer esc;
+  QObject::connect(&esc, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || QThread::currentThread()->loopLevel() <= level) return;
+    if (!offers.empty() && offers.back() == box->text()) return;
+    offers.push_back(box->text());
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  esc.start(5);
+  frame_ = StartProgram({QString::fromStdString(drawing)}, *store_, home_.path() + "kovra", nullptr);
+  esc.stop();
+  EXPECT_EQ(offers.size(), 2u);
+  ASSERT_EQ(frame_->Views().size(), 1u);
+  EXPECT_EQ(frame_->Views().front()->Drawing().GetSysVars().dwgtitled, 0);
+  EXPECT_TRUE(std::filesystem::exists(named));
+  EXPECT_TRUE(std::filesystem::exists(orphan));
+  frame_.reset();
+
+  questions_.recoverAnswer = UserQuestions::RecoverAnswer::kRecover;
+  MainFrame& frame = Start(drawing);
+  EXPECT_EQ(questions_.questions.size(), 2u);
+  ASSERT_EQ(frame.Views().size(), 2u);
+  for (DrawingView* recovered : frame.Views()) {
+    EXPECT_EQ(LineCount(recovered->Drawing()), recovered->Drawing().GetSysVars().dwgtitled != 0 ? 4 : 1);
+  }
 }
 
 TEST_F(AutosaveRecoveryTest, AFailedAutosaveSaysSoOnceAndSavingRemovesTheCopy) {

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <filesystem>
+#include <string>
+
+#include "database/graph.h"
+#include "entities/line.h"
+#include "files/drawing_file.h"
+#include "tests/support/program_window.h"
+#include "window/main_frame.h"
+
+namespace {
+
+// A corpus drawing of three lines.
+const std::string kLinesDrawing = std::string(KOVRA_CORPUS_DIR) + "/dxf/ezdxf__bin_dxf_r14.dxf";
+
+int LineCount(FcGraph& drawing) {
+  int lines = 0;
+  for (const FcEntity* entity : *drawing.GetCurrentEntitySet())
+    if (dynamic_cast<const FcLine*>(entity) != nullptr) ++lines;
+  return lines;
+}
+
+// The lines of the drawing the file holds; -1 when it cannot be opened.
+int LinesInFile(const std::string& path) {
+  FcGraph drawing;
+  if (OpenDrawing(drawing, path, false, nullptr) != FcOpenResult::kDone) return -1;
+  return LineCount(drawing);
+}
+
+// The ways a user can lose work at the windows: closing, undoing after a
+// save, the question boxes.
+class KeepingWorkTest : public ProgramWindowTest {
+ protected:
+  static void DrawLine(DrawingView& view) {
+    for (const char* line : {"line", "0,0", "10,10", ""}) TypeLine(view, line);
+  }
+};
+
+// A step back or forth after a save makes the drawing differ from its
+// file: the title shows it, the safety copy is armed again and closing
+// asks, so that the drawing as shown is what gets kept.
+TEST_F(KeepingWorkTest, UndoOrRedoAfterASaveIsAChangeThatClosingAsksAbout) {
+  MainFrame& frame = Start(QStringList{});
+  DrawingView& view = *frame.ActiveView();
+  DrawLine(view);
+  const std::string path = home_.path() + "plan.dxf";
+  questions_.saveChoice = {path, FcFileKind::kAsciiDxf};
+  for (const char* step : {"undo", "redo", "undo"}) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(view.SaveNow());
+    ASSERT_EQ(view.Drawing().GetSysVars().Modified, 0);
+    TypeLine(view, step);
+    EXPECT_EQ(view.Drawing().GetSysVars().Modified, 1);
+    EXPECT_EQ(view.Title(), QStringLiteral("plan.dxf *"));
+    EXPECT_EQ(view.Drawing().GetSysVars().AutosaveState, 2);
+  }
+  ASSERT_EQ(LineCount(view.Drawing()), 0);
+  ASSERT_EQ(LinesInFile(path), 1);
+
+  questions_.saveAnswer = UserQuestions::SaveAnswer::kYes;
+  frame.CloseActiveDrawing();
+  ProcessPending();
+  ASSERT_FALSE(questions_.questions.empty());
+  EXPECT_EQ(questions_.questions.back(), "Save changes to " + path);
+  EXPECT_TRUE(frame.Views().empty());
+  EXPECT_EQ(LinesInFile(path), 0);
+}
+
+// One file is one drawing: opening it again, by any spelling of its path,
+// brings its window forward instead of reading a second drawing that would
+// share its safety copy and save over its changes.
+TEST_F(KeepingWorkTest, OpeningAFileThatIsOpenBringsItsWindowForward) {
+  const std::string path = CopyFile(kLinesDrawing, "plan.dxf");
+  MainFrame& frame = Start(QStringList{QString::fromStdString(path)});
+  DrawingView& opened = *frame.ActiveView();
+  DrawLine(opened);
+  DrawingView& named = *frame.NewDrawingWindow();
+  const std::string saved = home_.path() + "new.dxf";
+  questions_.saveChoice = {saved, FcFileKind::kAsciiDxf};
+  ASSERT_TRUE(named.SaveNow());
+  ASSERT_NE(frame.OpenDrawingWindow(CopyFile(kLinesDrawing, "other.dxf")), nullptr);
+  std::filesystem::create_symlink(path, home_.path() + "link.dxf");
+
+  const struct {
+    std::string path;
+    DrawingView* view;
+  } cases[] = {
+      {path, &opened}, {home_.path() + "./plan.dxf", &opened}, {home_.path() + "link.dxf", &opened}, {saved, &named}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(frame.OpenDrawingWindow(c.path), c.view);
+    EXPECT_EQ(frame.ActiveView(), c.view);
+    EXPECT_EQ(frame.Views().size(), 3u);
+    EXPECT_EQ(c.view->CommandLine().History().back(), c.path + " is open in this window already.");
+  }
+  EXPECT_EQ(LineCount(opened.Drawing()), 4);
+  EXPECT_EQ(opened.Drawing().GetSysVars().Modified, 1);
+}
+
+// Ending the program asks about each modified drawing in turn; Cancel, or
+// Esc in the frame's own box, stops the end at the first and keeps both
+// drawings as they were, while No lets every window go.
+TEST_F(KeepingWorkTest, EndingTheProgramAsksForEachDrawingAndCancelOrEscKeepsThem) {
+  using Answer = UserQuestions::SaveAnswer;
+  const struct {
+    const char* name;
+    Answer answer;
+    bool ownBox;
+    std::size_t asked;
+    std::size_t left;
+  } cases[] = {
+      {"Cancel", Answer::kCancel, false, 1, 2},
+      {"Esc", Answer::kCancel, true, 0, 2},
+      {"No", Answer::kNo, false, 2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainFrame& frame = Start(QStringList{});
+    DrawLine(*frame.ActiveView());
+    DrawLine(*frame.NewDrawingWindow());
+    questions_.questions.clear();
+    questions_.saveAnswer = c.answer;
+    if (c.ownBox) frame.SetQuestions(nullptr);
+    int escapes = 0;
+    const int level = QThread::currentThread()->loopLevel();
+    QTimer esc;
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || QThread::currentThread()->loopLevel() <= level) return;
+      esc.stop();
+      ++escapes;
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    if (c.ownBox) esc.start(5);
+    frame.close();
+    ProcessPending();
+    EXPECT_EQ(escapes, c.ownBox ? 1 : 0);
+    EXPECT_EQ(questions_.questions.size(), c.asked);
+    EXPECT_EQ(frame.Views().size(), c.left);
+    for (DrawingView* view : frame.Views()) {
+      EXPECT_EQ(view->Drawing().GetSysVars().Modified, 1);
+      EXPECT_EQ(LineCount(view->Drawing()), 1);
+    }
+    frame.SetQuestions(&questions_);
+    questions_.saveAnswer = Answer::kNo;
+    frame_.reset();
+  }
+}
+
+}  // namespace
