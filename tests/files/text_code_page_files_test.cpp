@@ -4,6 +4,7 @@
 
 #include "database/graph.h"
 #include "files/drawing_file.h"
+#include "tests/support/corpus_manifest.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -59,6 +60,19 @@ TEST(TextCodePageFilesTest, TextsNamesAndCodePageSurviveEachKindOfSave) {
       EXPECT_EQ(SavedAndReadBack(graph, folder.path(), kind), expected);
     }
   }
+}
+
+// A drawing of the Japanese page under its DOS-era name keeps that page,
+// and saves it under the name that other programs read.
+TEST(TextCodePageFilesTest, AnOlderNameOfTheJapanesePageIsThatPage) {
+  const std::string path = CorpusDirectory() + "/dxf/ezdxf__small_r13.dxf";
+  FcGraph graph;
+  if (OpenDrawing(graph, path, false, nullptr, nullptr) != FcOpenResult::kDone) GTEST_SKIP() << "no corpus";
+  EXPECT_EQ(graph.GetSysVars().dwgcodepage, 932);
+  const TempDir folder;
+  const std::string saved = folder.path() + "saved.dxf";
+  ASSERT_EQ(SaveDrawing(graph, saved, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  EXPECT_NE(LibraryStrings(saved).find("codepage ANSI_932\n"), std::string::npos);
 }
 
 }  // namespace
