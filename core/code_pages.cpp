@@ -67,11 +67,22 @@ std::string CodePageName(int codePage) {
   return NameOf(IsSupported(codePage) ? codePage : kDefaultCodePage);
 }
 
+// Older drawings name the East-Asian pages by their DOS-era names; they
+// are the same pages, and read as the Western one their text would be
+// garbled and saved under the Western name.
+constexpr struct {
+  std::string_view name;
+  int codePage;
+} kOlderNames[] = {{"DOS932", 932}, {"GB2312", 936}, {"KSC5601", 949}, {"BIG5", 950}};
+
 int CodePageFromName(std::string_view name) {
   for (int codePage : kSupportedCodePages) {
     if (EqualsIgnoringCase(NameOf(codePage), name)) {
       return codePage;
     }
+  }
+  for (const auto& older : kOlderNames) {
+    if (EqualsIgnoringCase(older.name, name)) return older.codePage;
   }
   return kDefaultCodePage;
 }

@@ -13,7 +13,8 @@ inline constexpr int kDefaultCodePage = 1252;
 
 // "ANSI_<page>" for a supported page, else "ANSI_1252".
 std::string CodePageName(int codePage);
-// The supported page whose name matches without regard to case, else 1252.
+// The supported page whose name matches without regard to case (the
+// DOS-era names of the East-Asian pages too), else 1252.
 int CodePageFromName(std::string_view name);
 
 // The code-page numbers of the drawing-file header.

@@ -83,7 +83,9 @@ class MTextLayout {
   void FinishGlyphs();
   void Push();
   void Pop();
-  void LayoutChar(int code);
+  // A space laid out unbreakable (\~) keeps the words on its sides on
+  // one line.
+  void LayoutChar(int code, bool breakable = true);
   bool EmitChar(PointChain& chain, int code, FcPoint2d& pen);
   const FcTextStyle& StyleFor();
   void Paragraph();
@@ -204,14 +206,14 @@ bool MTextLayout::EmitChar(PointChain& chain, int code, FcPoint2d& pen) {
   return true;
 }
 
-void MTextLayout::LayoutChar(int code) {
+void MTextLayout::LayoutChar(int code, bool breakable) {
   PointChain chain;
   FcPoint2d glyphPen = pen_;
   const double h = state_.height;
   glyphPen.y = Align(pen_.y, pen_.y + (lineHeight_ - h) / 2.0, pen_.y + lineHeight_ - h);
   EmitChar(chain, code, glyphPen);
   pen_.x = glyphPen.x;
-  if (code == kSpace) {
+  if (code == kSpace && breakable) {
     hasBreak_ = true;
     breakAt_ = Count();
     breakPen_ = pen_;
@@ -429,6 +431,12 @@ void MTextLayout::Scan(const std::vector<std::uint16_t>& codes, int count) {
       case '}':
         LayoutChar(code);
         break;
+      case '~':
+        LayoutChar(kSpace, false);
+        break;
+      // A column break of a text in columns: the columns are laid out one
+      // under the other.
+      case 'N':
       case 'P':
         Paragraph();
         break;
@@ -438,6 +446,12 @@ void MTextLayout::Scan(const std::vector<std::uint16_t>& codes, int count) {
         break;
       case 'C':
         state_.colour = static_cast<std::int16_t>(std::min(Number(codes, count, i, false), 32767.0));
+        ++i;
+        break;
+      // A true colour has no place in the palette the glyphs are drawn
+      // in: they keep the colour they have, and the number is no text.
+      case 'c':
+        Number(codes, count, i, false);
         ++i;
         break;
       case 'H': {

@@ -38,6 +38,28 @@ std::size_t Utf8SkipLength(std::string_view text) {
   return length;
 }
 
+// The code point of the UTF-8 character that text starts with, when it is
+// whole and in the basic plane; nullopt otherwise.
+std::optional<char16_t> LeadingBmpCharacter(std::string_view text, std::size_t length) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (length == 2 && lead >= 0xC2 && lead < 0xE0)
+    return static_cast<char16_t>((lead & 0x1F) << 6 | (static_cast<unsigned char>(text[1]) & 0x3F));
+  if (length != 3 || lead < 0xE0 || lead >= 0xF0) return std::nullopt;
+  const auto value = static_cast<char16_t>((lead & 0x0F) << 12 | (static_cast<unsigned char>(text[1]) & 0x3F) << 6 |
+                                           (static_cast<unsigned char>(text[2]) & 0x3F));
+  if (value < 0x800 || (value >= 0xD800 && value < 0xE000)) return std::nullopt;
+  return value;
+}
+
+// The escape that the text decoders and other programs read as the
+// character: "\U+" and four hexadecimal digits.
+std::string UnicodeEscape(char16_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string escape = "\\U+";
+  for (int shift = 12; shift >= 0; shift -= 4) escape += kDigits[(value >> shift) & 0xF];
+  return escape;
+}
+
 }  // namespace
 
 std::string CodePageToUtf8(std::string_view bytes, int code_page) {
@@ -57,8 +79,10 @@ std::string Utf8ToCodePage(std::string_view utf8, int code_page) {
   const std::string_view question_mark = page.number == kUtf16CodePage ? "?\0"sv : "?"sv;
   std::optional<std::string> bytes =
       ConvertEncoding(utf8, "UTF-8", page.iconv_name, [question_mark](std::string_view rest, std::string& output) {
-        output += question_mark;
-        return Utf8SkipLength(rest);
+        const std::size_t length = Utf8SkipLength(rest);
+        const std::optional<char16_t> character = LeadingBmpCharacter(rest, length);
+        output += character ? UnicodeEscape(*character) : std::string(question_mark);
+        return length;
       });
   return bytes ? std::move(*bytes) : std::string(utf8);
 }

@@ -6,6 +6,7 @@
 #include "commands/block/block_commands.h"
 #include "commands/command_support.h"
 #include "commands/dialogs/att_def_dlg.h"
+#include "commands/dialogs/dialog_text.h"
 #include "commands/undo_section.h"
 #include "core/geometry_basics.h"
 #include "core/resbuf.h"
@@ -110,9 +111,9 @@ void FillDefinition(FcGraph& graph, const CAttDefDlg& dialog, FcTextStyle& style
     definition.SetAlignmentPoint(insertion);
   }
   definition.SetRotation(rotation);
-  definition.SetTag(Capitals(dialog.m_strTag));
-  definition.SetPrompt(dialog.m_strPrompt);
-  definition.SetText(dialog.m_strValue);
+  definition.SetTag(Capitals(DrawingText(graph, dialog.m_strTag)));
+  definition.SetPrompt(DrawingText(graph, dialog.m_strPrompt));
+  definition.SetText(DrawingText(graph, dialog.m_strValue));
   definition.SetFlags(DefinitionFlags(dialog));
 }
 

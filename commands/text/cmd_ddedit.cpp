@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "commands/dialogs/att_edt_dlg.h"
+#include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/input_text_dlg.h"
 #include "commands/dialogs/mtext_dlg.h"
 #include "commands/dimension/dimension_commands.h"
@@ -87,7 +88,7 @@ void Refresh(FcGraph& graph, FcEntity& entity) {
 
 int EditSingleLineText(FcGraph& graph, FcText& text) {
   CInputTextDlg dialog;
-  dialog.m_strText = text.GetText();
+  dialog.m_strText = DialogText(graph, text.GetText());
   dialog.m_dHeight = text.GetHeight();
   dialog.m_dWidthFactor = text.GetWidthFactor();
   dialog.m_dObliqueAngle = text.GetObliqueAngle() * kRadToDeg;
@@ -101,7 +102,7 @@ int EditSingleLineText(FcGraph& graph, FcText& text) {
   if (!RecordOrErase(section, text, dialog.m_strText.empty())) return kStatusDone;
   // Without a style chosen (a drawing without styles) the text keeps its own.
   FcTextStyle* style = dialog.m_pTextStyle != nullptr ? dialog.m_pTextStyle : text.GetStyle();
-  text.SetText(dialog.m_strText);
+  text.SetText(DrawingText(graph, dialog.m_strText));
   text.SetStyle(style);
   text.SetHeight(HeightOrDefault(graph, style, std::fabs(dialog.m_dHeight)));
   text.SetWidthFactor(dialog.m_dWidthFactor);
@@ -122,9 +123,9 @@ std::int16_t AttributeFlags(const CAttEdtDlg& dialog) {
 
 int EditAttributeDef(FcGraph& graph, FcAttributeDef& definition) {
   CAttEdtDlg dialog;
-  dialog.m_strTag = definition.GetTag();
-  dialog.m_strPrompt = definition.GetPrompt();
-  dialog.m_strValue = definition.GetText();
+  dialog.m_strTag = DialogText(graph, definition.GetTag());
+  dialog.m_strPrompt = DialogText(graph, definition.GetPrompt());
+  dialog.m_strValue = DialogText(graph, definition.GetText());
   dialog.m_pStyleList = &graph.GetTextStyleList();
   dialog.m_pStyle = definition.GetStyle();
   dialog.m_dHeight = definition.GetHeight();
@@ -138,9 +139,9 @@ int EditAttributeDef(FcGraph& graph, FcAttributeDef& definition) {
   if (RunModalDialog(dialog) != CModalDialog::kOk) return kStatusDone;
   FcUndoSection section(graph, "EditText", FcUndoSection::Steps::kWholeRun);
   if (!RecordEdited(section, definition)) return kStatusDone;
-  definition.SetTag(dialog.m_strTag);
-  definition.SetText(dialog.m_strValue);
-  definition.SetPrompt(dialog.m_strPrompt);
+  definition.SetTag(DrawingText(graph, dialog.m_strTag));
+  definition.SetText(DrawingText(graph, dialog.m_strValue));
+  definition.SetPrompt(DrawingText(graph, dialog.m_strPrompt));
   if (dialog.m_pStyle != nullptr) definition.SetStyle(dialog.m_pStyle);
   definition.SetHeight(HeightOrDefault(graph, definition.GetStyle(), dialog.m_dHeight));
   if (dialog.m_dWidthFactor > 0.0) definition.SetWidthFactor(dialog.m_dWidthFactor);
@@ -153,12 +154,12 @@ int EditAttributeDef(FcGraph& graph, FcAttributeDef& definition) {
 int EditDimensionText(FcGraph& graph, FcDimension& dimension) {
   CMTextDlg dialog;
   dialog.m_bProperties = 0;
-  dialog.m_strText = ShownLineBreaks(dimension.GetTextOverride());
+  dialog.m_strText = DialogText(graph, ShownLineBreaks(dimension.GetTextOverride()));
   dialog.m_pGraph = &graph;
   if (RunModalDialog(dialog) != CModalDialog::kOk) return kStatusDone;
   FcUndoSection section(graph, "EditText", FcUndoSection::Steps::kWholeRun);
   if (!RecordEdited(section, dimension)) return kStatusDone;
-  dimension.SetTextOverride(StoredLineBreaks(dialog.m_strText));
+  dimension.SetTextOverride(StoredLineBreaks(DrawingText(graph, dialog.m_strText)));
   dimension.RebuildBlock();
   Refresh(graph, dimension);
   return kStatusDone;
@@ -166,7 +167,7 @@ int EditDimensionText(FcGraph& graph, FcDimension& dimension) {
 
 int EditMText(FcGraph& graph, FcMText& text) {
   CMTextDlg dialog;
-  dialog.m_strText = ShownLineBreaks(text.GetContents());
+  dialog.m_strText = DialogText(graph, ShownLineBreaks(text.GetContents()));
   dialog.m_pGraph = &graph;
   const FcTextStyle* style = text.GetStyle();
   dialog.m_strStyle = style != nullptr ? style->GetName() : std::string();
@@ -176,7 +177,7 @@ int EditMText(FcGraph& graph, FcMText& text) {
   if (RunModalDialog(dialog) != CModalDialog::kOk) return kStatusDone;
   FcUndoSection section(graph, "EditText", FcUndoSection::Steps::kWholeRun);
   if (!RecordOrErase(section, text, dialog.m_strText.empty())) return kStatusDone;
-  text.SetContents(StoredLineBreaks(dialog.m_strText));
+  text.SetContents(StoredLineBreaks(DrawingText(graph, dialog.m_strText)));
   text.SetHeight(std::fabs(dialog.m_dHeight));
   // A style the drawing lacks leaves the text its own.
   if (FcTextStyle* chosen = graph.GetTextStyleList().Find(dialog.m_strStyle)) text.SetStyle(chosen);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commands/command_support.h"
+#include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/mtext_dlg.h"
 #include "commands/text/text_commands.h"
 #include "commands/undo_section.h"
@@ -148,7 +149,7 @@ int CmdMText() {
   const FcSystemVar& vars = graph->GetSysVars();
   FcMText* text = NewEntityOrReport<FcMText>();
   if (text == nullptr) return kStatusDone;
-  text->SetContents(StoredLineBreaks(dialog.m_strText));
+  text->SetContents(StoredLineBreaks(DrawingText(*graph, dialog.m_strText)));
   text->SetStyle(style != nullptr ? style : graph->GetCurrentTextStyle());
   text->SetInsertionPoint(UcsToWorldPoint(*graph, AttachmentPoint(box)));
   text->SetAttachment(static_cast<std::uint8_t>(box.attachment));

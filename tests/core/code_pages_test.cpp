@@ -16,6 +16,13 @@ TEST(CodePagesTest, NamesAndNumbers) {
   EXPECT_EQ(CodePageFromName("ANSI_437"), 1252);
   EXPECT_EQ(CodePageFromName("ANSI_12511"), 1252);
   EXPECT_EQ(CodePageFromName(""), 1252);
+  // Older drawings name the East-Asian pages as DOS did; other DOS pages
+  // are not among those supported.
+  EXPECT_EQ(CodePageFromName("dos932"), 932);
+  EXPECT_EQ(CodePageFromName("GB2312"), 936);
+  EXPECT_EQ(CodePageFromName("ksc5601"), 949);
+  EXPECT_EQ(CodePageFromName("big5"), 950);
+  EXPECT_EQ(CodePageFromName("dos850"), 1252);
   for (int page : kSupportedCodePages) {
     EXPECT_EQ(CodePageFromName(CodePageName(page)), page);
   }

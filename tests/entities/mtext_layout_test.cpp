@@ -150,8 +150,17 @@ TEST_F(MTextLayoutTest, CodesTakeTheirArgumentsAndDropTheUnknown) {
     const char* plain;
   };
   const Case cases[] = {
-      {"\\pxi3;text", "xi3;text"}, {"\\H0;x", "x"},   {"\\C1;x", "x"},       {"\\T0.1;x", "x"},
-      {"\\Lx\\l", "x"},           {"{\\A0;x}", "x"},     {"x}", "x"},
+      {"\\pxi3;text", "xi3;text"},
+      {"\\H0;x", "x"},
+      {"\\C1;x", "x"},
+      {"\\T0.1;x", "x"},
+      {"\\Lx\\l", "x"},
+      {"{\\A0;x}", "x"},
+      {"x}", "x"},
+      // A true colour takes its number, and a space that does not break
+      // is a space all the same.
+      {"\\c16711680;x", "x"},
+      {"a\\~b", "a b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.coded);
@@ -162,6 +171,28 @@ TEST_F(MTextLayoutTest, CodesTakeTheirArgumentsAndDropTheUnknown) {
     EXPECT_NEAR(coded.GetLaidOutWidth(), plain.GetLaidOutWidth(), 1e-9);
     EXPECT_NEAR(coded.GetLaidOutHeight(), plain.GetLaidOutHeight(), 1e-9);
   }
+}
+
+// Words joined by a space that does not break stay on one line however
+// narrow the text is, and a column break starts a new line as a paragraph
+// does.
+TEST_F(MTextLayoutTest, UnbreakableSpacesAndColumnBreaks) {
+  FcMText& joined = Make("AAA\\~BBB", 1.0);
+  FcMText& spaced = Make("AAA BBB", 1.0);
+  FcMText& oneLine = Make("AAA BBB");
+  Measure(joined);
+  Measure(spaced);
+  Measure(oneLine);
+  EXPECT_NEAR(joined.GetLaidOutHeight(), oneLine.GetLaidOutHeight(), 1e-9);
+  EXPECT_NEAR(joined.GetLaidOutWidth(), oneLine.GetLaidOutWidth(), 1e-9);
+  EXPECT_GT(spaced.GetLaidOutHeight(), oneLine.GetLaidOutHeight() + 1.0);
+
+  FcMText& columns = Make("AB\\NCD");
+  FcMText& paragraphs = Make("AB\\PCD");
+  Measure(columns);
+  Measure(paragraphs);
+  EXPECT_NEAR(columns.GetLaidOutHeight(), paragraphs.GetLaidOutHeight(), 1e-9);
+  EXPECT_NEAR(columns.GetLaidOutWidth(), paragraphs.GetLaidOutWidth(), 1e-9);
 }
 
 // "{" saves the format at most eight deep: the ninth saves nothing, so its

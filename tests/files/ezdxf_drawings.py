@@ -29,6 +29,15 @@
                                    table flags and plot style name, and
                                    the header's extents, limits, units and
                                    measurement, after the audit's errors
+  ezdxf_drawings.py code_pages FOLDER  writes cpN.dxf into FOLDER for each
+                                   code page N of CODE_PAGE_TEXTS: its text,
+                                   a layer, a block, an attribute and a
+                                   multiline text in that code page, and
+                                   letters it lacks
+  ezdxf_drawings.py strings FILE   prints the code page, the layer and block
+                                   names and the model space texts,
+                                   multiline texts and attribute values,
+                                   after the audit's errors
   ezdxf_drawings.py counts FILE [--layouts] KIND...
                                    prints the entities of the kinds in all
                                    blocks, or in model and paper space only;
@@ -158,6 +167,48 @@ def write(folder):
     write_full(folder, "r12", "R12", False)
     write_simple(folder, "simple", "asc")
     write_simple(folder, "simple_bin", "bin")
+
+
+# Each code page's own letters; the library writes those the page lacks
+# as \U+ escapes.
+CODE_PAGE_TEXTS = {
+    "1250": "Żółć łódź", "1251": "Привет мир", "1252": "Café ñ €", "1253": "Γειά σου",
+    "932": "日本語テキスト",
+}
+
+
+def write_code_pages(folder):
+    for page, letters in CODE_PAGE_TEXTS.items():
+        doc = ezdxf.new("R2000")
+        doc.encoding = "cp" + page
+        name = letters.replace(" ", "_")
+        doc.layers.new("L_" + name)
+        block = doc.blocks.new("B_" + name)
+        block.add_line((0, 0), (1, 1))
+        block.add_attdef("TAG", (0, 0), text="d")
+        msp = doc.modelspace()
+        msp.add_text(letters + " %%c %%d \u0416\u4e2d\u20ac", dxfattribs={"layer": "L_" + name})
+        msp.add_mtext(letters + "\\P{\\H2x;" + letters + "}\u0416")
+        msp.add_blockref("B_" + name, (5, 5)).add_attrib("TAG", letters, (5, 5))
+        doc.saveas(f"{folder}/cp{page}.dxf")
+
+
+def strings(path):
+    doc = ezdxf.readfile(path)
+    status = audit(path)
+    print("codepage", doc.header.get("$DWGCODEPAGE"))
+    print("layers", sorted(layer.dxf.name for layer in doc.layers))
+    print("blocks", sorted(block.name for block in doc.blocks if not block.name.startswith("*")))
+    for entity in doc.modelspace():
+        kind = entity.dxftype()
+        if kind == "TEXT":
+            print("TEXT", entity.dxf.text)
+        elif kind == "MTEXT":
+            print("MTEXT", entity.text)
+        elif kind == "INSERT":
+            for attrib in entity.attribs:
+                print("ATTRIB", attrib.dxf.tag, attrib.dxf.text)
+    return status
 
 
 def audit(path):
@@ -434,6 +485,10 @@ def settings(path):
 if __name__ == "__main__":
     if sys.argv[1] == "curves":
         sys.exit(curves(sys.argv[2]))
+    if sys.argv[1] == "code_pages":
+        sys.exit(write_code_pages(sys.argv[2]))
+    if sys.argv[1] == "strings":
+        sys.exit(strings(sys.argv[2]))
     if sys.argv[1] == "texts":
         sys.exit(texts(sys.argv[2]))
     if sys.argv[1] == "inserts":

@@ -48,9 +48,10 @@ TEST(CodePageConversion, BadInputIsReplacedNotFatal) {
       {1200, true, "A\0\x00\xD8"s, "A\uFFFD"},  // an unpaired surrogate
       {1252, false, "a\xFF\xFEz", "a??z"},      // bytes that are not UTF-8
       {1252, false, "a\xE3\x81z", "a?z"},       // a cut UTF-8 character
-      {1252, false, "aあz", "a?z"},             // a character the page lacks
-      {1200, false, "あ\xFF", "\x42\x30?\0"s},
-      {1252, true, "", ""},
+      {1252, false, "aあz", "a\\U+3042z"},      // a character the page lacks
+      {1251, false, "éЖ", "\\U+00E9\xC6"},     {932, false, "a€", "a\\U+20AC"},
+      {1252, false, "a\U0001F600z", "a?z"},  // beyond the basic plane
+      {1200, false, "あ\xFF", "\x42\x30?\0"s}, {1252, true, "", ""},
   };
   for (const Case& c : cases) {
     std::string output = c.to_utf8 ? CodePageToUtf8(c.input, c.code_page) : Utf8ToCodePage(c.input, c.code_page);

@@ -121,6 +121,40 @@ TEST_F(TextEditTest, DDEditChangesATextInItsDialogAndEmptyingItErasesIt) {
 }
 
 // A height of 0 takes the style's fixed height, or TEXTSIZE without one.
+// The dialogs show text as UTF-8 while the drawing keeps its code page: a
+// Cyrillic drawing's letters come into the dialog readable and go back as
+// they were, and a letter the code page lacks is kept as its escape.
+TEST_F(TextEditTest, DDEditKeepsTheDrawingsCodePage) {
+  WriteText("100,100", "HELLO");
+  AnswerMText("HELLO");
+  ASSERT_TRUE(RunScript(script_, "mtext", {"100,200", "h", "10", "300,100"}));
+  script_.OnWindowThread([this] {
+    script_.Drawing().GetSysVars().dwgcodepage = 1251;
+    Only<FcText>()->SetText("\xCF\xF0\xE8");
+    Only<FcMText>()->SetContents("\xCF\xF0\xE8\\P\xEC\xE8\xF0");
+    return 0;
+  });
+  std::string shownText;
+  dialogs_.Answer<CInputTextDlg>([&shownText](CInputTextDlg& dialog) {
+    shownText = dialog.m_strText;
+    dialog.m_strText += " é中";
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(RunScript(script_, "ddedit", {"101,105"}));
+  EXPECT_EQ(shownText, "При");
+  EXPECT_EQ(Only<FcText>()->GetText(), "\xCF\xF0\xE8 \\U+00E9\\U+4E2D");
+
+  std::string shownContents;
+  dialogs_.Answer<CMTextDlg>([&shownContents](CMTextDlg& dialog) {
+    shownContents = dialog.m_strText;
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(RunScript(script_, "ddedit", {"101,195"}));
+  EXPECT_EQ(shownContents, "При\r\nмир");
+  EXPECT_EQ(Only<FcMText>()->GetContents(), "\xCF\xF0\xE8\\P\xEC\xE8\xF0");
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
 TEST_F(TextEditTest, DDEditHeightZeroFallsBackOnTheStyleOrTextsize) {
   WriteText("100,100", "HELLO");
   FcTextStyle* fixed = script_.OnWindowThread([this] {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class FcGraph;
+
+// The dialogs show and hand back text as UTF-8, while the drawing keeps it
+// in its own code page: a text goes through these on its way into a dialog
+// and back, so that its accented and foreign letters survive an edit.
+// A character the code page lacks is kept as its \U+XXXX escape.
+std::string DialogText(const FcGraph& graph, std::string_view stored);
+std::string DrawingText(const FcGraph& graph, std::string_view shown);

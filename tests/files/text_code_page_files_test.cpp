@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "database/graph.h"
+#include "files/drawing_file.h"
+#include "tests/support/corpus_manifest.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+
+// Drawings whose text is in a code page of their own: Central European,
+// Cyrillic, Western, Greek and the double-byte Japanese page, written by an
+// independent library. Saving them as DXF or DWG and reading them back must
+// leave every text, name and the code page as the library read them first.
+
+namespace {
+
+const std::string kScript = LibraryScript();
+
+// The library's view of the file: code page, names and texts; empty when
+// the library is missing.
+std::string LibraryStrings(const std::string& path) {
+  const CommandResult read = RunCommand("/usr/bin/python3 '" + kScript + "' strings '" + path + "'");
+  EXPECT_EQ(read.status, 0) << read.output;
+  return read.output;
+}
+
+// The drawing saved in the kind, opened again and saved as ASCII DXF for
+// the library to read.
+std::string SavedAndReadBack(FcGraph& graph, const std::string& folder, FcFileKind kind) {
+  const std::string saved = folder + (kind == FcFileKind::kDwg ? "saved.dwg" : "saved.dxf");
+  std::string failure;
+  EXPECT_EQ(SaveDrawing(graph, saved, kind, false, false, &failure), FcSaveResult::kDone) << failure;
+  FcGraph reopened;
+  EXPECT_EQ(OpenDrawing(reopened, saved, false, nullptr, nullptr), FcOpenResult::kDone);
+  const std::string ascii = folder + "ascii.dxf";
+  EXPECT_EQ(SaveDrawing(reopened, ascii, FcFileKind::kAsciiDxf, false, false, &failure), FcSaveResult::kDone)
+      << failure;
+  return LibraryStrings(ascii);
+}
+
+TEST(TextCodePageFilesTest, TextsNamesAndCodePageSurviveEachKindOfSave) {
+  const TempDir folder;
+  if (RunCommand("/usr/bin/python3 '" + kScript + "' code_pages '" + folder.path() + "'").status != 0) {
+    GTEST_SKIP() << "the DXF library is missing";
+  }
+  const struct {
+    const char* page;
+    int codePage;
+  } pages[] = {{"1250", 1250}, {"1251", 1251}, {"1252", 1252}, {"1253", 1253}, {"932", 932}};
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.page);
+    const std::string source = folder.path() + "cp" + page.page + ".dxf";
+    const std::string expected = LibraryStrings(source);
+    FcGraph graph;
+    ASSERT_EQ(OpenDrawing(graph, source, false, nullptr, nullptr), FcOpenResult::kDone);
+    EXPECT_EQ(graph.GetSysVars().dwgcodepage, page.codePage);
+    for (FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf, FcFileKind::kDwg}) {
+      SCOPED_TRACE(static_cast<int>(kind));
+      EXPECT_EQ(SavedAndReadBack(graph, folder.path(), kind), expected);
+    }
+  }
+}
+
+// A drawing of the Japanese page under its DOS-era name keeps that page,
+// and saves it under the name that other programs read.
+TEST(TextCodePageFilesTest, AnOlderNameOfTheJapanesePageIsThatPage) {
+  const std::string path = CorpusDirectory() + "/dxf/ezdxf__small_r13.dxf";
+  FcGraph graph;
+  if (OpenDrawing(graph, path, false, nullptr, nullptr) != FcOpenResult::kDone) GTEST_SKIP() << "no corpus";
+  EXPECT_EQ(graph.GetSysVars().dwgcodepage, 932);
+  const TempDir folder;
+  const std::string saved = folder.path() + "saved.dxf";
+  ASSERT_EQ(SaveDrawing(graph, saved, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  EXPECT_NE(LibraryStrings(saved).find("codepage ANSI_932\n"), std::string::npos);
+}
+
+}  // namespace
