@@ -207,13 +207,16 @@ std::string ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The ENTITIES section of a DXF text; Undo and Redo keep the handles.
-std::string EntitySection(const std::string& dxf) {
-  const std::size_t begin = dxf.find("\nENTITIES\n");
+std::string Section(const std::string& dxf, const std::string& name) {
+  const std::size_t begin = dxf.find("\n" + name + "\n");
   if (begin == std::string::npos) return {};
   const std::size_t end = dxf.find("\nENDSEC\n", begin);
   return dxf.substr(begin, end - begin);
 }
+
+// The block definitions and the entities of a DXF text; Undo and Redo
+// keep the handles.
+std::string EntitySection(const std::string& dxf) { return Section(dxf, "BLOCKS") + Section(dxf, "ENTITIES"); }
 
 // Saves the drawing as DXF, which must open again; answers the saved text.
 std::string SaveAndCheck(FcGraph& graph, const std::string& after) {
