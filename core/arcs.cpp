@@ -139,20 +139,20 @@ int ArcFromStartDirectionEnd(const FcPoint2d& start, double tangentAngle, const 
   if (delta == kHalfPi) return 0;
   double R = c / std::cos(delta);
   FcPoint2d ctr = PointAtPolar(start, R, phi);
+  double e = std::sqrt(R * R - c * c);
+  double f = (R + e) / c;
+  double g = (R - e) / c;
+  // Points too far apart square past the largest number: no arc to give.
+  if (!std::isfinite(ctr.x) || !std::isfinite(ctr.y) || !std::isfinite(f) || !std::isfinite(g)) return 0;
   SetIfWanted(centre, ctr);
   SetIfWanted(radius, R);
-  if (bulge != nullptr) {
-    double e = std::sqrt(R * R - c * c);
-    double f = (R + e) / c;
-    double g = (R - e) / c;
-    // The arc is the larger one when the centre lies on the tangent's side
-    // of the chord.
-    int r2 = Orientation3(start, end, ctr);
-    if (rc == -1) {
-      *bulge = r2 == -1 ? -f : -g;
-    } else {
-      *bulge = r2 == 1 ? f : g;
-    }
+  // The arc is the larger one when the centre lies on the tangent's side
+  // of the chord.
+  int r2 = Orientation3(start, end, ctr);
+  if (rc == -1) {
+    SetIfWanted(bulge, r2 == -1 ? -f : -g);
+  } else {
+    SetIfWanted(bulge, r2 == 1 ? f : g);
   }
   return 1;
 }

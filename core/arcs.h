@@ -29,7 +29,8 @@ bool ArcThrough3Points(const FcPoint2d& first, const FcPoint2d& middle, const Fc
                        FcPoint2d& centre, double& radius, double& startAngle, double& endAngle);
 
 // Arc leaving start in the direction tangentAngle and ending at end.
-// Returns 1, or 0 when the points coincide or end lies on the tangent line.
+// Returns 1, or 0 when the points coincide, end lies on the tangent line or
+// the points lie too far apart for the arc's numbers to be finite.
 int ArcFromStartDirectionEnd(const FcPoint2d& start, double tangentAngle, const FcPoint2d& end,
                              FcPoint2d* centre, double* radius, double* bulge);
 

@@ -2,11 +2,13 @@
 """Writes seed inputs for the fuzz targets into OUT/<target>/.
 
 Small drawings made with ezdxf (one per entity kind and table feature),
-the small files of the shared corpus, a few JPEG and BMP pictures, and SHX
-fonts of each kind.
+the small files of the shared corpus, a few JPEG and BMP pictures, SHX
+fonts of each kind, and command scripts on a new drawing, on the ezdxf
+drawings and on the smallest corpus drawings.
 Usage: make_seeds.py OUT [CORPUS]
 """
 import os
+import random
 import shutil
 import struct
 import sys
@@ -14,6 +16,10 @@ import sys
 import ezdxf
 
 MAX_CORPUS_FILE = 256 * 1024
+# The command scripts start from the smallest corpus drawings: each step
+# of a script saves its drawing.
+MAX_COMMAND_DRAWING = 24 * 1024
+COMMAND_SCRIPT_END = 0xFF
 
 
 def drawings():
@@ -109,11 +115,41 @@ def shx_seeds():
     yield "big.shx", bytes(big)
 
 
+def command_scripts(count):
+    """Scripts of command steps as the command driver reads them: bytes
+    short of its end mark, the same on every run."""
+    chooser = random.Random(2)
+    for _ in range(count):
+        yield bytes(chooser.randrange(COMMAND_SCRIPT_END) for _ in range(chooser.randrange(24, 96)))
+
+
+def command_seeds(out, corpus):
+    """Scripts alone (a new drawing), and scripts followed by the end mark
+    and the drawing to start from."""
+    starts = [("new", b"")]
+    for name, _ in drawings():
+        with open(os.path.join(out, "dxf_open_fuzz", name + ".dxf"), "rb") as f:
+            starts.append((name, f.read()))
+    folder = os.path.join(corpus, "dxf")
+    if os.path.isdir(folder):
+        for name in sorted(os.listdir(folder)):
+            path = os.path.join(folder, name)
+            if os.path.getsize(path) <= MAX_COMMAND_DRAWING:
+                with open(path, "rb") as f:
+                    starts.append((os.path.splitext(name)[0], f.read()))
+    scripts = command_scripts(4 * len(starts))
+    for name, drawing in starts:
+        for i in range(4):
+            tail = bytes([COMMAND_SCRIPT_END]) + drawing if drawing else b""
+            with open(os.path.join(out, "command_fuzz", "%s_%d" % (name, i)), "wb") as f:
+                f.write(next(scripts) + tail)
+
+
 def main():
     out = sys.argv[1]
     corpus = sys.argv[2] if len(sys.argv) > 2 else "/work/shared/corpus"
     targets = ("dxf_open_fuzz", "dwg_open_fuzz", "dxf_group_fuzz", "dwg_bits_fuzz", "jpeg_fuzz", "bmp_fuzz",
-               "shx_fuzz")
+               "shx_fuzz", "command_fuzz")
     for target in targets:
         os.makedirs(os.path.join(out, target), exist_ok=True)
     for name, doc in drawings():
@@ -139,6 +175,7 @@ def main():
     for name, data in shx_seeds():
         with open(os.path.join(out, "shx_fuzz", name), "wb") as f:
             f.write(data)
+    command_seeds(out, corpus)
 
 
 if __name__ == "__main__":

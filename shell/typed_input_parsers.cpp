@@ -47,6 +47,9 @@ bool Refuse(TypedInputView& view, const char* message) {
   return false;
 }
 
+bool TooLarge(double value) { return !(std::fabs(value) <= kLargestTypedNumber); }
+bool TooLarge(const FcPoint2d& point) { return TooLarge(point.x) || TooLarge(point.y); }
+
 // The prompt with what a point filter or snap override waits for behind it.
 void ShowFilterPrompt(TypedInputView& view, const std::string& text) {
   ShowPrompt(text);
@@ -288,6 +291,7 @@ bool ParsePointInput(std::string_view text, TypedInputView& view) {
   InputRequest& request = view.Request();
   FcPoint2d point;
   if (TypedPoint(view, text, point)) {
+    if (TooLarge(point)) return Refuse(view, kNumberTooLarge);
     if (!ApplyPointFilter(view, point)) return false;
     return AnswerPoint(view, text, point);
   }
@@ -298,6 +302,7 @@ bool ParsePointInput(std::string_view text, TypedInputView& view) {
   }
   double number = 0.0;
   if (ParseDistance(text, number)) {
+    if (TooLarge(number)) return Refuse(view, kNumberTooLarge);
     if (request.xKnown) return AnswerPoint(view, text, FcPoint2d{request.xValue, number});
     if (request.yKnown) return AnswerPoint(view, text, FcPoint2d{number, request.yValue});
     if (request.pointFilter == 1 || request.pointFilter == 2) {
@@ -337,9 +342,13 @@ bool ParseTrackInput(std::string_view text, TypedInputView& view) {
 bool ParseDistanceInput(std::string_view text, TypedInputView& view) {
   InputRequest& request = view.Request();
   double distance = 0.0;
-  if (ParseDistance(text, distance)) return AnswerDistance(view, distance);
+  if (ParseDistance(text, distance)) {
+    if (TooLarge(distance)) return Refuse(view, kNumberTooLarge);
+    return AnswerDistance(view, distance);
+  }
   FcPoint2d point;
   if (TypedPoint(view, text, point)) {
+    if (TooLarge(point)) return Refuse(view, kNumberTooLarge);
     if (!ApplyPointFilter(view, point)) return false;
     if (!request.hasBase) return TakeFirstOfTwoPoints(view, point);
     distance = std::hypot(point.x - request.basePoint.x, point.y - request.basePoint.y);
@@ -357,6 +366,7 @@ bool ParseAngleInput(std::string_view text, TypedInputView& view) {
   if (!text.empty() && ParseAngle(text, value, unitCode)) return AnswerAngle(view, value, unitCode);
   FcPoint2d point;
   if (TypedPoint(view, text, point)) {
+    if (TooLarge(point)) return Refuse(view, kNumberTooLarge);
     if (!ApplyPointFilter(view, point)) return false;
     if (!request.hasBase) return TakeFirstOfTwoPoints(view, point);
     SetLastPoint(view, point);
@@ -377,6 +387,7 @@ bool ParseRealInput(std::string_view text, TypedInputView& view) {
   InputRequest& request = view.Request();
   double number = 0.0;
   if (ParseReal(text, number)) {
+    if (TooLarge(number)) return Refuse(view, kNumberTooLarge);
     if (number < 0.0 && (request.flags & kInputRefuseNegative)) return Refuse(view, kNoNegative);
     if (number == 0.0 && (request.flags & kInputRefuseZero)) return Refuse(view, kNoZero);
     request.answerNumber = number;

@@ -49,6 +49,12 @@ inline constexpr const char* kNeedReal = "Need real number!";
 inline constexpr const char* kNeedInteger = "Need integer number!";
 inline constexpr const char* kNeedKeyword = "Need key word!";
 inline constexpr const char* kSecondPointPrompt = "Input the 2nd point";
+inline constexpr const char* kNumberTooLarge = "Number is too large!";
+
+// The largest coordinate, distance or number a prompt takes: far beyond any
+// drawing, yet small enough that the squares and products the geometry
+// forms of it stay finite.
+inline constexpr double kLargestTypedNumber = 1e15;
 
 // Answers the pending request with a typed line or a macro piece. At a
 // point prompt (cursor mode 3) with resume set, ".x", ".y" and one-shot

@@ -17,6 +17,10 @@
 namespace {
 
 constexpr const char* kInvalidAxisMessage = "Invalid axis point!";
+constexpr const char* kUnequalAxesMessage = "The axes are too unequal for an ellipse!";
+// A drawing file keeps the ratio with 16 decimals; a smaller one would
+// save as 0, which no reader takes for an ellipse.
+constexpr double kSmallestRatio = 1e-12;
 
 // The centre and one axis end, both in the UCS (the base of later prompts)
 // and in the world. False when the command ends.
@@ -89,6 +93,32 @@ bool AskArcAngles(const FcPoint2d& ucsCentre, double ucsAngle, double& start, do
   return true;
 }
 
+// The major axis and the ratio from the other axis's length, asked again
+// while the axes are so unequal that the ratio would be lost in a file.
+bool AskOtherAxis(const FirstAxis& axis, FcPoint2d& major, double& ratio) {
+  const FcPoint2d vector{axis.axisEnd.x - axis.centre.x, axis.axisEnd.y - axis.centre.y};
+  const double first = std::hypot(vector.x, vector.y);
+  FcDragEllipse band = FcDragEllipse::OtherAxis(axis.centre, vector);
+  for (;;) {
+    std::string text;
+    double other = 0.0;
+    SetKeywords("", kInputRefuseEmpty | kInputRefuseZero | kInputRefuseNegative);
+    SetDragObject(&band);
+    if (GetDistance(&axis.ucsCentre, "Other axis length", other, text) != FC_INPUT_OK) return false;
+    major = vector;
+    ratio = other / first;
+    if (other >= first) {
+      // The other axis is the longer one: it becomes the major axis.
+      double angle = std::atan2(vector.y, vector.x) + kHalfPi;
+      NormalizeAngle(angle);
+      major = {other * std::cos(angle), other * std::sin(angle)};
+      ratio = first / other;
+    }
+    if (ratio >= kSmallestRatio) return true;
+    PrintMessage(kUnequalAxesMessage);
+  }
+}
+
 }  // namespace
 
 int CmdEllipse() {
@@ -98,23 +128,9 @@ int CmdEllipse() {
   bool arc = false;
   FirstAxis axis;
   if (!AskFirstAxis(*graph, arc, axis)) return kStatusDone;
-  const FcPoint2d vector{axis.axisEnd.x - axis.centre.x, axis.axisEnd.y - axis.centre.y};
-  std::string text;
-  double other = 0.0;
-  SetKeywords("", kInputRefuseEmpty | kInputRefuseZero | kInputRefuseNegative);
-  FcDragEllipse band = FcDragEllipse::OtherAxis(axis.centre, vector);
-  SetDragObject(&band);
-  if (GetDistance(&axis.ucsCentre, "Other axis length", other, text) != FC_INPUT_OK) return kStatusDone;
-  const double first = std::hypot(vector.x, vector.y);
-  FcPoint2d major = vector;
-  double ratio = other / first;
-  if (other >= first) {
-    // The other axis is the longer one: it becomes the major axis.
-    double angle = std::atan2(vector.y, vector.x) + kHalfPi;
-    NormalizeAngle(angle);
-    major = {other * std::cos(angle), other * std::sin(angle)};
-    ratio = first / other;
-  }
+  FcPoint2d major;
+  double ratio = 0.0;
+  if (!AskOtherAxis(axis, major, ratio)) return kStatusDone;
   double start = 0.0;
   double end = 0.0;
   const FcMatrix2d& toWorld = graph->GetSysVars().UcsToWorld;

@@ -147,6 +147,8 @@ TEST(ArcFromStartDirectionEnd, LeavesTheStartAlongTheTangent) {
   }
   EXPECT_EQ(ArcFromStartDirectionEnd({0, 0}, 0.0, {2, 0}, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(ArcFromStartDirectionEnd({0, 0}, 1.0, {0, 0}, nullptr, nullptr, nullptr), 0);
+  // A chord whose square overflows has no finite bulge.
+  EXPECT_EQ(ArcFromStartDirectionEnd({100, 5}, 1.0, {2, -1e300}, nullptr, nullptr, nullptr), 0);
 }
 
 TEST(ArcFromChordRadius, BuildsTheMinorCounterClockwiseArc) {

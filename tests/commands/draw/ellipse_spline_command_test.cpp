@@ -89,6 +89,21 @@ TEST_F(EllipseCommandTest, CoincidentAxisPointsAndEmptyAnswersMakeNothing) {
   EXPECT_EQ(EntitiesOf<FcEllipse>().size(), 1u);
 }
 
+// An ellipse whose ratio a drawing file cannot keep would make the whole
+// file unreadable once saved: such a length is asked again.
+TEST_F(EllipseCommandTest, AxesTooUnequalForAFileAreAskedAgain) {
+  for (const char* length : {"1e15", "1e-14"}) {
+    SCOPED_TRACE(length);
+    ScriptedView script;
+    ASSERT_TRUE(RunScript(script, "ellipse", {"0,0", "0,0.5", length, "1"}));
+    EXPECT_EQ(script.Printed().HistoryLines(), std::vector<std::string>{"The axes are too unequal for an ellipse!"});
+    // The length typed after the refusal made the ellipse.
+    const std::vector<const FcEllipse*> ellipses = EntitiesIn<FcEllipse>(script);
+    ASSERT_EQ(ellipses.size(), 1u);
+    EXPECT_NEAR(ellipses[0]->GetRadiusRatio(), 0.25, 1e-12);
+  }
+}
+
 using SplineCommandTest = CommandScriptTest;
 
 TEST_F(SplineCommandTest, FitPointsAndTangents) {

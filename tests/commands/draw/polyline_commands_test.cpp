@@ -129,11 +129,11 @@ TEST_F(PolylineCommandsTest, PlineArcModeOptions) {
        {{10, 0, (10 - std::sqrt(75.0)) / 5}, {5, std::sqrt(75.0), 0}},
        false},
       // Radius 5 cannot reach 12 away; 6 away it makes the minor arc.
-      {{"0,0", "Arc", "Radius", "5", "12,0", "Radius", "5", "6,0", ""},
-       {{0, 0, (5 - 4) / 3.0}, {6, 0, 0}},
-       false},
+      {{"0,0", "Arc", "Radius", "5", "12,0", "Radius", "5", "6,0", ""}, {{0, 0, (5 - 4) / 3.0}, {6, 0, 0}}, false},
       {{"0,0", "Arc", "SecondPt", "1,1", "2,0", ""}, {{0, 0, -1}, {2, 0, 0}}, false},
       {{"0,0", "Arc", "Direction", "90", "-10,0", ""}, {{0, 0, 1}, {-10, 0, 0}}, false},
+      // An end too far away is refused and the arc prompt asks again.
+      {{"0,0", "Arc", "Direction", "135", "2,-1e300", "Direction", "90", "-10,0", ""}, {{0, 0, 1}, {-10, 0, 0}}, false},
       // Undo after two arcs stays in arc mode, tangent to the first.
       {{"0,0", "Arc", "0,10", "0,20", "Undo", "0,20", ""}, {{0, 0, 1}, {0, 10, -1}, {0, 20, 0}}, false},
       {{"0,0", "10,0", "Arc", "10,10", "CLose"}, {{0, 0, 0}, {10, 0, 1}, {10, 10, kQuarter}}, true},
