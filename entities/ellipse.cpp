@@ -56,7 +56,7 @@ void FcEllipse::SetMajorAxis(const FcPoint2d& axis) {
 void FcEllipse::SetRadiusRatio(double ratio) {
   // A ratio of 0 is a line, which every drawing and area formula divides
   // by; above 1 the major axis would not be the major one.
-  if (!(ratio > 0.0 && ratio <= 1.0)) return;
+  if (!(ratio >= kSmallestEllipseRatio && ratio <= 1.0)) return;
   ratio_ = ratio;
   minorRadius_ = ratio * majorRadius_;
 }

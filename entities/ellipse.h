@@ -10,6 +10,11 @@ class FcFiler;
 class FcFilerDwg;
 struct FcResBuf;
 
+// The smallest minor-to-major ratio an ellipse takes: a drawing file keeps
+// the ratio with 16 decimals, and a smaller one would save as 0, which no
+// reader takes for an ellipse.
+inline constexpr double kSmallestEllipseRatio = 1e-12;
+
 // A full ellipse or an elliptic arc in world coordinates. It keeps the file
 // form (major-axis vector and minor/major ratio) beside the derived radii
 // and rotation. Its arc limits are polar angles measured counter-clockwise
@@ -85,7 +90,7 @@ class FcEllipse : public FcEntity {
   // Ignored for the zero vector or one that is not finite.
   void SetMajorAxis(const FcPoint2d& axis);
   double GetRadiusRatio() const { return ratio_; }
-  // Ignored unless in (0, 1].
+  // Ignored unless in [kSmallestEllipseRatio, 1].
   void SetRadiusRatio(double ratio);
   double GetMajorRadius() const { return majorRadius_; }
   double GetMinorRadius() const { return minorRadius_; }

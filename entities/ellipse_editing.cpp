@@ -158,8 +158,10 @@ void FcEllipse::MoveMinorAxisEnd(int quadrant, const FcPoint2d& point) {
   }
   // Dragged beyond the major radius: the minor axis becomes the major one,
   // and the arc's angles, now counted from it, keep the arc where it was.
-  const double direction = rotation_ + (quadrant == 1 ? kHalfPi : -kHalfPi);
   const double oldMajor = majorRadius_;
+  // Too far out, the old major axis would be a minor one no file keeps.
+  if (!(oldMajor / d >= kSmallestEllipseRatio)) return;
+  const double direction = rotation_ + (quadrant == 1 ? kHalfPi : -kHalfPi);
   SetMajorAxis({d * std::cos(direction), d * std::sin(direction)});
   SetRadiusRatio(oldMajor / d);
   if (IsFull()) return;

@@ -18,9 +18,6 @@ namespace {
 
 constexpr const char* kInvalidAxisMessage = "Invalid axis point!";
 constexpr const char* kUnequalAxesMessage = "The axes are too unequal for an ellipse!";
-// A drawing file keeps the ratio with 16 decimals; a smaller one would
-// save as 0, which no reader takes for an ellipse.
-constexpr double kSmallestRatio = 1e-12;
 
 // The centre and one axis end, both in the UCS (the base of later prompts)
 // and in the world. False when the command ends.
@@ -114,7 +111,7 @@ bool AskOtherAxis(const FirstAxis& axis, FcPoint2d& major, double& ratio) {
       major = {other * std::cos(angle), other * std::sin(angle)};
       ratio = first / other;
     }
-    if (ratio >= kSmallestRatio) return true;
+    if (ratio >= kSmallestEllipseRatio) return true;
     PrintMessage(kUnequalAxesMessage);
   }
 }

@@ -244,6 +244,21 @@ TEST(EllipseTest, MinorGripBeyondTheMajorRadiusExchangesTheAxes) {
   EXPECT_NEAR(quarter.GetEndAngle(), kPi, 1e-12);
 }
 
+TEST(EllipseTest, AMinorGripStopsShortOfARatioNoFileKeeps) {
+  // Onto the major axis, and so far out that the major axis would become
+  // the minor one: either ratio would save as 0, and the file would no
+  // longer open.
+  for (const FcPoint2d drag : {FcPoint2d{0, -1 + 1e-14}, FcPoint2d{0, 1e15}}) {
+    FcEllipse ellipse = MakeEllipse({0, 0}, {2, 0}, 0.5);
+    ellipse.MoveGripPoints(Indices({2}), drag);
+    EXPECT_EQ(ellipse.GetRadiusRatio(), 0.5);
+    ExpectPointEq(ellipse.GetMajorAxis(), {2, 0});
+  }
+  FcEllipse ellipse = MakeEllipse({0, 0}, {2, 0}, 0.5);
+  ellipse.SetRadiusRatio(kSmallestEllipseRatio / 2);
+  EXPECT_EQ(ellipse.GetRadiusRatio(), 0.5);
+}
+
 TEST(EllipseTest, SnapRecordsTangentsAndCrossings) {
   FcEllipse arc = MakeEllipse({0, 0}, {2, 0}, 0.5, 0, 180);
   FcMatrix2d identity;
