@@ -590,19 +590,21 @@ void MainFrame::MessageBox(const std::string& title, const std::string& text) {
   window_.Send([this, title, text] { questions_->ShowTitledMessage(title, text); });
 }
 
+// Esc and the close box answer Cancel, the one answer that gives nothing up.
+QMessageBox::StandardButton MainFrame::AskYesNoCancel(const std::string& question) {
+  return QMessageBox::question(this, windowTitle(), QString::fromStdString(question),
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+}
+
 UserQuestions::SaveAnswer MainFrame::AskSaveChanges(const std::string& question) {
-  const QMessageBox::StandardButton answer =
-      QMessageBox::question(this, windowTitle(), QString::fromStdString(question),
-                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+  const QMessageBox::StandardButton answer = AskYesNoCancel(question);
   if (answer == QMessageBox::Yes) return SaveAnswer::kYes;
   if (answer == QMessageBox::No) return SaveAnswer::kNo;
   return SaveAnswer::kCancel;
 }
 
 UserQuestions::RecoverAnswer MainFrame::AskRecover(const std::string& question) {
-  const QMessageBox::StandardButton answer =
-      QMessageBox::question(this, windowTitle(), QString::fromStdString(question),
-                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+  const QMessageBox::StandardButton answer = AskYesNoCancel(question);
   if (answer == QMessageBox::Yes) return RecoverAnswer::kRecover;
   if (answer == QMessageBox::No) return RecoverAnswer::kDecline;
   return RecoverAnswer::kLater;

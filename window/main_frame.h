@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <functional>
 #include <memory>
 #include <string>
@@ -149,6 +150,7 @@ class MainFrame : public QMainWindow,
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QMessageBox::StandardButton AskYesNoCancel(const std::string& question);
   // The drawing a command thread (or, on the window thread, the active
   // window) reports for.
   DrawingView* ReportingView();

@@ -16,24 +16,14 @@
 #include <vector>
 
 #include "database/graph.h"
-#include "entities/line.h"
 #include "files/drawing_file.h"
 #include "platform/program_settings.h"
+#include "tests/support/corpus_lines.h"
 #include "tests/support/program_window.h"
 #include "tests/support/scripted_questions.h"
 #include "window/main_frame.h"
 
 namespace {
-
-// A corpus drawing of three lines, in binary DXF.
-const std::string kLinesDrawing = std::string(KOVRA_CORPUS_DIR) + "/dxf/ezdxf__bin_dxf_r14.dxf";
-
-int LineCount(FcGraph& drawing) {
-  int lines = 0;
-  for (const FcEntity* entity : *drawing.GetCurrentEntitySet())
-    if (dynamic_cast<const FcLine*>(entity) != nullptr) ++lines;
-  return lines;
-}
 
 // The id of a process that has ended: a child that exits at once, reaped.
 long EndedProcessId() {

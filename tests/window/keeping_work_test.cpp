@@ -10,22 +10,12 @@
 #include <string>
 
 #include "database/graph.h"
-#include "entities/line.h"
 #include "files/drawing_file.h"
+#include "tests/support/corpus_lines.h"
 #include "tests/support/program_window.h"
 #include "window/main_frame.h"
 
 namespace {
-
-// A corpus drawing of three lines.
-const std::string kLinesDrawing = std::string(KOVRA_CORPUS_DIR) + "/dxf/ezdxf__bin_dxf_r14.dxf";
-
-int LineCount(FcGraph& drawing) {
-  int lines = 0;
-  for (const FcEntity* entity : *drawing.GetCurrentEntitySet())
-    if (dynamic_cast<const FcLine*>(entity) != nullptr) ++lines;
-  return lines;
-}
 
 // The lines of the drawing the file holds; -1 when it cannot be opened.
 int LinesInFile(const std::string& path) {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "database/entity.h"
+#include "database/entity_sets.h"
+#include "database/graph.h"
+#include "entities/line.h"
+
+// A corpus drawing of three lines, in binary DXF.
+inline const std::string kLinesDrawing = std::string(KOVRA_CORPUS_DIR) + "/dxf/ezdxf__bin_dxf_r14.dxf";
+
+// The lines in the drawing's current space.
+inline int LineCount(FcGraph& drawing) {
+  int lines = 0;
+  for (const FcEntity* entity : *drawing.GetCurrentEntitySet())
+    if (dynamic_cast<const FcLine*>(entity) != nullptr) ++lines;
+  return lines;
+}
