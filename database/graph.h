@@ -246,6 +246,12 @@ class FcGraph : public FcObject {
   const FcSkippedRecords& GetRepairedValues() const { return repairedValues_; }
   void SetRepairedValues(FcSkippedRecords repaired) { repairedValues_ = std::move(repaired); }
   bool HasSkippedRecords() const { return !skippedRecords_.empty(); }
+  // The code page into which a file read into this drawing turns its
+  // texts, and which the drawing then takes; 0 keeps the file's own. A
+  // drawing read to go into another asks for that one's, so that letters
+  // outside plain ASCII stay the letters they were.
+  std::int32_t GetTextCodePageOnRead() const { return textCodePageOnRead_; }
+  void SetTextCodePageOnRead(std::int32_t codePage) { textCodePageOnRead_ = codePage; }
   FcFileKind GetFileKind() const { return fileKind_; }
   void SetFileKind(FcFileKind kind) { fileKind_ = kind; }
   // The view the display code made for the drawing, and its display list;
@@ -339,6 +345,7 @@ class FcGraph : public FcObject {
   FcFileKind fileKind_ = FcFileKind::kDwg;
   FcSkippedRecords skippedRecords_;
   FcSkippedRecords repairedValues_;
+  std::int32_t textCodePageOnRead_ = 0;
   // Deleted before the other members.
   std::unique_ptr<FcGraphView> view_;
   CWorkThread* workThread_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/resbuf.h"
+#include "platform/code_page_conversion.h"
 #include "platform/frame_link.h"
 
 namespace {
@@ -80,6 +81,12 @@ void FcFiler::DetectKind() {
   }
   kind_ = FcFileKind::kAsciiDxf;
   file_->SetPosition(0);
+}
+
+std::string_view FcFiler::Transcoded(std::string_view text) {
+  if (!TranscodesTexts()) return text;
+  transcoded_ = TranscodeText(text, textsFrom_, textsTo_);
+  return transcoded_;
 }
 
 std::int64_t FcFiler::Seek(std::int64_t offset, FcSeekOrigin origin) {

@@ -111,8 +111,21 @@ class FcFiler {
   // a record renamed), counted under the name of the record it touched.
   void CountRepair(const std::string& recordName) { ++repairedByKind_[recordName]; }
 
+  // From here on, every text read (DXF string groups, DWG texts) is turned
+  // from the first code page into the second: a drawing read to go into
+  // another drawing takes that drawing's code page, so that its letters
+  // stay what they were. The same page twice turns nothing.
+  void TranscodeTexts(int fromCodePage, int toCodePage) {
+    textsFrom_ = fromCodePage;
+    textsTo_ = toCodePage;
+  }
+
  protected:
   void DetectKind();
+  // The text in the code page texts are turned into; a view of the text
+  // itself or of the filer's scratch, which holds until the next text.
+  std::string_view Transcoded(std::string_view text);
+  bool TranscodesTexts() const { return textsFrom_ != textsTo_; }
   // ReadLine without the copy: the view points into the file's buffer and
   // holds until the next write.
   bool ReadLineView(std::string_view& out);
@@ -150,4 +163,7 @@ class FcFiler {
   FcSkippedRecords repairedByKind_;
   std::set<std::int64_t> repairedPlaces_;
   std::string currentRecord_;
+  int textsFrom_ = 0;
+  int textsTo_ = 0;
+  std::string transcoded_;
 };

@@ -351,6 +351,7 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
   if (group_class == DxfGroupClass::kPoint) {
     return ReadAsciiPoint(node, code, value);
   }
+  if (group_class == DxfGroupClass::kString) value = Transcoded(value);
   const bool textual = group_class == DxfGroupClass::kHandle || group_class == DxfGroupClass::kString ||
                        group_class == DxfGroupClass::kChunk;
   if (textual && CutToGroupLimit(code, value)) {
@@ -456,7 +457,9 @@ bool FcFiler::ReadBinaryGroup(FcResBuf& node) {
       if (!TakeTerminatedText(file, text)) {
         return false;
       }
-      // The text is followed by its NUL in the buffer.
+      // The text is followed by its NUL in the buffer, as is a turned one
+      // in its string.
+      text = Transcoded(text);
       if (text.size() <= MaxDxfTextBytes(code) && text.find('\n') == std::string_view::npos) {
         return node.SetString(text.data());
       }

@@ -8,6 +8,7 @@
 #include "database/header_vars.h"
 #include "entities/polyline.h"
 #include "files/dwg_file.h"
+#include "files/text_code_page_on_read.h"
 #include "filers/dwg_sections.h"
 
 namespace {
@@ -155,6 +156,7 @@ FcDwgReadResult ReadDwgFile(FcGraph& graph, FcFilerDwg& filer) {
   FcSystemVar& vars = graph.GetSysVars();
   vars.SetCodePage(DwgCodePageToCodePage(low | (high << 8)));
   filer.SetCodePage(static_cast<std::uint16_t>(vars.dwgcodepage));
+  TranscodeTextsFromHere(graph, filer);
 
   if (!ReadSectionLocators(filer, sections) || !ReadObjectMap(filer, sections) || !CheckObjectRecords(filer)) {
     return FcDwgReadResult::kError;
@@ -172,6 +174,7 @@ FcDwgReadResult ReadDwgFile(FcGraph& graph, FcFilerDwg& filer) {
   FitReadPolylines(graph);
   graph.SetSkippedRecords(filer.GetSkippedByKind());
   graph.SetRepairedValues(filer.GetRepairedByKind());
+  TakeTextCodePageOnRead(graph);
   return FcDwgReadResult::kDone;
 }
 

@@ -15,6 +15,7 @@
 #include "database/header_vars.h"
 #include "database/object_factory.h"
 #include "entities/polyline.h"
+#include "files/text_code_page_on_read.h"
 #include "filers/filer.h"
 #include "platform/frame_link.h"
 
@@ -688,6 +689,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
     return FcDxfReadResult::kOtherRelease;
   }
   EmptyGraphForReading(graph);
+  TranscodeTextsFromHere(graph, filer);
   CreatedAfterReading created;
   bool entitiesRead = false;
   bool entitiesMade = false;
@@ -699,6 +701,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
     if (EqualsNoCase(name, "HEADER")) {
       const std::string release = PeekFileRelease(filer);
       if (ReadDxfHeader(graph.GetSysVars(), filer) != 0) return FcDxfReadResult::kHeaderFailed;
+      TranscodeTextsFromHere(graph, filer);
       if (!IsReadableRelease(release)) {
         PrintMessage(kDxfOtherReleaseMessage);
         return FcDxfReadResult::kOtherRelease;
@@ -740,6 +743,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
       if (skippedByKind != nullptr) *skippedByKind = counted;
       graph.SetSkippedRecords(std::move(counted));
       graph.SetRepairedValues(filer.GetRepairedByKind());
+      TakeTextCodePageOnRead(graph);
       return FcDxfReadResult::kDone;
     } else if (!SkipPast(filer, "ENDSEC")) {
       return FcDxfReadResult::kSkipFailed;

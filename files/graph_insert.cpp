@@ -262,6 +262,7 @@ FcBlock* InsertDrawing(FcGraph& graph, const FcGraph& other) {
 FcOpenResult InsertDrawingFile(FcGraph& graph, const std::string& path, FcBlock*& block, std::uint8_t* skipped) {
   block = nullptr;
   auto other = std::make_unique<FcGraph>();
+  other->SetTextCodePageOnRead(graph.GetSysVars().dwgcodepage);
   const FcOpenResult result = OpenDrawing(*other, path, false, skipped);
   if (result != FcOpenResult::kDone) return result;
   block = InsertDrawing(graph, *other);

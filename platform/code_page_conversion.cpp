@@ -1,5 +1,6 @@
 #include "platform/code_page_conversion.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -85,4 +86,12 @@ std::string Utf8ToCodePage(std::string_view utf8, int code_page) {
         return length;
       });
   return bytes ? std::move(*bytes) : std::string(utf8);
+}
+
+std::string TranscodeText(std::string_view bytes, int from_code_page, int to_code_page) {
+  const bool ascii =
+      std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool wide = from_code_page == kUtf16CodePage || to_code_page == kUtf16CodePage;
+  if (from_code_page == to_code_page || (ascii && !wide)) return std::string(bytes);
+  return Utf8ToCodePage(CodePageToUtf8(bytes, from_code_page), to_code_page);
 }

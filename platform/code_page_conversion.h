@@ -13,3 +13,8 @@
 // conversion.
 std::string CodePageToUtf8(std::string_view bytes, int code_page);
 std::string Utf8ToCodePage(std::string_view utf8, int code_page);
+
+// The bytes of one code page as the bytes of another, through UTF-8 (a
+// character the other cannot hold becomes its escape); text of plain ASCII
+// comes back as it is, as every code page but UTF-16 holds it alike.
+std::string TranscodeText(std::string_view bytes, int from_code_page, int to_code_page);

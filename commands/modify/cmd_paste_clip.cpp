@@ -87,6 +87,7 @@ bool AskPlacement(FcGraph& graph, FcInsert& insert) {
 // takes it back) and a reference to it is placed.
 void PasteEntities(FcGraph& graph) {
   auto pasted = std::make_unique<FcGraph>();
+  pasted->SetTextCodePageOnRead(graph.GetSysVars().dwgcodepage);
   if (!ReadClipboardDrawing(*pasted)) return;
   PasteUndoGroup group(graph);
   auto snapshot = std::unique_ptr<FcCombGraphUndoItem>(new (std::nothrow) FcCombGraphUndoItem);

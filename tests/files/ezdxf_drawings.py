@@ -49,6 +49,7 @@
                                    "N: refused" where the library fails
 """
 
+import re
 import struct
 import sys
 
@@ -193,21 +194,31 @@ def write_code_pages(folder):
         doc.saveas(f"{folder}/cp{page}.dxf")
 
 
-def strings(path):
+UNICODE_ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
+
+
+def strings(path, letters=False):
+    """The code page, names and texts; with letters, each \\U+XXXX escape
+    as the letter it stands for and no audit (an escape in a name is a
+    character names may not hold)."""
     doc = ezdxf.readfile(path)
-    status = audit(path)
+    status = 0 if letters else audit(path)
+
+    def show(text):
+        return UNICODE_ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text) if letters else text
+
     print("codepage", doc.header.get("$DWGCODEPAGE"))
-    print("layers", sorted(layer.dxf.name for layer in doc.layers))
-    print("blocks", sorted(block.name for block in doc.blocks if not block.name.startswith("*")))
+    print("layers", sorted(show(layer.dxf.name) for layer in doc.layers))
+    print("blocks", sorted(show(block.name) for block in doc.blocks if not block.name.startswith("*")))
     for entity in doc.modelspace():
         kind = entity.dxftype()
         if kind == "TEXT":
-            print("TEXT", entity.dxf.text)
+            print("TEXT", show(entity.dxf.text))
         elif kind == "MTEXT":
-            print("MTEXT", entity.text)
+            print("MTEXT", show(entity.text))
         elif kind == "INSERT":
             for attrib in entity.attribs:
-                print("ATTRIB", attrib.dxf.tag, attrib.dxf.text)
+                print("ATTRIB", attrib.dxf.tag, show(attrib.dxf.text))
     return status
 
 
@@ -489,6 +500,8 @@ if __name__ == "__main__":
         sys.exit(write_code_pages(sys.argv[2]))
     if sys.argv[1] == "strings":
         sys.exit(strings(sys.argv[2]))
+    if sys.argv[1] == "letters":
+        sys.exit(strings(sys.argv[2], letters=True))
     if sys.argv[1] == "texts":
         sys.exit(texts(sys.argv[2]))
     if sys.argv[1] == "inserts":

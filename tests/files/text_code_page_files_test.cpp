@@ -4,6 +4,7 @@
 
 #include "database/graph.h"
 #include "files/drawing_file.h"
+#include "files/graph_insert.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
@@ -18,9 +19,10 @@ namespace {
 const std::string kScript = LibraryScript();
 
 // The library's view of the file: code page, names and texts; empty when
-// the library is missing.
-std::string LibraryStrings(const std::string& path) {
-  const CommandResult read = RunCommand("/usr/bin/python3 '" + kScript + "' strings '" + path + "'");
+// the library is missing. The letters are the same with each escape read
+// as the letter it stands for.
+std::string LibraryStrings(const std::string& path, const char* what = "strings") {
+  const CommandResult read = RunCommand("/usr/bin/python3 '" + kScript + "' " + what + " '" + path + "'");
   EXPECT_EQ(read.status, 0) << read.output;
   return read.output;
 }
@@ -58,6 +60,46 @@ TEST(TextCodePageFilesTest, TextsNamesAndCodePageSurviveEachKindOfSave) {
     for (FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf, FcFileKind::kDwg}) {
       SCOPED_TRACE(static_cast<int>(kind));
       EXPECT_EQ(SavedAndReadBack(graph, folder.path(), kind), expected);
+    }
+  }
+}
+
+// A drawing brought into a drawing of another code page, from each kind of
+// file, keeps its letters: its texts and names are turned into the
+// receiving drawing's page, a letter that page lacks becoming its escape.
+// The block it became, written out on its own, reads as the drawing did.
+TEST(TextCodePageFilesTest, ADrawingInsertedIntoAnotherCodePageKeepsItsLetters) {
+  const TempDir folder;
+  if (RunCommand("/usr/bin/python3 '" + kScript + "' code_pages '" + folder.path() + "'").status != 0) {
+    GTEST_SKIP() << "the DXF library is missing";
+  }
+  for (const char* page : {"1251", "1252", "932"}) {
+    const std::string source = folder.path() + "cp" + page + ".dxf";
+    const std::string expected = LibraryStrings(source, "letters");
+    FcGraph read;
+    ASSERT_EQ(OpenDrawing(read, source, false, nullptr, nullptr), FcOpenResult::kDone);
+    for (FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf, FcFileKind::kDwg}) {
+      const std::string copy = folder.path() + "copy" + (kind == FcFileKind::kDwg ? ".dwg" : ".dxf");
+      ASSERT_EQ(SaveDrawing(read, copy, kind, false, false), FcSaveResult::kDone);
+      for (int receiving : {1250, 1251, 1252}) {
+        SCOPED_TRACE(std::string(page) + " kind " + std::to_string(static_cast<int>(kind)) + " into " +
+                     std::to_string(receiving));
+        FcGraph graph;
+        ASSERT_TRUE(graph.GetSysVars().SetCodePage(receiving));
+        FcBlock* block = nullptr;
+        ASSERT_EQ(InsertDrawingFile(graph, copy, block, nullptr), FcOpenResult::kDone);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(graph.GetSysVars().dwgcodepage, receiving);
+        std::unique_ptr<FcGraph> alone = CreateFromBlock(graph, *block);
+        ASSERT_NE(alone, nullptr);
+        const std::string written = folder.path() + "alone.dxf";
+        ASSERT_EQ(SaveDrawing(*alone, written, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+        std::string strings = LibraryStrings(written, "letters");
+        const std::string receivingName = "codepage ANSI_" + std::to_string(receiving);
+        ASSERT_EQ(strings.rfind(receivingName, 0), 0u) << strings;
+        strings.replace(0, receivingName.size(), std::string("codepage ANSI_") + page);
+        EXPECT_EQ(strings, expected);
+      }
     }
   }
 }

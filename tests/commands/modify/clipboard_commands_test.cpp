@@ -12,6 +12,7 @@
 #include "entities/line.h"
 #include "entities/mtext.h"
 #include "entities/raster_image.h"
+#include "entities/text.h"
 #include "files/drawing_file.h"
 #include "commands/modify/paste_drags.h"
 #include "platform/clipboard.h"
@@ -129,6 +130,28 @@ TEST_F(ClipboardCommandTest, CopyPutsTheSelectionAsADrawingWithoutSentinelAndPas
   EXPECT_TRUE(EntitiesOf<FcInsert>().empty());
   EXPECT_EQ(script_.OnWindowThread([&] { return script_.Drawing().GetBlockList().FindByName(blockName); }), nullptr);
   EXPECT_EQ(EntitiesOf<FcCircle>().size(), 1u);
+}
+
+// Text copied in a drawing of the Cyrillic page and pasted into one of the
+// Western page keeps its letters, as the escapes the Western page keeps
+// them in, where the bytes alone would read as other letters.
+TEST_F(ClipboardCommandTest, PastedTextKeepsItsLettersInADrawingOfAnotherCodePage) {
+  ASSERT_TRUE(script_.OnWindowThread([&] { return script_.Drawing().GetSysVars().SetCodePage(1251); }));
+  ASSERT_TRUE(script_.Run({"dtext", "1,2", "2.5", "0", "\xD0\x9F\xD1\x80\xD0\xB8", ""}));
+  ASSERT_EQ(EntitiesOf<FcText>().size(), 1u);
+  ASSERT_EQ(EntitiesOf<FcText>()[0]->GetText(), "\xCF\xF0\xE8");
+  ASSERT_TRUE(script_.Run({"copyclip", "all", ""}));
+  ASSERT_TRUE(script_.OnWindowThread([&] { return script_.Drawing().GetSysVars().SetCodePage(1252); }));
+  ASSERT_TRUE(script_.Run({"pasteclip", "100,100", "", "", ""}));
+  const std::vector<const FcInsert*> inserts = EntitiesOf<FcInsert>();
+  ASSERT_EQ(inserts.size(), 1u);
+  const FcBlock* block = inserts[0]->GetBlockRecord();
+  ASSERT_NE(block, nullptr);
+  ASSERT_EQ(block->GetCount(), 1);
+  const auto* pasted = dynamic_cast<const FcText*>(block->GetEntities().GetAt(0));
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(pasted->GetText(), "\\U+041F\\U+0440\\U+0438");
+  EXPECT_EQ(script_.OnWindowThread([&] { return script_.Drawing().GetSysVars().dwgcodepage; }), 1252);
 }
 
 TEST_F(ClipboardCommandTest, PasteScalesAndGivingUpAtTheInsertPoint) {

@@ -1,0 +1,15 @@
+#include "files/text_code_page_on_read.h"
+
+#include "database/graph.h"
+#include "filers/filer.h"
+
+void TranscodeTextsFromHere(const FcGraph& graph, FcFiler& filer) {
+  const int into = graph.GetTextCodePageOnRead();
+  if (into == 0) return;
+  filer.TranscodeTexts(graph.GetSysVars().dwgcodepage, into);
+}
+
+void TakeTextCodePageOnRead(FcGraph& graph) {
+  const int into = graph.GetTextCodePageOnRead();
+  if (into != 0) graph.GetSysVars().SetCodePage(into);
+}
