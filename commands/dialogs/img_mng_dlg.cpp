@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "commands/dialogs/dialog_text.h"
 #include "core/paths.h"
 #include "database/dictionary.h"
 #include "database/object.h"
@@ -78,7 +79,7 @@ std::vector<ImageRow> CImgMngDlg::Rows() {
     LoadForListing(*definition, m_pGraph);
     ImageRow row;
     row.entry = i;
-    row.name = entry.name;
+    row.name = DialogText(m_pGraph, entry.name);
     if (ReferenceCount(*definition) == 0) {
       row.status = "Unreferenced";
     } else {
