@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "commands/dialogs/dialog_text.h"
 #include "core/paths.h"
 #include "database/dictionary.h"
 #include "database/object.h"
@@ -79,7 +78,7 @@ std::vector<ImageRow> CImgMngDlg::Rows() {
     LoadForListing(*definition, m_pGraph);
     ImageRow row;
     row.entry = i;
-    row.name = DialogText(m_pGraph, entry.name);
+    row.name = entry.name;
     if (ReferenceCount(*definition) == 0) {
       row.status = "Unreferenced";
     } else {

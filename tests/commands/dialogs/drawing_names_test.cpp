@@ -21,8 +21,10 @@
 #include "database/text_style.h"
 #include "entities/insert.h"
 #include "entities/line.h"
+#include "files/drawing_file.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
+#include "tests/support/temp_dir.h"
 
 // The dialogs show the names of a Cyrillic drawing as UTF-8 and hand back
 // what the user typed or chose in the drawing's code page: a name left as
@@ -217,6 +219,37 @@ TEST_F(DrawingNamesTest, BlocksAreNamedAndFoundInTheCodePage) {
   const std::vector<const FcInsert*> inserts = EntitiesOf<FcInsert>();
   ASSERT_EQ(inserts.size(), 1u);
   EXPECT_EQ(script_.OnWindowThread([&] { return inserts[0]->GetBlockName(); }), kBlockBytes);
+}
+
+// A drawing file's name, UTF-8 on the disk, names its block in the code
+// page, so that inserting the file again finds the block to redefine.
+TEST_F(DrawingNamesTest, ADrawingFileInsertedAsABlockIsNamedInTheCodePage) {
+  const TempDir folder;
+  const std::string path = folder.path() + "Двери.dxf";
+  FcGraph doors;
+  doors.AddEntity(new FcLine, false);
+  ASSERT_EQ(SaveDrawing(doors, path, FcFileKind::kAsciiDxf, false, false, nullptr), FcSaveResult::kDone);
+  int questions = 0;
+  const auto insertFile = [&] {
+    dialogs_.Answer<CInsertBlkDlg>([&](CInsertBlkDlg& dialog) {
+      dialog.ChooseFile(path);
+      dialog.m_bOnScreen = 0;
+      std::string message;
+      const auto redefine = [&] {
+        ++questions;
+        return CInsertBlkDlg::Redefine::kYes;
+      };
+      return dialog.OnOK(redefine, message) ? CModalDialog::kOk : CModalDialog::kCancel;
+    });
+    return script_.Run({"insert"});
+  };
+  ASSERT_TRUE(insertFile());
+  EXPECT_EQ(questions, 0);
+  const std::string name = "\xC4\xE2\xE5\xF0\xE8";
+  EXPECT_TRUE(script_.OnWindowThread([&] { return script_.Drawing().GetBlockList().FindByName(name) != nullptr; }));
+  ASSERT_TRUE(insertFile());
+  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
 }
 
 TEST_F(DrawingNamesTest, TheDimensionStyleManagerShowsAndSetsStylesByTheirShownNames) {
