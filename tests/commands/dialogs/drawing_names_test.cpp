@@ -10,7 +10,9 @@
 #include "commands/dialogs/insert_blk_dlg.h"
 #include "commands/dialogs/layer_set_dlg.h"
 #include "commands/dialogs/linetype_dlg.h"
+#include "commands/dialogs/mtext_dlg.h"
 #include "commands/dialogs/purge_dlg.h"
+#include "commands/dialogs/select_condition_dlg.h"
 #include "commands/dialogs/table_lists.h"
 #include "commands/dialogs/text_style_dlg.h"
 #include "database/block.h"
@@ -21,6 +23,7 @@
 #include "database/text_style.h"
 #include "entities/insert.h"
 #include "entities/line.h"
+#include "entities/mtext.h"
 #include "files/drawing_file.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
@@ -188,6 +191,49 @@ TEST_F(DrawingNamesTest, ThePropertyDialogShowsTheCurrentNamesAndMakesTheChosenO
     return Names{graph.GetCurrentLayer()->GetName(), graph.GetSysVars().celtype.str()};
   });
   EXPECT_EQ(current, (Names{kWallBytes, kLinetypeBytes}));
+}
+
+TEST_F(DrawingNamesTest, TheMultilineTextDialogShowsAndTakesTheStyleAndLayerByTheirShownNames) {
+  script_.OnWindowThread([this] { return script_.Drawing().SetCurrentTextStyle(kStyleBytes) != nullptr; });
+  Names shown;
+  dialogs_.Answer<CMTextDlg>([&](CMTextDlg& dialog) {
+    shown = {dialog.m_strStyle, dialog.m_strLayer};
+    dialog.m_strLayer = "Стена";
+    dialog.m_strText = "Текст";
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(script_.Run({"mtext", "100,200", "300,100"}));
+  EXPECT_EQ(shown, (Names{"Стиль", "Слой"}));
+  const std::vector<const FcMText*> texts = EntitiesOf<FcMText>();
+  ASSERT_EQ(texts.size(), 1u);
+  const Names kept = script_.OnWindowThread([&] {
+    auto* text = const_cast<FcMText*>(texts[0]);
+    return Names{text->GetStyle()->GetName(), text->GetLayer()->GetName(), text->GetContents()};
+  });
+  EXPECT_EQ(kept, (Names{kStyleBytes, kWallBytes, "\xD2\xE5\xEA\xF1\xF2"}));
+}
+
+// The selection condition keeps names as the drawing does, which entities'
+// layers are compared with.
+TEST_F(DrawingNamesTest, TheSelectionConditionOffersShownNamesAndKeepsTheDrawingsOnes) {
+  const Names rows = script_.OnWindowThread([this] {
+    FcEntSelectFilter filter;
+    CAddConditionDlg add;
+    add.m_nKind = 1;
+    add.m_pFilter = &filter;
+    add.m_pGraph = &script_.Drawing();
+    const Names offered = add.AvailableValues();
+    const auto layer = std::find(offered.begin(), offered.end(), "Слой");
+    EXPECT_NE(layer, offered.end());
+    EXPECT_TRUE(add.OnOK({static_cast<int>(layer - offered.begin())}));
+    EXPECT_EQ(filter.GetLayers(), Names{kLayerBytes});
+    CSelectConditionDlg condition;
+    condition.m_pGraph = &script_.Drawing();
+    condition.m_filter.CopyFrom(filter);
+    condition.m_nTab = CSelectConditionDlg::kLayers;
+    return condition.TabRows();
+  });
+  EXPECT_EQ(rows, Names{"Слой"});
 }
 
 TEST_F(DrawingNamesTest, BlocksAreNamedAndFoundInTheCodePage) {
