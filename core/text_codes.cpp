@@ -8,13 +8,16 @@
 namespace {
 
 struct SymbolCodes {
-  std::uint16_t diameter;
-  std::uint16_t degree;
-  std::uint16_t plusMinus;
+  std::uint32_t diameter;
+  std::uint32_t degree;
+  std::uint32_t plusMinus;
+  // Added to an escaped character of 0x80 and above.
+  std::uint32_t escapeMark;
 };
 
-constexpr SymbolCodes kUnicodeSymbols = {216, 176, 177};
-constexpr SymbolCodes kOutlinerSymbols = {3, 1, 2};
+constexpr SymbolCodes kUnicodeSymbols = {216, 176, 177, 0};
+constexpr SymbolCodes kOutlinerSymbols = {3, 1, 2, kEscapedCharacterMark};
+constexpr unsigned kFirstNonAscii = 0x80;
 
 constexpr std::size_t kPercentLength = 3;
 constexpr std::size_t kUnicodeEscapeLength = 7;
@@ -35,8 +38,8 @@ int HexValue(unsigned unit) {
 // Reads the control sequence that starts at units[i], if any. Returns the
 // number of units it takes (0 when none starts there) and sets code.
 template <typename Unit>
-std::size_t DecodeControl(const Unit* units, std::size_t i, std::size_t n, const SymbolCodes& symbols,
-                          bool decodeV, std::uint16_t& code) {
+std::size_t DecodeControl(const Unit* units, std::size_t i, std::size_t n, const SymbolCodes& symbols, bool decodeV,
+                          std::uint32_t& code) {
   const unsigned first = static_cast<unsigned>(units[i]);
   const std::size_t left = n - i;
   if (first == '%' && left >= kPercentLength && static_cast<unsigned>(units[i + 1]) == '%') {
@@ -47,10 +50,14 @@ std::size_t DecodeControl(const Unit* units, std::size_t i, std::size_t n, const
       case 'p': code = symbols.plusMinus; break;
       case 'o': code = 4; break;
       case 'u': code = 5; break;
-      case 'v': code = decodeV ? 6 : static_cast<std::uint16_t>(third); break;
+      case 'v':
+        code = decodeV ? 6 : static_cast<std::uint32_t>(third);
+        break;
       case 't': code = 7; break;
       case 'b': code = 8; break;
-      default: code = static_cast<std::uint16_t>(third); break;
+      default:
+        code = static_cast<std::uint32_t>(third);
+        break;
     }
     return kPercentLength;
   }
@@ -68,21 +75,21 @@ std::size_t DecodeControl(const Unit* units, std::size_t i, std::size_t n, const
       }
       value = value * 16 + static_cast<unsigned>(digit);
     }
-    code = static_cast<std::uint16_t>(value);
+    code = value >= kFirstNonAscii ? value | symbols.escapeMark : value;
     return kUnicodeEscapeLength;
   }
   return 0;
 }
 
-std::uint16_t DoubleByteCode(unsigned char lead, unsigned char trail) {
-  return static_cast<std::uint16_t>(lead << 8 | trail);
+std::uint32_t DoubleByteCode(unsigned char lead, unsigned char trail) {
+  return static_cast<std::uint32_t>(lead << 8 | trail);
 }
 
 // Appends the codes of units[0..n): double-byte characters (when a lead
 // byte is not the last unit), control sequences, else each unit itself.
 template <typename Unit, typename IsLead>
-void AppendCodes(const Unit* units, std::size_t n, const SymbolCodes& symbols, bool decodeV,
-                 IsLead isLead, std::vector<std::uint16_t>& codes) {
+void AppendCodes(const Unit* units, std::size_t n, const SymbolCodes& symbols, bool decodeV, IsLead isLead,
+                 std::vector<std::uint32_t>& codes) {
   for (std::size_t i = 0; i < n;) {
     if (i + 1 < n && isLead(units[i])) {
       codes.push_back(DoubleByteCode(static_cast<unsigned char>(units[i]),
@@ -90,20 +97,19 @@ void AppendCodes(const Unit* units, std::size_t n, const SymbolCodes& symbols, b
       i += 2;
       continue;
     }
-    std::uint16_t code = 0;
+    std::uint32_t code = 0;
     const std::size_t taken = DecodeControl(units, i, n, symbols, decodeV, code);
     if (taken > 0) {
       codes.push_back(code);
       i += taken;
       continue;
     }
-    codes.push_back(static_cast<std::uint16_t>(units[i]));
+    codes.push_back(static_cast<std::uint32_t>(units[i]));
     ++i;
   }
 }
 
-void AppendConvertedRun(std::string_view run, int codePage, bool decodeV,
-                        std::vector<std::uint16_t>& codes) {
+void AppendConvertedRun(std::string_view run, int codePage, bool decodeV, std::vector<std::uint32_t>& codes) {
   if (run.empty()) {
     return;
   }
@@ -115,7 +121,7 @@ void AppendConvertedRun(std::string_view run, int codePage, bool decodeV,
               [](char16_t) { return false; }, codes);
 }
 
-int Terminate(std::vector<std::uint16_t>& codes) {
+int Terminate(std::vector<std::uint32_t>& codes) {
   const int count = static_cast<int>(codes.size());
   codes.push_back(0);
   return count;
@@ -123,15 +129,13 @@ int Terminate(std::vector<std::uint16_t>& codes) {
 
 }  // namespace
 
-int DecodeTextControlCodes(std::string_view text, int codePage, bool decodeV,
-                           std::vector<std::uint16_t>& codes) {
+int DecodeTextControlCodes(std::string_view text, int codePage, bool decodeV, std::vector<std::uint32_t>& codes) {
   codes.clear();
   AppendConvertedRun(text, codePage, decodeV, codes);
   return Terminate(codes);
 }
 
-int DecodeTextForShx(std::string_view text, int codePage, bool decodeV,
-                     std::vector<std::uint16_t>& codes) {
+int DecodeTextForShx(std::string_view text, int codePage, bool decodeV, std::vector<std::uint32_t>& codes) {
   codes.clear();
   codes.reserve(text.size() + 1);
   std::size_t runStart = 0;
@@ -150,8 +154,7 @@ int DecodeTextForShx(std::string_view text, int codePage, bool decodeV,
   return Terminate(codes);
 }
 
-int DecodeTextForTrueType(std::string_view text, int codePage, bool decodeV,
-                          std::vector<std::uint16_t>& codes) {
+int DecodeTextForTrueType(std::string_view text, int codePage, bool decodeV, std::vector<std::uint32_t>& codes) {
   codes.clear();
   codes.reserve(text.size() + 1);
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());

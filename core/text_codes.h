@@ -5,7 +5,7 @@
 #include <vector>
 
 // The text decoders turn drawing text (bytes in the drawing's code page)
-// into the 16-bit character codes that the fonts draw. Both decode the
+// into the character codes that the fonts draw. Both decode the
 // control sequences, letters in either case:
 //   %%c %%d %%p   diameter, degree, plus-minus (codes differ, see below)
 //   %%%           37 ("%")
@@ -30,19 +30,21 @@ constexpr int kVerticalBarCode = 6;
 constexpr int kSuperscriptCode = 7;
 constexpr int kSubscriptCode = 8;
 constexpr int kLineBreakCode = 10;
+// Sets a TrueType code apart as a Unicode character; no code page code
+// reaches it.
+constexpr std::uint32_t kEscapedCharacterMark = 0x10000;
 
 // For SHX styles: text between double-byte characters is converted to
 // UTF-16 and decoded by DecodeTextControlCodes, which gives 216, 176 and 177
 // for diameter, degree and plus-minus.
-int DecodeTextForShx(std::string_view text, int codePage, bool decodeV,
-                     std::vector<std::uint16_t>& codes);
+int DecodeTextForShx(std::string_view text, int codePage, bool decodeV, std::vector<std::uint32_t>& codes);
 
 // The whole text converted to UTF-16 with the code page, then decoded.
-int DecodeTextControlCodes(std::string_view text, int codePage, bool decodeV,
-                           std::vector<std::uint16_t>& codes);
+int DecodeTextControlCodes(std::string_view text, int codePage, bool decodeV, std::vector<std::uint32_t>& codes);
 
 // For TrueType styles: the bytes are decoded without conversion, each
 // byte its own code; diameter, degree and plus-minus give 3, 1 and 2, which
-// the outliner turns into its symbol glyphs.
-int DecodeTextForTrueType(std::string_view text, int codePage, bool decodeV,
-                          std::vector<std::uint16_t>& codes);
+// the outliner turns into its symbol glyphs. A \U+ escape of 0x80 and
+// above gives its character with kEscapedCharacterMark added: a bare code
+// would be read as the code page's byte or double-byte character instead.
+int DecodeTextForTrueType(std::string_view text, int codePage, bool decodeV, std::vector<std::uint32_t>& codes);

@@ -88,8 +88,8 @@ class FcTextStyle : public FcObject {
   // decoded by DecodeText; returns the advance along x.
   double GetGlyph(PointChain& chain, int code) const;
   // Decodes drawing text with the decoder of the style's font kind: SHX
-  // styles to 16-bit codes, TrueType styles to bytes.
-  int DecodeText(std::string_view text, int codePage, bool decodeV, std::vector<std::uint16_t>& codes) const;
+  // styles to 16-bit codes, TrueType styles to bytes and marked escapes.
+  int DecodeText(std::string_view text, int codePage, bool decodeV, std::vector<std::uint32_t>& codes) const;
   // True when the style draws with shape fonts.
   bool IsShx() const { return font_.HasPrimary(); }
   const CShapeInfo& GetFontSlot() const { return font_; }

@@ -102,7 +102,7 @@ double FcTextStyle::GetGlyph(PointChain& chain, int code) const {
 }
 
 int FcTextStyle::DecodeText(std::string_view text, int codePage, bool decodeV,
-                            std::vector<std::uint16_t>& codes) const {
+                            std::vector<std::uint32_t>& codes) const {
   return IsShx() ? DecodeTextForShx(text, codePage, decodeV, codes)
                  : DecodeTextForTrueType(text, codePage, decodeV, codes);
 }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "commands/dialogs/att_def_dlg.h"
+#include "commands/dialogs/table_lists.h"
 #include "database/graph.h"
 #include "database/text_style.h"
 #include "dialogs/attribute_fields.h"
@@ -67,10 +68,8 @@ AttDefDialog::AttDefDialog(CAttDefDlg& data, QWidget* parent) : QDialog(parent),
   style_ = new QComboBox(options);
   style_->setObjectName(QStringLiteral("style"));
   if (data_.m_pGraph != nullptr) {
-    const FcTextStyleList& styles = data_.m_pGraph->GetTextStyleList();
-    for (int i = 0; i < styles.GetCount(); ++i) {
-      if (const FcTextStyle* style = styles.GetAt(i)) style_->addItem(QString::fromStdString(style->GetName()));
-    }
+    for (const std::string& name : TextStyleNames(data_.m_pGraph->GetTextStyleList()))
+      style_->addItem(QString::fromStdString(name));
   }
   style_->setCurrentIndex(style_->findText(QString::fromStdString(data_.m_strStyle)));
   auto* heightButton = new QPushButton(QStringLiteral("Height <"), options);

@@ -9,8 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <string>
+#include <vector>
 
 #include "commands/dialogs/att_edt_dlg.h"
+#include "commands/dialogs/table_lists.h"
 #include "database/object.h"
 #include "database/text_style.h"
 #include "dialogs/attribute_fields.h"
@@ -37,12 +40,12 @@ AttEdtDialog::AttEdtDialog(CAttEdtDlg& data, QWidget* parent) : QDialog(parent),
   style_ = new QComboBox(this);
   style_->setObjectName(QStringLiteral("style"));
   if (data_.m_pStyleList != nullptr) {
-    for (int i = 0; i < data_.m_pStyleList->GetCount(); ++i) {
+    const std::vector<std::string> names = TextStyleNames(*data_.m_pStyleList);
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+      style_->addItem(QString::fromStdString(names[static_cast<std::size_t>(i)]));
       const FcTextStyle* style = data_.m_pStyleList->GetAt(i);
-      if (style == nullptr) continue;
-      style_->addItem(QString::fromStdString(style->GetName()));
       if (data_.m_pStyle != nullptr && EqualsNoCase(style->GetName(), data_.m_pStyle->GetName())) {
-        style_->setCurrentIndex(style_->count() - 1);
+        style_->setCurrentIndex(i);
       }
     }
   }
@@ -93,7 +96,7 @@ void AttEdtDialog::accept() {
   data_.m_dOblique = oblique;
   FcTextStyle* chosen = nullptr;
   if (data_.m_pStyleList != nullptr && style_->currentIndex() >= 0) {
-    chosen = data_.m_pStyleList->Find(style_->currentText().toStdString());
+    chosen = data_.m_pStyleList->GetAt(style_->currentIndex());
   }
   std::string message;
   if (!data_.OnOK(chosen, message)) {

@@ -79,7 +79,9 @@ InputTextDialog::InputTextDialog(CInputTextDlg& data, QWidget* parent)
   color_->setObjectName(QStringLiteral("color"));
   const std::vector<std::string> styles =
       data.m_pStyleList != nullptr ? TextStyleNames(*data.m_pStyleList) : std::vector<std::string>();
-  const int style = data.m_pTextStyle != nullptr ? FindListEntry(styles, data.m_pTextStyle->GetName()) : -1;
+  int style = -1;
+  for (int i = 0; data.m_pTextStyle != nullptr && i < static_cast<int>(styles.size()); ++i)
+    if (data.m_pStyleList->GetAt(i) == data.m_pTextStyle) style = i;
   style_ = NewNameList(styles, style < 0 && !styles.empty() ? 0 : style, "style", this);
   const std::vector<std::string> layers =
       data.m_pGraph != nullptr ? SortedLayerNames(*data.m_pGraph) : std::vector<std::string>();

@@ -208,7 +208,7 @@ void LayerDialog::ShowRow(int row) {
   if (layer == nullptr) return;
   const bool wasFilling = filling_;
   filling_ = true;
-  list_->item(row, kName)->setText(Text(layer->GetName()));
+  list_->item(row, kName)->setText(Text(data_.ShownName(*layer)));
   for (int column : {kOn, kFrozen, kLocked, kPrint}) {
     list_->item(row, column)->setIcon(SwitchIcon(column, SwitchOf(*layer, column)));
     list_->item(row, column)->setData(Qt::UserRole, SwitchOf(*layer, column));
@@ -241,7 +241,7 @@ void LayerDialog::ShowDetails() {
   const bool selected = SelectedLayer() != nullptr;
   filling_ = true;
   if (layer != nullptr) {
-    name_->setText(Text(layer->GetName()));
+    name_->setText(Text(data_.ShownName(*layer)));
     colors_->setCurrentText(Text(CLayerSetDlg::ColorText(layer->GetColor())));
     linetypes_->setCurrentText(Text(data_.LinetypeName(layer->GetLinetypeHandle())));
     on_->setChecked(layer->IsOn());
@@ -343,10 +343,10 @@ void LayerDialog::OnDelete() {
 
 void LayerDialog::OnDetailsName() {
   FcLayer* layer = SelectedLayer();
-  if (layer == nullptr || name_->text().toStdString() == layer->GetName()) return;
+  if (layer == nullptr || name_->text().toStdString() == data_.ShownName(*layer)) return;
   const std::string refusal = data_.Rename(*layer, name_->text().toStdString());
   if (!refusal.empty()) {
-    name_->setText(Text(layer->GetName()));
+    name_->setText(Text(data_.ShownName(*layer)));
     Refuse(refusal);
     name_->setFocus();
     return;

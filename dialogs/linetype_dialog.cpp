@@ -89,7 +89,7 @@ void LinetypeDialog::OnNameEdited(QTableWidgetItem* item) {
   const int index = LinetypeIndexOfRow(*list_, item->row());
   const std::string refusal = data_.Rename(index, item->text().toStdString());
   const bool blocked = list_->blockSignals(true);
-  item->setText(Text(data_.m_table.GetAt(index).GetName()));
+  item->setText(Text(data_.m_table.ShownName(index)));
   list_->blockSignals(blocked);
   current_->setText(Text(data_.CurrentLabel()));
   if (!refusal.empty()) QMessageBox::information(this, windowTitle(), Text(refusal));

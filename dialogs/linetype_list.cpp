@@ -4,7 +4,6 @@
 #include <QTableWidget>
 
 #include "commands/dialogs/linetype_table_copy.h"
-#include "database/linetype.h"
 
 QTableWidget* NewLinetypeList(const QString& nameTitle, const QString& descriptionTitle, int nameWidth,
                               int descriptionWidth, QWidget* parent) {
@@ -23,13 +22,12 @@ void FillLinetypeRows(QTableWidget& list, const CLinetypeTableCopy& table, const
   const bool blocked = list.blockSignals(true);
   list.setRowCount(0);
   for (int index : indexes) {
-    const FcLineType& record = table.GetAt(index);
     const int row = list.rowCount();
     list.insertRow(row);
-    auto* name = new QTableWidgetItem(QString::fromStdString(record.GetName()));
+    auto* name = new QTableWidgetItem(QString::fromStdString(table.ShownName(index)));
     name->setData(Qt::UserRole, index);
     list.setItem(row, 0, name);
-    auto* description = new QTableWidgetItem(QString::fromStdString(record.GetDescription()));
+    auto* description = new QTableWidgetItem(QString::fromStdString(table.ShownDescription(index)));
     description->setFlags(description->flags() & ~Qt::ItemIsEditable);
     list.setItem(row, 1, description);
   }

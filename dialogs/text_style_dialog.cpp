@@ -127,8 +127,8 @@ TextStyleDialog::TextStyleDialog(CTextStyleDlg& data, QWidget* parent) : QDialog
     ApplyEnabling();
   });
   connect(styles_, &QComboBox::currentIndexChanged, this, [this] {
-    if (showing_) return;
-    data_.ShowStyle(styles_->currentText().toStdString());
+    if (showing_ || styles_->currentIndex() < 0) return;
+    data_.ShowStyleAt(styles_->currentIndex());
     ShowStyle();
   });
   connect(newButton, &QPushButton::clicked, this, &TextStyleDialog::OnNew);
@@ -141,7 +141,7 @@ void TextStyleDialog::FillStyles() {
   const bool wasShowing = showing_;
   showing_ = true;
   styles_->clear();
-  for (const auto& style : data_.Styles()) styles_->addItem(Text(style->GetName()));
+  for (const auto& style : data_.Styles()) styles_->addItem(Text(data_.ShownName(*style)));
   showing_ = wasShowing;
 }
 
@@ -160,7 +160,7 @@ void TextStyleDialog::ShowStyle() {
   const FcTextStyle* style = data_.ShownStyle();
   if (style == nullptr) return;
   showing_ = true;
-  styles_->setCurrentIndex(styles_->findText(Text(style->GetName()), Qt::MatchFixedString | Qt::MatchCaseSensitive));
+  styles_->setCurrentIndex(data_.m_nStyle);
   SelectText(*fonts_, data_.m_strFont);
   SelectText(*bigFonts_, data_.m_strBigFont);
   useBigFont_->setChecked(data_.m_bUseBigFont);
@@ -203,9 +203,9 @@ void TextStyleDialog::OnRename() {
     return;
   }
   bool ok = false;
-  const QString name = QInputDialog::getText(this, QStringLiteral("Text style name"),
-                                             QStringLiteral("Rename text styel"), QLineEdit::Normal,
-                                             Text(style->GetName()), &ok);
+  const QString name =
+      QInputDialog::getText(this, QStringLiteral("Text style name"), QStringLiteral("Rename text styel"),
+                            QLineEdit::Normal, Text(data_.ShownName(*style)), &ok);
   if (!ok) return;
   Refuse(data_.Rename(name.toStdString()));
   FillStyles();

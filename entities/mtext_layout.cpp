@@ -10,6 +10,7 @@
 
 #include "core/code_pages.h"
 #include "core/matrix2d.h"
+#include "core/text_codes.h"
 #include "core/thread_lent_vector.h"
 #include "database/block.h"
 #include "database/draw_sink.h"
@@ -67,7 +68,7 @@ class MTextLayout {
     state_.obliqueAngle = style.GetObliqueAngle();
   }
 
-  void Scan(const std::vector<std::uint16_t>& codes, int count);
+  void Scan(const std::vector<std::uint32_t>& codes, int count);
   // False without glyphs; the extents are then the insertion point.
   bool Finish(FcPoint2d& min, FcPoint2d& max);
   // The most glyphs held at once so far.
@@ -94,11 +95,11 @@ class MTextLayout {
   void AlignLine(std::size_t first, std::size_t stop, FcPoint2d& min, FcPoint2d& max);
   // The run of digits (and points when asked) after index i; i is left on
   // its last character.
-  double Number(const std::vector<std::uint16_t>& codes, int count, int& i, bool decimals) const;
-  std::string Name(const std::vector<std::uint16_t>& codes, int count, int& i) const;
+  double Number(const std::vector<std::uint32_t>& codes, int count, int& i, bool decimals) const;
+  std::string Name(const std::vector<std::uint32_t>& codes, int count, int& i) const;
   void ParseFontChoice(const std::string& choice);
   // The stack after the "S" at index i; i is left on its last code.
-  void Stack(const std::vector<std::uint16_t>& codes, int count, int& i);
+  void Stack(const std::vector<std::uint32_t>& codes, int count, int& i);
   double Align(double bottom, double centre, double top) const {
     return state_.verticalAlignment == 0 ? bottom : state_.verticalAlignment == 1 ? centre : top;
   }
@@ -274,7 +275,7 @@ void MTextLayout::Paragraph() {
   FinishGlyphs();
 }
 
-double MTextLayout::Number(const std::vector<std::uint16_t>& codes, int count, int& i, bool decimals) const {
+double MTextLayout::Number(const std::vector<std::uint32_t>& codes, int count, int& i, bool decimals) const {
   std::string digits;
   int j = i + 1;
   while (j < count && (IsDigit(codes[j]) || (decimals && codes[j] == '.'))) {
@@ -287,14 +288,16 @@ double MTextLayout::Number(const std::vector<std::uint16_t>& codes, int count, i
   return value;
 }
 
-std::string MTextLayout::Name(const std::vector<std::uint16_t>& codes, int count, int& i) const {
+std::string MTextLayout::Name(const std::vector<std::uint32_t>& codes, int count, int& i) const {
   std::string name;
   int j = i + 1;
   for (; j < count && codes[j] != ';'; ++j) {
     if (name.size() >= MTextFormatState::kMaxFontName) continue;
-    // A double-byte character keeps both its bytes.
-    if (codes[j] > 0xFF) name += static_cast<char>(codes[j] >> 8);
-    name += static_cast<char>(codes[j] & 0xFF);
+    // A double-byte character keeps both its bytes, and so does an escaped
+    // one, as the bare code it always gave.
+    const std::uint32_t code = codes[j] & ~kEscapedCharacterMark;
+    if (code > 0xFF) name += static_cast<char>(code >> 8);
+    name += static_cast<char>(code & 0xFF);
   }
   i = j;
   return name.substr(0, MTextFormatState::kMaxFontName);
@@ -316,7 +319,7 @@ void MTextLayout::ParseFontChoice(const std::string& choice) {
   }
 }
 
-void MTextLayout::Stack(const std::vector<std::uint16_t>& codes, int count, int& i) {
+void MTextLayout::Stack(const std::vector<std::uint32_t>& codes, int count, int& i) {
   // (code, escaped) pairs up to the ";".
   std::vector<std::pair<int, bool>> collected;
   int kind = -1;
@@ -409,7 +412,7 @@ void MTextLayout::Stack(const std::vector<std::uint16_t>& codes, int count, int&
   breakPen_ = pen_;
 }
 
-void MTextLayout::Scan(const std::vector<std::uint16_t>& codes, int count) {
+void MTextLayout::Scan(const std::vector<std::uint32_t>& codes, int count) {
   for (int i = 0; i < count; ++i) {
     const int c = codes[i];
     if (c == '{') {
@@ -560,8 +563,8 @@ void RenderMText(FcMText& text, const MTextRenderRequest& request) {
   FcGraph* graph = request.graph != nullptr ? request.graph : OwnerGraphOf(text);
   const FcTextStyle* style = request.graph != nullptr ? StyleIn(*request.graph, text.GetStyleHandle()) : text.GetStyle();
   if (style == nullptr) return;
-  ThreadLentVector<std::uint16_t> lentCodes;
-  std::vector<std::uint16_t>& codes = *lentCodes;
+  ThreadLentVector<std::uint32_t> lentCodes;
+  std::vector<std::uint32_t>& codes = *lentCodes;
   const int codePage = graph != nullptr ? graph->GetSysVars().dwgcodepage : kDefaultCodePage;
   const int count = style->DecodeText(text.GetContents(), codePage, false, codes);
   std::size_t mostHeld = 0;

@@ -114,7 +114,7 @@ void FcText::LayOut(const FcTextStyle* style, const FcGraph* graph, FcMatrix2d& 
       overY = high.y + 0.05 * (high.y - low.y);
       underY = low.y - 0.05 * (high.y - low.y);
     };
-    ThreadLentVector<std::uint16_t> codes;
+    ThreadLentVector<std::uint32_t> codes;
     const int codePage = graph != nullptr ? graph->GetSysVars().dwgcodepage : kDefaultCodePage;
     const int count = style->DecodeText(drawText, codePage, false, *codes);
     int mode = 0;

@@ -98,7 +98,7 @@ class FrameLayout {
               std::vector<FcPoint2d>& frame)
       : painter_(painter), style_(style), origin_(origin), a_(height), frame_(frame), pen_(origin) {}
 
-  void Run(const std::vector<std::uint16_t>& codes, int count) {
+  void Run(const std::vector<std::uint32_t>& codes, int count) {
     frame_.push_back(origin_);
     LeftEdge();
     int i = 0;
@@ -138,7 +138,7 @@ class FrameLayout {
   }
 
   // A group without its closing brace ends the text and draws nothing.
-  int Symbol(const std::vector<std::uint16_t>& codes, int open, int count) {
+  int Symbol(const std::vector<std::uint32_t>& codes, int open, int count) {
     int close = open + 1;
     while (close < count && codes[static_cast<std::size_t>(close)] != kCloseBrace) ++close;
     if (close >= count) return count;
@@ -154,7 +154,7 @@ class FrameLayout {
     return close + 1;
   }
 
-  int Text(const std::vector<std::uint16_t>& codes, int first, int count) {
+  int Text(const std::vector<std::uint32_t>& codes, int first, int count) {
     int end = first;
     while (end < count) {
       const int code = codes[static_cast<std::size_t>(end)];
@@ -169,7 +169,7 @@ class FrameLayout {
     return end;
   }
 
-  void LayoutText(const std::vector<std::uint16_t>& codes, int first, int end) {
+  void LayoutText(const std::vector<std::uint32_t>& codes, int first, int end) {
     double overY = a_ * 1.05;
     double underY = a_ * -0.05;
     PointChain scratch;
@@ -278,7 +278,7 @@ bool FcTolerance::Draw(FcDrawSink* sink) {
   if (textStyle == nullptr) return true;
   const double height = style->GetDimTxt();
   if (!std::isfinite(height)) return true;
-  std::vector<std::uint16_t> codes;
+  std::vector<std::uint32_t> codes;
   const int count = textStyle->DecodeText(text_, graph->GetSysVars().dwgcodepage, true, codes);
   FramePainter painter(*sink, insertion_, direction_, GetHandle(),
                        PenWithStyleColor(pen, style->GetDimClrd(), *this, context),

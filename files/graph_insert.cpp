@@ -15,6 +15,7 @@
 #include "entities/raster_image.h"
 #include "database/text_style.h"
 #include "files/drawing_file.h"
+#include "platform/code_page_conversion.h"
 
 namespace {
 
@@ -111,11 +112,12 @@ void DeleteEntities(FcBlock& block) {
 // Step 3 of the insertion: a block named after a titled drawing, else an
 // anonymous one. A title that names a space block would empty this
 // drawing's own model or paper space, so such a drawing is taken as
-// untitled.
+// untitled. The title is a file name, in UTF-8; the block keeps it in this
+// drawing's code page, as a name typed for it would be.
 FcBlock* ReceivingBlock(FcGraph& graph, const FcGraph& other) {
   const FcSystemVar& vars = other.GetSysVars();
   if (vars.dwgtitled != 0 && !vars.dwgname.str().empty()) {
-    const std::string title = PathFileTitle(vars.dwgname.str());
+    const std::string title = Utf8ToCodePage(PathFileTitle(vars.dwgname.str()), graph.GetSysVars().dwgcodepage);
     if (!title.empty() && !IsSpaceName(title)) return GetEmptyBlock(graph, title);
   }
   return graph.GetBlockList().AddAnonymousBlock();

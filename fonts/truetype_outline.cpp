@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/code_pages.h"
+#include "core/text_codes.h"
 #include "fonts/fontconfig_faces.h"
 
 namespace {
@@ -32,26 +33,6 @@ constexpr double kSyntheticBoldPerEm = 1.0 / 32.0;
 constexpr FT_Fixed kSyntheticSlant = 0x0366A;
 // Outlines kept before the cache starts over.
 constexpr std::size_t kMaxCachedOutlines = 16384;
-
-char32_t ToUnicode(int code, int charset) {
-  switch (code) {
-    case kDegreeCode:
-      return 0xB0;
-    case kPlusMinusCode:
-      return 0xB1;
-    case kDiameterCode:
-      return 0xD8;
-    default:
-      break;
-  }
-  const int codePage = CharsetToCodePage(charset);
-  if (code <= 0xFF) return CodePageByteToUtf16(static_cast<unsigned char>(code), codePage);
-  const auto lead = static_cast<unsigned char>(code >> 8);
-  if (!IsCodePageLeadByte(codePage, lead)) return static_cast<char32_t>(code);
-  const std::u16string units =
-      CodePageToUtf16(std::string{static_cast<char>(lead), static_cast<char>(code & 0xFF)}, codePage);
-  return units.empty() ? static_cast<char32_t>(code) : units.front();
-}
 
 FT_Library Library() {
   static FT_Library library = [] {
@@ -198,6 +179,27 @@ CachedOutline Outline(const FaceLocation& location, char32_t character, double h
 
 }  // namespace
 
+char32_t TrueTypeCharacter(int code, int charset) {
+  switch (code) {
+    case kDegreeCode:
+      return 0xB0;
+    case kPlusMinusCode:
+      return 0xB1;
+    case kDiameterCode:
+      return 0xD8;
+    default:
+      break;
+  }
+  if (code >= static_cast<int>(kEscapedCharacterMark)) return static_cast<char32_t>(code) - kEscapedCharacterMark;
+  const int codePage = CharsetToCodePage(charset);
+  if (code <= 0xFF) return CodePageByteToUtf16(static_cast<unsigned char>(code), codePage);
+  const auto lead = static_cast<unsigned char>(code >> 8);
+  if (!IsCodePageLeadByte(codePage, lead)) return static_cast<char32_t>(code);
+  const std::u16string units =
+      CodePageToUtf16(std::string{static_cast<char>(lead), static_cast<char>(code & 0xFF)}, codePage);
+  return units.empty() ? static_cast<char32_t>(code) : units.front();
+}
+
 FcPoint2d AddQuadraticSplinePoints(PointChain& chain, const FcPoint2d& start, const FcPoint2d& control,
                                    const FcPoint2d& end) {
   return AddCurvePoints(chain, start, end, [&](double t) {
@@ -291,7 +293,7 @@ const ThreadGlyph& ThreadOutline(const std::string& faceName, bool bold, bool it
 bool GetTrueTypeOutline(bool bold, int code, const std::string& faceName, double height, bool italic,
                         bool underline, bool strikeOut, int charset, TrueTypeGlyphMetrics* metrics,
                         PointChain* chain) {
-  const ThreadGlyph& glyph = ThreadOutline(faceName, bold, italic, ToUnicode(code, charset), height);
+  const ThreadGlyph& glyph = ThreadOutline(faceName, bold, italic, TrueTypeCharacter(code, charset), height);
   if (metrics != nullptr) *metrics = glyph.outline->metrics;
   if (chain != nullptr) {
     chain->Free();

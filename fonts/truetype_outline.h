@@ -20,7 +20,8 @@ struct TrueTypeGlyphMetrics {
 // curves flattened, at a cell height (ascent plus descent) of `height`.
 // The code is a character of the character set (a byte, or lead * 256 +
 // trail in a double-byte set; a larger code outside such a set is taken as
-// Unicode); 1, 2 and 3 are the degree, plus-minus and diameter signs. A
+// Unicode, and so is one marked as an escaped character by the text
+// decoder); 1, 2 and 3 are the degree, plus-minus and diameter signs. A
 // face the machine lacks is replaced by a metric-compatible or the default
 // family, so some face always answers. False, with the chain emptied, when
 // the face has no outline for the character (a space, a control code).
@@ -28,6 +29,10 @@ struct TrueTypeGlyphMetrics {
 bool GetTrueTypeOutline(bool bold, int code, const std::string& faceName, double height, bool italic,
                         bool underline, bool strikeOut, int charset, TrueTypeGlyphMetrics* metrics,
                         PointChain* chain);
+
+// The character FreeType is asked for to draw a code of the character set,
+// as GetTrueTypeOutline reads it.
+char32_t TrueTypeCharacter(int code, int charset);
 
 // How many outlines have been built from the font files so far: each
 // (face, style, character, height) is built once and then shared by every

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "commands/dialogs/dialog_text.h"
 #include "database/graph.h"
 #include "database/graph_view_link.h"
 #include "database/layer.h"
@@ -308,14 +309,15 @@ StatusPanes DrawingView::Panes() {
   StatusPanes panes;
   FcGraph& graph = Drawing();
   const FcSystemVar& vars = graph.GetSysVars();
-  if (const FcLayer* layer = graph.GetCurrentLayer()) panes.layer = QString::fromStdString(layer->GetName());
+  if (const FcLayer* layer = graph.GetCurrentLayer())
+    panes.layer = QString::fromStdString(DialogText(graph, layer->GetName()));
   const FcLineType* linetype = graph.GetCurrentLinetype();
   if (linetype == nullptr || linetype == graph.GetByLayerLinetype()) {
     panes.linetype = QStringLiteral("ByLayer");
   } else if (linetype == graph.GetByBlockLinetype()) {
     panes.linetype = QStringLiteral("ByBlock");
   } else {
-    panes.linetype = QString::fromStdString(linetype->GetName());
+    panes.linetype = QString::fromStdString(DialogText(graph, linetype->GetName()));
   }
   switch (vars.cecolor) {
     case 256:

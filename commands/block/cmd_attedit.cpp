@@ -4,6 +4,7 @@
 
 #include "commands/block/block_commands.h"
 #include "commands/dialogs/attribute_edit_dlg.h"
+#include "commands/dialogs/dialog_text.h"
 #include "core/resbuf.h"
 #include "database/block.h"
 #include "database/entity_sets.h"
@@ -90,7 +91,8 @@ void EditAttributesOf(FcGraph& graph, FcInsert& insert, const std::vector<FcAttr
   CAttributeEditDlg dialog;
   dialog.m_pAttributes = &attributes;
   dialog.m_pAttributeDefs = &definitions;
-  dialog.m_strBlockName = insert.GetBlockName();
+  dialog.m_pGraph = &graph;
+  dialog.m_strBlockName = DialogText(graph, insert.GetBlockName());
   if (RunModalDialog(dialog) != CModalDialog::kOk) return;
   AddUndoItem(graph, item.release());
   for (FcAttribute* attribute : attributes) graph.RedrawEntity(attribute);

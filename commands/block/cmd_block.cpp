@@ -183,13 +183,13 @@ int CmdBlock() {
     block->AddEntity(member);
     if (FcLayer* layer = member->GetLayer()) layer->AddEntityHandle(member);
   }
-  block->SetName(dialog.m_strName);
+  block->SetName(dialog.BlockName());
   block->SetBasePoint(dialog.m_ptBase);
   item->Capture(*block);
   item->SetName("Block");
   if (dialog.m_nMode == CBlkDefDlg::kConvertIntoBlock) ReplaceByReference(*graph, *block, *item);
   AddUndoItem(*graph, item.release());
   RefreshAfterBlock(*graph);
-  if (!dialog.m_strName.empty()) graph->GetSysVars().insname = dialog.m_strName;
+  if (!dialog.m_strName.empty()) graph->GetSysVars().insname = dialog.BlockName();
   return kStatusDone;
 }

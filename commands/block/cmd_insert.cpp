@@ -235,10 +235,10 @@ int CmdInsert() {
   dialog.m_pGraph = graph;
   if (!RunInsertDialog(dialog)) return kStatusDone;
   FcUndoSection section(*graph, "Insert", FcUndoSection::Steps::kWholeRun);
-  const bool redefined = dialog.m_bFromFile && graph->GetBlockList().FindByName(dialog.m_strName) != nullptr;
+  const bool redefined = dialog.m_bFromFile && graph->GetBlockList().FindByName(dialog.BlockName()) != nullptr;
   bool declined = false;
   FcBlock* block = dialog.m_bFromFile ? InsertDrawingAsBlock(*graph, dialog.m_strPath, declined)
-                                      : graph->GetBlockList().FindByName(dialog.m_strName);
+                                      : graph->GetBlockList().FindByName(dialog.BlockName());
   if (block == nullptr) return kStatusDone;
   FcInsert* insert = NewEntityOrReport<FcInsert>();
   if (insert == nullptr) return kStatusDone;

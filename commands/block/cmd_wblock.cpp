@@ -2,6 +2,7 @@
 #include <string>
 
 #include "commands/block/block_commands.h"
+#include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/save_dwg_dlg.h"
 #include "commands/dialogs/select_blk_dlg.h"
 #include "core/resbuf.h"
@@ -21,7 +22,7 @@ int CmdWBlock() {
   CSelectBlkDlg select;
   select.m_pGraph = graph;
   if (RunModalDialog(select) != CModalDialog::kOk) return kStatusDone;
-  FcBlock* block = graph->GetBlockList().FindByName(select.m_strName);
+  FcBlock* block = graph->GetBlockList().FindByName(DrawingText(*graph, select.m_strName));
   if (block == nullptr) return kStatusDone;
   CSaveDWGDlg save;
   save.m_strTitle = "Write block";

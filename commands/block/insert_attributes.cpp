@@ -6,9 +6,11 @@
 #include "commands/block/block_commands.h"
 #include "commands/command_support.h"
 #include "commands/dialogs/attribute_edit_dlg.h"
+#include "commands/dialogs/dialog_text.h"
 #include "database/block.h"
 #include "database/block_markers.h"
 #include "database/entity_sets.h"
+#include "database/graph.h"
 #include "entities/attribute.h"
 #include "entities/insert.h"
 #include "platform/frame_link.h"
@@ -36,7 +38,10 @@ bool AskValuesInDialog(const std::string& blockName, const FcEntitySets& definit
   CAttributeEditDlg dialog;
   dialog.m_pAttributes = &made;
   dialog.m_pAttributeDefs = &definitions;
-  dialog.m_strBlockName = blockName;
+  // The attributes are not in the drawing yet: the command's drawing
+  // gives the code page.
+  dialog.m_pGraph = CurrentGraph();
+  dialog.m_strBlockName = DialogText(dialog.m_pGraph, blockName);
   return RunModalDialog(dialog) == CModalDialog::kOk;
 }
 

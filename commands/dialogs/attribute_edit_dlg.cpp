@@ -1,5 +1,6 @@
 #include "commands/dialogs/attribute_edit_dlg.h"
 
+#include "commands/dialogs/dialog_text.h"
 #include "database/entity_sets.h"
 #include "database/object.h"
 #include "entities/attribute.h"
@@ -30,7 +31,8 @@ std::vector<CAttributeEditDlg::Row> CAttributeEditDlg::Rows() const {
     if (attribute == nullptr) continue;
     const FcAttributeDef* definition = DefinitionOf(m_pAttributeDefs, attribute->GetTag());
     const std::string prompt = definition != nullptr ? definition->GetPrompt() : std::string();
-    rows.push_back({attribute->GetTag() + "[" + prompt + "]", attribute->GetText(), i});
+    rows.push_back({DialogText(m_pGraph, attribute->GetTag() + "[" + prompt + "]"),
+                    DialogText(m_pGraph, attribute->GetText()), i});
   }
   return rows;
 }
@@ -41,6 +43,9 @@ void CAttributeEditDlg::OnOK(const std::vector<Row>& rows) {
   // in between must not shift the later values onto the wrong ones.
   for (const Row& row : rows) {
     if (row.attribute < 0 || row.attribute >= static_cast<int>(m_pAttributes->size())) continue;
-    if (FcAttribute* attribute = (*m_pAttributes)[row.attribute]) attribute->SetText(row.value);
+    FcAttribute* attribute = (*m_pAttributes)[row.attribute];
+    // A value left as shown keeps its bytes.
+    if (attribute == nullptr || row.value == DialogText(m_pGraph, attribute->GetText())) continue;
+    attribute->SetText(DrawingText(m_pGraph, row.value));
   }
 }

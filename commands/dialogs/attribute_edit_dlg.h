@@ -6,6 +6,7 @@
 #include "shell/modal_dialog.h"
 
 class FcAttribute;
+class FcGraph;
 class FcEntitySets;
 
 // "Input attribute value": the values of a block reference's attributes in
@@ -17,6 +18,10 @@ class CAttributeEditDlg : public CModalDialog {
   // The reference's attributes in order, and its block's definitions.
   const std::vector<FcAttribute*>* m_pAttributes = nullptr;
   const FcEntitySets* m_pAttributeDefs = nullptr;
+  // The drawing whose code page the rows are shown in; null shows the
+  // bytes as they are.
+  const FcGraph* m_pGraph = nullptr;
+  // As the dialog shows it.
   std::string m_strBlockName;
 
   struct Row {
@@ -30,7 +35,8 @@ class CAttributeEditDlg : public CModalDialog {
   // The header row first, then one row per attribute.
   std::vector<Row> Rows() const;
   // Writes the values of rows as the grid left them into their attributes;
-  // an attribute without a row keeps its text.
+  // an attribute without a row, or whose row was left as shown, keeps its
+  // text.
   void OnOK(const std::vector<Row>& rows);
 
   static constexpr const char* kNote = "Press \"Enter\" key to confirm input, press \"ESC\" key to cancel input.";

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "commands/dialogs/dialog_text.h"
 #include "database/block.h"
 #include "database/graph.h"
 
@@ -26,11 +27,13 @@ std::string CBlkDefDlg::CountText() const {
   return "Selected objects: " + std::to_string(m_nSelected);
 }
 
+std::string CBlkDefDlg::BlockName() const { return DrawingText(m_pGraph, m_strName); }
+
 namespace {
 
 std::string Refusal(const CBlkDefDlg& dialog) {
   if (dialog.m_strName.empty()) return "The block name can't be NULL!\nPlease input the block name!";
-  if (dialog.m_pGraph != nullptr && dialog.m_pGraph->GetBlockList().FindByName(dialog.m_strName) != nullptr) {
+  if (dialog.m_pGraph != nullptr && dialog.m_pGraph->GetBlockList().FindByName(dialog.BlockName()) != nullptr) {
     return "There aleady is the same block name in the drawing!\nPlease enter the new block name!";
   }
   if (dialog.m_nSelected == 0) return "Please select object first!";

@@ -25,6 +25,7 @@ class CBlkDefDlg : public CModalDialog {
   CBlkDefDlg();
 
   FcGraph* m_pGraph = nullptr;
+  // As the dialog shows it.
   std::string m_strName;
   // World coordinates; the boxes show it, and OK and the pick buttons take
   // them back.
@@ -43,6 +44,8 @@ class CBlkDefDlg : public CModalDialog {
   // the selection (a picked point then replaces it).
   void OnPick();
   std::string CountText() const;
+  // The name the drawing keeps for m_strName.
+  std::string BlockName() const;
   bool ShowsWarning() const { return m_nSelected == 0; }
 
   // OK with the members as the boxes left them: true when the dialog may

@@ -1,5 +1,6 @@
 #include "commands/dialogs/color_list.h"
 
+#include "commands/dialogs/dialog_text.h"
 #include "core/value_format.h"
 #include "database/graph.h"
 #include "database/layer.h"
@@ -26,8 +27,8 @@ std::vector<ColorListEntry> ColorListEntries(int color) {
   return entries;
 }
 
-short OthersStartColor(const FcGraph& graph, const std::string& layerName) {
-  const FcLayer* layer = graph.GetLayerList().FindByName(layerName);
+short OthersStartColor(const FcGraph& graph, const std::string& shownLayer) {
+  const FcLayer* layer = graph.GetLayerList().FindByName(DrawingText(graph, shownLayer));
   if (layer == nullptr) layer = graph.GetCurrentLayer();
   return layer != nullptr ? layer->GetColor() : FcLayer::kDefaultColor;
 }

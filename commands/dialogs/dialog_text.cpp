@@ -10,3 +10,11 @@ std::string DialogText(const FcGraph& graph, std::string_view stored) {
 std::string DrawingText(const FcGraph& graph, std::string_view shown) {
   return Utf8ToCodePage(shown, graph.GetSysVars().dwgcodepage);
 }
+
+std::string DialogText(const FcGraph* graph, std::string_view stored) {
+  return graph != nullptr ? DialogText(*graph, stored) : std::string(stored);
+}
+
+std::string DrawingText(const FcGraph* graph, std::string_view shown) {
+  return graph != nullptr ? DrawingText(*graph, shown) : std::string(shown);
+}

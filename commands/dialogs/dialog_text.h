@@ -11,3 +11,6 @@ class FcGraph;
 // A character the code page lacks is kept as its \U+XXXX escape.
 std::string DialogText(const FcGraph& graph, std::string_view stored);
 std::string DrawingText(const FcGraph& graph, std::string_view shown);
+// A dialog opened without a drawing passes its text on as it is.
+std::string DialogText(const FcGraph* graph, std::string_view stored);
+std::string DrawingText(const FcGraph* graph, std::string_view shown);

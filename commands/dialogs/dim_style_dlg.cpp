@@ -1,16 +1,20 @@
 #include "commands/dialogs/dim_style_dlg.h"
 
+#include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/table_lists.h"
 #include "database/graph.h"
 #include "database/text_style.h"
 
 CDimStyleDlg::CDimStyleDlg(const FcDimStyle& style)
-    : m_pGraph(style.GetGraph()), m_strCaption("Modify dimension style - " + style.GetName()), m_vars(style) {
+    : m_pGraph(style.GetGraph()),
+      m_strCaption("Modify dimension style - " + DialogText(m_pGraph, style.GetName())),
+      m_vars(style) {
   m_lines.OnInitDialog(m_vars);
   m_lines.m_pGraph = m_pGraph;
   // Model and paper space are two named blocks of every drawing.
   m_lines.m_bOfferUserArrows = m_pGraph != nullptr && m_pGraph->CountNamedBlocks() > 2;
   ReloadTextStyles();
+  m_text.m_pGraph = m_pGraph;
   m_text.OnInitDialog(m_vars);
   m_adjust.OnInitDialog(m_vars);
   m_units.OnInitDialog(m_vars);

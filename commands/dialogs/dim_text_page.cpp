@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/dim_zero_suppression.h"
 #include "commands/dialogs/table_lists.h"
 #include "database/dim_style.h"
 #include "database/object.h"
 
 void CDimTextPage::OnInitDialog(const FcDimVars& vars) {
-  m_strTextStyle = vars.dimtxsty.str();
+  m_strTextStyle = DialogText(m_pGraph, vars.dimtxsty.str());
   m_nTextColor = vars.dimclrt;
   m_dTextHeight = vars.dimtxt;
   m_dFractionScale = vars.dimtfac;
@@ -24,9 +25,10 @@ void CDimTextPage::OnInitDialog(const FcDimVars& vars) {
 void CDimTextPage::ApplyToStyle(FcDimVars& vars) const {
   if (InRange(m_nTextColor, 0, 256)) vars.dimclrt = static_cast<std::int16_t>(m_nTextColor);
   const int style = FindListEntry(m_textStyles, m_strTextStyle);
-  if (style >= 0 && !EqualsNoCase(vars.dimtxsty.str(), m_textStyles[static_cast<std::size_t>(style)])) {
+  const std::string chosen = style >= 0 ? DrawingText(m_pGraph, m_textStyles[static_cast<std::size_t>(style)]) : "";
+  if (style >= 0 && !EqualsNoCase(vars.dimtxsty.str(), chosen)) {
     // Bound by name when the sheet is accepted: the old handle would win.
-    vars.dimtxsty = m_textStyles[static_cast<std::size_t>(style)];
+    vars.dimtxsty = chosen;
     vars.dimtxstyHandle = 0;
   }
   const double offset = std::fabs(m_dOffset);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+class FcGraph;
 struct FcDimVars;
 
 // The "Text" page: the dimension text's style, colour, height, frame,
@@ -12,6 +13,8 @@ class CDimTextPage {
   enum Vertical { kCentered, kAbove, kOutside };
   enum Orientation { kHorizontal, kAligned, kIso };
 
+  // Null, or the drawing whose code page the names are shown in.
+  const FcGraph* m_pGraph = nullptr;
   // The drawing's text style names, sorted, as the list offers them.
   std::vector<std::string> m_textStyles;
   std::string m_strTextStyle;

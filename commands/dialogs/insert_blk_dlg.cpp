@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "commands/dialogs/dialog_text.h"
 #include "database/block.h"
 #include "database/graph.h"
 #include "platform/file_system.h"
@@ -18,6 +19,8 @@ constexpr double kZeroScale = 1e-7;
 }  // namespace
 
 CInsertBlkDlg::CInsertBlkDlg() : m_bOnScreen(lastInsertOnScreen.load()) {}
+
+std::string CInsertBlkDlg::BlockName() const { return DrawingText(m_pGraph, m_strName); }
 
 void CInsertBlkDlg::ChooseListedName(const std::string& name) {
   m_strName = name;
@@ -36,8 +39,8 @@ bool CInsertBlkDlg::OnOK(const std::function<Redefine()>& redefine, std::string&
     message = "Please enter an integer between 1 and 65535.";
     return false;
   }
-  const bool exists = m_pGraph != nullptr && !m_strName.empty() &&
-                      m_pGraph->GetBlockList().FindByName(m_strName) != nullptr;
+  const bool exists =
+      m_pGraph != nullptr && !m_strName.empty() && m_pGraph->GetBlockList().FindByName(BlockName()) != nullptr;
   if (m_bFromFile) {
     if (!FileExists(m_strPath)) {
       message = "The graph file \"" + m_strPath + "\" doesn't exists!";

@@ -21,6 +21,7 @@ class CInsertBlkDlg : public CModalDialog {
   CInsertBlkDlg();
 
   FcGraph* m_pGraph = nullptr;
+  // As the dialog shows it.
   std::string m_strName;
   std::string m_strPath;
   bool m_bFromFile = false;
@@ -43,6 +44,9 @@ class CInsertBlkDlg : public CModalDialog {
   // dialog only when the block is not placed on the screen afterwards.
   bool PlacementEnabled() const { return m_bOnScreen == 0; }
   bool ScaleYEnabled() const { return m_bOnScreen == 0 && m_bSameScale == 0; }
+
+  // The name the drawing keeps for m_strName.
+  std::string BlockName() const;
 
   // A name chosen from the list: the listed block, not a browsed file.
   void ChooseListedName(const std::string& name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "commands/dialogs/dialog_text.h"
 #include "core/value_format.h"
 #include "database/graph.h"
 #include "database/layer.h"
@@ -50,8 +51,10 @@ void CLayerSetDlg::Load() {
 }
 
 std::string CLayerSetDlg::CurrentLabel() const {
-  return "Current Layer: " + (m_pCurLayer != nullptr ? m_pCurLayer->GetName() : std::string());
+  return "Current Layer: " + (m_pCurLayer != nullptr ? ShownName(*m_pCurLayer) : std::string());
 }
+
+std::string CLayerSetDlg::ShownName(const FcLayer& layer) const { return DialogText(m_pGraph, layer.GetName()); }
 
 bool CLayerSetDlg::IsLayerZero(const FcLayer& layer) { return EqualsNoCase(layer.GetName(), "0"); }
 
@@ -83,9 +86,13 @@ std::string CLayerSetDlg::MakeCurrent(FcLayer& layer) {
   return {};
 }
 
-std::string CLayerSetDlg::Rename(FcLayer& layer, std::string_view name) {
+std::string CLayerSetDlg::Rename(FcLayer& layer, std::string_view shown) {
   if (IsLayerZero(layer)) return kRenameZero;
-  if (name.empty()) return kEmptyName;
+  if (shown.empty()) return kEmptyName;
+  // A name left as it was shown keeps its bytes, even those the code page
+  // does not define.
+  if (shown == ShownName(layer)) return {};
+  const std::string name = DrawingText(m_pGraph, shown);
   if (NameTaken(name, &layer)) return kDuplicateName;
   layer.SetName(name);
   return {};
@@ -142,14 +149,15 @@ std::vector<CLayerSetDlg::LinetypeChoice> CLayerSetDlg::LinetypeChoices() const 
   std::vector<LinetypeChoice> choices;
   for (int i = 0; i < m_linetypes.GetCount(); ++i) {
     const FcLineType& linetype = m_linetypes.GetAt(i);
-    if (!IsLinetypeMarkerName(linetype.GetName())) choices.push_back({linetype.GetHandle(), linetype.GetName()});
+    if (!IsLinetypeMarkerName(linetype.GetName()))
+      choices.push_back({linetype.GetHandle(), DialogText(m_pGraph, linetype.GetName())});
   }
   return choices;
 }
 
 std::string CLayerSetDlg::LinetypeName(FcHandle handle) const {
   const FcLineType* linetype = handle != 0 ? m_linetypes.FindByHandle(handle) : nullptr;
-  return linetype != nullptr ? linetype->GetName() : std::string("Continuous");
+  return linetype != nullptr ? DialogText(m_pGraph, linetype->GetName()) : std::string("Continuous");
 }
 
 FcLayer* CLayerSetDlg::DrawingLayer(const FcLayer& layer) const {

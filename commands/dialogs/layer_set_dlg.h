@@ -17,7 +17,7 @@ class FcLineType;
 // then edits a working copy of the layer table only, and Apply writes it
 // into the drawing after OK, so that Cancel leaves the drawing as it was.
 // The editing calls answer the message the user sees when they refuse, or
-// an empty text.
+// an empty text. Names go to and from the dialog as it shows them.
 class CLayerSetDlg : public CModalDialog {
  public:
   // What Apply leaves in m_nRegen.
@@ -55,6 +55,8 @@ class CLayerSetDlg : public CModalDialog {
   const std::vector<std::unique_ptr<FcLayer>>& Layers() const { return m_layers; }
   FcLayer* CurrentLayer() const { return m_pCurLayer; }
   std::string CurrentLabel() const;
+  // The layer's name as the dialog shows it.
+  std::string ShownName(const FcLayer& layer) const;
   // The layer New copies: the one last shown in "Details", at first the
   // current one.
   FcLayer* DetailLayer() const { return m_pDetailLayer; }
@@ -63,7 +65,8 @@ class CLayerSetDlg : public CModalDialog {
   // A new layer "LayerN" with the properties of the detail layer.
   FcLayer* NewLayer();
   std::string MakeCurrent(FcLayer& layer);
-  std::string Rename(FcLayer& layer, std::string_view name);
+  // Takes the name as the dialog shows it.
+  std::string Rename(FcLayer& layer, std::string_view shown);
   std::string Delete(FcLayer& layer);
   std::string SetOn(FcLayer& layer, bool on);
   std::string SetFrozen(FcLayer& layer, bool frozen);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "commands/dialogs/dialog_text.h"
 #include "core/value_parse.h"
 #include "database/graph.h"
 #include "database/linetype.h"
@@ -47,9 +48,14 @@ std::string CLineTypeDlg::MakeCurrent(const std::vector<int>& rows) {
   return {};
 }
 
-std::string CLineTypeDlg::Rename(int row, std::string_view name) {
+std::string CLineTypeDlg::CurrentLabel() const { return "Current Linetype: " + DialogText(m_pGraph, m_strCurLinetype); }
+
+std::string CLineTypeDlg::Rename(int row, std::string_view shown) {
   if (row < 0 || row >= m_table.GetCount()) return {};
   if (IsFixedName(m_table.GetAt(row).GetName())) return kFixedName;
+  // A name left as it was shown keeps its bytes.
+  if (shown == m_table.ShownName(row)) return {};
+  const std::string name = DrawingText(m_pGraph, shown);
   if (!IsValidName(name)) return "Invalid linetype name!";
   for (int other = 0; other < m_table.GetCount(); ++other)
     if (other != row && EqualsNoCase(m_table.GetAt(other).GetName(), name)) return "Duplicate linetype name!";

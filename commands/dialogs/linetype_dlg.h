@@ -25,12 +25,13 @@ class CLineTypeDlg : public CModalDialog {
   CLinetypeTableCopy m_table;
 
   void Load();
-  std::string CurrentLabel() const { return "Current Linetype: " + m_strCurLinetype; }
+  std::string CurrentLabel() const;
 
   // The rows the user selected, by index.
   std::string MakeCurrent(const std::vector<int>& rows);
-  // "ByLayer", "ByBlock" and "Continuous" keep their names.
-  std::string Rename(int row, std::string_view name);
+  // "ByLayer", "ByBlock" and "Continuous" keep their names. The name comes
+  // as the dialog shows it.
+  std::string Rename(int row, std::string_view shown);
   // The texts of the two scale boxes; a text that is no number refuses.
   std::string SetScales(std::string_view entityScale, std::string_view globalScale);
 

@@ -1,5 +1,6 @@
 #include "commands/dialogs/linetype_table_copy.h"
 
+#include "commands/dialogs/dialog_text.h"
 #include "database/graph.h"
 #include "database/linetype.h"
 
@@ -29,8 +30,15 @@ void CLinetypeTableCopy::Load(const FcGraph& graph) {
   records_.clear();
   written_.clear();
   reloaded_ = false;
+  graph_ = &graph;
   const FcLinetypeList& table = graph.GetLinetypeList();
   for (int i = 0; i < table.GetCount(); ++i) records_.push_back(CopyOf(*table.GetAt(i)));
+}
+
+std::string CLinetypeTableCopy::ShownName(int index) const { return DialogText(graph_, GetAt(index).GetName()); }
+
+std::string CLinetypeTableCopy::ShownDescription(int index) const {
+  return DialogText(graph_, GetAt(index).GetDescription());
 }
 
 int CLinetypeTableCopy::FindByName(std::string_view name) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,9 @@ class CLinetypeTableCopy {
 
   int GetCount() const { return static_cast<int>(records_.size()); }
   FcLineType& GetAt(int index) const { return *records_[static_cast<std::size_t>(index)]; }
+  // The record's name and description as a dialog shows them.
+  std::string ShownName(int index) const;
+  std::string ShownDescription(int index) const;
   // The index of the first record of that name (ASCII case ignored), or -1.
   int FindByName(std::string_view name) const;
   const FcLineType* FindByHandle(FcHandle handle) const;
@@ -48,6 +52,7 @@ class CLinetypeTableCopy {
   FcHandle RealHandle(FcHandle handle) const;
 
  private:
+  const FcGraph* graph_ = nullptr;
   std::vector<std::unique_ptr<FcLineType>> records_;
   std::unordered_map<FcHandle, FcHandle> written_;
   FcHandle nextStandIn_;

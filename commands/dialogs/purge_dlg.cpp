@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "commands/dialogs/dialog_text.h"
 #include "database/block.h"
 #include "database/graph.h"
 
@@ -86,7 +87,10 @@ CPurgeDlg::CPurgeDlg(const FcGraph& graph, std::string caption, int firstPage)
   m_pages[kLinetypes].m_candidates = Linetypes(graph.GetLinetypeList());
   m_pages[kTextStyles].m_candidates = TextStyles(graph.GetTextStyleList());
   m_pages[kDimStyles].m_candidates = DimStyles(graph.GetDimStyleList());
-  for (CPurgePage& page : m_pages) SortNames(page.m_candidates);
+  for (CPurgePage& page : m_pages) {
+    for (std::string& name : page.m_candidates) name = DialogText(graph, name);
+    SortNames(page.m_candidates);
+  }
 }
 
 bool CPurgeDlg::AnySelected() const {

@@ -8,7 +8,8 @@
 class FcGraph;
 
 // One page of the purge sheet: the names it lists, and after OK the ones
-// the user selected, in list order. A page never shown returns none.
+// the user selected, in list order, as the sheet shows them. A page never
+// shown returns none.
 struct CPurgePage {
   std::vector<std::string> m_candidates;
   std::vector<std::string> m_names;

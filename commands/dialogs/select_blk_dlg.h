@@ -11,7 +11,8 @@ class FcGraph;
 class CSelectBlkDlg : public CModalDialog {
  public:
   FcGraph* m_pGraph = nullptr;
-  // In: the name to select at first; out: the chosen one.
+  // In: the name to select at first; out: the chosen one, as the dialog
+  // shows them.
   std::string m_strName;
 
   // OK with the list's selection (empty when nothing is selected): the end

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "commands/dialogs/dialog_settings.h"
+#include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/table_lists.h"
 #include "core/value_format.h"
 #include "shell/select_objects.h"
@@ -64,14 +65,24 @@ void CSelectConditionDlg::OnInitDialog() {
   ReadConditionNames();
 }
 
+namespace {
+
+// The condition keeps layer and linetype names as the drawing does.
+std::vector<std::string> ShownNames(const FcGraph* graph, std::vector<std::string> names) {
+  for (std::string& name : names) name = DialogText(graph, name);
+  return names;
+}
+
+}  // namespace
+
 std::vector<std::string> CSelectConditionDlg::TabRows() const {
   switch (m_nTab) {
     case kTypes:
       return m_filter.GetTypes();
     case kLayers:
-      return m_filter.GetLayers();
+      return ShownNames(m_pGraph, m_filter.GetLayers());
     case kLinetypes:
-      return m_filter.GetLinetypes();
+      return ShownNames(m_pGraph, m_filter.GetLinetypes());
     default: {
       std::vector<std::string> rows;
       for (std::int16_t color : m_filter.GetColors()) rows.push_back(ColorIndexToText(color));
@@ -158,7 +169,7 @@ bool CAddConditionDlg::OnOK(const std::vector<int>& chosen) {
   bool added = false;
   for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) {
     if (*it < 0 || *it >= static_cast<int>(values.size())) continue;
-    const std::string& value = values[*it];
+    const std::string value = m_nKind == 0 ? values[*it] : DrawingText(m_pGraph, values[*it]);
     const bool went = m_nKind == 0 ? m_pFilter->AddType(value)
                       : m_nKind == 1 ? m_pFilter->AddLayer(value)
                                      : m_pFilter->AddLinetype(value);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "commands/dialogs/dialog_text.h"
 #include "database/block.h"
 #include "database/graph.h"
 #include "database/object.h"
@@ -12,9 +13,9 @@
 namespace {
 
 template <typename Table>
-std::vector<std::string> RecordNames(const Table& table) {
+std::vector<std::string> RecordNames(const FcGraph* graph, const Table& table) {
   std::vector<std::string> names;
-  for (int i = 0; i < table.GetCount(); ++i) names.push_back(table.GetAt(i)->GetName());
+  for (int i = 0; i < table.GetCount(); ++i) names.push_back(DialogText(graph, table.GetAt(i)->GetName()));
   return names;
 }
 
@@ -33,26 +34,30 @@ std::vector<std::string> OfferedBlockNames(const FcGraph& graph) {
     if (block == nullptr || (block->GetFlags() & kBlockAnonymous) != 0) continue;
     const std::string& name = block->GetName();
     if (name.empty() || name.front() == '*') continue;
-    names.push_back(name);
+    names.push_back(DialogText(graph, name));
   }
   return Sorted(std::move(names));
 }
 
-std::vector<std::string> SortedLayerNames(const FcGraph& graph) { return Sorted(RecordNames(graph.GetLayerList())); }
+std::vector<std::string> SortedLayerNames(const FcGraph& graph) {
+  return Sorted(RecordNames(&graph, graph.GetLayerList()));
+}
 
-std::vector<std::string> LinetypeNames(const FcGraph& graph) { return RecordNames(graph.GetLinetypeList()); }
+std::vector<std::string> LinetypeNames(const FcGraph& graph) { return RecordNames(&graph, graph.GetLinetypeList()); }
 
 std::vector<std::string> SortedDimStyleNames(const FcGraph& graph) {
-  return Sorted(RecordNames(graph.GetDimStyleList()));
+  return Sorted(RecordNames(&graph, graph.GetDimStyleList()));
 }
 
 std::vector<std::string> SortedTextStyleNames(const FcGraph& graph) {
-  return Sorted(RecordNames(graph.GetTextStyleList()));
+  return Sorted(RecordNames(&graph, graph.GetTextStyleList()));
 }
 
-std::vector<std::string> DimStyleNames(const FcGraph& graph) { return RecordNames(graph.GetDimStyleList()); }
+std::vector<std::string> DimStyleNames(const FcGraph& graph) { return RecordNames(&graph, graph.GetDimStyleList()); }
 
-std::vector<std::string> TextStyleNames(const FcTextStyleList& styles) { return RecordNames(styles); }
+std::vector<std::string> TextStyleNames(const FcTextStyleList& styles) {
+  return RecordNames(styles.GetGraph(), styles);
+}
 
 int FindListEntry(const std::vector<std::string>& entries, std::string_view name) {
   for (std::size_t i = 0; i < entries.size(); ++i)

@@ -7,10 +7,10 @@
 class FcGraph;
 class FcTextStyleList;
 
-// The names the dialogs' lists offer from the drawing's tables: layers and
-// dimension styles sorted by name, linetypes (ByLayer and ByBlock among
-// them), dimension styles and text styles in table order, or sorted for a
-// list that asks so.
+// The names the dialogs' lists offer from the drawing's tables, as the
+// dialogs show them: layers and dimension styles sorted by name, linetypes
+// (ByLayer and ByBlock among them), dimension styles and text styles in
+// table order, or sorted for a list that asks so.
 std::vector<std::string> SortedLayerNames(const FcGraph& graph);
 // The block names the block dialogs offer: every block that is neither
 // anonymous nor named with a leading "*" (the spaces and the dimension

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <numbers>
 
+#include "commands/dialogs/dialog_text.h"
 #include "core/paths.h"
 #include "database/graph.h"
 #include "database/text_style.h"
@@ -109,6 +110,8 @@ FcTextStyle* CTextStyleDlg::ShownStyle() const {
                                                                          : nullptr;
 }
 
+std::string CTextStyleDlg::ShownName(const FcTextStyle& style) const { return DialogText(m_pGraph, style.GetName()); }
+
 int CTextStyleDlg::FindStyle(std::string_view name) const {
   for (std::size_t i = 0; i < m_styles.size(); ++i)
     if (EqualsNoCase(m_styles[i]->GetName(), name)) return static_cast<int>(i);
@@ -147,8 +150,9 @@ std::string CTextStyleDlg::ProposedName() const {
   return name;
 }
 
-std::string CTextStyleDlg::NewStyle(std::string_view name) {
-  if (name.empty()) return "It is faiult to create new style!";
+std::string CTextStyleDlg::NewStyle(std::string_view shown) {
+  if (shown.empty()) return "It is faiult to create new style!";
+  const std::string name = DrawingText(m_pGraph, shown);
   if (FindStyle(name) >= 0) return kSameStyle;
   auto style = std::make_unique<FcTextStyle>();
   style->SetName(name);
@@ -158,11 +162,14 @@ std::string CTextStyleDlg::NewStyle(std::string_view name) {
   return {};
 }
 
-std::string CTextStyleDlg::Rename(std::string_view name) {
+std::string CTextStyleDlg::Rename(std::string_view shown) {
   FcTextStyle* style = ShownStyle();
   if (style == nullptr) return {};
   if (EqualsNoCase(style->GetName(), "standard")) return "Can't rename \"standard\" style!";
-  if (name.empty()) return "The style name can't be empty!";
+  if (shown.empty()) return "The style name can't be empty!";
+  // A name left as it was shown keeps its bytes.
+  if (shown == ShownName(*style)) return {};
+  const std::string name = DrawingText(m_pGraph, shown);
   if (FindStyle(name) >= 0) return kSameStyle;
   style->SetName(name);
   m_bTableChanged = true;

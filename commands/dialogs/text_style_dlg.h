@@ -57,14 +57,19 @@ class CTextStyleDlg : public CModalDialog {
 
   const std::vector<std::unique_ptr<FcTextStyle>>& Styles() const { return m_styles; }
   FcTextStyle* ShownStyle() const;
-  // Shows the style of that name, or the current one when there is none;
-  // values not applied are dropped.
+  // The style's name as the dialog shows it.
+  std::string ShownName(const FcTextStyle& style) const;
+  // Shows the style of that name in the drawing, or the current one when
+  // there is none; values not applied are dropped.
   void ShowStyle(std::string_view name);
+  // Shows the style of that index in Styles().
+  void ShowStyleAt(int index);
 
   // "Style%d" with the smallest N that no style has.
   std::string ProposedName() const;
-  std::string NewStyle(std::string_view name);
-  std::string Rename(std::string_view name);
+  // Names come as the dialog shows them.
+  std::string NewStyle(std::string_view shown);
+  std::string Rename(std::string_view shown);
   // Writes the boxes into the style shown.
   void Apply();
 
@@ -75,7 +80,6 @@ class CTextStyleDlg : public CModalDialog {
   std::string Commit();
 
  private:
-  void ShowStyleAt(int index);
   int FindStyle(std::string_view name) const;
 
   std::vector<std::unique_ptr<FcTextStyle>> m_styles;

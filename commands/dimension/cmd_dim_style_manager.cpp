@@ -1,5 +1,6 @@
 #include <string>
 
+#include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/dim_style_dlg.h"
 #include "commands/dialogs/dim_style_mng_dlg.h"
 #include "commands/dialogs/new_dim_style_dlg.h"
@@ -23,7 +24,8 @@ void EditStyle(FcDimStyle& style) {
   CDimStyleDlg sheet(style);
   int code = RunModalDialog(sheet);
   for (; code == CDimStyleDlg::kTextStyles; code = RunModalDialog(sheet)) {
-    if (sheet.m_pGraph != nullptr && EditTextStyles(*sheet.m_pGraph, sheet.m_text.m_strTextStyle, false)) {
+    if (sheet.m_pGraph != nullptr &&
+        EditTextStyles(*sheet.m_pGraph, DrawingText(*sheet.m_pGraph, sheet.m_text.m_strTextStyle), false)) {
       sheet.ReloadTextStyles();
     }
     sheet.m_nFirstPage = CDimStyleDlg::kTextPage;
@@ -47,13 +49,14 @@ void EditStyle(FcDimStyle& style) {
 void NewStyle(FcGraph& graph, const std::string& selected) {
   CNewDimStyleDlg dialog;
   dialog.m_names = DimStyleNames(graph);
-  dialog.m_strBaseName = selected;
+  dialog.m_strBaseName = DialogText(graph, selected);
   dialog.OnInitDialog();
   if (RunModalDialog(dialog) != CModalDialog::kOk) return;
-  const FcDimStyle* base = graph.GetDimStyleList().Find(dialog.m_strBaseName);
-  if (base == nullptr || dialog.m_strNewName.empty()) return;
-  if (graph.GetDimStyleList().Find(dialog.m_strNewName) != nullptr) return;
-  if (FcDimStyle* style = NewDimStyleFrom(graph, *base, dialog.m_strNewName)) EditStyle(*style);
+  const FcDimStyle* base = graph.GetDimStyleList().Find(DrawingText(graph, dialog.m_strBaseName));
+  const std::string name = DrawingText(graph, dialog.m_strNewName);
+  if (base == nullptr || name.empty()) return;
+  if (graph.GetDimStyleList().Find(name) != nullptr) return;
+  if (FcDimStyle* style = NewDimStyleFrom(graph, *base, name)) EditStyle(*style);
 }
 
 void ManageStyles(FcGraph& graph) {
@@ -65,7 +68,7 @@ void ManageStyles(FcGraph& graph) {
     manager.OnInitDialog();
     const int code = RunModalDialog(manager);
     if (code != CDimStyleMngDlg::kSetCurrent && code != CDimStyleMngDlg::kNew && code != CDimStyleMngDlg::kModify) break;
-    FcDimStyle* style = graph.GetDimStyleList().Find(manager.m_strSelected);
+    FcDimStyle* style = graph.GetDimStyleList().Find(DrawingText(graph, manager.m_strSelected));
     if (style == nullptr) continue;
     if (code == CDimStyleMngDlg::kSetCurrent) graph.SetCurrentDimStyle(style->GetName());
     else if (code == CDimStyleMngDlg::kNew) NewStyle(graph, style->GetName());

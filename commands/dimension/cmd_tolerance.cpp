@@ -2,6 +2,7 @@
 #include <string>
 
 #include "commands/command_support.h"
+#include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/tol_edt_dlg.h"
 #include "commands/dimension/annotation_drags.h"
 #include "commands/dimension/dimension_commands.h"
@@ -18,11 +19,11 @@ namespace {
 
 // The frame text from the editor, run on the given text; empty when the
 // editor was cancelled or left every field empty.
-std::string EditedFrameText(const std::string& text) {
+std::string EditedFrameText(const FcGraph& graph, const std::string& text) {
   CTolEdtDlg dialog;
-  dialog.m_strToleranceText = text;
+  dialog.m_strToleranceText = DialogText(graph, text);
   if (RunModalDialog(dialog) != CModalDialog::kOk) return {};
-  return dialog.m_strToleranceText;
+  return DrawingText(graph, dialog.m_strToleranceText);
 }
 
 // The entity's text field is bounded; a longer frame is cut, and said so.
@@ -39,7 +40,7 @@ int CmdTolerance() {
   FcGraph* graph = CurrentGraph();
   if (graph == nullptr) return kStatusDone;
   FcUndoSection section(*graph, "Tolerance", FcUndoSection::Steps::kWholeRun);
-  const std::string frameText = EditedFrameText({});
+  const std::string frameText = EditedFrameText(*graph, {});
   if (frameText.empty()) return kStatusDone;
   auto tolerance = std::unique_ptr<FcTolerance>(NewEntityOrReport<FcTolerance>());
   if (tolerance == nullptr) return kStatusDone;
@@ -59,7 +60,7 @@ int CmdTolerance() {
 }
 
 int EditToleranceText(FcGraph& graph, FcTolerance& tolerance) {
-  const std::string frameText = EditedFrameText(tolerance.GetText());
+  const std::string frameText = EditedFrameText(graph, tolerance.GetText());
   if (frameText.empty()) return kStatusDone;
   FcUndoSection section(graph, "EditText", FcUndoSection::Steps::kWholeRun);
   FcEntitySets changed(1);

@@ -1,5 +1,6 @@
 #include "commands/modify/entity_property_edit.h"
 
+#include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/ent_prop_dlg.h"
 #include "commands/modify/selection_edit.h"
 #include "commands/undo_section.h"
@@ -26,8 +27,8 @@ void FillFrom(CPropertyChoiceDlg& dialog, FcGraph& graph, const FcEntity& entity
   dialog.m_pGraph = &graph;
   dialog.m_nColor = entity.GetColor();
   const FcLayer* layer = entity.GetLayer();
-  dialog.m_strLayer = layer != nullptr ? layer->GetName() : std::string();
-  dialog.m_strLinetype = EntityLinetypeName(entity);
+  dialog.m_strLayer = layer != nullptr ? DialogText(graph, layer->GetName()) : std::string();
+  dialog.m_strLinetype = DialogText(graph, EntityLinetypeName(entity));
   dialog.m_dLtScale = entity.GetLinetypeScale();
 }
 
@@ -39,8 +40,8 @@ FcLineType* LinetypeNamed(const FcGraph& graph, const std::string& name) {
 }
 
 ChosenProperties Resolve(const FcGraph& graph, const CPropertyChoiceDlg& dialog) {
-  return {dialog.m_nColor, graph.GetLayerList().FindByName(dialog.m_strLayer),
-          LinetypeNamed(graph, dialog.m_strLinetype), dialog.m_dLtScale};
+  return {dialog.m_nColor, graph.GetLayerList().FindByName(DrawingText(graph, dialog.m_strLayer)),
+          LinetypeNamed(graph, DrawingText(graph, dialog.m_strLinetype)), dialog.m_dLtScale};
 }
 
 void Apply(const ChosenProperties& chosen, FcEntity& entity) {
@@ -78,7 +79,7 @@ void EditDimensionProperties(FcGraph& graph, FcDimension& dimension) {
   const FcDimStyle* style = dimension.ResolveDimStyle();
   CDimPropDlg dialog;
   FillFrom(dialog, graph, dimension);
-  dialog.m_strDimStyle = style != nullptr ? style->GetName() : std::string();
+  dialog.m_strDimStyle = style != nullptr ? DialogText(graph, style->GetName()) : std::string();
   FcEntitySets edited(1);
   edited.Add(&dimension);
   FcUndoSection undo(graph, "Change", FcUndoSection::Steps::kWholeRun);
@@ -87,7 +88,8 @@ void EditDimensionProperties(FcGraph& graph, FcDimension& dimension) {
     return;
   }
   Apply(Resolve(graph, dialog), dimension);
-  if (FcDimStyle* chosen = graph.GetDimStyleList().Find(dialog.m_strDimStyle)) dimension.SetDimStyle(chosen);
+  if (FcDimStyle* chosen = graph.GetDimStyleList().Find(DrawingText(graph, dialog.m_strDimStyle)))
+    dimension.SetDimStyle(chosen);
   dimension.RebuildBlock();
   graph.RedrawEntity(&dimension);
   graph.Redraw();

@@ -2,6 +2,7 @@
 #include <new>
 
 #include "commands/command_support.h"
+#include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/ent_prop_dlg.h"
 #include "commands/settings/settings_commands.h"
 #include "commands/settings/variable_answers.h"
@@ -18,8 +19,9 @@ int CmdDDEModes() {
   CEntPropDlg dialog;
   dialog.m_pGraph = graph;
   dialog.m_nColor = vars.cecolor;
-  dialog.m_strLayer = graph->GetCurrentLayer() != nullptr ? graph->GetCurrentLayer()->GetName() : vars.clayer.str();
-  dialog.m_strLinetype = vars.celtype.str();
+  dialog.m_strLayer =
+      DialogText(*graph, graph->GetCurrentLayer() != nullptr ? graph->GetCurrentLayer()->GetName() : vars.clayer.str());
+  dialog.m_strLinetype = DialogText(*graph, vars.celtype.str());
   dialog.m_dLtScale = vars.celtscale;
   dialog.m_strCaption = "Object Creation Modes";
   if (RunModalDialog(dialog) != CModalDialog::kOk) return kStatusDone;
@@ -35,7 +37,7 @@ int CmdDDEModes() {
   if (dialog.m_dLtScale > 0.0) vars.celtscale = dialog.m_dLtScale;
   SetCurrentColor(*graph, dialog.m_nColor);
   // Names the drawing lacks leave the current linetype and layer.
-  graph->SetCurrentLinetype(dialog.m_strLinetype);
-  graph->SetCurrentLayer(dialog.m_strLayer);
+  graph->SetCurrentLinetype(DrawingText(*graph, dialog.m_strLinetype));
+  graph->SetCurrentLayer(DrawingText(*graph, dialog.m_strLayer));
   return kStatusDone;
 }

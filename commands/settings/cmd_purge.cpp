@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/purge_dlg.h"
 #include "commands/settings/settings_commands.h"
 #include "core/resbuf.h"
@@ -41,12 +42,14 @@ void MarkPurgeReferences(FcGraph& graph) {
 }
 
 // One group of the purge: its title, a line for each record that really
-// went, and a blank line. Names the table no longer holds are passed over.
+// went, and a blank line. The names come as the sheet shows them; names
+// the table no longer holds are passed over.
 template <typename Find, typename Purge>
-void PurgeGroup(const char* title, const char* itemPrefix, const std::vector<std::string>& names, Find find,
-                Purge purge) {
+void PurgeGroup(const FcGraph& graph, const char* title, const char* itemPrefix, const std::vector<std::string>& names,
+                Find find, Purge purge) {
   PrintMessage(title);
-  for (const std::string& name : names) {
+  for (const std::string& shownName : names) {
+    const std::string name = DrawingText(graph, shownName);
     auto* record = find(name);
     if (record == nullptr) continue;
     const std::string shown = record->GetName();
@@ -69,23 +72,23 @@ void PurgeDimStyle(FcGraph& graph, FcDimStyle* style) {
 
 void PurgeChosen(FcGraph& graph, const CPurgeDlg& dialog) {
   PurgeGroup(
-      "Purge block...", "Purge block: ", dialog.m_pages[CPurgeDlg::kBlocks].m_names,
+      graph, "Purge block...", "Purge block: ", dialog.m_pages[CPurgeDlg::kBlocks].m_names,
       [&graph](const std::string& name) { return graph.GetBlockList().FindByName(name); },
       [&graph](FcBlock* block) { PurgeBlock(graph, block); });
   PurgeGroup(
-      "Purge text style...", "Purge text style: ", dialog.m_pages[CPurgeDlg::kTextStyles].m_names,
+      graph, "Purge text style...", "Purge text style: ", dialog.m_pages[CPurgeDlg::kTextStyles].m_names,
       [&graph](const std::string& name) { return graph.GetTextStyleList().Find(name); },
       [&graph](FcTextStyle* style) { graph.PurgeTextStyle(style); });
   PurgeGroup(
-      "Purge line type...", "Purge line type: ", dialog.m_pages[CPurgeDlg::kLinetypes].m_names,
+      graph, "Purge line type...", "Purge line type: ", dialog.m_pages[CPurgeDlg::kLinetypes].m_names,
       [&graph](const std::string& name) { return graph.GetLinetypeList().FindByName(name); },
       [&graph](FcLineType* linetype) { graph.PurgeLinetype(linetype); });
   PurgeGroup(
-      "Purge dimension style...", "Purge dimension style: ", dialog.m_pages[CPurgeDlg::kDimStyles].m_names,
+      graph, "Purge dimension style...", "Purge dimension style: ", dialog.m_pages[CPurgeDlg::kDimStyles].m_names,
       [&graph](const std::string& name) { return graph.GetDimStyleList().Find(name); },
       [&graph](FcDimStyle* style) { PurgeDimStyle(graph, style); });
   PurgeGroup(
-      "Purge layer...", "Purge layer: ", dialog.m_pages[CPurgeDlg::kLayers].m_names,
+      graph, "Purge layer...", "Purge layer: ", dialog.m_pages[CPurgeDlg::kLayers].m_names,
       [&graph](const std::string& name) { return graph.GetLayerList().FindByName(name); },
       [&graph](FcLayer* layer) { graph.PurgeLayer(layer); });
 }

@@ -45,13 +45,14 @@ class FilterScope {
   FcSelectFilter* previous_;
 };
 
-std::string LayerName(const FcEntity& entity) {
+// The entity's layer as the dialogs show it.
+std::string LayerName(const FcGraph& graph, const FcEntity& entity) {
   const FcLayer* layer = entity.GetLayer();
-  return layer != nullptr ? layer->GetName().c_str() : "0";
+  return layer != nullptr ? DialogText(graph, layer->GetName()) : "0";
 }
 
-void SetLayerAndColor(FcGraph& graph, FcEntity& entity, const std::string& layerName, std::int16_t color) {
-  if (FcLayer* layer = graph.GetLayerList().FindByName(layerName)) entity.SetLayer(layer);
+void SetLayerAndColor(FcGraph& graph, FcEntity& entity, const std::string& shownLayer, std::int16_t color) {
+  if (FcLayer* layer = graph.GetLayerList().FindByName(DrawingText(graph, shownLayer))) entity.SetLayer(layer);
   if (color >= 0 && color <= 256) entity.SetColor(color);
 }
 
@@ -95,7 +96,7 @@ int EditSingleLineText(FcGraph& graph, FcText& text) {
   dialog.m_pStyleList = &graph.GetTextStyleList();
   dialog.m_pTextStyle = text.GetStyle();
   dialog.m_pGraph = &graph;
-  dialog.m_strLayer = LayerName(text);
+  dialog.m_strLayer = LayerName(graph, text);
   dialog.m_nColor = text.GetColor();
   if (RunModalDialog(dialog) != CModalDialog::kOk) return kStatusDone;
   FcUndoSection section(graph, "EditText", FcUndoSection::Steps::kWholeRun);
@@ -170,9 +171,9 @@ int EditMText(FcGraph& graph, FcMText& text) {
   dialog.m_strText = DialogText(graph, ShownLineBreaks(text.GetContents()));
   dialog.m_pGraph = &graph;
   const FcTextStyle* style = text.GetStyle();
-  dialog.m_strStyle = style != nullptr ? style->GetName() : std::string();
+  dialog.m_strStyle = style != nullptr ? DialogText(graph, style->GetName()) : std::string();
   dialog.m_dHeight = text.GetHeight();
-  dialog.m_strLayer = LayerName(text);
+  dialog.m_strLayer = LayerName(graph, text);
   dialog.m_nColor = text.GetColor();
   if (RunModalDialog(dialog) != CModalDialog::kOk) return kStatusDone;
   FcUndoSection section(graph, "EditText", FcUndoSection::Steps::kWholeRun);
@@ -180,7 +181,7 @@ int EditMText(FcGraph& graph, FcMText& text) {
   text.SetContents(StoredLineBreaks(DrawingText(graph, dialog.m_strText)));
   text.SetHeight(std::fabs(dialog.m_dHeight));
   // A style the drawing lacks leaves the text its own.
-  if (FcTextStyle* chosen = graph.GetTextStyleList().Find(dialog.m_strStyle)) text.SetStyle(chosen);
+  if (FcTextStyle* chosen = graph.GetTextStyleList().Find(DrawingText(graph, dialog.m_strStyle))) text.SetStyle(chosen);
   SetLayerAndColor(graph, text, dialog.m_strLayer, dialog.m_nColor);
   Refresh(graph, text);
   return kStatusDone;

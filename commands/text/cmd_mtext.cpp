@@ -123,9 +123,9 @@ FcPoint2d AttachmentPoint(const MTextBox& box) {
 void FillDialog(FcGraph& graph, double height, CMTextDlg& dialog) {
   dialog.m_pGraph = &graph;
   const FcTextStyle* style = graph.GetCurrentTextStyle();
-  dialog.m_strStyle = style != nullptr ? style->GetName() : std::string();
+  dialog.m_strStyle = style != nullptr ? DialogText(graph, style->GetName()) : std::string();
   const FcLayer* layer = graph.GetCurrentLayer();
-  dialog.m_strLayer = layer != nullptr ? layer->GetName().c_str() : std::string();
+  dialog.m_strLayer = layer != nullptr ? DialogText(graph, layer->GetName()) : std::string();
   dialog.m_nColor = graph.GetSysVars().cecolor;
   dialog.m_dHeight = height;
 }
@@ -144,8 +144,8 @@ int CmdMText() {
   if (RunModalDialog(dialog) != CModalDialog::kOk || dialog.m_strText.empty()) return kStatusDone;
   // The dialog's choices are the new text's own; the drawing's current
   // style, layer and colour stay as they are.
-  FcTextStyle* style = graph->GetTextStyleList().Find(dialog.m_strStyle);
-  FcLayer* layer = graph->GetLayerList().FindByName(dialog.m_strLayer);
+  FcTextStyle* style = graph->GetTextStyleList().Find(DrawingText(*graph, dialog.m_strStyle));
+  FcLayer* layer = graph->GetLayerList().FindByName(DrawingText(*graph, dialog.m_strLayer));
   const FcSystemVar& vars = graph->GetSysVars();
   FcMText* text = NewEntityOrReport<FcMText>();
   if (text == nullptr) return kStatusDone;

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Codes = std::vector<std::uint16_t>;
+using Codes = std::vector<std::uint32_t>;
 using Decoder = int (*)(std::string_view, int, bool, Codes&);
 
 // Runs a decoder and checks the count against the terminating 0.
@@ -35,12 +35,15 @@ TEST(TextCodesTest, ControlSequencesOfBothDecoders) {
       {"%%C%%P%%D", {216, 177, 176}, {3, 2, 1}},
       {"%%%%%o%%U%%t%%B", {37, 4, 5, 7, 8}, {37, 4, 5, 7, 8}},
       {"%%x", {120}, {120}},
-      {"%%v", {118}, {118}},  // without the flag %%v is an ordinary "v"
+      {"%%v", {118}, {118}},                // without the flag %%v is an ordinary "v"
       {"a%%", {97, 37, 37}, {97, 37, 37}},  // too short for a sequence
       {"A^JB", {65, 10, 66}, {65, 10, 66}},
       {"^j^", {94, 106, 94}, {94, 106, 94}},
-      {"\\U+00B0", {176}, {176}},
-      {"\\u+20ac!", {0x20AC, 33}, {0x20AC, 33}},
+      // An escape of 0x80 and above is marked for TrueType styles: the bare
+      // number is a byte of the code page there.
+      {"\\U+00B0", {176}, {kEscapedCharacterMark | 176}},
+      {"\\u+20ac!", {0x20AC, 33}, {kEscapedCharacterMark | 0x20AC, 33}},
+      {"\\U+0041", {65}, {65}},
       {"\\U+00G0", {92, 85, 43, 48, 48, 71, 48}, {92, 85, 43, 48, 48, 71, 48}},
       {"\\U+00B", {92, 85, 43, 48, 48, 66}, {92, 85, 43, 48, 48, 66}},
       {"", {}, {}},
@@ -59,6 +62,9 @@ TEST(TextCodesTest, CodePagesAndDoubleByteCharacters) {
   EXPECT_EQ(Decode(DecodeTextForShx, "\x80\xE9", 1252), (Codes{0x20AC, 0xE9}));
   EXPECT_EQ(Decode(DecodeTextForTrueType, "\x80\xE9", 1252), (Codes{0x80, 0xE9}));
   EXPECT_EQ(Decode(DecodeTextForShx, "\xC4", 1251), Codes{0x0414});
+  // An escaped letter the page lacks next to the page's byte of its number.
+  EXPECT_EQ(Decode(DecodeTextForShx, "\\U+00E9\xE9", 1251), (Codes{0xE9, 0x0439}));
+  EXPECT_EQ(Decode(DecodeTextForTrueType, "\\U+00E9\xE9", 1251), (Codes{kEscapedCharacterMark | 0xE9, 0xE9}));
 
   // Shift-JIS: a pair whose trail byte is a backslash stays one character,
   // and the single-byte katakana between pairs is converted.

@@ -34,6 +34,10 @@
                                    a layer, a block, an attribute and a
                                    multiline text in that code page, and
                                    letters it lacks
+  ezdxf_drawings.py truetype_texts FOLDER  writes E.dxf into FOLDER for
+                                   each encoding E of TRUETYPE_TEXTS: one
+                                   text of a TrueType style, the letters the
+                                   page lacks written as \\U+ escapes
   ezdxf_drawings.py strings FILE   prints the code page, the layer and block
                                    names and the model space texts,
                                    multiline texts and attribute values,
@@ -192,6 +196,26 @@ def write_code_pages(folder):
         msp.add_mtext(letters + "\\P{\\H2x;" + letters + "}\u0416")
         msp.add_blockref("B_" + name, (5, 5)).add_attrib("TAG", letters, (5, 5))
         doc.saveas(f"{folder}/cp{page}.dxf")
+
+
+# Letters of each page next to letters it lacks: an accented Latin letter
+# in a Cyrillic page, and a Korean one in a Chinese page, where the
+# escape's first byte is a lead byte of the page.
+TRUETYPE_TEXTS = {"cp1251": "é Жü€中", "cp1252": "é Ж", "gbk": "é中한"}
+
+
+# The library's own replacement writes a letter below U+0100 as "\xNN".
+def escaped(letters, encoding):
+    return "".join(c if c.encode(encoding, "ignore") else "\\U+%04X" % ord(c) for c in letters)
+
+
+def write_truetype_texts(folder):
+    for encoding, letters in TRUETYPE_TEXTS.items():
+        doc = ezdxf.new("R2000")
+        doc.encoding = encoding
+        doc.styles.new("TRUE", dxfattribs={"font": "DejaVuSans.ttf"})
+        doc.modelspace().add_text(escaped(letters, encoding), dxfattribs={"style": "TRUE"})
+        doc.saveas(f"{folder}/{encoding}.dxf")
 
 
 UNICODE_ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
@@ -498,6 +522,8 @@ if __name__ == "__main__":
         sys.exit(curves(sys.argv[2]))
     if sys.argv[1] == "code_pages":
         sys.exit(write_code_pages(sys.argv[2]))
+    if sys.argv[1] == "truetype_texts":
+        sys.exit(write_truetype_texts(sys.argv[2]))
     if sys.argv[1] == "strings":
         sys.exit(strings(sys.argv[2]))
     if sys.argv[1] == "letters":

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "core/code_pages.h"
+#include "database/block.h"
 #include "database/graph.h"
+#include "database/text_style.h"
+#include "entities/text.h"
 #include "files/drawing_file.h"
 #include "files/graph_insert.h"
+#include "fonts/truetype_outline.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
@@ -41,11 +48,14 @@ std::string SavedAndReadBack(FcGraph& graph, const std::string& folder, FcFileKi
   return LibraryStrings(ascii);
 }
 
+// Whether the library wrote the drawings of the kind into the folder.
+bool LibraryWrote(const char* kind, const TempDir& folder) {
+  return RunCommand("/usr/bin/python3 '" + kScript + "' " + kind + " '" + folder.path() + "'").status == 0;
+}
+
 TEST(TextCodePageFilesTest, TextsNamesAndCodePageSurviveEachKindOfSave) {
   const TempDir folder;
-  if (RunCommand("/usr/bin/python3 '" + kScript + "' code_pages '" + folder.path() + "'").status != 0) {
-    GTEST_SKIP() << "the DXF library is missing";
-  }
+  if (!LibraryWrote("code_pages", folder)) GTEST_SKIP() << "the DXF library is missing";
   const struct {
     const char* page;
     int codePage;
@@ -115,6 +125,37 @@ TEST(TextCodePageFilesTest, AnOlderNameOfTheJapanesePageIsThatPage) {
   const std::string saved = folder.path() + "saved.dxf";
   ASSERT_EQ(SaveDrawing(graph, saved, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
   EXPECT_NE(LibraryStrings(saved).find("codepage ANSI_932\n"), std::string::npos);
+}
+
+// A TrueType text hands FreeType the letters it shows: the drawing's own
+// letters through its code page, and a letter the page lacks, kept as its
+// \U+ escape, as that letter, not as the page's byte or double-byte
+// character of the same number.
+TEST(TextCodePageFilesTest, TrueTypeTextsHandFreeTypeTheirEscapedLetters) {
+  const TempDir folder;
+  if (!LibraryWrote("truetype_texts", folder)) GTEST_SKIP() << "the DXF library is missing";
+  const struct {
+    const char* encoding;
+    std::u32string letters;
+  } drawings[] = {{"cp1251", U"é Жü€中"}, {"cp1252", U"é Ж"}, {"gbk", U"é中한"}};
+  for (const auto& drawing : drawings) {
+    SCOPED_TRACE(drawing.encoding);
+    FcGraph graph;
+    ASSERT_EQ(OpenDrawing(graph, folder.path() + drawing.encoding + ".dxf", false, nullptr, nullptr),
+              FcOpenResult::kDone);
+    const int codePage = graph.GetSysVars().dwgcodepage;
+    FcText* text = nullptr;
+    for (FcEntity* entity : graph.GetBlockList().FindByName("*Model_Space")->GetEntities())
+      if (auto* found = dynamic_cast<FcText*>(entity)) text = found;
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->GetStyle()->IsTrueType());
+    std::vector<std::uint32_t> codes;
+    const int count = text->GetStyle()->DecodeText(text->GetText(), codePage, false, codes);
+    std::u32string handed;
+    for (int i = 0; i < count; ++i)
+      handed += TrueTypeCharacter(static_cast<int>(codes[i]), CodePageToCharset(codePage));
+    EXPECT_EQ(handed, drawing.letters);
+  }
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST(TrueTypeGlyphTest, SymbolCodesDrawTheSignsOfTheFace) {
   } cases[] = {{"%%d", 0xB0}, {"%%p", 0xB1}, {"%%c", 0xD8}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<std::uint16_t> codes;
+    std::vector<std::uint32_t> codes;
     ASSERT_EQ(style->DecodeText(c.text, 1252, false, codes), 1);
     const PointChain decoded = GlyphOf(*style, codes[0]);
     const PointChain sign = GlyphOf(*style, c.sign);

@@ -305,6 +305,16 @@ TEST_F(MainFrameTest, StatusPanesShowTheCurrentLayerColourAndLinetype) {
   view.Drawing().GetSysVars().cecolor = 3;
   view.RefreshStatusPanes();
   EXPECT_EQ(frame.ColorPane().text(), QStringLiteral("3"));
+  // A Cyrillic drawing's names show as letters.
+  FcGraph& drawing = view.Drawing();
+  drawing.GetSysVars().dwgcodepage = 1251;
+  drawing.FindOrCreateLayer("\xD1\xEB\xEE\xE9");
+  drawing.SetCurrentLayer("\xD1\xEB\xEE\xE9");
+  drawing.GetOrCreateLinetype("\xCB\xE8\xED\xE8\xFF");
+  drawing.SetCurrentLinetype("\xCB\xE8\xED\xE8\xFF");
+  view.RefreshStatusPanes();
+  EXPECT_EQ(frame.LayerPane().text(), QStringLiteral("Слой"));
+  EXPECT_EQ(frame.LinetypePane().text(), QStringLiteral("Линия"));
 }
 
 // The docked bar shows as many history lines as the store asks for (1 to

@@ -204,6 +204,34 @@ TEST_F(AttributeCommandsTest, AttEditChangesTheValuesOfThePickedReferenceInItsDi
   EXPECT_EQ(Values(), (std::vector<std::string>{"B7", "KIM"}));
 }
 
+// In a Cyrillic drawing the value dialog shows the values as letters and
+// stores what is typed in the code page: a value left as shown keeps its
+// bytes, even one the page does not define, and a letter the page lacks
+// becomes its escape.
+TEST_F(AttributeCommandsTest, TheValueDialogShowsAndStoresValuesInTheDrawingsCodePage) {
+  InsertDoor();
+  script_.OnWindowThread([this] {
+    script_.Drawing().GetSysVars().dwgcodepage = 1251;
+    const std::vector<const FcAttribute*> attributes = EntitiesIn<FcAttribute>(script_);
+    const_cast<FcAttribute*>(attributes[0])->SetText("\xC7\xED\xE0\xF7\xE5\xED\xE8\xE5");
+    const_cast<FcAttribute*>(attributes[1])->SetText("A\x98");
+    return 0;
+  });
+  std::vector<CAttributeEditDlg::Row> shown;
+  dialogs_.Answer<CAttributeEditDlg>([&](CAttributeEditDlg& dialog) {
+    shown = dialog.Rows();
+    std::vector<CAttributeEditDlg::Row> rows = shown;
+    rows[1].value = "Новый é";
+    dialog.OnOK(rows);
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(script_.Run({"attedit", "110,100"}));
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[1].value, "Значение");
+  EXPECT_EQ(shown[2].value, "A\xEF\xBF\xBD");
+  EXPECT_EQ(Values(), (std::vector<std::string>{"\xCD\xEE\xE2\xFB\xE9 \\U+00E9", "A\x98"}));
+}
+
 TEST_F(AttributeCommandsTest, WithTheValueDialogSwitchedOnInsertAsksEveryValueInItAndCancelLeavesNoReference) {
   ProgramSettingsGuard settings;
   InsertDoor();
