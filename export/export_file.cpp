@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/paths.h"
+#include "platform/file_system.h"
 #include "platform/temp_files.h"
 
 namespace {
@@ -42,6 +43,9 @@ bool FcExportFile::Open(const std::string& path) {
     const fs::path resolved = fs::canonical(path, error);
     if (!error) target_ = resolved.string();
   }
+  // A file the user protected against writing is not replaced: renaming
+  // over it would change it behind their back, as a save would not.
+  if (IsWriteProtected(target_)) return false;
   const fs::file_status status = fs::status(target_, error);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     file_ = std::fopen(target_.c_str(), "wb");

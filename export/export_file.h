@@ -9,7 +9,8 @@
 // target that takes the target's place only when every write, the flush and
 // the close worked, so a failed export leaves the old file as it was. A
 // target that exists and is not a regular file (a device or a pipe) is
-// written directly, since it cannot be replaced.
+// written directly, since it cannot be replaced; a file protected against
+// writing is not written at all.
 class FcExportFile {
  public:
   FcExportFile() = default;

@@ -560,6 +560,29 @@ TEST(ExportFailureTest, UnwritableTargetsAreReported) {
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
+// A file the user protected against writing stays as it was, in every
+// format, and the export says it failed.
+TEST(ExportFailureTest, LeavesAWriteProtectedFileAlone) {
+  ScratchFolder folder;
+  const std::string target = folder.File("plan.out");
+  {
+    std::ofstream old(target);
+    old << "old";
+  }
+  namespace fs = std::filesystem;
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  for (const auto& [extension, make] : ExportFormats()) {
+    SCOPED_TRACE(extension);
+    std::unique_ptr<FcExportDevice> device = make();
+    device->BeginPaint({nullptr, target}, 0);
+    RedLine(*device);
+    device->EndPaint();
+    EXPECT_FALSE(device->Succeeded());
+    EXPECT_EQ(ReadWholeFile(target), "old");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 1);
+}
+
 TEST(ExportFailureTest, ReplacesOnlyOnSuccess) {
   ScratchFolder folder;
   const std::string target = folder.File("plan.out");
