@@ -102,9 +102,11 @@ class ImagePrimitiveTest : public ::testing::Test {
   CDib picture_;
 };
 
-// Each device pixel well inside the image shows the picture pixel under
-// it, at two zoom levels and with the image partly out of view; what lies
-// outside the image stays background.
+// Each device pixel inside the image shows the picture pixel under it, the
+// pixels of its last row and column too, at two zoom levels and with the
+// image partly out of view; what lies outside the image stays background.
+// The corners lie off the pixel grid, so that no device pixel falls on a
+// border between picture pixels.
 TEST_F(ImagePrimitiveTest, PicturePixelsLandUnderTheirWorldPlaceAtTwoZooms) {
   SetFrames(false);
   struct Case {
@@ -114,10 +116,11 @@ TEST_F(ImagePrimitiveTest, PicturePixelsLandUnderTheirWorldPlaceAtTwoZooms) {
     FcPoint2d insertion;
   };
   const Case cases[] = {
-      {0.0, 0.0, 1, {10.0, 8.0}},
-      {0.0, 0.0, 3, {2.0, 1.0}},
-      {4.0, 3.0, 3, {2.0, 1.0}},  // the lower-left part is out of view
+      {0.0, 0.0, 1, {10.25, 8.25}},
+      {0.0, 0.0, 3, {2.1, 1.1}},
+      {4.0, 3.0, 3, {2.1, 1.1}},  // the lower-left part is out of view
   };
+  int lastColumnPixels = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
     ShowWindow(c.x0, c.y0, c.scale);
@@ -130,22 +133,22 @@ TEST_F(ImagePrimitiveTest, PicturePixelsLandUnderTheirWorldPlaceAtTwoZooms) {
       for (int y = 1; y < kDeviceHeight; ++y) {
         const double s = (c.x0 + static_cast<double>(x) / c.scale) - c.insertion.x;
         const double t = (c.y0 + static_cast<double>(y) / c.scale) - c.insertion.y;
-        // Picture pixel i covers [i - 0.5, i + 0.5) along u; the device
-        // pixels next to the outline or to a pixel border are not checked.
+        // Picture pixel i covers [i, i + 1) along u; the device pixels
+        // next to the outline, which rounds to the device, are not checked.
         const double margin = 1.0 / c.scale;
-        const double lastS = kPictureWidth - 0.5;
-        const double lastT = kPictureHeight - 0.5;
-        const bool inside = s > margin && t > margin && s < lastS && t < lastT;
-        const bool outside = s < -margin || t < -margin || s > lastS + 1e-9 || t > lastT + 1e-9;
-        if (inside && std::fabs(s - std::floor(s) - 0.5) > 1e-9 && std::fabs(t - std::floor(t) - 0.5) > 1e-9) {
-          EXPECT_EQ(At(x, y), PictureColor(static_cast<int>(std::lround(s)), static_cast<int>(std::lround(t))))
-              << x << "," << y;
+        const bool inside = s > margin && t > margin && s < kPictureWidth - margin && t < kPictureHeight - margin;
+        const bool outside = s < -margin || t < -margin || s > kPictureWidth + margin || t > kPictureHeight + margin;
+        if (inside) {
+          const int i = static_cast<int>(std::floor(s));
+          if (i == kPictureWidth - 1 && s > i + 0.5) ++lastColumnPixels;
+          EXPECT_EQ(At(x, y), PictureColor(i, static_cast<int>(std::floor(t)))) << x << "," << y;
         } else if (outside) {
           EXPECT_EQ(At(x, y), 0u) << x << "," << y;
         }
       }
     }
   }
+  EXPECT_GT(lastColumnPixels, 0) << "the right half of the last column is checked";
 }
 
 // A redraw with the view unchanged copies the kept bitmap again; a changed
