@@ -193,7 +193,9 @@ void FcSVGExportDevice::BeginPaint(const FcPaintTarget& target, int) {
   AppendFixed(sizes[1], size.y, 3);
   document_ = "<?xml version=\"1.0\" standalone=\"no\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + sizes[0] +
               "\" height=\"" + sizes[1] + "\" viewBox=\"0.0 0.0 " + sizes[0] + " " + sizes[1] +
-              "\">\n"
+              // Round ends for every stroke: a pixel is a path of no length,
+              // which ends cut square would leave out.
+              "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n"
               "  <title>KOVRA export result</title>\n"
               "  <desc>KOVRA export result</desc>\n";
   runs_.Clear();

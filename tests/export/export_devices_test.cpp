@@ -175,12 +175,15 @@ TEST(ExportPointsTest, VisiblePointsLeaveOutWhatTheDecimalsCannotShow) {
   }
 }
 
+// The setup asks for round line ends: a pixel, a stroke of no length,
+// shows only with them.
 std::string EpsHeaderFor(const std::string& name, const std::string& size) {
   return "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: KOVRA export\n%%Title: " + name + "\n%%BoundingBox: 0 0 " + size +
          "\n%%Pages: 1\n%%CreationDate: <date>\n%%EndComments\n%%BeginProlog\n/m {moveto} def\n/l {lineto} def\n"
          "/r {rlineto} def\n/rm {rmoveto} def\n/sw {setlinewidth} def\n/sc {setrgbcolor} def\n/np {newpath} def\n"
          "/cp {closepath} def\n/st {stroke} def\n"
-         "/m_pExportFile {fill} def\n/ef {eofill} def\n%%EndProlog\n%%BeginSetup\n%%EndSetup\n";
+         "/m_pExportFile {fill} def\n/ef {eofill} def\n%%EndProlog\n%%BeginSetup\n"
+         "1 setlinecap 1 setlinejoin\n%%EndSetup\n";
 }
 
 // The file with its date line (which changes from day to day) replaced.
@@ -396,8 +399,11 @@ TEST(SvgExportTest, WritesTheDocument) {
     ScratchFolder folder;
     FcSVGExportDevice device;
     const std::string text = Export(device, folder.File("plan.svg"), 30, 20, c.draw);
+    // Round line ends for every stroke: a pixel, a path of no length, shows
+    // only with them.
     EXPECT_EQ(text, std::string("<?xml version=\"1.0\" standalone=\"no\"?><svg xmlns=\"http://www.w3.org/2000/svg\" "
-                                "width=\"30.000\" height=\"20.000\" viewBox=\"0.0 0.0 30.000 20.000\">\n"
+                                "width=\"30.000\" height=\"20.000\" viewBox=\"0.0 0.0 30.000 20.000\" "
+                                "stroke-linecap=\"round\" stroke-linejoin=\"round\">\n"
                                 "  <title>KOVRA export result</title>\n  <desc>KOVRA export result</desc>\n") +
                         c.expected + "</svg>\n");
   }
