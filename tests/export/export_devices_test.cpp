@@ -552,17 +552,28 @@ TEST(PdfExportTest, MediaBoxDropsTheFraction) {
   EXPECT_NE(file.find("/MediaBox [0 0 625 872]"), std::string::npos);
 }
 
+// Each failure says why in the user's words.
 TEST(ExportFailureTest, UnwritableTargetsAreReported) {
   ScratchFolder folder;
-  const std::string targets[] = {folder.File("missing/plan"), "/dev/full", folder.Path().string(), ""};
+  struct Target {
+    std::string path;
+    const char* reason;
+  };
+  const Target targets[] = {
+      {folder.File("missing/plan"), "the folder does not exist"},
+      {"/dev/full", "there is no space left on the disk"},
+      {folder.Path().string(), "a folder has that name"},
+      {"", "no file was named"},
+  };
   for (const auto& [extension, make] : ExportFormats()) {
-    for (const std::string& target : targets) {
-      SCOPED_TRACE(extension + " to '" + target + "'");
+    for (const Target& target : targets) {
+      SCOPED_TRACE(extension + " to '" + target.path + "'");
       std::unique_ptr<FcExportDevice> device = make();
-      device->BeginPaint({nullptr, target}, 0);
+      device->BeginPaint({nullptr, target.path}, 0);
       RedLine(*device);
       device->EndPaint();
       EXPECT_FALSE(device->Succeeded());
+      EXPECT_EQ(device->FailureText(), target.reason);
     }
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
@@ -586,6 +597,7 @@ TEST(ExportFailureTest, LeavesAWriteProtectedFileAlone) {
     RedLine(*device);
     device->EndPaint();
     EXPECT_FALSE(device->Succeeded());
+    EXPECT_EQ(device->FailureText(), "the file is write-protected and was left as it is");
     EXPECT_EQ(ReadWholeFile(target), "old");
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 1);
