@@ -12,6 +12,8 @@
 #include "entities/raster_image.h"
 #include "window/screen_device.h"
 #include "display/view_transform.h"
+#include "export/export_device.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -149,6 +151,30 @@ TEST_F(ImagePrimitiveTest, PicturePixelsLandUnderTheirWorldPlaceAtTwoZooms) {
     }
   }
   EXPECT_GT(lastColumnPixels, 0) << "the right half of the last column is checked";
+}
+
+// An export's files hold no pictures: its pass makes no bitmap for one, at
+// a thousand device units to the point, and still writes the frame.
+TEST_F(ImagePrimitiveTest, AnExportMakesNoBitmap) {
+  FcEpsExportDevice* device = nullptr;
+  {
+    auto owned = std::make_unique<FcEpsExportDevice>();
+    device = owned.get();
+    surface_.SetDevice(std::move(owned));
+  }
+  surface_.SetDeviceSize(kDeviceWidth * 1000, kDeviceHeight * 1000);
+  surface_.output = true;
+  ShowWindow(0.0, 0.0, 1);
+  surface_.FitWindowToDevice();
+  const TempDir folder;
+  FcDsImage image(1, 0);
+  image.SetImage(&picture_, {10.0, 8.0}, {1.0, 0.0}, {0.0, 1.0}, 0, 0, 50, 50, 0);
+  device->BeginPaint({nullptr, folder.path() + "image.eps"}, 0);
+  image.Draw(surface_);
+  device->EndPaint();
+  EXPECT_EQ(image.GetBitmap(), nullptr);
+  EXPECT_TRUE(image.FrameDrawn());
+  EXPECT_TRUE(device->Succeeded());
 }
 
 // A redraw with the view unchanged copies the kept bitmap again; a changed
