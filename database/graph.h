@@ -103,9 +103,11 @@ class FcGraph : public FcObject {
   bool PrintWindow(FcDeviceContext* printer, int deviceWidth, int deviceHeight, int offsetX, int offsetY,
                    int quarterTurns, int colorMode, const FcPoint2d& corner1, const FcPoint2d& corner2,
                    double pixelsPerUnit, int printerPixelsPerInch);
-  // Writes the world window to the file through the export device.
+  // Writes the world window to the file through the export device; false
+  // when the file could not be written whole, with failure, when given,
+  // saying why as the device can tell.
   bool ExportWindow(const FcPoint2d& corner1, const FcPoint2d& corner2, std::unique_ptr<FcDisplayDevice>&& device,
-                    int deviceWidth, int deviceHeight, const std::string& fileName);
+                    int deviceWidth, int deviceHeight, const std::string& fileName, std::string* failure = nullptr);
 
   // Selection (graph_selection.cpp). The sets are new; null when nothing
   // could be selected.

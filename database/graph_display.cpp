@@ -57,7 +57,7 @@ bool FcGraph::PrintWindow(FcDeviceContext* printer, int deviceWidth, int deviceH
 
 bool FcGraph::ExportWindow(const FcPoint2d& corner1, const FcPoint2d& corner2,
                            std::unique_ptr<FcDisplayDevice>&& device, int deviceWidth, int deviceHeight,
-                           const std::string& fileName) {
+                           const std::string& fileName, std::string* failure) {
   return view_ != nullptr &&
-         view_->ExportWindow(corner1, corner2, std::move(device), deviceWidth, deviceHeight, fileName);
+         view_->ExportWindow(corner1, corner2, std::move(device), deviceWidth, deviceHeight, fileName, failure);
 }

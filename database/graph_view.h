@@ -36,7 +36,7 @@ class FcGraphView {
                            double pixelsPerUnit, int printerPixelsPerInch) = 0;
   virtual bool ExportWindow(const FcPoint2d& corner1, const FcPoint2d& corner2,
                             std::unique_ptr<FcDisplayDevice>&& device, int deviceWidth, int deviceHeight,
-                            const std::string& fileName) = 0;
+                            const std::string& fileName, std::string* failure) = 0;
 
   // The handles of the entities whose primitives lie inside, or inside or
   // across, the box from min to max, and of those drawn on screen.

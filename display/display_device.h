@@ -68,6 +68,9 @@ class FcDisplayDevice {
   // False when the last pass could not put its whole output in place (an
   // export file that could not be written); a screen never fails.
   virtual bool Succeeded() const { return true; }
+  // Why the last pass failed, in the user's words ("there is no space left
+  // on the disk"); empty when it did not or the device cannot tell.
+  virtual std::string FailureText() const { return {}; }
   // The distance in device units between a curve and its chords that the
   // output cannot show at all; 0 when the device has no such limit of its
   // own (a screen or printer shows every pixel).

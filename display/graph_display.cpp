@@ -328,7 +328,7 @@ bool FcGraphDisplay::PrintWindow(FcDeviceContext* printer, int deviceWidth, int 
 
 bool FcGraphDisplay::ExportWindow(const FcPoint2d& corner1, const FcPoint2d& corner2,
                                   std::unique_ptr<FcDisplayDevice>&& device, int deviceWidth, int deviceHeight,
-                                  const std::string& fileName) {
+                                  const std::string& fileName, std::string* failure) {
   if (!HasExtent(corner1, corner2) || device == nullptr) return false;
   FcDisplaySurface surface(&graph_);
   surface.SetDevice(std::move(device));
@@ -359,7 +359,10 @@ bool FcGraphDisplay::ExportWindow(const FcPoint2d& corner1, const FcPoint2d& cor
     surface.Export(fileName, 0, true);
   }
   // An export that could not write its whole file says so, like a save.
-  return surface.GetDevice() == nullptr || surface.GetDevice()->Succeeded();
+  const FcDisplayDevice* used = surface.GetDevice();
+  if (used == nullptr || used->Succeeded()) return true;
+  if (failure != nullptr) *failure = used->FailureText();
+  return false;
 }
 
 std::vector<FcHandle> FcGraphDisplay::CollectInsideWindow(const FcPoint2d& min, const FcPoint2d& max) {

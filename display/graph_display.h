@@ -29,7 +29,7 @@ class FcGraphDisplay : public FcGraphView {
                    int quarterTurns, int colorMode, const FcPoint2d& corner1, const FcPoint2d& corner2,
                    double pixelsPerUnit, int printerPixelsPerInch) override;
   bool ExportWindow(const FcPoint2d& corner1, const FcPoint2d& corner2, std::unique_ptr<FcDisplayDevice>&& device,
-                    int deviceWidth, int deviceHeight, const std::string& fileName) override;
+                    int deviceWidth, int deviceHeight, const std::string& fileName, std::string* failure) override;
 
   std::vector<FcHandle> CollectInsideWindow(const FcPoint2d& min, const FcPoint2d& max) override;
   std::vector<FcHandle> CollectCrossingWindow(const FcPoint2d& min, const FcPoint2d& max) override;

@@ -229,9 +229,9 @@ std::unique_ptr<FcBitmap> FcDsImage::Resample(const FcMatrix2d& m, FcColorRef ba
   auto bitmap = std::make_unique<FcBitmap>();
   bitmap->CreateScreenBitmap(bitmapWidth_, bitmapHeight_);
   if (bitmap->IsEmpty()) return nullptr;
-  // The boundary may reach past the picture: what lies outside either
-  // paints nothing, whatever the device does with the outline.
-  if (!clip_.empty()) bitmap->Fill(kClearPixel);
+  // What lies outside the picture or its boundary paints nothing: the
+  // outline's pixels, rounded to the device, reach up to one past them.
+  bitmap->Fill(kClearPixel);
   const bool adjust = brightness_ != 50 || contrast_ != 50 || fade_ != 0;
   const int backgroundChannels[3] = {static_cast<int>((background >> 16) & 0xFF),
                                      static_cast<int>((background >> 8) & 0xFF), static_cast<int>(background & 0xFF)};
@@ -242,13 +242,16 @@ std::unique_ptr<FcBitmap> FcDsImage::Resample(const FcMatrix2d& m, FcColorRef ba
       double s = 0.0;
       double t = 0.0;
       TransformXY(bitmapX_ + column, y, m, &s, &t);
-      const bool inside = s >= 0.0 && t >= 0.0 && s < pictureWidth_ && t < pictureHeight_;
-      const long i = inside ? std::lround(s) : 0;
-      const long j = inside ? std::lround(t) : 0;
-      if (!inside || i >= pictureWidth_ || j >= pictureHeight_) {
+      // Picture pixel (i, j) covers [i, i + 1) x [j, j + 1): the image's
+      // corners are its picture's corners, so rounding to the nearest
+      // pixel would shift the picture by half a pixel and leave a strip
+      // at its top and right that no pixel covers.
+      if (!(s >= 0.0 && t >= 0.0 && s < pictureWidth_ && t < pictureHeight_)) {
         if (hit) break;
         continue;
       }
+      const auto i = static_cast<long>(s);
+      const auto j = static_cast<long>(t);
       hit = true;
       // A boundary may be concave: a miss does not end the row.
       if (!clip_.empty() && PointInPolygon({s, t}, clip_) < 0) continue;
@@ -282,8 +285,13 @@ void FcDsImage::Draw(FcDisplaySurface& surface) {
   frameDrawn_ = false;
   if (PlaceInView(surface) == Placement::kOutside || !ClipOutline(surface)) return;
   deviceCacheValid = false;
+  // An output surface draws this way only for an export, whose files hold
+  // no pictures (a print goes through DrawRotated): resampling for it
+  // would make a bitmap at a thousand device units to the point, up to the
+  // size bound, only to be dropped.
   FcMatrix2d deviceToPicture;
-  if (picture_ != nullptr && surface.interactiveMode != 1 && DeviceToPictureMatrix(surface, deviceToPicture)) {
+  if (picture_ != nullptr && surface.interactiveMode != 1 && !surface.output &&
+      DeviceToPictureMatrix(surface, deviceToPicture)) {
     bitmap_ = Resample(deviceToPicture, BackgroundOf(device));
     if (bitmap_ != nullptr) {
       DrawBitmapClipped(device, false);

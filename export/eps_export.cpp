@@ -64,6 +64,9 @@ void FcEpsExportDevice::BeginPaint(const FcPaintTarget& target, int) {
           "/ef {eofill} def\n"
           "%%EndProlog\n"
           "%%BeginSetup\n"
+          // Round ends, as the PDF export's: a pixel is a stroke of no
+          // length, which ends cut square would leave out.
+          "1 setlinecap 1 setlinejoin\n"
           "%%EndSetup\n";
   Write(text);
 }

@@ -116,6 +116,7 @@ class FcExportDevice : public FcDisplayDevice {
   // True once EndPaint has put the whole file in place; an export whose
   // file could not be created or written reports false.
   bool Succeeded() const override { return succeeded_; }
+  std::string FailureText() const override { return output_.FailureText(); }
   // Half a unit of the last decimal written: a curve tessellated finer
   // than that writes the same numbers with more points.
   double UnseenChordHeight() const override;

@@ -1,10 +1,13 @@
 #include "export/export_file.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "core/paths.h"
+#include "platform/file_system.h"
 #include "platform/temp_files.h"
+#include "platform/write_error_text.h"
 
 namespace {
 
@@ -34,13 +37,23 @@ FcExportFile::~FcExportFile() { Abandon(); }
 bool FcExportFile::Open(const std::string& path) {
   Abandon();
   failed_ = false;
-  if (path.empty()) return false;
+  failure_.clear();
+  if (path.empty()) {
+    Fail("no file was named");
+    return false;
+  }
   std::error_code error;
   target_ = path;
   // Writing through a link replaces the file it points to, not the link.
   if (fs::is_symlink(fs::symlink_status(path, error))) {
     const fs::path resolved = fs::canonical(path, error);
     if (!error) target_ = resolved.string();
+  }
+  // A file the user protected against writing is not replaced: renaming
+  // over it would change it behind their back, as a save would not.
+  if (IsWriteProtected(target_)) {
+    Fail("the file is write-protected and was left as it is");
+    return false;
   }
   const fs::file_status status = fs::status(target_, error);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
@@ -52,10 +65,14 @@ bool FcExportFile::Open(const std::string& path) {
     prefix.insert(prefix.begin(), '.');
     prefix += '.';
     temporary_ = CreateTempFile(prefix, folder.empty() ? "." : folder);
-    if (temporary_.empty()) return false;
+    if (temporary_.empty()) {
+      Fail(errno);
+      return false;
+    }
     file_ = std::fopen(temporary_.c_str(), "wb");
   }
   if (file_ == nullptr) {
+    Fail(errno);
     Abandon();
     return false;
   }
@@ -66,24 +83,39 @@ bool FcExportFile::Open(const std::string& path) {
 
 void FcExportFile::Write(std::string_view bytes) {
   if (file_ == nullptr || bytes.empty()) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail(errno);
 }
 
 bool FcExportFile::Commit() {
   if (file_ == nullptr) return false;
-  bool written = !failed_ && std::fflush(file_) == 0 && std::ferror(file_) == 0;
-  if (std::fclose(file_) != 0) written = false;
+  bool written = !failed_;
+  if (written && (std::fflush(file_) != 0 || std::ferror(file_) != 0)) {
+    Fail(errno);
+    written = false;
+  }
+  if (std::fclose(file_) != 0 && written) {
+    Fail(errno);
+    written = false;
+  }
   file_ = nullptr;
   if (temporary_.empty()) return written;
   if (written) {
     SetPermissionsFor(target_, temporary_);
     std::error_code error;
     fs::rename(temporary_, target_, error);
+    if (error) Fail(error.value());
     written = !error;
   }
   if (!written) RemoveTempFile(temporary_);
   temporary_.clear();
   return written;
+}
+
+void FcExportFile::Fail(int error) { Fail(WriteErrorText(error)); }
+
+void FcExportFile::Fail(const std::string& text) {
+  failed_ = true;
+  if (failure_.empty()) failure_ = text;
 }
 
 void FcExportFile::Abandon() {

@@ -9,7 +9,8 @@
 // target that takes the target's place only when every write, the flush and
 // the close worked, so a failed export leaves the old file as it was. A
 // target that exists and is not a regular file (a device or a pipe) is
-// written directly, since it cannot be replaced.
+// written directly, since it cannot be replaced; a file protected against
+// writing is not written at all.
 class FcExportFile {
  public:
   FcExportFile() = default;
@@ -24,15 +25,22 @@ class FcExportFile {
   // Nothing when the file is not open; a refused write fails the file.
   void Write(std::string_view bytes);
   // For writers that take a C stream; they report their failures through
-  // MarkFailed.
+  // MarkFailed, with the system's error number when they have one.
   std::FILE* GetStream() const { return file_; }
-  void MarkFailed() { failed_ = true; }
+  void MarkFailed(int error = 0) { Fail(error); }
+  // Why the file could not be created or written, in words the user
+  // understands; empty while nothing failed.
+  const std::string& FailureText() const { return failure_; }
   // Flushes, closes and puts the file in the target's place; false when
   // anything failed, in which case the temporary file is removed.
   bool Commit();
 
  private:
   void Abandon();
+  // Keeps the first failure's reason: the system's error number, or the
+  // text given.
+  void Fail(int error);
+  void Fail(const std::string& text);
 
   std::string target_;
   // Empty while the target itself is written.
@@ -41,4 +49,5 @@ class FcExportFile {
   std::unique_ptr<char[]> buffer_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  std::string failure_;
 };

@@ -1,6 +1,7 @@
 #include "export/pdf_export.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -366,6 +367,6 @@ void FcPDFExportDevice::EndPaint() {
   if (pathOpen_) text_ += 'S';
   FlushText();
   if (document_ == nullptr || !OpenOutput()) return;
-  if (!document_->Write(Output().GetStream())) Output().MarkFailed();
+  if (!document_->Write(Output().GetStream())) Output().MarkFailed(errno);
   FinishOutput();
 }

@@ -155,6 +155,10 @@ constexpr NamedColor kNamedColors[] = {
     {0xFFFFFF, "white"},
 };
 
+// Lines are one user unit wide, a pixel at the exported size, as the
+// screen draws them: a fifth of one, which viewers shade in proportion,
+// drew a black line in pale grey and a point not at all.
+constexpr const char* kStrokeWidth = "1";
 // Written out at this size: larger pieces save no time and hold memory.
 constexpr std::size_t kDocumentPiece = std::size_t{1} << 16;
 // Points that wait for a colour change at most.
@@ -193,12 +197,13 @@ void FcSVGExportDevice::BeginPaint(const FcPaintTarget& target, int) {
   AppendFixed(sizes[1], size.y, 3);
   document_ = "<?xml version=\"1.0\" standalone=\"no\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + sizes[0] +
               "\" height=\"" + sizes[1] + "\" viewBox=\"0.0 0.0 " + sizes[0] + " " + sizes[1] +
-              "\">\n"
+              // Round ends for every stroke: a pixel is a path of no length,
+              // which ends cut square would leave out.
+              "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n"
               "  <title>KOVRA export result</title>\n"
               "  <desc>KOVRA export result</desc>\n";
   runs_.Clear();
   colorKeyword_ = "black";
-  strokeWidth_ = "0.2";
   outputOpen_ = OpenOutput();
   gzip_ = compressed ? std::make_unique<FcParallelGzip>() : nullptr;
 }
@@ -248,7 +253,7 @@ FcUnitPoint FcSVGExportDevice::AppendRun(std::string& text, const Point* given, 
 }
 
 std::string FcSVGExportDevice::StrokeAttributes() const {
-  return "\"\nfill=\"none\" stroke=\"" + colorKeyword_ + "\" stroke-width=\"" + strokeWidth_ + "\"/>\n";
+  return "\"\nfill=\"none\" stroke=\"" + colorKeyword_ + "\" stroke-width=\"" + kStrokeWidth + "\"/>\n";
 }
 
 void FcSVGExportDevice::FlushPath() {
@@ -327,7 +332,7 @@ void FcSVGExportDevice::Polygon(const FcDevicePoint* points, int count) {
   std::optional<FcUnitPoint> pen;
   AppendRun(document_, points, count, pen);
   document_ += "Z\"\nfill-rule=\"evenodd\" fill=\"" + colorKeyword_ + "\" stroke=\"" + colorKeyword_ +
-               "\" stroke-width=\"" + strokeWidth_ + "\"/>\n";
+               "\" stroke-width=\"" + kStrokeWidth + "\"/>\n";
   FlushIfLarge();
 }
 

@@ -39,12 +39,17 @@ void Export(FcGraph& graph, const CExportDlg& dialog) {
   const std::optional<int> width = ExportPixels(dialog.m_dWidth, device->scale);
   const std::optional<int> height = ExportPixels(dialog.m_dHeight, device->scale);
   bool exported = false;
+  std::string failure;
   try {
-    exported = graph.ExportWindow(window[0], window[1], std::move(device), *width, *height, dialog.m_strFileName);
+    exported =
+        graph.ExportWindow(window[0], window[1], std::move(device), *width, *height, dialog.m_strFileName, &failure);
   } catch (const std::exception&) {
     exported = false;
   }
-  if (!exported) PrintMessage("Export failure! Please try again!");
+  if (exported) return;
+  // What went wrong first, as a failed save says it.
+  if (!failure.empty()) PrintMessage("Cannot export to " + dialog.m_strFileName + ": " + failure + ".");
+  PrintMessage("Export failure! Please try again!");
 }
 
 }  // namespace

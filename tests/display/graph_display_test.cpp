@@ -163,15 +163,17 @@ TEST_F(GraphDisplayTest, TheViewportSetsAndReadsTheSurfacesWindow) {
 
 }  // namespace
 
-// An export whose file cannot be written reports the failure; one that can
-// be written reports success.
+// An export whose file cannot be written reports the failure and why; one
+// that can be written reports success.
 TEST_F(GraphDisplayTest, ExportWindowReportsWhetherTheFileWasWritten) {
   AddLine({0, 0}, {10, 10});
   const std::string folder = ::testing::TempDir();
   EXPECT_TRUE(graph.ExportWindow({0, 0}, {10, 10}, std::make_unique<FcEpsExportDevice>(), 200, 200,
                                  folder + "/export_ok.eps"));
+  std::string failure;
   EXPECT_FALSE(graph.ExportWindow({0, 0}, {10, 10}, std::make_unique<FcEpsExportDevice>(), 200, 200,
-                                  folder + "/no/such/folder/export.eps"));
+                                  folder + "/no/such/folder/export.eps", &failure));
+  EXPECT_EQ(failure, "the folder does not exist");
 }
 
 // A drawing of more entities than an export regenerates at a time goes to

@@ -175,12 +175,15 @@ TEST(ExportPointsTest, VisiblePointsLeaveOutWhatTheDecimalsCannotShow) {
   }
 }
 
+// The setup asks for round line ends: a pixel, a stroke of no length,
+// shows only with them.
 std::string EpsHeaderFor(const std::string& name, const std::string& size) {
   return "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: KOVRA export\n%%Title: " + name + "\n%%BoundingBox: 0 0 " + size +
          "\n%%Pages: 1\n%%CreationDate: <date>\n%%EndComments\n%%BeginProlog\n/m {moveto} def\n/l {lineto} def\n"
          "/r {rlineto} def\n/rm {rmoveto} def\n/sw {setlinewidth} def\n/sc {setrgbcolor} def\n/np {newpath} def\n"
          "/cp {closepath} def\n/st {stroke} def\n"
-         "/m_pExportFile {fill} def\n/ef {eofill} def\n%%EndProlog\n%%BeginSetup\n%%EndSetup\n";
+         "/m_pExportFile {fill} def\n/ef {eofill} def\n%%EndProlog\n%%BeginSetup\n"
+         "1 setlinecap 1 setlinejoin\n%%EndSetup\n";
 }
 
 // The file with its date line (which changes from day to day) replaced.
@@ -343,10 +346,12 @@ TEST(HpglExportTest, DecimalsFollowTheWidthOfThePlot) {
   }
 }
 
+// Lines are one user unit wide, a pixel at the exported size, as on the
+// screen.
 TEST(SvgExportTest, WritesTheDocument) {
   const std::string stroke = "\"\nfill=\"none\" stroke=\"";
   const DrawingCase cases[] = {
-      {"red line", RedLine, "<path d=\"M0 20l10-5\"\nfill=\"none\" stroke=\"red\" stroke-width=\"0.2\"/>\n"},
+      {"red line", RedLine, "<path d=\"M0 20l10-5\"\nfill=\"none\" stroke=\"red\" stroke-width=\"1\"/>\n"},
       {"empty drawing", [](FcDisplayDevice&) {}, ""},
       {"two runs share an element; a colour change starts another",
        [](FcDisplayDevice& d) {
@@ -362,8 +367,8 @@ TEST(SvgExportTest, WritesTheDocument) {
          d.MoveTo(0, 0);
          d.LineTo(0, 1000);
        },
-       "<path d=\"M0 20l1 0 0-1.5m1 1.5l1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"
-       "<path d=\"M0 20l0-1\"\nfill=\"none\" stroke=\"RGB(128,255,128)\" stroke-width=\"0.2\"/>\n"},
+       "<path d=\"M0 20l1 0 0-1.5m1 1.5l1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"1\"/>\n"
+       "<path d=\"M0 20l0-1\"\nfill=\"none\" stroke=\"RGB(128,255,128)\" stroke-width=\"1\"/>\n"},
       {"polygon closed and filled, two-point polygon as a line, pixel, poly-polygon",
        [](FcDisplayDevice& d) {
          d.SetColor(kRed);
@@ -375,9 +380,9 @@ TEST(SvgExportTest, WritesTheDocument) {
          const std::int32_t counts[] = {3, 3};
          d.PolyPolygon(points, counts, 2);
        },
-       "<path d=\"M0 20l4 0-4-3Z\"\nfill-rule=\"evenodd\" fill=\"red\" stroke=\"red\" stroke-width=\"0.2\"/>\n"
-       "<path d=\"M0 20l4 0\"\nfill=\"none\" stroke=\"red\" stroke-width=\"0.2\"/>\n"
-       "<path d=\"M0.5 18.5L0.5 18.5\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"
+       "<path d=\"M0 20l4 0-4-3Z\"\nfill-rule=\"evenodd\" fill=\"red\" stroke=\"red\" stroke-width=\"1\"/>\n"
+       "<path d=\"M0 20l4 0\"\nfill=\"none\" stroke=\"red\" stroke-width=\"1\"/>\n"
+       "<path d=\"M0.5 18.5L0.5 18.5\"\nfill=\"none\" stroke=\"black\" stroke-width=\"1\"/>\n"
        "<path d=\"M0 20l4 0-4-3Z\nm1-1l1 0-1-1Z\"\nfill-rule=\"evenodd\" fill=\"black\"/>\n"},
       {"points that write the same numbers as the one before are left out, and a bare l with them",
        [](FcDisplayDevice& d) {
@@ -385,19 +390,22 @@ TEST(SvgExportTest, WritesTheDocument) {
          d.Polyline(run, 4);
          d.Polyline(run, 2);
        },
-       "<path d=\"M0 20l1 0m-1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
+       "<path d=\"M0 20l1 0m-1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"1\"/>\n"},
       {"steps end where the points would: 1.33, 1.34, 1.33 to 3.999", Zigzag,
-       "<path d=\"M0 20l1.33-1 1.34 1 1.33-1\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
+       "<path d=\"M0 20l1.33-1 1.34 1 1.33-1\"\nfill=\"none\" stroke=\"black\" stroke-width=\"1\"/>\n"},
       {"connected lines and polylines join, others start a subpath of the element", ConnectedRuns,
-       "<path d=\"M0 20l1 0 0-1-1 0m3 1l1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
+       "<path d=\"M0 20l1 0 0-1-1 0m3 1l1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"1\"/>\n"},
   };
   for (const DrawingCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
     FcSVGExportDevice device;
     const std::string text = Export(device, folder.File("plan.svg"), 30, 20, c.draw);
+    // Round line ends for every stroke: a pixel, a path of no length, shows
+    // only with them.
     EXPECT_EQ(text, std::string("<?xml version=\"1.0\" standalone=\"no\"?><svg xmlns=\"http://www.w3.org/2000/svg\" "
-                                "width=\"30.000\" height=\"20.000\" viewBox=\"0.0 0.0 30.000 20.000\">\n"
+                                "width=\"30.000\" height=\"20.000\" viewBox=\"0.0 0.0 30.000 20.000\" "
+                                "stroke-linecap=\"round\" stroke-linejoin=\"round\">\n"
                                 "  <title>KOVRA export result</title>\n  <desc>KOVRA export result</desc>\n") +
                         c.expected + "</svg>\n");
   }
@@ -544,20 +552,55 @@ TEST(PdfExportTest, MediaBoxDropsTheFraction) {
   EXPECT_NE(file.find("/MediaBox [0 0 625 872]"), std::string::npos);
 }
 
+// Each failure says why in the user's words.
 TEST(ExportFailureTest, UnwritableTargetsAreReported) {
   ScratchFolder folder;
-  const std::string targets[] = {folder.File("missing/plan"), "/dev/full", folder.Path().string(), ""};
+  struct Target {
+    std::string path;
+    const char* reason;
+  };
+  const Target targets[] = {
+      {folder.File("missing/plan"), "the folder does not exist"},
+      {"/dev/full", "there is no space left on the disk"},
+      {folder.Path().string(), "a folder has that name"},
+      {"", "no file was named"},
+  };
   for (const auto& [extension, make] : ExportFormats()) {
-    for (const std::string& target : targets) {
-      SCOPED_TRACE(extension + " to '" + target + "'");
+    for (const Target& target : targets) {
+      SCOPED_TRACE(extension + " to '" + target.path + "'");
       std::unique_ptr<FcExportDevice> device = make();
-      device->BeginPaint({nullptr, target}, 0);
+      device->BeginPaint({nullptr, target.path}, 0);
       RedLine(*device);
       device->EndPaint();
       EXPECT_FALSE(device->Succeeded());
+      EXPECT_EQ(device->FailureText(), target.reason);
     }
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
+// A file the user protected against writing stays as it was, in every
+// format, and the export says it failed.
+TEST(ExportFailureTest, LeavesAWriteProtectedFileAlone) {
+  ScratchFolder folder;
+  const std::string target = folder.File("plan.out");
+  {
+    std::ofstream old(target);
+    old << "old";
+  }
+  namespace fs = std::filesystem;
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  for (const auto& [extension, make] : ExportFormats()) {
+    SCOPED_TRACE(extension);
+    std::unique_ptr<FcExportDevice> device = make();
+    device->BeginPaint({nullptr, target}, 0);
+    RedLine(*device);
+    device->EndPaint();
+    EXPECT_FALSE(device->Succeeded());
+    EXPECT_EQ(device->FailureText(), "the file is write-protected and was left as it is");
+    EXPECT_EQ(ReadWholeFile(target), "old");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 1);
 }
 
 TEST(ExportFailureTest, ReplacesOnlyOnSuccess) {

@@ -12,6 +12,8 @@
 #include "entities/raster_image.h"
 #include "window/screen_device.h"
 #include "display/view_transform.h"
+#include "export/export_device.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -102,9 +104,11 @@ class ImagePrimitiveTest : public ::testing::Test {
   CDib picture_;
 };
 
-// Each device pixel well inside the image shows the picture pixel under
-// it, at two zoom levels and with the image partly out of view; what lies
-// outside the image stays background.
+// Each device pixel inside the image shows the picture pixel under it, the
+// pixels of its last row and column too, at two zoom levels and with the
+// image partly out of view; what lies outside the image stays background.
+// The corners lie off the pixel grid, so that no device pixel falls on a
+// border between picture pixels.
 TEST_F(ImagePrimitiveTest, PicturePixelsLandUnderTheirWorldPlaceAtTwoZooms) {
   SetFrames(false);
   struct Case {
@@ -114,10 +118,11 @@ TEST_F(ImagePrimitiveTest, PicturePixelsLandUnderTheirWorldPlaceAtTwoZooms) {
     FcPoint2d insertion;
   };
   const Case cases[] = {
-      {0.0, 0.0, 1, {10.0, 8.0}},
-      {0.0, 0.0, 3, {2.0, 1.0}},
-      {4.0, 3.0, 3, {2.0, 1.0}},  // the lower-left part is out of view
+      {0.0, 0.0, 1, {10.25, 8.25}},
+      {0.0, 0.0, 3, {2.1, 1.1}},
+      {4.0, 3.0, 3, {2.1, 1.1}},  // the lower-left part is out of view
   };
+  int lastColumnPixels = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
     ShowWindow(c.x0, c.y0, c.scale);
@@ -130,22 +135,46 @@ TEST_F(ImagePrimitiveTest, PicturePixelsLandUnderTheirWorldPlaceAtTwoZooms) {
       for (int y = 1; y < kDeviceHeight; ++y) {
         const double s = (c.x0 + static_cast<double>(x) / c.scale) - c.insertion.x;
         const double t = (c.y0 + static_cast<double>(y) / c.scale) - c.insertion.y;
-        // Picture pixel i covers [i - 0.5, i + 0.5) along u; the device
-        // pixels next to the outline or to a pixel border are not checked.
+        // Picture pixel i covers [i, i + 1) along u; the device pixels
+        // next to the outline, which rounds to the device, are not checked.
         const double margin = 1.0 / c.scale;
-        const double lastS = kPictureWidth - 0.5;
-        const double lastT = kPictureHeight - 0.5;
-        const bool inside = s > margin && t > margin && s < lastS && t < lastT;
-        const bool outside = s < -margin || t < -margin || s > lastS + 1e-9 || t > lastT + 1e-9;
-        if (inside && std::fabs(s - std::floor(s) - 0.5) > 1e-9 && std::fabs(t - std::floor(t) - 0.5) > 1e-9) {
-          EXPECT_EQ(At(x, y), PictureColor(static_cast<int>(std::lround(s)), static_cast<int>(std::lround(t))))
-              << x << "," << y;
+        const bool inside = s > margin && t > margin && s < kPictureWidth - margin && t < kPictureHeight - margin;
+        const bool outside = s < -margin || t < -margin || s > kPictureWidth + margin || t > kPictureHeight + margin;
+        if (inside) {
+          const int i = static_cast<int>(std::floor(s));
+          if (i == kPictureWidth - 1 && s > i + 0.5) ++lastColumnPixels;
+          EXPECT_EQ(At(x, y), PictureColor(i, static_cast<int>(std::floor(t)))) << x << "," << y;
         } else if (outside) {
           EXPECT_EQ(At(x, y), 0u) << x << "," << y;
         }
       }
     }
   }
+  EXPECT_GT(lastColumnPixels, 0) << "the right half of the last column is checked";
+}
+
+// An export's files hold no pictures: its pass makes no bitmap for one, at
+// a thousand device units to the point, and still writes the frame.
+TEST_F(ImagePrimitiveTest, AnExportMakesNoBitmap) {
+  FcEpsExportDevice* device = nullptr;
+  {
+    auto owned = std::make_unique<FcEpsExportDevice>();
+    device = owned.get();
+    surface_.SetDevice(std::move(owned));
+  }
+  surface_.SetDeviceSize(kDeviceWidth * 1000, kDeviceHeight * 1000);
+  surface_.output = true;
+  ShowWindow(0.0, 0.0, 1);
+  surface_.FitWindowToDevice();
+  const TempDir folder;
+  FcDsImage image(1, 0);
+  image.SetImage(&picture_, {10.0, 8.0}, {1.0, 0.0}, {0.0, 1.0}, 0, 0, 50, 50, 0);
+  device->BeginPaint({nullptr, folder.path() + "image.eps"}, 0);
+  image.Draw(surface_);
+  device->EndPaint();
+  EXPECT_EQ(image.GetBitmap(), nullptr);
+  EXPECT_TRUE(image.FrameDrawn());
+  EXPECT_TRUE(device->Succeeded());
 }
 
 // A redraw with the view unchanged copies the kept bitmap again; a changed

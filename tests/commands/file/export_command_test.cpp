@@ -176,18 +176,25 @@ TEST_F(ExportCommandTest, CancellingACornerEndsTheCommand) {
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
 }
 
-// A file that cannot be written is reported and nothing is left behind; an
-// area without width or height writes nothing and says so.
+// A file that cannot be written is reported with the reason and nothing is
+// left behind; an area without width or height writes nothing and says so.
 TEST_F(ExportCommandTest, FailuresAreReportedAndLeaveNoFile) {
   DrawLine();
-  AnswerOk(CExportDlg::kTypePdf, dir_.path() + "missing/folder/a.pdf");
+  const auto lastTwo = [this] {
+    const std::vector<std::string> lines = Printed();
+    return lines.size() < 2 ? lines : std::vector<std::string>(lines.end() - 2, lines.end());
+  };
+  const std::string missing = dir_.path() + "missing/folder/a.pdf";
+  AnswerOk(CExportDlg::kTypePdf, missing);
   ASSERT_TRUE(RunScript(script_, "export", {}));
-  EXPECT_EQ(LastPrinted(), "Export failure! Please try again!");
+  EXPECT_EQ(lastTwo(), (std::vector<std::string>{"Cannot export to " + missing + ": the folder does not exist.",
+                                                 "Export failure! Please try again!"}));
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
 
   AnswerOk(CExportDlg::kTypeEps, "/dev/full");
   ASSERT_TRUE(RunScript(script_, "export", {}));
-  EXPECT_EQ(LastPrinted(), "Export failure! Please try again!");
+  EXPECT_EQ(lastTwo(), (std::vector<std::string>{"Cannot export to /dev/full: there is no space left on the disk.",
+                                                 "Export failure! Please try again!"}));
 
   AnswerOk(CExportDlg::kTypeSvg, dir_.path() + "flat.svg", {5, 5}, {50, 5});
   ASSERT_TRUE(RunScript(script_, "export", {}));
