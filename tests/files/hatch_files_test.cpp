@@ -141,13 +141,22 @@ TEST(HatchFilesTest, DxfRecordsThatCannotBeKeptAreRefused) {
     std::string groups;
     int result;
   } cases[] = {
-      {"whole", std::string(kHead) + kSquareLoop + "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n0\n98\n1\n10\n1\n20\n2\n0\nEOF\n", 0},
+      {"whole",
+       std::string(kHead) + kSquareLoop + "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n0\n98\n1\n10\n1\n20\n2\n0\nEOF\n", 0},
       // A solid hatch whose record ends after its style and type.
       {"solid without seeds", std::string(kHead) + kSquareLoop + "75\n0\n76\n1\n0\nEOF\n", 0},
       // A spline edge drops the hatch, its groups read to the end.
-      {"spline edge", std::string(kHead) +
-                          "91\n1\n92\n1\n93\n1\n72\n4\n94\n3\n73\n0\n74\n0\n95\n2\n96\n1\n40\n0\n40\n1\n10\n0\n20\n0\n"
-                          "42\n1\n98\n0\n0\nEOF\n",
+      {"spline edge",
+       std::string(kHead) +
+           "91\n1\n92\n1\n93\n1\n72\n4\n94\n3\n73\n0\n74\n0\n95\n2\n96\n1\n40\n0\n40\n1\n10\n0\n20\n0\n"
+           "42\n1\n98\n0\n0\nEOF\n",
+       kHatchSplineDropped},
+      // A rational spline edge as most writers give it: each weight follows
+      // its control point.
+      {"rational spline edge",
+       std::string(kHead) + "91\n1\n92\n1\n93\n1\n72\n4\n94\n2\n73\n1\n74\n0\n95\n6\n96\n3\n40\n0\n40\n0\n"
+                            "40\n0\n40\n1\n40\n1\n40\n1\n10\n0\n20\n0\n42\n1\n10\n1\n20\n1\n42\n0.5\n"
+                            "10\n0\n20\n1\n42\n1\n97\n0\n75\n0\n76\n1\n98\n0\n0\nEOF\n",
        kHatchSplineDropped},
       // A seed count followed by something other than a point.
       {"seed", std::string(kHead) + kSquareLoop + "98\n2\n10\n1\n20\n2\n40\n1\n0\nEOF\n", 2},
