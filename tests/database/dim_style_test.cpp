@@ -218,7 +218,7 @@ TEST(DimStyleTest, DxfTableDropsRecordsAsTheyAreRead) {
   }
 }
 
-TEST(DimStyleTest, DwgTableRoundTripsAllButTheFit) {
+TEST(DimStyleTest, DwgTableRoundTripsEveryVariable) {
   FcDimStyleList written;
   written.SetHandle(0xA);
   written.Add(DistinctStyle(0x40, "ISO-25"));
@@ -235,7 +235,6 @@ TEST(DimStyleTest, DwgTableRoundTripsAllButTheFit) {
   ASSERT_EQ(read.GetCount(), 2);
   for (int i = 0; i < 2; ++i) {
     FcDimVars expected = *written.GetAt(i);
-    expected.dimatfit = 3;  // the reader keeps the value it had
     expected.dimblk = expected.dimblk1 = expected.dimblk2 = expected.dimldrblk = "";
     expected.dimtxsty = "standard";
     if (expected.dimscale == 0.0) expected.dimscale = 1.0;
