@@ -85,4 +85,6 @@ class FcHatch : public FcEntity {
   std::vector<HatchSegment> segments_;
   std::vector<FcPoint2d> fillPoints_;
   std::vector<std::int32_t> ringCounts_;
+  // The chord tolerance the fill rings were made at.
+  double fillTolerance_ = 0.0;
 };
