@@ -193,9 +193,10 @@ TEST(HatchFilesTest, DwgLoopCountsBeyondTheDataFail) {
   EXPECT_EQ(loops.ReadDwg(reader, pixelSize), -2);
 }
 
-// A spline edge cannot be kept: in DXF its hatch is dropped and the drawing
-// goes on loading; in DWG the edge alone is passed over and the loop keeps
-// its other edges in order.
+// A spline edge cannot be kept: in DXF its hatch is dropped, counted with
+// the records passed over so that the user is told, and the drawing goes
+// on loading; in DWG the edge alone is passed over and the loop keeps its
+// other edges in order.
 TEST(HatchFilesTest, SplineEdgesDropTheirHatchInDxfAndThemselvesInDwg) {
   const std::string text = std::string("0\nSECTION\n2\nENTITIES\n0\nHATCH\n") + kHead +
                            "91\n1\n92\n1\n93\n2\n72\n1\n10\n0\n20\n0\n11\n1\n21\n0\n"
@@ -207,6 +208,7 @@ TEST(HatchFilesTest, SplineEdgesDropTheirHatchInDxfAndThemselvesInDwg) {
   ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), nullptr), FcOpenResult::kDone);
   ASSERT_EQ(graph.GetCurrentEntitySet()->GetCount(), 1);
   EXPECT_NE(dynamic_cast<FcLine*>(graph.GetCurrentEntitySet()->GetAt(0)), nullptr);
+  EXPECT_EQ(graph.GetSkippedRecords(), (FcSkippedRecords{{"HATCH", 1}}));
 
   FcFilerDwg writer;
   StartMemory(writer, FcFileKind::kDwg, nullptr);
