@@ -75,6 +75,9 @@ class FcHatch : public FcEntity {
  private:
   void CopyOwnFields(const FcEntity* other);
   int ReadHatchGroup(FcFiler& filer, const FcResBuf& group);
+  // Turns the data of a record read with the extrusion (0, 0, -1) into
+  // world coordinates.
+  void MirrorReversedExtrusion();
   void GenerateSegments();
 
   int pendingHandles_ = 0;

@@ -173,6 +173,59 @@ TEST(HatchFilesTest, DxfRecordsThatCannotBeKeptAreRefused) {
   }
 }
 
+// A hatch drawn from below, as other programs write a mirrored one, has
+// the extrusion (0, 0, -1): its loop, pattern and seed lie mirrored about
+// the y axis in world coordinates, in DXF and in DWG alike.
+TEST(HatchFilesTest, AReversedExtrusionMirrorsLoopsPatternAndSeeds) {
+  const auto expectMirrored = [](FcHatch& hatch) {
+    FcPoint2d min;
+    FcPoint2d max;
+    hatch.GetLoops().GetExtents(min, max);
+    EXPECT_NEAR(min.x, -20, 1e-12);
+    EXPECT_NEAR(max.x, -10, 1e-12);
+    EXPECT_NEAR(min.y, 0, 1e-12);
+    EXPECT_NEAR(max.y, 10, 1e-12);
+    ASSERT_EQ(hatch.GetSeedPoints().size(), 1u);
+    EXPECT_NEAR(hatch.GetSeedPoints()[0].x, -15, 1e-12);
+    ASSERT_EQ(hatch.GetPattern().GetLines().size(), 1u);
+    EXPECT_NEAR(hatch.GetPattern().GetLines()[0].angle, kPi - 0.5, 1e-6);
+    EXPECT_NEAR(hatch.GetPattern().GetLines()[0].base.x, -1, 1e-12);
+  };
+  const std::string square =
+      "91\n1\n92\n2\n72\n0\n73\n1\n93\n4\n10\n10\n20\n0\n10\n20\n20\n0\n10\n20\n20\n10\n"
+      "10\n10\n20\n10\n97\n0\n";
+  const std::string pattern = "75\n0\n76\n0\n52\n0\n41\n1\n77\n0\n78\n1\n53\n" + std::to_string(0.5 * 180 / kPi) +
+                              "\n43\n1\n44\n0\n45\n0\n46\n1\n79\n0\n98\n1\n10\n15\n20\n5\n0\nEOF\n";
+  FcHatch fromDxf;
+  ASSERT_EQ(ReadHatch("5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n-1\n"
+                      "2\nX\n70\n0\n71\n0\n" +
+                          square + pattern,
+                      fromDxf),
+            0);
+  expectMirrored(fromDxf);
+
+  FcHatch plain;
+  ASSERT_EQ(ReadHatch(std::string(kHead) + square + pattern, plain), 0);
+  FcFilerDwg writer;
+  StartMemory(writer, FcFileKind::kDwg, nullptr);
+  for (double value : {0.0, 0.0, 0.0, -1.0}) writer.WriteBitDouble(value);
+  writer.WriteText("X");
+  writer.WriteBit(0);
+  writer.WriteBit(0);
+  plain.GetLoops().WriteDwg(writer);
+  plain.GetPattern().WriteDwg(writer, false);
+  writer.WriteBitLong(1);
+  writer.WriteRawDouble(15);
+  writer.WriteRawDouble(5);
+  while (writer.GetBitsWritten() % 8 != 0) writer.WriteBit(0);
+  FcFilerDwg reader;
+  reader.AttachFile(writer.DetachFile(), FcFileKind::kDwg);
+  reader.Seek(0, FcSeekOrigin::kBegin);
+  FcHatch fromDwg;
+  ASSERT_EQ(fromDwg.ReadDwgData(reader), 0);
+  expectMirrored(fromDwg);
+}
+
 // The DWG reader of a loop trusts no count: a loop that announces more
 // vertices than its record holds fails without reserving them.
 TEST(HatchFilesTest, DwgLoopCountsBeyondTheDataFail) {
