@@ -13,6 +13,20 @@ namespace {
 // The integer item that names a variable in an override list.
 constexpr int kOverrideCodeGroup = 1070;
 
+bool IsOfKind(const FcResBuf& item, FcDimStyle::ValueKind kind) {
+  switch (kind) {
+    case FcDimStyle::ValueKind::kReal:
+      return item.type >= 1040 && item.type <= 1042;
+    case FcDimStyle::ValueKind::kInteger:
+      return item.type == 1070 || item.type == 1071;
+    case FcDimStyle::ValueKind::kText:
+      return item.type == 1000;
+    case FcDimStyle::ValueKind::kHandle:
+      return item.type == 1005;
+  }
+  return false;
+}
+
 }  // namespace
 
 FcDimStyle::FcDimStyle() {
@@ -37,18 +51,23 @@ const FcResBuf* FcDimStyle::FindOverride(int groupCode) const {
   return nullptr;
 }
 
-double FcDimStyle::EffectiveReal(int groupCode, double own) const {
+const FcResBuf* FcDimStyle::FindOverride(int groupCode, ValueKind kind) const {
   const FcResBuf* value = FindOverride(groupCode);
+  return value != nullptr && IsOfKind(*value, kind) ? value : nullptr;
+}
+
+double FcDimStyle::EffectiveReal(int groupCode, double own) const {
+  const FcResBuf* value = FindOverride(groupCode, ValueKind::kReal);
   return value != nullptr ? value->realValue : own;
 }
 
 std::int16_t FcDimStyle::EffectiveShort(int groupCode, std::int16_t own) const {
-  const FcResBuf* value = FindOverride(groupCode);
+  const FcResBuf* value = FindOverride(groupCode, ValueKind::kInteger);
   return value != nullptr ? static_cast<std::int16_t>(value->intValue) : own;
 }
 
 std::uint8_t FcDimStyle::EffectiveByte(int groupCode, std::uint8_t own) const {
-  const FcResBuf* value = FindOverride(groupCode);
+  const FcResBuf* value = FindOverride(groupCode, ValueKind::kInteger);
   return value != nullptr ? static_cast<std::uint8_t>(value->intValue) : own;
 }
 
@@ -58,7 +77,7 @@ double FcDimStyle::GetDimCen() const { return EffectiveReal(141, dimcen); }
 double FcDimStyle::GetDimScale() const { return EffectiveReal(40, dimscale); }
 
 FcHandle FcDimStyle::GetDimTxSty() const {
-  const FcResBuf* value = FindOverride(340);
+  const FcResBuf* value = FindOverride(340, ValueKind::kHandle);
   return value != nullptr ? value->handle : dimtxstyHandle;
 }
 
@@ -78,7 +97,7 @@ std::uint8_t FcDimStyle::GetDimse1() const { return EffectiveByte(75, dimse1); }
 std::uint8_t FcDimStyle::GetDimse2() const { return EffectiveByte(76, dimse2); }
 
 std::string FcDimStyle::GetDimpost() const {
-  const FcResBuf* value = FindOverride(3);
+  const FcResBuf* value = FindOverride(3, ValueKind::kText);
   if (value == nullptr) return dimpost.str();
   return value->text != nullptr ? value->text : "";
 }

@@ -132,6 +132,10 @@ class FcDimStyle : public FcObject, public FcDimVars {
   // The value item of the first (1070 code, value) pair for the group code,
   // walking pairs from the first 1070 item on; null when none.
   const FcResBuf* FindOverride(int groupCode) const;
+  // The same when the value item is of the variable's kind; a value of
+  // another kind, a mistake of the file's writer, overrides nothing.
+  enum class ValueKind { kReal, kInteger, kText, kHandle };
+  const FcResBuf* FindOverride(int groupCode, ValueKind kind) const;
 
   // Effective values: the override when there is one, else the style's.
   std::int16_t GetDimClrd() const;

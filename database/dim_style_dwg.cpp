@@ -100,8 +100,7 @@ int FcDimStyle::WriteDwg(FcFilerDwg& filer) {
   for (const std::int16_t value : {std::int16_t{dimtolj}, std::int16_t{dimtzin}, dimaltz, std::int16_t{dimalttz}})
     filer.WriteBitShort(value);
   filer.WriteBit(dimupt);
-  // Older readers know only the full fit; DIMATFIT is not kept in DWG.
-  filer.WriteBitShort(3);
+  filer.WriteBitShort(dimatfit);
   filer.WriteBitShort(dimlwd);
   filer.WriteBitShort(dimlwe);
   filer.WriteBit(0);
@@ -116,7 +115,7 @@ int FcDimStyle::WriteDwg(FcFilerDwg& filer) {
 }
 
 int FcDimStyle::ReadDwgVariables2000(FcFilerDwg& filer) {
-  std::int16_t ignoredShort = 0;
+  std::int16_t fit = 0;
   std::uint8_t ignoredBit = 0;
   const VariableReads r(filer);
   const bool read =
@@ -129,9 +128,12 @@ int FcDimStyle::ReadDwgVariables2000(FcFilerDwg& filer) {
       All(r.Short(dimclrd), r.Short(dimclre), r.Short(dimclrt), r.Short(dimadec), r.Short(dimdec), r.Short(dimtdec),
           r.Short(dimaltu), r.Short(dimalttd), r.Short(dimaunit), r.Short(dimfrac), r.Short(dimlunit), r.Short(dimdsep),
           r.Short(dimtmove), r.ShortToByte(dimjust), r.Bit(dimsd1), r.Bit(dimsd2), r.ShortToByte(dimtolj),
-          r.ShortToByte(dimtzin), r.Short(dimaltz), r.ShortToByte(dimalttz), r.Bit(dimupt), r.Short(ignoredShort),
+          r.ShortToByte(dimtzin), r.Short(dimaltz), r.ShortToByte(dimalttz), r.Bit(dimupt), r.Short(fit),
           r.Short(dimlwd), r.Short(dimlwe), r.Bit(ignoredBit));
-  return read ? kFcStatusOk : kFcStatusReadError;
+  if (!read) return kFcStatusReadError;
+  // A fit no layout knows keeps the value the style had.
+  if (fit >= 0 && fit <= 3) dimatfit = fit;
+  return kFcStatusOk;
 }
 
 int FcDimStyle::ReadDwgVariablesR14(FcFilerDwg& filer) {

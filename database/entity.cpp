@@ -140,6 +140,10 @@ int ReadRecordGroups(FcObject& object, FcFiler& filer, FcGroupReaderRef own) {
 }
 
 int ReadRecordGroups(FcObject& object, FcFiler& filer, FcResBuf& group, FcGroupReaderRef own) {
+  // Later releases end some records with an object embedded after group
+  // 101 (the text of a multi-line attribute); its groups are not the
+  // record's own and would overwrite its fields.
+  bool embedded = false;
   while (filer.ReadGroup(group)) {
     if (group.type == 0 || group.type == 100) return kFcStatusOk;
     if (group.type == 1001) {
@@ -147,6 +151,8 @@ int ReadRecordGroups(FcObject& object, FcFiler& filer, FcResBuf& group, FcGroupR
       if (object.ReadXdata(filer) != kFcStatusOk) return kFcStatusReadError;
       continue;
     }
+    embedded = embedded || group.type == 101;
+    if (embedded) continue;
     const int result = own(group);
     if (result != kFcStatusOk) return result;
   }

@@ -139,6 +139,9 @@ int ReadDxfRecord(FcEntitySets& set, FcFiler& filer, std::string_view name, bool
     delete entity;
     return kFcSequenceEntityFailed;
   }
+  // A record its reader cannot keep (a hatch with a spline edge) is counted
+  // with the passed-over ones, so that the user is told it is left out.
+  if (result < 0) filer.CountSkippedRecord(std::string(name));
   if (result == 0 && entity->GetPaperSpace() != 0) filer.CountSkippedRecord(PaperSpaceRecordName(name));
   kept = result == 0 && entity->GetPaperSpace() == 0 && AddGrowingByHalf(set, entity);
   if (!kept) delete entity;

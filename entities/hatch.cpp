@@ -64,6 +64,7 @@ void FcHatch::FreeFillPolygons() {
 
 void FcHatch::BuildFillPolygons(double tolerance) {
   FreeFillPolygons();
+  fillTolerance_ = tolerance;
   std::vector<FcPoint2d> ring;
   for (const auto& loop : loops_.GetLoops()) {
     ring.clear();
@@ -85,10 +86,11 @@ bool FcHatch::Draw(FcDrawSink* sink) {
   if (context.printing) FreeDisplayCache();
   if (solid_ != 0) {
     segments_.clear();
-    if (ringCounts_.empty()) {
-      const double tolerance = sink->CurveChordTolerance();
-      BuildFillPolygons(tolerance > 0.0 ? tolerance : FallbackTolerance(loops_));
-    }
+    const double tolerance = sink->CurveChordTolerance();
+    const double wanted = tolerance > 0.0 ? tolerance : FallbackTolerance(loops_);
+    // Rings made for a view further out would show their chords in a view
+    // that has come closer since.
+    if (ringCounts_.empty() || wanted < fillTolerance_ / 2.0) BuildFillPolygons(wanted);
     if (!ringCounts_.empty()) {
       sink->AddPolyPolygon(fillPoints_.data(), ringCounts_.data(), static_cast<int>(ringCounts_.size()),
                            GetHandle(), 0);

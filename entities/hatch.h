@@ -75,6 +75,9 @@ class FcHatch : public FcEntity {
  private:
   void CopyOwnFields(const FcEntity* other);
   int ReadHatchGroup(FcFiler& filer, const FcResBuf& group);
+  // Turns the data of a record read with the extrusion (0, 0, -1) into
+  // world coordinates.
+  void MirrorReversedExtrusion();
   void GenerateSegments();
 
   int pendingHandles_ = 0;
@@ -85,4 +88,6 @@ class FcHatch : public FcEntity {
   std::vector<HatchSegment> segments_;
   std::vector<FcPoint2d> fillPoints_;
   std::vector<std::int32_t> ringCounts_;
+  // The chord tolerance the fill rings were made at.
+  double fillTolerance_ = 0.0;
 };

@@ -188,9 +188,13 @@ int FcSPLineEdge::ReadDxf(FcFiler& filer) {
     const int result = ReadHatchGroup(filer, group, 40);
     if (result != kFcStatusOk) return result;
   }
-  for (std::int32_t i = 0; i < values[4]; ++i) {
-    const int result = ReadHatchGroup(filer, group, 10);
-    if (result != kFcStatusOk) return result;
+  // A rational spline's writers put each weight right after its control
+  // point, others put all weights after the last point.
+  for (std::int32_t i = 0; i < values[4];) {
+    if (!filer.ReadGroup(group)) return kFcStatusEnd;
+    if (group.type == 42 && i > 0) continue;
+    if (group.type != 10) return kFcStatusReadError;
+    ++i;
   }
   while (filer.ReadGroup(group)) {
     if (group.type == 42) continue;

@@ -1,7 +1,9 @@
 #include <cmath>
 
 #include "core/resbuf.h"
+#include "core/matrix2d.h"
 #include "database/entity_dxf.h"
+#include "entities/circle.h"
 #include "entities/hatch.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -63,8 +65,22 @@ int FcHatch::ReadHatchGroup(FcFiler& filer, const FcResBuf& group) {
 
 int FcHatch::ReadDxf(FcFiler& filer) {
   Clear();
-  return ReadEntityDxf(*this, filer, kSubclassMarker,
-                       [this, &filer](const FcResBuf& group) { return ReadHatchGroup(filer, group); });
+  bool reversed = false;
+  const int result = ReadEntityDxf(*this, filer, kSubclassMarker, [this, &filer, &reversed](const FcResBuf& group) {
+    if (group.type == 210) reversed = IsReversedExtrusion(group.x, group.y, group.z);
+    return ReadHatchGroup(filer, group);
+  });
+  if (result == kFcStatusOk && reversed) MirrorReversedExtrusion();
+  return result;
+}
+
+// A hatch drawn from below (mirrored, in other programs) comes with the
+// extrusion (0, 0, -1): its loops, pattern and seeds are then in a plane
+// whose x axis is the world's -x.
+void FcHatch::MirrorReversedExtrusion() {
+  FcMatrix2d mirror;
+  mirror.a = -1.0;
+  Transform(mirror);
 }
 
 void FcHatch::WriteDwgData(FcFilerDwg& filer) {
@@ -87,11 +103,12 @@ void FcHatch::WriteDwgData(FcFilerDwg& filer) {
 int FcHatch::ReadDwgData(FcFilerDwg& filer) {
   Clear();
   double ignored = 0.0;
+  double extrusion[3] = {};
   std::string name;
   std::uint8_t solid = 0;
   std::uint8_t associative = 0;
-  if (!filer.ReadBitDouble(ignored) || !filer.ReadBitDouble(ignored) || !filer.ReadBitDouble(ignored) ||
-      !filer.ReadBitDouble(ignored) || !filer.ReadText(name) || !filer.ReadBit(solid) ||
+  if (!filer.ReadBitDouble(ignored) || !filer.ReadBitDouble(extrusion[0]) || !filer.ReadBitDouble(extrusion[1]) ||
+      !filer.ReadBitDouble(extrusion[2]) || !filer.ReadText(name) || !filer.ReadBit(solid) ||
       !filer.ReadBit(associative)) {
     return kFcStatusReadError;
   }
@@ -111,6 +128,7 @@ int FcHatch::ReadDwgData(FcFilerDwg& filer) {
     if (!std::isfinite(seed.x) || !std::isfinite(seed.y)) return kFcStatusReadError;
     seeds_.push_back(seed);
   }
+  if (IsReversedExtrusion(extrusion[0], extrusion[1], extrusion[2])) MirrorReversedExtrusion();
   return kFcStatusOk;
 }
 

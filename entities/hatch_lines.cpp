@@ -84,6 +84,14 @@ double Period(const FcHPLine& line) {
   return period;
 }
 
+// A dashed family of gaps alone draws nothing: its lines are not walked
+// period by period, which for a short period would never end.
+bool GapsOnly(const FcHPLine& line) {
+  if (line.dashCount < 2) return false;
+  const auto end = line.dashes.begin() + line.dashCount;
+  return std::all_of(line.dashes.begin(), end, [](double dash) { return dash < 0.0; });
+}
+
 // Hands segments on and counts them against the room left.
 class Cutter {
  public:
@@ -114,7 +122,7 @@ bool CutDashes(const FcHPLine& line, const FcPoint2d& base, const std::vector<Fc
     return true;
   }
   const double period = Period(line);
-  if (!(period > kSmallest)) return true;
+  if (!(period > kSmallest) || GapsOnly(line)) return true;
   const FcPoint2d direction{std::cos(line.angle), std::sin(line.angle)};
   const auto along = [&](const FcPoint2d& point) {
     return (point.x - base.x) * direction.x + (point.y - base.y) * direction.y;
@@ -205,6 +213,7 @@ bool FcHPLine::GenerateSegments(FcHatchEdgeList& loops, std::int16_t style, std:
 }
 
 double FcHPLine::SegmentBound(FcHatchEdgeList& loops) const {
+  if (GapsOnly(*this)) return 0.0;
   Sweep sweep;
   const SweepPlan plan = PlanSweep(*this, loops, sweep);
   if (plan == SweepPlan::kNothing) return 0.0;

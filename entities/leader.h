@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/point2d.h"
@@ -57,7 +58,8 @@ class FcLeader : public FcEntity {
   void GetGripPoints(FcPoint2dArray& points) override;
   // The grip of the last vertex moves the hook vertex with it.
   int MoveGripPoints(const CIntArray& indices, const FcPoint2d& offset) override;
-  // The hook vertex is left out; a reader makes it again from the style.
+  // The hook vertex is left out where a reader makes it again from the
+  // style.
   void WriteDwgData(FcFilerDwg& filer) override;
   void WriteDwgHandles(FcFilerDwg& filer, FcHandle extra1, FcHandle extra2, FcHandle extra3) override;
   int ReadDwgData(FcFilerDwg& filer) override;
@@ -117,6 +119,12 @@ class FcLeader : public FcEntity {
   // direction 1.
   FcPoint2d HookVector() const;
   std::int16_t AnnotationType() const;
+  // Where a DWG reader puts the hook vertex back: DIMASZ x DIMSCALE from
+  // the last vertex, against the hook; none without a style or a vertex.
+  std::optional<FcPoint2d> RecreatedHookPoint();
+  // Whether the hook vertex lies where a DWG reader puts it back, so that
+  // the record may leave it out.
+  bool HookVertexRecreatable();
   // Puts back the hook vertex that a DWG record leaves out.
   void RecreateHookVertex();
   void DrawArrowhead(FcDrawSink& sink, const FcDimStyle& style, const FcPen& pen);

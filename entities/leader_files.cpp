@@ -105,9 +105,12 @@ int FcLeader::ReadDxf(FcFiler& filer) {
 }
 
 void FcLeader::WriteDwgData(FcFilerDwg& filer) {
-  const bool hook = HasHookVertex();
+  const bool hook = HookVertexRecreatable();
   filer.WriteBit(0);
-  filer.WriteBitShort(AnnotationType());
+  // A hook vertex that a reader would not put back where it was (a leader
+  // of another program, or one scaled since) is written as a vertex of a
+  // leader without annotation, so that no reader moves or adds one.
+  filer.WriteBitShort(HasHookVertex() && !hook ? kNoAnnotation : AnnotationType());
   filer.WriteBitShort(pathType_);
   filer.WriteBitLong(GetVertexCount() - (hook ? 1 : 0));
   const int hookIndex = hook ? GetVertexCount() - 2 : -1;
@@ -215,18 +218,34 @@ int FcLeader::ReadDwgHandles(FcFilerDwg& filer, FcHandle&, FcHandle&, FcHandle&)
   return kFcStatusOk;
 }
 
-void FcLeader::RecreateHookVertex() {
-  if (hookLine_ != 1 || pathType_ != 0 || vertices_.empty()) return;
+std::optional<FcPoint2d> FcLeader::RecreatedHookPoint() {
+  FcDimStyle* style = ResolveDimStyle();
+  if (style == nullptr || vertices_.empty()) return std::nullopt;
   double size = 0.0;
   {
-    FcStyleOverrideScope overrides(style_.style, *this);
-    size = style_.style->GetDimAsz() * style_.style->GetDimScale();
+    FcStyleOverrideScope overrides(style, *this);
+    size = style->GetDimAsz() * style->GetDimScale();
   }
-  if (!std::isfinite(size)) return;
+  if (!std::isfinite(size)) return std::nullopt;
   const double angle = std::atan2(horizontalDirection_.y, horizontalDirection_.x) + (hookDirection_ == 0 ? kPi : 0.0);
   const FcPoint2d& last = vertices_.back();
-  const FcPoint2d hook{last.x + size * std::cos(angle), last.y + size * std::sin(angle)};
-  if (vertices_.size() > 1 && !IsDifferentPoint(hook, last)) return;
+  return FcPoint2d{last.x + size * std::cos(angle), last.y + size * std::sin(angle)};
+}
+
+bool FcLeader::HookVertexRecreatable() {
+  if (!HasHookVertex()) return false;
+  const std::optional<FcPoint2d> hook = RecreatedHookPoint();
+  if (!hook || IsDifferentPoint(*hook, vertices_[vertices_.size() - 2])) return false;
+  // The reader puts back a hook on the last vertex only when the record
+  // holds that vertex alone.
+  return vertices_.size() == 2 || IsDifferentPoint(*hook, vertices_.back());
+}
+
+void FcLeader::RecreateHookVertex() {
+  if (hookLine_ != 1 || pathType_ != 0) return;
+  const std::optional<FcPoint2d> hook = RecreatedHookPoint();
+  if (!hook) return;
+  if (vertices_.size() > 1 && !IsDifferentPoint(*hook, vertices_.back())) return;
   GrowVertices(1);
-  vertices_.insert(vertices_.end() - 1, hook);
+  vertices_.insert(vertices_.end() - 1, *hook);
 }

@@ -54,7 +54,7 @@ FcHandle CurrentLinetypeHandle(FcGraph& graph) {
 
 // An override of the dimension being built wins over the style's field.
 FcHandle DimStyleHandle(const FcDimStyle& style, int groupCode, FcHandle own) {
-  const FcResBuf* value = style.FindOverride(groupCode);
+  const FcResBuf* value = style.FindOverride(groupCode, FcDimStyle::ValueKind::kHandle);
   return value != nullptr ? value->handle : own;
 }
 

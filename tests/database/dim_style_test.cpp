@@ -96,6 +96,33 @@ TEST(DimStyleTest, OverridesWinOnlyWhileAttached) {
   FreeResBufList(bare);
 }
 
+// Files of other programs give override values of the wrong kind: an
+// integer for a real, a text for a real, a handle or an integer. Such a
+// value overrides nothing; the style's own value holds.
+TEST(DimStyleTest, OverrideValuesOfAnotherKindAreIgnored) {
+  FcDimStyle style;
+  style.SetIso25Defaults();
+  style.dimpost = "<> mm";
+  style.dimtxstyHandle = 0x11;
+  FcResBuf* wrong = BuildResBufList(1070, 40, 1070, 2, 1070, 140, 1000, "abc", 1070, 41, 1005, std::uint64_t{0x1F},
+                                    1070, 77, 1040, 1.0, 1070, 3, 1070, 5, 1070, 340, 1000, "x", 0);
+  style.SetOverrides(wrong);
+  EXPECT_EQ(style.GetDimScale(), 1.0);
+  EXPECT_EQ(style.GetDimTxt(), 2.5);
+  EXPECT_EQ(style.GetDimAsz(), 2.5);
+  EXPECT_EQ(style.GetDimtad(), 1);
+  EXPECT_EQ(style.GetDimpost(), "<> mm");
+  EXPECT_EQ(style.GetDimTxSty(), 0x11u);
+  style.SetOverrides(nullptr);
+  FreeResBufList(wrong);
+  // A 32-bit integer item is an integer all the same.
+  FcResBuf* wide = BuildResBufList(1070, 77, 1071, 2, 0);
+  style.SetOverrides(wide);
+  EXPECT_EQ(style.GetDimtad(), 2);
+  style.SetOverrides(nullptr);
+  FreeResBufList(wide);
+}
+
 TEST(DimStyleTest, CopyingIntoSystemVariablesAppliesTheirRules) {
   FcSystemVar vars;
   vars.dimlwd = 18;
@@ -218,7 +245,7 @@ TEST(DimStyleTest, DxfTableDropsRecordsAsTheyAreRead) {
   }
 }
 
-TEST(DimStyleTest, DwgTableRoundTripsAllButTheFit) {
+TEST(DimStyleTest, DwgTableRoundTripsEveryVariable) {
   FcDimStyleList written;
   written.SetHandle(0xA);
   written.Add(DistinctStyle(0x40, "ISO-25"));
@@ -235,7 +262,6 @@ TEST(DimStyleTest, DwgTableRoundTripsAllButTheFit) {
   ASSERT_EQ(read.GetCount(), 2);
   for (int i = 0; i < 2; ++i) {
     FcDimVars expected = *written.GetAt(i);
-    expected.dimatfit = 3;  // the reader keeps the value it had
     expected.dimblk = expected.dimblk1 = expected.dimblk2 = expected.dimldrblk = "";
     expected.dimtxsty = "standard";
     if (expected.dimscale == 0.0) expected.dimscale = 1.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/block.h"
@@ -63,6 +64,49 @@ TEST_F(AttributeTest, RecordsOfEveryFileFormKeepTagValueFlagsAndPrompt) {
     if (kind == FcFileKind::kAsciiDxf) {
       EXPECT_NE(written.find(Groups({{100, "AcDbAttribute"}, {2, "ROOM"}, {70, "5"}, {74, "3"}})), std::string::npos);
     }
+  }
+}
+
+// Later releases end a multi-line attribute with its text as an object
+// embedded after group 101: insertion, height and the text in groups 1
+// and 3. Those groups are not the attribute's: its own place, height,
+// value and prompt stay.
+TEST_F(AttributeTest, AnEmbeddedMultilineTextLeavesTheAttributesOwnGroups) {
+  const std::vector<std::pair<int, std::string>> text = {{5, "2A"},         {100, "AcDbEntity"}, {8, "0"},
+                                                         {100, "AcDbText"}, {10, "2"},           {20, "3"},
+                                                         {30, "0"},         {40, "2.5"},         {1, "A-101"}};
+  const std::vector<std::pair<int, std::string>> embedded = {{101, "Embedded Object"},
+                                                             {10, "7"},
+                                                             {20, "8"},
+                                                             {30, "0"},
+                                                             {40, "9"},
+                                                             {41, "0"},
+                                                             {71, "1"},
+                                                             {72, "5"},
+                                                             {1, "first line\\Psecond"},
+                                                             {3, "more of the text"},
+                                                             {0, "EOF"}};
+  auto groups = [&](std::vector<std::pair<int, std::string>> own) {
+    std::vector<std::pair<int, std::string>> all = text;
+    all.insert(all.end(), own.begin(), own.end());
+    all.insert(all.end(), embedded.begin(), embedded.end());
+    return all;
+  };
+  FcAttributeDef definition;
+  ASSERT_EQ(
+      ReadFromGroups(definition, groups({{100, "AcDbAttributeDefinition"}, {3, "Room number"}, {2, "ROOM"}, {70, "0"}}),
+                     graph),
+      kFcStatusOk);
+  EXPECT_EQ(definition.GetPrompt(), "Room number");
+  FcAttribute attribute;
+  ASSERT_EQ(ReadFromGroups(attribute, groups({{100, "AcDbAttribute"}, {2, "ROOM"}, {70, "0"}}), graph), kFcStatusOk);
+  for (const FcAttributeText* read :
+       {static_cast<const FcAttributeText*>(&definition), static_cast<const FcAttributeText*>(&attribute)}) {
+    EXPECT_EQ(read->GetTag(), "ROOM");
+    EXPECT_EQ(read->GetText(), "A-101");
+    EXPECT_EQ(read->GetInsertionPoint().x, 2.0);
+    EXPECT_EQ(read->GetInsertionPoint().y, 3.0);
+    EXPECT_EQ(read->GetHeight(), 2.5);
   }
 }
 

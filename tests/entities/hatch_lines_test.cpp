@@ -293,6 +293,15 @@ TEST_F(HatchLinesTest, TooDenseFamiliesGiveTheMessageAndNoSegments) {
   }
 }
 
+// Counts what a print pass would draw.
+class CountingSink final : public HatchSegmentSink {
+ public:
+  void Add(const FcPoint2d&, const FcPoint2d&) override { ++count; }
+  int count = 0;
+};
+
+// A family of gaps alone has a period but draws nothing, however short the
+// period: its lines are not walked gap by gap (files give such families).
 TEST_F(HatchLinesTest, FamiliesWithoutSpacingOrPeriodGiveNothingSilently) {
   FcHPLine parallel;
   parallel.offset = {1, 0};
@@ -301,7 +310,11 @@ TEST_F(HatchLinesTest, FamiliesWithoutSpacingOrPeriodGiveNothingSilently) {
   dots.dashCount = 2;
   FcHPLine none;
   none.offset = {0, 0};
-  for (const FcHPLine& family : {parallel, dots, none}) {
+  FcHPLine gaps;
+  gaps.offset = {0, 1};
+  gaps.dashCount = 2;
+  gaps.dashes = {-1e-9, -1e-9};
+  for (const FcHPLine& family : {parallel, dots, none, gaps}) {
     FcHatchEdgeList loops;
     loops.Append(SquareLoop(0, 0, 10, 10));
     FcHPPattern pattern;
@@ -309,6 +322,9 @@ TEST_F(HatchLinesTest, FamiliesWithoutSpacingOrPeriodGiveNothingSilently) {
     std::vector<HatchSegment> segments;
     pattern.GenerateSegments(loops, segments);
     EXPECT_TRUE(segments.empty());
+    CountingSink printed;
+    pattern.GenerateSegments(loops, printed);
+    EXPECT_EQ(printed.count, 0);
   }
   EXPECT_TRUE(link.HistoryLines().empty());
 }

@@ -10,6 +10,7 @@
 #include "entities/hatch.h"
 #include "entities/line.h"
 #include "platform/thread_slot.h"
+#include "tests/support/curve_sink.h"
 
 namespace {
 
@@ -123,6 +124,28 @@ TEST(HatchTest, ExplodedLinesAndMovedSegmentsFollowThePattern) {
   hatch.SetSolid(true);
   EXPECT_FALSE(hatch.Explode(lines));
   CurrentThreadSlot() = {};
+}
+
+// Fill rings made while the view was far out are made again, finer, once
+// the view has come closer, where their chords would show; going out again
+// keeps the finer ones.
+TEST(HatchTest, SolidFillIsMadeAgainForAViewThatCameCloser) {
+  FcGraph graph;
+  auto* hatch = new FcHatch;
+  hatch->SetSolid(true);
+  auto circle = std::make_unique<FcOtherEdge>();
+  circle->AppendFlattened(std::make_unique<FcArcEdge>(FcPoint2d{0, 0}, 10.0, 0.0, kTwoPi, true));
+  hatch->GetLoops().Append(std::move(circle));
+  graph.AddEntity(hatch, false);
+  CurveSink far(&graph, 1.0);
+  CurveSink near(&graph, 0.001);
+  hatch->Draw(&far);
+  const std::size_t coarse = hatch->GetFillPoints().size();
+  hatch->Draw(&near);
+  const std::size_t fine = hatch->GetFillPoints().size();
+  EXPECT_GT(fine, 4 * coarse);
+  hatch->Draw(&far);
+  EXPECT_EQ(hatch->GetFillPoints().size(), fine);
 }
 
 TEST(HatchTest, FillRingsLeaveOutLoopsThatDoNotClose) {

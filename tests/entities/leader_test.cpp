@@ -42,32 +42,41 @@ class LeaderTest : public ::testing::Test {
   FcGraph graph;
 };
 
-// The DWG record leaves the hook vertex out; the reader puts it back at
-// DIMASZ x DIMSCALE from the last vertex, against the hook's run.
+// The DWG record leaves the hook vertex out where the reader puts it back,
+// at DIMASZ x DIMSCALE from the last vertex, against the hook's run. A
+// vertex before the last that lies elsewhere (leaders of other programs,
+// or one scaled since) is kept where it is, the leader read back without
+// a hook line.
 TEST_F(LeaderTest, DwgRecordLeavesOutAndRecreatesTheHookVertex) {
+  const FcPoint2d hookAlong{9.64, 3};
+  const FcPoint2d hookAgainst{10.36, 3};
   struct Case {
     const char* name;
     std::int16_t hookLine;
     std::int16_t pathType;
     std::int16_t hookDirection;
-    std::vector<FcPoint2d> expected;
+    std::vector<FcPoint2d> vertices;
+    std::int16_t hookLineRead;
   };
   const Case cases[] = {
-      {"hook along the direction", 1, 0, 0, {kA, kB, {9.64, 3}, kD}},
-      {"hook against the direction", 1, 0, 1, {kA, kB, {10.36, 3}, kD}},
-      {"no hook line", 0, 0, 0, {kA, kB, kC, kD}},
-      {"spline path", 1, 1, 0, {kA, kB, kC, kD}},
+      {"hook along the direction", 1, 0, 0, {kA, kB, hookAlong, kD}, 1},
+      {"hook against the direction", 1, 0, 1, {kA, kB, hookAgainst, kD}, 1},
+      {"hook vertex elsewhere", 1, 0, 0, {kA, kB, kC, kD}, 0},
+      {"hook vertex on the other side", 1, 0, 1, {kA, kB, hookAlong, kD}, 0},
+      {"no hook line", 0, 0, 0, {kA, kB, kC, kD}, 0},
+      {"spline path", 1, 1, 0, {kA, kB, kC, kD}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FcLeader* leader = Add({kA, kB, kC, kD});
+    FcLeader* leader = Add(c.vertices);
     leader->SetHookLine(c.hookLine);
     leader->SetPathType(c.pathType);
     leader->SetHookDirection(c.hookDirection);
     const std::unique_ptr<FcLeader> read = DwgRoundTrip(*leader, graph);
     ASSERT_NE(read, nullptr);
-    ASSERT_EQ(read->GetVertexCount(), static_cast<int>(c.expected.size()));
-    for (std::size_t i = 0; i < c.expected.size(); ++i) ExpectPointNear(read->GetVertices()[i], c.expected[i], 1e-12);
+    ASSERT_EQ(read->GetVertexCount(), static_cast<int>(c.vertices.size()));
+    for (std::size_t i = 0; i < c.vertices.size(); ++i) ExpectPointNear(read->GetVertices()[i], c.vertices[i], 1e-12);
+    EXPECT_EQ(read->GetHookLine(), c.hookLineRead);
     EXPECT_EQ(read->GetDimStyle(), leader->GetDimStyle());
   }
 }
@@ -91,10 +100,10 @@ TEST_F(LeaderTest, FewerThanTwoVerticesDrawNothingAndReadSafely) {
   }
 }
 
-// The record holds A, B, D of a hooked A, B, C, D; every short read of it
-// is refused.
+// The record holds A, B, D of A, B, D with its hook vertex; every short
+// read of it is refused.
 TEST_F(LeaderTest, DwgDataHoldsThePointsWithoutTheHookVertex) {
-  FcLeader* leader = Add({kA, kB, kC, kD});
+  FcLeader* leader = Add({kA, kB, {9.64, 3}, kD});
   const std::vector<char> bytes = DwgBits([leader](FcFilerDwg& writer) { leader->WriteDwgData(writer); });
   for (std::size_t length = 0; length + 1 < bytes.size(); ++length) {
     FcLeader read;

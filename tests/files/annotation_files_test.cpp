@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "database/block.h"
@@ -93,23 +94,31 @@ TEST_F(AnnotationFilesTest, DxfLeadersAndTolerancesReadBackAlike) {
 }
 
 // A whole DWG file: the hooked leader's hook vertex is left out and put
-// back at the style's arrow size; the tolerance keeps its rows.
+// back at the style's arrow size; a copy of it whose vertex before the last
+// lies elsewhere, as leaders of other programs have it, keeps that vertex
+// and comes back without hook line. The tolerance keeps its rows.
 TEST_F(AnnotationFilesTest, DwgLeadersAndTolerancesReadBack) {
   TempDir dir;
   FcGraph graph;
   AddAnnotations(graph);
-  FcLeader* hooked = const_cast<FcLeader*>(ModelSpace<FcLeader>(graph)[0]);
-  hooked->SetVertex(2, {9, 3});
+  auto* elsewhere = new FcLeader(*ModelSpace<FcLeader>(graph)[0]);
+  elsewhere->SetVertex(2, {9, 3});
+  graph.AddEntity(elsewhere, false);
   const std::string path = dir.path() + "annotations.dwg";
   ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
   FcGraph reread;
   ASSERT_EQ(OpenDrawing(reread, path, false, nullptr), FcOpenResult::kDone);
   EXPECT_TRUE(reread.GetSkippedRecords().empty());
   const std::vector<const FcLeader*> leaders = ModelSpace<FcLeader>(reread);
-  ASSERT_EQ(leaders.size(), 2u);
-  const std::vector<FcPoint2d> expected{{0, 0}, {4, 3}, {9.64, 3}, {10, 3}};
-  ASSERT_EQ(leaders[0]->GetVertexCount(), 4);
-  for (std::size_t i = 0; i < expected.size(); ++i) ExpectPointNear(leaders[0]->GetVertices()[i], expected[i], 1e-12);
+  ASSERT_EQ(leaders.size(), 3u);
+  const std::vector<FcPoint2d> hooked{{0, 0}, {4, 3}, {9.64, 3}, {10, 3}};
+  const std::vector<FcPoint2d> kept{{0, 0}, {4, 3}, {9, 3}, {10, 3}};
+  for (const auto& [leader, expected, hookLine] :
+       {std::tuple{leaders[0], hooked, 1}, std::tuple{leaders[2], kept, 0}}) {
+    ASSERT_EQ(leader->GetVertexCount(), 4);
+    for (std::size_t i = 0; i < expected.size(); ++i) ExpectPointNear(leader->GetVertices()[i], expected[i], 1e-12);
+    EXPECT_EQ(leader->GetHookLine(), hookLine);
+  }
   EXPECT_EQ(leaders[1]->GetVertices(), ModelSpace<FcLeader>(graph)[1]->GetVertices());
   EXPECT_EQ(leaders[1]->GetHookLine(), 0);
   ASSERT_EQ(ModelSpace<FcTolerance>(reread).size(), 1u);

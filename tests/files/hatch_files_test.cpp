@@ -141,13 +141,22 @@ TEST(HatchFilesTest, DxfRecordsThatCannotBeKeptAreRefused) {
     std::string groups;
     int result;
   } cases[] = {
-      {"whole", std::string(kHead) + kSquareLoop + "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n0\n98\n1\n10\n1\n20\n2\n0\nEOF\n", 0},
+      {"whole",
+       std::string(kHead) + kSquareLoop + "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n0\n98\n1\n10\n1\n20\n2\n0\nEOF\n", 0},
       // A solid hatch whose record ends after its style and type.
       {"solid without seeds", std::string(kHead) + kSquareLoop + "75\n0\n76\n1\n0\nEOF\n", 0},
       // A spline edge drops the hatch, its groups read to the end.
-      {"spline edge", std::string(kHead) +
-                          "91\n1\n92\n1\n93\n1\n72\n4\n94\n3\n73\n0\n74\n0\n95\n2\n96\n1\n40\n0\n40\n1\n10\n0\n20\n0\n"
-                          "42\n1\n98\n0\n0\nEOF\n",
+      {"spline edge",
+       std::string(kHead) +
+           "91\n1\n92\n1\n93\n1\n72\n4\n94\n3\n73\n0\n74\n0\n95\n2\n96\n1\n40\n0\n40\n1\n10\n0\n20\n0\n"
+           "42\n1\n98\n0\n0\nEOF\n",
+       kHatchSplineDropped},
+      // A rational spline edge as most writers give it: each weight follows
+      // its control point.
+      {"rational spline edge",
+       std::string(kHead) + "91\n1\n92\n1\n93\n1\n72\n4\n94\n2\n73\n1\n74\n0\n95\n6\n96\n3\n40\n0\n40\n0\n"
+                            "40\n0\n40\n1\n40\n1\n40\n1\n10\n0\n20\n0\n42\n1\n10\n1\n20\n1\n42\n0.5\n"
+                            "10\n0\n20\n1\n42\n1\n97\n0\n75\n0\n76\n1\n98\n0\n0\nEOF\n",
        kHatchSplineDropped},
       // A seed count followed by something other than a point.
       {"seed", std::string(kHead) + kSquareLoop + "98\n2\n10\n1\n20\n2\n40\n1\n0\nEOF\n", 2},
@@ -162,6 +171,59 @@ TEST(HatchFilesTest, DxfRecordsThatCannotBeKeptAreRefused) {
     FcHatch hatch;
     EXPECT_EQ(ReadHatch(c.groups, hatch), c.result);
   }
+}
+
+// A hatch drawn from below, as other programs write a mirrored one, has
+// the extrusion (0, 0, -1): its loop, pattern and seed lie mirrored about
+// the y axis in world coordinates, in DXF and in DWG alike.
+TEST(HatchFilesTest, AReversedExtrusionMirrorsLoopsPatternAndSeeds) {
+  const auto expectMirrored = [](FcHatch& hatch) {
+    FcPoint2d min;
+    FcPoint2d max;
+    hatch.GetLoops().GetExtents(min, max);
+    EXPECT_NEAR(min.x, -20, 1e-12);
+    EXPECT_NEAR(max.x, -10, 1e-12);
+    EXPECT_NEAR(min.y, 0, 1e-12);
+    EXPECT_NEAR(max.y, 10, 1e-12);
+    ASSERT_EQ(hatch.GetSeedPoints().size(), 1u);
+    EXPECT_NEAR(hatch.GetSeedPoints()[0].x, -15, 1e-12);
+    ASSERT_EQ(hatch.GetPattern().GetLines().size(), 1u);
+    EXPECT_NEAR(hatch.GetPattern().GetLines()[0].angle, kPi - 0.5, 1e-6);
+    EXPECT_NEAR(hatch.GetPattern().GetLines()[0].base.x, -1, 1e-12);
+  };
+  const std::string square =
+      "91\n1\n92\n2\n72\n0\n73\n1\n93\n4\n10\n10\n20\n0\n10\n20\n20\n0\n10\n20\n20\n10\n"
+      "10\n10\n20\n10\n97\n0\n";
+  const std::string pattern = "75\n0\n76\n0\n52\n0\n41\n1\n77\n0\n78\n1\n53\n" + std::to_string(0.5 * 180 / kPi) +
+                              "\n43\n1\n44\n0\n45\n0\n46\n1\n79\n0\n98\n1\n10\n15\n20\n5\n0\nEOF\n";
+  FcHatch fromDxf;
+  ASSERT_EQ(ReadHatch("5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n-1\n"
+                      "2\nX\n70\n0\n71\n0\n" +
+                          square + pattern,
+                      fromDxf),
+            0);
+  expectMirrored(fromDxf);
+
+  FcHatch plain;
+  ASSERT_EQ(ReadHatch(std::string(kHead) + square + pattern, plain), 0);
+  FcFilerDwg writer;
+  StartMemory(writer, FcFileKind::kDwg, nullptr);
+  for (double value : {0.0, 0.0, 0.0, -1.0}) writer.WriteBitDouble(value);
+  writer.WriteText("X");
+  writer.WriteBit(0);
+  writer.WriteBit(0);
+  plain.GetLoops().WriteDwg(writer);
+  plain.GetPattern().WriteDwg(writer, false);
+  writer.WriteBitLong(1);
+  writer.WriteRawDouble(15);
+  writer.WriteRawDouble(5);
+  while (writer.GetBitsWritten() % 8 != 0) writer.WriteBit(0);
+  FcFilerDwg reader;
+  reader.AttachFile(writer.DetachFile(), FcFileKind::kDwg);
+  reader.Seek(0, FcSeekOrigin::kBegin);
+  FcHatch fromDwg;
+  ASSERT_EQ(fromDwg.ReadDwgData(reader), 0);
+  expectMirrored(fromDwg);
 }
 
 // The DWG reader of a loop trusts no count: a loop that announces more
@@ -184,9 +246,10 @@ TEST(HatchFilesTest, DwgLoopCountsBeyondTheDataFail) {
   EXPECT_EQ(loops.ReadDwg(reader, pixelSize), -2);
 }
 
-// A spline edge cannot be kept: in DXF its hatch is dropped and the drawing
-// goes on loading; in DWG the edge alone is passed over and the loop keeps
-// its other edges in order.
+// A spline edge cannot be kept: in DXF its hatch is dropped, counted with
+// the records passed over so that the user is told, and the drawing goes
+// on loading; in DWG the edge alone is passed over and the loop keeps its
+// other edges in order.
 TEST(HatchFilesTest, SplineEdgesDropTheirHatchInDxfAndThemselvesInDwg) {
   const std::string text = std::string("0\nSECTION\n2\nENTITIES\n0\nHATCH\n") + kHead +
                            "91\n1\n92\n1\n93\n2\n72\n1\n10\n0\n20\n0\n11\n1\n21\n0\n"
@@ -198,6 +261,7 @@ TEST(HatchFilesTest, SplineEdgesDropTheirHatchInDxfAndThemselvesInDwg) {
   ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), nullptr), FcOpenResult::kDone);
   ASSERT_EQ(graph.GetCurrentEntitySet()->GetCount(), 1);
   EXPECT_NE(dynamic_cast<FcLine*>(graph.GetCurrentEntitySet()->GetAt(0)), nullptr);
+  EXPECT_EQ(graph.GetSkippedRecords(), (FcSkippedRecords{{"HATCH", 1}}));
 
   FcFilerDwg writer;
   StartMemory(writer, FcFileKind::kDwg, nullptr);
