@@ -155,10 +155,6 @@ constexpr NamedColor kNamedColors[] = {
     {0xFFFFFF, "white"},
 };
 
-// Lines are one user unit wide, a pixel at the exported size, as the
-// screen draws them: a fifth of one, which viewers shade in proportion,
-// drew a black line in pale grey and a point not at all.
-constexpr const char* kStrokeWidth = "1";
 // Written out at this size: larger pieces save no time and hold memory.
 constexpr std::size_t kDocumentPiece = std::size_t{1} << 16;
 // Points that wait for a colour change at most.
@@ -204,6 +200,7 @@ void FcSVGExportDevice::BeginPaint(const FcPaintTarget& target, int) {
               "  <desc>KOVRA export result</desc>\n";
   runs_.Clear();
   colorKeyword_ = "black";
+  strokeWidth_ = "0.2";
   outputOpen_ = OpenOutput();
   gzip_ = compressed ? std::make_unique<FcParallelGzip>() : nullptr;
 }
@@ -253,7 +250,7 @@ FcUnitPoint FcSVGExportDevice::AppendRun(std::string& text, const Point* given, 
 }
 
 std::string FcSVGExportDevice::StrokeAttributes() const {
-  return "\"\nfill=\"none\" stroke=\"" + colorKeyword_ + "\" stroke-width=\"" + kStrokeWidth + "\"/>\n";
+  return "\"\nfill=\"none\" stroke=\"" + colorKeyword_ + "\" stroke-width=\"" + strokeWidth_ + "\"/>\n";
 }
 
 void FcSVGExportDevice::FlushPath() {
@@ -332,7 +329,7 @@ void FcSVGExportDevice::Polygon(const FcDevicePoint* points, int count) {
   std::optional<FcUnitPoint> pen;
   AppendRun(document_, points, count, pen);
   document_ += "Z\"\nfill-rule=\"evenodd\" fill=\"" + colorKeyword_ + "\" stroke=\"" + colorKeyword_ +
-               "\" stroke-width=\"" + kStrokeWidth + "\"/>\n";
+               "\" stroke-width=\"" + strokeWidth_ + "\"/>\n";
   FlushIfLarge();
 }
 

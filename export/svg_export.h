@@ -67,4 +67,5 @@ class FcSVGExportDevice : public FcExportDevice {
   FcStrokeRuns runs_{false};
   std::string colorKeyword_ = "black";
   std::optional<FcColorRef> currentColor_;
+  std::string strokeWidth_ = "0.2";
 };

@@ -346,12 +346,10 @@ TEST(HpglExportTest, DecimalsFollowTheWidthOfThePlot) {
   }
 }
 
-// Lines are one user unit wide, a pixel at the exported size, as on the
-// screen.
 TEST(SvgExportTest, WritesTheDocument) {
   const std::string stroke = "\"\nfill=\"none\" stroke=\"";
   const DrawingCase cases[] = {
-      {"red line", RedLine, "<path d=\"M0 20l10-5\"\nfill=\"none\" stroke=\"red\" stroke-width=\"1\"/>\n"},
+      {"red line", RedLine, "<path d=\"M0 20l10-5\"\nfill=\"none\" stroke=\"red\" stroke-width=\"0.2\"/>\n"},
       {"empty drawing", [](FcDisplayDevice&) {}, ""},
       {"two runs share an element; a colour change starts another",
        [](FcDisplayDevice& d) {
@@ -367,8 +365,8 @@ TEST(SvgExportTest, WritesTheDocument) {
          d.MoveTo(0, 0);
          d.LineTo(0, 1000);
        },
-       "<path d=\"M0 20l1 0 0-1.5m1 1.5l1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"1\"/>\n"
-       "<path d=\"M0 20l0-1\"\nfill=\"none\" stroke=\"RGB(128,255,128)\" stroke-width=\"1\"/>\n"},
+       "<path d=\"M0 20l1 0 0-1.5m1 1.5l1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"
+       "<path d=\"M0 20l0-1\"\nfill=\"none\" stroke=\"RGB(128,255,128)\" stroke-width=\"0.2\"/>\n"},
       {"polygon closed and filled, two-point polygon as a line, pixel, poly-polygon",
        [](FcDisplayDevice& d) {
          d.SetColor(kRed);
@@ -380,9 +378,9 @@ TEST(SvgExportTest, WritesTheDocument) {
          const std::int32_t counts[] = {3, 3};
          d.PolyPolygon(points, counts, 2);
        },
-       "<path d=\"M0 20l4 0-4-3Z\"\nfill-rule=\"evenodd\" fill=\"red\" stroke=\"red\" stroke-width=\"1\"/>\n"
-       "<path d=\"M0 20l4 0\"\nfill=\"none\" stroke=\"red\" stroke-width=\"1\"/>\n"
-       "<path d=\"M0.5 18.5L0.5 18.5\"\nfill=\"none\" stroke=\"black\" stroke-width=\"1\"/>\n"
+       "<path d=\"M0 20l4 0-4-3Z\"\nfill-rule=\"evenodd\" fill=\"red\" stroke=\"red\" stroke-width=\"0.2\"/>\n"
+       "<path d=\"M0 20l4 0\"\nfill=\"none\" stroke=\"red\" stroke-width=\"0.2\"/>\n"
+       "<path d=\"M0.5 18.5L0.5 18.5\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"
        "<path d=\"M0 20l4 0-4-3Z\nm1-1l1 0-1-1Z\"\nfill-rule=\"evenodd\" fill=\"black\"/>\n"},
       {"points that write the same numbers as the one before are left out, and a bare l with them",
        [](FcDisplayDevice& d) {
@@ -390,11 +388,11 @@ TEST(SvgExportTest, WritesTheDocument) {
          d.Polyline(run, 4);
          d.Polyline(run, 2);
        },
-       "<path d=\"M0 20l1 0m-1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"1\"/>\n"},
+       "<path d=\"M0 20l1 0m-1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
       {"steps end where the points would: 1.33, 1.34, 1.33 to 3.999", Zigzag,
-       "<path d=\"M0 20l1.33-1 1.34 1 1.33-1\"\nfill=\"none\" stroke=\"black\" stroke-width=\"1\"/>\n"},
+       "<path d=\"M0 20l1.33-1 1.34 1 1.33-1\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
       {"connected lines and polylines join, others start a subpath of the element", ConnectedRuns,
-       "<path d=\"M0 20l1 0 0-1-1 0m3 1l1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"1\"/>\n"},
+       "<path d=\"M0 20l1 0 0-1-1 0m3 1l1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
   };
   for (const DrawingCase& c : cases) {
     SCOPED_TRACE(c.name);
