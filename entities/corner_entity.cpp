@@ -5,6 +5,7 @@
 
 #include "core/resbuf.h"
 #include "database/entity_dxf.h"
+#include "entities/circle.h"
 #include "entities/entity_listing.h"
 #include "entities/geom_segment_ops.h"
 #include "filers/filer.h"
@@ -26,19 +27,36 @@ int FcCornerEntity::WriteDxf(FcFiler& filer) {
   return kFcStatusOk;
 }
 
+namespace {
+
+// Corners given in a plane seen from below, as a mirrored solid comes with
+// the extrusion (0, 0, -1), are mirrored across the Y axis into the
+// drawing's plane.
+void MirrorCorners(FcCornerEntity::Corners& corners) {
+  for (FcPoint2d& corner : corners) corner.x = -corner.x;
+}
+
+}  // namespace
+
 int FcCornerEntity::ReadDxf(FcFiler& filer) {
   bool fourthRead = false;
-  const int result = ReadEntityDxf(*this, filer, style_.subclassMarker,
-                                   [this, &fourthRead](const FcResBuf& group) {
-                                     if (group.type >= 10 && group.type <= 13) {
-                                       corners_[style_.fileOrder[group.type - 10]] = {group.x, group.y};
-                                     }
-                                     if (group.type == 13) fourthRead = true;
-                                     return kFcStatusOk;
-                                   });
+  bool reversed = false;
+  const int result =
+      ReadEntityDxf(*this, filer, style_.subclassMarker, [this, &fourthRead, &reversed](const FcResBuf& group) {
+        if (group.type >= 10 && group.type <= 13) {
+          corners_[style_.fileOrder[group.type - 10]] = {group.x, group.y};
+        }
+        if (group.type == 13) fourthRead = true;
+        if (group.type == 210) reversed = IsReversedExtrusion(group.x, group.y, group.z);
+        return kFcStatusOk;
+      });
+  if (result != kFcStatusOk) return result;
   // Files store a triangle with its fourth corner on its third, which
   // keeps a solid's outline (1, 2, 4, 3) a triangle rather than a sliver.
-  if (result == kFcStatusOk && !fourthRead) corners_[style_.fileOrder[3]] = corners_[style_.fileOrder[2]];
+  if (!fourthRead) corners_[style_.fileOrder[3]] = corners_[style_.fileOrder[2]];
+  // The filled kinds lie in a plane of their own; a 3D face's corners are
+  // the drawing's own, whatever extrusion a writer added.
+  if (reversed && style_.filled) MirrorCorners(corners_);
   return result;
 }
 
@@ -123,6 +141,7 @@ int FcCornerEntity::ReadDwgData(FcFilerDwg& filer) {
   }
   double extrusion[3] = {};
   if (!filer.ReadExtrusion(extrusion)) return kFcStatusReadError;
+  if (IsReversedExtrusion(extrusion[0], extrusion[1], extrusion[2])) MirrorCorners(corners);
   corners_ = corners;
   return kFcStatusOk;
 }

@@ -172,6 +172,10 @@ class FcPolyline : public FcEntity {
   int ReadDxfSeqend(FcFiler& filer);
   void KeepOrDropReadVertex(const PolylineVertex& vertex, std::int32_t vertexFlags, bool& dropped);
   int ReadDwgLightweight(FcFilerDwg& filer);
+  // A polyline whose extrusion is (0, 0, -1) lies in a plane seen from
+  // below: its vertices, read in that plane, are mirrored across the Y
+  // axis into the drawing's, and so its arcs turn the other way.
+  void MirrorReadVertices();
 
   FcHandle seqendHandle_ = 0;
   std::vector<PolylineVertex> vertices_;
@@ -182,6 +186,8 @@ class FcPolyline : public FcEntity {
   std::vector<FcHandle> readFitHandles_;
   std::int32_t flags_ = 0;
   std::int32_t curveType_ = 0;
+  // Read with the heavy record's head, whose vertices come after it.
+  bool reversedExtrusion_ = false;
 };
 
 // Fits every fitted polyline of the drawing that has no fit yet, with the

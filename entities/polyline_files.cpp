@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 #include "core/resbuf.h"
 #include "database/block.h"
@@ -9,6 +10,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/system_var_access.h"
+#include "entities/circle.h"
 #include "entities/heavy_polyline_records.h"
 #include "entities/polyline.h"
 #include "entities/vertex_2d.h"
@@ -142,9 +144,17 @@ int FcPolyline::ReadDxf(FcFiler& filer) {
   return -1;
 }
 
+void FcPolyline::MirrorReadVertices() {
+  for (PolylineVertex& vertex : vertices_) {
+    vertex.x = -vertex.x;
+    vertex.bulge = -vertex.bulge;
+  }
+}
+
 int FcPolyline::ReadDxfLightweight(FcFiler& filer) {
   PolylineVertex pending;
   bool hasPending = false;
+  bool reversed = false;
   bool constant = false;
   double constantWidth = 0.0;
   bool countSeen = false;
@@ -160,6 +170,7 @@ int FcPolyline::ReadDxfLightweight(FcFiler& filer) {
       case 0:
       case 100:
         flush();
+        if (reversed) MirrorReadVertices();
         filer.UnreadGroup();
         return kFcStatusOk;
       case 5:
@@ -196,6 +207,9 @@ int FcPolyline::ReadDxfLightweight(FcFiler& filer) {
         }
         break;
       case 70: SetClosed((group.intValue & kPolylineClosed) != 0); break;
+      case 210:
+        reversed = IsReversedExtrusion(group.x, group.y, group.z);
+        break;
       case 90:
         if (!countSeen && group.intValue > 0) vertices_.reserve(std::min(group.intValue, kMaxReservedVertices));
         countSeen = true;
@@ -212,6 +226,7 @@ int FcPolyline::ReadDxfLightweight(FcFiler& filer) {
 
 int FcPolyline::ReadDxfHeavy(FcFiler& filer) {
   SetHeavy(true);
+  bool reversed = false;
   double defaultStart = 0.0;
   double defaultEnd = 0.0;
   bool dropped = false;
@@ -229,6 +244,7 @@ int FcPolyline::ReadDxfHeavy(FcFiler& filer) {
       if (EqualsNoCase(name, "SEQEND")) {
         if (ReadDxfSeqend(filer) != kFcStatusOk) return kFcStatusReadError;
         if ((flags_ & kPolyline3dOrMesh) != 0) return -1;
+        if (reversed) MirrorReadVertices();
         if (!dropped) MakeLightweight();
         return kFcStatusOk;
       }
@@ -251,6 +267,9 @@ int FcPolyline::ReadDxfHeavy(FcFiler& filer) {
       case 41: if (Finite(group.realValue)) defaultEnd = group.realValue; break;
       case 70: flags_ = group.intValue; break;
       case 75: curveType_ = HeavyCurveType(group.intValue); break;
+      case 210:
+        reversed = IsReversedExtrusion(group.x, group.y, group.z);
+        break;
       case 1001:
         filer.UnreadGroup();
         if (ReadXdata(filer) != kFcStatusOk) return kFcStatusReadError;
@@ -394,6 +413,7 @@ int FcPolyline::ReadDwgData(FcFilerDwg& filer) {
   }
   flags_ = static_cast<std::uint16_t>(flags);
   curveType_ = HeavyCurveType(curveType);
+  reversedExtrusion_ = IsReversedExtrusion(extrusion[0], extrusion[1], extrusion[2]);
   return kFcStatusOk;
 }
 
@@ -451,6 +471,7 @@ int FcPolyline::ReadDwgLightweight(FcFilerDwg& filer) {
     }
     SetVertexWidths(i, start, end);
   }
+  if (IsReversedExtrusion(extrusion[0], extrusion[1], extrusion[2])) MirrorReadVertices();
   return kFcStatusOk;
 }
 
@@ -542,6 +563,7 @@ int FcPolyline::ReadDwgSubRecords(FcFilerDwg& filer, FcHandle first, FcHandle la
     if (current == last) break;
     current = next;
   }
+  if (std::exchange(reversedExtrusion_, false)) MirrorReadVertices();
   if (!dropped) MakeLightweight();
   return kFcStatusOk;
 }

@@ -225,6 +225,40 @@ TEST(PolylineFilesTest, HeavyPolylinesWithoutFitVerticesReadAsLightweight) {
   EXPECT_EQ(read[0]->GetVertices()[1].x, 3.0);
 }
 
+// A polyline another program wrote with the extrusion (0, 0, -1), as a
+// mirrored one comes, lies in a plane seen from below: in both forms it
+// reads into the drawing's plane mirrored across the Y axis, its arcs then
+// turning the other way, where it would show on the wrong side.
+TEST(PolylineFilesTest, APolylineWithAReversedExtrusionReadsIntoItsTruePlace) {
+  const std::string reversed = "210\n0\n220\n0\n230\n-1\n";
+  const std::string head = "0\nSECTION\n2\nENTITIES\n";
+  const std::string tail = "0\nENDSEC\n0\nEOF\n";
+  const std::string lightweight =
+      "0\nLWPOLYLINE\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbPolyline\n90\n2\n70\n0\n10\n1\n20\n2\n42\n0.5\n"
+      "10\n3\n20\n4\n" +
+      reversed;
+  const std::string heavy =
+      "0\nPOLYLINE\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDb2dPolyline\n66\n1\n70\n0\n" + reversed +
+      "0\nVERTEX\n5\n2B\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n10\n1\n20\n2\n42\n0.5\n"
+      "0\nVERTEX\n5\n2C\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n10\n3\n20\n4\n"
+      "0\nSEQEND\n5\n2D\n100\nAcDbEntity\n8\n0\n";
+  for (const std::string& record : {lightweight, heavy}) {
+    const std::string text = head + record + tail;
+    FcGraph graph;
+    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), nullptr), FcOpenResult::kDone);
+    const std::vector<const FcPolyline*> read = PolylinesOf(graph);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0]->GetVertexCount(), 2);
+    const PolylineVertex& first = read[0]->GetVertices()[0];
+    const PolylineVertex& second = read[0]->GetVertices()[1];
+    EXPECT_EQ(first.x, -1.0);
+    EXPECT_EQ(first.y, 2.0);
+    EXPECT_EQ(first.bulge, -0.5);
+    EXPECT_EQ(second.x, -3.0);
+    EXPECT_EQ(second.y, 4.0);
+  }
+}
+
 // A polyline a file gives without vertices has nothing to draw, but every
 // form keeps it as read, so a save opens again with what the drawing held.
 TEST(PolylineFilesTest, APolylineReadWithoutVerticesComesBackFromEveryForm) {

@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "database/block.h"
 #include "database/graph.h"
+#include "entities/face3d.h"
+#include "entities/solid.h"
 #include "entities/trace.h"
 #include "files/drawing_file.h"
 #include "platform/recording_frame_link.h"
@@ -77,6 +80,35 @@ TEST(TraceDxfTest, AnotherProgramsTraceReadsAndWritesInTheFilesCornerOrder) {
       output, &status);
   EXPECT_EQ(status, 0) << corners;
   EXPECT_EQ(corners, "(0.0, 0.0) (4.0, 0.0) (0.0, 3.0) (4.0, 3.0)\n");
+}
+
+// A solid or trace that another program wrote with the extrusion
+// (0, 0, -1), as a mirrored one comes, lies in a plane seen from below and
+// reads mirrored across the Y axis into the drawing's plane; a 3D face's
+// corners are the drawing's own whatever extrusion a writer added.
+TEST(TraceDxfTest, FilledCornersWithAReversedExtrusionReadMirroredAndFacesAsGiven) {
+  for (const auto& [record, marker, mirrored] :
+       {std::tuple{"SOLID", "AcDbTrace", true}, std::tuple{"TRACE", "AcDbTrace", true},
+        std::tuple{"3DFACE", "AcDbFace", false}}) {
+    SCOPED_TRACE(record);
+    const std::string text =
+        Groups({{0, "SECTION"},  {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"},       {0, "ENDSEC"}, {0, "SECTION"},
+                {2, "ENTITIES"}, {0, record},   {5, "2A"},       {100, "AcDbEntity"}, {8, "0"},      {100, marker},
+                {10, "1"},       {20, "0"},     {30, "0"},       {11, "4"},           {21, "0"},     {31, "0"},
+                {12, "1"},       {22, "3"},     {32, "0"},       {13, "4"},           {23, "3"},     {33, "0"},
+                {210, "0"},      {220, "0"},    {230, "-1"},     {0, "ENDSEC"},       {0, "EOF"}});
+    FcGraph graph;
+    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), nullptr), FcOpenResult::kDone);
+    const FcBlock* modelSpace = graph.GetBlockList().FindByName("*Model_Space");
+    ASSERT_NE(modelSpace, nullptr);
+    ASSERT_EQ(modelSpace->GetEntities().GetCount(), 1);
+    const auto* corners = dynamic_cast<const FcCornerEntity*>(modelSpace->GetEntities().GetAt(0));
+    ASSERT_NE(corners, nullptr);
+    for (int k = 0; k < FcCornerEntity::kCornerCount; ++k) {
+      const double x = corners->GetCorner(k).x;
+      EXPECT_TRUE(mirrored ? x == -1.0 || x == -4.0 : x == 1.0 || x == 4.0) << k << ": " << x;
+    }
+  }
 }
 
 }  // namespace
