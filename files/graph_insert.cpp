@@ -261,10 +261,15 @@ FcBlock* InsertDrawing(FcGraph& graph, const FcGraph& other) {
   return block;
 }
 
-FcOpenResult InsertDrawingFile(FcGraph& graph, const std::string& path, FcBlock*& block, std::uint8_t* skipped) {
-  block = nullptr;
+std::unique_ptr<FcGraph> NewDrawingToInsert(const FcGraph& graph) {
   auto other = std::make_unique<FcGraph>();
   other->SetTextCodePageOnRead(graph.GetSysVars().dwgcodepage);
+  return other;
+}
+
+FcOpenResult InsertDrawingFile(FcGraph& graph, const std::string& path, FcBlock*& block, std::uint8_t* skipped) {
+  block = nullptr;
+  std::unique_ptr<FcGraph> other = NewDrawingToInsert(graph);
   const FcOpenResult result = OpenDrawing(*other, path, false, skipped);
   if (result != FcOpenResult::kDone) return result;
   block = InsertDrawing(graph, *other);

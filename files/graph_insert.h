@@ -59,6 +59,11 @@ void MergeBlocks(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMe
 // cannot be made.
 FcBlock* InsertDrawing(FcGraph& graph, const FcGraph& other);
 
+// An empty drawing for a file or the clipboard to be read into and then
+// inserted into the drawing: what it reads takes the drawing's code page,
+// so that its letters stay the letters they were.
+std::unique_ptr<FcGraph> NewDrawingToInsert(const FcGraph& graph);
+
 // Opens the file into a drawing of its own and inserts that. The result is
 // the opening's; a file that cannot be opened or read leaves the drawing
 // untouched and block null.

@@ -42,8 +42,7 @@ bool IsDrawingFileName(const std::string& name) {
 // before the file came in.
 FcBlock* InsertDrawingAsBlock(FcGraph& graph, const std::string& path, bool& declined) {
   const std::string cannotOpen = "Can't open the graph file: \"" + path + "\"!";
-  auto other = std::make_unique<FcGraph>();
-  other->SetTextCodePageOnRead(graph.GetSysVars().dwgcodepage);
+  std::unique_ptr<FcGraph> other = NewDrawingToInsert(graph);
   std::uint8_t skipped = 0;
   if (OpenDrawing(*other, path, false, &skipped) != FcOpenResult::kDone) {
     PrintMessage(cannotOpen);

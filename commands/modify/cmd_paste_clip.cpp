@@ -86,8 +86,7 @@ bool AskPlacement(FcGraph& graph, FcInsert& insert) {
 // The clipboard's drawing comes in as a block (a whole-drawing snapshot
 // takes it back) and a reference to it is placed.
 void PasteEntities(FcGraph& graph) {
-  auto pasted = std::make_unique<FcGraph>();
-  pasted->SetTextCodePageOnRead(graph.GetSysVars().dwgcodepage);
+  std::unique_ptr<FcGraph> pasted = NewDrawingToInsert(graph);
   if (!ReadClipboardDrawing(*pasted)) return;
   PasteUndoGroup group(graph);
   auto snapshot = std::unique_ptr<FcCombGraphUndoItem>(new (std::nothrow) FcCombGraphUndoItem);
