@@ -71,6 +71,9 @@ class FcDisplayDevice {
   // Why the last pass failed, in the user's words ("there is no space left
   // on the disk"); empty when it did not or the device cannot tell.
   virtual std::string FailureText() const { return {}; }
+  // False for a device whose output holds no raster pictures: an image then
+  // draws its frame only, without resampling a picture nothing would show.
+  virtual bool ShowsPictures() const { return true; }
   // The distance in device units between a curve and its chords that the
   // output cannot show at all; 0 when the device has no such limit of its
   // own (a screen or printer shows every pixel).

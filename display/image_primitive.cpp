@@ -285,12 +285,10 @@ void FcDsImage::Draw(FcDisplaySurface& surface) {
   frameDrawn_ = false;
   if (PlaceInView(surface) == Placement::kOutside || !ClipOutline(surface)) return;
   deviceCacheValid = false;
-  // An output surface draws this way only for an export, whose files hold
-  // no pictures (a print goes through DrawRotated): resampling for it
-  // would make a bitmap at a thousand device units to the point, up to the
-  // size bound, only to be dropped.
+  // An export device's thousand device units to the point would make a
+  // bitmap up to the size bound, only to be dropped.
   FcMatrix2d deviceToPicture;
-  if (picture_ != nullptr && surface.interactiveMode != 1 && !surface.output &&
+  if (picture_ != nullptr && surface.interactiveMode != 1 && device.ShowsPictures() &&
       DeviceToPictureMatrix(surface, deviceToPicture)) {
     bitmap_ = Resample(deviceToPicture, BackgroundOf(device));
     if (bitmap_ != nullptr) {

@@ -117,6 +117,8 @@ class FcExportDevice : public FcDisplayDevice {
   // file could not be created or written reports false.
   bool Succeeded() const override { return succeeded_; }
   std::string FailureText() const override { return output_.FailureText(); }
+  // The export files hold vectors only.
+  bool ShowsPictures() const override { return false; }
   // Half a unit of the last decimal written: a curve tessellated finer
   // than that writes the same numbers with more points.
   double UnseenChordHeight() const override;
