@@ -12,6 +12,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/object_dxf_groups.h"
+#include "database/shown_text.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 #include "platform/frame_link.h"
@@ -271,18 +272,18 @@ FcEntity* FcEntity::TransformedClone(const FcMatrix2d& matrix) const {
 }
 
 void FcEntity::List() {
+  const FcGraph* graph = OwnerGraphOf(*this);
   const std::string layerName = layer_ != nullptr ? layer_->GetName() : layerName_.str();
-  PrintMessage("  " + GetRecordName() + "     Layer: " + layerName);
+  PrintMessage("  " + GetRecordName() + "     Layer: " + ShownText(graph, layerName));
   const FcLineType* linetype = GetLinetype();
   if (color_ != kColorByLayer || linetype != nullptr) {
     std::string linetypeName = "ByLayer";
     if (linetype == LinetypeByBlock()) {
       linetypeName = "ByBlock";
     } else if (linetype != nullptr) {
-      linetypeName = linetype->GetName();
+      linetypeName = ShownText(graph, linetype->GetName());
     }
     PrintMessage("  Color: " + ColorIndexToText(color_) + "     Linetype: " + linetypeName);
-    const FcGraph* graph = OwnerGraphOf(*this);
     const int precision = graph != nullptr ? graph->GetSysVars().luprec : FcSystemVar().luprec;
     PrintMessage("  Linetype scale : " + FormatDecimal(precision, GetLinetypeScale()));
   }

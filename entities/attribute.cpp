@@ -5,6 +5,7 @@
 #include "core/resbuf.h"
 #include "database/entity_dxf.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "entities/entity_clone.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -129,8 +130,9 @@ void FcAttribute::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
 }
 
 void FcAttribute::ListContents() {
-  PrintMessage("  value\t" + GetText());
-  PrintMessage("  tag\t" + GetTag());
+  const FcGraph* graph = OwnerGraphOf(*this);
+  PrintMessage("  value\t" + ShownText(graph, GetText()));
+  PrintMessage("  tag\t" + ShownText(graph, GetTag()));
 }
 
 bool FcAttribute::Explode(FcEntitySets&) { return true; }
@@ -175,9 +177,10 @@ void FcAttributeDef::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) 
 }
 
 void FcAttributeDef::ListContents() {
-  PrintMessage("  default\t" + GetText());
-  PrintMessage("  prompt\t" + prompt_);
-  PrintMessage("  tag\t" + GetTag());
+  const FcGraph* graph = OwnerGraphOf(*this);
+  PrintMessage("  default\t" + ShownText(graph, GetText()));
+  PrintMessage("  prompt\t" + ShownText(graph, prompt_));
+  PrintMessage("  tag\t" + ShownText(graph, GetTag()));
 }
 
 void FcAttributeDef::WriteDwgData(FcFilerDwg& filer) {

@@ -12,6 +12,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/shown_text.h"
 #include "entities/dimension_block_sink.h"
 #include "entities/dimension_geometry.h"
 #include "entities/entity_listing.h"
@@ -424,7 +425,8 @@ void FcDimension::GetBlockSnapSegments(int mode, const FcPoint2d& pickPoint, FcH
 
 void FcDimension::ListTextAndStyle() {
   ListDimPoint("default text position:", textMidpoint_, *this);
-  PrintMessage("default text " + textOverride_.str());
+  const FcGraph* graph = OwnerGraphOf(*this);
+  PrintMessage("default text " + ShownText(graph, textOverride_.str()));
   const FcDimStyle* style = ResolveDimStyle();
-  PrintMessage("dimension style: " + (style != nullptr ? style->GetName() : std::string()));
+  PrintMessage("dimension style: " + (style != nullptr ? ShownText(graph, style->GetName()) : std::string()));
 }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "database/entity_sets.h"
+#include "database/shown_text.h"
 #include "entities/entity_clone.h"
 #include "entities/entity_listing.h"
 #include "entities/geom_segment_ops.h"
@@ -154,7 +155,7 @@ void FcHatch::Transform(const FcMatrix2d& matrix) {
 void FcHatch::List() {
   FcEntity::List();
   const FcGraph* graph = OwnerGraphOf(*this);
-  PrintMessage("  Hatch pattern : " + pattern_.GetName());
+  PrintMessage("  Hatch pattern : " + ShownText(graph, pattern_.GetName()));
   PrintMessage("  Hatch scale : " + FormatDrawingDistance(pattern_.GetScale(), graph));
   PrintMessage("  Hatch angle : " + FormatDrawingAngle(pattern_.GetAngle(), graph));
 }

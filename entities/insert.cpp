@@ -16,6 +16,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/shown_text.h"
 #include "entities/circle.h"
 #include "entities/entity_clone.h"
 #include "entities/entity_listing.h"
@@ -424,7 +425,7 @@ void FcInsert::List() {
   const FcGraph* graph = OwnerGraphOf(*this);
   const int decimals = graph != nullptr ? graph->GetSysVars().luprec : 4;
   const FormattedPoint at = FormatPoint(insertion_, graph);
-  PrintMessage("  Block name: " + blockName_.str());
+  PrintMessage("  Block name: " + ShownText(graph, blockName_.str()));
   PrintMessage("  Insert point: X= " + at.x + "    Y= " + at.y);
   PrintMessage("  X Scale: " + FormatDecimal(decimals, xScale_));
   PrintMessage("  Y Scale: " + FormatDecimal(decimals, yScale_));

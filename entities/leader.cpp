@@ -10,6 +10,7 @@
 #include "database/dim_style.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/shown_text.h"
 #include "entities/annotation_style.h"
 #include "entities/dimension_arrowheads.h"
 #include "entities/entity_clone.h"
@@ -217,7 +218,8 @@ void FcLeader::List() {
   PrintMessage(hookLine_ == 1 ? "Hook Line: On" : "Hook Line: Off");
   PrintMessage(arrowhead_ == 1 ? "Arrow:     On" : "Arrow:     Off");
   PrintMessage(pathType_ == 1 ? "Path type: Spline" : "Path type: Straight");
-  if (const FcDimStyle* style = ResolveDimStyle()) PrintMessage("dimension style: " + style->GetName());
+  if (const FcDimStyle* style = ResolveDimStyle())
+    PrintMessage("dimension style: " + ShownText(graph, style->GetName()));
 }
 
 void FcLeader::GetGripPoints(FcPoint2dArray& points) {

@@ -7,6 +7,7 @@
 #include "core/geometry_basics.h"
 #include "core/matrix2d.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "database/text_style.h"
 #include "entities/entity_clone.h"
 #include "entities/entity_listing.h"
@@ -153,7 +154,7 @@ void FcMText::List() {
   FcEntity::List();
   const FcGraph* graph = OwnerGraphOf(*this);
   const FcTextStyle* style = GetStyle();
-  PrintMessage("  Style = " + (style != nullptr ? style->GetName() : std::string()));
+  PrintMessage("  Style = " + (style != nullptr ? ShownText(graph, style->GetName()) : std::string()));
   const FormattedPoint location = FormatPoint(insertion_, graph);
   PrintMessage("  Location X= " + location.x + "    Y= " + location.y);
   PrintMessage("  Width\t" + FormatDrawingDistance(referenceWidth_, graph));
@@ -162,7 +163,7 @@ void FcMText::List() {
   if (IsValidAttachment(attachment_)) {
     PrintMessage(std::string("  Attachment point\t") + kAttachmentNames[attachment_ - 1]);
   }
-  PrintMessage("  Text\t" + contents_);
+  PrintMessage("  Text\t" + ShownText(graph, contents_));
 }
 
 int FcMText::GripCorners(std::array<FcPoint2d, 4>& corners) const {

@@ -3,6 +3,7 @@
 
 #include "core/value_format.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "database/text_style.h"
 #include "entities/entity_listing.h"
 #include "entities/text.h"
@@ -26,7 +27,7 @@ void FcText::List() {
   FcTextStyle* style = FindStyleForOutput(graph);
   if (style == nullptr) return;
   style_ = style;
-  PrintMessage("  Style = " + style->GetName());
+  PrintMessage("  Style = " + ShownText(graph, style->GetName()));
   PrintMessage("  Font file = " + style->GetFontFile());
   if (!style->GetBigFontFile().empty()) PrintMessage("  Big font file = " + style->GetBigFontFile());
   if (IsLeftBaseline() || IsAlignedOrFit()) {
@@ -48,4 +49,4 @@ void FcText::List() {
   PrintMessage("  Generate\t" + GenerationText(generationFlags_));
 }
 
-void FcText::ListContents() { PrintMessage("  Text\t" + text_); }
+void FcText::ListContents() { PrintMessage("  Text\t" + ShownText(OwnerGraphOf(*this), text_)); }

@@ -10,6 +10,7 @@
 #include "database/entity_dxf.h"
 #include "database/extended_data.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "entities/annotation_style.h"
 #include "entities/entity_clone.h"
 #include "entities/entity_listing.h"
@@ -154,9 +155,9 @@ void FcTolerance::List() {
   const FcGraph* graph = OwnerGraphOf(*this);
   const FormattedPoint at = FormatPoint(insertion_, graph);
   PrintMessage("  Position: X= " + at.x + "    Y= " + at.y);
-  PrintMessage("  Text: " + text_);
+  PrintMessage("  Text: " + ShownText(graph, text_));
   const FcDimStyle* style = ResolveDimStyle();
-  PrintMessage("dimension style: " + (style != nullptr ? style->GetName() : std::string()));
+  PrintMessage("dimension style: " + (style != nullptr ? ShownText(graph, style->GetName()) : std::string()));
 }
 
 void FcTolerance::GetGripPoints(FcPoint2dArray& points) {

@@ -10,6 +10,7 @@
 #include "core/value_format.h"
 #include "database/graph.h"
 #include "database/object.h"
+#include "database/shown_text.h"
 #include "database/undo_setting_items.h"
 #include "entities/entity_listing.h"
 #include "platform/frame_link.h"
@@ -27,6 +28,8 @@ bool IsReadOnly(const std::string& upperName, int type) {
   return false;
 }
 
+bool IsPathVariable(std::string_view name) { return EqualsNoCase(name, "DWGNAME") || EqualsNoCase(name, "DWGPREFIX"); }
+
 }  // namespace
 
 std::string ToUpperAscii(std::string_view name) {
@@ -36,7 +39,11 @@ std::string ToUpperAscii(std::string_view name) {
   return upper;
 }
 
-std::optional<std::string> ShownSysVarValue(FcGraph& graph, const FcResBuf& value) {
+std::string ShownSysVarText(const FcGraph& graph, std::string_view name, std::string_view text) {
+  return IsPathVariable(name) ? std::string(text) : ShownText(graph, text);
+}
+
+std::optional<std::string> ShownSysVarValue(FcGraph& graph, std::string_view name, const FcResBuf& value) {
   switch (value.type) {
     case kResTypeReal:
       return FormatDecimal(graph.GetSysVars().luprec, value.realValue);
@@ -47,7 +54,8 @@ std::optional<std::string> ShownSysVarValue(FcGraph& graph, const FcResBuf& valu
       return shown.x + "," + shown.y;
     }
     case kResTypeString:
-      return value.text != nullptr && *value.text != '\0' ? std::string(value.text) : std::string("\"\"");
+      return value.text != nullptr && *value.text != '\0' ? ShownSysVarText(graph, name, value.text)
+                                                          : std::string("\"\"");
     default:
       return std::nullopt;
   }
@@ -95,7 +103,7 @@ bool EditSystemVariable(const std::string& upperName) {
   if (graph == nullptr) return false;
   FcResBuf current;
   if (graph->GetSysVar(upperName, current) != FcSysVarResult::kDone) return false;
-  std::optional<std::string> shown = ShownSysVarValue(*graph, current);
+  std::optional<std::string> shown = ShownSysVarValue(*graph, upperName, current);
   if (!shown) return true;
   if (IsReadOnly(upperName, current.type)) {
     PrintMessage("Value of " + upperName + " is " + *shown + ".(Readonly)");

@@ -17,8 +17,11 @@ std::string ToUpperAscii(std::string_view name);
 // the user answered.
 bool EditSystemVariable(const std::string& upperName);
 
+// A text variable's value as the user reads it: the drawing keeps names
+// and texts in its code page, but its own file name and folder in UTF-8.
+std::string ShownSysVarText(const FcGraph& graph, std::string_view name, std::string_view text);
 // A variable's value as the user reads it; none for one without a value.
-std::optional<std::string> ShownSysVarValue(FcGraph& graph, const FcResBuf& value);
+std::optional<std::string> ShownSysVarValue(FcGraph& graph, std::string_view name, const FcResBuf& value);
 // Asks with the prompt for a new value of the variable type (points in the
 // current UCS, kept in world coordinates); true with it in answer when one
 // was given.

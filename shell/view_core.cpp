@@ -237,7 +237,7 @@ void CChildView::AnswerWithPiece(std::string text) {
     return;
   }
   frame_.EchoCommandText(text);
-  DeliverInput(*this, text, true);
+  DeliverInput(*this, DrawingText(text), true);
 }
 
 bool CChildView::TakeQueuedPiece(std::string& piece) {
@@ -327,7 +327,7 @@ bool CChildView::AnswerFromQueue(std::string piece) {
   }
   frame_.EchoCommandText(piece);
   DropUnderscore(piece);
-  if (DeliverInput(*this, piece, false)) MarkAnswered();
+  if (DeliverInput(*this, DrawingText(piece), false)) MarkAnswered();
   // A parser that showed the request again may have answered it from the
   // queue already.
   return !requestOpen_;

@@ -1,6 +1,7 @@
 #include "commands/block/block_commands.h"
 #include "database/block.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "platform/frame_link.h"
 
 void PrintBlockList() {
@@ -10,7 +11,7 @@ void PrintBlockList() {
   const FcBlockList& blocks = graph->GetBlockList();
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     const FcBlock* block = blocks.GetAt(i);
-    if ((block->GetFlags() & kBlockAnonymous) == 0) PrintMessage("  " + block->GetName());
+    if ((block->GetFlags() & kBlockAnonymous) == 0) PrintMessage("  " + ShownText(*graph, block->GetName()));
   }
 }
 

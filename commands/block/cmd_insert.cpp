@@ -16,6 +16,7 @@
 #include "database/block.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
 #include "entities/insert.h"
@@ -68,7 +69,8 @@ FcBlock* AskForBlock(FcGraph& graph) {
   for (;;) {
     FcSystemVar& vars = graph.GetSysVars();
     std::string text;
-    if (GetString("Block name or ? <" + std::string(vars.insname.str()) + ">", text) != FC_INPUT_OK) return nullptr;
+    if (GetString("Block name or ? <" + ShownText(graph, vars.insname.str()) + ">", text) != FC_INPUT_OK)
+      return nullptr;
     std::string name = TrimBlanks(text);
     if (name.empty() && vars.insname.str() != ".") name = vars.insname.str();
     if (name == "?") {
@@ -78,8 +80,10 @@ FcBlock* AskForBlock(FcGraph& graph) {
     if (name.empty()) continue;
     FcBlock* block = graph.GetBlockList().FindByName(name);
     if (block == nullptr && IsDrawingFileName(name)) {
+      // The typed line came in the drawing's code page; the file system
+      // names the file in UTF-8.
       bool declined = false;
-      block = InsertDrawingAsBlock(graph, name, declined);
+      block = InsertDrawingAsBlock(graph, ShownText(graph, name), declined);
       if (declined) return nullptr;
     }
     if (block == nullptr) {

@@ -11,6 +11,7 @@
 #include "database/block_markers.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "entities/attribute.h"
 #include "entities/insert.h"
 #include "platform/frame_link.h"
@@ -23,8 +24,12 @@ namespace {
 // A value asked as "prompt<current>": an answer replaces it, Enter keeps
 // it; false when cancelled.
 bool AskValue(const FcAttributeDef& definition, FcAttribute& attribute) {
+  // The attribute is not in the drawing yet: the command's drawing gives
+  // the code page.
+  const FcGraph* graph = CurrentGraph();
   std::string text;
-  const int status = GetString(definition.GetPrompt() + "<" + attribute.GetText() + ">", text);
+  const int status =
+      GetString(ShownText(graph, definition.GetPrompt()) + "<" + ShownText(graph, attribute.GetText()) + ">", text);
   if (status == FC_INPUT_OK && !text.empty()) attribute.SetText(text);
   return status == FC_INPUT_OK || status == FC_INPUT_NONE;
 }

@@ -12,6 +12,7 @@
 #include "core/resbuf.h"
 #include "database/dim_style.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "database/system_var.h"
 #include "database/undo_list.h"
 #include "database/undo_table_items.h"
@@ -40,14 +41,15 @@ void ListStyles(const FcGraph& graph) {
   const FcDimStyleList& styles = graph.GetDimStyleList();
   for (int i = 0; i < styles.GetCount(); ++i) names.push_back(styles.GetAt(i)->GetName());
   std::sort(names.begin(), names.end());
-  for (const std::string& name : names) PrintMessage("  " + name);
+  for (const std::string& name : names) PrintMessage("  " + ShownText(graph, name));
 }
 
 // A trimmed name typed at the prompt, the default on Enter; empty when
-// the prompt was cancelled or nothing was given.
-std::string AskName(const std::string& prompt, const std::string& fallback) {
+// the prompt was cancelled or nothing was given. The default is shown in
+// UTF-8 but given back as the drawing keeps it.
+std::string AskName(const FcGraph& graph, const std::string& prompt, const std::string& fallback) {
   std::string text;
-  const int status = GetString(prompt + " <" + fallback + ">", text);
+  const int status = GetString(prompt + " <" + ShownText(graph, fallback) + ">", text);
   if (status == FC_INPUT_NONE) return fallback;
   if (status != FC_INPUT_OK) return {};
   const std::string name = TrimBlanks(text);
@@ -56,10 +58,10 @@ std::string AskName(const std::string& prompt, const std::string& fallback) {
 
 // The style the user names, or null after saying that there is none.
 FcDimStyle* AskExistingStyle(const FcGraph& graph, const std::string& prompt, const std::string& fallback) {
-  const std::string name = AskName(prompt, fallback);
+  const std::string name = AskName(graph, prompt, fallback);
   if (name.empty()) return nullptr;
   FcDimStyle* style = graph.GetDimStyleList().Find(name);
-  if (style == nullptr) PrintMessage("Dimension style " + name + " not found.");
+  if (style == nullptr) PrintMessage("Dimension style " + ShownText(graph, name) + " not found.");
   return style;
 }
 
@@ -83,7 +85,7 @@ bool PrepareAnswer(FcGraph& graph, const std::string& upperName, FcResBuf& answe
   const std::string given = TrimBlanks(answer.text != nullptr ? answer.text : "");
   const std::optional<std::string> stored = PrepareDimArrow(graph, given);
   if (!stored) {
-    PrintMessage("Block " + given + " not found; " + upperName + " is unchanged.");
+    PrintMessage("Block " + ShownText(graph, given) + " not found; " + upperName + " is unchanged.");
     return false;
   }
   return answer.SetString(stored->c_str());
@@ -104,7 +106,7 @@ void ModifyStyle(FcGraph& graph, FcDimStyle& style) {
     FcResBuf value;
     std::optional<std::string> shown;
     if (name.rfind("DIM", 0) == 0 && name != "DIMSTYLE" && scratch.GetVar(name, value) == FcSysVarResult::kDone) {
-      shown = ShownSysVarValue(graph, value);
+      shown = ShownSysVarValue(graph, name, value);
     }
     if (!shown) {
       PrintMessage(name + " is not a dimension variable.");
@@ -125,7 +127,7 @@ void ModifyStyle(FcGraph& graph, FcDimStyle& style) {
 void NewStyle(FcGraph& graph) {
   FcDimStyle* base = AskExistingStyle(graph, "Base dimension style", CurrentName(graph));
   if (base == nullptr) return;
-  const std::string name = AskName("New dimension style name", ProposedName(graph, base->GetName()));
+  const std::string name = AskName(graph, "New dimension style name", ProposedName(graph, base->GetName()));
   if (name.empty()) return;
   if (graph.GetDimStyleList().Find(name) != nullptr) {
     PrintMessage(kDuplicateStyle);
@@ -137,7 +139,7 @@ void NewStyle(FcGraph& graph) {
 // What the style manager offers, asked on the command line.
 void ManageStyles(FcGraph& graph) {
   for (;;) {
-    PrintMessage("Current Dimension Style : " + CurrentName(graph));
+    PrintMessage("Current Dimension Style : " + ShownText(graph, CurrentName(graph)));
     SetKeywords("? Current New Modify", 0);
     std::string keyword;
     std::string text;

@@ -7,6 +7,7 @@
 #include "core/geometry_basics.h"
 #include "database/block.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "entities/dimension.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
@@ -37,7 +38,8 @@ void PrepareDimension(FcGraph& graph, FcDimension& dimension) {
 bool AskDimensionText(DimTextChoice& choice, const std::string& measured) {
   const bool ownText = !choice.text.empty() && choice.text != "<>";
   std::string answer;
-  const int status = GetString("Dimension text <" + (ownText ? choice.text : measured) + ">", answer);
+  const int status =
+      GetString("Dimension text <" + (ownText ? ShownText(CurrentGraph(), choice.text) : measured) + ">", answer);
   if (status == FC_INPUT_OK) choice.text = answer;
   choice.entered = true;
   return status == FC_INPUT_OK || status == FC_INPUT_NONE;

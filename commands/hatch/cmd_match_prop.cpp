@@ -9,6 +9,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/shown_text.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
 #include "entities/entity_listing.h"
@@ -27,9 +28,10 @@ int CmdMatchProp() {
     if (source == nullptr) PrintMessage("No object selected");
   }
   const FcLayer* layer = source->GetLayer();
-  PrintMessage(std::string("Properties: Layer ") + (layer != nullptr ? layer->GetName().c_str() : "0") + ", Color " +
-               ColorIndexToText(source->GetColor()) + ", Linetype " + EntityLinetypeName(*source) +
-               ", Linetype scale " + FormatDrawingDistance(source->GetLinetypeScale(), graph));
+  PrintMessage("Properties: Layer " + (layer != nullptr ? ShownText(*graph, layer->GetName()) : std::string("0")) +
+               ", Color " + ColorIndexToText(source->GetColor()) + ", Linetype " +
+               ShownText(*graph, EntityLinetypeName(*source)) + ", Linetype scale " +
+               FormatDrawingDistance(source->GetLinetypeScale(), graph));
   FcEntitySets targets(16);
   if (SelectObjects("", targets) != FC_INPUT_OK) return kStatusDone;
   auto item = std::make_unique<FcEntSetsUndoItem>();

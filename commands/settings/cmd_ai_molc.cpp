@@ -8,6 +8,7 @@
 #include "database/entity.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/shown_text.h"
 #include "database/undo_table_items.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
@@ -16,7 +17,7 @@
 namespace {
 
 std::string CurrentLayerName(const FcGraph& graph) {
-  return graph.GetCurrentLayer() != nullptr ? graph.GetCurrentLayer()->GetName() : std::string();
+  return graph.GetCurrentLayer() != nullptr ? ShownText(graph, graph.GetCurrentLayer()->GetName()) : std::string();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "commands/settings/settings_commands.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 
@@ -11,7 +12,7 @@ int CmdCLayer() {
   if (graph == nullptr) return kStatusDone;
   std::string name;
   // Enter (an empty name) keeps the layer the prompt offers.
-  const std::string prompt = "New value for CLAYER <\"" + graph->GetSysVars().clayer.str() + "\">";
+  const std::string prompt = "New value for CLAYER <\"" + ShownText(*graph, graph->GetSysVars().clayer.str()) + "\">";
   if (GetString(prompt, name) != FC_INPUT_OK || name.empty()) return kStatusDone;
   if (graph->GetLayerList().FindByName(name) == nullptr) {
     PrintMessage("Can't set CLAYER to that value.");

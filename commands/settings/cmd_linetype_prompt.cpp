@@ -9,18 +9,21 @@
 #include "database/graph.h"
 #include "database/linetype.h"
 #include "database/object.h"
+#include "database/shown_text.h"
 #include "database/undo_table_items.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 
 namespace {
 
-void PrintLinetypes(const FcLinetypeList& linetypes) {
+// Names and descriptions are shown as the drawing keeps them in its code
+// page; those of the linetype file (no drawing) as the file has them.
+void PrintLinetypes(const FcLinetypeList& linetypes, const FcGraph* graph) {
   PrintMessage(" linetype\t\tDescriptive");
   PrintMessage("--------------------------------------------------------------------");
   for (int i = 0; i < linetypes.GetCount(); ++i) {
     const FcLineType* linetype = linetypes.GetAt(i);
-    PrintMessage(" " + linetype->GetName() + "\t\t" + linetype->GetDescription());
+    PrintMessage(" " + ShownText(graph, linetype->GetName()) + "\t\t" + ShownText(graph, linetype->GetDescription()));
   }
 }
 
@@ -32,7 +35,7 @@ void ListFileLinetypes() {
   }
   FcLinetypeList linetypes;
   linetypes.LoadFromFile(path);
-  PrintLinetypes(linetypes);
+  PrintLinetypes(linetypes, nullptr);
 }
 
 // A name the drawing has no linetype of; false when the user gave none
@@ -70,7 +73,7 @@ void CreateLinetype(FcGraph& graph) {
   undo->Capture(*linetype);
   graph.GetLinetypeList().Add(std::move(linetype));
   AddUndoItem(graph, undo);
-  PrintMessage("Linetype : " + name + " Create successfully!");
+  PrintMessage("Linetype : " + ShownText(graph, name) + " Create successfully!");
 }
 
 // The marker names in full for their short forms; empty for a name the
@@ -84,15 +87,16 @@ std::string CurrentLinetypeName(const FcGraph& graph, const std::string& typed) 
 
 void SetLinetype(FcGraph& graph) {
   std::string typed;
-  const std::string prompt = "Input current linetype name[?/BYLayer/BYBlock]<" + graph.GetSysVars().celtype.str() + ">";
+  const std::string prompt =
+      "Input current linetype name[?/BYLayer/BYBlock]<" + ShownText(graph, graph.GetSysVars().celtype.str()) + ">";
   if (GetString(prompt, typed) != FC_INPUT_OK || typed.empty()) return;
   if (typed == "?") {
-    PrintLinetypes(graph.GetLinetypeList());
+    PrintLinetypes(graph.GetLinetypeList(), &graph);
     return;
   }
   const std::string name = CurrentLinetypeName(graph, typed);
   if (name.empty()) {
-    PrintMessage("There isn't the linetype named : " + typed);
+    PrintMessage("There isn't the linetype named : " + ShownText(graph, typed));
     return;
   }
   auto* undo = new (std::nothrow) FcCurLinetypeUndoItem;

@@ -9,6 +9,7 @@
 #include "database/block.h"
 #include "database/graph.h"
 #include "database/graph_references.h"
+#include "database/shown_text.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
 #include "platform/frame_link.h"
@@ -52,7 +53,7 @@ void PurgeGroup(const FcGraph& graph, const char* title, const char* itemPrefix,
     const std::string name = DrawingText(graph, shownName);
     auto* record = find(name);
     if (record == nullptr) continue;
-    const std::string shown = record->GetName();
+    const std::string shown = ShownText(graph, record->GetName());
     purge(record);
     if (find(name) != record) PrintMessage(itemPrefix + shown);
   }

@@ -39,10 +39,10 @@ constexpr std::size_t kNamesPerPause = 25;
 // The value as the listing shows it: reals in the drawing's units and
 // texts as they are, unlike the single variable's read-out; none for a
 // variable without one.
-std::optional<std::string> ListedValue(FcGraph& graph, const FcResBuf& value) {
+std::optional<std::string> ListedValue(FcGraph& graph, std::string_view name, const FcResBuf& value) {
   if (value.type == kResTypeReal) return FormatDrawingDistance(value.realValue, &graph);
-  if (value.type == kResTypeString) return std::string(value.text != nullptr ? value.text : "");
-  return ShownSysVarValue(graph, value);
+  if (value.type == kResTypeString) return ShownSysVarText(graph, name, value.text != nullptr ? value.text : "");
+  return ShownSysVarValue(graph, name, value);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ int ListSystemVariables() {
   for (std::size_t i = 0; i < std::size(kListed); ++i) {
     FcResBuf value;
     if (graph->GetSysVar(kListed[i], value) == FcSysVarResult::kDone)
-      if (std::optional<std::string> shown = ListedValue(*graph, value))
+      if (std::optional<std::string> shown = ListedValue(*graph, kListed[i], value))
         PrintMessage(std::string(kListed[i]) + "\t" + *shown);
     if (i > 0 && i % kNamesPerPause == 0) {
       std::string text;

@@ -11,6 +11,7 @@
 #include "core/resbuf.h"
 #include "core/value_format.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "database/text_style.h"
 #include "entities/entity_listing.h"
 #include "entities/text.h"
@@ -72,7 +73,7 @@ struct Placement {
 };
 
 void PrintCurrentStyle(const FcGraph& graph, const FcTextStyle& style) {
-  PrintMessage("Current text style " + style.GetName() + ", text height " +
+  PrintMessage("Current text style " + ShownText(graph, style.GetName()) + ", text height " +
                FormatDrawingDistance(graph.GetSysVars().textsize, &graph));
 }
 
@@ -81,7 +82,7 @@ void ListStyles(const FcGraph& graph) {
   const FcTextStyleList& styles = graph.GetTextStyleList();
   for (int i = 0; i < styles.GetCount(); ++i) {
     const FcTextStyle& style = *styles.GetAt(i);
-    PrintMessage("  Style name : \"" + style.GetName() + "\"  \tFont file: " + style.GetFontFile());
+    PrintMessage("  Style name : \"" + ShownText(graph, style.GetName()) + "\"  \tFont file: " + style.GetFontFile());
     PrintMessage("  Height: " + FormatDrawingDistance(style.GetFixedHeight(), &graph) + "  \tWidth Factor: " +
                  FormatDecimal(graph.GetSysVars().luprec, style.GetWidthFactor()) + "  \tRotate angle: " +
                  FormatDrawingAngle(DefaultRotation(graph, style), &graph));
@@ -93,7 +94,7 @@ void ListStyles(const FcGraph& graph) {
 bool ChooseStyle(FcGraph& graph, Placement& placement) {
   for (;;) {
     std::string name;
-    const int status = GetString("Input style name or ?<" + placement.style->GetName() + ">", name);
+    const int status = GetString("Input style name or ?<" + ShownText(graph, placement.style->GetName()) + ">", name);
     if (status == FC_INPUT_NONE || (status == FC_INPUT_OK && name.empty())) {
       name = placement.style->GetName();
     } else if (status != FC_INPUT_OK) {
@@ -105,7 +106,7 @@ bool ChooseStyle(FcGraph& graph, Placement& placement) {
     }
     FcTextStyle* found = graph.GetTextStyleList().Find(name);
     if (found == nullptr) {
-      PrintMessage("Can't find the style " + name);
+      PrintMessage("Can't find the style " + ShownText(graph, name));
       continue;
     }
     placement.style = graph.SetCurrentTextStyle(found->GetName());

@@ -8,6 +8,7 @@
 #include "commands/view/view_commands.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 
@@ -25,7 +26,7 @@ void ListNamedUcs(FcGraph& graph) {
   }
   for (int i = 0; i < list.GetCount(); ++i) {
     const std::string& name = list.GetAt(i)->GetName();
-    if (!name.empty()) PrintMessage(name);
+    if (!name.empty()) PrintMessage(ShownText(graph, name));
   }
 }
 

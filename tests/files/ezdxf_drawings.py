@@ -34,6 +34,15 @@
                                    a layer, a block, an attribute and a
                                    multiline text in that code page, and
                                    letters it lacks
+  ezdxf_drawings.py named_drawings FOLDER  writes <name>_N.dxf into
+                                   FOLDER for each code page N of
+                                   NAMED_WORDS, <name> being FILE_NAME: a
+                                   layer, linetype, text style, dimension
+                                   style, UCS and block named after the
+                                   page's word, current where they can be,
+                                   and texts, an attribute definition, a
+                                   block reference with its attribute and a
+                                   dimension that hold it
   ezdxf_drawings.py truetype_texts FOLDER  writes E.dxf into FOLDER for
                                    each encoding E of TRUETYPE_TEXTS: one
                                    text of a TrueType style, the letters the
@@ -216,6 +225,38 @@ def write_truetype_texts(folder):
         doc.styles.new("TRUE", dxfattribs={"font": "DejaVuSans.ttf"})
         doc.modelspace().add_text(escaped(letters, encoding), dxfattribs={"style": "TRUE"})
         doc.saveas(f"{folder}/{encoding}.dxf")
+
+
+# A word of each page in every name and text of a named drawing; the
+# Japanese one has a second byte that is a backslash in the page. The file
+# name is UTF-8 on the disk, whatever the page.
+NAMED_WORDS = {"1251": "Стена", "932": "表図面"}
+FILE_NAME = "Чертёж"
+
+
+def write_named_drawings(folder):
+    for page, word in NAMED_WORDS.items():
+        doc = ezdxf.new("R2000")
+        doc.encoding = "cp" + page
+        doc.layers.new("L_" + word)
+        doc.linetypes.add("T_" + word, [0.75, 0.5, -0.25], description="D_" + word)
+        doc.styles.new("S_" + word, dxfattribs={"font": "txt.shx"})
+        doc.dimstyles.new("M_" + word)
+        doc.ucs.new("U_" + word)
+        block = doc.blocks.new("B_" + word)
+        block.add_line((0, 0), (1, 1))
+        block.add_attdef("TAG", (0, 0), text="V_" + word, dxfattribs={"prompt": "P_" + word})
+        msp = doc.modelspace()
+        msp.add_text("X_" + word, dxfattribs={"layer": "L_" + word, "style": "S_" + word, "linetype": "T_" + word})
+        msp.add_mtext("W_" + word, dxfattribs={"style": "S_" + word})
+        msp.add_attdef("G_" + word, (0, 9), text="E_" + word, dxfattribs={"prompt": "Q_" + word})
+        msp.add_blockref("B_" + word, (5, 5)).add_attrib("TAG", "A_" + word, (5, 5))
+        msp.add_linear_dim(base=(0, 3), p1=(0, 0), p2=(3, 0), text="N_" + word, dimstyle="M_" + word).render()
+        doc.header["$CLAYER"] = "L_" + word
+        doc.header["$CELTYPE"] = "T_" + word
+        doc.header["$TEXTSTYLE"] = "S_" + word
+        doc.header["$DIMSTYLE"] = "M_" + word
+        doc.saveas(f"{folder}/{FILE_NAME}_{page}.dxf")
 
 
 UNICODE_ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
@@ -522,6 +563,8 @@ if __name__ == "__main__":
         sys.exit(curves(sys.argv[2]))
     if sys.argv[1] == "code_pages":
         sys.exit(write_code_pages(sys.argv[2]))
+    if sys.argv[1] == "named_drawings":
+        sys.exit(write_named_drawings(sys.argv[2]))
     if sys.argv[1] == "truetype_texts":
         sys.exit(write_truetype_texts(sys.argv[2]))
     if sys.argv[1] == "strings":

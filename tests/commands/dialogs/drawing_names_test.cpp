@@ -327,6 +327,9 @@ TEST_F(DrawingNamesTest, PurgeListsTheShownNamesAndPurgesTheChosenOnes) {
   });
   ASSERT_TRUE(script_.Run({"purge"}));
   EXPECT_TRUE(Contains(layers, "Стена"));
+  // What went is told on the command line, which reads UTF-8.
+  EXPECT_TRUE(Contains(Printed(), "Purge layer: Стена"));
+  EXPECT_TRUE(Contains(Printed(), "Purge block: Блок"));
   const Names stored = LayerNames();
   EXPECT_FALSE(Contains(stored, kWallBytes));
   EXPECT_TRUE(

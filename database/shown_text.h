@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class FcGraph;
+
+// A drawing keeps its names and texts in its own code page, while the
+// command line and the dialogs read UTF-8: each such piece goes through
+// here where it is put into a message, a prompt or a dialog. Pieces that
+// are UTF-8 already, such as file paths, must not. A piece of no drawing
+// passes as it is.
+std::string ShownText(const FcGraph& graph, std::string_view stored);
+std::string ShownText(const FcGraph* graph, std::string_view stored);
