@@ -80,7 +80,8 @@ bool AskSysVarValue(FcGraph& graph, const std::string& prompt, int type, FcResBu
       return true;
     }
     case kResTypeString:
-      return GetString(prompt, text) == FC_INPUT_OK && answer.SetString(text.c_str());
+      // Enter keeps the value the prompt shows, as it does for numbers.
+      return GetString(prompt, text) == FC_INPUT_OK && !text.empty() && answer.SetString(text.c_str());
     default:
       return false;
   }

@@ -40,7 +40,8 @@ bool AskDimensionText(DimTextChoice& choice, const std::string& measured) {
   std::string answer;
   const int status =
       GetString("Dimension text <" + (ownText ? ShownText(CurrentGraph(), choice.text) : measured) + ">", answer);
-  if (status == FC_INPUT_OK) choice.text = answer;
+  // Enter keeps the text the prompt shows, the user's own one included.
+  if (status == FC_INPUT_OK && !answer.empty()) choice.text = answer;
   choice.entered = true;
   return status == FC_INPUT_OK || status == FC_INPUT_NONE;
 }

@@ -12,6 +12,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "entities/attribute.h"
+#include "entities/dimension.h"
 #include "entities/insert.h"
 #include "files/drawing_file.h"
 #include "platform/code_page_conversion.h"
@@ -95,6 +96,7 @@ const CommandRun kRuns[] = {
     {{"-dimstyle", "?", "Current", "Z_{}", "Current", "", kEsc},
      {"Current Dimension Style : M_{}", "  M_{}", "Dimension style Z_{} not found."},
      {"Dimension style to make current <M_{}>"}},
+    {{"-dimstyle", "Modify", "", "dimpost", "", "", kEsc}, {}, {"New value for DIMPOST<<> K_{}>"}},
     {{"dimlinear", "0,0", "3,0", "Text", "Y_{}", "Text", "", "0,5"}, {}, {"Dimension text <Y_{}>"}},
     {{"ucs", "Restore", "?"}, {"U_{}"}, {}},
     {{"setvar", "textstyle"}, {"Value of TEXTSTYLE is S_{}.(Readonly)"}, {}},
@@ -155,8 +157,8 @@ TEST_P(CommandLineLettersTest, PrintedNamesAndTextsAndPromptDefaultsReadInTheDra
 
 // A block typed as it was listed, offered as the default or named by a
 // menu finds the drawing's block; an attribute's shown default taken with
-// Enter keeps the drawing's bytes, as does the shown default of a new
-// style's name.
+// Enter keeps the drawing's bytes, as do the shown defaults of a new
+// style's name, of its text suffix and of a dimension's own text.
 TEST_P(CommandLineLettersTest, NamesTypedBackAndDefaultsTakenWithEnterFindTheDrawingsBytes) {
   ASSERT_TRUE(script_.Run({"-insert", "?", Shown("B_"), "20,20", "", "", "", ""}));
   const Lines listed = Printed();
@@ -187,10 +189,18 @@ TEST_P(CommandLineLettersTest, NamesTypedBackAndDefaultsTakenWithEnterFindTheDra
   EXPECT_EQ(made, (Lines{Stored("B_"), Stored("B_"), Stored("B_"), Stored("B_"), fileBlock, Stored("A_"), Stored("V_"),
                          Stored("V_"), Stored("V_"), Stored("E_")}));
 
-  ASSERT_TRUE(RunScript(script_, "-dimstyle", {"New", "", "", "", kEsc}));
+  ASSERT_TRUE(RunScript(script_, "-dimstyle", {"New", "", "", "dimpost", "", "", kEsc}));
   EXPECT_TRUE(AnyHolds(script_.Frame().Prompts(), "New dimension style name <Copy " + Shown("M_") + ">"));
-  EXPECT_TRUE(script_.OnWindowThread(
-      [this] { return script_.Drawing().GetDimStyleList().Find("Copy " + Stored("M_")) != nullptr; }));
+  const std::string suffix = script_.OnWindowThread([this] {
+    const FcDimStyle* copy = script_.Drawing().GetDimStyleList().Find("Copy " + Stored("M_"));
+    return copy != nullptr ? copy->dimpost.str() : std::string("no copy");
+  });
+  EXPECT_EQ(suffix, Stored("<> K_"));
+
+  ASSERT_TRUE(script_.Run({"dimlinear", "0,0", "3,0", "Text", Shown("Y_"), "Text", "", "0,5"}));
+  const std::vector<const FcDimension*> dimensions = EntitiesOf<FcDimension>();
+  ASSERT_FALSE(dimensions.empty());
+  EXPECT_EQ(script_.OnWindowThread([&] { return dimensions.back()->GetTextOverride(); }), Stored("Y_"));
 
   ASSERT_TRUE(script_.Run({"clayer", "0"}));
   ASSERT_TRUE(script_.Run({"clayer", Shown("L_")}));

@@ -38,8 +38,9 @@
                                    FOLDER for each code page N of
                                    NAMED_WORDS, <name> being FILE_NAME: a
                                    layer, linetype, text style, dimension
-                                   style, UCS and block named after the
-                                   page's word, current where they can be,
+                                   style (with a suffix), UCS and block
+                                   named after the page's word, current
+                                   where they can be,
                                    and texts, an attribute definition, a
                                    block reference with its attribute and a
                                    dimension that hold it
@@ -241,7 +242,7 @@ def write_named_drawings(folder):
         doc.layers.new("L_" + word)
         doc.linetypes.add("T_" + word, [0.75, 0.5, -0.25], description="D_" + word)
         doc.styles.new("S_" + word, dxfattribs={"font": "txt.shx"})
-        doc.dimstyles.new("M_" + word)
+        doc.dimstyles.new("M_" + word, dxfattribs={"dimpost": "<> K_" + word})
         doc.ucs.new("U_" + word)
         block = doc.blocks.new("B_" + word)
         block.add_line((0, 0), (1, 1))
