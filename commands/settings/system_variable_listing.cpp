@@ -37,8 +37,8 @@ constexpr std::string_view kListed[] = {
 constexpr std::size_t kNamesPerPause = 25;
 
 // The value as the listing shows it: reals in the drawing's units and
-// texts as they are, unlike the single variable's read-out; none for a
-// variable without one.
+// an empty text as nothing, unlike the single variable's read-out; none
+// for a variable without one.
 std::optional<std::string> ListedValue(FcGraph& graph, std::string_view name, const FcResBuf& value) {
   if (value.type == kResTypeReal) return FormatDrawingDistance(value.realValue, &graph);
   if (value.type == kResTypeString) return ShownSysVarText(graph, name, value.text != nullptr ? value.text : "");

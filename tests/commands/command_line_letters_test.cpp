@@ -147,7 +147,9 @@ TEST_P(CommandLineLettersTest, PrintedNamesAndTextsAndPromptDefaultsReadInTheDra
     const Lines allPrompts = script_.Frame().Prompts();
     const Lines prompts(allPrompts.begin() + static_cast<std::ptrdiff_t>(promptsBefore), allPrompts.end());
     for (const std::string& piece : run.printed)
-      EXPECT_TRUE(AnyHolds(printed, WithWord(piece, word))) << typed[0] << " printed no " << WithWord(piece, word);
+      EXPECT_TRUE(AnyHolds(printed, WithWord(piece, word)))
+          << typed[0] << " printed no " << WithWord(piece, word) << " in\n"
+          << ::testing::PrintToString(printed);
     for (const std::string& piece : run.prompts)
       EXPECT_TRUE(AnyHolds(prompts, WithWord(piece, word))) << typed[0] << " prompted no " << WithWord(piece, word);
     for (const Lines* lines : {&printed, &prompts})
