@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "commands/dialogs/question_dlg.h"
-#include "database/block.h"
 #include "database/dim_style.h"
 #include "database/graph.h"
 #include "database/layer.h"
