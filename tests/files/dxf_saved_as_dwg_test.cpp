@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "database/layout.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
+#include "entities/leader.h"
 #include "files/drawing_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -485,6 +487,48 @@ TEST(DxfSavedAsDwgTest, TableListingPaperSpaceAloneOpensWithModelSpaceFirst) {
     for (int i = 0; i < graph.GetBlockList().GetBlockCount(); ++i) {
       EXPECT_EQ(again.GetBlockList().GetAt(i)->GetName(), graph.GetBlockList().GetAt(i)->GetName());
     }
+  }
+}
+
+// The release 2000 leader record has a field each for the annotation type
+// (group 73), the colour (77) and the hook line flag (75): none of them may
+// stand in for another, whatever combination the file holds.
+TEST(DxfSavedAsDwgTest, LeaderKeepsItsAnnotationTypeColourAndHookLine) {
+  const struct {
+    const char* creation;
+    const char* hookLine;
+    const char* colour;
+  } cases[] = {{"2", "1", "3"}, {"3", "1", "256"}, {"0", "0", "0"}, {"1", "0", "7"}};
+  std::string records;
+  int handle = 0x40;
+  for (const auto& c : cases) {
+    records += Groups({{0, "LEADER"},       {5, std::to_string(handle++)},
+                       {100, "AcDbEntity"}, {8, "0"},
+                       {100, "AcDbLeader"}, {3, "Standard"},
+                       {71, "1"},           {72, "1"},
+                       {73, c.creation},    {74, "0"},
+                       {75, c.hookLine},    {40, "0"},
+                       {41, "0"},           {77, c.colour},
+                       {76, "3"},           {10, "0"},
+                       {20, "0"},           {30, "0"},
+                       {10, "4"},           {20, "3"},
+                       {30, "0"},           {10, "8"},
+                       {20, "3"},           {30, "0"}});
+  }
+  FcGraph graph;
+  FcGraph again;
+  OpenAndSaveAsDwg(Header(Groups({{9, "$HANDSEED"}, {5, "100"}})) + Entities(records), graph, again);
+  std::vector<const FcLeader*> leaders;
+  for (const FcEntity* entity : again.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
+    if (const auto* leader = dynamic_cast<const FcLeader*>(entity)) leaders.push_back(leader);
+  }
+  ASSERT_EQ(leaders.size(), std::size(cases));
+  for (std::size_t i = 0; i < leaders.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(leaders[i]->GetCreationFlag(), std::stoi(cases[i].creation));
+    EXPECT_EQ(leaders[i]->GetHookLine(), std::stoi(cases[i].hookLine));
+    EXPECT_EQ(leaders[i]->GetColorField(), std::stoi(cases[i].colour));
+    EXPECT_EQ(leaders[i]->GetVertexCount(), 3);
   }
 }
 
