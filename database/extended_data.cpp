@@ -56,6 +56,15 @@ const FcLayerList* LayersOf(const FcFiler& filer) {
   return filer.GetGraph() != nullptr ? &filer.GetGraph()->GetLayerList() : nullptr;
 }
 
+// A layer item read from DWG before its layer (in the extended data of a
+// layer record) holds only the handle; the name is found when it is
+// written.
+const char* LayerName(const FcResBuf& item, const FcLayerList* layers) {
+  if (item.text != nullptr && item.text[0] != '\0') return item.text;
+  const FcLayer* layer = layers != nullptr && item.handle != 0 ? layers->FindByHandle(item.handle) : nullptr;
+  return layer != nullptr ? layer->GetName().c_str() : "";
+}
+
 // A text item holds at most this many bytes in the DWG packing, whose
 // length is one byte.
 constexpr std::size_t kMaxPackedText = 255;
@@ -283,8 +292,10 @@ int FcExtendData::WriteDxf(FcFiler& filer) const {
     switch (code) {
       case 1000:
       case 1002:
-      case 1003:
         filer.WriteString(code, item->text);
+        break;
+      case 1003:
+        filer.WriteString(code, LayerName(*item, LayersOf(filer)));
         break;
       case 1005:
         filer.WriteHandle(code, item->handle);

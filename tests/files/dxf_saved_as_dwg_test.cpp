@@ -8,9 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/resbuf.h"
 #include "database/block.h"
 #include "database/dim_style.h"
 #include "database/entity.h"
+#include "database/entity_sets.h"
+#include "database/extended_data.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/layout.h"
@@ -529,6 +532,40 @@ TEST(DxfSavedAsDwgTest, LeaderKeepsItsAnnotationTypeColourAndHookLine) {
     EXPECT_EQ(leaders[i]->GetHookLine(), std::stoi(cases[i].hookLine));
     EXPECT_EQ(leaders[i]->GetColorField(), std::stoi(cases[i].colour));
     EXPECT_EQ(leaders[i]->GetVertexCount(), 3);
+  }
+}
+
+// The DWG form of extended data names a layer by its handle. A layer's own
+// extended data is read before the layer is in the drawing; an entity's,
+// after it. Either way the name comes back.
+TEST(DxfSavedAsDwgTest, ExtendedDataKeepsTheLayersItNames) {
+  const std::string xdata = Groups({{1001, "KOVRA"}, {1003, "Walls"}, {1003, "0"}});
+  const std::string layers = Table("LTYPE", LinetypeRecord("14", "Continuous"), "5") +
+                             Table("LAYER", LayerRecord("30", "Walls", "3") + xdata, "2");
+  const std::string text = Header(Groups({{9, "$HANDSEED"}, {5, "100"}})) + Section("TABLES", layers) +
+                           Entities(Line("2A", "Walls") + xdata);
+  FcGraph graph;
+  FcGraph again;
+  OpenAndSaveAsDwg(text, graph, again);
+  const TempDir dir;
+  ASSERT_EQ(SaveDrawing(again, dir.path() + "b.dxf", FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  FcGraph third;
+  std::uint8_t skipped = 0;
+  ASSERT_EQ(OpenDrawing(third, dir.path() + "b.dxf", false, &skipped), FcOpenResult::kDone);
+  const FcLayer* walls = third.GetLayerList().FindByName("Walls");
+  ASSERT_NE(walls, nullptr);
+  const FcEntity* line = third.GetBlockList().FindByName("*Model_Space")->GetEntities().FindByHandle(0x2A);
+  ASSERT_NE(line, nullptr);
+  for (const auto& [owner, object] : {std::pair{"layer", static_cast<const FcObject*>(walls)},
+                                      std::pair{"line", static_cast<const FcObject*>(line)}}) {
+    SCOPED_TRACE(owner);
+    const FcExtendData* block = object->GetXdata().FindByAppName("KOVRA");
+    ASSERT_NE(block, nullptr);
+    std::vector<std::string> names;
+    for (const FcResBuf* item = block->head; item != nullptr; item = item->next) {
+      names.push_back(item->text != nullptr ? item->text : "");
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Walls", "0"}));
   }
 }
 
