@@ -569,4 +569,19 @@ TEST(DxfSavedAsDwgTest, ExtendedDataKeepsTheLayersItNames) {
   }
 }
 
+// A DWG file keeps MEASUREMENT outside its header variables; both settings
+// come back.
+TEST(DxfSavedAsDwgTest, MeasurementComesBack) {
+  for (const short measurement : {0, 1}) {
+    SCOPED_TRACE(measurement);
+    FcGraph graph;
+    FcGraph again;
+    OpenAndSaveAsDwg(
+        Header(Groups({{9, "$MEASUREMENT"}, {70, std::to_string(measurement)}})) + Entities(Line("2A", "0")), graph,
+        again);
+    EXPECT_EQ(graph.GetSysVars().measurement, measurement);
+    EXPECT_EQ(again.GetSysVars().measurement, measurement);
+  }
+}
+
 }  // namespace
