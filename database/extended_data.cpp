@@ -8,6 +8,7 @@
 #include "core/resbuf.h"
 #include "database/app_id.h"
 #include "database/graph.h"
+#include "database/layer.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 
@@ -51,6 +52,19 @@ FcAppID* FindOrRegisterApp(FcGraph& graph, std::string_view name, bool reading) 
   return reading ? graph.AddAppIdWhileReading(name) : graph.AddAppId(name);
 }
 
+const FcLayerList* LayersOf(const FcFiler& filer) {
+  return filer.GetGraph() != nullptr ? &filer.GetGraph()->GetLayerList() : nullptr;
+}
+
+// A layer item read from DWG before its layer (in the extended data of a
+// layer record) holds only the handle; the name is found when it is
+// written.
+const char* LayerName(const FcResBuf& item, const FcLayerList* layers) {
+  if (item.text != nullptr && item.text[0] != '\0') return item.text;
+  const FcLayer* layer = layers != nullptr && item.handle != 0 ? layers->FindByHandle(item.handle) : nullptr;
+  return layer != nullptr ? layer->GetName().c_str() : "";
+}
+
 // A text item holds at most this many bytes in the DWG packing, whose
 // length is one byte.
 constexpr std::size_t kMaxPackedText = 255;
@@ -59,7 +73,7 @@ constexpr std::size_t kMaxPackedText = 255;
 // values least significant byte first, like every raw value of the format.
 class XdataPacker {
  public:
-  explicit XdataPacker(std::uint16_t codePage) : codePage_(codePage) {}
+  XdataPacker(std::uint16_t codePage, const FcLayerList* layers) : codePage_(codePage), layers_(layers) {}
 
   void Add(const FcResBuf& item) {
     const int code = item.type;
@@ -78,6 +92,8 @@ class XdataPacker {
         Byte(item.text != nullptr && item.text[0] == '}' ? 1 : 0);
         break;
       case 1003:
+        Little(LayerHandle(item), 8);
+        break;
       case 1005:
         Little(item.handle, 8);
         break;
@@ -116,8 +132,14 @@ class XdataPacker {
     for (int i = 0; i < count; ++i) Byte(static_cast<std::uint8_t>(value >> (8 * i)));
   }
   void Double(double value) { Little(std::bit_cast<std::uint64_t>(value), 8); }
+  // The packed form names a layer by its handle, the drawing by its name.
+  FcHandle LayerHandle(const FcResBuf& item) const {
+    const FcLayer* layer = layers_ != nullptr && item.text != nullptr ? layers_->FindByName(item.text) : nullptr;
+    return layer != nullptr ? layer->GetHandle() : item.handle;
+  }
 
   std::uint16_t codePage_;
+  const FcLayerList* layers_;
   std::vector<std::uint8_t> bytes_;
 };
 
@@ -128,7 +150,7 @@ constexpr FcXdataResult kItemRead = FcXdataResult::kBlock;
 
 class XdataUnpacker {
  public:
-  XdataUnpacker(FcFilerDwg& filer, int size) : filer_(filer), size_(size) {}
+  XdataUnpacker(FcFilerDwg& filer, int size, const FcLayerList* layers) : filer_(filer), size_(size), layers_(layers) {}
 
   // The items read go into the chain, which the caller owns either way.
   FcXdataResult ReadItems(FcResBuf*& head) {
@@ -165,6 +187,7 @@ class XdataUnpacker {
         return item.SetString(brace == 0 ? "{" : "}") ? kItemRead : FcXdataResult::kValueError;
       }
       case 1003:
+        return Little(item.handle, 8) && NameLayer(item) ? kItemRead : FcXdataResult::kValueError;
       case 1005:
         return Little(item.handle, 8) ? kItemRead : FcXdataResult::kValueError;
       case 1004: {
@@ -226,8 +249,15 @@ class XdataUnpacker {
     return true;
   }
 
+  // A layer the drawing does not have leaves the name empty.
+  bool NameLayer(FcResBuf& item) const {
+    const FcLayer* layer = layers_ != nullptr ? layers_->FindByHandle(item.handle) : nullptr;
+    return layer == nullptr || item.SetString(layer->GetName().c_str());
+  }
+
   FcFilerDwg& filer_;
   int size_;
+  const FcLayerList* layers_;
   int used_ = 0;
   bool overrun_ = false;
 };
@@ -262,8 +292,10 @@ int FcExtendData::WriteDxf(FcFiler& filer) const {
     switch (code) {
       case 1000:
       case 1002:
-      case 1003:
         filer.WriteString(code, item->text);
+        break;
+      case 1003:
+        filer.WriteString(code, LayerName(*item, LayersOf(filer)));
         break;
       case 1005:
         filer.WriteHandle(code, item->handle);
@@ -326,7 +358,7 @@ bool FcExtendData::ReadDxf(FcFiler& filer) {
 
 int FcExtendData::WriteDwg(FcFilerDwg& filer) const {
   if (application == nullptr) return 0;
-  XdataPacker packer(filer.GetCodePage());
+  XdataPacker packer(filer.GetCodePage(), LayersOf(filer));
   for (const FcResBuf* item = head; item != nullptr; item = item->next) packer.Add(*item);
   const std::vector<std::uint8_t>& bytes = packer.Bytes();
   if (bytes.empty()) return 0;
@@ -352,7 +384,7 @@ FcXdataResult FcExtendData::ReadDwg(FcFilerDwg& filer, std::int64_t objectEnd) {
   if (size > objectEnd - position + 1) return FcXdataResult::kSizeError;
   FreeChain();
   application = app;
-  return XdataUnpacker(filer, size).ReadItems(head);
+  return XdataUnpacker(filer, size, LayersOf(filer)).ReadItems(head);
 }
 
 void FcExtendDataList::Reserve(int n) {

@@ -250,12 +250,12 @@ void WriteVariables(const FcSystemVar& vars, HeaderOut& out) {
   out.Bit(vars.dimsd2 != 0);
   for (short value : {vars.dimtolj, vars.dimtzin, vars.dimaltz, vars.dimalttz}) out.Short(value);
   out.Bit(vars.dimupt != 0);
-  out.Short(3);  // DIMFIT
+  out.Short(vars.dimatfit);
   for (FcHandle handle : {handles.dimTextStyle, handles.dimLeaderBlock, handles.dimBlock, handles.dimBlock1,
                           handles.dimBlock2})
     out.Handle(kSoftPointer, handle);
-  out.Short(-2);  // DIMLWD
-  out.Short(-2);  // DIMLWE
+  out.Short(vars.dimlwd);
+  out.Short(vars.dimlwe);
 
   for (FcHandle handle : {handles.blockControl, handles.layerControl, handles.textStyleControl,
                           handles.linetypeControl, handles.viewControl, handles.ucsControl,
@@ -438,9 +438,18 @@ void ReadVariables(FcSystemVar& vars, HeaderIn& in, bool release2000) {
     in.Bit(vars.dimsd2);
     for (short* value : {&vars.dimtolj, &vars.dimtzin, &vars.dimaltz, &vars.dimalttz}) in.Short(*value);
     in.Bit(vars.dimupt);
-    in.SkipShorts(1);   // DIMFIT
+    // Values the program has no use for (a lineweight by layer or block)
+    // leave the variable as it was.
+    short atfit = vars.dimatfit;
+    in.Short(atfit);
+    vars.SetDimatfit(atfit);
     in.SkipHandles(5);  // the dimension records
-    in.SkipShorts(2);   // DIMLWD, DIMLWE
+    short lineweight = vars.dimlwd;
+    in.Short(lineweight);
+    vars.SetDimlwd(lineweight);
+    lineweight = vars.dimlwe;
+    in.Short(lineweight);
+    vars.SetDimlwe(lineweight);
   }
 
   for (FcHandle* handle : {&handles.blockControl, &handles.layerControl, &handles.textStyleControl,

@@ -19,11 +19,6 @@ class FcLeader : public FcEntity {
   static constexpr DwgObjectType kDwgType = 45;
   static constexpr const char* kRecordName = "LEADER";
   static constexpr const char* kSubclassMarker = "AcDbLeader";
-  // The annotation types of a DWG record.
-  static constexpr std::int16_t kTextAnnotation = 0;
-  static constexpr std::int16_t kToleranceAnnotation = 1;
-  static constexpr std::int16_t kBlockAnnotation = 2;
-  static constexpr std::int16_t kNoAnnotation = 3;
   // More vertices than a file may announce room for at once.
   static constexpr std::size_t kMaxAnnouncedVertices = 4096;
 
@@ -118,7 +113,6 @@ class FcLeader : public FcEntity {
   // The hook's direction: the horizontal direction, reversed for hook
   // direction 1.
   FcPoint2d HookVector() const;
-  std::int16_t AnnotationType() const;
   // Where a DWG reader puts the hook vertex back: DIMASZ x DIMSCALE from
   // the last vertex, against the hook; none without a style or a vertex.
   std::optional<FcPoint2d> RecreatedHookPoint();

@@ -107,10 +107,7 @@ int FcLeader::ReadDxf(FcFiler& filer) {
 void FcLeader::WriteDwgData(FcFilerDwg& filer) {
   const bool hook = HookVertexRecreatable();
   filer.WriteBit(0);
-  // A hook vertex that a reader would not put back where it was (a leader
-  // of another program, or one scaled since) is written as a vertex of a
-  // leader without annotation, so that no reader moves or adds one.
-  filer.WriteBitShort(HasHookVertex() && !hook ? kNoAnnotation : AnnotationType());
+  filer.WriteBitShort(creationFlag_);
   filer.WriteBitShort(pathType_);
   filer.WriteBitLong(GetVertexCount() - (hook ? 1 : 0));
   const int hookIndex = hook ? GetVertexCount() - 2 : -1;
@@ -126,8 +123,11 @@ void FcLeader::WriteDwgData(FcFilerDwg& filer) {
   filer.WriteBitDouble(annotationWidth_);
   filer.WriteBit(static_cast<std::uint8_t>(hookDirection_ & 1));
   filer.WriteBit(static_cast<std::uint8_t>(arrowhead_ & 1));
-  filer.WriteBitShort(0);
-  filer.WriteBit(0);
+  filer.WriteBitShort(colorField_);
+  // A hook vertex that a reader would not put back where it was (a leader
+  // of another program, or one scaled since) is kept as a vertex of a
+  // leader without hook line, so that no reader moves or adds one.
+  filer.WriteBit(static_cast<std::uint8_t>(HasHookVertex() && !hook ? 0 : hookLine_ & 1));
   filer.WriteBit(0);
 }
 
@@ -171,9 +171,13 @@ int FcLeader::ReadDwgData(FcFilerDwg& filer) {
       return kFcStatusReadError;
     }
   }
-  if (!filer.ReadBitShort(shortValue) || !filer.ReadBit(bit) || !filer.ReadBit(bit)) return kFcStatusReadError;
+  std::int16_t color = 0;
+  std::uint8_t hookLine = 0;
+  if (!filer.ReadBitShort(color) || !filer.ReadBit(hookLine) || !filer.ReadBit(bit)) return kFcStatusReadError;
+  creationFlag_ = annotationType;
   pathType_ = pathType != 0 ? 1 : 0;
-  hookLine_ = annotationType != kNoAnnotation ? 1 : 0;
+  hookLine_ = hookLine & 1;
+  colorField_ = color;
   annotationOffset_ = annotationOffset;
   horizontalDirection_ = horizontal;
   blockOffset_ = blockOffset;
@@ -182,19 +186,6 @@ int FcLeader::ReadDwgData(FcFilerDwg& filer) {
   hookDirection_ = hookDirection & 1;
   arrowhead_ = arrowhead & 1;
   return kFcStatusOk;
-}
-
-// The record has no hook line flag: a leader without annotation has no
-// hook, one with annotation has it, so the annotation type carries the flag
-// and a reader knows whether to put a hook vertex back.
-std::int16_t FcLeader::AnnotationType() const {
-  if (hookLine_ == 0) return kNoAnnotation;
-  const FcBlock* block = GetBlock();
-  const FcEntity* annotation = annotationHandle_ != 0 && block != nullptr ? block->GetEntities().FindByHandle(annotationHandle_) : nullptr;
-  if (annotation == nullptr) return kTextAnnotation;
-  if (annotation->GetKind() == kEntityTolerance) return kToleranceAnnotation;
-  if (annotation->GetKind() == kEntityInsert) return kBlockAnnotation;
-  return kTextAnnotation;
 }
 
 void FcLeader::WriteDwgHandles(FcFilerDwg& filer, FcHandle, FcHandle, FcHandle) {

@@ -1,5 +1,6 @@
 #include "filers/dwg_sections.h"
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -349,10 +350,24 @@ void WriteDwgSecondHeader(FcFilerDwg& filer, FcDwgSections& sections, const FcDw
   filer.WriteRawShort(filer.CrcOfRange(FcFilerDwg::kObjectCrcSeed, sizeField, crcPosition));
   WriteZeros(filer, kSecondHeaderTailZeros);
   WriteBytes(filer, kSecondHeaderEnd);
-  DwgSectionLocator& locator = sections.locators[kDwgSecondHeaderTailRecord];
+}
+
+void WriteDwgMeasurement(FcFilerDwg& filer, FcDwgSections& sections, bool metric) {
+  DwgSectionLocator& locator = sections.locators[kDwgMeasurementRecord];
   locator.address = static_cast<std::int32_t>(Position(filer));
-  filer.WriteRawLong(0);
+  filer.WriteRawLong(metric ? kDwgMetricMeasurement : 0);
   locator.size = 4;
+}
+
+std::optional<bool> ReadDwgMeasurement(FcFilerDwg& filer, const FcDwgSections& sections) {
+  if (sections.count <= kDwgMeasurementRecord) return std::nullopt;
+  const DwgSectionLocator& locator = sections.locators[kDwgMeasurementRecord];
+  const auto address = static_cast<std::uint32_t>(locator.address);
+  std::uint32_t value = 0;
+  if (locator.size < 4 || !LiesWithinFile(locator, FileLength(filer)) ||
+      filer.Seek(address, FcSeekOrigin::kBegin) != address || !filer.ReadRawLong(value))
+    return std::nullopt;
+  return value != 0;
 }
 
 void WriteDwgSectionLocators(FcFilerDwg& filer, const FcDwgSections& sections) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "filers/filer_dwg.h"
@@ -17,7 +18,7 @@ inline constexpr int kDwgHeaderVariablesRecord = 0;
 inline constexpr int kDwgClassesRecord = 1;
 inline constexpr int kDwgObjectMapRecord = 2;
 inline constexpr int kDwgFixedSectionRecord = 3;
-inline constexpr int kDwgSecondHeaderTailRecord = 4;
+inline constexpr int kDwgMeasurementRecord = 4;
 inline constexpr int kDwgAuxHeaderRecord = 5;
 inline constexpr int kDwgMaxLocators = 6;
 
@@ -82,9 +83,15 @@ void WriteDwgFixedSection(FcFilerDwg& filer, FcDwgSections& sections);
 inline constexpr std::size_t kDwgSecondHeaderHandleCount = 14;
 using FcDwgSecondHeaderHandles = std::array<FcHandle, kDwgSecondHeaderHandleCount>;
 
-// The second file header (a copy of the release, the section locators and
-// the main handles, closed by its CRC) and the four zero bytes of locator
-// 4 after it.
+// The second file header: a copy of the release, the section locators and
+// the main handles, closed by its CRC.
 void WriteDwgSecondHeader(FcFilerDwg& filer, FcDwgSections& sections, const FcDwgSecondHeaderHandles& handles);
+// The section of locator 4, which holds whether the drawing's units are
+// metric (MEASUREMENT) in its third byte, as other writers put it.
+inline constexpr std::uint32_t kDwgMetricMeasurement = 0x10000;
+void WriteDwgMeasurement(FcFilerDwg& filer, FcDwgSections& sections, bool metric);
+// Whether the file's section says metric; nothing when the file has no
+// such section or it cannot be read.
+std::optional<bool> ReadDwgMeasurement(FcFilerDwg& filer, const FcDwgSections& sections);
 // Rewrites the locator table and its CRC in the file header.
 void WriteDwgSectionLocators(FcFilerDwg& filer, const FcDwgSections& sections);

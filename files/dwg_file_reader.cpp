@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,7 @@ FcDwgReadResult ReadDwgFile(FcGraph& graph, FcFilerDwg& filer) {
     return FcDwgReadResult::kError;
   }
   if (ReadDwgHeader(vars, filer, sections.locators[kDwgHeaderVariablesRecord]) != 0) return FcDwgReadResult::kError;
+  if (const std::optional<bool> metric = ReadDwgMeasurement(filer, sections)) vars.measurement = *metric ? 1 : 0;
   // The seed the header gives may lie behind handles of the file; new
   // objects must never take those.
   const std::vector<FcObjectMapEntry>& objects = filer.GetObjectMap().Entries();

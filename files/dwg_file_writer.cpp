@@ -206,6 +206,7 @@ FcDwgWriteResult WriteDwgFile(FcFilerDwg& filer, FcGraph& graph, const std::vect
   WriteDwgObjectMap(filer, sections);
   WriteDwgFixedSection(filer, sections);
   WriteDwgSecondHeader(filer, sections, SecondHeaderHandles(vars));
+  WriteDwgMeasurement(filer, sections, vars.measurement != 0);
   WriteDwgSectionLocators(filer, sections);
   return FcDwgWriteResult::kDone;
 }

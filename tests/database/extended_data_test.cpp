@@ -8,6 +8,7 @@
 #include "database/app_id.h"
 #include "database/extended_data.h"
 #include "database/graph.h"
+#include "database/layer.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 #include "tests/support/object_test_support.h"
@@ -168,6 +169,29 @@ TEST_F(DwgRecordFixture, DwgRoundTripKeepsEveryItem) {
   // The empty block wrote nothing: the section ends here.
   FcExtendData last;
   EXPECT_EQ(last.ReadDwg(filer(), end), FcXdataResult::kEnd);
+}
+
+// The packed form names a layer by handle: a layer of the drawing comes
+// back by its name (in the drawing's spelling), one the drawing lacks
+// comes back without a name.
+TEST_F(DwgRecordFixture, DwgLayerNamesGoByHandleAndComeBackAsNames) {
+  FcLayer* walls = graph.GetLayerList().AddNew();
+  graph.TakeHandle(*walls);
+  walls->SetName("Walls");
+  const struct {
+    const char* written;
+    const char* read;
+  } cases[] = {{"Walls", "Walls"}, {"WALLS", "Walls"}, {"Missing", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    FcExtendDataList list;
+    list.GetForApp(app)->SetChain(BuildResBufList(1003, c.written, 0));
+    WriteRecord(list);
+    FcExtendData read;
+    ASSERT_EQ(read.ReadDwg(filer(), end), FcXdataResult::kBlock);
+    ASSERT_NE(read.head, nullptr);
+    EXPECT_STREQ(read.head->text != nullptr ? read.head->text : "", c.read);
+  }
 }
 
 TEST_F(DwgRecordFixture, DwgTextLongerThanALengthByteIsCut) {

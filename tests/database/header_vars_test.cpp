@@ -182,6 +182,9 @@ TEST(HeaderDwg, EveryKeptVariableComesBack) {
   source.cmlscale = 2.0;
   source.sketchinc = 0.5;
   source.dimazin = 3;
+  source.dimatfit = 2;
+  source.dimlwd = 25;
+  source.dimlwe = 35;
   source.HeaderHandles.currentLayer = 0x18;
   source.HeaderHandles.namedObjectDictionary = 0x0B;
   source.HeaderHandles.plotStyleDictionary = 0x15;
@@ -201,6 +204,9 @@ TEST(HeaderDwg, EveryKeptVariableComesBack) {
   EXPECT_DOUBLE_EQ(target.cmlscale, 2.0);
   EXPECT_DOUBLE_EQ(target.sketchinc, 0.5);
   EXPECT_EQ(target.dimazin, 3);
+  EXPECT_EQ(target.dimatfit, 2);
+  EXPECT_EQ(target.dimlwd, 25);
+  EXPECT_EQ(target.dimlwe, 35);
   EXPECT_EQ(target.HeaderHandles.currentLayer, 0x18u);
   EXPECT_EQ(target.HeaderHandles.namedObjectDictionary, 0x0Bu);
   EXPECT_EQ(target.HeaderHandles.plotStyleDictionary, 0x15u);

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,27 @@ TEST(CorpusDwgTest, PaperSpaceEntitiesAreCountedAsPassedOver) {
   }
   EXPECT_EQ(skipped["VIEWPORT IN PAPER SPACE"], 2);
   EXPECT_EQ(anySkipped, 1);
+}
+
+// Whether a drawing's units are metric is kept beside the header variables,
+// in a section of its own; the DWG twins of real DXF files give the same
+// setting, English and metric alike.
+TEST(CorpusDwgTest, MeasurementComesFromItsOwnSectionAsInTheDxfTwin) {
+  const std::string directory = CorpusDirectory();
+  std::set<short> seen;
+  for (const char* name :
+       {"libredwg__2000_Leader", "libredwg__2000_PolyLine2D", "libredwg__r14_Leader", "libredwg__example_r14"}) {
+    SCOPED_TRACE(name);
+    FcGraph fromDxf;
+    if (OpenDrawing(fromDxf, directory + "/dxf/" + name + ".dxf", false, nullptr) != FcOpenResult::kDone) {
+      GTEST_SKIP() << "no corpus in " << directory;
+    }
+    FcGraph fromDwg;
+    ASSERT_EQ(OpenDrawing(fromDwg, directory + "/dwg/" + name + ".dwg", false, nullptr), FcOpenResult::kDone);
+    EXPECT_EQ(fromDwg.GetSysVars().measurement, fromDxf.GetSysVars().measurement);
+    seen.insert(fromDxf.GetSysVars().measurement);
+  }
+  EXPECT_EQ(seen, (std::set<short>{0, 1}));
 }
 
 }  // namespace

@@ -3,18 +3,23 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/resbuf.h"
 #include "database/block.h"
 #include "database/dim_style.h"
 #include "database/entity.h"
+#include "database/entity_sets.h"
+#include "database/extended_data.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/layout.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
+#include "entities/leader.h"
 #include "files/drawing_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -485,6 +490,97 @@ TEST(DxfSavedAsDwgTest, TableListingPaperSpaceAloneOpensWithModelSpaceFirst) {
     for (int i = 0; i < graph.GetBlockList().GetBlockCount(); ++i) {
       EXPECT_EQ(again.GetBlockList().GetAt(i)->GetName(), graph.GetBlockList().GetAt(i)->GetName());
     }
+  }
+}
+
+// The release 2000 leader record has a field each for the annotation type
+// (group 73), the colour (77) and the hook line flag (75): none of them may
+// stand in for another, whatever combination the file holds.
+TEST(DxfSavedAsDwgTest, LeaderKeepsItsAnnotationTypeColourAndHookLine) {
+  const struct {
+    const char* creation;
+    const char* hookLine;
+    const char* colour;
+  } cases[] = {{"2", "1", "3"}, {"3", "1", "256"}, {"0", "0", "0"}, {"1", "0", "7"}};
+  std::string records;
+  int handle = 0x40;
+  for (const auto& c : cases) {
+    records += Groups({{0, "LEADER"},       {5, std::to_string(handle++)},
+                       {100, "AcDbEntity"}, {8, "0"},
+                       {100, "AcDbLeader"}, {3, "Standard"},
+                       {71, "1"},           {72, "1"},
+                       {73, c.creation},    {74, "0"},
+                       {75, c.hookLine},    {40, "0"},
+                       {41, "0"},           {77, c.colour},
+                       {76, "3"},           {10, "0"},
+                       {20, "0"},           {30, "0"},
+                       {10, "4"},           {20, "3"},
+                       {30, "0"},           {10, "8"},
+                       {20, "3"},           {30, "0"}});
+  }
+  FcGraph graph;
+  FcGraph again;
+  OpenAndSaveAsDwg(Header(Groups({{9, "$HANDSEED"}, {5, "100"}})) + Entities(records), graph, again);
+  std::vector<const FcLeader*> leaders;
+  for (const FcEntity* entity : again.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
+    if (const auto* leader = dynamic_cast<const FcLeader*>(entity)) leaders.push_back(leader);
+  }
+  ASSERT_EQ(leaders.size(), std::size(cases));
+  for (std::size_t i = 0; i < leaders.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(leaders[i]->GetCreationFlag(), std::stoi(cases[i].creation));
+    EXPECT_EQ(leaders[i]->GetHookLine(), std::stoi(cases[i].hookLine));
+    EXPECT_EQ(leaders[i]->GetColorField(), std::stoi(cases[i].colour));
+    EXPECT_EQ(leaders[i]->GetVertexCount(), 3);
+  }
+}
+
+// The DWG form of extended data names a layer by its handle. A layer's own
+// extended data is read before the layer is in the drawing; an entity's,
+// after it. Either way the name comes back.
+TEST(DxfSavedAsDwgTest, ExtendedDataKeepsTheLayersItNames) {
+  const std::string xdata = Groups({{1001, "KOVRA"}, {1003, "Walls"}, {1003, "0"}});
+  const std::string layers = Table("LTYPE", LinetypeRecord("14", "Continuous"), "5") +
+                             Table("LAYER", LayerRecord("30", "Walls", "3") + xdata, "2");
+  const std::string text = Header(Groups({{9, "$HANDSEED"}, {5, "100"}})) + Section("TABLES", layers) +
+                           Entities(Line("2A", "Walls") + xdata);
+  FcGraph graph;
+  FcGraph again;
+  OpenAndSaveAsDwg(text, graph, again);
+  const TempDir dir;
+  ASSERT_EQ(SaveDrawing(again, dir.path() + "b.dxf", FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  FcGraph third;
+  std::uint8_t skipped = 0;
+  ASSERT_EQ(OpenDrawing(third, dir.path() + "b.dxf", false, &skipped), FcOpenResult::kDone);
+  const FcLayer* walls = third.GetLayerList().FindByName("Walls");
+  ASSERT_NE(walls, nullptr);
+  const FcEntity* line = third.GetBlockList().FindByName("*Model_Space")->GetEntities().FindByHandle(0x2A);
+  ASSERT_NE(line, nullptr);
+  for (const auto& [owner, object] : {std::pair{"layer", static_cast<const FcObject*>(walls)},
+                                      std::pair{"line", static_cast<const FcObject*>(line)}}) {
+    SCOPED_TRACE(owner);
+    const FcExtendData* block = object->GetXdata().FindByAppName("KOVRA");
+    ASSERT_NE(block, nullptr);
+    std::vector<std::string> names;
+    for (const FcResBuf* item = block->head; item != nullptr; item = item->next) {
+      names.push_back(item->text != nullptr ? item->text : "");
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Walls", "0"}));
+  }
+}
+
+// A DWG file keeps MEASUREMENT outside its header variables; both settings
+// come back.
+TEST(DxfSavedAsDwgTest, MeasurementComesBack) {
+  for (const short measurement : {0, 1}) {
+    SCOPED_TRACE(measurement);
+    FcGraph graph;
+    FcGraph again;
+    OpenAndSaveAsDwg(
+        Header(Groups({{9, "$MEASUREMENT"}, {70, std::to_string(measurement)}})) + Entities(Line("2A", "0")), graph,
+        again);
+    EXPECT_EQ(graph.GetSysVars().measurement, measurement);
+    EXPECT_EQ(again.GetSysVars().measurement, measurement);
   }
 }
 
