@@ -260,12 +260,41 @@ TEST_F(EntityTransformTest, FilledAndPlacedKindsFollowEverySimilarity) {
   ExpectShapeFollows("solid", *Add<FcSolid>([&](FcSolid& e) { e.SetCorners(corners); }));
   ExpectShapeFollows("trace", *Add<FcTrace>([&](FcTrace& e) { e.SetCorners(corners); }));
   ExpectShapeFollows("3D face", *Add<Fc3DFace>([&](Fc3DFace& e) { e.SetCorners(corners); }));
-  ExpectShapeFollows("text, turned over with MIRRTEXT on", *Add<FcText>([](FcText& e) {
-    e.SetText("Fg");
-    e.SetHeight(2);
-    e.SetInsertionPoint({3, 1});
-    e.SetRotation(0.4);
-  }));
+}
+
+// With MIRRTEXT on a mirror turns a text over in place, whatever its
+// justification: its glyphs, lines included, are the mirror's image.
+TEST_F(EntityTransformTest, TextsTurnedOverFollowEverySimilarity) {
+  const struct {
+    const char* name;
+    std::int16_t horizontal;
+    std::int16_t vertical;
+    std::int16_t flags;
+  } texts[] = {
+      {"left", kTextLeft, kTextBaseline, 0},
+      {"bottom left", kTextLeft, kTextBottom, 0},
+      {"top center", kTextCenter, kTextTop, 0},
+      {"bottom right", kTextRight, kTextBottom, 0},
+      {"middle right", kTextRight, kTextVerticalMiddle, 0},
+      {"middle", kTextMiddle, kTextBaseline, 0},
+      {"aligned", kTextAligned, kTextBaseline, 0},
+      {"fit, upside down", kTextFit, kTextBaseline, FcText::kUpsideDown},
+      {"backward right", kTextRight, kTextBaseline, FcText::kBackward},
+  };
+  for (const auto& t : texts) {
+    ExpectShapeFollows(t.name, *Add<FcText>([&](FcText& e) {
+                         e.SetText("%%uFg%%u");
+                         e.SetHeight(2);
+                         e.SetRotation(0.4);
+                         e.SetHorizontalJustification(t.horizontal);
+                         e.SetVerticalJustification(t.vertical);
+                         e.SetGenerationFlags(t.flags);
+                         e.SetInsertionPoint({3, 1});
+                         e.SetAlignmentPoint(t.horizontal == kTextAligned || t.horizontal == kTextFit
+                                                 ? FcPoint2d{3 + 5 * std::cos(0.4), 1 + 5 * std::sin(0.4)}
+                                                 : FcPoint2d{3, 1});
+                       }));
+  }
 }
 
 // The largest distance from a point of one chain to the nearest segment of
