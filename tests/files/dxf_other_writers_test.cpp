@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/matrix2d.h"
+#include "database/block.h"
 #include "database/block_markers.h"
 #include "database/graph.h"
 #include "entities/arc.h"
@@ -745,6 +748,66 @@ TEST(DxfOtherWritersTest, SavedTextsReadTheSameInTheLibrary) {
     EXPECT_NE(read.output.find("MTEXT 5,5 attach 5 height 3 width 40 direction 0,1 text " + longContents),
               std::string::npos);
   }
+}
+
+// The glyph points of each text, attribute definition and attribute of
+// model space, in order, rounded and sorted, with x negated when asked.
+std::vector<std::vector<FcPoint2d>> TextGlyphPoints(FcGraph& graph, bool mirrored = false) {
+  std::vector<std::vector<FcPoint2d>> all;
+  const FcBlock* modelSpace = graph.GetBlockList().FindByName("*Model_Space");
+  if (modelSpace == nullptr) return all;
+  for (FcEntity* entity : modelSpace->GetEntities()) {
+    auto* text = dynamic_cast<FcText*>(entity);
+    if (text == nullptr) continue;
+    FcMatrix2d placement;
+    std::vector<FcPoint2d> points;
+    for (PointChain& chain : text->Layout(placement, &graph)) {
+      chain.Transform(placement);
+      for (const FcPoint2d& p : chain.Points()) {
+        points.push_back({std::round((mirrored ? -p.x : p.x) * 1e6) / 1e6 + 0.0, std::round(p.y * 1e6) / 1e6 + 0.0});
+      }
+    }
+    std::ranges::sort(points,
+                      [](const FcPoint2d& a, const FcPoint2d& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    all.push_back(std::move(points));
+  }
+  return all;
+}
+
+// Texts, attribute definitions and attributes that another program wrote
+// seen from below, with the extrusion (0, 0, -1), as mirrored ones come:
+// with every justification, rotation and flag each draws, glyph for glyph,
+// as the same text seen from above mirrored across the Y axis. Saved, it
+// is an ordinary text that the library shows where it showed the original,
+// and that opens again in the same place.
+TEST(DxfOtherWritersTest, TextsSeenFromBelowReadMirroredIntoPlace) {
+  FcGraph above;
+  const Opened openedAbove = OpenLibraryDrawing(above, "texts_above.dxf");
+  if (LibraryDrawings().empty()) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  ASSERT_EQ(openedAbove.result, FcOpenResult::kDone);
+  FcGraph below;
+  ASSERT_EQ(OpenLibraryDrawing(below, "texts_below.dxf").result, FcOpenResult::kDone);
+  const std::vector<std::vector<FcPoint2d>> expected = TextGlyphPoints(above, true);
+  const std::vector<std::vector<FcPoint2d>> read = TextGlyphPoints(below);
+  ASSERT_EQ(read.size(), 131u);
+  ASSERT_EQ(expected.size(), read.size());
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    ASSERT_FALSE(read[i].empty()) << i;
+    EXPECT_EQ(read[i], expected[i]) << "text " << i;
+  }
+
+  TempDir saved;
+  const std::string path = saved.path() + "texts.dxf";
+  below.SetFileKind(FcFileKind::kAsciiDxf);
+  ASSERT_EQ(WriteDxf(below, path, true), FcSaveResult::kDone);
+  const CommandResult original =
+      RunCommand("/usr/bin/python3 '" + kScript + "' text_places '" + LibraryDrawings() + "texts_below.dxf'");
+  const CommandResult written = RunCommand("/usr/bin/python3 '" + kScript + "' text_places '" + path + "'");
+  EXPECT_EQ(written.status, 0) << written.output;
+  EXPECT_EQ(written.output, original.output);
+  FcGraph reopened;
+  ASSERT_EQ(OpenFile(reopened, path).result, FcOpenResult::kDone);
+  EXPECT_EQ(TextGlyphPoints(reopened), read);
 }
 
 }  // namespace
