@@ -100,6 +100,8 @@ class MTextLayout {
   void ParseFontChoice(const std::string& choice);
   // The stack after the "S" at index i; i is left on its last code.
   void Stack(const std::vector<std::uint32_t>& codes, int count, int& i);
+  // Leaves i on the next ";" when there is one.
+  static void SkipThroughSemicolon(const std::vector<std::uint32_t>& codes, int count, int& i);
   double Align(double bottom, double centre, double top) const {
     return state_.verticalAlignment == 0 ? bottom : state_.verticalAlignment == 1 ? centre : top;
   }
@@ -412,6 +414,14 @@ void MTextLayout::Stack(const std::vector<std::uint32_t>& codes, int count, int&
   breakPen_ = pen_;
 }
 
+void MTextLayout::SkipThroughSemicolon(const std::vector<std::uint32_t>& codes, int count, int& i) {
+  for (int j = i + 1; j < count; ++j) {
+    if (codes[j] != ';') continue;
+    i = j;
+    return;
+  }
+}
+
 void MTextLayout::Scan(const std::vector<std::uint32_t>& codes, int count) {
   for (int i = 0; i < count; ++i) {
     const int c = codes[i];
@@ -502,6 +512,11 @@ void MTextLayout::Scan(const std::vector<std::uint32_t>& codes, int count) {
         break;
       case 'S':
         Stack(codes, count, i);
+        break;
+      // Paragraph indents, tabs and alignment, which the layout does not
+      // take: the whole code up to its ";" is passed over, not shown.
+      case 'p':
+        SkipThroughSemicolon(codes, count, i);
         break;
       default:
         break;

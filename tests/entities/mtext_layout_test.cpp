@@ -150,7 +150,12 @@ TEST_F(MTextLayoutTest, CodesTakeTheirArgumentsAndDropTheUnknown) {
     const char* plain;
   };
   const Case cases[] = {
-      {"\\pxi3;text", "xi3;text"},
+      // Paragraph codes are passed over whole, and so are the codes
+      // without argument that the layout does not draw.
+      {"\\pxi3;text", "text"},
+      {"\\pi-2,l3,t4;text", "text"},
+      {"\\pqc;te\\pxqr,i1.5;xt", "text"},
+      {"\\Kte\\kxt\\X", "text"},
       {"\\H0;x", "x"},
       {"\\C1;x", "x"},
       {"\\T0.1;x", "x"},

@@ -734,6 +734,13 @@ TEST(DxfOtherWritersTest, SavedTextsReadTheSameInTheLibrary) {
   mtext->SetXDirection({0, 1});
   mtext->SetStyle(notes);
   graph.AddEntity(mtext, false);
+  // Every format code other programs write, kept byte for byte.
+  auto* coded = new FcMText;
+  coded->SetContents(
+      "{\\A1;\\H2.5;a\\H1.5x;\\W0.8;\\Q-15;\\T1.2;\\C3;\\c16711680;\\L\\l\\O\\o\\K\\k\\Fsimplex;"
+      "\\fArial|b1|i0|c0|p34;\\S1/2;\\S1^ 2;\\S1#2;\\U+00B0\\M+18140\\pi-2,l3,t4;\\pqc;\\X\\~\\\\\\{\\}b}\\Pc\\Nd");
+  coded->SetInsertionPoint({-5, 5});
+  graph.AddEntity(coded, false);
   TempDir saved;
   for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
     SCOPED_TRACE(static_cast<int>(kind));
