@@ -484,10 +484,15 @@ void MTextLayout::Scan(const std::vector<std::uint32_t>& codes, int count) {
         ++i;
         break;
       }
-      case 'Q':
-        state_.obliqueAngle = Number(codes, count, i, true) * kDegToRad;
+      // Other programs write a slant to the left with its sign.
+      case 'Q': {
+        const bool negative = i + 1 < count && codes[i + 1] == '-';
+        if (negative) ++i;
+        const double degrees = Number(codes, count, i, true);
+        state_.obliqueAngle = (negative ? -degrees : degrees) * kDegToRad;
         ++i;
         break;
+      }
       case 'T': {
         const double value = Number(codes, count, i, true);
         if (value >= 0.25 && value <= 4.0) state_.tracking = value;

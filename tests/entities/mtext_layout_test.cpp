@@ -178,6 +178,18 @@ TEST_F(MTextLayoutTest, CodesTakeTheirArgumentsAndDropTheUnknown) {
   }
 }
 
+// A slant to the left keeps its sign rather than leaving its digits as
+// text.
+TEST_F(MTextLayoutTest, SlantsToTheLeftKeepTheirSign) {
+  const std::vector<std::vector<FcPoint2d>> left = Contours(Make("\\Q-15;x"));
+  const std::vector<std::vector<FcPoint2d>> turned = Contours(Make("\\Q345;x"));
+  ASSERT_EQ(left.size(), turned.size());
+  for (std::size_t k = 0; k < left.size(); ++k) {
+    ASSERT_EQ(left[k].size(), turned[k].size());
+    for (std::size_t p = 0; p < left[k].size(); ++p) ExpectPointNear(left[k][p], turned[k][p], 1e-9);
+  }
+}
+
 // Words joined by a space that does not break stay on one line however
 // narrow the text is, and a column break starts a new line as a paragraph
 // does.
