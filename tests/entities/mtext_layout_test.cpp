@@ -190,6 +190,21 @@ TEST_F(MTextLayoutTest, SlantsToTheLeftKeepTheirSign) {
   }
 }
 
+// "\\M+" gives the double-byte character its digits name, as the
+// drawing's own bytes of it do, rather than leaving the digits as text.
+TEST_F(MTextLayoutTest, MultibyteCodesDrawTheirCharacter) {
+  graph.GetSysVars().dwgcodepage = 932;
+  FcMText& coded = Make("a\\M+18140b");
+  FcMText& bytes = Make(
+      "a\x81"
+      "\x40"
+      "b");
+  EXPECT_EQ(Contours(coded), Contours(bytes));
+  Measure(coded);
+  Measure(bytes);
+  EXPECT_NEAR(coded.GetLaidOutWidth(), bytes.GetLaidOutWidth(), 1e-9);
+}
+
 // Words joined by a space that does not break stay on one line however
 // narrow the text is, and a column break starts a new line as a paragraph
 // does.
