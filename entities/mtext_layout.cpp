@@ -571,7 +571,8 @@ bool PlacedBySize(const FcMText& text) {
 }
 
 // The move that puts the laid-out box [min, max] at the attachment point,
-// then the turn of the x-direction.
+// the mirror across the base line of a text seen from below, then the turn
+// of the x-direction.
 FcMatrix2d Placement(const FcMText& text, const FcPoint2d& min, const FcPoint2d& max) {
   const FcPoint2d at = text.GetInsertionPoint();
   const int column = (text.GetAttachment() - 1) % 3;
@@ -580,6 +581,10 @@ FcMatrix2d Placement(const FcMText& text, const FcPoint2d& min, const FcPoint2d&
   const double dy = row == 1 ? at.y - (min.y + max.y) / 2.0 : row == 2 ? at.y - min.y : 0.0;
   FcMatrix2d placement;
   TranslationMatrix(dx, dy, placement);
+  if (text.IsExtrusionReversed()) {
+    const FcMatrix2d flip{1.0, 0.0, 0.0, 0.0, -1.0, 2.0 * at.y};
+    MultiplyMatrix(placement, flip);
+  }
   FcMatrix2d turn;
   RotationMatrix(at.x, at.y, text.GetDirectionAngle(), turn);
   MultiplyMatrix(placement, turn);

@@ -7,9 +7,10 @@
   ezdxf_drawings.py texts FILE     prints the model space texts and multiline
                                    texts, after the audit's errors
   ezdxf_drawings.py text_places FILE  prints where the library's renderer
-                                   puts the corner and axes of each model
-                                   space text, attribute definition and
-                                   attribute, after the audit's errors
+                                   puts the corner and axes of each line
+                                   of the model space texts, multiline
+                                   texts, attribute definitions and
+                                   attributes, after the audit's errors
   ezdxf_drawings.py inserts FILE   prints the model space block references
                                    and their attributes, after the audit's
                                    errors
@@ -152,8 +153,9 @@ def write_reversed(folder):
 
 
 # Texts, attribute definitions and attributes of every justification,
-# rotation and flag, once seen from below as other programs write mirrored
-# ones (texts_below.dxf) and once with the same values seen from above
+# rotation and flag, and multiline texts of every attachment and some
+# directions, once seen from below as other programs write mirrored ones
+# (texts_below.dxf) and once with the same values seen from above
 # (texts_above.dxf).
 def write_reversed_texts(folder):
     from ezdxf.enums import TextEntityAlignment as A
@@ -179,6 +181,13 @@ def write_reversed_texts(folder):
                                                                     "extrusion": (0, 0, z)})
             definition.set_placement((5, y), (14, y + 1) if justification in (A.ALIGNED, A.FIT) else None,
                                      align=justification)
+        for attachment in range(1, 10):
+            for direction in ((1, 0), (1, 1), (-0.5, 1)):
+                y += 6
+                msp.add_mtext("Fg\\Pxy{\\H2x;z} w", dxfattribs={
+                    "insert": (20, y), "char_height": 1.5, "attachment_point": attachment,
+                    "text_direction": (direction[0], direction[1], 0), "width": 4 if attachment % 2 else 0,
+                    "extrusion": (0, 0, z)})
         ref = msp.add_blockref("TAG", (0, -5))
         attrib = ref.add_attrib("ROOM", "Hall", (7, -5), dxfattribs={"height": 1.5, "rotation": 45,
                                                                       "extrusion": (0, 0, z)})
@@ -362,7 +371,7 @@ def text_places(path):
     status = audit(path)
     found = []
     for entity in doc.modelspace():
-        if entity.dxftype() in ("TEXT", "ATTDEF"):
+        if entity.dxftype() in ("TEXT", "ATTDEF", "MTEXT"):
             found.append(entity)
         elif entity.dxftype() == "INSERT":
             found.extend(entity.attribs)
