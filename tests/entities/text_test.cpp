@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -175,6 +176,55 @@ TEST_F(TextRecordTest, ARecordSeenFromBelowReadsTurnedOverIntoPlace) {
                      graph),
       kFcStatusOk);
   expectTurnedOver(fromDxf, FcText::kBackward | FcText::kUpsideDown);
+}
+
+// A text without flags of its own takes its style's, also read from
+// below: it draws glyph for glyph as the same record seen from above
+// mirrored across the Y axis whatever flags the style has, though turning
+// a style's upside-down text over leaves it no flags that would not be the
+// style's.
+TEST_F(TextRecordTest, StyleFlagsReadFromBelowMirrorGlyphForGlyph) {
+  const auto glyphs = [&](FcText& read, bool mirrored) {
+    FcMatrix2d placement;
+    std::vector<FcPoint2d> points;
+    for (PointChain& chain : read.Layout(placement, &graph)) {
+      chain.Transform(placement);
+      for (const FcPoint2d& p : chain.Points()) {
+        points.push_back({std::round((mirrored ? -p.x : p.x) * 1e6) / 1e6 + 0.0, std::round(p.y * 1e6) / 1e6 + 0.0});
+      }
+    }
+    std::ranges::sort(points,
+                      [](const FcPoint2d& a, const FcPoint2d& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    return points;
+  };
+  const struct {
+    const char* name;
+    const char* horizontal;
+    const char* vertical;
+  } justifications[] = {{"left", "0", "0"}, {"right top", "2", "3"}, {"aligned", "3", "0"}, {"fit", "5", "0"}};
+  // The alignment point lies 7.5 along the rotation, as writers put it.
+  for (const auto& j : justifications) {
+    for (const std::int16_t styleFlags :
+         {FcTextStyle::kBackward, FcTextStyle::kUpsideDown,
+          static_cast<std::int16_t>(FcTextStyle::kBackward | FcTextStyle::kUpsideDown)}) {
+      SCOPED_TRACE(std::string(j.name) + ", style flags " + std::to_string(styleFlags));
+      notes->SetGenerationFlags(styleFlags);
+      std::vector<std::pair<int, std::string>> groups = {
+          {5, "2A"},   {100, "AcDbEntity"}, {8, "0"},   {100, "AcDbText"}, {10, "1.5"},        {20, "-2.25"},
+          {40, "2.5"}, {1, "Fg%%u x"},      {50, "30"}, {7, "Notes"},      {72, j.horizontal}, {11, "7.99519052838329"},
+          {21, "1.5"}};
+      FcText above;
+      std::vector<std::pair<int, std::string>> plain = groups;
+      plain.insert(plain.end(), {{100, "AcDbText"}, {73, j.vertical}, {0, "EOF"}});
+      ASSERT_EQ(ReadFromGroups(above, plain, graph), kFcStatusOk);
+      FcText below;
+      groups.insert(groups.end(),
+                    {{210, "0"}, {220, "0"}, {230, "-1"}, {100, "AcDbText"}, {73, j.vertical}, {0, "EOF"}});
+      ASSERT_EQ(ReadFromGroups(below, groups, graph), kFcStatusOk);
+      EXPECT_NE(below.GetGenerationFlags(), 0);
+      EXPECT_EQ(glyphs(below, false), glyphs(above, true));
+    }
+  }
 }
 
 // A plain record gives its groups in both subclasses; an attribute's
