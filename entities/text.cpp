@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "core/geometry_basics.h"
 #include "core/matrix2d.h"
@@ -161,7 +162,7 @@ void FcText::Transform(const FcMatrix2d& matrix) {
   // A text turned upside down is its upright self mirrored about its
   // justification point, which is where the mirror puts it.
   if (mirrorText) {
-    generationFlags_ = static_cast<std::int16_t>(generationFlags_ ^ kUpsideDown);
+    ToggleUpsideDown(FindStyleForOutput(graph));
     return;
   }
   const FcPoint2d width = TransformVector(matrix, {box[3].x - box[0].x, box[3].y - box[0].y});
@@ -182,6 +183,20 @@ void FcText::Transform(const FcMatrix2d& matrix) {
     alignment_ = Along(alignment_, along, w);
   }
   NormalizeAngle(rotation_);
+}
+
+void FcText::ToggleUpsideDown(const FcTextStyle* style) {
+  const std::int16_t styleFlags = style != nullptr ? style->GetGenerationFlags() : 0;
+  const std::int16_t flags = generationFlags_ != 0 ? generationFlags_ : styleFlags;
+  generationFlags_ = static_cast<std::int16_t>(flags ^ kUpsideDown);
+  if (generationFlags_ != 0 || styleFlags == 0) return;
+  // No flags of its own would take the style's: the same picture is the
+  // text turned half round, backward and upside down, an aligned one
+  // running from its other end.
+  generationFlags_ = kBackward | kUpsideDown;
+  rotation_ += kPi;
+  NormalizeAngle(rotation_);
+  if (IsAlignedOrFit()) std::swap(insertion_, alignment_);
 }
 
 void FcText::GetGripPoints(FcPoint2dArray& points) {

@@ -179,8 +179,12 @@ class FcText : public FcEntity {
   // A text read with the extrusion (0, 0, -1), as other programs write a
   // mirrored one, lies in a plane seen from below: seen from above it is
   // mirrored across the Y axis, which turns it upside down in the drawing's
-  // plane, the style's flags standing for flags of 0.
+  // plane.
   void TurnOverFromReversedPlane(const FcTextStyle* style);
+  // Turns the text upside down where it stands, as a mirror does: the flags
+  // it shows by, the style's when it has none of its own, are kept but for
+  // upside down.
+  void ToggleUpsideDown(const FcTextStyle* style);
   // The style the listing and the file writers use: by handle, by name,
   // else the drawing's current style, without storing name or handle.
   FcTextStyle* FindStyleForOutput(const FcGraph* graph) const;

@@ -136,17 +136,7 @@ void FcText::TurnOverFromReversedPlane(const FcTextStyle* style) {
   alignment_.x = 0.0 - alignment_.x;
   rotation_ = kPi - rotation_;
   NormalizeAngle(rotation_);
-  const std::int16_t styleFlags = style != nullptr ? style->GetGenerationFlags() : 0;
-  const std::int16_t flags = generationFlags_ != 0 ? generationFlags_ : styleFlags;
-  generationFlags_ = static_cast<std::int16_t>(flags ^ kUpsideDown);
-  if (generationFlags_ != 0 || styleFlags == 0) return;
-  // No flags of its own would take the style's: the same picture is the
-  // text turned half round, backward and upside down, an aligned one
-  // running from its other end.
-  generationFlags_ = kBackward | kUpsideDown;
-  rotation_ += kPi;
-  NormalizeAngle(rotation_);
-  if (IsAlignedOrFit()) std::swap(insertion_, alignment_);
+  ToggleUpsideDown(style);
 }
 
 void FcText::WriteDwgData(FcFilerDwg& filer) {

@@ -10,6 +10,7 @@
 #include "core/matrix2d.h"
 #include "database/block.h"
 #include "database/graph.h"
+#include "database/text_style.h"
 #include "entities/arc.h"
 #include "entities/circle.h"
 #include "entities/corner_entity.h"
@@ -265,21 +266,32 @@ TEST_F(EntityTransformTest, FilledAndPlacedKindsFollowEverySimilarity) {
 // With MIRRTEXT on a mirror turns a text over in place, whatever its
 // justification: its glyphs, lines included, are the mirror's image.
 TEST_F(EntityTransformTest, TextsTurnedOverFollowEverySimilarity) {
+  // Texts without flags of their own show by their style's.
+  FcTextStyle* backward = graph.FindOrCreateTextStyle("Backward");
+  graph.TakeHandle(*backward);
+  backward->SetGenerationFlags(FcTextStyle::kBackward);
+  FcTextStyle* upsideDown = graph.FindOrCreateTextStyle("Upside down");
+  graph.TakeHandle(*upsideDown);
+  upsideDown->SetGenerationFlags(FcTextStyle::kUpsideDown);
   const struct {
     const char* name;
     std::int16_t horizontal;
     std::int16_t vertical;
     std::int16_t flags;
+    FcTextStyle* style;
   } texts[] = {
-      {"left", kTextLeft, kTextBaseline, 0},
-      {"bottom left", kTextLeft, kTextBottom, 0},
-      {"top center", kTextCenter, kTextTop, 0},
-      {"bottom right", kTextRight, kTextBottom, 0},
-      {"middle right", kTextRight, kTextVerticalMiddle, 0},
-      {"middle", kTextMiddle, kTextBaseline, 0},
-      {"aligned", kTextAligned, kTextBaseline, 0},
-      {"fit, upside down", kTextFit, kTextBaseline, FcText::kUpsideDown},
-      {"backward right", kTextRight, kTextBaseline, FcText::kBackward},
+      {"left", kTextLeft, kTextBaseline, 0, nullptr},
+      {"bottom left", kTextLeft, kTextBottom, 0, nullptr},
+      {"top center", kTextCenter, kTextTop, 0, nullptr},
+      {"bottom right", kTextRight, kTextBottom, 0, nullptr},
+      {"middle right", kTextRight, kTextVerticalMiddle, 0, nullptr},
+      {"middle", kTextMiddle, kTextBaseline, 0, nullptr},
+      {"aligned", kTextAligned, kTextBaseline, 0, nullptr},
+      {"fit, upside down", kTextFit, kTextBaseline, FcText::kUpsideDown, nullptr},
+      {"backward right", kTextRight, kTextBaseline, FcText::kBackward, nullptr},
+      {"right, backward by its style", kTextRight, kTextBaseline, 0, backward},
+      {"top left, upside down by its style", kTextLeft, kTextTop, 0, upsideDown},
+      {"aligned, upside down by its style", kTextAligned, kTextBaseline, 0, upsideDown},
   };
   for (const auto& t : texts) {
     ExpectShapeFollows(t.name, *Add<FcText>([&](FcText& e) {
@@ -289,6 +301,7 @@ TEST_F(EntityTransformTest, TextsTurnedOverFollowEverySimilarity) {
                          e.SetHorizontalJustification(t.horizontal);
                          e.SetVerticalJustification(t.vertical);
                          e.SetGenerationFlags(t.flags);
+                         if (t.style != nullptr) e.SetStyle(t.style);
                          e.SetInsertionPoint({3, 1});
                          e.SetAlignmentPoint(t.horizontal == kTextAligned || t.horizontal == kTextFit
                                                  ? FcPoint2d{3 + 5 * std::cos(0.4), 1 + 5 * std::sin(0.4)}
