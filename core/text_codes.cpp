@@ -24,17 +24,6 @@ constexpr std::size_t kUnicodeEscapeLength = 7;
 
 unsigned ToLower(unsigned unit) { return unit >= 'A' && unit <= 'Z' ? unit + ('a' - 'A') : unit; }
 
-int HexValue(unsigned unit) {
-  if (unit >= '0' && unit <= '9') {
-    return static_cast<int>(unit - '0');
-  }
-  const unsigned lower = ToLower(unit);
-  if (lower >= 'a' && lower <= 'f') {
-    return static_cast<int>(lower - 'a' + 10);
-  }
-  return -1;
-}
-
 // Reads the control sequence that starts at units[i], if any. Returns the
 // number of units it takes (0 when none starts there) and sets code.
 template <typename Unit>
@@ -128,6 +117,17 @@ int Terminate(std::vector<std::uint32_t>& codes) {
 }
 
 }  // namespace
+
+int HexValue(unsigned unit) {
+  if (unit >= '0' && unit <= '9') {
+    return static_cast<int>(unit - '0');
+  }
+  const unsigned lower = ToLower(unit);
+  if (lower >= 'a' && lower <= 'f') {
+    return static_cast<int>(lower - 'a' + 10);
+  }
+  return -1;
+}
 
 int DecodeTextControlCodes(std::string_view text, int codePage, bool decodeV, std::vector<std::uint32_t>& codes) {
   codes.clear();

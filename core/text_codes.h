@@ -23,6 +23,9 @@
 // Each decoder replaces codes by the decoded codes followed by a 0 and
 // returns their number without the 0.
 
+// The value of a hexadecimal digit of either case, -1 for any other unit.
+int HexValue(unsigned unit);
+
 // The codes the decoders give for the toggles and line ends above.
 constexpr int kOverlineToggleCode = 4;
 constexpr int kUnderlineToggleCode = 5;

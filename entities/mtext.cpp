@@ -138,6 +138,7 @@ void FcMText::CopyOwnFields(const FcMText& other) {
   referenceWidth_ = other.referenceWidth_;
   attachment_ = other.attachment_;
   drawingDirection_ = other.drawingDirection_;
+  reversedExtrusion_ = other.reversedExtrusion_;
   lineSpacingStyle_ = other.lineSpacingStyle_;
   lineSpacingFactor_ = other.lineSpacingFactor_;
   contents_ = other.contents_;
@@ -189,12 +190,15 @@ int FcMText::GripCorners(std::array<FcPoint2d, 4>& corners) const {
   return count;
 }
 
+FcPoint2d FcMText::TextToDrawing(const FcPoint2d& local) const {
+  return TextToWorld({local.x, reversedExtrusion_ ? -local.y : local.y}, insertion_, GetDirectionAngle());
+}
+
 void FcMText::GetGripPoints(FcPoint2dArray& points) {
   points.Add(insertion_);
   std::array<FcPoint2d, 4> corners;
   const int count = GripCorners(corners);
-  const double angle = GetDirectionAngle();
-  for (int i = 0; i < count; ++i) points.Add(TextToWorld(corners[i], insertion_, angle));
+  for (int i = 0; i < count; ++i) points.Add(TextToDrawing(corners[i]));
 }
 
 int FcMText::MoveGripPoints(const CIntArray& indices, const FcPoint2d& offset) {
@@ -220,12 +224,10 @@ int FcMText::MoveGripPoints(const CIntArray& indices, const FcPoint2d& offset) {
   const double edgeX = keepRight ? left + referenceWidth_ : left;
   // A corner on the edge that stays has no width to give.
   if (corner.x == edgeX) return indices.count;
-  const double angle = GetDirectionAngle();
-  FcPoint2d moved = TextToWorld(corner, insertion_, angle);
+  FcPoint2d moved = TextToDrawing(corner);
   moved.x += offset.x;
   moved.y += offset.y;
-  SetReferenceWidth(PointLineDistance(moved, TextToWorld({edgeX, 0.0}, insertion_, angle),
-                                      TextToWorld({edgeX, 1.0}, insertion_, angle)));
+  SetReferenceWidth(PointLineDistance(moved, TextToDrawing({edgeX, 0.0}), TextToDrawing({edgeX, 1.0})));
   return indices.count;
 }
 

@@ -120,6 +120,11 @@ class FcMText : public FcEntity {
   double GetReferenceWidth() const { return referenceWidth_; }
   std::uint8_t GetAttachment() const { return attachment_; }
   void SetAttachment(std::uint8_t attachment) { attachment_ = attachment; }
+  // A text that another program wrote with the extrusion (0, 0, -1) lies
+  // in a plane seen from below: it shows mirrored across its base line
+  // through the insertion point, and the files keep the extrusion.
+  bool IsExtrusionReversed() const { return reversedExtrusion_; }
+  void SetExtrusionReversed(bool reversed) { reversedExtrusion_ = reversed; }
   std::uint8_t GetDrawingDirection() const { return drawingDirection_; }
   std::int16_t GetLineSpacingStyle() const { return lineSpacingStyle_; }
   void SetLineSpacingStyle(std::int16_t style) { lineSpacingStyle_ = style; }
@@ -140,6 +145,9 @@ class FcMText : public FcEntity {
   // The corners of the grip box in text coordinates, in grip order after
   // the insertion point, with the one on the insertion point left out.
   int GripCorners(std::array<FcPoint2d, 4>& corners) const;
+  // A point in text coordinates (the insertion point at the origin, the
+  // x-direction along x) in the drawing.
+  FcPoint2d TextToDrawing(const FcPoint2d& local) const;
 
   FcPoint2d insertion_;
   FcPoint2d xDirection_{1.0, 0.0};
@@ -149,6 +157,7 @@ class FcMText : public FcEntity {
   // dimension's block holds a text.
   std::uint8_t attachment_ = kMTextTopLeft;
   std::uint8_t drawingDirection_ = 1;
+  bool reversedExtrusion_ = false;
   std::int16_t lineSpacingStyle_ = 1;
   double laidOutHeight_ = 0.0;
   double laidOutWidth_ = 0.0;

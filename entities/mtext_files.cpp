@@ -8,6 +8,7 @@
 #include "database/graph.h"
 #include "database/system_var_access.h"
 #include "database/text_style.h"
+#include "entities/circle.h"
 #include "entities/mtext.h"
 #include "entities/text_style_lookup.h"
 #include "filers/filer.h"
@@ -43,6 +44,11 @@ int FcMText::WriteDxf(FcFiler& filer) {
   filer.WriteReal(10, insertion_.x);
   filer.WriteReal(20, insertion_.y);
   filer.WriteReal(30, 0.0);
+  if (reversedExtrusion_) {
+    filer.WriteReal(210, 0.0);
+    filer.WriteReal(220, 0.0);
+    filer.WriteReal(230, -1.0);
+  }
   filer.WriteReal(11, xDirection_.x);
   filer.WriteReal(21, xDirection_.y);
   filer.WriteReal(31, 0.0);
@@ -85,6 +91,9 @@ int FcMText::ReadMTextGroup(FcFiler& filer, const FcResBuf& group, bool& directi
       SetXDirection({group.x, group.y});
       directionRead = true;
       break;
+    case 210:
+      reversedExtrusion_ = IsReversedExtrusion(group.x, group.y, group.z);
+      break;
     case 40:
       height_ = group.realValue;
       break;
@@ -114,6 +123,7 @@ int FcMText::ReadMTextGroup(FcFiler& filer, const FcResBuf& group, bool& directi
 
 int FcMText::ReadDxf(FcFiler& filer) {
   xDirection_ = {1.0, 0.0};
+  reversedExtrusion_ = false;
   contents_.clear();
   style_ = nullptr;
   if (const FcGraph* graph = filer.GetGraph()) SetStyle(graph->GetTextStyleList().Find("STANDARD"));
@@ -149,7 +159,7 @@ void FcMText::WriteDwgData(FcFilerDwg& filer) {
   filer.WriteBitDouble(0.0);
   filer.WriteBitDouble(0.0);
   filer.WriteBitDouble(0.0);
-  filer.WriteBitDouble(1.0);
+  filer.WriteBitDouble(reversedExtrusion_ ? -1.0 : 1.0);
   filer.WriteBitDouble(xDirection_.x);
   filer.WriteBitDouble(xDirection_.y);
   filer.WriteBitDouble(0.0);
@@ -169,6 +179,7 @@ int FcMText::ReadDwgData(FcFilerDwg& filer) {
   double ignored = 0.0;
   FcPoint2d insertion;
   FcPoint2d direction;
+  double extrusion[3] = {};
   double width = 0.0;
   double height = 0.0;
   std::int16_t attachment = 0;
@@ -177,12 +188,12 @@ int FcMText::ReadDwgData(FcFilerDwg& filer) {
   double laidOutWidth = 0.0;
   std::string contents;
   const bool read = filer.ReadBitDouble(insertion.x) && filer.ReadBitDouble(insertion.y) &&
-                    filer.ReadBitDouble(ignored) && filer.ReadBitDouble(ignored) && filer.ReadBitDouble(ignored) &&
-                    filer.ReadBitDouble(ignored) && filer.ReadBitDouble(direction.x) &&
-                    filer.ReadBitDouble(direction.y) && filer.ReadBitDouble(ignored) && filer.ReadBitDouble(width) &&
-                    filer.ReadBitDouble(height) && filer.ReadBitShort(attachment) &&
-                    filer.ReadBitShort(drawingDirection) && filer.ReadBitDouble(laidOutHeight) &&
-                    filer.ReadBitDouble(laidOutWidth) && filer.ReadText(contents);
+                    filer.ReadBitDouble(ignored) && filer.ReadBitDouble(extrusion[0]) &&
+                    filer.ReadBitDouble(extrusion[1]) && filer.ReadBitDouble(extrusion[2]) &&
+                    filer.ReadBitDouble(direction.x) && filer.ReadBitDouble(direction.y) &&
+                    filer.ReadBitDouble(ignored) && filer.ReadBitDouble(width) && filer.ReadBitDouble(height) &&
+                    filer.ReadBitShort(attachment) && filer.ReadBitShort(drawingDirection) &&
+                    filer.ReadBitDouble(laidOutHeight) && filer.ReadBitDouble(laidOutWidth) && filer.ReadText(contents);
   if (!read) return kFcStatusReadError;
   std::int16_t spacingStyle = lineSpacingStyle_;
   double spacingFactor = lineSpacingFactor_;
@@ -193,6 +204,7 @@ int FcMText::ReadDwgData(FcFilerDwg& filer) {
   }
   insertion_ = insertion;
   SetXDirection(direction);
+  reversedExtrusion_ = IsReversedExtrusion(extrusion[0], extrusion[1], extrusion[2]);
   referenceWidth_ = width;
   height_ = height;
   attachment_ = static_cast<std::uint8_t>(attachment);

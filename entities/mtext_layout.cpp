@@ -100,6 +100,13 @@ class MTextLayout {
   void ParseFontChoice(const std::string& choice);
   // The stack after the "S" at index i; i is left on its last code.
   void Stack(const std::vector<std::uint32_t>& codes, int count, int& i);
+  // Leaves i on the next ";" when there is one.
+  static void SkipThroughSemicolon(const std::vector<std::uint32_t>& codes, int count, int& i);
+  // "\M+nXXXX" at the "M" at index i: the double-byte character XXXX, in
+  // hexadecimal, of an East-Asian code page, laid out as the drawing's
+  // double-byte characters are; i is left on its last digit. Anything else
+  // leaves i where it is.
+  void MultibyteCharacter(const std::vector<std::uint32_t>& codes, int count, int& i);
   double Align(double bottom, double centre, double top) const {
     return state_.verticalAlignment == 0 ? bottom : state_.verticalAlignment == 1 ? centre : top;
   }
@@ -412,6 +419,27 @@ void MTextLayout::Stack(const std::vector<std::uint32_t>& codes, int count, int&
   breakPen_ = pen_;
 }
 
+void MTextLayout::SkipThroughSemicolon(const std::vector<std::uint32_t>& codes, int count, int& i) {
+  for (int j = i + 1; j < count; ++j) {
+    if (codes[j] != ';') continue;
+    i = j;
+    return;
+  }
+}
+
+void MTextLayout::MultibyteCharacter(const std::vector<std::uint32_t>& codes, int count, int& i) {
+  constexpr int kDigits = 4;
+  if (i + 2 + kDigits >= count || codes[i + 1] != '+' || !IsDigit(codes[i + 2])) return;
+  int character = 0;
+  for (int k = 0; k < kDigits; ++k) {
+    const int digit = HexValue(codes[i + 3 + k]);
+    if (digit < 0) return;
+    character = character * 16 + digit;
+  }
+  i += 2 + kDigits;
+  LayoutChar(character);
+}
+
 void MTextLayout::Scan(const std::vector<std::uint32_t>& codes, int count) {
   for (int i = 0; i < count; ++i) {
     const int c = codes[i];
@@ -474,10 +502,15 @@ void MTextLayout::Scan(const std::vector<std::uint32_t>& codes, int count) {
         ++i;
         break;
       }
-      case 'Q':
-        state_.obliqueAngle = Number(codes, count, i, true) * kDegToRad;
+      // Other programs write a slant to the left with its sign.
+      case 'Q': {
+        const bool negative = i + 1 < count && codes[i + 1] == '-';
+        if (negative) ++i;
+        const double degrees = Number(codes, count, i, true);
+        state_.obliqueAngle = (negative ? -degrees : degrees) * kDegToRad;
         ++i;
         break;
+      }
       case 'T': {
         const double value = Number(codes, count, i, true);
         if (value >= 0.25 && value <= 4.0) state_.tracking = value;
@@ -502,6 +535,14 @@ void MTextLayout::Scan(const std::vector<std::uint32_t>& codes, int count) {
         break;
       case 'S':
         Stack(codes, count, i);
+        break;
+      // Paragraph indents, tabs and alignment, which the layout does not
+      // take: the whole code up to its ";" is passed over, not shown.
+      case 'p':
+        SkipThroughSemicolon(codes, count, i);
+        break;
+      case 'M':
+        MultibyteCharacter(codes, count, i);
         break;
       default:
         break;
@@ -530,7 +571,8 @@ bool PlacedBySize(const FcMText& text) {
 }
 
 // The move that puts the laid-out box [min, max] at the attachment point,
-// then the turn of the x-direction.
+// the mirror across the base line of a text seen from below, then the turn
+// of the x-direction.
 FcMatrix2d Placement(const FcMText& text, const FcPoint2d& min, const FcPoint2d& max) {
   const FcPoint2d at = text.GetInsertionPoint();
   const int column = (text.GetAttachment() - 1) % 3;
@@ -539,6 +581,10 @@ FcMatrix2d Placement(const FcMText& text, const FcPoint2d& min, const FcPoint2d&
   const double dy = row == 1 ? at.y - (min.y + max.y) / 2.0 : row == 2 ? at.y - min.y : 0.0;
   FcMatrix2d placement;
   TranslationMatrix(dx, dy, placement);
+  if (text.IsExtrusionReversed()) {
+    const FcMatrix2d flip{1.0, 0.0, 0.0, 0.0, -1.0, 2.0 * at.y};
+    MultiplyMatrix(placement, flip);
+  }
   FcMatrix2d turn;
   RotationMatrix(at.x, at.y, text.GetDirectionAngle(), turn);
   MultiplyMatrix(placement, turn);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "core/geometry_basics.h"
 #include "core/matrix2d.h"
@@ -145,9 +146,11 @@ void FcText::CopyOwnFields(const FcText& other) {
 void FcText::Transform(const FcMatrix2d& matrix) {
   // The determinant, so that a mirror about any line is seen, not only
   // about lines parallel to the axes. A mirror moves the text by its box
-  // as it was before.
+  // as it was before, unless MIRRTEXT turns it over.
   const bool mirror = matrix.a * matrix.e - matrix.b * matrix.d < 0.0;
-  const std::array<FcPoint2d, 4> box = mirror ? GetBox() : std::array<FcPoint2d, 4>{};
+  const FcGraph* graph = OwnerGraphOf(*this);
+  const bool mirrorText = graph == nullptr || graph->GetSysVars().mirrtext != 0;
+  const std::array<FcPoint2d, 4> box = mirror && !mirrorText ? GetBox() : std::array<FcPoint2d, 4>{};
   TransformPoint(matrix, insertion_);
   TransformPoint(matrix, alignment_);
   const FcPoint2d up = TransformVector(matrix, {0.0, height_});
@@ -156,19 +159,13 @@ void FcText::Transform(const FcMatrix2d& matrix) {
   rotation_ = std::atan2(direction.y, direction.x);
   NormalizeAngle(rotation_);
   if (!mirror) return;
-  const FcPoint2d width = TransformVector(matrix, {box[3].x - box[0].x, box[3].y - box[0].y});
-  const FcPoint2d rise = TransformVector(matrix, {box[1].x - box[0].x, box[1].y - box[0].y});
-  const FcGraph* graph = OwnerGraphOf(*this);
-  const bool mirrorText = graph == nullptr || graph->GetSysVars().mirrtext != 0;
+  // A text turned upside down is its upright self mirrored about its
+  // justification point, which is where the mirror puts it.
   if (mirrorText) {
-    generationFlags_ = static_cast<std::int16_t>(generationFlags_ ^ kUpsideDown);
-    if (vertical_ == kTextTop) {
-      const double h = std::hypot(rise.x, rise.y);
-      insertion_ = Along(insertion_, rotation_ + kHalfPi, h);
-      alignment_ = Along(alignment_, rotation_ + kHalfPi, h);
-    }
+    ToggleUpsideDown(FindStyleForOutput(graph));
     return;
   }
+  const FcPoint2d width = TransformVector(matrix, {box[3].x - box[0].x, box[3].y - box[0].y});
   if (horizontal_ == kTextCenter || horizontal_ == kTextMiddle) {
     rotation_ += kPi;
   } else if (IsAlignedOrFit()) {
@@ -186,6 +183,20 @@ void FcText::Transform(const FcMatrix2d& matrix) {
     alignment_ = Along(alignment_, along, w);
   }
   NormalizeAngle(rotation_);
+}
+
+void FcText::ToggleUpsideDown(const FcTextStyle* style) {
+  const std::int16_t styleFlags = style != nullptr ? style->GetGenerationFlags() : 0;
+  const std::int16_t flags = generationFlags_ != 0 ? generationFlags_ : styleFlags;
+  generationFlags_ = static_cast<std::int16_t>(flags ^ kUpsideDown);
+  if (generationFlags_ != 0 || styleFlags == 0) return;
+  // No flags of its own would take the style's: the same picture is the
+  // text turned half round, backward and upside down, an aligned one
+  // running from its other end.
+  generationFlags_ = kBackward | kUpsideDown;
+  rotation_ += kPi;
+  NormalizeAngle(rotation_);
+  if (IsAlignedOrFit()) std::swap(insertion_, alignment_);
 }
 
 void FcText::GetGripPoints(FcPoint2dArray& points) {

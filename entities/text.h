@@ -176,6 +176,15 @@ class FcText : public FcEntity {
  private:
   void CopyOwnFields(const FcText& other);
   int ReadTextGroup(FcFiler& filer, const FcResBuf& group);
+  // A text read with the extrusion (0, 0, -1), as other programs write a
+  // mirrored one, lies in a plane seen from below: seen from above it is
+  // mirrored across the Y axis, which turns it upside down in the drawing's
+  // plane.
+  void TurnOverFromReversedPlane(const FcTextStyle* style);
+  // Turns the text upside down where it stands, as a mirror does: the flags
+  // it shows by, the style's when it has none of its own, are kept but for
+  // upside down.
+  void ToggleUpsideDown(const FcTextStyle* style);
   // The style the listing and the file writers use: by handle, by name,
   // else the drawing's current style, without storing name or handle.
   FcTextStyle* FindStyleForOutput(const FcGraph* graph) const;
@@ -199,6 +208,9 @@ class FcText : public FcEntity {
 
   // The small fields together, so that no padding lies between them.
   std::uint8_t caret_ = 0;
+  // Set by a DWG record read with a reversed extrusion until its style is
+  // known.
+  std::uint8_t readReversed_ = 0;
   std::int16_t generationFlags_ = 0;
   std::int16_t horizontal_ = kTextLeft;
   std::int16_t vertical_ = kTextBaseline;

@@ -1,12 +1,15 @@
 #include <cmath>
 #include <string>
+#include <utility>
 
+#include "core/geometry_basics.h"
 #include "core/point2d.h"
 #include "core/resbuf.h"
 #include "database/entity_dxf.h"
 #include "database/graph.h"
 #include "database/system_var_access.h"
 #include "database/text_style.h"
+#include "entities/circle.h"
 #include "entities/text.h"
 #include "entities/text_style_lookup.h"
 #include "filers/dxf_written_real.h"
@@ -108,16 +111,32 @@ int FcText::ReadDxf(FcFiler& filer) {
   style_ = nullptr;
   styleHandle_ = 0;
   styleName_ = "standard";
-  auto readGroup = [this, &filer](const FcResBuf& group) { return ReadTextGroup(filer, group); };
-  const int result = ReadEntityDxf(*this, filer, kSubclassMarker, readGroup);
+  bool reversed = false;
+  auto readGroup = [this, &filer, &reversed](const FcResBuf& group) {
+    if (group.type == 210) reversed = IsReversedExtrusion(group.x, group.y, group.z);
+    return ReadTextGroup(filer, group);
+  };
+  int result = ReadEntityDxf(*this, filer, kSubclassMarker, readGroup);
   if (result != kFcStatusOk) return result;
   // Plain TEXT repeats its marker before group 73; an attribute's own
   // subclass is left to the attribute.
   FcResBuf next;
   if (!filer.ReadGroup(next)) return kFcStatusEnd;
   filer.UnreadGroup();
-  if (next.type != 100 || !EqualsNoCase(TextOf(next), kSubclassMarker)) return kFcStatusOk;
-  return ReadEntitySubclassDxf(*this, filer, kSubclassMarker, readGroup);
+  if (next.type == 100 && EqualsNoCase(TextOf(next), kSubclassMarker)) {
+    result = ReadEntitySubclassDxf(*this, filer, kSubclassMarker, readGroup);
+  }
+  if (result == kFcStatusOk && reversed) TurnOverFromReversedPlane(FindStyleForOutput(filer.GetGraph()));
+  return result;
+}
+
+void FcText::TurnOverFromReversedPlane(const FcTextStyle* style) {
+  // Subtracted from 0, so that a point on the axis is not written as -0.
+  insertion_.x = 0.0 - insertion_.x;
+  alignment_.x = 0.0 - alignment_.x;
+  rotation_ = kPi - rotation_;
+  NormalizeAngle(rotation_);
+  ToggleUpsideDown(style);
 }
 
 void FcText::WriteDwgData(FcFilerDwg& filer) {
@@ -162,12 +181,12 @@ struct DwgTextData {
   std::int16_t generation = 0;
   std::int16_t horizontal = 0;
   std::int16_t vertical = 0;
+  double extrusion[3] = {};
 };
 
 bool ReadDwgText2000(FcFilerDwg& filer, DwgTextData& data) {
   std::uint8_t flags = 0;
   double elevation = 0.0;
-  double extrusion[3] = {};
   double thickness = 0.0;
   if (!filer.ReadRawChar(flags)) return false;
   if ((flags & kNoElevation) == 0 && !filer.ReadRawDouble(elevation)) return false;
@@ -177,7 +196,7 @@ bool ReadDwgText2000(FcFilerDwg& filer, DwgTextData& data) {
                                       !filer.ReadDefaultDouble(data.insertion.y, data.alignment.y))) {
     return false;
   }
-  if (!filer.ReadExtrusion(extrusion) || !filer.ReadThickness(thickness)) return false;
+  if (!filer.ReadExtrusion(data.extrusion) || !filer.ReadThickness(thickness)) return false;
   if ((flags & kNoOblique) == 0 && !filer.ReadRawDouble(data.oblique)) return false;
   if ((flags & kNoRotation) == 0 && !filer.ReadRawDouble(data.rotation)) return false;
   if (!filer.ReadRawDouble(data.height)) return false;
@@ -190,14 +209,14 @@ bool ReadDwgText2000(FcFilerDwg& filer, DwgTextData& data) {
 
 bool ReadDwgTextR14(FcFilerDwg& filer, DwgTextData& data) {
   double elevation = 0.0;
-  double extrusion[3] = {};
   double thickness = 0.0;
   return filer.ReadBitDouble(elevation) && filer.ReadRawDouble(data.insertion.x) &&
          filer.ReadRawDouble(data.insertion.y) && filer.ReadRawDouble(data.alignment.x) &&
-         filer.ReadRawDouble(data.alignment.y) && filer.ReadExtrusion(extrusion) && filer.ReadThickness(thickness) &&
-         filer.ReadBitDouble(data.oblique) && filer.ReadBitDouble(data.rotation) && filer.ReadBitDouble(data.height) &&
-         filer.ReadBitDouble(data.widthFactor) && filer.ReadText(data.text) && filer.ReadBitShort(data.generation) &&
-         filer.ReadBitShort(data.horizontal) && filer.ReadBitShort(data.vertical);
+         filer.ReadRawDouble(data.alignment.y) && filer.ReadExtrusion(data.extrusion) &&
+         filer.ReadThickness(thickness) && filer.ReadBitDouble(data.oblique) && filer.ReadBitDouble(data.rotation) &&
+         filer.ReadBitDouble(data.height) && filer.ReadBitDouble(data.widthFactor) && filer.ReadText(data.text) &&
+         filer.ReadBitShort(data.generation) && filer.ReadBitShort(data.horizontal) &&
+         filer.ReadBitShort(data.vertical);
 }
 
 }  // namespace
@@ -217,6 +236,7 @@ int FcText::ReadDwgData(FcFilerDwg& filer) {
   generationFlags_ = data.generation;
   horizontal_ = data.horizontal;
   vertical_ = data.vertical;
+  readReversed_ = IsReversedExtrusion(data.extrusion[0], data.extrusion[1], data.extrusion[2]) ? 1 : 0;
   return kFcStatusOk;
 }
 
@@ -233,5 +253,6 @@ int FcText::ReadDwgHandles(FcFilerDwg& filer, FcHandle&, FcHandle&, FcHandle&) {
   FcTextStyle* style = StyleByHandleOrCurrent(filer.GetGraph(), handle);
   if (style == nullptr) return kFcStatusReadError;
   SetStyle(style);
+  if (std::exchange(readReversed_, 0) != 0) TurnOverFromReversedPlane(style);
   return kFcStatusOk;
 }

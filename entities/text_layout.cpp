@@ -41,6 +41,23 @@ void ThenRotate(FcMatrix2d& m, double angle) {
   Then(m, r);
 }
 
+// The move that puts a text of the extents [low, high] on its alignment
+// point, for the justifications placed there.
+FcPoint2d JustificationShift(std::int16_t horizontal, std::int16_t vertical, const FcPoint2d& low,
+                             const FcPoint2d& high) {
+  const double midX = (low.x + high.x) / 2.0;
+  const double midY = (low.y + high.y) / 2.0;
+  if (horizontal == kTextMiddle) return {-midX, -midY};
+  if (horizontal != kTextLeft && horizontal != kTextCenter && horizontal != kTextRight) return {};
+  FcPoint2d shift;
+  if (horizontal == kTextCenter) shift.x = -midX;
+  if (horizontal == kTextRight) shift.x = -high.x;
+  if (vertical == kTextBottom) shift.y = -low.y;
+  if (vertical == kTextVerticalMiddle) shift.y = -midY;
+  if (vertical == kTextTop) shift.y = -high.y;
+  return shift;
+}
+
 }  // namespace
 
 void FcText::LayoutChar(const FcTextStyle& style, int code, FcPoint2d& pen, int mode, PointChain& chain) const {
@@ -53,7 +70,6 @@ void FcText::LayoutChar(const FcTextStyle& style, int code, FcPoint2d& pen, int 
     FcMatrix2d shear;
     shear.b = std::tan(obliqueAngle_);
     Then(m, shear);
-    if (IsUpsideDown(&style)) ThenScale(m, 1.0, -1.0);
     ThenTranslate(m, pen.x, pen.y);
     chain.Transform(m);
   }
@@ -158,12 +174,14 @@ void FcText::LayOut(const FcTextStyle* style, const FcGraph* graph, FcMatrix2d& 
 
   const bool backward = IsBackward(style);
   const bool placedAtInsertion = IsLeftBaseline() || caret_ != 0;
-  // Backward justified text is mirrored before it is measured, so that its
-  // justification is taken from what is drawn.
-  if (backward && !placedAtInsertion) {
-    FcMatrix2d mirror;
-    FlipXMatrix(mirror);
-    TransformChains(chains, 0, chains.size(), mirror);
+  // The flags mirror the whole line, its over- and underlines and scripts
+  // with it, and the box is measured on what is drawn.
+  const double sx = backward ? -1.0 : 1.0;
+  const double sy = IsUpsideDown(style) ? -1.0 : 1.0;
+  if (sx < 0.0 || sy < 0.0) {
+    FcMatrix2d flip;
+    ScaleMatrix(sx, sy, flip);
+    TransformChains(chains, 0, chains.size(), flip);
   }
   FcPoint2d min, max;
   ChainExtents(chains, 0, chains.size(), min, max);
@@ -171,12 +189,9 @@ void FcText::LayOut(const FcTextStyle* style, const FcGraph* graph, FcMatrix2d& 
   box = {FcPoint2d{min.x, min.y}, FcPoint2d{min.x, max.y}, FcPoint2d{max.x, max.y}, FcPoint2d{max.x, min.y}};
   IdentityMatrix(placement);
   if (placedAtInsertion) {
-    if (backward) ThenScale(placement, -1.0, 1.0);
     ThenRotate(placement, rotation_);
     ThenTranslate(placement, insertion_.x, insertion_.y);
   } else {
-    const double midX = (min.x + max.x) / 2.0;
-    const double midY = (min.y + max.y) / 2.0;
     if (IsAlignedOrFit()) {
       const double baseline = std::hypot(alignment_.x - insertion_.x, alignment_.y - insertion_.y);
       const double run = max.x - min.x;
@@ -193,17 +208,15 @@ void FcText::LayOut(const FcTextStyle* style, const FcGraph* graph, FcMatrix2d& 
         }
         if (backward) ThenTranslate(placement, baseline, 0.0);
       }
-    } else if (horizontal_ == kTextCenter) {
-      ThenTranslate(placement, -midX, 0.0);
-    } else if (horizontal_ == kTextRight) {
-      ThenTranslate(placement, -max.x, 0.0);
-    } else if (horizontal_ == kTextMiddle) {
-      ThenTranslate(placement, -midX, -midY);
-    }
-    if (horizontal_ == kTextLeft || horizontal_ == kTextCenter || horizontal_ == kTextRight) {
-      if (vertical_ == kTextBottom) ThenTranslate(placement, 0.0, -min.y);
-      if (vertical_ == kTextVerticalMiddle) ThenTranslate(placement, 0.0, -midY);
-      if (vertical_ == kTextTop) ThenTranslate(placement, 0.0, -max.y);
+    } else {
+      // A flagged text is the unflagged one mirrored about its
+      // justification point, as other programs show it and as a mirror
+      // leaves it: the shift is taken from the unflagged extents and
+      // mirrored with the text.
+      const FcPoint2d low{sx < 0.0 ? -max.x : min.x, sy < 0.0 ? -max.y : min.y};
+      const FcPoint2d high{sx < 0.0 ? -min.x : max.x, sy < 0.0 ? -min.y : max.y};
+      const FcPoint2d shift = JustificationShift(horizontal_, vertical_, low, high);
+      ThenTranslate(placement, sx * shift.x, sy * shift.y);
     }
     ThenRotate(placement, rotation_);
     const FcPoint2d& at = IsAlignedOrFit() ? insertion_ : alignment_;

@@ -10,6 +10,7 @@
 #include "core/matrix2d.h"
 #include "database/block.h"
 #include "database/graph.h"
+#include "database/text_style.h"
 #include "entities/arc.h"
 #include "entities/circle.h"
 #include "entities/corner_entity.h"
@@ -260,12 +261,53 @@ TEST_F(EntityTransformTest, FilledAndPlacedKindsFollowEverySimilarity) {
   ExpectShapeFollows("solid", *Add<FcSolid>([&](FcSolid& e) { e.SetCorners(corners); }));
   ExpectShapeFollows("trace", *Add<FcTrace>([&](FcTrace& e) { e.SetCorners(corners); }));
   ExpectShapeFollows("3D face", *Add<Fc3DFace>([&](Fc3DFace& e) { e.SetCorners(corners); }));
-  ExpectShapeFollows("text, turned over with MIRRTEXT on", *Add<FcText>([](FcText& e) {
-    e.SetText("Fg");
-    e.SetHeight(2);
-    e.SetInsertionPoint({3, 1});
-    e.SetRotation(0.4);
-  }));
+}
+
+// With MIRRTEXT on a mirror turns a text over in place, whatever its
+// justification: its glyphs, lines included, are the mirror's image.
+TEST_F(EntityTransformTest, TextsTurnedOverFollowEverySimilarity) {
+  // Texts without flags of their own show by their style's.
+  FcTextStyle* backward = graph.FindOrCreateTextStyle("Backward");
+  graph.TakeHandle(*backward);
+  backward->SetGenerationFlags(FcTextStyle::kBackward);
+  FcTextStyle* upsideDown = graph.FindOrCreateTextStyle("Upside down");
+  graph.TakeHandle(*upsideDown);
+  upsideDown->SetGenerationFlags(FcTextStyle::kUpsideDown);
+  const struct {
+    const char* name;
+    std::int16_t horizontal;
+    std::int16_t vertical;
+    std::int16_t flags;
+    FcTextStyle* style;
+  } texts[] = {
+      {"left", kTextLeft, kTextBaseline, 0, nullptr},
+      {"bottom left", kTextLeft, kTextBottom, 0, nullptr},
+      {"top center", kTextCenter, kTextTop, 0, nullptr},
+      {"bottom right", kTextRight, kTextBottom, 0, nullptr},
+      {"middle right", kTextRight, kTextVerticalMiddle, 0, nullptr},
+      {"middle", kTextMiddle, kTextBaseline, 0, nullptr},
+      {"aligned", kTextAligned, kTextBaseline, 0, nullptr},
+      {"fit, upside down", kTextFit, kTextBaseline, FcText::kUpsideDown, nullptr},
+      {"backward right", kTextRight, kTextBaseline, FcText::kBackward, nullptr},
+      {"right, backward by its style", kTextRight, kTextBaseline, 0, backward},
+      {"top left, upside down by its style", kTextLeft, kTextTop, 0, upsideDown},
+      {"aligned, upside down by its style", kTextAligned, kTextBaseline, 0, upsideDown},
+  };
+  for (const auto& t : texts) {
+    ExpectShapeFollows(t.name, *Add<FcText>([&](FcText& e) {
+                         e.SetText("%%uFg%%u");
+                         e.SetHeight(2);
+                         e.SetRotation(0.4);
+                         e.SetHorizontalJustification(t.horizontal);
+                         e.SetVerticalJustification(t.vertical);
+                         e.SetGenerationFlags(t.flags);
+                         if (t.style != nullptr) e.SetStyle(t.style);
+                         e.SetInsertionPoint({3, 1});
+                         e.SetAlignmentPoint(t.horizontal == kTextAligned || t.horizontal == kTextFit
+                                                 ? FcPoint2d{3 + 5 * std::cos(0.4), 1 + 5 * std::sin(0.4)}
+                                                 : FcPoint2d{3, 1});
+                       }));
+  }
 }
 
 // The largest distance from a point of one chain to the nearest segment of

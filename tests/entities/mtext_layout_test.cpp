@@ -150,7 +150,12 @@ TEST_F(MTextLayoutTest, CodesTakeTheirArgumentsAndDropTheUnknown) {
     const char* plain;
   };
   const Case cases[] = {
-      {"\\pxi3;text", "xi3;text"},
+      // Paragraph codes are passed over whole, and so are the codes
+      // without argument that the layout does not draw.
+      {"\\pxi3;text", "text"},
+      {"\\pi-2,l3,t4;text", "text"},
+      {"\\pqc;te\\pxqr,i1.5;xt", "text"},
+      {"\\Kte\\kxt\\X", "text"},
       {"\\H0;x", "x"},
       {"\\C1;x", "x"},
       {"\\T0.1;x", "x"},
@@ -171,6 +176,33 @@ TEST_F(MTextLayoutTest, CodesTakeTheirArgumentsAndDropTheUnknown) {
     EXPECT_NEAR(coded.GetLaidOutWidth(), plain.GetLaidOutWidth(), 1e-9);
     EXPECT_NEAR(coded.GetLaidOutHeight(), plain.GetLaidOutHeight(), 1e-9);
   }
+}
+
+// A slant to the left keeps its sign rather than leaving its digits as
+// text.
+TEST_F(MTextLayoutTest, SlantsToTheLeftKeepTheirSign) {
+  const std::vector<std::vector<FcPoint2d>> left = Contours(Make("\\Q-15;x"));
+  const std::vector<std::vector<FcPoint2d>> turned = Contours(Make("\\Q345;x"));
+  ASSERT_EQ(left.size(), turned.size());
+  for (std::size_t k = 0; k < left.size(); ++k) {
+    ASSERT_EQ(left[k].size(), turned[k].size());
+    for (std::size_t p = 0; p < left[k].size(); ++p) ExpectPointNear(left[k][p], turned[k][p], 1e-9);
+  }
+}
+
+// "\\M+" gives the double-byte character its digits name, as the
+// drawing's own bytes of it do, rather than leaving the digits as text.
+TEST_F(MTextLayoutTest, MultibyteCodesDrawTheirCharacter) {
+  graph.GetSysVars().dwgcodepage = 932;
+  FcMText& coded = Make("a\\M+18140b");
+  FcMText& bytes = Make(
+      "a\x81"
+      "\x40"
+      "b");
+  EXPECT_EQ(Contours(coded), Contours(bytes));
+  Measure(coded);
+  Measure(bytes);
+  EXPECT_NEAR(coded.GetLaidOutWidth(), bytes.GetLaidOutWidth(), 1e-9);
 }
 
 // Words joined by a space that does not break stay on one line however

@@ -54,6 +54,7 @@ class MTextRecordTest : public ::testing::Test {
     EXPECT_EQ(read.GetAttachment(), kMTextMiddleCenter);
     EXPECT_EQ(read.GetLineSpacingStyle(), 2);
     EXPECT_DOUBLE_EQ(read.GetLineSpacingFactor(), 1.5);
+    EXPECT_EQ(read.IsExtrusionReversed(), text.IsExtrusionReversed());
   }
 
   FcGraph graph;
@@ -61,10 +62,18 @@ class MTextRecordTest : public ::testing::Test {
   FcMText text;
 };
 
+// A text seen from below keeps its extrusion in every form, so that other
+// programs show it mirrored where the program does.
 TEST_F(MTextRecordTest, DxfAndDwgRoundTrips) {
-  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
-    SCOPED_TRACE(static_cast<int>(kind));
-    const std::unique_ptr<FcMText> read = DxfRoundTrip(text, kind, graph);
+  for (const bool reversed : {false, true}) {
+    text.SetExtrusionReversed(reversed);
+    for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
+      SCOPED_TRACE(static_cast<int>(kind));
+      const std::unique_ptr<FcMText> read = DxfRoundTrip(text, kind, graph);
+      ASSERT_NE(read, nullptr);
+      ExpectSameMText(*read);
+    }
+    const std::unique_ptr<FcMText> read = DwgRoundTrip(text, graph);
     ASSERT_NE(read, nullptr);
     ExpectSameMText(*read);
   }
@@ -196,16 +205,22 @@ TEST(MTextTest, GripsByAttachment) {
       {kMTextBottomRight, {{-10, 0}, {-10, 4}, {0, 4}}},
       {0, {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.attachment));
-    FcMText text;
-    text.SetAttachment(c.attachment);
-    text.SetReferenceWidth(10.0);
-    text.SetLaidOutSize(8.0, 4.0);
-    const std::vector<FcPoint2d> grips = GripsOf(text);
-    ASSERT_EQ(grips.size(), c.corners.size() + 1);
-    ExpectPointNear(grips[0], {0, 0}, 1e-12);
-    for (std::size_t i = 0; i < c.corners.size(); ++i) ExpectPointNear(grips[i + 1], c.corners[i], 1e-12);
+  // A text seen from below has its corners mirrored across its base line.
+  for (const bool reversed : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.attachment) + (reversed ? " seen from below" : ""));
+      FcMText text;
+      text.SetAttachment(c.attachment);
+      text.SetReferenceWidth(10.0);
+      text.SetLaidOutSize(8.0, 4.0);
+      text.SetExtrusionReversed(reversed);
+      const std::vector<FcPoint2d> grips = GripsOf(text);
+      ASSERT_EQ(grips.size(), c.corners.size() + 1);
+      ExpectPointNear(grips[0], {0, 0}, 1e-12);
+      for (std::size_t i = 0; i < c.corners.size(); ++i) {
+        ExpectPointNear(grips[i + 1], {c.corners[i].x, reversed ? -c.corners[i].y : c.corners[i].y}, 1e-12);
+      }
+    }
   }
 }
 

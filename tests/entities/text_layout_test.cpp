@@ -179,6 +179,65 @@ TEST_F(TextLayoutTest, UnderlineAndOverlineSitByTheLetterJ) {
   }
 }
 
+// A backward or upside-down text is the same text without the flag
+// mirrored about its justification point, its lines and scripts with it,
+// as other programs show it: a backward right text reads away from its
+// point and an upside-down bottom text hangs from it.
+TEST_F(TextLayoutTest, FlagsMirrorTheTextAboutItsJustificationPoint) {
+  struct Justification {
+    const char* name;
+    std::int16_t horizontal;
+    std::int16_t vertical;
+  };
+  const Justification justifications[] = {
+      {"left", kTextLeft, kTextBaseline},          {"left bottom", kTextLeft, kTextBottom},
+      {"center", kTextCenter, kTextBaseline},      {"right", kTextRight, kTextBaseline},
+      {"right top", kTextRight, kTextTop},         {"middle", kTextMiddle, kTextBaseline},
+      {"center bottom", kTextCenter, kTextBottom}, {"right middle", kTextRight, kTextVerticalMiddle},
+  };
+  const FcPoint2d at{4, 3};
+  const double rotation = 0.3;
+  // Points in the frame of the text: along its baseline and up from it,
+  // from its justification point.
+  const auto inFrame = [&](FcText& text) {
+    std::vector<FcPoint2d> points;
+    for (const PointChain& chain : Layout(text)) {
+      for (const FcPoint2d& p : chain.Points()) {
+        const FcPoint2d d{p.x - at.x, p.y - at.y};
+        points.push_back({std::round((d.x * std::cos(rotation) + d.y * std::sin(rotation)) * 1e6) / 1e6 + 0.0,
+                          std::round((d.y * std::cos(rotation) - d.x * std::sin(rotation)) * 1e6) / 1e6 + 0.0});
+      }
+    }
+    std::ranges::sort(points,
+                      [](const FcPoint2d& a, const FcPoint2d& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    return points;
+  };
+  for (const Justification& j : justifications) {
+    for (const std::int16_t flags :
+         {FcText::kBackward, FcText::kUpsideDown, static_cast<std::int16_t>(FcText::kBackward | FcText::kUpsideDown)}) {
+      SCOPED_TRACE(std::string(j.name) + ", flags " + std::to_string(flags));
+      const auto make = [&](std::int16_t generation) -> FcText& {
+        FcText& text = Make("%%uFg%%u%%ox", 2.0);
+        text.SetHorizontalJustification(j.horizontal);
+        text.SetVerticalJustification(j.vertical);
+        text.SetInsertionPoint(at);
+        text.SetAlignmentPoint(at);
+        text.SetRotation(rotation);
+        text.SetGenerationFlags(generation);
+        return text;
+      };
+      std::vector<FcPoint2d> expected = inFrame(make(0));
+      for (FcPoint2d& p : expected) {
+        if ((flags & FcText::kBackward) != 0) p.x = -p.x + 0.0;
+        if ((flags & FcText::kUpsideDown) != 0) p.y = -p.y + 0.0;
+      }
+      std::ranges::sort(expected,
+                        [](const FcPoint2d& a, const FcPoint2d& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+      EXPECT_EQ(inFrame(make(flags)), expected);
+    }
+  }
+}
+
 TEST_F(TextLayoutTest, EmptyTextDrawsNothingUnlessACaretIsShown) {
   FcText& text = Make("", 1.0);
   CurveSink sink(&graph, 0.0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -106,6 +107,124 @@ TEST_F(TextRecordTest, DwgRecordRoundTrip) {
   const std::unique_ptr<FcText> read = DwgRoundTrip(text, graph);
   ASSERT_NE(read, nullptr);
   ExpectSameText(*read);
+}
+
+// A record another program wrote seen from below, with the extrusion
+// (0, 0, -1), as a mirrored text comes, reads mirrored across the Y axis
+// into the drawing's plane: its points' x negated, its rotation turned from
+// r to 180 - r and the text upside down, in DWG of both layouts and in DXF,
+// where flags of 0 stand for the style's.
+TEST_F(TextRecordTest, ARecordSeenFromBelowReadsTurnedOverIntoPlace) {
+  const double oblique = kPi / 12.0;
+  const double rotation = kPi / 6.0;
+  const auto expectTurnedOver = [&](const FcText& read, std::int16_t flags) {
+    ExpectPointNear(read.GetInsertionPoint(), {-1.5, -2.25}, 1e-12);
+    ExpectPointNear(read.GetAlignmentPoint(), {-9.0, -2.25}, 1e-12);
+    EXPECT_NEAR(read.GetRotation(), kPi - rotation, 1e-12);
+    EXPECT_EQ(read.GetGenerationFlags(), flags);
+    EXPECT_EQ(read.GetHorizontalJustification(), kTextRight);
+    EXPECT_EQ(read.GetVerticalJustification(), kTextTop);
+    EXPECT_NEAR(read.GetObliqueAngle(), oblique, 1e-12);
+  };
+  for (const std::int32_t version : {FcFilerDwg::kVersionR14, FcFilerDwg::kVersion2000}) {
+    SCOPED_TRACE(version);
+    const bool r2000 = version == FcFilerDwg::kVersion2000;
+    const std::vector<char> bits = DwgBits([&](FcFilerDwg& w) {
+      w.SetVersion(version);
+      if (r2000) {
+        // Only the elevation is left out.
+        w.WriteRawByte(0x01);
+        w.WriteRawDouble(1.5);
+        w.WriteRawDouble(-2.25);
+        w.WriteDefaultDouble(1.5, 9.0);
+        w.WriteDefaultDouble(-2.25, -2.25);
+        w.WriteBit(0);
+      } else {
+        w.WriteBitDouble(0.0);
+        for (double v : {1.5, -2.25, 9.0, -2.25}) w.WriteRawDouble(v);
+      }
+      for (double v : {0.0, 0.0, -1.0}) w.WriteBitDouble(v);
+      if (r2000) {
+        w.WriteBit(1);
+        for (double v : {oblique, rotation, 2.5, 0.75}) w.WriteRawDouble(v);
+      } else {
+        for (double v : {0.0, oblique, rotation, 2.5, 0.75}) w.WriteBitDouble(v);
+      }
+      w.WriteText("Room");
+      for (int v : {int{FcText::kBackward}, int{kTextRight}, int{kTextTop}})
+        w.WriteBitShort(static_cast<std::int16_t>(v));
+      w.WriteHandleRef(5, 0, notes->GetHandle());
+    });
+    FcFilerDwg reader;
+    reader.SetVersion(version);
+    reader.AttachFile(std::make_unique<FcFile>(bits), FcFileKind::kDwg);
+    reader.SetGraph(&graph);
+    FcText read;
+    ASSERT_EQ(read.ReadDwgData(reader), kFcStatusOk);
+    FcHandle extra1 = 0, extra2 = 0, extra3 = 0;
+    ASSERT_EQ(read.ReadDwgHandles(reader, extra1, extra2, extra3), kFcStatusOk);
+    expectTurnedOver(read, FcText::kBackward | FcText::kUpsideDown);
+  }
+
+  notes->SetGenerationFlags(FcTextStyle::kBackward);
+  FcText fromDxf;
+  ASSERT_EQ(
+      ReadFromGroups(fromDxf, {{5, "2A"},     {100, "AcDbEntity"}, {8, "0"},          {100, "AcDbText"}, {10, "1.5"},
+                               {20, "-2.25"}, {40, "2.5"},         {1, "Room"},       {50, "30"},        {51, "15"},
+                               {7, "Notes"},  {72, "2"},           {11, "9"},         {21, "-2.25"},     {210, "0"},
+                               {220, "0"},    {230, "-1"},         {100, "AcDbText"}, {73, "3"},         {0, "EOF"}},
+                     graph),
+      kFcStatusOk);
+  expectTurnedOver(fromDxf, FcText::kBackward | FcText::kUpsideDown);
+}
+
+// A text without flags of its own takes its style's, also read from
+// below: it draws glyph for glyph as the same record seen from above
+// mirrored across the Y axis whatever flags the style has, though turning
+// a style's upside-down text over leaves it no flags that would not be the
+// style's.
+TEST_F(TextRecordTest, StyleFlagsReadFromBelowMirrorGlyphForGlyph) {
+  const auto glyphs = [&](FcText& read, bool mirrored) {
+    FcMatrix2d placement;
+    std::vector<FcPoint2d> points;
+    for (PointChain& chain : read.Layout(placement, &graph)) {
+      chain.Transform(placement);
+      for (const FcPoint2d& p : chain.Points()) {
+        points.push_back({std::round((mirrored ? -p.x : p.x) * 1e6) / 1e6 + 0.0, std::round(p.y * 1e6) / 1e6 + 0.0});
+      }
+    }
+    std::ranges::sort(points,
+                      [](const FcPoint2d& a, const FcPoint2d& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    return points;
+  };
+  const struct {
+    const char* name;
+    const char* horizontal;
+    const char* vertical;
+  } justifications[] = {{"left", "0", "0"}, {"right top", "2", "3"}, {"aligned", "3", "0"}, {"fit", "5", "0"}};
+  // The alignment point lies 7.5 along the rotation, as writers put it.
+  for (const auto& j : justifications) {
+    for (const std::int16_t styleFlags :
+         {FcTextStyle::kBackward, FcTextStyle::kUpsideDown,
+          static_cast<std::int16_t>(FcTextStyle::kBackward | FcTextStyle::kUpsideDown)}) {
+      SCOPED_TRACE(std::string(j.name) + ", style flags " + std::to_string(styleFlags));
+      notes->SetGenerationFlags(styleFlags);
+      std::vector<std::pair<int, std::string>> groups = {
+          {5, "2A"},   {100, "AcDbEntity"}, {8, "0"},   {100, "AcDbText"}, {10, "1.5"},        {20, "-2.25"},
+          {40, "2.5"}, {1, "Fg%%u x"},      {50, "30"}, {7, "Notes"},      {72, j.horizontal}, {11, "7.99519052838329"},
+          {21, "1.5"}};
+      FcText above;
+      std::vector<std::pair<int, std::string>> plain = groups;
+      plain.insert(plain.end(), {{100, "AcDbText"}, {73, j.vertical}, {0, "EOF"}});
+      ASSERT_EQ(ReadFromGroups(above, plain, graph), kFcStatusOk);
+      FcText below;
+      groups.insert(groups.end(),
+                    {{210, "0"}, {220, "0"}, {230, "-1"}, {100, "AcDbText"}, {73, j.vertical}, {0, "EOF"}});
+      ASSERT_EQ(ReadFromGroups(below, groups, graph), kFcStatusOk);
+      EXPECT_NE(below.GetGenerationFlags(), 0);
+      EXPECT_EQ(glyphs(below, false), glyphs(above, true));
+    }
+  }
 }
 
 // A plain record gives its groups in both subclasses; an attribute's

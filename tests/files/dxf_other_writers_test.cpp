@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "core/matrix2d.h"
+#include "database/block.h"
 #include "database/block_markers.h"
+#include "database/entity_sets.h"
 #include "database/graph.h"
 #include "entities/arc.h"
 #include "entities/circle.h"
@@ -14,6 +19,7 @@
 #include "entities/ellipse.h"
 #include "entities/line.h"
 #include "entities/mtext.h"
+#include "entities/polyline.h"
 #include "entities/spline.h"
 #include "entities/text.h"
 #include "filers/dxf_group_codes.h"
@@ -731,6 +737,13 @@ TEST(DxfOtherWritersTest, SavedTextsReadTheSameInTheLibrary) {
   mtext->SetXDirection({0, 1});
   mtext->SetStyle(notes);
   graph.AddEntity(mtext, false);
+  // Every format code other programs write, kept byte for byte.
+  auto* coded = new FcMText;
+  coded->SetContents(
+      "{\\A1;\\H2.5;a\\H1.5x;\\W0.8;\\Q-15;\\T1.2;\\C3;\\c16711680;\\L\\l\\O\\o\\K\\k\\Fsimplex;"
+      "\\fArial|b1|i0|c0|p34;\\S1/2;\\S1^ 2;\\S1#2;\\U+00B0\\M+18140\\pi-2,l3,t4;\\pqc;\\X\\~\\\\\\{\\}b}\\Pc\\Nd");
+  coded->SetInsertionPoint({-5, 5});
+  graph.AddEntity(coded, false);
   TempDir saved;
   for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
     SCOPED_TRACE(static_cast<int>(kind));
@@ -744,6 +757,110 @@ TEST(DxfOtherWritersTest, SavedTextsReadTheSameInTheLibrary) {
     EXPECT_EQ(read.output, TextsText(graph));
     EXPECT_NE(read.output.find("MTEXT 5,5 attach 5 height 3 width 40 direction 0,1 text " + longContents),
               std::string::npos);
+  }
+}
+
+// Points rounded and sorted, so that the order of the glyphs and the last
+// bits of their placement do not count.
+std::vector<FcPoint2d> RoundedAndSorted(std::vector<FcPoint2d> points) {
+  for (FcPoint2d& p : points) p = {std::round(p.x * 1e6) / 1e6 + 0.0, std::round(p.y * 1e6) / 1e6 + 0.0};
+  std::ranges::sort(points, [](const FcPoint2d& a, const FcPoint2d& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+  return points;
+}
+
+// The glyph points of each text, attribute definition and attribute of
+// model space, in order; with x negated when asked.
+std::vector<std::vector<FcPoint2d>> TextGlyphPoints(FcGraph& graph, bool mirrored = false) {
+  std::vector<std::vector<FcPoint2d>> all;
+  for (FcEntity* entity : graph.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
+    auto* text = dynamic_cast<FcText*>(entity);
+    if (text == nullptr) continue;
+    FcMatrix2d placement;
+    std::vector<FcPoint2d> points;
+    for (PointChain& chain : text->Layout(placement, &graph)) {
+      chain.Transform(placement);
+      for (const FcPoint2d& p : chain.Points()) points.push_back({mirrored ? -p.x : p.x, p.y});
+    }
+    all.push_back(RoundedAndSorted(std::move(points)));
+  }
+  return all;
+}
+
+// The glyph points of each multiline text of model space, in order;
+// mirrored across the text's base line through its insertion point when
+// asked.
+std::vector<std::vector<FcPoint2d>> MTextGlyphPoints(FcGraph& graph, bool mirrored = false) {
+  std::vector<std::vector<FcPoint2d>> all;
+  for (FcEntity* entity : graph.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
+    auto* text = dynamic_cast<FcMText*>(entity);
+    if (text == nullptr) continue;
+    const FcPoint2d at = text->GetInsertionPoint();
+    const FcPoint2d u = text->GetXDirection();
+    FcEntitySets pieces{16};
+    text->Explode(pieces);
+    std::vector<FcPoint2d> points;
+    for (int i = 0; i < pieces.GetCount(); ++i) {
+      const auto* polyline = dynamic_cast<const FcPolyline*>(pieces.GetAt(i));
+      for (int k = 0; polyline != nullptr && k < polyline->GetVertexCount(); ++k) {
+        FcPoint2d p{polyline->GetVertex(k)->x, polyline->GetVertex(k)->y};
+        if (mirrored) {
+          const FcPoint2d d{p.x - at.x, p.y - at.y};
+          const double along = d.x * u.x + d.y * u.y;
+          p = {at.x + 2.0 * along * u.x - d.x, at.y + 2.0 * along * u.y - d.y};
+        }
+        points.push_back(p);
+      }
+    }
+    pieces.RemoveAll(true);
+    all.push_back(RoundedAndSorted(std::move(points)));
+  }
+  return all;
+}
+
+// Texts, attribute definitions, attributes and multiline texts that
+// another program wrote seen from below, with the extrusion (0, 0, -1), as
+// mirrored ones come. With every justification, rotation and flag a text
+// draws, glyph for glyph, as the same text seen from above mirrored across
+// the Y axis; with every attachment and direction a multiline text draws
+// mirrored across its base line through its insertion point. Saved, the
+// library shows each where it showed the original, and the program opens
+// each again in the same place.
+TEST(DxfOtherWritersTest, TextsSeenFromBelowReadMirroredIntoPlace) {
+  FcGraph above;
+  const Opened openedAbove = OpenLibraryDrawing(above, "texts_above.dxf");
+  if (LibraryDrawings().empty()) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  ASSERT_EQ(openedAbove.result, FcOpenResult::kDone);
+  FcGraph below;
+  ASSERT_EQ(OpenLibraryDrawing(below, "texts_below.dxf").result, FcOpenResult::kDone);
+  const std::vector<std::vector<FcPoint2d>> texts = TextGlyphPoints(below);
+  const std::vector<std::vector<FcPoint2d>> multiline = MTextGlyphPoints(below);
+  ASSERT_EQ(texts.size(), 131u);
+  ASSERT_EQ(multiline.size(), 27u);
+  for (const auto& [read, expected, kind] : {std::tuple{&texts, TextGlyphPoints(above, true), "text"},
+                                             std::tuple{&multiline, MTextGlyphPoints(above, true), "multiline text"}}) {
+    ASSERT_EQ(expected.size(), read->size());
+    for (std::size_t i = 0; i < read->size(); ++i) {
+      ASSERT_FALSE((*read)[i].empty()) << kind << " " << i;
+      EXPECT_EQ((*read)[i], expected[i]) << kind << " " << i;
+    }
+  }
+
+  const CommandResult original =
+      RunCommand("/usr/bin/python3 '" + kScript + "' text_places '" + LibraryDrawings() + "texts_below.dxf'");
+  TempDir saved;
+  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kDwg}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const std::string path = saved.path() + (kind == FcFileKind::kDwg ? "texts.dwg" : "texts.dxf");
+    ASSERT_EQ(SaveDrawing(below, path, kind, false, false), FcSaveResult::kDone);
+    if (kind == FcFileKind::kAsciiDxf) {
+      const CommandResult written = RunCommand("/usr/bin/python3 '" + kScript + "' text_places '" + path + "'");
+      EXPECT_EQ(written.status, 0) << written.output;
+      EXPECT_EQ(written.output, original.output);
+    }
+    FcGraph reopened;
+    ASSERT_EQ(OpenFile(reopened, path).result, FcOpenResult::kDone);
+    EXPECT_EQ(TextGlyphPoints(reopened), texts);
+    EXPECT_EQ(MTextGlyphPoints(reopened), multiline);
   }
 }
 

@@ -6,6 +6,11 @@
                                    coordinates, after the audit's errors
   ezdxf_drawings.py texts FILE     prints the model space texts and multiline
                                    texts, after the audit's errors
+  ezdxf_drawings.py text_places FILE  prints where the library's renderer
+                                   puts the corner and axes of each line
+                                   of the model space texts, multiline
+                                   texts, attribute definitions and
+                                   attributes, after the audit's errors
   ezdxf_drawings.py inserts FILE   prints the model space block references
                                    and their attributes, after the audit's
                                    errors
@@ -157,6 +162,49 @@ def write_reversed(folder):
     doc.saveas(f"{folder}/reversed.dxf")
 
 
+# Texts, attribute definitions and attributes of every justification,
+# rotation and flag, and multiline texts of every attachment and some
+# directions, once seen from below as other programs write mirrored ones
+# (texts_below.dxf) and once with the same values seen from above
+# (texts_above.dxf).
+def write_reversed_texts(folder):
+    from ezdxf.enums import TextEntityAlignment as A
+    justifications = [A.LEFT, A.BOTTOM_LEFT, A.CENTER, A.RIGHT, A.TOP_RIGHT, A.MIDDLE, A.MIDDLE_CENTER,
+                      A.BOTTOM_CENTER, A.ALIGNED, A.FIT]
+    for name, z in (("above", 1), ("below", -1)):
+        doc = ezdxf.new("R2000")
+        msp = doc.modelspace()
+        block = doc.blocks.new("TAG")
+        block.add_attdef("ROOM", (0, 0), dxfattribs={"height": 1})
+        y = 0
+        for justification in justifications:
+            for rotation in (0, 30, 200):
+                for flags in (0, 2, 4, 6):
+                    y += 4
+                    attribs = {"height": 2, "rotation": rotation, "text_generation_flag": flags,
+                               "extrusion": (0, 0, z)}
+                    text = msp.add_text("%%uFg%%u x", dxfattribs=attribs)
+                    stretched = justification in (A.ALIGNED, A.FIT)
+                    text.set_placement((3, y), (12, y + 2) if stretched else None, align=justification)
+            definition = msp.add_attdef("NAME", (5, y), dxfattribs={"height": 2, "rotation": 30,
+                                                                    "text_generation_flag": 2,
+                                                                    "extrusion": (0, 0, z)})
+            definition.set_placement((5, y), (14, y + 1) if justification in (A.ALIGNED, A.FIT) else None,
+                                     align=justification)
+        for attachment in range(1, 10):
+            for direction in ((1, 0), (1, 1), (-0.5, 1)):
+                y += 6
+                msp.add_mtext("Fg\\Pxy{\\H2x;z} w", dxfattribs={
+                    "insert": (20, y), "char_height": 1.5, "attachment_point": attachment,
+                    "text_direction": (direction[0], direction[1], 0), "width": 4 if attachment % 2 else 0,
+                    "extrusion": (0, 0, z)})
+        ref = msp.add_blockref("TAG", (0, -5))
+        attrib = ref.add_attrib("ROOM", "Hall", (7, -5), dxfattribs={"height": 1.5, "rotation": 45,
+                                                                      "extrusion": (0, 0, z)})
+        attrib.set_placement((7, -5), align=A.TOP_RIGHT)
+        doc.saveas(f"{folder}/texts_{name}.dxf")
+
+
 # Dimensions whose geometry block is missing: one names none, the other
 # a block the file does not have.
 def write_dimensions_without_blocks(folder):
@@ -176,6 +224,7 @@ def write_dimensions_without_blocks(folder):
 
 def write(folder):
     write_reversed(folder)
+    write_reversed_texts(folder)
     write_dimensions_without_blocks(folder)
     write_full(folder, "r2000", "R2000", False)
     write_full(folder, "r2000_setup", "R2000", True)
@@ -343,6 +392,36 @@ def texts(path):
                   f"direction {point(entity.dxf.text_direction)} text {entity.text}")
     return status
 
+
+
+# Where the library's renderer puts each text: the images of its text
+# origin and of its axes as long as its height (which an aligned text
+# settles), with a line width of its own making for the fonts.
+def text_places(path):
+    from ezdxf.addons.drawing.text import simplified_text_chunks
+    from ezdxf.tools.fonts import FontMeasurements
+
+    class Measures:
+        def get_text_line_width(self, text, cap_height, font=None):
+            return len(text) * cap_height * 0.7
+
+        def get_font_measurements(self, cap_height, font=None):
+            return FontMeasurements(baseline=0, cap_height=cap_height, x_height=cap_height * 0.6,
+                                    descender_height=cap_height * 0.2)
+
+    doc = ezdxf.readfile(path)
+    status = audit(path)
+    found = []
+    for entity in doc.modelspace():
+        if entity.dxftype() in ("TEXT", "ATTDEF", "MTEXT"):
+            found.append(entity)
+        elif entity.dxftype() == "INSERT":
+            found.extend(entity.attribs)
+    for entity in found:
+        for _, matrix, h in simplified_text_chunks(entity, Measures()):
+            corners = [matrix.transform(Vec3(x, y, 0)) for x, y in ((0, 0), (h, 0), (0, h))]
+            print(entity.dxftype(), " ".join(point(c) for c in corners))
+    return status
 
 
 def inserts(path):
@@ -574,6 +653,8 @@ if __name__ == "__main__":
         sys.exit(strings(sys.argv[2], letters=True))
     if sys.argv[1] == "texts":
         sys.exit(texts(sys.argv[2]))
+    if sys.argv[1] == "text_places":
+        sys.exit(text_places(sys.argv[2]))
     if sys.argv[1] == "inserts":
         sys.exit(inserts(sys.argv[2]))
     if sys.argv[1] == "hatches":
