@@ -357,16 +357,25 @@ TEST(CircleArcTest, SegmentRecordsUnderMatrices) {
   EXPECT_NEAR(segments[0]->startAngle, 340 * kDegree, 1e-12);
   EXPECT_NEAR(segments[0]->endAngle, 495 * kDegree, 1e-12);
 
-  // Not circular: the centre and the quadrant points the arc passes, 90
-  // and 180 degrees.
-  segments.clear();
-  arc.GetBoundarySegments(stretch, segments);
-  EXPECT_TRUE(segments.empty());
-  arc.GetSnapSegments(0, {}, 0, stretch, segments);
-  ASSERT_EQ(segments.size(), 3u);
-  ExpectPointNear(segments[0]->point, {2, 1}, 1e-12);
-  ExpectPointNear(segments[1]->point, {2, 3}, 1e-12);
-  ExpectPointNear(segments[2]->point, {-2, 1}, 1e-12);
+  // Not circular, even when turned so that its diagonal is zero: the
+  // centre, the ends and the quadrant points the arc passes, 90 and 180
+  // degrees, each mapped.
+  for (const FcMatrix2d& matrix : {stretch, turnedStretch}) {
+    segments.clear();
+    arc.GetBoundarySegments(matrix, segments);
+    EXPECT_TRUE(segments.empty());
+    arc.GetSnapSegments(0, {}, 0, matrix, segments);
+    ASSERT_EQ(segments.size(), 5u);
+    const FcPoint2d expected[] = {{1, 1}, arc.GetStartPoint(), arc.GetEndPoint(), {1, 3}, {-1, 1}};
+    const int modes[] = {kOsnapCenter, kOsnapEndpoint, kOsnapEndpoint, kOsnapQuadrant, kOsnapQuadrant};
+    for (std::size_t k = 0; k < 5; ++k) {
+      EXPECT_EQ(segments[k]->type, kGeomSegmentPoint);
+      EXPECT_EQ(segments[k]->snapModes, modes[k]);
+      FcPoint2d mapped = expected[k];
+      TransformPoint(matrix, mapped);
+      ExpectPointNear(segments[k]->point, mapped, 1e-12);
+    }
+  }
 }
 
 class CircleArcListTest : public EntityListTest {};
