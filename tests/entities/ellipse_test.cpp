@@ -294,11 +294,20 @@ TEST(EllipseTest, SnapRecordsTangentsAndCrossings) {
   line.second = {5, 0.5};
   ASSERT_TRUE(arc.IntersectWithSegment({3, 0}, 0, identity, line, out));
   ExpectPointNear(out, {std::sqrt(3.0), 0.5}, 1e-9);
+
+  // Under a block's mirror or stretch the answers lie on the curve as the
+  // block shows it: stretched, the arc runs four units each way and one up,
+  // and the tangents from (0, 2) again touch it at y = 0.5.
+  const FcMatrix2d mirror{-1, 0, 0, 0, 1, 0};
+  ASSERT_TRUE(arc.IntersectWithSegment({3, 0}, 0, mirror, line, out));
+  ExpectPointNear(out, {std::sqrt(3.0), 0.5}, 1e-9);
   const FcMatrix2d stretch{2, 0, 0, 0, 1, 0};
-  EXPECT_FALSE(arc.IntersectWithSegment({3, 0}, 0, stretch, line, out));
+  ASSERT_TRUE(arc.IntersectWithSegment({3, 0}, 0, stretch, line, out));
+  ExpectPointNear(out, {2 * std::sqrt(3.0), 0.5}, 1e-9);
   mode = kOsnapTangent;
   arc.GetTangentPoints(&base, {-3, 0}, 0, stretch, out, mode);
   EXPECT_EQ(mode, kOsnapTangent);
+  ExpectPointNear(out, {-2 * std::sqrt(3.0), 0.5}, 1e-9);
 }
 
 TEST(EllipseTest, DrawsOnePolylineOnTheCurve) {

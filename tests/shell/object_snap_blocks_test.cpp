@@ -98,6 +98,10 @@ class ObjectSnapBlocksTest : public testing::Test {
 TEST_F(ObjectSnapBlocksTest, CurvesOfStretchedAndMirroredBlocksSnapOntoTheCurveAsShown) {
   constexpr int kNone = 0;
   const double cos30 = std::cos(30 * kDegree);
+  // Stretched, the ellipse is twelve units by three about (380, 100); the
+  // tangents from (380, 110) touch it at y = 100.9.
+  const FcPoint2d stretchedTangent{380 + 12 * std::sqrt(0.91), 100.9};
+  const double crossingY = 3 * std::sqrt(0.75);
   struct Case {
     const char* what;
     int mask;
@@ -129,6 +133,27 @@ TEST_F(ObjectSnapBlocksTest, CurvesOfStretchedAndMirroredBlocksSnapOntoTheCurveA
        {308.5, 102.6},
        kOsnapEndpoint,
        {300 + 10 * cos30, 102.5}},
+      {"the tangent to a stretched ellipse",
+       kOsnapTangent,
+       true,
+       {380, 110},
+       stretchedTangent + FcPoint2d{0.1, 0.1},
+       kOsnapTangent,
+       stretchedTangent},
+      {"a line across a stretched ellipse",
+       kOsnapIntersection,
+       false,
+       {},
+       {386.1, 100 + crossingY + 0.1},
+       kOsnapIntersection,
+       {386, 100 + crossingY}},
+      {"a line across a mirrored ellipse",
+       kOsnapIntersection,
+       false,
+       {},
+       {63.1, 300 + crossingY + 0.1},
+       kOsnapIntersection,
+       {63, 300 + crossingY}},
   };
   PlacedCurves drawing;
   for (const Case& c : cases) {
