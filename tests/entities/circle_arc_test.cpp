@@ -342,11 +342,21 @@ TEST(CircleArcTest, SegmentRecordsUnderMatrices) {
   circle.GetBoundarySegments(turnedStretch, segments);
   arc.GetBoundarySegments(turnedStretch, segments);
   EXPECT_TRUE(segments.empty());
+  // Mirrored, it is as much a circle to snap to; stretched, only its centre
+  // and quadrant points stay its own.
   circle.GetSnapSegments(0, {}, 0, mirror, segments);
+  ASSERT_EQ(segments.size(), 1u);
+  EXPECT_EQ(segments[0]->type, kGeomSegmentArc);
+  EXPECT_EQ(segments[0]->snapModes, kSnapTagCircle);
+  ExpectPointNear(segments[0]->centre, {-1, 1}, 1e-12);
+  EXPECT_NEAR(segments[0]->radius, 2.0, 1e-12);
+  EXPECT_NEAR(segments[0]->endAngle - segments[0]->startAngle, kTwoPi, 1e-12);
+  segments.clear();
+  circle.GetSnapSegments(0, {}, 0, stretch, segments);
   ASSERT_EQ(segments.size(), 5u);
-  ExpectPointNear(segments[0]->point, {-1, 1}, 1e-12);
+  ExpectPointNear(segments[0]->point, {2, 1}, 1e-12);
   EXPECT_EQ(segments[0]->snapModes, kOsnapCenter);
-  ExpectPointNear(segments[1]->point, {-3, 1}, 1e-12);
+  ExpectPointNear(segments[1]->point, {6, 1}, 1e-12);
   EXPECT_EQ(segments[1]->snapModes, kOsnapQuadrant);
 
   segments.clear();

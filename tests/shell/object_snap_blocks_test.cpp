@@ -102,6 +102,10 @@ TEST_F(ObjectSnapBlocksTest, CurvesOfStretchedAndMirroredBlocksSnapOntoTheCurveA
   // tangents from (380, 110) touch it at y = 100.9.
   const FcPoint2d stretchedTangent{380 + 12 * std::sqrt(0.91), 100.9};
   const double crossingY = 3 * std::sqrt(0.75);
+  // The tangents from 20 units above a circle of radius 5 leave its top
+  // by the angle whose cosine is a quarter.
+  const double side = std::acos(0.25);
+  const FcPoint2d mirroredTangent{80 - 5 * std::sin(side), 300 + 5 * std::cos(side)};
   struct Case {
     const char* what;
     int mask;
@@ -154,6 +158,15 @@ TEST_F(ObjectSnapBlocksTest, CurvesOfStretchedAndMirroredBlocksSnapOntoTheCurveA
        {63.1, 300 + crossingY + 0.1},
        kOsnapIntersection,
        {63, 300 + crossingY}},
+      {"the tangent to a mirrored circle",
+       kOsnapTangent,
+       true,
+       {80, 320},
+       mirroredTangent + FcPoint2d{-0.1, 0.1},
+       kOsnapTangent,
+       mirroredTangent},
+      {"the nearest point of a mirrored polyline arc", kOsnapNearest, false, {}, {95, 314.8}, kOsnapNearest, {95, 315}},
+      {"no tangent from inside a mirrored circle", kOsnapTangent, true, {81, 301}, {84.9, 300.1}, kNone, {}},
   };
   PlacedCurves drawing;
   for (const Case& c : cases) {
