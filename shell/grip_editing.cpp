@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/matrix2d.h"
 #include "core/value_parse.h"
@@ -111,13 +112,21 @@ void GripEditor::TakeEntities(FcEntitySets& taken, bool remove) {
   FcGraph& drawing = Drawing();
   FcEntitySets& pickFirst = view_.GetPickFirstSelection();
   FcDisplaySurface* surface = drawing.GetDisplaySurface();
+  // Adding one member of a block reference's sequence brings the rest
+  // along, so what is new is told before anything is added: each gets its
+  // grips, the reference its insertion point too.
+  std::vector<FcEntity*> fresh;
   for (int i = taken.GetCount() - 1; i >= 0; --i) {
     FcEntity* entity = taken.GetAt(i);
     if (remove) {
       if (pickFirst.Remove(entity) && surface != nullptr) surface->RemoveGripsOf(entity);
-    } else if (pickFirst.Add(entity)) {
-      AddGripsOf(entity);
+    } else if (!pickFirst.Contains(entity)) {
+      fresh.push_back(entity);
     }
+  }
+  for (FcEntity* entity : fresh) {
+    pickFirst.Add(entity);
+    AddGripsOf(entity);
   }
   drawing.HighlightEntities(!remove, &taken);
   if (surface != nullptr) surface->gripsChanged = true;

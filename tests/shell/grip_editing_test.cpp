@@ -10,7 +10,10 @@
 #include "display/display_surface.h"
 #include "display/grip_point.h"
 #include "display/view_transform.h"
+#include "entities/insert.h"
 #include "entities/line.h"
+#include "tests/support/door_block.h"
+#include "tests/support/point_expect.h"
 #include "tests/support/command_script.h"
 #include "tests/support/recording_device.h"
 #include "tests/support/test_command.h"
@@ -120,6 +123,22 @@ TEST_F(GripEditingTest, ASharedEndMovesBothLinesAndOneUndoRestoresBoth) {
   EXPECT_EQ(LastPrinted(), "Undo : Grip Edit");
   EXPECT_EQ(EndsOf(script_, lines[0]).second, (FcPoint2d{100, 0}));
   EXPECT_EQ(EndsOf(script_, lines[1]).first, (FcPoint2d{100, 0}));
+}
+
+// Block DOOR: a line from (0,0) to (0,40) and the definition ROOM at
+// (10,0). The reference at (200,100) holds B7; picked, it shows its
+// insertion grip, which moves it.
+TEST_F(GripEditingTest, AReferenceWithAttributesShowsItsInsertionGrip) {
+  DrawDoorBlockContents(script_);
+  ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "w", "-5,-5", "45,45", ""}));
+  ASSERT_TRUE(script_.Run({"-insert", "DOOR", "200,100", "", "", "", "B7"}));
+  // Drawn again, so that the pick box meets the reference.
+  AddLines(script_, {});
+  script_.Click({201, 120});
+  script_.Click({200, 100});
+  ASSERT_EQ(StateOf(script_).requestKind, kRequestGripStretch);
+  script_.Click({250, 120});
+  ExpectPointNear(EntitiesOf<FcInsert>().at(0)->GetInsertionPoint(), {250, 120}, 1e-9);
 }
 
 TEST_F(GripEditingTest, CopyAddsMovedCopiesThenTheNextPointMovesTheEntity) {
