@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "database/block_markers.h"
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/grip_point.h"
 #include "display/view_transform.h"
+#include "entities/attribute.h"
 #include "entities/insert.h"
 #include "entities/line.h"
 #include "tests/support/door_block.h"
@@ -126,9 +128,9 @@ TEST_F(GripEditingTest, ASharedEndMovesBothLinesAndOneUndoRestoresBoth) {
 }
 
 // Block DOOR: a line from (0,0) to (0,40) and the definition ROOM at
-// (10,0). The reference at (200,100) holds B7; picked, it shows its
-// insertion grip, which moves it.
-TEST_F(GripEditingTest, AReferenceWithAttributesShowsItsInsertionGrip) {
+// (10,0). The reference at (200,100) holds B7; its grip carries the
+// attribute along, and one undo puts both back.
+TEST_F(GripEditingTest, AReferencesGripTakesItsAttributesAlong) {
   DrawDoorBlockContents(script_);
   ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "w", "-5,-5", "45,45", ""}));
   ASSERT_TRUE(script_.Run({"-insert", "DOOR", "200,100", "", "", "", "B7"}));
@@ -138,7 +140,31 @@ TEST_F(GripEditingTest, AReferenceWithAttributesShowsItsInsertionGrip) {
   script_.Click({200, 100});
   ASSERT_EQ(StateOf(script_).requestKind, kRequestGripStretch);
   script_.Click({250, 120});
-  ExpectPointNear(EntitiesOf<FcInsert>().at(0)->GetInsertionPoint(), {250, 120}, 1e-9);
+  const auto places = [this] {
+    return std::make_pair(EntitiesOf<FcInsert>().at(0)->GetInsertionPoint(),
+                          EntitiesOf<FcAttribute>().at(0)->GetInsertionPoint());
+  };
+  ExpectPointNear(places().first, {250, 120}, 1e-9);
+  ExpectPointNear(places().second, {260, 120}, 1e-9);
+
+  ASSERT_TRUE(script_.Run({"Undo"}));
+  ExpectPointNear(places().first, {200, 100}, 1e-9);
+  ExpectPointNear(places().second, {210, 100}, 1e-9);
+
+  // A copy made at the grip has attributes of its own, placed alike.
+  script_.Click({201, 120});
+  script_.Click({200, 100});
+  script_.Type("C");
+  script_.Click({300, 150});
+  script_.PressEsc();
+  const std::vector<const FcInsert*> inserts = EntitiesOf<FcInsert>();
+  const std::vector<const FcAttribute*> attributes = EntitiesOf<FcAttribute>();
+  ASSERT_EQ(inserts.size(), 2u);
+  ASSERT_EQ(attributes.size(), 2u);
+  ExpectPointNear(inserts[1]->GetInsertionPoint(), {300, 150}, 1e-9);
+  ExpectPointNear(attributes[1]->GetInsertionPoint(), {310, 150}, 1e-9);
+  EXPECT_EQ(attributes[1]->GetText(), "B7");
+  EXPECT_EQ(EntitiesOf<FcSeqend>().size(), 2u);
 }
 
 TEST_F(GripEditingTest, CopyAddsMovedCopiesThenTheNextPointMovesTheEntity) {
