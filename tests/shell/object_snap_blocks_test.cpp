@@ -16,6 +16,7 @@
 #include "entities/polyline.h"
 #include "platform/program_settings.h"
 #include "shell/object_snap.h"
+#include "tests/support/annotation_entities.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/point_expect.h"
 #include "tests/support/recording_device.h"
@@ -177,6 +178,36 @@ TEST_F(ObjectSnapBlocksTest, CurvesOfStretchedAndMirroredBlocksSnapOntoTheCurveA
     EXPECT_EQ(found, c.found != kNone);
     EXPECT_EQ(mask, c.found);
     if (c.found != kNone) ExpectPointNear(point, c.point, 1e-9);
+  }
+}
+
+// A dimension draws its block under its own handle; object snap still
+// finds the points of the lines and the definition points it is made of.
+TEST_F(ObjectSnapBlocksTest, ADimensionOffersThePointsOfItsBlock) {
+  FcGraph graph;
+  AddAlignedDimension(graph, {0, 0}, {60, 0}, {30, 20});
+  graph.GetDisplaySurface()->SetDevice(std::make_unique<RecordingDevice>());
+  graph.Regen();
+  struct Case {
+    const char* what;
+    int mask;
+    FcPoint2d cursor;
+    int found;
+    FcPoint2d point;
+  };
+  const Case cases[] = {
+      {"the end of the dimension line", kOsnapEndpoint, {59.8, 19.8}, kOsnapEndpoint, {60, 20}},
+      {"a definition point", kOsnapNode, {0.2, 0.3}, kOsnapNode, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    graph.GetDisplaySurface()->ZoomWindow({c.cursor.x - 9, c.cursor.y - 12}, {c.cursor.x + 9, c.cursor.y + 12});
+    graph.Redraw();
+    int mask = c.mask;
+    FcPoint2d point{-1, -1};
+    EXPECT_TRUE(SnapSearch(*graph.GetDisplaySurface(), nullptr, nullptr, c.cursor, mask, point));
+    EXPECT_EQ(mask, c.found);
+    ExpectPointNear(point, c.point, 1e-9);
   }
 }
 
