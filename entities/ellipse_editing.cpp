@@ -11,6 +11,7 @@
 #include "database/system_var.h"
 #include "entities/ellipse.h"
 #include "entities/entity_listing.h"
+#include "entities/ellipse_crossings.h"
 #include "entities/entity_math.h"
 #include "entities/geom_segment_ops.h"
 #include "entities/point_segment.h"
@@ -265,8 +266,9 @@ void FcEllipse::GetSnapSegments(int, const FcPoint2d&, int, const FcMatrix2d& ma
 
 bool FcEllipse::IntersectWithSegment(const FcPoint2d& pickPoint, int, const FcMatrix2d& matrix,
                                      const GeomSegment& other, FcPoint2d& out) {
+  if (other.type != kGeomSegmentLine) return EllipseCrossesCurve(*this, matrix, other, pickPoint, out);
   FcMatrix2d back;
-  if (other.type != kGeomSegmentLine || !InvertMatrix(matrix, back)) return false;
+  if (!InvertMatrix(matrix, back)) return false;
   // A line stays a line of the same extent under the block's map, so the
   // crossings are taken in this ellipse's own space whatever the block
   // does to it: turned, mirrored or stretched.
