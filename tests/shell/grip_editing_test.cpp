@@ -195,6 +195,22 @@ TEST_F(GripEditingTest, CopyAddsMovedCopiesThenTheNextPointMovesTheEntity) {
   EXPECT_EQ(EndsOf(script_, all[0]).second, (FcPoint2d{100, 0}));
 }
 
+// Lines under one pick box, as a zoomed-out view puts them: the click
+// takes the one it lies nearest to, whichever was drawn first.
+TEST_F(GripEditingTest, APickTakesTheEntityNearestTheClick) {
+  const std::vector<FcLine*> lines = AddLines(script_, {{{0, 0}, {100, 0}}, {{0, 4}, {100, 4}}, {{0, 8}, {100, 8}}});
+  for (const auto& [y, nearest] : {std::pair{3.5, 1}, std::pair{0.5, 0}, std::pair{7.0, 2}}) {
+    SCOPED_TRACE(y);
+    script_.PressEsc();
+    script_.Click({20, y});
+    const bool taken = script_.OnWindowThread([&] {
+      const FcEntitySets& pickFirst = script_.View().GetPickFirstSelection();
+      return pickFirst.GetCount() == 1 && pickFirst.Contains(lines[static_cast<std::size_t>(nearest)]);
+    });
+    EXPECT_TRUE(taken);
+  }
+}
+
 TEST_F(GripEditingTest, ShiftClickTakesAnEntityAndItsGripsOutOfTheSelection) {
   AddLines(script_, {{{0, 0}, {100, 0}}, {{0, 50}, {100, 50}}, {{0, 100}, {100, 100}}});
   script_.Click({50, 1});
