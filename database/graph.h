@@ -116,11 +116,11 @@ class FcGraph : public FcObject {
   // The entity under the object-snap aperture, with the primitive and part
   // that were hit; null when none.
   FcEntity* PickEntity(const FcPoint2d& point, FcHandle& primitiveHandle, int& partTag);
-  // At most one entity: the first one under the pick box that the
+  // At most one entity: the nearest one under the pick box that the
   // selection filter accepts and whose layer is not locked.
   std::unique_ptr<FcEntitySets> PickEntities(const FcPoint2d& point);
   // Every entity under the pick box, locked or refused ones too, once
-  // each in display-list order.
+  // each, the one that comes nearest the point first.
   std::vector<FcEntity*> EntitiesUnderPickBox(const FcPoint2d& point);
   // The entities drawn by the last redraw.
   std::unique_ptr<FcEntitySets> GetDisplayedEntities();

@@ -256,11 +256,16 @@ void FcArc::GetBoundarySegments(const FcMatrix2d& matrix, GeomSegmentList& segme
 }
 
 void FcArc::GetSnapSegments(int, const FcPoint2d&, int, const FcMatrix2d& matrix, GeomSegmentList& segments) {
-  if (std::fabs(std::fabs(matrix.a) - std::fabs(matrix.e)) < kTolerance) {
+  // Equal diagonal terms are not enough: a block stretched along one axis
+  // and turned a quarter has both near zero.
+  if (KeepsCircles(matrix)) {
     AppendSegment(segments, ArcRecord(kSnapTagArc, matrix));
     return;
   }
   if (!AppendPointSegment(segments, GetCenter(), kOsnapCenter, matrix)) return;
+  // Its ends stay ends however the block stretches it.
+  if (!AppendPointSegment(segments, GetStartPoint(), kOsnapEndpoint, matrix)) return;
+  if (!AppendPointSegment(segments, GetEndPoint(), kOsnapEndpoint, matrix)) return;
   for (int k = 0; k < 4; ++k) {
     double angle = k * kPi / 2.0;
     RaiseAngleTo(angle, startAngle_);

@@ -215,7 +215,8 @@ void FcCircle::GetBoundarySegments(const FcMatrix2d& matrix, GeomSegmentList& se
 }
 
 void FcCircle::GetSnapSegments(int, const FcPoint2d&, int, const FcMatrix2d& matrix, GeomSegmentList& segments) {
-  if (matrix.a == matrix.e) {
+  // A mirrored block's circle is still a circle to touch and cross.
+  if (KeepsCircles(matrix)) {
     AppendSegment(segments, ArcSegment(matrix, kSnapTagCircle, 0.0, kTwoPi));
     return;
   }

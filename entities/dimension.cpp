@@ -22,6 +22,14 @@
 
 namespace {
 
+// The requester's matrix with the block's offset taken first.
+FcMatrix2d ShiftedBy(const FcMatrix2d& matrix, const FcPoint2d& offset) {
+  FcMatrix2d shifted = matrix;
+  shifted.c += matrix.a * offset.x + matrix.b * offset.y;
+  shifted.f += matrix.d * offset.x + matrix.e * offset.y;
+  return shifted;
+}
+
 // DXF 70's bit for a block that serves this dimension alone; the DWG
 // record keeps it in bit 1 of its flags byte.
 constexpr std::uint8_t kOwnBlockBit = 32;
@@ -411,16 +419,24 @@ bool FcDimension::Explode(FcEntitySets& target) {
   return true;
 }
 
-void FcDimension::GetSnapSegments(int, const FcPoint2d&, int, const FcMatrix2d&, GeomSegmentList&) {}
+void FcDimension::GetSnapSegments(int mode, const FcPoint2d& pickPoint, int subIndex, const FcMatrix2d& matrix,
+                                  GeomSegmentList& segments) {
+  // Every primitive a dimension draws carries the dimension's own handle,
+  // so that picking finds it, which hides the block entity that drew it.
+  // Object snap gets the records of all of them, with the piece the
+  // primitive names, and keeps the point nearest the cursor; a command's
+  // pick (no modes) wants the one piece under it, which cannot be told.
+  const FcBlock* block = GetDimBlock();
+  if (mode == 0 || block == nullptr) return;
+  const FcMatrix2d shifted = ShiftedBy(matrix, cloneInsertion_);
+  for (FcEntity* entity : block->GetEntities()) entity->GetSnapSegments(mode, pickPoint, subIndex, shifted, segments);
+}
 
 void FcDimension::GetBlockSnapSegments(int mode, const FcPoint2d& pickPoint, FcHandle subEntity, int subIndex, int,
                                        const FcMatrix2d& matrix, GeomSegmentList& segments) {
   FcEntity* entity = FindObjectByHandle(subEntity);
   if (entity == nullptr) return;
-  FcMatrix2d shifted = matrix;
-  shifted.c += matrix.a * cloneInsertion_.x + matrix.b * cloneInsertion_.y;
-  shifted.f += matrix.d * cloneInsertion_.x + matrix.e * cloneInsertion_.y;
-  entity->GetSnapSegments(mode, pickPoint, subIndex, shifted, segments);
+  entity->GetSnapSegments(mode, pickPoint, subIndex, ShiftedBy(matrix, cloneInsertion_), segments);
 }
 
 void FcDimension::ListTextAndStyle() {

@@ -11,6 +11,7 @@
 #include "database/system_var.h"
 #include "entities/ellipse.h"
 #include "entities/entity_listing.h"
+#include "entities/ellipse_crossings.h"
 #include "entities/entity_math.h"
 #include "entities/geom_segment_ops.h"
 #include "entities/point_segment.h"
@@ -217,21 +218,22 @@ int FcEllipse::MoveStretchPoints(const CIntArray& indices, const FcPoint2d& offs
 
 void FcEllipse::GetTangentPoints(const FcPoint2d* basePoint, const FcPoint2d& pickPoint, int, const FcMatrix2d& matrix,
                                  FcPoint2d& out, int& mode) {
-  if ((mode & kOsnapTangent) == 0 || basePoint == nullptr) {
-    mode = 0;
-    return;
-  }
-  const FcEllipse mapped = Mapped(matrix);
-  FcPoint2d touching[2];
+  const bool asked = (mode & kOsnapTangent) != 0 && basePoint != nullptr;
   mode = 0;
-  if (RotatedEllipseTangentPoints(*basePoint, mapped.centre_, mapped.majorAxis_, ratio_, &touching[0],
-                                  &touching[1]) == 0) {
-    return;
-  }
+  FcMatrix2d back;
+  if (!asked || !InvertMatrix(matrix, back)) return;
+  // A tangent stays a tangent under any affine map, a stretching block's
+  // too: the points are this ellipse's own, seen from the base taken back
+  // into its space, and then carried out again.
+  FcPoint2d base = *basePoint;
+  TransformPoint(back, base);
+  FcPoint2d touching[2];
+  if (RotatedEllipseTangentPoints(base, centre_, majorAxis_, ratio_, &touching[0], &touching[1]) == 0) return;
   bool found = false;
   double nearest = 0.0;
-  for (const FcPoint2d& point : touching) {
-    if (!mapped.HasAngleOnCurve(NormalAngleAbout(mapped.centre_, point) - mapped.rotation_)) continue;
+  for (FcPoint2d point : touching) {
+    if (!HasAngleOnCurve(NormalAngleAbout(centre_, point) - rotation_)) continue;
+    TransformPoint(matrix, point);
     const double distance = DistanceBetween(point, pickPoint);
     if (found && distance >= nearest) continue;
     found = true;
@@ -264,17 +266,26 @@ void FcEllipse::GetSnapSegments(int, const FcPoint2d&, int, const FcMatrix2d& ma
 
 bool FcEllipse::IntersectWithSegment(const FcPoint2d& pickPoint, int, const FcMatrix2d& matrix,
                                      const GeomSegment& other, FcPoint2d& out) {
-  if (matrix.a != matrix.e || other.type != kGeomSegmentLine) return false;
-  const FcEllipse mapped = Mapped(matrix);
-  const bool full = mapped.IsFull();
+  if (other.type != kGeomSegmentLine) return EllipseCrossesCurve(*this, matrix, other, pickPoint, out);
+  FcMatrix2d back;
+  if (!InvertMatrix(matrix, back)) return false;
+  // A line stays a line of the same extent under the block's map, so the
+  // crossings are taken in this ellipse's own space whatever the block
+  // does to it: turned, mirrored or stretched.
+  FcPoint2d first = other.first;
+  FcPoint2d second = other.second;
+  TransformPoint(back, first);
+  TransformPoint(back, second);
+  const bool full = IsFull();
   short kind = 0;
   if (other.extent == kLineExtentSegment) kind = full ? 5 : 1;
   if (other.extent == kLineExtentInfinite) kind = full ? 0 : 2;
   if (other.extent == kLineExtentRay) kind = full ? 4 : 3;
   FcPoint2d crossings[2];
-  const int found = IntersectLineEllipse(crossings, mapped.centre_, mapped.majorAxis_, other.first, other.second, kind,
-                                         ratio_, mapped.startAngle_, mapped.endAngle_);
+  const int found =
+      IntersectLineEllipse(crossings, centre_, majorAxis_, first, second, kind, ratio_, startAngle_, endAngle_);
   if (found <= 0) return false;
+  for (int k = 0; k < found && k < 2; ++k) TransformPoint(matrix, crossings[k]);
   out = crossings[0];
   if (found > 1 && DistanceBetween(crossings[1], pickPoint) <= DistanceBetween(crossings[0], pickPoint)) {
     out = crossings[1];

@@ -89,7 +89,7 @@ void FcPolyline::GetBoundarySegments(const FcMatrix2d& matrix, GeomSegmentList& 
       continue;
     }
     GeomSegment arc;
-    if (matrix.a != matrix.e || !ArcRecord(v, *end, arc)) continue;
+    if (!KeepsCircles(matrix) || !ArcRecord(v, *end, arc)) continue;
     arc.snapModes = kSnapTagBoundary;
     TransformArcSegment(arc, matrix);
     if (!AppendSegment(segments, arc)) return;
@@ -116,7 +116,8 @@ void FcPolyline::GetSnapSegments(int, const FcPoint2d&, int subIndex, const FcMa
   }
   GeomSegment arc;
   if (!ArcRecord(v, end, arc)) return;
-  if (matrix.a == matrix.e) {
+  // A mirrored block's arc is still an arc; a stretched one is not.
+  if (KeepsCircles(matrix)) {
     arc.snapModes = kSnapTagArc;
     TransformArcSegment(arc, matrix);
     AppendSegment(segments, arc);

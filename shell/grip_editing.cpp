@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "core/matrix2d.h"
 #include "core/value_parse.h"
@@ -10,6 +12,7 @@
 #include "database/undo_items.h"
 #include "display/display_surface.h"
 #include "display/grip_point.h"
+#include "entities/insert.h"
 #include "platform/frame_link.h"
 #include "shell/keyword_list.h"
 #include "shell/object_snap.h"
@@ -43,6 +46,29 @@ FcGripPoint* MarkerOf(FcDisplaySurface& surface, const FcEntity* entity) {
     if (marker != nullptr && marker->GetOwner() == entity) return marker;
   }
   return nullptr;
+}
+
+// The attributes and the sequence end that follow a block reference in
+// its space: they go wherever its grip takes it, as they do when the
+// reference is moved or stretched.
+std::vector<FcEntity*> FollowersOf(FcEntity* entity) {
+  std::vector<FcEntity*> followers;
+  if (dynamic_cast<const FcInsert*>(entity) == nullptr || entity->GetEntitiesFollow() != 1) return followers;
+  FcEntitySets sequence(4);
+  sequence.Add(entity);
+  for (FcEntity* follower : sequence) {
+    if (follower != entity) followers.push_back(follower);
+  }
+  return followers;
+}
+
+// The entity's marker shows its grips where they are now.
+void RefreshMarker(FcDisplaySurface* surface, FcEntity* entity) {
+  FcGripPoint* marker = surface != nullptr ? MarkerOf(*surface, entity) : nullptr;
+  if (marker == nullptr) return;
+  FcPoint2dArray points;
+  entity->GetGripPoints(points);
+  marker->SetPoints(entity, points);
 }
 
 // The preview drawn last is dropped, so that the next redraw shows the
@@ -111,13 +137,21 @@ void GripEditor::TakeEntities(FcEntitySets& taken, bool remove) {
   FcGraph& drawing = Drawing();
   FcEntitySets& pickFirst = view_.GetPickFirstSelection();
   FcDisplaySurface* surface = drawing.GetDisplaySurface();
+  // Adding one member of a block reference's sequence brings the rest
+  // along, so what is new is told before anything is added: each gets its
+  // grips, the reference its insertion point too.
+  std::vector<FcEntity*> fresh;
   for (int i = taken.GetCount() - 1; i >= 0; --i) {
     FcEntity* entity = taken.GetAt(i);
     if (remove) {
       if (pickFirst.Remove(entity) && surface != nullptr) surface->RemoveGripsOf(entity);
-    } else if (pickFirst.Add(entity)) {
-      AddGripsOf(entity);
+    } else if (!pickFirst.Contains(entity)) {
+      fresh.push_back(entity);
     }
+  }
+  for (FcEntity* entity : fresh) {
+    pickFirst.Add(entity);
+    AddGripsOf(entity);
   }
   drawing.HighlightEntities(!remove, &taken);
   if (surface != nullptr) surface->gripsChanged = true;
@@ -185,23 +219,34 @@ void GripEditor::GripEdit(const FcPoint2d& point) {
     undo->RecordSet(kUndoChanged, &changed);
     AddUndoItem(drawing, undo);
   }
+  FcMatrix2d translation;
+  TranslationMatrix(offset.x, offset.y, translation);
+  // A follower goes with its reference, not by a grip of its own as well.
+  std::unordered_set<const FcEntity*> carried;
+  for (int i = 0; i < drag_.GetItemCount(); ++i) {
+    for (const FcEntity* follower : FollowersOf(drag_.GetItem(i).entity)) carried.insert(follower);
+  }
   for (int i = 0; i < drag_.GetItemCount(); ++i) {
     GripEditItem& item = drag_.GetItem(i);
-    if (item.entity == nullptr) continue;
+    if (item.entity == nullptr || carried.count(item.entity) != 0) continue;
     if (copying) {
       FcEntity* copy = item.entity->Clone();
       if (copy == nullptr) continue;
       copy->MoveGripPoints(item.indices, offset);
       drawing.AddEntityKeepLayer(copy);
+      // Right after the copy, so that they follow it as its own.
+      for (const FcEntity* follower : FollowersOf(item.entity)) {
+        if (FcEntity* moved = follower->TransformedClone(translation)) drawing.AddEntityKeepLayer(moved);
+      }
       changed.Add(copy);
       continue;
     }
     item.entity->MoveGripPoints(item.indices, offset);
-    FcGripPoint* marker = surface != nullptr ? MarkerOf(*surface, item.entity) : nullptr;
-    if (marker == nullptr) continue;
-    FcPoint2dArray points;
-    item.entity->GetGripPoints(points);
-    marker->SetPoints(item.entity, points);
+    RefreshMarker(surface, item.entity);
+    for (FcEntity* follower : FollowersOf(item.entity)) {
+      follower->Transform(translation);
+      RefreshMarker(surface, follower);
+    }
   }
   DropPreview(surface);
   if (copying) {

@@ -42,6 +42,8 @@ FcPoint2d ToUcs(const FcGraph& graph, FcPoint2d point) {
 
 bool OnLockedLayer(const FcEntity& entity) { return entity.GetLayer() != nullptr && entity.GetLayer()->IsLocked(); }
 
+bool OnFrozenLayer(const FcEntity* entity) { return entity->GetLayer() != nullptr && entity->GetLayer()->IsFrozen(); }
+
 // An entity a selection counts: sequence members travel with their head.
 bool CountsAlone(const FcEntity& entity) { return !entity.IsSubEntity() && entity.GetKind() != kEntitySeqend; }
 
@@ -288,7 +290,10 @@ class ObjectSelection {
       objects_.RemoveAll(false);
       return;
     }
-    const Screened screened = Screen(graph_, Heads(graph_.GetCurrentEntitySet()));
+    // What a frozen layer hides is not there to take, as for a box.
+    std::vector<FcEntity*> shown = Heads(graph_.GetCurrentEntitySet());
+    std::erase_if(shown, OnFrozenLayer);
+    const Screened screened = Screen(graph_, shown);
     ReportScreened(screened);
     if (screened.kept.empty()) return;
     Highlight(graph_, true, screened.kept);

@@ -342,11 +342,21 @@ TEST(CircleArcTest, SegmentRecordsUnderMatrices) {
   circle.GetBoundarySegments(turnedStretch, segments);
   arc.GetBoundarySegments(turnedStretch, segments);
   EXPECT_TRUE(segments.empty());
+  // Mirrored, it is as much a circle to snap to; stretched, only its centre
+  // and quadrant points stay its own.
   circle.GetSnapSegments(0, {}, 0, mirror, segments);
+  ASSERT_EQ(segments.size(), 1u);
+  EXPECT_EQ(segments[0]->type, kGeomSegmentArc);
+  EXPECT_EQ(segments[0]->snapModes, kSnapTagCircle);
+  ExpectPointNear(segments[0]->centre, {-1, 1}, 1e-12);
+  EXPECT_NEAR(segments[0]->radius, 2.0, 1e-12);
+  EXPECT_NEAR(segments[0]->endAngle - segments[0]->startAngle, kTwoPi, 1e-12);
+  segments.clear();
+  circle.GetSnapSegments(0, {}, 0, stretch, segments);
   ASSERT_EQ(segments.size(), 5u);
-  ExpectPointNear(segments[0]->point, {-1, 1}, 1e-12);
+  ExpectPointNear(segments[0]->point, {2, 1}, 1e-12);
   EXPECT_EQ(segments[0]->snapModes, kOsnapCenter);
-  ExpectPointNear(segments[1]->point, {-3, 1}, 1e-12);
+  ExpectPointNear(segments[1]->point, {6, 1}, 1e-12);
   EXPECT_EQ(segments[1]->snapModes, kOsnapQuadrant);
 
   segments.clear();
@@ -357,16 +367,25 @@ TEST(CircleArcTest, SegmentRecordsUnderMatrices) {
   EXPECT_NEAR(segments[0]->startAngle, 340 * kDegree, 1e-12);
   EXPECT_NEAR(segments[0]->endAngle, 495 * kDegree, 1e-12);
 
-  // Not circular: the centre and the quadrant points the arc passes, 90
-  // and 180 degrees.
-  segments.clear();
-  arc.GetBoundarySegments(stretch, segments);
-  EXPECT_TRUE(segments.empty());
-  arc.GetSnapSegments(0, {}, 0, stretch, segments);
-  ASSERT_EQ(segments.size(), 3u);
-  ExpectPointNear(segments[0]->point, {2, 1}, 1e-12);
-  ExpectPointNear(segments[1]->point, {2, 3}, 1e-12);
-  ExpectPointNear(segments[2]->point, {-2, 1}, 1e-12);
+  // Not circular, even when turned so that its diagonal is zero: the
+  // centre, the ends and the quadrant points the arc passes, 90 and 180
+  // degrees, each mapped.
+  for (const FcMatrix2d& matrix : {stretch, turnedStretch}) {
+    segments.clear();
+    arc.GetBoundarySegments(matrix, segments);
+    EXPECT_TRUE(segments.empty());
+    arc.GetSnapSegments(0, {}, 0, matrix, segments);
+    ASSERT_EQ(segments.size(), 5u);
+    const FcPoint2d expected[] = {{1, 1}, arc.GetStartPoint(), arc.GetEndPoint(), {1, 3}, {-1, 1}};
+    const int modes[] = {kOsnapCenter, kOsnapEndpoint, kOsnapEndpoint, kOsnapQuadrant, kOsnapQuadrant};
+    for (std::size_t k = 0; k < 5; ++k) {
+      EXPECT_EQ(segments[k]->type, kGeomSegmentPoint);
+      EXPECT_EQ(segments[k]->snapModes, modes[k]);
+      FcPoint2d mapped = expected[k];
+      TransformPoint(matrix, mapped);
+      ExpectPointNear(segments[k]->point, mapped, 1e-12);
+    }
+  }
 }
 
 class CircleArcListTest : public EntityListTest {};

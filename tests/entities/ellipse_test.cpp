@@ -294,11 +294,102 @@ TEST(EllipseTest, SnapRecordsTangentsAndCrossings) {
   line.second = {5, 0.5};
   ASSERT_TRUE(arc.IntersectWithSegment({3, 0}, 0, identity, line, out));
   ExpectPointNear(out, {std::sqrt(3.0), 0.5}, 1e-9);
+
+  // Under a block's mirror or stretch the answers lie on the curve as the
+  // block shows it: stretched, the arc runs four units each way and one up,
+  // and the tangents from (0, 2) again touch it at y = 0.5.
+  const FcMatrix2d mirror{-1, 0, 0, 0, 1, 0};
+  ASSERT_TRUE(arc.IntersectWithSegment({3, 0}, 0, mirror, line, out));
+  ExpectPointNear(out, {std::sqrt(3.0), 0.5}, 1e-9);
   const FcMatrix2d stretch{2, 0, 0, 0, 1, 0};
-  EXPECT_FALSE(arc.IntersectWithSegment({3, 0}, 0, stretch, line, out));
+  ASSERT_TRUE(arc.IntersectWithSegment({3, 0}, 0, stretch, line, out));
+  ExpectPointNear(out, {2 * std::sqrt(3.0), 0.5}, 1e-9);
   mode = kOsnapTangent;
   arc.GetTangentPoints(&base, {-3, 0}, 0, stretch, out, mode);
   EXPECT_EQ(mode, kOsnapTangent);
+  ExpectPointNear(out, {-2 * std::sqrt(3.0), 0.5}, 1e-9);
+}
+
+// Crossings with circular arcs and with other ellipses, each kept to both
+// spans and nearest the pick point. The ellipse 60 by 30 about the origin
+// meets the circle of radius 10 about (30, 0) where 0.75 x^2 - 60 x + 1025
+// = 0; stretched twice along x, where 15/16 x^2 - 120 x + 3725 = 0 about
+// (60, 0).
+TEST(EllipseTest, CrossesArcsAndOtherEllipses) {
+  const auto arc = [](FcPoint2d centre, double radius, double startDegrees, double endDegrees) {
+    GeomSegment record;
+    record.type = kGeomSegmentArc;
+    record.centre = centre;
+    record.radius = radius;
+    record.startAngle = startDegrees * kDegree;
+    record.endAngle = endDegrees * kDegree;
+    return record;
+  };
+  FcEllipse other = MakeEllipse({0, 0}, {0, 30}, 0.5);
+  GeomSegment turned;
+  turned.type = kGeomSegmentCurve;
+  turned.entity = &other;
+  const double x = (60 - std::sqrt(525.0)) / 1.5;
+  const double y = 15 * std::sqrt(1 - x * x / 900);
+  const double stretchedX = (120 - std::sqrt(431.25)) / 1.875;
+  const double stretchedY = std::sqrt(225 - stretchedX * stretchedX / 16);
+  const double both = std::sqrt(180.0);
+  const FcMatrix2d identity;
+  const FcMatrix2d stretch{2, 0, 0, 0, 1, 0};
+  struct Case {
+    const char* what;
+    FcEllipse ellipse;
+    FcMatrix2d matrix;
+    GeomSegment other;
+    FcPoint2d pick;
+    bool found;
+    FcPoint2d crossing;
+  };
+  const Case cases[] = {
+      {"a circle, the crossing nearer the pick",
+       MakeEllipse({0, 0}, {30, 0}, 0.5),
+       identity,
+       arc({30, 0}, 10, 0, 360),
+       {x, -y - 1},
+       true,
+       {x, -y}},
+      {"only the crossing on the ellipse's arc",
+       MakeEllipse({0, 0}, {30, 0}, 0.5, 0, 180),
+       identity,
+       arc({30, 0}, 10, 0, 360),
+       {x, -y},
+       true,
+       {x, y}},
+      {"only the crossing on the arc's span",
+       MakeEllipse({0, 0}, {30, 0}, 0.5),
+       identity,
+       arc({30, 0}, 10, 180, 360),
+       {x, y},
+       true,
+       {x, -y}},
+      {"an arc that stays inside",
+       MakeEllipse({0, 0}, {30, 0}, 0.5),
+       identity,
+       arc({0, 0}, 10, 0, 360),
+       {10, 0},
+       false,
+       {}},
+      {"a circle across the ellipse of a stretched block",
+       MakeEllipse({0, 0}, {30, 0}, 0.5),
+       stretch,
+       arc({60, 0}, 10, 0, 360),
+       {stretchedX, stretchedY + 1},
+       true,
+       {stretchedX, stretchedY}},
+      {"another ellipse", MakeEllipse({0, 0}, {30, 0}, 0.5), identity, turned, {both + 1, both}, true, {both, both}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FcEllipse ellipse(c.ellipse);
+    FcPoint2d out{-1, -1};
+    ASSERT_EQ(ellipse.IntersectWithSegment(c.pick, 0, c.matrix, c.other, out), c.found);
+    if (c.found) ExpectPointNear(out, c.crossing, 1e-9);
+  }
 }
 
 TEST(EllipseTest, DrawsOnePolylineOnTheCurve) {

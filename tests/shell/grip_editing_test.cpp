@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "database/block_markers.h"
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/grip_point.h"
 #include "display/view_transform.h"
+#include "entities/attribute.h"
+#include "entities/insert.h"
 #include "entities/line.h"
+#include "tests/support/door_block.h"
+#include "tests/support/point_expect.h"
 #include "tests/support/command_script.h"
 #include "tests/support/recording_device.h"
 #include "tests/support/test_command.h"
@@ -122,6 +127,46 @@ TEST_F(GripEditingTest, ASharedEndMovesBothLinesAndOneUndoRestoresBoth) {
   EXPECT_EQ(EndsOf(script_, lines[1]).first, (FcPoint2d{100, 0}));
 }
 
+// Block DOOR: a line from (0,0) to (0,40) and the definition ROOM at
+// (10,0). The reference at (200,100) holds B7; its grip carries the
+// attribute along, and one undo puts both back.
+TEST_F(GripEditingTest, AReferencesGripTakesItsAttributesAlong) {
+  DrawDoorBlockContents(script_);
+  ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "w", "-5,-5", "45,45", ""}));
+  ASSERT_TRUE(script_.Run({"-insert", "DOOR", "200,100", "", "", "", "B7"}));
+  // Drawn again, so that the pick box meets the reference.
+  AddLines(script_, {});
+  script_.Click({201, 120});
+  script_.Click({200, 100});
+  ASSERT_EQ(StateOf(script_).requestKind, kRequestGripStretch);
+  script_.Click({250, 120});
+  const auto places = [this] {
+    return std::make_pair(EntitiesOf<FcInsert>().at(0)->GetInsertionPoint(),
+                          EntitiesOf<FcAttribute>().at(0)->GetInsertionPoint());
+  };
+  ExpectPointNear(places().first, {250, 120}, 1e-9);
+  ExpectPointNear(places().second, {260, 120}, 1e-9);
+
+  ASSERT_TRUE(script_.Run({"Undo"}));
+  ExpectPointNear(places().first, {200, 100}, 1e-9);
+  ExpectPointNear(places().second, {210, 100}, 1e-9);
+
+  // A copy made at the grip has attributes of its own, placed alike.
+  script_.Click({201, 120});
+  script_.Click({200, 100});
+  script_.Type("C");
+  script_.Click({300, 150});
+  script_.PressEsc();
+  const std::vector<const FcInsert*> inserts = EntitiesOf<FcInsert>();
+  const std::vector<const FcAttribute*> attributes = EntitiesOf<FcAttribute>();
+  ASSERT_EQ(inserts.size(), 2u);
+  ASSERT_EQ(attributes.size(), 2u);
+  ExpectPointNear(inserts[1]->GetInsertionPoint(), {300, 150}, 1e-9);
+  ExpectPointNear(attributes[1]->GetInsertionPoint(), {310, 150}, 1e-9);
+  EXPECT_EQ(attributes[1]->GetText(), "B7");
+  EXPECT_EQ(EntitiesOf<FcSeqend>().size(), 2u);
+}
+
 TEST_F(GripEditingTest, CopyAddsMovedCopiesThenTheNextPointMovesTheEntity) {
   const std::vector<FcLine*> lines = AddLines(script_, {{{0, 0}, {100, 0}}});
   script_.Click({50, 1});
@@ -148,6 +193,22 @@ TEST_F(GripEditingTest, CopyAddsMovedCopiesThenTheNextPointMovesTheEntity) {
   all = EntitiesOf<FcLine>();
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(EndsOf(script_, all[0]).second, (FcPoint2d{100, 0}));
+}
+
+// Lines under one pick box, as a zoomed-out view puts them: the click
+// takes the one it lies nearest to, whichever was drawn first.
+TEST_F(GripEditingTest, APickTakesTheEntityNearestTheClick) {
+  const std::vector<FcLine*> lines = AddLines(script_, {{{0, 0}, {100, 0}}, {{0, 4}, {100, 4}}, {{0, 8}, {100, 8}}});
+  for (const auto& [y, nearest] : {std::pair{3.5, 1}, std::pair{0.5, 0}, std::pair{7.0, 2}}) {
+    SCOPED_TRACE(y);
+    script_.PressEsc();
+    script_.Click({20, y});
+    const bool taken = script_.OnWindowThread([&] {
+      const FcEntitySets& pickFirst = script_.View().GetPickFirstSelection();
+      return pickFirst.GetCount() == 1 && pickFirst.Contains(lines[static_cast<std::size_t>(nearest)]);
+    });
+    EXPECT_TRUE(taken);
+  }
 }
 
 TEST_F(GripEditingTest, ShiftClickTakesAnEntityAndItsGripsOutOfTheSelection) {

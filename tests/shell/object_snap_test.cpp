@@ -13,6 +13,7 @@
 #include "display/display_surface.h"
 #include "entities/arc.h"
 #include "entities/circle.h"
+#include "entities/ellipse.h"
 #include "entities/geom_segment_ops.h"
 #include "entities/line.h"
 #include "entities/point_entity.h"
@@ -57,6 +58,16 @@ MakeEntity Arc(FcPoint2d centre, double radius, double startDegrees, double endD
     arc->SetStartAngle(startDegrees * std::numbers::pi / 180.0);
     arc->SetEndAngle(endDegrees * std::numbers::pi / 180.0);
     return arc;
+  };
+}
+
+MakeEntity Ellipse(FcPoint2d centre, FcPoint2d major, double ratio) {
+  return [=] {
+    auto* ellipse = new FcEllipse;
+    ellipse->SetCenter(centre);
+    ellipse->SetMajorAxis(major);
+    ellipse->SetRadiusRatio(ratio);
+    return ellipse;
   };
 }
 
@@ -215,6 +226,12 @@ TEST_F(ObjectSnapTest, FindsTheModesPointUnderTheAperture) {
     FcPoint2d point;
   };
   const double tangentY = 50.0 + std::sqrt(20.0 * 20.0 - 8.0 * 8.0);
+  // An ellipse 60 by 30 about (50, 50) meets the circle of radius 10 about
+  // its right end where 0.75 x^2 - 60 x + 1025 = 0, and the same ellipse
+  // turned a quarter where x and y are both the root of 180.
+  const double circleX = (60.0 - std::sqrt(525.0)) / 1.5;
+  const double circleY = 15.0 * std::sqrt(1.0 - circleX * circleX / 900.0);
+  const double bothX = std::sqrt(180.0);
   const Case cases[] = {
       {"switched off keeps its modes but searches nothing",
        {Line({0, 0}, {40, 0})},
@@ -260,13 +277,7 @@ TEST_F(ObjectSnapTest, FindsTheModesPointUnderTheAperture) {
        {58, 67},
        kOsnapTangent,
        {58, tangentY}},
-      {"no quadrant on an arc between them",
-       {Arc({50, 50}, 20, 10, 80)},
-       kOsnapQuadrant,
-       {},
-       {64, 64},
-       kNone,
-       {}},
+      {"no quadrant on an arc between them", {Arc({50, 50}, 20, 10, 80)}, kOsnapQuadrant, {}, {64, 64}, kNone, {}},
       {"the quadrant an arc passes",
        {Arc({50, 50}, 20, 80, 100)},
        kOsnapQuadrant,
@@ -274,13 +285,28 @@ TEST_F(ObjectSnapTest, FindsTheModesPointUnderTheAperture) {
        {53, 69},
        kOsnapQuadrant,
        {50, 70}},
-      {"the nearest point of a circle",
-       {Circle({50, 50}, 20)},
-       kOsnapNearest,
+      {"the nearest point of a circle", {Circle({50, 50}, 20)}, kOsnapNearest, {}, {50, 72}, kOsnapNearest, {50, 70}},
+      {"an ellipse crossing a circle",
+       {Ellipse({50, 50}, {30, 0}, 0.5), Circle({80, 50}, 10)},
+       kOsnapIntersection,
        {},
-       {50, 72},
-       kOsnapNearest,
-       {50, 70}},
+       {50 + circleX + 0.5, 50 + circleY},
+       kOsnapIntersection,
+       {50 + circleX, 50 + circleY}},
+      {"a circle crossing an ellipse",
+       {Circle({80, 50}, 10), Ellipse({50, 50}, {30, 0}, 0.5)},
+       kOsnapIntersection,
+       {},
+       {50 + circleX + 0.5, 50 - circleY},
+       kOsnapIntersection,
+       {50 + circleX, 50 - circleY}},
+      {"two ellipses crossing",
+       {Ellipse({50, 50}, {30, 0}, 0.5), Ellipse({50, 50}, {0, 30}, 0.5)},
+       kOsnapIntersection,
+       {},
+       {50 + bothX + 0.5, 50 + bothX},
+       kOsnapIntersection,
+       {50 + bothX, 50 + bothX}},
       {"a node", {Node({30, 30})}, kOsnapNode | kOsnapEndpoint, {}, {32, 31}, kOsnapNode, {30, 30}},
       {"a ray ends at its base only", {Ray({20, 20}, {1, 0})}, kOsnapEndpoint, {}, {25, 21}, kOsnapEndpoint, {20, 20}},
       // The part of a primitive under the aperture names the segment or edge.

@@ -68,7 +68,8 @@ TEST_F(SelectObjectsTest, PicksBoxesAndKeywordsBuildTheSelection) {
        "BC"},
       {"Shift at the box's second corner removes", {Typed("all"), ClickAt(0, -5), ClickAt(70, 45, kShift)}, "CHP"},
       {"a box while removing", {Typed("all"), Typed("r"), ClickAt(70, 45), ClickAt(0, -5)}, "HP"},
-      {"ALL leaves the locked layer out", {Typed("all")}, "ABCHP"},
+      {"ALL leaves the locked and the frozen layer out", {Typed("all")}, "ABCHP"},
+      {"a box over the frozen layer finds nothing there", {Typed("c"), Typed("0,45"), Typed("50,55")}, ""},
       {"ALL while removing empties the selection", {Typed("all"), Typed("r"), Typed("all")}, ""},
       {"a box in empty space finds nothing", {ClickAt(150, 200), ClickAt(170, 230)}, ""},
   };

@@ -20,6 +20,7 @@
 //   A (10,10)-(40,10), B (10,30)-(40,30), C (60,10)-(90,40) on layer 0,
 //   P a lightweight polyline (100,100)-(140,100)-(140,130),
 //   H a heavy (fitted) polyline through (100,160), (120,170), (140,160),
+//   F (10,50)-(40,50) on the frozen layer "Frozen",
 //   D (10,70)-(40,70) on the locked layer "Locked", added last.
 class SelectionDrawing {
  public:
@@ -37,11 +38,15 @@ class SelectionDrawing {
       add(Line({60, 10}, {90, 40}), 'C', "0");
       add(Polyline({{100, 100}, {140, 100}, {140, 130}}, false), 'P', "0");
       add(Polyline({{100, 160}, {120, 170}, {140, 160}}, true), 'H', "0");
+      add(Line({10, 50}, {40, 50}), 'F', "Frozen");
       add(Line({10, 70}, {40, 70}), 'D', "Locked");
       graph.SetCurrentLayer("0");
       graph.GetLayerList().FindByName("Locked")->SetLocked(true);
-      // Selection sees what the last redraw drew.
+      graph.GetLayerList().FindByName("Frozen")->SetFrozen(true);
+      // Selection sees what the last redraw drew; a regeneration leaves the
+      // frozen layer out of it, as freezing it does.
       graph.GetDisplaySurface()->SetDevice(std::make_unique<RecordingDevice>());
+      graph.Regen();
       graph.Redraw();
       return names;
     });

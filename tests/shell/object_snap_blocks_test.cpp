@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "database/block.h"
+#include "database/graph.h"
+#include "display/display_surface.h"
+#include "entities/arc.h"
+#include "entities/circle.h"
+#include "entities/ellipse.h"
+#include "entities/geom_segment_ops.h"
+#include "entities/insert.h"
+#include "entities/line.h"
+#include "entities/polyline.h"
+#include "platform/program_settings.h"
+#include "shell/object_snap.h"
+#include "tests/support/annotation_entities.h"
+#include "tests/support/drawing_file_support.h"
+#include "tests/support/point_expect.h"
+#include "tests/support/recording_device.h"
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+
+// The block's curves: an arc about the origin from 30 to 150 degrees, a
+// circle at (20, 0), an ellipse at (40, 0) three units by six, and a
+// polyline's half circle below (5, 20).
+void FillCurves(FcGraph& graph) {
+  auto* arc = new FcArc;
+  arc->SetRadius(5);
+  arc->SetStartAngle(30 * kDegree);
+  arc->SetEndAngle(150 * kDegree);
+  graph.AddEntity(arc, false);
+  auto* circle = new FcCircle;
+  circle->SetCenter({20, 0});
+  circle->SetRadius(5);
+  graph.AddEntity(circle, false);
+  auto* ellipse = new FcEllipse;
+  ellipse->SetCenter({40, 0});
+  ellipse->SetMajorAxis({6, 0});
+  ellipse->SetRadiusRatio(0.5);
+  graph.AddEntity(ellipse, false);
+  auto* polyline = new FcPolyline;
+  polyline->AppendVertex({0, 20}, 0, 0, 1);
+  polyline->AppendVertex({10, 20}, 0, 0, 0);
+  graph.AddEntity(polyline, false);
+}
+
+// The curves' block placed three ways, and a line across each placed
+// ellipse: stretched twice along x at (300, 100), stretched and turned a
+// quarter at (100, 100), mirrored at (100, 300).
+struct PlacedCurves {
+  PlacedCurves() {
+    FcBlock* block = DefineTestBlock(graph, "CURVES", FillCurves);
+    Place(block, {300, 100}, 2, 1, 0);
+    Place(block, {100, 100}, 2, 1, 90 * kDegree);
+    Place(block, {100, 300}, -1, 1, 0);
+    AddTestLine(graph, {386, 90}, {386, 110});
+    AddTestLine(graph, {63, 290}, {63, 310});
+    graph.GetDisplaySurface()->SetDevice(std::make_unique<RecordingDevice>());
+    graph.Regen();
+  }
+
+  void Place(FcBlock* block, FcPoint2d at, double xScale, double yScale, double rotation) {
+    auto* insert = new FcInsert;
+    insert->SetBlockRecord(block);
+    insert->SetInsertionPoint(at);
+    insert->SetXScale(xScale);
+    insert->SetYScale(yScale);
+    insert->SetRotation(rotation);
+    graph.AddEntity(insert, false);
+  }
+
+  // Searched with the view zoomed in around the cursor, so that the
+  // aperture holds only what lies within a unit of it.
+  bool Snap(const FcPoint2d* base, const FcPoint2d& cursor, int& mask, FcPoint2d& point) {
+    graph.GetDisplaySurface()->ZoomWindow({cursor.x - 9, cursor.y - 12}, {cursor.x + 9, cursor.y + 12});
+    graph.Redraw();
+    return SnapSearch(*graph.GetDisplaySurface(), nullptr, base, cursor, mask, point);
+  }
+
+  FcGraph graph;
+};
+
+class ObjectSnapBlocksTest : public testing::Test {
+ protected:
+  ObjectSnapBlocksTest() : savedBoxSize_(GetProgramSettings().snap_box_size) { GetProgramSettings().snap_box_size = 5; }
+  ~ObjectSnapBlocksTest() override { GetProgramSettings().snap_box_size = savedBoxSize_; }
+
+ private:
+  int savedBoxSize_;
+};
+
+// What a curve offers inside a block is a point of the curve as the block
+// shows it, or nothing.
+TEST_F(ObjectSnapBlocksTest, CurvesOfStretchedAndMirroredBlocksSnapOntoTheCurveAsShown) {
+  constexpr int kNone = 0;
+  const double cos30 = std::cos(30 * kDegree);
+  // Stretched, the ellipse is twelve units by three about (380, 100); the
+  // tangents from (380, 110) touch it at y = 100.9.
+  const FcPoint2d stretchedTangent{380 + 12 * std::sqrt(0.91), 100.9};
+  const double crossingY = 3 * std::sqrt(0.75);
+  // The tangents from 20 units above a circle of radius 5 leave its top
+  // by the angle whose cosine is a quarter.
+  const double side = std::acos(0.25);
+  const FcPoint2d mirroredTangent{80 - 5 * std::sin(side), 300 + 5 * std::cos(side)};
+  struct Case {
+    const char* what;
+    int mask;
+    bool hasBase;
+    FcPoint2d base;
+    FcPoint2d cursor;
+    int found;
+    FcPoint2d point;
+  };
+  const Case cases[] = {
+      {"the quadrant of an arc stretched and turned",
+       kOsnapQuadrant,
+       false,
+       {},
+       {95.2, 100.1},
+       kOsnapQuadrant,
+       {95, 100}},
+      {"the end of an arc stretched and turned",
+       kOsnapEndpoint,
+       false,
+       {},
+       {97.6, 108.5},
+       kOsnapEndpoint,
+       {97.5, 100 + 10 * cos30}},
+      {"the end of a stretched arc",
+       kOsnapEndpoint,
+       false,
+       {},
+       {308.5, 102.6},
+       kOsnapEndpoint,
+       {300 + 10 * cos30, 102.5}},
+      {"the tangent to a stretched ellipse",
+       kOsnapTangent,
+       true,
+       {380, 110},
+       stretchedTangent + FcPoint2d{0.1, 0.1},
+       kOsnapTangent,
+       stretchedTangent},
+      {"a line across a stretched ellipse",
+       kOsnapIntersection,
+       false,
+       {},
+       {386.1, 100 + crossingY + 0.1},
+       kOsnapIntersection,
+       {386, 100 + crossingY}},
+      {"a line across a mirrored ellipse",
+       kOsnapIntersection,
+       false,
+       {},
+       {63.1, 300 + crossingY + 0.1},
+       kOsnapIntersection,
+       {63, 300 + crossingY}},
+      {"the tangent to a mirrored circle",
+       kOsnapTangent,
+       true,
+       {80, 320},
+       mirroredTangent + FcPoint2d{-0.1, 0.1},
+       kOsnapTangent,
+       mirroredTangent},
+      {"the nearest point of a mirrored polyline arc", kOsnapNearest, false, {}, {95, 314.8}, kOsnapNearest, {95, 315}},
+      {"no tangent from inside a mirrored circle", kOsnapTangent, true, {81, 301}, {84.9, 300.1}, kNone, {}},
+  };
+  PlacedCurves drawing;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int mask = c.mask;
+    FcPoint2d point{-1, -1};
+    const bool found = drawing.Snap(c.hasBase ? &c.base : nullptr, c.cursor, mask, point);
+    EXPECT_EQ(found, c.found != kNone);
+    EXPECT_EQ(mask, c.found);
+    if (c.found != kNone) ExpectPointNear(point, c.point, 1e-9);
+  }
+}
+
+// A dimension draws its block under its own handle; object snap still
+// finds the points of the lines and the definition points it is made of.
+TEST_F(ObjectSnapBlocksTest, ADimensionOffersThePointsOfItsBlock) {
+  FcGraph graph;
+  AddAlignedDimension(graph, {0, 0}, {60, 0}, {30, 20});
+  graph.GetDisplaySurface()->SetDevice(std::make_unique<RecordingDevice>());
+  graph.Regen();
+  struct Case {
+    const char* what;
+    int mask;
+    FcPoint2d cursor;
+    int found;
+    FcPoint2d point;
+  };
+  const Case cases[] = {
+      {"the end of the dimension line", kOsnapEndpoint, {59.8, 19.8}, kOsnapEndpoint, {60, 20}},
+      {"a definition point", kOsnapNode, {0.2, 0.3}, kOsnapNode, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    graph.GetDisplaySurface()->ZoomWindow({c.cursor.x - 9, c.cursor.y - 12}, {c.cursor.x + 9, c.cursor.y + 12});
+    graph.Redraw();
+    int mask = c.mask;
+    FcPoint2d point{-1, -1};
+    EXPECT_TRUE(SnapSearch(*graph.GetDisplaySurface(), nullptr, nullptr, c.cursor, mask, point));
+    EXPECT_EQ(mask, c.found);
+    ExpectPointNear(point, c.point, 1e-9);
+  }
+}
+
+}  // namespace
