@@ -90,29 +90,6 @@ void RemoveFromSet(FcEntitySets& set, const std::vector<FcEntity*>& doomed,
 // near they come to the pick: a zoomed-out view puts many under one box.
 constexpr int kPickSharpenings = 24;
 
-// The handles under the box about the point, the nearest first: the box is
-// halved while more than one stays under it, and those the smaller box
-// loses go behind the ones it keeps, each share in display-list order.
-std::vector<FcHandle> NearestFirst(FcGraphView& view, const FcPoint2d& point, double half) {
-  std::vector<FcHandle> kept =
-      view.CollectCrossingWindow({point.x - half, point.y - half}, {point.x + half, point.y + half});
-  std::vector<std::vector<FcHandle>> lost;
-  for (int k = 0; k < kPickSharpenings && kept.size() > 1; ++k) {
-    half /= 2.0;
-    const std::vector<FcHandle> nearer =
-        view.CollectCrossingWindow({point.x - half, point.y - half}, {point.x + half, point.y + half});
-    const std::unordered_set<FcHandle> nearerSet(nearer.begin(), nearer.end());
-    std::vector<FcHandle> inside;
-    std::vector<FcHandle> outside;
-    for (const FcHandle handle : kept) (nearerSet.count(handle) != 0 ? inside : outside).push_back(handle);
-    if (inside.empty()) break;
-    if (!outside.empty()) lost.push_back(std::move(outside));
-    kept = std::move(inside);
-  }
-  for (auto share = lost.rbegin(); share != lost.rend(); ++share) kept.insert(kept.end(), share->begin(), share->end());
-  return kept;
-}
-
 }  // namespace
 
 // Appended the way a block's own set appends, which is what Add does for an
@@ -185,7 +162,7 @@ std::vector<FcEntity*> FcGraph::EntitiesUnderPickBox(const FcPoint2d& point) {
   const double half = view_->PixelsToWorld(GetProgramSettings().select_box_size);
   EntityFinder finder(currentEntitySet_);
   std::unordered_set<const FcEntity*> seen;
-  for (const FcHandle handle : NearestFirst(*view_, point, half)) {
+  for (const FcHandle handle : view_->CollectCrossingNearestFirst(point, half, kPickSharpenings)) {
     FcEntity* entity = finder.Find(handle);
     if (entity != nullptr && seen.insert(entity).second) found.push_back(entity);
   }

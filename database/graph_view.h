@@ -42,6 +42,10 @@ class FcGraphView {
   // across, the box from min to max, and of those drawn on screen.
   virtual std::vector<FcHandle> CollectInsideWindow(const FcPoint2d& min, const FcPoint2d& max) = 0;
   virtual std::vector<FcHandle> CollectCrossingWindow(const FcPoint2d& min, const FcPoint2d& max) = 0;
+  // Those crossing the box of the half size about the point, the ones
+  // that come nearest the point first (a box halved at most the given
+  // times tells them apart).
+  virtual std::vector<FcHandle> CollectCrossingNearestFirst(const FcPoint2d& point, double half, int halvings) = 0;
   virtual std::vector<FcHandle> CollectOnScreen() = 0;
   // The entity, primitive and part under the box; false when none.
   virtual bool PickOnScreen(const FcPoint2d& min, const FcPoint2d& max, FcHandle& entityHandle,

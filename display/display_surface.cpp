@@ -352,6 +352,31 @@ std::vector<FcHandle> FcDisplaySurface::CollectCrossingWindow(const FcPoint2d& m
   return CollectGroups(&FcDsGroupEnts::CrossesWindow, min, max);
 }
 
+std::vector<FcHandle> FcDisplaySurface::CollectCrossingNearestFirst(const FcPoint2d& point, double half, int halvings) {
+  const auto crosses = [&point](FcDsGroupEnts& group, double h) {
+    return group.CrossesWindow({point.x - h, point.y - h}, {point.x + h, point.y + h});
+  };
+  std::vector<FcDsGroupEnts*> kept;
+  for (const std::unique_ptr<FcDsGroupEnts>& group : groups_) {
+    if (group && crosses(*group, half)) kept.push_back(group.get());
+  }
+  std::vector<std::vector<FcDsGroupEnts*>> lost;
+  for (int k = 0; k < halvings && kept.size() > 1; ++k) {
+    half /= 2.0;
+    std::vector<FcDsGroupEnts*> inside;
+    std::vector<FcDsGroupEnts*> outside;
+    for (FcDsGroupEnts* group : kept) (crosses(*group, half) ? inside : outside).push_back(group);
+    if (inside.empty()) break;
+    if (!outside.empty()) lost.push_back(std::move(outside));
+    kept = std::move(inside);
+  }
+  for (auto share = lost.rbegin(); share != lost.rend(); ++share) kept.insert(kept.end(), share->begin(), share->end());
+  std::vector<FcHandle> handles;
+  handles.reserve(kept.size());
+  for (const FcDsGroupEnts* group : kept) handles.push_back(group->entityHandle);
+  return handles;
+}
+
 std::vector<FcHandle> FcDisplaySurface::CollectOnScreen() {
   std::vector<FcHandle> handles;
   for (const std::unique_ptr<FcDsGroupEnts>& group : groups_) {

@@ -131,6 +131,12 @@ class FcDisplaySurface : public FcDrawSink {
   bool GetExtents(FcPoint2d& min, FcPoint2d& max);
   std::vector<FcHandle> CollectInsideWindow(const FcPoint2d& min, const FcPoint2d& max);
   std::vector<FcHandle> CollectCrossingWindow(const FcPoint2d& min, const FcPoint2d& max);
+  // The handles of the groups crossing the box of the half size about the
+  // point, those that come nearest the point first: the box is halved at
+  // most the given times while more than one group stays under it, and the
+  // groups a smaller box loses go behind the ones it keeps, each share in
+  // list order. Only the groups under the first box are tested again.
+  std::vector<FcHandle> CollectCrossingNearestFirst(const FcPoint2d& point, double half, int halvings);
   std::vector<FcHandle> CollectOnScreen();
   // The first drawn primitive crossing the box whose entity exists in the
   // drawing's current set on an unlocked layer; false when none.

@@ -373,6 +373,10 @@ std::vector<FcHandle> FcGraphDisplay::CollectCrossingWindow(const FcPoint2d& min
   return surface_.CollectCrossingWindow(min, max);
 }
 
+std::vector<FcHandle> FcGraphDisplay::CollectCrossingNearestFirst(const FcPoint2d& point, double half, int halvings) {
+  return surface_.CollectCrossingNearestFirst(point, half, halvings);
+}
+
 std::vector<FcHandle> FcGraphDisplay::CollectOnScreen() { return surface_.CollectOnScreen(); }
 
 bool FcGraphDisplay::PickOnScreen(const FcPoint2d& min, const FcPoint2d& max, FcHandle& entityHandle,

@@ -33,6 +33,7 @@ class FcGraphDisplay : public FcGraphView {
 
   std::vector<FcHandle> CollectInsideWindow(const FcPoint2d& min, const FcPoint2d& max) override;
   std::vector<FcHandle> CollectCrossingWindow(const FcPoint2d& min, const FcPoint2d& max) override;
+  std::vector<FcHandle> CollectCrossingNearestFirst(const FcPoint2d& point, double half, int halvings) override;
   std::vector<FcHandle> CollectOnScreen() override;
   bool PickOnScreen(const FcPoint2d& min, const FcPoint2d& max, FcHandle& entityHandle, FcHandle& primitiveHandle,
                     int& partTag) override;

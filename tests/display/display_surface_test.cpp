@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/resbuf.h"
@@ -140,6 +141,18 @@ TEST(DisplaySurfaceTest, ManyRemovalsKeepOrderAndIndex) {
   EXPECT_EQ(f.surface.GetGroup(static_cast<int>(kCount / 5))->entityHandle, 7u);
   EXPECT_EQ(f.surface.FindHandleIndex(kCount), static_cast<int>(kCount / 5 - 1));
   EXPECT_EQ(f.surface.FindHandleIndex(4), -1);
+}
+
+TEST(DisplaySurfaceTest, CrossingGroupsComeNearestFirstAndTiesInListOrder) {
+  SurfaceFixture f;
+  // Horizontal lines at the heights, picked at (15, 10).
+  for (const auto& [handle, y] : std::vector<std::pair<FcHandle, double>>{{1, 13}, {2, 10.5}, {3, 10}, {4, 7}, {5, 10}})
+    AddLine(f.surface, handle, y);
+  AddLine(f.surface, 6, 40);  // outside the box
+  f.surface.Redraw();
+  EXPECT_EQ(f.surface.CollectCrossingNearestFirst({15, 10}, 4, 24), (std::vector<FcHandle>{3, 5, 2, 1, 4}));
+  EXPECT_EQ(f.surface.CollectCrossingNearestFirst({15, 10}, 4, 0), (std::vector<FcHandle>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(f.surface.CollectCrossingNearestFirst({15, 25}, 4, 24).empty());
 }
 
 TEST(DisplaySurfaceTest, QueriesOverDrawnGroups) {
