@@ -398,6 +398,7 @@ TEST(DxfOtherWritersTest, RecordsInTheOlderLayoutOpenWithHandlesAndBlockRecords)
 // Extended data on records without subclass markers: such a record is
 // read again by its group codes alone once no marker is found, and the
 // data must come from that reading only, or every save writes it twice.
+// The block's own BLOCK record keeps its data as well.
 TEST(DxfOtherWritersTest, ExtendedDataOfRecordsWithoutMarkersIsReadOnce) {
   const std::string note = Groups({{1001, "KOVRA_NOTE"}, {1000, "survey"}, {1040, "2.5"}, {1070, "7"}});
   const std::string at = Groups({{10, "1"}, {20, "2"}, {30, "0"}});
@@ -443,7 +444,8 @@ TEST(DxfOtherWritersTest, ExtendedDataOfRecordsWithoutMarkersIsReadOnce) {
   ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
   EXPECT_EQ(AuditErrors(path), "");
   std::string expected;
-  for (const char* kind : {"LINE", "LINE", "CIRCLE", "ARC", "POINT", "TEXT", "INSERT", "SOLID", "LWPOLYLINE"}) {
+  for (const char* kind :
+       {"BLOCK", "LINE", "LINE", "CIRCLE", "ARC", "POINT", "TEXT", "INSERT", "SOLID", "LWPOLYLINE"}) {
     expected += std::string(kind) + ": 1001=KOVRA_NOTE 1000=survey 1040=2.5 1070=7\n";
   }
   EXPECT_EQ(RunCommand("/usr/bin/python3 '" + kScript + "' xdata '" + path + "'").output, expected);
