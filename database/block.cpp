@@ -301,6 +301,8 @@ int FcBlock::WriteDxf(FcFiler& filer) {
   if (!EnsureMarkers()) return kFcStatusStructure;
   SetFlags(FlagsForWriting());
   begin_->WriteDxf(filer);
+  // The BLOCK record's own extended data, which the DWG record keeps too.
+  std::as_const(*begin_).GetXdata().WriteDxf(filer);
   if (!IsSpaceBlock()) entities_.WriteDxf(filer);
   end_->WriteDxf(filer);
   return kFcStatusOk;

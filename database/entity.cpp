@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/resbuf.h"
 #include "core/value_format.h"
@@ -426,8 +427,12 @@ int FcEntity::ReadDxf(FcFiler& filer) {
 
 int FcEntity::ReadDxfCommon(FcFiler& filer, FcResBuf& group) {
   const FcFiler::Place start = filer.GetPlace();
+  const int blocksBefore = std::as_const(*this).GetXdata().GetCount();
   const int common = ReadObjectDxfGroups(*this, filer, group);
   if (common == kFcStatusNoSubclass) {
+    // The record is read again from its start by its group codes alone,
+    // which takes its extended data once more.
+    if (std::as_const(*this).GetXdata().GetCount() > blocksBefore) GetXdata().KeepFirst(blocksBefore);
     filer.SeekToPlace(start);
     return kFcStatusNoSubclass;
   }

@@ -439,6 +439,11 @@ void FcExtendDataList::RemoveAt(int index) {
   items_.erase(items_.begin() + index);
 }
 
+void FcExtendDataList::KeepFirst(int count) {
+  if (count < 0 || count >= GetCount()) return;
+  items_.erase(items_.begin() + count, items_.end());
+}
+
 int FcExtendDataList::Copy(const FcExtendDataList& other) {
   if (&other == this) return GetCount();
   RemoveAll();

@@ -83,6 +83,8 @@ class FcExtendDataList {
   FcExtendData* GetForApp(FcAppID* application);
   void RemoveApp(FcHandle handle);
   void RemoveAt(int index);
+  // Drops the blocks after the first count.
+  void KeepFirst(int count);
 
   // Deep copy of a list of the same drawing; the number of blocks copied.
   int Copy(const FcExtendDataList& other);

@@ -29,6 +29,9 @@ double FiniteOr(double value, double fallback) { return std::isfinite(value) ? v
 
 std::int16_t Flag(const FcResBuf& group) { return group.intValue != 0 ? 1 : 0; }
 
+// The annotation type of a leader that has no annotation.
+constexpr std::int16_t kAnnotationNone = 3;
+
 bool ReadFiniteDwgPoint3(FcFilerDwg& filer, FcPoint2d& point) {
   FcPoint2d read;
   if (!ReadDwgPoint3(filer, read)) return false;
@@ -97,6 +100,11 @@ int FcLeader::ReadLeaderGroup(FcFiler& filer, const FcResBuf& group) {
 
 int FcLeader::ReadDxf(FcFiler& filer) {
   ClearVertices();
+  // What a record that leaves out its annotation type and hook-line flag
+  // means, as the same leader's DWG record shows: no annotation and no
+  // hook line, not the hook line a new leader is made with.
+  creationFlag_ = kAnnotationNone;
+  hookLine_ = 0;
   const int result = ReadEntityDxf(*this, filer, kSubclassMarker,
                                    [this, &filer](const FcResBuf& group) { return ReadLeaderGroup(filer, group); });
   if (result != kFcStatusOk) return result;

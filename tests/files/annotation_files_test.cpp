@@ -11,6 +11,7 @@
 #include "entities/tolerance.h"
 #include "files/drawing_file.h"
 #include "files/object_registrations.h"
+#include "tests/support/corpus_manifest.h"
 #include "tests/support/point_expect.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
@@ -124,6 +125,57 @@ TEST_F(AnnotationFilesTest, DwgLeadersAndTolerancesReadBack) {
   ASSERT_EQ(ModelSpace<FcTolerance>(reread).size(), 1u);
   EXPECT_EQ(ModelSpace<FcTolerance>(reread)[0]->GetText(), kFrameText);
   ExpectPointNear(ModelSpace<FcTolerance>(reread)[0]->GetDirection(), {0, 1}, 0.0);
+}
+
+// A leader record that leaves out its annotation type (73) and hook-line
+// flag (75), as other programs write it, has neither annotation nor hook
+// line: its last segment is its own, and a save says so. A new leader's
+// hook line is no default of the file format.
+TEST_F(AnnotationFilesTest, DxfLeaderWithoutItsFlagsHasNoHookLine) {
+  const std::string text =
+      "0\nSECTION\n2\nENTITIES\n0\nLEADER\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbLeader\n3\nStandard\n76\n3\n"
+      "10\n0\n20\n0\n30\n0\n10\n4\n20\n3\n30\n0\n10\n6\n20\n3\n30\n0\n0\nENDSEC\n0\nEOF\n";
+  FcGraph graph;
+  std::uint8_t anySkipped = 0;
+  ASSERT_EQ(OpenDrawingFromMemory(graph, {text.begin(), text.end()}, &anySkipped), FcOpenResult::kDone);
+  ASSERT_EQ(ModelSpace<FcLeader>(graph).size(), 1u);
+  const FcLeader& leader = *ModelSpace<FcLeader>(graph)[0];
+  EXPECT_EQ(leader.GetHookLine(), 0);
+  EXPECT_EQ(leader.GetCreationFlag(), 3);
+  EXPECT_FALSE(leader.HasHookVertex());
+
+  TempDir dir;
+  const std::string path = dir.path() + "leader.dxf";
+  ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  const CommandResult library = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' annotations '" + path + "'");
+  EXPECT_EQ(library.status, 0) << library.output;
+  EXPECT_EQ(library.output, "LEADER " + leader.GetDimStyle()->GetName() +
+                                " path 0 hook 0 direction 1 arrow 1 along 1,0 vertices 0,0 4,3 6,3\n");
+}
+
+// The corpus leaders read from DXF as from their DWG twins: the same
+// vertices, annotation type and hook line.
+TEST_F(AnnotationFilesTest, CorpusLeadersReadAsTheirDwgTwins) {
+  const std::string directory = CorpusDirectory();
+  const auto leaderText = [](const FcGraph& graph) {
+    std::string text;
+    for (const FcLeader* leader : ModelSpace<FcLeader>(graph)) {
+      text += "annotation " + std::to_string(leader->GetCreationFlag()) + " hook " +
+              std::to_string(leader->GetHookLine()) + " vertices " + std::to_string(leader->GetVertexCount()) + "; ";
+    }
+    return text;
+  };
+  for (const char* name : {"libredwg__2000_TS1", "libredwg__2000_Leader", "libredwg__r14_Leader"}) {
+    SCOPED_TRACE(name);
+    FcGraph fromDxf;
+    if (OpenDrawing(fromDxf, directory + "/dxf/" + name + ".dxf", false, nullptr) != FcOpenResult::kDone) {
+      GTEST_SKIP() << "no corpus in " << directory;
+    }
+    FcGraph fromDwg;
+    ASSERT_EQ(OpenDrawing(fromDwg, directory + "/dwg/" + name + ".dwg", false, nullptr), FcOpenResult::kDone);
+    EXPECT_NE(leaderText(fromDxf), "");
+    EXPECT_EQ(leaderText(fromDxf), leaderText(fromDwg));
+  }
 }
 
 }  // namespace

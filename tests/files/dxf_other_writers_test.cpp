@@ -401,6 +401,62 @@ TEST(DxfOtherWritersTest, RecordsInTheOlderLayoutOpenWithHandlesAndBlockRecords)
   }
 }
 
+// Extended data on records without subclass markers: such a record is
+// read again by its group codes alone once no marker is found, and the
+// data must come from that reading only, or every save writes it twice.
+// The block's own BLOCK record keeps its data as well.
+TEST(DxfOtherWritersTest, ExtendedDataOfRecordsWithoutMarkersIsReadOnce) {
+  const std::string note = Groups({{1001, "KOVRA_NOTE"}, {1000, "survey"}, {1040, "2.5"}, {1070, "7"}});
+  const std::string at = Groups({{10, "1"}, {20, "2"}, {30, "0"}});
+  const std::string block = Groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "FLAG"}, {70, "0"}}) +
+                            at + note + Groups({{0, "LINE"}, {8, "0"}, {11, "0"}, {21, "2"}, {31, "0"}}) + at + note +
+                            Groups({{0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"}});
+  const std::string heads[] = {
+      Groups({{0, "LINE"}, {8, "0"}, {11, "3"}, {21, "4"}, {31, "0"}}),
+      Groups({{0, "CIRCLE"}, {8, "0"}, {40, "3"}}),
+      Groups({{0, "ARC"}, {8, "0"}, {40, "3"}, {50, "0"}, {51, "90"}}),
+      Groups({{0, "POINT"}, {8, "0"}}),
+      Groups({{0, "TEXT"}, {8, "0"}, {40, "1"}, {1, "Note"}}),
+      Groups({{0, "INSERT"}, {8, "0"}, {2, "FLAG"}}),
+      Groups({{0, "SOLID"}, {8, "0"}, {11, "2"}, {21, "0"}, {31, "0"}, {12, "0"}, {22, "1"}, {32, "0"}}),
+      Groups({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "0"}}),
+  };
+  std::string records;
+  for (const std::string& head : heads) records += head + at + note;
+  const std::string vertex = Groups({{0, "VERTEX"}, {8, "0"}});
+  records += vertex + at + vertex + Groups({{10, "4"}, {20, "0"}, {30, "0"}, {0, "SEQEND"}, {8, "0"}});
+  const std::string text = block + Entities(records) + kEof;
+  FcGraph graph;
+  std::uint8_t anySkipped = 0;
+  ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &anySkipped),
+            FcOpenResult::kDone);
+  const auto xdataCounts = [](const FcBlock* block) {
+    std::string counts;
+    for (const FcEntity* entity : block->GetEntities()) {
+      counts += entity->GetRecordName() + ":" + std::to_string(entity->GetXdata().GetCount()) + " ";
+    }
+    return counts;
+  };
+  EXPECT_EQ(xdataCounts(graph.GetBlockList().FindByName("*Model_Space")),
+            "LINE:1 CIRCLE:1 ARC:1 POINT:1 TEXT:1 INSERT:1 SOLID:1 LWPOLYLINE:1 ");
+  const FcBlock* flag = graph.GetBlockList().FindByName("FLAG");
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(xdataCounts(flag), "LINE:1 ");
+  EXPECT_EQ(flag->GetBegin()->GetXdata().GetCount(), 1);
+
+  if (LibraryDrawings().empty()) return;
+  TempDir saved;
+  const std::string path = saved.path() + "saved.dxf";
+  ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  EXPECT_EQ(AuditErrors(path), "");
+  std::string expected;
+  for (const char* kind :
+       {"BLOCK", "LINE", "LINE", "CIRCLE", "ARC", "POINT", "TEXT", "INSERT", "SOLID", "LWPOLYLINE"}) {
+    expected += std::string(kind) + ": 1001=KOVRA_NOTE 1000=survey 1040=2.5 1070=7\n";
+  }
+  EXPECT_EQ(RunCommand("/usr/bin/python3 '" + kScript + "' xdata '" + path + "'").output, expected);
+}
+
 // What the drawing cannot keep from a file is counted by kind, as records
 // of unknown kinds are: the user is told, nothing goes without a word.
 TEST(DxfOtherWritersTest, EntitiesTheDrawingCannotKeepAreCounted) {

@@ -61,6 +61,10 @@
                                    prints the entities of the kinds in all
                                    blocks, or in model and paper space only;
                                    VERTEX counts the polylines' own vertices
+  ezdxf_drawings.py xdata FILE   prints each block and entity record that
+                                   carries extended data, as the file holds
+                                   it: its kind, then every block of it
+                                   with the application and the values
   ezdxf_drawings.py counts_each LIST KIND...
                                    the same for each line "all|layouts PATH"
                                    of the list, in one run: "N: " and the
@@ -75,6 +79,8 @@ import sys
 import ezdxf
 from ezdxf.math import Vec3
 from ezdxf.addons import r12writer
+from ezdxf.lldxf.extendedtags import ExtendedTags
+from ezdxf.lldxf.loader import load_dxf_structure
 from ezdxf.lldxf.tagger import ascii_tags_loader, binary_tags_loader
 from ezdxf.lldxf.validator import is_binary_dxf_file
 
@@ -450,14 +456,31 @@ def spline_text(spline):
     return text
 
 
-# Names of the blocks the file itself defines.
-def file_block_names(path):
+def file_tags(path):
     if is_binary_dxf_file(path):
         with open(path, "rb") as stream:
-            tags = list(binary_tags_loader(stream.read()))
-    else:
-        with open(path, encoding="cp1252", errors="ignore") as stream:
-            tags = list(ascii_tags_loader(stream))
+            return list(binary_tags_loader(stream.read()))
+    with open(path, encoding="cp1252", errors="ignore") as stream:
+        return list(ascii_tags_loader(stream))
+
+
+# Read from the file's records rather than from the library's entities,
+# which keep one block per application and so would hide a repeated one.
+def xdata(path):
+    sections = load_dxf_structure(iter(file_tags(path)))
+    for section in ("BLOCKS", "ENTITIES"):
+        for record in sections.get(section, []):
+            blocks = ExtendedTags(record).xdata
+            if not blocks:
+                continue
+            texts = [" ".join(f"{tag.code}={tag.value}" for tag in block) for block in blocks]
+            print(record[0].value + ": " + " | ".join(texts))
+    return 0
+
+
+# Names of the blocks the file itself defines.
+def file_block_names(path):
+    tags = file_tags(path)
     names = set()
     record = None
     for tag in tags:
@@ -669,6 +692,8 @@ if __name__ == "__main__":
         sys.exit(settings(sys.argv[2]))
     if sys.argv[1] == "counts":
         sys.exit(counts(sys.argv[2], sys.argv[3:]))
+    if sys.argv[1] == "xdata":
+        sys.exit(xdata(sys.argv[2]))
     if sys.argv[1] == "counts_each":
         sys.exit(counts_each(sys.argv[2], sys.argv[3:]))
     if sys.argv[1] == "write":
