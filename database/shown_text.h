@@ -12,3 +12,6 @@ class FcGraph;
 // passes as it is.
 std::string ShownText(const FcGraph& graph, std::string_view stored);
 std::string ShownText(const FcGraph* graph, std::string_view stored);
+// The way back: UTF-8 typed, pasted or chosen by the user, in the drawing's
+// code page, a letter the page lacks as its \U+ escape.
+std::string StoredText(const FcGraph& graph, std::string_view shown);

@@ -15,7 +15,7 @@
 #include "entities/raster_image.h"
 #include "database/text_style.h"
 #include "files/drawing_file.h"
-#include "platform/code_page_conversion.h"
+#include "database/shown_text.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ void DeleteEntities(FcBlock& block) {
 FcBlock* ReceivingBlock(FcGraph& graph, const FcGraph& other) {
   const FcSystemVar& vars = other.GetSysVars();
   if (vars.dwgtitled != 0 && !vars.dwgname.str().empty()) {
-    const std::string title = Utf8ToCodePage(PathFileTitle(vars.dwgname.str()), graph.GetSysVars().dwgcodepage);
+    const std::string title = StoredText(graph, PathFileTitle(vars.dwgname.str()));
     if (!title.empty() && !IsSpaceName(title)) return GetEmptyBlock(graph, title);
   }
   return graph.GetBlockList().AddAnonymousBlock();

@@ -11,7 +11,7 @@
 #include "display/display_surface.h"
 #include "display/temporary_entity.h"
 #include "entities/text.h"
-#include "platform/code_page_conversion.h"
+#include "database/shown_text.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"
 #include "shell/object_snap.h"
@@ -224,9 +224,7 @@ void CChildView::ShowTypedText() {
   DrawTemporaryEntity(Drawing(), text);
 }
 
-std::string CChildView::DrawingText(std::string_view typed) {
-  return Utf8ToCodePage(typed, Drawing().GetSysVars().dwgcodepage);
-}
+std::string CChildView::DrawingText(std::string_view typed) { return StoredText(Drawing(), typed); }
 
 void CChildView::AnswerWithPiece(std::string text) {
   if (!requestOpen_) {

@@ -2,13 +2,10 @@
 
 #include "database/graph.h"
 #include "database/shown_text.h"
-#include "platform/code_page_conversion.h"
 
 std::string DialogText(const FcGraph& graph, std::string_view stored) { return ShownText(graph, stored); }
 
-std::string DrawingText(const FcGraph& graph, std::string_view shown) {
-  return Utf8ToCodePage(shown, graph.GetSysVars().dwgcodepage);
-}
+std::string DrawingText(const FcGraph& graph, std::string_view shown) { return StoredText(graph, shown); }
 
 std::string DialogText(const FcGraph* graph, std::string_view stored) { return ShownText(graph, stored); }
 

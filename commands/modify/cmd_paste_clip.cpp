@@ -23,7 +23,7 @@
 #include "entities/text.h"
 #include "files/graph_insert.h"
 #include "platform/clipboard.h"
-#include "platform/code_page_conversion.h"
+#include "database/shown_text.h"
 #include "shell/command_registry.h"
 #include "shell/input_request.h"
 
@@ -154,7 +154,7 @@ void PasteText(FcGraph& graph) {
   if (utf8.empty()) return;
   auto text = std::unique_ptr<FcMText>(NewEntityOrReport<FcMText>());
   if (text == nullptr) return;
-  text->SetContents(Utf8ToCodePage(utf8, graph.GetSysVars().dwgcodepage));
+  text->SetContents(StoredText(graph, utf8));
   text->SetStyle(graph.GetCurrentTextStyle());
   const double height = PastedTextHeight(graph);
   if (height >= 0.0) text->SetHeight(height);
