@@ -130,8 +130,10 @@ bool PointOnSegment(const FcPoint2d& p, const GeomSegment& s) {
   return angle <= s.endAngle + kTol;
 }
 
+// Between the arc and its chord: a counter-clockwise arc runs on the right
+// of the chord from its start to its end, away from a minor arc's centre.
 bool PointInArcRegion(const GeomSegment& arc, const FcPoint2d& p) {
-  return DistanceBetween(p, arc.centre) < arc.radius + kTol && Orientation3(StartOf(arc), EndOf(arc), p) != 1;
+  return DistanceBetween(p, arc.centre) < arc.radius + kTol && Orientation3(StartOf(arc), EndOf(arc), p) == 1;
 }
 
 // Where a ray from the point to the right meets the record, the nearer
@@ -333,6 +335,11 @@ int WindingContribution(const Node& node, const FcPoint2d& pick) {
     if (step == 0) return 0;
     if (a.y == b.y) return 0;
     return CrossingContribution(b.x + (pick.y - b.y) / (a.y - b.y) * (a.x - b.x), qa, pick);
+  }
+  // The point on the chord: the arc passes half a turn round it on its own
+  // side, whatever quadrants the rounding of its ends falls in.
+  if (Orientation3(StartOf(s), EndOf(s), pick) == 0 && IsBetween(StartOf(s), EndOf(s), pick)) {
+    return RunsForward(node) ? 2 : -2;
   }
   const bool inRegion = PointInArcRegion(s, pick);
   if (step == 1 || step == -3) return inRegion ? -3 : 1;

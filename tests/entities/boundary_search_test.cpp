@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "core/resbuf.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
+#include "entities/arc.h"
 #include "entities/boundary_search.h"
 #include "entities/circle.h"
 #include "entities/ellipse.h"
@@ -152,6 +154,71 @@ TEST_F(BoundarySearchTest, CrossingRectanglesGiveTheirCommonPart) {
   AddBox({0, 0}, {6, 4}, false);
   AddBox({3, 2}, {9, 8}, false);
   ExpectVertices(Search({4, 3}), {{6, 3}, {6, 4}, {3, 4}, {3, 2}, {6, 2}, {6, 3}}, {0, 0, 0, 0, 0, 0});
+}
+
+// Arcs that bulge away from the point, and arcs whose chord runs through
+// it, wind round it as much as straight sides do: the loop is found, and
+// it holds the whole area, arcs included.
+TEST_F(BoundarySearchTest, ArcsBulgingOutwardOrCutByTheRayCloseTheLoop) {
+  const auto circle = [this](double radius) {
+    auto* added = new FcCircle;
+    added->SetCenter({0, 0});
+    added->SetRadius(radius);
+    candidates.Add(added);
+  };
+  const auto ring = [&circle] {
+    circle(3);
+    circle(2);
+  };
+  const auto half = [this] {
+    auto* arc = new FcArc;
+    arc->SetCenter({0, 0});
+    arc->SetRadius(3);
+    arc->SetStartAngle(-kHalfPi);
+    arc->SetEndAngle(kHalfPi);
+    candidates.Add(arc);
+    AddLine({0, -3}, {0, 3});
+  };
+  const auto bulged = [this] {
+    auto* polyline = new FcPolyline;
+    polyline->AppendVertex({0, 0}, 0, 0, 0.5);
+    polyline->AppendVertex({10, 0}, 0, 0, -0.3);
+    polyline->AppendVertex({10, 10}, 0, 0, 0);
+    polyline->AppendVertex({0, 10}, 0, 0, 0);
+    polyline->SetClosed(true);
+    candidates.Add(polyline);
+  };
+  // The area of the circular segment a bulge adds over a chord of 10.
+  const auto segment = [](double bulge) {
+    const double angle = 4 * std::atan(bulge);
+    const double radius = 5 / std::sin(angle / 2);
+    return radius * radius / 2 * (angle - std::sin(angle));
+  };
+  const struct {
+    const char* name;
+    std::function<void()> draw;
+    FcPoint2d pick;
+    double area;
+  } cases[] = {
+      {"half disc", half, {1, 0.5}, 4.5 * kPi},
+      {"half disc, point level with the centre", half, {1, 0}, 4.5 * kPi},
+      {"outward and inward bulges", bulged, {5, 4}, 100 + segment(0.5) - segment(0.3)},
+      {"outward and inward bulges, ray through the inward arc's middle",
+       bulged,
+       {5, 5},
+       100 + segment(0.5) - segment(0.3)},
+      {"ring of two circles, point level with the centre", ring, {2.5, 0}, 9 * kPi},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    candidates.RemoveAll(true);
+    c.draw();
+    FcEntitySets result(1);
+    ASSERT_EQ(BuildHatchBoundaryLoops(c.pick, candidates, result), kStatusDone);
+    ASSERT_EQ(result.GetCount(), 1);
+    EXPECT_NEAR(result.GetAt(0)->GetArea(), c.area, 1e-6);
+    result.RemoveAll(true);
+  }
 }
 
 TEST_F(BoundarySearchTest, PointsOutsideEveryClosedAreaFindNothing) {
