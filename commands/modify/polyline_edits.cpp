@@ -92,7 +92,12 @@ bool BreakBetween(FcPolyline& polyline, int low, int high, std::unique_ptr<FcPol
       return false;
     }
     for (int i = high - 1; i >= 0; --i) piece->RemoveVertex(i);
-    if (closed) piece->AppendVertexCopy(first);
+    if (closed) {
+      // The polyline keeps its vertex 0 and that vertex's handle.
+      PolylineVertex closing = first;
+      closing.handle = 0;
+      piece->AppendVertexCopy(closing);
+    }
     for (int i = n - 1; i > low; --i) polyline.RemoveVertex(i);
   }
   return true;

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "commands/modify/polyline_edits.h"
 #include "core/point2d.h"
+#include "database/graph.h"
 #include "entities/arc.h"
 #include "entities/line.h"
 #include "entities/polyline.h"
+#include "platform/thread_slot.h"
 #include "tests/support/polyline_expect.h"
 
 namespace {
@@ -117,6 +121,34 @@ TEST(BreakBetweenTest, RemovesTheSegmentsBetweenOrSplitsKeepingAClosedPolylinesC
     ASSERT_NE(piece, nullptr) << c.what;
     EXPECT_FALSE(piece->IsClosed()) << c.what;
     ExpectVertices(*piece, c.piece, c.what + std::string(", piece"));
+  }
+}
+
+// Vertices take their handles from the drawing the thread works on.
+class BreakInDrawingTest : public testing::Test {
+ protected:
+  void SetUp() override { CurrentThreadSlot().graph = &graph; }
+  void TearDown() override { CurrentThreadSlot() = {}; }
+
+  FcGraph graph;
+};
+
+// A fitted polyline writes its vertices as records of their own, each
+// under its handle: the two parts of a break share none.
+TEST_F(BreakInDrawingTest, EveryVertexOfBothPartsKeepsAHandleOfItsOwn) {
+  const std::pair<int, int> breaks[] = {{2, 2}, {1, 2}, {1, 4}, {0, 2}};
+  for (const auto& [low, high] : breaks) {
+    auto polyline = MakePolyline({{0, 0}, {10, 0}, {15, 5}, {10, 10}, {0, 10}}, true);
+    polyline->SplineFit(&graph);
+    std::unique_ptr<FcPolyline> piece;
+    ASSERT_TRUE(BreakBetween(*polyline, low, high, piece)) << low << "-" << high;
+    std::vector<FcHandle> handles;
+    for (const FcPolyline* part : {polyline.get(), piece.get()}) {
+      if (part == nullptr) continue;
+      for (const PolylineVertex& v : part->GetVertices()) handles.push_back(v.handle);
+    }
+    EXPECT_EQ(std::set<FcHandle>(handles.begin(), handles.end()).size(), handles.size()) << low << "-" << high;
+    EXPECT_EQ(std::count(handles.begin(), handles.end(), FcHandle{0}), 0) << low << "-" << high;
   }
 }
 
