@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "core/arcs.h"
+#include "core/geom_segment.h"
 #include "core/geometry_basics.h"
+#include "core/matrix2d.h"
 #include "core/point_ops.h"
 #include "database/entity_sets.h"
 #include "entities/arc.h"
@@ -12,7 +14,9 @@
 #include "entities/ellipse.h"
 #include "entities/hatch_loops.h"
 #include "entities/line.h"
+#include "entities/mtext.h"
 #include "entities/polyline.h"
+#include "entities/text.h"
 
 namespace {
 
@@ -45,6 +49,20 @@ BoundaryPiece PolylinePiece(const FcPolyline& polyline, std::unique_ptr<FcHatchE
   const bool closed = polyline.IsClosed() || IsSamePoint(At(vertices.front()), At(vertices.back()));
   piece = std::move(chain);
   return closed ? BoundaryPiece::kClosed : BoundaryPiece::kOpen;
+}
+
+// The loop round a text's box, which keeps the hatch's lines off the text.
+BoundaryPiece TextBoxPiece(FcEntity& text, std::unique_ptr<FcHatchEdge>& piece) {
+  GeomSegmentList sides;
+  text.GetBoundarySegments(FcMatrix2d(), sides);
+  auto loop = std::make_unique<FcOtherEdge>();
+  for (const auto& side : sides) {
+    if (side == nullptr || side->type != kGeomSegmentLine || !IsDifferentPoint(side->first, side->second)) continue;
+    loop->AppendFlattened(std::make_unique<FcLineEdge>(side->first, side->second));
+  }
+  if (loop->GetEdges().empty()) return BoundaryPiece::kNothing;
+  piece = std::move(loop);
+  return BoundaryPiece::kClosed;
 }
 
 // Whether next starts where first ends and runs on along the same line.
@@ -80,7 +98,7 @@ void JoinCollinearLineEdges(FcOtherEdge& loop) {
   for (auto& edge : kept) loop.AppendFlattened(std::move(edge));
 }
 
-BoundaryPiece EntityToHatchEdge(const FcEntity& entity, std::unique_ptr<FcHatchEdge>& piece) {
+BoundaryPiece EntityToHatchEdge(FcEntity& entity, std::unique_ptr<FcHatchEdge>& piece) {
   if (const auto* line = dynamic_cast<const FcLine*>(&entity)) {
     piece = std::make_unique<FcLineEdge>(line->GetStartPoint(), line->GetEndPoint());
     return BoundaryPiece::kOpen;
@@ -110,6 +128,9 @@ BoundaryPiece EntityToHatchEdge(const FcEntity& entity, std::unique_ptr<FcHatchE
     return BoundaryPiece::kClosed;
   }
   if (const auto* polyline = dynamic_cast<const FcPolyline*>(&entity)) return PolylinePiece(*polyline, piece);
+  if (dynamic_cast<FcText*>(&entity) != nullptr || dynamic_cast<FcMText*>(&entity) != nullptr) {
+    return TextBoxPiece(entity, piece);
+  }
   return BoundaryPiece::kNothing;
 }
 

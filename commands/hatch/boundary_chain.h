@@ -14,8 +14,8 @@ class FcOtherEdge;
 enum class BoundaryPiece { kNothing, kOpen, kClosed };
 
 // The entity as a boundary piece: one edge, or a chain of them for an open
-// polyline, or a whole loop for a closed curve.
-BoundaryPiece EntityToHatchEdge(const FcEntity& entity, std::unique_ptr<FcHatchEdge>& piece);
+// polyline, or a whole loop for a closed curve or round a text.
+BoundaryPiece EntityToHatchEdge(FcEntity& entity, std::unique_ptr<FcHatchEdge>& piece);
 
 // True for an open curve, with its two ends.
 bool GetOpenCurveEnds(const FcEntity& entity, FcPoint2d& start, FcPoint2d& end);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "entities/hatch.h"
 #include "entities/line.h"
 #include "entities/polyline.h"
+#include "entities/text.h"
 #include "files/drawing_file.h"
 #include "platform/program_settings.h"
 #include "shell/testing/scripted_dialogs.h"
@@ -192,6 +194,26 @@ TEST_F(HatchCommandTest, ASelectedPolylineKeepsItsEdgesButNoneOfZeroLength) {
   }
   EXPECT_EQ(edges, (std::vector<std::string>{"100,100 200,100", "200,100 200,140", "200,140 200,180",
                                              "200,180 100,180", "100,180 100,100"}));
+}
+
+// A text selected with its surroundings is an island: its box becomes a
+// loop of its own, which the pattern's lines stop at.
+TEST_F(HatchCommandTest, ASelectedTextBecomesALoopRoundItsBox) {
+  DrawBox();
+  Draw({{"dtext", "120,130", "10", "0", "ABC", ""}});
+  Answer(CHatchDlg::kSelectBoundary, AsItIs);
+  ASSERT_TRUE(RunScript(script_, "hatch", {"all", ""}));
+  const std::vector<const FcHatch*> hatches = EntitiesOf<FcHatch>();
+  ASSERT_EQ(hatches.size(), 1u);
+  const FcHatchEdgeList& loops = hatches[0]->GetLoops();
+  ASSERT_EQ(loops.GetCount(), 2);
+  const std::array<FcPoint2d, 4> box = EntitiesOf<FcText>()[0]->GetBox();
+  const double boxArea = std::fabs((box[2].x - box[0].x) * (box[2].y - box[0].y));
+  ASSERT_GT(boxArea, 0.0);
+  std::vector<double> areas = {LoopArea(loops.GetAt(0)), LoopArea(loops.GetAt(1))};
+  std::sort(areas.begin(), areas.end());
+  EXPECT_NEAR(areas[0], boxArea, 1e-9);
+  EXPECT_NEAR(areas[1], 8000, 1e-9);
 }
 
 // A box with a circle in it, made a block, referenced from a second block,
