@@ -309,11 +309,14 @@ bool FindJunction(const Node& node, const Pool& pool, FcPoint2d& junction, std::
   return !indices.empty();
 }
 
+// A point within the tolerance of the horizontal through the pick point
+// lies in quadrant 0 or 2, one within it of the vertical in 1 or 3,
+// whichever side of the line the rounding of a cut put it on.
 int Quadrant(const FcPoint2d& p, const FcPoint2d& pick) {
-  if (p.x > pick.x && p.y > pick.y - kTol) return 0;
-  if (p.x < pick.x + kTol && p.y > pick.y) return 1;
-  if (p.x < pick.x && p.y < pick.y + kTol) return 2;
-  if (p.x > pick.x - kTol && p.y < pick.y) return 3;
+  if (p.x > pick.x + kTol && p.y > pick.y - kTol) return 0;
+  if (p.x < pick.x + kTol && p.y > pick.y + kTol) return 1;
+  if (p.x < pick.x - kTol && p.y < pick.y + kTol) return 2;
+  if (p.x > pick.x - kTol && p.y < pick.y - kTol) return 3;
   return -1;
 }
 

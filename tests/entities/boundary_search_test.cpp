@@ -156,9 +156,30 @@ TEST_F(BoundarySearchTest, CrossingRectanglesGiveTheirCommonPart) {
   ExpectVertices(Search({4, 3}), {{6, 3}, {6, 4}, {3, 4}, {3, 2}, {6, 2}, {6, 3}}, {0, 0, 0, 0, 0, 0});
 }
 
-// Arcs that bulge away from the point, and arcs whose chord runs through
-// it, wind round it as much as straight sides do: the loop is found, and
-// it holds the whole area, arcs included.
+// The area of the circular segment between a bulged segment and its
+// chord: positive for a counter-clockwise arc.
+double SegmentArea(const FcPoint2d& a, const FcPoint2d& b, double bulge) {
+  if (bulge == 0.0) return 0.0;
+  const double angle = 4 * std::atan(std::fabs(bulge));
+  const double radius = std::hypot(b.x - a.x, b.y - a.y) / 2 / std::sin(angle / 2);
+  return std::copysign(radius * radius / 2 * (angle - std::sin(angle)), bulge);
+}
+
+// The area a closed loop of bulged vertices holds, counter-clockwise
+// positive.
+double LoopArea(const std::vector<PolylineVertex>& vertices) {
+  double area = 0.0;
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const PolylineVertex& v = vertices[i];
+    const PolylineVertex& w = vertices[(i + 1) % vertices.size()];
+    area += (v.x * w.y - w.x * v.y) / 2 + SegmentArea({v.x, v.y}, {w.x, w.y}, v.bulge);
+  }
+  return area;
+}
+
+// Arcs that bulge away from the point, arcs whose chord runs through it,
+// and arcs that meet level with it wind round it as much as straight
+// sides do: the loop is found, and it holds the whole area, arcs included.
 TEST_F(BoundarySearchTest, ArcsBulgingOutwardOrCutByTheRayCloseTheLoop) {
   const auto circle = [this](double radius) {
     auto* added = new FcCircle;
@@ -179,20 +200,22 @@ TEST_F(BoundarySearchTest, ArcsBulgingOutwardOrCutByTheRayCloseTheLoop) {
     candidates.Add(arc);
     AddLine({0, -3}, {0, 3});
   };
-  const auto bulged = [this] {
-    auto* polyline = new FcPolyline;
-    polyline->AppendVertex({0, 0}, 0, 0, 0.5);
-    polyline->AppendVertex({10, 0}, 0, 0, -0.3);
-    polyline->AppendVertex({10, 10}, 0, 0, 0);
-    polyline->AppendVertex({0, 10}, 0, 0, 0);
-    polyline->SetClosed(true);
-    candidates.Add(polyline);
+  const auto at = [](double x, double y, double bulge) {
+    PolylineVertex v;
+    v.x = x;
+    v.y = y;
+    v.bulge = bulge;
+    return v;
   };
-  // The area of the circular segment a bulge adds over a chord of 10.
-  const auto segment = [](double bulge) {
-    const double angle = 4 * std::atan(bulge);
-    const double radius = 5 / std::sin(angle / 2);
-    return radius * radius / 2 * (angle - std::sin(angle));
+  const std::vector<PolylineVertex> square = {at(0, 0, 0.5), at(10, 0, -0.3), at(10, 10, 0), at(0, 10, 0)};
+  const std::vector<PolylineVertex> diamond = {at(10, 0, 0.3), at(20, 10, -0.2), at(10, 20, 0.4), at(0, 10, 0)};
+  const auto closed = [this](const std::vector<PolylineVertex>& vertices) {
+    return [this, vertices] {
+      auto* polyline = new FcPolyline;
+      for (const PolylineVertex& v : vertices) polyline->AppendVertex({v.x, v.y}, 0, 0, v.bulge);
+      polyline->SetClosed(true);
+      candidates.Add(polyline);
+    };
   };
   const struct {
     const char* name;
@@ -202,12 +225,10 @@ TEST_F(BoundarySearchTest, ArcsBulgingOutwardOrCutByTheRayCloseTheLoop) {
   } cases[] = {
       {"half disc", half, {1, 0.5}, 4.5 * kPi},
       {"half disc, point level with the centre", half, {1, 0}, 4.5 * kPi},
-      {"outward and inward bulges", bulged, {5, 4}, 100 + segment(0.5) - segment(0.3)},
-      {"outward and inward bulges, ray through the inward arc's middle",
-       bulged,
-       {5, 5},
-       100 + segment(0.5) - segment(0.3)},
+      {"outward and inward bulges", closed(square), {5, 4}, LoopArea(square)},
+      {"outward and inward bulges, ray through the inward arc's middle", closed(square), {5, 5}, LoopArea(square)},
       {"ring of two circles, point level with the centre", ring, {2.5, 0}, 9 * kPi},
+      {"bulged diamond, point level with the corners where arcs meet", closed(diamond), {10, 10}, LoopArea(diamond)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,7 +237,7 @@ TEST_F(BoundarySearchTest, ArcsBulgingOutwardOrCutByTheRayCloseTheLoop) {
     FcEntitySets result(1);
     ASSERT_EQ(BuildHatchBoundaryLoops(c.pick, candidates, result), kStatusDone);
     ASSERT_EQ(result.GetCount(), 1);
-    EXPECT_NEAR(result.GetAt(0)->GetArea(), c.area, 1e-6);
+    EXPECT_NEAR(LoopArea(dynamic_cast<FcPolyline*>(result.GetAt(0))->GetVertices()), c.area, 1e-6);
     result.RemoveAll(true);
   }
 }
