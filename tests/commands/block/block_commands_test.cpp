@@ -367,6 +367,43 @@ TEST_F(BlockCommandsTest, TheBlockDialogKeepsOrDeletesTheSelectionByItsMode) {
   EXPECT_EQ(ModelSpaceCount(), 2);
 }
 
+// Redo makes the block again from what the command recorded: the same
+// objects under the same handles, and the reference with its attributes
+// still its own, so that a save keeps them.
+TEST_F(BlockCommandsTest, RedoOfTheBlockDialogGivesBackTheDrawingTheCommandMade) {
+  const auto saved = [this] {
+    return script_.OnWindowThread([this] { return AsciiDxfWithoutSeed(script_.Drawing()); });
+  };
+  // Remain leaves the selection in place: it goes before the next block.
+  for (int mode : {CBlkDefDlg::kRemain, CBlkDefDlg::kDelete, CBlkDefDlg::kConvertIntoBlock}) {
+    SCOPED_TRACE(mode);
+    DrawDoor();
+    DrawRoomDefinition();
+    const std::string name = "DOOR" + std::to_string(mode);
+    dialogs_.Answer<CBlkDefDlg>([](CBlkDefDlg&) { return CBlkDefDlg::kSelectObjects; });
+    dialogs_.Answer<CBlkDefDlg>([name, mode](CBlkDefDlg& dialog) {
+      dialog.m_strName = name;
+      dialog.m_nMode = mode;
+      return PressOk(dialog);
+    });
+    ASSERT_TRUE(script_.Run({"block", "all", ""}));
+    const std::string made = saved();
+    ASSERT_TRUE(script_.Run({"undo"}));
+    ASSERT_TRUE(script_.Run({"redo"}));
+    EXPECT_EQ(FirstDifference(saved(), made), "");
+    if (mode == CBlkDefDlg::kRemain) ASSERT_TRUE(script_.Run({"erase", "all", ""}));
+  }
+  TempDir folder;
+  const std::string path = folder.path() + "door.dwg";
+  ASSERT_TRUE(script_.OnWindowThread(
+      [&] { return SaveDrawing(script_.Drawing(), path, FcFileKind::kDwg, false, false) == FcSaveResult::kDone; }));
+  FcGraph opened;
+  ASSERT_EQ(OpenDrawing(opened, path, false, nullptr), FcOpenResult::kDone);
+  std::vector<std::string> kinds;
+  for (const FcEntity* entity : *opened.GetCurrentEntitySet()) kinds.push_back(entity->GetRecordName());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"INSERT", "ATTRIB", "SEQEND"}));
+}
+
 TEST_F(BlockCommandsTest, ACancelledSelectionPassLeavesTheBlockDialogRefusingOk) {
   DrawDoor();
   std::string refusal;
