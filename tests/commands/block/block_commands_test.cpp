@@ -20,6 +20,7 @@
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/drawn_count.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -552,6 +553,22 @@ TEST_F(BlockCommandsTest, InsertingAFileWithUnknownRecordsAsksFirstAndNoLeavesTh
   ASSERT_TRUE(script_.Run({"-insert", folder.path() + "plain.dxf", "0,0", "", "", ""}));
   EXPECT_EQ(asked.size(), 3u);
   EXPECT_EQ(dialogs_.Shown(), 4);
+}
+
+// A drawing file named like a block redefines it, and the references
+// already placed show the new contents at once.
+TEST_F(BlockCommandsTest, ATypedFileNamedLikeABlockRedrawsTheReferencesItRedefines) {
+  script_.OnWindowThread([this] { return AddTestLine(script_.Drawing(), {0, 0}, {1, 0}) != nullptr; });
+  ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
+  ASSERT_TRUE(script_.Run({"-insert", "DOOR", "0,0", "", "", ""}));
+  EXPECT_EQ(DrawnPrimitives(script_), 1);
+  TempDir folder;
+  FcGraph door;
+  for (double y : {0.0, 1.0, 2.0}) AddTestLine(door, {0, y}, {1, y});
+  std::ofstream(folder.path() + "door.dxf", std::ios::binary) << AsciiDxfOf(door);
+  ASSERT_TRUE(script_.Run({"-insert", folder.path() + "door.dxf", "5,0", "", "", ""}));
+  EXPECT_EQ(BlockEntityCount("DOOR"), 3);
+  EXPECT_EQ(DrawnPrimitives(script_), 6) << "both references show the three lines";
 }
 
 }  // namespace
