@@ -88,6 +88,13 @@ FcBlock::~FcBlock() { entities_.RemoveAll(true); }
 
 FcObject* FcBlock::Create() { return new (std::nothrow) FcBlock(); }
 
+void FcBlock::DeleteEntities() {
+  for (FcEntity* entity : entities_) {
+    if (FcLayer* layer = entity->GetLayer()) layer->RemoveEntityHandle(entity);
+  }
+  entities_.RemoveAll(true);
+}
+
 FcBlockList* FcBlock::GetTable() const { return dynamic_cast<FcBlockList*>(GetOwner()); }
 
 FcGraph* FcBlock::GetGraph() const {

@@ -77,6 +77,9 @@ class FcBlock : public FcObject {
   // this one (a block would then contain itself).
   bool AddEntity(FcEntity* entity);
   void RemoveEntity(FcEntity* entity);
+  // Deletes every entity, each leaving its layer's list of members: a
+  // layer that only they used can then be purged.
+  void DeleteEntities();
   // Makes this block a copy of a block of another drawing.
   void CopyFrom(const FcBlock& source, bool keepHandles);
   // Lets every entity mark what it references, once until the marks are

@@ -54,6 +54,7 @@ void PurgeBlock(FcGraph& graph, FcBlock* block) {
   if (block == nullptr || !block->IsUnreferenced()) return;
   const std::string name = block->GetName();
   if (IsSpaceBlockName(name)) return;
+  block->DeleteEntities();
   graph.GetBlockList().RemoveByName(name);
 }
 

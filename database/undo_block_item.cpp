@@ -1,10 +1,13 @@
 #include "database/undo_block_item.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "database/block.h"
+#include "database/block_markers.h"
 #include "database/entity.h"
 #include "database/graph.h"
+#include "database/layer.h"
 #include "database/undo_refresh.h"
 
 FcBlockUndoItm::FcBlockUndoItm() = default;
@@ -14,6 +17,25 @@ void FcBlockUndoItm::Capture(const FcBlock& block) {
   blockName_ = block.GetName();
   basePoint_ = block.GetBasePoint();
   blockHandle_ = block.GetHandle();
+  const FcBlockBegin* begin = block.GetBegin();
+  const FcBlockEnd* end = block.GetEnd();
+  beginHandle_ = begin != nullptr ? begin->GetHandle() : 0;
+  endHandle_ = end != nullptr ? end->GetHandle() : 0;
+  markerLayer_ = begin != nullptr && begin->GetLayer() != nullptr ? begin->GetLayer()->GetHandle() : 0;
+  copyHandles_.clear();
+  if (mode_ != kBlockUndoCopied) return;
+  for (const FcEntity* copy : block.GetEntities()) copyHandles_.push_back(copy->GetHandle());
+}
+
+void FcBlockUndoItm::RestoreMarkers(FcGraph& graph, FcBlock& block) const {
+  FcEntity* markers[] = {block.GetBegin(), block.GetEnd()};
+  const FcHandle handles[] = {beginHandle_, endHandle_};
+  FcLayer* layer = graph.GetLayerList().FindByHandle(markerLayer_);
+  for (int i = 0; i < 2; ++i) {
+    if (markers[i] == nullptr) continue;
+    if (handles[i] != 0) markers[i]->SetHandle(handles[i]);
+    if (layer != nullptr) markers[i]->SetLayer(layer);
+  }
 }
 
 void FcBlockUndoItm::RecordEntities(const FcEntitySets& entities) {
@@ -27,6 +49,9 @@ bool FcBlockUndoItm::Undo(FcGraph& graph) {
     entities_.Undo(graph);
   } else if (mode_ == kBlockUndoRemoved) {
     entities_.Undo(graph);
+  } else if (FcBlock* block = graph.GetBlockList().FindByName(blockName_)) {
+    // The copies are the block's alone.
+    block->DeleteEntities();
   }
   graph.GetBlockList().RemoveByName(blockName_);
   return true;
@@ -39,9 +64,14 @@ bool FcBlockUndoItm::Redo(FcGraph& graph) {
   std::vector<FcHandle> handles;
   for (const FcEntSetsUndoRecord& record : entities_.GetRecords()) handles.push_back(record.handle);
   std::vector<FcEntity*> members = graph.FindEntitiesByHandle(handles);
-  std::erase(members, nullptr);
   if (mode_ == kBlockUndoCopied) {
-    for (FcEntity*& member : members) {
+    // The copies take their first handles again while each original has
+    // one; those handles were never given to anything else.
+    const bool sameCopies =
+        copyHandles_.size() == members.size() && std::find(members.begin(), members.end(), nullptr) == members.end();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      FcEntity*& member = members[i];
+      if (member == nullptr) continue;
       // The copy in the block is an object of its own: two entities of one
       // drawing never share a handle. Leaving the original's block before
       // the new handle is taken spares a search of that block's draw order
@@ -49,16 +79,23 @@ bool FcBlockUndoItm::Redo(FcGraph& graph) {
       member = member->Clone();
       if (member == nullptr) continue;
       member->SetBlock(nullptr);
-      graph.TakeHandle(*member);
+      if (sameCopies) {
+        member->SetHandle(copyHandles_[i]);
+      } else {
+        graph.TakeHandle(*member);
+      }
+      if (FcLayer* layer = member->GetLayer()) layer->AddEntityHandle(member);
     }
-    std::erase(members, nullptr);
   } else {
+    std::erase(members, nullptr);
     graph.RemoveEntities(members);
   }
+  std::erase(members, nullptr);
   for (FcEntity* member : members) member->SetBlock(block);
   block->SetBasePoint(basePoint_);
   block->SetName(blockName_);
   block->SetHandle(blockHandle_);
+  RestoreMarkers(graph, *block);
   if (mode_ == kBlockUndoReplaced) reference_.Redo(graph);
   RefreshAfterUndo(graph, FcUndoRefresh::kRedraw);
   return true;

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/handle.h"
 #include "core/point2d.h"
 #include "database/undo_items.h"
 
 class FcBlock;
+class FcGraph;
 
 // How the Block command treated the selected entities.
 inline constexpr std::int32_t kBlockUndoCopied = 0;    // they stayed; copies went into the block
@@ -39,10 +41,19 @@ class FcBlockUndoItm : public FcUndoItem {
   FcEntSetsUndoItem& GetReferenceItem() { return reference_; }
 
  private:
+  void RestoreMarkers(FcGraph& graph, FcBlock& block) const;
+
   FcEntSetsUndoItem entities_;
   FcEntSetsUndoItem reference_;
   FcPoint2d basePoint_;
   std::string blockName_;
   FcHandle blockHandle_ = 0;
+  // What Redo gives the block again, so that it comes back as the same
+  // objects: its markers' handles and layer, and the handles of the copies
+  // the Remain mode put into it.
+  FcHandle beginHandle_ = 0;
+  FcHandle endHandle_ = 0;
+  FcHandle markerLayer_ = 0;
+  std::vector<FcHandle> copyHandles_;
   std::int32_t mode_ = kBlockUndoRemoved;
 };

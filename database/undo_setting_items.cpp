@@ -46,13 +46,18 @@ void FcSysVarUndoItem::AddVariable(FcGraph& graph, std::string_view name) {
 
 bool FcSysVarUndoItem::Undo(FcGraph& graph) {
   if (entries_.empty()) return false;
+  bool attributesShown = false;
   for (const auto& entry : entries_) {
     FcResBuf present;
     graph.GetSysVar(entry->name, present);
     graph.SetSysVar(entry->name, entry->value);
     CopyResBufValue(present, entry->value);
+    attributesShown = attributesShown || EqualsNoCase(entry->name, "ATTMODE");
   }
-  RefreshAfterUndo(graph, FcUndoRefresh::kRedraw);
+  // Which attributes show is settled when the display list is built, as
+  // the command that changed the mode knew: a redraw would keep showing
+  // them as they were before the undo.
+  RefreshAfterUndo(graph, attributesShown ? FcUndoRefresh::kRegen : FcUndoRefresh::kRedraw);
   return true;
 }
 

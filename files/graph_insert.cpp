@@ -101,14 +101,6 @@ void CopyLayer(FcGraph& graph, const FcGraph& other, const FcLayer& source, FcLa
   layer.SetGraph(&graph);
 }
 
-void DeleteEntities(FcBlock& block) {
-  FcEntitySets& entities = block.GetEntities();
-  for (FcEntity* entity : entities) {
-    if (FcLayer* layer = entity->GetLayer()) layer->RemoveEntityHandle(entity);
-  }
-  entities.RemoveAll(true);
-}
-
 // Step 3 of the insertion: a block named after a titled drawing, else an
 // anonymous one. A title that names a space block would empty this
 // drawing's own model or paper space, so such a drawing is taken as
@@ -128,7 +120,7 @@ FcBlock* ReceivingBlock(FcGraph& graph, const FcGraph& other) {
 FcBlock* GetEmptyBlock(FcGraph& graph, std::string_view name) {
   FcBlockList& blocks = graph.GetBlockList();
   if (FcBlock* block = blocks.FindByName(name)) {
-    DeleteEntities(*block);
+    block->DeleteEntities();
     return block;
   }
   FcBlock* block = blocks.AddNew();

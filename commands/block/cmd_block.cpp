@@ -139,13 +139,16 @@ void ReplaceByReference(FcGraph& graph, FcBlock& block, FcBlockUndoItm& item) {
     for (FcEntity* made : attributes) delete made;
     attributes.clear();
   }
+  // The flag goes in before the reference is recorded: Redo brings back
+  // the recorded copy, and one without it would leave its attributes
+  // standing alone, which a save then drops.
+  if (!attributes.empty()) insert->SetEntitiesFollow(1);
   graph.AddEntity(insert, true);
   item.GetReferenceItem().Record(kUndoCreated, insert);
   for (FcEntity* made : attributes) {
     graph.AddEntity(made, true);
     item.GetReferenceItem().Record(kUndoCreated, made);
   }
-  if (!attributes.empty()) insert->SetEntitiesFollow(1);
 }
 
 void RefreshAfterBlock(FcGraph& graph) {

@@ -12,6 +12,7 @@
 #include "commands/dialogs/question_dlg.h"
 #include "commands/undo_section.h"
 #include "core/geometry_basics.h"
+#include "core/paths.h"
 #include "core/value_format.h"
 #include "database/block.h"
 #include "database/entity_sets.h"
@@ -55,11 +56,18 @@ FcBlock* InsertDrawingAsBlock(FcGraph& graph, const std::string& path, bool& dec
     declined = true;
     return nullptr;
   }
+  // A file named like one of the blocks redefines it; the references
+  // already placed show the new contents only from a regeneration.
+  const bool redefines = graph.GetBlockList().FindByName(StoredText(graph, PathFileTitle(path))) != nullptr;
   auto merge = std::make_unique<FcCombGraphUndoItem>();
   merge->SetName("Combine graph as a block");
   if (merge->Backup(graph)) AddUndoItem(graph, merge.release());
   FcBlock* block = InsertDrawing(graph, *other);
-  if (block == nullptr) PrintMessage(cannotOpen);
+  if (block == nullptr) {
+    PrintMessage(cannotOpen);
+  } else if (redefines) {
+    graph.Regen();
+  }
   return block;
 }
 
@@ -238,7 +246,6 @@ int CmdInsert() {
   dialog.m_pGraph = graph;
   if (!RunInsertDialog(dialog)) return kStatusDone;
   FcUndoSection section(*graph, "Insert", FcUndoSection::Steps::kWholeRun);
-  const bool redefined = dialog.m_bFromFile && graph->GetBlockList().FindByName(dialog.BlockName()) != nullptr;
   bool declined = false;
   FcBlock* block = dialog.m_bFromFile ? InsertDrawingAsBlock(*graph, dialog.m_strPath, declined)
                                       : graph->GetBlockList().FindByName(dialog.BlockName());
@@ -263,6 +270,5 @@ int CmdInsert() {
   } else {
     AddReference(section, insert);
   }
-  if (redefined) graph->Regen();
   return kStatusDone;
 }

@@ -20,6 +20,7 @@
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/drawn_count.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -367,6 +368,43 @@ TEST_F(BlockCommandsTest, TheBlockDialogKeepsOrDeletesTheSelectionByItsMode) {
   EXPECT_EQ(ModelSpaceCount(), 2);
 }
 
+// Redo makes the block again from what the command recorded: the same
+// objects under the same handles, and the reference with its attributes
+// still its own, so that a save keeps them.
+TEST_F(BlockCommandsTest, RedoOfTheBlockDialogGivesBackTheDrawingTheCommandMade) {
+  const auto saved = [this] {
+    return script_.OnWindowThread([this] { return AsciiDxfWithoutSeed(script_.Drawing()); });
+  };
+  // Remain leaves the selection in place: it goes before the next block.
+  for (int mode : {CBlkDefDlg::kRemain, CBlkDefDlg::kDelete, CBlkDefDlg::kConvertIntoBlock}) {
+    SCOPED_TRACE(mode);
+    DrawDoor();
+    DrawRoomDefinition();
+    const std::string name = "DOOR" + std::to_string(mode);
+    dialogs_.Answer<CBlkDefDlg>([](CBlkDefDlg&) { return CBlkDefDlg::kSelectObjects; });
+    dialogs_.Answer<CBlkDefDlg>([name, mode](CBlkDefDlg& dialog) {
+      dialog.m_strName = name;
+      dialog.m_nMode = mode;
+      return PressOk(dialog);
+    });
+    ASSERT_TRUE(script_.Run({"block", "all", ""}));
+    const std::string made = saved();
+    ASSERT_TRUE(script_.Run({"undo"}));
+    ASSERT_TRUE(script_.Run({"redo"}));
+    EXPECT_EQ(FirstDifference(saved(), made), "");
+    if (mode == CBlkDefDlg::kRemain) ASSERT_TRUE(script_.Run({"erase", "all", ""}));
+  }
+  TempDir folder;
+  const std::string path = folder.path() + "door.dwg";
+  ASSERT_TRUE(script_.OnWindowThread(
+      [&] { return SaveDrawing(script_.Drawing(), path, FcFileKind::kDwg, false, false) == FcSaveResult::kDone; }));
+  FcGraph opened;
+  ASSERT_EQ(OpenDrawing(opened, path, false, nullptr), FcOpenResult::kDone);
+  std::vector<std::string> kinds;
+  for (const FcEntity* entity : *opened.GetCurrentEntitySet()) kinds.push_back(entity->GetRecordName());
+  EXPECT_EQ(kinds, (std::vector<std::string>{"INSERT", "ATTRIB", "SEQEND"}));
+}
+
 TEST_F(BlockCommandsTest, ACancelledSelectionPassLeavesTheBlockDialogRefusingOk) {
   DrawDoor();
   std::string refusal;
@@ -515,6 +553,22 @@ TEST_F(BlockCommandsTest, InsertingAFileWithUnknownRecordsAsksFirstAndNoLeavesTh
   ASSERT_TRUE(script_.Run({"-insert", folder.path() + "plain.dxf", "0,0", "", "", ""}));
   EXPECT_EQ(asked.size(), 3u);
   EXPECT_EQ(dialogs_.Shown(), 4);
+}
+
+// A drawing file named like a block redefines it, and the references
+// already placed show the new contents at once.
+TEST_F(BlockCommandsTest, ATypedFileNamedLikeABlockRedrawsTheReferencesItRedefines) {
+  script_.OnWindowThread([this] { return AddTestLine(script_.Drawing(), {0, 0}, {1, 0}) != nullptr; });
+  ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
+  ASSERT_TRUE(script_.Run({"-insert", "DOOR", "0,0", "", "", ""}));
+  EXPECT_EQ(DrawnPrimitives(script_), 1);
+  TempDir folder;
+  FcGraph door;
+  for (double y : {0.0, 1.0, 2.0}) AddTestLine(door, {0, y}, {1, y});
+  std::ofstream(folder.path() + "door.dxf", std::ios::binary) << AsciiDxfOf(door);
+  ASSERT_TRUE(script_.Run({"-insert", folder.path() + "door.dxf", "5,0", "", "", ""}));
+  EXPECT_EQ(BlockEntityCount("DOOR"), 3);
+  EXPECT_EQ(DrawnPrimitives(script_), 6) << "both references show the three lines";
 }
 
 }  // namespace

@@ -119,6 +119,23 @@ TEST_F(PurgeCommandTest, NothingChosenChangesNothing) {
   EXPECT_TRUE(Printed().empty());
 }
 
+// A purged block's entities leave their layers with it: a layer that only
+// they used can be purged next.
+TEST_F(PurgeCommandTest, APurgedBlocksLayersCanBePurgedNext) {
+  script_.OnWindowThread([this] {
+    FcGraph& graph = script_.Drawing();
+    graph.SetCurrentLayer("Empty");
+    graph.AddEntity(new FcLine, false);
+    graph.SetCurrentLayer("0");
+    return 0;
+  });
+  ASSERT_TRUE(script_.Run({"-block", "Walls", "0,0", "last", ""}));
+  EXPECT_EQ(SheetLists()[CPurgeDlg::kLayers], Names{});
+  AnswerPurge({{"Walls"}});
+  ASSERT_TRUE(script_.Run({"purge"}));
+  EXPECT_EQ(SheetLists()[CPurgeDlg::kLayers], Names{"Empty"});
+}
+
 // The chosen records go, each reported; what is in use stays whatever the
 // user chose, unreported. Undo brings the whole drawing back, and a block
 // that only the purged block used can be purged next time.

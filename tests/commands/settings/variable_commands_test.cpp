@@ -5,10 +5,9 @@
 
 #include "core/resbuf.h"
 #include "platform/program_settings.h"
-#include "display/display_group.h"
-#include "display/display_surface.h"
 #include "tests/support/command_script.h"
 #include "tests/support/door_block.h"
+#include "tests/support/drawn_count.h"
 #include "tests/support/program_settings_guard.h"
 
 namespace {
@@ -236,17 +235,6 @@ TEST_F(VariableCommandTest, AngleBaseTurnsByTheTypedAngle) {
   EXPECT_NEAR(Vars().angbase, std::numbers::pi / 2, 1e-12);
 }
 
-// Every primitive of the display list: attributes that are switched off
-// leave it only through a regeneration.
-int DrawnPrimitives(ScriptedView& script) {
-  return script.OnWindowThread([&script] {
-    FcDisplaySurface* surface = script.Drawing().GetDisplaySurface();
-    int count = 0;
-    for (int i = 0; surface != nullptr && i < surface->GetGroupCount(); ++i) count += surface->GetGroup(i)->GetCount();
-    return count;
-  });
-}
-
 TEST_F(VariableCommandTest, AttributeDisplayChangesOnlyWhenTheModeDoes) {
   DrawDoorBlockContents(script_);
   ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
@@ -266,9 +254,17 @@ TEST_F(VariableCommandTest, AttributeDisplayChangesOnlyWhenTheModeDoes) {
   EXPECT_EQ(DrawnPrimitives(script_), shown);
   EXPECT_EQ(UndoNames().size(), steps + 2);
   EXPECT_EQ(UndoNames().back(), "attdisp");
+  // Undo and Redo show the attributes as the mode they bring back says.
   ASSERT_TRUE(script_.Run({"undo"}));
   EXPECT_EQ(LastPrinted(), "Undo : attdisp");
   EXPECT_EQ(Vars().attmode, 0);
+  EXPECT_LT(DrawnPrimitives(script_), shown);
+  ASSERT_TRUE(script_.Run({"undo"}));
+  EXPECT_EQ(Vars().attmode, 1);
+  EXPECT_EQ(DrawnPrimitives(script_), shown);
+  ASSERT_TRUE(script_.Run({"redo"}));
+  EXPECT_EQ(Vars().attmode, 0);
+  EXPECT_LT(DrawnPrimitives(script_), shown);
 }
 
 TEST_F(VariableCommandTest, DrawOrderControlIsKeptAsText) {
