@@ -10,6 +10,8 @@
 #include "commands/settings/text_style_editing.h"
 #include "database/dim_style.h"
 #include "database/graph.h"
+#include "database/layer.h"
+#include "database/symbol_list.h"
 #include "display/dim_style_preview.h"
 #include "entities/dimension_arrow_choice.h"
 #include "shell/modal_dialog.h"
@@ -59,9 +61,20 @@ void NewStyle(FcGraph& graph, const std::string& selected) {
   if (FcDimStyle* style = NewDimStyleFrom(graph, *base, name)) EditStyle(*style);
 }
 
+// The sample's dimensions are rebuilt in the drawing, and a rebuild makes
+// the layer of definition points when it is missing: a drawing that had
+// none is not left with an empty one by a look at its styles.
+void DropSampleLayer(FcGraph& graph, bool hadLayer) {
+  if (hadLayer) return;
+  const FcLayer* layer = graph.GetLayerList().FindByName(kDefPointsLayer);
+  if (layer == nullptr || layer == graph.GetCurrentLayer() || layer->GetEntityHandles().count > 0) return;
+  graph.GetLayerList().RemoveByName(kDefPointsLayer);
+}
+
 void ManageStyles(FcGraph& graph) {
   CDimStyleMngDlg manager;
   manager.m_pGraph = &graph;
+  const bool hadSampleLayer = graph.GetLayerList().FindByName(kDefPointsLayer) != nullptr;
   const FcDimStyle* current = graph.GetCurrentDimStyle();
   BuildDimStylePreview(current != nullptr ? current->GetDimScale() : 1.0, graph);
   for (;;) {
@@ -75,6 +88,7 @@ void ManageStyles(FcGraph& graph) {
     else EditStyle(*style);
   }
   ClearDimStylePreview(graph);
+  DropSampleLayer(graph, hadSampleLayer);
 }
 
 }  // namespace
