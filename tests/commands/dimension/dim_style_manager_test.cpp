@@ -11,6 +11,7 @@
 #include "database/layer.h"
 #include "database/symbol_list.h"
 #include "entities/dimension.h"
+#include "entities/dimension_arrow_choice.h"
 #include "database/text_style.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
@@ -168,6 +169,25 @@ TEST_F(DimStyleManagerTest, TheSampleLeavesNoLayerBehind) {
     EXPECT_EQ(dialogs_.Unexpected(), 0);
     EXPECT_EQ(layers(), before);
   }
+}
+
+// The sample shows an arrow chosen in the sheet with its block before the
+// sheet is accepted; a cancelled sheet leaves no such block behind.
+TEST_F(DimStyleManagerTest, ACancelledArrowLeavesNoBlock) {
+  const auto blocks = [this] {
+    return script_.OnWindowThread([this] { return script_.Drawing().GetBlockList().GetBlockCount(); });
+  };
+  const int before = blocks();
+  dialogs_.Answer<CDimStyleMngDlg>([](CDimStyleMngDlg&) { return CDimStyleMngDlg::kModify; });
+  dialogs_.Answer<CDimStyleDlg>([](CDimStyleDlg& d) {
+    d.m_lines.OnArrowChosen(CDimLinesPage::kFirst, "_Dot");
+    EXPECT_TRUE(PrepareDimArrow(*d.m_pGraph, "_Dot"));
+    return CModalDialog::kCancel;
+  });
+  dialogs_.Answer<CDimStyleMngDlg>([](CDimStyleMngDlg&) { return CModalDialog::kCancel; });
+  ASSERT_TRUE(script_.Run({"DimStyle"}));
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+  EXPECT_EQ(blocks(), before);
 }
 
 // An arrow chosen in the sheet gets its block when the sheet is accepted,
