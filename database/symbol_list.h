@@ -28,6 +28,8 @@ enum class EntryRule { kOwnedOnly, kOwnedOrNonZero };
 
 // True for the layer name "DefPoints" in any case; such a layer never plots.
 bool IsDefPointsName(std::string_view name);
+// The name under which a dimension rebuild makes that layer when missing.
+inline constexpr const char* kDefPointsLayer = "Defpoints";
 
 // The shape that the layer, linetype, UCS and text-style tables share: a
 // control object that owns an array of records, kept in insertion order

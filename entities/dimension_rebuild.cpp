@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kDefPointsLayer = "Defpoints";
 bool IsColor(std::int16_t color) { return color >= 0 && color <= 256; }
 
 bool IsAngular(std::uint8_t type) {

@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 
 #include "commands/dialogs/dialog_text.h"
@@ -8,8 +9,12 @@
 #include "commands/dimension/dim_style_step.h"
 #include "commands/dimension/dimension_commands.h"
 #include "commands/settings/text_style_editing.h"
+#include "database/block.h"
 #include "database/dim_style.h"
+#include "database/entity.h"
 #include "database/graph.h"
+#include "database/layer.h"
+#include "database/symbol_list.h"
 #include "display/dim_style_preview.h"
 #include "entities/dimension_arrow_choice.h"
 #include "shell/modal_dialog.h"
@@ -59,9 +64,52 @@ void NewStyle(FcGraph& graph, const std::string& selected) {
   if (FcDimStyle* style = NewDimStyleFrom(graph, *base, name)) EditStyle(*style);
 }
 
+// The sample's dimensions are rebuilt in the drawing, and a rebuild makes
+// the layer of definition points when it is missing: a drawing that had
+// none is not left with an empty one by a look at its styles.
+void DropSampleLayer(FcGraph& graph, bool hadLayer) {
+  if (hadLayer) return;
+  const FcLayer* layer = graph.GetLayerList().FindByName(kDefPointsLayer);
+  if (layer == nullptr || layer == graph.GetCurrentLayer() || layer->GetEntityHandles().count > 0) return;
+  graph.GetLayerList().RemoveByName(kDefPointsLayer);
+}
+
+std::set<std::string> BlockNames(const FcGraph& graph) {
+  std::set<std::string> names;
+  const FcBlockList& blocks = graph.GetBlockList();
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) names.insert(blocks.GetAt(i)->GetName());
+  return names;
+}
+
+bool AnyStyleNamesArrow(const FcGraph& graph, const std::string& block) {
+  const FcDimStyleList& styles = graph.GetDimStyleList();
+  for (int i = 0; i < styles.GetCount(); ++i) {
+    const FcDimStyle& style = *styles.GetAt(i);
+    for (const FcFixedText* arrow : {&style.dimblk, &style.dimblk1, &style.dimblk2, &style.dimldrblk})
+      if (EqualsNoCase(arrow->str(), block)) return true;
+  }
+  return false;
+}
+
+// The sample shows an arrow chosen in the sheet with its block, made in the
+// drawing before the sheet is accepted: an arrow block made meanwhile that
+// no style names once the manager closes goes again.
+void DropSampleArrows(FcGraph& graph, const std::set<std::string>& before) {
+  for (const std::string& name : BlockNames(graph)) {
+    if (before.contains(name) || name.starts_with('*') || AnyStyleNamesArrow(graph, name)) continue;
+    if (FcBlock* block = graph.GetBlockList().FindByName(name)) {
+      for (FcEntity* member : block->GetEntities())
+        if (member->GetLayer() != nullptr) member->GetLayer()->RemoveEntityHandle(member);
+    }
+    graph.GetBlockList().RemoveByName(name);
+  }
+}
+
 void ManageStyles(FcGraph& graph) {
   CDimStyleMngDlg manager;
   manager.m_pGraph = &graph;
+  const bool hadSampleLayer = graph.GetLayerList().FindByName(kDefPointsLayer) != nullptr;
+  const std::set<std::string> blocksBefore = BlockNames(graph);
   const FcDimStyle* current = graph.GetCurrentDimStyle();
   BuildDimStylePreview(current != nullptr ? current->GetDimScale() : 1.0, graph);
   for (;;) {
@@ -75,6 +123,8 @@ void ManageStyles(FcGraph& graph) {
     else EditStyle(*style);
   }
   ClearDimStylePreview(graph);
+  DropSampleLayer(graph, hadSampleLayer);
+  DropSampleArrows(graph, blocksBefore);
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include "database/block.h"
 #include "database/dim_style.h"
 #include "database/graph.h"
+#include "database/layer.h"
+#include "database/symbol_list.h"
+#include "entities/dimension.h"
+#include "entities/dimension_arrow_choice.h"
 #include "database/text_style.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
@@ -137,6 +141,53 @@ TEST_F(DimStyleManagerTest, ModifyThenCancelLeavesTheDrawingUnmodified) {
   EXPECT_TRUE(VarsOf("ISO-25") == base);
   EXPECT_TRUE(UndoNames().empty());
   EXPECT_EQ(script_.OnWindowThread([this] { return script_.Drawing().GetSysVars().Modified; }), 0);
+}
+
+// The sample's dimensions, rebuilt while the manager shows them, make the
+// layer of definition points; closing the manager takes away such a layer
+// when the drawing had none, and keeps the drawing's own.
+TEST_F(DimStyleManagerTest, TheSampleLeavesNoLayerBehind) {
+  const auto layers = [this] {
+    return script_.OnWindowThread([this] {
+      std::string names;
+      const FcLayerList& list = script_.Drawing().GetLayerList();
+      for (int i = 0; i < list.GetCount(); ++i) names += list.GetAt(i)->GetName() + " ";
+      return names;
+    });
+  };
+  for (const bool hadLayer : {false, true}) {
+    SCOPED_TRACE(hadLayer);
+    if (hadLayer) script_.OnWindowThread([this] { return script_.Drawing().FindOrCreateLayer(kDefPointsLayer); });
+    const std::string before = layers();
+    dialogs_.Answer<CDimStyleMngDlg>([](CDimStyleMngDlg& d) {
+      for (FcEntity* entity : *d.m_pGraph->GetDimStylePreview())
+        if (auto* dimension = dynamic_cast<FcDimension*>(entity)) dimension->RebuildBlock();
+      EXPECT_NE(d.m_pGraph->GetLayerList().FindByName(kDefPointsLayer), nullptr);
+      return CModalDialog::kCancel;
+    });
+    ASSERT_TRUE(script_.Run({"DimStyle"}));
+    EXPECT_EQ(dialogs_.Unexpected(), 0);
+    EXPECT_EQ(layers(), before);
+  }
+}
+
+// The sample shows an arrow chosen in the sheet with its block before the
+// sheet is accepted; a cancelled sheet leaves no such block behind.
+TEST_F(DimStyleManagerTest, ACancelledArrowLeavesNoBlock) {
+  const auto blocks = [this] {
+    return script_.OnWindowThread([this] { return script_.Drawing().GetBlockList().GetBlockCount(); });
+  };
+  const int before = blocks();
+  dialogs_.Answer<CDimStyleMngDlg>([](CDimStyleMngDlg&) { return CDimStyleMngDlg::kModify; });
+  dialogs_.Answer<CDimStyleDlg>([](CDimStyleDlg& d) {
+    d.m_lines.OnArrowChosen(CDimLinesPage::kFirst, "_Dot");
+    EXPECT_TRUE(PrepareDimArrow(*d.m_pGraph, "_Dot"));
+    return CModalDialog::kCancel;
+  });
+  dialogs_.Answer<CDimStyleMngDlg>([](CDimStyleMngDlg&) { return CModalDialog::kCancel; });
+  ASSERT_TRUE(script_.Run({"DimStyle"}));
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+  EXPECT_EQ(blocks(), before);
 }
 
 // An arrow chosen in the sheet gets its block when the sheet is accepted,
