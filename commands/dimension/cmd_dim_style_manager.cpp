@@ -11,7 +11,6 @@
 #include "commands/settings/text_style_editing.h"
 #include "database/block.h"
 #include "database/dim_style.h"
-#include "database/entity.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/symbol_list.h"
@@ -97,10 +96,7 @@ bool AnyStyleNamesArrow(const FcGraph& graph, const std::string& block) {
 void DropSampleArrows(FcGraph& graph, const std::set<std::string>& before) {
   for (const std::string& name : BlockNames(graph)) {
     if (before.contains(name) || name.starts_with('*') || AnyStyleNamesArrow(graph, name)) continue;
-    if (FcBlock* block = graph.GetBlockList().FindByName(name)) {
-      for (FcEntity* member : block->GetEntities())
-        if (member->GetLayer() != nullptr) member->GetLayer()->RemoveEntityHandle(member);
-    }
+    if (FcBlock* block = graph.GetBlockList().FindByName(name)) block->DeleteEntities();
     graph.GetBlockList().RemoveByName(name);
   }
 }
