@@ -175,6 +175,7 @@ QString DrawingView::Title() {
 void DrawingView::UpdateTitle() {
   setWindowTitle(Title());
   FcSystemVar& vars = Drawing().GetSysVars();
+  filePath_ = vars.dwgtitled != 0 ? vars.dwgprefix.str() + vars.dwgname.str() : std::string();
   if (vars.Modified == 0) DropAutoSave();
   const int minutes = GetProgramSettings().save_time;
   if (vars.AutosaveState == 1 && minutes > 0) {
@@ -185,7 +186,7 @@ void DrawingView::UpdateTitle() {
 }
 
 void DrawingView::AutoSaveIfDue() {
-  if (Drawing().GetSysVars().AutosaveState == 3) AutoSave();
+  if (autoSaveDue_) AutoSave();
 }
 
 bool DrawingView::CursorPoint(FcPoint2d& point) {
@@ -306,6 +307,11 @@ void DrawingView::paintEvent(QPaintEvent*) {
 }
 
 StatusPanes DrawingView::Panes() {
+  if (DrawingIsQuiet()) panes_ = PanesOfDrawing();
+  return panes_;
+}
+
+StatusPanes DrawingView::PanesOfDrawing() {
   StatusPanes panes;
   FcGraph& graph = Drawing();
   const FcSystemVar& vars = graph.GetSysVars();

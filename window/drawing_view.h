@@ -111,8 +111,15 @@ class DrawingView : public QWidget, public ViewFrameLink {
   FcGraph& Drawing() { return core_.GetWorkThread().GetGraph(); }
   FcDisplaySurface& Surface();
   const CommandLineModel& CommandLine() const { return commandLine_; }
+  // What the status panes show: the drawing's settings while it is quiet,
+  // else those it had when it was last quiet, since the command thread
+  // changes them under the window's hands.
   StatusPanes Panes();
   QString Title();
+  // The file the drawing was last opened from or saved to, as of its last
+  // quiet moment; empty while it has no name. Other windows read it while
+  // this drawing's command may be renaming it.
+  const std::string& FilePath() const { return filePath_; }
   // The command thread is idle or suspended at a prompt, so the window
   // thread may touch the drawing.
   bool DrawingIsQuiet() { return !core_.CommandRuns() || core_.IsWaitingForInput(); }
@@ -174,6 +181,7 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // Redraws the display list into the back buffer and repaints.
   void RedrawNow();
   void Changed();
+  StatusPanes PanesOfDrawing();
   // Brings the device to the widget's size; the world window the user
   // chose last is fitted whole into it, so that shrinking and growing the
   // window (tiling, cascading) comes back to that window instead of
@@ -243,6 +251,12 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // The safety copy written for this drawing, or taken back into it.
   std::string autoSaveFile_;
   bool autoSaveFailed_ = false;
+  // The autosave timer fired while a command ran: the copy is written once
+  // it is done. Kept here, not in the drawing, which the command thread
+  // owns meanwhile.
+  bool autoSaveDue_ = false;
+  StatusPanes panes_;
+  std::string filePath_;
   // Last, so that the command thread ends before the members it uses go.
   CChildView core_;
 };

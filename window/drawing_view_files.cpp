@@ -191,12 +191,10 @@ std::string DrawingView::AutoSavePath() {
 
 void DrawingView::AutoSave() {
   autoSaveTimer_.stop();
+  autoSaveDue_ = core_.CommandRuns();
+  if (autoSaveDue_) return;
   FcGraph& graph = Drawing();
   FcSystemVar& vars = graph.GetSysVars();
-  if (core_.CommandRuns()) {
-    vars.AutosaveState = 3;
-    return;
-  }
   WaitCursor wait;
   const FcFileKind kind = graph.GetFileKind();
   const short modified = vars.Modified;

@@ -453,10 +453,8 @@ DrawingView* MainFrame::ActiveView() const {
 
 DrawingView* MainFrame::ViewOfFile(const std::string& path) const {
   for (DrawingView* view : Views()) {
-    const FcSystemVar& vars = view->Drawing().GetSysVars();
     std::error_code error;
-    if (vars.dwgtitled != 0 && std::filesystem::equivalent(path, vars.dwgprefix.str() + vars.dwgname.str(), error))
-      return view;
+    if (!view->FilePath().empty() && std::filesystem::equivalent(path, view->FilePath(), error)) return view;
   }
   return nullptr;
 }

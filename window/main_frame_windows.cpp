@@ -1,11 +1,11 @@
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QShortcut>
 
-#include "database/graph.h"
 #include "window/main_frame.h"
 
 namespace {
@@ -56,11 +56,8 @@ void MainFrame::FillWindowList() {
 
 std::string MainFrame::StartFolder() const {
   DrawingView* view = ActiveView();
-  if (view == nullptr) return QDir::homePath().toStdString();
-  const FcSystemVar& vars = view->Drawing().GetSysVars();
-  const std::string folder = vars.dwgprefix.str();
-  if (vars.dwgtitled == 0 || folder.empty() || !QDir(QString::fromStdString(folder)).exists()) {
-    return QDir::homePath().toStdString();
-  }
-  return folder;
+  const QString home = QDir::homePath();
+  if (view == nullptr || view->FilePath().empty()) return home.toStdString();
+  const QString folder = QFileInfo(QString::fromStdString(view->FilePath())).absolutePath();
+  return QDir(folder).exists() ? folder.toStdString() : home.toStdString();
 }
