@@ -95,6 +95,12 @@ bool FcUndoSection::AddRecorded(FcEntity* entity, bool keepProperties) {
   return true;
 }
 
+void FcUndoSection::RecordCreatedAgain(FcEntity* entity) {
+  if (entity == nullptr || !run_) return;
+  run_->Forget(entity->GetHandle());
+  run_->Record(kUndoCreated, entity);
+}
+
 bool FcUndoSection::AddLine(const FcPoint2d& start, const FcPoint2d& end) {
   return AddNew<FcLine>([&](FcLine& line) {
     line.SetStartPoint(start);

@@ -44,6 +44,11 @@ class FcUndoSection {
   // copy of another): its layer, linetype and colour stay.
   bool AddCopy(FcEntity* entity);
 
+  // Records an entity the run added again, as it is now: for what a run
+  // kept as one step sets after adding it, so that Redo brings that back
+  // too.
+  void RecordCreatedAgain(FcEntity* entity);
+
   // Erases the entities, recording them so that Undo brings them back.
   void EraseRecorded(FcEntitySets& entities);
   // Records the entities as they are, before the run changes them; false

@@ -71,6 +71,12 @@ std::uint8_t FcDimStyle::EffectiveByte(int groupCode, std::uint8_t own) const {
   return value != nullptr ? static_cast<std::uint8_t>(value->intValue) : own;
 }
 
+std::string FcDimStyle::EffectiveText(int groupCode, const std::string& own) const {
+  const FcResBuf* value = FindOverride(groupCode, ValueKind::kText);
+  if (value == nullptr) return own;
+  return value->text != nullptr ? value->text : "";
+}
+
 std::int16_t FcDimStyle::GetDimClrd() const { return EffectiveShort(176, dimclrd); }
 double FcDimStyle::GetDimAsz() const { return EffectiveReal(41, dimasz); }
 double FcDimStyle::GetDimCen() const { return EffectiveReal(141, dimcen); }
@@ -96,11 +102,8 @@ std::int16_t FcDimStyle::GetDimclre() const { return EffectiveShort(177, dimclre
 std::uint8_t FcDimStyle::GetDimse1() const { return EffectiveByte(75, dimse1); }
 std::uint8_t FcDimStyle::GetDimse2() const { return EffectiveByte(76, dimse2); }
 
-std::string FcDimStyle::GetDimpost() const {
-  const FcResBuf* value = FindOverride(3, ValueKind::kText);
-  if (value == nullptr) return dimpost.str();
-  return value->text != nullptr ? value->text : "";
-}
+std::string FcDimStyle::GetDimpost() const { return EffectiveText(3, dimpost.str()); }
+std::string FcDimStyle::GetDimapost() const { return EffectiveText(4, dimapost.str()); }
 
 std::uint8_t FcDimStyle::GetDimtol() const { return EffectiveByte(71, dimtol); }
 std::uint8_t FcDimStyle::GetDimalt() const { return EffectiveByte(170, dimalt); }
@@ -110,6 +113,25 @@ std::uint8_t FcDimStyle::GetDimtolj() const { return EffectiveByte(283, dimtolj)
 std::int16_t FcDimStyle::GetDimLunit() const { return EffectiveShort(277, dimlunit); }
 std::int16_t FcDimStyle::GetDimDec() const { return EffectiveShort(271, dimdec); }
 double FcDimStyle::GetDimDli() const { return EffectiveReal(43, dimdli); }
+double FcDimStyle::GetDimlfac() const { return EffectiveReal(144, dimlfac); }
+double FcDimStyle::GetDimrnd() const { return EffectiveReal(45, dimrnd); }
+std::int16_t FcDimStyle::GetDimzin() const { return EffectiveShort(78, dimzin); }
+std::int16_t FcDimStyle::GetDimdsep() const { return EffectiveShort(278, dimdsep); }
+std::int16_t FcDimStyle::GetDimaunit() const { return EffectiveShort(275, dimaunit); }
+std::int16_t FcDimStyle::GetDimadec() const { return EffectiveShort(179, dimadec); }
+std::int16_t FcDimStyle::GetDimazin() const { return EffectiveShort(79, dimazin); }
+std::int16_t FcDimStyle::GetDimaltu() const { return EffectiveShort(273, dimaltu); }
+std::uint8_t FcDimStyle::GetDimaltd() const { return EffectiveByte(171, dimaltd); }
+double FcDimStyle::GetDimaltf() const { return EffectiveReal(143, dimaltf); }
+double FcDimStyle::GetDimaltrnd() const { return EffectiveReal(148, dimaltrnd); }
+std::int16_t FcDimStyle::GetDimaltz() const { return EffectiveShort(285, dimaltz); }
+std::uint8_t FcDimStyle::GetDimlim() const { return EffectiveByte(72, dimlim); }
+std::int16_t FcDimStyle::GetDimtdec() const { return EffectiveShort(272, dimtdec); }
+double FcDimStyle::GetDimtp() const { return EffectiveReal(47, dimtp); }
+double FcDimStyle::GetDimtm() const { return EffectiveReal(48, dimtm); }
+std::uint8_t FcDimStyle::GetDimtzin() const { return EffectiveByte(284, dimtzin); }
+std::int16_t FcDimStyle::GetDimalttd() const { return EffectiveShort(274, dimalttd); }
+std::uint8_t FcDimStyle::GetDimalttz() const { return EffectiveByte(286, dimalttz); }
 
 void FcDimStyle::SetTextStyle(std::string_view name) {
   if (graph_ == nullptr) return;

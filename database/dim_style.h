@@ -166,9 +166,30 @@ class FcDimStyle : public FcObject, public FcDimVars {
   std::int16_t GetDimLunit() const;
   std::int16_t GetDimDec() const;
   double GetDimDli() const;
+  double GetDimlfac() const;
+  double GetDimrnd() const;
+  std::int16_t GetDimzin() const;
+  std::int16_t GetDimdsep() const;
+  std::int16_t GetDimaunit() const;
+  std::int16_t GetDimadec() const;
+  std::int16_t GetDimazin() const;
+  std::int16_t GetDimaltu() const;
+  std::uint8_t GetDimaltd() const;
+  double GetDimaltf() const;
+  double GetDimaltrnd() const;
+  std::string GetDimapost() const;
+  std::int16_t GetDimaltz() const;
+  std::uint8_t GetDimlim() const;
+  std::int16_t GetDimtdec() const;
+  double GetDimtp() const;
+  double GetDimtm() const;
+  std::uint8_t GetDimtzin() const;
+  std::int16_t GetDimalttd() const;
+  std::uint8_t GetDimalttz() const;
 
   // The text of measured values, as multiline-text source (stacks,
-  // "%%p"). These read the style's own fields, not the overrides.
+  // "%%p"). These read the effective values, so that a dimension shows its
+  // own units, precision, scale and tolerances while it is rebuilt.
   // Precisions from files are taken within 0..8.
   struct Rounded {
     double value = 0.0;
@@ -236,6 +257,7 @@ class FcDimStyle : public FcObject, public FcDimVars {
   double EffectiveReal(int groupCode, double own) const;
   std::int16_t EffectiveShort(int groupCode, std::int16_t own) const;
   std::uint8_t EffectiveByte(int groupCode, std::uint8_t own) const;
+  std::string EffectiveText(int groupCode, const std::string& own) const;
   void BindBlock(std::string_view name, FcFixedText& field, FcHandle& handle);
   void ResolveBlock(FcFixedText& field, FcHandle& handle);
   // The R13/R14 fit value in DIMATFIT and DIMTMOVE.
@@ -251,7 +273,7 @@ class FcDimStyle : public FcObject, public FcDimVars {
   std::string Decimal(const Rounded& r, bool exact) const;
   std::string Scientific(const Rounded& r) const;
   std::string Stack(const std::string& upper, const std::string& lower, bool spaced) const;
-  char Separator() const { return static_cast<char>(dimdsep & 0xff); }
+  char Separator() const { return static_cast<char>(GetDimdsep() & 0xff); }
   int ReadDwgVariables2000(FcFilerDwg& filer);
   int ReadDwgVariablesR14(FcFilerDwg& filer);
   void SetDxfValue(const FcResBuf& group);

@@ -101,15 +101,15 @@ FcDimStyle::Rounded FcDimStyle::ScaleAndRound(bool alternate, double value) cons
   Rounded r;
   double increment = 0.0;
   if (alternate) {
-    r.value = value * dimaltf * dimlfac;
-    increment = dimaltrnd;
-    r.precision = dimaltd;
-    r.zeroBits = dimaltz;
+    r.value = value * GetDimaltf() * GetDimlfac();
+    increment = GetDimaltrnd();
+    r.precision = GetDimaltd();
+    r.zeroBits = GetDimaltz();
   } else {
-    r.value = value * dimlfac;
-    increment = dimrnd;
-    r.precision = dimdec;
-    r.zeroBits = dimzin;
+    r.value = value * GetDimlfac();
+    increment = GetDimrnd();
+    r.precision = GetDimDec();
+    r.zeroBits = GetDimzin();
   }
   r.precision = ClampPrecision(r.precision);
   if (increment > 0.0 && std::isfinite(increment)) {
@@ -144,7 +144,7 @@ std::string FcDimStyle::Scientific(const Rounded& r) const {
 }
 
 std::string FcDimStyle::Stack(const std::string& upper, const std::string& lower, bool spaced) const {
-  return "{\\H" + HeightFactor(dimtfac) + "x;\\S" + upper + (spaced ? "^ " : "^") + lower + ";}";
+  return "{\\H" + HeightFactor(GetDimtfac()) + "x;\\S" + upper + (spaced ? "^ " : "^") + lower + ";}";
 }
 
 std::string FcDimStyle::FeetAndInches(const Rounded& r, bool architectural, bool exact) const {
@@ -173,11 +173,13 @@ std::string FcDimStyle::FeetAndInches(const Rounded& r, bool architectural, bool
       inchPart = Fixed(parts.whole, 0);
       if (parts.numerator != 0) {
         const std::string fraction = FractionText(parts.numerator, parts.denominator);
-        if (exact || dimfrac == 2) {
+        if (exact || GetDimfrac() == 2) {
           inchPart += " " + fraction;
         } else {
-          inchPart += "{\\H" + HeightFactor(dimtfac) + "x;\\S" +
-                      (dimfrac == 1 ? std::to_string(parts.numerator) + "#" + std::to_string(parts.denominator) : fraction) + ";}";
+          inchPart += "{\\H" + HeightFactor(GetDimtfac()) + "x;\\S" +
+                      (GetDimfrac() == 1 ? std::to_string(parts.numerator) + "#" + std::to_string(parts.denominator)
+                                         : fraction) +
+                      ";}";
         }
       }
       inchPart += "\"";
@@ -206,11 +208,11 @@ std::string FcDimStyle::Fraction(const Rounded& r, bool exact) const {
   std::string text = whole || !exact ? Fixed(parts.whole, 0) : "";
   if (parts.numerator != 0) {
     std::string fraction;
-    if (exact || dimfrac == 2) {
+    if (exact || GetDimfrac() == 2) {
       fraction = (whole ? " " : "") + FractionText(parts.numerator, parts.denominator);
     } else {
-      const char bar = dimfrac == 1 ? '#' : '/';
-      fraction = "{\\H" + HeightFactor(dimtfac) + "x;\\S" + std::to_string(parts.numerator) + bar +
+      const char bar = GetDimfrac() == 1 ? '#' : '/';
+      fraction = "{\\H" + HeightFactor(GetDimtfac()) + "x;\\S" + std::to_string(parts.numerator) + bar +
                  std::to_string(parts.denominator) + ";}";
     }
     text = whole ? text + fraction : fraction;
@@ -272,69 +274,81 @@ std::string FcDimStyle::FormatExactByUnit(int unit, double value, int precision,
 }
 
 std::string FcDimStyle::FormatLimits(int unit, double value, int precision, int zeroBits) const {
-  const std::string upper = EscapeStackChars(FormatExactByUnit(unit, value + dimtp, precision, zeroBits));
-  const std::string lower = EscapeStackChars(FormatExactByUnit(unit, value - dimtm, precision, zeroBits));
+  const std::string upper = EscapeStackChars(FormatExactByUnit(unit, value + GetDimtp(), precision, zeroBits));
+  const std::string lower = EscapeStackChars(FormatExactByUnit(unit, value - GetDimtm(), precision, zeroBits));
   return Stack(upper, lower, false);
 }
 
 std::string FcDimStyle::FormatDistance(double value) const {
-  if (dimlim != 1) return FormatByUnit(dimlunit, false, value);
+  if (GetDimlim() != 1) return FormatByUnit(GetDimLunit(), false, value);
   Rounded r = ScaleAndRound(false, value);
-  return FormatLimits(dimlunit, r.value, r.precision, r.zeroBits);
+  return FormatLimits(GetDimLunit(), r.value, r.precision, r.zeroBits);
 }
 
 std::string FcDimStyle::FormatAltDistance(double value) const {
-  if (dimlim != 1) return FormatByUnit(dimaltu, true, value);
+  if (GetDimlim() != 1) return FormatByUnit(GetDimaltu(), true, value);
   Rounded r = ScaleAndRound(true, value);
-  return FormatLimits(dimaltu, r.value, r.precision, r.zeroBits);
+  return FormatLimits(GetDimaltu(), r.value, r.precision, r.zeroBits);
 }
 
 std::string FcDimStyle::FormatTolerance(int unit, double scale, int precision, int zeroBits) const {
-  const double plus = dimtp * scale;
-  const double minus = dimtm * scale;
-  if (dimtp == dimtm) return "%%p" + FormatExactByUnit(unit, plus, precision, zeroBits);
+  const double tp = GetDimtp();
+  const double tm = GetDimtm();
+  const double plus = tp * scale;
+  const double minus = tm * scale;
+  if (tp == tm) return "%%p" + FormatExactByUnit(unit, plus, precision, zeroBits);
   std::string upper = EscapeStackChars(FormatExactByUnit(unit, plus, precision, zeroBits));
   std::string lower = EscapeStackChars(FormatExactByUnit(unit, minus, precision, zeroBits));
-  if (dimtp > 0.0) upper = "+" + upper;
-  if (dimtm > 0.0) lower = "-" + lower;
-  if (dimtm < 0.0 && !lower.empty()) lower[0] = '+';
+  if (tp > 0.0) upper = "+" + upper;
+  if (tm > 0.0) lower = "-" + lower;
+  if (tm < 0.0 && !lower.empty()) lower[0] = '+';
   return Stack(upper, lower, true);
 }
 
-std::string FcDimStyle::FormatTolerance() const { return FormatTolerance(dimlunit, 1.0, dimtdec, dimtzin); }
+std::string FcDimStyle::FormatTolerance() const {
+  return FormatTolerance(GetDimLunit(), 1.0, GetDimtdec(), GetDimtzin());
+}
 
-std::string FcDimStyle::FormatAltTolerance() const { return FormatTolerance(dimaltu, dimaltf, dimalttd, dimalttz); }
+std::string FcDimStyle::FormatAltTolerance() const {
+  return FormatTolerance(GetDimaltu(), GetDimaltf(), GetDimalttd(), GetDimalttz());
+}
 
 std::string FcDimStyle::FixAngularText(std::string text) const {
-  if (dimazin == 1 || dimazin == 3) DropLeadingZeros(text);
-  if ((dimazin == 2 || dimazin == 3) && text.find('.') != std::string::npos) text = StripTrailingZeros(text, '.');
+  const std::int16_t zeros = GetDimazin();
+  const std::int16_t unit = GetDimaunit();
+  if (zeros == 1 || zeros == 3) DropLeadingZeros(text);
+  if ((zeros == 2 || zeros == 3) && text.find('.') != std::string::npos) text = StripTrailingZeros(text, '.');
   if (Separator() != '.') ReplaceFirst(text, '.', Separator());
-  if (dimaunit == 0) text += "%%d";
-  if (dimaunit == 2) text += "g";
-  if (dimaunit == 3) text += "r";
+  if (unit == 0) text += "%%d";
+  if (unit == 2) text += "g";
+  if (unit == 3) text += "r";
   return text;
 }
 
 std::string FcDimStyle::FormatAngularTolerance() const {
-  if (dimtp == dimtm) return "%%p" + FixAngularText(FormatAngle(ClampPrecision(dimadec), dimtp, dimaunit));
-  auto deviation = [this](double value) {
-    if (dimaunit != 1) return Fixed(value, dimtdec);
+  const double tp = GetDimtp();
+  const double tm = GetDimtm();
+  const std::int16_t unit = GetDimaunit();
+  if (tp == tm) return "%%p" + FixAngularText(FormatAngle(ClampPrecision(GetDimadec()), tp, unit));
+  const int places = GetDimtdec();
+  auto deviation = [unit, places](double value) {
+    if (unit != 1) return Fixed(value, places);
     const DegreesMinutesSeconds dms = SplitDegrees(std::fabs(value));
     std::string text = (value < 0.0 ? "-" : "") + std::to_string(dms.degrees) + "d";
-    if (dimtdec > 0) text += std::to_string(dms.minutes) + "'";
-    if (dimtdec > 1) text += Fixed(dms.seconds, dimtdec - 2) + "\"";
+    if (places > 0) text += std::to_string(dms.minutes) + "'";
+    if (places > 1) text += Fixed(dms.seconds, places - 2) + "\"";
     return text;
   };
-  std::string upper = EscapeStackChars(FixAngularText(deviation(dimtp)));
-  std::string lower = EscapeStackChars(FixAngularText(deviation(dimtm)));
-  if (dimtp > 0.0) upper = "+" + upper;
-  if (dimtm > 0.0) lower = "-" + lower;
-  if (dimtm < 0.0 && !lower.empty()) lower[0] = '+';
-  return Stack(upper, lower, dimaunit != 0);
+  std::string upper = EscapeStackChars(FixAngularText(deviation(tp)));
+  std::string lower = EscapeStackChars(FixAngularText(deviation(tm)));
+  if (tp > 0.0) upper = "+" + upper;
+  if (tm > 0.0) lower = "-" + lower;
+  if (tm < 0.0 && !lower.empty()) lower[0] = '+';
+  return Stack(upper, lower, unit != 0);
 }
 
 std::string FcDimStyle::ApplyPrefixSuffix(bool alternate, const std::string& value) const {
-  const std::string post = alternate ? dimapost.str() : dimpost.str();
+  const std::string post = alternate ? GetDimapost() : GetDimpost();
   const char open = alternate ? '[' : '<';
   const char close = alternate ? ']' : '>';
   std::string prefix;

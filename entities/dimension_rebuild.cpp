@@ -228,8 +228,8 @@ std::string FcDimension::FormatAltMeasurement() const {
   const FcDimStyle& style = *style_;
   if (style.GetDimalt() == 0) return "";
   std::string text;
-  const std::string& ownPost = style.dimpost.str();
-  if (ownPost.size() >= 2 && ownPost.compare(ownPost.size() - 2, 2, "\\X") == 0) text = "\\P";
+  const std::string post = style.GetDimpost();
+  if (post.size() >= 2 && post.compare(post.size() - 2, 2, "\\X") == 0) text = "\\P";
   const bool tall = style.GetDimfrac() != 2 && style.GetDimtol() != 0;
   char factor[64];
   std::snprintf(factor, sizeof factor, "%.6f", SaneDimSize(style.GetDimtfac() * 2.4));

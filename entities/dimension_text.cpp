@@ -83,7 +83,7 @@ std::atomic<FcDimTextMeasure> measureHook{LayOutDimText};
 }  // namespace
 
 std::string FormatDimAngle(const FcDimStyle& style, double angle) {
-  return FormatAngle(std::clamp<int>(style.dimadec, 0, 8), angle, style.dimaunit);
+  return FormatAngle(std::clamp<int>(style.GetDimadec(), 0, 8), angle, style.GetDimaunit());
 }
 
 void MeasureDimText(FcDimText& text) { measureHook.load()(text); }

@@ -36,16 +36,30 @@ int Sign(double value) { return value > kTolerance ? 1 : (value < -kTolerance ? 
 
 double Cross(const FcPoint2d& a, const FcPoint2d& b) { return a.x * b.y - a.y * b.x; }
 
+// Where the base's dimension line meets its second extension line. Other
+// programs may keep the line's point anywhere along the line (ezdxf keeps
+// it on the first extension line), which would slant the chain's spacing
+// and send the nearest-origin test to the wrong end.
+FcPoint2d SecondLineEnd(FcDimension& base) {
+  const FcPoint2d& p10 = base.GetDefPoint10();
+  auto* linear = dynamic_cast<FcDimAligned*>(&base);
+  FcPoint2d first;
+  FcPoint2d second = p10;
+  if (linear == nullptr || !linear->ComputeDimLine(first, second) || IsSamePoint(second, p10)) return p10;
+  return second;
+}
+
 // The extension line origin of a picked base that the chain starts from.
-FcPoint2d NearestOrigin(const FcDimension& base, const FcPoint2d& pick) {
+FcPoint2d NearestOrigin(FcDimension& base, const FcPoint2d& pick) {
   const FcPoint2d& p13 = base.GetDefPoint13();
   const FcPoint2d& p14 = base.GetDefPoint14();
   if ((base.GetDimType() & 7) == kDimTypeAngular3Point) {
     const FcPoint2d& vertex = base.GetDefPoint15();
     return PointLineDistance(pick, vertex, p13) <= PointLineDistance(pick, vertex, p14) ? p13 : p14;
   }
-  const double c = PointLineDistance(pick, p14, base.GetDefPoint10());
-  const double f = PointLineDistance(p13, p14, base.GetDefPoint10());
+  const FcPoint2d p10 = SecondLineEnd(base);
+  const double c = PointLineDistance(pick, p14, p10);
+  const double f = PointLineDistance(p13, p14, p10);
   return f > 2.0 * c ? p14 : p13;
 }
 
@@ -139,7 +153,7 @@ void PlaceLinear(const Chain& chain, FcDimension& next, const FcPoint2d& q, bool
   next.SetDefPoint13(chain.basePoint);
   next.SetDefPoint14(q);
   if (continued) return;
-  const FcPoint2d b10 = chain.base->GetDefPoint10();
+  const FcPoint2d b10 = SecondLineEnd(*chain.base);
   const double u = AngleFromTo(chain.base->GetDefPoint14(), b10);
   const FcPoint2d e = PointAtPolar(b10, 1000.0, next.GetRotation()) - b10;
   const bool sameSide = Sign(Cross(e, q - b10)) == Sign(Cross(e, chain.base->GetDefPoint13() - b10));

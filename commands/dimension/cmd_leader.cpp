@@ -155,6 +155,7 @@ int CmdLeader() {
   FcMText* placed = annotation.get();
   if (!section.AddCreated(annotation.release())) return kStatusDone;
   placed->SetColor(style->GetDimClrt());
+  section.RecordCreatedAgain(placed);
   graph->RedrawEntity(placed);
   leader->SetAnnotationHandle(placed->GetHandle());
   section.AddCreated(leader.release());

@@ -100,9 +100,14 @@ TEST_F(AnnotationCommandTest, LeaderWithDimtadPutsTheTextAboveTheHook) {
 }
 
 // DIMTAD 0: no hook, the text at the end itself; lines join with "\P";
-// one undo step takes back text and leader together.
+// one undo step takes back text and leader together, and Redo brings the
+// text back in the style's text colour.
 TEST_F(AnnotationCommandTest, LeaderTextLinesAndOneUndoStep) {
   UseStyle(script_, 0);
+  script_.OnWindowThread([this] {
+    script_.Drawing().GetCurrentDimStyle()->dimclrt = 3;
+    return true;
+  });
   ASSERT_TRUE(RunScript(script_, "Leader", {"0,0", "10,5", "", "A", "B", ""}));
   ASSERT_EQ(EntitiesOf<FcLeader>().size(), 1u);
   const FcLeader& leader = *EntitiesOf<FcLeader>()[0];
@@ -111,10 +116,15 @@ TEST_F(AnnotationCommandTest, LeaderTextLinesAndOneUndoStep) {
   ASSERT_EQ(EntitiesOf<FcMText>().size(), 1u);
   EXPECT_EQ(EntitiesOf<FcMText>()[0]->GetContents(), "A\\PB");
   ExpectPointNear(EntitiesOf<FcMText>()[0]->GetInsertionPoint(), {10.18, 5}, 1e-12);
+  EXPECT_EQ(EntitiesOf<FcMText>()[0]->GetColor(), 3);
   EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Leader"}));
   ASSERT_TRUE(RunScript(script_, "Undo", {}));
   EXPECT_TRUE(EntitiesOf<FcLeader>().empty());
   EXPECT_TRUE(EntitiesOf<FcMText>().empty());
+  ASSERT_TRUE(RunScript(script_, "Redo", {}));
+  ASSERT_EQ(EntitiesOf<FcMText>().size(), 1u);
+  EXPECT_EQ(EntitiesOf<FcMText>()[0]->GetColor(), 3);
+  EXPECT_EQ(EntitiesOf<FcLeader>().size(), 1u);
 }
 
 TEST_F(AnnotationCommandTest, CancelledLeaderLeavesNothing) {

@@ -175,6 +175,37 @@ TEST_F(DimensionCommandTest, BaselineThenContinue) {
   EXPECT_EQ(UndoNames(), (std::vector<std::string>{"DimLinear", "DimBaseLine", "DimBaseLine", "DimContinue"}));
 }
 
+// Other programs keep a linear dimension's line point anywhere on its
+// line (ezdxf on the first extension line). A chain picked from such a
+// base still starts at the picked extension line and stacks square to the
+// dimension line.
+TEST_F(DimensionCommandTest, ChainFromABaseWithItsLinePointElsewhere) {
+  struct Case {
+    const char* command;
+    double lineY;
+  };
+  for (const Case& c : {Case{"DimBaseLine", 9.0}, Case{"DimContinue", 5.0}}) {
+    SCOPED_TRACE(c.command);
+    ScriptedView script;
+    ShowPickableWindow(script);
+    UseSpacing(script, 4.0);
+    ASSERT_TRUE(RunScript(script, "DimLinear", {"0,0", "10,0", "5,5", ""}));
+    script.OnWindowThread([&script] {
+      auto& base = const_cast<FcDimRotate&>(*EntitiesIn<FcDimRotate>(script).at(0));
+      base.SetDefPoint10({0, 5});
+      script.Drawing().GetSysVars().LastDimensionHandle = 0;
+      return true;
+    });
+    ASSERT_TRUE(RunScript(script, c.command, {"10,3", "20,0", kEsc}));
+    const std::vector<const FcDimRotate*> dimensions = EntitiesIn<FcDimRotate>(script);
+    ASSERT_EQ(dimensions.size(), 2u);
+    ExpectPointNear(dimensions[1]->GetDefPoint13(), {10, 0}, 1e-9);
+    ExpectPointNear(dimensions[1]->GetDefPoint14(), {20, 0}, 1e-9);
+    ExpectPointNear(dimensions[1]->GetDefPoint10(), {20, c.lineY}, 1e-9);
+    EXPECT_NEAR(dimensions[1]->GetMeasurement(), 10.0, 1e-9);
+  }
+}
+
 TEST_F(DimensionCommandTest, RadiusAndDiameterOfACircle) {
   ASSERT_TRUE(RunScript(script_, "circle", {"100,150", "20"}));
   ASSERT_TRUE(RunScript(script_, "DimRadius", {"120,150", "130,150", ""}));
