@@ -580,7 +580,18 @@ void MainFrame::ProgressEnd() {
 
 int MainFrame::Run(CModalDialog& dialog) {
   int code = CModalDialog::kCancel;
-  window_.Send([this, &dialog, &code] { code = ShowModalDialog(dialog, this); });
+  // What the dialog draws or reads of the current drawing (a print preview)
+  // is the asking command's drawing, whichever window the user brought
+  // forward meanwhile.
+  FcGraph* asking = CurrentGraph();
+  window_.Send([this, &dialog, &code, asking] {
+    if (asking == nullptr) {
+      code = ShowModalDialog(dialog, this);
+      return;
+    }
+    FcCurrentGraphScope current(*asking);
+    code = ShowModalDialog(dialog, this);
+  });
   return code;
 }
 

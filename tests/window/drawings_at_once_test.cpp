@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "commands/dialogs/about_dlg.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
 #include "database/undo_list.h"
 #include "database/undo_setting_items.h"
 #include "display/display_surface.h"
 #include "files/drawing_file.h"
+#include "shell/modal_dialog.h"
+#include "tests/support/modal_closer.h"
 #include "tests/support/program_window.h"
 #include "tests/support/test_command.h"
 #include "window/main_frame.h"
@@ -120,6 +123,30 @@ TEST_F(DrawingsAtOnceTest, AutosaveDueDuringACommandWaitsForIt) {
   FcGraph saved;
   ASSERT_EQ(OpenDrawing(saved, copy, false, nullptr), FcOpenResult::kDone);
   EXPECT_EQ(saved.GetSysVars().cecolor, 5);
+}
+
+// A dialog a command asks for looks at the command's drawing, not at the
+// drawing whose window the user brought forward meanwhile.
+TEST_F(DrawingsAtOnceTest, ADialogSeesTheDrawingOfTheCommandThatAsked) {
+  MainFrame& frame = Start(QStringList{});
+  DrawingView& other = *frame.ActiveView();
+  DrawingView& asking = *frame.NewDrawingWindow();
+  Activate(frame, other);
+  ASSERT_EQ(frame.ActiveView(), &other);
+  FcGraph* seen = nullptr;
+  ModalCloser closer([&seen](QDialog&) {
+    seen = CurrentGraph();
+    return QDialog::Accepted;
+  });
+  UseTestCommand([] {
+    CAboutDlg about;
+    RunModalDialog(about);
+    return kStatusDone;
+  });
+  Enter(asking, "TestBody");
+  WaitUntilIdle({&asking});
+  EXPECT_EQ(closer.Closed(), 1);
+  EXPECT_EQ(seen, &asking.Drawing());
 }
 
 // The program ends while one drawing waits at a prompt and another
