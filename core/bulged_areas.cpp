@@ -1,6 +1,7 @@
 #include "core/bulged_areas.h"
 
 #include <utility>
+#include <vector>
 
 #include "core/arcs.h"
 #include "core/geometry_basics.h"
@@ -174,9 +175,18 @@ bool ChordIsCrossed(std::span<const PolylineVertex> loop, std::size_t k, const L
 }  // namespace
 
 double PolylineArea(std::span<const PolylineVertex> vertices) {
-  if (vertices.size() < 2) return 0.0;
+  // A vertex on its successor opens an edge of no length, as a closed
+  // outline that repeats its first vertex has: it adds no area, but the
+  // crossing search would cut the outline there into wrong loops.
+  std::vector<PolylineVertex> kept;
+  kept.reserve(vertices.size());
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    if (IsSamePoint(PlanePoint(vertices[k]), PlanePoint(vertices[(k + 1) % vertices.size()]))) continue;
+    kept.push_back(vertices[k]);
+  }
+  if (kept.size() < 2) return 0.0;
   LoopList<PolylineVertex> loops;
-  SplitBulgedLoopAtCrossings(vertices, loops);
+  SplitBulgedLoopAtCrossings(kept, loops);
   return SumOfLoopAreas(loops, BulgedLoopArea);
 }
 

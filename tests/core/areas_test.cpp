@@ -166,3 +166,29 @@ TEST(PolygonHasInsideTriangleCentroid, FollowsTheWinding) {
 }
 
 }  // namespace
+
+// A closing vertex a rounding error away from the first one, as outlines
+// from other programs repeat their first vertex, adds nothing to the area,
+// whichever side of the first it falls and whatever bulge it carries.
+TEST(PolylineArea, IgnoresAClosingVertexOnTheFirst) {
+  const std::vector<PolylineVertex> outlines[] = {
+      Vertices({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0.25}}),
+      Vertices({{0, 0, 0.4}, {10, 0, 0}, {10, 10, -0.3}, {0, 10, 0.25}}),
+      Vertices({{0, 0, 0}, {20, 0, 0.5}, {20, 12, 0}, {5, 15, 0}, {0, 12, 0.25}}),
+  };
+  for (const auto& outline : outlines) {
+    for (const FcPoint2d off : {FcPoint2d{1e-14, 0}, FcPoint2d{0, -1e-14}, FcPoint2d{-1e-14, 1e-14}}) {
+      for (const double bulge : {0.0, 0.4}) {
+        std::vector<PolylineVertex> closed = outline;
+        PolylineVertex again = outline.front();
+        again.x += off.x;
+        again.y += off.y;
+        again.bulge = bulge;
+        closed.push_back(again);
+        SCOPED_TRACE(testing::Message() << outline.size() << " vertices, off " << off.x << "," << off.y << ", bulge "
+                                        << bulge);
+        EXPECT_NEAR(PolylineArea(closed), PolylineArea(outline), kEps);
+      }
+    }
+  }
+}
