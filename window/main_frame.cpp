@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "commands/dialogs/open_dwg_dlg.h"
@@ -585,11 +586,8 @@ int MainFrame::Run(CModalDialog& dialog) {
   // forward meanwhile.
   FcGraph* asking = CurrentGraph();
   window_.Send([this, &dialog, &code, asking] {
-    if (asking == nullptr) {
-      code = ShowModalDialog(dialog, this);
-      return;
-    }
-    FcCurrentGraphScope current(*asking);
+    std::optional<FcCurrentGraphScope> current;
+    if (asking != nullptr) current.emplace(*asking);
     code = ShowModalDialog(dialog, this);
   });
   return code;

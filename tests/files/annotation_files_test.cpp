@@ -156,7 +156,6 @@ TEST_F(AnnotationFilesTest, DxfLeaderWithoutItsFlagsHasNoHookLine) {
 // The corpus leaders read from DXF as from their DWG twins: the same
 // vertices, annotation type and hook line.
 TEST_F(AnnotationFilesTest, CorpusLeadersReadAsTheirDwgTwins) {
-  const std::string directory = CorpusDirectory();
   const auto leaderText = [](const FcGraph& graph) {
     std::string text;
     for (const FcLeader* leader : ModelSpace<FcLeader>(graph)) {
@@ -168,11 +167,10 @@ TEST_F(AnnotationFilesTest, CorpusLeadersReadAsTheirDwgTwins) {
   for (const char* name : {"libredwg__2000_TS1", "libredwg__2000_Leader", "libredwg__r14_Leader"}) {
     SCOPED_TRACE(name);
     FcGraph fromDxf;
-    if (OpenDrawing(fromDxf, directory + "/dxf/" + name + ".dxf", false, nullptr) != FcOpenResult::kDone) {
-      GTEST_SKIP() << "no corpus in " << directory;
-    }
     FcGraph fromDwg;
-    ASSERT_EQ(OpenDrawing(fromDwg, directory + "/dwg/" + name + ".dwg", false, nullptr), FcOpenResult::kDone);
+    const CorpusTwinsOpen opened = OpenCorpusTwins(name, fromDxf, fromDwg);
+    if (opened == CorpusTwinsOpen::kNoCorpus) GTEST_SKIP() << "no corpus in " << CorpusDirectory();
+    ASSERT_EQ(opened, CorpusTwinsOpen::kOpened);
     EXPECT_NE(leaderText(fromDxf), "");
     EXPECT_EQ(leaderText(fromDxf), leaderText(fromDwg));
   }

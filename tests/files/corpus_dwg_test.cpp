@@ -127,17 +127,15 @@ TEST(CorpusDwgTest, PaperSpaceEntitiesAreCountedAsPassedOver) {
 // in a section of its own; the DWG twins of real DXF files give the same
 // setting, English and metric alike.
 TEST(CorpusDwgTest, MeasurementComesFromItsOwnSectionAsInTheDxfTwin) {
-  const std::string directory = CorpusDirectory();
   std::set<short> seen;
   for (const char* name :
        {"libredwg__2000_Leader", "libredwg__2000_PolyLine2D", "libredwg__r14_Leader", "libredwg__example_r14"}) {
     SCOPED_TRACE(name);
     FcGraph fromDxf;
-    if (OpenDrawing(fromDxf, directory + "/dxf/" + name + ".dxf", false, nullptr) != FcOpenResult::kDone) {
-      GTEST_SKIP() << "no corpus in " << directory;
-    }
     FcGraph fromDwg;
-    ASSERT_EQ(OpenDrawing(fromDwg, directory + "/dwg/" + name + ".dwg", false, nullptr), FcOpenResult::kDone);
+    const CorpusTwinsOpen opened = OpenCorpusTwins(name, fromDxf, fromDwg);
+    if (opened == CorpusTwinsOpen::kNoCorpus) GTEST_SKIP() << "no corpus in " << CorpusDirectory();
+    ASSERT_EQ(opened, CorpusTwinsOpen::kOpened);
     EXPECT_EQ(fromDwg.GetSysVars().measurement, fromDxf.GetSysVars().measurement);
     seen.insert(fromDxf.GetSysVars().measurement);
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/graph.h"
+#include "files/drawing_file.h"
 
 // The shared corpus of files that no one here wrote, as the manifest lists
 // them.
@@ -54,4 +55,18 @@ inline std::string EntitiesByKind(const FcGraph& graph) {
   std::string text;
   for (const auto& [kind, count] : counts) text += kind + ":" + std::to_string(count) + " ";
   return text.empty() ? "-" : text;
+}
+
+enum class CorpusTwinsOpen { kOpened, kNoCorpus, kDwgRefused };
+
+// Opens a corpus drawing's DXF and DWG twins, named without extension, each
+// into its own drawing. A DXF twin that does not open means no corpus here.
+inline CorpusTwinsOpen OpenCorpusTwins(const std::string& name, FcGraph& fromDxf, FcGraph& fromDwg) {
+  const std::string directory = CorpusDirectory();
+  if (OpenDrawing(fromDxf, directory + "/dxf/" + name + ".dxf", false, nullptr) != FcOpenResult::kDone) {
+    return CorpusTwinsOpen::kNoCorpus;
+  }
+  return OpenDrawing(fromDwg, directory + "/dwg/" + name + ".dwg", false, nullptr) == FcOpenResult::kDone
+             ? CorpusTwinsOpen::kOpened
+             : CorpusTwinsOpen::kDwgRefused;
 }
