@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "database/linetype.h"
 #include "database/sort_ents_table.h"
 #include "database/undo_draw_order.h"
+#include "database/undo_entity_places.h"
 #include "database/undo_refresh.h"
 
 namespace {
@@ -48,16 +50,31 @@ void RebindTables(FcGraph& graph, FcEntity& entity, FcLayer* previousLayer) {
   entity.RebindRecords(graph);
 }
 
-// Puts a clone of the copy back into the current space under the handle.
-void PutBack(FcGraph& graph, const FcEntity* copy, FcHandle handle, FcEntitySets& affected) {
-  if (copy == nullptr) return;
-  FcEntity* entity = copy->Clone();
-  if (entity == nullptr) return;
-  entity->SetHandle(handle);
-  if (FcEntitySets* space = graph.GetCurrentEntitySet()) space->Add(entity);
-  entity->SetBlock(graph.GetCurrentBlock());
-  RebindTables(graph, *entity, nullptr);
-  AddToSelection(affected, entity);
+// A clone of the record's copy under the record's handle, for the current
+// space; null when there is none.
+FcEntity* CloneToPutBack(const FcEntSetsUndoRecord& record) {
+  if (record.copy == nullptr) return nullptr;
+  FcEntity* entity = record.copy->Clone();
+  if (entity != nullptr) entity->SetHandle(record.handle);
+  return entity;
+}
+
+// The clones of the records' copies go back into the current space, each at
+// the place its entity had.
+void PutBack(FcGraph& graph, const std::vector<FcEntSetsUndoRecord*>& records, FcReturnOrder order,
+             FcEntitySets& affected) {
+  std::vector<FcReturningEntity> returning;
+  returning.reserve(records.size());
+  for (const FcEntSetsUndoRecord* record : records) {
+    if (FcEntity* entity = CloneToPutBack(*record)) returning.push_back({entity, record->after, record->placedAt});
+  }
+  FcEntitySets* space = graph.GetCurrentEntitySet();
+  if (space != nullptr) PutBackInPlace(*space, returning, order);
+  for (const FcReturningEntity& each : returning) {
+    each.entity->SetBlock(graph.GetCurrentBlock());
+    RebindTables(graph, *each.entity, nullptr);
+    AddToSelection(affected, each.entity);
+  }
 }
 
 // Takes the entities out of the drawing and deletes them.
@@ -87,36 +104,35 @@ UndoAction Opposite(UndoAction action) {
   return action;
 }
 
-// Runs the records in order, each as the action it is given. Every record
-// names a handle of its own, so no record changes which entity another one
-// finds, nor where another one's handle sits in the lists of the drawing:
-// the entities are all looked up before any record runs and the take-outs
-// go first, together, with the result of taking them out one at a time.
+// Runs the records, each as the action it is given. Every record names a
+// handle of its own, so no record changes which entity another one finds:
+// the entities are all looked up before any record runs. The entities put
+// back go in first, while every neighbour they had is still in the list,
+// and the take-outs go last, together, with the result of taking them out
+// one at a time.
 void RunAs(const std::vector<UndoAction>& actions, const std::vector<FcEntSetsUndoRecord*>& records,
-           FcGraph& graph, FcEntitySets& affected) {
+           FcReturnOrder order, FcGraph& graph, FcEntitySets& affected) {
   std::vector<FcHandle> wanted;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    if (actions[i] != kUndoErased) wanted.push_back(records[i]->handle);
-  }
-  const std::vector<FcEntity*> found = graph.FindEntitiesByHandle(wanted);
-  std::vector<FcEntity*> doomed;
-  std::size_t next = 0;
-  for (const UndoAction action : actions) {
-    if (action == kUndoErased) continue;
-    if (action == kUndoCreated) doomed.push_back(found[next]);
-    ++next;
-  }
-  TakeOut(graph, doomed);
-
-  next = 0;
+  std::vector<FcEntSetsUndoRecord*> returning;
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (actions[i] == kUndoErased) {
-      PutBack(graph, records[i]->copy.get(), records[i]->handle, affected);
-      continue;
+      returning.push_back(records[i]);
+    } else {
+      wanted.push_back(records[i]->handle);
     }
+  }
+  const std::vector<FcEntity*> found = graph.FindEntitiesByHandle(wanted);
+  PutBack(graph, returning, order, affected);
+
+  std::vector<FcEntity*> doomed;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (actions[i] == kUndoErased) continue;
+    if (actions[i] == kUndoCreated) doomed.push_back(found[next]);
     if (actions[i] == kUndoChanged) Exchange(graph, *records[i], found[next], affected);
     ++next;
   }
+  TakeOut(graph, doomed);
 }
 
 // Undo and redo differ only in the direction each record takes.
@@ -131,7 +147,7 @@ void RunRecords(std::list<FcEntSetsUndoRecord>& records, FcGraph& graph, bool re
     pointers.push_back(&record);
   }
   FcEntitySets affected(kFcPreviousSelectionGrowth);
-  RunAs(actions, pointers, graph, affected);
+  RunAs(actions, pointers, redo ? FcReturnOrder::kLatestFirst : FcReturnOrder::kEarliestFirst, graph, affected);
   if (affected.GetCount() > 0) RedrawUndoneEntities(graph, affected);
 }
 
@@ -142,10 +158,12 @@ FcEntSetsUndoRecord::~FcEntSetsUndoRecord() = default;
 FcEntSetsUndoRecord::FcEntSetsUndoRecord(FcEntSetsUndoRecord&&) noexcept = default;
 FcEntSetsUndoRecord& FcEntSetsUndoRecord::operator=(FcEntSetsUndoRecord&&) noexcept = default;
 
-void FcEntSetsUndoRecord::Undo(FcGraph& graph, FcEntitySets& affected) { RunAs({action}, {this}, graph, affected); }
+void FcEntSetsUndoRecord::Undo(FcGraph& graph, FcEntitySets& affected) {
+  RunAs({action}, {this}, FcReturnOrder::kEarliestFirst, graph, affected);
+}
 
 void FcEntSetsUndoRecord::Redo(FcGraph& graph, FcEntitySets& affected) {
-  RunAs({Opposite(action)}, {this}, graph, affected);
+  RunAs({Opposite(action)}, {this}, FcReturnOrder::kLatestFirst, graph, affected);
 }
 
 FcEntSetsUndoItem::FcEntSetsUndoItem() = default;
@@ -170,23 +188,38 @@ bool FcEntSetsUndoItem::Redo(FcGraph& graph) {
 
 void FcEntSetsUndoItem::Record(UndoAction action, FcEntity* entity) {
   if (entity == nullptr) return;
-  const auto found = byHandle_.find(entity->GetHandle());
-  if (found != byHandle_.end()) {
-    found->second->action = action;
-    return;
+  RecordAt(action, entity, action == kUndoChanged ? std::nullopt : PlaceInList(*entity));
+}
+
+void FcEntSetsUndoItem::RecordAt(UndoAction action, FcEntity* entity, std::optional<FcHandle> after) {
+  auto found = byHandle_.find(entity->GetHandle());
+  if (found == byHandle_.end()) {
+    FcEntSetsUndoRecord record;
+    record.copy.reset(entity->Clone());
+    record.handle = entity->GetHandle();
+    records_.push_back(std::move(record));
+    found = byHandle_.emplace(entity->GetHandle(), std::prev(records_.end())).first;
+    if (action == kUndoErased || action == kUndoCreated) CaptureDrawOrder(entity);
   }
-  FcEntSetsUndoRecord record;
-  record.copy.reset(entity->Clone());
-  record.handle = entity->GetHandle();
+  FcEntSetsUndoRecord& record = *found->second;
+  // The place counts from the moment the entity leaves or joins the list.
+  if (after.has_value() && (record.action != action || !record.after.has_value())) {
+    record.after = after;
+    record.placedAt = ++placings_;
+  }
   record.action = action;
-  records_.push_back(std::move(record));
-  byHandle_.emplace(entity->GetHandle(), std::prev(records_.end()));
-  if (action == kUndoErased || action == kUndoCreated) CaptureDrawOrder(entity);
 }
 
 void FcEntSetsUndoItem::RecordSet(UndoAction action, const FcEntitySets* set) {
   if (set == nullptr) return;
-  for (FcEntity* entity : *set) Record(action, entity);
+  if (action == kUndoChanged) {
+    for (FcEntity* entity : *set) Record(action, entity);
+    return;
+  }
+  const std::vector<std::optional<FcHandle>> places = PlacesInList(*set);
+  for (int i = 0; i < set->GetCount(); ++i) {
+    if (FcEntity* entity = set->GetAt(i)) RecordAt(action, entity, places[static_cast<std::size_t>(i)]);
+  }
 }
 
 void FcEntSetsUndoItem::SetEntity(UndoAction action, FcEntity* entity) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -36,6 +37,13 @@ struct FcEntSetsUndoRecord {
   std::unique_ptr<FcEntity> copy;
   FcHandle handle = 0;
   UndoAction action = kUndoChanged;
+  // Where the entity stood in the current space's list when it was erased
+  // or created: the handle of the entity before it, 0 at the start; none
+  // when it was not in the list then. An entity put back goes there again.
+  std::optional<FcHandle> after;
+  // When the item took that place, counted within the item: entities put
+  // back after the same one go in the order that gives the list back.
+  std::uint64_t placedAt = 0;
 };
 
 // The item of nearly every editing and drawing command: copies of the
@@ -73,10 +81,14 @@ class FcEntSetsUndoItem : public FcUndoItem {
   const FcSortEntsTable* GetSavedDrawOrder() const { return savedDrawOrder_.get(); }
 
  private:
+  // Record with the entity's place in the list already known.
+  void RecordAt(UndoAction action, FcEntity* entity, std::optional<FcHandle> after);
+
   // Oldest first.
   std::list<FcEntSetsUndoRecord> records_;
   std::unordered_map<FcHandle, std::list<FcEntSetsUndoRecord>::iterator> byHandle_;
   std::unique_ptr<FcSortEntsTable> savedDrawOrder_;
+  std::uint64_t placings_ = 0;
 };
 
 // A whole-drawing snapshot for operations too broad to record piecemeal

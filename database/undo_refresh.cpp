@@ -1,5 +1,7 @@
 #include "database/undo_refresh.h"
 
+#include <atomic>
+
 #include "database/graph.h"
 
 void RefreshAfterUndo(FcGraph& graph, FcUndoRefresh kind) {
@@ -16,4 +18,22 @@ void RefreshAfterUndo(FcGraph& graph, FcUndoRefresh kind) {
   }
 }
 
-void RedrawUndoneEntities(FcGraph& graph, const FcEntitySets& entities) { graph.RedrawEntities(&entities); }
+namespace {
+
+std::atomic<FcUndoRedrawer>& InstalledRedrawer() {
+  static std::atomic<FcUndoRedrawer> redrawer{nullptr};
+  return redrawer;
+}
+
+}  // namespace
+
+void SetUndoRedrawer(FcUndoRedrawer redrawer) { InstalledRedrawer().store(redrawer, std::memory_order_release); }
+
+void RedrawUndoneEntities(FcGraph& graph, const FcEntitySets& entities) {
+  const FcUndoRedrawer redrawer = InstalledRedrawer().load(std::memory_order_acquire);
+  if (redrawer == nullptr) {
+    graph.RedrawEntities(&entities);
+    return;
+  }
+  redrawer(graph, entities);
+}

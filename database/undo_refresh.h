@@ -14,5 +14,11 @@ enum class FcUndoRefresh {
 
 // The undo items' one way to the display surface.
 void RefreshAfterUndo(FcGraph& graph, FcUndoRefresh kind);
-// Draws the display groups of the entities anew.
+// Draws the display groups of the entities anew, each at its place in the
+// draw order: an entity that comes back under others is drawn under them.
 void RedrawUndoneEntities(FcGraph& graph, const FcEntitySets& entities);
+
+// How the display draws entities anew in their draw order; installed with
+// the display. Without one the groups are drawn on top.
+using FcUndoRedrawer = void (*)(FcGraph& graph, const FcEntitySets& entities);
+void SetUndoRedrawer(FcUndoRedrawer redrawer);

@@ -14,6 +14,7 @@
 #include "database/graph.h"
 #include "database/graph_view_link.h"
 #include "database/layer.h"
+#include "database/undo_refresh.h"
 #include "database/viewport.h"
 #include "display/display_surface.h"
 #include "display/export_slices.h"
@@ -415,6 +416,37 @@ void FcGraphDisplay::SetViewWindow(const FcViewWindow& window) {
 
 FcGraphDisplay::FcGraphDisplay(FcGraph& graph) : graph_(graph), surface_(&graph) { surface_.Resize(90, 120); }
 
+namespace {
+
+// The groups of the entities drawn anew. A group emptied when its entity
+// left keeps its place, and the entity coming back fills it there; one
+// that was taken out of the list (DrawOrderCtl 0) is made anew at the end,
+// and then the list is put in the order a regen gives it: by the
+// draw-order table, else by handle.
+void RedrawInDrawOrder(FcGraph& graph, const FcEntitySets& entities) {
+  FcDisplaySurface* surface = graph.GetDisplaySurface();
+  if (surface == nullptr) return;
+  bool appended = false;
+  for (const FcEntity* entity : entities) {
+    if (entity != nullptr && !appended) appended = surface->FindHandleIndex(entity->GetHandle()) < 0;
+  }
+  for (const FcEntity* entity : entities) {
+    if (entity != nullptr) surface->RemoveGroup(entity->GetHandle());
+  }
+  surface->BeginDraw(0, nullptr);
+  CopyLinetypeScale(graph, *surface);
+  for (FcEntity* entity : entities) {
+    if (entity != nullptr) DrawIfShown(*surface, *entity);
+  }
+  surface->EndDraw();
+  if (!appended) return;
+  const FcBlock* block = graph.GetCurrentBlock();
+  surface->ResortGroups(block != nullptr ? block->GetSortEntsTable() : nullptr);
+}
+
+}  // namespace
+
 void InstallGraphDisplay() {
   SetGraphViewFactory([](FcGraph& graph) { return std::make_unique<FcGraphDisplay>(graph); });
+  SetUndoRedrawer(RedrawInDrawOrder);
 }

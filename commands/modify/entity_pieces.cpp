@@ -10,7 +10,9 @@ void AddNewPiece(FcGraph& graph, FcEntSetsUndoItem& undo, FcEntity* piece) {
   graph.DrawEntity(piece);
 }
 
+// Recorded while it is still in the list, so that Undo puts it back where
+// it was.
 void TakeOutErased(FcGraph& graph, FcEntSetsUndoItem& undo, FcEntity& entity) {
-  graph.RemoveEntity(&entity);
   undo.Record(kUndoErased, &entity);
+  graph.RemoveEntity(&entity);
 }

@@ -104,6 +104,8 @@ std::list<FcEntSetsUndoRecord> CopyOfRecords(const FcEntSetsUndoItem& item) {
     copy.copy.reset(record.copy->Clone());
     copy.handle = record.handle;
     copy.action = record.action;
+    copy.after = record.after;
+    copy.placedAt = record.placedAt;
   }
   return copies;
 }

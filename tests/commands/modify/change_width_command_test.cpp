@@ -47,7 +47,8 @@ TEST_F(ChangeWidthCommandTest, LinesArcsAndCirclesBecomeWidePolylinesInOneUndoSt
   after.push_back("ChangeWidth");
   EXPECT_EQ(UndoNames(), after);
   ASSERT_TRUE(Run("undo", {}));
-  EXPECT_EQ(Kinds(), (std::vector<EntityKind>{kEntityPolyline, kEntityLine, kEntityArc, kEntityCircle}));
+  // Back in the order they were drawn in.
+  EXPECT_EQ(Kinds(), (std::vector<EntityKind>{kEntityLine, kEntityArc, kEntityCircle, kEntityPolyline}));
   EXPECT_EQ(Widths(wide->GetVertices()), (std::vector<std::pair<double, double>>{{4, 4}, {0, 0}}));
 }
 

@@ -34,7 +34,8 @@ TEST_F(PEditCommandTest, ALineArcOrCircleIsTurnedIntoAPolylineOnlyWhenTheUserAgr
   EXPECT_EQ(UndoNames(), after);
   ASSERT_TRUE(Run("undo", {}));
   ASSERT_TRUE(Run("undo", {}));
-  EXPECT_EQ(Kinds(), (std::vector<EntityKind>{kEntityLine, kEntityArc, kEntityCircle}));
+  // Back in the order they were drawn in.
+  EXPECT_EQ(Kinds(), (std::vector<EntityKind>{kEntityCircle, kEntityArc, kEntityLine}));
 }
 
 TEST_F(PEditCommandTest, JoinTakesChainsInTurnAndOneDrawingUndoBringsThemBack) {
