@@ -14,6 +14,7 @@
 #include "database/linetype.h"
 #include "database/sort_ents_table.h"
 #include "database/undo_draw_order.h"
+#include "database/undo_entity_copy.h"
 #include "database/undo_entity_places.h"
 #include "database/undo_refresh.h"
 
@@ -54,7 +55,7 @@ void RebindTables(FcGraph& graph, FcEntity& entity, FcLayer* previousLayer) {
 // space; null when there is none.
 FcEntity* CloneToPutBack(const FcEntSetsUndoRecord& record) {
   if (record.copy == nullptr) return nullptr;
-  FcEntity* entity = record.copy->Clone();
+  FcEntity* entity = MakeUndoCopy(*record.copy);
   if (entity != nullptr) entity->SetHandle(record.handle);
   return entity;
 }
@@ -86,7 +87,7 @@ void TakeOut(FcGraph& graph, const std::vector<FcEntity*>& entities) {
 // The drawing entity and the copy exchange their data.
 void Exchange(FcGraph& graph, FcEntSetsUndoRecord& record, FcEntity* entity, FcEntitySets& affected) {
   if (entity == nullptr || record.copy == nullptr) return;
-  std::unique_ptr<FcEntity> current(entity->Clone());
+  std::unique_ptr<FcEntity> current(MakeUndoCopy(*entity));
   if (current == nullptr) return;
   FcLayer* changedLayer = entity->GetLayer();
   entity->Copy(record.copy.get());
@@ -195,7 +196,7 @@ void FcEntSetsUndoItem::RecordAt(UndoAction action, FcEntity* entity, std::optio
   auto found = byHandle_.find(entity->GetHandle());
   if (found == byHandle_.end()) {
     FcEntSetsUndoRecord record;
-    record.copy.reset(entity->Clone());
+    record.copy.reset(MakeUndoCopy(*entity));
     record.handle = entity->GetHandle();
     records_.push_back(std::move(record));
     found = byHandle_.emplace(entity->GetHandle(), std::prev(records_.end())).first;

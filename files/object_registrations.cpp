@@ -1,6 +1,7 @@
 #include "files/object_registrations.h"
 
 #include "database/object_factory.h"
+#include "database/undo_entity_copy.h"
 #include "entities/arc.h"
 #include "entities/attribute.h"
 #include "entities/circle.h"
@@ -25,6 +26,7 @@
 #include "entities/text.h"
 #include "entities/tolerance.h"
 #include "entities/trace.h"
+#include "entities/undo_copies.h"
 #include "entities/xline.h"
 
 namespace {
@@ -61,6 +63,7 @@ void RegisterDimensionFactories() {
 // from dropping a class whose file nothing else refers to.
 void RegisterObjectFactories() {
   RegisterDatabaseObjects();
+  SetUndoCopyMaker(CloneKeepingTies);
   RegisterObjectFactory("FcLine", FcLine::Create);
   RegisterObjectFactory("LINE", FcLine::Create);
   RegisterObjectFactory("FcPointEnt", FcPointEnt::Create);

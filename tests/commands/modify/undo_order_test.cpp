@@ -7,7 +7,9 @@
 #include "entities/arc.h"
 #include "entities/circle.h"
 #include "entities/hatch.h"
+#include "entities/leader.h"
 #include "entities/line.h"
+#include "entities/mtext.h"
 #include "entities/polyline.h"
 #include "filers/filer.h"
 #include "tests/support/door_block.h"
@@ -226,6 +228,38 @@ TEST(UndoOrderTest, WithDrawOrderCtlZeroWhatComesBackIsDrawnInItsPlace) {
   ASSERT_TRUE(RunAll(script, {{"erase", "200,150", "70,20", "300,140", ""}}));
   ASSERT_TRUE(script.Run({"undo"}));
   EXPECT_EQ(DrawnOrder(script), drawnBefore);
+}
+
+// A leader names its text as its annotation (a DWG file keeps the link);
+// erased together and brought back, the two are linked again.
+TEST(UndoOrderTest, ALeaderAndItsTextComeBackLinked) {
+  ProgramCommandsScope table;
+  ScriptedView script;
+  ShowPickableWindow(script);
+  ASSERT_TRUE(RunAll(script, {{"leader", "100,100", "150,150", "", "NOTE", ""}}));
+  const auto linked = [&script] {
+    return script.OnWindowThread([&script] {
+      const FcEntitySets& space = *script.Drawing().GetCurrentEntitySet();
+      const FcLeader* leader = nullptr;
+      const FcMText* text = nullptr;
+      for (const FcEntity* entity : space) {
+        if (leader == nullptr) leader = dynamic_cast<const FcLeader*>(entity);
+        if (text == nullptr) text = dynamic_cast<const FcMText*>(entity);
+      }
+      return leader != nullptr && text != nullptr && leader->GetAnnotationHandle() == text->GetHandle();
+    });
+  };
+  ASSERT_TRUE(linked());
+  const Snapshot drawn = Take(script);
+
+  ASSERT_TRUE(RunAll(script, {{"erase", "c", "160,160", "90,90", ""}}));
+  ASSERT_EQ(ListOrder(script).size(), 0u);
+  ASSERT_TRUE(script.Run({"undo"}));
+  ExpectSame(Take(script), drawn, "erase undone");
+  EXPECT_TRUE(linked());
+  ASSERT_TRUE(script.Run({"redo"}));
+  ASSERT_TRUE(script.Run({"undo"}));
+  EXPECT_TRUE(linked());
 }
 
 }  // namespace
