@@ -149,15 +149,18 @@ def main():
     out = sys.argv[1]
     corpus = sys.argv[2] if len(sys.argv) > 2 else "/work/shared/corpus"
     targets = ("dxf_open_fuzz", "dwg_open_fuzz", "dxf_group_fuzz", "dwg_bits_fuzz", "jpeg_fuzz", "bmp_fuzz",
-               "shx_fuzz", "command_fuzz")
+               "shx_fuzz", "command_fuzz", "insert_fuzz")
     for target in targets:
         os.makedirs(os.path.join(out, target), exist_ok=True)
     for name, doc in drawings():
         path = os.path.join(out, "dxf_open_fuzz", name + ".dxf")
         doc.saveas(path)
         shutil.copy(path, os.path.join(out, "dxf_group_fuzz", name + ".dxf"))
-    for kind, targets_of_kind in (("dxf", ("dxf_open_fuzz", "dxf_group_fuzz")),
-                                  ("dwg", ("dwg_open_fuzz", "dwg_bits_fuzz"))):
+        shutil.copy(path, os.path.join(out, "insert_fuzz", name + ".dxf"))
+        # The binary form takes the reader's other group decoder.
+        doc.saveas(os.path.join(out, "dxf_open_fuzz", name + "_bin.dxf"), fmt="bin")
+    for kind, targets_of_kind in (("dxf", ("dxf_open_fuzz", "dxf_group_fuzz", "insert_fuzz")),
+                                  ("dwg", ("dwg_open_fuzz", "dwg_bits_fuzz", "insert_fuzz"))):
         folder = os.path.join(corpus, kind)
         if not os.path.isdir(folder):
             continue

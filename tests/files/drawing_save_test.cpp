@@ -140,6 +140,11 @@ TEST(DrawingSaveTest, FailedSaveLeavesTheFileAndTheDrawingAsTheyWereAndSaysWhy) 
   variables->SetAt("LONGNOTE", tooLong);
   std::string handle;
   AppendDxfHandle(handle, tooLong->GetHandle());
+  // Elsewhere, so that the folder is not counted among the files beside
+  // the drawing.
+  TempDir elsewhere;
+  const std::string folder = elsewhere.path() + "plan.dxf";
+  std::filesystem::create_directory(folder);
 
   struct Case {
     const char* name;
@@ -155,6 +160,7 @@ TEST(DrawingSaveTest, FailedSaveLeavesTheFileAndTheDrawingAsTheyWereAndSaysWhy) 
        "the file would be larger than the system allows"},
       {"folder is a file", path + "/inside.dxf", FcFileKind::kAsciiDxf, RLIM_INFINITY, false,
        "the folder does not exist"},
+      {"name is a folder", folder, FcFileKind::kAsciiDxf, RLIM_INFINITY, false, "a folder has that name"},
       {"text too long for DWG", path, FcFileKind::kDwg, RLIM_INFINITY, false,
        "a text of DICTIONARYVAR " + handle + " is 40000 bytes long; a DWG file holds at most 32767"},
       {"write-protected file", path, FcFileKind::kAsciiDxf, RLIM_INFINITY, true,
