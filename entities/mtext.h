@@ -39,6 +39,7 @@ class FcMText : public FcEntity {
   static constexpr const char* kSubclassMarker = "AcDbMText";
   // The longest piece of the contents in one DXF group.
   static constexpr std::size_t kDxfChunk = 250;
+  static constexpr double kDefaultHeight = 2.5;
 
   FcMText();
   FcMText(const FcMText& other);
@@ -151,7 +152,7 @@ class FcMText : public FcEntity {
 
   FcPoint2d insertion_;
   FcPoint2d xDirection_{1.0, 0.0};
-  double height_ = 2.5;
+  double height_ = kDefaultHeight;
   double referenceWidth_ = 0.0;
   // The small fields together, so that no padding lies between them: every
   // dimension's block holds a text.

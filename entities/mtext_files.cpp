@@ -128,9 +128,12 @@ int FcMText::ReadDxf(FcFiler& filer) {
   style_ = nullptr;
   if (const FcGraph* graph = filer.GetGraph()) SetStyle(graph->GetTextStyleList().Find("STANDARD"));
   bool directionRead = false;
-  return ReadEntityDxf(*this, filer, kSubclassMarker, [this, &filer, &directionRead](const FcResBuf& group) {
-    return ReadMTextGroup(filer, group, directionRead);
-  });
+  const int result = ReadEntityDxf(
+      *this, filer, kSubclassMarker,
+      [this, &filer, &directionRead](const FcResBuf& group) { return ReadMTextGroup(filer, group, directionRead); });
+  // A text 0 high would show nothing.
+  height_ = ReadableTextHeight(height_, style_, kDefaultHeight);
+  return result;
 }
 
 // The DWG form has one text field of limited length and no continuation,
@@ -228,5 +231,6 @@ int FcMText::ReadDwgHandles(FcFilerDwg& filer, FcHandle&, FcHandle&, FcHandle&) 
   FcTextStyle* style = StyleByHandleOrCurrent(filer.GetGraph(), handle);
   if (style == nullptr) return kFcStatusReadError;
   SetStyle(style);
+  height_ = ReadableTextHeight(height_, style, kDefaultHeight);
   return kFcStatusOk;
 }

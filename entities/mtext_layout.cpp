@@ -204,7 +204,7 @@ bool MTextLayout::EmitChar(PointChain& chain, int code, FcPoint2d& pen) {
   FcMatrix2d m;
   ScaleMatrix(s * state_.widthFactor, s, m);
   FcMatrix2d shear;
-  shear.b = std::tan(state_.obliqueAngle);
+  shear.b = ObliqueShear(state_.obliqueAngle);
   MultiplyMatrix(m, shear);
   FcMatrix2d move;
   TranslationMatrix(start.x, start.y, move);

@@ -1,12 +1,19 @@
 #include "entities/text_chains.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/layer.h"
 #include "entities/polyline.h"
+
+double ObliqueShear(double angle) {
+  if (!std::isfinite(angle)) return 0.0;
+  const double lean = std::remainder(angle, kPi);
+  return std::fabs(lean) > 85.0 * kDegToRad ? 0.0 : std::tan(lean);
+}
 
 bool ChainExtents(const std::vector<PointChain>& chains, std::size_t first, std::size_t last, FcPoint2d& min,
                   FcPoint2d& max) {

@@ -23,6 +23,13 @@ void ExplodeTextChains(const std::vector<PointChain>& chains, const FcEntity& so
 // A chain of one stroke from a to b.
 PointChain StrokeChain(const FcPoint2d& a, const FcPoint2d& b);
 
+// How far a glyph set at the oblique angle (radians) leans: x moves by
+// this times y. The angle counts modulo half a turn, so 345 degrees leans
+// as -15 does; one steeper than 85 degrees either way is no slant a font
+// can take (at 90 the glyphs would run off to infinity), and such glyphs
+// stand upright.
+double ObliqueShear(double angle);
+
 // Glyphs raised or lowered by the script codes are drawn this much smaller.
 constexpr double kTextScriptScale = 0.618;
 

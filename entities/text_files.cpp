@@ -126,7 +126,13 @@ int FcText::ReadDxf(FcFiler& filer) {
   if (next.type == 100 && EqualsNoCase(TextOf(next), kSubclassMarker)) {
     result = ReadEntitySubclassDxf(*this, filer, kSubclassMarker, readGroup);
   }
-  if (result == kFcStatusOk && reversed) TurnOverFromReversedPlane(FindStyleForOutput(filer.GetGraph()));
+  if (result != kFcStatusOk) return result;
+  const FcTextStyle* style = FindStyleForOutput(filer.GetGraph());
+  // A text 0 high or 0 wide would show nothing, and a glyph run of no
+  // width could not be fitted.
+  height_ = ReadableTextHeight(height_, style, kDefaultHeight);
+  if (widthFactor_ == 0.0) widthFactor_ = 1.0;
+  if (reversed) TurnOverFromReversedPlane(style);
   return result;
 }
 

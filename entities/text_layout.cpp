@@ -68,7 +68,7 @@ void FcText::LayoutChar(const FcTextStyle& style, int code, FcPoint2d& pen, int 
     FcMatrix2d m;
     ScaleMatrix(d * widthFactor_, d, m);
     FcMatrix2d shear;
-    shear.b = std::tan(obliqueAngle_);
+    shear.b = ObliqueShear(obliqueAngle_);
     Then(m, shear);
     ThenTranslate(m, pen.x, pen.y);
     chain.Transform(m);

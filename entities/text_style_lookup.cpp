@@ -9,6 +9,11 @@ FcTextStyle* StyleByHandleOrCurrent(const FcGraph* graph, FcHandle handle) {
   return style != nullptr ? style : graph->GetCurrentTextStyle();
 }
 
+double ReadableTextHeight(double height, const FcTextStyle* style, double fallback) {
+  if (height > 0.0) return height;
+  return style != nullptr && style->GetFixedHeight() > 0.0 ? style->GetFixedHeight() : fallback;
+}
+
 FcTextStyle* StyleInOtherGraph(const FcTextStyle* source, const FcGraph& target) {
   FcTextStyle* found = source != nullptr ? target.GetTextStyleList().Find(source->GetName()) : nullptr;
   return found != nullptr ? found : target.GetCurrentTextStyle();

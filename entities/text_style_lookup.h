@@ -10,6 +10,10 @@ class FcTextStyle;
 // The drawing's style of the handle, else its current style; null when
 // it has neither.
 FcTextStyle* StyleByHandleOrCurrent(const FcGraph* graph, FcHandle handle);
+// The height a text read from a file takes when the file gives none above
+// 0, which would show nothing: its style's fixed height, else the
+// fallback. A height above 0 stays.
+double ReadableTextHeight(double height, const FcTextStyle* style, double fallback);
 // The target drawing's style of the source style's name, else the
 // target's current style.
 FcTextStyle* StyleInOtherGraph(const FcTextStyle* source, const FcGraph& target);

@@ -56,13 +56,6 @@ void SetLayerAndColor(FcGraph& graph, FcEntity& entity, const std::string& shown
   if (color >= 0 && color <= 256) entity.SetColor(color);
 }
 
-// A height of 0 asks for the style's fixed height, else TEXTSIZE.
-double HeightOrDefault(const FcGraph& graph, const FcTextStyle* style, double height) {
-  if (height > 0.0) return height;
-  if (style != nullptr && style->GetFixedHeight() > 0.0) return style->GetFixedHeight();
-  return graph.GetSysVars().textsize;
-}
-
 bool RecordEdited(FcUndoSection& section, FcEntity& entity) {
   FcEntitySets changed(1);
   changed.Add(&entity);
@@ -105,7 +98,7 @@ int EditSingleLineText(FcGraph& graph, FcText& text) {
   FcTextStyle* style = dialog.m_pTextStyle != nullptr ? dialog.m_pTextStyle : text.GetStyle();
   text.SetText(DrawingText(graph, dialog.m_strText));
   text.SetStyle(style);
-  text.SetHeight(HeightOrDefault(graph, style, std::fabs(dialog.m_dHeight)));
+  text.SetHeight(TextHeightOrDefault(graph, style, std::fabs(dialog.m_dHeight)));
   text.SetWidthFactor(dialog.m_dWidthFactor);
   text.SetObliqueAngle(dialog.m_dObliqueAngle * kDegToRad);
   SetLayerAndColor(graph, text, dialog.m_strLayer, dialog.m_nColor);
@@ -144,7 +137,7 @@ int EditAttributeDef(FcGraph& graph, FcAttributeDef& definition) {
   definition.SetText(DrawingText(graph, dialog.m_strValue));
   definition.SetPrompt(DrawingText(graph, dialog.m_strPrompt));
   if (dialog.m_pStyle != nullptr) definition.SetStyle(dialog.m_pStyle);
-  definition.SetHeight(HeightOrDefault(graph, definition.GetStyle(), dialog.m_dHeight));
+  definition.SetHeight(TextHeightOrDefault(graph, definition.GetStyle(), dialog.m_dHeight));
   if (dialog.m_dWidthFactor > 0.0) definition.SetWidthFactor(dialog.m_dWidthFactor);
   definition.SetObliqueAngle(dialog.m_dOblique * kDegToRad);
   definition.SetFlags(AttributeFlags(dialog));
@@ -155,12 +148,12 @@ int EditAttributeDef(FcGraph& graph, FcAttributeDef& definition) {
 int EditDimensionText(FcGraph& graph, FcDimension& dimension) {
   CMTextDlg dialog;
   dialog.m_bProperties = 0;
-  dialog.m_strText = DialogText(graph, ShownLineBreaks(dimension.GetTextOverride()));
+  dialog.m_strText = ShownLineBreaks(DialogText(graph, dimension.GetTextOverride()));
   dialog.m_pGraph = &graph;
   if (RunModalDialog(dialog) != CModalDialog::kOk) return kStatusDone;
   FcUndoSection section(graph, "EditText", FcUndoSection::Steps::kWholeRun);
   if (!RecordEdited(section, dimension)) return kStatusDone;
-  dimension.SetTextOverride(StoredLineBreaks(DrawingText(graph, dialog.m_strText)));
+  dimension.SetTextOverride(DrawingText(graph, StoredLineBreaks(dialog.m_strText)));
   dimension.RebuildBlock();
   Refresh(graph, dimension);
   return kStatusDone;
@@ -168,7 +161,7 @@ int EditDimensionText(FcGraph& graph, FcDimension& dimension) {
 
 int EditMText(FcGraph& graph, FcMText& text) {
   CMTextDlg dialog;
-  dialog.m_strText = DialogText(graph, ShownLineBreaks(text.GetContents()));
+  dialog.m_strText = ShownLineBreaks(DialogText(graph, text.GetContents()));
   dialog.m_pGraph = &graph;
   const FcTextStyle* style = text.GetStyle();
   dialog.m_strStyle = style != nullptr ? DialogText(graph, style->GetName()) : std::string();
@@ -178,10 +171,10 @@ int EditMText(FcGraph& graph, FcMText& text) {
   if (RunModalDialog(dialog) != CModalDialog::kOk) return kStatusDone;
   FcUndoSection section(graph, "EditText", FcUndoSection::Steps::kWholeRun);
   if (!RecordOrErase(section, text, dialog.m_strText.empty())) return kStatusDone;
-  text.SetContents(StoredLineBreaks(DrawingText(graph, dialog.m_strText)));
-  text.SetHeight(std::fabs(dialog.m_dHeight));
+  text.SetContents(DrawingText(graph, StoredLineBreaks(dialog.m_strText)));
   // A style the drawing lacks leaves the text its own.
   if (FcTextStyle* chosen = graph.GetTextStyleList().Find(DrawingText(graph, dialog.m_strStyle))) text.SetStyle(chosen);
+  text.SetHeight(TextHeightOrDefault(graph, text.GetStyle(), std::fabs(dialog.m_dHeight)));
   SetLayerAndColor(graph, text, dialog.m_strLayer, dialog.m_nColor);
   Refresh(graph, text);
   return kStatusDone;
@@ -194,6 +187,12 @@ bool IsEditable(const FcEntity& entity) {
 }
 
 }  // namespace
+
+double TextHeightOrDefault(const FcGraph& graph, const FcTextStyle* style, double height) {
+  if (height > 0.0) return height;
+  if (style != nullptr && style->GetFixedHeight() > 0.0) return style->GetFixedHeight();
+  return graph.GetSysVars().textsize;
+}
 
 std::string ShownLineBreaks(std::string_view contents) {
   std::string shown;

@@ -149,12 +149,12 @@ int CmdMText() {
   const FcSystemVar& vars = graph->GetSysVars();
   FcMText* text = NewEntityOrReport<FcMText>();
   if (text == nullptr) return kStatusDone;
-  text->SetContents(StoredLineBreaks(DrawingText(*graph, dialog.m_strText)));
+  text->SetContents(DrawingText(*graph, StoredLineBreaks(dialog.m_strText)));
   text->SetStyle(style != nullptr ? style : graph->GetCurrentTextStyle());
+  text->SetHeight(TextHeightOrDefault(*graph, text->GetStyle(), std::fabs(dialog.m_dHeight)));
   text->SetInsertionPoint(UcsToWorldPoint(*graph, AttachmentPoint(box)));
   text->SetAttachment(static_cast<std::uint8_t>(box.attachment));
   text->SetReferenceWidth(std::fabs(box.second.x - box.first.x));
-  text->SetHeight(std::fabs(dialog.m_dHeight));
   const double angle = vars.UcsAngle + box.rotation;
   text->SetXDirection({std::cos(angle), std::sin(angle)});
   text->SetLineSpacingFactor(box.spacingFactor);

@@ -7,6 +7,8 @@
 #include "commands/command_row.h"
 
 class FcEntity;
+class FcGraph;
+class FcTextStyle;
 
 // Commands that write and edit text. Each runs on the drawing's command
 // thread, takes no arguments and answers kStatusDone.
@@ -29,9 +31,15 @@ int CmdFrameText();
 // step "EditText"; a text or multiline text edited to nothing is erased.
 int EditTextEntity(FcEntity& entity);
 
+// The height a text editor gave, or for none above 0 the style's fixed
+// height, else TEXTSIZE: a text 0 high shows nothing.
+double TextHeightOrDefault(const FcGraph& graph, const FcTextStyle* style, double height);
+
 // The "\P" line breaks of multiline and dimension text as the editor
 // shows them (CR LF), and back: CR LF, a lone LF and a lone CR each
-// become "\P". An escaped backslash is no code.
+// become "\P". An escaped backslash is no code. Both work on the UTF-8
+// the dialogs show: in the drawing's own bytes the second byte of a
+// double-byte letter may be a backslash.
 std::string ShownLineBreaks(std::string_view contents);
 std::string StoredLineBreaks(std::string_view text);
 

@@ -8,6 +8,7 @@
 #include "database/block.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
+#include "database/text_style.h"
 #include "entities/mtext.h"
 #include "entities/mtext_layout.h"
 #include "entities/polyline.h"
@@ -187,6 +188,22 @@ TEST_F(MTextLayoutTest, SlantsToTheLeftKeepTheirSign) {
   for (std::size_t k = 0; k < left.size(); ++k) {
     ASSERT_EQ(left[k].size(), turned[k].size());
     for (std::size_t p = 0; p < left[k].size(); ++p) ExpectPointNear(left[k][p], turned[k][p], 1e-9);
+  }
+}
+
+// A slant of the style or of "\\Q" steeper than 85 degrees either way
+// leaves the glyphs upright, as in single-line text.
+TEST_F(MTextLayoutTest, SteepSlantsStandUpright) {
+  Measure(Make("HH"));
+  const double upright = texts.back()->GetLaidOutWidth();
+  FcTextStyle* style = graph.FindOrCreateTextStyle("Steep");
+  style->SetObliqueAngle(90.0 * kDegToRad);
+  for (const char* contents : {"\\Q90;HH", "\\Q-90;HH", "\\Q89.9;HH", "HH"}) {
+    SCOPED_TRACE(contents);
+    FcMText& text = Make(contents);
+    text.SetStyle(style);
+    Measure(text);
+    EXPECT_NEAR(text.GetLaidOutWidth(), upright, 1e-9);
   }
 }
 

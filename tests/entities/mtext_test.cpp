@@ -192,6 +192,22 @@ TEST_F(MTextRecordTest, DirectionFromGroup11OrAngle) {
             kFcStatusEnd);
 }
 
+// A multiline text 0 high would show nothing: from either kind of file it
+// reads with its style's fixed height, else the default height.
+TEST_F(MTextRecordTest, HeightThatShowsNothingReadsAsTheStylesOrTheDefault) {
+  FcMText plain;
+  ASSERT_EQ(ReadFromGroups(plain, WithHead({{40, "0"}, {1, "x"}}), graph), kFcStatusOk);
+  EXPECT_DOUBLE_EQ(plain.GetHeight(), FcMText::kDefaultHeight);
+  notes->SetFixedHeight(4.0);
+  FcMText fixed;
+  ASSERT_EQ(ReadFromGroups(fixed, WithHead({{40, "0"}, {7, "Notes"}, {1, "x"}}), graph), kFcStatusOk);
+  EXPECT_DOUBLE_EQ(fixed.GetHeight(), 4.0);
+  text.SetHeight(0.0);
+  const std::unique_ptr<FcMText> read = DwgRoundTrip(text, graph);
+  ASSERT_NE(read, nullptr);
+  EXPECT_DOUBLE_EQ(read->GetHeight(), 4.0);
+}
+
 TEST(MTextTest, GripsByAttachment) {
   struct Case {
     std::uint8_t attachment;

@@ -60,6 +60,26 @@ TEST_F(TextLayoutTest, CapitalsRiseToTheHeightFromTheInsertionPoint) {
 
 // Each justification puts its point of the text's box on the alignment
 // point, and the insertion point goes to the box's lower-left corner.
+// A slant counts modulo half a turn, and one steeper than 85 degrees
+// either way, which files and the dialogs may hold, leaves the glyphs
+// upright instead of running them off towards infinity.
+TEST_F(TextLayoutTest, ObliqueAnglesBeyondAFontsSlantStandUpright) {
+  const struct {
+    double degrees;
+    double leansAs;
+  } cases[] = {{90.0, 0.0}, {-90.0, 0.0}, {89.9, 0.0}, {270.0, 0.0}, {345.0, -15.0}, {195.0, 15.0}, {85.0, 85.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    FcText& text = Make("HH");
+    text.SetObliqueAngle(c.degrees * kDegToRad);
+    Layout(text);
+    FcText& reference = Make("HH");
+    reference.SetObliqueAngle(c.leansAs * kDegToRad);
+    Layout(reference);
+    for (int k = 0; k < 4; ++k) ExpectPointNear(text.GetBox()[k], reference.GetBox()[k], 1e-9);
+  }
+}
+
 TEST_F(TextLayoutTest, JustificationsPlaceTheBoxOnTheAlignmentPoint) {
   struct Case {
     const char* name;

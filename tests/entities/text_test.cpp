@@ -229,6 +229,36 @@ TEST_F(TextRecordTest, StyleFlagsReadFromBelowMirrorGlyphForGlyph) {
 
 // A plain record gives its groups in both subclasses; an attribute's
 // subclass that follows is left to the attribute.
+// A text 0 high or 0 wide, which other programs refuse to write, would
+// show nothing: it reads with its style's fixed height, else the default
+// height, and the normal width. Other sizes stay as written.
+TEST_F(TextRecordTest, SizesThatShowNothingReadAsTheStylesOrTheDefault) {
+  notes->SetFixedHeight(3.0);
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, std::string>> groups;
+    double height;
+    double widthFactor;
+  } cases[] = {
+      {"no height, fixed style", {{40, "0"}, {7, "Notes"}}, 3.0, 1.0},
+      {"no height", {{40, "0"}}, FcText::kDefaultHeight, 1.0},
+      {"negative height", {{40, "-2"}}, FcText::kDefaultHeight, 1.0},
+      {"no width", {{40, "2"}, {41, "0"}}, 2.0, 1.0},
+      {"own sizes", {{40, "2"}, {41, "-0.5"}, {7, "Notes"}}, 2.0, -0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::pair<int, std::string>> groups = {
+        {5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbText"}, {1, "x"}};
+    groups.insert(groups.end(), c.groups.begin(), c.groups.end());
+    groups.push_back({0, "EOF"});
+    FcText read;
+    ASSERT_EQ(ReadFromGroups(read, groups, graph), kFcStatusOk);
+    EXPECT_DOUBLE_EQ(read.GetHeight(), c.height);
+    EXPECT_DOUBLE_EQ(read.GetWidthFactor(), c.widthFactor);
+  }
+}
+
 TEST_F(TextRecordTest, DxfReaderStopsBeforeAnotherSubclass) {
   const std::vector<std::pair<int, std::string>> head = {
       {5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbText"}, {10, "3"}, {20, "4"}, {40, "1.5"}, {1, "tag"},

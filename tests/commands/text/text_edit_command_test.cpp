@@ -155,7 +155,32 @@ TEST_F(TextEditTest, DDEditKeepsTheDrawingsCodePage) {
   EXPECT_EQ(dialogs_.Unexpected(), 0);
 }
 
-TEST_F(TextEditTest, DDEditHeightZeroFallsBackOnTheStyleOrTextsize) {
+// In a Japanese drawing the second byte of a letter may be a backslash:
+// the letter before a "P" or before a paragraph code reaches the editor
+// as that letter, and the text comes back byte for byte.
+TEST_F(TextEditTest, DDEditKeepsDoubleByteLettersThatEndInABackslash) {
+  AnswerMText("HELLO");
+  ASSERT_TRUE(RunScript(script_, "mtext", {"100,200", "h", "10", "300,100"}));
+  // The letter is 0x95 0x5C; after the paragraph it stands before an
+  // escaped backslash.
+  const std::string contents = "HELLO \x95\\Part\\P\x95\\\\\\P";
+  script_.OnWindowThread([&] {
+    script_.Drawing().GetSysVars().dwgcodepage = 932;
+    Only<FcMText>()->SetContents(contents);
+    return 0;
+  });
+  std::string shown;
+  dialogs_.Answer<CMTextDlg>([&shown](CMTextDlg& dialog) {
+    shown = dialog.m_strText;
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(RunScript(script_, "ddedit", {"101,195"}));
+  EXPECT_EQ(shown, "HELLO 表Part\r\n表\\\\P");
+  EXPECT_EQ(Only<FcMText>()->GetContents(), contents);
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
+TEST_F(TextEditTest, HeightZeroFallsBackOnTheStyleOrTextsize) {
   WriteText("100,100", "HELLO");
   FcTextStyle* fixed = script_.OnWindowThread([this] {
     script_.Drawing().GetSysVars().textsize = 3.0;
@@ -178,6 +203,25 @@ TEST_F(TextEditTest, DDEditHeightZeroFallsBackOnTheStyleOrTextsize) {
   ASSERT_TRUE(RunScript(script_, "ddedit", {"100.5,101.5"}));
   EXPECT_EQ(Only<FcText>()->GetStyleName(), "Fixed");
   EXPECT_DOUBLE_EQ(Only<FcText>()->GetHeight(), 7.0);
+
+  // A multiline text 0 high would show nothing: made or edited with a
+  // height of 0 it takes the same heights.
+  dialogs.Answer<CMTextDlg>([](CMTextDlg& dialog) {
+    dialog.m_strText = "HELLO";
+    dialog.m_dHeight = 0.0;
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(RunScript(script_, "mtext", {"100,200", "300,100"}));
+  ASSERT_NE(Only<FcMText>(), nullptr);
+  EXPECT_DOUBLE_EQ(Only<FcMText>()->GetHeight(), 3.0);
+  dialogs.Answer<CMTextDlg>([](CMTextDlg& dialog) {
+    dialog.m_strStyle = "Fixed";
+    dialog.m_dHeight = 0.0;
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(RunScript(script_, "ddedit", {"100.3,199"}));
+  EXPECT_EQ(Only<FcMText>()->GetStyle()->GetName(), "Fixed");
+  EXPECT_DOUBLE_EQ(Only<FcMText>()->GetHeight(), 7.0);
 }
 
 TEST_F(TextEditTest, DDEditAttributeDefinitionDropsVerifyOfAConstant) {
