@@ -68,7 +68,7 @@ class FcSPline : public FcEntity {
   void WriteDwgData(FcFilerDwg& filer) override;
   // 0, or 2 when the data end first or the control data make no curve.
   int ReadDwgData(FcFilerDwg& filer) override;
-  // The first control point, and the last one of an open spline. (A
+  // The curve's start point, and its end point when it is open. (A
   // spline gives no boundary records: hatch boundaries are searched along
   // lines and arcs only.)
   void GetSnapSegments(int mode, const FcPoint2d& pickPoint, int subIndex, const FcMatrix2d& matrix,

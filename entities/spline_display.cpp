@@ -154,6 +154,12 @@ int FcSPline::MoveGripPoints(const CIntArray& indices, const FcPoint2d& offset) 
 void FcSPline::GetSnapSegments(int, const FcPoint2d&, int, const FcMatrix2d& matrix, GeomSegmentList& segments) {
   CurveData data;
   if (!GetCurveData(data) || data.control.empty()) return;
-  if (!AppendPointSegment(segments, data.control.front(), kOsnapEndpoint, matrix)) return;
-  if (!IsClosed()) AppendPointSegment(segments, data.control.back(), kOsnapEndpoint, matrix);
+  // The curve's own ends: a knot vector that is not clamped starts and
+  // ends the curve away from the first and last control points.
+  data.weights.resize(data.control.size(), 1.0);
+  FcPoint2dArray ends;
+  TessellateNurbsFixed(data.weights, data.control, data.order, data.knots, 1, ends);
+  if (ends.count == 0) return;
+  if (!AppendPointSegment(segments, ends[0], kOsnapEndpoint, matrix)) return;
+  if (!IsClosed()) AppendPointSegment(segments, ends[ends.count - 1], kOsnapEndpoint, matrix);
 }

@@ -75,10 +75,11 @@ bool AskFirstAxis(const FcGraph& graph, bool& arc, FirstAxis& axis) {
 bool AskArcAngles(const FcPoint2d& ucsCentre, double ucsAngle, double& start, double& end) {
   std::string text;
   double angle = 0.0;
-  if (GetAngle(&ucsCentre, "Start angle", angle, text) != FC_INPUT_OK) return false;
+  // Directions count from ANGBASE, as a picked point shows them.
+  if (GetAbsoluteAngle(&ucsCentre, "Start angle", angle, text) != FC_INPUT_OK) return false;
   start = angle + ucsAngle;
   SetKeywords("Includeangle", 0);
-  const int status = GetAngle(&ucsCentre, "End angle or [Includeangle]", angle, text);
+  const int status = GetAbsoluteAngle(&ucsCentre, "End angle or [Includeangle]", angle, text);
   if (status == FC_INPUT_OK) {
     end = angle + ucsAngle;
     return true;

@@ -15,6 +15,15 @@ namespace {
 
 constexpr std::int32_t kPositiveOnly = kInputRefuseEmpty | kInputRefuseZero | kInputRefuseNegative;
 
+// A direction as the user gives it, in the current UCS and from ANGBASE,
+// turned into the world direction the arc constructions work with.
+int GetWorldDirection(PlineRun& run, const char* prompt, double& angle) {
+  std::string text;
+  const int status = GetAbsoluteAngle(&run.lastUcs, prompt, angle, text);
+  if (status == FC_INPUT_OK) run.graph.AngleToUcs(angle);
+  return status;
+}
+
 // The bulge of the arc about centre that sweeps the angle counter-clockwise
 // from the last vertex, and its end.
 void ArcBySweepAbout(PlineRun& run, const FcPoint2d& centre, double sweep) {
@@ -47,7 +56,7 @@ void PlineArcByRadius(PlineRun& run, double radius) {
   run.band.kind = FcDragPLine::kRadiusAngleArc;
   run.band.includedAngle = sweep;
   run.HandOver(true);
-  if (GetAngle(&run.lastUcs, "Input chord direction", chord, text) != FC_INPUT_OK) return;
+  if (GetWorldDirection(run, "Input chord direction", chord) != FC_INPUT_OK) return;
   FcPoint2d end;
   double bulge = 0.0;
   if (ArcFromStartRadiusAngle(run.last, radius, sweep, chord, &end, nullptr, &bulge) != 0) run.AppendArc(end, bulge);
@@ -184,7 +193,7 @@ int PlineArcMode(PlineRun& run, double direction) {
       return kPlineEnds;
     } else if (text == "Direction") {
       double angle = 0.0;
-      if (GetAngle(&run.lastUcs, "Input direction", angle, text) == FC_INPUT_OK) run.band.tangentAngle = angle;
+      if (GetWorldDirection(run, "Input direction", angle) == FC_INPUT_OK) run.band.tangentAngle = angle;
     } else if (text == "Halfwidth" || text == "Width") {
       if (!PromptPlineWidths(run, text == "Halfwidth")) return kPlineEnds;
       run.polyline->SetVertexWidths(run.polyline->GetVertexCount() - 1, run.startWidth, run.endWidth);

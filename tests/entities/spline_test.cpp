@@ -8,6 +8,7 @@
 #include "core/matrix2d.h"
 #include "database/graph.h"
 #include "database/system_var.h"
+#include "entities/geom_segment_ops.h"
 #include "entities/spline.h"
 #include "tests/support/curve_sink.h"
 #include "tests/support/entity_record_support.h"
@@ -287,6 +288,33 @@ TEST_F(SplineRecordTest, ClosedAndPeriodicFlagsReachEveryForm) {
   groups[0] = {70, "1035"};
   ASSERT_EQ(ReadFromGroups(marked, SplineGroups(groups), graph), kFcStatusOk);
   EXPECT_EQ(marked.GetFlags(), 11);
+}
+
+// Another program's knots need not be clamped: the curve then starts and
+// ends away from its first and last control points, and the end point
+// snap must land on the curve, not beside it.
+TEST_F(SplineRecordTest, EndPointSnapsLieOnTheCurveWhateverItsKnots) {
+  const GroupList uniform = {{40, "0"}, {40, "1"}, {40, "2"}, {40, "3"}, {40, "4"}, {40, "5"}, {40, "6"}, {40, "7"}};
+  const struct {
+    const char* what;
+    GroupList knots;
+    FcPoint2d start;
+    FcPoint2d end;
+  } cases[] = {
+      {"clamped", kCubicKnots, {0, 0}, {3, 0}},
+      {"uniform", uniform, {1, 5.0 / 6.0}, {2, 5.0 / 6.0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FcSPline spline;
+    ASSERT_EQ(ReadFromGroups(spline, SplineGroups(CubicGroups(c.knots)), graph), kFcStatusOk);
+    GeomSegmentList segments;
+    spline.GetSnapSegments(kOsnapEndpoint, {}, 0, FcMatrix2d{}, segments);
+    ASSERT_EQ(segments.size(), 2u);
+    for (const auto& segment : segments) EXPECT_EQ(segment->snapModes, kOsnapEndpoint);
+    ExpectPointNear(segments[0]->point, c.start, 1e-12);
+    ExpectPointNear(segments[1]->point, c.end, 1e-12);
+  }
 }
 
 TEST_F(SplineRecordTest, DuplicateFitPointsGoOnReading) {

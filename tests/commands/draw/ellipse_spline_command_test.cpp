@@ -74,6 +74,15 @@ TEST_F(EllipseCommandTest, ATurnedUcsTurnsTheArcAngles) {
   EXPECT_NEAR(arcs[0]->GetEndAngle(), kHalfPi, 1e-12);
 }
 
+TEST_F(EllipseCommandTest, PickedArcAnglesPointWhereTheyWerePickedWhateverAngbase) {
+  script_.OnWindowThread([this] { return script_.Drawing().GetSysVars().angbase = kHalfPi; });
+  ASSERT_TRUE(script_.Run({"ellipse", "a", "c", "0,0", "4,0", "1", "0,1", "-1,0"}));
+  const std::vector<const FcEllipse*> arcs = EntitiesOf<FcEllipse>();
+  ASSERT_EQ(arcs.size(), 1u);
+  ExpectPointNear(arcs[0]->GetPointAtAngle(arcs[0]->GetStartAngle()), {0, 1}, 1e-9);
+  ExpectPointNear(arcs[0]->GetPointAtAngle(arcs[0]->GetEndAngle()), {-4, 0}, 1e-9);
+}
+
 TEST_F(EllipseCommandTest, CoincidentAxisPointsAndEmptyAnswersMakeNothing) {
   ASSERT_TRUE(script_.Run({"ellipse", "c", "1,1", "1,1"}));
   EXPECT_EQ(LastPrinted(), "Invalid axis point!");

@@ -141,6 +141,54 @@ TEST_F(PolylineCommandsTest, PlineArcModeOptions) {
   for (const Case& c : cases) ExpectOnePolyline("pline", c.answers, c.vertices, c.closed);
 }
 
+// A direction at an arc prompt is the user's: measured in the current UCS
+// and from ANGBASE, typed or shown by a point, as every other direction.
+TEST_F(PolylineCommandsTest, PlineArcDirectionsAreReadInTheUcsFromAngbase) {
+  struct Case {
+    const char* what;
+    bool ucsTurnedQuarter;
+    double angbaseDegrees;
+    std::vector<std::string> answers;
+    std::vector<V> vertices;
+  };
+  const double root2 = std::sqrt(2.0);
+  const Case cases[] = {
+      {"UCS up is world left",
+       true,
+       0,
+       {"0,0", "1,0", "Arc", "Direction", "90", "2,1", ""},
+       {{0, 0, 0}, {0, 1, -kQuarter}, {-1, 2, 0}}},
+      {"typed from ANGBASE",
+       false,
+       90,
+       {"0,0", "1,0", "Arc", "Direction", "0", "2,1", ""},
+       {{0, 0, 0}, {1, 0, -kQuarter}, {2, 1, 0}}},
+      {"a point straight up",
+       false,
+       90,
+       {"0,0", "1,0", "Arc", "Direction", "1,1", "2,1", ""},
+       {{0, 0, 0}, {1, 0, -kQuarter}, {2, 1, 0}}},
+      {"the chord of a radius and angle arc",
+       true,
+       0,
+       {"0,0", "1,0", "Arc", "Radius", "1", "Angle", "90", "90", ""},
+       {{0, 0, 0}, {0, 1, kQuarter}, {-root2, 1, 0}}},
+  };
+  for (const Case& c : cases) {
+    ScriptedView script;
+    script.OnWindowThread([&] {
+      FcSystemVar& vars = script.Drawing().GetSysVars();
+      if (c.ucsTurnedQuarter) vars.SetUcs({0, 0}, {0, 1}, {-1, 0});
+      vars.angbase = c.angbaseDegrees * std::numbers::pi / 180;
+      return 0;
+    });
+    ASSERT_TRUE(RunScript(script, "pline", c.answers)) << c.what;
+    const std::vector<const FcPolyline*> made = EntitiesIn<FcPolyline>(script);
+    ASSERT_EQ(made.size(), 1u) << c.what;
+    ExpectVertices(*made[0], c.vertices, c.what);
+  }
+}
+
 TEST_F(PolylineCommandsTest, RectangleCornersPlainChamferedAndFilleted) {
   struct Case {
     std::vector<std::string> answers;
