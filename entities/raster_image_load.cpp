@@ -52,11 +52,15 @@ bool HasJpegExtension(const std::string& path) {
 std::string FcRasterImageDef::FindImageFile(const FcGraph* graph) const {
   const std::string path = WithSlashes(filePath_);
   if (path.empty()) return {};
-  if (FileExists(path)) return path;
+  // A relative path is the drawing's: the folder the program was started
+  // in may hold another file of that name, which is the last resort only.
+  const bool absolute = path.starts_with('/');
+  if (absolute && FileExists(path)) return path;
   const std::string list = ImageSearchList(graph);
   const std::string relative = path.size() > 2 && path.starts_with("./") ? path.substr(2) : path;
   std::string found;
   if (FindFileInPathList(list, &found, relative)) return found;
+  if (!absolute && FileExists(path)) return path;
   if (FindFileInPathList(list, &found, PathFileName(path))) return found;
   return {};
 }

@@ -55,7 +55,9 @@ class CDib {
   // an RGB value with red in the low byte. Only 24-bit pictures.
   bool AdjustImage(int brightness, int contrast, int fade, std::uint32_t fade_colour);
 
-  // BMP files. Reading needs a 40-byte information header and a file
+  // BMP files. Reading needs a 40-byte information header, or one of its
+  // later forms (108 or 124 bytes, kept as the 40 bytes and any colour
+  // masks), rows stored either way up, and a file
   // header that agrees with the data; the file's bytes are checked before
   // anything is taken. False with the reason.
   bool Load(const std::string& path, std::string* error = nullptr);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <utility>
 
@@ -12,6 +14,32 @@ constexpr std::uint16_t kBmpType = 0x4D42;  // "BM"
 bool Fail(std::string* error, const std::string& text) {
   if (error) *error = text;
   return false;
+}
+
+// The later forms of the information header that image editors write: the
+// same 40 bytes first, then the colour masks and the colour space, which
+// the picture's colours do not need.
+constexpr std::uint32_t kV4HeaderSize = 108;
+constexpr std::uint32_t kV5HeaderSize = 124;
+
+bool IsLaterInfoHeader(std::uint32_t size) { return size == kV4HeaderSize || size == kV5HeaderSize; }
+
+// A negative height says the rows are stored top row first; the picture
+// keeps them bottom-up, as every other bitmap, so the header gives the
+// height as positive and the rows are turned over once read.
+bool TakeTopDownHeight(std::uint8_t* header) {
+  BitmapInfoHeader h = ReadInfoHeader(header);
+  if (h.height >= 0 || h.height == INT32_MIN) return false;
+  h.height = -h.height;
+  WriteInfoHeader(header, h);
+  return true;
+}
+
+void TurnRowsOver(std::vector<std::uint8_t>& block, const DibLayout& layout) {
+  std::uint8_t* rows = block.data() + layout.BitsOffset();
+  for (std::size_t top = 0, bottom = static_cast<std::size_t>(layout.height) - 1; top < bottom; ++top, --bottom) {
+    std::swap_ranges(rows + top * layout.stride, rows + (top + 1) * layout.stride, rows + bottom * layout.stride);
+  }
 }
 
 // The headers and the largest colour table with its masks: enough to
@@ -29,6 +57,7 @@ bool LeadingHeadersFit(const std::string& path, std::string* error) {
   const auto count = static_cast<std::size_t>(in.gcount());
   if (count < kFileHeaderSize + 4 || ReadLe16(head) != kBmpType) return true;
   if (ReadLe32(head + kFileHeaderSize) != kDibInfoHeaderSize) return true;
+  TakeTopDownHeight(head + kFileHeaderSize);
   DibLayout layout;
   return ParseDibHeader(head + kFileHeaderSize, count - kFileHeaderSize, &layout, error);
 }
@@ -51,7 +80,6 @@ bool CDib::ReadFile(FcFile& file, std::string* error) {
     return Fail(error, "The file is not a BMP file.");
   }
   const std::uint32_t file_size = ReadLe32(file_header + 2);
-  const std::uint32_t bits_offset = ReadLe32(file_header + 10);
   const std::int64_t available = file.GetLength() - file.GetPosition();
   if (file_size < kFileHeaderSize + kDibInfoHeaderSize ||
       static_cast<std::int64_t>(file_size - kFileHeaderSize) > available) {
@@ -61,12 +89,26 @@ bool CDib::ReadFile(FcFile& file, std::string* error) {
   }
   std::vector<std::uint8_t> data(file_size - kFileHeaderSize);
   if (file.Read(data.data(), data.size()) != data.size()) return Fail(error, "The BMP file could not be read.");
-  if (ReadLe32(data.data()) != kDibInfoHeaderSize) {
-    return Fail(error, "The BMP file's header size " + std::to_string(ReadLe32(data.data())) +
-                           " is not supported; only 40-byte headers are read.");
+  std::uint32_t bits_offset = ReadLe32(file_header + 10);
+  const std::uint32_t header_size = ReadLe32(data.data());
+  if (IsLaterInfoHeader(header_size)) {
+    if (data.size() < header_size || bits_offset < kFileHeaderSize + header_size) {
+      return Fail(error, "The bitmap header is cut short.");
+    }
+    // The 40-byte header keeps a bit-field picture's masks right after it.
+    const bool masks = ReadInfoHeader(data.data()).compression == kDibCompressionBitFields;
+    const std::uint32_t kept = kDibInfoHeaderSize + (masks ? 12 : 0);
+    data.erase(data.begin() + kept, data.begin() + header_size);
+    WriteLe32(data.data(), kDibInfoHeaderSize);
+    bits_offset -= header_size - kept;
+  } else if (header_size != kDibInfoHeaderSize) {
+    return Fail(error, "The BMP file's header size " + std::to_string(header_size) +
+                           " is not supported; only 40-byte headers and their later forms are read.");
   }
+  const bool top_down = TakeTopDownHeight(data.data());
   DibLayout layout;
   if (!ParseDibHeader(data.data(), data.size(), &layout, error)) return false;
+  if (top_down && layout.IsCompressed()) return Fail(error, "A compressed bitmap cannot store its rows top down.");
   if (bits_offset < kFileHeaderSize + layout.BitsOffset()) {
     return Fail(error, "The offset of the pixel rows (" + std::to_string(bits_offset) +
                            ") points into the bitmap header or colour table.");
@@ -78,6 +120,7 @@ bool CDib::ReadFile(FcFile& file, std::string* error) {
   data.erase(data.begin() + static_cast<std::ptrdiff_t>(layout.BitsOffset()),
              data.begin() + static_cast<std::ptrdiff_t>(rows_at));
   data.resize(layout.BlockSize());
+  if (top_down) TurnRowsOver(data, layout);
 
   BitmapInfoHeader header = ReadInfoHeader(data.data());
   if (header.clr_used == 0 && header.bit_count <= 8) header.clr_used = 1u << header.bit_count;

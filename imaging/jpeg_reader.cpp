@@ -66,14 +66,31 @@ JpegStep JpegStart(JpegSession* s, std::FILE* file, const unsigned char* data, u
   const std::uint64_t per_byte = s->cinfo.arith_code ? kMaxPixelsPerArithmeticByte : kMaxPixelsPerHuffmanByte;
   if (pixels / per_byte > size) return JpegStep::kTooLittleData;
   s->cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+  // The decoder turns YCCK into CMYK but neither into RGB; the rows do that.
+  if (s->cinfo.jpeg_color_space == JCS_CMYK || s->cinfo.jpeg_color_space == JCS_YCCK) {
+    s->cinfo.out_color_space = JCS_CMYK;
+  }
   jpeg_start_decompress(&s->cinfo);
   return JpegStep::kDone;
 }
 
+// A CMYK pixel as red, green and blue, each channel the paper's white less
+// its ink and the black. Files with the Adobe marker (those of the common
+// image editors) store the inks inverted, 255 for none.
+void CmykToRgb(const JSAMPLE* cmyk, JDIMENSION width, bool inverted, unsigned char* out) {
+  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, out += 3) {
+    const int k = inverted ? cmyk[3] : 255 - cmyk[3];
+    for (int c = 0; c < 3; ++c) {
+      const int white = inverted ? cmyk[c] : 255 - cmyk[c];
+      out[c] = static_cast<unsigned char>((white * k + 127) / 255);
+    }
+  }
+}
+
 // Rows of 3 components are copied as they are, greyscale rows spread to
-// three equal channels; rows of other component counts stay zero. The
-// picture grows by the rows the decoder delivers, so that a header alone
-// claims no memory.
+// three equal channels, CMYK rows turned into RGB; rows of other component
+// counts stay zero. The picture grows by the rows the decoder delivers, so
+// that a header alone claims no memory.
 JpegStep JpegReadRows(JpegSession* s, std::vector<std::uint8_t>& pixels) {
   if (setjmp(s->error.jump)) return JpegStep::kDecoderError;
   j_decompress_ptr cinfo = &s->cinfo;
@@ -92,6 +109,8 @@ JpegStep JpegReadRows(JpegSession* s, std::vector<std::uint8_t>& pixels) {
       std::memcpy(out, row[0], std::size_t{width} * 3);
     } else if (components == 1) {
       for (JDIMENSION x = 0; x < width; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = row[0][x];
+    } else if (components == 4 && cinfo->out_color_space == JCS_CMYK) {
+      CmykToRgb(row[0], width, cinfo->saw_Adobe_marker != 0, out);
     }
   }
   jpeg_finish_decompress(cinfo);

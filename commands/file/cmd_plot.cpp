@@ -7,18 +7,26 @@
 #include "commands/file/file_commands.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
+#include "platform/frame_link.h"
 #include "shell/printer.h"
 
 namespace {
 
+constexpr char kPrintNotStarted[] = "The print could not start: nothing was printed.";
+
 // One page of the dialog's window on the printer. A job or page that cannot
-// start ends the print without a message.
+// start (a printer that is gone, a print-to-file name that cannot be
+// written) ends the print with a line that says so, not as if it printed.
 void Print(FcGraph& graph, const CPrintDlg& dialog, FcPrinter& printer) {
   const FcPoint2d* window = dialog.m_pWindow;
   if (window == nullptr) return;
-  if (!printer.StartJob("KOVRA- " + graph.GetSysVars().dwgname.str())) return;
+  if (!printer.StartJob("KOVRA- " + graph.GetSysVars().dwgname.str())) {
+    PrintMessage(kPrintNotStarted);
+    return;
+  }
   if (!printer.StartPage()) {
     printer.EndJob();
+    PrintMessage(kPrintNotStarted);
     return;
   }
   graph.PrintWindow(printer.DeviceContext(), dialog.m_nPrintWidth, dialog.m_nPrintHeight, dialog.m_nOffsetX,

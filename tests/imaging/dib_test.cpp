@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -162,9 +163,10 @@ TEST(DibFile, MalformedFilesAreRefused) {
       {"file size past the end", {{2, 79, 4}}, "does not match the file"},
       {"file size below the headers", {{2, 40, 4}}, "does not match the file"},
       {"core header", {{14, 12, 4}}, "only 40-byte headers"},
-      {"newer header", {{14, 124, 4}}, "only 40-byte headers"},
+      {"unknown header", {{14, 64, 4}}, "only 40-byte headers"},
+      {"later header past the rows", {{14, 124, 4}}, "header is cut short"},
       {"zero width", {{18, 0, 4}}, "must be positive"},
-      {"top-down rows", {{22, 0xFFFFFFFE, 4}}, "must be positive"},
+      {"lowest height", {{22, 0x80000000, 4}}, "must be positive"},
       {"product past 32 bits", {{18, 0x10000, 4}, {22, 0x10000, 4}}, "larger than the limit"},
       {"too many pixels", {{18, 20000, 4}, {22, 20000, 4}}, "larger than the limit"},
       {"two bit layers", {{26, 2, 2}}, "bit layers"},
@@ -193,6 +195,63 @@ TEST(DibFile, MalformedFilesAreRefused) {
     EXPECT_FALSE(ReadBmp(dib, bad, &error));
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
     EXPECT_EQ(Colours(dib), std::vector<std::uint32_t>{0x123456});
+  }
+}
+
+// The file with its header in a later form of `size` bytes; with masks,
+// a bit-field picture whose masks the longer header holds.
+Bytes WithLaterHeader(Bytes file, std::uint32_t size, const std::vector<std::uint32_t>& masks = {}) {
+  Bytes extra(size - 40, 0x5A);
+  for (std::size_t i = 0; i < masks.size(); ++i) WriteLe32(extra.data() + 4 * i, masks[i]);
+  file.insert(file.begin() + 14 + 40, extra.begin(), extra.end());
+  WriteLe32(file.data() + 14, size);
+  if (!masks.empty()) WriteLe32(file.data() + 14 + 16, kDibCompressionBitFields);
+  WriteLe32(file.data() + 2, static_cast<std::uint32_t>(file.size()));
+  WriteLe32(file.data() + 10, ReadLe32(file.data() + 10) + size - 40);
+  return file;
+}
+
+// The file with its rows stored top row first, as a negative height says.
+Bytes TopDown(Bytes file) {
+  const std::uint32_t rows_at = ReadLe32(file.data() + 10);
+  const auto height = static_cast<std::int32_t>(ReadLe32(file.data() + 22));
+  const std::size_t stride = (file.size() - rows_at) / static_cast<std::size_t>(height);
+  WriteLe32(file.data() + 22, static_cast<std::uint32_t>(-height));
+  for (std::int32_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+    std::swap_ranges(file.begin() + rows_at + top * stride, file.begin() + rows_at + (top + 1) * stride,
+                     file.begin() + rows_at + bottom * stride);
+  }
+  return file;
+}
+
+// Image editors write the header's later forms, some with the rows top
+// down: each reads as the same picture as the plain file.
+TEST(DibFile, LaterHeadersAndTopDownRowsGiveTheSamePicture) {
+  const std::vector<std::uint32_t> masks555 = {0x7C00, 0x03E0, 0x001F};
+  for (int bit_count : {4, 8, 16, 24, 32}) {
+    CDib dib;
+    Fill24(dib, 3, 2, kSixColours);
+    ASSERT_TRUE(dib.ConvertBitCount(bit_count));
+    const Bytes plain = WriteBmp(dib);
+    struct Form {
+      const char* name;
+      Bytes file;
+    };
+    std::vector<Form> forms = {
+        {"108-byte header", WithLaterHeader(plain, 108)},
+        {"124-byte header", WithLaterHeader(plain, 124)},
+        {"top down", TopDown(plain)},
+        {"124-byte header, top down", TopDown(WithLaterHeader(plain, 124))},
+    };
+    if (bit_count == 16) forms.push_back({"bit fields in the 124-byte header", WithLaterHeader(plain, 124, masks555)});
+    for (const Form& form : forms) {
+      SCOPED_TRACE(std::to_string(bit_count) + " bits, " + form.name);
+      CDib back;
+      std::string error;
+      ASSERT_TRUE(ReadBmp(back, form.file, &error)) << error;
+      EXPECT_EQ(back.GetHeight(), 2);
+      EXPECT_EQ(Colours(back), Colours(dib));
+    }
   }
 }
 

@@ -90,6 +90,34 @@ Bytes WithClaimedSide(Bytes picture, int side) {
   return picture;
 }
 
+// Print-ready pictures come as CMYK, which editors store with the Adobe
+// marker and inverted inks, often turned into YCCK: they read in their
+// colours, not as a black picture.
+TEST(JpegReader, CmykAndYcckPicturesGiveTheirColours) {
+  // Inverted inks (255 none), each over a block of its own: red, green,
+  // blue, white, black, and a half grey of black ink alone.
+  const std::uint8_t inks[6][4] = {{255, 0, 0, 255},     {0, 255, 0, 255},   {0, 0, 255, 255},
+                                   {255, 255, 255, 255}, {255, 255, 255, 0}, {255, 255, 255, 128}};
+  const int expected[6][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}, {0, 0, 0}, {128, 128, 128}};
+  Bytes pixels;
+  for (const auto& ink : inks) {
+    for (int i = 0; i < 8; ++i) pixels.insert(pixels.end(), ink, ink + 4);
+  }
+  for (const J_COLOR_SPACE stored : {JCS_CMYK, JCS_YCCK}) {
+    SCOPED_TRACE(stored == JCS_CMYK ? "CMYK" : "YCCK");
+    const Bytes file = CompressJpeg(48, 1, 4, pixels, false, stored);
+    CJpeg jpeg;
+    int width = 0;
+    int height = 0;
+    const Bytes rgb = jpeg.ReadRgbFromMemory(file.data(), file.size(), &width, &height);
+    ASSERT_EQ(rgb.size(), 48u * 3) << jpeg.GetErrorText();
+    for (int block = 0; block < 6; ++block) {
+      SCOPED_TRACE(block);
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(rgb[3 * (8 * block + 4) + c], expected[block][c], 8);
+    }
+  }
+}
+
 TEST(JpegReader, FlatPictureOfFewBytesStillLoads) {
   const int side = 1024;
   const Bytes file = CompressJpeg(side, side, 1, Bytes(std::size_t{side} * side, 200), true);

@@ -7,12 +7,15 @@
 
 #include <jpeglib.h>
 
-// A JPEG of the pixels (top row first, 3 or 1 samples per pixel), at full
+// A JPEG of the pixels (top row first, 3, 1 or 4 samples per pixel, the
+// four being CMYK inks as image editors store them, 255 for none), at full
 // quality and without chroma subsampling so that flat areas come back
 // nearly exact. A tight one is progressive with optimised codes, the
-// densest coding the decoder meets in practice.
+// densest coding the decoder meets in practice. The pixels are stored in
+// the given colour space, or the library's default for them.
 inline std::vector<std::uint8_t> CompressJpeg(int width, int height, int components,
-                                              const std::vector<std::uint8_t>& pixels, bool tight = false) {
+                                              const std::vector<std::uint8_t>& pixels, bool tight = false,
+                                              J_COLOR_SPACE stored = JCS_UNKNOWN) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr error;
   cinfo.err = jpeg_std_error(&error);
@@ -23,8 +26,9 @@ inline std::vector<std::uint8_t> CompressJpeg(int width, int height, int compone
   cinfo.image_width = static_cast<JDIMENSION>(width);
   cinfo.image_height = static_cast<JDIMENSION>(height);
   cinfo.input_components = components;
-  cinfo.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
+  cinfo.in_color_space = components == 3 ? JCS_RGB : components == 4 ? JCS_CMYK : JCS_GRAYSCALE;
   jpeg_set_defaults(&cinfo);
+  if (stored != JCS_UNKNOWN) jpeg_set_colorspace(&cinfo, stored);
   jpeg_set_quality(&cinfo, 100, TRUE);
   for (int i = 0; i < cinfo.num_components; ++i) {
     cinfo.comp_info[i].h_samp_factor = 1;

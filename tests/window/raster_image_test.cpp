@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <map>
 #include <memory>
@@ -255,16 +256,28 @@ TEST_F(RasterImageTest, UndecodableJpegIsReportedInAMessageBox) {
   EXPECT_FALSE(calls.back().text.empty());
 }
 
+// A relative path is the drawing's, even where the folder the program runs
+// in holds a file of that path too.
 TEST_F(RasterImageTest, RelativePathIsSearchedInTheDrawingFolderOnceItHasAName) {
-  WriteBmp(temp_.MakeDirectory("sub") + "/pic.bmp");
+  const std::string drawing = temp_.MakeDirectory("drawing/");
+  const std::string elsewhere = temp_.MakeDirectory("elsewhere/");
+  WriteBmp(temp_.MakeDirectory("drawing/sub") + "/pic.bmp");
+  WriteBmp(temp_.MakeDirectory("elsewhere/sub") + "/pic.bmp");
   FcRasterImageDef definition;
   definition.SetFilePath(".\\sub\\pic.bmp");
-  graph_.GetSysVars().SetDwgPrefix(temp_.path());
+  graph_.GetSysVars().SetDwgPrefix(drawing);
   graph_.GetSysVars().dwgtitled = 0;
   EXPECT_FALSE(definition.Load(&graph_));
   graph_.GetSysVars().dwgtitled = 1;
   EXPECT_TRUE(definition.Load(&graph_));
-  EXPECT_EQ(definition.GetResolvedPath(), temp_.path() + "sub/pic.bmp");
+  EXPECT_EQ(definition.GetResolvedPath(), drawing + "sub/pic.bmp");
+
+  const std::filesystem::path started = std::filesystem::current_path();
+  std::filesystem::current_path(elsewhere);
+  const bool loaded = definition.Load(&graph_);
+  std::filesystem::current_path(started);
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(definition.GetResolvedPath(), drawing + "sub/pic.bmp");
 }
 
 // Rebuilding the reactors gives each definition one reactor per image that

@@ -99,8 +99,14 @@ TEST_F(PlotCommandTest, PrintsOnePageAtTheDialogsScaleAndPlace) {
 }
 
 // Cancel, no printer, a job or a page that cannot start: nothing is drawn,
-// and a started job is always ended.
+// and a started job is always ended. A job or page that cannot start (a
+// print to a file that cannot be written) says so instead of ending as if
+// it printed.
 TEST_F(PlotCommandTest, NothingPrintsWithoutAJobAndPage) {
+  const auto notStarted = [this] {
+    const std::vector<std::string> lines = Printed();
+    return std::count(lines.begin(), lines.end(), "The print could not start: nothing was printed.");
+  };
   ASSERT_TRUE(RunScript(script_, "line", {"0,0", "100,50", ""}));
   const auto ok = [](CPrintDlg& dialog) {
     dialog.m_ptWindow[0] = {0, 0};
@@ -112,11 +118,13 @@ TEST_F(PlotCommandTest, NothingPrintsWithoutAJobAndPage) {
   AnswerPrint([](CPrintDlg&) { return CModalDialog::kCancel; });
   ASSERT_TRUE(RunScript(script_, "print", {}));
   EXPECT_TRUE(printer_.printer->calls.empty());
+  EXPECT_EQ(notStarted(), 0);
 
   printer_.printer->jobStarts = false;
   AnswerPrint(ok);
   ASSERT_TRUE(RunScript(script_, "print", {}));
   EXPECT_EQ(printer_.printer->calls.size(), 1u);
+  EXPECT_EQ(notStarted(), 1);
 
   printer_.printer->calls.clear();
   printer_.printer->jobStarts = true;
@@ -126,6 +134,7 @@ TEST_F(PlotCommandTest, NothingPrintsWithoutAJobAndPage) {
   ASSERT_EQ(printer_.printer->calls.size(), 3u);
   EXPECT_EQ(printer_.printer->calls[2], "EndJob");
   EXPECT_TRUE(DrawnCalls().empty());
+  EXPECT_EQ(notStarted(), 2);
 
   // The printer went away while the dialog was open.
   AnswerPrint([&ok](CPrintDlg& dialog) {
