@@ -296,6 +296,10 @@ FcRasterImageDef* FindImageDef(const FcGraph& graph, FcHandle handle);
 // of every block again. Nothing when the image dictionary is missing or
 // empty.
 void RebuildImageReactors(FcGraph& graph);
+// The same for a write that must not change what the drawing holds: an
+// image without a definition keeps its place (a later undo may bring the
+// definition back) and gets no reactor.
+void RefreshImageReactors(FcGraph& graph);
 // Attaches every image of every block to its definition; how many images
 // were deleted for want of one.
 int AttachRasterImages(FcBlockList& blocks, FcGraph& graph);

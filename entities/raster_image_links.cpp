@@ -24,6 +24,19 @@ void DiscardImage(FcEntitySets& entities, int index) {
   delete image;
 }
 
+// Empties every definition's reactor list; false when the drawing has no
+// definitions.
+bool ClearImageReactors(const FcGraph& graph) {
+  const FcDictionary* dictionary = ImageDictionary(graph);
+  if (dictionary == nullptr || dictionary->GetEntryCount() == 0) return false;
+  for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
+    if (auto* definition = dynamic_cast<FcRasterImageDef*>(dictionary->GetEntry(i).object)) {
+      definition->GetReactors().Clear(true);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 FcRasterImageDef* FindImageDef(const FcGraph& graph, FcHandle handle) {
@@ -33,14 +46,20 @@ FcRasterImageDef* FindImageDef(const FcGraph& graph, FcHandle handle) {
 }
 
 void RebuildImageReactors(FcGraph& graph) {
-  const FcDictionary* dictionary = ImageDictionary(graph);
-  if (dictionary == nullptr || dictionary->GetEntryCount() == 0) return;
-  for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
-    if (auto* definition = dynamic_cast<FcRasterImageDef*>(dictionary->GetEntry(i).object)) {
-      definition->GetReactors().Clear(true);
+  if (ClearImageReactors(graph)) AttachRasterImages(graph.GetBlockList(), graph);
+}
+
+void RefreshImageReactors(FcGraph& graph) {
+  if (!ClearImageReactors(graph)) return;
+  FcBlockList& blocks = graph.GetBlockList();
+  for (int b = 0; b < blocks.GetBlockCount(); ++b) {
+    FcBlock* block = blocks.GetAt(b);
+    if (block == nullptr) continue;
+    for (FcEntity* entity : block->GetEntities()) {
+      if (entity == nullptr || entity->GetKind() != kEntityImage) continue;
+      if (auto* image = dynamic_cast<FcRasterImage*>(entity)) image->AttachImageDef(graph);
     }
   }
-  AttachRasterImages(graph.GetBlockList(), graph);
 }
 
 int AttachRasterImages(FcBlockList& blocks, FcGraph& graph) {

@@ -11,6 +11,7 @@
 #include "database/graph_references.h"
 #include "database/header_vars.h"
 #include "database/mline_style.h"
+#include "entities/raster_image.h"
 #include "files/drawing_extents.h"
 #include "files/dwg_file.h"
 #include "files/write_failure.h"
@@ -188,6 +189,8 @@ void SetDwgPreviewRenderer(FcDwgPreviewRenderer renderer) {
 }
 
 FcDwgWriteResult WriteDwgFile(FcFilerDwg& filer, FcGraph& graph, const std::vector<std::uint8_t>* previewDib) {
+  // As the DXF writer does: reactors only for the images the drawing holds.
+  RefreshImageReactors(graph);
   FillHeaderHandles(graph);
   CaptureDrawingExtents(graph);
   FcSystemVar& vars = graph.GetSysVars();

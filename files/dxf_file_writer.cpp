@@ -7,6 +7,7 @@
 #include "database/graph_references.h"
 #include "database/header_vars.h"
 #include "database/symbol_list.h"
+#include "entities/raster_image.h"
 #include "files/drawing_extents.h"
 #include "files/write_failure.h"
 #include "filers/filer.h"
@@ -85,6 +86,9 @@ void WriteDxfObjects(FcFiler& filer, FcGraph& graph) {
 
 FcDxfWriteResult WriteDxfSections(FcFiler& filer, FcGraph& graph, std::string* failure) {
   FcDxfWriteResult result = Guarded(FcDxfWriteResult::kHeaderFailed, failure, [&] {
+    // Images copied or taken out since the last write would otherwise be
+    // listed by reactors that name missing images, or freed ones.
+    RefreshImageReactors(graph);
     CaptureDrawingExtents(graph);
     WriteDxfHeader(graph.GetSysVars(), filer);
     graph.GetClassList().WriteDxf(filer);

@@ -5,7 +5,12 @@
 
 #include "database/graph.h"
 #include "entities/line.h"
+#include "entities/raster_image.h"
+#include "files/drawing_file.h"
+#include "tests/support/drawing_file_support.h"
+#include "tests/support/library_reading.h"
 #include "tests/support/pickable_script.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -170,6 +175,40 @@ TEST_F(ArrayCommandTest, RefusedAndCancelledArraysMakeNothing) {
     EXPECT_EQ(Starts().size(), 1u);
     EXPECT_EQ(UndoNames(), std::vector<std::string>{"Line"});
   }
+}
+
+// Copies of an image, saved and then undone, leave nothing behind in the
+// image's definition: every later write (a save, the autosave copy, an
+// undo snapshot) lists only the images the drawing holds.
+TEST_F(ArrayCommandTest, UndoneImageCopiesLeaveNoReactorsForLaterWrites) {
+  script_.OnWindowThread([this] {
+    FcGraph& graph = script_.Drawing();
+    auto* image = new FcRasterImage;
+    image->SetImageDef(AddTestImageDef(graph));
+    image->SetInsertionPoint({100, 100});
+    image->SetVectors({10, 0}, {0, 10});
+    graph.AddEntity(image, true);
+    RebuildImageReactors(graph);
+    return 0;
+  });
+  ASSERT_TRUE(script_.Run({"array", "all", "", "r", "1", "3", "50"}));
+  ASSERT_EQ(EntitiesOf<FcRasterImage>().size(), 3u);
+  TempDir folder;
+  ASSERT_EQ(script_.OnWindowThread([&] {
+    return SaveDrawing(script_.Drawing(), folder.path() + "arrayed.dxf", FcFileKind::kAsciiDxf, false, false);
+  }),
+            FcSaveResult::kDone);
+  ASSERT_TRUE(script_.Run({"undo"}));
+  ASSERT_EQ(EntitiesOf<FcRasterImage>().size(), 1u);
+
+  const std::string autosaved = folder.path() + "autosaved.dxf";
+  ASSERT_EQ(script_.OnWindowThread([&] { return WriteDxf(script_.Drawing(), autosaved, false); }), FcSaveResult::kDone);
+  EXPECT_EQ(AuditErrors(autosaved), "");
+  const CommandResult reactors = RunCommand(
+      "/usr/bin/python3 -c \"import sys, ezdxf; print(len(ezdxf.readfile(sys.argv[1]).objects.query("
+      "'IMAGEDEF_REACTOR')))\" '" +
+      autosaved + "'");
+  EXPECT_EQ(reactors.output, "1\n");
 }
 
 }  // namespace
