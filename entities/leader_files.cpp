@@ -47,6 +47,15 @@ bool SkipBitDoubles(FcFilerDwg& filer, int count) {
   return true;
 }
 
+// The text or block reference the leader names, while it is still in the
+// leader's block: a file must not name what it does not hold.
+FcHandle WrittenAnnotation(const FcLeader& leader) {
+  const FcHandle handle = leader.GetAnnotationHandle();
+  const FcBlock* block = leader.GetBlock();
+  if (handle == 0 || block == nullptr || block->GetEntities().FindByHandle(handle) == nullptr) return 0;
+  return handle;
+}
+
 }  // namespace
 
 int FcLeader::WriteDxf(FcFiler& filer) {
@@ -65,6 +74,7 @@ int FcLeader::WriteDxf(FcFiler& filer) {
   filer.WriteInt(77, colorField_);
   filer.WriteInt(76, GetVertexCount());
   for (const FcPoint2d& vertex : vertices_) WriteDxfPoint3(filer, 10, vertex);
+  if (const FcHandle annotation = WrittenAnnotation(*this); annotation != 0) filer.WriteHandle(340, annotation);
   WriteDxfPoint3(filer, 211, horizontalDirection_);
   WriteDxfPoint3(filer, 212, blockOffset_);
   WriteDxfPoint3(filer, 213, annotationOffset_);
@@ -93,6 +103,9 @@ int FcLeader::ReadLeaderGroup(FcFiler& filer, const FcResBuf& group) {
     case 211: horizontalDirection_ = FinitePoint(group.x, group.y, {1.0, 0.0}); break;
     case 212: blockOffset_ = FinitePoint(group.x, group.y, {}); break;
     case 213: annotationOffset_ = FinitePoint(group.x, group.y, {}); break;
+    case 340:
+      annotationHandle_ = group.handle;
+      break;
     default: break;
   }
   return kFcStatusOk;
@@ -105,6 +118,7 @@ int FcLeader::ReadDxf(FcFiler& filer) {
   // hook line, not the hook line a new leader is made with.
   creationFlag_ = kAnnotationNone;
   hookLine_ = 0;
+  annotationHandle_ = 0;
   const int result = ReadEntityDxf(*this, filer, kSubclassMarker,
                                    [this, &filer](const FcResBuf& group) { return ReadLeaderGroup(filer, group); });
   if (result != kFcStatusOk) return result;
@@ -197,10 +211,7 @@ int FcLeader::ReadDwgData(FcFilerDwg& filer) {
 }
 
 void FcLeader::WriteDwgHandles(FcFilerDwg& filer, FcHandle, FcHandle, FcHandle) {
-  const FcBlock* block = GetBlock();
-  const bool annotated =
-      annotationHandle_ != 0 && block != nullptr && block->GetEntities().FindByHandle(annotationHandle_) != nullptr;
-  filer.WriteHandleRef(5, 0, annotated ? annotationHandle_ : 0);
+  filer.WriteHandleRef(5, 0, WrittenAnnotation(*this));
   if (style_.handle == 0) ResolveDimStyle();
   filer.WriteHandleRef(5, 0, style_.handle);
 }

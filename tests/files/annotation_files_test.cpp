@@ -8,6 +8,7 @@
 #include "database/dim_style.h"
 #include "database/graph.h"
 #include "entities/leader.h"
+#include "entities/mtext.h"
 #include "entities/tolerance.h"
 #include "files/drawing_file.h"
 #include "files/object_registrations.h"
@@ -20,8 +21,9 @@ namespace {
 
 const char* const kFrameText = "{\\Fgdt;j}%%v%%c0.1{\\Fgdt;m}%%vA^J{\\Fgdt;u}%%v0.02";
 
-// A hooked straight leader, a spline leader and a two-row tolerance along
-// the y axis, in a drawing whose current style makes hooks 0.36 long.
+// A hooked straight leader that names its multiline text, a spline leader
+// and a two-row tolerance along the y axis, in a drawing whose current
+// style makes hooks 0.36 long.
 void AddAnnotations(FcGraph& graph) {
   FcDimStyle* style = graph.GetCurrentDimStyle();
   style->dimasz = 0.18;
@@ -34,6 +36,11 @@ void AddAnnotations(FcGraph& graph) {
   hooked->SetAnnotationWidth(1.5);
   hooked->SetDimStyle(style);
   graph.AddEntity(hooked, false);
+  auto* note = new FcMText;
+  note->SetContents("NOTE");
+  note->SetInsertionPoint({10.5, 3});
+  graph.AddEntity(note, false);
+  hooked->SetAnnotationHandle(note->GetHandle());
   auto* spline = new FcLeader;
   for (const FcPoint2d& p : {FcPoint2d{20, 0}, FcPoint2d{22, 4}, FcPoint2d{18, 6}}) spline->AppendVertex(p);
   spline->SetPathType(1);
@@ -49,9 +56,9 @@ void AddAnnotations(FcGraph& graph) {
 }
 
 std::string Expected(const std::string& style) {
-  return "LEADER " + style + " path 0 hook 1 direction 0 arrow 1 along 1,0 vertices 0,0 4,3 9.64,3 10,3\n" +
-         "LEADER " + style + " path 1 hook 0 direction 1 arrow 0 along 1,0 vertices 20,0 22,4 18,6\n" +
-         "TOLERANCE " + style + " at 5,-4 direction 0,1 text " + kFrameText + "\n";
+  return "LEADER " + style + " path 0 hook 1 direction 0 arrow 1 along 1,0 vertices 0,0 4,3 9.64,3 10,3 names MTEXT\n" +
+         "LEADER " + style + " path 1 hook 0 direction 1 arrow 0 along 1,0 vertices 20,0 22,4 18,6\n" + "TOLERANCE " +
+         style + " at 5,-4 direction 0,1 text " + kFrameText + "\n";
 }
 
 template <typename Kind>
@@ -88,6 +95,9 @@ TEST_F(AnnotationFilesTest, DxfLeadersAndTolerancesReadBackAlike) {
     const std::vector<const FcLeader*> leaders = ModelSpace<FcLeader>(reread);
     ASSERT_EQ(leaders.size(), 2u);
     EXPECT_EQ(leaders[0]->GetVertices(), ModelSpace<FcLeader>(graph)[0]->GetVertices());
+    ASSERT_EQ(ModelSpace<FcMText>(reread).size(), 1u);
+    EXPECT_EQ(leaders[0]->GetAnnotationHandle(), ModelSpace<FcMText>(reread)[0]->GetHandle());
+    EXPECT_EQ(leaders[1]->GetAnnotationHandle(), 0u);
     EXPECT_EQ(leaders[1]->GetPathType(), 1);
     ASSERT_EQ(ModelSpace<FcTolerance>(reread).size(), 1u);
     EXPECT_EQ(ModelSpace<FcTolerance>(reread)[0]->GetText(), kFrameText);

@@ -631,9 +631,11 @@ def annotations(path):
         if kind == "LEADER":
             d = entity.dxf
             vertices = " ".join(point(Vec3(v)) for v in entity.vertices)
+            named = doc.entitydb.get(d.get("annotation_handle", "0"))
+            names = f" names {named.dxftype()}" if named is not None else ""
             print(f"LEADER {d.dimstyle} path {d.path_type} hook {d.has_hookline} "
                   f"direction {d.hookline_direction} arrow {d.has_arrowhead} "
-                  f"along {point(d.horizontal_direction)} vertices {vertices}")
+                  f"along {point(d.horizontal_direction)} vertices {vertices}{names}")
         elif kind == "TOLERANCE":
             d = entity.dxf
             # The library hands a row break back as a line break from a
