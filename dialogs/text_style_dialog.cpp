@@ -161,6 +161,12 @@ void TextStyleDialog::ShowStyle() {
   if (style == nullptr) return;
   showing_ = true;
   styles_->setCurrentIndex(data_.m_nStyle);
+  // A font this machine lacks is listed under its name, so that the style
+  // keeps it when only its other values change.
+  if (!data_.m_strFont.empty() && fonts_->findText(Text(data_.m_strFont), Qt::MatchFixedString) < 0) {
+    const int kind = style->IsTrueType() ? kTrueTypeEntry : kShxEntry;
+    fonts_->addItem(KindIcon(kind), Text(data_.m_strFont), kind);
+  }
   SelectText(*fonts_, data_.m_strFont);
   SelectText(*bigFonts_, data_.m_strBigFont);
   useBigFont_->setChecked(data_.m_bUseBigFont);

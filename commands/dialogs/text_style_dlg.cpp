@@ -133,7 +133,9 @@ void CTextStyleDlg::ShowStyleAt(int index) {
     m_strBigFont = ContainsNoCase(m_bigFonts, style->GetBigFontFile()) ? style->GetBigFontFile() : std::string();
     m_bUseBigFont = m_bUseBigFont || !m_strBigFont.empty();
   } else {
-    m_strFont = style->GetFaceName();
+    // A shape font this machine lacks is still the style's font: shown by
+    // its name, it stays unless the user picks another.
+    m_strFont = style->IsTrueType() ? style->GetFaceName() : style->GetFontFile();
     m_strBigFont.clear();
     m_bUseBigFont = false;
   }
@@ -180,6 +182,9 @@ void CTextStyleDlg::Apply() {
   FcTextStyle* style = ShownStyle();
   if (style == nullptr) return;
   const std::string font = m_strFont.empty() ? std::string(kDefaultFont) : m_strFont;
+  // A shape font this machine lacks, left as shown, is no TrueType face:
+  // the style keeps it.
+  const bool keepsMissingFont = !style->IsTrueType() && EqualsNoCase(font, style->GetFontFile());
   if (!FindRegularShxFont(font).empty()) {
     if (!EqualsNoCase(font, style->GetFontFile())) {
       style->SetFontFile(font);
@@ -195,7 +200,7 @@ void CTextStyleDlg::Apply() {
       style->SetBigFontFile("");
       m_bModified = true;
     }
-  } else if (!EqualsNoCase(font, style->GetFaceName())) {
+  } else if (!keepsMissingFont && !EqualsNoCase(font, style->GetFaceName())) {
     style->SetTrueTypeFace(font);
     m_bModified = true;
   }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "commands/dialogs/text_style_dlg.h"
 #include "database/graph.h"
@@ -52,6 +53,37 @@ TEST(TextStyleDialogWidgetTest, ShowsTheStyleAndAppliesTheBoxesToTheCopy) {
   EXPECT_EQ(data.ShownStyle()->GetWidthFactor(), 0.8);
   EXPECT_EQ(data.ShownStyle()->GetFontFile(), "simplex.shx");
   EXPECT_EQ(graph.GetTextStyleList().Find("Notes")->GetWidthFactor(), 1.0);
+}
+
+// A style whose shape font this machine lacks shows that font and keeps it
+// when only its width changes: it used to take the first font on the list.
+TEST(TextStyleDialogWidgetTest, AStyleKeepsAShapeFontTheMachineLacks) {
+  GuiApplication();
+  ProgramSettingsGuard keep;
+  GetProgramSettings().search_path = std::string(KOVRA_SOURCE_DIR) + "/Fonts";
+  FcGraph graph;
+  graph.FindOrCreateTextStyle("Old")->SetFontFile("nosuchfont.shx");
+  CTextStyleDlg data;
+  data.m_pGraph = &graph;
+  data.Load();
+  data.m_shxFonts = {"txt.shx", "simplex.shx"};
+  data.m_ttFaces = {"Some Face"};
+  data.ShowStyle("Old");
+  QString font;
+  ModalCloser closer([&](QDialog& dialog) {
+    font = dialog.findChild<QComboBox*>(QStringLiteral("fonts"))->currentText();
+    auto* width = dialog.findChild<QLineEdit*>(QStringLiteral("widthFactor"));
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("0.9"));
+    dialog.findChild<QPushButton*>(QStringLiteral("apply"))->click();
+    dialog.accept();
+    return dialog.result();
+  });
+  EXPECT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kOk);
+  EXPECT_EQ(font, QStringLiteral("nosuchfont.shx"));
+  EXPECT_EQ(data.ShownStyle()->GetWidthFactor(), 0.9);
+  EXPECT_EQ(data.ShownStyle()->GetFontFile(), "nosuchfont.shx");
+  EXPECT_FALSE(data.ShownStyle()->IsTrueType());
 }
 
 }  // namespace
