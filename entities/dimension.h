@@ -132,6 +132,13 @@ class FcDimension : public FcEntity {
   // Points the dimension at a block of the drawing (a copy that keeps
   // handles); null leaves it without one, to be built when drawn.
   void BindBlock(FcBlock* block);
+  // Points the dimension at the block of the handle, looked up when first
+  // needed: the copy an undo record keeps must not hold a block the
+  // drawing may have deleted since.
+  void BindBlockHandle(FcHandle handle) {
+    block_ = nullptr;
+    blockHandle_ = handle;
+  }
 
   // The steps every rebuild shares. BeginRebuild binds the style with this
   // dimension's overrides and empties (or makes) the block: false when it

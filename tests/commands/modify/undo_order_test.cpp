@@ -168,7 +168,7 @@ struct EditCase {
 // saved in), and Redo gives back the drawing the command left.
 TEST(UndoOrderTest, UndoAndRedoGiveBackTheEntityListExactly) {
   const std::vector<EditCase> cases = {
-      {{}, {"erase", "70,20", "200,150", "300,140", "110,160", ""}},
+      {{}, {"erase", "70,20", "200,150", "300,140", "110,160", "230,215", ""}},
       {{}, {"move", "200,150", "70,20", "", "0,0", "5,5"}},
       {{}, {"copy", "200,150", "300,140", "", "0,0", "5,5"}},
       {{}, {"rotate", "60,80", "200,150", "", "60,60", "30"}},
@@ -182,7 +182,7 @@ TEST(UndoOrderTest, UndoAndRedoGiveBackTheEntityListExactly) {
       {{{"chamfer", "d", "5", "5"}}, {"chamfer", "350,180", "390,230"}},
       {{}, {"trim", "200,60", "", "200,80", ""}},
       {{}, {"extend", "370,180", "", "350,168", ""}},
-      {{}, {"explode", "300,140", "50,120", "200,150", ""}},
+      {{}, {"explode", "300,140", "50,120", "200,150", "230,215", ""}},
       {{}, {"pedit", "50,120", "Join", "110,160", "", "x"}},
       {{}, {"stretch", "130,30", "110,10", "", "0,0", "10,5"}},
   };
