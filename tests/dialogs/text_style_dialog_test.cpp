@@ -17,18 +17,31 @@
 
 namespace {
 
-TEST(TextStyleDialogWidgetTest, ShowsTheStyleAndAppliesTheBoxesToTheCopy) {
-  GuiApplication();
+// The program's fonts on the search path, and a dialog on the drawing
+// that lists two shape fonts and one TrueType face.
+class TextStyleDialogWidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GuiApplication();
+    GetProgramSettings().search_path = std::string(KOVRA_SOURCE_DIR) + "/Fonts";
+  }
+
+  void ShowStyle(const char* name) {
+    data.m_pGraph = &graph;
+    data.Load();
+    data.m_shxFonts = {"txt.shx", "simplex.shx"};
+    data.m_ttFaces = {"Some Face"};
+    data.ShowStyle(name);
+  }
+
   ProgramSettingsGuard keep;
-  GetProgramSettings().search_path = std::string(KOVRA_SOURCE_DIR) + "/Fonts";
   FcGraph graph;
-  graph.FindOrCreateTextStyle("Notes");
   CTextStyleDlg data;
-  data.m_pGraph = &graph;
-  data.Load();
-  data.m_shxFonts = {"txt.shx", "simplex.shx"};
-  data.m_ttFaces = {"Some Face"};
-  data.ShowStyle("Notes");
+};
+
+TEST_F(TextStyleDialogWidgetTest, ShowsTheStyleAndAppliesTheBoxesToTheCopy) {
+  graph.FindOrCreateTextStyle("Notes");
+  ShowStyle("Notes");
   QString font;
   bool bigFontWithShx = false;
   bool bigFontWithTrueType = true;
@@ -57,18 +70,9 @@ TEST(TextStyleDialogWidgetTest, ShowsTheStyleAndAppliesTheBoxesToTheCopy) {
 
 // A style whose shape font this machine lacks shows that font and keeps it
 // when only its width changes: it used to take the first font on the list.
-TEST(TextStyleDialogWidgetTest, AStyleKeepsAShapeFontTheMachineLacks) {
-  GuiApplication();
-  ProgramSettingsGuard keep;
-  GetProgramSettings().search_path = std::string(KOVRA_SOURCE_DIR) + "/Fonts";
-  FcGraph graph;
+TEST_F(TextStyleDialogWidgetTest, AStyleKeepsAShapeFontTheMachineLacks) {
   graph.FindOrCreateTextStyle("Old")->SetFontFile("nosuchfont.shx");
-  CTextStyleDlg data;
-  data.m_pGraph = &graph;
-  data.Load();
-  data.m_shxFonts = {"txt.shx", "simplex.shx"};
-  data.m_ttFaces = {"Some Face"};
-  data.ShowStyle("Old");
+  ShowStyle("Old");
   QString font;
   ModalCloser closer([&](QDialog& dialog) {
     font = dialog.findChild<QComboBox*>(QStringLiteral("fonts"))->currentText();
