@@ -21,17 +21,26 @@ using sysvar_access::TextOf;
 
 namespace {
 
-// The length of the next piece of at most `limit` bytes that ends on a
-// character boundary of the code page.
-std::size_t PieceLength(std::string_view text, std::size_t limit, int codePage) {
+// The first whole characters of a text that fit in the limit, and whether
+// they end in a backslash that escapes nothing. Taken character by
+// character: the second byte of a double-byte letter may be a backslash's
+// byte.
+struct TextPiece {
   std::size_t length = 0;
-  while (length < text.size()) {
-    const std::size_t step =
-        IsCodePageLeadByte(codePage, static_cast<unsigned char>(text[length])) && length + 1 < text.size() ? 2 : 1;
-    if (length + step > limit) break;
-    length += step;
+  bool endsInLoneBackslash = false;
+};
+
+TextPiece PieceOf(std::string_view text, std::size_t limit, int codePage) {
+  TextPiece piece;
+  while (piece.length < text.size()) {
+    const bool pair =
+        IsCodePageLeadByte(codePage, static_cast<unsigned char>(text[piece.length])) && piece.length + 1 < text.size();
+    const std::size_t step = pair ? 2 : 1;
+    if (piece.length + step > limit) break;
+    piece.endsInLoneBackslash = !pair && text[piece.length] == '\\' && !piece.endsInLoneBackslash;
+    piece.length += step;
   }
-  return length;
+  return piece;
 }
 
 int CodePageOf(const FcGraph* graph) { return graph != nullptr ? graph->GetSysVars().dwgcodepage : kDefaultCodePage; }
@@ -64,7 +73,7 @@ int FcMText::WriteDxf(FcFiler& filer) {
   std::string_view rest = contents_;
   const int codePage = CodePageOf(graph);
   while (rest.size() > kDxfChunk) {
-    const std::size_t length = PieceLength(rest, kDxfChunk, codePage);
+    const std::size_t length = PieceOf(rest, kDxfChunk, codePage).length;
     filer.WriteString(3, rest.substr(0, length));
     rest.remove_prefix(length);
   }
@@ -142,11 +151,9 @@ int FcMText::ReadDxf(FcFiler& filer) {
 std::string_view FcMText::ContentsForDwg(FcFilerDwg& filer) const {
   const std::string_view contents = contents_;
   if (contents.size() <= FcFilerDwg::kLongestText) return contents;
-  std::size_t length = PieceLength(contents, FcFilerDwg::kLongestText, CodePageOf(filer.GetGraph()));
+  const TextPiece piece = PieceOf(contents, FcFilerDwg::kLongestText, CodePageOf(filer.GetGraph()));
   // A lone backslash at the end would escape nothing.
-  std::size_t backslashes = 0;
-  while (backslashes < length && contents[length - 1 - backslashes] == '\\') ++backslashes;
-  if (backslashes % 2 != 0) --length;
+  const std::size_t length = piece.length - (piece.endsInLoneBackslash ? 1 : 0);
   std::string handle;
   AppendDxfHandle(handle, GetHandle());
   PrintMessage("The multiline text " + handle + " is " + std::to_string(contents.size()) +

@@ -139,6 +139,8 @@ TEST_F(MTextRecordTest, TextLongerThanADwgFieldIsCutAndNamed) {
       {"escape at the cut", 1252, std::string(32766, 'x') + "\\P" + std::string(10, 'y'), 32766},
       {"escaped backslash at the cut", 1252, std::string(32765, 'x') + "\\\\" + std::string(10, 'y'), 32767},
       {"double-byte character at the cut", 932, std::string(32766, 'x') + "\x82\xA0" + "zz", 32766},
+      {"double-byte character ending in a backslash byte at the cut", 932, std::string(32765, 'x') + "\x95\x5C" + "zz",
+       32767},
   };
   std::string handle;
   AppendDxfHandle(handle, text.GetHandle());
