@@ -4,15 +4,12 @@
 
 namespace {
 
-std::atomic<FcViewRequestLink>& ViewRequestLink() {
-  static std::atomic<FcViewRequestLink> link{nullptr};
-  return link;
-}
+constinit std::atomic<FcViewRequestLink> installedLink{nullptr};
 
 }  // namespace
 
-void SetViewRequestLink(FcViewRequestLink link) { ViewRequestLink().store(link); }
+void SetViewRequestLink(FcViewRequestLink link) { installedLink.store(link); }
 
 void RequestView(FcGraph& graph, FcViewRequest request) {
-  if (FcViewRequestLink link = ViewRequestLink().load()) link(graph, request);
+  if (FcViewRequestLink link = installedLink.load()) link(graph, request);
 }

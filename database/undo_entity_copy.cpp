@@ -6,16 +6,13 @@
 
 namespace {
 
-std::atomic<FcUndoCopyMaker>& InstalledMaker() {
-  static std::atomic<FcUndoCopyMaker> maker{nullptr};
-  return maker;
-}
+constinit std::atomic<FcUndoCopyMaker> installedMaker{nullptr};
 
 }  // namespace
 
-void SetUndoCopyMaker(FcUndoCopyMaker maker) { InstalledMaker().store(maker, std::memory_order_release); }
+void SetUndoCopyMaker(FcUndoCopyMaker maker) { installedMaker.store(maker, std::memory_order_release); }
 
 FcEntity* MakeUndoCopy(const FcEntity& entity) {
-  const FcUndoCopyMaker maker = InstalledMaker().load(std::memory_order_acquire);
+  const FcUndoCopyMaker maker = installedMaker.load(std::memory_order_acquire);
   return maker != nullptr ? maker(entity) : entity.Clone();
 }

@@ -20,17 +20,14 @@ void RefreshAfterUndo(FcGraph& graph, FcUndoRefresh kind) {
 
 namespace {
 
-std::atomic<FcUndoRedrawer>& InstalledRedrawer() {
-  static std::atomic<FcUndoRedrawer> redrawer{nullptr};
-  return redrawer;
-}
+constinit std::atomic<FcUndoRedrawer> installedRedrawer{nullptr};
 
 }  // namespace
 
-void SetUndoRedrawer(FcUndoRedrawer redrawer) { InstalledRedrawer().store(redrawer, std::memory_order_release); }
+void SetUndoRedrawer(FcUndoRedrawer redrawer) { installedRedrawer.store(redrawer, std::memory_order_release); }
 
 void RedrawUndoneEntities(FcGraph& graph, const FcEntitySets& entities) {
-  const FcUndoRedrawer redrawer = InstalledRedrawer().load(std::memory_order_acquire);
+  const FcUndoRedrawer redrawer = installedRedrawer.load(std::memory_order_acquire);
   if (redrawer == nullptr) {
     graph.RedrawEntities(&entities);
     return;
