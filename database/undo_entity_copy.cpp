@@ -6,13 +6,24 @@
 
 namespace {
 
-constinit std::atomic<FcUndoCopyMaker> installedMaker{nullptr};
+constinit std::atomic<FcUndoTieKeeper> installedKeeper{nullptr};
+
+void KeepTies(const FcEntity& source, FcEntity& target) {
+  const FcUndoTieKeeper keeper = installedKeeper.load(std::memory_order_acquire);
+  if (keeper != nullptr) keeper(source, target);
+}
 
 }  // namespace
 
-void SetUndoCopyMaker(FcUndoCopyMaker maker) { installedMaker.store(maker, std::memory_order_release); }
+void SetUndoTieKeeper(FcUndoTieKeeper keeper) { installedKeeper.store(keeper, std::memory_order_release); }
 
 FcEntity* MakeUndoCopy(const FcEntity& entity) {
-  const FcUndoCopyMaker maker = installedMaker.load(std::memory_order_acquire);
-  return maker != nullptr ? maker(entity) : entity.Clone();
+  FcEntity* copy = entity.Clone();
+  if (copy != nullptr) KeepTies(entity, *copy);
+  return copy;
+}
+
+void RestoreFromUndoCopy(FcEntity& entity, const FcEntity& copy) {
+  entity.Copy(&copy);
+  KeepTies(copy, entity);
 }

@@ -3,10 +3,13 @@
 class FcEntity;
 
 // The copies an entity item keeps bring back all that the entity was, its
-// ties to other entities of the drawing too (a leader names its text),
-// which a clone made for a new entity leaves out. The entity classes
-// install how such a copy is made at start-up; until then it is a clone.
-using FcUndoCopyMaker = FcEntity* (*)(const FcEntity& entity);
-void SetUndoCopyMaker(FcUndoCopyMaker maker);
+// ties to other objects of the drawing too (a leader names its text, a
+// dimension its picture block), which a clone made for a new entity and
+// Copy leave out. The entity classes install how the ties go from one
+// entity to another at start-up; until then none do.
+using FcUndoTieKeeper = void (*)(const FcEntity& source, FcEntity& target);
+void SetUndoTieKeeper(FcUndoTieKeeper keeper);
 // Null when the entity cannot be copied.
 FcEntity* MakeUndoCopy(const FcEntity& entity);
+// The entity takes the recorded copy's data, ties included.
+void RestoreFromUndoCopy(FcEntity& entity, const FcEntity& copy);

@@ -10,46 +10,15 @@
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
-#include "database/layer.h"
-#include "database/linetype.h"
 #include "database/sort_ents_table.h"
+#include "database/undo_built_block.h"
 #include "database/undo_draw_order.h"
 #include "database/undo_entity_copy.h"
 #include "database/undo_entity_places.h"
+#include "database/undo_rebind.h"
 #include "database/undo_refresh.h"
 
 namespace {
-
-// The layer that carries the entity's stored layer handle (the current
-// layer when the table has none) gets the entity's handle in its member
-// list, once; the layer the entity was on before leaves it.
-void RebindLayer(FcGraph& graph, FcEntity& entity, FcLayer* previous) {
-  FcLayer* target = graph.GetLayerList().FindByHandle(entity.GetLayerHandle());
-  if (target == nullptr) target = graph.GetCurrentLayer();
-  if (target == nullptr) return;
-  if (previous == target && entity.GetLayer() == target) return;
-  if (previous != nullptr) previous->RemoveEntityHandle(entity.GetHandle());
-  if (entity.GetLayer() == target) {
-    target->AddEntityHandle(&entity);
-  } else {
-    entity.SetLayer(target);
-  }
-}
-
-// A linetype record that no longer exists leaves the entity ByLayer.
-void RebindLinetype(FcGraph& graph, FcEntity& entity) {
-  if (entity.GetLinetype() == LinetypeByBlock() || entity.GetLinetypeHandle() == 0) return;
-  entity.SetLinetype(graph.GetLinetypeList().FindByHandle(entity.GetLinetypeHandle()));
-}
-
-// The entity took its data from a recorded copy, whose pointers into the
-// tables may name records deleted since it was taken: a whole-drawing
-// undo in between reloads every table.
-void RebindTables(FcGraph& graph, FcEntity& entity, FcLayer* previousLayer) {
-  RebindLayer(graph, entity, previousLayer);
-  RebindLinetype(graph, entity);
-  entity.RebindRecords(graph);
-}
 
 // A clone of the record's copy under the record's handle, for the current
 // space; null when there is none.
@@ -73,7 +42,7 @@ void PutBack(FcGraph& graph, const std::vector<FcEntSetsUndoRecord*>& records, F
   if (space != nullptr) PutBackInPlace(*space, returning, order);
   for (const FcReturningEntity& each : returning) {
     each.entity->SetBlock(graph.GetCurrentBlock());
-    RebindTables(graph, *each.entity, nullptr);
+    RebindAfterUndo(graph, *each.entity, nullptr);
     AddToSelection(affected, each.entity);
   }
 }
@@ -90,12 +59,12 @@ void Exchange(FcGraph& graph, FcEntSetsUndoRecord& record, FcEntity* entity, FcE
   std::unique_ptr<FcEntity> current(MakeUndoCopy(*entity));
   if (current == nullptr) return;
   FcLayer* changedLayer = entity->GetLayer();
-  entity->Copy(record.copy.get());
-  RebindTables(graph, *entity, changedLayer);
+  RestoreFromUndoCopy(*entity, *record.copy);
+  RebindAfterUndo(graph, *entity, changedLayer);
+  if (record.builtBlock != nullptr) record.builtBlock->Exchange(graph);
   record.copy = std::move(current);
   AddToSelection(affected, entity);
 }
-
 
 // Redoing an erasure is an erasure, redoing a creation a creation: redo
 // runs the undo of the opposite action. A change is its own opposite.
@@ -197,6 +166,7 @@ void FcEntSetsUndoItem::RecordAt(UndoAction action, FcEntity* entity, std::optio
   if (found == byHandle_.end()) {
     FcEntSetsUndoRecord record;
     record.copy.reset(MakeUndoCopy(*entity));
+    if (action == kUndoChanged) record.builtBlock = FcUndoBuiltBlock::Take(*entity);
     record.handle = entity->GetHandle();
     records_.push_back(std::move(record));
     found = byHandle_.emplace(entity->GetHandle(), std::prev(records_.end())).first;

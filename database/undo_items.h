@@ -13,6 +13,7 @@
 class FcEntity;
 class FcEntitySets;
 class FcSortEntsTable;
+class FcUndoBuiltBlock;
 
 // What happened to the entity of an entity record.
 using UndoAction = std::int32_t;
@@ -22,7 +23,8 @@ inline constexpr UndoAction kUndoCreated = 1;
 inline constexpr UndoAction kUndoChanged = 2;
 
 // One entity of an entity item: a copy of it as it was recorded first, its
-// handle and what happened to it.
+// handle and what happened to it; for a changed dimension also the
+// entities of its block.
 struct FcEntSetsUndoRecord {
   FcEntSetsUndoRecord();
   ~FcEntSetsUndoRecord();
@@ -35,6 +37,8 @@ struct FcEntSetsUndoRecord {
   void Redo(FcGraph& graph, FcEntitySets& affected);
 
   std::unique_ptr<FcEntity> copy;
+  // Exchanged with the block's entities whenever the copy is exchanged.
+  std::unique_ptr<FcUndoBuiltBlock> builtBlock;
   FcHandle handle = 0;
   UndoAction action = kUndoChanged;
   // Where the entity stood in the current space's list when it was erased

@@ -3,16 +3,17 @@
 #include "entities/dimension.h"
 #include "entities/leader.h"
 
-FcEntity* CloneKeepingTies(const FcEntity& entity) {
-  FcEntity* clone = entity.Clone();
-  const auto* leader = dynamic_cast<const FcLeader*>(&entity);
-  auto* leaderClone = dynamic_cast<FcLeader*>(clone);
-  if (leader != nullptr && leaderClone != nullptr) leaderClone->SetAnnotationHandle(leader->GetAnnotationHandle());
-  // A dimension brought back keeps its picture block, which stays in the
-  // drawing while the dimension is erased, instead of building a new one.
-  const auto* dimension = dynamic_cast<const FcDimension*>(&entity);
-  auto* dimensionClone = dynamic_cast<FcDimension*>(clone);
-  if (dimension != nullptr && dimensionClone != nullptr)
-    dimensionClone->BindBlockHandle(dimension->GetDimBlockHandle());
-  return clone;
+void KeepUndoTies(const FcEntity& source, FcEntity& target) {
+  const auto* leader = dynamic_cast<const FcLeader*>(&source);
+  auto* leaderTarget = dynamic_cast<FcLeader*>(&target);
+  if (leader != nullptr && leaderTarget != nullptr) leaderTarget->SetAnnotationHandle(leader->GetAnnotationHandle());
+  // A dimension brought back or changed back keeps its picture block,
+  // which stays in the drawing meanwhile, instead of building a new one;
+  // the bit that says the block is its alone, which a copy drops, goes
+  // with it.
+  const auto* dimension = dynamic_cast<const FcDimension*>(&source);
+  auto* dimensionTarget = dynamic_cast<FcDimension*>(&target);
+  if (dimension == nullptr || dimensionTarget == nullptr) return;
+  dimensionTarget->BindBlockHandle(dimension->GetDimBlockHandle());
+  dimensionTarget->SetDimType(dimension->GetDimType());
 }

@@ -63,7 +63,7 @@ void RegisterDimensionFactories() {
 // from dropping a class whose file nothing else refers to.
 void RegisterObjectFactories() {
   RegisterDatabaseObjects();
-  SetUndoCopyMaker(CloneKeepingTies);
+  SetUndoTieKeeper(KeepUndoTies);
   RegisterObjectFactory("FcLine", FcLine::Create);
   RegisterObjectFactory("LINE", FcLine::Create);
   RegisterObjectFactory("FcPointEnt", FcPointEnt::Create);
