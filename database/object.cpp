@@ -109,6 +109,14 @@ void FcObject::SetExtDictionary(FcDictionary* dictionary) {
   rare.dictionaryHandle = dictionary->GetHandle();
 }
 
+std::unique_ptr<FcDictionary> FcObject::TakeExtDictionary() {
+  if (rare_ == nullptr) return nullptr;
+  std::unique_ptr<FcDictionary> dictionary(rare_->dictionary);
+  rare_->dictionary = nullptr;
+  rare_->dictionaryHandle = 0;
+  return dictionary;
+}
+
 void FcObject::SetExtDictionaryHandle(FcHandle handle) {
   if (rare_ == nullptr && handle == 0) return;
   Rare().dictionaryHandle = handle;

@@ -122,6 +122,9 @@ class FcObject {
   // Attaches the dictionary (owned from now on) and makes this object its
   // owner; nothing for a null dictionary.
   void SetExtDictionary(FcDictionary* dictionary);
+  // Detaches the extension dictionary and hands it to the caller; the
+  // object then has none, nor the handle of one. Null when it had none.
+  std::unique_ptr<FcDictionary> TakeExtDictionary();
   FcHandle GetExtDictionaryHandle() const { return rare_ != nullptr ? rare_->dictionaryHandle : 0; }
   void SetExtDictionaryHandle(FcHandle handle);
 

@@ -150,7 +150,10 @@ FcDrawOrderUndoItem::FcDrawOrderUndoItem() = default;
 FcDrawOrderUndoItem::~FcDrawOrderUndoItem() = default;
 
 void FcDrawOrderUndoItem::Capture(const FcGraph& graph) {
-  if (savedDrawOrder_ == nullptr) savedDrawOrder_ = CopyOfDrawOrder(CurrentDrawOrder(graph));
+  if (savedDrawOrder_ != nullptr) return;
+  savedDrawOrder_ = CopyOfDrawOrder(CurrentDrawOrder(graph));
+  const FcBlock* space = graph.GetCurrentBlock();
+  madeExtension_ = space != nullptr && space->GetExtDictionary() == nullptr;
 }
 
 bool FcDrawOrderUndoItem::Undo(FcGraph& graph) {
@@ -158,11 +161,16 @@ bool FcDrawOrderUndoItem::Undo(FcGraph& graph) {
   if (space == nullptr) return false;
   std::unique_ptr<FcSortEntsTable> present = CopyOfDrawOrder(space->GetSortEntsTable());
   if (savedDrawOrder_ != nullptr) {
+    if (undoneExtension_ != nullptr && space->GetExtDictionary() == nullptr) {
+      space->SetExtDictionary(undoneExtension_.release());
+    }
+    undoneExtension_.reset();
     InstallDrawOrder(*space, std::move(savedDrawOrder_));
   } else if (FcDictionary* extension = space->GetExtDictionary()) {
-    // The block keeps its (possibly empty) extension dictionary: an object
-    // cannot be left without one once it has it.
     extension->Remove("ACAD_SORTENTS");
+    // A dictionary made only to hold the table would stay behind empty and
+    // be saved with the drawing, which never had it.
+    if (madeExtension_ && extension->GetEntryCount() == 0) undoneExtension_ = space->TakeExtDictionary();
   }
   savedDrawOrder_ = std::move(present);
   RefreshAfterUndo(graph, FcUndoRefresh::kRedraw);

@@ -10,6 +10,7 @@
 #include "database/ucs.h"
 #include "database/undo_list.h"
 
+class FcDictionary;
 class FcSortEntsTable;
 
 // One system variable and its value from before the change.
@@ -119,11 +120,18 @@ class FcDrawOrderUndoItem : public FcUndoItem {
   ~FcDrawOrderUndoItem() override;
   bool Undo(FcGraph& graph) override;
   // Copies the current space's table when the item holds none yet and the
-  // space has one.
+  // space has one, and notes whether the space had an extension
+  // dictionary before the command.
   void Capture(const FcGraph& graph);
 
   const FcSortEntsTable* GetSavedDrawOrder() const { return savedDrawOrder_.get(); }
 
  private:
   std::unique_ptr<FcSortEntsTable> savedDrawOrder_;
+  // The space had no extension dictionary before the command, so one made
+  // for the table goes again with it.
+  bool madeExtension_ = false;
+  // That dictionary while the command is undone, kept for Redo so that
+  // the table comes back in it under its own handle.
+  std::unique_ptr<FcDictionary> undoneExtension_;
 };

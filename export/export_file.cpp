@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "core/paths.h"
-#include "platform/file_system.h"
 #include "platform/temp_files.h"
 #include "platform/write_error_text.h"
+#include "platform/write_refusal.h"
 
 namespace {
 
@@ -49,16 +49,18 @@ bool FcExportFile::Open(const std::string& path) {
     const fs::path resolved = fs::canonical(path, error);
     if (!error) target_ = resolved.string();
   }
-  // A file the user protected against writing is not replaced: renaming
-  // over it would change it behind their back, as a save would not.
-  if (IsWriteProtected(target_)) {
-    Fail("the file is write-protected and was left as it is");
-    return false;
-  }
   const fs::file_status status = fs::status(target_, error);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     file_ = std::fopen(target_.c_str(), "wb");
   } else {
+    // A file the user protected against writing is not replaced: renaming
+    // over it would change it behind their back, as a save would not. A
+    // read-only disk or a folder that takes no new file is named as such.
+    const std::string refusal = WriteRefusal(target_);
+    if (!refusal.empty()) {
+      Fail(refusal);
+      return false;
+    }
     const std::string folder = PathDirectory(target_);
     // A hidden name, so that folder listings do not show a half-written file.
     std::string prefix = PathFileName(target_);

@@ -69,8 +69,9 @@ FcFileKind DetectDrawingFileKind(const std::string& path);
 // and replaces it only when every byte is on disk: a failed save leaves the
 // previous file untouched and the drawing's name, kind and modified flag as
 // they were. On success the drawing takes the kind, the name and the
-// titled state and is no longer modified. A file that is write-protected
-// is not replaced (kCannotCreate). On failure, failure (when given)
+// titled state and is no longer modified. A file that is write-protected,
+// or on a read-only disk or in a folder this user may not write in, is not
+// written at all (kCannotCreate). On failure, failure (when given)
 // receives the command-history line that says what went wrong ("Cannot
 // save <path>: there is no space left on the disk.").
 FcSaveResult SaveDrawing(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge, bool preview,

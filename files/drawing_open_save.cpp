@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/paths.h"
 #include "database/graph.h"
@@ -21,6 +22,7 @@
 #include "platform/frame_link.h"
 #include "platform/program_settings.h"
 #include "platform/write_error_text.h"
+#include "platform/write_refusal.h"
 
 namespace {
 
@@ -281,12 +283,13 @@ void KeepBackup(const std::string& path) {
 // kCannotCreate when the file cannot be put in place. The temporary file
 // never outlives a failure, and temporary files that killed saves left in
 // the folder go first. A file the user protected against writing is not
-// replaced: renaming over it would change it behind their back.
+// replaced: renaming over it would change it behind their back. Nor is a
+// file whose disk or folder takes no new file written at all.
 FcSaveResult ReplaceWithWrittenFile(const std::string& path, bool backup, std::string& failure,
                                     const std::function<FcSaveResult(const std::string&)>& write) {
   RemoveStaleTemporaryFiles(PathDirectory(path));
-  if (IsWriteProtected(path)) {
-    failure = "the file is write-protected and was left as it is";
+  if (std::string refusal = WriteRefusal(path); !refusal.empty()) {
+    failure = std::move(refusal);
     return FcSaveResult::kCannotCreate;
   }
   const std::string temporary = TemporaryPathBeside(path);

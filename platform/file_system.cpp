@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -111,7 +112,10 @@ bool FileExists(const std::string& path) { return !path.empty() && IsRegularFile
 bool IsWriteProtected(const std::string& path) {
   struct stat info {};
   if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  // A read-only disk refuses every file on it; that is the disk's doing,
+  // not the file's.
+  return ::access(path.c_str(), W_OK) != 0 && errno != EROFS;
 }
 
 bool DirectoryExists(const std::string& path) {

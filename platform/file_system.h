@@ -9,8 +9,10 @@
 // True when the path names an existing file that is not a directory.
 bool FileExists(const std::string& path);
 
-// True when the path names an existing file that nobody may write (no
-// write permission bit set) or that this user may not write.
+// True when the path names an existing file whose own permissions forbid
+// writing it: no write permission bit is set, or none that lets this user
+// write. A file that only its read-only disk keeps from being written is
+// not write-protected.
 bool IsWriteProtected(const std::string& path);
 
 // True when the path names an existing directory; a trailing slash is

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "database/block.h"
+#include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/object_factory.h"
 #include "files/object_registrations.h"
@@ -119,19 +121,42 @@ TEST_F(UndoSettingItemsTest, DrawOrderExchange) {
   EXPECT_EQ(space->GetSortEntsTable()->GetEntityHandle(0), first->GetHandle());
   item.Redo(graph_);
   EXPECT_EQ(space->GetSortEntsTable()->GetEntityHandle(0), second->GetHandle());
+}
 
-  // Without a table of its own before the command, undo takes the table
-  // away.
-  FcGraph plain;
-  FcDrawOrderUndoItem none;
-  none.Capture(plain);
-  auto* line = new FcLine;
-  plain.AddEntity(line, false);
-  plain.AddToDrawOrder(line->GetHandle(), true);
-  none.Undo(plain);
-  EXPECT_EQ(plain.GetCurrentBlock()->GetSortEntsTable(), nullptr);
-  none.Redo(plain);
-  EXPECT_NE(plain.GetCurrentBlock()->GetSortEntsTable(), nullptr);
+// Without a table before the command, undo takes the table away, and with
+// it the extension dictionary the table was given, but not one the space
+// had already; redo brings the table back.
+TEST_F(UndoSettingItemsTest, DrawOrderUndoTakesAwayOnlyWhatTheTableBrought) {
+  for (const bool hadExtension : {false, true}) {
+    SCOPED_TRACE(hadExtension ? "space had an extension dictionary" : "space had none");
+    FcGraph plain;
+    FcBlock* space = plain.GetCurrentBlock();
+    if (hadExtension) {
+      auto* dictionary = new FcDictionary;
+      plain.TakeHandle(*dictionary);
+      space->SetExtDictionary(dictionary);
+    }
+    const FcDictionary* before = space->GetExtDictionary();
+    FcDrawOrderUndoItem none;
+    none.Capture(plain);
+    auto* line = new FcLine;
+    plain.AddEntity(line, false);
+    plain.AddToDrawOrder(line->GetHandle(), true);
+    const FcHandle tableHandle = space->GetSortEntsTable()->GetHandle();
+    const FcHandle dictionaryHandle = space->GetExtDictionary()->GetHandle();
+
+    none.Undo(plain);
+    EXPECT_EQ(space->GetSortEntsTable(), nullptr);
+    EXPECT_EQ(space->GetExtDictionary(), before);
+    EXPECT_EQ(space->GetExtDictionaryHandle(), before != nullptr ? dictionaryHandle : 0);
+
+    none.Redo(plain);
+    ASSERT_NE(space->GetSortEntsTable(), nullptr);
+    EXPECT_EQ(space->GetSortEntsTable()->GetHandle(), tableHandle);
+    EXPECT_EQ(space->GetSortEntsTable()->GetEntityHandle(0), line->GetHandle());
+    EXPECT_EQ(space->GetExtDictionary()->GetHandle(), dictionaryHandle);
+    EXPECT_EQ(space->GetExtDictionaryHandle(), dictionaryHandle);
+  }
 }
 
 }  // namespace

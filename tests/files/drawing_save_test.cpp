@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "database/dictionary.h"
 #include "files/drawing_file.h"
@@ -17,6 +18,7 @@
 #include "platform/recording_frame_link.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unwritable_folder.h"
 
 namespace {
 
@@ -182,6 +184,35 @@ TEST(DrawingSaveTest, FailedSaveLeavesTheFileAndTheDrawingAsTheyWereAndSaysWhy) 
     EXPECT_EQ(FilesIn(dir.path()), 1);
     EXPECT_EQ(graph.GetSysVars().Modified, 1);
     EXPECT_EQ(graph.GetSysVars().dwgname.str(), "old.dwg");
+    EXPECT_EQ(graph.GetFileKind(), FcFileKind::kAsciiDxf);
+  }
+}
+
+// A folder the user may not write in is named as the cause, whether the
+// save goes over the drawing's file (which itself may be written) or to a
+// new name; the drawing stays open, unsaved and named as it was, and
+// nothing is left in the folder.
+TEST(DrawingSaveTest, SavingIntoAFolderTheUserMayNotWriteInSaysSo) {
+  TempDir dir;
+  const std::string path = dir.path() + "plan.dxf";
+  FcGraph graph;
+  ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  const std::string before = Contents(path);
+  AddTestLine(graph, {0, 0}, {1, 1});
+  graph.GetSysVars().Modified = 1;
+  const UnwritableFolder locked(dir.path());
+  if (!locked.Bites()) GTEST_SKIP() << "this user writes in any folder";
+  const std::pair<std::string, FcFileKind> targets[] = {{path, FcFileKind::kAsciiDxf},
+                                                        {dir.path() + "new.dwg", FcFileKind::kDwg}};
+  for (const auto& [target, kind] : targets) {
+    SCOPED_TRACE(target);
+    std::string failure;
+    EXPECT_EQ(SaveDrawing(graph, target, kind, false, false, &failure), FcSaveResult::kCannotCreate);
+    EXPECT_EQ(failure, "Cannot save " + target + ": you have no permission to write in its folder.");
+    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(FilesIn(dir.path()), 1);
+    EXPECT_EQ(graph.GetSysVars().Modified, 1);
+    EXPECT_EQ(graph.GetSysVars().dwgname.str(), "plan.dxf");
     EXPECT_EQ(graph.GetFileKind(), FcFileKind::kAsciiDxf);
   }
 }

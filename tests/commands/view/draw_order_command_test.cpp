@@ -2,11 +2,13 @@
 #include <vector>
 
 #include "database/block.h"
+#include "database/dictionary.h"
 #include "database/sort_ents_table.h"
 #include "entities/dim_linear.h"
 #include "entities/line.h"
 #include "entities/mtext.h"
 #include "entities/text.h"
+#include "tests/support/drawing_file_support.h"
 #include "tests/support/pickable_script.h"
 
 namespace {
@@ -122,6 +124,32 @@ TEST_F(DrawOrderCommandTest, AboveAndUnderMoveOnlyWhatIsOnTheWrongSideOfTheRefer
   EXPECT_EQ(DrawOrder(), Order({2, 1, 0, 3}));
   ASSERT_TRUE(script_.Run({"undo"}));
   EXPECT_EQ(DrawOrder(), Order({1, 2, 0, 3}));
+}
+
+// The first DrawOrder gives model space an extension dictionary to hold
+// the table; Undo takes both away, so that the drawing saves as it did
+// before the command, and Redo brings both back under their handles.
+TEST_F(DrawOrderCommandTest, UndoingTheFirstOrderLeavesNoExtensionDictionary) {
+  const auto extension = [this] {
+    return script_.OnWindowThread([this] {
+      const FcDictionary* dictionary = script_.Drawing().GetCurrentBlock()->GetExtDictionary();
+      return dictionary != nullptr ? dictionary->GetHandle() : FcHandle{0};
+    });
+  };
+  const auto dxf = [this] { return script_.OnWindowThread([this] { return AsciiDxfWithoutSeed(script_.Drawing()); }); };
+  const std::string before = dxf();
+  ASSERT_EQ(extension(), 0u);
+  ASSERT_TRUE(script_.Run({"draworder", "50,30", "", ""}));
+  const FcHandle made = extension();
+  ASSERT_NE(made, 0u);
+
+  ASSERT_TRUE(script_.Run({"undo"}));
+  EXPECT_EQ(extension(), 0u);
+  EXPECT_EQ(FirstDifference(dxf(), before), "");
+
+  ASSERT_TRUE(script_.Run({"redo"}));
+  EXPECT_EQ(extension(), made);
+  EXPECT_EQ(DrawOrder(), Order({2, 0, 1, 3}));
 }
 
 TEST_F(DrawOrderCommandTest, AnEmptyOrCancelledSelectionChangesNothing) {
