@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hex_bytes.h"
 #include "core/resbuf.h"
 #include "database/app_id.h"
 #include "database/graph.h"
@@ -15,9 +16,8 @@
 namespace {
 
 bool IsKeptDxfCode(int code) {
-  return code == 1000 || code == 1002 || code == 1003 || code == 1005 ||
-         (code >= 1010 && code <= 1013) || (code >= 1040 && code <= 1042) || code == 1070 ||
-         code == 1071;
+  return code == 1000 || code == 1002 || code == 1003 || code == 1004 || code == 1005 ||
+         (code >= 1010 && code <= 1013) || (code >= 1040 && code <= 1042) || code == 1070 || code == 1071;
 }
 
 FcResBuf* CopyItem(const FcResBuf& group) {
@@ -97,9 +97,12 @@ class XdataPacker {
       case 1005:
         Little(item.handle, 8);
         break;
-      case 1004:
-        Byte(0);
+      case 1004: {
+        const std::string bytes = BytesOfHex(item.text != nullptr ? item.text : "", kMaxChunkBytes);
+        Byte(static_cast<std::uint8_t>(bytes.size()));
+        for (const char byte : bytes) Byte(static_cast<std::uint8_t>(byte));
         break;
+      }
       case 1010:
       case 1011:
       case 1012:
@@ -194,7 +197,7 @@ class XdataUnpacker {
         std::uint8_t length = 0;
         std::uint8_t chunk[255];
         if (!Bytes(&length, 1) || !Bytes(chunk, length)) return FcXdataResult::kCodeError;
-        return kItemRead;
+        return item.SetString(HexText(chunk, length).c_str()) ? kItemRead : FcXdataResult::kValueError;
       }
       case 1010:
       case 1011:
@@ -277,13 +280,6 @@ void FcExtendData::SetChain(FcResBuf* newHead) {
   head = newHead;
 }
 
-bool FcExtendData::HasBinaryChunk() const {
-  for (const FcResBuf* item = head; item != nullptr; item = item->next) {
-    if (item->type == 1004) return true;
-  }
-  return false;
-}
-
 int FcExtendData::WriteDxf(FcFiler& filer) const {
   if (application == nullptr) return 0;
   filer.WriteString(1001, application->GetName());
@@ -296,6 +292,9 @@ int FcExtendData::WriteDxf(FcFiler& filer) const {
         break;
       case 1003:
         filer.WriteString(code, LayerName(*item, LayersOf(filer)));
+        break;
+      case 1004:
+        filer.WriteChunk(code, item->text != nullptr ? item->text : "");
         break;
       case 1005:
         filer.WriteHandle(code, item->handle);

@@ -51,8 +51,6 @@ class FcExtendData {
   // reaching past the record gives kSizeError.
   FcXdataResult ReadDwg(FcFilerDwg& filer, std::int64_t objectEnd);
 
-  bool HasBinaryChunk() const;
-
   // Referenced, not owned; a record of the same drawing's APPID table.
   FcAppID* application = nullptr;
   // Owned.

@@ -234,7 +234,7 @@ int FcObject::ReadDwgXdata(FcFilerDwg& filer, std::int64_t objectEnd) {
     const FcXdataResult result = block->ReadDwg(filer, objectEnd);
     if (result == FcXdataResult::kEnd) return kFcStatusOk;
     if (result != FcXdataResult::kBlock) return kFcStatusReadError;
-    if (!block->HasBinaryChunk()) GetXdata().Add(std::move(block));
+    GetXdata().Add(std::move(block));
   }
 }
 

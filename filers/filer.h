@@ -76,6 +76,10 @@ class FcFiler {
   void WriteHandle(std::int16_t code, std::uint64_t handle);
   void WriteString(std::int16_t code, const char* text);
   void WriteString(std::int16_t code, std::string_view text);
+  // A binary chunk given as hexadecimal digits (BytesOfHex): a length byte
+  // and the bytes in a binary file, so at most 255 of them; the digits in
+  // an ASCII one.
+  void WriteChunk(std::int16_t code, std::string_view hexText);
 
   // Writers announce their unit total, then step through it.
   void SetProgressTotal(std::uint64_t total);

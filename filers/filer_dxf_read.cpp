@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/hex_bytes.h"
 #include "core/point2d.h"
 #include "core/resbuf.h"
 #include "filers/dxf_group_codes.h"
@@ -285,7 +286,6 @@ bool FcFiler::ReadBinaryString(std::string& out) {
 }
 
 bool FcFiler::ReadBinaryChunk(std::string& out) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   out.clear();
   unsigned char count = 0;
   if (!file_ || file_->Read(&count, 1) != 1) {
@@ -295,10 +295,7 @@ bool FcFiler::ReadBinaryChunk(std::string& out) {
   if (file_->Read(bytes, count) != count) {
     return false;
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    out += kDigits[bytes[i] >> 4];
-    out += kDigits[bytes[i] & 0x0F];
-  }
+  out = HexText(bytes, count);
   return true;
 }
 

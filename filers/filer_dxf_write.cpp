@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/hex_bytes.h"
 #include "filers/dxf_group_codes.h"
 #include "filers/dxf_values.h"
 #include "filers/little_endian.h"
@@ -112,5 +113,18 @@ void FcFiler::WriteString(std::int16_t code, std::string_view text) {
     }
     textBuffer_ += "\r\n";
   }
+  WriteBytes(textBuffer_.data(), textBuffer_.size());
+}
+
+void FcFiler::WriteChunk(std::int16_t code, std::string_view hexText) {
+  const std::string bytes = BytesOfHex(hexText, kMaxChunkBytes);
+  if (kind_ != FcFileKind::kBinaryDxf) {
+    WriteString(code, HexText(bytes.data(), bytes.size()));
+    return;
+  }
+  textBuffer_.resize(3);
+  StoreLittleEndian(textBuffer_.data(), static_cast<std::uint16_t>(code), 2);
+  textBuffer_[2] = static_cast<char>(bytes.size());
+  textBuffer_ += bytes;
   WriteBytes(textBuffer_.data(), textBuffer_.size());
 }

@@ -17,8 +17,9 @@ namespace {
 
 // One item of every kind the block keeps, as a chain.
 FcResBuf* EveryKind() {
-  FcResBuf* chain = BuildResBufList(1000, "text", 1002, "{", 1003, "LAYER1", 1005, std::uint64_t{0x1A2B},
-                                    1010, 1.5, -2.25, 1041, 0.125, 1070, -7, 1071, -100000, 1002, "}", 0);
+  FcResBuf* chain =
+      BuildResBufList(1000, "text", 1002, "{", 1003, "LAYER1", 1004, "00FF10", 1005, std::uint64_t{0x1A2B}, 1010, 1.5,
+                      -2.25, 1041, 0.125, 1070, -7, 1071, -100000, 1002, "}", 0);
   for (FcResBuf* item = chain; item != nullptr; item = item->next) {
     if (item->type == 1010) item->z = 9.0;
   }
@@ -71,8 +72,15 @@ TEST_F(ExtendedDataTest, DxfBlocksAreSplitAtEach1001AndEndAtForeignGroups) {
   const FcHandle seed = graph.GetHandleSeed();
   FcFiler filer;
   StartReading(filer,
-               Groups({{1001, "kovra_test"}, {1070, "1"}, {999, "note"}, {1001, "KOVRA_TEST"},
-                       {1070, "2"}, {1004, "00FF"}, {1070, "3"}, {1001, "NEWAPP"}, {1000, "x"},
+               Groups({{1001, "kovra_test"},
+                       {1070, "1"},
+                       {999, "note"},
+                       {1001, "KOVRA_TEST"},
+                       {1070, "2"},
+                       {1004, "00FF"},
+                       {1060, "3"},
+                       {1001, "NEWAPP"},
+                       {1000, "x"},
                        {0, "ENDSEC"}}),
                FcFileKind::kAsciiDxf, &graph);
   FcExtendData first;
@@ -82,13 +90,14 @@ TEST_F(ExtendedDataTest, DxfBlocksAreSplitAtEach1001AndEndAtForeignGroups) {
   EXPECT_EQ(first.application, app);
   EXPECT_EQ(second.application, app);
   EXPECT_EQ(Describe(first.head).size(), 1u);
-  EXPECT_EQ(Describe(second.head).size(), 1u);
+  ASSERT_EQ(Describe(second.head).size(), 2u);
+  EXPECT_STREQ(second.head->next->text, "00FF");
 
-  // The chunk ended the block: what follows it belongs to no block.
+  // A group of no extended-data kind ended the block: it belongs to no
+  // block.
   FcResBuf group;
   ASSERT_TRUE(filer.ReadGroup(group));
-  EXPECT_EQ(group.type, 1004);
-  ASSERT_TRUE(filer.ReadGroup(group));
+  EXPECT_EQ(group.type, 1060);
 
   FcExtendData third;
   ASSERT_TRUE(third.ReadDxf(filer));

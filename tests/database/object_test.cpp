@@ -221,8 +221,8 @@ TEST(ObjectTest, ResolveOwnerAttachesOnlyTheNamedDictionary) {
 }
 
 // A record whose xdata holds a binary chunk in one block and plain values
-// in another: the chunk's block goes, the other stays.
-TEST(ObjectTest, DwgXdataDropsABlockWithABinaryChunk) {
+// in another: both come back, the chunk with its bytes.
+TEST(ObjectTest, DwgXdataKeepsABlockWithABinaryChunk) {
   FcGraph graph;
   FcAppID* chunky = graph.AddAppId("CHUNKY");
   FcAppID* plain = graph.AddAppId("PLAIN");
@@ -239,9 +239,12 @@ TEST(ObjectTest, DwgXdataDropsABlockWithABinaryChunk) {
   PlainObject read;
   read.SetHandle(0x60);
   ASSERT_EQ(read.ReadDwg(filer), kFcStatusOk);
-  ASSERT_EQ(read.GetXdata().GetCount(), 1);
-  EXPECT_EQ(read.GetXdata().GetAt(0)->application, plain);
-  EXPECT_EQ(read.GetXdata().GetAt(0)->head->intValue, 123456);
+  ASSERT_EQ(read.GetXdata().GetCount(), 2);
+  EXPECT_EQ(read.GetXdata().GetAt(0)->application, chunky);
+  EXPECT_STREQ(read.GetXdata().GetAt(0)->head->text, "AB");
+  EXPECT_EQ(read.GetXdata().GetAt(0)->head->next->intValue, 1);
+  EXPECT_EQ(read.GetXdata().GetAt(1)->application, plain);
+  EXPECT_EQ(read.GetXdata().GetAt(1)->head->intValue, 123456);
 
   PlainObject stranger;
   stranger.SetHandle(0x61);

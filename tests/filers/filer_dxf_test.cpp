@@ -62,8 +62,7 @@ const WriteCase kWriteCases[] = {
     {"RealFifteenDecimals", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, 1.0 / 3.0); },
      " 40\r\n0.333333333333333\r\n"},
     {"RealTooSmall", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, 1e-20); }, " 40\r\n0.0\r\n"},
-    {"RealLarge", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, 1e17); },
-     " 40\r\n100000000000000000.0\r\n"},
+    {"RealLarge", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, 1e17); }, " 40\r\n100000000000000000.0\r\n"},
     {"RealNotFinite", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, NAN); }, " 40\r\n0.0\r\n"},
     {"RealPrecision3", FcFileKind::kAsciiDxf,
      [](FcFiler& f) {
@@ -81,8 +80,7 @@ const WriteCase kWriteCases[] = {
     {"StringNull", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteString(1, static_cast<const char*>(nullptr)); },
      " 1\r\n\r\n"},
     {"StringCaretKept", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteString(1, "a^Jb"); }, " 1\r\na^Jb\r\n"},
-    {"StringLineBreaks", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteString(1, "a\nb\rc"); },
-     " 1\r\na^Jb^Mc\r\n"},
+    {"StringLineBreaks", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteString(1, "a\nb\rc"); }, " 1\r\na^Jb^Mc\r\n"},
     {"BinaryReal", FcFileKind::kBinaryDxf, [](FcFiler& f) { f.WriteReal(40, 2.5); }, Code(40) + Double(2.5)},
     {"BinaryInt16", FcFileKind::kBinaryDxf, [](FcFiler& f) { f.WriteInt(70, -2); }, Code(70) + "\xFE\xFF"},
     {"BinaryInt32", FcFileKind::kBinaryDxf, [](FcFiler& f) { f.WriteInt(90, 0x01020304); },
@@ -97,6 +95,16 @@ const WriteCase kWriteCases[] = {
     {"BinaryStringEmpty", FcFileKind::kBinaryDxf, [](FcFiler& f) { f.WriteString(1, ""); },
      Code(1) + std::string(1, '\0')},
     {"BinaryComment", FcFileKind::kBinaryDxf, [](FcFiler& f) { f.WriteString(999, "note"); }, ""},
+    // A chunk's digits come out in upper case, up to the first that is not
+    // one; a binary file gives its length in one byte.
+    {"Chunk", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteChunk(1004, "00ab7"); }, " 1004\r\n00AB\r\n"},
+    {"ChunkBadDigit", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteChunk(310, "01G2"); }, " 310\r\n01\r\n"},
+    {"BinaryChunk", FcFileKind::kBinaryDxf, [](FcFiler& f) { f.WriteChunk(1004, "00ab"); },
+     Code(1004) + std::string("\x02\x00\xAB", 3)},
+    {"BinaryChunkEmpty", FcFileKind::kBinaryDxf, [](FcFiler& f) { f.WriteChunk(1004, ""); },
+     Code(1004) + std::string(1, '\0')},
+    {"BinaryChunkLongest", FcFileKind::kBinaryDxf, [](FcFiler& f) { f.WriteChunk(310, std::string(2 * 256, 'F')); },
+     Code(310) + "\xFF" + std::string(255, '\xFF')},
 };
 
 class FilerWrite : public testing::TestWithParam<WriteCase> {};
@@ -110,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, FilerWrite, testing::ValuesIn(kWriteCases),
 
 // --- Round trips of every group class in both forms.
 
-enum class Field { kNone, kReal, kInteger, kHandle, kText, kPoint };
+enum class Field { kNone, kReal, kInteger, kHandle, kText, kPoint, kChunk };
 
 struct GroupCase {
   int code;
@@ -139,6 +147,7 @@ const GroupCase kGroups[] = {
     {1071, Field::kInteger, 0, 2147483647, 0, nullptr},
     {290, Field::kInteger, 0, 1, 0, nullptr},
     {1013, Field::kPoint, -7.25, 0, 0, nullptr},
+    {1004, Field::kChunk, 0, 0, 0, "00FF10"},
     {0, Field::kText, 0, 0, 0, "EOF"},
 };
 
@@ -158,6 +167,9 @@ void WriteGroup(FcFiler& filer, const GroupCase& group) {
       break;
     case Field::kHandle:
       filer.WriteHandle(code, group.handle);
+      break;
+    case Field::kChunk:
+      filer.WriteChunk(code, group.text);
       break;
     case Field::kText:
     case Field::kNone:
@@ -195,6 +207,7 @@ TEST_P(FilerRoundTrip, ReadsBackEveryGroupClass) {
         EXPECT_EQ(node.handle, group.handle);
         break;
       case Field::kText:
+      case Field::kChunk:
       case Field::kNone:
         EXPECT_EQ(Text(node), group.text);
         break;

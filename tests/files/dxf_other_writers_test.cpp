@@ -457,6 +457,39 @@ TEST(DxfOtherWritersTest, ExtendedDataOfRecordsWithoutMarkersIsReadOnce) {
   EXPECT_EQ(RunCommand("/usr/bin/python3 '" + kScript + "' xdata '" + path + "'").output, expected);
 }
 
+// Extended data with an item of every kind comes back whole from each
+// file form. A binary chunk once ended its block in DXF, leaving the
+// bracket before it open and the items after it lost, and took its whole
+// block with it in DWG.
+TEST(DxfOtherWritersTest, ExtendedDataOfEveryKindComesBackFromEveryFileForm) {
+  FcGraph graph;
+  const Opened opened = OpenLibraryDrawing(graph, "extended_data.dxf");
+  if (LibraryDrawings().empty()) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  ASSERT_EQ(opened.result, FcOpenResult::kDone);
+  const auto xdata = [](const std::string& path) {
+    return RunCommand("/usr/bin/python3 '" + kScript + "' xdata '" + path + "'").output;
+  };
+  // A point keeps its x and y.
+  const std::string expected =
+      "LINE: 1001=KOVRA_XDATA 1000=xtext 1002={ 1003=0 1004=ABCD 1005=1 1002=} 1010=1.0 1020=2.0 1040=1.25 "
+      "1070=17 1071=70000\n";
+  TempDir saved;
+  for (const auto& [kind, name] :
+       {std::pair{FcFileKind::kAsciiDxf, "saved.dxf"}, std::pair{FcFileKind::kBinaryDxf, "binary.dxf"},
+        std::pair{FcFileKind::kDwg, "saved.dwg"}}) {
+    SCOPED_TRACE(name);
+    const std::string path = saved.path() + name;
+    ASSERT_EQ(SaveDrawing(graph, path, kind, false, false), FcSaveResult::kDone);
+    if (kind != FcFileKind::kDwg) {
+      EXPECT_EQ(xdata(path), expected);
+    }
+    FcGraph again;
+    ASSERT_EQ(OpenFile(again, path).result, FcOpenResult::kDone);
+    ASSERT_EQ(SaveDrawing(again, path + ".dxf", FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+    EXPECT_EQ(xdata(path + ".dxf"), expected);
+  }
+}
+
 // What the drawing cannot keep from a file is counted by kind, as records
 // of unknown kinds are: the user is told, nothing goes without a word.
 TEST(DxfOtherWritersTest, EntitiesTheDrawingCannotKeepAreCounted) {

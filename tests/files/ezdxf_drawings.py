@@ -65,6 +65,7 @@
                                    carries extended data, as the file holds
                                    it: its kind, then every block of it
                                    with the application and the values
+                                   (binary chunks as hexadecimal digits)
   ezdxf_drawings.py counts_each LIST KIND...
                                    the same for each line "all|layouts PATH"
                                    of the list, in one run: "N: " and the
@@ -228,8 +229,18 @@ def write_dimensions_without_blocks(folder):
     doc.saveas(f"{folder}/dimensions_without_blocks.dxf")
 
 
+# A line whose extended data holds an item of every kind, a binary chunk
+# among them.
+def write_extended_data(folder):
+    doc = ezdxf.new("R2000")
+    doc.appids.new("KOVRA_XDATA")
+    doc.modelspace().add_line((0, 0), (1, 1)).set_xdata("KOVRA_XDATA", XDATA)
+    doc.saveas(f"{folder}/extended_data.dxf")
+
+
 def write(folder):
     write_reversed(folder)
+    write_extended_data(folder)
     write_reversed_texts(folder)
     write_dimensions_without_blocks(folder)
     write_full(folder, "r2000", "R2000", False)
@@ -464,6 +475,11 @@ def file_tags(path):
         return list(ascii_tags_loader(stream))
 
 
+# A binary chunk as an ASCII file holds it, whichever form it was read from.
+def shown_value(value):
+    return value.hex().upper() if isinstance(value, bytes) else value
+
+
 # Read from the file's records rather than from the library's entities,
 # which keep one block per application and so would hide a repeated one.
 def xdata(path):
@@ -473,7 +489,7 @@ def xdata(path):
             blocks = ExtendedTags(record).xdata
             if not blocks:
                 continue
-            texts = [" ".join(f"{tag.code}={tag.value}" for tag in block) for block in blocks]
+            texts = [" ".join(f"{tag.code}={shown_value(tag.value)}" for tag in block) for block in blocks]
             print(record[0].value + ": " + " | ".join(texts))
     return 0
 
