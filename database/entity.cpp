@@ -453,7 +453,9 @@ int FcEntity::ReadCommonGroup(FcFiler& filer, const FcResBuf& group) {
     case 6: {
       FcGraph* graph = filer.GetGraph();
       FcLineType* linetype = graph != nullptr ? graph->GetLinetypeList().FindByName(TextOf(group)) : nullptr;
-      if (linetype == nullptr) return kFcStatusStructure;
+      // A linetype the table lacks costs the entity its linetype, not the
+      // user the drawing: it is drawn by layer.
+      if (linetype == nullptr) filer.CountRepair(GetRecordName());
       SetLinetype(linetype);
       break;
     }

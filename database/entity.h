@@ -124,7 +124,8 @@ class FcEntity : public FcObject {
   int WriteDxf(FcFiler& filer) override;
   // The common groups up to the class's subclass marker, which is put back:
   // 0; 1 at the end of input or without 100 "AcDbEntity"; 2 bad extended
-  // data; 3 an unknown linetype name.
+  // data. A linetype the drawing does not have leaves the entity by layer,
+  // counted as a repair.
   int ReadDxf(FcFiler& filer) override;
   // ReadDxf in the caller's work node, where the group that ended the
   // common groups (the class's marker on success) is left instead of being
@@ -150,8 +151,7 @@ class FcEntity : public FcObject {
   // the entities of a block that several references draw.
   virtual bool DrawChangesNothing() const { return false; }
   // One group of the common DXF data (linetype 6, layer 8 and colour 62 may
-  // also stand among a record's own groups): 0, or 3 for a linetype the drawing
-  // does not have; other codes are passed over.
+  // also stand among a record's own groups): 0; other codes are passed over.
   int ReadCommonGroup(FcFiler& filer, const FcResBuf& group);
   // Clears the unreferenced mark of the entity's linetype record.
   virtual void MarkReferences();

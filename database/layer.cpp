@@ -174,7 +174,7 @@ int FcLayer::WriteDxf(FcFiler& filer) {
 int FcLayer::ReadDxf(FcFiler& filer) {
   if (!ReadDxfRecordStart(*this, filer, "AcDbLayerTableRecord")) return kFcStatusEnd;
   bool haveName = false;
-  const int read = ReadDxfGroupsWithXdata(*this, filer, [this, &haveName](const FcResBuf& group) {
+  const int read = ReadDxfGroupsWithXdata(*this, filer, [this, &filer, &haveName](const FcResBuf& group) {
     const std::string_view text = group.text != nullptr ? group.text : "";
     switch (group.type) {
       case 2:
@@ -182,14 +182,18 @@ int FcLayer::ReadDxf(FcFiler& filer) {
         haveName = true;
         break;
       case 6: {
-        if (EqualsNoCase(text, "ByLayer") || EqualsNoCase(text, "ByBlock")) return kFcStatusReadError;
         if (EqualsNoCase(text, "Continuous")) {
           linetype_ = 0;
           break;
         }
+        // A linetype the table lacks, or one that is no linetype of its
+        // own, costs the layer its linetype, not the user the drawing.
         const FcLinetypeList* linetypes = LinetypesOf(graph_);
-        if (!BindLinetypeRecord(linetypes != nullptr ? linetypes->FindByName(text) : nullptr))
-          return kFcStatusReadError;
+        const bool marker = EqualsNoCase(text, "ByLayer") || EqualsNoCase(text, "ByBlock");
+        if (marker || !BindLinetypeRecord(linetypes != nullptr ? linetypes->FindByName(text) : nullptr)) {
+          linetype_ = 0;
+          filer.CountRepair(GetRecordName());
+        }
         break;
       }
       case 62:

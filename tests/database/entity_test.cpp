@@ -99,20 +99,19 @@ TEST_F(EntityTest, CommonDxfGroupsRead) {
     const char* name;
     std::vector<std::pair<int, std::string>> groups;
     int status;
+    // An unknown linetype leaves the entity by layer, counted as a repair.
+    bool knownLinetype = true;
   };
-  const std::vector<std::pair<int, std::string>> start = {{5, "9A"}, {330, "1F"}, {100, "AcDbEntity"}};
-  auto with = [&](std::vector<std::pair<int, std::string>> more) {
-    std::vector<std::pair<int, std::string>> all = start;
-    all.insert(all.end(), more.begin(), more.end());
-    return all;
+  auto with = [](const std::string& linetype) {
+    return std::vector<std::pair<int, std::string>>{{5, "9A"}, {330, "1F"},      {100, "AcDbEntity"}, {8, "Walls"},
+                                                    {62, "5"}, {6, linetype},    {48, "0.5"},         {60, "7"},
+                                                    {67, "1"}, {100, "AcDbLine"}};
   };
   const Case cases[] = {
-      {"AllGroups",
-       with({{8, "Walls"}, {62, "5"}, {6, "DASHED"}, {48, "0.5"}, {60, "7"}, {67, "1"}, {100, "AcDbLine"}}),
-       kFcStatusOk},
-      {"UnknownLinetype", with({{6, "NoSuchType"}}), kFcStatusStructure},
+      {"AllGroups", with("DASHED"), kFcStatusOk},
+      {"UnknownLinetype", with("NoSuchType"), kFcStatusOk, false},
       {"NoEntityMarker", {{5, "9A"}, {100, "AcDbLine"}}, kFcStatusEnd},
-      {"EndOfInput", with({{8, "Walls"}}), kFcStatusEnd},
+      {"EndOfInput", {{5, "9A"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "Walls"}}, kFcStatusEnd},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,8 +123,9 @@ TEST_F(EntityTest, CommonDxfGroupsRead) {
     EXPECT_EQ(entity.GetHandle(), 0x9Au);
     EXPECT_EQ(entity.GetLayerName(), "Walls");
     EXPECT_EQ(entity.GetColor(), 5);
-    EXPECT_EQ(entity.GetLinetype(), dashed);
-    EXPECT_EQ(entity.GetLinetypeHandle(), dashed->GetHandle());
+    EXPECT_EQ(entity.GetLinetype(), c.knownLinetype ? dashed : nullptr);
+    EXPECT_EQ(entity.GetLinetypeHandle(), c.knownLinetype ? dashed->GetHandle() : 0u);
+    EXPECT_EQ(filer.GetRepairedByKind().size(), c.knownLinetype ? 0u : 1u);
     EXPECT_EQ(entity.GetLinetypeScale(), 0.5);
     EXPECT_EQ(entity.GetInvisible(), 1);
     EXPECT_EQ(entity.GetPaperSpace(), 1);

@@ -302,7 +302,7 @@ TEST_F(LineRecordTest, DxfGroupLoopResults) {
   const Case cases[] = {
       {"marker in any case", {{100, "acdbline"}, {10, "1"}, {20, "2"}, {0, "EOF"}}, 0},
       {"older record without the marker", {{10, "1"}, {20, "2"}, {0, "EOF"}}, 1},
-      {"unknown linetype after the marker", {{100, "AcDbLine"}, {6, "NOSUCH"}, {0, "EOF"}}, 3},
+      {"unknown linetype after the marker", {{100, "AcDbLine"}, {6, "NOSUCH"}, {0, "EOF"}}, 0},
       {"end of data", {{100, "AcDbLine"}, {62, "1"}}, 1},
       {"overrides after the marker",
        {{100, "AcDbLine"}, {8, "Walls"}, {62, "5"}, {6, "DASHED"}, {1001, "ACAD"}, {1000, "x"}, {0, "EOF"}},

@@ -553,6 +553,96 @@ TEST(DxfOtherWritersTest, UnreadableValuesAreRepairedNotFatal) {
             FcOpenResult::kReadError);
 }
 
+// A linetype the file's table lacks costs the layer or entity naming it
+// that linetype, not the user the drawing: the layer draws continuous, the
+// entity by layer, and the history counts the repairs.
+TEST(DxfOtherWritersTest, LinetypesTheTableLacksAreRepairedNotFatal) {
+  const std::string tables = Groups({{0, "SECTION"},
+                                     {2, "TABLES"},
+                                     {0, "TABLE"},
+                                     {2, "LTYPE"},
+                                     {5, "5"},
+                                     {100, "AcDbSymbolTable"},
+                                     {70, "1"},
+                                     {0, "LTYPE"},
+                                     {5, "14"},
+                                     {100, "AcDbSymbolTableRecord"},
+                                     {100, "AcDbLinetypeTableRecord"},
+                                     {2, "CONTINUOUS"},
+                                     {70, "0"},
+                                     {3, "Solid line"},
+                                     {72, "65"},
+                                     {73, "0"},
+                                     {40, "0"},
+                                     {0, "ENDTAB"},
+                                     {0, "TABLE"},
+                                     {2, "LAYER"},
+                                     {5, "2"},
+                                     {100, "AcDbSymbolTable"},
+                                     {70, "2"},
+                                     {0, "LAYER"},
+                                     {5, "40"},
+                                     {100, "AcDbSymbolTableRecord"},
+                                     {100, "AcDbLayerTableRecord"},
+                                     {2, "Walls"},
+                                     {70, "0"},
+                                     {62, "5"},
+                                     {6, "DASHED"},
+                                     {0, "LAYER"},
+                                     {5, "41"},
+                                     {100, "AcDbSymbolTableRecord"},
+                                     {100, "AcDbLayerTableRecord"},
+                                     {2, "Doors"},
+                                     {70, "0"},
+                                     {62, "3"},
+                                     {6, "ByBlock"},
+                                     {0, "ENDTAB"},
+                                     {0, "ENDSEC"}});
+  const std::string records = Groups({{0, "LINE"},
+                                      {8, "Walls"},
+                                      {6, "HIDDEN"},
+                                      {10, "1"},
+                                      {20, "2"},
+                                      {30, "0"},
+                                      {11, "3"},
+                                      {21, "4"},
+                                      {31, "0"},
+                                      {0, "LINE"},
+                                      {8, "Doors"},
+                                      {6, "ByBlock"},
+                                      {10, "5"},
+                                      {20, "6"},
+                                      {30, "0"},
+                                      {11, "7"},
+                                      {21, "8"},
+                                      {31, "0"}});
+  FcGraph graph;
+  std::vector<std::string> lines;
+  ASSERT_EQ(OpenTellingHistory(graph, tables + Entities(records) + kEof, lines), FcOpenResult::kDone);
+  const std::string entities = "LINE on Walls(5) colour 256 1,2 3,4; LINE on Doors(3) colour 256 5,6 7,8; ";
+  EXPECT_EQ(EntityText(graph), entities);
+  EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"LAYER", 2}, {"LINE", 1}}));
+  const FcEntitySets& modelSpace = graph.GetBlockList().FindByName("*Model_Space")->GetEntities();
+  EXPECT_EQ(modelSpace.GetAt(0)->GetLinetype(), nullptr);
+  ASSERT_NE(modelSpace.GetAt(1)->GetLinetype(), nullptr);
+  EXPECT_EQ(modelSpace.GetAt(1)->GetLinetype()->GetKind(), FcLineType::kKindByBlock);
+  for (const char* name : {"Walls", "Doors"}) {
+    EXPECT_EQ(graph.GetLayerList().FindByName(name)->GetLinetypeHandle(), 0u) << name;
+  }
+
+  TempDir saved;
+  const std::string path = saved.path() + "saved.dxf";
+  graph.SetFileKind(FcFileKind::kAsciiDxf);
+  ASSERT_EQ(WriteDxf(graph, path, true), FcSaveResult::kDone);
+  if (!LibraryDrawings().empty()) {
+    EXPECT_EQ(AuditErrors(path), "");
+  }
+  FcGraph again;
+  ASSERT_EQ(OpenFile(again, path).result, FcOpenResult::kDone);
+  EXPECT_EQ(EntityText(again), entities);
+  EXPECT_TRUE(again.GetRepairedValues().empty());
+}
+
 // Names and texts of megabytes open as their first part: the text of a
 // single-line text up to what it holds, a layer name up to what a name
 // holds, each piece of a multiline text up to what a string group holds;
