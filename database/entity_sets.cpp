@@ -395,11 +395,13 @@ int FcEntitySets::LastOfSequence(int head) const {
   return last;
 }
 
-void FcEntitySets::DropInsertsOfMissingBlocks() {
-  if (GetOwnerGraph() == nullptr) return;
+int FcEntitySets::DropInsertsOfMissingBlocks() {
+  if (GetOwnerGraph() == nullptr) return 0;
+  int dropped = 0;
   for (int i = entities_.count - 1; i >= 0; --i) {
     FcEntity* entity = entities_.items[i];
     if (entity->GetKind() != kEntityInsert || entity->GetReferencedBlock() != nullptr) continue;
+    ++dropped;
     // The reference goes with its attributes and their SEQEND.
     for (int k = LastOfSequence(i); k >= i; --k) {
       FcEntity* removed = RemoveAt(k);
@@ -407,6 +409,7 @@ void FcEntitySets::DropInsertsOfMissingBlocks() {
       delete removed;
     }
   }
+  return dropped;
 }
 
 int FcEntitySets::WriteDxf(FcFiler& filer) {

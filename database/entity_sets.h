@@ -102,8 +102,9 @@ class FcEntitySets {
   int CopyFromOtherGraph(const FcEntitySets& source, FcGraph& target, bool keepHandles);
 
   // In a block's own set: deletes every block reference whose block the
-  // drawing does not have, with its attributes and their SEQEND.
-  void DropInsertsOfMissingBlocks();
+  // drawing does not have, with its attributes and their SEQEND; the
+  // number of references deleted.
+  int DropInsertsOfMissingBlocks();
   // The index of the last entity of the sequence that starts at head: its
   // sub-entities and their SEQEND, or head itself.
   int LastOfSequence(int head) const;

@@ -146,6 +146,16 @@ void TellRepairedValues(const FcSkippedRecords& repaired) {
                kinds + ").");
 }
 
+// Adds records of the kind that the drawing could not keep to those its
+// reader passed over, so that the user is told of them too.
+void CountAsSkipped(FcGraph& graph, const std::string& kind, int count, std::uint8_t& skippedFlag) {
+  if (count <= 0) return;
+  FcSkippedRecords counted = graph.GetSkippedRecords();
+  counted[kind] += count;
+  graph.SetSkippedRecords(std::move(counted));
+  skippedFlag = 1;
+}
+
 // True for a drawing that is still exactly what a new drawing is, with
 // nothing (undo, a command thread) holding on to its records.
 bool IsUntouchedNewDrawing(FcGraph& graph) {
@@ -193,21 +203,19 @@ FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t
   graph.SetFileKind(kind);
   CompleteDefaultObjects(graph);
   graph.GetBlockList().RemoveExternalBlocks();
-  // A reference to a block the file lacks would draw nothing and could not
-  // be written back.
+  // A reference to a block the file lacks (an external reference's among
+  // them) would draw nothing and could not be written back; it is told as
+  // passed over.
+  int referencesDropped = 0;
   for (int i = 0; i < graph.GetBlockList().GetBlockCount(); ++i) {
-    graph.GetBlockList().GetAt(i)->GetEntities().DropInsertsOfMissingBlocks();
+    referencesDropped += graph.GetBlockList().GetAt(i)->GetEntities().DropInsertsOfMissingBlocks();
   }
+  CountAsSkipped(graph, "INSERT", referencesDropped, skippedFlag);
   // Images read from the file know their definitions by handle only; the
   // writers need every image bound to its definition with a reactor. One
   // whose definition the file lacks cannot be kept, and is told as passed
   // over.
-  if (const int imagesDropped = AttachRasterImages(graph.GetBlockList(), graph); imagesDropped > 0) {
-    FcSkippedRecords counted = graph.GetSkippedRecords();
-    counted["IMAGE"] += imagesDropped;
-    graph.SetSkippedRecords(std::move(counted));
-    skippedFlag = 1;
-  }
+  CountAsSkipped(graph, "IMAGE", AttachRasterImages(graph.GetBlockList(), graph), skippedFlag);
   if (skipped != nullptr) *skipped = skippedFlag;
   if (skippedByKind != nullptr) *skippedByKind = graph.GetSkippedRecords();
   BuildMissingDimensionBlocks(graph.GetBlockList());

@@ -500,9 +500,31 @@ TEST(DxfOtherWritersTest, EntitiesTheDrawingCannotKeepAreCounted) {
       Groups({{0, "IMAGE"}, {5, "30"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbRasterImage"}, {10, "0"}, {20, "0"},
               {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}, {12, "0"}, {22, "1"}, {32, "0"}, {13, "10"}, {23, "10"},
               {340, "7FF"}});
+  const auto reference = [](const char* block) {
+    return Groups({{0, "INSERT"}, {8, "0"}, {2, block}, {10, "4"}, {20, "5"}, {30, "0"}});
+  };
+  // A block that stands for another drawing, which this one does not hold.
+  const std::string externalBlock = Groups({{0, "SECTION"},
+                                            {2, "BLOCKS"},
+                                            {0, "BLOCK"},
+                                            {8, "0"},
+                                            {2, "SITE"},
+                                            {70, "4"},
+                                            {10, "0"},
+                                            {20, "0"},
+                                            {30, "0"},
+                                            {3, "SITE"},
+                                            {1, "site.dwg"},
+                                            {0, "ENDBLK"},
+                                            {8, "0"},
+                                            {0, "ENDSEC"}});
   const FileTextCase cases[] = {
       {"a line of paper space", Entities(kCircle + paperLine) + kEof, "CIRCLE on 0(7) colour 256; ",
        "LINE IN PAPER SPACE:1 "},
+      {"a reference to a block the file lacks", Entities(kCircle + reference("MISSING")) + kEof,
+       "CIRCLE on 0(7) colour 256; ", "INSERT:1 "},
+      {"a reference to another drawing", externalBlock + Entities(reference("SITE") + kCircle) + kEof,
+       "CIRCLE on 0(7) colour 256; ", "INSERT:1 "},
       {"an image without its definition", Entities(kCircle + orphanImage) + kEof, "CIRCLE on 0(7) colour 256; ",
        "IMAGE:1 "},
   };
