@@ -192,6 +192,17 @@ std::string Entities(const std::string& records) {
 
 const std::string kEof = Groups({{0, "EOF"}});
 
+// Saves the drawing as ASCII DXF at the path, which the library's audit
+// must pass where the library is installed, and opens the file into again.
+void SaveAndReopen(FcGraph& graph, const std::string& path, FcGraph& again) {
+  graph.SetFileKind(FcFileKind::kAsciiDxf);
+  ASSERT_EQ(WriteDxf(graph, path, true), FcSaveResult::kDone);
+  if (!LibraryDrawings().empty()) {
+    EXPECT_EQ(AuditErrors(path), "");
+  }
+  ASSERT_EQ(OpenFile(again, path).result, FcOpenResult::kDone);
+}
+
 const std::string kCircle = Groups({{0, "CIRCLE"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "0"}, {40, "3"}});
 const std::string kFace = Groups({{0, "3DFACE"}, {8, "Faces"}, {62, "3"}, {10, "0"}, {20, "0"}, {30, "0"},
                                   {11, "2"}, {21, "0"}, {31, "0"}, {12, "2"}, {22, "1"}, {32, "0"}, {13, "0"},
@@ -272,15 +283,10 @@ TEST(DxfOtherWritersTest, RecordsWithoutHeaderOrSubclassMarkersOpen) {
     EXPECT_EQ(EntityText(graph), c.entities);
     EXPECT_EQ(SkippedText(skipped), c.skipped);
     const std::string path = saved.path() + "saved.dxf";
-    graph.SetFileKind(FcFileKind::kAsciiDxf);
-    ASSERT_EQ(WriteDxf(graph, path, true), FcSaveResult::kDone);
-    if (!LibraryDrawings().empty()) {
-      EXPECT_EQ(AuditErrors(path), "");
-    }
     // Every record goes back with the owner it was adopted into, and the
     // block reference still finds its block.
     FcGraph again;
-    ASSERT_EQ(OpenFile(again, path).result, FcOpenResult::kDone);
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen(graph, path, again));
     EXPECT_EQ(EntityText(again), c.entities);
     const CommandResult owners = RunCommand(
         "/usr/bin/python3 -c \"import sys, ezdxf; doc = ezdxf.readfile(sys.argv[1]); "
@@ -653,14 +659,8 @@ TEST(DxfOtherWritersTest, LinetypesTheTableLacksAreRepairedNotFatal) {
   }
 
   TempDir saved;
-  const std::string path = saved.path() + "saved.dxf";
-  graph.SetFileKind(FcFileKind::kAsciiDxf);
-  ASSERT_EQ(WriteDxf(graph, path, true), FcSaveResult::kDone);
-  if (!LibraryDrawings().empty()) {
-    EXPECT_EQ(AuditErrors(path), "");
-  }
   FcGraph again;
-  ASSERT_EQ(OpenFile(again, path).result, FcOpenResult::kDone);
+  ASSERT_NO_FATAL_FAILURE(SaveAndReopen(graph, saved.path() + "saved.dxf", again));
   EXPECT_EQ(EntityText(again), entities);
   EXPECT_TRUE(again.GetRepairedValues().empty());
 }
