@@ -9,10 +9,11 @@ class FcEntity;
 class FcGraph;
 
 // The entities of the block a dimension builds of its own data, as a
-// change record found them. A change builds the block again in place,
-// under its handle, deleting what a file gave it: Undo and Redo give the
-// block the entities of the other state, with their handles, so that the
-// dimension draws, saves and measures as it did.
+// change or erase record found them. A change builds the block again in
+// place, under its handle, deleting what a file gave it, and the same step
+// may erase the dimension afterwards: Undo and Redo give the block the
+// entities of the other state, with their handles, so that the dimension
+// draws, saves and measures as it did.
 class FcUndoBuiltBlock {
  public:
   FcUndoBuiltBlock();
@@ -25,6 +26,8 @@ class FcUndoBuiltBlock {
   // The block of the drawing and this record exchange their entities;
   // nothing when the drawing has no block of the handle any more.
   void Exchange(FcGraph& graph);
+
+  FcHandle GetBlockHandle() const { return block_; }
 
  private:
   FcHandle block_ = 0;

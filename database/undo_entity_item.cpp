@@ -93,6 +93,12 @@ void RunAs(const std::vector<UndoAction>& actions, const std::vector<FcEntSetsUn
   }
   const std::vector<FcEntity*> found = graph.FindEntitiesByHandle(wanted);
   PutBack(graph, returning, order, affected);
+  // A dimension changed and then erased in the same step left its block
+  // as the change built it: the block goes back and forth with the
+  // dimension, as it does with a change.
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (actions[i] != kUndoChanged && records[i]->builtBlock != nullptr) records[i]->builtBlock->Exchange(graph);
+  }
 
   std::vector<FcEntity*> doomed;
   std::size_t next = 0;
@@ -166,7 +172,7 @@ void FcEntSetsUndoItem::RecordAt(UndoAction action, FcEntity* entity, std::optio
   if (found == byHandle_.end()) {
     FcEntSetsUndoRecord record;
     record.copy.reset(MakeUndoCopy(*entity));
-    if (action == kUndoChanged) record.builtBlock = FcUndoBuiltBlock::Take(*entity);
+    if (action != kUndoCreated) record.builtBlock = TakeBuiltBlock(*entity);
     record.handle = entity->GetHandle();
     records_.push_back(std::move(record));
     found = byHandle_.emplace(entity->GetHandle(), std::prev(records_.end())).first;
@@ -179,6 +185,12 @@ void FcEntSetsUndoItem::RecordAt(UndoAction action, FcEntity* entity, std::optio
     record.placedAt = ++placings_;
   }
   record.action = action;
+}
+
+std::unique_ptr<FcUndoBuiltBlock> FcEntSetsUndoItem::TakeBuiltBlock(const FcEntity& entity) {
+  std::unique_ptr<FcUndoBuiltBlock> taken = FcUndoBuiltBlock::Take(entity);
+  if (taken == nullptr || !builtBlocks_.insert(taken->GetBlockHandle()).second) return nullptr;
+  return taken;
 }
 
 void FcEntSetsUndoItem::RecordSet(UndoAction action, const FcEntitySets* set) {
@@ -208,12 +220,14 @@ void FcEntSetsUndoItem::SetEntities(UndoAction action, const FcEntitySets* set) 
 void FcEntSetsUndoItem::Clear() {
   byHandle_.clear();
   records_.clear();
+  builtBlocks_.clear();
   savedDrawOrder_.reset();
 }
 
 void FcEntSetsUndoItem::Forget(FcHandle handle) {
   const auto found = byHandle_.find(handle);
   if (found == byHandle_.end()) return;
+  if (found->second->builtBlock != nullptr) builtBlocks_.erase(found->second->builtBlock->GetBlockHandle());
   records_.erase(found->second);
   byHandle_.erase(found);
 }

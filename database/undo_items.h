@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/handle.h"
 #include "database/undo_list.h"
@@ -23,8 +24,8 @@ inline constexpr UndoAction kUndoCreated = 1;
 inline constexpr UndoAction kUndoChanged = 2;
 
 // One entity of an entity item: a copy of it as it was recorded first, its
-// handle and what happened to it; for a changed dimension also the
-// entities of its block.
+// handle and what happened to it; for a dimension changed or erased also
+// the entities of its block.
 struct FcEntSetsUndoRecord {
   FcEntSetsUndoRecord();
   ~FcEntSetsUndoRecord();
@@ -37,7 +38,8 @@ struct FcEntSetsUndoRecord {
   void Redo(FcGraph& graph, FcEntitySets& affected);
 
   std::unique_ptr<FcEntity> copy;
-  // Exchanged with the block's entities whenever the copy is exchanged.
+  // Exchanged with the block's entities whenever the copy is exchanged,
+  // put back or taken out.
   std::unique_ptr<FcUndoBuiltBlock> builtBlock;
   FcHandle handle = 0;
   UndoAction action = kUndoChanged;
@@ -87,10 +89,17 @@ class FcEntSetsUndoItem : public FcUndoItem {
  private:
   // Record with the entity's place in the list already known.
   void RecordAt(UndoAction action, FcEntity* entity, std::optional<FcHandle> after);
+  // The entities of the entity's block, unless a record of this item keeps
+  // that block already: a block two dimensions share (files have them) is
+  // exchanged once, by the record that found it first, or Undo and Redo
+  // would each leave it as one record found it.
+  std::unique_ptr<FcUndoBuiltBlock> TakeBuiltBlock(const FcEntity& entity);
 
   // Oldest first.
   std::list<FcEntSetsUndoRecord> records_;
   std::unordered_map<FcHandle, std::list<FcEntSetsUndoRecord>::iterator> byHandle_;
+  // The blocks the records keep the entities of.
+  std::unordered_set<FcHandle> builtBlocks_;
   std::unique_ptr<FcSortEntsTable> savedDrawOrder_;
   std::uint64_t placings_ = 0;
 };

@@ -2,9 +2,10 @@
 """Writes seed inputs for the fuzz targets into OUT/<target>/.
 
 Small drawings made with ezdxf (one per entity kind and table feature),
-the small files of the shared corpus, a few JPEG and BMP pictures, SHX
-fonts of each kind, and command scripts on a new drawing, on the ezdxf
-drawings and on the smallest corpus drawings.
+the small files of the shared corpus, a few JPEG and BMP pictures (plain
+and run-length compressed), SHX fonts of each kind, and command scripts
+on a new drawing, on the ezdxf drawings and on the smallest corpus
+drawings.
 Usage: make_seeds.py OUT [CORPUS]
 """
 import os
@@ -76,13 +77,26 @@ def jpeg_seeds():
                 yield name, f.read()
 
 
-def bmp_seed():
-    width, height = 2, 2
+def bmp_file(width, height, bit_count, compression, pixels, colours=0):
+    table = b"".join(struct.pack("<BBBB", 16 * i, 255 - 16 * i, 7 * i, 0) for i in range(colours))
+    offset = 54 + len(table)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bit_count, compression, len(pixels), 2835, 2835,
+                       colours, 0)
+    return header + info + table + pixels
+
+
+def bmp_seeds():
+    """A plain picture, and run-length streams with every escape code:
+    ends of line, a move, absolute runs with and without padding, the end
+    mark, and rows stored top down."""
     row = b"\x00\x00\xff\xff\x00\x00" + b"\x00\x00"
-    pixels = row * height
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    return header + info + pixels
+    yield "small.bmp", bmp_file(2, 2, 24, 0, row * 2)
+    rle8 = bytes([3, 1, 1, 2, 0, 0, 0, 3, 6, 7, 8, 0, 0, 2, 0, 1, 1, 9, 0, 1])
+    yield "rle8.bmp", bmp_file(4, 3, 8, 1, rle8, 16)
+    yield "rle8_top_down.bmp", bmp_file(4, -3, 8, 1, rle8, 16)
+    rle4 = bytes([5, 0x12, 0, 0, 0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 0, 2, 1, 0, 3, 0x67, 0, 1])
+    yield "rle4.bmp", bmp_file(5, 3, 4, 2, rle4, 16)
 
 
 def shx_seeds():
@@ -173,8 +187,9 @@ def main():
     for name, data in jpeg_seeds():
         with open(os.path.join(out, "jpeg_fuzz", name), "wb") as f:
             f.write(data)
-    with open(os.path.join(out, "bmp_fuzz", "small.bmp"), "wb") as f:
-        f.write(bmp_seed())
+    for name, data in bmp_seeds():
+        with open(os.path.join(out, "bmp_fuzz", name), "wb") as f:
+            f.write(data)
     for name, data in shx_seeds():
         with open(os.path.join(out, "shx_fuzz", name), "wb") as f:
             f.write(data)

@@ -57,9 +57,10 @@ class CDib {
 
   // BMP files. Reading needs a 40-byte information header, or one of its
   // later forms (108 or 124 bytes, kept as the 40 bytes and any colour
-  // masks), rows stored either way up, and a file
-  // header that agrees with the data; the file's bytes are checked before
-  // anything is taken. False with the reason.
+  // masks), rows stored either way up, and a file header that agrees with
+  // the data; the file's bytes are checked before anything is taken.
+  // Run-length-compressed rows are expanded to plain ones. False with the
+  // reason.
   bool Load(const std::string& path, std::string* error = nullptr);
   bool ReadFile(FcFile& file, std::string* error = nullptr);
   // Writes the 14-byte file header, then the packed DIB. Only pictures with

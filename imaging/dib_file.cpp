@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "imaging/dib.h"
+#include "imaging/dib_rle.h"
 #include "filers/file_object.h"
 
 namespace {
@@ -40,6 +41,22 @@ void TurnRowsOver(std::vector<std::uint8_t>& block, const DibLayout& layout) {
   for (std::size_t top = 0, bottom = static_cast<std::size_t>(layout.height) - 1; top < bottom; ++top, --bottom) {
     std::swap_ranges(rows + top * layout.stride, rows + (top + 1) * layout.stride, rows + bottom * layout.stride);
   }
+}
+
+// Run-length rows are expanded as they are read, so that everything that
+// takes the picture afterwards (conversion, screen, print) meets plain rows.
+bool ExpandRunLengthRows(std::vector<std::uint8_t>& block, DibLayout& layout, std::string* error) {
+  std::vector<std::uint8_t> rows;
+  if (!ExpandDibRle(block.data() + layout.BitsOffset(), layout.row_bytes, layout, &rows, error)) return false;
+  block.resize(layout.BitsOffset());
+  block.insert(block.end(), rows.begin(), rows.end());
+  BitmapInfoHeader header = ReadInfoHeader(block.data());
+  header.compression = kDibCompressionRgb;
+  header.size_image = static_cast<std::uint32_t>(rows.size());
+  WriteInfoHeader(block.data(), header);
+  layout.compression = kDibCompressionRgb;
+  layout.row_bytes = rows.size();
+  return true;
 }
 
 // The headers and the largest colour table with its masks: enough to
@@ -108,7 +125,6 @@ bool CDib::ReadFile(FcFile& file, std::string* error) {
   const bool top_down = TakeTopDownHeight(data.data());
   DibLayout layout;
   if (!ParseDibHeader(data.data(), data.size(), &layout, error)) return false;
-  if (top_down && layout.IsCompressed()) return Fail(error, "A compressed bitmap cannot store its rows top down.");
   if (bits_offset < kFileHeaderSize + layout.BitsOffset()) {
     return Fail(error, "The offset of the pixel rows (" + std::to_string(bits_offset) +
                            ") points into the bitmap header or colour table.");
@@ -120,6 +136,7 @@ bool CDib::ReadFile(FcFile& file, std::string* error) {
   data.erase(data.begin() + static_cast<std::ptrdiff_t>(layout.BitsOffset()),
              data.begin() + static_cast<std::ptrdiff_t>(rows_at));
   data.resize(layout.BlockSize());
+  if (layout.IsCompressed() && !ExpandRunLengthRows(data, layout, error)) return false;
   if (top_down) TurnRowsOver(data, layout);
 
   BitmapInfoHeader header = ReadInfoHeader(data.data());

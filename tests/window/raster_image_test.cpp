@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <fstream>
 
 #include <map>
 #include <memory>
@@ -54,6 +55,38 @@ void WriteBmp(const std::string& path) {
   ASSERT_TRUE(file.Open(path, kFcOpenWrite | kFcOpenCreate));
   ASSERT_TRUE(picture.WriteFile(file));
   ASSERT_TRUE(file.Close());
+}
+
+// A copy of the BMP file at `plain`, turned to 8 bits and its rows
+// run-length compressed, every pixel a run of its own.
+void WriteRunLengthCopy(const std::string& plain, const std::string& path) {
+  CDib picture;
+  ASSERT_TRUE(picture.Load(plain));
+  ASSERT_TRUE(picture.ConvertBitCount(8));
+  int bitCount = 0;
+  int stride = 0;
+  const std::uint8_t* rows = picture.GetBits(&bitCount, &stride);
+  std::vector<std::uint8_t> stream;
+  for (int y = 0; y < picture.GetHeight(); ++y) {
+    for (int x = 0; x < picture.GetWidth(); ++x) stream.insert(stream.end(), {1, rows[y * stride + x]});
+    stream.insert(stream.end(), {0, 0});
+  }
+  stream.insert(stream.end(), {0, 1});
+  const std::vector<std::uint8_t>& memory = picture.GetMemory();
+  const auto rowsAt = static_cast<std::uint32_t>(rows - memory.data());
+  std::vector<std::uint8_t> file(14);
+  file[0] = 'B';
+  file[1] = 'M';
+  WriteLe32(file.data() + 2, static_cast<std::uint32_t>(14 + rowsAt + stream.size()));
+  WriteLe32(file.data() + 10, 14 + rowsAt);
+  file.insert(file.end(), memory.begin(), memory.begin() + rowsAt);
+  file.insert(file.end(), stream.begin(), stream.end());
+  BitmapInfoHeader header = ReadInfoHeader(file.data() + 14);
+  header.compression = kDibCompressionRle8;
+  header.size_image = static_cast<std::uint32_t>(stream.size());
+  WriteInfoHeader(file.data() + 14, header);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }
 
 // A drawing with an image dictionary, a definition of a 6 x 5 BMP file in
@@ -156,6 +189,20 @@ TEST_F(RasterImageTest, EntityDrawsItsPictureInsideItsFrame) {
   EXPECT_EQ(colors[std::make_pair(12, 10)], PictureColor(2, 2));
   EXPECT_EQ(colors[std::make_pair(14, 11)], PictureColor(4, 3));
   for (const auto& point : Border(10, 8, 16, 13)) EXPECT_TRUE(lit.count(point)) << point.first << "," << point.second;
+}
+
+// A run-length-compressed file attaches and shows as the plain one does.
+TEST_F(RasterImageTest, RunLengthCompressedFileShowsTheSamePicture) {
+  std::map<std::pair<int, int>, FcColorRef> plain;
+  DrawOnScreen(*image_, &plain);
+  const std::string compressed = temp_.path() + "compressed.bmp";
+  WriteRunLengthCopy(bmpPath_, compressed);
+  definition_->SetFilePath(compressed);
+  ASSERT_TRUE(definition_->Load(&graph_));
+  std::map<std::pair<int, int>, FcColorRef> shown;
+  DrawOnScreen(*image_, &shown);
+  EXPECT_EQ(shown, plain);
+  EXPECT_EQ(shown[std::make_pair(14, 11)], PictureColor(4, 3));
 }
 
 // With clipping on, the image shows only what its boundary keeps, polygon

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "commands/dialogs/ent_prop_dlg.h"
+#include "commands/undo_section.h"
+#include "core/matrix2d.h"
 #include "database/block.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
+#include "database/layer.h"
 #include "entities/dimension.h"
 #include "files/drawing_file.h"
 #include "filers/filer.h"
@@ -29,20 +32,43 @@ std::string LineRecord(int x1, int y1, int x2, int y2, const std::string& color 
   return Groups(groups);
 }
 
-// A dimension as another program saved it: its block *D1 holds only the
-// dimension line and the two extension lines, its measurement (123.5) is
-// not the distance it spans (100), and its type says the block is its
-// own. Building the block again would give other entities and measure
-// 100. A red line below it is MatchProp's source.
-std::string FileWithADimension() {
+// A linear dimension from (100,y) to (200,y) with its line at y + 50,
+// measuring 123.5, not the distance it spans (100); drawn through the
+// block of the type flags (32: the block is its own) shifted up by lift.
+std::string DimensionRecord(int y, const std::string& flags, int lift = 0) {
+  const auto at = [](int value) { return std::to_string(value); };
+  return Groups({{0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {12, "0"}, {22, at(lift)}, {70, flags}, {42, "123.5"}}) +
+         Groups({{10, "150"},
+                 {20, at(y + 50)},
+                 {11, "150"},
+                 {21, at(y + 55)},
+                 {13, "100"},
+                 {23, at(y)},
+                 {14, "200"},
+                 {24, at(y)}});
+}
+
+// A drawing whose block *D1 holds only the dimension line and the two
+// extension lines of a dimension from (100,100) to (200,100), as another
+// program saved it, with the dimensions given, and a red line below them
+// that is MatchProp's source. Building the block again would give other
+// entities and measure 100.
+std::string FileWithDimensions(const std::string& dimensions, const std::string& tables = "") {
   const std::string block = Groups({{0, "BLOCK"}, {8, "0"}, {2, "*D1"}, {70, "1"}, {10, "0"}, {20, "0"}, {3, "*D1"}}) +
                             LineRecord(100, 150, 200, 150) + LineRecord(100, 100, 100, 155) +
                             LineRecord(200, 100, 200, 155) + Groups({{0, "ENDBLK"}, {8, "0"}});
-  const std::string dimension =
-      Groups({{0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {70, "32"}, {42, "123.5"}}) +
-      Groups({{10, "150"}, {20, "150"}, {11, "150"}, {21, "155"}, {13, "100"}, {23, "100"}, {14, "200"}, {24, "100"}});
-  return Groups({{0, "SECTION"}, {2, "BLOCKS"}}) + block + Groups({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}}) +
-         dimension + LineRecord(20, 20, 60, 20, "1") + Groups({{0, "ENDSEC"}, {0, "EOF"}});
+  return tables + Groups({{0, "SECTION"}, {2, "BLOCKS"}}) + block +
+         Groups({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}}) + dimensions + LineRecord(20, 20, 60, 20, "1") +
+         Groups({{0, "ENDSEC"}, {0, "EOF"}});
+}
+
+// The dimension of the block, its own.
+std::string FileWithADimension() { return FileWithDimensions(DimensionRecord(100, "32")); }
+
+// Two dimensions drawn through the one block, as files may have them: the
+// second is the first lifted by 100 and draws the block lifted by 100.
+std::string FileWithASharedBlock() {
+  return FileWithDimensions(DimensionRecord(100, "0") + DimensionRecord(200, "0", 100));
 }
 
 // What Undo must give back: the dimension's block and its entities, its
@@ -52,11 +78,13 @@ struct DimensionState {
   int blockEntities = -1;
   double measurement = 0.0;
   int type = 0;
-  // Handle, name and entity count of every "*D" block of the table,
-  // referenced or not.
+  // Handle, name, entity count and entities (as DXF writes them) of every
+  // "*D" block of the table, referenced or not.
   std::vector<std::string> dimensionBlocks;
   // The dimension and its block's entities as DXF writes them.
   std::string saved;
+  // The other dimensions of the drawing as DXF writes them.
+  std::string others;
   friend bool operator==(const DimensionState&, const DimensionState&) = default;
 };
 
@@ -64,15 +92,16 @@ std::ostream& operator<<(std::ostream& out, const DimensionState& s) {
   out << "block " << s.block << " of " << s.blockEntities << " entities, measurement " << s.measurement << ", type "
       << s.type << ", dimension blocks:";
   for (const std::string& block : s.dimensionBlocks) out << " [" << block << "]";
-  return out << "\n" << s.saved;
+  return out << "\n" << s.saved << s.others;
 }
 
 // The file opened as DXF, or saved as DWG and opened again, where the
 // dimension finds its block by handle.
 class DimensionUndoTest : public PickableScriptTest, public ::testing::WithParamInterface<FcFileKind> {
  protected:
-  void SetUp() override {
-    const std::string text = FileWithADimension();
+  void SetUp() override { Open(FileWithADimension()); }
+
+  void Open(const std::string& text) {
     const std::string dwg = folder_.path() + "dimension.dwg";
     const bool opened = script_.OnWindowThread([&] {
       FcGraph& graph = script_.Drawing();
@@ -99,16 +128,22 @@ class DimensionUndoTest : public PickableScriptTest, public ::testing::WithParam
       const FcBlockList& blocks = graph.GetBlockList();
       for (int i = 0; i < blocks.GetBlockCount(); ++i) {
         const FcBlock* block = blocks.GetAt(i);
-        if (block->GetName().starts_with("*D")) {
-          state.dimensionBlocks.push_back(std::to_string(block->GetHandle()) + " " + block->GetName() + " " +
-                                          std::to_string(block->GetEntities().GetCount()));
-        }
+        if (!block->GetName().starts_with("*D")) continue;
+        FcFiler entities;
+        StartMemory(entities, FcFileKind::kAsciiDxf, &script_.Drawing());
+        for (FcEntity* entity : block->GetEntities()) entity->WriteDxf(entities);
+        state.dimensionBlocks.push_back(std::to_string(block->GetHandle()) + " " + block->GetName() + " " +
+                                        std::to_string(block->GetEntities().GetCount()) + "\n" + Contents(entities));
       }
       std::vector<FcDimension*> dimensions;
       for (FcEntity* entity : *script_.Drawing().GetCurrentEntitySet()) {
         if (auto* dimension = dynamic_cast<FcDimension*>(entity)) dimensions.push_back(dimension);
       }
-      if (dimensions.size() != 1) return state;
+      if (dimensions.empty()) return state;
+      FcFiler others;
+      StartMemory(others, FcFileKind::kAsciiDxf, &script_.Drawing());
+      for (std::size_t i = 1; i < dimensions.size(); ++i) dimensions[i]->WriteDxf(others);
+      state.others = Contents(others);
       FcDimension& dimension = *dimensions.front();
       FcFiler filer;
       StartMemory(filer, FcFileKind::kAsciiDxf, &script_.Drawing());
@@ -125,55 +160,154 @@ class DimensionUndoTest : public PickableScriptTest, public ::testing::WithParam
     });
   }
 
+  struct Case {
+    std::vector<std::string> command;
+    // Answers the dialogs the command shows.
+    std::function<void(ScriptedDialogs&)> dialogs;
+    // Run instead of a command when given: edits made within one undo
+    // step, as a command or a script of several edits makes them.
+    std::function<void(FcGraph&)> step;
+  };
+
+  // Every case changes the drawing as the file gave it; Undo gives back
+  // the file's state (dimensions, their blocks with their entities,
+  // measurements and types, and no other dimension block), Redo the
+  // changed one, and Undo once more the file's again.
+  void ExpectUndoAndRedo(const std::vector<Case>& cases) {
+    const DimensionState file = State();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.command[0]);
+      if (c.dialogs) c.dialogs(dialogs_);
+      if (c.step) {
+        ASSERT_TRUE(script_.OnWindowThread([&] {
+          c.step(script_.Drawing());
+          return true;
+        }));
+      } else {
+        ASSERT_TRUE(RunScript(script_, c.command[0], {c.command.begin() + 1, c.command.end()}));
+      }
+      EXPECT_EQ(dialogs_.AnswersLeft(), 0);
+      const DimensionState changed = State();
+      ASSERT_NE(changed, file) << "the command changed nothing";
+
+      ASSERT_TRUE(script_.Run({"undo"}));
+      EXPECT_EQ(State(), file) << "undone";
+      ASSERT_TRUE(script_.Run({"redo"}));
+      EXPECT_EQ(State(), changed) << "redone";
+      ASSERT_TRUE(script_.Run({"undo"}));
+      EXPECT_EQ(State(), file) << "undone again";
+    }
+    EXPECT_EQ(dialogs_.Unexpected(), 0);
+  }
+
   TempDir folder_;
   ScriptedDialogs dialogs_;
 };
 
-struct CommandCase {
-  std::vector<std::string> command;
-  // Answers the dialogs the command shows.
-  std::function<void(ScriptedDialogs&)> dialogs;
-};
+// The dimensions of model space, oldest first.
+void FindDimensions(FcGraph& graph, FcEntitySets& dimensions) {
+  for (FcEntity* entity : *graph.GetCurrentEntitySet()) {
+    if (entity->GetKind() == kEntityDimension) dimensions.Add(entity);
+  }
+}
+
+// Moves the first dimension, which builds its block again, and erases it
+// when asked, all in one undo step.
+void MoveFirstDimension(FcGraph& graph, bool erase) {
+  FcEntitySets dimensions(1);
+  FindDimensions(graph, dimensions);
+  FcEntitySets first(1);
+  first.Add(dimensions.GetAt(0));
+  FcUndoSection section(graph, "MoveErase", FcUndoSection::Steps::kWholeRun);
+  if (!section.RecordChanged(first)) return;
+  FcMatrix2d matrix;
+  TranslationMatrix(10.0, 5.0, matrix);
+  first.GetAt(0)->Transform(matrix);
+  if (erase) section.EraseRecorded(first);
+}
+
+void MoveFirst(FcGraph& graph) { MoveFirstDimension(graph, false); }
+void MoveThenErase(FcGraph& graph) { MoveFirstDimension(graph, true); }
 
 // Every command that changes an entity in place records it the same way;
 // whether or not it builds the dimension's block again, Undo gives back
 // the block the file gave, with its entities, measurement and type, and
 // leaves no other dimension block behind; Redo gives back what the
-// command made.
+// command made. A dimension changed and erased within one step gets its
+// block's entities back with it.
 TEST_P(DimensionUndoTest, UndoGivesBackTheBlockMeasurementAndTypeTheFileGave) {
-  const std::vector<CommandCase> cases = {
-      {{"move", "150,150", "", "0,0", "10,5"}, {}},
+  const DimensionState file = State();
+  ASSERT_EQ(file.blockEntities, 3);
+  ASSERT_EQ(file.measurement, 123.5);
+  ASSERT_EQ(file.type, 32);
+  ASSERT_EQ(file.dimensionBlocks.size(), 1u);
+  ExpectUndoAndRedo({
+      {{"move", "150,150", "", "0,0", "10,5"}, {}, {}},
       {{"Change", "150,150", ""},
        [](ScriptedDialogs& dialogs) {
          dialogs.Answer<CEntPropDlg>([](CEntPropDlg& dialog) {
            dialog.m_nColor = 3;
            return CModalDialog::kOk;
          });
-       }},
-      {{"matchprop", "40,20", "150,150", ""}, {}},
-      {{"stretch", "205,95", "195,160", "", "0,0", "10,0"}, {}},
-  };
+       },
+       {}},
+      {{"matchprop", "40,20", "150,150", ""}, {}, {}},
+      {{"stretch", "205,95", "195,160", "", "0,0", "10,0"}, {}, {}},
+      {{"erase", "150,150", ""}, {}, {}},
+      {{"move, then erase in the same step"}, {}, MoveThenErase},
+  });
+}
+
+// Changing one of two dimensions that share a block builds the shared
+// block again; Undo gives both dimensions back the block the file gave,
+// whether the step changed one of them or both.
+TEST_P(DimensionUndoTest, UndoGivesBackABlockTwoDimensionsShare) {
+  ASSERT_NO_FATAL_FAILURE(Open(FileWithASharedBlock()));
   const DimensionState file = State();
   ASSERT_EQ(file.blockEntities, 3);
-  ASSERT_EQ(file.measurement, 123.5);
-  ASSERT_EQ(file.type, 32);
+  ASSERT_FALSE(file.others.empty());
   ASSERT_EQ(file.dimensionBlocks.size(), 1u);
-  for (const CommandCase& c : cases) {
-    SCOPED_TRACE(c.command[0]);
-    if (c.dialogs) c.dialogs(dialogs_);
-    ASSERT_TRUE(RunScript(script_, c.command[0], {c.command.begin() + 1, c.command.end()}));
-    EXPECT_EQ(dialogs_.AnswersLeft(), 0);
-    const DimensionState changed = State();
-    ASSERT_NE(changed.saved, file.saved) << "the command changed nothing";
+  ExpectUndoAndRedo({
+      {{"move", "150,150", "", "0,0", "10,5"}, {}, {}},
+      {{"move", "205,95", "195,260", "", "0,0", "10,5"}, {}, {}},
+      {{"move, then erase in the same step"}, {}, MoveThenErase},
+  });
+}
 
+// A dimension on a frozen layer is not drawn, so nothing builds it a block
+// when it has none. Undo takes it back to having no block and builds it
+// none: the block the edit built stays, unused, and Redo takes it up
+// again.
+TEST_P(DimensionUndoTest, ADimensionWithoutABlockGetsNoNewOneOnUndo) {
+  ASSERT_TRUE(script_.OnWindowThread([this] {
+    FcLayer* layer = script_.Drawing().FindOrCreateLayer("Frozen");
+    FcEntitySets dimensions(1);
+    FindDimensions(script_.Drawing(), dimensions);
+    if (layer == nullptr || dimensions.GetCount() != 1) return false;
+    layer->SetFrozen(true);
+    dimensions.GetAt(0)->SetLayer(layer);
+    static_cast<FcDimension*>(dimensions.GetAt(0))->BindBlock(nullptr);
+    return true;
+  }));
+  for (const auto& step : {MoveFirst, MoveThenErase}) {
+    const DimensionState before = State();
+    ASSERT_FALSE(before.saved.empty());
+    ASSERT_EQ(before.block, 0u);
+    ASSERT_TRUE(script_.OnWindowThread([&] {
+      step(script_.Drawing());
+      return true;
+    }));
+    const DimensionState changed = State();
+    ASSERT_EQ(changed.dimensionBlocks.size(), before.dimensionBlocks.size() + 1);
     ASSERT_TRUE(script_.Run({"undo"}));
-    EXPECT_EQ(State(), file) << "undone";
+    DimensionState undone = State();
+    EXPECT_EQ(undone.dimensionBlocks, changed.dimensionBlocks);
+    undone.dimensionBlocks = before.dimensionBlocks;
+    EXPECT_EQ(undone, before);
     ASSERT_TRUE(script_.Run({"redo"}));
-    EXPECT_EQ(State(), changed) << "redone";
+    EXPECT_EQ(State(), changed);
     ASSERT_TRUE(script_.Run({"undo"}));
-    EXPECT_EQ(State(), file) << "undone again";
   }
-  EXPECT_EQ(dialogs_.Unexpected(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileKinds, DimensionUndoTest, ::testing::Values(FcFileKind::kAsciiDxf, FcFileKind::kDwg),
