@@ -9,7 +9,7 @@ class FcEntity;
 class FcGraph;
 
 // The entities of the block a dimension builds of its own data, as a
-// change or erase record found them. A change builds the block again in
+// change record found them. A change builds the block again in
 // place, under its handle, deleting what a file gave it, and the same step
 // may erase the dimension afterwards: Undo and Redo give the block the
 // entities of the other state, with their handles, so that the dimension

@@ -172,7 +172,9 @@ void FcEntSetsUndoItem::RecordAt(UndoAction action, FcEntity* entity, std::optio
   if (found == byHandle_.end()) {
     FcEntSetsUndoRecord record;
     record.copy.reset(MakeUndoCopy(*entity));
-    if (action != kUndoCreated) record.builtBlock = TakeBuiltBlock(*entity);
+    // Only a change builds the block again: an erase leaves it as it is, and
+    // one after a change in the same step keeps what the change took.
+    if (action == kUndoChanged) record.builtBlock = TakeBuiltBlock(*entity);
     record.handle = entity->GetHandle();
     records_.push_back(std::move(record));
     found = byHandle_.emplace(entity->GetHandle(), std::prev(records_.end())).first;

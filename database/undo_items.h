@@ -24,8 +24,8 @@ inline constexpr UndoAction kUndoCreated = 1;
 inline constexpr UndoAction kUndoChanged = 2;
 
 // One entity of an entity item: a copy of it as it was recorded first, its
-// handle and what happened to it; for a dimension changed or erased also
-// the entities of its block.
+// handle and what happened to it; for a changed dimension also the
+// entities of its block, kept when the same step then erases it.
 struct FcEntSetsUndoRecord {
   FcEntSetsUndoRecord();
   ~FcEntSetsUndoRecord();
