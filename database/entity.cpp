@@ -341,6 +341,10 @@ void FcEntity::AdoptCopiedBlock(const FcEntity&, FcGraph&) {}
 
 void FcEntity::RebindRecords(FcGraph&) {}
 
+void FcEntity::RefreshLayerHandle() {
+  if (layer_ != nullptr) layerHandle_ = layer_->GetHandle();
+}
+
 FcLayer* FcEntity::SetLayer(FcLayer* layer) {
   if (layer == nullptr) return nullptr;
   if (layer == layer_) return layer;
@@ -544,7 +548,7 @@ int FcEntity::WriteDwg(FcFilerDwg& filer, FcHandle previous, FcHandle next, FcHa
     filer.WriteHandleRef(4, 0, previous);
     filer.WriteHandleRef(4, 0, next);
   }
-  if (layer_ != nullptr) layerHandle_ = layer_->GetHandle();
+  RefreshLayerHandle();
   filer.WriteHandleRef(5, 0, layerHandle_);
   if (linetypeFlags == kLinetypeFlagRecord) filer.WriteHandleRef(5, 0, GetLinetype()->GetHandle());
   WriteDwgHandles(filer, extra1, extra2, extra3);

@@ -245,6 +245,10 @@ class FcEntity : public FcObject {
   // Moves the entity between the layers' member lists. Null for a null
   // layer and after a move; the layer itself when it was the entity's.
   FcLayer* SetLayer(FcLayer* layer);
+  // Takes the layer's handle again: a layer a reader made for a name its
+  // table lacked gets its handle after the entities joined it, and copies
+  // find their layer by handle.
+  void RefreshLayerHandle();
   // Moves the entity into the block's entity set (out of its old block's);
   // null only clears the block.
   void SetBlock(FcBlock* block);

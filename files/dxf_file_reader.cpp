@@ -311,9 +311,17 @@ void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created) {
     // read them back.
     const FcBlockBegin* begin = block->GetBegin();
     if (begin != nullptr && begin->GetHandle() == 0 && begin->GetLayer() == nullptr) block->CreateBeginEnd();
-    if (block->GetBegin() != nullptr) GiveHandleWhenMissing(graph, *block->GetBegin());
-    if (block->GetEnd() != nullptr) GiveHandleWhenMissing(graph, *block->GetEnd());
-    for (FcEntity* entity : block->GetEntities()) GiveHandleWhenMissing(graph, *entity);
+    for (FcEntity* marker : {static_cast<FcEntity*>(block->GetBegin()), static_cast<FcEntity*>(block->GetEnd())}) {
+      if (marker == nullptr) continue;
+      GiveHandleWhenMissing(graph, *marker);
+      marker->RefreshLayerHandle();
+    }
+    // The layers made for names the table lacked took their handles above,
+    // after their entities joined them.
+    for (FcEntity* entity : block->GetEntities()) {
+      GiveHandleWhenMissing(graph, *entity);
+      entity->RefreshLayerHandle();
+    }
   }
 }
 

@@ -1,8 +1,13 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tests/support/command_script.h"
+#include "database/graph.h"
+#include "database/layer.h"
 #include "entities/line.h"
+#include "files/drawing_file.h"
+#include "tests/support/command_script.h"
+#include "tests/support/object_test_support.h"
 
 namespace {
 
@@ -36,6 +41,39 @@ TEST_F(UndoCommandTest, ANewItemDiscardsWhatWasUndone) {
   EXPECT_EQ(LastPrinted(), "There isn't any redo data!");
   EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Line", "Line"}));
   EXPECT_EQ(EntitiesOf<FcLine>().size(), 2u);
+}
+
+// Simple programs write entities on layers their file has no table for:
+// the layers made for them while reading get handles only afterwards, and
+// Undo and Copy find an entity's layer by its handle.
+TEST_F(UndoCommandTest, EntitiesOnLayersTheFileDidNotDeclareKeepThemThroughUndoAndCopy) {
+  const std::string file =
+      Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "WALLS"}, {10, "0"}, {20, "0"}, {11, "10"}}) +
+      Groups({{21, "0"}, {0, "CIRCLE"}, {8, "DOORS"}, {10, "5"}, {20, "5"}, {40, "2"}, {0, "ENDSEC"}, {0, "EOF"}});
+  ASSERT_TRUE(script_.OnWindowThread([&] {
+    std::uint8_t skipped = 0;
+    return OpenDrawingFromMemory(script_.Drawing(), std::vector<char>(file.begin(), file.end()), &skipped) ==
+           FcOpenResult::kDone;
+  }));
+  const auto layers = [this] {
+    return script_.OnWindowThread([this] {
+      std::vector<std::string> names;
+      for (const FcEntity* entity : *script_.Drawing().GetCurrentEntitySet())
+        names.push_back(entity->GetLayer()->GetName());
+      return names;
+    });
+  };
+  const std::vector<std::string> opened{"WALLS", "DOORS"};
+  ASSERT_EQ(layers(), opened);
+
+  ASSERT_TRUE(script_.Run({"move", "all", "", "0,0", "10,5"}));
+  ASSERT_TRUE(script_.Run({"undo"}));
+  EXPECT_EQ(layers(), opened) << "undone";
+  ASSERT_TRUE(script_.Run({"redo"}));
+  EXPECT_EQ(layers(), opened) << "redone";
+
+  ASSERT_TRUE(script_.Run({"copy", "all", "", "0,0", "0,50"}));
+  EXPECT_EQ(layers(), (std::vector<std::string>{"WALLS", "DOORS", "WALLS", "DOORS"})) << "copied";
 }
 
 }  // namespace
