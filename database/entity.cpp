@@ -12,6 +12,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/lineweight_index.h"
 #include "database/object_dxf_groups.h"
 #include "database/shown_text.h"
 #include "filers/filer.h"
@@ -25,7 +26,6 @@ constexpr std::uint8_t kLinetypeFlagByLayer = 0;
 constexpr std::uint8_t kLinetypeFlagByBlock = 1;
 constexpr std::uint8_t kLinetypeFlagContinuous = 2;
 constexpr std::uint8_t kLinetypeFlagRecord = 3;
-constexpr std::uint8_t kLineweightByLayer = 29;
 
 bool IsContinuousName(std::string_view name) { return EqualsNoCase(name, "Continuous"); }
 
@@ -236,6 +236,7 @@ void FcEntity::Copy(const FcEntity* other) {
     linetype = graph->GetLinetypeList().FindByHandle(linetypeHandle);
   }
   SetLinetypeParts(linetype, linetypeHandle, other->GetLinetypeScale());
+  SetLineweight(other->GetLineweight());
   color_ = other->color_;
   paperSpace_ = other->paperSpace_;
   entitiesFollow_ = other->entitiesFollow_;
@@ -260,6 +261,7 @@ void FcEntity::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
     linetypeHandle = linetype != nullptr ? linetype->GetHandle() : 0;
   }
   SetLinetypeParts(linetype, linetypeHandle, other->GetLinetypeScale());
+  SetLineweight(other->GetLineweight());
   color_ = other->color_;
   paperSpace_ = other->paperSpace_;
   entitiesFollow_ = other->entitiesFollow_;
@@ -395,6 +397,15 @@ void FcEntity::SetLinetypeParts(FcLineType* linetype, FcHandle handle, double sc
   rare.linetypeScale = scale;
 }
 
+std::int16_t FcEntity::GetLineweight() const {
+  return RareOrNull() != nullptr ? RareOrNull()->lineweight : kLineweightByLayer;
+}
+
+void FcEntity::SetLineweight(std::int16_t lineweight) {
+  if (RareOrNull() == nullptr && lineweight == kLineweightByLayer) return;
+  Rare().lineweight = lineweight;
+}
+
 void FcEntity::CopyProperties(const FcEntity* other) {
   if (other == nullptr) return;
   if (other->layer_ != layer_) SetLayer(other->layer_);
@@ -417,6 +428,7 @@ int FcEntity::WriteDxf(FcFiler& filer) {
   } else if (linetype != nullptr && !EqualsNoCase(linetype->GetName(), "ByLayer")) {
     filer.WriteString(6, linetype->GetName());
   }
+  if (GetLineweight() != kLineweightByLayer) filer.WriteInt(370, GetLineweight());
   if (GetLinetypeScale() != 1.0) filer.WriteReal(48, GetLinetypeScale());
   if (invisible_ != 0) filer.WriteInt(60, invisible_);
   return kFcStatusOk;
@@ -449,7 +461,7 @@ int FcEntity::ReadDxfCommon(FcFiler& filer, FcResBuf& group) {
 }
 
 bool FcEntity::IsCommonGroup(int code) {
-  return code == 6 || code == 8 || code == 48 || code == 60 || code == 62 || code == 67;
+  return code == 6 || code == 8 || code == 48 || code == 60 || code == 62 || code == 67 || code == 370;
 }
 
 int FcEntity::ReadCommonGroup(FcFiler& filer, const FcResBuf& group) {
@@ -477,6 +489,12 @@ int FcEntity::ReadCommonGroup(FcFiler& filer, const FcResBuf& group) {
       break;
     case 67:
       SetPaperSpace(group.intValue);
+      break;
+    case 370:
+      // A value no lineweight has costs the entity its lineweight, not the
+      // user the drawing: it is by layer.
+      if (!IsLineweight(group.intValue)) filer.CountRepair(GetRecordName());
+      SetLineweight(IsLineweight(group.intValue) ? static_cast<std::int16_t>(group.intValue) : kLineweightByLayer);
       break;
     default:
       break;
@@ -534,7 +552,7 @@ int FcEntity::WriteDwg(FcFilerDwg& filer, FcHandle previous, FcHandle next, FcHa
   filer.WriteBit(0);
   filer.WriteBit(0);
   filer.WriteBitShort(invisible_);
-  filer.WriteRawByte(kLineweightByLayer);
+  filer.WriteRawByte(static_cast<std::uint8_t>(DwgIndexOfLineweight(GetLineweight())));
   WriteDwgData(filer);
   filer.SetDataBitSize(filer.GetBitsWritten());
 
@@ -596,10 +614,12 @@ int FcEntity::ReadDwgCommonData(FcFilerDwg& filer, std::int64_t size, std::int64
   }
   std::int16_t invisible = 0;
   if (!filer.ReadBitShort(invisible)) return kFcStatusReadError;
-  std::uint8_t lineweight = 0;
-  if (release2000 && !filer.ReadRawChar(lineweight)) return kFcStatusReadError;
+  // Releases before 2000 have no lineweights: their entities are by layer.
+  std::uint8_t lineweightIndex = 0;
+  if (release2000 && !filer.ReadRawChar(lineweightIndex)) return kFcStatusReadError;
   color_ = color;
   SetLinetypeScale(scale);
+  SetLineweight(release2000 ? LineweightFromDwgIndex(lineweightIndex) : kLineweightByLayer);
   SetInvisible(invisible);
   return kFcStatusOk;
 }

@@ -119,8 +119,8 @@ class FcEntity : public FcObject {
   using FcObject::Copy;
   using FcObject::CopyFromOtherGraph;
 
-  // The common DXF groups (0, 5, 330, 100 "AcDbEntity", 8, and 62, 6, 48,
-  // 60 where they differ from the defaults); 0.
+  // The common DXF groups (0, 5, 330, 100 "AcDbEntity", 8, and 62, 6, 370,
+  // 48, 60 where they differ from the defaults); 0.
   int WriteDxf(FcFiler& filer) override;
   // The common groups up to the class's subclass marker, which is put back:
   // 0; 1 at the end of input or without 100 "AcDbEntity"; 2 bad extended
@@ -279,6 +279,10 @@ class FcEntity : public FcObject {
   FcHandle GetLinetypeHandle() const { return RareOrNull() != nullptr ? RareOrNull()->linetypeHandle : 0; }
   double GetLinetypeScale() const { return RareOrNull() != nullptr ? RareOrNull()->linetypeScale : 1.0; }
   void SetLinetypeScale(double scale) { SetLinetypeParts(GetLinetype(), GetLinetypeHandle(), scale); }
+  // Hundredths of a millimetre, or ByLayer, ByBlock or the default
+  // (lineweight_index.h); the drawing keeps it but does not draw with it.
+  std::int16_t GetLineweight() const;
+  void SetLineweight(std::int16_t lineweight);
   std::int16_t GetColor() const { return color_; }
   void SetColor(std::int16_t color) { color_ = color; }
   std::int16_t GetInvisible() const { return invisible_; }

@@ -29,8 +29,6 @@ constexpr std::int16_t kDwgLocked = 8;
 constexpr std::int16_t kDwgPlottable = 16;
 // Bits 5 to 9 hold the lineweight's index.
 constexpr int kDwgLineweightShift = 5;
-constexpr int kLargestLineweight = 211;
-constexpr std::int16_t kDefaultLineweight = -3;
 constexpr std::int16_t kDwgLineweightMask = 0x3E0;
 
 std::int16_t ValidColor(int color) {
@@ -210,9 +208,7 @@ int FcLayer::ReadDxf(FcFiler& filer) {
         plottable_ = group.intValue != 0;
         break;
       case 370:
-        lineweight_ = group.intValue >= -3 && group.intValue <= kLargestLineweight
-                          ? static_cast<std::int16_t>(group.intValue)
-                          : kDefaultLineweight;
+        lineweight_ = IsLineweight(group.intValue) ? static_cast<std::int16_t>(group.intValue) : kLineweightDefault;
         break;
       case 390:
         // Written by the record, so read back too: the drawing gives the

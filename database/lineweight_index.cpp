@@ -10,22 +10,21 @@ constexpr std::array<std::int16_t, 24> kStandardWidths = {0,  5,  9,  13, 15,  1
 constexpr int kByLayerIndex = 29;
 constexpr int kByBlockIndex = 30;
 constexpr int kDefaultIndex = 31;
-constexpr std::int16_t kByLayer = -1;
-constexpr std::int16_t kByBlock = -2;
-constexpr std::int16_t kDefault = -3;
 
 }  // namespace
 
+bool IsLineweight(int value) { return value >= kLineweightDefault && value <= kStandardWidths.back(); }
+
 std::int16_t LineweightFromDwgIndex(int index) {
   if (index >= 0 && index < static_cast<int>(kStandardWidths.size())) return kStandardWidths[index];
-  if (index == kByLayerIndex) return kByLayer;
-  if (index == kByBlockIndex) return kByBlock;
-  return kDefault;
+  if (index == kByLayerIndex) return kLineweightByLayer;
+  if (index == kByBlockIndex) return kLineweightByBlock;
+  return kLineweightDefault;
 }
 
 int DwgIndexOfLineweight(std::int16_t lineweight) {
-  if (lineweight == kByLayer) return kByLayerIndex;
-  if (lineweight == kByBlock) return kByBlockIndex;
+  if (lineweight == kLineweightByLayer) return kByLayerIndex;
+  if (lineweight == kLineweightByBlock) return kByBlockIndex;
   if (lineweight < 0) return kDefaultIndex;
   int nearest = 0;
   for (int i = 1; i < static_cast<int>(kStandardWidths.size()); ++i) {

@@ -142,10 +142,12 @@ class FcObject {
     FcHandle dictionaryHandle = 0;
     // An entity's linetype other than ByLayer (LinetypeByBlock() ByBlock),
     // the handle it was set with, which a recorded copy keeps when the
-    // linetype itself is gone, and a linetype scale other than 1.
+    // linetype itself is gone, a linetype scale other than 1 and a
+    // lineweight other than ByLayer (lineweight_index.h).
     FcLineType* linetype = nullptr;
     FcHandle linetypeHandle = 0;
     double linetypeScale = 1.0;
+    std::int16_t lineweight = -1;
   };
   RareParts& Rare();
   const RareParts* RareOrNull() const { return rare_.get(); }

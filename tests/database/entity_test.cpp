@@ -11,6 +11,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/lineweight_index.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 #include "platform/recording_frame_link.h"
@@ -65,6 +66,13 @@ TEST_F(EntityTest, CommonDxfGroups) {
   const Case cases[] = {
       {"Defaults", [](TestEntity&, EntityTest&) {}, {}},
       {"ByBlock", [](TestEntity& e, EntityTest&) { e.SetLinetype(LinetypeByBlock()); }, {{6, "ByBlock"}}},
+      {"LineweightBackToByLayer",
+       [](TestEntity& e, EntityTest&) {
+         e.SetLineweight(50);
+         e.SetLineweight(kLineweightByLayer);
+       },
+       {}},
+      {"LineweightDefault", [](TestEntity& e, EntityTest&) { e.SetLineweight(kLineweightDefault); }, {{370, "-3"}}},
       {"ByLayerRecord",
        [](TestEntity& e, EntityTest& t) { e.SetLinetype(t.graph.GetLinetypeList().FindByName("BYLAYER")); },
        {}},
@@ -73,9 +81,10 @@ TEST_F(EntityTest, CommonDxfGroups) {
          e.SetColor(3);
          e.SetLinetype(t.dashed);
          e.SetLinetypeScale(2.5);
+         e.SetLineweight(kLineweightByBlock);
          e.SetInvisible(1);
        },
-       {{62, "3"}, {6, "Dashed"}, {48, "2.5"}, {60, "1"}}},
+       {{62, "3"}, {6, "Dashed"}, {370, "-2"}, {48, "2.5"}, {60, "1"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,17 +108,22 @@ TEST_F(EntityTest, CommonDxfGroupsRead) {
     const char* name;
     std::vector<std::pair<int, std::string>> groups;
     int status;
-    // An unknown linetype leaves the entity by layer, counted as a repair.
+    // An unknown linetype leaves the entity by layer, and so does a
+    // value no lineweight has; each is counted as a repair.
     bool knownLinetype = true;
+    std::int16_t lineweight = 35;
   };
-  auto with = [](const std::string& linetype) {
-    return std::vector<std::pair<int, std::string>>{{5, "9A"}, {330, "1F"},      {100, "AcDbEntity"}, {8, "Walls"},
-                                                    {62, "5"}, {6, linetype},    {48, "0.5"},         {60, "7"},
-                                                    {67, "1"}, {100, "AcDbLine"}};
+  auto with = [](const std::string& linetype, const std::string& lineweight = "35") {
+    return std::vector<std::pair<int, std::string>>{{5, "9A"}, {330, "1F"},   {100, "AcDbEntity"}, {8, "Walls"},
+                                                    {62, "5"}, {6, linetype}, {370, lineweight},   {48, "0.5"},
+                                                    {60, "7"}, {67, "1"},     {100, "AcDbLine"}};
   };
   const Case cases[] = {
       {"AllGroups", with("DASHED"), kFcStatusOk},
       {"UnknownLinetype", with("NoSuchType"), kFcStatusOk, false},
+      {"LineweightByBlock", with("DASHED", "-2"), kFcStatusOk, true, kLineweightByBlock},
+      {"LineweightPastTheWidest", with("DASHED", "212"), kFcStatusOk, true, kLineweightByLayer},
+      {"LineweightBelowTheMarkers", with("DASHED", "-4"), kFcStatusOk, true, kLineweightByLayer},
       {"NoEntityMarker", {{5, "9A"}, {100, "AcDbLine"}}, kFcStatusEnd},
       {"EndOfInput", {{5, "9A"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "Walls"}}, kFcStatusEnd},
   };
@@ -125,7 +139,9 @@ TEST_F(EntityTest, CommonDxfGroupsRead) {
     EXPECT_EQ(entity.GetColor(), 5);
     EXPECT_EQ(entity.GetLinetype(), c.knownLinetype ? dashed : nullptr);
     EXPECT_EQ(entity.GetLinetypeHandle(), c.knownLinetype ? dashed->GetHandle() : 0u);
-    EXPECT_EQ(filer.GetRepairedByKind().size(), c.knownLinetype ? 0u : 1u);
+    const bool lineweightKept = c.lineweight != kLineweightByLayer;
+    EXPECT_EQ(filer.GetRepairedByKind().size(), c.knownLinetype && lineweightKept ? 0u : 1u);
+    EXPECT_EQ(entity.GetLineweight(), c.lineweight);
     EXPECT_EQ(entity.GetLinetypeScale(), 0.5);
     EXPECT_EQ(entity.GetInvisible(), 1);
     EXPECT_EQ(entity.GetPaperSpace(), 1);
@@ -364,6 +380,35 @@ TEST_F(EntityTest, CloneBindsByHandleWithoutFollowingTheOriginal) {
   EXPECT_EQ(unbound->GetLinetypeHandle(), dashed->GetHandle());
 }
 
+// A copy takes the other entity's lineweight, by layer too: an undo that
+// puts back a copy recorded by layer clears a lineweight given since. The
+// properties another entity passes on leave the lineweight.
+TEST_F(EntityTest, CopiesTakeTheLineweightByLayerTooAndPropertiesLeaveIt) {
+  FcGraph other;
+  const struct Case {
+    const char* name;
+    void (*copy)(FcEntity& target, const FcEntity& source, FcGraph& other);
+    bool takesLineweight;
+  } cases[] = {
+      {"Copy", [](FcEntity& target, const FcEntity& source, FcGraph&) { target.Copy(&source); }, true},
+      {"FromOtherGraph",
+       [](FcEntity& target, const FcEntity& source, FcGraph& other) { target.CopyFromOtherGraph(&source, other); },
+       true},
+      {"Properties", [](FcEntity& target, const FcEntity& source, FcGraph&) { target.CopyProperties(&source); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::int16_t lineweight : {std::int16_t{120}, kLineweightByBlock, kLineweightByLayer}) {
+      TestEntity& source = Make(walls);
+      source.SetLineweight(lineweight);
+      TestEntity& target = Make(walls);
+      target.SetLineweight(50);
+      c.copy(target, source, other);
+      EXPECT_EQ(target.GetLineweight(), c.takesLineweight ? lineweight : 50);
+    }
+  }
+}
+
 class EntityDwgTest : public EntityTest {
  protected:
   // Writes the entity after a leading byte, so that no record starts at
@@ -389,12 +434,14 @@ TEST_F(EntityDwgTest, CommonRecordRoundTrip) {
     const char* name;
     FcLineType* linetype;
     bool adjacentLinks;
+    std::int16_t lineweight;
   };
   const Case cases[] = {
-      {"ByLayerWithLinks", nullptr, false},
-      {"ByBlockNoLinks", LinetypeByBlock(), true},
-      {"Continuous", graph.GetLinetypeList().FindByName("CONTINUOUS"), false},
-      {"Record", dashed, true},
+      {"ByLayerWithLinks", nullptr, false, kLineweightByLayer},
+      {"ByBlockNoLinks", LinetypeByBlock(), true, kLineweightByBlock},
+      {"Continuous", graph.GetLinetypeList().FindByName("CONTINUOUS"), false, kLineweightDefault},
+      {"Record", dashed, true, 211},
+      {"Thinnest", dashed, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -403,6 +450,7 @@ TEST_F(EntityDwgTest, CommonRecordRoundTrip) {
     entity.SetLinetype(c.linetype);
     entity.SetLinetypeScale(0.25);
     entity.SetInvisible(1);
+    entity.SetLineweight(c.lineweight);
     entity.point = {7.5, 0.0};
     const FcHandle h = entity.GetHandle();
     const FcHandle previous = c.adjacentLinks ? h - 1 : 0x3;
@@ -420,6 +468,7 @@ TEST_F(EntityDwgTest, CommonRecordRoundTrip) {
     EXPECT_EQ(copy.GetLinetypeScale(), 0.25);
     EXPECT_EQ(copy.GetInvisible(), 1);
     EXPECT_EQ(copy.GetLinetype(), c.linetype);
+    EXPECT_EQ(copy.GetLineweight(), c.lineweight);
     EXPECT_EQ(copy.GetLayer(), walls);
     EXPECT_EQ(copy.point.x, 7.5);
 

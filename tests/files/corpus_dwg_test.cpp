@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "database/block.h"
 #include "database/graph.h"
+#include "database/lineweight_index.h"
 #include "entities/raster_image.h"
 #include "files/drawing_file.h"
 #include "files/dwg_file.h"
@@ -140,6 +143,47 @@ TEST(CorpusDwgTest, MeasurementComesFromItsOwnSectionAsInTheDxfTwin) {
     seen.insert(fromDxf.GetSysVars().measurement);
   }
   EXPECT_EQ(seen, (std::set<short>{0, 1}));
+}
+
+// Model space's entities, each as its record name and lineweight, sorted.
+std::vector<std::string> ModelSpaceLineweights(const FcGraph& graph) {
+  std::vector<std::string> lineweights;
+  const FcBlock* modelSpace = graph.GetBlockList().FindByName("*Model_Space");
+  if (modelSpace == nullptr) return lineweights;
+  for (const FcEntity* entity : modelSpace->GetEntities()) {
+    lineweights.push_back(entity->GetRecordName() + " " + std::to_string(entity->GetLineweight()));
+  }
+  std::sort(lineweights.begin(), lineweights.end());
+  return lineweights;
+}
+
+// A release 2000 record gives its entity's lineweight as the DXF twin
+// does; releases 13 and 14 have none, so their entities are by layer.
+TEST(CorpusDwgTest, EntitiesHaveTheLineweightsOfTheDxfTwinOrByLayerBeforeRelease2000) {
+  const struct Case {
+    const char* name;
+    bool release2000;
+  } cases[] = {
+      {"libredwg__2000_Leader", true},  {"libredwg__2000_entities-2d", true}, {"libredwg__example_r13", false},
+      {"libredwg__example_r14", false}, {"libredwg__r14_Leader", false},
+  };
+  int weighted = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph fromDxf;
+    FcGraph fromDwg;
+    const CorpusTwinsOpen opened = OpenCorpusTwins(c.name, fromDxf, fromDwg);
+    if (opened == CorpusTwinsOpen::kNoCorpus) GTEST_SKIP() << "no corpus in " << CorpusDirectory();
+    ASSERT_EQ(opened, CorpusTwinsOpen::kOpened);
+    const std::vector<std::string> lineweights = ModelSpaceLineweights(fromDwg);
+    ASSERT_FALSE(lineweights.empty());
+    if (c.release2000) EXPECT_EQ(lineweights, ModelSpaceLineweights(fromDxf));
+    for (const FcEntity* entity : fromDwg.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
+      if (!c.release2000) EXPECT_EQ(entity->GetLineweight(), kLineweightByLayer) << entity->GetRecordName();
+      weighted += entity->GetLineweight() != kLineweightByLayer ? 1 : 0;
+    }
+  }
+  EXPECT_GT(weighted, 0) << "no twin has an entity of its own lineweight";
 }
 
 }  // namespace

@@ -53,6 +53,14 @@
                                    each encoding E of TRUETYPE_TEXTS: one
                                    text of a TrueType style, the letters the
                                    page lacks written as \\U+ escapes
+  ezdxf_drawings.py lineweight_drawing FOLDER  writes lineweights.dxf
+                                   into FOLDER: entities of many kinds,
+                                   in model space and in a block, each
+                                   with a lineweight of its own, by layer,
+                                   by block or the default among them
+  ezdxf_drawings.py lineweights FILE  prints each entity of model space
+                                   and of the named blocks with its
+                                   lineweight, after the audit's errors
   ezdxf_drawings.py strings FILE   prints the code page, the layer and block
                                    names and the model space texts,
                                    multiline texts and attribute values,
@@ -137,6 +145,44 @@ def add_entities(doc, folder):
     definition = doc.add_image_def(folder + "/swatch.png", (3, 2))
     msp.add_image(definition, (4, 5), (3, 2))
     add_every_group_xrecord(doc)
+
+
+# Lineweights of entities, -1 by layer (the one left unset), -2 by block
+# and -3 the default among them.
+def write_lineweight_drawing(folder):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    block = doc.blocks.new("FLAG")
+    block.add_line((0, 0), (0, 2), dxfattribs={"lineweight": 100})
+    block.add_circle((0, 2), 0.5, dxfattribs={"lineweight": -2})
+    msp.add_line((0, 0), (10, 5), dxfattribs={"lineweight": 50})
+    msp.add_circle((5, 5), 2, dxfattribs={"lineweight": 13})
+    msp.add_arc((5, 5), 3, 0, 90, dxfattribs={"lineweight": -2})
+    msp.add_text("note", dxfattribs={"lineweight": -3})
+    msp.add_point((1, -1), dxfattribs={"lineweight": 0})
+    msp.add_solid([(0, 2), (2, 2), (0, 3.5), (2.5, 3)])
+    msp.add_lwpolyline([(0, 0), (1, 1), (2, 0)], dxfattribs={"lineweight": 211})
+    msp.add_polyline2d([(0, 30), (2, 31), (4, 30)], dxfattribs={"lineweight": 60})
+    msp.add_polyline3d([(0, 0, 0), (1, 2, 0), (3, 1, 0)], dxfattribs={"lineweight": 40})
+    msp.add_ellipse((20, 0), (4, 0), 0.5, dxfattribs={"lineweight": 25})
+    msp.add_spline([(0, 10), (2, 12), (4, 10), (6, 12)], dxfattribs={"lineweight": 30})
+    msp.add_mtext("paragraph", dxfattribs={"insert": (0, 20), "lineweight": 70})
+    hatch = msp.add_hatch(dxfattribs={"lineweight": 9})
+    hatch.paths.add_polyline_path([(30, 0), (34, 0), (34, 4), (30, 4)])
+    msp.add_blockref("FLAG", (7, 7), dxfattribs={"lineweight": 35})
+    msp.add_linear_dim((40, 5), (40, 0), (50, 0), dxfattribs={"lineweight": 18}).render()
+    doc.saveas(f"{folder}/lineweights.dxf")
+
+
+def lineweights(path):
+    doc = ezdxf.readfile(path)
+    status = audit(path)
+    for block in doc.blocks:
+        if block.name.startswith("*") and block.name != "*Model_Space":
+            continue
+        for entity in block:
+            print(f"{block.name} {entity.dxftype()} {entity.dxf.lineweight}")
+    return status
 
 
 def write_full(folder, name, version, setup):
@@ -706,6 +752,11 @@ if __name__ == "__main__":
         sys.exit(dimension_arrows(sys.argv[2]))
     if sys.argv[1] == "annotations":
         sys.exit(annotations(sys.argv[2]))
+    if sys.argv[1] == "lineweight_drawing":
+        write_lineweight_drawing(sys.argv[2])
+        sys.exit(0)
+    if sys.argv[1] == "lineweights":
+        sys.exit(lineweights(sys.argv[2]))
     if sys.argv[1] == "settings":
         sys.exit(settings(sys.argv[2]))
     if sys.argv[1] == "counts":

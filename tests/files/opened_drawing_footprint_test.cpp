@@ -64,17 +64,20 @@ TEST(OpenedDrawingFootprintTest, CommonEntityKindsStayInTheirHeapSlots) {
 }
 
 // The rare parts an entity shares with every object keep each part apart:
-// going back to ByLayer at scale 1 leaves the extension dictionary handle.
+// going back to ByLayer at scale 1 leaves the extension dictionary handle
+// and the lineweight.
 TEST(OpenedDrawingFootprintTest, RarePartsOfAnEntityStayApart) {
   FcLine line;
   line.SetExtDictionaryHandle(0x42);
   line.SetLinetypeScale(2.5);
+  line.SetLineweight(30);
   EXPECT_EQ(line.GetExtDictionaryHandle(), 0x42u);
   EXPECT_EQ(line.GetLinetypeScale(), 2.5);
   line.SetLinetypeScale(1.0);
   EXPECT_EQ(line.GetExtDictionaryHandle(), 0x42u);
   EXPECT_EQ(line.GetLinetypeScale(), 1.0);
   EXPECT_EQ(line.GetLinetype(), nullptr);
+  EXPECT_EQ(line.GetLineweight(), 30);
 }
 
 // Saves the drawing in each form a drawing opens from and hands the drawing
