@@ -148,6 +148,15 @@ void FcBlock::SetFlags(std::int32_t flags) {
   if (EnsureMarkers()) begin_->SetBlockFlags(flags);
 }
 
+const std::string& FcBlock::GetDescription() const {
+  static const std::string kNoDescription;
+  return begin_ != nullptr ? begin_->GetDescription() : kNoDescription;
+}
+
+void FcBlock::SetDescription(std::string_view description) {
+  if (EnsureMarkers()) begin_->SetDescription(description);
+}
+
 std::int16_t FcBlock::GetByBlockColor() const {
   const FcByBlockScope* scope = FcByBlockScope::Find(*this);
   return scope != nullptr ? scope->GetColor() : byBlockColor_;
@@ -404,7 +413,7 @@ int FcBlock::WriteDwg(FcFilerDwg& filer) {
   filer.WriteText("");
   for (int i = 0; i < references_.count; ++i) filer.WriteRawByte(1);
   filer.WriteRawByte(0);
-  filer.WriteText("");
+  filer.WriteText(GetDescription());
   filer.WriteBitLong(0);
   filer.SetDataBitSize(filer.GetBitsWritten());
 
@@ -477,6 +486,7 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
     }
     std::int32_t previewSize = 0;
     if (!filer.ReadText(text) || !filer.ReadBitLong(previewSize)) return kFcStatusReadError;
+    SetDescription(text);
     if (previewSize < 0 || previewSize > place.size) return kFcStatusReadError;
     if (!filer.SkipBits(static_cast<std::uint64_t>(previewSize) * 8u)) return kFcStatusReadError;
   }

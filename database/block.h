@@ -107,6 +107,9 @@ class FcBlock : public FcObject {
   void SetBasePoint(const FcPoint2d& point);
   std::int32_t GetFlags() const;
   void SetFlags(std::int32_t flags);
+  // The description lives in the begin entity too.
+  const std::string& GetDescription() const;
+  void SetDescription(std::string_view description);
 
   FcBlockBegin* GetBegin() const { return begin_.get(); }
   FcBlockEnd* GetEnd() const { return end_.get(); }

@@ -60,6 +60,7 @@ int FcBlockBegin::WriteDxf(FcFiler& filer) {
   filer.WriteReal(20, basePoint_.y);
   filer.WriteString(3, blockName_);
   filer.WriteString(1, "");
+  if (!GetDescription().empty()) filer.WriteString(4, GetDescription());
   return kFcStatusOk;
 }
 
@@ -69,6 +70,9 @@ int FcBlockBegin::ReadDxf(FcFiler& filer) {
       case 2:
       case 3:
         blockName_ = TextOf(group);
+        break;
+      case 4:
+        SetDescription(TextOf(group));
         break;
       case 10:
         basePoint_ = {group.x, group.y};
@@ -83,10 +87,25 @@ int FcBlockBegin::ReadDxf(FcFiler& filer) {
   });
 }
 
+const std::string& FcBlockBegin::GetDescription() const {
+  static const std::string kNone;
+  const RareParts* rare = RareOrNull();
+  return rare != nullptr && rare->blockDescription != nullptr ? *rare->blockDescription : kNone;
+}
+
+void FcBlockBegin::SetDescription(std::string_view description) {
+  if (description.empty()) {
+    if (RareOrNull() != nullptr) Rare().blockDescription.reset();
+    return;
+  }
+  Rare().blockDescription = std::make_unique<std::string>(description);
+}
+
 FcEntity* FcBlockBegin::Clone() const { return CloneMarker(*this); }
 
 void FcBlockBegin::CopyOwnFields(const FcBlockBegin& other) {
   blockName_ = other.blockName_;
+  SetDescription(other.GetDescription());
   basePoint_ = other.basePoint_;
   blockFlags_ = other.blockFlags_;
 }

@@ -39,6 +39,9 @@ class FcBlockBegin : public FcEntity {
   void SetBasePoint(const FcPoint2d& point) { basePoint_ = point; }
   std::int32_t GetBlockFlags() const { return blockFlags_; }
   void SetBlockFlags(std::int32_t flags) { blockFlags_ = flags; }
+  // Empty when the block has none.
+  const std::string& GetDescription() const;
+  void SetDescription(std::string_view description);
 
  private:
   void CopyOwnFields(const FcBlockBegin& other);

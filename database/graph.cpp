@@ -82,6 +82,7 @@ void FcGraph::ClearContents() {
   byLayerLinetype_ = nullptr;
   byBlockLinetype_ = nullptr;
   appIds_.RemoveAll();
+  views_.RemoveAll();
   classes_.Clear();
 }
 

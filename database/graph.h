@@ -22,6 +22,7 @@
 #include "database/system_var.h"
 #include "database/ucs.h"
 #include "database/undo_list.h"
+#include "database/view.h"
 #include "database/viewport.h"
 #include "database/text_style.h"
 #include "filers/file_kind.h"

@@ -148,6 +148,9 @@ class FcObject {
     FcHandle linetypeHandle = 0;
     double linetypeScale = 1.0;
     std::int16_t lineweight = -1;
+    // The description of a block, which its begin entity carries; few
+    // blocks have one, and every dimension brings a block.
+    std::unique_ptr<std::string> blockDescription;
   };
   RareParts& Rare();
   const RareParts* RareOrNull() const { return rare_.get(); }

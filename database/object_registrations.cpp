@@ -12,6 +12,7 @@
 #include "database/sort_ents_table.h"
 #include "database/text_style.h"
 #include "database/ucs.h"
+#include "database/view.h"
 #include "database/viewport.h"
 
 // The drawing's own classes: table records, block markers and the objects
@@ -30,6 +31,7 @@ void RegisterDatabaseObjects() {
   RegisterObjectFactory("FcDimStyle", FcDimStyle::Create);
   RegisterObjectFactory("FcAppID", FcAppID::Create);
   RegisterObjectFactory("FcViewport", FcViewport::Create);
+  RegisterObjectFactory("FcView", FcView::Create);
   RegisterObjectFactory("FcBlock", FcBlock::Create);
   RegisterObjectFactory("BLOCK_RECORD", FcBlock::Create);
   RegisterObjectFactory("FcDictionary", FcDictionary::Create);

@@ -294,6 +294,8 @@ FcHandle FcSymbolList::HeaderControlHandle(const FcFilerDwg& filer, ControlKind 
       return handles.linetypeControl;
     case ControlKind::kUcs:
       return handles.ucsControl;
+    case ControlKind::kView:
+      return handles.viewControl;
   }
   return 0;
 }
@@ -303,7 +305,7 @@ bool FcSymbolList::ReadDwgControl(FcFilerDwg& filer, ControlKind kind, EntryRule
   RemoveAll();
   if (const FcHandle control = HeaderControlHandle(filer, kind)) SetHandle(control);
   // In the order of ControlKind.
-  static const std::string kRecordNames[] = {"LAYER", "LTYPE", "UCS"};
+  static const std::string kRecordNames[] = {"LAYER", "LTYPE", "UCS", "VIEW"};
   int count = 0;
   return ReadDwgControlStart(*this, filer, GetDwgType(), place, count) &&
          ReadDwgEntryHandles(filer, place, count, rule, kRecordNames[static_cast<int>(kind)], handles);

@@ -31,7 +31,7 @@ bool IsDefPointsName(std::string_view name);
 // The name under which a dimension rebuild makes that layer when missing.
 inline constexpr const char* kDefPointsLayer = "Defpoints";
 
-// The shape that the layer, linetype, UCS and text-style tables share: a
+// The shape that the layer, linetype, UCS, view and text-style tables share: a
 // control object that owns an array of records, kept in insertion order
 // (a removal moves the last record into the gap), with a capacity that
 // grows in fixed steps. The table is the owner of its records and deletes
@@ -141,7 +141,7 @@ class FcSymbolList : public FcObject {
 
   // The handle of the table's control object named by the DWG file header;
   // 0 when the filer has no drawing.
-  enum class ControlKind { kLayer, kLinetype, kUcs };
+  enum class ControlKind { kLayer, kLinetype, kUcs, kView };
   static FcHandle HeaderControlHandle(const FcFilerDwg& filer, ControlKind kind);
   // The start of a table's DWG read: the table emptied and given the
   // header's control handle (when the drawing has one), then the control

@@ -60,9 +60,9 @@ void FcTextStyle::CopyFrom(const FcTextStyle& source) {
 
 int FcTextStyle::WriteDxf(FcFiler& filer) {
   WriteDxfRecordStart(*this, filer, "AcDbTextStyleTableRecord", name_);
-  // The flags read from a file describe where the record came from, not
-  // what is written back.
-  filer.WriteInt(70, 0);
+  // Of the flags read from a file only the vertical one describes the
+  // style; the others tell where the record came from.
+  filer.WriteInt(70, standardFlags_ & kVertical);
   filer.WriteReal(40, fixedHeight_);
   filer.WriteReal(41, widthFactor_);
   filer.WriteReal(50, obliqueAngle_ * kRadToDeg);
@@ -120,7 +120,7 @@ int FcTextStyle::ReadDxf(FcFiler& filer) {
 
 int FcTextStyle::WriteDwg(FcFilerDwg& filer) {
   WriteDwgRecordStart(*this, filer, name_, unreferenced_ == 0);
-  filer.WriteBit(0);  // vertical
+  filer.WriteBit(IsVertical() ? 1 : 0);
   filer.WriteBit(0);  // shape file
   filer.WriteBitDouble(fixedHeight_);
   filer.WriteBitDouble(widthFactor_);
@@ -138,19 +138,21 @@ int FcTextStyle::ReadDwg(FcFilerDwg& filer) {
   FcDwgRecordStart start;
   if (!ReadDwgNamedRecordStart(*this, filer, start) || start.place.size <= 0) return kFcStatusReadError;
   if (start.xrefDependent) return kFcStatusOk;
+  std::uint8_t vertical = 0;
   std::uint8_t ignoredBit = 0;
   std::uint8_t generation = 0;
   double ignoredHeight = 0.0;
   std::string font;
   std::string bigFont;
   FcHandle xrefBlock = 0;
-  if (!filer.ReadBit(ignoredBit) || !filer.ReadBit(ignoredBit) || !filer.ReadBitDouble(fixedHeight_) ||
+  if (!filer.ReadBit(vertical) || !filer.ReadBit(ignoredBit) || !filer.ReadBitDouble(fixedHeight_) ||
       !filer.ReadBitDouble(widthFactor_) || !filer.ReadBitDouble(obliqueAngle_) || !filer.ReadRawChar(generation) ||
       !filer.ReadBitDouble(ignoredHeight) || !filer.ReadText(font) || !filer.ReadText(bigFont) ||
       !ReadDwgRecordOwnerHandles(filer, start.place, start.reactors, this) || !filer.ReadHandleRef(xrefBlock, 0) ||
       !ReadDwgObjectEnd(filer, start.place))
     return kFcStatusReadError;
   generationFlags_ = static_cast<std::int8_t>(generation);
+  SetVertical(vertical != 0);
   SetFontFile(font);
   SetBigFontFile(bigFont);
   return kFcStatusOk;

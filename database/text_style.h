@@ -33,7 +33,9 @@ class FcTextStyle : public FcObject {
   // Generation flags (group 71).
   static constexpr std::int16_t kBackward = 2;
   static constexpr std::int16_t kUpsideDown = 4;
-  // Standard flags (group 70): a record of an external reference.
+  // Standard flags (group 70): text drawn downwards, a record of an
+  // external reference.
+  static constexpr std::int16_t kVertical = 4;
   static constexpr std::int16_t kXrefDependent = 16;
   static constexpr std::size_t kMaxName = 511;
   static constexpr std::size_t kMaxFaceName = 63;
@@ -107,6 +109,10 @@ class FcTextStyle : public FcObject {
   void SetGenerationFlags(std::int16_t flags) { generationFlags_ = flags; }
   std::int16_t GetStandardFlags() const { return standardFlags_; }
   void SetStandardFlags(std::int16_t flags) { standardFlags_ = flags; }
+  bool IsVertical() const { return (standardFlags_ & kVertical) != 0; }
+  void SetVertical(bool vertical) {
+    standardFlags_ = static_cast<std::int16_t>(vertical ? standardFlags_ | kVertical : standardFlags_ & ~kVertical);
+  }
   bool IsXrefDependent() const { return (standardFlags_ & kXrefDependent) != 0; }
   void SetXrefDependent(bool xrefDependent) {
     standardFlags_ =

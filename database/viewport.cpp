@@ -40,7 +40,7 @@ bool SkipDwgViewFields(FcFilerDwg& filer) {
          filer.ReadBitShort(circleZoom) && filer.ReadBit(bit);
 }
 
-// The empty control object of the VIEW and viewport-entity-header tables.
+// The empty control object of the viewport-entity-header table.
 int WriteEmptyControl(FcObject& control, FcFilerDwg& filer) {
   WriteDwgControlStart(control, filer, 0);
   control.EndDwgObject(filer);
@@ -353,7 +353,5 @@ int FcViewportList::ReadDwg(FcFilerDwg& filer) {
   active_.SetHandle(taken);
   return active_.ReadDwg(filer);
 }
-
-int FcViewList::WriteDwg(FcFilerDwg& filer) { return WriteEmptyControl(*this, filer); }
 
 int FcViewHeaderCtrl::WriteDwg(FcFilerDwg& filer) { return WriteEmptyControl(*this, filer); }

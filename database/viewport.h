@@ -102,18 +102,8 @@ class FcViewportList : public FcObject {
   FcViewport active_;
 };
 
-// The VIEW table. Views are not kept; only its DWG control object is
-// written, always empty.
-class FcViewList : public FcObject {
- public:
-  static constexpr DwgObjectType kDwgType = 60;
-
-  FcViewList() { SetDwgType(kDwgType); }
-  int WriteDwg(FcFilerDwg& filer) override;
-};
-
-// The viewport-entity-header table: as the VIEW table, an empty DWG control
-// object and nothing else.
+// The viewport-entity-header table: an empty DWG control object and
+// nothing else.
 class FcViewHeaderCtrl : public FcObject {
  public:
   static constexpr DwgObjectType kDwgType = 70;

@@ -49,6 +49,16 @@ void AppendLittleEndian32(std::vector<char>& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
 }
 
+// Named views are kept, but no drawing depends on them: views that do not
+// read are left out and counted as repaired, and the drawing opens.
+void ReadViews(FcViewList& views, FcFilerDwg& filer) {
+  const std::size_t claims = filer.GetClaimCount();
+  if (views.ReadDwg(filer) == kFcStatusOk) return;
+  views.RemoveAll();
+  filer.ReleaseClaimsSince(claims);
+  filer.CountRepair("VIEW");
+}
+
 bool ReadTables(FcGraph& graph, FcFilerDwg& filer) {
   const FcHeaderHandles& handles = graph.GetSysVars().HeaderHandles;
   // The named-object dictionary is read after the tables whose records may
@@ -84,6 +94,7 @@ bool ReadTables(FcGraph& graph, FcFilerDwg& filer) {
 
   if (graph.GetUcsList().ReadDwg(filer) != kFcStatusOk) return false;
   if (graph.GetViewportList().ReadDwg(filer) != kFcStatusOk) return false;
+  ReadViews(graph.GetViewList(), filer);
 
   // The one part whose damage is tolerated: the defaults are made again
   // after the read.

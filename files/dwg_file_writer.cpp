@@ -136,8 +136,8 @@ FcDwgSecondHeaderHandles SecondHeaderHandles(const FcSystemVar& vars) {
 // three of each block (its record, begin and end) and the blocks' entities.
 std::uint64_t ObjectCount(const FcGraph& graph) {
   const FcObject* counted[] = {&graph.GetLayerList(),    &graph.GetLinetypeList(), &graph.GetTextStyleList(),
-                               &graph.GetUcsList(),      &graph.GetAppIdList(),    &graph.GetDimStyleList(),
-                               &graph.GetBlockList(),    &graph.GetNamedObjects()};
+                               &graph.GetViewList(),     &graph.GetUcsList(),      &graph.GetAppIdList(),
+                               &graph.GetDimStyleList(), &graph.GetBlockList(),    &graph.GetNamedObjects()};
   std::uint64_t total = static_cast<std::uint64_t>(graph.GetClassList().GetCount()) + 5;
   for (const FcObject* table : counted) total += static_cast<std::uint64_t>(table->GetCount());
   // The block table counts two of the three.

@@ -139,6 +139,20 @@ void RebindCurrentTextStyle(FcGraph& graph) {
   graph.SetCurrentTextStyle(styles.Find(wanted) != nullptr ? wanted : styles.GetAt(0)->GetName());
 }
 
+// Named views are kept, but no drawing depends on them: a table the view
+// reader refuses is passed over, its views left out and counted as
+// repaired, and the drawing opens. Its own handle is kept even then, so
+// that the file written again names it the same.
+bool ReadViewTable(FcViewList& views, FcFiler& filer) {
+  const FcFiler::Place start = filer.GetPlace();
+  if (views.ReadDxf(filer) == kFcStatusOk) return true;
+  views.RemoveAll();
+  filer.SeekToPlace(start);
+  filer.CountRepair("VIEW");
+  views.FcObject::ReadDxf(filer);
+  return SkipPast(filer, "ENDTAB");
+}
+
 bool ReadTables(FcGraph& graph, FcFiler& filer) {
   bool linetypesRead = false;
   for (;;) {
@@ -149,11 +163,7 @@ bool ReadTables(FcGraph& graph, FcFiler& filer) {
     if (EqualsNoCase(name, "VPORT")) {
       result = graph.GetViewportList().ReadDxf(filer);
     } else if (EqualsNoCase(name, "VIEW")) {
-      // Views are not kept; the table's own handle is, so that the file
-      // written again names it the same. A table without its subclass
-      // marker still passes, without the handle.
-      graph.GetViewList().FcObject::ReadDxf(filer);
-      if (!SkipPast(filer, "ENDTAB")) return false;
+      if (!ReadViewTable(graph.GetViewList(), filer)) return false;
     } else if (EqualsNoCase(name, "LTYPE")) {
       result = graph.GetLinetypeList().ReadDxf(filer);
       linetypesRead = true;
@@ -301,6 +311,7 @@ void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created) {
   GiveRecordsHandles(graph, graph.GetTextStyleList());
   GiveRecordsHandles(graph, graph.GetDimStyleList());
   GiveRecordsHandles(graph, graph.GetUcsList());
+  GiveRecordsHandles(graph, graph.GetViewList());
   GiveRecordsHandles(graph, appIds);
   // Simple programs write entities without handles.
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
@@ -362,7 +373,8 @@ bool PlaceObject(FcGraph& graph, const BlockTableOwners& blockTable, FcObject* o
   if (graph.GetNamedObjects().LinkObject(object)) return true;
   if (blockTable.Adopt(object)) return true;
   FcObject* const tables[] = {&graph.GetLayerList(),    &graph.GetLinetypeList(), &graph.GetTextStyleList(),
-                              &graph.GetDimStyleList(), &graph.GetUcsList(),      &graph.GetAppIdList()};
+                              &graph.GetDimStyleList(), &graph.GetUcsList(),      &graph.GetAppIdList(),
+                              &graph.GetViewList()};
   return std::any_of(std::begin(tables), std::end(tables),
                      [object](FcObject* table) { return table->ResolveOwner(object); });
 }
@@ -595,6 +607,7 @@ void VisitHandleHolders(const FcGraph& graph, VisitOne&& visitOne) {
   VisitRecords(graph.GetTextStyleList(), visit);
   VisitRecords(graph.GetDimStyleList(), visit);
   VisitRecords(graph.GetUcsList(), visit);
+  VisitRecords(graph.GetViewList(), visit);
   VisitRecords(graph.GetAppIdList(), visit);
   const FcBlockList& blocks = graph.GetBlockList();
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
@@ -675,6 +688,7 @@ void EmptyGraphForReading(FcGraph& graph) {
   graph.SetCurrentTextStyle("standard");
   graph.GetDimStyleList().RemoveAll();
   graph.GetUcsList().RemoveAll();
+  graph.GetViewList().RemoveAll();
   graph.GetAppIdList().RemoveAll();
   for (FcObject* control :
        {static_cast<FcObject*>(&graph.GetBlockList()), static_cast<FcObject*>(&graph.GetLayerList()),

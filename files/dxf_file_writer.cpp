@@ -28,12 +28,6 @@ FcDxfWriteResult Guarded(FcDxfWriteResult failCode, std::string* failure, Part&&
   }
 }
 
-// The drawing keeps no views, so the VIEW table is written empty.
-void WriteEmptyViewTable(FcFiler& filer, FcGraph& graph) {
-  WriteDxfTableStart(graph.GetViewList(), filer, "VIEW", 0);
-  filer.WriteString(0, "ENDTAB");
-}
-
 FcBlock* ModelSpaceBlock(const FcGraph& graph) { return graph.GetBlockList().FindByName("*Model_Space"); }
 
 // The unit total that the section writers step through.
@@ -41,9 +35,10 @@ std::uint64_t ProgressTotal(const FcGraph& graph) {
   std::uint64_t total = static_cast<std::uint64_t>(graph.GetClassList().GetCount()) + 5;
   for (const FcObject* counted :
        {static_cast<const FcObject*>(&graph.GetLayerList()), static_cast<const FcObject*>(&graph.GetLinetypeList()),
-        static_cast<const FcObject*>(&graph.GetTextStyleList()), static_cast<const FcObject*>(&graph.GetUcsList()),
-        static_cast<const FcObject*>(&graph.GetAppIdList()), static_cast<const FcObject*>(&graph.GetDimStyleList()),
-        static_cast<const FcObject*>(&graph.GetBlockList()), static_cast<const FcObject*>(&graph.GetNamedObjects())}) {
+        static_cast<const FcObject*>(&graph.GetTextStyleList()), static_cast<const FcObject*>(&graph.GetViewList()),
+        static_cast<const FcObject*>(&graph.GetUcsList()), static_cast<const FcObject*>(&graph.GetAppIdList()),
+        static_cast<const FcObject*>(&graph.GetDimStyleList()), static_cast<const FcObject*>(&graph.GetBlockList()),
+        static_cast<const FcObject*>(&graph.GetNamedObjects())}) {
     const int count = counted->GetCount();
     if (count > 0) total += static_cast<std::uint64_t>(count);
   }
@@ -62,7 +57,7 @@ void WriteDxfTables(FcFiler& filer, FcGraph& graph) {
   graph.GetLinetypeList().WriteDxf(filer);
   graph.GetLayerList().WriteDxf(filer);
   graph.GetTextStyleList().WriteDxf(filer);
-  WriteEmptyViewTable(filer, graph);
+  graph.GetViewList().WriteDxf(filer);
   graph.GetUcsList().WriteDxf(filer);
   graph.GetAppIdList().WriteDxf(filer);
   graph.GetDimStyleList().WriteDxf(filer);
@@ -79,6 +74,7 @@ void WriteDxfObjects(FcFiler& filer, FcGraph& graph) {
   graph.GetLinetypeList().WriteDxfOwned(filer);
   graph.GetTextStyleList().WriteDxfOwned(filer);
   graph.GetDimStyleList().WriteDxfOwned(filer);
+  graph.GetViewList().WriteDxfOwned(filer);
   graph.GetUcsList().WriteDxfOwned(filer);
   graph.GetAppIdList().WriteDxfOwned(filer);
   filer.WriteString(0, "ENDSEC");

@@ -32,6 +32,7 @@ void ExpectSameRecord(const FcTextStyle& read, const FcTextStyle& written) {
   EXPECT_EQ(read.GetFontFile(), written.GetFontFile());
   EXPECT_EQ(read.GetBigFontFile(), written.GetBigFontFile());
   EXPECT_EQ(read.GetGenerationFlags(), written.GetGenerationFlags());
+  EXPECT_EQ(read.IsVertical(), written.IsVertical());
   EXPECT_EQ(read.GetFixedHeight(), written.GetFixedHeight());
   EXPECT_EQ(read.GetWidthFactor(), written.GetWidthFactor());
   EXPECT_NEAR(read.GetObliqueAngle(), written.GetObliqueAngle(), 1e-12);
@@ -84,7 +85,8 @@ TEST(TextStyleTest, DxfTableRoundTripsInBothForms) {
     written.SetHandle(0x3);
     Fill(*written.CreateStyle(), 0x11, "Standard", "txt.shx", "");
     Fill(*written.CreateStyle(), 0x12, "Titles", "arial.ttf", "bigfont.shx");
-    written.GetAt(1)->SetStandardFlags(64);
+    // Of the flags only the vertical one is written back.
+    written.GetAt(1)->SetStandardFlags(64 | FcTextStyle::kVertical);
     FcFiler filer;
     StartMemory(filer, kind, nullptr);
     ASSERT_EQ(written.WriteDxf(filer), kFcStatusOk);
@@ -97,7 +99,7 @@ TEST(TextStyleTest, DxfTableRoundTripsInBothForms) {
     EXPECT_EQ(read.GetHandle(), 0x3u);
     ASSERT_EQ(read.GetCount(), 2);
     for (int i = 0; i < 2; ++i) ExpectSameRecord(*read.GetAt(i), *written.GetAt(i));
-    EXPECT_EQ(read.GetAt(1)->GetStandardFlags(), 0);
+    EXPECT_EQ(read.GetAt(1)->GetStandardFlags(), FcTextStyle::kVertical);
     EXPECT_EQ(read.Find("TITLES"), read.GetAt(1));
     EXPECT_EQ(read.GetAt(1)->GetOwner(), &read);
   }
@@ -145,6 +147,7 @@ TEST(TextStyleTest, DwgTableRoundTrips) {
   Fill(*written.CreateStyle(), 0x11, "Standard", "txt.shx", "");
   Fill(*written.CreateStyle(), 0x12, "Titles", "arial.ttf", "bigfont.shx");
   written.GetAt(1)->SetFixedHeight(0.0);
+  written.GetAt(1)->SetVertical(true);
   FcFilerDwg filer;
   StartMemory(filer, FcFileKind::kDwg, nullptr);
   filer.WriteRawByte(0);  // an object never starts a file

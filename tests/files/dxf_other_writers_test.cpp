@@ -40,17 +40,6 @@ namespace {
 
 const std::string kScript = LibraryScript();
 
-// The library's drawings, written once for the whole test program; empty
-// when the library is missing.
-const std::string& LibraryDrawings() {
-  static const TempDir folder;
-  static const std::string path = [] {
-    const CommandResult written = RunCommand("/usr/bin/python3 '" + kScript + "' write '" + folder.path() + "'");
-    return written.status == 0 ? folder.path() : std::string();
-  }();
-  return path;
-}
-
 std::string SkippedText(const FcSkippedRecords& skipped) {
   std::string text;
   for (const auto& [kind, count] : skipped) text += kind + ":" + std::to_string(count) + " ";

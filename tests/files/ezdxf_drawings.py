@@ -74,6 +74,11 @@
                                    it: its kind, then every block of it
                                    with the application and the values
                                    (binary chunks as hexadecimal digits)
+  ezdxf_drawings.py views FILE   prints the named views with every value
+                                   they hold, the named blocks with their
+                                   descriptions and the text styles with
+                                   their vertical flag, after the audit's
+                                   errors
   ezdxf_drawings.py counts_each LIST KIND...
                                    the same for each line "all|layouts PATH"
                                    of the list, in one run: "N: " and the
@@ -284,8 +289,30 @@ def write_extended_data(folder):
     doc.saveas(f"{folder}/extended_data.dxf")
 
 
+# Two named views, one with a UCS of its own, a block with a description
+# and a vertical text style.
+def write_named_views(folder):
+    doc = ezdxf.new("R2000")
+    tilted = doc.ucs.new("Tilted", dxfattribs={"origin": (1, 2, 0), "xaxis": (0, 1, 0), "yaxis": (-1, 0, 0)})
+    doc.views.new("Front", dxfattribs={
+        "height": 12.5, "width": 20.25, "center": (3.5, -4.25), "direction": (0, -1, 0.5),
+        "target": (1, 2, 3), "focal_length": 35, "front_clipping": 1.5, "back_clipping": -2.5,
+        "view_twist": 15, "view_mode": 22, "render_mode": 2, "ucs": 1, "ucs_origin": (1, 2, 0),
+        "ucs_xaxis": (0, 1, 0), "ucs_yaxis": (-1, 0, 0), "ucs_ortho_type": 3, "elevation": 4.5,
+        "ucs_handle": tilted.dxf.handle})
+    doc.views.new("Plan", dxfattribs={"flags": 1, "height": 300, "width": 400, "center": (150, 200)})
+    door = doc.blocks.new("DOOR", dxfattribs={"description": "Swing door, 900 mm"})
+    door.add_line((0, 0), (0.9, 0))
+    doc.blocks.new("PLAIN").add_line((0, 0), (1, 1))
+    doc.modelspace().add_blockref("DOOR", (5, 5))
+    doc.styles.new("Upright", dxfattribs={"font": "txt.shx", "flags": 4})
+    doc.saveas(f"{folder}/views.dxf")
+    doc.saveas(f"{folder}/views_bin.dxf", fmt="bin")
+
+
 def write(folder):
     write_reversed(folder)
+    write_named_views(folder)
     write_extended_data(folder)
     write_reversed_texts(folder)
     write_dimensions_without_blocks(folder)
@@ -725,7 +752,36 @@ def settings(path):
     return status
 
 
+def space_point(vector):
+    return f"{fmt(vector.x)},{fmt(vector.y)},{fmt(vector.z)}"
+
+
+def views(path):
+    doc = ezdxf.readfile(path)
+    status = audit(path)
+    for view in doc.views:
+        d = view.dxf
+        text = (f"VIEW {d.name} flags {d.flags} size {fmt(d.width)}x{fmt(d.height)} centre {point(Vec3(d.center))} "
+                f"direction {space_point(Vec3(d.direction))} target {space_point(Vec3(d.target))} "
+                f"lens {fmt(d.focal_length)} clip {fmt(d.front_clipping)},{fmt(d.back_clipping)} "
+                f"twist {fmt(d.view_twist)} mode {d.view_mode} render {d.render_mode} ucs {d.ucs}")
+        if d.ucs:
+            named = doc.entitydb.get(d.get("ucs_handle", "0"))
+            text += (f" {space_point(Vec3(d.ucs_origin))} {space_point(Vec3(d.ucs_xaxis))} "
+                     f"{space_point(Vec3(d.ucs_yaxis))} ortho {d.ucs_ortho_type} elevation {fmt(d.elevation)} "
+                     f"named {named.dxf.name if named is not None else '-'}")
+        print(text)
+    for block in doc.blocks:
+        if not block.name.startswith("*"):
+            print(f"BLOCK {block.name} description {block.block.dxf.get('description', '')}")
+    for style in doc.styles:
+        print(f"STYLE {style.dxf.name} vertical {1 if style.dxf.flags & 4 else 0}")
+    return status
+
+
 if __name__ == "__main__":
+    if sys.argv[1] == "views":
+        sys.exit(views(sys.argv[2]))
     if sys.argv[1] == "curves":
         sys.exit(curves(sys.argv[2]))
     if sys.argv[1] == "code_pages":

@@ -8,9 +8,22 @@
 #include "database/block.h"
 #include "database/graph.h"
 #include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
 
 // What the independent DXF library reads from a saved file, and the
 // drawing's own side of each comparison, in the same words.
+
+// The library's drawings, written once for the whole test program; empty
+// when the library is missing.
+inline const std::string& LibraryDrawings() {
+  static const TempDir folder;
+  static const std::string path = [] {
+    const CommandResult written =
+        RunCommand("/usr/bin/python3 '" + LibraryScript() + "' write '" + folder.path() + "'");
+    return written.status == 0 ? folder.path() : std::string();
+  }();
+  return path;
+}
 
 // The library's audit of the file: empty when it finds no error, else its
 // messages.
