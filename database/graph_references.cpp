@@ -5,6 +5,7 @@
 #include "database/block.h"
 #include "database/extended_data.h"
 #include "database/graph.h"
+#include "database/linetype_styles.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void MarkReferences(FcGraph& graph, FcBlock* block) {
   graph.GetLinetypeList().ClearReferenceMarks();
   graph.GetTextStyleList().ClearReferenceMarks();
   graph.GetDimStyleList().ClearReferenceMarks();
+  MarkLinetypeShapeStyles(graph);
   if (block != nullptr) {
     // The block may be one outside the table.
     block->ClearEntityMarks();

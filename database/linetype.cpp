@@ -18,8 +18,6 @@
 namespace {
 
 constexpr std::uint8_t kAlignmentA = 0x41;
-// The text area of a linetype's DWG record, unused here.
-constexpr int kDwgTextAreaBytes = 256;
 // Longest header text and pattern text of a linetype file line.
 constexpr std::size_t kMaxHeaderText = 255;
 constexpr std::size_t kMaxPatternText = 511;
@@ -77,9 +75,11 @@ void FcLineType::CopyFrom(const FcLineType& other) {
   patternLength_ = other.patternLength_;
   drawnLength_ = other.drawnLength_;
   elements_ = other.elements_;
+  shapes_ = other.shapes_;
 }
 
 void FcLineType::ClearPattern() {
+  shapes_ = {};
   elementCount_ = 0;
   patternLength_ = 0.0;
   drawnLength_ = 0.0;
@@ -121,7 +121,7 @@ int FcLineType::WriteDxf(FcFiler& filer) {
   filer.WriteReal(40, patternLength_);
   for (int i = 0; i < elementCount_; ++i) {
     filer.WriteReal(49, GetElement(i));
-    filer.WriteInt(74, 0);
+    WriteDxfLinetypeShape(filer, GetShape(i));
   }
   return kFcStatusOk;
 }
@@ -154,6 +154,8 @@ int FcLineType::ReadDxf(FcFiler& filer) {
         AppendElement(group.realValue);
         break;
       default:
+        // A shape's groups follow the length of its element.
+        if (elementCount_ > 0) TakeDxfLinetypeShapeGroup(shapes_[static_cast<std::size_t>(elementCount_ - 1)], group);
         break;
     }
     return kFcStatusOk;
@@ -161,6 +163,10 @@ int FcLineType::ReadDxf(FcFiler& filer) {
   // A record cut off by the end of the data is damaged, not merely short.
   if (read == kFcStatusEnd) return kFcStatusReadError;
   if (read != kFcStatusOk) return read;
+  // An element without flags is plain, whatever else a writer put there.
+  for (FcLinetypeShape& shape : shapes_) {
+    if (shape.IsPlain()) shape = {};
+  }
   return haveName && haveCount && expected == elementCount_ ? kFcStatusOk : kFcStatusEnd;
 }
 
@@ -175,17 +181,24 @@ int FcLineType::WriteDwg(FcFilerDwg& filer) {
   filer.WriteBitDouble(patternLength_);
   filer.WriteRawByte(kAlignmentA);
   filer.WriteRawByte(static_cast<std::uint8_t>(elementCount_));
+  FcDwgTextArea texts{};
+  int textBytes = 0;
   for (int i = 0; i < elementCount_; ++i) {
+    const FcLinetypeShape& shape = GetShape(i);
+    // A text's element names where its text starts in the area.
+    const int number = shape.HasText() ? LayDwgText(texts, textBytes, shape.text) : shape.shapeNumber;
     filer.WriteBitDouble(GetElement(i));
-    filer.WriteBitShort(0);
-    filer.WriteRawDouble(0.0);
-    filer.WriteRawDouble(0.0);
-    filer.WriteBitDouble(1.0);
-    filer.WriteBitDouble(0.0);
-    filer.WriteBitShort(0);
+    filer.WriteBitShort(static_cast<std::int16_t>(number));
+    filer.WriteRawDouble(shape.xOffset);
+    filer.WriteRawDouble(shape.yOffset);
+    filer.WriteBitDouble(shape.scale);
+    filer.WriteBitDouble(shape.rotation);
+    filer.WriteBitShort(shape.flags);
   }
-  for (int i = 0; i < kDwgTextAreaBytes; ++i) filer.WriteRawByte(0);
-  WriteDwgRecordEnd(*this, filer, elementCount_);
+  for (const char byte : texts) filer.WriteRawByte(static_cast<std::uint8_t>(byte));
+  WriteDwgRecordOwner(*this, filer);
+  for (int i = 0; i < elementCount_; ++i) filer.WriteHandleRef(5, 0, GetShape(i).style);
+  EndDwgObject(filer);
   return kFcStatusOk;
 }
 
@@ -200,26 +213,53 @@ int FcLineType::ReadDwg(FcFilerDwg& filer) {
       !filer.ReadRawChar(count) || count > kMaxElements)
     return kFcStatusReadError;
   description_ = description;
+  shapes_ = {};
   elementCount_ = 0;
   drawnLength_ = 0.0;
   for (int i = 0; i < count; ++i) {
     double length = 0.0;
-    double ignored[2] = {};
-    std::int16_t shape = 0;
-    if (!filer.ReadBitDouble(length) || !filer.ReadBitShort(shape) || !filer.Read2RawDouble(ignored) ||
-        !filer.ReadBitDouble(ignored[0]) || !filer.ReadBitDouble(ignored[1]) || !filer.ReadBitShort(shape))
+    double offsets[2] = {};
+    FcLinetypeShape& shape = shapes_[static_cast<std::size_t>(i)];
+    if (!filer.ReadBitDouble(length) || !filer.ReadBitShort(shape.shapeNumber) || !filer.Read2RawDouble(offsets) ||
+        !filer.ReadBitDouble(shape.scale) || !filer.ReadBitDouble(shape.rotation) || !filer.ReadBitShort(shape.flags))
       return kFcStatusReadError;
+    shape.xOffset = offsets[0];
+    shape.yOffset = offsets[1];
     elements_[static_cast<std::size_t>(elementCount_++)] = length;
     if (length > 0.0) drawnLength_ += length;
   }
+  FcDwgTextArea texts{};
+  for (char& byte : texts) {
+    std::uint8_t value = 0;
+    if (!filer.ReadRawChar(value)) return kFcStatusReadError;
+    byte = static_cast<char>(value);
+  }
   FcHandle ignored = 0;
-  if (!filer.SkipBits(kDwgTextAreaBytes * 8) || !ReadDwgRecordOwnerHandles(filer, start.place, start.reactors, this) ||
-      !filer.ReadHandleRef(ignored, 0))
+  if (!ReadDwgRecordOwnerHandles(filer, start.place, start.reactors, this) || !filer.ReadHandleRef(ignored, 0))
     return kFcStatusReadError;
   for (int i = 0; i < count; ++i) {
-    if (!filer.ReadHandleRef(ignored, 0)) return kFcStatusReadError;
+    if (!filer.ReadHandleRef(shapes_[static_cast<std::size_t>(i)].style, 0)) return kFcStatusReadError;
   }
+  TakeDwgTexts(texts);
   return ReadDwgObjectEnd(filer, start.place) ? kFcStatusOk : kFcStatusReadError;
+}
+
+void FcLineType::TakeDwgTexts(const FcDwgTextArea& texts) {
+  // Texts are laid one after the other; a writer that leaves the start
+  // out of range is read in that order.
+  int next = 0;
+  for (int i = 0; i < elementCount_; ++i) {
+    FcLinetypeShape& shape = shapes_[static_cast<std::size_t>(i)];
+    if (shape.IsPlain()) {
+      shape = {};
+      continue;
+    }
+    if (!shape.HasText()) continue;
+    const int start = shape.shapeNumber >= 0 && shape.shapeNumber < kDwgTextAreaBytes ? shape.shapeNumber : next;
+    shape.text = DwgTextAt(texts, start);
+    shape.shapeNumber = 0;
+    next = std::min(start + static_cast<int>(shape.text.size()) + 1, kDwgTextAreaBytes);
+  }
 }
 
 FcLinetypeList::FcLinetypeList() : FcSymbolList(kDwgType, 16, GrowthRule::kBeforeFull) {}

@@ -8,6 +8,7 @@
 
 #include "core/handle.h"
 #include "database/fixed_text.h"
+#include "database/linetype_shape.h"
 #include "database/symbol_list.h"
 
 // A linetype: a named pattern of dashes (positive lengths), gaps (negative)
@@ -55,6 +56,9 @@ class FcLineType : public FcObject {
 
   int GetElementCount() const { return elementCount_; }
   double GetElement(int index) const { return elements_[static_cast<std::size_t>(index)]; }
+  // The text or shape an element carries; plain for simple elements.
+  const FcLinetypeShape& GetShape(int index) const { return shapes_[static_cast<std::size_t>(index)]; }
+  void SetShape(int index, const FcLinetypeShape& shape) { shapes_[static_cast<std::size_t>(index)] = shape; }
   double GetPatternLength() const { return patternLength_; }
   double GetDrawnLength() const { return drawnLength_; }
 
@@ -67,6 +71,9 @@ class FcLineType : public FcObject {
   // Clears the pattern, then appends elements one by one.
   void ClearPattern();
   void AppendElement(double length);
+  // Gives the text elements their texts from the record's text area, and
+  // plain elements nothing.
+  void TakeDwgTexts(const FcDwgTextArea& texts);
 
   std::uint8_t kind_ = kKindOther;
   std::int16_t flags_ = 0;
@@ -76,6 +83,7 @@ class FcLineType : public FcObject {
   double patternLength_ = 0.0;
   double drawnLength_ = 0.0;
   std::array<double, kMaxElements> elements_{};
+  std::array<FcLinetypeShape, kMaxElements> shapes_{};
   bool unreferenced_ = false;
 };
 

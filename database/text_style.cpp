@@ -60,9 +60,9 @@ void FcTextStyle::CopyFrom(const FcTextStyle& source) {
 
 int FcTextStyle::WriteDxf(FcFiler& filer) {
   WriteDxfRecordStart(*this, filer, "AcDbTextStyleTableRecord", name_);
-  // Of the flags read from a file only the vertical one describes the
-  // style; the others tell where the record came from.
-  filer.WriteInt(70, standardFlags_ & kVertical);
+  // Of the flags read from a file only the shape-file and vertical ones
+  // describe the style; the others tell where the record came from.
+  filer.WriteInt(70, standardFlags_ & (kShapeFile | kVertical));
   filer.WriteReal(40, fixedHeight_);
   filer.WriteReal(41, widthFactor_);
   filer.WriteReal(50, obliqueAngle_ * kRadToDeg);
@@ -121,7 +121,7 @@ int FcTextStyle::ReadDxf(FcFiler& filer) {
 int FcTextStyle::WriteDwg(FcFilerDwg& filer) {
   WriteDwgRecordStart(*this, filer, name_, unreferenced_ == 0);
   filer.WriteBit(IsVertical() ? 1 : 0);
-  filer.WriteBit(0);  // shape file
+  filer.WriteBit(IsShapeFile() ? 1 : 0);
   filer.WriteBitDouble(fixedHeight_);
   filer.WriteBitDouble(widthFactor_);
   filer.WriteBitDouble(obliqueAngle_);
@@ -139,13 +139,13 @@ int FcTextStyle::ReadDwg(FcFilerDwg& filer) {
   if (!ReadDwgNamedRecordStart(*this, filer, start) || start.place.size <= 0) return kFcStatusReadError;
   if (start.xrefDependent) return kFcStatusOk;
   std::uint8_t vertical = 0;
-  std::uint8_t ignoredBit = 0;
+  std::uint8_t shapeFile = 0;
   std::uint8_t generation = 0;
   double ignoredHeight = 0.0;
   std::string font;
   std::string bigFont;
   FcHandle xrefBlock = 0;
-  if (!filer.ReadBit(vertical) || !filer.ReadBit(ignoredBit) || !filer.ReadBitDouble(fixedHeight_) ||
+  if (!filer.ReadBit(vertical) || !filer.ReadBit(shapeFile) || !filer.ReadBitDouble(fixedHeight_) ||
       !filer.ReadBitDouble(widthFactor_) || !filer.ReadBitDouble(obliqueAngle_) || !filer.ReadRawChar(generation) ||
       !filer.ReadBitDouble(ignoredHeight) || !filer.ReadText(font) || !filer.ReadText(bigFont) ||
       !ReadDwgRecordOwnerHandles(filer, start.place, start.reactors, this) || !filer.ReadHandleRef(xrefBlock, 0) ||
@@ -153,12 +153,21 @@ int FcTextStyle::ReadDwg(FcFilerDwg& filer) {
     return kFcStatusReadError;
   generationFlags_ = static_cast<std::int8_t>(generation);
   SetVertical(vertical != 0);
+  if (shapeFile != 0) standardFlags_ = static_cast<std::int16_t>(standardFlags_ | kShapeFile);
   SetFontFile(font);
   SetBigFontFile(bigFont);
   return kFcStatusOk;
 }
 
 FcTextStyleList::FcTextStyleList() : FcSymbolList(kDwgType, 16, GrowthRule::kBeforeFull) { SetRecordName("STYLE"); }
+
+FcTextStyle* FcTextStyleList::FindLike(const FcTextStyle& style) const {
+  if (!style.IsShapeFile()) return Find(style.GetName());
+  for (int i = 0; i < GetCount(); ++i) {
+    if (GetAt(i)->IsShapeFile() && EqualsNoCase(GetAt(i)->GetFontFile(), style.GetFontFile())) return GetAt(i);
+  }
+  return nullptr;
+}
 
 FcGraph* FcTextStyleList::GetGraph() const { return dynamic_cast<FcGraph*>(GetOwner()); }
 
@@ -204,7 +213,8 @@ std::unique_ptr<FcObject> MakeStyle(FcTextStyleList* table) {
 
 bool KeepStyle(const FcObject& record) {
   const auto& style = static_cast<const FcTextStyle&>(record);
-  return !style.GetName().empty() && !style.IsXrefDependent();
+  // A shape file has no name; complex linetypes draw their shapes from it.
+  return (!style.GetName().empty() || style.IsShapeFile()) && !style.IsXrefDependent();
 }
 
 }  // namespace

@@ -33,8 +33,10 @@ class FcTextStyle : public FcObject {
   // Generation flags (group 71).
   static constexpr std::int16_t kBackward = 2;
   static constexpr std::int16_t kUpsideDown = 4;
-  // Standard flags (group 70): text drawn downwards, a record of an
+  // Standard flags (group 70): a shape file that complex linetypes draw
+  // their shapes from (nameless), text drawn downwards, a record of an
   // external reference.
+  static constexpr std::int16_t kShapeFile = 1;
   static constexpr std::int16_t kVertical = 4;
   static constexpr std::int16_t kXrefDependent = 16;
   static constexpr std::size_t kMaxName = 511;
@@ -114,6 +116,7 @@ class FcTextStyle : public FcObject {
     standardFlags_ = static_cast<std::int16_t>(vertical ? standardFlags_ | kVertical : standardFlags_ & ~kVertical);
   }
   bool IsXrefDependent() const { return (standardFlags_ & kXrefDependent) != 0; }
+  bool IsShapeFile() const { return (standardFlags_ & kShapeFile) != 0; }
   void SetXrefDependent(bool xrefDependent) {
     standardFlags_ =
         static_cast<std::int16_t>(xrefDependent ? standardFlags_ | kXrefDependent : standardFlags_ & ~kXrefDependent);
@@ -180,8 +183,15 @@ class FcTextStyleList : public FcSymbolList {
   FcTextStyle* FindByHandle(FcHandle handle) const {
     return static_cast<FcTextStyle*>(FcSymbolList::FindByHandle(handle));
   }
-  // The first style of that name, compared without regard to case.
-  FcTextStyle* Find(std::string_view name) const { return static_cast<FcTextStyle*>(FindByNameNoCase(name)); }
+  // The first style of that name, compared without regard to case. Shape
+  // files have no name and are not found by one.
+  FcTextStyle* Find(std::string_view name) const {
+    return name.empty() ? nullptr : static_cast<FcTextStyle*>(FindByNameNoCase(name));
+  }
+  // The style of this table that stands for one of another table: the
+  // style of the same name, or for a shape file the shape file of the same
+  // font. Null for none.
+  FcTextStyle* FindLike(const FcTextStyle& style) const;
   // The drawing that owns the table, or null.
   FcGraph* GetGraph() const;
 

@@ -41,9 +41,10 @@ AttEdtDialog::AttEdtDialog(CAttEdtDlg& data, QWidget* parent) : QDialog(parent),
   style_->setObjectName(QStringLiteral("style"));
   if (data_.m_pStyleList != nullptr) {
     const std::vector<std::string> names = TextStyleNames(*data_.m_pStyleList);
+    const std::vector<FcTextStyle*> styles = NamedTextStyles(*data_.m_pStyleList);
     for (int i = 0; i < static_cast<int>(names.size()); ++i) {
       style_->addItem(QString::fromStdString(names[static_cast<std::size_t>(i)]));
-      const FcTextStyle* style = data_.m_pStyleList->GetAt(i);
+      const FcTextStyle* style = styles[static_cast<std::size_t>(i)];
       if (data_.m_pStyle != nullptr && EqualsNoCase(style->GetName(), data_.m_pStyle->GetName())) {
         style_->setCurrentIndex(i);
       }
@@ -96,7 +97,9 @@ void AttEdtDialog::accept() {
   data_.m_dOblique = oblique;
   FcTextStyle* chosen = nullptr;
   if (data_.m_pStyleList != nullptr && style_->currentIndex() >= 0) {
-    chosen = data_.m_pStyleList->GetAt(style_->currentIndex());
+    const std::vector<FcTextStyle*> styles = NamedTextStyles(*data_.m_pStyleList);
+    if (style_->currentIndex() < static_cast<int>(styles.size()))
+      chosen = styles[static_cast<std::size_t>(style_->currentIndex())];
   }
   std::string message;
   if (!data_.OnOK(chosen, message)) {

@@ -80,8 +80,10 @@ InputTextDialog::InputTextDialog(CInputTextDlg& data, QWidget* parent)
   const std::vector<std::string> styles =
       data.m_pStyleList != nullptr ? TextStyleNames(*data.m_pStyleList) : std::vector<std::string>();
   int style = -1;
-  for (int i = 0; data.m_pTextStyle != nullptr && i < static_cast<int>(styles.size()); ++i)
-    if (data.m_pStyleList->GetAt(i) == data.m_pTextStyle) style = i;
+  const std::vector<FcTextStyle*> named =
+      data.m_pStyleList != nullptr ? NamedTextStyles(*data.m_pStyleList) : std::vector<FcTextStyle*>();
+  for (int i = 0; data.m_pTextStyle != nullptr && i < static_cast<int>(named.size()); ++i)
+    if (named[static_cast<std::size_t>(i)] == data.m_pTextStyle) style = i;
   style_ = NewNameList(styles, style < 0 && !styles.empty() ? 0 : style, "style", this);
   const std::vector<std::string> layers =
       data.m_pGraph != nullptr ? SortedLayerNames(*data.m_pGraph) : std::vector<std::string>();
@@ -116,7 +118,10 @@ void InputTextDialog::accept() {
   data_.m_dWidthFactor = widthFactor;
   data_.m_dObliqueAngle = oblique;
   const int style = style_->currentIndex();
-  data_.m_pTextStyle = style >= 0 && data_.m_pStyleList != nullptr ? data_.m_pStyleList->GetAt(style) : nullptr;
+  const std::vector<FcTextStyle*> named =
+      data_.m_pStyleList != nullptr ? NamedTextStyles(*data_.m_pStyleList) : std::vector<FcTextStyle*>();
+  data_.m_pTextStyle =
+      style >= 0 && style < static_cast<int>(named.size()) ? named[static_cast<std::size_t>(style)] : nullptr;
   // A text on a layer the drawing no longer has keeps that name.
   if (layer_->currentIndex() >= 0) data_.m_strLayer = layer_->currentText().toStdString();
   data_.m_nColor = static_cast<short>(color_->Color());

@@ -7,6 +7,7 @@
 #include "database/dim_style.h"
 #include "database/graph.h"
 #include "database/header_vars.h"
+#include "database/linetype_styles.h"
 #include "entities/polyline.h"
 #include "files/dwg_file.h"
 #include "files/text_code_page_on_read.h"
@@ -77,6 +78,7 @@ bool ReadTables(FcGraph& graph, FcFilerDwg& filer) {
 
   FcLinetypeList& linetypes = graph.GetLinetypeList();
   if (linetypes.ReadDwg(filer) != kFcStatusOk) return false;
+  BindLinetypeShapeStyles(graph, filer);
   if (linetypes.FindByHandle(handles.byLayerLinetype) == nullptr ||
       linetypes.FindByHandle(handles.byBlockLinetype) == nullptr ||
       linetypes.FindByHandle(handles.continuousLinetype) == nullptr) {

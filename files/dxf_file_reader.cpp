@@ -13,6 +13,7 @@
 #include "database/block_markers.h"
 #include "database/graph.h"
 #include "database/header_vars.h"
+#include "database/linetype_styles.h"
 #include "database/object_factory.h"
 #include "entities/polyline.h"
 #include "files/text_code_page_on_read.h"
@@ -647,6 +648,7 @@ bool HandlesAreUnique(const FcGraph& graph) {
 
 FcDxfReadResult FinishReading(FcGraph& graph, FcFiler& filer) {
   if (!HandlesAreUnique(graph)) return FcDxfReadResult::kSectionFailed;
+  BindLinetypeShapeStyles(graph, filer);
   graph.GetDimStyleList().ResolveBlockNames();
   // The current style's values, text style now resolved, are the
   // dimension variables.

@@ -11,6 +11,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/linetype_styles.h"
 #include "database/ucs.h"
 #include "entities/raster_image.h"
 #include "database/text_style.h"
@@ -57,8 +58,9 @@ bool InUse(const FcUCS&) { return true; }
 bool InUse(const FcAppID&) { return true; }
 
 // Copies every record of the other drawing's table (those in use for
-// kInUse) whose name this drawing's table lacks, and for kTheirsWins into
-// the record that has the name: makeRecord appends an empty record (null
+// kInUse) that this drawing's table lacks, and for kTheirsWins into the
+// record that stands for it (ownRecord finds that one: by name, a shape
+// file by its font): makeRecord appends an empty record (null
 // when it cannot), fill copies the other's record into one. A new record
 // takes this drawing's applications and next handle, an existing one its
 // applications and keeps its handle.
@@ -68,7 +70,7 @@ void MergeRecords(FcGraph& graph, const Table& theirs, FcMergeScope scope, FcNam
   for (int i = 0; i < theirs.GetCount(); ++i) {
     const auto& source = *theirs.GetAt(i);
     if (scope == FcMergeScope::kInUse && !InUse(source)) continue;
-    if (auto* own = ownRecord(source.GetName())) {
+    if (auto* own = ownRecord(source)) {
       if (clash == FcNameClash::kOwnWins) continue;
       const FcHandle handle = own->GetHandle();
       fill(*own, source);
@@ -131,39 +133,51 @@ FcBlock* GetEmptyBlock(FcGraph& graph, std::string_view name) {
 void MergeTextStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope, FcNameClash clash) {
   FcTextStyleList& styles = graph.GetTextStyleList();
   MergeRecords(
-      graph, other.GetTextStyleList(), scope, clash, [&](std::string_view name) { return styles.Find(name); },
-      [&] { return styles.CreateStyle(); }, [](FcTextStyle& style, const FcTextStyle& source) { style.CopyFrom(source); });
+      graph, other.GetTextStyleList(), scope, clash, [&](const FcTextStyle& source) { return styles.FindLike(source); },
+      [&] { return styles.CreateStyle(); },
+      [](FcTextStyle& style, const FcTextStyle& source) { style.CopyFrom(source); });
 }
 
 void MergeLinetypes(FcGraph& graph, const FcGraph& other, FcMergeScope scope, FcNameClash clash) {
   FcLinetypeList& linetypes = graph.GetLinetypeList();
   MergeRecords(
-      graph, other.GetLinetypeList(), scope, clash, [&](std::string_view name) { return linetypes.FindByName(name); },
-      [&] { return linetypes.AddNew(); }, [](FcLineType& linetype, const FcLineType& source) { linetype.CopyFrom(source); });
+      graph, other.GetLinetypeList(), scope, clash,
+      [&](const auto& source) { return linetypes.FindByName(source.GetName()); }, [&] { return linetypes.AddNew(); },
+      [&](FcLineType& linetype, const FcLineType& source) {
+        linetype.CopyFrom(source);
+        // Texts and shapes name the other drawing's styles, merged before.
+        const FcTextStyleList& styles = graph.GetTextStyleList();
+        BindShapeStyles(linetype, styles, [&](FcHandle theirs) -> const FcTextStyle* {
+          const FcTextStyle* style = other.GetTextStyleList().FindByHandle(theirs);
+          return style != nullptr ? styles.FindLike(*style) : nullptr;
+        });
+      });
 }
 
 void MergeLayers(FcGraph& graph, const FcGraph& other, FcMergeScope scope, FcNameClash clash) {
   MergeRecords(
-      graph, other.GetLayerList(), scope, clash, [&](std::string_view name) { return graph.GetLayerList().FindByName(name); },
+      graph, other.GetLayerList(), scope, clash,
+      [&](const auto& source) { return graph.GetLayerList().FindByName(source.GetName()); },
       [&] { return graph.CreateLayer(); },
       [&](FcLayer& layer, const FcLayer& source) { CopyLayer(graph, other, source, layer); });
 }
 
 void MergeDimStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope, FcNameClash clash) {
   FcDimStyleList& styles = graph.GetDimStyleList();
-  MergeRecords(graph, other.GetDimStyleList(), scope, clash, [&](std::string_view name) { return styles.Find(name); },
-               [&] { return styles.AddNew(); },
-               [](FcDimStyle& style, const FcDimStyle& source) {
-                 style.CopyVariables(source);
-                 style.SetName(source.GetName());
-               });
+  MergeRecords(
+      graph, other.GetDimStyleList(), scope, clash, [&](const auto& source) { return styles.Find(source.GetName()); },
+      [&] { return styles.AddNew(); },
+      [](FcDimStyle& style, const FcDimStyle& source) {
+        style.CopyVariables(source);
+        style.SetName(source.GetName());
+      });
 }
 
 void MergeUcs(FcGraph& graph, const FcGraph& other) {
   FcUCSList& named = graph.GetUcsList();
   MergeRecords(
       graph, other.GetUcsList(), FcMergeScope::kAll, FcNameClash::kOwnWins,
-      [&](std::string_view name) { return named.FindByName(name); }, [&] { return named.AddNew(); },
+      [&](const auto& source) { return named.FindByName(source.GetName()); }, [&] { return named.AddNew(); },
       [](FcUCS& ucs, const FcUCS& source) { ucs.CopyFrom(source); });
 }
 
@@ -171,7 +185,8 @@ void MergeAppIds(FcGraph& graph, const FcGraph& other) {
   FcAppIDList& applications = graph.GetAppIdList();
   MergeRecords(
       graph, other.GetAppIdList(), FcMergeScope::kAll, FcNameClash::kOwnWins,
-      [&](std::string_view name) { return applications.FindByName(name); }, [&] { return applications.AddNew(); },
+      [&](const auto& source) { return applications.FindByName(source.GetName()); },
+      [&] { return applications.AddNew(); },
       [](FcAppID& application, const FcAppID& source) {
         application.SetName(source.GetName());
         application.SetFlags(source.GetFlags());

@@ -51,8 +51,9 @@ std::vector<std::string> Linetypes(const FcLinetypeList& linetypes) {
 std::vector<std::string> TextStyles(const FcTextStyleList& styles) {
   std::vector<std::string> names;
   for (int i = 0; i < styles.GetCount(); ++i)
-    if (const FcTextStyle* style = styles.GetAt(i);
-        style != nullptr && style->IsUnreferenced() && !EqualsNoCase(style->GetName(), "standard"))
+    if (const FcTextStyle* style = styles.GetAt(i); style != nullptr && style->IsUnreferenced() &&
+                                                    !style->IsShapeFile() &&
+                                                    !EqualsNoCase(style->GetName(), "standard"))
       names.push_back(style->GetName());
   return names;
 }

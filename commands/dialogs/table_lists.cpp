@@ -49,14 +49,25 @@ std::vector<std::string> SortedDimStyleNames(const FcGraph& graph) {
   return Sorted(RecordNames(&graph, graph.GetDimStyleList()));
 }
 
+std::vector<FcTextStyle*> NamedTextStyles(const FcTextStyleList& styles) {
+  std::vector<FcTextStyle*> named;
+  for (int i = 0; i < styles.GetCount(); ++i) {
+    if (!styles.GetAt(i)->IsShapeFile()) named.push_back(styles.GetAt(i));
+  }
+  return named;
+}
+
 std::vector<std::string> SortedTextStyleNames(const FcGraph& graph) {
-  return Sorted(RecordNames(&graph, graph.GetTextStyleList()));
+  return Sorted(TextStyleNames(graph.GetTextStyleList()));
 }
 
 std::vector<std::string> DimStyleNames(const FcGraph& graph) { return RecordNames(&graph, graph.GetDimStyleList()); }
 
 std::vector<std::string> TextStyleNames(const FcTextStyleList& styles) {
-  return RecordNames(styles.GetGraph(), styles);
+  std::vector<std::string> names;
+  for (const FcTextStyle* style : NamedTextStyles(styles))
+    names.push_back(DialogText(styles.GetGraph(), style->GetName()));
+  return names;
 }
 
 int FindListEntry(const std::vector<std::string>& entries, std::string_view name) {

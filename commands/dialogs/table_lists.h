@@ -5,6 +5,7 @@
 #include <vector>
 
 class FcGraph;
+class FcTextStyle;
 class FcTextStyleList;
 
 // The names the dialogs' lists offer from the drawing's tables, as the
@@ -19,6 +20,10 @@ std::vector<std::string> OfferedBlockNames(const FcGraph& graph);
 std::vector<std::string> LinetypeNames(const FcGraph& graph);
 std::vector<std::string> SortedDimStyleNames(const FcGraph& graph);
 std::vector<std::string> DimStyleNames(const FcGraph& graph);
+// The text styles a user picks from, in table order: every style but the
+// nameless shape files of complex linetypes. The names are those of the
+// styles at the same places.
+std::vector<FcTextStyle*> NamedTextStyles(const FcTextStyleList& styles);
 std::vector<std::string> SortedTextStyleNames(const FcGraph& graph);
 std::vector<std::string> TextStyleNames(const FcTextStyleList& styles);
 // The entry that equals the name without regard to case; -1 when none

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "commands/dialogs/dialog_text.h"
+#include "commands/dialogs/table_lists.h"
 #include "core/paths.h"
 #include "database/graph.h"
 #include "database/text_style.h"
@@ -70,9 +71,9 @@ void CTextStyleDlg::Load() {
   m_bTableChanged = false;
   if (m_pGraph == nullptr) return;
   const FcTextStyleList& table = m_pGraph->GetTextStyleList();
-  for (int i = 0; i < table.GetCount(); ++i) {
-    m_styles.push_back(CopyStyle(*table.GetAt(i)));
-    if (table.GetAt(i) == m_pGraph->GetCurrentTextStyle()) m_nCurrent = i;
+  for (FcTextStyle* style : NamedTextStyles(table)) {
+    if (style == m_pGraph->GetCurrentTextStyle()) m_nCurrent = static_cast<int>(m_styles.size());
+    m_styles.push_back(CopyStyle(*style));
   }
   ShowStyleAt(m_nCurrent >= 0 ? m_nCurrent : 0);
 }

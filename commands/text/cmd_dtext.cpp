@@ -82,6 +82,7 @@ void ListStyles(const FcGraph& graph) {
   const FcTextStyleList& styles = graph.GetTextStyleList();
   for (int i = 0; i < styles.GetCount(); ++i) {
     const FcTextStyle& style = *styles.GetAt(i);
+    if (style.IsShapeFile()) continue;
     PrintMessage("  Style name : \"" + ShownText(graph, style.GetName()) + "\"  \tFont file: " + style.GetFontFile());
     PrintMessage("  Height: " + FormatDrawingDistance(style.GetFixedHeight(), &graph) + "  \tWidth Factor: " +
                  FormatDecimal(graph.GetSysVars().luprec, style.GetWidthFactor()) + "  \tRotate angle: " +

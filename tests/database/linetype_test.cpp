@@ -101,10 +101,75 @@ TEST(LinetypeTest, LoaderSkipsWhatIsNotALinetype) {
   EXPECT_EQ(table.GetCount(), 0);
 }
 
+// A text set in a gap, as a gas line has, and its style.
+FcLinetypeShape GasText(FcHandle style) {
+  FcLinetypeShape text;
+  text.flags = FcLinetypeShape::kText;
+  text.style = style;
+  text.scale = 2.54;
+  text.rotation = 0.25;
+  text.xOffset = -2.54;
+  text.yOffset = -1.27;
+  text.text = "GAS";
+  return text;
+}
+
+FcLinetypeShape BoxShape(FcHandle shapeFile) {
+  FcLinetypeShape shape;
+  shape.flags = FcLinetypeShape::kShape | FcLinetypeShape::kAbsoluteRotation;
+  shape.shapeNumber = 132;
+  shape.style = shapeFile;
+  shape.scale = 0.5;
+  shape.xOffset = -1.0;
+  return shape;
+}
+
+// The three linetypes every drawing has, a simple one, and complex ones
+// with texts (two in one linetype) and a shape.
+// Complex lines of a linetype file (texts and shapes in brackets, with
+// commas and quotes inside) are passed over whole; the linetypes around
+// them load.
+TEST(LinetypeTest, LoaderPassesOverComplexLinetypes) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "complex_loader_test.lin";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "*DASHED,Dashed\r\nA,.5,-.25\r\n"
+           "*GAS_LINE,Gas line ----GAS----\r\nA,.5,-.2,[\"GAS\",STANDARD,S=.1,R=0.0,X=-0.1,Y=-.05],-.25\r\n"
+           "*BOXES,Boxes\r\nA,.25,-.1,[BOX,ltypeshp.shx,x=-.1,s=.1],-.1,1\r\n"
+           "*TRAILING,Cut short\r\nA,.5,-.2,[\"X\r\n"
+           "*HIDDEN,Hidden\r\nA,.25,-.125\r\n";
+  }
+  FcLinetypeList table;
+  table.LoadFromFile(path.string());
+  std::filesystem::remove(path);
+  ASSERT_EQ(table.GetCount(), 2);
+  EXPECT_EQ(table.GetAt(0)->GetName(), "DASHED");
+  EXPECT_EQ(table.GetAt(1)->GetName(), "HIDDEN");
+}
+
+// The area of fixed size holds the texts one after the other; what does
+// not fit is cut, and a text with no room left is empty, never past the
+// area.
+TEST(LinetypeTest, DwgTextAreaLaysTextsInTurn) {
+  FcDwgTextArea area{};
+  int used = 0;
+  const std::string first(200, 'a');
+  const std::string second(100, 'b');
+  EXPECT_EQ(LayDwgText(area, used, first), 0);
+  EXPECT_EQ(LayDwgText(area, used, second), 201);
+  EXPECT_EQ(used, kDwgTextAreaBytes);
+  EXPECT_EQ(LayDwgText(area, used, "late"), kDwgTextAreaBytes - 1);
+  EXPECT_EQ(DwgTextAt(area, 0), first);
+  EXPECT_EQ(DwgTextAt(area, 201), std::string(54, 'b'));
+  EXPECT_EQ(DwgTextAt(area, kDwgTextAreaBytes - 1), "");
+  EXPECT_EQ(DwgTextAt(area, kDwgTextAreaBytes), "");
+  EXPECT_EQ(DwgTextAt(area, -1), "");
+}
+
 FcLinetypeList& Filled(FcLinetypeList& table) {
   table.SetHandle(0x3);
-  const char* names[] = {"ByLayer", "ByBlock", "Continuous", "DASHDOT"};
-  for (int i = 0; i < 4; ++i) {
+  const char* names[] = {"ByLayer", "ByBlock", "Continuous", "DASHDOT", "GAS_LINE", "BOXES"};
+  for (int i = 0; i < 6; ++i) {
     FcLineType* record = table.AddNew();
     record->SetHandle(0x40 + static_cast<FcHandle>(i));
     record->SetName(names[i]);
@@ -112,7 +177,28 @@ FcLinetypeList& Filled(FcLinetypeList& table) {
   table.GetAt(2)->SetDescription("Solid line");
   EXPECT_TRUE(table.GetAt(3)->SetPattern("A,.5,-.25,0,-.25"));
   table.GetAt(3)->SetDescription("Dash dot __ . __");
+  FcLineType& gas = *table.GetAt(4);
+  EXPECT_TRUE(gas.SetPattern("A,.5,-.2,-.25,.5,-.2,-.25"));
+  gas.SetShape(1, GasText(0x11));
+  FcLinetypeShape high = GasText(0x12);
+  high.text = "HP";
+  gas.SetShape(4, high);
+  FcLineType& boxes = *table.GetAt(5);
+  EXPECT_TRUE(boxes.SetPattern("A,.25,-.1,-.1"));
+  boxes.SetShape(1, BoxShape(0x13));
   return table;
+}
+
+// DXF gives the rotation in degrees.
+void ExpectSameShape(const FcLinetypeShape& read, const FcLinetypeShape& written) {
+  EXPECT_EQ(read.flags, written.flags);
+  EXPECT_EQ(read.shapeNumber, written.shapeNumber);
+  EXPECT_EQ(read.style, written.style);
+  EXPECT_EQ(read.text, written.text);
+  EXPECT_DOUBLE_EQ(read.scale, written.scale);
+  EXPECT_NEAR(read.rotation, written.rotation, 1e-12);
+  EXPECT_DOUBLE_EQ(read.xOffset, written.xOffset);
+  EXPECT_DOUBLE_EQ(read.yOffset, written.yOffset);
 }
 
 void ExpectSameTable(const FcLinetypeList& read, const FcLinetypeList& written) {
@@ -127,6 +213,10 @@ void ExpectSameTable(const FcLinetypeList& read, const FcLinetypeList& written) 
     EXPECT_EQ(a->GetOwner(), &read);
     ASSERT_EQ(a->GetElementCount(), b->GetElementCount());
     for (int j = 0; j < a->GetElementCount(); ++j) EXPECT_DOUBLE_EQ(a->GetElement(j), b->GetElement(j));
+    for (int j = 0; j < a->GetElementCount(); ++j) {
+      SCOPED_TRACE(a->GetName() + " element " + std::to_string(j));
+      ExpectSameShape(a->GetShape(j), b->GetShape(j));
+    }
     EXPECT_DOUBLE_EQ(a->GetPatternLength(), b->GetPatternLength());
     EXPECT_DOUBLE_EQ(a->GetDrawnLength(), b->GetDrawnLength());
   }
@@ -176,6 +266,33 @@ TEST(LinetypeTest, DxfRecordWritesItsGroups) {
                                      {74, "0"}}));
 }
 
+// A plain element writes its flags alone; a text writes everything it
+// carries, the shape number 0 and its text last.
+TEST(LinetypeTest, DxfElementWritesItsTextOrShape) {
+  FcLineType record;
+  ASSERT_TRUE(record.SetPattern("A,.5,-.25"));
+  FcLinetypeShape text = GasText(0x11);
+  text.rotation = 0.0;
+  record.SetShape(1, text);
+  FcFiler filer;
+  StartMemory(filer, FcFileKind::kAsciiDxf, nullptr);
+  record.WriteDxf(filer);
+  const std::string written = Contents(filer);
+  EXPECT_NE(written.find(Groups({{49, "12.699999999999999"},
+                                 {74, "0"},
+                                 {49, "-6.35"},
+                                 {74, "2"},
+                                 {75, "0"},
+                                 {340, "11"},
+                                 {46, "2.54"},
+                                 {50, "0.0"},
+                                 {44, "-2.54"},
+                                 {45, "-1.27"},
+                                 {9, "GAS"}})),
+            std::string::npos)
+      << written;
+}
+
 TEST(LinetypeTest, DxfRecordCounts) {
   auto record = [](int count, int elements) {
     std::vector<std::pair<int, std::string>> groups = {{5, "2A"},
@@ -220,6 +337,148 @@ TEST_F(LinetypeDwgTest, TableRoundTrip) {
   read.SetHandle(0x3);
   ASSERT_EQ(read.ReadDwg(filer), kFcStatusOk);
   ExpectSameTable(read, written);
+}
+
+// A writer that does not say where each text starts has them read in turn;
+// one that does has them read from there.
+TEST_F(LinetypeDwgTest, TextsAreFoundWhereTheElementsSay) {
+  struct Writer : FcLineType {
+    void Write(FcFilerDwg& f, const std::vector<std::int16_t>& starts, const std::string& texts) {
+      BeginDwgObject(f);
+      f.WriteBitLong(0);
+      f.WriteText("TEXTS");
+      f.WriteBit(1);
+      f.WriteBitShort(0);
+      f.WriteBit(0);
+      f.WriteText("");
+      f.WriteBitDouble(3.0);
+      f.WriteRawByte(0x41);
+      f.WriteRawByte(static_cast<std::uint8_t>(starts.size() + 1));
+      const auto element = [&f](double length, std::int16_t number, std::int16_t flags) {
+        f.WriteBitDouble(length);
+        f.WriteBitShort(number);
+        f.WriteRawDouble(0.0);
+        f.WriteRawDouble(0.0);
+        f.WriteBitDouble(1.0);
+        f.WriteBitDouble(0.0);
+        f.WriteBitShort(flags);
+      };
+      element(1.0, 0, 0);
+      for (const std::int16_t start : starts) element(-1.0, start, FcLinetypeShape::kText);
+      for (int i = 0; i < kDwgTextAreaBytes; ++i)
+        f.WriteRawByte(
+            i < static_cast<int>(texts.size()) ? static_cast<std::uint8_t>(texts[static_cast<std::size_t>(i)]) : 0);
+      WriteDwgRecordOwner(*this, f);
+      for (std::size_t i = 0; i <= starts.size(); ++i) f.WriteHandleRef(5, 0, i == 0 ? 0 : 0x11);
+      EndDwgObject(f);
+    }
+  };
+  const std::string texts("AB\0CD\0", 6);
+  const struct {
+    std::vector<std::int16_t> starts;
+    const char* first;
+    const char* second;
+  } cases[] = {{{0, 3}, "AB", "CD"}, {{3, 0}, "CD", "AB"}, {{-1, 300}, "AB", "CD"}, {{1, 1}, "B", "B"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.starts[0]) + "," + std::to_string(c.starts[1]));
+    StartMemory(filer, FcFileKind::kDwg, &graph);
+    filer.WriteRawByte(0);
+    Writer writer;
+    writer.SetHandle(0x50);
+    writer.Write(filer, c.starts, texts);
+    FcLineType record;
+    record.SetHandle(0x50);
+    ASSERT_EQ(record.ReadDwg(filer), kFcStatusOk);
+    ASSERT_EQ(record.GetElementCount(), 3);
+    EXPECT_TRUE(record.GetShape(0).IsPlain());
+    EXPECT_EQ(record.GetShape(1).text, c.first);
+    EXPECT_EQ(record.GetShape(2).text, c.second);
+    EXPECT_EQ(record.GetShape(2).shapeNumber, 0);
+    EXPECT_EQ(record.GetShape(2).style, 0x11u);
+  }
+}
+
+class RecordFiler : public FcFilerDwg {
+ public:
+  using FcFilerDwg::FlushPendingByte;
+};
+
+// An R14 record, framed by hand the way older files frame it, with a text
+// and a shape: the elements and the text area are those of later files.
+TEST(LinetypeTest, ReadsReleaseFourteenComplexRecords) {
+  RecordFiler body;
+  StartMemory(body, FcFileKind::kDwg, nullptr);
+  body.WriteBitShort(FcLineType::kDwgType);
+  body.WriteHandleRef(0, 0, 0x40);
+  body.WriteBitShort(0);
+  body.WriteRawLong(0);
+  body.WriteBitLong(0);
+  body.WriteText("OLD_GAS");
+  body.WriteBit(1);
+  body.WriteBitShort(0);
+  body.WriteBit(0);
+  body.WriteText("Gas");
+  body.WriteBitDouble(3.0);
+  body.WriteRawByte(0x41);
+  body.WriteRawByte(3);
+  const struct {
+    double length;
+    std::int16_t number;
+    double rotation;
+    std::int16_t flags;
+  } elements[] = {{1.0, 0, 0.0, 0}, {-1.0, 4, 0.5, FcLinetypeShape::kText}, {-1.0, 132, 0.0, FcLinetypeShape::kShape}};
+  for (const auto& element : elements) {
+    body.WriteBitDouble(element.length);
+    body.WriteBitShort(element.number);
+    body.WriteRawDouble(-0.5);
+    body.WriteRawDouble(0.25);
+    body.WriteBitDouble(2.0);
+    body.WriteBitDouble(element.rotation);
+    body.WriteBitShort(element.flags);
+  }
+  const std::string texts("XX\0\0GAS", 7);
+  for (int i = 0; i < kDwgTextAreaBytes; ++i)
+    body.WriteRawByte(i < static_cast<int>(texts.size()) ? static_cast<std::uint8_t>(texts[static_cast<std::size_t>(i)])
+                                                         : 0);
+  body.WriteHandleRef(4, 0, 0x5);
+  body.WriteHandleRef(3, 0, 0);
+  body.WriteHandleRef(5, 0, 0);
+  for (const FcHandle style : {0x0, 0x11, 0x12}) body.WriteHandleRef(5, 0, style);
+  body.FlushPendingByte();
+  const std::string record = Contents(body);
+
+  RecordFiler filer;
+  StartMemory(filer, FcFileKind::kDwg, nullptr);
+  filer.SetVersion(FcFilerDwg::kVersionR14);
+  filer.WriteRawByte(0);
+  const std::int64_t start = filer.GetFile()->GetPosition();
+  filer.GetObjectMap().Insert(0x40, start);
+  filer.WriteModularShort(static_cast<std::uint32_t>(record.size()));
+  for (const char byte : record) filer.WriteRawByte(static_cast<std::uint8_t>(byte));
+  filer.WriteRawShort(filer.CrcOfRange(FcFilerDwg::kObjectCrcSeed, start, filer.GetFile()->GetPosition()));
+
+  FcLineType linetype;
+  linetype.SetHandle(0x40);
+  ASSERT_EQ(linetype.ReadDwg(filer), kFcStatusOk);
+  EXPECT_EQ(linetype.GetName(), "OLD_GAS");
+  ASSERT_EQ(linetype.GetElementCount(), 3);
+  EXPECT_TRUE(linetype.GetShape(0).IsPlain());
+  FcLinetypeShape text;
+  text.flags = FcLinetypeShape::kText;
+  text.style = 0x11;
+  text.scale = 2.0;
+  text.rotation = 0.5;
+  text.xOffset = -0.5;
+  text.yOffset = 0.25;
+  text.text = "GAS";
+  ExpectSameShape(linetype.GetShape(1), text);
+  FcLinetypeShape shape = text;
+  shape.flags = FcLinetypeShape::kShape;
+  shape.shapeNumber = 132;
+  shape.style = 0x12;
+  shape.rotation = 0.0;
+  shape.text.clear();
+  ExpectSameShape(linetype.GetShape(2), shape);
 }
 
 TEST_F(LinetypeDwgTest, RefusesAnElementCountOutOfRange) {

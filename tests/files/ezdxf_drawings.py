@@ -69,6 +69,14 @@
                                    prints the entities of the kinds in all
                                    blocks, or in model and paper space only;
                                    VERTEX counts the polylines' own vertices
+  ezdxf_drawings.py linetypes FILE  prints each linetype by name with its
+                                   elements: length, flags and, for a
+                                   text or a shape, its number, the style
+                                   it names (by name, a shape file by its
+                                   font, or "missing"), scale, rotation,
+                                   offsets and text; then the linetype of
+                                   each model space line; after the
+                                   audit's errors
   ezdxf_drawings.py xdata FILE   prints each block and entity record that
                                    carries extended data, as the file holds
                                    it: its kind, then every block of it
@@ -310,9 +318,29 @@ def write_named_views(folder):
     doc.saveas(f"{folder}/views_bin.dxf", fmt="bin")
 
 
+# Linetypes that carry texts (of two styles) and a shape of a shape file,
+# and lines drawn with them.
+def write_complex_linetypes(folder):
+    doc = ezdxf.new("R2000")
+    doc.styles.add_shx("ltypeshp.shx")
+    doc.styles.new("Letters", dxfattribs={"font": "romans.shx"})
+    linetypes = [
+        ("GAS_LINE", "Gas line ----GAS----GAS----", 0.95, 'A,.5,-.2,["GAS",STANDARD,S=.1,R=0.0,X=-0.1,Y=-.05],-.25'),
+        ("HOT_WATER", "Hot water ---- HW ---- HW", 0.7,
+         'A,.5,-.1,["HW",Letters,S=.1,R=30.0,X=-0.1,Y=-.05],-.1,["H",Letters,S=.2,X=0.1],0'),
+        ("BOXES", "Boxes [] [] []", 0.45, 'A,.25,-.1,[132,ltypeshp.shx,x=-.1,s=.1],-.1,1'),
+    ]
+    msp = doc.modelspace()
+    for row, (name, description, length, pattern) in enumerate(linetypes):
+        doc.linetypes.new(name, dxfattribs={"description": description, "length": length, "pattern": pattern})
+        msp.add_line((0, row), (10, row), dxfattribs={"linetype": name})
+    doc.saveas(f"{folder}/complex_linetypes.dxf")
+
+
 def write(folder):
     write_reversed(folder)
     write_named_views(folder)
+    write_complex_linetypes(folder)
     write_extended_data(folder)
     write_reversed_texts(folder)
     write_dimensions_without_blocks(folder)
@@ -735,6 +763,41 @@ def annotations(path):
     return status
 
 
+def linetypes(path):
+    doc = ezdxf.readfile(path)
+    status = audit(path)
+    styles = {style.dxf.handle: style for style in doc.styles}
+    for linetype in sorted(doc.linetypes, key=lambda each: each.dxf.name.lower()):
+        print(f"LTYPE {linetype.dxf.name} {linetype.dxf.description}")
+        element = None
+        for tag in linetype.pattern_tags.tags:
+            if tag.code == 49:
+                if element is not None:
+                    print(" ".join(element))
+                element = [f"  {fmt(tag.value)}"]
+            elif element is None:
+                continue
+            elif tag.code == 340:
+                style = styles.get(tag.value)
+                if style is None:
+                    element.append("style missing")
+                elif style.dxf.name:
+                    element.append(f"style {style.dxf.name}")
+                else:
+                    element.append(f"shapes {style.dxf.font}")
+            elif tag.code == 9:
+                element.append(f"text {tag.value}")
+            elif tag.code in (44, 45, 46, 50):
+                element.append(f"{tag.code}={fmt(tag.value)}")
+            else:
+                element.append(f"{tag.code}={tag.value}")
+        if element is not None:
+            print(" ".join(element))
+    for line in doc.modelspace().query("LINE"):
+        print(f"LINE {line.dxf.linetype}")
+    return status
+
+
 def settings(path):
     doc = ezdxf.readfile(path)
     status = audit(path)
@@ -817,6 +880,8 @@ if __name__ == "__main__":
         sys.exit(settings(sys.argv[2]))
     if sys.argv[1] == "counts":
         sys.exit(counts(sys.argv[2], sys.argv[3:]))
+    if sys.argv[1] == "linetypes":
+        sys.exit(linetypes(sys.argv[2]))
     if sys.argv[1] == "xdata":
         sys.exit(xdata(sys.argv[2]))
     if sys.argv[1] == "counts_each":
