@@ -420,18 +420,19 @@ namespace {
 
 // The groups of the entities drawn anew. A group emptied when its entity
 // left keeps its place, and the entity coming back fills it there; one
-// that was taken out of the list (DrawOrderCtl 0) is made anew at the end,
+// that is not in the list, or is taken out of it here (DrawOrderCtl 0,
+// where even a changed entity's group leaves), is made anew at the end,
 // and then the list is put in the order a regen gives it: by the
 // draw-order table, else by handle.
 void RedrawInDrawOrder(FcGraph& graph, const FcEntitySets& entities) {
   FcDisplaySurface* surface = graph.GetDisplaySurface();
   if (surface == nullptr) return;
+  for (const FcEntity* entity : entities) {
+    if (entity != nullptr) surface->RemoveGroup(entity->GetHandle());
+  }
   bool appended = false;
   for (const FcEntity* entity : entities) {
     if (entity != nullptr && !appended) appended = surface->FindHandleIndex(entity->GetHandle()) < 0;
-  }
-  for (const FcEntity* entity : entities) {
-    if (entity != nullptr) surface->RemoveGroup(entity->GetHandle());
   }
   surface->BeginDraw(0, nullptr);
   CopyLinetypeScale(graph, *surface);
