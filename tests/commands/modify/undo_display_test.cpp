@@ -60,8 +60,8 @@ struct EditCase {
   std::function<void(ScriptedDialogs&)> dialogs;
 };
 
-// The editing commands of every kind, and those that answer dialogs or
-// add entities.
+// The editing commands of every kind, and those that answer dialogs,
+// change the draw order or add entities.
 std::vector<EditCase> EditCases() {
   std::vector<EditCase> cases;
   for (const EveryKindEdit& edit : EditsOfEveryKind()) cases.push_back({edit.command[0], edit, {}});
@@ -79,6 +79,8 @@ std::vector<EditCase> EditCases() {
        [](ScriptedDialogs& dialogs) {
          AnswerProperties(dialogs, [](CEntPropDlg& dialog) { dialog.m_strLayer = "Hidden"; });
        }},
+      {"draworder front", {{}, {"draworder", "200,150", "", "f"}}, {}},
+      {"draworder back", {{}, {"draworder", "355,180", "60,80", "", "b"}}, {}},
       {"insert", {{}, {"-insert", "DOOR", "100,200", "", "", "", "A1"}}, {}},
       {"insert and explode", {{{"-insert", "DOOR", "100,200", "", "", "", "A1"}}, {"explode", "100,220", ""}}, {}},
       {"hatch",
