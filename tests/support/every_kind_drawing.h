@@ -14,13 +14,13 @@
 #include "entities/polyline.h"
 #include "tests/support/command_script.h"
 #include "tests/support/door_block.h"
+#include "tests/support/drawing_file_support.h"
 #include "tests/support/hatch_square.h"
 
+// A line shown at once, so that the next command can pick it.
 inline FcLine* AddLineAt(FcGraph& graph, FcPoint2d start, FcPoint2d end) {
-  auto* line = new FcLine;
-  line->SetStartPoint(start);
-  line->SetEndPoint(end);
-  graph.AddEntity(line, true);
+  FcLine* line = AddTestLine(graph, start, end);
+  graph.Redraw();
   return line;
 }
 
