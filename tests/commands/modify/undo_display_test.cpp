@@ -40,16 +40,26 @@ void SetDrawOrderCtl(ScriptedView& script, const char* text) {
   });
 }
 
-// A dashed linetype and a layer that is off, for the property changes.
+// A dashed linetype, a layer that is off and one that is frozen, for the
+// property changes.
 void AddDashedAndHidden(FcGraph& graph) {
   graph.GetOrCreateLinetype("Dashed")->SetPattern("A,.5,-.25");
   graph.FindOrCreateLayer("Hidden")->SetOn(false);
+  graph.FindOrCreateLayer("Frozen")->SetFrozen(true);
 }
 
 void AnswerProperties(ScriptedDialogs& dialogs, std::function<void(CEntPropDlg&)> choose) {
   dialogs.Answer<CEntPropDlg>([choose](CEntPropDlg& dialog) {
     choose(dialog);
     return CModalDialog::kOk;
+  });
+}
+
+// The change of colour and linetype the dialog is answered with.
+void AnswerRedDashed(ScriptedDialogs& dialogs) {
+  AnswerProperties(dialogs, [](CEntPropDlg& dialog) {
+    dialog.m_nColor = 1;
+    dialog.m_strLinetype = "Dashed";
   });
 }
 
@@ -66,19 +76,21 @@ std::vector<EditCase> EditCases() {
   std::vector<EditCase> cases;
   for (const EveryKindEdit& edit : EditsOfEveryKind()) cases.push_back({edit.command[0], edit, {}});
   const std::vector<EditCase> more = {
-      {"change colour and linetype",
-       {{}, {"change", "70,20", "200,80", "300,140", ""}},
-       [](ScriptedDialogs& dialogs) {
-         AnswerProperties(dialogs, [](CEntPropDlg& dialog) {
-           dialog.m_nColor = 1;
-           dialog.m_strLinetype = "Dashed";
-         });
-       }},
+      {"change colour and linetype", {{}, {"change", "70,20", "200,80", "300,140", ""}}, AnswerRedDashed},
       {"change layer to one that is off",
        {{}, {"change", "70,20", "300,140", ""}},
        [](ScriptedDialogs& dialogs) {
          AnswerProperties(dialogs, [](CEntPropDlg& dialog) { dialog.m_strLayer = "Hidden"; });
        }},
+      {"change layer to one that is frozen",
+       {{}, {"change", "70,20", "300,140", ""}},
+       [](ScriptedDialogs& dialogs) {
+         AnswerProperties(dialogs, [](CEntPropDlg& dialog) { dialog.m_strLayer = "Frozen"; });
+       }},
+      {"matchprop",
+       {{{"change", "70,20", ""}}, {"matchprop", "70,20", "200,80", "300,140", "230,215", ""}},
+       AnswerRedDashed},
+      {"block", {{}, {"-block", "BOX", "0,0", "w", "10,240", "90,270", ""}}, {}},
       {"draworder front", {{}, {"draworder", "200,150", "", "f"}}, {}},
       {"draworder back", {{}, {"draworder", "355,180", "60,80", "", "b"}}, {}},
       {"insert", {{}, {"-insert", "DOOR", "100,200", "", "", "", "A1"}}, {}},
@@ -120,9 +132,9 @@ void ExpectUndoAndRedoShowTheRegen(const Setting& setting, const EditCase& c) {
   if (setting.drawOrderTable) {
     ASSERT_TRUE(RunAll(script, {{"draworder", "70,20", "", "f"}}));
   }
+  if (c.dialogs) c.dialogs(dialogs);
   ASSERT_TRUE(RunAll(script, c.edit.prepare));
   const std::vector<ShownGroup> before = ShownList(script);
-  if (c.dialogs) c.dialogs(dialogs);
   ASSERT_TRUE(RunAll(script, {c.edit.command}));
   EXPECT_EQ(dialogs.Unexpected(), 0);
   ASSERT_NE(ShownList(script), before) << "the command changed nothing on screen";
