@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/dialogs/block_def_dlg.h"
 #include "commands/dialogs/ent_prop_dlg.h"
 #include "commands/dialogs/hatch_dlg.h"
 #include "core/resbuf.h"
@@ -91,6 +92,17 @@ std::vector<EditCase> EditCases() {
        {{{"change", "70,20", ""}}, {"matchprop", "70,20", "200,80", "300,140", "230,215", ""}},
        AnswerRedDashed},
       {"block", {{}, {"-block", "BOX", "0,0", "w", "10,240", "90,270", ""}}, {}},
+      {"block that becomes a reference",
+       {{}, {"block", "w", "10,240", "90,270", ""}},
+       [](ScriptedDialogs& dialogs) {
+         dialogs.Answer<CBlkDefDlg>([](CBlkDefDlg&) { return CBlkDefDlg::kSelectObjects; });
+         dialogs.Answer<CBlkDefDlg>([](CBlkDefDlg& dialog) {
+           dialog.m_strName = "BOX";
+           dialog.m_ptBase = {20, 250};
+           dialog.m_nMode = CBlkDefDlg::kConvertIntoBlock;
+           return CModalDialog::kOk;
+         });
+       }},
       {"draworder front", {{}, {"draworder", "200,150", "", "f"}}, {}},
       {"draworder back", {{}, {"draworder", "355,180", "60,80", "", "b"}}, {}},
       {"insert", {{}, {"-insert", "DOOR", "100,200", "", "", "", "A1"}}, {}},
