@@ -116,6 +116,7 @@ std::vector<EditCase> EditCases() {
            return CHatchDlg::kApply;
          });
        }},
+      {"polyline width", {{}, {"pedit", "50,120", "w", "2", "x"}}, {}},
       {"dimension edit", {{}, {"DimEdit", "r", "30", "230,215", ""}}, {}},
       {"dimension new text", {{}, {"DimEdit", "n", "about <>", "230,215", ""}}, {}},
   };
@@ -149,7 +150,7 @@ void ExpectUndoAndRedoShowTheRegen(const Setting& setting, const EditCase& c) {
   const std::vector<ShownGroup> before = ShownList(script);
   ASSERT_TRUE(RunAll(script, {c.edit.command}));
   EXPECT_EQ(dialogs.Unexpected(), 0);
-  ASSERT_NE(ShownList(script), before) << "the command changed nothing on screen";
+  ASSERT_FALSE(ShownList(script) == before) << "the command changed nothing on screen";
 
   ASSERT_TRUE(script.Run({"undo"}));
   const std::vector<ShownGroup> undone = ShownList(script);
