@@ -87,6 +87,9 @@ bool FcBlockUndoItm::Redo(FcGraph& graph) {
       if (FcLayer* layer = member->GetLayer()) layer->AddEntityHandle(member);
     }
   } else {
+    // The draw order the command left comes back, and the one from before
+    // it is kept again for the next Undo, as redoing the records would.
+    entities_.SwapDrawOrder(graph);
     std::erase(members, nullptr);
     graph.RemoveEntities(members);
   }

@@ -4,6 +4,13 @@
 
 #include "database/graph.h"
 
+namespace {
+
+constinit std::atomic<FcUndoRedrawer> installedRedrawer{nullptr};
+constinit std::atomic<FcUndoReorderer> installedReorderer{nullptr};
+
+}  // namespace
+
 void RefreshAfterUndo(FcGraph& graph, FcUndoRefresh kind) {
   switch (kind) {
     case FcUndoRefresh::kRedraw:
@@ -15,14 +22,14 @@ void RefreshAfterUndo(FcGraph& graph, FcUndoRefresh kind) {
     case FcUndoRefresh::kLayerDisplay:
       graph.UpdateLayerDisplay();
       return;
+    case FcUndoRefresh::kDrawOrder:
+      if (const FcUndoReorderer reorderer = installedReorderer.load(std::memory_order_acquire)) reorderer(graph);
+      graph.Redraw();
+      return;
   }
 }
 
-namespace {
-
-constinit std::atomic<FcUndoRedrawer> installedRedrawer{nullptr};
-
-}  // namespace
+void SetUndoReorderer(FcUndoReorderer reorderer) { installedReorderer.store(reorderer, std::memory_order_release); }
 
 void SetUndoRedrawer(FcUndoRedrawer redrawer) { installedRedrawer.store(redrawer, std::memory_order_release); }
 

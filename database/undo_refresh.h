@@ -10,6 +10,8 @@ enum class FcUndoRefresh {
   kRegen,
   // Layers were switched on or off.
   kLayerDisplay,
+  // The current space's draw order changed: the groups take its order.
+  kDrawOrder,
 };
 
 // The undo items' one way to the display surface.
@@ -22,3 +24,9 @@ void RedrawUndoneEntities(FcGraph& graph, const FcEntitySets& entities);
 // the display. Without one the groups are drawn on top.
 using FcUndoRedrawer = void (*)(FcGraph& graph, const FcEntitySets& entities);
 void SetUndoRedrawer(FcUndoRedrawer redrawer);
+
+// How the display puts its groups in the current space's draw order
+// without drawing them again; installed with the display. Without one the
+// groups keep their order until the next regen.
+using FcUndoReorderer = void (*)(FcGraph& graph);
+void SetUndoReorderer(FcUndoReorderer reorderer);

@@ -173,6 +173,6 @@ bool FcDrawOrderUndoItem::Undo(FcGraph& graph) {
     if (madeExtension_ && extension->GetEntryCount() == 0) undoneExtension_ = space->TakeExtDictionary();
   }
   savedDrawOrder_ = std::move(present);
-  RefreshAfterUndo(graph, FcUndoRefresh::kRedraw);
+  RefreshAfterUndo(graph, FcUndoRefresh::kDrawOrder);
   return true;
 }

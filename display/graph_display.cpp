@@ -14,6 +14,7 @@
 #include "database/graph.h"
 #include "database/graph_view_link.h"
 #include "database/layer.h"
+#include "database/undo_draw_order.h"
 #include "database/undo_refresh.h"
 #include "database/viewport.h"
 #include "display/display_surface.h"
@@ -418,20 +419,28 @@ FcGraphDisplay::FcGraphDisplay(FcGraph& graph) : graph_(graph), surface_(&graph)
 
 namespace {
 
+// The list in the order a regen gives it: by the current space's
+// draw-order table, else by handle; the groups are only moved.
+void PutInDrawOrder(FcGraph& graph) {
+  FcDisplaySurface* surface = graph.GetDisplaySurface();
+  if (surface != nullptr) surface->ResortGroups(CurrentDrawOrder(graph));
+}
+
 // The groups of the entities drawn anew. A group emptied when its entity
 // left keeps its place, and the entity coming back fills it there; one
-// that was taken out of the list (DrawOrderCtl 0) is made anew at the end,
+// that is not in the list, or is taken out of it here (DrawOrderCtl 0,
+// where even a changed entity's group leaves), is made anew at the end,
 // and then the list is put in the order a regen gives it: by the
 // draw-order table, else by handle.
 void RedrawInDrawOrder(FcGraph& graph, const FcEntitySets& entities) {
   FcDisplaySurface* surface = graph.GetDisplaySurface();
   if (surface == nullptr) return;
+  for (const FcEntity* entity : entities) {
+    if (entity != nullptr) surface->RemoveGroup(entity->GetHandle());
+  }
   bool appended = false;
   for (const FcEntity* entity : entities) {
     if (entity != nullptr && !appended) appended = surface->FindHandleIndex(entity->GetHandle()) < 0;
-  }
-  for (const FcEntity* entity : entities) {
-    if (entity != nullptr) surface->RemoveGroup(entity->GetHandle());
   }
   surface->BeginDraw(0, nullptr);
   CopyLinetypeScale(graph, *surface);
@@ -439,9 +448,7 @@ void RedrawInDrawOrder(FcGraph& graph, const FcEntitySets& entities) {
     if (entity != nullptr) DrawIfShown(*surface, *entity);
   }
   surface->EndDraw();
-  if (!appended) return;
-  const FcBlock* block = graph.GetCurrentBlock();
-  surface->ResortGroups(block != nullptr ? block->GetSortEntsTable() : nullptr);
+  if (appended) PutInDrawOrder(graph);
 }
 
 }  // namespace
@@ -449,4 +456,5 @@ void RedrawInDrawOrder(FcGraph& graph, const FcEntitySets& entities) {
 void InstallGraphDisplay() {
   SetGraphViewFactory([](FcGraph& graph) { return std::make_unique<FcGraphDisplay>(graph); });
   SetUndoRedrawer(RedrawInDrawOrder);
+  SetUndoReorderer(PutInDrawOrder);
 }

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/resbuf.h"
+#include "database/entity_sets.h"
 #include "database/graph_view_link.h"
+#include "database/undo_refresh.h"
 #include "database/viewport.h"
 #include "database/sort_ents_table.h"
 #include "display/display_surface.h"
@@ -108,6 +111,26 @@ TEST_F(GraphDisplayTest, RedrawingAnEntityKeepsItsPlace) {
 
   graph.RedrawEntity(graph.GetCurrentEntitySet()->GetAt(0));
   EXPECT_EQ(GroupHandles(), (std::vector<FcHandle>{first->GetHandle(), second->GetHandle()}));
+  EXPECT_EQ(Surface().GetGroup(0)->GetCount(), 1);
+}
+
+// With DrawOrderCtl 0 an edit takes the entity's group out of the list and
+// draws it anew on top; the edit undone draws it back in its place, where
+// a regen draws it.
+TEST_F(GraphDisplayTest, AnUndoneEditIsDrawnInItsPlaceWithDrawOrderCtlZero) {
+  FcResBuf value;
+  value.SetString("0");
+  graph.SetSysVar("DrawOrderCtl", value);
+  FcLine* first = AddLine({0, 0}, {10, 0});
+  const FcLine* second = AddLine({0, 5}, {10, 5});
+  const FcLine* third = AddLine({0, 9}, {10, 9});
+  graph.RedrawEntity(first);
+  ASSERT_EQ(GroupHandles(), (std::vector<FcHandle>{second->GetHandle(), third->GetHandle(), first->GetHandle()}));
+
+  FcEntitySets undone(1);
+  undone.Add(first);
+  RedrawUndoneEntities(graph, undone);
+  EXPECT_EQ(GroupHandles(), (std::vector<FcHandle>{first->GetHandle(), second->GetHandle(), third->GetHandle()}));
   EXPECT_EQ(Surface().GetGroup(0)->GetCount(), 1);
 }
 

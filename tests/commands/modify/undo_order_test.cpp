@@ -4,104 +4,14 @@
 
 #include "core/resbuf.h"
 #include "database/entity_sets.h"
-#include "entities/arc.h"
-#include "entities/circle.h"
-#include "entities/hatch.h"
 #include "entities/leader.h"
-#include "entities/line.h"
 #include "entities/mtext.h"
-#include "entities/polyline.h"
 #include "filers/filer.h"
-#include "tests/support/door_block.h"
-#include "tests/support/hatch_square.h"
+#include "tests/support/every_kind_drawing.h"
 #include "tests/support/object_test_support.h"
 #include "tests/support/pickable_script.h"
 
 namespace {
-
-FcLine* AddLineAt(FcGraph& graph, FcPoint2d start, FcPoint2d end) {
-  auto* line = new FcLine;
-  line->SetStartPoint(start);
-  line->SetEndPoint(end);
-  graph.AddEntity(line, true);
-  return line;
-}
-
-// Kinds a command test draws more easily in place than through prompts.
-void AddFirstEntities(FcGraph& graph) {
-  AddLineAt(graph, {20, 20}, {120, 20});
-  auto* arc = new FcArc;
-  arc->SetCenter({60, 60});
-  arc->SetRadius(20);
-  arc->SetStartAngle(0);
-  arc->SetEndAngle(kPi);
-  graph.AddEntity(arc, true);
-  auto* circle = new FcCircle;
-  circle->SetCenter({200, 60});
-  circle->SetRadius(20);
-  graph.AddEntity(circle, true);
-  // Across the circle through its centre: the trimming edge.
-  AddLineAt(graph, {170, 60}, {230, 60});
-  auto* hatch = new FcHatch;
-  hatch->GetPattern().SetType(kPatternUserDefined);
-  hatch->GetPattern().SetScale(10);
-  hatch->GetPattern().AddUserLine();
-  hatch->GetLoops().Append(SquareLoop(150, 120, 250, 180));
-  graph.AddEntity(hatch, true);
-  auto* polyline = new FcPolyline;
-  polyline->AppendVertex({20, 120}, 0, 0, 0);
-  polyline->AppendVertex({80, 120}, 0, 0, 1);
-  polyline->AppendVertex({80, 160}, 0, 0, 0);
-  graph.AddEntity(polyline, true);
-  // Starts where the polyline ends, for the join.
-  AddLineAt(graph, {80, 160}, {120, 160});
-}
-
-// Two lines that do not meet, for fillet and chamfer, and a short line
-// below the first, for extend.
-void AddLastEntities(FcGraph& graph) {
-  AddLineAt(graph, {330, 180}, {380, 180});
-  AddLineAt(graph, {390, 190}, {390, 250});
-  AddLineAt(graph, {350, 150}, {350, 170});
-}
-
-bool RunAll(ScriptedView& script, const std::vector<std::vector<std::string>>& commands) {
-  for (const std::vector<std::string>& command : commands) {
-    if (!RunScript(script, command[0], {command.begin() + 1, command.end()})) {
-      const std::vector<std::string> prompts = script.Frame().Prompts();
-      ADD_FAILURE() << command[0] << " did not end with its answers; last prompt: "
-                    << (prompts.empty() ? std::string() : prompts.back());
-      script.PressEsc();
-      script.WaitUntilIdle();
-      return false;
-    }
-  }
-  return true;
-}
-
-// A small drawing of every common kind, with the block reference and its
-// attribute in the middle of the list so that nothing that comes back
-// lands at its end by chance.
-bool DrawEveryKind(ScriptedView& script) {
-  script.OnWindowThread([&script] {
-    AddFirstEntities(script.Drawing());
-    return true;
-  });
-  DrawDoorBlockContents(script);
-  if (!RunAll(script, {{"-block", "DOOR", "0,0", "w", "-5,-5", "45,45", ""},
-                       {"-insert", "DOOR", "300,120", "", "", "", "B7"},
-                       {"ellipse", "260,60", "340,60", "15"},
-                       {"spline", "150,250", "200,280", "250,250", "", "", ""},
-                       {"dtext", "20,250", "10", "0", "HELLO", ""},
-                       {"dimlinear", "200,200", "260,200", "230,215", ""}})) {
-    return false;
-  }
-  script.OnWindowThread([&script] {
-    AddLastEntities(script.Drawing());
-    return true;
-  });
-  return true;
-}
 
 // The current space as the DXF writer puts its entities, in list order.
 std::string SavedEntities(ScriptedView& script) {
@@ -158,36 +68,12 @@ void ExpectSame(const Snapshot& actual, const Snapshot& expected, const std::str
                 << expected.saved.substr(from, 400);
 }
 
-struct EditCase {
-  std::vector<std::vector<std::string>> prepare;
-  std::vector<std::string> command;
-};
-
 // Undo gives back the drawing exactly as it was before the command, with
 // every entity at its old place in the list (the order it is drawn and
 // saved in), and Redo gives back the drawing the command left.
 TEST(UndoOrderTest, UndoAndRedoGiveBackTheEntityListExactly) {
-  const std::vector<EditCase> cases = {
-      {{}, {"erase", "70,20", "200,150", "300,140", "110,160", "230,215", ""}},
-      {{}, {"move", "200,150", "70,20", "", "0,0", "5,5"}},
-      {{}, {"copy", "200,150", "300,140", "", "0,0", "5,5"}},
-      {{}, {"rotate", "60,80", "200,150", "", "60,60", "30"}},
-      {{}, {"scale", "200,80", "300,140", "", "200,60", "2"}},
-      {{}, {"mirror", "200,150", "w", "10,240", "90,270", "", "0,230", "100,230", "y"}},
-      {{}, {"array", "70,20", "", "r", "2", "2", "20", "30"}},
-      {{}, {"offset", "5", "60,80", "60,90", ""}},
-      {{}, {"lengthen", "de", "10", "80,61", ""}},
-      {{}, {"break", "50,20", "90,20"}},
-      {{}, {"fillet", "r", "5", "350,180", "390,230"}},
-      {{{"chamfer", "d", "5", "5"}}, {"chamfer", "350,180", "390,230"}},
-      {{}, {"trim", "200,60", "", "200,80", ""}},
-      {{}, {"extend", "370,180", "", "350,168", ""}},
-      {{}, {"explode", "300,140", "50,120", "200,150", "230,215", ""}},
-      {{}, {"pedit", "50,120", "Join", "110,160", "", "x"}},
-      {{}, {"stretch", "130,30", "110,10", "", "0,0", "10,5"}},
-  };
   ProgramCommandsScope table;
-  for (const EditCase& c : cases) {
+  for (const EveryKindEdit& c : EditsOfEveryKind()) {
     const std::string name = c.command[0];
     SCOPED_TRACE(name);
     ScriptedView script;
