@@ -64,9 +64,11 @@ void FcEpsExportDevice::BeginPaint(const FcPaintTarget& target, int) {
           "/ef {eofill} def\n"
           "%%EndProlog\n"
           "%%BeginSetup\n"
-          // Round ends, as the PDF export's: a pixel is a stroke of no
-          // length, which ends cut square would leave out.
-          "1 setlinecap 1 setlinejoin\n"
+          // The thinnest lines the device draws and round ends, as the
+          // PDF export's: the default line, a point wide, clogs dense
+          // hatches and small text, and a pixel is a stroke of no length,
+          // which ends cut square would leave out.
+          "0 setlinewidth 1 setlinecap 1 setlinejoin\n"
           "%%EndSetup\n";
   Write(text);
 }

@@ -175,15 +175,15 @@ TEST(ExportPointsTest, VisiblePointsLeaveOutWhatTheDecimalsCannotShow) {
   }
 }
 
-// The setup asks for round line ends: a pixel, a stroke of no length,
-// shows only with them.
+// The setup asks for the thinnest lines, as the PDF's, and round line
+// ends: a pixel, a stroke of no length, shows only with them.
 std::string EpsHeaderFor(const std::string& name, const std::string& size) {
   return "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: KOVRA export\n%%Title: " + name + "\n%%BoundingBox: 0 0 " + size +
          "\n%%Pages: 1\n%%CreationDate: <date>\n%%EndComments\n%%BeginProlog\n/m {moveto} def\n/l {lineto} def\n"
          "/r {rlineto} def\n/rm {rmoveto} def\n/sw {setlinewidth} def\n/sc {setrgbcolor} def\n/np {newpath} def\n"
          "/cp {closepath} def\n/st {stroke} def\n"
          "/m_pExportFile {fill} def\n/ef {eofill} def\n%%EndProlog\n%%BeginSetup\n"
-         "1 setlinecap 1 setlinejoin\n%%EndSetup\n";
+         "0 setlinewidth 1 setlinecap 1 setlinejoin\n%%EndSetup\n";
 }
 
 // The file with its date line (which changes from day to day) replaced.

@@ -163,16 +163,17 @@ Picture ReadPicture(const std::string& path) {
   return picture;
 }
 
-// Whether the picture has any dark pixel.
-bool HasInk(const std::string& path) {
-  const Picture picture = ReadPicture(path);
+// The dark pixels of the picture.
+int InkOf(const Picture& picture) {
+  int ink = 0;
   for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      if (picture.Dark(x, y)) return true;
-    }
+    for (int x = 0; x < picture.width; ++x) ink += picture.Dark(x, y) ? 1 : 0;
   }
-  return false;
+  return ink;
 }
+
+// Whether the picture has any dark pixel.
+bool HasInk(const std::string& path) { return InkOf(ReadPicture(path)) > 0; }
 
 // The sample's frame, which holds all its ink: 190 by 140 world units.
 constexpr double kSampleAspect = 190.0 / 140.0;
@@ -352,6 +353,34 @@ TEST(ExportReadersTest, FilledShapesAreFilledInEveryFormat) {
     EXPECT_TRUE(dark(120, 100)) << "triangle";
     EXPECT_FALSE(dark(140, 70)) << "between the shapes";
   }
+}
+
+// Lines as close as a fine hatch's, two points apart, come out of the EPS
+// as thin as out of the PDF when the same reader draws both at a
+// resolution where a point is four pixels: drawn a point wide, the EPS
+// lines would cover the area between them.
+TEST(ExportReadersTest, EpsLinesAreAsThinAsPdfLines) {
+  ScratchFolder folder;
+  std::map<std::string, int> inks;
+  for (const auto& [extension, make] : ExportFormats()) {
+    if (extension != "eps" && extension != "pdf") continue;
+    SCOPED_TRACE(extension);
+    FcDisplaySurface surface(nullptr);
+    FcExportDevice* device = ExportOnWorldWindow(surface, make());
+    surface.currentColorIndex = 5;
+    FcHandle handle = 1;
+    for (double y = 10; y <= 140; y += 2) AddLineToSurface(&surface, {10, y}, {190, y}, 0, handle++);
+    const std::string file = folder.File("hatch." + extension);
+    surface.Export(file);
+    ASSERT_TRUE(device->Succeeded());
+    const std::string picture = file + ".ppm";
+    const ToolRun run =
+        RunTool("gs", "-dSAFER -dBATCH -dNOPAUSE -q -sDEVICE=ppmraw -r288 -o " + Quoted(picture) + " " + Quoted(file));
+    ASSERT_EQ(run.status, 0) << run.output;
+    inks[extension] = InkOf(ReadPicture(picture));
+  }
+  ASSERT_GT(inks["pdf"], 0);
+  EXPECT_LT(inks["eps"], inks["pdf"] * 5 / 4);
 }
 
 }  // namespace
