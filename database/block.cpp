@@ -631,26 +631,45 @@ FcBlock* FcBlockList::AddNew() {
   return block != nullptr && FindByHandle(block->GetHandle()) == block ? block : nullptr;
 }
 
+std::string FcBlockList::FreeAnonymousName() const {
+  for (int n = 1;; ++n) {
+    std::string name = "*D" + std::to_string(n);
+    if (FindByName(name) == nullptr) return name;
+  }
+}
+
 FcBlock* FcBlockList::AddAnonymousBlock() {
   FcBlock* block = AddNew();
   if (block == nullptr) return nullptr;
-  for (int n = 1;; ++n) {
-    const std::string name = "*D" + std::to_string(n);
-    if (FindByName(name) != nullptr) continue;
-    block->SetName(name);
-    break;
-  }
+  block->SetName(FreeAnonymousName());
   block->SetFlags(kBlockAnonymous);
   return block;
 }
 
-void FcBlockList::DeleteAt(int index) {
+FcBlock* FcBlockList::TakeOutAt(int index) {
   nameIndex_.Invalidate();
   handleIndex_.Removing(*records_[index]);
   handleIndex_.Reordered();
-  delete records_[index];
+  FcBlock* block = records_[index];
   records_[index] = records_[records_.count - 1];
   records_[--records_.count] = nullptr;
+  return block;
+}
+
+void FcBlockList::DeleteAt(int index) { delete TakeOutAt(index); }
+
+std::unique_ptr<FcBlock> FcBlockList::Detach(FcHandle handle) {
+  const int index = IndexOf(FindByHandle(handle));
+  if (index < 0) return nullptr;
+  std::unique_ptr<FcBlock> block(TakeOutAt(index));
+  block->SetOwner(nullptr);
+  return block;
+}
+
+void FcBlockList::Reattach(std::unique_ptr<FcBlock> block) {
+  if (block == nullptr) return;
+  if (FindByName(block->GetName()) != nullptr) block->SetName(FreeAnonymousName());
+  AppendRecord(block.release());
 }
 
 void FcBlockList::SwapRecords(int a, int b) {

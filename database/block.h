@@ -125,6 +125,13 @@ class FcBlock : public FcObject {
   void SetDefined(bool defined) { defined_ = defined; }
   bool IsUnreferenced() const { return unreferenced_; }
   void SetUnreferenced(bool unreferenced) { unreferenced_ = unreferenced; }
+  // Set once more than one entity or dimension style may draw the block:
+  // files name one block from several dimensions, and a block reference
+  // may name any block. Never cleared, so that Undo bringing a sharer back
+  // finds it set: a dimension about to build such a block again takes a
+  // new block of its own instead, and the others keep their picture.
+  bool IsShared() const { return shared_; }
+  void MarkShared() { shared_ = true; }
 
   // What ByBlock entities of the block are drawn with: while a reference
   // draws it, what the drawing thread's FcByBlockScope for it says, else
@@ -172,6 +179,7 @@ class FcBlock : public FcObject {
   bool defined_ = false;
   bool unreferenced_ = false;
   bool entitiesMarked_ = false;
+  bool shared_ = false;
   std::int16_t byBlockColor_ = kColorByLayer;
   FcLineType* byBlockLinetype_ = nullptr;
 };
@@ -227,6 +235,12 @@ class FcBlockList : public FcObject {
   FcBlock* AddAnonymousBlock();
   bool RemoveByName(std::string_view name);
   bool RemoveByHandle(FcHandle handle);
+  // Takes the block of the handle out of the table, whole, for an undo
+  // record that may put it back; null when no block has the handle.
+  std::unique_ptr<FcBlock> Detach(FcHandle handle);
+  // Appends a block taken out, with its handle; under a free "*D" name
+  // when another block took its name meanwhile. Nothing for null.
+  void Reattach(std::unique_ptr<FcBlock> block);
   void RemoveAll();
   // Room for n more blocks, growing by half the count (at least 16), or by
   // that plus n when n is larger.
@@ -266,6 +280,10 @@ class FcBlockList : public FcObject {
   // DXF form cannot, so every record after the first of a name takes the
   // name followed by the smallest number that makes it unique.
   void GiveRepeatedNamesUniqueOnes();
+  // "*D" with the smallest number no block's name has.
+  std::string FreeAnonymousName() const;
+  // Takes the record out of the table (the last one moves into its place).
+  FcBlock* TakeOutAt(int index);
   void DeleteAt(int index);
   void SwapRecords(int a, int b);
   // Puts the block of that name at the index with the kind, making one

@@ -1,8 +1,11 @@
 #include "database/graph_references.h"
 
+#include <unordered_set>
+
 #include "core/resbuf.h"
 #include "database/app_id.h"
 #include "database/block.h"
+#include "database/dim_style.h"
 #include "database/extended_data.h"
 #include "database/graph.h"
 #include "database/linetype_styles.h"
@@ -74,5 +77,27 @@ void PurgeAnonymousBlocks(FcGraph& graph) {
       continue;
     }
     PurgeBlock(graph, block);
+  }
+}
+
+void MarkSharedBlocks(FcGraph& graph) {
+  const FcBlockList& blocks = graph.GetBlockList();
+  std::unordered_set<const FcBlock*> drawn;
+  const auto note = [&drawn](FcBlock* block) {
+    // The arrow blocks are drawn by thousands: once marked, they are not
+    // looked up again.
+    if (block == nullptr || block->IsShared()) return;
+    if (!drawn.insert(block).second) block->MarkShared();
+  };
+  const FcDimStyleList& styles = graph.GetDimStyleList();
+  for (int i = 0; i < styles.GetCount(); ++i) {
+    const FcDimStyle& style = *styles.GetAt(i);
+    for (const FcHandle handle :
+         {style.dimblkHandle, style.dimblk1Handle, style.dimblk2Handle, style.dimldrblkHandle}) {
+      if (handle != 0) note(blocks.FindByHandle(handle));
+    }
+  }
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    for (const FcEntity* entity : blocks.GetAt(i)->GetEntities()) note(entity->GetReferencedBlock());
   }
 }

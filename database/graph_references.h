@@ -20,3 +20,9 @@ void PurgeBlock(FcGraph& graph, FcBlock* block);
 // data, so that every later save, of this drawing or of the file saved from
 // it, keeps it too.
 void PurgeAnonymousBlocks(FcGraph& graph);
+
+// Marks shared (FcBlock::MarkShared) every block that two or more of the
+// drawing's entities, of any block, and dimension styles' arrows draw. For
+// a drawing just read: this program gives each dimension a block of its
+// own, but files may name one from several.
+void MarkSharedBlocks(FcGraph& graph);

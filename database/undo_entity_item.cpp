@@ -15,6 +15,7 @@
 #include "database/undo_draw_order.h"
 #include "database/undo_entity_copy.h"
 #include "database/undo_entity_places.h"
+#include "database/undo_made_block.h"
 #include "database/undo_rebind.h"
 #include "database/undo_refresh.h"
 
@@ -58,10 +59,19 @@ void Exchange(FcGraph& graph, FcEntSetsUndoRecord& record, FcEntity* entity, FcE
   if (entity == nullptr || record.copy == nullptr) return;
   std::unique_ptr<FcEntity> current(MakeUndoCopy(*entity));
   if (current == nullptr) return;
+  // Redo puts the block the step made back before the dimension names it
+  // again; Undo takes it away once the dimension names the shared one.
+  const bool returning = record.madeBlock != nullptr && record.madeBlock->IsKept();
+  if (returning) {
+    record.madeBlock->Exchange(graph);
+  } else {
+    record.madeBlock = FcUndoMadeBlock::Find(graph, *entity, record.startBlock);
+  }
   FcLayer* changedLayer = entity->GetLayer();
   RestoreFromUndoCopy(*entity, *record.copy);
   RebindAfterUndo(graph, *entity, changedLayer);
   if (record.builtBlock != nullptr) record.builtBlock->Exchange(graph);
+  if (!returning && record.madeBlock != nullptr) record.madeBlock->Exchange(graph);
   record.copy = std::move(current);
   AddToSelection(affected, entity);
 }
@@ -97,7 +107,9 @@ void RunAs(const std::vector<UndoAction>& actions, const std::vector<FcEntSetsUn
   // as the change built it: the block goes back and forth with the
   // dimension, as it does with a change.
   for (std::size_t i = 0; i < records.size(); ++i) {
-    if (actions[i] != kUndoChanged && records[i]->builtBlock != nullptr) records[i]->builtBlock->Exchange(graph);
+    if (actions[i] == kUndoChanged) continue;
+    if (records[i]->builtBlock != nullptr) records[i]->builtBlock->Exchange(graph);
+    if (records[i]->madeBlock != nullptr) records[i]->madeBlock->Exchange(graph);
   }
 
   std::vector<FcEntity*> doomed;
@@ -175,12 +187,20 @@ void FcEntSetsUndoItem::RecordAt(UndoAction action, FcEntity* entity, std::optio
     // Only a change builds the block again: an erase leaves it as it is, and
     // one after a change in the same step keeps what the change took.
     if (action == kUndoChanged) record.builtBlock = TakeBuiltBlock(*entity);
+    record.startBlock = FcUndoMadeBlock::DrawnBlock(*entity);
     record.handle = entity->GetHandle();
     records_.push_back(std::move(record));
     found = byHandle_.emplace(entity->GetHandle(), std::prev(records_.end())).first;
     if (action == kUndoErased || action == kUndoCreated) CaptureDrawOrder(entity);
   }
   FcEntSetsUndoRecord& record = *found->second;
+  // A dimension changed and then erased in one step is gone with the block
+  // the change may have made it: Undo and Redo find that block here.
+  if (action == kUndoErased && record.action == kUndoChanged) {
+    if (const FcGraph* graph = OwnerGraphOf(*entity)) {
+      record.madeBlock = FcUndoMadeBlock::Find(*graph, *entity, record.startBlock);
+    }
+  }
   // The place counts from the moment the entity leaves or joins the list.
   if (after.has_value() && (record.action != action || !record.after.has_value())) {
     record.after = after;

@@ -15,6 +15,7 @@ class FcEntity;
 class FcEntitySets;
 class FcSortEntsTable;
 class FcUndoBuiltBlock;
+class FcUndoMadeBlock;
 
 // What happened to the entity of an entity record.
 using UndoAction = std::int32_t;
@@ -41,6 +42,11 @@ struct FcEntSetsUndoRecord {
   // Exchanged with the block's entities whenever the copy is exchanged,
   // put back or taken out.
   std::unique_ptr<FcUndoBuiltBlock> builtBlock;
+  // The block a dimension drew when first recorded, and the one the step
+  // made it in place of that block when it was shared, which leaves the
+  // drawing on Undo and comes back on Redo.
+  FcHandle startBlock = 0;
+  std::unique_ptr<FcUndoMadeBlock> madeBlock;
   FcHandle handle = 0;
   UndoAction action = kUndoChanged;
   // Where the entity stood in the current space's list when it was erased

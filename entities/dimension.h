@@ -141,8 +141,9 @@ class FcDimension : public FcEntity {
   }
 
   // The steps every rebuild shares. BeginRebuild binds the style with this
-  // dimension's overrides and empties (or makes) the block: false when it
-  // cannot, and nothing else is done. EndRebuild detaches the overrides.
+  // dimension's overrides and empties the block, or makes one when the
+  // dimension has none or shares its block: false when it cannot, and
+  // nothing else is done. EndRebuild detaches the overrides.
   bool BeginRebuild();
   void EndRebuild();
   FcGraph* GetRebuildGraph() const;

@@ -72,14 +72,17 @@ bool FcDimension::BeginRebuild() {
   style->SetOverrides(nullptr);
   if (const FcExtendData* overrides = std::as_const(*this).GetXdata().FindByAppName("ACAD")) style->SetOverrides(overrides->head);
   FcBlock* block = GetDimBlock();
-  if (block != nullptr) {
+  if (block != nullptr && !block->IsShared()) {
     EmptyBlock(*block);
     return true;
   }
-  block = graph->GetBlockList().AddAnonymousBlock();
-  BindBlock(block);
-  if (block == nullptr) style->SetOverrides(nullptr);
-  return block != nullptr;
+  // What else draws a shared block keeps its picture: this dimension
+  // builds a block of its own, and keeps drawing the shared one when none
+  // can be made.
+  FcBlock* own = graph->GetBlockList().AddAnonymousBlock();
+  if (own != nullptr || block == nullptr) BindBlock(own);
+  if (own == nullptr) style->SetOverrides(nullptr);
+  return own != nullptr;
 }
 
 void FcDimension::EndRebuild() {

@@ -146,6 +146,8 @@ void FcInsert::SetBlockName(std::string_view name) {
 
 void FcInsert::SetBlockRecord(FcBlock* block) {
   if (block == nullptr) return;
+  // A dimension whose block this is then builds itself a new one.
+  block->MarkShared();
   blockName_ = block->GetName();
   blockRecordHandle_ = block->GetHandle();
   block_ = nullptr;

@@ -93,7 +93,7 @@ class FcInsert : public FcEntity {
   FcBlock* GetBlockRecord() const;
   // Binds by name in the owner's drawing; an unknown name changes nothing.
   void SetBlockName(std::string_view name);
-  // Binds to the block; null is ignored.
+  // Binds to the block and marks it shared; null is ignored.
   void SetBlockRecord(FcBlock* block);
   const std::string& GetBlockName() const { return blockName_.str(); }
   FcHandle GetBlockRecordHandle() const { return blockRecordHandle_; }

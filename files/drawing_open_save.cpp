@@ -9,6 +9,7 @@
 
 #include "core/paths.h"
 #include "database/graph.h"
+#include "database/graph_references.h"
 #include "database/layer.h"
 #include "database/object.h"
 #include "entities/raster_image.h"
@@ -219,6 +220,7 @@ FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t
   if (skipped != nullptr) *skipped = skippedFlag;
   if (skippedByKind != nullptr) *skippedByKind = graph.GetSkippedRecords();
   BuildMissingDimensionBlocks(graph.GetBlockList());
+  MarkSharedBlocks(graph);
   TellRepairedValues(graph.GetRepairedValues());
   return FcOpenResult::kDone;
 }

@@ -87,6 +87,30 @@ TEST_F(BlockTest, RemovalMovesLastIntoTheGap) {
   EXPECT_FALSE(Blocks().RemoveByName("A"));
 }
 
+// An undo record takes a block out whole and puts the same block back under
+// its handle; a block that took its name meanwhile keeps it, and the one
+// coming back takes a free anonymous name.
+TEST_F(BlockTest, ADetachedBlockComesBackWithItsHandleAndEntities) {
+  FcBlock* made = Blocks().AddAnonymousBlock();
+  AddEntity(graph, made, 1.0);
+  const FcHandle handle = made->GetHandle();
+  std::unique_ptr<FcBlock> detached = Blocks().Detach(handle);
+  ASSERT_EQ(detached.get(), made);
+  EXPECT_EQ(Blocks().FindByHandle(handle), nullptr);
+  EXPECT_EQ(Blocks().FindByName("*D1"), nullptr);
+  EXPECT_EQ(detached->GetTable(), nullptr);
+  EXPECT_EQ(Blocks().Detach(handle), nullptr);
+
+  FcBlock* other = Blocks().AddAnonymousBlock();
+  ASSERT_EQ(other->GetName(), "*D1");
+  Blocks().Reattach(std::move(detached));
+  EXPECT_EQ(Blocks().FindByHandle(handle), made);
+  EXPECT_EQ(Blocks().FindByName("*D1"), other);
+  EXPECT_EQ(Blocks().FindByName("*D2"), made);
+  EXPECT_EQ(made->GetTable(), &Blocks());
+  EXPECT_EQ(made->GetEntities().GetCount(), 1);
+}
+
 // A table of many blocks grows by a share of its size: a fixed step makes
 // filling it quadratic in copying.
 TEST_F(BlockTest, ManyBlocksTakeFewGrowthSteps) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "database/block.h"
+#include "database/dim_style.h"
 #include "database/graph.h"
 #include "database/graph_references.h"
+#include "tests/support/test_entity.h"
 
 namespace {
 
@@ -36,6 +39,38 @@ TEST(GraphReferencesTest, PurgeRemovesOnlyUnreferencedAnonymousBlocks) {
   named->SetUnreferenced(true);
   PurgeBlock(graph, named);
   EXPECT_EQ(blocks.FindByName("Door"), nullptr);
+}
+
+// A block that two entities draw, of model space or of another block, or
+// that one entity and a dimension style's arrow draw, is shared; one drawn
+// once, or by nothing, is not.
+TEST(GraphReferencesTest, BlocksDrawnMoreThanOnceAreShared) {
+  FcGraph graph;
+  FcBlockList& blocks = graph.GetBlockList();
+  FcBlock* twice = blocks.AddAnonymousBlock();
+  FcBlock* once = blocks.AddAnonymousBlock();
+  FcBlock* arrow = blocks.AddAnonymousBlock();
+  FcBlock* unused = blocks.AddAnonymousBlock();
+  FcBlock* holder = blocks.AddNew();
+  holder->SetName("Holder");
+  const auto draws = [&graph](FcBlock& where, FcBlock* block) {
+    auto* entity = new TestEntity();
+    entity->referenced = block;
+    graph.TakeHandle(*entity);
+    where.AddEntity(entity);
+  };
+  draws(*graph.GetCurrentBlock(), twice);
+  draws(*holder, twice);
+  draws(*graph.GetCurrentBlock(), once);
+  draws(*graph.GetCurrentBlock(), arrow);
+  graph.GetCurrentDimStyle()->dimblk1Handle = arrow->GetHandle();
+
+  MarkSharedBlocks(graph);
+  EXPECT_TRUE(twice->IsShared());
+  EXPECT_TRUE(arrow->IsShared());
+  EXPECT_FALSE(once->IsShared());
+  EXPECT_FALSE(unused->IsShared());
+  EXPECT_FALSE(holder->IsShared());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "files/drawing_file.h"
 #include "filers/filer.h"
 #include "shell/testing/scripted_dialogs.h"
+#include "tests/support/library_reading.h"
 #include "tests/support/object_test_support.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/temp_dir.h"
@@ -71,6 +72,26 @@ std::string FileWithASharedBlock() {
   return FileWithDimensions(DimensionRecord(100, "0") + DimensionRecord(200, "0", 100));
 }
 
+// What each dimension of model space draws, oldest first: its block's
+// handle and entities as DXF writes them; "none" for one without a block.
+std::vector<std::string> Pictures(FcGraph& graph) {
+  std::vector<std::string> pictures;
+  for (FcEntity* entity : *graph.GetCurrentEntitySet()) {
+    const auto* dimension = dynamic_cast<const FcDimension*>(entity);
+    if (dimension == nullptr) continue;
+    const FcBlock* block = dimension->GetDimBlock();
+    if (block == nullptr) {
+      pictures.emplace_back("none");
+      continue;
+    }
+    FcFiler entities;
+    StartMemory(entities, FcFileKind::kAsciiDxf, &graph);
+    for (FcEntity* each : block->GetEntities()) each->WriteDxf(entities);
+    pictures.push_back(std::to_string(block->GetHandle()) + "\n" + Contents(entities));
+  }
+  return pictures;
+}
+
 // What Undo must give back: the dimension's block and its entities, its
 // measurement and type, and the dimension blocks of the drawing.
 struct DimensionState {
@@ -85,6 +106,8 @@ struct DimensionState {
   std::string saved;
   // The other dimensions of the drawing as DXF writes them.
   std::string others;
+  // What every dimension draws (Pictures).
+  std::vector<std::string> pictures;
   friend bool operator==(const DimensionState&, const DimensionState&) = default;
 };
 
@@ -140,6 +163,7 @@ class DimensionUndoTest : public PickableScriptTest, public ::testing::WithParam
         if (auto* dimension = dynamic_cast<FcDimension*>(entity)) dimensions.push_back(dimension);
       }
       if (dimensions.empty()) return state;
+      state.pictures = Pictures(script_.Drawing());
       FcFiler others;
       StartMemory(others, FcFileKind::kAsciiDxf, &script_.Drawing());
       for (std::size_t i = 1; i < dimensions.size(); ++i) dimensions[i]->WriteDxf(others);
@@ -169,11 +193,14 @@ class DimensionUndoTest : public PickableScriptTest, public ::testing::WithParam
     std::function<void(FcGraph&)> step;
   };
 
+  // Looks at the drawing redone to the changed state, before the last Undo.
+  using RedoneCheck = std::function<void(const DimensionState& file, const DimensionState& changed)>;
+
   // Every case changes the drawing as the file gave it; Undo gives back
   // the file's state (dimensions, their blocks with their entities,
   // measurements and types, and no other dimension block), Redo the
   // changed one, and Undo once more the file's again.
-  void ExpectUndoAndRedo(const std::vector<Case>& cases) {
+  void ExpectUndoAndRedo(const std::vector<Case>& cases, const RedoneCheck& redone = {}) {
     const DimensionState file = State();
     for (const Case& c : cases) {
       SCOPED_TRACE(c.command[0]);
@@ -194,10 +221,29 @@ class DimensionUndoTest : public PickableScriptTest, public ::testing::WithParam
       EXPECT_EQ(State(), file) << "undone";
       ASSERT_TRUE(script_.Run({"redo"}));
       EXPECT_EQ(State(), changed) << "redone";
+      if (redone) {
+        ASSERT_NO_FATAL_FAILURE(redone(file, changed));
+      }
       ASSERT_TRUE(script_.Run({"undo"}));
       EXPECT_EQ(State(), file) << "undone again";
     }
     EXPECT_EQ(dialogs_.Unexpected(), 0);
+  }
+
+  // The drawing saved as the kind, with the library's audit of a DXF file,
+  // and opened again: each dimension draws what it drew before, through a
+  // block of the same handle.
+  void ExpectSavedAndReopened(FcFileKind kind, const DimensionState& changed) {
+    const std::string path = folder_.path() + (kind == FcFileKind::kDwg ? "saved.dwg" : "saved.dxf");
+    ASSERT_TRUE(script_.OnWindowThread(
+        [&] { return SaveDrawing(script_.Drawing(), path, kind, true, false) == FcSaveResult::kDone; }));
+    if (kind != FcFileKind::kDwg) {
+      EXPECT_EQ(AuditErrors(path), "");
+    }
+    FcGraph reopened;
+    std::uint8_t skipped = 0;
+    ASSERT_EQ(OpenDrawing(reopened, path, false, &skipped), FcOpenResult::kDone);
+    EXPECT_EQ(Pictures(reopened), changed.pictures);
   }
 
   TempDir folder_;
@@ -272,6 +318,48 @@ TEST_P(DimensionUndoTest, UndoGivesBackABlockTwoDimensionsShare) {
       {{"move", "205,95", "195,260", "", "0,0", "10,5"}, {}, {}},
       {{"move, then erase in the same step"}, {}, MoveThenErase},
   });
+}
+
+// The first of two dimensions that share a block changed by a command
+// builds a block of its own: the shared block stays as the file gave it,
+// and so does the second dimension's picture. Undo takes the new block
+// away with the first dimension's link to it, Redo brings both back, and
+// saved as DXF or DWG each dimension names its own block.
+TEST_P(DimensionUndoTest, ChangingOneOfTwoDimensionsThatShareABlockLeavesTheOtherAlone) {
+  ASSERT_NO_FATAL_FAILURE(Open(FileWithASharedBlock()));
+  const DimensionState file = State();
+  ASSERT_EQ(file.pictures.size(), 2u);
+  ASSERT_EQ(file.pictures[0], file.pictures[1]);
+  ExpectUndoAndRedo(
+      {
+          {{"move", "150,150", "", "0,0", "10,5"}, {}, {}},
+          {{"stretch", "205,95", "195,160", "", "0,0", "10,0"}, {}, {}},
+          {{"dimedit", "n", "about <>", "150,150", ""}, {}, {}},
+      },
+      [this](const DimensionState& file, const DimensionState& changed) {
+        EXPECT_NE(changed.block, file.block) << "the changed dimension builds a block of its own";
+        ASSERT_EQ(changed.pictures.size(), 2u);
+        EXPECT_EQ(changed.pictures[1], file.pictures[1]) << "the other dimension keeps its picture";
+        EXPECT_EQ(changed.dimensionBlocks.size(), file.dimensionBlocks.size() + 1);
+        for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kDwg}) {
+          SCOPED_TRACE(kind == FcFileKind::kDwg ? "saved as DWG" : "saved as DXF");
+          ExpectSavedAndReopened(kind, changed);
+        }
+      });
+}
+
+// A block reference may name a dimension's block too: the dimension,
+// moved, builds a block of its own, and the reference goes on drawing the
+// block as the file gave it.
+TEST_P(DimensionUndoTest, ABlockReferenceKeepsDrawingTheBlockOfAChangedDimension) {
+  ASSERT_TRUE(script_.Run({"-insert", "*D1", "300,0", "1", "", "0"}));
+  const DimensionState file = State();
+  ASSERT_EQ(file.dimensionBlocks.size(), 1u);
+  ASSERT_TRUE(RunScript(script_, "move", {"150,150", "", "0,0", "10,5"}));
+  const DimensionState moved = State();
+  EXPECT_NE(moved.block, file.block);
+  ASSERT_EQ(moved.dimensionBlocks.size(), 2u);
+  EXPECT_EQ(moved.dimensionBlocks[0], file.dimensionBlocks[0]) << "the referenced block stays as it was";
 }
 
 // A dimension on a frozen layer is not drawn, so nothing builds it a block

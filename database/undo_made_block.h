@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "core/handle.h"
+
+class FcBlock;
+class FcEntity;
+class FcGraph;
+
+// The block a change made a dimension of its own because the block it drew
+// is shared (files have such blocks), which the change left as it was.
+// The block is the step's alone: Undo takes it out of the drawing, whole,
+// as the dimension goes back to the shared one, and Redo puts the same
+// block back, under its handle, before the dimension names it again.
+class FcUndoMadeBlock {
+ public:
+  explicit FcUndoMadeBlock(FcHandle handle);
+  ~FcUndoMadeBlock();
+
+  // The block the dimension draws in place of the shared block it drew
+  // when first recorded (start), which the drawing still holds; null when
+  // it draws that one, none, or a block that is shared itself.
+  static std::unique_ptr<FcUndoMadeBlock> Find(const FcGraph& graph, const FcEntity& dimension, FcHandle start);
+  // The handle of the block the dimension draws; 0 for other entities and
+  // a dimension that draws none.
+  static FcHandle DrawnBlock(const FcEntity& entity);
+
+  // The block leaves the drawing and is kept here, or the kept one goes
+  // back; its entities leave and rejoin their layers' member lists.
+  void Exchange(FcGraph& graph);
+  bool IsKept() const { return kept_ != nullptr; }
+
+ private:
+  FcHandle handle_;
+  std::unique_ptr<FcBlock> kept_;
+};
