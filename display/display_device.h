@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/point2d.h"
+#include "display/cursor_settings.h"
 #include "display/device_point.h"
 
 class CDib;
@@ -193,6 +194,9 @@ class FcDisplayDevice {
   FcColorRef cursorColor = 0;
   // 1 cross-hair with pick box, 2 pick box only, 3 cross-hair with aperture.
   std::int32_t cursorKind = 1;
+  // The drawing's settings the cursor is drawn with, as the window thread
+  // last saw them while the drawing was quiet.
+  FcCursorSettings cursorSettings;
   // 0 full colour, 1 grey (luminance), 2 monochrome (everything black).
   std::int32_t colorMode = 0;
   bool highlighting = false;

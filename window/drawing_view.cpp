@@ -13,6 +13,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "display/color_table.h"
+#include "display/cursor_settings.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
 #include "files/autosave_files.h"
@@ -196,11 +197,14 @@ bool DrawingView::CursorPoint(FcPoint2d& point) {
   return true;
 }
 
+FcDevicePoint DrawingView::DeviceAt(const QPointF& pixel) const {
+  return {static_cast<std::int32_t>(pixel.x()), height() - static_cast<std::int32_t>(pixel.y())};
+}
+
 FcPoint2d DrawingView::WorldAt(const QPointF& pixel) {
   FcPoint2d world;
-  const int deviceX = static_cast<int>(pixel.x());
-  const int deviceY = height() - static_cast<int>(pixel.y());
-  Surface().GetView()->DeviceToWorld(&world.x, &world.y, deviceX, deviceY);
+  const FcDevicePoint device = DeviceAt(pixel);
+  Surface().GetView()->DeviceToWorld(&world.x, &world.y, device.x, device.y);
   return world;
 }
 
@@ -302,6 +306,8 @@ void DrawingView::paintEvent(QPaintEvent*) {
   }
   FcDisplayDevice* device = Surface().GetDevice();
   if (device == nullptr) return;
+  // So do the drawing's settings: the cursor keeps those it had then.
+  if (DrawingIsQuiet()) device->cursorSettings = CursorSettingsOf(Drawing().GetSysVars());
   FcDeviceContext context(painter);
   device->Present(&context, 0, 0, &Drawing(), &Surface(), cursorInView_ ? 1 : 0);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/point2d.h"
+#include "display/device_point.h"
 #include "display/view_transform.h"
 #include "filers/file_kind.h"
 #include "shell/request_overlay.h"
@@ -176,7 +177,11 @@ class DrawingView : public QWidget, public ViewFrameLink {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // The world point under the widget pixel.
+  // The device point of the widget pixel.
+  FcDevicePoint DeviceAt(const QPointF& pixel) const;
+  // The world point under the widget pixel. The view is the command
+  // thread's while it computes (a zoom replaces it): only while the drawing
+  // is quiet.
   FcPoint2d WorldAt(const QPointF& pixel);
   // Redraws the display list into the back buffer and repaints.
   void RedrawNow();
@@ -200,6 +205,9 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // The overlay follows the cursor (drawing_view_overlay.cpp): the cursor,
   // the pending prompt's rubber band and its drag object's preview.
   void MoveOverlayCursor();
+  // While a command computes, the cursor goes to the mouse's pixel without
+  // the view.
+  void PlaceCursorOnPixel();
   // An unfinished preview gets its next slice on a later turn of the event
   // loop, after any input that came in meanwhile.
   void QueuePreviewSlice();

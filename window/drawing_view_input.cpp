@@ -202,7 +202,8 @@ void DrawingView::mousePressEvent(QMouseEvent* event) {
   dragEnd_.reset();
   if (!core_.IsWaitingForInput()) {
     const int keyState = (event->modifiers() & Qt::ShiftModifier) != 0 ? kShiftKeyState : 0;
-    core_.OnIdleClick(WorldAt(cursor_), keyState);
+    // A computing command takes no click, and its view is not to be read.
+    if (!core_.CommandRuns()) core_.OnIdleClick(WorldAt(cursor_), keyState);
     update();
     return;
   }
@@ -273,7 +274,7 @@ void DrawingView::mouseDoubleClickEvent(QMouseEvent* event) {
   }
   // The first press of the pair has selected; the second opens the editor
   // of what is there, or, with nothing to edit, is a press like the first.
-  if (event->button() == Qt::LeftButton && core_.OnDoubleClick(WorldAt(cursor_))) {
+  if (event->button() == Qt::LeftButton && !core_.CommandRuns() && core_.OnDoubleClick(WorldAt(cursor_))) {
     update();
     return;
   }

@@ -3,6 +3,7 @@
 
 #include "core/matrix2d.h"
 #include "database/graph.h"
+#include "display/display_device.h"
 #include "display/display_surface.h"
 #include "shell/input_request.h"
 #include "window/drawing_view.h"
@@ -18,6 +19,11 @@ void DrawingView::TrackPreview(const FcPoint2d& point) {
 }
 
 void DrawingView::MoveOverlayCursor() {
+  if (!DrawingIsQuiet()) {
+    PlaceCursorOnPixel();
+    update();
+    return;
+  }
   const FcPoint2d cursor = WorldAt(cursor_);
   if (!core_.IsWaitingForInput()) {
     RequestOverlay::PlaceCursor(Surface(), cursor);
@@ -35,6 +41,18 @@ void DrawingView::MoveOverlayCursor() {
   }
   QueuePreviewSlice();
   update();
+}
+
+void DrawingView::PlaceCursorOnPixel() {
+  FcDisplayDevice* device = Surface().GetDevice();
+  if (device == nullptr) return;
+  const FcDevicePoint at = DeviceAt(cursor_);
+  // A preview picture the command makes resizes the device under its lock,
+  // and puts the cursor in the middle.
+  device->Lock();
+  device->cursorX = at.x;
+  device->cursorY = at.y;
+  device->Unlock();
 }
 
 void DrawingView::QueuePreviewSlice() {

@@ -10,11 +10,13 @@
 void DrawingView::ShowSnapMarker() {
   FcDisplaySurface& surface = Surface();
   FcDisplayDevice* device = surface.GetDevice();
-  if (device == nullptr || surface.GetView() == nullptr) return;
+  if (device == nullptr) return;
   FcPoint2d point;
   int mode = 0;
-  // The command thread may only be read from while it waits or is idle.
-  const bool found = DrawingIsQuiet() && core_.FindSnapPoint(WorldAt(cursor_), point, mode);
+  // The command thread's drawing and view may only be read from while it
+  // waits or is idle.
+  const bool found =
+      DrawingIsQuiet() && surface.GetView() != nullptr && core_.FindSnapPoint(WorldAt(cursor_), point, mode);
   std::int32_t x = 0;
   std::int32_t y = 0;
   if (found) surface.GetView()->WorldToDevice(point.x, point.y, &x, &y);

@@ -221,7 +221,7 @@ bool FcMFCDisplayDevice::IsXorMode() const {
   return mode == XorMode(false) || mode == XorMode(true);
 }
 
-void FcMFCDisplayDevice::Present(FcDeviceContext* target, int x, int y, FcGraph* drawing, FcDisplaySurface* surface,
+void FcMFCDisplayDevice::Present(FcDeviceContext* target, int x, int y, FcGraph*, FcDisplaySurface* surface,
                                  int overlay) {
   std::lock_guard guard(lock_);
   if (target == nullptr || !target->Painter().isActive()) return;
@@ -241,7 +241,7 @@ void FcMFCDisplayDevice::Present(FcDeviceContext* target, int x, int y, FcGraph*
   overlayPainting_ = true;
   DrawPreviewGroup(surface);
   DrawSnapMarker();
-  if ((overlay & 0xFF) != 0) DrawCursor(drawing, surface);
+  if ((overlay & 0xFF) != 0) DrawCursor(surface);
   overlayPainting_ = false;
   SetTarget(nullptr);
   out.restore();

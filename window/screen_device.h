@@ -84,7 +84,8 @@ class FcMFCDisplayDevice : public FcDisplayDevice {
   // corner at (x, y) of the target's own coordinates, then paints the
   // overlay over the copy: the surface's preview group, the snap marker
   // and, with the overlay flag, the cursor, the rubber band and the cursor
-  // drag object.
+  // drag object. The overlay reads no drawing setting: the window paints
+  // it while a command changes them, so it takes cursorSettings instead.
   void Present(FcDeviceContext* target, int x, int y, FcGraph* drawing, FcDisplaySurface* surface,
                int overlay) override;
   void Resize(int width, int height) override;
@@ -106,7 +107,7 @@ class FcMFCDisplayDevice : public FcDisplayDevice {
   // from the background (screen_device_overlay.cpp).
   void DrawPreviewGroup(FcDisplaySurface* surface);
   void DrawSnapMarker();
-  void DrawCursor(FcGraph* drawing, FcDisplaySurface* surface);
+  void DrawCursor(FcDisplaySurface* surface);
 
   const QImage& BackBuffer() const { return backBuffer_; }
   // The colour-table entry of the background index, or the background RGB

@@ -1,4 +1,3 @@
-#include "database/graph.h"
 #include "display/color_table.h"
 #include "display/cursor_overlay.h"
 #include "display/display_surface.h"
@@ -68,7 +67,7 @@ void FcMFCDisplayDevice::DrawSnapMarker() {
   }
 }
 
-void FcMFCDisplayDevice::DrawCursor(FcGraph* drawing, FcDisplaySurface* surface) {
+void FcMFCDisplayDevice::DrawCursor(FcDisplaySurface* surface) {
   if (target_ == nullptr) return;
   const ProgramSettings& settings = GetProgramSettings();
   const FcColorRef background = BackgroundColor();
@@ -82,8 +81,7 @@ void FcMFCDisplayDevice::DrawCursor(FcGraph* drawing, FcDisplaySurface* surface)
     target_->setBrush(keep.Brush());
   }
 
-  const FcSystemVar* vars = drawing != nullptr ? &drawing->GetSysVars() : nullptr;
-  const double angle = vars != nullptr ? vars->snapang + vars->UcsAngle : 0.0;
+  const double angle = cursorSettings.angle;
   const FcDevicePoint cursor{cursorX, cursorY};
   const auto ends = CrossHairEnds(cursor, crossHairArm, angle);
   const std::vector<FcDevicePolyline> crossHair{{ends[0], ends[1]}, {ends[2], ends[3]}};
@@ -99,8 +97,7 @@ void FcMFCDisplayDevice::DrawCursor(FcGraph* drawing, FcDisplaySurface* surface)
       break;
     case 3: {
       if (bandStyle < 3 || bandStyle > 5) StrokePolylines(crossHair, cursorPen);
-      const int osmode = vars != nullptr ? vars->osmode : 0;
-      if (settings.apbox != 0 && osmode != 0 && (osmode & kSnapOff) == 0) {
+      if (settings.apbox != 0 && cursorSettings.objectSnap) {
         StrokePolylines({BoxOutline(cursor, settings.snap_box_size)}, cursorPen);
       }
       break;
@@ -109,8 +106,8 @@ void FcMFCDisplayDevice::DrawCursor(FcGraph* drawing, FcDisplaySurface* surface)
       break;
   }
 
-  const bool ortho = vars != nullptr && vars->orthomode != 0;
-  const FcRubberBand band = RubberBand(bandStyle, {bandAnchorX, bandAnchorY}, cursor, cursorKind, angle, ortho);
+  const FcRubberBand band =
+      RubberBand(bandStyle, {bandAnchorX, bandAnchorY}, cursor, cursorKind, angle, cursorSettings.ortho);
   if (band.points.empty()) return;
   const QColor bandColor = ToQColor(RubberBandColor(background));
   StrokePolylines({band.points}, band.dotted ? DottedPen(bandColor) : QPen(bandColor, 0));

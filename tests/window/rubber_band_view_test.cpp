@@ -12,19 +12,11 @@
 #include "display/display_surface.h"
 #include "display/drag_circle.h"
 #include "display/view_transform.h"
+#include "tests/support/inked_near.h"
 #include "tests/support/new_drawing_window.h"
 #include "window/screen_device.h"
 
 namespace {
-
-// Whether the pixel or one of its neighbours differs from the background:
-// a one-pixel line may land a pixel off its exact place.
-bool InkedNear(const QImage& image, QPoint at, QRgb background) {
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx)
-      if (image.pixel(at + QPoint(dx, dy)) != background) return true;
-  return false;
-}
 
 class RubberBandViewTest : public NewDrawingWindowTest {
  protected:

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+
+// Whether the pixel or one of its neighbours differs from the background:
+// a one-pixel line may land a pixel off its exact place.
+inline bool InkedNear(const QImage& image, QPoint at, QRgb background) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (image.pixel(at + QPoint(dx, dy)) != background) return true;
+  return false;
+}
