@@ -89,17 +89,24 @@ class HatchEditRun {
       section.RunItem()->Clear();
       return false;
     }
-    graph_.RedrawEntity(&hatch_);
+    Show();
     return true;
   }
 
   void Preview() {
     if (!ApplyHatchSettings(hatch_, HatchSettingsOf(dialog_), patterns_)) return;
-    graph_.RedrawEntity(&hatch_);
+    Show();
     std::string text;
     GetString("Press Enter key to return", text);
     before_.PutBack(hatch_);
+    Show();
+  }
+
+  // The new lines only reach the screen, and the pick, once the view is
+  // redrawn; putting them in the display list is not enough.
+  void Show() {
     graph_.RedrawEntity(&hatch_);
+    graph_.Redraw();
   }
 
   FcGraph& graph_;

@@ -8,6 +8,8 @@
 
 #include "commands/dialogs/hatch_dlg.h"
 #include "database/system_var.h"
+#include "display/display_group.h"
+#include "display/display_surface.h"
 #include "entities/arc.h"
 #include "entities/circle.h"
 #include "entities/ellipse.h"
@@ -396,6 +398,20 @@ class HatchEditTest : public HatchCommandTest {
 
   const FcHatch* Hatch() { return EntitiesOf<FcHatch>().front(); }
 
+  // The hatch's lines that the last paint of the view drew.
+  std::size_t LinesOnScreen() {
+    const FcHandle hatch = Hatch()->GetHandle();
+    return script_.OnWindowThread([this, hatch] {
+      FcDisplaySurface& surface = *script_.Drawing().GetDisplaySurface();
+      const int index = surface.FindHandleIndex(hatch);
+      FcDsGroupEnts* group = index >= 0 ? surface.GetGroup(index) : nullptr;
+      std::size_t drawn = 0;
+      if (group == nullptr || !group->drawn) return drawn;
+      for (int i = 0; i < group->GetCount(); ++i) drawn += group->GetPrimitive(i)->drawn ? 1 : 0;
+      return drawn;
+    });
+  }
+
   // The hatch still has the pattern it was made with.
   void ExpectAsMade() {
     const FcHPPattern& pattern = Hatch()->GetPattern();
@@ -597,3 +613,28 @@ TEST_F(HatchCommandTest, MatchPropNamesAByBlockLinetypeAndRecordsAnEmptySelectio
 }
 
 }  // namespace
+// Apply puts the new lines on the screen, where the next pick finds them;
+// Undo shows the lines the hatch was made with again, Redo the new ones.
+TEST_F(HatchEditTest, TheScreenShowsWhatApplyUndoAndRedoLeave) {
+  dialogs_.Answer<CHatchDlg>([](CHatchDlg& dialog) {
+    dialog.m_nPatternType = CHatchDlg::kPredefined;
+    dialog.m_strPattern = "ANSI31";
+    return CHatchDlg::kApply;
+  });
+  const std::size_t madeWith = Hatch()->GetSegments().size();
+  ASSERT_TRUE(RunScript(script_, "hatchedit", {"150,140"}));
+  const auto expectAnsi31 = [this] {
+    EXPECT_EQ(Hatch()->GetPattern().GetName(), "ANSI31");
+    EXPECT_EQ(Hatch()->GetPattern().GetType(), kPatternPredefined);
+  };
+  expectAnsi31();
+  const std::size_t ansi31 = Hatch()->GetSegments().size();
+  ASSERT_NE(ansi31, madeWith);
+  EXPECT_EQ(LinesOnScreen(), ansi31);
+  ASSERT_TRUE(script_.Run({"undo"}));
+  ExpectAsMade();
+  EXPECT_EQ(LinesOnScreen(), madeWith);
+  ASSERT_TRUE(script_.Run({"redo"}));
+  expectAnsi31();
+  EXPECT_EQ(LinesOnScreen(), ansi31);
+}

@@ -64,6 +64,24 @@ void AnswerRedDashed(ScriptedDialogs& dialogs) {
   });
 }
 
+// The hatch dialog in its edit mode, applied with what choose sets over
+// what the picked hatch shows.
+std::function<void(ScriptedDialogs&)> AnswerHatchEdit(std::function<void(CHatchDlg&)> choose) {
+  return [choose](ScriptedDialogs& dialogs) {
+    dialogs.Answer<CHatchDlg>([choose](CHatchDlg& dialog) {
+      choose(dialog);
+      return CHatchDlg::kApply;
+    });
+  };
+}
+
+// The pattern list only holds predefined patterns: choosing one from it
+// means choosing that type first.
+void ChooseAnsi31(CHatchDlg& dialog) {
+  dialog.m_nPatternType = CHatchDlg::kPredefined;
+  dialog.m_strPattern = "ANSI31";
+}
+
 // An edit of the drawing of every kind, with the answers its dialogs get.
 struct EditCase {
   std::string name;
@@ -116,6 +134,21 @@ std::vector<EditCase> EditCases() {
            return CHatchDlg::kApply;
          });
        }},
+      {"hatchedit to a predefined pattern", {{}, {"hatchedit", "200,150"}}, AnswerHatchEdit(ChooseAnsi31)},
+      // The second pick finds the hatch only where the first edit's lines
+      // reached the screen; both patterns have a line through (160,160).
+      {"hatchedit scale",
+       {{{"hatchedit", "160,160"}}, {"hatchedit", "160,160"}},
+       [](ScriptedDialogs& dialogs) {
+         AnswerHatchEdit(ChooseAnsi31)(dialogs);
+         AnswerHatchEdit([](CHatchDlg& dialog) { dialog.m_dScale = 3; })(dialogs);
+       }},
+      {"hatchedit angle", {{}, {"hatchedit", "200,150"}}, AnswerHatchEdit([](CHatchDlg& dialog) {
+         dialog.m_dAngle = 45;
+       })},
+      {"hatchedit spacing", {{}, {"hatchedit", "200,150"}}, AnswerHatchEdit([](CHatchDlg& dialog) {
+         dialog.m_dSpacing = 4;
+       })},
       {"polyline width", {{}, {"pedit", "50,120", "w", "2", "x"}}, {}},
       {"dimension edit", {{}, {"DimEdit", "r", "30", "230,215", ""}}, {}},
       {"dimension new text", {{}, {"DimEdit", "n", "about <>", "230,215", ""}}, {}},
