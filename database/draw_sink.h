@@ -63,8 +63,10 @@ struct FcNestingState {
   FcMatrix2d transform;
   // Above 0 while a block reference draws its contents.
   int depth = 0;
-  // The array cell of the outermost reference being drawn, which object
-  // snap hands back to find the copy a primitive belongs to.
+  // The copy of the block being drawn, which object snap hands back to find
+  // the copy a primitive belongs to: the array cell of the outermost
+  // reference, or within a nested reference a number made of its cell and
+  // the copy it is drawn in.
   int cell = 1;
   // Governs entities on layer "0" inside the block.
   FcLayer* contextLayer = nullptr;

@@ -102,6 +102,84 @@ void ForEachCell(const FcInsert& insert, Visit visit) {
   }
 }
 
+// The number the primitives of a nested copy carry: the number of the copy
+// it is drawn in, the reference that draws it and its cell mixed into one
+// word, so that the copies of one block entity that several references or
+// cells draw are told apart. The outermost reference numbers its cells
+// plainly.
+int NestedCopyNumber(int parent, FcHandle reference, int cell) {
+  std::uint64_t mixed = static_cast<std::uint32_t>(parent);
+  for (const std::uint64_t part :
+       {static_cast<std::uint64_t>(reference), static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell))}) {
+    mixed = (mixed ^ part) * 0x9E3779B97F4A7C15ULL;
+    mixed ^= mixed >> 29;
+  }
+  return static_cast<int>(static_cast<std::uint32_t>(mixed ^ (mixed >> 32)));
+}
+
+// A snap question about one block entity in the copy whose number its
+// primitive carries.
+struct CopySnapQuery {
+  int mode;
+  FcPoint2d pickPoint;
+  FcHandle subEntity;
+  int subIndex;
+  int copy;
+  GeomSegmentList& segments;
+};
+
+// The records of the sub-entity when the entities placed by the matrix
+// hold it; a dimension among them answers for the entities of its own
+// block. True when the sub-entity was one of them.
+bool AppendOwnCopySegments(const FcEntitySets& entities, const CopySnapQuery& query, const FcMatrix2d& matrix) {
+  for (int i = entities.GetCount() - 1; i >= 0; --i) {
+    FcEntity* entity = entities.GetAt(i);
+    if (entity->GetHandle() != query.subEntity) continue;
+    entity->GetSnapSegments(query.mode, query.pickPoint, query.subIndex, matrix, query.segments);
+    return true;
+  }
+  for (int i = entities.GetCount() - 1; i >= 0; --i) {
+    FcEntity* entity = entities.GetAt(i);
+    if (dynamic_cast<const FcInsert*>(entity) != nullptr) continue;
+    entity->GetBlockSnapSegments(query.mode, query.pickPoint, query.subEntity, query.subIndex, query.copy, matrix,
+                                 query.segments);
+  }
+  return false;
+}
+
+bool AppendNestedCopySegments(const FcEntitySets& entities, const CopySnapQuery& query, int number,
+                              const FcMatrix2d& matrix);
+
+// Searches the cells the nested reference draws within the copy numbered
+// parent for the copy the query names. True once it was found.
+bool AppendReferenceCopySegments(const FcInsert& insert, const CopySnapQuery& query, int parent,
+                                 const FcMatrix2d& matrix) {
+  NestingGuard guard;
+  FcBlock* block = insert.GetBlockRecord();
+  if (guard.TooDeep() || block == nullptr) return false;
+  bool found = false;
+  ForEachCell(insert, [&](int row, int column) {
+    if (found) return;
+    const int number = NestedCopyNumber(parent, insert.GetHandle(), row * insert.GetColumns() + column);
+    FcMatrix2d composed;
+    ComposeMatrices(composed, insert.CellMatrix(row, column), matrix);
+    const FcEntitySets& entities = block->GetEntities();
+    found = (number == query.copy && AppendOwnCopySegments(entities, query, composed)) ||
+            AppendNestedCopySegments(entities, query, number, composed);
+  });
+  return found;
+}
+
+// Searches the references among the entities of the copy numbered number.
+bool AppendNestedCopySegments(const FcEntitySets& entities, const CopySnapQuery& query, int number,
+                              const FcMatrix2d& matrix) {
+  for (int i = entities.GetCount() - 1; i >= 0; --i) {
+    const auto* nested = dynamic_cast<const FcInsert*>(entities.GetAt(i));
+    if (nested != nullptr && AppendReferenceCopySegments(*nested, query, number, matrix)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 FcInsert::FcInsert() {
@@ -338,13 +416,14 @@ bool FcInsert::Draw(FcDrawSink* sink) {
 }
 
 void FcInsert::DrawCells(FcDrawSink& sink, FcBlock& block, const FcNestingState& inner) const {
-  // Only the outermost reference numbers the cells: object snap finds the
-  // copy through that reference's array, nested references add none.
+  // Object snap finds the copy a primitive belongs to by the number it
+  // carries.
   const bool outermost = inner.depth == 1;
   const FcMatrix2d outerTransform = inner.transform;
   ForEachCell(*this, [&](int row, int column) {
     FcNestingState cell = inner;
-    if (outermost) cell.cell = row * GetColumns() + column;
+    const int index = row * GetColumns() + column;
+    cell.cell = outermost ? index : NestedCopyNumber(inner.cell, GetHandle(), index);
     ComposeMatrices(cell.transform, CellMatrix(row, column), outerTransform);
     const FcEntitySets& entities = block.GetEntities();
     for (int i = 0; i < entities.GetCount(); ++i) {
@@ -607,23 +686,23 @@ void FcInsert::GetBlockSnapSegments(int mode, const FcPoint2d& pickPoint, FcHand
                                     int cellNumber, const FcMatrix2d& matrix, GeomSegmentList& segments) {
   NestingGuard guard;
   FcBlock* block = GetBlockRecord();
-  if (guard.TooDeep() || block == nullptr || cellNumber < 0) return;
-  const int row = cellNumber / GetColumns();
-  const int column = cellNumber % GetColumns();
-  if (row >= GetRows() || (DrawnCellCount() == 1 && cellNumber != 0)) return;
-  FcMatrix2d composed;
-  ComposeMatrices(composed, CellMatrix(row, column), matrix);
+  if (guard.TooDeep() || block == nullptr) return;
+  const CopySnapQuery query{mode, pickPoint, subEntity, subIndex, cellNumber, segments};
   const FcEntitySets& entities = block->GetEntities();
-  for (int i = entities.GetCount() - 1; i >= 0; --i) {
-    FcEntity* entity = entities.GetAt(i);
-    if (entity->GetHandle() != subEntity) continue;
-    entity->GetSnapSegments(mode, pickPoint, subIndex, composed, segments);
-    return;
+  const int row = cellNumber / GetColumns();
+  const bool ownCell = cellNumber >= 0 && row < GetRows() && (DrawnCellCount() > 1 || cellNumber == 0);
+  if (ownCell) {
+    FcMatrix2d composed;
+    ComposeMatrices(composed, CellMatrix(row, cellNumber % GetColumns()), matrix);
+    if (AppendOwnCopySegments(entities, query, composed)) return;
   }
-  for (int i = entities.GetCount() - 1; i >= 0; --i) {
-    FcEntity* entity = entities.GetAt(i);
-    const auto* nested = dynamic_cast<const FcInsert*>(entity);
-    if (nested != nullptr && (nested->GetRows() > 1 || nested->GetColumns() > 1)) continue;
-    entity->GetBlockSnapSegments(mode, pickPoint, subEntity, subIndex, 0, composed, segments);
-  }
+  // A nested copy's number does not tell the cell of this reference it was
+  // drawn in.
+  bool found = false;
+  ForEachCell(*this, [&](int cellRow, int column) {
+    if (found) return;
+    FcMatrix2d composed;
+    ComposeMatrices(composed, CellMatrix(cellRow, column), matrix);
+    found = AppendNestedCopySegments(entities, query, cellRow * GetColumns() + column, composed);
+  });
 }

@@ -42,19 +42,23 @@ struct Aperture {
 
 // Walks a group's primitives and hands each one the aperture touches to
 // hit, skipping the rest of its unit (the run of primitives with the same
-// entity and part) once one of them was hit: the unit's records are
-// collected once.
+// entity, part and block copy) once one of them was hit: the unit's
+// records are collected once. Two copies of a block entity drawn one after
+// the other are two units.
 template <typename Hit>
 void ForEachHitUnit(FcDsGroupEnts& group, const Aperture& aperture, Hit hit) {
   bool unitHit = false;
   FcHandle unitHandle = 0;
   int unitPart = 0;
+  int unitCell = 0;
   for (int i = 0; i < group.GetCount(); ++i) {
     FcDsEntity& primitive = *group.GetPrimitive(i);
-    const bool sameUnit = i > 0 && primitive.entityHandle == unitHandle && primitive.partTag == unitPart;
+    const bool sameUnit = i > 0 && primitive.entityHandle == unitHandle && primitive.partTag == unitPart &&
+                          primitive.insertCell == unitCell;
     if (!sameUnit) unitHit = false;
     unitHandle = primitive.entityHandle;
     unitPart = primitive.partTag;
+    unitCell = primitive.insertCell;
     if (unitHit || !primitive.visible || !primitive.CrossesWindow(aperture.min, aperture.max)) continue;
     unitHit = true;
     // A hit test may name the part it found (an image's frame edge).

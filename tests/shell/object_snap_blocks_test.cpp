@@ -49,29 +49,32 @@ void FillCurves(FcGraph& graph) {
   graph.AddEntity(polyline, false);
 }
 
+// A reference to the block in the current space.
+FcInsert* PlaceBlock(FcGraph& graph, FcBlock* block, FcPoint2d at, double rotation = 0, double xScale = 1,
+                     double yScale = 1) {
+  auto* insert = new FcInsert;
+  insert->SetBlockRecord(block);
+  insert->SetInsertionPoint(at);
+  insert->SetXScale(xScale);
+  insert->SetYScale(yScale);
+  insert->SetRotation(rotation);
+  graph.AddEntity(insert, false);
+  return insert;
+}
+
 // The curves' block placed three ways, and a line across each placed
 // ellipse: stretched twice along x at (300, 100), stretched and turned a
 // quarter at (100, 100), mirrored at (100, 300).
 struct PlacedCurves {
   PlacedCurves() {
     FcBlock* block = DefineTestBlock(graph, "CURVES", FillCurves);
-    Place(block, {300, 100}, 2, 1, 0);
-    Place(block, {100, 100}, 2, 1, 90 * kDegree);
-    Place(block, {100, 300}, -1, 1, 0);
+    PlaceBlock(graph, block, {300, 100}, 0, 2);
+    PlaceBlock(graph, block, {100, 100}, 90 * kDegree, 2);
+    PlaceBlock(graph, block, {100, 300}, 0, -1);
     AddTestLine(graph, {386, 90}, {386, 110});
     AddTestLine(graph, {63, 290}, {63, 310});
     graph.GetDisplaySurface()->SetDevice(std::make_unique<RecordingDevice>());
     graph.Regen();
-  }
-
-  void Place(FcBlock* block, FcPoint2d at, double xScale, double yScale, double rotation) {
-    auto* insert = new FcInsert;
-    insert->SetBlockRecord(block);
-    insert->SetInsertionPoint(at);
-    insert->SetXScale(xScale);
-    insert->SetYScale(yScale);
-    insert->SetRotation(rotation);
-    graph.AddEntity(insert, false);
   }
 
   // Searched with the view zoomed in around the cursor, so that the
@@ -179,6 +182,105 @@ TEST_F(ObjectSnapBlocksTest, CurvesOfStretchedAndMirroredBlocksSnapOntoTheCurveA
     EXPECT_EQ(mask, c.found);
     if (c.found != kNone) ExpectPointNear(point, c.point, 1e-9);
   }
+}
+
+// One line a hundred units long, placed by other blocks: twice in PAIR,
+// along x at the origin and turned a quarter at (50, 20); as three rows ten
+// apart in ROWS; twice in TWIN, half a unit apart, so that their copies
+// follow each other in the display list.
+struct NestedCopies {
+  NestedCopies() {
+    FcBlock* line = DefineTestBlock(graph, "LINE", [](FcGraph& g) { AddTestLine(g, {0, 0}, {100, 0}); });
+    FcBlock* pair = DefineTestBlock(graph, "PAIR", [&](FcGraph& g) {
+      PlaceBlock(g, line, {0, 0});
+      PlaceBlock(g, line, {50, 20}, 90 * kDegree);
+    });
+    FcBlock* rows = DefineTestBlock(graph, "ROWS", [&](FcGraph& g) {
+      FcInsert* insert = PlaceBlock(g, line, {0, 0});
+      insert->SetRows(3);
+      insert->SetRowSpacing(10);
+    });
+    FcBlock* twin = DefineTestBlock(graph, "TWIN", [&](FcGraph& g) {
+      PlaceBlock(g, line, {0, 0});
+      PlaceBlock(g, line, {0, 0.5});
+    });
+    PlaceBlock(graph, pair, {0, 0});
+    PlaceBlock(graph, rows, {0, 100});
+    PlaceBlock(graph, twin, {0, 300});
+    graph.GetDisplaySurface()->SetDevice(std::make_unique<RecordingDevice>());
+    graph.Regen();
+  }
+
+  FcGraph graph;
+};
+
+// A block placed several times inside another draws the same entity more
+// than once; the snap comes from the copy under the aperture.
+TEST_F(ObjectSnapBlocksTest, NestedCopiesOfAnEntitySnapOnlyWhereTheyAreShown) {
+  struct Case {
+    const char* what;
+    FcPoint2d cursor;
+    FcPoint2d point;
+  };
+  const Case cases[] = {
+      {"not the end of the other copy, which is nearer but out of reach", {60, 0.5}, {100, 0}},
+      {"the turned copy", {50.5, 100}, {50, 120}},
+      {"a row of a nested array", {60, 110.3}, {100, 110}},
+      {"the second of two copies that follow each other", {99, 300.6}, {100, 300.5}},
+  };
+  NestedCopies drawing;
+  FcDisplaySurface& surface = *drawing.graph.GetDisplaySurface();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    surface.ZoomWindow({c.cursor.x - 9, c.cursor.y - 12}, {c.cursor.x + 9, c.cursor.y + 12});
+    drawing.graph.Redraw();
+    int mask = kOsnapEndpoint;
+    FcPoint2d point{-1, -1};
+    EXPECT_TRUE(SnapSearch(surface, nullptr, nullptr, c.cursor, mask, point));
+    ExpectPointNear(point, c.point, 1e-9);
+  }
+}
+
+// A line that counts the snap questions it is asked.
+class CountedLine : public FcLine {
+ public:
+  explicit CountedLine(int& asked) : asked_(asked) {}
+  void GetSnapSegments(int mode, const FcPoint2d& pickPoint, int subIndex, const FcMatrix2d& matrix,
+                       GeomSegmentList& segments) override {
+    ++asked_;
+    FcLine::GetSnapSegments(mode, pickPoint, subIndex, matrix, segments);
+  }
+
+ private:
+  int& asked_;
+};
+
+// A floor plan's block of a thousand chairs: a hit on one chair must not
+// gather the records of all of them, whose crossings would then be
+// sought pair by pair on every move of the mouse.
+TEST_F(ObjectSnapBlocksTest, AHitOnANestedCopyAsksThatCopyAlone) {
+  constexpr int kChairs = 1000;
+  int asked = 0;
+  FcGraph graph;
+  FcBlock* chair = DefineTestBlock(graph, "CHAIR", [&](FcGraph& g) {
+    auto* line = new CountedLine(asked);
+    line->SetEndPoint({10, 0});
+    g.AddEntity(line, false);
+  });
+  FcBlock* floor = DefineTestBlock(graph, "FLOOR", [&](FcGraph& g) {
+    for (int k = 0; k < kChairs; ++k) PlaceBlock(g, chair, {0, 20.0 * k});
+  });
+  PlaceBlock(graph, floor, {0, 0});
+  graph.GetDisplaySurface()->SetDevice(std::make_unique<RecordingDevice>());
+  graph.Regen();
+  const FcPoint2d cursor{5, 200.2};
+  graph.GetDisplaySurface()->ZoomWindow({cursor.x - 9, cursor.y - 12}, {cursor.x + 9, cursor.y + 12});
+  graph.Redraw();
+  int mask = kOsnapEndpoint | kOsnapIntersection;
+  FcPoint2d point;
+  ASSERT_TRUE(SnapSearch(*graph.GetDisplaySurface(), nullptr, nullptr, cursor, mask, point));
+  ExpectPointNear(point, {0, 200}, 1e-9);
+  EXPECT_EQ(asked, 1);
 }
 
 // A dimension draws its block under its own handle; object snap still
