@@ -148,7 +148,7 @@ bool AnswerAngle(TypedInputView& view, double value, int unitCode) {
   if (value == 0.0 && (request.flags & kInputRefuseZero)) return Refuse(view, kNoZero);
   UnitSettings units = DrawingUnits(view);
   double radians = 0.0;
-  AngleToRadians(value, unitCode == -1 ? units.aunits : unitCode, radians);
+  AngleToRadians(value, TypedAngleUnit(unitCode, units.aunits), radians);
   NormalizeAngle(radians);
   if (units.angdir == 1) radians = kTwoPi - radians;
   request.answerAngle = radians;

@@ -237,6 +237,26 @@ TEST_F(TypedInputTest, TypedPointGivesTheAngleOfAClickThere) {
   }
 }
 
+// A number without a unit marker is read in the drawing's AUNITS;
+// surveyor's units write bearings in degrees and read bare numbers so.
+TEST_F(TypedInputTest, BareAnglesReadInTheDrawingsUnits) {
+  struct Case {
+    short aunits;
+    const char* text;
+    double radians;
+  };
+  const Case cases[] = {
+      {0, "45", kPi / 4}, {1, "45", kPi / 4}, {2, "50", kPi / 4}, {3, "0.5", 0.5}, {4, "45", kPi / 4}, {4, "0.5r", 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.aunits) + " " + c.text);
+    view_.graph.GetSysVars().aunits = c.aunits;
+    Ask(kRequestAngle);
+    ASSERT_TRUE(DeliverInput(view_, c.text, true));
+    EXPECT_NEAR(view_.request.answerAngle, c.radians, kEps);
+  }
+}
+
 struct PointCase {
   const char* text = "";
   FcPoint2d last{};

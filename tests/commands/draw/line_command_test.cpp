@@ -70,6 +70,18 @@ TEST_F(LineCommandTest, PointsAreTakenInTheCurrentUcs) {
   ExpectSegments(EntitiesOf<FcLine>(), {{{5, 5}, {5, 7}}});
 }
 
+// Polar angles count from ANGBASE in the direction ANGDIR gives.
+TEST_F(LineCommandTest, PolarPointsTurnFromAngbase) {
+  script_.OnWindowThread([this] {
+    FcSystemVar& vars = script_.Drawing().GetSysVars();
+    vars.angbase = kHalfPi;
+    vars.angdir = 1;
+    return true;
+  });
+  ASSERT_TRUE(script_.Run({"line", "0,0", "@10<90", "@10<180", ""}));
+  ExpectSegments(EntitiesOf<FcLine>(), {{{0, 0}, {10, 0}}, {{10, 0}, {10, -10}}});
+}
+
 TEST_F(LineCommandTest, EscKeepsTheSegmentsAndTheNextCommandRuns) {
   ASSERT_TRUE(RunScript(script_, "line", {"0,0", "3,0", kEsc}));
   ExpectSegments(EntitiesOf<FcLine>(), {{{0, 0}, {3, 0}}});
