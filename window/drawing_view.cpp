@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "commands/dialogs/dialog_text.h"
+#include "core/matrix2d.h"
 #include "database/graph.h"
 #include "database/graph_view_link.h"
 #include "database/layer.h"
@@ -192,8 +193,11 @@ void DrawingView::AutoSaveIfDue() {
 
 bool DrawingView::CursorPoint(FcPoint2d& point) {
   if (!DrawingIsQuiet()) return false;
+  const FcSystemVar& vars = Drawing().GetSysVars();
+  // Answers and LASTPOINT are in the current UCS; ortho squares there too.
   point = WorldAt(cursor_);
-  if (Drawing().GetSysVars().orthomode != 0) Drawing().OrthoConstrain(Drawing().GetSysVars().GetLastPoint(), point);
+  TransformPoint(vars.WorldToUcs, point);
+  if (vars.orthomode != 0) Drawing().OrthoConstrain(vars.GetLastPoint(), point);
   return true;
 }
 
