@@ -18,8 +18,8 @@ class TypedInputView {
   virtual InputRequest& Request() = 0;
   // The view's drawing: LASTPOINT, AUNITS, ANGBASE and ANGDIR.
   virtual FcGraph& Drawing() = 0;
-  // The cursor's position in the current UCS, constrained from LASTPOINT
-  // when ORTHOMODE is on; false when it cannot be read.
+  // The point the cursor shows, in the current UCS (snapped and squared as
+  // a click there would be); false when it cannot be read.
   virtual bool CursorPoint(FcPoint2d& point) = 0;
   // Shows the request again after a parser gave it a base point and a new
   // prompt (CChildView::BeginInputRequest). The parser then reports no

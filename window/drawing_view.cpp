@@ -8,7 +8,6 @@
 #include <mutex>
 
 #include "commands/dialogs/dialog_text.h"
-#include "core/matrix2d.h"
 #include "database/graph.h"
 #include "database/graph_view_link.h"
 #include "database/layer.h"
@@ -193,11 +192,9 @@ void DrawingView::AutoSaveIfDue() {
 
 bool DrawingView::CursorPoint(FcPoint2d& point) {
   if (!DrawingIsQuiet()) return false;
-  const FcSystemVar& vars = Drawing().GetSysVars();
-  // Answers and LASTPOINT are in the current UCS; ortho squares there too.
-  point = WorldAt(cursor_);
-  TransformPoint(vars.WorldToUcs, point);
-  if (vars.orthomode != 0) Drawing().OrthoConstrain(vars.GetLastPoint(), point);
+  // The point the cursor shows, in the current UCS: a click answers it and
+  // a typed distance runs toward it.
+  point = core_.ConstrainedPoint(WorldAt(cursor_));
   return true;
 }
 

@@ -133,6 +133,27 @@ TEST_F(PromptInputViewTest, ClicksAndTypedDistancesFollowTheMouseInAUcs) {
   EXPECT_NEAR(line->GetEndPoint().y, start.y + 10 * (mouse.y - start.y) / length, 1e-9);
 }
 
+// With snap on, a click answers the grid point the cursor shows, not the
+// pixel under it.
+TEST_F(PromptInputViewTest, ClicksTakeTheSnapGridTheCursorShows) {
+  FcSystemVar& vars = View().Drawing().GetSysVars();
+  vars.snapmode = 1;
+  vars.snapunit = {10.0, 10.0};
+  TypeLine("line");
+  const QPointF first(203, 147);
+  Mouse(QEvent::MouseMove, first, Qt::NoButton);
+  const FcPoint2d shown = View().Surface().GetDevice()->cursorPoint;
+  Click(first);
+  WaitForPromptOrIdle();
+  Press(Qt::Key_Escape);
+  WaitUntilIdle();
+  EXPECT_EQ(std::fmod(shown.x, 10.0), 0.0);
+  EXPECT_EQ(std::fmod(shown.y, 10.0), 0.0);
+  const FcPoint2d last = vars.GetLastPoint();
+  EXPECT_EQ(last.x, shown.x);
+  EXPECT_EQ(last.y, shown.y);
+}
+
 // Keys give Unicode text: the command line shows it, Backspace takes back a
 // whole character, and the text enters the drawing in its code page.
 TEST_F(PromptInputViewTest, TextOutsideLatin1IsTypedAsItIs) {
