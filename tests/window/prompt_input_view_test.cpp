@@ -64,6 +64,13 @@ class PromptInputViewTest : public NewDrawingWindowTest {
     return {x, y};
   }
 
+  // The newest entity when it is a line, else null.
+  const FcLine* LastLine() {
+    const FcLine* line = nullptr;
+    for (const FcEntity* entity : *View().Drawing().GetCurrentEntitySet()) line = dynamic_cast<const FcLine*>(entity);
+    return line;
+  }
+
   std::vector<const FcText*> Texts() {
     std::vector<const FcText*> texts;
     for (const FcEntity* entity : *View().Drawing().GetCurrentEntitySet())
@@ -84,8 +91,7 @@ TEST_F(PromptInputViewTest, ClicksLeaveTypedPointsAloneAndStartTheNextTextLine) 
   TypeLine(",5");
   Press(Qt::Key_Escape);
   WaitUntilIdle();
-  const FcLine* line = nullptr;
-  for (const FcEntity* entity : *View().Drawing().GetCurrentEntitySet()) line = dynamic_cast<const FcLine*>(entity);
+  const FcLine* line = LastLine();
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->GetEndPoint().x, 12.0);
   EXPECT_EQ(line->GetEndPoint().y, 5.0);
@@ -121,8 +127,7 @@ TEST_F(PromptInputViewTest, ClicksAndTypedDistancesFollowTheMouseInAUcs) {
   TypeLine("10");
   Press(Qt::Key_Escape);
   WaitUntilIdle();
-  const FcLine* line = nullptr;
-  for (const FcEntity* entity : *View().Drawing().GetCurrentEntitySet()) line = dynamic_cast<const FcLine*>(entity);
+  const FcLine* line = LastLine();
   ASSERT_NE(line, nullptr);
   const FcPoint2d start = WorldAt(first);
   EXPECT_NEAR(line->GetStartPoint().x, start.x, 1e-9);
