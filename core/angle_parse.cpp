@@ -107,6 +107,11 @@ bool ParseAngle(std::string_view text, double& value, int& unit_code) {
   return true;
 }
 
+int TypedAngleUnit(int unit_code, int aunits) {
+  if (unit_code != -1) return unit_code;
+  return aunits == 4 ? 1 : aunits;
+}
+
 int AngleToRadians(double value, int unit_code, double& radians) {
   switch (unit_code) {
     case 0:

@@ -14,6 +14,11 @@
 // are refused.
 bool ParseAngle(std::string_view text, double& value, int& unit_code);
 
+// The unit code for the value of ParseAngle under the drawing's AUNITS: the
+// code itself when the text had a unit marker, else AUNITS. Surveyor's units
+// write their angles in degrees, so a bare number there is degrees.
+int TypedAngleUnit(int unit_code, int aunits);
+
 // Converts a value of the given unit code to radians: 0 and 1 degrees,
 // 2 grads, 3 and 4 unchanged; any other code leaves `radians` untouched.
 // Returns the code.

@@ -4,7 +4,6 @@
 
 #include "core/angle_parse.h"
 #include "core/number_separators.h"
-#include "core/point2d.h"
 #include "core/value_parse.h"
 
 int ParsePointText(std::string_view text, double& x, double& y, const UnitSettings& units) {
@@ -35,10 +34,9 @@ int ParsePointText(std::string_view text, double& x, double& y, const UnitSettin
       !ParseAngle(text.substr(polar + 1), angle, code)) {
     return 0;
   }
-  if (code == -1) code = units.aunits;
-  AngleToRadians(angle, code, angle);
-  angle += units.angbase;
-  if (units.angdir == 1) angle = kTwoPi - angle;
+  AngleToRadians(angle, TypedAngleUnit(code, units.aunits), angle);
+  // ANGDIR turns the angle the other way round from ANGBASE, not from 0.
+  angle = units.angdir == 1 ? units.angbase - angle : units.angbase + angle;
   x = std::cos(angle) * distance;
   y = std::sin(angle) * distance;
   return kind;

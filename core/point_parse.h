@@ -11,7 +11,8 @@ struct UnitSettings {
 };
 
 // Reads a typed point: "x<list separator>y" or "distance<angle", either
-// preceded by "@" for a point relative to the last one. Returns 2 for a
+// preceded by "@" for a point relative to the last one. The angle counts
+// from ANGBASE, clockwise when ANGDIR is 1. Returns 2 for a
 // relative point, 1 for an absolute one and 0 when the text is no point;
 // x and y are written only for a point.
 int ParsePointText(std::string_view text, double& x, double& y, const UnitSettings& units);

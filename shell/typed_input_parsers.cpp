@@ -6,6 +6,7 @@
 
 #include "core/angle_parse.h"
 #include "core/geometry_basics.h"
+#include "core/matrix2d.h"
 #include "core/point_parse.h"
 #include "core/value_parse.h"
 #include "database/graph.h"
@@ -148,7 +149,7 @@ bool AnswerAngle(TypedInputView& view, double value, int unitCode) {
   if (value == 0.0 && (request.flags & kInputRefuseZero)) return Refuse(view, kNoZero);
   UnitSettings units = DrawingUnits(view);
   double radians = 0.0;
-  AngleToRadians(value, unitCode == -1 ? units.aunits : unitCode, radians);
+  AngleToRadians(value, TypedAngleUnit(unitCode, units.aunits), radians);
   NormalizeAngle(radians);
   if (units.angdir == 1) radians = kTwoPi - radians;
   request.answerAngle = radians;
@@ -183,6 +184,20 @@ bool ParseClampedInteger(std::string_view text, int& value) {
   return true;
 }
 
+// A "*" in front of the coordinates ("*3,4", "@*1,0" or "*@1,0") gives
+// them in the world system whatever the current UCS: the mark leaves the
+// text, a relative "@" stays in front. True when the mark was there.
+bool StripWorldMark(std::string& text) {
+  const bool relative = text.starts_with("@*") || text.starts_with("*@");
+  if (relative) {
+    text.replace(0, 2, "@");
+    return true;
+  }
+  if (!text.starts_with('*')) return false;
+  text.erase(0, 1);
+  return true;
+}
+
 bool ParseByKind(TypedInputView& view, std::string_view text) {
   switch (view.Request().requestKind) {
     case kRequestPoint:
@@ -211,8 +226,23 @@ bool ParseByKind(TypedInputView& view, std::string_view text) {
 }  // namespace
 
 bool TypedPoint(TypedInputView& view, std::string_view text, FcPoint2d& point) {
-  int kind = ParsePointText(text, point.x, point.y, DrawingUnits(view));
+  // "@" alone is the last point itself, as "@0,0" is.
+  if (text == "@") {
+    point = LastPoint(view);
+    return true;
+  }
+  std::string typed(text);
+  const bool world = StripWorldMark(typed);
+  int kind = ParsePointText(typed, point.x, point.y, DrawingUnits(view));
   if (kind == 0) return false;
+  if (world) {
+    const FcMatrix2d& toUcs = view.Drawing().GetSysVars().WorldToUcs;
+    if (kind == 2) {
+      point = TransformVector(toUcs, point);
+    } else {
+      TransformPoint(toUcs, point);
+    }
+  }
   if (kind == 2) {
     FcPoint2d last = LastPoint(view);
     point.x += last.x;

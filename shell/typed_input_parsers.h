@@ -18,8 +18,8 @@ class TypedInputView {
   virtual InputRequest& Request() = 0;
   // The view's drawing: LASTPOINT, AUNITS, ANGBASE and ANGDIR.
   virtual FcGraph& Drawing() = 0;
-  // The cursor's position in the current UCS, constrained from LASTPOINT
-  // when ORTHOMODE is on; false when it cannot be read.
+  // The point the cursor shows, in the current UCS (snapped and squared as
+  // a click there would be); false when it cannot be read.
   virtual bool CursorPoint(FcPoint2d& point) = 0;
   // Shows the request again after a parser gave it a base point and a new
   // prompt (CChildView::BeginInputRequest). The parser then reports no
@@ -75,8 +75,10 @@ std::string SnapModeName(int mode);
 // asks for the other one.
 bool ApplyPointFilter(TypedInputView& view, FcPoint2d& point);
 
-// A typed point, made absolute from LASTPOINT when it is relative; false
-// when the text is no point.
+// A typed point in the current UCS, made absolute from LASTPOINT when it is
+// relative. "@" alone is LASTPOINT; a "*" in front of the coordinates
+// ("*3,4", "@*1,0") gives them in the world system. False when the text is
+// no point.
 bool TypedPoint(TypedInputView& view, std::string_view text, FcPoint2d& point);
 // ".x", ".y" and the snap names arm a filter or an override at a point
 // prompt and show the prompt with what it now waits for; true when the text

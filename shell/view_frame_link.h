@@ -54,8 +54,9 @@ class ViewFrameLink {
   virtual void ShowRequest(const InputRequest& request) = 0;
   // Back to the plain cursor; the preview is erased.
   virtual void EndRequestDisplay() = 0;
-  // The cursor in the current UCS, ortho-constrained from LASTPOINT when
-  // ORTHOMODE is on; false when it cannot be read.
+  // The point the cursor shows, in the current UCS: on the snap grid,
+  // captured by a grip, squared by ortho from the request's base point
+  // (CChildView::ConstrainedPoint); false when it cannot be read.
   virtual bool CursorPoint(FcPoint2d& point) = 0;
   // A typed point handed to the request's drag object as a click.
   virtual void TrackPreview(const FcPoint2d& point) = 0;

@@ -192,8 +192,9 @@ void DrawingView::AutoSaveIfDue() {
 
 bool DrawingView::CursorPoint(FcPoint2d& point) {
   if (!DrawingIsQuiet()) return false;
-  point = WorldAt(cursor_);
-  if (Drawing().GetSysVars().orthomode != 0) Drawing().OrthoConstrain(Drawing().GetSysVars().GetLastPoint(), point);
+  // The point the cursor shows, in the current UCS: a click answers it and
+  // a typed distance runs toward it.
+  point = core_.ConstrainedPoint(WorldAt(cursor_));
   return true;
 }
 

@@ -53,12 +53,12 @@ bool AsksForBoxCorner(const InputRequest& request) {
 bool DrawingView::AnswerClick(const MouseClick& click) {
   const InputRequest& request = core_.GetInputRequest();
   FcPoint2d point = WorldAt(click.pixel);
+  TransformPoint(Drawing().GetSysVars().WorldToUcs, point);
   // Ortho and the other crosshair aids do not move a pick.
   if (request.cursorMode == kCursorPoint) {
     cursor_ = click.pixel;
     if (!CursorPoint(point)) return false;
   }
-  TransformPoint(Drawing().GetSysVars().WorldToUcs, point);
   const int keyState = click.modifiers.testFlag(Qt::ShiftModifier) ? kShiftKeyState : 0;
   return core_.AnswerClick(keyState, point);
 }

@@ -79,7 +79,8 @@ bool AboutCentre(FcGraph& graph, const FcPoint2d& centreUcs, int sides, RegularP
       radius = DistanceBetween(polygon.centre, world);
       polygon.start = AngleFromTo(polygon.centre, world);
     } else if (answer == FC_INPUT_OK || answer == FC_INPUT_TEXT || answer == FC_INPUT_KEYWORD) {
-      if (text.empty() || !ParseReal(text, radius)) {
+      // A radius in the drawing's units: "1'6" and "3/4" too.
+      if (text.empty() || !ParseDistance(text, radius)) {
         PrintMessage("Requires numeric distance or second point.");
         continue;
       }

@@ -10,6 +10,6 @@ double TypedAngle(const FcGraph& graph, double answer, const std::string& text) 
   int unit = -1;
   if (!ParseAngle(text, value, unit)) return answer;
   double radians = answer;
-  AngleToRadians(value, unit == -1 ? graph.GetSysVars().aunits : unit, radians);
+  AngleToRadians(value, TypedAngleUnit(unit, graph.GetSysVars().aunits), radians);
   return std::isfinite(radians) ? radians : answer;
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "commands/settings/settings_commands.h"
+#include "core/angle_parse.h"
 #include "core/geometry_basics.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
@@ -14,10 +15,13 @@ namespace {
 constexpr const char* kVariable = "angbase";
 
 // The typed angle counts from the present base; the view has already
-// turned it the way ANGDIR counts.
-double NewBase(const FcSystemVar& vars, double angle) {
+// turned it the way ANGDIR counts. An angle shown by two points is their
+// direction less the base, never mirrored: it points where it is meant to.
+double NewBase(const FcSystemVar& vars, double angle, const std::string& text) {
   double base = vars.angbase + angle;
-  if (vars.angdir == 1) base = 2 * std::numbers::pi - base;
+  double typed = 0.0;
+  int unit = -1;
+  if (vars.angdir == 1 && ParseAngle(text, typed, unit)) base = 2 * std::numbers::pi - base;
   NormalizeAngle(base);
   return base;
 }
@@ -34,7 +38,7 @@ int CmdAngBase() {
   if (status != FC_INPUT_OK && status != FC_INPUT_NONE) return kStatusDone;
   FcResBuf value;
   value.type = kResTypeReal;
-  value.realValue = status == FC_INPUT_NONE ? vars.angbase : NewBase(vars, angle);
+  value.realValue = status == FC_INPUT_NONE ? vars.angbase : NewBase(vars, angle, text);
   if (!RecordSysVarUndo(*graph, kVariable)) return kStatusDone;
   graph->SetSysVar(kVariable, value);
   return kStatusDone;

@@ -220,6 +220,12 @@ TEST(ValueParseTest, PointTexts) {
       {"10<90d", {3, 0.0, 0}, 1, 0.0, 10.0},
       {"10<N", {}, 1, 0.0, 10.0},
       {"10<1.5", {9, 0.0, 0}, 1, 10 * std::cos(1.5), 10 * std::sin(1.5)},
+      // Clockwise angles turn from ANGBASE: 90 from north is east.
+      {"10<90", {0, kHalfPi, 1}, 1, 10.0, 0.0},
+      {"@10<30", {0, kPi, 1}, 2, -10 * std::cos(kPi / 6), 10 * std::sin(kPi / 6)},
+      // Surveyor's units take a bare number as degrees, not radians.
+      {"10<45", {4, 0.0, 0}, 1, 7.0710678118654755, 7.0710678118654755},
+      {"10<90", {4, kHalfPi, 1}, 1, 10.0, 0.0},
       {"5<", {}, 0, 0, 0},
       {"<90", {}, 0, 0, 0},
       {"@", {}, 0, 0, 0},

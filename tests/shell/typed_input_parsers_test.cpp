@@ -237,6 +237,56 @@ TEST_F(TypedInputTest, TypedPointGivesTheAngleOfAClickThere) {
   }
 }
 
+// A number without a unit marker is read in the drawing's AUNITS;
+// surveyor's units write bearings in degrees and read bare numbers so.
+TEST_F(TypedInputTest, BareAnglesReadInTheDrawingsUnits) {
+  struct Case {
+    short aunits;
+    const char* text;
+    double radians;
+  };
+  const Case cases[] = {
+      {0, "45", kPi / 4}, {1, "45", kPi / 4}, {2, "50", kPi / 4}, {3, "0.5", 0.5}, {4, "45", kPi / 4}, {4, "0.5r", 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.aunits) + " " + c.text);
+    view_.graph.GetSysVars().aunits = c.aunits;
+    Ask(kRequestAngle);
+    ASSERT_TRUE(DeliverInput(view_, c.text, true));
+    EXPECT_NEAR(view_.request.answerAngle, c.radians, kEps);
+  }
+}
+
+// A "*" gives the coordinates in the world system inside any UCS; the
+// answer stays in the UCS, as every typed point is.
+TEST_F(TypedInputTest, WorldMarkedPointsInARotatedUcs) {
+  // Origin (5, 5), x along world +y, y along world -x.
+  ASSERT_TRUE(view_.graph.GetSysVars().SetUcs({5, 5}, {5, 6}, {4, 5}));
+  struct Case {
+    const char* text;
+    FcPoint2d ucs;  // the answer, LASTPOINT being UCS (1, 1)
+  };
+  const Case cases[] = {
+      {"*5,5", {0, 0}}, {"*6,5", {0, -1}}, {"@*1,0", {1, 0}}, {"*@0,2", {3, 1}}, {"@1,0", {2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    frame_.Clear();
+    Ask(kRequestPoint);
+    view_.graph.GetSysVars().SetLastPoint({1, 1});
+    ASSERT_TRUE(DeliverInput(view_, c.text, true));
+    EXPECT_NEAR(view_.request.answerPoint.x, c.ucs.x, kEps);
+    EXPECT_NEAR(view_.request.answerPoint.y, c.ucs.y, kEps);
+  }
+  for (const char* text : {"*", "**1,1", "@*", "*1"}) {
+    SCOPED_TRACE(text);
+    frame_.Clear();
+    Ask(kRequestPoint);
+    EXPECT_FALSE(DeliverInput(view_, text, true));
+    EXPECT_EQ(frame_.HistoryLines(), std::vector<std::string>{kExpectsPoint});
+  }
+}
+
 struct PointCase {
   const char* text = "";
   FcPoint2d last{};
@@ -256,6 +306,7 @@ TEST_F(TypedInputTest, PointParser) {
       {.text = "@5,0", .last = {10, 20}, .point = {15, 20}, .lastAfter = {15, 20}},
       {.text = "5<90", .last = {10, 20}, .point = {0, 5}, .lastAfter = {0, 5}},
       {.text = "@2<180", .last = {10, 20}, .point = {8, 20}, .lastAfter = {8, 20}},
+      {.text = "@", .last = {10, 20}, .point = {10, 20}, .lastAfter = {10, 20}},
       // A number alone runs from LASTPOINT toward the cursor.
       {.text = "5", .last = {1, 1}, .cursor = FcPoint2d{1, 11}, .point = {1, 6}, .lastAfter = {1, 1}},
       {.text = "5", .last = {1, 1}, .answered = false, .refusal = {"Expects a point!"}},

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,13 @@ class PromptInputViewTest : public NewDrawingWindowTest {
     return {x, y};
   }
 
+  // The newest entity when it is a line, else null.
+  const FcLine* LastLine() {
+    const FcLine* line = nullptr;
+    for (const FcEntity* entity : *View().Drawing().GetCurrentEntitySet()) line = dynamic_cast<const FcLine*>(entity);
+    return line;
+  }
+
   std::vector<const FcText*> Texts() {
     std::vector<const FcText*> texts;
     for (const FcEntity* entity : *View().Drawing().GetCurrentEntitySet())
@@ -83,8 +91,7 @@ TEST_F(PromptInputViewTest, ClicksLeaveTypedPointsAloneAndStartTheNextTextLine) 
   TypeLine(",5");
   Press(Qt::Key_Escape);
   WaitUntilIdle();
-  const FcLine* line = nullptr;
-  for (const FcEntity* entity : *View().Drawing().GetCurrentEntitySet()) line = dynamic_cast<const FcLine*>(entity);
+  const FcLine* line = LastLine();
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->GetEndPoint().x, 12.0);
   EXPECT_EQ(line->GetEndPoint().y, 5.0);
@@ -104,6 +111,52 @@ TEST_F(PromptInputViewTest, ClicksLeaveTypedPointsAloneAndStartTheNextTextLine) 
   const FcPoint2d at = WorldAt(pick);
   EXPECT_NEAR(texts[1]->GetInsertionPoint().x, at.x, 1e-9);
   EXPECT_NEAR(texts[1]->GetInsertionPoint().y, at.y, 1e-9);
+}
+
+// In a moved and turned UCS a click answers the world point under the
+// mouse, and a typed distance runs from it toward the mouse.
+TEST_F(PromptInputViewTest, ClicksAndTypedDistancesFollowTheMouseInAUcs) {
+  // Origin (3, 4), x along world +y.
+  ASSERT_TRUE(View().Drawing().GetSysVars().SetUcs({3, 4}, {3, 5}, {2, 4}));
+  TypeLine("line");
+  const QPointF first(200, 150);
+  Click(first);
+  WaitForPromptOrIdle();
+  const QPointF towards(260, 90);
+  Mouse(QEvent::MouseMove, towards, Qt::NoButton);
+  TypeLine("10");
+  Press(Qt::Key_Escape);
+  WaitUntilIdle();
+  const FcLine* line = LastLine();
+  ASSERT_NE(line, nullptr);
+  const FcPoint2d start = WorldAt(first);
+  EXPECT_NEAR(line->GetStartPoint().x, start.x, 1e-9);
+  EXPECT_NEAR(line->GetStartPoint().y, start.y, 1e-9);
+  const FcPoint2d mouse = WorldAt(towards);
+  const double length = std::hypot(mouse.x - start.x, mouse.y - start.y);
+  EXPECT_NEAR(line->GetEndPoint().x, start.x + 10 * (mouse.x - start.x) / length, 1e-9);
+  EXPECT_NEAR(line->GetEndPoint().y, start.y + 10 * (mouse.y - start.y) / length, 1e-9);
+}
+
+// With snap on, a click answers the grid point the cursor shows, not the
+// pixel under it.
+TEST_F(PromptInputViewTest, ClicksTakeTheSnapGridTheCursorShows) {
+  FcSystemVar& vars = View().Drawing().GetSysVars();
+  vars.snapmode = 1;
+  vars.snapunit = {10.0, 10.0};
+  TypeLine("line");
+  const QPointF first(203, 147);
+  Mouse(QEvent::MouseMove, first, Qt::NoButton);
+  const FcPoint2d shown = View().Surface().GetDevice()->cursorPoint;
+  Click(first);
+  WaitForPromptOrIdle();
+  Press(Qt::Key_Escape);
+  WaitUntilIdle();
+  EXPECT_EQ(std::fmod(shown.x, 10.0), 0.0);
+  EXPECT_EQ(std::fmod(shown.y, 10.0), 0.0);
+  const FcPoint2d last = vars.GetLastPoint();
+  EXPECT_EQ(last.x, shown.x);
+  EXPECT_EQ(last.y, shown.y);
 }
 
 // Keys give Unicode text: the command line shows it, Backspace takes back a

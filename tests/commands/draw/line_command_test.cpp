@@ -70,6 +70,27 @@ TEST_F(LineCommandTest, PointsAreTakenInTheCurrentUcs) {
   ExpectSegments(EntitiesOf<FcLine>(), {{{5, 5}, {5, 7}}});
 }
 
+// "*" gives world coordinates inside the UCS, and "@" alone starts where
+// the last command ended.
+TEST_F(LineCommandTest, WorldCoordinatesAndTheLastPointInAUcs) {
+  script_.OnWindowThread([this] { return script_.Drawing().GetSysVars().SetUcs({5, 5}, {5, 6}, {4, 5}); });
+  ASSERT_TRUE(script_.Run({"line", "*10,10", "@*1,0", ""}));
+  ASSERT_TRUE(script_.Run({"line", "@", "@2,0", ""}));
+  ExpectSegments(EntitiesOf<FcLine>(), {{{10, 10}, {11, 10}}, {{11, 10}, {11, 12}}});
+}
+
+// Polar angles count from ANGBASE in the direction ANGDIR gives.
+TEST_F(LineCommandTest, PolarPointsTurnFromAngbase) {
+  script_.OnWindowThread([this] {
+    FcSystemVar& vars = script_.Drawing().GetSysVars();
+    vars.angbase = kHalfPi;
+    vars.angdir = 1;
+    return true;
+  });
+  ASSERT_TRUE(script_.Run({"line", "0,0", "@10<90", "@10<180", ""}));
+  ExpectSegments(EntitiesOf<FcLine>(), {{{0, 0}, {10, 0}}, {{10, 0}, {10, -10}}});
+}
+
 TEST_F(LineCommandTest, EscKeepsTheSegmentsAndTheNextCommandRuns) {
   ASSERT_TRUE(RunScript(script_, "line", {"0,0", "3,0", kEsc}));
   ExpectSegments(EntitiesOf<FcLine>(), {{{0, 0}, {3, 0}}});

@@ -239,6 +239,10 @@ TEST_F(PolylineCommandsTest, PolygonAboutACentreOrOnAnEdge) {
     SetDrawCommandSettings({});
     ExpectOnePolyline("polygon", k.answers, k.vertices, true);
   }
+  // A radius typed in feet, as any distance may be.
+  SetDrawCommandSettings({});
+  ExpectOnePolyline("polygon", {"4", "0,0", "Inscribed", "1'"}, {{12, 0, 0}, {0, 12, 0}, {-12, 0, 0}, {0, -12, 0}},
+                    true);
   ScriptedView script;
   ASSERT_TRUE(RunScript(script, "polygon", {"1025", "3", "0,0", "", "abc", "0", "5"}));
   for (const char* message : {"Requires an integer between 3 and 1024.", "Requires numeric distance or second point.",

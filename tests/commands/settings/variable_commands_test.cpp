@@ -233,6 +233,11 @@ TEST_F(VariableCommandTest, AngleBaseTurnsByTheTypedAngle) {
   });
   ASSERT_TRUE(script_.Run({"angbase", "90"}));
   EXPECT_NEAR(Vars().angbase, std::numbers::pi / 2, 1e-12);
+  // Two points show the direction itself, whichever way angles count.
+  ASSERT_TRUE(script_.Run({"angbase", "1,1", "1,3"}));
+  EXPECT_NEAR(Vars().angbase, std::numbers::pi / 2, 1e-12);
+  ASSERT_TRUE(script_.Run({"angbase", "1,1", "0,1"}));
+  EXPECT_NEAR(Vars().angbase, std::numbers::pi, 1e-12);
 }
 
 TEST_F(VariableCommandTest, AttributeDisplayChangesOnlyWhenTheModeDoes) {
