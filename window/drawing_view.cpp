@@ -1,6 +1,8 @@
 #include "window/drawing_view.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -26,7 +28,7 @@ namespace {
 // thread finds its window, or nothing once the window has gone.
 struct ViewRegistry {
   std::mutex mutex;
-  std::map<FcGraph*, DrawingView*> views;
+  std::map<const FcGraph*, DrawingView*> views;
   WindowThread* window = nullptr;
 };
 
@@ -46,14 +48,7 @@ void RequestFromDrawing(FcGraph& graph, FcViewRequest request) {
   FcGraph* drawing = &graph;
   const bool redraw = request == FcViewRequest::kRedrawNow;
   window->Post([drawing, redraw] {
-    ViewRegistry& registry = Registry();
-    DrawingView* view = nullptr;
-    {
-      std::lock_guard lock(registry.mutex);
-      const auto found = registry.views.find(drawing);
-      if (found != registry.views.end()) view = found->second;
-    }
-    if (view != nullptr) view->RequestRepaint(redraw);
+    if (DrawingView* view = DrawingView::OfDrawing(drawing)) view->RequestRepaint(redraw);
   });
 }
 
@@ -107,6 +102,13 @@ DrawingView::~DrawingView() {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   core_.EndCommandThread();
+}
+
+DrawingView* DrawingView::OfDrawing(const FcGraph* graph) {
+  ViewRegistry& registry = Registry();
+  std::lock_guard lock(registry.mutex);
+  const auto found = registry.views.find(graph);
+  return found != registry.views.end() ? found->second : nullptr;
 }
 
 FcDisplaySurface& DrawingView::Surface() { return *Drawing().GetDisplaySurface(); }
@@ -164,6 +166,18 @@ void DrawingView::CloseDrawingWindow() {
     QWidget* frame = parentWidget() != nullptr ? parentWidget() : this;
     frame->close();
   });
+}
+
+void DrawingView::FocusView() {
+  // A command that ends in a drawing behind the one the user works in
+  // leaves the keys there: bringing its window forward would send the
+  // next command typed to the wrong drawing.
+  auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
+  QMdiArea* area = window != nullptr ? window->mdiArea() : nullptr;
+  QMdiSubWindow* active = area != nullptr ? area->activeSubWindow() : nullptr;
+  if (active == nullptr && area != nullptr) active = area->currentSubWindow();
+  if (active != nullptr && active != window) return;
+  setFocus();
 }
 
 QString DrawingView::Title() {

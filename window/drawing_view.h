@@ -107,6 +107,9 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // F6: the coordinate display cycles 0, 1, 2.
   void CycleCoords();
 
+  // The window of the drawing; null once its window is going. Any thread.
+  static DrawingView* OfDrawing(const FcGraph* graph);
+
   void SetQuestions(UserQuestions& questions) { questions_ = &questions; }
   CChildView& Core() { return core_; }
   FcGraph& Drawing() { return core_.GetWorkThread().GetGraph(); }
@@ -150,7 +153,7 @@ class DrawingView : public QWidget, public ViewFrameLink {
   void UpdateTitle() override;
   void AutoSaveIfDue() override;
   void CloseDrawingWindow() override;
-  void FocusView() override { setFocus(); }
+  void FocusView() override;
   void ShowRequest(const InputRequest& request) override;
   void EndRequestDisplay() override;
   bool CursorPoint(FcPoint2d& point) override;

@@ -151,9 +151,9 @@ class MainFrame : public QMainWindow,
 
  private:
   QMessageBox::StandardButton AskYesNoCancel(const std::string& question);
-  // The drawing a command thread (or, on the window thread, the active
-  // window) reports for.
-  DrawingView* ReportingView();
+  // The window of the drawing a report is for, or the active window for
+  // a report of no drawing with a window.
+  DrawingView* ReportingView(const FcGraph* graph);
   // The window whose drawing was read from, or saved to, the file.
   DrawingView* ViewOfFile(const std::string& path) const;
   void ShowCommandLine(DrawingView* view);
