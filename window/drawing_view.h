@@ -136,6 +136,9 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // Called with the path of a file opened into this window or saved under
   // a newly chosen name.
   void SetOnFileNamed(std::function<void(const std::string&)> call) { onFileNamed_ = std::move(call); }
+  // Asked with the name chosen for a save: true refuses it, the refusal
+  // said to the user (a file another window holds).
+  void SetRefuseName(std::function<bool(const std::string&)> call) { refuseName_ = std::move(call); }
   // Called with the coordinates text whenever the cursor moves (COORDS).
   void SetOnCoordinates(std::function<void(const QString&)> call) { onCoordinates_ = std::move(call); }
 
@@ -232,6 +235,7 @@ class DrawingView : public QWidget, public ViewFrameLink {
   CommandLineModel commandLine_;
   std::function<void(DrawingView&)> onChanged_;
   std::function<void(const std::string&)> onFileNamed_;
+  std::function<bool(const std::string&)> refuseName_;
   std::function<void(const QString&)> onCoordinates_;
   QTimer autoSaveTimer_;
   QPointF cursor_;

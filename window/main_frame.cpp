@@ -297,6 +297,8 @@ QToolButton& MainFrame::ModeButton(DrawingView::Mode mode) {
 DrawingView* MainFrame::MakeView() {
   auto* view = new DrawingView(window_, *questions_);
   view->SetOnFileNamed([this](const std::string& path) { AddRecentFile(path); });
+  view->SetRefuseName(
+      [this, view](const std::string& path) { return RefuseNameOfOtherDrawing(path, &view->Drawing()); });
   view->SetOnCoordinates([this](const QString& text) {
     if (progressShown_) return;
     const int room = coordinatesPane_->contentsRect().width();
@@ -457,6 +459,17 @@ DrawingView* MainFrame::ViewOfFile(const std::string& path) const {
     if (!view->FilePath().empty() && std::filesystem::equivalent(path, view->FilePath(), error)) return view;
   }
   return nullptr;
+}
+
+bool MainFrame::RefuseNameOfOtherDrawing(const std::string& path, const FcGraph* saving) {
+  // Each save would silently undo the other drawing's, and the two would
+  // share one safety copy, as with a file opened twice.
+  DrawingView* holder = ViewOfFile(path);
+  if (holder == nullptr || &holder->Drawing() == saving) return false;
+  questions_->ShowMessage(path +
+                          " is open in another window. Save this drawing under another name, or close that "
+                          "window first.");
+  return true;
 }
 
 std::vector<DrawingView*> MainFrame::Views() const {

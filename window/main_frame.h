@@ -156,6 +156,9 @@ class MainFrame : public QMainWindow,
   DrawingView* ReportingView(const FcGraph* graph);
   // The window whose drawing was read from, or saved to, the file.
   DrawingView* ViewOfFile(const std::string& path) const;
+  // A save of the drawing under the name would make a second drawing of a
+  // file another window holds: says so and answers true.
+  bool RefuseNameOfOtherDrawing(const std::string& path, const FcGraph* saving);
   void ShowCommandLine(DrawingView* view);
   void ShowStatus(DrawingView* view);
   void ViewChanged(DrawingView& view);
