@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <map>
 #include <mutex>
@@ -162,9 +163,12 @@ void DrawingView::Unhighlight(const FcEntitySets& entities) {
 }
 
 void DrawingView::CloseDrawingWindow() {
-  window_.Post([this] {
-    QWidget* frame = parentWidget() != nullptr ? parentWidget() : this;
-    frame->close();
+  // The window may close otherwise before this comes round (the program
+  // ends, after its own question about this drawing): it is not closed,
+  // nor the user asked, twice.
+  QPointer<QWidget> frame = parentWidget() != nullptr ? parentWidget() : this;
+  window_.Post([frame] {
+    if (frame != nullptr && frame->isVisible()) frame->close();
   });
 }
 

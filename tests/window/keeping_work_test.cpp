@@ -133,6 +133,22 @@ TEST_F(KeepingWorkTest, SavingUnderTheNameOfADrawingOpenInAnotherWindowIsRefused
   }
 }
 
+// The Close command closes its drawing once it has ended; a program that
+// ends before then asks about that drawing once, as about every other.
+TEST_F(KeepingWorkTest, TheProgramEndingRightAfterACloseCommandAsksOncePerDrawing) {
+  MainFrame& frame = Start(QStringList{});
+  DrawingView& closing = *frame.ActiveView();
+  DrawLine(closing);
+  DrawLine(*frame.NewDrawingWindow());
+  questions_.questions.clear();
+  questions_.saveAnswer = UserQuestions::SaveAnswer::kNo;
+  TypeLine(closing, "close");
+  frame.close();
+  ProcessPending();
+  EXPECT_EQ(questions_.questions.size(), 2u);
+  EXPECT_TRUE(frame.Views().empty());
+}
+
 // Ending the program asks about each modified drawing in turn; Cancel, or
 // Esc in the frame's own box, stops the end at the first and keeps both
 // drawings as they were, while No lets every window go.
