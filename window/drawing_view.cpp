@@ -294,11 +294,6 @@ void DrawingView::RegenWhereChordsShow() {
 void DrawingView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   sizePending_ = true;
-  // The prompt's rubber band and preview were placed for the old size.
-  if (core_.IsWaitingForInput()) {
-    overlay_.End();
-    core_.OnChar(27);
-  }
   update();
 }
 
@@ -306,10 +301,20 @@ void DrawingView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   // The display list belongs to the command thread while it computes; the
   // back buffer is shown as it is until the thread is quiet again.
+  if (sizePending_ && core_.IsWaitingForInput() && size() != promptSize_) {
+    // The prompt's rubber band and preview were placed for another size.
+    // Only a size that shows counts: the windows of an area with one
+    // maximized trade sizes unseen as the user switches drawings, and each
+    // is back at its own when it shows again, its prompt still waiting.
+    overlay_.End();
+    core_.OnChar(27);
+  }
   if (DrawingIsQuiet()) {
     if (sizePending_) {
       ApplySize();
       sizePending_ = false;
+      // The preview is built for the view it was made in.
+      if (core_.IsWaitingForInput()) MoveOverlayCursor();
     }
     if (fitPending_) {
       Surface().ZoomExtents();

@@ -252,6 +252,8 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // paint that ran the regen has redrawn already.
   int ownRegenRequests_ = 0;
   bool sizePending_ = false;
+  // The widget's size when the waiting prompt was shown.
+  QSize promptSize_;
   RequestOverlay overlay_;
   bool cursorInView_ = false;
   bool sliceQueued_ = false;

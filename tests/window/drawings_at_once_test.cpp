@@ -18,6 +18,7 @@
 #include "database/undo_setting_items.h"
 #include "display/display_surface.h"
 #include "files/drawing_file.h"
+#include "tests/support/corpus_lines.h"
 #include "platform/frame_link.h"
 #include "shell/modal_dialog.h"
 #include "tests/support/modal_closer.h"
@@ -230,6 +231,43 @@ TEST_F(DrawingsAtOnceTest, ASettingsCommandQueuedInADrawingEditsThatDrawing) {
   ProcessUntil([&] { return closer.Closed() == 1 && !queuing.Core().CommandRuns(); });
   EXPECT_EQ(queuing.Drawing().GetSysVars().gridunit.x, 25.0);
   EXPECT_EQ(front.Drawing().GetSysVars().gridunit.x, grid);
+}
+
+// A command waits in one drawing while the user starts one in another and
+// goes back and forth between them, the windows shown maximized: each
+// prompt keeps waiting, each answer goes to its own drawing, and an undo
+// in each takes back only what was drawn there.
+TEST_F(DrawingsAtOnceTest, CommandsWaitInTwoDrawingsWhileTheUserSwitchesBetweenThem) {
+  MainFrame& frame = Start(QStringList{});
+  DrawingView& first = *frame.ActiveView();
+  ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(first.parentWidget())->isMaximized());
+  TypeLine(first, "line");
+  TypeLine(first, "0,0");
+  DrawingView& second = *frame.NewDrawingWindow();
+  ProcessPending();
+  TypeLine(second, "line");
+  TypeLine(second, "5,5");
+  for (DrawingView* view : {&first, &second, &first}) {
+    Activate(frame, *view);
+    ProcessPending();
+    // Shown, each takes the size it has been given.
+    view->repaint();
+  }
+  ASSERT_TRUE(first.Core().IsWaitingForInput());
+  ASSERT_TRUE(second.Core().IsWaitingForInput());
+  for (const char* point : {"10,10", ""}) TypeLine(first, point);
+  Activate(frame, second);
+  for (const char* point : {"15,5", "15,15", ""}) TypeLine(second, point);
+  EXPECT_EQ(LineCount(first.Drawing()), 1);
+  EXPECT_EQ(LineCount(second.Drawing()), 2);
+  TypeLine(second, "undo");
+  EXPECT_EQ(LineCount(first.Drawing()), 1);
+  const int secondLines = LineCount(second.Drawing());
+  EXPECT_LT(secondLines, 2);
+  Activate(frame, first);
+  TypeLine(first, "undo");
+  EXPECT_EQ(LineCount(first.Drawing()), 0);
+  EXPECT_EQ(LineCount(second.Drawing()), secondLines);
 }
 
 // The program ends while one drawing waits at a prompt and another
