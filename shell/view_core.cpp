@@ -128,6 +128,9 @@ void CChildView::StartCommand(const std::string& text, bool remember, int aliasR
   if (grips_.IsPending()) grips_.EndGripEdit();
   frame_.SetCommandActive(true);
   frame_.ClearGrips();
+  // A command this drawing queued may start after the user brought
+  // another drawing forward; what it edits and reports is still this one's.
+  FcCurrentGraphScope current(Drawing());
   if (RunApplicationCommand(commandName_) != kCommandNotHandled) {
     OnCommandFinished(0);
     return;
@@ -136,6 +139,8 @@ void CChildView::StartCommand(const std::string& text, bool remember, int aliasR
 }
 
 void CChildView::OnCommandFinished(int status) {
+  // This drawing's messages, whichever window is in front.
+  FcCurrentGraphScope current(Drawing());
   thread_.WaitUntilNotRunning();
   handedOver_ = false;
   edit_.entity = nullptr;

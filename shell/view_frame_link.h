@@ -46,7 +46,8 @@ class ViewFrameLink {
   virtual void AutoSaveIfDue() = 0;
   // Posts the close message to the view's parent frame.
   virtual void CloseDrawingWindow() = 0;
-  // Gives the view the keyboard focus unless the text window has it.
+  // Gives the view the keyboard focus unless the text window has it or
+  // another drawing's window is in front.
   virtual void FocusView() = 0;
 
   // The screen device shows a pending request: cursor mode, rubber band

@@ -1,8 +1,11 @@
 #include "window/drawing_view.h"
 
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <map>
 #include <mutex>
@@ -26,7 +29,7 @@ namespace {
 // thread finds its window, or nothing once the window has gone.
 struct ViewRegistry {
   std::mutex mutex;
-  std::map<FcGraph*, DrawingView*> views;
+  std::map<const FcGraph*, DrawingView*> views;
   WindowThread* window = nullptr;
 };
 
@@ -46,14 +49,7 @@ void RequestFromDrawing(FcGraph& graph, FcViewRequest request) {
   FcGraph* drawing = &graph;
   const bool redraw = request == FcViewRequest::kRedrawNow;
   window->Post([drawing, redraw] {
-    ViewRegistry& registry = Registry();
-    DrawingView* view = nullptr;
-    {
-      std::lock_guard lock(registry.mutex);
-      const auto found = registry.views.find(drawing);
-      if (found != registry.views.end()) view = found->second;
-    }
-    if (view != nullptr) view->RequestRepaint(redraw);
+    if (DrawingView* view = DrawingView::OfDrawing(drawing)) view->RequestRepaint(redraw);
   });
 }
 
@@ -109,6 +105,13 @@ DrawingView::~DrawingView() {
   core_.EndCommandThread();
 }
 
+DrawingView* DrawingView::OfDrawing(const FcGraph* graph) {
+  ViewRegistry& registry = Registry();
+  std::lock_guard lock(registry.mutex);
+  const auto found = registry.views.find(graph);
+  return found != registry.views.end() ? found->second : nullptr;
+}
+
 FcDisplaySurface& DrawingView::Surface() { return *Drawing().GetDisplaySurface(); }
 
 void DrawingView::Changed() {
@@ -160,10 +163,25 @@ void DrawingView::Unhighlight(const FcEntitySets& entities) {
 }
 
 void DrawingView::CloseDrawingWindow() {
-  window_.Post([this] {
-    QWidget* frame = parentWidget() != nullptr ? parentWidget() : this;
-    frame->close();
+  // The window may close otherwise before this comes round (the program
+  // ends, after its own question about this drawing): it is not closed,
+  // nor the user asked, twice.
+  QPointer<QWidget> frame = parentWidget() != nullptr ? parentWidget() : this;
+  window_.Post([frame] {
+    if (frame != nullptr && frame->isVisible()) frame->close();
   });
+}
+
+void DrawingView::FocusView() {
+  // A command that ends in a drawing behind the one the user works in
+  // leaves the keys there: bringing its window forward would send the
+  // next command typed to the wrong drawing.
+  auto* window = qobject_cast<QMdiSubWindow*>(parentWidget());
+  QMdiArea* area = window != nullptr ? window->mdiArea() : nullptr;
+  QMdiSubWindow* active = area != nullptr ? area->activeSubWindow() : nullptr;
+  if (active == nullptr && area != nullptr) active = area->currentSubWindow();
+  if (active != nullptr && active != window) return;
+  setFocus();
 }
 
 QString DrawingView::Title() {
@@ -277,11 +295,6 @@ void DrawingView::RegenWhereChordsShow() {
 void DrawingView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   sizePending_ = true;
-  // The prompt's rubber band and preview were placed for the old size.
-  if (core_.IsWaitingForInput()) {
-    overlay_.End();
-    core_.OnChar(27);
-  }
   update();
 }
 
@@ -289,10 +302,20 @@ void DrawingView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   // The display list belongs to the command thread while it computes; the
   // back buffer is shown as it is until the thread is quiet again.
+  if (sizePending_ && core_.IsWaitingForInput() && size() != promptSize_) {
+    // The prompt's rubber band and preview were placed for another size.
+    // Only a size that shows counts: the windows of an area with one
+    // maximized trade sizes unseen as the user switches drawings, and each
+    // is back at its own when it shows again, its prompt still waiting.
+    overlay_.End();
+    core_.OnChar(27);
+  }
   if (DrawingIsQuiet()) {
     if (sizePending_) {
       ApplySize();
       sizePending_ = false;
+      // The preview is built for the view it was made in.
+      if (core_.IsWaitingForInput()) MoveOverlayCursor();
     }
     if (fitPending_) {
       Surface().ZoomExtents();

@@ -107,6 +107,9 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // F6: the coordinate display cycles 0, 1, 2.
   void CycleCoords();
 
+  // The window of the drawing; null once its window is going. Any thread.
+  static DrawingView* OfDrawing(const FcGraph* graph);
+
   void SetQuestions(UserQuestions& questions) { questions_ = &questions; }
   CChildView& Core() { return core_; }
   FcGraph& Drawing() { return core_.GetWorkThread().GetGraph(); }
@@ -133,6 +136,9 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // Called with the path of a file opened into this window or saved under
   // a newly chosen name.
   void SetOnFileNamed(std::function<void(const std::string&)> call) { onFileNamed_ = std::move(call); }
+  // Asked with the name chosen for a save: true refuses it, the refusal
+  // said to the user (a file another window holds).
+  void SetRefuseName(std::function<bool(const std::string&)> call) { refuseName_ = std::move(call); }
   // Called with the coordinates text whenever the cursor moves (COORDS).
   void SetOnCoordinates(std::function<void(const QString&)> call) { onCoordinates_ = std::move(call); }
 
@@ -150,7 +156,7 @@ class DrawingView : public QWidget, public ViewFrameLink {
   void UpdateTitle() override;
   void AutoSaveIfDue() override;
   void CloseDrawingWindow() override;
-  void FocusView() override { setFocus(); }
+  void FocusView() override;
   void ShowRequest(const InputRequest& request) override;
   void EndRequestDisplay() override;
   bool CursorPoint(FcPoint2d& point) override;
@@ -229,6 +235,7 @@ class DrawingView : public QWidget, public ViewFrameLink {
   CommandLineModel commandLine_;
   std::function<void(DrawingView&)> onChanged_;
   std::function<void(const std::string&)> onFileNamed_;
+  std::function<bool(const std::string&)> refuseName_;
   std::function<void(const QString&)> onCoordinates_;
   QTimer autoSaveTimer_;
   QPointF cursor_;
@@ -245,6 +252,8 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // paint that ran the regen has redrawn already.
   int ownRegenRequests_ = 0;
   bool sizePending_ = false;
+  // The widget's size when the waiting prompt was shown.
+  QSize promptSize_;
   RequestOverlay overlay_;
   bool cursorInView_ = false;
   bool sliceQueued_ = false;

@@ -163,7 +163,7 @@ bool DrawingView::SaveNow() {
   const bool newName = vars.dwgtitled == 0;
   if (newName) {
     const UserQuestions::SaveChoice choice = questions_->ChooseSavePath(kind);
-    if (choice.path.empty()) return false;
+    if (choice.path.empty() || (refuseName_ && refuseName_(choice.path))) return false;
     path = choice.path;
     kind = choice.kind;
   }

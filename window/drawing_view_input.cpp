@@ -64,6 +64,7 @@ bool DrawingView::AnswerClick(const MouseClick& click) {
 }
 
 void DrawingView::ShowRequest(const InputRequest& request) {
+  promptSize_ = size();
   overlay_.Show(Surface(), request, WorldAt(cursor_));
   QueuePreviewSlice();
   update();

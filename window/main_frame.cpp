@@ -42,7 +42,6 @@
 #include "platform/program_settings.h"
 #include "platform/folder_picker.h"
 #include "shell/command_registry.h"
-#include "shell/work_thread.h"
 #include "window/color_pane.h"
 #include "window/command_bar_lines.h"
 #include "window/command_line_panel.h"
@@ -298,6 +297,8 @@ QToolButton& MainFrame::ModeButton(DrawingView::Mode mode) {
 DrawingView* MainFrame::MakeView() {
   auto* view = new DrawingView(window_, *questions_);
   view->SetOnFileNamed([this](const std::string& path) { AddRecentFile(path); });
+  view->SetRefuseName(
+      [this, view](const std::string& path) { return RefuseNameOfOtherDrawing(path, &view->Drawing()); });
   view->SetOnCoordinates([this](const QString& text) {
     if (progressShown_) return;
     const int room = coordinatesPane_->contentsRect().width();
@@ -460,6 +461,17 @@ DrawingView* MainFrame::ViewOfFile(const std::string& path) const {
   return nullptr;
 }
 
+bool MainFrame::RefuseNameOfOtherDrawing(const std::string& path, const FcGraph* saving) {
+  // Each save would silently undo the other drawing's, and the two would
+  // share one safety copy, as with a file opened twice.
+  DrawingView* holder = ViewOfFile(path);
+  if (holder == nullptr || &holder->Drawing() == saving) return false;
+  questions_->ShowMessage(path +
+                          " is open in another window. Save this drawing under another name, or close that "
+                          "window first.");
+  return true;
+}
+
 std::vector<DrawingView*> MainFrame::Views() const {
   std::vector<DrawingView*> views;
   for (QMdiSubWindow* window : area_->subWindowList())
@@ -467,11 +479,12 @@ std::vector<DrawingView*> MainFrame::Views() const {
   return views;
 }
 
-DrawingView* MainFrame::ReportingView() {
-  if (CWorkThread* thread = CWorkThread::Current()) {
-    for (DrawingView* view : Views())
-      if (&view->Drawing() == &thread->GetGraph()) return view;
-  }
+DrawingView* MainFrame::ReportingView(const FcGraph* graph) {
+  // Not through the area's list: a window that is going (the frame ends)
+  // still counts there while its drawing's last reports come in. A drawing
+  // being read has no window in the area yet and no command line to keep.
+  DrawingView* view = DrawingView::OfDrawing(graph);
+  if (view != nullptr && view->parentWidget() != nullptr) return view;
   return ActiveView();
 }
 
@@ -519,8 +532,11 @@ void MainFrame::ShowStatus(DrawingView* view) {
 }
 
 void MainFrame::CommandHistoryLine(const std::string& text) {
-  window_.Send([this, text] {
-    if (DrawingView* view = ReportingView()) {
+  // Whose report it is can only be told on the reporting thread: a
+  // command of a drawing behind the active one reports for its own.
+  const FcGraph* reporting = CurrentGraph();
+  window_.Send([this, text, reporting] {
+    if (DrawingView* view = ReportingView(reporting)) {
       view->AddHistoryLine(text);
       return;
     }
@@ -531,8 +547,9 @@ void MainFrame::CommandHistoryLine(const std::string& text) {
 }
 
 void MainFrame::PromptText(const std::string& text) {
-  window_.Send([this, text] {
-    if (DrawingView* view = ReportingView()) view->SetPromptText(text);
+  const FcGraph* reporting = CurrentGraph();
+  window_.Send([this, text, reporting] {
+    if (DrawingView* view = ReportingView(reporting)) view->SetPromptText(text);
   });
 }
 

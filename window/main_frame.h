@@ -151,11 +151,14 @@ class MainFrame : public QMainWindow,
 
  private:
   QMessageBox::StandardButton AskYesNoCancel(const std::string& question);
-  // The drawing a command thread (or, on the window thread, the active
-  // window) reports for.
-  DrawingView* ReportingView();
+  // The window of the drawing a report is for, or the active window for
+  // a report of no drawing with a window.
+  DrawingView* ReportingView(const FcGraph* graph);
   // The window whose drawing was read from, or saved to, the file.
   DrawingView* ViewOfFile(const std::string& path) const;
+  // A save of the drawing under the name would make a second drawing of a
+  // file another window holds: says so and answers true.
+  bool RefuseNameOfOtherDrawing(const std::string& path, const FcGraph* saving);
   void ShowCommandLine(DrawingView* view);
   void ShowStatus(DrawingView* view);
   void ViewChanged(DrawingView& view);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string_view>
 
+#include "database/graph.h"
 #include "platform/program_settings.h"
 #include "shell/command_registry.h"
 #include "shell/menu_command_ids.h"
@@ -217,10 +218,12 @@ void MainFrame::PostMenuLoad() {
 
 ApplicationLink::SaveTarget MainFrame::ChooseSaveTarget(const std::string& proposal, FcFileKind currentKind) {
   SaveTarget target;
-  window_.Send([this, &proposal, currentKind, &target] {
+  const FcGraph* saving = CurrentGraph();
+  window_.Send([this, &proposal, currentKind, &target, saving] {
     saveProposal_ = proposal;
     const UserQuestions::SaveChoice choice = questions_->ChooseSavePath(currentKind);
     saveProposal_.clear();
+    if (choice.path.empty() || RefuseNameOfOtherDrawing(choice.path, saving)) return;
     target.path = choice.path;
     target.kind = choice.kind;
   });

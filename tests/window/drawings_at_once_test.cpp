@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <atomic>
 #include <filesystem>
+#include <functional>
+#include <semaphore>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,8 @@
 #include "database/undo_setting_items.h"
 #include "display/display_surface.h"
 #include "files/drawing_file.h"
+#include "tests/support/corpus_lines.h"
+#include "platform/frame_link.h"
 #include "shell/modal_dialog.h"
 #include "tests/support/modal_closer.h"
 #include "tests/support/program_window.h"
@@ -71,6 +78,26 @@ class DrawingsAtOnceTest : public ProgramWindowTest {
   static void Activate(MainFrame& frame, DrawingView& view) {
     frame.findChild<QMdiArea*>()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view.parentWidget()));
   }
+
+  // Starts a command in the view that computes until released and then
+  // does what then says; returns once it computes.
+  void StartHeld(DrawingView& view, std::function<void()> then = {}) {
+    started_ = false;
+    UseTestCommand([this, then] {
+      started_ = true;
+      release_.acquire();
+      if (then) then();
+      return kStatusDone;
+    });
+    Enter(view, "TestBody");
+    ProcessUntil([this] { return started_.load(); });
+  }
+
+  void Release() { release_.release(); }
+
+ private:
+  std::atomic<bool> started_ = false;
+  std::binary_semaphore release_{0};
 };
 
 // Each drawing regenerates into its own list while the others do; each
@@ -147,6 +174,100 @@ TEST_F(DrawingsAtOnceTest, ADialogSeesTheDrawingOfTheCommandThatAsked) {
   WaitUntilIdle({&asking});
   EXPECT_EQ(closer.Closed(), 1);
   EXPECT_EQ(seen, &asking.Drawing());
+}
+
+// Commands that end in a drawing behind the one the user works in say
+// what they say in their own command line, the drawing's prompt included,
+// and leave the user's drawing in front with the keys, where the next
+// command typed goes.
+TEST_F(DrawingsAtOnceTest, CommandsEndingBehindTheActiveDrawingReportThereAndStayBehind) {
+  MainFrame& frame = Start(QStringList{});
+  DrawingView& front = *frame.ActiveView();
+  DrawingView& behind = *frame.NewDrawingWindow();
+  StartHeld(behind, [] {
+    PrintMessage("Regenerating behind.");
+    ShowPrompt("Behind:");
+  });
+  // Queued while the first computes; it is no command, which the view
+  // itself reports once it has heard back.
+  behind.Core().ExecuteMacro("^C^C_NoSuchCommand");
+  Activate(frame, front);
+  front.setFocus();
+  const std::vector<std::string> frontHistory = front.CommandLine().History();
+  const std::string frontPrompt = front.CommandLine().DisplayedLine();
+  Release();
+  ProcessUntil([&] { return !behind.Core().CommandRuns() && behind.Core().GetCommandQueue().empty(); });
+  ProcessPending();
+  EXPECT_EQ(frame.ActiveView(), &front);
+  EXPECT_EQ(QApplication::focusWidget(), &front);
+  EXPECT_EQ(front.CommandLine().History(), frontHistory);
+  EXPECT_EQ(front.CommandLine().DisplayedLine(), frontPrompt);
+  const std::vector<std::string>& history = behind.CommandLine().History();
+  ASSERT_GE(history.size(), 3u);
+  EXPECT_EQ(history[history.size() - 3], "Regenerating behind.");
+  EXPECT_TRUE(history.back().starts_with("Unknown command")) << history.back();
+}
+
+// A command queued behind the running one in a drawing (a menu item chosen
+// while it computes) starts once that one ends, on that drawing, even when
+// the user has brought another forward meanwhile.
+TEST_F(DrawingsAtOnceTest, ASettingsCommandQueuedInADrawingEditsThatDrawing) {
+  MainFrame& frame = Start(QStringList{});
+  DrawingView& front = *frame.ActiveView();
+  DrawingView& queuing = *frame.NewDrawingWindow();
+  const double grid = front.Drawing().GetSysVars().gridunit.x;
+  StartHeld(queuing);
+  queuing.Core().ExecuteMacro("^C^C_dsettings");
+  Activate(frame, front);
+  ModalCloser closer([](QDialog& dialog) {
+    auto* spacing = dialog.findChild<QLineEdit*>(QStringLiteral("Grid X Space"));
+    if (spacing == nullptr) return static_cast<int>(QDialog::Rejected);
+    spacing->setText(QStringLiteral("25"));
+    // OK reads the pages back, which ending the dialog alone would not.
+    dialog.accept();
+    return dialog.result();
+  });
+  Release();
+  ProcessUntil([&] { return closer.Closed() == 1 && !queuing.Core().CommandRuns(); });
+  EXPECT_EQ(queuing.Drawing().GetSysVars().gridunit.x, 25.0);
+  EXPECT_EQ(front.Drawing().GetSysVars().gridunit.x, grid);
+}
+
+// A command waits in one drawing while the user starts one in another and
+// goes back and forth between them, the windows shown maximized: each
+// prompt keeps waiting, each answer goes to its own drawing, and an undo
+// in each takes back only what was drawn there.
+TEST_F(DrawingsAtOnceTest, CommandsWaitInTwoDrawingsWhileTheUserSwitchesBetweenThem) {
+  MainFrame& frame = Start(QStringList{});
+  DrawingView& first = *frame.ActiveView();
+  ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(first.parentWidget())->isMaximized());
+  TypeLine(first, "line");
+  TypeLine(first, "0,0");
+  DrawingView& second = *frame.NewDrawingWindow();
+  ProcessPending();
+  TypeLine(second, "line");
+  TypeLine(second, "5,5");
+  for (DrawingView* view : {&first, &second, &first}) {
+    Activate(frame, *view);
+    ProcessPending();
+    // Shown, each takes the size it has been given.
+    view->repaint();
+  }
+  ASSERT_TRUE(first.Core().IsWaitingForInput());
+  ASSERT_TRUE(second.Core().IsWaitingForInput());
+  for (const char* point : {"10,10", ""}) TypeLine(first, point);
+  Activate(frame, second);
+  for (const char* point : {"15,5", "15,15", ""}) TypeLine(second, point);
+  EXPECT_EQ(LineCount(first.Drawing()), 1);
+  EXPECT_EQ(LineCount(second.Drawing()), 2);
+  TypeLine(second, "undo");
+  EXPECT_EQ(LineCount(first.Drawing()), 1);
+  const int secondLines = LineCount(second.Drawing());
+  EXPECT_LT(secondLines, 2);
+  Activate(frame, first);
+  TypeLine(first, "undo");
+  EXPECT_EQ(LineCount(first.Drawing()), 0);
+  EXPECT_EQ(LineCount(second.Drawing()), secondLines);
 }
 
 // The program ends while one drawing waits at a prompt and another

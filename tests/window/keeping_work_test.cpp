@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "database/graph.h"
@@ -92,6 +93,60 @@ TEST_F(KeepingWorkTest, OpeningAFileThatIsOpenBringsItsWindowForward) {
   }
   EXPECT_EQ(LineCount(opened.Drawing()), 4);
   EXPECT_EQ(opened.Drawing().GetSysVars().Modified, 1);
+}
+
+// Nor does a save make one file two drawings: a name chosen for another
+// drawing, by the save command or by the save of an untitled drawing that
+// closes, that another window holds is refused with a message; the file,
+// and both drawings, stay as they were.
+TEST_F(KeepingWorkTest, SavingUnderTheNameOfADrawingOpenInAnotherWindowIsRefused) {
+  const struct {
+    const char* name;
+    std::function<void(DrawingView&)> save;
+  } cases[] = {
+      {"SaveAs", [](DrawingView& view) { TypeLine(view, "saveas"); }},
+      {"untitled", [](DrawingView& view) { EXPECT_FALSE(view.SaveNow()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = CopyFile(kLinesDrawing, std::string(c.name) + ".dxf");
+    const int lines = LinesInFile(path);
+    MainFrame& frame = Start(QStringList{QString::fromStdString(path)});
+    DrawingView& holder = *frame.ActiveView();
+    DrawLine(holder);
+    DrawingView& other = *frame.NewDrawingWindow();
+    DrawLine(other);
+    questions_.messages.clear();
+    questions_.saveChoice = {path, FcFileKind::kAsciiDxf};
+    c.save(other);
+    ProcessPending();
+    ASSERT_EQ(questions_.messages.size(), 1u);
+    EXPECT_EQ(questions_.messages.back(), path +
+                                              " is open in another window. Save this drawing under another name, "
+                                              "or close that window first.");
+    EXPECT_EQ(LinesInFile(path), lines);
+    EXPECT_TRUE(other.FilePath().empty());
+    EXPECT_EQ(other.Drawing().GetSysVars().Modified, 1);
+    EXPECT_EQ(holder.Drawing().GetSysVars().Modified, 1);
+    questions_.saveAnswer = UserQuestions::SaveAnswer::kNo;
+    frame_.reset();
+  }
+}
+
+// The Close command closes its drawing once it has ended; a program that
+// ends before then asks about that drawing once, as about every other.
+TEST_F(KeepingWorkTest, TheProgramEndingRightAfterACloseCommandAsksOncePerDrawing) {
+  MainFrame& frame = Start(QStringList{});
+  DrawingView& closing = *frame.ActiveView();
+  DrawLine(closing);
+  DrawLine(*frame.NewDrawingWindow());
+  questions_.questions.clear();
+  questions_.saveAnswer = UserQuestions::SaveAnswer::kNo;
+  TypeLine(closing, "close");
+  frame.close();
+  ProcessPending();
+  EXPECT_EQ(questions_.questions.size(), 2u);
+  EXPECT_TRUE(frame.Views().empty());
 }
 
 // Ending the program asks about each modified drawing in turn; Cancel, or
