@@ -11,7 +11,9 @@
 #include "display/drag_grip_point.h"
 #include "display/temporary_entity.h"
 #include "entities/line.h"
+#include "entities/ray.h"
 #include "platform/program_settings.h"
+#include "platform/thread_slot.h"
 #include "tests/support/line_drawing.h"
 #include "tests/support/point_expect.h"
 #include "tests/support/surface_fixture.h"
@@ -170,6 +172,41 @@ TEST_F(TemporaryEntityTest, DrawsWithoutTheBlockContextLayerAndPutsItBack) {
   FcDsGroupEnts& preview = surface.GetTemporaryGroup();
   ASSERT_EQ(preview.GetCount(), 1);
   EXPECT_EQ(preview.GetPrimitive(0)->colorIndex, graph.FindOrCreateLayer("0")->GetColor());
+}
+
+class ViewGripTest : public LineDrawingTest {};
+
+// A ray's direction grip stands a fifteenth of the view's width from its
+// base. After a zoom the marker shows it there again, so that the grip
+// dragged to a point turns the ray through that point.
+TEST_F(ViewGripTest, ARaysDirectionGripFollowsAZoom) {
+  auto* ray = new FcRay;
+  ray->SetBasePoint({20, 20});
+  ray->SetDirection({1, 0});
+  graph.AddEntity(ray, false);
+  // The ray measures its grips by the view of the thread's drawing.
+  CurrentThreadSlot().graph = &graph;
+  struct SlotReset {
+    ~SlotReset() { CurrentThreadSlot() = {}; }
+  } reset;
+  FcDisplaySurface& surface = *graph.GetDisplaySurface();
+  FcGripPoint& marker = AddMarker(surface, *ray);
+
+  surface.WheelZoomIn(20, 20);
+  FcPoint2dArray now;
+  ray->GetGripPoints(now);
+  ASSERT_EQ(marker.GetPoints().size(), 2u);
+  ASSERT_EQ(now.count, 2);
+  ExpectPointNear(marker.GetPoints()[1], now[1], 1e-9);
+
+  const FcPoint2d grip = marker.GetPoints()[1];
+  FcDragGripPoint drag;
+  ASSERT_TRUE(FindGripAt(grip, surface, drag));
+  ASSERT_EQ(drag.GetItemCount(), 1);
+  ray->MoveGripPoints(drag.GetItem(0).indices, {0, 10});
+  const FcPoint2d direction = ray->GetDirection();
+  const FcPoint2d wanted{grip.x - 20, grip.y + 10 - 20};
+  EXPECT_NEAR(direction.x * wanted.y - direction.y * wanted.x, 0.0, 1e-9);
 }
 
 }  // namespace
