@@ -10,6 +10,7 @@
 #include "display/color_table.h"
 #include "display/drag_grip_point.h"
 #include "display/temporary_entity.h"
+#include "display/view_transform.h"
 #include "entities/line.h"
 #include "entities/ray.h"
 #include "platform/program_settings.h"
@@ -176,16 +177,17 @@ TEST_F(TemporaryEntityTest, DrawsWithoutTheBlockContextLayerAndPutsItBack) {
 
 class ViewGripTest : public LineDrawingTest {};
 
-// A ray's direction grip stands a fifteenth of the view's width from its
-// base. After a zoom the marker shows it there again, so that the grip
-// dragged to a point turns the ray through that point.
+// A ray's direction grip stands a fifteenth of its own drawing's view's
+// width from its base, whichever drawing is current. After a zoom the
+// marker shows it there again, so that the grip dragged to a point turns
+// the ray through that point.
 TEST_F(ViewGripTest, ARaysDirectionGripFollowsAZoom) {
   auto* ray = new FcRay;
   ray->SetBasePoint({20, 20});
   ray->SetDirection({1, 0});
   graph.AddEntity(ray, false);
-  // The ray measures its grips by the view of the thread's drawing.
-  CurrentThreadSlot().graph = &graph;
+  FcGraph current;
+  CurrentThreadSlot().graph = &current;
   struct SlotReset {
     ~SlotReset() { CurrentThreadSlot() = {}; }
   } reset;
@@ -193,11 +195,10 @@ TEST_F(ViewGripTest, ARaysDirectionGripFollowsAZoom) {
   FcGripPoint& marker = AddMarker(surface, *ray);
 
   surface.WheelZoomIn(20, 20);
-  FcPoint2dArray now;
-  ray->GetGripPoints(now);
+  const FcViewTransform& view = *surface.GetView();
+  const double length = view.PixelsToWorld((view.deviceX1 - view.deviceX0) / 15);
   ASSERT_EQ(marker.GetPoints().size(), 2u);
-  ASSERT_EQ(now.count, 2);
-  ExpectPointNear(marker.GetPoints()[1], now[1], 1e-9);
+  ExpectPointNear(marker.GetPoints()[1], {20 + length, 20}, 1e-9);
 
   const FcPoint2d grip = marker.GetPoints()[1];
   FcDragGripPoint drag;
