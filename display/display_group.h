@@ -100,4 +100,9 @@ class FcGripMarker : public FcDsEntity {
   virtual void ResetGripStates() = 0;
   // The grip point the last CrossesWindow that answered true found.
   virtual FcPoint2d GetFoundGripPoint() const = 0;
+  // Takes the owner's grips again after the view changed: some stand a
+  // share of the view's width away (a ray's direction grip), and a grip
+  // dragged from where it was shown would move by the wrong amount. A
+  // marker with a hot grip keeps the place its drag started from.
+  virtual void FollowView() = 0;
 };

@@ -430,6 +430,12 @@ void FcDisplaySurface::SnapToGrip(FcPoint2d& point) {
   }
 }
 
+void FcDisplaySurface::GripsFollowView() {
+  for (int i = 0; i < gripGroup_.GetCount(); ++i) {
+    if (auto* grip = dynamic_cast<FcGripMarker*>(gripGroup_.GetPrimitive(i))) grip->FollowView();
+  }
+}
+
 void FcDisplaySurface::ResetGrips() {
   for (int i = 0; i < gripGroup_.GetCount(); ++i) {
     if (auto* grip = dynamic_cast<FcGripMarker*>(gripGroup_.GetPrimitive(i))) grip->ResetGripStates();

@@ -149,6 +149,9 @@ class FcDisplaySurface : public FcDrawSink {
   // Moves the point onto the first grip within the grip size around it.
   void SnapToGrip(FcPoint2d& point);
   void ResetGrips();
+  // Each marker takes its entity's grips again for the view now shown,
+  // after every change of its scale (a pan keeps the scale).
+  void GripsFollowView();
 
   // Passes.
   // The entity's image in exclusive-or mode replaces the previous one in

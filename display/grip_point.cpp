@@ -88,6 +88,13 @@ bool FcGripPoint::CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) {
   return hit;
 }
 
+void FcGripPoint::FollowView() {
+  if (owner_ == nullptr || std::any_of(states_.begin(), states_.end(), [](int state) { return state != 0; })) return;
+  FcPoint2dArray points;
+  owner_->GetGripPoints(points);
+  SetPoints(owner_, points);
+}
+
 void FcGripPoint::ResetGripStates() { states_.assign(points_.size(), 0); }
 
 CIntArray FcGripPoint::MarkHotNear(const FcPoint2d& grip, double tolerance) {

@@ -33,6 +33,7 @@ class FcGripPoint : public FcGripMarker {
   const FcEntity* GetOwnerEntity() const override { return owner_; }
   void ResetGripStates() override;
   FcPoint2d GetFoundGripPoint() const override { return found_; }
+  void FollowView() override;
 
   FcEntity* GetOwner() const { return owner_; }
   const std::vector<FcPoint2d>& GetPoints() const { return points_; }

@@ -259,6 +259,7 @@ bool FcDisplaySurface::PopView() {
   delete view_;
   view_ = previous;
   FitWindowToDevice();
+  GripsFollowView();
   ViewChanged();
   return true;
 }
@@ -298,6 +299,7 @@ void FcDisplaySurface::Resize(int width, int height) {
   ReplaceViews(width, height);
   FitWindowToDevice();
   regenReferenceLength = view_->WorldLengthToDevice(1000.0);
+  GripsFollowView();
   gripsChanged = true;
 }
 
@@ -328,6 +330,7 @@ void FcDisplaySurface::ZoomScale(double factor) {
   PushView();
   ScaleWindow(*view_, factor, factor);
   view_->Update();
+  GripsFollowView();
   ViewChanged();
 }
 
@@ -336,6 +339,7 @@ void FcDisplaySurface::WheelZoom(double x, double y, double factor) {
   ZoomAxisAbout(x, factor, view_->x0, view_->x1);
   ZoomAxisAbout(y, factor, view_->y0, view_->y1);
   view_->Update();
+  GripsFollowView();
   ViewChanged();
 }
 
@@ -359,6 +363,7 @@ void FcDisplaySurface::ZoomWindow(const FcPoint2d& corner1, const FcPoint2d& cor
   view_->x1 = std::max(corner1.x, corner2.x);
   view_->y1 = std::max(corner1.y, corner2.y);
   FitWindowToDevice();
+  GripsFollowView();
   ViewChanged();
 }
 

@@ -239,6 +239,6 @@ int FcDimAngle::MoveGripPoints(const CIntArray& indices, const FcPoint2d& offset
       }
     }
   }
-  RebuildBlock();
+  RebuildIfPlaced();
   return indices.count;
 }

@@ -128,7 +128,7 @@ int FcDimAligned::FinishGripMove(bool textMoved) {
   if (textMoved) {
     SetDimType(static_cast<std::uint8_t>(GetDimType() | kDimUserText));
     if (ResolveDimStyle() != nullptr && GetDimStyle()->GetDimtmove() != 0) {
-      RebuildBlock();
+      RebuildIfPlaced();
       return 0;
     }
     SetDefPoint10(GetTextMidpoint());
@@ -140,7 +140,7 @@ int FcDimAligned::FinishGripMove(bool textMoved) {
   if (IntersectLines(kInfiniteLines, p10, PointAtPolar(p10, 100.0, d), p14, PointAtPolar(p14, 100.0, d + kHalfPi), squared)) {
     SetDefPoint10(squared);
   }
-  RebuildBlock();
+  RebuildIfPlaced();
   return 0;
 }
 

@@ -96,7 +96,7 @@ int FcDimOrdinate::MoveGripPoints(const CIntArray& indices, const FcPoint2d& off
         break;
     }
   }
-  RebuildBlock();
+  RebuildIfPlaced();
   return indices.count;
 }
 

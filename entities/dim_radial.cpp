@@ -72,7 +72,7 @@ int FcDimRadial::MoveGripPoints(const CIntArray& indices, const FcPoint2d& offse
       SetTextMidpoint(FootOnLine(GetTextMidpoint(), GetDefPoint15(), GetDefPoint10()));
     }
   }
-  RebuildBlock();
+  RebuildIfPlaced();
   return indices.count;
 }
 

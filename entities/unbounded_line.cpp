@@ -130,8 +130,8 @@ void FcUnboundedLine::GetSnapSegments(int, const FcPoint2d&, int, const FcMatrix
   AppendPointSegment(segments, basePoint_, basePointSnapMode_, matrix);
 }
 
-double FcUnboundedLine::GripLength() {
-  const FcGraph* graph = CurrentGraph();
+double FcUnboundedLine::GripLength() const {
+  const FcGraph* graph = OwnerGraphOf(*this);
   const FcGraphView* view = graph != nullptr ? graph->GetView() : nullptr;
   return view != nullptr ? view->PixelsToWorld(view->GetDeviceWidth() / 15) : 0.0;
 }

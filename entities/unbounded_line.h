@@ -49,9 +49,10 @@ class FcUnboundedLine : public FcEntity {
   void SetDirection(const FcPoint2d& vector);
 
   // The distance of the direction grips from the base point: one fifteenth
-  // of the width of the current drawing's view, in whole pixels, as a world
-  // length. It follows the zoom; grips keep no place of their own.
-  static double GripLength();
+  // of the width of its own drawing's view, in whole pixels, as a world
+  // length, whichever drawing is current. It follows the zoom; grips keep no
+  // place of their own.
+  double GripLength() const;
 
  protected:
   FcUnboundedLine(const char* recordName, EntityKind kind, DwgObjectType dwgType,

@@ -10,8 +10,11 @@
 #include "display/color_table.h"
 #include "display/drag_grip_point.h"
 #include "display/temporary_entity.h"
+#include "display/view_transform.h"
 #include "entities/line.h"
+#include "entities/ray.h"
 #include "platform/program_settings.h"
+#include "platform/thread_slot.h"
 #include "tests/support/line_drawing.h"
 #include "tests/support/point_expect.h"
 #include "tests/support/surface_fixture.h"
@@ -170,6 +173,41 @@ TEST_F(TemporaryEntityTest, DrawsWithoutTheBlockContextLayerAndPutsItBack) {
   FcDsGroupEnts& preview = surface.GetTemporaryGroup();
   ASSERT_EQ(preview.GetCount(), 1);
   EXPECT_EQ(preview.GetPrimitive(0)->colorIndex, graph.FindOrCreateLayer("0")->GetColor());
+}
+
+class ViewGripTest : public LineDrawingTest {};
+
+// A ray's direction grip stands a fifteenth of its own drawing's view's
+// width from its base, whichever drawing is current. After a zoom the
+// marker shows it there again, so that the grip dragged to a point turns
+// the ray through that point.
+TEST_F(ViewGripTest, ARaysDirectionGripFollowsAZoom) {
+  auto* ray = new FcRay;
+  ray->SetBasePoint({20, 20});
+  ray->SetDirection({1, 0});
+  graph.AddEntity(ray, false);
+  FcGraph current;
+  CurrentThreadSlot().graph = &current;
+  struct SlotReset {
+    ~SlotReset() { CurrentThreadSlot() = {}; }
+  } reset;
+  FcDisplaySurface& surface = *graph.GetDisplaySurface();
+  FcGripPoint& marker = AddMarker(surface, *ray);
+
+  surface.WheelZoomIn(20, 20);
+  const FcViewTransform& view = *surface.GetView();
+  const double length = view.PixelsToWorld((view.deviceX1 - view.deviceX0) / 15);
+  ASSERT_EQ(marker.GetPoints().size(), 2u);
+  ExpectPointNear(marker.GetPoints()[1], {20 + length, 20}, 1e-9);
+
+  const FcPoint2d grip = marker.GetPoints()[1];
+  FcDragGripPoint drag;
+  ASSERT_TRUE(FindGripAt(grip, surface, drag));
+  ASSERT_EQ(drag.GetItemCount(), 1);
+  ray->MoveGripPoints(drag.GetItem(0).indices, {0, 10});
+  const FcPoint2d direction = ray->GetDirection();
+  const FcPoint2d wanted{grip.x - 20, grip.y + 10 - 20};
+  EXPECT_NEAR(direction.x * wanted.y - direction.y * wanted.x, 0.0, 1e-9);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "core/matrix2d.h"
 #include "entities/dim_angular.h"
 #include "entities/dim_linear.h"
+#include "entities/dim_ordinate.h"
 #include "entities/dim_radial.h"
 #include "platform/thread_slot.h"
 #include "tests/support/dimension_blocks.h"
+#include "tests/support/entity_record_support.h"
 #include "tests/support/point_expect.h"
 #include "tests/support/primitive_sink.h"
 
@@ -124,6 +126,79 @@ TEST_F(DimensionTransformTest, ACopyBuildsItsBlockOnlyOnceItIsInTheDrawing) {
   EXPECT_EQ(graph_.GetBlockList().GetBlockCount(), blocks + 1);
   EXPECT_NEAR(copy->GetMeasurement(), 10.0, 1e-9);
   ExpectPointNear(copy->GetDefPoint13(), {3, 4}, 1e-9);
+}
+
+// A grip drag previews a copy with the grip moved, and a grip copy is such
+// a copy until it joins the drawing: neither may leave a block in the
+// table. The copy that joins it gets its block, and measures what the
+// dimension itself measures after the same move.
+TEST_F(DimensionTransformTest, AGripMovedCopyBuildsItsBlockOnlyOnceItIsInTheDrawing) {
+  struct Case {
+    const char* name;
+    std::function<FcDimension*()> make;
+    int grip;
+  };
+  const Case cases[] = {
+      {"rotated, second extension point",
+       [] {
+         auto* d = new FcDimRotate;
+         d->SetDefPoint13({0, 0}), d->SetDefPoint14({10, 0}), d->SetDefPoint10({0, 5});
+         return d;
+       },
+       1},
+      {"radius, centre",
+       [] {
+         auto* d = new FcDimRadius;
+         d->SetDefPoint10({2, 2}), d->SetDefPoint15({6, 5});
+         return d;
+       },
+       1},
+      {"three points, first end",
+       [] {
+         auto* d = new FcDim3PAng;
+         d->SetDefPoint15({0, 0}), d->SetDefPoint13({10, 0}), d->SetDefPoint14({3, 10}), d->SetDefPoint10({4, 4});
+         return d;
+       },
+       0},
+      {"ordinate, feature",
+       [] {
+         auto* d = new FcDimOrdinate;
+         d->SetMeasuresX(true);
+         d->SetDefPoint13({5, 3}), d->SetDefPoint14({6, 5});
+         return d;
+       },
+       0},
+  };
+  CurrentThreadSlot().graph = &graph_;
+  struct SlotReset {
+    ~SlotReset() { CurrentThreadSlot() = {}; }
+  } reset;
+  const FcPoint2d offset{2, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CIntArray grip = Indices({c.grip});
+    FcDimension* source = Add(c.make());
+    const int blocks = graph_.GetBlockList().GetBlockCount();
+    for (int i = 0; i < 3; ++i) {
+      std::unique_ptr<FcEntity> seen(source->Clone());
+      seen->MoveGripPoints(grip, offset);
+      PrimitiveSink sink(&graph_);
+      seen->Draw(&sink);
+    }
+    EXPECT_EQ(graph_.GetBlockList().GetBlockCount(), blocks);
+
+    auto* copy = static_cast<FcDimension*>(source->Clone());
+    copy->MoveGripPoints(grip, offset);
+    EXPECT_EQ(graph_.GetBlockList().GetBlockCount(), blocks);
+    graph_.AddEntityKeepLayer(copy);
+    graph_.DrawEntity(copy);
+    ASSERT_NE(copy->GetDimBlock(), nullptr);
+    EXPECT_NE(copy->GetDimBlock(), source->GetDimBlock());
+    EXPECT_EQ(graph_.GetBlockList().GetBlockCount(), blocks + 1);
+    source->MoveGripPoints(grip, offset);
+    EXPECT_NEAR(copy->GetMeasurement(), source->GetMeasurement(), 1e-9);
+    ExpectPointNear(copy->GetDefPoint13(), source->GetDefPoint13(), 1e-9);
+  }
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(GripListsTest, EachKindGivesItsGripsInIndexOrder) {
   // Rays and construction lines size their grips by the drawing's view.
   FcGraph drawing;
   CurrentThreadSlot().graph = &drawing;
-  const double length = FcUnboundedLine::GripLength();
+  const double length = FcRay().GripLength();
   CurrentThreadSlot().graph = nullptr;
   const double diagonal = std::sqrt(2.0);
   struct Case {

@@ -112,8 +112,8 @@ TEST_F(RayListTest, ListsDirectionInTheUcsWithoutAngleBase) {
 }
 
 TEST(RayTest, GripsSitAGripLengthAlongTheLine) {
-  const double length = FcUnboundedLine::GripLength();
   FcRay ray = MakeLine<FcRay>({1, 1}, {0, 1});
+  const double length = ray.GripLength();
   const std::vector<FcPoint2d> rayGrips = GripsOf(ray);
   ASSERT_EQ(rayGrips.size(), 2u);
   ExpectPointNear(rayGrips[0], {1, 1}, 1e-12);
@@ -126,7 +126,7 @@ TEST(RayTest, GripsSitAGripLengthAlongTheLine) {
 }
 
 TEST(RayTest, MovedGrips) {
-  const double length = FcUnboundedLine::GripLength();
+  const double length = FcRay().GripLength();
   const double diagonal = std::sqrt(0.5);
   struct Case {
     const char* name;
