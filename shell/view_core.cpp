@@ -146,7 +146,9 @@ void CChildView::OnCommandFinished(int status) {
   edit_.entity = nullptr;
   edit_.selection.RemoveAll(false);
   if (status == kCommandNotHandled) {
-    PrintMessage("Unknown command or system variable \"" + lastCommand_ + "\".");
+    // The name that was looked up: after a cancel piece of a macro the
+    // last command text is that piece, not the name that failed.
+    PrintMessage("Unknown command or system variable \"" + commandName_ + "\".");
     lastCommand_.clear();
   }
   frame_.SetCommandActive(false);

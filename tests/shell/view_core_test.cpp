@@ -123,6 +123,19 @@ TEST(ViewCoreTest, EmptyEnterRepeatsTheLastCommandUnlessItWasUnknown) {
   EXPECT_EQ(runs, 2);
 }
 
+// The message names the command that was looked up, also when a macro's
+// cancel pieces ended a command first.
+TEST(ViewCoreTest, AnUnknownNameIsReportedByItsOwnName) {
+  IntegerLog log;
+  UseTestCommand([&] { return AskIntegersUntilOther(log); });
+  ScriptedView script;
+  script.Type("TestBody");
+  ASSERT_TRUE(script.WaitForPromptOrIdle());
+  script.RunMacro("^C^C_NoSuchCommandOrVariable");
+  ASSERT_TRUE(script.WaitUntilIdle());
+  EXPECT_EQ(script.Printed().HistoryLines().back(), "Unknown command or system variable \"NoSuchCommandOrVariable\".");
+}
+
 TEST(ViewCoreTest, CancelMacroAtAPromptEndsTheCommandAndStartsTheNext) {
   IntegerLog first;
   std::atomic<int> runs{0};
