@@ -42,7 +42,7 @@ std::string FindFont(const std::string& path, const std::string& folders) {
   std::string found;
   if (!folders.empty() && FindFileInPathList(folders, &found, path)) return found;
   if (FileExists(path)) return path;
-  if (FindFileInPathList(GetProgramSettings().search_path, &found, PathFileName(path))) return found;
+  if (FindFileInPathList(ReadProgramSetting(&ProgramSettings::search_path), &found, PathFileName(path))) return found;
   return {};
 }
 
@@ -92,7 +92,7 @@ void FcTextStyle::SetFontFile(std::string_view fileName) {
   if (!fontFile_.empty() && EqualsNoCase(fileName, fontFile_)) return;
   const std::string named(fileName);
   const std::string path = WithShxDefault(fileName);
-  std::string folders = GetProgramSettings().search_path;
+  std::string folders = ReadProgramSetting(&ProgramSettings::search_path);
   if (const FcGraph* graph = GraphOf(*this); graph != nullptr && !graph->GetSysVars().dwgprefix.str().empty())
     folders = graph->GetSysVars().dwgprefix.str() + ";" + folders;
   const std::string found = named.empty() ? std::string() : FindFont(path, folders);
@@ -158,7 +158,7 @@ void FcTextStyle::SetBigFontFile(std::string_view fileName) {
   std::string found;
   if (FileExists(path)) {
     found = path;
-  } else if (!FindFileInPathList(GetProgramSettings().search_path, &found, PathFileName(path))) {
+  } else if (!FindFileInPathList(ReadProgramSetting(&ProgramSettings::search_path), &found, PathFileName(path))) {
     // Kept, like a missing primary font, so that the drawing keeps it.
     bigFontFile_ = Cut(PathFileName(path), kMaxName);
     return;

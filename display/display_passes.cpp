@@ -76,8 +76,8 @@ void FcDisplaySurface::Print(int offsetX, int offsetY, int quarterTurns, double 
                              int printerPixelsPerInch) {
   viewUnchanged = false;
   if (device_ == nullptr) return;
-  const ProgramSettings& settings = GetProgramSettings();
-  for (std::size_t i = 0; i < penWidths_.size(); ++i) penWidths_[i].width = settings.print_pen_width[i];
+  const std::array<double, kPenColorCount> widths = ReadProgramSetting(&ProgramSettings::print_pen_width);
+  for (std::size_t i = 0; i < penWidths_.size(); ++i) penWidths_[i].width = widths[i];
   ScalePenWidths(printerPixelsPerInch * widthUnit, penWidths_);
   // Colour 7 then prints black.
   device_->backgroundIndex = 7;

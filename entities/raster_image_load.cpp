@@ -28,7 +28,7 @@ std::string ImageSearchList(const FcGraph* graph) {
   };
   if (graph != nullptr && graph->GetSysVars().dwgtitled != 0) append(graph->GetSysVars().dwgprefix.str());
   const ProgramSettings& settings = GetProgramSettings();
-  std::string searchPath = settings.search_path;
+  std::string searchPath = ReadProgramSetting(&ProgramSettings::search_path, settings);
   std::replace(searchPath.begin(), searchPath.end(), ',', ';');
   std::size_t start = 0;
   while (start <= searchPath.size()) {

@@ -82,6 +82,11 @@ ProgramSettings& GetProgramSettings() {
   return settings;
 }
 
+std::mutex& ProgramSettingsMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 std::span<const ParameterRule> ParameterRules() { return kParameterRules; }
 
 int ClampParameter(const ParameterRule& rule, std::uint32_t stored) {

@@ -3,8 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 // The command bar and the command-history window. Colours are RGB values
 // with red in the low byte; the shell puts the system's colours and font
@@ -28,11 +31,13 @@ struct RevCloudSettings {
 inline constexpr int kPenColorCount = 256;
 inline constexpr int kFirstMenuCommandId = 34500;
 
-// The settings of the whole program, kept between sessions. Both the window
-// thread and the command threads read them without a lock; the window
-// thread writes them (start-up, the options dialogs, menu reload), and so
-// do the commands named after ATTDIA, ATTREQ, DELOBJ and ZOOMFACTOR on a
-// command thread, each one whole number at a time.
+// The settings of the whole program, kept between sessions. The window
+// thread writes them (start-up, menu reload), and so do commands on any
+// drawing's command thread (the options dialogs, the revision-cloud prompts,
+// ATTDIA, ATTREQ, DELOBJ, ZOOMFACTOR) while other drawings' command threads
+// read them. The whole numbers are read and written one at a time without a
+// lock; every other field changed after start-up goes through the locked
+// accessors below.
 struct ProgramSettings {
   // Stored under "Parameters".
   std::string template_file;
@@ -83,6 +88,32 @@ struct ProgramSettings {
 
 // The one instance of the program.
 ProgramSettings& GetProgramSettings();
+
+// Replacing a string while another thread copies it frees the buffer under
+// the reader, so readers take a copy under this lock and writers replace
+// under it. Start-up, before any command thread, may use the fields directly.
+std::mutex& ProgramSettingsMutex();
+
+template <class T>
+T ReadProgramSetting(T ProgramSettings::*field, const ProgramSettings& settings = GetProgramSettings()) {
+  std::lock_guard lock(ProgramSettingsMutex());
+  return settings.*field;
+}
+
+template <class T>
+void WriteProgramSetting(T ProgramSettings::*field, std::type_identity_t<T> value,
+                         ProgramSettings& settings = GetProgramSettings()) {
+  std::lock_guard lock(ProgramSettingsMutex());
+  settings.*field = std::move(value);
+}
+
+// Changes part of a field and keeps the rest as another thread may just have
+// left it.
+template <class T, class Change>
+void UpdateProgramSetting(T ProgramSettings::*field, Change change) {
+  std::lock_guard lock(ProgramSettingsMutex());
+  change(GetProgramSettings().*field);
+}
 
 // One number under "Parameters": a stored value is brought into [low, high],
 // compared without sign, so that a negative number counts as too large.

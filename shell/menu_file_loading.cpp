@@ -49,13 +49,14 @@ MenuLoadResult LoadMenuFile(FcInterface& menus, const std::string& text_path) {
 }
 
 std::string LocateMenuFile(const ProgramSettings& settings) {
-  if (FileExists(settings.menu_file_name)) return settings.menu_file_name;
-  const std::string name = std::filesystem::path(settings.menu_file_name).filename().string();
+  const std::string menuFile = ReadProgramSetting(&ProgramSettings::menu_file_name, settings);
+  if (FileExists(menuFile)) return menuFile;
+  const std::string name = std::filesystem::path(menuFile).filename().string();
   if (name.empty()) return {};
   std::string found;
   // The path list ends at its first empty entry, so each place is asked on its own.
-  for (const std::string& places : {settings.search_path, settings.program_directory,
-                                     settings.program_directory + "Support"})
+  for (const std::string& places : {ReadProgramSetting(&ProgramSettings::search_path, settings),
+                                    settings.program_directory, settings.program_directory + "Support"})
     if (!places.empty() && FindFileInPathList(places, &found, name)) return found;
   return {};
 }
@@ -69,6 +70,6 @@ MenuLoadResult LoadProgramMenuFile(FcInterface& menus, ProgramSettings& settings
     result.message = kMenuFileMissingMessage;
     return result;
   }
-  settings.menu_file_name = path;
+  WriteProgramSetting(&ProgramSettings::menu_file_name, path, settings);
   return LoadMenuFile(menus, path);
 }

@@ -116,7 +116,7 @@ void DrawingView::DropAutoSave() {
 }
 
 void DrawingView::LoadTemplate() {
-  const std::string path = GetProgramSettings().template_file;
+  const std::string path = ReadProgramSetting(&ProgramSettings::template_file);
   if (path.empty() || !FileExists(path) || core_.CommandRuns()) return;
   {
     FcCurrentGraphScope current(Drawing());

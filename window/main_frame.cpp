@@ -173,7 +173,7 @@ void MainFrame::BuildCommandBar() {
 int MainFrame::CommandBarLines() { return commandPanel_->HistoryLines(); }
 
 void MainFrame::ApplyCommandBarStyle(int lines) {
-  const CommandLineWindowSettings& look = GetProgramSettings().command_line;
+  const CommandLineWindowSettings look = ReadProgramSetting(&ProgramSettings::command_line);
   commandPanel_->ApplyLook(look);
   textWindow_->Panel().ApplyLook(look);
   if (lines >= 1 && lines <= kMaxCommandBarLines) {

@@ -206,12 +206,12 @@ void MainFrame::PostRecentFile(const std::string& path) {
 
 void MainFrame::PostMenuLoad() {
   window_.Post([this] {
-    ProgramSettings& settings = GetProgramSettings();
     const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Load menu file"), QString::fromStdString(settings.menu_file_name),
+        QFileDialog::getOpenFileName(this, QStringLiteral("Load menu file"),
+                                     QString::fromStdString(ReadProgramSetting(&ProgramSettings::menu_file_name)),
                                      QStringLiteral("KOVRA Menu file (*.mnu)"));
     if (path.isEmpty()) return;
-    settings.menu_file_name = path.toStdString();
+    WriteProgramSetting(&ProgramSettings::menu_file_name, path.toStdString());
     LoadMenus();
   });
 }

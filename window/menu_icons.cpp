@@ -49,7 +49,7 @@ QIcon FileIcon(const QString& name, QSize size, const QString& menu_folder) {
   const QString file = QFileInfo(name).fileName();
   QStringList places = {name, QDir(menu_folder).filePath(file)};
   std::string found;
-  if (FindFileInPathList(GetProgramSettings().search_path, &found, file.toStdString()))
+  if (FindFileInPathList(ReadProgramSetting(&ProgramSettings::search_path), &found, file.toStdString()))
     places.push_back(QString::fromStdString(found));
   for (const QString& path : places) {
     const QImage image = ReadButtonImage(path);

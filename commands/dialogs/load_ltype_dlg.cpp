@@ -9,7 +9,8 @@
 
 void CLoadLTypeDlg::ReadProgramFile() {
   std::string path;
-  if (FindProgramLinetypeFile(path) || FindFileInPathList(GetProgramSettings().search_path, &path, kLinetypeFile))
+  if (FindProgramLinetypeFile(path) ||
+      FindFileInPathList(ReadProgramSetting(&ProgramSettings::search_path), &path, kLinetypeFile))
     ReadFile(path);
 }
 

@@ -15,16 +15,16 @@ bool InRange(int value, int low, int high) { return value >= low && value <= hig
 }  // namespace
 
 COptionDlg::COptionDlg(const ProgramSettings& settings)
-    : m_supportPaths(SplitSupportPath(settings.search_path)),
+    : m_supportPaths(SplitSupportPath(ReadProgramSetting(&ProgramSettings::search_path, settings))),
       m_bAutoSave(settings.save_time > 0),
       m_nSaveMinutes(settings.save_time > 0 ? settings.save_time : 0),
       m_bBackup(settings.save_backup != 0),
-      m_strTemplateFile(settings.template_file),
+      m_strTemplateFile(ReadProgramSetting(&ProgramSettings::template_file, settings)),
       m_nBackgroundColor(settings.background_color),
       m_nCursorColor(settings.cursor_color),
       m_nCursorSize(settings.cursor_size),
       m_nThicknessChoice(CursorThicknessChoice(settings.cursor_thickness)),
-      m_cmdWindow(settings.command_line),
+      m_cmdWindow(ReadProgramSetting(&ProgramSettings::command_line, settings)),
       m_bSnapBox(settings.apbox != 0),
       m_nSnapColor(settings.osnap_color),
       m_nSnapMarkerSize(settings.snap_marker_size),
@@ -60,14 +60,14 @@ std::optional<std::string> COptionDlg::Refusal() const {
 void COptionDlg::WriteBack(ProgramSettings& settings) const {
   settings.save_backup = m_bBackup ? 1 : 0;
   settings.save_time = m_bAutoSave ? m_nSaveMinutes : 0;
-  settings.search_path = JoinSupportPath(m_supportPaths);
-  settings.template_file = m_strTemplateFile;
+  WriteProgramSetting(&ProgramSettings::search_path, JoinSupportPath(m_supportPaths), settings);
+  WriteProgramSetting(&ProgramSettings::template_file, m_strTemplateFile, settings);
 
   settings.cursor_color = m_nCursorColor;
   settings.background_color = m_nBackgroundColor;
   settings.cursor_size = m_nCursorSize;
   settings.cursor_thickness = CursorThicknessPixels(m_nThicknessChoice);
-  settings.command_line = m_cmdWindow;
+  WriteProgramSetting(&ProgramSettings::command_line, m_cmdWindow, settings);
 
   settings.apbox = m_bSnapBox ? 1 : 0;
   settings.snap_marker_size = m_nSnapMarkerSize;

@@ -19,7 +19,7 @@ constexpr double kInchPerMm = 0.03937007874015748;
 void CPenWidthDlg::OnInitDialog() {
   const std::unique_ptr<QSettings> store = OpenDialogSettings();
   m_nUnit = ReadDialogWhole(*store, kSection, "unit").value_or(kUnitInch) == kUnitMm ? kUnitMm : kUnitInch;
-  m_widths = GetProgramSettings().print_pen_width;
+  m_widths = ReadProgramSetting(&ProgramSettings::print_pen_width);
   Select({});
 }
 
@@ -53,7 +53,7 @@ std::string CPenWidthDlg::ApplyWidth(const std::string& text) {
 void CPenWidthDlg::SelectUnit(int unit) { m_nUnit = unit == kUnitMm ? kUnitMm : kUnitInch; }
 
 void CPenWidthDlg::Accept() {
-  GetProgramSettings().print_pen_width = m_widths;
+  WriteProgramSetting(&ProgramSettings::print_pen_width, m_widths);
   // A store that cannot be written loses the unit, not the widths.
   const std::unique_ptr<QSettings> store = OpenDialogSettings();
   WriteDialogValue(*store, kSection, "unit", m_nUnit);

@@ -25,7 +25,8 @@ constexpr double kDegrees = 180.0 / std::numbers::pi;
 // 0 when it is not found or is no shape font.
 int ShxKind(const std::string& fileName, std::string& found) {
   int kind = 0;
-  if (fileName.empty() || !FindFileInPathList(GetProgramSettings().search_path, &found, fileName)) return 0;
+  if (fileName.empty() || !FindFileInPathList(ReadProgramSetting(&ProgramSettings::search_path), &found, fileName))
+    return 0;
   return CShapeInfo::ProbeFontFile(found, nullptr, &kind) ? kind : 0;
 }
 
@@ -88,7 +89,7 @@ void CTextStyleDlg::CollectFonts() {
       if (!face.families.empty() && !ContainsNoCase(m_ttFaces, face.families.front()))
         m_ttFaces.push_back(face.families.front());
   }
-  std::string folders = GetProgramSettings().search_path;
+  std::string folders = ReadProgramSetting(&ProgramSettings::search_path);
   std::replace(folders.begin(), folders.end(), ',', ';');
   for (std::size_t start = 0; start <= folders.size();) {
     const std::size_t end = std::min(folders.find(';', start), folders.size());

@@ -101,7 +101,7 @@ std::optional<std::pair<FcEntity*, CloudPath>> PickSource(double s) {
 int RevCloudFromObject(FcUndoSection& section) {
   FcGraph& graph = section.Graph();
   const std::optional<std::pair<FcEntity*, CloudPath>> source =
-      PickSource(GetProgramSettings().rev_cloud.min_arc_length);
+      PickSource(ReadProgramSetting(&ProgramSettings::rev_cloud).min_arc_length);
   if (!source) return kStatusDone;
   const auto& [entity, path] = *source;
   const RevCloudLengths lengths = CurrentRevCloudLengths(graph);

@@ -31,9 +31,9 @@ int PromptRevCloudArcLengths(int decimals) {
   FcGraph* graph = CurrentGraph();
   if (graph == nullptr) return FC_INPUT_CANCEL;
   const double scale = RevCloudScale(*graph);
-  RevCloudSettings& settings = GetProgramSettings().rev_cloud;
+  const double stored = ReadProgramSetting(&ProgramSettings::rev_cloud).min_arc_length;
   double minimum = 0.0;
-  int status = AskLength("Specify minimum length of arc", decimals, settings.min_arc_length * scale, minimum);
+  int status = AskLength("Specify minimum length of arc", decimals, stored * scale, minimum);
   if (status != FC_INPUT_OK && status != FC_INPUT_NONE) return status;
   double maximum = 0.0;
   while (true) {
@@ -42,8 +42,10 @@ int PromptRevCloudArcLengths(int decimals) {
     if (maximum >= minimum) break;
     PrintMessage("Maximum arc length must be equal or greater than the minimum arc length.");
   }
-  settings.min_arc_length = minimum / scale;
-  settings.max_arc_length = maximum / scale;
+  UpdateProgramSetting(&ProgramSettings::rev_cloud, [&](RevCloudSettings& settings) {
+    settings.min_arc_length = minimum / scale;
+    settings.max_arc_length = maximum / scale;
+  });
   return FC_INPUT_OK;
 }
 
@@ -53,6 +55,7 @@ int PromptRevCloudStyle() {
   std::string text;
   const int status = GetKeyword("Select arc style [Normal/Calligraphy] <Normal>", keyword, text);
   if (status != FC_INPUT_OK && status != FC_INPUT_NONE) return status;
-  GetProgramSettings().rev_cloud.style = status == FC_INPUT_OK && keyword == "Calligraphy" ? 1 : 0;
+  const int style = status == FC_INPUT_OK && keyword == "Calligraphy" ? 1 : 0;
+  UpdateProgramSetting(&ProgramSettings::rev_cloud, [style](RevCloudSettings& settings) { settings.style = style; });
   return FC_INPUT_OK;
 }

@@ -14,7 +14,7 @@ double RevCloudScale(const FcGraph& graph) {
 }
 
 RevCloudLengths CurrentRevCloudLengths(const FcGraph& graph) {
-  const RevCloudSettings& settings = GetProgramSettings().rev_cloud;
+  const RevCloudSettings settings = ReadProgramSetting(&ProgramSettings::rev_cloud);
   const double scale = RevCloudScale(graph);
   RevCloudLengths lengths;
   lengths.minimum = settings.min_arc_length * scale;

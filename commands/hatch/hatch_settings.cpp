@@ -37,8 +37,9 @@ bool FindPatternFile(std::string& path) {
   const ProgramSettings& program = GetProgramSettings();
   // An empty entry would end the list.
   std::string places = program.program_directory;
-  if (!places.empty() && !program.search_path.empty()) places += ";";
-  places += program.search_path;
+  const std::string searchPath = ReadProgramSetting(&ProgramSettings::search_path, program);
+  if (!places.empty() && !searchPath.empty()) places += ";";
+  places += searchPath;
   return FindFileInPathList(places, &path, kPatternFileName);
 }
 

@@ -9,7 +9,7 @@
 
 int CmdHelp() {
   std::string path;
-  if (!FindFileInPathList(GetProgramSettings().search_path, &path, kHelpFileName)) {
+  if (!FindFileInPathList(ReadProgramSetting(&ProgramSettings::search_path), &path, kHelpFileName)) {
     ShowMessageBox("KOVRA", "Can't find help file: " + std::string(kHelpFileName) + " !");
     return kStatusDone;
   }
