@@ -431,6 +431,10 @@ void FcDisplaySurface::SnapToGrip(FcPoint2d& point) {
 }
 
 void FcDisplaySurface::GripsFollowView() {
+  // A pan keeps the scale, and with it every grip's place.
+  const double scale = view_ != nullptr ? view_->PixelsToWorld(1) : 0.0;
+  if (scale == gripScale_) return;
+  gripScale_ = scale;
   for (int i = 0; i < gripGroup_.GetCount(); ++i) {
     if (auto* grip = dynamic_cast<FcGripMarker*>(gripGroup_.GetPrimitive(i))) grip->FollowView();
   }

@@ -152,6 +152,9 @@ class FcDisplaySurface : public FcDrawSink {
   // Each marker takes its entity's grips again for the view now shown,
   // after every change of its scale (a pan keeps the scale).
   void GripsFollowView();
+  // Every change of the view comes here: the cache flag is cleared, the
+  // grips are marked and follow a change of scale.
+  void ViewChanged();
 
   // Passes.
   // The entity's image in exclusive-or mode replaces the previous one in
@@ -340,8 +343,6 @@ class FcDisplaySurface : public FcDrawSink {
   void TakeGroupsOf(FcDisplaySurface& other);
   void DrawGroupsInteractive();
   bool ShouldStopRedraw();
-  // Changes of the view clear the cache flag and mark the grips.
-  void ViewChanged();
   void ReplaceViews(int width, int height);
   // One wheel step about the world point.
   void WheelZoom(double x, double y, double factor);
@@ -368,6 +369,8 @@ class FcDisplaySurface : public FcDrawSink {
   std::unordered_map<FcHandle, FcHandle> sortKeys_;
   FcDsGroupEnts temporaryGroup_;
   FcDsGroupEnts gripGroup_;
+  // The world length of a pixel when the grips last followed the view.
+  double gripScale_ = 0.0;
   FcDsGroupEnts previewGroup_;
   // The slice of the preview being built; null outside DragPreview.
   FcPreviewSlice* previewSlice_ = nullptr;

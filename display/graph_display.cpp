@@ -411,8 +411,7 @@ void FcGraphDisplay::SetViewWindow(const FcViewWindow& window) {
   view->x1 = window.xmax;
   view->y1 = window.ymax;
   surface_.FitWindowToDevice();
-  surface_.viewUnchanged = false;
-  surface_.gripsChanged = true;
+  surface_.ViewChanged();
 }
 
 FcGraphDisplay::FcGraphDisplay(FcGraph& graph) : graph_(graph), surface_(&graph) { surface_.Resize(90, 120); }

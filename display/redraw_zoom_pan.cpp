@@ -230,6 +230,7 @@ bool FcDisplaySurface::ChordsShow() const {
 void FcDisplaySurface::ViewChanged() {
   viewUnchanged = false;
   gripsChanged = true;
+  GripsFollowView();
 }
 
 void FcDisplaySurface::PushView() {
@@ -259,7 +260,6 @@ bool FcDisplaySurface::PopView() {
   delete view_;
   view_ = previous;
   FitWindowToDevice();
-  GripsFollowView();
   ViewChanged();
   return true;
 }
@@ -330,7 +330,6 @@ void FcDisplaySurface::ZoomScale(double factor) {
   PushView();
   ScaleWindow(*view_, factor, factor);
   view_->Update();
-  GripsFollowView();
   ViewChanged();
 }
 
@@ -339,7 +338,6 @@ void FcDisplaySurface::WheelZoom(double x, double y, double factor) {
   ZoomAxisAbout(x, factor, view_->x0, view_->x1);
   ZoomAxisAbout(y, factor, view_->y0, view_->y1);
   view_->Update();
-  GripsFollowView();
   ViewChanged();
 }
 
@@ -363,7 +361,6 @@ void FcDisplaySurface::ZoomWindow(const FcPoint2d& corner1, const FcPoint2d& cor
   view_->x1 = std::max(corner1.x, corner2.x);
   view_->y1 = std::max(corner1.y, corner2.y);
   FitWindowToDevice();
-  GripsFollowView();
   ViewChanged();
 }
 

@@ -280,8 +280,7 @@ void DrawingView::ApplySize() {
   surface.FitWindowToDevice();
   fittedWindow_ = view->Window();
   // The list's device coordinates were made for the old size.
-  surface.viewUnchanged = false;
-  surface.gripsChanged = true;
+  surface.ViewChanged();
 }
 
 void DrawingView::RegenWhereChordsShow() {

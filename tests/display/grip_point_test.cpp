@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "database/graph_view.h"
 #include "database/layer.h"
 #include "display/color_table.h"
 #include "display/drag_grip_point.h"
@@ -178,36 +180,57 @@ TEST_F(TemporaryEntityTest, DrawsWithoutTheBlockContextLayerAndPutsItBack) {
 class ViewGripTest : public LineDrawingTest {};
 
 // A ray's direction grip stands a fifteenth of its own drawing's view's
-// width from its base, whichever drawing is current. After a zoom the
-// marker shows it there again, so that the grip dragged to a point turns
-// the ray through that point.
+// width from its base, whichever drawing is current. After every change of
+// the view's scale the marker shows it there again, so that the grip
+// dragged to a point turns the ray through that point.
 TEST_F(ViewGripTest, ARaysDirectionGripFollowsAZoom) {
-  auto* ray = new FcRay;
-  ray->SetBasePoint({20, 20});
-  ray->SetDirection({1, 0});
-  graph.AddEntity(ray, false);
   FcGraph current;
   CurrentThreadSlot().graph = &current;
   struct SlotReset {
     ~SlotReset() { CurrentThreadSlot() = {}; }
   } reset;
   FcDisplaySurface& surface = *graph.GetDisplaySurface();
-  FcGripPoint& marker = AddMarker(surface, *ray);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"wheel zoom", [&] { surface.WheelZoomIn(20, 20); }},
+      {"zoom window",
+       [&] {
+         surface.ZoomWindow({0, 0}, {300, 200});
+       }},
+      {"zoom previous", [&] { surface.PopView(); }},
+      // As a command restoring a named view sets it.
+      {"view window",
+       [&] {
+         graph.GetView()->SetViewWindow({-50, -50, 70, 70});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    surface.ClearGrips();
+    auto* ray = new FcRay;
+    ray->SetBasePoint({20, 20});
+    ray->SetDirection({1, 0});
+    graph.AddEntity(ray, false);
+    FcGripPoint& marker = AddMarker(surface, *ray);
 
-  surface.WheelZoomIn(20, 20);
-  const FcViewTransform& view = *surface.GetView();
-  const double length = view.PixelsToWorld((view.deviceX1 - view.deviceX0) / 15);
-  ASSERT_EQ(marker.GetPoints().size(), 2u);
-  ExpectPointNear(marker.GetPoints()[1], {20 + length, 20}, 1e-9);
+    c.change();
+    const FcViewTransform& view = *surface.GetView();
+    const double length = view.PixelsToWorld((view.deviceX1 - view.deviceX0) / 15);
+    ASSERT_EQ(marker.GetPoints().size(), 2u);
+    ExpectPointNear(marker.GetPoints()[1], {20 + length, 20}, 1e-9);
 
-  const FcPoint2d grip = marker.GetPoints()[1];
-  FcDragGripPoint drag;
-  ASSERT_TRUE(FindGripAt(grip, surface, drag));
-  ASSERT_EQ(drag.GetItemCount(), 1);
-  ray->MoveGripPoints(drag.GetItem(0).indices, {0, 10});
-  const FcPoint2d direction = ray->GetDirection();
-  const FcPoint2d wanted{grip.x - 20, grip.y + 10 - 20};
-  EXPECT_NEAR(direction.x * wanted.y - direction.y * wanted.x, 0.0, 1e-9);
+    const FcPoint2d grip = marker.GetPoints()[1];
+    FcDragGripPoint drag;
+    ASSERT_TRUE(FindGripAt(grip, surface, drag));
+    ASSERT_EQ(drag.GetItemCount(), 1);
+    ray->MoveGripPoints(drag.GetItem(0).indices, {0, 10});
+    const FcPoint2d direction = ray->GetDirection();
+    const FcPoint2d wanted{grip.x - 20, grip.y + 10 - 20};
+    EXPECT_NEAR(direction.x * wanted.y - direction.y * wanted.x, 0.0, 1e-9);
+  }
 }
 
 }  // namespace
