@@ -89,6 +89,8 @@ int RunRadial(bool diameter) {
     DiscardDimension(*graph, dimension);
     return kStatusDone;
   }
+  // The arc's centre is a world point; the location comes in UCS terms.
+  location = UcsToWorldPoint(*graph, location);
   const double a = IsSamePoint(location, centre) ? 0.0 : AngleFromTo(centre, location);
   if (diameter) {
     dimension->SetDefPoint10(PointAtPolar(centre, radius, a));

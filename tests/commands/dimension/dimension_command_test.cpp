@@ -224,6 +224,39 @@ TEST_F(DimensionCommandTest, RadiusAndDiameterOfACircle) {
   EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Circle", "DimRadius", "DimDiameter"}));
 }
 
+// The location is answered in the UCS while the picked circle lies in
+// world terms: the dimension points the way the preview showed.
+TEST_F(DimensionCommandTest, RadiusAndDiameterInAUcs) {
+  struct Case {
+    const char* name;
+    FcPoint2d origin, xPoint, yPoint;
+    // The picks and locations of world (120,150), (130,150), (100,170)
+    // and (100,190) in the UCS.
+    std::vector<std::string> radius, diameter;
+  };
+  const Case cases[] = {
+      {"moved", {50, 0}, {51, 0}, {50, 1}, {"70,150", "80,150", ""}, {"50,170", "50,190", ""}},
+      {"moved and turned", {10, 20}, {10, 21}, {9, 20}, {"130,-110", "130,-120", ""}, {"150,-90", "170,-90", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedView script;
+    ShowPickableWindow(script);
+    ASSERT_TRUE(RunScript(script, "circle", {"100,150", "20"}));
+    script.OnWindowThread([&script, &c] { return script.Drawing().GetSysVars().SetUcs(c.origin, c.xPoint, c.yPoint); });
+    ASSERT_TRUE(RunScript(script, "DimRadius", c.radius));
+    ASSERT_TRUE(RunScript(script, "DimDiameter", c.diameter));
+    const std::vector<const FcDimRadius*> radii = EntitiesIn<FcDimRadius>(script);
+    ASSERT_EQ(radii.size(), 1u);
+    ExpectPointNear(radii[0]->GetDefPoint10(), {100, 150}, 1e-9);
+    ExpectPointNear(radii[0]->GetDefPoint15(), {120, 150}, 1e-9);
+    const std::vector<const FcDimDiameter*> diameters = EntitiesIn<FcDimDiameter>(script);
+    ASSERT_EQ(diameters.size(), 1u);
+    ExpectPointNear(diameters[0]->GetDefPoint10(), {100, 170}, 1e-9);
+    ExpectPointNear(diameters[0]->GetDefPoint15(), {100, 130}, 1e-9);
+  }
+}
+
 TEST_F(DimensionCommandTest, DimOrdinateLabelsTheFeature) {
   struct Case {
     std::vector<std::string> answers;
