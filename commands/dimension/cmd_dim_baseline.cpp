@@ -95,7 +95,8 @@ bool SelectBase(FcGraph& graph, Chain& chain, bool continued, bool allowLast) {
 }
 
 // The next dimension of the chain: a copy of the base (a rotated one for
-// an aligned base) with its text in the default place.
+// an aligned base) with its text in the default place. It shows its own
+// measurement: a text typed for the base belongs to the base alone.
 FcDimension* NewNext(const Chain& chain) {
   FcDimension* next = nullptr;
   if ((chain.base->GetDimType() & 7) == kDimTypeAligned) {
@@ -109,6 +110,7 @@ FcDimension* NewNext(const Chain& chain) {
   }
   if (next == nullptr) return nullptr;
   next->SetDimType(static_cast<std::uint8_t>(next->GetDimType() & ~kDimUserText));
+  next->SetTextOverride("");
   return next;
 }
 

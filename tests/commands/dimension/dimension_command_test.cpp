@@ -12,7 +12,9 @@
 #include "entities/dim_ordinate.h"
 #include "entities/dim_radial.h"
 #include "entities/line.h"
+#include "entities/mtext.h"
 #include "shell/drag_dimension.h"
+#include "tests/support/dimension_blocks.h"
 #include "tests/support/pickable_script.h"
 
 namespace {
@@ -203,6 +205,39 @@ TEST_F(DimensionCommandTest, ChainFromABaseWithItsLinePointElsewhere) {
     ExpectPointNear(dimensions[1]->GetDefPoint14(), {20, 0}, 1e-9);
     ExpectPointNear(dimensions[1]->GetDefPoint10(), {20, c.lineY}, 1e-9);
     EXPECT_NEAR(dimensions[1]->GetMeasurement(), 10.0, 1e-9);
+  }
+}
+
+// A text typed for the base was for its measurement alone: every
+// dimension the chain adds shows its own.
+TEST_F(DimensionCommandTest, ChainDoesNotTakeOverTheBasesText) {
+  struct Case {
+    const char* base;
+    std::vector<std::string> baseAnswers;
+    const char* chain;
+    std::string point;
+  };
+  const Case cases[] = {
+      {"DimLinear", {"0,0", "10,0", "t", "ABC", "5,5"}, "DimContinue", "20,0"},
+      {"DimLinear", {"0,0", "10,0", "t", "ABC", "5,5"}, "DimBaseLine", "20,0"},
+      {"DimAligned", {"0,0", "10,0", "t", "ABC", "5,5"}, "DimContinue", "20,0"},
+      {"DimOrdinate", {"5,3", "t", "ABC", "6,8"}, "DimContinue", "15,3"},
+      {"DimAngular", {"", "200,150", "300,150", "200,250", "t", "ABC", "250,200"}, "DimBaseLine", "100,250"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.base) + " then " + c.chain);
+    ScriptedView script;
+    ShowPickableWindow(script);
+    ASSERT_TRUE(RunScript(script, c.base, c.baseAnswers));
+    ASSERT_TRUE(RunScript(script, c.chain, {c.point, kEsc}));
+    const std::vector<const FcDimension*> dimensions = EntitiesIn<FcDimension>(script);
+    ASSERT_EQ(dimensions.size(), 2u);
+    EXPECT_EQ(dimensions[0]->GetTextOverride(), "ABC");
+    EXPECT_EQ(dimensions[1]->GetTextOverride(), "");
+    const std::vector<FcMText*> texts =
+        script.OnWindowThread([&dimensions] { return InDimBlock<FcMText>(*dimensions[1]); });
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->GetContents().find("ABC"), std::string::npos) << texts[0]->GetContents();
   }
 }
 
