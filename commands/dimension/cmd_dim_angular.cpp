@@ -151,6 +151,9 @@ int CmdDimAngular() {
     if (GetPoint(&base, "Second angle endpoint", second, text) != FC_INPUT_OK) return kStatusDone;
     points.p3 = UcsToWorldPoint(*graph, second);
   }
+  if (points.source != AngleSource::kTwoLines && !AngleEndsOffVertex(points.v, points.p1, points.p3)) {
+    return kStatusDone;
+  }
   FcDimAngle* dimension = MakeDimension(points);
   PrepareDimension(*graph, *dimension);
   DimTextChoice choice;

@@ -218,6 +218,11 @@ int RunChain(bool continued) {
       return kStatusDone;
     }
     const FcPoint2d q = UcsToWorldPoint(*graph, point);
+    if ((chain.base->GetDimType() & 7) == kDimTypeAngular3Point &&
+        !AngleEndsOffVertex(chain.base->GetDefPoint15(), chain.basePoint, q)) {
+      DiscardDimension(*graph, next);
+      continue;
+    }
     PlaceNext(chain, *next, q, continued);
     next->RebuildBlock();
     FcUndoSection section(*graph, name, FcUndoSection::Steps::kWholeRun);

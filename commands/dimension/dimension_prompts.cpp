@@ -22,6 +22,12 @@ bool PickedSegment(const EntityPick& pick, GeomSegment& segment) {
   return false;
 }
 
+bool AngleEndsOffVertex(const FcPoint2d& vertex, const FcPoint2d& first, const FcPoint2d& second) {
+  if (!IsSamePoint(vertex, first) && !IsSamePoint(vertex, second)) return true;
+  PrintMessage("An angle endpoint lies on the angle vertex.");
+  return false;
+}
+
 double UcsAngle(const FcGraph& graph) {
   const FcPoint2d axis = graph.GetSysVars().GetUcsXDir();
   return std::atan2(axis.y, axis.x);

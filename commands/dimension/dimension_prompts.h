@@ -22,6 +22,10 @@ struct DimTextChoice {
 // a pick of nothing or "No object selected" for an entity without one.
 bool PickedSegment(const EntityPick& pick, GeomSegment& segment);
 
+// False, after saying so, when an end point of an angle lies on its
+// vertex: such an angle has no side to measure from and nothing to draw.
+bool AngleEndsOffVertex(const FcPoint2d& vertex, const FcPoint2d& first, const FcPoint2d& second);
+
 // The angle of the current UCS x-axis in world terms.
 double UcsAngle(const FcGraph& graph);
 // A new dimension of the drawing's current style, its horizontal

@@ -81,4 +81,47 @@ TEST_F(DimAngularCommandTest, RefusalsAndCancel) {
   EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Line", "Circle"}));
 }
 
+// An end point on the vertex leaves no side to measure from: the command
+// says so and adds no dimension, which would have nothing to draw and no
+// block for a file to carry.
+TEST_F(DimAngularCommandTest, AnEndPointOnTheVertexIsRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+  };
+  const Case cases[] = {
+      {"first end point", {"", "200,150", "200,150", "300,150"}},
+      {"second end point", {"", "200,150", "300,150", "200,150"}},
+      {"circle's centre", {"120,150", "100,150"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedView script;
+    ShowPickableWindow(script);
+    ASSERT_TRUE(RunScript(script, "circle", {"100,150", "20"}));
+    ASSERT_TRUE(RunScript(script, "DimAngular", c.answers));
+    EXPECT_EQ(script.Printed().HistoryLines().back(), "An angle endpoint lies on the angle vertex.");
+    EXPECT_TRUE(EntitiesIn<FcDimAngle>(script).empty());
+    EXPECT_EQ(NewestUndoName(script), "Circle");
+  }
+}
+
+// A chain point on the vertex of a three-point base is refused the same
+// way, and the chain goes on from the same base.
+TEST_F(DimAngularCommandTest, AChainPointOnTheVertexIsAskedAgain) {
+  for (const char* command : {"DimBaseLine", "DimContinue"}) {
+    SCOPED_TRACE(command);
+    ScriptedView script;
+    ShowPickableWindow(script);
+    ASSERT_TRUE(RunScript(script, "DimAngular", {"", "200,150", "300,150", "200,250", "250,200", ""}));
+    ASSERT_TRUE(RunScript(script, command, {"200,150", "100,150", kEsc}));
+    const std::vector<std::string> printed = script.Printed().HistoryLines();
+    EXPECT_NE(std::find(printed.begin(), printed.end(), "An angle endpoint lies on the angle vertex."), printed.end());
+    const std::vector<const FcDim3PAng*> dimensions = EntitiesIn<FcDim3PAng>(script);
+    ASSERT_EQ(dimensions.size(), 2u);
+    ExpectPointNear(dimensions[1]->GetDefPoint14(), {100, 150}, 1e-9);
+    EXPECT_NE(dimensions[1]->GetDimBlock(), nullptr);
+  }
+}
+
 }  // namespace
