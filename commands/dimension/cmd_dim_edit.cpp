@@ -1,8 +1,10 @@
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "commands/dimension/dimension_commands.h"
 #include "core/geometry_basics.h"
+#include "core/point_ops.h"
 #include "core/resbuf.h"
 #include "database/app_id.h"
 #include "database/dim_style.h"
@@ -69,6 +71,16 @@ bool Applies(const DimEditChange& change, const FcDimension& dimension) {
   return kind == kDimTypeRotated || kind == kDimTypeAligned;
 }
 
+// Extension lines slanted along the dimension line never meet it: the
+// layout would have no ends to draw the line between.
+bool SlantsAlongTheLine(const DimEditChange& change, const FcDimension& dimension) {
+  if (change.option != DimEditOption::kOblique || change.angle == 0.0) return false;
+  const double along = (dimension.GetDimType() & 7) == kDimTypeRotated
+                           ? dimension.GetRotation()
+                           : AngleFromTo(dimension.GetDefPoint13(), dimension.GetDefPoint14());
+  return std::fabs(std::sin(change.angle - along)) < kTolerance;
+}
+
 void Apply(const DimEditChange& change, FcDimension& dimension) {
   switch (change.option) {
     case DimEditOption::kHome:
@@ -96,14 +108,20 @@ int CmdDimEdit() {
   if (SelectObjects("", selected) != FC_INPUT_OK) return kStatusDone;
   auto item = std::make_unique<FcEntSetsUndoItem>();
   item->SetName("DimEdit");
+  bool alongTheLine = false;
   for (FcEntity* entity : selected) {
     auto* dimension = dynamic_cast<FcDimension*>(entity);
     if (dimension == nullptr || !Applies(change, *dimension)) continue;
+    if (SlantsAlongTheLine(change, *dimension)) {
+      alongTheLine = true;
+      continue;
+    }
     item->Record(kUndoChanged, dimension);
     Apply(change, *dimension);
     dimension->RebuildBlock();
     graph->RedrawEntity(dimension);
   }
+  if (alongTheLine) PrintMessage("Extension lines cannot run along the dimension line.");
   if (!item->HasRecords()) return kStatusDone;
   graph->Redraw();
   AddUndoItem(*graph, item.release());

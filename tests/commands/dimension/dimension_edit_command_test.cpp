@@ -74,6 +74,40 @@ TEST_F(DimensionEditTest, OptionsChangeTheirFieldAndUndoTogether) {
   }
 }
 
+// An obliquing angle along a dimension's line leaves that dimension as it
+// was, with a word why; the others of the selection still slant.
+TEST_F(DimensionEditTest, ObliqueAlongTheDimensionLineIsRefused) {
+  struct Case {
+    const char* angle;
+    double linear;
+    double aligned;
+  };
+  // A horizontal dimension and one aligned at 45 degrees.
+  const Case cases[] = {{"180", 0.0, kPi}, {"45", kPi / 4.0, 0.0}, {"225", 5.0 * kPi / 4.0, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    ScriptedView script;
+    ShowPickableWindow(script);
+    ASSERT_TRUE(RunScript(script, "DimLinear", {"100,100", "110,100", "105,105", ""}));
+    ASSERT_TRUE(RunScript(script, "DimAligned", {"100,200", "110,210", "100,220", ""}));
+    const std::vector<FcPoint2d> before = script.OnWindowThread([&script] {
+      std::vector<FcPoint2d> points;
+      for (const FcDimAligned* d : EntitiesIn<FcDimAligned>(script)) points.push_back(d->GetDefPoint10());
+      return points;
+    });
+    ASSERT_TRUE(RunScript(script, "DimEdit", {"o", c.angle, "all", ""}));
+    EXPECT_EQ(script.Printed().HistoryLines().back(), "Extension lines cannot run along the dimension line.");
+    const std::vector<const FcDimAligned*> dimensions = EntitiesIn<FcDimAligned>(script);
+    ASSERT_EQ(dimensions.size(), 2u);
+    EXPECT_NEAR(dimensions[0]->GetObliqueAngle(), c.linear, 1e-12);
+    EXPECT_NEAR(dimensions[1]->GetObliqueAngle(), c.aligned, 1e-12);
+    // The refused one keeps its line where it was.
+    const std::size_t refused = c.linear == 0.0 ? 0 : 1;
+    ExpectPointNear(dimensions[refused]->GetDefPoint10(), before[refused], 1e-9);
+    EXPECT_EQ(NewestUndoName(script), "DimEdit");
+  }
+}
+
 // Enter at the first prompt puts a moved text back where the layout puts
 // it; DimTEdit asks the same and records the same step.
 TEST_F(DimensionEditTest, HomeBringsMovedTextBack) {
