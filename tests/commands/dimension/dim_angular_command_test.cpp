@@ -87,22 +87,24 @@ TEST_F(DimAngularCommandTest, RefusalsAndCancel) {
 TEST_F(DimAngularCommandTest, AnEndPointOnTheVertexIsRefused) {
   struct Case {
     const char* name;
+    std::vector<std::string> circle;
     std::vector<std::string> answers;
   };
   const Case cases[] = {
-      {"first end point", {"", "200,150", "200,150", "300,150"}},
-      {"second end point", {"", "200,150", "300,150", "200,150"}},
-      {"circle's centre", {"120,150", "100,150"}},
+      {"first end point", {}, {"", "200,150", "200,150", "300,150"}},
+      {"second end point", {}, {"", "200,150", "300,150", "200,150"}},
+      {"circle's centre", {"100,150", "20"}, {"120,150", "100,150"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedView script;
     ShowPickableWindow(script);
-    ASSERT_TRUE(RunScript(script, "circle", {"100,150", "20"}));
+    if (!c.circle.empty()) ASSERT_TRUE(RunScript(script, "circle", c.circle));
+    const std::string before = NewestUndoName(script);
     ASSERT_TRUE(RunScript(script, "DimAngular", c.answers));
     EXPECT_EQ(script.Printed().HistoryLines().back(), "An angle endpoint lies on the angle vertex.");
     EXPECT_TRUE(EntitiesIn<FcDimAngle>(script).empty());
-    EXPECT_EQ(NewestUndoName(script), "Circle");
+    EXPECT_EQ(NewestUndoName(script), before);
   }
 }
 
