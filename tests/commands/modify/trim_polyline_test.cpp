@@ -60,6 +60,27 @@ TEST_F(TrimPolylineTest, ACutSegmentKeepsItsWidthAndItsArcAtTheCut) {
   EXPECT_NEAR(tapered->GetVertices()[0].endWidth, 10, kNear);
 }
 
+// A piece's new last vertex begins no segment: the bulge of the arc that
+// followed it goes with the arc, or closing the piece again would bring
+// that arc back between the piece's ends. The bulge of a closed polyline's
+// first segment is not copied to the vertex that ends the closing one.
+TEST_F(TrimPolylineTest, ANewLastVertexKeepsNoBulgeOfTheArcCutAway) {
+  AddLine({120, 50}, {120, 250});
+  FcPolyline* open = Draw<FcPolyline>("pline", {"50,100", "150,100", "250,100", ""});
+  FcPolyline* closed = Draw<FcPolyline>("pline", {"50,150", "150,150", "150,200", "50,200", "Close"});
+  Change([&](FcGraph& graph) {
+    open->SetVertexBulge(1, 1.0);
+    closed->SetVertexBulge(0, 0.5);
+    graph.RedrawEntity(open);
+    graph.RedrawEntity(closed);
+  });
+  ASSERT_TRUE(Run("trim", {"120,60", "", "140,100", "150,175", ""}));
+  ExpectVertices(*open, {{50, 100}, {120, 100}}, "cut before the arc");
+  const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
+  ASSERT_EQ(polylines.size(), 3u);
+  ExpectVertices(*polylines[2], {{120, 200}, {50, 200}, {50, 150}}, "round to the first vertex");
+}
+
 TEST_F(TrimPolylineTest, AFittedPolylineBecomesPlainThroughItsFittedPointsEvenWithNothingCut) {
   FcPolyline* fitted = Draw<FcPolyline>("pline", {"100,100", "200,200", "300,100", ""});
   AddLine({50, 50}, {50, 250});
