@@ -31,6 +31,20 @@ TEST_F(TrimPolylineTest, AnOpenPolylineLosesThePickedPieceBetweenTheNearestCross
   ExpectVertices(*middle, {{50, 100}, {150, 100}, {250, 100}, {350, 100}}, "undone");
 }
 
+// A later pick with nothing to cut leaves the record of the earlier cut,
+// which Undo needs to bring the whole polyline back.
+TEST_F(TrimPolylineTest, APickThatCutsNothingKeepsTheRunsEarlierCutUndoable) {
+  AddLine({150, 20}, {150, 200});
+  const FcPolyline* polyline = Draw<FcPolyline>("pline", {"100,100", "200,100", "200,250", "100,250", ""});
+  ASSERT_TRUE(Run("trim", {"150,30", "", "180,100", "120,100", ""}));
+  ExpectVertices(*polyline, {{100, 100}, {150, 100}}, "cut once");
+  EXPECT_EQ(UndoNames().back(), "Trim");
+  ASSERT_TRUE(Run("undo", {}));
+  const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
+  ASSERT_EQ(polylines.size(), 1u);
+  ExpectVertices(*polylines[0], {{100, 100}, {200, 100}, {200, 250}, {100, 250}}, "undone");
+}
+
 // Two squares across one cutting line: the first picked on its top side,
 // the second on its bottom side, which holds the first vertex.
 TEST_F(TrimPolylineTest, AClosedPolylineOpensIntoTwoPiecesOrOneWhenThePieceHoldsTheFirstVertex) {
