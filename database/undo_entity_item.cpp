@@ -54,6 +54,13 @@ void TakeOut(FcGraph& graph, const std::vector<FcEntity*>& entities) {
   for (FcEntity* entity : entities) delete entity;
 }
 
+// The record's copy becomes one of the entity as it is now.
+void KeepAsCopy(FcEntSetsUndoRecord& record, const FcEntity* entity) {
+  if (entity == nullptr) return;
+  std::unique_ptr<FcEntity> current(MakeUndoCopy(*entity));
+  if (current != nullptr) record.copy = std::move(current);
+}
+
 // The drawing entity and the copy exchange their data.
 void Exchange(FcGraph& graph, FcEntSetsUndoRecord& record, FcEntity* entity, FcEntitySets& affected) {
   if (entity == nullptr || record.copy == nullptr) return;
@@ -116,7 +123,12 @@ void RunAs(const std::vector<UndoAction>& actions, const std::vector<FcEntSetsUn
   std::size_t next = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (actions[i] == kUndoErased) continue;
-    if (actions[i] == kUndoCreated) doomed.push_back(found[next]);
+    if (actions[i] == kUndoCreated) {
+      // What Redo puts back is the entity as the step left it, which the
+      // step may have changed after making it.
+      KeepAsCopy(*records[i], found[next]);
+      doomed.push_back(found[next]);
+    }
     if (actions[i] == kUndoChanged) Exchange(graph, *records[i], found[next], affected);
     ++next;
   }
@@ -194,6 +206,9 @@ void FcEntSetsUndoItem::RecordAt(UndoAction action, FcEntity* entity, std::optio
     if (action == kUndoErased || action == kUndoCreated) CaptureDrawOrder(entity);
   }
   FcEntSetsUndoRecord& record = *found->second;
+  // An entity the step made stays made by it, however the step changes it
+  // afterwards: Undo takes it out, where as a changed one it stayed.
+  if (record.action == kUndoCreated && action == kUndoChanged) return;
   // A dimension changed and then erased in one step is gone with the block
   // the change may have made it: Undo and Redo find that block here.
   if (action == kUndoErased && record.action == kUndoChanged) {

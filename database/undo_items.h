@@ -71,7 +71,9 @@ class FcEntSetsUndoItem : public FcUndoItem {
   bool Redo(FcGraph& graph) override;
 
   // A second recording of the same handle only changes the action; the
-  // copy stays the first one. Nothing for null.
+  // copy stays the first one. A change after the creation leaves it a
+  // creation, which Undo takes out and Redo puts back as Undo found it.
+  // Nothing for null.
   void Record(UndoAction action, FcEntity* entity);
   void RecordSet(UndoAction action, const FcEntitySets* set);
   // Clear, then record.

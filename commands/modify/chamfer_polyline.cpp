@@ -108,10 +108,19 @@ void ChamferWholePolyline(FcGraph& graph, FcPolyline& polyline) {
   for (int k = polyline.IsClosed() ? n - 1 : n - 3; k >= 0; --k) {
     const int count = polyline.GetVertexCount();
     const int next = (k + 1) % count;
-    if (IsArcSegment(polyline, k) || IsArcSegment(polyline, next)) continue;
-    const FcPoint2d v = PolylineVertexPoint(polyline, next);
-    const CornerLeg a{PolylineVertexPoint(polyline, k), v};
-    const CornerLeg b{PolylineVertexPoint(polyline, (next + 1) % count), v};
+    if (IsArcSegment(polyline, k) || IsArcSegment(polyline, next) || HasNoLength(polyline, next)) continue;
+    SegmentPair pair{k, next, k + 1 == count ? SegmentPair::Kind::kAcrossClosure : SegmentPair::Kind::kConsecutive};
+    if (HasNoLength(polyline, k)) {
+      // A repeated vertex: the corner lies at its point, between the
+      // segments on either side, and the chamfer takes the empty
+      // segment's place. The corner before it is this one.
+      if (k == 0 || IsArcSegment(polyline, k - 1) || HasNoLength(polyline, k - 1)) continue;
+      pair = {k - 1, next, SegmentPair::Kind::kSeparated};
+      --k;
+    }
+    const FcPoint2d v = SegmentEndPoint(polyline, pair.first);
+    const CornerLeg a{SegmentStartPoint(polyline, pair.first), v};
+    const CornerLeg b{SegmentEndPoint(polyline, pair.second), v};
     FcPoint2d p1, p2;
     if (!LegPoint(a, v, vars.chammode == 0 ? vars.chamfera : vars.chamferc, p1)) continue;
     if (vars.chammode == 0) {
@@ -121,7 +130,6 @@ void ChamferWholePolyline(FcGraph& graph, FcPolyline& polyline) {
     }
     if ((IsDifferentPoint(p2, v) && !b.Reaches(p2)) || !IsDifferentPoint(p1, p2)) continue;
     step.Item().Record(kUndoChanged, &polyline);
-    const SegmentPair pair{k, next, k + 1 == count ? SegmentPair::Kind::kAcrossClosure : SegmentPair::Kind::kConsecutive};
     CutPolylineCorner(polyline, pair, p1, p2, 0.0, true);
     chamfered = true;
   }

@@ -66,15 +66,17 @@ void FilletWholePolyline(FcGraph& graph, FcPolyline& polyline) {
   for (int k = polyline.IsClosed() ? n - 1 : n - 3; k >= 0; --k) {
     const int count = polyline.GetVertexCount();
     const int next = (k + 1) % count;
-    if (IsArcSegment(polyline, next)) continue;
+    if (IsArcSegment(polyline, next) || HasNoLength(polyline, next)) continue;
     SegmentPair pair{k, next, k + 1 == count ? SegmentPair::Kind::kAcrossClosure : SegmentPair::Kind::kConsecutive};
-    if (IsArcSegment(polyline, k)) {
+    // An arc segment between straight ones gives way to the fillet, and so
+    // does a segment of no length: a repeated vertex, whose point is the
+    // corner.
+    if (IsArcSegment(polyline, k) || HasNoLength(polyline, k)) {
       if (k == 0) break;
-      if (IsArcSegment(polyline, k - 1)) {
+      if (IsArcSegment(polyline, k - 1) || HasNoLength(polyline, k - 1)) {
         --k;
         continue;
       }
-      // The arc segment between them gives way to the fillet.
       pair = {k - 1, next, SegmentPair::Kind::kSeparated};
     }
     filleted = FilletPolylineCorner(graph, polyline, pair, step.Item()) || filleted;

@@ -34,9 +34,13 @@ std::unique_ptr<Entity> CloneOf(const Entity& source) {
 // The distance of a straight offset, and the direction to move by it:
 // square to the line a-b, towards the point's side (to the right for a
 // point on the line). False, after the history line, when the point gives
-// no distance in through mode.
+// no distance in through mode, or a line without length gives no side.
 bool StraightOffset(const FcPoint2d& a, const FcPoint2d& b, const FcPoint2d& point, double distance,
                     FcPoint2d& move) {
+  if (IsSamePoint(a, b)) {
+    PrintMessage(kCannotOffsetMessage);
+    return false;
+  }
   if (distance < 0.0) distance = PointLineDistance(point, a, b);
   if (!(distance > 0.0)) {
     PrintMessage(kCannotOffsetMessage);

@@ -53,6 +53,10 @@ bool IsArcSegment(const FcPolyline& polyline, int segment) {
   return v != nullptr && v->bulge != 0.0;
 }
 
+bool HasNoLength(const FcPolyline& polyline, int segment) {
+  return IsSamePoint(SegmentStartPoint(polyline, segment), SegmentEndPoint(polyline, segment));
+}
+
 int NearestSegment(const FcPolyline& polyline, const FcPoint2d& p) {
   int nearest = 0;
   double nearestDistance = 0.0;
@@ -117,9 +121,15 @@ void CutPolylineCorner(FcPolyline& polyline, const SegmentPair& pair, const FcPo
     }
     case SegmentPair::Kind::kSeparated: {
       const int end = (pair.first + 1) % n;
-      MoveVertex(polyline, end, p1);
-      polyline.SetVertexBulge(end, samePoint ? 0.0 : bulge);
       MoveVertex(polyline, pair.second, p2);
+      if (samePoint) {
+        // The second segment's vertex stays: it carries that segment's
+        // bulge and widths.
+        polyline.RemoveVertex(end);
+        break;
+      }
+      MoveVertex(polyline, end, p1);
+      polyline.SetVertexBulge(end, bulge);
       break;
     }
   }

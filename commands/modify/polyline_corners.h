@@ -14,6 +14,10 @@ FcPoint2d PolylineVertexPoint(const FcPolyline& polyline, int index);
 FcPoint2d SegmentStartPoint(const FcPolyline& polyline, int segment);
 FcPoint2d SegmentEndPoint(const FcPolyline& polyline, int segment);
 bool IsArcSegment(const FcPolyline& polyline, int segment);
+// Whether the segment's two vertices lie on one point, as files from other
+// programs often repeat a vertex: such a segment has no direction to cut
+// or round a corner along.
+bool HasNoLength(const FcPolyline& polyline, int segment);
 // The segment whose chord passes nearest to p: what a pick on a fitted
 // polyline's curve means, whose drawn parts are not its segments.
 int NearestSegment(const FcPolyline& polyline, const FcPoint2d& p);
@@ -41,7 +45,8 @@ bool OrderSegmentPair(const FcPolyline& polyline, int i, int j, SegmentPair& pai
 // and starts the second at p2, the piece between them a segment of the
 // bulge. Across the closure the new last vertex is a copy of vertex 0, or
 // of the last vertex when copyLast says so. Coinciding points add no
-// segment of zero length.
+// segment of zero length, and leave none where the segment between
+// separated ones was.
 void CutPolylineCorner(FcPolyline& polyline, const SegmentPair& pair, const FcPoint2d& p1, const FcPoint2d& p2,
                        double bulge, bool copyLast);
 

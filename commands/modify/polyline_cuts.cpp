@@ -7,31 +7,41 @@
 
 namespace {
 
-// A copy of the first vertex at the end, with a handle of its own.
+// A copy of the first vertex at the end, with a handle of its own. It ends
+// the closing segment and begins none, so the bulge of the first segment
+// stays behind.
 void AppendFirstVertexCopy(FcPolyline& polyline) {
   PolylineVertex first = *polyline.GetVertex(0);
   first.handle = 0;
+  first.bulge = 0.0;
   polyline.AppendVertexCopy(first);
 }
 
 }  // namespace
 
+// What follows the cut goes, and with it the segment that the new last
+// vertex began: left on that vertex, its bulge would come back as an arc
+// when the piece is closed.
 void PolylineKeepUpTo(FcPolyline& polyline, int k, const FcPoint2d& x) {
   if (k < 0 || k >= polyline.GetVertexCount()) return;
+  const bool dropsTail = polyline.IsClosed() || polyline.GetVertexCount() > k + 2;
   polyline.SetClosed(false);
   while (polyline.GetVertexCount() > k + 2) polyline.RemoveVertex(polyline.GetVertexCount() - 1);
   if (k == polyline.GetVertexCount() - 1) AppendFirstVertexCopy(polyline);
   PolylineVertex& v = *polyline.GetVertex(k);
   PolylineVertex& w = *polyline.GetVertex(k + 1);
+  if (dropsTail) w.bulge = 0.0;
   if (IsSamePoint(x, VertexPoint(w))) return;
   if (IsSamePoint(x, VertexPoint(v))) {
     polyline.RemoveVertex(k + 1);
+    polyline.SetVertexBulge(k, 0.0);
     return;
   }
   if (IsTapered(v)) v.endWidth = WidthAlong(v.startWidth, v.endWidth, SegmentFraction(v, VertexPoint(w), x));
   if (v.bulge != 0.0) SetPartialArcBulge(v, VertexPoint(w), x, ArcPart::kVertexToCut);
   w.x = x.x;
   w.y = x.y;
+  w.bulge = 0.0;
 }
 
 void PolylineKeepFrom(FcPolyline& polyline, int k, const FcPoint2d& x) {

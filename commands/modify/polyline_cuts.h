@@ -9,7 +9,8 @@ class FcPolyline;
 // polyline becomes open. A tapered segment keeps the width it had at x,
 // and a bulged one the part of its arc that is kept.
 
-// Keeps the part from the first vertex to x.
+// Keeps the part from the first vertex to x; the new last vertex carries
+// no bulge.
 void PolylineKeepUpTo(FcPolyline& polyline, int k, const FcPoint2d& x);
 // Keeps the part from x to the last vertex (for a closed polyline: round
 // to the first vertex again).

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,12 @@
 
 namespace {
 
+bool IsRecorded(const FcEntSetsUndoItem& undo, FcHandle handle) {
+  const std::list<FcEntSetsUndoRecord>& records = undo.GetRecords();
+  return std::any_of(records.begin(), records.end(),
+                     [handle](const FcEntSetsUndoRecord& record) { return record.handle == handle; });
+}
+
 // A cut point with the segment it lies on.
 struct SegmentCut {
   bool found = false;
@@ -26,12 +34,15 @@ class PolylineTrim {
   PolylineTrim(FcPolyline& polyline, const EdgePick& pick) : polyline_(polyline), pick_(pick) {}
 
   void Run() {
+    const bool recordedBefore = IsRecorded(pick_.undo, polyline_.GetHandle());
     pick_.undo.Record(kUndoChanged, &polyline_);
     fitted_ = polyline_.IsFitted();
     if (fitted_) polyline_.ApplyFit();
     const bool cut = polyline_.IsClosed() ? TrimClosed() : TrimOpen();
     if (!cut && !fitted_) {
-      pick_.undo.Forget(polyline_.GetHandle());
+      // Only the record this pick made goes: one from an earlier pick of
+      // the run holds what Undo must bring back.
+      if (!recordedBefore) pick_.undo.Forget(polyline_.GetHandle());
       return;
     }
     pick_.graph.RedrawEntity(&polyline_);

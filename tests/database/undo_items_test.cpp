@@ -76,6 +76,25 @@ TEST_F(UndoItemsTest, CreatedLineIsTakenOutAndPutBackWithItsHandle) {
   EXPECT_EQ(Membership(layer, handle), 1);
 }
 
+// A step that makes a line and then changes it: Undo takes the line out,
+// where it left it changed back, and Redo puts it back as the step left it.
+TEST_F(UndoItemsTest, ALineMadeAndChangedInOneStepGoesAndComesBackChanged) {
+  FcLine* line = AddLine({1, 2}, {3, 4});
+  const FcHandle handle = line->GetHandle();
+  FcEntSetsUndoItem item;
+  item.Record(kUndoCreated, line);
+  item.Record(kUndoChanged, line);
+  line->SetEndPoint({5, 6});
+
+  item.Undo(graph_);
+  EXPECT_EQ(Find(handle), nullptr);
+
+  item.Redo(graph_);
+  FcLine* back = Find(handle);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(At(back->GetEndPoint(), 5, 6));
+}
+
 TEST_F(UndoItemsTest, ErasedLineComesBackAndGoesAgain) {
   FcLine* line = AddLine({0, 0}, {5, 0});
   const FcHandle handle = line->GetHandle();

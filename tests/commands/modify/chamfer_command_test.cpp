@@ -195,6 +195,22 @@ TEST_F(ChamferCommandTest, OptionPolylineCutsEveryStraightCorner) {
   ExpectVertices(square, {{30, 200}, {70, 200}, {80, 210}, {80, 250}, {70, 260}, {30, 260}, {20, 250}, {20, 210}});
 }
 
+// A vertex given twice, as files from other programs have it (the last of a
+// closed polyline on its first, too), makes a corner like any other: the
+// segment of no length, which has no direction to measure along, gives way
+// to the chamfer.
+TEST_F(ChamferCommandTest, OptionPolylineCutsTheCornerAtARepeatedVertex) {
+  const FcPolyline* open = AddPolyline({{20, 20}, {120, 20}, {120, 20}, {120, 120}});
+  const FcPolyline* closed = AddPolyline({{200, 100}, {300, 100}, {300, 200}, {200, 200}, {200, 100}}, true);
+  ASSERT_TRUE(RunScript(script_, "chamfer", {"d", "10", "20"}));
+  ASSERT_TRUE(RunScript(script_, "chamfer", {"p", "70,20"}));
+  ASSERT_TRUE(RunScript(script_, "chamfer", {"p", "250,100"}));
+  ExpectVertices(open, {{20, 20}, {110, 20}, {120, 40}, {120, 120}});
+  ExpectVertices(closed,
+                 {{220, 100}, {290, 100}, {300, 120}, {300, 190}, {280, 200}, {210, 200}, {200, 180}, {200, 110}});
+  EXPECT_TRUE(closed->IsClosed());
+}
+
 // A line with the end segment of a polyline: the polyline's end vertex and
 // the line both end at the chamfer line between them.
 TEST_F(ChamferCommandTest, ALineMeetsThePolylinesEndSegment) {

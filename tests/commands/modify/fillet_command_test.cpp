@@ -309,6 +309,28 @@ TEST_F(FilletCommandTest, OptionPolylineRoundsEveryCorner) {
   EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Fillet"}));
 }
 
+// A vertex given twice, as files from other programs have it (the last of a
+// closed polyline on its first, too), makes a corner like any other: the
+// segment of no length gives way to the arc. Radius 0 then takes every arc
+// out again and leaves no vertex twice.
+TEST_F(FilletCommandTest, OptionPolylineRoundsARepeatedVertexAndRadiusZeroSharpensItAgain) {
+  const FcPolyline* open = AddPolyline({{20, 20}, {120, 20}, {120, 20}, {120, 120}});
+  const FcPolyline* closed = AddPolyline({{200, 100}, {300, 100}, {300, 200}, {200, 200}, {200, 100}}, true);
+  ASSERT_TRUE(RunScript(script_, "fillet", {"r", "10", "p", "70,20"}));
+  ASSERT_TRUE(RunScript(script_, "fillet", {"p", "250,100"}));
+  const double quarter = std::tan(kPi / 8);
+  ExpectVertices(open, {{20, 20}, {110, 20}, {120, 30}, {120, 120}});
+  EXPECT_NEAR(open->GetVertices()[1].bulge, quarter, 1e-9);
+  ExpectVertices(closed,
+                 {{210, 100}, {290, 100}, {300, 110}, {300, 190}, {290, 200}, {210, 200}, {200, 190}, {200, 110}});
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(closed->GetVertices()[i].bulge, i % 2 == 1 ? quarter : 0.0, 1e-9);
+
+  ASSERT_TRUE(RunScript(script_, "fillet", {"r", "0", "p", "250,100"}));
+  ExpectVertices(closed, {{200, 100}, {300, 100}, {300, 200}, {200, 200}});
+  EXPECT_TRUE(closed->IsClosed());
+  for (const PolylineVertex& v : closed->GetVertices()) EXPECT_EQ(v.bulge, 0.0);
+}
+
 // A line and the end segment of a polyline: the polyline's end vertex
 // moves to the arc, and the line is drawn out to it.
 TEST_F(FilletCommandTest, ALineMeetsThePolylinesEndSegment) {

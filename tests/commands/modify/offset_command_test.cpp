@@ -156,6 +156,24 @@ TEST_F(OffsetCommandTest, StraightKindsMoveSquareToThemselvesAndKeepTheirPropert
   EXPECT_EQ(EntitiesOf<FcLine>().size(), 2u);
 }
 
+// A line whose ends meet has no direction to be square to: no side point
+// or through point places a copy, where one was put below it whatever the
+// side.
+TEST_F(OffsetCommandTest, ALineWithoutLengthIsRefusedInEitherMode) {
+  RunSizeCases<FcLine>(
+      {
+          {{"5", "100,100", "100,110", ""}, 0},
+          {{"t", "100,100", "100,110", ""}, 0},
+      },
+      [this] {
+        Add<FcLine>([](FcLine& l) {
+          l.SetStartPoint({100, 100});
+          l.SetEndPoint({100, 100});
+        });
+      },
+      [](const FcLine& copy) { return copy.GetStartPoint().y; });
+}
+
 // Centre (200,150), major radius 40 along x, minor 20.
 TEST_F(OffsetCommandTest, AnEllipseIsScaledAboutItsCentre) {
   RunSizeCases<FcEllipse>(

@@ -36,6 +36,51 @@ TEST_F(TrimCommandTest, ALineCrossedOnceLosesThePieceOnThePickedSideAndUndoTakes
   ExpectPointNear(lines[2]->GetEndPoint(), {200, 200}, kNear);
 }
 
+// What a pick makes (a line's far piece, the arc of a circle, the rays of a
+// construction line) a later pick of the run may trim again: Undo still
+// takes it out whole, and Redo brings it back as the run left it.
+TEST_F(TrimCommandTest, PiecesTheRunTrimsAgainGoWithItsUndoAndComeBackAsLeft) {
+  for (const double x : {150.0, 250.0, 350.0}) AddLine({x, 20}, {x, 280});
+  AddLine({100, 50}, {380, 50});
+  AddCircle({200, 200}, 60);
+  AddXLine({20, 270}, {120, 270});
+  ASSERT_TRUE(Run(
+      "trim", {"150,30", "250,30", "350,30", "", "200,50", "300,50", "260,200", "140,200", "300,270", "200,270", ""}));
+  const auto expectAsLeft = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    const std::vector<std::pair<FcPoint2d, FcPoint2d>> lines = Lines();
+    ASSERT_EQ(lines.size(), 5u);
+    ExpectPointNear(lines[3].second, {150, 50}, kNear);
+    ExpectPointNear(lines[4].first, {350, 50}, kNear);
+    ExpectPointNear(lines[4].second, {380, 50}, kNear);
+    const double side = std::acos(5.0 / 6.0);
+    const std::vector<const FcArc*> arcs = EntitiesOf<FcArc>();
+    ASSERT_EQ(arcs.size(), 2u);
+    EXPECT_NEAR(arcs[0]->GetStartAngle(), side, kNear);
+    EXPECT_NEAR(arcs[0]->GetEndAngle(), kPi - side, kNear);
+    EXPECT_NEAR(arcs[1]->GetStartAngle(), kPi + side, kNear);
+    EXPECT_NEAR(arcs[1]->GetEndAngle(), kTwoPi - side, kNear);
+    const std::vector<const FcRay*> rays = EntitiesOf<FcRay>();
+    ASSERT_EQ(rays.size(), 2u);
+    ExpectPointNear(rays[0]->GetBasePoint(), {150, 270}, kNear);
+    ExpectPointNear(rays[1]->GetBasePoint(), {350, 270}, kNear);
+  };
+  expectAsLeft("trimmed");
+
+  ASSERT_TRUE(Run("undo", {}));
+  const std::vector<std::pair<FcPoint2d, FcPoint2d>> lines = Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  ExpectPointNear(lines[3].first, {100, 50}, kNear);
+  ExpectPointNear(lines[3].second, {380, 50}, kNear);
+  EXPECT_TRUE(EntitiesOf<FcArc>().empty());
+  EXPECT_EQ(EntitiesOf<FcCircle>().size(), 1u);
+  EXPECT_TRUE(EntitiesOf<FcRay>().empty());
+  EXPECT_EQ(EntitiesOf<FcXLine>().size(), 1u);
+
+  ASSERT_TRUE(Run("redo", {}));
+  expectAsLeft("redone");
+}
+
 TEST_F(TrimCommandTest, ALinePickedBetweenTwoCrossingsBecomesTwoLinesWithTheSameProperties) {
   AddLine({150, 50}, {150, 150});
   AddLine({250, 50}, {250, 150});

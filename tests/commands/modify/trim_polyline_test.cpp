@@ -31,6 +31,20 @@ TEST_F(TrimPolylineTest, AnOpenPolylineLosesThePickedPieceBetweenTheNearestCross
   ExpectVertices(*middle, {{50, 100}, {150, 100}, {250, 100}, {350, 100}}, "undone");
 }
 
+// A later pick with nothing to cut leaves the record of the earlier cut,
+// which Undo needs to bring the whole polyline back.
+TEST_F(TrimPolylineTest, APickThatCutsNothingKeepsTheRunsEarlierCutUndoable) {
+  AddLine({150, 20}, {150, 200});
+  const FcPolyline* polyline = Draw<FcPolyline>("pline", {"100,100", "200,100", "200,250", "100,250", ""});
+  ASSERT_TRUE(Run("trim", {"150,30", "", "180,100", "120,100", ""}));
+  ExpectVertices(*polyline, {{100, 100}, {150, 100}}, "cut once");
+  EXPECT_EQ(UndoNames().back(), "Trim");
+  ASSERT_TRUE(Run("undo", {}));
+  const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
+  ASSERT_EQ(polylines.size(), 1u);
+  ExpectVertices(*polylines[0], {{100, 100}, {200, 100}, {200, 250}, {100, 250}}, "undone");
+}
+
 // Two squares across one cutting line: the first picked on its top side,
 // the second on its bottom side, which holds the first vertex.
 TEST_F(TrimPolylineTest, AClosedPolylineOpensIntoTwoPiecesOrOneWhenThePieceHoldsTheFirstVertex) {
@@ -58,6 +72,27 @@ TEST_F(TrimPolylineTest, ACutSegmentKeepsItsWidthAndItsArcAtTheCut) {
   ExpectVertices(*tapered, {{200, 50}, {300, 50}}, "the half after the cut");
   EXPECT_NEAR(tapered->GetVertices()[0].startWidth, 5, kNear);
   EXPECT_NEAR(tapered->GetVertices()[0].endWidth, 10, kNear);
+}
+
+// A piece's new last vertex begins no segment: the bulge of the arc that
+// followed it goes with the arc, or closing the piece again would bring
+// that arc back between the piece's ends. The bulge of a closed polyline's
+// first segment is not copied to the vertex that ends the closing one.
+TEST_F(TrimPolylineTest, ANewLastVertexKeepsNoBulgeOfTheArcCutAway) {
+  AddLine({120, 50}, {120, 250});
+  FcPolyline* open = Draw<FcPolyline>("pline", {"50,100", "150,100", "250,100", ""});
+  FcPolyline* closed = Draw<FcPolyline>("pline", {"50,150", "150,150", "150,200", "50,200", "Close"});
+  Change([&](FcGraph& graph) {
+    open->SetVertexBulge(1, 1.0);
+    closed->SetVertexBulge(0, 0.5);
+    graph.RedrawEntity(open);
+    graph.RedrawEntity(closed);
+  });
+  ASSERT_TRUE(Run("trim", {"120,60", "", "140,100", "150,175", ""}));
+  ExpectVertices(*open, {{50, 100}, {120, 100}}, "cut before the arc");
+  const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
+  ASSERT_EQ(polylines.size(), 3u);
+  ExpectVertices(*polylines[2], {{120, 200}, {50, 200}, {50, 150}}, "round to the first vertex");
 }
 
 TEST_F(TrimPolylineTest, AFittedPolylineBecomesPlainThroughItsFittedPointsEvenWithNothingCut) {
