@@ -124,9 +124,8 @@ void RunAs(const std::vector<UndoAction>& actions, const std::vector<FcEntSetsUn
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (actions[i] == kUndoErased) continue;
     if (actions[i] == kUndoCreated) {
-      // What Redo puts back is the entity as the step left it, which the
-      // step may have changed after making it.
-      KeepAsCopy(*records[i], found[next]);
+      // What Redo puts back is the entity as the step left it.
+      if (records[i]->changedAfterMade) KeepAsCopy(*records[i], found[next]);
       doomed.push_back(found[next]);
     }
     if (actions[i] == kUndoChanged) Exchange(graph, *records[i], found[next], affected);
@@ -208,7 +207,10 @@ void FcEntSetsUndoItem::RecordAt(UndoAction action, FcEntity* entity, std::optio
   FcEntSetsUndoRecord& record = *found->second;
   // An entity the step made stays made by it, however the step changes it
   // afterwards: Undo takes it out, where as a changed one it stayed.
-  if (record.action == kUndoCreated && action == kUndoChanged) return;
+  if (record.action == kUndoCreated && action == kUndoChanged) {
+    record.changedAfterMade = true;
+    return;
+  }
   // A dimension changed and then erased in one step is gone with the block
   // the change may have made it: Undo and Redo find that block here.
   if (action == kUndoErased && record.action == kUndoChanged) {
