@@ -12,6 +12,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
+#include "entities/dim_linear.h"
 #include "entities/insert.h"
 #include "entities/leader.h"
 #include "entities/line.h"
@@ -155,6 +156,39 @@ TEST_F(GraphFromBlockTest, TheSourcesStandardRecordsClassesAndApplicationsReachT
     const auto* text = dynamic_cast<const FcText*>(graph->GetCurrentEntitySet()->GetAt(0));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetStyleHandle(), standard->GetHandle());
+  }
+}
+
+// A dimension in a block that the written block refers to measures in the
+// new drawing as in the source: it builds its block there too, and the
+// file keeps it.
+TEST_F(GraphFromBlockTest, DimensionsOfNestedBlocksBuildTheirBlocks) {
+  FcBlock* measured = MakeBlock("MEASURED");
+  auto* dimension = AddTo(measured, new FcDimRotate);
+  dimension->SetDefPoint13({0, 0});
+  dimension->SetDefPoint14({10, 0});
+  dimension->SetDefPoint10({5, 5});
+  dimension->RebuildBlock();
+  ASSERT_NE(dimension->GetDimBlock(), nullptr);
+  FcBlock* plan = MakeBlock("PLAN");
+  AddTo(plan, new FcInsert)->SetBlockName("MEASURED");
+
+  const std::unique_ptr<FcGraph> drawing = CreateFromBlock(source_, *plan);
+  ASSERT_NE(drawing, nullptr);
+  TempDir folder;
+  const std::string path = folder.path() + "plan.dwg";
+  ASSERT_EQ(SaveDrawing(*drawing, path, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+  FcGraph reopened;
+  ASSERT_EQ(OpenDrawing(reopened, path, false, nullptr), FcOpenResult::kDone);
+  for (const FcGraph* graph : {drawing.get(), &reopened}) {
+    SCOPED_TRACE(graph == &reopened ? "read back" : "built");
+    const FcBlock* copy = graph->GetBlockList().FindByName("MEASURED");
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetEntities().GetCount(), 1);
+    const auto* copied = dynamic_cast<const FcDimension*>(copy->GetEntities().GetAt(0));
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied->GetDimBlock(), nullptr);
+    EXPECT_GT(copied->GetDimBlock()->GetEntities().GetCount(), 0);
   }
 }
 

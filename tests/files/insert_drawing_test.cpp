@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "files/graph_insert.h"
 #include "database/block_markers.h"
 #include "files/drawing_file.h"
+#include "entities/dim_linear.h"
 #include "entities/insert.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/temp_dir.h"
@@ -192,6 +194,81 @@ TEST_F(InsertDrawingTest, ABlockNamedLikeTheDrawingNeverReachesItself) {
   EXPECT_FALSE(block->ReachesBlock(block));
   for (const FcEntity* entity : block->GetEntities()) EXPECT_NE(entity->GetReferencedBlock(), block);
   EXPECT_EQ(block->GetEntities().GetCount(), PartEntityCount("*Model_Space"));
+}
+
+// An anonymous block is a part of its own drawing, whatever its name: the
+// target's block of the same name (a dimension's, an earlier paste's) must
+// not stand in for the inserted drawing's, at the top or nested in one of
+// its blocks, nor be changed by it.
+TEST_F(InsertDrawingTest, AnonymousBlocksKeepTheirOwnContentsWhateverTheTargetCallsItsOwn) {
+  const auto addReference = [](FcGraph& graph, FcBlock* block) {
+    auto* reference = new FcInsert;
+    graph.AddEntity(reference, false);
+    reference->SetBlockRecord(block);
+  };
+  const auto anonymous = [](FcGraph& graph, const std::function<void(FcGraph&)>& fill) {
+    FcBlock* block = DefineTestBlock(graph, "*D1", fill);
+    block->SetFlags(kBlockAnonymous);
+    return block;
+  };
+  FcGraph part;
+  FcBlock* grid = anonymous(part, [](FcGraph& graph) {
+    AddTestLine(graph, {0, 0}, {5, 0});
+    AddTestLine(graph, {0, 1}, {5, 1});
+  });
+  DefineTestBlock(part, "Frame", [&](FcGraph& graph) { addReference(graph, grid); });
+  addReference(part, grid);
+  const FcBlock* own = anonymous(target_, [](FcGraph& graph) { AddTestLine(graph, {0, 0}, {0, 9}); });
+
+  const FcBlock* block = InsertDrawing(target_, part);
+  ASSERT_NE(block, nullptr);
+  const FcBlock* frame = target_.GetBlockList().FindByName("Frame");
+  ASSERT_NE(frame, nullptr);
+  for (const FcBlock* holder : {block, frame}) {
+    SCOPED_TRACE(holder->GetName());
+    ASSERT_EQ(holder->GetEntities().GetCount(), 1);
+    const FcBlock* referenced = holder->GetEntities().GetAt(0)->GetReferencedBlock();
+    ASSERT_NE(referenced, nullptr);
+    EXPECT_NE(referenced, own);
+    EXPECT_EQ(referenced->GetEntities().GetCount(), 2);
+    EXPECT_NE(referenced->GetFlags() & kBlockAnonymous, 0);
+  }
+  EXPECT_EQ(own->GetEntities().GetCount(), 1);
+
+  // The references name their blocks in the file too.
+  ASSERT_EQ(SaveDrawing(target_, dir_.path() + "merged.dwg", FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+  FcGraph reopened;
+  ASSERT_EQ(OpenDrawing(reopened, dir_.path() + "merged.dwg", false, nullptr), FcOpenResult::kDone);
+  const FcBlock* read = reopened.GetBlockList().FindByName("Frame");
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->GetEntities().GetCount(), 1);
+  const FcBlock* readGrid = read->GetEntities().GetAt(0)->GetReferencedBlock();
+  ASSERT_NE(readGrid, nullptr);
+  EXPECT_EQ(readGrid->GetEntities().GetCount(), 2);
+}
+
+// The dimensions of a drawing inserted again, into the block the first
+// insertion made, build their blocks as the first ones did.
+TEST_F(InsertDrawingTest, DimensionsOfARedefinedBlockBuildTheirBlocks) {
+  FcGraph part;
+  auto* dimension = new FcDimRotate;
+  dimension->SetDefPoint13({0, 0});
+  dimension->SetDefPoint14({10, 0});
+  dimension->SetDefPoint10({5, 5});
+  part.AddEntity(dimension, false);
+  dimension->RebuildBlock();
+  ASSERT_EQ(SaveDrawing(part, dir_.path() + "measured.dxf", FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  for (const char* round : {"first", "again"}) {
+    SCOPED_TRACE(round);
+    FcBlock* block = nullptr;
+    ASSERT_EQ(InsertDrawingFile(target_, dir_.path() + "measured.dxf", block, nullptr), FcOpenResult::kDone);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->GetEntities().GetCount(), 1);
+    const auto* copy = dynamic_cast<const FcDimension*>(block->GetEntities().GetAt(0));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->GetDimBlock(), nullptr);
+    EXPECT_GT(copy->GetDimBlock()->GetEntities().GetCount(), 0);
+  }
 }
 
 TEST_F(InsertDrawingTest, UnreadableFileLeavesTheDrawingAlone) {
