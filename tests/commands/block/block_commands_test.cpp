@@ -287,6 +287,34 @@ TEST_F(BlockCommandsTest, WBlockWritesAFileThatOpensWithTheBlocksEntities) {
   EXPECT_EQ(UndoNames(), std::vector<std::string>{"-Block"});
 }
 
+// The drawing's own file, by any name, would lose everything but the
+// block, and the drawing, saved as it is, would close without asking.
+TEST_F(BlockCommandsTest, WBlockRefusesTheDrawingsOwnFile) {
+  DrawDoor();
+  ASSERT_TRUE(script_.Run({"-block", "DOOR", "1,1", "all", ""}));
+  TempDir folder;
+  const std::string path = folder.path() + "plan.dxf";
+  ASSERT_EQ(
+      script_.OnWindowThread([&] { return SaveDrawing(script_.Drawing(), path, FcFileKind::kAsciiDxf, false, false); }),
+      FcSaveResult::kDone);
+  const auto bytes = [&path] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string saved = bytes();
+  const std::string otherName = folder.path() + "./plan.dxf";
+  dialogs_.Answer<CSelectBlkDlg>([](CSelectBlkDlg& dialog) { return dialog.OnOK("DOOR"); });
+  dialogs_.Answer<CSaveDWGDlg>([&otherName](CSaveDWGDlg& dialog) {
+    dialog.m_nFilterIndex = CSaveDWGDlg::kDxfType;
+    dialog.m_strPathName = otherName;
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(script_.Run({"wblock"}));
+  EXPECT_EQ(LastPrinted(), "Can't write the block over the drawing's own file \"" + otherName + "\"!");
+  EXPECT_EQ(bytes(), saved);
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
 TEST_F(BlockCommandsTest, TheBlockDialogPicksItsObjectsAndBaseAndConvertsThemIntoAReferenceThatOneUndoTakesBack) {
   DrawDoor();
   DrawRoomDefinition();
