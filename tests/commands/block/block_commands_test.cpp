@@ -233,6 +233,25 @@ TEST_F(BlockCommandsTest, InsertAsksForEachAttributeValueAndFollowsTheReferenceW
   EXPECT_EQ(ModelSpaceCount(), 0);
 }
 
+// The lines reach the disk as the output closes: a disk that takes them
+// not is told, not counted as written.
+TEST_F(BlockCommandsTest, AttExtTellsAnOutputTheDiskDidNotTake) {
+  DrawRoomDefinition();
+  ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
+  ASSERT_TRUE(script_.Run({"-insert", "DOOR", "10,20", "", "", "", "B7"}));
+  TempDir folder;
+  const std::string fields = folder.path() + "fields.txt";
+  std::ofstream(fields) << "BL:NAME C006000\nROOM C004000\n";
+  dialogs_.Answer<CAttExtDlg>([&](CAttExtDlg& dialog) {
+    dialog.m_strTemplateFile = fields;
+    dialog.m_strOutputFile = "/dev/full";
+    return dialog.OnOK([] { return true; }) ? CModalDialog::kOk : CModalDialog::kCancel;
+  });
+  ASSERT_TRUE(script_.Run({"attext"}));
+  EXPECT_EQ(LastPrinted(), "Cannot write /dev/full: there is no space left on the disk.");
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
 TEST_F(BlockCommandsTest, WBlockWritesAFileThatOpensWithTheBlocksEntities) {
   DrawDoor();
   ASSERT_TRUE(script_.Run({"-block", "DOOR", "1,1", "all", ""}));
