@@ -5,12 +5,14 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "database/dim_style.h"
 #include "core/paths.h"
 #include "database/app_id.h"
 #include "database/block.h"
 #include "database/dictionary.h"
+#include "database/entity.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
@@ -131,20 +133,40 @@ std::string UpperAscii(std::string_view name) {
   return upper;
 }
 
-// Copies the other drawing's blocks but the spaces. A named block the
-// drawing has already stays its own; an anonymous one is an unnamed part
-// of the other drawing, which the drawing's block of that name (a
-// dimension's, an earlier paste's) does not stand for: it keeps its name
-// only while that name is free, else it takes a free anonymous one.
+// The other drawing's blocks that its dimensions show and no reference
+// names: the copies of the dimensions build blocks of their own.
+std::unordered_set<const FcBlock*> DimensionOnlyBlocks(const FcGraph& other) {
+  std::unordered_set<const FcBlock*> shown;
+  std::unordered_set<const FcBlock*> referenced;
+  const FcBlockList& blocks = other.GetBlockList();
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    for (const FcEntity* entity : blocks.GetAt(i)->GetEntities()) {
+      const FcBlock* block = entity->GetReferencedBlock();
+      if (block == nullptr) continue;
+      (entity->GetKind() == kEntityDimension ? shown : referenced).insert(block);
+    }
+  }
+  std::erase_if(shown, [&](const FcBlock* block) { return referenced.contains(block); });
+  return shown;
+}
+
+// Copies the other drawing's blocks but the spaces and the dimensions'. A
+// named block the drawing has already stays its own; an anonymous one is
+// an unnamed part of the other drawing, which the drawing's block of that
+// name (a dimension's, an earlier paste's) does not stand for: it keeps
+// its name only while that name is free, else it takes a free anonymous
+// one.
 AnonymousRenames CopyBlocks(FcGraph& graph, const FcGraph& other, FcMergeScope scope) {
   AnonymousRenames renames;
   FcBlockList& blocks = graph.GetBlockList();
   const FcBlockList& theirs = other.GetBlockList();
+  const std::unordered_set<const FcBlock*> dimensionBlocks = DimensionOnlyBlocks(other);
   for (int i = 0; i < theirs.GetBlockCount(); ++i) {
     const FcBlock& source = *theirs.GetAt(i);
     if (IsSpaceName(source.GetName())) continue;
     if (scope == FcMergeScope::kInUse && source.IsUnreferenced()) continue;
     const bool anonymous = (source.GetFlags() & kBlockAnonymous) != 0 || source.GetName().starts_with('*');
+    if (anonymous && dimensionBlocks.contains(&source)) continue;
     const bool clash = blocks.FindByName(source.GetName()) != nullptr;
     if (clash && !anonymous) continue;
     FcBlock* block = clash ? blocks.AddAnonymousBlock() : blocks.AddNew();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/resbuf.h"
 #include "database/app_id.h"
@@ -248,7 +249,8 @@ TEST_F(InsertDrawingTest, AnonymousBlocksKeepTheirOwnContentsWhateverTheTargetCa
 }
 
 // The dimensions of a drawing inserted again, into the block the first
-// insertion made, build their blocks as the first ones did.
+// insertion made, build their blocks as the first ones did; the blocks
+// the drawing's own dimensions showed are not copied to lie unused.
 TEST_F(InsertDrawingTest, DimensionsOfARedefinedBlockBuildTheirBlocks) {
   FcGraph part;
   auto* dimension = new FcDimRotate;
@@ -268,6 +270,14 @@ TEST_F(InsertDrawingTest, DimensionsOfARedefinedBlockBuildTheirBlocks) {
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy->GetDimBlock(), nullptr);
     EXPECT_GT(copy->GetDimBlock()->GetEntities().GetCount(), 0);
+    std::vector<std::string> unused;
+    const FcBlockList& blocks = target_.GetBlockList();
+    for (int i = 2; i < blocks.GetBlockCount(); ++i) {
+      const FcBlock* each = blocks.GetAt(i);
+      if (each != block && each != copy->GetDimBlock()) unused.push_back(each->GetName());
+    }
+    // Again, the block of the dimension the redefinition deleted.
+    EXPECT_EQ(unused.size(), std::string(round) == "first" ? 0u : 1u) << ::testing::PrintToString(unused);
   }
 }
 
