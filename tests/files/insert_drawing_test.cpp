@@ -13,6 +13,8 @@
 #include "files/drawing_file.h"
 #include "entities/dim_linear.h"
 #include "entities/insert.h"
+#include "entities/raster_image.h"
+#include "database/dictionary.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/point_expect.h"
@@ -279,6 +281,48 @@ TEST_F(InsertDrawingTest, DimensionsOfARedefinedBlockBuildTheirBlocks) {
     // Again, the block of the dimension the redefinition deleted.
     EXPECT_EQ(unused.size(), std::string(round) == "first" ? 0u : 1u) << ::testing::PrintToString(unused);
   }
+}
+
+// An image definition may go by a name of its own rather than its file's
+// title: the inserted image finds it under that name, and still has it
+// after a save.
+TEST_F(InsertDrawingTest, AnImageKeepsADefinitionNamedOtherThanItsFile) {
+  FcGraph part;
+  AddTestImageDef(part);
+  auto* names = dynamic_cast<FcDictionary*>(part.GetNamedObjects().GetAt(kImageDictionaryName));
+  ASSERT_NE(names, nullptr);
+  ASSERT_TRUE(names->Remove("swatch"));
+  auto* logo = new FcRasterImageDef;
+  logo->SetFilePath(TestImagePath());
+  logo->SetLoaded(true);
+  logo->Load(&part);
+  part.TakeHandle(*logo);
+  names->SetAt("logo", logo);
+  auto* image = new FcRasterImage;
+  image->SetImageDef(logo);
+  image->SetVectors({2, 0}, {0, 2});
+  part.AddEntity(image, false);
+
+  const FcBlock* block = InsertDrawing(target_, part);
+  ASSERT_NE(block, nullptr);
+  // The image of the block and whether it has the definition named "logo".
+  const auto definitionOfImage = [](const FcGraph& graph, const FcBlock& holder) -> const FcRasterImageDef* {
+    const auto* copy = holder.GetEntities().GetCount() == 1
+                           ? dynamic_cast<const FcRasterImage*>(holder.GetEntities().GetAt(0))
+                           : nullptr;
+    const auto* own = dynamic_cast<const FcDictionary*>(graph.GetNamedObjects().GetAt(kImageDictionaryName));
+    if (copy == nullptr || own == nullptr) return nullptr;
+    const FcRasterImageDef* found = FindImageDef(graph, copy->GetImageDefHandle());
+    return found != nullptr && found == own->GetAt("logo") ? found : nullptr;
+  };
+  EXPECT_NE(definitionOfImage(target_, *block), nullptr);
+
+  ASSERT_EQ(SaveDrawing(target_, dir_.path() + "merged.dwg", FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+  FcGraph reopened;
+  ASSERT_EQ(OpenDrawing(reopened, dir_.path() + "merged.dwg", false, nullptr), FcOpenResult::kDone);
+  const FcBlock* read = reopened.GetBlockList().FindByName(block->GetName());
+  ASSERT_NE(read, nullptr);
+  EXPECT_NE(definitionOfImage(reopened, *read), nullptr);
 }
 
 TEST_F(InsertDrawingTest, UnreadableFileLeavesTheDrawingAlone) {
