@@ -111,14 +111,15 @@ void CopyLayer(FcGraph& graph, const FcGraph& other, const FcLayer& source, FcLa
 
 // Step 3 of the insertion: a block named after a titled drawing, else an
 // anonymous one. A title that names a space block would empty this
-// drawing's own model or paper space, so such a drawing is taken as
+// drawing's own model or paper space, and one that names an anonymous
+// block (a dimension's) would empty that, so such a drawing is taken as
 // untitled. The title is a file name, in UTF-8; the block keeps it in this
 // drawing's code page, as a name typed for it would be.
 FcBlock* ReceivingBlock(FcGraph& graph, const FcGraph& other) {
   const FcSystemVar& vars = other.GetSysVars();
   if (vars.dwgtitled != 0 && !vars.dwgname.str().empty()) {
     const std::string title = StoredText(graph, PathFileTitle(vars.dwgname.str()));
-    if (!title.empty() && !IsSpaceName(title)) return GetEmptyBlock(graph, title);
+    if (!title.empty() && !title.starts_with('*')) return GetEmptyBlock(graph, title);
   }
   return graph.GetBlockList().AddAnonymousBlock();
 }

@@ -325,6 +325,38 @@ TEST_F(InsertDrawingTest, AnImageKeepsADefinitionNamedOtherThanItsFile) {
   EXPECT_NE(definitionOfImage(reopened, *read), nullptr);
 }
 
+// A file whose title names a space or an anonymous block of the drawing
+// comes in as a new anonymous block: the drawing's own block of that name
+// keeps what it holds.
+TEST_F(InsertDrawingTest, ATitleNamingASpaceOrAnAnonymousBlockGivesAnAnonymousBlock) {
+  auto* dimension = new FcDimRotate;
+  dimension->SetDefPoint13({0, 0});
+  dimension->SetDefPoint14({10, 0});
+  dimension->SetDefPoint10({5, 5});
+  target_.AddEntity(dimension, false);
+  dimension->RebuildBlock();
+  ASSERT_NE(dimension->GetDimBlock(), nullptr);
+  ASSERT_EQ(dimension->GetDimBlock()->GetName(), "*D1");
+  const FcBlockList& blocks = target_.GetBlockList();
+  for (const char* title : {"*Model_Space", "*Paper_Space", "*D1"}) {
+    SCOPED_TRACE(title);
+    FcGraph part;
+    AddTestLine(part, {0, 0}, {1, 1});
+    part.GetSysVars().dwgtitled = 1;
+    part.GetSysVars().dwgname = std::string(title) + ".dxf";
+    const FcBlock* own = blocks.FindByName(title);
+    ASSERT_NE(own, nullptr);
+    const int held = own->GetEntities().GetCount();
+    const FcBlock* block = InsertDrawing(target_, part);
+    ASSERT_NE(block, nullptr);
+    EXPECT_NE(block, own);
+    EXPECT_NE(block->GetFlags() & kBlockAnonymous, 0);
+    EXPECT_EQ(block->GetEntities().GetCount(), 1);
+    EXPECT_EQ(own->GetEntities().GetCount(), held);
+  }
+  EXPECT_EQ(dimension->GetDimBlock(), blocks.FindByName("*D1"));
+}
+
 TEST_F(InsertDrawingTest, UnreadableFileLeavesTheDrawingAlone) {
   struct Case {
     const char* name;
