@@ -91,6 +91,21 @@ void MergeRecords(FcGraph& graph, const Table& theirs, FcMergeScope scope, FcNam
   }
 }
 
+// The named blocks the other drawing's style draws its arrows with that
+// this drawing lacks, copied before the style binds its arrows by name: the
+// blocks' merge comes after the styles', which the copied dimensions need.
+void CopyArrowBlocks(FcGraph& graph, const FcGraph& other, const FcDimStyle& source) {
+  FcBlockList& blocks = graph.GetBlockList();
+  for (const FcFixedText* name : {&source.dimblk, &source.dimblk1, &source.dimblk2, &source.dimldrblk}) {
+    const std::string& arrow = name->str();
+    if (arrow.empty() || arrow.starts_with('*') || blocks.FindByName(arrow) != nullptr) continue;
+    const FcBlock* theirs = other.GetBlockList().FindByName(arrow);
+    if (theirs == nullptr) continue;
+    FcBlock* block = blocks.AddNew();
+    if (block != nullptr) block->CopyFrom(*theirs, false);
+  }
+}
+
 // The layer takes the other's settings, with its linetype and plot style
 // bound again by name in this drawing.
 void CopyLayer(FcGraph& graph, const FcGraph& other, const FcLayer& source, FcLayer& layer) {
@@ -250,7 +265,8 @@ void MergeDimStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope, Fc
   MergeRecords(
       graph, other.GetDimStyleList(), scope, clash, [&](const auto& source) { return styles.Find(source.GetName()); },
       [&] { return styles.AddNew(); },
-      [](FcDimStyle& style, const FcDimStyle& source) {
+      [&](FcDimStyle& style, const FcDimStyle& source) {
+        CopyArrowBlocks(graph, other, source);
         style.CopyVariables(source);
         style.SetName(source.GetName());
       });

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "files/graph_insert.h"
 #include "database/block_markers.h"
 #include "files/drawing_file.h"
+#include "database/dim_style.h"
 #include "entities/dim_linear.h"
 #include "entities/insert.h"
 #include "entities/raster_image.h"
@@ -355,6 +357,50 @@ TEST_F(InsertDrawingTest, ATitleNamingASpaceOrAnAnonymousBlockGivesAnAnonymousBl
     EXPECT_EQ(own->GetEntities().GetCount(), held);
   }
   EXPECT_EQ(dimension->GetDimBlock(), blocks.FindByName("*D1"));
+}
+
+// A dimension style whose arrows are a block of its drawing keeps them in
+// the drawing it is inserted into and in the drawing a block is written
+// to, though the blocks are merged after the styles; the copied
+// dimensions draw them.
+TEST_F(InsertDrawingTest, ADimensionStyleKeepsTheBlockItsArrowsAre) {
+  FcGraph part;
+  DefineTestBlock(part, "Pin", [](FcGraph& graph) { AddTestLine(graph, {0, 0}, {-1, 0}); });
+  FcDimStyle* pinned = part.NewDimStyle("Pinned");
+  pinned->SetDimblk("Pin");
+  ASSERT_EQ(pinned->dimblk.str(), "Pin");
+  auto* dimension = new FcDimRotate;
+  dimension->SetDefPoint13({0, 0});
+  dimension->SetDefPoint14({10, 0});
+  dimension->SetDefPoint10({5, 5});
+  FcBlock* measured = DefineTestBlock(part, "Measured", [&](FcGraph& graph) { graph.AddEntity(dimension, false); });
+  dimension->SetDimStyle(pinned);
+  dimension->RebuildBlock();
+
+  std::unique_ptr<FcGraph> written = CreateFromBlock(part, *measured);
+  ASSERT_NE(written, nullptr);
+  InsertDrawing(target_, part);
+  for (const FcGraph* graph : {written.get(), &target_}) {
+    SCOPED_TRACE(graph == &target_ ? "inserted" : "written");
+    const FcDimStyle* style = graph->GetDimStyleList().Find("Pinned");
+    ASSERT_NE(style, nullptr);
+    const FcBlock* pin = graph->GetBlockList().FindByName("Pin");
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->GetEntities().GetCount(), 1);
+    EXPECT_EQ(style->dimblk.str(), "Pin");
+    EXPECT_EQ(style->dimblkHandle, pin->GetHandle());
+    const FcBlock* holder = graph == &target_ ? graph->GetBlockList().FindByName("Measured")
+                                              : graph->GetBlockList().FindByName("*Model_Space");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->GetEntities().GetCount(), 1);
+    const auto* copy = dynamic_cast<const FcDimension*>(holder->GetEntities().GetAt(0));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->GetDimBlock(), nullptr);
+    int pins = 0;
+    for (const FcEntity* entity : copy->GetDimBlock()->GetEntities())
+      pins += entity->GetReferencedBlock() == pin ? 1 : 0;
+    EXPECT_EQ(pins, 2);
+  }
 }
 
 TEST_F(InsertDrawingTest, UnreadableFileLeavesTheDrawingAlone) {
