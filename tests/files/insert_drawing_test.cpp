@@ -13,10 +13,11 @@
 #include "database/block_markers.h"
 #include "files/drawing_file.h"
 #include "database/dim_style.h"
-#include "entities/dim_linear.h"
+#include "entities/dimension.h"
 #include "entities/insert.h"
 #include "entities/raster_image.h"
 #include "database/dictionary.h"
+#include "tests/support/annotation_entities.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/point_expect.h"
@@ -257,23 +258,15 @@ TEST_F(InsertDrawingTest, AnonymousBlocksKeepTheirOwnContentsWhateverTheTargetCa
 // the drawing's own dimensions showed are not copied to lie unused.
 TEST_F(InsertDrawingTest, DimensionsOfARedefinedBlockBuildTheirBlocks) {
   FcGraph part;
-  auto* dimension = new FcDimRotate;
-  dimension->SetDefPoint13({0, 0});
-  dimension->SetDefPoint14({10, 0});
-  dimension->SetDefPoint10({5, 5});
-  part.AddEntity(dimension, false);
-  dimension->RebuildBlock();
+  AddAlignedDimension(part, {0, 0}, {10, 0}, {5, 5})->RebuildBlock();
   ASSERT_EQ(SaveDrawing(part, dir_.path() + "measured.dxf", FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
   for (const char* round : {"first", "again"}) {
     SCOPED_TRACE(round);
     FcBlock* block = nullptr;
     ASSERT_EQ(InsertDrawingFile(target_, dir_.path() + "measured.dxf", block, nullptr), FcOpenResult::kDone);
     ASSERT_NE(block, nullptr);
-    ASSERT_EQ(block->GetEntities().GetCount(), 1);
-    const auto* copy = dynamic_cast<const FcDimension*>(block->GetEntities().GetAt(0));
+    const FcDimension* copy = SoleBuiltDimension(*block);
     ASSERT_NE(copy, nullptr);
-    ASSERT_NE(copy->GetDimBlock(), nullptr);
-    EXPECT_GT(copy->GetDimBlock()->GetEntities().GetCount(), 0);
     std::vector<std::string> unused;
     const FcBlockList& blocks = target_.GetBlockList();
     for (int i = 2; i < blocks.GetBlockCount(); ++i) {
@@ -331,11 +324,7 @@ TEST_F(InsertDrawingTest, AnImageKeepsADefinitionNamedOtherThanItsFile) {
 // comes in as a new anonymous block: the drawing's own block of that name
 // keeps what it holds.
 TEST_F(InsertDrawingTest, ATitleNamingASpaceOrAnAnonymousBlockGivesAnAnonymousBlock) {
-  auto* dimension = new FcDimRotate;
-  dimension->SetDefPoint13({0, 0});
-  dimension->SetDefPoint14({10, 0});
-  dimension->SetDefPoint10({5, 5});
-  target_.AddEntity(dimension, false);
+  FcDimension* dimension = AddAlignedDimension(target_, {0, 0}, {10, 0}, {5, 5});
   dimension->RebuildBlock();
   ASSERT_NE(dimension->GetDimBlock(), nullptr);
   ASSERT_EQ(dimension->GetDimBlock()->GetName(), "*D1");
@@ -369,13 +358,11 @@ TEST_F(InsertDrawingTest, ADimensionStyleKeepsTheBlockItsArrowsAre) {
   FcDimStyle* pinned = part.NewDimStyle("Pinned");
   pinned->SetDimblk("Pin");
   ASSERT_EQ(pinned->dimblk.str(), "Pin");
-  auto* dimension = new FcDimRotate;
-  dimension->SetDefPoint13({0, 0});
-  dimension->SetDefPoint14({10, 0});
-  dimension->SetDefPoint10({5, 5});
-  FcBlock* measured = DefineTestBlock(part, "Measured", [&](FcGraph& graph) { graph.AddEntity(dimension, false); });
-  dimension->SetDimStyle(pinned);
-  dimension->RebuildBlock();
+  FcBlock* measured = DefineTestBlock(part, "Measured", [&](FcGraph& graph) {
+    FcDimension* dimension = AddAlignedDimension(graph, {0, 0}, {10, 0}, {5, 5});
+    dimension->SetDimStyle(pinned);
+    dimension->RebuildBlock();
+  });
 
   std::unique_ptr<FcGraph> written = CreateFromBlock(part, *measured);
   ASSERT_NE(written, nullptr);
@@ -392,10 +379,8 @@ TEST_F(InsertDrawingTest, ADimensionStyleKeepsTheBlockItsArrowsAre) {
     const FcBlock* holder = graph == &target_ ? graph->GetBlockList().FindByName("Measured")
                                               : graph->GetBlockList().FindByName("*Model_Space");
     ASSERT_NE(holder, nullptr);
-    ASSERT_EQ(holder->GetEntities().GetCount(), 1);
-    const auto* copy = dynamic_cast<const FcDimension*>(holder->GetEntities().GetAt(0));
+    const FcDimension* copy = SoleBuiltDimension(*holder);
     ASSERT_NE(copy, nullptr);
-    ASSERT_NE(copy->GetDimBlock(), nullptr);
     int pins = 0;
     for (const FcEntity* entity : copy->GetDimBlock()->GetEntities())
       pins += entity->GetReferencedBlock() == pin ? 1 : 0;
