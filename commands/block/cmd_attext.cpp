@@ -2,6 +2,7 @@
 #include <string>
 
 #include "commands/block/block_commands.h"
+#include "commands/block/same_file.h"
 #include "commands/dialogs/att_ext_dlg.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
@@ -41,6 +42,13 @@ int CmdAttExt() {
     if (SelectObjects("", picked) == FC_INPUT_OK) selected.TakeFrom(picked);
     graph->HighlightEntities(false, &selected);
     graph->Redraw();
+  }
+  // The template is read before the output is emptied: the same file
+  // would lose its columns, and the drawing's own file the drawing.
+  if (IsSameFile(dialog.m_strOutputFile, dialog.m_strTemplateFile) ||
+      IsDrawingsOwnFile(*graph, dialog.m_strOutputFile)) {
+    PrintMessage("Can't write the extraction over the template or the drawing: \"" + dialog.m_strOutputFile + "\"!");
+    return kStatusDone;
   }
   FcAttiExport exporter;
   if (!exporter.LoadTemplate(dialog.m_strTemplateFile) || !exporter.CreateOutputFile(dialog.m_strOutputFile)) {

@@ -1,9 +1,8 @@
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include "commands/block/block_commands.h"
+#include "commands/block/same_file.h"
 #include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/save_dwg_dlg.h"
 #include "commands/dialogs/select_blk_dlg.h"
@@ -15,19 +14,6 @@
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"
 #include "shell/modal_dialog.h"
-
-namespace {
-
-// Whether the path names the file the drawing was opened from or last
-// saved to, by whatever name.
-bool IsDrawingsOwnFile(const FcGraph& graph, const std::string& path) {
-  const FcSystemVar& vars = graph.GetSysVars();
-  if (vars.dwgtitled == 0) return false;
-  std::error_code error;
-  return std::filesystem::equivalent(vars.dwgprefix.str() + vars.dwgname.str(), path, error) && !error;
-}
-
-}  // namespace
 
 // The block chosen in its dialog goes to the drawing file chosen in the
 // save dialog, DXF binary unless this drawing came from ASCII DXF.
@@ -44,8 +30,6 @@ int CmdWBlock() {
   save.m_strDefExt = "dxf";
   save.m_bBinaryDxf = graph->GetFileKind() != FcFileKind::kAsciiDxf;
   if (RunModalDialog(save) != CModalDialog::kOk || save.m_strPathName.empty()) return kStatusDone;
-  // The block would replace the whole drawing on disk, and a drawing with
-  // no changes since it was saved closes without asking to be saved again.
   if (IsDrawingsOwnFile(*graph, save.m_strPathName)) {
     PrintMessage("Can't write the block over the drawing's own file \"" + save.m_strPathName + "\"!");
     return kStatusDone;
