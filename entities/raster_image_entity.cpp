@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/resbuf.h"
 #include "core/value_format.h"
+#include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/object_record_parts.h"
@@ -327,11 +328,19 @@ void FcRasterImage::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
   if (theirs == nullptr && image->imageDef_ != nullptr && image->imageDef_->IsLive()) theirs = image->imageDef_;
   const auto* dictionary = dynamic_cast<const FcDictionary*>(target.GetNamedObjects().GetAt(kImageDictionaryName));
   if (dictionary == nullptr || theirs == nullptr) return;
-  const std::string title = PathFileTitle(theirs->GetFilePath());
+  // A merge keeps the name the definition has in its own dictionary, which
+  // the user may have given it; one outside a dictionary goes by its
+  // file's title.
+  std::string name = PathFileTitle(theirs->GetFilePath());
+  const auto* theirNames =
+      own != nullptr ? dynamic_cast<const FcDictionary*>(own->GetNamedObjects().GetAt(kImageDictionaryName)) : nullptr;
+  const FcDictionaryEntry* theirEntry =
+      theirNames != nullptr ? theirNames->FindEntryByHandle(theirs->GetHandle()) : nullptr;
+  if (theirEntry != nullptr && theirEntry->object == theirs) name = theirEntry->name;
   for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
     const FcDictionaryEntry& entry = dictionary->GetEntry(i);
     auto* definition = dynamic_cast<FcRasterImageDef*>(entry.object);
-    if (definition != nullptr && EqualsNoCase(entry.name, title)) {
+    if (definition != nullptr && EqualsNoCase(entry.name, name)) {
       SetImageDef(definition);
       return;
     }

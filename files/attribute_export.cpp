@@ -1,6 +1,7 @@
 #include "files/attribute_export.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@
 #include "database/object.h"
 #include "entities/attribute.h"
 #include "entities/insert.h"
+#include "files/write_failure.h"
 #include "platform/frame_link.h"
 
 namespace {
@@ -165,6 +167,14 @@ bool FcAttiExport::CreateOutputFile(const std::string& path) {
         "Can't create the output file! Perhaps the file is locked by other application or file doesn't exist!");
   }
   return outputOpen_;
+}
+
+bool FcAttiExport::CloseOutputFile(std::string& failure) {
+  if (!outputOpen_) return true;
+  outputOpen_ = false;
+  if (output_.Close()) return true;
+  NoteWriteFailure(errno, &failure);
+  return false;
 }
 
 void FcAttiExport::ClearFields() {

@@ -45,6 +45,9 @@ class FcAttiExport : public FcAttributeSink {
   // a history line.
   bool LoadTemplate(const std::string& path);
   bool CreateOutputFile(const std::string& path);
+  // Writes the lines out and closes the output: false when the disk took
+  // them not all, with the words of why in failure.
+  bool CloseOutputFile(std::string& failure);
   void SetSeparator(char separator) { separator_ = separator; }
   const std::vector<FcAttiField>& GetFields() const { return fields_; }
 

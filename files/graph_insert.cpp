@@ -1,18 +1,24 @@
 #include "files/graph_insert.h"
 
+#include <cctype>
 #include <memory>
 #include <new>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "database/dim_style.h"
 #include "core/paths.h"
 #include "database/app_id.h"
 #include "database/block.h"
 #include "database/dictionary.h"
+#include "database/entity.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/linetype_styles.h"
 #include "database/ucs.h"
+#include "entities/insert.h"
 #include "entities/raster_image.h"
 #include "database/text_style.h"
 #include "files/drawing_file.h"
@@ -85,6 +91,21 @@ void MergeRecords(FcGraph& graph, const Table& theirs, FcMergeScope scope, FcNam
   }
 }
 
+// The named blocks the other drawing's style draws its arrows with that
+// this drawing lacks, copied before the style binds its arrows by name: the
+// blocks' merge comes after the styles', which the copied dimensions need.
+void CopyArrowBlocks(FcGraph& graph, const FcGraph& other, const FcDimStyle& source) {
+  FcBlockList& blocks = graph.GetBlockList();
+  for (const FcFixedText* name : {&source.dimblk, &source.dimblk1, &source.dimblk2, &source.dimldrblk}) {
+    const std::string& arrow = name->str();
+    if (arrow.empty() || arrow.starts_with('*') || blocks.FindByName(arrow) != nullptr) continue;
+    const FcBlock* theirs = other.GetBlockList().FindByName(arrow);
+    if (theirs == nullptr) continue;
+    FcBlock* block = blocks.AddNew();
+    if (block != nullptr) block->CopyFrom(*theirs, false);
+  }
+}
+
 // The layer takes the other's settings, with its linetype and plot style
 // bound again by name in this drawing.
 void CopyLayer(FcGraph& graph, const FcGraph& other, const FcLayer& source, FcLayer& layer) {
@@ -105,16 +126,93 @@ void CopyLayer(FcGraph& graph, const FcGraph& other, const FcLayer& source, FcLa
 
 // Step 3 of the insertion: a block named after a titled drawing, else an
 // anonymous one. A title that names a space block would empty this
-// drawing's own model or paper space, so such a drawing is taken as
+// drawing's own model or paper space, and one that names an anonymous
+// block (a dimension's) would empty that, so such a drawing is taken as
 // untitled. The title is a file name, in UTF-8; the block keeps it in this
 // drawing's code page, as a name typed for it would be.
 FcBlock* ReceivingBlock(FcGraph& graph, const FcGraph& other) {
   const FcSystemVar& vars = other.GetSysVars();
   if (vars.dwgtitled != 0 && !vars.dwgname.str().empty()) {
     const std::string title = StoredText(graph, PathFileTitle(vars.dwgname.str()));
-    if (!title.empty() && !IsSpaceName(title)) return GetEmptyBlock(graph, title);
+    if (!title.empty() && !title.starts_with('*')) return GetEmptyBlock(graph, title);
   }
   return graph.GetBlockList().AddAnonymousBlock();
+}
+
+// The other drawing's anonymous blocks by their names there, upper case,
+// and the blocks of other names that took them here.
+using AnonymousRenames = std::unordered_map<std::string, FcBlock*>;
+
+std::string UpperAscii(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+// The other drawing's blocks that its dimensions show and no reference
+// names: the copies of the dimensions build blocks of their own.
+std::unordered_set<const FcBlock*> DimensionOnlyBlocks(const FcGraph& other) {
+  std::unordered_set<const FcBlock*> shown;
+  std::unordered_set<const FcBlock*> referenced;
+  const FcBlockList& blocks = other.GetBlockList();
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    for (const FcEntity* entity : blocks.GetAt(i)->GetEntities()) {
+      const FcBlock* block = entity->GetReferencedBlock();
+      if (block == nullptr) continue;
+      (entity->GetKind() == kEntityDimension ? shown : referenced).insert(block);
+    }
+  }
+  std::erase_if(shown, [&](const FcBlock* block) { return referenced.contains(block); });
+  return shown;
+}
+
+// Copies the other drawing's blocks but the spaces and the dimensions'. A
+// named block the drawing has already stays its own; an anonymous one is
+// an unnamed part of the other drawing, which the drawing's block of that
+// name (a dimension's, an earlier paste's) does not stand for: it keeps
+// its name only while that name is free, else it takes a free anonymous
+// one.
+AnonymousRenames CopyBlocks(FcGraph& graph, const FcGraph& other, FcMergeScope scope) {
+  AnonymousRenames renames;
+  FcBlockList& blocks = graph.GetBlockList();
+  const FcBlockList& theirs = other.GetBlockList();
+  const std::unordered_set<const FcBlock*> dimensionBlocks = DimensionOnlyBlocks(other);
+  for (int i = 0; i < theirs.GetBlockCount(); ++i) {
+    const FcBlock& source = *theirs.GetAt(i);
+    if (IsSpaceName(source.GetName())) continue;
+    if (scope == FcMergeScope::kInUse && source.IsUnreferenced()) continue;
+    const bool anonymous = (source.GetFlags() & kBlockAnonymous) != 0 || source.GetName().starts_with('*');
+    if (anonymous && dimensionBlocks.contains(&source)) continue;
+    const bool clash = blocks.FindByName(source.GetName()) != nullptr;
+    if (clash && !anonymous) continue;
+    FcBlock* block = clash ? blocks.AddAnonymousBlock() : blocks.AddNew();
+    if (block == nullptr) continue;
+    const std::string name = block->GetName();
+    block->CopyFrom(source, false);
+    if (!anonymous) continue;
+    if (clash) block->SetName(name);
+    renames[UpperAscii(source.GetName())] = block;
+  }
+  return renames;
+}
+
+// The copied references to the other drawing's anonymous blocks take the
+// blocks they became, and the copied dimensions, which come without
+// blocks, build theirs in this drawing with its styles.
+void FinishCopiedBlock(FcBlock& block, const AnonymousRenames& renames) {
+  for (FcEntity* entity : block.GetEntities()) {
+    auto* reference = dynamic_cast<FcInsert*>(entity);
+    if (reference == nullptr) continue;
+    const auto renamed = renames.find(UpperAscii(reference->GetBlockName()));
+    if (renamed != renames.end()) reference->SetBlockRecord(renamed->second);
+  }
+  block.RebuildDimensions();
+}
+
+// Every block from the index on: those the copy made.
+void FinishCopiedBlocks(FcGraph& graph, int first, const AnonymousRenames& renames) {
+  const FcBlockList& blocks = graph.GetBlockList();
+  for (int i = blocks.GetBlockCount() - 1; i >= first; --i) FinishCopiedBlock(*blocks.GetAt(i), renames);
 }
 
 }  // namespace
@@ -167,7 +265,8 @@ void MergeDimStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope, Fc
   MergeRecords(
       graph, other.GetDimStyleList(), scope, clash, [&](const auto& source) { return styles.Find(source.GetName()); },
       [&] { return styles.AddNew(); },
-      [](FcDimStyle& style, const FcDimStyle& source) {
+      [&](FcDimStyle& style, const FcDimStyle& source) {
+        CopyArrowBlocks(graph, other, source);
         style.CopyVariables(source);
         style.SetName(source.GetName());
       });
@@ -226,15 +325,9 @@ void MergeImageDefs(FcGraph& graph, const FcGraph& other, FcMergeScope scope) {
 }
 
 void MergeBlocks(FcGraph& graph, const FcGraph& other, FcMergeScope scope) {
-  FcBlockList& blocks = graph.GetBlockList();
-  const FcBlockList& theirs = other.GetBlockList();
-  for (int i = 0; i < theirs.GetBlockCount(); ++i) {
-    const FcBlock& source = *theirs.GetAt(i);
-    if (IsSpaceName(source.GetName()) || blocks.FindByName(source.GetName()) != nullptr) continue;
-    if (scope == FcMergeScope::kInUse && source.IsUnreferenced()) continue;
-    FcBlock* block = blocks.AddNew();
-    if (block != nullptr) block->CopyFrom(source, false);
-  }
+  const int oldCount = graph.GetBlockList().GetBlockCount();
+  const AnonymousRenames renames = CopyBlocks(graph, other, scope);
+  FinishCopiedBlocks(graph, oldCount, renames);
 }
 
 FcBlock* InsertDrawing(FcGraph& graph, const FcGraph& other) {
@@ -248,23 +341,26 @@ FcBlock* InsertDrawing(FcGraph& graph, const FcGraph& other) {
   MergeUcs(graph, other);
   MergeImageDefs(graph, other);
   const int oldCount = graph.GetBlockList().GetBlockCount();
-  MergeBlocks(graph, other);
+  const AnonymousRenames renames = CopyBlocks(graph, other, FcMergeScope::kAll);
 
   FcBlock* block = ReceivingBlock(graph, other);
-  if (block == nullptr) return nullptr;
+  if (block == nullptr) {
+    FinishCopiedBlocks(graph, oldCount, renames);
+    return nullptr;
+  }
   const std::string name = block->GetName();
   const bool anonymous = (block->GetFlags() & kBlockAnonymous) != 0;
   if (const FcBlock* modelSpace = other.GetBlockList().FindByName(kModelSpaceName)) block->CopyFrom(*modelSpace, false);
   block->SetName(name);
   block->SetBasePoint(other.GetSysVars().insbase);
   if (anonymous) block->SetFlags(kBlockAnonymous);
+  FinishCopiedBlocks(graph, oldCount, renames);
+  // A block of this drawing that receives the drawing again is older than
+  // the merged ones.
+  if (graph.GetBlockList().IndexOf(block) < oldCount) FinishCopiedBlock(*block, renames);
   // A drawing named like one of this drawing's blocks may refer to that
   // name: its reference now names the receiving block itself.
   graph.GetBlockList().RemoveSelfReferences();
-  // The copied dimensions build their blocks in this drawing, with its
-  // styles.
-  const FcBlockList& blocks = graph.GetBlockList();
-  for (int i = blocks.GetBlockCount() - 1; i >= oldCount; --i) blocks.GetAt(i)->RebuildDimensions();
   return block;
 }
 

@@ -49,7 +49,10 @@ void MergeUcs(FcGraph& graph, const FcGraph& other);
 // The registered applications the drawing lacks, by name.
 void MergeAppIds(FcGraph& graph, const FcGraph& other);
 void MergeImageDefs(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll);
-// Every block but model and paper space.
+// Every block but model and paper space and the anonymous blocks that only
+// dimensions show: the copied dimensions build their blocks here. An
+// anonymous block whose name the drawing has already comes under a free
+// anonymous name, and the copied references to it follow.
 void MergeBlocks(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll);
 
 // Merges the other drawing's tables and blocks into the drawing and copies

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "commands/block/block_commands.h"
+#include "commands/block/same_file.h"
 #include "commands/dialogs/att_ext_dlg.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
@@ -42,6 +43,13 @@ int CmdAttExt() {
     graph->HighlightEntities(false, &selected);
     graph->Redraw();
   }
+  // The template is read before the output is emptied: the same file
+  // would lose its columns, and the drawing's own file the drawing.
+  if (IsSameFile(dialog.m_strOutputFile, dialog.m_strTemplateFile) ||
+      IsDrawingsOwnFile(*graph, dialog.m_strOutputFile)) {
+    PrintMessage("Can't write the extraction over the template or the drawing: \"" + dialog.m_strOutputFile + "\"!");
+    return kStatusDone;
+  }
   FcAttiExport exporter;
   if (!exporter.LoadTemplate(dialog.m_strTemplateFile) || !exporter.CreateOutputFile(dialog.m_strOutputFile)) {
     return kStatusDone;
@@ -49,6 +57,13 @@ int CmdAttExt() {
   exporter.SetSeparator(dialog.m_nFormat == CAttExtDlg::kSpaceDelimited ? ' ' : ',');
   const FcEntitySets* entities = selected.GetCount() > 0 ? &selected : graph->GetCurrentEntitySet();
   const int records = entities != nullptr ? ExtractAttributes(*entities, 1, FcMatrix2d{}, exporter) : 0;
+  // The lines reach the disk only as the file closes: a full disk shows
+  // there, and the file then holds fewer lines than the count would say.
+  std::string failure;
+  if (!exporter.CloseOutputFile(failure)) {
+    PrintMessage("Cannot write " + dialog.m_strOutputFile + ": " + failure + ".");
+    return kStatusDone;
+  }
   PrintMessage(std::to_string(records) + " records are written to file");
   return kStatusDone;
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "commands/block/block_commands.h"
+#include "commands/block/same_file.h"
 #include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/save_dwg_dlg.h"
 #include "commands/dialogs/select_blk_dlg.h"
@@ -29,6 +30,10 @@ int CmdWBlock() {
   save.m_strDefExt = "dxf";
   save.m_bBinaryDxf = graph->GetFileKind() != FcFileKind::kAsciiDxf;
   if (RunModalDialog(save) != CModalDialog::kOk || save.m_strPathName.empty()) return kStatusDone;
+  if (IsDrawingsOwnFile(*graph, save.m_strPathName)) {
+    PrintMessage("Can't write the block over the drawing's own file \"" + save.m_strPathName + "\"!");
+    return kStatusDone;
+  }
   std::unique_ptr<FcGraph> drawing = CreateFromBlock(*graph, *block);
   // A save that fails must not pass unnoticed: the user believes the block
   // is on disk.

@@ -12,6 +12,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
+#include "entities/dimension.h"
 #include "entities/insert.h"
 #include "entities/leader.h"
 #include "entities/line.h"
@@ -19,6 +20,7 @@
 #include "entities/text.h"
 #include "files/drawing_file.h"
 #include "files/graph_insert.h"
+#include "tests/support/annotation_entities.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/point_expect.h"
 #include "tests/support/temp_dir.h"
@@ -39,6 +41,18 @@ class GraphFromBlockTest : public ::testing::Test {
     entity->SetLayer(source_.GetCurrentLayer());
     EXPECT_TRUE(block->AddEntity(entity));
     return entity;
+  }
+
+  // The drawing made from the block, also saved as DWG and opened again
+  // into reopened.
+  std::unique_ptr<FcGraph> CreateSavedAndReopened(FcBlock& block, FcGraph& reopened) {
+    std::unique_ptr<FcGraph> drawing = CreateFromBlock(source_, block);
+    if (drawing == nullptr) return nullptr;
+    TempDir folder;
+    const std::string path = folder.path() + "written.dwg";
+    EXPECT_EQ(SaveDrawing(*drawing, path, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+    EXPECT_EQ(OpenDrawing(reopened, path, false, nullptr), FcOpenResult::kDone);
+    return drawing;
   }
 
   FcGraph source_;
@@ -134,13 +148,9 @@ TEST_F(GraphFromBlockTest, TheSourcesStandardRecordsClassesAndApplicationsReachT
   leader->AppendVertex({4, 3});
   leader->SetDimStyle(source_.GetDimStyleList().Find("ISO-25"));
 
-  const std::unique_ptr<FcGraph> drawing = CreateFromBlock(source_, *part);
-  ASSERT_NE(drawing, nullptr);
-  TempDir folder;
-  const std::string path = folder.path() + "part.dwg";
-  ASSERT_EQ(SaveDrawing(*drawing, path, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
   FcGraph reopened;
-  ASSERT_EQ(OpenDrawing(reopened, path, false, nullptr), FcOpenResult::kDone);
+  const std::unique_ptr<FcGraph> drawing = CreateSavedAndReopened(*part, reopened);
+  ASSERT_NE(drawing, nullptr);
   for (const FcGraph* graph : {drawing.get(), &reopened}) {
     SCOPED_TRACE(graph == &reopened ? "read back" : "built");
     const FcTextStyle* standard = graph->GetTextStyleList().Find("Standard");
@@ -155,6 +165,27 @@ TEST_F(GraphFromBlockTest, TheSourcesStandardRecordsClassesAndApplicationsReachT
     const auto* text = dynamic_cast<const FcText*>(graph->GetCurrentEntitySet()->GetAt(0));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetStyleHandle(), standard->GetHandle());
+  }
+}
+
+// A dimension in a block that the written block refers to measures in the
+// new drawing as in the source: it builds its block there too, and the
+// file keeps it.
+TEST_F(GraphFromBlockTest, DimensionsOfNestedBlocksBuildTheirBlocks) {
+  DefineTestBlock(source_, "MEASURED", [](FcGraph& graph) {
+    AddAlignedDimension(graph, {0, 0}, {10, 0}, {5, 5})->RebuildBlock();
+  });
+  FcBlock* plan = MakeBlock("PLAN");
+  AddTo(plan, new FcInsert)->SetBlockName("MEASURED");
+
+  FcGraph reopened;
+  const std::unique_ptr<FcGraph> drawing = CreateSavedAndReopened(*plan, reopened);
+  ASSERT_NE(drawing, nullptr);
+  for (const FcGraph* graph : {drawing.get(), &reopened}) {
+    SCOPED_TRACE(graph == &reopened ? "read back" : "built");
+    const FcBlock* copy = graph->GetBlockList().FindByName("MEASURED");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(SoleBuiltDimension(*copy), nullptr);
   }
 }
 

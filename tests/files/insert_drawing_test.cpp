@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/resbuf.h"
 #include "database/app_id.h"
 #include "files/graph_insert.h"
 #include "database/block_markers.h"
 #include "files/drawing_file.h"
+#include "database/dim_style.h"
+#include "entities/dimension.h"
 #include "entities/insert.h"
+#include "entities/raster_image.h"
+#include "database/dictionary.h"
+#include "tests/support/annotation_entities.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/point_expect.h"
@@ -192,6 +200,192 @@ TEST_F(InsertDrawingTest, ABlockNamedLikeTheDrawingNeverReachesItself) {
   EXPECT_FALSE(block->ReachesBlock(block));
   for (const FcEntity* entity : block->GetEntities()) EXPECT_NE(entity->GetReferencedBlock(), block);
   EXPECT_EQ(block->GetEntities().GetCount(), PartEntityCount("*Model_Space"));
+}
+
+// An anonymous block is a part of its own drawing, whatever its name: the
+// target's block of the same name (a dimension's, an earlier paste's) must
+// not stand in for the inserted drawing's, at the top or nested in one of
+// its blocks, nor be changed by it.
+TEST_F(InsertDrawingTest, AnonymousBlocksKeepTheirOwnContentsWhateverTheTargetCallsItsOwn) {
+  const auto addReference = [](FcGraph& graph, FcBlock* block) {
+    auto* reference = new FcInsert;
+    graph.AddEntity(reference, false);
+    reference->SetBlockRecord(block);
+  };
+  const auto anonymous = [](FcGraph& graph, const std::function<void(FcGraph&)>& fill) {
+    FcBlock* block = DefineTestBlock(graph, "*D1", fill);
+    block->SetFlags(kBlockAnonymous);
+    return block;
+  };
+  FcGraph part;
+  FcBlock* grid = anonymous(part, [](FcGraph& graph) {
+    AddTestLine(graph, {0, 0}, {5, 0});
+    AddTestLine(graph, {0, 1}, {5, 1});
+  });
+  DefineTestBlock(part, "Frame", [&](FcGraph& graph) { addReference(graph, grid); });
+  addReference(part, grid);
+  const FcBlock* own = anonymous(target_, [](FcGraph& graph) { AddTestLine(graph, {0, 0}, {0, 9}); });
+
+  const FcBlock* block = InsertDrawing(target_, part);
+  ASSERT_NE(block, nullptr);
+  const FcBlock* frame = target_.GetBlockList().FindByName("Frame");
+  ASSERT_NE(frame, nullptr);
+  for (const FcBlock* holder : {block, frame}) {
+    SCOPED_TRACE(holder->GetName());
+    ASSERT_EQ(holder->GetEntities().GetCount(), 1);
+    const FcBlock* referenced = holder->GetEntities().GetAt(0)->GetReferencedBlock();
+    ASSERT_NE(referenced, nullptr);
+    EXPECT_NE(referenced, own);
+    EXPECT_EQ(referenced->GetEntities().GetCount(), 2);
+    EXPECT_NE(referenced->GetFlags() & kBlockAnonymous, 0);
+  }
+  EXPECT_EQ(own->GetEntities().GetCount(), 1);
+
+  // The references name their blocks in the file too.
+  ASSERT_EQ(SaveDrawing(target_, dir_.path() + "merged.dwg", FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+  FcGraph reopened;
+  ASSERT_EQ(OpenDrawing(reopened, dir_.path() + "merged.dwg", false, nullptr), FcOpenResult::kDone);
+  const FcBlock* read = reopened.GetBlockList().FindByName("Frame");
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->GetEntities().GetCount(), 1);
+  const FcBlock* readGrid = read->GetEntities().GetAt(0)->GetReferencedBlock();
+  ASSERT_NE(readGrid, nullptr);
+  EXPECT_EQ(readGrid->GetEntities().GetCount(), 2);
+}
+
+// The dimensions of a drawing inserted again, into the block the first
+// insertion made, build their blocks as the first ones did; the blocks
+// the drawing's own dimensions showed are not copied to lie unused.
+TEST_F(InsertDrawingTest, DimensionsOfARedefinedBlockBuildTheirBlocks) {
+  FcGraph part;
+  AddAlignedDimension(part, {0, 0}, {10, 0}, {5, 5})->RebuildBlock();
+  ASSERT_EQ(SaveDrawing(part, dir_.path() + "measured.dxf", FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  for (const char* round : {"first", "again"}) {
+    SCOPED_TRACE(round);
+    FcBlock* block = nullptr;
+    ASSERT_EQ(InsertDrawingFile(target_, dir_.path() + "measured.dxf", block, nullptr), FcOpenResult::kDone);
+    ASSERT_NE(block, nullptr);
+    const FcDimension* copy = SoleBuiltDimension(*block);
+    ASSERT_NE(copy, nullptr);
+    std::vector<std::string> unused;
+    const FcBlockList& blocks = target_.GetBlockList();
+    for (int i = 2; i < blocks.GetBlockCount(); ++i) {
+      const FcBlock* each = blocks.GetAt(i);
+      if (each != block && each != copy->GetDimBlock()) unused.push_back(each->GetName());
+    }
+    // Again, the block of the dimension the redefinition deleted.
+    EXPECT_EQ(unused.size(), std::string(round) == "first" ? 0u : 1u) << ::testing::PrintToString(unused);
+  }
+}
+
+// An image definition may go by a name of its own rather than its file's
+// title: the inserted image finds it under that name, and still has it
+// after a save.
+TEST_F(InsertDrawingTest, AnImageKeepsADefinitionNamedOtherThanItsFile) {
+  FcGraph part;
+  AddTestImageDef(part);
+  auto* names = dynamic_cast<FcDictionary*>(part.GetNamedObjects().GetAt(kImageDictionaryName));
+  ASSERT_NE(names, nullptr);
+  ASSERT_TRUE(names->Remove("swatch"));
+  auto* logo = new FcRasterImageDef;
+  logo->SetFilePath(TestImagePath());
+  logo->SetLoaded(true);
+  logo->Load(&part);
+  part.TakeHandle(*logo);
+  names->SetAt("logo", logo);
+  auto* image = new FcRasterImage;
+  image->SetImageDef(logo);
+  image->SetVectors({2, 0}, {0, 2});
+  part.AddEntity(image, false);
+
+  const FcBlock* block = InsertDrawing(target_, part);
+  ASSERT_NE(block, nullptr);
+  // The image of the block and whether it has the definition named "logo".
+  const auto definitionOfImage = [](const FcGraph& graph, const FcBlock& holder) -> const FcRasterImageDef* {
+    const auto* copy = holder.GetEntities().GetCount() == 1
+                           ? dynamic_cast<const FcRasterImage*>(holder.GetEntities().GetAt(0))
+                           : nullptr;
+    const auto* own = dynamic_cast<const FcDictionary*>(graph.GetNamedObjects().GetAt(kImageDictionaryName));
+    if (copy == nullptr || own == nullptr) return nullptr;
+    const FcRasterImageDef* found = FindImageDef(graph, copy->GetImageDefHandle());
+    return found != nullptr && found == own->GetAt("logo") ? found : nullptr;
+  };
+  EXPECT_NE(definitionOfImage(target_, *block), nullptr);
+
+  ASSERT_EQ(SaveDrawing(target_, dir_.path() + "merged.dwg", FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+  FcGraph reopened;
+  ASSERT_EQ(OpenDrawing(reopened, dir_.path() + "merged.dwg", false, nullptr), FcOpenResult::kDone);
+  const FcBlock* read = reopened.GetBlockList().FindByName(block->GetName());
+  ASSERT_NE(read, nullptr);
+  EXPECT_NE(definitionOfImage(reopened, *read), nullptr);
+}
+
+// A file whose title names a space or an anonymous block of the drawing
+// comes in as a new anonymous block: the drawing's own block of that name
+// keeps what it holds.
+TEST_F(InsertDrawingTest, ATitleNamingASpaceOrAnAnonymousBlockGivesAnAnonymousBlock) {
+  FcDimension* dimension = AddAlignedDimension(target_, {0, 0}, {10, 0}, {5, 5});
+  dimension->RebuildBlock();
+  ASSERT_NE(dimension->GetDimBlock(), nullptr);
+  ASSERT_EQ(dimension->GetDimBlock()->GetName(), "*D1");
+  const FcBlockList& blocks = target_.GetBlockList();
+  for (const char* title : {"*Model_Space", "*Paper_Space", "*D1"}) {
+    SCOPED_TRACE(title);
+    FcGraph part;
+    AddTestLine(part, {0, 0}, {1, 1});
+    part.GetSysVars().dwgtitled = 1;
+    part.GetSysVars().dwgname = std::string(title) + ".dxf";
+    const FcBlock* own = blocks.FindByName(title);
+    ASSERT_NE(own, nullptr);
+    const int held = own->GetEntities().GetCount();
+    const FcBlock* block = InsertDrawing(target_, part);
+    ASSERT_NE(block, nullptr);
+    EXPECT_NE(block, own);
+    EXPECT_NE(block->GetFlags() & kBlockAnonymous, 0);
+    EXPECT_EQ(block->GetEntities().GetCount(), 1);
+    EXPECT_EQ(own->GetEntities().GetCount(), held);
+  }
+  EXPECT_EQ(dimension->GetDimBlock(), blocks.FindByName("*D1"));
+}
+
+// A dimension style whose arrows are a block of its drawing keeps them in
+// the drawing it is inserted into and in the drawing a block is written
+// to, though the blocks are merged after the styles; the copied
+// dimensions draw them.
+TEST_F(InsertDrawingTest, ADimensionStyleKeepsTheBlockItsArrowsAre) {
+  FcGraph part;
+  DefineTestBlock(part, "Pin", [](FcGraph& graph) { AddTestLine(graph, {0, 0}, {-1, 0}); });
+  FcDimStyle* pinned = part.NewDimStyle("Pinned");
+  pinned->SetDimblk("Pin");
+  ASSERT_EQ(pinned->dimblk.str(), "Pin");
+  FcBlock* measured = DefineTestBlock(part, "Measured", [&](FcGraph& graph) {
+    FcDimension* dimension = AddAlignedDimension(graph, {0, 0}, {10, 0}, {5, 5});
+    dimension->SetDimStyle(pinned);
+    dimension->RebuildBlock();
+  });
+
+  std::unique_ptr<FcGraph> written = CreateFromBlock(part, *measured);
+  ASSERT_NE(written, nullptr);
+  InsertDrawing(target_, part);
+  for (const FcGraph* graph : {written.get(), &target_}) {
+    SCOPED_TRACE(graph == &target_ ? "inserted" : "written");
+    const FcDimStyle* style = graph->GetDimStyleList().Find("Pinned");
+    ASSERT_NE(style, nullptr);
+    const FcBlock* pin = graph->GetBlockList().FindByName("Pin");
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->GetEntities().GetCount(), 1);
+    EXPECT_EQ(style->dimblk.str(), "Pin");
+    EXPECT_EQ(style->dimblkHandle, pin->GetHandle());
+    const FcBlock* holder = graph == &target_ ? graph->GetBlockList().FindByName("Measured")
+                                              : graph->GetBlockList().FindByName("*Model_Space");
+    ASSERT_NE(holder, nullptr);
+    const FcDimension* copy = SoleBuiltDimension(*holder);
+    ASSERT_NE(copy, nullptr);
+    int pins = 0;
+    for (const FcEntity* entity : copy->GetDimBlock()->GetEntities())
+      pins += entity->GetReferencedBlock() == pin ? 1 : 0;
+    EXPECT_EQ(pins, 2);
+  }
 }
 
 TEST_F(InsertDrawingTest, UnreadableFileLeavesTheDrawingAlone) {

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "core/point2d.h"
+#include "database/block.h"
 #include "database/graph.h"
 #include "database/text_style.h"
 #include "entities/dim_linear.h"
+#include "entities/dimension.h"
 #include "entities/mtext.h"
 
 // An aligned dimension measuring first to second, its line through the
@@ -31,4 +33,13 @@ inline FcMText* AddParagraph(FcGraph& graph, const std::string& contents, const 
   paragraph->SetHeight(1.0);
   graph.AddEntity(paragraph, false);
   return paragraph;
+}
+
+// The block's only entity when it is a dimension whose own block holds
+// what it draws; null otherwise.
+inline const FcDimension* SoleBuiltDimension(const FcBlock& block) {
+  if (block.GetEntities().GetCount() != 1) return nullptr;
+  const auto* dimension = dynamic_cast<const FcDimension*>(block.GetEntities().GetAt(0));
+  if (dimension == nullptr || dimension->GetDimBlock() == nullptr) return nullptr;
+  return dimension->GetDimBlock()->GetEntities().GetCount() > 0 ? dimension : nullptr;
 }

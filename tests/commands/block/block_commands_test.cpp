@@ -233,6 +233,50 @@ TEST_F(BlockCommandsTest, InsertAsksForEachAttributeValueAndFollowsTheReferenceW
   EXPECT_EQ(ModelSpaceCount(), 0);
 }
 
+// An output that is the template or the drawing's own file, by whatever
+// name, is refused and keeps its bytes; one the disk does not take is
+// told, not counted as written.
+TEST_F(BlockCommandsTest, AttExtRefusesItsTemplateAndTheDrawingAndTellsAFullDisk) {
+  DrawRoomDefinition();
+  ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
+  ASSERT_TRUE(script_.Run({"-insert", "DOOR", "10,20", "", "", "", "B7"}));
+  TempDir folder;
+  const std::string fields = folder.path() + "fields.txt";
+  std::ofstream(fields) << "BL:NAME C006000\nROOM C004000\n";
+  const std::string drawing = folder.path() + "rooms.dxf";
+  ASSERT_EQ(script_.OnWindowThread(
+                [&] { return SaveDrawing(script_.Drawing(), drawing, FcFileKind::kAsciiDxf, false, false); }),
+            FcSaveResult::kDone);
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string refusal = "Can't write the extraction over the template or the drawing: \"";
+  const struct {
+    std::string output;
+    std::string printed;
+  } cases[] = {
+      {folder.path() + "./fields.txt", refusal + folder.path() + "./fields.txt\"!"},
+      {folder.path() + "./rooms.dxf", refusal + folder.path() + "./rooms.dxf\"!"},
+      {"/dev/full", "Cannot write /dev/full: there is no space left on the disk."},
+  };
+  const std::string template_ = bytes(fields);
+  const std::string saved = bytes(drawing);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    dialogs_.Answer<CAttExtDlg>([&](CAttExtDlg& dialog) {
+      dialog.m_strTemplateFile = fields;
+      dialog.m_strOutputFile = c.output;
+      return dialog.OnOK([] { return true; }) ? CModalDialog::kOk : CModalDialog::kCancel;
+    });
+    ASSERT_TRUE(script_.Run({"attext"}));
+    EXPECT_EQ(LastPrinted(), c.printed);
+    EXPECT_EQ(bytes(fields), template_);
+    EXPECT_EQ(bytes(drawing), saved);
+  }
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
 TEST_F(BlockCommandsTest, WBlockWritesAFileThatOpensWithTheBlocksEntities) {
   DrawDoor();
   ASSERT_TRUE(script_.Run({"-block", "DOOR", "1,1", "all", ""}));
@@ -285,6 +329,34 @@ TEST_F(BlockCommandsTest, WBlockWritesAFileThatOpensWithTheBlocksEntities) {
   EXPECT_EQ(BlockEntityCount("panel"), -1);
   EXPECT_EQ(BlockEntityCount("DOOR"), 2);
   EXPECT_EQ(UndoNames(), std::vector<std::string>{"-Block"});
+}
+
+// The drawing's own file, by any name, would lose everything but the
+// block, and the drawing, saved as it is, would close without asking.
+TEST_F(BlockCommandsTest, WBlockRefusesTheDrawingsOwnFile) {
+  DrawDoor();
+  ASSERT_TRUE(script_.Run({"-block", "DOOR", "1,1", "all", ""}));
+  TempDir folder;
+  const std::string path = folder.path() + "plan.dxf";
+  ASSERT_EQ(
+      script_.OnWindowThread([&] { return SaveDrawing(script_.Drawing(), path, FcFileKind::kAsciiDxf, false, false); }),
+      FcSaveResult::kDone);
+  const auto bytes = [&path] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string saved = bytes();
+  const std::string otherName = folder.path() + "./plan.dxf";
+  dialogs_.Answer<CSelectBlkDlg>([](CSelectBlkDlg& dialog) { return dialog.OnOK("DOOR"); });
+  dialogs_.Answer<CSaveDWGDlg>([&otherName](CSaveDWGDlg& dialog) {
+    dialog.m_nFilterIndex = CSaveDWGDlg::kDxfType;
+    dialog.m_strPathName = otherName;
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(script_.Run({"wblock"}));
+  EXPECT_EQ(LastPrinted(), "Can't write the block over the drawing's own file \"" + otherName + "\"!");
+  EXPECT_EQ(bytes(), saved);
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
 }
 
 TEST_F(BlockCommandsTest, TheBlockDialogPicksItsObjectsAndBaseAndConvertsThemIntoAReferenceThatOneUndoTakesBack) {
