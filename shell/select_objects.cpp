@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "core/matrix2d.h"
@@ -100,9 +101,21 @@ int AddTo(FcEntitySets& objects, const std::vector<FcEntity*>& entities) {
   return added;
 }
 
+// Each entity leaves with the attributes and SEQEND that came in with it:
+// left behind, a command would take them without their block reference.
 int RemoveFrom(FcEntitySets& objects, const std::vector<FcEntity*>& entities) {
+  const std::unordered_set<const FcEntity*> leaving(entities.begin(), entities.end());
+  std::vector<FcEntity*> doomed;
   int removed = 0;
-  for (FcEntity* entity : entities) removed += objects.Remove(entity) ? 1 : 0;
+  for (int i = 0; i < objects.GetCount();) {
+    const int last = objects.LastOfSequence(i);
+    if (leaving.count(objects.GetAt(i)) > 0) {
+      ++removed;
+      for (int k = i; k <= last; ++k) doomed.push_back(objects.GetAt(k));
+    }
+    i = last + 1;
+  }
+  if (!doomed.empty()) RemoveFromSelection(objects, doomed);
   return removed;
 }
 

@@ -8,6 +8,8 @@
 
 #include "shell/entity_select_filter.h"
 #include "shell/input_request.h"
+#include "tests/support/door_block.h"
+#include "tests/support/pickable_script.h"
 #include "tests/support/selection_drawing.h"
 #include "tests/support/test_command.h"
 
@@ -269,6 +271,48 @@ TEST_F(SelectObjectsTest, PickObjectWithPointNamesThePrimitiveHit) {
   EXPECT_EQ(picked, drawing_['A']);
   EXPECT_EQ(primitive, drawing_['A']->GetHandle());
   EXPECT_EQ(part, 0);
+}
+
+// A door block reference with its attribute at (200, 100), its line up to
+// (200, 140), and a line from (300, 100) to (340, 100), drawn last.
+class SelectionOfAttributesTest : public PickableScriptTest {
+ protected:
+  SelectionOfAttributesTest() {
+    DrawDoorBlockContents(script_);
+    EXPECT_TRUE(script_.Run({"-block", "DOOR", "0,0", "w", "-5,-5", "45,45", ""}));
+    EXPECT_TRUE(script_.Run({"-insert", "DOOR", "200,100", "", "", "", "B7"}));
+    EXPECT_TRUE(script_.Run({"line", "300,100", "340,100", ""}));
+  }
+
+  // The record names of the current space, in order.
+  std::string Space() {
+    return script_.OnWindowThread([this] {
+      std::string names;
+      for (const FcEntity* entity : *script_.Drawing().GetCurrentEntitySet())
+        names += entity->GetRecordName() + std::string(" ");
+      return names;
+    });
+  }
+};
+
+// A block reference taken out of the selection again takes its attribute
+// and SEQEND along: Erase then leaves the reference whole.
+TEST_F(SelectionOfAttributesTest, AReferenceTakenOutLeavesWithItsAttributes) {
+  const std::vector<SelectionStep> ways[] = {
+      {Typed("all"), Typed("r"), Typed("200,120")},
+      {Typed("all"), Typed("r"), Typed("c"), Typed("190,90"), Typed("210,150")},
+      {Typed("all"), ClickAt(200, 120, kShift)},
+      {ClickAt(200, 120), ClickAt(320, 100), ClickAt(200, 120, kShift)},
+  };
+  for (const std::vector<SelectionStep>& way : ways) {
+    SCOPED_TRACE(way.size());
+    std::vector<SelectionStep> steps = way;
+    steps.push_back(Typed(""));
+    ASSERT_TRUE(PlaySteps(script_, "erase", steps));
+    EXPECT_EQ(Space(), "INSERT ATTRIB SEQEND ");
+    ASSERT_TRUE(script_.Run({"undo"}));
+    ASSERT_EQ(Space(), "INSERT ATTRIB SEQEND LINE ");
+  }
 }
 
 }  // namespace
