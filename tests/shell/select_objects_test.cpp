@@ -146,6 +146,46 @@ TEST_F(SelectObjectsTest, PreviousCarriesOverEscKeepsItAndEnterAloneEmptiesIt) {
   EXPECT_EQ(Previous(), "");
 }
 
+// Neither Last nor Previous reaches what a frozen layer hides: here the
+// last entity, D, and F of the previous selection, with the prompt and
+// with the one-letter options.
+TEST_F(SelectObjectsTest, LastAndPreviousLeaveOutWhatAFrozenLayerHides) {
+  const auto previousOfAAndF = [this] {
+    return script_.OnWindowThread([this] {
+      FcEntitySets& previous = script_.Drawing().GetPreviousSelection();
+      previous.RemoveAll(false);
+      previous.Add(drawing_['A']);
+      previous.Add(drawing_['F']);
+      return true;
+    });
+  };
+  script_.OnWindowThread([this] {
+    FcLayer* hidden = script_.Drawing().GetLayerList().FindByName("Locked");
+    hidden->SetLocked(false);
+    hidden->SetFrozen(true);
+    return true;
+  });
+  previousOfAAndF();
+  const Outcome outcome = Select({Typed("last"), Typed("p"), Typed("")});
+  EXPECT_EQ(outcome.selected, "A");
+  EXPECT_EQ(Printed(),
+            (std::vector<std::string>{"There isn't last Object!", "1 Object(s) selected, 1 Object(s) added."}));
+
+  previousOfAAndF();
+  std::vector<std::string> byOption;
+  UseTestCommand([&] {
+    for (const char* option : {"L", "P"}) {
+      FcEntitySets objects(16);
+      const int status = SelectObjectsByOption(option, {}, nullptr, objects);
+      byOption.push_back(std::to_string(status) + " " + drawing_.Letters(objects));
+    }
+    return kStatusDone;
+  });
+  ASSERT_TRUE(script_.Run({"TestBody"}));
+  EXPECT_EQ(byOption,
+            (std::vector<std::string>{std::to_string(kFcSelectionFailed) + " ", std::to_string(FC_INPUT_OK) + " A"}));
+}
+
 TEST_F(SelectObjectsTest, AConfirmedConditionOfPolylinesTakesBothFormsForThisSelectionOnly) {
   for (const bool confirmed : {true, false}) {
     SCOPED_TRACE(confirmed);
