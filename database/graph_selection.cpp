@@ -105,6 +105,10 @@ void AddToSelection(FcEntitySets& selection, FcEntity* entity) {
   selection.SetOwnerBlock(nullptr);
 }
 
+void RemoveFromSelection(FcEntitySets& selection, const std::vector<FcEntity*>& entities) {
+  RemoveFromSet(selection, entities, {entities.begin(), entities.end()});
+}
+
 std::unique_ptr<FcEntitySets> FcGraph::FilterLockedLayers(std::vector<FcHandle> handles) {
   if (handles.empty()) return nullptr;
   auto selection = std::make_unique<FcEntitySets>(static_cast<int>(handles.size()));

@@ -150,7 +150,7 @@ void GripEditor::TakeEntities(FcEntitySets& taken, bool remove) {
     }
   }
   for (FcEntity* entity : fresh) {
-    pickFirst.Add(entity);
+    AddToSelection(pickFirst, entity);
     AddGripsOf(entity);
   }
   drawing.HighlightEntities(!remove, &taken);

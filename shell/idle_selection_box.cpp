@@ -1,12 +1,10 @@
 #include "shell/idle_selection_box.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "core/matrix2d.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
-#include "display/display_surface.h"
 #include "shell/grip_editing.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
@@ -57,20 +55,9 @@ void IdleSelectionBox::Typed(std::string_view text) {
     view_.ShowPromptText(prompt);
     return;
   }
-  FcGraph& drawing = view_.Drawing();
-  const FcPoint2d first = view_.GetInputRequest().basePoint;
-  const bool inside = corner.x >= first.x;
-  FcPoint2d low{std::min(first.x, corner.x), std::min(first.y, corner.y)};
-  FcPoint2d high{std::max(first.x, corner.x), std::max(first.y, corner.y)};
-  TransformPoint(drawing.GetSysVars().UcsToWorld, low);
-  TransformPoint(drawing.GetSysVars().UcsToWorld, high);
-  FcDisplaySurface* surface = drawing.GetDisplaySurface();
-  if (surface != nullptr) {
-    std::unique_ptr<FcEntitySets> taken = drawing.FilterLockedLayers(
-        inside ? surface->CollectInsideWindow(low, high) : surface->CollectCrossingWindow(low, high));
-    if (taken != nullptr && taken->GetCount() > 0) view_.Grips().TakeEntities(*taken, false);
-  }
-  End();
+  // A UCS corner, but the box is the one on the screen, as for a click.
+  TransformPoint(view_.Drawing().GetSysVars().UcsToWorld, corner);
+  CloseAt(corner, 0);
 }
 
 void IdleSelectionBox::Abandon() { End(); }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "core/matrix2d.h"
@@ -43,6 +44,18 @@ FcPoint2d ToUcs(const FcGraph& graph, FcPoint2d point) {
 bool OnLockedLayer(const FcEntity& entity) { return entity.GetLayer() != nullptr && entity.GetLayer()->IsLocked(); }
 
 bool OnFrozenLayer(const FcEntity* entity) { return entity->GetLayer() != nullptr && entity->GetLayer()->IsFrozen(); }
+
+// What a frozen layer hides is not there to take, as for a box or a pick.
+std::vector<FcEntity*> Shown(std::vector<FcEntity*> entities) {
+  std::erase_if(entities, OnFrozenLayer);
+  return entities;
+}
+
+// The last entity, unless a frozen layer hides it.
+FcEntity* ShownLastEntity(const FcGraph& graph) {
+  FcEntity* last = graph.GetLastEntity();
+  return last != nullptr && !OnFrozenLayer(last) ? last : nullptr;
+}
 
 // An entity a selection counts: sequence members travel with their head.
 bool CountsAlone(const FcEntity& entity) { return !entity.IsSubEntity() && entity.GetKind() != kEntitySeqend; }
@@ -100,9 +113,21 @@ int AddTo(FcEntitySets& objects, const std::vector<FcEntity*>& entities) {
   return added;
 }
 
+// Each entity leaves with the attributes and SEQEND that came in with it:
+// left behind, a command would take them without their block reference.
 int RemoveFrom(FcEntitySets& objects, const std::vector<FcEntity*>& entities) {
+  const std::unordered_set<const FcEntity*> leaving(entities.begin(), entities.end());
+  std::vector<FcEntity*> doomed;
   int removed = 0;
-  for (FcEntity* entity : entities) removed += objects.Remove(entity) ? 1 : 0;
+  for (int i = 0; i < objects.GetCount();) {
+    const int last = objects.LastOfSequence(i);
+    if (leaving.count(objects.GetAt(i)) > 0) {
+      ++removed;
+      for (int k = i; k <= last; ++k) doomed.push_back(objects.GetAt(k));
+    }
+    i = last + 1;
+  }
+  if (!doomed.empty()) RemoveFromSelection(objects, doomed);
   return removed;
 }
 
@@ -249,7 +274,7 @@ class ObjectSelection {
   void TakeLast() {
     box_ = Box::kNone;
     boxType_ = BoxType::kByDirection;
-    FcEntity* last = graph_.GetLastEntity();
+    FcEntity* last = ShownLastEntity(graph_);
     if (last == nullptr) {
       PrintMessage("There isn't last Object!");
       return;
@@ -267,7 +292,7 @@ class ObjectSelection {
   }
 
   void TakePrevious() {
-    const std::vector<FcEntity*> previous = Heads(&graph_.GetPreviousSelection());
+    const std::vector<FcEntity*> previous = Shown(Heads(&graph_.GetPreviousSelection()));
     if (previous.empty()) {
       PrintMessage("There isn't previous selects!");
       return;
@@ -290,10 +315,7 @@ class ObjectSelection {
       objects_.RemoveAll(false);
       return;
     }
-    // What a frozen layer hides is not there to take, as for a box.
-    std::vector<FcEntity*> shown = Heads(graph_.GetCurrentEntitySet());
-    std::erase_if(shown, OnFrozenLayer);
-    const Screened screened = Screen(graph_, shown);
+    const Screened screened = Screen(graph_, Shown(Heads(graph_.GetCurrentEntitySet())));
     ReportScreened(screened);
     if (screened.kept.empty()) return;
     Highlight(graph_, true, screened.kept);
@@ -378,9 +400,9 @@ int SelectObjectsByOption(std::string_view option, const FcPoint2d& first, const
   const char letter = option.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(option[0]))) : 0;
   std::vector<FcEntity*> found;
   if (letter == 'P') {
-    found = Screen(graph, Heads(&graph.GetPreviousSelection())).kept;
+    found = Screen(graph, Shown(Heads(&graph.GetPreviousSelection()))).kept;
   } else if (letter == 'L') {
-    if (FcEntity* last = graph.GetLastEntity(); last != nullptr && !OnLockedLayer(*last)) found.push_back(last);
+    if (FcEntity* last = ShownLastEntity(graph); last != nullptr && !OnLockedLayer(*last)) found.push_back(last);
   } else if (second == nullptr) {
     return kFcSelectionFailed;
   } else if (letter == 'C' || letter == 'W') {

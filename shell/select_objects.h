@@ -18,8 +18,8 @@ class FcGraph;
 // Crossing, Last, Previous, Remove, Add and CONdition; Shift held at a
 // pick or at a box's second corner removes instead of adding. A pick-first
 // selection the view hands over is taken at once. Entities on locked
-// layers and those the confirmed selection condition refuses are never
-// taken. An empty prompt, or one of a single character, asks "Select
+// layers, those the confirmed selection condition refuses and those a
+// frozen layer hides are never taken. An empty prompt, or one of a single character, asks "Select
 // objects".
 //
 // FC_INPUT_OK when the selection ended (objects holds it, possibly empty;

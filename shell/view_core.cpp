@@ -403,8 +403,14 @@ void CChildView::HandOverPickFirst() {
 }
 
 void CChildView::DropPickFirst() {
-  frame_.Unhighlight(pickFirst_);
+  // A command that asked for no selection (Undo) may have deleted some of
+  // these entities: only those the drawing still holds are touched.
+  const FcEntitySets* space = Drawing().GetCurrentEntitySet();
+  FcEntitySets held(pickFirst_.GetCount() + 1);
+  for (FcEntity* entity : pickFirst_)
+    if (space != nullptr && space->Contains(entity)) AddToSelection(held, entity);
   pickFirst_.RemoveAll(false);
+  frame_.Unhighlight(held);
 }
 
 void CChildView::ClearFilterAndOverride() {

@@ -271,6 +271,32 @@ TEST_F(GripEditingTest, AClickOnNothingOpensASelectionBoxWhoseDirectionDecides) 
   EXPECT_EQ(StateOf(script_).requestKind, kRequestNone);
 }
 
+// In a UCS turned a quarter the typed corner is a UCS point, but the box
+// is the one the screen shows between the two corners, and its direction
+// on the screen decides window or crossing.
+TEST_F(GripEditingTest, ATypedCornerInARotatedUcsBoxesWhatTheScreenShows) {
+  AddLines(script_, {{{30, 30}, {80, 30}}, {{30, 60}, {170, 60}}});
+  script_.OnWindowThread([this] { return script_.Drawing().GetSysVars().SetUcs({0, 0}, {0, 1}, {-1, 0}); });
+  struct BoxCase {
+    FcPoint2d first;
+    const char* typed;  // the UCS point of the other corner
+    int selected;
+  };
+  const BoxCase cases[] = {
+      {{10, 10}, "80,-120", 1},  // world (120, 80), rightwards: window
+      {{120, 80}, "10,-10", 2},  // world (10, 10), leftwards: crossing
+  };
+  for (const BoxCase& c : cases) {
+    script_.PressEsc();
+    script_.Click(c.first);
+    ASSERT_EQ(StateOf(script_).requestKind, kRequestBoxCorner) << c.typed;
+    script_.Type(c.typed);
+    const GripState state = StateOf(script_);
+    EXPECT_EQ(state.requestKind, kRequestNone) << c.typed;
+    EXPECT_EQ(state.selected, c.selected) << c.typed;
+  }
+}
+
 // What the user gives at the grip prompts once the end (100, 0) of the
 // line from (0, 0) is hot, and where that end ends up.
 TEST(GripPromptTest, AnswersAtTheStretchAndBasePrompts) {

@@ -8,6 +8,8 @@
 
 #include "shell/entity_select_filter.h"
 #include "shell/input_request.h"
+#include "tests/support/door_block.h"
+#include "tests/support/pickable_script.h"
 #include "tests/support/selection_drawing.h"
 #include "tests/support/test_command.h"
 
@@ -144,6 +146,46 @@ TEST_F(SelectObjectsTest, PreviousCarriesOverEscKeepsItAndEnterAloneEmptiesIt) {
   EXPECT_EQ(Previous(), "");
 }
 
+// Neither Last nor Previous reaches what a frozen layer hides: here the
+// last entity, D, and F of the previous selection, with the prompt and
+// with the one-letter options.
+TEST_F(SelectObjectsTest, LastAndPreviousLeaveOutWhatAFrozenLayerHides) {
+  const auto previousOfAAndF = [this] {
+    return script_.OnWindowThread([this] {
+      FcEntitySets& previous = script_.Drawing().GetPreviousSelection();
+      previous.RemoveAll(false);
+      previous.Add(drawing_['A']);
+      previous.Add(drawing_['F']);
+      return true;
+    });
+  };
+  script_.OnWindowThread([this] {
+    FcLayer* hidden = script_.Drawing().GetLayerList().FindByName("Locked");
+    hidden->SetLocked(false);
+    hidden->SetFrozen(true);
+    return true;
+  });
+  previousOfAAndF();
+  const Outcome outcome = Select({Typed("last"), Typed("p"), Typed("")});
+  EXPECT_EQ(outcome.selected, "A");
+  EXPECT_EQ(Printed(),
+            (std::vector<std::string>{"There isn't last Object!", "1 Object(s) selected, 1 Object(s) added."}));
+
+  previousOfAAndF();
+  std::vector<std::string> byOption;
+  UseTestCommand([&] {
+    for (const char* option : {"L", "P"}) {
+      FcEntitySets objects(16);
+      const int status = SelectObjectsByOption(option, {}, nullptr, objects);
+      byOption.push_back(std::to_string(status) + " " + drawing_.Letters(objects));
+    }
+    return kStatusDone;
+  });
+  ASSERT_TRUE(script_.Run({"TestBody"}));
+  EXPECT_EQ(byOption,
+            (std::vector<std::string>{std::to_string(kFcSelectionFailed) + " ", std::to_string(FC_INPUT_OK) + " A"}));
+}
+
 TEST_F(SelectObjectsTest, AConfirmedConditionOfPolylinesTakesBothFormsForThisSelectionOnly) {
   for (const bool confirmed : {true, false}) {
     SCOPED_TRACE(confirmed);
@@ -269,6 +311,48 @@ TEST_F(SelectObjectsTest, PickObjectWithPointNamesThePrimitiveHit) {
   EXPECT_EQ(picked, drawing_['A']);
   EXPECT_EQ(primitive, drawing_['A']->GetHandle());
   EXPECT_EQ(part, 0);
+}
+
+// A door block reference with its attribute at (200, 100), its line up to
+// (200, 140), and a line from (300, 100) to (340, 100), drawn last.
+class SelectionOfAttributesTest : public PickableScriptTest {
+ protected:
+  SelectionOfAttributesTest() {
+    DrawDoorBlockContents(script_);
+    EXPECT_TRUE(script_.Run({"-block", "DOOR", "0,0", "w", "-5,-5", "45,45", ""}));
+    EXPECT_TRUE(script_.Run({"-insert", "DOOR", "200,100", "", "", "", "B7"}));
+    EXPECT_TRUE(script_.Run({"line", "300,100", "340,100", ""}));
+  }
+
+  // The record names of the current space, in order.
+  std::string Space() {
+    return script_.OnWindowThread([this] {
+      std::string names;
+      for (const FcEntity* entity : *script_.Drawing().GetCurrentEntitySet())
+        names += entity->GetRecordName() + std::string(" ");
+      return names;
+    });
+  }
+};
+
+// A block reference taken out of the selection again takes its attribute
+// and SEQEND along: Erase then leaves the reference whole.
+TEST_F(SelectionOfAttributesTest, AReferenceTakenOutLeavesWithItsAttributes) {
+  const std::vector<SelectionStep> ways[] = {
+      {Typed("all"), Typed("r"), Typed("200,120")},
+      {Typed("all"), Typed("r"), Typed("c"), Typed("190,90"), Typed("210,150")},
+      {Typed("all"), ClickAt(200, 120, kShift)},
+      {ClickAt(200, 120), ClickAt(320, 100), ClickAt(200, 120, kShift)},
+  };
+  for (const std::vector<SelectionStep>& way : ways) {
+    SCOPED_TRACE(way.size());
+    std::vector<SelectionStep> steps = way;
+    steps.push_back(Typed(""));
+    ASSERT_TRUE(PlaySteps(script_, "erase", steps));
+    EXPECT_EQ(Space(), "INSERT ATTRIB SEQEND ");
+    ASSERT_TRUE(script_.Run({"undo"}));
+    ASSERT_EQ(Space(), "INSERT ATTRIB SEQEND LINE ");
+  }
 }
 
 }  // namespace

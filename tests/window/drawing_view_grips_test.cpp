@@ -168,6 +168,20 @@ TEST_F(DrawingViewGripsTest, APickShowsTheGripsADraggedGripMovesTheEndAndEscClea
   EXPECT_NE(ShownAt(moved), gripColour);
 }
 
+// Undo takes away the line the grips are on while they are still shown:
+// the selection it leaves behind names nothing the drawing still holds.
+TEST_F(DrawingViewGripsTest, UndoingThePickedLineLeavesNoSelectionOfIt) {
+  ClickAt(PixelOf({start_.x + 0.4 * (end_.x - start_.x), start_.y}));
+  ASSERT_EQ(view_->Core().GetPickFirstSelection().GetCount(), 1);
+
+  TypeLine("undo");
+  ProcessUntil([this] { return !view_->Core().CommandRuns(); });
+  Repaint();
+  EXPECT_EQ(view_->Drawing().GetCurrentEntitySet()->GetCount(), 0);
+  EXPECT_EQ(view_->Core().GetPickFirstSelection().GetCount(), 0);
+  EXPECT_EQ(GripMarkers(), 0);
+}
+
 // A double click on a text opens the text editor, run as a command of
 // its own: OK changes the text as one undo step.
 TEST_F(DrawingViewGripsTest, ADoubleClickOnATextOpensItsEditor) {
