@@ -69,11 +69,13 @@ bool FcUndoSection::RecordChanged(const FcEntitySets& entities) {
   return true;
 }
 
-bool FcUndoSection::AddCreated(FcEntity* entity) { return AddRecorded(entity, false); }
+bool FcUndoSection::AddCreated(FcEntity* entity) { return AddRecorded(entity, false, true); }
 
-bool FcUndoSection::AddCopy(FcEntity* entity) { return AddRecorded(entity, true); }
+bool FcUndoSection::AddCreatedUnshown(FcEntity* entity) { return AddRecorded(entity, false, false); }
 
-bool FcUndoSection::AddRecorded(FcEntity* entity, bool keepProperties) {
+bool FcUndoSection::AddCopy(FcEntity* entity) { return AddRecorded(entity, true, true); }
+
+bool FcUndoSection::AddRecorded(FcEntity* entity, bool keepProperties, bool show) {
   if (entity == nullptr) return false;
   std::unique_ptr<FcEntSetsUndoItem> own;
   FcEntSetsUndoItem* item = ItemFor(own);
@@ -86,9 +88,9 @@ bool FcUndoSection::AddRecorded(FcEntity* entity, bool keepProperties) {
   if (keepProperties) {
     graph_.AddEntityKeepLayer(entity);
     graph_.DrawEntity(entity);
-    graph_.Redraw();
+    if (show) graph_.Redraw();
   } else {
-    graph_.AddEntity(entity, true);
+    graph_.AddEntity(entity, show);
   }
   item->Record(kUndoCreated, entity);
   if (own) AddUndoItem(graph_, own.release());

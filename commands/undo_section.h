@@ -40,6 +40,11 @@ class FcUndoSection {
   // history line that says so, and the answer is false, as it is for null.
   bool AddCreated(FcEntity* entity);
 
+  // As AddCreated, but the view is not shown again: for a run that adds
+  // many entities and shows the view once when done, since showing it for
+  // each would paint the whole view as often.
+  bool AddCreatedUnshown(FcEntity* entity);
+
   // As AddCreated for an entity that already carries its properties (a
   // copy of another): its layer, linetype and colour stay.
   bool AddCopy(FcEntity* entity);
@@ -77,7 +82,7 @@ class FcUndoSection {
   // The item a change goes into: the run's, or a new one of its own (kept
   // in own) when each entity is a step.
   FcEntSetsUndoItem* ItemFor(std::unique_ptr<FcEntSetsUndoItem>& own);
-  bool AddRecorded(FcEntity* entity, bool keepProperties);
+  bool AddRecorded(FcEntity* entity, bool keepProperties, bool show);
 
   FcGraph& graph_;
   std::string name_;

@@ -11,6 +11,7 @@
 #include "entities/point_entity.h"
 #include "entities/polyline.h"
 #include "tests/support/pickable_script.h"
+#include "tests/support/recording_device.h"
 
 namespace {
 
@@ -45,6 +46,14 @@ class DivideMeasureTest : public PickableScriptTest {
   std::vector<std::string> PromptsSince(std::size_t mark) {
     const std::vector<std::string> prompts = script_.Frame().Prompts();
     return {prompts.begin() + static_cast<std::ptrdiff_t>(mark), prompts.end()};
+  }
+
+  // How many times the view has been painted.
+  std::size_t Paints() {
+    return script_.OnWindowThread([this] {
+      const auto* device = static_cast<const RecordingDevice*>(script_.Drawing().GetDisplaySurface()->GetDevice());
+      return device->CallsOf("BeginPaint").size();
+    });
   }
 
   int PreviousSelectionCount() {
@@ -150,6 +159,25 @@ TEST_F(DivideMeasureTest, MarkersAreOneStepAndThePreviousSelection) {
   ASSERT_TRUE(script_.Run({"measure", "15,10", "11"}));
   EXPECT_TRUE(Markers().empty());
   EXPECT_EQ(NewestUndoName(script_), "Line");
+}
+
+// A paint takes as long as the drawing is big: the markers are shown
+// together once all are placed, not each on its own, which would paint the
+// view as many times as there are markers.
+TEST_F(DivideMeasureTest, TheViewIsPaintedOnceForAllTheMarkers) {
+  ASSERT_TRUE(script_.Run({"line", "10,10", "210,10", ""}));
+  const struct {
+    const char* command;
+    const char* value;
+    std::size_t markers;
+  } cases[] = {{"divide", "200", 199}, {"measure", "1", 200}};
+  for (const auto& c : cases) {
+    const std::size_t before = Paints();
+    ASSERT_TRUE(RunScript(script_, c.command, {"110,10", c.value})) << c.command;
+    EXPECT_EQ(Markers().size(), c.markers) << c.command;
+    EXPECT_LT(Paints() - before, 10u) << c.command;
+    ASSERT_TRUE(script_.Run({"undo"}));
+  }
 }
 
 TEST_F(DivideMeasureTest, RefusedPicksAndValuesAreAskedAgain) {
