@@ -11,7 +11,6 @@
 #include "entities/point_entity.h"
 #include "entities/polyline.h"
 #include "tests/support/pickable_script.h"
-#include "tests/support/recording_device.h"
 
 namespace {
 
@@ -46,14 +45,6 @@ class DivideMeasureTest : public PickableScriptTest {
   std::vector<std::string> PromptsSince(std::size_t mark) {
     const std::vector<std::string> prompts = script_.Frame().Prompts();
     return {prompts.begin() + static_cast<std::ptrdiff_t>(mark), prompts.end()};
-  }
-
-  // How many times the view has been painted.
-  std::size_t Paints() {
-    return script_.OnWindowThread([this] {
-      const auto* device = static_cast<const RecordingDevice*>(script_.Drawing().GetDisplaySurface()->GetDevice());
-      return device->CallsOf("BeginPaint").size();
-    });
   }
 
   int PreviousSelectionCount() {
@@ -172,10 +163,10 @@ TEST_F(DivideMeasureTest, TheViewIsPaintedOnceForAllTheMarkers) {
     std::size_t markers;
   } cases[] = {{"divide", "200", 199}, {"measure", "1", 200}};
   for (const auto& c : cases) {
-    const std::size_t before = Paints();
+    const std::size_t before = ViewPaints(script_);
     ASSERT_TRUE(RunScript(script_, c.command, {"110,10", c.value})) << c.command;
     EXPECT_EQ(Markers().size(), c.markers) << c.command;
-    EXPECT_LT(Paints() - before, 10u) << c.command;
+    EXPECT_LT(ViewPaints(script_) - before, 10u) << c.command;
     ASSERT_TRUE(script_.Run({"undo"}));
   }
 }
