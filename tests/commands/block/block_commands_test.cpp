@@ -59,6 +59,17 @@ class BlockCommandsTest : public CommandScriptTest {
     return script_.OnWindowThread([this] { return script_.Drawing().GetCurrentEntitySet()->GetCount(); });
   }
 
+  // The insert dialog's answer: the block at (10, 0), exploded.
+  void AnswerExplodedInsertion(const std::string& name) {
+    dialogs_.Answer<CInsertBlkDlg>([name](CInsertBlkDlg& dialog) {
+      dialog.ChooseListedName(name);
+      dialog.m_bOnScreen = 0;
+      dialog.m_dInsertX = 10.0;
+      dialog.m_bExplode = 1;
+      return CModalDialog::kOk;
+    });
+  }
+
   // A definition of the room number, whose default value is A1.
   void DrawRoomDefinition() {
     script_.OnWindowThread([this] {
@@ -464,13 +475,7 @@ TEST_F(BlockCommandsTest, TheInsertDialogPlacesRowsAndColumnsOfTheChosenBlock) {
 TEST_F(BlockCommandsTest, TheInsertDialogExplodesIntoThePiecesOrLeavesThePlacingToTheScreen) {
   DrawDoor();
   ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
-  dialogs_.Answer<CInsertBlkDlg>([](CInsertBlkDlg& dialog) {
-    dialog.ChooseListedName("DOOR");
-    dialog.m_bOnScreen = 0;
-    dialog.m_dInsertX = 10.0;
-    dialog.m_bExplode = 1;
-    return CModalDialog::kOk;
-  });
+  AnswerExplodedInsertion("DOOR");
   ASSERT_TRUE(script_.Run({"insert"}));
   EXPECT_TRUE(EntitiesOf<FcInsert>().empty());
   EXPECT_EQ(ModelSpaceCount(), 2);
@@ -506,13 +511,7 @@ TEST_F(BlockCommandsTest, TheInsertDialogShowsTheExplodedPiecesTogether) {
     return 0;
   });
   ASSERT_TRUE(script_.Run({"-block", "RACK", "0,0", "all", ""}));
-  dialogs_.Answer<CInsertBlkDlg>([](CInsertBlkDlg& dialog) {
-    dialog.ChooseListedName("RACK");
-    dialog.m_bOnScreen = 0;
-    dialog.m_dInsertX = 10.0;
-    dialog.m_bExplode = 1;
-    return CModalDialog::kOk;
-  });
+  AnswerExplodedInsertion("RACK");
   const std::size_t before = ViewPaints(script_);
   ASSERT_TRUE(script_.Run({"insert"}));
   EXPECT_EQ(ModelSpaceCount(), kPieces);
