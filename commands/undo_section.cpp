@@ -69,11 +69,11 @@ bool FcUndoSection::RecordChanged(const FcEntitySets& entities) {
   return true;
 }
 
-bool FcUndoSection::AddCreated(FcEntity* entity) { return AddRecorded(entity, false); }
+bool FcUndoSection::AddCreated(FcEntity* entity, Show show) { return AddRecorded(entity, false, show); }
 
-bool FcUndoSection::AddCopy(FcEntity* entity) { return AddRecorded(entity, true); }
+bool FcUndoSection::AddCopy(FcEntity* entity, Show show) { return AddRecorded(entity, true, show); }
 
-bool FcUndoSection::AddRecorded(FcEntity* entity, bool keepProperties) {
+bool FcUndoSection::AddRecorded(FcEntity* entity, bool keepProperties, Show show) {
   if (entity == nullptr) return false;
   std::unique_ptr<FcEntSetsUndoItem> own;
   FcEntSetsUndoItem* item = ItemFor(own);
@@ -86,9 +86,9 @@ bool FcUndoSection::AddRecorded(FcEntity* entity, bool keepProperties) {
   if (keepProperties) {
     graph_.AddEntityKeepLayer(entity);
     graph_.DrawEntity(entity);
-    graph_.Redraw();
+    if (show == Show::kAtOnce) graph_.Redraw();
   } else {
-    graph_.AddEntity(entity, true);
+    graph_.AddEntity(entity, show == Show::kAtOnce);
   }
   item->Record(kUndoCreated, entity);
   if (own) AddUndoItem(graph_, own.release());

@@ -35,14 +35,20 @@ class FcUndoSection {
 
   FcGraph& Graph() const { return graph_; }
 
+  // Whether adding an entity shows the view again at once, or leaves that
+  // to the run, which adds many and shows them together: a showing paints
+  // the whole view, so one for each of many entities would take as long
+  // as the square of their number.
+  enum class Show { kAtOnce, kByTheRun };
+
   // Takes the new entity: adds it to the drawing (drawn) and records its
   // creation. When no record can be held the entity is deleted after the
   // history line that says so, and the answer is false, as it is for null.
-  bool AddCreated(FcEntity* entity);
+  bool AddCreated(FcEntity* entity, Show show = Show::kAtOnce);
 
   // As AddCreated for an entity that already carries its properties (a
   // copy of another): its layer, linetype and colour stay.
-  bool AddCopy(FcEntity* entity);
+  bool AddCopy(FcEntity* entity, Show show = Show::kAtOnce);
 
   // Records an entity the run added again, as it is now: for what a run
   // kept as one step sets after adding it, so that Redo brings that back
@@ -77,7 +83,7 @@ class FcUndoSection {
   // The item a change goes into: the run's, or a new one of its own (kept
   // in own) when each entity is a step.
   FcEntSetsUndoItem* ItemFor(std::unique_ptr<FcEntSetsUndoItem>& own);
-  bool AddRecorded(FcEntity* entity, bool keepProperties);
+  bool AddRecorded(FcEntity* entity, bool keepProperties, Show show);
 
   FcGraph& graph_;
   std::string name_;

@@ -169,6 +169,7 @@ bool FcHatch::Explode(FcEntitySets& target) {
     line->SetStartPoint(segment.start);
     line->SetEndPoint(segment.end);
     line->CopyProperties(this);
+    line->SetLineweight(GetLineweight());
     if (pattern_.GetType() != kPatternUserDefined) line->SetLinetype(nullptr);
     if (!target.Add(line)) delete line;
   }

@@ -337,6 +337,7 @@ bool FcPolyline::Explode(FcEntitySets& target) {
     entity->SetLinetype(GetLinetype());
     if (GetLinetypeScale() > 0.0) entity->SetLinetypeScale(GetLinetypeScale());
     if (GetColor() >= 0 && GetColor() <= 256) entity->SetColor(GetColor());
+    entity->SetLineweight(GetLineweight());
     if (GetLayer() != nullptr) {
       entity->SetLayer(GetLayer());
       GetLayer()->AddEntityHandle(entity);

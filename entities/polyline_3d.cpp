@@ -185,6 +185,7 @@ bool FcPolyline3d::Explode(FcEntitySets& target) {
     line->SetLinetype(GetLinetype());
     line->SetLinetypeScale(GetLinetypeScale());
     line->SetColor(GetColor());
+    line->SetLineweight(GetLineweight());
     if (GetLayer() != nullptr) {
       line->SetLayer(GetLayer());
       GetLayer()->AddEntityHandle(line);

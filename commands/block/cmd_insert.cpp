@@ -224,7 +224,7 @@ void AddExploded(FcUndoSection& section, FcInsert* insert) {
   insert->Explode(pieces);
   delete insert;
   if (pieces.GetCount() == 0) return;
-  for (FcEntity* piece : pieces) section.AddCopy(piece);
+  for (FcEntity* piece : pieces) section.AddCopy(piece, FcUndoSection::Show::kByTheRun);
   graph.GetPreviousSelection().RemoveAll(false);
   graph.GetPreviousSelection().CopyFrom(pieces);
   graph.RedrawEntities(&pieces);

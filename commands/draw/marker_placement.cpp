@@ -107,7 +107,7 @@ void PlaceMarkers(FcUndoSection& section, const Markers& markers, const MarkerBl
   FcEntitySets placed(kFcPreviousSelectionGrowth);
   for (const Marker& marker : markers) {
     FcEntity* entity = NewMarker(marker, choice, graph);
-    if (entity == nullptr || !section.AddCreated(entity)) break;
+    if (entity == nullptr || !section.AddCreated(entity, FcUndoSection::Show::kByTheRun)) break;
     placed.Add(entity);
   }
   if (placed.GetCount() == 0) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,14 @@ inline int HighlightedGroups(ScriptedView& script) {
     int highlighted = 0;
     for (int i = 0; i < surface->GetGroupCount(); ++i) highlighted += surface->GetGroup(i)->highlighted ? 1 : 0;
     return highlighted;
+  });
+}
+
+// How many times the view has been painted.
+inline std::size_t ViewPaints(ScriptedView& script) {
+  return script.OnWindowThread([&script] {
+    const auto* device = static_cast<const RecordingDevice*>(script.Drawing().GetDisplaySurface()->GetDevice());
+    return device->CallsOf("BeginPaint").size();
   });
 }
 

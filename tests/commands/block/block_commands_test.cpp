@@ -21,6 +21,7 @@
 #include "tests/support/command_script.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/drawn_count.h"
+#include "tests/support/pickable_script.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -56,6 +57,17 @@ class BlockCommandsTest : public CommandScriptTest {
 
   int ModelSpaceCount() {
     return script_.OnWindowThread([this] { return script_.Drawing().GetCurrentEntitySet()->GetCount(); });
+  }
+
+  // The insert dialog's answer: the block at (10, 0), exploded.
+  void AnswerExplodedInsertion(const std::string& name) {
+    dialogs_.Answer<CInsertBlkDlg>([name](CInsertBlkDlg& dialog) {
+      dialog.ChooseListedName(name);
+      dialog.m_bOnScreen = 0;
+      dialog.m_dInsertX = 10.0;
+      dialog.m_bExplode = 1;
+      return CModalDialog::kOk;
+    });
   }
 
   // A definition of the room number, whose default value is A1.
@@ -535,13 +547,7 @@ TEST_F(BlockCommandsTest, TheInsertDialogPlacesRowsAndColumnsOfTheChosenBlock) {
 TEST_F(BlockCommandsTest, TheInsertDialogExplodesIntoThePiecesOrLeavesThePlacingToTheScreen) {
   DrawDoor();
   ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
-  dialogs_.Answer<CInsertBlkDlg>([](CInsertBlkDlg& dialog) {
-    dialog.ChooseListedName("DOOR");
-    dialog.m_bOnScreen = 0;
-    dialog.m_dInsertX = 10.0;
-    dialog.m_bExplode = 1;
-    return CModalDialog::kOk;
-  });
+  AnswerExplodedInsertion("DOOR");
   ASSERT_TRUE(script_.Run({"insert"}));
   EXPECT_TRUE(EntitiesOf<FcInsert>().empty());
   EXPECT_EQ(ModelSpaceCount(), 2);
@@ -565,6 +571,23 @@ TEST_F(BlockCommandsTest, TheInsertDialogExplodesIntoThePiecesOrLeavesThePlacing
   EXPECT_DOUBLE_EQ(inserts[0]->GetXScale(), 1.0);
   EXPECT_EQ(CInsertBlkDlg().m_bOnScreen, 1);
   EXPECT_EQ(UndoNames(), (std::vector<std::string>{"-Block", "Insert", "Insert"}));
+}
+
+// A paint takes as long as the drawing is big: the pieces of an exploded
+// reference are shown together, not each with a paint of its own.
+TEST_F(BlockCommandsTest, TheInsertDialogShowsTheExplodedPiecesTogether) {
+  ShowPickableWindow(script_);
+  constexpr int kPieces = 100;
+  script_.OnWindowThread([this] {
+    for (int i = 0; i < kPieces; ++i) AddTestLine(script_.Drawing(), {0, 2.0 * i}, {50, 2.0 * i});
+    return 0;
+  });
+  ASSERT_TRUE(script_.Run({"-block", "RACK", "0,0", "all", ""}));
+  AnswerExplodedInsertion("RACK");
+  const std::size_t before = ViewPaints(script_);
+  ASSERT_TRUE(script_.Run({"insert"}));
+  EXPECT_EQ(ModelSpaceCount(), kPieces);
+  EXPECT_LT(ViewPaints(script_) - before, 10u);
 }
 
 // A drawing file holding a line and a record of a kind the program does

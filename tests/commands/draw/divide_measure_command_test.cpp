@@ -152,6 +152,25 @@ TEST_F(DivideMeasureTest, MarkersAreOneStepAndThePreviousSelection) {
   EXPECT_EQ(NewestUndoName(script_), "Line");
 }
 
+// A paint takes as long as the drawing is big: the markers are shown
+// together once all are placed, not each on its own, which would paint the
+// view as many times as there are markers.
+TEST_F(DivideMeasureTest, TheViewIsPaintedOnceForAllTheMarkers) {
+  ASSERT_TRUE(script_.Run({"line", "10,10", "210,10", ""}));
+  const struct {
+    const char* command;
+    const char* value;
+    std::size_t markers;
+  } cases[] = {{"divide", "200", 199}, {"measure", "1", 200}};
+  for (const auto& c : cases) {
+    const std::size_t before = ViewPaints(script_);
+    ASSERT_TRUE(RunScript(script_, c.command, {"110,10", c.value})) << c.command;
+    EXPECT_EQ(Markers().size(), c.markers) << c.command;
+    EXPECT_LT(ViewPaints(script_) - before, 10u) << c.command;
+    ASSERT_TRUE(script_.Run({"undo"}));
+  }
+}
+
 TEST_F(DivideMeasureTest, RefusedPicksAndValuesAreAskedAgain) {
   ASSERT_TRUE(script_.Run({"ellipse", "300,200", "340,200", "5"}));
   ASSERT_TRUE(script_.Run({"line", "10,10", "20,10", ""}));

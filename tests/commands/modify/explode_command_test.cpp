@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/dialogs/hatch_dlg.h"
 #include "database/block_markers.h"
 #include "database/layer.h"
 #include "entities/arc.h"
@@ -15,6 +14,7 @@
 #include "files/drawing_file.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/door_block.h"
+#include "tests/support/hatch_dialog_answers.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/program_settings_guard.h"
 #include "tests/support/run_command.h"
@@ -132,13 +132,7 @@ TEST_F(ExplodeCommandTest, DimensionsAndHatchesBecomePlainEntitiesThatAFileKeeps
   const ProgramSettingsGuard settings;
   GetProgramSettings().search_path = std::string(KOVRA_SOURCE_DIR) + "/Support";
   ScriptedDialogs dialogs;
-  dialogs.Answer<CHatchDlg>([](CHatchDlg&) { return CHatchDlg::kSelectBoundary; });
-  dialogs.Answer<CHatchDlg>([](CHatchDlg& dialog) {
-    dialog.m_strPattern = "ansi31";
-    dialog.m_dScale = 1;
-    dialog.m_dAngle = 0;
-    return CHatchDlg::kApply;
-  });
+  AnswerAnsi31Hatch(dialogs);
   for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
            {"line", "100,100", "200,100", "200,180", "100,180", "c"},
            {"hatch", "all", ""},

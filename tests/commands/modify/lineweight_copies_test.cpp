@@ -1,11 +1,19 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "database/graph.h"
 #include "database/lineweight_index.h"
+#include "entities/face3d.h"
+#include "entities/hatch.h"
 #include "entities/line.h"
+#include "entities/polyline.h"
+#include "entities/polyline_3d.h"
+#include "entities/text.h"
+#include "tests/support/hatch_dialog_answers.h"
 #include "tests/support/pickable_script.h"
+#include "tests/support/program_settings_guard.h"
 
 // A line's own lineweight goes with every copy the commands make of it,
 // and Undo puts it back where a command changed or erased it.
@@ -56,6 +64,64 @@ TEST_F(LineweightCopiesTest, CopiesKeepTheLineweightAndUndoGivesItBack) {
     EXPECT_EQ(Lineweights(), std::vector<int>(c.lines, 50));
     ASSERT_TRUE(script_.Run({"erase", "all", ""}));
   }
+}
+
+// The parts of an exploded polyline (its lines and arcs), 3D polyline, 3D
+// face and text come with the lineweight of what they were made of.
+TEST_F(LineweightCopiesTest, ExplodedPartsKeepTheirSourcesLineweight) {
+  script_.OnWindowThread([this] {
+    FcGraph& graph = script_.Drawing();
+    auto* polyline = new FcPolyline;
+    polyline->AppendVertex({100, 100}, 0, 0, 1);
+    polyline->AppendVertex({150, 100}, 0, 0, 0);
+    polyline->AppendVertex({150, 150}, 0, 0, 0);
+    auto* polyline3d = new FcPolyline3d;
+    for (const FcPoint2d& at : {FcPoint2d{100, 250}, FcPoint2d{150, 260}}) {
+      Polyline3dVertex vertex;
+      vertex.x = at.x;
+      vertex.y = at.y;
+      vertex.flags = kVertex3d;
+      polyline3d->AppendVertex(vertex);
+    }
+    auto* face = new Fc3DFace;
+    face->SetCorners({FcPoint2d{200, 100}, {250, 100}, {250, 150}, {200, 150}});
+    for (FcEntity* entity : std::vector<FcEntity*>{polyline, polyline3d, face}) {
+      graph.AddEntity(entity, false);
+      entity->SetLineweight(50);
+    }
+    return 0;
+  });
+  ASSERT_TRUE(script_.Run({"dtext", "100,200", "10", "0", "L", ""}));
+  script_.OnWindowThread([this] {
+    const_cast<FcText*>(EntitiesIn<FcText>(script_).back())->SetLineweight(50);
+    return 0;
+  });
+  ASSERT_TRUE(script_.Run({"explode", "all", ""}));
+  const std::vector<const FcEntity*> parts = EntitiesOf<FcEntity>();
+  // A line and an arc, a line, four edges and the two outlines of the
+  // letter.
+  ASSERT_EQ(parts.size(), 9u);
+  for (const FcEntity* part : parts) EXPECT_EQ(part->GetLineweight(), 50) << part->GetRecordName();
+}
+
+// The pattern lines of an exploded hatch too; its boundary keeps its own.
+TEST_F(LineweightCopiesTest, AnExplodedHatchsLinesKeepItsLineweight) {
+  const ProgramSettingsGuard settings;
+  GetProgramSettings().search_path = std::string(KOVRA_SOURCE_DIR) + "/Support";
+  ScriptedDialogs dialogs;
+  AnswerAnsi31Hatch(dialogs);
+  ASSERT_TRUE(script_.Run({"line", "100,100", "200,100", "200,180", "100,180", "c"}));
+  ASSERT_TRUE(script_.Run({"hatch", "all", ""}));
+  script_.OnWindowThread([this] {
+    const_cast<FcHatch*>(EntitiesIn<FcHatch>(script_).back())->SetLineweight(50);
+    return 0;
+  });
+  ASSERT_TRUE(script_.Run({"explode", "l", ""}));
+  ASSERT_TRUE(EntitiesOf<FcHatch>().empty());
+  const std::vector<int> lineweights = Lineweights();
+  EXPECT_EQ(std::count(lineweights.begin(), lineweights.end(), kLineweightByLayer), 4);
+  EXPECT_EQ(std::count(lineweights.begin(), lineweights.end(), 50), static_cast<long>(lineweights.size()) - 4);
+  EXPECT_GT(lineweights.size(), 4u);
 }
 
 // MatchProp passes on layer, colour and linetype but leaves each target its
