@@ -1,5 +1,6 @@
 #include "core/angle_format.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/floor_to_int.h"
@@ -8,8 +9,26 @@
 
 namespace {
 
+// The parts as printed. The seconds are rounded to the decimals shown before
+// the angle is cut into parts, so a carry reaches the minutes and degrees
+// (33.3 degrees at whole seconds is 33d18'0", never 33d17'60"); with no
+// seconds shown only the binary fraction's error is rounded off, so the
+// minutes are still cut, not rounded. The cut is made in whole seconds,
+// where the rounded count is exact.
+DegreesMinutesSeconds SplitShownDegrees(int precision, double degrees) {
+  const int decimals = precision >= 2 ? std::min(precision - 2, 9) : 6;
+  const double scale = std::pow(10.0, decimals);
+  const double seconds = std::round(degrees * 3600.0 * scale) / scale;
+  const double whole_minutes = std::floor(seconds / 60.0);
+  DegreesMinutesSeconds parts;
+  parts.degrees = FloorToInt(whole_minutes / 60.0);
+  parts.minutes = static_cast<int>(whole_minutes - parts.degrees * 60.0);
+  parts.seconds = seconds - whole_minutes * 60.0;
+  return parts;
+}
+
 std::string FormatDegreesMinutesSeconds(int precision, double degrees) {
-  const DegreesMinutesSeconds parts = SplitDegrees(degrees);
+  const DegreesMinutesSeconds parts = SplitShownDegrees(precision, degrees);
   std::string text = IntToString(parts.degrees) + "d";
   if (precision >= 1) text += IntToString(parts.minutes) + "'";
   if (precision >= 2) text += FormatDecimal(precision - 2, parts.seconds) + "\"";

@@ -46,8 +46,14 @@ template <typename InchesFormat>
 std::string FormatFeetAndInches(double value, InchesFormat format_inches) {
   if (!std::isfinite(value)) return FormatDecimal(0, value);
   const double magnitude = std::fabs(value);
-  const double feet = std::floor(magnitude * 0.08333333333333333);
-  const double inches = magnitude - feet * 12.0;
+  double feet = std::floor(magnitude * 0.08333333333333333);
+  double inches = magnitude - feet * 12.0;
+  // Inches that print as a whole foot carry into the feet: 23.999 at two
+  // decimals is 2'-0.00", never 1'-12.00".
+  if (format_inches(inches) == format_inches(12.0)) {
+    feet += 1.0;
+    inches = std::max(inches - 12.0, 0.0);
+  }
   return SignOf(value) + FormatDecimal(0, feet) + "'-" + format_inches(inches) + "\"";
 }
 

@@ -122,7 +122,7 @@ void FcCircle::List() {
   PrintMessage("  Radius  " + FormatDrawingDistance(radius_, graph));
   if (GetKind() != kEntityCircle) return;
   PrintMessage("  Circumference  " + FormatDrawingDistance(kTwoPi * radius_, graph));
-  PrintMessage("  Area " + FormatDrawingDistance(kPi * radius_ * radius_, graph));
+  PrintMessage("  Area " + FormatDrawingArea(GetArea(), graph));
 }
 
 double FcCircle::GetLength() const { return kTwoPi * radius_; }

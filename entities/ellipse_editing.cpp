@@ -98,8 +98,7 @@ void FcEllipse::List() {
   const int precision = graph != nullptr ? graph->GetSysVars().luprec : 4;
   PrintMessage("  Minor/Major axis ratio: " + FormatDecimal(precision, ratio_));
   if (IsFull()) {
-    const int units = graph != nullptr ? graph->GetSysVars().lunits : 2;
-    PrintMessage("  area " + FormatArea(GetArea(), units, precision));
+    PrintMessage("  area " + FormatDrawingArea(GetArea(), graph));
     return;
   }
   const FormattedPoint start = FormatPoint(GetPointAtAngle(startAngle_), graph);

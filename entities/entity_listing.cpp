@@ -36,6 +36,11 @@ std::string FormatDrawingDistance(double value, const FcGraph* graph) {
   return FormatDistance(value, vars.lunits, vars.luprec);
 }
 
+std::string FormatDrawingArea(double value, const FcGraph* graph) {
+  const FcSystemVar& vars = SettingsOf(graph);
+  return FormatArea(value, vars.lunits, vars.luprec);
+}
+
 std::string FormatDrawingAngle(double value, const FcGraph* graph) {
   const FcSystemVar& vars = SettingsOf(graph);
   return FormatAngle(vars.auprec, value, vars.aunits);

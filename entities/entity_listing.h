@@ -22,6 +22,9 @@ struct FormattedPoint {
 FormattedPoint FormatPoint(const FcPoint2d& point, const FcGraph* graph);
 // In the drawing's LUNITS and LUPREC.
 std::string FormatDrawingDistance(double value, const FcGraph* graph);
+// An area in the drawing's LUNITS and LUPREC: square inches and feet for the
+// foot-and-inch units, never as a length.
+std::string FormatDrawingArea(double value, const FcGraph* graph);
 // In the drawing's AUNITS and AUPREC; the caller has applied the UCS,
 // ANGBASE and ANGDIR (UcsDirectionAngle).
 std::string FormatDrawingAngle(double value, const FcGraph* graph);

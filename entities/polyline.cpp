@@ -316,7 +316,13 @@ double FcPolyline::GetLength() const {
 }
 
 double FcPolyline::GetArea() const {
-  return PolylineArea(std::span<const PolylineVertex>(IsFitted() ? fitVertices_ : vertices_));
+  const std::vector<PolylineVertex>& outline = IsFitted() ? fitVertices_ : vertices_;
+  if (IsClosed() || outline.empty() || outline.back().bulge == 0.0) return PolylineArea(outline);
+  // An open outline is measured closed by a straight chord: the bulge its
+  // last vertex kept, say from before it was opened, belongs to no segment.
+  std::vector<PolylineVertex> chorded(outline);
+  chorded.back().bulge = 0.0;
+  return PolylineArea(chorded);
 }
 
 bool FcPolyline::Explode(FcEntitySets& target) {

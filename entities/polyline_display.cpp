@@ -72,8 +72,7 @@ void FcPolyline::List() {
     length += arc.radius * (arc.endAngle - arc.startAngle);
   }
   PrintMessage("  Length " + FormatDrawingDistance(length, graph));
-  const int units = graph != nullptr ? graph->GetSysVars().lunits : 2;
-  PrintMessage("  area " + FormatArea(GetArea(), units, precision));
+  PrintMessage("  area " + FormatDrawingArea(GetArea(), graph));
 }
 
 void FcPolyline::GetBoundarySegments(const FcMatrix2d& matrix, GeomSegmentList& segments) {

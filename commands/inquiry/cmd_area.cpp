@@ -5,9 +5,9 @@
 #include "commands/inquiry/inquiry_commands.h"
 #include "core/resbuf.h"
 #include "core/areas.h"
-#include "core/value_format.h"
 #include "database/entity.h"
 #include "database/graph.h"
+#include "entities/entity_listing.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"
 #include "shell/input_request.h"
@@ -25,23 +25,18 @@ struct AreaRun {
 
 constexpr std::string_view kNoAreaMessage = "Selected object does not have an area";
 
-std::string FormatDrawingArea(double area, const FcGraph& graph) {
-  const FcSystemVar& vars = graph.GetSysVars();
-  return FormatArea(area, vars.lunits, vars.luprec);
-}
-
 // AREA always holds what the user read last: the area alone, or the
 // running total once one is kept.
 void Record(AreaRun& run, double area) {
   FcSystemVar& vars = run.graph.GetSysVars();
-  PrintMessage("  Area = " + FormatDrawingArea(area, run.graph));
+  PrintMessage("  Area = " + FormatDrawingArea(area, &run.graph));
   if (run.mode == AreaMode::kSingle) {
     vars.area = area;
     return;
   }
   run.total += run.mode == AreaMode::kAdd ? area : -area;
   vars.area = run.total;
-  PrintMessage(" Total area = " + FormatDrawingArea(run.total, run.graph));
+  PrintMessage(" Total area = " + FormatDrawingArea(run.total, &run.graph));
 }
 
 // What the prompts say in each mode, indexed by AreaMode.

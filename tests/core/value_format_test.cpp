@@ -93,6 +93,27 @@ TEST(ValueFormatTest, Angles) {
   });
 }
 
+// A part that rounds up to a whole of the next larger part carries into it,
+// as the user would write it; a part that is cut, not rounded, stays cut.
+TEST(ValueFormatTest, RoundedPartsCarry) {
+  // 33.3 degrees is 33d18' exactly, but not in binary: cut naively it
+  // falls just short of the minute.
+  const double degrees = kPi / 180.0;
+  const double just_below_eleven = (10.0 + 59.0 / 60.0 + 59.996 / 3600.0) * degrees;
+  ExpectTexts({
+      {"engineering inches to a foot", [] { return FormatEngineering(2, 23.999); }, "2'-0.00\""},
+      {"engineering no decimals", [] { return FormatEngineering(0, -11.9999); }, "-1'-0\""},
+      {"architectural inches to a foot", [] { return FormatArchitectural(2, 23.999); }, "2'-0\""},
+      {"architectural fine fraction", [] { return FormatArchitectural(8, 35.9999); }, "3'-0\""},
+      {"architectural whole inches cut", [] { return FormatArchitectural(0, 23.999); }, "1'-11\""},
+      {"minutes of a binary fraction", [=] { return FormatAngle(1, 33.3 * degrees, 1); }, "33d18'"},
+      {"seconds of a binary fraction", [=] { return FormatAngle(4, 33.3 * degrees, 1); }, "33d18'0.00\""},
+      {"seconds to a degree", [=] { return FormatAngle(4, just_below_eleven, 1); }, "11d0'0.00\""},
+      {"whole seconds to a degree", [=] { return FormatAngle(2, just_below_eleven, 1); }, "11d0'0\""},
+      {"bearing seconds", [=] { return FormatAngle(2, kHalfPi - 33.3 * degrees, 4); }, "N33d18'0\"E"},
+  });
+}
+
 TEST(ValueFormatTest, ColorsAndIntegers) {
   ExpectTexts({
       {"0", [] { return ColorIndexToText(0); }, "ByBlock"},

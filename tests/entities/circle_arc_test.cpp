@@ -401,4 +401,14 @@ TEST_F(CircleArcListTest, ListsCentreRadiusAndAngles) {
                                                        "  End Angle\t10.0000", "  Length\t0.6981"}));
 }
 
+// In foot-and-inch units a length is feet and inches, but an area is no
+// length: it reads in square inches and square feet.
+TEST_F(CircleArcListTest, AreaIsListedAsAnAreaInFootAndInchUnits) {
+  graph.GetSysVars().lunits = 4;
+  graph.GetSysVars().luprec = 2;
+  FcCircle circle = MakeCircle({0, 0}, 12);
+  EXPECT_EQ(OwnLines(circle, 2),
+            (std::vector<std::string>{"  Circumference  6'-3 1/2\"", "  Area 452.39  Square in. (3.14  Square ft.)"}));
+}
+
 }  // namespace

@@ -42,6 +42,24 @@ TEST(PolylineTest, LengthCountsArcsAndTheClosingSegmentOnlyWhenClosed) {
   }
 }
 
+TEST(PolylineTest, AreaCountsTheClosingArcOnlyWhenClosed) {
+  struct Case {
+    bool closed;
+    double bulgeOfLast;
+    double expected;
+  } cases[] = {
+      // A bulge of 1 is a half circle of radius 5 on the left edge, outside the square.
+      {true, 1.0, 100.0 + 12.5 * std::numbers::pi},
+      {true, 0.0, 100.0},
+      {false, 1.0, 100.0},
+      {false, 0.0, 100.0},
+  };
+  for (const Case& c : cases) {
+    FcPolyline square = Make({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, c.bulgeOfLast}}, c.closed);
+    EXPECT_NEAR(square.GetArea(), c.expected, 1e-9) << c.closed << " " << c.bulgeOfLast;
+  }
+}
+
 TEST(PolylineTest, ReverseMovesEachBulgeToTheReversedSegmentWithTheOtherSign) {
   FcPolyline open = Make({{0, 0, 0.5}, {10, 0, -0.25}, {20, 0, 0.75}}, false);
   open.SetVertexWidths(0, 1.0, 3.0);
