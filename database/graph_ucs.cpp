@@ -73,6 +73,9 @@ void FcGraph::AngleToUcs(double& angle) const {
 
 FcUCS* FcGraph::SaveNamedUcs(std::string_view name) {
   if (name.empty()) return nullptr;
+  // A name saved again takes the current UCS: a second record of the name
+  // would never be restored, and a file would carry the name twice.
+  if (FcUCS* existing = namedUcs_.FindByName(name)) return HoldCurrentUcs(sysVars_, existing);
   return HoldCurrentUcs(sysVars_, namedUcs_.AddNamed(name));
 }
 

@@ -134,20 +134,38 @@ TEST(GraphUcsTest, NamedUcsIsSavedAndRestored) {
   ExpectPointNear(first->GetOrigin(), {10, 5}, kNear);
   ExpectPointNear(first->GetXAxis(), {0, 1}, kNear);
   ASSERT_TRUE(vars.SetUcs({0, 0}, {1, 0}, {0, 1}));
-  graph.SaveNamedUcs("SIDE");
-  EXPECT_EQ(graph.GetUcsList().GetCount(), 2);
+  graph.SaveNamedUcs("Top");
+  ASSERT_TRUE(vars.SetUcs({3, 4}, {4, 4}, {3, 5}));
 
   graph.RestoreNamedUcs("");
-  graph.RestoreNamedUcs("Top");
+  graph.RestoreNamedUcs("Front");
   EXPECT_EQ(graph.GetPreviousUcsList().GetCount(), 0);
 
   graph.RestoreNamedUcs("side");
   ASSERT_EQ(graph.GetPreviousUcsList().GetCount(), 1);
-  ExpectPointNear(graph.GetPreviousUcsList().GetAt(0)->GetXAxis(), {1, 0}, kNear);
+  ExpectPointNear(graph.GetPreviousUcsList().GetAt(0)->GetOrigin(), {3, 4}, kNear);
   ExpectPointNear(vars.ucsorg, {10, 5}, kNear);
   ExpectPointNear(Through(vars.WorldToUcs, {10, 7}), {2, 0}, kNear);
   ExpectPointNear(Through(vars.UcsToWorld, {1, 0}), {10, 6}, kNear);
   EXPECT_EQ(vars.UcsIsWorld, 0);
+}
+
+// Saving a name again, in any case, replaces what it held: a second record
+// would never be restored and would write the name twice into a file.
+TEST(GraphUcsTest, ANameSavedAgainTakesTheCurrentUcs) {
+  FcGraph graph;
+  FcSystemVar& vars = graph.GetSysVars();
+  ASSERT_TRUE(vars.SetUcs({10, 5}, {10, 6}, {9, 5}));
+  FcUCS* first = graph.SaveNamedUcs("Side");
+  ASSERT_TRUE(vars.SetUcs({7, 8}, {8, 8}, {7, 9}));
+  EXPECT_EQ(graph.SaveNamedUcs("SIDE"), first);
+  EXPECT_EQ(graph.GetUcsList().GetCount(), 1);
+  EXPECT_EQ(first->GetName(), "Side");
+
+  ASSERT_TRUE(vars.SetUcs({0, 0}, {1, 0}, {0, 1}));
+  ASSERT_TRUE(graph.RestoreNamedUcs("side"));
+  ExpectPointNear(vars.ucsorg, {7, 8}, kNear);
+  ExpectPointNear(Through(vars.UcsToWorld, {1, 0}), {8, 8}, kNear);
 }
 
 TEST(GraphUcsTest, PreviousUcsStaysOnTheStack) {

@@ -184,23 +184,20 @@ TEST_F(UcsCommandTest, NamedUcsAreSavedListedRestoredAndDeleted) {
   ASSERT_TRUE(script_.Run({"ucs", "m", "1,0"}));
   ASSERT_TRUE(script_.Run({"ucs", "s", "plan"}));
   ASSERT_TRUE(script_.Run({"ucs", "s", "Side"}));
-  EXPECT_EQ(NamedUcs(), (std::vector<std::string>{"Plan", "plan", "Side"}));
+  EXPECT_EQ(NamedUcs(), (std::vector<std::string>{"Plan", "Side"}));
   EXPECT_EQ(script_.Drawing().GetSysVars().Modified, 1);
 
   ASSERT_TRUE(script_.Run({"ucs", ""}));
   ASSERT_TRUE(script_.Run({"ucs", "r", "PLAN"}));
-  ExpectUcs(Moved(1, 0), "first of the two records");
+  ExpectUcs(Moved(2, 0), "the name saved again holds the later UCS");
 
   ASSERT_TRUE(script_.Run({"ucs", "d", "PLAN"}));
   ASSERT_TRUE(script_.Run({"ucs", "d", "nothing"}));
   ASSERT_TRUE(script_.Run({"ucs", "r", "?"}));
-  EXPECT_EQ(NamedUcs(), (std::vector<std::string>{"Side", "plan"}));
-  const std::vector<std::string> printed = Printed();
-  EXPECT_EQ(std::vector<std::string>(printed.end() - 2, printed.end()), (std::vector<std::string>{"Side", "plan"}));
-  ASSERT_TRUE(script_.Run({"ucs", "r", "plan"}));
-  ExpectUcs(Moved(2, 0), "the second record once the first is gone");
+  EXPECT_EQ(NamedUcs(), (std::vector<std::string>{"Side"}));
+  EXPECT_EQ(LastPrinted(), "Side");
   // Save and Delete leave no undo step.
-  EXPECT_EQ(UndoNames(), (std::vector<std::string>(5, "UCS")));
+  EXPECT_EQ(UndoNames(), (std::vector<std::string>(4, "UCS")));
 }
 
 TEST_F(UcsCommandTest, PreviousStepsBackAndUndoPutsTheStepBack) {
