@@ -25,38 +25,25 @@ FcPolyline Make(std::initializer_list<V> vertices, bool closed) {
   return polyline;
 }
 
-TEST(PolylineTest, LengthCountsArcsAndTheClosingSegmentOnlyWhenClosed) {
+TEST(PolylineTest, LengthAndAreaCountTheClosingSegmentOnlyWhenClosed) {
   struct Case {
     bool closed;
     double bulgeOfLast;
-    double expected;
-  } cases[] = {
-      {true, 1.0, 30.0 + 5.0 * std::numbers::pi},
-      {true, 0.0, 40.0},
-      // The last vertex's bulge of an open polyline belongs to no segment.
-      {false, 1.0, 30.0},
-  };
-  for (const Case& c : cases) {
-    FcPolyline square = Make({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, c.bulgeOfLast}}, c.closed);
-    EXPECT_NEAR(square.GetLength(), c.expected, 1e-9) << c.closed << " " << c.bulgeOfLast;
-  }
-}
-
-TEST(PolylineTest, AreaCountsTheClosingArcOnlyWhenClosed) {
-  struct Case {
-    bool closed;
-    double bulgeOfLast;
-    double expected;
+    double length;
+    double area;
   } cases[] = {
       // A bulge of 1 is a half circle of radius 5 on the left edge, outside the square.
-      {true, 1.0, 100.0 + 12.5 * std::numbers::pi},
-      {true, 0.0, 100.0},
-      {false, 1.0, 100.0},
-      {false, 0.0, 100.0},
+      {true, 1.0, 30.0 + 5.0 * std::numbers::pi, 100.0 + 12.5 * std::numbers::pi},
+      {true, 0.0, 40.0, 100.0},
+      // The last vertex's bulge of an open polyline belongs to no segment:
+      // the area closes it with the straight chord.
+      {false, 1.0, 30.0, 100.0},
+      {false, 0.0, 30.0, 100.0},
   };
   for (const Case& c : cases) {
     FcPolyline square = Make({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, c.bulgeOfLast}}, c.closed);
-    EXPECT_NEAR(square.GetArea(), c.expected, 1e-9) << c.closed << " " << c.bulgeOfLast;
+    EXPECT_NEAR(square.GetLength(), c.length, 1e-9) << c.closed << " " << c.bulgeOfLast;
+    EXPECT_NEAR(square.GetArea(), c.area, 1e-9) << c.closed << " " << c.bulgeOfLast;
   }
 }
 
