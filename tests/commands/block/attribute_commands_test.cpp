@@ -167,6 +167,35 @@ TEST_F(AttributeCommandsTest, AttDefFitTurnsTowardsTheFitPointAndTheUcsTurnsTheR
   EXPECT_EQ(EntitiesOf<FcAttributeDef>().size(), 1u);
 }
 
+// A height of 0 or less in the dialog stands for the chosen style's fixed
+// height, else the drawing's text size: a definition 0 high shows nothing.
+TEST_F(AttributeCommandsTest, AttDefWithoutAHeightTakesTheStylesOrTheTextSize) {
+  script_.OnWindowThread([this] {
+    script_.Drawing().GetSysVars().textsize = 3.0;
+    script_.Drawing().FindOrCreateTextStyle("Fixed")->SetFixedHeight(7.0);
+    return 0;
+  });
+  const struct {
+    const char* style;
+    double height;
+    double expected;
+  } cases[] = {{"standard", 0.0, 3.0}, {"standard", -2.0, 3.0}, {"Fixed", 0.0, 7.0}, {"Fixed", 4.0, 4.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.style) + " " + std::to_string(c.height));
+    dialogs_.Answer<CAttDefDlg>([&c](CAttDefDlg& dialog) {
+      dialog.m_strTag = "H";
+      dialog.m_strStyle = c.style;
+      dialog.m_dHeight = c.height;
+      return CModalDialog::kOk;
+    });
+    ASSERT_TRUE(script_.Run({"attdef"}));
+    const std::vector<const FcAttributeDef*> definitions = EntitiesOf<FcAttributeDef>();
+    ASSERT_FALSE(definitions.empty());
+    EXPECT_DOUBLE_EQ(definitions.back()->GetHeight(), c.expected);
+  }
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
 TEST_F(AttributeCommandsTest, AttEditChangesTheValuesOfThePickedReferenceInItsDialogAndUndoTakesThemBack) {
   InsertDoor();
   ASSERT_EQ(Values(), (std::vector<std::string>{"B7", "KIM"}));
