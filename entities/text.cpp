@@ -153,10 +153,18 @@ void FcText::Transform(const FcMatrix2d& matrix) {
   const std::array<FcPoint2d, 4> box = mirror && !mirrorText ? GetBox() : std::array<FcPoint2d, 4>{};
   TransformPoint(matrix, insertion_);
   TransformPoint(matrix, alignment_);
-  const FcPoint2d up = TransformVector(matrix, {0.0, height_});
+  // Up is across the text's own line, which a scale different in X and Y
+  // stretches otherwise than the drawing's Y axis when the text is turned.
+  const FcPoint2d up = TransformVector(matrix, {-height_ * std::sin(rotation_), height_ * std::cos(rotation_)});
+  const double across = height_ > 0.0 ? std::hypot(up.x, up.y) / height_ : 0.0;
   height_ = std::hypot(up.x, up.y);
   const FcPoint2d direction = TransformVector(matrix, {100.0 * std::cos(rotation_), 100.0 * std::sin(rotation_)});
   rotation_ = std::atan2(direction.y, direction.x);
+  // A scale that differs along the line and across it, as a block
+  // reference's X and Y scales give its attributes, stretches the letters
+  // as it stretches the rest of the block.
+  const double along = std::hypot(direction.x, direction.y) / 100.0;
+  if (across > 0.0 && along > 0.0 && std::fabs(along / across - 1.0) > 1e-9) widthFactor_ *= along / across;
   NormalizeAngle(rotation_);
   if (!mirror) return;
   // A text turned upside down is its upright self mirrored about its

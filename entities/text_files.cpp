@@ -237,7 +237,8 @@ int FcText::ReadDwgData(FcFilerDwg& filer) {
   obliqueAngle_ = SaneOblique(data.oblique);
   rotation_ = data.rotation;
   height_ = data.height > 0.0 ? data.height : kDefaultHeight;
-  widthFactor_ = data.widthFactor;
+  // As in DXF: a text 0 wide would show nothing.
+  widthFactor_ = data.widthFactor != 0.0 ? data.widthFactor : 1.0;
   SetText(data.text);
   generationFlags_ = data.generation;
   horizontal_ = data.horizontal;

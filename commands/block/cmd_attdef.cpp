@@ -7,6 +7,7 @@
 #include "commands/command_support.h"
 #include "commands/dialogs/att_def_dlg.h"
 #include "commands/dialogs/dialog_text.h"
+#include "commands/text/text_commands.h"
 #include "commands/undo_section.h"
 #include "core/geometry_basics.h"
 #include "core/resbuf.h"
@@ -96,7 +97,7 @@ void FillDefinition(FcGraph& graph, const CAttDefDlg& dialog, FcTextStyle& style
   const Justification& justification = kJustifications[dialog.m_nJustify];
   definition.SetStyle(&style);
   definition.SetInsertionPoint(insertion);
-  if (dialog.m_dHeight > 0.0) definition.SetHeight(dialog.m_dHeight);
+  definition.SetHeight(TextHeightOrDefault(graph, &style, dialog.m_dHeight));
   double rotation = dialog.m_dRotation * kDegToRad;
   graph.AngleToUcs(rotation);
   definition.SetGenerationFlags(style.GetGenerationFlags());

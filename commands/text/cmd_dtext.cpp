@@ -261,10 +261,12 @@ int CmdDText() {
     } else {
       text->SetText(line);
       text->SetCaret(false);
+      // The layout gives an adjusted line its height; the spacing goes by
+      // that height, not by the glyphs' box, which a line of dots or
+      // blanks leaves flat and the next line would then overlap.
       FcMatrix2d placed;
       text->Layout(placed, graph);
-      const auto& box = text->GetBox();
-      lineHeight = std::hypot(box[1].x - box[0].x, box[1].y - box[0].y);
+      lineHeight = text->GetHeight();
       if (!section.AddCreated(text)) return kStatusDone;
     }
     if (pickedPoint) {

@@ -259,6 +259,33 @@ TEST_F(TextRecordTest, SizesThatShowNothingReadAsTheStylesOrTheDefault) {
   }
 }
 
+// A DWG record of width factor 0 reads as DXF does, as 1: a text 0 wide
+// would show nothing and could not be fitted.
+TEST_F(TextRecordTest, DwgRecordOfNoWidthReadsAsWideAsItsLetters) {
+  const std::vector<char> bits = DwgBits([&](FcFilerDwg& w) {
+    w.SetVersion(FcFilerDwg::kVersion2000);
+    // Elevation, alignment, oblique, rotation and flags left out.
+    w.WriteRawByte(0x01 | 0x02 | 0x04 | 0x08 | 0x20 | 0x40 | 0x80);
+    w.WriteRawDouble(1.5);
+    w.WriteRawDouble(-2.25);
+    w.WriteBit(1);
+    w.WriteBit(1);
+    w.WriteRawDouble(2.5);
+    w.WriteRawDouble(0.0);
+    w.WriteText("Room");
+    w.WriteHandleRef(5, 0, notes->GetHandle());
+  });
+  FcFilerDwg reader;
+  reader.SetVersion(FcFilerDwg::kVersion2000);
+  reader.AttachFile(std::make_unique<FcFile>(bits), FcFileKind::kDwg);
+  reader.SetGraph(&graph);
+  FcText read;
+  ASSERT_EQ(read.ReadDwgData(reader), kFcStatusOk);
+  EXPECT_EQ(read.GetText(), "Room");
+  EXPECT_DOUBLE_EQ(read.GetHeight(), 2.5);
+  EXPECT_DOUBLE_EQ(read.GetWidthFactor(), 1.0);
+}
+
 TEST_F(TextRecordTest, DxfReaderStopsBeforeAnotherSubclass) {
   const std::vector<std::pair<int, std::string>> head = {
       {5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbText"}, {10, "3"}, {20, "4"}, {40, "1.5"}, {1, "tag"},

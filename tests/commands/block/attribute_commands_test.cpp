@@ -167,6 +167,35 @@ TEST_F(AttributeCommandsTest, AttDefFitTurnsTowardsTheFitPointAndTheUcsTurnsTheR
   EXPECT_EQ(EntitiesOf<FcAttributeDef>().size(), 1u);
 }
 
+// A height of 0 or less in the dialog stands for the chosen style's fixed
+// height, else the drawing's text size: a definition 0 high shows nothing.
+TEST_F(AttributeCommandsTest, AttDefWithoutAHeightTakesTheStylesOrTheTextSize) {
+  script_.OnWindowThread([this] {
+    script_.Drawing().GetSysVars().textsize = 3.0;
+    script_.Drawing().FindOrCreateTextStyle("Fixed")->SetFixedHeight(7.0);
+    return 0;
+  });
+  const struct {
+    const char* style;
+    double height;
+    double expected;
+  } cases[] = {{"standard", 0.0, 3.0}, {"standard", -2.0, 3.0}, {"Fixed", 0.0, 7.0}, {"Fixed", 4.0, 4.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.style) + " " + std::to_string(c.height));
+    dialogs_.Answer<CAttDefDlg>([&c](CAttDefDlg& dialog) {
+      dialog.m_strTag = "H";
+      dialog.m_strStyle = c.style;
+      dialog.m_dHeight = c.height;
+      return CModalDialog::kOk;
+    });
+    ASSERT_TRUE(script_.Run({"attdef"}));
+    const std::vector<const FcAttributeDef*> definitions = EntitiesOf<FcAttributeDef>();
+    ASSERT_FALSE(definitions.empty());
+    EXPECT_DOUBLE_EQ(definitions.back()->GetHeight(), c.expected);
+  }
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
 TEST_F(AttributeCommandsTest, AttEditChangesTheValuesOfThePickedReferenceInItsDialogAndUndoTakesThemBack) {
   InsertDoor();
   ASSERT_EQ(Values(), (std::vector<std::string>{"B7", "KIM"}));
@@ -264,6 +293,62 @@ TEST_F(AttributeCommandsTest, AttEditRefusesAReferenceThatDoesNotOwnItsAttribute
   EXPECT_TRUE(AskedAgainAfter("There isn't any attribute in the block reference!",
                               "Select one block reference with attribute(s)", 2));
   EXPECT_EQ(Values(), (std::vector<std::string>{"B7", "KIM"}));
+}
+
+// The attributes of a reference scaled differently in X and Y stretch
+// with the block: the height by the scale across their line, the width
+// factor by the ratio of the two; an even scale or a turn leaves the width
+// factor exactly as it was.
+TEST_F(AttributeCommandsTest, AttributesOfAStretchedReferenceStretchWithIt) {
+  InsertDoor();
+  struct Case {
+    const char* name;
+    const char* xScale;
+    const char* yScale;
+    const char* rotation;
+    FcPoint2d room;
+    double height;
+    double widthFactor;
+  };
+  const Case cases[] = {
+      {"taller", "2", "3", "0", {220, 100}, 15.0, 2.0 / 3.0},
+      {"taller and turned", "2", "3", "90", {200, 120}, 15.0, 2.0 / 3.0},
+      {"mirrored", "-2", "2", "0", {180, 100}, 10.0, 1.0},
+      {"even and turned", "1", "1", "30", {200 + 10 * std::cos(kPi / 6), 100 + 10 * std::sin(kPi / 6)}, 5.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(script_.Run({"-insert", "DOOR", "200,100", c.xScale, c.yScale, c.rotation, "R", "O"}));
+    const std::vector<const FcAttribute*> attributes = EntitiesOf<FcAttribute>();
+    ASSERT_GE(attributes.size(), 2u);
+    const FcAttribute& room = *attributes[attributes.size() - 2];
+    ExpectPointNear(room.GetInsertionPoint(), c.room, 1e-9);
+    EXPECT_NEAR(room.GetHeight(), c.height, 1e-9);
+    if (c.widthFactor == 1.0) {
+      EXPECT_EQ(room.GetWidthFactor(), 1.0);
+    } else {
+      EXPECT_NEAR(room.GetWidthFactor(), c.widthFactor, 1e-9);
+    }
+  }
+
+  // A definition turned upright in its block runs along the reference's
+  // Y scale and stands across its X scale.
+  ASSERT_TRUE(script_.Run({"erase", "all", ""}));
+  script_.OnWindowThread([this] {
+    auto* definition = new FcAttributeDef;
+    definition->SetTag("POSTNO");
+    definition->SetHeight(5);
+    definition->SetRotation(kHalfPi);
+    script_.Drawing().AddEntity(definition, false);
+    return 0;
+  });
+  ASSERT_TRUE(script_.Run({"-block", "POST", "0,0", "all", ""}));
+  ASSERT_TRUE(script_.Run({"-insert", "POST", "0,0", "2", "3", "0", "P1"}));
+  const std::vector<const FcAttribute*> attributes = EntitiesOf<FcAttribute>();
+  ASSERT_EQ(attributes.size(), 1u);
+  EXPECT_NEAR(attributes[0]->GetHeight(), 10.0, 1e-9);
+  EXPECT_NEAR(attributes[0]->GetWidthFactor(), 1.5, 1e-9);
+  EXPECT_NEAR(attributes[0]->GetRotation(), kHalfPi, 1e-9);
 }
 
 // A reference travels with its attributes: Copy and Mirror give the copy

@@ -52,6 +52,23 @@ TEST_F(DTextCommandTest, TwoLinesAreTwoTextsALineSpacingApart) {
   EXPECT_EQ(EntitiesOf<FcText>().size(), 1u);
 }
 
+// Lines whose glyphs stand lower than capitals, or have none, still step
+// down by their height: the next line must not overlap them.
+TEST_F(DTextCommandTest, FlatAndBlankLinesKeepTheLineSpacing) {
+  const std::vector<std::string> lines = {"   ", "...", "-", "ace", "ABC"};
+  std::vector<std::string> answers = {"0,0", "2", "0"};
+  answers.insert(answers.end(), lines.begin(), lines.end());
+  answers.push_back("");
+  ASSERT_TRUE(RunScript(script_, "dtext", answers));
+  const std::vector<const FcText*> texts = EntitiesOf<FcText>();
+  ASSERT_EQ(texts.size(), lines.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    EXPECT_EQ(texts[i]->GetText(), lines[i]);
+    ExpectPointNear(texts[i]->GetInsertionPoint(), {0, -2.5 * static_cast<double>(i)}, 1e-9);
+  }
+}
+
 TEST_F(DTextCommandTest, JustificationsAndRotation) {
   // Top center: both points on the pick, kept from line to line.
   ASSERT_TRUE(script_.Run({"dtext", "j", "tc", "5,5", "1", "30", "ab", "cd", ""}));
