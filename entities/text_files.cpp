@@ -236,7 +236,8 @@ int FcText::ReadDwgData(FcFilerDwg& filer) {
   alignment_ = data.alignment;
   obliqueAngle_ = SaneOblique(data.oblique);
   rotation_ = data.rotation;
-  height_ = data.height > 0.0 ? data.height : kDefaultHeight;
+  // A height of 0 or less takes its style's once the style is read.
+  height_ = data.height;
   // As in DXF: a text 0 wide would show nothing.
   widthFactor_ = data.widthFactor != 0.0 ? data.widthFactor : 1.0;
   SetText(data.text);
@@ -260,6 +261,8 @@ int FcText::ReadDwgHandles(FcFilerDwg& filer, FcHandle&, FcHandle&, FcHandle&) {
   FcTextStyle* style = StyleByHandleOrCurrent(filer.GetGraph(), handle);
   if (style == nullptr) return kFcStatusReadError;
   SetStyle(style);
+  // As in DXF: a text 0 high would show nothing.
+  height_ = ReadableTextHeight(height_, style, kDefaultHeight);
   if (std::exchange(readReversed_, 0) != 0) TurnOverFromReversedPlane(style);
   return kFcStatusOk;
 }

@@ -259,31 +259,48 @@ TEST_F(TextRecordTest, SizesThatShowNothingReadAsTheStylesOrTheDefault) {
   }
 }
 
-// A DWG record of width factor 0 reads as DXF does, as 1: a text 0 wide
-// would show nothing and could not be fitted.
-TEST_F(TextRecordTest, DwgRecordOfNoWidthReadsAsWideAsItsLetters) {
-  const std::vector<char> bits = DwgBits([&](FcFilerDwg& w) {
-    w.SetVersion(FcFilerDwg::kVersion2000);
-    // Elevation, alignment, oblique, rotation and flags left out.
-    w.WriteRawByte(0x01 | 0x02 | 0x04 | 0x08 | 0x20 | 0x40 | 0x80);
-    w.WriteRawDouble(1.5);
-    w.WriteRawDouble(-2.25);
-    w.WriteBit(1);
-    w.WriteBit(1);
-    w.WriteRawDouble(2.5);
-    w.WriteRawDouble(0.0);
-    w.WriteText("Room");
-    w.WriteHandleRef(5, 0, notes->GetHandle());
-  });
-  FcFilerDwg reader;
-  reader.SetVersion(FcFilerDwg::kVersion2000);
-  reader.AttachFile(std::make_unique<FcFile>(bits), FcFileKind::kDwg);
-  reader.SetGraph(&graph);
-  FcText read;
-  ASSERT_EQ(read.ReadDwgData(reader), kFcStatusOk);
-  EXPECT_EQ(read.GetText(), "Room");
-  EXPECT_DOUBLE_EQ(read.GetHeight(), 2.5);
-  EXPECT_DOUBLE_EQ(read.GetWidthFactor(), 1.0);
+// A DWG record 0 high or 0 wide reads as DXF does: with its style's fixed
+// height, else the default height, and the normal width.
+TEST_F(TextRecordTest, DwgRecordsThatShowNothingReadAsTheStylesOrTheDefault) {
+  const struct {
+    const char* name;
+    double height;
+    double widthFactor;
+    double fixedHeight;
+    double readHeight;
+  } cases[] = {
+      {"no width", 2.5, 0.0, 0.0, 2.5},
+      {"no height, fixed style", 0.0, 1.0, 3.0, 3.0},
+      {"no height", 0.0, 1.0, 0.0, FcText::kDefaultHeight},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    notes->SetFixedHeight(c.fixedHeight);
+    const std::vector<char> bits = DwgBits([&](FcFilerDwg& w) {
+      w.SetVersion(FcFilerDwg::kVersion2000);
+      // Elevation, alignment, oblique, rotation and flags left out.
+      w.WriteRawByte(0x01 | 0x02 | 0x04 | 0x08 | 0x20 | 0x40 | 0x80);
+      w.WriteRawDouble(1.5);
+      w.WriteRawDouble(-2.25);
+      w.WriteBit(1);
+      w.WriteBit(1);
+      w.WriteRawDouble(c.height);
+      w.WriteRawDouble(c.widthFactor);
+      w.WriteText("Room");
+      w.WriteHandleRef(5, 0, notes->GetHandle());
+    });
+    FcFilerDwg reader;
+    reader.SetVersion(FcFilerDwg::kVersion2000);
+    reader.AttachFile(std::make_unique<FcFile>(bits), FcFileKind::kDwg);
+    reader.SetGraph(&graph);
+    FcText read;
+    ASSERT_EQ(read.ReadDwgData(reader), kFcStatusOk);
+    FcHandle unused = 0;
+    ASSERT_EQ(read.ReadDwgHandles(reader, unused, unused, unused), kFcStatusOk);
+    EXPECT_EQ(read.GetText(), "Room");
+    EXPECT_DOUBLE_EQ(read.GetHeight(), c.readHeight);
+    EXPECT_DOUBLE_EQ(read.GetWidthFactor(), 1.0);
+  }
 }
 
 TEST_F(TextRecordTest, DxfReaderStopsBeforeAnotherSubclass) {
