@@ -207,7 +207,9 @@ void FcDimStyle::MarkBlocksReferenced() {
     if (handle == 0) continue;
     if (FcBlock* block = graph_->GetBlockList().FindByHandle(handle)) block->SetUnreferenced(false);
   }
-  if (FcTextStyle* style = graph_->GetTextStyleList().FindByHandle(dimtxstyHandle)) style->SetUnreferenced(false);
+  for (const FcHandle handle : {dimtxstyHandle, GetDimTxSty()}) {
+    if (FcTextStyle* style = graph_->GetTextStyleList().FindByHandle(handle)) style->SetUnreferenced(false);
+  }
 }
 
 void FcDimStyle::ResolveBlock(FcFixedText& field, FcHandle& handle) {

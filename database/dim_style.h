@@ -247,7 +247,8 @@ class FcDimStyle : public FcObject, public FcDimVars {
   // Every variable from the drawing's DIM system variables; names as text,
   // their handles cleared for ResolveBlocks to bind.
   void CopyFromSysVars(const FcSystemVar& vars);
-  // Clears the unreferenced marks of the blocks and text style in use.
+  // Clears the unreferenced marks of the blocks and text style in use,
+  // with the text style the attached overrides name.
   void MarkBlocksReferenced();
   // After a drawing was read: names from handles, or handles from names.
   void ResolveBlocks();

@@ -16,6 +16,17 @@ FcStyleOverrideScope::~FcStyleOverrideScope() {
   if (style_ != nullptr) style_->SetOverrides(nullptr);
 }
 
+void MarkStyleReferences(FcDimStyle* style, const FcEntity& entity) {
+  if (style == nullptr) return;
+  style->SetUnreferenced(false);
+  // Overrides attached to the style by whoever runs the marking stay.
+  FcResBuf* const attached = style->GetOverrides();
+  const FcExtendData* own = entity.GetXdata().FindByAppName("ACAD");
+  style->SetOverrides(own != nullptr ? own->head : nullptr);
+  style->MarkBlocksReferenced();
+  style->SetOverrides(attached);
+}
+
 FcPen PenWithStyleColor(const FcPen& pen, std::int16_t styleColor, const FcEntity& entity,
                         const FcPenContext& context) {
   FcPen result = pen;

@@ -23,6 +23,12 @@ class FcStyleOverrideScope {
   FcDimStyle* style_;
 };
 
+// Marks the style in use, with the blocks and text styles it and the
+// entity's own overrides name: a purge that took the text style an
+// override names would leave the entity's data naming a record the
+// drawing lacks.
+void MarkStyleReferences(FcDimStyle* style, const FcEntity& entity);
+
 // The entity's pen with the colour a style variable gives: 1 to 255 as it
 // is, 256 the colour of the entity's layer, 0 (and anything out of range)
 // the entity's own colour.

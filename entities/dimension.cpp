@@ -13,6 +13,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/shown_text.h"
+#include "entities/annotation_style.h"
 #include "entities/dimension_block_sink.h"
 #include "entities/dimension_geometry.h"
 #include "entities/entity_listing.h"
@@ -359,10 +360,7 @@ void FcDimension::MarkReferences() {
     block->SetUnreferenced(false);
     block->MarkReferences();
   }
-  if (FcDimStyle* style = ResolveDimStyle()) {
-    style->SetUnreferenced(false);
-    style->MarkBlocksReferenced();
-  }
+  MarkStyleReferences(ResolveDimStyle(), *this);
 }
 
 bool FcDimension::Draw(FcDrawSink* sink) {

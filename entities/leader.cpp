@@ -152,10 +152,7 @@ void FcLeader::DrawSplinePath(FcDrawSink& sink) {
 
 void FcLeader::MarkReferences() {
   FcEntity::MarkReferences();
-  if (FcDimStyle* style = ResolveDimStyle()) {
-    style->SetUnreferenced(false);
-    style->MarkBlocksReferenced();
-  }
+  MarkStyleReferences(ResolveDimStyle(), *this);
 }
 
 FcEntity* FcLeader::Clone() const { return new (std::nothrow) FcLeader(*this); }

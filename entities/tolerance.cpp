@@ -104,7 +104,7 @@ void FcTolerance::SetDimStyleOverride(double height) {
 
 void FcTolerance::MarkReferences() {
   FcEntity::MarkReferences();
-  if (FcDimStyle* style = ResolveDimStyle()) style->SetUnreferenced(false);
+  MarkStyleReferences(ResolveDimStyle(), *this);
 }
 
 FcEntity* FcTolerance::Clone() const { return new (std::nothrow) FcTolerance(*this); }

@@ -7,6 +7,7 @@
 #include "commands/settings/settings_commands.h"
 #include "core/resbuf.h"
 #include "database/block.h"
+#include "database/dim_style.h"
 #include "database/graph.h"
 #include "database/graph_references.h"
 #include "database/shown_text.h"
@@ -17,7 +18,8 @@
 namespace {
 
 // The entities' marks, and the table records that use other records: a
-// layer its linetype, a dimension style its text style. A record left
+// layer its linetype, a dimension style its text style and arrow blocks,
+// whether or not a dimension uses the style. A record left
 // behind pointing at a purged one would draw wrongly and make a file that
 // does not read back.
 void MarkPurgeReferences(FcGraph& graph) {
@@ -30,6 +32,7 @@ void MarkPurgeReferences(FcGraph& graph) {
       if (layers.GetAt(j)->GetLinetypeHandle() == linetype->GetHandle()) linetype->SetUnreferenced(false);
   }
   const FcDimStyleList& dimStyles = graph.GetDimStyleList();
+  for (int i = 0; i < dimStyles.GetCount(); ++i) dimStyles.GetAt(i)->MarkBlocksReferenced();
   FcTextStyleList& textStyles = graph.GetTextStyleList();
   for (int i = 0; i < textStyles.GetCount(); ++i) {
     FcTextStyle* style = textStyles.GetAt(i);

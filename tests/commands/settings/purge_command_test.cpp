@@ -4,10 +4,16 @@
 #include <vector>
 
 #include "commands/dialogs/purge_dlg.h"
+#include "core/resbuf.h"
 #include "database/block.h"
+#include "database/dim_style.h"
+#include "database/extended_data.h"
 #include "database/graph.h"
+#include "entities/dimension.h"
 #include "entities/insert.h"
+#include "entities/leader.h"
 #include "entities/line.h"
+#include "entities/tolerance.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
 
@@ -161,6 +167,58 @@ TEST_F(PurgeCommandTest, PurgesTheChosenRecordsAndUndoBringsThemBack) {
   EXPECT_EQ(Held(blocks, layers, linetypes, textStyles, dimStyles),
             (Names{"Outer", "Inner", "Used", "*Model_Space", "Empty", "0", "Busy", "Dashed", "Layered", "Continuous",
                    "notes", "DimText", "Standard", "ISO-25"}));
+}
+
+// A dimension style's own arrow blocks are in use though no dimension uses
+// the style: purging one would leave the style naming a block the drawing
+// lacks.
+TEST_F(PurgeCommandTest, ADimensionStylesArrowBlocksStay) {
+  const Names arrows{"Arrow", "Arrow1", "Arrow2", "LeaderArrow"};
+  script_.OnWindowThread([this, &arrows] {
+    FcGraph& graph = script_.Drawing();
+    for (const std::string& name : arrows) graph.GetBlockList().AddNew()->SetName(name);
+    FcDimStyle* style = graph.GetDimStyleList().Find("Dim2");
+    style->SetDimblk(arrows[0]);
+    style->SetDimblk1(arrows[1]);
+    style->SetDimblk2(arrows[2]);
+    style->SetDimldrblk(arrows[3]);
+    return 0;
+  });
+  EXPECT_EQ(SheetLists()[CPurgeDlg::kBlocks], Names{"Outer"});
+  AnswerPurge({arrows});
+  ASSERT_TRUE(script_.Run({"purge"}));
+  EXPECT_EQ(Held(arrows, {}, {}, {}, {}), arrows);
+}
+
+// A text style that only an entity's own style overrides name is in use:
+// the dimension, the leader and the tolerance each draw their text with it.
+TEST_F(PurgeCommandTest, ATextStyleAnEntitysOverridesNameStays) {
+  const Names overridden{"ForDimension", "ForLeader", "ForTolerance"};
+  ASSERT_TRUE(script_.Run({"dimlinear", "0,0", "30,0", "15,10", ""}));
+  const std::vector<const FcDimension*> dimensions = EntitiesOf<FcDimension>();
+  ASSERT_EQ(dimensions.size(), 1u);
+  script_.OnWindowThread([this, &overridden, &dimensions] {
+    FcGraph& graph = script_.Drawing();
+    auto* leader = new FcLeader;
+    leader->AppendVertex({0, 0});
+    leader->AppendVertex({10, 10});
+    graph.AddEntity(leader, false);
+    auto* tolerance = new FcTolerance;
+    graph.AddEntity(tolerance, false);
+    FcEntity* const owners[] = {const_cast<FcDimension*>(dimensions[0]), leader, tolerance};
+    for (std::size_t i = 0; i < overridden.size(); ++i) {
+      const FcHandle style = graph.FindOrCreateTextStyle(overridden[i])->GetHandle();
+      owners[i]
+          ->GetXdata()
+          .GetForApp(graph.GetAppIdList().FindByName("ACAD"))
+          ->SetChain(BuildResBufList(1000, "DSTYLE", 1002, "{", 1070, 340, 1005, style, 1002, "}", 0));
+    }
+    return 0;
+  });
+  EXPECT_EQ(SheetLists()[CPurgeDlg::kTextStyles], Names{"Notes"});
+  AnswerPurge({{}, {}, {}, overridden});
+  ASSERT_TRUE(script_.Run({"purge"}));
+  EXPECT_EQ(Held({}, {}, {}, overridden, {}), overridden);
 }
 
 // The last dimension style is never listed, and never purged when named.
