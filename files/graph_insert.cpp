@@ -1,10 +1,10 @@
 #include "files/graph_insert.h"
 
-#include <cctype>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <unordered_set>
 
 #include "database/dim_style.h"
@@ -17,6 +17,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/linetype_styles.h"
+#include "database/object.h"
 #include "database/ucs.h"
 #include "entities/insert.h"
 #include "entities/raster_image.h"
@@ -139,15 +140,15 @@ FcBlock* ReceivingBlock(FcGraph& graph, const FcGraph& other) {
   return graph.GetBlockList().AddAnonymousBlock();
 }
 
-// The other drawing's anonymous blocks by their names there, upper case,
-// and the blocks of other names that took them here.
-using AnonymousRenames = std::unordered_map<std::string, FcBlock*>;
+// Block names match without regard to case.
+struct NameOrder {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return LessNoCase(a, b); }
+};
 
-std::string UpperAscii(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
-}
+// The other drawing's anonymous blocks by their names there, and the blocks
+// of other names that took them here.
+using AnonymousRenames = std::map<std::string, FcBlock*, NameOrder>;
 
 // The other drawing's blocks that its dimensions show and no reference
 // names: the copies of the dimensions build blocks of their own.
@@ -191,7 +192,7 @@ AnonymousRenames CopyBlocks(FcGraph& graph, const FcGraph& other, FcMergeScope s
     block->CopyFrom(source, false);
     if (!anonymous) continue;
     if (clash) block->SetName(name);
-    renames[UpperAscii(source.GetName())] = block;
+    renames[source.GetName()] = block;
   }
   return renames;
 }
@@ -203,7 +204,7 @@ void FinishCopiedBlock(FcBlock& block, const AnonymousRenames& renames) {
   for (FcEntity* entity : block.GetEntities()) {
     auto* reference = dynamic_cast<FcInsert*>(entity);
     if (reference == nullptr) continue;
-    const auto renamed = renames.find(UpperAscii(reference->GetBlockName()));
+    const auto renamed = renames.find(reference->GetBlockName());
     if (renamed != renames.end()) reference->SetBlockRecord(renamed->second);
   }
   block.RebuildDimensions();
