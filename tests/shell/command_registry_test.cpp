@@ -144,6 +144,7 @@ TEST_F(DrawingCommandTest, NamesThatAreNoCommandEditSystemVariables) {
       {"limmax", "20,30", kStatusDone, "New value for LIMMAX<420.0000,297.0000>", nullptr},
       {"lunits", "3", kStatusDone, "New value for LUNITS<2>", nullptr},
       {"LUnits", "9", kStatusDone, "New value for LUNITS<3>", nullptr},
+      {"lunits", "65540", kStatusDone, "New value for LUNITS<3>", nullptr},
       {"lunits", "", kStatusDone, "New value for LUNITS<3>", nullptr},
       {"angdir", "1", kStatusDone, "New value for ANGDIR<0>", nullptr},
       {"celtype", "", kStatusDone, nullptr, "Value of CELTYPE is ByLayer.(Readonly)"},
