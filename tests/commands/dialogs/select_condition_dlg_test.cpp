@@ -110,6 +110,23 @@ TEST_F(SelectConditionDlgTest, NamedConditionsAreSavedChosenAndRemoved) {
   EXPECT_FALSE(CSelectConditionDlg().CanSave());
 }
 
+// A name is typed and listed as UTF-8; the next run of the dialog lists it
+// as typed, and choosing or removing it reaches the saved condition.
+TEST_F(SelectConditionDlgTest, ANameBeyondAsciiIsListedLoadedAndRemovedAsTyped) {
+  const std::string name = "W\xc3\xa4nde";
+  CSelectConditionDlg dialog = Opened();
+  ASSERT_EQ(dialog.SaveCondition(name, false), CSelectConditionDlg::SaveResult::kSaved);
+
+  CSelectConditionDlg again = Opened();
+  ASSERT_EQ(again.m_conditions, (Rows{name}));
+  again.m_filter.Clear();
+  again.ChooseCondition(0);
+  EXPECT_EQ(again.m_filter.GetTypes(), (Rows{"Line", "Arc"}));
+  EXPECT_EQ(again.m_filter.GetLayers(), (Rows{"WALLS"}));
+  again.RemoveCondition();
+  EXPECT_TRUE(Opened().m_conditions.empty());
+}
+
 }  // namespace
 
 namespace {
