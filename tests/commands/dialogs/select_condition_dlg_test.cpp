@@ -83,7 +83,7 @@ TEST_F(SelectConditionDlgTest, NamedConditionsAreSavedChosenAndRemoved) {
   EXPECT_EQ(dialog.m_conditions, (Rows{"other", "walls"}));
   EXPECT_EQ(dialog.m_nCondition, 0);
 
-  for (const char* name : {"", "a/b", "a\\b"})
+  for (const std::string& name : {std::string(), std::string("a/b"), std::string("a\\b"), std::string(513, 'x')})
     EXPECT_EQ(dialog.SaveCondition(name, true), CSelectConditionDlg::SaveResult::kRefused) << name;
 
   CSelectConditionDlg again = Opened();
