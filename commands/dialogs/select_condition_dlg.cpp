@@ -8,6 +8,7 @@
 #include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/table_lists.h"
 #include "core/value_format.h"
+#include "database/object.h"
 #include "shell/select_objects.h"
 
 namespace {
@@ -36,6 +37,12 @@ FcEntSelectFilter WithTab(const FcEntSelectFilter& filter, int tab, const std::v
   return result;
 }
 
+// In the order of the program's other sorted lists: a name is the same
+// name in any case, so case does not part names either.
+void SortNames(std::vector<std::string>& names) {
+  std::ranges::stable_sort(names, [](const std::string& a, const std::string& b) { return LessNoCase(a, b); });
+}
+
 std::size_t TabSize(const FcEntSelectFilter& filter, int tab) {
   switch (tab) {
     case CSelectConditionDlg::kTypes:
@@ -59,7 +66,7 @@ void CSelectConditionDlg::ReadConditionNames() {
   for (const QString& name : store->childGroups())
     if (!name.isEmpty() && name.size() <= kMaxConditionName) m_conditions.push_back(name.toStdString());
   store->endGroup();
-  std::ranges::sort(m_conditions);
+  SortNames(m_conditions);
 }
 
 void CSelectConditionDlg::OnInitDialog() {
@@ -152,7 +159,7 @@ CSelectConditionDlg::SaveResult CSelectConditionDlg::SaveCondition(const std::st
   if (!saved) return SaveResult::kFailed;
   if (existing < 0) {
     m_conditions.push_back(stored);
-    std::ranges::sort(m_conditions);
+    SortNames(m_conditions);
   }
   m_nCondition = FindListEntry(m_conditions, stored);
   return SaveResult::kSaved;

@@ -110,6 +110,18 @@ TEST_F(SelectConditionDlgTest, NamedConditionsAreSavedChosenAndRemoved) {
   EXPECT_FALSE(CSelectConditionDlg().CanSave());
 }
 
+// Names that differ only in case are one name, so the list sorts them as
+// the other sorted lists of names do.
+TEST_F(SelectConditionDlgTest, SavedNamesAreListedInOrderWithoutRegardToCase) {
+  const Rows listed{"apple", "Doors", "walls"};
+  CSelectConditionDlg dialog = Opened();
+  for (const char* name : {"walls", "Doors", "apple"})
+    ASSERT_EQ(dialog.SaveCondition(name, false), CSelectConditionDlg::SaveResult::kSaved) << name;
+  EXPECT_EQ(dialog.m_conditions, listed);
+  EXPECT_EQ(dialog.m_nCondition, 0);
+  EXPECT_EQ(Opened().m_conditions, listed);
+}
+
 // A name is typed and listed as UTF-8; the next run of the dialog lists it
 // as typed, and choosing or removing it reaches the saved condition.
 TEST_F(SelectConditionDlgTest, ANameBeyondAsciiIsListedLoadedAndRemovedAsTyped) {
