@@ -3,12 +3,12 @@
 #include <QSettings>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "commands/dialogs/dialog_settings.h"
 #include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/table_lists.h"
 #include "core/value_format.h"
-#include "database/object.h"
 #include "shell/select_objects.h"
 
 namespace {
@@ -37,12 +37,6 @@ FcEntSelectFilter WithTab(const FcEntSelectFilter& filter, int tab, const std::v
   return result;
 }
 
-// In the order of the program's other sorted lists: a name is the same
-// name in any case, so case does not part names either.
-void SortNames(std::vector<std::string>& names) {
-  std::ranges::stable_sort(names, [](const std::string& a, const std::string& b) { return LessNoCase(a, b); });
-}
-
 std::size_t TabSize(const FcEntSelectFilter& filter, int tab) {
   switch (tab) {
     case CSelectConditionDlg::kTypes:
@@ -66,7 +60,7 @@ void CSelectConditionDlg::ReadConditionNames() {
   for (const QString& name : store->childGroups())
     if (!name.isEmpty() && name.size() <= kMaxConditionName) m_conditions.push_back(name.toStdString());
   store->endGroup();
-  SortNames(m_conditions);
+  m_conditions = SortedNoCase(std::move(m_conditions));
 }
 
 void CSelectConditionDlg::OnInitDialog() {
@@ -159,7 +153,7 @@ CSelectConditionDlg::SaveResult CSelectConditionDlg::SaveCondition(const std::st
   if (!saved) return SaveResult::kFailed;
   if (existing < 0) {
     m_conditions.push_back(stored);
-    SortNames(m_conditions);
+    m_conditions = SortedNoCase(std::move(m_conditions));
   }
   m_nCondition = FindListEntry(m_conditions, stored);
   return SaveResult::kSaved;
