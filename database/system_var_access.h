@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -48,6 +49,11 @@ inline void SetNonEmpty(FcFixedText& field, std::string_view text) {
 }
 
 inline short ShortOf(const FcResBuf& value) { return static_cast<short>(value.intValue); }
+// A typed number beyond 16 bits would be cut to another one, which a rule
+// might then take: it is refused like any value a rule refuses.
+inline bool FitsShort(const FcResBuf& value) {
+  return value.intValue >= std::numeric_limits<short>::min() && value.intValue <= std::numeric_limits<short>::max();
+}
 // The low 8 bits as a signed number.
 inline short LowByteOf(const FcResBuf& value) { return static_cast<std::int8_t>(value.intValue); }
 inline std::string_view TextOf(const FcResBuf& value) {
@@ -62,7 +68,7 @@ inline void SetNothing(FcSystemVar&, const FcResBuf&) {}
 
 template <auto Setter>
 void SetShort(FcSystemVar& vars, const FcResBuf& value) {
-  (vars.*Setter)(ShortOf(value));
+  if (FitsShort(value)) (vars.*Setter)(ShortOf(value));
 }
 template <auto Setter>
 void SetLowByte(FcSystemVar& vars, const FcResBuf& value) {
@@ -83,7 +89,7 @@ void SetText(FcSystemVar& vars, const FcResBuf& value) {
 
 template <auto Field>
 void StoreShort(FcSystemVar& vars, const FcResBuf& value) {
-  vars.*Field = ShortOf(value);
+  if (FitsShort(value)) vars.*Field = ShortOf(value);
 }
 template <auto Field>
 void StoreReal(FcSystemVar& vars, const FcResBuf& value) {
@@ -93,10 +99,10 @@ template <auto Field>
 void StorePoint(FcSystemVar& vars, const FcResBuf& value) {
   if (IsFinitePoint(value)) vars.*Field = FcPoint2d{value.x, value.y};
 }
-// 1 when the 16-bit value is not zero.
+// 1 when the value is not zero.
 template <auto Field>
 void StoreNonZero(FcSystemVar& vars, const FcResBuf& value) {
-  vars.*Field = ShortOf(value) != 0 ? 1 : 0;
+  vars.*Field = value.intValue != 0 ? 1 : 0;
 }
 // 1 when the low 8 bits are not all zero.
 template <auto Field>

@@ -31,15 +31,12 @@ void SetFilletRad(FcSystemVar& vars, const FcResBuf& value) {
 
 // Units outside the list files define would be read as inches elsewhere.
 void SetInsUnits(FcSystemVar& vars, const FcResBuf& value) {
-  const short units = ShortOf(value);
-  if (units >= 0 && units <= 20) vars.insunits = units;
+  if (value.intValue >= 0 && value.intValue <= 20) vars.insunits = ShortOf(value);
 }
 
 void SetOsMode(FcSystemVar& vars, const FcResBuf& value) { vars.osmode = value.intValue; }
 
-void SetSplineType(FcSystemVar& vars, const FcResBuf& value) {
-  vars.splinetype = ShortOf(value) == 5 ? 5 : 6;
-}
+void SetSplineType(FcSystemVar& vars, const FcResBuf& value) { vars.splinetype = value.intValue == 5 ? 5 : 6; }
 
 void SetLastPointByName(FcSystemVar& vars, const FcResBuf& value) {
   if (IsFinitePoint(value)) vars.SetLastPoint({value.x, value.y});

@@ -190,7 +190,8 @@ void SelectConditionDialog::Save() {
     result = data_.SaveCondition(ask.m_strText, true);
   }
   if (result == CSelectConditionDlg::SaveResult::kRefused)
-    ShowRefusal(this, QStringLiteral("A condition name may be neither empty nor hold a slash or backslash."));
+    ShowRefusal(this, QStringLiteral("A condition name may be neither empty nor longer than 512 characters, "
+                                     "nor hold a slash or backslash."));
   if (result == CSelectConditionDlg::SaveResult::kFailed)
     ShowRefusal(this, QStringLiteral("The condition could not be saved."));
   FillConditions();

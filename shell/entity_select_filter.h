@@ -36,7 +36,7 @@ class FcEntSelectFilter : public FcSelectFilter {
   const std::vector<std::int16_t>& GetColors() const { return colors_; }
 
   // The condition kept under "SelectConditions/<name>" of the settings
-  // store, replacing what was saved under that name. False, with nothing
+  // store (the name in UTF-8, as the user typed it), replacing what was saved under that name. False, with nothing
   // written, for a name that is empty or holds a slash or backslash (it
   // would reach other conditions' keys), or when the store cannot be
   // written.

@@ -22,7 +22,11 @@ bool UsableName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos;
 }
 
-QString ConditionGroup(std::string_view name) { return QStringLiteral("SelectConditions/") + Bytes(name); }
+// The name is the user's own, typed and listed in UTF-8, unlike the
+// drawing's names the condition holds.
+QString ConditionGroup(std::string_view name) {
+  return QStringLiteral("SelectConditions/") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 std::optional<std::string> StoredName(const QSettings& store, const QString& key) {
   const QVariant value = store.value(key);

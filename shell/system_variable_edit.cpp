@@ -30,6 +30,10 @@ bool IsReadOnly(const std::string& upperName, int type) {
 
 bool IsPathVariable(std::string_view name) { return EqualsNoCase(name, "DWGNAME") || EqualsNoCase(name, "DWGPREFIX"); }
 
+// The drawing hands out and takes the last point by name in the current UCS
+// already; every other point variable by name is in world coordinates.
+bool IsUcsPointVariable(std::string_view name) { return EqualsNoCase(name, "LASTPOINT"); }
+
 }  // namespace
 
 std::string ToUpperAscii(std::string_view name) {
@@ -50,6 +54,8 @@ std::optional<std::string> ShownSysVarValue(FcGraph& graph, std::string_view nam
     case kResTypeShort:
       return IntToString(value.intValue);
     case kResTypePoint2d: {
+      if (IsUcsPointVariable(name))
+        return FormatDrawingDistance(value.x, &graph) + "," + FormatDrawingDistance(value.y, &graph);
       FormattedPoint shown = FormatPoint(FcPoint2d{value.x, value.y}, &graph);
       return shown.x + "," + shown.y;
     }
@@ -61,7 +67,7 @@ std::optional<std::string> ShownSysVarValue(FcGraph& graph, std::string_view nam
   }
 }
 
-bool AskSysVarValue(FcGraph& graph, const std::string& prompt, int type, FcResBuf& answer) {
+bool AskSysVarValue(FcGraph& graph, std::string_view name, const std::string& prompt, int type, FcResBuf& answer) {
   std::string text;
   answer.type = static_cast<std::int16_t>(type);
   switch (type) {
@@ -74,7 +80,7 @@ bool AskSysVarValue(FcGraph& graph, const std::string& prompt, int type, FcResBu
       if (GetPoint(nullptr, prompt, point, text) != FC_INPUT_OK) return false;
       // The value was shown and typed in the current UCS; the variable
       // keeps world coordinates.
-      TransformPoint(graph.GetSysVars().UcsToWorld, point);
+      if (!IsUcsPointVariable(name)) TransformPoint(graph.GetSysVars().UcsToWorld, point);
       answer.x = point.x;
       answer.y = point.y;
       return true;
@@ -111,7 +117,7 @@ bool EditSystemVariable(const std::string& upperName) {
     return true;
   }
   FcResBuf answer;
-  if (AskSysVarValue(*graph, "New value for " + upperName + "<" + *shown + ">", current.type, answer) &&
+  if (AskSysVarValue(*graph, upperName, "New value for " + upperName + "<" + *shown + ">", current.type, answer) &&
       RecordSysVarUndo(*graph, upperName))
     graph->SetSysVar(upperName, answer);
   return true;

@@ -22,10 +22,10 @@ bool EditSystemVariable(const std::string& upperName);
 std::string ShownSysVarText(const FcGraph& graph, std::string_view name, std::string_view text);
 // A variable's value as the user reads it; none for one without a value.
 std::optional<std::string> ShownSysVarValue(FcGraph& graph, std::string_view name, const FcResBuf& value);
-// Asks with the prompt for a new value of the variable type (points in the
-// current UCS, kept in world coordinates); true with it in answer when one
-// was given.
-bool AskSysVarValue(FcGraph& graph, const std::string& prompt, int type, FcResBuf& answer);
+// Asks with the prompt for a new value of the named variable's type (points
+// in the current UCS, handed on as the variable takes them by name); true
+// with it in answer when one was given.
+bool AskSysVarValue(FcGraph& graph, std::string_view name, const std::string& prompt, int type, FcResBuf& answer);
 
 // One undo step holding the variable's present value, under the item name,
 // to be taken before the variable changes. False, after the history line

@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <algorithm>
+#include <chrono>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -53,6 +56,13 @@ void RequestFromDrawing(FcGraph& graph, FcViewRequest request) {
   });
 }
 
+// The timer counts milliseconds in an int: a longer stored interval would
+// wrap round to a few seconds, or to no safety copy at all.
+std::chrono::milliseconds AutoSaveDelay(int minutes) {
+  constexpr int kLongestMinutes = std::numeric_limits<int>::max() / 60000;
+  return std::chrono::minutes(std::min(minutes, kLongestMinutes));
+}
+
 bool SameWindow(const FcClipWindow& a, const FcClipWindow& b) {
   return a.xmin == b.xmin && a.ymin == b.ymin && a.xmax == b.xmax && a.ymax == b.ymax;
 }
@@ -71,6 +81,8 @@ DrawingView::DrawingView(WindowThread& window, UserQuestions& questions, QWidget
   // The screen device draws the crosshair where the mouse is.
   setCursor(Qt::BlankCursor);
   setMinimumSize(64, 48);
+  autoSaveTimer_.setParent(this);
+  autoSaveTimer_.setObjectName(QStringLiteral("autoSaveTimer"));
   autoSaveTimer_.setSingleShot(true);
   connect(&autoSaveTimer_, &QTimer::timeout, this, [this] { AutoSave(); });
 
@@ -199,7 +211,7 @@ void DrawingView::UpdateTitle() {
   const int minutes = GetProgramSettings().save_time;
   if (vars.AutosaveState == 1 && minutes > 0) {
     vars.AutosaveState = 2;
-    autoSaveTimer_.start(std::chrono::minutes(minutes));
+    autoSaveTimer_.start(AutoSaveDelay(minutes));
   }
   Changed();
 }

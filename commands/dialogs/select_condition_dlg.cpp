@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "commands/dialogs/dialog_settings.h"
 #include "commands/dialogs/dialog_text.h"
@@ -13,6 +14,9 @@
 namespace {
 
 constexpr const char* kConditionsKey = "SelectConditions";
+// Longer names are not listed, so a condition saved under one could never
+// be chosen or removed again.
+constexpr qsizetype kMaxConditionName = 512;
 
 const char* const kObjectTypes[] = {"Line",   "Point",  "Circle", "Shape",     "Ellipse", "Spline",
                                     "Text",   "Arc",    "Trace",  "Solid",     "Insert",  "Attdef",
@@ -54,9 +58,9 @@ void CSelectConditionDlg::ReadConditionNames() {
   const std::unique_ptr<QSettings> store = OpenDialogSettings();
   store->beginGroup(QString::fromLatin1(kConditionsKey));
   for (const QString& name : store->childGroups())
-    if (!name.isEmpty() && name.size() <= 512) m_conditions.push_back(name.toStdString());
+    if (!name.isEmpty() && name.size() <= kMaxConditionName) m_conditions.push_back(name.toStdString());
   store->endGroup();
-  std::ranges::sort(m_conditions);
+  m_conditions = SortedNoCase(std::move(m_conditions));
 }
 
 void CSelectConditionDlg::OnInitDialog() {
@@ -138,7 +142,9 @@ void CSelectConditionDlg::RemoveCondition() {
 
 CSelectConditionDlg::SaveResult CSelectConditionDlg::SaveCondition(const std::string& name, bool overwrite) {
   // An empty name would address the key that holds every saved condition.
-  if (name.empty() || name.find_first_of("/\\") != std::string::npos) return SaveResult::kRefused;
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos ||
+      QString::fromStdString(name).size() > kMaxConditionName)
+    return SaveResult::kRefused;
   const int existing = FindListEntry(m_conditions, name);
   if (existing >= 0 && !overwrite) return SaveResult::kAskOverwrite;
   const std::string stored = existing >= 0 ? m_conditions[existing] : name;
@@ -147,7 +153,7 @@ CSelectConditionDlg::SaveResult CSelectConditionDlg::SaveCondition(const std::st
   if (!saved) return SaveResult::kFailed;
   if (existing < 0) {
     m_conditions.push_back(stored);
-    std::ranges::sort(m_conditions);
+    m_conditions = SortedNoCase(std::move(m_conditions));
   }
   m_nCondition = FindListEntry(m_conditions, stored);
   return SaveResult::kSaved;

@@ -47,9 +47,9 @@ class CSelectConditionDlg : public CModalDialog {
   // Removes the chosen saved condition from the store; the working
   // condition stays as it is.
   void RemoveCondition();
-  // Saves the working condition under the name. An empty name, or one
-  // that would reach other keys, is refused; a name saved already asks
-  // first unless overwriting was agreed.
+  // Saves the working condition under the name. An empty name, one that
+  // would reach other keys, or one longer than the list shows is refused;
+  // a name saved already asks first unless overwriting was agreed.
   SaveResult SaveCondition(const std::string& name, bool overwrite);
 
   void OnOK();

@@ -19,12 +19,12 @@ std::vector<std::string> RecordNames(const FcGraph* graph, const Table& table) {
   return names;
 }
 
-std::vector<std::string> Sorted(std::vector<std::string> names) {
+}  // namespace
+
+std::vector<std::string> SortedNoCase(std::vector<std::string> names) {
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return LessNoCase(a, b); });
   return names;
 }
-
-}  // namespace
 
 std::vector<std::string> OfferedBlockNames(const FcGraph& graph) {
   std::vector<std::string> names;
@@ -36,17 +36,17 @@ std::vector<std::string> OfferedBlockNames(const FcGraph& graph) {
     if (name.empty() || name.front() == '*') continue;
     names.push_back(DialogText(graph, name));
   }
-  return Sorted(std::move(names));
+  return SortedNoCase(std::move(names));
 }
 
 std::vector<std::string> SortedLayerNames(const FcGraph& graph) {
-  return Sorted(RecordNames(&graph, graph.GetLayerList()));
+  return SortedNoCase(RecordNames(&graph, graph.GetLayerList()));
 }
 
 std::vector<std::string> LinetypeNames(const FcGraph& graph) { return RecordNames(&graph, graph.GetLinetypeList()); }
 
 std::vector<std::string> SortedDimStyleNames(const FcGraph& graph) {
-  return Sorted(RecordNames(&graph, graph.GetDimStyleList()));
+  return SortedNoCase(RecordNames(&graph, graph.GetDimStyleList()));
 }
 
 std::vector<FcTextStyle*> NamedTextStyles(const FcTextStyleList& styles) {
@@ -58,7 +58,7 @@ std::vector<FcTextStyle*> NamedTextStyles(const FcTextStyleList& styles) {
 }
 
 std::vector<std::string> SortedTextStyleNames(const FcGraph& graph) {
-  return Sorted(TextStyleNames(graph.GetTextStyleList()));
+  return SortedNoCase(TextStyleNames(graph.GetTextStyleList()));
 }
 
 std::vector<std::string> DimStyleNames(const FcGraph& graph) { return RecordNames(&graph, graph.GetDimStyleList()); }

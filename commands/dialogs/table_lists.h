@@ -26,6 +26,9 @@ std::vector<std::string> DimStyleNames(const FcGraph& graph);
 std::vector<FcTextStyle*> NamedTextStyles(const FcTextStyleList& styles);
 std::vector<std::string> SortedTextStyleNames(const FcGraph& graph);
 std::vector<std::string> TextStyleNames(const FcTextStyleList& styles);
+// The names in the order of the dialogs' sorted lists: without regard to
+// case, names equal so kept in their order.
+std::vector<std::string> SortedNoCase(std::vector<std::string> names);
 // The entry that equals the name without regard to case; -1 when none
 // does (a longer name that begins with it is another entry).
 int FindListEntry(const std::vector<std::string>& entries, std::string_view name);

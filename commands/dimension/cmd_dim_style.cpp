@@ -113,7 +113,7 @@ void ModifyStyle(FcGraph& graph, FcDimStyle& style) {
       continue;
     }
     FcResBuf answer;
-    if (AskSysVarValue(graph, "New value for " + name + "<" + *shown + ">", value.type, answer) &&
+    if (AskSysVarValue(graph, name, "New value for " + name + "<" + *shown + ">", value.type, answer) &&
         PrepareAnswer(graph, name, answer)) {
       scratch.SetVar(name, answer);
     }

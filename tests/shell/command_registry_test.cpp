@@ -144,6 +144,7 @@ TEST_F(DrawingCommandTest, NamesThatAreNoCommandEditSystemVariables) {
       {"limmax", "20,30", kStatusDone, "New value for LIMMAX<420.0000,297.0000>", nullptr},
       {"lunits", "3", kStatusDone, "New value for LUNITS<2>", nullptr},
       {"LUnits", "9", kStatusDone, "New value for LUNITS<3>", nullptr},
+      {"lunits", "65540", kStatusDone, "New value for LUNITS<3>", nullptr},
       {"lunits", "", kStatusDone, "New value for LUNITS<3>", nullptr},
       {"angdir", "1", kStatusDone, "New value for ANGDIR<0>", nullptr},
       {"celtype", "", kStatusDone, nullptr, "Value of CELTYPE is ByLayer.(Readonly)"},
@@ -181,6 +182,14 @@ TEST_F(DrawingCommandTest, PointVariableGoesThroughTheUcs) {
   EXPECT_EQ(view_.prompts, std::vector<std::string>{"New value for LIMMIN<-10.0000,-10.0000>"});
   EXPECT_EQ(Vars().limmin.x, 11.0);
   EXPECT_EQ(Vars().limmin.y, 12.0);
+
+  // The last point is named in the current UCS already: it goes through
+  // the UCS once, not twice.
+  Vars().lastpoint = {15.0, 17.0};
+  EXPECT_EQ(Run("lastpoint", {"1,2"}), kStatusDone);
+  EXPECT_EQ(view_.prompts, std::vector<std::string>{"New value for LASTPOINT<5.0000,7.0000>"});
+  EXPECT_EQ(Vars().lastpoint.x, 11.0);
+  EXPECT_EQ(Vars().lastpoint.y, 12.0);
 }
 
 TEST_F(DrawingCommandTest, ApplicationCommandTakesAnArgumentFromTheActiveView) {

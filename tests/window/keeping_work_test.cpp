@@ -6,12 +6,14 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "database/graph.h"
 #include "files/drawing_file.h"
+#include "platform/program_settings.h"
 #include "tests/support/corpus_lines.h"
 #include "tests/support/program_window.h"
 #include "window/main_frame.h"
@@ -62,6 +64,25 @@ TEST_F(KeepingWorkTest, UndoOrRedoAfterASaveIsAChangeThatClosingAsksAbout) {
   EXPECT_EQ(questions_.questions.back(), "Save changes to " + path);
   EXPECT_TRUE(frame.Views().empty());
   EXPECT_EQ(LinesInFile(path), 0);
+}
+
+// A safety-copy interval stored beyond what a timer counts is not wrapped
+// round to a few seconds, or to no copy at all: the copy waits as long as
+// the timer can.
+TEST_F(KeepingWorkTest, AnAutosaveIntervalBeyondWhatATimerCountsWaitsTheLongest) {
+  MainFrame& frame = Start(QStringList{});
+  // Minutes whose milliseconds pass 2^31, and 2^32 by thirteen seconds.
+  for (const int minutes : {35792, 71583}) {
+    SCOPED_TRACE(minutes);
+    DrawingView& view = *frame.NewDrawingWindow();
+    GetProgramSettings().save_time = minutes;
+    DrawLine(view);
+    ASSERT_EQ(view.Drawing().GetSysVars().AutosaveState, 2);
+    const QTimer* timer = view.findChild<QTimer*>(QStringLiteral("autoSaveTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_GE(timer->intervalAsDuration(), std::chrono::hours(24 * 24));
+  }
 }
 
 // One file is one drawing: opening it again, by any spelling of its path,

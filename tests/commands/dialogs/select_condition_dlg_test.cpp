@@ -83,7 +83,7 @@ TEST_F(SelectConditionDlgTest, NamedConditionsAreSavedChosenAndRemoved) {
   EXPECT_EQ(dialog.m_conditions, (Rows{"other", "walls"}));
   EXPECT_EQ(dialog.m_nCondition, 0);
 
-  for (const char* name : {"", "a/b", "a\\b"})
+  for (const std::string& name : {std::string(), std::string("a/b"), std::string("a\\b"), std::string(513, 'x')})
     EXPECT_EQ(dialog.SaveCondition(name, true), CSelectConditionDlg::SaveResult::kRefused) << name;
 
   CSelectConditionDlg again = Opened();
@@ -108,6 +108,35 @@ TEST_F(SelectConditionDlgTest, NamedConditionsAreSavedChosenAndRemoved) {
   CSelectConditionDlg third = Opened();
   EXPECT_EQ(third.m_conditions, (Rows{"other"}));
   EXPECT_FALSE(CSelectConditionDlg().CanSave());
+}
+
+// Names that differ only in case are one name, so the list sorts them as
+// the other sorted lists of names do.
+TEST_F(SelectConditionDlgTest, SavedNamesAreListedInOrderWithoutRegardToCase) {
+  const Rows listed{"apple", "Doors", "walls"};
+  CSelectConditionDlg dialog = Opened();
+  for (const char* name : {"walls", "Doors", "apple"})
+    ASSERT_EQ(dialog.SaveCondition(name, false), CSelectConditionDlg::SaveResult::kSaved) << name;
+  EXPECT_EQ(dialog.m_conditions, listed);
+  EXPECT_EQ(dialog.m_nCondition, 0);
+  EXPECT_EQ(Opened().m_conditions, listed);
+}
+
+// A name is typed and listed as UTF-8; the next run of the dialog lists it
+// as typed, and choosing or removing it reaches the saved condition.
+TEST_F(SelectConditionDlgTest, ANameBeyondAsciiIsListedLoadedAndRemovedAsTyped) {
+  const std::string name = "W\xc3\xa4nde";
+  CSelectConditionDlg dialog = Opened();
+  ASSERT_EQ(dialog.SaveCondition(name, false), CSelectConditionDlg::SaveResult::kSaved);
+
+  CSelectConditionDlg again = Opened();
+  ASSERT_EQ(again.m_conditions, (Rows{name}));
+  again.m_filter.Clear();
+  again.ChooseCondition(0);
+  EXPECT_EQ(again.m_filter.GetTypes(), (Rows{"Line", "Arc"}));
+  EXPECT_EQ(again.m_filter.GetLayers(), (Rows{"WALLS"}));
+  again.RemoveCondition();
+  EXPECT_TRUE(Opened().m_conditions.empty());
 }
 
 }  // namespace
