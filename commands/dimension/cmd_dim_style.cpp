@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/block/block_commands.h"
@@ -44,16 +45,20 @@ void ListStyles(const FcGraph& graph) {
   for (const std::string& name : names) PrintMessage("  " + ShownText(graph, name));
 }
 
+// A style keeps only the first characters of a longer name: a name given
+// as the style would keep it finds that style and is never made twice.
+std::string AsStyleName(std::string_view name) { return std::string(FcFixedText::Fit(name)); }
+
 // A trimmed name typed at the prompt, the default on Enter; empty when
 // the prompt was cancelled or nothing was given. The default is shown in
 // UTF-8 but given back as the drawing keeps it.
 std::string AskName(const FcGraph& graph, const std::string& prompt, const std::string& fallback) {
   std::string text;
   const int status = GetString(prompt + " <" + ShownText(graph, fallback) + ">", text);
-  if (status == FC_INPUT_NONE) return fallback;
+  if (status == FC_INPUT_NONE) return AsStyleName(fallback);
   if (status != FC_INPUT_OK) return {};
   const std::string name = TrimBlanks(text);
-  return name.empty() ? fallback : name;
+  return AsStyleName(name.empty() ? fallback : name);
 }
 
 // The style the user names, or null after saying that there is none.
@@ -68,7 +73,7 @@ FcDimStyle* AskExistingStyle(const FcGraph& graph, const std::string& prompt, co
 // "Copy BASE", or "Copy (n) BASE" with the first n that no style has.
 std::string ProposedName(const FcGraph& graph, const std::string& base) {
   std::string proposal = "Copy " + base;
-  for (int n = 1; graph.GetDimStyleList().Find(proposal) != nullptr; ++n) {
+  for (int n = 1; graph.GetDimStyleList().Find(AsStyleName(proposal)) != nullptr; ++n) {
     proposal = "Copy (" + std::to_string(n) + ") " + base;
   }
   return proposal;
