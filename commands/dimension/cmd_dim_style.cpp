@@ -15,6 +15,7 @@
 #include "database/graph.h"
 #include "database/shown_text.h"
 #include "database/system_var.h"
+#include "database/text_style.h"
 #include "database/undo_list.h"
 #include "database/undo_table_items.h"
 #include "entities/dimension_arrow_choice.h"
@@ -83,9 +84,22 @@ bool IsArrowVariable(const std::string& upperName) {
   return upperName == "DIMBLK" || upperName == "DIMBLK1" || upperName == "DIMBLK2" || upperName == "DIMLDRBLK";
 }
 
+// A text style answer names a style of the drawing: the style would
+// otherwise fall back to the standard text style when it is bound.
+bool PrepareTextStyleAnswer(const FcGraph& graph, FcResBuf& answer) {
+  const std::string given = TrimBlanks(answer.text != nullptr ? answer.text : "");
+  const FcTextStyle* style = graph.GetTextStyleList().Find(given);
+  if (style == nullptr) {
+    PrintMessage("Text style " + ShownText(graph, given) + " not found; DIMTXSTY is unchanged.");
+    return false;
+  }
+  return answer.SetString(style->GetName().c_str());
+}
+
 // An arrow answer names a block the style binds by name: its block is made
 // ready first, and a name the drawing cannot give is refused.
 bool PrepareAnswer(FcGraph& graph, const std::string& upperName, FcResBuf& answer) {
+  if (upperName == "DIMTXSTY") return PrepareTextStyleAnswer(graph, answer);
   if (!IsArrowVariable(upperName)) return true;
   const std::string given = TrimBlanks(answer.text != nullptr ? answer.text : "");
   const std::optional<std::string> stored = PrepareDimArrow(graph, given);
