@@ -112,11 +112,15 @@ bool PrepareAnswer(FcGraph& graph, const std::string& upperName, FcResBuf& answe
 
 // Variables asked one by one, each shown with its value in the style.
 // The values go through the drawing's variable rules on a scratch copy,
-// so a value out of range leaves the style's as it was.
+// so a value out of range leaves the style's as it was. The scratch copy
+// holds the current variable where the style's value breaks a rule, as an
+// arrow size of 0 from another program's file does: a style given no new
+// value is left as it is.
 void ModifyStyle(FcGraph& graph, FcDimStyle& style) {
   FcSystemVar scratch;
   scratch.CopyFrom(graph.GetSysVars());
   SetDimVarsFromStyle(scratch, style);
+  bool answered = false;
   for (;;) {
     std::string text;
     if (GetString("Dimension variable to change (RETURN to finish)", text) != FC_INPUT_OK) break;
@@ -135,8 +139,10 @@ void ModifyStyle(FcGraph& graph, FcDimStyle& style) {
     if (AskSysVarValue(graph, "New value for " + name + "<" + *shown + ">", value.type, answer) &&
         PrepareAnswer(graph, name, answer)) {
       scratch.SetVar(name, answer);
+      answered = true;
     }
   }
+  if (!answered) return;
   style.CopyFromSysVars(scratch);
   style.ResolveBlocks();
 }

@@ -74,6 +74,23 @@ TEST_F(DimStyleCommandTest, NewModifyCurrentThenUndo) {
   EXPECT_EQ(script_.OnWindowThread([this] { return script_.Drawing().GetSysVars().dimasz; }), 2.5);
 }
 
+// A style from another program's file may hold values the variables'
+// rules refuse, such as an arrow size of 0 beside tick marks: looking at
+// its variables without giving a new value leaves it as it was, with no
+// step to undo.
+TEST_F(DimStyleCommandTest, ModifyWithoutANewValueLeavesTheStyle) {
+  script_.OnWindowThread([this] {
+    FcDimStyle& style = *script_.Drawing().GetCurrentDimStyle();
+    style.dimasz = 0.0;
+    style.dimtsz = 1.5;
+    return 0;
+  });
+  ASSERT_TRUE(RunScript(script_, "-DimStyle", {"m", "", "dimasz", "", "", ""}));
+  EXPECT_EQ(Style("ISO-25")->dimasz, 0.0);
+  EXPECT_EQ(Style("ISO-25")->dimtsz, 1.5);
+  EXPECT_TRUE(UndoNames().empty());
+}
+
 TEST_F(DimStyleCommandTest, RefusesExistingNamesAndUnknownVariables) {
   ASSERT_TRUE(RunScript(script_, "-DimStyle", {"n", "", " iso-25 ", "c", "Plans", "m", "", "dimfoo", "ltscale", "",
                                               "?", ""}));
