@@ -345,6 +345,9 @@ TEST(NewDimStyleDlgTest, ProposesAFreeName) {
       {{"ISO-25"}, "iso", "Copy ISO-25"},
       {{"ISO-25", "copy iso-25"}, "ISO-25", "Copy (1) ISO-25"},
       {{"ISO-25", "Copy ISO-25", "Copy (1) ISO-25"}, "ISO-25", "Copy (2) ISO-25"},
+      // The style selected in the manager is the base, also when an entry
+      // before it begins with its name.
+      {{"ISO-25 Plans", "ISO-25"}, "iso-25", "Copy ISO-25"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.proposal);
