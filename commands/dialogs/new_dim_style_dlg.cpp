@@ -18,7 +18,10 @@ int EntryBeginningWith(const std::vector<std::string>& entries, const std::strin
 }  // namespace
 
 void CNewDimStyleDlg::OnInitDialog() {
-  const int entry = EntryBeginningWith(m_names, m_strBaseName);
+  // The manager names a whole style: an entry of that very name comes
+  // before one that only begins with it.
+  int entry = FindListEntry(m_names, m_strBaseName);
+  if (entry < 0) entry = EntryBeginningWith(m_names, m_strBaseName);
   if (entry >= 0) m_strBaseName = m_names[static_cast<std::size_t>(entry)];
   m_strNewName = Proposal(m_strBaseName);
 }

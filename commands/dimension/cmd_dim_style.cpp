@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/block/block_commands.h"
@@ -14,6 +15,7 @@
 #include "database/graph.h"
 #include "database/shown_text.h"
 #include "database/system_var.h"
+#include "database/text_style.h"
 #include "database/undo_list.h"
 #include "database/undo_table_items.h"
 #include "entities/dimension_arrow_choice.h"
@@ -44,16 +46,20 @@ void ListStyles(const FcGraph& graph) {
   for (const std::string& name : names) PrintMessage("  " + ShownText(graph, name));
 }
 
+// A style keeps only the first characters of a longer name: a name given
+// as the style would keep it finds that style and is never made twice.
+std::string AsStyleName(std::string_view name) { return std::string(FcFixedText::Fit(name)); }
+
 // A trimmed name typed at the prompt, the default on Enter; empty when
 // the prompt was cancelled or nothing was given. The default is shown in
 // UTF-8 but given back as the drawing keeps it.
 std::string AskName(const FcGraph& graph, const std::string& prompt, const std::string& fallback) {
   std::string text;
   const int status = GetString(prompt + " <" + ShownText(graph, fallback) + ">", text);
-  if (status == FC_INPUT_NONE) return fallback;
+  if (status == FC_INPUT_NONE) return AsStyleName(fallback);
   if (status != FC_INPUT_OK) return {};
   const std::string name = TrimBlanks(text);
-  return name.empty() ? fallback : name;
+  return AsStyleName(name.empty() ? fallback : name);
 }
 
 // The style the user names, or null after saying that there is none.
@@ -68,7 +74,7 @@ FcDimStyle* AskExistingStyle(const FcGraph& graph, const std::string& prompt, co
 // "Copy BASE", or "Copy (n) BASE" with the first n that no style has.
 std::string ProposedName(const FcGraph& graph, const std::string& base) {
   std::string proposal = "Copy " + base;
-  for (int n = 1; graph.GetDimStyleList().Find(proposal) != nullptr; ++n) {
+  for (int n = 1; graph.GetDimStyleList().Find(AsStyleName(proposal)) != nullptr; ++n) {
     proposal = "Copy (" + std::to_string(n) + ") " + base;
   }
   return proposal;
@@ -78,9 +84,22 @@ bool IsArrowVariable(const std::string& upperName) {
   return upperName == "DIMBLK" || upperName == "DIMBLK1" || upperName == "DIMBLK2" || upperName == "DIMLDRBLK";
 }
 
+// A text style answer names a style of the drawing: the style would
+// otherwise fall back to the standard text style when it is bound.
+bool PrepareTextStyleAnswer(const FcGraph& graph, FcResBuf& answer) {
+  const std::string given = TrimBlanks(answer.text != nullptr ? answer.text : "");
+  const FcTextStyle* style = graph.GetTextStyleList().Find(given);
+  if (style == nullptr) {
+    PrintMessage("Text style " + ShownText(graph, given) + " not found; DIMTXSTY is unchanged.");
+    return false;
+  }
+  return answer.SetString(style->GetName().c_str());
+}
+
 // An arrow answer names a block the style binds by name: its block is made
 // ready first, and a name the drawing cannot give is refused.
 bool PrepareAnswer(FcGraph& graph, const std::string& upperName, FcResBuf& answer) {
+  if (upperName == "DIMTXSTY") return PrepareTextStyleAnswer(graph, answer);
   if (!IsArrowVariable(upperName)) return true;
   const std::string given = TrimBlanks(answer.text != nullptr ? answer.text : "");
   const std::optional<std::string> stored = PrepareDimArrow(graph, given);
@@ -93,11 +112,15 @@ bool PrepareAnswer(FcGraph& graph, const std::string& upperName, FcResBuf& answe
 
 // Variables asked one by one, each shown with its value in the style.
 // The values go through the drawing's variable rules on a scratch copy,
-// so a value out of range leaves the style's as it was.
+// so a value out of range leaves the style's as it was. The scratch copy
+// holds the current variable where the style's value breaks a rule, as an
+// arrow size of 0 from another program's file does: a style given no new
+// value is left as it is.
 void ModifyStyle(FcGraph& graph, FcDimStyle& style) {
   FcSystemVar scratch;
   scratch.CopyFrom(graph.GetSysVars());
   SetDimVarsFromStyle(scratch, style);
+  bool answered = false;
   for (;;) {
     std::string text;
     if (GetString("Dimension variable to change (RETURN to finish)", text) != FC_INPUT_OK) break;
@@ -116,8 +139,10 @@ void ModifyStyle(FcGraph& graph, FcDimStyle& style) {
     if (AskSysVarValue(graph, name, "New value for " + name + "<" + *shown + ">", value.type, answer) &&
         PrepareAnswer(graph, name, answer)) {
       scratch.SetVar(name, answer);
+      answered = true;
     }
   }
+  if (!answered) return;
   style.CopyFromSysVars(scratch);
   style.ResolveBlocks();
 }

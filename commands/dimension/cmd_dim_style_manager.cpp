@@ -57,7 +57,9 @@ void NewStyle(FcGraph& graph, const std::string& selected) {
   dialog.OnInitDialog();
   if (RunModalDialog(dialog) != CModalDialog::kOk) return;
   const FcDimStyle* base = graph.GetDimStyleList().Find(DrawingText(graph, dialog.m_strBaseName));
-  const std::string name = DrawingText(graph, dialog.m_strNewName);
+  // The style keeps only the first characters of a longer name; the check
+  // for a style of that name is on what it keeps.
+  const std::string name(FcFixedText::Fit(DrawingText(graph, dialog.m_strNewName)));
   if (base == nullptr || name.empty()) return;
   if (graph.GetDimStyleList().Find(name) != nullptr) return;
   if (FcDimStyle* style = NewDimStyleFrom(graph, *base, name)) EditStyle(*style);

@@ -5,6 +5,7 @@
 #include "database/block.h"
 #include "database/dim_style.h"
 #include "database/graph.h"
+#include "database/text_style.h"
 #include "entities/dim_linear.h"
 #include "entities/insert.h"
 #include "entities/solid.h"
@@ -73,6 +74,23 @@ TEST_F(DimStyleCommandTest, NewModifyCurrentThenUndo) {
   EXPECT_EQ(script_.OnWindowThread([this] { return script_.Drawing().GetSysVars().dimasz; }), 2.5);
 }
 
+// A style from another program's file may hold values the variables'
+// rules refuse, such as an arrow size of 0 beside tick marks: looking at
+// its variables without giving a new value leaves it as it was, with no
+// step to undo.
+TEST_F(DimStyleCommandTest, ModifyWithoutANewValueLeavesTheStyle) {
+  script_.OnWindowThread([this] {
+    FcDimStyle& style = *script_.Drawing().GetCurrentDimStyle();
+    style.dimasz = 0.0;
+    style.dimtsz = 1.5;
+    return 0;
+  });
+  ASSERT_TRUE(RunScript(script_, "-DimStyle", {"m", "", "dimasz", "", "", ""}));
+  EXPECT_EQ(Style("ISO-25")->dimasz, 0.0);
+  EXPECT_EQ(Style("ISO-25")->dimtsz, 1.5);
+  EXPECT_TRUE(UndoNames().empty());
+}
+
 TEST_F(DimStyleCommandTest, RefusesExistingNamesAndUnknownVariables) {
   ASSERT_TRUE(RunScript(script_, "-DimStyle", {"n", "", " iso-25 ", "c", "Plans", "m", "", "dimfoo", "ltscale", "",
                                               "?", ""}));
@@ -86,6 +104,38 @@ TEST_F(DimStyleCommandTest, RefusesExistingNamesAndUnknownVariables) {
   EXPECT_TRUE(said("LTSCALE is not a dimension variable."));
   EXPECT_TRUE(said("  ISO-25"));
   EXPECT_EQ(StyleCount(), 1);
+}
+
+// DIMTXSTY names a text style of the drawing, bound in its own case; a
+// name the drawing lacks is refused and the style keeps its text style
+// rather than falling back to the standard one.
+TEST_F(DimStyleCommandTest, TextStyleVariableNamesAStyleOfTheDrawing) {
+  script_.OnWindowThread([this] { return script_.Drawing().NewTextStyle()->SetName("Notes"), 0; });
+  struct Case {
+    const char* answer;
+    const char* stored;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"notes", "Notes", false},
+      {"No Such Style", "Notes", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    ASSERT_TRUE(RunScript(script_, "-DimStyle", {"m", "", "dimtxsty", c.answer, "", ""}));
+    const std::vector<std::string> printed = Printed();
+    EXPECT_EQ(std::find(printed.begin(), printed.end(),
+                        std::string("Text style ") + c.answer + " not found; DIMTXSTY is unchanged.") != printed.end(),
+              c.refused);
+    const std::string seen = script_.OnWindowThread([this] {
+      const FcGraph& graph = script_.Drawing();
+      const FcDimStyle& style = *graph.GetCurrentDimStyle();
+      const FcTextStyle* bound = graph.GetTextStyleList().FindByHandle(style.dimtxstyHandle);
+      return style.dimtxsty.str() + "|" + (bound != nullptr ? bound->GetName() : "-") + "|" +
+             graph.GetSysVars().dimtxsty.str();
+    });
+    EXPECT_EQ(seen, std::string(c.stored) + "|" + c.stored + "|" + c.stored);
+  }
 }
 
 // An arrow named at DIMBLK is built into the drawing and bound to the

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,32 @@ TEST_F(DimStyleManagerTest, TextStyleRenamedFromTheSheetKeepsItsPlace) {
   EXPECT_EQ(reopenedWith, "Labels");
 }
 
+// A style keeps the first 511 characters of a longer name: the same long
+// name given again, in the manager or on the command line, names that
+// style, finds it, and makes no second style of the same name.
+TEST_F(DimStyleManagerTest, ALongNameGivenAgainNamesTheSameStyle) {
+  const std::string name(600, 'L');
+  const std::string kept = name.substr(0, FcFixedText::kMaxLength);
+  ASSERT_TRUE(RunScript(script_, "-DimStyle", {"n", "", name, "", "c", name, ""}));
+  EXPECT_EQ(CurrentName(), kept);
+
+  dialogs_.Answer<CDimStyleMngDlg>([](CDimStyleMngDlg&) { return CDimStyleMngDlg::kNew; });
+  dialogs_.Answer<CNewDimStyleDlg>([&name](CNewDimStyleDlg& d) {
+    d.m_strNewName = name;
+    return CModalDialog::kOk;
+  });
+  dialogs_.Answer<CDimStyleMngDlg>([](CDimStyleMngDlg&) { return CModalDialog::kCancel; });
+  ASSERT_TRUE(script_.Run({"DimStyle"}));
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+  EXPECT_EQ(dialogs_.AnswersLeft(), 0);
+
+  ASSERT_TRUE(RunScript(script_, "-DimStyle", {"n", "", name, ""}));
+  const std::vector<std::string> printed = Printed();
+  EXPECT_NE(std::find(printed.begin(), printed.end(), "There already is the same dimension style in the database!"),
+            printed.end());
+  EXPECT_EQ(script_.OnWindowThread([this] { return script_.Drawing().GetDimStyleList().GetCount(); }), 2);
+}
+
 TEST(NewDimStyleDlgTest, ProposesAFreeName) {
   struct Case {
     std::vector<std::string> names;
@@ -318,6 +345,9 @@ TEST(NewDimStyleDlgTest, ProposesAFreeName) {
       {{"ISO-25"}, "iso", "Copy ISO-25"},
       {{"ISO-25", "copy iso-25"}, "ISO-25", "Copy (1) ISO-25"},
       {{"ISO-25", "Copy ISO-25", "Copy (1) ISO-25"}, "ISO-25", "Copy (2) ISO-25"},
+      // The style selected in the manager is the base, also when an entry
+      // before it begins with its name.
+      {{"ISO-25 Plans", "ISO-25"}, "iso-25", "Copy ISO-25"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.proposal);
