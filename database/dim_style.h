@@ -274,7 +274,12 @@ class FcDimStyle : public FcObject, public FcDimVars {
   std::string Decimal(const Rounded& r, bool exact) const;
   std::string Scientific(const Rounded& r) const;
   std::string Stack(const std::string& upper, const std::string& lower, bool spaced) const;
-  char Separator() const { return static_cast<char>(GetDimdsep() & 0xff); }
+  // A separator of character 0 would end the text where the decimals begin
+  // (a file's 12.5 written back as 12): such a style separates with ".".
+  char Separator() const {
+    const char separator = static_cast<char>(GetDimdsep() & 0xff);
+    return separator == '\0' ? '.' : separator;
+  }
   int ReadDwgVariables2000(FcFilerDwg& filer);
   int ReadDwgVariablesR14(FcFilerDwg& filer);
   void SetDxfValue(const FcResBuf& group);
