@@ -78,8 +78,15 @@ class RationalCurve {
     for (int j = 0; j < steps; ++j) {
       double t = a + j * d;
       if (!(t < b - 1e-7)) break;
-      out.Add(At(t));
+      AppendDefined(t, out);
     }
+  }
+
+  // Where every weight that reaches t is 0 the curve has no point: the
+  // quotient would be 0 / 0.
+  void AppendDefined(double t, FcPoint2dArray& out) const {
+    const FcPoint2d p = At(t);
+    if (IsFinitePoint(p)) out.Add(p);
   }
 
  private:
@@ -253,7 +260,7 @@ void TessellateNurbsFixed(std::span<double> weights, std::span<const FcPoint2d> 
   for (int i = k; i <= n; ++i) {
     if (knots[i - 1] < knots[i] - 1e-7) curve.AppendSpan(knots[i - 1], knots[i], s, out);
   }
-  out.Add(curve.At(knots[n]));
+  curve.AppendDefined(knots[n], out);
 }
 
 void TessellateNurbs(FcPoint2dArray& out, std::span<const FcPoint2d> points, int k,
@@ -288,10 +295,13 @@ void TessellateNurbs(FcPoint2dArray& out, std::span<const FcPoint2d> points, int
     FcPoint2d last;
     while (t < b - 1e-7) {
       FcPoint2d p = curve.At(t);
-      if (first || delta <= smallest || SquaredDistance(p, last) <= 2.0 * c2) {
-        walked.push_back(p);
+      // Where every weight that reaches t is 0 the curve has no point: the
+      // walk steps on, and takes the next point it has as a first one.
+      const bool defined = IsFinitePoint(p);
+      if (!defined || first || delta <= smallest || SquaredDistance(p, last) <= 2.0 * c2) {
+        if (defined) walked.push_back(p);
         last = p;
-        first = false;
+        first = !defined;
         double next = t + delta;
         // Knots too large for delta to move t end the span.
         if (!(next > t)) break;
@@ -303,7 +313,7 @@ void TessellateNurbs(FcPoint2dArray& out, std::span<const FcPoint2d> points, int
       }
     }
   }
-  walked.push_back(curve.At(knots[n]));
+  if (const FcPoint2d end = curve.At(knots[n]); IsFinitePoint(end)) walked.push_back(end);
   ReplaceAll(out, walked);
 }
 

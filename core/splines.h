@@ -18,7 +18,8 @@ double BSplineBasis(int i, int k, std::span<const double> knots, double t);
 
 // Rational B-spline as points, steps points per non-empty knot span plus the
 // curve's end point. A first or last weight that is not positive is set to
-// 1.0 in the caller's weights.
+// 1.0 in the caller's weights. Where every weight that reaches the curve is
+// 0 it has no point, and none is given.
 void TessellateNurbsFixed(std::span<double> weights, std::span<const FcPoint2d> points, int k,
                           std::span<const double> knots, int steps, FcPoint2dArray& out);
 

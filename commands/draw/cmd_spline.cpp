@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "commands/draw/draw_commands.h"
 #include "commands/draw/spline_from_polylines.h"
 #include "commands/undo_section.h"
+#include "core/geometry_basics.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
 #include "entities/spline.h"
@@ -92,6 +94,13 @@ bool AskTangents(const FcGraph& graph, FcSPline& spline, const std::vector<FcPoi
   return true;
 }
 
+// Fit points all on one spot make no curve: such a spline would draw
+// nothing and could never be picked again.
+bool MakesACurve(const std::vector<FcPoint2d>& points) {
+  return std::any_of(points.begin(), points.end(),
+                     [&points](const FcPoint2d& p) { return IsDifferentPoint(p, points.front()); });
+}
+
 }  // namespace
 
 int CmdSPLine() {
@@ -108,7 +117,7 @@ int CmdSPLine() {
   spline->AppendFitPoint(UcsToWorldPoint(*graph, first));
   std::vector<FcPoint2d> points{first};
   bool closed = false;
-  if (!AskFitPoints(*graph, *spline, points, closed) || points.size() < 2) return kStatusDone;
+  if (!AskFitPoints(*graph, *spline, points, closed) || !MakesACurve(points)) return kStatusDone;
   if (closed) {
     points.push_back(points.front());
     spline->AppendFitPoint(UcsToWorldPoint(*graph, first));

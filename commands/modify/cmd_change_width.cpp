@@ -35,6 +35,9 @@ void Widen(FcGraph& graph, FcEntity* entity, double width, FcEntitySets& selecti
   selection.Remove(entity);
   FcPolyline* polyline = ReplaceByPolyline(graph, entity, undo);
   if (polyline == nullptr) return;
+  // The step recorded the polyline as it was made; recorded as changed
+  // too, Redo puts it back with its width.
+  undo.Record(kUndoChanged, polyline);
   polyline->SetConstantWidth(width);
   graph.DrawEntity(polyline);
 }

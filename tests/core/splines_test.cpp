@@ -82,6 +82,25 @@ TEST(TessellateNurbs, FollowsTheChordTolerance) {
   }
 }
 
+// Interior weights of 0 are allowed, but where every weight that reaches
+// the curve is 0 it has no point: both walks step over it and keep the
+// ends.
+TEST(TessellateNurbs, LeavesOutWhereNoWeightReaches) {
+  const std::vector<FcPoint2d> control{{0, 0}, {1, 2}, {2, 2}, {3, 0}, {4, 2}, {5, 0}};
+  const std::vector<double> knots{0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
+  std::vector<double> weights{1, 0, 0, 0, 0, 1};
+  FcPoint2dArray walked;
+  TessellateNurbs(walked, control, 4, knots, weights, 1e-3);
+  FcPoint2dArray fixed;
+  TessellateNurbsFixed(weights, control, 4, knots, 4, fixed);
+  for (const FcPoint2dArray* out : {&walked, &fixed}) {
+    ASSERT_GT(out->count, 1);
+    for (int i = 0; i < out->count; ++i) ASSERT_TRUE(IsFinitePoint((*out)[i])) << i;
+    ExpectPointNear((*out)[0], control.front(), kEps);
+    ExpectPointNear((*out)[out->count - 1], control.back(), kEps);
+  }
+}
+
 // A clamped cubic over a zigzag of unit steps, with every interior knot
 // doubled where double is set.
 struct LongCubic {

@@ -135,8 +135,10 @@ TEST_F(SplineCommandTest, UndoCloseAndTooFewPoints) {
   ASSERT_TRUE(script_.Run({"spline", "0,0", "4,0", "9,9", "u", "", "", ""}));
   // Close repeats the first point and asks one tangent.
   ASSERT_TRUE(script_.Run({"spline", "0,0", "4,0", "4,4", "c", ""}));
-  // One point makes no spline.
+  // One point makes no spline, nor do points all on one spot.
   ASSERT_TRUE(script_.Run({"spline", "1,1", ""}));
+  ASSERT_TRUE(script_.Run({"spline", "1,1", "1,1", ""}));
+  ASSERT_TRUE(script_.Run({"spline", "1,1", "1,1", "c"}));
   const std::vector<const FcSPline*> splines = EntitiesOf<FcSPline>();
   ASSERT_EQ(splines.size(), 2u);
   ASSERT_EQ(splines[0]->GetFitPoints().size(), 2u);

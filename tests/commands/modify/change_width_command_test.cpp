@@ -27,14 +27,18 @@ TEST_F(ChangeWidthCommandTest, LinesArcsAndCirclesBecomeWidePolylinesInOneUndoSt
   ASSERT_TRUE(Run("changewidth", {"100,50", PointText(PointAtPolar({250, 50}, 50, kPi / 4)), "140,200", "300,200",
                                   "", "2.5"}));
 
-  EXPECT_EQ(Kinds(), (std::vector<EntityKind>{kEntityPolyline, kEntityPolyline, kEntityPolyline, kEntityPolyline}));
+  const auto expectAllWide = [this](const std::string& when) {
+    EXPECT_EQ(Kinds(), (std::vector<EntityKind>{kEntityPolyline, kEntityPolyline, kEntityPolyline, kEntityPolyline}))
+        << when;
+    for (const FcPolyline* p : EntitiesOf<FcPolyline>())
+      for (const auto& [start, end] : Widths(p->GetVertices())) {
+        EXPECT_DOUBLE_EQ(start, 2.5) << when;
+        EXPECT_DOUBLE_EQ(end, 2.5) << when;
+      }
+  };
+  expectAllWide("after the command");
   const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
   ASSERT_EQ(polylines.size(), 4u);
-  for (const FcPolyline* p : polylines)
-    for (const auto& [start, end] : Widths(p->GetVertices())) {
-      EXPECT_DOUBLE_EQ(start, 2.5);
-      EXPECT_DOUBLE_EQ(end, 2.5);
-    }
   EXPECT_EQ(polylines[0], wide);
   ExpectVertices(*polylines[1], {{50, 50}, {150, 50}}, "line");
   EXPECT_EQ(polylines[1]->GetLayer()->GetName(), "Walls");
@@ -50,6 +54,9 @@ TEST_F(ChangeWidthCommandTest, LinesArcsAndCirclesBecomeWidePolylinesInOneUndoSt
   // Back in the order they were drawn in.
   EXPECT_EQ(Kinds(), (std::vector<EntityKind>{kEntityLine, kEntityArc, kEntityCircle, kEntityPolyline}));
   EXPECT_EQ(Widths(wide->GetVertices()), (std::vector<std::pair<double, double>>{{4, 4}, {0, 0}}));
+  // Redo puts back the polylines the step made with the width it gave them.
+  ASSERT_TRUE(Run("redo", {}));
+  expectAllWide("after Redo");
 }
 
 TEST_F(ChangeWidthCommandTest, AFittedPolylineGetsTheWidthOnItsFitToo_ZeroIsTakenANegativeWidthIsNot) {

@@ -54,6 +54,20 @@ TEST_F(SplinEditCommandTest, AWeightDropsTheFitDataEvenWhenEnterKeepsTheShownWei
   }
 }
 
+// Interior weights may be 0; four in a row leave a stretch of the cubic
+// with no weight at all, which is drawn over rather than through points
+// that are no numbers.
+TEST_F(SplinEditCommandTest, InteriorWeightsOfZeroInARowLeaveACurveOfNumbers) {
+  const FcSPline* spline = AddSpline({"50,50", "100,100", "150,50", "200,100"});
+  ASSERT_TRUE(Run("splinedit", {"50,50", "Weights", "Next", "0", "Next", "0", "Next", "0", "Next", "0", "x", "x"}));
+  ASSERT_EQ(spline->GetWeights(), (std::vector<double>{1, 0, 0, 0, 0, 1}));
+  const std::vector<PolylineVertex>& curve = spline->GetCurvePoints();
+  ASSERT_GT(curve.size(), 1u);
+  for (const PolylineVertex& v : curve) ASSERT_TRUE(IsFinitePoint(VertexPoint(v)));
+  ExpectPointNear(VertexPoint(curve.front()), {50, 50}, 1e-9);
+  ExpectPointNear(VertexPoint(curve.back()), {200, 100}, 1e-9);
+}
+
 TEST_F(SplinEditCommandTest, AddStopsAtTheLastFitPointAndAppendsAfterIt) {
   const FcSPline* spline = AddSpline({"50,50", "100,100", "150,50"});
   ASSERT_TRUE(Run("splinedit", {"50,50", "Fit", "Add", "Next", "Next", "Next", "250,50", "Previous", "Previous",
