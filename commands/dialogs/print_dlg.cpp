@@ -47,8 +47,11 @@ void CPrintDlg::InitFrom(const std::optional<PrintDlgSettings>& stored, const st
   m_nFocus = kNoBox;
   if (!stored) {
     SelectArea(kAreaDisplay);
-    m_ptWindow[0] = m_ptDisplay[0];
-    m_ptWindow[1] = m_ptDisplay[1];
+    // Corners just picked stay, even when the store kept nothing.
+    if (m_bFirstShow) {
+      m_ptWindow[0] = m_ptDisplay[0];
+      m_ptWindow[1] = m_ptDisplay[1];
+    }
   } else {
     const int area = stored->area.value_or(kAreaDisplay);
     SelectArea(area == kAreaDisplay || area == kAreaWindow || area == kAreaLimits ? area : kAreaExtents);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "commands/dialogs/preview_dlg.h"
@@ -181,6 +182,26 @@ TEST_F(PrintDlgTest, TheSettingsComeBackOnTheNextShowing) {
   EXPECT_EQ(again.m_pWindow, again.m_ptWindow);
   EXPECT_EQ(again.m_ptWindow[1].y, 4.0);
   EXPECT_EQ(again.m_strScaleDrawing, "50.000000");
+}
+
+// A settings file that cannot be written keeps nothing, yet a window pick
+// still comes back as the picked window, not as a copy of the display.
+TEST_F(PrintDlgTest, AWindowPickHoldsWithoutAWritableSettingsFile) {
+  // A folder that is a file: the settings file can be neither read nor made.
+  std::ofstream(settings_.File()) << "not a folder";
+  SetDialogSettingsFile(settings_.File() + "/kovra.ini");
+  CPrintDlg dialog;
+  Open(dialog);
+  dialog.PickWindow();
+  dialog.m_ptWindow[0] = {1, 2};
+  dialog.m_ptWindow[1] = {30, 40};
+  dialog.m_bFirstShow = false;
+  dialog.OnInitDialog();
+  EXPECT_EQ(dialog.m_nArea, CPrintDlg::kAreaWindow);
+  EXPECT_EQ(dialog.m_pWindow, dialog.m_ptWindow);
+  EXPECT_EQ(dialog.m_ptWindow[0].x, 1.0);
+  EXPECT_EQ(dialog.m_ptWindow[1].y, 40.0);
+  EXPECT_FALSE(LoadPrintDlgSettings().has_value());
 }
 
 // The preview gets the print exactly as printing would take it.
