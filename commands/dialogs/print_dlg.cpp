@@ -226,7 +226,13 @@ bool CPrintDlg::ConvertOffsets() {
   return true;
 }
 
+bool CPrintDlg::HasPrintableArea() const {
+  return m_nPrintWidth > 0 && m_nPrintHeight > 0 && m_nPixelsPerInchX > 0 && m_nPixelsPerInchY > 0;
+}
+
 std::string CPrintDlg::Accept() {
+  // A typed scale needs no sheet to compute, but prints only off one.
+  if (!HasPrintableArea()) return kNoPrintableArea;
   if (!ComputeScale() || !ConvertOffsets()) return kParameterError;
   // No copies is refused before anything is stored.
   if (m_nCopies <= 0) {
@@ -245,6 +251,7 @@ void CPrintDlg::PickWindow() {
 }
 
 std::string CPrintDlg::FillPreview(CPreviewDlg& preview) {
+  if (!HasPrintableArea()) return kNoPrintableArea;
   if (m_pWindow == nullptr || !ComputeScale() || !ConvertOffsets()) return kParameterError;
   preview.m_pGraph = m_pGraph;
   preview.m_ptWindow[0] = m_pWindow[0];

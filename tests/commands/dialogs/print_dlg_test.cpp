@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "commands/dialogs/preview_dlg.h"
@@ -136,6 +137,35 @@ TEST_F(PrintDlgTest, BadNumbersAreRefusedWithTheFocusOnTheirBox) {
     CPreviewDlg preview;
     if (c.copies > 0) {
       EXPECT_EQ(dialog_.FillPreview(preview), "Parameter error!");
+    }
+  }
+  EXPECT_FALSE(LoadPrintDlgSettings().has_value());
+}
+
+// A printer that gives no sheet, or a sheet whose margins leave nothing
+// to print on, is said as such, fitted or at a typed scale, instead of
+// printing off the sheet; nothing is stored.
+TEST_F(PrintDlgTest, ASheetWithoutPrintableAreaIsRefused) {
+  const struct {
+    const char* name;
+    std::optional<FcPrinterPage> page;
+  } pages[] = {
+      {"no printer page", std::nullopt},
+      {"margins fill the sheet", FcPrinterPage{5100, 6600, 0, 0, 600, 600, 2550, 3300}},
+      {"margins beyond the sheet", FcPrinterPage{5100, 6600, -300, 6300, 600, 600, 2700, 150}},
+  };
+  for (const auto& p : pages) {
+    for (const bool fit : {true, false}) {
+      SCOPED_TRACE(std::string(p.name) + (fit ? ", fitted" : ", typed scale"));
+      printer_.printer->page = p.page;
+      CPrintDlg dialog;
+      Open(dialog);
+      dialog.SetScaleFit(fit);
+      dialog.m_strScalePaper = "1";
+      dialog.m_strScaleDrawing = "100";
+      EXPECT_EQ(dialog.Accept(), CPrintDlg::kNoPrintableArea);
+      CPreviewDlg preview;
+      EXPECT_EQ(dialog.FillPreview(preview), CPrintDlg::kNoPrintableArea);
     }
   }
   EXPECT_FALSE(LoadPrintDlgSettings().has_value());
