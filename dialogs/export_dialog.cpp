@@ -110,6 +110,7 @@ ExportDialog::ExportDialog(CExportDlg& data, QWidget* parent) : QDialog(parent),
 
   ShowMembers();
   connect(type_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    TakeFileName();
     data_.SelectType(index);
     ShowFileAndUnits();
   });
@@ -163,8 +164,10 @@ void ExportDialog::ShowSize() {
   units_->setCurrentIndex(data_.m_nUnits);
 }
 
+void ExportDialog::TakeFileName() { data_.m_strFileName = file_->text().toStdString(); }
+
 bool ExportDialog::TakeBoxes() {
-  data_.m_strFileName = file_->text().toStdString();
+  TakeFileName();
   const bool widthRead = TakeNumber(*width_, data_.m_dWidth);
   const bool heightRead = TakeNumber(*height_, data_.m_dHeight);
   if (widthRead && heightRead) return true;
@@ -174,6 +177,8 @@ bool ExportDialog::TakeBoxes() {
 }
 
 void ExportDialog::Browse() {
+  // A cancelled choice leaves the box as the user typed it.
+  TakeFileName();
   FileDialogEx chooser(this, CExportDlg::kBrowseFilter, type_->currentIndex() + 1);
   chooser.setObjectName(QStringLiteral("browseFile"));
   chooser.setAcceptMode(QFileDialog::AcceptSave);

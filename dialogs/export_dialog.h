@@ -21,6 +21,8 @@ class ExportDialog : public QDialog {
   void ShowMembers();
   void ShowFileAndUnits();
   void ShowSize();
+  // The file box as typed: a new type or a browse starts from it.
+  void TakeFileName();
   // The file box and the size boxes into the data; false (after the
   // message) when a size box holds no number.
   bool TakeBoxes();

@@ -47,8 +47,11 @@ void CPrintDlg::InitFrom(const std::optional<PrintDlgSettings>& stored, const st
   m_nFocus = kNoBox;
   if (!stored) {
     SelectArea(kAreaDisplay);
-    m_ptWindow[0] = m_ptDisplay[0];
-    m_ptWindow[1] = m_ptDisplay[1];
+    // Corners just picked stay, even when the store kept nothing.
+    if (m_bFirstShow) {
+      m_ptWindow[0] = m_ptDisplay[0];
+      m_ptWindow[1] = m_ptDisplay[1];
+    }
   } else {
     const int area = stored->area.value_or(kAreaDisplay);
     SelectArea(area == kAreaDisplay || area == kAreaWindow || area == kAreaLimits ? area : kAreaExtents);
@@ -223,7 +226,13 @@ bool CPrintDlg::ConvertOffsets() {
   return true;
 }
 
+bool CPrintDlg::HasPrintableArea() const {
+  return m_nPrintWidth > 0 && m_nPrintHeight > 0 && m_nPixelsPerInchX > 0 && m_nPixelsPerInchY > 0;
+}
+
 std::string CPrintDlg::Accept() {
+  // A typed scale needs no sheet to compute, but prints only off one.
+  if (!HasPrintableArea()) return kNoPrintableArea;
   if (!ComputeScale() || !ConvertOffsets()) return kParameterError;
   // No copies is refused before anything is stored.
   if (m_nCopies <= 0) {
@@ -242,6 +251,7 @@ void CPrintDlg::PickWindow() {
 }
 
 std::string CPrintDlg::FillPreview(CPreviewDlg& preview) {
+  if (!HasPrintableArea()) return kNoPrintableArea;
   if (m_pWindow == nullptr || !ComputeScale() || !ConvertOffsets()) return kParameterError;
   preview.m_pGraph = m_pGraph;
   preview.m_ptWindow[0] = m_pWindow[0];

@@ -42,6 +42,7 @@ class CPrintDlg : public CModalDialog {
  public:
   static constexpr int kPickWindow = 6;
   static constexpr const char* kParameterError = "Parameter error!";
+  static constexpr const char* kNoPrintableArea = "The printer's sheet has no printable area: nothing can be printed.";
 
   enum Area : short { kAreaDisplay = 1, kAreaWindow = 2, kAreaExtents = 3, kAreaLimits = 4 };
   enum Unit : int { kUnitInch = 1, kUnitMm = 2 };
@@ -136,6 +137,8 @@ class CPrintDlg : public CModalDialog {
 
  private:
   void ComputePaperSize();
+  // A page was read and its margins leave room to print.
+  bool HasPrintableArea() const;
   void Fit();
   void Centre();
   void Refit();

@@ -7,12 +7,14 @@
 #include "commands/file/file_commands.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
+#include "display/print_pass.h"
 #include "platform/frame_link.h"
 #include "shell/printer.h"
 
 namespace {
 
 constexpr char kPrintNotStarted[] = "The print could not start: nothing was printed.";
+constexpr char kNothingToPrint[] = "Nothing to print: the area has no width or no height.";
 
 // One page of the dialog's window on the printer. A job or page that cannot
 // start (a printer that is gone, a print-to-file name that cannot be
@@ -20,6 +22,11 @@ constexpr char kPrintNotStarted[] = "The print could not start: nothing was prin
 void Print(FcGraph& graph, const CPrintDlg& dialog, FcPrinter& printer) {
   const FcPoint2d* window = dialog.m_pWindow;
   if (window == nullptr) return;
+  // A typed scale takes any window; one without extent would feed a blank sheet.
+  if (!HasExtent(window[0], window[1])) {
+    PrintMessage(kNothingToPrint);
+    return;
+  }
   if (!printer.StartJob("KOVRA- " + graph.GetSysVars().dwgname.str())) {
     PrintMessage(kPrintNotStarted);
     return;

@@ -73,4 +73,30 @@ TEST(ExportDialogTest, SvgDisablesTheUnitsAndPickTakesTheTypedName) {
   EXPECT_EQ(data.m_strFileName, "/out/typed.svg");
 }
 
+// The name the user typed is the one a new type or a cancelled browse
+// works on, not the one the dialog opened with.
+TEST(ExportDialogTest, ATypedFileNameSurvivesATypeChangeAndACancelledBrowse) {
+  GuiApplication();
+  DialogSettingsScope settings;
+  QString afterType, afterBrowse;
+  CExportDlg data;
+  data.m_bFirstShow = true;
+  data.m_strFileName = "/out/plan.dwg";
+  ModalCloser closer([&](QDialog& dialog) {
+    Box(dialog, "file")->setText(QStringLiteral("/out/typed"));
+    List(dialog, "type")->setCurrentIndex(CExportDlg::kTypePdf);
+    afterType = Box(dialog, "file")->text();
+    Box(dialog, "file")->setText(QStringLiteral("/out/other.pdf"));
+    ModalCloser cancelBrowse([](QDialog&) { return QDialog::Rejected; });
+    dialog.findChild<QPushButton*>(QStringLiteral("browse"))->click();
+    afterBrowse = Box(dialog, "file")->text();
+    return QDialog::Accepted;
+  });
+  EXPECT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kOk);
+  EXPECT_EQ(afterType, QStringLiteral("/out/typed.pdf"));
+  EXPECT_EQ(afterBrowse, QStringLiteral("/out/other.pdf"));
+  EXPECT_EQ(data.m_strFileName, "/out/other.pdf");
+  EXPECT_EQ(data.m_nType, CExportDlg::kTypePdf);
+}
+
 }  // namespace

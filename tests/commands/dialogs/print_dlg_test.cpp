@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "commands/dialogs/preview_dlg.h"
@@ -140,6 +142,35 @@ TEST_F(PrintDlgTest, BadNumbersAreRefusedWithTheFocusOnTheirBox) {
   EXPECT_FALSE(LoadPrintDlgSettings().has_value());
 }
 
+// A printer that gives no sheet, or a sheet whose margins leave nothing
+// to print on, is said as such, fitted or at a typed scale, instead of
+// printing off the sheet; nothing is stored.
+TEST_F(PrintDlgTest, ASheetWithoutPrintableAreaIsRefused) {
+  const struct {
+    const char* name;
+    std::optional<FcPrinterPage> page;
+  } pages[] = {
+      {"no printer page", std::nullopt},
+      {"margins fill the sheet", FcPrinterPage{5100, 6600, 0, 0, 600, 600, 2550, 3300}},
+      {"margins beyond the sheet", FcPrinterPage{5100, 6600, -300, 6300, 600, 600, 2700, 150}},
+  };
+  for (const auto& p : pages) {
+    for (const bool fit : {true, false}) {
+      SCOPED_TRACE(std::string(p.name) + (fit ? ", fitted" : ", typed scale"));
+      printer_.printer->page = p.page;
+      CPrintDlg dialog;
+      Open(dialog);
+      dialog.SetScaleFit(fit);
+      dialog.m_strScalePaper = "1";
+      dialog.m_strScaleDrawing = "100";
+      EXPECT_EQ(dialog.Accept(), CPrintDlg::kNoPrintableArea);
+      CPreviewDlg preview;
+      EXPECT_EQ(dialog.FillPreview(preview), CPrintDlg::kNoPrintableArea);
+    }
+  }
+  EXPECT_FALSE(LoadPrintDlgSettings().has_value());
+}
+
 // A window without width or height has no fitted scale: the boxes keep
 // their numbers and OK is refused, instead of dividing by zero.
 TEST_F(PrintDlgTest, AWindowWithoutExtentCannotBeFitted) {
@@ -181,6 +212,26 @@ TEST_F(PrintDlgTest, TheSettingsComeBackOnTheNextShowing) {
   EXPECT_EQ(again.m_pWindow, again.m_ptWindow);
   EXPECT_EQ(again.m_ptWindow[1].y, 4.0);
   EXPECT_EQ(again.m_strScaleDrawing, "50.000000");
+}
+
+// A settings file that cannot be written keeps nothing, yet a window pick
+// still comes back as the picked window, not as a copy of the display.
+TEST_F(PrintDlgTest, AWindowPickHoldsWithoutAWritableSettingsFile) {
+  // A folder that is a file: the settings file can be neither read nor made.
+  std::ofstream(settings_.File()) << "not a folder";
+  SetDialogSettingsFile(settings_.File() + "/kovra.ini");
+  CPrintDlg dialog;
+  Open(dialog);
+  dialog.PickWindow();
+  dialog.m_ptWindow[0] = {1, 2};
+  dialog.m_ptWindow[1] = {30, 40};
+  dialog.m_bFirstShow = false;
+  dialog.OnInitDialog();
+  EXPECT_EQ(dialog.m_nArea, CPrintDlg::kAreaWindow);
+  EXPECT_EQ(dialog.m_pWindow, dialog.m_ptWindow);
+  EXPECT_EQ(dialog.m_ptWindow[0].x, 1.0);
+  EXPECT_EQ(dialog.m_ptWindow[1].y, 40.0);
+  EXPECT_FALSE(LoadPrintDlgSettings().has_value());
 }
 
 // The preview gets the print exactly as printing would take it.

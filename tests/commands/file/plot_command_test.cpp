@@ -145,6 +145,39 @@ TEST_F(PlotCommandTest, NothingPrintsWithoutAJobAndPage) {
   EXPECT_TRUE(DrawnCalls().empty());
 }
 
+// An area without width or height (the extents of an empty drawing, a flat
+// window) has nothing to print at a typed scale: no sheet is fed, and the
+// command says why.
+TEST_F(PlotCommandTest, AnAreaWithoutExtentPrintsNoPage) {
+  const struct {
+    const char* name;
+    short area;
+    FcPoint2d corner1;
+    FcPoint2d corner2;
+  } cases[] = {
+      {"empty extents", CPrintDlg::kAreaExtents, {0, 0}, {0, 0}},
+      {"flat window", CPrintDlg::kAreaWindow, {5, 5}, {50, 5}},
+      {"single point", CPrintDlg::kAreaWindow, {7, 7}, {7, 7}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    printer_.printer->calls.clear();
+    AnswerPrint([&c](CPrintDlg& dialog) {
+      dialog.m_ptWindow[0] = c.corner1;
+      dialog.m_ptWindow[1] = c.corner2;
+      dialog.SelectArea(c.area);
+      dialog.SetScaleFit(false);
+      dialog.m_strScalePaper = "1";
+      dialog.m_strScaleDrawing = "100";
+      return CModalDialog::kOk;
+    });
+    ASSERT_TRUE(RunScript(script_, "print", {}));
+    EXPECT_TRUE(printer_.printer->calls.empty());
+    EXPECT_EQ(LastPrinted(), "Nothing to print: the area has no width or no height.");
+  }
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
 // "Window Pick <" keeps the settings, asks for two corners and reopens the
 // dialog on them; a cancelled corner ends the command without printing.
 TEST_F(PlotCommandTest, WindowPickReopensTheDialogWithThePickedWindow) {
