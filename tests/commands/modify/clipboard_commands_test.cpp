@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/dialogs/ent_prop_dlg.h"
 #include "commands/modify/clipboard_drawing.h"
 #include "database/block.h"
 #include "entities/circle.h"
@@ -16,6 +17,7 @@
 #include "files/drawing_file.h"
 #include "commands/modify/paste_drags.h"
 #include "platform/clipboard.h"
+#include "shell/testing/scripted_dialogs.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/pending_band.h"
 #include "tests/support/pickable_script.h"
@@ -240,6 +242,35 @@ TEST_F(ClipboardCommandTest, ACopiedDimensionTravelsWithItsBlockAndLeavesNoBlock
   const FcBlock* shown = dimension->GetDimBlock();
   ASSERT_NE(shown, nullptr);
   EXPECT_GT(shown->GetCount(), 0);
+}
+
+// The undo of a paste reloads the drawing's tables. A step before it,
+// undone next, brings its dimension back from copies that still point at
+// the records they were taken with: by cut, the dimension; by a change of
+// its properties, the entities of the block that shows it.
+TEST_F(ClipboardCommandTest, ADimensionComesBackFromAStepBeforeAnUndonePaste) {
+  ScriptedDialogs dialogs;
+  dialogs.Answer<CEntPropDlg>([](CEntPropDlg& dialog) {
+    dialog.m_nColor = 1;
+    return CModalDialog::kOk;
+  });
+  const std::vector<std::string> steps[] = {{"cutclip", "all", ""}, {"change", "all", ""}};
+  for (const std::vector<std::string>& step : steps) {
+    ASSERT_TRUE(script_.Run({"erase", "all", ""}));
+    ASSERT_TRUE(RunScript(script_, "DimLinear", {"100,100", "140,100", "120,120", ""}));
+    ASSERT_TRUE(script_.Run({"copyclip", "all", ""}));
+    ASSERT_TRUE(RunScript(script_, step[0], {step.begin() + 1, step.end()})) << step[0];
+    ASSERT_TRUE(script_.Run({"pasteclip", "200,200", "", "", ""}));
+    ASSERT_TRUE(script_.Run({"undo"}));
+    EXPECT_TRUE(EntitiesOf<FcInsert>().empty());
+    ASSERT_TRUE(script_.Run({"undo"}));
+    const std::vector<const FcDimension*> dimensions = EntitiesOf<FcDimension>();
+    ASSERT_EQ(dimensions.size(), 1u) << step[0];
+    EXPECT_EQ(dimensions[0]->GetColor(), kColorByLayer) << step[0];
+    const FcBlock* shown = script_.OnWindowThread([&] { return dimensions[0]->GetDimBlock(); });
+    ASSERT_NE(shown, nullptr) << step[0];
+    EXPECT_GT(shown->GetCount(), 0) << step[0];
+  }
 }
 
 TEST_F(ClipboardCommandTest, PastedTextBecomesParagraphsOfAMultilineText) {
