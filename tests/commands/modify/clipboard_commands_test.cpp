@@ -336,6 +336,39 @@ TEST_F(ClipboardCommandTest, PasteTakesWhicheverKnownFormatTheClipboardListsFirs
   EXPECT_EQ(EntitiesOf<FcInsert>().size(), 1u);
 }
 
+// A paste that finds nothing it can use says so, and the drawing stays as
+// it was.
+TEST_F(ClipboardCommandTest, APasteOfNothingUsableSaysWhy) {
+  DrawLineAndCircle();
+  ASSERT_TRUE(script_.Run({"copyclip", "all", ""}));
+  const std::vector<char> drawing = clipboard_.Bytes(kDrawingClipboardFormat);
+  const std::string cut(drawing.begin(), drawing.begin() + static_cast<std::ptrdiff_t>(drawing.size() / 2));
+  const std::string unreadable = "The drawing on the clipboard cannot be read; nothing was pasted.";
+  const std::string nothing = "The clipboard holds no drawing and no text to paste.";
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> clipboard;
+    std::string message;
+  } cases[] = {
+      {"empty", {}, nothing},
+      {"foreign", {{"image/png", "x"}}, nothing},
+      {"empty text", {{kTextClipboardFormat, ""}}, nothing},
+      {"not a drawing", {{kDrawingClipboardFormat, "not a drawing"}}, unreadable},
+      {"drawing cut short", {{kDrawingClipboardFormat, cut}}, unreadable},
+  };
+  const int blocks = script_.OnWindowThread([&] { return script_.Drawing().GetBlockList().GetBlockCount(); });
+  for (const auto& c : cases) {
+    clipboard_.Hold(c.clipboard);
+    script_.Printed().Clear();
+    ASSERT_TRUE(script_.Run({"pasteclip"})) << c.name;
+    EXPECT_EQ(script_.Printed().HistoryLines(), std::vector<std::string>{c.message}) << c.name;
+  }
+  EXPECT_TRUE(EntitiesOf<FcInsert>().empty());
+  EXPECT_TRUE(EntitiesOf<FcMText>().empty());
+  EXPECT_EQ(script_.OnWindowThread([&] { return script_.Drawing().GetBlockList().GetBlockCount(); }), blocks);
+  EXPECT_EQ(NewestUndoName(script_), "Circle");
+}
+
 // A pasted image keeps its definition: the clipboard's drawing knows it by
 // handle only, and the pasted copy binds the receiving drawing's copy of
 // it, so that the image survives a save and a reopen.
