@@ -39,8 +39,12 @@ void FcUndoBuiltBlock::Exchange(FcGraph& graph) {
   std::vector<std::unique_ptr<FcEntity>> had;
   if (!CopyEntities(*block, had)) return;
   block->DeleteEntities();
-  for (std::unique_ptr<FcEntity>& kept : entities_) {
-    FcEntity* entity = kept.release();
+  for (const std::unique_ptr<FcEntity>& kept : entities_) {
+    // A fresh copy finds its layer and linetype by handle: the kept one
+    // may still point at records of tables that the undo of a whole-drawing
+    // snapshot has reloaded since.
+    FcEntity* entity = MakeUndoCopy(*kept);
+    if (entity == nullptr) continue;
     if (!block->AddEntity(entity)) {
       delete entity;
       continue;

@@ -79,10 +79,10 @@ FcBlock* FcDimension::GetDimBlock() const {
   return block_;
 }
 
-FcHandle FcDimension::GetDimBlockHandle() const {
-  const FcBlock* block = GetDimBlock();
-  return block != nullptr ? block->GetHandle() : blockHandle_;
-}
+// Not looked up in the drawing: the copy an undo step keeps may outlive the
+// tables of the drawing it came from, which an undo of a whole-drawing
+// snapshot reloads.
+FcHandle FcDimension::GetDimBlockHandle() const { return block_ != nullptr ? block_->GetHandle() : blockHandle_; }
 
 FcBlock* FcDimension::GetReferencedBlock() const { return GetDimBlock(); }
 

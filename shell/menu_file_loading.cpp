@@ -1,5 +1,6 @@
 #include "shell/menu_file_loading.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/file_system.h"
@@ -15,6 +16,11 @@ bool CompiledIsNewer(const std::string& text_path, const std::string& compiled_p
   if (error) return false;
   auto compiled_time = std::filesystem::last_write_time(compiled_path, error);
   return !error && text_time < compiled_time;
+}
+
+void AddLine(std::string& message, const std::string& line) {
+  if (line.empty()) return;
+  message += message.empty() ? line : "\n" + line;
 }
 
 }  // namespace
@@ -40,11 +46,11 @@ MenuLoadResult LoadMenuFile(FcInterface& menus, const std::string& text_path) {
   MenuReadResult read = ReadMenuFile(menus, text_path);
   result.found = read.opened;
   if (!compiled_message.empty()) compiled_message += "; the menus were read from the text file instead";
-  result.message = compiled_message.empty() ? read.message
-                   : read.message.empty()   ? compiled_message
-                                            : compiled_message + "\n" + read.message;
-  // A file with faults is parsed, and reported, at every start until mended.
-  if (read.opened && read.message.empty()) WriteCompiledMenu(menus, compiled_path);
+  result.message = compiled_message;
+  AddLine(result.message, read.opened ? read.message : text_path + ": the menu file cannot be read");
+  // A file with faults is parsed, and reported, at every start until mended;
+  // one that gives nothing to show (not a menu file, maybe) gets no copy.
+  if (read.opened && read.message.empty() && HoldsMenus(menus)) WriteCompiledMenu(menus, compiled_path);
   return result;
 }
 
@@ -61,6 +67,15 @@ std::string LocateMenuFile(const ProgramSettings& settings) {
   return {};
 }
 
+bool HoldsMenus(const FcInterface& menus) {
+  return !menus.root.children.empty() ||
+         std::ranges::any_of(menus.toolbars, [](const FcToolItem& toolbar) { return !toolbar.buttons.empty(); });
+}
+
+std::string NoMenusMessage(const std::string& path) {
+  return path + ": the file holds no menus and no toolbar buttons";
+}
+
 MenuLoadResult LoadProgramMenuFile(FcInterface& menus, ProgramSettings& settings) {
   settings.next_menu_command_id = kFirstMenuCommandId;
   const std::string path = LocateMenuFile(settings);
@@ -71,5 +86,7 @@ MenuLoadResult LoadProgramMenuFile(FcInterface& menus, ProgramSettings& settings
     return result;
   }
   WriteProgramSetting(&ProgramSettings::menu_file_name, path, settings);
-  return LoadMenuFile(menus, path);
+  MenuLoadResult result = LoadMenuFile(menus, path);
+  if (result.found && !HoldsMenus(menus)) AddLine(result.message, NoMenusMessage(path));
+  return result;
 }

@@ -19,7 +19,7 @@ std::string CompiledMenuPath(const std::string& text_path);
 // when that is strictly newer and reads whole, else from the text; a text
 // read without faults is compiled again (a folder that cannot be written
 // only means no copy). A faulty compiled copy is named in the message even
-// though the text then served.
+// though the text then served, and so is a text file that cannot be read.
 MenuLoadResult LoadMenuFile(FcInterface& menus, const std::string& text_path);
 
 inline constexpr const char* kMenuFileMissingMessage =
@@ -30,7 +30,15 @@ inline constexpr const char* kMenuFileMissingMessage =
 // "Support" folder (names in any case). Empty when there is none.
 std::string LocateMenuFile(const ProgramSettings& settings);
 
+// Whether the menus give a window anything to show: a menu or a toolbar
+// button.
+bool HoldsMenus(const FcInterface& menus);
+
+// What is said of a menu file that gives neither.
+std::string NoMenusMessage(const std::string& path);
+
 // Start-up and "MenuLoad": locates the menu file, makes it the settings'
 // menu file and loads it; the next free command id starts again. A file
-// that is nowhere gives kMenuFileMissingMessage.
+// that is nowhere gives kMenuFileMissingMessage; one that gives no menus
+// says so.
 MenuLoadResult LoadProgramMenuFile(FcInterface& menus, ProgramSettings& settings);

@@ -7,11 +7,14 @@
 #include <iterator>
 #include <vector>
 
+#include "core/encoding_conversion.h"
 #include "database/object.h"
+#include "platform/code_page_conversion.h"
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\n\f\v";
+constexpr int kWesternCodePage = 1252;
 
 std::string_view Trim(std::string_view text) {
   std::size_t first = text.find_first_not_of(kBlanks);
@@ -19,7 +22,12 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-std::string Cut(std::string_view text, std::size_t limit) { return std::string(text.substr(0, limit)); }
+// Never inside a character, so that a UTF-8 text cut short stays UTF-8.
+std::string Cut(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return std::string(text);
+  while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80) --limit;
+  return std::string(text.substr(0, limit));
+}
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -150,6 +158,20 @@ std::vector<std::string_view> SplitKeyText(std::string_view text) {
   }
   parts.push_back(Trim(text.substr(start)));
   return parts;
+}
+
+// A menu file written in the Western code page rather than in UTF-8 keeps
+// its letters; the menus show UTF-8. The mark some editors put before
+// UTF-8 would hide the first section line.
+std::string MenuTextAsUtf8(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (StartsWith(text, kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  bool isUtf8 = true;
+  ConvertEncoding(text, "UTF-8", "UTF-8", [&isUtf8](std::string_view, std::string&) {
+    isUtf8 = false;
+    return std::size_t{1};
+  });
+  return isUtf8 ? std::string(text) : CodePageToUtf8(text, kWesternCodePage);
 }
 
 struct MenuLine {
@@ -479,7 +501,8 @@ MenuReadResult ReadMenuText(FcInterface& menus, std::string_view text, const std
   menus.path = path;
   menus.loaded_from_compiled = false;
   ProblemReport report(path);
-  MenuTextReader(menus, MenuLines(text, report), report).Read();
+  const std::string utf8 = MenuTextAsUtf8(text);
+  MenuTextReader(menus, MenuLines(utf8, report), report).Read();
   result.message = report.Message();
   return result;
 }

@@ -187,6 +187,9 @@ class MainFrame : public QMainWindow,
   // the user's home for a drawing not yet saved or none.
   std::string StartFolder() const;
   void ShowMenuMessage();
+  // Whether the chosen menu file gives any menu or toolbar button; when it
+  // does not, the message says so and the menus stay as they were.
+  bool OffersMenus(const std::string& path);
 
   QtWindowThread window_;
   UserQuestions* questions_ = this;

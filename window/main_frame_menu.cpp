@@ -210,10 +210,22 @@ void MainFrame::PostMenuLoad() {
         QFileDialog::getOpenFileName(this, QStringLiteral("Load menu file"),
                                      QString::fromStdString(ReadProgramSetting(&ProgramSettings::menu_file_name)),
                                      QStringLiteral("KOVRA Menu file (*.mnu)"));
-    if (path.isEmpty()) return;
+    if (path.isEmpty() || !OffersMenus(path.toStdString())) return;
     WriteProgramSetting(&ProgramSettings::menu_file_name, path.toStdString());
     LoadMenus();
   });
+}
+
+bool MainFrame::OffersMenus(const std::string& path) {
+  FcInterface trial;
+  const MenuLoadResult tried = LoadMenuFile(trial, path);
+  if (HoldsMenus(trial)) return true;
+  menuMessage_ = tried.message;
+  // A file that cannot be read says so already.
+  if (tried.found) menuMessage_ += (menuMessage_.empty() ? "" : "\n") + NoMenusMessage(path);
+  menuMessage_ += "\nThe menus stay as they were.";
+  ShowMenuMessage();
+  return false;
 }
 
 ApplicationLink::SaveTarget MainFrame::ChooseSaveTarget(const std::string& proposal, FcFileKind currentKind) {

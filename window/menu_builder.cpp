@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QToolBar>
 #include <set>
 
@@ -164,8 +165,12 @@ BuiltMenus BuildMenus(QMainWindow& window, FcInterface& menus, bool large_button
   for (const FcToolItem& toolbar : menus.toolbars)
     if (!toolbar.buttons.empty()) built.toolbars.append(build.AddToolBar(toolbar, large_buttons, menu_folder));
   // The first accelerator of a key combination answers it; a second one
-  // would make Qt refuse both as ambiguous.
+  // would make Qt refuse both as ambiguous. So would one of a key the
+  // window answers itself (stepping through the drawings), which stays the
+  // window's.
   std::set<int> taken;
+  for (const QShortcut* own : window.findChildren<QShortcut*>())
+    if (!own->key().isEmpty()) taken.insert(own->key()[0].toCombined());
   for (const FcAccelerator& accelerator : menus.accelerators) {
     QKeySequence keys = AcceleratorKeys(accelerator);
     if (keys.isEmpty() || !taken.insert(keys[0].toCombined()).second) continue;

@@ -29,6 +29,8 @@
 
 namespace {
 
+constexpr const char* kNothingToPaste = "The clipboard holds no drawing and no text to paste.";
+
 // The "Paste" group of the drawing's undo list, closed however the paste
 // ends, so that one Undo takes back all of it.
 class PasteUndoGroup {
@@ -87,7 +89,10 @@ bool AskPlacement(FcGraph& graph, FcInsert& insert) {
 // takes it back) and a reference to it is placed.
 void PasteEntities(FcGraph& graph) {
   std::unique_ptr<FcGraph> pasted = NewDrawingToInsert(graph);
-  if (!ReadClipboardDrawing(*pasted)) return;
+  if (!ReadClipboardDrawing(*pasted)) {
+    PrintMessage("The drawing on the clipboard cannot be read; nothing was pasted.");
+    return;
+  }
   PasteUndoGroup group(graph);
   auto snapshot = std::unique_ptr<FcCombGraphUndoItem>(new (std::nothrow) FcCombGraphUndoItem);
   if (snapshot == nullptr) {
@@ -149,9 +154,14 @@ double PastedTextHeight(const FcGraph& graph) {
 // The clipboard's text becomes a multiline text where the user points.
 void PasteText(FcGraph& graph) {
   std::vector<char> bytes;
-  if (!GetClipboardData(kTextClipboardFormat, bytes)) return;
-  const std::string utf8 = ParagraphsOf(std::string_view(bytes.data(), bytes.size()));
-  if (utf8.empty()) return;
+  // An empty block of text is no block at all to the clipboard.
+  const std::string utf8 = GetClipboardData(kTextClipboardFormat, bytes)
+                               ? ParagraphsOf(std::string_view(bytes.data(), bytes.size()))
+                               : std::string();
+  if (utf8.empty()) {
+    PrintMessage(kNothingToPaste);
+    return;
+  }
   auto text = std::unique_ptr<FcMText>(NewEntityOrReport<FcMText>());
   if (text == nullptr) return;
   text->SetContents(StoredText(graph, utf8));
@@ -180,7 +190,10 @@ int CmdPasteClip() {
   const auto first = std::find_if(formats.begin(), formats.end(), [](const std::string& format) {
     return format == kDrawingClipboardFormat || format == kTextClipboardFormat;
   });
-  if (first == formats.end()) return kStatusDone;
+  if (first == formats.end()) {
+    PrintMessage(kNothingToPaste);
+    return kStatusDone;
+  }
   if (*first == kDrawingClipboardFormat) {
     PasteEntities(*graph);
   } else {

@@ -193,6 +193,34 @@ TEST_F(MenuLoadingTest, TextTheCopyCannotKeepIsReadEachTimeWithoutComplaint) {
   EXPECT_TRUE(copy.SameContent(menus));
 }
 
+// A menu file that cannot be read, or one that gives no menu and no
+// toolbar button, would leave the program bare without a word.
+TEST_F(MenuLoadingTest, AFileThatGivesNoMenusSaysSo) {
+  // A folder of the name stands for a file this process may not read.
+  const std::string folder = dir_.path() + "folder.mnu";
+  std::filesystem::create_directories(folder);
+  FcInterface unread;
+  EXPECT_EQ(LoadMenuFile(unread, folder).message, folder + ": the menu file cannot be read");
+
+  const std::string noMenus = ": the file holds no menus and no toolbar buttons";
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {dir_.Write("notes.mnu", "milk\nbread\n"), dir_.path() + "notes.mnu" + noMenus},
+      {dir_.Write("bare.mnu", "***TOOLBARS\n**TB\nID_Tb [_Toolbar(\"T\", _Top, _Show, 0, 0, 1)]\n"),
+       dir_.path() + "bare.mnu" + noMenus},
+      {text_, ""},
+  };
+  for (const auto& c : cases) {
+    ProgramSettings settings;
+    settings.menu_file_name = c.path;
+    FcInterface menus;
+    EXPECT_EQ(LoadProgramMenuFile(menus, settings).message, c.message) << c.path;
+    EXPECT_EQ(std::filesystem::exists(CompiledMenuPath(c.path)), c.message.empty()) << c.path;
+  }
+}
+
 // The program's menu file is found where start-up looks for it, and a
 // menu file that is nowhere leaves empty menus with the one warning.
 TEST_F(MenuLoadingTest, ProgramMenuFileIsLookedForBesideTheProgram) {

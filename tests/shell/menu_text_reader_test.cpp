@@ -189,6 +189,30 @@ TEST(MenuTextReader, TooDeepSubmenusAreRefusedNotFollowed) {
   EXPECT_LE(depth, kMaxMenuDepth);
 }
 
+// Labels come out as UTF-8 whether the file was written in UTF-8, with or
+// without the mark some editors put first, or in the Western code page; a
+// label cut to its length keeps whole characters.
+TEST(MenuTextReader, LabelsComeOutAsUtf8) {
+  const std::string umlautO = "\xC3\x96";
+  const std::string longLabel = std::string(kMaxMenuLabel - 1, 'a') + umlautO;
+  const struct {
+    const char* name;
+    std::string text;
+    std::string label;
+  } cases[] = {
+      {"UTF-8", "***POP1\n**FILE\nID_MnFile [" + umlautO + "ffnen]\n", umlautO + "ffnen"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF***POP1\n**FILE\nID_MnFile [&Datei]\n", "&Datei"},
+      {"Western code page", "***POP1\n**FILE\nID_MnFile [\xD6\x66\x66nen]\n", umlautO + "ffnen"},
+      {"cut short", "***POP1\n**FILE\nID_MnFile [" + longLabel + "]\n", std::string(kMaxMenuLabel - 1, 'a')},
+  };
+  for (const auto& c : cases) {
+    FcInterface menus;
+    EXPECT_EQ(ReadMenuText(menus, c.text, "labels.mnu").message, "") << c.name;
+    ASSERT_EQ(menus.root.children.size(), 1u) << c.name;
+    EXPECT_EQ(menus.root.children[0]->label, c.label) << c.name;
+  }
+}
+
 TEST(MenuTextReader, MissingFileReadsNothing) {
   TempDir dir;
   FcInterface menus;

@@ -610,6 +610,50 @@ TEST_F(MainFrameMenuTest, FaultyMenuFileStartsWithTheMenusItCouldRead) {
   EXPECT_EQ(frame.Views().size(), 1u);
 }
 
+// A file chosen with MenuLoad that gives no menus would leave the program
+// without the menus to load another: the menus and the setting stay, and
+// the message says why. A file with menus replaces them.
+TEST_F(MainFrameMenuTest, MenuLoadKeepsTheMenusWhenTheChosenFileHoldsNone) {
+  UseProgramMenuFile();
+  MainFrame& frame = Start();
+  const qsizetype menus = frame.menuBar()->actions().size();
+  ASSERT_GT(menus, 1);
+  const auto load = [&](const std::string& path) {
+    ModalCloser choose([&](QDialog& dialog) {
+      static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(path));
+      return QDialog::Accepted;
+    });
+    frame.PostMenuLoad();
+    EXPECT_TRUE(ProcessUntil([&] { return choose.Closed() == 1; })) << path;
+  };
+  const struct {
+    const char* name;
+    const char* text;
+    std::string message;
+  } refused[] = {
+      {"notes.mnu", "milk\nbread\n", home_.path() + "notes.mnu: the file holds no menus and no toolbar buttons"},
+      {"empty.mnu", "", home_.path() + "empty.mnu: the file holds no menus and no toolbar buttons"},
+      {"faulty.mnu", "***POP1\nID_New [&New]^C^C_new\n", home_.path() + "faulty.mnu, line 1: the menu has no"},
+  };
+  for (const auto& file : refused) {
+    load(home_.Write(file.name, file.text));
+    EXPECT_EQ(frame.menuBar()->actions().size(), menus) << file.name;
+    EXPECT_EQ(ReadProgramSetting(&ProgramSettings::menu_file_name), menuFile_.string()) << file.name;
+    EXPECT_TRUE(frame.MenuMessage().starts_with(file.message)) << frame.MenuMessage();
+    EXPECT_TRUE(frame.MenuMessage().ends_with("\nThe menus stay as they were.")) << frame.MenuMessage();
+    ASSERT_NE(MenuMessage(frame), nullptr) << file.name;
+    delete MenuMessage(frame);
+  }
+  Trigger(frame, "FILE", "&New");
+  ASSERT_TRUE(ProcessUntil([&] { return frame.Views().size() == 2; }));
+
+  const std::string small = home_.Write("small.mnu", "***POP1\n**ONLY\nID_Only [&Only]\nID_New [&New]^C^C_new\n");
+  load(small);
+  EXPECT_EQ(frame.menuBar()->actions().size(), 1);
+  EXPECT_EQ(ReadProgramSetting(&ProgramSettings::menu_file_name), small);
+  EXPECT_EQ(frame.MenuMessage(), "");
+}
+
 // The toolbars come back as they were left; a start whose restore never
 // finished makes the next one keep the default layout.
 TEST_F(MainFrameMenuTest, ToolbarLayoutComesBackUnlessItsLastLoadNeverFinished) {

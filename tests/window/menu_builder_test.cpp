@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
+#include <QTest>
 #include <QToolBar>
 #include <string>
 #include <vector>
@@ -76,6 +78,31 @@ TEST_F(MenuBuilderTest, AcceleratorsBecomeWindowShortcuts) {
 
   FcAccelerator numpad{"", false, false, kKeyNumpad0 + 3, "m"};
   EXPECT_EQ(AcceleratorKeys(numpad), QKeySequence(Qt::KeypadModifier | Qt::Key_3));
+}
+
+// An accelerator of a key the window answers itself would make Qt refuse
+// the key to both: the window keeps it, and the other accelerators work.
+TEST_F(MenuBuilderTest, AKeyTheWindowAnswersItselfStaysItsOwn) {
+  RemoveMenus(window_, built_);
+  auto* step = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6), &window_);
+  int steps = 0;
+  QObject::connect(step, &QShortcut::activated, [&steps] { ++steps; });
+  FcInterface menus;
+  ASSERT_EQ(ReadMenuText(menus,
+                         "***ACCELERATORS\n[CONTROL+\"F6\"]^C^C_line\n[CONTROL+\"L\"]^C^C_line\n"
+                         "[CONTROL+\"F7\"]^C^C_circle\n",
+                         "keys.mnu")
+                .message,
+            "");
+  built_ = BuildMenus(window_, menus, false, [this](const std::string& macro) { ran_.push_back(macro); });
+  window_.show();
+  QApplication::setActiveWindow(&window_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  QTest::keyClick(&window_, Qt::Key_F6, Qt::ControlModifier);
+  QTest::keyClick(&window_, Qt::Key_F7, Qt::ControlModifier);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(ran_, std::vector<std::string>{"^C^C_circle"});
+  EXPECT_EQ(built_.shortcuts.size(), 2);
 }
 
 TEST_F(MenuBuilderTest, RemovingTakesEverythingAway) {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/dialogs/ent_prop_dlg.h"
 #include "commands/modify/clipboard_drawing.h"
 #include "database/block.h"
 #include "entities/circle.h"
@@ -16,6 +17,7 @@
 #include "files/drawing_file.h"
 #include "commands/modify/paste_drags.h"
 #include "platform/clipboard.h"
+#include "shell/testing/scripted_dialogs.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/pending_band.h"
 #include "tests/support/pickable_script.h"
@@ -242,6 +244,35 @@ TEST_F(ClipboardCommandTest, ACopiedDimensionTravelsWithItsBlockAndLeavesNoBlock
   EXPECT_GT(shown->GetCount(), 0);
 }
 
+// The undo of a paste reloads the drawing's tables. A step before it,
+// undone next, brings its dimension back from copies that still point at
+// the records they were taken with: by cut, the dimension; by a change of
+// its properties, the entities of the block that shows it.
+TEST_F(ClipboardCommandTest, ADimensionComesBackFromAStepBeforeAnUndonePaste) {
+  ScriptedDialogs dialogs;
+  dialogs.Answer<CEntPropDlg>([](CEntPropDlg& dialog) {
+    dialog.m_nColor = 1;
+    return CModalDialog::kOk;
+  });
+  const std::vector<std::string> steps[] = {{"cutclip", "all", ""}, {"change", "all", ""}};
+  for (const std::vector<std::string>& step : steps) {
+    ASSERT_TRUE(script_.Run({"erase", "all", ""}));
+    ASSERT_TRUE(RunScript(script_, "DimLinear", {"100,100", "140,100", "120,120", ""}));
+    ASSERT_TRUE(script_.Run({"copyclip", "all", ""}));
+    ASSERT_TRUE(RunScript(script_, step[0], {step.begin() + 1, step.end()})) << step[0];
+    ASSERT_TRUE(script_.Run({"pasteclip", "200,200", "", "", ""}));
+    ASSERT_TRUE(script_.Run({"undo"}));
+    EXPECT_TRUE(EntitiesOf<FcInsert>().empty());
+    ASSERT_TRUE(script_.Run({"undo"}));
+    const std::vector<const FcDimension*> dimensions = EntitiesOf<FcDimension>();
+    ASSERT_EQ(dimensions.size(), 1u) << step[0];
+    EXPECT_EQ(dimensions[0]->GetColor(), kColorByLayer) << step[0];
+    const FcBlock* shown = script_.OnWindowThread([&] { return dimensions[0]->GetDimBlock(); });
+    ASSERT_NE(shown, nullptr) << step[0];
+    EXPECT_GT(shown->GetCount(), 0) << step[0];
+  }
+}
+
 TEST_F(ClipboardCommandTest, PastedTextBecomesParagraphsOfAMultilineText) {
   const struct {
     std::string clipboard;
@@ -303,6 +334,39 @@ TEST_F(ClipboardCommandTest, PasteTakesWhicheverKnownFormatTheClipboardListsFirs
   clipboard_.Hold({{kDrawingClipboardFormat, "not a drawing"}});
   ASSERT_TRUE(script_.Run({"pasteclip"}));
   EXPECT_EQ(EntitiesOf<FcInsert>().size(), 1u);
+}
+
+// A paste that finds nothing it can use says so, and the drawing stays as
+// it was.
+TEST_F(ClipboardCommandTest, APasteOfNothingUsableSaysWhy) {
+  DrawLineAndCircle();
+  ASSERT_TRUE(script_.Run({"copyclip", "all", ""}));
+  const std::vector<char> drawing = clipboard_.Bytes(kDrawingClipboardFormat);
+  const std::string cut(drawing.begin(), drawing.begin() + static_cast<std::ptrdiff_t>(drawing.size() / 2));
+  const std::string unreadable = "The drawing on the clipboard cannot be read; nothing was pasted.";
+  const std::string nothing = "The clipboard holds no drawing and no text to paste.";
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> clipboard;
+    std::string message;
+  } cases[] = {
+      {"empty", {}, nothing},
+      {"foreign", {{"image/png", "x"}}, nothing},
+      {"empty text", {{kTextClipboardFormat, ""}}, nothing},
+      {"not a drawing", {{kDrawingClipboardFormat, "not a drawing"}}, unreadable},
+      {"drawing cut short", {{kDrawingClipboardFormat, cut}}, unreadable},
+  };
+  const int blocks = script_.OnWindowThread([&] { return script_.Drawing().GetBlockList().GetBlockCount(); });
+  for (const auto& c : cases) {
+    clipboard_.Hold(c.clipboard);
+    script_.Printed().Clear();
+    ASSERT_TRUE(script_.Run({"pasteclip"})) << c.name;
+    EXPECT_EQ(script_.Printed().HistoryLines(), std::vector<std::string>{c.message}) << c.name;
+  }
+  EXPECT_TRUE(EntitiesOf<FcInsert>().empty());
+  EXPECT_TRUE(EntitiesOf<FcMText>().empty());
+  EXPECT_EQ(script_.OnWindowThread([&] { return script_.Drawing().GetBlockList().GetBlockCount(); }), blocks);
+  EXPECT_EQ(NewestUndoName(script_), "Circle");
 }
 
 // A pasted image keeps its definition: the clipboard's drawing knows it by
