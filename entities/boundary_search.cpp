@@ -124,13 +124,14 @@ double SegmentLeavingAngle(const FcPoint2d& p, const GeomSegment& s) {
 }
 
 // The direction from the junction to where a circle of the distance about
-// it cuts the arc, the cut ahead along the direction preferred; the
-// direction itself for a line.
+// it cuts the arc's circle, the cut ahead along the direction preferred;
+// the direction itself for a line. The whole circle, as only the way the
+// arc bends matters here: a piece shorter than the distance would give no
+// cut and so look straight.
 double ArcSegmentChordAngle(double direction, double distance, const GeomSegment& s, const FcPoint2d& junction) {
   if (IsLine(s)) return direction;
   FcPoint2d cuts[2];
-  const int count =
-      IntersectArcs(s.centre, cuts, junction, 2, s.startAngle, s.endAngle, s.radius, 0.0, kTwoPi, distance);
+  const int count = IntersectArcs(s.centre, cuts, junction, 0, 0.0, kTwoPi, s.radius, 0.0, kTwoPi, distance);
   if (count == 0) return direction;
   const FcPoint2d ahead{std::cos(direction), std::sin(direction)};
   const auto dot = [&](const FcPoint2d& p) { return (p.x - junction.x) * ahead.x + (p.y - junction.y) * ahead.y; };

@@ -273,6 +273,24 @@ TEST_F(BoundarySearchTest, SidesOfSeveralPiecesAlongOneLineCloseTheLoop) {
   }
 }
 
+// A circle touching every side of a box: where the walk along the circle
+// meets a side, the short piece of arc left before its start still bends
+// away from the side, so the walk keeps to the circle round the point.
+TEST_F(BoundarySearchTest, ACircleTouchingTheSidesOfABoxBoundsThePointInsideIt) {
+  for (const FcPoint2d pick : {FcPoint2d{5, 5.3}, FcPoint2d{5, 4.7}, FcPoint2d{3, 6}}) {
+    SCOPED_TRACE(testing::PrintToString(std::make_pair(pick.x, pick.y)));
+    candidates.RemoveAll(true);
+    AddBox({0, 0}, {10, 10}, false);
+    auto* circle = new FcCircle;
+    circle->SetCenter({5, 5});
+    circle->SetRadius(5);
+    candidates.Add(circle);
+    const Found found = Search(pick);
+    EXPECT_EQ(found.status, kStatusDone);
+    EXPECT_NEAR(LoopArea(found.vertices), 25 * kPi, 1e-6);
+  }
+}
+
 // A point left of a row of peaks, level with their tips: the ray meets
 // every tip, and the walk tries each as a start in turn. Each start looks
 // through the pool once, not once more for every record it passes over.
