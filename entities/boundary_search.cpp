@@ -206,39 +206,31 @@ Segment TakeOut(Pool& pool, int index) {
 
 bool LeavesUpward(const FcPoint2d& p, const GeomSegment& s) { return SegmentLeavingAngle(p, s) <= kPi; }
 
-// The pool index of the record the ray meets nearest among those the walk
-// can start on there: cut at the hit, one of its pieces leaves upward;
-// ending there, it must leave upward itself. Records passed over stay in
-// the pool untested again for this start: setting them aside and looking
-// again made every start cost a pass over the pool per record passed over.
-int FindNearestStart(const FcPoint2d& pick, const Pool& pool, FcPoint2d& hit) {
-  int best = -1;
+// The pool indices of the records the ray meets nearest, at one point,
+// among those the walk can start on there: cut at the hit, one of its
+// pieces leaves upward; ending there, it must leave upward itself. Records
+// passed over stay in the pool untested again for this start: setting them
+// aside and looking again made every start cost a pass over the pool per
+// record passed over.
+std::vector<int> FindNearestStarts(const FcPoint2d& pick, const Pool& pool, FcPoint2d& hit) {
+  std::vector<int> indices;
   double nearest = 0.0;
   for (int i = static_cast<int>(pool.size()) - 1; i >= 0; --i) {
     const GeomSegment& record = *pool[static_cast<std::size_t>(i)];
     FcPoint2d found;
     if (!RayHit(pick, record, found)) continue;
     const double distance = DistanceBetween(pick, found);
-    if (best >= 0 && !(distance < nearest)) continue;
+    if (!indices.empty() && !(distance < nearest + kTol)) continue;
     if (EndsAt(record, found) && !LeavesUpward(found, record)) continue;
-    best = i;
+    if (!indices.empty() && !(distance < nearest - kTol)) {
+      indices.push_back(i);
+      continue;
+    }
+    indices.assign(1, i);
     nearest = distance;
     hit = found;
   }
-  return best;
-}
-
-// The piece to the right of the point that leaves the ray's hit upward.
-Segment FindStartSegment(const FcPoint2d& pick, Pool& pool, FcPoint2d& hit) {
-  const int index = FindNearestStart(pick, pool, hit);
-  if (index < 0) return nullptr;
-  Segment record = TakeOut(pool, index);
-  auto pieces = SplitSegmentAt(*record, hit);
-  if (!pieces) return record;
-  auto& [first, second] = *pieces;
-  if (!LeavesUpward(hit, *first)) std::swap(first, second);
-  pool.push_back(std::move(second));
-  return std::move(first);
+  return indices;
 }
 
 struct Node {
@@ -415,6 +407,39 @@ class BoundaryWalk {
   }
 
   const std::vector<Node>& Chain() const { return chain_; }
+
+  // The piece to the right of the point that leaves the ray's hit upward.
+  // Of the pieces leaving one hit, the walk starts on the one it would take
+  // arriving along the ray, the sharpest left turn: a side that a circle
+  // only touches there must not lead it away from the circle.
+  Segment FindStartSegment(FcPoint2d& hit) {
+    std::vector<int> indices = FindNearestStarts(pick_, pool_, hit);
+    if (indices.empty()) return nullptr;
+    std::sort(indices.rbegin(), indices.rend());
+    Pool candidates;
+    for (int index : indices) {
+      Segment record = TakeOut(pool_, index);
+      auto pieces = SplitSegmentAt(*record, hit);
+      if (!pieces) {
+        candidates.push_back(std::move(record));
+        continue;
+      }
+      auto& [first, second] = *pieces;
+      if (!LeavesUpward(hit, *first)) std::swap(first, second);
+      candidates.push_back(std::move(first));
+      pool_.push_back(std::move(second));
+    }
+    int chosen = 0;
+    if (candidates.size() > 1) {
+      const Node arrival = MakeNode(LinePiece(pick_, hit, kLineExtentSegment), pick_);
+      chosen = std::max(ChooseNext(arrival, hit, candidates), 0);
+    }
+    Segment start = std::move(candidates[static_cast<std::size_t>(chosen)]);
+    for (Segment& candidate : candidates) {
+      if (candidate) pool_.push_back(std::move(candidate));
+    }
+    return start;
+  }
 
  private:
   static constexpr int kFailed = -1;
@@ -613,7 +638,7 @@ int BuildHatchBoundaryLoops(const FcPoint2d& pickPoint, const FcEntitySets& enti
   BoundaryWalk walk(pickPoint, pool);
   for (;;) {
     FcPoint2d hit;
-    Segment start = FindStartSegment(pickPoint, pool, hit);
+    Segment start = walk.FindStartSegment(hit);
     if (!start) return 5000;
     const int closure = walk.Trace(std::move(start), hit);
     if (closure < 0) continue;

@@ -275,9 +275,11 @@ TEST_F(BoundarySearchTest, SidesOfSeveralPiecesAlongOneLineCloseTheLoop) {
 
 // A circle touching every side of a box: where the walk along the circle
 // meets a side, the short piece of arc left before its start still bends
-// away from the side, so the walk keeps to the circle round the point.
+// away from the side, so the walk keeps to the circle round the point;
+// from its centre the ray meets circle and side at once, and the walk
+// starts on the circle.
 TEST_F(BoundarySearchTest, ACircleTouchingTheSidesOfABoxBoundsThePointInsideIt) {
-  for (const FcPoint2d pick : {FcPoint2d{5, 5.3}, FcPoint2d{5, 4.7}, FcPoint2d{3, 6}}) {
+  for (const FcPoint2d pick : {FcPoint2d{5, 5.3}, FcPoint2d{5, 4.7}, FcPoint2d{3, 6}, FcPoint2d{5, 5}}) {
     SCOPED_TRACE(testing::PrintToString(std::make_pair(pick.x, pick.y)));
     candidates.RemoveAll(true);
     AddBox({0, 0}, {10, 10}, false);
