@@ -233,6 +233,22 @@ std::vector<int> FindNearestStarts(const FcPoint2d& pick, const Pool& pool, FcPo
   return indices;
 }
 
+// Takes the records at the pool indices out of the pool into the
+// candidates, each cut at the point into its two pieces where it can be.
+void TakeOutCut(Pool& pool, std::vector<int> indices, const FcPoint2d& at, Pool& candidates) {
+  std::sort(indices.rbegin(), indices.rend());
+  for (int index : indices) {
+    Segment record = TakeOut(pool, index);
+    auto pieces = SplitSegmentAt(*record, at);
+    if (!pieces) {
+      candidates.push_back(std::move(record));
+      continue;
+    }
+    candidates.push_back(std::move(pieces->first));
+    candidates.push_back(std::move(pieces->second));
+  }
+}
+
 struct Node {
   Segment segment;
   FcPoint2d start;
@@ -413,22 +429,11 @@ class BoundaryWalk {
   // arriving along the ray, the sharpest left turn: a side that a circle
   // only touches there must not lead it away from the circle.
   Segment FindStartSegment(FcPoint2d& hit) {
-    std::vector<int> indices = FindNearestStarts(pick_, pool_, hit);
-    if (indices.empty()) return nullptr;
-    std::sort(indices.rbegin(), indices.rend());
+    Pool pieces;
+    TakeOutCut(pool_, FindNearestStarts(pick_, pool_, hit), hit, pieces);
     Pool candidates;
-    for (int index : indices) {
-      Segment record = TakeOut(pool_, index);
-      auto pieces = SplitSegmentAt(*record, hit);
-      if (!pieces) {
-        candidates.push_back(std::move(record));
-        continue;
-      }
-      auto& [first, second] = *pieces;
-      if (!LeavesUpward(hit, *first)) std::swap(first, second);
-      candidates.push_back(std::move(first));
-      pool_.push_back(std::move(second));
-    }
+    for (Segment& piece : pieces) (LeavesUpward(hit, *piece) ? candidates : pool_).push_back(std::move(piece));
+    if (candidates.empty()) return nullptr;
     int chosen = 0;
     if (candidates.size() > 1) {
       const Node arrival = MakeNode(LinePiece(pick_, hit, kLineExtentSegment), pick_);
@@ -459,17 +464,7 @@ class BoundaryWalk {
       for (Segment& candidate : candidates) pool_.push_back(std::move(candidate));
       return closure;
     }
-    std::sort(indices.rbegin(), indices.rend());
-    for (int index : indices) {
-      Segment record = TakeOut(pool_, index);
-      auto pieces = SplitSegmentAt(*record, junction);
-      if (!pieces) {
-        candidates.push_back(std::move(record));
-        continue;
-      }
-      candidates.push_back(std::move(pieces->first));
-      candidates.push_back(std::move(pieces->second));
-    }
+    TakeOutCut(pool_, std::move(indices), junction, candidates);
     const int chosen = ChooseNext(chain_.back(), junction, candidates);
     if (chosen < 0) return kFailed;
     Segment next = std::move(candidates[static_cast<std::size_t>(chosen)]);
