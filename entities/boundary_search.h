@@ -15,6 +15,5 @@ class FcEntitySets;
 int BuildHatchBoundaryLoops(const FcPoint2d& pickPoint, const FcEntitySets& entities, FcEntitySets& result);
 
 // The records the last search on this thread tested against its ray or
-// along its walk: the work it did, which grows with the square of the
-// records at most.
+// along its walk: the work it did, for tests that bound it.
 std::size_t LastBoundarySearchWork();
