@@ -34,6 +34,10 @@ constexpr double kTol = 1e-7;
 // against data that would keep the walk busy without end.
 constexpr long kStepBudget = 2'000'000;
 
+// The records the running search on this thread has tested against the
+// ray or the walk.
+thread_local std::size_t searchWork = 0;
+
 bool IsLine(const GeomSegment& s) { return s.type == kGeomSegmentLine; }
 
 FcPoint2d StartOf(const GeomSegment& s) {
@@ -65,26 +69,41 @@ Segment ArcPiece(const GeomSegment& arc, double start, double end) {
   return piece;
 }
 
+// The angle of the point about an arc record's centre, not below its
+// start by more than the tolerance.
+double AngleOnArc(const GeomSegment& arc, const FcPoint2d& p) {
+  double angle = NormalAngleAbout(arc.centre, p);
+  RaiseAngleTo(angle, arc.startAngle - kTol);
+  return angle;
+}
+
+// Whether the point is an end of the record, where it cannot be cut.
+bool EndsAt(const GeomSegment& s, const FcPoint2d& p) {
+  if (!IsLine(s)) {
+    const double angle = AngleOnArc(s, p);
+    return std::fabs(angle - s.startAngle) <= kTol || std::fabs(angle - s.endAngle) <= kTol;
+  }
+  if (s.extent == kLineExtentInfinite) return false;
+  return IsSamePoint(p, s.first) || (s.extent == kLineExtentSegment && IsSamePoint(p, s.second));
+}
+
 // The two pieces of a record cut at a point: the one from the record's
 // start first. Nothing when the point is an end of the record.
 std::optional<std::pair<Segment, Segment>> SplitSegmentAt(const GeomSegment& s, const FcPoint2d& p) {
-  if (IsLine(s)) {
-    const FcPoint2d direction = s.second - s.first;
-    switch (s.extent) {
-      case kLineExtentInfinite:
-        return std::make_pair(LinePiece(p, p - direction, kLineExtentRay), LinePiece(p, p + direction, kLineExtentRay));
-      case kLineExtentRay:
-        if (IsSamePoint(p, s.first)) return std::nullopt;
-        return std::make_pair(LinePiece(s.first, p, kLineExtentSegment), LinePiece(p, p + direction, kLineExtentRay));
-      default:
-        if (IsSamePoint(p, s.first) || IsSamePoint(p, s.second)) return std::nullopt;
-        return std::make_pair(LinePiece(s.first, p, kLineExtentSegment), LinePiece(p, s.second, kLineExtentSegment));
-    }
+  if (EndsAt(s, p)) return std::nullopt;
+  if (!IsLine(s)) {
+    const double angle = AngleOnArc(s, p);
+    return std::make_pair(ArcPiece(s, s.startAngle, angle), ArcPiece(s, angle, s.endAngle));
   }
-  double angle = NormalAngleAbout(s.centre, p);
-  RaiseAngleTo(angle, s.startAngle - kTol);
-  if (std::fabs(angle - s.startAngle) <= kTol || std::fabs(angle - s.endAngle) <= kTol) return std::nullopt;
-  return std::make_pair(ArcPiece(s, s.startAngle, angle), ArcPiece(s, angle, s.endAngle));
+  const FcPoint2d direction = s.second - s.first;
+  switch (s.extent) {
+    case kLineExtentInfinite:
+      return std::make_pair(LinePiece(p, p - direction, kLineExtentRay), LinePiece(p, p + direction, kLineExtentRay));
+    case kLineExtentRay:
+      return std::make_pair(LinePiece(s.first, p, kLineExtentSegment), LinePiece(p, p + direction, kLineExtentRay));
+    default:
+      return std::make_pair(LinePiece(s.first, p, kLineExtentSegment), LinePiece(p, s.second, kLineExtentSegment));
+  }
 }
 
 double SegmentLeavingAngle(const FcPoint2d& p, const GeomSegment& s) {
@@ -105,13 +124,14 @@ double SegmentLeavingAngle(const FcPoint2d& p, const GeomSegment& s) {
 }
 
 // The direction from the junction to where a circle of the distance about
-// it cuts the arc, the cut ahead along the direction preferred; the
-// direction itself for a line.
+// it cuts the arc's circle, the cut ahead along the direction preferred;
+// the direction itself for a line. The whole circle, as only the way the
+// arc bends matters here: a piece shorter than the distance would give no
+// cut and so look straight.
 double ArcSegmentChordAngle(double direction, double distance, const GeomSegment& s, const FcPoint2d& junction) {
   if (IsLine(s)) return direction;
   FcPoint2d cuts[2];
-  const int count =
-      IntersectArcs(s.centre, cuts, junction, 2, s.startAngle, s.endAngle, s.radius, 0.0, kTwoPi, distance);
+  const int count = IntersectArcs(s.centre, cuts, junction, 0, 0.0, kTwoPi, s.radius, 0.0, kTwoPi, distance);
   if (count == 0) return direction;
   const FcPoint2d ahead{std::cos(direction), std::sin(direction)};
   const auto dot = [&](const FcPoint2d& p) { return (p.x - junction.x) * ahead.x + (p.y - junction.y) * ahead.y; };
@@ -130,6 +150,31 @@ bool PointOnSegment(const FcPoint2d& p, const GeomSegment& s) {
   return angle <= s.endAngle + kTol;
 }
 
+// Whether the point lies on the straight piece, within its extent.
+bool OnStraightPiece(const FcPoint2d& p, const GeomSegment& s) {
+  if (PointLineDistance(p, s.first, s.second) > kTol) return false;
+  if (s.extent == kLineExtentInfinite) return true;
+  const FcPoint2d direction = s.second - s.first;
+  const double length = std::hypot(direction.x, direction.y);
+  if (!(length > 0.0)) return false;
+  const double along = ((p.x - s.first.x) * direction.x + (p.y - s.first.y) * direction.y) / length;
+  return along >= -kTol && (s.extent == kLineExtentRay || along <= length + kTol);
+}
+
+// The ends of a straight record running along the same line as the
+// straight piece that lie on the piece. Lines on one line have no crossing,
+// yet the walk must stop where the other starts or ends: a side drawn in
+// two pieces, or two pieces overlapping, goes on along the other one.
+int CollinearEnds(const GeomSegment& s, const GeomSegment& other, FcPoint2d (&found)[2]) {
+  if (other.extent == kLineExtentInfinite) return 0;
+  if (PointLineDistance(other.first, s.first, s.second) > kTol) return 0;
+  if (PointLineDistance(other.second, s.first, s.second) > kTol) return 0;
+  int count = 0;
+  if (OnStraightPiece(other.first, s)) found[count++] = other.first;
+  if (other.extent == kLineExtentSegment && OnStraightPiece(other.second, s)) found[count++] = other.second;
+  return count;
+}
+
 // Between the arc and its chord: a counter-clockwise arc runs on the right
 // of the chord from its start to its end, away from a minor arc's centre.
 bool PointInArcRegion(const GeomSegment& arc, const FcPoint2d& p) {
@@ -139,6 +184,7 @@ bool PointInArcRegion(const GeomSegment& arc, const FcPoint2d& p) {
 // Where a ray from the point to the right meets the record, the nearer
 // of two.
 bool RayHit(const FcPoint2d& pick, const GeomSegment& s, FcPoint2d& hit) {
+  ++searchWork;
   const FcPoint2d far{pick.x + 10000.0, pick.y};
   if (IsLine(s)) {
     if (s.extent == kLineExtentInfinite) return IntersectRayLine(pick, far, s.first, s.second, hit);
@@ -152,21 +198,6 @@ bool RayHit(const FcPoint2d& pick, const GeomSegment& s, FcPoint2d& hit) {
   return true;
 }
 
-int FindNearestRayHit(const FcPoint2d& pick, const Pool& pool, FcPoint2d& hit) {
-  int best = -1;
-  double nearest = 0.0;
-  for (int i = static_cast<int>(pool.size()) - 1; i >= 0; --i) {
-    FcPoint2d found;
-    if (!RayHit(pick, *pool[static_cast<std::size_t>(i)], found)) continue;
-    const double distance = DistanceBetween(pick, found);
-    if (best >= 0 && !(distance < nearest)) continue;
-    best = i;
-    nearest = distance;
-    hit = found;
-  }
-  return best;
-}
-
 Segment TakeOut(Pool& pool, int index) {
   Segment taken = std::move(pool[static_cast<std::size_t>(index)]);
   pool.erase(pool.begin() + index);
@@ -175,30 +206,47 @@ Segment TakeOut(Pool& pool, int index) {
 
 bool LeavesUpward(const FcPoint2d& p, const GeomSegment& s) { return SegmentLeavingAngle(p, s) <= kPi; }
 
-// The piece to the right of the point that leaves the ray's hit upward.
-Segment FindStartSegment(const FcPoint2d& pick, Pool& pool, FcPoint2d& hit) {
-  Pool setAside;
-  Segment start;
-  while (!start) {
-    const int index = FindNearestRayHit(pick, pool, hit);
-    if (index < 0) break;
-    Segment record = TakeOut(pool, index);
-    auto pieces = SplitSegmentAt(*record, hit);
-    if (pieces) {
-      auto& [first, second] = *pieces;
-      if (!LeavesUpward(hit, *first)) std::swap(first, second);
-      start = std::move(first);
-      pool.push_back(std::move(second));
+// The pool indices of the records the ray meets nearest, at one point,
+// among those the walk can start on there: cut at the hit, one of its
+// pieces leaves upward; ending there, it must leave upward itself. Records
+// passed over stay in the pool untested again for this start: setting them
+// aside and looking again made every start cost a pass over the pool per
+// record passed over.
+std::vector<int> FindNearestStarts(const FcPoint2d& pick, const Pool& pool, FcPoint2d& hit) {
+  std::vector<int> indices;
+  double nearest = 0.0;
+  for (int i = static_cast<int>(pool.size()) - 1; i >= 0; --i) {
+    const GeomSegment& record = *pool[static_cast<std::size_t>(i)];
+    FcPoint2d found;
+    if (!RayHit(pick, record, found)) continue;
+    const double distance = DistanceBetween(pick, found);
+    if (!indices.empty() && !(distance < nearest + kTol)) continue;
+    if (EndsAt(record, found) && !LeavesUpward(found, record)) continue;
+    if (!indices.empty() && !(distance < nearest - kTol)) {
+      indices.push_back(i);
       continue;
     }
-    if (LeavesUpward(hit, *record)) {
-      start = std::move(record);
-    } else {
-      setAside.push_back(std::move(record));
-    }
+    indices.assign(1, i);
+    nearest = distance;
+    hit = found;
   }
-  for (Segment& record : setAside) pool.push_back(std::move(record));
-  return start;
+  return indices;
+}
+
+// Takes the records at the pool indices out of the pool into the
+// candidates, each cut at the point into its two pieces where it can be.
+void TakeOutCut(Pool& pool, std::vector<int> indices, const FcPoint2d& at, Pool& candidates) {
+  std::sort(indices.rbegin(), indices.rend());
+  for (int index : indices) {
+    Segment record = TakeOut(pool, index);
+    auto pieces = SplitSegmentAt(*record, at);
+    if (!pieces) {
+      candidates.push_back(std::move(record));
+      continue;
+    }
+    candidates.push_back(std::move(pieces->first));
+    candidates.push_back(std::move(pieces->second));
+  }
 }
 
 struct Node {
@@ -250,6 +298,7 @@ bool FindJunction(const Node& node, const Pool& pool, FcPoint2d& junction, std::
   double best = 0.0;
   for (int i = static_cast<int>(pool.size()) - 1; i >= 0; --i) {
     const GeomSegment& other = *pool[static_cast<std::size_t>(i)];
+    ++searchWork;
     if (IsDegenerate(other)) continue;
     FcPoint2d found[2];
     int count = 0;
@@ -274,6 +323,7 @@ bool FindJunction(const Node& node, const Pool& pool, FcPoint2d& junction, std::
                     ? 1
                     : 0;
       }
+      if (count == 0 && IsLine(other)) count = CollinearEnds(s, other, found);
     } else if (IsLine(other)) {
       const short kind = other.extent == kLineExtentInfinite ? 2 : other.extent == kLineExtentRay ? 3 : 1;
       count = IntersectLineArc(other.first, other.second, s.centre, kind, s.startAngle, s.endAngle, s.radius, found);
@@ -374,6 +424,28 @@ class BoundaryWalk {
 
   const std::vector<Node>& Chain() const { return chain_; }
 
+  // The piece to the right of the point that leaves the ray's hit upward.
+  // Of the pieces leaving one hit, the walk starts on the one it would take
+  // arriving along the ray, the sharpest left turn: a side that a circle
+  // only touches there must not lead it away from the circle.
+  Segment FindStartSegment(FcPoint2d& hit) {
+    Pool pieces;
+    TakeOutCut(pool_, FindNearestStarts(pick_, pool_, hit), hit, pieces);
+    Pool candidates;
+    for (Segment& piece : pieces) (LeavesUpward(hit, *piece) ? candidates : pool_).push_back(std::move(piece));
+    if (candidates.empty()) return nullptr;
+    int chosen = 0;
+    if (candidates.size() > 1) {
+      const Node arrival = MakeNode(LinePiece(pick_, hit, kLineExtentSegment), pick_);
+      chosen = std::max(ChooseNext(arrival, hit, candidates), 0);
+    }
+    Segment start = std::move(candidates[static_cast<std::size_t>(chosen)]);
+    for (Segment& candidate : candidates) {
+      if (candidate) pool_.push_back(std::move(candidate));
+    }
+    return start;
+  }
+
  private:
   static constexpr int kFailed = -1;
   static constexpr int kDeeper = -2;
@@ -392,17 +464,7 @@ class BoundaryWalk {
       for (Segment& candidate : candidates) pool_.push_back(std::move(candidate));
       return closure;
     }
-    std::sort(indices.rbegin(), indices.rend());
-    for (int index : indices) {
-      Segment record = TakeOut(pool_, index);
-      auto pieces = SplitSegmentAt(*record, junction);
-      if (!pieces) {
-        candidates.push_back(std::move(record));
-        continue;
-      }
-      candidates.push_back(std::move(pieces->first));
-      candidates.push_back(std::move(pieces->second));
-    }
+    TakeOutCut(pool_, std::move(indices), junction, candidates);
     const int chosen = ChooseNext(chain_.back(), junction, candidates);
     if (chosen < 0) return kFailed;
     Segment next = std::move(candidates[static_cast<std::size_t>(chosen)]);
@@ -553,8 +615,11 @@ FcPolyline* PolylineOf(const std::vector<Node>& chain, int from) {
 
 }  // namespace
 
+std::size_t LastBoundarySearchWork() { return searchWork; }
+
 int BuildHatchBoundaryLoops(const FcPoint2d& pickPoint, const FcEntitySets& entities, FcEntitySets& result) {
   result.RemoveAll(false);
+  searchWork = 0;
   GeomSegmentList records;
   FcMatrix2d identity;
   for (int i = entities.GetCount() - 1; i >= 0; --i) entities.GetAt(i)->GetBoundarySegments(identity, records);
@@ -568,7 +633,7 @@ int BuildHatchBoundaryLoops(const FcPoint2d& pickPoint, const FcEntitySets& enti
   BoundaryWalk walk(pickPoint, pool);
   for (;;) {
     FcPoint2d hit;
-    Segment start = FindStartSegment(pickPoint, pool, hit);
+    Segment start = walk.FindStartSegment(hit);
     if (!start) return 5000;
     const int closure = walk.Trace(std::move(start), hit);
     if (closure < 0) continue;

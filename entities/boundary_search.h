@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "core/point2d.h"
 
 class FcEntitySets;
@@ -11,3 +13,7 @@ class FcEntitySets;
 // boundary; arc pieces become bulges. 5100 with the polyline, 5000 when
 // no closed boundary holds the point. The caller owns the polyline.
 int BuildHatchBoundaryLoops(const FcPoint2d& pickPoint, const FcEntitySets& entities, FcEntitySets& result);
+
+// The records the last search on this thread tested against its ray or
+// along its walk: the work it did, for tests that bound it.
+std::size_t LastBoundarySearchWork();

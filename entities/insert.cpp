@@ -668,13 +668,27 @@ int FcInsert::ReadDwgHandles(FcFilerDwg& filer, FcHandle& firstAttribute, FcHand
 }
 
 void FcInsert::GetBoundarySegments(const FcMatrix2d& matrix, GeomSegmentList& segments) {
+  AppendShownBoundarySegments(matrix, GetLayer(), segments);
+}
+
+void FcInsert::AppendShownBoundarySegments(const FcMatrix2d& matrix, const FcLayer* contextLayer,
+                                           GeomSegmentList& segments) {
   NestingGuard guard;
   FcBlock* block = GetBlockRecord();
   if (guard.TooDeep() || block == nullptr) return;
   ForEachCell(*this, [&](int row, int column) {
     FcMatrix2d composed;
     ComposeMatrices(composed, CellMatrix(row, column), matrix);
-    for (FcEntity* entity : block->GetEntities()) entity->GetBoundarySegments(composed, segments);
+    for (FcEntity* entity : block->GetEntities()) {
+      // What the reference does not show bounds nothing.
+      const FcLayer* layer = GoverningLayer(*entity, contextLayer);
+      if (entity->GetInvisible() != 0 || (layer != nullptr && (layer->IsFrozen() || !layer->IsOn()))) continue;
+      if (auto* nested = dynamic_cast<FcInsert*>(entity)) {
+        nested->AppendShownBoundarySegments(composed, layer, segments);
+      } else {
+        entity->GetBoundarySegments(composed, segments);
+      }
+    }
   });
 }
 

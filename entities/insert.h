@@ -10,6 +10,7 @@
 #include "database/entity.h"
 
 class FcBlock;
+class FcLayer;
 
 // The deepest nesting of block references that is drawn, snapped to,
 // searched or extracted; deeper references are passed over, so that no
@@ -127,6 +128,9 @@ class FcInsert : public FcEntity {
   void CopyOwnFields(const FcInsert& other);
   // Draws the block's entities once per cell under the saved nesting.
   void DrawCells(FcDrawSink& sink, FcBlock& block, const FcNestingState& outer) const;
+  // The boundary pieces of the block's entities that the reference shows:
+  // those on layer 0 are governed by the context layer.
+  void AppendShownBoundarySegments(const FcMatrix2d& matrix, const FcLayer* contextLayer, GeomSegmentList& segments);
   FcGraph* BindingGraph() const;
 
   // The rows and columns of an array reference; a plain reference, as

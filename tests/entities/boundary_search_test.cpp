@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/resbuf.h"
@@ -240,6 +242,69 @@ TEST_F(BoundarySearchTest, ArcsBulgingOutwardOrCutByTheRayCloseTheLoop) {
     EXPECT_NEAR(LoopArea(dynamic_cast<FcPolyline*>(result.GetAt(0))->GetVertices()), c.area, 1e-6);
     result.RemoveAll(true);
   }
+}
+
+// Lines along one line meet nowhere a crossing test sees: the walk goes on
+// from one to the next where it starts, whether they only touch, overlap
+// or one lies within the other, and round a line that ends inside the area.
+TEST_F(BoundarySearchTest, SidesOfSeveralPiecesAlongOneLineCloseTheLoop) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<FcPoint2d, FcPoint2d>> bottom;
+  } cases[] = {
+      {"touching", {{{0, 0}, {5, 0}}, {{5, 0}, {10, 0}}}},
+      {"touching, drawn towards each other", {{{0, 0}, {5, 0}}, {{10, 0}, {5, 0}}}},
+      {"overlapping", {{{0, 0}, {6, 0}}, {{4, 0}, {10, 0}}}},
+      {"one within the other", {{{0, 0}, {10, 0}}, {{2, 0}, {5, 0}}}},
+      {"a line ending inside the area", {{{0, 0}, {10, 0}}, {{5, 0}, {5, 5}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    candidates.RemoveAll(true);
+    for (const auto& [a, b] : c.bottom) AddLine(a, b);
+    AddLine({10, 0}, {10, 10});
+    AddLine({10, 10}, {0, 10});
+    AddLine({0, 10}, {0, 0});
+    for (const FcPoint2d pick : {FcPoint2d{2, 2}, FcPoint2d{7, 3}}) {
+      const Found found = Search(pick);
+      EXPECT_EQ(found.status, kStatusDone);
+      EXPECT_NEAR(LoopArea(found.vertices), 100.0, 1e-9);
+    }
+  }
+}
+
+// A circle touching every side of a box: where the walk along the circle
+// meets a side, the short piece of arc left before its start still bends
+// away from the side, so the walk keeps to the circle round the point;
+// from its centre the ray meets circle and side at once, and the walk
+// starts on the circle.
+TEST_F(BoundarySearchTest, ACircleTouchingTheSidesOfABoxBoundsThePointInsideIt) {
+  for (const FcPoint2d pick : {FcPoint2d{5, 5.3}, FcPoint2d{5, 4.7}, FcPoint2d{3, 6}, FcPoint2d{5, 5}}) {
+    SCOPED_TRACE(testing::PrintToString(std::make_pair(pick.x, pick.y)));
+    candidates.RemoveAll(true);
+    AddBox({0, 0}, {10, 10}, false);
+    auto* circle = new FcCircle;
+    circle->SetCenter({5, 5});
+    circle->SetRadius(5);
+    candidates.Add(circle);
+    const Found found = Search(pick);
+    EXPECT_EQ(found.status, kStatusDone);
+    EXPECT_NEAR(LoopArea(found.vertices), 25 * kPi, 1e-6);
+  }
+}
+
+// A point left of a row of peaks, level with their tips: the ray meets
+// every tip, and the walk tries each as a start in turn. Each start looks
+// through the pool once, not once more for every record it passes over.
+TEST_F(BoundarySearchTest, ManyOpenPiecesAlongTheRayFindNothingInQuadraticWork) {
+  constexpr int kPeaks = 200;
+  for (int i = 0; i < kPeaks; ++i) {
+    AddLine({static_cast<double>(i), 0}, {i + 0.5, 1});
+    AddLine({static_cast<double>(i), 2}, {i + 0.5, 1});
+  }
+  EXPECT_EQ(Search({-5, 1}).status, 5000);
+  const std::size_t records = 2 * kPeaks;
+  EXPECT_LE(LastBoundarySearchWork(), records * records);
 }
 
 TEST_F(BoundarySearchTest, PointsOutsideEveryClosedAreaFindNothing) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "commands/dialogs/hatch_dlg.h"
+#include "database/block.h"
+#include "database/layer.h"
 #include "database/system_var.h"
 #include "display/display_group.h"
 #include "display/display_surface.h"
@@ -255,6 +257,49 @@ TEST_F(HatchCommandTest, APickedPointFindsTheBoundaryAlongNestedTurnedAndMirrore
     ASSERT_EQ(hatches.size(), 1u);
     ASSERT_EQ(hatches[0]->GetLoops().GetCount(), 1);
     EXPECT_NEAR(LoopArea(hatches[0]->GetLoops().GetAt(0)), c.area, 1e-2);
+    ASSERT_TRUE(script_.Run({"undo"}));
+  }
+}
+
+// A block whose box is cut in half by a line on a layer that is frozen or
+// turned off: the reference does not show the line, so the point finds
+// the whole box.
+TEST_F(HatchCommandTest, APickedPointPassesOverWhatABlockReferenceDoesNotShow) {
+  DrawBox();
+  Draw({{"line", "150,100", "150,180", ""}, {"-block", "HALVED", "0,0", "all", ""}});
+  script_.OnWindowThread([this] {
+    FcGraph& drawing = script_.Drawing();
+    FcLayer* hidden = drawing.FindOrCreateLayer("HIDDEN");
+    for (FcEntity* entity : drawing.GetBlockList().FindByName("HALVED")->GetEntities()) {
+      const auto* line = dynamic_cast<const FcLine*>(entity);
+      if (line != nullptr && line->GetStartPoint().x == 150 && line->GetEndPoint().x == 150) entity->SetLayer(hidden);
+    }
+    return true;
+  });
+  Draw({{"-insert", "HALVED", "0,0", "1", "1", "0"}});
+  const struct {
+    const char* name;
+    std::function<void(FcLayer&)> hide;
+  } cases[] = {
+      {"frozen", [](FcLayer& layer) { layer.SetFrozen(true); }},
+      {"off", [](FcLayer& layer) { layer.SetOn(false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    script_.OnWindowThread([this, &c] {
+      FcLayer* hidden = script_.Drawing().FindOrCreateLayer("HIDDEN");
+      hidden->SetFrozen(false);
+      hidden->SetOn(true);
+      c.hide(*hidden);
+      script_.Drawing().Regen();
+      return true;
+    });
+    Answer(CHatchDlg::kPickPoint, Solid);
+    ASSERT_TRUE(RunScript(script_, "hatch", {"120,140", ""}));
+    const std::vector<const FcHatch*> hatches = EntitiesOf<FcHatch>();
+    ASSERT_EQ(hatches.size(), 1u);
+    ASSERT_EQ(hatches[0]->GetLoops().GetCount(), 1);
+    EXPECT_NEAR(LoopArea(hatches[0]->GetLoops().GetAt(0)), 8000, 1e-6);
     ASSERT_TRUE(script_.Run({"undo"}));
   }
 }
