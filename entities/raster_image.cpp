@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "core/paths.h"
 #include "core/resbuf.h"
 #include "database/dictionary.h"
 #include "database/ext_dictionary_dwg.h"
@@ -124,11 +125,12 @@ void FcRasterImageDef::CopyFrom(const FcRasterImageDef& other) {
   resolutionUnits_ = other.resolutionUnits_;
 }
 
-void FcRasterImageDef::LoadAfterRead(const FcGraph* graph) {
+void FcRasterImageDef::LoadAfterRead(const FcFiler& filer) {
   // Loading settles the sizes and the resolved path from the file itself,
   // also for a definition the user keeps unloaded; its pixels are then
   // let go at once.
-  Load(graph);
+  const std::string drawingPath = filer.GetFilePath();
+  LoadFrom(filer.GetGraph(), drawingPath.empty() ? std::string() : PathDirectory(drawingPath));
   if (loaded_ == 0) UnloadImage();
 }
 
@@ -181,7 +183,7 @@ int FcRasterImageDef::ReadDxf(FcFiler& filer) {
     }
   });
   if (result != kFcStatusOk) return result;
-  LoadAfterRead(filer.GetGraph());
+  LoadAfterRead(filer);
   return kFcStatusOk;
 }
 
@@ -236,6 +238,6 @@ int FcRasterImageDef::ReadDwg(FcFilerDwg& filer) {
   loaded_ = loaded;
   resolutionUnits_ = static_cast<std::int16_t>(units);
   normalizedSize_ = normalized;
-  LoadAfterRead(filer.GetGraph());
+  LoadAfterRead(filer);
   return kFcStatusOk;
 }

@@ -133,8 +133,10 @@ class FcRasterImageDef : public FcObject {
   void SetLive(bool live) { live_ = live ? 1 : 0; }
 
  private:
+  // Load, looking first in the folder of the drawing file being read.
+  bool LoadFrom(const FcGraph* graph, const std::string& readFolder);
   // The full path of the file to load; empty when it cannot be found.
-  std::string FindImageFile(const FcGraph* graph) const;
+  std::string FindImageFile(const FcGraph* graph, const std::string& readFolder) const;
   // Reads the file into the picture as JPEG or BMP; false with a message.
   bool ReadPicture(const std::string& path);
   // Converts the picture to 24 bits and takes its sizes; false (picture
@@ -142,7 +144,7 @@ class FcRasterImageDef : public FcObject {
   bool AdoptPicture(const std::string& path);
   // After a record was read: loads the picture, and unloads it again when
   // the loaded flag is not set.
-  void LoadAfterRead(const FcGraph* graph);
+  void LoadAfterRead(const FcFiler& filer);
 
   std::int32_t classVersion_ = 0;
   std::string filePath_;
