@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/paths.h"
 #include "database/graph.h"
@@ -41,6 +43,15 @@ std::string ImageSearchList(const FcGraph* graph, const std::string& readFolder)
   }
   append(settings.program_directory);
   return list;
+}
+
+// The found file's path without "." and ".." steps, when that still names
+// the same file (a step back out of a linked folder may not): the path is
+// compared with the paths the file box gives.
+std::string WithoutDotSteps(const std::string& path) {
+  const std::string normal = std::filesystem::path(path).lexically_normal().string();
+  std::error_code error;
+  return std::filesystem::equivalent(normal, path, error) && !error ? normal : path;
 }
 
 bool HasJpegExtension(const std::string& path) {
@@ -114,7 +125,7 @@ bool FcRasterImageDef::LoadFrom(const FcGraph* graph, const std::string& readFol
     if (!filePath_.empty()) PrintMessage("Image file " + filePath_ + " not found.");
     return false;
   }
-  resolvedPath_ = path.substr(0, kMaxPath);
+  resolvedPath_ = WithoutDotSteps(path).substr(0, kMaxPath);
   if (!ReadPicture(path)) {
     picture_.Free();
     return false;

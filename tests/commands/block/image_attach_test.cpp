@@ -100,6 +100,20 @@ TEST_F(ImageAttachTest, ARelativePathIsFoundFromTheDrawingsFolder) {
     return FindImageDef(script_.Drawing(), images[0].definition)->GetFilePath();
   });
   EXPECT_EQ(saved, "../img/site.bmp");
+
+  // The file chosen again is the same file, not another of the same name.
+  PickFile(temp_.path() + "img/site.bmp");
+  std::string newFile = "unset";
+  AnswerAttach([&](CImgAttachDlg& dialog) {
+    newFile = dialog.m_strNewFile;
+    FromBox(dialog, 10.0, 0.0, 1.0, 0.0);
+  });
+  ASSERT_TRUE(RunScript(script_, "ImageAttach", {}));
+  EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
+  EXPECT_EQ(newFile, "");
+  const std::vector<Placed> both = Images();
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[1].definition, both[0].definition);
 }
 
 TEST_F(ImageAttachTest, TheBoxAngleFollowsAngbaseAndAngdir) {
