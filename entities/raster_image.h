@@ -102,6 +102,9 @@ class FcRasterImageDef : public FcObject {
   // oversized file leaves the picture empty and says why on the command
   // line. The loaded flag does not change. True when a picture was loaded.
   bool Load(const FcGraph* graph);
+  // Load, looking first in the folder: that of the drawing file being
+  // read, or the one the user chose the file in.
+  bool LoadFrom(const FcGraph* graph, const std::string& firstFolder);
   // Frees the picture; the loaded flag does not change.
   void UnloadImage();
   // A true flag with a file path sets loaded (the caller loads); otherwise
@@ -133,10 +136,8 @@ class FcRasterImageDef : public FcObject {
   void SetLive(bool live) { live_ = live ? 1 : 0; }
 
  private:
-  // Load, looking first in the folder of the drawing file being read.
-  bool LoadFrom(const FcGraph* graph, const std::string& readFolder);
   // The full path of the file to load; empty when it cannot be found.
-  std::string FindImageFile(const FcGraph* graph, const std::string& readFolder) const;
+  std::string FindImageFile(const FcGraph* graph, const std::string& firstFolder) const;
   // Reads the file into the picture as JPEG or BMP; false with a message.
   bool ReadPicture(const std::string& path);
   // Converts the picture to 24 bits and takes its sizes; false (picture

@@ -18,19 +18,19 @@ std::string WithSlashes(std::string path) {
   return path;
 }
 
-// The folders searched for an image file, in order: the folder of the
-// drawing file being read (the drawing takes its name only once the whole
-// file is read), the drawing's own folder once it has a name, the search
-// path, the program folder. Empty entries are left out, since an empty
+// The folders searched for an image file, in order: the folder the caller
+// knows of (that of the drawing file being read, as the drawing takes its
+// name only once the whole file is read), the drawing's own folder once it
+// has a name, the search path, the program folder. Empty entries are left out, since an empty
 // entry ends the path-list search.
-std::string ImageSearchList(const FcGraph* graph, const std::string& readFolder) {
+std::string ImageSearchList(const FcGraph* graph, const std::string& firstFolder) {
   std::string list;
   const auto append = [&list](const std::string& entry) {
     if (entry.empty()) return;
     if (!list.empty()) list += ';';
     list += entry;
   };
-  append(readFolder);
+  append(firstFolder);
   if (graph != nullptr && graph->GetSysVars().dwgtitled != 0) append(graph->GetSysVars().dwgprefix.str());
   const ProgramSettings& settings = GetProgramSettings();
   std::string searchPath = ReadProgramSetting(&ProgramSettings::search_path, settings);
@@ -63,14 +63,14 @@ bool HasJpegExtension(const std::string& path) {
 
 }  // namespace
 
-std::string FcRasterImageDef::FindImageFile(const FcGraph* graph, const std::string& readFolder) const {
+std::string FcRasterImageDef::FindImageFile(const FcGraph* graph, const std::string& firstFolder) const {
   const std::string path = WithSlashes(filePath_);
   if (path.empty()) return {};
   // A relative path is the drawing's: the folder the program was started
   // in may hold another file of that name, which is the last resort only.
   const bool absolute = path.starts_with('/');
   if (absolute && FileExists(path)) return path;
-  const std::string list = ImageSearchList(graph, readFolder);
+  const std::string list = ImageSearchList(graph, firstFolder);
   const std::string relative = path.size() > 2 && path.starts_with("./") ? path.substr(2) : path;
   std::string found;
   if (FindFileInPathList(list, &found, relative)) return found;
@@ -118,9 +118,9 @@ bool FcRasterImageDef::AdoptPicture(const std::string& path) {
 
 bool FcRasterImageDef::Load(const FcGraph* graph) { return LoadFrom(graph, {}); }
 
-bool FcRasterImageDef::LoadFrom(const FcGraph* graph, const std::string& readFolder) {
+bool FcRasterImageDef::LoadFrom(const FcGraph* graph, const std::string& firstFolder) {
   picture_.Free();
-  const std::string path = FindImageFile(graph, readFolder);
+  const std::string path = FindImageFile(graph, firstFolder);
   if (path.empty()) {
     if (!filePath_.empty()) PrintMessage("Image file " + filePath_ + " not found.");
     return false;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/drawing_file.h"
@@ -114,6 +115,28 @@ TEST_F(ImageAttachTest, ARelativePathIsFoundFromTheDrawingsFolder) {
   const std::vector<Placed> both = Images();
   ASSERT_EQ(both.size(), 2u);
   EXPECT_EQ(both[1].definition, both[0].definition);
+}
+
+// The file box says where the file is, whatever path the drawing keeps.
+TEST_F(ImageAttachTest, ABarePathAttachesTheChosenFileFromItsFolder) {
+  const std::string path = WriteBlankBmp(temp_.path() + "img/site.bmp", 4, 2);
+  PickFile(path);
+  AnswerAttach([](CImgAttachDlg& dialog) {
+    EXPECT_EQ(dialog.ChangePathType(CImgAttachDlg::kNoPath), "");
+    FromBox(dialog, 0.0, 0.0, 1.0, 0.0);
+  });
+  ASSERT_TRUE(RunScript(script_, "ImageAttach", {}));
+  EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
+  const std::vector<Placed> images = Images();
+  ASSERT_EQ(images.size(), 1u);
+  ASSERT_TRUE(images[0].bound);
+  const auto [saved, found] = script_.OnWindowThread([&] {
+    const FcRasterImageDef* definition = FindImageDef(script_.Drawing(), images[0].definition);
+    return std::pair(definition->GetFilePath(), definition->GetResolvedPath());
+  });
+  EXPECT_EQ(saved, "site.bmp");
+  EXPECT_EQ(found, path);
+  EXPECT_EQ(UndoNames(), std::vector<std::string>{"ImageAttach"});
 }
 
 TEST_F(ImageAttachTest, TheBoxAngleFollowsAngbaseAndAngdir) {
