@@ -119,6 +119,7 @@ void FcRasterImageDef::SetLoaded(bool loaded) {
 void FcRasterImageDef::CopyFrom(const FcRasterImageDef& other) {
   FcObject::Copy(other);
   filePath_ = other.filePath_;
+  resolvedPath_ = other.resolvedPath_;
   pixelSize_ = other.pixelSize_;
   normalizedSize_ = other.normalizedSize_;
   SetLoaded(other.loaded_ != 0);

@@ -110,8 +110,9 @@ class FcRasterImageDef : public FcObject {
   // A true flag with a file path sets loaded (the caller loads); otherwise
   // the picture is freed and loaded cleared.
   void SetLoaded(bool loaded);
-  // The common part, the path, both sizes, the loaded flag and the
-  // resolution units of another definition; not the picture.
+  // The common part, the path and where it was found, both sizes, the
+  // loaded flag and the resolution units of another definition; not the
+  // picture.
   void CopyFrom(const FcRasterImageDef& other);
   bool IsImageLoaded() const { return !picture_.IsEmpty(); }
 

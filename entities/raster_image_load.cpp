@@ -74,6 +74,13 @@ std::string FcRasterImageDef::FindImageFile(const FcGraph* graph, const std::str
   const std::string relative = path.size() > 2 && path.starts_with("./") ? path.substr(2) : path;
   std::string found;
   if (FindFileInPathList(list, &found, relative)) return found;
+  // A relative path is also the file it was last found as (a bare name
+  // chosen elsewhere, or a drawing saved to another folder), while that
+  // file is there.
+  if (!absolute && !resolvedPath_.empty() && EqualsNoCase(PathFileName(resolvedPath_), PathFileName(path)) &&
+      FileExists(resolvedPath_)) {
+    return resolvedPath_;
+  }
   if (!absolute && FileExists(path)) return path;
   if (FindFileInPathList(list, &found, PathFileName(path))) return found;
   return {};

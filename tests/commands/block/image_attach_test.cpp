@@ -137,6 +137,16 @@ TEST_F(ImageAttachTest, ABarePathAttachesTheChosenFileFromItsFolder) {
   EXPECT_EQ(saved, "site.bmp");
   EXPECT_EQ(found, path);
   EXPECT_EQ(UndoNames(), std::vector<std::string>{"ImageAttach"});
+
+  // Undo and redo load the definitions again: the file is still where it
+  // was found.
+  ASSERT_TRUE(script_.Run({"undo"}));
+  ASSERT_TRUE(script_.Run({"redo"}));
+  const bool loaded = script_.OnWindowThread([&] {
+    const FcRasterImageDef* definition = FindImageDef(script_.Drawing(), images[0].definition);
+    return definition != nullptr && definition->IsImageLoaded();
+  });
+  EXPECT_TRUE(loaded);
 }
 
 TEST_F(ImageAttachTest, TheBoxAngleFollowsAngbaseAndAngdir) {
