@@ -23,6 +23,22 @@ std::string Contents(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Adds an image of a new definition of the path, kept in the image
+// dictionary under the name; the image.
+FcRasterImage* AddImageOf(FcGraph& graph, const std::string& path, const std::string& name) {
+  auto* images = new FcDictionary;
+  EXPECT_TRUE(graph.AddNamedObject(kImageDictionaryName, images));
+  auto* definition = new FcRasterImageDef;
+  definition->SetFilePath(path);
+  graph.TakeHandle(*definition);
+  definition->SetDwgType(graph.GetCustomClassType(FcRasterImageDef::kRecordName));
+  images->SetAt(name, definition);
+  auto* image = new FcRasterImage;
+  image->SetImageDef(definition);
+  graph.AddEntity(image, false);
+  return image;
+}
+
 // A new drawing is read into directly; a file that fails must still leave
 // it a new drawing, and one that reads must fill it.
 TEST(DrawingOpenTest, NewDrawingStaysNewWhenTheFileFails) {
@@ -139,17 +155,9 @@ TEST(DrawingOpenTest, LargeFileOpensFromDiskAsFromMemory) {
 TEST(DrawingOpenTest, OpeningBindsImagesAndTheLinetypeMarkers) {
   TempDir dir;
   FcGraph source;
-  auto* images = new FcDictionary;
-  ASSERT_TRUE(source.AddNamedObject(kImageDictionaryName, images));
-  auto* definition = new FcRasterImageDef;
-  definition->SetFilePath(dir.path() + "picture.bmp");
-  source.TakeHandle(*definition);
-  definition->SetDwgType(source.GetCustomClassType(FcRasterImageDef::kRecordName));
-  images->SetAt("picture", definition);
-  auto* image = new FcRasterImage;
-  image->SetImageDef(definition);
+  FcRasterImage* image = AddImageOf(source, dir.path() + "picture.bmp", "picture");
+  const FcRasterImageDef* definition = image->GetImageDef();
   image->SetPixelSize(6, 5);
-  source.AddEntity(image, false);
 
   const std::pair<const char*, FcFileKind> files[] = {{"image.dxf", FcFileKind::kAsciiDxf},
                                                       {"image.dwg", FcFileKind::kDwg}};
@@ -188,18 +196,10 @@ TEST(DrawingOpenTest, ARelativeImagePathIsFoundFromTheOpenedDrawingsFolder) {
   TempDir dir;
   WriteBlankBmp(dir.path() + "img/site.bmp", 4, 2);
   FcGraph source;
-  auto* images = new FcDictionary;
-  ASSERT_TRUE(source.AddNamedObject(kImageDictionaryName, images));
-  auto* definition = new FcRasterImageDef;
-  definition->SetFilePath("../img/site.bmp");
+  FcRasterImage* image = AddImageOf(source, "../img/site.bmp", "site");
+  FcRasterImageDef* definition = image->GetImageDef();
   definition->SetLoaded(true);
-  source.TakeHandle(*definition);
-  definition->SetDwgType(source.GetCustomClassType(FcRasterImageDef::kRecordName));
-  images->SetAt("site", definition);
-  auto* image = new FcRasterImage;
-  image->SetImageDef(definition);
   image->SetPixelSize(4, 2);
-  source.AddEntity(image, false);
 
   const std::string maps = dir.MakeDirectory("maps/");
   const std::string elsewhere = dir.MakeDirectory("elsewhere/deep/");
