@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "core/paths.h"
 #include "core/resbuf.h"
 #include "database/dictionary.h"
 #include "database/ext_dictionary_dwg.h"
@@ -118,17 +119,19 @@ void FcRasterImageDef::SetLoaded(bool loaded) {
 void FcRasterImageDef::CopyFrom(const FcRasterImageDef& other) {
   FcObject::Copy(other);
   filePath_ = other.filePath_;
+  resolvedPath_ = other.resolvedPath_;
   pixelSize_ = other.pixelSize_;
   normalizedSize_ = other.normalizedSize_;
   SetLoaded(other.loaded_ != 0);
   resolutionUnits_ = other.resolutionUnits_;
 }
 
-void FcRasterImageDef::LoadAfterRead(const FcGraph* graph) {
+void FcRasterImageDef::LoadAfterRead(const FcFiler& filer) {
   // Loading settles the sizes and the resolved path from the file itself,
   // also for a definition the user keeps unloaded; its pixels are then
   // let go at once.
-  Load(graph);
+  const std::string drawingPath = filer.GetFilePath();
+  LoadFrom(filer.GetGraph(), drawingPath.empty() ? std::string() : PathDirectory(drawingPath));
   if (loaded_ == 0) UnloadImage();
 }
 
@@ -181,7 +184,7 @@ int FcRasterImageDef::ReadDxf(FcFiler& filer) {
     }
   });
   if (result != kFcStatusOk) return result;
-  LoadAfterRead(filer.GetGraph());
+  LoadAfterRead(filer);
   return kFcStatusOk;
 }
 
@@ -236,6 +239,6 @@ int FcRasterImageDef::ReadDwg(FcFilerDwg& filer) {
   loaded_ = loaded;
   resolutionUnits_ = static_cast<std::int16_t>(units);
   normalizedSize_ = normalized;
-  LoadAfterRead(filer.GetGraph());
+  LoadAfterRead(filer);
   return kFcStatusOk;
 }

@@ -102,13 +102,17 @@ class FcRasterImageDef : public FcObject {
   // oversized file leaves the picture empty and says why on the command
   // line. The loaded flag does not change. True when a picture was loaded.
   bool Load(const FcGraph* graph);
+  // Load, looking first in the folder: that of the drawing file being
+  // read, or the one the user chose the file in.
+  bool LoadFrom(const FcGraph* graph, const std::string& firstFolder);
   // Frees the picture; the loaded flag does not change.
   void UnloadImage();
   // A true flag with a file path sets loaded (the caller loads); otherwise
   // the picture is freed and loaded cleared.
   void SetLoaded(bool loaded);
-  // The common part, the path, both sizes, the loaded flag and the
-  // resolution units of another definition; not the picture.
+  // The common part, the path and where it was found, both sizes, the
+  // loaded flag and the resolution units of another definition; not the
+  // picture.
   void CopyFrom(const FcRasterImageDef& other);
   bool IsImageLoaded() const { return !picture_.IsEmpty(); }
 
@@ -134,7 +138,7 @@ class FcRasterImageDef : public FcObject {
 
  private:
   // The full path of the file to load; empty when it cannot be found.
-  std::string FindImageFile(const FcGraph* graph) const;
+  std::string FindImageFile(const FcGraph* graph, const std::string& firstFolder) const;
   // Reads the file into the picture as JPEG or BMP; false with a message.
   bool ReadPicture(const std::string& path);
   // Converts the picture to 24 bits and takes its sizes; false (picture
@@ -142,7 +146,7 @@ class FcRasterImageDef : public FcObject {
   bool AdoptPicture(const std::string& path);
   // After a record was read: loads the picture, and unloads it again when
   // the loaded flag is not set.
-  void LoadAfterRead(const FcGraph* graph);
+  void LoadAfterRead(const FcFiler& filer);
 
   std::int32_t classVersion_ = 0;
   std::string filePath_;

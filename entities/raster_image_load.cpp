@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/paths.h"
 #include "database/graph.h"
@@ -16,16 +18,19 @@ std::string WithSlashes(std::string path) {
   return path;
 }
 
-// The folders searched for an image file, in order: the drawing's own
-// folder once it has a name, the search path, the program folder. Empty
-// entries are left out, since an empty entry ends the path-list search.
-std::string ImageSearchList(const FcGraph* graph) {
+// The folders searched for an image file, in order: the folder the caller
+// knows of (that of the drawing file being read, as the drawing takes its
+// name only once the whole file is read), the drawing's own folder once it
+// has a name, the search path, the program folder. Empty entries are left out, since an empty
+// entry ends the path-list search.
+std::string ImageSearchList(const FcGraph* graph, const std::string& firstFolder) {
   std::string list;
   const auto append = [&list](const std::string& entry) {
     if (entry.empty()) return;
     if (!list.empty()) list += ';';
     list += entry;
   };
+  append(firstFolder);
   if (graph != nullptr && graph->GetSysVars().dwgtitled != 0) append(graph->GetSysVars().dwgprefix.str());
   const ProgramSettings& settings = GetProgramSettings();
   std::string searchPath = ReadProgramSetting(&ProgramSettings::search_path, settings);
@@ -40,6 +45,15 @@ std::string ImageSearchList(const FcGraph* graph) {
   return list;
 }
 
+// The found file's path without "." and ".." steps, when that still names
+// the same file (a step back out of a linked folder may not): the path is
+// compared with the paths the file box gives.
+std::string WithoutDotSteps(const std::string& path) {
+  const std::string normal = std::filesystem::path(path).lexically_normal().string();
+  std::error_code error;
+  return std::filesystem::equivalent(normal, path, error) && !error ? normal : path;
+}
+
 bool HasJpegExtension(const std::string& path) {
   std::string extension = PathExtension(path);
   std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -49,17 +63,24 @@ bool HasJpegExtension(const std::string& path) {
 
 }  // namespace
 
-std::string FcRasterImageDef::FindImageFile(const FcGraph* graph) const {
+std::string FcRasterImageDef::FindImageFile(const FcGraph* graph, const std::string& firstFolder) const {
   const std::string path = WithSlashes(filePath_);
   if (path.empty()) return {};
   // A relative path is the drawing's: the folder the program was started
   // in may hold another file of that name, which is the last resort only.
   const bool absolute = path.starts_with('/');
   if (absolute && FileExists(path)) return path;
-  const std::string list = ImageSearchList(graph);
+  const std::string list = ImageSearchList(graph, firstFolder);
   const std::string relative = path.size() > 2 && path.starts_with("./") ? path.substr(2) : path;
   std::string found;
   if (FindFileInPathList(list, &found, relative)) return found;
+  // A relative path is also the file it was last found as (a bare name
+  // chosen elsewhere, or a drawing saved to another folder), while that
+  // file is there.
+  if (!absolute && !resolvedPath_.empty() && EqualsNoCase(PathFileName(resolvedPath_), PathFileName(path)) &&
+      FileExists(resolvedPath_)) {
+    return resolvedPath_;
+  }
   if (!absolute && FileExists(path)) return path;
   if (FindFileInPathList(list, &found, PathFileName(path))) return found;
   return {};
@@ -102,14 +123,16 @@ bool FcRasterImageDef::AdoptPicture(const std::string& path) {
   return true;
 }
 
-bool FcRasterImageDef::Load(const FcGraph* graph) {
+bool FcRasterImageDef::Load(const FcGraph* graph) { return LoadFrom(graph, {}); }
+
+bool FcRasterImageDef::LoadFrom(const FcGraph* graph, const std::string& firstFolder) {
   picture_.Free();
-  const std::string path = FindImageFile(graph);
+  const std::string path = FindImageFile(graph, firstFolder);
   if (path.empty()) {
     if (!filePath_.empty()) PrintMessage("Image file " + filePath_ + " not found.");
     return false;
   }
-  resolvedPath_ = path.substr(0, kMaxPath);
+  resolvedPath_ = WithoutDotSteps(path).substr(0, kMaxPath);
   if (!ReadPicture(path)) {
     picture_.Free();
     return false;

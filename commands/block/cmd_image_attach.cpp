@@ -40,8 +40,10 @@ std::string ImageName(const std::string& savedPath) {
 
 // A new definition of the saved path, loaded; null (after the message)
 // when it cannot be made or its picture cannot be read, since an image of
-// no known pixel size has no extent.
-std::unique_ptr<FcRasterImageDef> NewDefinition(FcGraph& graph, const std::string& savedPath) {
+// no known pixel size has no extent. The file is looked for first where it
+// was found: a path without folder names only the file.
+std::unique_ptr<FcRasterImageDef> NewDefinition(FcGraph& graph, const std::string& savedPath,
+                                                const std::string& foundPath) {
   std::unique_ptr<FcRasterImageDef> definition(dynamic_cast<FcRasterImageDef*>(graph.CreateObject("IMAGEDEF")));
   if (definition == nullptr) {
     PrintMessage("Can not create or find the image definition object!");
@@ -49,7 +51,7 @@ std::unique_ptr<FcRasterImageDef> NewDefinition(FcGraph& graph, const std::strin
   }
   definition->SetFilePath(savedPath);
   definition->SetLoaded(!savedPath.empty());
-  if (savedPath.size() > FcRasterImageDef::kMaxPath || !definition->Load(&graph)) {
+  if (savedPath.size() > FcRasterImageDef::kMaxPath || !definition->LoadFrom(&graph, PathDirectory(foundPath))) {
     PrintMessage(kCannotLoad);
     return nullptr;
   }
@@ -136,7 +138,7 @@ void AttachImage(const std::string& foundPath, const std::string& savedPath, con
       ShowMessageBox("KOVRA", CImgAttachDlg::kSameName);
       return;
     }
-    made = NewDefinition(*graph, dialog.m_strSavedPath);
+    made = NewDefinition(*graph, dialog.m_strSavedPath, dialog.m_strFoundPath);
     definition = made.get();
     if (definition == nullptr) return;
   } else {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -9,6 +10,9 @@
 #include "database/linetype.h"
 #include "entities/raster_image.h"
 #include "files/drawing_file.h"
+#include "platform/frame_link.h"
+#include "platform/recording_frame_link.h"
+#include "tests/support/bmp_file.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,6 +21,22 @@ namespace {
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Adds an image of a new definition of the path, kept in the image
+// dictionary under the name; the image.
+FcRasterImage* AddImageOf(FcGraph& graph, const std::string& path, const std::string& name) {
+  auto* images = new FcDictionary;
+  EXPECT_TRUE(graph.AddNamedObject(kImageDictionaryName, images));
+  auto* definition = new FcRasterImageDef;
+  definition->SetFilePath(path);
+  graph.TakeHandle(*definition);
+  definition->SetDwgType(graph.GetCustomClassType(FcRasterImageDef::kRecordName));
+  images->SetAt(name, definition);
+  auto* image = new FcRasterImage;
+  image->SetImageDef(definition);
+  graph.AddEntity(image, false);
+  return image;
 }
 
 // A new drawing is read into directly; a file that fails must still leave
@@ -135,17 +155,9 @@ TEST(DrawingOpenTest, LargeFileOpensFromDiskAsFromMemory) {
 TEST(DrawingOpenTest, OpeningBindsImagesAndTheLinetypeMarkers) {
   TempDir dir;
   FcGraph source;
-  auto* images = new FcDictionary;
-  ASSERT_TRUE(source.AddNamedObject(kImageDictionaryName, images));
-  auto* definition = new FcRasterImageDef;
-  definition->SetFilePath(dir.path() + "picture.bmp");
-  source.TakeHandle(*definition);
-  definition->SetDwgType(source.GetCustomClassType(FcRasterImageDef::kRecordName));
-  images->SetAt("picture", definition);
-  auto* image = new FcRasterImage;
-  image->SetImageDef(definition);
+  FcRasterImage* image = AddImageOf(source, dir.path() + "picture.bmp", "picture");
+  const FcRasterImageDef* definition = image->GetImageDef();
   image->SetPixelSize(6, 5);
-  source.AddEntity(image, false);
 
   const std::pair<const char*, FcFileKind> files[] = {{"image.dxf", FcFileKind::kAsciiDxf},
                                                       {"image.dwg", FcFileKind::kDwg}};
@@ -173,6 +185,46 @@ TEST(DrawingOpenTest, OpeningBindsImagesAndTheLinetypeMarkers) {
       EXPECT_EQ(readImage->GetReactor()->GetOwner(), readImage);
       ASSERT_EQ(readDefinition->GetReactors().GetCount(), 1);
       EXPECT_EQ(readDefinition->GetReactors().GetAt(0), readImage->GetReactor());
+    }
+  }
+}
+
+// A relative image path is the drawing's: the file is found from the
+// folder of the drawing being opened, also when the drawing it is read
+// into had another folder, and whatever folder the program runs in.
+TEST(DrawingOpenTest, ARelativeImagePathIsFoundFromTheOpenedDrawingsFolder) {
+  TempDir dir;
+  WriteBlankBmp(dir.path() + "img/site.bmp", 4, 2);
+  FcGraph source;
+  FcRasterImage* image = AddImageOf(source, "../img/site.bmp", "site");
+  FcRasterImageDef* definition = image->GetImageDef();
+  definition->SetLoaded(true);
+  image->SetPixelSize(4, 2);
+
+  const std::string maps = dir.MakeDirectory("maps/");
+  const std::string elsewhere = dir.MakeDirectory("elsewhere/deep/");
+  const std::pair<const char*, FcFileKind> files[] = {{"site.dxf", FcFileKind::kAsciiDxf},
+                                                      {"site.dwg", FcFileKind::kDwg}};
+  for (const auto& [name, kind] : files) {
+    ASSERT_EQ(SaveDrawing(source, maps + name, kind, false, false), FcSaveResult::kDone) << name;
+    for (const bool fresh : {true, false}) {
+      SCOPED_TRACE(std::string(name) + (fresh ? " into a new drawing" : " into a drawing of another folder"));
+      FcGraph graph;
+      if (!fresh) {
+        FillTestDrawing(graph);
+        graph.GetSysVars().SetDwgPrefix(elsewhere);
+        graph.GetSysVars().dwgtitled = 1;
+      }
+      RecordingFrameLink link;
+      SetFrameLink(&link);
+      const FcOpenResult result = OpenDrawing(graph, maps + name, false, nullptr);
+      SetFrameLink(nullptr);
+      ASSERT_EQ(result, FcOpenResult::kDone);
+      const FcRasterImageDef* read = FindImageDef(graph, definition->GetHandle());
+      ASSERT_NE(read, nullptr);
+      EXPECT_TRUE(read->IsImageLoaded());
+      EXPECT_TRUE(std::filesystem::equivalent(read->GetResolvedPath(), dir.path() + "img/site.bmp"));
+      for (const std::string& line : link.HistoryLines()) EXPECT_EQ(line.find("not found"), std::string::npos) << line;
     }
   }
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/drawing_file.h"
@@ -100,6 +101,52 @@ TEST_F(ImageAttachTest, ARelativePathIsFoundFromTheDrawingsFolder) {
     return FindImageDef(script_.Drawing(), images[0].definition)->GetFilePath();
   });
   EXPECT_EQ(saved, "../img/site.bmp");
+
+  // The file chosen again is the same file, not another of the same name.
+  PickFile(temp_.path() + "img/site.bmp");
+  std::string newFile = "unset";
+  AnswerAttach([&](CImgAttachDlg& dialog) {
+    newFile = dialog.m_strNewFile;
+    FromBox(dialog, 10.0, 0.0, 1.0, 0.0);
+  });
+  ASSERT_TRUE(RunScript(script_, "ImageAttach", {}));
+  EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
+  EXPECT_EQ(newFile, "");
+  const std::vector<Placed> both = Images();
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[1].definition, both[0].definition);
+}
+
+// The file box says where the file is, whatever path the drawing keeps.
+TEST_F(ImageAttachTest, ABarePathAttachesTheChosenFileFromItsFolder) {
+  const std::string path = WriteBlankBmp(temp_.path() + "img/site.bmp", 4, 2);
+  PickFile(path);
+  AnswerAttach([](CImgAttachDlg& dialog) {
+    EXPECT_EQ(dialog.ChangePathType(CImgAttachDlg::kNoPath), "");
+    FromBox(dialog, 0.0, 0.0, 1.0, 0.0);
+  });
+  ASSERT_TRUE(RunScript(script_, "ImageAttach", {}));
+  EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
+  const std::vector<Placed> images = Images();
+  ASSERT_EQ(images.size(), 1u);
+  ASSERT_TRUE(images[0].bound);
+  const auto [saved, found] = script_.OnWindowThread([&] {
+    const FcRasterImageDef* definition = FindImageDef(script_.Drawing(), images[0].definition);
+    return std::pair(definition->GetFilePath(), definition->GetResolvedPath());
+  });
+  EXPECT_EQ(saved, "site.bmp");
+  EXPECT_EQ(found, path);
+  EXPECT_EQ(UndoNames(), std::vector<std::string>{"ImageAttach"});
+
+  // Undo and redo load the definitions again: the file is still where it
+  // was found.
+  ASSERT_TRUE(script_.Run({"undo"}));
+  ASSERT_TRUE(script_.Run({"redo"}));
+  const bool loaded = script_.OnWindowThread([&] {
+    const FcRasterImageDef* definition = FindImageDef(script_.Drawing(), images[0].definition);
+    return definition != nullptr && definition->IsImageLoaded();
+  });
+  EXPECT_TRUE(loaded);
 }
 
 TEST_F(ImageAttachTest, TheBoxAngleFollowsAngbaseAndAngdir) {
