@@ -138,6 +138,17 @@ bool IsCodePageLeadByte(int codePage, unsigned char byte) {
   }
 }
 
+std::size_t WholeCharactersLength(std::string_view text, std::size_t limit, int codePage) {
+  if (text.size() <= limit) return text.size();
+  std::size_t length = 0;
+  while (length < limit) {
+    const std::size_t step = IsCodePageLeadByte(codePage, static_cast<unsigned char>(text[length])) ? 2 : 1;
+    if (length + step > limit) break;
+    length += step;
+  }
+  return length;
+}
+
 namespace {
 
 std::u16string ConvertedToUtf16(std::string_view text, int codePage) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ int CharsetToCodePage(int charset);
 
 // True when the byte starts a double-byte character of the code page.
 bool IsCodePageLeadByte(int codePage, unsigned char byte);
+// The length of the first whole characters of the text that fit in limit
+// bytes: a text cut there never ends in half a double-byte character.
+std::size_t WholeCharactersLength(std::string_view text, std::size_t limit, int codePage);
 
 // Converts text in the code page to UTF-16. A byte that the code page does
 // not define stands for itself, and a page that cannot be converted is read

@@ -119,6 +119,9 @@ class FcLeader : public FcEntity {
   // Whether the hook vertex lies where a DWG reader puts it back, so that
   // the record may leave it out.
   bool HookVertexRecreatable();
+  // Whether the hook a reader puts back is the last vertex itself, so
+  // that it adds no vertex to a record that holds them all.
+  bool HookIsLastVertex();
   // Puts back the hook vertex that a DWG record leaves out.
   void RecreateHookVertex();
   void DrawArrowhead(FcDrawSink& sink, const FcDimStyle& style, const FcPen& pen);

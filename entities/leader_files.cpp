@@ -148,8 +148,11 @@ void FcLeader::WriteDwgData(FcFilerDwg& filer) {
   filer.WriteBitShort(colorField_);
   // A hook vertex that a reader would not put back where it was (a leader
   // of another program, or one scaled since) is kept as a vertex of a
-  // leader without hook line, so that no reader moves or adds one.
-  filer.WriteBit(static_cast<std::uint8_t>(HasHookVertex() && !hook ? 0 : hookLine_ & 1));
+  // leader without hook line, so that no reader moves or adds one. A hook
+  // of no length (arrows of no size) is the last vertex itself, which a
+  // reader puts back nowhere: it keeps its hook line.
+  const bool hookLineKept = !HasHookVertex() || hook || HookIsLastVertex();
+  filer.WriteBit(static_cast<std::uint8_t>(hookLineKept ? hookLine_ & 1 : 0));
   filer.WriteBit(0);
 }
 
@@ -249,6 +252,11 @@ bool FcLeader::HookVertexRecreatable() {
   // The reader puts back a hook on the last vertex only when the record
   // holds that vertex alone.
   return vertices_.size() == 2 || IsDifferentPoint(*hook, vertices_.back());
+}
+
+bool FcLeader::HookIsLastVertex() {
+  const std::optional<FcPoint2d> hook = RecreatedHookPoint();
+  return hook && !IsDifferentPoint(*hook, vertices_.back());
 }
 
 void FcLeader::RecreateHookVertex() {

@@ -43,8 +43,6 @@ TextPiece PieceOf(std::string_view text, std::size_t limit, int codePage) {
   return piece;
 }
 
-int CodePageOf(const FcGraph* graph) { return graph != nullptr ? graph->GetSysVars().dwgcodepage : kDefaultCodePage; }
-
 }  // namespace
 
 int FcMText::WriteDxf(FcFiler& filer) {
@@ -71,7 +69,7 @@ int FcMText::WriteDxf(FcFiler& filer) {
   const FcTextStyle* style = GetStyle();
   if (style != nullptr && !EqualsNoCase(style->GetName(), "STANDARD")) filer.WriteString(7, style->GetName());
   std::string_view rest = contents_;
-  const int codePage = CodePageOf(graph);
+  const int codePage = TextCodePageOf(graph);
   while (rest.size() > kDxfChunk) {
     const std::size_t length = PieceOf(rest, kDxfChunk, codePage).length;
     filer.WriteString(3, rest.substr(0, length));
@@ -151,7 +149,7 @@ int FcMText::ReadDxf(FcFiler& filer) {
 std::string_view FcMText::ContentsForDwg(FcFilerDwg& filer) const {
   const std::string_view contents = contents_;
   if (contents.size() <= FcFilerDwg::kLongestText) return contents;
-  const TextPiece piece = PieceOf(contents, FcFilerDwg::kLongestText, CodePageOf(filer.GetGraph()));
+  const TextPiece piece = PieceOf(contents, FcFilerDwg::kLongestText, TextCodePageOf(filer.GetGraph()));
   // A lone backslash at the end would escape nothing.
   const std::size_t length = piece.length - (piece.endsInLoneBackslash ? 1 : 0);
   std::string handle;

@@ -1,5 +1,6 @@
 #include "entities/text_style_lookup.h"
 
+#include "core/code_pages.h"
 #include "database/graph.h"
 #include "database/text_style.h"
 
@@ -17,4 +18,8 @@ double ReadableTextHeight(double height, const FcTextStyle* style, double fallba
 FcTextStyle* StyleInOtherGraph(const FcTextStyle* source, const FcGraph& target) {
   FcTextStyle* found = source != nullptr ? target.GetTextStyleList().Find(source->GetName()) : nullptr;
   return found != nullptr ? found : target.GetCurrentTextStyle();
+}
+
+int TextCodePageOf(const FcGraph* graph) {
+  return graph != nullptr ? graph->GetSysVars().dwgcodepage : kDefaultCodePage;
 }

@@ -5,7 +5,8 @@
 class FcGraph;
 class FcTextStyle;
 
-// How the text entities find their style record again.
+// How the text entities find their style record again, and the code page
+// their bytes are in.
 
 // The drawing's style of the handle, else its current style; null when
 // it has neither.
@@ -17,3 +18,5 @@ double ReadableTextHeight(double height, const FcTextStyle* style, double fallba
 // The target drawing's style of the source style's name, else the
 // target's current style.
 FcTextStyle* StyleInOtherGraph(const FcTextStyle* source, const FcGraph& target);
+// The code page of the drawing's texts; the default page without one.
+int TextCodePageOf(const FcGraph* graph);

@@ -15,6 +15,7 @@
 #include "entities/entity_clone.h"
 #include "entities/entity_listing.h"
 #include "entities/geom_segment_ops.h"
+#include "entities/text_style_lookup.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 #include "platform/frame_link.h"
@@ -80,8 +81,8 @@ void FcTolerance::SetDirection(const FcPoint2d& direction) {
                                                      : FcPoint2d{1.0, 0.0};
 }
 
-bool FcTolerance::SetText(std::string_view text) {
-  text_ = std::string(text.substr(0, kMaxText));
+bool FcTolerance::SetText(std::string_view text, int codePage) {
+  text_ = std::string(text.substr(0, WholeCharactersLength(text, kMaxText, codePage)));
   return text.size() <= kMaxText;
 }
 
@@ -203,7 +204,9 @@ int FcTolerance::WriteDxf(FcFiler& filer) {
 
 int FcTolerance::ReadToleranceGroup(FcFiler& filer, const FcResBuf& group) {
   switch (group.type) {
-    case 1: SetText(group.text != nullptr ? group.text : ""); break;
+    case 1:
+      SetText(group.text != nullptr ? group.text : "", TextCodePageOf(filer.GetGraph()));
+      break;
     case 3:
       style_.BindByName(filer.GetGraph(), group.text != nullptr ? group.text : "");
       break;
@@ -252,7 +255,7 @@ int FcTolerance::ReadDwgData(FcFilerDwg& filer) {
   SetDirection({direction[0], direction[1]});
   text = ReplaceAll(std::move(text), "\n\r", "\n");
   text = ReplaceAll(std::move(text), "\r\n", "\n");
-  SetText(ReplaceAll(std::move(text), "\n", "^J"));
+  SetText(ReplaceAll(std::move(text), "\n", "^J"), TextCodePageOf(filer.GetGraph()));
   return kFcStatusOk;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/code_pages.h"
 #include "core/point2d.h"
 #include "database/entity.h"
 #include "entities/dim_style_binding.h"
@@ -69,8 +70,9 @@ class FcTolerance : public FcEntity {
   // Stored at unit length; a vector without length gives (1, 0).
   void SetDirection(const FcPoint2d& direction);
   const std::string& GetText() const { return text_; }
-  // Keeps at most kMaxText characters; false when the text was cut.
-  bool SetText(std::string_view text);
+  // Keeps the whole characters of the code page that fit in kMaxText
+  // bytes; false when the text was cut.
+  bool SetText(std::string_view text, int codePage = kDefaultCodePage);
   FcDimStyle* GetDimStyle() const { return style_.style; }
   FcHandle GetDimStyleHandle() const { return style_.handle; }
   void SetDimStyle(FcDimStyle* style) { style_.Set(style); }

@@ -27,8 +27,8 @@ std::string EditedFrameText(const FcGraph& graph, const std::string& text) {
 }
 
 // The entity's text field is bounded; a longer frame is cut, and said so.
-void SetFrameText(FcTolerance& tolerance, const std::string& text) {
-  if (tolerance.SetText(text)) return;
+void SetFrameText(const FcGraph& graph, FcTolerance& tolerance, const std::string& text) {
+  if (tolerance.SetText(text, graph.GetSysVars().dwgcodepage)) return;
   PrintMessage("The tolerance text is cut to " + std::to_string(FcTolerance::kMaxText) + " characters.");
 }
 
@@ -44,7 +44,7 @@ int CmdTolerance() {
   if (frameText.empty()) return kStatusDone;
   auto tolerance = std::unique_ptr<FcTolerance>(NewEntityOrReport<FcTolerance>());
   if (tolerance == nullptr) return kStatusDone;
-  SetFrameText(*tolerance, frameText);
+  SetFrameText(*graph, *tolerance, frameText);
   tolerance->SetDirection(graph->GetSysVars().GetUcsXDir());
   const FcDimStyle* current = graph->GetCurrentDimStyle();
   if (current != nullptr) tolerance->SetDimStyle(graph->GetDimStyleList().FindByHandle(current->GetHandle()));
@@ -66,7 +66,7 @@ int EditToleranceText(FcGraph& graph, FcTolerance& tolerance) {
   FcEntitySets changed(1);
   changed.Add(&tolerance);
   if (!section.RecordChanged(changed)) return kStatusDone;
-  SetFrameText(tolerance, frameText);
+  SetFrameText(graph, tolerance, frameText);
   graph.RedrawEntity(&tolerance);
   graph.Redraw();
   return kStatusDone;

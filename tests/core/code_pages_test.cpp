@@ -60,6 +60,23 @@ TEST(CodePagesTest, LeadBytes) {
   EXPECT_FALSE(IsCodePageLeadByte(1252, 0xE9));
 }
 
+// A text cut to a number of bytes keeps whole characters only.
+TEST(CodePagesTest, WholeCharactersWithinALimit) {
+  struct Case {
+    const char* text;
+    std::size_t limit;
+    int page;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"ab\x82\xA0", 3, 932, 2},   {"ab\x82\xA0", 4, 932, 4},   {"ab\x82\xA0", 3, 1252, 3}, {"a\xB1\xB1", 2, 932, 2},
+      {"\x81\x5C\x5C", 2, 932, 2}, {"\x81\x5C\x5C", 1, 932, 0}, {"short", 10, 936, 5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WholeCharactersLength(c.text, c.limit, c.page), c.length) << c.text << " " << c.limit;
+  }
+}
+
 TEST(CodePagesTest, ConvertsToUtf16) {
   EXPECT_EQ(CodePageToUtf16("caf\xE9 \x80", 1252), u"caf\u00E9 \u20AC");
   EXPECT_EQ(CodePageToUtf16("\xC4\xE0", 1251), u"\u0414\u0430");

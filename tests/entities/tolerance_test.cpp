@@ -196,6 +196,18 @@ TEST_F(ToleranceTest, DwgTextIsKeptWithinTheField) {
   EXPECT_EQ(ReadDwgDataPrefix(shorter, bytes, 10, FcFilerDwg::kVersion2000), kFcStatusReadError);
 }
 
+// A text from a file that does not fit is cut before a double-byte
+// character that would be cut in two.
+TEST_F(ToleranceTest, ALongTextOfACodePageIsCutOnWholeCharacters) {
+  graph.GetSysVars().SetCodePage(932);
+  const std::string text = std::string(FcTolerance::kMaxText - 1, '1') + "\x82\xA0";
+  FcTolerance read;
+  ASSERT_EQ(
+      ReadFromGroups(read, {{5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbFcf"}, {1, text}, {0, "EOF"}}, graph),
+      kFcStatusOk);
+  EXPECT_EQ(read.GetText(), std::string(FcTolerance::kMaxText - 1, '1'));
+}
+
 class ToleranceListTest : public EntityListTest {};
 
 TEST_F(ToleranceListTest, ListsPositionTextAndStyle) {

@@ -137,6 +137,30 @@ TEST_F(AnnotationFilesTest, DwgLeadersAndTolerancesReadBack) {
   ExpectPointNear(ModelSpace<FcTolerance>(reread)[0]->GetDirection(), {0, 1}, 0.0);
 }
 
+// A style from a file whose arrows have no size (DIMASZ 0) gives a hook of
+// no length: its vertex is the last one, which a reader puts back nowhere,
+// so the hook line under the text survives the file.
+TEST_F(AnnotationFilesTest, DwgLeaderWithAHookOfNoLengthKeepsItsHookLine) {
+  FcGraph graph;
+  FcDimStyle* style = graph.GetCurrentDimStyle();
+  style->dimasz = 0.0;
+  auto* leader = new FcLeader;
+  for (const FcPoint2d& p : {FcPoint2d{0, 0}, FcPoint2d{10, 5}, FcPoint2d{10, 5}}) leader->AppendVertex(p);
+  leader->SetHookDirection(0);
+  leader->SetAnnotationWidth(4.0);
+  leader->SetDimStyle(style);
+  graph.AddEntity(leader, false);
+  TempDir dir;
+  const std::string path = dir.path() + "hook.dwg";
+  ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+  FcGraph reread;
+  ASSERT_EQ(OpenDrawing(reread, path, false, nullptr), FcOpenResult::kDone);
+  ASSERT_EQ(ModelSpace<FcLeader>(reread).size(), 1u);
+  const FcLeader& read = *ModelSpace<FcLeader>(reread)[0];
+  EXPECT_EQ(read.GetVertices(), leader->GetVertices());
+  EXPECT_EQ(read.GetHookLine(), 1);
+}
+
 // A leader record that leaves out its annotation type (73) and hook-line
 // flag (75), as other programs write it, has neither annotation nor hook
 // line: its last segment is its own, and a save says so. A new leader's

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/dialogs/tol_edt_dlg.h"
+#include "core/code_pages.h"
 #include "database/dim_style.h"
 #include "entities/leader.h"
 #include "entities/mtext.h"
@@ -176,15 +177,33 @@ TEST_F(AnnotationCommandTest, TolerancePlacedAlongTheUcs) {
   EXPECT_EQ(dialogs.Unexpected(), 0);
 }
 
-// A frame text longer than the field is cut, with a line that says so.
+// A frame text longer than the field is cut, with a line that says so; in
+// a drawing of double-byte characters none is cut in two.
 TEST_F(AnnotationCommandTest, ToleranceTextIsCutToTheField) {
-  ScriptedDialogs dialogs;
-  AnswerFrame(dialogs, std::string(1500, 'x'));
-  ASSERT_TRUE(RunScript(script_, "Tolerance", {"0,0"}));
-  ASSERT_EQ(EntitiesOf<FcTolerance>().size(), 1u);
-  EXPECT_EQ(EntitiesOf<FcTolerance>()[0]->GetText(), std::string(FcTolerance::kMaxText, 'x'));
-  const std::vector<std::string> printed = Printed();
-  EXPECT_NE(std::find(printed.begin(), printed.end(), "The tolerance text is cut to 1023 characters."), printed.end());
+  struct Case {
+    const char* codePage;
+    std::string typed;  // UTF-8
+    std::string kept;   // the drawing's bytes
+  };
+  const Case cases[] = {
+      {"ANSI_1252", std::string(1500, 'x'), std::string(FcTolerance::kMaxText, 'x')},
+      {"ANSI_932", std::string(FcTolerance::kMaxText - 1, 'x') + "\xe3\x81\x82",
+       std::string(FcTolerance::kMaxText - 1, 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    ScriptedView script;
+    script.OnWindowThread([&] { return script.Drawing().GetSysVars().SetCodePage(CodePageFromName(c.codePage)); });
+    ScriptedDialogs dialogs;
+    AnswerFrame(dialogs, c.typed);
+    ASSERT_TRUE(RunScript(script, "Tolerance", {"0,0"}));
+    const std::vector<const FcTolerance*> tolerances = EntitiesIn<FcTolerance>(script);
+    ASSERT_EQ(tolerances.size(), 1u);
+    EXPECT_EQ(tolerances[0]->GetText(), c.kept);
+    const std::vector<std::string> printed = script.Printed().HistoryLines();
+    EXPECT_NE(std::find(printed.begin(), printed.end(), "The tolerance text is cut to 1023 characters."),
+              printed.end());
+  }
 }
 
 // Cancel, an empty frame, or no place given: nothing is made, nothing
