@@ -70,4 +70,32 @@ TEST_F(AttributeEditDlgTest, OkWritesEachRowIntoItsOwnAttributeOnly) {
   EXPECT_EQ(attributes_[2]->GetText(), "LEE");
 }
 
+// A block may define one tag twice, as two lines of an address: each
+// attribute shows under the prompt of its own line, in the block's order.
+TEST(AttributeEditDlgTagsTest, ATagDefinedTwiceShowsEachPromptOnce) {
+  std::vector<std::unique_ptr<FcAttribute>> attributes;
+  std::vector<FcAttribute*> pointers;
+  std::vector<std::unique_ptr<FcAttributeDef>> defs;
+  FcEntitySets definitions(2);
+  for (const auto& [prompt, value] : {std::pair{"First line", "1 High St"}, {"Second line", "Leeds"}}) {
+    auto& definition = defs.emplace_back(std::make_unique<FcAttributeDef>());
+    definition->SetTag("ADDRESS");
+    definition->SetPrompt(prompt);
+    definitions.Add(definition.get());
+    auto& attribute = attributes.emplace_back(std::make_unique<FcAttribute>());
+    attribute->SetTag("ADDRESS");
+    attribute->SetText(value);
+    pointers.push_back(attribute.get());
+  }
+  CAttributeEditDlg dialog;
+  dialog.m_pAttributes = &pointers;
+  dialog.m_pAttributeDefs = &definitions;
+  const std::vector<CAttributeEditDlg::Row> rows = dialog.Rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].name, "ADDRESS[First line]");
+  EXPECT_EQ(rows[1].value, "1 High St");
+  EXPECT_EQ(rows[2].name, "ADDRESS[Second line]");
+  EXPECT_EQ(rows[2].value, "Leeds");
+}
+
 }  // namespace
