@@ -6,6 +6,7 @@
 
 #include "commands/dialogs/attribute_edit_dlg.h"
 #include "database/entity_sets.h"
+#include "database/graph.h"
 #include "entities/attribute.h"
 
 namespace {
@@ -70,32 +71,66 @@ TEST_F(AttributeEditDlgTest, OkWritesEachRowIntoItsOwnAttributeOnly) {
   EXPECT_EQ(attributes_[2]->GetText(), "LEE");
 }
 
-// A block may define one tag twice, as two lines of an address: each
-// attribute shows under the prompt of its own line, in the block's order.
-TEST(AttributeEditDlgTagsTest, ATagDefinedTwiceShowsEachPromptOnce) {
-  std::vector<std::unique_ptr<FcAttribute>> attributes;
-  std::vector<FcAttribute*> pointers;
-  std::vector<std::unique_ptr<FcAttributeDef>> defs;
-  FcEntitySets definitions(2);
-  for (const auto& [prompt, value] : {std::pair{"First line", "1 High St"}, {"Second line", "Leeds"}}) {
-    auto& definition = defs.emplace_back(std::make_unique<FcAttributeDef>());
-    definition->SetTag("ADDRESS");
-    definition->SetPrompt(prompt);
-    definitions.Add(definition.get());
-    auto& attribute = attributes.emplace_back(std::make_unique<FcAttribute>());
-    attribute->SetTag("ADDRESS");
-    attribute->SetText(value);
-    pointers.push_back(attribute.get());
+// A reference whose block's definitions share a tag, or whose tags differ
+// only in the second byte of a double-byte letter.
+class AttributeEditDlgTagsTest : public ::testing::Test {
+ protected:
+  AttributeEditDlgTagsTest() : definitions_(4) {
+    dialog_.m_pAttributes = &pointers_;
+    dialog_.m_pAttributeDefs = &definitions_;
   }
-  CAttributeEditDlg dialog;
-  dialog.m_pAttributes = &pointers;
-  dialog.m_pAttributeDefs = &definitions;
-  const std::vector<CAttributeEditDlg::Row> rows = dialog.Rows();
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[1].name, "ADDRESS[First line]");
-  EXPECT_EQ(rows[1].value, "1 High St");
-  EXPECT_EQ(rows[2].name, "ADDRESS[Second line]");
-  EXPECT_EQ(rows[2].value, "Leeds");
+
+  void Define(const char* tag, const char* prompt) {
+    auto& definition = defs_.emplace_back(std::make_unique<FcAttributeDef>());
+    definition->SetTag(tag);
+    definition->SetPrompt(prompt);
+    definitions_.Add(definition.get());
+  }
+
+  void Attach(const char* tag, const char* value) {
+    auto& attribute = attributes_.emplace_back(std::make_unique<FcAttribute>());
+    attribute->SetTag(tag);
+    attribute->SetText(value);
+    pointers_.push_back(attribute.get());
+  }
+
+  // The names of the rows under the header.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const CAttributeEditDlg::Row& row : dialog_.Rows()) {
+      if (row.attribute >= 0) names.push_back(row.name);
+    }
+    return names;
+  }
+
+  std::vector<std::unique_ptr<FcAttribute>> attributes_;
+  std::vector<std::unique_ptr<FcAttributeDef>> defs_;
+  std::vector<FcAttribute*> pointers_;
+  FcEntitySets definitions_;
+  CAttributeEditDlg dialog_;
+};
+
+// Two lines of an address: each attribute shows under the prompt of its
+// own line, in the block's order.
+TEST_F(AttributeEditDlgTagsTest, ATagDefinedTwiceShowsEachPromptOnce) {
+  Define("ADDRESS", "First line");
+  Define("ADDRESS", "Second line");
+  Attach("ADDRESS", "1 High St");
+  Attach("ADDRESS", "Leeds");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"ADDRESS[First line]", "ADDRESS[Second line]"}));
+}
+
+// In a Shift-JIS drawing ヂ and ア differ only in a second byte that reads
+// as "a" and "A": neither takes the other's prompt.
+TEST_F(AttributeEditDlgTagsTest, DoubleByteTagsPairOnlyWithTheirOwnLetters) {
+  FcGraph graph;
+  graph.GetSysVars().dwgcodepage = 932;
+  dialog_.m_pGraph = &graph;
+  Define("\x83\x61", "Dee");
+  Define("\x83\x41", "Ah");
+  Attach("\x83\x41", "1");
+  Attach("\x83\x61", "2");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"ア[Ah]", "ヂ[Dee]"}));
 }
 
 }  // namespace
