@@ -1,4 +1,3 @@
-#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -17,6 +16,7 @@
 #include "shell/command_registry.h"
 #include "shell/input_request.h"
 #include "shell/modal_dialog.h"
+#include "shell/system_variable_edit.h"
 
 namespace {
 
@@ -81,11 +81,6 @@ bool RunDefinitionDialog(FcGraph& graph, CAttDefDlg& dialog) {
   }
 }
 
-std::string Capitals(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::int16_t DefinitionFlags(const CAttDefDlg& dialog) {
   const std::int16_t flags = dialog.m_bInvisible != 0 ? kAttributeInvisible : 0;
   if (dialog.m_bConstant != 0) return flags | kAttributeConstant;
@@ -112,7 +107,9 @@ void FillDefinition(FcGraph& graph, const CAttDefDlg& dialog, FcTextStyle& style
     definition.SetAlignmentPoint(insertion);
   }
   definition.SetRotation(rotation);
-  definition.SetTag(Capitals(DrawingText(graph, dialog.m_strTag)));
+  // Capitals are made while the tag is still UTF-8: in a double-byte code
+  // page the second byte of a letter may be a small ASCII letter.
+  definition.SetTag(DrawingText(graph, ToUpperAscii(dialog.m_strTag)));
   definition.SetPrompt(DrawingText(graph, dialog.m_strPrompt));
   definition.SetText(DrawingText(graph, dialog.m_strValue));
   definition.SetFlags(DefinitionFlags(dialog));

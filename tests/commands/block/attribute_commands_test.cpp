@@ -387,4 +387,22 @@ TEST_F(AttributeCommandsTest, CopiedAndMirroredReferencesBringTheirAttributes) {
                 "INSERT DOOR at 500,100 scale -1,1 rotation 0 columns 1 x 0 rows 1 x 0\n" + attribs);
 }
 
+// In a Shift-JIS drawing the second byte of ヂ is a small "a": the tag
+// gets its capitals as typed, and its letters stay what they were.
+TEST_F(AttributeCommandsTest, AttDefCapitalisesATagWithoutChangingItsDoubleByteLetters) {
+  script_.OnWindowThread([this] {
+    script_.Drawing().GetSysVars().dwgcodepage = 932;
+    return 0;
+  });
+  dialogs_.Answer<CAttDefDlg>([](CAttDefDlg& dialog) {
+    dialog.m_strTag = "ヂroom";
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(script_.Run({"attdef"}));
+  const FcAttributeDef* definition = OnlyDefinition();
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->GetTag(), "\x83\x61ROOM");
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
 }  // namespace
