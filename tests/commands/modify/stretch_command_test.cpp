@@ -6,6 +6,7 @@
 #include "display/drag_grip_point.h"
 #include "entities/attribute.h"
 #include "entities/dim_linear.h"
+#include "entities/dim_ordinate.h"
 #include "entities/insert.h"
 #include "entities/line.h"
 #include "tests/support/pending_band.h"
@@ -193,6 +194,20 @@ TEST_F(StretchCommandTest, ADimensionFollowsItsPointsAndMovesWholeWhenWhollyInsi
     ExpectPointNear(EntitiesOf<FcDimAligned>()[0]->GetDefPoint13(), {100, 150}, 1e-9);
     ASSERT_TRUE(script_.Run({"erase", "l", ""}));
   }
+}
+
+// An ordinate dimension of the feature (250,150), its leader ending at
+// (250,250) under its text: a window round the leader end and the text
+// moves the end once.
+TEST_F(StretchCommandTest, AnOrdinateLeaderEndCaughtWithItsTextMovesOnce) {
+  ASSERT_TRUE(script_.Run({"dimordinate", "250,150", "250,250", ""}));
+  ASSERT_TRUE(script_.Run({"stretch", "230,240", "270,290", "", "0,0", "0,10"}));
+  const std::vector<const FcDimOrdinate*> dimensions = EntitiesOf<FcDimOrdinate>();
+  ASSERT_EQ(dimensions.size(), 1u);
+  ExpectPointNear(dimensions[0]->GetDefPoint13(), {250, 150}, 1e-9);
+  ExpectPointNear(dimensions[0]->GetDefPoint14(), {250, 260}, 1e-9);
+  EXPECT_NEAR(dimensions[0]->GetMeasurement(), 250.0, 1e-9);
+  EXPECT_EQ(Lines(), kDrawn);
 }
 
 }  // namespace
