@@ -151,6 +151,28 @@ int FcDimAligned::MoveGripPoints(const CIntArray& indices, const FcPoint2d& offs
   return indices.count;
 }
 
+int FcDimAligned::MoveStretchPoints(const CIntArray& indices, const FcPoint2d& offset) {
+  FcPoint2dArray points;
+  GetStretchPoints(points);
+  if (indices.count >= points.count) return FcDimension::MoveStretchPoints(indices, offset);
+  bool lineMoves = false;
+  bool textMoves = false;
+  for (int i = 0; i < indices.count; ++i) {
+    if (indices[i] == 0 || indices[i] == 1) MoveOneGrip(indices[i], offset);
+    lineMoves = lineMoves || indices[i] == 2 || indices[i] == 3;
+    textMoves = textMoves || indices[i] == 4;
+  }
+  if (!lineMoves) {
+    FinishGripMove(textMoves && MoveOneGrip(4, offset));
+    return indices.count;
+  }
+  const FcPoint2d text = GetTextMidpoint();
+  MoveOneGrip(2, offset);
+  if (textMoves && !IsDifferentPoint(text, GetTextMidpoint())) SetTextMidpoint(text + offset);
+  FinishGripMove(false);
+  return indices.count;
+}
+
 void FcDimAligned::WriteDwgData(FcFilerDwg& filer) {
   FcDimension::WriteDwgData(filer);
   for (const FcPoint2d& p : {GetDefPoint13(), GetDefPoint14(), GetDefPoint10()}) WriteDwgPoint3(filer, p);

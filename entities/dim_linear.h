@@ -28,6 +28,9 @@ class FcDimAligned : public FcDimension {
   // there is no text, the text midpoint.
   void GetGripPoints(FcPoint2dArray& points) override;
   int MoveGripPoints(const CIntArray& indices, const FcPoint2d& offset) override;
+  // Every point caught, for the rotated dimension too; a text caught with
+  // the dimension line rides along with it.
+  int MoveStretchPoints(const CIntArray& indices, const FcPoint2d& offset) override;
   void WriteDwgData(FcFilerDwg& filer) override;
   int ReadDwgData(FcFilerDwg& filer) override;
   void RebuildBlock() override;

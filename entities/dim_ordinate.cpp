@@ -100,6 +100,22 @@ int FcDimOrdinate::MoveGripPoints(const CIntArray& indices, const FcPoint2d& off
   return indices.count;
 }
 
+int FcDimOrdinate::MoveStretchPoints(const CIntArray& indices, const FcPoint2d& offset) {
+  FcPoint2dArray points;
+  GetStretchPoints(points);
+  if (indices.count >= points.count || indices.Find(1) < 0 || indices.Find(3) < 0) {
+    return FcDimension::MoveStretchPoints(indices, offset);
+  }
+  // As a grip of its own the text would move the leader end a second time.
+  CIntArray rest;
+  for (int i = 0; i < indices.count; ++i) {
+    if (indices[i] != 3) rest.Add(indices[i]);
+  }
+  if (IsUserText()) SetTextMidpoint(GetTextMidpoint() + offset);
+  MoveGripPoints(rest, offset);
+  return indices.count;
+}
+
 void FcDimOrdinate::WriteDwgData(FcFilerDwg& filer) {
   FcDimension::WriteDwgData(filer);
   WriteDwgPoint3(filer, GetDefPoint10());

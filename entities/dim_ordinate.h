@@ -25,6 +25,8 @@ class FcDimOrdinate : public FcDimension {
   // p13, p14, p10 and, unless there is no text, the text midpoint.
   void GetGripPoints(FcPoint2dArray& points) override;
   int MoveGripPoints(const CIntArray& indices, const FcPoint2d& offset) override;
+  // The text caught with the leader end rides along with it.
+  int MoveStretchPoints(const CIntArray& indices, const FcPoint2d& offset) override;
   void WriteDwgData(FcFilerDwg& filer) override;
   int ReadDwgData(FcFilerDwg& filer) override;
   void RebuildBlock() override;

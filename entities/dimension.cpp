@@ -400,6 +400,15 @@ void FcDimension::DrawBlock(FcBlock& block, FcDrawSink& sink) {
   for (FcEntity* entity : block.GetEntities()) entity->Draw(&inner);
 }
 
+int FcDimension::MoveStretchPoints(const CIntArray& indices, const FcPoint2d& offset) {
+  FcPoint2dArray points;
+  GetStretchPoints(points);
+  // Moved one by one, two grips on the same definition point would move
+  // it twice, and a moved text would count as placed by the user.
+  if (indices.count >= points.count) return FcEntity::MoveGripPoints(indices, offset);
+  return MoveGripPoints(indices, offset);
+}
+
 bool FcDimension::Explode(FcEntitySets& target) {
   FcBlock* block = GetDimBlock();
   if (block == nullptr || block->GetEntities().GetCount() == 0) return false;

@@ -74,6 +74,9 @@ class FcDimension : public FcEntity {
   void CopyFromOtherGraph(const FcEntity* other, FcGraph& target) override;
   // Copies of the block's entities; true when it held any.
   bool Explode(FcEntitySets& target) override;
+  // Points moved one by one, except that a set of every stretch point
+  // moves the dimension whole, text and all.
+  int MoveStretchPoints(const CIntArray& indices, const FcPoint2d& offset) override;
   void WriteDwgData(FcFilerDwg& filer) override;
   void WriteDwgHandles(FcFilerDwg& filer, FcHandle extra1, FcHandle extra2, FcHandle extra3) override;
   int ReadDwgData(FcFilerDwg& filer) override;

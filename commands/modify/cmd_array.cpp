@@ -43,7 +43,9 @@ class ArrayCopies {
   // False, after the history line, when that many copies of the selection
   // would pass the cap.
   bool Allows(std::int64_t copiesOfEach) const {
-    if (copiesOfEach * selection_.GetCount() <= kMaxArrayCopies) return true;
+    // Divided rather than multiplied: counts near the integer bounds times
+    // a large selection would pass the range of the product.
+    if (copiesOfEach <= kMaxArrayCopies / selection_.GetCount()) return true;
     PrintMessage(kTooManyCopies);
     return false;
   }

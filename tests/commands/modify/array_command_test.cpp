@@ -177,6 +177,16 @@ TEST_F(ArrayCommandTest, RefusedAndCancelledArraysMakeNothing) {
   }
 }
 
+// Rows and columns at the largest count typed, for three lines: far too
+// many copies, whatever the product of the three numbers comes to.
+TEST_F(ArrayCommandTest, CountsAtTheIntegerBoundAreRefused) {
+  for (const char* start : {"100,100", "100,120", "100,140"}) ASSERT_TRUE(script_.Run({"line", start, "@10,0", ""}));
+  ASSERT_TRUE(RunScript(script_, "array", {"all", "", "r", "2147483647", "99999999999"}));
+  EXPECT_EQ(LastPrinted(), "Can't make the array: it has too many copies.");
+  EXPECT_EQ(Starts().size(), 3u);
+  EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Line", "Line", "Line"}));
+}
+
 // Copies of an image, saved and then undone, leave nothing behind in the
 // image's definition: every later write (a save, the autosave copy, an
 // undo snapshot) lists only the images the drawing holds.

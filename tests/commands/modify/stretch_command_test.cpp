@@ -5,6 +5,8 @@
 #include "display/display_group_lookup.h"
 #include "display/drag_grip_point.h"
 #include "entities/attribute.h"
+#include "entities/dim_linear.h"
+#include "entities/dim_ordinate.h"
 #include "entities/insert.h"
 #include "entities/line.h"
 #include "tests/support/pending_band.h"
@@ -149,6 +151,63 @@ TEST_F(StretchCommandTest, AReferenceWhoseInsertionPointIsInsideTakesItsAttribut
     ExpectPointNear(EntitiesOf<FcAttribute>()[0]->GetInsertionPoint(), {210, 100}, 1e-9);
     ASSERT_TRUE(script_.Run({"undo"}));
   }
+}
+
+// A dimension from (100,150) to (200,150), its line through y 180. A
+// window round both extension points stretches both of them; one round
+// its line moves the line, once; one round the whole dimension moves it,
+// text and all, as it is.
+TEST_F(StretchCommandTest, ADimensionFollowsItsPointsAndMovesWholeWhenWhollyInside) {
+  const struct {
+    const char* name;
+    const char* command;
+    const char* first;
+    const char* other;
+    FcPoint2d offset;
+    FcPoint2d p13;
+    FcPoint2d p14;
+    double lineY;
+  } cases[] = {
+      {"linear, both extension points", "dimlinear", "90,140", "210,160", {10, 0}, {110, 150}, {210, 150}, 180},
+      {"aligned, both extension points", "dimaligned", "90,140", "210,160", {10, 0}, {110, 150}, {210, 150}, 180},
+      {"linear, its line", "dimlinear", "90,175", "210,230", {0, 10}, {100, 150}, {200, 150}, 190},
+      {"aligned, its line", "dimaligned", "90,175", "210,230", {0, 10}, {100, 150}, {200, 150}, 190},
+      {"linear, wholly inside", "dimlinear", "90,140", "210,230", {10, 5}, {110, 155}, {210, 155}, 185},
+      {"aligned, wholly inside", "dimaligned", "90,140", "210,230", {10, 5}, {110, 155}, {210, 155}, 185},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(script_.Run({c.command, "100,150", "200,150", "150,180", ""}));
+    const FcPoint2d text = EntitiesOf<FcDimAligned>()[0]->GetTextMidpoint();
+    ASSERT_TRUE(script_.Run({"stretch", c.first, c.other, "", "0,0", Text(c.offset)}));
+    const std::vector<const FcDimAligned*> dimensions = EntitiesOf<FcDimAligned>();
+    ASSERT_EQ(dimensions.size(), 1u);
+    ExpectPointNear(dimensions[0]->GetDefPoint13(), c.p13, 1e-9);
+    ExpectPointNear(dimensions[0]->GetDefPoint14(), c.p14, 1e-9);
+    EXPECT_NEAR(dimensions[0]->GetDefPoint10().y, c.lineY, 1e-9);
+    EXPECT_NEAR(dimensions[0]->GetMeasurement(), 100.0, 1e-9);
+    EXPECT_FALSE(dimensions[0]->IsUserText());
+    if (c.offset.y != 0.0) ExpectPointNear(dimensions[0]->GetTextMidpoint(), text + c.offset, 1e-9);
+    EXPECT_EQ(Lines(), kDrawn);
+
+    ASSERT_TRUE(script_.Run({"undo"}));
+    ExpectPointNear(EntitiesOf<FcDimAligned>()[0]->GetDefPoint13(), {100, 150}, 1e-9);
+    ASSERT_TRUE(script_.Run({"erase", "l", ""}));
+  }
+}
+
+// An ordinate dimension of the feature (250,150), its leader ending at
+// (250,250) under its text: a window round the leader end and the text
+// moves the end once.
+TEST_F(StretchCommandTest, AnOrdinateLeaderEndCaughtWithItsTextMovesOnce) {
+  ASSERT_TRUE(script_.Run({"dimordinate", "250,150", "250,250", ""}));
+  ASSERT_TRUE(script_.Run({"stretch", "230,240", "270,290", "", "0,0", "0,10"}));
+  const std::vector<const FcDimOrdinate*> dimensions = EntitiesOf<FcDimOrdinate>();
+  ASSERT_EQ(dimensions.size(), 1u);
+  ExpectPointNear(dimensions[0]->GetDefPoint13(), {250, 150}, 1e-9);
+  ExpectPointNear(dimensions[0]->GetDefPoint14(), {250, 260}, 1e-9);
+  EXPECT_NEAR(dimensions[0]->GetMeasurement(), 250.0, 1e-9);
+  EXPECT_EQ(Lines(), kDrawn);
 }
 
 }  // namespace
