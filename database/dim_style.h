@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -247,6 +248,11 @@ class FcDimStyle : public FcObject, public FcDimVars {
   // Every variable from the drawing's DIM system variables; names as text,
   // their handles cleared for ResolveBlocks to bind.
   void CopyFromSysVars(const FcSystemVar& vars);
+  // As above, but only the variables named (in any case) and those whose
+  // value in `vars` differs from `loaded`, as a rule tying one variable to
+  // another changes them; every other keeps the style's value, even one
+  // the variables' rules refuse.
+  void CopyFromSysVars(const FcSystemVar& vars, const FcSystemVar& loaded, std::span<const std::string> names);
   // Clears the unreferenced marks of the blocks and text style in use,
   // with the text style the attached overrides name.
   void MarkBlocksReferenced();

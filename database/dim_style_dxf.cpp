@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "database/dim_style.h"
+#include "database/dim_style_fields.h"
 #include "core/resbuf.h"
 #include "database/object_dxf_groups.h"
 #include "database/object_record_parts.h"
@@ -12,58 +13,7 @@
 
 namespace {
 
-using RealField = double FcDimVars::*;
-using ShortField = std::int16_t FcDimVars::*;
-using ByteField = std::uint8_t FcDimVars::*;
-using TextField = FcFixedText FcDimVars::*;
-
-// A variable of the record with its group code; the writer goes through
-// the rows in the record's order and the reader finds a code among them.
-struct DxfField {
-  std::int16_t code;
-  std::variant<RealField, ShortField, ByteField, TextField> field;
-};
-
-using V = FcDimVars;
-
-// Up to and including DIMSAH; the arrow block handles follow.
-constexpr std::array kLineFields = {
-    DxfField{176, &V::dimclrd}, DxfField{371, &V::dimlwd}, DxfField{46, &V::dimdle},   DxfField{43, &V::dimdli},
-    DxfField{281, &V::dimsd1},  DxfField{282, &V::dimsd2}, DxfField{177, &V::dimclre}, DxfField{372, &V::dimlwe},
-    DxfField{44, &V::dimexe},   DxfField{42, &V::dimexo},  DxfField{75, &V::dimse1},   DxfField{76, &V::dimse2},
-    DxfField{173, &V::dimsah},
-};
-
-// The arrow sizes; the text style handle follows.
-constexpr std::array kArrowFields = {
-    DxfField{41, &V::dimasz},
-    DxfField{141, &V::dimcen},
-    DxfField{142, &V::dimtsz},
-};
-
-constexpr std::array kTextFields = {
-    DxfField{178, &V::dimclrt},  DxfField{140, &V::dimtxt},   DxfField{146, &V::dimtfac},  DxfField{147, &V::dimgap},
-    DxfField{145, &V::dimtvp},   DxfField{77, &V::dimtad},    DxfField{280, &V::dimjust},  DxfField{74, &V::dimtoh},
-    DxfField{73, &V::dimtih},    DxfField{289, &V::dimatfit}, DxfField{174, &V::dimtix},   DxfField{175, &V::dimsoxd},
-    DxfField{279, &V::dimtmove}, DxfField{40, &V::dimscale},  DxfField{288, &V::dimupt},   DxfField{172, &V::dimtofl},
-    DxfField{277, &V::dimlunit}, DxfField{271, &V::dimdec},   DxfField{276, &V::dimfrac},  DxfField{278, &V::dimdsep},
-    DxfField{45, &V::dimrnd},    DxfField{3, &V::dimpost},    DxfField{144, &V::dimlfac},  DxfField{78, &V::dimzin},
-    DxfField{275, &V::dimaunit}, DxfField{179, &V::dimadec},  DxfField{79, &V::dimazin},   DxfField{170, &V::dimalt},
-    DxfField{273, &V::dimaltu},  DxfField{171, &V::dimaltd},  DxfField{143, &V::dimaltf},  DxfField{148, &V::dimaltrnd},
-    DxfField{4, &V::dimapost},   DxfField{285, &V::dimaltz},  DxfField{71, &V::dimtol},    DxfField{72, &V::dimlim},
-    DxfField{272, &V::dimtdec},  DxfField{47, &V::dimtp},     DxfField{48, &V::dimtm},     DxfField{283, &V::dimtolj},
-    DxfField{284, &V::dimtzin},  DxfField{274, &V::dimalttd}, DxfField{286, &V::dimalttz},
-};
-
-// The handle groups of the arrow blocks and the text style.
-struct HandleGroup {
-  std::int16_t code;
-  FcHandle FcDimVars::*handle;
-};
-constexpr std::array kHandleGroups = {
-    HandleGroup{340, &V::dimtxstyHandle}, HandleGroup{341, &V::dimldrblkHandle}, HandleGroup{342, &V::dimblkHandle},
-    HandleGroup{343, &V::dimblk1Handle},  HandleGroup{344, &V::dimblk2Handle},
-};
+using namespace dim_style_fields;
 
 // The retired fit group, mapped onto DIMATFIT and DIMTMOVE.
 constexpr std::int16_t kOldFitGroup = 287;

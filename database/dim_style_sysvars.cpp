@@ -1,5 +1,16 @@
+#include <algorithm>
+
 #include "database/dim_style.h"
+#include "database/dim_style_fields.h"
 #include "database/system_var.h"
+
+namespace {
+
+bool Named(std::span<const std::string> names, std::string_view name) {
+  return std::any_of(names.begin(), names.end(), [name](const std::string& each) { return EqualsNoCase(each, name); });
+}
+
+}  // namespace
 
 void FcDimStyle::CopyFromSysVars(const FcSystemVar& vars) {
   dimclrd = vars.dimclrd;
@@ -68,6 +79,32 @@ void FcDimStyle::CopyFromSysVars(const FcSystemVar& vars) {
   dimtzin = static_cast<std::uint8_t>(vars.dimtzin);
   dimalttd = vars.dimalttd;
   dimalttz = static_cast<std::uint8_t>(vars.dimalttz);
+}
+
+void FcDimStyle::CopyFromSysVars(const FcSystemVar& vars, const FcSystemVar& loaded,
+                                 std::span<const std::string> names) {
+  using namespace dim_style_fields;
+  FcDimStyle now;
+  now.CopyFromSysVars(vars);
+  FcDimStyle was;
+  was.CopyFromSysVars(loaded);
+  const auto taken = [&](const char* name, auto field) { return Named(names, name) || !(now.*field == was.*field); };
+  for (std::span<const DxfField> rows :
+       {std::span<const DxfField>(kLineFields), std::span<const DxfField>(kArrowFields),
+        std::span<const DxfField>(kTextFields)}) {
+    for (const DxfField& row : rows) {
+      std::visit(
+          [&](auto field) {
+            if (taken(row.name, field)) this->*field = now.*field;
+          },
+          row.field);
+    }
+  }
+  for (const HandleGroup& row : kHandleGroups) {
+    if (!taken(row.name, row.text)) continue;
+    this->*row.text = now.*row.text;
+    this->*row.handle = 0;
+  }
 }
 
 void SetDimVarsFromStyle(FcSystemVar& vars, const FcDimStyle& style) {

@@ -114,13 +114,15 @@ bool PrepareAnswer(FcGraph& graph, const std::string& upperName, FcResBuf& answe
 // The values go through the drawing's variable rules on a scratch copy,
 // so a value out of range leaves the style's as it was. The scratch copy
 // holds the current variable where the style's value breaks a rule, as an
-// arrow size of 0 from another program's file does: a style given no new
-// value is left as it is.
+// arrow size of 0 from another program's file does: only the variables
+// answered, and those their rules change with them, go back to the style.
 void ModifyStyle(FcGraph& graph, FcDimStyle& style) {
   FcSystemVar scratch;
   scratch.CopyFrom(graph.GetSysVars());
   SetDimVarsFromStyle(scratch, style);
-  bool answered = false;
+  FcSystemVar loaded;
+  loaded.CopyFrom(scratch);
+  std::vector<std::string> answered;
   for (;;) {
     std::string text;
     if (GetString("Dimension variable to change (RETURN to finish)", text) != FC_INPUT_OK) break;
@@ -139,11 +141,11 @@ void ModifyStyle(FcGraph& graph, FcDimStyle& style) {
     if (AskSysVarValue(graph, name, "New value for " + name + "<" + *shown + ">", value.type, answer) &&
         PrepareAnswer(graph, name, answer)) {
       scratch.SetVar(name, answer);
-      answered = true;
+      answered.push_back(name);
     }
   }
-  if (!answered) return;
-  style.CopyFromSysVars(scratch);
+  if (answered.empty()) return;
+  style.CopyFromSysVars(scratch, loaded, answered);
   style.ResolveBlocks();
 }
 

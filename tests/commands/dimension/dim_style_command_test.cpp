@@ -91,6 +91,44 @@ TEST_F(DimStyleCommandTest, ModifyWithoutANewValueLeavesTheStyle) {
   EXPECT_TRUE(UndoNames().empty());
 }
 
+// Answering one variable of such a style changes that variable, and those
+// its rules tie to it, alone: the values the rules refuse stay as the file
+// gave them.
+TEST_F(DimStyleCommandTest, ModifyChangesOnlyTheAnsweredVariable) {
+  script_.OnWindowThread([this] {
+    FcDimStyle& style = *script_.Drawing().GetCurrentDimStyle();
+    style.dimasz = 0.0;
+    style.dimdec = 12;
+    style.dimlunit = 9;
+    style.dimtad = 5;
+    style.dimlim = 1;
+    return 0;
+  });
+  struct Case {
+    const char* name;
+    const char* answer;
+    void (*change)(FcDimVars& vars);
+  };
+  const Case cases[] = {
+      {"dimtxt", "3", [](FcDimVars& v) { v.dimtxt = 3.0; }},
+      {"DIMCLRD", "1", [](FcDimVars& v) { v.dimclrd = 1; }},
+      {"dimpost", "<> mm", [](FcDimVars& v) { v.dimpost = "<> mm"; }},
+      {"dimtol", "1",
+       [](FcDimVars& v) {
+         v.dimtol = 1;
+         v.dimlim = 0;
+       }},
+      {"dimasz", "4", [](FcDimVars& v) { v.dimasz = 4.0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcDimVars expected = *Style("ISO-25");
+    c.change(expected);
+    ASSERT_TRUE(RunScript(script_, "-DimStyle", {"m", "", c.name, c.answer, "", ""}));
+    EXPECT_TRUE(static_cast<const FcDimVars&>(*Style("ISO-25")) == expected);
+  }
+}
+
 TEST_F(DimStyleCommandTest, RefusesExistingNamesAndUnknownVariables) {
   ASSERT_TRUE(RunScript(script_, "-DimStyle", {"n", "", " iso-25 ", "c", "Plans", "m", "", "dimfoo", "ltscale", "",
                                               "?", ""}));
