@@ -14,7 +14,8 @@ int WriteDxfHeader(const FcSystemVar& vars, FcFiler& filer);
 // From after the "HEADER" name group up to and including "ENDSEC": 0; 1 when
 // the data ends or a group cannot be read before "ENDSEC", or a variable
 // name is empty. Every value goes through the rule of its variable; names
-// the drawing does not keep are passed over.
+// the drawing does not keep, and values in a group of another kind than
+// their variable takes, are passed over.
 int ReadDxfHeader(FcSystemVar& vars, FcFiler& filer);
 
 // The header-variables section at the file position, which must lie on a

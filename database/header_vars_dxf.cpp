@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "core/code_pages.h"
@@ -11,6 +12,8 @@
 #include "core/resbuf.h"
 #include "database/header_vars.h"
 #include "database/system_var.h"
+#include "database/object.h"
+#include "filers/dxf_group_codes.h"
 #include "filers/filer.h"
 
 namespace {
@@ -78,6 +81,14 @@ const std::array kDrawingFields = {
     HeaderField{"$TRACEWID", 40, &V::tracewid},
 };
 
+// The drafting modes the reader takes from a file: left out, they would
+// fall back to a new drawing's after a save and reopen.
+const std::array kModeFields = {
+    HeaderField{"$CMLJUST", 70, &V::cmljust},   HeaderField{"$CMLSCALE", 40, &V::cmlscale},
+    HeaderField{"$PLINEGEN", 70, &V::plinegen}, HeaderField{"$SKETCHINC", 40, &V::sketchinc},
+    HeaderField{"$SKPOLY", 70, &V::skpoly},
+};
+
 const std::array kUserFields = {
     HeaderField{"$USERI1", 70, &V::useri1}, HeaderField{"$USERI2", 70, &V::useri2},
     HeaderField{"$USERI3", 70, &V::useri3}, HeaderField{"$USERI4", 70, &V::useri4},
@@ -137,6 +148,58 @@ class HeaderWriter {
 
 constexpr double kSmallestWrittenReal = 1e-7;
 
+// What a group's value is, as the variables take it.
+enum class ValueKind { kNone, kInteger, kReal, kPoint, kText, kHandle };
+
+ValueKind KindOfGroup(int code) {
+  switch (ClassifyGroupCode(code)) {
+    case DxfGroupClass::kInt16:
+    case DxfGroupClass::kInt32:
+    case DxfGroupClass::kByte:
+      return ValueKind::kInteger;
+    case DxfGroupClass::kReal:
+    case DxfGroupClass::kAngle:
+      return ValueKind::kReal;
+    case DxfGroupClass::kPoint:
+      return ValueKind::kPoint;
+    case DxfGroupClass::kString:
+      return ValueKind::kText;
+    case DxfGroupClass::kHandle:
+      return ValueKind::kHandle;
+    default:
+      return ValueKind::kNone;
+  }
+}
+
+// The variables a file can set that cannot be read by name.
+constexpr std::pair<std::string_view, ValueKind> kUnreadableKinds[] = {
+    {"HANDSEED", ValueKind::kHandle},  {"CMLJUST", ValueKind::kInteger},    {"CMLSCALE", ValueKind::kReal},
+    {"DRAGMODE", ValueKind::kInteger}, {"OSNAPCOORD", ValueKind::kInteger}, {"PLINEGEN", ValueKind::kInteger},
+    {"SKETCHINC", ValueKind::kReal},   {"SKPOLY", ValueKind::kInteger},
+};
+
+ValueKind KindOfVariable(const FcSystemVar& vars, std::string_view name) {
+  FcResBuf probe;
+  if (vars.GetVar(name, probe) == FcSysVarResult::kDone) {
+    switch (probe.type) {
+      case kResTypeShort:
+        return ValueKind::kInteger;
+      case kResTypeReal:
+        return ValueKind::kReal;
+      case kResTypePoint2d:
+        return ValueKind::kPoint;
+      case kResTypeString:
+        return ValueKind::kText;
+      default:
+        return ValueKind::kNone;
+    }
+  }
+  for (const auto& [unreadable, kind] : kUnreadableKinds) {
+    if (EqualsNoCase(unreadable, name)) return kind;
+  }
+  return ValueKind::kNone;
+}
+
 int ReadHeaderGroups(FcSystemVar& vars, FcFiler& filer) {
   FcResBuf group;
   if (!filer.ReadGroup(group)) return 1;
@@ -153,7 +216,10 @@ int ReadHeaderGroups(FcSystemVar& vars, FcFiler& filer) {
     // A value the filer could not read leaves the name bare: the variable
     // keeps its value and the next name is taken as it comes.
     if (group.type == 9 || group.type == 0) continue;
-    vars.SetVar(name, group);
+    // The group keeps the fields of earlier groups that its own kind does
+    // not fill: a value of another kind would hand the variable one of
+    // those instead of leaving it as it was.
+    if (KindOfGroup(group.type) == KindOfVariable(vars, name)) vars.SetVar(name, group);
     if (!filer.ReadGroup(group)) return 1;
   }
 }
@@ -192,6 +258,7 @@ int WriteDxfHeader(const FcSystemVar& vars, FcFiler& filer) {
   if (vars.luprec != 4) out.Int("$LUPREC", 70, vars.luprec);
   out.Int("$MEASUREMENT", 70, vars.measurement);
   out.Fields(kDrawingFields);
+  out.Fields(kModeFields);
   out.Point("$UCSORG", vars.ucsorg, true);
   out.Point("$UCSXDIR", vars.ucsxdir, true);
   out.Point("$UCSYDIR", vars.ucsydir, true);

@@ -3,8 +3,12 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "core/point2d.h"
 #include "core/resbuf.h"
@@ -15,6 +19,8 @@
 #include "tests/support/object_test_support.h"
 
 namespace {
+
+using V = FcSystemVar;
 
 // A drawing whose settings differ from a new drawing's wherever the header
 // carries them, within each variable's rules.
@@ -157,6 +163,198 @@ TEST(HeaderDxf, ReadingStopsWhereTheSectionIsMalformed) {
   }
 }
 
+// A header variable as another program's file gives it: its value groups,
+// a value a new drawing does not have but the variable's rule takes, and
+// whether the DWG header carries it (the records it names by handle, the
+// code page and the variables release 2000 keeps elsewhere it does not).
+using FieldRef = std::variant<short V::*, std::uint8_t V::*, std::int32_t V::*, double V::*, FcFixedText V::*,
+                              FcPoint2d V::*, FcHandle V::*>;
+struct FileVariable {
+  const char* name;
+  std::vector<std::pair<int, std::string>> value;
+  FieldRef field;
+  bool inDwg;
+};
+
+const FileVariable kFileVariables[] = {
+    {"$HANDSEED", {{5, "2A0"}}, &V::handseed, true},
+    {"$DWGCODEPAGE", {{3, "ANSI_1250"}}, &V::dwgcodepage, false},
+    {"$INSBASE", {{10, "12.5"}, {20, "-7.25"}, {30, "0"}}, &V::insbase, true},
+    {"$ORTHOMODE", {{70, "1"}}, &V::orthomode, true},
+    {"$ANGBASE", {{50, "30"}}, &V::angbase, true},
+    {"$ANGDIR", {{70, "1"}}, &V::angdir, true},
+    {"$AUNITS", {{70, "4"}}, &V::aunits, true},
+    {"$AUPREC", {{70, "7"}}, &V::auprec, true},
+    {"$ATTMODE", {{70, "0"}}, &V::attmode, true},
+    {"$CECOLOR", {{62, "0"}}, &V::cecolor, true},
+    {"$CELTSCALE", {{40, "0.125"}}, &V::celtscale, true},
+    {"$CLAYER", {{8, "Walls"}}, &V::clayer, false},
+    {"$CELTYPE", {{6, "ByBlock"}}, &V::celtype, false},
+    {"$CHAMFERA", {{40, "0"}}, &V::chamfera, true},
+    {"$CHAMFERB", {{40, "12.75"}}, &V::chamferb, true},
+    {"$CHAMFERC", {{40, "3.5"}}, &V::chamferc, true},
+    {"$CHAMFERD", {{40, "6.25"}}, &V::chamferd, true},
+    {"$CMLJUST", {{70, "2"}}, &V::cmljust, true},
+    {"$CMLSCALE", {{40, "-20"}}, &V::cmlscale, true},
+    {"$EXTMIN", {{10, "-3"}, {20, "-4"}, {30, "0"}}, &V::extmin, true},
+    {"$EXTMAX", {{10, "30"}, {20, "40"}, {30, "0"}}, &V::extmax, true},
+    {"$FILLETRAD", {{40, "0"}}, &V::filletrad, true},
+    {"$LIMMIN", {{10, "-10"}, {20, "-5"}}, &V::limmin, true},
+    {"$LIMMAX", {{10, "841"}, {20, "594"}}, &V::limmax, true},
+    {"$INSUNITS", {{70, "20"}}, &V::insunits, true},
+    {"$LTSCALE", {{40, "1e-3"}}, &V::ltscale, true},
+    {"$LUNITS", {{70, "5"}}, &V::lunits, true},
+    {"$LUPREC", {{70, "0"}}, &V::luprec, true},
+    {"$MEASUREMENT", {{70, "0"}}, &V::measurement, false},
+    {"$MIRRTEXT", {{70, "0"}}, &V::mirrtext, true},
+    {"$PDMODE", {{70, "98"}}, &V::pdmode, true},
+    {"$PDSIZE", {{40, "-5"}}, &V::pdsize, true},
+    {"$PLINEGEN", {{70, "1"}}, &V::plinegen, true},
+    {"$PLINEWID", {{40, "0.35"}}, &V::plinewid, true},
+    {"$QTEXTMODE", {{70, "1"}}, &V::qtextmode, true},
+    {"$SKETCHINC", {{40, "0"}}, &V::sketchinc, true},
+    {"$SKPOLY", {{70, "1"}}, &V::skpoly, true},
+    {"$SPLFRAME", {{70, "1"}}, &V::splframe, true},
+    {"$SPLINESEGS", {{70, "32767"}}, &V::splinesegs, true},
+    {"$SPLINETYPE", {{70, "5"}}, &V::splinetype, true},
+    {"$TEXTSIZE", {{40, "1e-4"}}, &V::textsize, true},
+    {"$TEXTSTYLE", {{7, "Notes"}}, &V::textstyle, false},
+    {"$TRACEWID", {{40, "0"}}, &V::tracewid, true},
+    {"$UCSORG", {{10, "100"}, {20, "-50"}, {30, "0"}}, &V::ucsorg, true},
+    {"$UCSXDIR", {{10, "0"}, {20, "-1"}, {30, "0"}}, &V::ucsxdir, true},
+    {"$UCSYDIR", {{10, "1"}, {20, "0"}, {30, "0"}}, &V::ucsydir, true},
+    {"$USERI1", {{70, "-32768"}}, &V::useri1, true},
+    {"$USERI5", {{70, "32767"}}, &V::useri5, true},
+    {"$USERR1", {{40, "-1e10"}}, &V::userr1, true},
+    {"$USERR5", {{40, "1e-10"}}, &V::userr5, true},
+    {"$DIMADEC", {{70, "8"}}, &V::dimadec, true},
+    {"$DIMALT", {{70, "1"}}, &V::dimalt, true},
+    {"$DIMALTD", {{70, "0"}}, &V::dimaltd, true},
+    {"$DIMALTF", {{40, "0.03937"}}, &V::dimaltf, true},
+    {"$DIMALTRND", {{40, "0.5"}}, &V::dimaltrnd, true},
+    {"$DIMALTTD", {{70, "8"}}, &V::dimalttd, true},
+    {"$DIMALTTZ", {{70, "15"}}, &V::dimalttz, true},
+    {"$DIMALTU", {{70, "7"}}, &V::dimaltu, true},
+    {"$DIMALTZ", {{70, "12"}}, &V::dimaltz, true},
+    {"$DIMAPOST", {{1, "[]in"}}, &V::dimapost, true},
+    {"$DIMASZ", {{40, "1e-3"}}, &V::dimasz, true},
+    {"$DIMATFIT", {{70, "1"}}, &V::dimatfit, true},
+    {"$DIMAUNIT", {{70, "3"}}, &V::dimaunit, true},
+    {"$DIMBLK", {{1, "_Oblique"}}, &V::dimblk, false},
+    {"$DIMBLK1", {{1, "_Dot"}}, &V::dimblk1, false},
+    {"$DIMBLK2", {{1, "_Open"}}, &V::dimblk2, false},
+    {"$DIMCEN", {{40, "-2.5"}}, &V::dimcen, true},
+    {"$DIMCLRD", {{70, "256"}}, &V::dimclrd, true},
+    {"$DIMCLRE", {{70, "5"}}, &V::dimclre, true},
+    {"$DIMCLRT", {{70, "1"}}, &V::dimclrt, true},
+    {"$DIMDEC", {{70, "0"}}, &V::dimdec, true},
+    {"$DIMDLE", {{40, "1.25"}}, &V::dimdle, true},
+    {"$DIMDLI", {{40, "0"}}, &V::dimdli, true},
+    {"$DIMDSEP", {{70, "44"}}, &V::dimdsep, true},
+    {"$DIMEXE", {{40, "0"}}, &V::dimexe, true},
+    {"$DIMEXO", {{40, "2.5"}}, &V::dimexo, true},
+    {"$DIMFRAC", {{70, "2"}}, &V::dimfrac, true},
+    {"$DIMGAP", {{40, "-0.5"}}, &V::dimgap, true},
+    {"$DIMJUST", {{70, "4"}}, &V::dimjust, true},
+    {"$DIMLDRBLK", {{1, "_Small"}}, &V::dimldrblk, false},
+    {"$DIMLFAC", {{40, "1000"}}, &V::dimlfac, true},
+    {"$DIMLIM", {{70, "1"}}, &V::dimlim, true},
+    {"$DIMLUNIT", {{70, "5"}}, &V::dimlunit, true},
+    {"$DIMPOST", {{1, "<> mm"}}, &V::dimpost, true},
+    {"$DIMRND", {{40, "0.25"}}, &V::dimrnd, true},
+    {"$DIMSAH", {{70, "1"}}, &V::dimsah, true},
+    {"$DIMSCALE", {{40, "0.001"}}, &V::dimscale, true},
+    {"$DIMSD1", {{70, "1"}}, &V::dimsd1, true},
+    {"$DIMSD2", {{70, "1"}}, &V::dimsd2, true},
+    {"$DIMSE1", {{70, "1"}}, &V::dimse1, true},
+    {"$DIMSE2", {{70, "1"}}, &V::dimse2, true},
+    {"$DIMSHO", {{70, "1"}}, &V::dimsho, true},
+    {"$DIMSTYLE", {{2, "Narrow"}}, &V::dimstyle, false},
+    {"$DIMSOXD", {{70, "1"}}, &V::dimsoxd, true},
+    {"$DIMTAD", {{70, "2"}}, &V::dimtad, true},
+    {"$DIMTDEC", {{70, "0"}}, &V::dimtdec, true},
+    {"$DIMTFAC", {{40, "0.5"}}, &V::dimtfac, true},
+    {"$DIMTIH", {{70, "0"}}, &V::dimtih, true},
+    {"$DIMTIX", {{70, "1"}}, &V::dimtix, true},
+    {"$DIMTM", {{40, "-0.02"}}, &V::dimtm, true},
+    {"$DIMTMOVE", {{70, "2"}}, &V::dimtmove, true},
+    {"$DIMTOFL", {{70, "1"}}, &V::dimtofl, true},
+    {"$DIMTOH", {{70, "0"}}, &V::dimtoh, true},
+    {"$DIMTOLJ", {{70, "0"}}, &V::dimtolj, true},
+    {"$DIMTP", {{40, "0.05"}}, &V::dimtp, true},
+    {"$DIMTSZ", {{40, "0.2"}}, &V::dimtsz, true},
+    {"$DIMTVP", {{40, "-1.5"}}, &V::dimtvp, true},
+    {"$DIMTXT", {{40, "7.5"}}, &V::dimtxt, true},
+    {"$DIMTXSTY", {{7, "Notes"}}, &V::dimtxsty, false},
+    {"$DIMTZIN", {{70, "15"}}, &V::dimtzin, true},
+    {"$DIMUPT", {{70, "1"}}, &V::dimupt, true},
+    {"$DIMZIN", {{70, "12"}}, &V::dimzin, true},
+};
+
+std::string FileHeader(std::span<const FileVariable> variables) {
+  std::vector<std::pair<int, std::string>> groups;
+  for (const FileVariable& variable : variables) {
+    groups.emplace_back(9, variable.name);
+    groups.insert(groups.end(), variable.value.begin(), variable.value.end());
+  }
+  groups.emplace_back(0, "ENDSEC");
+  return Groups(groups);
+}
+
+FcSystemVar ReadDxfHeaderText(const std::string& text) {
+  FcFiler reader;
+  StartReading(reader, text, FcFileKind::kAsciiDxf, nullptr);
+  FcSystemVar vars;
+  EXPECT_EQ(ReadDxfHeader(vars, reader), 0);
+  return vars;
+}
+
+// The header section as written, read back.
+FcSystemVar ThroughDxf(const FcSystemVar& source, FcFileKind kind) {
+  FcFiler writer;
+  StartMemory(writer, kind, nullptr);
+  WriteDxfHeader(source, writer);
+  FcFiler reader;
+  StartReading(reader, Contents(writer), kind, nullptr);
+  FcResBuf group;
+  EXPECT_TRUE(reader.ReadGroup(group) && reader.ReadGroup(group));
+  FcSystemVar vars;
+  EXPECT_EQ(ReadDxfHeader(vars, reader), 0);
+  return vars;
+}
+
+bool SameField(const FcSystemVar& a, const FcSystemVar& b, const FieldRef& field) {
+  return std::visit([&](auto member) { return a.*member == b.*member; }, field);
+}
+
+// A value in a group of another kind than its variable takes leaves the
+// variable as it was, whatever earlier groups held.
+TEST(HeaderDxf, ValueOfTheWrongKindIsPassedOver) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, std::string>> groups;
+    FieldRef field;
+  };
+  const Case cases[] = {
+      {"text for a real", {{9, "$TEXTSIZE"}, {40, "3.5"}, {9, "$LTSCALE"}, {1, "large"}}, &V::ltscale},
+      {"real for a point", {{9, "$LIMMIN"}, {10, "5"}, {20, "6"}, {9, "$LIMMAX"}, {40, "7"}}, &V::limmax},
+      {"real for an integer", {{9, "$AUNITS"}, {70, "3"}, {9, "$LUPREC"}, {40, "2"}}, &V::luprec},
+      {"real for a flag", {{9, "$AUNITS"}, {70, "3"}, {9, "$ORTHOMODE"}, {40, "0"}}, &V::orthomode},
+      {"integer for a layer", {{9, "$CLAYER"}, {70, "5"}}, &V::clayer},
+      {"integer for a text style", {{9, "$TEXTSTYLE"}, {70, "1"}}, &V::textstyle},
+      {"text for a real not read by name",
+       {{9, "$TEXTSIZE"}, {40, "3.5"}, {9, "$CMLSCALE"}, {1, "wide"}},
+       &V::cmlscale},
+  };
+  const FcSystemVar fresh;
+  for (const Case& c : cases) {
+    std::vector<std::pair<int, std::string>> groups = c.groups;
+    groups.emplace_back(0, "ENDSEC");
+    const FcSystemVar read = ReadDxfHeaderText(Groups(groups));
+    EXPECT_TRUE(SameField(read, fresh, c.field)) << c.what;
+  }
+}
+
 std::string WriteDwg(const FcSystemVar& vars, DwgSectionLocator& locator) {
   FcFilerDwg writer;
   StartMemory(writer, FcFileKind::kDwg, nullptr);
@@ -211,6 +409,32 @@ TEST(HeaderDwg, EveryKeptVariableComesBack) {
   EXPECT_EQ(target.HeaderHandles.namedObjectDictionary, 0x0Bu);
   EXPECT_EQ(target.HeaderHandles.plotStyleDictionary, 0x15u);
   EXPECT_EQ(target.HeaderHandles.continuousLinetype, 0x0Fu);
+}
+
+FcSystemVar ThroughDwg(const FcSystemVar& source) {
+  DwgSectionLocator locator;
+  const std::string bytes = WriteDwg(source, locator);
+  FcSystemVar vars;
+  EXPECT_EQ(ReadDwg(bytes, locator, vars), 0);
+  return vars;
+}
+
+// Every variable another program's file gives, set to a value of its own,
+// is the same after the drawing is saved and opened again, whichever form
+// it is saved in.
+TEST(HeaderFile, EveryVariableOfAFileComesBackAfterASave) {
+  const FcSystemVar read = ReadDxfHeaderText(FileHeader(kFileVariables));
+  const FcSystemVar fresh;
+  const FcSystemVar asAscii = ThroughDxf(read, FcFileKind::kAsciiDxf);
+  const FcSystemVar asBinary = ThroughDxf(read, FcFileKind::kBinaryDxf);
+  const FcSystemVar asDwg = ThroughDwg(read);
+  for (const FileVariable& variable : kFileVariables) {
+    SCOPED_TRACE(variable.name);
+    EXPECT_FALSE(SameField(read, fresh, variable.field)) << "the file's value was not taken";
+    EXPECT_TRUE(SameField(asAscii, read, variable.field)) << "ASCII DXF";
+    EXPECT_TRUE(SameField(asBinary, read, variable.field)) << "binary DXF";
+    if (variable.inDwg) EXPECT_TRUE(SameField(asDwg, read, variable.field)) << "DWG";
+  }
 }
 
 TEST(HeaderDwg, PrecisionsAreBroughtIntoRange) {

@@ -2,6 +2,10 @@
 
   ezdxf_drawings.py write FOLDER   writes every drawing below into FOLDER
   ezdxf_drawings.py audit FILE     prints the audit's errors; exit 1 when any
+  ezdxf_drawings.py header_drawing FILE  writes a drawing whose header
+                                   variables all differ from a new one's
+  ezdxf_drawings.py header FILE    prints those header variables, after
+                                   the audit's errors
   ezdxf_drawings.py curves FILE    prints the model space curves in world
                                    coordinates, after the audit's errors
   ezdxf_drawings.py texts FILE     prints the model space texts and multiline
@@ -842,9 +846,57 @@ def views(path):
     return status
 
 
+# Header variables that a drafting program keeps with the drawing, each set
+# to a value a new drawing does not have but its variable allows.
+HEADER_VALUES = {
+    "$ANGBASE": 30.0, "$ANGDIR": 1, "$ATTMODE": 0, "$AUNITS": 4, "$AUPREC": 7, "$CECOLOR": 0,
+    "$CELTSCALE": 0.125, "$CELTYPE": "ByBlock", "$CHAMFERA": 0.0, "$CHAMFERB": 12.75, "$CHAMFERC": 3.5,
+    "$CHAMFERD": 6.25, "$CLAYER": "Walls", "$CMLJUST": 2, "$CMLSCALE": -20.0, "$FILLETRAD": 0.0,
+    "$INSBASE": (12.5, -7.25, 0), "$INSUNITS": 20, "$LTSCALE": 0.001, "$LUNITS": 5, "$LUPREC": 0,
+    "$MEASUREMENT": 0, "$MIRRTEXT": 0, "$ORTHOMODE": 1, "$PDMODE": 98, "$PDSIZE": -5.0, "$PLINEGEN": 1,
+    "$PLINEWID": 0.35, "$QTEXTMODE": 1, "$SKETCHINC": 0.0, "$SKPOLY": 1, "$SPLFRAME": 1, "$SPLINESEGS": 32767,
+    "$SPLINETYPE": 5, "$TEXTSIZE": 0.0001, "$TEXTSTYLE": "Notes", "$TRACEWID": 0.0, "$UCSORG": (100, -50, 0),
+    "$UCSXDIR": (0, -1, 0), "$UCSYDIR": (1, 0, 0), "$USERI1": -32768, "$USERI5": 32767, "$USERR1": -1e10,
+    "$USERR5": 1e-10,
+}
+
+
+def write_header_drawing(path):
+    doc = ezdxf.new("R2000")
+    doc.layers.add("Walls")
+    doc.styles.add("Notes", font="txt.shx")
+    for name, value in HEADER_VALUES.items():
+        doc.header[name] = value
+    doc.modelspace().add_line((0, 0), (10, 5), dxfattribs={"layer": "Walls"})
+    doc.saveas(path)
+
+
+def header_value(value):
+    if isinstance(value, str):
+        return value
+    if isinstance(value, float):
+        return f"{value:.10g}"
+    if isinstance(value, int):
+        return str(value)
+    return ",".join(f"{c:.10g}" for c in Vec3(value))
+
+
+def header(path):
+    doc = ezdxf.readfile(path)
+    status = audit(path)
+    for name in HEADER_VALUES:
+        print(f"{name} {header_value(doc.header.get(name, '-'))}")
+    return status
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "views":
         sys.exit(views(sys.argv[2]))
+    if sys.argv[1] == "header_drawing":
+        write_header_drawing(sys.argv[2])
+        sys.exit(0)
+    if sys.argv[1] == "header":
+        sys.exit(header(sys.argv[2]))
     if sys.argv[1] == "curves":
         sys.exit(curves(sys.argv[2]))
     if sys.argv[1] == "code_pages":
