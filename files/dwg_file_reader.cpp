@@ -93,6 +93,10 @@ bool ReadTables(FcGraph& graph, FcFilerDwg& filer) {
 
   if (graph.GetDimStyleList().ReadDwg(filer) != kFcStatusOk) return false;
   graph.SetCurrentDimStyleByHandle(handles.currentDimStyle);
+  // A handle that names no style would leave none current, and the
+  // dimension variables with the header's values, which no style's rules
+  // have seen; the name falls back to the first style as a DXF file's does.
+  if (graph.GetCurrentDimStyle() == nullptr) graph.SetCurrentDimStyle(graph.GetSysVars().dimstyle.str());
 
   if (graph.GetUcsList().ReadDwg(filer) != kFcStatusOk) return false;
   if (graph.GetViewportList().ReadDwg(filer) != kFcStatusOk) return false;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "database/dim_style.h"
 #include "database/graph.h"
 #include "files/drawing_file.h"
 #include "tests/support/library_reading.h"
@@ -41,6 +42,25 @@ TEST(HeaderFilesTest, LibraryDrawingKeepsItsHeaderThroughEveryForm) {
   const std::string fromDwg = folder.path() + "from_dwg.dxf";
   ASSERT_EQ(SaveDrawing(reopened, fromDwg, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
   EXPECT_EQ(LibraryHeader(fromDwg), expected);
+}
+
+// Another program's DWG whose header names no dimension style as current
+// opens with one current all the same, as a DXF file does, and the
+// dimension variables are that style's rather than the header's.
+TEST(HeaderFilesTest, DwgNamingNoCurrentDimensionStyleOpensWithOne) {
+  FcGraph graph;
+  graph.GetSysVars().dimscale = -2.0;
+  graph.GetDimStyleList().SetCurrent(nullptr);
+  TempDir folder;
+  const std::string dwg = folder.path() + "no_style.dwg";
+  ASSERT_EQ(SaveDrawing(graph, dwg, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+
+  FcGraph reopened;
+  ASSERT_EQ(OpenDrawing(reopened, dwg, false, nullptr), FcOpenResult::kDone);
+  const FcDimStyle* current = reopened.GetCurrentDimStyle();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(reopened.GetSysVars().dimstyle, current->GetName());
+  EXPECT_DOUBLE_EQ(reopened.GetSysVars().dimscale, current->dimscale);
 }
 
 }  // namespace
