@@ -24,6 +24,8 @@ int WriteDwgHeader(const FcSystemVar& vars, FcFilerDwg& filer, DwgSectionLocator
 // Reads the section at the locator's address, the release chosen by the
 // filer's version: 0, or 2 when it cannot be found, a sentinel differs, a
 // value cannot be read or the CRC differs. Values read before a failure
-// stay; they are stored without the variables' rules, except that LUPREC
-// and AUPREC are brought into 0..8 and the UCS is made through SetUcs.
+// stay. The settings go through the rules of their variables as a DXF
+// header's do, a refused value leaving its variable as it was, except that
+// LUPREC and AUPREC are brought into 0..8 and the UCS is made through
+// SetUcs; flags, handles and dimension variables are stored as read.
 int ReadDwgHeader(FcSystemVar& vars, FcFilerDwg& filer, const DwgSectionLocator& locator);

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/point2d.h"
+#include "core/resbuf.h"
 #include "filers/dwg_section_frame.h"
 #include "database/header_vars.h"
 #include "database/record_points.h"
@@ -97,6 +99,32 @@ class HeaderIn {
     if (Take(ReadDwgRawPoint(filer_, value))) field = value;
   }
 
+  // Values that go through their variable's rule, as a DXF header's do: a
+  // value the rule refuses, or one that is not a number, leaves the
+  // variable as it was.
+  void ShortByName(FcSystemVar& vars, std::string_view name) {
+    std::int16_t value = 0;
+    if (!Take(filer_.ReadBitShort(value))) return;
+    FcResBuf buffer;
+    buffer.intValue = value;
+    vars.SetVar(name, buffer);
+  }
+  void RealByName(FcSystemVar& vars, std::string_view name) {
+    double value = 0.0;
+    if (!Take(filer_.ReadBitDouble(value))) return;
+    FcResBuf buffer;
+    buffer.realValue = value;
+    vars.SetVar(name, buffer);
+  }
+  void Point3ByName(FcSystemVar& vars, std::string_view name) {
+    FcPoint2d value;
+    if (Take(ReadDwgPoint3(filer_, value))) PointByName(vars, name, value);
+  }
+  void Raw2ByName(FcSystemVar& vars, std::string_view name) {
+    FcPoint2d value;
+    if (Take(ReadDwgRawPoint(filer_, value))) PointByName(vars, name, value);
+  }
+
   void SkipBits(int count) {
     std::uint8_t ignored = 0;
     for (int i = 0; i < count; ++i) Bit(ignored);
@@ -137,6 +165,12 @@ class HeaderIn {
   bool Take(bool read) {
     ok_ = ok_ && read;
     return ok_;
+  }
+  static void PointByName(FcSystemVar& vars, std::string_view name, const FcPoint2d& point) {
+    FcResBuf buffer;
+    buffer.x = point.x;
+    buffer.y = point.y;
+    vars.SetVar(name, buffer);
   }
 
   FcFilerDwg& filer_;
@@ -335,9 +369,9 @@ void ReadVariables(FcSystemVar& vars, HeaderIn& in, bool release2000) {
   in.SkipShorts(1);  // PROXYGRAPHICS
   if (release13or14) in.SkipShorts(1);  // DRAGMODE
   in.SkipShorts(1);  // TREEDEPTH
-  in.Short(vars.lunits);
+  in.ShortByName(vars, "lunits");
   in.Short(vars.luprec);
-  in.Short(vars.aunits);
+  in.ShortByName(vars, "aunits");
   in.Short(vars.auprec);
   vars.luprec = std::clamp<short>(vars.luprec, 0, kLargestPrecision);
   vars.auprec = std::clamp<short>(vars.auprec, 0, kLargestPrecision);
@@ -346,29 +380,28 @@ void ReadVariables(FcSystemVar& vars, HeaderIn& in, bool release2000) {
     in.Short(osmode);
     if (in.Ok()) vars.osmode = static_cast<std::uint16_t>(osmode);
   }
-  in.Short(vars.attmode);
-  if (release13or14) in.Short(vars.coords);
+  in.ShortByName(vars, "attmode");
+  if (release13or14) in.ShortByName(vars, "coords");
   in.Short(vars.pdmode);
   if (release13or14) in.SkipShorts(1);  // PICKSTYLE
   for (short* value : {&vars.useri1, &vars.useri2, &vars.useri3, &vars.useri4, &vars.useri5}) in.Short(*value);
-  in.Short(vars.splinesegs);
+  in.ShortByName(vars, "splinesegs");
   in.SkipShorts(5);  // SURFU .. SURFTAB2
-  in.Short(vars.splinetype);
+  in.ShortByName(vars, "splinetype");
   in.SkipShorts(5);  // SHADEDGE .. ISOLINES
-  in.Short(vars.cmljust);
+  in.ShortByName(vars, "cmljust");
   in.SkipShorts(1);  // TEXTQLTY
-  for (double* value : {&vars.ltscale, &vars.textsize, &vars.tracewid, &vars.sketchinc, &vars.filletrad})
-    in.Real(*value);
+  for (std::string_view name : {"ltscale", "textsize", "tracewid", "sketchinc", "filletrad"}) in.RealByName(vars, name);
   in.SkipReals(1);  // THICKNESS
-  for (double* value : {&vars.angbase, &vars.pdsize, &vars.plinewid}) in.Real(*value);
-  for (double* value : {&vars.userr1, &vars.userr2, &vars.userr3, &vars.userr4, &vars.userr5}) in.Real(*value);
-  for (double* value : {&vars.chamfera, &vars.chamferb, &vars.chamferc, &vars.chamferd}) in.Real(*value);
+  for (std::string_view name : {"angbase", "pdsize", "plinewid", "userr1", "userr2", "userr3", "userr4", "userr5",
+                                "chamfera", "chamferb", "chamferc", "chamferd"})
+    in.RealByName(vars, name);
   in.SkipReals(1);  // FACETRES
-  in.Real(vars.cmlscale);
-  in.Real(vars.celtscale);
+  in.RealByName(vars, "cmlscale");
+  in.RealByName(vars, "celtscale");
   in.SkipTexts(1);  // MENUNAME
   in.SkipLongs(8);
-  in.Short(vars.cecolor);
+  in.ShortByName(vars, "cecolor");
   in.Handle(vars.handseed);
   for (FcHandle* handle : {&handles.currentLayer, &handles.currentTextStyle, &handles.currentLinetype,
                            &handles.currentDimStyle, &handles.currentMlineStyle})
@@ -384,11 +417,11 @@ void ReadVariables(FcSystemVar& vars, HeaderIn& in, bool release2000) {
   if (release2000) in.SkipOrthographicUcs();
 
   // Model space.
-  in.Point3(vars.insbase);
-  in.Point3(vars.extmin);
-  in.Point3(vars.extmax);
-  in.Raw2(vars.limmin);
-  in.Raw2(vars.limmax);
+  in.Point3ByName(vars, "InsBase");
+  in.Point3ByName(vars, "extmin");
+  in.Point3ByName(vars, "extmax");
+  in.Raw2ByName(vars, "limmin");
+  in.Raw2ByName(vars, "limmax");
   in.SkipReals(1);  // ELEVATION
   FcPoint2d origin;
   FcPoint2d xDir{1.0, 0.0};

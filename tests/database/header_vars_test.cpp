@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -434,6 +435,49 @@ TEST(HeaderFile, EveryVariableOfAFileComesBackAfterASave) {
     EXPECT_TRUE(SameField(asAscii, read, variable.field)) << "ASCII DXF";
     EXPECT_TRUE(SameField(asBinary, read, variable.field)) << "binary DXF";
     if (variable.inDwg) EXPECT_TRUE(SameField(asDwg, read, variable.field)) << "DWG";
+  }
+}
+
+// Values another program's DWG gives that the variables' rules refuse
+// (or that are not numbers) are taken as a DXF header with them would be:
+// the drawing opened from either form is the same, and a DWG opened and
+// saved as DXF opens again as it was.
+TEST(HeaderDwg, ValuesTheRulesRefuseAreTakenAsFromDxf) {
+  constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    void (*spoil)(FcSystemVar&);
+    FieldRef field;
+  };
+  const Case cases[] = {
+      {"LTSCALE 0", [](V& v) { v.ltscale = 0.0; }, &V::ltscale},
+      {"LTSCALE negative", [](V& v) { v.ltscale = -2.0; }, &V::ltscale},
+      {"TEXTSIZE 0", [](V& v) { v.textsize = 0.0; }, &V::textsize},
+      {"TEXTSIZE not a number", [](V& v) { v.textsize = kNotANumber; }, &V::textsize},
+      {"TRACEWID negative", [](V& v) { v.tracewid = -1.0; }, &V::tracewid},
+      {"FILLETRAD negative", [](V& v) { v.filletrad = -3.0; }, &V::filletrad},
+      {"ANGBASE beyond a turn", [](V& v) { v.angbase = 10.0; }, &V::angbase},
+      {"CHAMFERD negative", [](V& v) { v.chamferd = -1.0; }, &V::chamferd},
+      {"CHAMFERA negative", [](V& v) { v.chamfera = -1.0; }, &V::chamfera},
+      {"PLINEWID negative", [](V& v) { v.plinewid = -0.5; }, &V::plinewid},
+      {"CELTSCALE negative", [](V& v) { v.celtscale = -0.5; }, &V::celtscale},
+      {"USERR1 not a number", [](V& v) { v.userr1 = kNotANumber; }, &V::userr1},
+      {"LUNITS 0", [](V& v) { v.lunits = 0; }, &V::lunits},
+      {"AUNITS 7", [](V& v) { v.aunits = 7; }, &V::aunits},
+      {"ATTMODE 5", [](V& v) { v.attmode = 5; }, &V::attmode},
+      {"CECOLOR 300", [](V& v) { v.cecolor = 300; }, &V::cecolor},
+      {"CECOLOR negative", [](V& v) { v.cecolor = -1; }, &V::cecolor},
+      {"SPLINESEGS 0", [](V& v) { v.splinesegs = 0; }, &V::splinesegs},
+      {"SPLINESEGS negative", [](V& v) { v.splinesegs = -12; }, &V::splinesegs},
+      {"SPLINETYPE 3", [](V& v) { v.splinetype = 3; }, &V::splinetype},
+  };
+  for (const Case& c : cases) {
+    FcSystemVar source;
+    c.spoil(source);
+    const FcSystemVar fromDxf = ThroughDxf(source, FcFileKind::kAsciiDxf);
+    const FcSystemVar fromDwg = ThroughDwg(source);
+    EXPECT_TRUE(SameField(fromDwg, fromDxf, c.field)) << c.what;
+    EXPECT_TRUE(SameField(ThroughDxf(fromDwg, FcFileKind::kAsciiDxf), fromDwg, c.field)) << c.what;
   }
 }
 
