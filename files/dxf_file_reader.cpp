@@ -140,6 +140,15 @@ void RebindCurrentTextStyle(FcGraph& graph) {
   graph.SetCurrentTextStyle(styles.Find(wanted) != nullptr ? wanted : styles.GetAt(0)->GetName());
 }
 
+// A name that matches no linetype would stay the variable's while new
+// entities take another one: ByLayer is current then, as for a DWG file.
+void BindCurrentLinetype(FcGraph& graph) {
+  const std::string wanted = graph.GetSysVars().celtype.str();
+  const bool known = EqualsNoCase(wanted, "ByLayer") || EqualsNoCase(wanted, "ByBlock") ||
+                     graph.GetLinetypeList().FindByName(wanted) != nullptr;
+  graph.SetCurrentLinetype(known ? wanted : "ByLayer");
+}
+
 // Named views are kept, but no drawing depends on them: a table the view
 // reader refuses is passed over, its views left out and counted as
 // repaired, and the drawing opens. Its own handle is kept even then, so
@@ -256,7 +265,7 @@ void CreateMissingDefaults(FcGraph& graph, CreatedAfterReading& created, bool at
   }
 
   RebindCurrentLayer(graph);
-  graph.SetCurrentLinetype(graph.GetSysVars().celtype.str());
+  BindCurrentLinetype(graph);
   graph.SetCurrentDimStyle(graph.GetSysVars().dimstyle.str());
 
   graph.SetCurrentBlock(modelSpace);
