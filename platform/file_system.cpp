@@ -118,6 +118,13 @@ bool IsWriteProtected(const std::string& path) {
   return ::access(path.c_str(), W_OK) != 0 && errno != EROFS;
 }
 
+std::string ReplacedFile(const std::string& path) {
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+  const fs::path resolved = fs::canonical(path, error);
+  return error ? path : resolved.string();
+}
+
 bool DirectoryExists(const std::string& path) {
   std::string trimmed = path;
   if (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();

@@ -15,6 +15,11 @@ bool FileExists(const std::string& path);
 // not write-protected.
 bool IsWriteProtected(const std::string& path);
 
+// The file that a save or export to the path replaces: the file a
+// symbolic link at the path leads to, so that the link stays a link; the
+// path itself for anything else, a link that leads nowhere among them.
+std::string ReplacedFile(const std::string& path);
+
 // True when the path names an existing directory; a trailing slash is
 // allowed.
 bool DirectoryExists(const std::string& path);
