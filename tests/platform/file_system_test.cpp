@@ -51,6 +51,27 @@ TEST(FileSystem, ReplacedFileIsTheFileALinkLeadsTo) {
   for (const auto& [path, replaced] : cases) EXPECT_EQ(ReplacedFile(path), replaced) << path;
 }
 
+// A drawing's file is known by any spelling of its path, and still by
+// its place once it has gone.
+TEST(FileSystem, SameFileByAnySpellingAndOnceGone) {
+  TempDir dir;
+  const std::string file = dir.Write("plan.dxf");
+  const std::string other = dir.Write("other.dxf");
+  const std::string link = dir.path() + "link.dxf";
+  std::filesystem::create_symlink(file, link);
+  const std::string gone = dir.path() + "gone.dxf";
+  const struct {
+    std::string a;
+    std::string b;
+    bool same;
+  } cases[] = {
+      {file, file, true},   {file, dir.path() + "./plan.dxf", true},      {file, link, true},
+      {file, other, false}, {gone, dir.path() + "sub/../gone.dxf", true}, {gone, file, false},
+      {file, gone, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
 TEST(FileSystem, FileTimeAndSize) {
   TempDir dir;
   std::string file = dir.Write("a.bmp", "12345");
