@@ -1,6 +1,7 @@
 #include "files/drawing_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -397,7 +398,9 @@ FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplat
                          FcSkippedRecords* skippedByKind, std::string* failure) {
   auto file = std::make_unique<FcFile>();
   if (!file->Open(path, kFcOpenRead)) {
+    const int error = errno;
     PrintMessage(isTemplate ? kCannotOpenTemplateMessage : kCannotOpenDrawingMessage);
+    if (failure != nullptr) *failure = "Cannot open " + path + ": " + UnreadablePathFailure(error) + ".";
     return FcOpenResult::kCannotOpen;
   }
   // Temporary files of saves that were killed in the folder would

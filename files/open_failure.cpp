@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -100,5 +102,20 @@ std::string DxfOpenFailure(const FcFile& file, FcDxfReadResult result) {
       return "its entities are damaged";
     default:
       return "a section of it is damaged";
+  }
+}
+
+std::string UnreadablePathFailure(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return "there is no such file";
+    case EISDIR:
+      return "a folder has that name";
+    case EACCES:
+    case EPERM:
+      return "you have no permission to read it";
+    default:
+      return std::strerror(error);
   }
 }
