@@ -4,12 +4,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
 #include "filers/dwg_sections.h"
 #include "filers/file_object.h"
+#include "platform/write_error_text.h"
 
 namespace {
 
@@ -106,16 +106,9 @@ std::string DxfOpenFailure(const FcFile& file, FcDxfReadResult result) {
 }
 
 std::string UnreadablePathFailure(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return "there is no such file";
-    case EISDIR:
-      return "a folder has that name";
-    case EACCES:
-    case EPERM:
-      return "you have no permission to read it";
-    default:
-      return std::strerror(error);
-  }
+  if (error == ENOENT || error == ENOTDIR) return "there is no such file";
+  if (error == EACCES || error == EPERM) return "you have no permission to read it";
+  // The other causes read as a write would tell them: a folder of that
+  // name, a name too long.
+  return WriteErrorText(error);
 }
