@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "database/drawing_changed.h"
 #include "database/graph.h"
 #include "platform/frame_link.h"
 #include "platform/program_settings.h"
@@ -19,13 +20,6 @@ void DeleteChainFrom(FcUndoItem* item) {
   }
 }
 
-// The drawing differs from its file now, and its next safety copy is due.
-void MarkChanged(FcGraph& graph) {
-  FcSystemVar& vars = graph.GetSysVars();
-  vars.Modified = 1;
-  if (GetProgramSettings().save_time > 0 && vars.AutosaveState == 0) vars.AutosaveState = 1;
-}
-
 // Copied first: the item may change its own name while it runs. A step
 // taken after a save changes the drawing as any edit does, so closing
 // must ask before the file and the drawing part.
@@ -37,7 +31,7 @@ void RunAndReport(FcUndoItem& item, FcGraph* graph, bool redo) {
     } else {
       item.Undo(*graph);
     }
-    MarkChanged(*graph);
+    MarkDrawingChanged(*graph);
   }
   if (!name.empty()) PrintMessage((redo ? "Redo : " : "Undo : ") + name);
 }
@@ -164,9 +158,15 @@ bool FcUndoList::RedoStep() {
   return true;
 }
 
+void MarkDrawingChanged(FcGraph& graph) {
+  FcSystemVar& vars = graph.GetSysVars();
+  vars.Modified = 1;
+  if (GetProgramSettings().save_time > 0 && vars.AutosaveState == 0) vars.AutosaveState = 1;
+}
+
 int AddUndoItem(FcGraph& graph, FcUndoItem* item) {
   if (item == nullptr) return 0;
   graph.GetUndoList().Add(item);
-  MarkChanged(graph);
+  MarkDrawingChanged(graph);
   return 1;
 }

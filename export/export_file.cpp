@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/paths.h"
+#include "platform/file_system.h"
 #include "platform/temp_files.h"
 #include "platform/write_error_text.h"
 #include "platform/write_refusal.h"
@@ -43,12 +44,7 @@ bool FcExportFile::Open(const std::string& path) {
     return false;
   }
   std::error_code error;
-  target_ = path;
-  // Writing through a link replaces the file it points to, not the link.
-  if (fs::is_symlink(fs::symlink_status(path, error))) {
-    const fs::path resolved = fs::canonical(path, error);
-    if (!error) target_ = resolved.string();
-  }
+  target_ = ReplacedFile(path);
   const fs::file_status status = fs::status(target_, error);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     file_ = std::fopen(target_.c_str(), "wb");

@@ -191,9 +191,12 @@ bool ReadSectionLocators(FcFilerDwg& filer, FcDwgSections& sections) {
       filer.CrcOfRange(0, 0, sections.locatorCrcPosition) ^ LocatorCrcMask(static_cast<int>(count));
   std::uint16_t stored = 0;
   if (!filer.ReadAlignedShort(stored) || stored != crc || !filer.CheckSentinel(kLocatorSentinel)) return false;
+  // Also the sections the reader could do without: the last of them end
+  // the file, so one that runs past its end is a file cut short, which
+  // would otherwise open without the measurement it held.
   const std::int64_t length = FileLength(filer);
-  for (int record : {kDwgHeaderVariablesRecord, kDwgClassesRecord, kDwgObjectMapRecord}) {
-    if (!LiesWithinFile(sections.locators[static_cast<std::size_t>(record)], length)) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (!LiesWithinFile(sections.locators[i], length)) return false;
   }
   return true;
 }

@@ -50,9 +50,9 @@ inline constexpr const char* kTemplateFailedMessage = "Failed to read template d
 // flag. On success *skipped (when given) tells whether records of a kind
 // the program does not know were passed over, and skippedByKind (when
 // given) receives how many of each, as the drawing keeps them
-// (FcGraph::GetSkippedRecords). When the file is read and refused,
-// failure (when given) receives the command-history line that names the
-// file and says what was wrong with it.
+// (FcGraph::GetSkippedRecords). When the file cannot be opened, or is
+// refused, failure (when given) receives the command-history line that
+// names the file and says what was wrong with it.
 FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplate, std::uint8_t* skipped,
                          FcSkippedRecords* skippedByKind = nullptr, std::string* failure = nullptr);
 // The same for a file held in memory; the drawing's name is left alone.

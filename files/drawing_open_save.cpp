@@ -1,6 +1,7 @@
 #include "files/drawing_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -294,25 +295,28 @@ void KeepBackup(const std::string& path) {
 // never outlives a failure, and temporary files that killed saves left in
 // the folder go first. A file the user protected against writing is not
 // replaced: renaming over it would change it behind their back. Nor is a
-// file whose disk or folder takes no new file written at all.
+// file whose disk or folder takes no new file written at all. A path that
+// is a link replaces the file it leads to, backup and all: replacing the
+// link would leave that file as it was.
 FcSaveResult ReplaceWithWrittenFile(const std::string& path, bool backup, std::string& failure,
                                     const std::function<FcSaveResult(const std::string&)>& write) {
-  RemoveStaleTemporaryFiles(PathDirectory(path));
-  if (std::string refusal = WriteRefusal(path); !refusal.empty()) {
+  const std::string target = ReplacedFile(path);
+  RemoveStaleTemporaryFiles(PathDirectory(target));
+  if (std::string refusal = WriteRefusal(target); !refusal.empty()) {
     failure = std::move(refusal);
     return FcSaveResult::kCannotCreate;
   }
-  const std::string temporary = TemporaryPathBeside(path);
+  const std::string temporary = TemporaryPathBeside(target);
   std::error_code error;
   const FcSaveResult result = write(temporary);
   if (result != FcSaveResult::kDone) {
     std::filesystem::remove(temporary, error);
     return result;
   }
-  KeepPermissionsOf(path, temporary);
+  KeepPermissionsOf(target, temporary);
   // A backup that cannot be made does not stop the save.
-  if (backup && FileExists(path)) KeepBackup(path);
-  std::filesystem::rename(temporary, path, error);
+  if (backup && FileExists(target)) KeepBackup(target);
+  std::filesystem::rename(temporary, target, error);
   if (error) {
     NoteWriteFailure(error.value(), &failure);
     std::filesystem::remove(temporary, error);
@@ -394,7 +398,9 @@ FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplat
                          FcSkippedRecords* skippedByKind, std::string* failure) {
   auto file = std::make_unique<FcFile>();
   if (!file->Open(path, kFcOpenRead)) {
+    const int error = errno;
     PrintMessage(isTemplate ? kCannotOpenTemplateMessage : kCannotOpenDrawingMessage);
+    if (failure != nullptr) *failure = "Cannot open " + path + ": " + UnreadablePathFailure(error) + ".";
     return FcOpenResult::kCannotOpen;
   }
   // Temporary files of saves that were killed in the folder would

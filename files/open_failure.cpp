@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <string_view>
 #include <utility>
 
 #include "filers/dwg_sections.h"
 #include "filers/file_object.h"
+#include "platform/write_error_text.h"
 
 namespace {
 
@@ -101,4 +103,12 @@ std::string DxfOpenFailure(const FcFile& file, FcDxfReadResult result) {
     default:
       return "a section of it is damaged";
   }
+}
+
+std::string UnreadablePathFailure(int error) {
+  if (error == ENOENT || error == ENOTDIR) return "there is no such file";
+  if (error == EACCES || error == EPERM) return "you have no permission to read it";
+  // The other causes read as a write would tell them: a folder of that
+  // name, a name too long.
+  return WriteErrorText(error);
 }

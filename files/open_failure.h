@@ -12,3 +12,6 @@ class FcFile;
 // R14 and 2000 open").
 std::string DwgOpenFailure(const FcFile& file, FcDwgReadResult result);
 std::string DxfOpenFailure(const FcFile& file, FcDxfReadResult result);
+// Why a path could not be opened for reading at all, from the system's
+// error number ("a folder has that name").
+std::string UnreadablePathFailure(int error);

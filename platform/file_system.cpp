@@ -118,6 +118,23 @@ bool IsWriteProtected(const std::string& path) {
   return ::access(path.c_str(), W_OK) != 0 && errno != EROFS;
 }
 
+std::string ReplacedFile(const std::string& path) {
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+  const fs::path resolved = fs::canonical(path, error);
+  return error ? path : resolved.string();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  if (fs::equivalent(a, b, error)) return true;
+  if (!error) return false;
+  std::error_code otherError;
+  const fs::path first = fs::weakly_canonical(a, error);
+  const fs::path second = fs::weakly_canonical(b, otherError);
+  return !error && !otherError && first == second;
+}
+
 bool DirectoryExists(const std::string& path) {
   std::string trimmed = path;
   if (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();

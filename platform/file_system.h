@@ -15,6 +15,16 @@ bool FileExists(const std::string& path);
 // not write-protected.
 bool IsWriteProtected(const std::string& path);
 
+// The file that a save or export to the path replaces: the file a
+// symbolic link at the path leads to, so that the link stays a link; the
+// path itself for anything else, a link that leads nowhere among them.
+std::string ReplacedFile(const std::string& path);
+
+// True when the two paths name one file, by any spelling or link; where
+// either is missing (moved or deleted behind the program's back), when
+// they name one place.
+bool SameFile(const std::string& a, const std::string& b);
+
 // True when the path names an existing directory; a trailing slash is
 // allowed.
 bool DirectoryExists(const std::string& path);

@@ -195,6 +195,9 @@ void DrawingView::AutoSave() {
   if (autoSaveDue_) return;
   FcGraph& graph = Drawing();
   FcSystemVar& vars = graph.GetSysVars();
+  // The timer outlives a save: a copy of the drawing as its file holds it
+  // would only be offered, after a crash, as newer than that file.
+  if (vars.Modified == 0) return;
   WaitCursor wait;
   const FcFileKind kind = graph.GetFileKind();
   const short modified = vars.Modified;

@@ -455,8 +455,7 @@ DrawingView* MainFrame::ActiveView() const {
 
 DrawingView* MainFrame::ViewOfFile(const std::string& path) const {
   for (DrawingView* view : Views()) {
-    std::error_code error;
-    if (!view->FilePath().empty() && std::filesystem::equivalent(path, view->FilePath(), error)) return view;
+    if (!view->FilePath().empty() && SameFile(path, view->FilePath())) return view;
   }
   return nullptr;
 }

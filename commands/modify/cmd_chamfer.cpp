@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 
 #include "commands/modify/chamfer_pairs.h"
@@ -6,6 +7,7 @@
 #include "commands/modify/modify_commands.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
+#include "database/drawing_changed.h"
 #include "entities/entity_listing.h"
 #include "entities/line.h"
 #include "entities/polyline.h"
@@ -82,6 +84,11 @@ bool AskMethod(FcGraph& graph) {
 
 bool TakesEdge(const FcEntity& entity) { return ClassOf(&entity) != EdgeClass::kOther; }
 
+// The distances and the angle the file keeps.
+std::array<double, 4> Distances(const FcSystemVar& vars) {
+  return {vars.chamfera, vars.chamferb, vars.chamferc, vars.chamferd};
+}
+
 // The options of the first prompt: true to ask again. Options Polyline,
 // Distance and Angle end the command.
 bool RunOption(FcGraph& graph, const std::string& keyword) {
@@ -152,10 +159,11 @@ int CmdChamfer() {
                                   kNotChamferable, TakesEdge};
   CornerPick first;
   CornerPick second;
-  if (!PickCornerPair(prompts, [graph](const std::string& keyword) { return RunOption(*graph, keyword); }, first,
-                      second)) {
-    return kStatusDone;
-  }
+  const std::array<double, 4> distances = Distances(vars);
+  const bool picked = PickCornerPair(
+      prompts, [graph](const std::string& keyword) { return RunOption(*graph, keyword); }, first, second);
+  if (Distances(vars) != distances) MarkDrawingChanged(*graph);
+  if (!picked) return kStatusDone;
   ChamferPair(*graph, first, second);
   return kStatusDone;
 }

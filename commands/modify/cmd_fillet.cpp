@@ -7,6 +7,7 @@
 #include "commands/modify/modify_commands.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
+#include "database/drawing_changed.h"
 #include "entities/arc.h"
 #include "entities/entity_listing.h"
 #include "entities/line.h"
@@ -103,10 +104,11 @@ int CmdFillet() {
                                   "Select second object", kNotFilletable, TakesEdge};
   CornerPick first;
   CornerPick second;
-  if (!PickCornerPair(prompts, [graph](const std::string& keyword) { return RunOption(*graph, keyword); }, first,
-                      second)) {
-    return kStatusDone;
-  }
+  const double radius = graph->GetSysVars().filletrad;
+  const bool picked = PickCornerPair(
+      prompts, [graph](const std::string& keyword) { return RunOption(*graph, keyword); }, first, second);
+  if (graph->GetSysVars().filletrad != radius) MarkDrawingChanged(*graph);
+  if (!picked) return kStatusDone;
   FilletPair(*graph, first, second);
   return kStatusDone;
 }

@@ -3,6 +3,7 @@
 #include "commands/settings/settings_commands.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
+#include "database/drawing_changed.h"
 #include "database/shown_text.h"
 #include "shell/input_request.h"
 
@@ -15,6 +16,8 @@ int CmdCeLType() {
     return kStatusDone;
   // ByLayer and ByBlock in any case, or a linetype of the drawing; any other
   // name leaves the current linetype.
+  const std::string before = graph->GetSysVars().celtype.str();
   graph->SetCurrentLinetype(name);
+  if (graph->GetSysVars().celtype.str() != before) MarkDrawingChanged(*graph);
   return kStatusDone;
 }

@@ -3,6 +3,7 @@
 #include "commands/settings/settings_commands.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
+#include "database/drawing_changed.h"
 #include "database/shown_text.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
@@ -18,6 +19,7 @@ int CmdCLayer() {
     PrintMessage("Can't set CLAYER to that value.");
     return kStatusDone;
   }
-  graph->SetCurrentLayer(name);
+  const FcLayer* before = graph->GetCurrentLayer();
+  if (graph->SetCurrentLayer(name) != before) MarkDrawingChanged(*graph);
   return kStatusDone;
 }

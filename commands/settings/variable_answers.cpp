@@ -6,6 +6,7 @@
 #include "core/value_format.h"
 #include "database/draw_sink.h"
 #include "database/graph.h"
+#include "database/drawing_changed.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 
@@ -42,5 +43,7 @@ void SetShortSysVar(FcGraph& graph, std::string_view name, int value) {
 }
 
 void SetCurrentColor(FcGraph& graph, int color) {
-  if (color >= 0 && color <= kColorByLayer) SetShortSysVar(graph, "cecolor", color);
+  if (color < 0 || color > kColorByLayer || color == ShortSysVar(graph, "cecolor")) return;
+  SetShortSysVar(graph, "cecolor", color);
+  MarkDrawingChanged(graph);
 }

@@ -27,5 +27,6 @@ int ShortSysVar(FcGraph& graph, std::string_view name);
 void SetShortSysVar(FcGraph& graph, std::string_view name, int value);
 
 // CECOLOR takes a colour number from 0 (ByBlock) to 256 (ByLayer); any
-// other number leaves it, without a word.
+// other number leaves it, without a word. The file keeps it, so a new
+// colour marks the drawing changed.
 void SetCurrentColor(FcGraph& graph, int color);

@@ -9,6 +9,7 @@
 #include "core/resbuf.h"
 #include "database/graph.h"
 #include "database/shown_text.h"
+#include "database/drawing_changed.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 
@@ -74,12 +75,12 @@ void UcsRestore(FcGraph& graph) {
 // the drawing counts as changed, so that closing it asks to save them.
 void UcsSave(FcGraph& graph) {
   const std::optional<std::string> name = AskUcsName(graph);
-  if (name && graph.SaveNamedUcs(*name) != nullptr) graph.GetSysVars().Modified = 1;
+  if (name && graph.SaveNamedUcs(*name) != nullptr) MarkDrawingChanged(graph);
 }
 
 void UcsDelete(FcGraph& graph) {
   const std::optional<std::string> name = AskUcsName(graph);
-  if (name && graph.GetUcsList().RemoveNamed(*name)) graph.GetSysVars().Modified = 1;
+  if (name && graph.GetUcsList().RemoveNamed(*name)) MarkDrawingChanged(graph);
 }
 
 }  // namespace

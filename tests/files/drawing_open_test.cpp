@@ -98,6 +98,7 @@ TEST(DrawingOpenTest, RefusedFileIsNamedWithWhatWasWrong) {
   } cases[] = {
       {"cut.dwg", dwg.substr(0, dwg.size() / 2), cutShort},
       {"header.dwg", dwg.substr(0, 30), cutShort},
+      {"end.dwg", dwg.substr(0, dwg.size() - 1), cutShort},
       {"cut.dxf", dxf.substr(0, dxf.size() / 2), cutShort},
       {"cut.bin.dxf", binary.substr(0, binary.size() / 2), cutShort},
       {"later.dwg", dwg2004, later},

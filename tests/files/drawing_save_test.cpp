@@ -58,6 +58,33 @@ TEST(DrawingSaveTest, SavingOverADrawingKeepsTheOldBytesAsBackup) {
   EXPECT_EQ(reopened.GetFileKind(), FcFileKind::kAsciiDxf);
 }
 
+// A drawing saved through a link goes into the file the link leads to:
+// the link stays a link, and that file's old contents become its backup.
+TEST(DrawingSaveTest, SavingThroughALinkReplacesTheFileItLeadsTo) {
+  TempDir dir;
+  TempDir shared;
+  const std::string real = shared.path() + "plan.dxf";
+  FcGraph graph;
+  ASSERT_EQ(SaveDrawing(graph, real, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  const std::string first = Contents(real);
+  const std::string link = dir.path() + "link.dxf";
+  std::filesystem::create_symlink(real, link);
+
+  AddTestLine(graph, {0, 0}, {1, 1});
+  std::string failure;
+  ASSERT_EQ(SaveDrawing(graph, link, FcFileKind::kAsciiDxf, false, false, &failure), FcSaveResult::kDone) << failure;
+
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(FilesIn(dir.path()), 1);
+  EXPECT_EQ(Contents(shared.path() + "plan.bak"), first);
+  EXPECT_EQ(FilesIn(shared.path()), 2);
+  EXPECT_EQ(graph.GetSysVars().dwgname.str(), "link.dxf");
+  EXPECT_EQ(graph.GetSysVars().dwgprefix.str(), dir.path());
+  FcGraph reopened;
+  ASSERT_EQ(OpenDrawing(reopened, real, false, nullptr), FcOpenResult::kDone);
+  EXPECT_EQ(FirstDifference(AsciiDxfWithoutSeed(reopened), AsciiDxfWithoutSeed(graph)), "");
+}
+
 TEST(DrawingSaveTest, SavingToANewPathMakesNoBackup) {
   TempDir dir;
   FcGraph graph;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -27,6 +28,48 @@ TEST(FileSystem, FileAndDirectoryTests) {
     EXPECT_EQ(FileExists(c.path), c.file) << c.path;
     EXPECT_EQ(DirectoryExists(c.path), c.directory) << c.path;
   }
+}
+
+// Saves and exports write the file a link leads to, however the link
+// names it, and never through a link that leads nowhere.
+TEST(FileSystem, ReplacedFileIsTheFileALinkLeadsTo) {
+  TempDir dir;
+  const std::string file = dir.Write("plan.dxf");
+  const std::string real = std::filesystem::canonical(file).string();
+  const std::string absolute = dir.path() + "absolute.dxf";
+  const std::string relative = dir.path() + "relative.dxf";
+  const std::string chained = dir.path() + "chained.dxf";
+  const std::string dangling = dir.path() + "dangling.dxf";
+  std::filesystem::create_symlink(file, absolute);
+  std::filesystem::create_symlink("plan.dxf", relative);
+  std::filesystem::create_symlink("relative.dxf", chained);
+  std::filesystem::create_symlink("gone.dxf", dangling);
+  const std::pair<std::string, std::string> cases[] = {
+      {file, file},    {absolute, real},     {relative, real},
+      {chained, real}, {dangling, dangling}, {dir.path() + "new.dxf", dir.path() + "new.dxf"},
+  };
+  for (const auto& [path, replaced] : cases) EXPECT_EQ(ReplacedFile(path), replaced) << path;
+}
+
+// A drawing's file is known by any spelling of its path, and still by
+// its place once it has gone.
+TEST(FileSystem, SameFileByAnySpellingAndOnceGone) {
+  TempDir dir;
+  const std::string file = dir.Write("plan.dxf");
+  const std::string other = dir.Write("other.dxf");
+  const std::string link = dir.path() + "link.dxf";
+  std::filesystem::create_symlink(file, link);
+  const std::string gone = dir.path() + "gone.dxf";
+  const struct {
+    std::string a;
+    std::string b;
+    bool same;
+  } cases[] = {
+      {file, file, true},   {file, dir.path() + "./plan.dxf", true},      {file, link, true},
+      {file, other, false}, {gone, dir.path() + "sub/../gone.dxf", true}, {gone, file, false},
+      {file, gone, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
 TEST(FileSystem, FileTimeAndSize) {

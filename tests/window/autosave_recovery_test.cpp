@@ -252,6 +252,11 @@ TEST_F(AutosaveRecoveryTest, AFailedAutosaveSaysSoOnceAndSavingRemovesTheCopy) {
   EXPECT_TRUE(std::filesystem::exists(home_.path() + "kept.sv$"));
   ASSERT_TRUE(view.SaveNow());
   EXPECT_FALSE(std::filesystem::exists(home_.path() + "kept.sv$"));
+  // A timer that outlived the save writes no copy of what the file holds.
+  const std::size_t lines = view.CommandLine().History().size();
+  view.AutoSave();
+  EXPECT_FALSE(std::filesystem::exists(home_.path() + "kept.sv$"));
+  EXPECT_EQ(view.CommandLine().History().size(), lines);
 }
 
 }  // namespace

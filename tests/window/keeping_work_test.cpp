@@ -119,20 +119,27 @@ TEST_F(KeepingWorkTest, OpeningAFileThatIsOpenBringsItsWindowForward) {
 // Nor does a save make one file two drawings: a name chosen for another
 // drawing, by the save command or by the save of an untitled drawing that
 // closes, that another window holds is refused with a message; the file,
-// and both drawings, stay as they were.
+// and both drawings, stay as they were. The name stays the holder's when
+// its file has gone from the disk: the holder's next save writes there.
 TEST_F(KeepingWorkTest, SavingUnderTheNameOfADrawingOpenInAnotherWindowIsRefused) {
+  const auto saveAs = [](DrawingView& view) { TypeLine(view, "saveas"); };
+  const auto saveUntitled = [](DrawingView& view) { EXPECT_FALSE(view.SaveNow()); };
   const struct {
     const char* name;
     std::function<void(DrawingView&)> save;
+    bool fileGone;
   } cases[] = {
-      {"SaveAs", [](DrawingView& view) { TypeLine(view, "saveas"); }},
-      {"untitled", [](DrawingView& view) { EXPECT_FALSE(view.SaveNow()); }},
+      {"SaveAs", saveAs, false},
+      {"untitled", saveUntitled, false},
+      {"SaveAsOverAGoneFile", saveAs, true},
+      {"untitledOverAGoneFile", saveUntitled, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = CopyFile(kLinesDrawing, std::string(c.name) + ".dxf");
-    const int lines = LinesInFile(path);
     MainFrame& frame = Start(QStringList{QString::fromStdString(path)});
+    if (c.fileGone) std::filesystem::remove(path);
+    const int lines = LinesInFile(path);
     DrawingView& holder = *frame.ActiveView();
     DrawLine(holder);
     DrawingView& other = *frame.NewDrawingWindow();

@@ -536,6 +536,9 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsNamedAndTheOtherWindowsStay) {
   }
   truncated.resize(truncated.size() / 2);
   const std::string cut = home_.Write("cut.dxf", truncated);
+  const std::string empty = home_.Write("empty.dwg", "");
+  const std::string missing = home_.path() + "missing.dwg";
+  const std::string folder = home_.MakeDirectory("folder.dwg");
   const struct {
     std::string path;
     const char* message;
@@ -543,7 +546,10 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsNamedAndTheOtherWindowsStay) {
   } cases[] = {
       {cut, "Open file Error! The file will be discarded!",
        "Cannot open " + cut + ": the file ends early: it was cut short."},
-      {home_.path() + "missing.dwg", kCannotOpenDrawingMessage, kCannotOpenDrawingMessage},
+      {empty, "Open file Error! The file will be discarded!",
+       "Cannot open " + empty + ": the file ends early: it was cut short."},
+      {missing, kCannotOpenDrawingMessage, "Cannot open " + missing + ": there is no such file."},
+      {folder, kCannotOpenDrawingMessage, "Cannot open " + folder + ": a folder has that name."},
   };
   MainFrame& frame = Start({QString::fromStdString(CopyDrawing("lines.dxf"))});
   DrawingView& first = *frame.ActiveView();

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/dialogs/color_sel_dlg.h"
 #include "commands/dialogs/ent_prop_dlg.h"
 #include "database/graph.h"
 #include "database/layer.h"
@@ -82,6 +83,47 @@ TEST_F(CurrentPropertiesTest, DdemodesSetsWhatIsInRangeAndUndoRestoresAllFour) {
   });
   ASSERT_TRUE(RunScript(script_, "ddemodes", {}));
   EXPECT_EQ(Now(), start);
+  EXPECT_TRUE(UndoNames().empty());
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
+// The current layer, linetype and colour, the fillet radius and the
+// chamfer distances leave no undo step, yet the file keeps them: the
+// drawing counts as changed, so that closing it asks before they are
+// lost. An answer that keeps the value changes nothing.
+TEST_F(CurrentPropertiesTest, SettingsTheFileKeepsMarkTheDrawingChanged) {
+  for (int shown = 0; shown < 2; ++shown) {
+    dialogs_.Answer<CColorSelDlg>([](CColorSelDlg& dialog) {
+      dialog.m_nColor = 5;
+      return CModalDialog::kOk;
+    });
+  }
+  struct Case {
+    const char* command;
+    std::vector<std::string> answers;
+    bool changes;
+  } cases[] = {
+      {"clayer", {"walls"}, true},
+      {"clayer", {"Walls"}, false},
+      {"clayer", {"Nowhere"}, false},
+      {"celtype", {"dashed"}, true},
+      {"celtype", {"DASHED"}, false},
+      {"cecolor", {"3"}, true},
+      {"cecolor", {"3"}, false},
+      {"color", {}, true},
+      {"color", {}, false},
+      {"fillet", {"r", "2.5", kEsc}, true},
+      {"fillet", {"r", "", kEsc}, false},
+      {"chamfer", {"d", "1", "2"}, true},
+      {"chamfer", {"d", "", "2"}, false},
+      {"chamfer", {"a", "3", "45"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + (" " + (c.answers.empty() ? std::string() : c.answers.front())));
+    script_.OnWindowThread([this] { return script_.Drawing().GetSysVars().Modified = 0; });
+    ASSERT_TRUE(RunScript(script_, c.command, c.answers));
+    EXPECT_EQ(script_.OnWindowThread([this] { return script_.Drawing().GetSysVars().Modified; }), c.changes ? 1 : 0);
+  }
   EXPECT_TRUE(UndoNames().empty());
   EXPECT_EQ(dialogs_.Unexpected(), 0);
 }
