@@ -20,7 +20,14 @@ std::string_view TextOf(const FcResBuf& group) { return group.text != nullptr ? 
 
 std::string Cut(std::string_view text, std::size_t limit) { return std::string(text.substr(0, limit)); }
 
-bool HasShxExtension(std::string_view path) { return EqualsNoCase(PathExtension(path), ".shx"); }
+// A record names a shape font without its extension, which a reader puts
+// back; a name that would then seem to have an extension of its own
+// ("GOST 2.303-68") keeps it.
+std::string_view DwgFontName(std::string_view font) {
+  if (!EqualsNoCase(PathExtension(font), ".shx")) return font;
+  const std::string_view stem = font.substr(0, font.size() - 4);
+  return PathExtension(stem).empty() ? stem : font;
+}
 
 }  // namespace
 
@@ -127,8 +134,7 @@ int FcTextStyle::WriteDwg(FcFilerDwg& filer) {
   filer.WriteBitDouble(obliqueAngle_);
   filer.WriteRawChar(static_cast<std::int8_t>(generationFlags_ & 0xFF));
   filer.WriteBitDouble(fixedHeight_ > 0.0 ? fixedHeight_ : kDwgDefaultLastHeight);
-  const std::string_view font(fontFile_);
-  filer.WriteText(HasShxExtension(font) ? font.substr(0, font.size() - 4) : font);
+  filer.WriteText(DwgFontName(fontFile_));
   filer.WriteText(bigFontFile_);
   WriteDwgRecordEnd(*this, filer, 0);
   return kFcStatusOk;
