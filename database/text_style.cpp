@@ -127,8 +127,8 @@ int FcTextStyle::ReadDxf(FcFiler& filer) {
 
 int FcTextStyle::WriteDwg(FcFilerDwg& filer) {
   WriteDwgRecordStart(*this, filer, name_, unreferenced_ == 0);
-  filer.WriteBit(IsVertical() ? 1 : 0);
   filer.WriteBit(IsShapeFile() ? 1 : 0);
+  filer.WriteBit(IsVertical() ? 1 : 0);
   filer.WriteBitDouble(fixedHeight_);
   filer.WriteBitDouble(widthFactor_);
   filer.WriteBitDouble(obliqueAngle_);
@@ -151,7 +151,7 @@ int FcTextStyle::ReadDwg(FcFilerDwg& filer) {
   std::string font;
   std::string bigFont;
   FcHandle xrefBlock = 0;
-  if (!filer.ReadBit(vertical) || !filer.ReadBit(shapeFile) || !filer.ReadBitDouble(fixedHeight_) ||
+  if (!filer.ReadBit(shapeFile) || !filer.ReadBit(vertical) || !filer.ReadBitDouble(fixedHeight_) ||
       !filer.ReadBitDouble(widthFactor_) || !filer.ReadBitDouble(obliqueAngle_) || !filer.ReadRawChar(generation) ||
       !filer.ReadBitDouble(ignoredHeight) || !filer.ReadText(font) || !filer.ReadText(bigFont) ||
       !ReadDwgRecordOwnerHandles(filer, start.place, start.reactors, this) || !filer.ReadHandleRef(xrefBlock, 0) ||
