@@ -191,9 +191,12 @@ bool ReadSectionLocators(FcFilerDwg& filer, FcDwgSections& sections) {
       filer.CrcOfRange(0, 0, sections.locatorCrcPosition) ^ LocatorCrcMask(static_cast<int>(count));
   std::uint16_t stored = 0;
   if (!filer.ReadAlignedShort(stored) || stored != crc || !filer.CheckSentinel(kLocatorSentinel)) return false;
+  // A file cut short past its object map would read whole but for the
+  // sections after it, the measurement among them: every section the
+  // table names must be there.
   const std::int64_t length = FileLength(filer);
-  for (int record : {kDwgHeaderVariablesRecord, kDwgClassesRecord, kDwgObjectMapRecord}) {
-    if (!LiesWithinFile(sections.locators[static_cast<std::size_t>(record)], length)) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (!LiesWithinFile(sections.locators[i], length)) return false;
   }
   return true;
 }

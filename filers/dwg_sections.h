@@ -53,9 +53,9 @@ enum class FcDwgVersionResult {
 
 // Reads the release and the preview address.
 FcDwgVersionResult ReadDwgVersion(FcFilerDwg& filer, FcDwgSections& sections);
-// Reads the locator table, checks its count, CRC and sentinel and that the
-// sections read later (header variables, classes, object map) lie within
-// the file. An R13 file with four or more locators becomes version 1.
+// Reads the locator table, checks its count, CRC and sentinel and that
+// every section it names lies within the file. An R13 file with four or
+// more locators becomes version 1.
 bool ReadSectionLocators(FcFilerDwg& filer, FcDwgSections& sections);
 // Reads the object map into the filer's map: false when a section's CRC
 // differs, a section runs past the file or an entry's offset lies outside
