@@ -337,6 +337,28 @@ TEST(DwgFileTest, DamagedFilesGiveAnErrorResult) {
   }
 }
 
+// A block whose record the object map lacks cannot be read; the drawing
+// opens without it, and the user is told that it was passed over.
+TEST(DwgFileTest, ABlockRecordTheMapLacksIsCountedAsPassedOver) {
+  FcGraph graph;
+  const FcHandle door = DefineTestBlock(graph, "Door", [](FcGraph& block) {
+                          AddTestLine(block, {0, 0}, {1, 0});
+                        })->GetHandle();
+  AddTestLine(graph, {0, 0}, {2, 0});
+  const Bytes bytes = WithChangedMap(WriteToMemory(graph), [door](FcObjectMap& map) {
+    const std::vector<FcObjectMapEntry> entries = map.Entries();
+    map = FcObjectMap();
+    for (const FcObjectMapEntry& entry : entries) {
+      if (entry.handle != door) map.Insert(entry.handle, entry.offset);
+    }
+  });
+  FcGraph target;
+  ASSERT_EQ(ReadFromMemory(bytes, target), FcDwgReadResult::kDone);
+  EXPECT_EQ(target.GetBlockList().FindByName("Door"), nullptr);
+  EXPECT_EQ(target.GetSkippedRecords(), (FcSkippedRecords{{"BLOCK_RECORD", 1}}));
+  EXPECT_EQ(target.GetCurrentEntitySet()->GetCount(), 1);
+}
+
 TEST(DwgFileTest, DefaultObjectsAreMadeOnceAndExtraPaperSpacesGo) {
   FcGraph graph;
   FcDictionary& named = graph.GetNamedObjects();
