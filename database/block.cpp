@@ -954,7 +954,13 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
   // The first block of each name stays; model space is made above.
   std::unordered_set<std::string> names{FoldedName(kModelSpace)};
   for (FcHandle handle : entries) {
-    if (handle == 0 || filer.FindObjectOffset(handle) < 0) continue;
+    if (handle == 0) continue;
+    // A record the map lacks cannot be read; the user is told it was
+    // passed over rather than finding the block gone without a word.
+    if (filer.FindObjectOffset(handle) < 0) {
+      filer.CountSkippedRecord("BLOCK_RECORD");
+      continue;
+    }
     FcBlock* block = ReadDwgBlock(filer, handle);
     if (block == nullptr) return kFcStatusReadError;
     const std::string& name = block->GetName();

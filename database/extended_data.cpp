@@ -92,10 +92,10 @@ class XdataPacker {
         Byte(item.text != nullptr && item.text[0] == '}' ? 1 : 0);
         break;
       case 1003:
-        Little(LayerHandle(item), 8);
+        Handle(LayerHandle(item));
         break;
       case 1005:
-        Little(item.handle, 8);
+        Handle(item.handle);
         break;
       case 1004: {
         const std::string bytes = BytesOfHex(item.text != nullptr ? item.text : "", kMaxChunkBytes);
@@ -135,6 +135,11 @@ class XdataPacker {
     for (int i = 0; i < count; ++i) Byte(static_cast<std::uint8_t>(value >> (8 * i)));
   }
   void Double(double value) { Little(std::bit_cast<std::uint64_t>(value), 8); }
+  // Unlike the numbers, a handle's eight bytes stand most significant
+  // first, as in every file other programs write.
+  void Handle(FcHandle handle) {
+    for (int i = 7; i >= 0; --i) Byte(static_cast<std::uint8_t>(handle >> (8 * i)));
+  }
   // The packed form names a layer by its handle, the drawing by its name.
   FcHandle LayerHandle(const FcResBuf& item) const {
     const FcLayer* layer = layers_ != nullptr && item.text != nullptr ? layers_->FindByName(item.text) : nullptr;
@@ -190,9 +195,9 @@ class XdataUnpacker {
         return item.SetString(brace == 0 ? "{" : "}") ? kItemRead : FcXdataResult::kValueError;
       }
       case 1003:
-        return Little(item.handle, 8) && NameLayer(item) ? kItemRead : FcXdataResult::kValueError;
+        return Handle(item.handle) && NameLayer(item) ? kItemRead : FcXdataResult::kValueError;
       case 1005:
-        return Little(item.handle, 8) ? kItemRead : FcXdataResult::kValueError;
+        return Handle(item.handle) ? kItemRead : FcXdataResult::kValueError;
       case 1004: {
         std::uint8_t length = 0;
         std::uint8_t chunk[255];
@@ -243,6 +248,13 @@ class XdataUnpacker {
     if (!Bytes(bytes, static_cast<std::size_t>(count))) return false;
     value = 0;
     for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
+    return true;
+  }
+  bool Handle(FcHandle& handle) {
+    std::uint8_t bytes[8] = {};
+    if (!Bytes(bytes, sizeof bytes)) return false;
+    handle = 0;
+    for (const std::uint8_t byte : bytes) handle = (handle << 8) | byte;
     return true;
   }
   bool Double(double& value) {

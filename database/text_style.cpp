@@ -20,7 +20,14 @@ std::string_view TextOf(const FcResBuf& group) { return group.text != nullptr ? 
 
 std::string Cut(std::string_view text, std::size_t limit) { return std::string(text.substr(0, limit)); }
 
-bool HasShxExtension(std::string_view path) { return EqualsNoCase(PathExtension(path), ".shx"); }
+// A record names a shape font without its extension, which a reader puts
+// back; a name that would then seem to have an extension of its own
+// ("GOST 2.303-68") keeps it.
+std::string_view DwgFontName(std::string_view font) {
+  if (!EqualsNoCase(PathExtension(font), ".shx")) return font;
+  const std::string_view stem = font.substr(0, font.size() - 4);
+  return PathExtension(stem).empty() ? stem : font;
+}
 
 }  // namespace
 
@@ -120,15 +127,14 @@ int FcTextStyle::ReadDxf(FcFiler& filer) {
 
 int FcTextStyle::WriteDwg(FcFilerDwg& filer) {
   WriteDwgRecordStart(*this, filer, name_, unreferenced_ == 0);
-  filer.WriteBit(IsVertical() ? 1 : 0);
   filer.WriteBit(IsShapeFile() ? 1 : 0);
+  filer.WriteBit(IsVertical() ? 1 : 0);
   filer.WriteBitDouble(fixedHeight_);
   filer.WriteBitDouble(widthFactor_);
   filer.WriteBitDouble(obliqueAngle_);
   filer.WriteRawChar(static_cast<std::int8_t>(generationFlags_ & 0xFF));
   filer.WriteBitDouble(fixedHeight_ > 0.0 ? fixedHeight_ : kDwgDefaultLastHeight);
-  const std::string_view font(fontFile_);
-  filer.WriteText(HasShxExtension(font) ? font.substr(0, font.size() - 4) : font);
+  filer.WriteText(DwgFontName(fontFile_));
   filer.WriteText(bigFontFile_);
   WriteDwgRecordEnd(*this, filer, 0);
   return kFcStatusOk;
@@ -145,7 +151,7 @@ int FcTextStyle::ReadDwg(FcFilerDwg& filer) {
   std::string font;
   std::string bigFont;
   FcHandle xrefBlock = 0;
-  if (!filer.ReadBit(vertical) || !filer.ReadBit(shapeFile) || !filer.ReadBitDouble(fixedHeight_) ||
+  if (!filer.ReadBit(shapeFile) || !filer.ReadBit(vertical) || !filer.ReadBitDouble(fixedHeight_) ||
       !filer.ReadBitDouble(widthFactor_) || !filer.ReadBitDouble(obliqueAngle_) || !filer.ReadRawChar(generation) ||
       !filer.ReadBitDouble(ignoredHeight) || !filer.ReadText(font) || !filer.ReadText(bigFont) ||
       !ReadDwgRecordOwnerHandles(filer, start.place, start.reactors, this) || !filer.ReadHandleRef(xrefBlock, 0) ||

@@ -76,10 +76,13 @@ int FcDimRadial::MoveGripPoints(const CIntArray& indices, const FcPoint2d& offse
   return indices.count;
 }
 
+bool FcDimRadial::HoldsPoint15First() const { return GetDwgType() == FcDimDiameter::kDwgType; }
+
 void FcDimRadial::WriteDwgData(FcFilerDwg& filer) {
   FcDimension::WriteDwgData(filer);
-  WriteDwgPoint3(filer, GetDefPoint10());
-  WriteDwgPoint3(filer, GetDefPoint15());
+  const bool point15First = HoldsPoint15First();
+  WriteDwgPoint3(filer, point15First ? GetDefPoint15() : GetDefPoint10());
+  WriteDwgPoint3(filer, point15First ? GetDefPoint10() : GetDefPoint15());
   filer.WriteBitDouble(GetLeaderLength());
 }
 
@@ -88,7 +91,9 @@ int FcDimRadial::ReadDwgData(FcFilerDwg& filer) {
   FcPoint2d p10;
   FcPoint2d p15;
   double leader = 0.0;
-  if (!ReadDwgPoint3(filer, p10) || !ReadDwgPoint3(filer, p15) || !filer.ReadBitDouble(leader)) {
+  const bool point15First = HoldsPoint15First();
+  if (!ReadDwgPoint3(filer, point15First ? p15 : p10) || !ReadDwgPoint3(filer, point15First ? p10 : p15) ||
+      !filer.ReadBitDouble(leader)) {
     return kFcStatusReadError;
   }
   SetDefPoint10(p10);

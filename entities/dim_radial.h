@@ -32,6 +32,10 @@ class FcDimRadial : public FcDimension {
   void AddCenterMark(const FcPoint2d& centre, double radius);
 
  private:
+  // A diameter's DWG record holds point 15 before point 10, a radius's
+  // after it.
+  bool HoldsPoint15First() const;
+
   const char* marker_;
 };
 

@@ -350,11 +350,14 @@ int FcInsert::ReadDxf(FcFiler& filer) {
         }
         return kFcStatusOk;
       });
-  if (reversed) {
-    insertion_.x = -insertion_.x;
-    xScale_ = -xScale_;
-  }
+  if (reversed) TurnOverReadFromBelow();
   return result;
+}
+
+void FcInsert::TurnOverReadFromBelow() {
+  insertion_.x = -insertion_.x;
+  xScale_ = -xScale_;
+  rotation_ = -rotation_;
 }
 
 FcEntity* FcInsert::FindObjectByHandle(FcHandle handle) {
@@ -633,14 +636,11 @@ int FcInsert::ReadDwgData(FcFilerDwg& filer) {
                                         !filer.ReadBitDouble(columnSpacing) || !filer.ReadBitDouble(rowSpacing))) {
     return kFcStatusReadError;
   }
-  if (extrusion[0] == 0.0 && extrusion[1] == 0.0 && extrusion[2] == -1.0) {
-    insertion.x = -insertion.x;
-    xScale = -xScale;
-  }
   insertion_ = insertion;
   SetXScale(xScale);
   SetYScale(yScale);
   rotation_ = rotation;
+  if (IsReversedExtrusion(extrusion[0], extrusion[1], extrusion[2])) TurnOverReadFromBelow();
   SetEntitiesFollow(follow);
   SetColumns(columns);
   SetRows(rows);

@@ -126,6 +126,9 @@ class FcInsert : public FcEntity {
 
  private:
   void CopyOwnFields(const FcInsert& other);
+  // A reference read as seen from below (extrusion 0, 0, -1) is turned
+  // over in its plane: its x, its x scale and its rotation change sign.
+  void TurnOverReadFromBelow();
   // Draws the block's entities once per cell under the saved nesting.
   void DrawCells(FcDrawSink& sink, FcBlock& block, const FcNestingState& outer) const;
   // The boundary pieces of the block's entities that the reference shows:

@@ -136,11 +136,12 @@ void FcLeader::WriteDwgData(FcFilerDwg& filer) {
   for (int i = 0; i < GetVertexCount(); ++i) {
     if (i != hookIndex) WriteDwgPoint3(filer, vertices_[static_cast<std::size_t>(i)], 0.0);
   }
-  WriteDwgPoint3(filer, annotationOffset_, 0.0);
+  // The leader's plane has its origin at the first vertex.
+  WriteDwgPoint3(filer, vertices_.empty() ? FcPoint2d{} : vertices_.front(), 0.0);
   WriteDwgPoint3(filer, {0.0, 0.0}, 1.0);
   WriteDwgPoint3(filer, horizontalDirection_, 0.0);
   WriteDwgPoint3(filer, blockOffset_, 0.0);
-  WriteDwgPoint3(filer, {0.0, 0.0}, 1.0);
+  WriteDwgPoint3(filer, annotationOffset_, 0.0);
   filer.WriteBitDouble(annotationHeight_);
   filer.WriteBitDouble(annotationWidth_);
   filer.WriteBit(static_cast<std::uint8_t>(hookDirection_ & 1));
@@ -174,20 +175,21 @@ int FcLeader::ReadDwgData(FcFilerDwg& filer) {
     if (!ReadFiniteDwgPoint3(filer, vertex)) return kFcStatusReadError;
     AppendVertex(vertex);
   }
+  // The plane's origin and its extrusion go; release 13 keeps no
+  // annotation offset, and releases before 2000 end with the gap.
   FcPoint2d annotationOffset, horizontal, blockOffset, ignored;
-  if (!ReadFiniteDwgPoint3(filer, annotationOffset) || !ReadFiniteDwgPoint3(filer, ignored) ||
+  if (!ReadFiniteDwgPoint3(filer, ignored) || !ReadFiniteDwgPoint3(filer, ignored) ||
       !ReadFiniteDwgPoint3(filer, horizontal) || !ReadFiniteDwgPoint3(filer, blockOffset)) {
     return kFcStatusReadError;
   }
   const std::int32_t version = filer.GetVersion();
-  const bool r13 = version < FcFilerDwg::kVersionR14;
-  const int skipped = r13 ? 1 : (version == FcFilerDwg::kVersionR14 ? 4 : 3);
+  if (version >= FcFilerDwg::kVersionR14 && !ReadFiniteDwgPoint3(filer, annotationOffset)) return kFcStatusReadError;
   double height = 0.0;
   double width = 0.0;
   std::uint8_t hookDirection = 0;
   std::uint8_t arrowhead = 0;
-  if (!SkipBitDoubles(filer, skipped) || !filer.ReadBitDouble(height) || !filer.ReadBitDouble(width) ||
-      !filer.ReadBit(hookDirection) || !filer.ReadBit(arrowhead)) {
+  if (!SkipBitDoubles(filer, version < FcFilerDwg::kVersion2000 ? 1 : 0) || !filer.ReadBitDouble(height) ||
+      !filer.ReadBitDouble(width) || !filer.ReadBit(hookDirection) || !filer.ReadBit(arrowhead)) {
     return kFcStatusReadError;
   }
   if (version < FcFilerDwg::kVersion2000) {

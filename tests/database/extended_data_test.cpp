@@ -243,6 +243,49 @@ TEST_F(DwgRecordFixture, MalformedDwgBlocksAreRefused) {
   }
 }
 
+// Handles are packed most significant byte first, as other programs'
+// files hold them (a dimension style naming linetype 15h, a dimension
+// naming its text style): read, the handle is the file's; written, the
+// bytes are the file's.
+TEST_F(DwgRecordFixture, DwgHandlesArePackedMostSignificantByteFirst) {
+  FcLayer* walls = graph.GetLayerList().AddNew();
+  walls->SetHandle(0x765);
+  walls->SetName("Walls");
+  const struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    FcHandle handle;
+    const char* text;
+  } cases[] = {
+      {"database handle", {5, 0, 0, 0, 0, 0, 0, 0, 0x15}, 0x15, ""},
+      {"two-byte handle", {5, 0, 0, 0, 0, 0, 0, 0x07, 0x65}, 0x765, ""},
+      {"layer by handle", {3, 0, 0, 0, 0, 0, 0, 0x07, 0x65}, 0x765, "Walls"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartRecord();
+    filer().WriteBitShort(static_cast<std::int16_t>(c.bytes.size()));
+    filer().WriteHandleRef(5, 0, app->GetHandle());
+    for (const std::uint8_t byte : c.bytes) filer().WriteRawByte(byte);
+    filer().WriteBitShort(0);
+    EndRecord();
+    const std::vector<char> fileBytes(filer().GetFile()->Data(), filer().GetFile()->Data() + end);
+    FcExtendData read;
+    ASSERT_EQ(read.ReadDwg(filer(), end), FcXdataResult::kBlock);
+    ASSERT_NE(read.head, nullptr);
+    EXPECT_EQ(read.head->handle, c.handle);
+    EXPECT_STREQ(read.head->text != nullptr ? read.head->text : "", c.text);
+
+    FcExtendDataList list;
+    FcResBuf* item = NewResBuf(1000 + c.bytes[0]);
+    item->handle = c.handle;
+    item->SetString(c.text);
+    list.GetForApp(app)->SetChain(item);
+    WriteRecord(list);
+    EXPECT_EQ(std::vector<char>(filer().GetFile()->Data(), filer().GetFile()->Data() + end), fileBytes);
+  }
+}
+
 TEST_F(ExtendedDataTest, CopyToAnotherDrawingRegistersTheApplication) {
   FcExtendDataList list;
   list.GetForApp(app)->SetChain(BuildResBufList(1000, "a", 0));

@@ -148,6 +148,9 @@ TEST(TextStyleTest, DwgTableRoundTrips) {
   Fill(*written.CreateStyle(), 0x12, "Titles", "arial.ttf", "bigfont.shx");
   written.GetAt(1)->SetFixedHeight(0.0);
   written.GetAt(1)->SetVertical(true);
+  // A record leaves out the extension of a shape font, but not where the
+  // name would then seem to have another.
+  Fill(*written.CreateStyle(), 0x13, "Gost", "GOST 2.303-68.shx", "");
   FcFilerDwg filer;
   StartMemory(filer, FcFileKind::kDwg, nullptr);
   filer.WriteRawByte(0);  // an object never starts a file
@@ -156,8 +159,8 @@ TEST(TextStyleTest, DwgTableRoundTrips) {
   FcTextStyleList read;
   read.SetHandle(0x3);
   ASSERT_EQ(read.ReadDwg(filer), kFcStatusOk);
-  ASSERT_EQ(read.GetCount(), 2);
-  for (int i = 0; i < 2; ++i) ExpectSameRecord(*read.GetAt(i), *written.GetAt(i));
+  ASSERT_EQ(read.GetCount(), 3);
+  for (int i = 0; i < 3; ++i) ExpectSameRecord(*read.GetAt(i), *written.GetAt(i));
   EXPECT_EQ(read.GetAt(0)->GetFontFile(), "txt.shx");
 
   FcTextStyle stranger;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/matrix2d.h"
 #include "database/block.h"
 #include "database/entity_sets.h"
 #include "database/graph_references.h"
@@ -360,6 +361,71 @@ TEST_F(InsertTest, DxfReadingMendsWhatFilesGetWrong) {
     EXPECT_DOUBLE_EQ(insert.GetXScale(), c.xScale);
     EXPECT_EQ(insert.GetRows(), c.rows);
     EXPECT_EQ(insert.GetColumns(), c.columns);
+  }
+}
+
+// A reference seen from below (extrusion 0, 0, -1) turns over in its
+// plane: its block's corners land where the other program puts them, the
+// rotation turned over with the rest, from DXF and from each release's
+// DWG record alike.
+TEST_F(InsertTest, AReferenceSeenFromBelowPlacesItsBlockAsFromAbove) {
+  const double rotation = 30.0 * kDegToRad;
+  const auto placed = [](const FcInsert& insert, FcPoint2d p) {
+    TransformPoint(insert.CellMatrix(0, 0), p);
+    return p;
+  };
+  const auto expectPlaced = [&](const FcInsert& insert) {
+    ExpectPointNear(placed(insert, {1, 0}), {-6.732050807568878, 2.0}, 1e-12);
+    ExpectPointNear(placed(insert, {0, 1}), {-4.5, 1.8660254037844388}, 1e-12);
+  };
+  {
+    SCOPED_TRACE("DXF");
+    FcInsert insert;
+    ASSERT_EQ(ReadFromGroups(insert,
+                             {{5, "2A"},
+                              {100, "AcDbEntity"},
+                              {8, "0"},
+                              {100, "AcDbBlockReference"},
+                              {2, "FLAG"},
+                              {10, "5"},
+                              {20, "1"},
+                              {30, "0"},
+                              {41, "2"},
+                              {50, "30"},
+                              {210, "0"},
+                              {220, "0"},
+                              {230, "-1"},
+                              {0, "EOF"}},
+                             graph),
+              kFcStatusOk);
+    expectPlaced(insert);
+  }
+  for (const std::int32_t version : {FcFilerDwg::kVersionR14, FcFilerDwg::kVersion2000}) {
+    SCOPED_TRACE(version);
+    const std::vector<char> bytes = DwgBits([&](FcFilerDwg& writer) {
+      writer.WriteBitDouble(5);
+      writer.WriteBitDouble(1);
+      writer.WriteBitDouble(0);
+      if (version == FcFilerDwg::kVersion2000) {
+        writer.WriteBit(0);
+        writer.WriteBit(0);
+        writer.WriteRawDouble(2);
+        writer.WriteDefaultDouble(2, 1);
+        writer.WriteDefaultDouble(2, 1);
+      } else {
+        writer.WriteBitDouble(2);
+        writer.WriteBitDouble(1);
+        writer.WriteBitDouble(1);
+      }
+      writer.WriteBitDouble(rotation);
+      writer.WriteBitDouble(0);
+      writer.WriteBitDouble(0);
+      writer.WriteBitDouble(-1);
+      writer.WriteBit(0);
+    });
+    FcInsert insert;
+    ASSERT_EQ(ReadDwgDataPrefix(insert, bytes, bytes.size(), version), kFcStatusOk);
+    expectPlaced(insert);
   }
 }
 

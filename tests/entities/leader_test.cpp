@@ -114,6 +114,67 @@ TEST_F(LeaderTest, DwgDataHoldsThePointsWithoutTheHookVertex) {
   EXPECT_EQ(read.GetVertices(), (std::vector<FcPoint2d>{kA, kB, kD}));
 }
 
+// A leader of another program's file, each release laid out as it holds
+// it: the plane's origin (the first vertex) after the vertices, and the
+// annotation offset after the block offset, from release 14 on; release
+// 13 has none. Read and written again, a release 2000 record is the same.
+TEST_F(LeaderTest, DwgRecordTakesTheAnnotationOffsetFromWhereEachReleaseHoldsIt) {
+  const FcPoint2d blockOffset{0.5, 0.25};
+  const FcPoint2d annotationOffset{0.0, -0.09};
+  const auto point = [](FcFilerDwg& writer, const FcPoint2d& p, double z) {
+    writer.WriteBitDouble(p.x);
+    writer.WriteBitDouble(p.y);
+    writer.WriteBitDouble(z);
+  };
+  const struct Case {
+    std::int32_t version;
+    FcPoint2d offsetRead;
+  } cases[] = {{FcFilerDwg::kVersionR13, {}},
+               {FcFilerDwg::kVersionR14, annotationOffset},
+               {FcFilerDwg::kVersion2000, annotationOffset}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    const bool before2000 = c.version < FcFilerDwg::kVersion2000;
+    const std::vector<char> bytes = DwgBits([&](FcFilerDwg& writer) {
+      writer.WriteBit(0);
+      writer.WriteBitShort(3);
+      writer.WriteBitShort(0);
+      writer.WriteBitLong(2);
+      point(writer, kA, 0.0);
+      point(writer, kB, 0.0);
+      point(writer, kA, 0.0);
+      point(writer, {}, 1.0);
+      point(writer, {1, 0}, 0.0);
+      point(writer, blockOffset, 0.0);
+      if (c.version >= FcFilerDwg::kVersionR14) point(writer, annotationOffset, 0.0);
+      if (before2000) writer.WriteBitDouble(0.09);
+      writer.WriteBitDouble(0.18);
+      writer.WriteBitDouble(0.825);
+      writer.WriteBit(1);
+      writer.WriteBit(1);
+      if (before2000) {
+        writer.WriteBitShort(0);
+        writer.WriteBitDouble(0.18);
+        writer.WriteBit(0);
+        writer.WriteBit(0);
+        writer.WriteBitShort(0);
+      }
+      writer.WriteBitShort(7);
+      writer.WriteBit(0);
+      writer.WriteBit(0);
+    });
+    FcLeader read;
+    ASSERT_EQ(ReadDwgDataPrefix(read, bytes, bytes.size(), c.version), kFcStatusOk);
+    EXPECT_EQ(read.GetVertices(), (std::vector<FcPoint2d>{kA, kB}));
+    ExpectPointNear(read.GetBlockOffset(), blockOffset, 0.0);
+    ExpectPointNear(read.GetAnnotationOffset(), c.offsetRead, 0.0);
+    EXPECT_EQ(read.GetAnnotationWidth(), 0.825);
+    if (c.version == FcFilerDwg::kVersion2000) {
+      EXPECT_EQ(DwgBits([&read](FcFilerDwg& writer) { read.WriteDwgData(writer); }), bytes);
+    }
+  }
+}
+
 // The hook vertex is no grip: dragging the last grip takes it along.
 TEST_F(LeaderTest, GripsSkipTheHookVertex) {
   FcLeader* hooked = Add({kA, kB, kC, kD});

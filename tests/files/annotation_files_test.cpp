@@ -188,13 +188,15 @@ TEST_F(AnnotationFilesTest, DxfLeaderWithoutItsFlagsHasNoHookLine) {
 }
 
 // The corpus leaders read from DXF as from their DWG twins: the same
-// vertices, annotation type and hook line.
+// vertices, annotation type, hook line and annotation offset.
 TEST_F(AnnotationFilesTest, CorpusLeadersReadAsTheirDwgTwins) {
   const auto leaderText = [](const FcGraph& graph) {
     std::string text;
     for (const FcLeader* leader : ModelSpace<FcLeader>(graph)) {
       text += "annotation " + std::to_string(leader->GetCreationFlag()) + " hook " +
-              std::to_string(leader->GetHookLine()) + " vertices " + std::to_string(leader->GetVertexCount()) + "; ";
+              std::to_string(leader->GetHookLine()) + " vertices " + std::to_string(leader->GetVertexCount()) +
+              " offset " + std::to_string(leader->GetAnnotationOffset().x) + "," +
+              std::to_string(leader->GetAnnotationOffset().y) + "; ";
     }
     return text;
   };

@@ -10,11 +10,13 @@
 #include "database/block.h"
 #include "database/graph.h"
 #include "database/lineweight_index.h"
+#include "database/text_style.h"
 #include "entities/raster_image.h"
 #include "files/drawing_file.h"
 #include "files/dwg_file.h"
 #include "filers/filer_dwg.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/drawing_file_support.h"
 
 namespace {
 
@@ -184,6 +186,57 @@ TEST(CorpusDwgTest, EntitiesHaveTheLineweightsOfTheDxfTwinOrByLayerBeforeRelease
     }
   }
   EXPECT_GT(weighted, 0) << "no twin has an entity of its own lineweight";
+}
+
+// Each text style with its font and what its flags say, in table order.
+std::string TextStyles(const FcGraph& graph) {
+  std::string text;
+  const FcTextStyleList& styles = graph.GetTextStyleList();
+  for (int i = 0; i < styles.GetCount(); ++i) {
+    const FcTextStyle* style = styles.GetAt(i);
+    text += "'" + style->GetName() + "' " + style->GetFontFile() + (style->IsShapeFile() ? " shapes" : "") +
+            (style->IsVertical() ? " vertical" : "") + "; ";
+  }
+  return text;
+}
+
+// A DWG record says first whether its style is a shape file, then whether
+// it is vertical: the unnamed shape files that complex linetypes and
+// shapes draw from are kept as from the DXF twin.
+TEST(CorpusDwgTest, TextStylesAndShapeFilesAreThoseOfTheDxfTwin) {
+  for (const char* name : {"libredwg__2000_Leader", "libredwg__2000_PolyLine2D", "libredwg__2000_entities-2d"}) {
+    SCOPED_TRACE(name);
+    FcGraph fromDxf;
+    FcGraph fromDwg;
+    const CorpusTwinsOpen opened = OpenCorpusTwins(name, fromDxf, fromDwg);
+    if (opened == CorpusTwinsOpen::kNoCorpus) GTEST_SKIP() << "no corpus in " << CorpusDirectory();
+    ASSERT_EQ(opened, CorpusTwinsOpen::kOpened);
+    EXPECT_NE(TextStyles(fromDxf).find(" shapes"), std::string::npos);
+    EXPECT_EQ(TextStyles(fromDwg), TextStyles(fromDxf));
+  }
+}
+
+// Every file the program reads, saved as DWG and read back, gives the
+// drawing it gave: every table record and every entity of every block
+// with the same fields, as their DXF text shows them.
+TEST(CorpusDwgTest, SavedAsDwgEveryRecordAndEntityReadsBackEqual) {
+  const std::string directory = CorpusDirectory();
+  const std::vector<CorpusFile> files = CorpusFiles(directory, "dwg/");
+  if (files.empty()) GTEST_SKIP() << "no corpus manifest in " << directory;
+  for (const CorpusFile& file : files) {
+    if (file.role != "target") continue;
+    SCOPED_TRACE(file.name);
+    FcGraph graph;
+    ASSERT_EQ(OpenDrawing(graph, directory + "/" + file.name, false, nullptr), FcOpenResult::kDone);
+    const std::string expected = AsciiDxfWithoutSeed(graph);
+    FcFilerDwg writer;
+    writer.AttachFile(std::make_unique<FcFile>(), FcFileKind::kDwg);
+    writer.SetGraph(&graph);
+    ASSERT_EQ(WriteDwgFile(writer, graph, nullptr), FcDwgWriteResult::kDone);
+    FcGraph again;
+    ASSERT_EQ(OpenDrawingFromMemory(again, writer.DetachFile()->TakeBytes(), nullptr), FcOpenResult::kDone);
+    EXPECT_EQ(FirstDifference(AsciiDxfWithoutSeed(again), expected), "");
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "entities/solid.h"
 #include "files/drawing_file.h"
 #include "files/object_registrations.h"
+#include "tests/support/corpus_manifest.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -205,6 +206,33 @@ TEST_F(DimensionFilesTest, DwgDimensionsReadBackAlike) {
   FcGraph reread;
   ASSERT_EQ(OpenDrawing(reread, path, false, nullptr), FcOpenResult::kDone);
   EXPECT_EQ(DescribeModelSpace(reread), DescribeModelSpace(graph));
+}
+
+// The definition points of other programs' dimensions of every kind come
+// from a DWG file where its DXF twin puts them: a diameter's record holds
+// its point 15 before its point 10.
+TEST_F(DimensionFilesTest, CorpusDimensionsReadAsTheirDxfTwins) {
+  const auto points = [](const FcGraph& graph) {
+    std::string text;
+    for (const FcEntity* entity : graph.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
+      const auto* dimension = dynamic_cast<const FcDimension*>(entity);
+      if (dimension == nullptr) continue;
+      text += std::to_string(dimension->GetDimType() & 7) + " " + Point(dimension->GetDefPoint10()) + " " +
+              Point(dimension->GetDefPoint13()) + " " + Point(dimension->GetDefPoint14()) + " " +
+              Point(dimension->GetDefPoint15()) + " " + Point(dimension->GetDefPoint16()) + "\n";
+    }
+    return text;
+  };
+  for (const char* name : {"libredwg__2000_TS1", "libredwg__example_2000", "libredwg__example_r14"}) {
+    SCOPED_TRACE(name);
+    FcGraph fromDxf;
+    FcGraph fromDwg;
+    const CorpusTwinsOpen opened = OpenCorpusTwins(name, fromDxf, fromDwg);
+    if (opened == CorpusTwinsOpen::kNoCorpus) GTEST_SKIP() << "no corpus in " << CorpusDirectory();
+    ASSERT_EQ(opened, CorpusTwinsOpen::kOpened);
+    EXPECT_NE(points(fromDxf), "");
+    EXPECT_EQ(points(fromDwg), points(fromDxf));
+  }
 }
 
 // The type bit that says a dimension's block serves it alone, which other

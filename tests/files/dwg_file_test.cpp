@@ -248,15 +248,17 @@ TEST(DwgFileTest, DamagedFilesGiveAnErrorResult) {
   looping.AddEntity(new LinkingBackLine, false);
   AddTestLine(looping, {2, 0}, {3, 0});
   const Bytes valid = WriteToMemory(graph);
+  FcDwgSections sections;
   const std::int64_t firstObject = [&] {
     FcFilerDwg filer;
     filer.AttachFile(std::make_unique<FcFile>(valid), FcFileKind::kDwg);
-    FcDwgSections sections;
     ReadDwgVersion(filer, sections);
     ReadSectionLocators(filer, sections);
     ReadObjectMap(filer, sections);
     return filer.GetObjectMap().Entries().front().offset;
   }();
+  const auto cutAt = [&](std::int64_t length) { return Bytes(valid.begin(), valid.begin() + length); };
+  const DwgSectionLocator map = sections.locators[kDwgObjectMapRecord];
 
   struct Case {
     const char* name;
@@ -264,13 +266,52 @@ TEST(DwgFileTest, DamagedFilesGiveAnErrorResult) {
     FcDwgReadResult result;
   };
   const Case cases[] = {
-      {"another release", [&] { Bytes b = valid; b[5] = '8'; return b; }, FcDwgReadResult::kOtherRelease},
-      {"not a DWG file", [&] { Bytes b = valid; b[0] = 'X'; return b; }, FcDwgReadResult::kError},
-      {"shorter than its release", [] { return Bytes{'A', 'C', '1'}; }, FcDwgReadResult::kError},
-      {"wrong locator sentinel", [&] { Bytes b = valid; b[0x55] ^= 1; return b; }, FcDwgReadResult::kError},
-      {"bad locator CRC", [&] { Bytes b = valid; b[0x4F] ^= 1; return b; }, FcDwgReadResult::kError},
-      {"locator count 7", [&] { Bytes b = valid; b[0x15] = 7; return b; }, FcDwgReadResult::kError},
-      {"bad object CRC", [&] { Bytes b = valid; b[static_cast<std::size_t>(firstObject) + 4] ^= 0x10; return b; },
+      {"another release",
+       [&] {
+         Bytes b = valid;
+         b[5] = '8';
+         return b;
+       },
+       FcDwgReadResult::kOtherRelease},
+      {"not a DWG file",
+       [&] {
+         Bytes b = valid;
+         b[0] = 'X';
+         return b;
+       },
+       FcDwgReadResult::kError},
+      {"shorter than its release",
+       [] {
+         return Bytes{'A', 'C', '1'};
+       },
+       FcDwgReadResult::kError},
+      {"wrong locator sentinel",
+       [&] {
+         Bytes b = valid;
+         b[0x55] ^= 1;
+         return b;
+       },
+       FcDwgReadResult::kError},
+      {"bad locator CRC",
+       [&] {
+         Bytes b = valid;
+         b[0x4F] ^= 1;
+         return b;
+       },
+       FcDwgReadResult::kError},
+      {"locator count 7",
+       [&] {
+         Bytes b = valid;
+         b[0x15] = 7;
+         return b;
+       },
+       FcDwgReadResult::kError},
+      {"bad object CRC",
+       [&] {
+         Bytes b = valid;
+         b[static_cast<std::size_t>(firstObject) + 4] ^= 0x10;
+         return b;
+       },
        FcDwgReadResult::kError},
       {"map offset past the end",
        [&] {
@@ -282,6 +323,11 @@ TEST(DwgFileTest, DamagedFilesGiveAnErrorResult) {
        FcDwgReadResult::kError},
       {"truncated", [&] { return Bytes(valid.begin(), valid.begin() + static_cast<long>(valid.size() / 2)); },
        FcDwgReadResult::kError},
+      // The sections after the object map go too: the second header, and
+      // the measurement, which would open a metric drawing as English.
+      {"cut after the object map", [&] { return cutAt(map.address + map.size); }, FcDwgReadResult::kError},
+      {"cut in the last section", [&] { return cutAt(static_cast<std::int64_t>(valid.size()) - 1); },
+       FcDwgReadResult::kError},
       {"looping entity chain", [&] { return WriteToMemory(looping); }, FcDwgReadResult::kError},
   };
   for (const Case& c : cases) {
@@ -289,6 +335,28 @@ TEST(DwgFileTest, DamagedFilesGiveAnErrorResult) {
     FcGraph target;
     EXPECT_EQ(ReadFromMemory(c.make(), target), c.result);
   }
+}
+
+// A block whose record the object map lacks cannot be read; the drawing
+// opens without it, and the user is told that it was passed over.
+TEST(DwgFileTest, ABlockRecordTheMapLacksIsCountedAsPassedOver) {
+  FcGraph graph;
+  const FcHandle door = DefineTestBlock(graph, "Door", [](FcGraph& block) {
+                          AddTestLine(block, {0, 0}, {1, 0});
+                        })->GetHandle();
+  AddTestLine(graph, {0, 0}, {2, 0});
+  const Bytes bytes = WithChangedMap(WriteToMemory(graph), [door](FcObjectMap& map) {
+    const std::vector<FcObjectMapEntry> entries = map.Entries();
+    map = FcObjectMap();
+    for (const FcObjectMapEntry& entry : entries) {
+      if (entry.handle != door) map.Insert(entry.handle, entry.offset);
+    }
+  });
+  FcGraph target;
+  ASSERT_EQ(ReadFromMemory(bytes, target), FcDwgReadResult::kDone);
+  EXPECT_EQ(target.GetBlockList().FindByName("Door"), nullptr);
+  EXPECT_EQ(target.GetSkippedRecords(), (FcSkippedRecords{{"BLOCK_RECORD", 1}}));
+  EXPECT_EQ(target.GetCurrentEntitySet()->GetCount(), 1);
 }
 
 TEST(DwgFileTest, DefaultObjectsAreMadeOnceAndExtraPaperSpacesGo) {
