@@ -163,10 +163,13 @@ int FcPolyline3d::ReadDxf(FcFiler& filer) {
         continue;
       }
       if (!EqualsNoCase(name, "SEQEND")) {
+        // A file that leaves out the SEQEND still says where the vertices
+        // end: at the next record, which is read as its own.
         filer.UnreadGroup();
-        return -2;
+        filer.CountRepair(kRecordName);
+      } else if (ReadDxfSeqend(filer) != kFcStatusOk) {
+        return kFcStatusReadError;
       }
-      if (ReadDxfSeqend(filer) != kFcStatusOk) return kFcStatusReadError;
       // Only the records that are not 2D polylines are read here.
       if ((flags & (kPolyline3d | kPolylineMesh | kPolylinePolyface)) == 0) return -1;
       SetFlags(flags);

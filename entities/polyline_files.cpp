@@ -243,14 +243,16 @@ int FcPolyline::ReadDxfHeavy(FcFiler& filer) {
       }
       if (EqualsNoCase(name, "SEQEND")) {
         if (ReadDxfSeqend(filer) != kFcStatusOk) return kFcStatusReadError;
-        if ((flags_ & kPolyline3dOrMesh) != 0) return -1;
-        if (reversed) MirrorReadVertices();
-        if (!dropped) MakeLightweight();
-        return kFcStatusOk;
+      } else {
+        // A file that leaves out the SEQEND still says where the vertices
+        // end: at the next record, which is read as its own.
+        filer.UnreadGroup();
+        filer.CountRepair(kRecordNameHeavy);
       }
-      if (group.type == 100) continue;
-      filer.UnreadGroup();
-      return -2;
+      if ((flags_ & kPolyline3dOrMesh) != 0) return -1;
+      if (reversed) MirrorReadVertices();
+      if (!dropped) MakeLightweight();
+      return kFcStatusOk;
     }
     if (inVertices) continue;
     switch (group.type) {

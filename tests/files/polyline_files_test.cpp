@@ -12,6 +12,7 @@
 #include "entities/polyline_3d.h"
 #include "files/drawing_file.h"
 #include "platform/thread_slot.h"
+#include "tests/support/object_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -422,6 +423,71 @@ TEST(PolylineFilesTest, AnIndependentReaderSeesTheSameMeshesAndAuditsClean) {
             "(10.0, 5.0, 2.0)]\n"
             "AcDbPolyFaceMesh 64 [(0.0, 0.0, 0.0), (4.0, 0.0, 0.0), (4.0, 4.0, 1.0), (0.0, 4.0, 1.0), (8.0, 2.0, 0.0)]\n"
             "[192, 192, 192, 192, 192, 128, 128] [(1, 2, 3, 4), (2, -5, 3, 0)]\n");
+}
+
+// The start of a record with subclass markers, on layer Walls.
+std::string Head(const char* name, const char* handle, const std::vector<const char*>& markers) {
+  std::vector<std::pair<int, std::string>> groups = {{0, name}, {5, handle}, {100, "AcDbEntity"}, {8, "Walls"}};
+  for (const char* marker : markers) groups.emplace_back(100, marker);
+  return Groups(groups);
+}
+
+// A file that leaves out a polyline's SEQEND loses neither the polyline
+// nor the record after it: the vertices end where the next record starts,
+// and the open counts the repair.
+TEST(PolylineFilesTest, APolylineWithoutItsSeqendKeepsItsVerticesAndTheNextRecord) {
+  const std::string wide = Head("POLYLINE", "2A", {"AcDb2dPolyline"}) + Groups({{66, "1"}}) +
+                           Head("VERTEX", "31", {"AcDbVertex", "AcDb2dVertex"}) +
+                           Groups({{10, "0"}, {20, "0"}, {40, "1"}, {41, "2"}, {42, "0.5"}}) +
+                           Head("VERTEX", "32", {"AcDbVertex", "AcDb2dVertex"}) +
+                           Groups({{10, "5"}, {20, "0"}, {40, "3"}, {41, "4"}});
+  const std::string spatial = Head("POLYLINE", "2A", {"AcDb3dPolyline"}) + Groups({{66, "1"}, {70, "8"}}) +
+                              Head("VERTEX", "33", {"AcDbVertex", "AcDb3dPolylineVertex"}) +
+                              Groups({{10, "0"}, {20, "0"}, {30, "1"}, {70, "32"}}) +
+                              Head("VERTEX", "34", {"AcDbVertex", "AcDb3dPolylineVertex"}) +
+                              Groups({{10, "5"}, {20, "0"}, {30, "2"}, {70, "32"}});
+  const std::string line = Head("LINE", "40", {"AcDbLine"}) + Groups({{10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}});
+  const struct {
+    const char* name;
+    std::string records;
+    int entities;
+  } cases[] = {
+      {"2D, a line after it", wide + line, 2},
+      {"2D, last in the section", wide, 1},
+      {"3D, a line after it", spatial + line, 2},
+      {"3D, last in the section", spatial, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text =
+        Groups({{0, "SECTION"}, {2, "ENTITIES"}}) + c.records + Groups({{0, "ENDSEC"}, {0, "EOF"}});
+    FcGraph graph;
+    std::uint8_t anySkipped = 0;
+    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &anySkipped),
+              FcOpenResult::kDone);
+    EXPECT_EQ(anySkipped, 0);
+    EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"POLYLINE", 1}}));
+    const FcEntitySets& entities = graph.GetBlockList().FindByName("*Model_Space")->GetEntities();
+    ASSERT_EQ(entities.GetCount(), c.entities);
+    if (c.entities == 2) EXPECT_EQ(entities.GetAt(1)->GetKind(), kEntityLine);
+    for (const FcPolyline* polyline : PolylinesOf(graph)) {
+      EXPECT_EQ(polyline->GetLayerName().str(), "Walls");
+      ASSERT_EQ(polyline->GetVertexCount(), 2);
+      const PolylineVertex& first = polyline->GetVertices()[0];
+      const PolylineVertex& second = polyline->GetVertices()[1];
+      EXPECT_EQ(first.startWidth, 1.0);
+      EXPECT_EQ(first.endWidth, 2.0);
+      EXPECT_EQ(first.bulge, 0.5);
+      EXPECT_EQ(second.x, 5.0);
+      EXPECT_EQ(second.startWidth, 3.0);
+      EXPECT_EQ(second.endWidth, 4.0);
+    }
+    for (const FcPolyline3d* polyline : Polylines3dOf(graph)) {
+      ASSERT_EQ(polyline->GetVertexCount(), 2);
+      EXPECT_EQ(polyline->GetVertices()[1].x, 5.0);
+      EXPECT_EQ(polyline->GetVertices()[1].z, 2.0);
+    }
+  }
 }
 
 }  // namespace
