@@ -163,10 +163,7 @@ int FcPolyline3d::ReadDxf(FcFiler& filer) {
         continue;
       }
       if (!EqualsNoCase(name, "SEQEND")) {
-        // A file that leaves out the SEQEND still says where the vertices
-        // end: at the next record, which is read as its own.
-        filer.UnreadGroup();
-        filer.CountRepair(kRecordName);
+        EndDxfVerticesWithoutSeqend(filer);
       } else if (ReadDxfSeqend(filer) != kFcStatusOk) {
         return kFcStatusReadError;
       }

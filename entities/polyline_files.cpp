@@ -244,10 +244,7 @@ int FcPolyline::ReadDxfHeavy(FcFiler& filer) {
       if (EqualsNoCase(name, "SEQEND")) {
         if (ReadDxfSeqend(filer) != kFcStatusOk) return kFcStatusReadError;
       } else {
-        // A file that leaves out the SEQEND still says where the vertices
-        // end: at the next record, which is read as its own.
-        filer.UnreadGroup();
-        filer.CountRepair(kRecordNameHeavy);
+        EndDxfVerticesWithoutSeqend(filer);
       }
       if ((flags_ & kPolyline3dOrMesh) != 0) return -1;
       if (reversed) MirrorReadVertices();
