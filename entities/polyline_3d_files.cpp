@@ -22,8 +22,15 @@ constexpr DwgObjectType kDwgVertexMesh = 12;
 constexpr DwgObjectType kDwgVertexPolyface = 13;
 constexpr DwgObjectType kDwgFaceRecord = 14;
 
-bool FitsShort(std::int32_t value) {
-  return value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
+// A face corner is a 16-bit vertex number. One beyond that range names no
+// vertex the record can hold: it keeps naming none, with its sign, which
+// hides or shows the edge from it.
+std::int16_t CornerOf(std::int32_t value, FcFiler& filer) {
+  constexpr std::int32_t kLowest = std::numeric_limits<std::int16_t>::min();
+  constexpr std::int32_t kHighest = std::numeric_limits<std::int16_t>::max();
+  if (value >= kLowest && value <= kHighest) return static_cast<std::int16_t>(value);
+  filer.CountRepair(FcPolyline3d::kRecordName);
+  return static_cast<std::int16_t>(value < 0 ? -kHighest : kHighest);
 }
 
 // The VERTEX records of 3D polylines and meshes in DWG files, made only as
@@ -221,8 +228,7 @@ int FcPolyline3d::ReadDxfVertex(FcFiler& filer) {
       case 72:
       case 73:
       case 74:
-        if (!FitsShort(group.intValue)) return kFcStatusReadError;
-        vertex.face[group.type - 71] = static_cast<std::int16_t>(group.intValue);
+        vertex.face[group.type - 71] = CornerOf(group.intValue, filer);
         break;
       default: break;
     }

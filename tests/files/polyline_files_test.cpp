@@ -490,4 +490,41 @@ TEST(PolylineFilesTest, APolylineWithoutItsSeqendKeepsItsVerticesAndTheNextRecor
   }
 }
 
+// A face corner beyond what a vertex number holds names no vertex: the
+// polyface is kept with the edges at that corner left out, and the open
+// counts the repair, where the whole file was refused.
+TEST(PolylineFilesTest, AFaceCornerBeyondAnyVertexNumberIsRepairedNotFatal) {
+  const struct {
+    const char* corner;
+    std::int16_t kept;
+  } cases[] = {{"40000", 32767}, {"-70000", -32767}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.corner);
+    std::string records = Head("POLYLINE", "2A", {"AcDbPolyFaceMesh"}) + Groups({{66, "1"}, {70, "64"}});
+    const std::pair<const char*, const char*> corners[] = {{"0", "0"}, {"4", "0"}, {"4", "4"}};
+    const char* handles[] = {"31", "32", "33"};
+    for (int i = 0; i < 3; ++i) {
+      records += Head("VERTEX", handles[i], {"AcDbVertex", "AcDbPolyFaceMeshVertex"}) +
+                 Groups({{10, corners[i].first}, {20, corners[i].second}, {70, "192"}});
+    }
+    records += Head("VERTEX", "34", {"AcDbVertex", "AcDbFaceRecord"}) +
+               Groups({{70, "128"}, {71, "1"}, {72, "2"}, {73, c.corner}, {74, "3"}}) +
+               Groups({{0, "SEQEND"}, {5, "35"}});
+    const std::string text = Groups({{0, "SECTION"}, {2, "ENTITIES"}}) + records + Groups({{0, "ENDSEC"}, {0, "EOF"}});
+    FcGraph graph;
+    std::uint8_t anySkipped = 0;
+    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &anySkipped),
+              FcOpenResult::kDone);
+    EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"POLYLINE", 1}}));
+    const std::vector<const FcPolyline3d*> read = Polylines3dOf(graph);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0]->GetVertexCount(), 4);
+    EXPECT_EQ(read[0]->GetVertices()[3].face[2], c.kept);
+    const std::vector<FcPolyline3d::Edge> edges = read[0]->Edges();
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_EQ(edges[0].end.x, 4.0);
+    EXPECT_EQ(edges[1].start.y, 4.0);
+  }
+}
+
 }  // namespace
