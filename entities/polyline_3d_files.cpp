@@ -110,8 +110,9 @@ std::int32_t FcPolyline3d::VertexFlagsFor(const Polyline3dVertex& vertex) const 
   return face ? kVertexFaceRecord : (vertex.flags | KindBits(flags_, false));
 }
 
+// Written also without vertices, as a file may give it: the saved file
+// opens with every entity the drawing held.
 int FcPolyline3d::WriteDxf(FcFiler& filer) {
-  if (vertices_.empty()) return kFcStatusOk;
   FcEntity::WriteDxf(filer);
   filer.WriteString(100, SubclassMarker());
   filer.WriteInt(66, 1);

@@ -260,37 +260,6 @@ TEST(PolylineFilesTest, APolylineWithAReversedExtrusionReadsIntoItsTruePlace) {
   }
 }
 
-// A polyline a file gives without vertices has nothing to draw, but every
-// form keeps it as read, so a save opens again with what the drawing held.
-TEST(PolylineFilesTest, APolylineReadWithoutVerticesComesBackFromEveryForm) {
-  const std::string text =
-      "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbPolyline\n90\n0\n70\n0\n"
-      "0\nENDSEC\n0\nEOF\n";
-  FcGraph graph;
-  std::uint8_t skipped = 1;
-  ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped), FcOpenResult::kDone);
-  ASSERT_EQ(PolylinesOf(graph).size(), 1u);
-  ASSERT_EQ(PolylinesOf(graph)[0]->GetVertexCount(), 0);
-  TempDir dir;
-  for (const auto& [kind, name] : {std::pair{FcFileKind::kAsciiDxf, "p.dxf"}, std::pair{FcFileKind::kBinaryDxf, "b.dxf"},
-                                   std::pair{FcFileKind::kDwg, "p.dwg"}}) {
-    SCOPED_TRACE(name);
-    const std::string path = dir.path() + name;
-    ASSERT_EQ(SaveDrawing(graph, path, kind, false, false), FcSaveResult::kDone);
-    FcGraph read;
-    ASSERT_EQ(OpenDrawing(read, path, false, &skipped), FcOpenResult::kDone);
-    ASSERT_EQ(PolylinesOf(read).size(), 1u);
-    EXPECT_EQ(PolylinesOf(read)[0]->GetVertexCount(), 0);
-    if (kind != FcFileKind::kAsciiDxf) continue;
-    int status = 0;
-    EXPECT_EQ(RunPython("import sys, ezdxf\n"
-                        "doc = ezdxf.readfile(sys.argv[1])\n"
-                        "print('errors', len(doc.audit().errors), [e.dxftype() for e in doc.modelspace()])\n",
-                        path, &status),
-              "errors 0 ['LWPOLYLINE']\n");
-  }
-}
-
 }  // namespace
 
 namespace {
@@ -524,6 +493,64 @@ TEST(PolylineFilesTest, AFaceCornerBeyondAnyVertexNumberIsRepairedNotFatal) {
     ASSERT_EQ(edges.size(), 2u);
     EXPECT_EQ(edges[0].end.x, 4.0);
     EXPECT_EQ(edges[1].start.y, 4.0);
+  }
+}
+
+// The polylines of the drawing: kind, flags and vertex count.
+std::string VertexCountsOf(const FcGraph& graph) {
+  std::string text;
+  for (const FcPolyline* p : PolylinesOf(graph)) {
+    text += "2D " + std::to_string(p->GetFlags()) + " " + std::to_string(p->GetVertexCount()) + "; ";
+  }
+  for (const FcPolyline3d* p : Polylines3dOf(graph)) {
+    text += "3D " + std::to_string(p->GetFlags()) + " " + std::to_string(p->GetVertexCount()) + "; ";
+  }
+  return text;
+}
+
+// A polyline a file gives without vertices has nothing to draw, but every
+// form keeps it as read, so a save opens again with what the drawing held.
+TEST(PolylineFilesTest, APolylineReadWithoutVerticesComesBackFromEveryForm) {
+  const struct {
+    const char* name;
+    std::string records;
+    const char* polylines;
+    const char* library;
+  } cases[] = {
+      {"2D", Head("LWPOLYLINE", "2A", {"AcDbPolyline"}) + Groups({{90, "0"}, {70, "0"}}), "2D 0 0; ",
+       "errors 0 ['LWPOLYLINE']\n"},
+      {"3D and polyface",
+       Head("POLYLINE", "2A", {"AcDb3dPolyline"}) + Groups({{66, "1"}, {70, "8"}, {0, "SEQEND"}, {5, "2B"}}) +
+           Head("POLYLINE", "2C", {"AcDbPolyFaceMesh"}) + Groups({{66, "1"}, {70, "64"}, {0, "SEQEND"}, {5, "2D"}}),
+       "3D 8 0; 3D 64 0; ", "errors 0 ['AcDb3dPolyline', 'AcDbPolyFaceMesh']\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text =
+        Groups({{0, "SECTION"}, {2, "ENTITIES"}}) + c.records + Groups({{0, "ENDSEC"}, {0, "EOF"}});
+    FcGraph graph;
+    std::uint8_t skipped = 1;
+    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped), FcOpenResult::kDone);
+    ASSERT_EQ(VertexCountsOf(graph), c.polylines);
+    TempDir dir;
+    for (const auto& [kind, name] :
+         {std::pair{FcFileKind::kAsciiDxf, "p.dxf"}, std::pair{FcFileKind::kBinaryDxf, "b.dxf"},
+          std::pair{FcFileKind::kDwg, "p.dwg"}}) {
+      SCOPED_TRACE(name);
+      const std::string path = dir.path() + name;
+      ASSERT_EQ(SaveDrawing(graph, path, kind, false, false), FcSaveResult::kDone);
+      FcGraph read;
+      ASSERT_EQ(OpenDrawing(read, path, false, &skipped), FcOpenResult::kDone);
+      EXPECT_EQ(VertexCountsOf(read), c.polylines);
+      if (kind != FcFileKind::kAsciiDxf) continue;
+      int status = 0;
+      EXPECT_EQ(RunPython("import sys, ezdxf\n"
+                          "doc = ezdxf.readfile(sys.argv[1])\n"
+                          "print('errors', len(doc.audit().errors), [e.get_mode() if e.dxftype() == 'POLYLINE' else "
+                          "e.dxftype() for e in doc.modelspace()])\n",
+                          path, &status),
+                c.library);
+    }
   }
 }
 
