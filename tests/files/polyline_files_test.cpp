@@ -401,6 +401,12 @@ std::string Head(const char* name, const char* handle, const std::vector<const c
   return Groups(groups);
 }
 
+// Opens a file whose ENTITIES section holds the records.
+FcOpenResult OpenEntities(FcGraph& graph, const std::string& records, std::uint8_t& anySkipped) {
+  const std::string text = Groups({{0, "SECTION"}, {2, "ENTITIES"}}) + records + Groups({{0, "ENDSEC"}, {0, "EOF"}});
+  return OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &anySkipped);
+}
+
 // A file that leaves out a polyline's SEQEND loses neither the polyline
 // nor the record after it: the vertices end where the next record starts,
 // and the open counts the repair.
@@ -428,12 +434,9 @@ TEST(PolylineFilesTest, APolylineWithoutItsSeqendKeepsItsVerticesAndTheNextRecor
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string text =
-        Groups({{0, "SECTION"}, {2, "ENTITIES"}}) + c.records + Groups({{0, "ENDSEC"}, {0, "EOF"}});
     FcGraph graph;
     std::uint8_t anySkipped = 0;
-    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &anySkipped),
-              FcOpenResult::kDone);
+    ASSERT_EQ(OpenEntities(graph, c.records, anySkipped), FcOpenResult::kDone);
     EXPECT_EQ(anySkipped, 0);
     EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"POLYLINE", 1}}));
     const FcEntitySets& entities = graph.GetBlockList().FindByName("*Model_Space")->GetEntities();
@@ -479,11 +482,9 @@ TEST(PolylineFilesTest, AFaceCornerBeyondAnyVertexNumberIsRepairedNotFatal) {
     records += Head("VERTEX", "34", {"AcDbVertex", "AcDbFaceRecord"}) +
                Groups({{70, "128"}, {71, "1"}, {72, "2"}, {73, c.corner}, {74, "3"}}) +
                Groups({{0, "SEQEND"}, {5, "35"}});
-    const std::string text = Groups({{0, "SECTION"}, {2, "ENTITIES"}}) + records + Groups({{0, "ENDSEC"}, {0, "EOF"}});
     FcGraph graph;
     std::uint8_t anySkipped = 0;
-    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &anySkipped),
-              FcOpenResult::kDone);
+    ASSERT_EQ(OpenEntities(graph, records, anySkipped), FcOpenResult::kDone);
     EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"POLYLINE", 1}}));
     const std::vector<const FcPolyline3d*> read = Polylines3dOf(graph);
     ASSERT_EQ(read.size(), 1u);
@@ -526,11 +527,9 @@ TEST(PolylineFilesTest, APolylineReadWithoutVerticesComesBackFromEveryForm) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string text =
-        Groups({{0, "SECTION"}, {2, "ENTITIES"}}) + c.records + Groups({{0, "ENDSEC"}, {0, "EOF"}});
     FcGraph graph;
     std::uint8_t skipped = 1;
-    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped), FcOpenResult::kDone);
+    ASSERT_EQ(OpenEntities(graph, c.records, skipped), FcOpenResult::kDone);
     ASSERT_EQ(VertexCountsOf(graph), c.polylines);
     TempDir dir;
     for (const auto& [kind, name] :
