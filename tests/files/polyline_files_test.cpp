@@ -553,4 +553,38 @@ TEST(PolylineFilesTest, APolylineReadWithoutVerticesComesBackFromEveryForm) {
   }
 }
 
+// A fitted polyline whose file gives only the vertices its fit made, none
+// of its own, keeps those points as a polyline of its own rather than
+// coming back without any.
+TEST(PolylineFilesTest, AFitGivenWithoutItsOwnVerticesKeepsThePointsItDrew) {
+  const struct {
+    const char* name;
+    const char* flags;
+    const char* vertexFlags;
+  } cases[] = {{"spline fit", "4", "8"}, {"curve fit", "2", "1"}};
+  const std::pair<const char*, const char*> points[] = {{"0", "0"}, {"3", "2"}, {"6", "3"}, {"9", "2"}};
+  const char* handles[] = {"31", "32", "33", "34"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string records = Head("POLYLINE", "2A", {"AcDb2dPolyline"}) + Groups({{66, "1"}, {70, c.flags}, {75, "6"}});
+    for (int i = 0; i < 4; ++i) {
+      records += Head("VERTEX", handles[i], {"AcDbVertex", "AcDb2dVertex"}) +
+                 Groups({{10, points[i].first}, {20, points[i].second}, {40, "0.5"}, {41, "0.5"}, {70, c.vertexFlags}});
+    }
+    records += Groups({{0, "SEQEND"}, {5, "35"}});
+    FcGraph graph;
+    std::uint8_t anySkipped = 1;
+    ASSERT_EQ(OpenEntities(graph, records, anySkipped), FcOpenResult::kDone);
+    const std::vector<const FcPolyline*> read = PolylinesOf(graph);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_FALSE(read[0]->IsFitted());
+    ASSERT_EQ(read[0]->GetVertexCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(read[0]->GetVertices()[i].x, std::stod(points[i].first));
+      EXPECT_EQ(read[0]->GetVertices()[i].y, std::stod(points[i].second));
+      EXPECT_EQ(read[0]->GetVertices()[i].startWidth, 0.5);
+    }
+  }
+}
+
 }  // namespace
