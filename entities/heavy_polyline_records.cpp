@@ -32,6 +32,11 @@ int ReadDxfSeqendRecord(FcFiler& filer, FcHandle& seqend) {
   return kFcStatusEnd;
 }
 
+void EndDxfVerticesWithoutSeqend(FcFiler& filer) {
+  filer.UnreadGroup();
+  filer.CountRepair("POLYLINE");
+}
+
 void WriteDxfSeqendRecord(FcFiler& filer, const FcEntity& polyline, FcHandle seqend) {
   filer.WriteString(0, "SEQEND");
   filer.WriteHandle(5, seqend);

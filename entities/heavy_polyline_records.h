@@ -21,6 +21,10 @@ std::string_view LayerNameOf(const FcEntity& entity);
 // The groups of a DXF SEQEND record up to the next group 0, which is put
 // back; its handle goes to seqend. 0, or 1 at the end of the input.
 int ReadDxfSeqendRecord(FcFiler& filer, FcHandle& seqend);
+// A file that leaves out the SEQEND still says where the vertices end: at
+// the next record, whose group 0 is put back to be read as its own. The
+// open counts the repair.
+void EndDxfVerticesWithoutSeqend(FcFiler& filer);
 // The DXF SEQEND record that closes the polyline's vertices.
 void WriteDxfSeqendRecord(FcFiler& filer, const FcEntity& polyline, FcHandle seqend);
 

@@ -168,9 +168,15 @@ class FcPolyline : public FcEntity {
   void WriteDxfVertex(FcFiler& filer, const PolylineVertex& vertex, std::int32_t flags, bool constantWidth);
   int ReadDxfLightweight(FcFiler& filer);
   int ReadDxfHeavy(FcFiler& filer);
-  int ReadDxfVertex(FcFiler& filer, double defaultStart, double defaultEnd, bool& dropped);
+  // The vertices a fitted polyline's file gave that its fit makes again
+  // are dropped into the list.
+  int ReadDxfVertex(FcFiler& filer, double defaultStart, double defaultEnd, std::vector<PolylineVertex>& dropped);
   int ReadDxfSeqend(FcFiler& filer);
-  void KeepOrDropReadVertex(const PolylineVertex& vertex, std::int32_t vertexFlags, bool& dropped);
+  void KeepOrDropReadVertex(const PolylineVertex& vertex, std::int32_t vertexFlags,
+                            std::vector<PolylineVertex>& dropped);
+  // After the last vertex record: lightweight unless a fit is to be made
+  // again.
+  void FinishReadVertices(std::vector<PolylineVertex>& dropped);
   int ReadDwgLightweight(FcFilerDwg& filer);
   // A polyline whose extrusion is (0, 0, -1) lies in a plane seen from
   // below: its vertices, read in that plane, are mirrored across the Y

@@ -12,6 +12,7 @@
 #include "entities/entity_listing.h"
 #include "entities/geom_segment_ops.h"
 #include "entities/line.h"
+#include "entities/polyline.h"
 #include "platform/frame_link.h"
 
 namespace {
@@ -85,8 +86,18 @@ std::vector<const Polyline3dVertex*> FcPolyline3d::PointVertices() const {
   return points;
 }
 
+std::vector<const Polyline3dVertex*> FcPolyline3d::DrawnVertices() const {
+  std::vector<const Polyline3dVertex*> points = PointVertices();
+  if (IsPolyface() || (flags_ & kPolylineSplineFit) == 0) return points;
+  std::vector<const Polyline3dVertex*> fitted;
+  for (const Polyline3dVertex* v : points) {
+    if ((v->flags & kVertexSplineFit) != 0) fitted.push_back(v);
+  }
+  return fitted.empty() ? points : fitted;
+}
+
 std::vector<FcPolyline3d::Edge> FcPolyline3d::Edges() const {
-  const std::vector<const Polyline3dVertex*> points = PointVertices();
+  const std::vector<const Polyline3dVertex*> points = DrawnVertices();
   std::vector<Edge> edges;
   const int n = static_cast<int>(points.size());
   auto add = [&edges, &points](int a, int b) { edges.push_back({PointOf(*points[a]), PointOf(*points[b])}); };
@@ -105,8 +116,10 @@ std::vector<FcPolyline3d::Edge> FcPolyline3d::Edges() const {
     }
     return edges;
   }
-  const std::int32_t m = counts_[0];
-  const std::int32_t columns = counts_[1];
+  // A smoothed surface is a grid of its own, counted by the densities.
+  const bool surface = points.size() < PointVertices().size();
+  const std::int32_t m = counts_[surface ? 2 : 0];
+  const std::int32_t columns = counts_[surface ? 3 : 1];
   if (IsMesh() && m > 0 && columns > 0 && static_cast<std::int64_t>(m) * columns == n) {
     const bool closedM = (flags_ & 1) != 0;
     const bool closedN = (flags_ & kPolylineMeshClosedN) != 0;
@@ -163,7 +176,7 @@ void FcPolyline3d::List() {
 // length.
 double FcPolyline3d::GetLength() const {
   if (IsMesh() || IsPolyface()) return -1.0;
-  const std::vector<const Polyline3dVertex*> points = PointVertices();
+  const std::vector<const Polyline3dVertex*> points = DrawnVertices();
   double length = 0.0;
   const std::size_t n = points.size();
   const std::size_t segments = (flags_ & 1) != 0 && n > 2 ? n : (n > 0 ? n - 1 : 0);

@@ -105,6 +105,9 @@ class FcPolyline3d : public FcEntity {
   // The vertex records of the mesh or polyline proper, face records left
   // out.
   std::vector<const Polyline3dVertex*> PointVertices() const;
+  // The point vertices drawn: of a spline-fitted polyline or a smoothed
+  // mesh only those its fit made, its frame left out.
+  std::vector<const Polyline3dVertex*> DrawnVertices() const;
   std::int32_t VertexFlagsFor(const Polyline3dVertex& vertex) const;
   const char* SubclassMarker() const;
   const char* VertexMarker(const Polyline3dVertex& vertex) const;

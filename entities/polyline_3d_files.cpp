@@ -22,8 +22,15 @@ constexpr DwgObjectType kDwgVertexMesh = 12;
 constexpr DwgObjectType kDwgVertexPolyface = 13;
 constexpr DwgObjectType kDwgFaceRecord = 14;
 
-bool FitsShort(std::int32_t value) {
-  return value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
+// A face corner is a 16-bit vertex number. One beyond that range names no
+// vertex the record can hold: it keeps naming none, with its sign, which
+// hides or shows the edge from it.
+std::int16_t CornerOf(std::int32_t value, FcFiler& filer) {
+  constexpr std::int32_t kLowest = std::numeric_limits<std::int16_t>::min();
+  constexpr std::int32_t kHighest = std::numeric_limits<std::int16_t>::max();
+  if (value >= kLowest && value <= kHighest) return static_cast<std::int16_t>(value);
+  filer.CountRepair(FcPolyline3d::kRecordName);
+  return static_cast<std::int16_t>(value < 0 ? -kHighest : kHighest);
 }
 
 // The VERTEX records of 3D polylines and meshes in DWG files, made only as
@@ -103,8 +110,9 @@ std::int32_t FcPolyline3d::VertexFlagsFor(const Polyline3dVertex& vertex) const 
   return face ? kVertexFaceRecord : (vertex.flags | KindBits(flags_, false));
 }
 
+// Written also without vertices, as a file may give it: the saved file
+// opens with every entity the drawing held.
 int FcPolyline3d::WriteDxf(FcFiler& filer) {
-  if (vertices_.empty()) return kFcStatusOk;
   FcEntity::WriteDxf(filer);
   filer.WriteString(100, SubclassMarker());
   filer.WriteInt(66, 1);
@@ -163,10 +171,10 @@ int FcPolyline3d::ReadDxf(FcFiler& filer) {
         continue;
       }
       if (!EqualsNoCase(name, "SEQEND")) {
-        filer.UnreadGroup();
-        return -2;
+        EndDxfVerticesWithoutSeqend(filer);
+      } else if (ReadDxfSeqend(filer) != kFcStatusOk) {
+        return kFcStatusReadError;
       }
-      if (ReadDxfSeqend(filer) != kFcStatusOk) return kFcStatusReadError;
       // Only the records that are not 2D polylines are read here.
       if ((flags & (kPolyline3d | kPolylineMesh | kPolylinePolyface)) == 0) return -1;
       SetFlags(flags);
@@ -221,8 +229,7 @@ int FcPolyline3d::ReadDxfVertex(FcFiler& filer) {
       case 72:
       case 73:
       case 74:
-        if (!FitsShort(group.intValue)) return kFcStatusReadError;
-        vertex.face[group.type - 71] = static_cast<std::int16_t>(group.intValue);
+        vertex.face[group.type - 71] = CornerOf(group.intValue, filer);
         break;
       default: break;
     }

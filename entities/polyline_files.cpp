@@ -229,7 +229,7 @@ int FcPolyline::ReadDxfHeavy(FcFiler& filer) {
   bool reversed = false;
   double defaultStart = 0.0;
   double defaultEnd = 0.0;
-  bool dropped = false;
+  std::vector<PolylineVertex> dropped;
   bool inVertices = false;
   FcResBuf group;
   while (filer.ReadGroup(group)) {
@@ -243,14 +243,13 @@ int FcPolyline::ReadDxfHeavy(FcFiler& filer) {
       }
       if (EqualsNoCase(name, "SEQEND")) {
         if (ReadDxfSeqend(filer) != kFcStatusOk) return kFcStatusReadError;
-        if ((flags_ & kPolyline3dOrMesh) != 0) return -1;
-        if (reversed) MirrorReadVertices();
-        if (!dropped) MakeLightweight();
-        return kFcStatusOk;
+      } else {
+        EndDxfVerticesWithoutSeqend(filer);
       }
-      if (group.type == 100) continue;
-      filer.UnreadGroup();
-      return -2;
+      if ((flags_ & kPolyline3dOrMesh) != 0) return -1;
+      FinishReadVertices(dropped);
+      if (reversed) MirrorReadVertices();
+      return kFcStatusOk;
     }
     if (inVertices) continue;
     switch (group.type) {
@@ -280,12 +279,13 @@ int FcPolyline::ReadDxfHeavy(FcFiler& filer) {
   return kFcStatusEnd;
 }
 
-void FcPolyline::KeepOrDropReadVertex(const PolylineVertex& vertex, std::int32_t vertexFlags, bool& dropped) {
+void FcPolyline::KeepOrDropReadVertex(const PolylineVertex& vertex, std::int32_t vertexFlags,
+                                      std::vector<PolylineVertex>& dropped) {
   const FcPoint2d point{vertex.x, vertex.y};
   if ((flags_ & kPolylineSplineFit) != 0) {
     if (vertexFlags == kVertexSplineFit) {
       readFitHandles_.push_back(vertex.handle);
-      dropped = true;
+      dropped.push_back(vertex);
       return;
     }
     AppendReadVertex(vertex.handle, point, vertex.startWidth, vertex.endWidth, vertex.bulge);
@@ -296,7 +296,7 @@ void FcPolyline::KeepOrDropReadVertex(const PolylineVertex& vertex, std::int32_t
     // included; the frame itself is never written and keeps no handle.
     readFitHandles_.push_back(vertex.handle);
     if (vertexFlags != 0) {
-      dropped = true;
+      dropped.push_back(vertex);
       return;
     }
     AppendReadVertex(0, point, vertex.startWidth, vertex.endWidth, vertex.bulge);
@@ -305,7 +305,18 @@ void FcPolyline::KeepOrDropReadVertex(const PolylineVertex& vertex, std::int32_t
   AppendVertexCopy(vertex);
 }
 
-int FcPolyline::ReadDxfVertex(FcFiler& filer, double defaultStart, double defaultEnd, bool& dropped) {
+void FcPolyline::FinishReadVertices(std::vector<PolylineVertex>& dropped) {
+  // A fit given without its own vertices keeps the points it drew, as a
+  // polyline of its own.
+  if (vertices_.empty()) {
+    for (const PolylineVertex& v : dropped) AppendReadVertex(v.handle, {v.x, v.y}, v.startWidth, v.endWidth, v.bulge);
+    dropped.clear();
+  }
+  if (dropped.empty()) MakeLightweight();
+}
+
+int FcPolyline::ReadDxfVertex(FcFiler& filer, double defaultStart, double defaultEnd,
+                              std::vector<PolylineVertex>& dropped) {
   FcGraph* graph = filer.GetGraph();
   PolylineVertex vertex;
   vertex.startWidth = defaultStart > 0.0 ? defaultStart : 0.0;
@@ -527,7 +538,7 @@ int FcPolyline::WriteDwgSubRecords(FcFilerDwg& filer) {
 
 int FcPolyline::ReadDwgSubRecords(FcFilerDwg& filer, FcHandle first, FcHandle last) {
   if (GetDwgType() != kDwgTypeHeavy) return kFcStatusNoDwgForm;
-  bool dropped = false;
+  std::vector<PolylineVertex> dropped;
   std::unordered_set<FcHandle> visited;
   FcHandle current = first;
   while (current != 0) {
@@ -563,7 +574,7 @@ int FcPolyline::ReadDwgSubRecords(FcFilerDwg& filer, FcHandle first, FcHandle la
     if (current == last) break;
     current = next;
   }
+  FinishReadVertices(dropped);
   if (std::exchange(reversedExtrusion_, false)) MirrorReadVertices();
-  if (!dropped) MakeLightweight();
   return kFcStatusOk;
 }

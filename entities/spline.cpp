@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <numeric>
 #include <span>
 
 #include "core/geometry_basics.h"
@@ -130,6 +131,14 @@ void FcSPline::MakeUniformKnots() {
   for (int i = 0; i < count + 4; ++i) knots_[static_cast<std::size_t>(i)] = std::clamp(i - 3, 0, std::max(count - 3, 0));
   weights_.assign(controlPoints_.size(), 1.0);
   degree_ = 3;
+  flags_ = kSplinePlanar;
+}
+
+void FcSPline::MakeUnclampedKnots(int degree) {
+  knots_.resize(controlPoints_.size() + static_cast<std::size_t>(degree) + 1);
+  std::iota(knots_.begin(), knots_.end(), 0.0);
+  weights_.assign(controlPoints_.size(), 1.0);
+  degree_ = static_cast<std::int16_t>(degree);
   flags_ = kSplinePlanar;
 }
 

@@ -94,6 +94,10 @@ class FcSPline : public FcEntity {
   void AppendControlPoint(const FcPoint2d& point) { controlPoints_.push_back(point); }
   // Knots of a clamped cubic over the control points, weights 1.
   void MakeUniformKnots();
+  // Knots 0, 1, 2, ... of a uniform B-spline of the degree that is not
+  // clamped: the curve runs over the middle knots only, from near its first
+  // control points to near its last. Weights 1.
+  void MakeUnclampedKnots(int degree);
   bool CanClose() const;
   void Close();
   void Open();

@@ -39,11 +39,33 @@ std::vector<FcPoint2d> ClosedControlPoints(const FcPolyline& polyline) {
   return control;
 }
 
+// A quadratic fit runs over windows of three vertices: an open frame's
+// first and last windows take its end vertices twice, a closed frame's
+// last two wrap round to its first two.
+std::unique_ptr<FcSPline> QuadraticSpline(const FcPolyline& polyline) {
+  const int n = polyline.GetVertexCount();
+  std::vector<FcPoint2d> control;
+  const FcPoint2d first = VertexPoint(polyline, 0);
+  if (!polyline.IsClosed()) control.push_back(first);
+  for (int i = 0; i < n; ++i) control.push_back(VertexPoint(polyline, i));
+  if (polyline.IsClosed()) {
+    control.insert(control.end(), {first, VertexPoint(polyline, 1)});
+  } else {
+    control.push_back(VertexPoint(polyline, n - 1));
+  }
+  auto spline = std::make_unique<FcSPline>();
+  for (const FcPoint2d& point : control) spline->AppendControlPoint(point);
+  spline->MakeUnclampedKnots(2);
+  if (polyline.IsClosed()) spline->SetClosedPeriodic();
+  return spline;
+}
+
 }  // namespace
 
 std::unique_ptr<FcSPline> PolylineToSpline(const FcPolyline& polyline) {
   const int n = polyline.GetVertexCount();
   if (n <= 2) return nullptr;
+  if (polyline.GetCurveType() == kCurveQuadratic) return QuadraticSpline(polyline);
   std::vector<FcPoint2d> control;
   if (polyline.IsClosed()) {
     control = ClosedControlPoints(polyline);

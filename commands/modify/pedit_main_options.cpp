@@ -43,6 +43,8 @@ std::string PEditRun::Taper() {
   if (!AskTaperWidth("Enter new starting polyline width<0.0>", start)) return {};
   if (!AskTaperWidth("Enter new ending polyline width<0.0>", end)) return {};
   TaperPolyline(polyline_, start, end);
+  // A fit takes its width from the first vertex.
+  polyline_.Refit();
   return "Taper";
 }
 

@@ -105,6 +105,7 @@ std::string PEditRun::VertexWidths() {
   double end = start;
   if (!ask("Enter new ending width", end)) return {};
   polyline_.SetVertexWidths(current_, start, end);
+  polyline_.Refit();
   return "Taper";
 }
 

@@ -12,6 +12,7 @@
 #include "entities/polyline_3d.h"
 #include "files/drawing_file.h"
 #include "platform/thread_slot.h"
+#include "tests/support/object_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -259,37 +260,6 @@ TEST(PolylineFilesTest, APolylineWithAReversedExtrusionReadsIntoItsTruePlace) {
   }
 }
 
-// A polyline a file gives without vertices has nothing to draw, but every
-// form keeps it as read, so a save opens again with what the drawing held.
-TEST(PolylineFilesTest, APolylineReadWithoutVerticesComesBackFromEveryForm) {
-  const std::string text =
-      "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbPolyline\n90\n0\n70\n0\n"
-      "0\nENDSEC\n0\nEOF\n";
-  FcGraph graph;
-  std::uint8_t skipped = 1;
-  ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped), FcOpenResult::kDone);
-  ASSERT_EQ(PolylinesOf(graph).size(), 1u);
-  ASSERT_EQ(PolylinesOf(graph)[0]->GetVertexCount(), 0);
-  TempDir dir;
-  for (const auto& [kind, name] : {std::pair{FcFileKind::kAsciiDxf, "p.dxf"}, std::pair{FcFileKind::kBinaryDxf, "b.dxf"},
-                                   std::pair{FcFileKind::kDwg, "p.dwg"}}) {
-    SCOPED_TRACE(name);
-    const std::string path = dir.path() + name;
-    ASSERT_EQ(SaveDrawing(graph, path, kind, false, false), FcSaveResult::kDone);
-    FcGraph read;
-    ASSERT_EQ(OpenDrawing(read, path, false, &skipped), FcOpenResult::kDone);
-    ASSERT_EQ(PolylinesOf(read).size(), 1u);
-    EXPECT_EQ(PolylinesOf(read)[0]->GetVertexCount(), 0);
-    if (kind != FcFileKind::kAsciiDxf) continue;
-    int status = 0;
-    EXPECT_EQ(RunPython("import sys, ezdxf\n"
-                        "doc = ezdxf.readfile(sys.argv[1])\n"
-                        "print('errors', len(doc.audit().errors), [e.dxftype() for e in doc.modelspace()])\n",
-                        path, &status),
-              "errors 0 ['LWPOLYLINE']\n");
-  }
-}
-
 }  // namespace
 
 namespace {
@@ -422,6 +392,199 @@ TEST(PolylineFilesTest, AnIndependentReaderSeesTheSameMeshesAndAuditsClean) {
             "(10.0, 5.0, 2.0)]\n"
             "AcDbPolyFaceMesh 64 [(0.0, 0.0, 0.0), (4.0, 0.0, 0.0), (4.0, 4.0, 1.0), (0.0, 4.0, 1.0), (8.0, 2.0, 0.0)]\n"
             "[192, 192, 192, 192, 192, 128, 128] [(1, 2, 3, 4), (2, -5, 3, 0)]\n");
+}
+
+// The start of a record with subclass markers, on layer Walls.
+std::string Head(const char* name, const char* handle, const std::vector<const char*>& markers) {
+  std::vector<std::pair<int, std::string>> groups = {{0, name}, {5, handle}, {100, "AcDbEntity"}, {8, "Walls"}};
+  for (const char* marker : markers) groups.emplace_back(100, marker);
+  return Groups(groups);
+}
+
+// Opens a file whose ENTITIES section holds the records.
+FcOpenResult OpenEntities(FcGraph& graph, const std::string& records, std::uint8_t& anySkipped) {
+  const std::string text = Groups({{0, "SECTION"}, {2, "ENTITIES"}}) + records + Groups({{0, "ENDSEC"}, {0, "EOF"}});
+  return OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &anySkipped);
+}
+
+// A file that leaves out a polyline's SEQEND loses neither the polyline
+// nor the record after it: the vertices end where the next record starts,
+// and the open counts the repair.
+TEST(PolylineFilesTest, APolylineWithoutItsSeqendKeepsItsVerticesAndTheNextRecord) {
+  const std::string wide = Head("POLYLINE", "2A", {"AcDb2dPolyline"}) + Groups({{66, "1"}}) +
+                           Head("VERTEX", "31", {"AcDbVertex", "AcDb2dVertex"}) +
+                           Groups({{10, "0"}, {20, "0"}, {40, "1"}, {41, "2"}, {42, "0.5"}}) +
+                           Head("VERTEX", "32", {"AcDbVertex", "AcDb2dVertex"}) +
+                           Groups({{10, "5"}, {20, "0"}, {40, "3"}, {41, "4"}});
+  const std::string spatial = Head("POLYLINE", "2A", {"AcDb3dPolyline"}) + Groups({{66, "1"}, {70, "8"}}) +
+                              Head("VERTEX", "33", {"AcDbVertex", "AcDb3dPolylineVertex"}) +
+                              Groups({{10, "0"}, {20, "0"}, {30, "1"}, {70, "32"}}) +
+                              Head("VERTEX", "34", {"AcDbVertex", "AcDb3dPolylineVertex"}) +
+                              Groups({{10, "5"}, {20, "0"}, {30, "2"}, {70, "32"}});
+  const std::string line = Head("LINE", "40", {"AcDbLine"}) + Groups({{10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}});
+  const struct {
+    const char* name;
+    std::string records;
+    int entities;
+  } cases[] = {
+      {"2D, a line after it", wide + line, 2},
+      {"2D, last in the section", wide, 1},
+      {"3D, a line after it", spatial + line, 2},
+      {"3D, last in the section", spatial, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph graph;
+    std::uint8_t anySkipped = 0;
+    ASSERT_EQ(OpenEntities(graph, c.records, anySkipped), FcOpenResult::kDone);
+    EXPECT_EQ(anySkipped, 0);
+    EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"POLYLINE", 1}}));
+    const FcEntitySets& entities = graph.GetBlockList().FindByName("*Model_Space")->GetEntities();
+    ASSERT_EQ(entities.GetCount(), c.entities);
+    if (c.entities == 2) EXPECT_EQ(entities.GetAt(1)->GetKind(), kEntityLine);
+    for (const FcPolyline* polyline : PolylinesOf(graph)) {
+      EXPECT_EQ(polyline->GetLayerName().str(), "Walls");
+      ASSERT_EQ(polyline->GetVertexCount(), 2);
+      const PolylineVertex& first = polyline->GetVertices()[0];
+      const PolylineVertex& second = polyline->GetVertices()[1];
+      EXPECT_EQ(first.startWidth, 1.0);
+      EXPECT_EQ(first.endWidth, 2.0);
+      EXPECT_EQ(first.bulge, 0.5);
+      EXPECT_EQ(second.x, 5.0);
+      EXPECT_EQ(second.startWidth, 3.0);
+      EXPECT_EQ(second.endWidth, 4.0);
+    }
+    for (const FcPolyline3d* polyline : Polylines3dOf(graph)) {
+      ASSERT_EQ(polyline->GetVertexCount(), 2);
+      EXPECT_EQ(polyline->GetVertices()[1].x, 5.0);
+      EXPECT_EQ(polyline->GetVertices()[1].z, 2.0);
+    }
+  }
+}
+
+// A face corner beyond what a vertex number holds names no vertex: the
+// polyface is kept with the edges at that corner left out, and the open
+// counts the repair, where the whole file was refused.
+TEST(PolylineFilesTest, AFaceCornerBeyondAnyVertexNumberIsRepairedNotFatal) {
+  const struct {
+    const char* corner;
+    std::int16_t kept;
+  } cases[] = {{"40000", 32767}, {"-70000", -32767}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.corner);
+    std::string records = Head("POLYLINE", "2A", {"AcDbPolyFaceMesh"}) + Groups({{66, "1"}, {70, "64"}});
+    const std::pair<const char*, const char*> corners[] = {{"0", "0"}, {"4", "0"}, {"4", "4"}};
+    const char* handles[] = {"31", "32", "33"};
+    for (int i = 0; i < 3; ++i) {
+      records += Head("VERTEX", handles[i], {"AcDbVertex", "AcDbPolyFaceMeshVertex"}) +
+                 Groups({{10, corners[i].first}, {20, corners[i].second}, {70, "192"}});
+    }
+    records += Head("VERTEX", "34", {"AcDbVertex", "AcDbFaceRecord"}) +
+               Groups({{70, "128"}, {71, "1"}, {72, "2"}, {73, c.corner}, {74, "3"}}) +
+               Groups({{0, "SEQEND"}, {5, "35"}});
+    FcGraph graph;
+    std::uint8_t anySkipped = 0;
+    ASSERT_EQ(OpenEntities(graph, records, anySkipped), FcOpenResult::kDone);
+    EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"POLYLINE", 1}}));
+    const std::vector<const FcPolyline3d*> read = Polylines3dOf(graph);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0]->GetVertexCount(), 4);
+    EXPECT_EQ(read[0]->GetVertices()[3].face[2], c.kept);
+    const std::vector<FcPolyline3d::Edge> edges = read[0]->Edges();
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_EQ(edges[0].end.x, 4.0);
+    EXPECT_EQ(edges[1].start.y, 4.0);
+  }
+}
+
+// The polylines of the drawing: kind, flags and vertex count.
+std::string VertexCountsOf(const FcGraph& graph) {
+  std::string text;
+  for (const FcPolyline* p : PolylinesOf(graph)) {
+    text += "2D " + std::to_string(p->GetFlags()) + " " + std::to_string(p->GetVertexCount()) + "; ";
+  }
+  for (const FcPolyline3d* p : Polylines3dOf(graph)) {
+    text += "3D " + std::to_string(p->GetFlags()) + " " + std::to_string(p->GetVertexCount()) + "; ";
+  }
+  return text;
+}
+
+// A polyline a file gives without vertices has nothing to draw, but every
+// form keeps it as read, so a save opens again with what the drawing held.
+TEST(PolylineFilesTest, APolylineReadWithoutVerticesComesBackFromEveryForm) {
+  const struct {
+    const char* name;
+    std::string records;
+    const char* polylines;
+    const char* library;
+  } cases[] = {
+      {"2D", Head("LWPOLYLINE", "2A", {"AcDbPolyline"}) + Groups({{90, "0"}, {70, "0"}}), "2D 0 0; ",
+       "errors 0 ['LWPOLYLINE']\n"},
+      {"3D and polyface",
+       Head("POLYLINE", "2A", {"AcDb3dPolyline"}) + Groups({{66, "1"}, {70, "8"}, {0, "SEQEND"}, {5, "2B"}}) +
+           Head("POLYLINE", "2C", {"AcDbPolyFaceMesh"}) + Groups({{66, "1"}, {70, "64"}, {0, "SEQEND"}, {5, "2D"}}),
+       "3D 8 0; 3D 64 0; ", "errors 0 ['AcDb3dPolyline', 'AcDbPolyFaceMesh']\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph graph;
+    std::uint8_t skipped = 1;
+    ASSERT_EQ(OpenEntities(graph, c.records, skipped), FcOpenResult::kDone);
+    ASSERT_EQ(VertexCountsOf(graph), c.polylines);
+    TempDir dir;
+    for (const auto& [kind, name] :
+         {std::pair{FcFileKind::kAsciiDxf, "p.dxf"}, std::pair{FcFileKind::kBinaryDxf, "b.dxf"},
+          std::pair{FcFileKind::kDwg, "p.dwg"}}) {
+      SCOPED_TRACE(name);
+      const std::string path = dir.path() + name;
+      ASSERT_EQ(SaveDrawing(graph, path, kind, false, false), FcSaveResult::kDone);
+      FcGraph read;
+      ASSERT_EQ(OpenDrawing(read, path, false, &skipped), FcOpenResult::kDone);
+      EXPECT_EQ(VertexCountsOf(read), c.polylines);
+      if (kind != FcFileKind::kAsciiDxf) continue;
+      int status = 0;
+      EXPECT_EQ(RunPython("import sys, ezdxf\n"
+                          "doc = ezdxf.readfile(sys.argv[1])\n"
+                          "print('errors', len(doc.audit().errors), [e.get_mode() if e.dxftype() == 'POLYLINE' else "
+                          "e.dxftype() for e in doc.modelspace()])\n",
+                          path, &status),
+                c.library);
+    }
+  }
+}
+
+// A fitted polyline whose file gives only the vertices its fit made, none
+// of its own, keeps those points as a polyline of its own rather than
+// coming back without any.
+TEST(PolylineFilesTest, AFitGivenWithoutItsOwnVerticesKeepsThePointsItDrew) {
+  const struct {
+    const char* name;
+    const char* flags;
+    const char* vertexFlags;
+  } cases[] = {{"spline fit", "4", "8"}, {"curve fit", "2", "1"}};
+  const std::pair<const char*, const char*> points[] = {{"0", "0"}, {"3", "2"}, {"6", "3"}, {"9", "2"}};
+  const char* handles[] = {"31", "32", "33", "34"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string records = Head("POLYLINE", "2A", {"AcDb2dPolyline"}) + Groups({{66, "1"}, {70, c.flags}, {75, "6"}});
+    for (int i = 0; i < 4; ++i) {
+      records += Head("VERTEX", handles[i], {"AcDbVertex", "AcDb2dVertex"}) +
+                 Groups({{10, points[i].first}, {20, points[i].second}, {40, "0.5"}, {41, "0.5"}, {70, c.vertexFlags}});
+    }
+    records += Groups({{0, "SEQEND"}, {5, "35"}});
+    FcGraph graph;
+    std::uint8_t anySkipped = 1;
+    ASSERT_EQ(OpenEntities(graph, records, anySkipped), FcOpenResult::kDone);
+    const std::vector<const FcPolyline*> read = PolylinesOf(graph);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_FALSE(read[0]->IsFitted());
+    ASSERT_EQ(read[0]->GetVertexCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(read[0]->GetVertices()[i].x, std::stod(points[i].first));
+      EXPECT_EQ(read[0]->GetVertices()[i].y, std::stod(points[i].second));
+      EXPECT_EQ(read[0]->GetVertices()[i].startWidth, 0.5);
+    }
+  }
 }
 
 }  // namespace

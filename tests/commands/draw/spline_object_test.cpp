@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "commands/draw/polyline_to_spline.h"
+#include "core/splines.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/system_var.h"
 #include "entities/line.h"
 #include "entities/polyline.h"
 #include "entities/spline.h"
@@ -62,6 +64,31 @@ TEST(PolylineToSplineTest, FramesBecomeTheControlPointsOfTheSameCurve) {
     EXPECT_TRUE(spline->GetFitPoints().empty()) << c.name;
   }
   EXPECT_EQ(PolylineToSpline(Frame({{0, 0}, {4, 0}}, false)), nullptr) << "two vertices make no spline";
+}
+
+// A quadratic fit becomes the quadratic spline whose curve passes through
+// every point the fit made, not the cubic over the same frame.
+TEST(PolylineToSplineTest, AQuadraticFitBecomesTheQuadraticSplineThroughItsPoints) {
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    FcPolyline polyline;
+    for (const FcPoint2d& p : {FcPoint2d{0, 0}, {4, 0}, {6, 3}, {2, 5}, {-1, 2}}) polyline.AppendVertex(p, 0, 0, 0);
+    polyline.SetClosed(closed);
+    polyline.SetCurveType(kCurveQuadratic);
+    ASSERT_TRUE(polyline.SplineFit());
+    const std::unique_ptr<FcSPline> spline = PolylineToSpline(polyline);
+    ASSERT_NE(spline, nullptr);
+    EXPECT_EQ(spline->GetDegree(), 2);
+    std::vector<double> weights = spline->GetWeights();
+    FcPoint2dArray curve;
+    TessellateNurbsFixed(weights, spline->GetControlPoints(), spline->GetDegree() + 1, spline->GetKnots(),
+                         FcSystemVar().splinesegs, curve);
+    const std::vector<PolylineVertex>& fit = polyline.GetFitVertices();
+    ASSERT_GE(curve.count, static_cast<int>(fit.size()));
+    for (std::size_t i = 0; i < fit.size(); ++i) {
+      ExpectPointNear(curve[static_cast<int>(i)], {fit[i].x, fit[i].y}, 1e-9, "fit point " + std::to_string(i));
+    }
+  }
 }
 
 class SplineObjectTest : public CommandScriptTest {

@@ -125,4 +125,33 @@ TEST_F(PEditCommandTest, FitSplineDecurveOpenAndWidthsReshapeThePolyline) {
   EXPECT_TRUE(Contains(Prompts(), "Enter new starting polyline width<0.0>"));
 }
 
+// A fit takes its width from the polyline's first vertex: a width given
+// to the vertices of a fitted polyline reaches its fit at once, not only
+// at the next change of shape or when the drawing is opened again.
+TEST_F(PEditCommandTest, WidthsGivenToAFittedPolylineReachItsFit) {
+  const struct {
+    const char* name;
+    std::vector<std::string> answers;
+    double width;
+  } cases[] = {
+      {"taper of a curve fit", {"Fit", "Taper", "3", "5", "x"}, 3.0},
+      {"first vertex of a spline fit", {"Spline", "EditVertex", "Width", "4", "", "x", "x"}, 4.0},
+  };
+  double y = 50;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FcPolyline* polyline = AddPolyline({{50, y}, {100, y + 50}, {150, y}, {200, y + 50}});
+    std::vector<std::string> answers = {PointText({50, y})};
+    answers.insert(answers.end(), c.answers.begin(), c.answers.end());
+    ASSERT_TRUE(Run("pedit", answers));
+    ASSERT_TRUE(polyline->IsFitted());
+    ASSERT_FALSE(polyline->GetFitVertices().empty());
+    for (const auto& [start, end] : Widths(polyline->GetFitVertices())) {
+      EXPECT_EQ(start, c.width);
+      EXPECT_EQ(end, c.width);
+    }
+    y += 200;
+  }
+}
+
 }  // namespace
