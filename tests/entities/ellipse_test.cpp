@@ -99,20 +99,71 @@ TEST(EllipseTest, RecordsReadAsWorldCurves) {
 }
 
 // A ratio above 1 names the longer axis as the minor one; the axes are
-// exchanged so that the same points are on the curve.
+// exchanged so that the same points are on the curve. Seen from below, the
+// minor axis lies a quarter turn clockwise of the major one and the arc runs
+// clockwise, so the file's arc from (1, 0) ends at (0, -2).
 TEST(EllipseTest, ARatioAboveOneKeepsTheCurve) {
+  const GroupList axes = {{10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {40, "2"}, {41, "0"}, {42, "1.5707963267948966"}};
+  struct Case {
+    const char* name;
+    GroupList extrusion;
+    FcPoint2d start;
+    FcPoint2d end;
+  } cases[] = {
+      {"seen from above", {}, {1, 0}, {0, 2}},
+      {"seen from below", {{210, "0"}, {220, "0"}, {230, "-1"}}, {0, -2}, {1, 0}},
+  };
   FcGraph graph;
-  FcEllipse ellipse;
-  ASSERT_EQ(ReadFromGroups(ellipse,
-                           EllipseGroups({{10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {40, "2"}, {41, "0"},
-                                          {42, "1.5707963267948966"}}),
-                           graph),
-            kFcStatusOk);
-  EXPECT_EQ(ellipse.GetMajorRadius(), 2);
-  EXPECT_EQ(ellipse.GetRadiusRatio(), 0.5);
-  // The file's arc runs from (1, 0) to (0, 2).
-  ExpectPointNear(ellipse.GetPointAtAngle(ellipse.GetStartAngle()), {1, 0}, 1e-12);
-  ExpectPointNear(ellipse.GetPointAtAngle(ellipse.GetEndAngle()), {0, 2}, 1e-12);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GroupList groups = axes;
+    groups.insert(groups.end(), c.extrusion.begin(), c.extrusion.end());
+    FcEllipse ellipse;
+    ASSERT_EQ(ReadFromGroups(ellipse, EllipseGroups(groups), graph), kFcStatusOk);
+    EXPECT_EQ(ellipse.GetMajorRadius(), 2);
+    EXPECT_EQ(ellipse.GetRadiusRatio(), 0.5);
+    ExpectPointNear(ellipse.GetPointAtAngle(ellipse.GetStartAngle()), c.start, 1e-12);
+    ExpectPointNear(ellipse.GetPointAtAngle(ellipse.GetEndAngle()), c.end, 1e-12);
+  }
+}
+
+// An ellipse in a tilted plane reads as the ellipse it makes seen from
+// above: its ends, and the points between them, where the plane's curve
+// lies seen from above; one whose plane faces down runs the other way.
+TEST(EllipseTest, ATiltedEllipseReadsAsItsShapeSeenFromAbove) {
+  const GroupList axes = {{10, "1"},   {20, "2"}, {30, "0"},
+                          {11, "0.8"}, {21, "2"}, {31, "-0.6"},
+                          {40, "0.5"}, {41, "0"}, {42, "1.5707963267948966"}};
+  struct Case {
+    const char* name;
+    GroupList normal;
+    FcPoint2d start;
+    FcPoint2d end;
+    std::vector<FcPoint2d> between;
+  } cases[] = {
+      {"facing up",
+       {{210, "0.6"}, {220, "0"}, {230, "0.8"}},
+       {1.8, 4},
+       {0.2, 2.5},
+       {{1.527853026, 4.058433082}, {0.759065057, 3.501340104}, {0.34761393, 2.832659151}}},
+      {"facing down",
+       {{210, "-0.6"}, {220, "0"}, {230, "-0.8"}},
+       {1.8, 1.5},
+       {1.8, 4},
+       {{2.000685357, 3.762912875}, {2.105418633, 2.659869119}, {1.924333498, 1.847209421}}},
+  };
+  FcGraph graph;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GroupList groups = axes;
+    groups.insert(groups.end(), c.normal.begin(), c.normal.end());
+    FcEllipse ellipse;
+    ASSERT_EQ(ReadFromGroups(ellipse, EllipseGroups(groups), graph), kFcStatusOk);
+    EXPECT_LE(ellipse.GetRadiusRatio(), 1.0);
+    ExpectPointNear(ellipse.GetPointAtAngle(ellipse.GetStartAngle()), c.start, 1e-9);
+    ExpectPointNear(ellipse.GetPointAtAngle(ellipse.GetEndAngle()), c.end, 1e-9);
+    for (const FcPoint2d& point : c.between) EXPECT_NEAR(OffCurve(ellipse, point), 0.0, 1e-8);
+  }
 }
 
 TEST(EllipseTest, RecordsWithoutAnEllipseAreRefused) {
