@@ -25,7 +25,13 @@ int FcCornerEntity::WriteDxf(FcFiler& filer) {
   for (int k = 0; k < kCornerCount; ++k) {
     WriteDxfPoint(filer, static_cast<std::int16_t>(10 + k), corners_[style_.fileOrder[k]]);
   }
+  if (hiddenEdges_ != 0) filer.WriteInt(70, hiddenEdges_);
   return kFcStatusOk;
+}
+
+void FcCornerEntity::SetHiddenEdges(int edges) {
+  constexpr int kEveryEdge = (1 << kCornerCount) - 1;
+  hiddenEdges_ = style_.hidesEdges ? static_cast<std::uint8_t>(edges & kEveryEdge) : 0;
 }
 
 namespace {
@@ -44,20 +50,19 @@ int FcCornerEntity::ReadDxf(FcFiler& filer) {
   bool fourthRead = false;
   double normal[3] = {0.0, 0.0, 1.0};
   double elevation = 0.0;
-  const int result = ReadEntityDxf(*this, filer, style_.subclassMarker,
-                                   [this, &fourthRead, &normal, &elevation](const FcResBuf& group) {
-                                     if (group.type >= 10 && group.type <= 13) {
-                                       corners_[style_.fileOrder[group.type - 10]] = {group.x, group.y};
-                                     }
-                                     if (group.type == 10) elevation = group.z;
-                                     if (group.type == 13) fourthRead = true;
-                                     if (group.type == 210) {
-                                       normal[0] = group.x;
-                                       normal[1] = group.y;
-                                       normal[2] = group.z;
-                                     }
-                                     return kFcStatusOk;
-                                   });
+  const auto readGroup = [this, &fourthRead, &normal, &elevation](const FcResBuf& group) {
+    if (group.type >= 10 && group.type <= 13) corners_[style_.fileOrder[group.type - 10]] = {group.x, group.y};
+    if (group.type == 10) elevation = group.z;
+    if (group.type == 13) fourthRead = true;
+    if (group.type == 70) SetHiddenEdges(group.intValue);
+    if (group.type == 210) {
+      normal[0] = group.x;
+      normal[1] = group.y;
+      normal[2] = group.z;
+    }
+    return kFcStatusOk;
+  };
+  const int result = ReadEntityDxf(*this, filer, style_.subclassMarker, readGroup);
   if (result != kFcStatusOk) return result;
   // Files store a triangle with its fourth corner on its third, which
   // keeps a solid's outline (1, 2, 4, 3) a triangle rather than a sliver.
@@ -77,6 +82,7 @@ bool FcCornerEntity::Draw(FcDrawSink* sink) {
   if (style_.filled) sink->AddPolygon(outline.data(), kCornerCount, handle, 0);
   if (!style_.outlineWhenPrinting && sink->GetContext().printing) return true;
   for (int k = 0; k < kCornerCount; ++k) {
+    if ((hiddenEdges_ & (1 << k)) != 0) continue;
     sink->AddLine(outline[k], outline[(k + 1) % kCornerCount], k + 1, handle);
   }
   return true;
@@ -94,7 +100,9 @@ void FcCornerEntity::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) 
 
 void FcCornerEntity::CopyOwnFields(const FcEntity* other) {
   if (other == nullptr || typeid(*other) != typeid(*this)) return;
-  corners_ = static_cast<const FcCornerEntity*>(other)->corners_;
+  const auto* corners = static_cast<const FcCornerEntity*>(other);
+  corners_ = corners->corners_;
+  hiddenEdges_ = corners->hiddenEdges_;
 }
 
 void FcCornerEntity::Transform(const FcMatrix2d& matrix) {
