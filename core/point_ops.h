@@ -33,6 +33,14 @@ inline FcPoint2d PointAtPolar(const FcPoint2d& origin, double distance, double a
   return {origin.x + distance * std::cos(angle), origin.y + distance * std::sin(angle)};
 }
 
+// A second point of the line through base along the unit direction, far
+// enough from it that the two still give the direction when base lies so far
+// out that one unit along the line is lost in rounding.
+inline FcPoint2d PointAheadOnLine(const FcPoint2d& base, const FcPoint2d& direction) {
+  const double reach = std::fmax(1.0, std::fmax(std::fabs(base.x), std::fabs(base.y)));
+  return {base.x + reach * direction.x, base.y + reach * direction.y};
+}
+
 // Raises angle by whole turns until it is no longer below floor. A floor
 // that is not finite leaves the angle alone instead of looping for ever.
 inline void RaiseAngleTo(double& angle, double floor) {

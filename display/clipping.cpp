@@ -167,7 +167,15 @@ bool ClipLineToWindow(const FcPoint2d& p, const FcPoint2d& q, bool ray, const Fc
     FcPoint2d crossing;
     const bool hit = ray ? IntersectRaySegment(p, q, side[0], side[1], crossing)
                          : IntersectLines(1, p, q, side[0], side[1], crossing);
-    if (hit) take(crossing);
+    if (!hit) continue;
+    // Worked out from a far base point the crossing can miss the side by
+    // that point's rounding; it lies on the side all the same.
+    if (side[0].x == side[1].x) {
+      crossing.x = side[0].x;
+    } else {
+      crossing.y = side[0].y;
+    }
+    take(crossing);
   }
   return found == 2;
 }

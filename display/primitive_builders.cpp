@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/point_ops.h"
 #include "database/dash_applier.h"
 #include "database/linetype.h"
 #include "display/builder_support.h"
@@ -199,8 +200,7 @@ template <typename Unbounded>
 void AddUnboundedLine(FcDisplaySurface* surface, const FcPoint2d& basePoint, const FcPoint2d& direction,
                       FcHandle handle, int partTag) {
   if (surface == nullptr || (direction.x == 0.0 && direction.y == 0.0)) return;
-  auto primitive = std::make_unique<Unbounded>(handle, partTag, basePoint,
-                                               FcPoint2d{basePoint.x + direction.x, basePoint.y + direction.y});
+  auto primitive = std::make_unique<Unbounded>(handle, partTag, basePoint, PointAheadOnLine(basePoint, direction));
   const FcLineType* linetype = surface->currentLinetype;
   primitive->linetype = linetype != nullptr && linetype->GetElementCount() > 1 ? linetype : nullptr;
   primitive->linetypeScale = surface->entityLinetypeScale;

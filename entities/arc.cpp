@@ -6,6 +6,7 @@
 
 #include "core/arcs.h"
 #include "core/areas.h"
+#include "core/extrusion_plane.h"
 #include "core/geometry_basics.h"
 #include "core/matrix2d.h"
 #include "core/point_ops.h"
@@ -71,35 +72,34 @@ int FcArc::WriteDxf(FcFiler& filer) {
 }
 
 int FcArc::ReadDxf(FcFiler& filer) {
-  SetExtrusionReversed(false);
+  FilePlane plane;
   // A record without subclass markers gives every group to the first
   // reader, so the angles are taken there too.
-  const auto readGroup = [this](const FcResBuf& group) {
+  const auto readGroup = [this, &plane](const FcResBuf& group) {
     if (group.type == 50) startAngle_ = group.realValue;
     if (group.type == 51) endAngle_ = group.realValue;
-    return ReadCircleGroup(group);
+    return ReadCircleGroup(group, plane);
   };
   int result = ReadEntityDxf(*this, filer, kSubclassMarker, readGroup);
   if (result == kFcStatusOk) result = ReadEntitySubclassDxf(*this, filer, kArcSubclassMarker, readGroup);
   if (result != kFcStatusOk) return result;
-  if (!HasValidCircle() || !HasValidAngles()) return kFcStatusReadError;
-  if (IsExtrusionReversed()) {
-    FlipCentreX();
-    MirrorAnglesOfReversedExtrusion();
-  }
-  SetExtrusionReversed(false);
-  NormalizeAngles();
-  return kFcStatusOk;
+  return TakeFilePlane(plane) ? kFcStatusOk : kFcStatusReadError;
 }
 
 bool FcArc::HasValidAngles() const { return std::isfinite(startAngle_) && std::isfinite(endAngle_); }
 
-void FcArc::MirrorAnglesOfReversedExtrusion() {
-  // Seen from below, the arc's x axis is world -x: the angle a lies at
-  // pi - a in world terms, and the counter-clockwise run becomes clockwise.
-  const double start = startAngle_;
-  startAngle_ = kPi - endAngle_;
-  endAngle_ = kPi - start;
+bool FcArc::TakeFilePlane(const FilePlane& plane) {
+  if (!HasValidCircle() || !HasValidAngles()) return false;
+  NormalizeAngles();
+  FcMatrix2d plan;
+  if (!PlanViewMatrix(plane.normal, plane.elevation, plan)) return true;
+  // Seen from below the arc's x axis is world -x and it runs clockwise; a
+  // mirror exchanges its ends as for any mirrored arc. A tilted arc keeps
+  // its radius, as a tilted circle does, and runs towards its ends' places.
+  const double radius = GetRadius();
+  Transform(plan);
+  SetRadius(radius);
+  return HasValidCircle();
 }
 
 bool FcArc::Draw(FcDrawSink* sink) {
@@ -233,21 +233,15 @@ void FcArc::WriteDwgData(FcFilerDwg& filer) {
 }
 
 int FcArc::ReadDwgData(FcFilerDwg& filer) {
-  bool reversed = false;
+  FilePlane plane;
   double start = 0.0;
   double end = 0.0;
-  if (!ReadDwgCircle(filer, reversed) || !filer.ReadBitDouble(start) || !filer.ReadBitDouble(end)) {
+  if (!ReadDwgCircle(filer, plane) || !filer.ReadBitDouble(start) || !filer.ReadBitDouble(end)) {
     return kFcStatusReadError;
   }
   startAngle_ = start;
   endAngle_ = end;
-  if (!HasValidCircle() || !HasValidAngles()) return kFcStatusReadError;
-  if (reversed) {
-    FlipCentreX();
-    MirrorAnglesOfReversedExtrusion();
-  }
-  NormalizeAngles();
-  return kFcStatusOk;
+  return TakeFilePlane(plane) ? kFcStatusOk : kFcStatusReadError;
 }
 
 void FcArc::GetBoundarySegments(const FcMatrix2d& matrix, GeomSegmentList& segments) {

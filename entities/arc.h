@@ -25,7 +25,7 @@ class FcArc : public FcCircle {
   int WriteDxf(FcFiler& filer) override;
   // An arc whose extrusion is (0, 0, -1) runs clockwise in world
   // coordinates about a centre whose x is turned over: it is stored as the
-  // same curve in world terms.
+  // same curve in world terms. A tilted arc is placed as a tilted circle is.
   int ReadDxf(FcFiler& filer) override;
   bool Draw(FcDrawSink* sink) override;
   FcEntity* Clone() const override;
@@ -75,11 +75,11 @@ class FcArc : public FcCircle {
   // The arc through the three points, ordered so that it passes through
   // the middle one; unchanged when they are collinear or coincide.
   void RebuildThrough(const FcPoint2d& start, const FcPoint2d& middle, const FcPoint2d& end);
-  // The angles of a reversed extrusion's arc in world terms (the centre is
-  // turned over by the circle's part).
-  void MirrorAnglesOfReversedExtrusion();
   // Whether the angles are finite numbers.
   bool HasValidAngles() const;
+  // Normalises the angles read and brings the arc from the record's plane
+  // into the drawing's; false when the record holds no finite arc.
+  bool TakeFilePlane(const FilePlane& plane);
   GeomSegment ArcRecord(int snapModes, const FcMatrix2d& matrix) const;
 
   double startAngle_ = 0.0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "core/extrusion_plane.h"
 #include "core/geometry_basics.h"
 #include "core/matrix2d.h"
 #include "core/resbuf.h"
@@ -56,22 +57,28 @@ int FcCircle::WriteDxf(FcFiler& filer) {
   return kFcStatusOk;
 }
 
-int FcCircle::ReadCircleGroup(const FcResBuf& group) {
-  if (group.type == 10) centre_ = {group.x, group.y};
+int FcCircle::ReadCircleGroup(const FcResBuf& group, FilePlane& plane) {
+  if (group.type == 10) {
+    centre_ = {group.x, group.y};
+    plane.elevation = group.z;
+  }
   if (group.type == 40) radius_ = group.realValue;
-  if (group.type == 210) reversedExtrusion_ = IsReversedExtrusion(group.x, group.y, group.z);
+  if (group.type == 210) {
+    plane.normal[0] = group.x;
+    plane.normal[1] = group.y;
+    plane.normal[2] = group.z;
+  }
   return kFcStatusOk;
 }
 
 int FcCircle::ReadDxf(FcFiler& filer) {
-  reversedExtrusion_ = false;
-  const int result =
-      ReadEntityDxf(*this, filer, kSubclassMarker, [this](const FcResBuf& group) { return ReadCircleGroup(group); });
+  FilePlane plane;
+  const int result = ReadEntityDxf(*this, filer, kSubclassMarker,
+                                   [this, &plane](const FcResBuf& group) { return ReadCircleGroup(group, plane); });
   if (result != kFcStatusOk) return result;
-  if (!HasValidCircle()) return kFcStatusReadError;
-  if (reversedExtrusion_) FlipCentreX();
-  reversedExtrusion_ = false;
-  return kFcStatusOk;
+  FcMatrix2d plan;
+  if (PlanViewMatrix(plane.normal, plane.elevation, plan)) TransformPoint(plan, centre_);
+  return HasValidCircle() ? kFcStatusOk : kFcStatusReadError;
 }
 
 bool FcCircle::HasValidCircle() const {
@@ -171,27 +178,25 @@ void FcCircle::WriteDwgData(FcFilerDwg& filer) {
   filer.WriteBit(1);
 }
 
-bool FcCircle::ReadDwgCircle(FcFilerDwg& filer, bool& reversedExtrusion) {
+bool FcCircle::ReadDwgCircle(FcFilerDwg& filer, FilePlane& plane) {
   FcPoint2d centre;
-  double z = 0.0;
   double radius = 0.0;
   double thickness = 0.0;
-  double extrusion[3] = {};
-  if (!filer.ReadBitDouble(centre.x) || !filer.ReadBitDouble(centre.y) || !filer.ReadBitDouble(z) ||
-      !filer.ReadBitDouble(radius) || !filer.ReadThickness(thickness) || !filer.ReadExtrusion(extrusion)) {
+  if (!filer.ReadBitDouble(centre.x) || !filer.ReadBitDouble(centre.y) || !filer.ReadBitDouble(plane.elevation) ||
+      !filer.ReadBitDouble(radius) || !filer.ReadThickness(thickness) || !filer.ReadExtrusion(plane.normal)) {
     return false;
   }
   centre_ = centre;
   radius_ = radius;
-  reversedExtrusion = IsReversedExtrusion(extrusion[0], extrusion[1], extrusion[2]);
   return true;
 }
 
 int FcCircle::ReadDwgData(FcFilerDwg& filer) {
-  bool reversed = false;
-  if (!ReadDwgCircle(filer, reversed) || !HasValidCircle()) return kFcStatusReadError;
-  if (reversed) FlipCentreX();
-  return kFcStatusOk;
+  FilePlane plane;
+  if (!ReadDwgCircle(filer, plane)) return kFcStatusReadError;
+  FcMatrix2d plan;
+  if (PlanViewMatrix(plane.normal, plane.elevation, plan)) TransformPoint(plan, centre_);
+  return HasValidCircle() ? kFcStatusOk : kFcStatusReadError;
 }
 
 GeomSegment FcCircle::ArcSegment(const FcMatrix2d& matrix, int snapModes, double startAngle, double endAngle) const {

@@ -26,8 +26,10 @@ class FcCircle : public FcEntity {
   using FcEntity::CopyFromOtherGraph;
 
   int WriteDxf(FcFiler& filer) override;
-  // Groups 10, 40 and 210; a circle whose extrusion is (0, 0, -1) was drawn
-  // seen from below, so its centre's x is turned over into world x.
+  // Groups 10, 40 and 210; a circle given in a plane of its own, as one
+  // whose extrusion is (0, 0, -1) and was drawn seen from below, has its
+  // centre brought to where it lies seen from above. A tilted circle keeps
+  // its radius: seen from above it is an ellipse whose major radius that is.
   int ReadDxf(FcFiler& filer) override;
   bool Draw(FcDrawSink* sink) override;
   bool DrawsOnlyItself() const override { return true; }
@@ -70,20 +72,20 @@ class FcCircle : public FcEntity {
  protected:
   FcCircle(const char* recordName, EntityKind kind, DwgObjectType dwgType);
 
-  // The circle's own DXF groups; 210 only records whether the extrusion is
-  // reversed.
-  int ReadCircleGroup(const FcResBuf& group);
-  // The circle's DWG data; false when it ends first. Tells whether the
-  // extrusion read is (0, 0, -1).
-  bool ReadDwgCircle(FcFilerDwg& filer, bool& reversedExtrusion);
+  // The plane a file's record gives the circle in: its extrusion and the
+  // elevation of its centre (see PlanViewMatrix).
+  struct FilePlane {
+    double normal[3] = {0.0, 0.0, 1.0};
+    double elevation = 0.0;
+  };
+
+  // The circle's own DXF groups.
+  int ReadCircleGroup(const FcResBuf& group, FilePlane& plane);
+  // The circle's DWG data; false when it ends first.
+  bool ReadDwgCircle(FcFilerDwg& filer, FilePlane& plane);
   // Whether centre and radius are finite numbers and the radius not
   // negative.
   bool HasValidCircle() const;
-  // Turns the centre from the coordinates of a reversed extrusion into
-  // world coordinates.
-  void FlipCentreX() { centre_.x = -centre_.x; }
-  bool IsExtrusionReversed() const { return reversedExtrusion_; }
-  void SetExtrusionReversed(bool reversed) { reversedExtrusion_ = reversed; }
 
  private:
   void CopyOwnFields(const FcEntity* other);
@@ -93,8 +95,6 @@ class FcCircle : public FcEntity {
 
   FcPoint2d centre_;
   double radius_ = 0.0;
-  // Only while a DXF record is read.
-  bool reversedExtrusion_ = false;
 };
 
 // Whether an extrusion read from a file is (0, 0, -1) within the tolerance.

@@ -3,9 +3,10 @@
 #include <string>
 #include <typeinfo>
 
+#include "core/extrusion_plane.h"
+#include "core/matrix2d.h"
 #include "core/resbuf.h"
 #include "database/entity_dxf.h"
-#include "entities/circle.h"
 #include "entities/entity_listing.h"
 #include "entities/geom_segment_ops.h"
 #include "filers/filer.h"
@@ -24,39 +25,51 @@ int FcCornerEntity::WriteDxf(FcFiler& filer) {
   for (int k = 0; k < kCornerCount; ++k) {
     WriteDxfPoint(filer, static_cast<std::int16_t>(10 + k), corners_[style_.fileOrder[k]]);
   }
+  if (hiddenEdges_ != 0) filer.WriteInt(70, hiddenEdges_);
   return kFcStatusOk;
+}
+
+void FcCornerEntity::SetHiddenEdges(int edges) {
+  constexpr int kEveryEdge = (1 << kCornerCount) - 1;
+  hiddenEdges_ = style_.hidesEdges ? static_cast<std::uint8_t>(edges & kEveryEdge) : 0;
 }
 
 namespace {
 
-// Corners given in a plane seen from below, as a mirrored solid comes with
-// the extrusion (0, 0, -1), are mirrored across the Y axis into the
-// drawing's plane.
-void MirrorCorners(FcCornerEntity::Corners& corners) {
-  for (FcPoint2d& corner : corners) corner.x = -corner.x;
+// Corners given in a plane of their own, as a mirrored solid comes with the
+// extrusion (0, 0, -1), are brought to where they lie seen from above.
+void PlaceCorners(const double (&normal)[3], double elevation, FcCornerEntity::Corners& corners) {
+  FcMatrix2d plan;
+  if (!PlanViewMatrix(normal, elevation, plan)) return;
+  for (FcPoint2d& corner : corners) TransformPoint(plan, corner);
 }
 
 }  // namespace
 
 int FcCornerEntity::ReadDxf(FcFiler& filer) {
   bool fourthRead = false;
-  bool reversed = false;
-  const int result =
-      ReadEntityDxf(*this, filer, style_.subclassMarker, [this, &fourthRead, &reversed](const FcResBuf& group) {
-        if (group.type >= 10 && group.type <= 13) {
-          corners_[style_.fileOrder[group.type - 10]] = {group.x, group.y};
-        }
-        if (group.type == 13) fourthRead = true;
-        if (group.type == 210) reversed = IsReversedExtrusion(group.x, group.y, group.z);
-        return kFcStatusOk;
-      });
+  double normal[3] = {0.0, 0.0, 1.0};
+  double elevation = 0.0;
+  const auto readGroup = [this, &fourthRead, &normal, &elevation](const FcResBuf& group) {
+    if (group.type >= 10 && group.type <= 13) corners_[style_.fileOrder[group.type - 10]] = {group.x, group.y};
+    if (group.type == 10) elevation = group.z;
+    if (group.type == 13) fourthRead = true;
+    if (group.type == 70) SetHiddenEdges(group.intValue);
+    if (group.type == 210) {
+      normal[0] = group.x;
+      normal[1] = group.y;
+      normal[2] = group.z;
+    }
+    return kFcStatusOk;
+  };
+  const int result = ReadEntityDxf(*this, filer, style_.subclassMarker, readGroup);
   if (result != kFcStatusOk) return result;
   // Files store a triangle with its fourth corner on its third, which
   // keeps a solid's outline (1, 2, 4, 3) a triangle rather than a sliver.
   if (!fourthRead) corners_[style_.fileOrder[3]] = corners_[style_.fileOrder[2]];
   // The filled kinds lie in a plane of their own; a 3D face's corners are
   // the drawing's own, whatever extrusion a writer added.
-  if (reversed && style_.filled) MirrorCorners(corners_);
+  if (style_.filled) PlaceCorners(normal, elevation, corners_);
   return result;
 }
 
@@ -69,6 +82,7 @@ bool FcCornerEntity::Draw(FcDrawSink* sink) {
   if (style_.filled) sink->AddPolygon(outline.data(), kCornerCount, handle, 0);
   if (!style_.outlineWhenPrinting && sink->GetContext().printing) return true;
   for (int k = 0; k < kCornerCount; ++k) {
+    if ((hiddenEdges_ & (1 << k)) != 0) continue;
     sink->AddLine(outline[k], outline[(k + 1) % kCornerCount], k + 1, handle);
   }
   return true;
@@ -86,7 +100,9 @@ void FcCornerEntity::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) 
 
 void FcCornerEntity::CopyOwnFields(const FcEntity* other) {
   if (other == nullptr || typeid(*other) != typeid(*this)) return;
-  corners_ = static_cast<const FcCornerEntity*>(other)->corners_;
+  const auto* corners = static_cast<const FcCornerEntity*>(other);
+  corners_ = corners->corners_;
+  hiddenEdges_ = corners->hiddenEdges_;
 }
 
 void FcCornerEntity::Transform(const FcMatrix2d& matrix) {
@@ -141,7 +157,7 @@ int FcCornerEntity::ReadDwgData(FcFilerDwg& filer) {
   }
   double extrusion[3] = {};
   if (!filer.ReadExtrusion(extrusion)) return kFcStatusReadError;
-  if (IsReversedExtrusion(extrusion[0], extrusion[1], extrusion[2])) MirrorCorners(corners);
+  PlaceCorners(extrusion, elevation, corners);
   corners_ = corners;
   return kFcStatusOk;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "core/point2d.h"
 #include "database/entity.h"
@@ -21,17 +22,20 @@ class FcCornerEntity : public FcEntity {
   using FcEntity::CopyFromOtherGraph;
 
   // The subclass marker, then the corners in the class's file order as
-  // groups 10/20 to 13/23.
+  // groups 10/20 to 13/23, then group 70 with the hidden edges of a kind
+  // that hides edges, when it hides any.
   int WriteDxf(FcFiler& filer) override;
   // Groups 10 to 13 are the corners in the class's file order; a record
   // without group 13 is a triangle whose fourth corner is its third.
   int ReadDxf(FcFiler& filer) override;
   // Continuous lines: the fill of a filled class, then the outline edges
-  // with sub-indices 1 to 4, which a solid leaves out of prints.
+  // with sub-indices 1 to 4, which a solid leaves out of prints; a hidden
+  // edge is left out.
   bool Draw(FcDrawSink* sink) override;
   bool DrawsOnlyItself() const override { return true; }
   bool DrawChangesNothing() const override { return true; }
-  // The corners are taken only from an entity of the same class.
+  // The corners and hidden edges are taken only from an entity of the same
+  // class.
   void Copy(const FcEntity* other) override;
   void CopyFromOtherGraph(const FcEntity* other, FcGraph& target) override;
   void Transform(const FcMatrix2d& matrix) override;
@@ -56,6 +60,10 @@ class FcCornerEntity : public FcEntity {
   void SetCorner(int index, const FcPoint2d& corner) { corners_.at(index) = corner; }
   const Corners& GetCorners() const { return corners_; }
   void SetCorners(const Corners& corners) { corners_ = corners; }
+  // Bit k - 1 hides the edge from outline corner k to the next (1 to 4);
+  // only a kind whose style hides edges keeps any.
+  int GetHiddenEdges() const { return hiddenEdges_; }
+  void SetHiddenEdges(int edges);
 
   // What tells the classes apart; each class keeps one for good.
   struct Style {
@@ -71,6 +79,8 @@ class FcCornerEntity : public FcEntity {
     bool outlineWhenPrinting;
     // The listing's text before each corner's X and Y.
     std::array<const char*, kCornerCount> labels;
+    // Whether some of its edges may be hidden, as a face's are in a mesh.
+    bool hidesEdges;
   };
   static constexpr CornerOrder kStoredOrder = {0, 1, 2, 3};
   static constexpr std::array<const char*, kCornerCount> kFilledLabels = {
@@ -85,4 +95,5 @@ class FcCornerEntity : public FcEntity {
 
   const Style& style_;
   Corners corners_{};
+  std::uint8_t hiddenEdges_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "entities/ellipse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/matrix2d.h"
 #include "core/resbuf.h"
 #include "database/entity_dxf.h"
+#include "entities/circle.h"
 #include "entities/entity_clone.h"
 #include "entities/geom_segment_ops.h"
 #include "filers/filer.h"
@@ -119,6 +121,7 @@ int FcEllipse::ReadEllipseGroup(const FcResBuf& group, FileForm& form) {
       break;
     case 11:
       form.major = {group.x, group.y};
+      form.majorZ = group.z;
       break;
     case 40:
       form.ratio = group.realValue;
@@ -130,7 +133,9 @@ int FcEllipse::ReadEllipseGroup(const FcResBuf& group, FileForm& form) {
       form.endParameter = group.realValue;
       break;
     case 210:
-      form.reversed = IsEqual(group.x, 0.0) && IsEqual(group.y, 0.0) && IsEqual(group.z, -1.0);
+      form.normal[0] = group.x;
+      form.normal[1] = group.y;
+      form.normal[2] = group.z;
       break;
     default:
       break;
@@ -139,11 +144,23 @@ int FcEllipse::ReadEllipseGroup(const FcResBuf& group, FileForm& form) {
 }
 
 bool FcEllipse::TakeFileForm(FileForm form) {
-  if (!IsFinitePoint(form.centre) || !IsFinitePoint(form.major) || !std::isfinite(form.ratio) ||
-      !std::isfinite(form.startParameter) || !std::isfinite(form.endParameter)) {
+  if (!IsFinitePoint(form.centre) || !IsFinitePoint(form.major) || !std::isfinite(form.majorZ) ||
+      !std::isfinite(form.ratio) || !std::isfinite(form.startParameter) || !std::isfinite(form.endParameter)) {
     return false;
   }
-  if (std::hypot(form.major.x, form.major.y) == 0.0 || !(form.ratio > 0.0)) return false;
+  if (!(form.ratio > 0.0)) return false;
+  LayFlat(form);
+  if (!IsFinitePoint(form.major) || !std::isfinite(form.ratio) || std::hypot(form.major.x, form.major.y) == 0.0) {
+    return false;
+  }
+  if (IsReversedExtrusion(form.normal[0], form.normal[1], form.normal[2])) {
+    // Seen from below the parameters run the other way round; the centre
+    // and axis are world vectors already. This comes before the exchange
+    // below, whose minor axis is the one a quarter turn counter-clockwise.
+    const double start = form.startParameter;
+    form.startParameter = kTwoPi - form.endParameter;
+    form.endParameter = kTwoPi - start;
+  }
   if (form.ratio > 1.0) {
     // The minor axis is the longer one: it becomes the major axis, and a
     // point's parameter, counted from the new axis, is a quarter turn less.
@@ -152,13 +169,6 @@ bool FcEllipse::TakeFileForm(FileForm form) {
     form.startParameter -= kHalfPi;
     form.endParameter -= kHalfPi;
   }
-  if (form.reversed) {
-    // Seen from below the parameters run the other way round; the centre
-    // and axis are world vectors already.
-    const double start = form.startParameter;
-    form.startParameter = kTwoPi - form.endParameter;
-    form.endParameter = kTwoPi - start;
-  }
   centre_ = form.centre;
   ratio_ = form.ratio;
   SetMajorAxis(form.major);
@@ -166,6 +176,40 @@ bool FcEllipse::TakeFileForm(FileForm form) {
   SetAnglesFromParams(form.startParameter, form.endParameter);
   NormalizeAngles();
   return true;
+}
+
+void FcEllipse::LayFlat(FileForm& form) {
+  double n[3] = {form.normal[0], form.normal[1], form.normal[2]};
+  const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (!std::isfinite(length) || length == 0.0) return;
+  for (double& component : n) component /= length;
+  if (IsEqual(n[0], 0.0) && IsEqual(n[1], 0.0)) return;
+  // Seen from above the curve is c + cos u P + sin u Q, P and Q the axes'
+  // shadows; its own axes lie where |cos t P + sin t Q| is longest and
+  // shortest, a quarter turn of t apart.
+  const FcPoint2d p = form.major;
+  const double m[3] = {form.major.x, form.major.y, form.majorZ};
+  const FcPoint2d q = {form.ratio * (n[1] * m[2] - n[2] * m[1]), form.ratio * (n[2] * m[0] - n[0] * m[2])};
+  const double shift = 0.5 * std::atan2(2.0 * (p.x * q.x + p.y * q.y), p.x * p.x + p.y * p.y - q.x * q.x - q.y * q.y);
+  const double c = std::cos(shift);
+  const double s = std::sin(shift);
+  const FcPoint2d major = {c * p.x + s * q.x, c * p.y + s * q.y};
+  const FcPoint2d minor = {c * q.x - s * p.x, c * q.y - s * p.y};
+  const double majorLength = std::hypot(major.x, major.y);
+  form.major = major;
+  form.majorZ = 0.0;
+  // Seen edge on the ellipse is a line: the thinnest ellipse keeps it.
+  form.ratio = majorLength > 0.0 ? std::max(std::hypot(minor.x, minor.y) / majorLength, kSmallestEllipseRatio) : 1.0;
+  if (form.endParameter - form.startParameter < kTwoPi) {
+    form.startParameter -= shift;
+    form.endParameter -= shift;
+  }
+  // A minor axis clockwise of the major one runs the curve the other way
+  // round, as seen from below.
+  const bool clockwise = major.x * minor.y - major.y * minor.x < 0.0;
+  form.normal[0] = 0.0;
+  form.normal[1] = 0.0;
+  form.normal[2] = clockwise ? -1.0 : 1.0;
 }
 
 int FcEllipse::ReadDxf(FcFiler& filer) {
@@ -198,15 +242,14 @@ int FcEllipse::ReadDwgData(FcFilerDwg& filer) {
   FileForm form;
   double centre[3] = {};
   double major[3] = {};
-  double extrusion[3] = {};
-  if (!filer.Read3BitDouble(centre) || !filer.Read3BitDouble(major) || !filer.Read3BitDouble(extrusion) ||
+  if (!filer.Read3BitDouble(centre) || !filer.Read3BitDouble(major) || !filer.Read3BitDouble(form.normal) ||
       !filer.ReadBitDouble(form.ratio) || !filer.ReadBitDouble(form.startParameter) ||
       !filer.ReadBitDouble(form.endParameter)) {
     return kFcStatusReadError;
   }
   form.centre = {centre[0], centre[1]};
   form.major = {major[0], major[1]};
-  form.reversed = IsEqual(extrusion[0], 0.0) && IsEqual(extrusion[1], 0.0) && IsEqual(extrusion[2], -1.0);
+  form.majorZ = major[2];
   return TakeFileForm(form) ? kFcStatusOk : kFcStatusReadError;
 }
 

@@ -119,10 +119,13 @@ class FcEllipse : public FcEntity {
   struct FileForm {
     FcPoint2d centre;
     FcPoint2d major;
+    // The major axis's rise out of the drawing's plane.
+    double majorZ = 0.0;
     double ratio = 1.0;
     double startParameter = 0.0;
     double endParameter = kTwoPi;
-    bool reversed = false;
+    // The normal of the ellipse's plane.
+    double normal[3] = {0.0, 0.0, 1.0};
   };
 
   void CopyOwnFields(const FcEntity* other);
@@ -132,6 +135,11 @@ class FcEllipse : public FcEntity {
   int ReadEllipseGroup(const FcResBuf& group, FileForm& form);
   // False for data that make no ellipse.
   bool TakeFileForm(FileForm form);
+  // A form in a tilted plane becomes the ellipse it makes seen from above,
+  // as a form in the drawing's plane: its minor axis lies across the major
+  // one in the tilted plane, so seen from above both axes turn and shrink.
+  // A form in a plane seen from above or below stays as it is.
+  static void LayFlat(FileForm& form);
   // The axis ends at polar angles 0, pi/2, pi, 3*pi/2 that the curve
   // passes (all four for a full ellipse), with their quadrant numbers.
   int AxisPointsOnCurve(FcPoint2d (&points)[4], int (&quadrants)[4]) const;

@@ -14,7 +14,7 @@ using Corners = FcCornerEntity::Corners;
 
 // R13 and R14: four corners of three BD each, then the invisible-edge
 // flags.
-bool ReadCornersR14(FcFilerDwg& filer, Corners& corners) {
+bool ReadCornersR14(FcFilerDwg& filer, Corners& corners, std::int16_t& flags) {
   double z = 0.0;
   for (FcPoint2d& corner : corners) {
     if (!filer.ReadBitDouble(corner.x) || !filer.ReadBitDouble(corner.y) ||
@@ -22,13 +22,12 @@ bool ReadCornersR14(FcFilerDwg& filer, Corners& corners) {
       return false;
     }
   }
-  std::int16_t flags = 0;
   return filer.ReadBitShort(flags);
 }
 
 // Release 2000: the first corner raw, each other against the one before;
 // the invisible-edge flags only when the record says it has them.
-bool ReadCorners2000(FcFilerDwg& filer, Corners& corners) {
+bool ReadCorners2000(FcFilerDwg& filer, Corners& corners, std::int16_t& flags) {
   std::uint8_t noFlags = 0;
   std::uint8_t zeroZ = 0;
   double z = 0.0;
@@ -43,7 +42,6 @@ bool ReadCorners2000(FcFilerDwg& filer, Corners& corners) {
       return false;
     }
   }
-  std::int16_t flags = 0;
   return noFlags != 0 || filer.ReadBitShort(flags);
 }
 
@@ -56,7 +54,8 @@ constexpr FcCornerEntity::Style kFaceStyle = {
     .fileOrder = FcCornerEntity::kStoredOrder,
     .filled = false,
     .outlineWhenPrinting = true,
-    .labels = {"  At Point: ", "  At Point: ", "  At Point: ", "  At Point: "}};
+    .labels = {"  At Point: ", "  At Point: ", "  At Point: ", "  At Point: "},
+    .hidesEdges = true};
 
 }  // namespace
 
@@ -88,7 +87,8 @@ bool Fc3DFace::Explode(FcEntitySets& target) {
 
 void Fc3DFace::WriteDwgData(FcFilerDwg& filer) {
   const Corners& corners = GetCorners();
-  filer.WriteBit(1);
+  const int hiddenEdges = GetHiddenEdges();
+  filer.WriteBit(hiddenEdges == 0 ? 1 : 0);
   filer.WriteBit(1);
   filer.WriteRawDouble(corners[0].x);
   filer.WriteRawDouble(corners[0].y);
@@ -97,13 +97,16 @@ void Fc3DFace::WriteDwgData(FcFilerDwg& filer) {
     filer.WriteDefaultDouble(corners[k - 1].y, corners[k].y);
     filer.WriteDefaultDouble(0.0, 0.0);
   }
+  if (hiddenEdges != 0) filer.WriteBitShort(static_cast<std::int16_t>(hiddenEdges));
 }
 
 int Fc3DFace::ReadDwgData(FcFilerDwg& filer) {
   Corners corners;
-  const bool read = filer.GetVersion() >= FcFilerDwg::kVersion2000 ? ReadCorners2000(filer, corners)
-                                                                   : ReadCornersR14(filer, corners);
+  std::int16_t hiddenEdges = 0;
+  const bool read = filer.GetVersion() >= FcFilerDwg::kVersion2000 ? ReadCorners2000(filer, corners, hiddenEdges)
+                                                                   : ReadCornersR14(filer, corners, hiddenEdges);
   if (!read) return kFcStatusReadError;
   SetCorners(corners);
+  SetHiddenEdges(hiddenEdges);
   return kFcStatusOk;
 }

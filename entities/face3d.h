@@ -3,7 +3,8 @@
 #include "entities/corner_entity.h"
 
 // A four-sided face, drawn as its outline through corners 1, 2, 3, 4 and
-// never filled.
+// never filled. Faces that make up a mesh hide the edges they share, as
+// the diagonal of a square made of two triangles.
 class Fc3DFace : public FcCornerEntity {
  public:
   static constexpr DwgObjectType kDwgType = 28;
@@ -22,8 +23,8 @@ class Fc3DFace : public FcCornerEntity {
   // Four lines along the edges, degenerate ones too, with the face's
   // layer, linetype, linetype scale, colour and visibility; true.
   bool Explode(FcEntitySets& target) override;
-  // Without invisible-edge flags and with z 0: the first corner raw, the
-  // others against the corner before.
+  // With z 0: the first corner raw, the others against the corner before,
+  // then the hidden edges when there are any.
   void WriteDwgData(FcFilerDwg& filer) override;
   // The R13/R14 or release 2000 layout by the filer's version: 0, or 2 when
   // the data ends first.

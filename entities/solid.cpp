@@ -15,7 +15,8 @@ constexpr FcCornerEntity::Style kSolidStyle = {.recordName = FcSolid::kRecordNam
                                                .fileOrder = FcCornerEntity::kStoredOrder,
                                                .filled = true,
                                                .outlineWhenPrinting = false,
-                                               .labels = FcCornerEntity::kFilledLabels};
+                                               .labels = FcCornerEntity::kFilledLabels,
+                                               .hidesEdges = false};
 
 }  // namespace
 

@@ -14,7 +14,8 @@ constexpr FcCornerEntity::Style kTraceStyle = {.recordName = FcTrace::kRecordNam
                                                .fileOrder = {0, 1, 3, 2},
                                                .filled = true,
                                                .outlineWhenPrinting = true,
-                                               .labels = FcCornerEntity::kFilledLabels};
+                                               .labels = FcCornerEntity::kFilledLabels,
+                                               .hidesEdges = false};
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 
 #include "core/data_array.h"
 #include "core/geometry_basics.h"
+#include "core/matrix2d.h"
+#include "core/point_ops.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
 #include "database/entity_dxf.h"
@@ -73,10 +75,10 @@ void FcUnboundedLine::CopyOwnFields(const FcEntity* other) {
 }
 
 void FcUnboundedLine::Transform(const FcMatrix2d& matrix) {
-  FcPoint2d ahead = PointAlong(1.0);
-  TransformPoint(matrix, ahead);
+  // The direction goes through the matrix as a vector: a point one unit
+  // ahead of a far base point is the base point itself once rounded.
   TransformPoint(matrix, basePoint_);
-  SetDirection({ahead.x - basePoint_.x, ahead.y - basePoint_.y});
+  SetDirection(TransformVector(matrix, direction_));
 }
 
 void FcUnboundedLine::List() {
@@ -85,7 +87,7 @@ void FcUnboundedLine::List() {
   const FormattedPoint base = FormatPoint(basePoint_, graph);
   PrintMessage("  Base point: X= " + base.x + "    Y= " + base.y);
   const FcPoint2d ucsBase = WorldToUcsPoint(basePoint_, graph);
-  const FcPoint2d ucsAhead = WorldToUcsPoint(PointAlong(1.0), graph);
+  const FcPoint2d ucsAhead = WorldToUcsPoint(PointAheadOnLine(basePoint_, direction_), graph);
   FcPoint2d direction{ucsAhead.x - ucsBase.x, ucsAhead.y - ucsBase.y};
   double angle = std::atan2(direction.y, direction.x);
   NormalizeAngle(angle);
@@ -118,12 +120,13 @@ int FcUnboundedLine::ReadDwgData(FcFilerDwg& filer) {
 }
 
 void FcUnboundedLine::GetBoundarySegments(const FcMatrix2d& matrix, GeomSegmentList& segments) {
-  AppendLineSegment(segments, basePoint_, PointAlong(1.0), lineExtent_, kSnapTagBoundary, matrix);
+  AppendLineSegment(segments, basePoint_, PointAheadOnLine(basePoint_, direction_), lineExtent_, kSnapTagBoundary,
+                    matrix);
 }
 
 void FcUnboundedLine::GetSnapSegments(int, const FcPoint2d&, int, const FcMatrix2d& matrix,
                                       GeomSegmentList& segments) {
-  if (!AppendLineSegment(segments, basePoint_, PointAlong(1.0), lineExtent_,
+  if (!AppendLineSegment(segments, basePoint_, PointAheadOnLine(basePoint_, direction_), lineExtent_,
                          kSnapTagUnboundedLine, matrix)) {
     return;
   }

@@ -20,8 +20,8 @@ class FcUnboundedLine : public FcEntity {
   // class.
   void Copy(const FcEntity* other) override;
   void CopyFromOtherGraph(const FcEntity* other, FcGraph& target) override;
-  // Maps the base point; the direction becomes the image of the base point
-  // plus the direction less the image of the base point, made unit length.
+  // Maps the base point; the direction goes through the matrix's linear
+  // part and is made unit length again.
   void Transform(const FcMatrix2d& matrix) override;
   // The common lines, then base point, unit direction and angle in the
   // current UCS (ANGBASE and ANGDIR not applied).

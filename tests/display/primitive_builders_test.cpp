@@ -166,6 +166,23 @@ TEST(PrimitiveBuildersTest, BadGeometryIsDropped) {
   EXPECT_EQ(f.surface.GetGroupCount(), 0);
 }
 
+// A construction line or ray whose base point lies so far out that one unit
+// along it is lost in rounding still crosses the view where it runs.
+TEST(PrimitiveBuildersTest, UnboundedLinesFromAFarBasePointCrossTheViewWhereTheyRun) {
+  using Builder = void (*)(FcDisplaySurface*, const FcPoint2d&, const FcPoint2d&, FcHandle, int);
+  const auto drawn = [](Builder add, const FcPoint2d& base) {
+    SurfaceFixture f;
+    add(&f.surface, base, {-1, 0}, 7, 0);
+    OnlyGroup(f.surface).GetPrimitive(0)->Draw(f.surface);
+    return f.device->calls;
+  };
+  for (const Builder add : {Builder{AddXLineToSurface}, Builder{AddRayToSurface}}) {
+    const std::vector<std::string> near = drawn(add, {1000, 20});
+    EXPECT_EQ(near.size(), 2u);
+    EXPECT_EQ(drawn(add, {1e17, 20}), near);
+  }
+}
+
 // A device that draws circles and arcs as curves of its own.
 class CurveRecordingDevice : public RecordingDevice {
  public:

@@ -45,6 +45,9 @@ GroupList ArcGroups(const char* start, const char* end, const GroupList& extrusi
 
 const GroupList kUp = {{210, "0"}, {220, "0"}, {230, "1"}};
 const GroupList kDown = {{210, "0"}, {220, "0"}, {230, "-1"}};
+// A plane turned about the world y axis: its x axis is world y, its y axis
+// world (-0.8, 0, 0.6), so seen from above (x, y) lies at (-0.8 y, x).
+const GroupList kTilted = {{210, "0.6"}, {220, "0"}, {230, "0.8"}};
 
 TEST(CircleArcTest, ClassConstants) {
   std::unique_ptr<FcObject> circle(FcCircle::Create());
@@ -72,6 +75,7 @@ TEST(CircleArcTest, ArcRecordsReadAsWorldArcs) {
       {"extrusion up", ArcGroups("0", "90", kUp), {2, 1}, 0, 90},
       {"extrusion down", ArcGroups("0", "90", kDown), {-2, 1}, 90, 180},
       {"extrusion down crossing zero", ArcGroups("300", "30", kDown), {-2, 1}, 150, 240},
+      {"extrusion tilted", ArcGroups("0", "90", kTilted), {-0.8, 2}, 90, 180},
   };
   FcGraph graph;
   for (const Case& c : cases) {
@@ -103,39 +107,43 @@ TEST(CircleArcTest, ReversedArcKeepsItsWorldEndPoints) {
 
 // DWG arcs and circles seen from below come in at the same world place as
 // their DXF records: centre (2, 1) is world (-2, 1), 0..90 becomes 90..180.
-TEST(CircleArcTest, DwgCurvesSeenFromBelowReadAsWorldCurves) {
-  const auto circleBits = [](double extrusionZ) {
-    return [extrusionZ](FcFilerDwg& filer) {
-      for (const double value : {2.0, 1.0, 0.0, 3.0}) filer.WriteBitDouble(value);
-      filer.WriteBit(1);
-      filer.WriteBit(0);
-      for (const double value : {0.0, 0.0, extrusionZ}) filer.WriteBitDouble(value);
-    };
-  };
+// In a tilted plane at elevation 5, (x, y) lies at (3 - 0.8 y, x) seen from
+// above: the centre keeps its radius and the arc runs towards its ends.
+TEST(CircleArcTest, DwgCurvesInAPlaneOfTheirOwnReadAsWorldCurves) {
   struct Case {
     const char* name;
-    double extrusionZ;
+    double extrusion[3];
+    double elevation;
     FcPoint2d centre;
     double start;
     double end;
   } cases[] = {
-      {"seen from above", 1, {2, 1}, 0, 90},
-      {"seen from below", -1, {-2, 1}, 90, 180},
+      {"seen from above", {0, 0, 1}, 0, {2, 1}, 0, 90},
+      {"seen from below", {0, 0, -1}, 0, {-2, 1}, 90, 180},
+      {"tilted", {0.6, 0, 0.8}, 5, {2.2, 2}, 90, 180},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<char> circleOnly = DwgBits(circleBits(c.extrusionZ));
+    const auto circleBits = [&c](FcFilerDwg& filer) {
+      for (const double value : {2.0, 1.0, c.elevation, 3.0}) filer.WriteBitDouble(value);
+      filer.WriteBit(1);
+      filer.WriteBit(0);
+      for (const double value : c.extrusion) filer.WriteBitDouble(value);
+    };
+    const std::vector<char> circleOnly = DwgBits(circleBits);
     FcCircle circle;
     ASSERT_EQ(ReadDwgDataPrefix(circle, circleOnly, circleOnly.size(), FcFilerDwg::kVersion2000), kFcStatusOk);
     ExpectPointNear(circle.GetCenter(), c.centre, 1e-12);
+    EXPECT_EQ(circle.GetRadius(), 3);
     const std::vector<char> arcBits = DwgBits([&](FcFilerDwg& filer) {
-      circleBits(c.extrusionZ)(filer);
+      circleBits(filer);
       filer.WriteBitDouble(0.0);
       filer.WriteBitDouble(kHalfPi);
     });
     FcArc arc;
     ASSERT_EQ(ReadDwgDataPrefix(arc, arcBits, arcBits.size(), FcFilerDwg::kVersion2000), kFcStatusOk);
     ExpectPointNear(arc.GetCenter(), c.centre, 1e-12);
+    EXPECT_EQ(arc.GetRadius(), 3);
     EXPECT_NEAR(arc.GetStartAngle(), c.start * kDegree, 1e-12);
     EXPECT_NEAR(arc.GetEndAngle(), c.end * kDegree, 1e-12);
   }

@@ -42,9 +42,11 @@ double OffCurve(const FcEllipse& ellipse, const FcPoint2d& p) {
 
 using GroupList = std::vector<std::pair<int, std::string>>;
 
-GroupList EllipseGroups(const GroupList& own) {
+// The record with its own groups, then the extra ones.
+GroupList EllipseGroups(const GroupList& own, const GroupList& extra = {}) {
   GroupList groups = {{5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbEllipse"}};
   groups.insert(groups.end(), own.begin(), own.end());
+  groups.insert(groups.end(), extra.begin(), extra.end());
   groups.push_back({0, "EOF"});
   return groups;
 }
@@ -82,10 +84,8 @@ TEST(EllipseTest, RecordsReadAsWorldCurves) {
   FcGraph graph;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GroupList groups = axes;
-    groups.insert(groups.end(), c.extra.begin(), c.extra.end());
     FcEllipse ellipse;
-    ASSERT_EQ(ReadFromGroups(ellipse, EllipseGroups(groups), graph), kFcStatusOk);
+    ASSERT_EQ(ReadFromGroups(ellipse, EllipseGroups(axes, c.extra), graph), kFcStatusOk);
     ExpectPointEq(ellipse.GetCenter(), {1, 2});
     EXPECT_EQ(ellipse.GetMajorRadius(), 4);
     EXPECT_EQ(ellipse.GetMinorRadius(), 2);
@@ -99,20 +99,57 @@ TEST(EllipseTest, RecordsReadAsWorldCurves) {
 }
 
 // A ratio above 1 names the longer axis as the minor one; the axes are
-// exchanged so that the same points are on the curve.
-TEST(EllipseTest, ARatioAboveOneKeepsTheCurve) {
+// exchanged so that the same points are on the curve. Seen from below, the
+// minor axis lies a quarter turn clockwise of the major one and the arc runs
+// clockwise, so the file's arc from (1, 0) ends at (0, -2).
+// An ellipse in a tilted plane reads as the ellipse it makes seen from
+// above: its ends, and the points between them, where the plane's curve
+// lies seen from above; one whose plane faces down runs the other way.
+TEST(EllipseTest, LongMinorAxesAndTiltedPlanesKeepTheCurve) {
+  const GroupList longMinor = {
+      {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {40, "2"}, {41, "0"}, {42, "1.5707963267948966"}};
+  const GroupList tilted = {{10, "1"},   {20, "2"}, {30, "0"},
+                            {11, "0.8"}, {21, "2"}, {31, "-0.6"},
+                            {40, "0.5"}, {41, "0"}, {42, "1.5707963267948966"}};
+  const std::vector<FcPoint2d> onLongMinor = {{1, 0}, {0, 2}, {-0.6, -1.6}};
+  struct Case {
+    const char* name;
+    const GroupList& axes;
+    GroupList extra;
+    FcPoint2d start;
+    FcPoint2d end;
+    std::vector<FcPoint2d> onCurve;
+  } cases[] = {
+      {"long minor axis seen from above", longMinor, {}, {1, 0}, {0, 2}, onLongMinor},
+      {"long minor axis seen from below",
+       longMinor,
+       {{210, "0"}, {220, "0"}, {230, "-1"}},
+       {0, -2},
+       {1, 0},
+       onLongMinor},
+      {"tilted facing up",
+       tilted,
+       {{210, "0.6"}, {220, "0"}, {230, "0.8"}},
+       {1.8, 4},
+       {0.2, 2.5},
+       {{1.527853026, 4.058433082}, {0.759065057, 3.501340104}, {0.34761393, 2.832659151}}},
+      {"tilted facing down",
+       tilted,
+       {{210, "-0.6"}, {220, "0"}, {230, "-0.8"}},
+       {1.8, 1.5},
+       {1.8, 4},
+       {{2.000685357, 3.762912875}, {2.105418633, 2.659869119}, {1.924333498, 1.847209421}}},
+  };
   FcGraph graph;
-  FcEllipse ellipse;
-  ASSERT_EQ(ReadFromGroups(ellipse,
-                           EllipseGroups({{10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {40, "2"}, {41, "0"},
-                                          {42, "1.5707963267948966"}}),
-                           graph),
-            kFcStatusOk);
-  EXPECT_EQ(ellipse.GetMajorRadius(), 2);
-  EXPECT_EQ(ellipse.GetRadiusRatio(), 0.5);
-  // The file's arc runs from (1, 0) to (0, 2).
-  ExpectPointNear(ellipse.GetPointAtAngle(ellipse.GetStartAngle()), {1, 0}, 1e-12);
-  ExpectPointNear(ellipse.GetPointAtAngle(ellipse.GetEndAngle()), {0, 2}, 1e-12);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcEllipse ellipse;
+    ASSERT_EQ(ReadFromGroups(ellipse, EllipseGroups(c.axes, c.extra), graph), kFcStatusOk);
+    EXPECT_LE(ellipse.GetRadiusRatio(), 1.0);
+    ExpectPointNear(ellipse.GetPointAtAngle(ellipse.GetStartAngle()), c.start, 1e-9);
+    ExpectPointNear(ellipse.GetPointAtAngle(ellipse.GetEndAngle()), c.end, 1e-9);
+    for (const FcPoint2d& point : c.onCurve) EXPECT_NEAR(OffCurve(ellipse, point), 0.0, 1e-8);
+  }
 }
 
 TEST(EllipseTest, RecordsWithoutAnEllipseAreRefused) {

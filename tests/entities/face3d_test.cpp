@@ -10,7 +10,9 @@
 #include "entities/face3d.h"
 #include "entities/geom_segment_ops.h"
 #include "entities/line.h"
+#include "entities/solid.h"
 #include "tests/support/entity_record_support.h"
+#include "tests/support/primitive_sink.h"
 
 namespace {
 
@@ -92,6 +94,23 @@ TEST(Face3dTest, ExplodesIntoFourLinesEvenWhenCornersCoincide) {
   exploded.RemoveAll(true);
 }
 
+// A face of a mesh hides the edges it shares: they are not drawn, so there
+// is nothing to snap to or pick along them.
+TEST(Face3dTest, HiddenEdgesAreNotDrawn) {
+  FcGraph graph;
+  Fc3DFace face;
+  SetCorners(face, kCorners);
+  face.SetLayer(graph.FindOrCreateLayer("Walls"));
+  face.SetHiddenEdges(5);
+  PrimitiveSink sink(&graph);
+  ASSERT_TRUE(face.Draw(&sink));
+  std::vector<int> drawn;
+  for (const PrimitiveSink::Line& line : sink.lines) drawn.push_back(line.subIndex);
+  EXPECT_EQ(drawn, (std::vector<int>{2, 4}));
+  ExpectPointNear(sink.lines.at(0).start, kCorners[1], 1e-12);
+  ExpectPointNear(sink.lines.at(1).start, kCorners[3], 1e-12);
+}
+
 class Face3dRecordTest : public testing::Test {
  protected:
   Face3dRecordTest() {
@@ -125,6 +144,24 @@ TEST_F(Face3dRecordTest, DxfRoundTripInBothForms) {
                 std::string::npos);
     }
   }
+}
+
+TEST_F(Face3dRecordTest, HiddenEdgesAreKeptInEveryFileForm) {
+  face.SetHiddenEdges(5);
+  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const std::unique_ptr<Fc3DFace> read = DxfRoundTrip(face, kind, graph);
+    ExpectSameFace(read);
+    EXPECT_EQ(read->GetHiddenEdges(), 5);
+  }
+  const std::unique_ptr<Fc3DFace> read = DwgRoundTrip(face, graph);
+  ExpectSameFace(read);
+  EXPECT_EQ(read->GetHiddenEdges(), 5);
+  // A copy hides the same edges; a solid hides none.
+  EXPECT_EQ(Fc3DFace(face).GetHiddenEdges(), 5);
+  FcSolid solid;
+  solid.SetHiddenEdges(5);
+  EXPECT_EQ(solid.GetHiddenEdges(), 0);
 }
 
 TEST_F(Face3dRecordTest, ThreeCornerRecordRepeatsTheThirdCorner) {

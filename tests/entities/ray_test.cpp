@@ -192,6 +192,30 @@ TEST(RayTest, SegmentRecords) {
   }
 }
 
+// So far out that one unit along the line is lost in rounding, the line's
+// records still run along it, and a move keeps its direction.
+TEST(RayTest, AFarBasePointKeepsTheDirection) {
+  FcRay ray = MakeLine<FcRay>({1e17, 1e17}, {3, 4});
+  FcXLine xline = MakeLine<FcXLine>({1e17, 1e17}, {3, 4});
+  FcMatrix2d shift;
+  TranslationMatrix(1, 1, shift);
+  for (FcUnboundedLine* line : {static_cast<FcUnboundedLine*>(&ray), static_cast<FcUnboundedLine*>(&xline)}) {
+    SCOPED_TRACE(line->GetRecordName());
+    GeomSegmentList bounds;
+    line->GetBoundarySegments(FcMatrix2d{}, bounds);
+    GeomSegmentList snaps;
+    line->GetSnapSegments(0, {}, 0, FcMatrix2d{}, snaps);
+    ASSERT_EQ(bounds.size(), 1u);
+    ASSERT_FALSE(snaps.empty());
+    for (const GeomSegment* record : {bounds[0].get(), snaps[0].get()}) {
+      EXPECT_NEAR(std::atan2(record->second.y - record->first.y, record->second.x - record->first.x),
+                  std::atan2(0.8, 0.6), 1e-12);
+    }
+    line->Transform(shift);
+    ExpectPointNear(line->GetDirection(), {0.6, 0.8}, 1e-12);
+  }
+}
+
 TEST(RayTest, ClonesKeepBaseAndDirection) {
   FcRay ray = MakeLine<FcRay>({1, 2}, {0, 1});
   std::unique_ptr<FcEntity> clone(ray.Clone());

@@ -238,4 +238,34 @@ TEST(SolidDwgDataTest, ReadsEveryLayoutAndRefusesShortData) {
   }
 }
 
+// A DWG solid in a plane of its own at elevation 5: seen from below its
+// corners are mirrored across the y axis; in a plane turned about the world
+// y axis, (x, y) lies at (3 - 0.8 y, x).
+TEST(SolidDwgDataTest, CornersInAPlaneOfTheirOwnReadWhereTheyLie) {
+  struct Case {
+    const char* name;
+    double extrusion[3];
+    FcCornerEntity::Corners corners;
+  } cases[] = {
+      {"seen from below", {0, 0, -1}, {FcPoint2d{0, 0}, FcPoint2d{-4, 0}, FcPoint2d{0, 3}, FcPoint2d{-4, 3}}},
+      {"tilted", {0.6, 0, 0.8}, {FcPoint2d{3, 0}, FcPoint2d{3, 4}, FcPoint2d{0.6, 0}, FcPoint2d{0.6, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<char> bytes = DwgBits([&c](FcFilerDwg& writer) {
+      writer.WriteBit(1);
+      writer.WriteBitDouble(5.0);
+      for (const FcPoint2d& corner : kCorners) {
+        writer.WriteRawDouble(corner.x);
+        writer.WriteRawDouble(corner.y);
+      }
+      writer.WriteBit(0);
+      for (const double value : c.extrusion) writer.WriteBitDouble(value);
+    });
+    FcSolid solid;
+    ASSERT_EQ(ReadDwgDataPrefix(solid, bytes, bytes.size(), FcFilerDwg::kVersion2000), kFcStatusOk);
+    ExpectCorners(solid, c.corners);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -84,29 +86,49 @@ TEST(TraceDxfTest, AnotherProgramsTraceReadsAndWritesInTheFilesCornerOrder) {
 
 // A solid or trace that another program wrote with the extrusion
 // (0, 0, -1), as a mirrored one comes, lies in a plane seen from below and
-// reads mirrored across the Y axis into the drawing's plane; a 3D face's
-// corners are the drawing's own whatever extrusion a writer added.
-TEST(TraceDxfTest, FilledCornersWithAReversedExtrusionReadMirroredAndFacesAsGiven) {
-  for (const auto& [record, marker, mirrored] :
-       {std::tuple{"SOLID", "AcDbTrace", true}, std::tuple{"TRACE", "AcDbTrace", true},
-        std::tuple{"3DFACE", "AcDbFace", false}}) {
-    SCOPED_TRACE(record);
-    const std::string text =
-        Groups({{0, "SECTION"},  {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"},       {0, "ENDSEC"}, {0, "SECTION"},
-                {2, "ENTITIES"}, {0, record},   {5, "2A"},       {100, "AcDbEntity"}, {8, "0"},      {100, marker},
-                {10, "1"},       {20, "0"},     {30, "0"},       {11, "4"},           {21, "0"},     {31, "0"},
-                {12, "1"},       {22, "3"},     {32, "0"},       {13, "4"},           {23, "3"},     {33, "0"},
-                {210, "0"},      {220, "0"},    {230, "-1"},     {0, "ENDSEC"},       {0, "EOF"}});
-    FcGraph graph;
-    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), nullptr), FcOpenResult::kDone);
-    const FcBlock* modelSpace = graph.GetBlockList().FindByName("*Model_Space");
-    ASSERT_NE(modelSpace, nullptr);
-    ASSERT_EQ(modelSpace->GetEntities().GetCount(), 1);
-    const auto* corners = dynamic_cast<const FcCornerEntity*>(modelSpace->GetEntities().GetAt(0));
-    ASSERT_NE(corners, nullptr);
-    for (int k = 0; k < FcCornerEntity::kCornerCount; ++k) {
-      const double x = corners->GetCorner(k).x;
-      EXPECT_TRUE(mirrored ? x == -1.0 || x == -4.0 : x == 1.0 || x == 4.0) << k << ": " << x;
+// reads mirrored across the Y axis into the drawing's plane; one in a plane
+// tilted about the world y axis, at elevation 5, has its corner (x, y) at
+// (3 - 0.8 y, x) seen from above. A 3D face's corners are the drawing's own
+// whatever extrusion a writer added.
+TEST(TraceDxfTest, FilledCornersInAPlaneOfTheirOwnReadWhereTheyLieAndFacesAsGiven) {
+  using Points = std::vector<FcPoint2d>;
+  const Points given = {{1, 0}, {4, 0}, {1, 3}, {4, 3}};
+  struct Plane {
+    const char* name;
+    std::string x, z, elevation;
+    Points filled;
+  } planes[] = {
+      {"seen from below", "0", "-1", "0", {{-1, 0}, {-4, 0}, {-1, 3}, {-4, 3}}},
+      {"tilted", "0.6", "0.8", "5", {{3, 1}, {3, 4}, {0.6, 1}, {0.6, 4}}},
+  };
+  for (const Plane& plane : planes) {
+    for (const auto& [record, marker, filled] :
+         {std::tuple{"SOLID", "AcDbTrace", true}, std::tuple{"TRACE", "AcDbTrace", true},
+          std::tuple{"3DFACE", "AcDbFace", false}}) {
+      SCOPED_TRACE(std::string(plane.name) + " " + record);
+      const std::string& z = plane.elevation;
+      const std::string text =
+          Groups({{0, "SECTION"},  {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"},       {0, "ENDSEC"}, {0, "SECTION"},
+                  {2, "ENTITIES"}, {0, record},   {5, "2A"},       {100, "AcDbEntity"}, {8, "0"},      {100, marker},
+                  {10, "1"},       {20, "0"},     {30, z},         {11, "4"},           {21, "0"},     {31, z},
+                  {12, "1"},       {22, "3"},     {32, z},         {13, "4"},           {23, "3"},     {33, z},
+                  {210, plane.x},  {220, "0"},    {230, plane.z},  {0, "ENDSEC"},       {0, "EOF"}});
+      FcGraph graph;
+      ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), nullptr),
+                FcOpenResult::kDone);
+      const FcBlock* modelSpace = graph.GetBlockList().FindByName("*Model_Space");
+      ASSERT_NE(modelSpace, nullptr);
+      ASSERT_EQ(modelSpace->GetEntities().GetCount(), 1);
+      const auto* corners = dynamic_cast<const FcCornerEntity*>(modelSpace->GetEntities().GetAt(0));
+      ASSERT_NE(corners, nullptr);
+      const Points& expected = filled ? plane.filled : given;
+      for (int k = 0; k < FcCornerEntity::kCornerCount; ++k) {
+        const FcPoint2d corner = corners->GetCorner(k);
+        const bool found = std::any_of(expected.begin(), expected.end(), [&corner](const FcPoint2d& place) {
+          return std::fabs(corner.x - place.x) < 1e-12 && std::fabs(corner.y - place.y) < 1e-12;
+        });
+        EXPECT_TRUE(found) << k << ": " << corner.x << ", " << corner.y;
+      }
     }
   }
 }
