@@ -20,11 +20,11 @@ constexpr FcPoint2d kDirections[16] = {{1, 0},   {1, 0.5},   {1, 1},   {0.5, 1},
                                        {0, -1},  {0.5, -1},  {1, -1},  {1, -0.5}};
 
 // What a shape and its subshapes share: the pen position and the one saved
-// position, in units of the font's "above", and the commands run so far.
+// position, in units of the font's "above", and the work done so far.
 struct PenPosition {
   FcPoint2d position;
   FcPoint2d saved;
-  int commands = 0;
+  int work = 0;
 };
 
 class Interpretation {
@@ -41,7 +41,7 @@ class Interpretation {
       if (command == 0) break;
       skipping_ = skip_;
       skip_ = false;
-      if (++pen_.commands > kMaxShapeCommands || !Execute(command) || !Finite()) return false;
+      if (++pen_.work > kMaxShapeWork || !Execute(command) || !Finite()) return false;
     }
     if (penDown_) EndOpenPolyline();
     return true;
@@ -192,6 +192,7 @@ class Interpretation {
     pen_.position = end;
     if (!penDown_) return;
     EndOpenPolyline();
+    pen_.work += CMyArc::kPoints;
     if (clockwise)
       shape_.AddArc(centre, end, start);
     else

@@ -141,8 +141,14 @@ TEST(ShapeInterpreterTest, MalformedShapesDrawNothing) {
 }
 
 // Shapes each calling the next one many times would run the last one more
-// often than any glyph could be waited for.
-TEST(ShapeInterpreterTest, SubshapesCallingTheNextOverAndOverStop) {
+// often than any glyph could be waited for, and a shape as long as a font
+// allows, all of circles, would hold more points than a glyph could be
+// waited for.
+TEST(ShapeInterpreterTest, GlyphsOfEndlessWorkAreDamaged) {
+  const ShapeGlyph circles = GlyphOf(Repeated({10, 1, 0x00}, 65000 / 3));
+  EXPECT_EQ(circles.status, ShapeGlyphStatus::kDamaged);
+  EXPECT_EQ(circles.chain.PointCount(), 0);
+
   constexpr int kFirst = 100;
   constexpr int kLevels = kMaxSubshapeDepth - 1;
   ShapeFontBuilder builder;
@@ -151,9 +157,9 @@ TEST(ShapeInterpreterTest, SubshapesCallingTheNextOverAndOverStop) {
   builder.Shape(kFirst + kLevels, {0x10});
   CShapeInfo font;
   ASSERT_TRUE(font.LoadBytes(builder.Regular(), "test.shx", nullptr));
-  const ShapeGlyph glyph = font.GetGlyph(kFirst, CShapeInfo::kPrimaryPart);
-  EXPECT_EQ(glyph.status, ShapeGlyphStatus::kDamaged);
-  EXPECT_EQ(glyph.chain.PointCount(), 0);
+  const ShapeGlyph calls = font.GetGlyph(kFirst, CShapeInfo::kPrimaryPart);
+  EXPECT_EQ(calls.status, ShapeGlyphStatus::kDamaged);
+  EXPECT_EQ(calls.chain.PointCount(), 0);
 }
 
 TEST(ShapeInterpreterTest, ZeroChordBulgeAndZeroRadiusArcMoveNothing) {
