@@ -207,6 +207,14 @@ TEST_F(MTextLayoutTest, SteepSlantsStandUpright) {
   }
 }
 
+// A shape font named again after a group with a face of its own draws as
+// it did before the group, not in that face.
+TEST_F(MTextLayoutTest, ShapeFontAfterAFaceDrawsItsOwnGlyphs) {
+  const auto inTxt = Contours(Make("{\\fDejaVu Sans;.}H"));
+  EXPECT_EQ(Contours(Make("\\Ftxt.shx;{\\fDejaVu Sans;.}H")), inTxt);
+  EXPECT_EQ(Contours(Make("\\Ftxt.shx;\\fDejaVu Sans;.\\Ftxt.shx;H")), inTxt);
+}
+
 // "\\M+" gives the double-byte character its digits name, as the
 // drawing's own bytes of it do, rather than leaving the digits as text.
 TEST_F(MTextLayoutTest, MultibyteCodesDrawTheirCharacter) {
