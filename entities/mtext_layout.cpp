@@ -20,6 +20,7 @@
 #include "database/text_style.h"
 #include "entities/mtext.h"
 #include "entities/text_chains.h"
+#include "entities/text_style_lookup.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ class MTextLayout {
     lineAdvance_ = text.GetLineSpacingFactor() * lineHeight_ * 5.0 / 3.0;
     state_.colour = text.GetColor();
     state_.height = lineHeight_;
-    state_.widthFactor = style.GetWidthFactor();
+    state_.widthFactor = ReadableWidthFactor(style);
     state_.obliqueAngle = style.GetObliqueAngle();
   }
 

@@ -215,6 +215,22 @@ TEST_F(MTextLayoutTest, ShapeFontAfterAFaceDrawsItsOwnGlyphs) {
   EXPECT_EQ(Contours(Make("\\Ftxt.shx;\\fDejaVu Sans;.\\Ftxt.shx;H")), inTxt);
 }
 
+// A style 0 wide, or of a width that is no number, as a file may give it,
+// lays its text out at width 1 instead of every glyph on one spot.
+TEST_F(MTextLayoutTest, StylesOfNoWidthLayOutAtWidthOne) {
+  Measure(Make("HH"));
+  const double upright = texts.back()->GetLaidOutWidth();
+  FcTextStyle* style = graph.FindOrCreateTextStyle("NoWidth");
+  for (const double factor : {0.0, std::nan("")}) {
+    SCOPED_TRACE(factor);
+    style->SetWidthFactor(factor);
+    FcMText& text = Make("HH");
+    text.SetStyle(style);
+    Measure(text);
+    EXPECT_NEAR(text.GetLaidOutWidth(), upright, 1e-9);
+  }
+}
+
 // "\\M+" gives the double-byte character its digits name, as the
 // drawing's own bytes of it do, rather than leaving the digits as text.
 TEST_F(MTextLayoutTest, MultibyteCodesDrawTheirCharacter) {
