@@ -188,6 +188,10 @@ const FcTextStyle& MTextLayout::StyleFor() {
   }
   if (state_.fontIsShapeFile) {
     workStyle_->SetFontFile(state_.fontName);
+    // A face chosen earlier in the text let go of the style's big font,
+    // which serves the text's double-byte characters again.
+    if (workStyle_->IsShx() && workStyle_->GetBigFontFile() != style_.GetBigFontFile())
+      workStyle_->SetBigFontFile(style_.GetBigFontFile());
   } else {
     workStyle_->UseTrueTypeFace(state_.fontName);
     workStyle_->SetBold(state_.bold ? 1 : 0);
