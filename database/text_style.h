@@ -75,7 +75,7 @@ class FcTextStyle : public FcObject {
   // (or a metric-compatible one).
   void SetTrueTypeFace(std::string_view faceName);
   // Switches a work copy of a style to a face named inside a text, without
-  // looking up its file.
+  // looking up its file; the style then names no font file.
   void UseTrueTypeFace(std::string_view faceName);
 
   // The glyph of a code of the SHX text decoder: the chain (strokes), the

@@ -189,5 +189,8 @@ void FcTextStyle::SetTrueTypeFace(std::string_view faceName) {
 
 void FcTextStyle::UseTrueTypeFace(std::string_view faceName) {
   if (faceName == faceName_) return;
+  // The font file no longer names what the style draws with: naming it
+  // again must load it, not find it already there.
+  fontFile_.clear();
   BecomeTrueType(faceName);
 }

@@ -20,6 +20,7 @@
 #include "database/text_style.h"
 #include "entities/mtext.h"
 #include "entities/text_chains.h"
+#include "entities/text_style_lookup.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ class MTextLayout {
     lineAdvance_ = text.GetLineSpacingFactor() * lineHeight_ * 5.0 / 3.0;
     state_.colour = text.GetColor();
     state_.height = lineHeight_;
-    state_.widthFactor = style.GetWidthFactor();
+    state_.widthFactor = ReadableWidthFactor(style);
     state_.obliqueAngle = style.GetObliqueAngle();
   }
 
@@ -187,6 +188,10 @@ const FcTextStyle& MTextLayout::StyleFor() {
   }
   if (state_.fontIsShapeFile) {
     workStyle_->SetFontFile(state_.fontName);
+    // A face chosen earlier in the text let go of the style's big font,
+    // which serves the text's double-byte characters again.
+    if (workStyle_->IsShx() && workStyle_->GetBigFontFile() != style_.GetBigFontFile())
+      workStyle_->SetBigFontFile(style_.GetBigFontFile());
   } else {
     workStyle_->UseTrueTypeFace(state_.fontName);
     workStyle_->SetBold(state_.bold ? 1 : 0);

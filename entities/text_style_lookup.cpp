@@ -1,5 +1,7 @@
 #include "entities/text_style_lookup.h"
 
+#include <cmath>
+
 #include "core/code_pages.h"
 #include "database/graph.h"
 #include "database/text_style.h"
@@ -13,6 +15,11 @@ FcTextStyle* StyleByHandleOrCurrent(const FcGraph* graph, FcHandle handle) {
 double ReadableTextHeight(double height, const FcTextStyle* style, double fallback) {
   if (height > 0.0) return height;
   return style != nullptr && style->GetFixedHeight() > 0.0 ? style->GetFixedHeight() : fallback;
+}
+
+double ReadableWidthFactor(const FcTextStyle& style) {
+  const double factor = style.GetWidthFactor();
+  return std::isfinite(factor) && factor != 0.0 ? factor : 1.0;
 }
 
 FcTextStyle* StyleInOtherGraph(const FcTextStyle* source, const FcGraph& target) {

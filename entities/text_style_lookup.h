@@ -15,6 +15,10 @@ FcTextStyle* StyleByHandleOrCurrent(const FcGraph* graph, FcHandle handle);
 // 0, which would show nothing: its style's fixed height, else the
 // fallback. A height above 0 stays.
 double ReadableTextHeight(double height, const FcTextStyle* style, double fallback);
+// The width factor texts that follow the style draw with: 1 for a style
+// whose factor, as a file may give it, is 0 or no number, whose text would
+// draw every glyph on one spot.
+double ReadableWidthFactor(const FcTextStyle& style);
 // The target drawing's style of the source style's name, else the
 // target's current style.
 FcTextStyle* StyleInOtherGraph(const FcTextStyle* source, const FcGraph& target);

@@ -10,6 +10,7 @@
 #include "database/text_style.h"
 #include "entities/annotation_style.h"
 #include "entities/text_chains.h"
+#include "entities/text_style_lookup.h"
 #include "entities/tolerance.h"
 #include "entities/tolerance_symbols.h"
 
@@ -79,7 +80,7 @@ void LayoutChar(const FcTextStyle& style, int code, double height, int mode, FcP
   double d = height * 0.01;
   if (mode != 0) d *= kTextScriptScale;
   const double advance = style.GetGlyph(chain, code);
-  const double xScale = d * style.GetWidthFactor();
+  const double xScale = d * ReadableWidthFactor(style);
   if (chain.PointCount() > 0) {
     FcMatrix2d m;
     ScaleMatrix(xScale, d, m);

@@ -20,10 +20,11 @@ constexpr FcPoint2d kDirections[16] = {{1, 0},   {1, 0.5},   {1, 1},   {0.5, 1},
                                        {0, -1},  {0.5, -1},  {1, -1},  {1, -0.5}};
 
 // What a shape and its subshapes share: the pen position and the one saved
-// position, in units of the font's "above".
+// position, in units of the font's "above", and the work done so far.
 struct PenPosition {
   FcPoint2d position;
   FcPoint2d saved;
+  int work = 0;
 };
 
 class Interpretation {
@@ -40,7 +41,7 @@ class Interpretation {
       if (command == 0) break;
       skipping_ = skip_;
       skip_ = false;
-      if (!Execute(command)) return false;
+      if (++pen_.work > kMaxShapeWork || !Execute(command) || !Finite()) return false;
     }
     if (penDown_) EndOpenPolyline();
     return true;
@@ -52,6 +53,12 @@ class Interpretation {
       if (bytes_[at_++] == 0) return true;
     }
     return false;
+  }
+
+  // Scale codes that multiply without end, or moves at a scale near the
+  // largest number, leave no point that can be drawn.
+  bool Finite() const {
+    return std::isfinite(scale_) && std::isfinite(pen_.position.x) && std::isfinite(pen_.position.y);
   }
 
   bool Byte(int& value) {
@@ -185,6 +192,7 @@ class Interpretation {
     pen_.position = end;
     if (!penDown_) return;
     EndOpenPolyline();
+    pen_.work += CMyArc::kPoints;
     if (clockwise)
       shape_.AddArc(centre, end, start);
     else

@@ -12,8 +12,12 @@
 #include "entities/mtext.h"
 #include "entities/mtext_layout.h"
 #include "entities/polyline.h"
+#include "platform/program_settings.h"
+#include "tests/fonts/shape_font_builder.h"
 #include "tests/support/curve_sink.h"
 #include "tests/support/point_expect.h"
+#include "tests/support/program_settings_guard.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -201,6 +205,49 @@ TEST_F(MTextLayoutTest, SteepSlantsStandUpright) {
   for (const char* contents : {"\\Q90;HH", "\\Q-90;HH", "\\Q89.9;HH", "HH"}) {
     SCOPED_TRACE(contents);
     FcMText& text = Make(contents);
+    text.SetStyle(style);
+    Measure(text);
+    EXPECT_NEAR(text.GetLaidOutWidth(), upright, 1e-9);
+  }
+}
+
+// A shape font named again after a group with a face of its own draws as
+// it did before the group, not in that face.
+TEST_F(MTextLayoutTest, ShapeFontAfterAFaceDrawsItsOwnGlyphs) {
+  const auto inTxt = Contours(Make("{\\fDejaVu Sans;.}H"));
+  EXPECT_EQ(Contours(Make("\\Ftxt.shx;{\\fDejaVu Sans;.}H")), inTxt);
+  EXPECT_EQ(Contours(Make("\\Ftxt.shx;\\fDejaVu Sans;.\\Ftxt.shx;H")), inTxt);
+}
+
+// The style's big font serves double-byte characters after a group with a
+// face of its own, under a shape font named in the text as under none.
+TEST_F(MTextLayoutTest, ShapeFontAfterAFaceKeepsTheStylesBigFont) {
+  graph.GetSysVars().dwgcodepage = 932;
+  TempDir dir;
+  ProgramSettingsGuard guard;
+  GetProgramSettings().search_path = dir.path() + ";" + GetProgramSettings().search_path;
+  const ShapeFontBuilder::Bytes big = ShapeFontBuilder().Shape(0x8140, {2, 1, 0x30, 2, 0x30}).Big();
+  FcTextStyle* style = graph.FindOrCreateTextStyle("Big");
+  style->SetBigFontFile(dir.Write("big.shx", std::string(big.begin(), big.end())));
+  const std::string wide = "\x81\x40";
+  FcMText& plain = Make("{\\fDejaVu Sans;.}" + wide);
+  FcMText& named = Make("\\Ftxt.shx;{\\fDejaVu Sans;.}" + wide);
+  plain.SetStyle(style);
+  named.SetStyle(style);
+  EXPECT_EQ(Contours(named), Contours(plain));
+  EXPECT_EQ(Contours(plain).size(), 2u);
+}
+
+// A style 0 wide, or of a width that is no number, as a file may give it,
+// lays its text out at width 1 instead of every glyph on one spot.
+TEST_F(MTextLayoutTest, StylesOfNoWidthLayOutAtWidthOne) {
+  Measure(Make("HH"));
+  const double upright = texts.back()->GetLaidOutWidth();
+  FcTextStyle* style = graph.FindOrCreateTextStyle("NoWidth");
+  for (const double factor : {0.0, std::nan("")}) {
+    SCOPED_TRACE(factor);
+    style->SetWidthFactor(factor);
+    FcMText& text = Make("HH");
     text.SetStyle(style);
     Measure(text);
     EXPECT_NEAR(text.GetLaidOutWidth(), upright, 1e-9);

@@ -96,6 +96,14 @@ TEST_F(ToleranceTest, FrameLayoutOfRowsCellsAndSymbols) {
   }
 }
 
+// A text style 0 wide, as a file may give it, draws the frame's text at
+// width 1 instead of every glyph on one spot.
+TEST_F(ToleranceTest, TextOfAStyleOfNoWidthKeepsItsFrame) {
+  const std::vector<FcPoint2d> wide = Frame(*Add("HH"));
+  graph.GetTextStyleList().GetAt(0)->SetWidthFactor(0.0);
+  ExpectFrame(Frame(*Add("HH")), wide, "no width");
+}
+
 // The frame is built along the direction, turned about the insertion
 // point; grips and snaps follow the last draw.
 TEST_F(ToleranceTest, TurnedFrameGripsAndSnaps) {

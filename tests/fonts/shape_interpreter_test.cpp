@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fonts/shape_info.h"
+#include "fonts/shape_interpreter.h"
 #include "tests/fonts/shape_font_builder.h"
 
 namespace {
@@ -39,6 +40,14 @@ ShapeGlyph GlyphOf(const Bytes& shape, const Bytes& subshape = {}) {
   CShapeInfo font;
   EXPECT_TRUE(font.LoadBytes(builder.Regular(), "test.shx", nullptr));
   return font.GetGlyph(kShape, CShapeInfo::kPrimaryPart);
+}
+
+// The unit's bytes the given number of times, then the tail's.
+Bytes Repeated(const Bytes& unit, int times, const Bytes& tail = {}) {
+  Bytes bytes;
+  for (int i = 0; i < times; ++i) bytes.insert(bytes.end(), unit.begin(), unit.end());
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  return bytes;
 }
 
 void ExpectPoint(const FcPoint2d& actual, const FcPoint2d& expected) {
@@ -103,7 +112,8 @@ TEST(ShapeInterpreterTest, FullCircleStaysOnItsRadius) {
 }
 
 // Shape bytes that break the format draw nothing instead of reading past
-// the shape, dividing by zero or recursing without end.
+// the shape, dividing by zero, recursing without end or placing points at
+// no number.
 TEST(ShapeInterpreterTest, MalformedShapesDrawNothing) {
   const struct {
     const char* name;
@@ -119,6 +129,8 @@ TEST(ShapeInterpreterTest, MalformedShapesDrawNothing) {
       {"a scale multiplied by 0", {4, 0}},
       {"a bulge beyond 127", {12, 5, 0, 0x80}},
       {"a subshape that calls itself", {7, kShape}},
+      {"a scale multiplied beyond any number", Repeated({4, 255}, 130, {0x10, 0x10})},
+      {"moves beyond any number at a finite scale", Repeated({4, 255}, 128, {0xF0, 0xF0, 0xF0})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -126,6 +138,28 @@ TEST(ShapeInterpreterTest, MalformedShapesDrawNothing) {
     EXPECT_EQ(glyph.status, ShapeGlyphStatus::kDamaged);
     EXPECT_EQ(glyph.chain.PointCount(), 0);
   }
+}
+
+// Shapes each calling the next one many times would run the last one more
+// often than any glyph could be waited for, and a shape as long as a font
+// allows, all of circles, would hold more points than a glyph could be
+// waited for.
+TEST(ShapeInterpreterTest, GlyphsOfEndlessWorkAreDamaged) {
+  const ShapeGlyph circles = GlyphOf(Repeated({10, 1, 0x00}, 65000 / 3));
+  EXPECT_EQ(circles.status, ShapeGlyphStatus::kDamaged);
+  EXPECT_EQ(circles.chain.PointCount(), 0);
+
+  constexpr int kFirst = 100;
+  constexpr int kLevels = kMaxSubshapeDepth - 1;
+  ShapeFontBuilder builder;
+  for (int level = 0; level < kLevels; ++level)
+    builder.Shape(kFirst + level, Repeated({7, static_cast<std::uint8_t>(kFirst + level + 1)}, 40));
+  builder.Shape(kFirst + kLevels, {0x10});
+  CShapeInfo font;
+  ASSERT_TRUE(font.LoadBytes(builder.Regular(), "test.shx", nullptr));
+  const ShapeGlyph calls = font.GetGlyph(kFirst, CShapeInfo::kPrimaryPart);
+  EXPECT_EQ(calls.status, ShapeGlyphStatus::kDamaged);
+  EXPECT_EQ(calls.chain.PointCount(), 0);
 }
 
 TEST(ShapeInterpreterTest, ZeroChordBulgeAndZeroRadiusArcMoveNothing) {
