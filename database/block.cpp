@@ -132,8 +132,10 @@ void FcBlock::NoteHandleChangedFrom(FcHandle old) {
 }
 
 void FcBlock::NoteRenamedFrom(std::string_view old) {
-  if (FoldedName(old) == FoldedName(GetName())) return;
-  if (FcBlockList* table = GetTable()) table->NoteBlockRenamed(*this);
+  FcBlockList* table = GetTable();
+  if (table == nullptr) return;
+  const int codePage = table->GetNamesCodePage();
+  if (FoldedName(old, codePage) != FoldedName(GetName(), codePage)) table->NoteBlockRenamed(*this);
 }
 
 FcPoint2d FcBlock::GetBasePoint() const { return begin_ != nullptr ? begin_->GetBasePoint() : FcPoint2d{}; }
@@ -585,9 +587,12 @@ FcBlock* FcBlockList::FindByHandle(FcHandle handle) const {
   return handleIndex_.Find(handle);
 }
 
+int FcBlockList::GetNamesCodePage() const { return graph_ != nullptr ? graph_->GetNamesCodePage() : kDefaultCodePage; }
+
 void FcBlockList::BuildNameIndex() const {
-  if (nameIndex_.IsValid()) return;
-  nameIndex_.Build(records_.count, [this](int i) { return std::string_view(records_[i]->GetName()); });
+  const int codePage = GetNamesCodePage();
+  if (nameIndex_.IsValid(codePage)) return;
+  nameIndex_.Build(records_.count, codePage, [this](int i) { return std::string_view(records_[i]->GetName()); });
 }
 
 void FcBlockList::BuildHandleIndex() const {
@@ -679,8 +684,9 @@ void FcBlockList::SwapRecords(int a, int b) {
 }
 
 bool FcBlockList::RemoveByName(std::string_view name) {
+  const int codePage = GetNamesCodePage();
   for (int i = 0; i < records_.count; ++i) {
-    if (!EqualsNoCase(records_[i]->GetName(), name)) continue;
+    if (!EqualsNoCaseMultibyte(records_[i]->GetName(), name, codePage)) continue;
     DeleteAt(i);
     return true;
   }
@@ -952,7 +958,8 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
   AppendRecord(paperSpace);
 
   // The first block of each name stays; model space is made above.
-  std::unordered_set<std::string> names{FoldedName(kModelSpace)};
+  const int codePage = GetNamesCodePage();
+  std::unordered_set<std::string> names{FoldedName(kModelSpace, codePage)};
   for (FcHandle handle : entries) {
     if (handle == 0) continue;
     // A record the map lacks cannot be read; the user is told it was
@@ -964,7 +971,7 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
     FcBlock* block = ReadDwgBlock(filer, handle);
     if (block == nullptr) return kFcStatusReadError;
     const std::string& name = block->GetName();
-    const bool drop = !names.insert(FoldedName(name)).second && !name.empty();
+    const bool drop = !names.insert(FoldedName(name, codePage)).second && !name.empty();
     if (drop) {
       delete block;
       continue;
@@ -986,15 +993,17 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
 }
 
 void FcBlockList::GiveRepeatedNamesUniqueOnes() {
+  const int codePage = GetNamesCodePage();
   std::unordered_set<std::string> names;
   for (int i = 0; i < records_.count; ++i) {
     const std::string name = records_[i]->GetName();
-    if (name.empty() || names.insert(FoldedName(name)).second) continue;
+    if (name.empty() || names.insert(FoldedName(name, codePage)).second) continue;
     for (int n = 0;; ++n) {
       const std::string unique = name + std::to_string(n);
-      if (names.count(FoldedName(unique)) != 0 || FindByName(unique) != nullptr) continue;
+      std::string key = FoldedName(unique, codePage);
+      if (names.count(key) != 0 || FindByName(unique) != nullptr) continue;
       records_[i]->SetName(unique);
-      names.insert(FoldedName(unique));
+      names.insert(std::move(key));
       break;
     }
   }

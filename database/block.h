@@ -266,6 +266,9 @@ class FcBlockList : public FcObject {
 
   FcGraph* GetGraph() const { return graph_; }
   void SetGraph(FcGraph* graph) { graph_ = graph; }
+  // The code page the block names are folded in: the drawing's, or the
+  // Western one for a table of no drawing.
+  int GetNamesCodePage() const;
   FcHandle GetModelSpaceHandle() const { return modelSpaceHandle_; }
   FcHandle GetPaperSpaceHandle() const { return paperSpaceHandle_; }
 

@@ -31,6 +31,10 @@ FcDictionary* AsDictionary(FcObject* object) { return dynamic_cast<FcDictionary*
 
 }  // namespace
 
+bool SameTableName(const FcGraph* graph, std::string_view a, std::string_view b) {
+  return EqualsNoCaseMultibyte(a, b, graph != nullptr ? graph->GetNamesCodePage() : kDefaultCodePage);
+}
+
 FcGraph::FcGraph() : view_(MakeGraphView(*this)) {
   InitDefaults();
   undoList_.SetOwner(this);
@@ -99,6 +103,11 @@ void FcGraph::InitDefaults() {
 
   blocks_.SetGraph(this);
   dimStyles_.SetGraph(this);
+  for (FcSymbolList* table : {static_cast<FcSymbolList*>(&layers_), static_cast<FcSymbolList*>(&linetypes_),
+                              static_cast<FcSymbolList*>(&textStyles_), static_cast<FcSymbolList*>(&dimStyles_),
+                              static_cast<FcSymbolList*>(&namedUcs_), static_cast<FcSymbolList*>(&views_)}) {
+    table->SetNamesGraph(this);
+  }
   TakeHandle(blocks_);
   for (FcObject* table : {static_cast<FcObject*>(&layers_), static_cast<FcObject*>(&linetypes_),
                           static_cast<FcObject*>(&textStyles_), static_cast<FcObject*>(&dimStyles_),

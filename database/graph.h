@@ -34,6 +34,11 @@ class FcDisplaySurface;
 class FcSelectFilter;
 struct FcResBuf;
 
+// Whether two names of a drawing's tables are one name, their case ignored
+// as the tables ignore it; names of no drawing fold as in the Western code
+// page.
+bool SameTableName(const FcGraph* graph, std::string_view a, std::string_view b);
+
 // One drawing: its settings, tables, blocks, class list and dictionaries.
 // It hands out the handles of new objects and is the way through which
 // commands add entities to the current space and take them out again.
@@ -255,6 +260,12 @@ class FcGraph : public FcObject {
   // outside plain ASCII stay the letters they were.
   std::int32_t GetTextCodePageOnRead() const { return textCodePageOnRead_; }
   void SetTextCodePageOnRead(std::int32_t codePage) { textCodePageOnRead_ = codePage; }
+  // The code page the names of the tables are in, which decides which of
+  // their bytes are letters that fold: the one a read turns texts into,
+  // else the drawing's own.
+  std::int32_t GetNamesCodePage() const {
+    return textCodePageOnRead_ != 0 ? textCodePageOnRead_ : sysVars_.dwgcodepage;
+  }
   FcFileKind GetFileKind() const { return fileKind_; }
   void SetFileKind(FcFileKind kind) { fileKind_ = kind; }
   // The view the display code made for the drawing, and its display list;

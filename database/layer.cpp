@@ -318,7 +318,9 @@ bool FcLayerList::RemoveMatching(Matches matches) {
 }
 
 bool FcLayerList::RemoveByName(std::string_view name) {
-  return RemoveMatching([name](const FcLayer& layer) { return EqualsNoCase(layer.GetName(), name); });
+  const int codePage = GetNamesCodePage();
+  return RemoveMatching(
+      [name, codePage](const FcLayer& layer) { return EqualsNoCaseMultibyte(layer.GetName(), name, codePage); });
 }
 
 bool FcLayerList::RemoveByHandle(FcHandle handle) {

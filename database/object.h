@@ -32,9 +32,10 @@ inline constexpr int kFcStatusNoDwgForm = -3;      // an entity class without a 
 // The longest DXF record name an object keeps (the field holds 64 bytes).
 inline constexpr std::size_t kFcMaxRecordName = 63;
 
-// True when the two names are equal without regard to case. Only ASCII
-// letters fold, so the second byte of a double-byte character is never
-// mistaken for a letter of another case.
+// True when the two names are equal without regard to case. Every byte
+// that is an ASCII letter folds, which suits keywords, markers and UTF-8;
+// names of a drawing's tables may hold double-byte characters whose second
+// byte reads as a letter, and compare through SameTableName.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 // Whether the text begins with the prefix, letters folded as above.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);

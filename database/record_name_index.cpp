@@ -1,11 +1,17 @@
 #include "database/record_name_index.h"
 
-#include <algorithm>
-
-std::string FoldedName(std::string_view name) {
+std::string FoldedName(std::string_view name, int codePage) {
   std::string key(name);
-  std::transform(key.begin(), key.end(), key.begin(),
-                 [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(key[i]);
+    if (byte >= 'a' && byte <= 'z') {
+      key[i] = static_cast<char>(byte - 'a' + 'A');
+      continue;
+    }
+    // No code page leads with an ASCII byte, so that names of ASCII alone,
+    // most of them, never ask.
+    if (byte >= 0x80 && IsCodePageLeadByte(codePage, byte)) ++i;
+  }
   return key;
 }
 
@@ -16,8 +22,9 @@ void RecordNameIndex::Invalidate() {
   lastKey_.clear();
 }
 
-void RecordNameIndex::Build(int count, const NameAt& nameAt) {
+void RecordNameIndex::Build(int count, int codePage, const NameAt& nameAt) {
   Invalidate();
+  codePage_ = codePage;
   firstAt_.reserve(static_cast<std::size_t>(count));
   valid_ = true;
   for (int i = 0; i < count; ++i) Appended(i, nameAt(i));
@@ -25,7 +32,7 @@ void RecordNameIndex::Build(int count, const NameAt& nameAt) {
 }
 
 int RecordNameIndex::Find(std::string_view name) const {
-  const auto hit = firstAt_.find(FoldedName(name));
+  const auto hit = firstAt_.find(FoldedName(name, codePage_));
   return hit != firstAt_.end() ? hit->second : -1;
 }
 
@@ -36,7 +43,7 @@ void RecordNameIndex::Appended(int position, std::string_view name) {
     return;
   }
   ++count_;
-  lastKey_ = FoldedName(name);
+  lastKey_ = FoldedName(name, codePage_);
   if (!lastKey_.empty()) firstAt_.emplace(lastKey_, position);
 }
 
@@ -46,7 +53,7 @@ void RecordNameIndex::Renamed(int position, std::string_view name) {
     Invalidate();
     return;
   }
-  std::string key = FoldedName(name);
+  std::string key = FoldedName(name, codePage_);
   if (key == lastKey_) return;
   if (!lastKey_.empty()) {
     // The last record held its old name alone, or another record holds it

@@ -6,8 +6,11 @@
 #include <string_view>
 #include <unordered_map>
 
-// The name index of a table of records: for every non-empty name, ASCII
-// case folded, the first position that holds it. While valid it is exact,
+#include "core/code_pages.h"
+
+// The name index of a table of records: for every non-empty name, folded
+// as FoldedName folds it in the drawing's code page, the first position
+// that holds it. While valid it is exact,
 // so that a miss needs no scan; it stays valid as records are appended and
 // as the last record is named, which is how readers and look-ups that make
 // a missing record fill a table. Any other change drops it, and the next
@@ -16,10 +19,12 @@ class RecordNameIndex {
  public:
   using NameAt = std::function<std::string_view(int)>;
 
-  bool IsValid() const { return valid_; }
+  // Valid, and built for names in the code page: a drawing whose code
+  // page changed folds its names anew.
+  bool IsValid(int codePage) const { return valid_ && codePage_ == codePage; }
   void Invalidate();
-  // Builds the index of count records.
-  void Build(int count, const NameAt& nameAt);
+  // Builds the index of count records named in the code page.
+  void Build(int count, int codePage, const NameAt& nameAt);
   // The first position with the name, -1 for none; only for a valid index
   // and a non-empty name.
   int Find(std::string_view name) const;
@@ -39,11 +44,15 @@ class RecordNameIndex {
   // only the last record is renamed without a new build, and a block
   // table of a dimension-heavy drawing holds tens of thousands of names.
   int count_ = 0;
+  int codePage_ = kDefaultCodePage;
   std::string lastKey_;
   bool valid_ = false;
   std::size_t buildWork_ = 0;
 };
 
 // The name with ASCII letters upper-cased: the key under which tables find
-// names without regard to case.
-std::string FoldedName(std::string_view name);
+// names without regard to case. The byte after a lead byte of the code page
+// stays as it is: it is half of a double-byte character, and two such
+// characters that differ in it are different characters even where it
+// reads as a letter.
+std::string FoldedName(std::string_view name, int codePage);

@@ -88,8 +88,9 @@ std::unique_ptr<FcObject> FcSymbolList::TakeRecordAt(int index) {
 void FcSymbolList::RemoveRecordAt(int index) { TakeRecordAt(index); }
 
 void FcSymbolList::RemoveFirstNamed(std::string_view name) {
+  const int codePage = GetNamesCodePage();
   for (int i = 0; i < GetCount(); ++i) {
-    if (!EqualsNoCase(RecordName(*GetRecordAt(i)), name)) continue;
+    if (!EqualsNoCaseMultibyte(RecordName(*GetRecordAt(i)), name, codePage)) continue;
     RemoveRecordAt(i);
     return;
   }
@@ -113,6 +114,10 @@ void FcSymbolList::RemoveAll() {
   records_.shrink_to_fit();
   capacity_ = 0;
   InvalidateIndexes();
+}
+
+int FcSymbolList::GetNamesCodePage() const {
+  return namesGraph_ != nullptr ? namesGraph_->GetNamesCodePage() : kDefaultCodePage;
 }
 
 void FcSymbolList::InvalidateIndexes() const {
@@ -159,7 +164,13 @@ void FcSymbolList::BuildIndexes() const {
   // look-up drop the index, and the next one build it again while the
   // threads of a pass read it.
   if (!HandleIndexIsExact()) BuildHandleIndex();
-  if (!nameIndex_.IsValid()) nameIndex_.Build(GetCount(), [this](int i) { return RecordName(*GetRecordAt(i)); });
+  BuildNameIndex();
+}
+
+void FcSymbolList::BuildNameIndex() const {
+  const int codePage = GetNamesCodePage();
+  if (nameIndex_.IsValid(codePage)) return;
+  nameIndex_.Build(GetCount(), codePage, [this](int i) { return RecordName(*GetRecordAt(i)); });
 }
 
 FcObject* FcSymbolList::FindByNameNoCase(std::string_view name) const {
@@ -169,9 +180,7 @@ FcObject* FcSymbolList::FindByNameNoCase(std::string_view name) const {
     }
     return nullptr;
   }
-  if (!nameIndex_.IsValid()) {
-    nameIndex_.Build(GetCount(), [this](int i) { return RecordName(*GetRecordAt(i)); });
-  }
+  BuildNameIndex();
   const int hit = nameIndex_.Find(name);
   return hit >= 0 ? GetRecordAt(hit) : nullptr;
 }
@@ -247,16 +256,18 @@ int FcSymbolList::ReadDwgRecords(FcFilerDwg& filer, const std::vector<FcHandle>&
 void FcSymbolList::GiveRepeatedNamesUniqueOnes(FcFiler& filer) {
   // Room for the number within the longest name a record keeps.
   constexpr std::size_t kMaxBase = 500;
+  const int codePage = GetNamesCodePage();
   std::unordered_set<std::string> names;
   for (const auto& record : records_) {
     const std::string name(RecordName(*record));
-    if (name.empty() || names.insert(FoldedName(name)).second) continue;
-    const std::string base = name.substr(0, kMaxBase);
+    if (name.empty() || names.insert(FoldedName(name, codePage)).second) continue;
+    const std::string base = name.substr(0, WholeCharactersLength(name, kMaxBase, codePage));
     for (int n = 0;; ++n) {
       const std::string unique = base + std::to_string(n);
-      if (names.count(FoldedName(unique)) != 0 || FindByNameNoCase(unique) != nullptr) continue;
+      std::string key = FoldedName(unique, codePage);
+      if (names.count(key) != 0 || FindByNameNoCase(unique) != nullptr) continue;
       RenameRecord(*record, unique);
-      names.insert(FoldedName(unique));
+      names.insert(std::move(key));
       filer.CountRepair(record->GetRecordName());
       break;
     }

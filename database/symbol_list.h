@@ -13,6 +13,7 @@
 #include "database/record_name_index.h"
 
 class FcFiler;
+class FcGraph;
 class FcFilerDwg;
 
 // Names compared like the multibyte-aware comparison of the platform: ASCII
@@ -70,6 +71,12 @@ class FcSymbolList : public FcObject {
   // Deletes every record; count and capacity become 0.
   void RemoveAll();
 
+  // The drawing whose code page the names are in, which decides which of
+  // their bytes are letters that fold; a table of no drawing folds them
+  // as in the Western code page.
+  void SetNamesGraph(const FcGraph* graph) { namesGraph_ = graph; }
+  int GetNamesCodePage() const;
+
   // Drops both indexes; the next lookups build them again.
   void InvalidateIndexes() const;
   // Keeps the name index in step with a record that took a new name.
@@ -93,8 +100,8 @@ class FcSymbolList : public FcObject {
   // last record moves into its slot.
   std::unique_ptr<FcObject> TakeRecordAt(int index);
   void SwapRecords(int a, int b);
-  // Deletes the first record with the name (ASCII case ignored) or with the
-  // handle; nothing when none has it.
+  // Deletes the first record with the name (case ignored as the name index
+  // ignores it) or with the handle; nothing when none has it.
   void RemoveFirstNamed(std::string_view name);
   void RemoveFirstWithHandle(FcHandle handle);
 
@@ -102,14 +109,14 @@ class FcSymbolList : public FcObject {
   // record class. An empty view for a null record.
   virtual std::string_view RecordName(const FcObject& record) const = 0;
   virtual void RenameRecord(FcObject& record, std::string_view name) = 0;
-  // Files from other programs may hold two records of one name (ASCII case
-  // ignored). Only the first is found by name, and a DWG reader keeps one
+  // Files from other programs may hold two records of one name (case
+  // ignored as the name index ignores it). Only the first is found by name, and a DWG reader keeps one
   // record a name, so a save would lose the other: each later one takes its
   // name followed by the smallest number no record holds, counted as a
   // repair of the record's kind.
   void GiveRepeatedNamesUniqueOnes(FcFiler& filer);
-  // The first record whose name equals the name without regard to ASCII
-  // case, or null.
+  // The first record whose name equals the name without regard to case as
+  // FoldedName folds it in the names' code page, or null.
   FcObject* FindByNameNoCase(std::string_view name) const;
 
   // TABLE, its name, handle, owner 0, subclass, count, every record with its
@@ -152,6 +159,8 @@ class FcSymbolList : public FcObject {
 
  private:
   void BuildHandleIndex() const;
+  // Builds the name index unless it is valid for the names' code page.
+  void BuildNameIndex() const;
   // Every record is found under its handle at its place.
   bool HandleIndexIsExact() const;
 
@@ -163,6 +172,7 @@ class FcSymbolList : public FcObject {
   mutable std::unordered_map<FcHandle, int> handleIndex_;
   mutable bool handleIndexValid_ = false;
   mutable RecordNameIndex nameIndex_;
+  const FcGraph* namesGraph_ = nullptr;
 };
 
 // Records call this when their name changes: the table that holds the

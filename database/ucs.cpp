@@ -125,8 +125,9 @@ FcUCS* FcUCSList::AddNamed(std::string_view name) {
 }
 
 int FcUCSList::IndexOfName(std::string_view name) const {
+  const int codePage = GetNamesCodePage();
   for (int i = 0; i < GetCount(); ++i) {
-    if (EqualsNoCaseMultibyte(GetAt(i)->GetName(), name)) return i;
+    if (EqualsNoCaseMultibyte(GetAt(i)->GetName(), name, codePage)) return i;
   }
   return -1;
 }

@@ -265,8 +265,9 @@ FcView* FcViewList::AddNamed(std::string_view name) {
 }
 
 FcView* FcViewList::FindByName(std::string_view name) const {
+  const int codePage = GetNamesCodePage();
   for (int i = 0; i < GetCount(); ++i) {
-    if (EqualsNoCaseMultibyte(GetAt(i)->GetName(), name)) return GetAt(i);
+    if (EqualsNoCaseMultibyte(GetAt(i)->GetName(), name, codePage)) return GetAt(i);
   }
   return nullptr;
 }

@@ -59,12 +59,12 @@ std::string CLayerSetDlg::ShownName(const FcLayer& layer) const { return DialogT
 bool CLayerSetDlg::IsLayerZero(const FcLayer& layer) { return EqualsNoCase(layer.GetName(), "0"); }
 
 bool CLayerSetDlg::IsCurrent(const FcLayer& layer) const {
-  return m_pCurLayer != nullptr && EqualsNoCase(layer.GetName(), m_pCurLayer->GetName());
+  return m_pCurLayer != nullptr && SameTableName(m_pGraph, layer.GetName(), m_pCurLayer->GetName());
 }
 
 bool CLayerSetDlg::NameTaken(std::string_view name, const FcLayer* except) const {
   return std::ranges::any_of(m_layers, [&](const auto& layer) {
-    return layer.get() != except && Visible(*layer) && EqualsNoCase(layer->GetName(), name);
+    return layer.get() != except && Visible(*layer) && SameTableName(m_pGraph, layer->GetName(), name);
   });
 }
 

@@ -58,9 +58,10 @@ std::string CLineTypeDlg::Rename(int row, std::string_view shown) {
   const std::string name = DrawingText(m_pGraph, shown);
   if (!IsValidName(name)) return "Invalid linetype name!";
   for (int other = 0; other < m_table.GetCount(); ++other)
-    if (other != row && EqualsNoCase(m_table.GetAt(other).GetName(), name)) return "Duplicate linetype name!";
+    if (other != row && SameTableName(m_pGraph, m_table.GetAt(other).GetName(), name))
+      return "Duplicate linetype name!";
   FcLineType& record = m_table.GetAt(row);
-  if (EqualsNoCase(record.GetName(), m_strCurLinetype)) m_strCurLinetype = name;
+  if (SameTableName(m_pGraph, record.GetName(), m_strCurLinetype)) m_strCurLinetype = name;
   record.SetName(name);
   return {};
 }

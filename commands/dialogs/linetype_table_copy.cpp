@@ -43,7 +43,7 @@ std::string CLinetypeTableCopy::ShownDescription(int index) const {
 
 int CLinetypeTableCopy::FindByName(std::string_view name) const {
   for (int i = 0; i < GetCount(); ++i)
-    if (EqualsNoCase(GetAt(i).GetName(), name)) return i;
+    if (SameTableName(graph_, GetAt(i).GetName(), name)) return i;
   return -1;
 }
 

@@ -116,7 +116,7 @@ std::string CTextStyleDlg::ShownName(const FcTextStyle& style) const { return Di
 
 int CTextStyleDlg::FindStyle(std::string_view name) const {
   for (std::size_t i = 0; i < m_styles.size(); ++i)
-    if (EqualsNoCase(m_styles[i]->GetName(), name)) return static_cast<int>(i);
+    if (SameTableName(m_pGraph, m_styles[i]->GetName(), name)) return static_cast<int>(i);
   return -1;
 }
 

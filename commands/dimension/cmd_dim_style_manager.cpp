@@ -87,7 +87,7 @@ bool AnyStyleNamesArrow(const FcGraph& graph, const std::string& block) {
   for (int i = 0; i < styles.GetCount(); ++i) {
     const FcDimStyle& style = *styles.GetAt(i);
     for (const FcFixedText* arrow : {&style.dimblk, &style.dimblk1, &style.dimblk2, &style.dimldrblk})
-      if (EqualsNoCase(arrow->str(), block)) return true;
+      if (SameTableName(&graph, arrow->str(), block)) return true;
   }
   return false;
 }

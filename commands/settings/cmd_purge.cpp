@@ -39,7 +39,8 @@ void MarkPurgeReferences(FcGraph& graph) {
     for (int j = 0; j < dimStyles.GetCount() && style->IsUnreferenced(); ++j) {
       const FcDimStyle* dimStyle = dimStyles.GetAt(j);
       const FcHandle used = dimStyle->GetDimTxSty();
-      if ((used != 0 && used == style->GetHandle()) || EqualsNoCase(dimStyle->dimtxsty.str(), style->GetName()))
+      if ((used != 0 && used == style->GetHandle()) ||
+          SameTableName(&graph, dimStyle->dimtxsty.str(), style->GetName()))
         style->SetUnreferenced(false);
     }
   }

@@ -5,9 +5,11 @@
 #include <thread>
 #include <vector>
 
+#include "database/block.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/symbol_list.h"
+#include "database/ucs.h"
 
 namespace {
 
@@ -130,6 +132,51 @@ TEST(SymbolListTest, ManyNewLayersAreLookedUpWithoutPassesOverTheTable) {
   EXPECT_EQ(layers.GetCount(), kLayers + 1);
   // A pass per new layer would visit about kLayers * kLayers / 2 records.
   EXPECT_LE(layers.GetNameIndexWork(), 4u * kLayers);
+}
+
+// In a Shift-JIS drawing ア and ヂ share their first byte and differ in a
+// second byte that reads as "A" and "a": the tables hold them as two names,
+// also where they were looked up before the drawing took its code page.
+TEST(SymbolListTest, DoubleByteNamesDifferingInTheCaseOfASecondByteAreTwoNames) {
+  constexpr const char* kA = "\x83\x41";
+  constexpr const char* kDi = "\x83\x61";
+  FcGraph graph;
+  ASSERT_TRUE(graph.GetSysVars().SetCodePage(1252));
+  FcLayerList& layers = graph.GetLayerList();
+  FcBlockList& blocks = graph.GetBlockList();
+  FcUCSList& ucs = graph.GetUcsList();
+  ASSERT_NE(graph.FindOrCreateLayer(kA), nullptr);
+  ASSERT_NE(blocks.AddNew(), nullptr);
+  blocks.GetAt(blocks.GetBlockCount() - 1)->SetName(kA);
+  ASSERT_NE(ucs.AddNamed(kA), nullptr);
+  ASSERT_EQ(layers.FindByName(kDi), layers.FindByName(kA));
+  ASSERT_EQ(blocks.FindByName(kDi), blocks.FindByName(kA));
+
+  ASSERT_TRUE(graph.GetSysVars().SetCodePage(932));
+  EXPECT_EQ(layers.FindByName(kDi), nullptr);
+  EXPECT_EQ(blocks.FindByName(kDi), nullptr);
+  EXPECT_EQ(ucs.FindByName(kDi), nullptr);
+  FcLayer* layer = graph.FindOrCreateLayer(kDi);
+  ASSERT_NE(layer, nullptr);
+  EXPECT_NE(layer, layers.FindByName(kA));
+  EXPECT_EQ(layers.FindByName(kDi), layer);
+  FcBlock* block = blocks.AddNew();
+  ASSERT_NE(block, nullptr);
+  block->SetName(kDi);
+  EXPECT_EQ(blocks.FindByName(kDi), block);
+  EXPECT_NE(blocks.FindByName(kA), block);
+  FcUCS* system = ucs.AddNamed(kDi);
+  EXPECT_EQ(ucs.FindByName(kDi), system);
+  EXPECT_NE(ucs.FindByName(kA), system);
+  // Letters after the character still fold.
+  block->SetName(std::string(kDi) + "door");
+  EXPECT_EQ(blocks.FindByName(std::string(kDi) + "DOOR"), block);
+  block->SetName(kDi);
+
+  EXPECT_TRUE(layers.RemoveByName(kDi));
+  EXPECT_NE(layers.FindByName(kA), nullptr);
+  EXPECT_TRUE(blocks.RemoveByName(kDi));
+  EXPECT_NE(blocks.FindByName(kA), nullptr);
 }
 
 TEST(SymbolListTest, MultibyteNamesFoldOnlyAsciiLetters) {

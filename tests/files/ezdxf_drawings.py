@@ -53,6 +53,11 @@
                                    and texts, an attribute definition, a
                                    block reference with its attribute and a
                                    dimension that hold it
+  ezdxf_drawings.py trail_byte_names FOLDER  writes trail_bytes.dxf into
+                                   FOLDER: a Shift-JIS drawing with a layer
+                                   and a block (a circle of radius 1 and 2)
+                                   for each word of TRAIL_BYTE_WORDS, and a
+                                   reference to each block on its layer
   ezdxf_drawings.py truetype_texts FOLDER  writes E.dxf into FOLDER for
                                    each encoding E of TRUETYPE_TEXTS: one
                                    text of a TrueType style, the letters the
@@ -429,6 +434,23 @@ def write_named_drawings(folder):
         doc.header["$TEXTSTYLE"] = "S_" + word
         doc.header["$DIMSTYLE"] = "M_" + word
         doc.saveas(f"{folder}/{FILE_NAME}_{page}.dxf")
+
+
+# Shift-JIS names whose characters share their first byte and differ in a
+# second byte that reads as "A" in one and "a" in the other.
+TRAIL_BYTE_WORDS = ("ア", "ヂ")
+
+
+def write_trail_byte_names(folder):
+    doc = ezdxf.new("R2000")
+    doc.encoding = "cp932"
+    msp = doc.modelspace()
+    for word, radius in zip(TRAIL_BYTE_WORDS, (1, 2)):
+        doc.layers.new("L_" + word)
+        block = doc.blocks.new("B_" + word)
+        block.add_circle((0, 0), radius)
+        msp.add_blockref("B_" + word, (radius * 10, 0), dxfattribs={"layer": "L_" + word})
+    doc.saveas(f"{folder}/trail_bytes.dxf")
 
 
 UNICODE_ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
@@ -903,6 +925,8 @@ if __name__ == "__main__":
         sys.exit(write_code_pages(sys.argv[2]))
     if sys.argv[1] == "named_drawings":
         sys.exit(write_named_drawings(sys.argv[2]))
+    if sys.argv[1] == "trail_byte_names":
+        sys.exit(write_trail_byte_names(sys.argv[2]))
     if sys.argv[1] == "truetype_texts":
         sys.exit(write_truetype_texts(sys.argv[2]))
     if sys.argv[1] == "strings":

@@ -7,7 +7,9 @@
 #include "core/code_pages.h"
 #include "database/block.h"
 #include "database/graph.h"
+#include "database/layer.h"
 #include "database/text_style.h"
+#include "entities/circle.h"
 #include "entities/text.h"
 #include "files/drawing_file.h"
 #include "files/graph_insert.h"
@@ -111,6 +113,39 @@ TEST(TextCodePageFilesTest, ADrawingInsertedIntoAnotherCodePageKeepsItsLetters) 
         EXPECT_EQ(strings, expected);
       }
     }
+  }
+}
+
+// The radius of the one circle a block holds; 0 for a missing block or
+// other contents.
+double OnlyCircleRadius(const FcGraph& graph, const std::string& blockName) {
+  const FcBlock* block = graph.GetBlockList().FindByName(blockName);
+  if (block == nullptr || block->GetEntities().GetCount() != 1) return 0;
+  const auto* circle = dynamic_cast<const FcCircle*>(block->GetEntities().GetAt(0));
+  return circle != nullptr ? circle->GetRadius() : 0;
+}
+
+// In Shift-JIS ア and ヂ share their first byte, and their second bytes
+// read as "A" and "a": two layers and two blocks named with them are four
+// names, which each kind of save keeps.
+TEST(TextCodePageFilesTest, NamesDifferingInTheCaseOfASecondByteStayApart) {
+  const TempDir folder;
+  if (!LibraryWrote("trail_byte_names", folder)) GTEST_SKIP() << "the DXF library is missing";
+  const std::string source = folder.path() + "trail_bytes.dxf";
+  FcGraph graph;
+  ASSERT_EQ(OpenDrawing(graph, source, false, nullptr, nullptr), FcOpenResult::kDone);
+  ASSERT_EQ(graph.GetSysVars().dwgcodepage, 932);
+  EXPECT_EQ(OnlyCircleRadius(graph, "B_\x83\x41"), 1);
+  EXPECT_EQ(OnlyCircleRadius(graph, "B_\x83\x61"), 2);
+  const FcLayer* first = graph.GetLayerList().FindByName("L_\x83\x41");
+  const FcLayer* second = graph.GetLayerList().FindByName("L_\x83\x61");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  const std::string expected = LibraryStrings(source);
+  for (FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf, FcFileKind::kDwg}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    EXPECT_EQ(SavedAndReadBack(graph, folder.path(), kind), expected);
   }
 }
 

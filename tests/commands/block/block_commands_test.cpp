@@ -137,6 +137,28 @@ TEST_F(BlockCommandsTest, BlockAsksAgainForANameInUseAndMakesNothingFromAnEmptyS
   EXPECT_EQ(UndoNames(), std::vector<std::string>{"-Block"});
 }
 
+// In a Shift-JIS drawing ア and ヂ share their first byte, and their second
+// bytes read as "A" and "a": each is a name of its own, and only the name
+// in use is refused.
+TEST_F(BlockCommandsTest, BlockInADoubleByteDrawingTellsNamesApartByTheirSecondBytes) {
+  script_.OnWindowThread([this] {
+    script_.Drawing().GetSysVars().dwgcodepage = 932;
+    return 0;
+  });
+  DrawDoor();
+  ASSERT_TRUE(script_.Run({"-block", "ア", "0,0", "all", ""}));
+  DrawDoor();
+  ASSERT_TRUE(script_.Run({"-block", "ヂ", "0,0", "all", ""}));
+  EXPECT_TRUE(MessageBoxes().empty());
+  EXPECT_EQ(BlockEntityCount("\x83\x41"), 2);
+  EXPECT_EQ(BlockEntityCount("\x83\x61"), 2);
+  DrawDoor();
+  ASSERT_TRUE(script_.Run({"-block", "ヂ", "WINDOW", "0,0", "all", ""}));
+  EXPECT_EQ(MessageBoxes().size(), 1u);
+  EXPECT_EQ(BlockEntityCount("WINDOW"), 2);
+  EXPECT_EQ(ModelSpaceCount(), 0);
+}
+
 TEST_F(BlockCommandsTest, InsertPlacesAReferenceAtTheAnsweredPointScalesAndAngle) {
   DrawDoor();
   ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
