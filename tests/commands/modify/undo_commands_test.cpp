@@ -10,6 +10,8 @@
 #include "entities/text.h"
 #include "files/drawing_file.h"
 #include "tests/support/command_script.h"
+#include "tests/support/drawing_file_support.h"
+#include "tests/support/every_kind_drawing.h"
 #include "tests/support/object_test_support.h"
 #include "tests/support/pickable_script.h"
 
@@ -136,6 +138,42 @@ TEST_F(UndoCommandTest, ATextWhoseFileNamedNoStyleKeepsItsStyleThroughUndoAndRed
     ASSERT_TRUE(script_.Run({"redo"}));
     EXPECT_EQ(styles(), c.done) << "redone";
     ASSERT_TRUE(script_.Run({"undo"}));
+  }
+}
+
+// Each edit of everything in a drawing with a record in every table and
+// every kind of entity (an image with its reactor among them), in a turned
+// UCS: Undo gives back the file the drawing saved as before, Redo the one
+// it saved as after the edit, object handles included.
+TEST(UndoWholeDrawingTest, UndoAndRedoOfAnEditGiveBackTheSavedFile) {
+  ProgramCommandsScope table;
+  const std::vector<std::vector<std::string>> edits = {
+      {"move", "all", "", "0,0", "5,7"},         {"copy", "all", "", "0,0", "5,7"},
+      {"rotate", "all", "", "3,4", "37"},        {"scale", "all", "", "3,4", "2.5"},
+      {"mirror", "all", "", "0,0", "10,3", "y"}, {"mirror", "all", "", "0,0", "10,3", "n"},
+  };
+  for (const std::vector<std::string>& edit : edits) {
+    SCOPED_TRACE(edit[0] + " " + edit.back());
+    ScriptedView script;
+    ShowPickableWindow(script);
+    const auto saved = [&script] {
+      return script.OnWindowThread([&script] { return AsciiDxfWithoutSeed(script.Drawing()); });
+    };
+    script.OnWindowThread([&script] {
+      FillTestDrawing(script.Drawing());
+      script.Drawing().Regen();
+      return true;
+    });
+    const std::string before = saved();
+    ASSERT_TRUE(RunAll(script, {edit}));
+    const std::string after = saved();
+    ASSERT_NE(after, before);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(script.Run({"undo"}));
+      EXPECT_EQ(FirstDifference(saved(), before), "") << "undone";
+      ASSERT_TRUE(script.Run({"redo"}));
+      EXPECT_EQ(FirstDifference(saved(), after), "") << "redone";
+    }
   }
 }
 
