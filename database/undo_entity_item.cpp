@@ -124,8 +124,10 @@ void RunAs(const std::vector<UndoAction>& actions, const std::vector<FcEntSetsUn
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (actions[i] == kUndoErased) continue;
     if (actions[i] == kUndoCreated) {
-      // What Redo puts back is the entity as the step left it.
-      if (records[i]->changedAfterMade) KeepAsCopy(*records[i], found[next]);
+      // What Redo puts back is the entity as the step left it, which the
+      // copy taken when it was made may not be: the step may have changed
+      // it since, and a dimension builds its block only when first drawn.
+      KeepAsCopy(*records[i], found[next]);
       doomed.push_back(found[next]);
     }
     if (actions[i] == kUndoChanged) Exchange(graph, *records[i], found[next], affected);
@@ -207,10 +209,7 @@ void FcEntSetsUndoItem::RecordAt(UndoAction action, FcEntity* entity, std::optio
   FcEntSetsUndoRecord& record = *found->second;
   // An entity the step made stays made by it, however the step changes it
   // afterwards: Undo takes it out, where as a changed one it stayed.
-  if (record.action == kUndoCreated && action == kUndoChanged) {
-    record.changedAfterMade = true;
-    return;
-  }
+  if (record.action == kUndoCreated && action == kUndoChanged) return;
   // A dimension changed and then erased in one step is gone with the block
   // the change may have made it: Undo and Redo find that block here.
   if (action == kUndoErased && record.action == kUndoChanged) {

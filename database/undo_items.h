@@ -49,9 +49,6 @@ struct FcEntSetsUndoRecord {
   std::unique_ptr<FcUndoMadeBlock> madeBlock;
   FcHandle handle = 0;
   UndoAction action = kUndoChanged;
-  // Made and then changed by the same step: the copy taken when it was
-  // made is not what Redo must put back.
-  bool changedAfterMade = false;
   // Where the entity stood in the current space's list when it was erased
   // or created: the handle of the entity before it, 0 at the start; none
   // when it was not in the list then. An entity put back goes there again.

@@ -267,6 +267,10 @@ class FcRasterImage : public FcEntity {
   // Binds the definition and takes its handle and pixel size; null unbinds.
   void SetImageDef(FcRasterImageDef* definition);
   FcRasterImageDefReactor* GetReactor() const { return reactor_; }
+  // The handle the image's reactor goes by. An undo copy carries it, so
+  // that the image it brings back is saved with the reactor it had.
+  FcHandle GetReactorHandle() const { return reactorHandle_; }
+  void SetReactorHandle(FcHandle handle) { reactorHandle_ = handle; }
 
  private:
   void CopyOwnFields(const FcRasterImage& other);

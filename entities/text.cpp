@@ -125,9 +125,12 @@ void FcText::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
   SetStyle(StyleInOtherGraph(text->FindStyleForOutput(OwnerGraphOf(*text)), target));
 }
 
+// A text that a file gave only a style name (or none, which names the
+// standard style) has no handle to go by: it keeps the style it is drawn
+// with rather than taking the current one.
 void FcText::RebindRecords(FcGraph& graph) {
   style_ = nullptr;
-  SetStyle(StyleByHandleOrCurrent(&graph, styleHandle_));
+  SetStyle(FindStyleForOutput(&graph));
 }
 
 void FcText::CopyOwnFields(const FcText& other) {

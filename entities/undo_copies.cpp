@@ -2,11 +2,15 @@
 
 #include "entities/dimension.h"
 #include "entities/leader.h"
+#include "entities/raster_image.h"
 
 void KeepUndoTies(const FcEntity& source, FcEntity& target) {
   const auto* leader = dynamic_cast<const FcLeader*>(&source);
   auto* leaderTarget = dynamic_cast<FcLeader*>(&target);
   if (leader != nullptr && leaderTarget != nullptr) leaderTarget->SetAnnotationHandle(leader->GetAnnotationHandle());
+  const auto* image = dynamic_cast<const FcRasterImage*>(&source);
+  auto* imageTarget = dynamic_cast<FcRasterImage*>(&target);
+  if (image != nullptr && imageTarget != nullptr) imageTarget->SetReactorHandle(image->GetReactorHandle());
   // A dimension brought back or changed back keeps its picture block,
   // which stays in the drawing meanwhile, instead of building a new one;
   // the bit that says the block is its alone, which a copy drops, goes

@@ -398,6 +398,31 @@ TEST_P(DimensionUndoTest, ADimensionWithoutABlockGetsNoNewOneOnUndo) {
   }
 }
 
+// A copy of a dimension builds its block when it is first drawn, after the
+// step recorded it. Undo leaves that block, unused; Redo brings back the
+// copy drawing it, as the command left it, and builds no other, however
+// often the step is undone and redone.
+TEST_P(DimensionUndoTest, RedoneCopiesDrawTheBlocksTheCommandBuiltThem) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"copy", "150,150", "", "0,0", "0,100"},
+      {"mirror", "150,150", "", "0,300", "10,300", ""},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0]);
+    const DimensionState before = State();
+    ASSERT_TRUE(RunScript(script_, command[0], {command.begin() + 1, command.end()}));
+    const DimensionState copied = State();
+    ASSERT_EQ(copied.pictures.size(), before.pictures.size() + 1);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(script_.Run({"undo"}));
+      EXPECT_EQ(State().pictures, before.pictures) << "undone";
+      ASSERT_TRUE(script_.Run({"redo"}));
+      EXPECT_EQ(State(), copied) << "redone";
+    }
+    ASSERT_TRUE(script_.Run({"undo"}));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(FileKinds, DimensionUndoTest, ::testing::Values(FcFileKind::kAsciiDxf, FcFileKind::kDwg),
                          [](const ::testing::TestParamInfo<FcFileKind>& info) {
                            return info.param == FcFileKind::kDwg ? std::string("Dwg") : std::string("Dxf");
