@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ const char* LayerName(const FcResBuf& item, const FcLayerList* layers) {
 // length is one byte.
 constexpr std::size_t kMaxPackedText = 255;
 
+// A block's size is a signed 16-bit count: a larger block would give a
+// negative size and make the whole record unreadable.
+constexpr std::size_t kMaxPackedBlock = 32767;
+
 // Builds the packed form of a block's items: byte-aligned fields, multi-byte
 // values least significant byte first, like every raw value of the format.
 class XdataPacker {
@@ -76,6 +81,7 @@ class XdataPacker {
   XdataPacker(std::uint16_t codePage, const FcLayerList* layers) : codePage_(codePage), layers_(layers) {}
 
   void Add(const FcResBuf& item) {
+    itemStarts_.push_back(bytes_.size());
     const int code = item.type;
     Byte(static_cast<std::uint8_t>((code - 1000) & 0xFF));
     switch (code) {
@@ -129,6 +135,14 @@ class XdataPacker {
 
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 
+  // The end of the longest run of whole items from begin that fits in
+  // limit bytes; an item is far shorter than any limit used.
+  std::size_t PieceEnd(std::size_t begin, std::size_t limit) const {
+    if (bytes_.size() - begin <= limit) return bytes_.size();
+    const auto next = std::upper_bound(itemStarts_.begin(), itemStarts_.end(), begin + limit);
+    return *std::prev(next);
+  }
+
  private:
   void Byte(std::uint8_t value) { bytes_.push_back(value); }
   void Little(std::uint64_t value, int count) {
@@ -144,6 +158,7 @@ class XdataPacker {
   std::uint16_t codePage_;
   const FcLayerList* layers_;
   std::vector<std::uint8_t> bytes_;
+  std::vector<std::size_t> itemStarts_;
 };
 
 // Reads the packed items of one block while keeping count of the bytes,
@@ -360,10 +375,16 @@ int FcExtendData::WriteDwg(FcFilerDwg& filer) const {
   XdataPacker packer(filer.GetCodePage(), LayersOf(filer));
   for (const FcResBuf* item = head; item != nullptr; item = item->next) packer.Add(*item);
   const std::vector<std::uint8_t>& bytes = packer.Bytes();
-  if (bytes.empty()) return 0;
-  filer.WriteBitShort(static_cast<std::int16_t>(bytes.size()));
-  filer.WriteHandleRef(5, 0, application->GetHandle());
-  for (const std::uint8_t byte : bytes) filer.WriteRawByte(byte);
+  // Data too long for one block goes as several blocks of the application,
+  // each of whole items, rather than cut or written with a size no reader
+  // takes.
+  for (std::size_t begin = 0; begin < bytes.size();) {
+    const std::size_t end = packer.PieceEnd(begin, kMaxPackedBlock);
+    filer.WriteBitShort(static_cast<std::int16_t>(end - begin));
+    filer.WriteHandleRef(5, 0, application->GetHandle());
+    for (std::size_t i = begin; i < end; ++i) filer.WriteRawByte(bytes[i]);
+    begin = end;
+  }
   return 0;
 }
 

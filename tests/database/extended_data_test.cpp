@@ -213,6 +213,36 @@ TEST_F(DwgRecordFixture, DwgTextLongerThanALengthByteIsCut) {
   EXPECT_EQ(std::string(read.head->text), longText.substr(0, 255));
 }
 
+// The size of a block is a 16-bit count: data past it once wrote a
+// negative size, and the drawing could not be opened again.
+TEST_F(DwgRecordFixture, DwgDataTooLongForOneBlockComesBackWholeInBlocksOfTheApplication) {
+  const std::string text(200, 'k');
+  FcResBuf* chain = nullptr;
+  FcResBuf** tail = &chain;
+  for (int i = 0; i < 200; ++i) {
+    *tail = BuildResBufList(1070, i, 1000, text.c_str(), 0);
+    tail = &(*tail)->next->next;
+  }
+  FcExtendDataList list;
+  list.GetForApp(app)->SetChain(chain);
+  WriteRecord(list);
+
+  std::vector<std::string> read;
+  int blocks = 0;
+  for (;;) {
+    FcExtendData block;
+    const FcXdataResult result = block.ReadDwg(filer(), end);
+    if (result == FcXdataResult::kEnd) break;
+    ASSERT_EQ(result, FcXdataResult::kBlock);
+    EXPECT_EQ(block.application, app);
+    const std::vector<std::string> items = Describe(block.head);
+    read.insert(read.end(), items.begin(), items.end());
+    ++blocks;
+  }
+  EXPECT_GT(blocks, 1);
+  EXPECT_EQ(read, Describe(list.GetAt(0)->head));
+}
+
 // Hand-built sections: BS size, H application, then the packed bytes.
 TEST_F(DwgRecordFixture, MalformedDwgBlocksAreRefused) {
   struct Case {
