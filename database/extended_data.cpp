@@ -320,6 +320,7 @@ int FcExtendData::WriteDxf(FcFiler& filer) const {
       case 1013:
         filer.WriteReal(code, item->x);
         filer.WriteReal(static_cast<std::int16_t>(code + 10), item->y);
+        filer.WriteReal(static_cast<std::int16_t>(code + 20), item->z);
         break;
       case 1040:
       case 1041:

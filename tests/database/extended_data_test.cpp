@@ -43,7 +43,9 @@ class ExtendedDataTest : public testing::Test {
   FcAppID* app = graph.AddAppId("KOVRA_TEST");
 };
 
-TEST_F(ExtendedDataTest, DxfRoundTripKeepsEveryItemButThePointsZ) {
+// A point once lost its z, so a direction along z came back as no
+// direction at all.
+TEST_F(ExtendedDataTest, DxfRoundTripKeepsEveryItem) {
   for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
     FcExtendDataList list;
     list.GetForApp(app)->SetChain(EveryKind());
@@ -57,9 +59,6 @@ TEST_F(ExtendedDataTest, DxfRoundTripKeepsEveryItemButThePointsZ) {
     ASSERT_TRUE(read.ReadDxf(filer));
     EXPECT_EQ(read.application, app);
     FcResBuf* expected = EveryKind();
-    for (FcResBuf* item = expected; item != nullptr; item = item->next) {
-      if (item->type == 1010) item->z = 0.0;
-    }
     EXPECT_EQ(Describe(read.head), Describe(expected));
     FreeResBufList(expected);
     FcResBuf next;
