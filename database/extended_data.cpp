@@ -46,6 +46,24 @@ void ClearValues(FcResBuf& group) {
   if (group.text != nullptr) group.text[0] = '\0';
 }
 
+// An ASCII DXF file may hold a chunk longer than the other forms' one-byte
+// length takes: it is kept as several chunks of whole bytes rather than cut
+// when written.
+bool AppendChunkItems(std::string_view hex, FcResBuf**& tail) {
+  constexpr std::size_t kPiece = 2 * kMaxChunkBytes;
+  do {
+    FcResBuf* item = NewResBuf(1004);
+    if (item == nullptr || !item->SetString(std::string(hex.substr(0, kPiece)).c_str())) {
+      FreeResBufList(item);
+      return false;
+    }
+    *tail = item;
+    tail = &item->next;
+    hex.remove_prefix(std::min(kPiece, hex.size()));
+  } while (!hex.empty());
+  return true;
+}
+
 // A reader numbers the applications it has to add once the whole file is
 // read: the table that names them may come later and bring their handles.
 FcAppID* FindOrRegisterApp(FcGraph& graph, std::string_view name, bool reading) {
@@ -363,6 +381,10 @@ bool FcExtendData::ReadDxf(FcFiler& filer) {
     if (!IsKeptDxfCode(code)) {
       filer.UnreadGroup();
       return true;
+    }
+    if (code == 1004) {
+      if (!AppendChunkItems(group.text != nullptr ? group.text : "", tail)) return false;
+      continue;
     }
     FcResBuf* item = CopyItem(group);
     if (item == nullptr) return false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hex_bytes.h"
 #include "core/resbuf.h"
 #include "database/app_id.h"
 #include "database/extended_data.h"
@@ -109,6 +110,34 @@ TEST_F(ExtendedDataTest, DxfBlocksAreSplitAtEach1001AndEndAtForeignGroups) {
 
   FcExtendData broken;
   EXPECT_FALSE(broken.ReadDxf(filer));
+}
+
+// Binary DXF and DWG give a chunk's length in one byte: a longer chunk of
+// an ASCII file was cut to it when saved.
+TEST_F(ExtendedDataTest, DxfChunkLongerThanALengthByteComesBackWholeFromEveryDxfForm) {
+  std::string bytes(300, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  const std::string hex = HexText(bytes.data(), bytes.size());
+  FcFiler file;
+  StartReading(file, Groups({{1001, "KOVRA_TEST"}, {1004, hex}, {1000, "after"}, {0, "ENDSEC"}}), FcFileKind::kAsciiDxf,
+               &graph);
+  FcExtendDataList list;
+  ASSERT_TRUE(list.AddNew()->ReadDxf(file));
+  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
+    FcFiler filer;
+    StartMemory(filer, kind, &graph);
+    list.WriteDxf(filer);
+    filer.WriteString(0, "NEXT");
+    filer.Seek(0, FcSeekOrigin::kBegin);
+    FcExtendData read;
+    ASSERT_TRUE(read.ReadDxf(filer));
+    std::string chunks;
+    const FcResBuf* item = read.head;
+    for (; item != nullptr && item->type == 1004; item = item->next) chunks += item->text;
+    EXPECT_EQ(chunks, hex);
+    ASSERT_NE(item, nullptr);
+    EXPECT_STREQ(item->text, "after");
+  }
 }
 
 TEST_F(ExtendedDataTest, ListLookupsAndRemoval) {
