@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/hex_bytes.h"
+#include "core/matrix2d.h"
 #include "core/resbuf.h"
 #include "database/app_id.h"
 #include "database/graph.h"
@@ -510,6 +512,41 @@ int FcExtendDataList::CopyFromOtherGraph(const FcExtendDataList& other, FcGraph&
     if (copy->application != nullptr) copy->head = CopyResBufList(block->head);
   }
   return GetCount();
+}
+
+namespace {
+
+void TransformItem(FcResBuf& item, const FcMatrix2d& matrix) {
+  switch (item.type) {
+    case 1011:
+      TransformXY(item.x, item.y, matrix, &item.x, &item.y);
+      break;
+    case 1012:
+    case 1013: {
+      const FcPoint2d turned = TransformVector(matrix, {item.x, item.y});
+      // A direction only turns: its part in the plane keeps its length.
+      const double length = std::hypot(item.x, item.y);
+      const double after = std::hypot(turned.x, turned.y);
+      const double keep = item.type == 1013 && after > 0.0 ? length / after : 1.0;
+      item.x = turned.x * keep;
+      item.y = turned.y * keep;
+      break;
+    }
+    case 1041:
+    case 1042:
+      item.realValue *= TransformLength(matrix, 1.0);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void FcExtendDataList::Transform(const FcMatrix2d& matrix) {
+  for (const auto& block : items_) {
+    for (FcResBuf* item = block->head; item != nullptr; item = item->next) TransformItem(*item, matrix);
+  }
 }
 
 void FcExtendDataList::WriteDxf(FcFiler& filer) const {

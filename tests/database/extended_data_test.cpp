@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/hex_bytes.h"
+#include "core/matrix2d.h"
 #include "core/resbuf.h"
 #include "database/app_id.h"
 #include "database/extended_data.h"
@@ -298,6 +299,45 @@ TEST_F(DwgRecordFixture, MalformedDwgBlocksAreRefused) {
     EndRecord();
     FcExtendData read;
     EXPECT_EQ(read.ReadDwg(filer(), end), c.result);
+  }
+}
+
+// Positions, displacements, directions, distances and scale factors follow
+// the object's geometry; every other item stays as it was.
+TEST_F(ExtendedDataTest, ItemsThatFollowTheGeometryAreTransformedWithIt) {
+  // Mirrored about the y axis, doubled, then moved by (10, 20).
+  FcMatrix2d matrix;
+  FlipXMatrix(matrix);
+  FcMatrix2d scale;
+  ScaleMatrix(2, 2, scale);
+  MultiplyMatrix(matrix, scale);
+  FcMatrix2d move;
+  TranslationMatrix(10, 20, move);
+  MultiplyMatrix(matrix, move);
+  struct Case {
+    int code;
+    double x, y, z, real;
+    double xAfter, yAfter, zAfter, realAfter;
+  };
+  const Case cases[] = {
+      {1010, 1, 2, 3, 0, 1, 2, 3, 0},          {1011, 1, 2, 3, 0, 8, 24, 3, 0},    {1012, 1, 2, 3, 0, -2, 4, 3, 0},
+      {1013, 0.6, 0, 0.8, 0, -0.6, 0, 0.8, 0}, {1040, 0, 0, 0, 1.5, 0, 0, 0, 1.5}, {1041, 0, 0, 0, 1.5, 0, 0, 0, 3},
+      {1042, 0, 0, 0, 0.5, 0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    FcResBuf* item = NewResBuf(c.code);
+    item->x = c.x;
+    item->y = c.y;
+    item->z = c.z;
+    item->realValue = c.real;
+    FcExtendDataList list;
+    list.GetForApp(app)->SetChain(item);
+    list.Transform(matrix);
+    EXPECT_DOUBLE_EQ(item->x, c.xAfter);
+    EXPECT_DOUBLE_EQ(item->y, c.yAfter);
+    EXPECT_DOUBLE_EQ(item->z, c.zAfter);
+    EXPECT_DOUBLE_EQ(item->realValue, c.realAfter);
   }
 }
 
