@@ -41,6 +41,14 @@ std::vector<std::string> Describe(const FcResBuf* chain) {
 
 class ExtendedDataTest : public testing::Test {
  protected:
+  // The list's groups and a group 0 after them, the filer back at the start.
+  void WriteForReading(FcFiler& filer, FcFileKind kind, const FcExtendDataList& list) {
+    StartMemory(filer, kind, &graph);
+    list.WriteDxf(filer);
+    filer.WriteString(0, "NEXT");
+    filer.Seek(0, FcSeekOrigin::kBegin);
+  }
+
   FcGraph graph;
   FcAppID* app = graph.AddAppId("KOVRA_TEST");
 };
@@ -52,10 +60,7 @@ TEST_F(ExtendedDataTest, DxfRoundTripKeepsEveryItem) {
     FcExtendDataList list;
     list.GetForApp(app)->SetChain(EveryKind());
     FcFiler filer;
-    StartMemory(filer, kind, &graph);
-    list.WriteDxf(filer);
-    filer.WriteString(0, "NEXT");
-    filer.Seek(0, FcSeekOrigin::kBegin);
+    WriteForReading(filer, kind, list);
 
     FcExtendData read;
     ASSERT_TRUE(read.ReadDxf(filer));
@@ -126,10 +131,7 @@ TEST_F(ExtendedDataTest, DxfChunkLongerThanALengthByteComesBackWholeFromEveryDxf
   ASSERT_TRUE(list.AddNew()->ReadDxf(file));
   for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
     FcFiler filer;
-    StartMemory(filer, kind, &graph);
-    list.WriteDxf(filer);
-    filer.WriteString(0, "NEXT");
-    filer.Seek(0, FcSeekOrigin::kBegin);
+    WriteForReading(filer, kind, list);
     FcExtendData read;
     ASSERT_TRUE(read.ReadDxf(filer));
     std::string chunks;
