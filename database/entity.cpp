@@ -8,6 +8,7 @@
 #include "core/value_format.h"
 #include "database/block.h"
 #include "database/entity_sets.h"
+#include "database/extended_data.h"
 #include "database/ext_dictionary_dwg.h"
 #include "database/graph.h"
 #include "database/layer.h"
@@ -270,8 +271,14 @@ void FcEntity::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
 
 FcEntity* FcEntity::TransformedClone(const FcMatrix2d& matrix) const {
   FcEntity* clone = Clone();
-  if (clone != nullptr) clone->Transform(matrix);
+  if (clone == nullptr) return nullptr;
+  clone->Transform(matrix);
+  clone->TransformExtendedData(matrix);
   return clone;
+}
+
+void FcEntity::TransformExtendedData(const FcMatrix2d& matrix) {
+  if (std::as_const(*this).GetXdata().GetCount() > 0) GetXdata().Transform(matrix);
 }
 
 void FcEntity::List() {

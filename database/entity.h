@@ -164,7 +164,11 @@ class FcEntity : public FcObject {
   // layer and linetype found again by name in the target drawing.
   virtual void CopyFromOtherGraph(const FcEntity* other, FcGraph& target);
   virtual void Transform(const FcMatrix2d& matrix) = 0;
+  // A clone transformed with its extended data.
   virtual FcEntity* TransformedClone(const FcMatrix2d& matrix) const;
+  // The extended data that follows the entity's geometry, after the
+  // entity itself was transformed (FcExtendDataList::Transform).
+  void TransformExtendedData(const FcMatrix2d& matrix);
   // The common LIST lines through PrintMessage.
   virtual void List();
   // -1.0: no length.

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/hex_bytes.h"
+#include "core/matrix2d.h"
 #include "core/resbuf.h"
 #include "database/app_id.h"
 #include "database/graph.h"
@@ -45,6 +48,24 @@ void ClearValues(FcResBuf& group) {
   if (group.text != nullptr) group.text[0] = '\0';
 }
 
+// An ASCII DXF file may hold a chunk longer than the other forms' one-byte
+// length takes: it is kept as several chunks of whole bytes rather than cut
+// when written.
+bool AppendChunkItems(std::string_view hex, FcResBuf**& tail) {
+  constexpr std::size_t kPiece = 2 * kMaxChunkBytes;
+  do {
+    FcResBuf* item = NewResBuf(1004);
+    if (item == nullptr || !item->SetString(std::string(hex.substr(0, kPiece)).c_str())) {
+      FreeResBufList(item);
+      return false;
+    }
+    *tail = item;
+    tail = &item->next;
+    hex.remove_prefix(std::min(kPiece, hex.size()));
+  } while (!hex.empty());
+  return true;
+}
+
 // A reader numbers the applications it has to add once the whole file is
 // read: the table that names them may come later and bring their handles.
 FcAppID* FindOrRegisterApp(FcGraph& graph, std::string_view name, bool reading) {
@@ -69,6 +90,10 @@ const char* LayerName(const FcResBuf& item, const FcLayerList* layers) {
 // length is one byte.
 constexpr std::size_t kMaxPackedText = 255;
 
+// A block's size is a signed 16-bit count: a larger block would give a
+// negative size and make the whole record unreadable.
+constexpr std::size_t kMaxPackedBlock = 32767;
+
 // Builds the packed form of a block's items: byte-aligned fields, multi-byte
 // values least significant byte first, like every raw value of the format.
 class XdataPacker {
@@ -76,6 +101,7 @@ class XdataPacker {
   XdataPacker(std::uint16_t codePage, const FcLayerList* layers) : codePage_(codePage), layers_(layers) {}
 
   void Add(const FcResBuf& item) {
+    itemStarts_.push_back(bytes_.size());
     const int code = item.type;
     Byte(static_cast<std::uint8_t>((code - 1000) & 0xFF));
     switch (code) {
@@ -129,6 +155,14 @@ class XdataPacker {
 
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 
+  // The end of the longest run of whole items from begin that fits in
+  // limit bytes; an item is far shorter than any limit used.
+  std::size_t PieceEnd(std::size_t begin, std::size_t limit) const {
+    if (bytes_.size() - begin <= limit) return bytes_.size();
+    const auto next = std::upper_bound(itemStarts_.begin(), itemStarts_.end(), begin + limit);
+    return *std::prev(next);
+  }
+
  private:
   void Byte(std::uint8_t value) { bytes_.push_back(value); }
   void Little(std::uint64_t value, int count) {
@@ -149,6 +183,7 @@ class XdataPacker {
   std::uint16_t codePage_;
   const FcLayerList* layers_;
   std::vector<std::uint8_t> bytes_;
+  std::vector<std::size_t> itemStarts_;
 };
 
 // Reads the packed items of one block while keeping count of the bytes,
@@ -317,6 +352,7 @@ int FcExtendData::WriteDxf(FcFiler& filer) const {
       case 1013:
         filer.WriteReal(code, item->x);
         filer.WriteReal(static_cast<std::int16_t>(code + 10), item->y);
+        filer.WriteReal(static_cast<std::int16_t>(code + 20), item->z);
         break;
       case 1040:
       case 1041:
@@ -360,6 +396,10 @@ bool FcExtendData::ReadDxf(FcFiler& filer) {
       filer.UnreadGroup();
       return true;
     }
+    if (code == 1004) {
+      if (!AppendChunkItems(group.text != nullptr ? group.text : "", tail)) return false;
+      continue;
+    }
     FcResBuf* item = CopyItem(group);
     if (item == nullptr) return false;
     *tail = item;
@@ -372,10 +412,16 @@ int FcExtendData::WriteDwg(FcFilerDwg& filer) const {
   XdataPacker packer(filer.GetCodePage(), LayersOf(filer));
   for (const FcResBuf* item = head; item != nullptr; item = item->next) packer.Add(*item);
   const std::vector<std::uint8_t>& bytes = packer.Bytes();
-  if (bytes.empty()) return 0;
-  filer.WriteBitShort(static_cast<std::int16_t>(bytes.size()));
-  filer.WriteHandleRef(5, 0, application->GetHandle());
-  for (const std::uint8_t byte : bytes) filer.WriteRawByte(byte);
+  // Data too long for one block goes as several blocks of the application,
+  // each of whole items, rather than cut or written with a size no reader
+  // takes.
+  for (std::size_t begin = 0; begin < bytes.size();) {
+    const std::size_t end = packer.PieceEnd(begin, kMaxPackedBlock);
+    filer.WriteBitShort(static_cast<std::int16_t>(end - begin));
+    filer.WriteHandleRef(5, 0, application->GetHandle());
+    for (std::size_t i = begin; i < end; ++i) filer.WriteRawByte(bytes[i]);
+    begin = end;
+  }
   return 0;
 }
 
@@ -478,6 +524,41 @@ int FcExtendDataList::CopyFromOtherGraph(const FcExtendDataList& other, FcGraph&
     if (copy->application != nullptr) copy->head = CopyResBufList(block->head);
   }
   return GetCount();
+}
+
+namespace {
+
+void TransformItem(FcResBuf& item, const FcMatrix2d& matrix) {
+  switch (item.type) {
+    case 1011:
+      TransformXY(item.x, item.y, matrix, &item.x, &item.y);
+      break;
+    case 1012:
+    case 1013: {
+      const FcPoint2d turned = TransformVector(matrix, {item.x, item.y});
+      // A direction only turns: its part in the plane keeps its length.
+      const double length = std::hypot(item.x, item.y);
+      const double after = std::hypot(turned.x, turned.y);
+      const double keep = item.type == 1013 && after > 0.0 ? length / after : 1.0;
+      item.x = turned.x * keep;
+      item.y = turned.y * keep;
+      break;
+    }
+    case 1041:
+    case 1042:
+      item.realValue *= TransformLength(matrix, 1.0);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void FcExtendDataList::Transform(const FcMatrix2d& matrix) {
+  for (const auto& block : items_) {
+    for (FcResBuf* item = block->head; item != nullptr; item = item->next) TransformItem(*item, matrix);
+  }
 }
 
 void FcExtendDataList::WriteDxf(FcFiler& filer) const {

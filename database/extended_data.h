@@ -11,6 +11,7 @@ class FcAppID;
 class FcFiler;
 class FcFilerDwg;
 class FcGraph;
+struct FcMatrix2d;
 struct FcResBuf;
 
 // What FcExtendData::ReadDwg found.
@@ -90,6 +91,12 @@ class FcExtendDataList {
   // name in the target drawing's APPID table or registered there. A block
   // whose application cannot be registered stays empty.
   int CopyFromOtherGraph(const FcExtendDataList& other, FcGraph& target);
+
+  // Takes the items that follow their object's geometry along with it:
+  // world positions (1011) move, displacements (1012) and directions (1013,
+  // kept of unit length) turn and scale without moving, distances (1041)
+  // and scale factors (1042) scale. The matrix acts on x and y; z stays.
+  void Transform(const FcMatrix2d& matrix);
 
   // Every block's DXF groups in list order.
   void WriteDxf(FcFiler& filer) const;

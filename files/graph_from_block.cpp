@@ -8,6 +8,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "entities/image_def_marks.h"
+#include "files/copied_xdata_handles.h"
 #include "files/dwg_file.h"
 #include "files/graph_insert.h"
 
@@ -56,6 +57,7 @@ std::unique_ptr<FcGraph> CreateFromBlock(FcGraph& source, FcBlock& block) {
   if (modelSpace == nullptr) return nullptr;
   const std::string name = modelSpace->GetName();
   modelSpace->CopyFrom(block, false);
+  TranslateCopiedXdataHandles(*drawing, source, {{&block, modelSpace, 0}});
   modelSpace->SetName(name);
   modelSpace->SetFlags(0);
   modelSpace->SetBasePoint({});

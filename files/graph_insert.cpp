@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "database/dim_style.h"
 #include "core/paths.h"
@@ -22,6 +23,7 @@
 #include "entities/insert.h"
 #include "entities/raster_image.h"
 #include "database/text_style.h"
+#include "files/copied_xdata_handles.h"
 #include "files/drawing_file.h"
 #include "database/shown_text.h"
 
@@ -173,7 +175,8 @@ std::unordered_set<const FcBlock*> DimensionOnlyBlocks(const FcGraph& other) {
 // name (a dimension's, an earlier paste's) does not stand for: it keeps
 // its name only while that name is free, else it takes a free anonymous
 // one.
-AnonymousRenames CopyBlocks(FcGraph& graph, const FcGraph& other, FcMergeScope scope) {
+AnonymousRenames CopyBlocks(FcGraph& graph, const FcGraph& other, FcMergeScope scope,
+                            std::vector<FcBlockCopy>& copies) {
   AnonymousRenames renames;
   FcBlockList& blocks = graph.GetBlockList();
   const FcBlockList& theirs = other.GetBlockList();
@@ -190,6 +193,7 @@ AnonymousRenames CopyBlocks(FcGraph& graph, const FcGraph& other, FcMergeScope s
     if (block == nullptr) continue;
     const std::string name = block->GetName();
     block->CopyFrom(source, false);
+    copies.push_back({&source, block, 0});
     if (!anonymous) continue;
     if (clash) block->SetName(name);
     renames[source.GetName()] = block;
@@ -327,7 +331,9 @@ void MergeImageDefs(FcGraph& graph, const FcGraph& other, FcMergeScope scope) {
 
 void MergeBlocks(FcGraph& graph, const FcGraph& other, FcMergeScope scope) {
   const int oldCount = graph.GetBlockList().GetBlockCount();
-  const AnonymousRenames renames = CopyBlocks(graph, other, scope);
+  std::vector<FcBlockCopy> copies;
+  const AnonymousRenames renames = CopyBlocks(graph, other, scope, copies);
+  TranslateCopiedXdataHandles(graph, other, copies);
   FinishCopiedBlocks(graph, oldCount, renames);
 }
 
@@ -342,16 +348,22 @@ FcBlock* InsertDrawing(FcGraph& graph, const FcGraph& other) {
   MergeUcs(graph, other);
   MergeImageDefs(graph, other);
   const int oldCount = graph.GetBlockList().GetBlockCount();
-  const AnonymousRenames renames = CopyBlocks(graph, other, FcMergeScope::kAll);
+  std::vector<FcBlockCopy> copies;
+  const AnonymousRenames renames = CopyBlocks(graph, other, FcMergeScope::kAll, copies);
 
   FcBlock* block = ReceivingBlock(graph, other);
   if (block == nullptr) {
+    TranslateCopiedXdataHandles(graph, other, copies);
     FinishCopiedBlocks(graph, oldCount, renames);
     return nullptr;
   }
   const std::string name = block->GetName();
   const bool anonymous = (block->GetFlags() & kBlockAnonymous) != 0;
-  if (const FcBlock* modelSpace = other.GetBlockList().FindByName(kModelSpaceName)) block->CopyFrom(*modelSpace, false);
+  if (const FcBlock* modelSpace = other.GetBlockList().FindByName(kModelSpaceName)) {
+    copies.push_back({modelSpace, block, block->GetEntities().GetCount()});
+    block->CopyFrom(*modelSpace, false);
+  }
+  TranslateCopiedXdataHandles(graph, other, copies);
   block->SetName(name);
   block->SetBasePoint(other.GetSysVars().insbase);
   if (anonymous) block->SetFlags(kBlockAnonymous);

@@ -53,7 +53,10 @@ void TransformSelection(FcGraph& graph, FcEntitySets& selection, const FcMatrix2
   // Taken before any entity moves, so that the records hold the old shapes.
   if (selection.GetCount() > 0) item->SetEntities(kUndoChanged, &selection);
   AddUndoItem(graph, item.release());
-  for (FcEntity* entity : selection) entity->Transform(matrix);
+  for (FcEntity* entity : selection) {
+    entity->Transform(matrix);
+    entity->TransformExtendedData(matrix);
+  }
   graph.RedrawEntities(&selection);
   graph.Redraw();
 }

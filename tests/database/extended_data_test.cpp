@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/hex_bytes.h"
+#include "core/matrix2d.h"
 #include "core/resbuf.h"
 #include "database/app_id.h"
 #include "database/extended_data.h"
@@ -39,27 +41,31 @@ std::vector<std::string> Describe(const FcResBuf* chain) {
 
 class ExtendedDataTest : public testing::Test {
  protected:
-  FcGraph graph;
-  FcAppID* app = graph.AddAppId("KOVRA_TEST");
-};
-
-TEST_F(ExtendedDataTest, DxfRoundTripKeepsEveryItemButThePointsZ) {
-  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
-    FcExtendDataList list;
-    list.GetForApp(app)->SetChain(EveryKind());
-    FcFiler filer;
+  // The list's groups and a group 0 after them, the filer back at the start.
+  void WriteForReading(FcFiler& filer, FcFileKind kind, const FcExtendDataList& list) {
     StartMemory(filer, kind, &graph);
     list.WriteDxf(filer);
     filer.WriteString(0, "NEXT");
     filer.Seek(0, FcSeekOrigin::kBegin);
+  }
+
+  FcGraph graph;
+  FcAppID* app = graph.AddAppId("KOVRA_TEST");
+};
+
+// A point once lost its z, so a direction along z came back as no
+// direction at all.
+TEST_F(ExtendedDataTest, DxfRoundTripKeepsEveryItem) {
+  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
+    FcExtendDataList list;
+    list.GetForApp(app)->SetChain(EveryKind());
+    FcFiler filer;
+    WriteForReading(filer, kind, list);
 
     FcExtendData read;
     ASSERT_TRUE(read.ReadDxf(filer));
     EXPECT_EQ(read.application, app);
     FcResBuf* expected = EveryKind();
-    for (FcResBuf* item = expected; item != nullptr; item = item->next) {
-      if (item->type == 1010) item->z = 0.0;
-    }
     EXPECT_EQ(Describe(read.head), Describe(expected));
     FreeResBufList(expected);
     FcResBuf next;
@@ -110,6 +116,31 @@ TEST_F(ExtendedDataTest, DxfBlocksAreSplitAtEach1001AndEndAtForeignGroups) {
 
   FcExtendData broken;
   EXPECT_FALSE(broken.ReadDxf(filer));
+}
+
+// Binary DXF and DWG give a chunk's length in one byte: a longer chunk of
+// an ASCII file was cut to it when saved.
+TEST_F(ExtendedDataTest, DxfChunkLongerThanALengthByteComesBackWholeFromEveryDxfForm) {
+  std::string bytes(300, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  const std::string hex = HexText(bytes.data(), bytes.size());
+  FcFiler file;
+  StartReading(file, Groups({{1001, "KOVRA_TEST"}, {1004, hex}, {1000, "after"}, {0, "ENDSEC"}}), FcFileKind::kAsciiDxf,
+               &graph);
+  FcExtendDataList list;
+  ASSERT_TRUE(list.AddNew()->ReadDxf(file));
+  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
+    FcFiler filer;
+    WriteForReading(filer, kind, list);
+    FcExtendData read;
+    ASSERT_TRUE(read.ReadDxf(filer));
+    std::string chunks;
+    const FcResBuf* item = read.head;
+    for (; item != nullptr && item->type == 1004; item = item->next) chunks += item->text;
+    EXPECT_EQ(chunks, hex);
+    ASSERT_NE(item, nullptr);
+    EXPECT_STREQ(item->text, "after");
+  }
 }
 
 TEST_F(ExtendedDataTest, ListLookupsAndRemoval) {
@@ -213,6 +244,36 @@ TEST_F(DwgRecordFixture, DwgTextLongerThanALengthByteIsCut) {
   EXPECT_EQ(std::string(read.head->text), longText.substr(0, 255));
 }
 
+// The size of a block is a 16-bit count: data past it once wrote a
+// negative size, and the drawing could not be opened again.
+TEST_F(DwgRecordFixture, DwgDataTooLongForOneBlockComesBackWholeInBlocksOfTheApplication) {
+  const std::string text(200, 'k');
+  FcResBuf* chain = nullptr;
+  FcResBuf** tail = &chain;
+  for (int i = 0; i < 200; ++i) {
+    *tail = BuildResBufList(1070, i, 1000, text.c_str(), 0);
+    tail = &(*tail)->next->next;
+  }
+  FcExtendDataList list;
+  list.GetForApp(app)->SetChain(chain);
+  WriteRecord(list);
+
+  std::vector<std::string> read;
+  int blocks = 0;
+  for (;;) {
+    FcExtendData block;
+    const FcXdataResult result = block.ReadDwg(filer(), end);
+    if (result == FcXdataResult::kEnd) break;
+    ASSERT_EQ(result, FcXdataResult::kBlock);
+    EXPECT_EQ(block.application, app);
+    const std::vector<std::string> items = Describe(block.head);
+    read.insert(read.end(), items.begin(), items.end());
+    ++blocks;
+  }
+  EXPECT_GT(blocks, 1);
+  EXPECT_EQ(read, Describe(list.GetAt(0)->head));
+}
+
 // Hand-built sections: BS size, H application, then the packed bytes.
 TEST_F(DwgRecordFixture, MalformedDwgBlocksAreRefused) {
   struct Case {
@@ -283,6 +344,45 @@ TEST_F(DwgRecordFixture, DwgHandlesArePackedMostSignificantByteFirst) {
     list.GetForApp(app)->SetChain(item);
     WriteRecord(list);
     EXPECT_EQ(std::vector<char>(filer().GetFile()->Data(), filer().GetFile()->Data() + end), fileBytes);
+  }
+}
+
+// Positions, displacements, directions, distances and scale factors follow
+// the object's geometry; every other item stays as it was.
+TEST_F(ExtendedDataTest, ItemsThatFollowTheGeometryAreTransformedWithIt) {
+  // Mirrored about the y axis, doubled, then moved by (10, 20).
+  FcMatrix2d matrix;
+  FlipXMatrix(matrix);
+  FcMatrix2d scale;
+  ScaleMatrix(2, 2, scale);
+  MultiplyMatrix(matrix, scale);
+  FcMatrix2d move;
+  TranslationMatrix(10, 20, move);
+  MultiplyMatrix(matrix, move);
+  struct Case {
+    int code;
+    double x, y, z, real;
+    double xAfter, yAfter, zAfter, realAfter;
+  };
+  const Case cases[] = {
+      {1010, 1, 2, 3, 0, 1, 2, 3, 0},          {1011, 1, 2, 3, 0, 8, 24, 3, 0},    {1012, 1, 2, 3, 0, -2, 4, 3, 0},
+      {1013, 0.6, 0, 0.8, 0, -0.6, 0, 0.8, 0}, {1040, 0, 0, 0, 1.5, 0, 0, 0, 1.5}, {1041, 0, 0, 0, 1.5, 0, 0, 0, 3},
+      {1042, 0, 0, 0, 0.5, 0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    FcResBuf* item = NewResBuf(c.code);
+    item->x = c.x;
+    item->y = c.y;
+    item->z = c.z;
+    item->realValue = c.real;
+    FcExtendDataList list;
+    list.GetForApp(app)->SetChain(item);
+    list.Transform(matrix);
+    EXPECT_DOUBLE_EQ(item->x, c.xAfter);
+    EXPECT_DOUBLE_EQ(item->y, c.yAfter);
+    EXPECT_DOUBLE_EQ(item->z, c.zAfter);
+    EXPECT_DOUBLE_EQ(item->realValue, c.realAfter);
   }
 }
 

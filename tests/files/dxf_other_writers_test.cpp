@@ -464,9 +464,8 @@ TEST(DxfOtherWritersTest, ExtendedDataOfEveryKindComesBackFromEveryFileForm) {
   const auto xdata = [](const std::string& path) {
     return RunCommand("/usr/bin/python3 '" + kScript + "' xdata '" + path + "'").output;
   };
-  // A point keeps its x and y.
   const std::string expected =
-      "LINE: 1001=KOVRA_XDATA 1000=xtext 1002={ 1003=0 1004=ABCD 1005=1 1002=} 1010=1.0 1020=2.0 1040=1.25 "
+      "LINE: 1001=KOVRA_XDATA 1000=xtext 1002={ 1003=0 1004=ABCD 1005=1 1002=} 1010=1.0 1020=2.0 1030=3.0 1040=1.25 "
       "1070=17 1071=70000\n";
   TempDir saved;
   for (const auto& [kind, name] :

@@ -388,6 +388,62 @@ TEST_F(InsertDrawingTest, ADimensionStyleKeepsTheBlockItsArrowsAre) {
   }
 }
 
+// A handle in extended data names an object of the drawing it was written
+// in; a copy kept the other drawing's handle, so a dimension's text style
+// override named no style here, or another object.
+TEST_F(InsertDrawingTest, HandlesInExtendedDataNameWhatStandsForTheirObjects) {
+  constexpr FcHandle kNothing = 0xFFFFF;
+  FcGraph part;
+  FillTestDrawing(part);
+  const FcBlock* pin = DefineTestBlock(part, "Pin", [](FcGraph& graph) { AddTestLine(graph, {0, 0}, {-1, 0}); });
+  const FcTextStyle* notes = part.GetTextStyleList().Find("Notes");
+  FcAppID* application = part.GetAppIdList().FindByName("KOVRA_TEST");
+  FcAppID* acad = part.AddAppId("ACAD");
+  FcBlock* marked = DefineTestBlock(part, "Marked", [&](FcGraph& graph) {
+    const FcLine* target = AddTestLine(graph, {0, 0}, {1, 0});
+    AddTestLine(graph, {0, 1}, {1, 1})
+        ->GetXdata()
+        .GetForApp(application)
+        ->SetChain(BuildResBufList(1005, target->GetHandle(), 1005, notes->GetHandle(), 1005, pin->GetHandle(), 1005,
+                                   kNothing, 0));
+    AddAlignedDimension(graph, {0, 0}, {10, 0}, {5, 5})
+        ->GetXdata()
+        .GetForApp(acad)
+        ->SetChain(BuildResBufList(1000, "DSTYLE", 1002, "{", 1070, 340, 1005, notes->GetHandle(), 1002, "}", 0));
+  });
+  // Handles of this drawing that the part's objects had there.
+  FillTarget(target_);
+  for (int i = 0; i < 40; ++i) AddTestLine(target_, {0, 0}, {1, static_cast<double>(i)});
+
+  std::unique_ptr<FcGraph> written = CreateFromBlock(part, *marked);
+  ASSERT_NE(written, nullptr);
+  InsertDrawing(target_, part);
+  const auto handles = [](const FcEntity& entity) {
+    std::vector<FcHandle> found;
+    for (const FcResBuf* item = entity.GetXdata().GetAt(0)->head; item != nullptr; item = item->next) {
+      if (item->type == 1005) found.push_back(item->handle);
+    }
+    return found;
+  };
+  for (const FcGraph* graph : {written.get(), &target_}) {
+    SCOPED_TRACE(graph == &target_ ? "inserted" : "written");
+    const FcBlock* copy = graph->GetBlockList().FindByName(graph == &target_ ? "Marked" : "*Model_Space");
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetEntities().GetCount(), 3);
+    const FcEntity* target = copy->GetEntities().GetAt(0);
+    const FcHandle ownNotes = graph->GetTextStyleList().Find("Notes")->GetHandle();
+    // The written drawing holds only the blocks the block refers to; a
+    // handle of one it lacks stays as it was.
+    const FcBlock* ownPin = graph->GetBlockList().FindByName("Pin");
+    EXPECT_EQ(ownPin != nullptr, graph == &target_);
+    ASSERT_NE(target->GetHandle(), marked->GetEntities().GetAt(0)->GetHandle());
+    EXPECT_EQ(handles(*copy->GetEntities().GetAt(1)),
+              (std::vector<FcHandle>{target->GetHandle(), ownNotes,
+                                     ownPin != nullptr ? ownPin->GetHandle() : pin->GetHandle(), kNothing}));
+    EXPECT_EQ(handles(*copy->GetEntities().GetAt(2)), std::vector<FcHandle>{ownNotes});
+  }
+}
+
 TEST_F(InsertDrawingTest, UnreadableFileLeavesTheDrawingAlone) {
   struct Case {
     const char* name;
