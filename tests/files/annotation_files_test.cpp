@@ -200,16 +200,12 @@ TEST_F(AnnotationFilesTest, CorpusLeadersReadAsTheirDwgTwins) {
     }
     return text;
   };
-  for (const char* name : {"libredwg__2000_TS1", "libredwg__2000_Leader", "libredwg__r14_Leader"}) {
-    SCOPED_TRACE(name);
-    FcGraph fromDxf;
-    FcGraph fromDwg;
-    const CorpusTwinsOpen opened = OpenCorpusTwins(name, fromDxf, fromDwg);
-    if (opened == CorpusTwinsOpen::kNoCorpus) GTEST_SKIP() << "no corpus in " << CorpusDirectory();
-    ASSERT_EQ(opened, CorpusTwinsOpen::kOpened);
-    EXPECT_NE(leaderText(fromDxf), "");
-    EXPECT_EQ(leaderText(fromDxf), leaderText(fromDwg));
-  }
+  const bool corpus = CheckCorpusTwins({"libredwg__2000_TS1", "libredwg__2000_Leader", "libredwg__r14_Leader"},
+                                       [&](const FcGraph& fromDxf, const FcGraph& fromDwg) {
+                                         EXPECT_NE(leaderText(fromDxf), "");
+                                         EXPECT_EQ(leaderText(fromDxf), leaderText(fromDwg));
+                                       });
+  if (!corpus) GTEST_SKIP() << "no corpus in " << CorpusDirectory();
 }
 
 }  // namespace

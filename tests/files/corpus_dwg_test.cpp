@@ -133,17 +133,13 @@ TEST(CorpusDwgTest, PaperSpaceEntitiesAreCountedAsPassedOver) {
 // setting, English and metric alike.
 TEST(CorpusDwgTest, MeasurementComesFromItsOwnSectionAsInTheDxfTwin) {
   std::set<short> seen;
-  for (const char* name :
-       {"libredwg__2000_Leader", "libredwg__2000_PolyLine2D", "libredwg__r14_Leader", "libredwg__example_r14"}) {
-    SCOPED_TRACE(name);
-    FcGraph fromDxf;
-    FcGraph fromDwg;
-    const CorpusTwinsOpen opened = OpenCorpusTwins(name, fromDxf, fromDwg);
-    if (opened == CorpusTwinsOpen::kNoCorpus) GTEST_SKIP() << "no corpus in " << CorpusDirectory();
-    ASSERT_EQ(opened, CorpusTwinsOpen::kOpened);
-    EXPECT_EQ(fromDwg.GetSysVars().measurement, fromDxf.GetSysVars().measurement);
-    seen.insert(fromDxf.GetSysVars().measurement);
-  }
+  const bool corpus = CheckCorpusTwins(
+      {"libredwg__2000_Leader", "libredwg__2000_PolyLine2D", "libredwg__r14_Leader", "libredwg__example_r14"},
+      [&](const FcGraph& fromDxf, const FcGraph& fromDwg) {
+        EXPECT_EQ(fromDwg.GetSysVars().measurement, fromDxf.GetSysVars().measurement);
+        seen.insert(fromDxf.GetSysVars().measurement);
+      });
+  if (!corpus) GTEST_SKIP() << "no corpus in " << CorpusDirectory();
   EXPECT_EQ(seen, (std::set<short>{0, 1}));
 }
 
@@ -204,16 +200,13 @@ std::string TextStyles(const FcGraph& graph) {
 // it is vertical: the unnamed shape files that complex linetypes and
 // shapes draw from are kept as from the DXF twin.
 TEST(CorpusDwgTest, TextStylesAndShapeFilesAreThoseOfTheDxfTwin) {
-  for (const char* name : {"libredwg__2000_Leader", "libredwg__2000_PolyLine2D", "libredwg__2000_entities-2d"}) {
-    SCOPED_TRACE(name);
-    FcGraph fromDxf;
-    FcGraph fromDwg;
-    const CorpusTwinsOpen opened = OpenCorpusTwins(name, fromDxf, fromDwg);
-    if (opened == CorpusTwinsOpen::kNoCorpus) GTEST_SKIP() << "no corpus in " << CorpusDirectory();
-    ASSERT_EQ(opened, CorpusTwinsOpen::kOpened);
-    EXPECT_NE(TextStyles(fromDxf).find(" shapes"), std::string::npos);
-    EXPECT_EQ(TextStyles(fromDwg), TextStyles(fromDxf));
-  }
+  const bool corpus =
+      CheckCorpusTwins({"libredwg__2000_Leader", "libredwg__2000_PolyLine2D", "libredwg__2000_entities-2d"},
+                       [&](const FcGraph& fromDxf, const FcGraph& fromDwg) {
+                         EXPECT_NE(TextStyles(fromDxf).find(" shapes"), std::string::npos);
+                         EXPECT_EQ(TextStyles(fromDwg), TextStyles(fromDxf));
+                       });
+  if (!corpus) GTEST_SKIP() << "no corpus in " << CorpusDirectory();
 }
 
 // Every file the program reads, saved as DWG and read back, gives the

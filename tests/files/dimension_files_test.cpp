@@ -223,16 +223,12 @@ TEST_F(DimensionFilesTest, CorpusDimensionsReadAsTheirDxfTwins) {
     }
     return text;
   };
-  for (const char* name : {"libredwg__2000_TS1", "libredwg__example_2000", "libredwg__example_r14"}) {
-    SCOPED_TRACE(name);
-    FcGraph fromDxf;
-    FcGraph fromDwg;
-    const CorpusTwinsOpen opened = OpenCorpusTwins(name, fromDxf, fromDwg);
-    if (opened == CorpusTwinsOpen::kNoCorpus) GTEST_SKIP() << "no corpus in " << CorpusDirectory();
-    ASSERT_EQ(opened, CorpusTwinsOpen::kOpened);
-    EXPECT_NE(points(fromDxf), "");
-    EXPECT_EQ(points(fromDwg), points(fromDxf));
-  }
+  const bool corpus = CheckCorpusTwins({"libredwg__2000_TS1", "libredwg__example_2000", "libredwg__example_r14"},
+                                       [&](const FcGraph& fromDxf, const FcGraph& fromDwg) {
+                                         EXPECT_NE(points(fromDxf), "");
+                                         EXPECT_EQ(points(fromDwg), points(fromDxf));
+                                       });
+  if (!corpus) GTEST_SKIP() << "no corpus in " << CorpusDirectory();
 }
 
 // The type bit that says a dimension's block serves it alone, which other

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
+#include <initializer_list>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "database/graph.h"
 #include "files/drawing_file.h"
@@ -69,4 +73,21 @@ inline CorpusTwinsOpen OpenCorpusTwins(const std::string& name, FcGraph& fromDxf
   return OpenDrawing(fromDwg, directory + "/dwg/" + name + ".dwg", false, nullptr) == FcOpenResult::kDone
              ? CorpusTwinsOpen::kOpened
              : CorpusTwinsOpen::kDwgRefused;
+}
+
+// Opens each named drawing's twins in turn and hands them to check; a DWG
+// twin that does not open fails. False when the corpus is not here, for the
+// caller to skip.
+inline bool CheckCorpusTwins(std::initializer_list<const char*> names,
+                             const std::function<void(const FcGraph& fromDxf, const FcGraph& fromDwg)>& check) {
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    FcGraph fromDxf;
+    FcGraph fromDwg;
+    const CorpusTwinsOpen opened = OpenCorpusTwins(name, fromDxf, fromDwg);
+    if (opened == CorpusTwinsOpen::kNoCorpus) return false;
+    EXPECT_EQ(opened, CorpusTwinsOpen::kOpened);
+    if (opened == CorpusTwinsOpen::kOpened) check(fromDxf, fromDwg);
+  }
+  return true;
 }
