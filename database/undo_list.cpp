@@ -5,7 +5,6 @@
 #include "database/drawing_changed.h"
 #include "database/graph.h"
 #include "platform/frame_link.h"
-#include "platform/program_settings.h"
 
 namespace {
 
@@ -156,12 +155,6 @@ bool FcUndoList::RedoStep() {
   current_ = candidate;
   RunAndReport(*candidate, owner_, true);
   return true;
-}
-
-void MarkDrawingChanged(FcGraph& graph) {
-  FcSystemVar& vars = graph.GetSysVars();
-  vars.Modified = 1;
-  if (GetProgramSettings().save_time > 0 && vars.AutosaveState == 0) vars.AutosaveState = 1;
 }
 
 int AddUndoItem(FcGraph& graph, FcUndoItem* item) {
