@@ -18,6 +18,13 @@ bool CompiledIsNewer(const std::string& text_path, const std::string& compiled_p
   return !error && text_time < compiled_time;
 }
 
+// A text file that bears its copy's name (or is reached through it) would
+// be replaced by the copy compiled from it.
+bool IsItsOwnCopy(const std::string& text_path, const std::string& compiled_path) {
+  std::error_code error;
+  return std::filesystem::equivalent(text_path, compiled_path, error);
+}
+
 void AddLine(std::string& message, const std::string& line) {
   if (line.empty()) return;
   message += message.empty() ? line : "\n" + line;
@@ -50,7 +57,8 @@ MenuLoadResult LoadMenuFile(FcInterface& menus, const std::string& text_path) {
   AddLine(result.message, read.opened ? read.message : text_path + ": the menu file cannot be read");
   // A file with faults is parsed, and reported, at every start until mended;
   // one that gives nothing to show (not a menu file, maybe) gets no copy.
-  if (read.opened && read.message.empty() && HoldsMenus(menus)) WriteCompiledMenu(menus, compiled_path);
+  if (read.opened && read.message.empty() && HoldsMenus(menus) && !IsItsOwnCopy(text_path, compiled_path))
+    WriteCompiledMenu(menus, compiled_path);
   return result;
 }
 

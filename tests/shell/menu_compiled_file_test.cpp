@@ -193,6 +193,20 @@ TEST_F(MenuLoadingTest, TextTheCopyCannotKeepIsReadEachTimeWithoutComplaint) {
   EXPECT_TRUE(copy.SameContent(menus));
 }
 
+// A text menu file that bears the compiled copy's name (a user may load any
+// file) is its own copy's path: compiling it would put the binary copy in
+// place of the text the user wrote.
+TEST_F(MenuLoadingTest, TextFileNamedAsItsCopyIsNeverOverwritten) {
+  const std::string named = dir_.Write("mine.mnp", kSampleMenuText);
+  for (int start = 0; start < 2; ++start) {
+    FcInterface menus;
+    MenuLoadResult result = LoadMenuFile(menus, named);
+    EXPECT_EQ(result.message, "");
+    EXPECT_TRUE(menus.SameContent(sample_));
+    EXPECT_EQ(ReadBytes(named), kSampleMenuText);
+  }
+}
+
 // A menu file that cannot be read, or one that gives no menu and no
 // toolbar button, would leave the program bare without a word.
 TEST_F(MenuLoadingTest, AFileThatGivesNoMenusSaysSo) {
