@@ -78,13 +78,18 @@ bool ExpandAlias(std::string_view name, const AliasTable& table, CommandQueue& q
     return false;
   }
   std::string_view working = name;
+  bool aliased = false;
   for (const AliasEntry& entry : table.entries) {
     if (EqualsNoCase(entry.alias, name)) {
       working = entry.expansion;
+      aliased = true;
       break;
     }
   }
   std::vector<std::string> pieces = SplitPieces(working);
+  // The caller goes on with a single piece as the command name, so its "_"
+  // is dropped here, as the restart does for the first of several pieces.
+  if (aliased && pieces.size() == 1 && pieces.front().starts_with('_')) pieces.front().erase(0, 1);
   InsertAtFront(queue, pieces);
   return pieces.size() != 1;
 }

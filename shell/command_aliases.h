@@ -42,7 +42,7 @@ void AddAlias(AliasTable& table, std::string_view expansion, std::string_view al
 // which is cut into pieces. True when the number of pieces is not one: the
 // caller then starts the front piece as a command again (at most
 // kMaxAliasRestarts times in a row). With one piece, the caller goes on with
-// it as the command name.
+// it as the command name; an alias's one piece comes without a leading "_".
 bool ExpandAlias(std::string_view name, const AliasTable& table, CommandQueue& queue);
 
 // Cuts a macro into pieces. Leading "^C"/"^c" pairs become "^C" pieces and

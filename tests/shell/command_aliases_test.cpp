@@ -76,6 +76,8 @@ TEST(ExpandAliasTest, RewritesNamesIntoQueuedPieces) {
   AddAlias(table, "Xyz", "Line");
   AddAlias(table, "", "EMPTY");
   AddAlias(table, "Circle", "l");  // a later entry of the same name is never reached
+  AddAlias(table, "_Zoom", "Z");
+  AddAlias(table, "_Zoom _E", "ZE2");
   const ExpandCase cases[] = {
       {"l", {}, false, {"Line"}},
       {"L", {"next"}, false, {"Line", "next"}},
@@ -86,6 +88,10 @@ TEST(ExpandAliasTest, RewritesNamesIntoQueuedPieces) {
       {"Arc", {}, false, {"Arc"}},
       {"empty", {"next"}, true, {"next"}},
       {"\"a b\"", {}, false, {"a b"}},
+      // The name an alias gives with "_" is the command as it stands; the
+      // first of several pieces keeps it for its restart.
+      {"z", {"next"}, false, {"Zoom", "next"}},
+      {"ze2", {}, true, {"_Zoom", "_E"}},
   };
   for (const ExpandCase& c : cases) {
     CommandQueue queue(c.queueBefore.begin(), c.queueBefore.end());
