@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "commands/command_families.h"
+#include "database/object.h"
 
 namespace {
 
@@ -47,6 +48,16 @@ void AddOnce(std::vector<std::string>& list, const std::string& text) {
   if (!text.empty() && std::find(list.begin(), list.end(), text) == list.end()) list.push_back(text);
 }
 
+// Whether typing the alias gives this entry: a leading "_" passes the
+// aliases by, and an earlier entry of the name (any case) answers first.
+bool Reachable(const AliasTable& aliases, std::size_t index) {
+  const std::string& name = aliases.entries[index].alias;
+  if (name.starts_with('_')) return false;
+  const auto earlier = aliases.entries.begin() + static_cast<std::ptrdiff_t>(index);
+  return std::none_of(aliases.entries.begin(), earlier,
+                      [&name](const AliasEntry& entry) { return EqualsNoCase(entry.alias, name); });
+}
+
 class EntryIndex {
  public:
   EntryIndex(std::vector<HelpEntry>& entries, const FcInterface& menus) : menus_(menus) {
@@ -58,10 +69,12 @@ class EntryIndex {
     return found == byName_.end() ? nullptr : found->second;
   }
 
+  // The status bar's help for the ID: the first help string of that name.
   void TakeHelp(HelpEntry& entry, const std::string& idName) {
     if (!entry.help.empty()) return;
-    for (const FcHelpStr& help : menus_.help_strings)
-      if (help.id_name == idName && !help.text.empty()) entry.help = help.text;
+    const auto help = std::ranges::find_if(
+        menus_.help_strings, [&idName](const FcHelpStr& help) { return EqualsNoCase(help.id_name, idName); });
+    if (help != menus_.help_strings.end()) entry.help = help->text;
   }
 
   void WalkMenu(const FcMenuItem& item, const std::string& place) {
@@ -206,10 +219,11 @@ std::vector<HelpEntry> HelpEntries(const FcInterface& menus, const AliasTable& a
   EntryIndex index(entries, menus);
   index.WalkMenu(menus.root, {});
   index.WalkToolbars();
-  for (const AliasEntry& alias : aliases.entries) {
+  for (std::size_t i = 0; i < aliases.entries.size(); ++i) {
+    const AliasEntry& alias = aliases.entries[i];
     // Only an alias that names the command alone; one that also answers
     // its prompts is a short cut of its own.
-    if (alias.expansion.find(' ') != std::string::npos) continue;
+    if (alias.expansion.find(' ') != std::string::npos || !Reachable(aliases, i)) continue;
     if (HelpEntry* entry = index.Find(alias.expansion)) AddOnce(entry->aliases, alias.alias);
   }
   return entries;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_settings.h"
+#include "shell/menu_command_ids.h"
 #include "shell/menu_text_reader.h"
 #include "tests/support/menu_fixture.h"
 
@@ -48,6 +50,41 @@ TEST(HelpPageTest, EntriesGatherMenuPlacesKeysHelpAndAliasesOfEachCommand) {
   EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(), [](const HelpEntry& a, const HelpEntry& b) {
     return HelpAnchor(a.name) < HelpAnchor(b.name);
   }));
+}
+
+// The help of a command is the text the status bar shows for its item:
+// help IDs match without regard to case, and of two help lines for one ID
+// the one the status bar finds first.
+TEST(HelpPageTest, HelpTextIsTheOneTheStatusBarShows) {
+  FcInterface menus;
+  ASSERT_EQ(ReadMenuText(menus,
+                         "***POP1\n**DRAW\nID_MnDraw [&Draw]\nID_Line [&Line]^C^C_line\nID_Arc [&Arc]^C^C_arc\n"
+                         "***HELPSTRINGS\nID_LINE [Draws lines]\nID_Arc [Draws arcs]\nID_Arc [Draws an arc]\n",
+                         "help.mnu")
+                .message,
+            "");
+  AssignMenuCommandIds(menus, kFirstMenuCommandId);
+  const std::vector<HelpEntry> entries = HelpEntries(menus, {});
+  for (const FcMenuItem* item : {menus.root.FindCommandByName("ID_Line"), menus.root.FindCommandByName("ID_Arc")}) {
+    ASSERT_NE(item, nullptr);
+    std::string shown;
+    ASSERT_TRUE(menus.GetHelpString(item->command_id, &shown)) << item->id_name;
+    EXPECT_EQ(EntryOf(entries, item->id_name.substr(3)).help, shown) << item->id_name;
+  }
+}
+
+// An alias is listed only where typing it leads: the first entry of a name
+// (any case) answers it, and a name with a leading "_" passes the aliases by.
+TEST(HelpPageTest, AnAliasTypingNeverReachesIsNotListed) {
+  AliasTable aliases;
+  AddAlias(aliases, "Line", "L");
+  AddAlias(aliases, "Circle", "l");
+  AddAlias(aliases, "Arc", "_A");
+  AddAlias(aliases, "Circle", "C");
+  const std::vector<HelpEntry> entries = HelpEntries(FcInterface(), aliases);
+  EXPECT_EQ(EntryOf(entries, "Line").aliases, std::vector<std::string>{"L"});
+  EXPECT_EQ(EntryOf(entries, "Circle").aliases, std::vector<std::string>{"C"});
+  EXPECT_TRUE(EntryOf(entries, "Arc").aliases.empty());
 }
 
 // The page links every entry and shows texts as text, whatever they hold.
