@@ -14,6 +14,7 @@
 #include "database/shown_text.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"
+#include "shell/menu_macro.h"
 #include "shell/object_snap.h"
 
 namespace {
@@ -101,8 +102,11 @@ void CChildView::ExecuteMacro(std::string_view macro, std::string_view extra) {
 
 void CChildView::StartCommand(const std::string& text, bool remember) { StartCommand(text, remember, 0); }
 
-void CChildView::StartCommand(const std::string& text, bool remember, int aliasRestarts) {
-  if (remember) lastCommand_ = text;
+void CChildView::StartCommand(const std::string& typed, bool remember, int aliasRestarts) {
+  if (remember) lastCommand_ = typed;
+  // No command runs that this one could run inside: it starts as itself,
+  // as the menus' command names take it.
+  const std::string text(WithoutTransparentMark(typed));
   if (IsRedraw(text)) {
     frame_.RedrawDrawing();
     return;

@@ -213,6 +213,21 @@ TEST(ViewCoreTest, RedrawRunsOnTheWindowThreadOnlyWhenIdle) {
   EXPECT_EQ(script.Frame().Redraws(), 1);
 }
 
+// A command marked to run inside another starts as itself when none runs,
+// as the menu check and the program without a drawing take it.
+TEST(ViewCoreTest, ATransparentMarkWhileIdleStartsTheCommandItself) {
+  int runs = 0;
+  UseTestCommand([&] { return ++runs, kStatusDone; });
+  ScriptedView script;
+  script.RunMacro("^C^C'_TestBody");
+  ASSERT_TRUE(script.WaitUntilIdle());
+  ASSERT_TRUE(script.Run({"'TestBody"}));
+  EXPECT_EQ(runs, 2);
+  script.RunMacro("'_redraw");
+  EXPECT_EQ(script.Frame().Redraws(), 1);
+  EXPECT_TRUE(script.Printed().HistoryLines().empty());
+}
+
 TEST(ViewCoreTest, AliasExpansionQueuesTheAnswers) {
   IntegerLog log;
   UseTestCommand([&] { return AskIntegersUntilOther(log); });
