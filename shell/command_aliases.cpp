@@ -9,6 +9,7 @@
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\n\f\v";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view text) {
   std::size_t first = text.find_first_not_of(kBlanks);
@@ -41,7 +42,11 @@ void LoadAliasFile(AliasTable& table, const std::string& path) {
   table.entries.clear();
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return;
-  for (std::string line = ReadTextLine(file.get()); !line.empty(); line = ReadTextLine(file.get())) {
+  // The mark some editors put before UTF-8 would join the first alias name.
+  std::string line = ReadTextLine(file.get());
+  if (line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+  if (line.empty()) line = ReadTextLine(file.get());
+  for (; !line.empty(); line = ReadTextLine(file.get())) {
     std::string_view trimmed = Trim(line);
     if (trimmed.empty() || trimmed.front() == ';') continue;
     std::size_t equals = trimmed.find('=');

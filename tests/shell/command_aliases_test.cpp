@@ -47,6 +47,17 @@ TEST_F(AliasFileTest, ReadsAliasLinesAndSkipsTheRest) {
   EXPECT_EQ(got, want);
 }
 
+// Some editors put a mark before UTF-8 text; it is no part of a name.
+TEST_F(AliasFileTest, TheMarkBeforeUtf8IsNoPartOfTheFirstLine) {
+  for (const char* text : {"\xEF\xBB\xBFL=Line\nC=Circle\n", "\xEF\xBB\xBF\r\nL=Line\nC=Circle\n"}) {
+    AliasTable table;
+    LoadAliasFile(table, Write(text));
+    ASSERT_EQ(table.entries.size(), 2u) << text;
+    EXPECT_EQ(table.entries[0].alias, "L");
+    EXPECT_EQ(table.entries[1].alias, "C");
+  }
+}
+
 TEST_F(AliasFileTest, MissingFileEmptiesTheTable) {
   AliasTable table;
   AddAlias(table, "Line", "L");
