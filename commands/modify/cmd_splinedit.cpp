@@ -15,13 +15,16 @@
 #include "database/undo_items.h"
 #include "entities/spline.h"
 #include "shell/drag_spline.h"
+#include "shell/entity_select_filter.h"
 #include "shell/input_request.h"
 #include "shell/select_objects.h"
 
 namespace {
 
-// The spline to edit; null when the user cancels.
-FcSPline* PickSpline() {
+// The spline to edit; null when the user cancels. Only splines are taken,
+// so that one under another entity is found.
+FcSPline* PickSpline(FcGraph& graph) {
+  const FcTypeFilterScope splines(graph, {FcSPline::kRecordName});
   for (;;) {
     std::string text;
     FcPoint2d point;
@@ -364,7 +367,7 @@ class SplineEditor {
 int CmdSPLinEdit() {
   FcGraph* graph = CurrentGraph();
   if (graph == nullptr) return kStatusDone;
-  FcSPline* spline = PickSpline();
+  FcSPline* spline = PickSpline(*graph);
   if (spline == nullptr) return kStatusDone;
   FcUndoSection section(*graph, "SPLinedit", FcUndoSection::Steps::kWholeRun);
   FcEntSetsUndoItem* undo = section.RunItem();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,13 +164,27 @@ TEST_F(SplinEditCommandTest, TangentsFollowAPointOnlyAndEscKeepsWhatWasDone) {
   ExpectPointNear(spline->GetEndTangent(), {0, 0}, 0);
 }
 
+// Only splines are taken: a pick on another entity alone finds nothing and
+// is asked again.
 TEST_F(SplinEditCommandTest, AWrongPickIsAskedAgainAndNoChangeLeavesNoUndoStep) {
   AddLine({50, 250}, {150, 250});
   AddSpline({"50,50", "100,100", "150,50"});
   const std::vector<std::string> before = UndoNames();
   ASSERT_TRUE(Run("splinedit", {"100,250", "50,50", "Fit", "x", "Weights", "Next", "x", ""}));
-  EXPECT_TRUE(Contains(Printed(), "Object selected is not a spline."));
+  const std::vector<std::string> prompts = Prompts();
+  EXPECT_EQ(std::count(prompts.begin(), prompts.end(), "Select spline"), 2);
+  EXPECT_FALSE(Contains(Printed(), "Object selected is not a spline."));
   EXPECT_EQ(UndoNames(), before);
+}
+
+// A line drawn before the spline and through one of its points lies first
+// under the pick; the spline is the one taken.
+TEST_F(SplinEditCommandTest, TheSplineUnderALineIsTheOneTaken) {
+  AddLine({0, 100}, {200, 100});
+  const FcSPline* spline = AddSpline({"50,50", "100,100", "150,50"});
+  ASSERT_TRUE(Run("splinedit", {"100,100", "Close", "x"}));
+  EXPECT_FALSE(Contains(Printed(), "Object selected is not a spline."));
+  EXPECT_TRUE(spline->IsClosed());
 }
 
 }  // namespace
