@@ -118,10 +118,13 @@ std::unique_ptr<FcEntitySets> FcGraph::FilterLockedLayers(std::vector<FcHandle> 
   for (const FcHandle handle : handles) {
     FcEntity* entity = finder.Find(handle);
     if (entity == nullptr) continue;
+    // Attributes and the like come and go with the entity they follow: they
+    // are no objects of their own to count.
+    const int counts = entity->IsSubEntity() || entity->GetKind() == kEntitySeqend ? 0 : 1;
     if (selectFilter_ != nullptr && !selectFilter_->Accepts(entity)) {
-      ++filtered;
+      filtered += counts;
     } else if (OnLockedLayer(*entity)) {
-      ++locked;
+      locked += counts;
     } else {
       AddToSelection(*selection, entity);
     }

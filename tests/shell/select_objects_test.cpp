@@ -355,4 +355,21 @@ TEST_F(SelectionOfAttributesTest, AReferenceTakenOutLeavesWithItsAttributes) {
   }
 }
 
+// A condition of block references takes the reference in a box whole; its
+// attribute, which comes along with it, is no object the condition turned
+// away: only the line is.
+TEST_F(SelectionOfAttributesTest, AConditionOfReferencesCountsNoAttributeAsFiltered) {
+  SetSelectConditionEditor([](FcEntSelectFilter& filter, FcGraph&) {
+    filter.AddType("INSERT");
+    return true;
+  });
+  script_.Printed().Clear();
+  ASSERT_TRUE(PlaySteps(script_, "erase", {Typed("con"), Typed("c"), Typed("190,90"), Typed("330,150"), Typed("")}));
+  SetSelectConditionEditor(nullptr);
+  EXPECT_EQ(Space(), "LINE ");
+  std::vector<std::string> filtered = script_.Printed().HistoryLines();
+  std::erase_if(filtered, [](const std::string& line) { return line.find("filtered") == std::string::npos; });
+  EXPECT_EQ(filtered, std::vector<std::string>{"1 Object(s) are filtered by select condition!"});
+}
+
 }  // namespace
