@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QToolBar>
@@ -172,7 +173,9 @@ void MainFrame::ConnectFixedItems() {
     if (id == kTileVerticallyId) connect(action, &QAction::triggered, this, [this] { Tile(*area_, true); });
     if (id == kArrangeIconsId) connect(action, &QAction::triggered, this, [this] { ArrangeIcons(*area_); });
   };
-  for (QMenu* menu : builtMenus_.menus) ForEachAction(menu->actions(), connectItem);
+  // The bar's own actions too: an item after a menu closed all its levels
+  // stands on the bar itself.
+  ForEachAction(menuBar()->actions(), connectItem);
   for (QToolBar* toolbar : builtMenus_.toolbars) ForEachAction(toolbar->actions(), connectItem);
   if (windowMenu_ == nullptr) return;
   connect(windowMenu_, &QMenu::aboutToShow, this, &MainFrame::FillWindowList);

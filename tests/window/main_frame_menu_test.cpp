@@ -310,6 +310,26 @@ TEST_F(MainFrameMenuTest, HelpOpensTheHelpPageWithAnEntryForEveryCommand) {
   for (const char* release : {"R13", "R14", "2000"}) EXPECT_NE(html.find(release), std::string::npos);
 }
 
+// An item of the window's own after a menu closed all its levels stands on
+// the bar itself, and does its work there as in a menu.
+TEST_F(MainFrameMenuTest, AnItemOnTheBarItselfDoesTheWindowsOwnWork) {
+  home_.Write("Support/kovra.mnu",
+              "***POP1\n**FILE\nID_MnFile [&File]\nID_New [<-&New]^C^C_new\nID_HELP_INDEX [&Help]\n");
+  MainFrame& frame = Start();
+  std::vector<std::string> opened;
+  SetDocumentOpener([&opened](DocumentKind kind, const std::string& address) {
+    if (kind == DocumentKind::kLocalFile) opened.push_back(address);
+    return true;
+  });
+  GetProgramSettings().search_path = std::filesystem::path(KOVRA_HELP_FILE).parent_path().string();
+  const QList<QAction*> bar = frame.menuBar()->actions();
+  ASSERT_EQ(bar.size(), 2);
+  ASSERT_EQ(bar[1]->text(), QStringLiteral("&Help"));
+  bar[1]->trigger();
+  EXPECT_TRUE(ProcessUntil([&] { return !opened.empty(); }));
+  SetDocumentOpener({});
+}
+
 // The Window menu lists the open drawings, the active one checked, and
 // brings the chosen one forward; Ctrl+F6 steps to the next window.
 TEST_F(MainFrameMenuTest, TheWindowMenuListsTheDrawingsAndCtrlF6CyclesThem) {
