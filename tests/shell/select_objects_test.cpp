@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database/layer.h"
 #include "shell/entity_select_filter.h"
 #include "shell/input_request.h"
 #include "tests/support/door_block.h"
@@ -355,10 +356,9 @@ TEST_F(SelectionOfAttributesTest, AReferenceTakenOutLeavesWithItsAttributes) {
   }
 }
 
-// A condition of block references takes the reference in a box whole; its
-// attribute, which comes along with it, is no object the condition turned
-// away: only the line is.
-TEST_F(SelectionOfAttributesTest, AConditionOfReferencesCountsNoAttributeAsFiltered) {
+// A box counts the objects a condition or a locked layer turned away; a
+// reference's attribute comes and goes with it and is no object of its own.
+TEST_F(SelectionOfAttributesTest, ABoxCountsNoAttributeAsAnObjectTurnedAway) {
   SetSelectConditionEditor([](FcEntSelectFilter& filter, FcGraph&) {
     filter.AddType("INSERT");
     return true;
@@ -367,9 +367,23 @@ TEST_F(SelectionOfAttributesTest, AConditionOfReferencesCountsNoAttributeAsFilte
   ASSERT_TRUE(PlaySteps(script_, "erase", {Typed("con"), Typed("c"), Typed("190,90"), Typed("330,150"), Typed("")}));
   SetSelectConditionEditor(nullptr);
   EXPECT_EQ(Space(), "LINE ");
-  std::vector<std::string> filtered = script_.Printed().HistoryLines();
-  std::erase_if(filtered, [](const std::string& line) { return line.find("filtered") == std::string::npos; });
-  EXPECT_EQ(filtered, std::vector<std::string>{"1 Object(s) are filtered by select condition!"});
+  const auto linesWith = [this](const char* word) {
+    std::vector<std::string> lines = script_.Printed().HistoryLines();
+    std::erase_if(lines, [word](const std::string& line) { return line.find(word) == std::string::npos; });
+    return lines;
+  };
+  EXPECT_EQ(linesWith("filtered"), std::vector<std::string>{"1 Object(s) are filtered by select condition!"});
+
+  ASSERT_TRUE(script_.Run({"undo"}));
+  script_.OnWindowThread([this] {
+    for (FcEntity* entity : *script_.Drawing().GetCurrentEntitySet())
+      if (FcLayer* layer = entity->GetLayer()) layer->SetLocked(true);
+    return true;
+  });
+  script_.Printed().Clear();
+  ASSERT_TRUE(PlaySteps(script_, "erase", {Typed("c"), Typed("190,90"), Typed("330,150"), Typed("")}));
+  EXPECT_EQ(Space(), "INSERT ATTRIB SEQEND LINE ");
+  EXPECT_EQ(linesWith("locked"), std::vector<std::string>{"There are 2 objects on locked layers."});
 }
 
 }  // namespace
