@@ -76,11 +76,7 @@ TEST(HelpPageTest, HelpTextIsTheOneTheStatusBarShows) {
 // An alias is listed only where typing it leads: the first entry of a name
 // (any case) answers it, and a name with a leading "_" passes the aliases by.
 TEST(HelpPageTest, AnAliasTypingNeverReachesIsNotListed) {
-  AliasTable aliases;
-  AddAlias(aliases, "Line", "L");
-  AddAlias(aliases, "Circle", "l");
-  AddAlias(aliases, "Arc", "_A");
-  AddAlias(aliases, "Circle", "C");
+  const AliasTable aliases{{{"Line", "L"}, {"Circle", "l"}, {"Arc", "_A"}, {"Circle", "C"}}};
   const std::vector<HelpEntry> entries = HelpEntries(FcInterface(), aliases);
   EXPECT_EQ(EntryOf(entries, "Line").aliases, std::vector<std::string>{"L"});
   EXPECT_EQ(EntryOf(entries, "Circle").aliases, std::vector<std::string>{"C"});
