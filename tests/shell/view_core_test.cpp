@@ -219,9 +219,9 @@ TEST(ViewCoreTest, ATransparentMarkWhileIdleStartsTheCommandItself) {
   int runs = 0;
   UseTestCommand([&] { return ++runs, kStatusDone; });
   ScriptedView script;
+  ASSERT_TRUE(script.Run({"'TestBody"}));
   script.RunMacro("^C^C'_TestBody");
   ASSERT_TRUE(script.WaitUntilIdle());
-  ASSERT_TRUE(script.Run({"'TestBody"}));
   EXPECT_EQ(runs, 2);
   script.RunMacro("'_redraw");
   EXPECT_EQ(script.Frame().Redraws(), 1);
