@@ -7,6 +7,7 @@
 
 #include "commands/command_families.h"
 #include "database/object.h"
+#include "shell/menu_macro.h"
 
 namespace {
 
@@ -16,12 +17,12 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-// The command a macro starts: "^C^C_zoom _e" starts "zoom".
+// The command a macro starts: "^C^C_zoom _e" and "'_zoom" start "zoom".
 std::string MacroCommand(std::string_view macro) {
   while (macro.size() >= 2 && macro[0] == '^' && (macro[1] == 'C' || macro[1] == 'c')) macro.remove_prefix(2);
   const std::size_t start = macro.find_first_not_of(' ');
   if (start == std::string_view::npos) return {};
-  macro.remove_prefix(start);
+  macro = WithoutTransparentMark(macro.substr(start));
   if (!macro.empty() && macro.front() == '_') macro.remove_prefix(1);
   return Lower(macro.substr(0, macro.find(' ')));
 }

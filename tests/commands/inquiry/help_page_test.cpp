@@ -83,6 +83,14 @@ TEST(HelpPageTest, AnAliasTypingNeverReachesIsNotListed) {
   EXPECT_TRUE(EntryOf(entries, "Arc").aliases.empty());
 }
 
+// An item runs its command also when its macro marks it to run inside
+// another, as the view starts it.
+TEST(HelpPageTest, AMarkedMacroBelongsToItsCommand) {
+  FcInterface menus;
+  ASSERT_EQ(ReadMenuText(menus, "***POP1\n**VIEW\nID_MnView [&View]\nID_Zoom [&Zoom]'_zoom\n", "view.mnu").message, "");
+  EXPECT_EQ(EntryOf(HelpEntries(menus, {}), "Zoom").menuPlaces, std::vector<std::string>{"View > Zoom"});
+}
+
 // The page links every entry and shows texts as text, whatever they hold.
 TEST(HelpPageTest, ThePageAnchorsEveryEntryAndEscapesItsTexts) {
   HelpEntry entry;
