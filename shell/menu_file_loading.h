@@ -18,8 +18,9 @@ std::string CompiledMenuPath(const std::string& text_path);
 // Clears menus and fills them from the menu file: from its compiled copy
 // when that is strictly newer and reads whole, else from the text; a text
 // read without faults is compiled again (a folder that cannot be written
-// only means no copy; a text file of the copy's name gets none). A faulty compiled copy is named in the message even
-// though the text then served, and so is a text file that cannot be read.
+// only means no copy; a text file of the copy's name gets none). A faulty
+// compiled copy is named in the message even though the text then served,
+// and so is a text file that cannot be read.
 MenuLoadResult LoadMenuFile(FcInterface& menus, const std::string& text_path);
 
 inline constexpr const char* kMenuFileMissingMessage =
