@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "commands/dialogs/mtext_dlg.h"
 #include "commands/dialogs/text_style_dlg.h"
 #include "database/graph.h"
 #include "database/text_style.h"
 #include "platform/program_settings.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
+#include "tests/support/display_list_state.h"
+#include "tests/support/pickable_script.h"
 #include "tests/support/program_settings_guard.h"
 
 namespace {
@@ -139,6 +142,48 @@ TEST_F(StyleCommandTest, CloseRecordsOneStepAndEscOrNoChangeRecordsNothing) {
   EXPECT_EQ(LastPrinted(), "Undo : Style");
   EXPECT_FALSE(Has("Titles"));
   EXPECT_EQ(Current(), "standard");
+}
+
+// A multiline text takes its slant and width from its style: undoing and
+// redoing a change of them shows the text as a regen does.
+TEST_F(StyleCommandTest, UndoAndRedoShowTheMTextOfAChangedStyleAsARegenDoes) {
+  ShowPickableWindow(script_);
+  dialogs_.Answer<CMTextDlg>([](CMTextDlg& dialog) {
+    dialog.m_strText = "slanted text";
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(RunScript(script_, "mtext", {"20,200", "300,100"}));
+  const auto regenerated = [this] {
+    EXPECT_TRUE(script_.Run({"regen"}));
+    return ShownList(script_);
+  };
+  struct Case {
+    const char* what;
+    void (*change)(CTextStyleDlg&);
+  };
+  const Case cases[] = {
+      {"oblique angle", [](CTextStyleDlg& dialog) { dialog.m_dOblique = 30.0; }},
+      {"width factor", [](CTextStyleDlg& dialog) { dialog.m_dWidthFactor = 2.0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ShownGroup> before = ShownList(script_);
+    dialogs_.Answer<CTextStyleDlg>([&c](CTextStyleDlg& dialog) {
+      c.change(dialog);
+      dialog.Apply();
+      return CModalDialog::kOk;
+    });
+    ASSERT_TRUE(script_.Run({"Style"}));
+    ASSERT_FALSE(ShownList(script_) == before) << "the change showed nothing";
+    ASSERT_TRUE(script_.Run({"undo"}));
+    const std::vector<ShownGroup> undone = ShownList(script_);
+    EXPECT_EQ(ShownDifference(undone, regenerated()), "") << "undone";
+    ASSERT_TRUE(script_.Run({"redo"}));
+    const std::vector<ShownGroup> redone = ShownList(script_);
+    EXPECT_EQ(ShownDifference(redone, regenerated()), "") << "redone";
+    ASSERT_TRUE(script_.Run({"undo"}));
+  }
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
 }
 
 }  // namespace
