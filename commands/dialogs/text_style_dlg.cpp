@@ -180,6 +180,15 @@ std::string CTextStyleDlg::Rename(std::string_view shown) {
   return {};
 }
 
+std::string CTextStyleDlg::CheckOblique() const {
+  if (std::fabs(m_dOblique) <= kMaxOblique) return {};
+  // An angle the style already had, from a file, is no choice of the
+  // user's.
+  const FcTextStyle* style = ShownStyle();
+  if (style != nullptr && m_dOblique == style->GetObliqueAngle() * kDegrees) return {};
+  return "The oblique angle must lie between -85 and 85 degrees!";
+}
+
 void CTextStyleDlg::Apply() {
   FcTextStyle* style = ShownStyle();
   if (style == nullptr) return;
@@ -215,7 +224,7 @@ void CTextStyleDlg::Apply() {
     m_bModified = true;
   }
   // Compared in degrees as shown, so that an unchanged angle stays exact.
-  if (m_dOblique != style->GetObliqueAngle() * kDegrees) {
+  if (CheckOblique().empty() && m_dOblique != style->GetObliqueAngle() * kDegrees) {
     style->SetObliqueAngle(m_dOblique * std::numbers::pi * (1.0 / 180.0));
     m_bModified = true;
   }

@@ -92,6 +92,30 @@ TEST_F(TextStyleDialogTest, ApplyStoresOnlyValuesThatChangeAndAreInRange) {
   EXPECT_NE(std::find(fonts.begin(), fonts.end(), "simplex.shx"), fonts.end());
 }
 
+// A slant steeper than 85 degrees either way is no slant a text can be
+// drawn with: the style keeps its own and the dialog says why.
+TEST_F(TextStyleDialogTest, ApplyRefusesAnObliqueAngleBeyondEightyFiveDegrees) {
+  graph.FindOrCreateTextStyle("Notes")->SetObliqueAngle(10.0 * std::numbers::pi / 180.0);
+  dialog.Load();
+  dialog.CollectFonts();
+  struct Case {
+    double degrees;
+    bool taken;
+  };
+  const Case cases[] = {{85.0, true}, {-85.0, true}, {85.5, false}, {-90.0, false}, {100.0, false}, {180.0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    dialog.ShowStyle("Notes");
+    const double before = dialog.ShownStyle()->GetObliqueAngle();
+    dialog.m_bModified = false;
+    dialog.m_dOblique = c.degrees;
+    EXPECT_EQ(dialog.CheckOblique().empty(), c.taken);
+    dialog.Apply();
+    EXPECT_EQ(dialog.m_bModified, c.taken);
+    EXPECT_NEAR(dialog.ShownStyle()->GetObliqueAngle(), c.taken ? c.degrees * std::numbers::pi / 180.0 : before, 1e-12);
+  }
+}
+
 TEST_F(TextStyleDialogTest, AStyleWhoseFontIsMissingShowsAsATrueTypeStyle) {
   graph.FindOrCreateTextStyle("Lost")->SetFontFile("nosuchfont.shx");
   dialog.Load();
