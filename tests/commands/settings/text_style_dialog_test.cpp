@@ -59,6 +59,22 @@ TEST_F(TextStyleDialogTest, RenameRefusesStandardDuplicatesAndEmptyNames) {
   EXPECT_NE(graph.GetTextStyleList().Find("Notes"), nullptr);
 }
 
+// A style keeps the first 511 characters of a longer name: the same long
+// name given again names that style, and a second style of that name
+// would make the table one that no reader takes.
+TEST_F(TextStyleDialogTest, ALongNameGivenAgainIsTheSameStyle) {
+  const std::string name(600, 'L');
+  graph.FindOrCreateTextStyle("Notes");
+  dialog.Load();
+  ASSERT_EQ(dialog.NewStyle(name), "");
+  EXPECT_EQ(dialog.ShownStyle()->GetName(), name.substr(0, FcTextStyle::kMaxName));
+  EXPECT_EQ(dialog.NewStyle(name + "M"), kSameStyle);
+  dialog.ShowStyle("Notes");
+  EXPECT_EQ(dialog.Rename(name), kSameStyle);
+  EXPECT_EQ(dialog.ShownStyle()->GetName(), "Notes");
+  EXPECT_EQ(dialog.Styles().size(), 3u);
+}
+
 TEST_F(TextStyleDialogTest, ApplyStoresOnlyValuesThatChangeAndAreInRange) {
   FcTextStyle* notes = graph.FindOrCreateTextStyle("Notes");
   notes->SetObliqueAngle(0.3);
