@@ -79,6 +79,22 @@ TEST_F(LinetypeDialogTest, RenamingChecksTheNameAndFollowsTheCurrentLinetype) {
             (std::vector<std::string>{"ByLayer", "ByBlock", "Continuous", "Dashed", "Hidden"}));
 }
 
+// A linetype keeps the first 511 characters of a longer name: a long name
+// is refused when another linetype has what it would keep, and the
+// current linetype renamed so stays current under what it kept.
+TEST_F(LinetypeDialogTest, ALongNameIsTestedAndFollowedAsTheLinetypeKeepsIt) {
+  const std::string name(600, 'L');
+  const std::string kept = name.substr(0, 511);
+  ASSERT_EQ(dialog.Rename(Row("Hidden"), kept), "");
+  EXPECT_EQ(dialog.Rename(Row("Dashed"), name), "Duplicate linetype name!");
+  ASSERT_EQ(dialog.Rename(Row(kept), "Hidden"), "");
+  ASSERT_EQ(dialog.Rename(Row("Dashed"), name), "");
+  EXPECT_EQ(dialog.m_strCurLinetype, kept);
+  dialog.Apply();
+  EXPECT_EQ(graph.GetSysVars().celtype.str(), kept);
+  EXPECT_EQ(graph.GetCurrentLinetype(), graph.GetLinetypeList().FindByName(kept));
+}
+
 TEST_F(LinetypeDialogTest, CurrentWantsExactlyOneRowAndScalesMustBeNumbers) {
   EXPECT_EQ(dialog.MakeCurrent({}), "Please select one linetype which you want to set current linetype.");
   EXPECT_EQ(dialog.MakeCurrent({2, 3}),
