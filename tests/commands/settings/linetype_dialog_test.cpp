@@ -114,6 +114,14 @@ TEST_F(LinetypeDialogTest, CurrentWantsExactlyOneRowAndScalesMustBeNumbers) {
   EXPECT_EQ(graph.GetSysVars().celtype.str(), "Hidden");
 }
 
+// A header without a name offers no linetype: loaded, a nameless record
+// went into the drawing and into files that no reader takes.
+TEST_F(LinetypeDialogTest, AHeaderWithoutANameOffersNoLinetype) {
+  load.ReadFile(file.Write("nameless.lin", "*\nA,.5,-.25\n*,,\nA,.5,-.25\n*NAMED,Named\nA,.5,-.25\n"));
+  ASSERT_EQ(load.m_loaded.GetCount(), 1);
+  EXPECT_EQ(load.m_loaded.GetAt(0)->GetName(), "NAMED");
+}
+
 TEST_F(LinetypeDialogTest, NoToAllSkipsEveryLoadedNameButAddsNewOnes) {
   SelectAll();
   std::vector<std::string> asked;
