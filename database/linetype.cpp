@@ -320,7 +320,9 @@ void FcLinetypeList::LoadFromFile(const std::string& path) {
       auto linetype = std::make_unique<FcLineType>();
       linetype->SetName(name);
       linetype->SetDescription(description);
-      if (linetype->SetPattern(std::string_view(candidate).substr(0, kMaxPatternText))) Add(std::move(linetype));
+      // A nameless record is no linetype a drawing can hold.
+      if (!name.empty() && linetype->SetPattern(std::string_view(candidate).substr(0, kMaxPatternText)))
+        Add(std::move(linetype));
     }
     line = ReadTextLine(file);
   }

@@ -195,9 +195,13 @@ void FcStyleUndoItm::Capture(const FcGraph& graph) {
 }
 
 bool FcStyleUndoItm::Undo(FcGraph& graph) {
+  // Multiline texts take their slant and width from their style, and the
+  // faces of one font collection share its file.
   const bool regen = AnyRecordDiffers<TextStyleTable>(graph, styles_, [](const FcTextStyle& a, const FcTextStyle& b) {
     return a.GetBigFontFile() != b.GetBigFontFile() || a.GetStandardFlags() != b.GetStandardFlags() ||
-           a.GetGenerationFlags() != b.GetGenerationFlags() || a.GetFontFile() != b.GetFontFile();
+           a.GetGenerationFlags() != b.GetGenerationFlags() || a.GetFontFile() != b.GetFontFile() ||
+           a.GetFaceName() != b.GetFaceName() || a.GetWidthFactor() != b.GetWidthFactor() ||
+           a.GetObliqueAngle() != b.GetObliqueAngle();
   });
   const FcHandle former = HandleOf(graph.GetCurrentTextStyle());
   ExchangeTable<TextStyleTable>(graph, styles_);

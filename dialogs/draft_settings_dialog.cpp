@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "commands/dialogs/draft_set_dlg.h"
-#include "core/value_format.h"
 #include "core/value_parse.h"
+#include "dialogs/number_box.h"
 #include "dialogs/snap_marker_picture.h"
 #include "dialogs/static_ex.h"
 
@@ -80,8 +80,8 @@ QWidget* DraftSettingsDialog::SnapPage() {
       gridOn_->setChecked(data_.m_bGridOn);
       form->addRow(gridOn_);
     }
-    boxes_[i] = new QLineEdit(QString::fromStdString(FormatDecimal(4, data_.*kSnapBoxes[i].member)), page);
-    boxes_[i]->setObjectName(QString::fromLatin1(kSnapBoxes[i].label));
+    // Shown in full, so that a value left alone is taken back unchanged.
+    boxes_[i] = NewNumberBox(kSnapBoxes[i].label, data_.*kSnapBoxes[i].member, page);
     form->addRow(QString::fromLatin1(kSnapBoxes[i].label), boxes_[i]);
   }
   return page;

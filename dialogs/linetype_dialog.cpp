@@ -13,7 +13,7 @@
 
 #include "commands/dialogs/linetype_dlg.h"
 #include "commands/dialogs/load_ltype_dlg.h"
-#include "core/value_format.h"
+#include "commands/dialogs/real_box.h"
 #include "database/linetype.h"
 #include "dialogs/linetype_list.h"
 #include "dialogs/load_linetype_dialog.h"
@@ -22,7 +22,8 @@ namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-QString ScaleText(double scale) { return Text(FormatDecimal(4, scale)); }
+// In full, so that a scale left alone is taken back unchanged.
+QString ScaleText(double scale) { return Text(RealBoxText(scale)); }
 
 }  // namespace
 

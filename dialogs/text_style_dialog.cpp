@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "commands/dialogs/text_style_dlg.h"
-#include "core/value_format.h"
 #include "core/value_parse.h"
 #include "database/text_style.h"
+#include "dialogs/number_box.h"
 
 namespace {
 
@@ -38,12 +38,6 @@ QIcon KindIcon(int kind) {
   painter.setFont(font);
   painter.drawText(pixmap.rect(), Qt::AlignCenter, kind == kShxEntry ? QStringLiteral("A") : QStringLiteral("T"));
   return QIcon(pixmap);
-}
-
-QLineEdit* NumberBox(double value, const char* name, QWidget* parent) {
-  auto* box = new QLineEdit(Text(FormatDecimal(4, value)), parent);
-  box->setObjectName(QString::fromLatin1(name));
-  return box;
 }
 
 void SelectText(QComboBox& list, const std::string& text) {
@@ -73,7 +67,7 @@ TextStyleDialog::TextStyleDialog(CTextStyleDlg& data, QWidget* parent) : QDialog
   fonts_->setObjectName(QStringLiteral("fonts"));
   bigFonts_ = new QComboBox(font);
   bigFonts_->setObjectName(QStringLiteral("bigFonts"));
-  height_ = NumberBox(data_.m_dHeight, "height", font);
+  height_ = NewNumberBox("height", data_.m_dHeight, font);
   useBigFont_ = new QCheckBox(QStringLiteral("&Use big font"), font);
   useBigFont_->setObjectName(QStringLiteral("useBigFont"));
   fontForm->addRow(QStringLiteral("&Font Name"), fonts_);
@@ -86,8 +80,8 @@ TextStyleDialog::TextStyleDialog(CTextStyleDlg& data, QWidget* parent) : QDialog
   auto* effectForm = new QFormLayout(effect);
   upsideDown_ = new QCheckBox(QStringLiteral("&Upside down"), effect);
   backward_ = new QCheckBox(QStringLiteral("&Back ward"), effect);
-  widthFactor_ = NumberBox(data_.m_dWidthFactor, "widthFactor", effect);
-  oblique_ = NumberBox(data_.m_dOblique, "oblique", effect);
+  widthFactor_ = NewNumberBox("widthFactor", data_.m_dWidthFactor, effect);
+  oblique_ = NewNumberBox("oblique", data_.m_dOblique, effect);
   effectForm->addRow(upsideDown_);
   effectForm->addRow(backward_);
   effectForm->addRow(QStringLiteral("&Width Factor"), widthFactor_);
@@ -170,9 +164,10 @@ void TextStyleDialog::ShowStyle() {
   SelectText(*fonts_, data_.m_strFont);
   SelectText(*bigFonts_, data_.m_strBigFont);
   useBigFont_->setChecked(data_.m_bUseBigFont);
-  height_->setText(Text(FormatDecimal(4, data_.m_dHeight)));
-  widthFactor_->setText(Text(FormatDecimal(4, data_.m_dWidthFactor)));
-  oblique_->setText(Text(FormatDecimal(4, data_.m_dOblique)));
+  // In full, so that Apply takes a value left alone back unchanged.
+  ShowNumber(height_, data_.m_dHeight);
+  ShowNumber(widthFactor_, data_.m_dWidthFactor);
+  ShowNumber(oblique_, data_.m_dOblique);
   upsideDown_->setChecked(data_.m_bUpsideDown);
   backward_->setChecked(data_.m_bBackward);
   showing_ = false;
@@ -233,6 +228,11 @@ void TextStyleDialog::OnApply() {
   data_.m_dHeight = height;
   data_.m_dWidthFactor = width;
   data_.m_dOblique = oblique;
+  const std::string refusal = data_.CheckOblique();
+  if (!refusal.empty()) {
+    Refuse(refusal);
+    return;
+  }
   data_.m_bUpsideDown = upsideDown_->isChecked();
   data_.m_bBackward = backward_->isChecked();
   data_.Apply();

@@ -105,8 +105,7 @@ void UnitsDialog::ShowSamples() {
 }
 
 void UnitsDialog::OpenDirection() {
-  DirectionDialog direction(data_.m_dBaseAngle / std::numbers::pi * 180.0, CUnitsDlg::DirectionOf(data_.m_dBaseAngle),
-                            this);
+  DirectionDialog direction(data_.BaseAngleDegrees(), CUnitsDlg::DirectionOf(data_.m_dBaseAngle), this);
   const int result = direction.exec();
   if (result == QDialog::Accepted) {
     data_.SetBaseAngleDegrees(direction.Degrees());
@@ -122,7 +121,8 @@ void UnitsDialog::accept() {
   QDialog::accept();
 }
 
-DirectionDialog::DirectionDialog(double degrees, int direction, QWidget* parent) : QDialog(parent) {
+DirectionDialog::DirectionDialog(double degrees, int direction, QWidget* parent)
+    : QDialog(parent), given_(degrees), firstShown_(degrees) {
   setWindowTitle(QStringLiteral("Direction"));
   auto* layout = new QVBoxLayout(this);
   auto* base = new QGroupBox(QStringLiteral("Angle base"), this);
@@ -141,6 +141,9 @@ DirectionDialog::DirectionDialog(double degrees, int direction, QWidget* parent)
   angle->setRange(-1e6, 1e6);
   angle->setDecimals(6);
   angle->setValue(degrees);
+  // The box rounds to its decimals: OK with nothing typed must not move
+  // the base angle.
+  firstShown_ = angle->value();
   auto* angleLabel = new QLabel(QStringLiteral("&Angle"), this);
   angleLabel->setBuddy(angle);
   form->addRow(angleLabel, angle);
@@ -163,4 +166,7 @@ DirectionDialog::DirectionDialog(double degrees, int direction, QWidget* parent)
   connect(pick, &QPushButton::clicked, this, [this] { done(CUnitsDlg::kPickDirection); });
 }
 
-double DirectionDialog::Degrees() const { return findChild<QDoubleSpinBox*>(QStringLiteral("angle"))->value(); }
+double DirectionDialog::Degrees() const {
+  const double shown = findChild<QDoubleSpinBox*>(QStringLiteral("angle"))->value();
+  return shown == firstShown_ ? given_ : shown;
+}

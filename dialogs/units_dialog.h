@@ -38,6 +38,11 @@ class DirectionDialog : public QDialog {
  public:
   // The angle in degrees and the direction of CUnitsDlg::Direction.
   DirectionDialog(double degrees, int direction, QWidget* parent = nullptr);
-  // The chosen angle in degrees; after Pick, the typed one.
+  // The chosen angle in degrees; after Pick, the typed one. The angle
+  // given, exactly, while the box holds what it first showed.
   double Degrees() const;
+
+ private:
+  double given_;
+  double firstShown_;
 };

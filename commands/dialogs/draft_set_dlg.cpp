@@ -5,11 +5,17 @@
 #include "core/geometry_basics.h"
 #include "database/graph.h"
 
+namespace {
+
+double ShownDegrees(double radians) { return radians / std::numbers::pi * 180.0; }
+
+}  // namespace
+
 void CDraftSetDlg::Load() {
   if (m_pGraph == nullptr) return;
   const FcSystemVar& vars = m_pGraph->GetSysVars();
   m_bSnapOn = vars.snapmode != 0;
-  m_dSnapAngle = vars.snapang / std::numbers::pi * 180.0;
+  m_dSnapAngle = ShownDegrees(vars.snapang);
   m_dBaseX = vars.snapbase.x;
   m_dBaseY = vars.snapbase.y;
   m_dSnapX = vars.snapunit.x;
@@ -32,7 +38,10 @@ void CDraftSetDlg::Apply() const {
   FcSystemVar& vars = m_pGraph->GetSysVars();
   if (m_bSnapPageShown) {
     vars.snapmode = m_bSnapOn ? 1 : 0;
-    double angle = m_dSnapAngle * std::numbers::pi * (1.0 / 180.0);
+    // An angle left as shown keeps its radians: turned into degrees and
+    // back it could come out a little off.
+    double angle =
+        m_dSnapAngle == ShownDegrees(vars.snapang) ? vars.snapang : m_dSnapAngle * std::numbers::pi * (1.0 / 180.0);
     NormalizeAngle(angle);
     vars.snapang = angle;
     vars.snapbase = {m_dBaseX, m_dBaseY};

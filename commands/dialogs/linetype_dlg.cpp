@@ -4,6 +4,7 @@
 
 #include "commands/dialogs/dialog_text.h"
 #include "core/value_parse.h"
+#include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/linetype.h"
 
@@ -55,7 +56,8 @@ std::string CLineTypeDlg::Rename(int row, std::string_view shown) {
   if (IsFixedName(m_table.GetAt(row).GetName())) return kFixedName;
   // A name left as it was shown keeps its bytes.
   if (shown == m_table.ShownName(row)) return {};
-  const std::string name = DrawingText(m_pGraph, shown);
+  // The tests are on what the linetype keeps of a long name.
+  const std::string name(FcFixedText::Fit(DrawingText(m_pGraph, shown)));
   if (!IsValidName(name)) return "Invalid linetype name!";
   for (int other = 0; other < m_table.GetCount(); ++other)
     if (other != row && SameTableName(m_pGraph, m_table.GetAt(other).GetName(), name))

@@ -8,6 +8,7 @@
 #include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/table_lists.h"
 #include "core/paths.h"
+#include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/text_style.h"
 #include "fonts/fontconfig_faces.h"
@@ -47,6 +48,11 @@ bool SetFlag(FcTextStyle& style, std::int16_t flag, bool on) {
   style.SetGenerationFlags(static_cast<std::int16_t>(on ? style.GetGenerationFlags() | flag
                                                          : style.GetGenerationFlags() & ~flag));
   return true;
+}
+
+// What a style keeps of a name shown: the duplicate test is on that.
+std::string KeptName(const FcGraph* graph, std::string_view shown) {
+  return std::string(FcFixedText::Fit(DrawingText(graph, shown)));
 }
 
 }  // namespace
@@ -156,7 +162,7 @@ std::string CTextStyleDlg::ProposedName() const {
 
 std::string CTextStyleDlg::NewStyle(std::string_view shown) {
   if (shown.empty()) return "It is faiult to create new style!";
-  const std::string name = DrawingText(m_pGraph, shown);
+  const std::string name = KeptName(m_pGraph, shown);
   if (FindStyle(name) >= 0) return kSameStyle;
   auto style = std::make_unique<FcTextStyle>();
   style->SetName(name);
@@ -173,11 +179,20 @@ std::string CTextStyleDlg::Rename(std::string_view shown) {
   if (shown.empty()) return "The style name can't be empty!";
   // A name left as it was shown keeps its bytes.
   if (shown == ShownName(*style)) return {};
-  const std::string name = DrawingText(m_pGraph, shown);
+  const std::string name = KeptName(m_pGraph, shown);
   if (FindStyle(name) >= 0) return kSameStyle;
   style->SetName(name);
   m_bTableChanged = true;
   return {};
+}
+
+std::string CTextStyleDlg::CheckOblique() const {
+  if (std::fabs(m_dOblique) <= kMaxOblique) return {};
+  // An angle the style already had, from a file, is no choice of the
+  // user's.
+  const FcTextStyle* style = ShownStyle();
+  if (style != nullptr && m_dOblique == style->GetObliqueAngle() * kDegrees) return {};
+  return "The oblique angle must lie between -85 and 85 degrees!";
 }
 
 void CTextStyleDlg::Apply() {
@@ -215,7 +230,7 @@ void CTextStyleDlg::Apply() {
     m_bModified = true;
   }
   // Compared in degrees as shown, so that an unchanged angle stays exact.
-  if (m_dOblique != style->GetObliqueAngle() * kDegrees) {
+  if (CheckOblique().empty() && m_dOblique != style->GetObliqueAngle() * kDegrees) {
     style->SetObliqueAngle(m_dOblique * std::numbers::pi * (1.0 / 180.0));
     m_bModified = true;
   }

@@ -18,6 +18,8 @@ class FcTextStyle;
 class CTextStyleDlg : public CModalDialog {
  public:
   static constexpr const char* kDefaultFont = "txt.shx";
+  // Degrees: a steeper slant is no slant a text can be drawn with.
+  static constexpr double kMaxOblique = 85.0;
 
   FcGraph* m_pGraph = nullptr;
   // The index in Styles() of the style shown.
@@ -70,7 +72,11 @@ class CTextStyleDlg : public CModalDialog {
   // Names come as the dialog shows them.
   std::string NewStyle(std::string_view shown);
   std::string Rename(std::string_view shown);
-  // Writes the boxes into the style shown.
+  // The refusal of an oblique angle steeper than kMaxOblique degrees
+  // either way, unless the style has it already; or an empty text.
+  std::string CheckOblique() const;
+  // Writes the boxes into the style shown; an oblique angle CheckOblique
+  // refuses is left out.
   void Apply();
 
   // Whether anything changed that the drawing must receive.

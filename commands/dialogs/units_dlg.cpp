@@ -115,8 +115,12 @@ CUnitsDlg::Direction CUnitsDlg::DirectionOf(double radians) {
   return kOthers;
 }
 
+double CUnitsDlg::BaseAngleDegrees() const { return m_dBaseAngle / std::numbers::pi * 180.0; }
+
 void CUnitsDlg::SetBaseAngleDegrees(double degrees) {
-  m_dBaseAngle = degrees * std::numbers::pi * (1.0 / 180.0);
+  // The angle shown, given back, is the base angle as it was: turned into
+  // degrees and back it could come out a little off.
+  if (degrees != BaseAngleDegrees()) m_dBaseAngle = degrees * std::numbers::pi * (1.0 / 180.0);
   NormalizeAngle(m_dBaseAngle);
   m_bBaseAngleSet = true;
 }

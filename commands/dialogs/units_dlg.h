@@ -46,6 +46,8 @@ class CUnitsDlg : public CModalDialog {
 
   // The radio button for a base angle, by exact comparison.
   static Direction DirectionOf(double radians);
+  // The base angle in degrees, as the direction sub-dialog shows it.
+  double BaseAngleDegrees() const;
   // The direction sub-dialog's OK: the base angle in degrees, brought into
   // one turn.
   void SetBaseAngleDegrees(double degrees);

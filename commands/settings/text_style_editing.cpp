@@ -25,7 +25,12 @@ bool EditTextStyles(FcGraph& graph, const std::string& shown, bool makeShownCurr
   const bool newCurrent = makeShownCurrent && (last == nullptr || last->GetHandle() != currentHandle);
   if (!dialog.Changed() && !newCurrent) return false;
   const std::string name = dialog.Commit();
-  if (makeShownCurrent) graph.SetCurrentTextStyle(name);
+  // The current style may have been renamed: the drawing names it anew.
+  if (makeShownCurrent) {
+    graph.SetCurrentTextStyle(name);
+  } else {
+    graph.SetCurrentTextStyleByHandle(currentHandle);
+  }
   if (dialog.m_bModified) graph.Regen();
   AddUndoItem(graph, undo.release());
   return true;

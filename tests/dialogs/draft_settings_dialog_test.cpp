@@ -67,4 +67,30 @@ TEST(DraftSettingsDialogWidgetTest, TheSnapPageTakesItsBoxesAtOk) {
   EXPECT_TRUE(data.m_bSnapPageShown);
 }
 
+// Values finer than four decimals, as drawings carry them, come back from
+// OK exactly: the boxes once rounded them, so that OK with nothing typed
+// moved the snap and the grid.
+TEST(DraftSettingsDialogWidgetTest, OkGivesBackTheValuesLeftAloneExactly) {
+  GuiApplication();
+  FcGraph graph;
+  FcSystemVar& vars = graph.GetSysVars();
+  vars.snapunit = {0.123456789, 0.00012345};
+  vars.snapang = 0.3;
+  vars.snapbase = {1.0 / 3.0, -2.0 / 3.0};
+  vars.gridunit = {12.3456789, 0.00023456};
+  CDraftSetDlg data;
+  data.m_pGraph = &graph;
+  data.Load();
+  const CDraftSetDlg loaded = data;
+  ModalCloser closer([](QDialog& dialog) {
+    dialog.accept();
+    return dialog.result();
+  });
+  ASSERT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kOk);
+  const double CDraftSetDlg::*boxes[] = {&CDraftSetDlg::m_dSnapX, &CDraftSetDlg::m_dSnapY, &CDraftSetDlg::m_dSnapAngle,
+                                         &CDraftSetDlg::m_dBaseX, &CDraftSetDlg::m_dBaseY, &CDraftSetDlg::m_dGridX,
+                                         &CDraftSetDlg::m_dGridY};
+  for (const auto box : boxes) EXPECT_EQ(data.*box, loaded.*box);
+}
+
 }  // namespace

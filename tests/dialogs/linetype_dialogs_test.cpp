@@ -42,6 +42,27 @@ TEST(LinetypeDialogWidgetTest, ListsTheLinetypesAndHandsTheScalesToTheData) {
   EXPECT_EQ(graph.GetSysVars().ltscale, 1.0);
 }
 
+// Scales finer than four decimals come back from OK exactly: the boxes
+// once rounded them, so that OK with nothing typed changed both scales and
+// regenerated the drawing.
+TEST(LinetypeDialogWidgetTest, OkGivesBackTheScalesLeftAloneExactly) {
+  GuiApplication();
+  FcGraph graph;
+  graph.GetSysVars().ltscale = 0.123456789;
+  graph.GetSysVars().celtscale = 2.0 / 3.0;
+  CLineTypeDlg data;
+  data.m_pGraph = &graph;
+  data.Load();
+  ModalCloser closer([](QDialog& dialog) {
+    dialog.accept();
+    return dialog.result();
+  });
+  ASSERT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kOk);
+  EXPECT_EQ(data.m_dGlobalScale, 0.123456789);
+  EXPECT_EQ(data.m_dEntityScale, 2.0 / 3.0);
+  EXPECT_FALSE(data.m_bScaleChanged);
+}
+
 TEST(LinetypeDialogWidgetTest, TheLoadDialogLoadsTheSelectedRowsIntoTheCopy) {
   GuiApplication();
   TempDir folder;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -10,6 +11,7 @@
 #include "database/graph.h"
 #include "database/text_style.h"
 #include "dialogs/dialog_shows.h"
+#include "dialogs/text_style_dialog.h"
 #include "platform/program_settings.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
@@ -88,6 +90,43 @@ TEST_F(TextStyleDialogWidgetTest, AStyleKeepsAShapeFontTheMachineLacks) {
   EXPECT_EQ(data.ShownStyle()->GetWidthFactor(), 0.9);
   EXPECT_EQ(data.ShownStyle()->GetFontFile(), "nosuchfont.shx");
   EXPECT_FALSE(data.ShownStyle()->IsTrueType());
+}
+
+// Apply takes back the values left alone as the style has them, however
+// fine: the boxes once showed four decimals, and Apply with nothing typed
+// changed the style. A slant steeper than 85 degrees is refused.
+TEST_F(TextStyleDialogWidgetTest, ApplyKeepsValuesLeftAloneAndRefusesASteepSlant) {
+  FcTextStyle* notes = graph.FindOrCreateTextStyle("Notes");
+  notes->SetFixedHeight(2.54321);
+  notes->SetWidthFactor(6.0 / 7.0);
+  notes->SetObliqueAngle(0.3);
+  ShowStyle("Notes");
+  TextStyleDialog dialog(data, nullptr);
+  dialog.show();
+  auto* height = dialog.findChild<QLineEdit*>(QStringLiteral("height"));
+  auto* apply = dialog.findChild<QPushButton*>(QStringLiteral("apply"));
+  // Typed and taken back: Apply is enabled, the text as it was.
+  QTest::keyClicks(height, QStringLiteral("0"));
+  QTest::keyClick(height, Qt::Key_Backspace);
+  apply->click();
+  EXPECT_FALSE(data.m_bModified);
+  EXPECT_EQ(data.ShownStyle()->GetFixedHeight(), 2.54321);
+  EXPECT_EQ(data.ShownStyle()->GetWidthFactor(), 6.0 / 7.0);
+  EXPECT_EQ(data.ShownStyle()->GetObliqueAngle(), 0.3);
+
+  auto* oblique = dialog.findChild<QLineEdit*>(QStringLiteral("oblique"));
+  oblique->selectAll();
+  QTest::keyClicks(oblique, QStringLiteral("90"));
+  QString message;
+  ModalCloser refusal([&](QDialog& box) {
+    if (auto* shown = qobject_cast<QMessageBox*>(&box)) message = shown->text();
+    return QDialog::Accepted;
+  });
+  apply->click();
+  EXPECT_FALSE(message.isEmpty());
+  EXPECT_EQ(message.toStdString(), data.CheckOblique());
+  EXPECT_FALSE(data.m_bModified);
+  EXPECT_EQ(data.ShownStyle()->GetObliqueAngle(), 0.3);
 }
 
 }  // namespace

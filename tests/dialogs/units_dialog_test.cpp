@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 
 #include "commands/dialogs/units_dlg.h"
 #include "database/graph.h"
 #include "dialogs/dialog_shows.h"
+#include "dialogs/units_dialog.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
 
@@ -32,6 +36,17 @@ TEST(UnitsDialogWidgetTest, FillsFromTheDataAndWritesTheListsBack) {
   EXPECT_EQ(data.m_nLengthType, 3);
   EXPECT_EQ(data.m_nLengthPrec, 4);
   EXPECT_EQ(graph.GetSysVars().lunits, 2);
+}
+
+// The box rounds to six decimals; an angle left alone comes back exactly
+// as given, a typed one as typed.
+TEST(UnitsDialogWidgetTest, TheDirectionGivesBackAnAngleLeftAloneExactly) {
+  GuiApplication();
+  const double degrees = 0.7 / std::numbers::pi * 180.0;
+  DirectionDialog direction(degrees, CUnitsDlg::kOthers);
+  EXPECT_EQ(direction.Degrees(), degrees);
+  direction.findChild<QDoubleSpinBox*>(QStringLiteral("angle"))->setValue(12.5);
+  EXPECT_EQ(direction.Degrees(), 12.5);
 }
 
 }  // namespace

@@ -283,10 +283,12 @@ TEST_F(DimStyleManagerTest, TextStyleDialogThatChangesNothingLeavesNoStep) {
 }
 
 // A text style renamed through "..." is still the one the style uses: the
-// sheet opens again showing it under its new name.
+// sheet opens again showing it under its new name. Being the current text
+// style as well, it is named so where the drawing keeps the current one.
 TEST_F(DimStyleManagerTest, TextStyleRenamedFromTheSheetKeepsItsPlace) {
   script_.OnWindowThread([this] {
     script_.Drawing().FindOrCreateTextStyle("Notes");
+    script_.Drawing().SetCurrentTextStyle("Notes");
     script_.Drawing().GetCurrentDimStyle()->SetTextStyle("Notes");
     return true;
   });
@@ -307,6 +309,7 @@ TEST_F(DimStyleManagerTest, TextStyleRenamedFromTheSheetKeepsItsPlace) {
   ASSERT_TRUE(script_.Run({"DimStyle"}));
   EXPECT_EQ(dialogs_.Unexpected(), 0);
   EXPECT_EQ(reopenedWith, "Labels");
+  EXPECT_EQ(script_.OnWindowThread([this] { return script_.Drawing().GetSysVars().textstyle.str(); }), "Labels");
 }
 
 // A style keeps the first 511 characters of a longer name: the same long

@@ -47,6 +47,17 @@ TEST_F(DraftSettingsTest, ObjectSnapKeepsItsModesWhenSwitchedOff) {
   EXPECT_EQ(graph.GetSysVars().osmode, 0x3FF);
 }
 
+// A snap angle left as shown stays exactly what it was; turned into
+// degrees and back, 0.7 came out a little off.
+TEST_F(DraftSettingsTest, ASnapAngleLeftAsShownStaysExact) {
+  for (const double radians : {0.7, 3.3, 1.0}) {
+    graph.GetSysVars().snapang = radians;
+    dialog.Load();
+    dialog.Apply();
+    EXPECT_EQ(graph.GetSysVars().snapang, radians) << radians;
+  }
+}
+
 TEST_F(DraftSettingsTest, SnapAnglesTurnIntoOneTurnAndBadSpacingsAreKeptOut) {
   dialog.Load();
   struct Case {

@@ -79,6 +79,22 @@ TEST_F(LinetypeDialogTest, RenamingChecksTheNameAndFollowsTheCurrentLinetype) {
             (std::vector<std::string>{"ByLayer", "ByBlock", "Continuous", "Dashed", "Hidden"}));
 }
 
+// A linetype keeps the first 511 characters of a longer name: a long name
+// is refused when another linetype has what it would keep, and the
+// current linetype renamed so stays current under what it kept.
+TEST_F(LinetypeDialogTest, ALongNameIsTestedAndFollowedAsTheLinetypeKeepsIt) {
+  const std::string name(600, 'L');
+  const std::string kept = name.substr(0, 511);
+  ASSERT_EQ(dialog.Rename(Row("Hidden"), kept), "");
+  EXPECT_EQ(dialog.Rename(Row("Dashed"), name), "Duplicate linetype name!");
+  ASSERT_EQ(dialog.Rename(Row(kept), "Hidden"), "");
+  ASSERT_EQ(dialog.Rename(Row("Dashed"), name), "");
+  EXPECT_EQ(dialog.m_strCurLinetype, kept);
+  dialog.Apply();
+  EXPECT_EQ(graph.GetSysVars().celtype.str(), kept);
+  EXPECT_EQ(graph.GetCurrentLinetype(), graph.GetLinetypeList().FindByName(kept));
+}
+
 TEST_F(LinetypeDialogTest, CurrentWantsExactlyOneRowAndScalesMustBeNumbers) {
   EXPECT_EQ(dialog.MakeCurrent({}), "Please select one linetype which you want to set current linetype.");
   EXPECT_EQ(dialog.MakeCurrent({2, 3}),
@@ -96,6 +112,14 @@ TEST_F(LinetypeDialogTest, CurrentWantsExactlyOneRowAndScalesMustBeNumbers) {
   EXPECT_EQ(graph.GetSysVars().ltscale, 1.0);
   EXPECT_EQ(graph.GetSysVars().celtscale, 0.5);
   EXPECT_EQ(graph.GetSysVars().celtype.str(), "Hidden");
+}
+
+// A header without a name offers no linetype: loaded, a nameless record
+// went into the drawing and into files that no reader takes.
+TEST_F(LinetypeDialogTest, AHeaderWithoutANameOffersNoLinetype) {
+  load.ReadFile(file.Write("nameless.lin", "*\nA,.5,-.25\n*,,\nA,.5,-.25\n*NAMED,Named\nA,.5,-.25\n"));
+  ASSERT_EQ(load.m_loaded.GetCount(), 1);
+  EXPECT_EQ(load.m_loaded.GetAt(0)->GetName(), "NAMED");
 }
 
 TEST_F(LinetypeDialogTest, NoToAllSkipsEveryLoadedNameButAddsNewOnes) {

@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "commands/dialogs/mtext_dlg.h"
 #include "commands/dialogs/text_style_dlg.h"
 #include "database/graph.h"
 #include "database/text_style.h"
 #include "platform/program_settings.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
+#include "tests/support/display_list_state.h"
+#include "tests/support/pickable_script.h"
 #include "tests/support/program_settings_guard.h"
 
 namespace {
@@ -56,6 +59,22 @@ TEST_F(TextStyleDialogTest, RenameRefusesStandardDuplicatesAndEmptyNames) {
   EXPECT_NE(graph.GetTextStyleList().Find("Notes"), nullptr);
 }
 
+// A style keeps the first 511 characters of a longer name: the same long
+// name given again names that style, and a second style of that name
+// would make the table one that no reader takes.
+TEST_F(TextStyleDialogTest, ALongNameGivenAgainIsTheSameStyle) {
+  const std::string name(600, 'L');
+  graph.FindOrCreateTextStyle("Notes");
+  dialog.Load();
+  ASSERT_EQ(dialog.NewStyle(name), "");
+  EXPECT_EQ(dialog.ShownStyle()->GetName(), name.substr(0, FcTextStyle::kMaxName));
+  EXPECT_EQ(dialog.NewStyle(name + "M"), kSameStyle);
+  dialog.ShowStyle("Notes");
+  EXPECT_EQ(dialog.Rename(name), kSameStyle);
+  EXPECT_EQ(dialog.ShownStyle()->GetName(), "Notes");
+  EXPECT_EQ(dialog.Styles().size(), 3u);
+}
+
 TEST_F(TextStyleDialogTest, ApplyStoresOnlyValuesThatChangeAndAreInRange) {
   FcTextStyle* notes = graph.FindOrCreateTextStyle("Notes");
   notes->SetObliqueAngle(0.3);
@@ -87,6 +106,30 @@ TEST_F(TextStyleDialogTest, ApplyStoresOnlyValuesThatChangeAndAreInRange) {
 
   const std::vector<std::string>& fonts = dialog.m_shxFonts;
   EXPECT_NE(std::find(fonts.begin(), fonts.end(), "simplex.shx"), fonts.end());
+}
+
+// A slant steeper than 85 degrees either way is no slant a text can be
+// drawn with: the style keeps its own and the dialog says why.
+TEST_F(TextStyleDialogTest, ApplyRefusesAnObliqueAngleBeyondEightyFiveDegrees) {
+  graph.FindOrCreateTextStyle("Notes")->SetObliqueAngle(10.0 * std::numbers::pi / 180.0);
+  dialog.Load();
+  dialog.CollectFonts();
+  struct Case {
+    double degrees;
+    bool taken;
+  };
+  const Case cases[] = {{85.0, true}, {-85.0, true}, {85.5, false}, {-90.0, false}, {100.0, false}, {180.0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    dialog.ShowStyle("Notes");
+    const double before = dialog.ShownStyle()->GetObliqueAngle();
+    dialog.m_bModified = false;
+    dialog.m_dOblique = c.degrees;
+    EXPECT_EQ(dialog.CheckOblique().empty(), c.taken);
+    dialog.Apply();
+    EXPECT_EQ(dialog.m_bModified, c.taken);
+    EXPECT_NEAR(dialog.ShownStyle()->GetObliqueAngle(), c.taken ? c.degrees * std::numbers::pi / 180.0 : before, 1e-12);
+  }
 }
 
 TEST_F(TextStyleDialogTest, AStyleWhoseFontIsMissingShowsAsATrueTypeStyle) {
@@ -139,6 +182,48 @@ TEST_F(StyleCommandTest, CloseRecordsOneStepAndEscOrNoChangeRecordsNothing) {
   EXPECT_EQ(LastPrinted(), "Undo : Style");
   EXPECT_FALSE(Has("Titles"));
   EXPECT_EQ(Current(), "standard");
+}
+
+// A multiline text takes its slant and width from its style: undoing and
+// redoing a change of them shows the text as a regen does.
+TEST_F(StyleCommandTest, UndoAndRedoShowTheMTextOfAChangedStyleAsARegenDoes) {
+  ShowPickableWindow(script_);
+  dialogs_.Answer<CMTextDlg>([](CMTextDlg& dialog) {
+    dialog.m_strText = "slanted text";
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(RunScript(script_, "mtext", {"20,200", "300,100"}));
+  const auto regenerated = [this] {
+    EXPECT_TRUE(script_.Run({"regen"}));
+    return ShownList(script_);
+  };
+  struct Case {
+    const char* what;
+    void (*change)(CTextStyleDlg&);
+  };
+  const Case cases[] = {
+      {"oblique angle", [](CTextStyleDlg& dialog) { dialog.m_dOblique = 30.0; }},
+      {"width factor", [](CTextStyleDlg& dialog) { dialog.m_dWidthFactor = 2.0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ShownGroup> before = ShownList(script_);
+    dialogs_.Answer<CTextStyleDlg>([&c](CTextStyleDlg& dialog) {
+      c.change(dialog);
+      dialog.Apply();
+      return CModalDialog::kOk;
+    });
+    ASSERT_TRUE(script_.Run({"Style"}));
+    ASSERT_FALSE(ShownList(script_) == before) << "the change showed nothing";
+    ASSERT_TRUE(script_.Run({"undo"}));
+    const std::vector<ShownGroup> undone = ShownList(script_);
+    EXPECT_EQ(ShownDifference(undone, regenerated()), "") << "undone";
+    ASSERT_TRUE(script_.Run({"redo"}));
+    const std::vector<ShownGroup> redone = ShownList(script_);
+    EXPECT_EQ(ShownDifference(redone, regenerated()), "") << "redone";
+    ASSERT_TRUE(script_.Run({"undo"}));
+  }
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
 }
 
 }  // namespace

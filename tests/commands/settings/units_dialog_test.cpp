@@ -65,6 +65,19 @@ TEST(UnitsDialogTest, TheDirectionComesFromTheExactAngle) {
   EXPECT_TRUE(dialog.m_bBaseAngleSet);
 }
 
+// The base angle shown in degrees and given back unchanged stays exactly
+// what it was; turned into degrees and back, 0.7 came out a little off.
+TEST(UnitsDialogTest, ABaseAngleGivenBackAsShownStaysExact) {
+  for (const double radians : {0.7, 3.3, 1.0}) {
+    SCOPED_TRACE(radians);
+    CUnitsDlg dialog;
+    dialog.m_dBaseAngle = radians;
+    dialog.SetBaseAngleDegrees(dialog.BaseAngleDegrees());
+    EXPECT_EQ(dialog.m_dBaseAngle, radians);
+    EXPECT_TRUE(dialog.m_bBaseAngleSet);
+  }
+}
+
 TEST(UnitsDialogTest, ValuesOutOfRangeShowNoSelectionAndStayAsTheyAre) {
   FcGraph graph;
   graph.GetSysVars().lunits = 0;
