@@ -5,6 +5,7 @@
 #include "core/resbuf.h"
 #include "database/object_record_parts.h"
 #include "database/record_points.h"
+#include "database/view_point_io.h"
 #include "database/symbol_list.h"
 #include "database/entity_dxf.h"
 #include "filers/filer.h"
@@ -53,6 +54,11 @@ void FcPlotSettings::WriteDxfFields(FcFiler& filer) {
   filer.WriteInt(74, plotType);
   filer.WriteString(7, styleSheet.str());
   filer.WriteInt(75, standardScaleType);
+  if (hasShadePlot) {
+    filer.WriteInt(76, shadePlotMode);
+    filer.WriteInt(77, shadePlotResolution);
+    filer.WriteInt(78, shadePlotDpi);
+  }
   filer.WriteReal(147, scaleFactor);
   filer.WriteReal(148, paperImageOrigin.x);
   filer.WriteReal(149, paperImageOrigin.y);
@@ -91,6 +97,18 @@ int FcPlotSettings::ReadDxfFields(FcFiler& filer) {
       case 73: plotRotation = value16; break;
       case 74: plotType = value16; break;
       case 75: standardScaleType = value16; break;
+      case 76:
+        shadePlotMode = value16;
+        hasShadePlot = true;
+        break;
+      case 77:
+        shadePlotResolution = value16;
+        hasShadePlot = true;
+        break;
+      case 78:
+        shadePlotDpi = value16;
+        hasShadePlot = true;
+        break;
       default: break;
     }
     return kFcStatusOk;
@@ -190,13 +208,13 @@ int FcLayout::WriteDxf(FcFiler& filer) {
   filer.WriteInt(71, tabOrder);
   WriteDxfPoint(filer, 10, limitsMin);
   WriteDxfPoint(filer, 11, limitsMax);
-  WriteDxfPoint3(filer, 12, insertionBase);
-  WriteDxfPoint3(filer, 14, extentsMin);
-  WriteDxfPoint3(filer, 15, extentsMax);
+  WriteDxfViewPoint(filer, 12, insertionBase);
+  WriteDxfViewPoint(filer, 14, extentsMin);
+  WriteDxfViewPoint(filer, 15, extentsMax);
   filer.WriteReal(146, elevation);
-  WriteDxfPoint3(filer, 13, ucsOrigin);
-  WriteDxfPoint3(filer, 16, ucsXAxis);
-  WriteDxfPoint3(filer, 17, ucsYAxis);
+  WriteDxfViewPoint(filer, 13, ucsOrigin);
+  WriteDxfViewPoint(filer, 16, ucsXAxis);
+  WriteDxfViewPoint(filer, 17, ucsYAxis);
   filer.WriteInt(76, ucsOrthoType);
   filer.WriteHandle(330, blockRecord);
   return kFcStatusOk;
@@ -208,17 +226,30 @@ int FcLayout::ReadDxf(FcFiler& filer) {
   if (!ReadMarkerNoCase(filer, "AcDbLayout")) return kFcStatusEnd;
   return ReadDxfGroups(filer, [this](const FcResBuf& group) {
     const FcPoint2d point{group.x, group.y};
+    const FcViewPoint spacePoint = ViewPointOf(group);
     const auto value16 = static_cast<std::int16_t>(group.intValue);
     switch (group.type) {
       case 1: layoutName = TextOf(group); break;
       case 10: limitsMin = point; break;
       case 11: limitsMax = point; break;
-      case 12: insertionBase = point; break;
-      case 13: ucsOrigin = point; break;
-      case 14: extentsMin = point; break;
-      case 15: extentsMax = point; break;
-      case 16: ucsXAxis = point; break;
-      case 17: ucsYAxis = point; break;
+      case 12:
+        insertionBase = spacePoint;
+        break;
+      case 13:
+        ucsOrigin = spacePoint;
+        break;
+      case 14:
+        extentsMin = spacePoint;
+        break;
+      case 15:
+        extentsMax = spacePoint;
+        break;
+      case 16:
+        ucsXAxis = spacePoint;
+        break;
+      case 17:
+        ucsYAxis = spacePoint;
+        break;
       case 70: layoutFlags = value16; break;
       case 71: tabOrder = value16; break;
       case 76: ucsOrthoType = value16; break;
@@ -237,16 +268,16 @@ int FcLayout::WriteDwg(FcFilerDwg& filer) {
   filer.WriteText(layoutName.str());
   filer.WriteBitShort(tabOrder);
   filer.WriteBitShort(layoutFlags);
-  WriteDwgPoint3(filer, ucsOrigin);
+  WriteDwgViewPoint(filer, ucsOrigin);
   WriteDwgRawPoint(filer, limitsMin);
   WriteDwgRawPoint(filer, limitsMax);
-  WriteDwgPoint3(filer, insertionBase);
-  WriteDwgPoint3(filer, ucsXAxis);
-  WriteDwgPoint3(filer, ucsYAxis);
+  WriteDwgViewPoint(filer, insertionBase);
+  WriteDwgViewPoint(filer, ucsXAxis);
+  WriteDwgViewPoint(filer, ucsYAxis);
   filer.WriteBitDouble(elevation);
   filer.WriteBitShort(ucsOrthoType);
-  WriteDwgPoint3(filer, extentsMin);
-  WriteDwgPoint3(filer, extentsMax);
+  WriteDwgViewPoint(filer, extentsMin);
+  WriteDwgViewPoint(filer, extentsMax);
   // The owner is always written relative to the layout's own handle.
   WriteDwgOwnerHandles(*this, filer, 12);
   filer.WriteHandleRef(4, 0, blockRecord);
@@ -260,13 +291,13 @@ int FcLayout::WriteDwg(FcFilerDwg& filer) {
 int FcLayout::ReadDwg(FcFilerDwg& filer) {
   FcDwgRecordPlace place;
   std::int32_t reactors = 0;
-  if (!ReadDwgStart(filer, place, reactors) || !ReadDwgText(filer, layoutName) ||
-      !filer.ReadBitShort(tabOrder) || !filer.ReadBitShort(layoutFlags) || !ReadDwgPoint3(filer, ucsOrigin) ||
-      !ReadDwgRawPoint(filer, limitsMin) || !ReadDwgRawPoint(filer, limitsMax) ||
-      !ReadDwgPoint3(filer, insertionBase) || !ReadDwgPoint3(filer, ucsXAxis) ||
-      !ReadDwgPoint3(filer, ucsYAxis) || !filer.ReadBitDouble(elevation) || !filer.ReadBitShort(ucsOrthoType) ||
-      !ReadDwgPoint3(filer, extentsMin) || !ReadDwgPoint3(filer, extentsMax) ||
-      !ReadDwgRecordOwnerHandles(filer, place, reactors) || !filer.ReadHandleRef(blockRecord, 0))
+  if (!ReadDwgStart(filer, place, reactors) || !ReadDwgText(filer, layoutName) || !filer.ReadBitShort(tabOrder) ||
+      !filer.ReadBitShort(layoutFlags) || !ReadDwgViewPoint(filer, ucsOrigin) || !ReadDwgRawPoint(filer, limitsMin) ||
+      !ReadDwgRawPoint(filer, limitsMax) || !ReadDwgViewPoint(filer, insertionBase) ||
+      !ReadDwgViewPoint(filer, ucsXAxis) || !ReadDwgViewPoint(filer, ucsYAxis) || !filer.ReadBitDouble(elevation) ||
+      !filer.ReadBitShort(ucsOrthoType) || !ReadDwgViewPoint(filer, extentsMin) ||
+      !ReadDwgViewPoint(filer, extentsMax) || !ReadDwgRecordOwnerHandles(filer, place, reactors) ||
+      !filer.ReadHandleRef(blockRecord, 0))
     return kFcStatusReadError;
   FcHandle ignored = 0;
   for (int i = 0; i < 3; ++i) {

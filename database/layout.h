@@ -5,6 +5,7 @@
 #include "core/handle.h"
 #include "core/point2d.h"
 #include "database/fixed_text.h"
+#include "database/view.h"
 #include "database/object.h"
 
 // A named page set-up. The drawing does not interpret the values: it keeps
@@ -52,6 +53,13 @@ class FcPlotSettings : public FcObject {
   std::int16_t standardScaleType = 1;   // DXF 75
   double scaleFactor = 0.0;             // DXF 147
   FcPoint2d paperImageOrigin;           // DXF 148, 149
+  // Shade plot settings: DXF has them, a DWG record of this release has no
+  // place for them. They are written back only when the file gave them,
+  // so that a record that never had them keeps its groups.
+  bool hasShadePlot = false;
+  std::int16_t shadePlotMode = 0;        // DXF 76
+  std::int16_t shadePlotResolution = 2;  // DXF 77
+  std::int16_t shadePlotDpi = 300;       // DXF 78
 
  protected:
   // The common start of the record, the reactor count (checked against
@@ -76,13 +84,13 @@ class FcLayout : public FcPlotSettings {
   std::int16_t tabOrder = 0;       // DXF 71
   FcPoint2d limitsMin;             // DXF 10, 20
   FcPoint2d limitsMax{12.0, 9.0};  // DXF 11, 21
-  FcPoint2d insertionBase;         // DXF 12, 22
-  FcPoint2d extentsMin;            // DXF 14, 24
-  FcPoint2d extentsMax;            // DXF 15, 25
+  FcViewPoint insertionBase;       // DXF 12, 22, 32
+  FcViewPoint extentsMin;          // DXF 14, 24, 34
+  FcViewPoint extentsMax;          // DXF 15, 25, 35
   double elevation = 0.0;          // DXF 146
-  FcPoint2d ucsOrigin;             // DXF 13, 23
-  FcPoint2d ucsXAxis{1.0, 0.0};    // DXF 16, 26
-  FcPoint2d ucsYAxis{0.0, 1.0};    // DXF 17, 27
+  FcViewPoint ucsOrigin;           // DXF 13, 23, 33
+  FcViewPoint ucsXAxis{1.0, 0.0, 0.0};  // DXF 16, 26, 36
+  FcViewPoint ucsYAxis{0.0, 1.0, 0.0};  // DXF 17, 27, 37
   std::int16_t ucsOrthoType = 0;   // DXF 76
   FcHandle blockRecord = 0;        // DXF 330, the layout's space
 };

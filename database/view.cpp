@@ -8,28 +8,12 @@
 #include "database/graph.h"
 #include "database/object_record_parts.h"
 #include "database/record_points.h"
+#include "database/view_point_io.h"
 #include "database/entity_dxf.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 
 namespace {
-
-FcViewPoint PointOf(const FcResBuf& group) { return {group.x, group.y, group.z}; }
-
-void WriteDxfSpacePoint(FcFiler& filer, std::int16_t code, const FcViewPoint& point) {
-  filer.WriteReal(code, point.x);
-  filer.WriteReal(static_cast<std::int16_t>(code + 10), point.y);
-  filer.WriteReal(static_cast<std::int16_t>(code + 20), point.z);
-}
-
-void WriteDwgPoint(FcFilerDwg& filer, const FcViewPoint& point) { WriteDwgPoint3(filer, {point.x, point.y}, point.z); }
-
-bool ReadDwgPoint(FcFilerDwg& filer, FcViewPoint& point) {
-  double values[3] = {};
-  if (!filer.Read3BitDouble(values)) return false;
-  point = {values[0], values[1], values[2]};
-  return true;
-}
 
 // The DWG record holds four bits of the view mode: perspective, front and
 // back clipping, and whether the front clip lies at the eye, which is the
@@ -81,8 +65,8 @@ int FcView::WriteDxf(FcFiler& filer) {
   filer.WriteReal(40, height);
   WriteDxfPoint(filer, 10, centre);
   filer.WriteReal(41, width);
-  WriteDxfSpacePoint(filer, 11, direction);
-  WriteDxfSpacePoint(filer, 12, target);
+  WriteDxfViewPoint(filer, 11, direction);
+  WriteDxfViewPoint(filer, 12, target);
   filer.WriteReal(42, lensLength);
   filer.WriteReal(43, frontClip);
   filer.WriteReal(44, backClip);
@@ -91,9 +75,9 @@ int FcView::WriteDxf(FcFiler& filer) {
   filer.WriteInt(281, renderMode);
   filer.WriteInt(72, hasUcs ? 1 : 0);
   if (!hasUcs) return kFcStatusOk;
-  WriteDxfSpacePoint(filer, 110, ucsOrigin);
-  WriteDxfSpacePoint(filer, 111, ucsXAxis);
-  WriteDxfSpacePoint(filer, 112, ucsYAxis);
+  WriteDxfViewPoint(filer, 110, ucsOrigin);
+  WriteDxfViewPoint(filer, 111, ucsXAxis);
+  WriteDxfViewPoint(filer, 112, ucsYAxis);
   filer.WriteInt(79, orthographicType);
   filer.WriteReal(146, ucsElevation);
   if (const FcHandle named = KeptUcsHandle(filer, namedUcs)) filer.WriteHandle(345, named);
@@ -114,10 +98,10 @@ int FcView::ReadDxf(FcFiler& filer) {
         centre = {group.x, group.y};
         break;
       case 11:
-        direction = PointOf(group);
+        direction = ViewPointOf(group);
         break;
       case 12:
-        target = PointOf(group);
+        target = ViewPointOf(group);
         break;
       case 40:
         height = group.realValue;
@@ -150,13 +134,13 @@ int FcView::ReadDxf(FcFiler& filer) {
         orthographicType = static_cast<std::int16_t>(group.intValue);
         break;
       case 110:
-        ucsOrigin = PointOf(group);
+        ucsOrigin = ViewPointOf(group);
         break;
       case 111:
-        ucsXAxis = PointOf(group);
+        ucsXAxis = ViewPointOf(group);
         break;
       case 112:
-        ucsYAxis = PointOf(group);
+        ucsYAxis = ViewPointOf(group);
         break;
       case 146:
         ucsElevation = group.realValue;
@@ -185,8 +169,8 @@ int FcView::WriteDwg(FcFilerDwg& filer) {
   filer.WriteBitDouble(height);
   filer.WriteBitDouble(width);
   WriteDwgRawPoint(filer, centre);
-  WriteDwgPoint(filer, target);
-  WriteDwgPoint(filer, direction);
+  WriteDwgViewPoint(filer, target);
+  WriteDwgViewPoint(filer, direction);
   filer.WriteBitDouble(twist);
   filer.WriteBitDouble(lensLength);
   filer.WriteBitDouble(frontClip);
@@ -196,9 +180,9 @@ int FcView::WriteDwg(FcFilerDwg& filer) {
   filer.WriteBit((flags_ & kPaperSpace) != 0 ? 1 : 0);
   filer.WriteBit(hasUcs ? 1 : 0);
   if (hasUcs) {
-    WriteDwgPoint(filer, ucsOrigin);
-    WriteDwgPoint(filer, ucsXAxis);
-    WriteDwgPoint(filer, ucsYAxis);
+    WriteDwgViewPoint(filer, ucsOrigin);
+    WriteDwgViewPoint(filer, ucsXAxis);
+    WriteDwgViewPoint(filer, ucsYAxis);
     filer.WriteBitDouble(ucsElevation);
     filer.WriteBitShort(orthographicType);
   }
@@ -217,7 +201,7 @@ int FcView::ReadDwg(FcFilerDwg& filer) {
   if (start.xrefDependent) return kFcStatusOk;
   const bool release2000 = filer.GetVersion() >= FcFilerDwg::kVersion2000;
   if (!filer.ReadBitDouble(height) || !filer.ReadBitDouble(width) || !ReadDwgRawPoint(filer, centre) ||
-      !ReadDwgPoint(filer, target) || !ReadDwgPoint(filer, direction) || !filer.ReadBitDouble(twist) ||
+      !ReadDwgViewPoint(filer, target) || !ReadDwgViewPoint(filer, direction) || !filer.ReadBitDouble(twist) ||
       !filer.ReadBitDouble(lensLength) || !filer.ReadBitDouble(frontClip) || !filer.ReadBitDouble(backClip) ||
       !ReadDwgViewMode(filer, viewMode))
     return kFcStatusReadError;
@@ -229,9 +213,9 @@ int FcView::ReadDwg(FcFilerDwg& filer) {
     renderMode = render;
     if (paperSpace != 0) flags_ = static_cast<std::int16_t>(flags_ | kPaperSpace);
     hasUcs = ucs != 0;
-    if (hasUcs &&
-        (!ReadDwgPoint(filer, ucsOrigin) || !ReadDwgPoint(filer, ucsXAxis) || !ReadDwgPoint(filer, ucsYAxis) ||
-         !filer.ReadBitDouble(ucsElevation) || !filer.ReadBitShort(orthographicType)))
+    if (hasUcs && (!ReadDwgViewPoint(filer, ucsOrigin) || !ReadDwgViewPoint(filer, ucsXAxis) ||
+                   !ReadDwgViewPoint(filer, ucsYAxis) || !filer.ReadBitDouble(ucsElevation) ||
+                   !filer.ReadBitShort(orthographicType)))
       return kFcStatusReadError;
   }
   FcHandle ignored = 0;

@@ -47,6 +47,16 @@ int WriteEmptyControl(FcObject& control, FcFilerDwg& filer) {
   return kFcStatusOk;
 }
 
+// The display widens a window without width or without height to its own
+// proportions; one without either (a point, or a window so far out that
+// its size is lost in the digits of its centre) or one turned over would
+// leave it showing nothing or upside down, so it keeps the window it has.
+bool IsShowable(const FcViewWindow& window) {
+  const double width = window.xmax - window.xmin;
+  const double height = window.ymax - window.ymin;
+  return width >= 0.0 && height >= 0.0 && (width > 0.0 || height > 0.0);
+}
+
 bool SameWindow(const FcViewWindow& a, const FcViewWindow& b) {
   return a.xmin == b.xmin && a.ymin == b.ymin && a.xmax == b.xmax && a.ymax == b.ymax;
 }
@@ -85,11 +95,12 @@ void FcViewport::CaptureFromGraph(const FcGraph& graph) {
 void FcViewport::ApplyToGraph(FcGraph& graph) {
   const double halfWidth = viewHeight * aspectRatio / 2.0;
   const double halfHeight = viewHeight / 2.0;
+  const FcViewWindow window{viewCentre.x - halfWidth, viewCentre.y - halfHeight, viewCentre.x + halfWidth,
+                            viewCentre.y + halfHeight};
   FcViewWindow current;
-  if (IsFinitePoint(viewCentre) && std::isfinite(halfWidth) && std::isfinite(halfHeight) &&
+  if (IsFinitePoint(viewCentre) && std::isfinite(halfWidth) && std::isfinite(halfHeight) && IsShowable(window) &&
       graph.GetView() != nullptr && graph.GetView()->GetViewWindow(current)) {
-    graph.GetView()->SetViewWindow({viewCentre.x - halfWidth, viewCentre.y - halfHeight, viewCentre.x + halfWidth,
-                                    viewCentre.y + halfHeight});
+    graph.GetView()->SetViewWindow(window);
     applied_ = graph.GetView()->GetViewWindow(appliedWindow_);
   }
   FcSystemVar& vars = graph.GetSysVars();

@@ -54,6 +54,14 @@ std::string FixedNotation(double number, int decimals) {
   return text;
 }
 
+// A reader that splits the line at commas outside quotes takes a doubled
+// quote as one quote of the value, not as its end.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
 }  // namespace
 
 bool FcAttiField::Parse(std::string_view line) {
@@ -111,7 +119,7 @@ int FcAttiField::SetRealText(std::string_view text) {
 
 void FcAttiField::Write(std::string& out, bool fixedWidth) const {
   if (!fixedWidth) {
-    out += numeric ? value : "'" + value + "'";
+    out += numeric ? value : Quoted(value);
     return;
   }
   const std::size_t columns = static_cast<std::size_t>(width);

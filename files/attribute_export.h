@@ -29,7 +29,9 @@ struct FcAttiField {
   // A text that is not a number gives "0".
   int SetRealText(std::string_view text);
   // Fixed width: padded (numbers in front, text behind) or cut to the
-  // width. Comma form: text in single quotes, numbers as they are.
+  // width. Comma form: text in single quotes, a quote inside doubled so
+  // that the value ends where its closing quote stands; numbers as they
+  // are.
   void Write(std::string& out, bool fixedWidth) const;
 };
 

@@ -70,7 +70,10 @@ bool ReadTables(FcGraph& graph, FcFilerDwg& filer) {
   if (graph.GetAppIdList().ReadDwg(filer) != kFcStatusOk) return false;
 
   if (graph.GetTextStyleList().ReadDwg(filer) != kFcStatusOk) return false;
-  if (graph.GetTextStyleList().Find("standard") == nullptr) graph.FindOrCreateTextStyle("standard");
+  if (graph.GetTextStyleList().Find("standard") == nullptr) {
+    graph.FindOrCreateTextStyle("standard");
+    filer.CountRepair("STYLE");
+  }
   // A drawing read over an older one must not keep pointing at a style the
   // read deleted.
   graph.SetCurrentTextStyleByHandle(handles.currentTextStyle);
@@ -88,7 +91,10 @@ bool ReadTables(FcGraph& graph, FcFilerDwg& filer) {
   if (linetypes.FindByHandle(handles.currentLinetype) == nullptr) graph.SetCurrentLinetype("ByLayer");
 
   if (graph.GetLayerList().ReadDwg(filer) != kFcStatusOk) return false;
-  if (graph.GetLayerList().FindByName("0") == nullptr) graph.FindOrCreateLayer("0");
+  if (graph.GetLayerList().FindByName("0") == nullptr) {
+    graph.FindOrCreateLayer("0");
+    filer.CountRepair("LAYER");
+  }
   graph.SetCurrentLayerByHandle(handles.currentLayer);
 
   if (graph.GetDimStyleList().ReadDwg(filer) != kFcStatusOk) return false;
@@ -111,11 +117,15 @@ bool ReadTables(FcGraph& graph, FcFilerDwg& filer) {
   // empty dictionaries once the records they hold were passed over.
   namedObjects.SetKnownEntriesOnly(true);
   const std::size_t claims = filer.GetClaimCount();
-  if (namedObjects.ReadDwg(filer) != kFcStatusOk) {
+  const bool namedObjectsRead = namedObjects.ReadDwg(filer) == kFcStatusOk;
+  if (!namedObjectsRead) {
     namedObjects.RemoveAll();
     filer.ReleaseClaimsSince(claims);
   }
   namedObjects.RemoveUnresolved(true);
+  // The group dictionary is made again with the other default objects
+  // after the read; the user is told.
+  if (!namedObjectsRead || namedObjects.GetAt("ACAD_GROUP") == nullptr) filer.CountRepair("DICTIONARY");
 
   graph.GetBlockList().SetGraph(&graph);
   return graph.GetBlockList().ReadDwg(filer) == kFcStatusOk;

@@ -31,6 +31,7 @@ struct CreatedAfterReading {
   bool modelSpace = false;
   bool paperSpace = false;
   bool renumberAppIds = false;
+  bool groupDictionary = false;
 };
 
 constexpr std::string_view kModelSpace = "*Model_Space";
@@ -218,10 +219,13 @@ FcBlock* EnsureSpaceBlock(FcGraph& graph, std::string_view name, std::uint8_t ki
   return block;
 }
 
-void EnsureNamedDictionary(FcGraph& graph, std::string_view name) {
-  if (graph.GetNamedObjects().GetAt(name) != nullptr) return;
+// True when the entry had to be made.
+bool EnsureNamedDictionary(FcGraph& graph, std::string_view name) {
+  if (graph.GetNamedObjects().GetAt(name) != nullptr) return false;
   auto* dictionary = new FcDictionary;
-  if (!graph.AddNamedObject(name, dictionary)) delete dictionary;
+  if (graph.AddNamedObject(name, dictionary)) return true;
+  delete dictionary;
+  return false;
 }
 
 // Handles are never 0; a file without a header leaves the seed there.
@@ -260,7 +264,7 @@ void CreateMissingDefaults(FcGraph& graph, CreatedAfterReading& created, bool at
   }
   if (graph.GetAppIdList().GetCount() == 0) NumberedAtEnd(graph.AddAppId("ACAD"));
   if (atEnd) {
-    EnsureNamedDictionary(graph, "ACAD_GROUP");
+    created.groupDictionary = EnsureNamedDictionary(graph, "ACAD_GROUP");
     EnsureNamedDictionary(graph, "ACAD_MLINESTYLE");
   }
 
@@ -271,6 +275,27 @@ void CreateMissingDefaults(FcGraph& graph, CreatedAfterReading& created, bool at
   graph.SetCurrentBlock(modelSpace);
   graph.SetCurrentEntitySet(&modelSpace->GetEntities());
   modelSpace->GetEntities().SetGrowthStep(kFcModelSpaceGrowth);
+}
+
+// The records every drawing holds that the file's own tables and
+// dictionaries lacked, made by the reader, are told to the user as
+// repairs. A file may leave out a whole table or section, which is no
+// fault: a table or dictionary the file gave has its handle, and a record
+// made while reading has none until AssignMissingHandles.
+void CountMadeDefaults(FcGraph& graph, const CreatedAfterReading& created, FcFiler& filer) {
+  const FcLayer* zero = graph.GetLayerList().FindByName("0");
+  if (graph.GetLayerList().GetHandle() != 0 && zero != nullptr && zero->GetHandle() == 0) filer.CountRepair("LAYER");
+  const FcTextStyle* standard = graph.GetTextStyleList().Find("standard");
+  if (graph.GetTextStyleList().GetHandle() != 0 && standard != nullptr && standard->GetHandle() == 0) {
+    filer.CountRepair("STYLE");
+  }
+  if (graph.GetLinetypeList().GetHandle() != 0) {
+    for (const bool made : {created.byLayer, created.byBlock, created.continuous}) {
+      if (made) filer.CountRepair("LTYPE");
+    }
+  }
+  if (graph.GetBlockList().GetHandle() != 0 && created.modelSpace) filer.CountRepair("BLOCK_RECORD");
+  if (graph.GetNamedObjects().GetHandle() != 0 && created.groupDictionary) filer.CountRepair("DICTIONARY");
 }
 
 void GiveHandleWhenMissing(FcGraph& graph, FcObject& object) {
@@ -765,6 +790,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
     } else if (EqualsNoCase(name, "EOF")) {
       if (!entitiesRead || graph.GetHandleSeed() > kFcLargestFileHandleSeed) return FcDxfReadResult::kSectionFailed;
       CreateMissingDefaults(graph, created, true);
+      CountMadeDefaults(graph, created, filer);
       AssignMissingHandles(graph, created);
       const FcDxfReadResult result = FinishReading(graph, filer);
       if (result != FcDxfReadResult::kDone) return result;

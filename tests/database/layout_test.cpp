@@ -15,6 +15,7 @@ namespace {
 using GroupList = std::vector<std::pair<int, std::string>>;
 
 std::string Point(const FcPoint2d& p) { return std::to_string(p.x) + "," + std::to_string(p.y) + ";"; }
+std::string Point(const FcViewPoint& p) { return Point(FcPoint2d{p.x, p.y}) + std::to_string(p.z) + ";"; }
 
 // Every field of a layout as text, to compare a record read back with the
 // one written.
@@ -27,9 +28,10 @@ std::string Fields(const FcLayout& l) {
   for (const int value : {l.plotLayoutFlags, l.paperUnits, l.plotRotation, l.plotType, l.standardScaleType,
                           l.layoutFlags, l.tabOrder, l.ucsOrthoType})
     text += std::to_string(value) + ";";
-  for (const FcPoint2d& p : {l.plotOrigin, l.windowLowerLeft, l.windowUpperRight, l.paperImageOrigin, l.limitsMin,
-                             l.limitsMax, l.insertionBase, l.extentsMin, l.extentsMax, l.ucsOrigin, l.ucsXAxis,
-                             l.ucsYAxis})
+  for (const FcPoint2d& p :
+       {l.plotOrigin, l.windowLowerLeft, l.windowUpperRight, l.paperImageOrigin, l.limitsMin, l.limitsMax})
+    text += Point(p);
+  for (const FcViewPoint& p : {l.insertionBase, l.extentsMin, l.extentsMax, l.ucsOrigin, l.ucsXAxis, l.ucsYAxis})
     text += Point(p);
   return text + std::to_string(l.blockRecord);
 }
@@ -66,12 +68,13 @@ void FillEveryField(FcLayout& layout) {
   layout.paperImageOrigin = {3.0, 4.0};
   layout.limitsMin = {-1.0, -2.0};
   layout.limitsMax = {420.0, 297.0};
-  layout.insertionBase = {5.0, 6.0};
-  layout.extentsMin = {7.0, 8.0};
-  layout.extentsMax = {9.0, 10.0};
-  layout.ucsOrigin = {11.0, 12.0};
-  layout.ucsXAxis = {0.0, 1.0};
-  layout.ucsYAxis = {-1.0, 0.0};
+  layout.insertionBase = {5.0, 6.0, 0.5};
+  // The extents of an empty space, as files write them.
+  layout.extentsMin = {1e20, 1e20, 1e20};
+  layout.extentsMax = {-1e20, -1e20, -1e20};
+  layout.ucsOrigin = {11.0, 12.0, 13.0};
+  layout.ucsXAxis = {0.0, 0.6, 0.8};
+  layout.ucsYAxis = {-1.0, 0.0, 0.0};
   layout.blockRecord = 0x1F;
 }
 
@@ -161,6 +164,55 @@ TEST_F(LayoutTest, PlotSettingsKeepOnlyTheirOwnGroups) {
   StartMemory(rewriter, FcFileKind::kAsciiDxf, &graph);
   read.WriteDxf(rewriter);
   EXPECT_EQ(Contents(rewriter), written);
+}
+
+// The shade plot groups of a file come back as they were; a record read
+// without them gains none.
+TEST_F(LayoutTest, ShadePlotGroupsComeBackOnlyWhenTheFileGaveThem) {
+  const GroupList start = {{0, "PLOTSETTINGS"},
+                           {5, "30"},
+                           {330, "0"},
+                           {100, "AcDbPlotSettings"},
+                           {1, ""},
+                           {2, ""},
+                           {4, ""},
+                           {6, ""},
+                           {40, "0.0"},
+                           {41, "0.0"},
+                           {42, "0.0"},
+                           {43, "0.0"},
+                           {44, "0.0"},
+                           {45, "0.0"},
+                           {46, "0.0"},
+                           {47, "0.0"},
+                           {48, "0.0"},
+                           {49, "0.0"},
+                           {140, "0.0"},
+                           {141, "0.0"},
+                           {142, "1.0"},
+                           {143, "1.0"},
+                           {70, "1712"},
+                           {72, "0"},
+                           {73, "0"},
+                           {74, "0"},
+                           {7, ""},
+                           {75, "1"}};
+  const GroupList end = {{147, "0.0"}, {148, "0.0"}, {149, "0.0"}};
+  const GroupList shadePlot = {{76, "3"}, {77, "5"}, {78, "600"}};
+  for (const GroupList& middle : {shadePlot, GroupList{}}) {
+    SCOPED_TRACE(middle.size());
+    GroupList record = start;
+    record.insert(record.end(), middle.begin(), middle.end());
+    record.insert(record.end(), end.begin(), end.end());
+    FcFiler reader;
+    StartReading(reader, Groups(record) + Groups({{0, "ENDSEC"}}), FcFileKind::kAsciiDxf, &graph);
+    FcPlotSettings read;
+    ASSERT_EQ(ReadRecord(reader, read), kFcStatusOk);
+    FcFiler writer;
+    StartMemory(writer, FcFileKind::kAsciiDxf, &graph);
+    read.WriteDxf(writer);
+    EXPECT_EQ(Contents(writer), Groups(record));
+  }
 }
 
 TEST_F(LayoutTest, MalformedDxfRecordsFail) {

@@ -7,6 +7,7 @@
 
 #include "core/resbuf.h"
 #include "database/graph.h"
+#include "database/graph_view.h"
 #include "database/symbol_list.h"
 #include "database/viewport.h"
 #include "filers/filer.h"
@@ -105,6 +106,50 @@ TEST(ViewportTest, ApplyAndCaptureCarryTheDrawingSettings) {
   ExpectPointEq(vars.snapbase, {1.0, 2.0});
   EXPECT_EQ(vars.snapang, 0.5);
   ExpectPointEq(vars.ucsxdir, {0.0, 1.0});
+}
+
+// A record whose window would leave the display showing nothing, or
+// upside down, leaves the display's window; one that lacks only a width
+// is widened to the display's proportions.
+TEST(ViewportTest, OnlyAWindowTheDisplayCanShowIsApplied) {
+  struct Case {
+    const char* what;
+    FcPoint2d centre;
+    double height;
+    double aspect;
+    bool applied;
+  };
+  const Case cases[] = {
+      {"no height", {5.0, 5.0}, 0.0, 1.5, false},
+      {"turned over", {5.0, 5.0}, -10.0, 1.0, false},
+      {"size lost in the centre's digits", {1e20, 1e20}, 1000.0, 1.34, false},
+      {"no width", {5.0, 5.0}, 10.0, 0.0, true},
+      {"an ordinary window", {5.0, 5.0}, 10.0, 1.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FcGraph graph;
+    ASSERT_NE(graph.GetView(), nullptr);
+    FcViewWindow before;
+    ASSERT_TRUE(graph.GetView()->GetViewWindow(before));
+    FcViewport record;
+    record.viewCentre = c.centre;
+    record.viewHeight = c.height;
+    record.aspectRatio = c.aspect;
+    record.ApplyToGraph(graph);
+    FcViewWindow after;
+    ASSERT_TRUE(graph.GetView()->GetViewWindow(after));
+    EXPECT_LT(after.xmin, after.xmax);
+    EXPECT_LT(after.ymin, after.ymax);
+    if (!c.applied) {
+      EXPECT_EQ(after.xmin, before.xmin);
+      EXPECT_EQ(after.ymax, before.ymax);
+      continue;
+    }
+    EXPECT_DOUBLE_EQ((after.xmin + after.xmax) / 2.0, c.centre.x);
+    EXPECT_DOUBLE_EQ((after.ymin + after.ymax) / 2.0, c.centre.y);
+    EXPECT_GE(after.ymax - after.ymin, c.height);
+  }
 }
 
 TEST(ViewportTest, DxfTableRoundTripInBothForms) {

@@ -137,6 +137,16 @@ TEST_F(AttributeExtractionTest, LinesInBothFormsHoldTheTemplatesColumns) {
   EXPECT_EQ(Extract(columns, ' '), "DOOA1           12.50   0\r\n");
 }
 
+// A comma or a quote in a value stays inside its column: in the comma
+// form the quote is doubled, the fixed form has no quotes to escape.
+TEST_F(AttributeExtractionTest, CommasAndQuotesStayInsideTheirColumn) {
+  MakeBlock("DOOR");
+  AddReference("DOOR", {1, 2}, {{"OWNER", "O'Brien, Jr"}, {"NOTE", "'"}});
+  const std::string columns = "OWNER C012000\nNOTE C002000\nBL:X N003000\n";
+  EXPECT_EQ(Extract(columns, ','), "'O''Brien, Jr','''',1\r\n");
+  EXPECT_EQ(Extract(columns, ' '), "O'Brien, Jr '   1\r\n");
+}
+
 // A template may give a column up to 999 characters and 999 decimals:
 // a wide column holds its whole value, whatever the width.
 TEST_F(AttributeExtractionTest, ColumnsAsWideAsTheTemplateAllowsKeepTheirValues) {

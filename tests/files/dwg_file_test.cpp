@@ -359,6 +359,27 @@ TEST(DwgFileTest, ABlockRecordTheMapLacksIsCountedAsPassedOver) {
   EXPECT_EQ(target.GetCurrentEntitySet()->GetCount(), 1);
 }
 
+// A group dictionary that the file's map lacks is made again after the
+// read, and counted as repaired for the user to be told.
+TEST(DwgFileTest, AGroupDictionaryTheMapLacksIsMadeAgainAndCounted) {
+  FcGraph graph;
+  AddTestLine(graph, {0, 0}, {2, 0});
+  const FcHandle groups = graph.GetNamedObjects().GetAt("ACAD_GROUP")->GetHandle();
+  const Bytes bytes = WithChangedMap(WriteToMemory(graph), [groups](FcObjectMap& map) {
+    const std::vector<FcObjectMapEntry> entries = map.Entries();
+    map = FcObjectMap();
+    for (const FcObjectMapEntry& entry : entries) {
+      if (entry.handle != groups) map.Insert(entry.handle, entry.offset);
+    }
+  });
+  FcGraph target;
+  ASSERT_EQ(ReadFromMemory(bytes, target), FcDwgReadResult::kDone);
+  EXPECT_EQ(target.GetRepairedValues(), (FcSkippedRecords{{"DICTIONARY", 1}}));
+  EXPECT_EQ(target.GetCurrentEntitySet()->GetCount(), 1);
+  CompleteDefaultObjects(target);
+  EXPECT_NE(dynamic_cast<FcDictionary*>(target.GetNamedObjects().GetAt("ACAD_GROUP")), nullptr);
+}
+
 TEST(DwgFileTest, DefaultObjectsAreMadeOnceAndExtraPaperSpacesGo) {
   FcGraph graph;
   FcDictionary& named = graph.GetNamedObjects();

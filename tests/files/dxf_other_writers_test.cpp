@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -558,7 +559,8 @@ TEST(DxfOtherWritersTest, UnreadableValuesAreRepairedNotFatal) {
   EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"CIRCLE", 1}, {"HEADER", 1}, {"LINE", 1}}));
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
                        "Repaired 3 values that could not be kept as read: left at their defaults, cut to their "
-                       "first part, or renamed or dropped where a name or reference was repeated "
+                       "first part, renamed or dropped where a name or reference was repeated, or made where the "
+                       "file lacked a record every drawing holds "
                        "(CIRCLE 1, HEADER 1, LINE 1)."),
             1);
 
@@ -637,7 +639,8 @@ TEST(DxfOtherWritersTest, LinetypesTheTableLacksAreRepairedNotFatal) {
   ASSERT_EQ(OpenTellingHistory(graph, tables + Entities(records) + kEof, lines), FcOpenResult::kDone);
   const std::string entities = "LINE on Walls(5) colour 256 1,2 3,4; LINE on Doors(3) colour 256 5,6 7,8; ";
   EXPECT_EQ(EntityText(graph), entities);
-  EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"LAYER", 2}, {"LINE", 1}}));
+  // The tables lack layer 0 and the ByLayer and ByBlock linetypes too.
+  EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"LAYER", 3}, {"LINE", 1}, {"LTYPE", 2}}));
   const FcEntitySets& modelSpace = graph.GetBlockList().FindByName("*Model_Space")->GetEntities();
   EXPECT_EQ(modelSpace.GetAt(0)->GetLinetype(), nullptr);
   ASSERT_NE(modelSpace.GetAt(1)->GetLinetype(), nullptr);
@@ -651,6 +654,76 @@ TEST(DxfOtherWritersTest, LinetypesTheTableLacksAreRepairedNotFatal) {
   ASSERT_NO_FATAL_FAILURE(SaveAndReopen(graph, saved.path() + "saved.dxf", again));
   EXPECT_EQ(EntityText(again), entities);
   EXPECT_TRUE(again.GetRepairedValues().empty());
+}
+
+// The file without the first record of the type whose group of the code
+// holds the value, from its group 0 to the next.
+std::string WithoutRecord(const std::string& text, const std::string& type, int code, const std::string& value) {
+  std::vector<std::string> lines;
+  std::istringstream rows(text);
+  for (std::string row; std::getline(rows, row);) lines.push_back(row.substr(0, row.find('\r')));
+  const auto codeAt = [&lines](std::size_t i) { return std::stoi(lines[i]); };
+  std::size_t start = 0;
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    if (codeAt(i) == 0) start = i;
+    if (lines[start + 1] != type || codeAt(i) != code || lines[i + 1] != value) continue;
+    std::size_t end = i + 2;
+    while (end + 1 < lines.size() && codeAt(end) != 0) end += 2;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.begin() + static_cast<std::ptrdiff_t>(end));
+    break;
+  }
+  std::string joined;
+  for (const std::string& line : lines) joined += line + "\r\n";
+  return joined;
+}
+
+// A file whose tables or dictionaries lack a record every drawing holds
+// opens with the record made again, and the history counts it; saved, it
+// opens with nothing to repair.
+TEST(DxfOtherWritersTest, RecordsEveryDrawingHoldsAreMadeAgainAndTold) {
+  FcGraph base;
+  auto* line = new FcLine;
+  line->SetEndPoint({1.0, 1.0});
+  base.AddEntity(line, false);
+  const std::string text = AsciiDxfOf(base);
+  char groups[32];
+  std::snprintf(groups, sizeof groups, "%llX",
+                static_cast<unsigned long long>(base.GetNamedObjects().GetAt("ACAD_GROUP")->GetHandle()));
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string kind;
+  };
+  const Case cases[] = {
+      {"layer 0", WithoutRecord(text, "LAYER", 2, "0"), "LAYER"},
+      {"text style Standard", WithoutRecord(text, "STYLE", 2, "standard"), "STYLE"},
+      {"linetype Continuous", WithoutRecord(text, "LTYPE", 2, "Continuous"), "LTYPE"},
+      {"group dictionary", WithoutRecord(text, "DICTIONARY", 5, groups), "DICTIONARY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_LT(c.text.size(), text.size());
+    FcGraph graph;
+    std::vector<std::string> lines;
+    ASSERT_EQ(OpenTellingHistory(graph, c.text, lines), FcOpenResult::kDone);
+    EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{c.kind, 1}}));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "Repaired 1 value that could not be kept as read: left at their defaults, cut to their "
+                         "first part, renamed or dropped where a name or reference was repeated, or made where the "
+                         "file lacked a record every drawing holds (" +
+                             c.kind + " 1)."),
+              1);
+    EXPECT_NE(graph.GetLayerList().FindByName("0"), nullptr);
+    EXPECT_NE(graph.GetTextStyleList().Find("standard"), nullptr);
+    EXPECT_NE(graph.GetLinetypeList().FindByName("Continuous"), nullptr);
+    EXPECT_NE(graph.GetNamedObjects().GetAt("ACAD_GROUP"), nullptr);
+    EXPECT_EQ(EntityText(graph), EntityText(base));
+
+    TempDir saved;
+    FcGraph again;
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen(graph, saved.path() + "saved.dxf", again));
+    EXPECT_TRUE(again.GetRepairedValues().empty());
+  }
 }
 
 // Names and texts of megabytes open as their first part: the text of a
@@ -679,7 +752,8 @@ TEST(DxfOtherWritersTest, OverlongNamesAndTextsKeepTheirFirstPart) {
   EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"MTEXT", 1}, {"TEXT", 2}}));
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
                        "Repaired 3 values that could not be kept as read: left at their defaults, cut to their "
-                       "first part, or renamed or dropped where a name or reference was repeated "
+                       "first part, renamed or dropped where a name or reference was repeated, or made where the "
+                       "file lacked a record every drawing holds "
                        "(MTEXT 1, TEXT 2)."),
             1);
 }

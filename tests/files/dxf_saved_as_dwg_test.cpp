@@ -447,7 +447,9 @@ TEST(DxfSavedAsDwgTest, RecordsOfARepeatedNameAreKeptUnderNamesOfTheirOwn) {
   EXPECT_EQ(graph.GetLinetypeList().FindByName("Phantom1")->GetHandle(), 0x1F7u);
   EXPECT_EQ(graph.GetLayerList().FindByName("WALLS0")->GetHandle(), 0x41u);
   EXPECT_EQ(graph.GetTextStyleList().Find("notes0")->GetHandle(), 0x51u);
-  EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"LAYER", 1}, {"LTYPE", 1}, {"STYLE", 1}}));
+  // One renamed record of each table, and layer 0, the Standard style and
+  // the three linetypes every drawing holds, which the tables lack.
+  EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"LAYER", 2}, {"LTYPE", 4}, {"STYLE", 2}}));
   const TempDir dir;
   for (const auto& [kind, name] : {std::pair{FcFileKind::kDwg, "r.dwg"}, std::pair{FcFileKind::kAsciiDxf, "r.dxf"},
                                    std::pair{FcFileKind::kBinaryDxf, "b.dxf"}}) {
