@@ -35,7 +35,8 @@ class FcViewport : public FcObject {
   // Fills the record from the drawing's display window and variables.
   void CaptureFromGraph(const FcGraph& graph);
   // Sets the display window and the variables from the record; values the
-  // variables would not take are left out.
+  // variables would not take are left out, and so is a window the display
+  // cannot show (no width or height, or turned over).
   void ApplyToGraph(FcGraph& graph);
 
   int WriteDxf(FcFiler& filer) override;
