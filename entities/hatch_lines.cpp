@@ -157,8 +157,9 @@ SweepPlan PlanSweep(const FcHPLine& line, FcHatchEdgeList& loops, Sweep& sweep) 
   sweep = StartAndCount(line, min, max);
   if (!(sweep.count >= 0.0)) return SweepPlan::kNothing;
   const bool tinyStep = std::fabs(sweep.step.x) < kHatchTinyStep && std::fabs(sweep.step.y) < kHatchTinyStep;
-  if (sweep.count > kHatchTinyStepLines && tinyStep) return SweepPlan::kNothing;
-  if (sweep.count > kHatchFamilyLineLimit) return SweepPlan::kTooManyLines;
+  if ((sweep.count > kHatchTinyStepLines && tinyStep) || sweep.count > kHatchFamilyLineLimit) {
+    return SweepPlan::kTooManyLines;
+  }
   return SweepPlan::kLines;
 }
 

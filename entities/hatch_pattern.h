@@ -39,7 +39,7 @@ inline constexpr std::int16_t kHatchStyleIgnore = 2;
 // Limits of line generation: more segments than this give the message
 // below and none; a family of more lines than kHatchFamilyLineLimit, or of
 // more than kHatchTinyStepLines lines a step below kHatchTinyStep apart, is
-// refused before any line is cut.
+// refused with the same message before any line is cut.
 inline constexpr std::size_t kHatchSegmentLimit = 100000;
 inline constexpr double kHatchFamilyLineLimit = 1000000.0;
 inline constexpr double kHatchTinyStepLines = 6000.0;
