@@ -246,12 +246,16 @@ void FcHPPattern::ForEachFamily(Visit visit) const {
   }
 }
 
-void FcHPPattern::GenerateSegments(FcHatchEdgeList& loops, std::vector<HatchSegment>& segments) const {
+bool FcHPPattern::GenerateSegments(FcHatchEdgeList& loops, std::vector<HatchSegment>& segments) const {
   SegmentVector sink(segments);
+  bool whole = true;
   ForEachFamily([&](const FcHPLine& family) {
     const std::size_t room = kHatchSegmentLimit - std::min(segments.size(), kHatchSegmentLimit);
-    if (!family.GenerateSegments(loops, style_, room, sink)) segments.clear();
+    if (family.GenerateSegments(loops, style_, room, sink)) return;
+    segments.clear();
+    whole = false;
   });
+  return whole;
 }
 
 void FcHPPattern::GenerateSegments(FcHatchEdgeList& loops, HatchSegmentSink& sink) const {

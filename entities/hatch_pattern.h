@@ -102,8 +102,8 @@ class FcHPPattern {
   void Transform(const FcMatrix2d& matrix);
   // Every family's segments; a user-defined double pattern adds each
   // family turned a quarter turn. A family that passes the segment limit
-  // drops itself and the families before it.
-  void GenerateSegments(FcHatchEdgeList& loops, std::vector<HatchSegment>& segments) const;
+  // drops itself and the families before it, and the result is false.
+  bool GenerateSegments(FcHatchEdgeList& loops, std::vector<HatchSegment>& segments) const;
   // The same segments in the same order, handed over as they are cut: what
   // is drawn once keeps no copy of them. Where the bounds say the limit may
   // be passed, a counting sweep first finds the families to drop.
