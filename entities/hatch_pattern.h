@@ -14,6 +14,11 @@ class FcFiler;
 class FcFilerDwg;
 class FcHatchEdgeList;
 
+// The name of a pattern file's header line ("*NAME, description"),
+// trimmed, as the pattern is looked up by; an empty view for a line that
+// is no header.
+std::string_view PatternHeaderName(std::string_view line);
+
 // One piece of generated pattern line.
 struct HatchSegment {
   FcPoint2d start;

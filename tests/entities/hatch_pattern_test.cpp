@@ -74,6 +74,13 @@ TEST_F(PatternFileTest, HeadersMatchWithoutRegardToCaseAndBadLinesAreNamed) {
   EXPECT_NE(link.HistoryLines()[0].find("line 7"), std::string::npos) << link.HistoryLines()[0];
 }
 
+// A byte order mark before the first header does not hide its pattern.
+TEST_F(PatternFileTest, AByteOrderMarkBeforeTheFirstHeaderIsPassedOver) {
+  FcHPPattern pattern;
+  ASSERT_TRUE(Load("\xEF\xBB\xBF*FIRST, after the mark\r\n0, 0,0, 0,1\r\n", "first", pattern));
+  EXPECT_EQ(pattern.GetLines().size(), 1u);
+}
+
 TEST_F(PatternFileTest, MissingOrEmptyPatternsLoadNothing) {
   FcHPPattern pattern;
   pattern.SetName("kept");
