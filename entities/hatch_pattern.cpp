@@ -59,10 +59,13 @@ bool FcHPLine::Parse(std::string_view text) {
     if (Trimmed(field).empty()) break;
     double value = 0.0;
     if (!ParseField(field, value)) return false;
+    if (read > 0) value *= kMillimetresPerInch;
+    // A length that is a number in inches may be none in millimetres.
+    if (!std::isfinite(value)) return false;
     if (read < 5) {
-      numbers[read] = read == 0 ? value : value * kMillimetresPerInch;
+      numbers[read] = value;
     } else {
-      dashes[static_cast<std::size_t>(dashCount++)] = value * kMillimetresPerInch;
+      dashes[static_cast<std::size_t>(dashCount++)] = value;
     }
     ++read;
     if (dashCount == kMaxDashes || comma == std::string_view::npos) break;

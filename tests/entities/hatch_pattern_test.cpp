@@ -29,6 +29,9 @@ TEST(HatchPatternTest, DefinitionLinesParseIntoFamilies) {
       {"45 , 0,0, 0,.125", false, 0, {}, 0},
       {"45, 0,zero, 0,.125", false, 0, {}, 0},
       {"45, 0,0", false, 0, {}, 0},
+      // Numbers that are none once made millimetres.
+      {"0, 1e307,0, 0,1", false, 0, {}, 0},
+      {"0, 0,0, 0,1, 1e308,-1", false, 0, {}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
