@@ -118,7 +118,11 @@ bool HatchDialog::TakeValues() {
 }
 
 std::string HatchDialog::Selected() const {
-  return pattern_->currentIndex() < 0 ? std::string() : pattern_->currentText().toStdString();
+  // The name as the file writes it: a pattern file need not be UTF-8, and
+  // the list's text would not give its bytes back.
+  const int entry = pattern_->currentIndex();
+  if (entry < 0 || entry >= static_cast<int>(data_.m_list.size())) return {};
+  return data_.m_list[static_cast<std::size_t>(entry)];
 }
 
 void HatchDialog::ShowSelection() {

@@ -75,10 +75,11 @@ void FcHatch::BuildFillPolygons(double tolerance) {
   }
 }
 
-void FcHatch::GenerateSegments() {
+bool FcHatch::GenerateSegments() {
   segments_.clear();
-  pattern_.GenerateSegments(loops_, segments_);
+  const bool whole = pattern_.GenerateSegments(loops_, segments_);
   segments_.shrink_to_fit();
+  return whole;
 }
 
 bool FcHatch::Draw(FcDrawSink* sink) {
@@ -162,7 +163,9 @@ void FcHatch::List() {
 
 bool FcHatch::Explode(FcEntitySets& target) {
   if (solid_ != 0) return false;
-  GenerateSegments();
+  // A pattern too dense to draw stays a hatch rather than become none or
+  // some of its lines.
+  if (!GenerateSegments()) return false;
   for (const HatchSegment& segment : segments_) {
     auto* line = new (std::nothrow) FcLine;
     if (line == nullptr) return false;

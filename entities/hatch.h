@@ -51,7 +51,8 @@ class FcHatch : public FcEntity {
   // The pattern's own angle and scale stay what the hatch was made with.
   void Transform(const FcMatrix2d& matrix) override;
   void List() override;
-  // A pattern hatch becomes its pattern lines; a solid one is not exploded.
+  // A pattern hatch becomes its pattern lines; a solid one, or one too
+  // dense to draw, is not exploded.
   bool Explode(FcEntitySets& target) override;
   void GetGripPoints(FcPoint2dArray& points) override;
   void WriteDwgData(FcFilerDwg& filer) override;
@@ -78,7 +79,8 @@ class FcHatch : public FcEntity {
   // Turns the data of a record read with the extrusion (0, 0, -1) into
   // world coordinates.
   void MirrorReversedExtrusion();
-  void GenerateSegments();
+  // False when a family was too dense to draw.
+  bool GenerateSegments();
 
   int pendingHandles_ = 0;
   FcHatchEdgeList loops_;

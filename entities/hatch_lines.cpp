@@ -157,8 +157,9 @@ SweepPlan PlanSweep(const FcHPLine& line, FcHatchEdgeList& loops, Sweep& sweep) 
   sweep = StartAndCount(line, min, max);
   if (!(sweep.count >= 0.0)) return SweepPlan::kNothing;
   const bool tinyStep = std::fabs(sweep.step.x) < kHatchTinyStep && std::fabs(sweep.step.y) < kHatchTinyStep;
-  if (sweep.count > kHatchTinyStepLines && tinyStep) return SweepPlan::kNothing;
-  if (sweep.count > kHatchFamilyLineLimit) return SweepPlan::kTooManyLines;
+  if ((sweep.count > kHatchTinyStepLines && tinyStep) || sweep.count > kHatchFamilyLineLimit) {
+    return SweepPlan::kTooManyLines;
+  }
   return SweepPlan::kLines;
 }
 
@@ -245,12 +246,16 @@ void FcHPPattern::ForEachFamily(Visit visit) const {
   }
 }
 
-void FcHPPattern::GenerateSegments(FcHatchEdgeList& loops, std::vector<HatchSegment>& segments) const {
+bool FcHPPattern::GenerateSegments(FcHatchEdgeList& loops, std::vector<HatchSegment>& segments) const {
   SegmentVector sink(segments);
+  bool whole = true;
   ForEachFamily([&](const FcHPLine& family) {
     const std::size_t room = kHatchSegmentLimit - std::min(segments.size(), kHatchSegmentLimit);
-    if (!family.GenerateSegments(loops, style_, room, sink)) segments.clear();
+    if (family.GenerateSegments(loops, style_, room, sink)) return;
+    segments.clear();
+    whole = false;
   });
+  return whole;
 }
 
 void FcHPPattern::GenerateSegments(FcHatchEdgeList& loops, HatchSegmentSink& sink) const {

@@ -34,15 +34,18 @@ bool ParseField(std::string_view field, double& value) {
   return true;
 }
 
-// The name of a header line ("*NAME, description"), or an empty view for a
-// line that is none.
-std::string_view HeaderName(std::string_view trimmed) {
+}  // namespace
+
+std::string_view PatternHeaderName(std::string_view line) {
+  // Editors that save in UTF-8 may put a byte order mark before the first
+  // header.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark) line.remove_prefix(kByteOrderMark.size());
+  const std::string_view trimmed = Trimmed(line);
   if (trimmed.empty() || trimmed.front() != '*') return {};
   std::string_view rest = trimmed.substr(1, kLongestLine - 1);
   return Trimmed(rest.substr(0, rest.find(',')));
 }
-
-}  // namespace
 
 bool FcHPLine::Parse(std::string_view text) {
   dashCount = 0;
@@ -56,10 +59,13 @@ bool FcHPLine::Parse(std::string_view text) {
     if (Trimmed(field).empty()) break;
     double value = 0.0;
     if (!ParseField(field, value)) return false;
+    if (read > 0) value *= kMillimetresPerInch;
+    // A length that is a number in inches may be none in millimetres.
+    if (!std::isfinite(value)) return false;
     if (read < 5) {
-      numbers[read] = read == 0 ? value : value * kMillimetresPerInch;
+      numbers[read] = value;
     } else {
-      dashes[static_cast<std::size_t>(dashCount++)] = value * kMillimetresPerInch;
+      dashes[static_cast<std::size_t>(dashCount++)] = value;
     }
     ++read;
     if (dashCount == kMaxDashes || comma == std::string_view::npos) break;
@@ -117,7 +123,8 @@ bool FcHPPattern::LoadFromFile(FcFiler& filer, std::string_view name) {
   for (;;) {
     if (!filer.ReadLine(line)) return false;
     ++lineNumber;
-    if (EqualsNoCase(HeaderName(Trimmed(line)), name) && !HeaderName(Trimmed(line)).empty()) break;
+    const std::string_view header = PatternHeaderName(line);
+    if (!header.empty() && EqualsNoCase(header, name)) break;
   }
   lines_.clear();
   name_ = name;

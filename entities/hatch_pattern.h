@@ -14,6 +14,11 @@ class FcFiler;
 class FcFilerDwg;
 class FcHatchEdgeList;
 
+// The name of a pattern file's header line ("*NAME, description"),
+// trimmed, as the pattern is looked up by; an empty view for a line that
+// is no header.
+std::string_view PatternHeaderName(std::string_view line);
+
 // One piece of generated pattern line.
 struct HatchSegment {
   FcPoint2d start;
@@ -39,7 +44,7 @@ inline constexpr std::int16_t kHatchStyleIgnore = 2;
 // Limits of line generation: more segments than this give the message
 // below and none; a family of more lines than kHatchFamilyLineLimit, or of
 // more than kHatchTinyStepLines lines a step below kHatchTinyStep apart, is
-// refused before any line is cut.
+// refused with the same message before any line is cut.
 inline constexpr std::size_t kHatchSegmentLimit = 100000;
 inline constexpr double kHatchFamilyLineLimit = 1000000.0;
 inline constexpr double kHatchTinyStepLines = 6000.0;
@@ -102,8 +107,8 @@ class FcHPPattern {
   void Transform(const FcMatrix2d& matrix);
   // Every family's segments; a user-defined double pattern adds each
   // family turned a quarter turn. A family that passes the segment limit
-  // drops itself and the families before it.
-  void GenerateSegments(FcHatchEdgeList& loops, std::vector<HatchSegment>& segments) const;
+  // drops itself and the families before it, and the result is false.
+  bool GenerateSegments(FcHatchEdgeList& loops, std::vector<HatchSegment>& segments) const;
   // The same segments in the same order, handed over as they are cut: what
   // is drawn once keeps no copy of them. Where the bounds say the limit may
   // be passed, a counting sweep first finds the families to drop.

@@ -5,6 +5,7 @@
 
 #include "commands/hatch/hatch_settings.h"
 #include "database/object.h"
+#include "entities/hatch_pattern.h"
 #include "filers/filer.h"
 #include "filers/file_object.h"
 
@@ -24,14 +25,13 @@ std::string CHatchDlg::LoadPatterns() {
   if (!filer.Open(path, kFcOpenRead, FcFileKind::kAsciiDxf)) return "Can't open kovra.pat file!";
   std::string line;
   while (filer.ReadLine(line)) {
-    const std::size_t start = line.find_first_not_of(" \t\r\n\f\v");
-    if (start == std::string::npos || line[start] != '*') continue;
-    const std::string header = line.substr(start + 1);
-    const std::size_t comma = header.find(',');
-    std::string name = header.substr(0, comma);
+    // Listed by the name the pattern is loaded by, or a chosen one would
+    // not be found.
+    const std::string_view name = PatternHeaderName(line);
     if (name.empty()) continue;
-    std::string memo = comma == std::string::npos ? std::string() : header.substr(comma + 1);
-    m_names.push_back(std::move(name));
+    const std::size_t comma = line.find(',');
+    std::string memo = comma == std::string::npos ? std::string() : line.substr(comma + 1);
+    m_names.emplace_back(name);
     m_memos.push_back(memo.empty() ? " " : std::move(memo));
   }
   return {};

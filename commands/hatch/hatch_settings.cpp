@@ -103,7 +103,11 @@ bool ApplyHatchSettings(FcHatch& hatch, const HatchSettings& settings, FcFiler& 
     pattern.SetScale(settings.scale);
     solid = EqualsNoCase(settings.pattern, "SOLID");
     if (!pattern.LoadFromFile(patterns, settings.pattern) && !solid) {
-      PrintMessage("Can't find the pattern \"" + settings.pattern + "\" in kovra.pat.");
+      // A header of the name takes the name even when no line under it is
+      // a pattern line.
+      const bool named = !settings.pattern.empty() && pattern.GetName() == settings.pattern;
+      PrintMessage(named ? "The pattern \"" + settings.pattern + "\" in kovra.pat has no lines."
+                         : "Can't find the pattern \"" + settings.pattern + "\" in kovra.pat.");
       return false;
     }
     pattern.SetName(settings.pattern);

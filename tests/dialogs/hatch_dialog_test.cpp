@@ -18,6 +18,7 @@
 #include "tests/support/find_child.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -106,6 +107,25 @@ TEST_F(HatchDialogTest, ThePatternSheetOpensOnThePatternsPageAndItsChoiceIsSelec
   EXPECT_TRUE(memo.startsWith(QStringLiteral("Memo: ")));
   EXPECT_TRUE(applyEnabled);
   EXPECT_EQ(data.m_strPattern, "KOVRA_ISO05W100");
+}
+
+// A pattern file in a single-byte code page names patterns in bytes that
+// are no UTF-8: the one chosen comes back in the file's own bytes, which
+// the pattern is loaded by.
+TEST_F(HatchDialogTest, AChosenNameKeepsTheBytesOfThePatternFile) {
+  TempDir folder;
+  const std::string name = "M\xDCLL";
+  folder.Write("kovra.pat", "*PLAIN, first\n0, 0,0, 0,1\n*" + name + ", code page name\n0, 0,0, 0,1\n");
+  GetProgramSettings().search_path = folder.path();
+  CHatchDlg data;
+  data.m_nEditMode = 1;
+  ModalCloser closer([](QDialog& dialog) {
+    Child<QComboBox>(dialog, "pattern")->setCurrentIndex(1);
+    Child<QPushButton>(dialog, "apply")->click();
+    return dialog.result();
+  });
+  EXPECT_EQ(ShowModalDialog(data, nullptr), CHatchDlg::kApply);
+  EXPECT_EQ(data.m_strPattern, name);
 }
 
 int InkInside(const QImage& picture) {

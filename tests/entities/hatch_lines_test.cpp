@@ -257,14 +257,16 @@ TEST_F(HatchLinesTest, TooDenseFamiliesGiveTheMessageAndNoSegments) {
     FcHPLine family;
   } cases[] = {
       // A million lines across the square, far past the segment limit.
-      {"close lines", [] {
+      {"close lines",
+       [] {
          FcHPLine line;
          line.offset = {0, 0.001};
          return line;
        }()},
       // Few lines, each cut into a billion dashes: stops at the limit
       // instead of laying them all out.
-      {"tiny dashes", [] {
+      {"tiny dashes",
+       [] {
          FcHPLine line;
          line.offset = {0, 100};
          line.dashCount = 2;
@@ -272,9 +274,19 @@ TEST_F(HatchLinesTest, TooDenseFamiliesGiveTheMessageAndNoSegments) {
          return line;
        }()},
       // More lines than any family may sweep.
-      {"endless sweep", [] {
+      {"endless sweep",
+       [] {
          FcHPLine line;
          line.offset = {0, 1e-4};
+         return line;
+       }()},
+      // Lines so close that they are refused before the sweep counts them
+      // (a pattern scaled by a millionth): refused all the same, not
+      // silently left empty.
+      {"tiny step",
+       [] {
+         FcHPLine line;
+         line.offset = {0, 1e-6};
          return line;
        }()},
   };

@@ -29,6 +29,9 @@ TEST(HatchPatternTest, DefinitionLinesParseIntoFamilies) {
       {"45 , 0,0, 0,.125", false, 0, {}, 0},
       {"45, 0,zero, 0,.125", false, 0, {}, 0},
       {"45, 0,0", false, 0, {}, 0},
+      // Numbers that are none once made millimetres.
+      {"0, 1e307,0, 0,1", false, 0, {}, 0},
+      {"0, 0,0, 0,1, 1e308,-1", false, 0, {}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -72,6 +75,13 @@ TEST_F(PatternFileTest, HeadersMatchWithoutRegardToCaseAndBadLinesAreNamed) {
   EXPECT_NEAR(pattern.GetLines()[1].angle, kPi, 1e-12);
   ASSERT_EQ(link.HistoryLines().size(), 1u);
   EXPECT_NE(link.HistoryLines()[0].find("line 7"), std::string::npos) << link.HistoryLines()[0];
+}
+
+// A byte order mark before the first header does not hide its pattern.
+TEST_F(PatternFileTest, AByteOrderMarkBeforeTheFirstHeaderIsPassedOver) {
+  FcHPPattern pattern;
+  ASSERT_TRUE(Load("\xEF\xBB\xBF*FIRST, after the mark\r\n0, 0,0, 0,1\r\n", "first", pattern));
+  EXPECT_EQ(pattern.GetLines().size(), 1u);
 }
 
 TEST_F(PatternFileTest, MissingOrEmptyPatternsLoadNothing) {

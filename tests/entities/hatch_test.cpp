@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/matrix2d.h"
@@ -9,6 +10,7 @@
 #include "database/graph.h"
 #include "entities/hatch.h"
 #include "entities/line.h"
+#include "platform/recording_frame_link.h"
 #include "platform/thread_slot.h"
 #include "tests/support/curve_sink.h"
 
@@ -123,6 +125,33 @@ TEST(HatchTest, ExplodedLinesAndMovedSegmentsFollowThePattern) {
 
   hatch.SetSolid(true);
   EXPECT_FALSE(hatch.Explode(lines));
+  CurrentThreadSlot() = {};
+}
+
+// A hatch whose lines are too dense to draw is kept rather than exploded
+// into none of them, whether its one family or a later one is too dense.
+TEST(HatchTest, AHatchTooDenseToDrawIsNotExploded) {
+  FcGraph graph;
+  CurrentThreadSlot().graph = &graph;
+  RecordingFrameLink link;
+  SetFrameLink(&link);
+  FcHPLine sparse;
+  sparse.base = {0, 0.5};
+  FcHPLine dense;
+  dense.offset = {0, 5e-5};
+  const std::vector<std::vector<FcHPLine>> patterns = {{dense}, {sparse, dense}, {dense, sparse}};
+  for (const std::vector<FcHPLine>& families : patterns) {
+    FcHatch hatch;
+    hatch.GetLoops().Append(Square(10));
+    for (const FcHPLine& family : families) hatch.GetPattern().AddLine(family);
+    FcEntitySets lines(16);
+    link.Clear();
+    EXPECT_FALSE(hatch.Explode(lines));
+    EXPECT_EQ(lines.GetCount(), 0);
+    lines.RemoveAll(true);
+    EXPECT_EQ(link.HistoryLines(), std::vector<std::string>{kHatchTooDenseMessage});
+  }
+  SetFrameLink(nullptr);
   CurrentThreadSlot() = {};
 }
 

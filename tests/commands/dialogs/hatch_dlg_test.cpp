@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "commands/dialogs/hatch_dlg.h"
+#include "entities/hatch_pattern.h"
 #include "entities/line.h"
+#include "filers/filer.h"
 #include "platform/program_settings.h"
+#include "tests/support/object_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -42,6 +45,31 @@ TEST_F(HatchDlgTest, TheListTakesEveryHeaderWithItsMemoInFileOrder) {
   EXPECT_EQ(dialog.m_memos, (std::vector<std::string>{" Last letter, first here", " ", " ", " ANSI Iron"}));
   EXPECT_EQ(dialog.OnInitDialog(), 0);
   EXPECT_EQ(dialog.MemoText(1), "Memo:  ");
+}
+
+// Whatever blanks, byte order mark or length a header has, the name the
+// list shows is the one its pattern loads by.
+TEST_F(HatchDlgTest, EveryListedNameLoadsItsPattern) {
+  const std::string longName(300, 'L');
+  const std::string file =
+      "\xEF\xBB\xBF*FIRST, after the mark\r\n0, 0,0, 0,1\r\n"
+      "*  SPACED  , blanks around\r\n0, 0,0, 0,1\r\n"
+      "*TRAILING \t\r\n0, 0,0, 0,1\r\n"
+      "*" +
+      longName + ", long\r\n0, 0,0, 0,1\r\n";
+  WritePatterns(file);
+  CHatchDlg dialog;
+  ASSERT_EQ(dialog.LoadPatterns(), "");
+  ASSERT_EQ(dialog.m_names.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(dialog.m_names.begin(), dialog.m_names.begin() + 3),
+            (std::vector<std::string>{"FIRST", "SPACED", "TRAILING"}));
+  EXPECT_EQ(dialog.m_memos.front(), " after the mark");
+  FcFiler filer;
+  StartReading(filer, file, FcFileKind::kAsciiDxf, nullptr);
+  for (const std::string& name : dialog.m_names) {
+    FcHPPattern pattern;
+    EXPECT_TRUE(pattern.LoadFromFile(filer, name)) << name;
+  }
 }
 
 // A pattern the file lacks is added at the end of the list, not of the
