@@ -39,13 +39,16 @@ int FcAttributeText::WriteAttributeDxf(FcFiler& filer, std::string_view marker, 
 
 int FcAttributeText::ReadAttributeDxf(FcFiler& filer, std::string_view marker, std::string* prompt) {
   if (FcText::ReadDxf(filer) != kFcStatusOk) return kFcStatusEnd;
-  return ReadEntitySubclassDxf(*this, filer, marker, [this, prompt](const FcResBuf& group) {
+  return ReadEntitySubclassDxf(*this, filer, marker, [this, prompt, &filer](const FcResBuf& group) {
     switch (group.type) {
       case 2:
-        SetTag(GroupText(group));
+        SetTag(GroupText(group), filer.TextCodePage());
         break;
       case 3:
-        if (prompt != nullptr) *prompt = GroupText(group).substr(0, kMaxAttributeName);
+        if (prompt != nullptr) {
+          const std::string_view text = GroupText(group);
+          *prompt = text.substr(0, WholeCharactersLength(text, kMaxAttributeName, filer.TextCodePage()));
+        }
         break;
       case 70:
         flags_ = static_cast<std::int16_t>(group.intValue);
@@ -74,7 +77,7 @@ int FcAttributeText::ReadAttributeDwg(FcFilerDwg& filer) {
   std::int16_t length = 0;
   std::uint8_t flags = 0;
   if (!filer.ReadText(tag) || !filer.ReadBitShort(length) || !filer.ReadRawChar(flags)) return kFcStatusReadError;
-  SetTag(tag);
+  SetTag(tag, filer.TextCodePage());
   fieldLength_ = length;
   flags_ = static_cast<std::int8_t>(flags);
   return kFcStatusOk;
@@ -193,6 +196,6 @@ int FcAttributeDef::ReadDwgData(FcFilerDwg& filer) {
   if (result != kFcStatusOk) return result;
   std::string prompt;
   if (!filer.ReadText(prompt)) return kFcStatusReadError;
-  SetPrompt(prompt);
+  SetPrompt(prompt, filer.TextCodePage());
   return kFcStatusOk;
 }

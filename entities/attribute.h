@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/code_pages.h"
 #include "entities/text.h"
 
 // Flags of attributes and their definitions (group 70).
@@ -11,8 +12,9 @@ inline constexpr std::int16_t kAttributeInvisible = 1;
 inline constexpr std::int16_t kAttributeConstant = 2;
 inline constexpr std::int16_t kAttributeVerify = 4;
 inline constexpr std::int16_t kAttributePreset = 8;
-// Tags and prompts keep this many characters; the rest of a longer one in
-// a file is dropped.
+// Tags and prompts keep this many bytes, never half a character of the
+// code page they are in (0: a single-byte page); the rest of a longer one
+// in a file is dropped.
 inline constexpr std::size_t kMaxAttributeName = 512;
 
 // What attributes and their definitions add to a line of text: a tag and
@@ -20,7 +22,9 @@ inline constexpr std::size_t kMaxAttributeName = 512;
 class FcAttributeText : public FcText {
  public:
   const std::string& GetTag() const { return tag_; }
-  void SetTag(std::string_view tag) { tag_ = tag.substr(0, kMaxAttributeName); }
+  void SetTag(std::string_view tag, int codePage = 0) {
+    tag_ = tag.substr(0, WholeCharactersLength(tag, kMaxAttributeName, codePage));
+  }
   std::int16_t GetFlags() const { return flags_; }
   void SetFlags(std::int16_t flags) { flags_ = flags; }
   std::int16_t GetFieldLength() const { return fieldLength_; }
@@ -105,7 +109,9 @@ class FcAttributeDef : public FcAttributeText {
   const std::string& GetDrawText() const override { return GetTag(); }
 
   const std::string& GetPrompt() const { return prompt_; }
-  void SetPrompt(std::string_view prompt) { prompt_ = prompt.substr(0, kMaxAttributeName); }
+  void SetPrompt(std::string_view prompt, int codePage = 0) {
+    prompt_ = prompt.substr(0, WholeCharactersLength(prompt, kMaxAttributeName, codePage));
+  }
 
  private:
   std::string prompt_;

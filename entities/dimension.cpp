@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/code_pages.h"
 #include "core/geometry_basics.h"
 #include "core/resbuf.h"
 #include "database/block.h"
@@ -63,8 +64,8 @@ FcDimension::FcDimension(const FcDimension& other) : FcDimension(other.type_, ot
 
 FcDimension::~FcDimension() = default;
 
-void FcDimension::SetTextOverride(std::string_view text) {
-  textOverride_ = FcSharedName(text.substr(0, kMaxTextOverride));
+void FcDimension::SetTextOverride(std::string_view text, int codePage) {
+  textOverride_ = FcSharedName(text.substr(0, WholeCharactersLength(text, kMaxTextOverride, codePage)));
 }
 
 void FcDimension::SetDimStyle(FcDimStyle* style) {
@@ -185,7 +186,7 @@ int FcDimension::ReadDimensionGroup(FcFiler& filer, const FcResBuf& group) {
   FcGraph* graph = filer.GetGraph();
   switch (group.type) {
     case 1:
-      SetTextOverride(TextOf(group));
+      SetTextOverride(TextOf(group), filer.TextCodePage());
       break;
     case 2:
       if (graph != nullptr) BindBlock(graph->GetBlockList().FindByName(TextOf(group)));
@@ -314,7 +315,7 @@ int FcDimension::ReadDwgData(FcFilerDwg& filer) {
   textMidpoint_ = std::isfinite(midpoint[0]) && std::isfinite(midpoint[1]) ? FcPoint2d{midpoint[0], midpoint[1]} : FcPoint2d{};
   type_ = static_cast<std::uint8_t>((flags & 1) != 0 ? type_ & ~kDimUserText : type_ | kDimUserText);
   type_ = static_cast<std::uint8_t>((flags & 2) != 0 ? type_ | kOwnBlockBit : type_ & ~kOwnBlockBit);
-  SetTextOverride(text);
+  SetTextOverride(text, filer.TextCodePage());
   textRotation_ = FiniteOr(textRotation, 0.0);
   horizontalDirection_ = FiniteOr(horizontal, 0.0);
   cloneInsertion_ = std::isfinite(insertion[0]) && std::isfinite(insertion[1]) ? FcPoint2d{insertion[0], insertion[1]} : FcPoint2d{};

@@ -117,8 +117,9 @@ class FcDimension : public FcEntity {
   double GetLeaderLength() const { return leaderLength_; }
   double GetMeasurement() const { return measurement_; }
   const std::string& GetTextOverride() const { return textOverride_.str(); }
-  // Keeps at most kMaxTextOverride characters.
-  void SetTextOverride(std::string_view text);
+  // Keeps at most kMaxTextOverride bytes, never half a character of the
+  // code page the text is in (0: a single-byte page).
+  void SetTextOverride(std::string_view text, int codePage = 0);
   // True for a text override of one blank: no text at all.
   bool HasNoText() const { return textOverride_ == " "; }
   FcDimStyle* GetDimStyle() const { return style_; }

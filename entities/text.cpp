@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "core/code_pages.h"
 #include "core/geometry_basics.h"
 #include "core/matrix2d.h"
 #include "database/graph.h"
@@ -39,7 +40,9 @@ FcText::FcText(const FcText& other) : FcText() { Copy(&other); }
 
 FcObject* FcText::Create() { return new (std::nothrow) FcText; }
 
-void FcText::SetText(std::string_view text) { text_ = text.substr(0, kMaxText); }
+void FcText::SetText(std::string_view text, int codePage) {
+  text_ = text.substr(0, WholeCharactersLength(text, kMaxText, codePage));
+}
 
 void FcText::SetHeight(double height) {
   if (height > 0.0) height_ = height;

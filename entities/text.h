@@ -101,8 +101,9 @@ class FcText : public FcEntity {
   // tag).
   virtual const std::string& GetDrawText() const { return text_; }
 
-  // Keeps at most 4095 characters.
-  void SetText(std::string_view text);
+  // Keeps at most 4095 bytes, never half a character of the code page the
+  // text is in (0: a single-byte page).
+  void SetText(std::string_view text, int codePage = 0);
   const std::string& GetText() const { return text_; }
   // Heights and width factors of 0 or less are ignored.
   void SetHeight(double height);

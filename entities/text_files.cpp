@@ -63,7 +63,7 @@ int FcText::WriteDxf(FcFiler& filer) {
 int FcText::ReadTextGroup(FcFiler& filer, const FcResBuf& group) {
   switch (group.type) {
     case 1:
-      SetText(TextOf(group));
+      SetText(TextOf(group), filer.TextCodePage());
       break;
     case 7: {
       styleName_ = TextOf(group);
@@ -240,7 +240,7 @@ int FcText::ReadDwgData(FcFilerDwg& filer) {
   height_ = data.height;
   // As in DXF: a text 0 wide would show nothing.
   widthFactor_ = data.widthFactor != 0.0 ? data.widthFactor : 1.0;
-  SetText(data.text);
+  SetText(data.text, filer.TextCodePage());
   generationFlags_ = data.generation;
   horizontal_ = data.horizontal;
   vertical_ = data.vertical;

@@ -15,7 +15,6 @@
 #include "entities/entity_clone.h"
 #include "entities/entity_listing.h"
 #include "entities/geom_segment_ops.h"
-#include "entities/text_style_lookup.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 #include "platform/frame_link.h"
@@ -205,7 +204,7 @@ int FcTolerance::WriteDxf(FcFiler& filer) {
 int FcTolerance::ReadToleranceGroup(FcFiler& filer, const FcResBuf& group) {
   switch (group.type) {
     case 1:
-      SetText(group.text != nullptr ? group.text : "", TextCodePageOf(filer.GetGraph()));
+      SetText(group.text != nullptr ? group.text : "", filer.TextCodePage());
       break;
     case 3:
       style_.BindByName(filer.GetGraph(), group.text != nullptr ? group.text : "");
@@ -255,7 +254,7 @@ int FcTolerance::ReadDwgData(FcFilerDwg& filer) {
   SetDirection({direction[0], direction[1]});
   text = ReplaceAll(std::move(text), "\n\r", "\n");
   text = ReplaceAll(std::move(text), "\r\n", "\n");
-  SetText(ReplaceAll(std::move(text), "\n", "^J"), TextCodePageOf(filer.GetGraph()));
+  SetText(ReplaceAll(std::move(text), "\n", "^J"), filer.TextCodePage());
   return kFcStatusOk;
 }
 

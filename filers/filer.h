@@ -123,6 +123,10 @@ class FcFiler {
     textsFrom_ = fromCodePage;
     textsTo_ = toCodePage;
   }
+  // The code page of the texts as they reach the drawing (0 before the
+  // drawing's is known): a text cut to a limit is cut between its
+  // characters in it.
+  int TextCodePage() const { return textsTo_; }
 
  protected:
   void DetectKind();

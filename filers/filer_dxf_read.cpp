@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/code_pages.h"
 #include "core/hex_bytes.h"
 #include "core/point2d.h"
 #include "core/resbuf.h"
@@ -209,26 +210,34 @@ void CountRepairOnce(std::set<std::int64_t>& places, FcSkippedRecords& counts, s
   if (places.insert(groupStart).second) ++counts[record];
 }
 
-// Cuts the value of a text group to what the group keeps; true when
-// something was cut off.
-bool CutToGroupLimit(int code, std::string_view& text) {
-  const std::size_t limit = MaxDxfTextBytes(code);
-  if (text.size() <= limit) return false;
-  text = text.substr(0, limit);
+// Cuts the value of a text group to the whole characters the group keeps;
+// true when something was cut off.
+bool CutToGroupLimit(int code, std::string_view& text, int codePage) {
+  if (text.size() <= MaxDxfTextBytes(code)) return false;
+  text = text.substr(0, WholeCharactersLength(text, MaxDxfTextBytes(code), codePage));
   return true;
 }
 
 // A binary text with each line break as "^J", as the ASCII form carries
 // it, cut like the ASCII text to the group's limit and never inside a
-// "^J"; true when something was cut off.
-bool StoreBinaryText(FcResBuf& node, std::string& scratch, int code, std::string_view text, bool& ok) {
+// "^J" or a character; true when something was cut off.
+bool StoreBinaryText(FcResBuf& node, std::string& scratch, int code, std::string_view text, int codePage, bool& ok) {
   const std::size_t limit = MaxDxfTextBytes(code);
   scratch.clear();
   std::size_t used = 0;
-  for (; used < text.size(); ++used) {
-    const std::size_t width = text[used] == '\n' ? 2 : 1;
-    if (scratch.size() + width > limit) break;
-    scratch += text[used] == '\n' ? std::string_view("^J") : text.substr(used, 1);
+  while (used < text.size()) {
+    if (text[used] == '\n') {
+      if (scratch.size() + 2 > limit) break;
+      scratch += "^J";
+      ++used;
+      continue;
+    }
+    const bool pair = IsCodePageLeadByte(codePage, static_cast<unsigned char>(text[used])) && used + 1 < text.size() &&
+                      text[used + 1] != '\n';
+    const std::size_t step = pair ? 2 : 1;
+    if (scratch.size() + step > limit) break;
+    scratch += text.substr(used, step);
+    used += step;
   }
   ok = node.SetString(scratch.c_str());
   return used < text.size();
@@ -351,9 +360,9 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
   if (group_class == DxfGroupClass::kString) value = Transcoded(value);
   const bool textual = group_class == DxfGroupClass::kHandle || group_class == DxfGroupClass::kString ||
                        group_class == DxfGroupClass::kChunk;
-  if (textual && CutToGroupLimit(code, value)) {
-        CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
-      }
+  if (textual && CutToGroupLimit(code, value, TextCodePage())) {
+    CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
+  }
   node.type = static_cast<std::int16_t>(code);
   const auto valueRead = [](bool parsed) { return parsed ? AsciiGroupRead::kDone : AsciiGroupRead::kBadValue; };
   const auto realRead = [value](bool parsed) {
@@ -446,7 +455,7 @@ bool FcFiler::ReadBinaryGroup(FcResBuf& node) {
       return TakeInteger64(file, node.handle);
     case DxfGroupClass::kHandle:
       if (!TakeTerminatedText(file, text)) return false;
-      if (CutToGroupLimit(code, text)) {
+      if (CutToGroupLimit(code, text, TextCodePage())) {
         CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
       }
       return StoreHandle(node, textBuffer_, code, text);
@@ -461,7 +470,7 @@ bool FcFiler::ReadBinaryGroup(FcResBuf& node) {
         return node.SetString(text.data());
       }
       bool stored = false;
-      if (StoreBinaryText(node, textBuffer_, code, text, stored)) {
+      if (StoreBinaryText(node, textBuffer_, code, text, TextCodePage(), stored)) {
         CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
       }
       return stored;

@@ -4,9 +4,9 @@
 #include "filers/filer.h"
 
 void TranscodeTextsFromHere(const FcGraph& graph, FcFiler& filer) {
+  const int own = graph.GetSysVars().dwgcodepage;
   const int into = graph.GetTextCodePageOnRead();
-  if (into == 0) return;
-  filer.TranscodeTexts(graph.GetSysVars().dwgcodepage, into);
+  filer.TranscodeTexts(own, into != 0 ? into : own);
 }
 
 void TakeTextCodePageOnRead(FcGraph& graph) {

@@ -3,10 +3,10 @@
 class FcFiler;
 class FcGraph;
 
-// A drawing that asked for its texts in another code page
-// (FcGraph::SetTextCodePageOnRead): the readers turn every text they read
-// after this call from the drawing's code page at that point (the file's,
-// once its header has told it) into the one asked for.
+// Tells the filer the code page of the texts it reads after this call: the
+// drawing's at that point (the file's, once its header has told it). A
+// drawing that asked for its texts in another code page
+// (FcGraph::SetTextCodePageOnRead) has every text turned into that one.
 void TranscodeTextsFromHere(const FcGraph& graph, FcFiler& filer);
 // Once read, the drawing's texts are in the code page asked for, which
 // becomes its own.

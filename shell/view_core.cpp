@@ -231,7 +231,7 @@ void CChildView::ShowTypedText() {
   if (request_.requestKind != kRequestTextLine) return;
   auto* text = dynamic_cast<FcText*>(request_.tempEntity);
   if (text == nullptr) return;
-  text->SetText(DrawingText(frame_.TypedInput()));
+  text->SetText(DrawingText(frame_.TypedInput()), Drawing().GetSysVars().dwgcodepage);
   DrawTemporaryEntity(Drawing(), text);
 }
 

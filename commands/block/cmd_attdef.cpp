@@ -109,9 +109,10 @@ void FillDefinition(FcGraph& graph, const CAttDefDlg& dialog, FcTextStyle& style
   definition.SetRotation(rotation);
   // Capitals are made while the tag is still UTF-8: in a double-byte code
   // page the second byte of a letter may be a small ASCII letter.
-  definition.SetTag(DrawingText(graph, ToUpperAscii(dialog.m_strTag)));
-  definition.SetPrompt(DrawingText(graph, dialog.m_strPrompt));
-  definition.SetText(DrawingText(graph, dialog.m_strValue));
+  const int codePage = graph.GetSysVars().dwgcodepage;
+  definition.SetTag(DrawingText(graph, ToUpperAscii(dialog.m_strTag)), codePage);
+  definition.SetPrompt(DrawingText(graph, dialog.m_strPrompt), codePage);
+  definition.SetText(DrawingText(graph, dialog.m_strValue), codePage);
   definition.SetFlags(DefinitionFlags(dialog));
 }
 

@@ -14,6 +14,7 @@
 #include "database/shown_text.h"
 #include "entities/attribute.h"
 #include "entities/insert.h"
+#include "entities/text_style_lookup.h"
 #include "platform/frame_link.h"
 #include "platform/program_settings.h"
 #include "shell/input_request.h"
@@ -30,7 +31,7 @@ bool AskValue(const FcAttributeDef& definition, FcAttribute& attribute) {
   std::string text;
   const int status =
       GetString(ShownText(graph, definition.GetPrompt()) + "<" + ShownText(graph, attribute.GetText()) + ">", text);
-  if (status == FC_INPUT_OK && !text.empty()) attribute.SetText(text);
+  if (status == FC_INPUT_OK && !text.empty()) attribute.SetText(text, TextCodePageOf(graph));
   return status == FC_INPUT_OK || status == FC_INPUT_NONE;
 }
 

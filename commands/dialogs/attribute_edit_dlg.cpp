@@ -8,6 +8,7 @@
 #include "database/graph.h"
 #include "database/symbol_list.h"
 #include "entities/attribute.h"
+#include "entities/text_style_lookup.h"
 
 namespace {
 
@@ -59,6 +60,6 @@ void CAttributeEditDlg::OnOK(const std::vector<Row>& rows) {
     FcAttribute* attribute = (*m_pAttributes)[row.attribute];
     // A value left as shown keeps its bytes.
     if (attribute == nullptr || row.value == DialogText(m_pGraph, attribute->GetText())) continue;
-    attribute->SetText(DrawingText(m_pGraph, row.value));
+    attribute->SetText(DrawingText(m_pGraph, row.value), TextCodePageOf(m_pGraph));
   }
 }

@@ -81,12 +81,14 @@ bool SlantsAlongTheLine(const DimEditChange& change, const FcDimension& dimensio
   return std::fabs(std::sin(change.angle - along)) < kTolerance;
 }
 
-void Apply(const DimEditChange& change, FcDimension& dimension) {
+void Apply(const DimEditChange& change, int codePage, FcDimension& dimension) {
   switch (change.option) {
     case DimEditOption::kHome:
       dimension.SetDimType(static_cast<std::uint8_t>(dimension.GetDimType() & ~kDimUserText));
       break;
-    case DimEditOption::kNew: dimension.SetTextOverride(change.text); break;
+    case DimEditOption::kNew:
+      dimension.SetTextOverride(change.text, codePage);
+      break;
     case DimEditOption::kRotate: {
       double angle = change.angle;
       NormalizeAngle(angle);
@@ -117,7 +119,7 @@ int CmdDimEdit() {
       continue;
     }
     item->Record(kUndoChanged, dimension);
-    Apply(change, *dimension);
+    Apply(change, graph->GetSysVars().dwgcodepage, *dimension);
     dimension->RebuildBlock();
     graph->RedrawEntity(dimension);
   }

@@ -75,7 +75,7 @@ bool FinishDimension(FcUndoSection& section, FcDimension* dimension, DimTextChoi
     DiscardDimension(section.Graph(), dimension);
     return false;
   }
-  dimension->SetTextOverride(choice.text);
+  dimension->SetTextOverride(choice.text, section.Graph().GetSysVars().dwgcodepage);
   double angle = choice.angle;
   NormalizeAngle(angle);
   dimension->SetTextRotation(angle);

@@ -96,7 +96,7 @@ int EditSingleLineText(FcGraph& graph, FcText& text) {
   if (!RecordOrErase(section, text, dialog.m_strText.empty())) return kStatusDone;
   // Without a style chosen (a drawing without styles) the text keeps its own.
   FcTextStyle* style = dialog.m_pTextStyle != nullptr ? dialog.m_pTextStyle : text.GetStyle();
-  text.SetText(DrawingText(graph, dialog.m_strText));
+  text.SetText(DrawingText(graph, dialog.m_strText), graph.GetSysVars().dwgcodepage);
   text.SetStyle(style);
   text.SetHeight(TextHeightOrDefault(graph, style, std::fabs(dialog.m_dHeight)));
   text.SetWidthFactor(dialog.m_dWidthFactor);
@@ -133,9 +133,10 @@ int EditAttributeDef(FcGraph& graph, FcAttributeDef& definition) {
   if (RunModalDialog(dialog) != CModalDialog::kOk) return kStatusDone;
   FcUndoSection section(graph, "EditText", FcUndoSection::Steps::kWholeRun);
   if (!RecordEdited(section, definition)) return kStatusDone;
-  definition.SetTag(DrawingText(graph, dialog.m_strTag));
-  definition.SetText(DrawingText(graph, dialog.m_strValue));
-  definition.SetPrompt(DrawingText(graph, dialog.m_strPrompt));
+  const int codePage = graph.GetSysVars().dwgcodepage;
+  definition.SetTag(DrawingText(graph, dialog.m_strTag), codePage);
+  definition.SetText(DrawingText(graph, dialog.m_strValue), codePage);
+  definition.SetPrompt(DrawingText(graph, dialog.m_strPrompt), codePage);
   if (dialog.m_pStyle != nullptr) definition.SetStyle(dialog.m_pStyle);
   definition.SetHeight(TextHeightOrDefault(graph, definition.GetStyle(), dialog.m_dHeight));
   if (dialog.m_dWidthFactor > 0.0) definition.SetWidthFactor(dialog.m_dWidthFactor);
@@ -153,7 +154,7 @@ int EditDimensionText(FcGraph& graph, FcDimension& dimension) {
   if (RunModalDialog(dialog) != CModalDialog::kOk) return kStatusDone;
   FcUndoSection section(graph, "EditText", FcUndoSection::Steps::kWholeRun);
   if (!RecordEdited(section, dimension)) return kStatusDone;
-  dimension.SetTextOverride(DrawingText(graph, StoredLineBreaks(dialog.m_strText)));
+  dimension.SetTextOverride(DrawingText(graph, StoredLineBreaks(dialog.m_strText)), graph.GetSysVars().dwgcodepage);
   dimension.RebuildBlock();
   Refresh(graph, dimension);
   return kStatusDone;

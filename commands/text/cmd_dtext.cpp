@@ -259,7 +259,7 @@ int CmdDText() {
     if (line.empty()) {
       delete text;
     } else {
-      text->SetText(line);
+      text->SetText(line, graph->GetSysVars().dwgcodepage);
       text->SetCaret(false);
       // The layout gives an adjusted line its height; the spacing goes by
       // that height, not by the glyphs' box, which a line of dots or

@@ -9,12 +9,15 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/text_style.h"
+#include "entities/attribute.h"
 #include "entities/circle.h"
 #include "entities/text.h"
 #include "files/drawing_file.h"
 #include "files/graph_insert.h"
 #include "fonts/truetype_outline.h"
+#include "tests/support/annotation_entities.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/drawing_file_support.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -190,6 +193,55 @@ TEST(TextCodePageFilesTest, TrueTypeTextsHandFreeTypeTheirEscapedLetters) {
     for (int i = 0; i < count; ++i)
       handed += TrueTypeCharacter(static_cast<int>(codes[i]), CodePageToCharset(codePage));
     EXPECT_EQ(handed, drawing.letters);
+  }
+}
+
+// A text longer than its field in a Japanese drawing, from a file of
+// another program, is cut before a character that would not fit whole:
+// half a character's lead byte would swallow the letter after it wherever
+// the text goes next.
+TEST(TextCodePageFilesTest, OverlongTextsAreCutBetweenDoubleByteCharacters) {
+  FcGraph graph;
+  graph.GetSysVars().SetCodePage(932);
+  auto* text = new FcText;
+  text->SetText("@TEXT@");
+  graph.AddEntity(text, false);
+  auto* definition = new FcAttributeDef;
+  definition->SetTag("@TAG@");
+  definition->SetPrompt("@PROMPT@");
+  graph.AddEntity(definition, false);
+  AddAlignedDimension(graph, {0, 0}, {10, 0}, {0, 5})->SetTextOverride("@OVERRIDE@");
+  // Each field keeps this many bytes: one short of it in single bytes, then
+  // a double-byte character that ends past it.
+  const struct {
+    const char* mark;
+    std::size_t keeps;
+  } fields[] = {{"@TEXT@", 4095}, {"@TAG@", 511}, {"@PROMPT@", 512}, {"@OVERRIDE@", 1023}};
+  const auto overlong = [](std::size_t keeps) { return std::string(keeps - 1, 'A') + "\x82\xA0BB"; };
+  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
+    SCOPED_TRACE(kind == FcFileKind::kAsciiDxf ? "ASCII" : "binary");
+    const std::vector<char> written = DxfBytesOf(graph, kind);
+    std::string bytes(written.begin(), written.end());
+    for (const auto& field : fields) {
+      const std::size_t at = bytes.find(field.mark);
+      ASSERT_NE(at, std::string::npos) << field.mark;
+      bytes.replace(at, std::string(field.mark).size(), overlong(field.keeps));
+    }
+    FcGraph read;
+    ASSERT_EQ(OpenDrawingFromMemory(read, std::vector<char>(bytes.begin(), bytes.end()), nullptr), FcOpenResult::kDone);
+    std::vector<std::string> kept;
+    for (FcEntity* entity : read.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
+      if (auto* attribute = dynamic_cast<FcAttributeDef*>(entity)) {
+        kept.push_back(attribute->GetTag());
+        kept.push_back(attribute->GetPrompt());
+      } else if (auto* line = dynamic_cast<FcText*>(entity)) {
+        kept.push_back(line->GetText());
+      } else if (auto* dimension = dynamic_cast<FcDimension*>(entity)) {
+        kept.push_back(dimension->GetTextOverride());
+      }
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{std::string(4094, 'A'), std::string(510, 'A'), std::string(511, 'A'),
+                                              std::string(1022, 'A')}));
   }
 }
 

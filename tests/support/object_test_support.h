@@ -5,10 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "database/graph.h"
 #include "filers/file_object.h"
 #include "filers/filer.h"
-
-class FcGraph;
 
 // Points a filer at an empty memory file of the kind, for the drawing.
 template <typename Filer>
@@ -17,11 +16,16 @@ void StartMemory(Filer& filer, FcFileKind kind, FcGraph* graph) {
   filer.SetGraph(graph);
 }
 
-// Points a filer at the bytes, for the drawing.
+// Points a filer at the bytes, for the drawing, with its texts in the
+// drawing's code page as a whole file's reader tells it once the header
+// is read.
 template <typename Filer>
 void StartReading(Filer& filer, const std::string& bytes, FcFileKind kind, FcGraph* graph) {
   filer.AttachFile(std::make_unique<FcFile>(std::vector<char>(bytes.begin(), bytes.end())), kind);
   filer.SetGraph(graph);
+  if (graph == nullptr) return;
+  const int codePage = graph->GetSysVars().dwgcodepage;
+  filer.TranscodeTexts(codePage, codePage);
 }
 
 inline std::string Contents(const FcFiler& filer) {
