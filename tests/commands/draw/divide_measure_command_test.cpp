@@ -243,6 +243,23 @@ TEST_F(DivideMeasureTest, BlockMarkersTurnWithTheObjectOnlyWhenAligned) {
             printed.end());
 }
 
+// Model space and paper space are blocks of the drawing too, but a marker
+// referring to the space it lies in would contain itself: their names are
+// asked again as names of no block are.
+TEST_F(DivideMeasureTest, ASpaceIsNoBlockForMarkers) {
+  ASSERT_TRUE(script_.Run({"line", "10,10", "20,10", ""}));
+  const std::size_t mark = PromptMark();
+  ASSERT_TRUE(script_.Run({"divide", "15,10", "Block", "*Model_Space", "*paper_space", kEsc}));
+  EXPECT_EQ(PromptsSince(mark), (std::vector<std::string>{
+                                    "Select object to divide",
+                                    "<Number of segments>/Block",
+                                    "Block name to insert (or ?)",
+                                    "Block name to insert (or ?)",
+                                    "Block name to insert (or ?)",
+                                }));
+  EXPECT_TRUE(EntitiesOf<FcInsert>().empty());
+}
+
 // A spacing far below the positions' tolerance fits countless times on an
 // object of no length: it is refused as too short, not spread over the
 // drawing (or the memory) by the thousand.
