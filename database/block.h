@@ -120,6 +120,8 @@ class FcBlock : public FcObject {
   FcHandle GetLayoutHandle() const { return layoutHandle_; }
   void SetLayoutHandle(FcHandle handle) { layoutHandle_ = handle; }
   std::uint8_t GetKind() const { return kind_; }
+  // Whether this is model space or a paper space, by its name.
+  bool IsSpaceBlock() const;
   void SetKind(std::uint8_t kind) { kind_ = kind; }
   bool IsDefined() const { return defined_; }
   void SetDefined(bool defined) { defined_ = defined; }
@@ -162,7 +164,6 @@ class FcBlock : public FcObject {
   // The begin flags, with "has attribute definitions" recomputed from the
   // entities (not for model and paper space).
   std::int32_t FlagsForWriting() const;
-  bool IsSpaceBlock() const;
   int ReadDwgMarkers(FcFilerDwg& filer, FcHandle beginHandle, FcHandle endHandle);
   // Tells the table when the name differs from the old one but for case.
   void NoteRenamedFrom(std::string_view old);

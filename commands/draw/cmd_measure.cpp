@@ -10,30 +10,28 @@
 #include "shell/command_registry.h"
 #include "shell/input_request.h"
 
-namespace {
-
-// As many markers as Divide makes parts at the most: a spacing tiny against
-// the object would otherwise fill the drawing and the memory with markers.
-constexpr double kMaxMarkers = 32767.0;
-
-}  // namespace
-
 int CmdMeasure() {
   FcGraph* graph = CurrentGraph();
   if (graph == nullptr) return kStatusDone;
   FcUndoSection section(*graph, "Measure", FcUndoSection::Steps::kWholeRun);
   const FcEntity* object = PickMarkedObject("Select object to measure", "Cannot measure that object.");
   if (object == nullptr) return kStatusDone;
-  const double length = MarkedLength(*object);
-  double spacing = 0.0;
+  const double angleZero = CircleAngleZero(section);
+  Markers markers;
   MarkerBlock choice;
-  const auto askSpacing = [&spacing, length](std::string_view prompt, std::string& text) {
+  // The markers themselves are counted: on an object of next to no length
+  // the positions' tolerance, not the length, bounds how many a spacing
+  // gives.
+  const auto askSpacing = [&markers, object, angleZero](std::string_view prompt, std::string& text) {
+    double spacing = 0.0;
     const int status = GetDistance(nullptr, prompt, spacing, text);
-    if (status != FC_INPUT_OK || length / spacing <= kMaxMarkers) return status;
+    if (status != FC_INPUT_OK) return status;
+    markers = MeasureMarkers(*object, spacing, angleZero);
+    if (markers.size() <= kMostMarkers) return status;
     PrintMessage("Requires a segment length that gives at most 32767 segments.");
     return kAskAgain;
   };
   if (!AskValueOrBlock("<Segment length>/Block", "Segment length", askSpacing, choice)) return kStatusDone;
-  PlaceMarkers(section, MeasureMarkers(*object, spacing, CircleAngleZero(section)), choice);
+  PlaceMarkers(section, markers, choice);
   return kStatusDone;
 }

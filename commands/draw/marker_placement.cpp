@@ -41,8 +41,12 @@ bool AskMarkerBlock(MarkerBlock& choice) {
       continue;
     }
     if (name.empty()) continue;
-    choice.block = graph->GetBlockList().FindByName(name);
-    if (choice.block != nullptr) break;
+    FcBlock* block = graph->GetBlockList().FindByName(name);
+    // The markers go into a space: a reference to a space would hold
+    // itself, and draw itself over and over.
+    if (block == nullptr || block->IsSpaceBlock()) continue;
+    choice.block = block;
+    break;
   }
   SetKeywords("Yes No", 0);
   std::string keyword;

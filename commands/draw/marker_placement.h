@@ -18,8 +18,8 @@ class FcUndoSection;
 // when the user ended the prompt.
 FcEntity* PickMarkedObject(std::string_view prompt, std::string_view refusal);
 
-// The block the markers are made of and whether they turn with the
-// object; false when a prompt was ended.
+// The block the markers are made of (never a space) and whether they turn
+// with the object; false when a prompt was ended.
 struct MarkerBlock {
   FcBlock* block = nullptr;
   bool align = false;

@@ -35,11 +35,16 @@ void AlongCircle(const FcCircle& circle, double first, double step, long count, 
   }
 }
 
-// How many of step, 2 step, ... stay within limit (and its tolerance).
+// Whether another marker goes in: up to the most one run places, and one
+// more that tells it would place more.
+bool HasRoom(const Markers& out) { return out.size() <= kMostMarkers; }
+
+// How many of step, 2 step, ... stay within limit (and its tolerance), up to
+// one more than the most markers.
 long StepsWithin(double limit, double step) {
   if (!(step > 0.0)) return 0;
   const double steps = std::floor((limit + kTolerance) / step);
-  return steps < 0.0 ? 0 : static_cast<long>(steps);
+  return steps < 0.0 ? 0 : static_cast<long>(std::fmin(steps, static_cast<double>(kMostMarkers + 1)));
 }
 
 // The vertices a polyline is followed along: its fit when it has one.
@@ -67,7 +72,8 @@ void MarkPolylineSegment(const PolylineVertex& from, const PolylineVertex& to, d
     const double length = DistanceBetween(start, end);
     const double direction = AngleFromTo(start, end);
     long placed = 0;
-    for (double at = offset; at <= length + kTolerance; at = offset + static_cast<double>(++placed) * spacing) {
+    for (double at = offset; at <= length + kTolerance && HasRoom(out);
+         at = offset + static_cast<double>(++placed) * spacing) {
       const double t = length > 0.0 ? at / length : 0.0;
       out.push_back({start + (end - start) * t, direction});
     }
@@ -91,7 +97,7 @@ void MarkPolylineSegment(const PolylineVertex& from, const PolylineVertex& to, d
   const double length = sweep * radius;
   long placed = 0;
   if (length + kTolerance >= offset) {
-    for (double at = offset; at / radius <= sweep + kTolerance;
+    for (double at = offset; at / radius <= sweep + kTolerance && HasRoom(out);
          at = offset + static_cast<double>(++placed) * spacing) {
       const double angle = startAngle + sense * at / radius;
       out.push_back({PointAtPolar(centre, radius, angle), angle + sense * kHalfPi});

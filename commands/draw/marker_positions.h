@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "core/point2d.h"
@@ -15,6 +16,10 @@ struct Marker {
 };
 using Markers = std::vector<Marker>;
 
+// The most markers one run places: as many as Divide makes parts at the
+// most.
+inline constexpr std::size_t kMostMarkers = 32767;
+
 // The object kinds the markers can follow: lines, circles, arcs and
 // polylines.
 bool CanCarryMarkers(const FcEntity& entity);
@@ -28,5 +33,8 @@ double MarkedLength(const FcEntity& entity);
 // start is angleZero, in world radians).
 Markers DivideMarkers(const FcEntity& entity, int parts, double angleZero);
 // A marker every spacing from the object's start, the end included when
-// it falls there; a closed polyline has one at its start as well.
+// it falls there; a closed polyline has one at its start as well. The
+// count stops at one more than kMostMarkers: a spacing far below the
+// positions' tolerance would put countless markers on an object of no
+// length.
 Markers MeasureMarkers(const FcEntity& entity, double spacing, double angleZero);

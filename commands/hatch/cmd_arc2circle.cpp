@@ -22,6 +22,7 @@ void ArcToCircle(FcGraph& graph, FcArc* arc, FcEntSetsUndoItem& item) {
   circle->SetCenter(arc->GetCenter());
   circle->SetRadius(arc->GetRadius());
   circle->CopyProperties(arc);
+  circle->SetLineweight(arc->GetLineweight());
   graph.TakeHandle(*circle);
   graph.AddEntityKeepLayer(circle);
   item.Record(kUndoErased, arc);

@@ -15,7 +15,9 @@ namespace {
 
 FcPolyline* NewPolylineLike(const FcEntity& source) {
   auto* polyline = new (std::nothrow) FcPolyline;
-  if (polyline != nullptr) polyline->CopyProperties(&source);
+  if (polyline == nullptr) return nullptr;
+  polyline->CopyProperties(&source);
+  polyline->SetLineweight(source.GetLineweight());
   return polyline;
 }
 

@@ -8,9 +8,9 @@ class FcPolyline;
 
 // The polylines that stand for a line, an arc or a circle so that the
 // curve can be edited as a polyline or carry a width. Each new polyline has
-// the source's layer, linetype, linetype scale and colour, widths 0, and
-// is not yet in a drawing; null for a null source or when it cannot be
-// allocated.
+// the source's layer, linetype, linetype scale, colour and lineweight,
+// widths 0, and is not yet in a drawing; null for a null source or when it
+// cannot be allocated.
 
 // Two vertices, start and end.
 FcPolyline* LineToPolyline(const FcLine* line);

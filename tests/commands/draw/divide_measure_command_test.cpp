@@ -8,6 +8,7 @@
 #include "commands/draw/marker_positions.h"
 #include "database/entity_sets.h"
 #include "entities/insert.h"
+#include "entities/line.h"
 #include "entities/point_entity.h"
 #include "entities/polyline.h"
 #include "tests/support/pickable_script.h"
@@ -240,6 +241,47 @@ TEST_F(DivideMeasureTest, BlockMarkersTurnWithTheObjectOnlyWhenAligned) {
   EXPECT_NE(std::find(listing, printed.end(), "  MARK"), printed.end());
   EXPECT_NE(std::find(printed.begin(), printed.end(), "Requires an integer between 2 and 32767, or option keyword."),
             printed.end());
+}
+
+// Model space and paper space are blocks of the drawing too, but a marker
+// referring to the space it lies in would contain itself: their names are
+// asked again as names of no block are.
+TEST_F(DivideMeasureTest, ASpaceIsNoBlockForMarkers) {
+  ASSERT_TRUE(script_.Run({"line", "10,10", "20,10", ""}));
+  const std::size_t mark = PromptMark();
+  ASSERT_TRUE(script_.Run({"divide", "15,10", "Block", "*Model_Space", "*paper_space", kEsc}));
+  EXPECT_EQ(PromptsSince(mark), (std::vector<std::string>{
+                                    "Select object to divide",
+                                    "<Number of segments>/Block",
+                                    "Block name to insert (or ?)",
+                                    "Block name to insert (or ?)",
+                                    "Block name to insert (or ?)",
+                                }));
+  EXPECT_TRUE(EntitiesOf<FcInsert>().empty());
+}
+
+// A spacing far below the positions' tolerance fits countless times on an
+// object of no length: it is refused as too short, not spread over the
+// drawing (or the memory) by the thousand.
+TEST_F(DivideMeasureTest, ASpacingTooShortForAnObjectOfNoLengthIsRefused) {
+  ASSERT_TRUE(script_.Run({"line", "50,50", "50,50", ""}));
+  script_.Printed().Clear();
+  ASSERT_TRUE(script_.Run({"measure", "50,50", "3e-12", kEsc}));
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"Requires a segment length that gives at most 32767 segments."}));
+  EXPECT_TRUE(Markers().empty());
+  EXPECT_EQ(NewestUndoName(script_), "Line");
+}
+
+TEST(MarkerPositionsTest, MeasureStopsOneMarkerAfterTheMost) {
+  FcLine line;
+  line.SetStartPoint({5, 5});
+  line.SetEndPoint({5, 5});
+  FcPolyline polyline;
+  polyline.AppendVertex({5, 5}, 0, 0, 0);
+  polyline.AppendVertex({5, 5}, 0, 0, 0);
+  for (const FcEntity* object : {static_cast<const FcEntity*>(&line), static_cast<const FcEntity*>(&polyline)}) {
+    EXPECT_EQ(MeasureMarkers(*object, 3e-12, 0).size(), kMostMarkers + 1) << object->GetRecordName();
+  }
 }
 
 TEST(MarkerPositionsTest, ADegeneratePolylineGivesNoMarkers) {

@@ -141,4 +141,34 @@ TEST_F(LineweightCopiesTest, MatchPropAndItsUndoLeaveTheTargetsLineweight) {
   EXPECT_EQ(Lineweights(), (std::vector<int>{kLineweightByBlock, kLineweightByLayer}));
 }
 
+// A line, arc or circle that a command replaces by another kind of entity
+// hands its lineweight on to what stands in its place.
+TEST_F(LineweightCopiesTest, EntitiesMadeInPlaceOfOthersKeepTheirLineweight) {
+  const struct {
+    std::vector<std::string> draw;
+    std::vector<std::string> replace;
+    EntityKind made;
+  } cases[] = {
+      {{"arc", "150,100", "200,150", "150,200"}, {"arc2circle", "200,150"}, kEntityCircle},
+      {{"line", "10,10", "40,10", ""}, {"changewidth", "25,10", "", "2"}, kEntityPolyline},
+      {{"arc", "150,100", "200,150", "150,200"}, {"changewidth", "200,150", "", "2"}, kEntityPolyline},
+      {{"circle", "100,100", "20"}, {"changewidth", "120,100", "", "2"}, kEntityPolyline},
+      {{"line", "10,10", "40,10", ""}, {"pedit", "25,10", "Yes", "x"}, kEntityPolyline},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.replace[0] + " on " + c.draw[0]);
+    ASSERT_TRUE(RunScript(script_, c.draw[0], {c.draw.begin() + 1, c.draw.end()}));
+    script_.OnWindowThread([this] {
+      for (FcEntity* entity : *script_.Drawing().GetCurrentEntitySet()) entity->SetLineweight(50);
+      return 0;
+    });
+    ASSERT_TRUE(RunScript(script_, c.replace[0], {c.replace.begin() + 1, c.replace.end()}));
+    const std::vector<const FcEntity*> left = EntitiesOf<FcEntity>();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->GetKind(), c.made);
+    EXPECT_EQ(left[0]->GetLineweight(), 50);
+    ASSERT_TRUE(script_.Run({"erase", "all", ""}));
+  }
+}
+
 }  // namespace
