@@ -235,7 +235,8 @@ void MTextLayout::LayoutChar(int code, bool breakable) {
   FcPoint2d low, high;
   chain.GetExtents(low, high);
   Add(std::move(chain));
-  if (!(width_ > 0.0 && high.x - origin_.x > width_ && hasBreak_)) return;
+  // A break at the start of the line would leave an empty line behind.
+  if (!(width_ > 0.0 && high.x - origin_.x > width_ && hasBreak_ && breakAt_ > lineStart_)) return;
   const double newY = FinishLine(breakAt_);
   Shift(breakAt_, Count(), origin_.x - breakPen_.x, newY - breakPen_.y);
   lineStart_ = breakAt_;
@@ -404,7 +405,7 @@ void MTextLayout::Stack(const std::vector<std::uint32_t>& codes, int count, int&
       Shift(stackStart, lowerStart, (lowerEnd - upperEnd) / 2.0, 0.0);
     }
   }
-  if (width_ > 0.0 && end - origin_.x > width_) {
+  if (width_ > 0.0 && end - origin_.x > width_ && stackStart > lineStart_) {
     const double newY = FinishLine(stackStart);
     const double dx = origin_.x - pen_.x;
     Shift(stackStart, Count(), dx, newY - pen_.y);

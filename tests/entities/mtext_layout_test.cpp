@@ -105,6 +105,21 @@ TEST_F(MTextLayoutTest, WordsWrapAtTheReferenceWidth) {
   }
 }
 
+// A line that starts with a space, or with a stack, has nothing before it
+// to leave behind: however narrow the text, it does not break there into
+// an empty line, and it lays out as it does where nothing wraps.
+TEST_F(MTextLayoutTest, NothingWrapsFromTheStartOfALine) {
+  for (const char* contents : {" HHHHHHHH", "\\S11111111/2;", "HH\\P HHHHHHHH", "HH\\P\\S1111/2;"}) {
+    SCOPED_TRACE(contents);
+    FcMText& unwrapped = Make(contents);
+    FcMText& narrow = Make(contents, 0.5);
+    Measure(unwrapped);
+    const auto box = Measure(narrow);
+    EXPECT_NEAR(box[1].y, 0.0, 1e-9);
+    EXPECT_NEAR(narrow.GetLaidOutHeight(), unwrapped.GetLaidOutHeight(), 1e-9);
+  }
+}
+
 // A fraction stacks its parts about a bar as wide as the wider part; a
 // diagonal fraction draws a slash; without a separator the code is text.
 TEST_F(MTextLayoutTest, StackedFractions) {
