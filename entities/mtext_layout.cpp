@@ -27,6 +27,12 @@ namespace {
 // A number, font name or stack longer than this is cut there.
 constexpr std::size_t kMaxRun = 512;
 constexpr int kSpace = 32;
+// The largest height and width factor a code sets. Beyond it the glyphs'
+// points and the pen's advances would leave the finite numbers, and the
+// text could be neither drawn, measured nor exploded.
+constexpr double kLargestCodedSize = 1e12;
+
+bool IsCodedSize(double value) { return value > 0.0 && value <= kLargestCodedSize; }
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
@@ -493,18 +499,16 @@ void MTextLayout::Scan(const std::vector<std::uint32_t>& codes, int count) {
         break;
       case 'H': {
         const double value = Number(codes, count, i, true);
-        if (value > 0.0 && i + 1 < count && codes[i + 1] == 'x') {
-          state_.height *= value;
-          ++i;
-        } else if (value > 0.0) {
-          state_.height = value;
-        }
+        const bool relative = value > 0.0 && i + 1 < count && codes[i + 1] == 'x';
+        const double height = relative ? state_.height * value : value;
+        if (IsCodedSize(height)) state_.height = height;
+        if (relative) ++i;
         ++i;
         break;
       }
       case 'W': {
         const double value = Number(codes, count, i, true);
-        if (value > 0.0) state_.widthFactor = value;
+        if (IsCodedSize(value)) state_.widthFactor = value;
         ++i;
         break;
       }

@@ -162,6 +162,43 @@ TEST_F(MTextLayoutTest, StackedFractions) {
   EXPECT_EQ(Contours(Make("\\S12;")).size(), Contours(Make("12;")).size());
 }
 
+// A height or width that a code would make too large for any glyph to be
+// drawn at is refused: the text keeps the size it had, a later code still
+// takes effect, and however often a code multiplies the height, the glyphs
+// and the measured size stay numbers.
+TEST_F(MTextLayoutTest, CodesDoNotSizeGlyphsBeyondNumbers) {
+  std::string multiplied;
+  for (int i = 0; i < 40; ++i) multiplied += "\\H1000000000x;";
+  const std::string huge(308, '9');
+  struct Case {
+    std::string coded;
+    // Null: only the numbers are checked.
+    const char* plain;
+  };
+  const Case cases[] = {
+      {multiplied + "HH", nullptr},
+      {"\\H" + huge + ";HH", "HH"},
+      {"\\W" + huge + ";HH", "HH"},
+      {"{\\H" + huge + ";H}\\H2;H", "H\\H2;H"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coded.substr(0, 20));
+    FcMText& coded = Make(c.coded);
+    Measure(coded);
+    EXPECT_TRUE(std::isfinite(coded.GetLaidOutWidth()) && std::isfinite(coded.GetLaidOutHeight()));
+    int beyondNumbers = 0;
+    for (const auto& contour : Contours(coded)) {
+      for (const FcPoint2d& p : contour) beyondNumbers += std::isfinite(p.x) && std::isfinite(p.y) ? 0 : 1;
+    }
+    EXPECT_EQ(beyondNumbers, 0);
+    if (c.plain == nullptr) continue;
+    FcMText& plain = Make(c.plain);
+    Measure(plain);
+    EXPECT_NEAR(coded.GetLaidOutWidth(), plain.GetLaidOutWidth(), 1e-9);
+    EXPECT_NEAR(coded.GetLaidOutHeight(), plain.GetLaidOutHeight(), 1e-9);
+  }
+}
+
 // Codes that the layout drops or consumes leave the same text as the
 // plain characters they stand before.
 TEST_F(MTextLayoutTest, CodesTakeTheirArgumentsAndDropTheUnknown) {
