@@ -94,6 +94,9 @@ class MTextLayout {
   // A space laid out unbreakable (\~) keeps the words on its sides on
   // one line.
   void LayoutChar(int code, bool breakable = true);
+  // A code of the text outside a format code: the toggles and line ends
+  // the decoders give are no glyphs.
+  void LayoutCode(int code);
   bool EmitChar(PointChain& chain, int code, FcPoint2d& pen);
   const FcTextStyle& StyleFor();
   void Paragraph();
@@ -250,6 +253,32 @@ void MTextLayout::LayoutChar(int code, bool breakable) {
   firstLine_ = false;
   pen_ = {glyphPen.x - breakPen_.x + origin_.x, newY};
   FinishGlyphs();
+}
+
+void MTextLayout::LayoutCode(int code) {
+  switch (code) {
+    case kOverlineToggleCode:
+      state_.overline = !state_.overline;
+      return;
+    case kUnderlineToggleCode:
+      state_.underline = !state_.underline;
+      return;
+    // The lines of a multiline text stay whole: no script is raised or
+    // lowered.
+    case kSuperscriptCode:
+    case kSubscriptCode:
+    case '\r':
+      return;
+    // The dialog shows a line feed as a line break, and stores it as one.
+    case kLineBreakCode:
+      Paragraph();
+      return;
+    case '\t':
+      LayoutChar(kSpace);
+      return;
+    default:
+      LayoutChar(code);
+  }
 }
 
 double MTextLayout::FinishLine(std::size_t stop) {
@@ -464,7 +493,7 @@ void MTextLayout::Scan(const std::vector<std::uint32_t>& codes, int count) {
       continue;
     }
     if (c != '\\' || i == count - 1) {
-      LayoutChar(c);
+      LayoutCode(c);
       continue;
     }
     const int code = codes[++i];

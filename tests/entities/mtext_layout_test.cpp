@@ -223,6 +223,16 @@ TEST_F(MTextLayoutTest, CodesTakeTheirArgumentsAndDropTheUnknown) {
       // is a space all the same.
       {"\\c16711680;x", "x"},
       {"a\\~b", "a b"},
+      // The toggles of over- and underline and of the scripts draw no
+      // glyph, nor does a carriage return; a line feed ends the line as
+      // the dialog shows it, and a tab is a space.
+      {"%%uHH%%U", "HH"},
+      {"%%oH%%OH", "HH"},
+      {"H%%tH%%bH", "HHH"},
+      {"H\r\nH", "H\\PH"},
+      {"H\nH", "H\\PH"},
+      {"H^JH", "H\\PH"},
+      {"H\tH", "H H"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.coded);
