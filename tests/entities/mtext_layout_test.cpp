@@ -331,6 +331,25 @@ TEST_F(MTextLayoutTest, MultibyteCodesDrawTheirCharacter) {
   EXPECT_NEAR(coded.GetLaidOutWidth(), bytes.GetLaidOutWidth(), 1e-9);
 }
 
+// East-Asian text has no spaces between its words: it breaks between any
+// two of its double-byte characters, never inside one, and loses none.
+TEST_F(MTextLayoutTest, DoubleByteTextBreaksBetweenItsCharacters) {
+  for (const int codePage : {932, 936}) {
+    SCOPED_TRACE(codePage);
+    graph.GetSysVars().dwgcodepage = codePage;
+    std::string eight;
+    for (int i = 0; i < 8; ++i) eight += "\x88\xA0";
+    FcMText& unwrapped = Make(eight);
+    Measure(unwrapped);
+    FcMText& wrapped = Make(eight, 3.5 / 8.0 * unwrapped.GetLaidOutWidth());
+    Measure(wrapped);
+    EXPECT_LE(wrapped.GetLaidOutWidth(), wrapped.GetReferenceWidth());
+    // Three lines: three characters, three and two.
+    EXPECT_NEAR(wrapped.GetLaidOutHeight(), unwrapped.GetLaidOutHeight() + 2.0 * 5.0 / 3.0, 1e-9);
+    EXPECT_EQ(Contours(wrapped).size(), Contours(unwrapped).size());
+  }
+}
+
 // Words joined by a space that does not break stay on one line however
 // narrow the text is, and a column break starts a new line as a paragraph
 // does.
