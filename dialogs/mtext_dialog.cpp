@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <string>
 #include <vector>
@@ -64,7 +65,11 @@ MTextDialog::MTextDialog(CMTextDlg& data, QWidget* parent)
 void MTextDialog::accept() {
   double height = 0.0;
   if (!TakeNumber(height_, height)) return;
-  data_.OnOK(text_->toPlainText().toStdString(), height, style_->currentIndex(), layer_->currentIndex(),
+  // The plain text would give a no-break space back as a plain one: the
+  // raw text keeps it, with its line ends as separators.
+  const QString lines =
+      text_->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+  data_.OnOK(lines.toStdString(), height, style_->currentIndex(), layer_->currentIndex(),
              static_cast<short>(color_->Color()));
   QDialog::accept();
 }

@@ -25,6 +25,13 @@ const char* const kAttachmentNames[] = {"top left",      "Top center",  "Top rig
 
 bool IsValidAttachment(int attachment) { return attachment >= 1 && attachment <= 9; }
 
+// The width of the grip box: the reference width, or the laid-out width of
+// a text that has none and so does not wrap; its grips would otherwise lie
+// on one line through the insertion point, with no corner to drag.
+double GripWidth(const FcMText& text) {
+  return text.GetReferenceWidth() > 0.0 ? text.GetReferenceWidth() : text.GetLaidOutWidth();
+}
+
 FcPoint2d TextToWorld(const FcPoint2d& local, const FcPoint2d& origin, double angle) {
   const double c = std::cos(angle);
   const double s = std::sin(angle);
@@ -171,7 +178,7 @@ int FcMText::GripCorners(std::array<FcPoint2d, 4>& corners) const {
   if (!IsValidAttachment(attachment_)) return 0;
   const int column = (attachment_ - 1) % 3;
   const int row = (attachment_ - 1) / 3;
-  const double w = referenceWidth_;
+  const double w = GripWidth(*this);
   const double h = laidOutHeight_;
   const double left = -0.5 * w * column;
   const double top = 0.5 * h * row;
@@ -216,12 +223,13 @@ int FcMText::MoveGripPoints(const CIntArray& indices, const FcPoint2d& offset) {
   if (dragged < 1 || dragged > count) return indices.count;
   const FcPoint2d corner = corners[dragged - 1];
   const int column = (attachment_ - 1) % 3;
-  const double left = -0.5 * referenceWidth_ * column;
+  const double width = GripWidth(*this);
+  const double left = -0.5 * width * column;
   const bool draggedRight = corner.x > left;
   // The edge that stays: the left one for left columns, the right one for
   // right columns, the one across from the dragged corner in the centre.
   const bool keepRight = column == 2 || (column == 1 && !draggedRight);
-  const double edgeX = keepRight ? left + referenceWidth_ : left;
+  const double edgeX = keepRight ? left + width : left;
   // A corner on the edge that stays has no width to give.
   if (corner.x == edgeX) return indices.count;
   FcPoint2d moved = TextToDrawing(corner);

@@ -75,7 +75,8 @@ class FcMText : public FcEntity {
   // Every glyph contour becomes an open polyline.
   bool Explode(FcEntitySets& target) override;
   // The insertion point, then the corners of the box of reference width
-  // and laid-out height that are not the insertion point.
+  // (the laid-out width for a text of none) and laid-out height that are
+  // not the insertion point.
   void GetGripPoints(FcPoint2dArray& points) override;
   // Grip 0 moves the text; a corner changes only the reference width.
   int MoveGripPoints(const CIntArray& indices, const FcPoint2d& offset) override;

@@ -27,6 +27,12 @@ namespace {
 // A number, font name or stack longer than this is cut there.
 constexpr std::size_t kMaxRun = 512;
 constexpr int kSpace = 32;
+// The largest height and width factor a code sets. Beyond it the glyphs'
+// points and the pen's advances would leave the finite numbers, and the
+// text could be neither drawn, measured nor exploded.
+constexpr double kLargestCodedSize = 1e12;
+
+bool IsCodedSize(double value) { return value > 0.0 && value <= kLargestCodedSize; }
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
@@ -56,8 +62,8 @@ using FinishedGlyphs = std::function<void(std::vector<PointChain>& chains, std::
 // next line, so a long text takes the memory of its longest line.
 class MTextLayout {
  public:
-  MTextLayout(FcMText& text, const FcTextStyle& style, FcGraph* graph, FinishedGlyphs finished)
-      : text_(text), style_(style), graph_(graph), finished_(std::move(finished)) {
+  MTextLayout(FcMText& text, const FcTextStyle& style, FcGraph* graph, int codePage, FinishedGlyphs finished)
+      : text_(text), style_(style), graph_(graph), codePage_(codePage), finished_(std::move(finished)) {
     origin_ = text.GetInsertionPoint();
     pen_ = origin_;
     lineHeight_ = text.GetHeight();
@@ -88,6 +94,18 @@ class MTextLayout {
   // A space laid out unbreakable (\~) keeps the words on its sides on
   // one line.
   void LayoutChar(int code, bool breakable = true);
+  // The line may break here, before the glyphs laid out next.
+  void MarkBreak();
+  // Moves the glyphs after the break, the one whose pen ended at penX the
+  // last of them, to the start of a new line.
+  void WrapAtBreak(double penX);
+  // A character of the drawing's East-Asian code page, lead byte first.
+  bool IsDoubleByteCharacter(int code) const {
+    return code > 0xFF && code <= 0xFFFF && IsCodePageLeadByte(codePage_, static_cast<unsigned char>(code >> 8));
+  }
+  // A code of the text outside a format code: the toggles and line ends
+  // the decoders give are no glyphs.
+  void LayoutCode(int code);
   bool EmitChar(PointChain& chain, int code, FcPoint2d& pen);
   const FcTextStyle& StyleFor();
   void Paragraph();
@@ -115,6 +133,7 @@ class MTextLayout {
   FcMText& text_;
   const FcTextStyle& style_;
   FcGraph* graph_;
+  int codePage_;
   FinishedGlyphs finished_;
   std::unique_ptr<FcTextStyle> workStyle_;
   MTextFormatState state_;
@@ -220,29 +239,66 @@ bool MTextLayout::EmitChar(PointChain& chain, int code, FcPoint2d& pen) {
 }
 
 void MTextLayout::LayoutChar(int code, bool breakable) {
+  // East-Asian text runs without spaces between its words: its line may
+  // break on either side of each double-byte character.
+  const bool doubleByte = breakable && IsDoubleByteCharacter(code);
+  if (doubleByte) MarkBreak();
   PointChain chain;
   FcPoint2d glyphPen = pen_;
   const double h = state_.height;
   glyphPen.y = Align(pen_.y, pen_.y + (lineHeight_ - h) / 2.0, pen_.y + lineHeight_ - h);
   EmitChar(chain, code, glyphPen);
   pen_.x = glyphPen.x;
-  if (code == kSpace && breakable) {
-    hasBreak_ = true;
-    breakAt_ = Count();
-    breakPen_ = pen_;
-  }
+  if (code == kSpace && breakable) MarkBreak();
   if (chain.PointCount() == 0) return;
   FcPoint2d low, high;
   chain.GetExtents(low, high);
   Add(std::move(chain));
-  if (!(width_ > 0.0 && high.x - origin_.x > width_ && hasBreak_)) return;
+  // A break at the start of the line would leave an empty line behind.
+  if (width_ > 0.0 && high.x - origin_.x > width_ && hasBreak_ && breakAt_ > lineStart_) WrapAtBreak(glyphPen.x);
+  if (doubleByte) MarkBreak();
+}
+
+void MTextLayout::MarkBreak() {
+  hasBreak_ = true;
+  breakAt_ = Count();
+  breakPen_ = pen_;
+}
+
+void MTextLayout::WrapAtBreak(double penX) {
   const double newY = FinishLine(breakAt_);
   Shift(breakAt_, Count(), origin_.x - breakPen_.x, newY - breakPen_.y);
   lineStart_ = breakAt_;
   hasBreak_ = false;
   firstLine_ = false;
-  pen_ = {glyphPen.x - breakPen_.x + origin_.x, newY};
+  pen_ = {penX - breakPen_.x + origin_.x, newY};
   FinishGlyphs();
+}
+
+void MTextLayout::LayoutCode(int code) {
+  switch (code) {
+    case kOverlineToggleCode:
+      state_.overline = !state_.overline;
+      return;
+    case kUnderlineToggleCode:
+      state_.underline = !state_.underline;
+      return;
+    // The lines of a multiline text stay whole: no script is raised or
+    // lowered.
+    case kSuperscriptCode:
+    case kSubscriptCode:
+    case '\r':
+      return;
+    // The dialog shows a line feed as a line break, and stores it as one.
+    case kLineBreakCode:
+      Paragraph();
+      return;
+    case '\t':
+      LayoutChar(kSpace);
+      return;
+    default:
+      LayoutChar(code);
+  }
 }
 
 double MTextLayout::FinishLine(std::size_t stop) {
@@ -404,7 +460,7 @@ void MTextLayout::Stack(const std::vector<std::uint32_t>& codes, int count, int&
       Shift(stackStart, lowerStart, (lowerEnd - upperEnd) / 2.0, 0.0);
     }
   }
-  if (width_ > 0.0 && end - origin_.x > width_) {
+  if (width_ > 0.0 && end - origin_.x > width_ && stackStart > lineStart_) {
     const double newY = FinishLine(stackStart);
     const double dx = origin_.x - pen_.x;
     Shift(stackStart, Count(), dx, newY - pen_.y);
@@ -419,9 +475,7 @@ void MTextLayout::Stack(const std::vector<std::uint32_t>& codes, int count, int&
     Add(StrokeChain({pen_.x, bar}, {end, bar}));
   }
   pen_.x = end;
-  hasBreak_ = true;
-  breakAt_ = Count();
-  breakPen_ = pen_;
+  MarkBreak();
 }
 
 void MTextLayout::SkipThroughSemicolon(const std::vector<std::uint32_t>& codes, int count, int& i) {
@@ -457,7 +511,7 @@ void MTextLayout::Scan(const std::vector<std::uint32_t>& codes, int count) {
       continue;
     }
     if (c != '\\' || i == count - 1) {
-      LayoutChar(c);
+      LayoutCode(c);
       continue;
     }
     const int code = codes[++i];
@@ -492,18 +546,16 @@ void MTextLayout::Scan(const std::vector<std::uint32_t>& codes, int count) {
         break;
       case 'H': {
         const double value = Number(codes, count, i, true);
-        if (value > 0.0 && i + 1 < count && codes[i + 1] == 'x') {
-          state_.height *= value;
-          ++i;
-        } else if (value > 0.0) {
-          state_.height = value;
-        }
+        const bool relative = value > 0.0 && i + 1 < count && codes[i + 1] == 'x';
+        const double height = relative ? state_.height * value : value;
+        if (IsCodedSize(height)) state_.height = height;
+        if (relative) ++i;
         ++i;
         break;
       }
       case 'W': {
         const double value = Number(codes, count, i, true);
-        if (value > 0.0) state_.widthFactor = value;
+        if (IsCodedSize(value)) state_.widthFactor = value;
         ++i;
         break;
       }
@@ -620,7 +672,7 @@ void RenderMText(FcMText& text, const MTextRenderRequest& request) {
   const int count = style->DecodeText(text.GetContents(), codePage, false, codes);
   std::size_t mostHeld = 0;
   const auto layOut = [&](FinishedGlyphs finished, FcPoint2d& min, FcPoint2d& max) {
-    MTextLayout layout(text, *style, graph, std::move(finished));
+    MTextLayout layout(text, *style, graph, codePage, std::move(finished));
     layout.Scan(codes, count);
     const bool glyphs = layout.Finish(min, max);
     mostHeld = std::max(mostHeld, layout.MostHeld());

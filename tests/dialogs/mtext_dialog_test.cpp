@@ -65,6 +65,28 @@ TEST_F(MTextDialogTest, FillsFromTheDataAndWritesBackOnOk) {
   EXPECT_EQ(data_.m_nColor, 12);
 }
 
+// What the box is given comes back as it was, a no-break space included,
+// and so does what is typed into it.
+TEST_F(MTextDialogTest, TheTextComesBackAsItWasGiven) {
+  struct Case {
+    const char* given;
+    const char* typed;
+    const char* back;
+  };
+  const Case cases[] = {
+      {"10\u00a0mm\r\nNEXT", nullptr, "10\u00a0mm\r\nNEXT"},
+      {"ONE", "A\u00a0B\n\nC", "A\u00a0B\r\n\r\nC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    data_.m_strText = c.given;
+    MTextDialog dialog(data_, nullptr);
+    if (c.typed != nullptr) TextBox(dialog).setPlainText(QString::fromUtf8(c.typed));
+    PressOk(dialog);
+    EXPECT_EQ(data_.m_strText, c.back);
+  }
+}
+
 TEST_F(MTextDialogTest, WithoutPropertiesOnlyTheTextCanChange) {
   data_.m_bProperties = 0;
   ModalCloser closer([](QDialog& dialog) {

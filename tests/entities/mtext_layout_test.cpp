@@ -105,6 +105,21 @@ TEST_F(MTextLayoutTest, WordsWrapAtTheReferenceWidth) {
   }
 }
 
+// A line that starts with a space, or with a stack, has nothing before it
+// to leave behind: however narrow the text, it does not break there into
+// an empty line, and it lays out as it does where nothing wraps.
+TEST_F(MTextLayoutTest, NothingWrapsFromTheStartOfALine) {
+  for (const char* contents : {" HHHHHHHH", "\\S11111111/2;", "HH\\P HHHHHHHH", "HH\\P\\S1111/2;"}) {
+    SCOPED_TRACE(contents);
+    FcMText& unwrapped = Make(contents);
+    FcMText& narrow = Make(contents, 0.5);
+    Measure(unwrapped);
+    const auto box = Measure(narrow);
+    EXPECT_NEAR(box[1].y, 0.0, 1e-9);
+    EXPECT_NEAR(narrow.GetLaidOutHeight(), unwrapped.GetLaidOutHeight(), 1e-9);
+  }
+}
+
 // A fraction stacks its parts about a bar as wide as the wider part; a
 // diagonal fraction draws a slash; without a separator the code is text.
 TEST_F(MTextLayoutTest, StackedFractions) {
@@ -147,6 +162,43 @@ TEST_F(MTextLayoutTest, StackedFractions) {
   EXPECT_EQ(Contours(Make("\\S12;")).size(), Contours(Make("12;")).size());
 }
 
+// A height or width that a code would make too large for any glyph to be
+// drawn at is refused: the text keeps the size it had, a later code still
+// takes effect, and however often a code multiplies the height, the glyphs
+// and the measured size stay numbers.
+TEST_F(MTextLayoutTest, CodesDoNotSizeGlyphsBeyondNumbers) {
+  std::string multiplied;
+  for (int i = 0; i < 40; ++i) multiplied += "\\H1000000000x;";
+  const std::string huge(308, '9');
+  struct Case {
+    std::string coded;
+    // Null: only the numbers are checked.
+    const char* plain;
+  };
+  const Case cases[] = {
+      {multiplied + "HH", nullptr},
+      {"\\H" + huge + ";HH", "HH"},
+      {"\\W" + huge + ";HH", "HH"},
+      {"{\\H" + huge + ";H}\\H2;H", "H\\H2;H"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coded.substr(0, 20));
+    FcMText& coded = Make(c.coded);
+    Measure(coded);
+    EXPECT_TRUE(std::isfinite(coded.GetLaidOutWidth()) && std::isfinite(coded.GetLaidOutHeight()));
+    int beyondNumbers = 0;
+    for (const auto& contour : Contours(coded)) {
+      for (const FcPoint2d& p : contour) beyondNumbers += std::isfinite(p.x) && std::isfinite(p.y) ? 0 : 1;
+    }
+    EXPECT_EQ(beyondNumbers, 0);
+    if (c.plain == nullptr) continue;
+    FcMText& plain = Make(c.plain);
+    Measure(plain);
+    EXPECT_NEAR(coded.GetLaidOutWidth(), plain.GetLaidOutWidth(), 1e-9);
+    EXPECT_NEAR(coded.GetLaidOutHeight(), plain.GetLaidOutHeight(), 1e-9);
+  }
+}
+
 // Codes that the layout drops or consumes leave the same text as the
 // plain characters they stand before.
 TEST_F(MTextLayoutTest, CodesTakeTheirArgumentsAndDropTheUnknown) {
@@ -171,6 +223,16 @@ TEST_F(MTextLayoutTest, CodesTakeTheirArgumentsAndDropTheUnknown) {
       // is a space all the same.
       {"\\c16711680;x", "x"},
       {"a\\~b", "a b"},
+      // The toggles of over- and underline and of the scripts draw no
+      // glyph, nor does a carriage return; a line feed ends the line as
+      // the dialog shows it, and a tab is a space.
+      {"%%uHH%%U", "HH"},
+      {"%%oH%%OH", "HH"},
+      {"H%%tH%%bH", "HHH"},
+      {"H\r\nH", "H\\PH"},
+      {"H\nH", "H\\PH"},
+      {"H^JH", "H\\PH"},
+      {"H\tH", "H H"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.coded);
@@ -267,6 +329,25 @@ TEST_F(MTextLayoutTest, MultibyteCodesDrawTheirCharacter) {
   Measure(coded);
   Measure(bytes);
   EXPECT_NEAR(coded.GetLaidOutWidth(), bytes.GetLaidOutWidth(), 1e-9);
+}
+
+// East-Asian text has no spaces between its words: it breaks between any
+// two of its double-byte characters, never inside one, and loses none.
+TEST_F(MTextLayoutTest, DoubleByteTextBreaksBetweenItsCharacters) {
+  for (const int codePage : {932, 936}) {
+    SCOPED_TRACE(codePage);
+    graph.GetSysVars().dwgcodepage = codePage;
+    std::string eight;
+    for (int i = 0; i < 8; ++i) eight += "\x88\xA0";
+    FcMText& unwrapped = Make(eight);
+    Measure(unwrapped);
+    FcMText& wrapped = Make(eight, 3.5 / 8.0 * unwrapped.GetLaidOutWidth());
+    Measure(wrapped);
+    EXPECT_LE(wrapped.GetLaidOutWidth(), wrapped.GetReferenceWidth());
+    // Three lines: three characters, three and two.
+    EXPECT_NEAR(wrapped.GetLaidOutHeight(), unwrapped.GetLaidOutHeight() + 2.0 * 5.0 / 3.0, 1e-9);
+    EXPECT_EQ(Contours(wrapped).size(), Contours(unwrapped).size());
+  }
 }
 
 // Words joined by a space that does not break stay on one line however

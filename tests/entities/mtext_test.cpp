@@ -260,6 +260,35 @@ TEST(MTextTest, CornerGripsChangeOnlyTheWidth) {
   EXPECT_DOUBLE_EQ(text.GetReferenceWidth(), 15.0);
 }
 
+// A text of no reference width does not wrap and is as wide as it is laid
+// out: its grip box is that wide, not a line through the insertion point,
+// and dragging its right corner gives it a width to wrap at.
+TEST(MTextTest, GripsOfATextOfNoWidthSpanItsLaidOutWidth) {
+  struct Case {
+    std::uint8_t attachment;
+    std::vector<FcPoint2d> corners;
+    int rightBottom;
+  };
+  // Laid out 8 wide and 4 high, insertion at the origin.
+  const Case cases[] = {
+      {kMTextTopLeft, {{0, -4}, {8, 0}, {8, -4}}, 3},
+      {kMTextMiddleCenter, {{-4, -2}, {-4, 2}, {4, 2}, {4, -2}}, 4},
+      {kMTextBottomRight, {{-8, 0}, {-8, 4}, {0, 4}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.attachment));
+    FcMText text;
+    text.SetAttachment(c.attachment);
+    text.SetLaidOutSize(8.0, 4.0);
+    const std::vector<FcPoint2d> grips = GripsOf(text);
+    ASSERT_EQ(grips.size(), c.corners.size() + 1);
+    for (std::size_t i = 0; i < c.corners.size(); ++i) ExpectPointNear(grips[i + 1], c.corners[i], 1e-12);
+    if (c.rightBottom == 0) continue;
+    text.MoveGripPoints(Indices({c.rightBottom}), {2, 0});
+    EXPECT_DOUBLE_EQ(text.GetReferenceWidth(), 10.0);
+  }
+}
+
 TEST(MTextTest, SettersKeepTheirRanges) {
   FcMText text;
   text.SetReferenceWidth(0.0);
