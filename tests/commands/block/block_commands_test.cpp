@@ -1,11 +1,15 @@
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "database/block.h"
 #include "database/block_markers.h"
+#include "database/layer.h"
 #include "entities/attribute.h"
 #include "entities/circle.h"
 #include "entities/insert.h"
@@ -95,6 +99,37 @@ class BlockCommandsTest : public CommandScriptTest {
       if (call.message == FrameMessage::kMessageBox) texts.push_back(call.text);
     }
     return texts;
+  }
+
+  // The handles the layer lists, and those of the markers and entities of
+  // every block (the spaces too) that are on it.
+  std::pair<std::multiset<FcHandle>, std::multiset<FcHandle>> ListedAndOn(const std::string& layerName) {
+    return script_.OnWindowThread([this, layerName] {
+      FcGraph& graph = script_.Drawing();
+      const FcLayer* layer = graph.GetLayerList().FindByName(layerName);
+      std::multiset<FcHandle> listed;
+      const auto& handles = layer->GetEntityHandles();
+      for (int i = 0; i < handles.count; ++i) listed.insert(handles.items[i]);
+      std::multiset<FcHandle> on;
+      const auto count = [&](const FcEntity* entity) {
+        if (entity != nullptr && entity->GetLayer() == layer) on.insert(entity->GetHandle());
+      };
+      const FcBlockList& blocks = graph.GetBlockList();
+      for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+        count(blocks.GetAt(i)->GetBegin());
+        count(blocks.GetAt(i)->GetEnd());
+        for (const FcEntity* entity : blocks.GetAt(i)->GetEntities()) count(entity);
+      }
+      return std::make_pair(listed, on);
+    });
+  }
+
+  // New entities and blocks go on the layer Doors.
+  void DrawOnDoors() {
+    script_.OnWindowThread([this] {
+      FcGraph& graph = script_.Drawing();
+      return graph.SetCurrentLayer(graph.FindOrCreateLayer("Doors")->GetName()) != nullptr;
+    });
   }
 
   ScriptedDialogs dialogs_;
@@ -509,6 +544,45 @@ TEST_F(BlockCommandsTest, RedoOfTheBlockDialogGivesBackTheDrawingTheCommandMade)
   std::vector<std::string> kinds;
   for (const FcEntity* entity : *opened.GetCurrentEntitySet()) kinds.push_back(entity->GetRecordName());
   EXPECT_EQ(kinds, (std::vector<std::string>{"INSERT", "ATTRIB", "SEQEND"}));
+}
+
+// A layer lists the handles of what is on it, which decides whether Purge
+// and the layer dialog may delete it: a block made, undone and made again
+// leaves its layer listing exactly its markers and entities and what stays
+// in the drawing, not the handles of objects gone or the same one twice.
+TEST_F(BlockCommandsTest, TheLayersOfABlockListWhatIsOnThemThroughUndoAndRedo) {
+  DrawOnDoors();
+  const auto dialogMode = [this](const std::string& name, int mode) {
+    dialogs_.Answer<CBlkDefDlg>([](CBlkDefDlg&) { return CBlkDefDlg::kSelectObjects; });
+    dialogs_.Answer<CBlkDefDlg>([name, mode](CBlkDefDlg& dialog) {
+      dialog.m_strName = name;
+      dialog.m_nMode = mode;
+      return PressOk(dialog);
+    });
+    return script_.Run({"block", "all", ""});
+  };
+  const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
+      {"typed",
+       [this] {
+         return script_.Run({"-block", "TYPED", "0,0", "all", ""});
+       }},
+      {"remain", [&] { return dialogMode("KEPT", CBlkDefDlg::kRemain); }},
+      {"delete", [&] { return dialogMode("GONE", CBlkDefDlg::kDelete); }},
+      {"convert", [&] { return dialogMode("SHOWN", CBlkDefDlg::kConvertIntoBlock); }},
+  };
+  for (const auto& [name, define] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(script_.Run({"erase", "all", ""}));
+    DrawDoor();
+    const auto before = ListedAndOn("Doors");
+    ASSERT_TRUE(define());
+    const auto made = ListedAndOn("Doors");
+    EXPECT_EQ(made.first, made.second);
+    ASSERT_TRUE(script_.Run({"undo"}));
+    EXPECT_EQ(ListedAndOn("Doors"), before);
+    ASSERT_TRUE(script_.Run({"redo"}));
+    EXPECT_EQ(ListedAndOn("Doors"), made);
+  }
 }
 
 TEST_F(BlockCommandsTest, ACancelledSelectionPassLeavesTheBlockDialogRefusingOk) {
