@@ -4,7 +4,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "database/sort_ents_table.h"
 #include "database/symbol_list.h"
 #include "database/block_markers.h"
+#include "database/block_cycles.h"
 #include "filers/file_object.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -731,27 +731,7 @@ int FcBlockList::ClearReferenceMarks() {
 }
 
 void FcBlockList::RemoveSelfReferences() {
-  for (int b = 0; b < records_.count; ++b) {
-    FcBlock* block = records_[b];
-    FcEntitySets& entities = block->GetEntities();
-    // Many references name the same few blocks; each is walked once.
-    std::unordered_map<const FcBlock*, bool> reachesBack;
-    for (int i = entities.GetCount() - 1; i >= 0; --i) {
-      const FcBlock* referenced = entities.GetAt(i)->GetReferencedBlock();
-      if (referenced == nullptr) continue;
-      const auto known = reachesBack.find(referenced);
-      const bool cycle = known != reachesBack.end()
-                             ? known->second
-                             : (reachesBack[referenced] = referenced == block || referenced->ReachesBlock(block));
-      if (!cycle) continue;
-      // The reference goes with the sub-entities and the SEQEND after it.
-      for (int k = entities.LastOfSequence(i); k >= i; --k) {
-        FcEntity* entity = entities.RemoveAt(k);
-        if (entity->GetLayer() != nullptr) entity->GetLayer()->RemoveEntityHandle(entity);
-        delete entity;
-      }
-    }
-  }
+  for (int b = 0; b < records_.count; ++b) RemoveReferencesToItself(*records_[b]);
 }
 
 int FcBlockList::WriteDxfBlockRecords(FcFiler& filer) {
