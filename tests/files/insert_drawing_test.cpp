@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/resbuf.h"
@@ -19,6 +20,7 @@
 #include "database/dictionary.h"
 #include "tests/support/annotation_entities.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/layer_listing.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/point_expect.h"
 
@@ -153,6 +155,30 @@ TEST_F(InsertDrawingTest, FileBecomesABlockWithItsTablesMergedByName) {
   const FcBlock* read = reopened.GetBlockList().FindByName("part");
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->GetEntities().GetCount(), PartEntityCount("*Model_Space"));
+}
+
+// The markers and entities of the blocks the insertion made are listed on
+// their layers under the handles they took here, and nothing else is: a
+// drawing read from a file lists what is on its layers the same way.
+TEST_F(InsertDrawingTest, TheLayersListWhatTheInsertedBlocksPutOnThem) {
+  FillTarget(target_);
+  ASSERT_NE(InsertPartFile("part.dxf"), nullptr);
+  FcGraph fromDxf;
+  FcGraph fromDwg;
+  for (const auto& [graph, kind, name] : {std::tuple{&fromDxf, FcFileKind::kAsciiDxf, "merged.dxf"},
+                                          std::tuple{&fromDwg, FcFileKind::kDwg, "merged.dwg"}}) {
+    ASSERT_EQ(SaveDrawing(target_, dir_.path() + name, kind, false, false), FcSaveResult::kDone);
+    ASSERT_EQ(OpenDrawing(*graph, dir_.path() + name, false, nullptr), FcOpenResult::kDone);
+  }
+  for (const FcGraph* graph : {&target_, &fromDxf, &fromDwg}) {
+    SCOPED_TRACE(graph == &target_ ? "inserted" : graph == &fromDxf ? "from DXF" : "from DWG");
+    const FcLayerList& layers = graph->GetLayerList();
+    for (int i = 0; i < layers.GetCount(); ++i) {
+      SCOPED_TRACE(layers.GetAt(i)->GetName());
+      const auto [listed, on] = LayerListedAndOn(*graph, *layers.GetAt(i));
+      EXPECT_EQ(listed, on);
+    }
+  }
 }
 
 TEST_F(InsertDrawingTest, SameDrawingAgainRedefinesItsBlock) {

@@ -9,7 +9,6 @@
 
 #include "database/block.h"
 #include "database/block_markers.h"
-#include "database/layer.h"
 #include "entities/attribute.h"
 #include "entities/circle.h"
 #include "entities/insert.h"
@@ -25,6 +24,7 @@
 #include "tests/support/command_script.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/drawn_count.h"
+#include "tests/support/layer_listing.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/temp_dir.h"
 
@@ -101,26 +101,10 @@ class BlockCommandsTest : public CommandScriptTest {
     return texts;
   }
 
-  // The handles the layer lists, and those of the markers and entities of
-  // every block (the spaces too) that are on it.
   std::pair<std::multiset<FcHandle>, std::multiset<FcHandle>> ListedAndOn(const std::string& layerName) {
     return script_.OnWindowThread([this, layerName] {
-      FcGraph& graph = script_.Drawing();
-      const FcLayer* layer = graph.GetLayerList().FindByName(layerName);
-      std::multiset<FcHandle> listed;
-      const auto& handles = layer->GetEntityHandles();
-      for (int i = 0; i < handles.count; ++i) listed.insert(handles.items[i]);
-      std::multiset<FcHandle> on;
-      const auto count = [&](const FcEntity* entity) {
-        if (entity != nullptr && entity->GetLayer() == layer) on.insert(entity->GetHandle());
-      };
-      const FcBlockList& blocks = graph.GetBlockList();
-      for (int i = 0; i < blocks.GetBlockCount(); ++i) {
-        count(blocks.GetAt(i)->GetBegin());
-        count(blocks.GetAt(i)->GetEnd());
-        for (const FcEntity* entity : blocks.GetAt(i)->GetEntities()) count(entity);
-      }
-      return std::make_pair(listed, on);
+      const FcGraph& graph = script_.Drawing();
+      return LayerListedAndOn(graph, *graph.GetLayerList().FindByName(layerName));
     });
   }
 
