@@ -653,6 +653,22 @@ TEST_F(BlockCommandsTest, TheInsertDialogExplodesIntoThePiecesOrLeavesThePlacing
   EXPECT_EQ(UndoNames(), (std::vector<std::string>{"-Block", "Insert", "Insert"}));
 }
 
+// Each piece is listed on its layer once, under its own handle, and Undo
+// leaves the layer listing only what stays on it.
+TEST_F(BlockCommandsTest, TheExplodedPiecesAreListedOnTheirLayerOnce) {
+  DrawOnDoors();
+  DrawDoor();
+  ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
+  AnswerExplodedInsertion("DOOR");
+  ASSERT_TRUE(script_.Run({"insert"}));
+  ASSERT_EQ(ModelSpaceCount(), 2);
+  const auto exploded = ListedAndOn("Doors");
+  EXPECT_EQ(exploded.first, exploded.second);
+  ASSERT_TRUE(script_.Run({"undo"}));
+  const auto undone = ListedAndOn("Doors");
+  EXPECT_EQ(undone.first, undone.second);
+}
+
 // A paint takes as long as the drawing is big: the pieces of an exploded
 // reference are shown together, not each with a paint of its own.
 TEST_F(BlockCommandsTest, TheInsertDialogShowsTheExplodedPiecesTogether) {
