@@ -93,6 +93,18 @@ class BlockCommandsTest : public CommandScriptTest {
     return dialog.OnOK(message) ? CModalDialog::kOk : CModalDialog::kCancel;
   }
 
+  // The block dialog run on every entity of the drawing, with the name and
+  // mode.
+  bool DefineInDialog(const std::string& name, int mode) {
+    dialogs_.Answer<CBlkDefDlg>([](CBlkDefDlg&) { return CBlkDefDlg::kSelectObjects; });
+    dialogs_.Answer<CBlkDefDlg>([name, mode](CBlkDefDlg& dialog) {
+      dialog.m_strName = name;
+      dialog.m_nMode = mode;
+      return PressOk(dialog);
+    });
+    return script_.Run({"block", "all", ""});
+  }
+
   std::vector<std::string> MessageBoxes() {
     std::vector<std::string> texts;
     for (const RecordingFrameLink::Call& call : script_.Printed().Calls()) {
@@ -455,16 +467,7 @@ TEST_F(BlockCommandsTest, TheBlockDialogPicksItsObjectsAndBaseAndConvertsThemInt
 
 TEST_F(BlockCommandsTest, TheBlockDialogKeepsOrDeletesTheSelectionByItsMode) {
   DrawDoor();
-  const auto defineWith = [this](const std::string& name, int mode) {
-    dialogs_.Answer<CBlkDefDlg>([](CBlkDefDlg&) { return CBlkDefDlg::kSelectObjects; });
-    dialogs_.Answer<CBlkDefDlg>([name, mode](CBlkDefDlg& dialog) {
-      dialog.m_strName = name;
-      dialog.m_nMode = mode;
-      return PressOk(dialog);
-    });
-    return script_.Run({"block", "all", ""});
-  };
-  ASSERT_TRUE(defineWith("KEPT", CBlkDefDlg::kRemain));
+  ASSERT_TRUE(DefineInDialog("KEPT", CBlkDefDlg::kRemain));
   EXPECT_EQ(BlockEntityCount("KEPT"), 2);
   EXPECT_EQ(ModelSpaceCount(), 2);
   // The copies in the block are entities of their own.
@@ -481,7 +484,7 @@ TEST_F(BlockCommandsTest, TheBlockDialogKeepsOrDeletesTheSelectionByItsMode) {
   // The next dialog offers the mode chosen last.
   EXPECT_EQ(CBlkDefDlg().m_nMode, CBlkDefDlg::kRemain);
 
-  ASSERT_TRUE(defineWith("GONE", CBlkDefDlg::kDelete));
+  ASSERT_TRUE(DefineInDialog("GONE", CBlkDefDlg::kDelete));
   EXPECT_EQ(BlockEntityCount("GONE"), 2);
   EXPECT_EQ(ModelSpaceCount(), 0);
   EXPECT_TRUE(EntitiesOf<FcInsert>().empty());
@@ -536,23 +539,14 @@ TEST_F(BlockCommandsTest, RedoOfTheBlockDialogGivesBackTheDrawingTheCommandMade)
 // in the drawing, not the handles of objects gone or the same one twice.
 TEST_F(BlockCommandsTest, TheLayersOfABlockListWhatIsOnThemThroughUndoAndRedo) {
   DrawOnDoors();
-  const auto dialogMode = [this](const std::string& name, int mode) {
-    dialogs_.Answer<CBlkDefDlg>([](CBlkDefDlg&) { return CBlkDefDlg::kSelectObjects; });
-    dialogs_.Answer<CBlkDefDlg>([name, mode](CBlkDefDlg& dialog) {
-      dialog.m_strName = name;
-      dialog.m_nMode = mode;
-      return PressOk(dialog);
-    });
-    return script_.Run({"block", "all", ""});
-  };
   const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
       {"typed",
        [this] {
          return script_.Run({"-block", "TYPED", "0,0", "all", ""});
        }},
-      {"remain", [&] { return dialogMode("KEPT", CBlkDefDlg::kRemain); }},
-      {"delete", [&] { return dialogMode("GONE", CBlkDefDlg::kDelete); }},
-      {"convert", [&] { return dialogMode("SHOWN", CBlkDefDlg::kConvertIntoBlock); }},
+      {"remain", [this] { return DefineInDialog("KEPT", CBlkDefDlg::kRemain); }},
+      {"delete", [this] { return DefineInDialog("GONE", CBlkDefDlg::kDelete); }},
+      {"convert", [this] { return DefineInDialog("SHOWN", CBlkDefDlg::kConvertIntoBlock); }},
   };
   for (const auto& [name, define] : cases) {
     SCOPED_TRACE(name);
