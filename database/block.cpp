@@ -4,7 +4,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "database/sort_ents_table.h"
 #include "database/symbol_list.h"
 #include "database/block_markers.h"
+#include "database/block_cycles.h"
 #include "filers/file_object.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -45,13 +45,21 @@ bool ReadHandle(FcFilerDwg& filer, FcHandle& handle) { return filer.ReadHandleRe
 // Reads the record of a marker entity by its handle; false when it is
 // missing, of another type or fails.
 bool ReadMarker(FcFilerDwg& filer, FcEntity& marker, FcHandle handle, DwgObjectType type) {
+  // Attached before it read its handle, the marker is listed on the current
+  // layer under the one it had then; the record's layer lists it anew, and
+  // when that is the same layer, the marker joins it here.
+  FcLayer* listedOn = marker.GetLayer();
+  if (listedOn != nullptr) listedOn->RemoveEntityHandle(&marker);
   marker.SetHandle(handle);
   std::int64_t size = 0;
   std::int16_t typeRead = 0;
   const std::int64_t offset = filer.SeekObject(handle, size, typeRead);
   if (offset <= 0 || typeRead != type) return false;
   FcHandle links[5] = {};
-  return marker.ReadDwg(filer, size, offset, links[0], links[1], links[2], links[3], links[4]) == kFcStatusOk;
+  if (marker.ReadDwg(filer, size, offset, links[0], links[1], links[2], links[3], links[4]) != kFcStatusOk)
+    return false;
+  if (listedOn != nullptr && marker.GetLayer() == listedOn) listedOn->AddEntityHandle(&marker);
+  return true;
 }
 
 // The drawing keeps no paper-space entities: the chain of a paper-space
@@ -288,8 +296,12 @@ void FcBlock::CopyFrom(const FcBlock& source, bool keepHandles) {
   const FcEntity* sourceMarkers[] = {source.begin_.get(), source.end_.get()};
   for (int i = 0; i < 2; ++i) {
     markers[i]->CopyFromOtherGraph(sourceMarkers[i], *graph);
+    // The marker's layer listed it under the handle it leaves.
+    FcLayer* layer = markers[i]->GetLayer();
+    if (layer != nullptr) layer->RemoveEntityHandle(markers[i]);
     const bool keep = keepHandles && sourceMarkers[i] != nullptr;
     markers[i]->SetHandle(keep ? sourceMarkers[i]->GetHandle() : TakeNextHandle());
+    if (layer != nullptr) layer->AddEntityHandle(markers[i]);
   }
   NoteRenamedFrom(old);
   const int first = entities_.GetCount();
@@ -328,6 +340,11 @@ int FcBlock::WriteDxf(FcFiler& filer) {
 
 int FcBlock::ReadDxf(FcFiler& filer) {
   if (!AttachMarkers()) return kFcStatusEnd;
+  FcEntity* const markers[] = {begin_.get(), end_.get()};
+  // Attached before they read their handles, the markers are listed on the
+  // current layer under the handles they had then.
+  FcLayer* const listedOn[] = {begin_->GetLayer(), end_->GetLayer()};
+  const FcHandle listedAs[] = {begin_->GetHandle(), end_->GetHandle()};
   const std::string old = GetName();
   const int begin = begin_->ReadDxf(filer);
   NoteRenamedFrom(old);
@@ -346,9 +363,19 @@ int FcBlock::ReadDxf(FcFiler& filer) {
   }
   // The markers keep the layer the file gives them, as a DWG file's do;
   // one without a layer keeps the current one it was made with.
-  for (FcEntity* marker : {static_cast<FcEntity*>(begin_.get()), static_cast<FcEntity*>(end_.get())}) {
-    if (graph == nullptr || marker->GetLayerName().str().empty()) continue;
-    if (FcLayer* layer = graph->FindOrCreateLayerWhileReading(marker->GetLayerName().str())) marker->SetLayer(layer);
+  for (int i = 0; i < 2; ++i) {
+    FcEntity* marker = markers[i];
+    if (listedOn[i] != nullptr) listedOn[i]->RemoveEntityHandle(listedAs[i]);
+    FcLayer* layer = graph != nullptr && !marker->GetLayerName().str().empty()
+                         ? graph->FindOrCreateLayerWhileReading(marker->GetLayerName().str())
+                         : nullptr;
+    if (layer == nullptr) layer = marker->GetLayer();
+    if (layer == nullptr) continue;
+    if (marker->GetLayer() != layer) {
+      marker->SetLayer(layer);
+    } else {
+      layer->AddEntityHandle(marker);
+    }
   }
   CleanSortEntsTable();
   return kFcStatusOk;
@@ -731,27 +758,7 @@ int FcBlockList::ClearReferenceMarks() {
 }
 
 void FcBlockList::RemoveSelfReferences() {
-  for (int b = 0; b < records_.count; ++b) {
-    FcBlock* block = records_[b];
-    FcEntitySets& entities = block->GetEntities();
-    // Many references name the same few blocks; each is walked once.
-    std::unordered_map<const FcBlock*, bool> reachesBack;
-    for (int i = entities.GetCount() - 1; i >= 0; --i) {
-      const FcBlock* referenced = entities.GetAt(i)->GetReferencedBlock();
-      if (referenced == nullptr) continue;
-      const auto known = reachesBack.find(referenced);
-      const bool cycle = known != reachesBack.end()
-                             ? known->second
-                             : (reachesBack[referenced] = referenced == block || referenced->ReachesBlock(block));
-      if (!cycle) continue;
-      // The reference goes with the sub-entities and the SEQEND after it.
-      for (int k = entities.LastOfSequence(i); k >= i; --k) {
-        FcEntity* entity = entities.RemoveAt(k);
-        if (entity->GetLayer() != nullptr) entity->GetLayer()->RemoveEntityHandle(entity);
-        delete entity;
-      }
-    }
-  }
+  for (int b = 0; b < records_.count; ++b) RemoveReferencesToItself(*records_[b]);
 }
 
 int FcBlockList::WriteDxfBlockRecords(FcFiler& filer) {

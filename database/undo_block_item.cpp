@@ -27,14 +27,40 @@ void FcBlockUndoItm::Capture(const FcBlock& block) {
   for (const FcEntity* copy : block.GetEntities()) copyHandles_.push_back(copy->GetHandle());
 }
 
+namespace {
+
+// A block that leaves the drawing takes its markers and entities off their
+// layers' lists: a handle left there would keep a layer in use for ever.
+void LeaveLayers(const FcBlock& block) {
+  const FcEntity* markers[] = {block.GetBegin(), block.GetEnd()};
+  for (const FcEntity* marker : markers) {
+    if (marker != nullptr && marker->GetLayer() != nullptr) marker->GetLayer()->RemoveEntityHandle(marker);
+  }
+  for (const FcEntity* entity : block.GetEntities()) {
+    if (entity->GetLayer() != nullptr) entity->GetLayer()->RemoveEntityHandle(entity);
+  }
+}
+
+}  // namespace
+
+// The new block's markers were listed on the current layer under handles
+// of their own; they are listed again under the handles they take back.
 void FcBlockUndoItm::RestoreMarkers(FcGraph& graph, FcBlock& block) const {
   FcEntity* markers[] = {block.GetBegin(), block.GetEnd()};
   const FcHandle handles[] = {beginHandle_, endHandle_};
   FcLayer* layer = graph.GetLayerList().FindByHandle(markerLayer_);
   for (int i = 0; i < 2; ++i) {
-    if (markers[i] == nullptr) continue;
-    if (handles[i] != 0) markers[i]->SetHandle(handles[i]);
-    if (layer != nullptr) markers[i]->SetLayer(layer);
+    FcEntity* marker = markers[i];
+    if (marker == nullptr) continue;
+    FcLayer* home = layer != nullptr ? layer : marker->GetLayer();
+    if (marker->GetLayer() != nullptr) marker->GetLayer()->RemoveEntityHandle(marker);
+    if (handles[i] != 0) marker->SetHandle(handles[i]);
+    if (home == nullptr) continue;
+    if (marker->GetLayer() != home) {
+      marker->SetLayer(home);
+    } else {
+      home->AddEntityHandle(marker);
+    }
   }
 }
 
@@ -44,6 +70,8 @@ void FcBlockUndoItm::RecordEntities(const FcEntitySets& entities) {
 }
 
 bool FcBlockUndoItm::Undo(FcGraph& graph) {
+  // Before the entities come back under the same handles to be listed anew.
+  if (const FcBlock* block = graph.GetBlockList().FindByName(blockName_)) LeaveLayers(*block);
   if (mode_ == kBlockUndoReplaced) {
     reference_.Undo(graph);
     entities_.Undo(graph);
@@ -92,6 +120,11 @@ bool FcBlockUndoItm::Redo(FcGraph& graph) {
     entities_.SwapDrawOrder(graph);
     std::erase(members, nullptr);
     graph.RemoveEntities(members);
+    // Leaving the space took them off their layers; in the block they are
+    // still on them.
+    for (FcEntity* member : members) {
+      if (FcLayer* layer = member->GetLayer()) layer->AddEntityHandle(member);
+    }
   }
   std::erase(members, nullptr);
   for (FcEntity* member : members) member->SetBlock(block);

@@ -533,10 +533,9 @@ bool FcInsert::Explode(FcEntitySets& target) {
     for (const FcEntity* entity : block->GetEntities()) {
       FcEntity* clone = entity->TransformedClone(matrix);
       if (clone == nullptr) continue;
-      if (FcLayer* layer = entity->GetLayer()) {
-        clone->SetLayer(layer);
-        layer->AddEntityHandle(clone);
-      }
+      // The layer lists the piece once it enters the drawing under a handle
+      // of its own; listed now, it would stand there under its source's.
+      if (FcLayer* layer = entity->GetLayer()) clone->SetLayer(layer);
       target.Add(clone);
       produced = true;
     }

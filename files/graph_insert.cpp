@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "database/app_id.h"
 #include "database/block.h"
+#include "database/block_cycles.h"
 #include "database/dictionary.h"
 #include "database/entity.h"
 #include "database/graph.h"
@@ -372,8 +373,11 @@ FcBlock* InsertDrawing(FcGraph& graph, const FcGraph& other) {
   // the merged ones.
   if (graph.GetBlockList().IndexOf(block) < oldCount) FinishCopiedBlock(*block, renames);
   // A drawing named like one of this drawing's blocks may refer to that
-  // name: its reference now names the receiving block itself.
-  graph.GetBlockList().RemoveSelfReferences();
+  // name, directly or through a block of this drawing: its reference now
+  // leads back to the receiving block. That reference goes, not the
+  // drawing's own one that closes the loop: blocks the drawing had keep
+  // their entities.
+  RemoveReferencesToItself(*block);
   return block;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/resbuf.h"
@@ -19,6 +20,7 @@
 #include "database/dictionary.h"
 #include "tests/support/annotation_entities.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/layer_listing.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/point_expect.h"
 
@@ -155,6 +157,30 @@ TEST_F(InsertDrawingTest, FileBecomesABlockWithItsTablesMergedByName) {
   EXPECT_EQ(read->GetEntities().GetCount(), PartEntityCount("*Model_Space"));
 }
 
+// The markers and entities of the blocks the insertion made are listed on
+// their layers under the handles they took here, and nothing else is: a
+// drawing read from a file lists what is on its layers the same way.
+TEST_F(InsertDrawingTest, TheLayersListWhatTheInsertedBlocksPutOnThem) {
+  FillTarget(target_);
+  ASSERT_NE(InsertPartFile("part.dxf"), nullptr);
+  FcGraph fromDxf;
+  FcGraph fromDwg;
+  for (const auto& [graph, kind, name] : {std::tuple{&fromDxf, FcFileKind::kAsciiDxf, "merged.dxf"},
+                                          std::tuple{&fromDwg, FcFileKind::kDwg, "merged.dwg"}}) {
+    ASSERT_EQ(SaveDrawing(target_, dir_.path() + name, kind, false, false), FcSaveResult::kDone);
+    ASSERT_EQ(OpenDrawing(*graph, dir_.path() + name, false, nullptr), FcOpenResult::kDone);
+  }
+  for (const FcGraph* graph : {&target_, &fromDxf, &fromDwg}) {
+    SCOPED_TRACE(graph == &target_ ? "inserted" : graph == &fromDxf ? "from DXF" : "from DWG");
+    const FcLayerList& layers = graph->GetLayerList();
+    for (int i = 0; i < layers.GetCount(); ++i) {
+      SCOPED_TRACE(layers.GetAt(i)->GetName());
+      const auto [listed, on] = LayerListedAndOn(*graph, *layers.GetAt(i));
+      EXPECT_EQ(listed, on);
+    }
+  }
+}
+
 TEST_F(InsertDrawingTest, SameDrawingAgainRedefinesItsBlock) {
   FillTarget(target_);
   const FcBlock* first = InsertPartFile("part.dxf");
@@ -180,26 +206,43 @@ TEST_F(InsertDrawingTest, UntitledDrawingBecomesAnAnonymousBlock) {
   EXPECT_EQ(InsertDrawing(target_, part)->GetName(), "*D2");
 }
 
-// A drawing titled DOOR whose model space refers to its own block DOOR,
-// inserted where DOOR exists: the block receiving the drawing would hold a
-// reference to itself, which is left out.
+// A drawing titled DOOR whose model space refers to its own block DOOR, or
+// to its own FRAME where the target's FRAME shows DOOR, inserted where DOOR
+// exists: the block receiving the drawing would reach itself. The
+// reference it received is left out; the target's FRAME keeps its own.
 TEST_F(InsertDrawingTest, ABlockNamedLikeTheDrawingNeverReachesItself) {
-  FcBlock* door = target_.GetBlockList().AddNew();
-  door->SetName("DOOR");
-  FcGraph part;
-  FillPart(part);
-  part.GetBlockList().AddNew()->SetName("DOOR");
-  auto* reference = new FcInsert;
-  part.AddEntity(reference, false);
-  reference->SetBlockName("DOOR");
-  part.GetSysVars().dwgtitled = 1;
-  part.GetSysVars().dwgname = "door.dxf";
+  for (const char* referenced : {"DOOR", "FRAME"}) {
+    SCOPED_TRACE(referenced);
+    FcGraph target;
+    FcBlock* frame = target.GetBlockList().AddNew();
+    frame->SetName("FRAME");
+    FcBlock* door = target.GetBlockList().AddNew();
+    door->SetName("DOOR");
+    target.SetCurrentBlock(frame);
+    target.SetCurrentEntitySet(&frame->GetEntities());
+    auto* shown = new FcInsert;
+    target.AddEntity(shown, false);
+    shown->SetBlockRecord(door);
+    target.SetCurrentBlock(target.GetBlockList().GetAt(0));
+    target.SetCurrentEntitySet(&target.GetBlockList().GetAt(0)->GetEntities());
+    FcGraph part;
+    FillPart(part);
+    part.GetBlockList().AddNew()->SetName("DOOR");
+    part.GetBlockList().AddNew()->SetName("FRAME");
+    auto* reference = new FcInsert;
+    part.AddEntity(reference, false);
+    reference->SetBlockName(referenced);
+    part.GetSysVars().dwgtitled = 1;
+    part.GetSysVars().dwgname = "door.dxf";
 
-  const FcBlock* block = InsertDrawing(target_, part);
-  ASSERT_EQ(block, door);
-  EXPECT_FALSE(block->ReachesBlock(block));
-  for (const FcEntity* entity : block->GetEntities()) EXPECT_NE(entity->GetReferencedBlock(), block);
-  EXPECT_EQ(block->GetEntities().GetCount(), PartEntityCount("*Model_Space"));
+    const FcBlock* block = InsertDrawing(target, part);
+    ASSERT_EQ(block, door);
+    EXPECT_FALSE(block->ReachesBlock(block));
+    for (const FcEntity* entity : block->GetEntities()) EXPECT_NE(entity->GetReferencedBlock(), block);
+    EXPECT_EQ(block->GetEntities().GetCount(), PartEntityCount("*Model_Space"));
+    ASSERT_EQ(frame->GetEntities().GetCount(), 1);
+    EXPECT_EQ(frame->GetEntities().GetAt(0)->GetReferencedBlock(), door);
+  }
 }
 
 // An anonymous block is a part of its own drawing, whatever its name: the

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "tests/support/command_script.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/drawn_count.h"
+#include "tests/support/layer_listing.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/temp_dir.h"
 
@@ -89,12 +93,39 @@ class BlockCommandsTest : public CommandScriptTest {
     return dialog.OnOK(message) ? CModalDialog::kOk : CModalDialog::kCancel;
   }
 
+  // The block dialog run on every entity of the drawing, with the name and
+  // mode.
+  bool DefineInDialog(const std::string& name, int mode) {
+    dialogs_.Answer<CBlkDefDlg>([](CBlkDefDlg&) { return CBlkDefDlg::kSelectObjects; });
+    dialogs_.Answer<CBlkDefDlg>([name, mode](CBlkDefDlg& dialog) {
+      dialog.m_strName = name;
+      dialog.m_nMode = mode;
+      return PressOk(dialog);
+    });
+    return script_.Run({"block", "all", ""});
+  }
+
   std::vector<std::string> MessageBoxes() {
     std::vector<std::string> texts;
     for (const RecordingFrameLink::Call& call : script_.Printed().Calls()) {
       if (call.message == FrameMessage::kMessageBox) texts.push_back(call.text);
     }
     return texts;
+  }
+
+  std::pair<std::multiset<FcHandle>, std::multiset<FcHandle>> ListedAndOn(const std::string& layerName) {
+    return script_.OnWindowThread([this, layerName] {
+      const FcGraph& graph = script_.Drawing();
+      return LayerListedAndOn(graph, *graph.GetLayerList().FindByName(layerName));
+    });
+  }
+
+  // New entities and blocks go on the layer Doors.
+  void DrawOnDoors() {
+    script_.OnWindowThread([this] {
+      FcGraph& graph = script_.Drawing();
+      return graph.SetCurrentLayer(graph.FindOrCreateLayer("Doors")->GetName()) != nullptr;
+    });
   }
 
   ScriptedDialogs dialogs_;
@@ -436,16 +467,7 @@ TEST_F(BlockCommandsTest, TheBlockDialogPicksItsObjectsAndBaseAndConvertsThemInt
 
 TEST_F(BlockCommandsTest, TheBlockDialogKeepsOrDeletesTheSelectionByItsMode) {
   DrawDoor();
-  const auto defineWith = [this](const std::string& name, int mode) {
-    dialogs_.Answer<CBlkDefDlg>([](CBlkDefDlg&) { return CBlkDefDlg::kSelectObjects; });
-    dialogs_.Answer<CBlkDefDlg>([name, mode](CBlkDefDlg& dialog) {
-      dialog.m_strName = name;
-      dialog.m_nMode = mode;
-      return PressOk(dialog);
-    });
-    return script_.Run({"block", "all", ""});
-  };
-  ASSERT_TRUE(defineWith("KEPT", CBlkDefDlg::kRemain));
+  ASSERT_TRUE(DefineInDialog("KEPT", CBlkDefDlg::kRemain));
   EXPECT_EQ(BlockEntityCount("KEPT"), 2);
   EXPECT_EQ(ModelSpaceCount(), 2);
   // The copies in the block are entities of their own.
@@ -462,7 +484,7 @@ TEST_F(BlockCommandsTest, TheBlockDialogKeepsOrDeletesTheSelectionByItsMode) {
   // The next dialog offers the mode chosen last.
   EXPECT_EQ(CBlkDefDlg().m_nMode, CBlkDefDlg::kRemain);
 
-  ASSERT_TRUE(defineWith("GONE", CBlkDefDlg::kDelete));
+  ASSERT_TRUE(DefineInDialog("GONE", CBlkDefDlg::kDelete));
   EXPECT_EQ(BlockEntityCount("GONE"), 2);
   EXPECT_EQ(ModelSpaceCount(), 0);
   EXPECT_TRUE(EntitiesOf<FcInsert>().empty());
@@ -509,6 +531,36 @@ TEST_F(BlockCommandsTest, RedoOfTheBlockDialogGivesBackTheDrawingTheCommandMade)
   std::vector<std::string> kinds;
   for (const FcEntity* entity : *opened.GetCurrentEntitySet()) kinds.push_back(entity->GetRecordName());
   EXPECT_EQ(kinds, (std::vector<std::string>{"INSERT", "ATTRIB", "SEQEND"}));
+}
+
+// A layer lists the handles of what is on it, which decides whether Purge
+// and the layer dialog may delete it: a block made, undone and made again
+// leaves its layer listing exactly its markers and entities and what stays
+// in the drawing, not the handles of objects gone or the same one twice.
+TEST_F(BlockCommandsTest, TheLayersOfABlockListWhatIsOnThemThroughUndoAndRedo) {
+  DrawOnDoors();
+  const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
+      {"typed",
+       [this] {
+         return script_.Run({"-block", "TYPED", "0,0", "all", ""});
+       }},
+      {"remain", [this] { return DefineInDialog("KEPT", CBlkDefDlg::kRemain); }},
+      {"delete", [this] { return DefineInDialog("GONE", CBlkDefDlg::kDelete); }},
+      {"convert", [this] { return DefineInDialog("SHOWN", CBlkDefDlg::kConvertIntoBlock); }},
+  };
+  for (const auto& [name, define] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(script_.Run({"erase", "all", ""}));
+    DrawDoor();
+    const auto before = ListedAndOn("Doors");
+    ASSERT_TRUE(define());
+    const auto made = ListedAndOn("Doors");
+    EXPECT_EQ(made.first, made.second);
+    ASSERT_TRUE(script_.Run({"undo"}));
+    EXPECT_EQ(ListedAndOn("Doors"), before);
+    ASSERT_TRUE(script_.Run({"redo"}));
+    EXPECT_EQ(ListedAndOn("Doors"), made);
+  }
 }
 
 TEST_F(BlockCommandsTest, ACancelledSelectionPassLeavesTheBlockDialogRefusingOk) {
@@ -593,6 +645,22 @@ TEST_F(BlockCommandsTest, TheInsertDialogExplodesIntoThePiecesOrLeavesThePlacing
   EXPECT_DOUBLE_EQ(inserts[0]->GetXScale(), 1.0);
   EXPECT_EQ(CInsertBlkDlg().m_bOnScreen, 1);
   EXPECT_EQ(UndoNames(), (std::vector<std::string>{"-Block", "Insert", "Insert"}));
+}
+
+// Each piece is listed on its layer once, under its own handle, and Undo
+// leaves the layer listing only what stays on it.
+TEST_F(BlockCommandsTest, TheExplodedPiecesAreListedOnTheirLayerOnce) {
+  DrawOnDoors();
+  DrawDoor();
+  ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
+  AnswerExplodedInsertion("DOOR");
+  ASSERT_TRUE(script_.Run({"insert"}));
+  ASSERT_EQ(ModelSpaceCount(), 2);
+  const auto exploded = ListedAndOn("Doors");
+  EXPECT_EQ(exploded.first, exploded.second);
+  ASSERT_TRUE(script_.Run({"undo"}));
+  const auto undone = ListedAndOn("Doors");
+  EXPECT_EQ(undone.first, undone.second);
 }
 
 // A paint takes as long as the drawing is big: the pieces of an exploded

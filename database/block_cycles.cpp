@@ -1,0 +1,29 @@
+#include "database/block_cycles.h"
+
+#include <unordered_map>
+
+#include "database/block.h"
+#include "database/entity.h"
+#include "database/entity_sets.h"
+#include "database/layer.h"
+
+void RemoveReferencesToItself(FcBlock& block) {
+  FcEntitySets& entities = block.GetEntities();
+  // Many references name the same few blocks; each is walked once.
+  std::unordered_map<const FcBlock*, bool> reachesBack;
+  for (int i = entities.GetCount() - 1; i >= 0; --i) {
+    const FcBlock* referenced = entities.GetAt(i)->GetReferencedBlock();
+    if (referenced == nullptr) continue;
+    const auto known = reachesBack.find(referenced);
+    const bool cycle = known != reachesBack.end()
+                           ? known->second
+                           : (reachesBack[referenced] = referenced == &block || referenced->ReachesBlock(&block));
+    if (!cycle) continue;
+    // The reference goes with the sub-entities and the SEQEND after it.
+    for (int k = entities.LastOfSequence(i); k >= i; --k) {
+      FcEntity* entity = entities.RemoveAt(k);
+      if (entity->GetLayer() != nullptr) entity->GetLayer()->RemoveEntityHandle(entity);
+      delete entity;
+    }
+  }
+}
