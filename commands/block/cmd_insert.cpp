@@ -94,7 +94,8 @@ FcBlock* AskForBlock(FcGraph& graph) {
       block = InsertDrawingAsBlock(graph, ShownText(graph, name), declined);
       if (declined) return nullptr;
     }
-    if (block == nullptr) {
+    // A space's reference would hold itself and draw itself over and over.
+    if (block == nullptr || block->IsSpaceBlock()) {
       PrintMessage("Invalid block name! Please type ? for a list of block names.");
       continue;
     }

@@ -7,6 +7,7 @@
 
 #include "commands/command_support.h"
 #include "commands/draw/polyline_to_spline.h"
+#include "commands/modify/entity_pieces.h"
 #include "core/resbuf.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
@@ -64,8 +65,8 @@ int ConvertPolylinesToSplines() {
     FcSPline* added = spline.release();
     graph->AddEntity(added, false);
     // The spline stands where the polyline stood, on its layer, in its
-    // linetype and colour.
-    added->CopyProperties(source);
+    // linetype, colour and lineweight.
+    TakePropertiesOf(*added, *source);
     item->Record(kUndoCreated, added);
     splines.Add(added);
     sources.Add(source);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commands/hatch/hatch_commands.h"
+#include "commands/modify/entity_pieces.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
@@ -21,8 +22,7 @@ void ArcToCircle(FcGraph& graph, FcArc* arc, FcEntSetsUndoItem& item) {
   if (circle == nullptr) return;
   circle->SetCenter(arc->GetCenter());
   circle->SetRadius(arc->GetRadius());
-  circle->CopyProperties(arc);
-  circle->SetLineweight(arc->GetLineweight());
+  TakePropertiesOf(*circle, *arc);
   graph.TakeHandle(*circle);
   graph.AddEntityKeepLayer(circle);
   item.Record(kUndoErased, arc);

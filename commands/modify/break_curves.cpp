@@ -94,7 +94,7 @@ void BreakCircle(FcCircle& circle, const BreakPoints& at) {
   if (IsEqual(a1, a2)) return;
   std::unique_ptr<FcArc> arc(NewEntityOrReport<FcArc>());
   if (!arc) return;
-  arc->CopyProperties(&circle);
+  TakePropertiesOf(*arc, circle);
   arc->SetCenter(circle.GetCenter());
   arc->SetRadius(circle.GetRadius());
   arc->SetStartAngle(a2);

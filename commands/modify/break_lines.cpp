@@ -118,7 +118,7 @@ void BreakRay(FcRay& ray, const BreakPoints& at) {
   const FcPoint2d nearer = f1Nearer ? f1 : f2;
   std::unique_ptr<FcLine> line(NewEntityOrReport<FcLine>());
   if (!line) return;
-  line->CopyProperties(&ray);
+  TakePropertiesOf(*line, ray);
   line->SetStartPoint(base);
   line->SetEndPoint(nearer);
   ray.SetBasePoint(IsSamePoint(f1, f2) ? f1 : f1Nearer ? f2 : f1);
@@ -136,7 +136,7 @@ void BreakXLine(FcXLine& line, const BreakPoints& at) {
                                     std::unique_ptr<FcRay>(NewEntityOrReport<FcRay>())};
   if (!rays[0] || !rays[1]) return;
   const FcPoint2d back{-d.x, -d.y};
-  for (auto& ray : rays) ray->CopyProperties(&line);
+  for (auto& ray : rays) TakePropertiesOf(*ray, line);
   rays[0]->SetBasePoint(low);
   rays[0]->SetDirection(onePoint ? d : back);
   rays[1]->SetBasePoint(high);

@@ -1,6 +1,7 @@
 #include "commands/modify/corner_trims.h"
 
 #include "commands/command_support.h"
+#include "commands/modify/entity_pieces.h"
 #include "commands/modify/polyline_corners.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
@@ -20,7 +21,7 @@ double Dot(const FcPoint2d& a, const FcPoint2d& b) { return a.x * b.x + a.y * b.
 // has its properties; both recorded so that Undo brings the old one back.
 void ReplaceEntity(FcEntity& old, FcEntity* replacement, FcEntSetsUndoItem& item, FcGraph& graph) {
   if (replacement == nullptr) return;
-  replacement->CopyProperties(&old);
+  TakePropertiesOf(*replacement, old);
   graph.AddEntityKeepLayer(replacement);
   item.Record(kUndoCreated, replacement);
   item.Record(kUndoErased, &old);

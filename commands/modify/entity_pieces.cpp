@@ -3,6 +3,11 @@
 #include "database/graph.h"
 #include "database/undo_items.h"
 
+void TakePropertiesOf(FcEntity& piece, const FcEntity& source) {
+  piece.CopyProperties(&source);
+  piece.SetLineweight(source.GetLineweight());
+}
+
 void AddNewPiece(FcGraph& graph, FcEntSetsUndoItem& undo, FcEntity* piece) {
   if (piece == nullptr) return;
   graph.AddEntityKeepLayer(piece);

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "commands/command_support.h"
+#include "commands/modify/entity_pieces.h"
 #include "commands/modify/extend_operations.h"
 #include "core/extend_edge_list.h"
 #include "core/geometry_basics.h"
@@ -22,7 +23,7 @@ void CloseArc(FcArc& arc, const EdgePick& pick) {
   if (!circle) return;
   circle->SetCenter(arc.GetCenter());
   circle->SetRadius(arc.GetRadius());
-  circle->CopyProperties(&arc);
+  TakePropertiesOf(*circle, arc);
   TakeOutErased(pick.graph, pick.undo, arc);
   delete &arc;
   FcCircle* added = circle.release();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "commands/modify/entity_pieces.h"
 #include "core/geometry_basics.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
@@ -16,8 +17,7 @@ namespace {
 FcPolyline* NewPolylineLike(const FcEntity& source) {
   auto* polyline = new (std::nothrow) FcPolyline;
   if (polyline == nullptr) return nullptr;
-  polyline->CopyProperties(&source);
-  polyline->SetLineweight(source.GetLineweight());
+  TakePropertiesOf(*polyline, source);
   return polyline;
 }
 

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "commands/command_support.h"
+#include "commands/modify/entity_pieces.h"
 #include "commands/modify/trim_operations.h"
 #include "core/extend_edge_list.h"
 #include "core/geometry_basics.h"
@@ -28,7 +29,7 @@ void TrimCircle(FcCircle& circle, const EdgePick& pick) {
   if (hi - lo <= kTolerance) return;
   std::unique_ptr<FcArc> arc(NewEntityOrReport<FcArc>());
   if (!arc) return;
-  arc->CopyProperties(&circle);
+  TakePropertiesOf(*arc, circle);
   arc->SetCenter(circle.GetCenter());
   arc->SetRadius(circle.GetRadius());
   TakeOutErased(pick.graph, pick.undo, circle);

@@ -2,6 +2,7 @@
 #include <new>
 
 #include "commands/command_support.h"
+#include "commands/modify/entity_pieces.h"
 #include "commands/modify/crossing_sides.h"
 #include "commands/modify/trim_operations.h"
 #include "core/extend_edge_list.h"
@@ -21,7 +22,7 @@ FcPoint2d Minus(const FcPoint2d& a, const FcPoint2d& b) { return {a.x - b.x, a.y
 FcLine* NewLineLike(const FcEntity& model, const FcPoint2d& start, const FcPoint2d& end) {
   FcLine* line = NewEntityOrReport<FcLine>();
   if (line == nullptr) return nullptr;
-  line->CopyProperties(&model);
+  TakePropertiesOf(*line, model);
   line->SetStartPoint(start);
   line->SetEndPoint(end);
   return line;
@@ -120,7 +121,7 @@ void TrimXLine(FcXLine& line, const EdgePick& pick) {
     if (!has[i]) continue;
     rays[i].reset(NewEntityOrReport<FcRay>());
     if (!rays[i]) return;
-    rays[i]->CopyProperties(&line);
+    TakePropertiesOf(*rays[i], line);
     rays[i]->SetBasePoint(at[i]);
     rays[i]->SetDirection(i == 0 ? away : FcPoint2d{-away.x, -away.y});
   }

@@ -197,10 +197,11 @@ TEST_F(BlockCommandsTest, InsertPlacesAReferenceAtTheAnsweredPointScalesAndAngle
     script_.Drawing().GetSysVars().luprec = 2;
     return 0;
   });
-  ASSERT_TRUE(script_.Run({"-insert", "NOPE", "door", "5,6", "2.5", "", "90"}));
+  // A space is no block to insert: its reference would hold itself.
+  ASSERT_TRUE(script_.Run({"-insert", "NOPE", "*Model_Space", "door", "5,6", "2.5", "", "90"}));
   EXPECT_EQ(LastPrinted(), "Invalid block name! Please type ? for a list of block names.");
   const std::vector<std::string> prompts = script_.Frame().Prompts();
-  EXPECT_EQ(std::count(prompts.begin(), prompts.end(), "Block name or ? <DOOR>"), 2);
+  EXPECT_EQ(std::count(prompts.begin(), prompts.end(), "Block name or ? <DOOR>"), 3);
   EXPECT_NE(std::find(prompts.begin(), prompts.end(), "Y Scale<2.50>"), prompts.end());
   const std::vector<const FcInsert*> inserts = EntitiesOf<FcInsert>();
   ASSERT_EQ(inserts.size(), 1u);

@@ -171,4 +171,41 @@ TEST_F(LineweightCopiesTest, EntitiesMadeInPlaceOfOthersKeepTheirLineweight) {
   }
 }
 
+// The pieces Trim and Break leave of a circle, a line or a construction
+// line keep its lineweight, whichever kind they are.
+TEST_F(LineweightCopiesTest, PiecesLeftByTrimAndBreakKeepTheirLineweight) {
+  const struct {
+    const char* name;
+    std::vector<std::vector<std::string>> draw;
+    std::vector<std::string> edit;
+    std::size_t pieces;
+  } cases[] = {
+      {"Trim a circle",
+       {{"circle", "100,100", "20"}, {"line", "60,100", "140,100", ""}},
+       {"trim", "65,100", "", "100,120", ""},
+       2},
+      {"Trim the middle of a line",
+       {{"line", "0,0", "100,0", ""}, {"line", "40,-10", "40,10", ""}, {"line", "60,-10", "60,10", ""}},
+       {"trim", "40,5", "60,5", "", "50,0", ""},
+       4},
+      {"Break a circle", {{"circle", "100,100", "20"}}, {"break", "120,100", "100,120"}, 1},
+      {"Break a construction line", {{"xline", "0,0", "10,0", ""}}, {"break", "5,0", "8,0"}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::vector<std::string>& command : c.draw) {
+      ASSERT_TRUE(RunScript(script_, command[0], {command.begin() + 1, command.end()})) << command[0];
+    }
+    script_.OnWindowThread([this] {
+      for (FcEntity* entity : *script_.Drawing().GetCurrentEntitySet()) entity->SetLineweight(50);
+      return 0;
+    });
+    ASSERT_TRUE(RunScript(script_, c.edit[0], {c.edit.begin() + 1, c.edit.end()}));
+    const std::vector<const FcEntity*> left = EntitiesOf<FcEntity>();
+    EXPECT_EQ(left.size(), c.pieces);
+    for (const FcEntity* piece : left) EXPECT_EQ(piece->GetLineweight(), 50) << piece->GetRecordName();
+    ASSERT_TRUE(script_.Run({"erase", "all", ""}));
+  }
+}
+
 }  // namespace
