@@ -74,6 +74,27 @@ void FcMLineStyle::AddElement(std::int16_t colour, std::int16_t linetype, double
   elements_.push_back({colour, linetype, offset});
 }
 
+bool FcMLineStyle::UsesLinetype(int index) const {
+  return std::any_of(elements_.begin(), elements_.end(),
+                     [index](const FcMLineElement& element) { return element.linetype == index; });
+}
+
+void FcMLineStyle::LinetypeRemovedAt(int index) {
+  for (FcMLineElement& element : elements_) {
+    if (element.linetype > index && element.linetype != kByLayerLinetype) --element.linetype;
+  }
+}
+
+std::vector<FcMLineStyle*> MlineStylesOf(const FcGraph& graph) {
+  std::vector<FcMLineStyle*> styles;
+  const auto* dictionary = dynamic_cast<const FcDictionary*>(graph.GetNamedObjects().GetAt("ACAD_MLINESTYLE"));
+  if (dictionary == nullptr) return styles;
+  for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
+    if (auto* style = dynamic_cast<FcMLineStyle*>(dictionary->GetEntry(i).object)) styles.push_back(style);
+  }
+  return styles;
+}
+
 void FcMLineStyle::SetStandard() {
   name = "STANDARD";
   flags = 0;
