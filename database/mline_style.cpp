@@ -40,6 +40,14 @@ std::int16_t LinetypeIndexOf(const FcGraph* graph, std::string_view name) {
   return FcMLineStyle::kByLayerLinetype;
 }
 
+// A DWG file orders the linetype table as its reader will, which a table
+// read from DXF need not follow: the element names its linetype by the
+// place the reader will give it.
+std::int16_t DwgLinetypeIndex(const FcGraph* graph, std::int16_t index) {
+  if (graph == nullptr || index == FcMLineStyle::kByLayerLinetype) return index;
+  return static_cast<std::int16_t>(graph->GetLinetypeList().DwgOrderIndex(index));
+}
+
 // The element being read from DXF and which of its groups have come.
 struct ElementReading {
   FcMLineElement element;
@@ -228,7 +236,7 @@ int FcMLineStyle::WriteDwg(FcFilerDwg& filer) {
     const FcMLineElement& element = elements_[static_cast<std::size_t>(i)];
     filer.WriteBitDouble(element.offset);
     filer.WriteBitShort(element.colour);
-    filer.WriteBitShort(element.linetype);
+    filer.WriteBitShort(DwgLinetypeIndex(filer.GetGraph(), element.linetype));
   }
   WriteDwgOwnerHandles(*this, filer, FcDictionary::kRelativeOwnerCode);
   EndDwgObject(filer);
