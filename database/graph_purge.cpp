@@ -1,13 +1,19 @@
 #include "database/graph.h"
 
+#include <vector>
+
+#include "database/mline_style.h"
+
 namespace {
 
-bool TableHolds(const FcSymbolList& table, const FcObject* record) {
+int IndexOf(const FcSymbolList& table, const FcObject* record) {
   for (int i = 0; i < table.GetCount(); ++i) {
-    if (table.GetRecordAt(i) == record) return true;
+    if (table.GetRecordAt(i) == record) return i;
   }
-  return false;
+  return -1;
 }
+
+bool TableHolds(const FcSymbolList& table, const FcObject* record) { return IndexOf(table, record) >= 0; }
 
 FcObject* FirstRecord(const FcSymbolList& table) { return table.GetCount() > 0 ? table.GetRecordAt(0) : nullptr; }
 
@@ -35,7 +41,15 @@ void FcGraph::PurgeLinetype(FcLineType* linetype) {
   // Layers are not among what the reference marks look at, and a layer
   // left naming a deleted linetype would draw and save wrongly.
   if (AnyLayerUses(layers_, linetype->GetHandle())) return;
+  // Multiline styles name their linetypes by place in the table, so the
+  // ones after a purged linetype move down with it.
+  const int index = IndexOf(linetypes_, linetypes_.FindByName(linetype->GetName()));
+  const std::vector<FcMLineStyle*> mlineStyles = MlineStylesOf(*this);
+  for (const FcMLineStyle* style : mlineStyles) {
+    if (style->UsesLinetype(index)) return;
+  }
   linetypes_.RemoveByName(linetype->GetName());
+  for (FcMLineStyle* style : mlineStyles) style->LinetypeRemovedAt(index);
   if (IsLinetypeMarker(currentLinetype_) || TableHolds(linetypes_, currentLinetype_)) return;
   // The first record is normally "ByLayer", which stands for the null
   // pointer rather than for itself.

@@ -5,6 +5,7 @@
 #include "core/resbuf.h"
 #include "database/app_id.h"
 #include "database/block.h"
+#include "database/block_markers.h"
 #include "database/dim_style.h"
 #include "database/extended_data.h"
 #include "database/graph.h"
@@ -60,6 +61,11 @@ void PurgeBlock(FcGraph& graph, FcBlock* block) {
   const std::string name = block->GetName();
   if (IsSpaceBlockName(name)) return;
   block->DeleteEntities();
+  // The markers go with the block: a layer listing them would never be
+  // empty enough to purge.
+  for (FcEntity* marker : {static_cast<FcEntity*>(block->GetBegin()), static_cast<FcEntity*>(block->GetEnd())}) {
+    if (marker != nullptr && marker->GetLayer() != nullptr) marker->GetLayer()->RemoveEntityHandle(marker);
+  }
   graph.GetBlockList().RemoveByName(name);
 }
 

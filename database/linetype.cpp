@@ -1,5 +1,6 @@
 #include "database/linetype.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -354,6 +355,26 @@ FcLineType* FcLinetypeList::FirstOfKind(std::uint8_t kind) const {
   return nullptr;
 }
 
+std::vector<FcLineType*> FcLinetypeList::DwgOrder() const {
+  FcLineType* byLayer = FirstOfKind(FcLineType::kKindByLayer);
+  FcLineType* byBlock = FirstOfKind(FcLineType::kKindByBlock);
+  std::vector<FcLineType*> records;
+  for (FcLineType* first : {byLayer, byBlock}) {
+    if (first != nullptr) records.push_back(first);
+  }
+  for (int i = 0; i < GetCount(); ++i) {
+    if (GetAt(i) != byLayer && GetAt(i) != byBlock) records.push_back(GetAt(i));
+  }
+  return records;
+}
+
+int FcLinetypeList::DwgOrderIndex(int index) const {
+  if (index < 0 || index >= GetCount()) return index;
+  const std::vector<FcLineType*> records = DwgOrder();
+  const auto place = std::find(records.begin(), records.end(), GetAt(index));
+  return place != records.end() ? static_cast<int>(place - records.begin()) : index;
+}
+
 int FcLinetypeList::WriteDwg(FcFilerDwg& filer) {
   // The control object names "ByLayer" and "ByBlock" apart from its
   // entries, and the reader names the records by that place. A table read
@@ -371,12 +392,7 @@ int FcLinetypeList::WriteDwg(FcFilerDwg& filer) {
   EndDwgObject(filer);
   // The records go in the order the reader makes them, the two the control
   // object names apart first, so that the file read back writes the same.
-  std::vector<FcLineType*> records = {byLayer, byBlock};
-  for (int i = 0; i < GetCount(); ++i) {
-    if (GetAt(i) != byLayer && GetAt(i) != byBlock) records.push_back(GetAt(i));
-  }
-  for (FcLineType* record : records) {
-    if (record == nullptr) continue;
+  for (FcLineType* record : DwgOrder()) {
     record->WriteDwg(filer);
     filer.StepProgress(1);
   }

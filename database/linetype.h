@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/handle.h"
 #include "database/fixed_text.h"
@@ -103,6 +104,12 @@ class FcLinetypeList : public FcSymbolList {
   // The first record of the kind (FcLineType::kKindByLayer, ...); null for
   // none.
   FcLineType* FirstOfKind(std::uint8_t kind) const;
+  // The records in the order a DWG file holds them and its reader makes
+  // them: "ByLayer" and "ByBlock" first, then the others in table order.
+  std::vector<FcLineType*> DwgOrder() const;
+  // The place that DWG order gives the record at the index; the index
+  // itself when it names no record.
+  int DwgOrderIndex(int index) const;
   // The first linetype of that name, ASCII case ignored.
   FcLineType* FindByName(std::string_view name) const { return static_cast<FcLineType*>(FindByNameNoCase(name)); }
 

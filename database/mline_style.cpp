@@ -40,6 +40,14 @@ std::int16_t LinetypeIndexOf(const FcGraph* graph, std::string_view name) {
   return FcMLineStyle::kByLayerLinetype;
 }
 
+// A DWG file orders the linetype table as its reader will, which a table
+// read from DXF need not follow: the element names its linetype by the
+// place the reader will give it.
+std::int16_t DwgLinetypeIndex(const FcGraph* graph, std::int16_t index) {
+  if (graph == nullptr || index == FcMLineStyle::kByLayerLinetype) return index;
+  return static_cast<std::int16_t>(graph->GetLinetypeList().DwgOrderIndex(index));
+}
+
 // The element being read from DXF and which of its groups have come.
 struct ElementReading {
   FcMLineElement element;
@@ -72,6 +80,27 @@ void FcMLineStyle::GrowElements(int n) {
 void FcMLineStyle::AddElement(std::int16_t colour, std::int16_t linetype, double offset) {
   GrowElements(1);
   elements_.push_back({colour, linetype, offset});
+}
+
+bool FcMLineStyle::UsesLinetype(int index) const {
+  return std::any_of(elements_.begin(), elements_.end(),
+                     [index](const FcMLineElement& element) { return element.linetype == index; });
+}
+
+void FcMLineStyle::LinetypeRemovedAt(int index) {
+  for (FcMLineElement& element : elements_) {
+    if (element.linetype > index && element.linetype != kByLayerLinetype) --element.linetype;
+  }
+}
+
+std::vector<FcMLineStyle*> MlineStylesOf(const FcGraph& graph) {
+  std::vector<FcMLineStyle*> styles;
+  const auto* dictionary = dynamic_cast<const FcDictionary*>(graph.GetNamedObjects().GetAt("ACAD_MLINESTYLE"));
+  if (dictionary == nullptr) return styles;
+  for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
+    if (auto* style = dynamic_cast<FcMLineStyle*>(dictionary->GetEntry(i).object)) styles.push_back(style);
+  }
+  return styles;
 }
 
 void FcMLineStyle::SetStandard() {
@@ -207,7 +236,7 @@ int FcMLineStyle::WriteDwg(FcFilerDwg& filer) {
     const FcMLineElement& element = elements_[static_cast<std::size_t>(i)];
     filer.WriteBitDouble(element.offset);
     filer.WriteBitShort(element.colour);
-    filer.WriteBitShort(element.linetype);
+    filer.WriteBitShort(DwgLinetypeIndex(filer.GetGraph(), element.linetype));
   }
   WriteDwgOwnerHandles(*this, filer, FcDictionary::kRelativeOwnerCode);
   EndDwgObject(filer);

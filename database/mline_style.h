@@ -10,6 +10,8 @@
 #include "database/fixed_text.h"
 #include "database/object.h"
 
+class FcGraph;
+
 // One parallel element of a multiline style.
 struct FcMLineElement {
   std::int16_t colour = 0;    // 256 = by layer
@@ -53,6 +55,12 @@ class FcMLineStyle : public FcObject {
   const FcMLineElement& GetElement(int index) const {
     return elements_[static_cast<std::size_t>(index)];
   }
+  // True when an element draws with the linetype at that index of the
+  // drawing's table.
+  bool UsesLinetype(int index) const;
+  // After the linetype at that index has left the table: the elements keep
+  // the linetypes they had, which now stand one place lower.
+  void LinetypeRemovedAt(int index);
   const std::string& GetDescription() const { return description_; }
   // Cut to 255 characters.
   void SetDescription(std::string_view text);
@@ -70,3 +78,6 @@ class FcMLineStyle : public FcObject {
   std::vector<FcMLineElement> elements_;
   int capacity_ = 0;
 };
+
+// The multiline styles the drawing keeps under "ACAD_MLINESTYLE".
+std::vector<FcMLineStyle*> MlineStylesOf(const FcGraph& graph);

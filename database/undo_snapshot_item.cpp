@@ -17,23 +17,35 @@ namespace {
 constexpr int kMaxFallbackNames = 10000;
 
 // What a snapshot must not change: saving renames a drawing and marks it
-// saved, opening gives it the file's name.
+// saved, opening gives it the file's name. Nor does it change what the
+// opened file held that the drawing could not keep, which the snapshot
+// does not hold: a drawing that forgot it would purge, on its next save,
+// the anonymous blocks those records may use.
 struct DrawingIdentity {
-  explicit DrawingIdentity(const FcSystemVar& vars)
-      : name(vars.dwgname.str()), prefix(vars.dwgprefix.str()), titled(vars.dwgtitled),
-        modified(vars.Modified != 0 ? 1 : 0) {}
+  explicit DrawingIdentity(const FcGraph& graph)
+      : name(graph.GetSysVars().dwgname.str()),
+        prefix(graph.GetSysVars().dwgprefix.str()),
+        titled(graph.GetSysVars().dwgtitled),
+        modified(graph.GetSysVars().Modified != 0 ? 1 : 0),
+        skipped(graph.GetSkippedRecords()),
+        repaired(graph.GetRepairedValues()) {}
 
-  void Restore(FcSystemVar& vars) const {
+  void Restore(FcGraph& graph) const {
+    FcSystemVar& vars = graph.GetSysVars();
     vars.SetDwgName(name);
     vars.SetDwgPrefix(prefix);
     vars.dwgtitled = titled;
     vars.Modified = modified;
+    graph.SetSkippedRecords(skipped);
+    graph.SetRepairedValues(repaired);
   }
 
   std::string name;
   std::string prefix;
   short titled;
   short modified;
+  FcSkippedRecords skipped;
+  FcSkippedRecords repaired;
 };
 
 // "temp<N>.sv$" in the program directory: the first name that can be
@@ -77,11 +89,10 @@ FcCombGraphUndoItem::~FcCombGraphUndoItem() {
 }
 
 bool FcCombGraphUndoItem::Backup(FcGraph& graph) {
-  FcSystemVar& vars = graph.GetSysVars();
-  const DrawingIdentity identity(vars);
+  const DrawingIdentity identity(graph);
   PrintMessage("Backup current graph for undo");
   const bool saved = !fileName_.empty() && SaveGraphSnapshot(graph, fileName_);
-  identity.Restore(vars);
+  identity.Restore(graph);
   return saved;
 }
 
@@ -90,8 +101,7 @@ bool FcCombGraphUndoItem::Backup(FcGraph& graph) {
 // item's file as they were.
 bool FcCombGraphUndoItem::Undo(FcGraph& graph) {
   if (fileName_.empty()) return false;
-  FcSystemVar& vars = graph.GetSysVars();
-  const DrawingIdentity identity(vars);
+  const DrawingIdentity identity(graph);
   const std::string fresh = CreateUndoSnapshotFile();
   if (fresh.empty()) return false;
   bool done = SaveGraphSnapshot(graph, fresh);
@@ -104,6 +114,6 @@ bool FcCombGraphUndoItem::Undo(FcGraph& graph) {
   } else {
     RemoveTempFile(fresh);
   }
-  identity.Restore(vars);
+  identity.Restore(graph);
   return done;
 }

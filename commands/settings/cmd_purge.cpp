@@ -10,6 +10,7 @@
 #include "database/dim_style.h"
 #include "database/graph.h"
 #include "database/graph_references.h"
+#include "database/mline_style.h"
 #include "database/shown_text.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
@@ -17,19 +18,22 @@
 
 namespace {
 
-// The entities' marks, and the table records that use other records: a
-// layer its linetype, a dimension style its text style and arrow blocks,
-// whether or not a dimension uses the style. A record left
-// behind pointing at a purged one would draw wrongly and make a file that
-// does not read back.
+// The entities' marks, and the records that use other records: a layer
+// or a multiline style its linetypes, a dimension style its text style
+// and arrow blocks, whether or not a dimension uses the style. A record
+// left behind pointing at a purged one would draw wrongly and make a file
+// that does not read back.
 void MarkPurgeReferences(FcGraph& graph) {
   MarkReferences(graph, nullptr);
   const FcLayerList& layers = graph.GetLayerList();
   FcLinetypeList& linetypes = graph.GetLinetypeList();
+  const std::vector<FcMLineStyle*> mlineStyles = MlineStylesOf(graph);
   for (int i = 0; i < linetypes.GetCount(); ++i) {
     FcLineType* linetype = linetypes.GetAt(i);
     for (int j = 0; j < layers.GetCount() && linetype->IsUnreferenced(); ++j)
       if (layers.GetAt(j)->GetLinetypeHandle() == linetype->GetHandle()) linetype->SetUnreferenced(false);
+    for (const FcMLineStyle* style : mlineStyles)
+      if (style->UsesLinetype(i)) linetype->SetUnreferenced(false);
   }
   const FcDimStyleList& dimStyles = graph.GetDimStyleList();
   for (int i = 0; i < dimStyles.GetCount(); ++i) dimStyles.GetAt(i)->MarkBlocksReferenced();

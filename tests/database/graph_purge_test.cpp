@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "database/graph.h"
+#include "database/dictionary.h"
 #include "database/graph_references.h"
+#include "database/mline_style.h"
 #include "entities/line.h"
 
 namespace {
@@ -63,6 +65,32 @@ TEST_F(GraphPurgeTest, LinetypesInUseOrAlwaysKeptStay) {
   }
   // The first record is "ByLayer", which stands for a null current linetype.
   EXPECT_EQ(graph.GetCurrentLinetype(), nullptr);
+}
+
+// A multiline style names its elements' linetypes by their place in the
+// table: the linetype an element uses stays, and a purge before it leaves
+// the element on the same linetype.
+TEST_F(GraphPurgeTest, MultilineStylesKeepTheirLinetypes) {
+  FcLinetypeList& linetypes = graph.GetLinetypeList();
+  FcLineType* early = graph.GetOrCreateLinetype("Early");
+  graph.GetOrCreateLinetype("Styled");
+  const int styled = linetypes.GetCount() - 1;
+  auto* style = new FcMLineStyle;
+  style->AddElement(1, static_cast<std::int16_t>(styled), 0.5);
+  style->AddElement(2, FcMLineStyle::kByLayerLinetype, -0.5);
+  auto* styles = dynamic_cast<FcDictionary*>(graph.GetNamedObjects().GetAt("ACAD_MLINESTYLE"));
+  ASSERT_NE(styles, nullptr);
+  styles->SetAt("TWO", style);
+  MarkReferences(graph, nullptr);
+
+  graph.PurgeLinetype(early);
+  graph.PurgeLinetype(linetypes.FindByName("Styled"));
+
+  EXPECT_EQ(linetypes.FindByName("Early"), nullptr);
+  const FcLineType* used = linetypes.GetAt(style->GetElement(0).linetype);
+  ASSERT_NE(used, nullptr);
+  EXPECT_EQ(used->GetName(), "Styled");
+  EXPECT_EQ(style->GetElement(1).linetype, FcMLineStyle::kByLayerLinetype);
 }
 
 TEST_F(GraphPurgeTest, TextStylesInUseAndStandardStay) {

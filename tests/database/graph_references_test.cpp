@@ -41,6 +41,24 @@ TEST(GraphReferencesTest, PurgeRemovesOnlyUnreferencedAnonymousBlocks) {
   EXPECT_EQ(blocks.FindByName("Door"), nullptr);
 }
 
+// A block's begin and end stand on the layer that was current when it was
+// made; they leave it with the purged block, which can then be purged too.
+TEST(GraphReferencesTest, APurgedBlocksMarkersLeaveTheirLayer) {
+  FcGraph graph;
+  FcLayer* walls = graph.FindOrCreateLayer("Walls");
+  graph.SetCurrentLayer("Walls");
+  FcBlock* block = graph.GetBlockList().AddNew();
+  block->SetName("Door");
+  ASSERT_EQ(walls->GetEntityHandles().count, 2);
+  graph.SetCurrentLayer("0");
+
+  MarkReferences(graph, nullptr);
+  PurgeBlock(graph, block);
+
+  EXPECT_EQ(graph.GetBlockList().FindByName("Door"), nullptr);
+  EXPECT_EQ(walls->GetEntityHandles().count, 0);
+}
+
 // A block that two entities draw, of model space or of another block, or
 // that one entity and a dimension style's arrow draw, is shared; one drawn
 // once, or by nothing, is not.

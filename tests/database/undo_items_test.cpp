@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/graph.h"
+#include "database/graph_references.h"
 #include "database/object_factory.h"
 #include "files/object_registrations.h"
 #include "database/sort_ents_table.h"
@@ -294,6 +295,30 @@ TEST_F(UndoItemsTest, SnapshotUndoRestoresTheDrawingAndRedoReappliesTheChange) {
   ASSERT_NE(Find(added), nullptr);
   EXPECT_TRUE(At(Find(added)->GetEndPoint(), 9, 9));
   EXPECT_EQ(graph_.GetCurrentEntitySet()->GetCount(), 2);
+  SetFrameLink(nullptr);
+}
+
+// The snapshot holds what the drawing kept of its file; what the file held
+// beyond that stays known through an undo, so a save after it still keeps
+// the anonymous blocks that the passed-over records may use.
+TEST_F(UndoItemsTest, SnapshotUndoKeepsWhatTheFileHeldBeyondTheDrawing) {
+  RecordingFrameLink frame;
+  SetFrameLink(&frame);
+  const FcSkippedRecords skipped = {{"MLINE", 2}};
+  const FcSkippedRecords repaired = {{"LINE", 1}};
+  graph_.SetSkippedRecords(skipped);
+  graph_.SetRepairedValues(repaired);
+  const std::string anonymous = graph_.GetBlockList().AddAnonymousBlock()->GetName();
+  FcCombGraphUndoItem item;
+  ASSERT_TRUE(item.Backup(graph_));
+  AddLine({0, 0}, {1, 1});
+
+  ASSERT_TRUE(item.Undo(graph_));
+  EXPECT_EQ(graph_.GetSkippedRecords(), skipped);
+  EXPECT_EQ(graph_.GetRepairedValues(), repaired);
+  MarkReferences(graph_, nullptr);
+  PurgeAnonymousBlocks(graph_);
+  EXPECT_NE(graph_.GetBlockList().FindByName(anonymous), nullptr);
   SetFrameLink(nullptr);
 }
 

@@ -346,6 +346,26 @@ def write_complex_linetypes(folder):
     doc.saveas(f"{folder}/complex_linetypes.dxf")
 
 
+# A multiline style whose elements draw with "ByBlock" and a linetype of
+# the drawing's own, in a table that lists "ByBlock" first.
+def write_mline_styles(path):
+    doc = ezdxf.new("R2000")
+    doc.linetypes.add("DASHED", [0.6, 0.5, -0.1], description="Dashed __ __")
+    style = doc.mline_styles.new("EDGES")
+    style.elements.append(0.5, 1, "BYBLOCK")
+    style.elements.append(-0.5, 2, "DASHED")
+    doc.saveas(path)
+
+
+# Each multiline style with its elements' offsets, colours and linetypes.
+def mline_styles(path):
+    doc = ezdxf.readfile(path)
+    for name, style in doc.mline_styles:
+        elements = " ".join(f"{fmt(e.offset)}/{e.color}/{e.linetype.upper()}" for e in style.elements)
+        print(f"{name}: {elements}")
+    return 0
+
+
 def write(folder):
     write_reversed(folder)
     write_named_views(folder)
@@ -958,6 +978,11 @@ if __name__ == "__main__":
         sys.exit(counts(sys.argv[2], sys.argv[3:]))
     if sys.argv[1] == "linetypes":
         sys.exit(linetypes(sys.argv[2]))
+    if sys.argv[1] == "mline_style_drawing":
+        write_mline_styles(sys.argv[2])
+        sys.exit(0)
+    if sys.argv[1] == "mline_styles":
+        sys.exit(mline_styles(sys.argv[2]))
     if sys.argv[1] == "xdata":
         sys.exit(xdata(sys.argv[2]))
     if sys.argv[1] == "counts_each":

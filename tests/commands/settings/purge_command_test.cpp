@@ -6,9 +6,11 @@
 #include "commands/dialogs/purge_dlg.h"
 #include "core/resbuf.h"
 #include "database/block.h"
+#include "database/dictionary.h"
 #include "database/dim_style.h"
 #include "database/extended_data.h"
 #include "database/graph.h"
+#include "database/mline_style.h"
 #include "entities/dimension.h"
 #include "entities/insert.h"
 #include "entities/leader.h"
@@ -188,6 +190,23 @@ TEST_F(PurgeCommandTest, ADimensionStylesArrowBlocksStay) {
   AnswerPurge({arrows});
   ASSERT_TRUE(script_.Run({"purge"}));
   EXPECT_EQ(Held(arrows, {}, {}, {}, {}), arrows);
+}
+
+// A linetype that only a multiline style's element draws with is in use:
+// the sheet leaves it out, and purging it by name keeps it.
+TEST_F(PurgeCommandTest, AMultilineStylesLinetypeStays) {
+  script_.OnWindowThread([this] {
+    FcGraph& graph = script_.Drawing();
+    graph.GetOrCreateLinetype("Styled");
+    auto* style = new FcMLineStyle;
+    style->AddElement(1, static_cast<std::int16_t>(graph.GetLinetypeList().GetCount() - 1), 0.5);
+    dynamic_cast<FcDictionary*>(graph.GetNamedObjects().GetAt("ACAD_MLINESTYLE"))->SetAt("TWO", style);
+    return 0;
+  });
+  EXPECT_EQ(SheetLists()[CPurgeDlg::kLinetypes], Names{"Dashed"});
+  AnswerPurge({{}, {}, {"Styled"}});
+  ASSERT_TRUE(script_.Run({"purge"}));
+  EXPECT_EQ(Held({}, {}, {"Styled"}, {}, {}), Names{"Styled"});
 }
 
 // A text style that only an entity's own style overrides name is in use:
