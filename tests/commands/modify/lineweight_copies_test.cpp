@@ -189,7 +189,7 @@ TEST_F(LineweightCopiesTest, PiecesLeftByTrimAndBreakKeepTheirLineweight) {
        {"trim", "40,5", "60,5", "", "50,0", ""},
        4},
       {"Break a circle", {{"circle", "100,100", "20"}}, {"break", "120,100", "100,120"}, 1},
-      {"Break a construction line", {{"xline", "0,0", "10,0", ""}}, {"break", "5,0", "8,0"}, 2},
+      {"Break a construction line", {{"xline", "h", "0,0", ""}}, {"break", "5,0", "8,0"}, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
