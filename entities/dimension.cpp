@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/code_pages.h"
+#include "core/finite_or.h"
 #include "core/geometry_basics.h"
 #include "core/resbuf.h"
 #include "database/block.h"
@@ -45,8 +46,6 @@ FcPoint2d PointOf(const FcResBuf& group) { return {group.x, group.y}; }
 FcPoint2d FinitePoint(const FcResBuf& group) {
   return std::isfinite(group.x) && std::isfinite(group.y) ? PointOf(group) : FcPoint2d{};
 }
-
-double FiniteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/finite_or.h"
 #include "core/geometry_basics.h"
 #include "core/resbuf.h"
 #include "database/block.h"
@@ -24,8 +25,6 @@ std::string_view TextOf(const FcResBuf& group) { return group.text != nullptr ? 
 FcPoint2d FinitePoint(double x, double y, const FcPoint2d& fallback) {
   return std::isfinite(x) && std::isfinite(y) ? FcPoint2d{x, y} : fallback;
 }
-
-double FiniteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
 
 std::int16_t Flag(const FcResBuf& group) { return group.intValue != 0 ? 1 : 0; }
 

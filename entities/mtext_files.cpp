@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/code_pages.h"
+#include "core/finite_or.h"
 #include "core/resbuf.h"
 #include "database/entity_dxf.h"
 #include "database/graph.h"
@@ -213,15 +214,16 @@ int FcMText::ReadDwgData(FcFilerDwg& filer) {
   insertion_ = insertion;
   SetXDirection(direction);
   reversedExtrusion_ = IsReversedExtrusion(extrusion[0], extrusion[1], extrusion[2]);
-  referenceWidth_ = width;
-  height_ = height;
+  // What is not finite reads as a record without the value gives it.
+  referenceWidth_ = FiniteOr(width, 0.0);
+  height_ = FiniteOr(height, 0.0);
   attachment_ = static_cast<std::uint8_t>(attachment);
   drawingDirection_ = static_cast<std::uint8_t>(drawingDirection);
-  laidOutHeight_ = laidOutHeight;
-  laidOutWidth_ = laidOutWidth;
+  laidOutHeight_ = FiniteOr(laidOutHeight, 0.0);
+  laidOutWidth_ = FiniteOr(laidOutWidth, 0.0);
   contents_ = std::move(contents);
   lineSpacingStyle_ = spacingStyle;
-  lineSpacingFactor_ = spacingFactor;
+  lineSpacingFactor_ = FiniteOr(spacingFactor, 1.0);
   return kFcStatusOk;
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 
+#include "core/finite_or.h"
 #include "core/geometry_basics.h"
 #include "core/point2d.h"
 #include "core/resbuf.h"
@@ -234,12 +235,14 @@ int FcText::ReadDwgData(FcFilerDwg& filer) {
   if (!read) return kFcStatusReadError;
   insertion_ = data.insertion;
   alignment_ = data.alignment;
-  obliqueAngle_ = SaneOblique(data.oblique);
-  rotation_ = data.rotation;
+  // What is not finite reads as a record without the value gives it.
+  obliqueAngle_ = SaneOblique(FiniteOr(data.oblique, 0.0));
+  rotation_ = FiniteOr(data.rotation, 0.0);
   // A height of 0 or less takes its style's once the style is read.
-  height_ = data.height;
+  height_ = FiniteOr(data.height, 0.0);
   // As in DXF: a text 0 wide would show nothing.
-  widthFactor_ = data.widthFactor != 0.0 ? data.widthFactor : 1.0;
+  const double widthFactor = FiniteOr(data.widthFactor, 0.0);
+  widthFactor_ = widthFactor != 0.0 ? widthFactor : 1.0;
   SetText(data.text, filer.TextCodePage());
   generationFlags_ = data.generation;
   horizontal_ = data.horizontal;

@@ -210,6 +210,58 @@ TEST_F(MTextRecordTest, HeightThatShowsNothingReadsAsTheStylesOrTheDefault) {
   EXPECT_DOUBLE_EQ(read->GetHeight(), 4.0);
 }
 
+// The DXF reader refuses a size or direction that is not finite; a DWG
+// record with one reads it as a DXF record without the group does, so that
+// no line is laid out with NaN and none is saved again.
+TEST_F(MTextRecordTest, DwgValuesThatAreNotFiniteReadAsTheyDoWhenLeftOut) {
+  enum Slot { kDirectionX, kWidth, kHeight, kLaidOutHeight, kLaidOutWidth, kSpacingFactor };
+  const struct {
+    const char* name;
+    Slot slot;
+    int dxfCode;
+    double (*read)(const FcMText&);
+  } fields[] = {
+      {"direction", kDirectionX, 11, [](const FcMText& t) { return t.GetDirectionAngle(); }},
+      {"reference width", kWidth, 41, [](const FcMText& t) { return t.GetReferenceWidth(); }},
+      {"height", kHeight, 40, [](const FcMText& t) { return t.GetHeight(); }},
+      {"laid-out height", kLaidOutHeight, 0, [](const FcMText& t) { return t.GetLaidOutHeight(); }},
+      {"laid-out width", kLaidOutWidth, 0, [](const FcMText& t) { return t.GetLaidOutWidth(); }},
+      {"line spacing factor", kSpacingFactor, 44, [](const FcMText& t) { return t.GetLineSpacingFactor(); }},
+  };
+  FcMText leftOut;
+  ASSERT_EQ(ReadFromGroups(leftOut, WithHead({{1, "x"}}), graph), kFcStatusOk);
+  for (const auto& field : fields) {
+    if (field.dxfCode != 0) {
+      FcMText refused;
+      EXPECT_NE(ReadFromGroups(refused, WithHead({{field.dxfCode, "nan"}, {1, "x"}}), graph), kFcStatusOk)
+          << field.name;
+    }
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+      SCOPED_TRACE(std::string(field.name) + " " + std::to_string(bad));
+      double values[] = {1.0, 40.0, 3.5, 7.0, 12.0, 1.5};
+      values[field.slot] = bad;
+      const std::vector<char> bits = DwgBits([&](FcFilerDwg& w) {
+        for (const double value :
+             {1.5, -2.25, 0.0, 0.0, 0.0, 1.0, values[kDirectionX], 0.0, 0.0, values[kWidth], values[kHeight]}) {
+          w.WriteBitDouble(value);
+        }
+        w.WriteBitShort(kMTextMiddleCenter);
+        w.WriteBitShort(1);
+        w.WriteBitDouble(values[kLaidOutHeight]);
+        w.WriteBitDouble(values[kLaidOutWidth]);
+        w.WriteText("x");
+        w.WriteBitShort(1);
+        w.WriteBitDouble(values[kSpacingFactor]);
+        w.WriteBit(0);
+        w.WriteHandleRef(5, 0, notes->GetHandle());
+      });
+      FcMText read;
+      ASSERT_EQ(ReadDwgDataAndHandles(read, bits, graph), kFcStatusOk);
+      EXPECT_EQ(field.read(read), field.read(leftOut));
+    }
+  }
+}
+
 TEST(MTextTest, GripsByAttachment) {
   struct Case {
     std::uint8_t attachment;

@@ -289,17 +289,62 @@ TEST_F(TextRecordTest, DwgRecordsThatShowNothingReadAsTheStylesOrTheDefault) {
       w.WriteText("Room");
       w.WriteHandleRef(5, 0, notes->GetHandle());
     });
-    FcFilerDwg reader;
-    reader.SetVersion(FcFilerDwg::kVersion2000);
-    reader.AttachFile(std::make_unique<FcFile>(bits), FcFileKind::kDwg);
-    reader.SetGraph(&graph);
     FcText read;
-    ASSERT_EQ(read.ReadDwgData(reader), kFcStatusOk);
-    FcHandle unused = 0;
-    ASSERT_EQ(read.ReadDwgHandles(reader, unused, unused, unused), kFcStatusOk);
+    ASSERT_EQ(ReadDwgDataAndHandles(read, bits, graph), kFcStatusOk);
     EXPECT_EQ(read.GetText(), "Room");
     EXPECT_DOUBLE_EQ(read.GetHeight(), c.readHeight);
     EXPECT_DOUBLE_EQ(read.GetWidthFactor(), 1.0);
+  }
+}
+
+// The DXF reader refuses a size or angle that is not finite; a DWG record
+// with one reads it as a DXF record without the group does, so that no
+// glyph is laid out with NaN and none is saved again.
+TEST_F(TextRecordTest, DwgValuesThatAreNotFiniteReadAsTheyDoWhenLeftOut) {
+  enum Slot { kOblique, kRotation, kHeight, kWidthFactor };
+  const struct {
+    const char* name;
+    Slot slot;
+    int dxfCode;
+    double (*read)(const FcText&);
+  } fields[] = {
+      {"oblique", kOblique, 51, [](const FcText& t) { return t.GetObliqueAngle(); }},
+      {"rotation", kRotation, 50, [](const FcText& t) { return t.GetRotation(); }},
+      {"height", kHeight, 40, [](const FcText& t) { return t.GetHeight(); }},
+      {"width factor", kWidthFactor, 41, [](const FcText& t) { return t.GetWidthFactor(); }},
+  };
+  const std::vector<std::pair<int, std::string>> head = {
+      {5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbText"}, {1, "x"}};
+  const auto withTail = [&head](std::vector<std::pair<int, std::string>> own) {
+    own.insert(own.begin(), head.begin(), head.end());
+    own.push_back({0, "EOF"});
+    return own;
+  };
+  FcText leftOut;
+  ASSERT_EQ(ReadFromGroups(leftOut, withTail({}), graph), kFcStatusOk);
+  for (const auto& field : fields) {
+    FcText refused;
+    EXPECT_NE(ReadFromGroups(refused, withTail({{field.dxfCode, "nan"}}), graph), kFcStatusOk) << field.name;
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+      SCOPED_TRACE(std::string(field.name) + " " + std::to_string(bad));
+      double values[] = {0.1, 0.5, 2.5, 0.75};
+      values[field.slot] = bad;
+      const std::vector<char> bits = DwgBits([&](FcFilerDwg& w) {
+        w.SetVersion(FcFilerDwg::kVersion2000);
+        // Elevation, alignment and flags left out.
+        w.WriteRawByte(0x01 | 0x02 | 0x20 | 0x40 | 0x80);
+        w.WriteRawDouble(1.5);
+        w.WriteRawDouble(-2.25);
+        w.WriteBit(1);
+        w.WriteBit(1);
+        for (const double value : values) w.WriteRawDouble(value);
+        w.WriteText("Room");
+        w.WriteHandleRef(5, 0, notes->GetHandle());
+      });
+      FcText read;
+      ASSERT_EQ(ReadDwgDataAndHandles(read, bits, graph), kFcStatusOk);
+      EXPECT_EQ(field.read(read), field.read(leftOut));
+    }
   }
 }
 

@@ -128,6 +128,19 @@ inline int ReadDwgDataPrefix(FcEntity& entity, const std::vector<char>& bytes, s
   return entity.ReadDwgData(reader);
 }
 
+// ReadDwgData and then ReadDwgHandles of the entity over the bits, as a
+// file of the 2000 version gives them to the drawing; the first failure.
+inline int ReadDwgDataAndHandles(FcEntity& entity, const std::vector<char>& bits, FcGraph& graph) {
+  FcFilerDwg reader;
+  reader.SetVersion(FcFilerDwg::kVersion2000);
+  reader.AttachFile(std::make_unique<FcFile>(bits), FcFileKind::kDwg);
+  reader.SetGraph(&graph);
+  const int data = entity.ReadDwgData(reader);
+  if (data != kFcStatusOk) return data;
+  FcHandle unused = 0;
+  return entity.ReadDwgHandles(reader, unused, unused, unused);
+}
+
 // Records the command history while a test lists entities.
 class EntityListTest : public testing::Test {
  protected:
