@@ -218,10 +218,13 @@ bool CutToGroupLimit(int code, std::string_view& text, int codePage) {
   return true;
 }
 
-// A binary text with each line break as "^J", as the ASCII form carries
-// it, cut like the ASCII text to the group's limit and never inside a
-// "^J" or a character; true when something was cut off.
-bool StoreBinaryText(FcResBuf& node, std::string& scratch, int code, std::string_view text, int codePage, bool& ok) {
+// The writer puts a line break as "^J", the form a text holds it in, and a
+// carriage return as "^M", as either raw would end the line of an ASCII
+// file. The text is stored with each line break as "^J" and each "^M" as
+// its carriage return, cut to the group's limit and never inside a "^J" or
+// a character; true when something was cut off. A caret before any other
+// character is kept: the writer never makes one.
+bool StoreFileText(FcResBuf& node, std::string& scratch, int code, std::string_view text, int codePage, bool& ok) {
   const std::size_t limit = MaxDxfTextBytes(code);
   scratch.clear();
   std::size_t used = 0;
@@ -230,6 +233,12 @@ bool StoreBinaryText(FcResBuf& node, std::string& scratch, int code, std::string
       if (scratch.size() + 2 > limit) break;
       scratch += "^J";
       ++used;
+      continue;
+    }
+    if (text.compare(used, 2, "^M") == 0) {
+      if (scratch.size() + 1 > limit) break;
+      scratch += '\r';
+      used += 2;
       continue;
     }
     const bool pair = IsCodePageLeadByte(codePage, static_cast<unsigned char>(text[used])) && used + 1 < text.size() &&
@@ -382,7 +391,11 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
       return valueRead(ParseInteger64(value, node.handle));
     case DxfGroupClass::kHandle:
       return StoreHandle(node, textBuffer_, code, value) ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
-    case DxfGroupClass::kString:
+    case DxfGroupClass::kString: {
+      bool stored = false;
+      StoreFileText(node, textBuffer_, code, value, TextCodePage(), stored);
+      return stored ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
+    }
     case DxfGroupClass::kChunk:
       return StoreText(node, textBuffer_, value) ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
     default:
@@ -466,11 +479,12 @@ bool FcFiler::ReadBinaryGroup(FcResBuf& node) {
       // The text is followed by its NUL in the buffer, as is a turned one
       // in its string.
       text = Transcoded(text);
-      if (text.size() <= MaxDxfTextBytes(code) && text.find('\n') == std::string_view::npos) {
+      if (text.size() <= MaxDxfTextBytes(code) && text.find('\n') == std::string_view::npos &&
+          text.find("^M") == std::string_view::npos) {
         return node.SetString(text.data());
       }
       bool stored = false;
-      if (StoreBinaryText(node, textBuffer_, code, text, TextCodePage(), stored)) {
+      if (StoreFileText(node, textBuffer_, code, text, TextCodePage(), stored)) {
         CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
       }
       return stored;

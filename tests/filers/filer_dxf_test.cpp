@@ -219,6 +219,33 @@ TEST_P(FilerRoundTrip, ReadsBackEveryGroupClass) {
 INSTANTIATE_TEST_SUITE_P(Forms, FilerRoundTrip, testing::Values(FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf),
                          [](const auto& info) { return info.param == FcFileKind::kAsciiDxf ? "Ascii" : "Binary"; });
 
+// Each control character, raw in the text, comes back as itself: a line
+// break as "^J", the form a text holds it in, and a carriage return, which
+// an ASCII file carries as "^M", as the carriage return. A caret before a
+// character the writer never puts after one is text and stays.
+TEST_P(FilerRoundTrip, TextsKeepControlCharactersAndCarets) {
+  std::vector<std::pair<std::string, std::string>> texts;
+  for (char c = 1; c < 32; ++c) {
+    const std::string text = std::string("a") + c + "b" + c;
+    texts.emplace_back(text, c == '\n' ? "a^Jb^J" : text);
+  }
+  for (const char* caret : {"^J", "^", "a^", "^^", "^ ", "^A", "^m", "^j", "^@", "^_", "\r^J\r", "^^\r"}) {
+    texts.emplace_back(caret, caret);
+  }
+  const std::string bytes = Written(GetParam(), [&](FcFiler& filer) {
+    for (const auto& text : texts) filer.WriteString(1, text.first);
+  });
+  FcFiler filer;
+  AttachBytes(filer, bytes, GetParam());
+  FcResBuf node;
+  for (const auto& [text, expected] : texts) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    ASSERT_TRUE(filer.ReadGroup(node));
+    EXPECT_EQ(Text(node), expected);
+  }
+  EXPECT_FALSE(filer.ReadGroup(node));
+}
+
 // --- Stepping back and marks.
 
 TEST(FilerStepBack, PointWithoutZLeavesTheNextGroupAndStepsBackToItsFirstCode) {
@@ -490,8 +517,9 @@ TEST(FilerReadValues, IntegerGroupTakesAWholeReal) {
 TEST(FilerReadValues, BinaryChunkAngleAndStringBreaks) {
   FcFiler filer;
   AttachBytes(filer,
-              Code(310) + "\x03\x01\xAB\xFF" + Code(50) + Double(90.0) + Code(1) + std::string("a\nb\0", 4) +
-                  Code(1071) + "\xFF\xFF\xFF\xFF" + Code(290) + "\xFF" + Code(70) + "\xFF\xFF",
+              Code(310) + "\x03\x01\xAB\xFF" + Code(50) + Double(90.0) + Code(1) + std::string("a\nb^Mc\0", 7) +
+                  Code(1) + std::string("^Mx^\0", 5) + Code(1071) + "\xFF\xFF\xFF\xFF" + Code(290) + "\xFF" + Code(70) +
+                  "\xFF\xFF",
               FcFileKind::kBinaryDxf);
   FcResBuf node;
   ASSERT_TRUE(filer.ReadGroup(node));
@@ -499,7 +527,9 @@ TEST(FilerReadValues, BinaryChunkAngleAndStringBreaks) {
   ASSERT_TRUE(filer.ReadGroup(node));
   EXPECT_DOUBLE_EQ(node.realValue, kPi / 2);
   ASSERT_TRUE(filer.ReadGroup(node));
-  EXPECT_EQ(Text(node), "a^Jb");
+  EXPECT_EQ(Text(node), "a^Jb\rc");
+  ASSERT_TRUE(filer.ReadGroup(node));
+  EXPECT_EQ(Text(node), "\rx^");
   ASSERT_TRUE(filer.ReadGroup(node));
   EXPECT_EQ(node.intValue, -1);
   ASSERT_TRUE(filer.ReadGroup(node));
