@@ -49,7 +49,7 @@ bool ReadMarker(FcFilerDwg& filer, FcEntity& marker, FcHandle handle, DwgObjectT
   // layer under the one it had then; the record's layer lists it anew, and
   // when that is the same layer, the marker joins it here.
   FcLayer* listedOn = marker.GetLayer();
-  if (listedOn != nullptr) listedOn->RemoveEntityHandle(&marker);
+  if (listedOn != nullptr) listedOn->RemoveRecentEntityHandle(marker.GetHandle());
   marker.SetHandle(handle);
   std::int64_t size = 0;
   std::int16_t typeRead = 0;
@@ -298,7 +298,7 @@ void FcBlock::CopyFrom(const FcBlock& source, bool keepHandles) {
     markers[i]->CopyFromOtherGraph(sourceMarkers[i], *graph);
     // The marker's layer listed it under the handle it leaves.
     FcLayer* layer = markers[i]->GetLayer();
-    if (layer != nullptr) layer->RemoveEntityHandle(markers[i]);
+    if (layer != nullptr) layer->RemoveRecentEntityHandle(markers[i]->GetHandle());
     const bool keep = keepHandles && sourceMarkers[i] != nullptr;
     markers[i]->SetHandle(keep ? sourceMarkers[i]->GetHandle() : TakeNextHandle());
     if (layer != nullptr) layer->AddEntityHandle(markers[i]);
@@ -365,7 +365,7 @@ int FcBlock::ReadDxf(FcFiler& filer) {
   // one without a layer keeps the current one it was made with.
   for (int i = 0; i < 2; ++i) {
     FcEntity* marker = markers[i];
-    if (listedOn[i] != nullptr) listedOn[i]->RemoveEntityHandle(listedAs[i]);
+    if (listedOn[i] != nullptr) listedOn[i]->RemoveRecentEntityHandle(listedAs[i]);
     FcLayer* layer = graph != nullptr && !marker->GetLayerName().str().empty()
                          ? graph->FindOrCreateLayerWhileReading(marker->GetLayerName().str())
                          : nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 #include "core/resbuf.h"
@@ -117,6 +118,15 @@ void FcLayer::RemoveEntityHandle(const FcEntity* entity) {
 }
 
 void FcLayer::RemoveEntityHandle(FcHandle handle) { entityHandles_.Remove(handle); }
+
+void FcLayer::RemoveRecentEntityHandle(FcHandle handle) {
+  FcHandle* const first = entityHandles_.items;
+  FcHandle* const last = first + std::max(entityHandles_.count, 0);
+  const auto found = std::find(std::make_reverse_iterator(last), std::make_reverse_iterator(first), handle);
+  if (found == std::make_reverse_iterator(first)) return;
+  std::copy(found.base(), last, found.base() - 1);
+  --entityHandles_.count;
+}
 
 void FcLayer::RemoveEntityHandles(const std::unordered_set<FcHandle>& handles) {
   if (handles.empty() || entityHandles_.count <= 0) return;

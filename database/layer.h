@@ -84,6 +84,11 @@ class FcLayer : public FcObject {
   void AddEntityHandle(FcEntity* entity);
   void RemoveEntityHandle(const FcEntity* entity);
   void RemoveEntityHandle(FcHandle handle);
+  // Takes out the last entry of the handle, looking from the end: for an
+  // entity listed a moment ago under a handle it has given up since, as a
+  // block's begin and end are while a file is read. Whole lists are not
+  // walked once per block of a drawing of thousands.
+  void RemoveRecentEntityHandle(FcHandle handle);
   // The same as removing each handle in turn, in one pass over the list.
   void RemoveEntityHandles(const std::unordered_set<FcHandle>& handles);
   // Gives back the room the list grew by beyond its handles, once a file is
