@@ -392,6 +392,11 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
     case DxfGroupClass::kHandle:
       return StoreHandle(node, textBuffer_, code, value) ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
     case DxfGroupClass::kString: {
+      // A line holds no line feed, and most hold no carriage return: those
+      // are stored as they stand, already cut to the group's limit.
+      if (value.find("^M") == std::string_view::npos) {
+        return StoreText(node, textBuffer_, value) ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
+      }
       bool stored = false;
       StoreFileText(node, textBuffer_, code, value, TextCodePage(), stored);
       return stored ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
