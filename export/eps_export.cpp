@@ -27,6 +27,16 @@ void AppendStepLine(std::string& text, const FcUnitPoint& from, const FcUnitPoin
   text += suffix;
 }
 
+// A comment line ends at the first line end: a control character in the
+// text (a file's name may hold a line feed) is shown as '?', so that what
+// follows it is not read as PostScript.
+std::string CommentText(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return text;
+}
+
 std::string CreationDate() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -41,8 +51,9 @@ std::string CreationDate() {
 void FcEpsExportDevice::BeginPaint(const FcPaintTarget& target, int) {
   outputPath = target.path;
   if (!OpenOutput()) return;
-  std::string text = "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: KOVRA export\n%%Title: " + PathFileName(outputPath) +
-                     "\n%%BoundingBox: 0 0 ";
+  std::string text =
+      "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: KOVRA export\n%%Title: " + CommentText(PathFileName(outputPath)) +
+      "\n%%BoundingBox: 0 0 ";
   const FcPoint2d size = Scaled(width, height);
   AppendFixed(text, size.x, 3);
   text += ' ';

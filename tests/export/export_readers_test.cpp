@@ -262,6 +262,28 @@ TEST(ExportReadersTest, EveryFormatReadsBack) {
   }
 }
 
+// A file's name may hold anything but a slash (or a backslash, which
+// paths take for one): line ends, the characters each format escapes and
+// letters beyond ASCII leave every file readable.
+TEST(ExportReadersTest, AnyFileNameReadsBack) {
+  ScratchFolder folder;
+  const std::string names[] = {"line\nfeed", "carriage\rreturn", "(paren) & <tag> \"quote\" 'apostrophe'",
+                               "\xC3\xA9t\xC3\xA9 \xE5\x9B\xB3\xE9\x9D\xA2", "tab\tbell\a"};
+  for (const auto& [extension, make] : ExportFormats()) {
+    for (const std::string& name : names) {
+      SCOPED_TRACE(extension + " named " + name);
+      FcLineType dashed;
+      FcDisplaySurface surface(nullptr);
+      FcExportDevice* device = ExportOnWorldWindow(surface, make());
+      DrawSample(surface, dashed);
+      const std::string file = folder.File(name + "." + extension);
+      surface.Export(file);
+      ASSERT_TRUE(device->Succeeded()) << device->FailureText();
+      kReaders.at(extension)(file);
+    }
+  }
+}
+
 // The occurrences of the word in the text.
 int CountOf(const std::string& text, const std::string& word) {
   int count = 0;
