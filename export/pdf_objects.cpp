@@ -31,6 +31,12 @@ void CPDFName::Write(CPDFOutput& out, CXRefTable&) {
 void CPDFString::Write(CPDFOutput& out, CXRefTable&) {
   std::string text = "(";
   for (char c : text_) {
+    // A reader takes any line end inside a string for a line feed: a
+    // carriage return is kept only as its escape.
+    if (c == '\r') {
+      text += "\\r";
+      continue;
+    }
     if (c == '\\' || c == '(' || c == ')') text += '\\';
     text += c;
   }

@@ -48,7 +48,8 @@ class CPDFName : public CPDFBase {
   std::string text_;
 };
 
-// "(text)" with a backslash before every backslash and parenthesis.
+// "(text)" with a backslash before every backslash and parenthesis, and
+// a carriage return as its escape \r.
 class CPDFString : public CPDFBase {
  public:
   explicit CPDFString(std::string text) : text_(std::move(text)) {}

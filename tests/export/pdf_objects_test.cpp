@@ -61,14 +61,15 @@ TEST(PdfObjects, DirectValuesWriteTheirSyntax) {
       {"overlong width", [] { return std::make_unique<CPDFInteger>(5, 200); }, std::string(126, '0') + "5"},
       {"name", [] { return std::make_unique<CPDFName>("Type"); }, "/Type"},
       {"string", [] { return std::make_unique<CPDFString>("a(b)c\\d"); }, "(a\\(b\\)c\\\\d)"},
+      // Read back as a line feed unless escaped; a line feed stays as it is.
+      {"string with line ends", [] { return std::make_unique<CPDFString>("a\rb\r\nc\nd"); }, "(a\\rb\\r\nc\nd)"},
       {"array", [] { return MixedArray(); }, "[1 null /N]"},
       {"empty array", [] { return std::make_unique<CPDFArray>(); }, "[]"},
       {"reference", [&target] { return std::make_unique<CPDFObjectRef>(&target); }, "6 0 R"},
       {"null reference", [] { return std::make_unique<CPDFObjectRef>(nullptr); }, "null"},
       {"pair", [] { return std::make_unique<CPDFPair>(std::make_unique<CPDFName>("K"), MixedArray()); },
        "/K [1 null /N]"},
-      {"pair without value", [] { return std::make_unique<CPDFPair>(std::make_unique<CPDFName>("K"), nullptr); },
-       ""},
+      {"pair without value", [] { return std::make_unique<CPDFPair>(std::make_unique<CPDFName>("K"), nullptr); }, ""},
       {"indirect object without content", [&document] { return std::make_unique<CPDFObject>(document); },
        "7 0 obj\nnull\nendobj\n"},
   };
