@@ -20,14 +20,13 @@ namespace fs = std::filesystem;
 constexpr std::size_t kStreamBuffer = std::size_t{1} << 16;
 
 // A replaced file keeps the permissions of the one it replaces; a new one
-// is readable by everyone, like any other document.
+// gets those of any other new document, which the temporary file, private
+// to its owner, does not have.
 void SetPermissionsFor(const std::string& target, const std::string& replacement) {
   std::error_code error;
   const fs::file_status status = fs::status(target, error);
-  const fs::perms perms = !error && fs::is_regular_file(status)
-                              ? status.permissions()
-                              : fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                    fs::perms::others_read;
+  const fs::perms perms =
+      !error && fs::is_regular_file(status) ? status.permissions() : static_cast<fs::perms>(NewDocumentMode());
   fs::permissions(replacement, perms, error);
 }
 

@@ -223,8 +223,7 @@ bool CPDF::WriteFile(const std::string& path) {
   std::error_code error;
   // The temporary file is private to its owner; the export is not.
   namespace fs = std::filesystem;
-  if (written) fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                         fs::perms::others_read, error);
+  if (written) fs::permissions(temp, static_cast<fs::perms>(NewDocumentMode()), error);
   if (written && !error) fs::rename(temp, path, error);
   if (!written || error) {
     RemoveTempFile(temp);

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -25,3 +27,18 @@ std::string CreateTempFile(const std::string& prefix, const std::string& folder)
 }
 
 bool RemoveTempFile(const std::string& path) { return !path.empty() && std::remove(path.c_str()) == 0; }
+
+unsigned NewDocumentMode() {
+  constexpr unsigned kReadWriteAll = 0666;
+  // Read where the system shows it: setting the mask to learn it would
+  // change it for a moment under every other thread.
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) != 0) continue;
+    unsigned mask = 0;
+    if (std::sscanf(line.c_str() + 6, "%o", &mask) == 1) return kReadWriteAll & ~mask;
+  }
+  // The usual mask.
+  return 0644;
+}

@@ -10,3 +10,8 @@ std::string CreateTempFile(const std::string& prefix, const std::string& folder 
 
 // Removes a file made by CreateTempFile; false when it could not be removed.
 bool RemoveTempFile(const std::string& path);
+
+// The permission bits a document the program creates gets: read and write
+// for everyone, less the process's file creation mask, as a file opened
+// anew would have them.
+unsigned NewDocumentMode();

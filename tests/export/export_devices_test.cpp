@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <charconv>
@@ -599,6 +600,25 @@ TEST(ExportFailureTest, LeavesAWriteProtectedFileAlone) {
     EXPECT_EQ(ReadWholeFile(target), "old");
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 1);
+}
+
+// A new export gets the permissions any new document of the user gets: a
+// user who keeps their files private keeps their exports private too.
+TEST(ExportFileTest, ANewFileFollowsTheCreationMask) {
+  ScratchFolder folder;
+  namespace fs = std::filesystem;
+  for (const mode_t mask : {0077, 0022, 0027, 0002}) {
+    SCOPED_TRACE(mask);
+    const std::string target = folder.File("new" + std::to_string(mask) + ".out");
+    const mode_t before = umask(mask);
+    FcExportFile file;
+    const bool opened = file.Open(target);
+    file.Write("new");
+    const bool written = file.Commit();
+    umask(before);
+    ASSERT_TRUE(opened && written);
+    EXPECT_EQ(static_cast<unsigned>(fs::status(target).permissions()), 0666u & ~mask);
+  }
 }
 
 TEST(ExportFailureTest, ReplacesOnlyOnSuccess) {
