@@ -97,6 +97,9 @@ FcUnitPoint FcEpsExportDevice::AppendRun(std::string& text, const Point* points,
   // Steps, not points: a glyph's or a dash's step is a few characters
   // where its point takes a dozen.
   for (std::size_t i = 1; i < units.size(); ++i) AppendStepLine(text, units[i - 1], units[i], " r\n", decimals);
+  // A run whose points all round to one is a dot, as a pixel is: a move
+  // alone strokes nothing.
+  if (units.size() == 1) text += "0 0 r\n";
   pen = units.back();
   return units.front();
 }

@@ -245,6 +245,9 @@ FcUnitPoint FcSVGExportDevice::AppendRun(std::string& text, const Point* given, 
     AppendPathNumber(text, units[i].x - units[i - 1].x, i == 1);
     AppendPathNumber(text, units[i].y - units[i - 1].y, false);
   }
+  // A run whose points all round to one is a dot, as a pixel is: a move
+  // alone strokes nothing.
+  if (units.size() == 1) text += "l0 0";
   pen = units.back();
   return units.front();
 }

@@ -383,13 +383,13 @@ TEST(SvgExportTest, WritesTheDocument) {
        "<path d=\"M0 20l4 0\"\nfill=\"none\" stroke=\"red\" stroke-width=\"0.2\"/>\n"
        "<path d=\"M0.5 18.5L0.5 18.5\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"
        "<path d=\"M0 20l4 0-4-3Z\nm1-1l1 0-1-1Z\"\nfill-rule=\"evenodd\" fill=\"black\"/>\n"},
-      {"points that write the same numbers as the one before are left out, and a bare l with them",
+      {"points that write the same numbers as the one before are left out; a run left with one is a dot",
        [](FcDisplayDevice& d) {
          const FcDevicePoint run[] = {{0, 0}, {3, 0}, {1000, 0}, {1002, 1}};
          d.Polyline(run, 4);
          d.Polyline(run, 2);
        },
-       "<path d=\"M0 20l1 0m-1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
+       "<path d=\"M0 20l1 0m-1 0l0 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
       {"steps end where the points would: 1.33, 1.34, 1.33 to 3.999", Zigzag,
        "<path d=\"M0 20l1.33-1 1.34 1 1.33-1\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
       {"connected lines and polylines join, others start a subpath of the element", ConnectedRuns,

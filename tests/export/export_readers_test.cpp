@@ -284,6 +284,42 @@ TEST(ExportReadersTest, AnyFileNameReadsBack) {
   }
 }
 
+// Entities far smaller than the decimals a format writes, a short line, a
+// small polyline and a small circle each alone in a corner of the area,
+// show as dots in every format, as on the screen: all their points round
+// to one, and a stroke that goes nowhere draws nothing without a step.
+TEST(ExportReadersTest, EntitiesSmallerThanTheDecimalsShowAsDots) {
+  ScratchFolder folder;
+  const std::map<std::string, std::function<void(FcDisplaySurface&)>> entities = {
+      {"line",
+       [](FcDisplaySurface& surface) {
+         AddLineToSurface(&surface, {100, 75}, {100.001, 75.001}, 0, 1);
+       }},
+      {"polyline",
+       [](FcDisplaySurface& surface) {
+         const FcPoint2d points[] = {{100, 75}, {100.002, 75}, {100.002, 75.002}};
+         AddPolylineToSurface(&surface, points, 3, false, 1, 0);
+       }},
+      {"circle",
+       [](FcDisplaySurface& surface) {
+         AddCurveToSurface(&surface, {100, 75}, 0.001, 1, 0);
+       }},
+  };
+  for (const auto& [extension, make] : ExportFormats()) {
+    for (const auto& [name, add] : entities) {
+      SCOPED_TRACE(extension + " " + name);
+      FcDisplaySurface surface(nullptr);
+      FcExportDevice* device = ExportOnWorldWindow(surface, make());
+      surface.currentColorIndex = 5;
+      add(surface);
+      const std::string file = folder.File(name + "." + extension);
+      surface.Export(file);
+      ASSERT_TRUE(device->Succeeded());
+      kReaders.at(extension)(file);
+    }
+  }
+}
+
 // The occurrences of the word in the text.
 int CountOf(const std::string& text, const std::string& word) {
   int count = 0;
