@@ -50,6 +50,9 @@ std::string CreationDate() {
 
 void FcEpsExportDevice::BeginPaint(const FcPaintTarget& target, int) {
   outputPath = target.path;
+  // A new file has no colour written yet.
+  runs_.Clear();
+  currentColor_.reset();
   if (!OpenOutput()) return;
   std::string text =
       "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: KOVRA export\n%%Title: " + CommentText(PathFileName(outputPath)) +

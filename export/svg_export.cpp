@@ -200,6 +200,7 @@ void FcSVGExportDevice::BeginPaint(const FcPaintTarget& target, int) {
               "  <desc>KOVRA export result</desc>\n";
   runs_.Clear();
   colorKeyword_ = "black";
+  currentColor_.reset();
   strokeWidth_ = "0.2";
   outputOpen_ = OpenOutput();
   gzip_ = compressed ? std::make_unique<FcParallelGzip>() : nullptr;

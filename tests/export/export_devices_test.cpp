@@ -551,6 +551,32 @@ TEST(PdfExportTest, MediaBoxDropsTheFraction) {
   EXPECT_NE(file.find("/MediaBox [0 0 625 872]"), std::string::npos);
 }
 
+// A device that writes a second file starts it as it started the first:
+// nothing of the first file's colour or paths carries over.
+TEST(ExportDevicesTest, ASecondExportWritesTheSameFile) {
+  ScratchFolder folder;
+  for (const auto& [extension, make] : ExportFormats()) {
+    SCOPED_TRACE(extension);
+    std::unique_ptr<FcExportDevice> device = make();
+    const auto draw = [](FcDisplayDevice& d) {
+      RedLine(d);
+      d.MoveTo(20000, 0);
+      d.LineTo(30000, 5000);
+    };
+    const std::string first = Export(*device, folder.File("plan." + extension), 100, 50, draw);
+    const std::string second = Export(*device, folder.File("plan." + extension), 100, 50, draw);
+    const auto withoutDate = [](std::string text) {
+      const std::size_t date = text.find("%%CreationDate:");
+      if (date != std::string::npos) text.erase(date, text.find('\n', date) - date);
+      return text;
+    };
+    const auto decoded = [&](const std::string& text) {
+      return extension == "svgz" ? Inflate(text) : extension == "pdf" ? PdfContent(text) : withoutDate(text);
+    };
+    EXPECT_EQ(decoded(second), decoded(first));
+  }
+}
+
 // Each failure says why in the user's words.
 TEST(ExportFailureTest, UnwritableTargetsAreReported) {
   ScratchFolder folder;
