@@ -179,6 +179,10 @@ std::optional<int> ExportPixels(double deviceUnits, double scale) {
 
 std::string CheckExportSize(double width, double height, double scale) {
   if (!(width > 0.0) || !(height > 0.0)) return "The width and the height must be numbers greater than 0.";
-  if (!ExportPixels(width, scale) || !ExportPixels(height, scale)) return "The size is too large to export.";
+  for (const double size : {width, height}) {
+    if (ExportPixels(size, scale)) continue;
+    // Less than half an output pixel rounds to none.
+    return scale * size < 0.5 ? "The size is too small to export." : "The size is too large to export.";
+  }
   return {};
 }

@@ -2,6 +2,8 @@
 
 #include <QSettings>
 #include <QString>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -183,6 +185,32 @@ TEST_F(ExportDlgTest, OkRefusesSizesWithoutOutputAndAMissingFile) {
     EXPECT_NE(dialog.Accept(), "");
     EXPECT_EQ(dialog.m_dWidth, c.width);
     EXPECT_FALSE(LoadExportDlgSettings().has_value());
+  }
+}
+
+// The refusal says what is wrong with the size: a size too small for one
+// output pixel is not called too large.
+TEST_F(ExportDlgTest, TheRefusalSaysWhatIsWrongWithTheSize) {
+  const struct {
+    double width;
+    double height;
+    const char* refusal;
+  } cases[] = {
+      {0, 600, "The width and the height must be numbers greater than 0."},
+      {800, std::nan(""), "The width and the height must be numbers greater than 0."},
+      {1e-4, 600, "The size is too small to export."},
+      {800, 1e-300, "The size is too small to export."},
+      {1e300, 600, "The size is too large to export."},
+      {800, std::numeric_limits<double>::infinity(), "The size is too large to export."},
+      {1e-4, 1e300, "The size is too small to export."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " by " + std::to_string(c.height));
+    CExportDlg dialog;
+    Open(dialog, "/out/a.svg");
+    dialog.m_dWidth = c.width;
+    dialog.m_dHeight = c.height;
+    EXPECT_EQ(dialog.Accept(), c.refusal);
   }
 }
 
