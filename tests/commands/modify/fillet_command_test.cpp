@@ -284,6 +284,17 @@ TEST_F(FilletCommandTest, PolylineSegmentsGetAnArcSegmentOfTheirOwn) {
   EXPECT_EQ(arcs[0]->GetColor(), 5);
 }
 
+// A segment too short for the radius says so; the polyline and the undo
+// list stay as they were.
+TEST_F(FilletCommandTest, PolylineSegmentsTooShortForTheRadiusAreRefusedWithTheReason) {
+  const FcPolyline* bent = AddPolyline({{20, 200}, {40, 200}, {40, 290}});
+  ASSERT_TRUE(RunScript(script_, "fillet", {"r", "30", "30,200", "40,250"}));
+  EXPECT_EQ(LastPrinted(), "Invalid fillet radius!");
+  ExpectVertices(bent, {{20, 200}, {40, 200}, {40, 290}});
+  EXPECT_TRUE(EntitiesOf<FcArc>().empty());
+  EXPECT_TRUE(UndoNames().empty());
+}
+
 // Option Polyline rounds every corner the radius fits; a polyline without
 // corners is left alone and leaves no undo step.
 TEST_F(FilletCommandTest, OptionPolylineRoundsEveryCorner) {
