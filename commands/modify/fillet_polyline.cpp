@@ -33,7 +33,7 @@ bool FilletPolylineCorner(FcGraph& graph, FcPolyline& polyline, const SegmentPai
     double bulge = 0.0;
     ArcFromStartDirectionEnd(a.pick, AngleFromTo(a.p1, a.p2), b.pick, nullptr, nullptr, &bulge);
     item.Record(kUndoChanged, &polyline);
-    CutPolylineCorner(polyline, pair, a.pick, b.pick, bulge, false);
+    CutPolylineCorner(polyline, pair, a.pick, b.pick, bulge);
     return true;
   }
   AddFilletArc(graph, item, polyline, polyline, place);
