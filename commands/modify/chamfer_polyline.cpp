@@ -94,7 +94,7 @@ void ChamferPolylineSegments(FcGraph& graph, FcPolyline& polyline, int firstPick
     return;
   }
   step.Item().Record(kUndoChanged, &polyline);
-  CutPolylineCorner(polyline, pair, p1, p2, 0.0, true);
+  CutPolylineCorner(polyline, pair, p1, p2, 0.0);
   graph.RedrawEntity(&polyline);
 }
 
@@ -130,7 +130,7 @@ void ChamferWholePolyline(FcGraph& graph, FcPolyline& polyline) {
     }
     if ((IsDifferentPoint(p2, v) && !b.Reaches(p2)) || !IsDifferentPoint(p1, p2)) continue;
     step.Item().Record(kUndoChanged, &polyline);
-    CutPolylineCorner(polyline, pair, p1, p2, 0.0, true);
+    CutPolylineCorner(polyline, pair, p1, p2, 0.0);
     chamfered = true;
   }
   if (chamfered) graph.RedrawEntity(&polyline);

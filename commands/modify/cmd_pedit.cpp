@@ -1,6 +1,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "commands/command_support.h"
 #include "commands/modify/modify_commands.h"
@@ -222,13 +224,25 @@ const FcEntSetsUndoRecord* RecordOf(const FcEntSetsUndoItem& item, FcHandle hand
 
 }  // namespace
 
-void PEditRun::RecordErasedInRun(FcEntity* entity) {
-  const FcEntSetsUndoRecord* record = RecordOf(whole_, entity->GetHandle());
-  if (record != nullptr && record->action == kUndoCreated) {
-    whole_.Forget(entity->GetHandle());
-    return;
+void PEditRun::TakeOutJoined(const std::vector<FcEntity*>& joined, FcEntSetsUndoItem& step) {
+  if (joined.empty()) return;
+  std::unordered_set<FcHandle> splitOffInRun;
+  for (const FcEntSetsUndoRecord& record : whole_.GetRecords())
+    if (record.action == kUndoCreated) splitOffInRun.insert(record.handle);
+  FcEntitySets all(static_cast<int>(joined.size()));
+  FcEntitySets erasedInRun(static_cast<int>(joined.size()));
+  for (FcEntity* entity : joined) {
+    AddToSelection(all, entity);
+    if (splitOffInRun.contains(entity->GetHandle())) {
+      whole_.Forget(entity->GetHandle());
+    } else {
+      AddToSelection(erasedInRun, entity);
+    }
   }
-  whole_.Record(kUndoErased, entity);
+  step.RecordSet(kUndoErased, &all);
+  whole_.RecordSet(kUndoErased, &erasedInRun);
+  graph_.RemoveEntities(joined);
+  for (FcEntity* entity : joined) delete entity;
 }
 
 void PEditRun::RecordCreatedInRun(FcEntity* entity) { whole_.Record(kUndoCreated, entity); }

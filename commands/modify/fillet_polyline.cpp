@@ -1,6 +1,7 @@
 #include "commands/modify/fillet_polyline.h"
 
 #include "commands/modify/corner_pieces.h"
+#include "commands/modify/fillet_pairs.h"
 #include "commands/modify/polyline_corners.h"
 #include "core/arcs.h"
 #include "core/corner_fillets.h"
@@ -32,7 +33,7 @@ bool FilletPolylineCorner(FcGraph& graph, FcPolyline& polyline, const SegmentPai
     double bulge = 0.0;
     ArcFromStartDirectionEnd(a.pick, AngleFromTo(a.p1, a.p2), b.pick, nullptr, nullptr, &bulge);
     item.Record(kUndoChanged, &polyline);
-    CutPolylineCorner(polyline, pair, a.pick, b.pick, bulge, false);
+    CutPolylineCorner(polyline, pair, a.pick, b.pick, bulge);
     return true;
   }
   AddFilletArc(graph, item, polyline, polyline, place);
@@ -52,9 +53,11 @@ void FilletPolylineSegments(FcGraph& graph, FcPolyline& polyline, int firstSegme
     return;
   }
   CornerUndoStep step(graph, "Fillet");
-  if (FilletPolylineCorner(graph, polyline, pair, step.Item()) && graph.GetSysVars().TrimMode == 1) {
-    graph.RedrawEntity(&polyline);
+  if (!FilletPolylineCorner(graph, polyline, pair, step.Item())) {
+    PrintMessage(kInvalidFilletRadius);
+    return;
   }
+  if (graph.GetSysVars().TrimMode == 1) graph.RedrawEntity(&polyline);
 }
 
 void FilletWholePolyline(FcGraph& graph, FcPolyline& polyline) {

@@ -2,6 +2,7 @@
 
 #include "commands/modify/pedit_run.h"
 #include "commands/modify/polyline_edits.h"
+#include "commands/modify/polyline_join.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
@@ -56,24 +57,11 @@ std::string PEditRun::Join(FcEntSetsUndoItem& step) {
   PrintMessage("Select entities to join");
   FcEntitySets selection(128);
   if (SelectObjects("", selection) != FC_INPUT_OK || selection.GetCount() == 0) return {};
-  int added = 0;
-  // A piece joined at one end may make another touch: passes go on until
-  // one joins nothing. A pass ends at the piece it joins, which leaves the
-  // set, so no pass walks on over a set that changed.
-  for (bool joined = true; joined;) {
-    joined = false;
-    for (FcEntity* piece : selection) {
-      const int segments = JoinPiece(polyline_, *piece);
-      if (segments == 0) continue;
-      added += segments;
-      joined = true;
-      step.Record(kUndoErased, piece);
-      RecordErasedInRun(piece);
-      selection.Remove(piece);
-      delete graph_.RemoveEntity(piece);
-      break;
-    }
-  }
+  const std::vector<FcEntity*> pieces(selection.begin(), selection.end());
+  std::vector<FcEntity*> joined;
+  const int added = JoinPieces(polyline_, pieces, joined);
+  TakeOutJoined(joined, step);
+  RemoveFromSelection(selection, joined);
   graph_.HighlightEntities(false, &selection);
   if (added == 0) {
     PrintMessage("0 segment added to polyline.");

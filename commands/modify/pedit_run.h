@@ -67,10 +67,12 @@ class PEditRun {
   // an open polyline, after the message.
   int NextOfCurrent(const char* refusal) const;
 
-  // The record of an entity that the run joined (erased) or split off
-  // (created), kept in the run's item; an entity split off and then joined
-  // again leaves no trace there.
-  void RecordErasedInRun(FcEntity* entity);
+  // Takes the entities Join joined out of the drawing and deletes them,
+  // recorded as erased in the option's step and in the run's item; an
+  // entity the run split off and now joined again leaves no trace there.
+  // One pass over the drawing's lists for them all.
+  void TakeOutJoined(const std::vector<FcEntity*>& joined, FcEntSetsUndoItem& step);
+  // The record of an entity that the run split off, kept in the run's item.
   void RecordCreatedInRun(FcEntity* entity);
   bool IsVisible(int index) const;
 

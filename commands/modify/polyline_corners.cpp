@@ -103,20 +103,34 @@ bool OrderSegmentPair(const FcPolyline& polyline, int i, int j, SegmentPair& pai
 }
 
 void CutPolylineCorner(FcPolyline& polyline, const SegmentPair& pair, const FcPoint2d& p1, const FcPoint2d& p2,
-                       double bulge, bool copyLast) {
+                       double bulge) {
+  const PolylineVertex* first = polyline.GetVertex(pair.first);
+  const PolylineVertex* second = polyline.GetVertex(pair.second);
+  if (first == nullptr || second == nullptr) return;
+  // The piece leaves the first segment at the width that segment ends with
+  // and reaches the second at the width it starts with: no width jumps
+  // where they meet, as it would with a segment's taper run again along
+  // the piece.
+  const double firstEnds = first->endWidth;
+  const double secondStarts = second->startWidth;
   const int n = polyline.GetVertexCount();
   const bool samePoint = IsSamePoint(p1, p2);
+  int piece = -1;
   switch (pair.kind) {
     case SegmentPair::Kind::kConsecutive: {
       const int shared = pair.second;
       MoveVertex(polyline, shared, p1);
       polyline.SetVertexBulge(shared, samePoint ? 0.0 : bulge);
-      if (!samePoint) polyline.InsertVertexCopy(MovedCopy(polyline, shared, p2, 0.0), shared);
+      if (samePoint) break;
+      polyline.InsertVertexCopy(MovedCopy(polyline, shared, p2, 0.0), shared);
+      piece = shared;
       break;
     }
     case SegmentPair::Kind::kAcrossClosure: {
       MoveVertex(polyline, 0, p2);
-      if (!samePoint) polyline.AppendVertexCopy(MovedCopy(polyline, copyLast ? n - 1 : 0, p1, bulge));
+      if (samePoint) break;
+      polyline.AppendVertexCopy(MovedCopy(polyline, 0, p1, bulge));
+      piece = n;
       break;
     }
     case SegmentPair::Kind::kSeparated: {
@@ -130,9 +144,11 @@ void CutPolylineCorner(FcPolyline& polyline, const SegmentPair& pair, const FcPo
       }
       MoveVertex(polyline, end, p1);
       polyline.SetVertexBulge(end, bulge);
+      piece = end;
       break;
     }
   }
+  if (piece >= 0) polyline.SetVertexWidths(piece, firstEnds, secondStarts);
   // A fitted polyline's curve follows its new frame.
   polyline.Refit();
 }

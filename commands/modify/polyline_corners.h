@@ -43,12 +43,12 @@ bool OrderSegmentPair(const FcPolyline& polyline, int i, int j, SegmentPair& pai
 
 // Cuts the corner of the pair: the polyline ends the first segment at p1
 // and starts the second at p2, the piece between them a segment of the
-// bulge. Across the closure the new last vertex is a copy of vertex 0, or
-// of the last vertex when copyLast says so. Coinciding points add no
-// segment of zero length, and leave none where the segment between
-// separated ones was.
+// bulge, from the width the first segment ends with to the width the
+// second starts with. Across the closure the piece begins at a new last
+// vertex. Coinciding points add no segment of zero length, and leave none
+// where the segment between separated ones was.
 void CutPolylineCorner(FcPolyline& polyline, const SegmentPair& pair, const FcPoint2d& p1, const FcPoint2d& p2,
-                       double bulge, bool copyLast);
+                       double bulge);
 
 // The picked end segment of an open, unfitted polyline that a line can
 // meet, as a straight edge with the pick, from the segment's inner vertex

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-class FcEntity;
 class FcPolyline;
 
 // The vertex and segment edits of the PEdit command on a polyline's own
@@ -24,8 +23,3 @@ bool BreakBetween(FcPolyline& polyline, int low, int high, std::unique_ptr<FcPol
 // Widths that grow evenly along the polyline from startWidth at its first
 // vertex to endWidth at its end (the closing segment included).
 void TaperPolyline(FcPolyline& polyline, double startWidth, double endWidth);
-
-// Joins the line, arc or open polyline to the end of the polyline it
-// touches (within 1e-7), continuing the polyline in its direction; the
-// number of segments added, 0 when it touches no end or cannot be joined.
-int JoinPiece(FcPolyline& polyline, const FcEntity& piece);

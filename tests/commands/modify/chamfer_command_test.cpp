@@ -195,6 +195,26 @@ TEST_F(ChamferCommandTest, OptionPolylineCutsEveryStraightCorner) {
   ExpectVertices(square, {{30, 200}, {70, 200}, {80, 210}, {80, 250}, {70, 260}, {30, 260}, {20, 250}, {20, 210}});
 }
 
+// Each chamfer segment runs from the width the segment before it ends with
+// to the width the segment after it starts with, across the closure too.
+TEST_F(ChamferCommandTest, OptionPolylineJoinsTheWidthsOfTheSegmentsAtEachChamfer) {
+  const FcPolyline* box = Add<FcPolyline>([](FcPolyline& wide) {
+    wide.AppendVertex({100, 100}, 1, 2, 0);
+    wide.AppendVertex({200, 100}, 3, 4, 0);
+    wide.AppendVertex({200, 200}, 5, 6, 0);
+    wide.AppendVertex({100, 200}, 7, 8, 0);
+    wide.SetClosed(true);
+  });
+  ASSERT_TRUE(RunScript(script_, "chamfer", {"d", "10", "10"}));
+  ASSERT_TRUE(RunScript(script_, "chamfer", {"p", "150,100"}));
+  ExpectVertices(box, {{110, 100}, {190, 100}, {200, 110}, {200, 190}, {190, 200}, {110, 200}, {100, 190}, {100, 110}});
+  const std::vector<PolylineVertex>& vertices = box->GetVertices();
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    EXPECT_EQ(vertices[i].startWidth, static_cast<double>(i + 1)) << i;
+    EXPECT_EQ(vertices[i].endWidth, static_cast<double>((i + 1) % 8 + 1)) << i;
+  }
+}
+
 // A vertex given twice, as files from other programs have it (the last of a
 // closed polyline on its first, too), makes a corner like any other: the
 // segment of no length, which has no direction to measure along, gives way

@@ -284,6 +284,72 @@ TEST_F(FilletCommandTest, PolylineSegmentsGetAnArcSegmentOfTheirOwn) {
   EXPECT_EQ(arcs[0]->GetColor(), 5);
 }
 
+// A segment too short for the radius says so; the polyline and the undo
+// list stay as they were.
+TEST_F(FilletCommandTest, PolylineSegmentsTooShortForTheRadiusAreRefusedWithTheReason) {
+  const FcPolyline* bent = AddPolyline({{20, 200}, {40, 200}, {40, 290}});
+  ASSERT_TRUE(RunScript(script_, "fillet", {"r", "30", "30,200", "40,250"}));
+  EXPECT_EQ(LastPrinted(), "Invalid fillet radius!");
+  ExpectVertices(bent, {{20, 200}, {40, 200}, {40, 290}});
+  EXPECT_TRUE(EntitiesOf<FcArc>().empty());
+  EXPECT_TRUE(UndoNames().empty());
+}
+
+// The arc segment leaves the first segment at the width it ends with and
+// reaches the second at the width it starts with; the segments keep their
+// own widths. Running the second segment's taper again along the arc made
+// the width jump back where the arc meets it.
+TEST_F(FilletCommandTest, TheArcSegmentJoinsTheWidthsOfTheSegmentsItMeets) {
+  struct WideVertex {
+    double x, y, startWidth, endWidth;
+  };
+  struct Case {
+    const char* what;
+    std::vector<WideVertex> given;
+    bool closed;
+    const char* firstPick;
+    const char* secondPick;
+    std::vector<WideVertex> filleted;
+  };
+  const Case cases[] = {
+      {"consecutive",
+       {{20, 20, 1, 2}, {120, 20, 4, 6}, {120, 120, 0, 0}},
+       false,
+       "70,20",
+       "120,70",
+       {{20, 20, 1, 2}, {110, 20, 2, 4}, {120, 30, 4, 6}, {120, 120, 0, 0}}},
+      {"across the closure",
+       {{200, 20, 3, 5}, {300, 20, 0, 0}, {300, 120, 0, 0}, {200, 120, 7, 9}},
+       true,
+       "200,70",
+       "250,20",
+       {{210, 20, 3, 5}, {300, 20, 0, 0}, {300, 120, 0, 0}, {200, 120, 7, 9}, {200, 30, 9, 3}}},
+      {"one segment apart",
+       {{20, 150, 1, 2}, {100, 150, 5, 6}, {110, 160, 3, 4}, {110, 250, 0, 0}},
+       false,
+       "60,150",
+       "110,200",
+       {{20, 150, 1, 2}, {100, 150, 2, 3}, {110, 160, 3, 4}, {110, 250, 0, 0}}},
+  };
+  ASSERT_TRUE(RunScript(script_, "fillet", {"r", "10", kEsc}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FcPolyline* polyline = Add<FcPolyline>([&](FcPolyline& wide) {
+      for (const WideVertex& v : c.given) wide.AppendVertex({v.x, v.y}, v.startWidth, v.endWidth, 0);
+      wide.SetClosed(c.closed);
+    });
+    ASSERT_TRUE(RunScript(script_, "fillet", {c.firstPick, c.secondPick}));
+    const std::vector<PolylineVertex>& vertices = polyline->GetVertices();
+    ASSERT_EQ(vertices.size(), c.filleted.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+      ExpectPointNear(VertexPoint(vertices[i]), {c.filleted[i].x, c.filleted[i].y}, 1e-9,
+                      "vertex " + std::to_string(i));
+      EXPECT_EQ(vertices[i].startWidth, c.filleted[i].startWidth) << i;
+      EXPECT_EQ(vertices[i].endWidth, c.filleted[i].endWidth) << i;
+    }
+  }
+}
+
 // Option Polyline rounds every corner the radius fits; a polyline without
 // corners is left alone and leaves no undo step.
 TEST_F(FilletCommandTest, OptionPolylineRoundsEveryCorner) {

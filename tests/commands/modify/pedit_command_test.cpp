@@ -154,4 +154,39 @@ TEST_F(PEditCommandTest, WidthsGivenToAFittedPolylineReachItsFit) {
   }
 }
 
+// A fitted polyline joins as the curve it draws, through its fitted points
+// (which stay plain vertices of the polyline), not as its frame; an arc of
+// a whole turn has no free end to join and stays as it is.
+TEST_F(PEditCommandTest, AFittedPieceJoinsAsItsCurveAndAWholeTurnArcStays) {
+  const FcPolyline* polyline = AddPolyline({{20, 20}, {60, 20}});
+  FcPolyline* spline = AddPolyline({{60, 20}, {100, 80}, {140, 20}, {180, 80}});
+  FcPolyline* curve = AddPolyline({{20, 20}, {20, 100}, {60, 140}, {20, 180}});
+  const auto [splinePoints, curvePoints] = script_.OnWindowThread([&] {
+    spline->SplineFit(&script_.Drawing());
+    curve->CurveFit(&script_.Drawing());
+    auto* wholeTurn = new FcArc;
+    wholeTurn->SetCenter({200, 80});
+    wholeTurn->SetRadius(20);
+    script_.Drawing().AddEntity(wholeTurn, true);
+    return std::pair(spline->GetFitVertices(), curve->GetFitVertices());
+  });
+  ASSERT_GT(splinePoints.size(), 4u);
+  ASSERT_GT(curvePoints.size(), 4u);
+  ASSERT_TRUE(Run("pedit", {"40,20", "Join", "all", "", "x"}));
+
+  // The curve fit walked backwards in front, then the spline fit.
+  std::vector<VertexAt> expected;
+  for (std::size_t i = curvePoints.size() - 1; i > 0; --i) {
+    expected.push_back({curvePoints[i].x, curvePoints[i].y, -curvePoints[i - 1].bulge});
+  }
+  expected.push_back({20, 20});
+  for (const PolylineVertex& v : splinePoints) expected.push_back({v.x, v.y, v.bulge});
+  ExpectVertices(*polyline, expected, "joined");
+  EXPECT_FALSE(polyline->IsFitted());
+  for (const PolylineVertex& v : polyline->GetVertices()) EXPECT_EQ(v.flags, 0);
+  EXPECT_TRUE(Contains(Printed(),
+                       std::to_string(splinePoints.size() + curvePoints.size() - 2) + " segments added to polyline."));
+  EXPECT_EQ(Kinds(), (std::vector<EntityKind>{kEntityPolyline, kEntityArc}));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/modify/polyline_edits.h"
+#include "commands/modify/polyline_join.h"
 #include "core/point2d.h"
 #include "database/graph.h"
 #include "entities/arc.h"
@@ -213,6 +214,38 @@ TEST(JoinPieceTest, APieceContinuesThePolylineFromTheEndItTouches) {
   EXPECT_EQ(JoinPiece(*untouched, *closedPiece), 0);
   EXPECT_EQ(JoinPiece(*untouched, *untouched), 0);
   EXPECT_EQ(untouched->GetVertexCount(), 2);
+}
+
+// Each time, the first piece in order that touches either end of the
+// polyline as it has grown is joined: one that touches only after another
+// was joined still comes in, and of two touching the same end the earlier
+// wins. An end within 1e-7 touches, however the coordinates fall.
+TEST(JoinPiecesTest, TheFirstPieceInOrderThatTouchesAnEndJoinsEachTime) {
+  struct Piece {
+    FcPoint2d start, end;
+  };
+  const Piece given[] = {
+      {{10, 5}, {20, 5}},                    // touches once the next one is joined
+      {{10, 0}, {10, 5}},                    // touches the last vertex at once
+      {{10, 5}, {0, 5}},                     // touches with the first, which comes earlier
+      {{0, 0}, {0, -5}},                     // touches the first vertex
+      {{20 + 0.9e-7, 5 - 0.9e-7}, {30, 5}},  // within reach
+      {{30 + 1.1e-7, 5}, {40, 5}},           // out of reach
+  };
+  std::vector<std::unique_ptr<FcLine>> lines;
+  std::vector<FcEntity*> pieces;
+  for (const Piece& p : given) {
+    lines.push_back(std::make_unique<FcLine>());
+    lines.back()->SetStartPoint(p.start);
+    lines.back()->SetEndPoint(p.end);
+    pieces.push_back(lines.back().get());
+  }
+  auto polyline = MakePolyline({{0, 0}, {10, 0}});
+  pieces.push_back(polyline.get());
+  std::vector<FcEntity*> joined;
+  EXPECT_EQ(JoinPieces(*polyline, pieces, joined), 4);
+  EXPECT_EQ(joined, (std::vector<FcEntity*>{pieces[1], pieces[0], pieces[3], pieces[4]}));
+  ExpectVertices(*polyline, {{0, -5, 0}, {0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {20, 5, 0}, {30, 5, 0}}, "joined");
 }
 
 }  // namespace
