@@ -137,6 +137,13 @@ class ObjectSelection {
   ObjectSelection(CommandViewLink& view, FcGraph& graph, std::string_view prompt, FcEntitySets& objects)
       : view_(view), graph_(graph), callerPrompt_(prompt.size() > 1 ? prompt : std::string_view()),
         prompt_(callerPrompt_.empty() ? kDefaultPrompt : callerPrompt_), objects_(objects) {}
+  // A run ended by an exception leaves no condition behind that has gone
+  // with it.
+  ~ObjectSelection() {
+    if (graph_.GetSelectFilter() == &filter_) graph_.SetSelectFilter(nullptr);
+  }
+  ObjectSelection(const ObjectSelection&) = delete;
+  ObjectSelection& operator=(const ObjectSelection&) = delete;
 
   int Run() {
     graph_.SetSelectFilter(nullptr);

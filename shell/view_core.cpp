@@ -130,6 +130,10 @@ void CChildView::StartCommand(const std::string& typed, bool remember, int alias
   // A command started by a macro while a grip prompt waits ends the grip
   // edit, so that its rubber band is not left as the command's drag object.
   if (grips_.IsPending()) grips_.EndGripEdit();
+  // So does the selection box: its open request would count the running
+  // command as waiting for input, and keys typed meanwhile would write
+  // into the request the command thread is filling.
+  if (box_.IsPending()) box_.Abandon();
   frame_.SetCommandActive(true);
   frame_.ClearGrips();
   // A command this drawing queued may start after the user brought
@@ -146,6 +150,13 @@ void CChildView::OnCommandFinished(int status) {
   // This drawing's messages, whichever window is in front.
   FcCurrentGraphScope current(Drawing());
   thread_.WaitUntilNotRunning();
+  if (handedOver_) {
+    // A command that threw, or ended without the prompt it prepared,
+    // leaves its keywords, drag object or open selection behind; they
+    // are not the next command's.
+    ResetInputRequest(request_);
+    selectionState_ = 0;
+  }
   handedOver_ = false;
   edit_.entity = nullptr;
   edit_.selection.RemoveAll(false);

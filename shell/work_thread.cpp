@@ -10,7 +10,8 @@
 namespace {
 
 // Runs the command; whatever escapes it ends the command with 5100 after
-// one history line, and the thread goes on with the next command.
+// one history line and the end of any progress display, and the thread
+// goes on with the next command.
 int RunGuarded(Event& go, Event& ready, FcGraph& graph, const ThreadMessage& message) {
   try {
     go.Wait();
@@ -18,6 +19,9 @@ int RunGuarded(Event& go, Event& ready, FcGraph& graph, const ThreadMessage& mes
     return ExecuteCommandMessage(graph, message);
   } catch (...) {
     PrintMessage(kUnknownErrorMessage);
+    // A pass that began a progress display may have been what threw; left
+    // showing, it would hold the status bar for good.
+    ProgressEnd();
     return kStatusDone;
   }
 }

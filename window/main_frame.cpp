@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -674,7 +675,12 @@ void MainFrame::closeEvent(QCloseEvent* event) {
   const bool drawingsOpen = !area_->subWindowList().isEmpty();
   // Taken while the drawings still show the menu file's toolbars.
   const QByteArray layout = saveState();
-  for (QMdiSubWindow* window : area_->subWindowList()) {
+  // A save question runs the event loop: a drawing whose Close command
+  // ends meanwhile closes, and may be deleted, before its turn comes.
+  QList<QPointer<QMdiSubWindow>> windows;
+  for (QMdiSubWindow* window : area_->subWindowList()) windows.push_back(window);
+  for (const QPointer<QMdiSubWindow>& window : windows) {
+    if (window == nullptr || !area_->subWindowList().contains(window)) continue;
     if (!window->close()) {
       event->ignore();
       return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,21 @@ TEST_F(SelectObjectsTest, AConfirmedConditionOfPolylinesTakesBothFormsForThisSel
     }
     EXPECT_EQ(script_.OnWindowThread([this] { return script_.Drawing().GetSelectFilter(); }), nullptr);
   }
+}
+
+// A selection ended by an exception, with its condition in force, takes
+// the condition with it: the drawing keeps no filter that is gone, which
+// the window's own picks would consult.
+TEST_F(SelectObjectsTest, ASelectionThatThrowsTakesItsConditionWithIt) {
+  int edits = 0;
+  SetSelectConditionEditor([&edits](FcEntSelectFilter& filter, FcGraph&) {
+    if (edits++ > 0) throw std::runtime_error("condition");
+    filter.AddType("polyline");
+    return true;
+  });
+  Select({Typed("con"), Typed("con")});
+  EXPECT_EQ(edits, 2);
+  EXPECT_EQ(script_.OnWindowThread([this] { return script_.Drawing().GetSelectFilter(); }), nullptr);
 }
 
 TEST_F(SelectObjectsTest, APickFirstSelectionIsTakenAtOnceWithoutItsLockedEntities) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -245,6 +247,63 @@ TEST(ViewCoreTest, AliasExpansionQueuesTheAnswers) {
               printed.end());
   }
   ProgramAliases() = saved;
+}
+
+// A command that throws before it has used what it set up for its next
+// prompt, or inside a selection, leaves none of it to the next command:
+// the next prompt takes its macro's answers and knows only its own
+// keywords.
+TEST(ViewCoreTest, WhatAThrowingCommandLeftHalfDoneDoesNotReachTheNext) {
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } cases[] = {
+      {"keywords", [] { SetKeywords("Yes No", 0); }},
+      {"selection", [] { CWorkThread::Current()->GetOwnerView()->SendInputRequest(2); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IntegerLog log;
+    std::atomic<int> runs{0};
+    UseTestCommand([&]() -> int {
+      if (runs++ > 0) return AskIntegersUntilOther(log);
+      c.leave();
+      throw std::runtime_error("left half done");
+    });
+    ScriptedView script;
+    ASSERT_TRUE(script.Run({"TestBody"}));
+    script.RunMacro("TestBody Yes");
+    ASSERT_TRUE(script.WaitForPromptOrIdle());
+    ASSERT_TRUE(script.IsWaitingForInput());
+    ASSERT_TRUE(script.Answer({"5", ""}));
+    EXPECT_EQ(log.values, std::vector<int>{5});
+    EXPECT_EQ(log.statuses, (std::vector<int>{FC_INPUT_OK, FC_INPUT_NONE}));
+    EXPECT_EQ(script.Printed().HistoryLines(), (std::vector<std::string>{kUnknownErrorMessage, kNeedInteger}));
+  }
+}
+
+// A menu command chosen while the selection box waits for its other corner
+// ends the box: the command computes undisturbed, and keys typed meanwhile
+// reach neither the box nor the command.
+TEST(ViewCoreTest, ACommandStartedWhileTheSelectionBoxWaitsEndsTheBox) {
+  Event inside(Event::ResetMode::kManual);
+  Event release(Event::ResetMode::kManual);
+  IntegerLog log;
+  UseTestCommand([&] {
+    inside.Set();
+    release.Wait();
+    return AskIntegersUntilOther(log);
+  });
+  ScriptedView script;
+  ASSERT_TRUE(script.Click({5, 5}));
+  ASSERT_EQ(script.Frame().Prompts().back(), "Input the other corner");
+  script.RunMacro("TestBody");
+  inside.Wait();
+  EXPECT_FALSE(script.IsWaitingForInput());
+  script.Type("7");
+  release.Set();
+  ASSERT_TRUE(script.Answer({"8", ""}));
+  EXPECT_EQ(log.values, std::vector<int>{8});
 }
 
 TEST(ViewCoreTest, CloseStatusAsksTheFrameAndLeavesTheQueue) {

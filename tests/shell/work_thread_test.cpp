@@ -107,6 +107,22 @@ TEST_F(WorkThreadTest, AThrowingCommandEndsWithOneLineAndTheNextRuns) {
   EXPECT_EQ(Finish(), 7);
 }
 
+// A progress display the command began is not left showing, with the
+// status bar frozen on it, by the exception that ended the command.
+TEST_F(WorkThreadTest, AThrowingCommandEndsTheProgressItShowed) {
+  UseTestCommand([]() -> int {
+    ProgressStart("Regenerating...");
+    ProgressPosition(40);
+    throw std::runtime_error("broken");
+  });
+  thread_.Start();
+  ASSERT_EQ(thread_.PostCommand(WM_FC_RUN_COMMAND, "TestBody"), 1);
+  EXPECT_EQ(Finish(), kStatusDone);
+  const std::vector<RecordingFrameLink::Call> calls = printed_.Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().message, FrameMessage::kProgressEnd);
+}
+
 TEST_F(WorkThreadTest, OtherThreadMessagesCompleteWithDone) {
   thread_.Start();
   ASSERT_EQ(thread_.PostCommand(0x0400), 1);

@@ -4,6 +4,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -79,15 +84,18 @@ class DrawingsAtOnceTest : public ProgramWindowTest {
     frame.findChild<QMdiArea*>()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view.parentWidget()));
   }
 
-  // Starts a command in the view that computes until released and then
-  // does what then says; returns once it computes.
-  void StartHeld(DrawingView& view, std::function<void()> then = {}) {
+  // Starts a command in the view that computes until released, then does
+  // what then says and ends with the status; returns once it computes.
+  void StartHeld(DrawingView& view, std::function<void()> then = {}, int status = kStatusDone) {
     started_ = false;
-    UseTestCommand([this, then] {
+    UseTestCommand([this, then, status] {
       started_ = true;
+      // The window thread waits for events, and the flag is none.
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
       release_.acquire();
       if (then) then();
-      return kStatusDone;
+      return status;
     });
     Enter(view, "TestBody");
     ProcessUntil([this] { return started_.load(); });
@@ -281,6 +289,44 @@ TEST_F(DrawingsAtOnceTest, ProgramEndsWithDrawingsMidCommand) {
   ASSERT_TRUE(views[0]->Core().IsWaitingForInput());
   Enter(*views[1], "regen");
   frame_.reset();
+}
+
+// The program's end asks about a modified drawing while another one's
+// Close command ends: that drawing goes by its own close, and the end
+// passes over it instead of closing it once more.
+TEST_F(DrawingsAtOnceTest, ADrawingThatClosesWhileTheEndAsksAboutAnotherIsPassedOver) {
+  MainFrame& frame = Start(QStringList{});
+  DrawingView& asked = *frame.ActiveView();
+  for (const char* line : {"line", "0,0", "10,10", ""}) TypeLine(asked, line);
+  DrawingView& closing = *frame.NewDrawingWindow();
+  ProcessPending();
+  const QPointer<QWidget> closingWindow = closing.parentWidget();
+  StartHeld(closing, {}, kCloseDrawing);
+  // The frame's own box, whose event loop lets the Close command end.
+  frame.SetQuestions(nullptr);
+  const int level = QThread::currentThread()->loopLevel();
+  bool released = false;
+  int answered = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || QThread::currentThread()->loopLevel() <= level) return;
+    if (!released) {
+      released = true;
+      Release();
+      return;
+    }
+    if (closingWindow != nullptr && closingWindow->isVisible()) return;
+    ++answered;
+    box->button(QMessageBox::No)->click();
+  });
+  answer.start(5);
+  frame.close();
+  ProcessPending();
+  answer.stop();
+  frame.SetQuestions(&questions_);
+  EXPECT_EQ(answered, 1);
+  EXPECT_TRUE(frame.Views().empty());
 }
 
 }  // namespace
