@@ -18,13 +18,19 @@ PlacementRect FromQRect(const QRect& rect) {
   return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
-int Scaled(int length, int now, int then) {
-  return static_cast<int>(std::int64_t{length} * now / then);
+// A length saved on a work area of length `then`, on one of length `now`;
+// all three positive. A hand-edited length beyond its work area gets the
+// whole current one rather than a size no screen shows.
+std::int64_t Scaled(std::int64_t length, std::int64_t now, std::int64_t then) {
+  if (length >= then) return now;
+  // Both factors are below 2^32, so the product fits.
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(length) * static_cast<std::uint64_t>(now) /
+                                   static_cast<std::uint64_t>(then));
 }
 
 // Keeps the start of a span inside [low, high) when the span fits; a span
 // longer than the range starts at its low end.
-int KeepInside(int start, int length, int low, int high) {
+std::int64_t KeepInside(std::int64_t start, std::int64_t length, std::int64_t low, std::int64_t high) {
   return std::max(low, std::min(start, high - length));
 }
 
@@ -59,14 +65,15 @@ WindowPlacement ParseWindowPlacement(std::string_view text) {
 
 PlacementOutcome PlaceOnWorkArea(const WindowPlacement& stored, const PlacementRect& workArea) {
   if (stored.valuesRead != 9) return {PlacementOutcome::Kind::kMaximise, {}};
-  if (stored.window.IsEmpty() || stored.workArea.IsEmpty()) return {};
+  if (stored.window.IsEmpty() || stored.workArea.IsEmpty() || workArea.IsEmpty()) return {};
   if (stored.show == WindowPlacement::kShowMaximised) return {PlacementOutcome::Kind::kMaximise, {}};
-  const int width = Scaled(stored.window.Width(), workArea.Width(), stored.workArea.Width());
-  const int height = Scaled(stored.window.Height(), workArea.Height(), stored.workArea.Height());
+  const std::int64_t width = Scaled(stored.window.Width(), workArea.Width(), stored.workArea.Width());
+  const std::int64_t height = Scaled(stored.window.Height(), workArea.Height(), stored.workArea.Height());
   if (width <= 0 || height <= 0) return {};
-  const int left = KeepInside(stored.window.left, width, workArea.left, workArea.right);
-  const int top = KeepInside(stored.window.top, height, workArea.top, workArea.bottom);
-  return {PlacementOutcome::Kind::kPlace, {left, top, left + width, top + height}};
+  // Inside the current work area, so every end fits an int.
+  const auto left = static_cast<int>(KeepInside(stored.window.left, width, workArea.left, workArea.right));
+  const auto top = static_cast<int>(KeepInside(stored.window.top, height, workArea.top, workArea.bottom));
+  return {PlacementOutcome::Kind::kPlace, {left, top, left + static_cast<int>(width), top + static_cast<int>(height)}};
 }
 
 WindowPlacement LoadWindowPlacement(const QSettings& store, const QString& entry) {
@@ -94,7 +101,8 @@ void RestoreWindowPlacement(const QSettings& store, const QString& entry, QWidge
       window.setWindowState(window.windowState() | Qt::WindowMaximized);
       return;
     case PlacementOutcome::Kind::kPlace:
-      window.setGeometry(outcome.window.left, outcome.window.top, outcome.window.Width(), outcome.window.Height());
+      window.setGeometry(outcome.window.left, outcome.window.top, static_cast<int>(outcome.window.Width()),
+                         static_cast<int>(outcome.window.Height()));
       window.setWindowState(window.windowState() & ~Qt::WindowMaximized);
       return;
   }

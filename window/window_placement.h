@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,9 @@ struct PlacementRect {
   int right = 0;
   int bottom = 0;
 
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
+  // Wide enough for any two ends the stored text may hold.
+  std::int64_t Width() const { return std::int64_t{right} - left; }
+  std::int64_t Height() const { return std::int64_t{bottom} - top; }
   bool IsEmpty() const { return right <= left || bottom <= top; }
   bool operator==(const PlacementRect&) const = default;
 };
@@ -50,9 +52,10 @@ struct PlacementOutcome {
 
 // Incomplete text: maximised. An empty stored rectangle: the window keeps
 // the placement it has. Maximised: maximised again. Otherwise the size is
-// scaled by the ratio of the work areas; a window that would start outside
-// the current work area (saved on a larger or another screen) is moved
-// back inside it so that it can be reached.
+// scaled by the ratio of the work areas, and never exceeds the current work
+// area; a window that would start outside the current work area (saved on
+// a larger or another screen) is moved back inside it so that it can be
+// reached.
 PlacementOutcome PlaceOnWorkArea(const WindowPlacement& stored, const PlacementRect& workArea);
 
 WindowPlacement LoadWindowPlacement(const QSettings& store, const QString& entry);
