@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "platform/qt/program_settings_store.h"
 
@@ -37,6 +38,26 @@ std::int64_t KeepInside(std::int64_t start, std::int64_t length, std::int64_t lo
 PlacementRect WorkAreaOf(const QWidget& window) {
   const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
   return screen != nullptr ? FromQRect(screen->availableGeometry()) : PlacementRect{};
+}
+
+// Every screen's work area, the primary screen's first.
+std::vector<PlacementRect> ScreenWorkAreas() {
+  std::vector<PlacementRect> areas;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary != nullptr) areas.push_back(FromQRect(primary->availableGeometry()));
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen != primary) areas.push_back(FromQRect(screen->availableGeometry()));
+  return areas;
+}
+
+std::int64_t Overlap(std::int64_t low, std::int64_t high, std::int64_t otherLow, std::int64_t otherHigh) {
+  return std::max<std::int64_t>(0, std::min(high, otherHigh) - std::max(low, otherLow));
+}
+
+// As a real: two spans of up to 2^32 pixels each make more than an int64.
+double SharedArea(const PlacementRect& a, const PlacementRect& b) {
+  return static_cast<double>(Overlap(a.left, a.right, b.left, b.right)) *
+         static_cast<double>(Overlap(a.top, a.bottom, b.top, b.bottom));
 }
 
 }  // namespace
@@ -76,6 +97,20 @@ PlacementOutcome PlaceOnWorkArea(const WindowPlacement& stored, const PlacementR
   return {PlacementOutcome::Kind::kPlace, {left, top, left + static_cast<int>(width), top + static_cast<int>(height)}};
 }
 
+PlacementRect WorkAreaFor(const PlacementRect& window, std::span<const PlacementRect> workAreas) {
+  if (workAreas.empty()) return {};
+  const PlacementRect* best = &workAreas.front();
+  double bestShared = SharedArea(window, *best);
+  for (const PlacementRect& area : workAreas.subspan(1)) {
+    const double shared = SharedArea(window, area);
+    if (shared > bestShared) {
+      best = &area;
+      bestShared = shared;
+    }
+  }
+  return *best;
+}
+
 WindowPlacement LoadWindowPlacement(const QSettings& store, const QString& entry) {
   return ParseWindowPlacement(ReadStoredText(store, kSection + entry).value_or(std::string()));
 }
@@ -93,7 +128,8 @@ void SaveWindowPlacement(QSettings& store, const QString& entry, const QWidget& 
 }
 
 void RestoreWindowPlacement(const QSettings& store, const QString& entry, QWidget& window) {
-  const PlacementOutcome outcome = PlaceOnWorkArea(LoadWindowPlacement(store, entry), WorkAreaOf(window));
+  const WindowPlacement stored = LoadWindowPlacement(store, entry);
+  const PlacementOutcome outcome = PlaceOnWorkArea(stored, WorkAreaFor(stored.window, ScreenWorkAreas()));
   switch (outcome.kind) {
     case PlacementOutcome::Kind::kKeep:
       return;

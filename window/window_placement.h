@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,12 @@ struct PlacementOutcome {
 // a larger or another screen) is moved back inside it so that it can be
 // reached.
 PlacementOutcome PlaceOnWorkArea(const WindowPlacement& stored, const PlacementRect& workArea);
+
+// The work area a stored window comes back to, of the screens' work areas
+// with the primary screen's first: the one the window overlaps most, so
+// that a window left on a second screen returns there; the primary's when
+// it overlaps none, as when its screen is gone. Empty without screens.
+PlacementRect WorkAreaFor(const PlacementRect& window, std::span<const PlacementRect> workAreas);
 
 WindowPlacement LoadWindowPlacement(const QSettings& store, const QString& entry);
 // Stores the window's normal geometry, maximised or not, with the work

@@ -80,6 +80,38 @@ TEST(WindowPlacement, StoredPlacementIsFittedToTheCurrentWorkArea) {
   }
 }
 
+// The primary screen at the left, a second one right of it, each with a
+// task bar along its bottom.
+TEST(WindowPlacement, AWindowComesBackToTheScreenItWasLeftOn) {
+  const PlacementRect primary{0, 0, 1920, 1040};
+  const PlacementRect second{1920, 0, 3200, 984};
+  const PlacementRect screens[] = {primary, second};
+  struct Case {
+    const char* name;
+    PlacementRect window;
+    PlacementRect workArea;
+  };
+  const Case cases[] = {
+      {"on the primary screen", {100, 100, 900, 700}, primary},
+      {"on the second screen", {2000, 100, 2800, 700}, second},
+      {"across both, mostly on the second", {1800, 100, 2600, 700}, second},
+      {"across both, mostly on the primary", {1200, 100, 2000, 700}, primary},
+      // Its screen is gone: the primary screen takes it.
+      {"off every screen", {5000, 100, 5800, 700}, primary},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PlacementRect area = WorkAreaFor(c.window, screens);
+    EXPECT_EQ(area, c.workArea);
+    // Restored where it was left, whenever it fits there.
+    const PlacementOutcome outcome = PlaceOnWorkArea(Stored(1, c.window, c.workArea), area);
+    ASSERT_EQ(outcome.kind, Kind::kPlace);
+    EXPECT_GE(outcome.window.left, area.left);
+    EXPECT_LE(outcome.window.right, area.right);
+  }
+  EXPECT_EQ(WorkAreaFor({0, 0, 10, 10}, {}), PlacementRect{});
+}
+
 TEST(WindowPlacement, IsStoredUnderTheSettingsSection) {
   TempDir home;
   std::unique_ptr<QSettings> store = OpenSettingsStore(home.path() + "kovra.ini");
