@@ -40,6 +40,10 @@ PlacementRect WorkAreaOf(const QWidget& window) {
   return screen != nullptr ? FromQRect(screen->availableGeometry()) : PlacementRect{};
 }
 
+void MoveTo(QWidget& window, const PlacementRect& place) {
+  window.setGeometry(place.left, place.top, static_cast<int>(place.Width()), static_cast<int>(place.Height()));
+}
+
 // Every screen's work area, the primary screen's first.
 std::vector<PlacementRect> ScreenWorkAreas() {
   std::vector<PlacementRect> areas;
@@ -129,16 +133,23 @@ void SaveWindowPlacement(QSettings& store, const QString& entry, const QWidget& 
 
 void RestoreWindowPlacement(const QSettings& store, const QString& entry, QWidget& window) {
   const WindowPlacement stored = LoadWindowPlacement(store, entry);
-  const PlacementOutcome outcome = PlaceOnWorkArea(stored, WorkAreaFor(stored.window, ScreenWorkAreas()));
+  const PlacementRect workArea = WorkAreaFor(stored.window, ScreenWorkAreas());
+  const PlacementOutcome outcome = PlaceOnWorkArea(stored, workArea);
   switch (outcome.kind) {
     case PlacementOutcome::Kind::kKeep:
       return;
-    case PlacementOutcome::Kind::kMaximise:
+    case PlacementOutcome::Kind::kMaximise: {
+      // Its normal place first: the window maximises on the screen it was
+      // left on, and leaving the maximised state brings that place back.
+      WindowPlacement normal = stored;
+      normal.show = WindowPlacement::kShowNormal;
+      const PlacementOutcome place = PlaceOnWorkArea(normal, workArea);
+      if (place.kind == PlacementOutcome::Kind::kPlace) MoveTo(window, place.window);
       window.setWindowState(window.windowState() | Qt::WindowMaximized);
       return;
+    }
     case PlacementOutcome::Kind::kPlace:
-      window.setGeometry(outcome.window.left, outcome.window.top, static_cast<int>(outcome.window.Width()),
-                         static_cast<int>(outcome.window.Height()));
+      MoveTo(window, outcome.window);
       window.setWindowState(window.windowState() & ~Qt::WindowMaximized);
       return;
   }

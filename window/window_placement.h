@@ -70,5 +70,6 @@ WindowPlacement LoadWindowPlacement(const QSettings& store, const QString& entry
 // area of its screen.
 void SaveWindowPlacement(QSettings& store, const QString& entry, const QWidget& window);
 // Applies the stored placement to a window that is not shown yet; its show
-// then brings it up maximised or at the stored place.
+// then brings it up maximised or at the stored place. A maximised window
+// gets its stored normal place too, for when it leaves the maximised state.
 void RestoreWindowPlacement(const QSettings& store, const QString& entry, QWidget& window);
