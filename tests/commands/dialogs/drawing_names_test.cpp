@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands/dialogs/block_def_dlg.h"
+#include "commands/dialogs/color_list.h"
 #include "commands/dialogs/dim_style_mng_dlg.h"
 #include "commands/dialogs/ent_prop_dlg.h"
 #include "commands/dialogs/insert_blk_dlg.h"
@@ -346,10 +347,15 @@ TEST_F(DrawingNamesTest, ThePropertyDialogsTakeANameWithAnUndefinedByteAsShown) 
   constexpr const char* kDashShown = "Dash\xEF\xBF\xBD";
   constexpr const char* kDimBytes = "Dim\x98";
   constexpr const char* kDimShown = "Dim\xEF\xBF\xBD";
-  script_.OnWindowThread([&] {
-    script_.Drawing().GetOrCreateLinetype(kDashBytes);
-    return script_.Drawing().NewDimStyle(kDimBytes) != nullptr;
+  const short othersStart = script_.OnWindowThread([&] {
+    FcGraph& graph = script_.Drawing();
+    graph.GetOrCreateLinetype(kDashBytes);
+    graph.NewDimStyle(kDimBytes);
+    graph.GetLayerList().FindByName(kUndefinedBytes)->SetColor(5);
+    return OthersStartColor(graph, kUndefinedShown);
   });
+  // "Others..." starts from the colour of the layer the dialog shows.
+  EXPECT_EQ(othersStart, 5);
   const auto choose = [&](CPropertyChoiceDlg& dialog) {
     dialog.m_strLayer = kUndefinedShown;
     dialog.m_strLinetype = kDashShown;
