@@ -48,6 +48,7 @@
 #include "window/command_line_panel.h"
 #include "window/desktop_clipboard.h"
 #include "window/desktop_opener.h"
+#include "window/name_pane.h"
 #include "window/program_start.h"
 #include "window/toolbar_state.h"
 #include "window/window_placement.h"
@@ -220,9 +221,9 @@ void MainFrame::BuildStatusBar() {
     bar->addPermanentWidget(label);
     return label;
   };
-  layerPane_ = pane(new QLabel(bar), kLayerPane);
+  layerPane_ = pane(new NamePane(bar), kLayerPane);
   colorPane_ = pane(new ::ColorPane(bar), kColorPane);
-  linetypePane_ = pane(new QLabel(bar), kLinetypePane);
+  linetypePane_ = pane(new NamePane(bar), kLinetypePane);
   // Wide enough for short names, narrow enough to leave the coordinates
   // room in a small window.
   layerPane_->setMinimumWidth(48);

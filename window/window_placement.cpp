@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "platform/qt/program_settings_store.h"
 
@@ -18,19 +19,49 @@ PlacementRect FromQRect(const QRect& rect) {
   return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
-int Scaled(int length, int now, int then) {
-  return static_cast<int>(std::int64_t{length} * now / then);
+// A length saved on a work area of length `then`, on one of length `now`;
+// all three positive. A hand-edited length beyond its work area gets the
+// whole current one rather than a size no screen shows.
+std::int64_t Scaled(std::int64_t length, std::int64_t now, std::int64_t then) {
+  if (length >= then) return now;
+  // Both factors are below 2^32, so the product fits.
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(length) * static_cast<std::uint64_t>(now) /
+                                   static_cast<std::uint64_t>(then));
 }
 
 // Keeps the start of a span inside [low, high) when the span fits; a span
 // longer than the range starts at its low end.
-int KeepInside(int start, int length, int low, int high) {
+std::int64_t KeepInside(std::int64_t start, std::int64_t length, std::int64_t low, std::int64_t high) {
   return std::max(low, std::min(start, high - length));
 }
 
 PlacementRect WorkAreaOf(const QWidget& window) {
   const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
   return screen != nullptr ? FromQRect(screen->availableGeometry()) : PlacementRect{};
+}
+
+void MoveTo(QWidget& window, const PlacementRect& place) {
+  window.setGeometry(place.left, place.top, static_cast<int>(place.Width()), static_cast<int>(place.Height()));
+}
+
+// Every screen's work area, the primary screen's first.
+std::vector<PlacementRect> ScreenWorkAreas() {
+  std::vector<PlacementRect> areas;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary != nullptr) areas.push_back(FromQRect(primary->availableGeometry()));
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen != primary) areas.push_back(FromQRect(screen->availableGeometry()));
+  return areas;
+}
+
+std::int64_t Overlap(std::int64_t low, std::int64_t high, std::int64_t otherLow, std::int64_t otherHigh) {
+  return std::max<std::int64_t>(0, std::min(high, otherHigh) - std::max(low, otherLow));
+}
+
+// As a real: two spans of up to 2^32 pixels each make more than an int64.
+double SharedArea(const PlacementRect& a, const PlacementRect& b) {
+  return static_cast<double>(Overlap(a.left, a.right, b.left, b.right)) *
+         static_cast<double>(Overlap(a.top, a.bottom, b.top, b.bottom));
 }
 
 }  // namespace
@@ -59,14 +90,29 @@ WindowPlacement ParseWindowPlacement(std::string_view text) {
 
 PlacementOutcome PlaceOnWorkArea(const WindowPlacement& stored, const PlacementRect& workArea) {
   if (stored.valuesRead != 9) return {PlacementOutcome::Kind::kMaximise, {}};
-  if (stored.window.IsEmpty() || stored.workArea.IsEmpty()) return {};
+  if (stored.window.IsEmpty() || stored.workArea.IsEmpty() || workArea.IsEmpty()) return {};
   if (stored.show == WindowPlacement::kShowMaximised) return {PlacementOutcome::Kind::kMaximise, {}};
-  const int width = Scaled(stored.window.Width(), workArea.Width(), stored.workArea.Width());
-  const int height = Scaled(stored.window.Height(), workArea.Height(), stored.workArea.Height());
+  const std::int64_t width = Scaled(stored.window.Width(), workArea.Width(), stored.workArea.Width());
+  const std::int64_t height = Scaled(stored.window.Height(), workArea.Height(), stored.workArea.Height());
   if (width <= 0 || height <= 0) return {};
-  const int left = KeepInside(stored.window.left, width, workArea.left, workArea.right);
-  const int top = KeepInside(stored.window.top, height, workArea.top, workArea.bottom);
-  return {PlacementOutcome::Kind::kPlace, {left, top, left + width, top + height}};
+  // Inside the current work area, so every end fits an int.
+  const auto left = static_cast<int>(KeepInside(stored.window.left, width, workArea.left, workArea.right));
+  const auto top = static_cast<int>(KeepInside(stored.window.top, height, workArea.top, workArea.bottom));
+  return {PlacementOutcome::Kind::kPlace, {left, top, left + static_cast<int>(width), top + static_cast<int>(height)}};
+}
+
+PlacementRect WorkAreaFor(const PlacementRect& window, std::span<const PlacementRect> workAreas) {
+  if (workAreas.empty()) return {};
+  const PlacementRect* best = &workAreas.front();
+  double bestShared = SharedArea(window, *best);
+  for (const PlacementRect& area : workAreas.subspan(1)) {
+    const double shared = SharedArea(window, area);
+    if (shared > bestShared) {
+      best = &area;
+      bestShared = shared;
+    }
+  }
+  return *best;
 }
 
 WindowPlacement LoadWindowPlacement(const QSettings& store, const QString& entry) {
@@ -86,15 +132,24 @@ void SaveWindowPlacement(QSettings& store, const QString& entry, const QWidget& 
 }
 
 void RestoreWindowPlacement(const QSettings& store, const QString& entry, QWidget& window) {
-  const PlacementOutcome outcome = PlaceOnWorkArea(LoadWindowPlacement(store, entry), WorkAreaOf(window));
+  const WindowPlacement stored = LoadWindowPlacement(store, entry);
+  const PlacementRect workArea = WorkAreaFor(stored.window, ScreenWorkAreas());
+  const PlacementOutcome outcome = PlaceOnWorkArea(stored, workArea);
   switch (outcome.kind) {
     case PlacementOutcome::Kind::kKeep:
       return;
-    case PlacementOutcome::Kind::kMaximise:
+    case PlacementOutcome::Kind::kMaximise: {
+      // Its normal place first: the window maximises on the screen it was
+      // left on, and leaving the maximised state brings that place back.
+      WindowPlacement normal = stored;
+      normal.show = WindowPlacement::kShowNormal;
+      const PlacementOutcome place = PlaceOnWorkArea(normal, workArea);
+      if (place.kind == PlacementOutcome::Kind::kPlace) MoveTo(window, place.window);
       window.setWindowState(window.windowState() | Qt::WindowMaximized);
       return;
+    }
     case PlacementOutcome::Kind::kPlace:
-      window.setGeometry(outcome.window.left, outcome.window.top, outcome.window.Width(), outcome.window.Height());
+      MoveTo(window, outcome.window);
       window.setWindowState(window.windowState() & ~Qt::WindowMaximized);
       return;
   }

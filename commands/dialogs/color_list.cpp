@@ -1,6 +1,6 @@
 #include "commands/dialogs/color_list.h"
 
-#include "commands/dialogs/dialog_text.h"
+#include "commands/dialogs/table_lists.h"
 #include "core/value_format.h"
 #include "database/graph.h"
 #include "database/layer.h"
@@ -28,7 +28,7 @@ std::vector<ColorListEntry> ColorListEntries(int color) {
 }
 
 short OthersStartColor(const FcGraph& graph, const std::string& shownLayer) {
-  const FcLayer* layer = graph.GetLayerList().FindByName(DrawingText(graph, shownLayer));
+  const FcLayer* layer = LayerOfShownName(graph, shownLayer);
   if (layer == nullptr) layer = graph.GetCurrentLayer();
   return layer != nullptr ? layer->GetColor() : FcLayer::kDefaultColor;
 }

@@ -6,11 +6,22 @@
 
 #include "commands/dialogs/dialog_text.h"
 #include "database/block.h"
+#include "database/dim_style.h"
 #include "database/graph.h"
+#include "database/layer.h"
+#include "database/linetype.h"
 #include "database/object.h"
 #include "database/text_style.h"
 
 namespace {
+
+// The first record whose name shows as the text; null when none does.
+template <typename Table>
+auto RecordShownAs(const FcGraph& graph, const Table& table, std::string_view shown) -> decltype(table.GetAt(0)) {
+  for (int i = 0; i < table.GetCount(); ++i)
+    if (DialogText(graph, table.GetAt(i)->GetName()) == shown) return table.GetAt(i);
+  return nullptr;
+}
 
 template <typename Table>
 std::vector<std::string> RecordNames(const FcGraph* graph, const Table& table) {
@@ -74,4 +85,22 @@ int FindListEntry(const std::vector<std::string>& entries, std::string_view name
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (EqualsNoCase(entries[i], name)) return static_cast<int>(i);
   return -1;
+}
+
+FcLayer* LayerOfShownName(const FcGraph& graph, std::string_view shown) {
+  const FcLayerList& layers = graph.GetLayerList();
+  if (FcLayer* named = layers.FindByName(DrawingText(graph, shown))) return named;
+  return RecordShownAs(graph, layers, shown);
+}
+
+FcLineType* LinetypeOfShownName(const FcGraph& graph, std::string_view shown) {
+  const FcLinetypeList& linetypes = graph.GetLinetypeList();
+  if (FcLineType* named = linetypes.FindByName(DrawingText(graph, shown))) return named;
+  return RecordShownAs(graph, linetypes, shown);
+}
+
+FcDimStyle* DimStyleOfShownName(const FcGraph& graph, std::string_view shown) {
+  const FcDimStyleList& styles = graph.GetDimStyleList();
+  if (FcDimStyle* named = styles.Find(DrawingText(graph, shown))) return named;
+  return RecordShownAs(graph, styles, shown);
 }

@@ -4,7 +4,10 @@
 #include <string_view>
 #include <vector>
 
+class FcDimStyle;
 class FcGraph;
+class FcLayer;
+class FcLineType;
 class FcTextStyle;
 class FcTextStyleList;
 
@@ -32,3 +35,12 @@ std::vector<std::string> SortedNoCase(std::vector<std::string> names);
 // The entry that equals the name without regard to case; -1 when none
 // does (a longer name that begins with it is another entry).
 int FindListEntry(const std::vector<std::string>& entries, std::string_view name);
+
+// The record a name that a dialog's list showed stands for: the one of that
+// name in the drawing's code page, else the one shown under the name, as
+// is a name holding a byte the code page does not define, which shows as
+// U+FFFD and does not turn back into its bytes. Null for a name no record
+// shows.
+FcLayer* LayerOfShownName(const FcGraph& graph, std::string_view shown);
+FcLineType* LinetypeOfShownName(const FcGraph& graph, std::string_view shown);
+FcDimStyle* DimStyleOfShownName(const FcGraph& graph, std::string_view shown);

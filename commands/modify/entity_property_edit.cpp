@@ -2,6 +2,7 @@
 
 #include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/ent_prop_dlg.h"
+#include "commands/dialogs/table_lists.h"
 #include "commands/modify/selection_edit.h"
 #include "commands/undo_section.h"
 #include "database/draw_sink.h"
@@ -32,16 +33,16 @@ void FillFrom(CPropertyChoiceDlg& dialog, FcGraph& graph, const FcEntity& entity
   dialog.m_dLtScale = entity.GetLinetypeScale();
 }
 
-FcLineType* LinetypeNamed(const FcGraph& graph, const std::string& name) {
-  if (EqualsNoCase(name, "ByLayer")) return nullptr;
-  if (EqualsNoCase(name, "ByBlock")) return LinetypeByBlock();
+FcLineType* LinetypeNamed(const FcGraph& graph, const std::string& shown) {
+  if (EqualsNoCase(shown, "ByLayer")) return nullptr;
+  if (EqualsNoCase(shown, "ByBlock")) return LinetypeByBlock();
   // Null, that is ByLayer, for a name the drawing lacks.
-  return graph.GetLinetypeList().FindByName(name);
+  return LinetypeOfShownName(graph, shown);
 }
 
 ChosenProperties Resolve(const FcGraph& graph, const CPropertyChoiceDlg& dialog) {
-  return {dialog.m_nColor, graph.GetLayerList().FindByName(DrawingText(graph, dialog.m_strLayer)),
-          LinetypeNamed(graph, DrawingText(graph, dialog.m_strLinetype)), dialog.m_dLtScale};
+  return {dialog.m_nColor, LayerOfShownName(graph, dialog.m_strLayer), LinetypeNamed(graph, dialog.m_strLinetype),
+          dialog.m_dLtScale};
 }
 
 void Apply(const ChosenProperties& chosen, FcEntity& entity) {
@@ -88,8 +89,7 @@ void EditDimensionProperties(FcGraph& graph, FcDimension& dimension) {
     return;
   }
   Apply(Resolve(graph, dialog), dimension);
-  if (FcDimStyle* chosen = graph.GetDimStyleList().Find(DrawingText(graph, dialog.m_strDimStyle)))
-    dimension.SetDimStyle(chosen);
+  if (FcDimStyle* chosen = DimStyleOfShownName(graph, dialog.m_strDimStyle)) dimension.SetDimStyle(chosen);
   dimension.RebuildBlock();
   graph.RedrawEntity(&dimension);
   graph.Redraw();

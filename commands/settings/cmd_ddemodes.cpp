@@ -4,11 +4,13 @@
 #include "commands/command_support.h"
 #include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/ent_prop_dlg.h"
+#include "commands/dialogs/table_lists.h"
 #include "commands/settings/settings_commands.h"
 #include "commands/settings/variable_answers.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/linetype.h"
 #include "database/undo_setting_items.h"
 #include "platform/frame_link.h"
 
@@ -37,7 +39,9 @@ int CmdDDEModes() {
   if (dialog.m_dLtScale > 0.0) vars.celtscale = dialog.m_dLtScale;
   SetCurrentColor(*graph, dialog.m_nColor);
   // Names the drawing lacks leave the current linetype and layer.
-  graph->SetCurrentLinetype(DrawingText(*graph, dialog.m_strLinetype));
-  graph->SetCurrentLayer(DrawingText(*graph, dialog.m_strLayer));
+  const FcLineType* linetype = LinetypeOfShownName(*graph, dialog.m_strLinetype);
+  graph->SetCurrentLinetype(linetype != nullptr ? linetype->GetName() : DrawingText(*graph, dialog.m_strLinetype));
+  const FcLayer* layer = LayerOfShownName(*graph, dialog.m_strLayer);
+  graph->SetCurrentLayer(layer != nullptr ? layer->GetName() : DrawingText(*graph, dialog.m_strLayer));
   return kStatusDone;
 }

@@ -505,7 +505,13 @@ TEST_F(MainFrameTest, PlacementSavedOnCloseComesBackOnTheNextStart) {
   ProcessPending();
   ASSERT_TRUE(restored.close());
   frame_.reset();
-  EXPECT_TRUE(Start({}).isMaximized());
+  MainFrame& maximised = Start({});
+  EXPECT_TRUE(maximised.isMaximized());
+  // A session that stays maximised keeps the normal place for a later one.
+  ASSERT_TRUE(maximised.close());
+  frame_.reset();
+  const QString stored = store_->value(QStringLiteral("Settings/MainWindowPos")).toString();
+  EXPECT_TRUE(stored.startsWith(QStringLiteral("3,60,40,560,440,"))) << stored.toStdString();
 }
 
 // What the session changed in the program's settings is there again at the

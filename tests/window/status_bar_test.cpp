@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "database/graph.h"
+#include "database/layer.h"
 #include "tests/support/program_window.h"
+#include "window/name_pane.h"
 
 namespace {
 
@@ -31,7 +34,17 @@ std::string Describe(QWidget& pane) {
   return QStringLiteral("\"%1\" at %2..%3").arg(text).arg(at.left()).arg(at.right()).toStdString();
 }
 
-using StatusBarTest = ProgramWindowTest;
+class StatusBarTest : public ProgramWindowTest {
+ protected:
+  // Moves the cursor to the view's top right corner, which the coordinates
+  // pane then shows.
+  static void MoveToCorner(DrawingView& view) {
+    const QPointF corner(view.width() - 2, 2);
+    QMouseEvent move(QEvent::MouseMove, corner, view.mapToGlobal(corner), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    ProcessPending();
+  }
+};
 
 // However small the window, the panes keep apart and inside the bar, with
 // the cursor's coordinates shown, cut short with a mark only where the room
@@ -42,11 +55,7 @@ TEST_F(StatusBarTest, ThePanesNeverOverlap) {
   for (const QSize size : {QSize(480, 320), QSize(640, 400), QSize(1200, 800)}) {
     frame.resize(size);
     ProcessPending();
-    const QPointF corner(view.width() - 2, 2);
-    QMouseEvent move(QEvent::MouseMove, corner, view.mapToGlobal(corner), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(&view, &move);
-    ProcessPending();
+    MoveToCorner(view);
     ASSERT_FALSE(frame.CoordinatesPane().text().isEmpty());
     QStatusBar& bar = *frame.statusBar();
     const std::vector<QWidget*> panes = ShownPanes(bar);
@@ -65,6 +74,35 @@ TEST_F(StatusBarTest, ThePanesNeverOverlap) {
     EXPECT_EQ(shown.contains(QChar(0x2026)), size.width() < 640) << size.width() << ": " << shown.toStdString();
     if (size.width() == 480) KeepPicture(frame, QStringLiteral("status_bar_480x320.png"));
   }
+}
+
+// A current layer or linetype of the longest name a drawing may hold is
+// shown cut short with a mark, and the coordinates are still shown whole.
+TEST_F(StatusBarTest, ALongCurrentNameLeavesTheCoordinatesTheirRoom) {
+  MainFrame& frame = Start({QString::fromStdString(kDrawing)});
+  DrawingView& view = *frame.ActiveView();
+  frame.resize(1200, 800);
+  ProcessPending();
+  const std::string layer(255, 'W');
+  const std::string linetype = "DASHED_" + std::string(248, 'M');
+  FcGraph& drawing = view.Drawing();
+  drawing.FindOrCreateLayer(layer);
+  drawing.SetCurrentLayer(layer);
+  drawing.GetOrCreateLinetype(linetype);
+  drawing.SetCurrentLinetype(linetype);
+  view.RefreshStatusPanes();
+  ProcessPending();
+  MoveToCorner(view);
+  const QString coordinates = frame.CoordinatesPane().text();
+  EXPECT_FALSE(coordinates.isEmpty());
+  EXPECT_FALSE(coordinates.contains(QChar(0x2026))) << coordinates.toStdString();
+  for (QLabel* pane : {&frame.LayerPane(), &frame.LinetypePane()}) {
+    auto& names = dynamic_cast<NamePane&>(*pane);
+    EXPECT_EQ(names.text().size(), 255);
+    EXPECT_TRUE(names.ShownText().endsWith(QChar(0x2026))) << names.ShownText().toStdString();
+    EXPECT_TRUE(frame.statusBar()->rect().contains(names.geometry()));
+  }
+  KeepPicture(frame, QStringLiteral("status_bar_long_names.png"));
 }
 
 }  // namespace

@@ -48,13 +48,27 @@ TEST(WindowPlacement, StoredPlacementIsFittedToTheCurrentWorkArea) {
       {"empty work area", Stored(1, {10, 10, 300, 300}, {0, 0, 0, 0}), small, Kind::kKeep, {}},
       {"maximised", Stored(3, {0, 0, 1600, 1200}, large), small, Kind::kMaximise, {}},
       {"same screen", Stored(1, {100, 50, 600, 450}, small), small, Kind::kPlace, {100, 50, 600, 450}},
-      {"smaller screen scales the size", Stored(1, {40, 30, 840, 630}, large), small, Kind::kPlace,
-       {40, 30, 440, 330}},
+      {"smaller screen scales the size", Stored(1, {40, 30, 840, 630}, large), small, Kind::kPlace, {40, 30, 440, 330}},
       // Saved at the right of a wide screen: kept where the user can reach it.
-      {"beyond the right edge", Stored(1, {1200, 900, 1400, 1100}, large), small, Kind::kPlace,
-       {700, 500, 800, 600}},
-      {"left of a second screen", Stored(1, {-900, -50, -100, 550}, small), small, Kind::kPlace,
+      {"beyond the right edge", Stored(1, {1200, 900, 1400, 1100}, large), small, Kind::kPlace, {700, 500, 800, 600}},
+      {"left of a second screen", Stored(1, {-900, -50, -100, 550}, small), small, Kind::kPlace, {0, 0, 800, 600}},
+      // Hand-edited sizes: never larger than the screen, wherever they lie.
+      {"larger than its work area", Stored(1, {100, 50, 2100, 1650}, small), small, Kind::kPlace, {0, 0, 800, 600}},
+      {"ends at both ends of int",
+       ParseWindowPlacement("1,-2147483648,-2147483648,2147483647,2147483647,0,0,800,600"),
+       small,
+       Kind::kPlace,
        {0, 0, 800, 600}},
+      {"huge on a one-pixel work area",
+       ParseWindowPlacement("1,10,10,2000000000,2000000000,0,0,1,1"),
+       large,
+       Kind::kPlace,
+       {0, 0, 1600, 1200}},
+      {"work area at both ends of int",
+       ParseWindowPlacement("1,40,30,840,630,-2147483648,-2147483648,2147483647,2147483647"),
+       small,
+       Kind::kKeep,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,6 +78,38 @@ TEST(WindowPlacement, StoredPlacementIsFittedToTheCurrentWorkArea) {
       EXPECT_EQ(outcome.window, c.window);
     }
   }
+}
+
+// The primary screen at the left, a second one right of it, each with a
+// task bar along its bottom.
+TEST(WindowPlacement, AWindowComesBackToTheScreenItWasLeftOn) {
+  const PlacementRect primary{0, 0, 1920, 1040};
+  const PlacementRect second{1920, 0, 3200, 984};
+  const PlacementRect screens[] = {primary, second};
+  struct Case {
+    const char* name;
+    PlacementRect window;
+    PlacementRect workArea;
+  };
+  const Case cases[] = {
+      {"on the primary screen", {100, 100, 900, 700}, primary},
+      {"on the second screen", {2000, 100, 2800, 700}, second},
+      {"across both, mostly on the second", {1800, 100, 2600, 700}, second},
+      {"across both, mostly on the primary", {1200, 100, 2000, 700}, primary},
+      // Its screen is gone: the primary screen takes it.
+      {"off every screen", {5000, 100, 5800, 700}, primary},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PlacementRect area = WorkAreaFor(c.window, screens);
+    EXPECT_EQ(area, c.workArea);
+    // Restored where it was left, whenever it fits there.
+    const PlacementOutcome outcome = PlaceOnWorkArea(Stored(1, c.window, c.workArea), area);
+    ASSERT_EQ(outcome.kind, Kind::kPlace);
+    EXPECT_GE(outcome.window.left, area.left);
+    EXPECT_LE(outcome.window.right, area.right);
+  }
+  EXPECT_EQ(WorkAreaFor({0, 0, 10, 10}, {}), PlacementRect{});
 }
 
 TEST(WindowPlacement, IsStoredUnderTheSettingsSection) {

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "commands/dialogs/block_def_dlg.h"
+#include "commands/dialogs/color_list.h"
 #include "commands/dialogs/dim_style_mng_dlg.h"
 #include "commands/dialogs/ent_prop_dlg.h"
 #include "commands/dialogs/insert_blk_dlg.h"
 #include "commands/dialogs/layer_set_dlg.h"
 #include "commands/dialogs/linetype_dlg.h"
 #include "commands/dialogs/mtext_dlg.h"
+#include "commands/modify/entity_property_edit.h"
 #include "commands/dialogs/purge_dlg.h"
 #include "commands/dialogs/select_condition_dlg.h"
 #include "commands/dialogs/table_lists.h"
@@ -21,6 +23,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
+#include "entities/dimension.h"
 #include "entities/insert.h"
 #include "entities/line.h"
 #include "entities/mtext.h"
@@ -334,6 +337,58 @@ TEST_F(DrawingNamesTest, PurgeListsTheShownNamesAndPurgesTheChosenOnes) {
   EXPECT_FALSE(Contains(stored, kWallBytes));
   EXPECT_TRUE(
       script_.OnWindowThread([this] { return script_.Drawing().GetBlockList().FindByName(kBlockBytes) == nullptr; }));
+}
+
+// A name holding a byte the code page does not define shows with U+FFFD,
+// which does not turn back into the byte: the property dialogs' choices of
+// such a layer, linetype and dimension style are found by the name shown.
+TEST_F(DrawingNamesTest, ThePropertyDialogsTakeANameWithAnUndefinedByteAsShown) {
+  constexpr const char* kDashBytes = "Dash\x98";
+  constexpr const char* kDashShown = "Dash\xEF\xBF\xBD";
+  constexpr const char* kDimBytes = "Dim\x98";
+  constexpr const char* kDimShown = "Dim\xEF\xBF\xBD";
+  const short othersStart = script_.OnWindowThread([&] {
+    FcGraph& graph = script_.Drawing();
+    graph.GetOrCreateLinetype(kDashBytes);
+    graph.NewDimStyle(kDimBytes);
+    graph.GetLayerList().FindByName(kUndefinedBytes)->SetColor(5);
+    return OthersStartColor(graph, kUndefinedShown);
+  });
+  // "Others..." starts from the colour of the layer the dialog shows.
+  EXPECT_EQ(othersStart, 5);
+  const auto choose = [&](CPropertyChoiceDlg& dialog) {
+    dialog.m_strLayer = kUndefinedShown;
+    dialog.m_strLinetype = kDashShown;
+  };
+  for (int i = 0; i < 2; ++i) {
+    dialogs_.Answer<CEntPropDlg>([&](CEntPropDlg& dialog) {
+      choose(dialog);
+      return CModalDialog::kOk;
+    });
+  }
+  ASSERT_TRUE(script_.Run({"ddemodes"}));
+  ASSERT_TRUE(script_.Run({"Change", "all", ""}));
+  const FcLine* line = EntitiesOf<FcLine>().front();
+  const Names current = script_.OnWindowThread([&] {
+    const FcGraph& graph = script_.Drawing();
+    return Names{graph.GetCurrentLayer()->GetName(), graph.GetSysVars().celtype.str(), line->GetLayer()->GetName(),
+                 line->GetLinetype() != nullptr ? line->GetLinetype()->GetName() : "ByLayer"};
+  });
+  EXPECT_EQ(current, (Names{kUndefinedBytes, kDashBytes, kUndefinedBytes, kDashBytes}));
+
+  ASSERT_TRUE(script_.Run({"DimHorizon", "0,200", "50,200", "25,220", ""}));
+  dialogs_.Answer<CDimPropDlg>([&](CDimPropDlg& dialog) {
+    choose(dialog);
+    dialog.m_strDimStyle = kDimShown;
+    return CModalDialog::kOk;
+  });
+  const std::string style = script_.OnWindowThread([this] {
+    auto* dimension = const_cast<FcDimension*>(EntitiesOf<FcDimension>().front());
+    EditDimensionProperties(script_.Drawing(), *dimension);
+    return dimension->GetDimStyle()->GetName();
+  });
+  EXPECT_EQ(style, kDimBytes);
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
 }
 
 }  // namespace
