@@ -408,7 +408,9 @@ TEST(DwgFileTest, TableRecordsTheMapLacksArePassedOverAndDefaultsMadeAgain) {
     std::vector<FcHandle> missing;
     FcSkippedRecords skipped;
     FcSkippedRecords repaired;
+    int entitiesKept = 3;
   };
+  const FcBlockList& blocks = graph.GetBlockList();
   const Case cases[] = {
       // The spaces' block markers stand on layer 0 too.
       {"layer 0",
@@ -424,6 +426,9 @@ TEST(DwgFileTest, TableRecordsTheMapLacksArePassedOverAndDefaultsMadeAgain) {
       {"a layer's linetype", {dashed->GetHandle()}, {{"LTYPE", 1}}, {{"LAYER", 1}}},
       {"a layer with entities", {walls->GetHandle()}, {{"LAYER", 1}}, {{"LINE", 1}, {"TEXT", 1}}},
       {"an application", {graph.GetAppIdList().GetAt(0)->GetHandle()}, {{"APPID", 1}}, {}},
+      // The entities of a space are listed in its record alone.
+      {"model space", {blocks.GetAt(0)->GetHandle()}, {{"BLOCK_RECORD", 1}}, {{"BLOCK_RECORD", 1}}, 0},
+      {"paper space", {blocks.GetAt(1)->GetHandle()}, {{"BLOCK_RECORD", 1}}, {{"BLOCK_RECORD", 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -436,7 +441,7 @@ TEST(DwgFileTest, TableRecordsTheMapLacksArePassedOverAndDefaultsMadeAgain) {
     for (const char* name : {"ByLayer", "ByBlock", "Continuous"}) {
       EXPECT_NE(target.GetLinetypeList().FindByName(name), nullptr) << name;
     }
-    EXPECT_EQ(target.GetCurrentEntitySet()->GetCount(), 3);
+    EXPECT_EQ(target.GetCurrentEntitySet()->GetCount(), c.entitiesKept);
     for (FcEntity* entity : *target.GetCurrentEntitySet()) EXPECT_NE(entity->GetLayer(), nullptr);
 
     CompleteDefaultObjects(target);
