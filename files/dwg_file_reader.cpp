@@ -21,7 +21,6 @@ constexpr std::uint32_t kBmpFileHeaderSize = 14;
 constexpr std::uint32_t kBmpInfoHeaderSize = 40;
 // The preview of a file without usable header: 8 bits with 256 colours.
 constexpr std::uint32_t kDefaultPixelOffset = kBmpFileHeaderSize + kBmpInfoHeaderSize + 256 * 4;
-constexpr std::uint8_t kPreviewHeaderCode = 1;
 constexpr std::uint8_t kPreviewBitmapCode = 2;
 constexpr std::uint8_t kPreviewMetafileCode = 3;
 
@@ -252,13 +251,13 @@ bool ReadDwgPreviewImage(FcFile& output, FcFilerDwg& filer) {
   std::uint32_t bitmapSize = 0;
   std::uint32_t metafileStart = 0;
   std::uint32_t metafileSize = 0;
+  // Every entry gives its place and size, whatever its code: one of a
+  // code not used here is passed over whole.
   for (int i = 0; i < count; ++i) {
     std::uint8_t code = 0;
-    if (!filer.ReadRawChar(code)) return false;
-    if (code != kPreviewHeaderCode && code != kPreviewBitmapCode && code != kPreviewMetafileCode) continue;
     std::uint32_t start = 0;
     std::uint32_t size = 0;
-    if (!filer.ReadRawLong(start) || !filer.ReadRawLong(size)) return false;
+    if (!filer.ReadRawChar(code) || !filer.ReadRawLong(start) || !filer.ReadRawLong(size)) return false;
     if (code == kPreviewBitmapCode) {
       bitmapStart = start;
       bitmapSize = size;

@@ -185,6 +185,16 @@ TEST(DwgFileTest, PreviewPictureReadsBackAsBmpFile) {
   EXPECT_EQ(Long(picture, 10), 1078u);
   EXPECT_EQ(std::memcmp(picture.data() + 14, dib.data(), dib.size()), 0);
 
+  // An entry of a code the reader does not use, here in the place of the
+  // header entry before the picture's, is passed over whole.
+  Bytes unknownEntry = bytes;
+  unknownEntry[Long(bytes, 0x0D) + 16 + 4 + 1] = 7;
+  FcFilerDwg afterUnknown;
+  afterUnknown.AttachFile(std::make_unique<FcFile>(unknownEntry), FcFileKind::kDwg);
+  FcFile sameBmp;
+  ASSERT_TRUE(ReadDwgPreviewImage(sameBmp, afterUnknown));
+  EXPECT_EQ(sameBmp.TakeBytes(), picture);
+
   FcGraph reread;
   EXPECT_EQ(ReadFromMemory(bytes, reread), FcDwgReadResult::kDone);
   FcFilerDwg withoutPreview;
