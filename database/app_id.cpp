@@ -256,6 +256,14 @@ int FcAppIDList::ReadDwg(FcFilerDwg& filer) {
     if (code != 2) return kFcStatusReadError;
     handles.push_back(handle);
   }
+  // A record the map lacks cannot be read: it is passed over, and the user
+  // is told.
+  const auto lacked = [&filer](FcHandle handle) {
+    if (filer.FindObjectOffset(handle) >= 0) return false;
+    filer.CountSkippedRecord("APPID");
+    return true;
+  };
+  handles.erase(std::remove_if(handles.begin(), handles.end(), lacked), handles.end());
   if (!ReadDwgObjectEnd(filer, place)) return kFcStatusReadError;
   AttachDwgExtDictionary(*this, filer);
   for (const FcHandle handle : handles) AddNew()->SetHandle(handle);

@@ -935,6 +935,19 @@ FcBlock* FcBlockList::ReadDwgBlock(FcFilerDwg& filer, FcHandle handle) {
   return block;
 }
 
+// A space whose record the map lacks is made again, as a DXF file without
+// it gets it, under the handle the table gives it; the entities its record
+// listed are lost with it. The user is told of both.
+bool FcBlockList::ReadDwgSpace(FcFilerDwg& filer, FcBlock& space, std::string_view name) {
+  if (filer.FindObjectOffset(space.GetHandle()) >= 0) return space.ReadDwg(filer) == kFcStatusOk;
+  filer.CountSkippedRecord("BLOCK_RECORD");
+  filer.CountRepair("BLOCK_RECORD");
+  if (space.GetHandle() == 0 && graph_ != nullptr) graph_->TakeHandle(space);
+  space.CreateBeginEnd();
+  space.SetName(name);
+  return true;
+}
+
 int FcBlockList::ReadDwg(FcFilerDwg& filer) {
   RemoveAll();
   if (graph_ != nullptr) SetHandle(graph_->GetSysVars().HeaderHandles.blockControl);
@@ -991,7 +1004,8 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
   if (FcGraph* graph = filer.GetGraph()) ahead.Decode(filer, *graph);
   filer.SetDecodedAheadBytes(ahead.GetHeldBytes());
   modelSpace->GetEntities().SetDwgAhead(&ahead);
-  const bool spacesRead = modelSpace->ReadDwg(filer) == kFcStatusOk && paperSpace->ReadDwg(filer) == kFcStatusOk;
+  const bool spacesRead =
+      ReadDwgSpace(filer, *modelSpace, kModelSpace) && ReadDwgSpace(filer, *paperSpace, kPaperSpace);
   modelSpace->GetEntities().SetDwgAhead(nullptr);
   if (!spacesRead) return kFcStatusReadError;
   GiveRepeatedNamesUniqueOnes();

@@ -295,6 +295,9 @@ class FcBlockList : public FcObject {
   bool FixSpaceBlock(int index, std::string_view name, std::uint8_t kind);
   // Reads one block record by handle; null (deleted) on failure.
   FcBlock* ReadDwgBlock(FcFilerDwg& filer, FcHandle handle);
+  // Reads model space or paper space, or makes it again under the name
+  // when the map lacks its record; false when its record does not read.
+  bool ReadDwgSpace(FcFilerDwg& filer, FcBlock& space, std::string_view name);
   // Each builds its index unless it is valid.
   void BuildNameIndex() const;
   void BuildHandleIndex() const;

@@ -677,6 +677,12 @@ int FcEntity::ReadDwgCommonHandles(FcFilerDwg& filer, const DwgCommon& common, F
   SetLinetype(linetype);
 
   FcLayer* layer = layerHandle != 0 ? graph->GetLayerList().FindByHandle(layerHandle) : nullptr;
+  // An entity whose layer the file lacks stays, on layer 0, and the user is
+  // told. Decoded ahead it is left to the reader that counts repairs.
+  if (layer == nullptr && !filer.IsDecodingAhead()) {
+    layer = graph->GetLayerList().FindByName("0");
+    if (layer != nullptr) filer.CountRepair(GetRecordName());
+  }
   if (layer == nullptr) return kFcStatusReadError;
   if (filer.IsDecodingAhead()) {
     layer_ = layer;

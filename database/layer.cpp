@@ -290,9 +290,11 @@ int FcLayer::ReadDwg(FcFilerDwg& filer) {
   if (!ReadDwgRecordOwnerHandles(filer, start.place, start.reactors, this) || !ReadHandleWithCode(filer, 5, ignored) ||
       (release2000 && !ReadHandleWithCode(filer, 5, plotStyle_)) || !ReadHandleWithCode(filer, 5, linetype))
     return kFcStatusReadError;
+  // A linetype the file lacks costs the layer its linetype, as in DXF,
+  // not the user the drawing; the user is told.
   const FcLinetypeList* linetypes = LinetypesOf(graph_);
   if (!BindLinetypeRecord(linetypes != nullptr ? linetypes->FindByHandle(linetype) : nullptr))
-    return kFcStatusReadError;
+    filer.CountRepair("LAYER");
   if (IsDefPointsName(name_)) plottable_ = false;
   return ReadDwgObjectEnd(filer, start.place) ? kFcStatusOk : kFcStatusReadError;
 }

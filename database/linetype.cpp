@@ -418,14 +418,22 @@ int FcLinetypeList::ReadDwg(FcFilerDwg& filer) {
       !ReadDwgObjectEnd(filer, place))
     return kFcStatusReadError;
   AttachDwgExtDictionary(*this, filer);
+  // A record the map lacks cannot be read: it is passed over, and the
+  // drawing's reader makes the ones every drawing holds again.
+  const auto readable = [&filer](FcHandle handle) {
+    if (filer.FindObjectOffset(handle) >= 0) return true;
+    filer.CountSkippedRecord("LTYPE");
+    return false;
+  };
   for (const auto& [handle, name] : {std::pair{byLayer, "ByLayer"}, std::pair{byBlock, "ByBlock"}}) {
+    if (handle == 0 || !readable(handle)) continue;
     std::unique_ptr<FcLineType> record = ReadDwgRecord(filer, handle);
     if (record == nullptr) return kFcStatusReadError;
     record->SetName(name);
     Add(std::move(record));
   }
   for (const FcHandle handle : handles) {
-    if (handle == 0 || handle == byLayer || handle == byBlock) continue;
+    if (handle == 0 || handle == byLayer || handle == byBlock || !readable(handle)) continue;
     std::unique_ptr<FcLineType> record = ReadDwgRecord(filer, handle);
     if (record == nullptr) return kFcStatusReadError;
     if (record->GetName().empty() || record->IsXrefDependent()) continue;

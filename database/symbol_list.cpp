@@ -243,6 +243,12 @@ int FcSymbolList::ReadDwgRecords(FcFilerDwg& filer, const std::vector<FcHandle>&
     if (handle == 0) continue;
     std::unique_ptr<FcObject> record = make();
     if (record == nullptr) return kFcStatusReadError;
+    // A record the map lacks cannot be read; the drawing opens without it,
+    // and the user is told it was passed over.
+    if (filer.FindObjectOffset(handle) < 0) {
+      filer.CountSkippedRecord(record->GetRecordName());
+      continue;
+    }
     record->SetHandle(handle);
     if (record->ReadDwg(filer) != kFcStatusOk) return kFcStatusReadError;
     if (!keep(*record)) continue;

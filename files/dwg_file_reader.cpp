@@ -1,5 +1,6 @@
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/code_pages.h"
@@ -20,7 +21,6 @@ constexpr std::uint32_t kBmpFileHeaderSize = 14;
 constexpr std::uint32_t kBmpInfoHeaderSize = 40;
 // The preview of a file without usable header: 8 bits with 256 colours.
 constexpr std::uint32_t kDefaultPixelOffset = kBmpFileHeaderSize + kBmpInfoHeaderSize + 256 * 4;
-constexpr std::uint8_t kPreviewHeaderCode = 1;
 constexpr std::uint8_t kPreviewBitmapCode = 2;
 constexpr std::uint8_t kPreviewMetafileCode = 3;
 
@@ -60,8 +60,35 @@ void ReadViews(FcViewList& views, FcFilerDwg& filer) {
   filer.CountRepair("VIEW");
 }
 
+// A handle of the file that no object holds: the map lacks it, and the
+// objects made while reading took theirs from the seed on.
+bool IsUnheldFileHandle(const FcFilerDwg& filer, FcHandle handle, FcHandle firstMadeHandle) {
+  return handle != 0 && handle < firstMadeHandle && filer.FindObjectOffset(handle) < 0;
+}
+
+// Every drawing holds the linetypes ByLayer, ByBlock and Continuous; one
+// the file lacks is made again, as a DXF file without it gets it, under the
+// handle the file gives it where no other record holds that: the layers
+// and entities read next name it by that handle. The record made, or null.
+FcLineType* MakeMissingLinetype(FcGraph& graph, FcFilerDwg& filer, std::string_view name, FcHandle fileHandle,
+                                FcHandle firstMadeHandle) {
+  FcLinetypeList& linetypes = graph.GetLinetypeList();
+  if (linetypes.FindByName(name) != nullptr) return nullptr;
+  FcLineType* made = linetypes.AddNew();
+  if (made == nullptr) return nullptr;
+  made->SetName(name);
+  if (IsUnheldFileHandle(filer, fileHandle, firstMadeHandle) && linetypes.FindByHandle(fileHandle) == nullptr) {
+    made->SetHandle(fileHandle);
+  } else {
+    graph.TakeHandle(*made);
+  }
+  filer.CountRepair("LTYPE");
+  return made;
+}
+
 bool ReadTables(FcGraph& graph, FcFilerDwg& filer) {
   const FcHeaderHandles& handles = graph.GetSysVars().HeaderHandles;
+  const FcHandle firstMadeHandle = graph.GetHandleSeed();
   // The named-object dictionary is read after the tables whose records may
   // name it as theirs; it stays the drawing's.
   filer.ClaimObject(handles.namedObjectDictionary);
@@ -82,10 +109,11 @@ bool ReadTables(FcGraph& graph, FcFilerDwg& filer) {
   FcLinetypeList& linetypes = graph.GetLinetypeList();
   if (linetypes.ReadDwg(filer) != kFcStatusOk) return false;
   BindLinetypeShapeStyles(graph, filer);
-  if (linetypes.FindByHandle(handles.byLayerLinetype) == nullptr ||
-      linetypes.FindByHandle(handles.byBlockLinetype) == nullptr ||
-      linetypes.FindByHandle(handles.continuousLinetype) == nullptr) {
-    return false;
+  MakeMissingLinetype(graph, filer, "ByLayer", handles.byLayerLinetype, firstMadeHandle);
+  MakeMissingLinetype(graph, filer, "ByBlock", handles.byBlockLinetype, firstMadeHandle);
+  if (FcLineType* continuous =
+          MakeMissingLinetype(graph, filer, "Continuous", handles.continuousLinetype, firstMadeHandle)) {
+    continuous->SetDescription("Solid Line");
   }
   graph.SetCurrentLinetypeByHandle(handles.currentLinetype);
   if (linetypes.FindByHandle(handles.currentLinetype) == nullptr) graph.SetCurrentLinetype("ByLayer");
@@ -223,13 +251,13 @@ bool ReadDwgPreviewImage(FcFile& output, FcFilerDwg& filer) {
   std::uint32_t bitmapSize = 0;
   std::uint32_t metafileStart = 0;
   std::uint32_t metafileSize = 0;
+  // Every entry gives its place and size, whatever its code: one of a
+  // code not used here is passed over whole.
   for (int i = 0; i < count; ++i) {
     std::uint8_t code = 0;
-    if (!filer.ReadRawChar(code)) return false;
-    if (code != kPreviewHeaderCode && code != kPreviewBitmapCode && code != kPreviewMetafileCode) continue;
     std::uint32_t start = 0;
     std::uint32_t size = 0;
-    if (!filer.ReadRawLong(start) || !filer.ReadRawLong(size)) return false;
+    if (!filer.ReadRawChar(code) || !filer.ReadRawLong(start) || !filer.ReadRawLong(size)) return false;
     if (code == kPreviewBitmapCode) {
       bitmapStart = start;
       bitmapSize = size;

@@ -512,7 +512,9 @@ TEST_F(EntityDwgTest, BadRecordsFail) {
   if (corrupt.GetLayer() != nullptr) corrupt.GetLayer()->RemoveEntityHandle(&corrupt);
 }
 
-TEST_F(EntityDwgTest, MissingLayerFails) {
+// An entity whose layer the drawing lacks is kept on layer 0, and the
+// repair counted; without layer 0 it cannot be read.
+TEST_F(EntityDwgTest, MissingLayerFallsToLayerZero) {
   TestEntity& entity = Make(walls);
   Write(entity, 0, 0);
   walls->RemoveEntityHandle(&entity);
@@ -521,7 +523,15 @@ TEST_F(EntityDwgTest, MissingLayerFails) {
   copy.SetHandle(entity.GetHandle());
   FcHandle previous = 0;
   FcHandle next = 0;
-  EXPECT_EQ(Read(copy, previous, next), kFcStatusReadError);
+  ASSERT_EQ(Read(copy, previous, next), kFcStatusOk);
+  EXPECT_EQ(copy.GetLayer(), graph.GetLayerList().FindByName("0"));
+  EXPECT_EQ(filer.GetRepairedByKind(), (FcSkippedRecords{{copy.GetRecordName(), 1}}));
+  copy.GetLayer()->RemoveEntityHandle(&copy);
+
+  graph.GetLayerList().RemoveAll();
+  TestEntity orphan;
+  orphan.SetHandle(entity.GetHandle());
+  EXPECT_EQ(Read(orphan, previous, next), kFcStatusReadError);
 }
 
 }  // namespace

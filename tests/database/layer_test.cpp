@@ -155,7 +155,9 @@ TEST_F(LayerFileTest, DwgTableRoundTrip) {
   for (int i = 0; i < Layers().GetCount(); ++i) ExpectSameLayer(*Layers().GetAt(i), *snapshot[static_cast<std::size_t>(i)]);
 }
 
-// Control objects whose counts or entries do not fit what the file holds.
+// Control objects whose counts or entries do not fit what the file holds:
+// a count the record cannot hold is refused, an entry whose record the file
+// lacks is passed over and counted.
 TEST_F(LayerFileTest, DwgControlObjectRefusals) {
   struct Control : FcLayerList {
     void Write(FcFilerDwg& f, std::int32_t count, FcHandle entry) {
@@ -173,8 +175,11 @@ TEST_F(LayerFileTest, DwgControlObjectRefusals) {
     const char* name;
     std::int32_t count;
     FcHandle entry;
-  } cases[] = {{"count beyond the record", 1000000, 0x30}, {"negative count", -1, 0x30},
-               {"entry without a record", 1, 0x31}};
+    int status;
+    FcSkippedRecords skipped;
+  } cases[] = {{"count beyond the record", 1000000, 0x30, kFcStatusReadError, {}},
+               {"negative count", -1, 0x30, kFcStatusReadError, {}},
+               {"entry without a record", 1, 0x31, kFcStatusOk, {{"LAYER", 1}}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FcFilerDwg filer;
@@ -189,8 +194,9 @@ TEST_F(LayerFileTest, DwgControlObjectRefusals) {
     layer.WriteDwg(filer);
     FcLayerList read;
     read.SetHandle(0x2);
-    EXPECT_EQ(read.ReadDwg(filer), kFcStatusReadError);
+    EXPECT_EQ(read.ReadDwg(filer), c.status);
     EXPECT_EQ(read.GetCount(), 0);
+    EXPECT_EQ(filer.GetSkippedByKind(), c.skipped);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/layout.h"
+#include "entities/text.h"
 #include "files/dwg_file.h"
 #include "files/drawing_file.h"
 #include "filers/dwg_sections.h"
@@ -183,6 +185,16 @@ TEST(DwgFileTest, PreviewPictureReadsBackAsBmpFile) {
   EXPECT_EQ(Long(picture, 10), 1078u);
   EXPECT_EQ(std::memcmp(picture.data() + 14, dib.data(), dib.size()), 0);
 
+  // An entry of a code the reader does not use, here in the place of the
+  // header entry before the picture's, is passed over whole.
+  Bytes unknownEntry = bytes;
+  unknownEntry[Long(bytes, 0x0D) + 16 + 4 + 1] = 7;
+  FcFilerDwg afterUnknown;
+  afterUnknown.AttachFile(std::make_unique<FcFile>(unknownEntry), FcFileKind::kDwg);
+  FcFile sameBmp;
+  ASSERT_TRUE(ReadDwgPreviewImage(sameBmp, afterUnknown));
+  EXPECT_EQ(sameBmp.TakeBytes(), picture);
+
   FcGraph reread;
   EXPECT_EQ(ReadFromMemory(bytes, reread), FcDwgReadResult::kDone);
   FcFilerDwg withoutPreview;
@@ -238,6 +250,18 @@ Bytes WithChangedMap(const Bytes& valid, const std::function<void(FcObjectMap&)>
   WriteDwgObjectMap(filer, sections);
   WriteDwgSectionLocators(filer, sections);
   return filer.DetachFile()->TakeBytes();
+}
+
+// The valid file with the object map lacking the records of the handles.
+Bytes WithoutObjects(const Bytes& valid, const std::vector<FcHandle>& handles) {
+  return WithChangedMap(valid, [&handles](FcObjectMap& map) {
+    const std::vector<FcObjectMapEntry> entries = map.Entries();
+    map = FcObjectMap();
+    for (const FcObjectMapEntry& entry : entries) {
+      if (std::find(handles.begin(), handles.end(), entry.handle) == handles.end())
+        map.Insert(entry.handle, entry.offset);
+    }
+  });
 }
 
 TEST(DwgFileTest, DamagedFilesGiveAnErrorResult) {
@@ -345,13 +369,7 @@ TEST(DwgFileTest, ABlockRecordTheMapLacksIsCountedAsPassedOver) {
                           AddTestLine(block, {0, 0}, {1, 0});
                         })->GetHandle();
   AddTestLine(graph, {0, 0}, {2, 0});
-  const Bytes bytes = WithChangedMap(WriteToMemory(graph), [door](FcObjectMap& map) {
-    const std::vector<FcObjectMapEntry> entries = map.Entries();
-    map = FcObjectMap();
-    for (const FcObjectMapEntry& entry : entries) {
-      if (entry.handle != door) map.Insert(entry.handle, entry.offset);
-    }
-  });
+  const Bytes bytes = WithoutObjects(WriteToMemory(graph), {door});
   FcGraph target;
   ASSERT_EQ(ReadFromMemory(bytes, target), FcDwgReadResult::kDone);
   EXPECT_EQ(target.GetBlockList().FindByName("Door"), nullptr);
@@ -365,19 +383,86 @@ TEST(DwgFileTest, AGroupDictionaryTheMapLacksIsMadeAgainAndCounted) {
   FcGraph graph;
   AddTestLine(graph, {0, 0}, {2, 0});
   const FcHandle groups = graph.GetNamedObjects().GetAt("ACAD_GROUP")->GetHandle();
-  const Bytes bytes = WithChangedMap(WriteToMemory(graph), [groups](FcObjectMap& map) {
-    const std::vector<FcObjectMapEntry> entries = map.Entries();
-    map = FcObjectMap();
-    for (const FcObjectMapEntry& entry : entries) {
-      if (entry.handle != groups) map.Insert(entry.handle, entry.offset);
-    }
-  });
+  const Bytes bytes = WithoutObjects(WriteToMemory(graph), {groups});
   FcGraph target;
   ASSERT_EQ(ReadFromMemory(bytes, target), FcDwgReadResult::kDone);
   EXPECT_EQ(target.GetRepairedValues(), (FcSkippedRecords{{"DICTIONARY", 1}}));
   EXPECT_EQ(target.GetCurrentEntitySet()->GetCount(), 1);
   CompleteDefaultObjects(target);
   EXPECT_NE(dynamic_cast<FcDictionary*>(target.GetNamedObjects().GetAt("ACAD_GROUP")), nullptr);
+}
+
+// A record that a table lists and the object map lacks is passed over;
+// the records every drawing holds are made again, as a DXF file without
+// them gets them, and what stood on a layer or linetype gone is kept on
+// the defaults. The drawing saves to a file that reads back whole.
+TEST(DwgFileTest, TableRecordsTheMapLacksArePassedOverAndDefaultsMadeAgain) {
+  FcGraph graph;
+  FcLineType* dashed = graph.GetOrCreateLinetype("Dashed");
+  dashed->SetPattern("A,.5,-.25");
+  FcLayer* walls = graph.FindOrCreateLayer("Walls");
+  walls->SetLinetypeHandle(dashed->GetHandle());
+  AddTestLine(graph, {0, 0}, {2, 0});
+  graph.SetCurrentLayer("Walls");
+  AddTestLine(graph, {0, 1}, {2, 1});
+  auto* text = new FcText;
+  text->SetText("note");
+  text->SetStyle(graph.GetTextStyleList().Find("standard"));
+  graph.AddEntity(text, false);
+  graph.SetCurrentLayer("0");
+  const FcLinetypeList& linetypes = graph.GetLinetypeList();
+  const Bytes valid = WriteToMemory(graph);
+
+  struct Case {
+    const char* name;
+    std::vector<FcHandle> missing;
+    FcSkippedRecords skipped;
+    FcSkippedRecords repaired;
+    int entitiesKept = 3;
+  };
+  const FcBlockList& blocks = graph.GetBlockList();
+  const Case cases[] = {
+      // The spaces' block markers stand on layer 0 too.
+      {"layer 0",
+       {graph.GetLayerList().FindByName("0")->GetHandle()},
+       {{"LAYER", 1}},
+       {{"BLOCK", 2}, {"ENDBLK", 2}, {"LAYER", 1}, {"LINE", 1}}},
+      {"Standard text style", {graph.GetTextStyleList().Find("standard")->GetHandle()}, {{"STYLE", 1}}, {{"STYLE", 1}}},
+      {"ByLayer, ByBlock and Continuous",
+       {linetypes.FindByName("ByLayer")->GetHandle(), linetypes.FindByName("ByBlock")->GetHandle(),
+        linetypes.FindByName("Continuous")->GetHandle()},
+       {{"LTYPE", 3}},
+       {{"LTYPE", 3}}},
+      {"a layer's linetype", {dashed->GetHandle()}, {{"LTYPE", 1}}, {{"LAYER", 1}}},
+      {"a layer with entities", {walls->GetHandle()}, {{"LAYER", 1}}, {{"LINE", 1}, {"TEXT", 1}}},
+      {"an application", {graph.GetAppIdList().GetAt(0)->GetHandle()}, {{"APPID", 1}}, {}},
+      // The entities of a space are listed in its record alone.
+      {"model space", {blocks.GetAt(0)->GetHandle()}, {{"BLOCK_RECORD", 1}}, {{"BLOCK_RECORD", 1}}, 0},
+      {"paper space", {blocks.GetAt(1)->GetHandle()}, {{"BLOCK_RECORD", 1}}, {{"BLOCK_RECORD", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph target;
+    ASSERT_EQ(ReadFromMemory(WithoutObjects(valid, c.missing), target), FcDwgReadResult::kDone);
+    EXPECT_EQ(target.GetSkippedRecords(), c.skipped);
+    EXPECT_EQ(target.GetRepairedValues(), c.repaired);
+    EXPECT_NE(target.GetLayerList().FindByName("0"), nullptr);
+    EXPECT_NE(target.GetTextStyleList().Find("standard"), nullptr);
+    for (const char* name : {"ByLayer", "ByBlock", "Continuous"}) {
+      EXPECT_NE(target.GetLinetypeList().FindByName(name), nullptr) << name;
+    }
+    EXPECT_EQ(target.GetCurrentEntitySet()->GetCount(), c.entitiesKept);
+    for (FcEntity* entity : *target.GetCurrentEntitySet()) EXPECT_NE(entity->GetLayer(), nullptr);
+
+    CompleteDefaultObjects(target);
+    const Bytes bytes = WriteToMemory(target);
+    FcGraph saved;
+    ASSERT_EQ(ReadFromMemory(bytes, saved), FcDwgReadResult::kDone);
+    EXPECT_TRUE(saved.GetSkippedRecords().empty());
+    EXPECT_TRUE(saved.GetRepairedValues().empty());
+    EXPECT_EQ(RecordCounts(saved), RecordCounts(target));
+    EXPECT_EQ(WriteToMemory(saved), bytes);
+  }
 }
 
 TEST(DwgFileTest, DefaultObjectsAreMadeOnceAndExtraPaperSpacesGo) {
