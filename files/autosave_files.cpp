@@ -50,7 +50,9 @@ long OwnerOfUntitledAutosave(const std::string& fileName, const UntitledName& pa
 }  // namespace
 
 std::string NamedAutosavePath(const std::string& drawingPath) {
-  return PathDirectory(drawingPath) + PathFileTitle(drawingPath) + ".sv$";
+  const std::string extension = PathExtension(drawingPath);
+  const std::string title = PathFileTitle(drawingPath);
+  return PathDirectory(drawingPath) + (extension == ".dwg" ? title : title + extension) + ".sv$";
 }
 
 int NextUntitledAutosaveNumber() {
