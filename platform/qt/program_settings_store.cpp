@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "core/number_separators.h"
+#include "core/paths.h"
 #include "platform/program_settings.h"
 
 namespace {
@@ -36,7 +37,7 @@ std::optional<std::string> ReadText(const QSettings& store, const QString& key, 
 // Stored paths may come from a system with backslash separators.
 std::optional<std::string> ReadPath(const QSettings& store, const QString& key) {
   std::optional<std::string> text = ReadText(store, key, kMaxStoredPathLength);
-  if (text) std::replace(text->begin(), text->end(), '\\', '/');
+  if (text) *text = WithSlashSeparators(*text);
   return text;
 }
 

@@ -134,6 +134,7 @@ TEST_F(ProgramSettingsTest, StoredTextsAndPaths) {
       {"Path", std::string(512, 'p'), &ProgramSettings::search_path, bin + ";" + bin + "Support;" + bin + "Fonts"},
       {"Path", "/a,/b;/c", &ProgramSettings::search_path, "/a,/b;/c"},
       {"Parameters/TemplateFile", "C:\\dwg\\a.dwt", &ProgramSettings::template_file, "C:/dwg/a.dwt"},
+      {"Parameters/TemplateFile", "/dwg/a\\b.dwt", &ProgramSettings::template_file, "/dwg/a\\b.dwt"},
       {"Parameters/TemplateFile", std::string(512, 't'), &ProgramSettings::template_file, ""},
       {"Parameters/MenuFileName", "/m/x.mnu", &ProgramSettings::menu_file_name, "/m/x.mnu"},
   };

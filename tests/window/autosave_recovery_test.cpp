@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/paths.h"
@@ -135,6 +136,34 @@ TEST_F(AutosaveRecoveryTest, DrawingsOfOneTitleInOneFolderKeepCopiesOfTheirOwn) 
     EXPECT_EQ(view.Drawing().GetSysVars().dwgname.str(), PathFileName(session.drawing));
     frame_.reset();
   }
+}
+
+// A backslash is a character of a file name here, also in a name given
+// relative to the folder the program starts in: the drawing is saved, and
+// its copy written, beside it under that very name, never in a folder the
+// backslash seems to name.
+TEST_F(AutosaveRecoveryTest, ANameHoldingABackslashIsSavedAndAutosavedUnderThatName) {
+  const std::string drawing = CopyDrawing("a\\b.dxf");
+  const std::filesystem::path started = std::filesystem::current_path();
+  std::filesystem::current_path(home_.path());
+  DrawingView& view = *Start(QStringList{QStringLiteral("a\\b.dxf")}).ActiveView();
+  std::filesystem::current_path(started);
+  const FcSystemVar& vars = view.Drawing().GetSysVars();
+  ASSERT_EQ(vars.dwgtitled, 1);
+  EXPECT_EQ(vars.dwgname.str(), "a\\b.dxf");
+  std::error_code error;
+  EXPECT_TRUE(std::filesystem::equivalent(vars.dwgprefix.str(), home_.path(), error)) << vars.dwgprefix.str();
+
+  DrawLine(view);
+  view.AutoSave();
+  const std::string autosave = view.AutoSavePath();
+  EXPECT_TRUE(std::filesystem::equivalent(autosave, home_.path() + "a\\b.dxf.sv$", error)) << autosave;
+  ASSERT_TRUE(view.SaveNow());
+  EXPECT_FALSE(std::filesystem::exists(home_.path() + "a"));
+  EXPECT_FALSE(std::filesystem::exists(autosave));
+  FcGraph saved;
+  ASSERT_EQ(OpenDrawing(saved, drawing, false, nullptr), FcOpenResult::kDone);
+  EXPECT_EQ(LineCount(saved), 4);
 }
 
 TEST_F(AutosaveRecoveryTest, ADeclinedOrOlderAutosaveLeavesTheDrawingAsSavedAndTheCopyInPlace) {
