@@ -5,8 +5,10 @@
 #include <QSettings>
 #include <QWidget>
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "platform/qt/program_settings_store.h"
 
@@ -18,8 +20,18 @@ PlacementRect FromQRect(const QRect& rect) {
   return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
+// Not empty, and its sides measured in an int: the settings file is text
+// anyone may have edited.
+bool Usable(const PlacementRect& rect) {
+  const auto fits = [](std::int64_t low, std::int64_t high) {
+    return high > low && high - low <= std::numeric_limits<int>::max();
+  };
+  return fits(rect.left, rect.right) && fits(rect.top, rect.bottom);
+}
+
+// A window no larger than the area it is shown on.
 int Scaled(int length, int now, int then) {
-  return static_cast<int>(std::int64_t{length} * now / then);
+  return static_cast<int>(std::min<std::int64_t>(std::int64_t{length} * now / then, now));
 }
 
 // Keeps the start of a span inside [low, high) when the span fits; a span
@@ -44,22 +56,30 @@ std::string FormatWindowPlacement(const WindowPlacement& placement) {
   return text;
 }
 
+// A number that does not fit ends the values read, as any other text does.
 WindowPlacement ParseWindowPlacement(std::string_view text) {
   WindowPlacement placement;
-  const std::string copy(text);
-  unsigned show = 0;
   PlacementRect& w = placement.window;
   PlacementRect& a = placement.workArea;
-  const int read = std::sscanf(copy.c_str(), "%u,%d,%d,%d,%d,%d,%d,%d,%d", &show, &w.left, &w.top, &w.right,
-                               &w.bottom, &a.left, &a.top, &a.right, &a.bottom);
-  placement.valuesRead = std::max(read, 0);
-  placement.show = static_cast<int>(show);
+  int* const values[] = {&placement.show, &w.left, &w.top, &w.right, &w.bottom, &a.left, &a.top, &a.right, &a.bottom};
+  std::size_t at = 0;
+  for (int* value : values) {
+    if (placement.valuesRead > 0) {
+      if (at == text.size() || text[at] != ',') break;
+      ++at;
+    }
+    while (at < text.size() && (text[at] == ' ' || text[at] == '+')) ++at;
+    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), *value);
+    if (error != std::errc()) break;
+    at = static_cast<std::size_t>(end - text.data());
+    ++placement.valuesRead;
+  }
   return placement;
 }
 
 PlacementOutcome PlaceOnWorkArea(const WindowPlacement& stored, const PlacementRect& workArea) {
   if (stored.valuesRead != 9) return {PlacementOutcome::Kind::kMaximise, {}};
-  if (stored.window.IsEmpty() || stored.workArea.IsEmpty()) return {};
+  if (!Usable(stored.window) || !Usable(stored.workArea)) return {};
   if (stored.show == WindowPlacement::kShowMaximised) return {PlacementOutcome::Kind::kMaximise, {}};
   const int width = Scaled(stored.window.Width(), workArea.Width(), stored.workArea.Width());
   const int height = Scaled(stored.window.Height(), workArea.Height(), stored.workArea.Height());

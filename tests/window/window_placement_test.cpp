@@ -29,11 +29,14 @@ TEST(WindowPlacement, TextRoundTripsAndCountsWhatItHolds) {
   EXPECT_EQ(ParseWindowPlacement("").valuesRead, 0);
   EXPECT_EQ(ParseWindowPlacement("1,10,20,300").valuesRead, 4);
   EXPECT_EQ(ParseWindowPlacement("1,10,x,300,400,0,0,800,600").valuesRead, 2);
+  // A number too large for its field ends what is read, like any other text.
+  EXPECT_EQ(ParseWindowPlacement("1,10,99999999999,300,400,0,0,800,600").valuesRead, 2);
 }
 
 TEST(WindowPlacement, StoredPlacementIsFittedToTheCurrentWorkArea) {
   const PlacementRect small{0, 0, 800, 600};
   const PlacementRect large{0, 0, 1600, 1200};
+  constexpr int kHuge = 2000000000;
   struct Case {
     const char* name;
     WindowPlacement stored;
@@ -48,13 +51,15 @@ TEST(WindowPlacement, StoredPlacementIsFittedToTheCurrentWorkArea) {
       {"empty work area", Stored(1, {10, 10, 300, 300}, {0, 0, 0, 0}), small, Kind::kKeep, {}},
       {"maximised", Stored(3, {0, 0, 1600, 1200}, large), small, Kind::kMaximise, {}},
       {"same screen", Stored(1, {100, 50, 600, 450}, small), small, Kind::kPlace, {100, 50, 600, 450}},
-      {"smaller screen scales the size", Stored(1, {40, 30, 840, 630}, large), small, Kind::kPlace,
-       {40, 30, 440, 330}},
+      {"smaller screen scales the size", Stored(1, {40, 30, 840, 630}, large), small, Kind::kPlace, {40, 30, 440, 330}},
       // Saved at the right of a wide screen: kept where the user can reach it.
-      {"beyond the right edge", Stored(1, {1200, 900, 1400, 1100}, large), small, Kind::kPlace,
-       {700, 500, 800, 600}},
-      {"left of a second screen", Stored(1, {-900, -50, -100, 550}, small), small, Kind::kPlace,
-       {0, 0, 800, 600}},
+      {"beyond the right edge", Stored(1, {1200, 900, 1400, 1100}, large), small, Kind::kPlace, {700, 500, 800, 600}},
+      {"left of a second screen", Stored(1, {-900, -50, -100, 550}, small), small, Kind::kPlace, {0, 0, 800, 600}},
+      // Hand-edited settings: sides no int can measure are no rectangle,
+      // and a window is never larger than the screen it comes up on.
+      {"window wider than an int", Stored(1, {-kHuge, 0, kHuge, 500}, small), small, Kind::kKeep, {}},
+      {"work area taller than an int", Stored(1, {0, 0, 500, 500}, {0, -kHuge, 800, kHuge}), small, Kind::kKeep, {}},
+      {"window huge on a tiny screen", Stored(1, {0, 0, kHuge, kHuge}, {0, 0, 1, 1}), small, Kind::kPlace, small},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
