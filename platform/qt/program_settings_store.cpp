@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -84,7 +85,11 @@ void LoadCommandLineWindow(const QSettings& store, CommandLineWindowSettings* wi
   if (auto value = read("CmdTextColor")) window->text_color = *value;
   if (auto name = ReadText(store, kCommandLineWindow + "CmdTextFontName", kMaxFontNameLength))
     window->font_name = *name;
-  if (auto value = read("CmdTextFontHeight")) window->font_height = static_cast<std::int32_t>(*value);
+  if (auto value = read("CmdTextFontHeight")) {
+    // Either sign gives the size.
+    const std::int64_t height = static_cast<std::int32_t>(*value);
+    if (std::abs(height) <= kMaxCommandLineFontHeight) window->font_height = static_cast<std::int32_t>(height);
+  }
   if (auto value = read("CmdTextFontWeight")) window->font_weight = static_cast<std::int32_t>(*value);
   if (auto value = read("CmdTextFontItalic")) window->font_italic = static_cast<std::uint8_t>(*value);
   if (auto value = read("CmdTextFontCharSet")) window->font_char_set = static_cast<std::uint8_t>(*value);

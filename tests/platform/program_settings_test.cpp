@@ -121,6 +121,22 @@ TEST_F(ProgramSettingsTest, StoredNumbersAreClamped) {
   }
 }
 
+// A command-line font taller than any screen, typed into the file by hand,
+// keeps the system's size: the bars would take lines no window holds, and
+// the smallest int has no size at all.
+TEST_F(ProgramSettingsTest, StoredCommandLineFontHeights) {
+  const struct {
+    const char* stored;
+    std::int32_t expected;
+  } cases[] = {{"-13", -13},  {"1000", 1000},    {"-1000", -1000},  {"1001", 0},
+               {"100000", 0}, {"2147483647", 0}, {"2147483648", 0}, {"-2147483648", 0}};
+  for (const auto& c : cases) {
+    Store(QStringLiteral("Parameters/Command Line Window/CmdTextFontHeight"), c.stored);
+    EXPECT_EQ(Load().command_line.font_height, c.expected) << c.stored;
+    std::filesystem::remove(IniPath());
+  }
+}
+
 TEST_F(ProgramSettingsTest, StoredTextsAndPaths) {
   std::string bin = dir_.path() + "bin/";
   struct Case {
