@@ -412,13 +412,7 @@ void MainFrame::RefreshRecentFiles() {
 
 void MainFrame::OpenRecentFile(const std::string& path) {
   const QFileInfo file(QString::fromStdString(path));
-  if (path.empty()) return;
-  // The entry stays: the file may be on a disk that is not there just now.
-  if (!file.exists() || file.isDir()) {
-    questions_->ShowMessage("The drawing file " + path +
-                            " cannot be found; it may have been moved, renamed or removed.");
-    return;
-  }
+  if (path.empty() || !file.exists() || file.isDir()) return;
   OpenDrawingWindow(path);
 }
 

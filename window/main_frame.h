@@ -116,7 +116,7 @@ class MainFrame : public QMainWindow,
   void SetSettingsStore(QSettings* store);
   const RecentFileList& RecentFiles() const { return recentFiles_; }
   // Opens a file of the recent list in a new window; a file that no longer
-  // exists opens nothing and says so.
+  // exists opens nothing.
   void OpenRecentFile(const std::string& path);
   // Puts the recent list into the menus' recent-files slots; called again
   // whenever the menus are rebuilt.

@@ -596,11 +596,8 @@ TEST_F(MainFrameTest, RecentFilesFollowOpensAndNamingSavesAndSurviveARestart) {
 
   const std::size_t windows = again.Views().size();
   std::filesystem::remove(second);
-  questions_.messages.clear();
   again.OpenRecentFile(second);
   EXPECT_EQ(again.Views().size(), windows);
-  ASSERT_EQ(questions_.messages.size(), 1u);
-  EXPECT_NE(questions_.messages.front().find(second), std::string::npos) << questions_.messages.front();
   again.OpenRecentFile(first);
   EXPECT_EQ(again.Views().size(), windows + 1);
   EXPECT_EQ(again.RecentFiles().Paths(), (Paths{first, named, second}));
