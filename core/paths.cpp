@@ -12,8 +12,7 @@ struct SplitPath {
 };
 
 SplitPath Split(std::string_view path) {
-  std::string slashed(path);
-  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  const std::string slashed = WithSlashSeparators(path);
   const std::size_t slash = slashed.rfind('/');
   const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   const std::filesystem::path name(slashed.substr(nameStart));
@@ -21,6 +20,12 @@ SplitPath Split(std::string_view path) {
 }
 
 }  // namespace
+
+std::string WithSlashSeparators(std::string_view path) {
+  std::string slashed(path);
+  if (slashed.find('/') == std::string::npos) std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  return slashed;
+}
 
 std::string PathDirectory(std::string_view path) { return Split(path).directory; }
 

@@ -4,11 +4,16 @@
 #include <string_view>
 
 // Splitting and rebuilding of file paths. A path stored with backslashes
-// (drawings and settings written on Windows) is read with them turned into
-// slashes, and the results use slashes. The directory part runs up to and
-// including the last slash; the extension starts at the last dot of the
+// for separators (drawings and settings written on Windows) is read with
+// them turned into slashes, and the results use slashes. The directory part
+// runs up to and including the last slash; the extension starts at the last dot of the
 // file name, except that a name's leading dot (a hidden file) belongs to its
 // title.
+
+// The path with slashes for separators. Only a path without a slash was
+// written with backslashes for separators; in any other a backslash is a
+// character of a name, which a file here may well hold.
+std::string WithSlashSeparators(std::string_view path);
 
 // Directory with its trailing slash ("" when the path has none).
 std::string PathDirectory(std::string_view path);

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "core/code_pages.h"
 #include "core/paths.h"
 #include "core/resbuf.h"
@@ -25,8 +23,7 @@ std::string Cut(std::string_view text, std::size_t limit) { return std::string(t
 // A font name as the font search tries it: ".shx" stands in for a missing
 // extension, and a path written on Windows gets slashes.
 std::string WithShxDefault(std::string_view fileName) {
-  std::string path(fileName);
-  std::replace(path.begin(), path.end(), '\\', '/');
+  std::string path = WithSlashSeparators(fileName);
   if (PathExtension(path).empty()) path += ".shx";
   return path;
 }

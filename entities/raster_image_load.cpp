@@ -13,11 +13,6 @@
 
 namespace {
 
-std::string WithSlashes(std::string path) {
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
-}
-
 // The folders searched for an image file, in order: the folder the caller
 // knows of (that of the drawing file being read, as the drawing takes its
 // name only once the whole file is read), the drawing's own folder once it
@@ -64,7 +59,7 @@ bool HasJpegExtension(const std::string& path) {
 }  // namespace
 
 std::string FcRasterImageDef::FindImageFile(const FcGraph* graph, const std::string& firstFolder) const {
-  const std::string path = WithSlashes(filePath_);
+  const std::string path = WithSlashSeparators(filePath_);
   if (path.empty()) return {};
   // A relative path is the drawing's: the folder the program was started
   // in may hold another file of that name, which is the last resort only.

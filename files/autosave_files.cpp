@@ -13,6 +13,9 @@
 
 namespace {
 
+// In bytes, as the file systems here take them.
+constexpr std::size_t kLongestFileName = 255;
+
 struct UntitledName {
   std::string title;
   std::string extension;
@@ -50,7 +53,12 @@ long OwnerOfUntitledAutosave(const std::string& fileName, const UntitledName& pa
 }  // namespace
 
 std::string NamedAutosavePath(const std::string& drawingPath) {
-  return PathDirectory(drawingPath) + PathFileTitle(drawingPath) + ".sv$";
+  const std::string extension = PathExtension(drawingPath);
+  const std::string title = PathFileTitle(drawingPath);
+  std::string name = (extension == ".dwg" ? title : title + extension) + ".sv$";
+  // A name the file system refuses would leave the drawing without a copy.
+  if (name.size() > kLongestFileName) name = title + ".sv$";
+  return PathDirectory(drawingPath) + name;
 }
 
 int NextUntitledAutosaveNumber() {

@@ -11,7 +11,10 @@ class FcGraph;
 // a program that never ended properly is found and taken back.
 
 // The safety copy of the drawing saved under the path: beside it, with the
-// drawing's title and ".sv$".
+// drawing's title and ".sv$". Any file but a ".dwg" one keeps its extension
+// before the ".sv$" (plan.dxf.sv$), so that plan.dxf open beside plan.dwg
+// does not write over the other's copy, unless the name would then be too
+// long for the file system.
 std::string NamedAutosavePath(const std::string& drawingPath);
 
 // A number for an untitled drawing's safety copy, unique in this process.

@@ -139,6 +139,10 @@ void BalanceArcLengths(RevCloudSettings* rev_cloud);
 inline constexpr std::size_t kMaxStoredPathLength = 511;
 inline constexpr std::size_t kMaxFontNameLength = 31;
 
+// The tallest command-line font in pixels; a taller one stored is not
+// taken: lines taller than any screen would make the bars no window holds.
+inline constexpr std::int32_t kMaxCommandLineFontHeight = 1000;
+
 // The part of loading that reads nothing stored: the redraw threshold, the
 // separators, the program and autosave directories (autosave falls back to
 // the system's temporary folder when the program directory cannot be

@@ -26,7 +26,10 @@ QStringList DrawingArguments(const QStringList& arguments) {
   QStringList drawings;
   for (const QString& argument : arguments) {
     if (argument.isEmpty()) break;
-    if (IsDrawingFile(argument)) drawings.push_back(argument);
+    // The drawing's folder is part of its name from now on, whatever
+    // folder the program moves to; and a name alone might otherwise be
+    // taken for a path written with backslashes.
+    if (IsDrawingFile(argument)) drawings.push_back(QFileInfo(argument).absoluteFilePath());
   }
   return drawings;
 }

@@ -24,8 +24,8 @@ std::unique_ptr<MainFrame> StartProgram(const QStringList& arguments, QSettings&
 // them, go back to the store and reach the disk. False when they could not.
 bool EndProgram(QSettings& store);
 
-// The arguments that name drawings to open, in order. An empty argument
-// ends the list.
+// The arguments that name drawings to open, in order, made absolute. An
+// empty argument ends the list.
 QStringList DrawingArguments(const QStringList& arguments);
 
 // True for an existing file, not a directory, whose extension is ".dwg" or

@@ -25,6 +25,21 @@ std::string Normalised(const std::string& path) {
   return (canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical).toStdString();
 }
 
+// A menu as wide as a long path would run off the screen: the middle of
+// its folders gives way to "...", while the file name, which tells the
+// entries apart, stays whole.
+QString Shortened(const QString& path) {
+  if (path.size() <= RecentFileList::kLongestMenuText) return path;
+  const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+  const qsizetype room = std::max<qsizetype>(RecentFileList::kLongestMenuText - (path.size() - nameStart) - 3, 0);
+  qsizetype head = room / 2;
+  qsizetype tail = nameStart - (room - head);
+  // A character outside the basic plane is two units, never cut apart.
+  if (head > 0 && path[head - 1].isHighSurrogate()) --head;
+  if (tail < nameStart && path[tail].isLowSurrogate()) ++tail;
+  return path.left(head) + QStringLiteral("...") + path.mid(tail);
+}
+
 }  // namespace
 
 void RecentFileList::Add(const std::string& path) {
@@ -57,7 +72,7 @@ void RecentFileList::Save(QSettings& store) const {
 }
 
 QString RecentFileMenuText(int index, const std::string& path) {
-  QString text = QDir::toNativeSeparators(QString::fromStdString(path));
+  QString text = Shortened(QDir::toNativeSeparators(QString::fromStdString(path)));
   // A single ampersand in a file name would underline the next letter.
   text.replace(QLatin1Char('&'), QStringLiteral("&&"));
   return QStringLiteral("&%1 ").arg(index + 1) + text;
@@ -78,6 +93,7 @@ void FillRecentFileSlots(QWidget& window, const RecentFileList& list,
       for (int index = 0; index < static_cast<int>(paths.size()); ++index) {
         auto* entry = new QAction(RecentFileMenuText(index, paths[index]), menu);
         entry->setProperty(kEntryProperty, true);
+        entry->setStatusTip(QString::fromStdString(paths[index]));
         const std::string path = paths[index];
         QObject::connect(entry, &QAction::triggered, menu, [open, path] { open(path); });
         menu->insertAction(slot, entry);

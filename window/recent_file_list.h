@@ -14,6 +14,8 @@ class QWidget;
 class RecentFileList {
  public:
   static constexpr int kSize = 5;
+  // The longest path a menu entry shows whole.
+  static constexpr int kLongestMenuText = 64;
 
   // Puts the file first; an entry naming the same file moves up instead of
   // appearing twice, and the oldest entry falls off beyond the size.
@@ -27,7 +29,8 @@ class RecentFileList {
   std::vector<std::string> paths_;
 };
 
-// The text of a menu entry: the number as its mnemonic and the path.
+// The text of a menu entry: the number as its mnemonic and the path, its
+// folders shortened in the middle when it is long.
 QString RecentFileMenuText(int index, const std::string& path);
 
 // Puts the list in place of every recent-files slot (an action named

@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QWidget>
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -75,16 +76,24 @@ std::string FormatWindowPlacement(const WindowPlacement& placement) {
   return text;
 }
 
+// A number that does not fit ends the values read, as any other text does.
 WindowPlacement ParseWindowPlacement(std::string_view text) {
   WindowPlacement placement;
-  const std::string copy(text);
-  unsigned show = 0;
   PlacementRect& w = placement.window;
   PlacementRect& a = placement.workArea;
-  const int read = std::sscanf(copy.c_str(), "%u,%d,%d,%d,%d,%d,%d,%d,%d", &show, &w.left, &w.top, &w.right,
-                               &w.bottom, &a.left, &a.top, &a.right, &a.bottom);
-  placement.valuesRead = std::max(read, 0);
-  placement.show = static_cast<int>(show);
+  int* const values[] = {&placement.show, &w.left, &w.top, &w.right, &w.bottom, &a.left, &a.top, &a.right, &a.bottom};
+  std::size_t at = 0;
+  for (int* value : values) {
+    if (placement.valuesRead > 0) {
+      if (at == text.size() || text[at] != ',') break;
+      ++at;
+    }
+    while (at < text.size() && (text[at] == ' ' || text[at] == '+')) ++at;
+    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), *value);
+    if (error != std::errc()) break;
+    at = static_cast<std::size_t>(end - text.data());
+    ++placement.valuesRead;
+  }
   return placement;
 }
 

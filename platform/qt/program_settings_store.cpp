@@ -8,11 +8,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "core/number_separators.h"
+#include "core/paths.h"
 #include "platform/program_settings.h"
 
 namespace {
@@ -36,7 +38,7 @@ std::optional<std::string> ReadText(const QSettings& store, const QString& key, 
 // Stored paths may come from a system with backslash separators.
 std::optional<std::string> ReadPath(const QSettings& store, const QString& key) {
   std::optional<std::string> text = ReadText(store, key, kMaxStoredPathLength);
-  if (text) std::replace(text->begin(), text->end(), '\\', '/');
+  if (text) *text = WithSlashSeparators(*text);
   return text;
 }
 
@@ -83,7 +85,11 @@ void LoadCommandLineWindow(const QSettings& store, CommandLineWindowSettings* wi
   if (auto value = read("CmdTextColor")) window->text_color = *value;
   if (auto name = ReadText(store, kCommandLineWindow + "CmdTextFontName", kMaxFontNameLength))
     window->font_name = *name;
-  if (auto value = read("CmdTextFontHeight")) window->font_height = static_cast<std::int32_t>(*value);
+  if (auto value = read("CmdTextFontHeight")) {
+    // Either sign gives the size.
+    const std::int64_t height = static_cast<std::int32_t>(*value);
+    if (std::abs(height) <= kMaxCommandLineFontHeight) window->font_height = static_cast<std::int32_t>(height);
+  }
   if (auto value = read("CmdTextFontWeight")) window->font_weight = static_cast<std::int32_t>(*value);
   if (auto value = read("CmdTextFontItalic")) window->font_italic = static_cast<std::uint8_t>(*value);
   if (auto value = read("CmdTextFontCharSet")) window->font_char_set = static_cast<std::uint8_t>(*value);

@@ -15,6 +15,10 @@ TEST(PathsTest, SplitsIntoDirectoryTitleAndExtension) {
   const Case cases[] = {
       {"/home/ann/plans/site.dwg", "/home/ann/plans/", "site", ".dwg"},
       {"C:\\dir\\file.dwg", "C:/dir/", "file", ".dwg"},
+      {"..\\img\\photo.jpg", "../img/", "photo", ".jpg"},
+      // Beside a slash a backslash is a character of a name.
+      {"/home/ann/a\\b.dwg", "/home/ann/", "a\\b", ".dwg"},
+      {"/home/ann\\x/plan.dxf", "/home/ann\\x/", "plan", ".dxf"},
       {"archive.tar.gz", "", "archive.tar", ".gz"},
       {"/usr/share/README", "/usr/share/", "README", ""},
       {"/usr/share/", "/usr/share/", "", ""},
@@ -36,6 +40,7 @@ TEST(PathsTest, PathWithoutExtensionAppendsTheGivenText) {
   EXPECT_EQ(PathWithoutExtension("/menus/kovra.mnu", ".mnp"), "/menus/kovra.mnp");
   EXPECT_EQ(PathWithoutExtension("/fonts/face.ttf", ""), "/fonts/face");
   EXPECT_EQ(PathWithoutExtension("noext", ".ttc"), "noext.ttc");
+  EXPECT_EQ(PathWithoutExtension("/home/ann/a\\b.dwg", ".bak"), "/home/ann/a\\b.bak");
 }
 
 TEST(PathsTest, PrependChar) {

@@ -121,6 +121,22 @@ TEST_F(ProgramSettingsTest, StoredNumbersAreClamped) {
   }
 }
 
+// A command-line font taller than any screen, typed into the file by hand,
+// keeps the system's size: the bars would take lines no window holds, and
+// the smallest int has no size at all.
+TEST_F(ProgramSettingsTest, StoredCommandLineFontHeights) {
+  const struct {
+    const char* stored;
+    std::int32_t expected;
+  } cases[] = {{"-13", -13},  {"1000", 1000},    {"-1000", -1000},  {"1001", 0},
+               {"100000", 0}, {"2147483647", 0}, {"2147483648", 0}, {"-2147483648", 0}};
+  for (const auto& c : cases) {
+    Store(QStringLiteral("Parameters/Command Line Window/CmdTextFontHeight"), c.stored);
+    EXPECT_EQ(Load().command_line.font_height, c.expected) << c.stored;
+    std::filesystem::remove(IniPath());
+  }
+}
+
 TEST_F(ProgramSettingsTest, StoredTextsAndPaths) {
   std::string bin = dir_.path() + "bin/";
   struct Case {
@@ -134,6 +150,7 @@ TEST_F(ProgramSettingsTest, StoredTextsAndPaths) {
       {"Path", std::string(512, 'p'), &ProgramSettings::search_path, bin + ";" + bin + "Support;" + bin + "Fonts"},
       {"Path", "/a,/b;/c", &ProgramSettings::search_path, "/a,/b;/c"},
       {"Parameters/TemplateFile", "C:\\dwg\\a.dwt", &ProgramSettings::template_file, "C:/dwg/a.dwt"},
+      {"Parameters/TemplateFile", "/dwg/a\\b.dwt", &ProgramSettings::template_file, "/dwg/a\\b.dwt"},
       {"Parameters/TemplateFile", std::string(512, 't'), &ProgramSettings::template_file, ""},
       {"Parameters/MenuFileName", "/m/x.mnu", &ProgramSettings::menu_file_name, "/m/x.mnu"},
   };

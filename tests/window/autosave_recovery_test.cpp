@@ -13,8 +13,10 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "core/paths.h"
 #include "database/graph.h"
 #include "files/drawing_file.h"
 #include "platform/program_settings.h"
@@ -71,13 +73,13 @@ class AutosaveRecoveryTest : public ProgramWindowTest {
 TEST_F(AutosaveRecoveryTest, ANewerAutosaveIsOfferedOnOpeningAndYesTakesItBackUnderTheDrawingsName) {
   const std::string drawing = CopyDrawing("plan.dxf");
   const std::string autosave = CrashAfterAutosave(drawing);
-  ASSERT_EQ(autosave, home_.path() + "plan.sv$");
+  ASSERT_EQ(autosave, home_.path() + "plan.dxf.sv$");
   questions_.questions.clear();
 
   questions_.recoverAnswer = UserQuestions::RecoverAnswer::kRecover;
   DrawingView& view = *Start(drawing).ActiveView();
   ASSERT_EQ(questions_.questions.size(), 1u);
-  EXPECT_NE(questions_.questions.front().find("plan.sv$"), std::string::npos) << questions_.questions.front();
+  EXPECT_NE(questions_.questions.front().find("plan.dxf.sv$"), std::string::npos) << questions_.questions.front();
   FcGraph& recovered = view.Drawing();
   EXPECT_EQ(LineCount(recovered), 4);
   EXPECT_EQ(recovered.GetSysVars().Modified, 1);
@@ -92,6 +94,76 @@ TEST_F(AutosaveRecoveryTest, ANewerAutosaveIsOfferedOnOpeningAndYesTakesItBackUn
   ASSERT_EQ(OpenDrawing(saved, drawing, false, nullptr), FcOpenResult::kDone);
   EXPECT_EQ(LineCount(saved), 4);
   EXPECT_EQ(saved.GetFileKind(), FcFileKind::kBinaryDxf);
+}
+
+// plan.dxf beside plan.dwg: while both are open each writes a copy of its
+// own, and after a crash each is offered its own work back. The drawing
+// file's copy keeps the name it always had.
+TEST_F(AutosaveRecoveryTest, DrawingsOfOneTitleInOneFolderKeepCopiesOfTheirOwn) {
+  const std::string dxf = CopyDrawing("plan.dxf");
+  const std::string dwg = home_.path() + "plan.dwg";
+  {
+    FcGraph drawing;
+    ASSERT_EQ(OpenDrawing(drawing, dxf, false, nullptr), FcOpenResult::kDone);
+    ASSERT_EQ(SaveDrawing(drawing, dwg, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
+  }
+  MainFrame& frame = Start(QStringList{QString::fromStdString(dxf), QString::fromStdString(dwg)});
+  ASSERT_EQ(frame.Views().size(), 2u);
+  struct Session {
+    std::string drawing;
+    int linesDrawn;
+    std::string autosave;
+  } sessions[] = {{dxf, 1, {}}, {dwg, 2, {}}};
+  for (Session& session : sessions) {
+    const std::vector<DrawingView*> views = frame.Views();
+    const auto view = std::find_if(views.begin(), views.end(),
+                                   [&](DrawingView* open) { return open->FilePath() == session.drawing; });
+    ASSERT_NE(view, views.end()) << session.drawing;
+    for (int line = 0; line < session.linesDrawn; ++line) DrawLine(**view);
+    (*view)->AutoSave();
+    session.autosave = (*view)->AutoSavePath();
+  }
+  EXPECT_EQ(sessions[1].autosave, home_.path() + "plan.sv$");
+  EXPECT_NE(sessions[0].autosave, sessions[1].autosave);
+  frame_.reset();
+
+  questions_.recoverAnswer = UserQuestions::RecoverAnswer::kRecover;
+  for (const Session& session : sessions) {
+    std::filesystem::last_write_time(session.autosave,
+                                     std::filesystem::last_write_time(session.drawing) + std::chrono::minutes(1));
+    DrawingView& view = *Start(session.drawing).ActiveView();
+    EXPECT_EQ(LineCount(view.Drawing()), 3 + session.linesDrawn) << session.drawing;
+    EXPECT_EQ(view.Drawing().GetSysVars().dwgname.str(), PathFileName(session.drawing));
+    frame_.reset();
+  }
+}
+
+// A backslash is a character of a file name here, also in a name given
+// relative to the folder the program starts in: the drawing is saved, and
+// its copy written, beside it under that very name, never in a folder the
+// backslash seems to name.
+TEST_F(AutosaveRecoveryTest, ANameHoldingABackslashIsSavedAndAutosavedUnderThatName) {
+  const std::string drawing = CopyDrawing("a\\b.dxf");
+  const std::filesystem::path started = std::filesystem::current_path();
+  std::filesystem::current_path(home_.path());
+  DrawingView& view = *Start(QStringList{QStringLiteral("a\\b.dxf")}).ActiveView();
+  std::filesystem::current_path(started);
+  const FcSystemVar& vars = view.Drawing().GetSysVars();
+  ASSERT_EQ(vars.dwgtitled, 1);
+  EXPECT_EQ(vars.dwgname.str(), "a\\b.dxf");
+  std::error_code error;
+  EXPECT_TRUE(std::filesystem::equivalent(vars.dwgprefix.str(), home_.path(), error)) << vars.dwgprefix.str();
+
+  DrawLine(view);
+  view.AutoSave();
+  const std::string autosave = view.AutoSavePath();
+  EXPECT_TRUE(std::filesystem::equivalent(autosave, home_.path() + "a\\b.dxf.sv$", error)) << autosave;
+  ASSERT_TRUE(view.SaveNow());
+  EXPECT_FALSE(std::filesystem::exists(home_.path() + "a"));
+  EXPECT_FALSE(std::filesystem::exists(autosave));
+  FcGraph saved;
+  ASSERT_EQ(OpenDrawing(saved, drawing, false, nullptr), FcOpenResult::kDone);
+  EXPECT_EQ(LineCount(saved), 4);
 }
 
 TEST_F(AutosaveRecoveryTest, ADeclinedOrOlderAutosaveLeavesTheDrawingAsSavedAndTheCopyInPlace) {
@@ -116,13 +188,13 @@ TEST_F(AutosaveRecoveryTest, ADeclinedOrOlderAutosaveLeavesTheDrawingAsSavedAndT
 
 TEST_F(AutosaveRecoveryTest, AnUnreadableAutosaveIsNamedAndTheDrawingOpensAsSaved) {
   const std::string drawing = CopyDrawing("plan.dxf");
-  const std::string autosave = home_.Write("plan.sv$", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
+  const std::string autosave = home_.Write("plan.dxf.sv$", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
   std::filesystem::last_write_time(autosave, std::filesystem::last_write_time(drawing) + std::chrono::minutes(1));
 
   questions_.recoverAnswer = UserQuestions::RecoverAnswer::kRecover;
   DrawingView& view = *Start(drawing).ActiveView();
   ASSERT_FALSE(questions_.messages.empty());
-  EXPECT_NE(questions_.messages.front().find("plan.sv$"), std::string::npos) << questions_.messages.front();
+  EXPECT_NE(questions_.messages.front().find("plan.dxf.sv$"), std::string::npos) << questions_.messages.front();
   EXPECT_EQ(LineCount(view.Drawing()), 3);
   EXPECT_EQ(view.Drawing().GetSysVars().Modified, 0);
   EXPECT_TRUE(std::filesystem::exists(autosave));
@@ -249,13 +321,13 @@ TEST_F(AutosaveRecoveryTest, AFailedAutosaveSaysSoOnceAndSavingRemovesTheCopy) {
   // The named drawing's copy goes beside it, and with the next save.
   DrawLine(view);
   view.AutoSave();
-  EXPECT_TRUE(std::filesystem::exists(home_.path() + "kept.sv$"));
+  EXPECT_TRUE(std::filesystem::exists(home_.path() + "kept.dxf.sv$"));
   ASSERT_TRUE(view.SaveNow());
-  EXPECT_FALSE(std::filesystem::exists(home_.path() + "kept.sv$"));
+  EXPECT_FALSE(std::filesystem::exists(home_.path() + "kept.dxf.sv$"));
   // A timer that outlived the save writes no copy of what the file holds.
   const std::size_t lines = view.CommandLine().History().size();
   view.AutoSave();
-  EXPECT_FALSE(std::filesystem::exists(home_.path() + "kept.sv$"));
+  EXPECT_FALSE(std::filesystem::exists(home_.path() + "kept.dxf.sv$"));
   EXPECT_EQ(view.CommandLine().History().size(), lines);
 }
 

@@ -408,7 +408,7 @@ TEST_F(MainFrameTest, AutoSaveWritesAnAsciiCopyWithoutTouchingTheDrawing) {
   ASSERT_EQ(drawing.GetSysVars().Modified, 1);
 
   view.AutoSave();
-  const std::string copy = home_.path() + "house.sv$";
+  const std::string copy = home_.path() + "house.dxf.sv$";
   ASSERT_TRUE(std::filesystem::exists(copy));
   std::ifstream in(copy);
   std::string first;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,40 @@ TEST(RecentFileList, FillsEverySlotAndReplacesWhatItPutThereBefore) {
   EXPECT_EQ(actions[4], exit);
   actions[2]->trigger();
   EXPECT_EQ(opened, (std::vector<std::string>{dir.path() + "a & b.dwg"}));
+}
+
+// A long path would make the menu run off the screen: its folders give way
+// in the middle, the file name stays whole, and the status bar shows the
+// whole path.
+TEST(RecentFileList, ALongPathIsShortenedInItsFoldersOnly) {
+  const std::string deep = "/" + std::string(200, 'd') + "/plan elevation.dwg";
+  // U+1D538, two units of a QString: a cut between them would be no text.
+  std::string wide = "/";
+  for (int folder = 0; folder < 40; ++folder) wide += "\xF0\x9D\x94\xB8/";
+  wide += "plans.dxf";
+  const std::string longName = "/home/" + std::string(100, 'n') + ".dwg";
+  for (const std::string& path : {deep, wide, longName}) {
+    const QString text = RecentFileMenuText(2, path);
+    const QString name = QString::fromStdString(path.substr(path.rfind('/') + 1));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("&3 "))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(name)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("..."))) << text.toStdString();
+    EXPECT_LE(text.size(), std::max<qsizetype>(3 + RecentFileList::kLongestMenuText, 6 + name.size()))
+        << text.toStdString();
+    EXPECT_TRUE(text.isValidUtf16()) << text.toStdString();
+  }
+  EXPECT_EQ(RecentFileMenuText(0, "/home/ann/plan.dwg"), QStringLiteral("&1 /home/ann/plan.dwg"));
+
+  GuiApplication();
+  QMainWindow window;
+  QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+  file->addAction(QStringLiteral("Recent Files"))->setObjectName(QStringLiteral("recentFiles"));
+  RecentFileList list;
+  list.Add(deep);
+  FillRecentFileSlots(window, list, [](const std::string&) {});
+  ASSERT_EQ(file->actions().size(), 2);
+  EXPECT_EQ(file->actions().front()->text(), RecentFileMenuText(0, deep));
+  EXPECT_EQ(file->actions().front()->statusTip().toStdString(), deep);
 }
 
 }  // namespace

@@ -29,11 +29,14 @@ TEST(WindowPlacement, TextRoundTripsAndCountsWhatItHolds) {
   EXPECT_EQ(ParseWindowPlacement("").valuesRead, 0);
   EXPECT_EQ(ParseWindowPlacement("1,10,20,300").valuesRead, 4);
   EXPECT_EQ(ParseWindowPlacement("1,10,x,300,400,0,0,800,600").valuesRead, 2);
+  // A number too large for its field ends what is read, like any other text.
+  EXPECT_EQ(ParseWindowPlacement("1,10,99999999999,300,400,0,0,800,600").valuesRead, 2);
 }
 
 TEST(WindowPlacement, StoredPlacementIsFittedToTheCurrentWorkArea) {
   const PlacementRect small{0, 0, 800, 600};
   const PlacementRect large{0, 0, 1600, 1200};
+  constexpr int kHuge = 2000000000;
   struct Case {
     const char* name;
     WindowPlacement stored;
@@ -69,6 +72,8 @@ TEST(WindowPlacement, StoredPlacementIsFittedToTheCurrentWorkArea) {
        small,
        Kind::kKeep,
        {}},
+      {"work area taller than an int", Stored(1, {0, 0, 500, 500}, {0, -kHuge, 800, kHuge}), small, Kind::kKeep, {}},
+      {"window huge on a tiny screen", Stored(1, {0, 0, kHuge, kHuge}, {0, 0, 1, 1}), small, Kind::kPlace, small},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
