@@ -59,9 +59,21 @@ bool ExpandRunLengthRows(std::vector<std::uint8_t>& block, DibLayout& layout, st
   return true;
 }
 
-// The headers and the largest colour table with its masks: enough to
-// judge what the bitmap claims to be.
-constexpr std::size_t kLeadingBytes = kFileHeaderSize + kDibInfoHeaderSize + 12 + 4 * 256;
+// The 40-byte header in place of a later one at the start of the data
+// (which holds all of it), with a bit-field picture's masks kept right
+// after it, where the 40-byte header has them; the bytes taken out.
+std::uint32_t ShortenLaterHeader(std::vector<std::uint8_t>& data) {
+  const std::uint32_t header_size = ReadLe32(data.data());
+  const bool masks = ReadInfoHeader(data.data()).compression == kDibCompressionBitFields;
+  const std::uint32_t kept = kDibInfoHeaderSize + (masks ? 12 : 0);
+  data.erase(data.begin() + kept, data.begin() + header_size);
+  WriteLe32(data.data(), kDibInfoHeaderSize);
+  return header_size - kept;
+}
+
+// The headers, the longest of them, and the largest colour table with its
+// masks: enough to judge what the bitmap claims to be.
+constexpr std::size_t kLeadingBytes = kFileHeaderSize + kV5HeaderSize + 12 + 4 * 256;
 
 // False (with the reason) when the file's headers already refuse it, such
 // as a bitmap of more pixels than the limit: judged from its first bytes,
@@ -69,14 +81,21 @@ constexpr std::size_t kLeadingBytes = kFileHeaderSize + kDibInfoHeaderSize + 12 
 // passes, for the full read to name.
 bool LeadingHeadersFit(const std::string& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);
-  std::uint8_t head[kLeadingBytes];
-  in.read(reinterpret_cast<char*>(head), static_cast<std::streamsize>(kLeadingBytes));
-  const auto count = static_cast<std::size_t>(in.gcount());
-  if (count < kFileHeaderSize + 4 || ReadLe16(head) != kBmpType) return true;
-  if (ReadLe32(head + kFileHeaderSize) != kDibInfoHeaderSize) return true;
-  TakeTopDownHeight(head + kFileHeaderSize);
+  std::vector<std::uint8_t> head(kLeadingBytes);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  if (head.size() < kFileHeaderSize + 4 || ReadLe16(head.data()) != kBmpType) return true;
+  head.erase(head.begin(), head.begin() + kFileHeaderSize);
+  const std::uint32_t header_size = ReadLe32(head.data());
+  if (IsLaterInfoHeader(header_size)) {
+    if (head.size() < header_size) return true;
+    ShortenLaterHeader(head);
+  } else if (header_size != kDibInfoHeaderSize) {
+    return true;
+  }
+  TakeTopDownHeight(head.data());
   DibLayout layout;
-  return ParseDibHeader(head + kFileHeaderSize, count - kFileHeaderSize, &layout, error);
+  return ParseDibHeader(head.data(), head.size(), &layout, error);
 }
 
 }  // namespace
@@ -112,12 +131,7 @@ bool CDib::ReadFile(FcFile& file, std::string* error) {
     if (data.size() < header_size || bits_offset < kFileHeaderSize + header_size) {
       return Fail(error, "The bitmap header is cut short.");
     }
-    // The 40-byte header keeps a bit-field picture's masks right after it.
-    const bool masks = ReadInfoHeader(data.data()).compression == kDibCompressionBitFields;
-    const std::uint32_t kept = kDibInfoHeaderSize + (masks ? 12 : 0);
-    data.erase(data.begin() + kept, data.begin() + header_size);
-    WriteLe32(data.data(), kDibInfoHeaderSize);
-    bits_offset -= header_size - kept;
+    bits_offset -= ShortenLaterHeader(data);
   } else if (header_size != kDibInfoHeaderSize) {
     return Fail(error, "The BMP file's header size " + std::to_string(header_size) +
                            " is not supported; only 40-byte headers and their later forms are read.");
