@@ -60,8 +60,9 @@ class CDib {
   // masks), rows stored either way up, and a file header that agrees with
   // the data; the file's bytes are checked before anything is taken.
   // Run-length-compressed rows are expanded to plain ones. False with the
-  // reason.
-  bool Load(const std::string& path, std::string* error = nullptr);
+  // reason. Load judges the file's first bytes before reading it whole,
+  // refusing a picture of more than `max_pixels` from them.
+  bool Load(const std::string& path, std::string* error = nullptr, std::uint64_t max_pixels = kMaxDibPixels);
   bool ReadFile(FcFile& file, std::string* error = nullptr);
   // Writes the 14-byte file header, then the packed DIB. Only pictures with
   // a 40-byte header are written; false when the file refuses the bytes.

@@ -76,10 +76,10 @@ std::uint32_t ShortenLaterHeader(std::vector<std::uint8_t>& data) {
 constexpr std::size_t kLeadingBytes = kFileHeaderSize + kV5HeaderSize + 12 + 4 * 256;
 
 // False (with the reason) when the file's headers already refuse it, such
-// as a bitmap of more pixels than the limit: judged from its first bytes,
+// as a bitmap of more pixels than the limit or `max_pixels`: judged from its first bytes,
 // before the file is read whole. A file whose headers are of another form
 // passes, for the full read to name.
-bool LeadingHeadersFit(const std::string& path, std::string* error) {
+bool LeadingHeadersFit(const std::string& path, std::uint64_t max_pixels, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   std::vector<std::uint8_t> head(kLeadingBytes);
   in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
@@ -95,13 +95,14 @@ bool LeadingHeadersFit(const std::string& path, std::string* error) {
   }
   TakeTopDownHeight(head.data());
   DibLayout layout;
-  return ParseDibHeader(head.data(), head.size(), &layout, error);
+  return ParseDibHeader(head.data(), head.size(), &layout, error) &&
+         DibPixelsWithin(layout.width, layout.height, max_pixels, error);
 }
 
 }  // namespace
 
-bool CDib::Load(const std::string& path, std::string* error) {
-  if (!LeadingHeadersFit(path, error)) return false;
+bool CDib::Load(const std::string& path, std::string* error, std::uint64_t max_pixels) {
+  if (!LeadingHeadersFit(path, max_pixels, error)) return false;
   FcFile file;
   if (!file.Open(path, kFcOpenRead)) return Fail(error, "Can't open " + path + ".");
   return ReadFile(file, error);

@@ -1,5 +1,6 @@
 #include "imaging/jpeg_reader.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -49,7 +50,8 @@ void JpegErrorExit(j_common_ptr cinfo) {
 void JpegIgnoreMessage(j_common_ptr) {}
 
 // `size` is the length of the data, read from the file when there is one.
-JpegStep JpegStart(JpegSession* s, std::FILE* file, const unsigned char* data, unsigned long size) {
+JpegStep JpegStart(JpegSession* s, std::FILE* file, const unsigned char* data, unsigned long size,
+                   std::uint64_t pixel_limit) {
   s->cinfo.err = jpeg_std_error(&s->error.pub);
   s->error.pub.error_exit = JpegErrorExit;
   s->error.pub.output_message = JpegIgnoreMessage;
@@ -62,7 +64,7 @@ JpegStep JpegStart(JpegSession* s, std::FILE* file, const unsigned char* data, u
   }
   jpeg_read_header(&s->cinfo, TRUE);
   const std::uint64_t pixels = std::uint64_t{s->cinfo.image_width} * s->cinfo.image_height;
-  if (pixels > kMaxDibPixels) return JpegStep::kTooLarge;
+  if (pixels > pixel_limit) return JpegStep::kTooLarge;
   const std::uint64_t per_byte = s->cinfo.arith_code ? kMaxPixelsPerArithmeticByte : kMaxPixelsPerHuffmanByte;
   if (pixels / per_byte > size) return JpegStep::kTooLittleData;
   s->cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
@@ -155,12 +157,13 @@ std::vector<std::uint8_t> CJpeg::Decode(std::FILE* file, const std::uint8_t* dat
   const auto picture_size = [&session] {
     return std::to_string(session->cinfo.image_width) + " x " + std::to_string(session->cinfo.image_height);
   };
-  switch (JpegStart(session.get(), file, data, static_cast<unsigned long>(size))) {
+  const std::uint64_t limit = std::min(pixelLimit_, kMaxDibPixels);
+  switch (JpegStart(session.get(), file, data, static_cast<unsigned long>(size), limit)) {
     case JpegStep::kDecoderError:
       return decoder_failed();
     case JpegStep::kTooLarge:
       errorText_ = "JpegFile :\nThe picture of " + picture_size() + " pixels is larger than the limit of " +
-                    std::to_string(kMaxDibPixels) + " pixels";
+                   std::to_string(limit) + " pixels";
       return {};
     case JpegStep::kTooLittleData:
       errorText_ = "JpegFile :\nThe picture of " + picture_size() + " pixels is larger than its " +

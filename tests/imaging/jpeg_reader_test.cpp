@@ -78,18 +78,6 @@ TEST(JpegReader, GreyscaleGivesEqualChannels) {
   }
 }
 
-// The picture with its frame header claiming `side` x `side` pixels.
-Bytes WithClaimedSide(Bytes picture, int side) {
-  for (std::size_t i = 0; i + 8 < picture.size(); ++i) {
-    if (picture[i] == 0xFF && picture[i + 1] == 0xC0) {
-      picture[i + 5] = picture[i + 7] = static_cast<std::uint8_t>(side >> 8);
-      picture[i + 6] = picture[i + 8] = static_cast<std::uint8_t>(side & 0xFF);
-      break;
-    }
-  }
-  return picture;
-}
-
 // Print-ready pictures come as CMYK, which editors store with the Adobe
 // marker and inverted inks, often turned into YCCK: they read in their
 // colours, not as a black picture.

@@ -49,3 +49,16 @@ inline std::vector<std::uint8_t> CompressJpeg(int width, int height, int compone
   std::free(out);
   return bytes;
 }
+
+// The baseline picture with its frame header claiming `side` x `side`
+// pixels.
+inline std::vector<std::uint8_t> WithClaimedSide(std::vector<std::uint8_t> picture, int side) {
+  for (std::size_t i = 0; i + 8 < picture.size(); ++i) {
+    if (picture[i] == 0xFF && picture[i + 1] == 0xC0) {
+      picture[i + 5] = picture[i + 7] = static_cast<std::uint8_t>(side >> 8);
+      picture[i + 6] = picture[i + 8] = static_cast<std::uint8_t>(side & 0xFF);
+      break;
+    }
+  }
+  return picture;
+}
