@@ -37,7 +37,7 @@ struct JpegSession {
   JpegErrorManager error;
 };
 
-enum class JpegStep { kDone, kDecoderError, kTooLarge, kTooLittleData };
+enum class JpegStep { kDone, kDecoderError, kTooLarge, kTooLittleData, kUnknownColours };
 
 void JpegErrorExit(j_common_ptr cinfo) {
   auto* error = reinterpret_cast<JpegErrorManager*>(cinfo->err);
@@ -63,6 +63,10 @@ JpegStep JpegStart(JpegSession* s, std::FILE* file, const unsigned char* data, u
     jpeg_mem_src(&s->cinfo, data, size);
   }
   jpeg_read_header(&s->cinfo, TRUE);
+  // One, three and four components are grey, colour and inks; any other
+  // count has no colour space the rows could be turned into.
+  const int components = s->cinfo.num_components;
+  if (components != 1 && components != 3 && components != 4) return JpegStep::kUnknownColours;
   const std::uint64_t pixels = std::uint64_t{s->cinfo.image_width} * s->cinfo.image_height;
   if (pixels > pixel_limit) return JpegStep::kTooLarge;
   const std::uint64_t per_byte = s->cinfo.arith_code ? kMaxPixelsPerArithmeticByte : kMaxPixelsPerHuffmanByte;
@@ -90,9 +94,8 @@ void CmykToRgb(const JSAMPLE* cmyk, JDIMENSION width, bool inverted, unsigned ch
 }
 
 // Rows of 3 components are copied as they are, greyscale rows spread to
-// three equal channels, CMYK rows turned into RGB; rows of other component
-// counts stay zero. The picture grows by the rows the decoder delivers, so
-// that a header alone claims no memory.
+// three equal channels, CMYK rows turned into RGB. The picture grows by the
+// rows the decoder delivers, so that a header alone claims no memory.
 JpegStep JpegReadRows(JpegSession* s, std::vector<std::uint8_t>& pixels) {
   if (setjmp(s->error.jump)) return JpegStep::kDecoderError;
   j_decompress_ptr cinfo = &s->cinfo;
@@ -168,6 +171,10 @@ std::vector<std::uint8_t> CJpeg::Decode(std::FILE* file, const std::uint8_t* dat
     case JpegStep::kTooLittleData:
       errorText_ = "JpegFile :\nThe picture of " + picture_size() + " pixels is larger than its " +
                     std::to_string(size) + " bytes of data can hold";
+      return {};
+    case JpegStep::kUnknownColours:
+      errorText_ = "JpegFile :\nThe picture's " + std::to_string(session->cinfo.num_components) +
+                   " colour components are not supported";
       return {};
     case JpegStep::kDone:
       break;
