@@ -36,6 +36,18 @@ bool TakeTopDownHeight(std::uint8_t* header) {
   return true;
 }
 
+// Some writers give every indexed picture a table of 256 colours, or name
+// that many and store fewer. The picture keeps the entries its pixels can
+// name; any others lie between its table and its rows, as any gap there.
+void CutSurplusColours(std::uint8_t* header) {
+  BitmapInfoHeader h = ReadInfoHeader(header);
+  if (h.bit_count == 0 || h.bit_count > 8) return;
+  const std::uint32_t indexable = 1u << h.bit_count;
+  if (h.clr_used <= indexable || h.clr_used > 256) return;
+  h.clr_used = indexable;
+  WriteInfoHeader(header, h);
+}
+
 void TurnRowsOver(std::vector<std::uint8_t>& block, const DibLayout& layout) {
   std::uint8_t* rows = block.data() + layout.BitsOffset();
   for (std::size_t top = 0, bottom = static_cast<std::size_t>(layout.height) - 1; top < bottom; ++top, --bottom) {
@@ -94,6 +106,7 @@ bool LeadingHeadersFit(const std::string& path, std::uint64_t max_pixels, std::s
     return true;
   }
   TakeTopDownHeight(head.data());
+  CutSurplusColours(head.data());
   DibLayout layout;
   return ParseDibHeader(head.data(), head.size(), &layout, error) &&
          DibPixelsWithin(layout.width, layout.height, max_pixels, error);
@@ -138,6 +151,7 @@ bool CDib::ReadFile(FcFile& file, std::string* error) {
                            " is not supported; only 40-byte headers and their later forms are read.");
   }
   const bool top_down = TakeTopDownHeight(data.data());
+  CutSurplusColours(data.data());
   DibLayout layout;
   if (!ParseDibHeader(data.data(), data.size(), &layout, error)) return false;
   if (bits_offset < kFileHeaderSize + layout.BitsOffset()) {
