@@ -7,14 +7,11 @@
 
 #include "imaging/dib.h"
 #include "tests/support/bmp_file.h"
+#include "tests/support/huge_pictures.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-void PutLe(std::string& bytes, std::size_t at, std::uint64_t value, int width) {
-  for (int i = 0; i < width; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
-}
 
 // A 24-bit bitmap of 30000 x 30000 pixels whose sizes all agree with the
 // file, 2.7 GB of it (sparse, so the disk holds only the headers): the
