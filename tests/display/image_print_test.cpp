@@ -10,6 +10,7 @@
 #include "display/bitmap_helpers.h"
 #include "display/print_pass.h"
 #include "entities/raster_image.h"
+#include "tests/support/colour_picture.h"
 #include "tests/support/recording_device.h"
 
 namespace {
@@ -86,20 +87,7 @@ TEST(ImagePrintTest, AnImageFillingThePagePrintsInBoundedBands) {
   ASSERT_TRUE(graph.AddNamedObject(kImageDictionaryName, dictionary));
   auto* definition = new FcRasterImageDef;
   dictionary->SetAt("picture", definition);
-  CDib& picture = definition->GetPicture();
-  ASSERT_TRUE(picture.CreateBlank(24, kPictureWidth, kPictureHeight));
-  int bitCount = 0;
-  int stride = 0;
-  std::uint8_t* bits = picture.GetBits(&bitCount, &stride);
-  for (int j = 0; j < kPictureHeight; ++j) {
-    for (int i = 0; i < kPictureWidth; ++i) {
-      const FcColorRef color = PictureColor(i, j);
-      std::uint8_t* pixel = bits + j * stride + i * 3;
-      pixel[0] = static_cast<std::uint8_t>(color >> 16);
-      pixel[1] = static_cast<std::uint8_t>(color >> 8);
-      pixel[2] = static_cast<std::uint8_t>(color);
-    }
-  }
+  ASSERT_TRUE(FillColourPicture(definition->GetPicture(), kPictureWidth, kPictureHeight, PictureColor));
   definition->SetPixelSize({kPictureWidth, kPictureHeight});
   auto* image = new FcRasterImage;
   image->SetImageDef(definition);
