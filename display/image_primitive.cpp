@@ -18,16 +18,15 @@ namespace {
 // bound keeps a broken view from asking for an absurd block.
 constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 26;
 
-// Where a resampled bitmap lies on the device.
-struct BitmapPlace {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
+// A page at printer resolution holds many screens: a print resamples the
+// image in bands of rows of about this many pixels (the device copies each
+// once more), one band at a time.
+constexpr std::int64_t kPrintBandPixels = std::int64_t{1} << 22;
 
-BitmapPlace BoundsOf(const std::vector<FcDevicePoint>& points) {
-  BitmapPlace place;
+// The device box the points span; empty when a side of it is longer than
+// the pixels of any bitmap.
+FcBitmapPlace BoundsOf(const std::vector<FcDevicePoint>& points) {
+  FcBitmapPlace place;
   if (points.empty()) return place;
   std::int64_t minX = points.front().x;
   std::int64_t minY = points.front().y;
@@ -41,9 +40,15 @@ BitmapPlace BoundsOf(const std::vector<FcDevicePoint>& points) {
   }
   const std::int64_t width = maxX - minX + 1;
   const std::int64_t height = maxY - minY + 1;
-  if (width * height > kMaxBitmapPixels) return place;
+  if (width > kMaxBitmapPixels || height > kMaxBitmapPixels) return place;
   place = {static_cast<int>(minX), static_cast<int>(minY), static_cast<int>(width), static_cast<int>(height)};
   return place;
+}
+
+// The box as one bitmap, empty when that would be above the bound.
+FcBitmapPlace AsOneBitmap(const FcBitmapPlace& box) {
+  if (std::int64_t{box.width} * box.height > kMaxBitmapPixels) return {};
+  return box;
 }
 
 FcColorRef BackgroundOf(const FcDisplayDevice& device) {
@@ -216,8 +221,7 @@ void FcDsImage::DrawBitmapClipped(FcDisplayDevice& device, bool rotated) const {
   device.PopClip();
 }
 
-std::unique_ptr<FcBitmap> FcDsImage::Resample(const FcMatrix2d& m, FcColorRef background) {
-  const BitmapPlace place = BoundsOf(outline_);
+std::unique_ptr<FcBitmap> FcDsImage::Resample(const FcMatrix2d& m, FcColorRef background, const FcBitmapPlace& place) {
   bitmapX_ = place.x;
   bitmapY_ = place.y;
   bitmapWidth_ = place.width;
@@ -290,7 +294,7 @@ void FcDsImage::Draw(FcDisplaySurface& surface) {
   FcMatrix2d deviceToPicture;
   if (picture_ != nullptr && surface.interactiveMode != 1 && device.ShowsPictures() &&
       DeviceToPictureMatrix(surface, deviceToPicture)) {
-    bitmap_ = Resample(deviceToPicture, BackgroundOf(device));
+    bitmap_ = Resample(deviceToPicture, BackgroundOf(device), AsOneBitmap(BoundsOf(outline_)));
     if (bitmap_ != nullptr) {
       DrawBitmapClipped(device, false);
       deviceCacheValid = true;
@@ -318,8 +322,13 @@ void FcDsImage::DrawRotated(FcDisplaySurface& surface) {
   FcMatrix2d unrotate;
   if (picture_ != nullptr && DeviceToPictureMatrix(surface, deviceToPicture) && InvertMatrix(rotation, unrotate)) {
     MultiplyMatrix(unrotate, deviceToPicture);
-    bitmap_ = Resample(unrotate, BackgroundOf(device));
-    if (bitmap_ != nullptr) DrawBitmapClipped(device, true);
+    const FcBitmapPlace whole = BoundsOf(outline_);
+    const int rows = static_cast<int>(std::max<std::int64_t>(1, kPrintBandPixels / std::max(whole.width, 1)));
+    for (int row = 0; row < whole.height; row += rows) {
+      const FcBitmapPlace band{whole.x, whole.y + row, whole.width, std::min(rows, whole.height - row)};
+      bitmap_ = Resample(unrotate, BackgroundOf(device), band);
+      if (bitmap_ != nullptr) DrawBitmapClipped(device, true);
+    }
   }
   ReleaseBitmap();
   DrawFrame(surface, true);

@@ -15,12 +15,22 @@
 class CDib;
 class FcDisplaySurface;
 
+// Where a resampled bitmap lies on the device: its lower-left device point
+// and its size.
+struct FcBitmapPlace {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
 // The display primitive of a raster image: a parallelogram given by an
 // insertion point and the world vectors of one picture pixel along its
 // rows (u) and columns (v). A screen draw resamples the picture into a
 // bitmap that covers the image's part of the view pixel for pixel, with the
 // brightness, contrast and fade applied, and keeps it while the view stays
-// unchanged. A frame is drawn around it unless the drawing's raster
+// unchanged; a print, whose page may hold many screens, resamples it in
+// bands of rows that it draws one at a time. A frame is drawn around it unless the drawing's raster
 // variables switch image frames off. A clip boundary keeps only the part
 // of the picture inside it, and the frame runs along the boundary; a
 // transparent image leaves its white pixels out.
@@ -68,10 +78,10 @@ class FcDsImage : public FcDsCachedBox {
   // The map from device pixels to picture pixels; false when the image or
   // the view has no area.
   bool DeviceToPictureMatrix(const FcDisplaySurface& surface, FcMatrix2d& out) const;
-  // A new bitmap over the outline's bounding box (which becomes the bitmap's
-  // place), filled from the picture through the map; null when it cannot be
-  // made.
-  std::unique_ptr<FcBitmap> Resample(const FcMatrix2d& deviceToPicture, FcColorRef background);
+  // A new bitmap over the place (which becomes the bitmap's), filled from
+  // the picture through the map; null when it cannot be made.
+  std::unique_ptr<FcBitmap> Resample(const FcMatrix2d& deviceToPicture, FcColorRef background,
+                                     const FcBitmapPlace& place);
   // The bitmap through the outline as clip.
   void DrawBitmapClipped(FcDisplayDevice& device, bool rotated) const;
   // The frame step: drawn unless the drawing switches frames off.

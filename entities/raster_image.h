@@ -140,6 +140,8 @@ class FcRasterImageDef : public FcObject {
   // The full path of the file to load; empty when it cannot be found.
   std::string FindImageFile(const FcGraph* graph, const std::string& firstFolder) const;
   // Reads the file into the picture as JPEG or BMP; false with a message.
+  // A picture over the pixel limit is refused from its header, before its
+  // rows take any memory.
   bool ReadPicture(const std::string& path);
   // Converts the picture to 24 bits and takes its sizes; false (picture
   // freed) when it is too large or cannot be converted.

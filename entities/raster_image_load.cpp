@@ -84,6 +84,7 @@ std::string FcRasterImageDef::FindImageFile(const FcGraph* graph, const std::str
 bool FcRasterImageDef::ReadPicture(const std::string& path) {
   if (HasJpegExtension(path)) {
     CJpeg jpeg;
+    jpeg.SetPixelLimit(static_cast<std::uint64_t>(kMaxImagePixels));
     if (jpeg.LoadDib(path) && jpeg.GetDib() != nullptr && picture_.CopyFrom(*jpeg.GetDib())) return true;
     if (jpeg.IsDecoderError()) {
       ShowMessageBox(kJpegErrorTitle, jpeg.GetErrorText());
@@ -93,7 +94,7 @@ bool FcRasterImageDef::ReadPicture(const std::string& path) {
     return false;
   }
   std::string error;
-  if (picture_.Load(path, &error)) return true;
+  if (picture_.Load(path, &error, static_cast<std::uint64_t>(kMaxImagePixels))) return true;
   PrintMessage("Can not read image file " + path + ": " + error);
   return false;
 }

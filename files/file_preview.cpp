@@ -5,6 +5,7 @@
 
 #include "core/paths.h"
 #include "database/object.h"
+#include "entities/raster_image.h"
 #include "filers/filer_dwg.h"
 #include "files/dwg_file.h"
 #include "imaging/dib.h"
@@ -12,6 +13,11 @@
 #include "platform/file_system.h"
 
 namespace {
+
+// A picture too large to attach is not decoded for a preview either: the
+// box shows it a few hundred pixels across, and the whole picture would
+// take as much memory as the attach refuses.
+constexpr std::uint64_t kPreviewPixelLimit = static_cast<std::uint64_t>(kMaxImagePixels);
 
 // Every DWG file starts with its release, "AC10..". Looking at these bytes
 // first spares reading a whole large DXF or other file into memory only to
@@ -34,6 +40,7 @@ bool ReadDwgPreview(const std::string& path, CDib& picture) {
 
 bool ReadJpeg(const std::string& path, CDib& picture) {
   CJpeg jpeg;
+  jpeg.SetPixelLimit(kPreviewPixelLimit);
   return jpeg.LoadDib(path) && jpeg.GetDib() != nullptr && picture.CopyFrom(*jpeg.GetDib());
 }
 
@@ -45,7 +52,7 @@ bool ReadFilePreview(const std::string& path, CDib& picture) {
   const std::string extension = PathExtension(path);
   bool read = false;
   if (EqualsNoCase(extension, ".bmp")) {
-    read = picture.Load(path);
+    read = picture.Load(path, nullptr, kPreviewPixelLimit);
   } else if (EqualsNoCase(extension, ".jpg") || EqualsNoCase(extension, ".jpeg")) {
     read = ReadJpeg(path, picture);
   } else {

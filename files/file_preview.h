@@ -9,6 +9,6 @@ class CDib;
 // picture; any other file is taken for a drawing whose stored preview
 // bitmap is the picture, which only DWG files of the releases the program
 // reads have. True with the picture; otherwise the picture is empty: a
-// missing file, a directory, a file of another kind and a damaged picture
-// all show none, and nothing is reported.
+// missing file, a directory, a file of another kind, a damaged picture and
+// one too large to attach all show none, and nothing is reported.
 bool ReadFilePreview(const std::string& path, CDib& picture);

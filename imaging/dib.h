@@ -59,9 +59,11 @@ class CDib {
   // later forms (108 or 124 bytes, kept as the 40 bytes and any colour
   // masks), rows stored either way up, and a file header that agrees with
   // the data; the file's bytes are checked before anything is taken.
-  // Run-length-compressed rows are expanded to plain ones. False with the
-  // reason.
-  bool Load(const std::string& path, std::string* error = nullptr);
+  // Run-length-compressed rows are expanded to plain ones, and a colour
+  // table of up to 256 entries is cut to those the bit count can index.
+  // False with the reason. Load judges the file's first bytes before reading it whole,
+  // refusing a picture of more than `max_pixels` from them.
+  bool Load(const std::string& path, std::string* error = nullptr, std::uint64_t max_pixels = kMaxDibPixels);
   bool ReadFile(FcFile& file, std::string* error = nullptr);
   // Writes the 14-byte file header, then the packed DIB. Only pictures with
   // a 40-byte header are written; false when the file refuses the bytes.

@@ -36,6 +36,18 @@ bool TakeTopDownHeight(std::uint8_t* header) {
   return true;
 }
 
+// Some writers give every indexed picture a table of 256 colours, or name
+// that many and store fewer. The picture keeps the entries its pixels can
+// name; any others lie between its table and its rows, as any gap there.
+void CutSurplusColours(std::uint8_t* header) {
+  BitmapInfoHeader h = ReadInfoHeader(header);
+  if (h.bit_count == 0 || h.bit_count > 8) return;
+  const std::uint32_t indexable = 1u << h.bit_count;
+  if (h.clr_used <= indexable || h.clr_used > 256) return;
+  h.clr_used = indexable;
+  WriteInfoHeader(header, h);
+}
+
 void TurnRowsOver(std::vector<std::uint8_t>& block, const DibLayout& layout) {
   std::uint8_t* rows = block.data() + layout.BitsOffset();
   for (std::size_t top = 0, bottom = static_cast<std::size_t>(layout.height) - 1; top < bottom; ++top, --bottom) {
@@ -59,30 +71,51 @@ bool ExpandRunLengthRows(std::vector<std::uint8_t>& block, DibLayout& layout, st
   return true;
 }
 
-// The headers and the largest colour table with its masks: enough to
-// judge what the bitmap claims to be.
-constexpr std::size_t kLeadingBytes = kFileHeaderSize + kDibInfoHeaderSize + 12 + 4 * 256;
+// The 40-byte header in place of a later one at the start of the data
+// (which holds all of it), with a bit-field picture's masks kept right
+// after it, where the 40-byte header has them; the bytes taken out.
+std::uint32_t ShortenLaterHeader(std::vector<std::uint8_t>& data) {
+  const std::uint32_t header_size = ReadLe32(data.data());
+  const bool masks = ReadInfoHeader(data.data()).compression == kDibCompressionBitFields;
+  const std::uint32_t kept = kDibInfoHeaderSize + (masks ? 12 : 0);
+  data.erase(data.begin() + kept, data.begin() + header_size);
+  WriteLe32(data.data(), kDibInfoHeaderSize);
+  return header_size - kept;
+}
+
+// The headers, the longest of them, and the largest colour table with its
+// masks: enough to judge what the bitmap claims to be.
+constexpr std::size_t kLeadingBytes = kFileHeaderSize + kV5HeaderSize + 12 + 4 * 256;
 
 // False (with the reason) when the file's headers already refuse it, such
-// as a bitmap of more pixels than the limit: judged from its first bytes,
+// as a bitmap of more pixels than the limit or `max_pixels`: judged from its first bytes,
 // before the file is read whole. A file whose headers are of another form
 // passes, for the full read to name.
-bool LeadingHeadersFit(const std::string& path, std::string* error) {
+bool LeadingHeadersFit(const std::string& path, std::uint64_t max_pixels, std::string* error) {
   std::ifstream in(path, std::ios::binary);
-  std::uint8_t head[kLeadingBytes];
-  in.read(reinterpret_cast<char*>(head), static_cast<std::streamsize>(kLeadingBytes));
-  const auto count = static_cast<std::size_t>(in.gcount());
-  if (count < kFileHeaderSize + 4 || ReadLe16(head) != kBmpType) return true;
-  if (ReadLe32(head + kFileHeaderSize) != kDibInfoHeaderSize) return true;
-  TakeTopDownHeight(head + kFileHeaderSize);
+  std::vector<std::uint8_t> head(kLeadingBytes);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  if (head.size() < kFileHeaderSize + 4 || ReadLe16(head.data()) != kBmpType) return true;
+  head.erase(head.begin(), head.begin() + kFileHeaderSize);
+  const std::uint32_t header_size = ReadLe32(head.data());
+  if (IsLaterInfoHeader(header_size)) {
+    if (head.size() < header_size) return true;
+    ShortenLaterHeader(head);
+  } else if (header_size != kDibInfoHeaderSize) {
+    return true;
+  }
+  TakeTopDownHeight(head.data());
+  CutSurplusColours(head.data());
   DibLayout layout;
-  return ParseDibHeader(head + kFileHeaderSize, count - kFileHeaderSize, &layout, error);
+  return ParseDibHeader(head.data(), head.size(), &layout, error) &&
+         DibPixelsWithin(layout.width, layout.height, max_pixels, error);
 }
 
 }  // namespace
 
-bool CDib::Load(const std::string& path, std::string* error) {
-  if (!LeadingHeadersFit(path, error)) return false;
+bool CDib::Load(const std::string& path, std::string* error, std::uint64_t max_pixels) {
+  if (!LeadingHeadersFit(path, max_pixels, error)) return false;
   FcFile file;
   if (!file.Open(path, kFcOpenRead)) return Fail(error, "Can't open " + path + ".");
   return ReadFile(file, error);
@@ -112,17 +145,13 @@ bool CDib::ReadFile(FcFile& file, std::string* error) {
     if (data.size() < header_size || bits_offset < kFileHeaderSize + header_size) {
       return Fail(error, "The bitmap header is cut short.");
     }
-    // The 40-byte header keeps a bit-field picture's masks right after it.
-    const bool masks = ReadInfoHeader(data.data()).compression == kDibCompressionBitFields;
-    const std::uint32_t kept = kDibInfoHeaderSize + (masks ? 12 : 0);
-    data.erase(data.begin() + kept, data.begin() + header_size);
-    WriteLe32(data.data(), kDibInfoHeaderSize);
-    bits_offset -= header_size - kept;
+    bits_offset -= ShortenLaterHeader(data);
   } else if (header_size != kDibInfoHeaderSize) {
     return Fail(error, "The BMP file's header size " + std::to_string(header_size) +
                            " is not supported; only 40-byte headers and their later forms are read.");
   }
   const bool top_down = TakeTopDownHeight(data.data());
+  CutSurplusColours(data.data());
   DibLayout layout;
   if (!ParseDibHeader(data.data(), data.size(), &layout, error)) return false;
   if (bits_offset < kFileHeaderSize + layout.BitsOffset()) {

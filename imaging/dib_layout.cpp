@@ -103,6 +103,12 @@ std::uint64_t DibStride(std::uint16_t bit_count, std::int32_t width) {
   return (std::uint64_t{bit_count} * static_cast<std::uint64_t>(width) + 31) / 32 * 4;
 }
 
+bool DibPixelsWithin(std::int32_t width, std::int32_t height, std::uint64_t limit, std::string* error) {
+  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <= limit) return true;
+  return Fail(error, "The bitmap of " + std::to_string(width) + " x " + std::to_string(height) +
+                         " pixels is larger than the limit of " + std::to_string(limit) + " pixels.");
+}
+
 bool ParseDibHeader(const std::uint8_t* data, std::size_t size, DibLayout* layout, std::string* error) {
   if (size < 4) return Fail(error, "The bitmap header is cut short.");
   DibLayout l;
@@ -133,11 +139,7 @@ bool ParseDibHeader(const std::uint8_t* data, std::size_t size, DibLayout* layou
     return Fail(error, "The bitmap's width and height must be positive (the header gives " +
                            std::to_string(l.width) + " x " + std::to_string(l.height) + ").");
   }
-  const std::uint64_t pixels = static_cast<std::uint64_t>(l.width) * static_cast<std::uint64_t>(l.height);
-  if (pixels > kMaxDibPixels) {
-    return Fail(error, "The bitmap of " + std::to_string(l.width) + " x " + std::to_string(l.height) +
-                           " pixels is larger than the limit of " + std::to_string(kMaxDibPixels) + " pixels.");
-  }
+  if (!DibPixelsWithin(l.width, l.height, kMaxDibPixels, error)) return false;
   if (planes != 1) {
     return Fail(error, "The bitmap has " + std::to_string(planes) + " bit layers; only one is supported.");
   }

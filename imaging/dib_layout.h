@@ -78,6 +78,10 @@ struct DibLayout {
   }
 };
 
+// False (with the message) when a picture of the size has more pixels
+// than the limit.
+bool DibPixelsWithin(std::int32_t width, std::int32_t height, std::uint64_t limit, std::string* error);
+
 // Reads and checks the header at the start of the block (size bytes are
 // there): header size, dimensions and the pixel limit, bit layers, bit
 // count, compression, colour count, and that the masks and colour table

@@ -1,5 +1,6 @@
 #include "imaging/jpeg_reader.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -36,7 +37,7 @@ struct JpegSession {
   JpegErrorManager error;
 };
 
-enum class JpegStep { kDone, kDecoderError, kTooLarge, kTooLittleData };
+enum class JpegStep { kDone, kDecoderError, kTooLarge, kTooLittleData, kUnknownColours };
 
 void JpegErrorExit(j_common_ptr cinfo) {
   auto* error = reinterpret_cast<JpegErrorManager*>(cinfo->err);
@@ -49,7 +50,8 @@ void JpegErrorExit(j_common_ptr cinfo) {
 void JpegIgnoreMessage(j_common_ptr) {}
 
 // `size` is the length of the data, read from the file when there is one.
-JpegStep JpegStart(JpegSession* s, std::FILE* file, const unsigned char* data, unsigned long size) {
+JpegStep JpegStart(JpegSession* s, std::FILE* file, const unsigned char* data, unsigned long size,
+                   std::uint64_t pixel_limit) {
   s->cinfo.err = jpeg_std_error(&s->error.pub);
   s->error.pub.error_exit = JpegErrorExit;
   s->error.pub.output_message = JpegIgnoreMessage;
@@ -61,8 +63,12 @@ JpegStep JpegStart(JpegSession* s, std::FILE* file, const unsigned char* data, u
     jpeg_mem_src(&s->cinfo, data, size);
   }
   jpeg_read_header(&s->cinfo, TRUE);
+  // One, three and four components are grey, colour and inks; any other
+  // count has no colour space the rows could be turned into.
+  const int components = s->cinfo.num_components;
+  if (components != 1 && components != 3 && components != 4) return JpegStep::kUnknownColours;
   const std::uint64_t pixels = std::uint64_t{s->cinfo.image_width} * s->cinfo.image_height;
-  if (pixels > kMaxDibPixels) return JpegStep::kTooLarge;
+  if (pixels > pixel_limit) return JpegStep::kTooLarge;
   const std::uint64_t per_byte = s->cinfo.arith_code ? kMaxPixelsPerArithmeticByte : kMaxPixelsPerHuffmanByte;
   if (pixels / per_byte > size) return JpegStep::kTooLittleData;
   s->cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
@@ -88,9 +94,8 @@ void CmykToRgb(const JSAMPLE* cmyk, JDIMENSION width, bool inverted, unsigned ch
 }
 
 // Rows of 3 components are copied as they are, greyscale rows spread to
-// three equal channels, CMYK rows turned into RGB; rows of other component
-// counts stay zero. The picture grows by the rows the decoder delivers, so
-// that a header alone claims no memory.
+// three equal channels, CMYK rows turned into RGB. The picture grows by the
+// rows the decoder delivers, so that a header alone claims no memory.
 JpegStep JpegReadRows(JpegSession* s, std::vector<std::uint8_t>& pixels) {
   if (setjmp(s->error.jump)) return JpegStep::kDecoderError;
   j_decompress_ptr cinfo = &s->cinfo;
@@ -155,16 +160,21 @@ std::vector<std::uint8_t> CJpeg::Decode(std::FILE* file, const std::uint8_t* dat
   const auto picture_size = [&session] {
     return std::to_string(session->cinfo.image_width) + " x " + std::to_string(session->cinfo.image_height);
   };
-  switch (JpegStart(session.get(), file, data, static_cast<unsigned long>(size))) {
+  const std::uint64_t limit = std::min(pixelLimit_, kMaxDibPixels);
+  switch (JpegStart(session.get(), file, data, static_cast<unsigned long>(size), limit)) {
     case JpegStep::kDecoderError:
       return decoder_failed();
     case JpegStep::kTooLarge:
       errorText_ = "JpegFile :\nThe picture of " + picture_size() + " pixels is larger than the limit of " +
-                    std::to_string(kMaxDibPixels) + " pixels";
+                   std::to_string(limit) + " pixels";
       return {};
     case JpegStep::kTooLittleData:
       errorText_ = "JpegFile :\nThe picture of " + picture_size() + " pixels is larger than its " +
                     std::to_string(size) + " bytes of data can hold";
+      return {};
+    case JpegStep::kUnknownColours:
+      errorText_ = "JpegFile :\nThe picture's " + std::to_string(session->cinfo.num_components) +
+                   " colour components are not supported";
       return {};
     case JpegStep::kDone:
       break;

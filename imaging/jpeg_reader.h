@@ -34,6 +34,10 @@ class CJpeg {
   std::vector<std::uint8_t> ReadRgbFromMemory(const std::uint8_t* data, std::size_t size, int* width,
                                               int* height);
 
+  // Pictures of more pixels are refused from their header, before any row
+  // is decoded; kMaxDibPixels until set.
+  void SetPixelLimit(std::uint64_t limit) { pixelLimit_ = limit; }
+
   const std::string& GetErrorText() const { return errorText_; }
   // Whether the last failure was the decoder's.
   bool IsDecoderError() const { return decoderError_; }
@@ -47,5 +51,6 @@ class CJpeg {
 
   std::string errorText_ = "No Error";
   bool decoderError_ = false;
+  std::uint64_t pixelLimit_ = kMaxDibPixels;
   std::unique_ptr<CDib> picture_;
 };

@@ -12,7 +12,9 @@
 #include "imaging/dib.h"
 #include "tests/support/bmp_file.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/huge_pictures.h"
 #include "tests/support/jpeg_file.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -82,6 +84,21 @@ TEST(FilePreviewTest, EachKindOfFileShowsItsPictureOrNone) {
     EXPECT_EQ(picture.GetWidth(), c.width);
     EXPECT_EQ(picture.GetHeight(), c.height);
     EXPECT_EQ(picture.IsEmpty(), c.width == 0);
+  }
+}
+
+// A picture too large to attach shows no preview, and is not decoded into
+// memory for one.
+TEST(FilePreviewTest, APictureTooLargeToAttachIsNotReadForAPreview) {
+  TempDir dir;
+  for (const std::string& path : {WriteHugeBmp(dir), WriteHugeJpeg(dir)}) {
+    SCOPED_TRACE(path);
+    CDib picture;
+    FillWithOldPicture(picture);
+    const long before = PeakKilobytes();
+    EXPECT_FALSE(ReadFilePreview(path, picture));
+    EXPECT_LT(PeakKilobytes() - before, 64L * 1024);
+    EXPECT_TRUE(picture.IsEmpty());
   }
 }
 

@@ -10,6 +10,7 @@
 #include "imaging/dib_pixels.h"
 #include "imaging/octree_palette.h"
 #include "filers/file_object.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -142,6 +143,45 @@ TEST(DibFile, MissingCountsAreFilledInAndGapsBeforeTheRowsSkipped) {
   EXPECT_EQ(header.clr_used, 256u);
   EXPECT_EQ(header.size_image, 4u * 2u);
   EXPECT_EQ(Colours(back), Colours(dib));
+}
+
+// Writers that give every indexed picture a table of 256 colours, or name
+// that many and store fewer: the entries no pixel can name are left out,
+// from memory and from a file alike.
+TEST(DibFile, TablesLongerThanTheBitCountIndexesAreCutToIt) {
+  struct Case {
+    int bit_count;
+    std::uint32_t colours_named;
+    std::uint32_t entries_stored;
+  };
+  const Case cases[] = {{1, 16, 16}, {4, 256, 256}, {4, 256, 16}, {1, 256, 2}};
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bit_count) + " bits, " + std::to_string(c.colours_named) + " colours named, " +
+                 std::to_string(c.entries_stored) + " stored");
+    CDib dib;
+    Fill24(dib, 3, 2, {0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF});
+    ASSERT_TRUE(dib.ConvertBitCount(c.bit_count));
+    Bytes file = WriteBmp(dib);
+    const std::size_t table_end = ReadLe32(file.data() + 10);
+    const std::uint32_t extra = 4 * (c.entries_stored - (1u << c.bit_count));
+    file.insert(file.begin() + static_cast<std::ptrdiff_t>(table_end), extra, 0x77);
+    WriteLe32(file.data() + 2, static_cast<std::uint32_t>(file.size()));
+    WriteLe32(file.data() + 10, static_cast<std::uint32_t>(table_end + extra));
+    WriteLe32(file.data() + 14 + 32, c.colours_named);
+
+    CDib back;
+    std::string error;
+    ASSERT_TRUE(ReadBmp(back, file, &error)) << error;
+    EXPECT_EQ(Colours(back), Colours(dib));
+    ASSERT_NE(back.GetPalette(), nullptr);
+    EXPECT_EQ(back.GetPalette()->entries.size(), std::size_t{1} << c.bit_count);
+
+    CDib loaded;
+    const std::string path = dir.Write("long_table.bmp", std::string(file.begin(), file.end()));
+    ASSERT_TRUE(loaded.Load(path, &error)) << error;
+    EXPECT_EQ(loaded.GetMemory(), back.GetMemory());
+  }
 }
 
 TEST(DibFile, MalformedFilesAreRefused) {

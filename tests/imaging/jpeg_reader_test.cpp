@@ -78,18 +78,6 @@ TEST(JpegReader, GreyscaleGivesEqualChannels) {
   }
 }
 
-// The picture with its frame header claiming `side` x `side` pixels.
-Bytes WithClaimedSide(Bytes picture, int side) {
-  for (std::size_t i = 0; i + 8 < picture.size(); ++i) {
-    if (picture[i] == 0xFF && picture[i + 1] == 0xC0) {
-      picture[i + 5] = picture[i + 7] = static_cast<std::uint8_t>(side >> 8);
-      picture[i + 6] = picture[i + 8] = static_cast<std::uint8_t>(side & 0xFF);
-      break;
-    }
-  }
-  return picture;
-}
-
 // Print-ready pictures come as CMYK, which editors store with the Adobe
 // marker and inverted inks, often turned into YCCK: they read in their
 // colours, not as a black picture.
@@ -134,6 +122,8 @@ TEST(JpegReader, FailuresKeepThePreviousPicture) {
   // the decoder would make up nearly every row.
   const Bytes hollow = WithClaimedSide(good, 16384);
   const Bytes garbage = {'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'};
+  // Components of no colour the reader knows would make a black picture.
+  const Bytes two_components = CompressJpeg(4, 2, 2, Bytes(16, 200));
   struct Case {
     const char* name;
     Bytes data;
@@ -146,6 +136,7 @@ TEST(JpegReader, FailuresKeepThePreviousPicture) {
       {"cut after the header", Bytes(good.begin(), good.begin() + 20), true, ""},
       {"too large", huge, false, "JpegFile :\nThe picture of 65000 x 65000 pixels is larger than the limit"},
       {"too little data", hollow, false, "JpegFile :\nThe picture of 16384 x 16384 pixels is larger than its"},
+      {"two components", two_components, false, "JpegFile :\nThe picture's 2 colour components"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,7 +8,8 @@
 #include <jpeglib.h>
 
 // A JPEG of the pixels (top row first, 3, 1 or 4 samples per pixel, the
-// four being CMYK inks as image editors store them, 255 for none), at full
+// four being CMYK inks as image editors store them, 255 for none; any
+// other count makes components of no colour space), at full
 // quality and without chroma subsampling so that flat areas come back
 // nearly exact. A tight one is progressive with optimised codes, the
 // densest coding the decoder meets in practice. The pixels are stored in
@@ -26,7 +27,10 @@ inline std::vector<std::uint8_t> CompressJpeg(int width, int height, int compone
   cinfo.image_width = static_cast<JDIMENSION>(width);
   cinfo.image_height = static_cast<JDIMENSION>(height);
   cinfo.input_components = components;
-  cinfo.in_color_space = components == 3 ? JCS_RGB : components == 4 ? JCS_CMYK : JCS_GRAYSCALE;
+  cinfo.in_color_space = components == 3   ? JCS_RGB
+                         : components == 4 ? JCS_CMYK
+                         : components == 1 ? JCS_GRAYSCALE
+                                           : JCS_UNKNOWN;
   jpeg_set_defaults(&cinfo);
   if (stored != JCS_UNKNOWN) jpeg_set_colorspace(&cinfo, stored);
   jpeg_set_quality(&cinfo, 100, TRUE);
@@ -48,4 +52,17 @@ inline std::vector<std::uint8_t> CompressJpeg(int width, int height, int compone
   std::vector<std::uint8_t> bytes(out, out + size);
   std::free(out);
   return bytes;
+}
+
+// The baseline picture with its frame header claiming `side` x `side`
+// pixels.
+inline std::vector<std::uint8_t> WithClaimedSide(std::vector<std::uint8_t> picture, int side) {
+  for (std::size_t i = 0; i + 8 < picture.size(); ++i) {
+    if (picture[i] == 0xFF && picture[i + 1] == 0xC0) {
+      picture[i + 5] = picture[i + 7] = static_cast<std::uint8_t>(side >> 8);
+      picture[i + 6] = picture[i + 8] = static_cast<std::uint8_t>(side & 0xFF);
+      break;
+    }
+  }
+  return picture;
 }

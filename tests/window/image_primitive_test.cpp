@@ -13,6 +13,7 @@
 #include "window/screen_device.h"
 #include "display/view_transform.h"
 #include "export/export_device.h"
+#include "tests/support/colour_picture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -28,23 +29,6 @@ FcColorRef PictureColor(int i, int j) {
   return MakeColorRef(static_cast<std::uint8_t>(20 + 40 * i), static_cast<std::uint8_t>(30 + 50 * j), 200);
 }
 
-// A 24-bit picture whose every pixel has its own colour.
-void FillPicture(CDib& picture) {
-  ASSERT_TRUE(picture.CreateBlank(24, kPictureWidth, kPictureHeight));
-  int bitCount = 0;
-  int stride = 0;
-  std::uint8_t* bits = picture.GetBits(&bitCount, &stride);
-  for (int j = 0; j < kPictureHeight; ++j) {
-    for (int i = 0; i < kPictureWidth; ++i) {
-      const FcColorRef color = PictureColor(i, j);
-      std::uint8_t* pixel = bits + j * stride + i * 3;
-      pixel[0] = static_cast<std::uint8_t>(color >> 16);
-      pixel[1] = static_cast<std::uint8_t>(color >> 8);
-      pixel[2] = static_cast<std::uint8_t>(color);
-    }
-  }
-}
-
 // A drawing's surface on a 40 x 30 screen device with a black background,
 // showing the world window from (x0, y0) with `scale` pixels per unit.
 class ImagePrimitiveTest : public ::testing::Test {
@@ -57,7 +41,8 @@ class ImagePrimitiveTest : public ::testing::Test {
     device_->Resize(kDeviceWidth, kDeviceHeight);
     surface_.SetDevice(std::move(device));
     surface_.SetDeviceSize(kDeviceWidth, kDeviceHeight);
-    FillPicture(picture_);
+    // A 24-bit picture whose every pixel has its own colour.
+    ASSERT_TRUE(FillColourPicture(picture_, kPictureWidth, kPictureHeight, PictureColor));
   }
 
   void ShowWindow(double x0, double y0, int scale) {

@@ -21,6 +21,7 @@
 #include "filers/file_object.h"
 #include "imaging/jpeg_reader.h"
 #include "platform/recording_frame_link.h"
+#include "tests/support/colour_picture.h"
 #include "tests/support/entity_record_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -38,19 +39,7 @@ FcColorRef PictureColor(int i, int j) {
 // A 6 x 5 BMP file whose every pixel has its own colour.
 void WriteBmp(const std::string& path) {
   CDib picture;
-  ASSERT_TRUE(picture.CreateBlank(24, 6, 5));
-  int bitCount = 0;
-  int stride = 0;
-  std::uint8_t* bits = picture.GetBits(&bitCount, &stride);
-  for (int j = 0; j < 5; ++j) {
-    for (int i = 0; i < 6; ++i) {
-      const FcColorRef color = PictureColor(i, j);
-      std::uint8_t* pixel = bits + j * stride + i * 3;
-      pixel[0] = static_cast<std::uint8_t>(color >> 16);
-      pixel[1] = static_cast<std::uint8_t>(color >> 8);
-      pixel[2] = static_cast<std::uint8_t>(color);
-    }
-  }
+  ASSERT_TRUE(FillColourPicture(picture, 6, 5, PictureColor));
   FcFile file;
   ASSERT_TRUE(file.Open(path, kFcOpenWrite | kFcOpenCreate));
   ASSERT_TRUE(picture.WriteFile(file));
