@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -66,4 +67,23 @@ bool ClipPolyPolygonInto(const FcClipWindow& window, std::span<const FcPoint2d> 
     start += static_cast<std::size_t>(count);
   }
   return !outCounts.empty();
+}
+
+// Clips the segments from point i to i + 1 one by one and hands each
+// visible piece on, saying whether it continues the previous piece (the
+// previous end was not cut by the clipping).
+template <typename Visit>
+void ForEachVisibleSegment(const FcViewTransform& view, const FcPoint2d* points, std::size_t count, Visit visit) {
+  bool continues = false;
+  for (std::size_t i = 0; i + 1 < count; ++i) {
+    int codes[2] = {0, 0};
+    FcDevicePoint a;
+    FcDevicePoint b;
+    if (!view.ClipSegmentToDevice(codes, points[i], points[i + 1], a, b)) {
+      continues = false;
+      continue;
+    }
+    visit(a, b, continues);
+    continues = codes[1] == 0;
+  }
 }

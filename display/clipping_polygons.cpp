@@ -66,7 +66,7 @@ class RingClipper {
     int endCode = kClipUnmoved;
     if (!ClipSegmentByEdges(a.x, a.y, b.x, b.y, startCode, endCode, window_.xmin, window_.ymin, window_.xmax,
                             window_.ymax)) {
-      CountCornerCrossings(p, q);
+      CountCornerCrossings(p, q, Crossing::kAtOrBeyondCorner);
       return;
     }
     if (startCode != kClipUnmoved) {
@@ -94,14 +94,14 @@ class RingClipper {
       exitSide_ = endSide;
     }
     firstEntryPending_ = false;
-    CountCornerCrossings(p, q);
+    CountCornerCrossings(p, q, Crossing::kBeyondCorner);
   }
 
   // An edge that comes in from outside. Its crossings are counted first;
   // one past a corner away from the entry side happened after it left again
   // and belongs to the next turn, not this one.
   void EnterMoved(const FcPoint2d& p, const FcPoint2d& q, const FcPoint2d& entry, int entrySide, bool leaves) {
-    CountCornerCrossings(p, q);
+    CountCornerCrossings(p, q, Crossing::kBeyondCorner);
     const bool later = leaves && lastCorner_ != kNoCorner && !IsCornerOfSide(lastCorner_, entrySide);
     const int corner = lastCorner_;
     if (later) --counters_[corner];
@@ -194,16 +194,24 @@ class RingClipper {
     for (int k = 0; k < 4; ++k, c = NextCorner(c)) Append(corners_[c]);
   }
 
-  // Counts the crossings of the edge (its start excluded, its end included)
-  // with the window's diagonals extended beyond their corners.
-  void CountCornerCrossings(const FcPoint2d& p, const FcPoint2d& q) {
+  // An edge that shows passes a corner it runs through on the window's
+  // side, inside the window: only its pieces outside may go round the
+  // corner. Counting that passage too made a ring lying along a side turn
+  // the wrong way round the window and fill all of it, or hide it.
+  enum class Crossing { kAtOrBeyondCorner, kBeyondCorner };
+
+  // Counts the crossings of the edge with the window's diagonals extended
+  // beyond their corners. An end on a diagonal counts as lying on its
+  // right: a ring that touches a diagonal at a vertex and turns back has
+  // not crossed it, which taking every edge's end as a crossing said.
+  void CountCornerCrossings(const FcPoint2d& p, const FcPoint2d& q, Crossing crossing) {
     if (convex_) return;
     lastCorner_ = kNoCorner;
-    CountDiagonal(p, q, 0, 2);
-    CountDiagonal(p, q, 1, 3);
+    CountDiagonal(p, q, 0, 2, crossing);
+    CountDiagonal(p, q, 1, 3, crossing);
   }
 
-  void CountDiagonal(const FcPoint2d& p, const FcPoint2d& q, int from, int to) {
+  void CountDiagonal(const FcPoint2d& p, const FcPoint2d& q, int from, int to, Crossing crossing) {
     const FcPoint2d& a = corners_[from];
     const FcPoint2d& b = corners_[to];
     const double ex = q.x - p.x;
@@ -212,14 +220,16 @@ class RingClipper {
     const double dy = b.y - a.y;
     const double det = ex * dy - ey * dx;
     if (det == 0.0) return;
+    const bool pLeft = dx * (p.y - a.y) - dy * (p.x - a.x) > 0.0;
+    const bool qLeft = dx * (q.y - a.y) - dy * (q.x - a.x) > 0.0;
+    if (pLeft == qLeft) return;
     const double apx = a.x - p.x;
     const double apy = a.y - p.y;
-    const double t = (apx * dy - apy * dx) / det;
     const double s = (apx * ey - apy * ex) / det;
-    if (!(t > 0.0 && t <= 1.0)) return;
+    const bool atCorner = crossing == Crossing::kAtOrBeyondCorner;
     int corner = kNoCorner;
-    if (s <= 0.0) corner = from;
-    if (s >= 1.0) corner = to;
+    if (s < 0.0 || (atCorner && s == 0.0)) corner = from;
+    if (s > 1.0 || (atCorner && s == 1.0)) corner = to;
     if (corner == kNoCorner) return;
     ++counters_[corner];
     lastCorner_ = corner;

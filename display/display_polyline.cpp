@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/geometry_basics.h"
+#include "display/clipping.h"
 #include "display/display_primitives.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
@@ -24,25 +25,6 @@ struct RunScratch {
 };
 
 namespace {
-
-// Clips the segments from point i to i + 1 one by one and hands each
-// visible piece on, saying whether it continues the previous piece (the
-// previous end was not cut by the clipping).
-template <typename Visit>
-void ForEachVisibleSegment(const FcViewTransform& view, const FcPoint2d* points, std::size_t count, Visit visit) {
-  bool continues = false;
-  for (std::size_t i = 0; i + 1 < count; ++i) {
-    int codes[2] = {0, 0};
-    FcDevicePoint a;
-    FcDevicePoint b;
-    if (!view.ClipSegmentToDevice(codes, points[i], points[i + 1], a, b)) {
-      continues = false;
-      continue;
-    }
-    visit(a, b, continues);
-    continues = codes[1] == 0;
-  }
-}
 
 bool SegmentsMeetRect(const FcPoint2d* points, std::size_t count, const FcPoint2d& min, const FcPoint2d& max) {
   for (std::size_t i = 0; i + 1 < count; ++i) {

@@ -35,6 +35,26 @@ void ZoomAxisAbout(double p, double factor, double& low, double& high) {
   high = p - half * relative + half;
 }
 
+bool IsFiniteMatrix(const FcMatrix2d& m) {
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) && std::isfinite(m.e) &&
+         std::isfinite(m.f);
+}
+
+// Whether the view, changed, still has a window to show: zoomed in past
+// the precision of its coordinates it has no extent left, and the view
+// would keep the maps of the window before it; zoomed out or panned past
+// the range of the numbers its maps turn to NaN. Either way it is not
+// taken and the view stays as it is.
+template <typename Change>
+bool ChangeKeepsWindow(const FcViewTransform* view, Change change) {
+  FcViewTransform trial = view != nullptr ? *view : FcViewTransform{};
+  trial.previous = nullptr;
+  change(trial);
+  if (!(trial.x1 > trial.x0 && trial.y1 > trial.y0)) return false;
+  trial.Update();
+  return IsFiniteMatrix(trial.forward) && IsFiniteMatrix(trial.inverse);
+}
+
 // Small drawings redraw faster than a progress bar can be shown.
 bool ShowsRedrawProgress(int groupCount) {
   return OnWindowThread() && groupCount > GetProgramSettings().redraw_progress_threshold;
@@ -327,16 +347,22 @@ void FcDisplaySurface::FitWindowToDevice() {
 }
 
 void FcDisplaySurface::ZoomScale(double factor) {
+  const auto scale = [factor](FcViewTransform& view) { ScaleWindow(view, factor, factor); };
+  if (!ChangeKeepsWindow(view_, scale)) return;
   PushView();
-  ScaleWindow(*view_, factor, factor);
+  scale(*view_);
   view_->Update();
   ViewChanged();
 }
 
 void FcDisplaySurface::WheelZoom(double x, double y, double factor) {
+  const auto zoom = [x, y, factor](FcViewTransform& view) {
+    ZoomAxisAbout(x, factor, view.x0, view.x1);
+    ZoomAxisAbout(y, factor, view.y0, view.y1);
+  };
+  if (!ChangeKeepsWindow(view_, zoom)) return;
   PushView();
-  ZoomAxisAbout(x, factor, view_->x0, view_->x1);
-  ZoomAxisAbout(y, factor, view_->y0, view_->y1);
+  zoom(*view_);
   view_->Update();
   ViewChanged();
 }
@@ -379,14 +405,18 @@ void FcDisplaySurface::ZoomExtents() {
 }
 
 void FcDisplaySurface::Pan(const FcPoint2d& point, const FcPoint2d& anchor, bool push) {
-  if (push) PushView();
-  if (view_ == nullptr) return;
   const double dx = anchor.x - point.x;
   const double dy = anchor.y - point.y;
-  view_->x0 += dx;
-  view_->x1 += dx;
-  view_->y0 += dy;
-  view_->y1 += dy;
+  const auto move = [dx, dy](FcViewTransform& view) {
+    view.x0 += dx;
+    view.x1 += dx;
+    view.y0 += dy;
+    view.y1 += dy;
+  };
+  if (!ChangeKeepsWindow(view_, move)) return;
+  if (push) PushView();
+  if (view_ == nullptr) return;
+  move(*view_);
   view_->Update();
   ViewChanged();
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "core/point_in_polygon.h"
 #include "display/clipping.h"
 
 namespace {
@@ -94,6 +95,38 @@ TEST(ClipPolygonToWindow, RingsAndTurningCorners) {
                                   : ClipPolygonToWindow(kWindow, c.ring, out);
     ASSERT_EQ(visible, c.visible) << c.what;
     if (visible) ExpectPoints(out, c.want, c.what);
+  }
+}
+
+// Rings that run along the window's sides or touch the diagonals beyond
+// its corners: the clipped ring must cover, at every pixel centre of the
+// window, what the ring covers there; these once came out as the whole
+// window or as nothing.
+TEST(ClipPolygonToWindow, RingsOnTheSidesCoverWhatTheRingCovers) {
+  const struct {
+    const char* what;
+    std::vector<FcPoint2d> ring;
+  } cases[] = {
+      {"outside, along the top side", {{-2, 10}, {12, 10}, {5, 15}}},
+      {"outside, along the left side", {{0, -3}, {0, 14}, {-5, 5}}},
+      {"the window itself", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+      {"the window itself, clockwise", {{0, 10}, {10, 10}, {10, 0}, {0, 0}}},
+      {"the left half", {{0, 0}, {5, 0}, {5, 10}, {0, 10}}},
+      {"a band on the bottom side, wider than the window", {{-5, 0}, {15, 0}, {15, 5}, {-5, 5}}},
+      {"outside, a vertex on the diagonal beyond a corner", {{20, 10}, {20, 0}, {15, -5}}},
+      {"the same, clockwise", {{15, -5}, {20, 0}, {20, 10}}},
+      {"across the window, a vertex on the diagonal beyond a corner", {{5, 2}, {15, -5}, {20, 20}, {-5, 20}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<FcPoint2d> out;
+    const bool visible = ClipPolygonToWindow(kWindow, c.ring, out);
+    for (double x = 0.5; x < 10; ++x) {
+      for (double y = 0.5; y < 10; ++y) {
+        const FcPoint2d q{x, y};
+        ASSERT_EQ(visible && PointInPolygon(q, out) > 0, PointInPolygon(q, c.ring) > 0)
+            << c.what << " at " << x << ", " << y;
+      }
+    }
   }
 }
 

@@ -18,6 +18,7 @@
 #include "display/drag_rectangle.h"
 #include "display/drag_xline.h"
 #include "display/pedit_drag.h"
+#include "display/primitive_builders.h"
 #include "display/view_transform.h"
 #include "tests/support/overlay_recording_device.h"
 
@@ -304,6 +305,64 @@ TEST(GeometricRubberBandTest, EllipseOutlineLiesOnTheEllipse) {
     const double u = (dx * std::cos(angle) + dy * std::sin(angle)) / 100.0;
     const double v = (-dx * std::sin(angle) + dy * std::cos(angle)) / 40.0;
     EXPECT_NEAR(u * u + v * v, 1.0, 0.03) << p.x << "," << p.y;
+  }
+}
+
+// A band reaching a point far off the screen, further than the device's
+// numbers go, is drawn where it crosses the window and in its direction.
+TEST(GeometricRubberBandTest, FarPointsDrawWhereTheGeometryCrossesTheWindow) {
+  const struct {
+    const char* name;
+    std::function<void(FcDisplaySurface*)> draw;
+    std::vector<std::string> figures;
+  } cases[] = {
+      {"line to a far point",
+       [](FcDisplaySurface* s) {
+         DragDrawLine(s, {100, 100}, {1e12, 5e11});
+       },
+       {"line (100,100)-(400,250)"}},
+      {"line between two far points",
+       [](FcDisplaySurface* s) {
+         DragDrawLine(s, {-1e12, 150 - 2.5e11}, {1e12, 150 + 2.5e11});
+       },
+       {"line (0,150)-(400,250)"}},
+      {"line wholly off the screen",
+       [](FcDisplaySurface* s) {
+         DragDrawLine(s, {-1e12, 1e12}, {500, 1e12});
+       },
+       {}},
+      {"open chain to a far point",
+       [](FcDisplaySurface* s) {
+         const FcPoint2d chain[] = {{100, 100}, {200, 100}, {1e12, 5e11}};
+         DrawPolylineDirect(s, chain, 3);
+       },
+       {"polyline (100,100) (200,100) (400,200)"}},
+      {"filled outline with a far corner",
+       [](FcDisplaySurface* s) {
+         const FcPoint2d outline[] = {{100, 100}, {200, 100}, {200, 1e12}, {100, 1e12}};
+         DragDrawPolyline(s, outline, 4);
+       },
+       {"polygon (200,100) (200,300) (100,300) (100,100)"}},
+      {"circle round a far centre",
+       [](FcDisplaySurface* s) {
+         DragDrawCircle(s, {200, -1e12}, 1e12 + 150);
+       },
+       {"polyline open box (0,150)-(400,150)"}},
+      {"arc round a far centre, its left part",
+       [](FcDisplaySurface* s) {
+         DragDrawArc(s, {200, -1e12}, 1e12 + 150, kHalfPi, kPi);
+       },
+       {"polyline open box (0,150)-(200,150)"}},
+      {"circle round a far centre, short of the window",
+       [](FcDisplaySurface* s) {
+         DragDrawCircle(s, {200, -1e12}, 1e12 - 150);
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    OverlayFixture f;
+    c.draw(&f.surface);
+    EXPECT_EQ(f.device->figures, c.figures) << c.name;
   }
 }
 

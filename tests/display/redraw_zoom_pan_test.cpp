@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "display/display_arc.h"
 #include "display/redraw_stop_check.h"
 #include "platform/program_settings.h"
+#include "tests/support/program_settings_guard.h"
 #include "tests/support/surface_fixture.h"
 
 namespace {
@@ -83,6 +85,43 @@ TEST(RedrawZoomPanTest, PanMovesTheAnchorUnderThePoint) {
   EXPECT_DOUBLE_EQ(View(f).x0, 30);
   EXPECT_DOUBLE_EQ(View(f).y1, 290);
   EXPECT_TRUE(f.surface.PopView());
+}
+
+// Zoomed in past the precision of far coordinates a window has no extent
+// left, and zoomed out or panned past the range of the numbers its maps
+// are NaN: such a view is not taken, and the one shown stays, maps and all.
+TEST(RedrawZoomPanTest, AViewTheNumbersCannotHoldIsNotTaken) {
+  const struct {
+    const char* name;
+    double x0, y0, x1, y1;
+    std::function<void(FcDisplaySurface&)> change;
+  } cases[] = {
+      {"zoom in at 1e15", 1e15, 1e15, 1e15 + 400, 1e15 + 300, [](FcDisplaySurface& s) { s.ZoomScale(1e-10); }},
+      {"zoom out by a scale of 1e-320", 0, 0, 400, 300, [](FcDisplaySurface& s) { s.ZoomScale(1.0 / 1e-320); }},
+      {"zoom out past the largest number", 0, 0, 4e300, 3e300, [](FcDisplaySurface& s) { s.ZoomScale(1e10); }},
+      {"pan a small window out to 1e15", 0, 0, 4e-3, 3e-3,
+       [](FcDisplaySurface& s) {
+         s.Pan({0, 0}, {1e15, 1e15}, true);
+       }},
+      {"wheel zoom in at 1e15", 1e15, 1e15, 1e15 + 0.25, 1e15 + 0.25,
+       [](FcDisplaySurface& s) { s.WheelZoomIn(1e15, 1e15); }},
+  };
+  const ProgramSettingsGuard settings;
+  GetProgramSettings().zoom_factor = 90;
+  for (const auto& c : cases) {
+    SurfaceFixture f;
+    SetWindow(f, c.x0, c.y0, c.x1, c.y1);
+    const FcViewTransform before = View(f);
+    c.change(f.surface);
+    const FcViewTransform& after = View(f);
+    EXPECT_EQ(after.x0, before.x0) << c.name;
+    EXPECT_EQ(after.y0, before.y0) << c.name;
+    EXPECT_EQ(after.x1, before.x1) << c.name;
+    EXPECT_EQ(after.y1, before.y1) << c.name;
+    EXPECT_EQ(after.forward.a, before.forward.a) << c.name;
+    EXPECT_EQ(after.inverse.c, before.inverse.c) << c.name;
+    EXPECT_FALSE(f.surface.PopView()) << c.name << ": no view was pushed";
+  }
 }
 
 TEST(RedrawZoomPanTest, NeedsRegenAfterZoomingTwoHundredTimes) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -100,6 +101,40 @@ TEST_F(RequestOverlayLineTest, TheRubberLineStartsFromTheBasePointAfterTheViewCh
     EXPECT_EQ(view.device->bandAnchorX, 0);
     EXPECT_EQ(view.device->bandAnchorY, 40);
     overlay.End();
+    return 0;
+  });
+  CancelLine();
+}
+
+// Zoomed in to 1e-10 units a pixel, the first point lies 1e11 pixels off
+// the screen: the band still runs from the cursor towards it, where holding
+// each coordinate at the device's range on its own turned it to 45 degrees.
+TEST_F(RequestOverlayLineTest, TheRubberLineToAFarBasePointKeepsItsDirection) {
+  ASSERT_NO_FATAL_FAILURE(StartLine());
+  script_.OnWindowThread([this] {
+    OverlaySurface view(&script_.Drawing());
+    FcViewTransform& transform = *view.surface.GetView();
+    transform.x1 = 4e-8;
+    transform.y1 = 3e-8;
+    transform.Update();
+    RequestOverlay overlay;
+    overlay.Show(view.surface, script_.View().GetInputRequest(), {2e-8, 1e-8});
+    const FcDevicePolyline band = view.Band();
+    overlay.End();
+    if (band.size() != 2) {
+      ADD_FAILURE() << "a line band";
+      return 0;
+    }
+    EXPECT_EQ(band[1], (FcDevicePoint{200, 100})) << "at the cursor";
+    // The direction to the base (10, 20) from the cursor, in pixels.
+    const double towardX = 1e11 - 200.0;
+    const double towardY = 2e11 - 100.0;
+    const double bandX = static_cast<double>(band[0].x) - band[1].x;
+    const double bandY = static_cast<double>(band[0].y) - band[1].y;
+    EXPECT_GT(bandX * towardX + bandY * towardY, 0.0) << "towards the base";
+    EXPECT_NEAR((bandX * towardY - bandY * towardX) / std::hypot(bandX, bandY) / std::hypot(towardX, towardY), 0.0,
+                1e-6)
+        << "along the line to the base";
     return 0;
   });
   CancelLine();
