@@ -103,7 +103,8 @@ void MarkerSample::paintEvent(QPaintEvent*) {
   painter.drawRect(centre.x() - halfSide_, centre.y() - halfSide_, 2 * halfSide_, 2 * halfSide_);
 }
 
-OptionSheet::OptionSheet(COptionDlg& data, QWidget* parent) : QDialog(parent), data_(data) {
+OptionSheet::OptionSheet(COptionDlg& data, QWidget* parent)
+    : QDialog(parent), data_(data), commandBar_(data.m_cmdWindow) {
   setWindowTitle(QString::fromStdString(data_.m_strCaption));
   auto* layout = new QVBoxLayout(this);
   tabs_ = Named(new QTabWidget(this), "pages");
@@ -204,11 +205,11 @@ QWidget* OptionSheet::DisplayPage() {
   form->addRow(QStringLiteral("Command bar"), commandRow);
   connect(fonts, &QPushButton::clicked, this, [this] {
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, CommandLineFont(data_.m_cmdWindow), this);
-    if (ok) TakeFont(font, data_.m_cmdWindow);
+    const QFont font = QFontDialog::getFont(&ok, CommandLineFont(commandBar_), this);
+    if (ok) TakeFont(font, commandBar_);
   });
-  connect(back, &QPushButton::clicked, this, [this] { ChooseRgb(data_.m_cmdWindow.back_color, this); });
-  connect(text, &QPushButton::clicked, this, [this] { ChooseRgb(data_.m_cmdWindow.text_color, this); });
+  connect(back, &QPushButton::clicked, this, [this] { ChooseRgb(commandBar_.back_color, this); });
+  connect(text, &QPushButton::clicked, this, [this] { ChooseRgb(commandBar_.text_color, this); });
   return page;
 }
 
@@ -282,6 +283,7 @@ void OptionSheet::Take() {
   data_.m_nCursorSize = cursorSize_->value();
   data_.m_nThicknessChoice = thickness_->currentIndex();
   data_.m_nCmdLines = lines_->value();
+  data_.m_cmdWindow = commandBar_;
 
   data_.m_bSnapBox = snapBox_->isChecked();
   data_.m_nSnapColor = snapColor_->Color();

@@ -51,6 +51,9 @@ class OptionSheet : public QDialog {
   void Take();
 
   COptionDlg& data_;
+  // The command bar's font and colours as the buttons choose them: like
+  // the pages' widgets, they reach the data only with OK.
+  CommandLineWindowSettings commandBar_;
   QTabWidget* tabs_;
   QListWidget* paths_ = nullptr;
   QPushButton* deletePath_ = nullptr;

@@ -88,6 +88,13 @@ bool ParseInteger64(std::string_view text, std::uint64_t& bits) {
   return true;
 }
 
+// An extended-data integer of group 1070 holds 16 bits, as its packed form
+// in DWG does; a wider value would come back as another number there.
+bool FitsGroup(int code, std::int32_t value) {
+  return code != 1070 ||
+         (value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max());
+}
+
 // Infinite and not-a-number reals are numbers, but no record can keep
 // them: the record refuses them. Only text that is no number at all is
 // repaired.
@@ -386,7 +393,7 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
     case DxfGroupClass::kInt16:
     case DxfGroupClass::kInt32:
     case DxfGroupClass::kByte:
-      return valueRead(ParseDxfIntegerValue(value, node.intValue));
+      return valueRead(ParseDxfIntegerValue(value, node.intValue) && FitsGroup(code, node.intValue));
     case DxfGroupClass::kInt64:
       return valueRead(ParseInteger64(value, node.handle));
     case DxfGroupClass::kHandle:

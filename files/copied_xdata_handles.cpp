@@ -1,6 +1,7 @@
 #include "files/copied_xdata_handles.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "core/resbuf.h"
@@ -12,6 +13,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/object.h"
 #include "database/text_style.h"
 #include "database/ucs.h"
 
@@ -57,9 +59,22 @@ HandleMap CopiedObjects(const std::vector<FcBlockCopy>& copies) {
   return copied;
 }
 
+// Each handle item that names an object standIn finds a counterpart for
+// takes the counterpart's handle.
+template <typename StandIn>
+void TranslateHandles(const FcExtendDataList& xdata, const StandIn& standIn) {
+  for (int k = 0; k < xdata.GetCount(); ++k) {
+    for (FcResBuf* item = xdata.GetAt(k)->head; item != nullptr; item = item->next) {
+      if (item->type != 1005 || item->handle == 0) continue;
+      if (const FcHandle ours = standIn(item->handle); ours != 0) item->handle = ours;
+    }
+  }
+}
+
 }  // namespace
 
-void TranslateCopiedXdataHandles(const FcGraph& graph, const FcGraph& other, const std::vector<FcBlockCopy>& copies) {
+void TranslateCopiedXdataHandles(const FcGraph& graph, const FcGraph& other, const std::vector<FcBlockCopy>& copies,
+                                 const std::vector<FcObject*>& records) {
   const HandleMap copied = CopiedObjects(copies);
   const auto standIn = [&](FcHandle theirs) {
     const auto found = copied.find(theirs);
@@ -67,14 +82,13 @@ void TranslateCopiedXdataHandles(const FcGraph& graph, const FcGraph& other, con
   };
   for (const FcBlockCopy& copy : copies) {
     const FcEntitySets& entities = copy.copy->GetEntities();
-    for (int i = copy.first; i < entities.GetCount(); ++i) {
-      const FcExtendDataList& xdata = std::as_const(*entities.GetAt(i)).GetXdata();
-      for (int k = 0; k < xdata.GetCount(); ++k) {
-        for (FcResBuf* item = xdata.GetAt(k)->head; item != nullptr; item = item->next) {
-          if (item->type != 1005 || item->handle == 0) continue;
-          if (const FcHandle ours = standIn(item->handle); ours != 0) item->handle = ours;
-        }
-      }
-    }
+    for (int i = copy.first; i < entities.GetCount(); ++i)
+      TranslateHandles(std::as_const(*entities.GetAt(i)).GetXdata(), standIn);
+  }
+  // A record that took two of the other drawing's records is translated
+  // once: its handles are this drawing's after the first pass.
+  std::unordered_set<const FcObject*> translated;
+  for (const FcObject* record : records) {
+    if (translated.insert(record).second) TranslateHandles(record->GetXdata(), standIn);
   }
 }

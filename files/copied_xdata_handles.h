@@ -4,6 +4,7 @@
 
 class FcBlock;
 class FcGraph;
+class FcObject;
 
 // The entities of a block of another drawing, copied from index first on
 // into a block of this drawing, in their order.
@@ -17,4 +18,7 @@ struct FcBlockCopy {
 // in. The copies' handles are turned into those of the objects that stand
 // for them here: the copied entities and blocks, and the records of the
 // same names. A handle of an object nothing stands for stays as it was.
-void TranslateCopiedXdataHandles(const FcGraph& graph, const FcGraph& other, const std::vector<FcBlockCopy>& copies);
+// The records are those the other drawing's records were copied into; each
+// is translated once, after the merges that make its counterparts.
+void TranslateCopiedXdataHandles(const FcGraph& graph, const FcGraph& other, const std::vector<FcBlockCopy>& copies,
+                                 const std::vector<FcObject*>& records = {});

@@ -44,20 +44,20 @@ std::unique_ptr<FcGraph> CreateFromBlock(FcGraph& source, FcBlock& block) {
   // Merged rather than copied: the new drawing's own objects already carry
   // the types of its default classes.
   drawing->GetClassList().MergeFrom(source.GetClassList());
-  MergeAppIds(*drawing, source);
+  FcCopiedRecords records = MergeAppIds(*drawing, source);
   // The source's records of the names a new drawing has ("Standard", layer
   // "0") are the ones its entities were drawn with.
-  MergeTextStyles(*drawing, source, FcMergeScope::kInUse, FcNameClash::kTheirsWins);
-  MergeLinetypes(*drawing, source, FcMergeScope::kInUse, FcNameClash::kTheirsWins);
-  MergeLayers(*drawing, source, FcMergeScope::kInUse, FcNameClash::kTheirsWins);
-  MergeDimStyles(*drawing, source, FcMergeScope::kInUse, FcNameClash::kTheirsWins);
+  AddCopiedRecords(records, MergeTextStyles(*drawing, source, FcMergeScope::kInUse, FcNameClash::kTheirsWins));
+  AddCopiedRecords(records, MergeLinetypes(*drawing, source, FcMergeScope::kInUse, FcNameClash::kTheirsWins));
+  AddCopiedRecords(records, MergeLayers(*drawing, source, FcMergeScope::kInUse, FcNameClash::kTheirsWins));
+  AddCopiedRecords(records, MergeDimStyles(*drawing, source, FcMergeScope::kInUse, FcNameClash::kTheirsWins));
   MergeImageDefs(*drawing, source, FcMergeScope::kInUse);
   MergeBlocks(*drawing, source, FcMergeScope::kInUse);
   FcBlock* modelSpace = drawing->GetBlockList().FindByName("*Model_Space");
   if (modelSpace == nullptr) return nullptr;
   const std::string name = modelSpace->GetName();
   modelSpace->CopyFrom(block, false);
-  TranslateCopiedXdataHandles(*drawing, source, {{&block, modelSpace, 0}});
+  TranslateCopiedXdataHandles(*drawing, source, {{&block, modelSpace, 0}}, records);
   modelSpace->SetName(name);
   modelSpace->SetFlags(0);
   modelSpace->SetBasePoint({});

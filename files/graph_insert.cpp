@@ -75,8 +75,9 @@ bool InUse(const FcAppID&) { return true; }
 // takes this drawing's applications and next handle, an existing one its
 // applications and keeps its handle.
 template <typename Table, typename Lookup, typename MakeRecord, typename Fill>
-void MergeRecords(FcGraph& graph, const Table& theirs, FcMergeScope scope, FcNameClash clash, Lookup ownRecord,
-                  MakeRecord makeRecord, Fill fill) {
+FcCopiedRecords MergeRecords(FcGraph& graph, const Table& theirs, FcMergeScope scope, FcNameClash clash,
+                             Lookup ownRecord, MakeRecord makeRecord, Fill fill) {
+  FcCopiedRecords copied;
   for (int i = 0; i < theirs.GetCount(); ++i) {
     const auto& source = *theirs.GetAt(i);
     if (scope == FcMergeScope::kInUse && !InUse(source)) continue;
@@ -86,13 +87,16 @@ void MergeRecords(FcGraph& graph, const Table& theirs, FcMergeScope scope, FcNam
       fill(*own, source);
       own->FcObject::CopyFromOtherGraph(source, graph);
       own->SetHandle(handle);
+      copied.push_back(own);
       continue;
     }
     auto* copy = makeRecord();
     if (copy == nullptr) continue;
     fill(*copy, source);
     AdoptCopiedRecord(graph, *copy, source);
+    copied.push_back(copy);
   }
+  return copied;
 }
 
 // The named blocks the other drawing's style draws its arrows with that
@@ -234,17 +238,17 @@ FcBlock* GetEmptyBlock(FcGraph& graph, std::string_view name) {
   return block;
 }
 
-void MergeTextStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope, FcNameClash clash) {
+FcCopiedRecords MergeTextStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope, FcNameClash clash) {
   FcTextStyleList& styles = graph.GetTextStyleList();
-  MergeRecords(
+  return MergeRecords(
       graph, other.GetTextStyleList(), scope, clash, [&](const FcTextStyle& source) { return styles.FindLike(source); },
       [&] { return styles.CreateStyle(); },
       [](FcTextStyle& style, const FcTextStyle& source) { style.CopyFrom(source); });
 }
 
-void MergeLinetypes(FcGraph& graph, const FcGraph& other, FcMergeScope scope, FcNameClash clash) {
+FcCopiedRecords MergeLinetypes(FcGraph& graph, const FcGraph& other, FcMergeScope scope, FcNameClash clash) {
   FcLinetypeList& linetypes = graph.GetLinetypeList();
-  MergeRecords(
+  return MergeRecords(
       graph, other.GetLinetypeList(), scope, clash,
       [&](const auto& source) { return linetypes.FindByName(source.GetName()); }, [&] { return linetypes.AddNew(); },
       [&](FcLineType& linetype, const FcLineType& source) {
@@ -258,17 +262,17 @@ void MergeLinetypes(FcGraph& graph, const FcGraph& other, FcMergeScope scope, Fc
       });
 }
 
-void MergeLayers(FcGraph& graph, const FcGraph& other, FcMergeScope scope, FcNameClash clash) {
-  MergeRecords(
+FcCopiedRecords MergeLayers(FcGraph& graph, const FcGraph& other, FcMergeScope scope, FcNameClash clash) {
+  return MergeRecords(
       graph, other.GetLayerList(), scope, clash,
       [&](const auto& source) { return graph.GetLayerList().FindByName(source.GetName()); },
       [&] { return graph.CreateLayer(); },
       [&](FcLayer& layer, const FcLayer& source) { CopyLayer(graph, other, source, layer); });
 }
 
-void MergeDimStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope, FcNameClash clash) {
+FcCopiedRecords MergeDimStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope, FcNameClash clash) {
   FcDimStyleList& styles = graph.GetDimStyleList();
-  MergeRecords(
+  return MergeRecords(
       graph, other.GetDimStyleList(), scope, clash, [&](const auto& source) { return styles.Find(source.GetName()); },
       [&] { return styles.AddNew(); },
       [&](FcDimStyle& style, const FcDimStyle& source) {
@@ -278,17 +282,17 @@ void MergeDimStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope, Fc
       });
 }
 
-void MergeUcs(FcGraph& graph, const FcGraph& other) {
+FcCopiedRecords MergeUcs(FcGraph& graph, const FcGraph& other) {
   FcUCSList& named = graph.GetUcsList();
-  MergeRecords(
+  return MergeRecords(
       graph, other.GetUcsList(), FcMergeScope::kAll, FcNameClash::kOwnWins,
       [&](const auto& source) { return named.FindByName(source.GetName()); }, [&] { return named.AddNew(); },
       [](FcUCS& ucs, const FcUCS& source) { ucs.CopyFrom(source); });
 }
 
-void MergeAppIds(FcGraph& graph, const FcGraph& other) {
+FcCopiedRecords MergeAppIds(FcGraph& graph, const FcGraph& other) {
   FcAppIDList& applications = graph.GetAppIdList();
-  MergeRecords(
+  return MergeRecords(
       graph, other.GetAppIdList(), FcMergeScope::kAll, FcNameClash::kOwnWins,
       [&](const auto& source) { return applications.FindByName(source.GetName()); },
       [&] { return applications.AddNew(); },
@@ -338,15 +342,19 @@ void MergeBlocks(FcGraph& graph, const FcGraph& other, FcMergeScope scope) {
   FinishCopiedBlocks(graph, oldCount, renames);
 }
 
+void AddCopiedRecords(FcCopiedRecords& records, const FcCopiedRecords& more) {
+  records.insert(records.end(), more.begin(), more.end());
+}
+
 FcBlock* InsertDrawing(FcGraph& graph, const FcGraph& other) {
   if (&graph == &other) return nullptr;
   // Linetypes come before layers, so that a merged layer finds a merged
   // linetype by name.
-  MergeTextStyles(graph, other);
-  MergeLinetypes(graph, other);
-  MergeLayers(graph, other);
-  MergeDimStyles(graph, other);
-  MergeUcs(graph, other);
+  FcCopiedRecords records = MergeTextStyles(graph, other);
+  AddCopiedRecords(records, MergeLinetypes(graph, other));
+  AddCopiedRecords(records, MergeLayers(graph, other));
+  AddCopiedRecords(records, MergeDimStyles(graph, other));
+  AddCopiedRecords(records, MergeUcs(graph, other));
   MergeImageDefs(graph, other);
   const int oldCount = graph.GetBlockList().GetBlockCount();
   std::vector<FcBlockCopy> copies;
@@ -354,7 +362,7 @@ FcBlock* InsertDrawing(FcGraph& graph, const FcGraph& other) {
 
   FcBlock* block = ReceivingBlock(graph, other);
   if (block == nullptr) {
-    TranslateCopiedXdataHandles(graph, other, copies);
+    TranslateCopiedXdataHandles(graph, other, copies, records);
     FinishCopiedBlocks(graph, oldCount, renames);
     return nullptr;
   }
@@ -364,7 +372,7 @@ FcBlock* InsertDrawing(FcGraph& graph, const FcGraph& other) {
     copies.push_back({modelSpace, block, block->GetEntities().GetCount()});
     block->CopyFrom(*modelSpace, false);
   }
-  TranslateCopiedXdataHandles(graph, other, copies);
+  TranslateCopiedXdataHandles(graph, other, copies, records);
   block->SetName(name);
   block->SetBasePoint(other.GetSysVars().insbase);
   if (anonymous) block->SetFlags(kBlockAnonymous);

@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/drawing_file.h"
 
 class FcBlock;
 class FcGraph;
+class FcObject;
 
 // Bringing another drawing into a drawing as one block. The other drawing
 // is only read; every record copied from it takes the receiving drawing's
@@ -31,29 +33,35 @@ enum class FcMergeScope { kAll, kInUse };
 // its handle), as a drawing built from the other's records must.
 enum class FcNameClash { kOwnWins, kTheirsWins };
 
+// The records of the drawing that a merge copied the other drawing's
+// records into: their extended data still names the other drawing's
+// objects until TranslateCopiedXdataHandles has seen them.
+using FcCopiedRecords = std::vector<FcObject*>;
+
 // Each copies the other drawing's records whose names the drawing lacks;
 // a record that cannot be made is skipped.
-void MergeTextStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll,
-                     FcNameClash clash = FcNameClash::kOwnWins);
-void MergeLinetypes(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll,
-                    FcNameClash clash = FcNameClash::kOwnWins);
+FcCopiedRecords MergeTextStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll,
+                                FcNameClash clash = FcNameClash::kOwnWins);
+FcCopiedRecords MergeLinetypes(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll,
+                               FcNameClash clash = FcNameClash::kOwnWins);
 // The copied layer is bound to this drawing's linetype and plot style of
 // the same names ("Continuous" and the drawing's first plot style when
 // there is none).
-void MergeLayers(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll,
-                 FcNameClash clash = FcNameClash::kOwnWins);
-void MergeDimStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll,
-                    FcNameClash clash = FcNameClash::kOwnWins);
+FcCopiedRecords MergeLayers(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll,
+                            FcNameClash clash = FcNameClash::kOwnWins);
+FcCopiedRecords MergeDimStyles(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll,
+                               FcNameClash clash = FcNameClash::kOwnWins);
 // Named UCSs only; the list of previous UCSs is not touched.
-void MergeUcs(FcGraph& graph, const FcGraph& other);
+FcCopiedRecords MergeUcs(FcGraph& graph, const FcGraph& other);
 // The registered applications the drawing lacks, by name.
-void MergeAppIds(FcGraph& graph, const FcGraph& other);
+FcCopiedRecords MergeAppIds(FcGraph& graph, const FcGraph& other);
 void MergeImageDefs(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll);
 // Every block but model and paper space and the anonymous blocks that only
 // dimensions show: the copied dimensions build their blocks here. An
 // anonymous block whose name the drawing has already comes under a free
 // anonymous name, and the copied references to it follow.
 void MergeBlocks(FcGraph& graph, const FcGraph& other, FcMergeScope scope = FcMergeScope::kAll);
+void AddCopiedRecords(FcCopiedRecords& records, const FcCopiedRecords& more);
 
 // Merges the other drawing's tables and blocks into the drawing and copies
 // its model space into a block named after the other drawing's file title

@@ -100,9 +100,11 @@ void CChildView::ExecuteMacro(std::string_view macro, std::string_view extra) {
   StartCommand(piece, true);
 }
 
-void CChildView::StartCommand(const std::string& text, bool remember) { StartCommand(text, remember, 0); }
+void CChildView::StartCommand(const std::string& text, bool remember) {
+  StartCommand(text, remember, 0, queue_.size());
+}
 
-void CChildView::StartCommand(const std::string& typed, bool remember, int aliasRestarts) {
+void CChildView::StartCommand(const std::string& typed, bool remember, int aliasRestarts, std::size_t queuedBefore) {
   if (remember) lastCommand_ = typed;
   // No command runs that this one could run inside: it starts as itself,
   // as the menus' command names take it.
@@ -118,13 +120,19 @@ void CChildView::StartCommand(const std::string& typed, bool remember, int alias
   if (aliasRestarts < kMaxAliasRestarts) {
     if (ExpandAlias(text, ProgramAliases(), queue_)) {
       std::string piece;
-      if (TakeQueuedPiece(piece)) StartCommand(piece, false, aliasRestarts + 1);
+      if (TakeQueuedPiece(piece)) StartCommand(piece, false, aliasRestarts + 1, queuedBefore);
       return;
     }
     TakeQueuedPiece(commandName_);
   } else {
     // An alias that keeps expanding into itself: the piece is taken as the
-    // plain name it is.
+    // plain name it is. The pieces its expansions queued would otherwise run
+    // one by one as commands; what waited before them still runs.
+    {
+      FcCurrentGraphScope current(Drawing());
+      PrintMessage("Alias \"" + text + "\" expands into itself.");
+    }
+    while (queue_.size() > queuedBefore) queue_.pop_front();
     commandName_ = text;
   }
   // A command started by a macro while a grip prompt waits ends the grip

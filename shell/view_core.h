@@ -130,7 +130,9 @@ class CChildView : public CommandViewLink, public TypedInputView {
   void ResumeCommandThread() override { MarkAnswered(); }
 
  private:
-  void StartCommand(const std::string& text, bool remember, int aliasRestarts);
+  // queuedBefore: the queue's length before the first of a chain of alias
+  // expansions, so that the pieces a looping chain queued can be dropped.
+  void StartCommand(const std::string& text, bool remember, int aliasRestarts, std::size_t queuedBefore);
   // The request holds its answer: no further input reaches it, and a
   // command thread that waits is woken.
   void MarkAnswered();

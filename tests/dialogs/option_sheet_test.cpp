@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -9,6 +11,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest/QTest>
+#include <algorithm>
 
 #include "commands/dialogs/color_sel_dlg.h"
 #include "commands/dialogs/option_dlg.h"
@@ -115,6 +118,43 @@ TEST(OptionSheetTest, CancelLeavesTheDataAndNoToolbarPageWithoutDrawings) {
   EXPECT_EQ(tabs, (QStringList{"System", "Display", "Draft", "Grip points"}));
   EXPECT_FALSE(data.m_bAutoSave);
   EXPECT_EQ(data.m_nGripSize, 4);
+}
+
+// A font chosen with "Fonts..." reaches the data with OK only: Cancel on the
+// sheet leaves the command bar's font as the sheet opened with it.
+TEST(OptionSheetTest, AChosenFontReachesTheDataOnlyWithOk) {
+  GuiApplication();
+  const QStringList families = QFontDatabase::families();
+  const auto other = std::find_if(families.begin(), families.end(),
+                                  [](const QString& family) { return family != QStringLiteral("Courier"); });
+  ASSERT_NE(other, families.end());
+  for (const int end : {QDialog::Rejected, QDialog::Accepted}) {
+    SCOPED_TRACE(end == QDialog::Accepted ? "OK" : "Cancel");
+    COptionDlg data = Sheet(false);
+    const CommandLineWindowSettings before = data.m_cmdWindow;
+    QString chosen;
+    ModalCloser closer([&](QDialog& sheet) {
+      ModalCloser fontCloser([&](QDialog& fonts) {
+        auto* dialog = qobject_cast<QFontDialog*>(&fonts);
+        if (dialog == nullptr) return int{QDialog::Rejected};
+        dialog->setCurrentFont(QFont(*other));
+        chosen = dialog->currentFont().family();
+        return int{QDialog::Accepted};
+      });
+      Find<QPushButton>(sheet, "fonts").click();
+      return end;
+    });
+    ShowModalDialog(data, nullptr);
+    ASSERT_FALSE(chosen.isEmpty());
+    ASSERT_NE(chosen.toStdString(), before.font_name);
+    if (end == QDialog::Accepted) {
+      EXPECT_EQ(data.m_cmdWindow.font_name, chosen.toStdString());
+      continue;
+    }
+    EXPECT_EQ(data.m_cmdWindow.font_name, before.font_name);
+    EXPECT_EQ(data.m_cmdWindow.font_height, before.font_height);
+    EXPECT_EQ(data.m_cmdWindow.font_weight, before.font_weight);
+  }
 }
 
 // "Others..." on an options list starts from the list's own colour with

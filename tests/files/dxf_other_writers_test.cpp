@@ -7,12 +7,15 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/matrix2d.h"
+#include "core/resbuf.h"
 #include "database/block.h"
 #include "database/block_markers.h"
 #include "database/entity_sets.h"
+#include "database/extended_data.h"
 #include "database/graph.h"
 #include "entities/arc.h"
 #include "entities/circle.h"
@@ -569,6 +572,49 @@ TEST(DxfOtherWritersTest, UnreadableValuesAreRepairedNotFatal) {
   std::uint8_t anySkipped = 0;
   EXPECT_EQ(OpenDrawingFromMemory(refused, std::vector<char>(broken.begin(), broken.end()), &anySkipped),
             FcOpenResult::kReadError);
+}
+
+// An integer of group 1070 that is no number or needs more than 16 bits is
+// passed over and counted as repaired like any other unreadable value; the
+// items around it stay.
+TEST(DxfOtherWritersTest, UnreadableShortIntegersOfExtendedDataAreRepairedAndTold) {
+  struct Case {
+    const char* value;
+    std::vector<int> kept;  // the codes the line's data keeps
+    int repaired;
+  };
+  const Case cases[] = {
+      {"7x", {1000, 1040}, 1},
+      {"32768", {1000, 1040}, 1},
+      {"-32769", {1000, 1040}, 1},
+      {"-32768", {1000, 1070, 1040}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string line = Groups({{0, "LINE"}, {8, "0"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}});
+    const std::string note = Groups({{1001, "KOVRA_NOTE"}, {1000, "survey"}, {1070, c.value}, {1040, "2.5"}});
+    const std::string text = Entities(line + note) + kEof;
+    FcGraph graph;
+    std::vector<std::string> lines;
+    ASSERT_EQ(OpenTellingHistory(graph, text, lines), FcOpenResult::kDone);
+    const FcEntitySets& entities = graph.GetBlockList().FindByName("*Model_Space")->GetEntities();
+    ASSERT_EQ(entities.GetCount(), 1);
+    const FcExtendDataList& xdata = std::as_const(*entities.GetAt(0)).GetXdata();
+    ASSERT_EQ(xdata.GetCount(), 1);
+    std::vector<int> kept;
+    for (const FcResBuf* item = xdata.GetAt(0)->head; item != nullptr; item = item->next) kept.push_back(item->type);
+    EXPECT_EQ(kept, c.kept);
+    if (c.repaired == 0) {
+      EXPECT_TRUE(graph.GetRepairedValues().empty());
+      EXPECT_EQ(xdata.GetAt(0)->head->next->intValue, -32768);
+      continue;
+    }
+    EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"LINE", 1}}));
+    const auto told = [](const std::string& line) {
+      return line.starts_with("Repaired 1 value ") && line.ends_with("(LINE 1).");
+    };
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), told), 1);
+  }
 }
 
 // A linetype the file's table lacks costs the layer or entity naming it

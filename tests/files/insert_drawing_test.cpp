@@ -487,6 +487,55 @@ TEST_F(InsertDrawingTest, HandlesInExtendedDataNameWhatStandsForTheirObjects) {
   }
 }
 
+// A copied record's extended data names the other drawing's objects just
+// as an entity's does: its handles take those of the objects standing for
+// them here.
+TEST_F(InsertDrawingTest, HandlesInCopiedRecordsNameWhatStandsForTheirObjects) {
+  constexpr FcHandle kNothing = 0xFFFFF;
+  FcGraph part;
+  FillTestDrawing(part);
+  const FcBlock* pin = DefineTestBlock(part, "Pin", [](FcGraph& graph) { AddTestLine(graph, {0, 0}, {-1, 0}); });
+  FcTextStyle* notes = part.GetTextStyleList().Find("Notes");
+  const FcLineType* dashed = part.GetLinetypeList().FindByName("Dashed");
+  FcLayer* doors = part.FindOrCreateLayer("Doors");
+  doors->SetLinetypeHandle(dashed->GetHandle());
+  doors->GetXdata()
+      .GetForApp(part.GetAppIdList().FindByName("KOVRA_TEST"))
+      ->SetChain(BuildResBufList(1005, notes->GetHandle(), 1005, dashed->GetHandle(), 1005, pin->GetHandle(), 1005,
+                                 kNothing, 0));
+  part.SetCurrentLayer("Doors");
+  FcBlock* marked = DefineTestBlock(part, "Marked", [&](FcGraph& graph) {
+    AddTestLine(graph, {0, 0}, {1, 0});
+    AddParagraph(graph, "note", {0, 1}, notes);
+  });
+  part.SetCurrentLayer("0");
+  FillTarget(target_);
+  for (int i = 0; i < 40; ++i) AddTestLine(target_, {0, 0}, {1, static_cast<double>(i)});
+
+  std::unique_ptr<FcGraph> written = CreateFromBlock(part, *marked);
+  ASSERT_NE(written, nullptr);
+  InsertDrawing(target_, part);
+  for (const FcGraph* graph : {written.get(), &target_}) {
+    SCOPED_TRACE(graph == &target_ ? "inserted" : "written");
+    const FcLayer* copy = graph->GetLayerList().FindByName("Doors");
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetXdata().GetCount(), 1);
+    std::vector<FcHandle> handles;
+    for (const FcResBuf* item = copy->GetXdata().GetAt(0)->head; item != nullptr; item = item->next)
+      handles.push_back(item->handle);
+    const FcTextStyle* ownNotes = graph->GetTextStyleList().Find("Notes");
+    const FcLineType* ownDashed = graph->GetLinetypeList().FindByName("Dashed");
+    ASSERT_NE(ownNotes, nullptr);
+    ASSERT_NE(ownDashed, nullptr);
+    ASSERT_NE(ownNotes->GetHandle(), notes->GetHandle());
+    // The written drawing holds only the blocks the block refers to; a
+    // handle of one it lacks stays as it was.
+    const FcBlock* ownPin = graph->GetBlockList().FindByName("Pin");
+    EXPECT_EQ(handles, (std::vector<FcHandle>{ownNotes->GetHandle(), ownDashed->GetHandle(),
+                                              ownPin != nullptr ? ownPin->GetHandle() : pin->GetHandle(), kNothing}));
+  }
+}
+
 TEST_F(InsertDrawingTest, UnreadableFileLeavesTheDrawingAlone) {
   struct Case {
     const char* name;

@@ -306,6 +306,39 @@ TEST(ViewCoreTest, ACommandStartedWhileTheSelectionBoxWaitsEndsTheBox) {
   EXPECT_EQ(log.values, std::vector<int>{8});
 }
 
+// A chain of aliases that loops ends once, with one message, and the
+// pieces its expansions queued do not run; the macro's own later piece does.
+TEST(ViewCoreTest, ALoopingAliasDropsWhatItsExpansionsQueued) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> aliases;  // expansion, alias
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"expands into itself", {{"loop 1,1", "loop"}}, "loop"},
+      {"two aliases expand into each other", {{"pong 1", "ping"}, {"ping 2", "pong"}}, "ping"},
+  };
+  int runs = 0;
+  UseTestCommand([&] { return ++runs, kStatusDone; });
+  const AliasTable saved = ProgramAliases();
+  for (const Case& c : cases) {
+    runs = 0;
+    for (const auto& [expansion, alias] : c.aliases) AddAlias(ProgramAliases(), expansion, alias);
+    ScriptedView script;
+    script.RunMacro(std::string(c.typed) + " TestBody");
+    ASSERT_TRUE(script.WaitUntilIdle()) << c.name;
+    EXPECT_EQ(runs, 1) << c.name;
+    const std::vector<std::string> printed = script.Printed().HistoryLines();
+    const auto count = [&](std::string_view text) {
+      return std::ranges::count_if(printed, [&](const std::string& line) { return line.find(text) != line.npos; });
+    };
+    EXPECT_EQ(count("expands into itself."), 1) << c.name;
+    EXPECT_EQ(count("Unknown command"), 1) << c.name;
+    EXPECT_TRUE(script.OnWindowThread([&] { return script.View().GetCommandQueue().empty(); })) << c.name;
+    ProgramAliases() = saved;
+  }
+}
+
 TEST(ViewCoreTest, CloseStatusAsksTheFrameAndLeavesTheQueue) {
   int runs = 0;
   UseTestCommand([&] { return ++runs, kCloseDrawing; });
