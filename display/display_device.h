@@ -160,6 +160,11 @@ class FcDisplayDevice {
   virtual void DrawGrid(FcGraph* drawing, FcDisplaySurface* surface) = 0;
   virtual void DrawUcsIcon(FcGraph* drawing, FcDisplaySurface* surface) = 0;
   virtual void EndPaint() = 0;
+  // Ends a pass that failed part-way, in place of EndPaint: an export
+  // device throws its unfinished output away, leaving a file already at the
+  // path as it was, and reports the pass failed. A device with no output to
+  // throw away ends the pass as EndPaint does.
+  virtual void AbandonPaint() { EndPaint(); }
   virtual void EndPrint() = 0;
   // Copies the back buffer to the target at (x, y) and paints the overlay
   // over the copy: the surface's preview group and the snap marker, and

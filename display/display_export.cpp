@@ -38,9 +38,8 @@ struct ExportSlice {
   std::unique_ptr<FcDisplaySurface> surface;
   std::size_t first = 0;
   std::size_t last = 0;
-  // A group failed to draw: like the export in one piece, the output ends
-  // with what was drawn before it.
-  bool failed = false;
+  // Why a group failed to draw.
+  std::exception_ptr error;
   int groupsDrawn = 0;
 };
 
@@ -50,18 +49,32 @@ void FcDisplaySurface::Export(const std::string& fileName, int slices, bool cons
   if (device_ == nullptr) return;
   const int count = LiveGroupCount();
   FcProgressSteps progress(OnWindowThread() && count > kExportProgressMinimum, "Exporting", count);
-  device_->BeginPaint({nullptr, fileName}, 0);
-  ExportGroups(slices, progress, consume);
-  device_->EndPaint();
+  PaintExport(fileName, [&] { ExportGroups(slices, progress, consume); });
   if (consume) RemoveAllGroups();
 }
 
 void FcDisplaySurface::ExportInParts(const std::string& fileName,
                                      const std::function<bool(FcDisplaySurface& into)>& drawPart) {
   if (device_ == nullptr) return;
+  PaintExport(fileName, [&] { ExportParts(drawPart); });
+  RemoveAllGroups();
+}
+
+void FcDisplaySurface::PaintExport(const std::string& fileName, const std::function<void()>& draw) {
+  device_->BeginPaint({nullptr, fileName}, 0);
+  try {
+    draw();
+  } catch (...) {
+    RemoveAllGroups();
+    device_->AbandonPaint();
+    throw;
+  }
+  device_->EndPaint();
+}
+
+void FcDisplaySurface::ExportParts(const std::function<bool(FcDisplaySurface& into)>& drawPart) {
   // The parts' progress is the regeneration's.
   FcProgressSteps progress(false, "Exporting", 0);
-  device_->BeginPaint({nullptr, fileName}, 0);
   // The parts' groups are released as they are drawn: kept by the heaps,
   // not handed back to the system, their memory serves the parts that
   // follow without being faulted in afresh.
@@ -81,7 +94,6 @@ void FcDisplaySurface::ExportInParts(const std::string& fileName,
     lists.back()->regenThreads = regenThreads;
     emptied.Post(lists.back().get());
   }
-  bool whole = true;
   std::exception_ptr exportError;
   std::atomic<bool> exportEnded{false};
   const auto exportParts = [&](bool waits) {
@@ -89,13 +101,13 @@ void FcDisplaySurface::ExportInParts(const std::string& fileName,
       while (std::optional<DrawnPart> part = waits ? drawn.Get() : drawn.TryGet()) {
         TakeGroupsOf(*part->list);
         emptied.Post(part->list);
-        whole = ExportGroups(0, progress, true);
-        if (!whole || part->last) break;
+        ExportGroups(0, progress, true);
+        if (part->last) break;
       }
     } catch (...) {
       exportError = std::current_exception();
     }
-    if (whole && !exportError) return;
+    if (!exportError) return;
     // The calling thread stops at its next part, and waits for no list.
     exportEnded = true;
     emptied.Quit();
@@ -126,8 +138,6 @@ void FcDisplaySurface::ExportInParts(const std::string& fileName,
   }
   endExport();
   if (exportError) std::rethrow_exception(exportError);
-  RemoveAllGroups();
-  device_->EndPaint();
 }
 
 void FcDisplaySurface::DrawAndReleaseGroups() {
@@ -167,37 +177,28 @@ void FcDisplaySurface::TakeGroupsOf(FcDisplaySurface& other) {
   other.currentGroup_ = -1;
 }
 
-bool FcDisplaySurface::ExportGroups(int slices, FcProgressSteps& progress, bool consume) {
+void FcDisplaySurface::ExportGroups(int slices, FcProgressSteps& progress, bool consume) {
   if (slices <= 0) slices = ExportSliceCount(LiveGroupCount());
-  if (slices >= 2) {
-    if (const std::optional<bool> whole = ExportInSlices(slices, progress, consume)) return *whole;
-  }
-  return ExportInOnePiece(progress, consume);
+  if (slices >= 2 && ExportInSlices(slices, progress, consume)) return;
+  ExportInOnePiece(progress, consume);
 }
 
-bool FcDisplaySurface::ExportInOnePiece(FcProgressSteps& progress, bool consume) {
-  // A group that fails to draw ends the pass, but the export device still
-  // finishes its file and the progress display still ends.
-  try {
-    int done = 0;
-    for (std::unique_ptr<FcDsGroupEnts>& group : groups_) {
-      if (!group) continue;
-      group->Draw(*this);
-      if (consume) group.reset();
-      progress.Advance(++done);
-    }
-  } catch (const std::exception&) {
-    return false;
+void FcDisplaySurface::ExportInOnePiece(FcProgressSteps& progress, bool consume) {
+  int done = 0;
+  for (std::unique_ptr<FcDsGroupEnts>& group : groups_) {
+    if (!group) continue;
+    group->Draw(*this);
+    if (consume) group.reset();
+    progress.Advance(++done);
   }
-  return true;
 }
 
-std::optional<bool> FcDisplaySurface::ExportInSlices(int sliceCount, FcProgressSteps& progress, bool consume) {
+bool FcDisplaySurface::ExportInSlices(int sliceCount, FcProgressSteps& progress, bool consume) {
   std::vector<ExportSlice> slices(static_cast<std::size_t>(sliceCount));
   const std::size_t total = groups_.size();
   for (std::size_t i = 0; i < slices.size(); ++i) {
     std::unique_ptr<FcDisplayDevice> device = device_->MakeSliceDevice();
-    if (device == nullptr) return std::nullopt;
+    if (device == nullptr) return false;
     ExportSlice& slice = slices[i];
     slice.surface = std::make_unique<FcDisplaySurface>(owner_);
     FcDisplaySurface& surface = *slice.surface;
@@ -216,22 +217,26 @@ std::optional<bool> FcDisplaySurface::ExportInSlices(int sliceCount, FcProgressS
   // primitives and the slice's device, so the slices share nothing they
   // write; each thread takes the next slice not yet taken until none is
   // left, so that a thread the machine keeps waiting leaves its share to
-  // the others.
+  // the others. Once a slice has failed the export fails whatever the
+  // others draw, so they stop at their next group; nothing leaves a thread,
+  // which is joined on every path.
   std::atomic<std::size_t> next{0};
-  const auto drawInTurn = [this, consume, &slices, &next] {
+  std::atomic<bool> failed{false};
+  const auto drawInTurn = [this, consume, &slices, &next, &failed] {
     for (std::size_t s = next.fetch_add(1); s < slices.size(); s = next.fetch_add(1)) {
       ExportSlice& slice = slices[s];
       try {
-        for (std::size_t i = slice.first; i < slice.last; ++i) {
+        for (std::size_t i = slice.first; i < slice.last && !failed.load(std::memory_order_relaxed); ++i) {
           if (!groups_[i]) continue;
           groups_[i]->Draw(*slice.surface);
           if (consume) groups_[i].reset();
           ++slice.groupsDrawn;
         }
+        slice.surface->GetDevice()->EndPaint();
       } catch (...) {
-        slice.failed = true;
+        slice.error = std::current_exception();
+        failed = true;
       }
-      slice.surface->GetDevice()->EndPaint();
     }
   };
   std::vector<std::thread> threads;
@@ -244,13 +249,15 @@ std::optional<bool> FcDisplaySurface::ExportInSlices(int sliceCount, FcProgressS
   }
   drawInTurn();
   for (std::thread& thread : threads) thread.join();
+  for (const ExportSlice& slice : slices) {
+    if (slice.error) std::rethrow_exception(slice.error);
+  }
   int done = 0;
   for (ExportSlice& slice : slices) {
     device_->TakeSlice(*slice.surface->GetDevice());
     slice.surface.reset();
     done += slice.groupsDrawn;
     progress.Advance(done);
-    if (slice.failed) return false;
   }
   return true;
 }

@@ -184,15 +184,23 @@ class FcDisplaySurface : public FcDrawSink {
   // the export alone is consumed: each group is released once drawn, so
   // that the next groups draw into memory already in use instead of fresh
   // pages, and nothing is left to free at the end; the list is then empty.
+  // A group that fails to draw fails the whole export: its error leaves
+  // once every slice's thread is done, the device's unfinished output is
+  // thrown away (AbandonPaint) and a consumed list is emptied all the same.
   void Export(const std::string& fileName, int slices = 0, bool consume = false);
   // An export of a list built part by part: drawPart fills the emptied
   // list it is given (one made like a regen worker's) with the next part
   // of a pass and says whether more parts follow. Each part is drawn into
   // the device on a thread of its own, as Export draws a consumed list,
   // while the next ones are built on the calling thread, so that the lists
-  // only ever hold a few parts of the drawing. A group that fails to draw
-  // ends the output there, and no part is built after it.
+  // only ever hold a few parts of the drawing. A group or a part that fails
+  // fails the whole export, as for Export: no part is built after it, and
+  // its error leaves once the device's thread is done.
   void ExportInParts(const std::string& fileName, const std::function<bool(FcDisplaySurface& into)>& drawPart);
+  // Draws an export into the device between its BeginPaint and EndPaint;
+  // when draw fails, the device throws its output away (AbandonPaint) and
+  // the list is emptied before the error leaves.
+  void PaintExport(const std::string& fileName, const std::function<void()>& draw);
   // A worker of an export drawn straight from the entities, with no list
   // between (straight_export.h): DrawAndReleaseGroups draws what the
   // worker's entities just drew into its own device and frees it, keeping
@@ -333,12 +341,14 @@ class FcDisplaySurface : public FcDrawSink {
   // failed.
   bool PrepareDeviceCachesOnThreads();
   // Draw the list into the export device between its BeginPaint and
-  // EndPaint; false when a group failed to draw and the output ends with
-  // what came before it. ExportInSlices gives nothing when the device
-  // cannot draw in slices.
-  bool ExportGroups(int slices, FcProgressSteps& progress, bool consume);
-  bool ExportInOnePiece(FcProgressSteps& progress, bool consume);
-  std::optional<bool> ExportInSlices(int sliceCount, FcProgressSteps& progress, bool consume);
+  // EndPaint, raising the error of a group that fails to draw.
+  // ExportInSlices draws nothing and gives false when the device cannot
+  // draw in slices.
+  void ExportGroups(int slices, FcProgressSteps& progress, bool consume);
+  void ExportInOnePiece(FcProgressSteps& progress, bool consume);
+  bool ExportInSlices(int sliceCount, FcProgressSteps& progress, bool consume);
+  // The drawing of ExportInParts.
+  void ExportParts(const std::function<bool(FcDisplaySurface& into)>& drawPart);
   // Exchanges the lists, their handle indexes with them.
   void TakeGroupsOf(FcDisplaySurface& other);
   void DrawGroupsInteractive();

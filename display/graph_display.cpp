@@ -66,6 +66,16 @@ class PostedProgress {
   int lastReported_ = 0;
 };
 
+// The progress display of a regeneration, ended however the pass ends: a
+// failed export or regeneration must not leave it showing.
+class ShownProgress {
+ public:
+  explicit ShownProgress(const std::string& text) { ProgressStart(text); }
+  ShownProgress(const ShownProgress&) = delete;
+  ShownProgress& operator=(const ShownProgress&) = delete;
+  ~ShownProgress() { ProgressEnd(); }
+};
+
 void CopyLinetypeScale(const FcGraph& graph, FcDisplaySurface& surface) {
   surface.drawingLinetypeScale = graph.GetSysVars().ltscale;
 }
@@ -99,10 +109,11 @@ void DrawCurrentSpace(const FcGraph& graph, FcDisplaySurface& surface, FcEntityT
 void RegenForOutput(const FcGraph& graph, FcDisplaySurface& surface, FcEntityTest drawn, const char* nextStep) {
   PrintMessage(kRegenerating);
   BeginFullPass(graph, surface);
-  ProgressStart(kRegenerating);
-  DrawCurrentSpace(graph, surface, drawn, true);
-  surface.EndDraw();
-  ProgressEnd();
+  {
+    const ShownProgress shown(kRegenerating);
+    DrawCurrentSpace(graph, surface, drawn, true);
+    surface.EndDraw();
+  }
   PrintMessage(nextStep);
 }
 
@@ -170,15 +181,16 @@ bool ExportStraightInSlices(
     return false;
   }
   PrintMessage(kRegenerating);
-  ProgressStart(kRegenerating);
-  PostedProgress progress(entities->GetCount());
-  surface.BeginDraw(1, nullptr);
-  CopyLinetypeScale(graph, surface);
-  const bool exported =
-      ExportEntitiesStraight(surface, fileName, *entities, sliceStarts(surface, *entities), references, ThawedAndShown,
-                             [&progress](int done) { progress.At(done); });
-  surface.EndDraw();
-  ProgressEnd();
+  bool exported = false;
+  {
+    const ShownProgress shown(kRegenerating);
+    PostedProgress progress(entities->GetCount());
+    surface.BeginDraw(1, nullptr);
+    CopyLinetypeScale(graph, surface);
+    exported = ExportEntitiesStraight(surface, fileName, *entities, sliceStarts(surface, *entities), references,
+                                      ThawedAndShown, [&progress](int done) { progress.At(done); });
+    surface.EndDraw();
+  }
   if (exported) PrintMessage("Exporting...");
   return exported;
 }
@@ -218,22 +230,23 @@ bool ExportCurrentSpaceInParts(const FcGraph& graph, FcDisplaySurface& surface, 
   }
   const int count = entities->GetCount();
   PrintMessage(kRegenerating);
-  ProgressStart(kRegenerating);
-  PostedProgress progress(count);
-  int first = 0;
-  surface.ExportInParts(fileName, [&](FcDisplaySurface& into) {
-    const int last = std::min(count, first + partEntities);
-    into.BeginDraw(1, nullptr);
-    CopyLinetypeScale(graph, into);
-    into.ReserveGroups(last - first);
-    const int partStart = first;
-    DrawEntitiesIntoPass(into, *entities, first, last, ThawedAndShown,
-                         [&progress, partStart](int done) { progress.At(partStart + done); });
-    into.EndDraw();
-    first = last;
-    return first < count;
-  });
-  ProgressEnd();
+  {
+    const ShownProgress shown(kRegenerating);
+    PostedProgress progress(count);
+    int first = 0;
+    surface.ExportInParts(fileName, [&](FcDisplaySurface& into) {
+      const int last = std::min(count, first + partEntities);
+      into.BeginDraw(1, nullptr);
+      CopyLinetypeScale(graph, into);
+      into.ReserveGroups(last - first);
+      const int partStart = first;
+      DrawEntitiesIntoPass(into, *entities, first, last, ThawedAndShown,
+                           [&progress, partStart](int done) { progress.At(partStart + done); });
+      into.EndDraw();
+      first = last;
+      return first < count;
+    });
+  }
   PrintMessage("Exporting...");
   return true;
 }
@@ -270,10 +283,9 @@ void FcGraphDisplay::HighlightEntities(bool highlight, const FcEntitySets* entit
 void FcGraphDisplay::RegenList() {
   surface_.highPrecision = false;
   BeginFullPass(graph_, surface_);
-  ProgressStart(kRegenerating);
+  const ShownProgress shown(kRegenerating);
   DrawCurrentSpace(graph_, surface_, ForScreen, true);
   surface_.EndDraw();
-  ProgressEnd();
 }
 
 void FcGraphDisplay::Regen() {

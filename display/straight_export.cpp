@@ -260,8 +260,6 @@ bool ExportEntitiesStraight(FcDisplaySurface& surface, const std::string& fileNa
   FcDisplayDevice* device = surface.GetDevice();
   if (device == nullptr || !device->DrawsInSlices() || sliceStarts.empty()) return false;
   StraightExport straight(surface, entities, sliceStarts, references, drawn, progress);
-  device->BeginPaint({nullptr, fileName}, 0);
-  straight.Run();
-  device->EndPaint();
+  surface.PaintExport(fileName, [&straight] { straight.Run(); });
   return true;
 }

@@ -117,6 +117,12 @@ class FcExportDevice : public FcDisplayDevice {
   // file could not be created or written reports false.
   bool Succeeded() const override { return succeeded_; }
   std::string FailureText() const override { return output_.FailureText(); }
+  // The temporary file goes; what the device still holds of the pass is
+  // dropped by the next BeginPaint.
+  void AbandonPaint() override {
+    output_.Abandon();
+    succeeded_ = false;
+  }
   // The export files hold vectors only.
   bool ShowsPictures() const override { return false; }
   // Half a unit of the last decimal written: a curve tessellated finer

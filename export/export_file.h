@@ -34,9 +34,11 @@ class FcExportFile {
   // Flushes, closes and puts the file in the target's place; false when
   // anything failed, in which case the temporary file is removed.
   bool Commit();
+  // Closes the file unwritten: the temporary file is removed and the target
+  // left as it was.
+  void Abandon();
 
  private:
-  void Abandon();
   // Keeps the first failure's reason: the system's error number, or the
   // text given.
   void Fail(int error);

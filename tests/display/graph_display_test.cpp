@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,31 @@ TEST_F(GraphDisplayTest, ExportWindowReportsWhetherTheFileWasWritten) {
   EXPECT_FALSE(graph.ExportWindow({0, 0}, {10, 10}, std::make_unique<FcEpsExportDevice>(), 200, 200,
                                   folder + "/no/such/folder/export.eps", &failure));
   EXPECT_EQ(failure, "the folder does not exist");
+}
+
+// A device that fails part-way through an export, of a small drawing drawn
+// whole or a large one drawn part by part, fails the export with its error:
+// the file at the path stays as it was and the progress display ends.
+TEST_F(GraphDisplayTest, ExportWindowFailsWithADeviceThatFailsPartWay) {
+  for (const int lines : {100, 1000}) {
+    SCOPED_TRACE(std::to_string(lines) + " lines");
+    while (graph.GetCurrentEntitySet()->GetCount() < lines) {
+      const double y = graph.GetCurrentEntitySet()->GetCount() * 0.01;
+      AddLine({0, y}, {10, y + 0.005})->SetColor(static_cast<std::int16_t>(1 + lines % 7));
+    }
+    ExpectFailedExportLeavesNoFile("plan.eps", "an earlier export", [&](const std::string& path) {
+      frame.Clear();
+      EXPECT_THROW(graph.ExportWindow({0, 0}, {10, 10}, std::make_unique<FailsPartWay<FcEpsExportDevice>>(lines / 2),
+                                      1000, 1000, path),
+                   std::bad_alloc);
+      int progressShown = 0;
+      for (const RecordingFrameLink::Call& call : frame.Calls()) {
+        if (call.message == FrameMessage::kProgressStart) ++progressShown;
+        if (call.message == FrameMessage::kProgressEnd) --progressShown;
+      }
+      EXPECT_EQ(progressShown, 0);
+    });
+  }
 }
 
 // A drawing of more entities than an export regenerates at a time goes to

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "tests/support/annotation_entities.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/export_test_support.h"
+#include "tests/support/failing_primitive.h"
 
 namespace {
 
@@ -504,32 +506,63 @@ TEST(PdfSlicesTest, APartThatFailsToRegenerateEndsTheExportWithItsError) {
   EXPECT_EQ(parts, 2);
 }
 
-// A group that fails to draw into the device ends the output there, while
-// the calling thread may be parts ahead: it must stop building parts and
-// the export must end with the file written up to the failure.
-TEST(PdfSlicesTest, AGroupThatFailsToDrawEndsAnExportInParts) {
+// A group that fails to draw into the device fails the export, while the
+// calling thread may be parts ahead: it must stop building parts, and the
+// export must end with its error, no file written and a file already at
+// the path as it was.
+TEST(PdfSlicesTest, AGroupThatFailsToDrawFailsAnExportInParts) {
   class FailingColors : public FcPDFExportDevice {
    public:
     void SetColor(FcColorRef) override { throw std::runtime_error("the device failed"); }
   };
   FcGraph graph;
   AddCells(graph);
-  ScratchFolder folder;
-  std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, 1);
-  surface->SetDevice(std::make_unique<FailingColors>());
-  int parts = 0;
-  const auto drawPart = [&](FcDisplaySurface& into) {
-    ++parts;
-    into.BeginDraw(1, nullptr);
-    DrawEntitiesIntoPass(
-        into, *graph.GetCurrentEntitySet(), [](const FcEntity&) { return true; }, nullptr);
-    into.EndDraw();
-    return true;
-  };
-  surface->ExportInParts(folder.File("parts.pdf"), drawPart);
-  EXPECT_LE(parts, 4);
-  EXPECT_EQ(surface->GetGroupCount(), 0);
-  EXPECT_TRUE(std::filesystem::exists(folder.File("parts.pdf")));
+  const ScratchFolder good;
+  const std::string earlier = ExportInSlices(graph, good.File("earlier.pdf"), 1, 0);
+  ExpectFailedExportLeavesNoFile("parts.pdf", earlier, [&](const std::string& path) {
+    std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, 1);
+    surface->SetDevice(std::make_unique<FailingColors>());
+    int parts = 0;
+    const auto drawPart = [&](FcDisplaySurface& into) {
+      ++parts;
+      into.BeginDraw(1, nullptr);
+      DrawEntitiesIntoPass(
+          into, *graph.GetCurrentEntitySet(), [](const FcEntity&) { return true; }, nullptr);
+      into.EndDraw();
+      return true;
+    };
+    EXPECT_THROW(surface->ExportInParts(path, drawPart), std::runtime_error);
+    EXPECT_LE(parts, 4);
+    EXPECT_EQ(surface->GetGroupCount(), 0);
+    EXPECT_FALSE(surface->GetDevice()->Succeeded());
+  });
+}
+
+// A group that fails to draw in its slice, while other threads may still
+// draw theirs, fails the export once they are done: no file is written and
+// a file already at the path stays as it was.
+TEST(PdfSlicesTest, AGroupThatFailsToDrawInASliceFailsTheExport) {
+  FcGraph graph;
+  AddCells(graph);
+  const ScratchFolder good;
+  const std::string earlier = ExportInSlices(graph, good.File("earlier.pdf"), 1, 0);
+  const FcEntitySets& entities = *graph.GetCurrentEntitySet();
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    ExpectFailedExportLeavesNoFile("sliced.pdf", earlier, [&](const std::string& path) {
+      std::unique_ptr<FcDisplaySurface> surface = GridExportSurface(graph, 1, threads);
+      surface->BeginDraw(1, nullptr);
+      DrawEntitiesIntoPass(
+          *surface, entities, [](const FcEntity&) { return true; }, nullptr);
+      const FcHandle failing = entities.GetAt(entities.GetCount() / 3)->GetHandle();
+      surface->OpenGroup(failing);
+      surface->AddPrimitive(std::make_unique<FailingPrimitive>(failing, 0));
+      surface->EndDraw();
+      EXPECT_THROW(surface->Export(path, 6, true), std::bad_alloc);
+      EXPECT_EQ(surface->GetGroupCount(), 0);
+      EXPECT_FALSE(surface->GetDevice()->Succeeded());
+    });
+  }
 }
 
 TEST(PdfSlicesTest, ListsThatCannotBeCutAreLeftWhole) {

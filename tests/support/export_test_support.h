@@ -1,12 +1,15 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ios>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <utility>
@@ -64,6 +67,22 @@ inline std::string Inflate(const std::string& data) {
   return status == Z_STREAM_END ? out : std::string();
 }
 
+// A device of the format that runs out of memory at a colour part-way
+// through its output, after the given number, and at every colour after.
+template <typename Format>
+class FailsPartWay : public Format {
+ public:
+  explicit FailsPartWay(int coloursBeforeFailure) : coloursLeft_(coloursBeforeFailure) {}
+  void SetColor(FcColorRef rgb) override {
+    if (coloursLeft_ <= 0) throw std::bad_alloc();
+    --coloursLeft_;
+    Format::SetColor(rgb);
+  }
+
+ private:
+  int coloursLeft_;
+};
+
 // Every export format by its file extension, with a maker of a fresh device.
 inline std::vector<std::pair<std::string, std::function<std::unique_ptr<FcExportDevice>()>>> ExportFormats() {
   return {
@@ -78,4 +97,24 @@ inline std::vector<std::pair<std::string, std::function<std::unique_ptr<FcExport
        }},
       {"pdf", [] { return std::make_unique<FcPDFExportDevice>(); }},
   };
+}
+
+// Runs an export that must fail (exportTo checks how) to a file of the name,
+// once to a new file and once over an earlier one: it must leave nothing,
+// or the earlier file alone with every byte it had.
+inline void ExpectFailedExportLeavesNoFile(const std::string& name, const std::string& earlier,
+                                           const std::function<void(const std::string& path)>& exportTo) {
+  for (const bool fileBefore : {false, true}) {
+    SCOPED_TRACE(fileBefore ? "over an earlier file" : "to a new file");
+    ScratchFolder folder;
+    const std::string path = folder.File(name);
+    if (fileBefore) std::ofstream(path, std::ios::binary) << earlier;
+    exportTo(path);
+    if (!fileBefore) {
+      EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+      continue;
+    }
+    EXPECT_EQ(ReadWholeFile(path), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+  }
 }

@@ -12,6 +12,7 @@
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
 #include "tests/support/dialog_settings_scope.h"
+#include "tests/support/failing_primitive.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -200,6 +201,29 @@ TEST_F(ExportCommandTest, FailuresAreReportedAndLeaveNoFile) {
   ASSERT_TRUE(RunScript(script_, "export", {}));
   EXPECT_EQ(LastPrinted(), "Nothing to export: the area has no width or no height.");
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
+}
+
+// A drawing that fails part-way through its export is reported as a failed
+// export, and the file an earlier export wrote to the path stays as it was.
+TEST_F(ExportCommandTest, AnExportThatFailsPartWayKeepsTheEarlierFile) {
+  DrawLine();
+  const std::string path = dir_.path() + "plan.eps";
+  AnswerOk(CExportDlg::kTypeEps, path);
+  ASSERT_TRUE(RunScript(script_, "export", {}));
+  const std::string earlier = ReadFile(path);
+  ASSERT_FALSE(earlier.empty());
+  script_.OnWindowThread([this] {
+    auto* line = new LineThatFailsInOutput;
+    line->SetStartPoint({10, 40});
+    line->SetEndPoint({90, 10});
+    script_.Drawing().AddEntity(line, false);
+    return line->GetHandle();
+  });
+  AnswerOk(CExportDlg::kTypeEps, path);
+  ASSERT_TRUE(RunScript(script_, "export", {}));
+  EXPECT_EQ(LastPrinted(), "Export failure! Please try again!");
+  EXPECT_EQ(ReadFile(path), earlier);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
 }
 
 // A size that reaches the command unchecked is refused before the device
