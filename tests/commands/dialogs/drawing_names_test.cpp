@@ -421,6 +421,8 @@ TEST_F(DrawingNamesTest, TheCommandDialogsTakeANameWithAnUndefinedByteAsShown) {
     graph.FindOrCreateTextStyle(kOddStyleBytes);
     graph.NewDimStyle(kOddDimBytes)->dimscale = 7.0;
     AddBlockOfALine(graph, kOddBlockBytes);
+    graph.GetOrCreateLinetype("L\x98");
+    graph.FindOrCreateTextStyle("T\x98");
     return 0;
   });
   TempDir folder;
@@ -536,6 +538,23 @@ TEST_F(DrawingNamesTest, TheCommandDialogsTakeANameWithAnUndefinedByteAsShown) {
          return std::string();
        },
        "LINE"},
+      {"Purge",
+       [&] {
+         dialogs_.Answer<CPurgeDlg>([](CPurgeDlg& dialog) {
+           dialog.m_pages[CPurgeDlg::kLinetypes].m_names = {"L\xEF\xBF\xBD"};
+           dialog.m_pages[CPurgeDlg::kTextStyles].m_names = {"T\xEF\xBF\xBD"};
+           return CModalDialog::kOk;
+         });
+       },
+       {{"purge"}},
+       [&] {
+         return script_.OnWindowThread([&] {
+           const FcGraph& graph = script_.Drawing();
+           return std::string(graph.GetLinetypeList().FindByName("L\x98") != nullptr ? "linetype " : "") +
+                  (graph.GetTextStyleList().Find("T\x98") != nullptr ? "text style" : "");
+         });
+       },
+       ""},
       {"the dimension style manager's Set Current",
        [&] {
          manage(kOddDimShown, CDimStyleMngDlg::kSetCurrent);
