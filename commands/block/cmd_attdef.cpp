@@ -8,6 +8,7 @@
 #include "commands/dialogs/dialog_text.h"
 #include "commands/text/text_commands.h"
 #include "commands/undo_section.h"
+#include "commands/dialogs/table_lists.h"
 #include "core/geometry_basics.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
@@ -132,7 +133,7 @@ int CmdAttDef() {
   const FcPoint2d pointUcs{dialog.m_dX, dialog.m_dY};
   const FcPoint2d insertion = UcsToWorldPoint(*graph, pointUcs);
   if (dialog.m_dHeight > 0.0) vars.textsize = dialog.m_dHeight;
-  FcTextStyle* found = graph->GetTextStyleList().Find(DrawingText(*graph, dialog.m_strStyle));
+  FcTextStyle* found = TextStyleOfShownName(*graph, dialog.m_strStyle);
   FcTextStyle& style = found != nullptr ? *found : *current;
   if (dialog.m_nJustify < 0 || dialog.m_nJustify >= static_cast<int>(std::size(kJustifications))) dialog.m_nJustify = 0;
   FcPoint2d fitPoint;

@@ -3,9 +3,9 @@
 
 #include "commands/block/block_commands.h"
 #include "commands/block/same_file.h"
-#include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/save_dwg_dlg.h"
 #include "commands/dialogs/select_blk_dlg.h"
+#include "commands/dialogs/table_lists.h"
 #include "core/resbuf.h"
 #include "database/block.h"
 #include "database/graph.h"
@@ -23,7 +23,7 @@ int CmdWBlock() {
   CSelectBlkDlg select;
   select.m_pGraph = graph;
   if (RunModalDialog(select) != CModalDialog::kOk) return kStatusDone;
-  FcBlock* block = graph->GetBlockList().FindByName(DrawingText(*graph, select.m_strName));
+  FcBlock* block = BlockOfShownName(*graph, select.m_strName);
   if (block == nullptr) return kStatusDone;
   CSaveDWGDlg save;
   save.m_strTitle = "Write block";

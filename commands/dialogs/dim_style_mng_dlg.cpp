@@ -18,8 +18,7 @@ void CDimStyleMngDlg::OnInitDialog() {
 
 void CDimStyleMngDlg::Select(const std::string& name) {
   m_strSelected = name;
-  const FcDimStyle* style =
-      m_pGraph != nullptr && !name.empty() ? m_pGraph->GetDimStyleList().Find(DrawingText(*m_pGraph, name)) : nullptr;
+  const FcDimStyle* style = m_pGraph != nullptr && !name.empty() ? DimStyleOfShownName(*m_pGraph, name) : nullptr;
   m_bSample = style != nullptr;
   if (style != nullptr) m_sampleVars = *style;
 }

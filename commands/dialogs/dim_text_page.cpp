@@ -24,9 +24,10 @@ void CDimTextPage::OnInitDialog(const FcDimVars& vars) {
 
 void CDimTextPage::ApplyToStyle(FcDimVars& vars) const {
   if (InRange(m_nTextColor, 0, 256)) vars.dimclrt = static_cast<std::int16_t>(m_nTextColor);
-  const int style = FindListEntry(m_textStyles, m_strTextStyle);
-  const std::string chosen = style >= 0 ? DrawingText(m_pGraph, m_textStyles[static_cast<std::size_t>(style)]) : "";
-  if (style >= 0 && !EqualsNoCase(vars.dimtxsty.str(), chosen)) {
+  const int entry = FindListEntry(m_textStyles, m_strTextStyle);
+  const std::string chosen =
+      entry >= 0 ? StoredTextStyleName(m_pGraph, m_textStyles[static_cast<std::size_t>(entry)]) : "";
+  if (entry >= 0 && !EqualsNoCase(vars.dimtxsty.str(), chosen)) {
     // Bound by name when the sheet is accepted: the old handle would win.
     vars.dimtxsty = chosen;
     vars.dimtxstyHandle = 0;

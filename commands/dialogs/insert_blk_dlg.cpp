@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "commands/dialogs/dialog_text.h"
+#include "commands/dialogs/table_lists.h"
 #include "database/block.h"
 #include "database/graph.h"
 #include "platform/file_system.h"
@@ -20,7 +20,7 @@ constexpr double kZeroScale = 1e-7;
 
 CInsertBlkDlg::CInsertBlkDlg() : m_bOnScreen(lastInsertOnScreen.load()) {}
 
-std::string CInsertBlkDlg::BlockName() const { return DrawingText(m_pGraph, m_strName); }
+std::string CInsertBlkDlg::BlockName() const { return StoredBlockName(m_pGraph, m_strName); }
 
 void CInsertBlkDlg::ChooseListedName(const std::string& name) {
   m_strName = name;

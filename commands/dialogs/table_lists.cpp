@@ -15,12 +15,26 @@
 
 namespace {
 
-// The first record whose name shows as the text; null when none does.
+// The first of the table's first count records whose name shows as the
+// text; null when none does. The block table counts its entities too, so
+// the count is the caller's.
 template <typename Table>
-auto RecordShownAs(const FcGraph& graph, const Table& table, std::string_view shown) -> decltype(table.GetAt(0)) {
-  for (int i = 0; i < table.GetCount(); ++i)
-    if (DialogText(graph, table.GetAt(i)->GetName()) == shown) return table.GetAt(i);
+auto RecordShownAs(const FcGraph& graph, const Table& table, int count, std::string_view shown)
+    -> decltype(table.GetAt(0)) {
+  for (int i = 0; i < count; ++i) {
+    const auto record = table.GetAt(i);
+    if (record != nullptr && DialogText(graph, record->GetName()) == shown) return record;
+  }
   return nullptr;
+}
+
+// The name of the record shown so, else the name shown turned into the
+// code page, as is one typed anew.
+template <typename Record>
+std::string StoredNameOf(const FcGraph* graph, std::string_view shown,
+                         Record* (*shownRecord)(const FcGraph&, std::string_view)) {
+  const Record* record = graph != nullptr ? shownRecord(*graph, shown) : nullptr;
+  return record != nullptr ? record->GetName() : DrawingText(graph, shown);
 }
 
 template <typename Table>
@@ -90,17 +104,39 @@ int FindListEntry(const std::vector<std::string>& entries, std::string_view name
 FcLayer* LayerOfShownName(const FcGraph& graph, std::string_view shown) {
   const FcLayerList& layers = graph.GetLayerList();
   if (FcLayer* named = layers.FindByName(DrawingText(graph, shown))) return named;
-  return RecordShownAs(graph, layers, shown);
+  return RecordShownAs(graph, layers, layers.GetCount(), shown);
 }
 
 FcLineType* LinetypeOfShownName(const FcGraph& graph, std::string_view shown) {
   const FcLinetypeList& linetypes = graph.GetLinetypeList();
   if (FcLineType* named = linetypes.FindByName(DrawingText(graph, shown))) return named;
-  return RecordShownAs(graph, linetypes, shown);
+  return RecordShownAs(graph, linetypes, linetypes.GetCount(), shown);
 }
 
 FcDimStyle* DimStyleOfShownName(const FcGraph& graph, std::string_view shown) {
   const FcDimStyleList& styles = graph.GetDimStyleList();
   if (FcDimStyle* named = styles.Find(DrawingText(graph, shown))) return named;
-  return RecordShownAs(graph, styles, shown);
+  return RecordShownAs(graph, styles, styles.GetCount(), shown);
+}
+
+FcTextStyle* TextStyleOfShownName(const FcGraph& graph, std::string_view shown) {
+  const FcTextStyleList& styles = graph.GetTextStyleList();
+  if (FcTextStyle* named = styles.Find(DrawingText(graph, shown))) return named;
+  // A shape file's empty name is no name a user chose.
+  if (shown.empty()) return nullptr;
+  return RecordShownAs(graph, styles, styles.GetCount(), shown);
+}
+
+FcBlock* BlockOfShownName(const FcGraph& graph, std::string_view shown) {
+  const FcBlockList& blocks = graph.GetBlockList();
+  if (FcBlock* named = blocks.FindByName(DrawingText(graph, shown))) return named;
+  return RecordShownAs(graph, blocks, blocks.GetBlockCount(), shown);
+}
+
+std::string StoredTextStyleName(const FcGraph* graph, std::string_view shown) {
+  return StoredNameOf(graph, shown, TextStyleOfShownName);
+}
+
+std::string StoredBlockName(const FcGraph* graph, std::string_view shown) {
+  return StoredNameOf(graph, shown, BlockOfShownName);
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+class FcBlock;
 class FcDimStyle;
 class FcGraph;
 class FcLayer;
@@ -44,3 +45,9 @@ int FindListEntry(const std::vector<std::string>& entries, std::string_view name
 FcLayer* LayerOfShownName(const FcGraph& graph, std::string_view shown);
 FcLineType* LinetypeOfShownName(const FcGraph& graph, std::string_view shown);
 FcDimStyle* DimStyleOfShownName(const FcGraph& graph, std::string_view shown);
+FcTextStyle* TextStyleOfShownName(const FcGraph& graph, std::string_view shown);
+FcBlock* BlockOfShownName(const FcGraph& graph, std::string_view shown);
+// The name the drawing keeps for a name shown: that of the record shown so,
+// else the name turned into the drawing's code page, as is one typed anew.
+std::string StoredTextStyleName(const FcGraph* graph, std::string_view shown);
+std::string StoredBlockName(const FcGraph* graph, std::string_view shown);

@@ -29,7 +29,7 @@ void EditStyle(FcDimStyle& style) {
   int code = RunModalDialog(sheet);
   for (; code == CDimStyleDlg::kTextStyles; code = RunModalDialog(sheet)) {
     if (sheet.m_pGraph != nullptr &&
-        EditTextStyles(*sheet.m_pGraph, DrawingText(*sheet.m_pGraph, sheet.m_text.m_strTextStyle), false)) {
+        EditTextStyles(*sheet.m_pGraph, StoredTextStyleName(sheet.m_pGraph, sheet.m_text.m_strTextStyle), false)) {
       sheet.ReloadTextStyles();
     }
     sheet.m_nFirstPage = CDimStyleDlg::kTextPage;
@@ -56,7 +56,7 @@ void NewStyle(FcGraph& graph, const std::string& selected) {
   dialog.m_strBaseName = DialogText(graph, selected);
   dialog.OnInitDialog();
   if (RunModalDialog(dialog) != CModalDialog::kOk) return;
-  const FcDimStyle* base = graph.GetDimStyleList().Find(DrawingText(graph, dialog.m_strBaseName));
+  const FcDimStyle* base = DimStyleOfShownName(graph, dialog.m_strBaseName);
   // The style keeps only the first characters of a longer name; the check
   // for a style of that name is on what it keeps.
   const std::string name(FcFixedText::Fit(DrawingText(graph, dialog.m_strNewName)));
@@ -114,7 +114,7 @@ void ManageStyles(FcGraph& graph) {
     manager.OnInitDialog();
     const int code = RunModalDialog(manager);
     if (code != CDimStyleMngDlg::kSetCurrent && code != CDimStyleMngDlg::kNew && code != CDimStyleMngDlg::kModify) break;
-    FcDimStyle* style = graph.GetDimStyleList().Find(DrawingText(graph, manager.m_strSelected));
+    FcDimStyle* style = DimStyleOfShownName(graph, manager.m_strSelected);
     if (style == nullptr) continue;
     if (code == CDimStyleMngDlg::kSetCurrent) graph.SetCurrentDimStyle(style->GetName());
     else if (code == CDimStyleMngDlg::kNew) NewStyle(graph, style->GetName());

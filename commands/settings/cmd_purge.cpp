@@ -5,6 +5,7 @@
 #include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/purge_dlg.h"
 #include "commands/settings/settings_commands.h"
+#include "commands/dialogs/table_lists.h"
 #include "core/resbuf.h"
 #include "database/block.h"
 #include "database/dim_style.h"
@@ -58,12 +59,11 @@ void PurgeGroup(const FcGraph& graph, const char* title, const char* itemPrefix,
                 Find find, Purge purge) {
   PrintMessage(title);
   for (const std::string& shownName : names) {
-    const std::string name = DrawingText(graph, shownName);
-    auto* record = find(name);
+    auto* record = find(shownName);
     if (record == nullptr) continue;
     const std::string shown = ShownText(graph, record->GetName());
     purge(record);
-    if (find(name) != record) PrintMessage(itemPrefix + shown);
+    if (find(shownName) != record) PrintMessage(itemPrefix + shown);
   }
   PrintMessage(" ");
 }
@@ -82,23 +82,23 @@ void PurgeDimStyle(FcGraph& graph, FcDimStyle* style) {
 void PurgeChosen(FcGraph& graph, const CPurgeDlg& dialog) {
   PurgeGroup(
       graph, "Purge block...", "Purge block: ", dialog.m_pages[CPurgeDlg::kBlocks].m_names,
-      [&graph](const std::string& name) { return graph.GetBlockList().FindByName(name); },
+      [&graph](const std::string& name) { return BlockOfShownName(graph, name); },
       [&graph](FcBlock* block) { PurgeBlock(graph, block); });
   PurgeGroup(
       graph, "Purge text style...", "Purge text style: ", dialog.m_pages[CPurgeDlg::kTextStyles].m_names,
-      [&graph](const std::string& name) { return graph.GetTextStyleList().Find(name); },
+      [&graph](const std::string& name) { return TextStyleOfShownName(graph, name); },
       [&graph](FcTextStyle* style) { graph.PurgeTextStyle(style); });
   PurgeGroup(
       graph, "Purge line type...", "Purge line type: ", dialog.m_pages[CPurgeDlg::kLinetypes].m_names,
-      [&graph](const std::string& name) { return graph.GetLinetypeList().FindByName(name); },
+      [&graph](const std::string& name) { return LinetypeOfShownName(graph, name); },
       [&graph](FcLineType* linetype) { graph.PurgeLinetype(linetype); });
   PurgeGroup(
       graph, "Purge dimension style...", "Purge dimension style: ", dialog.m_pages[CPurgeDlg::kDimStyles].m_names,
-      [&graph](const std::string& name) { return graph.GetDimStyleList().Find(name); },
+      [&graph](const std::string& name) { return DimStyleOfShownName(graph, name); },
       [&graph](FcDimStyle* style) { PurgeDimStyle(graph, style); });
   PurgeGroup(
       graph, "Purge layer...", "Purge layer: ", dialog.m_pages[CPurgeDlg::kLayers].m_names,
-      [&graph](const std::string& name) { return graph.GetLayerList().FindByName(name); },
+      [&graph](const std::string& name) { return LayerOfShownName(graph, name); },
       [&graph](FcLayer* layer) { graph.PurgeLayer(layer); });
 }
 

@@ -9,6 +9,7 @@
 #include "commands/dimension/dimension_commands.h"
 #include "commands/text/text_commands.h"
 #include "commands/undo_section.h"
+#include "commands/dialogs/table_lists.h"
 #include "core/point2d.h"
 #include "core/resbuf.h"
 #include "database/entity_sets.h"
@@ -52,7 +53,7 @@ std::string LayerName(const FcGraph& graph, const FcEntity& entity) {
 }
 
 void SetLayerAndColor(FcGraph& graph, FcEntity& entity, const std::string& shownLayer, std::int16_t color) {
-  if (FcLayer* layer = graph.GetLayerList().FindByName(DrawingText(graph, shownLayer))) entity.SetLayer(layer);
+  if (FcLayer* layer = LayerOfShownName(graph, shownLayer)) entity.SetLayer(layer);
   if (color >= 0 && color <= 256) entity.SetColor(color);
 }
 
@@ -174,7 +175,7 @@ int EditMText(FcGraph& graph, FcMText& text) {
   if (!RecordOrErase(section, text, dialog.m_strText.empty())) return kStatusDone;
   text.SetContents(DrawingText(graph, StoredLineBreaks(dialog.m_strText)));
   // A style the drawing lacks leaves the text its own.
-  if (FcTextStyle* chosen = graph.GetTextStyleList().Find(DrawingText(graph, dialog.m_strStyle))) text.SetStyle(chosen);
+  if (FcTextStyle* chosen = TextStyleOfShownName(graph, dialog.m_strStyle)) text.SetStyle(chosen);
   text.SetHeight(TextHeightOrDefault(graph, text.GetStyle(), std::fabs(dialog.m_dHeight)));
   SetLayerAndColor(graph, text, dialog.m_strLayer, dialog.m_nColor);
   Refresh(graph, text);

@@ -7,6 +7,7 @@
 #include "commands/dialogs/mtext_dlg.h"
 #include "commands/text/text_commands.h"
 #include "commands/undo_section.h"
+#include "commands/dialogs/table_lists.h"
 #include "core/geometry_basics.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
@@ -144,8 +145,8 @@ int CmdMText() {
   if (RunModalDialog(dialog) != CModalDialog::kOk || dialog.m_strText.empty()) return kStatusDone;
   // The dialog's choices are the new text's own; the drawing's current
   // style, layer and colour stay as they are.
-  FcTextStyle* style = graph->GetTextStyleList().Find(DrawingText(*graph, dialog.m_strStyle));
-  FcLayer* layer = graph->GetLayerList().FindByName(DrawingText(*graph, dialog.m_strLayer));
+  FcTextStyle* style = TextStyleOfShownName(*graph, dialog.m_strStyle);
+  FcLayer* layer = LayerOfShownName(*graph, dialog.m_strLayer);
   const FcSystemVar& vars = graph->GetSysVars();
   FcMText* text = NewEntityOrReport<FcMText>();
   if (text == nullptr) return kStatusDone;

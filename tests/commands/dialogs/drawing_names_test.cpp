@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "commands/dialogs/att_def_dlg.h"
 #include "commands/dialogs/block_def_dlg.h"
 #include "commands/dialogs/color_list.h"
+#include "commands/dialogs/dim_style_dlg.h"
 #include "commands/dialogs/dim_style_mng_dlg.h"
 #include "commands/dialogs/ent_prop_dlg.h"
 #include "commands/dialogs/insert_blk_dlg.h"
 #include "commands/dialogs/layer_set_dlg.h"
 #include "commands/dialogs/linetype_dlg.h"
 #include "commands/dialogs/mtext_dlg.h"
+#include "commands/dialogs/new_dim_style_dlg.h"
 #include "commands/modify/entity_property_edit.h"
 #include "commands/dialogs/purge_dlg.h"
+#include "commands/dialogs/save_dwg_dlg.h"
+#include "commands/dialogs/select_blk_dlg.h"
 #include "commands/dialogs/select_condition_dlg.h"
 #include "commands/dialogs/table_lists.h"
 #include "commands/dialogs/text_style_dlg.h"
@@ -23,6 +29,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
+#include "entities/attribute.h"
 #include "entities/dimension.h"
 #include "entities/insert.h"
 #include "entities/line.h"
@@ -30,6 +37,7 @@
 #include "files/drawing_file.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
+#include "tests/support/pickable_script.h"
 #include "tests/support/temp_dir.h"
 
 // The dialogs show the names of a Cyrillic drawing as UTF-8 and hand back
@@ -58,6 +66,14 @@ bool Contains(const Names& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+void AddBlockOfALine(FcGraph& graph, const char* name) {
+  FcBlock* block = graph.GetBlockList().AddNew();
+  block->SetName(name);
+  auto* member = new FcLine;
+  graph.TakeHandle(*member);
+  block->AddEntity(member);
+}
+
 // A Cyrillic drawing: layers "Слой" (current, holding a line of linetype
 // "Линия", described "Штрих"), "Стена", "A\x98" and "Old"; text style
 // "Стиль", dimension style "Размер" and block "Блок", which nothing uses.
@@ -78,11 +94,7 @@ class DrawingNamesTest : public CommandScriptTest {
       graph.AddEntity(line, false);
       graph.FindOrCreateTextStyle(kStyleBytes);
       graph.NewDimStyle(kDimStyleBytes);
-      FcBlock* block = graph.GetBlockList().AddNew();
-      block->SetName(kBlockBytes);
-      auto* member = new FcLine;
-      graph.TakeHandle(*member);
-      block->AddEntity(member);
+      AddBlockOfALine(graph, kBlockBytes);
       return 0;
     });
   }
@@ -389,6 +401,224 @@ TEST_F(DrawingNamesTest, ThePropertyDialogsTakeANameWithAnUndefinedByteAsShown) 
   });
   EXPECT_EQ(style, kDimBytes);
   EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
+// The command dialogs that take a text style, layer, block or dimension
+// style chosen from their lists find one whose name holds a byte the code
+// page does not define by the name shown, in place of choosing nothing or
+// another record.
+TEST_F(DrawingNamesTest, TheCommandDialogsTakeANameWithAnUndefinedByteAsShown) {
+  constexpr const char* kOddStyleBytes = "S\x98";
+  constexpr const char* kOddStyleShown = "S\xEF\xBF\xBD";
+  constexpr const char* kOddBlockBytes = "B\x98";
+  constexpr const char* kOddBlockShown = "B\xEF\xBF\xBD";
+  constexpr const char* kOddDimBytes = "Dim\x98";
+  constexpr const char* kOddDimShown = "Dim\xEF\xBF\xBD";
+  // DDEdit picks its text.
+  ShowPickableWindow(script_);
+  script_.OnWindowThread([&] {
+    FcGraph& graph = script_.Drawing();
+    graph.FindOrCreateTextStyle(kOddStyleBytes);
+    graph.NewDimStyle(kOddDimBytes)->dimscale = 7.0;
+    AddBlockOfALine(graph, kOddBlockBytes);
+    graph.GetOrCreateLinetype("L\x98");
+    graph.FindOrCreateTextStyle("T\x98");
+    return 0;
+  });
+  TempDir folder;
+  const std::string blockFile = folder.path() + "odd.dxf";
+  const auto mtextStyle = [this](bool last) {
+    return script_.OnWindowThread([&] {
+      const std::vector<const FcMText*> texts = EntitiesOf<FcMText>();
+      if (texts.empty()) return std::string();
+      auto* text = const_cast<FcMText*>(last ? texts.back() : texts.front());
+      return text->GetStyle()->GetName() + "|" + text->GetLayer()->GetName();
+    });
+  };
+  const auto dimStyle = [this](const char* name, const std::function<std::string(const FcDimStyle&)>& read) {
+    return script_.OnWindowThread([&] {
+      const FcDimStyle* style = script_.Drawing().GetDimStyleList().Find(name);
+      return style != nullptr ? read(*style) : std::string();
+    });
+  };
+  const auto manage = [this](const char* selected, int code) {
+    dialogs_.Answer<CDimStyleMngDlg>([selected, code](CDimStyleMngDlg& dialog) {
+      dialog.Select(selected);
+      EXPECT_TRUE(dialog.m_bSample) << selected;
+      return code;
+    });
+  };
+  const auto closeManager = [this] {
+    dialogs_.Answer<CDimStyleMngDlg>([](CDimStyleMngDlg&) { return CModalDialog::kOk; });
+  };
+  const auto chooseInText = [&](CMTextDlg& dialog) {
+    dialog.m_strStyle = kOddStyleShown;
+    dialog.m_strLayer = kUndefinedShown;
+    return CModalDialog::kOk;
+  };
+  std::string textStyleDialogShows;
+  struct Case {
+    const char* what;
+    std::function<void()> answer;
+    std::vector<std::vector<std::string>> commands;
+    std::function<std::string()> read;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"DDEdit of a text",
+       [&] {
+         dialogs_.Answer<CMTextDlg>([](CMTextDlg& dialog) {
+           dialog.m_strText = "first";
+           return CModalDialog::kOk;
+         });
+         dialogs_.Answer<CMTextDlg>(chooseInText);
+       },
+       {{"mtext", "100,200", "h", "10", "300,100"}, {"ddedit", "101,195"}},
+       [&] { return mtextStyle(false); },
+       std::string(kOddStyleBytes) + "|" + kUndefinedBytes},
+      {"MText",
+       [&] {
+         dialogs_.Answer<CMTextDlg>([&](CMTextDlg& dialog) {
+           dialog.m_strText = "second";
+           return chooseInText(dialog);
+         });
+       },
+       {{"mtext", "100,600", "h", "10", "300,500"}},
+       [&] { return mtextStyle(true); },
+       std::string(kOddStyleBytes) + "|" + kUndefinedBytes},
+      {"AttDef",
+       [&] {
+         dialogs_.Answer<CAttDefDlg>([&](CAttDefDlg& dialog) {
+           dialog.OnInitDialog();
+           dialog.m_strTag = "ROOM";
+           dialog.m_strStyle = kOddStyleShown;
+           return CModalDialog::kOk;
+         });
+       },
+       {{"attdef"}},
+       [&] {
+         return script_.OnWindowThread([&] {
+           const std::vector<const FcAttributeDef*> definitions = EntitiesOf<FcAttributeDef>();
+           return definitions.empty() ? std::string()
+                                      : const_cast<FcAttributeDef*>(definitions.back())->GetStyle()->GetName();
+         });
+       },
+       kOddStyleBytes},
+      {"Insert",
+       [&] {
+         dialogs_.Answer<CInsertBlkDlg>([&](CInsertBlkDlg& dialog) {
+           dialog.ChooseListedName(kOddBlockShown);
+           dialog.m_bOnScreen = 0;
+           return CModalDialog::kOk;
+         });
+       },
+       {{"insert"}},
+       [&] {
+         return script_.OnWindowThread([&] {
+           const std::vector<const FcInsert*> inserts = EntitiesOf<FcInsert>();
+           return inserts.empty() ? std::string() : inserts.back()->GetBlockRecord()->GetName();
+         });
+       },
+       kOddBlockBytes},
+      {"WBlock",
+       [&] {
+         dialogs_.Answer<CSelectBlkDlg>([&](CSelectBlkDlg& dialog) { return dialog.OnOK(kOddBlockShown); });
+         dialogs_.Answer<CSaveDWGDlg>([&](CSaveDWGDlg& dialog) {
+           dialog.m_nFilterIndex = CSaveDWGDlg::kDxfType;
+           dialog.m_strPathName = blockFile;
+           return CModalDialog::kOk;
+         });
+       },
+       {{"wblock"}},
+       [&] {
+         FcGraph written;
+         if (OpenDrawing(written, blockFile, false, nullptr) != FcOpenResult::kDone) return std::string();
+         const FcBlock* modelSpace = written.GetBlockList().FindByName("*Model_Space");
+         for (const FcEntity* entity : modelSpace->GetEntities()) return entity->GetRecordName();
+         return std::string();
+       },
+       "LINE"},
+      {"Purge",
+       [&] {
+         dialogs_.Answer<CPurgeDlg>([](CPurgeDlg& dialog) {
+           dialog.m_pages[CPurgeDlg::kLinetypes].m_names = {"L\xEF\xBF\xBD"};
+           dialog.m_pages[CPurgeDlg::kTextStyles].m_names = {"T\xEF\xBF\xBD"};
+           return CModalDialog::kOk;
+         });
+       },
+       {{"purge"}},
+       [&] {
+         return script_.OnWindowThread([&] {
+           const FcGraph& graph = script_.Drawing();
+           return std::string(graph.GetLinetypeList().FindByName("L\x98") != nullptr ? "linetype " : "") +
+                  (graph.GetTextStyleList().Find("T\x98") != nullptr ? "text style" : "");
+         });
+       },
+       ""},
+      {"the dimension style manager's Set Current",
+       [&] {
+         manage(kOddDimShown, CDimStyleMngDlg::kSetCurrent);
+         closeManager();
+       },
+       {{"DimStyle"}},
+       [&] { return script_.OnWindowThread([&] { return script_.Drawing().GetCurrentDimStyle()->GetName(); }); },
+       kOddDimBytes},
+      {"the dimension style manager's New from a base",
+       [&] {
+         manage("Размер", CDimStyleMngDlg::kNew);
+         dialogs_.Answer<CNewDimStyleDlg>([&](CNewDimStyleDlg& dialog) {
+           dialog.m_strBaseName = kOddDimShown;
+           dialog.m_strNewName = "Copy";
+           return CModalDialog::kOk;
+         });
+         dialogs_.Answer<CDimStyleDlg>([](CDimStyleDlg&) { return CModalDialog::kOk; });
+         closeManager();
+       },
+       {{"DimStyle"}},
+       [&] { return dimStyle("Copy", [](const FcDimStyle& style) { return std::to_string(style.dimscale); }); },
+       std::to_string(7.0)},
+      {"the dimension style sheet's text style",
+       [&] {
+         manage(kOddDimShown, CDimStyleMngDlg::kModify);
+         dialogs_.Answer<CDimStyleDlg>([&](CDimStyleDlg& dialog) {
+           dialog.m_text.m_strTextStyle = kOddStyleShown;
+           // As the text page does on a choice.
+           dialog.m_text.ApplyToStyle(dialog.m_vars);
+           return CModalDialog::kOk;
+         });
+         closeManager();
+       },
+       {{"DimStyle"}},
+       [&] {
+         return dimStyle(kOddDimBytes, [](const FcDimStyle& style) { return std::string(style.dimtxsty.str()); });
+       },
+       kOddStyleBytes},
+      {"the dimension style sheet's Text Styles...",
+       [&] {
+         manage("Размер", CDimStyleMngDlg::kModify);
+         dialogs_.Answer<CDimStyleDlg>([&](CDimStyleDlg& dialog) {
+           dialog.m_text.m_strTextStyle = kOddStyleShown;
+           return CDimStyleDlg::kTextStyles;
+         });
+         dialogs_.Answer<CTextStyleDlg>([&](CTextStyleDlg& dialog) {
+           textStyleDialogShows = dialog.ShownName(*dialog.ShownStyle());
+           return CModalDialog::kCancel;
+         });
+         dialogs_.Answer<CDimStyleDlg>([](CDimStyleDlg&) { return CModalDialog::kCancel; });
+         closeManager();
+       },
+       {{"DimStyle"}},
+       [&] { return textStyleDialogShows; },
+       kOddStyleShown},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.what);
+    row.answer();
+    for (const std::vector<std::string>& command : row.commands)
+      ASSERT_TRUE(RunScript(script_, command.front(), {command.begin() + 1, command.end()}));
+    EXPECT_EQ(row.read(), row.expected);
+    EXPECT_EQ(dialogs_.Unexpected(), 0);
+  }
 }
 
 }  // namespace
