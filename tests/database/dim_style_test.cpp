@@ -245,6 +245,42 @@ TEST(DimStyleTest, DxfTableDropsRecordsAsTheyAreRead) {
   }
 }
 
+// Older releases name the arrow blocks in groups 5, 6 and 7 where later
+// ones point at them: the names are kept for the drawing to bind.
+TEST(DimStyleTest, DxfReadsTheArrowNamesOfOlderReleases) {
+  const std::string text = Groups({{0, "TABLE"},
+                                   {2, "DIMSTYLE"},
+                                   {5, "A"},
+                                   {100, "AcDbSymbolTable"},
+                                   {70, "1"},
+                                   {0, "DIMSTYLE"},
+                                   {105, "40"},
+                                   {100, "AcDbSymbolTableRecord"},
+                                   {100, "AcDbDimStyleTableRecord"},
+                                   {2, "Old"},
+                                   {70, "0"},
+                                   {3, ""},
+                                   {4, ""},
+                                   {5, "_Dot"},
+                                   {6, "_Open"},
+                                   {7, "MyArrow"},
+                                   {173, "1"},
+                                   {0, "ENDTAB"}});
+  FcFiler filer;
+  StartReading(filer, text, FcFileKind::kAsciiDxf, nullptr);
+  FcResBuf group0;
+  ASSERT_TRUE(filer.ReadGroup(group0));
+  FcDimStyleList table;
+  ASSERT_EQ(table.ReadDxf(filer), kFcStatusOk);
+  ASSERT_EQ(table.GetCount(), 1);
+  const FcDimStyle& style = *table.GetAt(0);
+  EXPECT_EQ(style.GetHandle(), 0x40u);
+  EXPECT_EQ(style.dimblk.str(), "_Dot");
+  EXPECT_EQ(style.dimblk1.str(), "_Open");
+  EXPECT_EQ(style.dimblk2.str(), "MyArrow");
+  EXPECT_EQ(style.dimblkHandle, 0u);
+}
+
 TEST(DimStyleTest, DwgTableRoundTripsEveryVariable) {
   FcDimStyleList written;
   written.SetHandle(0xA);
