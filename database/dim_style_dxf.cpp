@@ -58,6 +58,18 @@ bool ReadField(const FcResBuf& group, FcDimVars& vars, std::span<const DxfField>
   return false;
 }
 
+// Files before release 2000 name the arrow blocks instead of pointing at
+// them; the names are bound to their blocks once the drawing is read.
+struct ArrowNameGroup {
+  std::int16_t code;
+  TextField text;
+};
+constexpr std::array kArrowNameGroups = {
+    ArrowNameGroup{5, &V::dimblk},
+    ArrowNameGroup{6, &V::dimblk1},
+    ArrowNameGroup{7, &V::dimblk2},
+};
+
 void WriteHandleIfSet(FcFiler& filer, std::int16_t code, FcHandle handle) {
   if (handle != 0) filer.WriteHandle(code, handle);
 }
@@ -104,6 +116,11 @@ void FcDimStyle::SetDxfValue(const FcResBuf& group) {
   for (const HandleGroup& row : kHandleGroups) {
     if (row.code != group.type) continue;
     this->*row.handle = group.handle;
+    return;
+  }
+  for (const ArrowNameGroup& row : kArrowNameGroups) {
+    if (row.code != group.type) continue;
+    this->*row.text = group.text != nullptr ? group.text : "";
     return;
   }
   if (ReadField(group, *this, kLineFields) || ReadField(group, *this, kArrowFields)) return;

@@ -34,6 +34,14 @@ ArrowChoice ChooseArrow(const FcDimStyle& style, int which, ArrowheadKind kind) 
   return {style.dimblk2.str(), style.dimblk2Handle};
 }
 
+// Layout and anonymous blocks ("*...") are never arrows, whatever a file
+// bound: one would put a whole sheet, or another dimension, at the tip.
+FcBlock* ArrowBlock(FcGraph& graph, FcHandle handle) {
+  FcBlock* block = handle != 0 ? graph.GetBlockList().FindByHandle(handle) : nullptr;
+  if (block == nullptr || block->GetName().starts_with('*')) return nullptr;
+  return block;
+}
+
 // Blocks are drawn at unit size: a size of 0 would be a reference of no
 // extent, which readers refuse, so none is made. A negative size turns the
 // arrow round as it turns the built-in one, keeping its width.
@@ -83,7 +91,7 @@ FcEntity* MakeArrowhead(FcGraph& graph, const FcDimStyle& style, int which, Arro
   const ArrowChoice choice = ChooseArrow(style, which, kind);
   if (EqualsNoCase(choice.name, "_None")) return nullptr;
   const double size = ArrowheadSize(style);
-  FcBlock* block = choice.handle != 0 ? graph.GetBlockList().FindByHandle(choice.handle) : nullptr;
+  FcBlock* block = ArrowBlock(graph, choice.handle);
   FcEntity* arrow = block != nullptr ? MakeArrowInsert(*block, tip, angle, size) : MakeArrowSolid(tip, angle, size);
   if (arrow == nullptr) return nullptr;
   if (style.dimclrd >= 0 && style.dimclrd <= kColorByLayer) arrow->SetColor(style.dimclrd);

@@ -7,6 +7,7 @@
 
 #include "core/data_array.h"
 #include "core/splines.h"
+#include "database/block.h"
 #include "database/dim_style.h"
 #include "database/graph.h"
 #include "database/layer.h"
@@ -127,7 +128,13 @@ void FcLeader::DrawArrowhead(FcDrawSink& sink, const FcDimStyle& style, const Fc
   arrow->SetHandle(GetHandle());
   arrow->SetLinetype(GetLinetype());
   arrow->SetColor(pen.color);
-  arrow->Draw(&sink);
+  // An arrow block that holds this leader would draw it again within its
+  // own arrow, as deep as references may nest.
+  const FcBlock* own = GetBlock();
+  const FcBlock* arrowBlock = arrow->GetReferencedBlock();
+  const bool holdsLeader =
+      own != nullptr && arrowBlock != nullptr && (arrowBlock == own || arrowBlock->ReachesBlock(own));
+  if (!holdsLeader) arrow->Draw(&sink);
   delete arrow;
   sink.SetPen(pen);
 }

@@ -210,14 +210,21 @@ TEST(DimStyleTest, DxfWritesTheArrowHandlesOfItsArrowMode) {
   EXPECT_EQ(text.find(" 343\r\n"), std::string::npos);
 }
 
+// The head of a DXF style table, and one style record of handle 40 with
+// its own groups after the subclass markers.
+std::string StyleTableHead() {
+  return Groups({{0, "TABLE"}, {2, "DIMSTYLE"}, {5, "A"}, {100, "AcDbSymbolTable"}, {70, "2"}});
+}
+
+std::string StyleRecord(const std::vector<std::pair<int, std::string>>& own) {
+  std::vector<std::pair<int, std::string>> groups = {
+      {0, "DIMSTYLE"}, {105, "40"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbDimStyleTableRecord"}};
+  groups.insert(groups.end(), own.begin(), own.end());
+  return Groups(groups);
+}
+
 TEST(DimStyleTest, DxfTableDropsRecordsAsTheyAreRead) {
-  const std::string head = Groups({{0, "TABLE"}, {2, "DIMSTYLE"}, {5, "A"}, {100, "AcDbSymbolTable"}, {70, "2"}});
-  const auto record = [](const std::vector<std::pair<int, std::string>>& own) {
-    std::vector<std::pair<int, std::string>> groups = {
-        {0, "DIMSTYLE"}, {105, "40"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbDimStyleTableRecord"}};
-    groups.insert(groups.end(), own.begin(), own.end());
-    return Groups(groups);
-  };
+  const std::string head = StyleTableHead();
   const std::string end = Groups({{0, "ENDTAB"}});
   struct Case {
     const char* label;
@@ -225,9 +232,9 @@ TEST(DimStyleTest, DxfTableDropsRecordsAsTheyAreRead) {
     int result;
     int count;
   } const cases[] = {
-      {"fit and colour", record({{2, "A"}, {287, "4"}, {176, "300"}}) + end, kFcStatusOk, 1},
-      {"dependent dropped", record({{2, "X|A"}, {70, "16"}}) + end, kFcStatusOk, 0},
-      {"no name", record({{41, "2.0"}}) + end, kFcStatusRecordFailed, 0},
+      {"fit and colour", StyleRecord({{2, "A"}, {287, "4"}, {176, "300"}}) + end, kFcStatusOk, 1},
+      {"dependent dropped", StyleRecord({{2, "X|A"}, {70, "16"}}) + end, kFcStatusOk, 0},
+      {"no name", StyleRecord({{41, "2.0"}}) + end, kFcStatusRecordFailed, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -243,6 +250,27 @@ TEST(DimStyleTest, DxfTableDropsRecordsAsTheyAreRead) {
     EXPECT_EQ(table.GetAt(0)->dimtmove, 1);
     EXPECT_EQ(table.GetAt(0)->dimclrd, 0);
   }
+}
+
+// Older releases name the arrow blocks in groups 5, 6 and 7 where later
+// ones point at them: the names are kept for the drawing to bind.
+TEST(DimStyleTest, DxfReadsTheArrowNamesOfOlderReleases) {
+  const std::string text = StyleTableHead() +
+                           StyleRecord({{2, "Old"}, {5, "_Dot"}, {6, "_Open"}, {7, "MyArrow"}, {173, "1"}}) +
+                           Groups({{0, "ENDTAB"}});
+  FcFiler filer;
+  StartReading(filer, text, FcFileKind::kAsciiDxf, nullptr);
+  FcResBuf group0;
+  ASSERT_TRUE(filer.ReadGroup(group0));
+  FcDimStyleList table;
+  ASSERT_EQ(table.ReadDxf(filer), kFcStatusOk);
+  ASSERT_EQ(table.GetCount(), 1);
+  const FcDimStyle& style = *table.GetAt(0);
+  EXPECT_EQ(style.GetHandle(), 0x40u);
+  EXPECT_EQ(style.dimblk.str(), "_Dot");
+  EXPECT_EQ(style.dimblk1.str(), "_Open");
+  EXPECT_EQ(style.dimblk2.str(), "MyArrow");
+  EXPECT_EQ(style.dimblkHandle, 0u);
 }
 
 TEST(DimStyleTest, DwgTableRoundTripsEveryVariable) {

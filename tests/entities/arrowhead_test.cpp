@@ -299,6 +299,27 @@ TEST_F(ArrowheadTest, NoneAndMissingBlocks) {
   Discard(arrow);
 }
 
+// A file may bind an arrow to a layout or anonymous block ("*..."), which
+// is no arrow: the built-in arrow is drawn, not a whole sheet at the tip,
+// and the style keeps what the file bound.
+TEST_F(ArrowheadTest, LayoutAndAnonymousBlocksDrawTheBuiltInArrow) {
+  FcBlock* anonymous = Blocks().AddNew();
+  ASSERT_NE(anonymous, nullptr);
+  anonymous->SetName("*U1");
+  FcDimStyle& style = Style();
+  for (const char* name : {"*Model_Space", "*Paper_Space", "*U1"}) {
+    SCOPED_TRACE(name);
+    const FcBlock* block = Blocks().FindByName(name);
+    ASSERT_NE(block, nullptr);
+    style.dimblk = name;
+    style.dimblkHandle = block->GetHandle();
+    FcEntity* arrow = MakeArrowhead(graph_, style, 1, ArrowheadKind::kDimension, {0, 0}, 0.0);
+    EXPECT_NE(dynamic_cast<FcSolid*>(arrow), nullptr);
+    Discard(arrow);
+    EXPECT_EQ(style.dimblkHandle, block->GetHandle());
+  }
+}
+
 // Sizes from DIMASZ x DIMSCALE: a block is scaled by it, a negative size
 // turns the arrow round at its full width, and a size of 0 or one that is
 // not finite or absurd gives no reference and a built-in arrow that

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "database/block.h"
 #include "database/dim_style.h"
 #include "database/graph.h"
 #include "database/layer.h"
@@ -232,6 +233,29 @@ TEST_F(LeaderTest, StraightPathDrawsSegmentsHookAndArrow) {
   PrimitiveSink reversed(&graph);
   leader->Draw(&reversed);
   ExpectPointNear(reversed.lines.back().end, kD, 0.0);
+}
+
+// A leader arrow block that holds a leader of that style would draw the
+// leader again within its own arrow, block in block, as deep as references
+// may nest: that arrow is left out, and the rest of the leader is drawn.
+TEST_F(LeaderTest, AnArrowBlockHoldingTheLeaderIsLeftOut) {
+  FcBlock* arrow = graph.GetBlockList().AddNew();
+  ASSERT_NE(arrow, nullptr);
+  arrow->SetName("ARR");
+  auto* inner = new FcLeader;
+  for (const FcPoint2d& p : {kA, kB}) inner->AppendVertex(p);
+  inner->SetDimStyle(graph.GetCurrentDimStyle());
+  graph.TakeHandle(*inner);
+  ASSERT_TRUE(arrow->AddEntity(inner));
+  style().SetDimldrblk("ARR");
+  ASSERT_NE(style().dimldrblkHandle, 0u);
+  FcLeader* outer = Add({kA, kC});
+  PrimitiveSink sink(&graph);
+  outer->Draw(&sink);
+  // The outer leader's two lines, and within its arrow the inner leader's,
+  // which draws no arrow.
+  EXPECT_EQ(sink.lines.size(), 4u);
+  EXPECT_TRUE(sink.polygons.empty());
 }
 
 // A spline path through two vertices: one tessellated curve of at least
