@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "commands/dialogs/dialog_text.h"
+#include "commands/dialogs/table_lists.h"
 #include "database/block.h"
 #include "database/graph.h"
 
@@ -27,7 +27,7 @@ std::string CBlkDefDlg::CountText() const {
   return "Selected objects: " + std::to_string(m_nSelected);
 }
 
-std::string CBlkDefDlg::BlockName() const { return DrawingText(m_pGraph, m_strName); }
+std::string CBlkDefDlg::BlockName() const { return StoredBlockName(m_pGraph, m_strName); }
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "commands/dialogs/select_blk_dlg.h"
 #include "database/block.h"
 #include "database/graph.h"
+#include "database/system_var.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -18,7 +19,9 @@ namespace {
 class BlockDialogsTest : public testing::Test {
  protected:
   BlockDialogsTest() {
-    for (const char* name : {"door", "Window", "*U2", "ANON"}) graph_.GetBlockList().AddNew()->SetName(name);
+    // Code page 1251 leaves byte 0x98 undefined: a list shows "B\x98" as "B" and U+FFFD.
+    graph_.GetSysVars().dwgcodepage = 1251;
+    for (const char* name : {"door", "Window", "*U2", "ANON", "B\x98"}) graph_.GetBlockList().AddNew()->SetName(name);
     graph_.GetBlockList().FindByName("ANON")->SetFlags(kBlockAnonymous);
   }
 
@@ -27,7 +30,7 @@ class BlockDialogsTest : public testing::Test {
 
 TEST_F(BlockDialogsTest, TheDialogsOfferNamedBlocksOnlySortedWithoutRegardToCase) {
   const std::vector<std::string> names = OfferedBlockNames(graph_);
-  EXPECT_EQ(names, (std::vector<std::string>{"door", "Window"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"B\xEF\xBF\xBD", "door", "Window"}));
 }
 
 TEST_F(BlockDialogsTest, BlockDefineRefusesOkUntilTheNameIsNewAndObjectsAreSelected) {
@@ -39,6 +42,7 @@ TEST_F(BlockDialogsTest, BlockDefineRefusesOkUntilTheNameIsNewAndObjectsAreSelec
   const Case cases[] = {
       {"", 3, "The block name can't be NULL!\nPlease input the block name!"},
       {"DOOR", 3, "There aleady is the same block name in the drawing!\nPlease enter the new block name!"},
+      {"B\xEF\xBF\xBD", 3, "There aleady is the same block name in the drawing!\nPlease enter the new block name!"},
       {"GATE", 0, "Please select object first!"},
   };
   for (const Case& c : cases) {
