@@ -165,7 +165,10 @@ void SelectConditionDialog::Add() {
 
 void SelectConditionDialog::Delete() {
   std::vector<int> rows;
-  for (QTreeWidgetItem* item : list_->selectedItems()) rows.push_back(list_->indexOfTopLevelItem(item));
+  // Row by row: asking each selected item for its row would scan the list
+  // once per item.
+  for (int i = 0; i < list_->topLevelItemCount(); ++i)
+    if (list_->topLevelItem(i)->isSelected()) rows.push_back(i);
   data_.DeleteRows(rows);
   ShowTab();
 }

@@ -6,6 +6,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/record_name_index.h"
 #include "database/symbol_list.h"
 
 namespace {
@@ -14,16 +15,6 @@ namespace {
 std::string TypeKey(std::string_view name) {
   if (EqualsNoCaseMultibyte(name, "polyline")) return "lwpolyline";
   return std::string(name);
-}
-
-bool Listed(const std::vector<std::string>& list, std::string_view name) {
-  return std::ranges::any_of(list, [&](const std::string& entry) { return EqualsNoCaseMultibyte(entry, name); });
-}
-
-bool AddName(std::vector<std::string>& list, std::string_view name) {
-  if (Listed(list, name)) return false;
-  list.emplace_back(name);
-  return true;
 }
 
 std::string LinetypeName(const FcEntity& entity) {
@@ -35,14 +26,31 @@ std::string LinetypeName(const FcEntity& entity) {
 
 }  // namespace
 
+// Names compare as EqualsNoCaseMultibyte compares them in its default code
+// page; folded once, each look-up is one hash.
+std::string FcEntSelectFilter::Key(std::string_view name) const {
+  ++nameWork_;
+  return FoldedName(name, kDefaultCodePage);
+}
+
+bool FcEntSelectFilter::AddName(NameList& list, std::string_view name) {
+  if (!list.keys.insert(Key(name)).second) return false;
+  list.names.emplace_back(name);
+  return true;
+}
+
+bool FcEntSelectFilter::Listed(const NameList& list, std::string_view name) const {
+  return list.keys.contains(Key(name));
+}
+
 bool FcEntSelectFilter::Accepts(const FcEntity* entity) const {
   if (entity == nullptr) return false;
-  if (!types_.empty() && !Listed(types_, TypeKey(entity->GetRecordName()))) return false;
-  if (!layers_.empty()) {
+  if (!types_.names.empty() && !Listed(types_, TypeKey(entity->GetRecordName()))) return false;
+  if (!layers_.names.empty()) {
     const FcLayer* layer = entity->GetLayer();
     if (layer == nullptr || !Listed(layers_, layer->GetName())) return false;
   }
-  if (!linetypes_.empty() && !Listed(linetypes_, LinetypeName(*entity))) return false;
+  if (!linetypes_.names.empty() && !Listed(linetypes_, LinetypeName(*entity))) return false;
   if (!colors_.empty() && std::ranges::find(colors_, entity->GetColor()) == colors_.end()) return false;
   return true;
 }
@@ -79,8 +87,8 @@ bool FcEntSelectFilter::AddColor(std::int16_t color) {
 }
 
 void FcEntSelectFilter::Clear() {
-  types_.clear();
-  layers_.clear();
-  linetypes_.clear();
+  types_ = {};
+  layers_ = {};
+  linetypes_ = {};
   colors_.clear();
 }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "database/select_filter.h"
@@ -30,9 +31,9 @@ class FcEntSelectFilter : public FcSelectFilter {
   bool AddColor(std::int16_t color);
   void Clear();
 
-  const std::vector<std::string>& GetTypes() const { return types_; }
-  const std::vector<std::string>& GetLayers() const { return layers_; }
-  const std::vector<std::string>& GetLinetypes() const { return linetypes_; }
+  const std::vector<std::string>& GetTypes() const { return types_.names; }
+  const std::vector<std::string>& GetLayers() const { return layers_.names; }
+  const std::vector<std::string>& GetLinetypes() const { return linetypes_.names; }
   const std::vector<std::int16_t>& GetColors() const { return colors_; }
 
   // The condition kept under "SelectConditions/<name>" of the settings
@@ -41,17 +42,33 @@ class FcEntSelectFilter : public FcSelectFilter {
   // would reach other conditions' keys), or when the store cannot be
   // written.
   bool SaveToRegistry(QSettings& store, std::string_view name) const;
-  // Replaces the lists with the saved ones. Each list ends at the first
-  // entry that is missing or unusable (an empty or over-long name, a
-  // colour outside 0 to 256). False for an unusable name; a name never
-  // saved gives four empty lists.
+  // Replaces the lists with the saved ones, taken as Add* takes names.
+  // Each list ends at the first entry that is missing or unusable (an
+  // empty or over-long name, a colour outside 0 to 256). False for an
+  // unusable name; a name never saved gives four empty lists.
   bool LoadFromRegistry(QSettings& store, std::string_view name);
 
+  // Names folded for look-up so far, for tests that guard against checks
+  // that grow with the lists: a selection asks about every entity, and a
+  // condition may list every layer of a large drawing.
+  std::size_t GetNameWork() const { return nameWork_; }
+
  private:
-  std::vector<std::string> types_;
-  std::vector<std::string> layers_;
-  std::vector<std::string> linetypes_;
+  // A list in the order given, and the folded names it holds.
+  struct NameList {
+    std::vector<std::string> names;
+    std::unordered_set<std::string> keys;
+  };
+
+  std::string Key(std::string_view name) const;
+  bool AddName(NameList& list, std::string_view name);
+  bool Listed(const NameList& list, std::string_view name) const;
+
+  NameList types_;
+  NameList layers_;
+  NameList linetypes_;
   std::vector<std::int16_t> colors_;
+  mutable std::size_t nameWork_ = 0;
 };
 
 // While it lasts, the drawing's picks and selections take only entities of

@@ -60,12 +60,13 @@ void WriteNames(QSettings& store, const QString& subkey, const QString& prefix, 
   store.endGroup();
 }
 
-void ReadNames(QSettings& store, const QString& subkey, const QString& prefix, std::vector<std::string>& names) {
+template <typename Add>
+void ReadNames(QSettings& store, const QString& subkey, const QString& prefix, Add add) {
   store.beginGroup(subkey);
   for (int i = 0;; ++i) {
     std::optional<std::string> name = StoredName(store, prefix + QString::number(i));
     if (!name) break;
-    names.push_back(std::move(*name));
+    add(*name);
   }
   store.endGroup();
 }
@@ -76,9 +77,9 @@ bool FcEntSelectFilter::SaveToRegistry(QSettings& store, std::string_view name) 
   if (!UsableName(name)) return false;
   store.beginGroup(ConditionGroup(name));
   store.remove(QString());
-  WriteNames(store, QStringLiteral("Types"), QStringLiteral("type"), types_);
-  WriteNames(store, QStringLiteral("Layers"), QStringLiteral("layer"), layers_);
-  WriteNames(store, QStringLiteral("Linetypes"), QStringLiteral("linetype"), linetypes_);
+  WriteNames(store, QStringLiteral("Types"), QStringLiteral("type"), types_.names);
+  WriteNames(store, QStringLiteral("Layers"), QStringLiteral("layer"), layers_.names);
+  WriteNames(store, QStringLiteral("Linetypes"), QStringLiteral("linetype"), linetypes_.names);
   store.beginGroup(QStringLiteral("Colors"));
   for (std::size_t i = 0; i < colors_.size(); ++i)
     store.setValue(QStringLiteral("color") + QString::number(i), static_cast<int>(colors_[i]));
@@ -92,9 +93,10 @@ bool FcEntSelectFilter::LoadFromRegistry(QSettings& store, std::string_view name
   Clear();
   if (!UsableName(name)) return false;
   store.beginGroup(ConditionGroup(name));
-  ReadNames(store, QStringLiteral("Types"), QStringLiteral("type"), types_);
-  ReadNames(store, QStringLiteral("Layers"), QStringLiteral("layer"), layers_);
-  ReadNames(store, QStringLiteral("Linetypes"), QStringLiteral("linetype"), linetypes_);
+  ReadNames(store, QStringLiteral("Types"), QStringLiteral("type"), [this](const std::string& n) { AddType(n); });
+  ReadNames(store, QStringLiteral("Layers"), QStringLiteral("layer"), [this](const std::string& n) { AddLayer(n); });
+  ReadNames(store, QStringLiteral("Linetypes"), QStringLiteral("linetype"),
+            [this](const std::string& n) { AddLinetype(n); });
   store.beginGroup(QStringLiteral("Colors"));
   for (int i = 0;; ++i) {
     const std::optional<std::int16_t> color = StoredColor(store, QStringLiteral("color") + QString::number(i));

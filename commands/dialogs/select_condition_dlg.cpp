@@ -23,12 +23,13 @@ const char* const kObjectTypes[] = {"Line",   "Point",  "Circle", "Shape",     "
                                     "Attrib", "Dimension", "Ray", "Xline",     "Mtext",   "Leader",
                                     "Tolerance", "Polyline", "Hatch", "Image"};
 
-// The condition with one of its lists replaced, the other three kept.
-FcEntSelectFilter WithTab(const FcEntSelectFilter& filter, int tab, const std::vector<int>& keep) {
+// The condition with the rows of one tab kept where keep says so, the
+// other three lists whole.
+FcEntSelectFilter WithTab(const FcEntSelectFilter& filter, int tab, const std::vector<bool>& keep) {
   FcEntSelectFilter result;
   const auto copy = [&](int which, const auto& list, auto add) {
     for (std::size_t i = 0; i < list.size(); ++i)
-      if (which != tab || std::ranges::find(keep, static_cast<int>(i)) != keep.end()) add(list[i]);
+      if (which != tab || (i < keep.size() && keep[i])) add(list[i]);
   };
   copy(CSelectConditionDlg::kTypes, filter.GetTypes(), [&](const std::string& n) { result.AddType(n); });
   copy(CSelectConditionDlg::kLayers, filter.GetLayers(), [&](const std::string& n) { result.AddLayer(n); });
@@ -109,9 +110,9 @@ bool CSelectConditionDlg::AddColor(int color) {
 void CSelectConditionDlg::DeleteRows(std::vector<int> rows) {
   if (rows.empty()) return;
   m_nCondition = -1;
-  std::vector<int> keep;
-  for (int i = 0; i < static_cast<int>(TabSize(m_filter, m_nTab)); ++i)
-    if (std::ranges::find(rows, i) == rows.end()) keep.push_back(i);
+  std::vector<bool> keep(TabSize(m_filter, m_nTab), true);
+  for (int row : rows)
+    if (row >= 0 && row < static_cast<int>(keep.size())) keep[static_cast<std::size_t>(row)] = false;
   m_filter = WithTab(m_filter, m_nTab, keep);
 }
 

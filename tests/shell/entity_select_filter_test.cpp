@@ -101,6 +101,29 @@ TEST_F(EntitySelectFilterTest, RepeatedEntriesAreRefusedAndCopyingReplacesEveryL
   EXPECT_EQ(copy.GetTypes(), filter.GetTypes());
 }
 
+// A condition may list every layer of a large drawing, and a selection asks
+// it about every entity: each question must cost the same however long the
+// lists are.
+TEST(EntitySelectFilterWorkTest, ACheckCostsOneLookUpPerListHoweverLongTheLists) {
+  constexpr int kLayers = 2000;
+  FcGraph graph;
+  FcEntSelectFilter filter;
+  std::vector<std::unique_ptr<FcLine>> lines;
+  for (int i = 0; i < kLayers; ++i) {
+    const std::string name = "Layer " + std::to_string(i);
+    if (i % 2 == 0) filter.AddLayer(name);
+    lines.push_back(std::make_unique<FcLine>());
+    lines.back()->SetLayer(graph.FindOrCreateLayer(name));
+  }
+  filter.AddType("Line");
+  filter.AddLinetype("ByLayer");
+  int passing = 0;
+  for (const auto& line : lines) passing += filter.Accepts(line.get()) ? 1 : 0;
+  EXPECT_EQ(passing, kLayers / 2);
+  // Folding each name added, then a look-up per list for each entity.
+  EXPECT_LE(filter.GetNameWork(), static_cast<std::size_t>(5 * kLayers));
+}
+
 class SelectConditionStoreTest : public ::testing::Test {
  protected:
   std::unique_ptr<QSettings> Store() const { return OpenSettingsStore(dir_.path() + "settings.ini"); }
