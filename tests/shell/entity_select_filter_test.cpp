@@ -193,6 +193,25 @@ TEST_F(SelectConditionStoreTest, AListEndsAtItsFirstMissingOrUnusableEntry) {
   EXPECT_TRUE(Reloaded("Negative").GetColors().empty());
 }
 
+// Names read back go in as added ones do: both polyline forms answer to a
+// written "Polyline", and a name given twice is listed once.
+TEST_F(SelectConditionStoreTest, AHandWrittenConditionReadsAsOneAddedWould) {
+  dir_.Write("settings.ini",
+             "[SelectConditions]\n"
+             "Hand\\Types\\type0=Polyline\n"
+             "Hand\\Types\\type1=LINE\n"
+             "Hand\\Types\\type2=line\n"
+             "Hand\\Layers\\layer0=Walls\n"
+             "Hand\\Layers\\layer1=WALLS\n");
+  const FcEntSelectFilter hand = Reloaded("Hand");
+  EXPECT_EQ(hand.GetTypes(), (std::vector<std::string>{"lwpolyline", "LINE"}));
+  EXPECT_EQ(hand.GetLayers(), (std::vector<std::string>{"Walls"}));
+  FcGraph graph;
+  FcPolyline polyline;
+  polyline.SetLayer(graph.FindOrCreateLayer("walls"));
+  EXPECT_TRUE(hand.Accepts(&polyline));
+}
+
 TEST_F(SelectConditionStoreTest, ANameThatWouldReachOtherConditionsIsRefused) {
   FcEntSelectFilter kept;
   kept.AddType("LINE");
