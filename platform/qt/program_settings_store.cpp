@@ -146,8 +146,12 @@ std::unique_ptr<QSettings> OpenSettingsStore(const std::string& ini_path) {
 void LoadSettings(ProgramSettings* settings, QSettings& store, const std::string& program_path) {
   PrepareProgramSettings(settings, program_path);
   settings->search_path = BuildSearchPath(ReadPath(store, kPath).value_or(""), settings->program_directory);
-  for (int color = 0; color < kPenColorCount; ++color)
-    settings->print_pen_width[color] = ReadDouble(store, kPrintPenWidth + QString::number(color)).value_or(0.0);
+  for (int color = 0; color < kPenColorCount; ++color) {
+    // A negative width, which the pen width dialog refuses, prints as none:
+    // shown there, it was refused again as soon as its box was left.
+    const std::optional<double> width = ReadDouble(store, kPrintPenWidth + QString::number(color));
+    settings->print_pen_width[color] = width && *width > 0.0 ? *width : 0.0;
+  }
   LoadCommandLineWindow(store, &settings->command_line);
   LoadRevCloud(store, &settings->rev_cloud);
   LoadParameters(store, settings);

@@ -4,6 +4,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -220,6 +221,21 @@ TEST_F(ProgramSettingsTest, SavedSettingsLoadBackUnchanged) {
   EXPECT_EQ(loaded.rev_cloud.style, 1);
   EXPECT_EQ(loaded.rev_cloud.min_arc_length, 2.5);
   EXPECT_EQ(loaded.rev_cloud.max_arc_length, 7.25);
+}
+
+// A width the pen width dialog would refuse prints as none.
+TEST_F(ProgramSettingsTest, PenWidthsThatAreNoWidthLoadAsNone) {
+  Store("PrintPenWidth/1", "0.25");
+  Store("PrintPenWidth/2", "-0.5");
+  Store("PrintPenWidth/3", "wide");
+  Store("PrintPenWidth/4", "nan");
+  Store("PrintPenWidth/255", "-0");
+  const ProgramSettings settings = Load();
+  EXPECT_EQ(settings.print_pen_width[1], 0.25);
+  for (int color : {2, 3, 4, 255}) {
+    EXPECT_EQ(settings.print_pen_width[color], 0.0) << color;
+    EXPECT_FALSE(std::signbit(settings.print_pen_width[color])) << color;
+  }
 }
 
 TEST_F(ProgramSettingsTest, UnwritableStoreReportsFailure) {
