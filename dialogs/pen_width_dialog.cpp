@@ -11,12 +11,13 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "commands/dialogs/number_char_filter.h"
 #include "commands/dialogs/pen_width_dlg.h"
 #include "dialogs/color_swatches.h"
+#include "dialogs/edit_ex.h"
 #include "dialogs/number_box.h"
 #include "dialogs/swatches.h"
 
@@ -66,10 +67,12 @@ PenWidthDialog::PenWidthDialog(CPenWidthDlg& data, QWidget* parent) : QDialog(pa
   colorText_->setObjectName(QStringLiteral("colorText"));
   color->addWidget(colorText_, 0, 2);
   widthLabel_ = new QLabel(QStringLiteral("&Width"), this);
-  width_ = new QLineEdit(this);
+  auto* width = new CEditEx(this);
+  // Digits and the user's decimal separator once: the width is read with
+  // that separator, and a box that let the other one in refused the width.
+  width->SetFilter(FilterUnsignedNumberChar);
+  width_ = width;
   width_->setObjectName(QStringLiteral("width"));
-  // Digits and one decimal separator, as the box's filter lets through.
-  width_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*[.,]?\\d*")), width_));
   // The grid would give the box only the swatch's narrow column.
   width_->setMinimumWidth(width_->sizeHint().width());
   widthLabel_->setBuddy(width_);

@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QtTest/QTest>
 #include <QTreeWidget>
 
 #include "commands/dialogs/pen_width_dlg.h"
+#include "core/number_separators.h"
 #include "dialogs/dialog_shows.h"
 #include "tests/support/dialog_settings_scope.h"
 #include "tests/support/gui_application.h"
@@ -15,15 +17,17 @@
 
 namespace {
 
-// The list shows the program's widths; a width typed for two selected
-// colours reaches both when the box is left, the unit shows them in
+// The list shows the program's widths; the width box takes as typed only
+// what can be read as a width; a width typed for two selected colours
+// reaches both when the box is left, the unit shows them in
 // millimetres, and OK hands the table back to the program.
 TEST(PenWidthDialogTest, ShowsTheWidthsAndWritesTheEditedTableBack) {
   GuiApplication();
   ProgramSettingsGuard guard;
   DialogSettingsScope settings;
   GetProgramSettings().print_pen_width.fill(0.01);
-  QString before, varies, after, inMm;
+  ASSERT_EQ(GetNumberSeparators().decimal, '.');
+  QString before, varies, typed, after, inMm;
   bool boxEnabledBefore = true;
   ModalCloser closer([&](QDialog& dialog) {
     auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("widths"));
@@ -33,6 +37,9 @@ TEST(PenWidthDialogTest, ShowsTheWidthsAndWritesTheEditedTableBack) {
     list->topLevelItem(0)->setSelected(true);
     list->topLevelItem(4)->setSelected(true);
     varies = dialog.findChild<QLabel*>(QStringLiteral("colorText"))->text();
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("0,5x.2.5"));
+    typed = box->text();
     box->setText(QStringLiteral("0.5"));
     QFocusEvent leaving(QEvent::FocusOut);
     QApplication::sendEvent(box, &leaving);
@@ -48,6 +55,7 @@ TEST(PenWidthDialogTest, ShowsTheWidthsAndWritesTheEditedTableBack) {
   EXPECT_EQ(before, QStringLiteral("0.0100"));
   EXPECT_FALSE(boxEnabledBefore);
   EXPECT_EQ(varies, QStringLiteral("Color varies"));
+  EXPECT_EQ(typed, QStringLiteral("05.25"));
   EXPECT_EQ(after, QStringLiteral("0.5000"));
   EXPECT_EQ(inMm, QStringLiteral("12.7000"));
   EXPECT_EQ(GetProgramSettings().print_pen_width[1], 0.5);
