@@ -15,6 +15,7 @@
 #include "core/resbuf.h"
 #include "database/entity.h"
 #include "database/entity_sets.h"
+#include "entities/boundary_pool.h"
 #include "entities/polyline.h"
 
 // The walk: a ray from the pick point to the right finds the nearest
@@ -22,12 +23,16 @@
 // crossing, always taking the sharpest left turn, and backs out of dead
 // ends, until it closes on itself around the point. The chain of steps is
 // kept in a vector rather than on the call stack, so a boundary of many
-// pieces cannot exhaust the stack.
+// pieces cannot exhaust the stack. Each step looks only at the records and
+// the chain's starts in the grid cells its piece passes through, so a
+// boundary of many short pieces is walked in about as many tests as it has
+// pieces, not in their square.
 
 namespace {
 
 using Segment = std::unique_ptr<GeomSegment>;
-using Pool = std::vector<Segment>;
+using Pool = BoundaryPool;
+using Pieces = std::vector<Segment>;
 
 constexpr double kTol = 1e-7;
 // Every step consumes a piece or finds a closure; the budget only guards
@@ -198,12 +203,6 @@ bool RayHit(const FcPoint2d& pick, const GeomSegment& s, FcPoint2d& hit) {
   return true;
 }
 
-Segment TakeOut(Pool& pool, int index) {
-  Segment taken = std::move(pool[static_cast<std::size_t>(index)]);
-  pool.erase(pool.begin() + index);
-  return taken;
-}
-
 bool LeavesUpward(const FcPoint2d& p, const GeomSegment& s) { return SegmentLeavingAngle(p, s) <= kPi; }
 
 // The pool indices of the records the ray meets nearest, at one point,
@@ -215,8 +214,9 @@ bool LeavesUpward(const FcPoint2d& p, const GeomSegment& s) { return SegmentLeav
 std::vector<int> FindNearestStarts(const FcPoint2d& pick, const Pool& pool, FcPoint2d& hit) {
   std::vector<int> indices;
   double nearest = 0.0;
-  for (int i = static_cast<int>(pool.size()) - 1; i >= 0; --i) {
-    const GeomSegment& record = *pool[static_cast<std::size_t>(i)];
+  for (int i = pool.SlotCount() - 1; i >= 0; --i) {
+    if (pool.At(i) == nullptr) continue;
+    const GeomSegment& record = *pool.At(i);
     FcPoint2d found;
     if (!RayHit(pick, record, found)) continue;
     const double distance = DistanceBetween(pick, found);
@@ -235,10 +235,10 @@ std::vector<int> FindNearestStarts(const FcPoint2d& pick, const Pool& pool, FcPo
 
 // Takes the records at the pool indices out of the pool into the
 // candidates, each cut at the point into its two pieces where it can be.
-void TakeOutCut(Pool& pool, std::vector<int> indices, const FcPoint2d& at, Pool& candidates) {
+void TakeOutCut(Pool& pool, std::vector<int> indices, const FcPoint2d& at, Pieces& candidates) {
   std::sort(indices.rbegin(), indices.rend());
   for (int index : indices) {
-    Segment record = TakeOut(pool, index);
+    Segment record = pool.Take(index);
     auto pieces = SplitSegmentAt(*record, at);
     if (!pieces) {
       candidates.push_back(std::move(record));
@@ -296,8 +296,13 @@ bool FindJunction(const Node& node, const Pool& pool, FcPoint2d& junction, std::
   const GeomSegment& s = *node.segment;
   indices.clear();
   double best = 0.0;
-  for (int i = static_cast<int>(pool.size()) - 1; i >= 0; --i) {
-    const GeomSegment& other = *pool[static_cast<std::size_t>(i)];
+  FcPoint2d low;
+  FcPoint2d high;
+  const bool bounded = BoundaryRecordBox(s, low, high);
+  std::vector<int> near;
+  pool.Near(low, high, bounded, near);
+  for (int i : near) {
+    const GeomSegment& other = *pool.At(i);
     ++searchWork;
     if (IsDegenerate(other)) continue;
     FcPoint2d found[2];
@@ -408,16 +413,16 @@ int WindingContribution(const Node& node, const FcPoint2d& pick) {
 
 class BoundaryWalk {
  public:
-  BoundaryWalk(const FcPoint2d& pick, Pool& pool) : pick_(pick), pool_(pool) {}
+  BoundaryWalk(const FcPoint2d& pick, Pool& pool) : pick_(pick), pool_(pool), startsByCell_(pool.Grid().CellCount()) {}
 
   // The index of the node where the loop closes, or -1.
   int Trace(Segment start, const FcPoint2d& hit) {
-    chain_.clear();
-    chain_.push_back(MakeNode(std::move(start), hit));
+    while (!chain_.empty()) Pop();
+    Push(MakeNode(std::move(start), hit));
     while (!chain_.empty() && ++steps_ < kStepBudget) {
       const int closure = Step();
       if (closure >= 0) return closure;
-      if (closure == kFailed) chain_.pop_back();
+      if (closure == kFailed) Pop();
     }
     return -1;
   }
@@ -429,10 +434,16 @@ class BoundaryWalk {
   // arriving along the ray, the sharpest left turn: a side that a circle
   // only touches there must not lead it away from the circle.
   Segment FindStartSegment(FcPoint2d& hit) {
-    Pool pieces;
+    Pieces pieces;
     TakeOutCut(pool_, FindNearestStarts(pick_, pool_, hit), hit, pieces);
-    Pool candidates;
-    for (Segment& piece : pieces) (LeavesUpward(hit, *piece) ? candidates : pool_).push_back(std::move(piece));
+    Pieces candidates;
+    for (Segment& piece : pieces) {
+      if (LeavesUpward(hit, *piece)) {
+        candidates.push_back(std::move(piece));
+      } else {
+        pool_.Add(std::move(piece));
+      }
+    }
     if (candidates.empty()) return nullptr;
     int chosen = 0;
     if (candidates.size() > 1) {
@@ -440,15 +451,52 @@ class BoundaryWalk {
       chosen = std::max(ChooseNext(arrival, hit, candidates), 0);
     }
     Segment start = std::move(candidates[static_cast<std::size_t>(chosen)]);
-    for (Segment& candidate : candidates) {
-      if (candidate) pool_.push_back(std::move(candidate));
-    }
+    for (Segment& candidate : candidates) pool_.Add(std::move(candidate));
     return start;
   }
 
  private:
   static constexpr int kFailed = -1;
   static constexpr int kDeeper = -2;
+
+  std::vector<int>& StartsInCellOf(const FcPoint2d& start) {
+    const BoundaryGrid& grid = pool_.Grid();
+    const BoundaryGrid::Cells cell = grid.CellsOf(start, start);
+    return startsByCell_[grid.CellAt(cell.x0, cell.y0)];
+  }
+
+  void Push(Node node) {
+    StartsInCellOf(node.start).push_back(static_cast<int>(chain_.size()));
+    chain_.push_back(std::move(node));
+  }
+
+  // The last node's start is the last one listed in its cell.
+  void Pop() {
+    StartsInCellOf(chain_.back().start).pop_back();
+    chain_.pop_back();
+  }
+
+  // The nodes before the last, first first, whose starts may lie on the
+  // piece: those in the cells its box reaches.
+  void NodesNear(const GeomSegment& piece, int last, std::vector<int>& nodes) const {
+    nodes.clear();
+    FcPoint2d low;
+    FcPoint2d high;
+    if (!BoundaryRecordBox(piece, low, high)) {
+      for (int r = 0; r < last; ++r) nodes.push_back(r);
+      return;
+    }
+    const BoundaryGrid& grid = pool_.Grid();
+    const BoundaryGrid::Cells cells = grid.CellsOf(low, high);
+    for (int y = cells.y0; y <= cells.y1; ++y) {
+      for (int x = cells.x0; x <= cells.x1; ++x) {
+        for (int r : startsByCell_[grid.CellAt(x, y)]) {
+          if (r < last) nodes.push_back(r);
+        }
+      }
+    }
+    std::sort(nodes.begin(), nodes.end());
+  }
 
   // One step at the last node: a closure index, kDeeper after a new node
   // was linked, or kFailed when the node leads nowhere.
@@ -457,21 +505,19 @@ class BoundaryWalk {
     FcPoint2d junction;
     std::vector<int> indices;
     if (!FindJunction(chain_.back(), pool_, junction, indices)) return FindClosure(current);
-    Pool candidates;
+    Pieces candidates;
     if (Segment rest = SplitNodeAt(chain_.back(), junction)) candidates.push_back(std::move(rest));
     const int closure = FindClosure(current);
     if (closure >= 0) {
-      for (Segment& candidate : candidates) pool_.push_back(std::move(candidate));
+      for (Segment& candidate : candidates) pool_.Add(std::move(candidate));
       return closure;
     }
     TakeOutCut(pool_, std::move(indices), junction, candidates);
     const int chosen = ChooseNext(chain_.back(), junction, candidates);
     if (chosen < 0) return kFailed;
     Segment next = std::move(candidates[static_cast<std::size_t>(chosen)]);
-    for (Segment& candidate : candidates) {
-      if (candidate) pool_.push_back(std::move(candidate));
-    }
-    chain_.push_back(MakeNode(std::move(next), junction));
+    for (Segment& candidate : candidates) pool_.Add(std::move(candidate));
+    Push(MakeNode(std::move(next), junction));
     return kDeeper;
   }
 
@@ -479,13 +525,16 @@ class BoundaryWalk {
     Node& node = chain_[static_cast<std::size_t>(current)];
     const FcPoint2d end = NodeEnd(node);
     int found = -1;
-    for (int r = 0; r < current && found < 0; ++r) {
-      const FcPoint2d& start = chain_[static_cast<std::size_t>(r)].start;
+    std::vector<int> near;
+    NodesNear(*node.segment, current, near);
+    for (auto r = near.begin(); r != near.end() && found < 0; ++r) {
+      ++searchWork;
+      const FcPoint2d& start = chain_[static_cast<std::size_t>(*r)].start;
       if (IsSamePoint(start, end)) {
-        found = r;
+        found = *r;
       } else if (!IsSamePoint(start, node.start) && PointOnSegment(start, *node.segment)) {
         SplitNodeAt(node, start);
-        found = r;
+        found = *r;
       }
     }
     if (found < 0) return -1;
@@ -503,7 +552,7 @@ class BoundaryWalk {
     return winding != 0 && winding % 4 == 0;
   }
 
-  int ChooseNext(const Node& node, const FcPoint2d& junction, const Pool& candidates) const {
+  int ChooseNext(const Node& node, const FcPoint2d& junction, const Pieces& candidates) const {
     const double back = SegmentLeavingAngle(junction, *node.segment);
     double recorded = node.recorded;
     if (node.rejected) {
@@ -555,7 +604,7 @@ class BoundaryWalk {
     return true;
   }
 
-  bool Wins(const Node& node, const FcPoint2d& junction, const Pool& candidates, int index, double a, int best,
+  bool Wins(const Node& node, const FcPoint2d& junction, const Pieces& candidates, int index, double a, int best,
             double bestAngle, double back) const {
     if (std::fabs(a - bestAngle) >= kTol) return a > bestAngle;
     const GeomSegment& candidate = *candidates[static_cast<std::size_t>(index)];
@@ -583,6 +632,8 @@ class BoundaryWalk {
   FcPoint2d pick_;
   Pool& pool_;
   std::vector<Node> chain_;
+  // The chain's nodes by the grid cell their starts lie in.
+  std::vector<std::vector<int>> startsByCell_;
   long steps_ = 0;
 };
 
@@ -623,13 +674,14 @@ int BuildHatchBoundaryLoops(const FcPoint2d& pickPoint, const FcEntitySets& enti
   GeomSegmentList records;
   FcMatrix2d identity;
   for (int i = entities.GetCount() - 1; i >= 0; --i) entities.GetAt(i)->GetBoundarySegments(identity, records);
-  Pool pool;
+  Pieces kept;
   for (auto& record : records) {
     if (record && (record->type == kGeomSegmentLine || record->type == kGeomSegmentArc)) {
-      pool.push_back(std::move(record));
+      kept.push_back(std::move(record));
     }
   }
-  if (pool.empty()) return 5000;
+  Pool pool(std::move(kept));
+  if (pool.Empty()) return 5000;
   BoundaryWalk walk(pickPoint, pool);
   for (;;) {
     FcPoint2d hit;

@@ -15,5 +15,6 @@ class FcEntitySets;
 int BuildHatchBoundaryLoops(const FcPoint2d& pickPoint, const FcEntitySets& entities, FcEntitySets& result);
 
 // The records the last search on this thread tested against its ray or
-// along its walk: the work it did, for tests that bound it.
+// along its walk, and the steps of its chain it tested for a closure: the
+// work it did, for tests that bound it.
 std::size_t LastBoundarySearchWork();

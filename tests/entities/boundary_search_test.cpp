@@ -307,6 +307,43 @@ TEST_F(BoundarySearchTest, ManyOpenPiecesAlongTheRayFindNothingInQuadraticWork) 
   EXPECT_LE(LastBoundarySearchWork(), records * records);
 }
 
+// A round boundary of ten thousand short pieces, as separate lines or as
+// one polyline: each step of the walk tests the pieces near its own, not
+// every piece left, so the work grows with the pieces, not their square.
+TEST_F(BoundarySearchTest, ABoundaryOfManyShortPiecesIsWalkedInLinearWork) {
+  constexpr int kPieces = 10000;
+  const auto corner = [](int i) {
+    const double angle = kTwoPi * i / kPieces;
+    return FcPoint2d{100 * std::cos(angle), 100 * std::sin(angle)};
+  };
+  const struct {
+    const char* name;
+    std::function<void()> draw;
+  } cases[] = {
+      {"lines",
+       [&] {
+         for (int i = 0; i < kPieces; ++i) AddLine(corner(i), corner(i + 1));
+       }},
+      {"polyline",
+       [&] {
+         auto* polyline = new FcPolyline;
+         for (int i = 0; i < kPieces; ++i) polyline->AppendVertex(corner(i), 0, 0, 0);
+         polyline->SetClosed(true);
+         candidates.Add(polyline);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    candidates.RemoveAll(true);
+    c.draw();
+    const Found found = Search({0, 0});
+    ASSERT_EQ(found.status, kStatusDone);
+    EXPECT_EQ(found.vertices.size(), kPieces + 1u);
+    EXPECT_NEAR(LoopArea(found.vertices), kPieces * 5000 * std::sin(kTwoPi / kPieces), 1e-6);
+    EXPECT_LE(LastBoundarySearchWork(), 100u * kPieces);
+  }
+}
+
 TEST_F(BoundarySearchTest, PointsOutsideEveryClosedAreaFindNothing) {
   const struct {
     const char* name;
