@@ -191,16 +191,31 @@ bool PointInArcRegion(const GeomSegment& arc, const FcPoint2d& p) {
 bool RayHit(const FcPoint2d& pick, const GeomSegment& s, FcPoint2d& hit) {
   ++searchWork;
   const FcPoint2d far{pick.x + 10000.0, pick.y};
+  // The intersections let a point lie a small part of the ray's length
+  // behind its start, here a thousandth: a side that close on the left
+  // would be taken for the one on the right, and the walk would go round
+  // the wrong way or find nothing.
+  const auto ahead = [&pick](const FcPoint2d& p) { return p.x >= pick.x - kTol; };
   if (IsLine(s)) {
-    if (s.extent == kLineExtentInfinite) return IntersectRayLine(pick, far, s.first, s.second, hit);
-    if (s.extent == kLineExtentRay) return IntersectRays(pick, far, s.first, s.second, hit);
-    return IntersectRaySegment(pick, far, s.first, s.second, hit);
+    bool met = false;
+    if (s.extent == kLineExtentInfinite) {
+      met = IntersectRayLine(pick, far, s.first, s.second, hit);
+    } else if (s.extent == kLineExtentRay) {
+      met = IntersectRays(pick, far, s.first, s.second, hit);
+    } else {
+      met = IntersectRaySegment(pick, far, s.first, s.second, hit);
+    }
+    return met && ahead(hit);
   }
   FcPoint2d found[2];
   const int count = IntersectLineArc(pick, far, s.centre, 3, s.startAngle, s.endAngle, s.radius, found);
-  if (count == 0) return false;
-  hit = count == 2 && DistanceBetween(pick, found[1]) < DistanceBetween(pick, found[0]) ? found[1] : found[0];
-  return true;
+  bool met = false;
+  for (int k = 0; k < count; ++k) {
+    if (!ahead(found[k]) || (met && !(DistanceBetween(pick, found[k]) < DistanceBetween(pick, hit)))) continue;
+    hit = found[k];
+    met = true;
+  }
+  return met;
 }
 
 bool LeavesUpward(const FcPoint2d& p, const GeomSegment& s) { return SegmentLeavingAngle(p, s) <= kPi; }

@@ -307,6 +307,55 @@ TEST_F(BoundarySearchTest, ManyOpenPiecesAlongTheRayFindNothingInQuadraticWork) 
   EXPECT_LE(LastBoundarySearchWork(), records * records);
 }
 
+// A point a hair right of a side, a thousandth or less: the side to its
+// left is behind the ray, so the walk starts on the right and goes round
+// counter-clockwise, also when the box on the left shares that side.
+TEST_F(BoundarySearchTest, APointJustRightOfASideFindsTheLoopFromItsRight) {
+  const struct {
+    const char* name;
+    std::function<void()> draw;
+    FcPoint2d pick;
+    FcPoint2d start;
+    double area;
+  } cases[] = {
+      {"box",
+       [this] {
+         AddBox({0, 0}, {10, 10}, false);
+       },
+       {5e-4, 5},
+       {10, 5},
+       100},
+      {"box beside a box",
+       [this] {
+         AddBox({-10, 0}, {0, 10}, true);
+         AddBox({0, 0}, {10, 10}, false);
+       },
+       {1e-6, 5},
+       {10, 5},
+       100},
+      {"circle",
+       [this] {
+         auto* circle = new FcCircle;
+         circle->SetRadius(5);
+         candidates.Add(circle);
+       },
+       {-5 + 5e-4, 0},
+       {5, 0},
+       25 * kPi},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    candidates.RemoveAll(true);
+    c.draw();
+    const Found found = Search(c.pick);
+    ASSERT_EQ(found.status, kStatusDone);
+    ASSERT_FALSE(found.vertices.empty());
+    EXPECT_NEAR(found.vertices[0].x, c.start.x, 1e-9);
+    EXPECT_NEAR(found.vertices[0].y, c.start.y, 1e-9);
+    EXPECT_NEAR(LoopArea(found.vertices), c.area, 1e-6);
+  }
+}
+
 // A round boundary of ten thousand short pieces, as separate lines or as
 // one polyline: each step of the walk tests the pieces near its own, not
 // every piece left, so the work grows with the pieces, not their square.
