@@ -356,6 +356,21 @@ TEST_F(BoundarySearchTest, APointJustRightOfASideFindsTheLoopFromItsRight) {
   }
 }
 
+// A box a ten-thousandth or a millionth across, halved by a line that
+// meets its sides in T-junctions: its sides meet as those of a large one.
+TEST_F(BoundarySearchTest, ATinyBoxIsFoundAsALargeOneIs) {
+  for (const double size : {1e-4, 1e-6}) {
+    SCOPED_TRACE(size);
+    candidates.RemoveAll(true);
+    AddBox({0, 0}, {10 * size, 10 * size}, false);
+    AddLine({3 * size, 0}, {3 * size, 10 * size});
+    const Found found = Search({5 * size, 5 * size});
+    ASSERT_EQ(found.status, kStatusDone);
+    EXPECT_EQ(found.vertices.size(), 6u);
+    EXPECT_NEAR(LoopArea(found.vertices) / (size * size), 70.0, 1e-6);
+  }
+}
+
 // A round boundary of ten thousand short pieces, as separate lines or as
 // one polyline: each step of the walk tests the pieces near its own, not
 // every piece left, so the work grows with the pieces, not their square.
