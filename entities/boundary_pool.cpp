@@ -53,6 +53,8 @@ int BoundaryGrid::Row(double y) const {
   return std::clamp(FloorToInt((y - low_.y) / height_ * rows_), 0, rows_ - 1);
 }
 
+std::size_t BoundaryGrid::CellOf(const FcPoint2d& point) const { return CellAt(Column(point.x), Row(point.y)); }
+
 BoundaryGrid::Cells BoundaryGrid::CellsOf(const FcPoint2d& low, const FcPoint2d& high) const {
   return {Column(low.x), Column(high.x), Row(low.y), Row(high.y)};
 }
@@ -117,9 +119,7 @@ void BoundaryPool::Index(int slot) {
     everywhere_.push_back(slot);
     return;
   }
-  for (int y = cells.y0; y <= cells.y1; ++y) {
-    for (int x = cells.x0; x <= cells.x1; ++x) cells_[grid_.CellAt(x, y)].push_back(slot);
-  }
+  grid_.ForEachCell(low, high, [&](std::size_t cell) { cells_[cell].push_back(slot); });
 }
 
 void BoundaryPool::Near(const FcPoint2d& low, const FcPoint2d& high, bool bounded, std::vector<int>& slots) const {
@@ -130,14 +130,11 @@ void BoundaryPool::Near(const FcPoint2d& low, const FcPoint2d& high, bool bounde
     }
     return;
   }
-  const BoundaryGrid::Cells cells = grid_.CellsOf(low, high);
-  for (int y = cells.y0; y <= cells.y1; ++y) {
-    for (int x = cells.x0; x <= cells.x1; ++x) {
-      for (int slot : cells_[grid_.CellAt(x, y)]) {
-        if (At(slot) != nullptr) slots.push_back(slot);
-      }
+  grid_.ForEachCell(low, high, [&](std::size_t cell) {
+    for (int slot : cells_[cell]) {
+      if (At(slot) != nullptr) slots.push_back(slot);
     }
-  }
+  });
   for (int slot : everywhere_) {
     if (At(slot) != nullptr) slots.push_back(slot);
   }

@@ -27,6 +27,16 @@ class BoundaryGrid {
     return static_cast<std::size_t>(y) * columns_ + static_cast<std::size_t>(x);
   }
   Cells CellsOf(const FcPoint2d& low, const FcPoint2d& high) const;
+  std::size_t CellOf(const FcPoint2d& point) const;
+
+  // Calls visit with the index of every cell the box reaches.
+  template <typename Visit>
+  void ForEachCell(const FcPoint2d& low, const FcPoint2d& high, Visit visit) const {
+    const Cells cells = CellsOf(low, high);
+    for (int y = cells.y0; y <= cells.y1; ++y) {
+      for (int x = cells.x0; x <= cells.x1; ++x) visit(CellAt(x, y));
+    }
+  }
 
  private:
   int Column(double x) const;

@@ -489,11 +489,7 @@ class BoundaryWalk {
   static constexpr int kFailed = -1;
   static constexpr int kDeeper = -2;
 
-  std::vector<int>& StartsInCellOf(const FcPoint2d& start) {
-    const BoundaryGrid& grid = pool_.Grid();
-    const BoundaryGrid::Cells cell = grid.CellsOf(start, start);
-    return startsByCell_[grid.CellAt(cell.x0, cell.y0)];
-  }
+  std::vector<int>& StartsInCellOf(const FcPoint2d& start) { return startsByCell_[pool_.Grid().CellOf(start)]; }
 
   void Push(Node node) {
     StartsInCellOf(node.start).push_back(static_cast<int>(chain_.size()));
@@ -516,15 +512,11 @@ class BoundaryWalk {
       for (int r = 0; r < last; ++r) nodes.push_back(r);
       return;
     }
-    const BoundaryGrid& grid = pool_.Grid();
-    const BoundaryGrid::Cells cells = grid.CellsOf(low, high);
-    for (int y = cells.y0; y <= cells.y1; ++y) {
-      for (int x = cells.x0; x <= cells.x1; ++x) {
-        for (int r : startsByCell_[grid.CellAt(x, y)]) {
-          if (r < last) nodes.push_back(r);
-        }
+    pool_.Grid().ForEachCell(low, high, [&](std::size_t cell) {
+      for (int r : startsByCell_[cell]) {
+        if (r < last) nodes.push_back(r);
       }
-    }
+    });
     std::sort(nodes.begin(), nodes.end());
   }
 
