@@ -38,9 +38,23 @@ BoundaryGrid GridOver(const std::vector<BoundaryPool::Record>& records) {
 
 BoundaryGrid::BoundaryGrid(const FcPoint2d& low, const FcPoint2d& high, std::size_t records)
     : low_(low), width_(high.x - low.x), height_(high.y - low.y) {
-  const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(records))), 1, kMostCellsPerSide);
-  if (width_ > 0.0 && std::isfinite(width_)) columns_ = side;
-  if (height_ > 0.0 && std::isfinite(height_)) rows_ = side;
+  // Square cells, about one for each record, however long and narrow the
+  // box: records along a row are not all listed in one column.
+  const auto cellsAlong = [](double cells) {
+    return static_cast<int>(std::clamp(std::ceil(cells), 1.0, static_cast<double>(kMostCellsPerSide)));
+  };
+  const double count = static_cast<double>(std::max<std::size_t>(records, 1));
+  const bool across = width_ > 0.0 && std::isfinite(width_);
+  const bool up = height_ > 0.0 && std::isfinite(height_);
+  if (across && up) {
+    const double side = std::sqrt(width_ * height_ / count);
+    columns_ = cellsAlong(width_ / side);
+    rows_ = cellsAlong(height_ / side);
+  } else if (across) {
+    columns_ = cellsAlong(count);
+  } else if (up) {
+    rows_ = cellsAlong(count);
+  }
 }
 
 int BoundaryGrid::Column(double x) const {
@@ -122,15 +136,18 @@ void BoundaryPool::Index(int slot) {
   grid_.ForEachCell(low, high, [&](std::size_t cell) { cells_[cell].push_back(slot); });
 }
 
-void BoundaryPool::Near(const FcPoint2d& low, const FcPoint2d& high, bool bounded, std::vector<int>& slots) const {
+std::size_t BoundaryPool::Near(const FcPoint2d& low, const FcPoint2d& high, bool bounded,
+                               std::vector<int>& slots) const {
   slots.clear();
   if (!bounded) {
     for (int slot = SlotCount() - 1; slot >= 0; --slot) {
       if (At(slot) != nullptr) slots.push_back(slot);
     }
-    return;
+    return slots_.size();
   }
+  std::size_t looked = everywhere_.size();
   grid_.ForEachCell(low, high, [&](std::size_t cell) {
+    looked += cells_[cell].size();
     for (int slot : cells_[cell]) {
       if (At(slot) != nullptr) slots.push_back(slot);
     }
@@ -140,4 +157,5 @@ void BoundaryPool::Near(const FcPoint2d& low, const FcPoint2d& high, bool bounde
   }
   std::sort(slots.rbegin(), slots.rend());
   slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+  return looked;
 }

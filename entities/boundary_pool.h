@@ -72,9 +72,10 @@ class BoundaryPool {
   const GeomSegment* At(int slot) const { return slots_[static_cast<std::size_t>(slot)].get(); }
   Record Take(int slot);
   void Add(Record record);
-  // The slots, last first, of the records held whose boxes overlap the
-  // box; every record held when the box is no box.
-  void Near(const FcPoint2d& low, const FcPoint2d& high, bool bounded, std::vector<int>& slots) const;
+  // The slots, last first, of the records held in the cells the box
+  // reaches; every record held when the box is no box. Returns how many
+  // slots it looked at.
+  std::size_t Near(const FcPoint2d& low, const FcPoint2d& high, bool bounded, std::vector<int>& slots) const;
 
  private:
   void Index(int slot);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <queue>
 #include <utility>
 #include <vector>
 
@@ -39,8 +40,7 @@ constexpr double kTol = 1e-7;
 // against data that would keep the walk busy without end.
 constexpr long kStepBudget = 2'000'000;
 
-// The records the running search on this thread has tested against the
-// ray or the walk.
+// The records and steps the running search on this thread has looked at.
 thread_local std::size_t searchWork = 0;
 
 bool IsLine(const GeomSegment& s) { return s.type == kGeomSegmentLine; }
@@ -220,33 +220,77 @@ bool RayHit(const FcPoint2d& pick, const GeomSegment& s, FcPoint2d& hit) {
 
 bool LeavesUpward(const FcPoint2d& p, const GeomSegment& s) { return SegmentLeavingAngle(p, s) <= kPi; }
 
-// The pool indices of the records the ray meets nearest, at one point,
-// among those the walk can start on there: cut at the hit, one of its
-// pieces leaves upward; ending there, it must leave upward itself. Records
-// passed over stay in the pool untested again for this start: setting them
-// aside and looking again made every start cost a pass over the pool per
-// record passed over.
-std::vector<int> FindNearestStarts(const FcPoint2d& pick, const Pool& pool, FcPoint2d& hit) {
-  std::vector<int> indices;
-  double nearest = 0.0;
-  for (int i = pool.SlotCount() - 1; i >= 0; --i) {
-    if (pool.At(i) == nullptr) continue;
-    const GeomSegment& record = *pool.At(i);
-    FcPoint2d found;
-    if (!RayHit(pick, record, found)) continue;
-    const double distance = DistanceBetween(pick, found);
-    if (!indices.empty() && !(distance < nearest + kTol)) continue;
-    if (EndsAt(record, found) && !LeavesUpward(found, record)) continue;
-    if (!indices.empty() && !(distance < nearest - kTol)) {
-      indices.push_back(i);
-      continue;
+// The records the ray from the pick point meets, nearest first. Each
+// record's hit is found once, when the record is first seen in the pool,
+// not again at every start: a point left of a row of open pieces tries a
+// start on each in turn.
+class RayHits {
+ public:
+  explicit RayHits(const FcPoint2d& pick) : pick_(pick) {}
+
+  // The pool indices of the records the ray meets nearest, at one point,
+  // among those the walk can start on there: cut at the hit, one of its
+  // pieces leaves upward; ending there, it must leave upward itself.
+  std::vector<int> Nearest(const Pool& pool, FcPoint2d& hit) {
+    Scan(pool);
+    // The nearest hits up to the first gap of twice the tolerance: a hit
+    // beyond such a gap can be neither the nearest nor at its point.
+    std::vector<Hit> near;
+    while (!queue_.empty()) {
+      const Hit top = queue_.top();
+      if (pool.At(top.slot) == nullptr) {
+        queue_.pop();
+        continue;
+      }
+      if (!near.empty() && !(top.distance < near.back().distance + 2.0 * kTol)) break;
+      near.push_back(top);
+      queue_.pop();
     }
-    indices.assign(1, i);
-    nearest = distance;
-    hit = found;
+    for (const Hit& kept : near) queue_.push(kept);
+    // Among them, the last record in the pool that lies nearer than the
+    // others by more than the tolerance, with those at its point.
+    std::sort(near.begin(), near.end(), [](const Hit& a, const Hit& b) { return a.slot > b.slot; });
+    std::vector<int> indices;
+    double nearest = 0.0;
+    for (const Hit& next : near) {
+      if (!indices.empty() && !(next.distance < nearest + kTol)) continue;
+      if (!indices.empty() && !(next.distance < nearest - kTol)) {
+        indices.push_back(next.slot);
+        continue;
+      }
+      indices.assign(1, next.slot);
+      nearest = next.distance;
+      hit = next.point;
+    }
+    return indices;
   }
-  return indices;
-}
+
+ private:
+  struct Hit {
+    double distance = 0.0;
+    int slot = 0;
+    FcPoint2d point;
+  };
+  struct Farther {
+    bool operator()(const Hit& a, const Hit& b) const { return a.distance > b.distance; }
+  };
+
+  // The hits of the records added to the pool since the last look.
+  void Scan(const Pool& pool) {
+    for (; scanned_ < pool.SlotCount(); ++scanned_) {
+      const GeomSegment* record = pool.At(scanned_);
+      FcPoint2d found;
+      if (record == nullptr || !RayHit(pick_, *record, found)) continue;
+      if (EndsAt(*record, found) && !LeavesUpward(found, *record)) continue;
+      const double distance = DistanceBetween(pick_, found);
+      if (std::isfinite(distance)) queue_.push({distance, scanned_, found});
+    }
+  }
+
+  FcPoint2d pick_;
+  std::priority_queue<Hit, std::vector<Hit>, Farther> queue_;
+  int scanned_ = 0;
+};
 
 // Takes the records at the pool indices out of the pool into the
 // candidates, each cut at the point into its two pieces where it can be.
@@ -330,10 +374,9 @@ bool FindJunction(const Node& node, const Pool& pool, FcPoint2d& junction, std::
   FcPoint2d high;
   const bool bounded = BoundaryRecordBox(s, low, high);
   std::vector<int> near;
-  pool.Near(low, high, bounded, near);
+  searchWork += pool.Near(low, high, bounded, near);
   for (int i : near) {
     const GeomSegment& other = *pool.At(i);
-    ++searchWork;
     if (IsDegenerate(other)) continue;
     FcPoint2d found[2];
     int count = 0;
@@ -443,7 +486,8 @@ int WindingContribution(const Node& node, const FcPoint2d& pick) {
 
 class BoundaryWalk {
  public:
-  BoundaryWalk(const FcPoint2d& pick, Pool& pool) : pick_(pick), pool_(pool), startsByCell_(pool.Grid().CellCount()) {}
+  BoundaryWalk(const FcPoint2d& pick, Pool& pool)
+      : pick_(pick), pool_(pool), rayHits_(pick), startsByCell_(pool.Grid().CellCount()) {}
 
   // The index of the node where the loop closes, or -1.
   int Trace(Segment start, const FcPoint2d& hit) {
@@ -465,7 +509,7 @@ class BoundaryWalk {
   // only touches there must not lead it away from the circle.
   Segment FindStartSegment(FcPoint2d& hit) {
     Pieces pieces;
-    TakeOutCut(pool_, FindNearestStarts(pick_, pool_, hit), hit, pieces);
+    TakeOutCut(pool_, rayHits_.Nearest(pool_, hit), hit, pieces);
     Pieces candidates;
     for (Segment& piece : pieces) {
       if (LeavesUpward(hit, *piece)) {
@@ -510,9 +554,11 @@ class BoundaryWalk {
     FcPoint2d high;
     if (!BoundaryRecordBox(piece, low, high)) {
       for (int r = 0; r < last; ++r) nodes.push_back(r);
+      searchWork += static_cast<std::size_t>(last);
       return;
     }
     pool_.Grid().ForEachCell(low, high, [&](std::size_t cell) {
+      searchWork += startsByCell_[cell].size();
       for (int r : startsByCell_[cell]) {
         if (r < last) nodes.push_back(r);
       }
@@ -550,7 +596,6 @@ class BoundaryWalk {
     std::vector<int> near;
     NodesNear(*node.segment, current, near);
     for (auto r = near.begin(); r != near.end() && found < 0; ++r) {
-      ++searchWork;
       const FcPoint2d& start = chain_[static_cast<std::size_t>(*r)].start;
       if (IsSamePoint(start, end)) {
         found = *r;
@@ -653,6 +698,7 @@ class BoundaryWalk {
 
   FcPoint2d pick_;
   Pool& pool_;
+  RayHits rayHits_;
   std::vector<Node> chain_;
   // The chain's nodes by the grid cell their starts lie in.
   std::vector<std::vector<int>> startsByCell_;

@@ -408,6 +408,18 @@ TEST_F(BoundarySearchTest, ABoundaryOfManyShortPiecesIsWalkedInLinearWork) {
   }
 }
 
+// Five thousand peaks on the ray: each start takes the nearest hit left,
+// found once for every piece, not by meeting every piece with the ray again.
+TEST_F(BoundarySearchTest, ManyStartsAlongTheRayFindTheirHitsOnce) {
+  constexpr int kPeaks = 5000;
+  for (int i = 0; i < kPeaks; ++i) {
+    AddLine({static_cast<double>(i), 0}, {i + 0.5, 1});
+    AddLine({static_cast<double>(i), 2}, {i + 0.5, 1});
+  }
+  EXPECT_EQ(Search({-5, 1}).status, 5000);
+  EXPECT_LE(LastBoundarySearchWork(), 100u * 2 * kPeaks);
+}
+
 TEST_F(BoundarySearchTest, PointsOutsideEveryClosedAreaFindNothing) {
   const struct {
     const char* name;
