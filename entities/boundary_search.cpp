@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <queue>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/resbuf.h"
 #include "database/entity.h"
 #include "database/entity_sets.h"
+#include "entities/boundary_pool.h"
 #include "entities/polyline.h"
 
 // The walk: a ray from the pick point to the right finds the nearest
@@ -22,20 +24,23 @@
 // crossing, always taking the sharpest left turn, and backs out of dead
 // ends, until it closes on itself around the point. The chain of steps is
 // kept in a vector rather than on the call stack, so a boundary of many
-// pieces cannot exhaust the stack.
+// pieces cannot exhaust the stack. Each step looks only at the records and
+// the chain's starts in the grid cells its piece passes through, so a
+// boundary of many short pieces is walked in about as many tests as it has
+// pieces, not in their square.
 
 namespace {
 
 using Segment = std::unique_ptr<GeomSegment>;
-using Pool = std::vector<Segment>;
+using Pool = BoundaryPool;
+using Pieces = std::vector<Segment>;
 
 constexpr double kTol = 1e-7;
 // Every step consumes a piece or finds a closure; the budget only guards
 // against data that would keep the walk busy without end.
 constexpr long kStepBudget = 2'000'000;
 
-// The records the running search on this thread has tested against the
-// ray or the walk.
+// The records and steps the running search on this thread has looked at.
 thread_local std::size_t searchWork = 0;
 
 bool IsLine(const GeomSegment& s) { return s.type == kGeomSegmentLine; }
@@ -186,59 +191,113 @@ bool PointInArcRegion(const GeomSegment& arc, const FcPoint2d& p) {
 bool RayHit(const FcPoint2d& pick, const GeomSegment& s, FcPoint2d& hit) {
   ++searchWork;
   const FcPoint2d far{pick.x + 10000.0, pick.y};
+  // The intersections let a point lie a small part of the ray's length
+  // behind its start, here a thousandth: a side that close on the left
+  // would be taken for the one on the right, and the walk would go round
+  // the wrong way or find nothing.
+  const auto ahead = [&pick](const FcPoint2d& p) { return p.x >= pick.x - kTol; };
   if (IsLine(s)) {
-    if (s.extent == kLineExtentInfinite) return IntersectRayLine(pick, far, s.first, s.second, hit);
-    if (s.extent == kLineExtentRay) return IntersectRays(pick, far, s.first, s.second, hit);
-    return IntersectRaySegment(pick, far, s.first, s.second, hit);
+    bool met = false;
+    if (s.extent == kLineExtentInfinite) {
+      met = IntersectRayLine(pick, far, s.first, s.second, hit);
+    } else if (s.extent == kLineExtentRay) {
+      met = IntersectRays(pick, far, s.first, s.second, hit);
+    } else {
+      met = IntersectRaySegment(pick, far, s.first, s.second, hit);
+    }
+    return met && ahead(hit);
   }
   FcPoint2d found[2];
   const int count = IntersectLineArc(pick, far, s.centre, 3, s.startAngle, s.endAngle, s.radius, found);
-  if (count == 0) return false;
-  hit = count == 2 && DistanceBetween(pick, found[1]) < DistanceBetween(pick, found[0]) ? found[1] : found[0];
-  return true;
-}
-
-Segment TakeOut(Pool& pool, int index) {
-  Segment taken = std::move(pool[static_cast<std::size_t>(index)]);
-  pool.erase(pool.begin() + index);
-  return taken;
+  bool met = false;
+  for (int k = 0; k < count; ++k) {
+    if (!ahead(found[k]) || (met && !(DistanceBetween(pick, found[k]) < DistanceBetween(pick, hit)))) continue;
+    hit = found[k];
+    met = true;
+  }
+  return met;
 }
 
 bool LeavesUpward(const FcPoint2d& p, const GeomSegment& s) { return SegmentLeavingAngle(p, s) <= kPi; }
 
-// The pool indices of the records the ray meets nearest, at one point,
-// among those the walk can start on there: cut at the hit, one of its
-// pieces leaves upward; ending there, it must leave upward itself. Records
-// passed over stay in the pool untested again for this start: setting them
-// aside and looking again made every start cost a pass over the pool per
-// record passed over.
-std::vector<int> FindNearestStarts(const FcPoint2d& pick, const Pool& pool, FcPoint2d& hit) {
-  std::vector<int> indices;
-  double nearest = 0.0;
-  for (int i = static_cast<int>(pool.size()) - 1; i >= 0; --i) {
-    const GeomSegment& record = *pool[static_cast<std::size_t>(i)];
-    FcPoint2d found;
-    if (!RayHit(pick, record, found)) continue;
-    const double distance = DistanceBetween(pick, found);
-    if (!indices.empty() && !(distance < nearest + kTol)) continue;
-    if (EndsAt(record, found) && !LeavesUpward(found, record)) continue;
-    if (!indices.empty() && !(distance < nearest - kTol)) {
-      indices.push_back(i);
-      continue;
+// The records the ray from the pick point meets, nearest first. Each
+// record's hit is found once, when the record is first seen in the pool,
+// not again at every start: a point left of a row of open pieces tries a
+// start on each in turn.
+class RayHits {
+ public:
+  explicit RayHits(const FcPoint2d& pick) : pick_(pick) {}
+
+  // The pool indices of the records the ray meets nearest, at one point,
+  // among those the walk can start on there: cut at the hit, one of its
+  // pieces leaves upward; ending there, it must leave upward itself.
+  std::vector<int> Nearest(const Pool& pool, FcPoint2d& hit) {
+    Scan(pool);
+    // The nearest hits up to the first gap of twice the tolerance: a hit
+    // beyond such a gap can be neither the nearest nor at its point.
+    std::vector<Hit> near;
+    while (!queue_.empty()) {
+      const Hit top = queue_.top();
+      if (pool.At(top.slot) == nullptr) {
+        queue_.pop();
+        continue;
+      }
+      if (!near.empty() && !(top.distance < near.back().distance + 2.0 * kTol)) break;
+      near.push_back(top);
+      queue_.pop();
     }
-    indices.assign(1, i);
-    nearest = distance;
-    hit = found;
+    for (const Hit& kept : near) queue_.push(kept);
+    // Among them, the last record in the pool that lies nearer than the
+    // others by more than the tolerance, with those at its point.
+    std::sort(near.begin(), near.end(), [](const Hit& a, const Hit& b) { return a.slot > b.slot; });
+    std::vector<int> indices;
+    double nearest = 0.0;
+    for (const Hit& next : near) {
+      if (!indices.empty() && !(next.distance < nearest + kTol)) continue;
+      if (!indices.empty() && !(next.distance < nearest - kTol)) {
+        indices.push_back(next.slot);
+        continue;
+      }
+      indices.assign(1, next.slot);
+      nearest = next.distance;
+      hit = next.point;
+    }
+    return indices;
   }
-  return indices;
-}
+
+ private:
+  struct Hit {
+    double distance = 0.0;
+    int slot = 0;
+    FcPoint2d point;
+  };
+  struct Farther {
+    bool operator()(const Hit& a, const Hit& b) const { return a.distance > b.distance; }
+  };
+
+  // The hits of the records added to the pool since the last look.
+  void Scan(const Pool& pool) {
+    for (; scanned_ < pool.SlotCount(); ++scanned_) {
+      const GeomSegment* record = pool.At(scanned_);
+      FcPoint2d found;
+      if (record == nullptr || !RayHit(pick_, *record, found)) continue;
+      if (EndsAt(*record, found) && !LeavesUpward(found, *record)) continue;
+      const double distance = DistanceBetween(pick_, found);
+      if (std::isfinite(distance)) queue_.push({distance, scanned_, found});
+    }
+  }
+
+  FcPoint2d pick_;
+  std::priority_queue<Hit, std::vector<Hit>, Farther> queue_;
+  int scanned_ = 0;
+};
 
 // Takes the records at the pool indices out of the pool into the
 // candidates, each cut at the point into its two pieces where it can be.
-void TakeOutCut(Pool& pool, std::vector<int> indices, const FcPoint2d& at, Pool& candidates) {
+void TakeOutCut(Pool& pool, std::vector<int> indices, const FcPoint2d& at, Pieces& candidates) {
   std::sort(indices.rbegin(), indices.rend());
   for (int index : indices) {
-    Segment record = TakeOut(pool, index);
+    Segment record = pool.Take(index);
     auto pieces = SplitSegmentAt(*record, at);
     if (!pieces) {
       candidates.push_back(std::move(record));
@@ -290,15 +349,34 @@ double WalkPosition(const Node& node, double angle) {
   return position;
 }
 
+// IntersectLines measured in the lines' own size where they are shorter
+// than a unit: it takes lines as parallel by the cross product of their
+// directions as they are, which for sides a few ten-thousandths long is
+// below its tolerance even at right angles.
+bool IntersectLinesAtOwnSize(short kind, const FcPoint2d& a1, const FcPoint2d& a2, const FcPoint2d& b1,
+                             const FcPoint2d& b2, FcPoint2d& out) {
+  const double size = std::max(DistanceBetween(a1, a2), DistanceBetween(b1, b2));
+  if (!(size > 0.0) || size >= 1.0) return IntersectLines(kind, a1, a2, b1, b2, out);
+  const auto local = [&](const FcPoint2d& p) { return (p - a1) * (1.0 / size); };
+  FcPoint2d found;
+  if (!IntersectLines(kind, local(a1), local(a2), local(b1), local(b2), found)) return false;
+  out = a1 + found * size;
+  return true;
+}
+
 // The nearest point ahead on the node's piece where other records meet
 // it, with the pool indices of all records that meet it there.
 bool FindJunction(const Node& node, const Pool& pool, FcPoint2d& junction, std::vector<int>& indices) {
   const GeomSegment& s = *node.segment;
   indices.clear();
   double best = 0.0;
-  for (int i = static_cast<int>(pool.size()) - 1; i >= 0; --i) {
-    const GeomSegment& other = *pool[static_cast<std::size_t>(i)];
-    ++searchWork;
+  FcPoint2d low;
+  FcPoint2d high;
+  const bool bounded = BoundaryRecordBox(s, low, high);
+  std::vector<int> near;
+  searchWork += pool.Near(low, high, bounded, near);
+  for (int i : near) {
+    const GeomSegment& other = *pool.At(i);
     if (IsDegenerate(other)) continue;
     FcPoint2d found[2];
     int count = 0;
@@ -309,7 +387,7 @@ bool FindJunction(const Node& node, const Pool& pool, FcPoint2d& junction, std::
                                  other.radius, found);
       } else if (other.extent == kLineExtentInfinite) {
         count = (ray ? IntersectRayLine(s.first, s.second, other.first, other.second, found[0])
-                     : IntersectLines(1, other.first, other.second, s.first, s.second, found[0]))
+                     : IntersectLinesAtOwnSize(1, other.first, other.second, s.first, s.second, found[0]))
                     ? 1
                     : 0;
       } else if (other.extent == kLineExtentRay) {
@@ -319,7 +397,7 @@ bool FindJunction(const Node& node, const Pool& pool, FcPoint2d& junction, std::
                     : 0;
       } else {
         count = (ray ? IntersectRaySegment(s.first, s.second, other.first, other.second, found[0])
-                     : IntersectLines(2, s.first, s.second, other.first, other.second, found[0]))
+                     : IntersectLinesAtOwnSize(2, s.first, s.second, other.first, other.second, found[0]))
                     ? 1
                     : 0;
       }
@@ -408,16 +486,17 @@ int WindingContribution(const Node& node, const FcPoint2d& pick) {
 
 class BoundaryWalk {
  public:
-  BoundaryWalk(const FcPoint2d& pick, Pool& pool) : pick_(pick), pool_(pool) {}
+  BoundaryWalk(const FcPoint2d& pick, Pool& pool)
+      : pick_(pick), pool_(pool), rayHits_(pick), startsByCell_(pool.Grid().CellCount()) {}
 
   // The index of the node where the loop closes, or -1.
   int Trace(Segment start, const FcPoint2d& hit) {
-    chain_.clear();
-    chain_.push_back(MakeNode(std::move(start), hit));
+    while (!chain_.empty()) Pop();
+    Push(MakeNode(std::move(start), hit));
     while (!chain_.empty() && ++steps_ < kStepBudget) {
       const int closure = Step();
       if (closure >= 0) return closure;
-      if (closure == kFailed) chain_.pop_back();
+      if (closure == kFailed) Pop();
     }
     return -1;
   }
@@ -429,10 +508,16 @@ class BoundaryWalk {
   // arriving along the ray, the sharpest left turn: a side that a circle
   // only touches there must not lead it away from the circle.
   Segment FindStartSegment(FcPoint2d& hit) {
-    Pool pieces;
-    TakeOutCut(pool_, FindNearestStarts(pick_, pool_, hit), hit, pieces);
-    Pool candidates;
-    for (Segment& piece : pieces) (LeavesUpward(hit, *piece) ? candidates : pool_).push_back(std::move(piece));
+    Pieces pieces;
+    TakeOutCut(pool_, rayHits_.Nearest(pool_, hit), hit, pieces);
+    Pieces candidates;
+    for (Segment& piece : pieces) {
+      if (LeavesUpward(hit, *piece)) {
+        candidates.push_back(std::move(piece));
+      } else {
+        pool_.Add(std::move(piece));
+      }
+    }
     if (candidates.empty()) return nullptr;
     int chosen = 0;
     if (candidates.size() > 1) {
@@ -440,15 +525,46 @@ class BoundaryWalk {
       chosen = std::max(ChooseNext(arrival, hit, candidates), 0);
     }
     Segment start = std::move(candidates[static_cast<std::size_t>(chosen)]);
-    for (Segment& candidate : candidates) {
-      if (candidate) pool_.push_back(std::move(candidate));
-    }
+    for (Segment& candidate : candidates) pool_.Add(std::move(candidate));
     return start;
   }
 
  private:
   static constexpr int kFailed = -1;
   static constexpr int kDeeper = -2;
+
+  std::vector<int>& StartsInCellOf(const FcPoint2d& start) { return startsByCell_[pool_.Grid().CellOf(start)]; }
+
+  void Push(Node node) {
+    StartsInCellOf(node.start).push_back(static_cast<int>(chain_.size()));
+    chain_.push_back(std::move(node));
+  }
+
+  // The last node's start is the last one listed in its cell.
+  void Pop() {
+    StartsInCellOf(chain_.back().start).pop_back();
+    chain_.pop_back();
+  }
+
+  // The nodes before the last, first first, whose starts may lie on the
+  // piece: those in the cells its box reaches.
+  void NodesNear(const GeomSegment& piece, int last, std::vector<int>& nodes) const {
+    nodes.clear();
+    FcPoint2d low;
+    FcPoint2d high;
+    if (!BoundaryRecordBox(piece, low, high)) {
+      for (int r = 0; r < last; ++r) nodes.push_back(r);
+      searchWork += static_cast<std::size_t>(last);
+      return;
+    }
+    pool_.Grid().ForEachCell(low, high, [&](std::size_t cell) {
+      searchWork += startsByCell_[cell].size();
+      for (int r : startsByCell_[cell]) {
+        if (r < last) nodes.push_back(r);
+      }
+    });
+    std::sort(nodes.begin(), nodes.end());
+  }
 
   // One step at the last node: a closure index, kDeeper after a new node
   // was linked, or kFailed when the node leads nowhere.
@@ -457,21 +573,19 @@ class BoundaryWalk {
     FcPoint2d junction;
     std::vector<int> indices;
     if (!FindJunction(chain_.back(), pool_, junction, indices)) return FindClosure(current);
-    Pool candidates;
+    Pieces candidates;
     if (Segment rest = SplitNodeAt(chain_.back(), junction)) candidates.push_back(std::move(rest));
     const int closure = FindClosure(current);
     if (closure >= 0) {
-      for (Segment& candidate : candidates) pool_.push_back(std::move(candidate));
+      for (Segment& candidate : candidates) pool_.Add(std::move(candidate));
       return closure;
     }
     TakeOutCut(pool_, std::move(indices), junction, candidates);
     const int chosen = ChooseNext(chain_.back(), junction, candidates);
     if (chosen < 0) return kFailed;
     Segment next = std::move(candidates[static_cast<std::size_t>(chosen)]);
-    for (Segment& candidate : candidates) {
-      if (candidate) pool_.push_back(std::move(candidate));
-    }
-    chain_.push_back(MakeNode(std::move(next), junction));
+    for (Segment& candidate : candidates) pool_.Add(std::move(candidate));
+    Push(MakeNode(std::move(next), junction));
     return kDeeper;
   }
 
@@ -479,13 +593,15 @@ class BoundaryWalk {
     Node& node = chain_[static_cast<std::size_t>(current)];
     const FcPoint2d end = NodeEnd(node);
     int found = -1;
-    for (int r = 0; r < current && found < 0; ++r) {
-      const FcPoint2d& start = chain_[static_cast<std::size_t>(r)].start;
+    std::vector<int> near;
+    NodesNear(*node.segment, current, near);
+    for (auto r = near.begin(); r != near.end() && found < 0; ++r) {
+      const FcPoint2d& start = chain_[static_cast<std::size_t>(*r)].start;
       if (IsSamePoint(start, end)) {
-        found = r;
+        found = *r;
       } else if (!IsSamePoint(start, node.start) && PointOnSegment(start, *node.segment)) {
         SplitNodeAt(node, start);
-        found = r;
+        found = *r;
       }
     }
     if (found < 0) return -1;
@@ -503,7 +619,7 @@ class BoundaryWalk {
     return winding != 0 && winding % 4 == 0;
   }
 
-  int ChooseNext(const Node& node, const FcPoint2d& junction, const Pool& candidates) const {
+  int ChooseNext(const Node& node, const FcPoint2d& junction, const Pieces& candidates) const {
     const double back = SegmentLeavingAngle(junction, *node.segment);
     double recorded = node.recorded;
     if (node.rejected) {
@@ -555,7 +671,7 @@ class BoundaryWalk {
     return true;
   }
 
-  bool Wins(const Node& node, const FcPoint2d& junction, const Pool& candidates, int index, double a, int best,
+  bool Wins(const Node& node, const FcPoint2d& junction, const Pieces& candidates, int index, double a, int best,
             double bestAngle, double back) const {
     if (std::fabs(a - bestAngle) >= kTol) return a > bestAngle;
     const GeomSegment& candidate = *candidates[static_cast<std::size_t>(index)];
@@ -582,7 +698,10 @@ class BoundaryWalk {
 
   FcPoint2d pick_;
   Pool& pool_;
+  RayHits rayHits_;
   std::vector<Node> chain_;
+  // The chain's nodes by the grid cell their starts lie in.
+  std::vector<std::vector<int>> startsByCell_;
   long steps_ = 0;
 };
 
@@ -623,13 +742,14 @@ int BuildHatchBoundaryLoops(const FcPoint2d& pickPoint, const FcEntitySets& enti
   GeomSegmentList records;
   FcMatrix2d identity;
   for (int i = entities.GetCount() - 1; i >= 0; --i) entities.GetAt(i)->GetBoundarySegments(identity, records);
-  Pool pool;
+  Pieces kept;
   for (auto& record : records) {
     if (record && (record->type == kGeomSegmentLine || record->type == kGeomSegmentArc)) {
-      pool.push_back(std::move(record));
+      kept.push_back(std::move(record));
     }
   }
-  if (pool.empty()) return 5000;
+  Pool pool(std::move(kept));
+  if (pool.Empty()) return 5000;
   BoundaryWalk walk(pickPoint, pool);
   for (;;) {
     FcPoint2d hit;

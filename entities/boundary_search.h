@@ -14,6 +14,7 @@ class FcEntitySets;
 // no closed boundary holds the point. The caller owns the polyline.
 int BuildHatchBoundaryLoops(const FcPoint2d& pickPoint, const FcEntitySets& entities, FcEntitySets& result);
 
-// The records the last search on this thread tested against its ray or
-// along its walk: the work it did, for tests that bound it.
+// The records the last search on this thread looked at, against its ray
+// or along its walk, and the steps of its chain it looked at for a
+// closure: the work it did, for tests that bound it.
 std::size_t LastBoundarySearchWork();

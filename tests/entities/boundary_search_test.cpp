@@ -307,6 +307,119 @@ TEST_F(BoundarySearchTest, ManyOpenPiecesAlongTheRayFindNothingInQuadraticWork) 
   EXPECT_LE(LastBoundarySearchWork(), records * records);
 }
 
+// A point a hair right of a side, a thousandth or less: the side to its
+// left is behind the ray, so the walk starts on the right and goes round
+// counter-clockwise, also when the box on the left shares that side.
+TEST_F(BoundarySearchTest, APointJustRightOfASideFindsTheLoopFromItsRight) {
+  const struct {
+    const char* name;
+    std::function<void()> draw;
+    FcPoint2d pick;
+    FcPoint2d start;
+    double area;
+  } cases[] = {
+      {"box",
+       [this] {
+         AddBox({0, 0}, {10, 10}, false);
+       },
+       {5e-4, 5},
+       {10, 5},
+       100},
+      {"box beside a box",
+       [this] {
+         AddBox({-10, 0}, {0, 10}, true);
+         AddBox({0, 0}, {10, 10}, false);
+       },
+       {1e-6, 5},
+       {10, 5},
+       100},
+      {"circle",
+       [this] {
+         auto* circle = new FcCircle;
+         circle->SetRadius(5);
+         candidates.Add(circle);
+       },
+       {-5 + 5e-4, 0},
+       {5, 0},
+       25 * kPi},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    candidates.RemoveAll(true);
+    c.draw();
+    const Found found = Search(c.pick);
+    ASSERT_EQ(found.status, kStatusDone);
+    ASSERT_FALSE(found.vertices.empty());
+    EXPECT_NEAR(found.vertices[0].x, c.start.x, 1e-9);
+    EXPECT_NEAR(found.vertices[0].y, c.start.y, 1e-9);
+    EXPECT_NEAR(LoopArea(found.vertices), c.area, 1e-6);
+  }
+}
+
+// A box a ten-thousandth or a millionth across, halved by a line that
+// meets its sides in T-junctions: its sides meet as those of a large one.
+TEST_F(BoundarySearchTest, ATinyBoxIsFoundAsALargeOneIs) {
+  for (const double size : {1e-4, 1e-6}) {
+    SCOPED_TRACE(size);
+    candidates.RemoveAll(true);
+    AddBox({0, 0}, {10 * size, 10 * size}, false);
+    AddLine({3 * size, 0}, {3 * size, 10 * size});
+    const Found found = Search({5 * size, 5 * size});
+    ASSERT_EQ(found.status, kStatusDone);
+    EXPECT_EQ(found.vertices.size(), 6u);
+    EXPECT_NEAR(LoopArea(found.vertices) / (size * size), 70.0, 1e-6);
+  }
+}
+
+// A round boundary of ten thousand short pieces, as separate lines or as
+// one polyline: each step of the walk tests the pieces near its own, not
+// every piece left, so the work grows with the pieces, not their square.
+TEST_F(BoundarySearchTest, ABoundaryOfManyShortPiecesIsWalkedInLinearWork) {
+  constexpr int kPieces = 10000;
+  const auto corner = [](int i) {
+    const double angle = kTwoPi * i / kPieces;
+    return FcPoint2d{100 * std::cos(angle), 100 * std::sin(angle)};
+  };
+  const struct {
+    const char* name;
+    std::function<void()> draw;
+  } cases[] = {
+      {"lines",
+       [&] {
+         for (int i = 0; i < kPieces; ++i) AddLine(corner(i), corner(i + 1));
+       }},
+      {"polyline",
+       [&] {
+         auto* polyline = new FcPolyline;
+         for (int i = 0; i < kPieces; ++i) polyline->AppendVertex(corner(i), 0, 0, 0);
+         polyline->SetClosed(true);
+         candidates.Add(polyline);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    candidates.RemoveAll(true);
+    c.draw();
+    const Found found = Search({0, 0});
+    ASSERT_EQ(found.status, kStatusDone);
+    EXPECT_EQ(found.vertices.size(), kPieces + 1u);
+    EXPECT_NEAR(LoopArea(found.vertices), kPieces * 5000 * std::sin(kTwoPi / kPieces), 1e-6);
+    EXPECT_LE(LastBoundarySearchWork(), 100u * kPieces);
+  }
+}
+
+// Five thousand peaks on the ray: each start takes the nearest hit left,
+// found once for every piece, not by meeting every piece with the ray again.
+TEST_F(BoundarySearchTest, ManyStartsAlongTheRayFindTheirHitsOnce) {
+  constexpr int kPeaks = 5000;
+  for (int i = 0; i < kPeaks; ++i) {
+    AddLine({static_cast<double>(i), 0}, {i + 0.5, 1});
+    AddLine({static_cast<double>(i), 2}, {i + 0.5, 1});
+  }
+  EXPECT_EQ(Search({-5, 1}).status, 5000);
+  EXPECT_LE(LastBoundarySearchWork(), 100u * 2 * kPeaks);
+}
+
 TEST_F(BoundarySearchTest, PointsOutsideEveryClosedAreaFindNothing) {
   const struct {
     const char* name;
