@@ -17,6 +17,7 @@
 #include "database/object_factory.h"
 #include "entities/polyline.h"
 #include "files/text_code_page_on_read.h"
+#include "filers/dxf_values.h"
 #include "filers/filer.h"
 #include "platform/frame_link.h"
 
@@ -95,13 +96,14 @@ bool ReadTableStart(FcFiler& filer, std::string& name) {
 
 // The "$ACADVER" value of the HEADER section that starts at the filer's
 // position, which the filer returns to; empty when the section has none.
+// Some writers pad the value with blanks, which name no other release.
 std::string PeekFileRelease(FcFiler& filer) {
   filer.SetMark();
   std::string release;
   FcResBuf group;
   while (filer.ReadGroup(group) && group.type != 0) {
     if (group.type != 9 || !EqualsNoCase(TextOf(group), "$ACADVER")) continue;
-    if (filer.ReadGroup(group) && group.type == 1) release = TextOf(group);
+    if (filer.ReadGroup(group) && group.type == 1) release = TrimDxfBlanks(TextOf(group));
     break;
   }
   filer.SeekToMark();

@@ -170,6 +170,16 @@ TEST(DxfFileTest, FileWithOnlyHeaderAndEntitiesGetsTheMissingDefaults) {
   EXPECT_EQ(handles.front() == 0, false);
 }
 
+// A release padded with blanks is still the release.
+TEST(DxfFileTest, AReleaseWithBlanksAroundIsRead) {
+  for (const char* release : {"AC1015 ", " AC1014", "AC1012\t"}) {
+    SCOPED_TRACE(release);
+    FcGraph graph;
+    const std::string header = Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, release}, {0, "ENDSEC"}});
+    EXPECT_EQ(OpenText(graph, header + kOneLine + kEof), FcOpenResult::kDone);
+  }
+}
+
 // A comment may stand anywhere in a file: before a table's name, between
 // two tables, between a header variable and its value, inside a record.
 // The file reads as it does without it.
