@@ -595,6 +595,17 @@ bool HasOneByteGroupCodes(FcFiler& filer) {
   return next[0] == 0 && next[1] != 0;
 }
 
+// A text editor may put a UTF-8 byte order mark before the first group
+// of a file it saved; no group starts with it.
+void SkipByteOrderMark(FcFiler& filer) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  const FcFile* file = filer.GetFile();
+  if (filer.GetKind() != FcFileKind::kAsciiDxf || file->GetLength() - file->GetPosition() < 3) return;
+  if (std::string_view(file->Data() + file->GetPosition(), kMark.size()) == kMark) {
+    filer.Seek(static_cast<std::int64_t>(kMark.size()), FcSeekOrigin::kCurrent);
+  }
+}
+
 template <typename Table, typename Visit>
 void VisitRecords(const Table& table, Visit& visit) {
   for (int i = 0; i < table.GetCount(); ++i) visit(*table.GetAt(i));
@@ -748,6 +759,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
     PrintMessage(kDxfOtherReleaseMessage);
     return FcDxfReadResult::kOtherRelease;
   }
+  SkipByteOrderMark(filer);
   EmptyGraphForReading(graph);
   TranscodeTextsFromHere(graph, filer);
   CreatedAfterReading created;

@@ -170,6 +170,14 @@ TEST(DxfFileTest, FileWithOnlyHeaderAndEntitiesGetsTheMissingDefaults) {
   EXPECT_EQ(handles.front() == 0, false);
 }
 
+// A byte order mark that a text editor put before the first group is no
+// part of the drawing.
+TEST(DxfFileTest, AByteOrderMarkBeforeTheFirstGroupIsPassedOver) {
+  FcGraph graph;
+  ASSERT_EQ(OpenText(graph, "\xEF\xBB\xBF" + kHeaderR14 + kOneLine + kEof), FcOpenResult::kDone);
+  EXPECT_EQ(graph.GetBlockList().FindByName("*Model_Space")->GetEntities().GetCount(), 1);
+}
+
 // A release padded with blanks is still the release.
 TEST(DxfFileTest, AReleaseWithBlanksAroundIsRead) {
   for (const char* release : {"AC1015 ", " AC1014", "AC1012\t"}) {
