@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "core/next_token.h"
@@ -46,8 +48,18 @@ void SplitHeader(std::string_view text, std::string_view& name, std::string_view
   description = fields.size() < 2 ? std::string_view() : fields[1];
 }
 
-// The file position is before the end of the file.
-bool BeforeEnd(std::FILE* file, long length) { return std::ftell(file) < length; }
+// The text's lines numbered from 1; a line feed, a carriage return or the
+// two together end a line.
+std::vector<FcLinetypeFileLine> NumberedLines(std::string_view text) {
+  std::vector<FcLinetypeFileLine> lines;
+  std::size_t pos = 0;
+  for (int number = 1; pos < text.size(); ++number) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+    lines.push_back({number, std::string(text.substr(pos, end - pos))});
+    pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
 
 }  // namespace
 
@@ -298,36 +310,44 @@ void FcLinetypeList::ClearReferenceMarks() {
   }
 }
 
-void FcLinetypeList::LoadFromFile(const std::string& path) {
+std::vector<FcLinetypeFileLine> FcLinetypeList::LoadFromFile(const std::string& path) {
   RemoveAll();
-  if (!FileExists(path)) return;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return;
-  long length = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
-  if (length < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-    std::fclose(file);
-    return;
-  }
-  std::string line = ReadTextLine(file);
-  while (BeforeEnd(file, length)) {
-    const std::string_view current = TrimLeadingBlanks(line);
-    const bool examined = !current.empty() && current[0] != ';';
-    const std::string candidate = examined ? ReadTextLine(file) : std::string();
-    if (examined && current[0] == '*' && StartsWithAlignment(candidate)) {
-      std::string_view name;
-      std::string_view description;
-      SplitHeader(current.substr(1, kMaxHeaderText), name, description);
-      auto linetype = std::make_unique<FcLineType>();
-      linetype->SetName(name);
-      linetype->SetDescription(description);
-      // A nameless record is no linetype a drawing can hold.
-      if (!name.empty() && linetype->SetPattern(std::string_view(candidate).substr(0, kMaxPatternText)))
-        Add(std::move(linetype));
+  std::vector<FcLinetypeFileLine> passedOver;
+  if (!FileExists(path)) return passedOver;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return passedOver;
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  // A header waits for the pattern on its next line. Any other line stands
+  // alone: a stray pattern or a header without one is told and passed over,
+  // and never takes the line after it along.
+  std::optional<FcLinetypeFileLine> header;
+  for (const FcLinetypeFileLine& line : NumberedLines(text)) {
+    const std::string_view current = TrimLeadingBlanks(line.text);
+    if (current.empty() || current[0] == ';') continue;
+    if (current[0] == '*') {
+      if (header) passedOver.push_back(*header);
+      header = line;
+      continue;
     }
-    line = ReadTextLine(file);
+    if (!header || !StartsWithAlignment(current)) {
+      passedOver.push_back(line);
+      continue;
+    }
+    std::string_view name;
+    std::string_view description;
+    SplitHeader(TrimLeadingBlanks(header->text).substr(1, kMaxHeaderText), name, description);
+    auto linetype = std::make_unique<FcLineType>();
+    linetype->SetName(name);
+    linetype->SetDescription(description);
+    // A nameless record is no linetype a drawing can hold.
+    if (!name.empty() && linetype->SetPattern(current.substr(0, kMaxPatternText)))
+      Add(std::move(linetype));
+    else
+      passedOver.push_back(name.empty() ? *header : line);
+    header.reset();
   }
-  std::fclose(file);
+  if (header) passedOver.push_back(*header);
+  return passedOver;
 }
 
 int FcLinetypeList::WriteDxf(FcFiler& filer) {

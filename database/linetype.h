@@ -12,6 +12,12 @@
 #include "database/linetype_shape.h"
 #include "database/symbol_list.h"
 
+// A line of a linetype file, numbered from 1.
+struct FcLinetypeFileLine {
+  int number = 0;
+  std::string text;
+};
+
 // A linetype: a named pattern of dashes (positive lengths), gaps (negative)
 // and dots (0), in drawing units.
 class FcLineType : public FcObject {
@@ -122,8 +128,10 @@ class FcLinetypeList : public FcSymbolList {
   // Deletes the first record with the handle; the new count.
   int RemoveByHandle(FcHandle handle);
   // Empties the table and loads every good linetype of a linetype file; a
-  // file that cannot be read leaves the table empty.
-  void LoadFromFile(const std::string& path);
+  // file that cannot be read leaves the table empty. The lines passed over
+  // as no linetype, in file order: stray patterns, headers without a good
+  // pattern or a name, patterns that do not read.
+  std::vector<FcLinetypeFileLine> LoadFromFile(const std::string& path);
   // Marks every linetype unreferenced except "ByLayer", "ByBlock" and
   // "Continuous".
   void ClearReferenceMarks();

@@ -23,6 +23,9 @@ enum class DxfGroupClass : std::uint8_t {
 
 DxfGroupClass ClassifyGroupCode(int code);
 
+// A comment for people reading the file; no record holds one.
+inline constexpr int kDxfCommentCode = 999;
+
 // Bytes of an integer value in a binary file: 8 for 64-bit codes, 4 for
 // 32-bit codes, 1 for byte codes, 2 for every other code.
 std::size_t BinaryIntegerWidth(DxfGroupClass group_class);

@@ -344,6 +344,10 @@ bool FcFiler::ReadGroup(FcResBuf& node) {
 bool FcFiler::ReadAsciiGroup(FcResBuf& node) {
   for (;;) {
     const AsciiGroupRead read = ReadOneAsciiGroup(node);
+    // A comment may stand between any two groups, even between a record's
+    // name and its first group, and no record holds one: every reader
+    // sees the groups around it as neighbours.
+    if (read == AsciiGroupRead::kDone && node.type == kDxfCommentCode) continue;
     if (read == AsciiGroupRead::kDone) return true;
     if (read == AsciiGroupRead::kBroken) return false;
     // The record keeps that value at its default, as if the group had

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kCommentCode = 999;
-
 void AppendCodeLine(std::string& out, std::int16_t code) {
   out += ' ';
   AppendDxfInteger(out, code);
@@ -84,7 +82,7 @@ void FcFiler::WriteString(std::int16_t code, std::string_view text) {
   text = UpToNul(text);
   textBuffer_.clear();
   if (kind_ == FcFileKind::kBinaryDxf) {
-    if (code == kCommentCode) {
+    if (code == kDxfCommentCode) {
       return;
     }
     textBuffer_.resize(2);

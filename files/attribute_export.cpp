@@ -13,6 +13,7 @@
 #include "entities/attribute.h"
 #include "entities/insert.h"
 #include "files/write_failure.h"
+#include "filers/filer.h"
 #include "platform/frame_link.h"
 
 namespace {
@@ -134,28 +135,22 @@ FcAttiExport::~FcAttiExport() {
 
 bool FcAttiExport::LoadTemplate(const std::string& path) {
   fields_.clear();
-  FcFile file;
-  if (!file.Open(path, kFcOpenRead)) {
+  FcFiler file;
+  if (!file.Open(path, kFcOpenRead, FcFileKind::kText)) {
     PrintMessage(
         "Can't open the field definition file! Perhaps the file is locked by other application or file doesn't exist!");
     return false;
   }
-  std::string text(static_cast<std::size_t>(file.GetLength()), '\0');
-  text.resize(file.Read(text.data(), text.size()));
-  file.Close();
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  // Lines end as in any text file the program reads: a carriage return, a
+  // line feed, or the two together.
+  std::string line;
+  while (file.ReadLine(line)) {
     FcAttiField field;
     if (!field.Parse(line)) {
       fields_.clear();
       return false;
     }
     fields_.push_back(field);
-    start = end + 1;
   }
   if (fields_.empty()) {
     PrintMessage("No field was defined!");

@@ -17,6 +17,7 @@
 #include "database/object_factory.h"
 #include "entities/polyline.h"
 #include "files/text_code_page_on_read.h"
+#include "filers/dxf_values.h"
 #include "filers/filer.h"
 #include "platform/frame_link.h"
 
@@ -95,13 +96,14 @@ bool ReadTableStart(FcFiler& filer, std::string& name) {
 
 // The "$ACADVER" value of the HEADER section that starts at the filer's
 // position, which the filer returns to; empty when the section has none.
+// Some writers pad the value with blanks, which name no other release.
 std::string PeekFileRelease(FcFiler& filer) {
   filer.SetMark();
   std::string release;
   FcResBuf group;
   while (filer.ReadGroup(group) && group.type != 0) {
     if (group.type != 9 || !EqualsNoCase(TextOf(group), "$ACADVER")) continue;
-    if (filer.ReadGroup(group) && group.type == 1) release = TextOf(group);
+    if (filer.ReadGroup(group) && group.type == 1) release = TrimDxfBlanks(TextOf(group));
     break;
   }
   filer.SeekToMark();
@@ -593,6 +595,17 @@ bool HasOneByteGroupCodes(FcFiler& filer) {
   return next[0] == 0 && next[1] != 0;
 }
 
+// A text editor may put a UTF-8 byte order mark before the first group
+// of a file it saved; no group starts with it.
+void SkipByteOrderMark(FcFiler& filer) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  const FcFile* file = filer.GetFile();
+  if (filer.GetKind() != FcFileKind::kAsciiDxf || file->GetLength() - file->GetPosition() < 3) return;
+  if (std::string_view(file->Data() + file->GetPosition(), kMark.size()) == kMark) {
+    filer.Seek(static_cast<std::int64_t>(kMark.size()), FcSeekOrigin::kCurrent);
+  }
+}
+
 template <typename Table, typename Visit>
 void VisitRecords(const Table& table, Visit& visit) {
   for (int i = 0; i < table.GetCount(); ++i) visit(*table.GetAt(i));
@@ -746,6 +759,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
     PrintMessage(kDxfOtherReleaseMessage);
     return FcDxfReadResult::kOtherRelease;
   }
+  SkipByteOrderMark(filer);
   EmptyGraphForReading(graph);
   TranscodeTextsFromHere(graph, filer);
   CreatedAfterReading created;

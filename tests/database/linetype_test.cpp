@@ -77,27 +77,32 @@ TEST(LinetypeTest, LoadsEveryLinetypeOfTheProgramFile) {
   }
 }
 
+// Each line that is no linetype is passed over alone and told by its
+// number, whatever line ends the file uses: a stray pattern or a header
+// without its pattern never takes the header after it along.
 TEST(LinetypeTest, LoaderSkipsWhatIsNotALinetype) {
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "tables_loader_test.lin";
   {
     std::ofstream out(path, std::ios::binary);
-    // A pattern line with no header before it takes the next line along.
-    out << ";comment\r\n\r\n*FIRST,One\r\n*SECOND,Two\r\nA,.5,-.25\r\n; taken along\r\n"
-           "  *THIRD\r\nA,.5,-.25\r\n*,,FOURTH,,Four,ignored\r\nA,.5,-.25\r\n*BAD,Bad\r\nA,.5\r\n"
-           "*LAST,Last\r\nA,.25,-.25";
+    out << ";comment\r\n\r\n*FIRST,One\r\n*SECOND,Two\r\nA,.5,-.25\r\nA,.5,-.25\r\n"
+           "  *THIRD\rA,.5,-.25\n*,,FOURTH,,Four,ignored\r\nA,.5,-.25\r\n*BAD,Bad\r\nA,.5\r\n"
+           "stray words\r\n*\r\nA,.5,-.25\r\n*LAST,Last\r\nA,.25,-.25";
   }
   FcLinetypeList table;
   table.AddNew()->SetName("OLD");
-  table.LoadFromFile(path.string());
+  const std::vector<FcLinetypeFileLine> passedOver = table.LoadFromFile(path.string());
   std::filesystem::remove(path);
-  ASSERT_EQ(table.GetCount(), 3);
-  EXPECT_EQ(table.GetAt(0)->GetName(), "THIRD");
-  EXPECT_EQ(table.GetAt(0)->GetDescription(), "");
-  EXPECT_EQ(table.GetAt(1)->GetName(), "FOURTH");
-  EXPECT_EQ(table.GetAt(1)->GetDescription(), "Four");
-  EXPECT_EQ(table.GetAt(2)->GetName(), "LAST");
+  std::vector<std::string> names;
+  for (int i = 0; i < table.GetCount(); ++i) names.push_back(table.GetAt(i)->GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{"SECOND", "THIRD", "FOURTH", "LAST"}));
+  EXPECT_EQ(table.FindByName("THIRD")->GetDescription(), "");
+  EXPECT_EQ(table.FindByName("FOURTH")->GetDescription(), "Four");
+  std::vector<std::pair<int, std::string>> told;
+  for (const FcLinetypeFileLine& line : passedOver) told.emplace_back(line.number, line.text);
+  EXPECT_EQ(told, (std::vector<std::pair<int, std::string>>{
+                      {3, "*FIRST,One"}, {6, "A,.5,-.25"}, {12, "A,.5"}, {13, "stray words"}, {14, "*"}}));
 
-  table.LoadFromFile("/no/such/file.lin");
+  EXPECT_TRUE(table.LoadFromFile("/no/such/file.lin").empty());
   EXPECT_EQ(table.GetCount(), 0);
 }
 

@@ -137,6 +137,17 @@ TEST_F(AttributeExtractionTest, LinesInBothFormsHoldTheTemplatesColumns) {
   EXPECT_EQ(Extract(columns, ' '), "DOOA1           12.50   0\r\n");
 }
 
+// A template's lines may end as any text file's do.
+TEST_F(AttributeExtractionTest, TemplatesWithAnyLineEndsGiveTheirColumns) {
+  MakeBlock("DOOR");
+  AddReference("DOOR", {12.5, 3}, {{"TAG1", "A1"}});
+  for (const std::string end : {"\n", "\r\n", "\r", "\n\r"}) {
+    SCOPED_TRACE(end == "\r" ? "CR" : end == "\n" ? "LF" : end == "\r\n" ? "CR LF" : "LF CR");
+    EXPECT_EQ(Extract("BL:NAME C008000" + end + "TAG1 C010000" + end + "BL:X N008002" + end, ','),
+              "'DOOR','A1',12.50\r\n");
+  }
+}
+
 // A comma or a quote in a value stays inside its column: in the comma
 // form the quote is doubled, the fixed form has no quotes to escape.
 TEST_F(AttributeExtractionTest, CommasAndQuotesStayInsideTheirColumn) {

@@ -170,6 +170,86 @@ TEST(DxfFileTest, FileWithOnlyHeaderAndEntitiesGetsTheMissingDefaults) {
   EXPECT_EQ(handles.front() == 0, false);
 }
 
+// A byte order mark that a text editor put before the first group is no
+// part of the drawing.
+TEST(DxfFileTest, AByteOrderMarkBeforeTheFirstGroupIsPassedOver) {
+  FcGraph graph;
+  ASSERT_EQ(OpenText(graph, "\xEF\xBB\xBF" + kHeaderR14 + kOneLine + kEof), FcOpenResult::kDone);
+  EXPECT_EQ(graph.GetBlockList().FindByName("*Model_Space")->GetEntities().GetCount(), 1);
+}
+
+// A release padded with blanks is still the release.
+TEST(DxfFileTest, AReleaseWithBlanksAroundIsRead) {
+  for (const char* release : {"AC1015 ", " AC1014", "AC1012\t"}) {
+    SCOPED_TRACE(release);
+    FcGraph graph;
+    const std::string header = Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, release}, {0, "ENDSEC"}});
+    EXPECT_EQ(OpenText(graph, header + kOneLine + kEof), FcOpenResult::kDone);
+  }
+}
+
+// A comment may stand anywhere in a file: before a table's name, between
+// two tables, between a header variable and its value, inside a record.
+// The file reads as it does without it.
+TEST(DxfFileTest, CommentsAnywhereAreReadPast) {
+  using GroupList = std::vector<std::pair<int, std::string>>;
+  const auto text = [](const GroupList& groups) {
+    std::string lines;
+    for (const auto& [code, value] : groups) lines += std::to_string(code) + "\r\n" + value + "\r\n";
+    return lines;
+  };
+  // The groups with a comment before the one at the place.
+  const auto commented = [&text](GroupList groups, std::size_t place) {
+    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(place), {999, "written by hand"});
+    return text(groups);
+  };
+  const GroupList header = {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1014"}, {0, "ENDSEC"}};
+  const GroupList tables = {{0, "SECTION"},
+                            {2, "TABLES"},
+                            {0, "TABLE"},
+                            {2, "LTYPE"},
+                            {5, "5"},
+                            {100, "AcDbSymbolTable"},
+                            {70, "0"},
+                            {0, "ENDTAB"},
+                            {0, "TABLE"},
+                            {2, "LAYER"},
+                            {5, "2"},
+                            {100, "AcDbSymbolTable"},
+                            {70, "1"},
+                            {0, "LAYER"},
+                            {5, "10"},
+                            {100, "AcDbSymbolTableRecord"},
+                            {100, "AcDbLayerTableRecord"},
+                            {2, "Survey"},
+                            {70, "0"},
+                            {62, "3"},
+                            {6, "CONTINUOUS"},
+                            {0, "ENDTAB"},
+                            {0, "ENDSEC"}};
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"before the first section", commented(header, 0) + text(tables) + kOneLine + kEof},
+      {"between a variable and its value", commented(header, 3) + text(tables) + kOneLine + kEof},
+      {"before a table's name", kHeaderR14 + commented(tables, 3) + kOneLine + kEof},
+      {"between two tables", kHeaderR14 + commented(tables, 8) + kOneLine + kEof},
+      {"inside a layer", kHeaderR14 + commented(tables, 19) + kOneLine + kEof},
+      {"before a section's end", kHeaderR14 + commented(tables, tables.size() - 1) + kOneLine + kEof},
+      {"before the end of file", kHeaderR14 + text(tables) + kOneLine + commented({{0, "EOF"}}, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph graph;
+    EXPECT_EQ(OpenText(graph, c.text), FcOpenResult::kDone);
+    const FcLayer* survey = graph.GetLayerList().FindByName("Survey");
+    EXPECT_TRUE(survey != nullptr && survey->GetColor() == 3);
+    const FcEntitySets& entities = graph.GetBlockList().FindByName("*Model_Space")->GetEntities();
+    EXPECT_TRUE(entities.GetCount() == 1 && entities.GetAt(0)->GetLayer() == survey);
+  }
+}
+
 // The reader tells what went wrong; opening the file reports every failure
 // but a release it does not read as a read error, never as a file that
 // could not be opened.
