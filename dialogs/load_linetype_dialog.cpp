@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -48,6 +49,9 @@ LoadLinetypeDialog::LoadLinetypeDialog(CLoadLTypeDlg& data, QWidget* parent) : Q
   list_->setObjectName(QStringLiteral("available"));
   list_->setSelectionMode(QAbstractItemView::MultiSelection);
   layout->addWidget(list_, 1);
+  passedOver_ = new QLabel(this);
+  passedOver_->setObjectName(QStringLiteral("passedOver"));
+  layout->addWidget(passedOver_);
 
   auto* selectRow = new QHBoxLayout;
   auto* all = new QPushButton(QStringLiteral("Select &All"), this);
@@ -78,6 +82,10 @@ LoadLinetypeDialog::LoadLinetypeDialog(CLoadLTypeDlg& data, QWidget* parent) : Q
 
 void LoadLinetypeDialog::FillRows() {
   path_->setText(QString::fromStdString(data_.m_strPath));
+  QStringList passedOver;
+  for (const std::string& line : data_.m_passedOver) passedOver.append(QString::fromStdString(line));
+  passedOver_->setText(passedOver.join(QLatin1Char('\n')));
+  passedOver_->setVisible(!passedOver.isEmpty());
   list_->setRowCount(0);
   for (int i = 0; i < data_.m_loaded.GetCount(); ++i) {
     const FcLineType& record = *data_.m_loaded.GetAt(i);

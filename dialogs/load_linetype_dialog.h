@@ -22,6 +22,7 @@ class LoadLinetypeDialog : public QDialog {
 
   CLoadLTypeDlg& data_;
   QLabel* path_;
+  QLabel* passedOver_;
   QTableWidget* list_;
   QPushButton* ok_;
 };

@@ -16,7 +16,9 @@ void CLoadLTypeDlg::ReadProgramFile() {
 
 void CLoadLTypeDlg::ReadFile(const std::string& path) {
   m_strPath = path;
-  m_loaded.LoadFromFile(path);
+  m_passedOver.clear();
+  for (const FcLinetypeFileLine& line : m_loaded.LoadFromFile(path))
+    m_passedOver.push_back(PassedOverLinetypeLine(line));
   m_selected.assign(static_cast<std::size_t>(m_loaded.GetCount()), false);
 }
 

@@ -23,12 +23,15 @@ class CLoadLTypeDlg : public CModalDialog {
   // The file read, shown above the list; empty before one is found.
   std::string m_strPath;
   FcLinetypeList m_loaded;
+  // What the dialog tells of each line of the file that held no linetype.
+  std::vector<std::string> m_passedOver;
   // One flag per row of m_loaded.
   std::vector<bool> m_selected;
 
   // Reads the program's linetype file, or any found along the search path.
   void ReadProgramFile();
-  // Reads the file; its good linetypes become the rows, none selected.
+  // Reads the file; its good linetypes become the rows, none selected, and
+  // its lines that are none are told.
   void ReadFile(const std::string& path);
   bool AnySelected() const;
 

@@ -34,7 +34,7 @@ void ListFileLinetypes() {
     return;
   }
   FcLinetypeList linetypes;
-  linetypes.LoadFromFile(path);
+  for (const FcLinetypeFileLine& line : linetypes.LoadFromFile(path)) PrintMessage(PassedOverLinetypeLine(line));
   PrintLinetypes(linetypes, nullptr);
 }
 

@@ -71,10 +71,12 @@ TEST(LinetypeDialogWidgetTest, TheLoadDialogLoadsTheSelectedRowsIntoTheCopy) {
   table.Load(graph);
   CLoadLTypeDlg data;
   data.m_pTable = &table;
-  data.ReadFile(folder.Write("two.lin", "*DOT,Dots\nA,0,-.25\n*CENTER,Center\nA,1.25,-.25,.25,-.25\n"));
+  data.ReadFile(folder.Write("two.lin", "*DOT,Dots\nA,0,-.25\nA,1,-1\n*CENTER,Center\nA,1.25,-.25,.25,-.25\n"));
   LoadLinetypeDialog dialog(data);
   auto* list = dialog.findChild<QTableWidget*>(QStringLiteral("available"));
   ASSERT_EQ(list->rowCount(), 2);
+  EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("passedOver"))->text().toStdString(),
+            "Line 3 of the linetype file holds no linetype: A,1,-1");
   EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("path"))->text().toStdString(), data.m_strPath);
   list->selectRow(1);
   dialog.accept();
