@@ -588,3 +588,35 @@ TEST(PolylineFilesTest, AFitGivenWithoutItsOwnVerticesKeepsThePointsItDrew) {
 }
 
 }  // namespace
+
+// A curve fit's own vertices may carry the flag of a tangent (2), the
+// points the fit made that flag beside their own (3): only those marked as
+// made by the fit are left out, the others are the polyline's vertices.
+TEST(PolylineFilesTest, ACurveFitKeepsItsOwnVerticesThatCarryATangent) {
+  const struct {
+    const char* x;
+    const char* y;
+    const char* flags;
+  } vertices[] = {{"0", "0", "2"}, {"2", "3", "3"}, {"5", "4", "2"}, {"8", "3", "3"}, {"10", "0", "2"}};
+  std::string records = Head("POLYLINE", "2A", {"AcDb2dPolyline"}) + Groups({{66, "1"}, {70, "2"}});
+  int handle = 0x31;
+  for (const auto& v : vertices) {
+    const std::string name = std::to_string(handle++);
+    records += Head("VERTEX", name.c_str(), {"AcDbVertex", "AcDb2dVertex"}) +
+               Groups({{10, v.x}, {20, v.y}, {70, v.flags}, {50, "0"}});
+  }
+  records += Groups({{0, "SEQEND"}, {5, "40"}});
+  FcGraph graph;
+  std::uint8_t anySkipped = 1;
+  ASSERT_EQ(OpenEntities(graph, records, anySkipped), FcOpenResult::kDone);
+  const std::vector<const FcPolyline*> read = PolylinesOf(graph);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0]->GetFlags(), kPolylineCurveFit);
+  ASSERT_EQ(read[0]->GetVertexCount(), 3);
+  EXPECT_EQ(read[0]->GetVertices()[1].x, 5.0);
+  EXPECT_EQ(read[0]->GetVertices()[1].y, 4.0);
+  EXPECT_EQ(read[0]->GetVertices()[2].x, 10.0);
+  // The fit is made again through those three, from the first to the last.
+  ASSERT_FALSE(read[0]->GetFitVertices().empty());
+  EXPECT_EQ(read[0]->GetFitVertices().back().x, 10.0);
+}
