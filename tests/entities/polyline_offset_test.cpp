@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -179,6 +180,34 @@ TEST(PolylineOffset, KeepsWidthsPerVertexAndCollinearJointsTwice) {
   }
   EXPECT_EQ(result->GetColor(), 3);
   EXPECT_FALSE(result->IsClosed());
+}
+
+// A point off a sharp corner, square to no segment, lies on the corner's
+// convex side, though within the line of a segment that meets there: the
+// copy goes round the corner on the outside, where it went inside.
+TEST(PolylineOffset, APointOffASharpCornerSendsTheCopyRoundItsOutside) {
+  struct Case {
+    const char* what;
+    FcPolyline source;
+    FcPoint2d point;
+    // A vertex of the copy, on the segment's outside.
+    FcPoint2d outside;
+  } cases[] = {
+      {"thin triangle", Make({{0, 0, 0}, {10, 0, 0}, {10, 1, 0}}, true), {-1, 0.5}, {10.1, -0.1}},
+      {"open wedge", Make({{10, 1, 0}, {0, 0, 0}, {10, 0, 0}}, false), {-1, 0.5}, {10, -0.1}},
+      // An arc below its chord, of radius 6.25 about (5,3.75), closed by
+      // the chord: the point lies off the arc's start, below the chord.
+      {"segment of a disc", Make({{0, 0, 0.5}, {10, 0, 0}}, true), {-2, -0.5}, {0, 0.1}},
+  };
+  for (const Case& c : cases) {
+    const std::unique_ptr<FcPolyline> result = Offset(c.source, c.point, 0.1);
+    ASSERT_NE(result, nullptr) << c.what;
+    const std::vector<PolylineVertex>& vertices = result->GetVertices();
+    EXPECT_TRUE(std::any_of(vertices.begin(), vertices.end(), [&](const PolylineVertex& v) {
+      return std::hypot(v.x - c.outside.x, v.y - c.outside.y) < 1e-9;
+    })) << c.what;
+    if (c.source.IsClosed()) EXPECT_GT(result->GetArea(), c.source.GetArea()) << c.what;
+  }
 }
 
 TEST(PolylineOffset, RefusesFittedPolylinesAndPointsThatGiveNoDistance) {
