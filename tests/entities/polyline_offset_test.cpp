@@ -210,6 +210,41 @@ TEST(PolylineOffset, APointOffASharpCornerSendsTheCopyRoundItsOutside) {
   }
 }
 
+// A notch 2 wide in the top of a 20 by 10 outline, offset outwards by 4:
+// the round corners at its lips cross above it and are cut there, at
+// sqrt(15) above the lips, where the joins at its bottom went round each
+// other in a loop that came nearer the outline than the distance. Cut
+// straight, the corners at its bottom are cut off by the lips' corners.
+TEST(PolylineOffset, AJoinThatCrossesAnEarlierPartCutsOffTheLoop) {
+  const FcPolyline notched =
+      Make({{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {11, 10, 0}, {11, 1.5, 0}, {9, 1.5, 0}, {9, 10, 0}, {0, 10, 0}}, true);
+  const double lip = 10 + std::sqrt(15.0);
+  // The bulge of the part of a circle of radius 4 from straight above its
+  // centre to the point 1 to the side at the height of `lip`.
+  const double cut = std::tan(std::asin(1.0 / 4.0) / 4.0);
+  struct Case {
+    OffsetGapType gap;
+    std::vector<V> top;
+  } cases[] = {
+      {kGapRound, {{20, 14, 0}, {11, 14, cut}, {10, lip, cut}, {9, 14, 0}}},
+      {kGapStraight, {{20, 14, 0}, {11, 14, 0}, {10, 13, 0}, {9, 14, 0}}},
+  };
+  for (const Case& c : cases) {
+    const std::string where = "gap type " + std::to_string(c.gap);
+    const std::unique_ptr<FcPolyline> result = Offset(notched, {5, -5}, 4.0, c.gap);
+    ASSERT_NE(result, nullptr) << where;
+    const std::vector<PolylineVertex>& vertices = result->GetVertices();
+    // Between the top right corner's join and the top left one.
+    const auto from = std::find_if(vertices.begin(), vertices.end(),
+                                   [](const PolylineVertex& v) { return std::fabs(v.x - 20) < 1e-9 && v.y > 13; });
+    ASSERT_NE(from, vertices.end()) << where;
+    std::vector<V> top;
+    for (auto v = from; v != vertices.end() && top.size() < c.top.size(); ++v) top.push_back({v->x, v->y, v->bulge});
+    FcPolyline part = Make(top, false);
+    ExpectVertices(part, c.top, where);
+  }
+}
+
 TEST(PolylineOffset, RefusesFittedPolylinesAndPointsThatGiveNoDistance) {
   FcPolyline fitted = Make({{0, 0, 0}, {10, 0, 0}, {10, 6, 0}}, false);
   ASSERT_TRUE(fitted.CurveFit());
