@@ -245,6 +245,33 @@ TEST(PolylineOffset, AJoinThatCrossesAnEarlierPartCutsOffTheLoop) {
   }
 }
 
+// A 10 by 6 outline with corners rounded to radius 1, the last one the
+// closing segment, offset inwards by the radius or more: the corners give
+// way and the sides meet, closing the copy, where the closing corner's
+// giving way left it open, or cut its last side against its first as if
+// they made a loop, leaving a sliver at one corner.
+TEST(PolylineOffset, AClosedOutlineWhoseClosingArcGivesWayStaysClosed) {
+  const FcPolyline rounded = Make({{1, 0, 0},
+                                   {9, 0, kQuarter},
+                                   {10, 1, 0},
+                                   {10, 5, kQuarter},
+                                   {9, 6, 0},
+                                   {1, 6, kQuarter},
+                                   {0, 5, 0},
+                                   {0, 1, kQuarter}},
+                                  true);
+  for (OffsetGapType gap : {kGapExtend, kGapRound, kGapStraight}) {
+    for (const double distance : {1.0, 2.0}) {
+      const std::string where = "gap type " + std::to_string(gap) + " by " + std::to_string(distance);
+      const std::unique_ptr<FcPolyline> result = Offset(rounded, {5, 3}, distance, gap);
+      ASSERT_NE(result, nullptr) << where;
+      EXPECT_TRUE(result->IsClosed()) << where;
+      const double d = distance;
+      ExpectVertices(*result, {{d, d, 0}, {10 - d, d, 0}, {10 - d, 6 - d, 0}, {d, 6 - d, 0}}, where);
+    }
+  }
+}
+
 TEST(PolylineOffset, RefusesFittedPolylinesAndPointsThatGiveNoDistance) {
   FcPolyline fitted = Make({{0, 0, 0}, {10, 0, 0}, {10, 6, 0}}, false);
   ASSERT_TRUE(fitted.CurveFit());
