@@ -48,10 +48,6 @@ std::vector<PolylineVertex> WithoutRepeatedPoints(const FcPolyline& source) {
   return kept;
 }
 
-}  // namespace
-
-namespace {
-
 // The copy of a closed polyline is closed by the offset of its closing
 // segment, cut against both its first and its last piece. Where that
 // segment gives way (an arc towards its centre by its radius or more) the
