@@ -293,9 +293,11 @@ void FcPolyline::KeepOrDropReadVertex(const PolylineVertex& vertex, std::int32_t
   }
   if ((flags_ & kPolylineCurveFit) != 0) {
     // Every record of a curve fit is a fit vertex, those on the frame
-    // included; the frame itself is never written and keeps no handle.
+    // included; the frame itself is never written and keeps no handle. A
+    // frame vertex may carry the tangent bit; only the bit of a point the
+    // fit made sets it apart.
     readFitHandles_.push_back(vertex.handle);
-    if (vertexFlags != 0) {
+    if ((vertexFlags & kVertexCurveFit) != 0) {
       dropped.push_back(vertex);
       return;
     }

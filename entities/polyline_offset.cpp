@@ -1,6 +1,8 @@
 #include "entities/polyline_offset.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -46,6 +48,22 @@ std::vector<PolylineVertex> WithoutRepeatedPoints(const FcPolyline& source) {
   return kept;
 }
 
+// The copy of a closed polyline is closed by the offset of its closing
+// segment, cut against both its first and its last piece. Where that
+// segment gives way (an arc towards its centre by its radius or more) the
+// copy stayed open, its last piece cut against its first as if they made
+// a loop: the vertices are turned round so that the last segment that
+// stays closes the copy.
+void CloseOnASegmentThatStays(std::vector<PolylineVertex>& vertices, int side, double distance) {
+  const std::size_t n = vertices.size();
+  OffsetPiece piece;
+  for (std::size_t i = n; i-- > 0;) {
+    if (!OffsetSegment(vertices[i], vertices[(i + 1) % n], side, distance, piece)) continue;
+    std::rotate(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>((i + 1) % n), vertices.end());
+    return;
+  }
+}
+
 }  // namespace
 
 bool OffsetSegment(const PolylineVertex& vertex, const PolylineVertex& next, int side, double distance,
@@ -88,7 +106,8 @@ FcPolyline* MakeOffsetPolyline(const FcPolyline& source, const FcPoint2d& point,
   auto* result = dynamic_cast<FcPolyline*>(clone.get());
   if (result == nullptr) return nullptr;
   result->Reset();
-  const std::vector<PolylineVertex> v = WithoutRepeatedPoints(source);
+  std::vector<PolylineVertex> v = WithoutRepeatedPoints(source);
+  if (source.IsClosed()) CloseOnASegmentThatStays(v, choice.side, distance);
   const std::size_t n = v.size();
   OffsetPiece piece;
   OffsetChain chain(*result);

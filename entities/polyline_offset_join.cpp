@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/bulge_arc.h"
@@ -57,15 +59,18 @@ int PieceMeetsSegment(const OffsetPiece& piece, const PolylineVertex& a, const P
   return found;
 }
 
-// The first result segment, from index `from` on, that the piece meets;
-// of two points the one farther along the arc. A meeting at the result's
-// first vertex does not count on its first segment.
-bool FindOffsetCrossing(const OffsetPiece& piece, OffsetChain& chain, int from, OffsetCrossing& crossing) {
+// The first result segment, from index `from` on and before `before`,
+// that the piece meets; of two points the one farther along the arc. A
+// meeting at the result's first vertex does not count on its first
+// segment.
+bool FindOffsetCrossing(const OffsetPiece& piece, OffsetChain& chain, int from, OffsetCrossing& crossing,
+                        int before = std::numeric_limits<int>::max()) {
   const std::vector<PolylineVertex>& vertices = chain.Result().GetVertices();
   const FcPoint2d first = VertexPoint(vertices.front());
   const SegmentBounds pieceBounds =
       LooseSegmentBounds(VertexPoint(piece.start), piece.start.bulge, VertexPoint(piece.end));
   const int segment = chain.FirstNear(pieceBounds, from, [&](int k) {
+    if (k >= before) return false;
     const PolylineVertex& a = vertices[static_cast<std::size_t>(k)];
     const PolylineVertex& b = vertices[static_cast<std::size_t>(k) + 1];
     FcPoint2d points[2];
@@ -136,6 +141,17 @@ bool ExtendLastToMeet(const OffsetPiece& piece, OffsetGapType gapType, FcPolylin
   return true;
 }
 
+// Cuts the result where the join from its last vertex crosses an earlier
+// segment, leaving the part of the join after the crossing; the first
+// segment changed, or the last one when there is no crossing.
+int TrimJoinAtCrossing(OffsetPiece join, OffsetChain& chain) {
+  FcPolyline& result = chain.Result();
+  OffsetCrossing crossing;
+  if (!FindOffsetCrossing(join, chain, 0, crossing, LastIndex(result) - 1)) return LastIndex(result) - 1;
+  TrimAtCrossing(crossing, join, result);
+  return crossing.segment;
+}
+
 }  // namespace
 
 namespace {
@@ -164,12 +180,23 @@ int JoinPiece(const FcPoint2d& sourceVertex, OffsetPiece piece, int side, Offset
   }
   PolylineVertex& l = VertexAt(result, LastIndex(result));
   const FcPoint2d s = VertexPoint(piece.start);
-  if (!bothStraight && gapType != kGapStraight && IsDifferentPoint(VertexPoint(l), s)) {
+  if (!IsDifferentPoint(VertexPoint(l), s)) {
+    result.AppendVertexCopy(piece.start);
+    result.AppendVertexCopy(piece.end);
+    return changed;
+  }
+  if (!bothStraight && gapType != kGapStraight) {
     l.bulge = CornerBulge(sourceVertex, VertexPoint(l), s, VertexPoint(l), side);
   }
+  // The join is a segment of its own, which may cross an earlier part
+  // where the pieces beside it pass each other: what lies between is a
+  // loop. It starts where the last segment ends, which it does not cross.
+  OffsetPiece join{l, piece.start};
+  join.end.bulge = 0.0;
+  const int first = TrimJoinAtCrossing(join, chain);
   result.AppendVertexCopy(piece.start);
   result.AppendVertexCopy(piece.end);
-  return changed;
+  return std::min(changed, first);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "core/arcs.h"
 #include "core/bulge_arc.h"
@@ -52,6 +53,56 @@ int OffsetSideOfSegment(const PolylineVertex& vertex, const PolylineVertex& next
   return inner == counterClockwise ? 1 : -1;
 }
 
+// The direction a segment leaves its start in, or reaches its end in: an
+// arc's turns from its chord by half its included angle.
+double TangentAngle(const PolylineVertex& vertex, const PolylineVertex& next, bool atEnd) {
+  const double half = 2.0 * std::atan(vertex.bulge);
+  return AngleFromTo(VertexPoint(vertex), VertexPoint(next)) + (atEnd ? half : -half);
+}
+
+bool HasLength(const FcPolyline& polyline, int segment) {
+  return IsDifferentPoint(VertexPoint(SegmentStart(polyline, segment)),
+                          VertexPoint(SegmentEndVertex(polyline, segment)));
+}
+
+// Square to no segment, the point is nearest the polyline at a vertex,
+// which it can only face from the convex side of the corner there. The
+// line of a segment meeting at a sharp corner may have the point on its
+// inner side all the same. False at an open end, or where the segments
+// meeting at the vertex make no corner.
+bool ConvexCornerSide(const FcPolyline& polyline, const FcPoint2d& point, int& side) {
+  const std::vector<PolylineVertex>& vertices = polyline.GetVertices();
+  int nearest = 0;
+  for (int k = 1; k < static_cast<int>(vertices.size()); ++k) {
+    if (DistanceBetween(point, VertexPoint(vertices[static_cast<std::size_t>(k)])) <
+        DistanceBetween(point, VertexPoint(vertices[static_cast<std::size_t>(nearest)]))) {
+      nearest = k;
+    }
+  }
+  // The segments that reach and leave the vertex, past any of no length.
+  const int count = PolylineSegmentCount(polyline);
+  const bool closed = polyline.IsClosed();
+  int in = nearest - 1;
+  int out = nearest;
+  for (int step = 0; step < count; ++step) {
+    if (in < 0 && closed) in = count - 1;
+    if (in < 0 || HasLength(polyline, in)) break;
+    --in;
+  }
+  for (int step = 0; step < count; ++step) {
+    if (out >= count && closed) out = 0;
+    if (out >= count || HasLength(polyline, out)) break;
+    ++out;
+  }
+  if (in < 0 || out >= count || in == out || !HasLength(polyline, in) || !HasLength(polyline, out)) return false;
+  const double turn = std::sin(TangentAngle(SegmentStart(polyline, out), SegmentEndVertex(polyline, out), false) -
+                               TangentAngle(SegmentStart(polyline, in), SegmentEndVertex(polyline, in), true));
+  if (std::fabs(turn) < 1e-9) return false;
+  // A left turn sticks out on the right.
+  side = turn > 0.0 ? -1 : 1;
+  return true;
+}
+
 }  // namespace
 
 bool ChooseOffsetSide(const FcPolyline& polyline, const FcPoint2d& point, OffsetSideChoice& choice) {
@@ -79,6 +130,7 @@ bool ChooseOffsetSide(const FcPolyline& polyline, const FcPoint2d& point, Offset
     choice.carrierDistance = distance;
   }
   if (choice.segment < 0) return false;
+  if (!footOnSegmentMet && ConvexCornerSide(polyline, point, choice.side)) return true;
   choice.side = OffsetSideOfSegment(SegmentStart(polyline, choice.segment), SegmentEndVertex(polyline, choice.segment),
                                     point);
   return true;

@@ -45,7 +45,7 @@ class FcSPline : public FcEntity {
   int WriteDxf(FcFiler& filer) override;
   // Control data that do not make a curve (degree, knot count, knot order,
   // values that are no finite numbers) are dropped when fit points give
-  // the curve, and refuse the record (2) otherwise.
+  // the curve; otherwise the record, read to its end, is left out (-1).
   int ReadDxf(FcFiler& filer) override;
   // The curve, and its control polygon while SPLFRAME is on.
   bool Draw(FcDrawSink* sink) override;

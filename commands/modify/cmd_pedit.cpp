@@ -182,17 +182,10 @@ std::string PEditRun::Apply(const std::string& keyword, FcEntSetsUndoItem& step)
   if (is("Width")) return mode_ == Mode::kMain ? AllWidths() : VertexWidths();
   if (is("Taper")) return Taper();
   if (is("Join")) return Join(step);
-  if (is("Spline")) {
-    polyline_.SplineFit();
-    return "SPline";
-  }
+  if (is("Spline") || is("Fit")) return Fit(is("Spline"), step);
   if (is("Decurve")) {
     polyline_.Decurve();
     return "Decurve";
-  }
-  if (is("Fit")) {
-    polyline_.CurveFit();
-    return "Fit";
   }
   if (is("EditVertex")) return EditVertex();
   if (is("Next") || is("Previous")) {

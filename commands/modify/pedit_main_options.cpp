@@ -49,6 +49,14 @@ std::string PEditRun::Taper() {
   return "Taper";
 }
 
+std::string PEditRun::Fit(bool spline, FcEntSetsUndoItem& step) {
+  if (spline ? polyline_.SplineFit() : polyline_.CurveFit()) return spline ? "SPline" : "Fit";
+  // A refused fit has already dropped the one before.
+  step.Undo(graph_);
+  PrintMessage("Can't fit the polyline: SPLINESEGS would give it too many points.");
+  return {};
+}
+
 std::string PEditRun::Join(FcEntSetsUndoItem& step) {
   if (polyline_.IsClosed()) {
     PrintMessage("Unable to join to a closed polyline.");

@@ -49,6 +49,8 @@ class PEditRun {
   // The main menu's options (pedit_main_options.cpp).
   std::string AllWidths();
   std::string Taper();
+  // A fit that would take too many points leaves the polyline as it was.
+  std::string Fit(bool spline, FcEntSetsUndoItem& step);
   std::string Join(FcEntSetsUndoItem& step);
   std::string EditVertex();
   // Vertex editing (pedit_vertex_options.cpp).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -179,6 +180,96 @@ TEST(PolylineOffset, KeepsWidthsPerVertexAndCollinearJointsTwice) {
   }
   EXPECT_EQ(result->GetColor(), 3);
   EXPECT_FALSE(result->IsClosed());
+}
+
+// A point off a sharp corner, square to no segment, lies on the corner's
+// convex side, though within the line of a segment that meets there: the
+// copy goes round the corner on the outside, where it went inside.
+TEST(PolylineOffset, APointOffASharpCornerSendsTheCopyRoundItsOutside) {
+  struct Case {
+    const char* what;
+    FcPolyline source;
+    FcPoint2d point;
+    // A vertex of the copy, on the segment's outside.
+    FcPoint2d outside;
+  } cases[] = {
+      {"thin triangle", Make({{0, 0, 0}, {10, 0, 0}, {10, 1, 0}}, true), {-1, 0.5}, {10.1, -0.1}},
+      {"open wedge", Make({{10, 1, 0}, {0, 0, 0}, {10, 0, 0}}, false), {-1, 0.5}, {10, -0.1}},
+      // An arc below its chord, of radius 6.25 about (5,3.75), closed by
+      // the chord: the point lies off the arc's start, below the chord.
+      {"segment of a disc", Make({{0, 0, 0.5}, {10, 0, 0}}, true), {-2, -0.5}, {0, 0.1}},
+  };
+  for (const Case& c : cases) {
+    const std::unique_ptr<FcPolyline> result = Offset(c.source, c.point, 0.1);
+    ASSERT_NE(result, nullptr) << c.what;
+    const std::vector<PolylineVertex>& vertices = result->GetVertices();
+    EXPECT_TRUE(std::any_of(vertices.begin(), vertices.end(), [&](const PolylineVertex& v) {
+      return std::hypot(v.x - c.outside.x, v.y - c.outside.y) < 1e-9;
+    })) << c.what;
+    if (c.source.IsClosed()) EXPECT_GT(result->GetArea(), c.source.GetArea()) << c.what;
+  }
+}
+
+// A notch 2 wide in the top of a 20 by 10 outline, offset outwards by 4:
+// the round corners at its lips cross above it and are cut there, at
+// sqrt(15) above the lips, where the joins at its bottom went round each
+// other in a loop that came nearer the outline than the distance. Cut
+// straight, the corners at its bottom are cut off by the lips' corners.
+TEST(PolylineOffset, AJoinThatCrossesAnEarlierPartCutsOffTheLoop) {
+  const FcPolyline notched =
+      Make({{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {11, 10, 0}, {11, 1.5, 0}, {9, 1.5, 0}, {9, 10, 0}, {0, 10, 0}}, true);
+  const double lip = 10 + std::sqrt(15.0);
+  // The bulge of the part of a circle of radius 4 from straight above its
+  // centre to the point 1 to the side at the height of `lip`.
+  const double cut = std::tan(std::asin(1.0 / 4.0) / 4.0);
+  struct Case {
+    OffsetGapType gap;
+    std::vector<V> top;
+  } cases[] = {
+      {kGapRound, {{20, 14, 0}, {11, 14, cut}, {10, lip, cut}, {9, 14, 0}}},
+      {kGapStraight, {{20, 14, 0}, {11, 14, 0}, {10, 13, 0}, {9, 14, 0}}},
+  };
+  for (const Case& c : cases) {
+    const std::string where = "gap type " + std::to_string(c.gap);
+    const std::unique_ptr<FcPolyline> result = Offset(notched, {5, -5}, 4.0, c.gap);
+    ASSERT_NE(result, nullptr) << where;
+    const std::vector<PolylineVertex>& vertices = result->GetVertices();
+    // Between the top right corner's join and the top left one.
+    const auto from = std::find_if(vertices.begin(), vertices.end(),
+                                   [](const PolylineVertex& v) { return std::fabs(v.x - 20) < 1e-9 && v.y > 13; });
+    ASSERT_NE(from, vertices.end()) << where;
+    std::vector<V> top;
+    for (auto v = from; v != vertices.end() && top.size() < c.top.size(); ++v) top.push_back({v->x, v->y, v->bulge});
+    FcPolyline part = Make(top, false);
+    ExpectVertices(part, c.top, where);
+  }
+}
+
+// A 10 by 6 outline with corners rounded to radius 1, the last one the
+// closing segment, offset inwards by the radius or more: the corners give
+// way and the sides meet, closing the copy, where the closing corner's
+// giving way left it open, or cut its last side against its first as if
+// they made a loop, leaving a sliver at one corner.
+TEST(PolylineOffset, AClosedOutlineWhoseClosingArcGivesWayStaysClosed) {
+  const FcPolyline rounded = Make({{1, 0, 0},
+                                   {9, 0, kQuarter},
+                                   {10, 1, 0},
+                                   {10, 5, kQuarter},
+                                   {9, 6, 0},
+                                   {1, 6, kQuarter},
+                                   {0, 5, 0},
+                                   {0, 1, kQuarter}},
+                                  true);
+  for (OffsetGapType gap : {kGapExtend, kGapRound, kGapStraight}) {
+    for (const double distance : {1.0, 2.0}) {
+      const std::string where = "gap type " + std::to_string(gap) + " by " + std::to_string(distance);
+      const std::unique_ptr<FcPolyline> result = Offset(rounded, {5, 3}, distance, gap);
+      ASSERT_NE(result, nullptr) << where;
+      EXPECT_TRUE(result->IsClosed()) << where;
+      const double d = distance;
+      ExpectVertices(*result, {{d, d, 0}, {10 - d, d, 0}, {10 - d, 6 - d, 0}, {d, 6 - d, 0}}, where);
+    }
+  }
 }
 
 TEST(PolylineOffset, RefusesFittedPolylinesAndPointsThatGiveNoDistance) {

@@ -119,8 +119,8 @@ TEST(SplineTest, WeightsAreReadAndWrittenOnlyWhenTheyMatter) {
   EXPECT_NE(text.find(Groups({{41, "1.0"}, {41, "1.0"}, {41, "0.0"}, {41, "1.0"}})), std::string::npos) << text;
 }
 
-// Control data that make no curve: refused when nothing else gives the
-// curve, dropped (and derived again) when fit points do.
+// Control data that make no curve: the record is left out when nothing
+// else gives the curve, dropped (and derived again) when fit points do.
 TEST(SplineTest, ControlDataThatMakeNoCurve) {
   struct Case {
     const char* name;
@@ -142,7 +142,7 @@ TEST(SplineTest, ControlDataThatMakeNoCurve) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FcSPline refused;
-    EXPECT_EQ(ReadFromGroups(refused, SplineGroups(c.groups), graph), kFcStatusReadError);
+    EXPECT_LT(ReadFromGroups(refused, SplineGroups(c.groups), graph), 0);
     GroupList withFit = c.groups;
     withFit.insert(withFit.end(), {{11, "0"}, {21, "0"}, {11, "4"}, {21, "2"}, {11, "8"}, {21, "0"}});
     FcSPline repaired;

@@ -407,6 +407,20 @@ FcOpenResult OpenEntities(FcGraph& graph, const std::string& records, std::uint8
   return OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &anySkipped);
 }
 
+// A 2D VERTEX record with its groups after the subclass markers.
+std::string VertexRecord(const std::string& handle, const std::vector<std::pair<int, std::string>>& groups) {
+  return Head("VERTEX", handle.c_str(), {"AcDbVertex", "AcDb2dVertex"}) + Groups(groups);
+}
+
+// The only polyline of a file whose ENTITIES section holds the records;
+// null when it does not open or holds another number of them.
+const FcPolyline* OpenOnePolyline(FcGraph& graph, const std::string& records) {
+  std::uint8_t anySkipped = 1;
+  if (OpenEntities(graph, records, anySkipped) != FcOpenResult::kDone) return nullptr;
+  const std::vector<const FcPolyline*> read = PolylinesOf(graph);
+  return read.size() == 1 ? read[0] : nullptr;
+}
+
 // A file that leaves out a polyline's SEQEND loses neither the polyline
 // nor the record after it: the vertices end where the next record starts,
 // and the open counts the repair.
@@ -568,23 +582,48 @@ TEST(PolylineFilesTest, AFitGivenWithoutItsOwnVerticesKeepsThePointsItDrew) {
     SCOPED_TRACE(c.name);
     std::string records = Head("POLYLINE", "2A", {"AcDb2dPolyline"}) + Groups({{66, "1"}, {70, c.flags}, {75, "6"}});
     for (int i = 0; i < 4; ++i) {
-      records += Head("VERTEX", handles[i], {"AcDbVertex", "AcDb2dVertex"}) +
-                 Groups({{10, points[i].first}, {20, points[i].second}, {40, "0.5"}, {41, "0.5"}, {70, c.vertexFlags}});
+      records += VertexRecord(
+          handles[i], {{10, points[i].first}, {20, points[i].second}, {40, "0.5"}, {41, "0.5"}, {70, c.vertexFlags}});
     }
     records += Groups({{0, "SEQEND"}, {5, "35"}});
     FcGraph graph;
-    std::uint8_t anySkipped = 1;
-    ASSERT_EQ(OpenEntities(graph, records, anySkipped), FcOpenResult::kDone);
-    const std::vector<const FcPolyline*> read = PolylinesOf(graph);
-    ASSERT_EQ(read.size(), 1u);
-    EXPECT_FALSE(read[0]->IsFitted());
-    ASSERT_EQ(read[0]->GetVertexCount(), 4);
+    const FcPolyline* read = OpenOnePolyline(graph, records);
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(read->IsFitted());
+    ASSERT_EQ(read->GetVertexCount(), 4);
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(read[0]->GetVertices()[i].x, std::stod(points[i].first));
-      EXPECT_EQ(read[0]->GetVertices()[i].y, std::stod(points[i].second));
-      EXPECT_EQ(read[0]->GetVertices()[i].startWidth, 0.5);
+      EXPECT_EQ(read->GetVertices()[i].x, std::stod(points[i].first));
+      EXPECT_EQ(read->GetVertices()[i].y, std::stod(points[i].second));
+      EXPECT_EQ(read->GetVertices()[i].startWidth, 0.5);
     }
   }
 }
 
 }  // namespace
+
+// A curve fit's own vertices may carry the flag of a tangent (2), the
+// points the fit made that flag beside their own (3): only those marked as
+// made by the fit are left out, the others are the polyline's vertices.
+TEST(PolylineFilesTest, ACurveFitKeepsItsOwnVerticesThatCarryATangent) {
+  const struct {
+    const char* x;
+    const char* y;
+    const char* flags;
+  } vertices[] = {{"0", "0", "2"}, {"2", "3", "3"}, {"5", "4", "2"}, {"8", "3", "3"}, {"10", "0", "2"}};
+  std::string records = Head("POLYLINE", "2A", {"AcDb2dPolyline"}) + Groups({{66, "1"}, {70, "2"}});
+  int handle = 0x31;
+  for (const auto& v : vertices)
+    records += VertexRecord(std::to_string(handle++), {{10, v.x}, {20, v.y}, {70, v.flags}, {50, "0"}});
+  records += Groups({{0, "SEQEND"}, {5, "40"}});
+  FcGraph graph;
+  const FcPolyline* read = OpenOnePolyline(graph, records);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetFlags(), kPolylineCurveFit);
+  ASSERT_EQ(read->GetVertexCount(), 3);
+  EXPECT_EQ(read->GetVertices()[1].x, 5.0);
+  EXPECT_EQ(read->GetVertices()[1].y, 4.0);
+  EXPECT_EQ(read->GetVertices()[2].x, 10.0);
+  // The fit is made again through those three, from the first to the last.
+  ASSERT_FALSE(read->GetFitVertices().empty());
+  EXPECT_EQ(read->GetFitVertices().back().x, 10.0);
+}

@@ -125,6 +125,31 @@ TEST_F(PEditCommandTest, FitSplineDecurveOpenAndWidthsReshapeThePolyline) {
   EXPECT_TRUE(Contains(Prompts(), "Enter new starting polyline width<0.0>"));
 }
 
+// At SPLINESEGS 32767 a fit of 40 vertices would take more points than a
+// fit may hold: Fit and Spline say so and leave the polyline as it was,
+// its earlier fit included, where they dropped it without a word.
+TEST_F(PEditCommandTest, AFitOfTooManyPointsIsRefusedAndLeavesThePolylineAsItWas) {
+  std::vector<VertexIn> vertices;
+  for (int i = 0; i < 40; ++i) vertices.push_back({50.0 + 8 * i, 50.0 + 30 * (i % 2)});
+  const FcPolyline* polyline = AddPolyline(vertices);
+  ASSERT_TRUE(Run("pedit", {"50,50", "Spline", "x"}));
+  const std::vector<PolylineVertex> fit = polyline->GetFitVertices();
+  ASSERT_FALSE(fit.empty());
+  script_.OnWindowThread([this] {
+    script_.Drawing().GetSysVars().SetSplineSegs(32767);
+    return true;
+  });
+  for (const char* option : {"Fit", "Spline"}) {
+    SCOPED_TRACE(option);
+    ASSERT_TRUE(Run("pedit", {"50,50", option, "x"}));
+    EXPECT_TRUE(Contains(Printed(), "Can't fit the polyline: SPLINESEGS would give it too many points."));
+    EXPECT_EQ(polyline->GetFlags(), kPolylineSplineFit);
+    ASSERT_EQ(polyline->GetFitVertices().size(), fit.size());
+    EXPECT_EQ(polyline->GetFitVertices().back().x, fit.back().x);
+    EXPECT_EQ(polyline->GetVertexCount(), 40);
+  }
+}
+
 // A fit takes its width from the polyline's first vertex: a width given
 // to the vertices of a fitted polyline reaches its fit at once, not only
 // at the next change of shape or when the drawing is opened again.
