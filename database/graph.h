@@ -208,9 +208,9 @@ class FcGraph : public FcObject {
   // An angle measured in the current UCS as a world angle, in [0, 2 pi).
   void AngleToUcs(double& angle) const;
 
-  // The current UCS (UCSORG, UCSXDIR, UCSYDIR). SaveNamedUcs appends a
-  // record also when the name exists already, gives it no handle, and
-  // answers null for an empty name.
+  // The current UCS (UCSORG, UCSXDIR, UCSYDIR). SaveNamedUcs puts it into
+  // the record of that name, or into a new record with a handle of its own,
+  // and answers null for an empty name.
   FcUCS* SaveNamedUcs(std::string_view name);
   // Appends a copy of the current UCS to the previous-UCS list; every UCS
   // change of the UCS command and of undo comes after it.

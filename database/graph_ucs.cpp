@@ -76,7 +76,11 @@ FcUCS* FcGraph::SaveNamedUcs(std::string_view name) {
   // A name saved again takes the current UCS: a second record of the name
   // would never be restored, and a file would carry the name twice.
   if (FcUCS* existing = namedUcs_.FindByName(name)) return HoldCurrentUcs(sysVars_, existing);
-  return HoldCurrentUcs(sysVars_, namedUcs_.AddNamed(name));
+  FcUCS* record = namedUcs_.AddNamed(name);
+  // A DWG table lists its records by handle and passes over one without;
+  // a DXF file would give every such record the same handle.
+  if (record != nullptr) TakeHandle(*record);
+  return HoldCurrentUcs(sysVars_, record);
 }
 
 FcUCS* FcGraph::PushPreviousUcs() {

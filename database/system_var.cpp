@@ -132,7 +132,13 @@ bool FcSystemVar::SetUcs(const FcPoint2d& origin, const FcPoint2d& xPoint,
       !std::isfinite(origin.y)) {
     return false;
   }
-  const double side = dx * (yPoint.y - origin.y) - dy * (yPoint.x - origin.x);
+  // The side is judged by the sine of the turn from the x axis to the y
+  // point, so that a frame a fraction of a unit across turns as one a
+  // hundred units across does.
+  const double yx = yPoint.x - origin.x;
+  const double yy = yPoint.y - origin.y;
+  const double yLength = std::hypot(yx, yy);
+  const double side = yLength > 0.0 ? (dx * yy - dy * yx) / (length * yLength) : 0.0;
   const bool leftHanded = side < kNegTolerance;
   ucsorg = origin;
   ucsxdir = {dx / length, dy / length};

@@ -7,6 +7,7 @@
 #include "database/draw_sink.h"
 #include "database/graph.h"
 #include "database/object.h"
+#include "platform/frame_link.h"
 #include "shell/input_request.h"
 
 namespace {
@@ -25,13 +26,21 @@ std::string ColorName(int color) {
 int CmdCeColor() {
   FcGraph* graph = CurrentGraph();
   if (graph == nullptr) return kStatusDone;
-  SetKeywords("BYLayer BYBlock", 0);
-  int color = 0;
-  std::string text;
-  const int status =
-      GetInteger("New value for CECOLOR <\"" + ColorName(ShortSysVar(*graph, kVariable)) + "\">", color, text);
-  if (status != FC_INPUT_OK && status != FC_INPUT_KEYWORD) return kStatusDone;
-  if (status == FC_INPUT_KEYWORD) color = EqualsNoCase(text, "BYLayer") ? kColorByLayer : kByBlock;
-  SetCurrentColor(*graph, color);
-  return kStatusDone;
+  const std::string prompt = "New value for CECOLOR <\"" + ColorName(ShortSysVar(*graph, kVariable)) + "\">";
+  for (;;) {
+    SetKeywords("BYLayer BYBlock", 0);
+    int color = 0;
+    std::string text;
+    const int status = GetInteger(prompt, color, text);
+    if (status == FC_INPUT_KEYWORD) {
+      SetCurrentColor(*graph, EqualsNoCase(text, "BYLayer") ? kColorByLayer : kByBlock);
+      return kStatusDone;
+    }
+    if (status != FC_INPUT_OK) return kStatusDone;
+    if (color >= kByBlock && color <= kColorByLayer) {
+      SetCurrentColor(*graph, color);
+      return kStatusDone;
+    }
+    PrintMessage("Requires an integer between 0 and 256, or BYLayer or BYBlock.");
+  }
 }

@@ -1,5 +1,6 @@
 #include "commands/view/ucs_new.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -35,8 +36,14 @@ std::optional<FcPoint2d> AskFramePoint(FcGraph& graph, const std::optional<FcPoi
   return UcsToWorldPoint(graph, point);
 }
 
-double Cross(const FcPoint2d& origin, const FcPoint2d& a, const FcPoint2d& b) {
-  return (a.x - origin.x) * (b.y - origin.y) - (a.y - origin.y) * (b.x - origin.x);
+// Judged by the sine of the angle at the origin rather than by the area
+// the points span, which points a fraction of a unit apart never reach.
+bool OnOneLine(const FcPoint2d& origin, const FcPoint2d& a, const FcPoint2d& b) {
+  const FcPoint2d toA = a - origin;
+  const FcPoint2d toB = b - origin;
+  const double lengths = std::hypot(toA.x, toA.y) * std::hypot(toB.x, toB.y);
+  if (!(lengths > 0.0)) return true;
+  return IsEqual((toA.x * toB.y - toA.y * toB.x) / lengths, 0.0);
 }
 
 void UcsFrom3Points(FcGraph& graph) {
@@ -57,7 +64,7 @@ void UcsFrom3Points(FcGraph& graph) {
   while (true) {
     yPoint = AskFramePoint(graph, origin, "Input positive Y axis direction", yDefault);
     if (!yPoint) return;
-    if (!IsEqual(Cross(*origin, *xPoint, *yPoint), 0.0)) break;
+    if (!OnOneLine(*origin, *xPoint, *yPoint)) break;
     PrintMessage("Three points are on the same line!");
   }
   ApplyUcsFrame(graph, UcsFrame{*origin, *xPoint, *yPoint});

@@ -130,7 +130,7 @@ TEST(GraphUcsTest, NamedUcsIsSavedAndRestored) {
   EXPECT_EQ(graph.SaveNamedUcs(""), nullptr);
   FcUCS* first = graph.SaveNamedUcs("Side");
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->GetHandle(), 0u);
+  EXPECT_NE(first->GetHandle(), 0u);
   ExpectPointNear(first->GetOrigin(), {10, 5}, kNear);
   ExpectPointNear(first->GetXAxis(), {0, 1}, kNear);
   ASSERT_TRUE(vars.SetUcs({0, 0}, {1, 0}, {0, 1}));

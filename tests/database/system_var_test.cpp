@@ -212,6 +212,8 @@ TEST(SystemVarTest, SetUcsBuildsAxesHandednessAndMatrices) {
       {{1, 1}, {1, 2}, {2, 1}, {0, 1}, {1, 0}, kHalfPi, 1, 0},
       {{0, 0}, {5, 0}, {0, 3}, {1, 0}, {0, 1}, 0.0, 0, 1},
       {{10, 5}, {11, 5}, {10, 6}, {1, 0}, {0, 1}, 0.0, 0, 0},
+      // A frame a fraction of a unit across turns the way its points do.
+      {{0, 0}, {1e-4, 0}, {0, -1e-4}, {1, 0}, {0, -1}, 0.0, 1, 0},
   };
   for (const auto& c : cases) {
     FcSystemVar vars;

@@ -147,9 +147,6 @@ TEST_F(VariableCommandTest, CurrentColourTakesNumbersUpTo256AndTheTwoKeywords) {
   };
   const Case cases[] = {
       {"7", "New value for CECOLOR <\"ByLayer\">", 7},
-      {"300", "New value for CECOLOR <\"7\">", 7},
-      // Not cut to 16 bits, which would make it colour 7 again.
-      {"65543", "New value for CECOLOR <\"7\">", 7},
       {"byb", "New value for CECOLOR <\"7\">", 0},
       {"byl", "New value for CECOLOR <\"ByBlock\">", 256},
       {"0", "New value for CECOLOR <\"ByLayer\">", 0},
@@ -160,6 +157,24 @@ TEST_F(VariableCommandTest, CurrentColourTakesNumbersUpTo256AndTheTwoKeywords) {
     EXPECT_EQ(Vars().cecolor, c.color) << c.answer;
   }
   EXPECT_TRUE(Printed().empty());
+  EXPECT_TRUE(UndoNames().empty());
+}
+
+// A colour number out of range is refused with a word and asked again, not
+// dropped as if the command had taken it; a number beyond 16 bits is not cut
+// to one of the range either.
+TEST_F(VariableCommandTest, CurrentColourOutOfRangeIsRefusedAndAskedAgain) {
+  const char* const refusal = "Requires an integer between 0 and 256, or BYLayer or BYBlock.";
+  const std::string prompt = "New value for CECOLOR <\"ByLayer\">";
+  for (const char* refused : {"300", "257", "-1", "65543"}) {
+    SCOPED_TRACE(refused);
+    ASSERT_TRUE(script_.Run({"cecolor", refused, "5"}));
+    EXPECT_TRUE(AskedAgainAfter(refusal, prompt));
+    EXPECT_EQ(Vars().cecolor, 5);
+    ASSERT_TRUE(script_.Run({"cecolor", "bylayer"}));
+    ASSERT_TRUE(script_.Run({"cecolor", refused, kEsc}));
+    EXPECT_EQ(Vars().cecolor, 256);
+  }
   EXPECT_TRUE(UndoNames().empty());
 }
 

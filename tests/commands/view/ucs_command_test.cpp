@@ -132,6 +132,16 @@ TEST_F(UcsCommandTest, ThreePointsAskAgainForAnAxisWithoutDirection) {
   EXPECT_EQ(UndoNames(), (std::vector<std::string>{"UCS"}));
 }
 
+// Points a fraction of a unit apart make a frame as points far apart do:
+// neither refused as lying on one line nor turned the wrong way.
+TEST_F(UcsCommandTest, ThreePointsCloseTogetherMakeAFrame) {
+  ASSERT_TRUE(script_.Run({"ucs", "n", "3p", "0,0", "0.0001,0", "0,0.0001"}));
+  ExpectUcs({{0, 0}, {1, 0}, {0, 1}, false, true}, "right-handed");
+  ASSERT_TRUE(script_.Run({"ucs", "n", "3p", "0.5,0.5", "0.5,0.5002", "0.5001,0.5"}));
+  ExpectUcs({{0.5, 0.5}, {0, 1}, {1, 0}, true, false}, "left-handed");
+  EXPECT_TRUE(Printed().empty());
+}
+
 TEST_F(UcsCommandTest, AlignsWithAPickedEntity) {
   struct Case {
     const char* name;
