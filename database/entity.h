@@ -231,6 +231,9 @@ class FcEntity : public FcObject {
   // dimensions); null for the others. Lets the block table refuse a block
   // that reaches itself.
   virtual FcBlock* GetReferencedBlock() const;
+  // The handle of that block, read without looking it up: an undo step's
+  // copy keeps it while it is in no drawing. 0 for the others.
+  virtual FcHandle GetReferencedBlockHandle() const { return 0; }
   // Builds again the block that the entity makes of its own data
   // (dimensions); nothing for the others.
   virtual void RebuildBlock();

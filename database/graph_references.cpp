@@ -9,6 +9,7 @@
 #include "database/dim_style.h"
 #include "database/extended_data.h"
 #include "database/graph.h"
+#include "database/undo_list.h"
 #include "database/linetype_styles.h"
 
 namespace {
@@ -73,11 +74,14 @@ void PurgeAnonymousBlocks(FcGraph& graph) {
   // Block references and dimensions passed over on reading are not there
   // to mark the blocks they use.
   const bool recordsSkipped = graph.HasSkippedRecords();
+  // Nothing may draw a block now that an undo step puts back what draws it.
+  const std::unordered_set<FcHandle> undoBlocks = graph.GetUndoList().KeptBlocks();
   FcBlockList& blocks = graph.GetBlockList();
   for (int i = blocks.GetBlockCount() - 1; i >= 0; --i) {
     FcBlock* block = blocks.GetAt(i);
     if (block == nullptr || (block->GetFlags() & kBlockAnonymous) == 0 || !block->IsUnreferenced()) continue;
     if (IsKeptBlock(*block) || IsSpaceBlockName(block->GetName())) continue;
+    if (undoBlocks.contains(block->GetHandle())) continue;
     if (recordsSkipped) {
       KeepBlock(graph, *block);
       continue;

@@ -187,6 +187,14 @@ bool FcEntSetsUndoItem::Redo(FcGraph& graph) {
   return true;
 }
 
+void FcEntSetsUndoItem::NoteKeptBlocks(std::unordered_set<FcHandle>& blocks) const {
+  for (const FcEntSetsUndoRecord& record : records_) {
+    if (record.copy != nullptr) blocks.insert(record.copy->GetReferencedBlockHandle());
+    blocks.insert(record.startBlock);
+  }
+  blocks.insert(builtBlocks_.begin(), builtBlocks_.end());
+}
+
 void FcEntSetsUndoItem::Record(UndoAction action, FcEntity* entity) {
   if (entity == nullptr) return;
   RecordAt(action, entity, action == kUndoChanged ? std::nullopt : PlaceInList(*entity));

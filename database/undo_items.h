@@ -69,6 +69,9 @@ class FcEntSetsUndoItem : public FcUndoItem {
 
   bool Undo(FcGraph& graph) override;
   bool Redo(FcGraph& graph) override;
+  // The blocks the copies draw (dimensions and block references put back)
+  // and those whose entities the records keep.
+  void NoteKeptBlocks(std::unordered_set<FcHandle>& blocks) const override;
 
   // A second recording of the same handle only changes the action; the
   // copy stays the first one. A change after the creation leaves it a

@@ -44,6 +44,8 @@ FcUndoItem::~FcUndoItem() {
 
 bool FcUndoItem::Redo(FcGraph& graph) { return Undo(graph); }
 
+void FcUndoItem::NoteKeptBlocks(std::unordered_set<FcHandle>&) const {}
+
 FcGroupUndo::~FcGroupUndo() {
   DeleteChainFrom(newest_);
   newest_ = nullptr;
@@ -58,6 +60,10 @@ bool FcGroupUndo::Undo(FcGraph& graph) {
 bool FcGroupUndo::Redo(FcGraph& graph) {
   for (FcUndoItem* child = oldest_; child != nullptr; child = child->GetPrevious()) child->Redo(graph);
   return true;
+}
+
+void FcGroupUndo::NoteKeptBlocks(std::unordered_set<FcHandle>& blocks) const {
+  for (const FcUndoItem* child = newest_; child != nullptr; child = child->GetNext()) child->NoteKeptBlocks(blocks);
 }
 
 void FcGroupUndo::AddChild(FcUndoItem* item) {
@@ -155,6 +161,14 @@ bool FcUndoList::RedoStep() {
   current_ = candidate;
   RunAndReport(*candidate, owner_, true);
   return true;
+}
+
+std::unordered_set<FcHandle> FcUndoList::KeptBlocks() const {
+  std::unordered_set<FcHandle> blocks;
+  for (const FcUndoItem* item = first_; item != nullptr; item = item->GetNext()) item->NoteKeptBlocks(blocks);
+  if (openGroup_ != nullptr) openGroup_->NoteKeptBlocks(blocks);
+  blocks.erase(0);
+  return blocks;
 }
 
 int AddUndoItem(FcGraph& graph, FcUndoItem* item) {

@@ -2,6 +2,9 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
+
+#include "core/handle.h"
 
 class FcGraph;
 
@@ -20,6 +23,10 @@ class FcUndoItem {
   // Undo again: most items exchange their saved state with the drawing's,
   // so a second exchange brings the change back.
   virtual bool Redo(FcGraph& graph);
+  // Adds the handles of the blocks that undoing or redoing the item brings
+  // back into use: the drawing keeps them while the item lives, though
+  // nothing draws them meanwhile. None by default.
+  virtual void NoteKeptBlocks(std::unordered_set<FcHandle>& blocks) const;
 
   // Older item of the chain; inside a group, the next newer child.
   FcUndoItem* GetPrevious() const { return previous_; }
@@ -48,6 +55,7 @@ class FcGroupUndo : public FcUndoItem {
   bool Undo(FcGraph& graph) override;
   // Oldest child to newest, each through its own Redo; true.
   bool Redo(FcGraph& graph) override;
+  void NoteKeptBlocks(std::unordered_set<FcHandle>& blocks) const override;
 
   // Links the item in as the newest child; nothing for null.
   void AddChild(FcUndoItem* item);
@@ -94,6 +102,11 @@ class FcUndoList {
   // is current) is redone, marking the owner as Undo does. False when
   // there was nothing to redo.
   bool RedoStep();
+
+  // The blocks that the items, done and undone, may bring back into use:
+  // a save's purge of unused anonymous blocks spares them, so that an
+  // entity put back draws its own block under its handle.
+  std::unordered_set<FcHandle> KeptBlocks() const;
 
   FcGroupUndo* GetOpenGroup() const { return openGroup_; }
   bool IsGrouping() const { return grouping_; }

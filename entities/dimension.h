@@ -86,6 +86,7 @@ class FcDimension : public FcEntity {
   void GetBlockSnapSegments(int mode, const FcPoint2d& pickPoint, FcHandle subEntity, int subIndex,
                             int secondIndex, const FcMatrix2d& matrix, GeomSegmentList& segments) override;
   FcBlock* GetReferencedBlock() const override;
+  FcHandle GetReferencedBlockHandle() const override { return GetDimBlockHandle(); }
   // Builds the block again from the definition points and the style.
   void RebuildBlock() override = 0;
   void AdoptCopiedBlock(const FcEntity& source, FcGraph& target) override;

@@ -88,6 +88,7 @@ class FcInsert : public FcEntity {
   void GetBlockSnapSegments(int mode, const FcPoint2d& pickPoint, FcHandle subEntity, int subIndex,
                             int cellNumber, const FcMatrix2d& matrix, GeomSegmentList& segments) override;
   FcBlock* GetReferencedBlock() const override;
+  FcHandle GetReferencedBlockHandle() const override { return blockRecordHandle_; }
 
   // The bound block, looked up by handle (else by name) in the owner's
   // drawing whenever the one found before has left the table.
