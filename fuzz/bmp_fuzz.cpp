@@ -5,6 +5,16 @@
 #include "imaging/dib.h"
 #include "filers/file_object.h"
 
+namespace {
+
+// A run-length file of a hundred bytes may give a picture of up to the
+// reader's limit, hundreds of millions of pixels: decoding it is work for
+// each pixel, as it must be, and the conversions below, four times over,
+// would take the whole run. Smaller pictures reach every code path.
+constexpr std::int64_t kMostConvertedPixels = std::int64_t{1} << 20;
+
+}  // namespace
+
 // Reads the bytes as a BMP file and as a packed bitmap, then puts whatever
 // was accepted through the conversions, adjustment and writing.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FcFile file(std::vector<char>(data, data + size));
   CDib dib;
   if (!dib.ReadFile(file)) return 0;
+  if (std::int64_t{dib.GetWidth()} * dib.GetHeight() > kMostConvertedPixels) return 0;
   CDib copy;
   copy.CopyFrom(dib);
   copy.Scale(3, 2);
