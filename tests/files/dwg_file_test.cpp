@@ -555,6 +555,42 @@ TEST(DwgFileTest, TableRecordsTheMapLacksArePassedOverAndDefaultsMadeAgain) {
   }
 }
 
+// A map that lists a handle twice names two records for one object. The
+// record that holds the handle is read, every other object stays, and the
+// record passed over is counted.
+TEST(DwgFileTest, AHandleTheMapListsTwiceKeepsEveryObject) {
+  FcGraph graph;
+  std::vector<FcHandle> lines;
+  for (int i = 0; i < 4; ++i) lines.push_back(AddTestLine(graph, {0, i * 1.0}, {2, i * 1.0})->GetHandle());
+  const FcHandle walls = graph.FindOrCreateLayer("Walls")->GetHandle();
+  const Bytes valid = WriteToMemory(graph);
+  // The map lists the handle once more, later, at the record of the other.
+  const auto listedAgain = [&valid](FcHandle handle, FcHandle other) {
+    return WithChangedMap(valid, [handle, other](FcObjectMap& map) { map.Insert(handle, map.Find(other)); });
+  };
+
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    FcSkippedRecords repaired;
+  };
+  const Case cases[] = {
+      {"a line listed again at the next line's record", listedAgain(lines[1], lines[2]), {{"LINE", 1}}},
+      {"a line listed again at the previous line's record", listedAgain(lines[2], lines[1]), {{"LINE", 1}}},
+      {"a line listed again at a layer's record", listedAgain(lines[0], walls), {{"LAYER", 1}}},
+      {"a layer listed again at a line's record", listedAgain(walls, lines[3]), {{"LINE", 1}}},
+      {"a line listed twice at its own record", listedAgain(lines[3], lines[3]), {{"LINE", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph target;
+    ASSERT_EQ(ReadFromMemory(c.bytes, target), FcDwgReadResult::kDone);
+    EXPECT_EQ(Contents(target), Contents(graph));
+    EXPECT_TRUE(target.GetSkippedRecords().empty());
+    EXPECT_EQ(target.GetRepairedValues(), c.repaired);
+  }
+}
+
 TEST(DwgFileTest, DefaultObjectsAreMadeOnceAndExtraPaperSpacesGo) {
   FcGraph graph;
   FcDictionary& named = graph.GetNamedObjects();
