@@ -6,6 +6,7 @@
 
 #include "core/resbuf.h"
 #include "database/class_list.h"
+#include "database/entity.h"
 #include "database/graph.h"
 #include "database/object_factory.h"
 #include "database/object_record_parts.h"
@@ -93,6 +94,18 @@ const FcClassList& ClassesOf(const FcFilerDwg& filer) {
 // handed out here: an entry owns its object and would delete them.
 FcObject* CreateEntryObject(const FcFilerDwg& filer, int dwgType) {
   return CreateObjectByDwgType(ClassesOf(filer), dwgType);
+}
+
+// The DWG types of the table records: block, layer, text style, linetype,
+// UCS, application and dimension style.
+constexpr std::array<int, 7> kTableRecordDwgTypes = {49, 51, 53, 57, 63, 67, 69};
+
+// Entities and table records belong to their blocks and tables: an entry
+// naming one is damage, and reading it here would give the drawing a
+// second object of that handle.
+bool MayBeEntryObject(const FcObject& object, int dwgType) {
+  if (dynamic_cast<const FcEntity*>(&object) != nullptr) return false;
+  return std::find(kTableRecordDwgTypes.begin(), kTableRecordDwgTypes.end(), dwgType) == kTableRecordDwgTypes.end();
 }
 
 bool WithinRecord(const FcFilerDwg& filer, const FcDwgRecordPlace& place) {
@@ -447,19 +460,30 @@ int FcDictionary::ReadDwgRecord(FcFilerDwg& filer, bool withDefault) {
   }
   if (!ReadDwgObjectEnd(filer, place)) return kFcStatusReadError;
   if (knownEntriesOnly_ != 0) KeepKnownEntries();
-  return ReadEntryObjectsDwg(filer);
+  ReadEntryObjectsDwg(filer);
+  return kFcStatusOk;
 }
 
-int FcDictionary::ReadEntryObjectsDwg(FcFilerDwg& filer) {
+void FcDictionary::ReadEntryObjectsDwg(FcFilerDwg& filer) {
   FcDictionary* top = TopDictionary(this);
   const bool mayNest = NestingOf(this) < kMaxNesting;
   for (FcDictionaryEntry& entry : entries_) {
     std::int64_t size = 0;
     std::int16_t type = 0;
-    if (filer.SeekObject(entry.handle, size, type) <= 0 || type <= 0) return kFcStatusReadError;
+    // An entry whose record is missing is passed over alone, as a table
+    // passes over such a record: the entries beside it stay.
+    if (filer.SeekObject(entry.handle, size, type) <= 0 || type <= 0) {
+      filer.CountSkippedRecord(GetRecordName());
+      continue;
+    }
     FcObject* object = CreateEntryObject(filer, type);
     if (object == nullptr) {
       filer.CountSkippedRecord(DwgTypeRecordName(ClassesOf(filer), type));
+      continue;
+    }
+    if (!MayBeEntryObject(*object, type)) {
+      filer.CountRepair(GetRecordName());
+      delete object;
       continue;
     }
     // An object that another entry or owner has read already stays with
@@ -483,11 +507,11 @@ int FcDictionary::ReadEntryObjectsDwg(FcFilerDwg& filer) {
     // In the tree while it reads, so that the dictionaries below it see it.
     PutObject(entry, object);
     if (object->ReadDwg(filer) == kFcStatusOk) continue;
+    filer.CountSkippedRecord(object->GetRecordName());
     filer.ReleaseClaimsSince(claims);
     delete object;
     entry.object = nullptr;
   }
-  return kFcStatusOk;
 }
 
 int FcDictionary::ReadDwg(FcFilerDwg& filer) {

@@ -46,9 +46,10 @@ class FcDictionary : public FcObject {
   int GetCount() const override;
   int WriteDwg(FcFilerDwg& filer) override;
   int WriteDxf(FcFiler& filer) override;
-  // 0, or 2 for any failed read, mismatch or an entry whose record is
-  // missing. An entry whose object fails its own read, or that names a
-  // dictionary already in the tree, stays empty and is dropped at the end.
+  // 0, or 2 for a failed read or mismatch of the dictionary's own record.
+  // An entry whose record is missing, names no object an entry holds (an
+  // entity or a table record), fails its own read or names a dictionary
+  // already in the tree stays empty and is dropped at the end, counted.
   int ReadDwg(FcFilerDwg& filer) override;
   // 0, 1 for a malformed record or a failed read, 2 for failed extended
   // data. Entries come without objects; the objects are linked later.
@@ -129,8 +130,8 @@ class FcDictionary : public FcObject {
   // Reads the record of either kind and the entry objects; 0 or 2.
   int ReadDwgRecord(FcFilerDwg& filer, bool withDefault);
   // Reads each entry's record by its handle, into an object made for its
-  // DWG type; 0, or 2 when an entry's record is missing.
-  int ReadEntryObjectsDwg(FcFilerDwg& filer);
+  // DWG type.
+  void ReadEntryObjectsDwg(FcFilerDwg& filer);
   // False when holding the object would make a dictionary reach itself or
   // nest too deep.
   bool MayHold(const FcObject* object) const;

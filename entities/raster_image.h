@@ -24,6 +24,20 @@ inline constexpr char kImageDictionaryName[] = "ACAD_IMAGE_DICT";
 // must stay a reasonable block of memory.
 inline constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 26;
 
+// What reading a picture file gave: whether it was read, and else the
+// message for the user and whether the JPEG decoder itself failed.
+struct FcPictureRead {
+  bool read = false;
+  bool decoderError = false;
+  std::string message;
+};
+
+// Reads the picture file (JPEG by its extension, BMP otherwise) as a
+// definition loads it: a picture over kMaxImagePixels is refused from its
+// header, before its rows take any memory. Whatever shows a picture file
+// reads it here, so that a hostile header cannot make it read gigabytes.
+FcPictureRead ReadImagePicture(const std::string& path, CDib& picture);
+
 // The reactors of an image definition: one for each image entity that uses
 // it. The array owns the reactors only when Clear is asked to delete them.
 class FcReactorArray {

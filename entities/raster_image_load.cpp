@@ -81,21 +81,26 @@ std::string FcRasterImageDef::FindImageFile(const FcGraph* graph, const std::str
   return {};
 }
 
-bool FcRasterImageDef::ReadPicture(const std::string& path) {
+FcPictureRead ReadImagePicture(const std::string& path, CDib& picture) {
   if (HasJpegExtension(path)) {
     CJpeg jpeg;
     jpeg.SetPixelLimit(static_cast<std::uint64_t>(kMaxImagePixels));
-    if (jpeg.LoadDib(path) && jpeg.GetDib() != nullptr && picture_.CopyFrom(*jpeg.GetDib())) return true;
-    if (jpeg.IsDecoderError()) {
-      ShowMessageBox(kJpegErrorTitle, jpeg.GetErrorText());
-      return false;
-    }
-    PrintMessage(jpeg.GetErrorText());
-    return false;
+    if (jpeg.LoadDib(path) && jpeg.GetDib() != nullptr && picture.CopyFrom(*jpeg.GetDib())) return {true};
+    return {false, jpeg.IsDecoderError(), jpeg.GetErrorText()};
   }
   std::string error;
-  if (picture_.Load(path, &error, static_cast<std::uint64_t>(kMaxImagePixels))) return true;
-  PrintMessage("Can not read image file " + path + ": " + error);
+  if (picture.Load(path, &error, static_cast<std::uint64_t>(kMaxImagePixels))) return {true};
+  return {false, false, "Can not read image file " + path + ": " + error};
+}
+
+bool FcRasterImageDef::ReadPicture(const std::string& path) {
+  const FcPictureRead read = ReadImagePicture(path, picture_);
+  if (read.read) return true;
+  if (read.decoderError) {
+    ShowMessageBox(kJpegErrorTitle, read.message);
+  } else {
+    PrintMessage(read.message);
+  }
   return false;
 }
 

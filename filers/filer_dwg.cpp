@@ -136,6 +136,18 @@ std::int64_t FcFilerDwg::SeekObject(FcHandle handle, std::int64_t& size, std::in
   return offset;
 }
 
+bool FcFilerDwg::ReadRecordIdentity(const FcObjectMapEntry& entry, std::int16_t& type, FcHandle& handle) {
+  std::int32_t size = 0;
+  std::uint32_t dataBits = 0;
+  if (entry.offset <= 0 || Seek(entry.offset, FcSeekOrigin::kBegin) != entry.offset || !ReadModularShort(size) ||
+      !ReadBitShort(type)) {
+    return false;
+  }
+  // Release 2000 gives the record's data size before the handle.
+  if (version_ >= kVersion2000 && !ReadRawLong(dataBits)) return false;
+  return ReadHandleRef(handle, 0);
+}
+
 std::uint16_t FcFilerDwg::CrcOfRange(std::uint16_t seed, std::int64_t start, std::int64_t end) {
   DropPendingBits();
   if (!file_ || start < 0 || end < start || end > file_->GetLength()) {

@@ -131,6 +131,9 @@ class FcFilerDwg : public FcFiler {
   // offset up to the object's CRC) and its BS type; the offset, or -1 when
   // the handle is absent or the record cannot be reached or read.
   std::int64_t SeekObject(FcHandle handle, std::int64_t& size, std::int16_t& type);
+  // The type and the object's own handle that the record at the map
+  // entry's offset gives; false when they cannot be read.
+  bool ReadRecordIdentity(const FcObjectMapEntry& entry, std::int16_t& type, FcHandle& handle);
   // CRC of the file's bytes [start, end) from the seed, over the whole
   // range; 0 when the bytes are not all there. The file position is kept,
   // the pending bits are dropped.

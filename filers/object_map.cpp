@@ -70,6 +70,34 @@ const std::vector<FcObjectMapEntry>& FcObjectMap::Entries() const {
   return entries_;
 }
 
+std::vector<FcObjectMapEntry> FcObjectMap::KeepOnePerHandle(
+    const std::function<bool(const FcObjectMapEntry&)>& holdsHandle) {
+  MergeWaiting();
+  std::vector<FcObjectMapEntry> dropped;
+  std::size_t kept = 0;
+  for (std::size_t run = 0; run < entries_.size();) {
+    std::size_t end = run + 1;
+    while (end < entries_.size() && entries_[end].handle == entries_[run].handle) ++end;
+    std::size_t chosen = run;
+    if (end - run > 1) {
+      const auto holding = std::find_if(entries_.begin() + static_cast<std::ptrdiff_t>(run),
+                                        entries_.begin() + static_cast<std::ptrdiff_t>(end), holdsHandle);
+      if (holding != entries_.begin() + static_cast<std::ptrdiff_t>(end)) {
+        chosen = static_cast<std::size_t>(holding - entries_.begin());
+      }
+      for (std::size_t i = run; i < end; ++i) {
+        if (i != chosen) dropped.push_back(entries_[i]);
+      }
+    }
+    entries_[kept++] = entries_[chosen];
+    run = end;
+  }
+  entries_.resize(kept);
+  ordered_ = kept;
+  lastFound_ = 0;
+  return dropped;
+}
+
 bool FcObjectMap::IsOnly(std::size_t index) const {
   MergeWaiting();
   const FcHandle handle = entries_[index].handle;

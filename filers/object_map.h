@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/handle.h"
@@ -31,6 +32,11 @@ class FcObjectMap {
   std::size_t FindIndex(FcHandle handle) const;
 
   const std::vector<FcObjectMapEntry>& Entries() const;
+  // Keeps one entry of each handle listed more than once: the first, from
+  // the latest listed on, whose record holdsHandle finds to be the
+  // object's, else the latest listed. The entries dropped, in handle
+  // order. Entries without equal neighbours are not asked about.
+  std::vector<FcObjectMapEntry> KeepOnePerHandle(const std::function<bool(const FcObjectMapEntry&)>& holdsHandle);
   // An entry whose handle no neighbour shares.
   bool IsOnly(std::size_t index) const;
 

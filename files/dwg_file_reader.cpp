@@ -9,6 +9,7 @@
 #include "database/graph.h"
 #include "database/header_vars.h"
 #include "database/linetype_styles.h"
+#include "database/object_factory.h"
 #include "entities/polyline.h"
 #include "files/dwg_file.h"
 #include "files/text_code_page_on_read.h"
@@ -48,6 +49,24 @@ std::uint32_t PixelOffset(const std::vector<char>& dib) {
 
 void AppendLittleEndian32(std::vector<char>& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
+}
+
+// A map that lists a handle more than once names two records for one
+// object, and a lookup would take either of them: the one that holds the
+// handle stays, and each record dropped is told as repaired.
+void KeepOneRecordPerHandle(FcFilerDwg& filer, const FcClassList& classes) {
+  const std::vector<FcObjectMapEntry> dropped =
+      filer.GetObjectMap().KeepOnePerHandle([&filer](const FcObjectMapEntry& entry) {
+        std::int16_t type = 0;
+        FcHandle own = 0;
+        return filer.ReadRecordIdentity(entry, type, own) && own == entry.handle;
+      });
+  for (const FcObjectMapEntry& entry : dropped) {
+    std::int16_t type = 0;
+    FcHandle own = 0;
+    filer.ReadRecordIdentity(entry, type, own);
+    filer.CountRepair(DwgTypeRecordName(classes, type));
+  }
 }
 
 // Named views are kept, but no drawing depends on them: views that do not
@@ -225,6 +244,7 @@ FcDwgReadResult ReadDwgFile(FcGraph& graph, FcFilerDwg& filer) {
   if (!objects.empty()) RaiseHandleSeed(vars.handseed, objects.back().handle);
   if (vars.handseed > kFcLargestFileHandleSeed) return FcDwgReadResult::kError;
   if (graph.GetClassList().ReadDwg(filer, sections.locators[kDwgClassesRecord]) != 0) return FcDwgReadResult::kError;
+  KeepOneRecordPerHandle(filer, graph.GetClassList());
   filer.StepProgress(1);
 
   if (!ReadTables(graph, filer) || !BindDrawing(graph, filer)) return FcDwgReadResult::kError;

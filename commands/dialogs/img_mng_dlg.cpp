@@ -8,7 +8,6 @@
 #include "database/dictionary.h"
 #include "database/object.h"
 #include "entities/raster_image.h"
-#include "imaging/jpeg_reader.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -158,14 +157,8 @@ std::string CImgMngDlg::SavePath() {
 void CImgDetailDlg::Fill() {
   CDib& picture = m_dibPicture;
   picture.Free();
-  if (IsBmpPath(m_strFoundPath)) {
-    m_strFileType = "Bitmap file";
-    picture.Load(m_strFoundPath);
-  } else {
-    m_strFileType = "JPEG file";
-    CJpeg jpeg;
-    if (jpeg.LoadDib(m_strFoundPath) && jpeg.GetDib() != nullptr) picture.CopyFrom(*jpeg.GetDib());
-  }
+  m_strFileType = IsBmpPath(m_strFoundPath) ? "Bitmap file" : "JPEG file";
+  if (!ReadImagePicture(m_strFoundPath, picture).read) picture.Free();
   const int width = picture.GetWidth();
   const int height = picture.GetHeight();
   m_strPixelWidth = std::to_string(width);

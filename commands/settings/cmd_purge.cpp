@@ -79,6 +79,17 @@ void PurgeDimStyle(FcGraph& graph, FcDimStyle* style) {
   graph.SetCurrentDimStyleByHandle(styles.GetAt(0)->GetHandle());
 }
 
+// A purged current record leaves the drawing on another one; a system
+// variable still naming the record would hand it to the next entity drawn
+// and to the saved file. Each falls back to the record every drawing
+// holds.
+void NameOnlyHeldCurrentRecords(FcGraph& graph) {
+  const FcSystemVar& vars = graph.GetSysVars();
+  if (graph.GetLayerList().FindByName(vars.clayer.str()) == nullptr) graph.SetCurrentLayer("0");
+  if (graph.GetTextStyleList().Find(vars.textstyle.str()) == nullptr) graph.SetCurrentTextStyle("standard");
+  if (graph.GetLinetypeList().FindByName(vars.celtype.str()) == nullptr) graph.SetCurrentLinetype("ByLayer");
+}
+
 void PurgeChosen(FcGraph& graph, const CPurgeDlg& dialog) {
   PurgeGroup(
       graph, "Purge block...", "Purge block: ", dialog.m_pages[CPurgeDlg::kBlocks].m_names,
@@ -100,6 +111,7 @@ void PurgeChosen(FcGraph& graph, const CPurgeDlg& dialog) {
       graph, "Purge layer...", "Purge layer: ", dialog.m_pages[CPurgeDlg::kLayers].m_names,
       [&graph](const std::string& name) { return LayerOfShownName(graph, name); },
       [&graph](FcLayer* layer) { graph.PurgeLayer(layer); });
+  NameOnlyHeldCurrentRecords(graph);
 }
 
 }  // namespace

@@ -289,7 +289,7 @@ TEST_F(DictionaryTest, DwgRoundTrip) {
 
 // Entries that name a dictionary already in the tree (the dictionary
 // itself, one above, or one read before) are dropped instead of being read
-// over and over; an entry whose record is missing fails the read.
+// over and over; an entry whose record is missing is dropped alone.
 TEST_F(DictionaryTest, DwgEntriesReachingTheTreeAreDropped) {
   struct Case {
     const char* name;
@@ -302,7 +302,8 @@ TEST_F(DictionaryTest, DwgEntriesReachingTheTreeAreDropped) {
       {"entry is the dictionary itself", false, 0x40, 0, 1},
       {"entry of a child names the top", true, 0x40, 0, 1},
       {"entry names a dictionary read before", false, 0x41, 0, 1},
-      {"entry names no record", false, 0x99, 2, 2},
+      // The entries beside it stay.
+      {"entry names no record", false, 0x99, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/crc16.h"
@@ -392,6 +394,94 @@ TEST(DwgFileTest, AGroupDictionaryTheMapLacksIsMadeAgainAndCounted) {
   EXPECT_NE(dynamic_cast<FcDictionary*>(target.GetNamedObjects().GetAt("ACAD_GROUP")), nullptr);
 }
 
+// The entries the dictionary of that name in the named objects holds, with
+// their handles; empty when it is gone.
+std::vector<std::pair<std::string, FcHandle>> NamedEntries(const FcGraph& graph, const char* name) {
+  std::vector<std::pair<std::string, FcHandle>> entries;
+  const auto* dictionary = dynamic_cast<const FcDictionary*>(graph.GetNamedObjects().GetAt(name));
+  if (dictionary == nullptr) return entries;
+  for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
+    const FcObject* object = dictionary->GetEntry(i).object;
+    entries.emplace_back(dictionary->GetEntry(i).name, object != nullptr ? object->GetHandle() : 0);
+  }
+  return entries;
+}
+
+// One entry of a dictionary whose record the map lacks is passed over, one
+// whose record is of a kind no entry holds is dropped as repaired; the
+// entries beside it and every other dictionary stay. The drawing saves to
+// a file that reads back whole.
+TEST(DwgFileTest, ABadDictionaryEntryIsDroppedAloneAndCounted) {
+  FcGraph graph;
+  FillTestDrawing(graph);
+  const Bytes valid = WriteToMemory(graph);
+  auto* styles = static_cast<FcDictionary*>(graph.GetNamedObjects().GetAt("ACAD_MLINESTYLE"));
+  const FcHandle doubleStyle = styles->GetAt("Double")->GetHandle();
+  auto* layouts = static_cast<FcDictionary*>(graph.GetNamedObjects().GetAt("ACAD_LAYOUT"));
+  const FcHandle paperLayout = layouts->GetAt("Layout1")->GetHandle();
+  const FcHandle walls = graph.GetLayerList().FindByName("Walls")->GetHandle();
+  const FcHandle line = graph.GetCurrentEntitySet()->GetAt(0)->GetHandle();
+  // The map sends the entry's handle to the record of another object.
+  const auto pointedAt = [&valid](FcHandle entry, FcHandle other) {
+    return WithChangedMap(valid, [entry, other](FcObjectMap& map) {
+      const std::vector<FcObjectMapEntry> entries = map.Entries();
+      const std::int64_t otherOffset = map.Find(other);
+      map = FcObjectMap();
+      for (const FcObjectMapEntry& e : entries) map.Insert(e.handle, e.handle == entry ? otherOffset : e.offset);
+    });
+  };
+
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    const char* dictionary;
+    const char* dropped;
+    FcSkippedRecords skipped;
+    FcSkippedRecords repaired;
+  };
+  const FcSkippedRecords oneDictionary{{"DICTIONARY", 1}};
+  const Case cases[] = {
+      {"a multiline style the map lacks",
+       WithoutObjects(valid, {doubleStyle}),
+       "ACAD_MLINESTYLE",
+       "Double",
+       oneDictionary,
+       {}},
+      {"a layout the map lacks", WithoutObjects(valid, {paperLayout}), "ACAD_LAYOUT", "Layout1", oneDictionary, {}},
+      {"a multiline style that is a layer's record",
+       pointedAt(doubleStyle, walls),
+       "ACAD_MLINESTYLE",
+       "Double",
+       {},
+       oneDictionary},
+      {"a layout that is a line's record", pointedAt(paperLayout, line), "ACAD_LAYOUT", "Layout1", {}, oneDictionary},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph target;
+    ASSERT_EQ(ReadFromMemory(c.bytes, target), FcDwgReadResult::kDone);
+    for (const char* name : {"ACAD_GROUP", "ACAD_LAYOUT", "ACAD_MLINESTYLE", "ACAD_IMAGE_DICT"}) {
+      SCOPED_TRACE(name);
+      auto expected = NamedEntries(graph, name);
+      if (std::string_view(name) == c.dictionary) {
+        std::erase_if(expected, [&c](const auto& entry) { return entry.first == c.dropped; });
+      }
+      EXPECT_EQ(NamedEntries(target, name), expected);
+    }
+    EXPECT_EQ(target.GetSkippedRecords(), c.skipped);
+    EXPECT_EQ(target.GetRepairedValues(), c.repaired);
+    EXPECT_EQ(target.GetLayerList().GetCount(), graph.GetLayerList().GetCount());
+    EXPECT_EQ(target.GetCurrentEntitySet()->GetCount(), graph.GetCurrentEntitySet()->GetCount());
+
+    CompleteDefaultObjects(target);
+    FcGraph saved;
+    ASSERT_EQ(ReadFromMemory(WriteToMemory(target), saved), FcDwgReadResult::kDone);
+    EXPECT_TRUE(saved.GetSkippedRecords().empty());
+    EXPECT_TRUE(saved.GetRepairedValues().empty());
+    EXPECT_EQ(NamedEntries(saved, c.dictionary), NamedEntries(target, c.dictionary));
+  }
+}
+
 // A record that a table lists and the object map lacks is passed over;
 // the records every drawing holds are made again, as a DXF file without
 // them gets them, and what stood on a layer or linetype gone is kept on
@@ -462,6 +552,42 @@ TEST(DwgFileTest, TableRecordsTheMapLacksArePassedOverAndDefaultsMadeAgain) {
     EXPECT_TRUE(saved.GetRepairedValues().empty());
     EXPECT_EQ(RecordCounts(saved), RecordCounts(target));
     EXPECT_EQ(WriteToMemory(saved), bytes);
+  }
+}
+
+// A map that lists a handle twice names two records for one object. The
+// record that holds the handle is read, every other object stays, and the
+// record passed over is counted.
+TEST(DwgFileTest, AHandleTheMapListsTwiceKeepsEveryObject) {
+  FcGraph graph;
+  std::vector<FcHandle> lines;
+  for (int i = 0; i < 4; ++i) lines.push_back(AddTestLine(graph, {0, i * 1.0}, {2, i * 1.0})->GetHandle());
+  const FcHandle walls = graph.FindOrCreateLayer("Walls")->GetHandle();
+  const Bytes valid = WriteToMemory(graph);
+  // The map lists the handle once more, later, at the record of the other.
+  const auto listedAgain = [&valid](FcHandle handle, FcHandle other) {
+    return WithChangedMap(valid, [handle, other](FcObjectMap& map) { map.Insert(handle, map.Find(other)); });
+  };
+
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    FcSkippedRecords repaired;
+  };
+  const Case cases[] = {
+      {"a line listed again at the next line's record", listedAgain(lines[1], lines[2]), {{"LINE", 1}}},
+      {"a line listed again at the previous line's record", listedAgain(lines[2], lines[1]), {{"LINE", 1}}},
+      {"a line listed again at a layer's record", listedAgain(lines[0], walls), {{"LAYER", 1}}},
+      {"a layer listed again at a line's record", listedAgain(walls, lines[3]), {{"LINE", 1}}},
+      {"a line listed twice at its own record", listedAgain(lines[3], lines[3]), {{"LINE", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph target;
+    ASSERT_EQ(ReadFromMemory(c.bytes, target), FcDwgReadResult::kDone);
+    EXPECT_EQ(Contents(target), Contents(graph));
+    EXPECT_TRUE(target.GetSkippedRecords().empty());
+    EXPECT_EQ(target.GetRepairedValues(), c.repaired);
   }
 }
 

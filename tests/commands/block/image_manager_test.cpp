@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "commands/dialogs/img_mng_dlg.h"
+#include "tests/support/huge_pictures.h"
 #include "tests/support/image_command_test.h"
+#include "tests/support/peak_memory.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -172,6 +175,22 @@ TEST_F(ImageManagerTest, DetailsReadTheFileAtTheFoundPath) {
   EXPECT_EQ(missing.m_strFileSize, "");
   EXPECT_EQ(missing.m_strFileDate, "");
   EXPECT_EQ(missing.m_strDefaultSize, "");
+}
+
+// The details read a picture as a definition loads it: one larger than a
+// definition holds is refused from its header, never read whole.
+TEST(ImageDetailsTest, APictureOverTheLimitIsRefusedBeforeItIsRead) {
+  TempDir dir;
+  for (const std::string& path : {WriteHugeBmp(dir), WriteHugeJpeg(dir)}) {
+    SCOPED_TRACE(path);
+    CImgDetailDlg details;
+    details.m_strFoundPath = path;
+    const long before = PeakKilobytes();
+    details.Fill();
+    EXPECT_LT(PeakKilobytes() - before, 64L * 1024);
+    EXPECT_TRUE(details.m_dibPicture.IsEmpty());
+    EXPECT_EQ(details.m_strDefaultSize, "");
+  }
 }
 
 TEST(ImageFileSizeTest, SizesShowInBytesKilobytesOrMegabytes) {

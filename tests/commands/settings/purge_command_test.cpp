@@ -171,6 +171,30 @@ TEST_F(PurgeCommandTest, PurgesTheChosenRecordsAndUndoBringsThemBack) {
                    "notes", "DimText", "Standard", "ISO-25"}));
 }
 
+// Purging the current layer, text style or linetype leaves each variable
+// naming the current record on the record every drawing holds, never on
+// one that is gone.
+TEST_F(PurgeCommandTest, TheVariablesOfPurgedCurrentRecordsFallBackToTheDefaults) {
+  script_.OnWindowThread([this] {
+    FcGraph& graph = script_.Drawing();
+    graph.SetCurrentLayer("Empty");
+    graph.SetCurrentTextStyle("Notes");
+    graph.SetCurrentLinetype("Dashed");
+    return 0;
+  });
+  AnswerPurge({{}, {"Empty"}, {"Dashed"}, {"Notes"}, {}});
+  ASSERT_TRUE(script_.Run({"purge"}));
+  EXPECT_EQ(Held({}, {"Empty"}, {"Dashed"}, {"Notes"}, {}), Names{});
+  const Names current = script_.OnWindowThread([this] {
+    const FcGraph& graph = script_.Drawing();
+    const FcSystemVar& vars = graph.GetSysVars();
+    return Names{vars.clayer.str(), graph.GetCurrentLayer()->GetName(), vars.textstyle.str(),
+                 graph.GetCurrentTextStyle()->GetName(), vars.celtype.str()};
+  });
+  EXPECT_EQ(current, (Names{"0", "0", "standard", "standard", "ByLayer"}));
+  EXPECT_EQ(script_.OnWindowThread([this] { return script_.Drawing().GetCurrentLinetype(); }), nullptr);
+}
+
 // A dimension style's own arrow blocks are in use though no dimension uses
 // the style: purging one would leave the style naming a block the drawing
 // lacks.
