@@ -190,6 +190,17 @@ bool FcBlock::EnsureMarkers() {
   return begin_ != nullptr && end_ != nullptr;
 }
 
+bool FcBlock::EnsureMarkersForWriting() {
+  if (!EnsureMarkers()) return false;
+  // A damaged file can leave the markers without handles of their own (a
+  // space whose record claimed to be an external reference); two records
+  // under one handle would make the saved file unreadable.
+  for (FcEntity* marker : {static_cast<FcEntity*>(begin_.get()), static_cast<FcEntity*>(end_.get())}) {
+    if (marker->GetHandle() == 0) marker->SetHandle(TakeNextHandle());
+  }
+  return true;
+}
+
 bool FcBlock::AttachMarkers() {
   if (!EnsureMarkers()) return false;
   FcGraph* graph = GetGraph();
@@ -328,7 +339,7 @@ std::int32_t FcBlock::FlagsForWriting() const {
 }
 
 int FcBlock::WriteDxf(FcFiler& filer) {
-  if (!EnsureMarkers()) return kFcStatusStructure;
+  if (!EnsureMarkersForWriting()) return kFcStatusStructure;
   SetFlags(FlagsForWriting());
   begin_->WriteDxf(filer);
   // The BLOCK record's own extended data, which the DWG record keeps too.
@@ -419,7 +430,7 @@ bool FcBlock::ResolveOwner(FcObject* candidate) {
 }
 
 int FcBlock::WriteDwg(FcFilerDwg& filer) {
-  if (!EnsureMarkers()) return kFcStatusStructure;
+  if (!EnsureMarkersForWriting()) return kFcStatusStructure;
   SetFlags(FlagsForWriting() & ~(IsSpaceBlock() ? kBlockHasAttributeDefs : 0));
   const std::int32_t flags = GetFlags();
   const bool space = kind_ == kBlockKindModelSpace || kind_ == kBlockKindPaperSpace;

@@ -158,6 +158,8 @@ class FcBlock : public FcObject {
   // Makes the begin and end entities that are missing; false when one
   // cannot be made.
   bool EnsureMarkers();
+  // EnsureMarkers, each marker also given a handle when it has none.
+  bool EnsureMarkersForWriting();
   // The markers attached to the block, given the current layer and kept out
   // of the entity set; false when one cannot be made.
   bool AttachMarkers();

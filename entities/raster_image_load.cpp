@@ -85,11 +85,11 @@ FcPictureRead ReadImagePicture(const std::string& path, CDib& picture) {
   if (HasJpegExtension(path)) {
     CJpeg jpeg;
     jpeg.SetPixelLimit(static_cast<std::uint64_t>(kMaxImagePixels));
-    if (jpeg.LoadDib(path) && jpeg.GetDib() != nullptr && picture.CopyFrom(*jpeg.GetDib())) return {true};
+    if (jpeg.LoadDib(path) && jpeg.GetDib() != nullptr && picture.CopyFrom(*jpeg.GetDib())) return {true, false, {}};
     return {false, jpeg.IsDecoderError(), jpeg.GetErrorText()};
   }
   std::string error;
-  if (picture.Load(path, &error, static_cast<std::uint64_t>(kMaxImagePixels))) return {true};
+  if (picture.Load(path, &error, static_cast<std::uint64_t>(kMaxImagePixels))) return {true, false, {}};
   return {false, false, "Can not read image file " + path + ": " + error};
 }
 

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/crc16.h"
+#include "database/block.h"
+#include "database/block_markers.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/layout.h"
@@ -21,6 +23,7 @@
 #include "files/drawing_file.h"
 #include "filers/dwg_sections.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -226,6 +229,32 @@ TEST(DwgFileTest, HandlesThatLeaveTheSeedNoRoomFailTheRead) {
     if (c.result != FcDwgReadResult::kDone) continue;
     FcLine* line = AddTestLine(reread, {0, 0}, {1, 1});
     EXPECT_GT(line->GetHandle(), c.handle);
+  }
+}
+
+// A space read from a damaged file can come without marker handles (its
+// record claimed to be an external reference); the save must still write
+// a file that opens, DWG and DXF alike.
+TEST(DwgFileTest, BlockMarkersWithoutHandlesAreSavedUnderHandlesOfTheirOwn) {
+  for (const FcFileKind kind : {FcFileKind::kDwg, FcFileKind::kAsciiDxf}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    FcGraph graph;
+    FillTestDrawing(graph);
+    FcBlock* paperSpace = graph.GetBlockList().FindByName("*Paper_Space");
+    ASSERT_NE(paperSpace, nullptr);
+    paperSpace->GetBegin()->SetHandle(0);
+    paperSpace->GetEnd()->SetHandle(0);
+    const TempDir dir;
+    const std::string path = dir.path() + (kind == FcFileKind::kDwg ? "saved.dwg" : "saved.dxf");
+    ASSERT_EQ(SaveDrawing(graph, path, kind, false, false), FcSaveResult::kDone);
+    FcGraph reread;
+    std::uint8_t skipped = 0;
+    EXPECT_EQ(OpenDrawing(reread, path, false, &skipped), FcOpenResult::kDone);
+    const FcBlock* read = reread.GetBlockList().FindByName("*Paper_Space");
+    ASSERT_NE(read, nullptr);
+    EXPECT_NE(read->GetBegin()->GetHandle(), 0u);
+    EXPECT_NE(read->GetBegin()->GetHandle(), read->GetEnd()->GetHandle());
+    EXPECT_EQ(reread.GetCurrentEntitySet()->GetCount(), graph.GetCurrentEntitySet()->GetCount());
   }
 }
 
