@@ -331,7 +331,9 @@ void FcBlock::MarkReferences() {
 
 std::int32_t FcBlock::FlagsForWriting() const {
   std::int32_t flags = GetFlags();
-  if (IsSpaceBlock()) return flags;
+  // A space is never another drawing's: a damaged file may say so, and a
+  // reader would then look for its file instead of showing its entities.
+  if (IsSpaceBlock()) return flags & ~kExternalFlags;
   for (const FcEntity* entity : entities_) {
     if (entity->GetKind() == kEntityAttributeDef) return flags | kBlockHasAttributeDefs;
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "database/block.h"
 #include "files/drawing_file.h"
 #include "files/dxf_file_reader.h"
 #include "filers/filer.h"
@@ -64,6 +65,27 @@ TEST(DxfFileTest, DrawingsReadBackWithEveryRecordAndEntityEqual) {
       EXPECT_EQ(copy.GetCurrentLayer()->GetName(), original.GetCurrentLayer()->GetName());
       EXPECT_EQ(copy.GetCurrentBlock(), copy.GetBlockList().FindByName("*Model_Space"));
     }
+  }
+}
+
+// A damaged file may mark a space as another drawing's; the space keeps
+// its entities and is written as the drawing's own.
+TEST(DxfFileTest, SpacesMarkedExternalAreWrittenAsTheDrawingsOwn) {
+  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
+    SCOPED_TRACE(kind == FcFileKind::kAsciiDxf ? "ASCII" : "binary");
+    FcGraph original;
+    FillTestDrawing(original);
+    FcBlockList& blocks = original.GetBlockList();
+    for (const char* name : {"*Model_Space", "*Paper_Space"}) blocks.FindByName(name)->SetFlags(kBlockExternal);
+    FcGraph copy;
+    std::uint8_t skipped = 0;
+    ASSERT_EQ(OpenDrawingFromMemory(copy, DxfBytesOf(original, kind), &skipped), FcOpenResult::kDone);
+    for (const char* name : {"*Model_Space", "*Paper_Space"}) {
+      EXPECT_EQ(
+          copy.GetBlockList().FindByName(name)->GetFlags() & (kBlockExternal | kBlockOverlaid | kBlockXrefDependent), 0)
+          << name;
+    }
+    EXPECT_EQ(EntitiesByKind(copy), EntitiesByKind(original));
   }
 }
 
