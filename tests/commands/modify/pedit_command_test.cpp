@@ -6,6 +6,9 @@
 #include "entities/arc.h"
 #include "entities/circle.h"
 #include "entities/line.h"
+#include "files/drawing_file.h"
+#include "tests/support/fitted_polyline_expect.h"
+#include "tests/support/temp_dir.h"
 #include "tests/commands/modify/polyline_edit_fixture.h"
 
 namespace {
@@ -212,6 +215,43 @@ TEST_F(PEditCommandTest, AFittedPieceJoinsAsItsCurveAndAWholeTurnArcStays) {
   EXPECT_TRUE(Contains(Printed(),
                        std::to_string(splinePoints.size() + curvePoints.size() - 2) + " segments added to polyline."));
   EXPECT_EQ(Kinds(), (std::vector<EntityKind>{kEntityPolyline, kEntityArc}));
+}
+
+// Splines the commands make with one segment per span, typed as -1, and
+// with a taper open again from DXF and DWG with the frame and the fit they
+// were saved with.
+TEST_F(PEditCommandTest, SplinesTheCommandsMakeOpenAgainAsTheyWereSaved) {
+  AddPolyline({{50, 50}, {100, 90}, {150, 50}, {200, 90}});
+  AddPolyline({{50, 150}, {100, 190}, {150, 150}, {200, 190}}, true);
+  AddPolyline({{50, 250}, {100, 290}, {150, 250}, {200, 290}});
+  ASSERT_TRUE(Run("splinesegs", {"-1"}));
+  ASSERT_TRUE(Run("pedit", {"50,50", "Spline", "x"}));
+  ASSERT_TRUE(Run("pedit", {"50,150", "Spline", "x"}));
+  ASSERT_TRUE(Run("pedit", {"50,250", "Taper", "1", "3", "Spline", "x"}));
+  const std::vector<const FcPolyline*> saved = EntitiesOf<FcPolyline>();
+  ASSERT_EQ(saved.size(), 3u);
+  // One point for each of the closed spline's four spans.
+  ASSERT_EQ(saved[1]->GetFitVertices().size(), 4u);
+  ASSERT_NE(saved[2]->GetVertices()[1].startWidth, saved[2]->GetVertices()[2].startWidth);
+  TempDir folder;
+  for (const auto& [kind, file] :
+       {std::pair{FcFileKind::kAsciiDxf, "fit.dxf"}, std::pair{FcFileKind::kDwg, "fit.dwg"}}) {
+    SCOPED_TRACE(file);
+    const std::string path = folder.path() + file;
+    ASSERT_EQ(script_.OnWindowThread([&] { return SaveDrawing(script_.Drawing(), path, kind, false, false); }),
+              FcSaveResult::kDone);
+    FcGraph reopened;
+    ASSERT_EQ(OpenDrawing(reopened, path, false, nullptr), FcOpenResult::kDone);
+    std::vector<const FcPolyline*> read;
+    for (const FcEntity* entity : reopened.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
+      if (const auto* polyline = dynamic_cast<const FcPolyline*>(entity)) read.push_back(polyline);
+    }
+    ASSERT_EQ(read.size(), saved.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      SCOPED_TRACE(i);
+      ExpectSameFittedPolyline(*read[i], *saved[i]);
+    }
+  }
 }
 
 }  // namespace
