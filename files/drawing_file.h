@@ -69,9 +69,12 @@ FcFileKind DetectDrawingFileKind(const std::string& path);
 // and replaces it only when every byte is on disk: a failed save leaves the
 // previous file untouched and the drawing's name, kind and modified flag as
 // they were. On success the drawing takes the kind, the name and the
-// titled state and is no longer modified. A file that is write-protected,
-// or on a read-only disk or in a folder this user may not write in, is not
-// written at all (kCannotCreate). On failure, failure (when given)
+// titled state and is no longer modified. Saved into another folder, the
+// drawing's relative image paths are made to start from that folder
+// (RebaseImagePaths), in the drawing as in the file; a failed save puts
+// them back. A file that is write-protected, or on a read-only disk or in
+// a folder this user may not write in, is not written at all
+// (kCannotCreate). On failure, failure (when given)
 // receives the command-history line that says what went wrong ("Cannot
 // save <path>: there is no space left on the disk.").
 FcSaveResult SaveDrawing(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge, bool preview,
@@ -79,4 +82,7 @@ FcSaveResult SaveDrawing(FcGraph& graph, const std::string& path, FcFileKind kin
 
 // The drawing as DXF of its own kind (binary when it is not a DXF kind
 // yet), replacing the path as safely as SaveDrawing but without a backup.
+// The image paths are written as they are: the autosave's copy of a named
+// drawing lies beside it, and a recovered copy takes the drawing's folder
+// back.
 FcSaveResult WriteDxf(FcGraph& graph, const std::string& path, bool purge);

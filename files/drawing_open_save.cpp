@@ -7,12 +7,14 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/paths.h"
 #include "database/graph.h"
 #include "database/graph_references.h"
 #include "database/layer.h"
 #include "database/object.h"
+#include "entities/image_paths.h"
 #include "entities/raster_image.h"
 #include "files/dwg_file.h"
 #include "files/dxf_file_writer.h"
@@ -438,7 +440,12 @@ FcSaveResult SaveDrawing(FcGraph& graph, const std::string& path, FcFileKind kin
                          std::string* failure) {
   graph.GetViewportList().GetActive().CaptureFromGraph(graph);
   RebuildImageReactors(graph);
-  return SaveAs(graph, path, kind, purge, preview, GetProgramSettings().save_backup != 0, failure);
+  // The drawing and its file keep the same image paths, so that the file
+  // opened from its new folder finds its images as the drawing does.
+  const std::vector<FcImagePathChange> changes = RebaseImagePaths(graph, PathDirectory(path));
+  const FcSaveResult result = SaveAs(graph, path, kind, purge, preview, GetProgramSettings().save_backup != 0, failure);
+  if (result != FcSaveResult::kDone) RestoreImagePaths(changes);
+  return result;
 }
 
 FcSaveResult WriteDxf(FcGraph& graph, const std::string& path, bool purge) {

@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "database/dictionary.h"
 #include "database/object.h"
+#include "entities/image_paths.h"
 #include "entities/raster_image.h"
 
 namespace {
@@ -15,22 +16,6 @@ std::atomic<int> s_bLastImagePointOnScreen{1};
 std::atomic<int> s_bLastImageScaleOnScreen{1};
 std::atomic<int> s_bLastImageRotationOnScreen{0};
 
-// The non-empty folder names of a path, split at "/", "\" and ":".
-std::vector<std::string> FolderNames(const std::string& folder) {
-  std::vector<std::string> names;
-  std::string name;
-  for (const char c : folder) {
-    if (c == '/' || c == '\\' || c == ':') {
-      if (!name.empty()) names.push_back(name);
-      name.clear();
-    } else {
-      name += c;
-    }
-  }
-  if (!name.empty()) names.push_back(name);
-  return names;
-}
-
 }  // namespace
 
 int PathTypeOf(const std::string& savedPath) {
@@ -40,19 +25,6 @@ int PathTypeOf(const std::string& savedPath) {
   }
   if (savedPath.find_first_of("/\\:") == std::string::npos) return CImgAttachDlg::kNoPath;
   return CImgAttachDlg::kFullPath;
-}
-
-std::string RelativeImagePath(const std::string& folder, const std::string& file) {
-  const std::vector<std::string> from = FolderNames(folder);
-  const std::vector<std::string> to = FolderNames(PathDirectory(file));
-  std::size_t common = 0;
-  while (common < from.size() && common < to.size() && EqualsNoCase(from[common], to[common])) ++common;
-  if (common == 0) return {};
-  std::string relative;
-  for (std::size_t i = common; i < from.size(); ++i) relative += "../";
-  if (relative.empty()) relative = "./";
-  for (std::size_t i = common; i < to.size(); ++i) relative += to[i] + "/";
-  return relative + PathFileName(file);
 }
 
 CImgAttachDlg::CImgAttachDlg()

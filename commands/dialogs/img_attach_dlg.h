@@ -79,7 +79,3 @@ class CImgAttachDlg : public CModalDialog {
 // The Path type a saved path shows: Relative for one that starts at "."
 // or "..", No path for a bare file name, Full otherwise.
 int PathTypeOf(const std::string& savedPath);
-
-// The path of the file relative to the folder ("../img/site.bmp",
-// "./site.bmp"); empty when the two have no leading folder in common.
-std::string RelativeImagePath(const std::string& folder, const std::string& file);

@@ -23,22 +23,6 @@ std::string Contents(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Adds an image of a new definition of the path, kept in the image
-// dictionary under the name; the image.
-FcRasterImage* AddImageOf(FcGraph& graph, const std::string& path, const std::string& name) {
-  auto* images = new FcDictionary;
-  EXPECT_TRUE(graph.AddNamedObject(kImageDictionaryName, images));
-  auto* definition = new FcRasterImageDef;
-  definition->SetFilePath(path);
-  graph.TakeHandle(*definition);
-  definition->SetDwgType(graph.GetCustomClassType(FcRasterImageDef::kRecordName));
-  images->SetAt(name, definition);
-  auto* image = new FcRasterImage;
-  image->SetImageDef(definition);
-  graph.AddEntity(image, false);
-  return image;
-}
-
 // A new drawing is read into directly; a file that fails must still leave
 // it a new drawing, and one that reads must fill it.
 TEST(DrawingOpenTest, NewDrawingStaysNewWhenTheFileFails) {

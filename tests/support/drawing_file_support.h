@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "core/resbuf.h"
+#include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/mline_style.h"
 #include "imaging/dib.h"
@@ -89,6 +92,22 @@ inline FcRasterImageDef* AddTestImageDef(FcGraph& graph) {
   variables->SetUnits(3);
   if (!graph.AddNamedObject(kImageVariablesName, variables)) delete variables;
   return definition;
+}
+
+// Adds an image of a new definition of the path, kept in the image
+// dictionary under the name; the image.
+inline FcRasterImage* AddImageOf(FcGraph& graph, const std::string& path, const std::string& name) {
+  auto* images = new FcDictionary;
+  EXPECT_TRUE(graph.AddNamedObject(kImageDictionaryName, images));
+  auto* definition = new FcRasterImageDef;
+  definition->SetFilePath(path);
+  graph.TakeHandle(*definition);
+  definition->SetDwgType(graph.GetCustomClassType(FcRasterImageDef::kRecordName));
+  images->SetAt(name, definition);
+  auto* image = new FcRasterImage;
+  image->SetImageDef(definition);
+  graph.AddEntity(image, false);
+  return image;
 }
 
 template <typename Corners>

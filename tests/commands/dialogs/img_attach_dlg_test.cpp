@@ -11,24 +11,6 @@
 
 namespace {
 
-TEST(ImgAttachDlgTest, RelativePathsClimbFromTheDrawingFolderOrFailWithoutACommonFolder) {
-  struct Case {
-    const char* folder;
-    const char* file;
-    const char* relative;
-  };
-  const Case cases[] = {
-      {"/work/maps/", "/work/img/site.bmp", "../img/site.bmp"},
-      {"/work/maps/", "/work/maps/site.bmp", "./site.bmp"},
-      {"/work/", "/work/img/sub/site.bmp", "./img/sub/site.bmp"},
-      {"/work/a/b/", "/work/site.bmp", "../../site.bmp"},
-      {"/Work/Maps/", "/work/img/site.bmp", "../img/site.bmp"},
-      {"C:\\work\\maps\\", "C:\\work\\img\\site.bmp", "../img/site.bmp"},
-      {"/work/maps/", "/mnt/disk/site.bmp", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(RelativeImagePath(c.folder, c.file), c.relative) << c.folder << " " << c.file;
-}
-
 TEST(ImgAttachDlgTest, APathTypeChangeRewritesTheSavedPathOrSaysWhyNot) {
   CImgAttachDlg dialog;
   dialog.m_strFoundPath = "/work/img/site.bmp";
