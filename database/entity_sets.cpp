@@ -22,6 +22,8 @@ namespace {
 // Sets up to this size answer membership tests by a scan.
 constexpr int kScannedSetSize = 32;
 
+thread_local std::size_t removalWork = 0;
+
 // Adds a record read from a file with half as much room again each time the
 // set fills: growing by the step alone copies the whole set every few
 // thousand entities of a large file.
@@ -150,6 +152,8 @@ int ReadDxfRecord(FcEntitySets& set, FcFiler& filer, std::string_view name, bool
 
 }  // namespace
 
+std::size_t EntitySetsRemovalWork() { return removalWork; }
+
 FcEntitySets::FcEntitySets(int growthStep) { entities_.growBy = growthStep; }
 
 FcEntitySets::~FcEntitySets() {
@@ -270,6 +274,7 @@ void FcEntitySets::AddSequenceOf(FcEntity* entity) {
 
 void FcEntitySets::EraseAt(int index) {
   FcEntity* entity = entities_.items[index];
+  removalWork += static_cast<std::size_t>(entities_.count - index);
   std::copy(entities_.items + index + 1, entities_.items + entities_.count, entities_.items + index);
   entities_.items[--entities_.count] = nullptr;
   if (EntityPointerIndex* index = index_.load(std::memory_order_relaxed)) index->Erase(entity);
@@ -278,6 +283,7 @@ void FcEntitySets::EraseAt(int index) {
 bool FcEntitySets::Remove(const FcEntity* entity) {
   if (!Contains(entity)) return false;
   const auto found = std::find(begin(), end(), entity);
+  removalWork += static_cast<std::size_t>(found - begin());
   EraseAt(static_cast<int>(found - begin()));
   return true;
 }
@@ -306,10 +312,35 @@ int FcEntitySets::Subtract(const FcEntitySets& other) {
     RemoveAll(false);
     return count;
   }
-  int removed = 0;
-  for (FcEntity* entity : other) {
-    if (Remove(entity)) ++removed;
+  return Subtract(std::span<FcEntity* const>(other.begin(), other.end()));
+}
+
+int FcEntitySets::Subtract(std::span<FcEntity* const> leaving) {
+  // Asked of the set's own index: a list of entities the set does not hold
+  // costs no pass over it.
+  EntityPointerIndex owed;
+  for (const FcEntity* entity : leaving) {
+    if (Contains(entity)) owed.Insert(entity);
   }
+  if (owed.Size() == 0) return 0;
+  // An entity leaves as often as the list names it, from its first
+  // occurrence on, as one Remove after another would take it.
+  EntityPointerIndex* index = index_.load(std::memory_order_relaxed);
+  int kept = 0;
+  int removed = 0;
+  for (int i = 0; i < entities_.count; ++i) {
+    ++removalWork;
+    FcEntity* entity = entities_.items[i];
+    if (!owed.Contains(entity)) {
+      entities_.items[kept++] = entity;
+      continue;
+    }
+    owed.Erase(entity);
+    if (index != nullptr) index->Erase(entity);
+    ++removed;
+  }
+  std::fill(entities_.items + kept, entities_.items + entities_.count, nullptr);
+  entities_.count = kept;
   return removed;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <unordered_set>
 
 #include "core/data_array.h"
@@ -38,6 +40,10 @@ inline constexpr int kFcModelSpaceGrowth = 8192;
 // end. The index is built by the first test that needs it and kept in step
 // with the array from then on: a set filled from a file (AddNew) has none,
 // so a drawing of millions of entities opens without paying for one.
+// The slots that removals on this thread have looked at or moved since it
+// started: the work they did, for tests that bound it.
+std::size_t EntitySetsRemovalWork();
+
 class FcEntitySets {
  public:
   explicit FcEntitySets(int growthStep);
@@ -88,6 +94,9 @@ class FcEntitySets {
   // Removes the first occurrence of each entity of the other set; how many
   // were removed.
   int Subtract(const FcEntitySets& other);
+  // The same for a list: one pass over the set, which keeps the order of
+  // what stays, however many leave.
+  int Subtract(std::span<FcEntity* const> leaving);
   // The other set's pointers, shared.
   void CopyFrom(const FcEntitySets& other);
   // Takes over the other set's array; the other set is left empty.

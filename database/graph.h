@@ -419,9 +419,6 @@ class FcCurrentGraphScope {
 // appended without the search for its place in its block, which would make
 // adding the entities of a large drawing quadratic.
 void AddToSelection(FcEntitySets& selection, FcEntity* entity);
-// Takes the entities out of a set of no block in one pass over it, keeping
-// the order of the rest: one at a time, each removal would move the tail.
-void RemoveFromSelection(FcEntitySets& selection, const std::vector<FcEntity*>& entities);
 
 // Copies the string at the start of a packed list (strings one after
 // another, each ending in a null character) into text and answers the start

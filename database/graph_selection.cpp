@@ -51,41 +51,6 @@ class EntityFinder {
 
 bool OnLockedLayer(const FcEntity& entity) { return entity.GetLayer() != nullptr && entity.GetLayer()->IsLocked(); }
 
-// Removals from the middle of a set move its tail; past a few of them the
-// set is rebuilt in one pass instead.
-constexpr int kFewRemovals = 32;
-
-// Takes the doomed entities out of the set, keeping the order of the rest.
-void RemoveFromSet(FcEntitySets& set, const std::vector<FcEntity*>& doomed,
-                   const std::unordered_set<const FcEntity*>& doomedIndex) {
-  int present = 0;
-  for (const FcEntity* entity : doomedIndex) present += set.Contains(entity) ? 1 : 0;
-  if (present == 0) return;
-  if (present == set.GetCount()) {
-    set.RemoveAll(false);
-    return;
-  }
-  if (present <= kFewRemovals) {
-    for (const FcEntity* entity : doomed) set.Remove(entity);
-    return;
-  }
-  std::vector<FcEntity*> kept;
-  kept.reserve(static_cast<std::size_t>(set.GetCount() - present));
-  for (FcEntity* entity : set) {
-    if (doomedIndex.count(entity) == 0) kept.push_back(entity);
-  }
-  FcBlock* owner = set.GetOwnerBlock();
-  set.RemoveAll(false);
-  if (!set.Reserve(static_cast<int>(kept.size()))) return;
-  // Appended as a block's own set appends, the entities come back exactly
-  // as they were, without bringing their sequences along again.
-  for (FcEntity* entity : kept) {
-    set.SetOwnerBlock(owner != nullptr ? owner : entity->GetBlock());
-    set.Add(entity);
-  }
-  set.SetOwnerBlock(owner);
-}
-
 // Halvings of the pick box that tell the entities under it apart by how
 // near they come to the pick: a zoomed-out view puts many under one box.
 constexpr int kPickSharpenings = 24;
@@ -103,10 +68,6 @@ void AddToSelection(FcEntitySets& selection, FcEntity* entity) {
   selection.SetOwnerBlock(entity->GetBlock());
   selection.Add(entity);
   selection.SetOwnerBlock(nullptr);
-}
-
-void RemoveFromSelection(FcEntitySets& selection, const std::vector<FcEntity*>& entities) {
-  RemoveFromSet(selection, entities, {entities.begin(), entities.end()});
 }
 
 std::unique_ptr<FcEntitySets> FcGraph::FilterLockedLayers(std::vector<FcHandle> handles) {
@@ -210,7 +171,6 @@ void FcGraph::EraseEntities(FcEntitySets& entities) {
 
 void FcGraph::RemoveEntities(const std::vector<FcEntity*>& entities) {
   if (entities.empty()) return;
-  const std::unordered_set<const FcEntity*> index(entities.begin(), entities.end());
   // Layers and the draw order each drop their share in one pass: removing
   // the handles one at a time would scan the lists once per entity.
   std::unordered_map<FcLayer*, std::unordered_set<FcHandle>> layerShares;
@@ -226,8 +186,8 @@ void FcGraph::RemoveEntities(const std::vector<FcEntity*>& entities) {
   if (FcSortEntsTable* drawOrder = currentBlock_ != nullptr ? currentBlock_->GetSortEntsTable() : nullptr) {
     drawOrder->RemoveHandles(drawOrderShare);
   }
-  if (currentEntitySet_ != nullptr) RemoveFromSet(*currentEntitySet_, entities, index);
-  RemoveFromSet(previousSelection_, entities, index);
+  if (currentEntitySet_ != nullptr) currentEntitySet_->Subtract(entities);
+  previousSelection_.Subtract(entities);
   for (FcEntity* entity : entities) {
     if (entity != nullptr) entity->SetBlock(nullptr);
   }

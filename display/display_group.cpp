@@ -7,6 +7,7 @@
 namespace {
 
 std::atomic<std::int64_t> liveGroups{0};
+thread_local std::size_t gripRemovalWork = 0;
 
 // The room of an array of count primitives: odd, so that the array and the
 // allocator's 8-byte header fill a 16-byte step, and growing by half.
@@ -26,6 +27,8 @@ FcDsGroupEnts::~FcDsGroupEnts() {
 }
 
 std::int64_t FcDsGroupEnts::LiveCount() { return liveGroups.load(std::memory_order_relaxed); }
+
+std::size_t FcDsGroupEnts::GripRemovalWork() { return gripRemovalWork; }
 
 template <typename Visit>
 bool FcDsGroupEnts::AnyOf(Visit visit) const {
@@ -134,10 +137,12 @@ bool FcDsGroupEnts::CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) {
   return AnyOf([&](FcDsEntity& primitive) { return primitive.CrossesWindow(min, max); });
 }
 
-void FcDsGroupEnts::RemoveGripsOf(const FcEntity* owner) {
+void FcDsGroupEnts::RemoveGripsOf(const std::unordered_set<const FcEntity*>& owners) {
+  if (owners.empty()) return;
   for (int i = GetCount(); i-- > 0;) {
+    ++gripRemovalWork;
     const auto* marker = dynamic_cast<const FcGripMarker*>(GetPrimitive(i));
-    if (marker == nullptr || marker->GetOwnerEntity() != owner) continue;
+    if (marker == nullptr || owners.count(marker->GetOwnerEntity()) == 0) continue;
     std::unique_ptr<FcDsEntity> last = PopBack();
     if (i == GetCount()) continue;
     // The last primitive takes the grip's place; the grip is deleted.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "core/handle.h"
@@ -26,6 +28,9 @@ class FcDsGroupEnts {
   // How many groups exist in the process, on every thread: what a pass
   // that should hold only a bounded part of the list holds at once.
   static std::int64_t LiveCount();
+  // The primitives that grip removals on this thread have looked at since
+  // it started: the work they did, for tests that bound it.
+  static std::size_t GripRemovalWork();
 
   // Takes ownership.
   void Add(std::unique_ptr<FcDsEntity> primitive);
@@ -45,9 +50,10 @@ class FcDsGroupEnts {
   bool InsideWindow(const FcPoint2d& min, const FcPoint2d& max);
   // The first primitive that crosses ends the search.
   bool CrossesWindow(const FcPoint2d& min, const FcPoint2d& max);
-  // Deletes the grip markers of the entity, from the last primitive to the
-  // first, moving the last primitive into each freed place.
-  void RemoveGripsOf(const FcEntity* owner);
+  // Deletes the grip markers of the entities in one pass, from the last
+  // primitive to the first, moving the last primitive into each freed
+  // place.
+  void RemoveGripsOf(const std::unordered_set<const FcEntity*>& owners);
   void InvalidateDeviceCaches();
 
   int GetCount() const { return static_cast<int>(count_); }

@@ -412,8 +412,8 @@ void FcDisplaySurface::ClearGrips() {
   gripsChanged = true;
 }
 
-void FcDisplaySurface::RemoveGripsOf(const FcEntity* entity) {
-  if (!gripGroup_.IsEmpty()) gripGroup_.RemoveGripsOf(entity);
+void FcDisplaySurface::RemoveGripsOf(const std::unordered_set<const FcEntity*>& owners) {
+  if (!gripGroup_.IsEmpty()) gripGroup_.RemoveGripsOf(owners);
 }
 
 void FcDisplaySurface::SnapToGrip(FcPoint2d& point) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/handle.h"
@@ -145,7 +146,7 @@ class FcDisplaySurface : public FcDrawSink {
 
   // Grips.
   void ClearGrips();
-  void RemoveGripsOf(const FcEntity* entity);
+  void RemoveGripsOf(const std::unordered_set<const FcEntity*>& owners);
   // Moves the point onto the first grip within the grip size around it.
   void SnapToGrip(FcPoint2d& point);
   void ResetGrips();

@@ -62,6 +62,17 @@ std::vector<FcEntity*> FollowersOf(FcEntity* entity) {
   return followers;
 }
 
+// The entities leave the selection with their grips, all in one pass over
+// each: one at a time, every entity would pass over both again.
+void DropFromSelection(FcEntitySets& selection, const FcEntitySets& leaving, FcDisplaySurface* surface) {
+  std::unordered_set<const FcEntity*> selected;
+  for (const FcEntity* entity : leaving) {
+    if (selection.Contains(entity)) selected.insert(entity);
+  }
+  selection.Subtract(leaving);
+  if (surface != nullptr) surface->RemoveGripsOf(selected);
+}
+
 // The entity's marker shows its grips where they are now.
 void RefreshMarker(FcDisplaySurface* surface, FcEntity* entity) {
   FcGripPoint* marker = surface != nullptr ? MarkerOf(*surface, entity) : nullptr;
@@ -137,26 +148,30 @@ void GripEditor::TakeEntities(FcEntitySets& taken, bool remove) {
   FcGraph& drawing = Drawing();
   FcEntitySets& pickFirst = view_.GetPickFirstSelection();
   FcDisplaySurface* surface = drawing.GetDisplaySurface();
+  if (remove) {
+    DropFromSelection(pickFirst, taken, surface);
+  } else {
+    AddToPickFirst(pickFirst, taken);
+  }
+  drawing.HighlightEntities(!remove, &taken);
+  if (surface != nullptr) surface->gripsChanged = true;
+  view_.Frame().RedrawDrawing();
+  view_.Frame().SetCommandActive(false);
+}
+
+void GripEditor::AddToPickFirst(FcEntitySets& pickFirst, const FcEntitySets& taken) {
   // Adding one member of a block reference's sequence brings the rest
   // along, so what is new is told before anything is added: each gets its
   // grips, the reference its insertion point too.
   std::vector<FcEntity*> fresh;
   for (int i = taken.GetCount() - 1; i >= 0; --i) {
     FcEntity* entity = taken.GetAt(i);
-    if (remove) {
-      if (pickFirst.Remove(entity) && surface != nullptr) surface->RemoveGripsOf(entity);
-    } else if (!pickFirst.Contains(entity)) {
-      fresh.push_back(entity);
-    }
+    if (!pickFirst.Contains(entity)) fresh.push_back(entity);
   }
   for (FcEntity* entity : fresh) {
     AddToSelection(pickFirst, entity);
     AddGripsOf(entity);
   }
-  drawing.HighlightEntities(!remove, &taken);
-  if (surface != nullptr) surface->gripsChanged = true;
-  view_.Frame().RedrawDrawing();
-  view_.Frame().SetCommandActive(false);
 }
 
 void GripEditor::AddGripsOf(FcEntity* entity) {

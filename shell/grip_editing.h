@@ -56,6 +56,7 @@ class GripEditor {
   void BeginBasePrompt();
   void ShowPromptAgain();
   bool SelectAt(const FcPoint2d& world, bool remove);
+  void AddToPickFirst(FcEntitySets& pickFirst, const FcEntitySets& taken);
   void AddGripsOf(FcEntity* entity);
 
   CChildView& view_;

@@ -127,7 +127,7 @@ int RemoveFrom(FcEntitySets& objects, const std::vector<FcEntity*>& entities) {
     }
     i = last + 1;
   }
-  if (!doomed.empty()) RemoveFromSelection(objects, doomed);
+  if (!doomed.empty()) objects.Subtract(doomed);
   return removed;
 }
 

@@ -45,6 +45,35 @@ std::string AskForNewName(const FcGraph& graph) {
   }
 }
 
+// Into the block goes each selected entity itself, or when the selection
+// is kept a copy with a handle of its own. They leave the current space
+// together, in one pass over it: one at a time, each would move the rest
+// of the space and of the previous selection.
+std::vector<FcEntity*> BlockMembers(FcGraph& graph, const FcEntitySets& selected, bool keepSelected) {
+  std::vector<FcEntity*> members;
+  members.reserve(static_cast<std::size_t>(selected.GetCount()));
+  for (FcEntity* entity : selected) {
+    if (!keepSelected) {
+      members.push_back(entity);
+      continue;
+    }
+    FcEntity* copy = entity->Clone();
+    if (copy == nullptr) continue;
+    graph.AddEntityKeepLayer(copy);
+    members.push_back(copy);
+  }
+  graph.RemoveEntities(members);
+  return members;
+}
+
+// The members join the block and are listed on their layers again.
+void FillBlock(FcBlock& block, const std::vector<FcEntity*>& members) {
+  for (FcEntity* member : members) {
+    block.AddEntity(member);
+    if (FcLayer* layer = member->GetLayer()) layer->AddEntityHandle(member);
+  }
+}
+
 // The selected entities leave the current space for the new block, keeping
 // their handles; one undo step takes them back.
 void MakeBlock(FcGraph& graph, const char* undoName, const std::string& name, const FcPoint2d& base,
@@ -59,11 +88,7 @@ void MakeBlock(FcGraph& graph, const char* undoName, const std::string& name, co
   block->SetName(name);
   block->SetBasePoint(base);
   item->RecordEntities(selected);
-  for (FcEntity* entity : selected) {
-    graph.RemoveEntity(entity);
-    block->AddEntity(entity);
-    if (FcLayer* layer = entity->GetLayer()) layer->AddEntityHandle(entity);
-  }
+  FillBlock(*block, BlockMembers(graph, selected, false));
   item->Capture(*block);
   item->SetName(undoName);
   AddUndoItem(graph, item.release());
@@ -108,20 +133,6 @@ bool RunBlockDialog(FcGraph& graph, CBlkDefDlg& dialog, FcEntitySets& selected) 
       graph.Redraw();
     }
   }
-}
-
-// Into the block goes each selected entity itself, or in the Remain mode
-// a copy with a handle of its own, the selected one staying in place.
-FcEntity* BlockMember(FcGraph& graph, FcEntity* entity, int mode) {
-  if (mode != CBlkDefDlg::kRemain) {
-    graph.RemoveEntity(entity);
-    return entity;
-  }
-  FcEntity* copy = entity->Clone();
-  if (copy == nullptr) return nullptr;
-  graph.AddEntityKeepLayer(copy);
-  graph.RemoveEntity(copy);
-  return copy;
 }
 
 // The reference that takes the selection's place, at the base point, with
@@ -180,12 +191,7 @@ int CmdBlock() {
   }
   item->SetMode(dialog.m_nMode);
   item->RecordEntities(selected);
-  for (FcEntity* entity : selected) {
-    FcEntity* member = BlockMember(*graph, entity, dialog.m_nMode);
-    if (member == nullptr) continue;
-    block->AddEntity(member);
-    if (FcLayer* layer = member->GetLayer()) layer->AddEntityHandle(member);
-  }
+  FillBlock(*block, BlockMembers(*graph, selected, dialog.m_nMode == CBlkDefDlg::kRemain));
   block->SetName(dialog.BlockName());
   block->SetBasePoint(dialog.m_ptBase);
   item->Capture(*block);

@@ -16,30 +16,29 @@
 namespace {
 
 // Gives one selected entity the width; entities that cannot carry one are
-// only let go of.
-void Widen(FcGraph& graph, FcEntity* entity, double width, FcEntitySets& selection, FcEntSetsUndoItem& undo) {
+// only let go of. True when the entity was replaced by a polyline.
+bool Widen(FcGraph& graph, FcEntity* entity, double width, FcEntSetsUndoItem& undo) {
   if (entity->GetKind() == kEntityPolyline) {
     auto* polyline = static_cast<FcPolyline*>(entity);
     undo.Record(kUndoChanged, polyline);
     polyline->SetConstantWidth(width);
     graph.RedrawEntity(polyline);
-    return;
+    return false;
   }
   if (!IsConvertibleToPolyline(*entity)) {
     FcEntitySets one(1);
     one.Add(entity);
     graph.HighlightEntities(false, &one);
-    return;
+    return false;
   }
-  // The entity is deleted: the selection must not hand it on.
-  selection.Remove(entity);
   FcPolyline* polyline = ReplaceByPolyline(graph, entity, undo);
-  if (polyline == nullptr) return;
+  if (polyline == nullptr) return true;
   // The step recorded the polyline as it was made; recorded as changed
   // too, Redo puts it back with its width.
   undo.Record(kUndoChanged, polyline);
   polyline->SetConstantWidth(width);
   graph.DrawEntity(polyline);
+  return true;
 }
 
 }  // namespace
@@ -66,7 +65,12 @@ int CmdChangeWidth() {
     return kStatusDone;
   }
   const std::vector<FcEntity*> chosen(selection.begin(), selection.end());
-  for (FcEntity* entity : chosen) Widen(*graph, entity, width, selection, *undo);
+  std::vector<FcEntity*> replaced;
+  for (FcEntity* entity : chosen) {
+    if (Widen(*graph, entity, width, *undo)) replaced.push_back(entity);
+  }
+  // The replaced entities are deleted: the selection must not hand them on.
+  selection.Subtract(replaced);
   graph->Redraw();
   return kStatusDone;
 }

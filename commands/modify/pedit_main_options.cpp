@@ -69,7 +69,7 @@ std::string PEditRun::Join(FcEntSetsUndoItem& step) {
   std::vector<FcEntity*> joined;
   const int added = JoinPieces(polyline_, pieces, joined);
   TakeOutJoined(joined, step);
-  RemoveFromSelection(selection, joined);
+  selection.Subtract(joined);
   graph_.HighlightEntities(false, &selection);
   if (added == 0) {
     PrintMessage("0 segment added to polyline.");

@@ -20,11 +20,9 @@ bool KeepBoxedTexts(FcEntitySets& selection) {
   for (FcEntity* entity : selection)
     if (!IsBoxedText(*entity)) dropped.push_back(entity);
   if (dropped.empty()) return false;
+  selection.Subtract(dropped);
   FcEntitySets unlit(static_cast<int>(dropped.size()) + 1);
-  for (FcEntity* entity : dropped) {
-    selection.Remove(entity);
-    unlit.Add(entity);
-  }
+  for (FcEntity* entity : dropped) AddToSelection(unlit, entity);
   if (FcGraph* graph = OwnerGraphOf(*dropped.front())) graph->HighlightEntities(false, &unlit);
   return true;
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/block.h"
@@ -162,6 +164,87 @@ TEST_F(EntitySetsTest, LargeSetFilledByAddNewAnswersMembership) {
   for (std::size_t i = 100; i < made.size(); ++i) set.AddNew(made[i].get());
   EXPECT_FALSE(set.Contains(made[0].get()));
   EXPECT_TRUE(set.Contains(made[100].get()));
+}
+
+// Letters name entities of no block, each its own.
+class EntitySetsSubtractTest : public testing::Test {
+ protected:
+  EntitySetsSubtractTest() {
+    for (auto& entity : made_) entity = std::make_unique<TestEntity>();
+  }
+
+  std::vector<FcEntity*> Entities(std::string_view letters) {
+    std::vector<FcEntity*> list;
+    for (const char c : letters) list.push_back(made_[static_cast<std::size_t>(c - 'a')].get());
+    return list;
+  }
+
+  std::array<std::unique_ptr<TestEntity>, 26> made_;
+};
+
+// Each named entity leaves from its first occurrence, as often as it is
+// named and the set holds it, as one Remove after another took it; what
+// stays keeps its order.
+TEST_F(EntitySetsSubtractTest, TakesFirstOccurrencesAndKeepsTheOrder) {
+  const struct {
+    const char* held;
+    const char* leaving;
+    const char* left;
+  } cases[] = {
+      {"abcde", "db", "ace"}, {"abcde", "xy", "abcde"}, {"abcde", "edcba", ""}, {"abab", "a", "bab"},
+      {"abab", "aa", "bb"},   {"abab", "aaa", "bb"},    {"", "ab", ""},         {"abc", "", "abc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.held) + " less " + c.leaving);
+    FcEntitySets set(4);
+    for (FcEntity* entity : Entities(c.held)) ASSERT_TRUE(set.AddNew(entity));
+    FcEntitySets leaving(4);
+    for (FcEntity* entity : Entities(c.leaving)) ASSERT_TRUE(leaving.AddNew(entity));
+    const std::vector<FcEntity*> left = Entities(c.left);
+    EXPECT_EQ(set.Subtract(leaving), static_cast<int>(std::string_view(c.held).size() - left.size()));
+    EXPECT_EQ(Members(set), left);
+  }
+}
+
+// A large set answers from its index; the index loses exactly what left.
+TEST_F(EntitySetsSubtractTest, ALargeSetsIndexFollowsTheRemoval) {
+  std::vector<std::unique_ptr<TestEntity>> made(100);
+  FcEntitySets set(8);
+  std::vector<FcEntity*> odd;
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    made[i] = std::make_unique<TestEntity>();
+    ASSERT_TRUE(set.AddNew(made[i].get()));
+    if (i % 2 == 1) odd.push_back(made[i].get());
+  }
+  ASSERT_TRUE(set.Contains(made[0].get()));
+  EXPECT_EQ(set.Subtract(odd), 50);
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(set.Contains(made[i].get()), i % 2 == 0) << i;
+    if (i % 2 == 0) EXPECT_EQ(set.IndexOf(made[i].get()), static_cast<int>(i / 2));
+  }
+  EXPECT_EQ(set.Subtract(odd), 0);
+  EXPECT_TRUE(set.Add(made[1].get()));
+  EXPECT_EQ(set.IndexOf(made[1].get()), 50);
+}
+
+// Taking thousands out of a set looks at or moves each slot a bounded
+// number of times: removed one at a time, each would move the tail.
+TEST_F(EntitySetsSubtractTest, RemovingManyIsOnePassOverTheSet) {
+  constexpr std::size_t kEntities = 4000;
+  std::vector<std::unique_ptr<TestEntity>> made(kEntities);
+  FcEntitySets set(8);
+  FcEntitySets leaving(8);
+  for (auto& entity : made) {
+    entity = std::make_unique<TestEntity>();
+    ASSERT_TRUE(set.AddNew(entity.get()));
+  }
+  // From the end, as a selection taken out in reverse leaves.
+  for (std::size_t i = 0; i < kEntities; i += 2) ASSERT_TRUE(leaving.AddNew(made[kEntities - 1 - i].get()));
+  const std::size_t before = EntitySetsRemovalWork();
+  EXPECT_EQ(set.Subtract(leaving), static_cast<int>(kEntities / 2));
+  EXPECT_LE(EntitySetsRemovalWork() - before, 2 * kEntities);
+  EXPECT_EQ(set.GetCount(), static_cast<int>(kEntities / 2));
+  EXPECT_EQ(set.GetAt(0), made[0].get());
 }
 
 TEST_F(EntitySetsTest, DxfSequenceRead) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "display/grip_point.h"
@@ -106,9 +108,34 @@ TEST(DisplayGroupTest, RemovesOneEntitysGripMarkers) {
         AddPoints(group, *kind - '0', 1);
       }
     }
-    group.RemoveGripsOf(&owner);
+    group.RemoveGripsOf({&owner});
     EXPECT_EQ(TagsOf(group), c.left);
   }
+}
+
+// The markers of thousands of entities go in one pass over the group,
+// which looks at each primitive once: owner by owner, every removal would
+// pass over the whole group again.
+TEST(DisplayGroupTest, RemovesTheGripMarkersOfManyEntitiesInOnePass) {
+  constexpr int kOwners = 3000;
+  std::vector<FcLine> owners(kOwners);
+  FcDsGroupEnts group;
+  std::unordered_set<const FcEntity*> leaving;
+  for (int i = 0; i < kOwners; ++i) {
+    auto marker = std::make_unique<FcGripPoint>();
+    marker->SetPoints(&owners[static_cast<std::size_t>(i)], FcPoint2dArray());
+    marker->partTag = i;
+    group.Add(std::move(marker));
+    if (i % 3 != 0) leaving.insert(&owners[static_cast<std::size_t>(i)]);
+  }
+  const std::size_t before = FcDsGroupEnts::GripRemovalWork();
+  group.RemoveGripsOf(leaving);
+  EXPECT_LE(FcDsGroupEnts::GripRemovalWork() - before, static_cast<std::size_t>(kOwners));
+  std::vector<int> left = TagsOf(group);
+  std::sort(left.begin(), left.end());
+  std::vector<int> kept;
+  for (int i = 0; i < kOwners; i += 3) kept.push_back(i);
+  EXPECT_EQ(left, kept);
 }
 
 }  // namespace

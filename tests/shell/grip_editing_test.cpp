@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "database/block_markers.h"
+#include "database/entity_sets.h"
 #include "database/graph.h"
+#include "display/display_group_lookup.h"
 #include "display/display_surface.h"
 #include "display/grip_point.h"
 #include "display/view_transform.h"
@@ -227,6 +230,92 @@ TEST_F(GripEditingTest, ShiftClickTakesAnEntityAndItsGripsOutOfTheSelection) {
   // The removed line's grip no longer starts an edit.
   script_.Click({100, 0});
   EXPECT_EQ(StateOf(script_).requestKind, kRequestNone);
+}
+
+// What the pick-first selection holds, in order, and the owners of the
+// grip markers and the highlighted entities, each as a set.
+struct SelectionView {
+  std::vector<const FcEntity*> selected;
+  std::set<const FcEntity*> gripOwners;
+  std::set<const FcEntity*> highlighted;
+};
+
+SelectionView SelectionOf(ScriptedView& script) {
+  return script.OnWindowThread([&script] {
+    SelectionView shown;
+    const FcEntitySets& pickFirst = script.View().GetPickFirstSelection();
+    shown.selected.assign(pickFirst.begin(), pickFirst.end());
+    FcDisplaySurface* surface = script.Drawing().GetDisplaySurface();
+    FcDsGroupEnts& grips = surface->GetGripGroup();
+    for (int i = 0; i < grips.GetCount(); ++i)
+      shown.gripOwners.insert(dynamic_cast<FcGripPoint*>(grips.GetPrimitive(i))->GetOwner());
+    for (const FcEntity* entity : *script.Drawing().GetCurrentEntitySet()) {
+      const FcDsGroupEnts* group = FindDisplayGroup(surface, entity->GetHandle());
+      if (group != nullptr && group->highlighted) shown.highlighted.insert(entity);
+    }
+    return shown;
+  });
+}
+
+// A box closed with Shift takes what it holds out of the selection at once:
+// the rest stays selected in its order, with its grips and highlighting.
+TEST_F(GripEditingTest, AShiftBoxTakesItsEntitiesAndTheirGripsOutOfTheSelection) {
+  std::vector<std::pair<FcPoint2d, FcPoint2d>> ends;
+  for (int i = 0; i < 6; ++i) ends.push_back({{20.0 + 40 * i, 20}, {20.0 + 40 * i, 60}});
+  const std::vector<FcLine*> lines = AddLines(script_, ends);
+  script_.Click({5, 5});
+  script_.Click({395, 295});
+  const SelectionView before = SelectionOf(script_);
+  ASSERT_EQ(before.selected.size(), lines.size());
+  ASSERT_EQ(before.highlighted.size(), lines.size());
+
+  // Wholly inside: the lines at x 60 and 100.
+  script_.Click({50, 10});
+  script_.Click({130, 70}, kShift);
+  const std::set<const FcEntity*> removed{lines[1], lines[2]};
+  std::vector<const FcEntity*> kept;
+  for (const FcEntity* entity : before.selected)
+    if (removed.count(entity) == 0) kept.push_back(entity);
+  const std::set<const FcEntity*> keptSet(kept.begin(), kept.end());
+  const SelectionView after = SelectionOf(script_);
+  EXPECT_EQ(after.selected, kept);
+  EXPECT_EQ(after.gripOwners, keptSet);
+  EXPECT_EQ(after.highlighted, keptSet);
+  EXPECT_EQ(StateOf(script_).markers, static_cast<int>(kept.size()));
+  // A kept line's grip still starts an edit; a removed one's is gone.
+  script_.Click({100, 20});
+  EXPECT_EQ(StateOf(script_).requestKind, kRequestNone);
+  script_.Click({20, 20});
+  EXPECT_EQ(StateOf(script_).requestKind, kRequestGripStretch);
+}
+
+// Thousands of gripped lines taken out by one Shift box: the selection and
+// the grip markers are each passed over a bounded number of times, where
+// one entity at a time passed over both for every line.
+TEST_F(GripEditingTest, AShiftBoxOverThousandsOfGripsIsOnePassOverEach) {
+  constexpr int kLines = 1500;
+  std::vector<std::pair<FcPoint2d, FcPoint2d>> ends;
+  for (int i = 0; i < kLines; ++i) {
+    const FcPoint2d start{10.0 + 7 * (i % 50), 10.0 + 9 * (i / 50)};
+    ends.push_back({start, {start.x + 4, start.y}});
+  }
+  AddLines(script_, ends);
+  script_.Click({1, 1});
+  script_.Click({398, 298});
+  ASSERT_EQ(StateOf(script_).markers, kLines);
+  const auto work = [this] {
+    return script_.OnWindowThread(
+        [] { return std::make_pair(EntitySetsRemovalWork(), FcDsGroupEnts::GripRemovalWork()); });
+  };
+  const auto before = work();
+  script_.Click({1, 1});
+  script_.Click({398, 298}, kShift);
+  const auto after = work();
+  const GripState state = StateOf(script_);
+  EXPECT_EQ(state.selected, 0);
+  EXPECT_EQ(state.markers, 0);
+  EXPECT_LE(after.first - before.first, 4u * kLines);
+  EXPECT_LE(after.second - before.second, 2u * kLines);
 }
 
 // A click on empty space opens a box; to the right it takes what lies

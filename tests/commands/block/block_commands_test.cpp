@@ -9,6 +9,7 @@
 
 #include "database/block.h"
 #include "database/block_markers.h"
+#include "database/entity_sets.h"
 #include "entities/attribute.h"
 #include "entities/circle.h"
 #include "entities/insert.h"
@@ -27,6 +28,7 @@
 #include "tests/support/layer_listing.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_command.h"
 
 namespace {
 
@@ -148,6 +150,35 @@ TEST_F(BlockCommandsTest, BlockMovesTheSelectionIntoANewBlockThatUndoTakesBack) 
   ASSERT_TRUE(script_.Run({"undo"}));
   EXPECT_EQ(BlockEntityCount("DOOR"), -1);
   EXPECT_EQ(ModelSpaceCount(), 2);
+}
+
+// Thousands of entities leave model space for the block together, in one
+// pass over it: one at a time, each moved the rest of the space and of the
+// previous selection.
+TEST_F(BlockCommandsTest, ABlockOfThousandsOfEntitiesLeavesModelSpaceInOnePass) {
+  constexpr int kLines = 3000;
+  script_.OnWindowThread([this] {
+    for (int i = 0; i < kLines; ++i) {
+      auto* line = new FcLine;
+      line->SetStartPoint({1.0 * i, 0});
+      line->SetEndPoint({1.0 * i, 1});
+      script_.Drawing().AddEntity(line, false);
+    }
+    return 0;
+  });
+  // Read on the command thread, where the block is made.
+  std::size_t work = 0;
+  UseTestCommand([&work] {
+    work = EntitySetsRemovalWork();
+    return kStatusDone;
+  });
+  ASSERT_TRUE(script_.Run({"TestBody"}));
+  const std::size_t before = work;
+  ASSERT_TRUE(script_.Run({"-block", "MANY", "0,0", "all", ""}));
+  ASSERT_TRUE(script_.Run({"TestBody"}));
+  EXPECT_EQ(BlockEntityCount("MANY"), kLines);
+  EXPECT_EQ(ModelSpaceCount(), 0);
+  EXPECT_LE(work - before, 4u * kLines);
 }
 
 TEST_F(BlockCommandsTest, BlockAsksAgainForANameInUseAndMakesNothingFromAnEmptySelection) {
