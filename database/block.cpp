@@ -84,6 +84,25 @@ void CountPaperSpaceChain(FcFilerDwg& filer, FcHandle first, FcHandle last) {
   }
 }
 
+// The handles of the first and last entity and of the end marker, which
+// follow the begin marker's. An external block's record lacks the entity
+// handles. A space is never external: where its record claims so, a bit
+// was damaged and the handles are most likely still there, as the code of
+// the next handle tells (4 for an entity, 3 for the end marker); where
+// they are absent, the record names no entities and the space stays empty.
+bool ReadEntityAndEndHandles(FcFilerDwg& filer, bool external, bool space, FcHandle& first, FcHandle& last,
+                             FcHandle& end) {
+  std::uint8_t code = 0;
+  FcHandle handle = 0;
+  if (!filer.ReadHandleRef(handle, 0, &code)) return false;
+  if (external && (!space || code == 3)) {
+    end = handle;
+    return code == 3;
+  }
+  first = handle;
+  return code == 4 && ReadHandleWithCode(filer, 4, last) && ReadHandleWithCode(filer, 3, end);
+}
+
 }  // namespace
 
 FcBlock::FcBlock() {
@@ -498,7 +517,11 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
   bool xrefDependent = false;
   if (!ReadDwgRecordName(filer, name, xrefDependent)) return kFcStatusReadError;
   SetName(name);
-  if (xrefDependent) {
+  // Model and paper space never come from another drawing: a record of
+  // theirs that claims so is damaged, and the space keeps its entities.
+  // The record reads on alike, whatever the dependent bit says.
+  const bool space = IsSpaceBlock();
+  if (xrefDependent && !space) {
     SetFlags(kBlockExternal);
     return kFcStatusOk;
   }
@@ -506,9 +529,11 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
   for (std::uint8_t& bit : bits) {
     if (!filer.ReadBit(bit)) return kFcStatusReadError;
   }
+  const bool external = bits[2] != 0 || bits[3] != 0;
+  if (space && (xrefDependent || external)) filer.CountRepair("BLOCK_RECORD");
   std::int32_t flags = bits[0] != 0 ? kBlockAnonymous : 0;
   if (bits[1] != 0) flags |= kBlockHasAttributeDefs;
-  if (bits[2] != 0 || bits[3] != 0) flags = kBlockExternal;
+  if (external && !space) flags = kBlockExternal;
   std::uint8_t loaded = 0;
   if (release2000 && !filer.ReadBit(loaded)) return kFcStatusReadError;
   SetFlags(flags);
@@ -541,14 +566,10 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
   FcHandle firstEntity = 0;
   FcHandle lastEntity = 0;
   if (!ReadHandleWithCode(filer, 3, dictionaryHandle) || !ReadHandleWithCode(filer, 5, ignored) ||
-      !ReadHandleWithCode(filer, 3, beginHandle)) {
+      !ReadHandleWithCode(filer, 3, beginHandle) ||
+      !ReadEntityAndEndHandles(filer, external, space, firstEntity, lastEntity, endHandle)) {
     return kFcStatusReadError;
   }
-  if ((flags & kExternalFlags) == 0 &&
-      (!ReadHandleWithCode(filer, 4, firstEntity) || !ReadHandleWithCode(filer, 4, lastEntity))) {
-    return kFcStatusReadError;
-  }
-  if (!ReadHandleWithCode(filer, 3, endHandle)) return kFcStatusReadError;
   if (release2000) {
     for (std::int64_t i = 0; i < referenceCount; ++i) {
       if (!ReadHandle(filer, ignored)) return kFcStatusReadError;
