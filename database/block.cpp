@@ -504,6 +504,18 @@ int FcBlock::WriteDwg(FcFilerDwg& filer) {
   return entities_.WriteDwg(filer);
 }
 
+bool FcBlock::TakeSpaceNameAgain() {
+  if (kind_ == kBlockKindModelSpace && !EqualsNoCase(GetName(), kModelSpace)) {
+    SetName(kModelSpace);
+    return true;
+  }
+  if (kind_ == kBlockKindPaperSpace && !IsPaperSpaceName(GetName())) {
+    SetName(kPaperSpace);
+    return true;
+  }
+  return false;
+}
+
 int FcBlock::ReadDwg(FcFilerDwg& filer) {
   entities_.RemoveAll(true);
   if (!AttachMarkers()) return kFcStatusReadError;
@@ -520,7 +532,7 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
   // Model and paper space never come from another drawing: a record of
   // theirs that claims so is damaged, and the space keeps its entities.
   // The record reads on alike, whatever the dependent bit says.
-  const bool space = IsSpaceBlock();
+  const bool space = kind_ != kBlockKindOther || IsSpaceBlock();
   if (xrefDependent && !space) {
     SetFlags(kBlockExternal);
     return kFcStatusOk;
@@ -530,7 +542,6 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
     if (!filer.ReadBit(bit)) return kFcStatusReadError;
   }
   const bool external = bits[2] != 0 || bits[3] != 0;
-  if (space && (xrefDependent || external)) filer.CountRepair("BLOCK_RECORD");
   std::int32_t flags = bits[0] != 0 ? kBlockAnonymous : 0;
   if (bits[1] != 0) flags |= kBlockHasAttributeDefs;
   if (external && !space) flags = kBlockExternal;
@@ -587,6 +598,8 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
                            ReadMarker(filer, *end_, endHandle, FcBlockEnd::kDwgType);
   NoteRenamedFrom(old);
   if (!markersRead) return kFcStatusReadError;
+  const bool renamed = TakeSpaceNameAgain();
+  if (renamed || (space && (xrefDependent || external))) filer.CountRepair("BLOCK_RECORD");
   if (IsPaperSpaceName(GetName())) {
     kind_ = kBlockKindPaperSpace;
     CountPaperSpaceChain(filer, firstEntity, lastEntity);
@@ -695,12 +708,14 @@ FcBlock* FcBlockList::AddNew() {
   return block != nullptr && FindByHandle(block->GetHandle()) == block ? block : nullptr;
 }
 
-std::string FcBlockList::FreeAnonymousName() const {
+std::string FcBlockList::FreeName(std::string_view prefix) const {
   for (int n = 1;; ++n) {
-    std::string name = "*D" + std::to_string(n);
+    std::string name = std::string(prefix) + std::to_string(n);
     if (FindByName(name) == nullptr) return name;
   }
 }
+
+std::string FcBlockList::FreeAnonymousName() const { return FreeName("*D"); }
 
 FcBlock* FcBlockList::AddAnonymousBlock() {
   FcBlock* block = AddNew();
@@ -1040,9 +1055,18 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
       ReadDwgSpace(filer, *modelSpace, kModelSpace) && ReadDwgSpace(filer, *paperSpace, kPaperSpace);
   modelSpace->GetEntities().SetDwgAhead(nullptr);
   if (!spacesRead) return kFcStatusReadError;
+  NameUnnamedBlocks(filer);
   GiveRepeatedNamesUniqueOnes();
   RemoveSelfReferences();
   return kFcStatusOk;
+}
+
+void FcBlockList::NameUnnamedBlocks(FcFilerDwg& filer) {
+  for (int i = 0; i < records_.count; ++i) {
+    if (!records_[i]->GetName().empty()) continue;
+    records_[i]->SetName(FreeName("Unnamed"));
+    filer.CountRepair("BLOCK_RECORD");
+  }
 }
 
 void FcBlockList::GiveRepeatedNamesUniqueOnes() {

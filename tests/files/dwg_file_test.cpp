@@ -439,6 +439,48 @@ TEST(DwgFileTest, AModelSpaceFlaggedAsExternalKeepsItsEntities) {
   }
 }
 
+// Model and paper space are found by the handles the block table gives: a
+// record of theirs under another name is damaged and takes the space's
+// name again. A block record without a name is damaged too: DXF finds a
+// block by its name, and the block takes a name of its own. Each repair is
+// counted, and the drawing saves as DXF without losing a block.
+TEST(DwgFileTest, SpacesAndBlocksOfDamagedNamesAreNamedAgain) {
+  struct Case {
+    const char* name;
+    int block;
+    const char* damaged;
+    const char* repaired;
+  };
+  const Case cases[] = {
+      {"model space", 0, "Sheet", "*Model_Space"},
+      {"paper space", 1, "Sheet", "*Paper_Space"},
+      {"paper space as model space", 1, "*Model_Space", "*Paper_Space"},
+      {"a block without a name", 2, "", "Unnamed1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph graph;
+    FillTestDrawing(graph);
+    FcBlock* block = graph.GetBlockList().GetAt(c.block);
+    ASSERT_NE(block, nullptr);
+    block->SetName(c.damaged);
+    const Bytes bytes = WriteToMemory(graph);
+    block->SetName(c.repaired);
+    FcGraph target;
+    ASSERT_EQ(ReadFromMemory(bytes, target), FcDwgReadResult::kDone);
+    EXPECT_EQ(Contents(target), Contents(graph));
+    EXPECT_EQ(target.GetRepairedValues(), (FcSkippedRecords{{"BLOCK_RECORD", 1}}));
+
+    const TempDir dir;
+    const std::string path = dir.path() + "saved.dxf";
+    ASSERT_EQ(SaveDrawing(target, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+    FcGraph reread;
+    std::uint8_t skipped = 0;
+    ASSERT_EQ(OpenDrawing(reread, path, false, &skipped), FcOpenResult::kDone);
+    EXPECT_EQ(Contents(reread), Contents(graph));
+  }
+}
+
 TEST(DwgFileTest, DamagedFilesGiveAnErrorResult) {
   FcGraph graph;
   FillTestDrawing(graph);
