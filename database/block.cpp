@@ -84,6 +84,25 @@ void CountPaperSpaceChain(FcFilerDwg& filer, FcHandle first, FcHandle last) {
   }
 }
 
+// The handles of the first and last entity and of the end marker, which
+// follow the begin marker's. An external block's record lacks the entity
+// handles. A space is never external: where its record claims so, a bit
+// was damaged and the handles are most likely still there, as the code of
+// the next handle tells (4 for an entity, 3 for the end marker); where
+// they are absent, the record names no entities and the space stays empty.
+bool ReadEntityAndEndHandles(FcFilerDwg& filer, bool external, bool space, FcHandle& first, FcHandle& last,
+                             FcHandle& end) {
+  std::uint8_t code = 0;
+  FcHandle handle = 0;
+  if (!filer.ReadHandleRef(handle, 0, &code)) return false;
+  if (external && (!space || code == 3)) {
+    end = handle;
+    return code == 3;
+  }
+  first = handle;
+  return code == 4 && ReadHandleWithCode(filer, 4, last) && ReadHandleWithCode(filer, 3, end);
+}
+
 }  // namespace
 
 FcBlock::FcBlock() {
@@ -487,6 +506,18 @@ int FcBlock::WriteDwg(FcFilerDwg& filer) {
   return entities_.WriteDwg(filer);
 }
 
+bool FcBlock::TakeSpaceNameAgain() {
+  if (kind_ == kBlockKindModelSpace && !EqualsNoCase(GetName(), kModelSpace)) {
+    SetName(kModelSpace);
+    return true;
+  }
+  if (kind_ == kBlockKindPaperSpace && !IsPaperSpaceName(GetName())) {
+    SetName(kPaperSpace);
+    return true;
+  }
+  return false;
+}
+
 int FcBlock::ReadDwg(FcFilerDwg& filer) {
   entities_.RemoveAll(true);
   if (!AttachMarkers()) return kFcStatusReadError;
@@ -500,7 +531,11 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
   bool xrefDependent = false;
   if (!ReadDwgRecordName(filer, name, xrefDependent)) return kFcStatusReadError;
   SetName(name);
-  if (xrefDependent) {
+  // Model and paper space never come from another drawing: a record of
+  // theirs that claims so is damaged, and the space keeps its entities.
+  // The record reads on alike, whatever the dependent bit says.
+  const bool space = kind_ != kBlockKindOther || IsSpaceBlock();
+  if (xrefDependent && !space) {
     SetFlags(kBlockExternal);
     return kFcStatusOk;
   }
@@ -508,9 +543,10 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
   for (std::uint8_t& bit : bits) {
     if (!filer.ReadBit(bit)) return kFcStatusReadError;
   }
+  const bool external = bits[2] != 0 || bits[3] != 0;
   std::int32_t flags = bits[0] != 0 ? kBlockAnonymous : 0;
   if (bits[1] != 0) flags |= kBlockHasAttributeDefs;
-  if (bits[2] != 0 || bits[3] != 0) flags = kBlockExternal;
+  if (external && !space) flags = kBlockExternal;
   std::uint8_t loaded = 0;
   if (release2000 && !filer.ReadBit(loaded)) return kFcStatusReadError;
   SetFlags(flags);
@@ -543,14 +579,10 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
   FcHandle firstEntity = 0;
   FcHandle lastEntity = 0;
   if (!ReadHandleWithCode(filer, 3, dictionaryHandle) || !ReadHandleWithCode(filer, 5, ignored) ||
-      !ReadHandleWithCode(filer, 3, beginHandle)) {
+      !ReadHandleWithCode(filer, 3, beginHandle) ||
+      !ReadEntityAndEndHandles(filer, external, space, firstEntity, lastEntity, endHandle)) {
     return kFcStatusReadError;
   }
-  if ((flags & kExternalFlags) == 0 &&
-      (!ReadHandleWithCode(filer, 4, firstEntity) || !ReadHandleWithCode(filer, 4, lastEntity))) {
-    return kFcStatusReadError;
-  }
-  if (!ReadHandleWithCode(filer, 3, endHandle)) return kFcStatusReadError;
   if (release2000) {
     for (std::int64_t i = 0; i < referenceCount; ++i) {
       if (!ReadHandle(filer, ignored)) return kFcStatusReadError;
@@ -568,6 +600,8 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
                            ReadMarker(filer, *end_, endHandle, FcBlockEnd::kDwgType);
   NoteRenamedFrom(old);
   if (!markersRead) return kFcStatusReadError;
+  const bool renamed = TakeSpaceNameAgain();
+  if (renamed || (space && (xrefDependent || external))) filer.CountRepair("BLOCK_RECORD");
   if (IsPaperSpaceName(GetName())) {
     kind_ = kBlockKindPaperSpace;
     CountPaperSpaceChain(filer, firstEntity, lastEntity);
@@ -676,12 +710,14 @@ FcBlock* FcBlockList::AddNew() {
   return block != nullptr && FindByHandle(block->GetHandle()) == block ? block : nullptr;
 }
 
-std::string FcBlockList::FreeAnonymousName() const {
+std::string FcBlockList::FreeName(std::string_view prefix) const {
   for (int n = 1;; ++n) {
-    std::string name = "*D" + std::to_string(n);
+    std::string name = std::string(prefix) + std::to_string(n);
     if (FindByName(name) == nullptr) return name;
   }
 }
+
+std::string FcBlockList::FreeAnonymousName() const { return FreeName("*D"); }
 
 FcBlock* FcBlockList::AddAnonymousBlock() {
   FcBlock* block = AddNew();
@@ -1021,9 +1057,18 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
       ReadDwgSpace(filer, *modelSpace, kModelSpace) && ReadDwgSpace(filer, *paperSpace, kPaperSpace);
   modelSpace->GetEntities().SetDwgAhead(nullptr);
   if (!spacesRead) return kFcStatusReadError;
+  NameUnnamedBlocks(filer);
   GiveRepeatedNamesUniqueOnes();
   RemoveSelfReferences();
   return kFcStatusOk;
+}
+
+void FcBlockList::NameUnnamedBlocks(FcFilerDwg& filer) {
+  for (int i = 0; i < records_.count; ++i) {
+    if (!records_[i]->GetName().empty()) continue;
+    records_[i]->SetName(FreeName("Unnamed"));
+    filer.CountRepair("BLOCK_RECORD");
+  }
 }
 
 void FcBlockList::GiveRepeatedNamesUniqueOnes() {

@@ -167,6 +167,10 @@ class FcBlock : public FcObject {
   // entities (not for model and paper space).
   std::int32_t FlagsForWriting() const;
   int ReadDwgMarkers(FcFilerDwg& filer, FcHandle beginHandle, FcHandle endHandle);
+  // The block table gives the handles of model space and paper space: a
+  // record of theirs, or of their begin marker, under another name is
+  // damaged, and the space takes its own name again. True when it did.
+  bool TakeSpaceNameAgain();
   // Tells the table when the name differs from the old one but for case.
   void NoteRenamedFrom(std::string_view old);
   // Tells the table when the handle differs from the old one.
@@ -286,6 +290,13 @@ class FcBlockList : public FcObject {
   // DXF form cannot, so every record after the first of a name takes the
   // name followed by the smallest number that makes it unique.
   void GiveRepeatedNamesUniqueOnes();
+  // A block of an empty name cannot be saved as DXF, which finds blocks by
+  // their names: a DWG record without a name is damaged, and its block
+  // takes "Unnamed" with the smallest number that makes the name unique,
+  // counted as repaired.
+  void NameUnnamedBlocks(FcFilerDwg& filer);
+  // The prefix with the smallest number no block's name has.
+  std::string FreeName(std::string_view prefix) const;
   // "*D" with the smallest number no block's name has.
   std::string FreeAnonymousName() const;
   // Takes the record out of the table (the last one moves into its place).

@@ -268,19 +268,111 @@ class LinkingBackLine : public FcLine {
   }
 };
 
-// Rebuilds the object map of a valid file at its end after changing it.
-Bytes WithChangedMap(const Bytes& valid, const std::function<void(FcObjectMap&)>& change) {
+// Rebuilds the object map of a valid file at its end after changing the
+// file, which stands at its end then, and its map.
+Bytes WithChangedFile(const Bytes& valid, const std::function<void(FcFilerDwg&)>& change) {
   FcFilerDwg filer;
   filer.AttachFile(std::make_unique<FcFile>(valid), FcFileKind::kDwg);
   FcDwgSections sections;
   EXPECT_EQ(ReadDwgVersion(filer, sections), FcDwgVersionResult::kRead);
   EXPECT_TRUE(ReadSectionLocators(filer, sections));
   EXPECT_TRUE(ReadObjectMap(filer, sections));
-  change(filer.GetObjectMap());
   filer.Seek(0, FcSeekOrigin::kEnd);
+  change(filer);
   WriteDwgObjectMap(filer, sections);
   WriteDwgSectionLocators(filer, sections);
   return filer.DetachFile()->TakeBytes();
+}
+
+Bytes WithChangedMap(const Bytes& valid, const std::function<void(FcObjectMap&)>& change) {
+  return WithChangedFile(valid, [&change](FcFilerDwg& filer) { change(filer.GetObjectMap()); });
+}
+
+// One record of a file read field by field, for tests that change fields
+// the writers never write that way: the record's data bits (after its MS
+// size), and where in them the next field starts.
+class RecordFields : public FcFilerDwg {
+ public:
+  RecordFields(const Bytes& bytes, FcHandle handle) {
+    AttachFile(std::make_unique<FcFile>(bytes), FcFileKind::kDwg);
+    FcDwgSections sections;
+    EXPECT_EQ(ReadDwgVersion(*this, sections), FcDwgVersionResult::kRead);
+    EXPECT_TRUE(ReadSectionLocators(*this, sections));
+    EXPECT_TRUE(ReadObjectMap(*this, sections));
+    const std::int64_t offset = FindObjectOffset(handle);
+    std::int32_t size = 0;
+    EXPECT_EQ(Seek(offset, FcSeekOrigin::kBegin), offset);
+    EXPECT_TRUE(ReadModularShort(size));
+    start_ = GetFile()->GetPosition();
+    for (std::int64_t i = 0; i < std::int64_t{size} * 8; ++i) {
+      bits.push_back(
+          ((static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(start_ + i / 8)]) >> (7 - i % 8)) & 1u) != 0);
+    }
+  }
+  std::size_t NextBit() const {
+    const std::int64_t byte = GetFile()->GetPosition() - (bitCount_ != 0 ? 1 : 0);
+    return static_cast<std::size_t>((byte - start_) * 8 + bitCount_);
+  }
+  void MoveTo(std::size_t bit) {
+    Seek(start_ + static_cast<std::int64_t>(bit / 8), FcSeekOrigin::kBegin);
+    std::uint8_t ignored = 0;
+    for (std::size_t i = 0; i < bit % 8; ++i) ReadBit(ignored);
+  }
+
+  std::vector<bool> bits;
+
+ private:
+  std::int64_t start_ = 0;
+};
+
+// The valid file with the record of the handle made of those data bits,
+// written after the last section and found there through the map.
+Bytes WithRecord(const Bytes& valid, FcHandle handle, const std::vector<bool>& bits) {
+  return WithChangedFile(valid, [&](FcFilerDwg& filer) {
+    std::vector<std::uint8_t> data((bits.size() + 7) / 8);
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+      if (bits[i]) data[i / 8] = static_cast<std::uint8_t>(data[i / 8] | (0x80u >> (i % 8)));
+    }
+    const std::int64_t offset = filer.GetFile()->GetPosition();
+    filer.WriteModularShort(static_cast<std::uint32_t>(data.size()));
+    for (const std::uint8_t byte : data) filer.WriteRawByte(byte);
+    filer.WriteRawShort(filer.CrcOfRange(FcFilerDwg::kObjectCrcSeed, offset, filer.GetFile()->GetPosition()));
+    FcObjectMap& map = filer.GetObjectMap();
+    const std::vector<FcObjectMapEntry> entries = map.Entries();
+    map = FcObjectMap();
+    for (const FcObjectMapEntry& entry : entries)
+      map.Insert(entry.handle, entry.handle == handle ? offset : entry.offset);
+  });
+}
+
+// Where the fields of a block record that a damaged file may change start:
+// the name's dependent bit, and the first and last entity handles.
+struct BlockRecordPlaces {
+  std::size_t dependentBit = 0;
+  std::size_t entityHandles = 0;
+  std::size_t afterEntityHandles = 0;
+};
+
+BlockRecordPlaces PlacesOfBlockRecord(RecordFields& record) {
+  BlockRecordPlaces places;
+  std::int16_t type = 0;
+  std::uint32_t dataBits = 0;
+  FcHandle handle = 0;
+  std::int32_t reactors = 0;
+  std::string name;
+  std::uint8_t bit = 0;
+  std::int16_t xrefIndex = 0;
+  EXPECT_TRUE(record.ReadBitShort(type) && record.ReadRawLong(dataBits) && record.ReadHandleRef(handle, 0) &&
+              record.SkipExtendedData() && record.ReadBitLong(reactors) && record.ReadText(name) &&
+              record.ReadBit(bit) && record.ReadBitShort(xrefIndex));
+  places.dependentBit = record.NextBit();
+  // The handles: owner, reactors, extension dictionary, null, begin marker.
+  record.MoveTo(dataBits);
+  for (std::int32_t i = 0; i < reactors + 4; ++i) EXPECT_TRUE(record.ReadHandleRef(handle, 0));
+  places.entityHandles = record.NextBit();
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(record.ReadHandleRef(handle, 0));
+  places.afterEntityHandles = record.NextBit();
+  return places;
 }
 
 // The valid file with the object map lacking the records of the handles.
@@ -293,6 +385,100 @@ Bytes WithoutObjects(const Bytes& valid, const std::vector<FcHandle>& handles) {
         map.Insert(entry.handle, entry.offset);
     }
   });
+}
+
+// Model space never comes from another drawing: a record of it flagged as
+// an external reference, or as dependent on one, is damaged. The drawing
+// keeps the space and its entities, and tells of the repair; a record
+// laid out as an external block's names no entities, and the space stays
+// empty then.
+TEST(DwgFileTest, AModelSpaceFlaggedAsExternalKeepsItsEntities) {
+  FcGraph graph;
+  FillTestDrawing(graph);
+  const FcHandle modelSpace = graph.GetBlockList().GetAt(0)->GetHandle();
+  const Bytes valid = WriteToMemory(graph);
+  RecordFields record(valid, modelSpace);
+  const BlockRecordPlaces places = PlacesOfBlockRecord(record);
+  // After the dependent bit: anonymous, has attributes, external, overlaid.
+  const auto flipped = [&](std::size_t bit) {
+    std::vector<bool> bits = record.bits;
+    bits[bit] = !bits[bit];
+    return bits;
+  };
+  std::vector<bool> withoutEntityHandles = flipped(places.dependentBit + 3);
+  withoutEntityHandles.erase(withoutEntityHandles.begin() + static_cast<std::ptrdiff_t>(places.entityHandles),
+                             withoutEntityHandles.begin() + static_cast<std::ptrdiff_t>(places.afterEntityHandles));
+
+  struct Case {
+    const char* name;
+    std::vector<bool> bits;
+    bool keepsEntities;
+  };
+  const Case cases[] = {
+      {"dependent", flipped(places.dependentBit), true},
+      {"external", flipped(places.dependentBit + 3), true},
+      {"overlaid", flipped(places.dependentBit + 4), true},
+      {"external without entity handles", withoutEntityHandles, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph target;
+    ASSERT_EQ(ReadFromMemory(WithRecord(valid, modelSpace, c.bits), target), FcDwgReadResult::kDone);
+    EXPECT_EQ(target.GetRepairedValues(), (FcSkippedRecords{{"BLOCK_RECORD", 1}}));
+    const FcBlock* read = target.GetBlockList().GetAt(0);
+    EXPECT_EQ(read->GetName(), "*Model_Space");
+    EXPECT_EQ(read->GetFlags(), 0);
+    EXPECT_EQ(read->GetBegin()->GetHandle(), graph.GetBlockList().GetAt(0)->GetBegin()->GetHandle());
+    EXPECT_EQ(read->GetEnd()->GetHandle(), graph.GetBlockList().GetAt(0)->GetEnd()->GetHandle());
+    if (c.keepsEntities) {
+      EXPECT_EQ(Contents(target), Contents(graph));
+      EXPECT_EQ(WriteToMemory(target), valid);
+    } else {
+      EXPECT_EQ(read->GetCount(), 0);
+    }
+  }
+}
+
+// Model and paper space are found by the handles the block table gives: a
+// record of theirs under another name is damaged and takes the space's
+// name again. A block record without a name is damaged too: DXF finds a
+// block by its name, and the block takes a name of its own. Each repair is
+// counted, and the drawing saves as DXF without losing a block.
+TEST(DwgFileTest, SpacesAndBlocksOfDamagedNamesAreNamedAgain) {
+  struct Case {
+    const char* name;
+    int block;
+    const char* damaged;
+    const char* repaired;
+  };
+  const Case cases[] = {
+      {"model space", 0, "Sheet", "*Model_Space"},
+      {"paper space", 1, "Sheet", "*Paper_Space"},
+      {"paper space as model space", 1, "*Model_Space", "*Paper_Space"},
+      {"a block without a name", 2, "", "Unnamed1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph graph;
+    FillTestDrawing(graph);
+    FcBlock* block = graph.GetBlockList().GetAt(c.block);
+    ASSERT_NE(block, nullptr);
+    block->SetName(c.damaged);
+    const Bytes bytes = WriteToMemory(graph);
+    block->SetName(c.repaired);
+    FcGraph target;
+    ASSERT_EQ(ReadFromMemory(bytes, target), FcDwgReadResult::kDone);
+    EXPECT_EQ(Contents(target), Contents(graph));
+    EXPECT_EQ(target.GetRepairedValues(), (FcSkippedRecords{{"BLOCK_RECORD", 1}}));
+
+    const TempDir dir;
+    const std::string path = dir.path() + "saved.dxf";
+    ASSERT_EQ(SaveDrawing(target, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+    FcGraph reread;
+    std::uint8_t skipped = 0;
+    ASSERT_EQ(OpenDrawing(reread, path, false, &skipped), FcOpenResult::kDone);
+    EXPECT_EQ(Contents(reread), Contents(graph));
+  }
 }
 
 TEST(DwgFileTest, DamagedFilesGiveAnErrorResult) {
