@@ -62,6 +62,41 @@ TEST_F(TrimPolylineTest, AClosedPolylineOpensIntoTwoPiecesOrOneWhenThePieceHolds
   ExpectVertices(*bottom, {{350, 150}, {350, 200}, {250, 200}, {250, 150}}, "one piece");
 }
 
+// A cut at the first vertex of a closed polyline leaves nothing on that
+// side: one open polyline remains, with no piece of a single vertex.
+TEST_F(TrimPolylineTest, AClosedPolylineCutAtItsFirstVertexBecomesOnePiece) {
+  const struct {
+    const char* name;
+    FcPoint2d edgeFrom, edgeTo;
+    FcPoint2d pick;
+    std::vector<VertexAt> piece;
+  } cases[] = {
+      {"picked after the first vertex", {50, 50}, {250, 250}, {150, 100}, {{200, 200}, {100, 200}, {100, 100}}},
+      {"picked before the first vertex", {50, 50}, {250, 250}, {100, 150}, {{100, 100}, {200, 100}, {200, 200}}},
+      {"cut again within a segment",
+       {50, 75},
+       {250, 175},
+       {150, 100},
+       {{200, 150}, {200, 200}, {100, 200}, {100, 100}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcLine* edge = AddLine(c.edgeFrom, c.edgeTo);
+    FcPolyline* square = Draw<FcPolyline>("pline", {"100,100", "200,100", "200,200", "100,200", "Close"});
+    ASSERT_TRUE(Run("trim", {PointText(edge->GetEndPoint()), "", PointText(c.pick), ""}));
+    const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
+    EXPECT_EQ(polylines.size(), 1u);
+    EXPECT_FALSE(square->IsClosed());
+    ExpectVertices(*square, c.piece, "what stays");
+    Change([&](FcGraph& graph) {
+      FcEntitySets all(4);
+      all.Add(edge);
+      for (const FcPolyline* piece : polylines) all.Add(const_cast<FcPolyline*>(piece));
+      graph.EraseEntities(all);
+    });
+  }
+}
+
 TEST_F(TrimPolylineTest, ACutSegmentKeepsItsWidthAndItsArcAtTheCut) {
   AddLine({200, 200}, {200, 290});
   AddLine({200, 20}, {200, 80});
