@@ -88,13 +88,6 @@ bool FirstAlongSegment(const FcPolyline& polyline, int segment, const FcPoint2d&
   return true;
 }
 
-// Fewer than two vertices, or two that coincide: nothing left to draw.
-bool IsDegenerate(const FcPolyline& polyline) {
-  const int n = polyline.GetVertexCount();
-  if (n < 2) return true;
-  return n == 2 && IsSamePoint(VertexPoint(*polyline.GetVertex(0)), VertexPoint(*polyline.GetVertex(1)));
-}
-
 }  // namespace
 
 bool ProjectOntoPolyline(const FcPoint2d& p, const FcPolyline& polyline, FcPoint2d& out, int& segment) {
@@ -163,8 +156,8 @@ void BreakPolyline(FcPolyline& polyline, const BreakPoints& at) {
   }
   PolylineKeepUpTo(polyline, upTo.segment, upTo.point);
   PolylineKeepFrom(*copy, from.segment, from.point);
-  if (IsDegenerate(*copy)) copy.reset();
-  if (IsDegenerate(polyline)) {
+  if (IsEmptyPiece(*copy)) copy.reset();
+  if (IsEmptyPiece(polyline)) {
     // A break from end to end removes nothing, as for a line.
     polyline.Copy(copy ? copy.get() : before.get());
     copy.reset();

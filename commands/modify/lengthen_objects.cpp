@@ -97,6 +97,11 @@ bool LengthenLine(FcGraph& graph, FcLine& line, bool startMoves, const LengthenS
       break;
     }
   }
+  // Moved onto its other end the line would be left without length.
+  if (!IsDifferentPoint(moved, fixed)) {
+    PrintMessage(kCannotLengthen);
+    return true;
+  }
   item.Record(kUndoChanged, &line);
   if (startMoves) {
     line.SetStartPoint(moved);
@@ -129,6 +134,14 @@ bool LengthenArc(FcGraph& graph, FcArc& arc, bool startMoves, const LengthenSett
       return true;
     }
     const double angle = std::atan2(met[0].y - arc.GetCenter().y, met[0].x - arc.GetCenter().x);
+    // A moving end set onto the other end would make the arc a whole turn;
+    // a gap that close to none or to a whole turn normalises to 0.
+    double gap = angle - (startMoves ? arc.GetEndAngle() : arc.GetStartAngle());
+    NormalizeAngle(gap);
+    if (gap == 0.0) {
+      PrintMessage("Invalid length.");
+      return true;
+    }
     item.Record(kUndoChanged, &arc);
     if (startMoves) {
       arc.SetStartAngle(angle);
@@ -189,8 +202,9 @@ void LengthenPolyline(FcGraph& graph, FcPolyline& polyline, bool startMoves, con
   if (settings.mode == LengthenMode::kPercent) growth = whole * (settings.percent - 100.0) * 0.01;
   if (settings.mode == LengthenMode::kTotal) growth = settings.total - whole;
   const bool overshoots = settings.mode != LengthenMode::kDelta && growth < 0.0 && -growth > length;
-  // An end segment without length has no direction to lengthen it in.
-  if (overshoots || !(length > 0.0)) {
+  // An end segment without length has no direction to lengthen it in, and
+  // none is made by shortening it by its whole length.
+  if (overshoots || !(length > 0.0) || std::fabs(length + growth) <= kTolerance) {
     PrintMessage(kCannotLengthen);
     return;
   }

@@ -63,3 +63,9 @@ void PolylineKeepFrom(FcPolyline& polyline, int k, const FcPoint2d& x) {
   v.x = x.x;
   v.y = x.y;
 }
+
+bool IsEmptyPiece(const FcPolyline& piece) {
+  const int n = piece.GetVertexCount();
+  if (n < 2) return true;
+  return n == 2 && IsSamePoint(VertexPoint(*piece.GetVertex(0)), VertexPoint(*piece.GetVertex(1)));
+}

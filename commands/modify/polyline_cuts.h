@@ -15,3 +15,7 @@ void PolylineKeepUpTo(FcPolyline& polyline, int k, const FcPoint2d& x);
 // Keeps the part from x to the last vertex (for a closed polyline: round
 // to the first vertex again).
 void PolylineKeepFrom(FcPolyline& polyline, int k, const FcPoint2d& x);
+
+// Whether a piece cut from a polyline has nothing left to draw: fewer
+// than two vertices, or two that coincide.
+bool IsEmptyPiece(const FcPolyline& piece);

@@ -19,14 +19,16 @@ bool SegmentCentre(const PolylineVertex& v, const FcPoint2d& w, FcPoint2d& centr
   return ArcFromChordBulge(VertexPoint(v), v.bulge, w, centre, nullptr, &radius) != 0;
 }
 
-// The angle of p about the centre, brought past v's angle in the bulge's
-// direction: above it for a positive bulge, below for a negative one.
+// The angle of p about the centre, brought to v's angle or past it in the
+// bulge's direction: above it for a positive bulge, below for a negative
+// one. A point on v itself keeps v's angle, even a hair off it: taken a
+// whole turn on, an edge through v would cut the segment at its far end.
 double AngleFromVertex(const FcPoint2d& centre, double vertexAngle, double bulge, const FcPoint2d& p) {
   double a = NormalAngleAbout(centre, p);
   if (bulge > 0.0) {
-    while (a <= vertexAngle) a += kTwoPi;
+    while (a < vertexAngle - kTolerance) a += kTwoPi;
   } else {
-    while (a >= vertexAngle) a -= kTwoPi;
+    while (a > vertexAngle + kTolerance) a -= kTwoPi;
   }
   return a;
 }

@@ -158,7 +158,14 @@ class PolylineTrim {
   }
 
   // Keeps the part up to A in the polyline and the part from B in a copy.
+  // A closed polyline cut at its first vertex has nothing before A, or
+  // nothing after B: that piece would be a single vertex, so only the
+  // other one stays.
   bool SplitInTwo(const SegmentCut& a, const SegmentCut& b) {
+    if (a.segment == 0 && IsSamePoint(a.point, VertexPoint(*polyline_.GetVertex(0)))) {
+      PolylineKeepFrom(polyline_, b.segment, b.point);
+      return true;
+    }
     std::unique_ptr<FcPolyline> copy(static_cast<FcPolyline*>(polyline_.Clone()));
     if (!copy) {
       PrintMessage(kNoMemoryMessage);
@@ -166,7 +173,7 @@ class PolylineTrim {
     }
     PolylineKeepUpTo(polyline_, a.segment, a.point);
     PolylineKeepFrom(*copy, b.segment, b.point);
-    AddNewPiece(pick_.graph, pick_.undo, copy.release());
+    if (!IsEmptyPiece(*copy)) AddNewPiece(pick_.graph, pick_.undo, copy.release());
     return true;
   }
 

@@ -207,6 +207,44 @@ TEST_F(LengthenCommandTest, PolylinesLengthenAtAStraightEndSegmentKeepingItsTape
   ExpectPointNear({arcEnd->GetVertex(2)->x, arcEnd->GetVertex(2)->y}, {150, 80}, 1e-9);
 }
 
+// A change that would bring the moving end onto the fixed one leaves the
+// object as it was: a line or an end segment would be left without length,
+// and an arc would turn into a whole turn.
+TEST_F(LengthenCommandTest, AChangeThatLeavesNoLengthIsRefused) {
+  const struct {
+    const char* name;
+    std::vector<std::string> answers;
+    const char* message;
+  } cases[] = {
+      {"a line shortened by its length", {"de", "-10", "109,100", ""}, "Cannot LENGTHEN this object."},
+      {"a line's end pointed onto its start", {"dy", "109,100", "100,130", ""}, "Cannot LENGTHEN this object."},
+      {"a two-vertex polyline shortened by its length", {"de", "-10", "109,150", ""}, "Cannot LENGTHEN this object."},
+      {"a polyline's end segment shortened by its length",
+       {"de", "-30", "110,185", ""},
+       "Cannot LENGTHEN this object."},
+      {"an arc's end pointed onto its start", {"dy", "200,120", "230,100", ""}, "Invalid length."},
+      {"an arc's start pointed onto its end", {"dy", "220,100", "200,150", ""}, "Invalid length."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcLine* line = AddLine({100, 100}, {110, 100});
+    FcPolyline* two = AddPolyline({{{100, 150}}, {{110, 150}}});
+    FcPolyline* three = AddPolyline({{{80, 200}}, {{110, 200}}, {{110, 170}}});
+    FcArc* arc = AddArc();
+    RunLengthen(c.answers);
+    EXPECT_EQ(LastPrinted(), c.message);
+    ExpectPointNear(line->GetStartPoint(), {100, 100}, 0.0);
+    ExpectPointNear(line->GetEndPoint(), {110, 100}, 0.0);
+    ExpectPointNear({two->GetVertex(0)->x, two->GetVertex(0)->y}, {100, 150}, 0.0);
+    ExpectPointNear({two->GetVertex(1)->x, two->GetVertex(1)->y}, {110, 150}, 0.0);
+    ExpectPointNear({three->GetVertex(2)->x, three->GetVertex(2)->y}, {110, 170}, 0.0);
+    EXPECT_NEAR(Degrees(arc->GetStartAngle()), 0, 1e-9);
+    EXPECT_NEAR(Degrees(arc->GetEndAngle()), 90, 1e-9);
+    EXPECT_EQ(NewestUndoName(script_), "(none)");
+    for (FcEntity* entity : std::vector<FcEntity*>{line, two, three, arc}) Erase(entity);
+  }
+}
+
 // The frame's end vertex moves along its own end segment, and the curve
 // is fitted again through the frame.
 TEST_F(LengthenCommandTest, ACurveFittedPolylineLengthensItsFrameAndIsFittedAgain) {

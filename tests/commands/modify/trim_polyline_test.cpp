@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -61,6 +62,41 @@ TEST_F(TrimPolylineTest, AClosedPolylineOpensIntoTwoPiecesOrOneWhenThePieceHolds
   ExpectVertices(*bottom, {{350, 150}, {350, 200}, {250, 200}, {250, 150}}, "one piece");
 }
 
+// A cut at the first vertex of a closed polyline leaves nothing on that
+// side: one open polyline remains, with no piece of a single vertex.
+TEST_F(TrimPolylineTest, AClosedPolylineCutAtItsFirstVertexBecomesOnePiece) {
+  const struct {
+    const char* name;
+    FcPoint2d edgeFrom, edgeTo;
+    FcPoint2d pick;
+    std::vector<VertexAt> piece;
+  } cases[] = {
+      {"picked after the first vertex", {50, 50}, {250, 250}, {150, 100}, {{200, 200}, {100, 200}, {100, 100}}},
+      {"picked before the first vertex", {50, 50}, {250, 250}, {100, 150}, {{100, 100}, {200, 100}, {200, 200}}},
+      {"cut again within a segment",
+       {50, 75},
+       {250, 175},
+       {150, 100},
+       {{200, 150}, {200, 200}, {100, 200}, {100, 100}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcLine* edge = AddLine(c.edgeFrom, c.edgeTo);
+    FcPolyline* square = Draw<FcPolyline>("pline", {"100,100", "200,100", "200,200", "100,200", "Close"});
+    ASSERT_TRUE(Run("trim", {PointText(edge->GetEndPoint()), "", PointText(c.pick), ""}));
+    const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
+    EXPECT_EQ(polylines.size(), 1u);
+    EXPECT_FALSE(square->IsClosed());
+    ExpectVertices(*square, c.piece, "what stays");
+    Change([&](FcGraph& graph) {
+      FcEntitySets all(4);
+      all.Add(edge);
+      for (const FcPolyline* piece : polylines) all.Add(const_cast<FcPolyline*>(piece));
+      graph.EraseEntities(all);
+    });
+  }
+}
+
 TEST_F(TrimPolylineTest, ACutSegmentKeepsItsWidthAndItsArcAtTheCut) {
   AddLine({200, 200}, {200, 290});
   AddLine({200, 20}, {200, 80});
@@ -93,6 +129,52 @@ TEST_F(TrimPolylineTest, ANewLastVertexKeepsNoBulgeOfTheArcCutAway) {
   const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
   ASSERT_EQ(polylines.size(), 3u);
   ExpectVertices(*polylines[2], {{120, 200}, {50, 200}, {50, 150}}, "round to the first vertex");
+}
+
+// An edge through the vertex where an arc segment begins cuts the arc at
+// that vertex: picked on the arc, the arc goes from there, whether the edge
+// touches the arc there or crosses it, and whichever way the arc turns.
+TEST_F(TrimPolylineTest, AnEdgeThroughTheStartOfAnArcSegmentCutsItThere) {
+  const FcPoint2d centre{200, 100};
+  const struct {
+    const char* name;
+    double bulge;  // of the half circle from (150,100) to (250,100)
+    FcPoint2d edgeFrom, edgeTo;
+    double pickDeg;  // about the arc's centre
+    std::vector<std::vector<VertexAt>> pieces;
+  } cases[] = {
+      {"touching, counter-clockwise", 1.0, {150, 20}, {150, 180}, 240, {{{50, 100}, {150, 100}}}},
+      {"crossing, counter-clockwise", 1.0, {130, 80}, {170, 120}, 300, {{{50, 100}, {150, 100}}}},
+      {"touching, clockwise", -1.0, {150, 20}, {150, 180}, 120, {{{50, 100}, {150, 100}}}},
+      {"crossing into the arc again, clockwise",
+       -1.0,
+       {130, 80},
+       {220, 170},
+       135,
+       {{{50, 100}, {150, 100}}, {{200, 150, -std::tan(kPi / 8)}, {250, 100}, {350, 100}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcLine* edge = AddLine(c.edgeFrom, c.edgeTo);
+    FcPolyline* polyline = Draw<FcPolyline>("pline", {"50,100", "150,100", "250,100", "350,100", ""});
+    Change([&](FcGraph& graph) {
+      polyline->SetVertexBulge(1, c.bulge);
+      graph.RedrawEntity(polyline);
+    });
+    ASSERT_TRUE(Run(
+        "trim", {PointText(edge->GetEndPoint()), "", PointText(PointAtPolar(centre, 50, c.pickDeg * kDegToRad)), ""}));
+    const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
+    EXPECT_EQ(polylines.size(), c.pieces.size());
+    for (std::size_t i = 0; i < std::min(polylines.size(), c.pieces.size()); ++i) {
+      ExpectVertices(*polylines[i], c.pieces[i], "piece " + std::to_string(i));
+    }
+    Change([&](FcGraph& graph) {
+      FcEntitySets all(8);
+      all.Add(edge);
+      for (const FcPolyline* piece : polylines) all.Add(const_cast<FcPolyline*>(piece));
+      graph.EraseEntities(all);
+    });
+  }
 }
 
 TEST_F(TrimPolylineTest, AFittedPolylineBecomesPlainThroughItsFittedPointsEvenWithNothingCut) {
