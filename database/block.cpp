@@ -122,6 +122,13 @@ void FcBlock::DeleteEntities() {
   entities_.RemoveAll(true);
 }
 
+void FcBlock::EmptyForRemoval() {
+  DeleteEntities();
+  for (FcEntity* marker : {static_cast<FcEntity*>(begin_.get()), static_cast<FcEntity*>(end_.get())}) {
+    if (marker != nullptr && marker->GetLayer() != nullptr) marker->GetLayer()->RemoveEntityHandle(marker);
+  }
+}
+
 FcBlockList* FcBlock::GetTable() const { return dynamic_cast<FcBlockList*>(GetOwner()); }
 
 FcGraph* FcBlock::GetGraph() const {
@@ -972,16 +979,25 @@ int FcBlockList::WriteDwg(FcFilerDwg& filer) {
   return kFcStatusOk;
 }
 
-FcBlock* FcBlockList::ReadDwgBlock(FcFilerDwg& filer, FcHandle handle) {
-  auto* block = new (std::nothrow) FcBlock();
-  if (block == nullptr) return nullptr;
+// A block whose record the map lacks, or whose record, markers or chain of
+// entities fail to read, is passed over alone: model space and the other
+// blocks are sound, and references to it find no block, as they find none
+// for a block the table never listed. The user is told it was passed over.
+bool FcBlockList::ReadDwgBlock(FcFilerDwg& filer, FcHandle handle, std::unique_ptr<FcBlock>& block) {
+  block.reset();
+  if (filer.FindObjectOffset(handle) < 0) {
+    filer.CountSkippedRecord("BLOCK_RECORD");
+    return true;
+  }
+  block.reset(new (std::nothrow) FcBlock());
+  if (block == nullptr) return false;
   block->SetHandle(handle);
   block->SetOwner(this);
-  if (block->ReadDwg(filer) != kFcStatusOk) {
-    delete block;
-    return nullptr;
-  }
-  return block;
+  if (block->ReadDwg(filer) == kFcStatusOk) return true;
+  block->EmptyForRemoval();
+  block.reset();
+  filer.CountSkippedRecord("BLOCK_RECORD");
+  return true;
 }
 
 // A space whose record the map lacks is made again, as a DXF file without
@@ -1031,21 +1047,16 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
   std::unordered_set<std::string> names{FoldedName(kModelSpace, codePage)};
   for (FcHandle handle : entries) {
     if (handle == 0) continue;
-    // A record the map lacks cannot be read; the user is told it was
-    // passed over rather than finding the block gone without a word.
-    if (filer.FindObjectOffset(handle) < 0) {
-      filer.CountSkippedRecord("BLOCK_RECORD");
-      continue;
-    }
-    FcBlock* block = ReadDwgBlock(filer, handle);
-    if (block == nullptr) return kFcStatusReadError;
+    std::unique_ptr<FcBlock> block;
+    if (!ReadDwgBlock(filer, handle, block)) return kFcStatusStructure;
+    if (block == nullptr) continue;
     const std::string& name = block->GetName();
     const bool drop = !names.insert(FoldedName(name, codePage)).second && !name.empty();
     if (drop) {
-      delete block;
+      block->EmptyForRemoval();
       continue;
     }
-    AppendRecord(block);
+    AppendRecord(block.release());
   }
   // The block records are all read: model space's entities can now be
   // decoded ahead, on several threads for a large file.

@@ -80,6 +80,10 @@ class FcBlock : public FcObject {
   // Deletes every entity, each leaving its layer's list of members: a
   // layer that only they used can then be purged.
   void DeleteEntities();
+  // Deletes every entity and takes the markers off their layers' lists too:
+  // the block is about to go, and a layer listing what it held would never
+  // be empty enough to purge.
+  void EmptyForRemoval();
   // Makes this block a copy of a block of another drawing.
   void CopyFrom(const FcBlock& source, bool keepHandles);
   // Lets every entity mark what it references, once until the marks are
@@ -306,8 +310,10 @@ class FcBlockList : public FcObject {
   // Puts the block of that name at the index with the kind, making one
   // when there is none.
   bool FixSpaceBlock(int index, std::string_view name, std::uint8_t kind);
-  // Reads one block record by handle; null (deleted) on failure.
-  FcBlock* ReadDwgBlock(FcFilerDwg& filer, FcHandle handle);
+  // Reads one ordinary block by the handle of its record into the block,
+  // left null where the block is passed over; false only when memory runs
+  // out.
+  bool ReadDwgBlock(FcFilerDwg& filer, FcHandle handle, std::unique_ptr<FcBlock>& block);
   // Reads model space or paper space, or makes it again under the name
   // when the map lacks its record; false when its record does not read.
   bool ReadDwgSpace(FcFilerDwg& filer, FcBlock& space, std::string_view name);

@@ -61,12 +61,7 @@ void PurgeBlock(FcGraph& graph, FcBlock* block) {
   if (block == nullptr || !block->IsUnreferenced()) return;
   const std::string name = block->GetName();
   if (IsSpaceBlockName(name)) return;
-  block->DeleteEntities();
-  // The markers go with the block: a layer listing them would never be
-  // empty enough to purge.
-  for (FcEntity* marker : {static_cast<FcEntity*>(block->GetBegin()), static_cast<FcEntity*>(block->GetEnd())}) {
-    if (marker != nullptr && marker->GetLayer() != nullptr) marker->GetLayer()->RemoveEntityHandle(marker);
-  }
+  block->EmptyForRemoval();
   graph.GetBlockList().RemoveByName(name);
 }
 

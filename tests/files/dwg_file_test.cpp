@@ -18,6 +18,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/layout.h"
+#include "entities/insert.h"
 #include "entities/text.h"
 #include "files/dwg_file.h"
 #include "files/drawing_file.h"
@@ -66,6 +67,19 @@ std::vector<std::string> Contents(FcGraph& graph) {
     for (FcEntity* entity : block->GetEntities()) out.push_back(DxfOf(*entity, graph));
   }
   return out;
+}
+
+// The contents of the drawing saved as ASCII DXF and opened again; none
+// when either fails.
+std::vector<std::string> ContentsSavedAsDxf(FcGraph& graph) {
+  const TempDir dir;
+  const std::string path = dir.path() + "saved.dxf";
+  FcGraph reread;
+  std::uint8_t skipped = 0;
+  const bool done = SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false) == FcSaveResult::kDone &&
+                    OpenDrawing(reread, path, false, &skipped) == FcOpenResult::kDone;
+  EXPECT_TRUE(done);
+  return done ? Contents(reread) : std::vector<std::string>{};
 }
 
 TEST(DwgFileTest, DrawingsReadBackWithEveryRecordAndEntityEqual) {
@@ -471,13 +485,7 @@ TEST(DwgFileTest, SpacesAndBlocksOfDamagedNamesAreNamedAgain) {
     EXPECT_EQ(Contents(target), Contents(graph));
     EXPECT_EQ(target.GetRepairedValues(), (FcSkippedRecords{{"BLOCK_RECORD", 1}}));
 
-    const TempDir dir;
-    const std::string path = dir.path() + "saved.dxf";
-    ASSERT_EQ(SaveDrawing(target, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
-    FcGraph reread;
-    std::uint8_t skipped = 0;
-    ASSERT_EQ(OpenDrawing(reread, path, false, &skipped), FcOpenResult::kDone);
-    EXPECT_EQ(Contents(reread), Contents(graph));
+    EXPECT_EQ(ContentsSavedAsDxf(target), Contents(graph));
   }
 }
 
@@ -578,20 +586,97 @@ TEST(DwgFileTest, DamagedFilesGiveAnErrorResult) {
   }
 }
 
-// A block whose record the object map lacks cannot be read; the drawing
-// opens without it, and the user is told that it was passed over.
-TEST(DwgFileTest, ABlockRecordTheMapLacksIsCountedAsPassedOver) {
+FcInsert* AddTestInsert(FcGraph& graph, std::string_view block, FcPoint2d at) {
+  auto* insert = new FcInsert;
+  graph.AddEntity(insert, false);
+  insert->SetBlockName(block);
+  insert->SetInsertionPoint(at);
+  return insert;
+}
+
+// The contents with the references that find no block left out: a DXF
+// file has no way to write them.
+std::vector<std::string> WithoutEmpty(std::vector<std::string> contents) {
+  contents.erase(std::remove(contents.begin(), contents.end(), std::string()), contents.end());
+  return contents;
+}
+
+// A block whose record the map lacks, or whose record, markers or entity
+// chain fail to read, is passed over alone and counted: model space and
+// the other blocks open whole, every reference to it finds no block, and
+// nothing it held stays listed on a layer. The drawing saves to files
+// that open again with what it kept.
+TEST(DwgFileTest, ABlockThatCannotBeReadIsPassedOverAlone) {
   FcGraph graph;
-  const FcHandle door = DefineTestBlock(graph, "Door", [](FcGraph& block) {
-                          AddTestLine(block, {0, 0}, {1, 0});
-                        })->GetHandle();
+  DefineTestBlock(graph, "Window", [](FcGraph& block) { AddTestLine(block, {0, 0}, {1, 1}); });
+  // Read before the damaged block, which a reference of its names.
+  DefineTestBlock(graph, "Frame", [](FcGraph& block) {
+    AddTestLine(block, {0, 0}, {0, 3});
+    AddTestInsert(block, "Window", {0, 1});
+  });
+  FcBlock* door = DefineTestBlock(graph, "Door", [](FcGraph& block) {
+    AddTestLine(block, {0, 0}, {1, 0});
+    AddTestLine(block, {1, 0}, {1, 2});
+  });
+  AddTestInsert(graph, "Door", {5, 0});
+  graph.SetCurrentBlock(graph.GetBlockList().FindByName("Frame"));
+  graph.SetCurrentEntitySet(&graph.GetCurrentBlock()->GetEntities());
+  AddTestInsert(graph, "Door", {0, 0});
+  graph.SetCurrentBlock(graph.GetBlockList().GetAt(0));
+  graph.SetCurrentEntitySet(&graph.GetCurrentBlock()->GetEntities());
   AddTestLine(graph, {0, 0}, {2, 0});
-  const Bytes bytes = WithoutObjects(WriteToMemory(graph), {door});
-  FcGraph target;
-  ASSERT_EQ(ReadFromMemory(bytes, target), FcDwgReadResult::kDone);
-  EXPECT_EQ(target.GetBlockList().FindByName("Door"), nullptr);
-  EXPECT_EQ(target.GetSkippedRecords(), (FcSkippedRecords{{"BLOCK_RECORD", 1}}));
-  EXPECT_EQ(target.GetCurrentEntitySet()->GetCount(), 1);
+  AddTestInsert(graph, "Frame", {9, 0});
+  const Bytes valid = WriteToMemory(graph);
+  const auto cutInHalf = [&valid](FcHandle handle) {
+    RecordFields record(valid, handle);
+    record.bits.resize(record.bits.size() / 2);
+    return WithRecord(valid, handle, record.bits);
+  };
+
+  // What the drawing holds without the block, which is the last one.
+  FcGraph expected;
+  ASSERT_EQ(ReadFromMemory(valid, expected), FcDwgReadResult::kDone);
+  expected.GetBlockList().FindByName("Door")->EmptyForRemoval();
+  ASSERT_TRUE(expected.GetBlockList().RemoveByName("Door"));
+  const FcHandle firstLine = door->GetEntities().GetAt(0)->GetHandle();
+
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"its record the map lacks", WithoutObjects(valid, {door->GetHandle()})},
+      {"its record cut short", cutInHalf(door->GetHandle())},
+      {"its begin marker without a type", WithRecord(valid, door->GetBegin()->GetHandle(), {})},
+      {"its end marker without a type", WithRecord(valid, door->GetEnd()->GetHandle(), {})},
+      {"an entity of its chain without a type", WithRecord(valid, firstLine, {})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph target;
+    ASSERT_EQ(ReadFromMemory(c.bytes, target), FcDwgReadResult::kDone);
+    EXPECT_EQ(target.GetSkippedRecords(), (FcSkippedRecords{{"BLOCK_RECORD", 1}}));
+    EXPECT_EQ(target.GetBlockList().FindByName("Door"), nullptr);
+    EXPECT_EQ(Contents(target), Contents(expected));
+    for (const char* space : {"*Model_Space", "Frame"}) {
+      const FcEntitySets& entities = target.GetBlockList().FindByName(space)->GetEntities();
+      const auto* reference = dynamic_cast<const FcInsert*>(entities.GetAt(space[0] == '*' ? 0 : 2));
+      ASSERT_NE(reference, nullptr) << space;
+      EXPECT_EQ(reference->GetBlockRecordHandle(), door->GetHandle()) << space;
+      EXPECT_EQ(reference->GetBlockRecord(), nullptr) << space;
+    }
+    EXPECT_EQ(target.GetLayerList().FindByName("0")->GetEntityHandles().count,
+              expected.GetLayerList().FindByName("0")->GetEntityHandles().count);
+
+    const Bytes bytes = WriteToMemory(target);
+    FcGraph saved;
+    ASSERT_EQ(ReadFromMemory(bytes, saved), FcDwgReadResult::kDone);
+    EXPECT_TRUE(saved.GetSkippedRecords().empty());
+    EXPECT_EQ(Contents(saved), Contents(target));
+    EXPECT_EQ(WriteToMemory(saved), bytes);
+
+    EXPECT_EQ(WithoutEmpty(ContentsSavedAsDxf(target)), WithoutEmpty(Contents(target)));
+  }
 }
 
 // A group dictionary that the file's map lacks is made again after the
