@@ -84,6 +84,18 @@ void CountPaperSpaceChain(FcFilerDwg& filer, FcHandle first, FcHandle last) {
   }
 }
 
+// The program and every file it saves know a space by its name alone; a
+// damaged record may give a space another name, and a model space read as
+// paper space would lose its entities. The user is told of the repair.
+void KeepSpaceName(FcFilerDwg& filer, FcBlock& block) {
+  const std::uint8_t kind = block.GetKind();
+  if (kind != kBlockKindModelSpace && kind != kBlockKindPaperSpace) return;
+  const std::string_view name = kind == kBlockKindModelSpace ? kModelSpace : kPaperSpace;
+  if (EqualsNoCase(block.GetName(), name)) return;
+  filer.CountRepair("BLOCK_RECORD");
+  block.SetName(name);
+}
+
 }  // namespace
 
 FcBlock::FcBlock() {
@@ -502,6 +514,7 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
   SetName(name);
   if (xrefDependent) {
     SetFlags(kBlockExternal);
+    KeepSpaceName(filer, *this);
     return kFcStatusOk;
   }
   std::uint8_t bits[4] = {};
@@ -568,6 +581,7 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
                            ReadMarker(filer, *end_, endHandle, FcBlockEnd::kDwgType);
   NoteRenamedFrom(old);
   if (!markersRead) return kFcStatusReadError;
+  KeepSpaceName(filer, *this);
   if (IsPaperSpaceName(GetName())) {
     kind_ = kBlockKindPaperSpace;
     CountPaperSpaceChain(filer, firstEntity, lastEntity);
