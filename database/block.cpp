@@ -518,7 +518,7 @@ bool FcBlock::TakeSpaceNameAgain() {
     SetName(kModelSpace);
     return true;
   }
-  if (kind_ == kBlockKindPaperSpace && !IsPaperSpaceName(GetName())) {
+  if (kind_ == kBlockKindPaperSpace && !EqualsNoCase(GetName(), kPaperSpace)) {
     SetName(kPaperSpace);
     return true;
   }

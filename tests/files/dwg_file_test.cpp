@@ -679,6 +679,30 @@ TEST(DwgFileTest, ABlockThatCannotBeReadIsPassedOverAlone) {
   }
 }
 
+// A damaged file may name a space otherwise: the space keeps its own name,
+// which a DXF save and every later open look for, and model space keeps
+// its entities even under a paper space's name.
+TEST(DwgFileTest, ASpaceNamedOtherwiseKeepsItsNameAndEntities) {
+  struct Case {
+    int space;
+    const char* damagedName;
+  };
+  for (const Case& c : {Case{0, "*M@"}, Case{0, "*Paper_Space1"}, Case{1, "*Paper_Space0"}, Case{1, "Walls"}}) {
+    SCOPED_TRACE(c.damagedName);
+    FcGraph graph;
+    AddTestLine(graph, {0, 0}, {2, 0});
+    graph.GetBlockList().GetAt(c.space)->SetName(c.damagedName);
+    FcGraph target;
+    ASSERT_EQ(ReadFromMemory(WriteToMemory(graph), target), FcDwgReadResult::kDone);
+    const FcBlockList& blocks = target.GetBlockList();
+    ASSERT_EQ(blocks.GetBlockCount(), 2);
+    EXPECT_EQ(blocks.GetAt(0)->GetName(), "*Model_Space");
+    EXPECT_EQ(blocks.GetAt(1)->GetName(), "*Paper_Space");
+    EXPECT_EQ(target.GetCurrentEntitySet()->GetCount(), 1);
+    EXPECT_EQ(target.GetRepairedValues(), (FcSkippedRecords{{"BLOCK_RECORD", 1}}));
+  }
+}
+
 // A group dictionary that the file's map lacks is made again after the
 // read, and counted as repaired for the user to be told.
 TEST(DwgFileTest, AGroupDictionaryTheMapLacksIsMadeAgainAndCounted) {
