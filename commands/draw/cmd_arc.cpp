@@ -7,6 +7,7 @@
 #include "commands/draw/draw_commands.h"
 #include "commands/undo_section.h"
 #include "core/arcs.h"
+#include "core/geometry_basics.h"
 #include "core/point_ops.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
@@ -112,6 +113,13 @@ ArcPlacement OrientedArc(const FcPoint2d& centre, double radius, double startAng
 }
 
 void AddArc(FcUndoSection& section, const ArcPlacement& arc) {
+  // Ends too close to tell apart would be stored as the whole circle, which
+  // is nothing like the sliver of an arc that was asked for.
+  double start = arc.startAngle;
+  double end = arc.endAngle;
+  NormalizeAngle(start);
+  NormalizeAngle(end);
+  if (start == end) return;
   section.AddNew<FcArc>([&](FcArc& entity) {
     entity.SetCenter(arc.centre);
     entity.SetRadius(arc.radius);

@@ -48,6 +48,9 @@ std::optional<FcPoint2d> CentreFromLineAndCircle(const TangentShape& line, const
   const FcPoint2d& c = circle.centre;
   FcPoint2d foot = c;
   FootOfPerpendicular(line.first, line.second, c, foot);
+  // A centre on the line has no perpendicular of its own; the line's normal
+  // through it still tells on which side along the line each pick lies.
+  if (IsSamePoint(foot, c)) foot = {c.x - (line.second.y - line.first.y), c.y + (line.second.x - line.first.x)};
   const int circleSide = SignOf(Cross(foot - c, circle.pick - c));
   const int lineSide = SignOf(Cross(foot - c, line.pick - c));
   // Picks on the same side of the perpendicular from the centre ask for

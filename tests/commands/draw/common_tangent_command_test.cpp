@@ -119,6 +119,7 @@ TEST_F(CommonTangentCommandTest, OtherPicksAskAgain) {
 }
 
 const Drawn kCrossingLines = {{"line", "50,150", "350,150", ""}, {"line", "200,20", "200,280", ""}};
+const Drawn kCircleOnLine = {{"line", "50,150", "350,150", ""}, {"circle", "200,150", "20"}};
 
 TEST_F(CommonTangentCommandTest, TangentCircleSitsWhereBothObjectsWerePicked) {
   struct Case {
@@ -146,6 +147,16 @@ TEST_F(CommonTangentCommandTest, TangentCircleSitsWhereBothObjectsWerePicked) {
        {"180,150", "100,103", "20"},
        {200 - std::sqrt(700.0), 120},
        20},
+      {"circle centred on the line, both picked on the right",
+       kCircleOnLine,
+       {"300,153", "214,164", "10"},
+       {200 + std::sqrt(800.0), 160},
+       10},
+      {"circle centred on the line, both picked on the left",
+       kCircleOnLine,
+       {"100,147", "186,136", "10"},
+       {200 - std::sqrt(800.0), 140},
+       10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
