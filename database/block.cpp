@@ -64,24 +64,28 @@ bool ReadMarker(FcFilerDwg& filer, FcEntity& marker, FcHandle handle, DwgObjectT
 
 // The drawing keeps no paper-space entities: the chain of a paper-space
 // block is walked without reading its records, and each is counted as
-// passed over, so that the user learns what the file held there.
-void CountPaperSpaceChain(FcFilerDwg& filer, FcHandle first, FcHandle last) {
+// passed over, so that the user learns what the file held there. False,
+// as for any other block's chain, when a record of it cannot be found or
+// its links read, or the chain comes back to a record already walked.
+bool CountPaperSpaceChain(FcFilerDwg& filer, FcHandle first, FcHandle last) {
   const FcGraph* graph = filer.GetGraph();
-  if (graph == nullptr || first == 0 || last == 0) return;
+  if (graph == nullptr || first == 0 || last == 0) return true;
   filer.BeginChainWalk();
-  for (FcHandle current = first; current != 0 && filer.VisitRecord(current);) {
+  for (FcHandle current = first; current != 0;) {
+    if (!filer.VisitRecord(current)) return false;
     std::int64_t size = 0;
     std::int16_t type = 0;
     FcHandle previous = 0;
     FcHandle next = 0;
     if (filer.SeekObject(current, size, type) <= 0 || type <= 0 ||
         FcEntity::ReadDwgLinks(filer, current, previous, next) != kFcStatusOk) {
-      return;
+      return false;
     }
     filer.CountSkippedRecord(PaperSpaceRecordName(DwgTypeRecordName(graph->GetClassList(), type)));
-    if (current == last) return;
+    if (current == last) return true;
     current = next;
   }
+  return true;
 }
 
 // The handles of the first and last entity and of the end marker, which
@@ -610,8 +614,11 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
   const bool renamed = TakeSpaceNameAgain();
   if (renamed || (space && (xrefDependent || external))) filer.CountRepair("BLOCK_RECORD");
   if (IsPaperSpaceName(GetName())) {
+    // Only the table's paper space fails with its chain, to be made again
+    // empty; a further one stays for its layout, as it always has.
+    const bool chainCounted = CountPaperSpaceChain(filer, firstEntity, lastEntity);
+    if (!chainCounted && kind_ == kBlockKindPaperSpace) return kFcStatusReadError;
     kind_ = kBlockKindPaperSpace;
-    CountPaperSpaceChain(filer, firstEntity, lastEntity);
     if (dictionary != nullptr) SetExtDictionary(dictionary.release());
     return kFcStatusOk;
   }
@@ -1002,15 +1009,41 @@ bool FcBlockList::ReadDwgBlock(FcFilerDwg& filer, FcHandle handle, std::unique_p
 
 // A space whose record the map lacks is made again, as a DXF file without
 // it gets it, under the handle the table gives it; the entities its record
-// listed are lost with it. The user is told of both.
-bool FcBlockList::ReadDwgSpace(FcFilerDwg& filer, FcBlock& space, std::string_view name) {
-  if (filer.FindObjectOffset(space.GetHandle()) >= 0) return space.ReadDwg(filer) == kFcStatusOk;
+// listed are lost with it. The user is told of both. Paper space, whose
+// entities the drawing never keeps, is made again so too when its record,
+// markers or chain fail to read; model space holds the drawing, and its
+// failing refuses the file.
+bool FcBlockList::ReadDwgSpace(FcFilerDwg& filer, int index, std::string_view name) {
+  FcBlock* space = records_[index];
+  if (filer.FindObjectOffset(space->GetHandle()) >= 0) {
+    const FcHandle handle = space->GetHandle();
+    if (space->ReadDwg(filer) == kFcStatusOk) return true;
+    if (space->GetKind() != kBlockKindPaperSpace) return false;
+    space = ReplaceWithEmptySpace(index, handle);
+    if (space == nullptr) return false;
+  }
   filer.CountSkippedRecord("BLOCK_RECORD");
   filer.CountRepair("BLOCK_RECORD");
-  if (space.GetHandle() == 0 && graph_ != nullptr) graph_->TakeHandle(space);
-  space.CreateBeginEnd();
-  space.SetName(name);
+  if (space->GetHandle() == 0 && graph_ != nullptr) graph_->TakeHandle(*space);
+  space->CreateBeginEnd();
+  space->SetName(name);
   return true;
+}
+
+// The half-read block goes whole: its name, flags, markers and layout link
+// may hold what the damaged record said.
+FcBlock* FcBlockList::ReplaceWithEmptySpace(int index, FcHandle handle) {
+  auto* fresh = new (std::nothrow) FcBlock();
+  if (fresh == nullptr) return nullptr;
+  fresh->SetHandle(handle);
+  fresh->SetKind(records_[index]->GetKind());
+  fresh->SetOwner(this);
+  records_[index]->EmptyForRemoval();
+  delete records_[index];
+  records_[index] = fresh;
+  nameIndex_.Invalidate();
+  handleIndex_.Invalidate();
+  return fresh;
 }
 
 int FcBlockList::ReadDwg(FcFilerDwg& filer) {
@@ -1064,8 +1097,7 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
   if (FcGraph* graph = filer.GetGraph()) ahead.Decode(filer, *graph);
   filer.SetDecodedAheadBytes(ahead.GetHeldBytes());
   modelSpace->GetEntities().SetDwgAhead(&ahead);
-  const bool spacesRead =
-      ReadDwgSpace(filer, *modelSpace, kModelSpace) && ReadDwgSpace(filer, *paperSpace, kPaperSpace);
+  const bool spacesRead = ReadDwgSpace(filer, 0, kModelSpace) && ReadDwgSpace(filer, 1, kPaperSpace);
   modelSpace->GetEntities().SetDwgAhead(nullptr);
   if (!spacesRead) return kFcStatusReadError;
   NameUnnamedBlocks(filer);

@@ -314,9 +314,14 @@ class FcBlockList : public FcObject {
   // left null where the block is passed over; false only when memory runs
   // out.
   bool ReadDwgBlock(FcFilerDwg& filer, FcHandle handle, std::unique_ptr<FcBlock>& block);
-  // Reads model space or paper space, or makes it again under the name
-  // when the map lacks its record; false when its record does not read.
-  bool ReadDwgSpace(FcFilerDwg& filer, FcBlock& space, std::string_view name);
+  // Reads model space or paper space at the index, or makes it again under
+  // the name when the map lacks its record, or paper space's fails to
+  // read; false when model space's record does not read.
+  bool ReadDwgSpace(FcFilerDwg& filer, int index, std::string_view name);
+  // Puts a new block of the handle and the kind in place of the one at
+  // the index, which is deleted with what it listed on layers; null when
+  // memory runs out.
+  FcBlock* ReplaceWithEmptySpace(int index, FcHandle handle);
   // Each builds its index unless it is valid.
   void BuildNameIndex() const;
   void BuildHandleIndex() const;

@@ -359,6 +359,13 @@ Bytes WithRecord(const Bytes& valid, FcHandle handle, const std::vector<bool>& b
   });
 }
 
+// The valid file with the record of the handle cut after half its bits.
+Bytes WithRecordCutInHalf(const Bytes& valid, FcHandle handle) {
+  RecordFields record(valid, handle);
+  record.bits.resize(record.bits.size() / 2);
+  return WithRecord(valid, handle, record.bits);
+}
+
 // Where the fields of a block record that a damaged file may change start:
 // the name's dependent bit, and the first and last entity handles.
 struct BlockRecordPlaces {
@@ -578,6 +585,9 @@ TEST(DwgFileTest, DamagedFilesGiveAnErrorResult) {
       {"cut in the last section", [&] { return cutAt(static_cast<std::int64_t>(valid.size()) - 1); },
        FcDwgReadResult::kError},
       {"looping entity chain", [&] { return WriteToMemory(looping); }, FcDwgReadResult::kError},
+      // Model space holds the drawing: it is never made again empty.
+      {"model space's record cut short",
+       [&] { return WithRecordCutInHalf(valid, graph.GetBlockList().GetAt(0)->GetHandle()); }, FcDwgReadResult::kError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -604,8 +614,9 @@ std::vector<std::string> WithoutEmpty(std::vector<std::string> contents) {
 // A block whose record the map lacks, or whose record, markers or entity
 // chain fail to read, is passed over alone and counted: model space and
 // the other blocks open whole, every reference to it finds no block, and
-// nothing it held stays listed on a layer. The drawing saves to files
-// that open again with what it kept.
+// nothing it held stays listed on a layer. Paper space failing so is made
+// again empty under its handle, counted as repaired too, and every block
+// stays. The drawing saves to files that open again with what it kept.
 TEST(DwgFileTest, ABlockThatCannotBeReadIsPassedOverAlone) {
   FcGraph graph;
   DefineTestBlock(graph, "Window", [](FcGraph& block) { AddTestLine(block, {0, 0}, {1, 1}); });
@@ -622,51 +633,79 @@ TEST(DwgFileTest, ABlockThatCannotBeReadIsPassedOverAlone) {
   graph.SetCurrentBlock(graph.GetBlockList().FindByName("Frame"));
   graph.SetCurrentEntitySet(&graph.GetCurrentBlock()->GetEntities());
   AddTestInsert(graph, "Door", {0, 0});
+  FcBlock* paperSpace = graph.GetBlockList().GetAt(1);
+  graph.SetCurrentBlock(paperSpace);
+  graph.SetCurrentEntitySet(&paperSpace->GetEntities());
+  const FcHandle firstPaperLine = AddTestLine(graph, {0, 0}, {4, 0})->GetHandle();
+  AddTestLine(graph, {4, 0}, {4, 3});
   graph.SetCurrentBlock(graph.GetBlockList().GetAt(0));
   graph.SetCurrentEntitySet(&graph.GetCurrentBlock()->GetEntities());
   AddTestLine(graph, {0, 0}, {2, 0});
   AddTestInsert(graph, "Frame", {9, 0});
   const Bytes valid = WriteToMemory(graph);
-  const auto cutInHalf = [&valid](FcHandle handle) {
-    RecordFields record(valid, handle);
-    record.bits.resize(record.bits.size() / 2);
-    return WithRecord(valid, handle, record.bits);
-  };
 
-  // What the drawing holds without the block, which is the last one.
-  FcGraph expected;
-  ASSERT_EQ(ReadFromMemory(valid, expected), FcDwgReadResult::kDone);
-  expected.GetBlockList().FindByName("Door")->EmptyForRemoval();
-  ASSERT_TRUE(expected.GetBlockList().RemoveByName("Door"));
+  // What the drawing holds whole, and without the block, which is the last
+  // one.
+  FcGraph whole;
+  ASSERT_EQ(ReadFromMemory(valid, whole), FcDwgReadResult::kDone);
+  FcGraph withoutDoor;
+  ASSERT_EQ(ReadFromMemory(valid, withoutDoor), FcDwgReadResult::kDone);
+  withoutDoor.GetBlockList().FindByName("Door")->EmptyForRemoval();
+  ASSERT_TRUE(withoutDoor.GetBlockList().RemoveByName("Door"));
   const FcHandle firstLine = door->GetEntities().GetAt(0)->GetHandle();
 
   struct Case {
     const char* name;
     Bytes bytes;
+    FcGraph& expected;
+    FcSkippedRecords skipped;
+    FcSkippedRecords repaired;
   };
+  // Paper space's lines are counted as it is read; a paper space that
+  // fails is read no further.
+  const FcSkippedRecords doorSkipped{{"BLOCK_RECORD", 1}, {"LINE IN PAPER SPACE", 2}};
+  const FcSkippedRecords spaceRebuilt{{"BLOCK_RECORD", 1}};
   const Case cases[] = {
-      {"its record the map lacks", WithoutObjects(valid, {door->GetHandle()})},
-      {"its record cut short", cutInHalf(door->GetHandle())},
-      {"its begin marker without a type", WithRecord(valid, door->GetBegin()->GetHandle(), {})},
-      {"its end marker without a type", WithRecord(valid, door->GetEnd()->GetHandle(), {})},
-      {"an entity of its chain without a type", WithRecord(valid, firstLine, {})},
+      {"its record the map lacks", WithoutObjects(valid, {door->GetHandle()}), withoutDoor, doorSkipped, {}},
+      {"its record cut short", WithRecordCutInHalf(valid, door->GetHandle()), withoutDoor, doorSkipped, {}},
+      {"its begin marker without a type",
+       WithRecord(valid, door->GetBegin()->GetHandle(), {}),
+       withoutDoor,
+       doorSkipped,
+       {}},
+      {"its end marker without a type",
+       WithRecord(valid, door->GetEnd()->GetHandle(), {}),
+       withoutDoor,
+       doorSkipped,
+       {}},
+      {"an entity of its chain without a type", WithRecord(valid, firstLine, {}), withoutDoor, doorSkipped, {}},
+      {"paper space's record cut short", WithRecordCutInHalf(valid, paperSpace->GetHandle()), whole, spaceRebuilt,
+       spaceRebuilt},
+      {"paper space's begin marker empty", WithRecord(valid, paperSpace->GetBegin()->GetHandle(), {}), whole,
+       spaceRebuilt, spaceRebuilt},
+      {"paper space's first entity without a type", WithRecord(valid, firstPaperLine, {}), whole, spaceRebuilt,
+       spaceRebuilt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FcGraph target;
     ASSERT_EQ(ReadFromMemory(c.bytes, target), FcDwgReadResult::kDone);
-    EXPECT_EQ(target.GetSkippedRecords(), (FcSkippedRecords{{"BLOCK_RECORD", 1}}));
-    EXPECT_EQ(target.GetBlockList().FindByName("Door"), nullptr);
-    EXPECT_EQ(Contents(target), Contents(expected));
+    EXPECT_EQ(target.GetSkippedRecords(), c.skipped);
+    EXPECT_EQ(target.GetRepairedValues(), c.repaired);
+    EXPECT_EQ(Contents(target), Contents(c.expected));
+    // Opening ties a space made again to its layout.
+    CompleteDefaultObjects(target);
+    EXPECT_EQ(target.GetBlockList().GetAt(1)->GetLayoutHandle(), c.expected.GetBlockList().GetAt(1)->GetLayoutHandle());
+    const FcBlock* readDoor = target.GetBlockList().FindByName("Door");
     for (const char* space : {"*Model_Space", "Frame"}) {
       const FcEntitySets& entities = target.GetBlockList().FindByName(space)->GetEntities();
       const auto* reference = dynamic_cast<const FcInsert*>(entities.GetAt(space[0] == '*' ? 0 : 2));
       ASSERT_NE(reference, nullptr) << space;
       EXPECT_EQ(reference->GetBlockRecordHandle(), door->GetHandle()) << space;
-      EXPECT_EQ(reference->GetBlockRecord(), nullptr) << space;
+      EXPECT_EQ(reference->GetBlockRecord(), readDoor) << space;
     }
     EXPECT_EQ(target.GetLayerList().FindByName("0")->GetEntityHandles().count,
-              expected.GetLayerList().FindByName("0")->GetEntityHandles().count);
+              c.expected.GetLayerList().FindByName("0")->GetEntityHandles().count);
 
     const Bytes bytes = WriteToMemory(target);
     FcGraph saved;
