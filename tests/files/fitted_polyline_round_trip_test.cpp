@@ -29,7 +29,7 @@ struct FitCase {
   short splineType;
   // What the file can carry of the frame, where it is less than the
   // drawing held; empty when the frame comes back whole.
-  std::vector<FrameVertex> frameRead;
+  std::vector<FrameVertex> frameRead = {};
   bool fittedRead = true;
 };
 
