@@ -126,9 +126,11 @@ void FcBlock::DeleteEntities() {
   entities_.RemoveAll(true);
 }
 
+std::array<FcEntity*, 2> FcBlock::Markers() const { return {begin_.get(), end_.get()}; }
+
 void FcBlock::EmptyForRemoval() {
   DeleteEntities();
-  for (FcEntity* marker : {static_cast<FcEntity*>(begin_.get()), static_cast<FcEntity*>(end_.get())}) {
+  for (FcEntity* marker : Markers()) {
     if (marker != nullptr && marker->GetLayer() != nullptr) marker->GetLayer()->RemoveEntityHandle(marker);
   }
 }
@@ -225,7 +227,7 @@ bool FcBlock::EnsureMarkersForWriting() {
   // A damaged file can leave the markers without handles of their own (a
   // space whose record claimed to be an external reference); two records
   // under one handle would make the saved file unreadable.
-  for (FcEntity* marker : {static_cast<FcEntity*>(begin_.get()), static_cast<FcEntity*>(end_.get())}) {
+  for (FcEntity* marker : Markers()) {
     if (marker->GetHandle() == 0) marker->SetHandle(TakeNextHandle());
   }
   return true;

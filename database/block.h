@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 
 #include <cstdint>
@@ -162,6 +163,8 @@ class FcBlock : public FcObject {
   // Makes the begin and end entities that are missing; false when one
   // cannot be made.
   bool EnsureMarkers();
+  // The begin and end markers, either null when missing.
+  std::array<FcEntity*, 2> Markers() const;
   // EnsureMarkers, each marker also given a handle when it has none.
   bool EnsureMarkersForWriting();
   // The markers attached to the block, given the current layer and kept out
