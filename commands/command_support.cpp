@@ -3,7 +3,7 @@
 #include "core/matrix2d.h"
 #include "database/entity.h"
 #include "database/graph.h"
-#include "database/linetype.h"
+#include "database/linetype_name.h"
 
 FcPoint2d UcsToWorldPoint(const FcGraph& graph, const FcPoint2d& ucsPoint) {
   FcPoint2d world = ucsPoint;
@@ -12,10 +12,7 @@ FcPoint2d UcsToWorldPoint(const FcGraph& graph, const FcPoint2d& ucsPoint) {
 }
 
 std::string EntityLinetypeName(const FcEntity& entity) {
-  const FcLineType* linetype = entity.GetLinetype();
-  if (linetype == nullptr) return "ByLayer";
-  if (linetype == LinetypeByBlock()) return "ByBlock";
-  return linetype->GetName();
+  return LinetypeNameOf(entity.GetLinetype());
 }
 
 FcPoint2d CursorInWorld(const FcGraph* drawing, const FcPoint2d& ucsPoint) {

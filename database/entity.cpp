@@ -13,6 +13,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/linetype_name.h"
 #include "database/lineweight_index.h"
 #include "database/object_dxf_groups.h"
 #include "database/shown_text.h"
@@ -33,7 +34,7 @@ bool IsContinuousName(std::string_view name) { return EqualsNoCase(name, "Contin
 std::uint8_t LinetypeFlags(const FcLineType* linetype) {
   if (linetype == nullptr) return kLinetypeFlagByLayer;
   if (linetype == LinetypeByBlock()) return kLinetypeFlagByBlock;
-  return IsContinuousName(linetype->GetName()) ? kLinetypeFlagContinuous : kLinetypeFlagRecord;
+  return IsContinuousName(LinetypeNameOf(linetype)) ? kLinetypeFlagContinuous : kLinetypeFlagRecord;
 }
 
 // What an entity's linetype stands for in the pen set-up.
@@ -258,7 +259,7 @@ void FcEntity::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
   if (other->GetLinetype() == LinetypeByBlock()) {
     linetype = LinetypeByBlock();
   } else if (other->GetLinetype() != nullptr && other->GetLinetypeHandle() != 0) {
-    linetype = target.GetLinetypeList().FindByName(other->GetLinetype()->GetName());
+    linetype = target.GetLinetypeList().FindByName(LinetypeNameOf(other->GetLinetype()));
     linetypeHandle = linetype != nullptr ? linetype->GetHandle() : 0;
   }
   SetLinetypeParts(linetype, linetypeHandle, other->GetLinetypeScale());
@@ -287,13 +288,8 @@ void FcEntity::List() {
   PrintMessage("  " + GetRecordName() + "     Layer: " + ShownText(graph, layerName));
   const FcLineType* linetype = GetLinetype();
   if (color_ != kColorByLayer || linetype != nullptr) {
-    std::string linetypeName = "ByLayer";
-    if (linetype == LinetypeByBlock()) {
-      linetypeName = "ByBlock";
-    } else if (linetype != nullptr) {
-      linetypeName = ShownText(graph, linetype->GetName());
-    }
-    PrintMessage("  Color: " + ColorIndexToText(color_) + "     Linetype: " + linetypeName);
+    PrintMessage("  Color: " + ColorIndexToText(color_) +
+                 "     Linetype: " + ShownText(graph, LinetypeNameOf(linetype)));
     const int precision = graph != nullptr ? graph->GetSysVars().luprec : FcSystemVar().luprec;
     PrintMessage("  Linetype scale : " + FormatDecimal(precision, GetLinetypeScale()));
   }
@@ -430,11 +426,9 @@ int FcEntity::WriteDxf(FcFiler& filer) {
   filer.WriteString(8, layer_ != nullptr ? std::string_view(layer_->GetName()) : "0");
   if (color_ != kColorByLayer) filer.WriteInt(62, color_);
   const FcLineType* linetype = GetLinetype();
-  if (linetype == LinetypeByBlock()) {
-    filer.WriteString(6, "ByBlock");
-  } else if (linetype != nullptr && !EqualsNoCase(linetype->GetName(), "ByLayer")) {
-    filer.WriteString(6, linetype->GetName());
-  }
+  // No group 6 means ByLayer, whether the pointer or a record says it.
+  const std::string& linetypeName = LinetypeNameOf(linetype);
+  if (linetype != nullptr && !EqualsNoCase(linetypeName, "ByLayer")) filer.WriteString(6, linetypeName);
   if (GetLineweight() != kLineweightByLayer) filer.WriteInt(370, GetLineweight());
   if (GetLinetypeScale() != 1.0) filer.WriteReal(48, GetLinetypeScale());
   if (invisible_ != 0) filer.WriteInt(60, invisible_);

@@ -6,6 +6,7 @@
 
 #include "core/resbuf.h"
 #include "database/layout.h"
+#include "database/linetype_name.h"
 #include "database/mline_style.h"
 #include "database/object_factory.h"
 #include "database/sort_ents_table.h"
@@ -386,8 +387,7 @@ FcLayer* FcGraph::MakeLayer() {
   // Continuous is held as no handle, as the readers hold it: a file read
   // may renumber a Continuous record it had to make, and a layer made
   // meanwhile must not keep the old number.
-  const FcLineType* linetype = currentLinetype_ != LinetypeByBlock() ? currentLinetype_ : nullptr;
-  if (linetype != nullptr && !EqualsNoCase(linetype->GetName(), "Continuous")) layer->SetLinetype(linetype);
+  if (!EqualsNoCase(LinetypeNameOf(currentLinetype_), "Continuous")) layer->SetLinetype(currentLinetype_);
   layer->SetPlotStyle(FirstPlotStyleHandle());
   return layer;
 }

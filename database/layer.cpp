@@ -87,7 +87,11 @@ void FcLayer::CopyFrom(const FcLayer& other) {
   lineweight_ = other.lineweight_;
 }
 
-void FcLayer::SetLinetype(const FcLineType* linetype) { linetype_ = linetype != nullptr ? linetype->GetHandle() : 0; }
+// Either marker leaves the layer Continuous: it has no layer or block to
+// defer to.
+void FcLayer::SetLinetype(const FcLineType* linetype) {
+  linetype_ = IsLinetypeMarker(linetype) ? 0 : linetype->GetHandle();
+}
 
 FcLineType* FcLayer::GetLinetype() const {
   const FcLinetypeList* linetypes = LinetypesOf(graph_);

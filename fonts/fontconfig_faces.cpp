@@ -26,16 +26,15 @@ bool HasLatinLetters(FcPattern* pattern) {
 
 FcConfig* loadedConfig = nullptr;
 
-// fontconfig keeps memory of its own until it is finished with.
-void FinishFontconfig() {
-  FcConfigDestroy(loadedConfig);
-  FcFini();
-}
+// The configuration is the program's own; the library's caches are not: a
+// window toolkit in the same process holds them past the exit handlers, and
+// finishing the library under it aborts the exit.
+void DestroyConfig() { FcConfigDestroy(loadedConfig); }
 
 FcConfig* Config() {
   static FcConfig* config = [] {
     loadedConfig = FcInitLoadConfigAndFonts();
-    if (loadedConfig != nullptr) std::atexit(FinishFontconfig);
+    if (loadedConfig != nullptr) std::atexit(DestroyConfig);
     return loadedConfig;
   }();
   return config;

@@ -6,6 +6,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/linetype_name.h"
 #include "database/record_name_index.h"
 #include "database/symbol_list.h"
 
@@ -15,13 +16,6 @@ namespace {
 std::string TypeKey(std::string_view name) {
   if (EqualsNoCaseMultibyte(name, "polyline")) return "lwpolyline";
   return std::string(name);
-}
-
-std::string LinetypeName(const FcEntity& entity) {
-  const FcLineType* linetype = entity.GetLinetype();
-  if (linetype == nullptr) return "ByLayer";
-  if (linetype == LinetypeByBlock()) return "ByBlock";
-  return linetype->GetName();
 }
 
 }  // namespace
@@ -50,7 +44,7 @@ bool FcEntSelectFilter::Accepts(const FcEntity* entity) const {
     const FcLayer* layer = entity->GetLayer();
     if (layer == nullptr || !Listed(layers_, layer->GetName())) return false;
   }
-  if (!linetypes_.names.empty() && !Listed(linetypes_, LinetypeName(*entity))) return false;
+  if (!linetypes_.names.empty() && !Listed(linetypes_, LinetypeNameOf(entity->GetLinetype()))) return false;
   if (!colors_.empty() && std::ranges::find(colors_, entity->GetColor()) == colors_.end()) return false;
   return true;
 }

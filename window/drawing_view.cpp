@@ -17,7 +17,7 @@
 #include "database/graph.h"
 #include "database/graph_view_link.h"
 #include "database/layer.h"
-#include "database/linetype.h"
+#include "database/linetype_name.h"
 #include "display/color_table.h"
 #include "display/cursor_settings.h"
 #include "display/display_surface.h"
@@ -358,14 +358,7 @@ StatusPanes DrawingView::PanesOfDrawing() {
   const FcSystemVar& vars = graph.GetSysVars();
   if (const FcLayer* layer = graph.GetCurrentLayer())
     panes.layer = QString::fromStdString(DialogText(graph, layer->GetName()));
-  const FcLineType* linetype = graph.GetCurrentLinetype();
-  if (linetype == nullptr || linetype == graph.GetByLayerLinetype()) {
-    panes.linetype = QStringLiteral("ByLayer");
-  } else if (linetype == graph.GetByBlockLinetype()) {
-    panes.linetype = QStringLiteral("ByBlock");
-  } else {
-    panes.linetype = QString::fromStdString(DialogText(graph, linetype->GetName()));
-  }
+  panes.linetype = QString::fromStdString(DialogText(graph, LinetypeNameOf(graph.GetCurrentLinetype())));
   switch (vars.cecolor) {
     case 256:
       panes.color = QStringLiteral("ByLayer");

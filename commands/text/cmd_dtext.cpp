@@ -1,8 +1,6 @@
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <string>
-#include <utility>
+#include <unordered_map>
 
 #include "commands/command_support.h"
 #include "commands/text/text_commands.h"
@@ -20,20 +18,15 @@
 
 namespace {
 
-// The angle answered last for each style of each drawing, offered as the
-// default of the next text in that style; kept only while the program runs.
-std::mutex defaultRotationLock;
-std::map<std::pair<const FcGraph*, FcHandle>, double> defaultRotations;
+// The angle answered last for each style, offered as the default of the
+// next text in that style. Kept per command thread, that is with the
+// drawing, and gone with it: a drawing made later, wherever it lands in
+// memory, starts from 0.
+thread_local std::unordered_map<FcHandle, double> defaultRotations;
 
-double DefaultRotation(const FcGraph& graph, const FcTextStyle& style) {
-  std::lock_guard lock(defaultRotationLock);
-  const auto found = defaultRotations.find({&graph, style.GetHandle()});
+double DefaultRotation(const FcTextStyle& style) {
+  const auto found = defaultRotations.find(style.GetHandle());
   return found != defaultRotations.end() ? found->second : 0.0;
-}
-
-void SetDefaultRotation(const FcGraph& graph, const FcTextStyle& style, double angle) {
-  std::lock_guard lock(defaultRotationLock);
-  defaultRotations[{&graph, style.GetHandle()}] = angle;
 }
 
 struct JustifyOption {
@@ -86,7 +79,7 @@ void ListStyles(const FcGraph& graph) {
     PrintMessage("  Style name : \"" + ShownText(graph, style.GetName()) + "\"  \tFont file: " + style.GetFontFile());
     PrintMessage("  Height: " + FormatDrawingDistance(style.GetFixedHeight(), &graph) + "  \tWidth Factor: " +
                  FormatDecimal(graph.GetSysVars().luprec, style.GetWidthFactor()) + "  \tRotate angle: " +
-                 FormatDrawingAngle(DefaultRotation(graph, style), &graph));
+                 FormatDrawingAngle(DefaultRotation(style), &graph));
     PrintMessage(" ");
   }
 }
@@ -194,14 +187,14 @@ bool AskHeightAndRotation(FcGraph& graph, Placement& placement) {
     }
   }
   if (placement.horizontal == kTextAligned || placement.horizontal == kTextFit) return true;
-  const double remembered = DefaultRotation(graph, *placement.style);
+  const double remembered = DefaultRotation(*placement.style);
   double angle = 0.0;
   const int status =
       GetAngle(&placement.insertionUcs, "Input angle<" + FormatDrawingAngle(remembered, &graph) + ">", angle, text);
   if (status == FC_INPUT_NONE) {
     angle = remembered;
   } else if (status == FC_INPUT_OK) {
-    SetDefaultRotation(graph, *placement.style, angle);
+    defaultRotations[placement.style->GetHandle()] = angle;
   } else {
     return false;
   }

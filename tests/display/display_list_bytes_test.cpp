@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,9 +18,11 @@
 #include "tests/support/surface_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's allocator keeps its own count; its header does not come
-// with every compiler's packages.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+// The sanitizer's allocator hooks; its header does not come with every
+// compiler's packages.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* block);
 #else
 #include <malloc.h>
 #endif
@@ -29,9 +33,33 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// The C library holds each block in a chunk of the bytes asked for and an
+// 8-byte header, rounded up to 16 bytes and 32 at least; the sanitizer's
+// own count is of the bytes asked for alone. Counted as the chunks the
+// blocks take, the sanitizer build holds the entities to the same bounds
+// as every other build. A block older than the hooks is taken off as it
+// is freed, as the C library's count takes it off: only differences are
+// read, and they wrap back.
+std::size_t ChunkOf(std::size_t asked) { return std::max<std::size_t>(32, (asked + 8 + 15) & ~std::size_t{15}); }
+std::atomic<std::size_t> chunkBytes{0};
+void CountMalloc(const volatile void*, std::size_t asked) { chunkBytes += ChunkOf(asked); }
+void CountFree(const volatile void* block) { chunkBytes -= ChunkOf(__sanitizer_get_allocated_size(block)); }
+#endif
+
+// True once the heap is counted.
+bool CountingHeap() {
+#if defined(__SANITIZE_ADDRESS__)
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(CountMalloc, CountFree) != 0;
+  return installed;
+#else
+  return true;
+#endif
+}
+
 std::size_t HeapBytesInUse() {
 #if defined(__SANITIZE_ADDRESS__)
-  return __sanitizer_get_current_allocated_bytes();
+  return chunkBytes;
 #else
   return mallinfo2().uordblks;
 #endif
@@ -66,6 +94,7 @@ void AddText(FcDisplaySurface& surface, const std::shared_ptr<const PointChain>&
 // bytes they hold are held to a bound per entity that leaves room for the
 // allocator's rounding but not for a field or a spare array more.
 TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
+  ASSERT_TRUE(CountingHeap());
   FcLineType dashed;
   ASSERT_TRUE(dashed.SetPattern("A,.5,-.25"));
   // One shape-font glyph: a stroke across the cell.
@@ -101,14 +130,16 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
        },
        180},
       // Each glyph its outline's 2-byte number and its x in 6 bytes: the
-      // glyphs of a line share their y.
+      // glyphs of a line share their y. Besides them, the primitive, the
+      // glyph array's head and the index entry, each in a chunk of its own.
       {"text",
        [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle, 0.0); },
-       kGlyphsPerText * (sizeof(std::uint16_t) + 6) + 175},
-      // The same, and the whole linear part of its glyphs' matrices.
+       kGlyphsPerText * (sizeof(std::uint16_t) + 6) + 195},
+      // The same, and the whole linear part of its glyphs' matrices: three
+      // doubles in the glyph array, which take it two 16-byte steps on.
       {"rotated text",
        [&](FcDisplaySurface& surface, FcHandle handle) { AddText(surface, glyph, handle, 0.5); },
-       kGlyphsPerText * (sizeof(std::uint16_t) + 6) + 175 + 3 * sizeof(double)},
+       kGlyphsPerText * (sizeof(std::uint16_t) + 6) + 195 + 2 * 16},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,9 +162,8 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
 }
 
 // The groups and the most numerous primitives: a field more on any of them
-// costs 16 bytes each once it crosses the allocator's next step, which the
-// sanitizer build's count above does not show, since it counts the bytes
-// asked for.
+// costs 16 bytes each only once it crosses the allocator's next step, and
+// the count above shows no more than that.
 TEST(DisplayListBytesTest, GroupsAndMostNumerousPrimitivesKeepTheirSize) {
   const struct {
     const char* name;

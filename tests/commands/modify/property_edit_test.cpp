@@ -9,6 +9,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/linetype_name.h"
 #include "entities/circle.h"
 #include "entities/dimension.h"
 #include "entities/line.h"
@@ -30,10 +31,8 @@ std::ostream& operator<<(std::ostream& out, const Properties& p) {
 }
 
 Properties PropertiesOf(const FcEntity& entity) {
-  const FcLineType* linetype = entity.GetLinetype();
   return {entity.GetColor(), entity.GetLayer() != nullptr ? entity.GetLayer()->GetName() : "(none)",
-          linetype == nullptr ? "ByLayer" : linetype == LinetypeByBlock() ? "ByBlock" : linetype->GetName(),
-          entity.GetLinetypeScale()};
+          LinetypeNameOf(entity.GetLinetype()), entity.GetLinetypeScale()};
 }
 
 bool ListsHandle(const FcLayer& layer, FcHandle handle) {

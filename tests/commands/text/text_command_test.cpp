@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,32 @@ TEST_F(DTextCommandTest, JustificationsAndRotation) {
   EXPECT_EQ(texts[2]->GetHorizontalJustification(), kTextAligned);
   EXPECT_NEAR(texts[2]->GetRotation(), kHalfPi, 1e-9);
   ExpectPointNear(texts[2]->GetAlignmentPoint(), {0, 10}, 1e-9);
+}
+
+// The angle answered last is offered again in its drawing only: a drawing
+// made after another was closed, even where that one was in memory, offers
+// 0, and Enter draws level.
+TEST(DTextDrawingsTest, TheLastAngleStaysWithItsDrawing) {
+  ProgramCommandsScope table;
+  std::optional<ScriptedView> script(std::in_place);
+  const FcGraph* first = &script->Drawing();
+  ASSERT_TRUE(script->Run({"dtext", "0,0", "1", "30", "a", ""}));
+  ASSERT_TRUE(script->Run({"dtext", "0,5", "1", "", "b", ""}));
+  const std::vector<const FcText*> turned = EntitiesIn<FcText>(*script);
+  ASSERT_EQ(turned.size(), 2u);
+  EXPECT_NEAR(turned[1]->GetRotation(), kPi / 6.0, 1e-9);
+  std::vector<std::string> prompts = script->Frame().Prompts();
+  EXPECT_EQ(std::count(prompts.begin(), prompts.end(), "Input angle<30.0000>"), 1);
+
+  script.reset();
+  script.emplace();
+  ASSERT_EQ(&script->Drawing(), first);
+  ASSERT_TRUE(script->Run({"dtext", "0,0", "1", "", "c", ""}));
+  const std::vector<const FcText*> level = EntitiesIn<FcText>(*script);
+  ASSERT_EQ(level.size(), 1u);
+  EXPECT_NEAR(level[0]->GetRotation(), 0.0, 1e-9);
+  prompts = script->Frame().Prompts();
+  EXPECT_EQ(std::count(prompts.begin(), prompts.end(), "Input angle<0.0000>"), 1);
 }
 
 TEST_F(DTextCommandTest, StyleChoiceAndFixedHeight) {
