@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "dialogs/file_filters.h"
+#include "dialogs/file_list_columns.h"
 
 FileDialogEx::FileDialogEx(QWidget* parent, const std::string& filter, int filterIndex)
     : QFileDialog(parent), m_nFilterIndex(filterIndex) {
@@ -12,6 +13,7 @@ FileDialogEx::FileDialogEx(QWidget* parent, const std::string& filter, int filte
   setNameFilters(NameFilters(filter));
   selectNameFilter(nameFilters().value(filterIndex - 1));
   connect(this, &QFileDialog::filterSelected, this, &FileDialogEx::TypeChanged);
+  ShowFileColumnsWhole(*this);
 }
 
 void FileDialogEx::TypeChanged(const QString& filter) {

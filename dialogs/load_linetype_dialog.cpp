@@ -45,7 +45,7 @@ LoadLinetypeDialog::LoadLinetypeDialog(CLoadLTypeDlg& data, QWidget* parent) : Q
   fileRow->addWidget(path_, 1);
   layout->addLayout(fileRow);
   layout->addWidget(new QLabel(QStringLiteral("Available linetypes"), this));
-  list_ = NewLinetypeList(QStringLiteral("Linetype"), QStringLiteral("Desciption"), 150, 280, this);
+  list_ = NewLinetypeList(QStringLiteral("Linetype"), QStringLiteral("Description"), 150, 280, this);
   list_->setObjectName(QStringLiteral("available"));
   list_->setSelectionMode(QAbstractItemView::MultiSelection);
   layout->addWidget(list_, 1);

@@ -11,6 +11,7 @@
 #include "commands/dialogs/open_dwg_dlg.h"
 #include "dialogs/dib_preview.h"
 #include "dialogs/file_filters.h"
+#include "dialogs/file_list_columns.h"
 
 // The box the dialog's picture is fitted into, filled with the button face
 // where the picture leaves room.
@@ -55,6 +56,7 @@ OpenDrawingDialog::OpenDrawingDialog(COpenDwgDlg& data, QWidget* parent) : QFile
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(preview_, 0, grid->columnCount(), -1, 1);
   connect(this, &QFileDialog::currentChanged, this, &OpenDrawingDialog::ShowPreview);
   connect(this, &QFileDialog::directoryEntered, this, [this] { ShowPreview(QString()); });
+  ShowFileColumnsWhole(*this);
   // A cleared selection keeps the list's current file, so the dialog says
   // nothing of it; the views do.
   for (QAbstractItemView* view : findChildren<QAbstractItemView*>()) {

@@ -474,7 +474,8 @@ bool HasEntityClass(const std::string& name, std::unordered_map<std::string, boo
 }
 
 // Counts the entity records between start and the filer's position that
-// the entity reader passed over; the filer ends where it was.
+// the entity reader passed over, those in paper space under the name the
+// DWG reader gives them; the filer ends where it was.
 void CountSkippedEntities(FcFiler& filer, std::int64_t start, FcSkippedRecords* skipped) {
   if (skipped == nullptr || !filer.HasSkippedRecords()) return;
   const std::int64_t end = filer.GetFile()->GetPosition();
@@ -482,15 +483,26 @@ void CountSkippedEntities(FcFiler& filer, std::int64_t start, FcSkippedRecords* 
   std::unordered_map<std::string, bool> known;
   // The vertices of a polyline are read with it.
   bool inPolyline = false;
+  // The passed-over record being read, and whether it lies in paper space.
+  std::string passedOver;
+  bool inPaperSpace = false;
+  const auto count = [&] {
+    if (!passedOver.empty()) ++(*skipped)[inPaperSpace ? PaperSpaceRecordName(passedOver) : passedOver];
+    passedOver.clear();
+    inPaperSpace = false;
+  };
   FcResBuf group;
   while (filer.GetFile()->GetPosition() < end && filer.ReadGroup(group)) {
+    if (group.type == 67 && !passedOver.empty()) inPaperSpace = group.intValue != 0;
     if (group.type != 0) continue;
+    count();
     const std::string name = UpperAscii(TextOf(group));
     if (name == "BLOCK" || name == "ENDBLK" || name == "ENDSEC") continue;
     if (name == "VERTEX" && inPolyline) continue;
     inPolyline = name == "POLYLINE" || (name == "VERTEX" && inPolyline);
-    if (!HasEntityClass(name, known)) ++(*skipped)[name];
+    if (!HasEntityClass(name, known)) passedOver = name;
   }
+  count();
   filer.Seek(end, FcSeekOrigin::kBegin);
 }
 

@@ -430,13 +430,16 @@ void CutCorner(QPainter& p, double cut) {
   Line(p, 1.5, 1.5, cut, 1.5);
   Pen(p, kMade, 1.4);
 }
+// The corner is cut back far, so that at 16 pixels the chamfer's straight
+// bevel and the fillet's round, which bulges well past it towards the
+// corner, tell apart.
 void Chamfer(QPainter& p) {
-  CutCorner(p, 7);
-  Line(p, 1.5, 7, 7, 1.5);
+  CutCorner(p, 10);
+  Line(p, 1.5, 10, 10, 1.5);
 }
 void Fillet(QPainter& p) {
-  CutCorner(p, 8);
-  p.drawArc(QRectF(1.5, 1.5, 13, 13), 90 * 16, 90 * 16);
+  CutCorner(p, 10);
+  p.drawArc(QRectF(1.5, 1.5, 17, 17), 90 * 16, 90 * 16);
 }
 void Explode(QPainter& p) {
   Pen(p, kMade, 1.2);

@@ -123,7 +123,7 @@ MainFrame::MainFrame() {
     });
     return chosen;
   });
-  InstallDesktopOpener(window_);
+  InstallDesktopOpener(window_, this);
   InstallDesktopClipboard(window_);
   setAcceptDrops(true);
   resize(1024, 768);

@@ -23,6 +23,12 @@ class TextWindow : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The first time it opens, the window stands over the lower part of the
+  // owner's drawing area, where it hides neither the menus and toolbars nor
+  // the command bar; after that it opens where the user left it.
+  void PlaceOverDrawingArea();
+
   CommandLinePanel* panel_ = nullptr;
   KeyTarget keys_;
+  bool placed_ = false;
 };

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,10 @@ namespace {
 
 constexpr const char* kNoBoundaryMessage = "Can not find the closed boundary.";
 constexpr const char* kNoEdgeMessage = "There isn't any edge to hatch.";
+// A boundary found around a picked point lies on the very lines it was
+// found from, drawn solid under its dotted highlight, which would leave it
+// unseen: it shows in a colour of its own.
+constexpr std::int16_t kFoundBoundaryColor = 1;
 
 class HatchRun {
  public:
@@ -125,6 +130,8 @@ class HatchRun {
     seed_ = point;
     FcEntity* loop = found.GetAt(0);
     graph_.AddEntity(loop, false);
+    loop->SetColor(kFoundBoundaryColor);
+    graph_.DrawEntity(loop);
     dialog_.m_boundary.Add(loop);
     generated_.Add(loop);
     Highlight(true);

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <algorithm>
+#include <set>
 
 #include "commands/dialogs/hatch_dlg.h"
 #include "dialogs/dialog_shows.h"
@@ -174,6 +179,47 @@ TEST_F(HatchDialogTest, EverySwatchIsDrawnFromThePatternsOwnLines) {
     pages->setCurrentIndex(page);
     EXPECT_TRUE(sheet.grab().save(QString::fromUtf8(out) + QStringLiteral("/hatch_palette_%1.png").arg(page)));
   }
+}
+
+// The palette opens showing several whole rows of pictures on every page,
+// each with its whole name under it.
+TEST_F(HatchDialogTest, ThePaletteOpensWithWholeRowsAndWholeNames) {
+  CHatchDlg data;
+  ASSERT_EQ(data.LoadPatterns(), "");
+  CHatchPatDlg palette;
+  palette.m_pNames = &data.m_names;
+  palette.m_strPattern = "ANSI31";
+  HatchPatternSheet sheet(palette, nullptr);
+  sheet.show();
+  auto* pages = sheet.findChild<QTabWidget*>();
+  for (int page = 0; page < pages->count(); ++page) {
+    pages->setCurrentIndex(page);
+    QApplication::sendPostedEvents();
+    auto* list = static_cast<QListWidget*>(pages->currentWidget());
+    SCOPED_TRACE(list->objectName().toStdString());
+    const QSize cell = list->gridSize();
+    const int top = list->visualItemRect(list->item(0)).top();
+    int columns = 0;
+    std::set<int> wholeRows;
+    for (int row = 0; row < list->count(); ++row) {
+      const QRect shown = list->visualItemRect(list->item(row));
+      columns += shown.top() == top ? 1 : 0;
+      if (list->viewport()->rect().contains(shown)) wholeRows.insert(shown.top());
+    }
+    EXPECT_GE(columns, std::min(list->count(), 5));
+    EXPECT_GE(static_cast<int>(wholeRows.size()), std::min((list->count() + columns - 1) / columns, 5));
+    const QFontMetrics metrics = list->fontMetrics();
+    for (int row = 0; row < list->count(); ++row) {
+      const QString name = list->item(row)->text();
+      EXPECT_LE(metrics.horizontalAdvance(name), cell.width() - 4) << name.toStdString();
+      EXPECT_GE(list->visualItemRect(list->item(row)).width(), metrics.horizontalAdvance(name)) << name.toStdString();
+    }
+    EXPECT_GE(cell.height(), list->iconSize().height() + metrics.height());
+  }
+  const QByteArray out = qgetenv("KOVRA_TEST_OUT");
+  if (out.isEmpty()) return;
+  QDir().mkpath(QString::fromUtf8(out));
+  EXPECT_TRUE(sheet.grab().save(QString::fromUtf8(out) + QStringLiteral("/hatch_palette_opened.png")));
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ TEST(LinetypeDialogWidgetTest, TheLoadDialogLoadsTheSelectedRowsIntoTheCopy) {
   LoadLinetypeDialog dialog(data);
   auto* list = dialog.findChild<QTableWidget*>(QStringLiteral("available"));
   ASSERT_EQ(list->rowCount(), 2);
+  EXPECT_EQ(list->horizontalHeaderItem(1)->text().toStdString(), "Description");
   EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("passedOver"))->text().toStdString(),
             "Line 3 of the linetype file holds no linetype: A,1,-1");
   EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("path"))->text().toStdString(), data.m_strPath);

@@ -115,17 +115,22 @@ TEST(CorpusDwgTest, Release14ImagesOpenWithTheirDefinitionsAsFromTheDxfTwin) {
 
 // The drawing keeps no paper space; what a file holds there is counted as
 // passed over, so that the user is told, and not dropped without a word.
+// The DXF twin tells its kinds the user as the DWG does, a kind the program
+// does not read too.
 TEST(CorpusDwgTest, PaperSpaceEntitiesAreCountedAsPassedOver) {
   const std::string directory = CorpusDirectory();
-  FcGraph graph;
-  FcSkippedRecords skipped;
-  std::uint8_t anySkipped = 0;
-  if (OpenDrawing(graph, directory + "/dwg/libredwg__example_2000.dwg", false, &anySkipped, &skipped) !=
-      FcOpenResult::kDone) {
-    GTEST_SKIP() << "no corpus in " << directory;
+  for (const char* file : {"/dwg/libredwg__example_2000.dwg", "/dxf/libredwg__example_2000.dxf"}) {
+    SCOPED_TRACE(file);
+    FcGraph graph;
+    FcSkippedRecords skipped;
+    std::uint8_t anySkipped = 0;
+    if (OpenDrawing(graph, directory + file, false, &anySkipped, &skipped) != FcOpenResult::kDone) {
+      GTEST_SKIP() << "no corpus in " << directory;
+    }
+    EXPECT_EQ(skipped["VIEWPORT IN PAPER SPACE"], 2);
+    EXPECT_EQ(skipped.count("VIEWPORT"), 0u);
+    EXPECT_EQ(anySkipped, 1);
   }
-  EXPECT_EQ(skipped["VIEWPORT IN PAPER SPACE"], 2);
-  EXPECT_EQ(anySkipped, 1);
 }
 
 // Whether a drawing's units are metric is kept beside the header variables,

@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QToolBar>
 #include <chrono>
 #include <filesystem>
@@ -41,6 +43,7 @@
 #include "tests/support/modal_closer.h"
 #include "tests/support/program_settings_guard.h"
 #include "tests/support/temp_dir.h"
+#include "window/desktop_opener.h"
 #include "window/main_frame.h"
 #include "window/program_start.h"
 
@@ -308,6 +311,25 @@ TEST_F(MainFrameMenuTest, HelpOpensTheHelpPageWithAnEntryForEveryCommand) {
     EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
   EXPECT_NE(html.find("id=\"files\""), std::string::npos);
   for (const char* release : {"R13", "R14", "2000"}) EXPECT_NE(html.find(release), std::string::npos);
+}
+
+// On a desktop without a browser, Help shows the help page in a window of
+// the program's own instead of only saying that it could not open it.
+TEST_F(MainFrameMenuTest, HelpWithoutABrowserShowsThePageInAWindowOfItsOwn) {
+  UseProgramMenuFile();
+  MainFrame& frame = Start();
+  InstallDesktopOpener(frame.Window(), &frame, [](const QUrl&) { return false; });
+  GetProgramSettings().search_path = std::filesystem::path(KOVRA_HELP_FILE).parent_path().string();
+  Trigger(frame, "HELP", "&Help");
+  QWidget* help = nullptr;
+  ASSERT_TRUE(ProcessUntil([&] {
+    help = frame.findChild<QWidget*>(QStringLiteral("HelpWindow"));
+    return help != nullptr && help->isVisible();
+  }));
+  const QTextBrowser* page = help->findChild<QTextBrowser*>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("First point of line")));
+  SavePicture(*help, "help_window.png");
 }
 
 // An item of the window's own after a menu closed all its levels stands on

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <filesystem>
@@ -133,6 +135,13 @@ TEST_F(MainFrameTest, TheTextWindowMirrorsTheCommandBarAndTypesIntoTheDrawing) {
   frame.ToggleTextWindow();
   EXPECT_TRUE(text.isVisible());
   EXPECT_EQ(text.windowTitle(), QStringLiteral("KOVRA Text Window"));
+  // It opens over the drawing area, hiding neither a toolbar nor the menus.
+  const auto onScreen = [](const QWidget& widget) { return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()); };
+  const QRect shown = text.frameGeometry();
+  EXPECT_TRUE(onScreen(frame.Area()).contains(shown));
+  EXPECT_FALSE(shown.intersects(onScreen(*frame.menuBar())));
+  for (const QToolBar* bar : frame.findChildren<QToolBar*>())
+    if (bar->isVisible()) EXPECT_FALSE(shown.intersects(onScreen(*bar))) << bar->windowTitle().toStdString();
 
   for (char ch : std::string("line")) Press(text, 0, QString(QChar(ch)));
   Press(text, Qt::Key_Return);

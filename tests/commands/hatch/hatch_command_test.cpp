@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,42 @@ TEST_F(HatchCommandTest, APickedPointFindsTheBoundaryAndSolidFillsIt) {
   const CommandResult read = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' hatches '" + path + "'");
   EXPECT_EQ(read.status, 0) << read.output;
   EXPECT_EQ(read.output, "HATCH solid solid 1\n" + edges + "\nseeds 150,140\n");
+}
+
+// View Boundary shows the boundary found around a picked point highlighted
+// and in a colour of its own: the lines it was found on are drawn solid in
+// theirs under its dotted highlight and would hide it.
+TEST_F(HatchCommandTest, ViewBoundaryShowsTheFoundBoundaryInAColourOfItsOwn) {
+  DrawBox();
+  for (const int request : {CHatchDlg::kPickPoint, CHatchDlg::kViewBoundary, CHatchDlg::kCancel})
+    dialogs_.Answer<CHatchDlg>([request](CHatchDlg&) { return request; });
+  const auto device = [this] { return static_cast<RecordingDevice*>(script_.Drawing().GetDisplaySurface()->GetDevice()); };
+  script_.OnWindowThread([&] { return device()->logColors = true; });
+  script_.Type("hatch");
+  for (const char* answer : {"150,140", ""}) {
+    ASSERT_TRUE(script_.WaitForPromptOrIdle() && script_.IsWaitingForInput()) << answer;
+    script_.Type(answer);
+  }
+  ASSERT_TRUE(script_.WaitForPromptOrIdle() && script_.IsWaitingForInput());
+  const std::vector<std::string> calls = script_.OnWindowThread([&] { return device()->calls; });
+  std::size_t lastPass = 0;
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    if (calls[i].starts_with("BeginPaint") || calls[i].starts_with("BeginDrawOn")) lastPass = i;
+  std::set<std::string> plain;
+  std::set<std::string> highlighted;
+  bool highlighting = false;
+  for (std::size_t i = lastPass; i < calls.size(); ++i) {
+    if (calls[i] == "BeginHighlight" || calls[i] == "EndHighlight") highlighting = calls[i] == "BeginHighlight";
+    if (calls[i].starts_with("SetColor ")) (highlighting ? highlighted : plain).insert(calls[i]);
+  }
+  // Each group starts from the device's own colour: what tells is a colour
+  // the highlight draws in that nothing else does.
+  std::vector<std::string> ownColors;
+  std::set_difference(highlighted.begin(), highlighted.end(), plain.begin(), plain.end(), std::back_inserter(ownColors));
+  EXPECT_FALSE(ownColors.empty()) << "the boundary is shown highlighted in a colour of its own";
+  script_.Type("");
+  ASSERT_TRUE(script_.WaitUntilIdle());
+  EXPECT_TRUE(EntitiesOf<FcPolyline>().empty()) << "the boundary was only lent";
 }
 
 // A polyline the user selects keeps its vertices as edges, the one on the
