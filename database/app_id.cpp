@@ -39,10 +39,11 @@ int FcAppID::WriteDxf(FcFiler& filer) {
 }
 
 int FcAppID::ReadDxf(FcFiler& filer) {
-  if (FcObject::ReadDxf(filer) != kFcStatusOk) return kFcStatusEnd;
+  bool olderLayout = false;
+  if (!ReadDxfRecordCommon(*this, filer, olderLayout)) return kFcStatusEnd;
   FcResBuf group;
-  if (!ReadMarker(filer, group, "AcDbSymbolTableRecord") ||
-      !ReadMarker(filer, group, "AcDbRegAppTableRecord"))
+  if (!olderLayout &&
+      (!ReadMarker(filer, group, "AcDbSymbolTableRecord") || !ReadMarker(filer, group, "AcDbRegAppTableRecord")))
     return kFcStatusEnd;
   bool haveName = false;
   while (filer.ReadGroup(group)) {
@@ -201,9 +202,8 @@ void FcAppIDList::TakeReadRecord(std::unique_ptr<FcAppID> record) {
 }
 
 int FcAppIDList::ReadDxf(FcFiler& filer) {
-  if (FcObject::ReadDxf(filer) != kFcStatusOk) return kFcStatusEnd;
+  if (!ReadDxfTableStart(*this, filer)) return kFcStatusEnd;
   FcResBuf group;
-  if (!ReadMarker(filer, group, "AcDbSymbolTable")) return kFcStatusEnd;
   while (filer.ReadGroup(group)) {
     if (group.type != 0) continue;
     if (IsGroup0(group, "ENDTAB")) return kFcStatusOk;

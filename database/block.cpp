@@ -933,8 +933,15 @@ int FcBlockList::ReadDxf(FcFiler& filer) {
       filer.SetMark();
       FcBlockBegin scratch;
       if (scratch.ReadDxf(filer) != kFcStatusOk) return kFcStatusEnd;
-      FcBlock* block = FindByName(scratch.GetBlockName());
-      if (block == nullptr || block->IsDefined()) return kFcStatusReadError;
+      const std::string& blockName = scratch.GetBlockName();
+      FcBlock* block = RecordAwaitingBlock(blockName);
+      // A BLOCK without a name can be neither bound nor referenced.
+      if (block == nullptr && blockName.empty()) return kFcStatusReadError;
+      if (block == nullptr) {
+        block = AddRecordForBlock(blockName);
+        if (block == nullptr) return kFcStatusStructure;
+        filer.CountRepair("BLOCK_RECORD");
+      }
       filer.SeekToMark();
       if (block->ReadDxf(filer) != kFcStatusOk) return kFcStatusReadError;
       block->SetDefined(true);
@@ -942,9 +949,12 @@ int FcBlockList::ReadDxf(FcFiler& filer) {
     }
     if (!EqualsNoCase(name, "ENDSEC")) return kFcStatusReadError;
     // Model and paper space take their entities from the ENTITIES section;
-    // one that the record table had to make up has no BLOCK of its own.
+    // one that the record table had to make up has no BLOCK of its own. A
+    // record of another block that no BLOCK followed stays, empty.
     for (int i = 0; i < records_.count; ++i) {
-      if (!records_[i]->IsDefined() && records_[i]->GetKind() == kBlockKindOther) return kFcStatusStructure;
+      if (records_[i]->IsDefined() || records_[i]->GetKind() != kBlockKindOther) continue;
+      records_[i]->SetDefined(true);
+      filer.CountRepair("BLOCK");
     }
     for (int i = records_.count - 1; i >= 0; --i) {
       if (!records_[i]->GetName().empty()) continue;
@@ -955,6 +965,32 @@ int FcBlockList::ReadDxf(FcFiler& filer) {
     return kFcStatusOk;
   }
   return kFcStatusReadError;
+}
+
+FcBlock* FcBlockList::RecordAwaitingBlock(std::string_view name) const {
+  FcBlock* found = FindByName(name);
+  if (found == nullptr || (!found->IsDefined() && found->GetName() == name)) return found;
+  // Names that differ only in case are rare: the table is searched.
+  FcBlock* folded = nullptr;
+  const int codePage = GetNamesCodePage();
+  for (int i = 0; i < records_.count; ++i) {
+    FcBlock* block = records_[i];
+    if (block->IsDefined() || !EqualsNoCaseMultibyte(block->GetName(), name, codePage)) continue;
+    if (block->GetName() == name) return block;
+    if (folded == nullptr) folded = block;
+  }
+  return folded;
+}
+
+FcBlock* FcBlockList::AddRecordForBlock(std::string_view name) {
+  FcBlock* block = AddNew();
+  if (block == nullptr) return nullptr;
+  block->SetName(name);
+  for (FcObject* object : {static_cast<FcObject*>(block), static_cast<FcObject*>(block->GetBegin()),
+                           static_cast<FcObject*>(block->GetEnd())}) {
+    if (object != nullptr) object->SetHandle(0);
+  }
+  return block;
 }
 
 int FcBlockList::WriteDxfOwned(FcFiler& filer) {
@@ -1116,7 +1152,8 @@ void FcBlockList::NameUnnamedBlocks(FcFilerDwg& filer) {
   }
 }
 
-void FcBlockList::GiveRepeatedNamesUniqueOnes() {
+std::vector<std::pair<FcBlock*, std::string>> FcBlockList::GiveRepeatedNamesUniqueOnes() {
+  std::vector<std::pair<FcBlock*, std::string>> renamed;
   const int codePage = GetNamesCodePage();
   std::unordered_set<std::string> names;
   for (int i = 0; i < records_.count; ++i) {
@@ -1128,7 +1165,9 @@ void FcBlockList::GiveRepeatedNamesUniqueOnes() {
       if (names.count(key) != 0 || FindByName(unique) != nullptr) continue;
       records_[i]->SetName(unique);
       names.insert(std::move(key));
+      renamed.emplace_back(records_[i], name);
       break;
     }
   }
+  return renamed;
 }

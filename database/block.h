@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/data_array.h"
 #include "core/handle.h"
@@ -290,13 +292,23 @@ class FcBlockList : public FcObject {
   // the sub-entities and SEQEND that follow them.
   void RemoveSelfReferences();
 
+  // A file may hold two records of one name (two paper spaces, say, or
+  // "Door" and "DOOR", which a look-up takes for one); the DXF form cannot,
+  // so every record after the first of a name takes the name followed by
+  // the smallest number that makes it unique. Each block renamed, with the
+  // name it had.
+  std::vector<std::pair<FcBlock*, std::string>> GiveRepeatedNamesUniqueOnes();
+
  private:
   // Appends with the table as owner, keeping the block's handle.
   void AppendRecord(FcBlock* block);
-  // A file may hold two records of one name (two paper spaces, say); the
-  // DXF form cannot, so every record after the first of a name takes the
-  // name followed by the smallest number that makes it unique.
-  void GiveRepeatedNamesUniqueOnes();
+  // The block whose BLOCK record of the name comes next in a DXF file: the
+  // first record of that name not yet defined, spelt the same where one
+  // is; null when every record of the name has its block.
+  FcBlock* RecordAwaitingBlock(std::string_view name) const;
+  // A BLOCK that no block record announced gets one, numbered at the end
+  // of reading as a record the file lacked; null when memory runs out.
+  FcBlock* AddRecordForBlock(std::string_view name);
   // A block of an empty name cannot be saved as DXF, which finds blocks by
   // their names: a DWG record without a name is damaged, and its block
   // takes "Unnamed" with the smallest number that makes the name unique,

@@ -70,6 +70,15 @@ constexpr std::array kArrowNameGroups = {
     ArrowNameGroup{7, &V::dimblk2},
 };
 
+// A file that names the record in a handle group (or leaves the group
+// empty) binds it by that name once the drawing is read, as files before
+// release 2000 bind their arrows.
+void TakeNameOfHandleGroup(FcDimVars& vars, std::int16_t code, std::string_view name) {
+  for (const HandleGroup& row : kHandleGroups) {
+    if (row.code == code) vars.*row.text = name;
+  }
+}
+
 void WriteHandleIfSet(FcFiler& filer, std::int16_t code, FcHandle handle) {
   if (handle != 0) filer.WriteHandle(code, handle);
 }
@@ -128,9 +137,10 @@ void FcDimStyle::SetDxfValue(const FcResBuf& group) {
 }
 
 int FcDimStyle::ReadDxf(FcFiler& filer) {
-  const int common = FcObject::ReadDxf(filer);
-  if (common != kFcStatusOk) return common;
-  if (!ReadMarkerNoCase(filer, "AcDbSymbolTableRecord") || !ReadMarkerNoCase(filer, "AcDbDimStyleTableRecord"))
+  bool olderLayout = false;
+  if (!ReadDxfRecordCommon(*this, filer, olderLayout)) return kFcStatusEnd;
+  if (!olderLayout &&
+      (!ReadMarkerNoCase(filer, "AcDbSymbolTableRecord") || !ReadMarkerNoCase(filer, "AcDbDimStyleTableRecord")))
     return kFcStatusEnd;
   dimblk = dimblk1 = dimblk2 = dimldrblk = dimtxsty = "";
   dimblkHandle = dimblk1Handle = dimblk2Handle = dimldrblkHandle = dimtxstyHandle = 0;
@@ -155,6 +165,7 @@ int FcDimStyle::ReadDxf(FcFiler& filer) {
         break;
       default:
         SetDxfValue(group);
+        if (!filer.HandleGroupName().empty()) TakeNameOfHandleGroup(*this, group.type, filer.HandleGroupName());
         break;
     }
   }

@@ -9,13 +9,15 @@ namespace {
 const char* TextOf(const FcResBuf& group) { return group.text != nullptr ? group.text : ""; }
 
 // The group loop after a subclass marker, with the common groups that may
-// stand anywhere in a record taken here.
+// stand anywhere in a record taken here. Some writers put the paper-space
+// flag after the entity's own marker.
 int ReadOwnGroups(FcEntity& entity, FcFiler& filer, FcResBuf& group, EntityGroupReader readOwnGroup) {
   return ReadRecordGroups(entity, filer, group, [&entity, &filer, readOwnGroup](const FcResBuf& own) {
     switch (own.type) {
       case 6:
       case 8:
       case 62:
+      case 67:
         return entity.ReadCommonGroup(filer, own);
       default:
         return readOwnGroup(own);

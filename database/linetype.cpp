@@ -180,7 +180,8 @@ int FcLineType::ReadDxf(FcFiler& filer) {
   for (FcLinetypeShape& shape : shapes_) {
     if (shape.IsPlain()) shape = {};
   }
-  return haveName && haveCount && expected == elementCount_ ? kFcStatusOk : kFcStatusEnd;
+  // Some writers leave the count out: the elements that follow tell it.
+  return haveName && (!haveCount || expected == elementCount_) ? kFcStatusOk : kFcStatusEnd;
 }
 
 int FcLineType::WriteDwg(FcFilerDwg& filer) {

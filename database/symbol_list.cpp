@@ -214,8 +214,7 @@ void FcSymbolList::WriteDxfTable(FcFiler& filer, std::string_view tableName) {
 
 int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, const RecordMaker& make,
                                const RecordFilter& keep) {
-  if (FcObject::ReadDxf(filer) != kFcStatusOk || !ReadSubclassMarker(filer, "AcDbSymbolTable"))
-    return kFcStatusEnd;
+  if (!ReadDxfTableStart(*this, filer)) return kFcStatusEnd;
   RemoveAll();
   FcResBuf group;
   bool recordSeen = false;
@@ -355,8 +354,27 @@ void WriteDxfRecordStart(FcObject& record, FcFiler& filer, std::string_view subc
 }
 
 bool ReadDxfRecordStart(FcObject& record, FcFiler& filer, std::string_view subclass) {
-  return record.FcObject::ReadDxf(filer) == kFcStatusOk && ReadSubclassMarker(filer, "AcDbSymbolTableRecord") &&
-         ReadSubclassMarker(filer, subclass);
+  bool olderLayout = false;
+  if (!ReadDxfRecordCommon(record, filer, olderLayout)) return false;
+  return olderLayout || (ReadSubclassMarker(filer, "AcDbSymbolTableRecord") && ReadSubclassMarker(filer, subclass));
+}
+
+bool ReadDxfRecordCommon(FcObject& record, FcFiler& filer, bool& olderLayout) {
+  const FcFiler::Place start = filer.GetPlace();
+  const int blocksBefore = std::as_const(record).GetXdata().GetCount();
+  const int common = record.FcObject::ReadDxf(filer);
+  olderLayout = common == kFcStatusNoSubclass;
+  if (!olderLayout) return common == kFcStatusOk;
+  // The record's extended data is read again with its other groups.
+  if (std::as_const(record).GetXdata().GetCount() > blocksBefore) record.GetXdata().KeepFirst(blocksBefore);
+  filer.SeekToPlace(start);
+  return true;
+}
+
+bool ReadDxfTableStart(FcObject& table, FcFiler& filer) {
+  const int common = table.FcObject::ReadDxf(filer);
+  if (common == kFcStatusNoSubclass) return true;
+  return common == kFcStatusOk && ReadSubclassMarker(filer, "AcDbSymbolTable");
 }
 
 void WriteDwgControlStart(FcObject& control, FcFilerDwg& filer, int count) {

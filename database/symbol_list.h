@@ -190,9 +190,20 @@ void WriteDxfTableStart(const FcObject& table, FcFiler& filer, std::string_view 
 // "AcDbSymbolTableRecord", the record's own subclass marker and its name.
 void WriteDxfRecordStart(FcObject& record, FcFiler& filer, std::string_view subclass, std::string_view name);
 // Reads what WriteDxfRecordStart writes up to the subclass markers, which
-// must match in case; the record's groups follow. False when a group is
-// missing or differs.
+// must match in case; the record's groups follow. A record in the older
+// layout (ReadDxfRecordCommon) has no markers to match. False when a group
+// is missing or differs.
 bool ReadDxfRecordStart(FcObject& record, FcFiler& filer, std::string_view subclass);
+// The common groups of a table record up to its first subclass marker,
+// which is left to be read. Files written before release 13, and simple
+// writers since, give records neither handle nor markers: the filer then
+// goes back to the record's start, for its groups to be read by their codes
+// alone, as an entity's are, and olderLayout is set. False when the
+// groups cannot be read.
+bool ReadDxfRecordCommon(FcObject& record, FcFiler& filer, bool& olderLayout);
+// The common groups of a table after its name, and its subclass marker
+// when it has the layout of release 13 and later; the records follow.
+bool ReadDxfTableStart(FcObject& table, FcFiler& filer);
 
 // The common start of a table control object's DWG form: the bracket
 // opened, no reactors, the count, the data size, owner 0 and the extension

@@ -80,8 +80,10 @@ int FcTextStyle::WriteDxf(FcFiler& filer) {
 }
 
 int FcTextStyle::ReadDxf(FcFiler& filer) {
-  if (FcObject::ReadDxf(filer) != kFcStatusOk) return kFcStatusEnd;
-  if (!ReadMarkerNoCase(filer, "AcDbSymbolTableRecord") || !ReadMarkerNoCase(filer, "AcDbTextStyleTableRecord"))
+  bool olderLayout = false;
+  if (!ReadDxfRecordCommon(*this, filer, olderLayout)) return kFcStatusEnd;
+  if (!olderLayout &&
+      (!ReadMarkerNoCase(filer, "AcDbSymbolTableRecord") || !ReadMarkerNoCase(filer, "AcDbTextStyleTableRecord")))
     return kFcStatusEnd;
   bool haveName = false;
   std::string font;

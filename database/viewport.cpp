@@ -158,8 +158,10 @@ void FcViewport::KeepUcsOf(const FcGraph* graph) {
 
 int FcViewport::ReadDxf(FcFiler& filer) {
   KeepUcsOf(filer.GetGraph());
-  if (FcObject::ReadDxf(filer) != kFcStatusOk) return kFcStatusEnd;
-  if (!ReadSubclassMarker(filer, "AcDbSymbolTableRecord") || !ReadMarkerNoCase(filer, "AcDbViewportTableRecord"))
+  bool olderLayout = false;
+  if (!ReadDxfRecordCommon(*this, filer, olderLayout)) return kFcStatusEnd;
+  if (!olderLayout &&
+      (!ReadSubclassMarker(filer, "AcDbSymbolTableRecord") || !ReadMarkerNoCase(filer, "AcDbViewportTableRecord")))
     return kFcStatusEnd;
   FcResBuf group;
   while (filer.ReadGroup(group)) {
@@ -318,7 +320,7 @@ int FcViewportList::WriteDxf(FcFiler& filer) {
 }
 
 int FcViewportList::ReadDxf(FcFiler& filer) {
-  if (FcObject::ReadDxf(filer) != kFcStatusOk || !ReadSubclassMarker(filer, "AcDbSymbolTable")) return kFcStatusEnd;
+  if (!ReadDxfTableStart(*this, filer)) return kFcStatusEnd;
   FcResBuf group;
   bool recordRead = false;
   while (filer.ReadGroup(group)) {

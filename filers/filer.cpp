@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/resbuf.h"
 #include "platform/code_page_conversion.h"
@@ -119,6 +120,26 @@ void FcFiler::SeekToMark() {
   if (kind_ == FcFileKind::kAsciiDxf) {
     lineCount_ = markLine_;
   }
+}
+
+std::string FcFiler::DescribeReadPlace() const {
+  std::string place = kind_ == FcFileKind::kBinaryDxf ? "byte " + std::to_string(groupStartPosition_)
+                                                      : "line " + std::to_string(groupStartLine_ + 1);
+  // The groups of a section's own (the header's variables) belong to no
+  // record.
+  const bool inRecord = !currentRecord_.empty() && currentRecord_ != currentSection_;
+  if (inRecord) place += ", record " + currentRecord_;
+  if (!currentSection_.empty()) place += (inRecord ? " of section " : ", section ") + currentSection_;
+  return place;
+}
+
+bool FcFiler::DataEndedBeforeGroup() const {
+  if (!file_) return false;
+  const char* data = file_->Data();
+  for (std::int64_t at = groupStartPosition_; at < file_->GetLength(); ++at) {
+    if (data[at] != ' ' && data[at] != '\t' && data[at] != '\r' && data[at] != '\n') return false;
+  }
+  return true;
 }
 
 int FcFiler::SkipToNextEntity() {

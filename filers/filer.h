@@ -50,11 +50,24 @@ class FcFiler {
   };
   Place GetPlace() const;
   void SeekToPlace(const Place& place);
+  // The text that the last handle group read held in place of a handle:
+  // some writers name the record (or write nothing) where its handle
+  // belongs. Such a group reads as handle 0, counted as a repair; after a
+  // group that held a handle the text is empty.
+  std::string_view HandleGroupName() const { return handleName_; }
   // Steps back to the start of the last group read, so that the next
   // ReadGroup returns it again.
   void UnreadGroup();
   void SetMark();
   void SeekToMark();
+  // Where the last group read stands, for the message on a file that
+  // cannot be read: its line (its byte in a binary file), the record and
+  // the section it belongs to, e.g. "line 120, record LTYPE of section
+  // TABLES".
+  std::string DescribeReadPlace() const;
+  // True when the last group could not be read only because the data had
+  // ended: nothing but blanks stands where it would have started.
+  bool DataEndedBeforeGroup() const;
   // Passes over a record of a kind the reader does not know, up to the next
   // group 0, which is left to be read again: 0, or 1 when the data ends
   // first.
@@ -143,6 +156,7 @@ class FcFiler {
   AsciiGroupRead ReadOneAsciiGroup(FcResBuf& node);
   AsciiGroupRead ReadAsciiPoint(FcResBuf& node, int code, std::string_view x_line);
   bool ReadBinaryGroup(FcResBuf& node);
+  bool StoreHandleGroup(FcResBuf& node, int code, std::string_view text);
   void CheckReadProgress();
   // Sends a progress percentage when done has moved more than one step
   // past the last report or has reached total.
@@ -171,6 +185,8 @@ class FcFiler {
   FcSkippedRecords repairedByKind_;
   std::set<std::int64_t> repairedPlaces_;
   std::string currentRecord_;
+  std::string currentSection_;
+  std::string handleName_;
   int textsFrom_ = 0;
   int textsTo_ = 0;
   std::string transcoded_;

@@ -120,6 +120,7 @@ void FcFilerDwg::ReleaseClaimsSince(std::size_t count) {
 }
 
 std::int64_t FcFilerDwg::SeekObject(FcHandle handle, std::int64_t& size, std::int16_t& type) {
+  lastSought_ = handle;
   const std::int64_t offset = FindObjectOffset(handle);
   if (offset <= 0 || Seek(offset, FcSeekOrigin::kBegin) != offset) {
     return -1;

@@ -131,6 +131,9 @@ class FcFilerDwg : public FcFiler {
   // offset up to the object's CRC) and its BS type; the offset, or -1 when
   // the handle is absent or the record cannot be reached or read.
   std::int64_t SeekObject(FcHandle handle, std::int64_t& size, std::int16_t& type);
+  // The handle of the object SeekObject last went to, 0 before the first:
+  // where reading stood when a file turns out damaged.
+  FcHandle GetLastSoughtObject() const { return lastSought_; }
   // The type and the object's own handle that the record at the map
   // entry's offset gives; false when they cannot be read.
   bool ReadRecordIdentity(const FcObjectMapEntry& entry, std::int16_t& type, FcHandle& handle);
@@ -256,6 +259,7 @@ class FcFilerDwg : public FcFiler {
   bool decodingAhead_ = false;
   int decodeThreads_ = 0;
   std::size_t decodedAheadBytes_ = 0;
+  FcHandle lastSought_ = 0;
   BitPlace savedPlace_;
   // The drawing file, set aside while an object's record is assembled in a
   // memory file.

@@ -259,16 +259,6 @@ bool StoreFileText(FcResBuf& node, std::string& scratch, int code, std::string_v
   return used < text.size();
 }
 
-// Group 5 keeps its text even when it is not a handle; other handle groups
-// must be hexadecimal.
-bool StoreHandle(FcResBuf& node, std::string& scratch, int code, std::string_view text) {
-  const bool parsed = ParseDxfHandle(text, node.handle);
-  if (code != 5) {
-    return parsed;
-  }
-  return StoreText(node, scratch, text);
-}
-
 }  // namespace
 
 bool FcFiler::ReadLineView(std::string_view& out) {
@@ -324,7 +314,25 @@ bool FcFiler::ReadBinaryChunk(std::string& out) {
   return true;
 }
 
+bool FcFiler::StoreHandleGroup(FcResBuf& node, int code, std::string_view text) {
+  // Group 5 keeps its text even when it is not a handle.
+  if (code == 5) {
+    ParseDxfHandle(text, node.handle);
+    return StoreText(node, textBuffer_, text);
+  }
+  const std::string_view trimmed = TrimDxfBlanks(text);
+  if (ParseDxfHandle(trimmed, node.handle)) return true;
+  // Some writers put the name of the record the group points at, or
+  // nothing, where its handle belongs: the group points at nothing, and a
+  // reader that knows what kind of record it names may look the name up.
+  node.handle = 0;
+  handleName_.assign(trimmed);
+  CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
+  return true;
+}
+
 bool FcFiler::ReadGroup(FcResBuf& node) {
+  handleName_.clear();
   bool ok = false;
   if (kind_ == FcFileKind::kAsciiDxf) {
     ok = ReadAsciiGroup(node);
@@ -337,6 +345,7 @@ bool FcFiler::ReadGroup(FcResBuf& node) {
   // header's variables) by the section's name.
   const bool sectionName = node.type == 2 && currentRecord_ == "SECTION";
   if (ok && (node.type == 0 || sectionName) && node.text != nullptr) currentRecord_.assign(node.text);
+  if (ok && sectionName && node.text != nullptr) currentSection_.assign(node.text);
   CheckReadProgress();
   return ok;
 }
@@ -401,7 +410,7 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
     case DxfGroupClass::kInt64:
       return valueRead(ParseInteger64(value, node.handle));
     case DxfGroupClass::kHandle:
-      return StoreHandle(node, textBuffer_, code, value) ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
+      return StoreHandleGroup(node, code, value) ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
     case DxfGroupClass::kString: {
       // A line holds no line feed, and most hold no carriage return: those
       // are stored as they stand, already cut to the group's limit.
@@ -487,7 +496,7 @@ bool FcFiler::ReadBinaryGroup(FcResBuf& node) {
       if (CutToGroupLimit(code, text, TextCodePage())) {
         CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
       }
-      return StoreHandle(node, textBuffer_, code, text);
+      return StoreHandleGroup(node, code, text);
     case DxfGroupClass::kString: {
       if (!TakeTerminatedText(file, text)) {
         return false;

@@ -94,14 +94,14 @@ FcOpenResult ReadInto(FcGraph& graph, std::unique_ptr<FcFile>& file, FcFileKind 
     EmptyGraphForReading(graph);
     const FcDwgReadResult read = ReadDwgFile(graph, filer);
     result = OpenResultOf(read);
-    if (result != FcOpenResult::kDone) why = DwgOpenFailure(WholeFile(filer), read);
+    if (result != FcOpenResult::kDone) why = DwgOpenFailure(WholeFile(filer), read, filer.GetLastSoughtObject());
   } else if (kind == FcFileKind::kAsciiDxf || kind == FcFileKind::kBinaryDxf) {
     if (kind == FcFileKind::kBinaryDxf) {
       filer.Seek(static_cast<std::int64_t>(kKindSignatureLength), FcSeekOrigin::kBegin);
     }
     const FcDxfReadResult read = ReadDxf(graph, filer, nullptr);
     result = OpenResultOf(read);
-    if (result != FcOpenResult::kDone) why = DxfOpenFailure(WholeFile(filer), read);
+    if (result != FcOpenResult::kDone) why = DxfOpenFailure(WholeFile(filer), read, filer.DescribeReadPlace());
   }
   // The readers replace the linetype table, so the drawing's pointers to
   // its ByLayer and ByBlock records must follow, whatever the result.

@@ -15,6 +15,7 @@
 #include "database/header_vars.h"
 #include "database/linetype_styles.h"
 #include "database/object_factory.h"
+#include "entities/insert.h"
 #include "entities/polyline.h"
 #include "files/text_code_page_on_read.h"
 #include "filers/dxf_values.h"
@@ -55,7 +56,10 @@ std::string UpperAscii(std::string_view text) {
 }
 
 // Passes over everything up to group 0 "SECTION" and its name, or "EOF".
-bool ReadSectionStart(FcFiler& filer, std::string& name) {
+// Data that ends where a section could start lacks only its EOF: the name
+// is "EOF" then, and eofMissing is set.
+bool ReadSectionStart(FcFiler& filer, std::string& name, bool& eofMissing) {
+  eofMissing = false;
   FcResBuf group;
   while (filer.ReadGroup(group)) {
     if (IsGroup0(group, "EOF")) {
@@ -67,7 +71,10 @@ bool ReadSectionStart(FcFiler& filer, std::string& name) {
     name = TextOf(group);
     return true;
   }
-  return false;
+  if (!filer.DataEndedBeforeGroup()) return false;
+  name = "EOF";
+  eofMissing = true;
+  return true;
 }
 
 // Reads up to and including group 0 with the name; false when the data
@@ -166,8 +173,29 @@ bool ReadViewTable(FcViewList& views, FcFiler& filer) {
   return SkipPast(filer, "ENDTAB");
 }
 
+FcLineType* EnsureLinetype(FcGraph& graph, std::string_view name, bool& created) {
+  if (FcLineType* found = graph.GetLinetypeList().FindByName(name)) return found;
+  FcLineType* made = graph.GetOrCreateLinetype(name);
+  created = made != nullptr;
+  return made;
+}
+
+// Layers name their linetypes, which must be known when they are read: a
+// file that gives its layers without a linetype table before them gets the
+// linetypes every drawing holds.
+void MakeStandardLinetypes(FcGraph& graph) {
+  for (const std::string_view name : {"ByLayer", "ByBlock", "Continuous"}) {
+    bool created = false;
+    FcLineType* linetype = EnsureLinetype(graph, name, created);
+    if (!created) continue;
+    NumberedAtEnd(linetype);
+    if (name == "Continuous") linetype->SetDescription("Solid Line");
+  }
+}
+
 bool ReadTables(FcGraph& graph, FcFiler& filer) {
   bool linetypesRead = false;
+  bool layersRead = false;
   for (;;) {
     std::string name;
     if (!ReadTableStart(filer, name)) return false;
@@ -178,11 +206,13 @@ bool ReadTables(FcGraph& graph, FcFiler& filer) {
     } else if (EqualsNoCase(name, "VIEW")) {
       if (!ReadViewTable(graph.GetViewList(), filer)) return false;
     } else if (EqualsNoCase(name, "LTYPE")) {
+      // A linetype table after the layers would pull their linetypes away.
+      if (layersRead) return false;
       result = graph.GetLinetypeList().ReadDxf(filer);
       linetypesRead = true;
     } else if (EqualsNoCase(name, "LAYER")) {
-      // Layers name their linetypes, which must be known by then.
-      if (!linetypesRead) return false;
+      if (!linetypesRead) MakeStandardLinetypes(graph);
+      layersRead = true;
       result = graph.GetLayerList().ReadDxf(filer);
       RebindCurrentLayer(graph);
     } else if (EqualsNoCase(name, "STYLE")) {
@@ -201,13 +231,6 @@ bool ReadTables(FcGraph& graph, FcFiler& filer) {
     }
     if (result != kFcStatusOk) return false;
   }
-}
-
-FcLineType* EnsureLinetype(FcGraph& graph, std::string_view name, bool& created) {
-  if (FcLineType* found = graph.GetLinetypeList().FindByName(name)) return found;
-  FcLineType* made = graph.GetOrCreateLinetype(name);
-  created = made != nullptr;
-  return made;
 }
 
 FcBlock* EnsureSpaceBlock(FcGraph& graph, std::string_view name, std::uint8_t kind, bool& created) {
@@ -544,7 +567,8 @@ bool ReadLaterTables(FcGraph& graph, FcFiler& filer, std::int64_t& tablesAt) {
   tablesAt = -1;
   bool read = true;
   std::string name;
-  while (SkipPast(filer, "ENDSEC") && ReadSectionStart(filer, name) && name != "EOF") {
+  bool eofMissing = false;
+  while (SkipPast(filer, "ENDSEC") && ReadSectionStart(filer, name, eofMissing) && name != "EOF") {
     if (!EqualsNoCase(name, "TABLES")) continue;
     tablesAt = filer.GetFile()->GetPosition();
     read = ReadTables(graph, filer);
@@ -705,6 +729,30 @@ bool HandlesAreUnique(const FcGraph& graph) {
   return unique && std::adjacent_find(beyond.begin(), beyond.end()) == beyond.end();
 }
 
+// Blocks whose names differ only in case ("Door" and "DOOR") are one name
+// to a look-up: each later one takes a name of its own, counted as a
+// repair, and the references that spell its name as it was spelt follow
+// it.
+void GiveBlocksNamesOfTheirOwn(FcGraph& graph, FcFiler& filer) {
+  FcBlockList& blocks = graph.GetBlockList();
+  std::unordered_map<std::string, std::string> newNames;
+  for (const auto& [block, old] : blocks.GiveRepeatedNamesUniqueOnes()) {
+    filer.CountRepair("BLOCK_RECORD");
+    // A name given twice as it stands is the first block's.
+    const FcBlock* kept = blocks.FindByName(old);
+    if (kept == nullptr || kept->GetName() != old) newNames.emplace(old, block->GetName());
+  }
+  if (newNames.empty()) return;
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    for (FcEntity* entity : blocks.GetAt(i)->GetEntities()) {
+      auto* insert = dynamic_cast<FcInsert*>(entity);
+      if (insert == nullptr) continue;
+      const auto renamed = newNames.find(insert->GetBlockName());
+      if (renamed != newNames.end()) insert->SetBlockName(renamed->second);
+    }
+  }
+}
+
 FcDxfReadResult FinishReading(FcGraph& graph, FcFiler& filer) {
   if (!HandlesAreUnique(graph)) return FcDxfReadResult::kSectionFailed;
   BindLinetypeShapeStyles(graph, filer);
@@ -781,12 +829,19 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
   std::int64_t tablesReadAhead = -1;
   for (;;) {
     std::string name;
-    if (!ReadSectionStart(filer, name)) return FcDxfReadResult::kNoEof;
+    bool eofMissing = false;
+    if (!ReadSectionStart(filer, name, eofMissing)) return FcDxfReadResult::kNoEof;
+    // Everything up to the end of the data was read; some writers stop
+    // there.
+    if (eofMissing) filer.CountRepair("EOF");
     if (EqualsNoCase(name, "HEADER")) {
       const std::string release = PeekFileRelease(filer);
       if (ReadDxfHeader(graph.GetSysVars(), filer) != 0) return FcDxfReadResult::kHeaderFailed;
       TranscodeTextsFromHere(graph, filer);
-      if (!IsReadableRelease(release)) {
+      // A header that names no release (simple writers give a few
+      // variables, or none) leaves it to the records, read as those of a
+      // file without a header are.
+      if (!release.empty() && !IsReadableRelease(release)) {
         PrintMessage(kDxfOtherReleaseMessage);
         return FcDxfReadResult::kOtherRelease;
       }
@@ -818,6 +873,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
       CreateMissingDefaults(graph, created, true);
       CountMadeDefaults(graph, created, filer);
       AssignMissingHandles(graph, created);
+      GiveBlocksNamesOfTheirOwn(graph, filer);
       const FcDxfReadResult result = FinishReading(graph, filer);
       if (result != FcDxfReadResult::kDone) return result;
       FitReadPolylines(graph);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -84,24 +85,29 @@ bool EndsWithEof(std::string_view bytes) {
 
 }  // namespace
 
-std::string DwgOpenFailure(const FcFile& file, FcDwgReadResult result) {
+std::string DwgOpenFailure(const FcFile& file, FcDwgReadResult result, FcHandle stoppedAt) {
   const std::string_view bytes = BytesOf(file);
   if (result == FcDwgReadResult::kOtherRelease) return OtherRelease(bytes.substr(0, 6));
-  return DwgIsCutShort(bytes) ? kCutShort : "the file is damaged";
+  if (DwgIsCutShort(bytes)) return kCutShort;
+  if (stoppedAt == 0) return "the file is damaged";
+  char handle[24];
+  std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(stoppedAt));
+  return std::string("the file is damaged: reading stopped at object ") + handle;
 }
 
-std::string DxfOpenFailure(const FcFile& file, FcDxfReadResult result) {
+std::string DxfOpenFailure(const FcFile& file, FcDxfReadResult result, const std::string& stoppedAt) {
   if (result == FcDxfReadResult::kOtherRelease) return OtherRelease(DxfVersion(BytesOf(file)));
   // Whatever section the reader stopped in, a file without its end was
   // cut short.
   if (!EndsWithEof(BytesOf(file))) return kCutShort;
+  const std::string where = stoppedAt.empty() ? std::string() : ": reading stopped at " + stoppedAt;
   switch (result) {
     case FcDxfReadResult::kHeaderFailed:
-      return "its header is damaged";
+      return "its header is damaged" + where;
     case FcDxfReadResult::kNoEof:
-      return "its entities are damaged";
+      return "its entities are damaged" + where;
     default:
-      return "a section of it is damaged";
+      return "a section of it is damaged" + where;
   }
 }
 

@@ -302,14 +302,16 @@ class BlockFileTest : public BlockTest {
 
   // Reads the BLOCK_RECORD table and then the BLOCKS section into the
   // drawing; the BLOCKS section's result.
-  int ReadDxf(FcGraph& drawing, const std::string& text) {
+  int ReadDxf(FcGraph& drawing, const std::string& text, FcSkippedRecords* repaired = nullptr) {
     FcFiler filer;
     StartReading(filer, text, FcFileKind::kAsciiDxf, &drawing);
     FcResBuf group;
     for (int i = 0; i < 2; ++i) filer.ReadGroup(group);
     if (drawing.GetBlockList().ReadDxfBlockRecords(filer) != kFcStatusOk) return -1;
     for (int i = 0; i < 2; ++i) filer.ReadGroup(group);
-    return drawing.GetBlockList().ReadDxf(filer);
+    const int result = drawing.GetBlockList().ReadDxf(filer);
+    if (repaired != nullptr) *repaired = filer.GetRepairedByKind();
+    return result;
   }
 
   FcBlock* door = nullptr;
@@ -343,20 +345,27 @@ TEST_F(BlockFileTest, ManyBlocksAreReadWithoutPassesOverTheTable) {
   EXPECT_LE(copy.GetBlockList().GetNameIndexWork(), 3u * kBlocks);
 }
 
-TEST_F(BlockFileTest, DxfBlocksSectionFaults) {
+// A block defined twice, a record without its BLOCK and a BLOCK without
+// its record: each is kept, counted as a repair of what had to be made,
+// and the rest of the section is read.
+TEST_F(BlockFileTest, DxfBlocksAndRecordsThatDoNotMatchAreMended) {
   const std::string text = WrittenDxf();
   const std::size_t blocks = text.find("BLOCKS\r\n") + 8;
   const std::size_t doorStart = text.find(" 0\r\nBLOCK\r\n", text.find("*Paper_Space", blocks));
   const std::size_t doorEnd = text.find(" 0\r\nENDSEC\r\n", doorStart);
   const std::string doorBlock = text.substr(doorStart, doorEnd - doorStart);
+  const int count = static_cast<int>(Names(Blocks()).size());
   struct Case {
     const char* name;
     std::string text;
-    int status;
+    int blocks;
+    const char* emptyBlock;  // a block left without entities, or null
+    FcSkippedRecords repaired;
   };
   const Case cases[] = {
-      {"DefinedTwice", text.substr(0, doorEnd) + doorBlock + text.substr(doorEnd), kFcStatusReadError},
-      {"NotDefined", text.substr(0, doorStart) + text.substr(doorEnd), kFcStatusStructure},
+      {"DefinedTwice", text.substr(0, doorEnd) + doorBlock + text.substr(doorEnd), count + 1, nullptr,
+       {{"BLOCK_RECORD", 1}}},
+      {"NotDefined", text.substr(0, doorStart) + text.substr(doorEnd), count, "Door", {{"BLOCK", 1}}},
       {"NoRecord",
        text.substr(0, doorEnd) + [&] {
          std::string other = doorBlock;
@@ -365,12 +374,21 @@ TEST_F(BlockFileTest, DxfBlocksSectionFaults) {
          }
          return other;
        }() + text.substr(doorEnd),
-       kFcStatusReadError},
+       count + 1, nullptr, {{"BLOCK_RECORD", 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FcGraph copy;
-    EXPECT_EQ(ReadDxf(copy, c.text), c.status);
+    FcSkippedRecords repaired;
+    ASSERT_EQ(ReadDxf(copy, c.text, &repaired), kFcStatusOk);
+    EXPECT_EQ(copy.GetBlockList().GetBlockCount(), c.blocks);
+    EXPECT_EQ(repaired, c.repaired);
+    if (c.emptyBlock != nullptr) {
+      EXPECT_EQ(copy.GetBlockList().FindByName(c.emptyBlock)->GetEntities().GetCount(), 0);
+    }
+    for (int i = 0; i < copy.GetBlockList().GetBlockCount(); ++i) {
+      EXPECT_FALSE(copy.GetBlockList().GetAt(i)->GetName().empty());
+    }
   }
 }
 

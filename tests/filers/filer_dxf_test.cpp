@@ -365,8 +365,8 @@ const ReadCase kReadCases[] = {
     {"RealOverflow", FcFileKind::kAsciiDxf, " 40\r\n1e999\r\n", false, 0},
     {"IntegerTooLarge", FcFileKind::kAsciiDxf, " 90\r\n4294967296\r\n", false, 0},
     {"IntegerPlusSign", FcFileKind::kAsciiDxf, " 70\r\n+4\r\n", true, 70},
-    {"HandleWithBlank", FcFileKind::kAsciiDxf, " 330\r\n1 F\r\n", false, 0},
-    {"HandleEmpty", FcFileKind::kAsciiDxf, " 330\r\n\r\n", false, 0},
+    {"HandleWithBlank", FcFileKind::kAsciiDxf, " 330\r\n1 F\r\n", true, 330},
+    {"HandleEmpty", FcFileKind::kAsciiDxf, " 330\r\n\r\n", true, 330},
     {"Group5NotHex", FcFileKind::kAsciiDxf, " 5\r\nZZ\r\n", true, 5},
     {"Group39Ascii", FcFileKind::kAsciiDxf, " 39\r\nanything\r\n", true, 39},
     {"PointWrongSecondCode", FcFileKind::kAsciiDxf, " 10\r\n1.0\r\n 21\r\n2.0\r\n 0\r\nX\r\n", false, 0},
@@ -381,7 +381,7 @@ const ReadCase kReadCases[] = {
     {"Integer64TooLarge", FcFileKind::kAsciiDxf, " 160\r\n9223372036854775808\r\n", false, 0},
     {"BinaryGroup39", FcFileKind::kBinaryDxf, Code(39) + Double(4.5), true, 39},
     {"BinaryPointWrongSecondCode", FcFileKind::kBinaryDxf, Code(10) + Double(1) + Code(21) + Double(2), false, 0},
-    {"BinaryHandleNotHex", FcFileKind::kBinaryDxf, Code(330) + std::string("G1\0", 3), false, 0},
+    {"BinaryHandleNotHex", FcFileKind::kBinaryDxf, Code(330) + std::string("G1\0", 3), true, 330},
 };
 
 class FilerRead : public testing::TestWithParam<ReadCase> {};
@@ -467,6 +467,47 @@ TEST(FilerReadValues, BinaryGroupsOfEveryTypeTakeTheirOwnBytes) {
   ASSERT_TRUE(filer.ReadGroup(last));
   EXPECT_EQ(last.type, 0);
   EXPECT_EQ(Text(last), "END");
+}
+
+// Some writers put the name of the record a handle group points at, or
+// nothing, where its handle belongs (a dimension style's text style in
+// 340): the group points at nothing, keeps the name for the reader that
+// knows the record's kind, and counts as a repair of its record. The
+// name is gone with the next group.
+TEST(FilerReadValues, HandleGroupsHoldingNamesReadAsNoHandleWithTheName) {
+  struct Case {
+    const char* name;
+    FcFileKind kind;
+    std::string bytes;
+    std::uint64_t handle;
+    const char* text;
+    int repaired;
+  };
+  const Case cases[] = {
+      {"a name", FcFileKind::kAsciiDxf, " 340\r\nStandard\r\n", 0, "Standard", 1},
+      {"nothing", FcFileKind::kAsciiDxf, " 341\r\n\r\n", 0, "", 1},
+      {"a handle padded with blanks", FcFileKind::kAsciiDxf, " 340\r\n 1F \r\n", 0x1F, "", 0},
+      {"a binary name", FcFileKind::kBinaryDxf, Code(340) + std::string("Standard\0", 9), 0, "Standard", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool binary = c.kind == FcFileKind::kBinaryDxf;
+    const std::string record = binary ? Code(0) + std::string("DIMSTYLE\0", 9) : " 0\r\nDIMSTYLE\r\n";
+    const std::string next = binary ? Code(70) + std::string("\1\0", 2) : " 70\r\n1\r\n";
+    FcFiler filer;
+    AttachBytes(filer, record + c.bytes + next, c.kind);
+    FcResBuf node;
+    ASSERT_TRUE(filer.ReadGroup(node));
+    node.handle = 77;
+    ASSERT_TRUE(filer.ReadGroup(node));
+    EXPECT_EQ(node.handle, c.handle);
+    EXPECT_EQ(filer.HandleGroupName(), c.text);
+    const FcSkippedRecords repaired =
+        c.repaired == 0 ? FcSkippedRecords() : FcSkippedRecords({{"DIMSTYLE", c.repaired}});
+    EXPECT_EQ(filer.GetRepairedByKind(), repaired);
+    ASSERT_TRUE(filer.ReadGroup(node));
+    EXPECT_EQ(filer.HandleGroupName(), "");
+  }
 }
 
 TEST(FilerReadValues, KeepTheRulesOfEachClass) {

@@ -8,6 +8,7 @@
 #include "database/graph.h"
 #include "files/drawing_file.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/peer_dxf_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -31,19 +32,25 @@ TEST(CorpusRoundTripTest, SavedAsDwgAndDxfEveryKeptEntityAndBlockComesBack) {
   const std::vector<CorpusFile> dxfFiles = CorpusFiles(directory, "dxf/");
   files.insert(files.end(), dxfFiles.begin(), dxfFiles.end());
   if (files.empty()) GTEST_SKIP() << "no corpus manifest in " << directory;
+  std::vector<std::string> paths;
+  for (const CorpusFile& file : files) {
+    if (file.role == "target") paths.push_back(directory + "/" + file.name);
+  }
+  // The files written as other programs write them, with what their
+  // reading repaired.
+  for (const std::string& name : PeerDxfFixtures()) paths.push_back(PeerDxfFixtureDirectory() + name);
   TempDir dir;
   int skippingFiles = 0;
-  for (const CorpusFile& file : files) {
-    if (file.role != "target") continue;
-    SCOPED_TRACE(file.name);
+  for (const std::string& file : paths) {
+    SCOPED_TRACE(file);
     FcGraph graph;
-    ASSERT_EQ(OpenDrawing(graph, directory + "/" + file.name, false, nullptr), FcOpenResult::kDone);
+    ASSERT_EQ(OpenDrawing(graph, file, false, nullptr), FcOpenResult::kDone);
     const std::string kept = EntitiesByKind(graph);
     const FcSkippedRecords skipped = graph.GetSkippedRecords();
     const int blocks = graph.GetBlockList().GetBlockCount();
     for (const char* curve : {"ARC", "CIRCLE", "ELLIPSE", "SPLINE"}) EXPECT_EQ(skipped.count(curve), 0u) << curve;
     if (!skipped.empty()) ++skippingFiles;
-    std::cout << file.name << "  kept " << kept << " skipped " << SkippedText(skipped) << " blocks " << blocks
+    std::cout << file << "  kept " << kept << " skipped " << SkippedText(skipped) << " blocks " << blocks
               << "\n";
     for (const auto& [kind, name] : {std::pair{FcFileKind::kDwg, "saved.dwg"},
                                      std::pair{FcFileKind::kAsciiDxf, "saved.dxf"},

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "core/crc16.h"
 #include "database/dictionary.h"
 #include "database/linetype.h"
 #include "entities/raster_image.h"
 #include "files/drawing_file.h"
+#include "filers/dwg_sections.h"
+#include "filers/filer_dwg.h"
 #include "platform/frame_link.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/bmp_file.h"
@@ -53,8 +60,22 @@ TEST(DrawingOpenTest, NewDrawingStaysNewWhenTheFileFails) {
   EXPECT_EQ(FirstDifference(AsciiDxfWithoutSeed(graph), AsciiDxfWithoutSeed(source)), "");
 }
 
-// A refused file is named with what was wrong with it: cut short, or
-// written by a release that is not read (and which are).
+// The offset of the object's record in the DWG file's bytes.
+std::int64_t ObjectOffset(const std::string& bytes, FcHandle handle) {
+  FcFilerDwg filer;
+  filer.AttachFile(std::make_unique<FcFile>(std::vector<char>(bytes.begin(), bytes.end())), FcFileKind::kDwg);
+  FcDwgSections sections;
+  if (ReadDwgVersion(filer, sections) != FcDwgVersionResult::kRead || !ReadSectionLocators(filer, sections) ||
+      !ReadObjectMap(filer, sections)) {
+    return -1;
+  }
+  return filer.FindObjectOffset(handle);
+}
+
+// A refused file is named with what was wrong with it: cut short, written
+// by a release that is not read (and which are), or damaged, with where
+// reading stopped: the line, record and section of a DXF file, the object
+// of a DWG file.
 TEST(DrawingOpenTest, RefusedFileIsNamedWithWhatWasWrong) {
   TempDir dir;
   FcGraph source;
@@ -65,6 +86,32 @@ TEST(DrawingOpenTest, RefusedFileIsNamedWithWhatWasWrong) {
             FcSaveResult::kDone);
   const std::string dwg = Contents(dir.path() + "good.dwg");
   const std::string dxf = Contents(dir.path() + "good.dxf");
+  // A linetype's length that no record can keep.
+  std::string badLength = dxf;
+  const std::size_t codeBefore = badLength.find("\n 40\r\n", badLength.find("AcDbLinetypeTableRecord"));
+  ASSERT_NE(codeBefore, std::string::npos);
+  const std::size_t value = badLength.find('\n', codeBefore + 1) + 1;
+  badLength.replace(value, badLength.find('\r', value) - value, "inf");
+  const std::string_view before(badLength.data(), codeBefore);
+  const long lengthLine = static_cast<long>(std::count(before.begin(), before.end(), '\n')) + 2;
+  // Model space's record with a type no block record has, just after its
+  // two-byte size, under a CRC that matches: the record reads, but as no
+  // block.
+  const FcHandle modelSpace = source.GetBlockList().FindByName("*Model_Space")->GetHandle();
+  std::string badSpace = dwg;
+  const auto record = static_cast<std::size_t>(ObjectOffset(dwg, modelSpace));
+  ASSERT_GT(record, 0u);
+  const unsigned sizeLow = static_cast<unsigned char>(dwg[record]);
+  const unsigned sizeHigh = static_cast<unsigned char>(dwg[record + 1]);
+  const std::size_t recordEnd = record + 2 + ((sizeLow | (sizeHigh << 8)) & 0x7FFF);
+  badSpace[record + 2] = static_cast<char>(0xFF);
+  badSpace[record + 3] = static_cast<char>(0xFF);
+  const std::uint16_t crc = Crc16Update(FcFilerDwg::kObjectCrcSeed, recordEnd - record,
+                                        reinterpret_cast<const std::uint8_t*>(badSpace.data() + record));
+  badSpace[recordEnd] = static_cast<char>(crc & 0xFF);
+  badSpace[recordEnd + 1] = static_cast<char>(crc >> 8);
+  char spaceHandle[24];
+  std::snprintf(spaceHandle, sizeof spaceHandle, "%llX", static_cast<unsigned long long>(modelSpace));
   const std::string binary = Contents(dir.path() + "good.bin.dxf");
   std::string dwg2004 = dwg;
   dwg2004.replace(0, 6, "AC1018");
@@ -88,6 +135,10 @@ TEST(DrawingOpenTest, RefusedFileIsNamedWithWhatWasWrong) {
       {"later.dwg", dwg2004, later},
       {"earlier.dxf", dxfR12, earlier},
       {"earlier.bin.dxf", binaryR12, earlier},
+      {"linetype.dxf", badLength,
+       "a section of it is damaged: reading stopped at line " + std::to_string(lengthLine) +
+           ", record LTYPE of section TABLES"},
+      {"space.dwg", badSpace, std::string("the file is damaged: reading stopped at object ") + spaceHandle},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,6 +150,7 @@ TEST(DrawingOpenTest, RefusedFileIsNamedWithWhatWasWrong) {
     EXPECT_EQ(failure, "Cannot open " + path + ": " + c.why + ".");
   }
 }
+
 
 // A file far larger than the bytes the reader keeps behind it, whose
 // entities start with a long record of an unknown kind (counting that

@@ -276,8 +276,11 @@ TEST(DxfFileTest, CommentsAnywhereAreReadPast) {
 // but a release it does not read as a read error, never as a file that
 // could not be opened.
 TEST(DxfFileTest, BadFilesGiveTheirResultAndLeaveTheDrawingAsItWas) {
-  const std::string tables = Groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {5, "2"},
-                                     {100, "AcDbSymbolTable"}, {70, "0"}, {0, "ENDTAB"}, {0, "ENDSEC"}});
+  const std::string tables =
+      Groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {5, "2"}, {100, "AcDbSymbolTable"},
+              {70, "0"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "LTYPE"}, {5, "5"}, {100, "AcDbSymbolTable"}, {70, "0"},
+              {0, "ENDTAB"}, {0, "ENDSEC"}});
+  const std::string entitiesWithoutEnd = kOneLine.substr(0, kOneLine.rfind("0\r\nENDSEC"));
   const std::string unknownOpen = Groups({{0, "SECTION"}, {2, "THUMBNAILIMAGE"}, {90, "3"}});
   const std::string complete = kHeaderR14 + kOneLine + kEof;
   struct Case {
@@ -288,9 +291,10 @@ TEST(DxfFileTest, BadFilesGiveTheirResultAndLeaveTheDrawingAsItWas) {
   } cases[] = {
       {"other release", Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}}) +
                             kOneLine + kEof, FcDxfReadResult::kOtherRelease, FcOpenResult::kOtherRelease},
-      {"layers before linetypes", kHeaderR14 + tables + kOneLine + kEof, FcDxfReadResult::kSectionFailed,
+      {"layers before the linetypes", kHeaderR14 + tables + kOneLine + kEof, FcDxfReadResult::kSectionFailed,
        FcOpenResult::kReadError},
-      {"no EOF", kHeaderR14 + kOneLine, FcDxfReadResult::kNoEof, FcOpenResult::kReadError},
+      {"neither ENDSEC nor EOF", kHeaderR14 + entitiesWithoutEnd, FcDxfReadResult::kNoEof,
+       FcOpenResult::kReadError},
       {"EOF without entities", kHeaderR14 + kEof, FcDxfReadResult::kSectionFailed, FcOpenResult::kReadError},
       {"unknown section cut short", kHeaderR14 + unknownOpen, FcDxfReadResult::kSkipFailed,
        FcOpenResult::kReadError},

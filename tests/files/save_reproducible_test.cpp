@@ -9,6 +9,7 @@
 #include "database/graph.h"
 #include "files/drawing_file.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/peer_dxf_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -51,12 +52,18 @@ TEST(SaveReproducibleTest, EveryCorpusDrawingSavedTwiceWritesTheSameBytes) {
   const std::vector<CorpusFile> dxfFiles = CorpusFiles(directory, "dxf/");
   files.insert(files.end(), dxfFiles.begin(), dxfFiles.end());
   if (files.empty()) GTEST_SKIP() << "no corpus manifest in " << directory;
-  TempDir dir;
+  std::vector<std::string> paths;
   for (const CorpusFile& file : files) {
-    if (file.role != "target") continue;
-    SCOPED_TRACE(file.name);
+    if (file.role == "target") paths.push_back(directory + "/" + file.name);
+  }
+  // The files written as other programs write them: what their reading
+  // repaired is written whole the first time.
+  for (const std::string& name : PeerDxfFixtures()) paths.push_back(PeerDxfFixtureDirectory() + name);
+  TempDir dir;
+  for (const std::string& file : paths) {
+    SCOPED_TRACE(file);
     FcGraph original;
-    ASSERT_EQ(OpenDrawing(original, directory + "/" + file.name, false, nullptr), FcOpenResult::kDone);
+    ASSERT_EQ(OpenDrawing(original, file, false, nullptr), FcOpenResult::kDone);
     for (const auto& [kind, name] : {std::pair{FcFileKind::kAsciiDxf, "ASCII DXF"},
                                      std::pair{FcFileKind::kBinaryDxf, "binary DXF"},
                                      std::pair{FcFileKind::kDwg, "DWG"}}) {

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "database/dim_style.h"
+#include "database/graph.h"
+#include "database/linetype.h"
+#include "entities/insert.h"
+#include "entities/text.h"
+#include "files/drawing_file.h"
+#include "platform/recording_frame_link.h"
+#include "tests/support/library_reading.h"
+#include "tests/support/peer_dxf_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+// Files as other programs write them (tests/files/fixtures): each opens,
+// with every repair counted and told, and saves as DXF that opens again
+// with nothing left to repair and that an independent reader audits clean.
+
+namespace {
+
+std::string CountsText(const FcSkippedRecords& counts) {
+  std::string text;
+  for (const auto& [kind, count] : counts) text += kind + ":" + std::to_string(count) + " ";
+  return text.empty() ? "-" : text;
+}
+
+FcOpenResult OpenTellingHistory(FcGraph& graph, const std::string& path, std::vector<std::string>& lines) {
+  RecordingFrameLink link;
+  SetFrameLink(&link);
+  std::uint8_t anySkipped = 0;
+  const FcOpenResult result = OpenDrawing(graph, path, false, &anySkipped);
+  SetFrameLink(nullptr);
+  lines = link.HistoryLines();
+  return result;
+}
+
+bool ToldRepairs(const std::vector<std::string>& lines, int total) {
+  const std::string start = "Repaired " + std::to_string(total) + (total == 1 ? " value " : " values ");
+  return std::any_of(lines.begin(), lines.end(), [&start](const std::string& line) { return line.starts_with(start); });
+}
+
+const FcEntitySets& ModelSpaceOf(const FcGraph& graph) {
+  return graph.GetBlockList().FindByName("*Model_Space")->GetEntities();
+}
+
+// The block each reference of model space finds.
+std::string ReferencedBlocks(const FcGraph& graph) {
+  std::string text;
+  for (const FcEntity* entity : ModelSpaceOf(graph)) {
+    const FcBlock* block = entity->GetReferencedBlock();
+    if (entity->GetRecordName() == "INSERT") text += (block != nullptr ? block->GetName() : "none") + " ";
+  }
+  return text;
+}
+
+struct PeerFile {
+  const char* file;
+  const char* entities;  // DrawingEntities
+  const char* skipped;
+  const char* repaired;
+  std::function<void(const FcGraph&)> check;
+};
+
+const PeerFile kPeerFiles[] = {
+    // LibreCAD 2.2 names the dimension style's text style in group 340 and
+    // leaves the leader arrow's 341 empty: the style binds by that name.
+    {"librecad_dimstyle_names.dxf", "*Model_Space:LINE\n", "-", "DIMSTYLE:2 ",
+     [](const FcGraph& graph) {
+       const FcDimStyle* style = graph.GetDimStyleList().Find("Standard");
+       ASSERT_NE(style, nullptr);
+       EXPECT_EQ(style->dimtxsty.str(), "Standard");
+       EXPECT_EQ(style->dimtxstyHandle, graph.GetTextStyleList().Find("Standard")->GetHandle());
+       EXPECT_EQ(style->dimldrblkHandle, 0u);
+     }},
+    // dxflib 2.0 gives a linetype neither its element count nor its length:
+    // the dashes that follow tell both.
+    {"dxflib_linetypes_without_count.dxf", "*Model_Space:LINE,LINE\n", "-", "-",
+     [](const FcGraph& graph) {
+       const FcLineType* dashed = graph.GetLinetypeList().FindByName("DASHED");
+       ASSERT_NE(dashed, nullptr);
+       ASSERT_EQ(dashed->GetElementCount(), 2);
+       EXPECT_EQ(dashed->GetElement(1), -6.35);
+       EXPECT_EQ(graph.GetLayerList().FindByName("Hidden")->GetLinetype(), dashed);
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(1)->GetLinetype(), graph.GetLinetypeList().FindByName("DOT"));
+     }},
+    // LightWave writes a header of a few variables without the release,
+    // and LibreCAD's pattern drawings an empty one.
+    {"lightwave_header_without_release.dxf", "*Model_Space:3DFACE,LINE\n", "-", "-", nullptr},
+    {"librecad_pattern_empty_header.dxf", "*Model_Space:LINE,LINE\n", "-", "-", nullptr},
+    // No header, and tables in the layout before release 13.
+    {"simple_writer_old_layout_tables.dxf", "*Model_Space:LINE,TEXT\n", "-", "-",
+     [](const FcGraph& graph) {
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer()->GetColor(), 1);
+       const auto* text = dynamic_cast<const FcText*>(ModelSpaceOf(graph).GetAt(1));
+       ASSERT_NE(text, nullptr);
+       EXPECT_EQ(text->GetStyleName(), "NOTES");
+       EXPECT_NE(graph.GetTextStyleList().Find("NOTES"), nullptr);
+     }},
+    {"last_eof_missing.dxf", "*Model_Space:LINE\n", "-", "EOF:1 ", nullptr},
+    // "Door" and "DOOR" both stay, each with its references; the block
+    // without a record gets one, the record without a block stays empty.
+    {"block_names_and_records_apart.dxf", "*Model_Space:INSERT,INSERT,INSERT,INSERT Door:LINE DOOR0:CIRCLE Window: Gate:LINE\n",
+     "-", "BLOCK:1 BLOCK_RECORD:2 ",
+     [](const FcGraph& graph) { EXPECT_EQ(ReferencedBlocks(graph), "Door DOOR0 Gate Window "); }},
+    // The paper-space flag after the line's own subclass marker puts it in
+    // paper space, whose entities the drawing does not keep.
+    {"paper_space_flag_after_marker.dxf", "*Model_Space:LINE\n", "LINE IN PAPER SPACE:1 ", "-", nullptr},
+};
+
+TEST(PeerDxfFilesTest, EachPeersFileOpensWithItsRepairsToldAndSavesClean) {
+  std::vector<std::string> listed;
+  for (const PeerFile& peer : kPeerFiles) listed.emplace_back(peer.file);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, PeerDxfFixtures()) << "every fixture has its case";
+  TempDir saved;
+  for (const PeerFile& peer : kPeerFiles) {
+    SCOPED_TRACE(peer.file);
+    FcGraph graph;
+    std::vector<std::string> lines;
+    ASSERT_EQ(OpenTellingHistory(graph, PeerDxfFixtureDirectory() + peer.file, lines), FcOpenResult::kDone);
+    EXPECT_EQ(DrawingEntities(graph), peer.entities);
+    EXPECT_EQ(CountsText(graph.GetSkippedRecords()), peer.skipped);
+    EXPECT_EQ(CountsText(graph.GetRepairedValues()), peer.repaired);
+    int repairs = 0;
+    for (const auto& [kind, count] : graph.GetRepairedValues()) repairs += count;
+    if (repairs > 0) EXPECT_TRUE(ToldRepairs(lines, repairs));
+    if (peer.check) peer.check(graph);
+
+    const std::string path = saved.path() + peer.file;
+    ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, true, false), FcSaveResult::kDone);
+    FcGraph again;
+    ASSERT_EQ(OpenDrawing(again, path, false, nullptr), FcOpenResult::kDone);
+    EXPECT_EQ(DrawingEntities(again), peer.entities);
+    EXPECT_EQ(CountsText(again.GetRepairedValues()), "-");
+    if (peer.check) peer.check(again);
+    if (LibraryDrawings().empty()) continue;
+    EXPECT_EQ(AuditErrors(path), "");
+    EXPECT_EQ(LibraryEntities(path), peer.entities);
+  }
+}
+
+}  // namespace

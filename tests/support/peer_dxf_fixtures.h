@@ -1,0 +1,22 @@
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Small DXF files written the way other programs write them, each showing
+// one way those programs differ from what the reader expected. They live
+// beside the tests that read them.
+
+inline std::string PeerDxfFixtureDirectory() { return std::string(KOVRA_SOURCE_DIR) + "/tests/files/fixtures/"; }
+
+// The fixture file names, in order.
+inline std::vector<std::string> PeerDxfFixtures() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(PeerDxfFixtureDirectory())) {
+    if (entry.path().extension() == ".dxf") names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
