@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 #include "core/geometry_basics.h"
 #include "core/point2d.h"
@@ -39,6 +40,17 @@ inline FcPoint2d PointAtPolar(const FcPoint2d& origin, double distance, double a
 inline FcPoint2d PointAheadOnLine(const FcPoint2d& base, const FcPoint2d& direction) {
   const double reach = std::fmax(1.0, std::fmax(std::fabs(base.x), std::fabs(base.y)));
   return {base.x + reach * direction.x, base.y + reach * direction.y};
+}
+
+// The vector scaled to unit length, or the fallback for one without length
+// or not finite. A vector of unit length to its last bits stays as it is:
+// dividing it by its length again would move those bits with every open
+// and save.
+inline FcPoint2d UnitVectorOr(const FcPoint2d& vector, const FcPoint2d& fallback) {
+  const double length = std::hypot(vector.x, vector.y);
+  if (!(length > 0.0) || !std::isfinite(length)) return fallback;
+  if (std::fabs(length - 1.0) <= 4 * std::numeric_limits<double>::epsilon()) return vector;
+  return {vector.x / length, vector.y / length};
 }
 
 // Raises angle by whole turns until it is no longer below floor. A floor

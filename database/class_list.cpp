@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/resbuf.h"
 #include "filers/dwg_section_frame.h"
@@ -48,6 +49,11 @@ constexpr std::array<DefaultClass, 9> kDefaultClasses = {{
 constexpr std::array<DefaultClass, 1> kKeptClasses = {{
     {"PLOTSETTINGS", "AcDbPlotSettings", "ObjectDBX Classes", 0, 0},
 }};
+
+// Two classes the DXF reader takes for one.
+bool SameRecordOrClass(const FcClassRec& a, const FcClassRec& b) {
+  return EqualsNoCaseMultibyte(a.recordName, b.recordName) || EqualsNoCaseMultibyte(a.className, b.className);
+}
 
 }  // namespace
 
@@ -195,19 +201,26 @@ void FcClassList::AddKeptClass(std::string_view recordName) {
 }
 
 bool FcClassList::HoldsRecordOrClass(const FcClassRec& record) const {
-  return std::any_of(records_.begin(), records_.end(), [&record](const auto& held) {
-    return held != nullptr && (EqualsNoCaseMultibyte(held->recordName, record.recordName) ||
-                               EqualsNoCaseMultibyte(held->className, record.className));
-  });
+  return std::any_of(records_.begin(), records_.end(),
+                     [&record](const auto& held) { return held != nullptr && SameRecordOrClass(*held, record); });
 }
 
 void FcClassList::WriteDxf(FcFiler& filer) const {
   if (records_.empty()) return;
   filer.WriteString(0, "SECTION");
   filer.WriteString(2, "CLASSES");
+  // DXF lists classes without their numbers, and the reader keeps the first
+  // of a name: one of a name written before, which a DWG file may list, is
+  // left out, so that the file reopened saves the same.
+  std::vector<const FcClassRec*> written;
   for (const auto& record : records_) {
-    if (record == nullptr) continue;
+    if (record == nullptr || std::any_of(written.begin(), written.end(), [&record](const FcClassRec* held) {
+          return SameRecordOrClass(*held, *record);
+        })) {
+      continue;
+    }
     record->WriteDxf(filer);
+    written.push_back(record.get());
     filer.StepProgress(1);
   }
   filer.WriteString(0, "ENDSEC");

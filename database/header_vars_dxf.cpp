@@ -109,6 +109,10 @@ class HeaderWriter {
     filer_.WriteString(9, name);
     filer_.WriteReal(code, value);
   }
+  void Angle(const char* name, std::int16_t code, double radians) {
+    filer_.WriteString(9, name);
+    filer_.WriteAngle(code, radians);
+  }
   void Text(const char* name, std::int16_t code, std::string_view value) {
     filer_.WriteString(9, name);
     filer_.WriteString(code, value);
@@ -236,7 +240,7 @@ int WriteDxfHeader(const FcSystemVar& vars, FcFiler& filer) {
   out.Int("$ORTHOMODE", 70, vars.orthomode);
   filer.WriteString(9, "$HANDSEED");
   filer.WriteHandle(5, vars.handseed);
-  if (std::fabs(vars.angbase) > kSmallestWrittenReal) out.Real("$ANGBASE", 50, vars.angbase * kRadToDeg);
+  if (std::fabs(vars.angbase) > kSmallestWrittenReal) out.Angle("$ANGBASE", 50, vars.angbase);
   if (vars.angdir != 0) out.Int("$ANGDIR", 70, vars.angdir);
   if (vars.aunits != 0) out.Int("$AUNITS", 70, vars.aunits);
   out.Int("$AUPREC", 70, vars.auprec);

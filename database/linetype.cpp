@@ -145,6 +145,7 @@ int FcLineType::ReadDxf(FcFiler& filer) {
   bool haveName = false;
   bool haveCount = false;
   int expected = 0;
+  double storedLength = 0.0;
   const int read = ReadDxfGroupsWithXdata(*this, filer, [&](const FcResBuf& group) {
     switch (group.type) {
       case 2:
@@ -153,6 +154,9 @@ int FcLineType::ReadDxf(FcFiler& filer) {
         break;
       case 3:
         description_ = group.text;
+        break;
+      case 40:
+        storedLength = group.realValue;
         break;
       case 70:
         flags_ = static_cast<std::int16_t>(group.intValue);
@@ -180,6 +184,11 @@ int FcLineType::ReadDxf(FcFiler& filer) {
   for (FcLinetypeShape& shape : shapes_) {
     if (shape.IsPlain()) shape = {};
   }
+  // The length is kept as the file gives it, as a DWG file's is: summed
+  // again from the elements it may come out a last digit apart, and a
+  // drawing saved and reopened would not save the same. A file without
+  // one keeps the sum.
+  if (storedLength > 0.0) patternLength_ = storedLength;
   // Some writers leave the count out: the elements that follow tell it.
   return haveName && (!haveCount || expected == elementCount_) ? kFcStatusOk : kFcStatusEnd;
 }

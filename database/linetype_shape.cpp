@@ -13,7 +13,7 @@ void WriteDxfLinetypeShape(FcFiler& filer, const FcLinetypeShape& shape) {
   filer.WriteInt(75, shape.HasText() ? 0 : shape.shapeNumber);
   filer.WriteHandle(340, shape.style);
   filer.WriteReal(46, shape.scale);
-  filer.WriteReal(50, shape.rotation * kRadToDeg);
+  filer.WriteAngle(50, shape.rotation);
   filer.WriteReal(44, shape.xOffset);
   filer.WriteReal(45, shape.yOffset);
   if (shape.HasText()) filer.WriteString(9, shape.text);

@@ -127,8 +127,8 @@ int FcMLineStyle::WriteDxf(FcFiler& filer) {
   filer.WriteInt(70, flags);
   filer.WriteString(3, description_);
   filer.WriteInt(62, fillColour);
-  filer.WriteReal(51, startAngle * kRadToDeg);
-  filer.WriteReal(52, endAngle * kRadToDeg);
+  filer.WriteAngle(51, startAngle);
+  filer.WriteAngle(52, endAngle);
   filer.WriteInt(71, GetElementCount());
   for (const FcMLineElement& element : elements_) {
     filer.WriteReal(49, element.offset);

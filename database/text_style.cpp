@@ -72,7 +72,7 @@ int FcTextStyle::WriteDxf(FcFiler& filer) {
   filer.WriteInt(70, standardFlags_ & (kShapeFile | kVertical));
   filer.WriteReal(40, fixedHeight_);
   filer.WriteReal(41, widthFactor_);
-  filer.WriteReal(50, obliqueAngle_ * kRadToDeg);
+  filer.WriteAngle(50, obliqueAngle_);
   filer.WriteInt(71, generationFlags_);
   filer.WriteString(3, fontFile_);
   if (!bigFontFile_.empty()) filer.WriteString(4, bigFontFile_);

@@ -70,7 +70,7 @@ int FcView::WriteDxf(FcFiler& filer) {
   filer.WriteReal(42, lensLength);
   filer.WriteReal(43, frontClip);
   filer.WriteReal(44, backClip);
-  filer.WriteReal(50, twist * kRadToDeg);
+  filer.WriteAngle(50, twist);
   filer.WriteInt(71, viewMode);
   filer.WriteInt(281, renderMode);
   filer.WriteInt(72, hasUcs ? 1 : 0);

@@ -135,7 +135,7 @@ int FcViewport::WriteDxf(FcFiler& filer) {
   filer.WriteReal(44, 0.0);
   filer.WriteInt(76, gridOn);
   filer.WriteInt(75, snapOn);
-  filer.WriteReal(50, snapAngle * kRadToDeg);
+  filer.WriteAngle(50, snapAngle);
   filer.WriteReal(51, 0.0);
   filer.WriteInt(71, 0);
   filer.WriteInt(72, 100);

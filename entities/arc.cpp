@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
-
 // The direction at the angle as the user reads it, measured with a radius
 // vector long enough that the UCS conversion keeps its direction.
 double UcsAngleOf(const FcPoint2d& centre, double angle, const FcGraph* graph) {
@@ -66,8 +64,8 @@ FcPoint2d FcArc::GetEndPoint() const { return PointAt(endAngle_); }
 int FcArc::WriteDxf(FcFiler& filer) {
   FcCircle::WriteDxf(filer);
   filer.WriteString(100, kArcSubclassMarker);
-  filer.WriteReal(50, startAngle_ * kDegreesPerRadian);
-  filer.WriteReal(51, endAngle_ * kDegreesPerRadian);
+  filer.WriteAngle(50, startAngle_);
+  filer.WriteAngle(51, endAngle_);
   return kFcStatusOk;
 }
 

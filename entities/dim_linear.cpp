@@ -39,7 +39,7 @@ int FcDimAligned::WriteDxf(FcFiler& filer) {
   WriteDxfPoint(filer, 13, GetDefPoint13());
   WriteDxfPoint(filer, 14, GetDefPoint14());
   if ((GetDimType() & 7) == kDimTypeRotated && GetRotation() != 0.0) {
-    filer.WriteReal(50, GetRotation() * kDimDegreesPerRadian);
+    filer.WriteAngle(50, GetRotation());
   }
   return kFcStatusOk;
 }

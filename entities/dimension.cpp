@@ -173,8 +173,8 @@ int FcDimension::WriteDxf(FcFiler& filer) {
   if (lineSpacingFactor_ != 1.0) filer.WriteReal(41, lineSpacingFactor_);
   filer.WriteReal(42, measurement_);
   filer.WriteString(1, textOverride_.str());
-  if (horizontalDirection_ != 0.0) filer.WriteReal(51, horizontalDirection_ * kDimDegreesPerRadian);
-  if (textRotation_ != 0.0) filer.WriteReal(53, textRotation_ * kDimDegreesPerRadian);
+  if (horizontalDirection_ != 0.0) filer.WriteAngle(51, horizontalDirection_);
+  if (textRotation_ != 0.0) filer.WriteAngle(53, textRotation_);
   filer.WriteString(3, style_ != nullptr ? std::string_view(style_->GetName()) : std::string_view());
   return kFcStatusOk;
 }

@@ -7,8 +7,6 @@
 
 class FcDimension;
 
-inline const double kDimDegreesPerRadian = 180.0 / kPi;
-
 inline FcPoint2d Dir(double angle) { return {std::cos(angle), std::sin(angle)}; }
 
 // Sizes beyond this are taken for garbage from a file: a dimension with

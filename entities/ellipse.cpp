@@ -34,6 +34,14 @@ int ChordCount(double radius, double tolerance, double sweep) {
   return count >= kMaxChords ? kMaxChords : static_cast<int>(count);
 }
 
+// Start in [0, 2*pi), end above it by at most a whole turn. Parameters
+// already so stay as they are to the last digit.
+void NormalizeParams(double& startParameter, double& endParameter) {
+  NormalizeAngle(startParameter);
+  NormalizeAngle(endParameter);
+  while (endParameter <= startParameter) endParameter += kTwoPi;
+}
+
 }  // namespace
 
 FcEllipse::FcEllipse() {
@@ -85,11 +93,15 @@ void FcEllipse::SetAnglesFromParams(double startParameter, double endParameter) 
 }
 
 void FcEllipse::GetParams(double& startParameter, double& endParameter) const {
+  if (readParams_ && readParams_->startAngle == startAngle_ && readParams_->endAngle == endAngle_ &&
+      readParams_->ratio == ratio_) {
+    startParameter = readParams_->start;
+    endParameter = readParams_->end;
+    return;
+  }
   startParameter = EllipseAngleToParameter(majorRadius_, minorRadius_, startAngle_);
   endParameter = EllipseAngleToParameter(majorRadius_, minorRadius_, endAngle_);
-  NormalizeAngle(startParameter);
-  NormalizeAngle(endParameter);
-  while (endParameter <= startParameter) endParameter += kTwoPi;
+  NormalizeParams(startParameter, endParameter);
 }
 
 bool FcEllipse::IsFull() const { return endAngle_ - startAngle_ > kTwoPi - 1e-7; }
@@ -173,8 +185,10 @@ bool FcEllipse::TakeFileForm(FileForm form) {
   ratio_ = form.ratio;
   SetMajorAxis(form.major);
   minorRadius_ = majorRadius_ * ratio_;
+  NormalizeParams(form.startParameter, form.endParameter);
   SetAnglesFromParams(form.startParameter, form.endParameter);
   NormalizeAngles();
+  readParams_ = ReadParams{form.startParameter, form.endParameter, startAngle_, endAngle_, ratio_};
   return true;
 }
 
@@ -319,6 +333,7 @@ void FcEllipse::CopyOwnFields(const FcEntity* other) {
   minorRadius_ = ratio_ * majorRadius_;
   startAngle_ = ellipse->startAngle_;
   endAngle_ = ellipse->endAngle_;
+  readParams_ = ellipse->readParams_;
 }
 
 double FcEllipse::GetLength() const { return 0.0; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/point2d.h"
@@ -163,4 +164,16 @@ class FcEllipse : public FcEntity {
   double ratio_ = 1.0;
   double startAngle_ = 0.0;
   double endAngle_ = kTwoPi;
+  // The parameters a file gave, and the angles and ratio made of them:
+  // while the ellipse keeps those, the parameters are written as read, as
+  // turned back from the angles they may come out a last digit apart, and
+  // an ellipse opened and saved would not save the same.
+  struct ReadParams {
+    double start = 0.0;
+    double end = 0.0;
+    double startAngle = 0.0;
+    double endAngle = 0.0;
+    double ratio = 0.0;
+  };
+  std::optional<ReadParams> readParams_;
 };

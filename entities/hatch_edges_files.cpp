@@ -87,8 +87,8 @@ void FcArcEdge::WriteDxf(FcFiler& filer) const {
   filer.WriteInt(72, kHatchArcEdge);
   WriteDxfXY(filer, 10, centre_);
   filer.WriteReal(40, radius_);
-  filer.WriteReal(50, start_ * kRadToDeg);
-  filer.WriteReal(51, end_ * kRadToDeg);
+  filer.WriteAngle(50, start_);
+  filer.WriteAngle(51, end_);
   filer.WriteInt(73, counterClockwise_);
 }
 
@@ -130,8 +130,8 @@ void FcEllipseEdge::WriteDxf(FcFiler& filer) const {
   WriteDxfXY(filer, 10, centre_);
   WriteDxfXY(filer, 11, majorAxis_);
   filer.WriteReal(40, ratio_);
-  filer.WriteReal(50, start_ * kRadToDeg);
-  filer.WriteReal(51, end_ * kRadToDeg);
+  filer.WriteAngle(50, start_);
+  filer.WriteAngle(51, end_);
   filer.WriteInt(73, counterClockwise_);
 }
 

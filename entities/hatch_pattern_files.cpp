@@ -18,7 +18,7 @@ double FiniteOr(double value, double fallback) { return std::isfinite(value) ? v
 }  // namespace
 
 void FcHPLine::WriteDxf(FcFiler& filer) const {
-  filer.WriteReal(53, angle * kRadToDeg);
+  filer.WriteAngle(53, angle);
   filer.WriteReal(43, base.x);
   filer.WriteReal(44, base.y);
   filer.WriteReal(45, offset.x);
@@ -105,7 +105,7 @@ void FcHPPattern::WriteDxf(FcFiler& filer, bool solid) const {
   filer.WriteInt(75, style_);
   filer.WriteInt(76, type_);
   if (solid) return;
-  filer.WriteReal(52, angle_ * kRadToDeg);
+  filer.WriteAngle(52, angle_);
   filer.WriteReal(41, scale_);
   filer.WriteInt(77, double_);
   filer.WriteInt(78, static_cast<std::int32_t>(lines_.size()));

@@ -296,7 +296,7 @@ int FcInsert::WriteDxf(FcFiler& filer) {
   WriteDxfPoint(filer, 10, insertion_);
   if (xScale_ != 1.0) filer.WriteReal(41, xScale_);
   if (yScale_ != 1.0) filer.WriteReal(42, yScale_);
-  if (rotation_ != 0.0) filer.WriteReal(50, rotation_ * kRadToDeg);
+  if (rotation_ != 0.0) filer.WriteAngle(50, rotation_);
   const int columns = GetColumns();
   const int rows = GetRows();
   if (columns > 1) filer.WriteInt(70, columns);

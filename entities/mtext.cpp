@@ -6,6 +6,7 @@
 
 #include "core/geometry_basics.h"
 #include "core/matrix2d.h"
+#include "core/point_ops.h"
 #include "database/graph.h"
 #include "database/shown_text.h"
 #include "database/text_style.h"
@@ -70,11 +71,7 @@ void FcMText::SetLineSpacingFactor(double factor) {
   if (factor >= 0.25 && factor <= 4.0) lineSpacingFactor_ = factor;
 }
 
-void FcMText::SetXDirection(const FcPoint2d& direction) {
-  const double length = std::hypot(direction.x, direction.y);
-  xDirection_ = length > 0.0 && std::isfinite(length) ? FcPoint2d{direction.x / length, direction.y / length}
-                                                      : FcPoint2d{1.0, 0.0};
-}
+void FcMText::SetXDirection(const FcPoint2d& direction) { xDirection_ = UnitVectorOr(direction, {1.0, 0.0}); }
 
 double FcMText::GetDirectionAngle() const {
   double angle = std::atan2(xDirection_.y, xDirection_.x);

@@ -38,7 +38,7 @@ int FcPointEnt::WriteDxf(FcFiler& filer) {
   FcEntity::WriteDxf(filer);
   filer.WriteString(100, kSubclassMarker);
   WriteDxfPoint(filer, 10, location_);
-  filer.WriteReal(50, angle_ * kRadToDeg);
+  filer.WriteAngle(50, angle_);
   return kFcStatusOk;
 }
 

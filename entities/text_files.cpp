@@ -13,6 +13,7 @@
 #include "entities/circle.h"
 #include "entities/text.h"
 #include "entities/text_style_lookup.h"
+#include "filers/dxf_angles.h"
 #include "filers/dxf_written_real.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -49,8 +50,8 @@ int FcText::WriteDxf(FcFiler& filer) {
   filer.WriteReal(40, height_);
   filer.WriteString(1, text_);
   if (!WritesAsSameDxfReal(filer, widthFactor_, 1.0)) filer.WriteReal(41, widthFactor_);
-  if (!WritesAsSameDxfReal(filer, rotation_ * kRadToDeg, 0.0)) filer.WriteReal(50, rotation_ * kRadToDeg);
-  if (!WritesAsSameDxfReal(filer, obliqueAngle_ * kRadToDeg, 0.0)) filer.WriteReal(51, obliqueAngle_ * kRadToDeg);
+  if (!WritesAsSameDxfReal(filer, DxfDegreesOf(rotation_), 0.0)) filer.WriteAngle(50, rotation_);
+  if (!WritesAsSameDxfReal(filer, DxfDegreesOf(obliqueAngle_), 0.0)) filer.WriteAngle(51, obliqueAngle_);
   filer.WriteString(7, style->GetName());
   if (generationFlags_ != 0) filer.WriteInt(71, generationFlags_);
   if (horizontal_ != 0) filer.WriteInt(72, horizontal_);

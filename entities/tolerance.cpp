@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/point_ops.h"
 #include "core/resbuf.h"
 #include "database/app_id.h"
 #include "database/dim_style.h"
@@ -74,11 +75,7 @@ FcTolerance::FcTolerance(const FcTolerance& other) : FcTolerance() { Copy(&other
 
 FcObject* FcTolerance::Create() { return new (std::nothrow) FcTolerance; }
 
-void FcTolerance::SetDirection(const FcPoint2d& direction) {
-  const double length = std::hypot(direction.x, direction.y);
-  direction_ = length > 0.0 && std::isfinite(length) ? FcPoint2d{direction.x / length, direction.y / length}
-                                                     : FcPoint2d{1.0, 0.0};
-}
+void FcTolerance::SetDirection(const FcPoint2d& direction) { direction_ = UnitVectorOr(direction, {1.0, 0.0}); }
 
 bool FcTolerance::SetText(std::string_view text, int codePage) {
   text_ = std::string(text.substr(0, WholeCharactersLength(text, kMaxText, codePage)));

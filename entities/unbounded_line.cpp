@@ -1,7 +1,6 @@
 #include "entities/unbounded_line.h"
 
 #include <cmath>
-#include <limits>
 #include <typeinfo>
 
 #include "core/data_array.h"
@@ -30,16 +29,7 @@ FcUnboundedLine::FcUnboundedLine(const char* recordName, EntityKind kind, DwgObj
   SetDwgType(dwgType);
 }
 
-void FcUnboundedLine::SetDirection(const FcPoint2d& vector) {
-  const double length = std::sqrt(vector.x * vector.x + vector.y * vector.y);
-  // A vector of unit length to its last bits stays as it is: dividing it by
-  // its length again would move those bits with every open and save.
-  if (std::fabs(length - 1.0) <= 4 * std::numeric_limits<double>::epsilon()) {
-    direction_ = vector;
-    return;
-  }
-  direction_ = length > 0.0 ? FcPoint2d{vector.x / length, vector.y / length} : FcPoint2d{1.0, 0.0};
-}
+void FcUnboundedLine::SetDirection(const FcPoint2d& vector) { direction_ = UnitVectorOr(vector, {1.0, 0.0}); }
 
 int FcUnboundedLine::WriteDxf(FcFiler& filer) {
   FcEntity::WriteDxf(filer);

@@ -81,11 +81,31 @@ bool ParseShortDecimal(std::string_view text, double& value) {
   return true;
 }
 
+// The fewest digits that read back as the very value: in fixed notation
+// with at least one decimal for the magnitudes of drawings, where every
+// peer reads it, and with an exponent outside them, where fixed notation
+// would take hundreds of digits or lose the value to zeros.
+void AppendShortestReal(std::string& out, double value) {
+  const double magnitude = std::fabs(value);
+  const bool fixed = magnitude >= 1e-5 && magnitude < 1e16;
+  std::array<char, 32> buffer;
+  const char* stop = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   fixed ? std::chars_format::fixed : std::chars_format::scientific)
+                         .ptr;
+  const std::string_view text(buffer.data(), static_cast<std::size_t>(stop - buffer.data()));
+  out += text;
+  if (fixed && text.find('.') == std::string_view::npos) out += ".0";
+}
+
 }  // namespace
 
 void AppendDxfReal(std::string& out, double value, int precision) {
   if (value == 0.0 || !std::isfinite(value)) {
     out += "0.0";
+    return;
+  }
+  if (precision == kShortestDxfReal) {
+    AppendShortestReal(out, value);
     return;
   }
   std::array<char, 512> buffer;

@@ -6,9 +6,15 @@
 
 // Text of DXF group values, the same in every locale.
 
-// A real as ASCII DXF writes it: fixed notation with the given number of
-// decimals, trailing zeros dropped down to one digit after the point; zero
-// (of either sign) and values that are not finite give "0.0".
+// The precision that asks AppendDxfReal for the shortest text that reads
+// back as the same double.
+inline constexpr int kShortestDxfReal = -1;
+// A real as ASCII DXF writes it: with kShortestDxfReal the fewest digits
+// that read back as the very value, in fixed notation with at least one
+// decimal from 1e-5 up to 1e16 and with an exponent beyond; otherwise fixed
+// notation with the given number of decimals, trailing zeros dropped down
+// to one digit after the point. Zero (of either sign) and values that are
+// not finite give "0.0".
 void AppendDxfReal(std::string& out, double value, int precision);
 // Upper-case hexadecimal without leading zeros; 0 gives "0".
 void AppendDxfHandle(std::string& out, std::uint64_t value);

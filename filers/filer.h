@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "filers/dxf_values.h"
 #include "filers/file_kind.h"
 #include "filers/file_object.h"
 #include "filers/skipped_records.h"
@@ -85,6 +86,9 @@ class FcFiler {
   // Write one group in the form of the filer's kind. They raise
   // FcFileException when the file cannot take the bytes.
   void WriteReal(std::int16_t code, double value);
+  // An angle group: the radians written as the degrees that read back as
+  // the very same radians.
+  void WriteAngle(std::int16_t code, double radians);
   void WriteInt(std::int16_t code, std::int32_t value);
   void WriteHandle(std::int16_t code, std::uint64_t handle);
   void WriteString(std::int16_t code, const char* text);
@@ -178,7 +182,9 @@ class FcFiler {
   std::int32_t groupStartLine_ = 0;
   std::int64_t markPosition_ = 0;
   std::int32_t markLine_ = 0;
-  int precision_ = 15;
+  // Decimals of ASCII reals; by default as many as the value needs to read
+  // back the same, so that a save of a file just opened changes nothing.
+  int precision_ = kShortestDxfReal;
   FcGraph* graph_ = nullptr;
   std::uint8_t skippedRecords_ = 0;
   FcSkippedRecords skippedByKind_;

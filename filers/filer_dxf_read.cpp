@@ -8,8 +8,8 @@
 
 #include "core/code_pages.h"
 #include "core/hex_bytes.h"
-#include "core/point2d.h"
 #include "core/resbuf.h"
+#include "filers/dxf_angles.h"
 #include "filers/dxf_group_codes.h"
 #include "filers/dxf_values.h"
 #include "filers/little_endian.h"
@@ -109,7 +109,7 @@ bool IsNonFiniteNumber(std::string_view text) {
 }
 
 bool ToRadians(double& degrees) {
-  degrees *= kDegToRad;
+  degrees = DxfRadiansOf(degrees);
   return true;
 }
 

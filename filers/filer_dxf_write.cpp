@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/hex_bytes.h"
+#include "filers/dxf_angles.h"
 #include "filers/dxf_group_codes.h"
 #include "filers/dxf_values.h"
 #include "filers/little_endian.h"
@@ -41,6 +42,8 @@ void FcFiler::WriteReal(std::int16_t code, double value) {
   textBuffer_ += "\r\n";
   WriteBytes(textBuffer_.data(), textBuffer_.size());
 }
+
+void FcFiler::WriteAngle(std::int16_t code, double radians) { WriteReal(code, DxfDegreesOf(radians)); }
 
 void FcFiler::WriteInt(std::int16_t code, std::int32_t value) {
   if (kind_ == FcFileKind::kBinaryDxf) {

@@ -120,6 +120,47 @@ TEST(ClassListTest, DxfSectionReadRules) {
   }
 }
 
+// A DWG file numbers its classes and may list one name twice; DXF lists
+// them without numbers and its reader keeps the first of a name. Written as
+// DXF, such a list leaves out what the reader would drop, so that the list
+// read back writes the very same section.
+TEST(ClassListTest, DxfSectionListsEachNameOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> classes;  // record name, class name
+    std::vector<std::string> written;
+  };
+  const Case cases[] = {
+      {"record name twice", {{"LAYOUT", "AcDbLayout"}, {"X", "AcDbX"}, {"layout", "AcDbLayout"}},
+       {"0 LAYOUT", "1 X"}},
+      {"class name twice", {{"A", "AcDbSame"}, {"B", "acdbsame"}, {"C", "AcDbC"}}, {"0 A", "1 C"}},
+      // B is dropped for A's class name, so C, of B's record name, stays.
+      {"dropped name", {{"A", "AcDbP"}, {"B", "AcDbP"}, {"B", "AcDbQ"}}, {"0 A", "1 B"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcClassList list;
+    for (const auto& names : c.classes) list.Add(names[0], names[1], "app", 0, 0, 0);
+    for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
+      FcFiler filer;
+      StartMemory(filer, kind, nullptr);
+      list.WriteDxf(filer);
+      const std::string once = Contents(filer);
+      filer.Seek(0, FcSeekOrigin::kBegin);
+      FcResBuf group;
+      ASSERT_TRUE(filer.ReadGroup(group));
+      ASSERT_TRUE(filer.ReadGroup(group));
+      FcClassList read;
+      ASSERT_EQ(read.ReadDxf(filer), 0);
+      EXPECT_EQ(Names(read), c.written);
+      FcFiler again;
+      StartMemory(again, kind, nullptr);
+      read.WriteDxf(again);
+      EXPECT_EQ(Contents(again), once);
+    }
+  }
+}
+
 class ClassListDwgTest : public testing::Test {
  protected:
   // The section as the writer puts it, one lead byte in front so that the

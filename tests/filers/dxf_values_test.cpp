@@ -2,9 +2,12 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "filers/dxf_values.h"
 
@@ -51,6 +54,34 @@ TEST(DxfValuesTest, RealsRoundAsTheGeneralParse) {
     if (places > 0) text += '.';
     for (int k = 0; k < places; ++k) text += static_cast<char>('0' + random() % 10);
     ExpectSameAsReference(text);
+  }
+}
+
+// Every finite double an ASCII file is given reads back to the bit, so
+// that a drawing opened and saved again writes the same text: doubles of
+// every magnitude and sign, and the values next to the places where the
+// text changes notation.
+TEST(DxfValuesTest, RealsWrittenReadBackToTheBit) {
+  std::vector<double> values = {1e-5, 1e16, 0.1 + 0.2, 12.7 + 6.35, -6.123233995736766e-17,
+                                std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::min()};
+  for (const double edge : {1e-5, 1e16}) {
+    values.push_back(std::nextafter(edge, 0.0));
+    values.push_back(std::nextafter(edge, 1e300));
+  }
+  std::mt19937_64 random(63);
+  while (values.size() < 200000) {
+    const double value = std::bit_cast<double>(random());
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  for (const double value : values) {
+    std::string text;
+    AppendDxfReal(text, value, kShortestDxfReal);
+    double read = 0.0;
+    ASSERT_TRUE(ParseDxfReal(text, read)) << text;
+    // Zero of either sign is written 0.0.
+    const double expected = value == 0.0 ? 0.0 : value;
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected)) << text;
   }
 }
 

@@ -59,10 +59,28 @@ const WriteCase kWriteCases[] = {
     {"RealWhole", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(10, 3.0); }, " 10\r\n3.0\r\n"},
     {"RealTenth", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, 0.1); }, " 40\r\n0.1\r\n"},
     {"RealEighth", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, -0.125); }, " 40\r\n-0.125\r\n"},
-    {"RealFifteenDecimals", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, 1.0 / 3.0); },
-     " 40\r\n0.333333333333333\r\n"},
-    {"RealTooSmall", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, 1e-20); }, " 40\r\n0.0\r\n"},
-    {"RealLarge", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, 1e17); }, " 40\r\n100000000000000000.0\r\n"},
+    // As many digits as read back the same double, and no more.
+    {"RealThird", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, 1.0 / 3.0); },
+     " 40\r\n0.3333333333333333\r\n"},
+    {"RealSum", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, 12.7 + 6.35); },
+     " 40\r\n19.049999999999997\r\n"},
+    {"RealLargeWhole", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(10, 123456789012.0); },
+     " 10\r\n123456789012.0\r\n"},
+    {"RealSmallest", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, 0.00001); }, " 40\r\n0.00001\r\n"},
+    // Beyond the magnitudes of drawings an exponent keeps the value short
+    // instead of writing it as zero or as hundreds of digits.
+    {"RealTiny", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, 1e-20); }, " 40\r\n1e-20\r\n"},
+    {"RealTinyNegative", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(45, -6.123233995736766e-17); },
+     " 45\r\n-6.123233995736766e-17\r\n"},
+    {"RealLarge", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, 1e17); }, " 40\r\n1e+17\r\n"},
+    {"RealHuge", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, -1.5e300); }, " 40\r\n-1.5e+300\r\n"},
+    // An angle goes out in degrees that the reader turns back into the very
+    // radians, in the fewest digits that do.
+    {"AngleWhole", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteAngle(50, 45.0 * kDegToRad); },
+     " 50\r\n45.0\r\n"},
+    {"AngleTenth", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteAngle(53, 0.1 * kDegToRad); },
+     " 53\r\n0.1\r\n"},
+    {"AngleZero", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteAngle(50, 0.0); }, " 50\r\n0.0\r\n"},
     {"RealNotFinite", FcFileKind::kAsciiDxf, [](FcFiler& f) { f.WriteReal(40, NAN); }, " 40\r\n0.0\r\n"},
     {"RealPrecision3", FcFileKind::kAsciiDxf,
      [](FcFiler& f) {
@@ -770,9 +788,8 @@ TEST(FilerDisk, IndependentReaderReadsBothForms) {
     char buffer[256];
     while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
     if (pclose(pipe) != 0 && output.empty()) GTEST_SKIP() << "python3 with ezdxf is not available";
-    // ASCII keeps 15 decimals; binary keeps every bit.
-    const std::string tiny = kind == FcFileKind::kAsciiDxf ? "0.0" : "1e-20";
-    EXPECT_EQ(output, "LINE 2A Walls 3 (0.1, -1234.125, " + tiny + ") (3.0, 1e+17, 0.0)\n");
+    // Both forms keep every bit, the tiny and the huge value too.
+    EXPECT_EQ(output, "LINE 2A Walls 3 (0.1, -1234.125, 1e-20) (3.0, 1e+17, 0.0)\n");
   }
 }
 

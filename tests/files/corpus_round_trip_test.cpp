@@ -9,6 +9,7 @@
 #include "files/drawing_file.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/peer_dxf_fixtures.h"
+#include "tests/support/saved_twice_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -19,13 +20,43 @@ std::string SkippedText(const FcSkippedRecords& skipped) {
   return text.empty() ? "-" : text;
 }
 
-// Every file the program reads is opened once and saved as DWG and as
-// ASCII and binary DXF, each with the purge a user's save does, and each
-// saved file is opened again. Entities of a kind the program keeps must all come back, nothing
+// The drawing opened from the file saved as DWG and as ASCII and binary
+// DXF, each with the purge a user's save does, and each saved file opened
+// again. Entities of a kind the program keeps must all come back, nothing
 // it wrote may be passed over, and the blocks must all be there: while the
 // drawing holds skipped records (which may reference any anonymous block)
 // the saves purge none, and otherwise the file holds what the drawing
-// kept after its purge.
+// kept after its purge. skipping tells whether the drawing held skipped
+// records.
+void ExpectSavesComeBack(const std::string& path, const TempDir& dir, bool& skipping) {
+  SCOPED_TRACE(path);
+  FcGraph graph;
+  ASSERT_EQ(OpenDrawing(graph, path, false, nullptr), FcOpenResult::kDone);
+  const std::string kept = EntitiesByKind(graph);
+  const FcSkippedRecords skipped = graph.GetSkippedRecords();
+  skipping = !skipped.empty();
+  const int blocks = graph.GetBlockList().GetBlockCount();
+  for (const char* curve : {"ARC", "CIRCLE", "ELLIPSE", "SPLINE"}) EXPECT_EQ(skipped.count(curve), 0u) << curve;
+  std::cout << path << "  kept " << kept << " skipped " << SkippedText(skipped) << " blocks " << blocks << "\n";
+  for (const auto& [kind, name] : {std::pair{FcFileKind::kDwg, "saved.dwg"},
+                                   std::pair{FcFileKind::kAsciiDxf, "saved.dxf"},
+                                   std::pair{FcFileKind::kBinaryDxf, "binary.dxf"}}) {
+    SCOPED_TRACE(name);
+    const std::string saved = dir.path() + name;
+    ASSERT_EQ(SaveDrawing(graph, saved, kind, true, false), FcSaveResult::kDone);
+    EXPECT_EQ(graph.GetSkippedRecords(), skipped);
+    if (!skipped.empty()) {
+      EXPECT_EQ(graph.GetBlockList().GetBlockCount(), blocks);
+    }
+
+    FcGraph again;
+    ASSERT_EQ(OpenDrawing(again, saved, false, nullptr), FcOpenResult::kDone);
+    EXPECT_EQ(EntitiesByKind(again), kept);
+    EXPECT_EQ(SkippedText(again.GetSkippedRecords()), "-");
+    EXPECT_EQ(again.GetBlockList().GetBlockCount(), graph.GetBlockList().GetBlockCount());
+  }
+}
+
 TEST(CorpusRoundTripTest, SavedAsDwgAndDxfEveryKeptEntityAndBlockComesBack) {
   const std::string directory = CorpusDirectory();
   std::vector<CorpusFile> files = CorpusFiles(directory, "dwg/");
@@ -41,38 +72,25 @@ TEST(CorpusRoundTripTest, SavedAsDwgAndDxfEveryKeptEntityAndBlockComesBack) {
   for (const std::string& name : PeerDxfFixtures()) paths.push_back(PeerDxfFixtureDirectory() + name);
   TempDir dir;
   int skippingFiles = 0;
-  for (const std::string& file : paths) {
-    SCOPED_TRACE(file);
-    FcGraph graph;
-    ASSERT_EQ(OpenDrawing(graph, file, false, nullptr), FcOpenResult::kDone);
-    const std::string kept = EntitiesByKind(graph);
-    const FcSkippedRecords skipped = graph.GetSkippedRecords();
-    const int blocks = graph.GetBlockList().GetBlockCount();
-    for (const char* curve : {"ARC", "CIRCLE", "ELLIPSE", "SPLINE"}) EXPECT_EQ(skipped.count(curve), 0u) << curve;
-    if (!skipped.empty()) ++skippingFiles;
-    std::cout << file << "  kept " << kept << " skipped " << SkippedText(skipped) << " blocks " << blocks
-              << "\n";
-    for (const auto& [kind, name] : {std::pair{FcFileKind::kDwg, "saved.dwg"},
-                                     std::pair{FcFileKind::kAsciiDxf, "saved.dxf"},
-                                     std::pair{FcFileKind::kBinaryDxf, "binary.dxf"}}) {
-      SCOPED_TRACE(name);
-      const std::string path = dir.path() + name;
-      ASSERT_EQ(SaveDrawing(graph, path, kind, true, false), FcSaveResult::kDone);
-      EXPECT_EQ(graph.GetSkippedRecords(), skipped);
-      if (!skipped.empty()) {
-        EXPECT_EQ(graph.GetBlockList().GetBlockCount(), blocks);
-      }
-
-      FcGraph again;
-      ASSERT_EQ(OpenDrawing(again, path, false, nullptr), FcOpenResult::kDone);
-      EXPECT_EQ(EntitiesByKind(again), kept);
-      EXPECT_EQ(SkippedText(again.GetSkippedRecords()), "-");
-      EXPECT_EQ(again.GetBlockList().GetBlockCount(), graph.GetBlockList().GetBlockCount());
-    }
+  for (const std::string& path : paths) {
+    bool skipping = false;
+    ExpectSavesComeBack(path, dir, skipping);
+    if (skipping) ++skippingFiles;
   }
   // The corpus holds drawings with records the program does not know; the
   // guard on the purge is exercised, not only its absence.
   EXPECT_GT(skippingFiles, 0);
+}
+
+// The small drawings that held values a save once wrote otherwise than the
+// save after it come back whole from every form too.
+TEST(CorpusRoundTripTest, SavedTwiceFixturesComeBack) {
+  TempDir dir;
+  for (const std::string& path : WriteSavedTwiceFixtures(dir)) {
+    ASSERT_FALSE(path.empty());
+    bool skipping = false;
+    ExpectSavesComeBack(path, dir, skipping);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -7,9 +8,12 @@
 #include <vector>
 
 #include "database/graph.h"
+#include "database/linetype.h"
 #include "files/drawing_file.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/library_reading.h"
 #include "tests/support/peer_dxf_fixtures.h"
+#include "tests/support/saved_twice_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -41,6 +45,16 @@ std::string SecondSaveDifference(FcGraph& drawing, FcFileKind kind, const TempDi
          ", first difference at " + std::to_string(FirstDifference(once, twice));
 }
 
+// The drawing saved twice as each kind writes the same bytes both times.
+void ExpectEveryKindSavedTwiceTheSame(FcGraph& drawing, const TempDir& dir) {
+  for (const auto& [kind, name] : {std::pair{FcFileKind::kAsciiDxf, "ASCII DXF"},
+                                   std::pair{FcFileKind::kBinaryDxf, "binary DXF"},
+                                   std::pair{FcFileKind::kDwg, "DWG"}}) {
+    const std::string difference = SecondSaveDifference(drawing, kind, dir);
+    EXPECT_EQ(difference, "") << name;
+  }
+}
+
 // Every drawing of the corpus the program reads, opened once and saved as
 // ASCII DXF, binary DXF and DWG, then opened and saved again as the same
 // kind, writes the same bytes the second time: opening takes no handles it
@@ -64,13 +78,67 @@ TEST(SaveReproducibleTest, EveryCorpusDrawingSavedTwiceWritesTheSameBytes) {
     SCOPED_TRACE(file);
     FcGraph original;
     ASSERT_EQ(OpenDrawing(original, file, false, nullptr), FcOpenResult::kDone);
-    for (const auto& [kind, name] : {std::pair{FcFileKind::kAsciiDxf, "ASCII DXF"},
-                                     std::pair{FcFileKind::kBinaryDxf, "binary DXF"},
-                                     std::pair{FcFileKind::kDwg, "DWG"}}) {
-      const std::string difference = SecondSaveDifference(original, kind, dir);
-      EXPECT_EQ(difference, "") << name;
-    }
+    ExpectEveryKindSavedTwiceTheSame(original, dir);
   }
+}
+
+// Each drawing that held a value a save wrote otherwise than the save
+// after it: saved once as each kind, what the first save wrote reads back
+// as it, and the library finds no error in the DXF it wrote.
+class SavedTwiceFixture : public testing::TestWithParam<const char*> {};
+
+TEST_P(SavedTwiceFixture, SavedTwiceWritesTheSameBytes) {
+  TempDir dir;
+  const std::vector<std::string> fixtures = WriteSavedTwiceFixtures(dir);
+  const auto path = std::find_if(fixtures.begin(), fixtures.end(),
+                                 [](const std::string& fixture) { return fixture.ends_with(GetParam()); });
+  ASSERT_NE(path, fixtures.end());
+  FcGraph original;
+  ASSERT_EQ(OpenDrawing(original, *path, false, nullptr), FcOpenResult::kDone);
+  ExpectEveryKindSavedTwiceTheSame(original, dir);
+  if (LibraryDrawings().empty()) return;
+  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
+    const std::string saved = dir.path() + "audited.dxf";
+    ASSERT_EQ(SaveDrawing(original, saved, kind, true, false), FcSaveResult::kDone);
+    EXPECT_EQ(AuditErrors(saved), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, SavedTwiceFixture,
+                         testing::Values(saved_twice::kHatchPatternLinesFile, saved_twice::kLinetypeLengthFile,
+                                         saved_twice::kTurnedTextsFile, saved_twice::kEllipseRatioFile,
+                                         saved_twice::kClassesTwiceFile),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           name = name.substr(0, name.find('.'));
+                           std::erase(name, '_');
+                           return name;
+                         });
+
+// A linetype's pattern length is kept as the file gives it, in every form
+// it is saved to: summed again from the dashes it came out a last digit
+// less, so a drawing opened from DWG wrote another length on its second
+// save as DXF.
+TEST(SaveReproducibleTest, LinetypePatternLengthIsKeptAsStored) {
+  TempDir dir;
+  const std::string fixture = dir.Write(saved_twice::kLinetypeLengthFile, saved_twice::kLinetypeLength);
+  const std::string dwg = dir.path() + "dashed.dwg";
+  const std::string dxf = dir.path() + "dashed.dxf";
+  FcGraph fromDxf;
+  ASSERT_EQ(OpenDrawing(fromDxf, fixture, false, nullptr), FcOpenResult::kDone);
+  ASSERT_EQ(SaveDrawing(fromDxf, dwg, FcFileKind::kDwg, true, false), FcSaveResult::kDone);
+  FcGraph fromDwg;
+  ASSERT_EQ(OpenDrawing(fromDwg, dwg, false, nullptr), FcOpenResult::kDone);
+  ASSERT_EQ(SaveDrawing(fromDwg, dxf, FcFileKind::kAsciiDxf, true, false), FcSaveResult::kDone);
+  FcGraph again;
+  ASSERT_EQ(OpenDrawing(again, dxf, false, nullptr), FcOpenResult::kDone);
+  for (const FcGraph* graph : {&fromDxf, &fromDwg, &again}) {
+    const FcLineType* dashed = graph->GetLinetypeList().FindByName("DASHED");
+    ASSERT_NE(dashed, nullptr);
+    EXPECT_EQ(dashed->GetPatternLength(), 19.05);
+  }
+  const std::vector<char> text = Bytes(dxf);
+  EXPECT_NE(std::string(text.begin(), text.end()).find(" 40\r\n19.05\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "database/class_list.h"
+#include "database/graph.h"
+#include "files/drawing_file.h"
+#include "tests/support/temp_dir.h"
+
+// Small drawings as other programs write them, each holding a value that
+// a save once wrote otherwise than the save after it: a real the reader
+// turns, normalises or sums, or a list the reader keeps one of a name of.
+
+namespace saved_twice {
+
+inline std::string Groups(std::initializer_list<std::pair<int, std::string>> groups) {
+  std::string text;
+  for (const auto& [code, value] : groups) text += std::to_string(code) + "\n" + value + "\n";
+  return text;
+}
+
+inline std::string Section(const std::string& name, const std::string& records) {
+  return Groups({{0, "SECTION"}, {2, name}}) + records + Groups({{0, "ENDSEC"}});
+}
+
+inline const std::string kEof = Groups({{0, "EOF"}});
+
+// A square boundary and two pattern lines as a writer that turns a
+// pattern in radians gives them: one at the angle of a slope of 2 in 31,
+// whose degrees the plain conversion moves in the last digit, and one
+// whose offset along the line is a rounding step below zero.
+inline const std::string kHatchPatternLines = Section(
+    "ENTITIES",
+    Groups({{0, "HATCH"},    {5, "2F"}, {100, "AcDbEntity"},  {8, "0"},     {100, "AcDbHatch"},
+            {10, "0.0"},     {20, "0.0"},          {30, "0.0"},  {210, "0.0"},
+            {220, "0.0"},    {230, "1.0"},         {2, "SLOPE"}, {70, "0"},
+            {71, "0"},       {91, "1"},            {92, "3"},    {72, "0"},
+            {73, "1"},       {93, "4"},            {10, "0.0"},  {20, "0.0"},
+            {10, "10.0"},    {20, "0.0"},          {10, "10.0"}, {20, "10.0"},
+            {10, "0.0"},     {20, "10.0"},         {97, "0"},    {75, "1"},
+            {76, "2"},       {52, "0.0"},          {41, "1.0"},  {77, "0"},
+            {78, "2"},       {53, "3.6913859864512757"},         {43, "0.0"},
+            {44, "0.0"},     {45, "0.0"},          {46, "3.175"}, {79, "0"},
+            {53, "90.0"},    {43, "0.0"},          {44, "0.0"},  {45, "-6.123233995736766e-17"},
+            {46, "1.0"},     {79, "2"},            {49, "2.0"},  {49, "-1.0"},
+            {98, "0"}})) + kEof;
+
+// A dashed linetype whose pattern length the writer gives as 19.05, while
+// its dashes, 12.7 and 6.35, add up to a last digit less.
+inline const std::string kLinetypeLength =
+    Section("TABLES",
+            Groups({{0, "TABLE"},  {2, "LTYPE"},   {5, "5"},     {100, "AcDbSymbolTable"}, {70, "2"},    {0, "LTYPE"},
+                    {5, "14"},     {100, "AcDbSymbolTableRecord"}, {100, "AcDbLinetypeTableRecord"},
+                    {2, "CONTINUOUS"}, {70, "0"},   {3, "Solid line"}, {72, "65"},
+                    {73, "0"},     {40, "0.0"},     {0, "LTYPE"}, {5, "15"}, {100, "AcDbSymbolTableRecord"},
+                    {100, "AcDbLinetypeTableRecord"}, {2, "DASHED"}, {70, "0"},
+                    {3, "Dashed __ __ __"}, {72, "65"}, {73, "2"},  {40, "19.05"},
+                    {49, "12.7"},  {74, "0"},       {49, "-6.35"}, {74, "0"},
+                    {0, "ENDTAB"}})) +
+    Section("ENTITIES", Groups({{0, "LINE"}, {5, "2F"}, {100, "AcDbEntity"}, {8, "0"}, {6, "DASHED"}, {100, "AcDbLine"},
+                                {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {11, "100.0"}, {21, "0.0"}, {31, "0.0"}})) +
+    kEof;
+
+// A block holding a multiline text turned by the angle of a slope of 2 in
+// 31, as a writer gives the text of a dimension along that slope, and a
+// multiline text whose direction is not of unit length. (A dimension's own
+// block, opened from DWG, takes a handle that the next opening does not,
+// which is another matter.)
+inline const std::string kTurnedTexts =
+    Section("BLOCKS",
+            Groups({{0, "BLOCK"},   {5, "30"}, {100, "AcDbEntity"}, {8, "0"},    {100, "AcDbBlockBegin"},
+                    {2, "NOTE"},    {70, "0"},           {10, "0.0"}, {20, "0.0"},
+                    {30, "0.0"},    {3, "NOTE"},         {1, ""},     {0, "LINE"},
+                    {5, "31"}, {100, "AcDbEntity"}, {8, "0"},       {100, "AcDbLine"}, {10, "-0.3219113899898252"},
+                    {20, "4.989626544842291"}, {30, "0.0"}, {11, "30.678088610010175"},
+                    {21, "6.989626544842291"}, {31, "0.0"}, {0, "MTEXT"}, {5, "32"}, {100, "AcDbEntity"},
+                    {8, "0"},       {100, "AcDbMText"},  {10, "15.178088610010175"},
+                    {20, "5.989626544842291"}, {30, "0.0"}, {40, "1.0"}, {71, "8"},
+                    {1, "31.06"},   {50, "3.6913859864512757"}, {0, "ENDBLK"}, {5, "33"}, {100, "AcDbEntity"},
+                    {8, "0"},       {100, "AcDbBlockEnd"}})) +
+    Section("ENTITIES",
+            Groups({{0, "INSERT"}, {5, "34"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockReference"},
+                    {2, "NOTE"},   {10, "0.0"}, {20, "0.0"}, {30, "0.0"},  {0, "MTEXT"}, {5, "35"},
+                    {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbMText"}, {10, "5.0"}, {20, "5.0"},
+                    {30, "0.0"},      {40, "2.5"},  {71, "1"},   {1, "Note"},
+                    {11, "1.0"},      {21, "1.0"},  {31, "0.0"}})) +
+    kEof;
+
+// An ellipse whose axis ratio is above 1, its minor axis the longer one,
+// over part of a turn.
+inline const std::string kEllipseRatio =
+    Section("ENTITIES", Groups({{0, "ELLIPSE"}, {5, "2F"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbEllipse"},
+                                {10, "1.0"}, {20, "2.0"}, {30, "0.0"}, {11, "3.0"}, {21, "1.0"}, {31, "0.0"},
+                                {40, "2.5"}, {41, "0.4"}, {42, "0.5"}})) +
+    kEof;
+
+// The fixtures' file names.
+inline constexpr const char* kHatchPatternLinesFile = "hatch_pattern_lines.dxf";
+inline constexpr const char* kLinetypeLengthFile = "linetype_length.dxf";
+inline constexpr const char* kTurnedTextsFile = "turned_texts.dxf";
+inline constexpr const char* kEllipseRatioFile = "ellipse_ratio.dxf";
+inline constexpr const char* kClassesTwiceFile = "classes_twice.dwg";
+
+// A DWG file that lists a class twice under one name, each with a number
+// of its own, as the drawing's DWG writer writes what it is given; empty
+// when it cannot be made.
+inline std::string WriteClassesTwice(const TempDir& folder) {
+  const std::string source = folder.Write("classes_source.dxf", kEllipseRatio);
+  FcGraph graph;
+  if (OpenDrawing(graph, source, false, nullptr) != FcOpenResult::kDone) return {};
+  FcClassList& classes = graph.GetClassList();
+  const int first = classes.IndexOf("DICTIONARYVAR");
+  if (first < 0) return {};
+  const FcClassRec held = *classes.GetAt(first);
+  classes.Add(held.recordName, held.className, held.applicationName, held.proxyFlags, held.wasAProxy,
+              held.isAnEntity);
+  const std::string path = folder.path() + kClassesTwiceFile;
+  return SaveDrawing(graph, path, FcFileKind::kDwg, false, false) == FcSaveResult::kDone ? path : std::string();
+}
+
+}  // namespace saved_twice
+
+// Writes every fixture into the folder; their paths, in a fixed order.
+inline std::vector<std::string> WriteSavedTwiceFixtures(const TempDir& folder) {
+  using namespace saved_twice;
+  return {folder.Write(kHatchPatternLinesFile, kHatchPatternLines),
+          folder.Write(kLinetypeLengthFile, kLinetypeLength),
+          folder.Write(kTurnedTextsFile, kTurnedTexts),
+          folder.Write(kEllipseRatioFile, kEllipseRatio),
+          WriteClassesTwice(folder)};
+}
