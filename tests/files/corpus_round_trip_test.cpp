@@ -8,6 +8,7 @@
 #include "database/graph.h"
 #include "files/drawing_file.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/round_trip_drawings.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -18,7 +19,8 @@ std::string SkippedText(const FcSkippedRecords& skipped) {
   return text.empty() ? "-" : text;
 }
 
-// Every file the program reads is opened once and saved as DWG and as
+// Every file the program reads, and the drawings other writers shape as
+// the library writes them, is opened once and saved as DWG and as
 // ASCII and binary DXF, each with the purge a user's save does, and each
 // saved file is opened again. Entities of a kind the program keeps must all come back, nothing
 // it wrote may be passed over, and the blocks must all be there: while the
@@ -26,24 +28,20 @@ std::string SkippedText(const FcSkippedRecords& skipped) {
 // the saves purge none, and otherwise the file holds what the drawing
 // kept after its purge.
 TEST(CorpusRoundTripTest, SavedAsDwgAndDxfEveryKeptEntityAndBlockComesBack) {
-  const std::string directory = CorpusDirectory();
-  std::vector<CorpusFile> files = CorpusFiles(directory, "dwg/");
-  const std::vector<CorpusFile> dxfFiles = CorpusFiles(directory, "dxf/");
-  files.insert(files.end(), dxfFiles.begin(), dxfFiles.end());
-  if (files.empty()) GTEST_SKIP() << "no corpus manifest in " << directory;
+  const std::vector<std::string> files = RoundTripDrawings();
+  if (files.empty()) GTEST_SKIP() << "no corpus manifest in " << CorpusDirectory();
   TempDir dir;
   int skippingFiles = 0;
-  for (const CorpusFile& file : files) {
-    if (file.role != "target") continue;
-    SCOPED_TRACE(file.name);
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
     FcGraph graph;
-    ASSERT_EQ(OpenDrawing(graph, directory + "/" + file.name, false, nullptr), FcOpenResult::kDone);
+    ASSERT_EQ(OpenDrawing(graph, file, false, nullptr), FcOpenResult::kDone);
     const std::string kept = EntitiesByKind(graph);
     const FcSkippedRecords skipped = graph.GetSkippedRecords();
     const int blocks = graph.GetBlockList().GetBlockCount();
     for (const char* curve : {"ARC", "CIRCLE", "ELLIPSE", "SPLINE"}) EXPECT_EQ(skipped.count(curve), 0u) << curve;
     if (!skipped.empty()) ++skippingFiles;
-    std::cout << file.name << "  kept " << kept << " skipped " << SkippedText(skipped) << " blocks " << blocks
+    std::cout << file << "  kept " << kept << " skipped " << SkippedText(skipped) << " blocks " << blocks
               << "\n";
     for (const auto& [kind, name] : {std::pair{FcFileKind::kDwg, "saved.dwg"},
                                      std::pair{FcFileKind::kAsciiDxf, "saved.dxf"},

@@ -8,7 +8,7 @@
 
 #include "database/graph.h"
 #include "files/drawing_file.h"
-#include "tests/support/corpus_manifest.h"
+#include "tests/support/round_trip_drawings.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -40,23 +40,20 @@ std::string SecondSaveDifference(FcGraph& drawing, FcFileKind kind, const TempDi
          ", first difference at " + std::to_string(FirstDifference(once, twice));
 }
 
-// Every drawing of the corpus the program reads, opened once and saved as
+// Every drawing of the corpus the program reads, and the drawings other
+// writers shape as the library writes them, opened once and saved as
 // ASCII DXF, binary DXF and DWG, then opened and saved again as the same
 // kind, writes the same bytes the second time: opening takes no handles it
 // does not give back, keeps the order of what it reads, and reals read
 // back write the same digits.
 TEST(SaveReproducibleTest, EveryCorpusDrawingSavedTwiceWritesTheSameBytes) {
-  const std::string directory = CorpusDirectory();
-  std::vector<CorpusFile> files = CorpusFiles(directory, "dwg/");
-  const std::vector<CorpusFile> dxfFiles = CorpusFiles(directory, "dxf/");
-  files.insert(files.end(), dxfFiles.begin(), dxfFiles.end());
-  if (files.empty()) GTEST_SKIP() << "no corpus manifest in " << directory;
+  const std::vector<std::string> files = RoundTripDrawings();
+  if (files.empty()) GTEST_SKIP() << "no corpus manifest in " << CorpusDirectory();
   TempDir dir;
-  for (const CorpusFile& file : files) {
-    if (file.role != "target") continue;
-    SCOPED_TRACE(file.name);
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
     FcGraph original;
-    ASSERT_EQ(OpenDrawing(original, directory + "/" + file.name, false, nullptr), FcOpenResult::kDone);
+    ASSERT_EQ(OpenDrawing(original, file, false, nullptr), FcOpenResult::kDone);
     for (const auto& [kind, name] : {std::pair{FcFileKind::kAsciiDxf, "ASCII DXF"},
                                      std::pair{FcFileKind::kBinaryDxf, "binary DXF"},
                                      std::pair{FcFileKind::kDwg, "DWG"}}) {
