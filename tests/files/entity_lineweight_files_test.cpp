@@ -5,6 +5,7 @@
 #include "database/block.h"
 #include "database/graph.h"
 #include "files/drawing_file.h"
+#include "tests/support/entity_lines.h"
 #include "tests/support/library_reading.h"
 #include "tests/support/run_command.h"
 #include "tests/support/saved_forms_check.h"
@@ -18,16 +19,7 @@ namespace {
 // Each entity of model space and of the named blocks with its lineweight,
 // in the words of the library script's "lineweights".
 std::string LineweightsText(const FcGraph& graph) {
-  std::string text;
-  const FcBlockList& blocks = graph.GetBlockList();
-  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
-    const FcBlock* block = blocks.GetAt(i);
-    if (block->GetName().starts_with('*') && block->GetName() != "*Model_Space") continue;
-    for (const FcEntity* entity : block->GetEntities()) {
-      text += block->GetName() + " " + entity->GetRecordName() + " " + std::to_string(entity->GetLineweight()) + "\n";
-    }
-  }
-  return text;
+  return EntityLines(graph, [](const FcEntity& entity) { return std::to_string(entity.GetLineweight()); });
 }
 
 // What the library wrote: widths of their own, the one entity left by

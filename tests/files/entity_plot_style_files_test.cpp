@@ -7,6 +7,7 @@
 #include "database/dictionary.h"
 #include "database/graph.h"
 #include "files/drawing_file.h"
+#include "tests/support/entity_lines.h"
 #include "tests/support/library_reading.h"
 #include "tests/support/saved_forms_check.h"
 
@@ -27,16 +28,7 @@ std::string PlotStyleName(const FcGraph& graph, const FcEntity& entity) {
 }
 
 std::string PlotStylesText(const FcGraph& graph) {
-  std::string text;
-  const FcBlockList& blocks = graph.GetBlockList();
-  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
-    const FcBlock* block = blocks.GetAt(i);
-    if (block->GetName().starts_with('*') && block->GetName() != "*Model_Space") continue;
-    for (const FcEntity* entity : block->GetEntities()) {
-      text += block->GetName() + " " + entity->GetRecordName() + " " + PlotStyleName(graph, *entity) + "\n";
-    }
-  }
-  return text;
+  return EntityLines(graph, [&graph](const FcEntity& entity) { return PlotStyleName(graph, entity); });
 }
 
 constexpr const char* kWritten =
