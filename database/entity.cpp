@@ -9,6 +9,7 @@
 #include "database/block.h"
 #include "database/entity_sets.h"
 #include "database/extended_data.h"
+#include "database/file_named_records.h"
 #include "database/ext_dictionary_dwg.h"
 #include "database/graph.h"
 #include "database/layer.h"
@@ -238,7 +239,7 @@ void FcEntity::Copy(const FcEntity* other) {
     linetype = graph->GetLinetypeList().FindByHandle(linetypeHandle);
   }
   SetLinetypeParts(linetype, linetypeHandle, other->GetLinetypeScale());
-  SetLineweight(other->GetLineweight());
+  CopyLineweightAndPlotStyle(*other);
   color_ = other->color_;
   paperSpace_ = other->paperSpace_;
   entitiesFollow_ = other->entitiesFollow_;
@@ -264,6 +265,11 @@ void FcEntity::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
   }
   SetLinetypeParts(linetype, linetypeHandle, other->GetLinetypeScale());
   SetLineweight(other->GetLineweight());
+  const FcPlotStyleKind plotStyleKind = other->GetPlotStyleKind();
+  const FcGraph* source = OwnerGraphOf(*other);
+  SetPlotStyle(plotStyleKind, plotStyleKind == FcPlotStyleKind::kByHandle && source != nullptr
+                                  ? target.PlotStyleLike(*source, other->GetPlotStyleHandle())
+                                  : 0);
   color_ = other->color_;
   paperSpace_ = other->paperSpace_;
   entitiesFollow_ = other->entitiesFollow_;
@@ -346,6 +352,12 @@ void FcEntity::AdoptCopiedBlock(const FcEntity&, FcGraph&) {}
 
 void FcEntity::RebindRecords(FcGraph&) {}
 
+void FcEntity::RefreshRecordHandles() {
+  FcLineType* linetype = GetLinetype();
+  if (IsLinetypeMarker(linetype)) return;
+  SetLinetypeParts(linetype, linetype->GetHandle(), GetLinetypeScale());
+}
+
 void FcEntity::RefreshLayerHandle() {
   if (layer_ != nullptr) layerHandle_ = layer_->GetHandle();
 }
@@ -409,6 +421,26 @@ void FcEntity::SetLineweight(std::int16_t lineweight) {
   Rare().lineweight = lineweight;
 }
 
+FcPlotStyleKind FcEntity::GetPlotStyleKind() const {
+  return RareOrNull() != nullptr ? static_cast<FcPlotStyleKind>(RareOrNull()->plotStyleKind) : FcPlotStyleKind::kByLayer;
+}
+
+FcHandle FcEntity::GetPlotStyleHandle() const { return RareOrNull() != nullptr ? RareOrNull()->plotStyleHandle : 0; }
+
+void FcEntity::SetPlotStyle(FcPlotStyleKind kind, FcHandle handle) {
+  if (kind != FcPlotStyleKind::kByHandle) handle = 0;
+  if (kind == FcPlotStyleKind::kByHandle && handle == 0) kind = FcPlotStyleKind::kByLayer;
+  if (RareOrNull() == nullptr && kind == FcPlotStyleKind::kByLayer) return;
+  RareParts& rare = Rare();
+  rare.plotStyleKind = static_cast<std::uint8_t>(kind);
+  rare.plotStyleHandle = handle;
+}
+
+void FcEntity::CopyLineweightAndPlotStyle(const FcEntity& other) {
+  SetLineweight(other.GetLineweight());
+  SetPlotStyle(other.GetPlotStyleKind(), other.GetPlotStyleHandle());
+}
+
 void FcEntity::CopyProperties(const FcEntity* other) {
   if (other == nullptr) return;
   if (other->layer_ != layer_) SetLayer(other->layer_);
@@ -432,6 +464,9 @@ int FcEntity::WriteDxf(FcFiler& filer) {
   if (GetLineweight() != kLineweightByLayer) filer.WriteInt(370, GetLineweight());
   if (GetLinetypeScale() != 1.0) filer.WriteReal(48, GetLinetypeScale());
   if (invisible_ != 0) filer.WriteInt(60, invisible_);
+  // A plot style by block or by the dictionary's default has no group of
+  // its own in a release 2000 file: it is read back by layer.
+  if (GetPlotStyleKind() == FcPlotStyleKind::kByHandle) filer.WriteHandle(390, GetPlotStyleHandle());
   return kFcStatusOk;
 }
 
@@ -462,20 +497,14 @@ int FcEntity::ReadDxfCommon(FcFiler& filer, FcResBuf& group) {
 }
 
 bool FcEntity::IsCommonGroup(int code) {
-  return code == 6 || code == 8 || code == 48 || code == 60 || code == 62 || code == 67 || code == 370;
+  return code == 6 || code == 8 || code == 48 || code == 60 || code == 62 || code == 67 || code == 370 || code == 390;
 }
 
 int FcEntity::ReadCommonGroup(FcFiler& filer, const FcResBuf& group) {
   switch (group.type) {
-    case 6: {
-      FcGraph* graph = filer.GetGraph();
-      FcLineType* linetype = graph != nullptr ? graph->GetLinetypeList().FindByName(TextOf(group)) : nullptr;
-      // A linetype the table lacks costs the entity its linetype, not the
-      // user the drawing: it is drawn by layer.
-      if (linetype == nullptr) filer.CountRepair(GetRecordName());
-      SetLinetype(linetype);
+    case 6:
+      SetLinetype(LinetypeNamedInFile(filer, TextOf(group)));
       break;
-    }
     case 8:
       SetLayerName(TextOf(group));
       break;
@@ -496,6 +525,9 @@ int FcEntity::ReadCommonGroup(FcFiler& filer, const FcResBuf& group) {
       // user the drawing: it is by layer.
       if (!IsLineweight(group.intValue)) filer.CountRepair(GetRecordName());
       SetLineweight(IsLineweight(group.intValue) ? static_cast<std::int16_t>(group.intValue) : kLineweightByLayer);
+      break;
+    case 390:
+      SetPlotStyle(FcPlotStyleKind::kByHandle, group.handle);
       break;
     default:
       break;
@@ -539,6 +571,7 @@ int FcEntity::WriteDwg(FcFilerDwg& filer, FcHandle previous, FcHandle next, FcHa
   const std::uint8_t entityMode = block != nullptr ? block->GetKind() : kBlockKindOther;
   const bool noLinks = previous == handle - 1 && next == handle + 1;
   const std::uint8_t linetypeFlags = LinetypeFlags(GetLinetype());
+  const auto plotStyleFlags = static_cast<std::uint8_t>(GetPlotStyleKind());
 
   BeginDwgObject(filer);
   filer.WriteBit(0);
@@ -550,8 +583,8 @@ int FcEntity::WriteDwg(FcFilerDwg& filer, FcHandle previous, FcHandle next, FcHa
   filer.WriteBitDouble(GetLinetypeScale());
   filer.WriteBit(linetypeFlags >> 1);
   filer.WriteBit(linetypeFlags & 1);
-  filer.WriteBit(0);
-  filer.WriteBit(0);
+  filer.WriteBit(plotStyleFlags >> 1);
+  filer.WriteBit(plotStyleFlags & 1);
   filer.WriteBitShort(invisible_);
   filer.WriteRawByte(static_cast<std::uint8_t>(DwgIndexOfLineweight(GetLineweight())));
   WriteDwgData(filer);
@@ -570,6 +603,7 @@ int FcEntity::WriteDwg(FcFilerDwg& filer, FcHandle previous, FcHandle next, FcHa
   RefreshLayerHandle();
   filer.WriteHandleRef(5, 0, layerHandle_);
   if (linetypeFlags == kLinetypeFlagRecord) filer.WriteHandleRef(5, 0, GetLinetype()->GetHandle());
+  if (GetPlotStyleKind() == FcPlotStyleKind::kByHandle) filer.WriteHandleRef(5, 0, GetPlotStyleHandle());
   WriteDwgHandles(filer, extra1, extra2, extra3);
   EndDwgObject(filer);
   return kFcStatusOk;
@@ -629,6 +663,7 @@ int FcEntity::ReadDwgCommonHandles(FcFilerDwg& filer, const DwgCommon& common, F
                                    FcHandle& next) {
   layerHandle_ = 0;
   SetLinetype(nullptr);
+  SetPlotStyle(FcPlotStyleKind::kByLayer, 0);
   FcLineType* linetype = nullptr;
   const FcHandle handle = GetHandle();
   const DwgRecordStart& start = common.start;
@@ -666,7 +701,11 @@ int FcEntity::ReadDwgCommonHandles(FcFilerDwg& filer, const DwgCommon& common, F
         break;
     }
     FcHandle plotStyle = 0;
-    if (common.plotStyleFlags == 3 && !filer.ReadHandleRef(plotStyle, handle)) return kFcStatusReadError;
+    const auto plotStyleKind = static_cast<FcPlotStyleKind>(common.plotStyleFlags);
+    if (plotStyleKind == FcPlotStyleKind::kByHandle && !filer.ReadHandleRef(plotStyle, handle)) {
+      return kFcStatusReadError;
+    }
+    SetPlotStyle(plotStyleKind, plotStyle);
   }
   SetLinetype(linetype);
 

@@ -59,6 +59,11 @@ inline constexpr EntityKind kEntityImage = 34;
 
 inline constexpr std::int16_t kColorByBlock = 0;
 
+// How an entity's plot style is given, as the two flag bits of a DWG
+// record tell it: by layer, by block, the plot-style dictionary's default,
+// or its entry of a handle.
+enum class FcPlotStyleKind : std::uint8_t { kByLayer = 0, kByBlock = 1, kDefault = 2, kByHandle = 3 };
+
 // The ByBlock marker of a linetype pointer (the pointer value -1); null is
 // ByLayer. Never dereferenced.
 FcLineType* LinetypeByBlock();
@@ -248,6 +253,11 @@ class FcEntity : public FcObject {
   // reloaded drawing or an undone table change has since deleted; layer
   // and linetype are the undo item's own. Nothing for the others.
   virtual void RebindRecords(FcGraph& graph);
+  // Takes the handles of the linetype and style records the entity is
+  // bound to again: a record a reader made for a name its table lacked
+  // gets its handle after the entities were read, and copies find their
+  // records by handle. Classes bound to styles add theirs.
+  virtual void RefreshRecordHandles();
 
   // Moves the entity between the layers' member lists. Null for a null
   // layer and after a move; the layer itself when it was the entity's.
@@ -290,6 +300,14 @@ class FcEntity : public FcObject {
   // (lineweight_index.h); the drawing keeps it but does not draw with it.
   std::int16_t GetLineweight() const;
   void SetLineweight(std::int16_t lineweight);
+  // Kept as a file gives it and written back; the drawing does not plot
+  // with it. The handle counts only for kByHandle, where 0 is ByLayer.
+  FcPlotStyleKind GetPlotStyleKind() const;
+  FcHandle GetPlotStyleHandle() const;
+  void SetPlotStyle(FcPlotStyleKind kind, FcHandle handle);
+  // The lineweight and plot style of an entity of the same drawing, which
+  // pieces and parts made of it keep.
+  void CopyLineweightAndPlotStyle(const FcEntity& other);
   std::int16_t GetColor() const { return color_; }
   void SetColor(std::int16_t color) { color_ = color; }
   std::int16_t GetInvisible() const { return invisible_; }

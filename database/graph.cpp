@@ -369,6 +369,14 @@ FcHandle FcGraph::FirstPlotStyleHandle() const {
   return first.object != nullptr ? first.object->GetHandle() : first.handle;
 }
 
+FcHandle FcGraph::PlotStyleLike(const FcGraph& other, FcHandle handle) const {
+  const FcDictionary* theirs = AsDictionary(other.namedObjects_.GetAt("ACAD_PLOTSTYLENAME"));
+  const FcDictionary* ours = AsDictionary(namedObjects_.GetAt("ACAD_PLOTSTYLENAME"));
+  const FcDictionaryEntry* entry = theirs != nullptr ? theirs->FindEntryByHandle(handle) : nullptr;
+  const FcObject* style = entry != nullptr && ours != nullptr ? ours->GetAt(entry->name) : nullptr;
+  return style != nullptr ? style->GetHandle() : 0;
+}
+
 void FcGraph::RebindLinetypeRecords() {
   byLayerLinetype_ = linetypes_.FirstOfKind(FcLineType::kKindByLayer);
   byBlockLinetype_ = linetypes_.FirstOfKind(FcLineType::kKindByBlock);

@@ -312,6 +312,9 @@ class FcGraph : public FcObject {
   const FcViewportList& GetViewportList() const { return viewports_; }
   FcDictionary& GetNamedObjects() { return namedObjects_; }
   const FcDictionary& GetNamedObjects() const { return namedObjects_; }
+  // The handle of this drawing's plot style of the name that the other
+  // drawing's plot style of the handle has; 0 when either lacks it.
+  FcHandle PlotStyleLike(const FcGraph& other, FcHandle handle) const;
   // The "AcDbVariableDictionary" entry of the named-object dictionary, or
   // null. Looked up each time: a file read replaces the entries.
   FcDictionary* GetVariableDictionary() const;

@@ -142,10 +142,6 @@ class HeaderIn {
     for (int i = 0; i < count; ++i) Real(ignored);
   }
   void SkipPoints3(int count) { SkipReals(3 * count); }
-  void SkipRaw2(int count) {
-    FcPoint2d ignored;
-    for (int i = 0; i < count; ++i) Raw2(ignored);
-  }
   void SkipTexts(int count) {
     FcFixedText ignored;
     for (int i = 0; i < count; ++i) Text(ignored);
@@ -239,8 +235,8 @@ void WriteVariables(const FcSystemVar& vars, HeaderOut& out) {
   out.Point3(0.0, 0.0, 0.0);
   out.Point3(0.0, 0.0, 0.0);
   out.Point3(1.0, 1.0, 0.0);
-  out.Raw2({0.0, 0.0});
-  out.Raw2({1.0, 1.0});
+  out.Raw2(vars.PaperLimMin());
+  out.Raw2(vars.PaperLimMax());
   out.Real(0.0);
   out.Point3(0.0, 0.0, 0.0);
   out.Point3(1.0, 0.0, 0.0);
@@ -410,7 +406,8 @@ void ReadVariables(FcSystemVar& vars, HeaderIn& in, bool release2000) {
   // Paper space.
   if (release2000) in.SkipReals(1);  // PSVPSCALE
   in.SkipPoints3(3);
-  in.SkipRaw2(2);
+  in.Raw2ByName(vars, "plimmin");
+  in.Raw2ByName(vars, "plimmax");
   in.SkipReals(1);
   in.SkipPoints3(3);
   in.SkipHandles(1);

@@ -178,8 +178,9 @@ ValueKind KindOfGroup(int code) {
 // The variables a file can set that cannot be read by name.
 constexpr std::pair<std::string_view, ValueKind> kUnreadableKinds[] = {
     {"HANDSEED", ValueKind::kHandle},  {"CMLJUST", ValueKind::kInteger},    {"CMLSCALE", ValueKind::kReal},
-    {"DRAGMODE", ValueKind::kInteger}, {"OSNAPCOORD", ValueKind::kInteger}, {"PLINEGEN", ValueKind::kInteger},
-    {"SKETCHINC", ValueKind::kReal},   {"SKPOLY", ValueKind::kInteger},
+    {"DRAGMODE", ValueKind::kInteger}, {"OSNAPCOORD", ValueKind::kInteger}, {"PLIMMAX", ValueKind::kPoint},
+    {"PLIMMIN", ValueKind::kPoint},    {"PLINEGEN", ValueKind::kInteger},   {"SKETCHINC", ValueKind::kReal},
+    {"SKPOLY", ValueKind::kInteger},
 };
 
 ValueKind KindOfVariable(const FcSystemVar& vars, std::string_view name) {
@@ -256,6 +257,8 @@ int WriteDxfHeader(const FcSystemVar& vars, FcFiler& filer) {
   out.Real("$FILLETRAD", 40, vars.filletrad);
   out.Point("$LIMMIN", vars.limmin, false);
   out.Point("$LIMMAX", vars.limmax, false);
+  out.Point("$PLIMMIN", vars.PaperLimMin(), false);
+  out.Point("$PLIMMAX", vars.PaperLimMax(), false);
   out.Int("$INSUNITS", 70, vars.insunits);
   out.Real("$LTSCALE", 40, vars.ltscale);
   if (vars.lunits != 2) out.Int("$LUNITS", 70, vars.lunits);

@@ -144,11 +144,15 @@ class FcObject {
     // An entity's linetype other than ByLayer (LinetypeByBlock() ByBlock),
     // the handle it was set with, which a recorded copy keeps when the
     // linetype itself is gone, a linetype scale other than 1 and a
-    // lineweight other than ByLayer (lineweight_index.h).
+    // lineweight other than ByLayer (lineweight_index.h), and a plot style
+    // other than ByLayer: its kind (FcPlotStyleKind) and, for a named one,
+    // the handle of its entry in the plot-style dictionary.
     FcLineType* linetype = nullptr;
     FcHandle linetypeHandle = 0;
     double linetypeScale = 1.0;
     std::int16_t lineweight = -1;
+    std::uint8_t plotStyleKind = 0;
+    FcHandle plotStyleHandle = 0;
     // The description of a block, which its begin entity carries; few
     // blocks have one, and every dimension brings a block.
     std::unique_ptr<std::string> blockDescription;

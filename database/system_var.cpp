@@ -195,6 +195,16 @@ void FcSystemVar::SetCoords(short value) { SetInRange(coords, value, 0, 2); }
 void FcSystemVar::SetDragMode(short value) { SetInRange(dragmode, value, 0, 2); }
 
 void FcSystemVar::SetGridUnit(const FcPoint2d& value) { SetPositive(gridunit, value); }
+void FcSystemVar::SetPaperLimMin(const FcPoint2d& point) {
+  if (!paperLimitsGiven_) plimmax_ = limmax;
+  plimmin_ = point;
+  paperLimitsGiven_ = true;
+}
+void FcSystemVar::SetPaperLimMax(const FcPoint2d& point) {
+  if (!paperLimitsGiven_) plimmin_ = limmin;
+  plimmax_ = point;
+  paperLimitsGiven_ = true;
+}
 void FcSystemVar::SetInsName(std::string_view name) { SetNonEmpty(insname, name); }
 void FcSystemVar::SetLtScale(double value) { SetPositive(ltscale, value); }
 void FcSystemVar::SetLUnits(short value) { SetInRange(lunits, value, 1, 5); }

@@ -312,6 +312,12 @@ class FcSystemVar {
   FcPoint2d lastpoint;
   FcPoint2d limmin;
   FcPoint2d limmax{420.0, 297.0};
+  // The paper-space limits, which other programs take for the sheet they
+  // print the drawing on: as a file gave them, else the drawing's limits.
+  FcPoint2d PaperLimMin() const { return paperLimitsGiven_ ? plimmin_ : limmin; }
+  FcPoint2d PaperLimMax() const { return paperLimitsGiven_ ? plimmax_ : limmax; }
+  void SetPaperLimMin(const FcPoint2d& point);
+  void SetPaperLimMax(const FcPoint2d& point);
   // The model-space extents a file gave or a save found; a drawing with
   // nothing in it has them inverted, as other programs write them.
   FcPoint2d extmin{1e20, 1e20};
@@ -384,4 +390,8 @@ class FcSystemVar {
   struct Bare {};
   // The member initialisers alone; SetDefaults adds the system's code page.
   explicit FcSystemVar(Bare) {}
+
+  FcPoint2d plimmin_;
+  FcPoint2d plimmax_;
+  bool paperLimitsGiven_ = false;
 };

@@ -120,6 +120,8 @@ const std::array kEntries = {
     SysVarEntry{"osnapcoord", SetShort<&V::SetOsnapCoord>, nullptr},
     SysVarEntry{"pdmode", StoreShort<&V::pdmode>, GetShort<&V::pdmode>},
     SysVarEntry{"pdsize", StoreReal<&V::pdsize>, GetReal<&V::pdsize>},
+    SysVarEntry{"plimmax", SetPoint<&V::SetPaperLimMax>, nullptr},
+    SysVarEntry{"plimmin", SetPoint<&V::SetPaperLimMin>, nullptr},
     SysVarEntry{"plinegen", StoreNonZero<&V::plinegen>, nullptr},
     SysVarEntry{"plinewid", SetReal<&V::SetPLineWid>, GetReal<&V::plinewid>},
     SysVarEntry{"polysides", SetShort<&V::SetPolySides>, GetShort<&V::polysides>},

@@ -2,7 +2,9 @@
 
 #include "database/dim_style.h"
 #include "database/entity.h"
+#include "database/file_named_records.h"
 #include "database/graph.h"
+#include "filers/filer.h"
 
 void FcDimStyleBinding::Set(FcDimStyle* record) {
   style = record;
@@ -27,10 +29,15 @@ bool FcDimStyleBinding::BindByHandle(FcGraph* graph, FcHandle styleHandle) {
   return true;
 }
 
-void FcDimStyleBinding::BindByName(FcGraph* graph, std::string_view name) {
+void FcDimStyleBinding::BindByName(FcFiler& filer, std::string_view name) {
+  const FcGraph* graph = filer.GetGraph();
   if (graph == nullptr) return;
-  FcDimStyle* found = graph->GetDimStyleList().Find(name);
+  FcDimStyle* found = DimStyleNamedInFile(filer, name);
   Set(found != nullptr ? found : graph->GetCurrentDimStyle());
+}
+
+void FcDimStyleBinding::RefreshHandle() {
+  if (style != nullptr) handle = style->GetHandle();
 }
 
 void FcDimStyleBinding::BindLike(const FcDimStyle* theirs, FcGraph& target) {

@@ -6,6 +6,7 @@
 
 class FcDimStyle;
 class FcEntity;
+class FcFiler;
 class FcGraph;
 
 // The dimension style an annotation entity draws with: the record and its
@@ -23,8 +24,11 @@ struct FcDimStyleBinding {
   // The style of the handle in the drawing, else its current one; false
   // when it has none.
   bool BindByHandle(FcGraph* graph, FcHandle styleHandle);
-  // The style of the name (any case), else the drawing's current one.
-  void BindByName(FcGraph* graph, std::string_view name);
+  // The style of the name a file gives (any case), made when the table
+  // lacks it (DimStyleNamedInFile), else the drawing's current one.
+  void BindByName(FcFiler& filer, std::string_view name);
+  // The bound style's handle again (FcEntity::RefreshRecordHandles).
+  void RefreshHandle();
   // In another drawing: the style named as the source's, else the
   // target's current one.
   void BindLike(const FcDimStyle* theirs, FcGraph& target);

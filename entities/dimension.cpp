@@ -12,6 +12,7 @@
 #include "database/dim_style.h"
 #include "database/entity_dxf.h"
 #include "database/entity_sets.h"
+#include "database/file_named_records.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/shown_text.h"
@@ -192,7 +193,7 @@ int FcDimension::ReadDimensionGroup(FcFiler& filer, const FcResBuf& group) {
       break;
     case 3:
       if (graph != nullptr) {
-        FcDimStyle* style = graph->GetDimStyleList().Find(TextOf(group));
+        FcDimStyle* style = DimStyleNamedInFile(filer, TextOf(group));
         SetDimStyle(style != nullptr ? style : graph->GetCurrentDimStyle());
       }
       break;
@@ -352,6 +353,11 @@ FcEntity* FcDimension::FindObjectByHandle(FcHandle handle) {
     if (entities.GetAt(i)->GetHandle() == handle) return entities.GetAt(i);
   }
   return nullptr;
+}
+
+void FcDimension::RefreshRecordHandles() {
+  FcEntity::RefreshRecordHandles();
+  if (style_ != nullptr) styleHandle_ = style_->GetHandle();
 }
 
 void FcDimension::MarkReferences() {

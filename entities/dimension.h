@@ -69,6 +69,7 @@ class FcDimension : public FcEntity {
   // Draws the block, built first when the dimension has none.
   bool Draw(FcDrawSink* sink) override;
   void MarkReferences() override;
+  void RefreshRecordHandles() override;
   // The fields of another dimension; the copy builds a block of its own.
   void Copy(const FcEntity* other) override;
   void CopyFromOtherGraph(const FcEntity* other, FcGraph& target) override;

@@ -79,7 +79,7 @@ bool Fc3DFace::Explode(FcEntitySets& target) {
     edge->SetStartPoint(corners[k]);
     edge->SetEndPoint(corners[(k + 1) % kCornerCount]);
     edge->CopyProperties(this);
-    edge->SetLineweight(GetLineweight());
+    edge->CopyLineweightAndPlotStyle(*this);
     target.Add(edge);
   }
   return true;

@@ -172,7 +172,7 @@ bool FcHatch::Explode(FcEntitySets& target) {
     line->SetStartPoint(segment.start);
     line->SetEndPoint(segment.end);
     line->CopyProperties(this);
-    line->SetLineweight(GetLineweight());
+    line->CopyLineweightAndPlotStyle(*this);
     if (pattern_.GetType() != kPatternUserDefined) line->SetLinetype(nullptr);
     if (!target.Add(line)) delete line;
   }

@@ -157,6 +157,11 @@ void FcLeader::DrawSplinePath(FcDrawSink& sink) {
   sink.AddPolyline(points.data, points.count, false, GetHandle(), 0);
 }
 
+void FcLeader::RefreshRecordHandles() {
+  FcEntity::RefreshRecordHandles();
+  style_.RefreshHandle();
+}
+
 void FcLeader::MarkReferences() {
   FcEntity::MarkReferences();
   MarkStyleReferences(ResolveDimStyle(), *this);

@@ -37,6 +37,7 @@ class FcLeader : public FcEntity {
   int ReadDxf(FcFiler& filer) override;
   bool Draw(FcDrawSink* sink) override;
   void MarkReferences() override;
+  void RefreshRecordHandles() override;
   FcEntity* Clone() const override;
   // The vertices, style, flags, sizes, colour and vectors; not the
   // annotation handle, which names an entity the copy is not tied to.

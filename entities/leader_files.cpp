@@ -83,7 +83,7 @@ int FcLeader::WriteDxf(FcFiler& filer) {
 int FcLeader::ReadLeaderGroup(FcFiler& filer, const FcResBuf& group) {
   switch (group.type) {
     case 3:
-      style_.BindByName(filer.GetGraph(), TextOf(group));
+      style_.BindByName(filer, TextOf(group));
       break;
     case 10: AppendVertex(FinitePoint(group.x, group.y, {})); break;
     case 40: annotationHeight_ = FiniteOr(group.realValue, 0.0); break;

@@ -122,6 +122,11 @@ void FcMText::RebindRecords(FcGraph& graph) {
   SetStyle(StyleByHandleOrCurrent(&graph, styleHandle_));
 }
 
+void FcMText::RefreshRecordHandles() {
+  FcEntity::RefreshRecordHandles();
+  if (style_ != nullptr) styleHandle_ = style_->GetHandle();
+}
+
 FcEntity* FcMText::CloneFromOtherGraph(FcGraph& target) const { return CloneEntityIntoGraph(*this, target); }
 
 void FcMText::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {

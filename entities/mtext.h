@@ -68,6 +68,7 @@ class FcMText : public FcEntity {
   void CopyFromOtherGraph(const FcEntity* other, FcGraph& target) override;
   // The style of the stored handle, else the drawing's current style.
   void RebindRecords(FcGraph& graph) override;
+  void RefreshRecordHandles() override;
   // The height follows the image of the y axis, the width that of the x
   // axis.
   void Transform(const FcMatrix2d& matrix) override;

@@ -6,6 +6,7 @@
 #include "core/finite_or.h"
 #include "core/resbuf.h"
 #include "database/entity_dxf.h"
+#include "database/file_named_records.h"
 #include "database/graph.h"
 #include "database/system_var_access.h"
 #include "database/text_style.h"
@@ -86,12 +87,10 @@ int FcMText::ReadMTextGroup(FcFiler& filer, const FcResBuf& group, bool& directi
     case 3:
       contents_ += TextOf(group);
       break;
-    case 7: {
-      const FcGraph* graph = filer.GetGraph();
-      style_ = graph != nullptr ? graph->GetTextStyleList().Find(TextOf(group)) : nullptr;
+    case 7:
+      style_ = TextStyleNamedInFile(filer, TextOf(group));
       if (style_ != nullptr) styleHandle_ = style_->GetHandle();
       break;
-    }
     case 10:
       insertion_ = {group.x, group.y};
       break;

@@ -343,7 +343,7 @@ bool FcPolyline::Explode(FcEntitySets& target) {
     entity->SetLinetype(GetLinetype());
     if (GetLinetypeScale() > 0.0) entity->SetLinetypeScale(GetLinetypeScale());
     if (GetColor() >= 0 && GetColor() <= 256) entity->SetColor(GetColor());
-    entity->SetLineweight(GetLineweight());
+    entity->CopyLineweightAndPlotStyle(*this);
     if (GetLayer() != nullptr) {
       entity->SetLayer(GetLayer());
       GetLayer()->AddEntityHandle(entity);

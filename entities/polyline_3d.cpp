@@ -198,7 +198,7 @@ bool FcPolyline3d::Explode(FcEntitySets& target) {
     line->SetLinetype(GetLinetype());
     line->SetLinetypeScale(GetLinetypeScale());
     line->SetColor(GetColor());
-    line->SetLineweight(GetLineweight());
+    line->CopyLineweightAndPlotStyle(*this);
     if (GetLayer() != nullptr) {
       line->SetLayer(GetLayer());
       GetLayer()->AddEntityHandle(line);

@@ -136,6 +136,11 @@ void FcText::RebindRecords(FcGraph& graph) {
   SetStyle(FindStyleForOutput(&graph));
 }
 
+void FcText::RefreshRecordHandles() {
+  FcEntity::RefreshRecordHandles();
+  if (style_ != nullptr) styleHandle_ = style_->GetHandle();
+}
+
 void FcText::CopyOwnFields(const FcText& other) {
   insertion_ = other.insertion_;
   text_ = other.text_;

@@ -76,6 +76,7 @@ class FcText : public FcEntity {
   void CopyFromOtherGraph(const FcEntity* other, FcGraph& target) override;
   // The style of the stored handle, else the drawing's current style.
   void RebindRecords(FcGraph& graph) override;
+  void RefreshRecordHandles() override;
   // A mirror keeps the text readable unless MIRRTEXT is on, which turns it
   // upside down instead.
   void Transform(const FcMatrix2d& matrix) override;

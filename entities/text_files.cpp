@@ -7,6 +7,7 @@
 #include "core/point2d.h"
 #include "core/resbuf.h"
 #include "database/entity_dxf.h"
+#include "database/file_named_records.h"
 #include "database/graph.h"
 #include "database/system_var_access.h"
 #include "database/text_style.h"
@@ -69,8 +70,7 @@ int FcText::ReadTextGroup(FcFiler& filer, const FcResBuf& group) {
       break;
     case 7: {
       styleName_ = TextOf(group);
-      const FcGraph* graph = filer.GetGraph();
-      if (FcTextStyle* style = graph != nullptr ? graph->GetTextStyleList().Find(styleName_.str()) : nullptr) {
+      if (FcTextStyle* style = TextStyleNamedInFile(filer, styleName_.str())) {
         style_ = style;
         styleHandle_ = style->GetHandle();
       }

@@ -99,6 +99,11 @@ void FcTolerance::SetDimStyleOverride(double height) {
   if (chain != nullptr) block->SetChain(chain);
 }
 
+void FcTolerance::RefreshRecordHandles() {
+  FcEntity::RefreshRecordHandles();
+  style_.RefreshHandle();
+}
+
 void FcTolerance::MarkReferences() {
   FcEntity::MarkReferences();
   MarkStyleReferences(ResolveDimStyle(), *this);
@@ -204,7 +209,7 @@ int FcTolerance::ReadToleranceGroup(FcFiler& filer, const FcResBuf& group) {
       SetText(group.text != nullptr ? group.text : "", filer.TextCodePage());
       break;
     case 3:
-      style_.BindByName(filer.GetGraph(), group.text != nullptr ? group.text : "");
+      style_.BindByName(filer, group.text != nullptr ? group.text : "");
       break;
     case 10:
       if (std::isfinite(group.x) && std::isfinite(group.y)) insertion_ = {group.x, group.y};

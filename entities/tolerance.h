@@ -39,6 +39,7 @@ class FcTolerance : public FcEntity {
   // nothing is drawn without a dimension style or a text style.
   bool Draw(FcDrawSink* sink) override;
   void MarkReferences() override;
+  void RefreshRecordHandles() override;
   FcEntity* Clone() const override;
   void Copy(const FcEntity* other) override;
   FcEntity* CloneFromOtherGraph(FcGraph& target) const override;

@@ -136,7 +136,8 @@ void BuildMissingDimensionBlocks(FcBlockList& blocks) {
 
 // One history line for every value the reader had to leave at its default
 // or, being longer than the file form allows, cut to its first part, and
-// for every record the drawing relies on that it had to make.
+// for every record the drawing relies on or an entity named that it had
+// to make.
 void TellRepairedValues(const FcSkippedRecords& repaired) {
   if (repaired.empty()) return;
   int total = 0;
@@ -147,7 +148,8 @@ void TellRepairedValues(const FcSkippedRecords& repaired) {
   }
   PrintMessage("Repaired " + std::to_string(total) + (total == 1 ? " value" : " values") +
                " that could not be kept as read: left at their defaults, cut to their first part, renamed or dropped "
-               "where a name or reference was repeated, or made where the file lacked a record every drawing holds (" +
+               "where a name or reference was repeated, or made where the file lacked a record every drawing holds or "
+               "one its entities name (" +
                kinds + ").");
 }
 

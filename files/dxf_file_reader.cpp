@@ -387,11 +387,12 @@ void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created) {
       GiveHandleWhenMissing(graph, *marker);
       marker->RefreshLayerHandle();
     }
-    // The layers made for names the table lacked took their handles above,
-    // after their entities joined them.
+    // The layers and styles made for names the tables lacked took their
+    // handles above, after their entities were read.
     for (FcEntity* entity : block->GetEntities()) {
       GiveHandleWhenMissing(graph, *entity);
       entity->RefreshLayerHandle();
+      entity->RefreshRecordHandles();
     }
   }
 }

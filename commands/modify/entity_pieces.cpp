@@ -5,7 +5,7 @@
 
 void TakePropertiesOf(FcEntity& piece, const FcEntity& source) {
   piece.CopyProperties(&source);
-  piece.SetLineweight(source.GetLineweight());
+  piece.CopyLineweightAndPlotStyle(source);
 }
 
 void AddNewPiece(FcGraph& graph, FcEntSetsUndoItem& undo, FcEntity* piece) {

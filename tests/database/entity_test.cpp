@@ -7,6 +7,7 @@
 
 #include "core/resbuf.h"
 #include "database/block.h"
+#include "database/dictionary.h"
 #include "database/entity.h"
 #include "database/graph.h"
 #include "database/layer.h"
@@ -76,6 +77,14 @@ TEST_F(EntityTest, CommonDxfGroups) {
       {"ByLayerRecord",
        [](TestEntity& e, EntityTest& t) { e.SetLinetype(t.graph.GetLinetypeList().FindByName("BYLAYER")); },
        {}},
+      // A release 2000 file has no group for these: they are read back by
+      // layer.
+      {"PlotStyleByBlockOrDefault",
+       [](TestEntity& e, EntityTest&) {
+         e.SetPlotStyle(FcPlotStyleKind::kByBlock, 0x2F);
+         e.SetPlotStyle(FcPlotStyleKind::kDefault, 0);
+       },
+       {}},
       {"EverythingSet",
        [](TestEntity& e, EntityTest& t) {
          e.SetColor(3);
@@ -83,8 +92,9 @@ TEST_F(EntityTest, CommonDxfGroups) {
          e.SetLinetypeScale(2.5);
          e.SetLineweight(kLineweightByBlock);
          e.SetInvisible(1);
+         e.SetPlotStyle(FcPlotStyleKind::kByHandle, 0x2F);
        },
-       {{62, "3"}, {6, "Dashed"}, {370, "-2"}, {48, "2.5"}, {60, "1"}}},
+       {{62, "3"}, {6, "Dashed"}, {370, "-2"}, {48, "2.5"}, {60, "1"}, {390, "2F"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,15 +118,16 @@ TEST_F(EntityTest, CommonDxfGroupsRead) {
     const char* name;
     std::vector<std::pair<int, std::string>> groups;
     int status;
-    // An unknown linetype leaves the entity by layer, and so does a
-    // value no lineweight has; each is counted as a repair.
+    // An unknown linetype gets a record of its name, which takes its
+    // handle once the whole file is read; a value no lineweight has leaves
+    // the entity by layer. Each is counted as a repair.
     bool knownLinetype = true;
     std::int16_t lineweight = 35;
   };
   auto with = [](const std::string& linetype, const std::string& lineweight = "35") {
-    return std::vector<std::pair<int, std::string>>{{5, "9A"}, {330, "1F"},   {100, "AcDbEntity"}, {8, "Walls"},
-                                                    {62, "5"}, {6, linetype}, {370, lineweight},   {48, "0.5"},
-                                                    {60, "7"}, {67, "1"},     {100, "AcDbLine"}};
+    return std::vector<std::pair<int, std::string>>{
+        {5, "9A"},   {330, "1F"}, {100, "AcDbEntity"}, {8, "Walls"}, {62, "5"},  {6, linetype},
+        {370, lineweight}, {48, "0.5"}, {60, "7"}, {67, "1"}, {390, "2F"}, {100, "AcDbLine"}};
   };
   const Case cases[] = {
       {"AllGroups", with("DASHED"), kFcStatusOk},
@@ -137,11 +148,14 @@ TEST_F(EntityTest, CommonDxfGroupsRead) {
     EXPECT_EQ(entity.GetHandle(), 0x9Au);
     EXPECT_EQ(entity.GetLayerName(), "Walls");
     EXPECT_EQ(entity.GetColor(), 5);
-    EXPECT_EQ(entity.GetLinetype(), c.knownLinetype ? dashed : nullptr);
+    ASSERT_NE(entity.GetLinetype(), nullptr);
+    EXPECT_EQ(entity.GetLinetype()->GetName(), c.knownLinetype ? "Dashed" : "NoSuchType");
     EXPECT_EQ(entity.GetLinetypeHandle(), c.knownLinetype ? dashed->GetHandle() : 0u);
     const bool lineweightKept = c.lineweight != kLineweightByLayer;
     EXPECT_EQ(filer.GetRepairedByKind().size(), c.knownLinetype && lineweightKept ? 0u : 1u);
     EXPECT_EQ(entity.GetLineweight(), c.lineweight);
+    EXPECT_EQ(entity.GetPlotStyleKind(), FcPlotStyleKind::kByHandle);
+    EXPECT_EQ(entity.GetPlotStyleHandle(), 0x2Fu);
     EXPECT_EQ(entity.GetLinetypeScale(), 0.5);
     EXPECT_EQ(entity.GetInvisible(), 1);
     EXPECT_EQ(entity.GetPaperSpace(), 1);
@@ -409,6 +423,64 @@ TEST_F(EntityTest, CopiesTakeTheLineweightByLayerTooAndPropertiesLeaveIt) {
   }
 }
 
+// A plot style entry of the drawing's plot-style dictionary; its handle.
+FcHandle AddPlotStyle(FcGraph& graph, const char* name) {
+  auto* styles = dynamic_cast<FcDictionary*>(graph.GetNamedObjects().GetAt("ACAD_PLOTSTYLENAME"));
+  FcObject* style = graph.CreateObject("ACDBPLACEHOLDER");
+  if (styles == nullptr || style == nullptr) return 0;
+  graph.TakeHandle(*style);
+  styles->SetAt(name, style);
+  return style->GetHandle();
+}
+
+// A copy takes the other entity's plot style; a copy into another drawing
+// names that drawing's plot style of the same name, and none when it has
+// no style of that name. The properties another entity passes on leave
+// the plot style.
+TEST_F(EntityTest, CopiesTakeThePlotStyleByItsNameInAnotherDrawing) {
+  FcGraph other;
+  for (int i = 0; i < 5; ++i) AddPlotStyle(other, ("Spare" + std::to_string(i)).c_str());
+  const FcHandle thick = AddPlotStyle(graph, "Thick");
+  const FcHandle screened = AddPlotStyle(graph, "Screened");
+  const FcHandle theirThick = AddPlotStyle(other, "Thick");
+  ASSERT_NE(thick, 0u);
+  ASSERT_NE(theirThick, thick);
+  struct Style {
+    FcPlotStyleKind kind;
+    FcHandle handle;
+  };
+  const struct Case {
+    const char* name;
+    Style source;
+    Style copied;
+    Style copiedToOther;
+  } cases[] = {
+      {"Named", {FcPlotStyleKind::kByHandle, thick}, {FcPlotStyleKind::kByHandle, thick},
+       {FcPlotStyleKind::kByHandle, theirThick}},
+      {"NamedOnlyHere", {FcPlotStyleKind::kByHandle, screened}, {FcPlotStyleKind::kByHandle, screened},
+       {FcPlotStyleKind::kByLayer, 0}},
+      {"Default", {FcPlotStyleKind::kDefault, 0}, {FcPlotStyleKind::kDefault, 0}, {FcPlotStyleKind::kDefault, 0}},
+      {"ByLayer", {FcPlotStyleKind::kByLayer, 0}, {FcPlotStyleKind::kByLayer, 0}, {FcPlotStyleKind::kByLayer, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestEntity& source = Make(walls);
+    source.SetPlotStyle(c.source.kind, c.source.handle);
+    TestEntity& copy = Make(walls);
+    TestEntity& copyToOther = Make(walls);
+    TestEntity& propertiesOnly = Make(walls);
+    for (TestEntity* target : {&copy, &copyToOther, &propertiesOnly}) target->SetPlotStyle(FcPlotStyleKind::kByBlock, 0);
+    copy.Copy(&source);
+    copyToOther.CopyFromOtherGraph(&source, other);
+    propertiesOnly.CopyProperties(&source);
+    EXPECT_EQ(copy.GetPlotStyleKind(), c.copied.kind);
+    EXPECT_EQ(copy.GetPlotStyleHandle(), c.copied.handle);
+    EXPECT_EQ(copyToOther.GetPlotStyleKind(), c.copiedToOther.kind);
+    EXPECT_EQ(copyToOther.GetPlotStyleHandle(), c.copiedToOther.handle);
+    EXPECT_EQ(propertiesOnly.GetPlotStyleKind(), FcPlotStyleKind::kByBlock);
+  }
+}
+
 class EntityDwgTest : public EntityTest {
  protected:
   // Writes the entity after a leading byte, so that no record starts at
@@ -435,13 +507,16 @@ TEST_F(EntityDwgTest, CommonRecordRoundTrip) {
     FcLineType* linetype;
     bool adjacentLinks;
     std::int16_t lineweight;
+    FcPlotStyleKind plotStyle = FcPlotStyleKind::kByLayer;
+    FcHandle plotStyleHandle = 0;
   };
   const Case cases[] = {
       {"ByLayerWithLinks", nullptr, false, kLineweightByLayer},
-      {"ByBlockNoLinks", LinetypeByBlock(), true, kLineweightByBlock},
-      {"Continuous", graph.GetLinetypeList().FindByName("CONTINUOUS"), false, kLineweightDefault},
-      {"Record", dashed, true, 211},
-      {"Thinnest", dashed, false, 0},
+      {"ByBlockNoLinks", LinetypeByBlock(), true, kLineweightByBlock, FcPlotStyleKind::kByBlock},
+      {"Continuous", graph.GetLinetypeList().FindByName("CONTINUOUS"), false, kLineweightDefault,
+       FcPlotStyleKind::kDefault},
+      {"Record", dashed, true, 211, FcPlotStyleKind::kByHandle, 0x2F},
+      {"Thinnest", dashed, false, 0, FcPlotStyleKind::kByHandle, 0x1234},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -451,6 +526,7 @@ TEST_F(EntityDwgTest, CommonRecordRoundTrip) {
     entity.SetLinetypeScale(0.25);
     entity.SetInvisible(1);
     entity.SetLineweight(c.lineweight);
+    entity.SetPlotStyle(c.plotStyle, c.plotStyleHandle);
     entity.point = {7.5, 0.0};
     const FcHandle h = entity.GetHandle();
     const FcHandle previous = c.adjacentLinks ? h - 1 : 0x3;
@@ -469,6 +545,8 @@ TEST_F(EntityDwgTest, CommonRecordRoundTrip) {
     EXPECT_EQ(copy.GetInvisible(), 1);
     EXPECT_EQ(copy.GetLinetype(), c.linetype);
     EXPECT_EQ(copy.GetLineweight(), c.lineweight);
+    EXPECT_EQ(copy.GetPlotStyleKind(), c.plotStyle);
+    EXPECT_EQ(copy.GetPlotStyleHandle(), c.plotStyleHandle);
     EXPECT_EQ(copy.GetLayer(), walls);
     EXPECT_EQ(copy.point.x, 7.5);
 

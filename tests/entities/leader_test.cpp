@@ -287,8 +287,8 @@ TEST_F(LeaderTest, TransformScalesTheAnnotationAndTurnsTheVectors) {
   EXPECT_NEAR(leader->GetAnnotationHeight(), 1.0, 1e-12);
 }
 
-// Flags read as on or off, a style the drawing lacks gives the current
-// one, the vertices come from the 10 groups whatever 76 says.
+// Flags read as on or off, a style the drawing lacks is made under its
+// name, the vertices come from the 10 groups whatever 76 says.
 TEST_F(LeaderTest, DxfGroupsReadAsTheRecordMeansThem) {
   FcLeader leader;
   ASSERT_EQ(ReadFromGroups(leader,
@@ -299,7 +299,9 @@ TEST_F(LeaderTest, DxfGroupsReadAsTheRecordMeansThem) {
             kFcStatusOk);
   EXPECT_EQ(leader.GetPathType(), 1);
   EXPECT_EQ(leader.GetHookLine(), 1);
-  EXPECT_EQ(leader.GetDimStyle(), graph.GetCurrentDimStyle());
+  ASSERT_NE(leader.GetDimStyle(), nullptr);
+  EXPECT_EQ(leader.GetDimStyle()->GetName(), "NoSuchStyle");
+  EXPECT_EQ(leader.GetDimStyle(), graph.GetDimStyleList().Find("NoSuchStyle"));
   EXPECT_EQ(leader.GetVertices(), (std::vector<FcPoint2d>{{1, 2}, {3, 4}}));
   ExpectPointNear(leader.GetHorizontalDirection(), {0, 1}, 0.0);
   FcLeader unmarked;

@@ -188,7 +188,10 @@ TEST_F(MTextRecordTest, DirectionFromGroup11OrAngle) {
   FcMText missing;
   EXPECT_EQ(ReadFromGroups(missing, WithHead({{7, "Nowhere"}, {1, "x"}}), graph), kFcStatusOk);
   missing.SetLayer(graph.GetCurrentLayer());
-  EXPECT_EQ(missing.GetStyle(), graph.GetCurrentTextStyle());
+  // A style the drawing lacks is made under its name, not lost.
+  ASSERT_NE(missing.GetStyle(), nullptr);
+  EXPECT_EQ(missing.GetStyle()->GetName(), "Nowhere");
+  EXPECT_EQ(missing.GetStyle(), graph.GetTextStyleList().Find("Nowhere"));
   FcMText noMarker;
   EXPECT_EQ(ReadFromGroups(noMarker, {{5, "2B"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbText"}, {0, "EOF"}}, graph),
             kFcStatusEnd);

@@ -8,7 +8,7 @@
 #include "database/graph.h"
 #include "files/drawing_file.h"
 #include "tests/support/corpus_manifest.h"
-#include "tests/support/peer_dxf_fixtures.h"
+#include "tests/support/round_trip_drawings.h"
 #include "tests/support/saved_twice_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,7 +20,8 @@ std::string SkippedText(const FcSkippedRecords& skipped) {
   return text.empty() ? "-" : text;
 }
 
-// The drawing opened from the file saved as DWG and as ASCII and binary
+// Every file the program reads, and the drawings other writers shape as
+// the library writes them, opened and saved as DWG and as ASCII and binary
 // DXF, each with the purge a user's save does, and each saved file opened
 // again. Entities of a kind the program keeps must all come back, nothing
 // it wrote may be passed over, and the blocks must all be there: while the
@@ -58,18 +59,8 @@ void ExpectSavesComeBack(const std::string& path, const TempDir& dir, bool& skip
 }
 
 TEST(CorpusRoundTripTest, SavedAsDwgAndDxfEveryKeptEntityAndBlockComesBack) {
-  const std::string directory = CorpusDirectory();
-  std::vector<CorpusFile> files = CorpusFiles(directory, "dwg/");
-  const std::vector<CorpusFile> dxfFiles = CorpusFiles(directory, "dxf/");
-  files.insert(files.end(), dxfFiles.begin(), dxfFiles.end());
-  if (files.empty()) GTEST_SKIP() << "no corpus manifest in " << directory;
-  std::vector<std::string> paths;
-  for (const CorpusFile& file : files) {
-    if (file.role == "target") paths.push_back(directory + "/" + file.name);
-  }
-  // The files written as other programs write them, with what their
-  // reading repaired.
-  for (const std::string& name : PeerDxfFixtures()) paths.push_back(PeerDxfFixtureDirectory() + name);
+  const std::vector<std::string> paths = RoundTripDrawings();
+  if (paths.empty()) GTEST_SKIP() << "no corpus manifest in " << CorpusDirectory();
   TempDir dir;
   int skippingFiles = 0;
   for (const std::string& path : paths) {

@@ -563,7 +563,7 @@ TEST(DxfOtherWritersTest, UnreadableValuesAreRepairedNotFatal) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
                        "Repaired 3 values that could not be kept as read: left at their defaults, cut to their "
                        "first part, renamed or dropped where a name or reference was repeated, or made where the "
-                       "file lacked a record every drawing holds "
+                       "file lacked a record every drawing holds or one its entities name "
                        "(CIRCLE 1, HEADER 1, LINE 1)."),
             1);
 
@@ -617,9 +617,9 @@ TEST(DxfOtherWritersTest, UnreadableShortIntegersOfExtendedDataAreRepairedAndTol
   }
 }
 
-// A linetype the file's table lacks costs the layer or entity naming it
-// that linetype, not the user the drawing: the layer draws continuous, the
-// entity by layer, and the history counts the repairs.
+// A linetype the file's table lacks costs the user nothing of the drawing:
+// the layer naming it draws continuous, and the entity keeps the name with
+// a record made from Continuous. The history counts the repairs.
 TEST(DxfOtherWritersTest, LinetypesTheTableLacksAreRepairedNotFatal) {
   const std::string tables = Groups({{0, "SECTION"},
                                      {2, "TABLES"},
@@ -686,9 +686,11 @@ TEST(DxfOtherWritersTest, LinetypesTheTableLacksAreRepairedNotFatal) {
   const std::string entities = "LINE on Walls(5) colour 256 1,2 3,4; LINE on Doors(3) colour 256 5,6 7,8; ";
   EXPECT_EQ(EntityText(graph), entities);
   // The tables lack layer 0 and the ByLayer and ByBlock linetypes too.
-  EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"LAYER", 3}, {"LINE", 1}, {"LTYPE", 2}}));
+  EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"LAYER", 3}, {"LTYPE", 3}}));
   const FcEntitySets& modelSpace = graph.GetBlockList().FindByName("*Model_Space")->GetEntities();
-  EXPECT_EQ(modelSpace.GetAt(0)->GetLinetype(), nullptr);
+  ASSERT_NE(modelSpace.GetAt(0)->GetLinetype(), nullptr);
+  EXPECT_EQ(modelSpace.GetAt(0)->GetLinetype()->GetName(), "HIDDEN");
+  EXPECT_NE(modelSpace.GetAt(0)->GetLinetypeHandle(), 0u);
   ASSERT_NE(modelSpace.GetAt(1)->GetLinetype(), nullptr);
   EXPECT_EQ(modelSpace.GetAt(1)->GetLinetype()->GetKind(), FcLineType::kKindByBlock);
   for (const char* name : {"Walls", "Doors"}) {
@@ -700,6 +702,9 @@ TEST(DxfOtherWritersTest, LinetypesTheTableLacksAreRepairedNotFatal) {
   ASSERT_NO_FATAL_FAILURE(SaveAndReopen(graph, saved.path() + "saved.dxf", again));
   EXPECT_EQ(EntityText(again), entities);
   EXPECT_TRUE(again.GetRepairedValues().empty());
+  const FcLineType* kept = again.GetBlockList().FindByName("*Model_Space")->GetEntities().GetAt(0)->GetLinetype();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->GetName(), "HIDDEN");
 }
 
 // The file without the first record of the type whose group of the code
@@ -756,7 +761,7 @@ TEST(DxfOtherWritersTest, RecordsEveryDrawingHoldsAreMadeAgainAndTold) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(),
                          "Repaired 1 value that could not be kept as read: left at their defaults, cut to their "
                          "first part, renamed or dropped where a name or reference was repeated, or made where the "
-                         "file lacked a record every drawing holds (" +
+                         "file lacked a record every drawing holds or one its entities name (" +
                              c.kind + " 1)."),
               1);
     EXPECT_NE(graph.GetLayerList().FindByName("0"), nullptr);
@@ -799,7 +804,7 @@ TEST(DxfOtherWritersTest, OverlongNamesAndTextsKeepTheirFirstPart) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
                        "Repaired 3 values that could not be kept as read: left at their defaults, cut to their "
                        "first part, renamed or dropped where a name or reference was repeated, or made where the "
-                       "file lacked a record every drawing holds "
+                       "file lacked a record every drawing holds or one its entities name "
                        "(MTEXT 1, TEXT 2)."),
             1);
 }

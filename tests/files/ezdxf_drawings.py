@@ -70,6 +70,25 @@
   ezdxf_drawings.py lineweights FILE  prints each entity of model space
                                    and of the named blocks with its
                                    lineweight, after the audit's errors
+  ezdxf_drawings.py peer_drawings FOLDER  writes into FOLDER the drawings
+                                   of entity properties and settings the
+                                   library writes as other writers do:
+                                   plot_styles.dxf, unlisted_styles.dxf
+                                   and inch_sheet.dxf
+  ezdxf_drawings.py plot_styles FILE  prints each entity of model space
+                                   and of the named blocks with the name
+                                   of its plot style ("-" for none), after
+                                   the audit's errors
+  ezdxf_drawings.py style_names FILE  prints the text style each model
+                                   space text, multiline text and
+                                   attribute definition names and the
+                                   dimension style each dimension, leader
+                                   and tolerance names, each marked
+                                   "missing" where its table lacks it,
+                                   after the audit's errors
+  ezdxf_drawings.py paper_limits FILE  prints the header's units, limits
+                                   and paper limits, after the audit's
+                                   errors
   ezdxf_drawings.py strings FILE   prints the code page, the layer and block
                                    names and the model space texts,
                                    multiline texts and attribute values,
@@ -204,6 +223,133 @@ def lineweights(path):
             continue
         for entity in block:
             print(f"{block.name} {entity.dxftype()} {entity.dxf.lineweight}")
+    return status
+
+
+# Entities in named plot styles, as release 2000 drawings in that mode
+# carry them: group 390 after the entity's layer, naming an entry of the
+# plot-style dictionary. The library leaves the group out of release 2000
+# files, so it is put into the file the library wrote.
+PLOT_STYLE_ENTITIES = [("LINE", "Thick"), ("CIRCLE", "Thin"), ("MTEXT", "Thin"), ("INSERT", "Thick")]
+
+
+def write_plot_style_drawing(folder):
+    doc = ezdxf.new("R2000")
+    doc.header["$PSTYLEMODE"] = 0
+    plot_styles = doc.rootdict["ACAD_PLOTSTYLENAME"]
+    for name in ("Thick", "Thin"):
+        plot_styles[name] = doc.objects.add_placeholder(owner=plot_styles.dxf.handle)
+    msp = doc.modelspace()
+    block = doc.blocks.new("FLAG")
+    named = {}
+    named[block.add_line((0, 0), (0, 2)).dxf.handle] = "Thick"
+    named[block.add_circle((0, 2), 0.5).dxf.handle] = "Thin"
+    msp.add_arc((5, 5), 3, 0, 90)
+    for kind, name in PLOT_STYLE_ENTITIES:
+        if kind == "LINE":
+            entity = msp.add_line((0, 0), (10, 5))
+        elif kind == "CIRCLE":
+            entity = msp.add_circle((5, 5), 2)
+        elif kind == "MTEXT":
+            entity = msp.add_mtext("paragraph", dxfattribs={"insert": (0, 20)})
+        else:
+            entity = msp.add_blockref("FLAG", (7, 7))
+        named[entity.dxf.handle] = name
+    path = f"{folder}/plot_styles.dxf"
+    doc.saveas(path)
+    handles = {name: plot_styles[name].dxf.handle for name in ("Thick", "Thin")}
+    with open(path, encoding="cp1252") as stream:
+        lines = stream.read().split("\n")
+    tags = [(lines[i].strip(), lines[i + 1]) for i in range(0, len(lines) - 1, 2)]
+    out = []
+    pending = None
+    in_entity = False
+    for code, value in tags:
+        out.append((code, value))
+        if code == "5" and value in named:
+            pending = named[value]
+        elif code == "100":
+            in_entity = value == "AcDbEntity"
+        elif code == "8" and in_entity and pending is not None:
+            out.append(("390", handles[pending]))
+            pending = None
+    with open(path, "w", encoding="cp1252", newline="\n") as stream:
+        stream.write("".join(f"{code:>3}\n{value}\n" for code, value in out))
+
+
+def plot_styles(path):
+    doc = ezdxf.readfile(path)
+    status = audit(path)
+    names = {entry.dxf.handle: name for name, entry in doc.rootdict["ACAD_PLOTSTYLENAME"].items()}
+    for block in doc.blocks:
+        if block.name.startswith("*") and block.name != "*Model_Space":
+            continue
+        for entity in block:
+            print(f"{block.name} {entity.dxftype()} {names.get(entity.dxf.get('plotstyle_handle'), '-')}")
+    return status
+
+
+# Texts and annotations that name styles the file's tables do not hold, as
+# the library writes them when told a style's name only: a text style for
+# a Unicode font, and a dimension style.
+def write_unlisted_styles_drawing(folder):
+    doc = ezdxf.new("R2000")
+    doc.styles.add("Notes", font="simplex.shx").dxf.width = 0.8
+    msp = doc.modelspace()
+    msp.add_text("plain", dxfattribs={"style": "Notes", "height": 2.5})
+    msp.add_text("unicode", dxfattribs={"style": "Unicode", "height": 2.5, "insert": (0, 10)})
+    msp.add_mtext("paragraph", dxfattribs={"style": "Unicode", "insert": (0, 20)})
+    msp.add_attdef("TAG", (0, 30), dxfattribs={"style": "Arial Unicode"})
+    dimension = msp.add_linear_dim((40, 5), (40, 0), (50, 0))
+    dimension.render()
+    dimension.dimension.dxf.dimstyle = "Mechanical"
+    leader = msp.add_leader([(0, 40), (5, 45), (10, 45)])
+    leader.dxf.dimstyle = "Mechanical"
+    doc.saveas(f"{folder}/unlisted_styles.dxf")
+
+
+def style_names(path):
+    doc = ezdxf.readfile(path)
+    status = audit(path)
+    for entity in doc.modelspace():
+        if entity.dxftype() in ("TEXT", "MTEXT", "ATTDEF"):
+            name, table = entity.dxf.style, doc.styles
+        elif entity.dxftype() in ("DIMENSION", "LEADER", "TOLERANCE"):
+            name, table = entity.dxf.dimstyle, doc.dimstyles
+        else:
+            continue
+        print(f"{entity.dxftype()} {name}" + ("" if name in table else " missing"))
+    return status
+
+
+# A drawing in inches whose paper limits give the sheet it is printed on,
+# 17 x 11 inches, apart from the limits of model space.
+def write_inch_sheet_drawing(folder):
+    doc = ezdxf.new("R2000")
+    doc.header["$INSUNITS"] = 1
+    doc.header["$MEASUREMENT"] = 0
+    msp = doc.modelspace()
+    msp.dxf.limmin = (-1, -1)
+    msp.dxf.limmax = (12, 9)
+    sheet = doc.layout()
+    sheet.dxf.limmin = (0, 0)
+    sheet.dxf.limmax = (17, 11)
+    msp.add_line((0, 0), (10, 5))
+    doc.saveas(f"{folder}/inch_sheet.dxf")
+
+
+def write_peer_drawings(folder):
+    write_plot_style_drawing(folder)
+    write_unlisted_styles_drawing(folder)
+    write_inch_sheet_drawing(folder)
+
+
+def paper_limits(path):
+    doc = ezdxf.readfile(path)
+    status = audit(path)
+    h = doc.header
+    paper = " ".join(point(Vec3(h[name])) if name in h else "-" for name in ("$PLIMMIN", "$PLIMMAX"))
+    print(f"units {h['$INSUNITS']} limits {point(Vec3(h['$LIMMIN']))} {point(Vec3(h['$LIMMAX']))} paper {paper}")
     return status
 
 
@@ -972,6 +1118,15 @@ if __name__ == "__main__":
         sys.exit(0)
     if sys.argv[1] == "lineweights":
         sys.exit(lineweights(sys.argv[2]))
+    if sys.argv[1] == "peer_drawings":
+        write_peer_drawings(sys.argv[2])
+        sys.exit(0)
+    if sys.argv[1] == "plot_styles":
+        sys.exit(plot_styles(sys.argv[2]))
+    if sys.argv[1] == "style_names":
+        sys.exit(style_names(sys.argv[2]))
+    if sys.argv[1] == "paper_limits":
+        sys.exit(paper_limits(sys.argv[2]))
     if sys.argv[1] == "settings":
         sys.exit(settings(sys.argv[2]))
     if sys.argv[1] == "counts":

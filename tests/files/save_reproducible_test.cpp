@@ -10,9 +10,8 @@
 #include "database/graph.h"
 #include "database/linetype.h"
 #include "files/drawing_file.h"
-#include "tests/support/corpus_manifest.h"
 #include "tests/support/library_reading.h"
-#include "tests/support/peer_dxf_fixtures.h"
+#include "tests/support/round_trip_drawings.h"
 #include "tests/support/saved_twice_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -55,26 +54,17 @@ void ExpectEveryKindSavedTwiceTheSame(FcGraph& drawing, const TempDir& dir) {
   }
 }
 
-// Every drawing of the corpus the program reads, opened once and saved as
+// Every drawing of the corpus the program reads, and the drawings other
+// writers shape as the library writes them, opened once and saved as
 // ASCII DXF, binary DXF and DWG, then opened and saved again as the same
 // kind, writes the same bytes the second time: opening takes no handles it
 // does not give back, keeps the order of what it reads, and reals read
 // back write the same digits.
 TEST(SaveReproducibleTest, EveryCorpusDrawingSavedTwiceWritesTheSameBytes) {
-  const std::string directory = CorpusDirectory();
-  std::vector<CorpusFile> files = CorpusFiles(directory, "dwg/");
-  const std::vector<CorpusFile> dxfFiles = CorpusFiles(directory, "dxf/");
-  files.insert(files.end(), dxfFiles.begin(), dxfFiles.end());
-  if (files.empty()) GTEST_SKIP() << "no corpus manifest in " << directory;
-  std::vector<std::string> paths;
-  for (const CorpusFile& file : files) {
-    if (file.role == "target") paths.push_back(directory + "/" + file.name);
-  }
-  // The files written as other programs write them: what their reading
-  // repaired is written whole the first time.
-  for (const std::string& name : PeerDxfFixtures()) paths.push_back(PeerDxfFixtureDirectory() + name);
+  const std::vector<std::string> files = RoundTripDrawings();
+  if (files.empty()) GTEST_SKIP() << "no corpus manifest in " << CorpusDirectory();
   TempDir dir;
-  for (const std::string& file : paths) {
+  for (const std::string& file : files) {
     SCOPED_TRACE(file);
     FcGraph original;
     ASSERT_EQ(OpenDrawing(original, file, false, nullptr), FcOpenResult::kDone);

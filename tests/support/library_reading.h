@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/point2d.h"
 #include "database/block.h"
@@ -23,6 +24,22 @@ inline const std::string& LibraryDrawings() {
     return written.status == 0 ? folder.path() : std::string();
   }();
   return path;
+}
+
+// The drawings the library writes as other writers shape them (entities
+// in named plot styles, texts and annotations naming styles the tables
+// lack, an inch drawing with its sheet in the paper limits), written once
+// for the whole test program; empty when the library is missing.
+inline std::vector<std::string> PeerDrawings() {
+  static const TempDir folder;
+  static const std::vector<std::string> paths = []() -> std::vector<std::string> {
+    const CommandResult written =
+        RunCommand("/usr/bin/python3 '" + LibraryScript() + "' peer_drawings '" + folder.path() + "'");
+    if (written.status != 0) return {};
+    return {folder.path() + "plot_styles.dxf", folder.path() + "unlisted_styles.dxf",
+            folder.path() + "inch_sheet.dxf"};
+  }();
+  return paths;
 }
 
 // The library's audit of the file: empty when it finds no error, else its
