@@ -5,6 +5,7 @@
 
 #include "core/resbuf.h"
 #include "database/ext_dictionary_dwg.h"
+#include "database/retired_records.h"
 #include "database/symbol_list.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -128,7 +129,12 @@ FcAppID* FcAppIDList::FindRecordByHandle(FcHandle handle) const {
   return nullptr;
 }
 
-void FcAppIDList::RemoveAll() { records_.clear(); }
+void FcAppIDList::RemoveAll() {
+  if (FcRetiredRecords* retired = RetiredRecordsSink()) {
+    for (std::unique_ptr<FcAppID>& record : records_) retired->Keep(std::move(record));
+  }
+  records_.clear();
+}
 
 void FcAppIDList::CopyFrom(const FcAppIDList& other) {
   if (&other == this) return;

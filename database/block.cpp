@@ -16,6 +16,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/object_factory.h"
+#include "database/retired_records.h"
 #include "database/sort_ents_table.h"
 #include "database/symbol_list.h"
 #include "database/block_markers.h"
@@ -795,7 +796,14 @@ bool FcBlockList::RemoveByHandle(FcHandle handle) {
 }
 
 void FcBlockList::RemoveAll() {
-  for (int i = 0; i < records_.count; ++i) delete records_[i];
+  FcRetiredRecords* retired = RetiredRecordsSink();
+  for (int i = 0; i < records_.count; ++i) {
+    if (retired != nullptr) {
+      retired->Keep(std::unique_ptr<FcBlock>(records_[i]));
+    } else {
+      delete records_[i];
+    }
+  }
   records_.RemoveAll();
   nameIndex_.Invalidate();
   handleIndex_.Invalidate();

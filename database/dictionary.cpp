@@ -10,6 +10,7 @@
 #include "database/graph.h"
 #include "database/object_factory.h"
 #include "database/object_record_parts.h"
+#include "database/retired_records.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 
@@ -231,7 +232,14 @@ bool FcDictionary::RemoveAt(int index) {
 }
 
 void FcDictionary::RemoveAll() {
-  for (FcDictionaryEntry& entry : entries_) delete entry.object;
+  FcRetiredRecords* retired = RetiredRecordsSink();
+  for (FcDictionaryEntry& entry : entries_) {
+    if (retired != nullptr) {
+      retired->Keep(std::unique_ptr<FcObject>(entry.object));
+    } else {
+      delete entry.object;
+    }
+  }
   entries_.clear();
   entries_.shrink_to_fit();
   capacity_ = 0;

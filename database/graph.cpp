@@ -9,6 +9,7 @@
 #include "database/linetype_name.h"
 #include "database/mline_style.h"
 #include "database/object_factory.h"
+#include "database/retired_records.h"
 #include "database/sort_ents_table.h"
 #include "platform/thread_slot.h"
 
@@ -75,6 +76,7 @@ void FcGraph::ClearContents() {
   dimStylePreview_ = nullptr;
   currentBlock_ = nullptr;
   currentEntitySet_ = nullptr;
+  const FcEmptyingContents emptying(*this);
   blocks_.RemoveAll();
   namedObjects_.RemoveAll();
   layers_.RemoveAll();

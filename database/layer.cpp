@@ -333,10 +333,13 @@ bool FcLayerList::RemoveMatching(Matches matches) {
   return true;
 }
 
+// The name is copied: a caller may pass the name a layer of the table
+// holds, which goes with that layer while the rest are still compared.
 bool FcLayerList::RemoveByName(std::string_view name) {
   const int codePage = GetNamesCodePage();
-  return RemoveMatching(
-      [name, codePage](const FcLayer& layer) { return EqualsNoCaseMultibyte(layer.GetName(), name, codePage); });
+  return RemoveMatching([name = std::string(name), codePage](const FcLayer& layer) {
+    return EqualsNoCaseMultibyte(layer.GetName(), name, codePage);
+  });
 }
 
 bool FcLayerList::RemoveByHandle(FcHandle handle) {

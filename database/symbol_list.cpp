@@ -10,6 +10,7 @@
 #include "database/ext_dictionary_dwg.h"
 #include "database/graph.h"
 #include "database/object_dxf_groups.h"
+#include "database/retired_records.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 
@@ -110,6 +111,9 @@ void FcSymbolList::SwapRecords(int a, int b) {
 }
 
 void FcSymbolList::RemoveAll() {
+  if (FcRetiredRecords* retired = RetiredRecordsSink()) {
+    for (std::unique_ptr<FcObject>& record : records_) retired->Keep(std::move(record));
+  }
   records_.clear();
   records_.shrink_to_fit();
   capacity_ = 0;

@@ -4,6 +4,7 @@
 
 #include "database/drawing_changed.h"
 #include "database/graph.h"
+#include "database/retired_records.h"
 #include "platform/frame_link.h"
 
 namespace {
@@ -81,6 +82,7 @@ void FcGroupUndo::AddChild(FcUndoItem* item) {
 FcUndoList::~FcUndoList() {
   Clear();
   delete openGroup_;
+  if (owner_ != nullptr) ReleaseRetiredRecords(*owner_);
 }
 
 void FcUndoList::DropRedoTail() {
@@ -139,6 +141,8 @@ void FcUndoList::Clear() {
   DeleteChainFrom(first_);
   first_ = nullptr;
   current_ = nullptr;
+  // The open group's items may still point into what was retired.
+  if (openGroup_ == nullptr && owner_ != nullptr) ReleaseRetiredRecords(*owner_);
 }
 
 bool FcUndoList::UndoStep() {

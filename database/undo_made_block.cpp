@@ -3,9 +3,24 @@
 #include <utility>
 
 #include "database/block.h"
+#include "database/block_markers.h"
 #include "database/entity.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/undo_rebind.h"
+
+namespace {
+
+// The block's entities and its markers, each listed on its layer.
+template <typename Visit>
+void ForEachListed(const FcBlock& block, Visit visit) {
+  for (FcEntity* entity : block.GetEntities()) visit(*entity);
+  for (FcEntity* marker : {static_cast<FcEntity*>(block.GetBegin()), static_cast<FcEntity*>(block.GetEnd())}) {
+    if (marker != nullptr) visit(*marker);
+  }
+}
+
+}  // namespace
 
 FcUndoMadeBlock::FcUndoMadeBlock(FcHandle handle) : handle_(handle) {}
 
@@ -27,18 +42,19 @@ std::unique_ptr<FcUndoMadeBlock> FcUndoMadeBlock::Find(const FcGraph& graph, con
   return std::make_unique<FcUndoMadeBlock>(drawn->GetHandle());
 }
 
+// The block may have been kept across a whole-drawing undo, which replaced
+// every table: what comes back takes the drawing's records by handle.
 void FcUndoMadeBlock::Exchange(FcGraph& graph) {
   FcBlockList& blocks = graph.GetBlockList();
   if (kept_ != nullptr) {
-    for (FcEntity* entity : kept_->GetEntities()) {
-      if (FcLayer* layer = entity->GetLayer()) layer->AddEntityHandle(entity);
-    }
+    FcBlock& block = *kept_;
     blocks.Reattach(std::move(kept_));
+    ForEachListed(block, [&graph](FcEntity& entity) { RebindAfterUndo(graph, entity, nullptr); });
     return;
   }
   kept_ = blocks.Detach(handle_);
   if (kept_ == nullptr) return;
-  for (FcEntity* entity : kept_->GetEntities()) {
-    if (FcLayer* layer = entity->GetLayer()) layer->RemoveEntityHandle(entity);
-  }
+  ForEachListed(*kept_, [](FcEntity& entity) {
+    if (FcLayer* layer = entity.GetLayer()) layer->RemoveEntityHandle(&entity);
+  });
 }

@@ -1,6 +1,10 @@
 #include "database/undo_rebind.h"
 
+#include <utility>
+
+#include "database/app_id.h"
 #include "database/entity.h"
+#include "database/extended_data.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
@@ -29,10 +33,28 @@ void RebindLinetype(FcGraph& graph, FcEntity& entity) {
   entity.SetLinetype(graph.GetLinetypeList().FindByHandle(entity.GetLinetypeHandle()));
 }
 
+// A saved block of extended data must name an application of the table:
+// the record of the block's handle and name, else the one of its name,
+// registered anew when the drawing has none.
+void RebindApplications(FcGraph& graph, FcEntity& entity) {
+  const FcExtendDataList& xdata = std::as_const(entity).GetXdata();
+  FcAppIDList& table = graph.GetAppIdList();
+  for (int i = 0; i < xdata.GetCount(); ++i) {
+    FcExtendData& block = *xdata.GetAt(i);
+    const FcAppID* held = block.application;
+    if (held == nullptr) continue;
+    FcAppID* found = table.FindRecordByHandle(held->GetHandle());
+    if (found == nullptr || !found->HasName(held->GetName())) found = table.FindByName(held->GetName());
+    if (found == nullptr) found = graph.AddAppId(held->GetName());
+    block.application = found;
+  }
+}
+
 }  // namespace
 
 void RebindAfterUndo(FcGraph& graph, FcEntity& entity, FcLayer* previousLayer) {
   RebindLayer(graph, entity, previousLayer);
   RebindLinetype(graph, entity);
+  RebindApplications(graph, entity);
   entity.RebindRecords(graph);
 }

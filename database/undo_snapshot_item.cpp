@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "database/graph.h"
+#include "database/retired_records.h"
 #include "database/undo_items.h"
 #include "database/undo_snapshot_files.h"
 #include "platform/frame_link.h"
@@ -74,6 +75,14 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
   return !error;
 }
 
+// The copies the other undo items keep point into the tables and blocks
+// the file replaces, and any of those items may run after this one: the
+// replaced records are retired, not deleted.
+bool OpenRetiring(FcGraph& graph, const std::string& path) {
+  const FcRetireReplacedContents retiring(graph);
+  return OpenGraphSnapshot(graph, path);
+}
+
 }  // namespace
 
 std::string CreateUndoSnapshotFile() {
@@ -105,8 +114,8 @@ bool FcCombGraphUndoItem::Undo(FcGraph& graph) {
   const std::string fresh = CreateUndoSnapshotFile();
   if (fresh.empty()) return false;
   bool done = SaveGraphSnapshot(graph, fresh);
-  if (done && !OpenGraphSnapshot(graph, fileName_)) {
-    OpenGraphSnapshot(graph, fresh);
+  if (done && !OpenRetiring(graph, fileName_)) {
+    OpenRetiring(graph, fresh);
     done = false;
   }
   if (done) {

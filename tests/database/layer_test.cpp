@@ -262,6 +262,18 @@ TEST(LayerTableTest, ALayerWithEntitiesStays) {
   EXPECT_EQ(table.GetCount(), 0);
 }
 
+// Purge names the layer by the name the layer itself holds; the layers
+// after it are still compared with that name once the layer is gone.
+TEST(LayerTableTest, RemovalByALayersOwnNameTakesEveryLayerOfTheName) {
+  FcLayerList table;
+  for (const char* name : {"Walls", "Doors", "walls", "Roof"}) table.AddNew()->SetName(name);
+  EXPECT_TRUE(table.RemoveByName(table.GetAt(0)->GetName()));
+  ASSERT_EQ(table.GetCount(), 2);
+  EXPECT_EQ(table.FindByName("walls"), nullptr);
+  EXPECT_NE(table.FindByName("Doors"), nullptr);
+  EXPECT_NE(table.FindByName("Roof"), nullptr);
+}
+
 TEST(LayerTableTest, RemovalAndSorting) {
   FcLayerList table;
   const char* names[] = {"b", "C", "a"};

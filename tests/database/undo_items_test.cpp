@@ -15,7 +15,10 @@
 #include "database/sort_ents_table.h"
 #include "database/undo_block_item.h"
 #include "database/undo_items.h"
+#include "database/undo_made_block.h"
+#include "files/drawing_file.h"
 #include "database/block.h"
+#include "database/block_markers.h"
 #include "database/dim_style.h"
 #include "database/text_style.h"
 #include "entities/insert.h"
@@ -402,6 +405,87 @@ TEST_F(UndoItemsTest, EntitiesBackFromAnEarlierItemUseTheTablesOfTheReloadedDraw
   EXPECT_EQ(backReference->GetBlockRecord(), graph_.GetBlockList().FindByHandle(doorHandle));
   EXPECT_EQ(backImage->FindImageDef(&graph_), FindImageDef(graph_, swatchHandle));
   EXPECT_NE(backImage->FindImageDef(&graph_), nullptr);
+  SetFrameLink(nullptr);
+}
+
+// A block that an undo record keeps out of the drawing comes back after a
+// whole-drawing undo has reloaded every table: its entities and markers
+// must sit on the reloaded layers and be listed there, not on the records
+// the reload replaced.
+TEST_F(UndoItemsTest, BlockKeptAcrossAWholeDrawingUndoComesBackOnTheReloadedLayers) {
+  RecordingFrameLink frame;
+  SetFrameLink(&frame);
+  FcCurrentGraphScope current(graph_);
+  FcLayer* walls = graph_.FindOrCreateLayer("Walls");
+  FcBlock* block = graph_.GetBlockList().AddAnonymousBlock();
+  auto* line = new FcLine;
+  line->SetEndPoint({4, 0});
+  ASSERT_TRUE(block->AddEntity(line));
+  graph_.TakeHandle(*line);
+  line->SetLayer(walls);
+  const FcHandle blockHandle = block->GetHandle();
+  const FcHandle lineHandle = line->GetHandle();
+  const FcHandle wallsHandle = walls->GetHandle();
+
+  FcUndoMadeBlock made(blockHandle);
+  made.Exchange(graph_);
+  ASSERT_EQ(graph_.GetBlockList().FindByHandle(blockHandle), nullptr);
+  FcCombGraphUndoItem snapshot;
+  ASSERT_TRUE(snapshot.Backup(graph_));
+  AddLine({8, 8}, {9, 9});
+  ASSERT_TRUE(snapshot.Undo(graph_));
+  made.Exchange(graph_);
+
+  const FcBlock* back = graph_.GetBlockList().FindByHandle(blockHandle);
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->GetEntities().GetCount(), 1);
+  const FcLayer* reloaded = graph_.GetLayerList().FindByHandle(wallsHandle);
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_EQ(back->GetEntities().GetAt(0)->GetLayer(), reloaded);
+  EXPECT_EQ(Membership(reloaded, lineHandle), 1);
+  for (const FcEntity* marker : {static_cast<const FcEntity*>(back->GetBegin()), static_cast<const FcEntity*>(back->GetEnd())}) {
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(graph_.GetLayerList().FindByHandle(marker->GetLayer()->GetHandle()), marker->GetLayer());
+  }
+  SetFrameLink(nullptr);
+}
+
+// An erased entity with extended data comes back after a whole-drawing
+// undo: its data must name the reloaded drawing's registered application,
+// so that the drawing saves and opens again with the data.
+TEST_F(UndoItemsTest, ExtendedDataBackFromAnEarlierItemNamesTheReloadedApplication) {
+  RecordingFrameLink frame;
+  SetFrameLink(&frame);
+  FcCurrentGraphScope current(graph_);
+  FcAppID* survey = graph_.AddAppId("SURVEY");
+  FcLine* line = AddLine({0, 0}, {3, 4});
+  line->GetXdata().GetForApp(survey)->SetChain(BuildResBufList(1000, "kerb", 1070, 7, 0));
+  const FcHandle lineHandle = line->GetHandle();
+  const FcHandle surveyHandle = survey->GetHandle();
+
+  FcEntSetsUndoItem erase;
+  erase.Record(kUndoErased, line);
+  delete graph_.RemoveEntity(line);
+  FcCombGraphUndoItem snapshot;
+  ASSERT_TRUE(snapshot.Backup(graph_));
+  AddLine({8, 8}, {9, 9});
+  ASSERT_TRUE(snapshot.Undo(graph_));
+  ASSERT_TRUE(erase.Undo(graph_));
+
+  const FcLine* back = Find(lineHandle);
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->GetXdata().GetCount(), 1);
+  EXPECT_EQ(back->GetXdata().GetAt(0)->application, graph_.GetAppIdList().FindRecordByHandle(surveyHandle));
+  FcGraph reopened;
+  std::uint8_t skipped = 0;
+  const std::vector<char> saved = DxfBytesOf(graph_, FcFileKind::kAsciiDxf);
+  ASSERT_EQ(OpenDrawingFromMemory(reopened, saved, &skipped), FcOpenResult::kDone);
+  const FcEntity* read = reopened.GetCurrentEntitySet()->FindByHandle(lineHandle);
+  ASSERT_NE(read, nullptr);
+  const FcExtendData* data = read->GetXdata().FindByAppName("SURVEY");
+  ASSERT_NE(data, nullptr);
+  ASSERT_NE(data->head, nullptr);
+  EXPECT_STREQ(data->head->text, "kerb");
   SetFrameLink(nullptr);
 }
 

@@ -1,0 +1,195 @@
+#pragma once
+
+// What the fuzz targets that drive commands in a scripted view share: the
+// script's bytes, the transcript a failure prints, a clipboard of the
+// input's own, the settings of a new run of the program and the checks a
+// drawing must pass after each command.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "commands/command_families.h"
+#include "commands/draw/draw_settings.h"
+#include "database/block.h"
+#include "database/entity.h"
+#include "database/graph.h"
+#include "database/layer.h"
+#include "files/drawing_file.h"
+#include "files/drawing_services.h"
+#include "fuzz/fuzz_drawings.h"
+#include "platform/clipboard.h"
+#include "platform/program_settings.h"
+#include "shell/testing/scripted_view.h"
+
+// The script. A dialog may take its answers from it on another thread.
+class Bytes {
+ public:
+  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool Empty() const {
+    std::lock_guard lock(mutex_);
+    return at_ >= size_;
+  }
+  std::uint8_t Next() {
+    std::lock_guard lock(mutex_);
+    return at_ >= size_ ? 0 : data_[at_++];
+  }
+  template <typename T, std::size_t N>
+  const T& Pick(const T (&table)[N]) {
+    return table[Next() % N];
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+// What the script typed, with the prompts it answered, shown when a check
+// fails so that the fault can be repeated by hand.
+inline std::vector<std::string>& Transcript() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+[[noreturn]] inline void Fail(const std::string& what) {
+  for (const std::string& line : Transcript()) std::fprintf(stderr, "  %s\n", line.c_str());
+  std::fprintf(stderr, "command fuzz: %s\n", what.c_str());
+  std::abort();
+}
+
+// A clipboard of this input alone, so that a paste finds only what the
+// same input copied.
+class MemoryClipboard {
+ public:
+  MemoryClipboard() {
+    SetClipboardAccess({.put =
+                            [this](const std::string& format, const std::vector<char>& bytes) {
+                              format_ = format;
+                              bytes_ = bytes;
+                              return true;
+                            },
+                        .formats =
+                            [this](std::vector<std::string>& formats) {
+                              if (!format_.empty()) formats.push_back(format_);
+                              return true;
+                            },
+                        .get =
+                            [this](const std::string& format, std::vector<char>& bytes) {
+                              if (format != format_) return false;
+                              bytes = bytes_;
+                              return true;
+                            },
+                        .runOnOwner = {}});
+  }
+  ~MemoryClipboard() { SetClipboardAccess({}); }
+  MemoryClipboard(const MemoryClipboard&) = delete;
+  MemoryClipboard& operator=(const MemoryClipboard&) = delete;
+
+ private:
+  std::string format_;
+  std::vector<char> bytes_;
+};
+
+// Each input starts from the settings of a new run of the program: the
+// commands keep some of their choices program-wide.
+inline void SetupCommandRun() {
+  static const ProgramSettings start = [] {
+    InstallDrawingServices();
+    RegisterDrawCommands();
+    ProgramSettings settings = GetProgramSettings();
+    settings.search_path = KOVRA_SOURCE_DIR "/Fonts";
+    return settings;
+  }();
+  GetProgramSettings() = start;
+  SetDrawCommandSettings({});
+}
+
+inline bool Finite(const FcPoint2d& point) { return std::isfinite(point.x) && std::isfinite(point.y); }
+
+// Every entity of every block has finite grip points and sits on a layer of
+// the drawing's table.
+inline void CheckEntities(FcGraph& graph, const std::string& after) {
+  const FcBlockList& blocks = graph.GetBlockList();
+  for (int b = 0; b < blocks.GetCount(); ++b) {
+    FcBlock* block = blocks.GetAt(b);
+    if (block == nullptr) continue;
+    const FcEntitySets& entities = block->GetEntities();
+    for (int i = 0; i < entities.GetCount(); ++i) {
+      FcEntity* entity = entities.GetAt(i);
+      if (entity == nullptr) continue;
+      FcLayer* layer = entity->GetLayer();
+      if (layer == nullptr || graph.GetLayerList().FindByHandle(layer->GetHandle()) != layer)
+        Fail("an entity sits on no layer of the drawing after " + after);
+      FcPoint2dArray grips;
+      entity->GetGripPoints(grips);
+      for (int g = 0; g < grips.count; ++g)
+        if (!Finite(grips.data[g])) Fail("an entity has a point that is not finite after " + after);
+    }
+  }
+}
+
+inline std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::string Section(const std::string& dxf, const std::string& name) {
+  const std::size_t begin = dxf.find("\n" + name + "\n");
+  if (begin == std::string::npos) return {};
+  const std::size_t end = dxf.find("\nENDSEC\n", begin);
+  return dxf.substr(begin, end - begin);
+}
+
+// The block definitions and the entities of a DXF text; Undo and Redo
+// keep the handles.
+inline std::string EntitySection(const std::string& dxf) {
+  return Section(dxf, "BLOCKS") + Section(dxf, "ENTITIES");
+}
+
+// Saves the drawing as DXF, which must open again; answers the saved text.
+inline std::string SaveAndCheck(FcGraph& graph, const std::string& after) {
+  const std::string path = ScratchFile(".dxf");
+  std::string failure;
+  if (SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false, &failure) != FcSaveResult::kDone)
+    Fail("the DXF save failed after " + after + ": " + failure);
+  std::string text = ReadWholeFile(path);
+  FcGraph again;
+  std::uint8_t skipped = 0;
+  // The file that does not open is kept for a look at it.
+  if (OpenDrawing(again, path, false, &skipped, nullptr, &failure) != FcOpenResult::kDone)
+    Fail("the DXF saved after " + after + " does not open again: " + failure);
+  std::remove(path.c_str());
+  return text;
+}
+
+// Types the text into the view, written to the transcript after the prompt
+// it answers.
+inline void TypeLine(ScriptedView& view, const std::string& text) {
+  const std::string prompt = view.OnWindowThread(
+      [&view] { return view.IsWaitingForInput() ? view.View().GetInputRequest().prompt : std::string("Command"); });
+  Transcript().push_back(prompt + " <- \"" + text + "\"");
+  view.Type(text);
+}
+
+// Runs the command until it prints the line that says nothing is left;
+// answers how often it did something.
+inline int RepeatCommand(ScriptedView& view, const std::string& command, const std::string& nothingLeft, int most) {
+  for (int i = 0; i < most; ++i) {
+    view.Printed().Clear();
+    TypeLine(view, command);
+    if (!view.WaitUntilIdle()) Fail(command + " hangs");
+    const std::vector<std::string> lines = view.Printed().HistoryLines();
+    if (std::find(lines.begin(), lines.end(), nothingLeft) != lines.end()) return i;
+  }
+  Fail(command + " never ends");
+}

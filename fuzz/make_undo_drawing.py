@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+"""Writes undo_drawing.dxf, the drawing the undo fuzz target starts from.
+
+Every entity kind on layers with linetypes of their own; a line with
+extended data of an application of its own; dimensions of a style of
+their own, one with a style override in its extended data, the second
+drawing the first one's block as other programs write them, and a
+reference of that block; a tolerance with a style override.
+Usage: make_undo_drawing.py OUT
+"""
+import sys
+
+import ezdxf
+
+
+def main():
+    doc = ezdxf.new("R2000", setup=True)
+    doc.layers.add("Walls", color=3, linetype="DASHED")
+    doc.layers.add("Notes", color=5)
+    doc.layers.add("Dims", color=1, linetype="CENTER")
+    doc.appids.add("SURVEY")
+    doc.styles.add("Notes", font="txt")
+    msp = doc.modelspace()
+    line = msp.add_line((0, 0), (10, 5), dxfattribs={"layer": "Walls"})
+    line.set_xdata("SURVEY", [(1000, "kerb"), (1040, 2.5), (1070, 7)])
+    msp.add_circle((1, 1), 2, dxfattribs={"layer": "Walls", "linetype": "HIDDEN"})
+    msp.add_arc((0, 0), 3, 10, 200)
+    msp.add_text("Hello", dxfattribs={"height": 2.5, "style": "Notes", "layer": "Notes"})
+    msp.add_mtext("Two\\Plines", dxfattribs={"style": "Notes", "insert": (5, 20), "char_height": 1})
+    msp.add_lwpolyline([(0, 0, 0, 0, 0.5), (5, 0), (5, 5)], close=True)
+    msp.add_polyline2d([(20, 0), (21, 1), (22, 0)])
+    msp.add_polyline3d([(30, 0, 0), (31, 1, 1), (32, 0, 2)])
+    msp.add_ellipse((40, 0), (4, 1), 0.5)
+    msp.add_point((3, 3))
+    msp.add_solid([(0, 10), (1, 10), (0, 11), (1, 11)])
+    msp.add_trace([(2, 10), (3, 10), (2, 11), (3, 11)])
+    msp.add_3dface([(4, 10), (5, 10), (5, 11), (4, 11)])
+    msp.add_spline([(0, 30), (1, 32), (3, 31), (4, 34)])
+    msp.add_ray((0, -5), (1, 1))
+    msp.add_xline((0, -6), (1, 0))
+    hatch = msp.add_hatch(color=2)
+    hatch.paths.add_polyline_path([(50, 0), (55, 0), (55, 5), (50, 5)], is_closed=True)
+    hatch.set_pattern_fill("ANSI31", scale=0.5)
+    door = doc.blocks.new("Door", base_point=(0, 0))
+    door.add_line((0, 0), (1, 0), dxfattribs={"layer": "Walls"})
+    door.add_arc((0, 0), 1, 0, 90)
+    door.add_attdef("TAG", (0, 0), dxfattribs={"height": 0.5})
+    msp.add_blockref("Door", (60, 0), dxfattribs={"rotation": 30}).add_auto_attribs({"TAG": "D1"})
+    doc.dimstyles.new("Plans", dxfattribs={"dimtxt": 1.5, "dimasz": 1})
+    first = msp.add_linear_dim(base=(100, 150), p1=(100, 100), p2=(200, 100), dimstyle="Plans",
+                               dxfattribs={"layer": "Dims"})
+    first.render()
+    other = msp.add_linear_dim(base=(100, 250), p1=(100, 200), p2=(200, 200), dimstyle="Plans",
+                               override={"dimtxt": 3}, dxfattribs={"layer": "Dims"})
+    other.render()
+    shared = first.dimension.dxf.geometry
+    other.dimension.dxf.geometry = shared
+    msp.add_blockref(shared, (0, 300))
+    msp.add_radius_dim(center=(80, 80), radius=5, angle=45).render()
+    msp.add_leader([(70, 40), (75, 45), (80, 45)], dimstyle="Plans")
+    tolerance = msp.new_entity("TOLERANCE", {"dimstyle": "Plans", "insert": (90, 40),
+                                             "content": "{\\Fgdt;j}%%v0.5%%v"})
+    tolerance.set_xdata("ACAD", [(1000, "DSTYLE"), (1002, "{"), (1070, 140), (1040, 2.0), (1002, "}")])
+    doc.saveas(sys.argv[1])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,14 @@
+// Random sequences of drawing, editing, whole-drawing and dialog commands
+// with Undo and Redo among them, on a drawing of every entity kind.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/fuzz_setup.h"
+#include "fuzz/undo_script.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SetupCommandRun();
+  undo_script::RunScript(data, size);
+  return 0;
+}

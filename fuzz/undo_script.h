@@ -1,0 +1,339 @@
+#pragma once
+
+// Runs one script of steps on a drawing that holds every entity kind, two
+// dimensions drawing one block and a reference of that block among them:
+// drawing and editing commands, the commands that change the whole drawing
+// behind one undo step (Purge, PasteClip, Insert of a drawing file), the
+// layer and text style dialogs, and Undo and Redo. After every step each
+// entity must sit on a layer of the drawing and name applications of its
+// table, the drawing must draw, and a DXF save must open again; at the
+// end Undo must give back the start and Redo the edited drawing. The
+// sanitizers watch every copy an undo step keeps across the others.
+//
+// Each step is one byte choosing the command and a few bytes choosing its
+// answers; the script ends with its bytes.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "commands/dialogs/insert_blk_dlg.h"
+#include "commands/dialogs/layer_set_dlg.h"
+#include "commands/dialogs/purge_dlg.h"
+#include "commands/dialogs/text_style_dlg.h"
+#include "database/app_id.h"
+#include "database/extended_data.h"
+#include "fuzz/fuzz_session.h"
+#include "shell/modal_dialog.h"
+#include "shell/testing/scripted_view.h"
+
+namespace undo_script {
+
+inline constexpr int kMostSteps = 24;
+inline constexpr int kMostEscapes = 64;
+inline constexpr int kMostUndoSteps = 200;
+inline const char* const kDrawingPath = KOVRA_SOURCE_DIR "/fuzz/undo_drawing.dxf";
+
+// Ways to choose what a command works on, around the drawing's parts: the
+// first dimension, the second one drawing its block, the reference of that
+// block, the line with extended data, the leader and the tolerance with a
+// style override, everything, the last entity.
+const std::vector<std::string> kSelections[] = {
+    {"all"},
+    {"w", "90,90", "210,170"},
+    {"c", "90,190", "210,260"},
+    {"c", "-5,290", "210,360"},
+    {"w", "-1,-1", "11,6"},
+    {"c", "65,35", "110,50"},
+    {"l"},
+    {"c", "-10,-10", "230,400"},
+};
+// Crossing windows for Stretch, which moves the vertices inside them.
+const std::vector<std::string> kStretchWindows[] = {
+    {"c", "150,90", "210,170"},
+    {"c", "90,140", "210,160"},
+    {"c", "-1,-1", "5,6"},
+    {"c", "60,30", "100,50"},
+};
+const char* const kPoints[] = {"0,0", "10,0", "5,5", "150,150", "-20,40", "100,100", "3,-7", "200,300"};
+const char* const kAngles[] = {"90", "45", "180", "-30", "0"};
+
+// Answers each dialog a command shows from the script's bytes.
+class ScriptDialogs : public ModalDialogRunner {
+ public:
+  ScriptDialogs(Bytes& bytes, const std::string& drawingPath) : bytes_(bytes), drawingPath_(drawingPath) {
+    SetModalDialogRunner(this);
+  }
+  ~ScriptDialogs() override { SetModalDialogRunner(nullptr); }
+  ScriptDialogs(const ScriptDialogs&) = delete;
+  ScriptDialogs& operator=(const ScriptDialogs&) = delete;
+
+  int Run(CModalDialog& dialog) override {
+    if (auto* purge = dynamic_cast<CPurgeDlg*>(&dialog)) return Purge(*purge);
+    if (auto* insert = dynamic_cast<CInsertBlkDlg*>(&dialog)) return Insert(*insert);
+    if (auto* layers = dynamic_cast<CLayerSetDlg*>(&dialog)) return Layers(*layers);
+    if (auto* styles = dynamic_cast<CTextStyleDlg*>(&dialog)) return Styles(*styles);
+    return CModalDialog::kCancel;
+  }
+
+ private:
+  // Every candidate of a page, or none, by one bit each.
+  int Purge(CPurgeDlg& dialog) {
+    const std::uint8_t pages = bytes_.Next();
+    for (int i = 0; i < CPurgeDlg::kPageCount; ++i) {
+      if ((pages >> i & 1) != 0) dialog.m_pages[i].m_names = dialog.m_pages[i].m_candidates;
+    }
+    return CModalDialog::kOk;
+  }
+
+  int Insert(CInsertBlkDlg& dialog) {
+    dialog.ChooseFile(drawingPath_);
+    dialog.m_bOnScreen = 0;
+    dialog.m_dInsertX = 300.0 + bytes_.Next();
+    dialog.m_dAngle = bytes_.Next();
+    dialog.m_bExplode = bytes_.Next() % 4 == 0 ? 1 : 0;
+    return CModalDialog::kOk;
+  }
+
+  FcLayer* LayerAt(CLayerSetDlg& dialog) {
+    const auto& layers = dialog.Layers();
+    if (layers.empty()) return nullptr;
+    return layers[bytes_.Next() % layers.size()].get();
+  }
+
+  int Layers(CLayerSetDlg& dialog) {
+    const int changes = 1 + bytes_.Next() % 3;
+    for (int i = 0; i < changes; ++i) {
+      const std::uint8_t choice = bytes_.Next();
+      if (choice % 7 == 0) {
+        dialog.NewLayer();
+        continue;
+      }
+      FcLayer* layer = LayerAt(dialog);
+      if (layer == nullptr) continue;
+      switch (choice % 7) {
+        case 1:
+          dialog.Delete(*layer);
+          break;
+        case 2:
+          dialog.SetFrozen(*layer, (choice & 0x80) != 0);
+          break;
+        case 3:
+          dialog.MakeCurrent(*layer);
+          break;
+        case 4:
+          dialog.Rename(*layer, "Renamed" + std::to_string(choice));
+          break;
+        case 5: {
+          const auto linetypes = dialog.LinetypeChoices();
+          if (!linetypes.empty()) dialog.SetLinetype(*layer, linetypes[choice % linetypes.size()].handle);
+          break;
+        }
+        default:
+          dialog.SetColor(*layer, static_cast<short>(1 + choice % 200));
+          break;
+      }
+    }
+    return bytes_.Next() % 5 == 0 ? CModalDialog::kCancel : CModalDialog::kOk;
+  }
+
+  int Styles(CTextStyleDlg& dialog) {
+    const std::uint8_t choice = bytes_.Next();
+    if (!dialog.Styles().empty()) dialog.ShowStyleAt(static_cast<int>(choice % dialog.Styles().size()));
+    switch (choice % 3) {
+      case 0:
+        dialog.NewStyle(dialog.ProposedName());
+        break;
+      case 1:
+        dialog.Rename("Renamed" + std::to_string(choice));
+        break;
+      default:
+        break;
+    }
+    dialog.m_dWidthFactor = 0.5 + (choice % 4) * 0.25;
+    dialog.Apply();
+    return CModalDialog::kOk;
+  }
+
+  Bytes& bytes_;
+  std::string drawingPath_;
+};
+
+// Every block of extended data names a record of the drawing's APPID table.
+inline void CheckApplications(FcGraph& graph, const std::string& after) {
+  const FcBlockList& blocks = graph.GetBlockList();
+  for (int b = 0; b < blocks.GetBlockCount(); ++b) {
+    for (const FcEntity* entity : blocks.GetAt(b)->GetEntities()) {
+      const FcExtendDataList& xdata = entity->GetXdata();
+      for (int i = 0; i < xdata.GetCount(); ++i) {
+        const FcAppID* application = xdata.GetAt(i)->application;
+        if (application != nullptr && graph.GetAppIdList().FindRecordByHandle(application->GetHandle()) != application)
+          Fail("extended data names an application the drawing lacks after " + after);
+      }
+    }
+  }
+}
+
+class Session {
+ public:
+  explicit Session(Bytes& bytes) : bytes_(bytes), dialogs_(bytes, kDrawingPath) {}
+
+  // False when the drawing does not open: the run then has nothing to do.
+  bool Open() {
+    const std::string text = ReadWholeFile(kDrawingPath);
+    return view_.OnWindowThread([&] {
+      FcCurrentGraphScope current(view_.Drawing());
+      std::uint8_t skipped = 0;
+      if (OpenDrawingFromMemory(view_.Drawing(), std::vector<char>(text.begin(), text.end()), &skipped) !=
+          FcOpenResult::kDone)
+        return false;
+      view_.Drawing().Regen();
+      return true;
+    });
+  }
+
+  void Run() {
+    const std::string start = EntitySection(Checked("the start"));
+    for (int step = 0; step < kMostSteps && !bytes_.Empty(); ++step) {
+      const std::vector<std::string> lines = NextStep();
+      Perform(lines);
+      Checked(lines.front());
+    }
+    const std::string edited = EntitySection(Checked("the last step"));
+    const int undone = Repeat("undo", "There isn't any undo data!");
+    if (EntitySection(Checked("undoing everything")) != start) Fail("undoing everything does not give back the start");
+    Repeat("redo", "There isn't any redo data!");
+    if (undone > 0 && EntitySection(Checked("redoing everything")) != edited)
+      Fail("redoing everything does not give back the edited drawing");
+  }
+
+ private:
+  template <typename T, std::size_t N>
+  void Append(std::vector<std::string>& lines, const T (&table)[N]) {
+    const auto& chosen = bytes_.Pick(table);
+    lines.insert(lines.end(), std::begin(chosen), std::end(chosen));
+  }
+  void Select(std::vector<std::string>& lines) {
+    Append(lines, kSelections);
+    lines.emplace_back("");
+  }
+  std::string Point() { return bytes_.Pick(kPoints); }
+
+  // The command's name and its answers.
+  std::vector<std::string> NextStep() {
+    std::vector<std::string> lines;
+    switch (bytes_.Next() % 16) {
+      case 0:
+        lines = {"purge"};
+        break;
+      case 1:
+        lines = {"copyclip"};
+        Select(lines);
+        break;
+      case 2:
+        lines = {"pasteclip", Point()};
+        break;
+      case 3:
+        lines = {"insert"};
+        break;
+      case 4:
+        lines = {"layer"};
+        break;
+      case 5:
+        lines = {"style"};
+        break;
+      case 6:
+        lines = {"move"};
+        Select(lines);
+        lines.insert(lines.end(), {Point(), Point()});
+        break;
+      case 7:
+        lines = {"stretch"};
+        Append(lines, kStretchWindows);
+        lines.insert(lines.end(), {"", Point(), Point()});
+        break;
+      case 8:
+        lines = {"rotate"};
+        Select(lines);
+        lines.insert(lines.end(), {Point(), bytes_.Pick(kAngles)});
+        break;
+      case 9:
+        lines = {"erase"};
+        Select(lines);
+        break;
+      case 10:
+        lines = {"line", Point(), Point(), ""};
+        break;
+      case 11:
+        lines = {"dimlinear", Point(), Point(), Point()};
+        break;
+      case 12:
+      case 13:
+        lines = {"undo"};
+        break;
+      default:
+        lines = {"redo"};
+        break;
+    }
+    return lines;
+  }
+
+  // Types the command and its answers while it asks, then ends it.
+  void Perform(const std::vector<std::string>& lines) {
+    Type(lines.front());
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      Wait(lines.front());
+      if (!view_.IsWaitingForInput()) break;
+      Type(lines[i]);
+    }
+    for (int i = 0; i < kMostEscapes; ++i) {
+      Wait(lines.front());
+      if (!view_.IsWaitingForInput()) return;
+      Transcript().push_back("Esc");
+      view_.PressEsc();
+    }
+    Fail("Esc does not end " + lines.front());
+  }
+
+  void Type(const std::string& text) { TypeLine(view_, text); }
+
+  void Wait(const std::string& command) {
+    if (!view_.WaitForPromptOrIdle()) Fail("a command hangs: " + command);
+  }
+
+  // The drawing draws, passes the checks and saves; the saved text.
+  std::string Checked(const std::string& after) {
+    return view_.OnWindowThread([&] {
+      FcGraph& graph = view_.Drawing();
+      FcCurrentGraphScope current(graph);
+      graph.Regen();
+      CheckEntities(graph, after);
+      CheckApplications(graph, after);
+      return SaveAndCheck(graph, after);
+    });
+  }
+
+  int Repeat(const std::string& command, const std::string& nothingLeft) {
+    return RepeatCommand(view_, command, nothingLeft, kMostUndoSteps);
+  }
+
+  Bytes& bytes_;
+  ScriptDialogs dialogs_;
+  ScriptedView view_;
+};
+
+// One input: the whole script on a fresh view of the drawing, with the
+// commands registered.
+inline void RunScript(const std::uint8_t* data, std::size_t size) {
+  Transcript().clear();
+  MemoryClipboard clipboard;
+  Bytes script(data, size);
+  Session session(script);
+  if (!session.Open()) Fail("the drawing does not open");
+  session.Run();
+}
+
+}  // namespace undo_script
