@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/point2d.h"
 #include "display/device_point.h"
@@ -40,8 +41,8 @@ class UserQuestions {
   // Whether to take back a drawing's autosaved copy.
   virtual RecoverAnswer AskRecover(const std::string& question) = 0;
   virtual SaveChoice ChooseSavePath(FcFileKind currentKind) = 0;
-  // An empty path when cancelled.
-  virtual std::string ChooseOpenPath() = 0;
+  // The drawing files to open, in the order chosen; none when cancelled.
+  virtual std::vector<std::string> ChooseOpenPaths() = 0;
   virtual void ShowMessage(const std::string& text) = 0;
   // A message under its own title (a picture that cannot be decoded).
   virtual void ShowTitledMessage(const std::string& title, const std::string& text) = 0;

@@ -436,8 +436,7 @@ void MainFrame::dropEvent(QDropEvent* event) {
 }
 
 void MainFrame::OpenWithDialog() {
-  const std::string path = questions_->ChooseOpenPath();
-  if (!path.empty()) OpenDrawingWindow(path);
+  for (const std::string& path : questions_->ChooseOpenPaths()) OpenDrawingWindow(path);
 }
 
 void MainFrame::CloseActiveDrawing() {
@@ -643,10 +642,9 @@ UserQuestions::SaveChoice MainFrame::ChooseSavePath(FcFileKind currentKind) {
   data.m_strFileName = proposal.isEmpty() || QFileInfo(proposal).isAbsolute()
                            ? saveProposal_
                            : QDir(start).filePath(proposal).toStdString();
-  // The proposal is a drawing file's name, so the dialog opens on that
-  // type whatever the drawing was read from; "Binary DXF" starts checked
-  // unless the drawing is ASCII DXF.
-  data.m_nFilterIndex = CSaveDWGDlg::kDwgType;
+  // The dialog opens on the drawing's own type, as the proposal is named;
+  // "Binary DXF" starts checked unless the drawing is ASCII DXF.
+  data.m_nFilterIndex = CSaveDWGDlg::TypeOfKind(currentKind);
   data.m_bBinaryDxf = currentKind != FcFileKind::kAsciiDxf;
   SaveChoice choice;
   SaveDrawingDialog dialog(data, this);
@@ -657,11 +655,12 @@ UserQuestions::SaveChoice MainFrame::ChooseSavePath(FcFileKind currentKind) {
   return choice;
 }
 
-std::string MainFrame::ChooseOpenPath() {
+std::vector<std::string> MainFrame::ChooseOpenPaths() {
   COpenDwgDlg data;
   data.m_strFolder = StartFolder();
+  data.m_bMultiple = true;
   if (ShowModalDialog(data, this) != CModalDialog::kOk) return {};
-  return data.m_strPathName;
+  return data.m_strPathNames;
 }
 
 void MainFrame::ShowMessage(const std::string& text) {

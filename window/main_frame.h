@@ -139,7 +139,7 @@ class MainFrame : public QMainWindow,
   SaveAnswer AskSaveChanges(const std::string& question) override;
   RecoverAnswer AskRecover(const std::string& question) override;
   SaveChoice ChooseSavePath(FcFileKind currentKind) override;
-  std::string ChooseOpenPath() override;
+  std::vector<std::string> ChooseOpenPaths() override;
   void ShowMessage(const std::string& text) override;
   void ShowTitledMessage(const std::string& title, const std::string& text) override;
 

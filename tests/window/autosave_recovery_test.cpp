@@ -86,7 +86,7 @@ TEST_F(AutosaveRecoveryTest, ANewerAutosaveIsOfferedOnOpeningAndYesTakesItBackUn
   EXPECT_EQ(recovered.GetSysVars().dwgname.str(), "plan.dxf");
   // Saving writes the drawing's own form, not the autosave's ASCII.
   EXPECT_EQ(recovered.GetFileKind(), FcFileKind::kBinaryDxf);
-  EXPECT_EQ(frame_->Area().subWindowList().front()->windowTitle(), QStringLiteral("plan.dxf *"));
+  EXPECT_EQ(frame_->Area().subWindowList().front()->windowTitle(), QStringLiteral(" * plan.dxf"));
 
   ASSERT_TRUE(view.SaveNow());
   EXPECT_FALSE(std::filesystem::exists(autosave));
