@@ -357,31 +357,6 @@ DrawingView* MainFrame::OpenDrawingWindow(const std::string& path) {
   return view;
 }
 
-bool MainFrame::RecoverUntitledDrawings() {
-  bool opened = false;
-  for (const std::string& path : OrphanedUntitledAutosaves()) {
-    const QString written = QFileInfo(QString::fromStdString(path)).lastModified().toString(Qt::TextDate);
-    const RecoverAnswer answer =
-        questions_->AskRecover("An untitled drawing autosaved at " + written.toStdString() + " was never saved:\n" +
-                               path + "\nRecover it? No discards it; Cancel keeps it for the next start.");
-    if (answer == RecoverAnswer::kLater) continue;
-    if (answer == RecoverAnswer::kDecline) {
-      std::error_code error;
-      std::filesystem::remove(path, error);
-      continue;
-    }
-    DrawingView* view = MakeView();
-    if (!view->RecoverUntitled(path)) {
-      delete view;
-      questions_->ShowMessage("The autosaved drawing " + path + " cannot be read; it is left where it is.");
-      continue;
-    }
-    AddWindow(view);
-    opened = true;
-  }
-  return opened;
-}
-
 void MainFrame::SetQuestions(UserQuestions* questions) {
   questions_ = questions != nullptr ? questions : this;
   for (DrawingView* view : Views()) view->SetQuestions(*questions_);
