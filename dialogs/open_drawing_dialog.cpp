@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QMessageBox>
 #include <QPainter>
 
 #include "commands/dialogs/open_dwg_dlg.h"
@@ -47,7 +48,7 @@ OpenDrawingDialog::OpenDrawingDialog(COpenDwgDlg& data, QWidget* parent) : QFile
   // own drawing allows.
   setOption(QFileDialog::DontUseNativeDialog);
   setAcceptMode(QFileDialog::AcceptOpen);
-  setFileMode(QFileDialog::ExistingFile);
+  setFileMode(data_.m_bMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   setSizeGripEnabled(true);
   setWindowTitle(QString::fromStdString(data_.m_strTitle));
   setNameFilters(NameFilters(data_.m_strFilter));
@@ -83,6 +84,14 @@ void OpenDrawingDialog::ShowPreview(const QString& path) {
 
 void OpenDrawingDialog::accept() {
   const QStringList files = selectedFiles();
-  data_.m_strPathName = files.isEmpty() ? std::string() : files.front().toStdString();
+  // Several names typed in quotes would otherwise pass as a choice of
+  // which all but one went unseen.
+  if (!data_.m_bMultiple && files.size() > 1) {
+    QMessageBox::warning(this, windowTitle(), QStringLiteral("Choose one file only."));
+    return;
+  }
+  data_.m_strPathNames.clear();
+  for (const QString& file : files) data_.m_strPathNames.push_back(file.toStdString());
+  data_.m_strPathName = data_.m_strPathNames.empty() ? std::string() : data_.m_strPathNames.front();
   QFileDialog::accept();
 }

@@ -29,10 +29,14 @@ void SaveDrawingDialog::TypeChanged(int filterIndex, std::string& name) {
 }
 
 void SaveDrawingDialog::accept() {
-  // The writer follows the type, so the name's extension does too; the
-  // name is put right before the dialog asks whether to replace a file.
+  // A name typed with a drawing type's extension says what the user wants
+  // written, whichever type the list still shows; any other name gets the
+  // type's extension. The name is put right before the dialog asks whether
+  // to replace a file, so that the question is about the file written.
   if (auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); box != nullptr && !box->text().isEmpty()) {
-    box->setText(QString::fromStdString(CSaveDWGDlg::PathForType(box->text().toStdString(), data_.m_nFilterIndex)));
+    const std::string typed = box->text().toStdString();
+    data_.m_nFilterIndex = CSaveDWGDlg::TypeOfPath(typed, data_.m_nFilterIndex);
+    box->setText(QString::fromStdString(CSaveDWGDlg::PathForType(typed, data_.m_nFilterIndex)));
   }
   const QStringList files = selectedFiles();
   data_.m_strPathName = files.isEmpty() ? std::string() : files.front().toStdString();

@@ -7,8 +7,8 @@ class QCheckBox;
 
 // The save dialog of a drawing file, showing and filling a CSaveDWGDlg:
 // DWG or DXF, with a "Binary DXF" switch that only DXF enables; changing
-// the type changes the typed name's extension, and OK gives the name the
-// extension of the type.
+// the type changes the typed name's extension. On OK a name typed with the
+// extension of a type takes that type, any other the type's extension.
 class SaveDrawingDialog : public FileDialogEx {
  public:
   SaveDrawingDialog(CSaveDWGDlg& data, QWidget* parent);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "core/paths.h"
@@ -16,14 +17,25 @@ namespace {
 // In bytes, as the file systems here take them.
 constexpr std::size_t kLongestFileName = 255;
 
-struct UntitledName {
+// The files a program owns in the autosave folder are named
+// "<title>-<pid>-<number><extension>".
+struct OwnedName {
   std::string title;
   std::string extension;
 };
 
-UntitledName UntitledAutosaveName() {
+constexpr const char* kNoteExtension = ".named";
+
+OwnedName UntitledAutosaveName() {
   const std::string& name = GetProgramSettings().autosave_file_name;
   return {PathFileTitle(name), PathExtension(name)};
+}
+
+OwnedName AutosaveNoteName() { return {UntitledAutosaveName().title, kNoteExtension}; }
+
+std::string OwnFileName(const OwnedName& name, int number) {
+  return GetProgramSettings().autosave_directory + name.title + "-" + std::to_string(CurrentProcessId()) + "-" +
+         std::to_string(number) + name.extension;
 }
 
 bool ParseNumber(std::string_view text, long& value) {
@@ -32,9 +44,8 @@ bool ParseNumber(std::string_view text, long& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-// The process id in a file name "<title>-<pid>-<number><extension>"; 0
-// for any other name.
-long OwnerOfUntitledAutosave(const std::string& fileName, const UntitledName& pattern) {
+// The process id in a file name of the pattern; 0 for any other name.
+long OwnerOf(const std::string& fileName, const OwnedName& pattern) {
   const std::string prefix = pattern.title + "-";
   if (fileName.size() <= prefix.size() + pattern.extension.size()) return 0;
   if (!fileName.starts_with(prefix) || !fileName.ends_with(pattern.extension)) return 0;
@@ -48,6 +59,26 @@ long OwnerOfUntitledAutosave(const std::string& fileName, const UntitledName& pa
     return 0;
   }
   return pid;
+}
+
+// The files of the pattern in the autosave folder whose program has ended,
+// oldest first.
+std::vector<std::string> OrphanedFiles(const OwnedName& pattern) {
+  std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(GetProgramSettings().autosave_directory, error);
+  if (error) return {};
+  for (const std::filesystem::directory_entry& entry : entries) {
+    if (!entry.is_regular_file(error)) continue;
+    const long owner = OwnerOf(entry.path().filename().string(), pattern);
+    if (owner == 0 || owner == CurrentProcessId() || ProcessIsRunning(owner)) continue;
+    const auto written = entry.last_write_time(error);
+    if (!error) found.emplace_back(written, entry.path().string());
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> paths;
+  for (auto& [written, path] : found) paths.push_back(std::move(path));
+  return paths;
 }
 
 }  // namespace
@@ -66,29 +97,36 @@ int NextUntitledAutosaveNumber() {
   return next++;
 }
 
-std::string UntitledAutosavePath(int number) {
-  const UntitledName name = UntitledAutosaveName();
-  return GetProgramSettings().autosave_directory + name.title + "-" + std::to_string(CurrentProcessId()) + "-" +
-         std::to_string(number) + name.extension;
+std::string UntitledAutosavePath(int number) { return OwnFileName(UntitledAutosaveName(), number); }
+
+std::string AutosaveNotePath(int number) { return OwnFileName(AutosaveNoteName(), number); }
+
+std::vector<std::string> OrphanedUntitledAutosaves() { return OrphanedFiles(UntitledAutosaveName()); }
+
+bool WriteAutosaveNote(const std::string& notePath, const std::string& drawingPath,
+                       const std::string& autosavePath) {
+  if (drawingPath.find('\n') != std::string::npos || autosavePath.find('\n') != std::string::npos) return false;
+  std::ofstream note(notePath, std::ios::binary | std::ios::trunc);
+  note << drawingPath << '\n' << autosavePath << '\n';
+  note.close();
+  return !note.fail();
 }
 
-std::vector<std::string> OrphanedUntitledAutosaves() {
-  const UntitledName pattern = UntitledAutosaveName();
-  std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
-  std::error_code error;
-  std::filesystem::directory_iterator entries(GetProgramSettings().autosave_directory, error);
-  if (error) return {};
-  for (const std::filesystem::directory_entry& entry : entries) {
-    if (!entry.is_regular_file(error)) continue;
-    const long owner = OwnerOfUntitledAutosave(entry.path().filename().string(), pattern);
-    if (owner == 0 || owner == CurrentProcessId() || ProcessIsRunning(owner)) continue;
-    const auto written = entry.last_write_time(error);
-    if (!error) found.emplace_back(written, entry.path().string());
+std::vector<LeftAutosave> OrphanedNamedAutosaves() {
+  std::vector<LeftAutosave> left;
+  for (const std::string& notePath : OrphanedFiles(AutosaveNoteName())) {
+    LeftAutosave entry{{}, {}, notePath};
+    std::ifstream note(notePath, std::ios::binary);
+    std::getline(note, entry.drawing);
+    std::getline(note, entry.autosave);
+    if (!note || entry.drawing.empty() || entry.autosave.empty()) {
+      std::error_code error;
+      std::filesystem::remove(notePath, error);
+      continue;
+    }
+    left.push_back(std::move(entry));
   }
-  std::sort(found.begin(), found.end());
-  std::vector<std::string> paths;
-  for (auto& [written, path] : found) paths.push_back(std::move(path));
-  return paths;
+  return left;
 }
 
 bool AutosaveIsNewer(const std::string& autosave, const std::string& drawingPath) {

@@ -30,6 +30,30 @@ std::string UntitledAutosavePath(int number);
 // removing them (it crashed or was killed), oldest first.
 std::vector<std::string> OrphanedUntitledAutosaves();
 
+// The note of this process's drawing window of that number, in the
+// autosave folder, named as an untitled drawing's copy is but ending in
+// ".named". While it is there it tells where the window's named drawing
+// keeps its safety copy, so that a start after a crash can offer that copy
+// back without the drawing being opened first.
+std::string AutosaveNotePath(int number);
+
+// Writes the note: the drawing's path, then its copy's. False when it
+// cannot be written, or a path holds a line break the note cannot keep.
+bool WriteAutosaveNote(const std::string& notePath, const std::string& drawingPath,
+                       const std::string& autosavePath);
+
+// A named drawing's safety copy, as the note left by an ended program
+// tells it.
+struct LeftAutosave {
+  std::string drawing;
+  std::string autosave;
+  std::string note;
+};
+
+// The notes that programs which ended without removing them left, oldest
+// first. A note that cannot be read tells nothing and is removed.
+std::vector<LeftAutosave> OrphanedNamedAutosaves();
+
 // True when the safety copy exists and was written after the drawing file,
 // or the drawing file is gone.
 bool AutosaveIsNewer(const std::string& autosave, const std::string& drawingPath);

@@ -67,14 +67,6 @@ std::string ProgramDirectory(const std::string& program_path) {
   return WithTrailingSlash(absolute.parent_path().string());
 }
 
-std::string AutosaveDirectory(const std::string& program_directory) {
-  if (access(program_directory.c_str(), W_OK) == 0) return program_directory;
-  std::error_code error;
-  std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-  if (error) return program_directory;
-  return WithTrailingSlash(temp.string());
-}
-
 }  // namespace
 
 ProgramSettings& GetProgramSettings() {
@@ -116,7 +108,6 @@ void PrepareProgramSettings(ProgramSettings* settings, const std::string& progra
   settings->decimal_separator = '.';
   settings->list_separator = ',';
   settings->program_directory = ProgramDirectory(program_path);
-  settings->autosave_directory = AutosaveDirectory(settings->program_directory);
   settings->menu_file_name = settings->program_directory + "Support/kovra.mnu";
 }
 

@@ -144,9 +144,7 @@ inline constexpr std::size_t kMaxFontNameLength = 31;
 inline constexpr std::int32_t kMaxCommandLineFontHeight = 1000;
 
 // The part of loading that reads nothing stored: the redraw threshold, the
-// separators, the program and autosave directories (autosave falls back to
-// the system's temporary folder when the program directory cannot be
-// written) and the default menu file.
+// separators, the program directory and the default menu file.
 void PrepareProgramSettings(ProgramSettings* settings, const std::string& program_path);
 
 // The search path from the stored "Path": leading ";" dropped; when nothing

@@ -61,6 +61,10 @@ inline constexpr std::int32_t kInputRefuseZero = 0x02;
 inline constexpr std::int32_t kInputRefuseNegative = 0x04;
 inline constexpr std::int32_t kInputDottedBand = 0x20;
 inline constexpr std::int32_t kInputAnyText = 0x80;
+// The answer names a file (or may): it comes as typed, in UTF-8 as the
+// file system takes it, not in the drawing's code page, which may lack
+// the letters of the name.
+inline constexpr std::int32_t kInputPath = 0x100;
 
 // Drawn from the base point to the cursor while a request is pending.
 enum RubberBandKind : std::int32_t {

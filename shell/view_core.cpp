@@ -254,7 +254,10 @@ void CChildView::ShowTypedText() {
   DrawTemporaryEntity(Drawing(), text);
 }
 
-std::string CChildView::DrawingText(std::string_view typed) { return StoredText(Drawing(), typed); }
+std::string CChildView::DrawingText(std::string_view typed) {
+  if (requestOpen_ && (request_.flags & kInputPath) != 0) return std::string(typed);
+  return StoredText(Drawing(), typed);
+}
 
 void CChildView::AnswerWithPiece(std::string text) {
   if (!requestOpen_) {

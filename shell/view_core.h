@@ -149,7 +149,8 @@ class CChildView : public CommandViewLink, public TypedInputView {
   void ClearFilterAndOverride();
   // The pending typed input shown in the prompt's text entity.
   void ShowTypedText();
-  // Typed (UTF-8) text in the drawing's code page.
+  // Typed (UTF-8) text as the pending prompt takes it: in the drawing's
+  // code page, or as it is where the prompt asks for a file.
   std::string DrawingText(std::string_view typed);
 
   WindowThread& window_;

@@ -198,9 +198,10 @@ void DrawingView::FocusView() {
 
 QString DrawingView::Title() {
   const FcSystemVar& vars = Drawing().GetSysVars();
-  QString title = vars.dwgtitled != 0 ? QString::fromStdString(vars.dwgname.str()) : QStringLiteral("Untitled");
-  if (vars.Modified != 0) title += QStringLiteral(" *");
-  return title;
+  const QString name = vars.dwgtitled != 0 ? QString::fromStdString(vars.dwgname.str()) : QStringLiteral("Untitled");
+  // The mark leads, so that a long name cut short in a narrow title bar
+  // or window list still shows it.
+  return vars.Modified != 0 ? QStringLiteral(" * ") + name : name;
 }
 
 void DrawingView::UpdateTitle() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/point2d.h"
 #include "display/device_point.h"
@@ -40,8 +41,8 @@ class UserQuestions {
   // Whether to take back a drawing's autosaved copy.
   virtual RecoverAnswer AskRecover(const std::string& question) = 0;
   virtual SaveChoice ChooseSavePath(FcFileKind currentKind) = 0;
-  // An empty path when cancelled.
-  virtual std::string ChooseOpenPath() = 0;
+  // The drawing files to open, in the order chosen; none when cancelled.
+  virtual std::vector<std::string> ChooseOpenPaths() = 0;
   virtual void ShowMessage(const std::string& text) = 0;
   // A message under its own title (a picture that cannot be decoded).
   virtual void ShowTitledMessage(const std::string& title, const std::string& text) = 0;
@@ -74,9 +75,14 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // Opens the file into this window's drawing; false (with the message
   // shown) when it cannot be read, and the window should then go. When an
   // autosaved copy newer than the file is there, the user is asked whether
-  // to take it back instead; left for later, nothing is opened (false,
-  // without a message) and the copy stays.
+  // to take it back instead; declined, the copy is removed once the file
+  // has opened; left for later, nothing is opened (false, without a
+  // message) and the copy stays.
   bool OpenFile(const std::string& path);
+  // Opens the drawing of the path with the contents of its autosaved copy,
+  // without asking; a copy that cannot be read is named and the file opens
+  // as it was saved. False (with the message shown) when neither can.
+  bool RecoverFile(const std::string& path, const std::string& autosave);
   // Takes back an untitled drawing's autosaved copy that an ended program
   // left; the drawing stays untitled and modified, and the copy becomes its
   // own. False when the copy cannot be read.
@@ -261,12 +267,19 @@ class DrawingView : public QWidget, public ViewFrameLink {
   bool fitPending_ = false;
   // The drawing is shown afresh after it has been read.
   void ShowReadDrawing();
-  // Removes the safety copy this drawing owns: its contents are saved or
-  // were given up.
+  // Opens the file, or its autosaved copy when one is given.
+  bool ReadFile(const std::string& path, const std::string& autosave);
+  // The safety copy becomes this drawing's; a named drawing's is noted in
+  // the autosave folder, so that a start after a crash offers it back.
+  void KeepAutoSave(const std::string& path);
+  // Removes the safety copy this drawing owns, and its note: its contents
+  // are saved or were given up.
   void DropAutoSave();
   const int untitledNumber_;
-  // The safety copy written for this drawing, or taken back into it.
+  // The safety copy written for this drawing, or taken back into it, and
+  // the note that tells where a named drawing's copy is.
   std::string autoSaveFile_;
+  std::string autoSaveNote_;
   bool autoSaveFailed_ = false;
   // The autosave timer fired while a command ran: the copy is written once
   // it is done. Kept here, not in the drawing, which the command thread

@@ -43,14 +43,29 @@ class WaitCursor {
 bool DrawingView::OpenFile(const std::string& path) {
   if (core_.CommandRuns()) return false;
   const std::string autosave = NamedAutosavePath(path);
-  UserQuestions::RecoverAnswer answer = UserQuestions::RecoverAnswer::kDecline;
-  if (AutosaveIsNewer(autosave, path)) {
-    answer = questions_->AskRecover("An autosaved copy of " + path + " is newer than the file:\n" + autosave +
-                                    "\nRecover the autosaved drawing? No opens the drawing as last saved; Cancel "
-                                    "opens nothing and keeps the copy.");
-  }
+  if (!AutosaveIsNewer(autosave, path)) return ReadFile(path, {});
+  const UserQuestions::RecoverAnswer answer =
+      questions_->AskRecover("An autosaved copy of " + path + " is newer than the file:\n" + autosave +
+                             "\nRecover the autosaved drawing? No discards the copy and opens the drawing as last "
+                             "saved; Cancel opens nothing and keeps the copy.");
   if (answer == UserQuestions::RecoverAnswer::kLater) return false;
-  const bool recover = answer == UserQuestions::RecoverAnswer::kRecover;
+  if (answer == UserQuestions::RecoverAnswer::kRecover) return ReadFile(path, autosave);
+  // Kept, the copy would be offered at every open until a save, and a Yes
+  // by habit then would bring the old work back over the saved file. It
+  // goes only once the drawing it gives way to has opened.
+  if (!ReadFile(path, {})) return false;
+  std::error_code error;
+  std::filesystem::remove(autosave, error);
+  return true;
+}
+
+bool DrawingView::RecoverFile(const std::string& path, const std::string& autosave) {
+  if (core_.CommandRuns()) return false;
+  return ReadFile(path, autosave);
+}
+
+bool DrawingView::ReadFile(const std::string& path, const std::string& autosave) {
+  const bool recover = !autosave.empty();
   bool recovered = false;
   FcOpenResult result = FcOpenResult::kCannotOpen;
   std::string failure;
@@ -77,7 +92,7 @@ bool DrawingView::OpenFile(const std::string& path) {
   }
   const std::string skipped = SkippedRecordsLine(Drawing().GetSkippedRecords(), Drawing().GetClassList());
   if (!skipped.empty()) AddHistoryLine(skipped);
-  if (recovered) autoSaveFile_ = autosave;
+  if (recovered) KeepAutoSave(autosave);
   ShowReadDrawing();
   if (onFileNamed_) onFileNamed_(path);
   return true;
@@ -96,7 +111,7 @@ bool DrawingView::RecoverUntitled(const std::string& autosave) {
   const std::string own = AutoSavePath();
   std::error_code error;
   std::filesystem::rename(autosave, own, error);
-  autoSaveFile_ = error ? autosave : own;
+  KeepAutoSave(error ? autosave : own);
   ShowReadDrawing();
   return true;
 }
@@ -108,9 +123,21 @@ void DrawingView::ShowReadDrawing() {
   UpdateTitle();
 }
 
+void DrawingView::KeepAutoSave(const std::string& path) {
+  autoSaveFile_ = path;
+  const FcSystemVar& vars = Drawing().GetSysVars();
+  if (vars.dwgtitled == 0) return;
+  // A copy that a later start cannot find unless the drawing is opened
+  // again would be offered only then, if ever.
+  const std::string note = AutosaveNotePath(untitledNumber_);
+  if (WriteAutosaveNote(note, vars.dwgprefix.str() + vars.dwgname.str(), path)) autoSaveNote_ = note;
+}
+
 void DrawingView::DropAutoSave() {
-  if (autoSaveFile_.empty()) return;
   std::error_code error;
+  if (!autoSaveNote_.empty()) std::filesystem::remove(autoSaveNote_, error);
+  autoSaveNote_.clear();
+  if (autoSaveFile_.empty()) return;
   std::filesystem::remove(autoSaveFile_, error);
   autoSaveFile_.clear();
 }
@@ -223,7 +250,7 @@ void DrawingView::AutoSave() {
   autoSaveFailed_ = false;
   if (autoSaveFile_ == path) return;
   DropAutoSave();
-  autoSaveFile_ = path;
+  KeepAutoSave(path);
 }
 
 void DrawingView::closeEvent(QCloseEvent* event) {

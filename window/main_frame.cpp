@@ -357,31 +357,6 @@ DrawingView* MainFrame::OpenDrawingWindow(const std::string& path) {
   return view;
 }
 
-bool MainFrame::RecoverUntitledDrawings() {
-  bool opened = false;
-  for (const std::string& path : OrphanedUntitledAutosaves()) {
-    const QString written = QFileInfo(QString::fromStdString(path)).lastModified().toString(Qt::TextDate);
-    const RecoverAnswer answer =
-        questions_->AskRecover("An untitled drawing autosaved at " + written.toStdString() + " was never saved:\n" +
-                               path + "\nRecover it? No discards it; Cancel keeps it for the next start.");
-    if (answer == RecoverAnswer::kLater) continue;
-    if (answer == RecoverAnswer::kDecline) {
-      std::error_code error;
-      std::filesystem::remove(path, error);
-      continue;
-    }
-    DrawingView* view = MakeView();
-    if (!view->RecoverUntitled(path)) {
-      delete view;
-      questions_->ShowMessage("The autosaved drawing " + path + " cannot be read; it is left where it is.");
-      continue;
-    }
-    AddWindow(view);
-    opened = true;
-  }
-  return opened;
-}
-
 void MainFrame::SetQuestions(UserQuestions* questions) {
   questions_ = questions != nullptr ? questions : this;
   for (DrawingView* view : Views()) view->SetQuestions(*questions_);
@@ -436,8 +411,7 @@ void MainFrame::dropEvent(QDropEvent* event) {
 }
 
 void MainFrame::OpenWithDialog() {
-  const std::string path = questions_->ChooseOpenPath();
-  if (!path.empty()) OpenDrawingWindow(path);
+  for (const std::string& path : questions_->ChooseOpenPaths()) OpenDrawingWindow(path);
 }
 
 void MainFrame::CloseActiveDrawing() {
@@ -643,10 +617,9 @@ UserQuestions::SaveChoice MainFrame::ChooseSavePath(FcFileKind currentKind) {
   data.m_strFileName = proposal.isEmpty() || QFileInfo(proposal).isAbsolute()
                            ? saveProposal_
                            : QDir(start).filePath(proposal).toStdString();
-  // The proposal is a drawing file's name, so the dialog opens on that
-  // type whatever the drawing was read from; "Binary DXF" starts checked
-  // unless the drawing is ASCII DXF.
-  data.m_nFilterIndex = CSaveDWGDlg::kDwgType;
+  // The dialog opens on the drawing's own type, as the proposal is named;
+  // "Binary DXF" starts checked unless the drawing is ASCII DXF.
+  data.m_nFilterIndex = CSaveDWGDlg::TypeOfKind(currentKind);
   data.m_bBinaryDxf = currentKind != FcFileKind::kAsciiDxf;
   SaveChoice choice;
   SaveDrawingDialog dialog(data, this);
@@ -657,11 +630,12 @@ UserQuestions::SaveChoice MainFrame::ChooseSavePath(FcFileKind currentKind) {
   return choice;
 }
 
-std::string MainFrame::ChooseOpenPath() {
+std::vector<std::string> MainFrame::ChooseOpenPaths() {
   COpenDwgDlg data;
   data.m_strFolder = StartFolder();
+  data.m_bMultiple = true;
   if (ShowModalDialog(data, this) != CModalDialog::kOk) return {};
-  return data.m_strPathName;
+  return data.m_strPathNames;
 }
 
 void MainFrame::ShowMessage(const std::string& text) {

@@ -51,11 +51,12 @@ class MainFrame : public QMainWindow,
   // cannot be opened. A file open in a window already is not read again:
   // that window comes forward and is the one returned.
   DrawingView* OpenDrawingWindow(const std::string& path);
-  // Offers back, one by one, the untitled drawings that a program which
-  // ended without closing them had autosaved; true when one was opened.
-  // A copy the user declines is removed.
-  bool RecoverUntitledDrawings();
-  // Asks for a file and opens it.
+  // Offers back, one by one, the drawings that a program which ended
+  // without closing them had autosaved, the untitled ones first; true when
+  // one was opened. A copy the user declines is removed; one left for
+  // later is offered again at the next start (main_frame_recovery.cpp).
+  bool RecoverAutosavedDrawings();
+  // Asks for drawing files and opens each in a window of its own.
   void OpenWithDialog();
   // Opens each dropped drawing file in its own window; other files and
   // folders are passed over.
@@ -139,7 +140,7 @@ class MainFrame : public QMainWindow,
   SaveAnswer AskSaveChanges(const std::string& question) override;
   RecoverAnswer AskRecover(const std::string& question) override;
   SaveChoice ChooseSavePath(FcFileKind currentKind) override;
-  std::string ChooseOpenPath() override;
+  std::vector<std::string> ChooseOpenPaths() override;
   void ShowMessage(const std::string& text) override;
   void ShowTitledMessage(const std::string& title, const std::string& text) override;
 
@@ -163,6 +164,8 @@ class MainFrame : public QMainWindow,
   void ShowStatus(DrawingView* view);
   void ViewChanged(DrawingView& view);
   DrawingView* MakeView();
+  bool RecoverUntitledDrawings();
+  bool RecoverNamedDrawings();
   QMdiSubWindow* AddWindow(DrawingView* view);
   void AddRecentFile(const std::string& path);
   // Runs a progress report on the window thread in the order the reports

@@ -56,7 +56,7 @@ std::unique_ptr<MainFrame> StartProgram(const QStringList& arguments, QSettings&
   if (questions != nullptr) frame->SetQuestions(questions);
   frame->SetSettingsStore(&store);
   RestoreWindowPlacement(store, kMainWindowPlacementEntry, *frame);
-  bool opened = frame->RecoverUntitledDrawings();
+  bool opened = frame->RecoverAutosavedDrawings();
   for (const QString& path : DrawingArguments(arguments))
     if (frame->OpenDrawingWindow(path.toStdString()) != nullptr) opened = true;
   if (!opened) frame->NewDrawingWindow();

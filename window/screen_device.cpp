@@ -261,6 +261,11 @@ void FcMFCDisplayDevice::Resize(int newWidth, int newHeight) {
   cursorY = height / 2;
 }
 
+void FcMFCDisplayDevice::RestoreBackBuffer(const QImage& picture) {
+  std::lock_guard guard(lock_);
+  if (picture.size() == backBuffer_.size()) backBuffer_ = picture;
+}
+
 void FcMFCDisplayDevice::UpdateCursorSize(int) {
   const int size = GetProgramSettings().cursor_size;
   const double w = width;

@@ -110,6 +110,10 @@ class FcMFCDisplayDevice : public FcDisplayDevice {
   void DrawCursor(FcDisplaySurface* surface);
 
   const QImage& BackBuffer() const { return backBuffer_; }
+  // Puts back a picture the back buffer held before, when it has the
+  // buffer's size: a preview drawn at another size and back leaves the
+  // buffer blank.
+  void RestoreBackBuffer(const QImage& picture);
   // The colour-table entry of the background index, or the background RGB
   // when the index is negative.
   FcColorRef BackgroundColor() const;

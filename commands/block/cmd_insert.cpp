@@ -77,21 +77,23 @@ FcBlock* AskForBlock(FcGraph& graph) {
   for (;;) {
     FcSystemVar& vars = graph.GetSysVars();
     std::string text;
+    // The answer may name a drawing file, whose name the drawing's code
+    // page need not be able to spell: it comes as typed.
+    SetKeywords("", kInputPath);
     if (GetString("Block name or ? <" + ShownText(graph, vars.insname.str()) + ">", text) != FC_INPUT_OK)
       return nullptr;
-    std::string name = TrimBlanks(text);
-    if (name.empty() && vars.insname.str() != ".") name = vars.insname.str();
-    if (name == "?") {
+    const std::string typed = TrimBlanks(text);
+    if (typed == "?") {
       PrintBlockList();
       continue;
     }
+    std::string name = StoredText(graph, typed);
+    if (name.empty() && vars.insname.str() != ".") name = vars.insname.str();
     if (name.empty()) continue;
     FcBlock* block = graph.GetBlockList().FindByName(name);
-    if (block == nullptr && IsDrawingFileName(name)) {
-      // The typed line came in the drawing's code page; the file system
-      // names the file in UTF-8.
+    if (block == nullptr && IsDrawingFileName(typed)) {
       bool declined = false;
-      block = InsertDrawingAsBlock(graph, ShownText(graph, name), declined);
+      block = InsertDrawingAsBlock(graph, typed, declined);
       if (declined) return nullptr;
     }
     // A space's reference would hold itself and draw itself over and over.

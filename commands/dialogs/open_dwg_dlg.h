@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "imaging/dib.h"
 #include "shell/modal_dialog.h"
@@ -23,8 +24,13 @@ class COpenDwgDlg : public CModalDialog {
   std::string m_strFileName;
   // The folder shown first when no file is proposed.
   std::string m_strFolder;
-  // Out: the chosen file.
+  // In: several files may be chosen at once; otherwise a choice of several
+  // is refused and the dialog stays open.
+  bool m_bMultiple = false;
+  // Out: the chosen file, the first of them when several were chosen.
   std::string m_strPathName;
+  // Out: every chosen file, in the order given.
+  std::vector<std::string> m_strPathNames;
 
   // The preview of the selected file, 24 bits, already fitted to the box.
   CDib m_dib;

@@ -22,6 +22,17 @@ std::string CSaveDWGDlg::PathForType(const std::string& path, int filterIndex) {
   return path + std::string(wanted);
 }
 
+int CSaveDWGDlg::TypeOfPath(const std::string& path, int filterIndex) {
+  const std::string extension = PathExtension(path);
+  if (EqualsNoCase(extension, ".dwg")) return kDwgType;
+  if (EqualsNoCase(extension, ".dxf")) return kDxfType;
+  return filterIndex;
+}
+
+int CSaveDWGDlg::TypeOfKind(FcFileKind kind) {
+  return kind == FcFileKind::kAsciiDxf || kind == FcFileKind::kBinaryDxf ? kDxfType : kDwgType;
+}
+
 FcFileKind CSaveDWGDlg::ChosenKind() const {
   if (m_nFilterIndex == kDwgType) return FcFileKind::kDwg;
   return m_bBinaryDxf ? FcFileKind::kBinaryDxf : FcFileKind::kAsciiDxf;

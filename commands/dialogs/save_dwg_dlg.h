@@ -6,7 +6,8 @@
 #include "shell/modal_dialog.h"
 
 // The save dialog of a drawing file: a DWG or DXF type, and for DXF a
-// "Binary DXF" switch; the name's extension follows the type.
+// "Binary DXF" switch. A type chosen changes the name's extension; a name
+// typed with the extension of a type chooses that type.
 class CSaveDWGDlg : public CModalDialog {
  public:
   static constexpr int kDwgType = 1;
@@ -32,6 +33,11 @@ class CSaveDWGDlg : public CModalDialog {
   // other drawing type's replaced, any other one kept with the type's
   // added. Empty for a path without a file name.
   static std::string PathForType(const std::string& path, int filterIndex);
+  // The type the path's extension names (".dwg" or ".dxf", in any case);
+  // the type given for any other extension or none.
+  static int TypeOfPath(const std::string& path, int filterIndex);
+  // The type a drawing of the kind is saved as when nothing else is chosen.
+  static int TypeOfKind(FcFileKind kind);
   // The kind of file the choice writes.
   FcFileKind ChosenKind() const;
 };

@@ -30,8 +30,9 @@ std::string SaveProposal(const FcGraph& graph) {
   const FcSystemVar& vars = graph.GetSysVars();
   if (vars.dwgtitled == 0) return {};
   const std::string path = vars.dwgprefix.str() + vars.dwgname.str();
-  if (EqualsNoCase(PathExtension(path), ".dwg")) return path;
-  return PathWithoutExtension(path, ".dwg");
+  const char* extension = graph.GetFileKind() == FcFileKind::kDwg ? ".dwg" : ".dxf";
+  if (EqualsNoCase(PathExtension(path), extension)) return path;
+  return PathWithoutExtension(path, extension);
 }
 
 std::string SaveFailureMessage(int result, bool fullStop) {

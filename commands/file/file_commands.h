@@ -31,8 +31,8 @@ int CmdExport();
 int CmdPlot();
 
 // The path the save dialog offers: none for a drawing without a file of its
-// own, else its file's path with the extension ".dwg", so that a drawing
-// read from DXF is offered as a drawing file of the same name.
+// own, else its file's path with the extension of the drawing's own kind
+// (".dwg" or ".dxf"), so that saving again as it is keeps the file's form.
 std::string SaveProposal(const FcGraph& graph);
 
 // The history line of a failed save; empty for kDone. QSave's line has no

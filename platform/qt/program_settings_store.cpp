@@ -1,6 +1,8 @@
 #include "platform/qt/program_settings_store.h"
 
+#include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -24,6 +26,21 @@ const QString kCommandLineWindow = QStringLiteral("Parameters/Command Line Windo
 const QString kRevCloud = QStringLiteral("Parameters/RevCloud/");
 const QString kPrintPenWidth = QStringLiteral("PrintPenWidth/");
 const QString kPath = QStringLiteral("Path");
+const QString kOrganisation = QStringLiteral("Stonebay");
+const QString kApplication = QStringLiteral("KOVRA 2");
+
+// The safety copies of drawings never saved, and the notes that tell a
+// later start where a named drawing's copy lies, belong to the user: the
+// program's own folder may be a build tree or an install no one may write
+// in. The folder is made here; without it they go to the temporary folder.
+std::string AutosaveFolder() {
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (!data.isEmpty()) {
+    const QString folder = data + QLatin1Char('/') + kOrganisation + QLatin1Char('/') + kApplication + QLatin1Char('/');
+    if (QDir().mkpath(folder)) return folder.toStdString();
+  }
+  return (QDir::tempPath() + QLatin1Char('/')).toStdString();
+}
 
 std::optional<std::string> ReadText(const QSettings& store, const QString& key) {
   return ReadStoredText(store, key);
@@ -138,13 +155,13 @@ std::optional<std::uint32_t> ReadStoredDword(const QSettings& store, const QStri
 
 std::unique_ptr<QSettings> OpenSettingsStore(const std::string& ini_path) {
   if (ini_path.empty())
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Stonebay"),
-                                       QStringLiteral("KOVRA 2"));
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
   return std::make_unique<QSettings>(QString::fromStdString(ini_path), QSettings::IniFormat);
 }
 
 void LoadSettings(ProgramSettings* settings, QSettings& store, const std::string& program_path) {
   PrepareProgramSettings(settings, program_path);
+  settings->autosave_directory = AutosaveFolder();
   settings->search_path = BuildSearchPath(ReadPath(store, kPath).value_or(""), settings->program_directory);
   for (int color = 0; color < kPenColorCount; ++color) {
     // A negative width, which the pen width dialog refuses, prints as none:

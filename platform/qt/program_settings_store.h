@@ -16,7 +16,9 @@ std::unique_ptr<QSettings> OpenSettingsStore(const std::string& ini_path = {});
 
 // Fills the settings from the store; every value that is missing or cannot
 // be read keeps its default. The program path is the executable's path.
-// Publishes the number separators to the value formatters.
+// The autosave folder is the user's own data folder of the program, made
+// when missing (the temporary folder when it cannot be made). Publishes the
+// number separators to the value formatters.
 void LoadSettings(ProgramSettings* settings, QSettings& store, const std::string& program_path);
 
 // Writes every stored value; false when the store could not be written.

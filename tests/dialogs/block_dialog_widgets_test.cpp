@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 
 #include "commands/dialogs/block_def_dlg.h"
 #include "commands/dialogs/insert_blk_dlg.h"
@@ -134,22 +136,52 @@ TEST(BlockDialogWidgetsTest, TheSaveDialogsTypeChangesTheExtensionAndEnablesTheB
   EXPECT_EQ(data.m_strPathName, folder.path() + "plan.dxf");
 }
 
-// A name typed with the other type's extension is written under the
-// extension of the type chosen, which decides what is written.
-TEST(BlockDialogWidgetsTest, TheSaveDialogsOkGivesTheNameTheExtensionOfTheType) {
+// A name typed with a drawing type's extension is written as that type,
+// whichever type the list shows, and the dialog asks about replacing only
+// the file the name says (the folder holds a plan.dwg already, and no
+// plan.dxf); any other name takes the extension of the type shown.
+TEST(BlockDialogWidgetsTest, TheSaveDialogsOkTakesTheTypeATypedExtensionNames) {
   GuiApplication();
   TempDir folder;
-  CSaveDWGDlg data;
-  data.m_nFilterIndex = CSaveDWGDlg::kDxfType;
-  data.m_strFileName = folder.path() + "plan.dxf";
-  ModalCloser closer([&](QDialog& dialog) {
-    Child<QLineEdit>(dialog, "fileNameEdit")->setText(QStringLiteral("plan.dwg"));
-    dialog.accept();
-    return dialog.result();
-  });
-  EXPECT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kOk);
-  EXPECT_EQ(data.ChosenKind(), FcFileKind::kBinaryDxf);
-  EXPECT_EQ(data.m_strPathName, folder.path() + "plan.dxf");
+  folder.Write("plan.dwg");
+  struct Case {
+    int shownType;
+    const char* typed;
+    const char* written;
+    FcFileKind kind;
+  } const cases[] = {
+      {CSaveDWGDlg::kDwgType, "plan.dxf", "plan.dxf", FcFileKind::kBinaryDxf},
+      {CSaveDWGDlg::kDwgType, "plan.DXF", "plan.DXF", FcFileKind::kBinaryDxf},
+      {CSaveDWGDlg::kDxfType, "other.dwg", "other.dwg", FcFileKind::kDwg},
+      {CSaveDWGDlg::kDxfType, "plan", "plan.dxf", FcFileKind::kBinaryDxf},
+      {CSaveDWGDlg::kDwgType, "plan.v2", "plan.v2.dwg", FcFileKind::kDwg},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CSaveDWGDlg data;
+    data.m_nFilterIndex = c.shownType;
+    data.m_strFileName = folder.path() + "start";
+    // A question whether to replace a file is answered No, which keeps the
+    // dialog open and so ends it cancelled.
+    int replaceQuestions = 0;
+    QTimer questionCloser;
+    QObject::connect(&questionCloser, &QTimer::timeout, [&replaceQuestions] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ++replaceQuestions;
+        box->done(QMessageBox::No);
+      }
+    });
+    questionCloser.start(5);
+    ModalCloser closer([&](QDialog& dialog) {
+      Child<QLineEdit>(dialog, "fileNameEdit")->setText(QString::fromUtf8(c.typed));
+      dialog.accept();
+      return dialog.result();
+    });
+    ASSERT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kOk);
+    EXPECT_EQ(replaceQuestions, 0);
+    EXPECT_EQ(data.m_strPathName, folder.path() + c.written);
+    EXPECT_EQ(data.ChosenKind(), c.kind);
+  }
 }
 
 }  // namespace

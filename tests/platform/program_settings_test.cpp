@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QString>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,11 +13,13 @@
 #include "fonts/truetype_registry.h"
 #include "platform/file_system.h"
 #include "platform/qt/program_settings_store.h"
+#include "tests/support/data_home_scope.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-// A program laid out in a temporary folder, with its settings file beside it.
+// A program laid out in a temporary folder, with its settings file beside it
+// and the user's data folder there too.
 class ProgramSettingsTest : public ::testing::Test {
  protected:
   std::string ProgramPath() const { return dir_.path() + "bin/kovra"; }
@@ -35,6 +38,7 @@ class ProgramSettingsTest : public ::testing::Test {
   }
 
   TempDir dir_;
+  DataHomeScope dataHome_{dir_.path() + "data"};
 };
 
 TEST_F(ProgramSettingsTest, EmptyStoreGivesDefaults) {
@@ -46,7 +50,8 @@ TEST_F(ProgramSettingsTest, EmptyStoreGivesDefaults) {
   EXPECT_EQ(settings.menu_file_name, bin + "Support/kovra.mnu");
   EXPECT_EQ(settings.default_text_font_file, bin + "Fonts/simplex.shx");
   EXPECT_EQ(settings.autosave_file_name, "kovra_autosave.ac$");
-  EXPECT_EQ(settings.autosave_directory, bin);
+  EXPECT_EQ(settings.autosave_directory, dir_.path() + "data/Stonebay/KOVRA 2/");
+  EXPECT_TRUE(std::filesystem::is_directory(settings.autosave_directory));
   EXPECT_EQ(settings.next_menu_command_id, 34500);
   EXPECT_EQ(settings.template_file, "");
   EXPECT_EQ(settings.save_time, 60);
@@ -63,6 +68,15 @@ TEST_F(ProgramSettingsTest, EmptyStoreGivesDefaults) {
 
 // Without "SIMPLEX.SHX" along the search path the default text font is the
 // machine's first TrueType font, named so that it can be opened.
+// A data folder that cannot be made (a file stands where a folder of its
+// path would go) leaves the temporary folder for the safety copies, never
+// the program's own folder.
+TEST_F(ProgramSettingsTest, AutosavesGoToTheTemporaryFolderWithoutADataFolder) {
+  DataHomeScope::Use(dir_.Write("data") + "/share");
+  const std::string folder = Load().autosave_directory;
+  EXPECT_EQ(std::filesystem::path(folder), std::filesystem::temp_directory_path() / "");
+}
+
 TEST_F(ProgramSettingsTest, DefaultTextFontFallsBackOnATrueTypeFile) {
   if (FirstTrueTypeFontFile().empty()) GTEST_SKIP() << "the machine has no TrueType font";
   dir_.Write("bin/Fonts/txt.shx");

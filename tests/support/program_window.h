@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/qt/program_settings_store.h"
+#include "tests/support/data_home_scope.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/program_settings_guard.h"
 #include "tests/support/scripted_questions.h"
@@ -21,8 +22,8 @@
 #include "window/program_start.h"
 
 // The program started with the arguments in a temporary home with its own
-// settings file; every wait runs the event loop until the command thread
-// has reported what the test waits for, without a clock.
+// settings file and data folder; every wait runs the event loop until the
+// command thread has reported what the test waits for, without a clock.
 class ProgramWindowTest : public testing::Test {
  protected:
   ProgramWindowTest() {
@@ -39,6 +40,10 @@ class ProgramWindowTest : public testing::Test {
     ProcessPending();
     return *frame_;
   }
+
+  // The folder of the safety copies of untitled drawings: the user's data
+  // folder of the program, in the temporary home.
+  std::string AutosaveFolder() const { return home_.path() + "data/Stonebay/KOVRA 2/"; }
 
   // A copy of the file under the name in the temporary home.
   std::string CopyFile(const std::string& from, const std::string& name) {
@@ -87,6 +92,7 @@ class ProgramWindowTest : public testing::Test {
 
   ProgramSettingsGuard settingsGuard_;
   TempDir home_;
+  DataHomeScope dataHome_{home_.path() + "data"};
   std::unique_ptr<QSettings> store_;
   ScriptedQuestions questions_;
   std::unique_ptr<MainFrame> frame_;

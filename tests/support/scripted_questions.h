@@ -17,7 +17,7 @@ struct ScriptedQuestions : UserQuestions {
     return recoverAnswer;
   }
   SaveChoice ChooseSavePath(FcFileKind) override { return saveChoice; }
-  std::string ChooseOpenPath() override { return openPath; }
+  std::vector<std::string> ChooseOpenPaths() override { return openPaths; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   void ShowTitledMessage(const std::string& title, const std::string& text) override {
     messages.push_back(title + ": " + text);
@@ -26,7 +26,7 @@ struct ScriptedQuestions : UserQuestions {
   SaveAnswer saveAnswer = SaveAnswer::kCancel;
   RecoverAnswer recoverAnswer = RecoverAnswer::kDecline;
   SaveChoice saveChoice;
-  std::string openPath;
+  std::vector<std::string> openPaths;
   std::vector<std::string> questions;
   std::vector<std::string> messages;
 };

@@ -68,6 +68,18 @@ class AutosaveRecoveryTest : public ProgramWindowTest {
   }
 
   std::string CopyDrawing(const std::string& name) { return CopyFile(kLinesDrawing, name); }
+
+  // The notes this process keeps of its named drawings' copies, as a
+  // program that has ended would have left them.
+  void LeaveNotesOfEndedProgram() {
+    std::vector<std::filesystem::path> notes;
+    for (const auto& entry : std::filesystem::directory_iterator(AutosaveFolder()))
+      if (entry.path().extension() == ".named") notes.push_back(entry.path());
+    ASSERT_FALSE(notes.empty());
+    const std::string ended = std::to_string(EndedProcessId());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+      std::filesystem::rename(notes[i], AutosaveFolder() + "kovra_autosave-" + ended + "-" + std::to_string(i) + ".named");
+  }
 };
 
 TEST_F(AutosaveRecoveryTest, ANewerAutosaveIsOfferedOnOpeningAndYesTakesItBackUnderTheDrawingsName) {
@@ -86,7 +98,7 @@ TEST_F(AutosaveRecoveryTest, ANewerAutosaveIsOfferedOnOpeningAndYesTakesItBackUn
   EXPECT_EQ(recovered.GetSysVars().dwgname.str(), "plan.dxf");
   // Saving writes the drawing's own form, not the autosave's ASCII.
   EXPECT_EQ(recovered.GetFileKind(), FcFileKind::kBinaryDxf);
-  EXPECT_EQ(frame_->Area().subWindowList().front()->windowTitle(), QStringLiteral("plan.dxf *"));
+  EXPECT_EQ(frame_->Area().subWindowList().front()->windowTitle(), QStringLiteral(" * plan.dxf"));
 
   ASSERT_TRUE(view.SaveNow());
   EXPECT_FALSE(std::filesystem::exists(autosave));
@@ -166,24 +178,79 @@ TEST_F(AutosaveRecoveryTest, ANameHoldingABackslashIsSavedAndAutosavedUnderThatN
   EXPECT_EQ(LineCount(saved), 4);
 }
 
-TEST_F(AutosaveRecoveryTest, ADeclinedOrOlderAutosaveLeavesTheDrawingAsSavedAndTheCopyInPlace) {
+// No, as the question says, gives the copy up once the drawing has opened:
+// kept, it would be offered at every open until a save, and a Yes by habit
+// then would bring old work back over the saved file.
+TEST_F(AutosaveRecoveryTest, ADeclinedAutosaveIsRemovedAndAnOlderOneIsNotOffered) {
   const std::string drawing = CopyDrawing("plan.dxf");
   const std::string autosave = CrashAfterAutosave(drawing);
+  const std::string older = home_.path() + "older.sv$";
+  std::filesystem::copy_file(autosave, older);
   questions_.questions.clear();
 
   DrawingView& declined = *Start(drawing).ActiveView();
-  EXPECT_EQ(questions_.questions.size(), 1u);
+  ASSERT_EQ(questions_.questions.size(), 1u);
+  EXPECT_NE(questions_.questions.front().find("No discards the copy"), std::string::npos)
+      << questions_.questions.front();
   EXPECT_EQ(LineCount(declined.Drawing()), 3);
   EXPECT_EQ(declined.Drawing().GetSysVars().Modified, 0);
+  EXPECT_FALSE(std::filesystem::exists(autosave));
   frame_.reset();
-  EXPECT_TRUE(std::filesystem::exists(autosave));
+
+  questions_.questions.clear();
+  Start(drawing);
+  EXPECT_TRUE(questions_.questions.empty());
+  frame_.reset();
+
+  questions_.recoverAnswer = UserQuestions::RecoverAnswer::kRecover;
+  std::filesystem::rename(older, autosave);
+  std::filesystem::last_write_time(autosave, std::filesystem::last_write_time(drawing) - std::chrono::minutes(1));
+  DrawingView& opened = *Start(drawing).ActiveView();
+  EXPECT_TRUE(questions_.questions.empty());
+  EXPECT_EQ(LineCount(opened.Drawing()), 3);
+}
+
+// A named drawing's copy that a crash left is offered at the next start,
+// whether or not that drawing is opened. Cancel keeps it for the start
+// after; Yes opens the drawing with it; No removes it.
+TEST_F(AutosaveRecoveryTest, ANamedDrawingsAutosaveLeftByACrashIsOfferedAtStart) {
+  const std::string drawing = CopyDrawing("plan.dxf");
+  const std::string autosave = CrashAfterAutosave(drawing);
+  LeaveNotesOfEndedProgram();
+
+  questions_.questions.clear();
+  questions_.recoverAnswer = UserQuestions::RecoverAnswer::kLater;
+  MainFrame& later = Start(QStringList{});
+  ASSERT_EQ(questions_.questions.size(), 1u);
+  EXPECT_NE(questions_.questions.front().find(drawing), std::string::npos) << questions_.questions.front();
+  EXPECT_NE(questions_.questions.front().find(autosave), std::string::npos) << questions_.questions.front();
+  ASSERT_EQ(later.Views().size(), 1u);
+  EXPECT_EQ(later.Views().front()->Drawing().GetSysVars().dwgtitled, 0);
+  frame_.reset();
 
   questions_.questions.clear();
   questions_.recoverAnswer = UserQuestions::RecoverAnswer::kRecover;
-  std::filesystem::last_write_time(autosave, std::filesystem::last_write_time(drawing) - std::chrono::minutes(1));
-  DrawingView& older = *Start(drawing).ActiveView();
+  MainFrame& recovered = Start(QStringList{});
+  EXPECT_EQ(questions_.questions.size(), 1u);
+  ASSERT_EQ(recovered.Views().size(), 1u);
+  DrawingView& view = *recovered.Views().front();
+  EXPECT_EQ(view.FilePath(), drawing);
+  EXPECT_EQ(LineCount(view.Drawing()), 4);
+  EXPECT_EQ(view.Drawing().GetSysVars().Modified, 1);
+  // The window took the copy over; it ends the way the last one did.
+  frame_.reset();
+  LeaveNotesOfEndedProgram();
+
+  questions_.questions.clear();
+  questions_.recoverAnswer = UserQuestions::RecoverAnswer::kDecline;
+  Start(QStringList{});
+  EXPECT_EQ(questions_.questions.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(autosave));
+  frame_.reset();
+  questions_.questions.clear();
+  DrawingView& opened = *Start(drawing).ActiveView();
   EXPECT_TRUE(questions_.questions.empty());
-  EXPECT_EQ(LineCount(older.Drawing()), 3);
+  EXPECT_EQ(LineCount(opened.Drawing()), 3);
 }
 
 TEST_F(AutosaveRecoveryTest, AnUnreadableAutosaveIsNamedAndTheDrawingOpensAsSaved) {
@@ -209,12 +276,14 @@ TEST_F(AutosaveRecoveryTest, AnUntitledDrawingOfAnEndedProgramIsOfferedAtStartAn
   untitled.AutoSave();
   const std::string written = untitled.AutoSavePath();
   ASSERT_TRUE(std::filesystem::exists(written));
+  // The user's data folder, not the program's own, which may be a read-only
+  // install.
+  EXPECT_EQ(PathDirectory(written), AutosaveFolder());
   frame_.reset();
   // Ours is the copy of a program still running: it is not offered, nor
   // is one of another program that runs.
-  const std::string orphan =
-      home_.path() + "kovra_autosave-" + std::to_string(EndedProcessId()) + "-7.ac$";
-  const std::string running = home_.path() + "kovra_autosave-" + std::to_string(getppid()) + "-1.ac$";
+  const std::string orphan = AutosaveFolder() + "kovra_autosave-" + std::to_string(EndedProcessId()) + "-7.ac$";
+  const std::string running = AutosaveFolder() + "kovra_autosave-" + std::to_string(getppid()) + "-1.ac$";
   std::filesystem::copy_file(written, orphan);
   std::filesystem::copy_file(written, running);
 
@@ -241,7 +310,7 @@ TEST_F(AutosaveRecoveryTest, AnUntitledDrawingOfAnEndedProgramIsOfferedAtStartAn
 }
 
 TEST_F(AutosaveRecoveryTest, ADeclinedUntitledAutosaveIsDiscarded) {
-  const std::string orphan = home_.Write("kovra_autosave-" + std::to_string(EndedProcessId()) + "-1.ac$");
+  const std::string orphan = home_.Write("data/Stonebay/KOVRA 2/kovra_autosave-" + std::to_string(EndedProcessId()) + "-1.ac$");
   MainFrame& frame = Start(QStringList{});
   EXPECT_EQ(questions_.questions.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(orphan));
@@ -260,7 +329,7 @@ TEST_F(AutosaveRecoveryTest, EscOnTheOfferKeepsTheCopyForTheNextStart) {
   view.AutoSave();
   const std::string untitled = view.AutoSavePath();
   frame_.reset();
-  const std::string orphan = home_.path() + "kovra_autosave-" + std::to_string(EndedProcessId()) + "-1.ac$";
+  const std::string orphan = AutosaveFolder() + "kovra_autosave-" + std::to_string(EndedProcessId()) + "-1.ac$";
   std::filesystem::rename(untitled, orphan);
 
   // Each offer is a box of its own, shown in its own loop; Esc goes to it

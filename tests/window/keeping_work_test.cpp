@@ -51,7 +51,7 @@ TEST_F(KeepingWorkTest, UndoOrRedoAfterASaveIsAChangeThatClosingAsksAbout) {
     ASSERT_EQ(view.Drawing().GetSysVars().Modified, 0);
     TypeLine(view, step);
     EXPECT_EQ(view.Drawing().GetSysVars().Modified, 1);
-    EXPECT_EQ(view.Title(), QStringLiteral("plan.dxf *"));
+    EXPECT_EQ(view.Title(), QStringLiteral(" * plan.dxf"));
     EXPECT_EQ(view.Drawing().GetSysVars().AutosaveState, 2);
   }
   ASSERT_EQ(LineCount(view.Drawing()), 0);

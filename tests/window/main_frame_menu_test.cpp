@@ -184,7 +184,7 @@ TEST_F(MainFrameMenuTest, FileItemsOpenWindowsAndSave) {
   ASSERT_TRUE(ProcessUntil([&] { return frame.Views().size() == 2; }));
   EXPECT_NE(frame.ActiveView(), first) << "the new window is the active one";
 
-  questions_.openPath = path;
+  questions_.openPaths = {path};
   Trigger(frame, "FILE", "&Open");
   ASSERT_TRUE(ProcessUntil([&] { return frame.Views().size() == 3; }));
   DrawingView& opened = *frame.ActiveView();
@@ -463,7 +463,7 @@ TEST_F(MainFrameMenuTest, FileDialogsStartInTheActiveDrawingsFolderOrHome) {
       folder = static_cast<QFileDialog&>(dialog).directory().absolutePath();
       return QDialog::Rejected;
     });
-    EXPECT_EQ(frame.ChooseOpenPath(), "");
+    EXPECT_TRUE(frame.ChooseOpenPaths().empty());
     return folder;
   };
   const auto startOfSave = [&] {
@@ -498,7 +498,7 @@ TEST_F(MainFrameMenuTest, DoubleClickOnTheEmptyAreaOpensADrawing) {
   QMdiSubWindow* window = frame.Area().subWindowList().front();
   window->showNormal();
   window->setGeometry(0, 0, 120, 90);
-  questions_.openPath = path;
+  questions_.openPaths = {path};
   QWidget* background = frame.Area().viewport();
   const QPoint empty(background->width() - 5, background->height() - 5);
   const auto doubleClick = [](QWidget* target, QPoint at, Qt::MouseButton button) {

@@ -74,6 +74,16 @@ int LineCount(DrawingView& view) {
   return lines;
 }
 
+// The pixels of the picture that differ from its top left corner's.
+int InkedPixels(const QImage& shown) {
+  const QRgb background = shown.pixel(0, 0);
+  int inked = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.pixel(x, y) != background) ++inked;
+  return inked;
+}
+
 class MainFrameTest : public ProgramWindowTest {
  protected:
   // A copy of the corpus drawing under the name in the temporary home.
@@ -437,17 +447,35 @@ TEST_F(MainFrameTest, AnOpenDrawingIsPaintedInItsWindow) {
   DrawingView& view = *frame.ActiveView();
   const QImage shown = view.grab().toImage();
   ASSERT_FALSE(shown.isNull());
-  const QRgb background = shown.pixel(0, 0);
-  int inked = 0;
-  for (int y = 0; y < shown.height(); ++y)
-    for (int x = 0; x < shown.width(); ++x)
-      if (shown.pixel(x, y) != background) ++inked;
   // Three lines across the fitted view cover well over a hundred pixels.
-  EXPECT_GT(inked, 100);
+  EXPECT_GT(InkedPixels(shown), 100);
   const QByteArray out = qgetenv("KOVRA_TEST_OUT");
   if (!out.isEmpty()) {
     QDir().mkpath(QString::fromUtf8(out));
     EXPECT_TRUE(frame.grab().save(QString::fromUtf8(out) + QStringLiteral("/main_frame_lines.png")));
+  }
+}
+
+// A save under another name or kind leaves the window showing the drawing
+// as it was, with no redraw asked for: a drafter who sees an empty window
+// takes the save for what emptied the drawing.
+TEST_F(MainFrameTest, TheDrawingStaysPaintedAfterSaveAs) {
+  MainFrame& frame = Start({QString::fromStdString(CopyDrawing("lines.dxf"))});
+  DrawingView& view = *frame.ActiveView();
+  const int drawn = InkedPixels(view.grab().toImage());
+  ASSERT_GT(drawn, 100);
+  const struct {
+    const char* name;
+    FcFileKind kind;
+  } saves[] = {{"first.dwg", FcFileKind::kDwg}, {"second.dxf", FcFileKind::kBinaryDxf}, {"third.dwg", FcFileKind::kDwg}};
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.name);
+    questions_.saveChoice = {home_.path() + save.name, save.kind};
+    TypeLine(view, "saveas");
+    ProcessPending();
+    ASSERT_EQ(view.Drawing().GetSysVars().dwgname.str(), save.name);
+    EXPECT_EQ(InkedPixels(view.grab().toImage()), drawn);
+    KeepPicture(view, QStringLiteral("after_save_as_") + QString::fromUtf8(save.name) + QStringLiteral(".png"));
   }
 }
 
@@ -618,13 +646,14 @@ TEST_F(MainFrameTest, RecentFilesFollowOpensAndNamingSavesAndSurviveARestart) {
   EXPECT_EQ(again.RecentFiles().Paths(), (Paths{first, named, second}));
 }
 
-// SaveAs on a drawing read from ASCII DXF offers it as a drawing file of
-// the same name, with that type chosen and "Binary DXF" clear; what OK
-// writes is what the name says, and the file joins the recent files. Any
-// other drawing starts with "Binary DXF" checked. The later looks cancel:
-// OK on the name of a file that is there would ask whether to replace it,
-// in a question no one here answers.
-TEST_F(MainFrameTest, SaveAsOffersADrawingFileOfTheSameNameAndWritesWhatTheNameSays) {
+// SaveAs on a drawing read from ASCII DXF offers it under its own name and
+// type, with "Binary DXF" clear; a name typed with the other type's
+// extension writes that type, and the file joins the recent files. A
+// drawing of another kind starts on its own type, "Binary DXF" checked
+// unless it is ASCII DXF. The later looks cancel: OK on the name of a file
+// that is there would ask whether to replace it, in a question no one here
+// answers.
+TEST_F(MainFrameTest, SaveAsOffersTheDrawingsOwnTypeAndWritesWhatTheNameSays) {
   const std::string path = CopyFile(std::string(KOVRA_CORPUS_DIR) + "/dxf/ezdxf__small_r14.dxf", "lines.dxf");
   MainFrame& frame = Start({QString::fromStdString(path)});
   frame.SetQuestions(nullptr);
@@ -635,12 +664,15 @@ TEST_F(MainFrameTest, SaveAsOffersADrawingFileOfTheSameNameAndWritesWhatTheNameS
     QString name;
     bool binary = false;
   };
-  const auto look = [](Offer& offer, bool ok) {
-    return [&offer, ok](QDialog& dialog) {
+  const auto look = [](Offer& offer, const QString& typed) {
+    return [&offer, typed](QDialog& dialog) {
       offer.type = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
-      offer.name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      offer.name = name->text();
       offer.binary = dialog.findChild<QCheckBox*>(QStringLiteral("binaryDxf"))->isChecked();
-      if (!ok) return static_cast<int>(QDialog::Rejected);
+      if (typed.isEmpty()) return static_cast<int>(QDialog::Rejected);
+      // As typed over the proposal, which is then no longer the choice.
+      static_cast<QFileDialog&>(dialog).selectFile(typed);
       dialog.accept();
       return dialog.result();
     };
@@ -649,13 +681,13 @@ TEST_F(MainFrameTest, SaveAsOffersADrawingFileOfTheSameNameAndWritesWhatTheNameS
   ASSERT_FALSE(std::filesystem::exists(saved));
   Offer offered;
   {
-    ModalCloser closer(look(offered, true));
+    ModalCloser closer(look(offered, QStringLiteral("lines.dwg")));
     TypeLine(view, "saveas");
     ASSERT_EQ(closer.Closed(), 1);
   }
   ProcessPending();
-  EXPECT_TRUE(offered.type.contains(QStringLiteral("*.dwg"))) << offered.type.toStdString();
-  EXPECT_EQ(offered.name, QStringLiteral("lines.dwg"));
+  EXPECT_TRUE(offered.type.contains(QStringLiteral("*.dxf"))) << offered.type.toStdString();
+  EXPECT_EQ(offered.name, QStringLiteral("lines.dxf"));
   EXPECT_FALSE(offered.binary);
   std::ifstream written(saved, std::ios::binary);
   std::string head(6, '\0');
@@ -665,15 +697,22 @@ TEST_F(MainFrameTest, SaveAsOffersADrawingFileOfTheSameNameAndWritesWhatTheNameS
   ASSERT_FALSE(frame.RecentFiles().Paths().empty());
   EXPECT_EQ(frame.RecentFiles().Paths().front(), saved);
 
-  for (const FcFileKind kind : {FcFileKind::kDwg, FcFileKind::kBinaryDxf, FcFileKind::kAsciiDxf}) {
-    SCOPED_TRACE(static_cast<int>(kind));
+  const struct {
+    FcFileKind kind;
+    const char* proposal;
+    const char* type;
+  } kinds[] = {{FcFileKind::kDwg, "lines.dwg", "*.dwg"},
+               {FcFileKind::kBinaryDxf, "lines.dxf", "*.dxf"},
+               {FcFileKind::kAsciiDxf, "lines.dxf", "*.dxf"}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(static_cast<int>(kind.kind));
     Offer offer;
-    ModalCloser closer(look(offer, false));
-    EXPECT_TRUE(frame.ChooseSaveTarget(saved, kind).path.empty());
+    ModalCloser closer(look(offer, {}));
+    EXPECT_TRUE(frame.ChooseSaveTarget(home_.path() + kind.proposal, kind.kind).path.empty());
     EXPECT_EQ(closer.Closed(), 1);
-    EXPECT_EQ(offer.binary, kind != FcFileKind::kAsciiDxf);
-    EXPECT_TRUE(offer.type.contains(QStringLiteral("*.dwg"))) << offer.type.toStdString();
-    EXPECT_EQ(offer.name, QStringLiteral("lines.dwg"));
+    EXPECT_EQ(offer.binary, kind.kind != FcFileKind::kAsciiDxf);
+    EXPECT_TRUE(offer.type.contains(QString::fromUtf8(kind.type))) << offer.type.toStdString();
+    EXPECT_EQ(offer.name, QString::fromUtf8(kind.proposal));
   }
 }
 
@@ -862,11 +901,32 @@ TEST_F(MainFrameTest, OpenChoosesTheDrawingInTheDialogWithPreview) {
     dialog.accept();
     return dialog.result();
   });
-  EXPECT_EQ(frame.ChooseOpenPath(), drawing);
+  EXPECT_EQ(frame.ChooseOpenPaths(), std::vector<std::string>{drawing});
   EXPECT_EQ(filters, QStringList({QStringLiteral("Drawing file R13-2000 (*.dwg)"),
                                   QStringLiteral("DXF file R13-2000 (*.dxf)")}));
   ModalCloser cancelled([](QDialog&) { return QDialog::Rejected; });
-  EXPECT_EQ(frame.ChooseOpenPath(), "");
+  EXPECT_TRUE(frame.ChooseOpenPaths().empty());
+}
+
+// Every file named in the open dialog opens, each in a window of its own,
+// in the order given: none is passed over without a word.
+TEST_F(MainFrameTest, EachFileChosenInTheOpenDialogOpens) {
+  MainFrame& frame = Start({});
+  frame.SetQuestions(nullptr);
+  const std::string first = CopyDrawing("first.dxf");
+  const std::string second = CopyDrawing("second.dxf");
+  ModalCloser chosen([&](QDialog& dialog) {
+    auto& chooser = static_cast<QFileDialog&>(dialog);
+    chooser.setDirectory(QString::fromStdString(home_.path()));
+    dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("\"first.dxf\" \"second.dxf\""));
+    dialog.accept();
+    return dialog.result();
+  });
+  frame.OpenWithDialog();
+  ProcessPending();
+  std::vector<std::string> opened;
+  for (DrawingView* view : frame.Views()) opened.push_back(view->FilePath());
+  EXPECT_EQ(opened, (std::vector<std::string>{"", first, second}));
 }
 
 TEST_F(MainFrameTest, AnOpenedDrawingIsFittedToTheWindowItIsShownIn) {

@@ -20,6 +20,7 @@
 #include "commands/dialogs/question_dlg.h"
 #include "commands/dialogs/save_dwg_dlg.h"
 #include "commands/dialogs/select_blk_dlg.h"
+#include "database/shown_text.h"
 #include "files/drawing_file.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
@@ -770,6 +771,33 @@ TEST_F(BlockCommandsTest, InsertingAFileWithUnknownRecordsAsksFirstAndNoLeavesTh
   ASSERT_TRUE(script_.Run({"-insert", folder.path() + "plain.dxf", "0,0", "", "", ""}));
   EXPECT_EQ(asked.size(), 3u);
   EXPECT_EQ(dialogs_.Shown(), 4);
+}
+
+// A drawing file is named on the command line in the desktop's letters,
+// whether or not the drawing's code page (here the default, ANSI_1252) has
+// them; the block it becomes is named in the drawing's own bytes, and that
+// name typed again finds it.
+TEST_F(BlockCommandsTest, AFileNameTypedInAnyLettersIsInsertedFromTheDisk) {
+  TempDir folder;
+  FcGraph part;
+  AddTestLine(part, {0, 0}, {1, 1});
+  const std::string titles[] = {"Größe", "план", "図面"};
+  for (const std::string& title : titles) {
+    SCOPED_TRACE(title);
+    const std::string path = folder.path() + title + ".dxf";
+    std::ofstream(path, std::ios::binary) << AsciiDxfOf(part);
+    script_.Printed().Clear();
+    ASSERT_TRUE(script_.Run({"-insert", path, "0,0", "", "", ""}));
+    const std::vector<std::string> printed = Printed();
+    EXPECT_TRUE(std::none_of(printed.begin(), printed.end(),
+                             [](const std::string& line) { return line.starts_with("Can't open"); }))
+        << LastPrinted();
+    const std::string stored = script_.OnWindowThread([&] { return StoredText(script_.Drawing(), title); });
+    EXPECT_EQ(BlockEntityCount(stored), 1);
+    EXPECT_EQ(InsName(), stored);
+    ASSERT_TRUE(script_.Run({"-insert", title, "5,5", "", "", ""}));
+  }
+  EXPECT_EQ(EntitiesOf<FcInsert>().size(), 6u);
 }
 
 // A drawing file named like a block redefines it, and the references

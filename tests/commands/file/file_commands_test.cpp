@@ -148,12 +148,12 @@ TEST_F(FileCommandsTest, SaveAsksAndQSaveWritesBackInTheSameKind) {
   EXPECT_EQ(Drawing().modified, 0);
   EXPECT_EQ(link_.RecentFiles().size(), 1u);
 
-  // Save asks even for a drawing that has its file, offering it as a
-  // drawing file of the same name.
+  // Save asks even for a drawing that has its file, offering that file
+  // under the name of the drawing's own kind.
   link_.target = {dir_.path() + "plan.dwg", FcFileKind::kDwg};
   ASSERT_TRUE(script_.Run({"save"}));
   EXPECT_EQ(link_.OfferedKinds().back(), FcFileKind::kBinaryDxf);
-  EXPECT_EQ(link_.Proposals(), (std::vector<std::string>{"", dir_.path() + "plan.dwg"}));
+  EXPECT_EQ(link_.Proposals(), (std::vector<std::string>{"", dir_.path() + "plan.dxf"}));
   EXPECT_EQ(Drawing().name, "plan.dwg");
   EXPECT_EQ(Drawing().kind, FcFileKind::kDwg);
   ASSERT_TRUE(script_.Run({"saveas"}));
