@@ -110,10 +110,11 @@ TEST(ProgramFontsTest, AccentedLettersAreTheirLetterWithTheAccentAboveIt) {
       FcPoint2d low, high;
       letter.chain.GetExtents(low, high);
       for (std::size_t i = letterPoints.size(); i < points.size(); ++i) {
-        if (c.above)
+        if (c.above) {
           EXPECT_GT(points[i].y, high.y) << i;
-        else
+        } else {
           EXPECT_LT(points[i].y, 0.1) << i;
+        }
         EXPECT_GT(points[i].x, low.x - 10.0) << i;
         EXPECT_LT(points[i].x, high.x + 10.0) << i;
       }
