@@ -79,9 +79,11 @@ class FcTextStyle : public FcObject {
   void UseTrueTypeFace(std::string_view faceName);
 
   // The glyph of a code of the SHX text decoder: the chain (strokes), the
-  // origin (0,0) and the advance along x. Code 0 is the caret, 32 a space
-  // as wide as "A"; a code the font lacks draws a question mark 60 wide;
-  // a damaged font draws nothing.
+  // origin (0,0) and the advance along x. Code 0 is the caret, 32 and the
+  // no-break space 160 a space as wide as "A"; a character both shape
+  // fonts lack is drawn from a TrueType face that has it (filled rings at
+  // the font's cap height); one no face has, and a shape that draws
+  // nothing, draw a question mark 60 wide; a damaged font draws nothing.
   void GetShxGlyph(PointChain& chain, FcPoint2d& origin, int code, FcPoint2d& advance) const;
   // The glyph of a code of the TrueType text decoder (filled rings) with
   // its black box, cell advance and glyph origin, all scaled so that "A"

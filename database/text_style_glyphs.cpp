@@ -1,11 +1,13 @@
 #include "core/text_codes.h"
 #include "database/text_style.h"
+#include "fonts/fallback_glyph.h"
 #include "fonts/truetype_outline.h"
 
 namespace {
 
 constexpr int kCaretCode = 0;
 constexpr int kSpaceCode = 32;
+constexpr int kNoBreakSpace = 0xA0;
 constexpr int kCapitalA = 65;
 constexpr int kLetterJ = 106;
 constexpr int kDoubleByteDegree = 0xA1E3;
@@ -43,7 +45,7 @@ void FcTextStyle::GetShxGlyph(PointChain& chain, FcPoint2d& origin, int code, Fc
     MakeCaretFrom(chain, font_.GetGlyph(kLetterJ, CShapeInfo::kPrimaryPart).chain);
     return;
   }
-  if (code == kSpaceCode) {
+  if (code == kSpaceCode || code == kNoBreakSpace) {
     advance = {font_.GetGlyph(kCapitalA, CShapeInfo::kPrimaryPart).advance, 0.0};
     return;
   }
@@ -53,6 +55,16 @@ void FcTextStyle::GetShxGlyph(PointChain& chain, FcPoint2d& origin, int code, Fc
   if (glyph.status == ShapeGlyphStatus::kDamaged) {
     advance = {};
     return;
+  }
+  if (glyph.status == ShapeGlyphStatus::kMissing) {
+    // A double-byte code is a character of the drawing's code page; every
+    // other code the decoder gave is Unicode already.
+    const char32_t character = code > 0xFF ? TrueTypeCharacter(code, Charset()) : static_cast<char32_t>(code);
+    double fallbackAdvance = 0.0;
+    if (GetFallbackGlyph(character, chain, fallbackAdvance)) {
+      advance = {fallbackAdvance, 0.0};
+      return;
+    }
   }
   if (glyph.status == ShapeGlyphStatus::kMissing || glyph.chain.PointCount() == 0) {
     MakeMissingGlyph(chain);

@@ -25,11 +25,16 @@ bool HasLatinLetters(FcPattern* pattern) {
 }
 
 FcConfig* loadedConfig = nullptr;
+// The faces sorted for characters a text's fonts lack.
+FcFontSet* fallbackFaces = nullptr;
 
-// The configuration is the program's own; the library's caches are not: a
-// window toolkit in the same process holds them past the exit handlers, and
-// finishing the library under it aborts the exit.
-void DestroyConfig() { FcConfigDestroy(loadedConfig); }
+// The configuration and the sorted faces are the program's own; the
+// library's caches are not: a window toolkit in the same process holds them
+// past the exit handlers, and finishing the library under it aborts the exit.
+void DestroyConfig() {
+  if (fallbackFaces != nullptr) FcFontSetDestroy(fallbackFaces);
+  FcConfigDestroy(loadedConfig);
+}
 
 FcConfig* Config() {
   static FcConfig* config = [] {
@@ -114,6 +119,46 @@ bool MatchesFamilyOrAlias(const std::string& family, const FaceLocation& face) {
     }
   }
   return false;
+}
+
+std::string FamilyWithCharacter(char32_t character) {
+  // The scalable faces in the order fontconfig prefers them for the
+  // default family, with their characters: sorted once, as sorting every
+  // face of the machine for each character of a text would take long.
+  struct Face {
+    std::string family;
+    FcCharSet* characters;
+  };
+  static const std::vector<Face> preferred = [] {
+    std::vector<Face> faces;
+    FcConfig* config = Config();
+    if (config == nullptr) return faces;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    // Untrimmed: a face whose characters the ones before it all have is
+    // kept, though only a character it alone has makes it answer.
+    FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+    fallbackFaces = sorted;
+    for (int i = 0; sorted != nullptr && i < sorted->nfont; ++i) {
+      FcCharSet* characters = nullptr;
+      FcBool scalable = FcFalse;
+      const std::vector<std::string> families = Families(sorted->fonts[i]);
+      if (families.empty() || FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch)
+        continue;
+      if (FcPatternGetBool(sorted->fonts[i], FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable) continue;
+      // The sorted faces hold the characters until fontconfig is finished.
+      faces.push_back({families.front(), characters});
+    }
+    FcPatternDestroy(pattern);
+    return faces;
+  }();
+  for (const Face& face : preferred) {
+    if (FcCharSetHasChar(face.characters, character)) return face.family;
+  }
+  return {};
 }
 
 const std::vector<FaceLocation>& InstalledFaces() {

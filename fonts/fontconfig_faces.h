@@ -32,6 +32,12 @@ bool MatchFace(const std::string& family, bool bold, bool italic, FaceLocation* 
 // metric-compatible replacement (not merely the default family).
 bool MatchesFamilyOrAlias(const std::string& family, const FaceLocation& face);
 
+// The family of the scalable face that draws the character: of the faces
+// that have it, the one fontconfig prefers for its default family (that
+// family itself when it has the character); empty when no face of the
+// machine has it.
+std::string FamilyWithCharacter(char32_t character);
+
 // Every scalable face of the machine, listed once.
 const std::vector<FaceLocation>& InstalledFaces();
 

@@ -344,8 +344,13 @@ TEST_F(MTextLayoutTest, DoubleByteTextBreaksBetweenItsCharacters) {
     FcMText& wrapped = Make(eight, 3.5 / 8.0 * unwrapped.GetLaidOutWidth());
     Measure(wrapped);
     EXPECT_LE(wrapped.GetLaidOutWidth(), wrapped.GetReferenceWidth());
-    // Three lines: three characters, three and two.
-    EXPECT_NEAR(wrapped.GetLaidOutHeight(), unwrapped.GetLaidOutHeight() + 2.0 * 5.0 / 3.0, 1e-9);
+    // Three lines: three characters, three and two, as the same
+    // characters broken there by hand lie.
+    const std::string three = "\x88\xA0\x88\xA0\x88\xA0";
+    FcMText& byHand = Make(three + "\\P" + three + "\\P\x88\xA0\x88\xA0");
+    Measure(byHand);
+    EXPECT_NEAR(wrapped.GetLaidOutHeight(), byHand.GetLaidOutHeight(), 1e-9);
+    EXPECT_GT(wrapped.GetLaidOutHeight(), unwrapped.GetLaidOutHeight() + 2.0 * 5.0 / 3.0 - 1e-9);
     EXPECT_EQ(Contours(wrapped).size(), Contours(unwrapped).size());
   }
 }

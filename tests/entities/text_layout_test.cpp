@@ -442,6 +442,48 @@ TEST_F(TextLayoutTest, TrueTypeTextsShareTheOutlinesOfTheirCharacters) {
   EXPECT_EQ(std::count(points.begin(), points.end(), firstPoints), kThreads * kTextsPerThread);
 }
 
+// A character the program's font lacks is drawn from a TrueType face that
+// has it, one glyph a character (a double-byte character of an East-Asian
+// code page too), as tall as the font's own letters and never as the
+// question mark; its outline is lent, as a TrueType text's is.
+TEST_F(TextLayoutTest, CharactersTheFontLacksAreDrawnFromAFaceThatHasThem) {
+  const struct {
+    const char* name;
+    int codePage;
+    std::string contents;
+    std::size_t glyphs;
+    // Whether the characters are capitals, as tall as the "H" before them.
+    bool capitals;
+  } cases[] = {
+      {"Cyrillic escapes", 1252, "H\\U+0416\\U+0414", 3, true},
+      {"Cyrillic code page", 1251, "H\xc6\xc4", 3, true},
+      {"Japanese code page", 932, "H\x93\xfa\x96\x7b", 3, false},
+      {"Chinese code page", 936, "H\xd6\xd0", 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    graph.GetSysVars().dwgcodepage = c.codePage;
+    FcText& text = Make(c.contents, 10.0);
+    const std::vector<PointChain> chains = Layout(text);
+    ASSERT_EQ(chains.size(), c.glyphs);
+    EXPECT_EQ(chains[0].kind, PointChain::kStrokes);
+    double right = 0.0;
+    for (std::size_t i = 1; i < chains.size(); ++i) {
+      EXPECT_EQ(chains[i].kind, PointChain::kFilled) << i;
+      EXPECT_NE(chains[i].Shape(), nullptr) << i;
+      FcPoint2d low, high;
+      chains[i].GetExtents(low, high);
+      EXPECT_GT(low.x, right - 0.5) << i << ": glyphs overlap";
+      right = high.x;
+      if (c.capitals) {
+        EXPECT_NEAR(high.y, 10.0, 0.2) << i;
+      }
+      EXPECT_GT(high.y, 5.0) << i;
+      EXPECT_LT(high.y, 13.0) << i;
+    }
+  }
+}
+
 // Drawn into a sink that keeps placed outlines, the glyphs of a text lend
 // their fonts' outlines to the sink: however the text is justified,
 // mirrored, lined or turned, no glyph makes a copy of its points.

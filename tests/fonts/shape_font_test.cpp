@@ -125,16 +125,47 @@ TEST_F(ShxStyleTest, SpaceIsAsWideAsCapitalA) {
   EXPECT_NEAR(Advance(withoutA, ' ', chain), 0.0, 1e-9);
 }
 
-TEST_F(ShxStyleTest, MissingAndBlankShapesDrawTheQuestionMark) {
+// A shape that draws nothing, and a character no face of the machine has
+// either, draw the question mark.
+TEST_F(ShxStyleTest, BlankShapesAndCharactersNoFaceHasDrawTheQuestionMark) {
   FcTextStyle style;
   UseFont(ShapeFontBuilder().Shape('B', kLineShape).Shape('C', {2, 0x70}).Regular(), style);
   PointChain missing;
   MakeMissingGlyph(missing);
-  for (int code : {'Z', 'C'}) {
+  for (int code : {int{'C'}, 0xFFFF}) {
     PointChain chain;
     EXPECT_NEAR(Advance(style, code, chain), kMissingGlyphAdvance, 1e-9) << code;
-    EXPECT_EQ(chain.Points().size(), missing.Points().size());
+    EXPECT_EQ(chain.kind, PointChain::kStrokes);
+    EXPECT_EQ(chain.Points(), missing.Points());
     EXPECT_EQ(chain.ContourSizes(), missing.ContourSizes());
+  }
+}
+
+// A character the shape fonts lack is drawn from a TrueType face that has
+// it, as filled rings with the face's capitals as tall as the font's.
+TEST_F(ShxStyleTest, CharactersTheFontsLackAreDrawnFromATrueTypeFace) {
+  FcTextStyle style;
+  UseFont(ShapeFontBuilder().Shape('A', {2, 0x70}).Shape('B', kLineShape).Regular(), style);
+  const struct {
+    int code;
+    // The top of the character at a cap height of 100, when it is a capital.
+    double top;
+  } cases[] = {{'Z', 100.0}, {0x416, 100.0}, {0x20AC, 0.0}, {0x65E5, 0.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    PointChain chain;
+    const double advance = Advance(style, c.code, chain);
+    EXPECT_EQ(chain.kind, PointChain::kFilled);
+    ASSERT_GT(chain.PointCount(), 4);
+    EXPECT_GT(advance, 20.0);
+    EXPECT_LT(advance, 200.0);
+    FcPoint2d low, high;
+    chain.GetExtents(low, high);
+    if (c.top > 0.0) {
+      EXPECT_NEAR(high.y, c.top, 1.0);
+    }
+    EXPECT_GT(high.y, 50.0);
+    EXPECT_LT(high.y, 130.0);
   }
 }
 
