@@ -20,6 +20,7 @@
 #include "database/symbol_list.h"
 #include "database/block_markers.h"
 #include "database/block_cycles.h"
+#include "database/layer_join.h"
 #include "filers/file_object.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -49,7 +50,7 @@ bool ReadMarker(FcFilerDwg& filer, FcEntity& marker, FcHandle handle, DwgObjectT
   // layer under the one it had then; the record's layer lists it anew, and
   // when that is the same layer, the marker joins it here.
   FcLayer* listedOn = marker.GetLayer();
-  if (listedOn != nullptr) listedOn->RemoveRecentEntityHandle(marker.GetHandle());
+  if (listedOn != nullptr && marker.GetHandle() != 0) listedOn->RemoveRecentEntityHandle(marker.GetHandle());
   marker.SetHandle(handle);
   std::int64_t size = 0;
   std::int16_t typeRead = 0;
@@ -228,7 +229,9 @@ bool FcBlock::EnsureMarkersForWriting() {
   // space whose record claimed to be an external reference); two records
   // under one handle would make the saved file unreadable.
   for (FcEntity* marker : Markers()) {
-    if (marker->GetHandle() == 0) marker->SetHandle(TakeNextHandle());
+    if (marker->GetHandle() != 0) continue;
+    marker->SetHandle(TakeNextHandle());
+    JoinLayer(*marker, marker->GetLayer());
   }
   return true;
 }
@@ -338,13 +341,16 @@ void FcBlock::CopyFrom(const FcBlock& source, bool keepHandles) {
   FcEntity* markers[] = {begin_.get(), end_.get()};
   const FcEntity* sourceMarkers[] = {source.begin_.get(), source.end_.get()};
   for (int i = 0; i < 2; ++i) {
+    // The layer the marker was on listed it under the handle it leaves;
+    // the copy may put it on another.
+    FcLayer* listedOn = markers[i]->GetLayer();
+    if (listedOn != nullptr && markers[i]->GetHandle() != 0) {
+      listedOn->RemoveRecentEntityHandle(markers[i]->GetHandle());
+    }
     markers[i]->CopyFromOtherGraph(sourceMarkers[i], *graph);
-    // The marker's layer listed it under the handle it leaves.
-    FcLayer* layer = markers[i]->GetLayer();
-    if (layer != nullptr) layer->RemoveRecentEntityHandle(markers[i]->GetHandle());
     const bool keep = keepHandles && sourceMarkers[i] != nullptr;
     markers[i]->SetHandle(keep ? sourceMarkers[i]->GetHandle() : TakeNextHandle());
-    if (layer != nullptr) layer->AddEntityHandle(markers[i]);
+    if (FcLayer* layer = markers[i]->GetLayer()) layer->AddEntityHandle(markers[i]);
   }
   NoteRenamedFrom(old);
   const int first = entities_.GetCount();
@@ -410,17 +416,12 @@ int FcBlock::ReadDxf(FcFiler& filer) {
   // one without a layer keeps the current one it was made with.
   for (int i = 0; i < 2; ++i) {
     FcEntity* marker = markers[i];
-    if (listedOn[i] != nullptr) listedOn[i]->RemoveRecentEntityHandle(listedAs[i]);
+    if (listedOn[i] != nullptr && listedAs[i] != 0) listedOn[i]->RemoveRecentEntityHandle(listedAs[i]);
     FcLayer* layer = graph != nullptr && !marker->GetLayerName().str().empty()
                          ? graph->FindOrCreateLayerWhileReading(marker->GetLayerName().str())
                          : nullptr;
     if (layer == nullptr) layer = marker->GetLayer();
-    if (layer == nullptr) continue;
-    if (marker->GetLayer() != layer) {
-      marker->SetLayer(layer);
-    } else {
-      layer->AddEntityHandle(marker);
-    }
+    JoinLayer(*marker, layer);
   }
   CleanSortEntsTable();
   return kFcStatusOk;

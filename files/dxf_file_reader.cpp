@@ -13,6 +13,7 @@
 #include "database/block_markers.h"
 #include "database/graph.h"
 #include "database/header_vars.h"
+#include "database/layer_join.h"
 #include "database/linetype_styles.h"
 #include "database/object_factory.h"
 #include "entities/polyline.h"
@@ -304,6 +305,21 @@ void GiveHandleWhenMissing(FcGraph& graph, FcObject& object) {
   if (object.GetHandle() == 0) graph.TakeHandle(object);
 }
 
+// A layer lists its entities by handle: an entity that had none, or one
+// taken before the file's handles were all known, is listed anew under the
+// handle it takes now.
+void GiveEntityNewHandle(FcGraph& graph, FcEntity& entity) {
+  FcLayer* layer = entity.GetLayer();
+  if (layer != nullptr && entity.GetHandle() != 0) layer->RemoveRecentEntityHandle(entity.GetHandle());
+  graph.TakeHandle(entity);
+  JoinLayer(entity, layer);
+}
+
+void GiveEntityHandleWhenMissing(FcGraph& graph, FcEntity& entity) {
+  if (entity.GetHandle() == 0) GiveEntityNewHandle(graph, entity);
+  entity.RefreshLayerHandle();
+}
+
 template <typename Table>
 void GiveRecordsHandles(FcGraph& graph, Table& table) {
   for (int i = 0; i < table.GetCount(); ++i) GiveHandleWhenMissing(graph, *table.GetAt(i));
@@ -327,8 +343,9 @@ void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created) {
     if (block == nullptr) continue;
     graph.TakeHandle(*block);
     // The block's BLOCK and ENDBLK records took handles when it was made.
-    if (block->GetBegin() != nullptr) graph.TakeHandle(*block->GetBegin());
-    if (block->GetEnd() != nullptr) graph.TakeHandle(*block->GetEnd());
+    for (FcEntity* marker : {static_cast<FcEntity*>(block->GetBegin()), static_cast<FcEntity*>(block->GetEnd())}) {
+      if (marker != nullptr) GiveEntityNewHandle(graph, *marker);
+    }
   }
   const std::pair<bool, std::string_view> linetypes[] = {
       {created.byLayer, "ByLayer"}, {created.byBlock, "ByBlock"}, {created.continuous, "Continuous"}};
@@ -360,16 +377,11 @@ void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created) {
     const FcBlockBegin* begin = block->GetBegin();
     if (begin != nullptr && begin->GetHandle() == 0 && begin->GetLayer() == nullptr) block->CreateBeginEnd();
     for (FcEntity* marker : {static_cast<FcEntity*>(block->GetBegin()), static_cast<FcEntity*>(block->GetEnd())}) {
-      if (marker == nullptr) continue;
-      GiveHandleWhenMissing(graph, *marker);
-      marker->RefreshLayerHandle();
+      if (marker != nullptr) GiveEntityHandleWhenMissing(graph, *marker);
     }
     // The layers made for names the table lacked took their handles above,
     // after their entities joined them.
-    for (FcEntity* entity : block->GetEntities()) {
-      GiveHandleWhenMissing(graph, *entity);
-      entity->RefreshLayerHandle();
-    }
+    for (FcEntity* entity : block->GetEntities()) GiveEntityHandleWhenMissing(graph, *entity);
   }
 }
 
@@ -571,8 +583,11 @@ void MakeRecordsOfDefinedBlocks(FcGraph& graph, FcFiler& filer) {
     if (block == nullptr) continue;
     block->SetName(name);
     NumberedAtEnd(block);
-    NumberedAtEnd(block->GetBegin());
-    NumberedAtEnd(block->GetEnd());
+    for (FcEntity* marker : {static_cast<FcEntity*>(block->GetBegin()), static_cast<FcEntity*>(block->GetEnd())}) {
+      // Its layer listed it under the handle it gives up.
+      if (marker->GetLayer() != nullptr) marker->GetLayer()->RemoveRecentEntityHandle(marker->GetHandle());
+      NumberedAtEnd(marker);
+    }
   }
 }
 
