@@ -13,6 +13,7 @@
 #include "database/dictionary.h"
 #include "database/dwg_entity_prefetch.h"
 #include "database/ext_dictionary_dwg.h"
+#include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/object_factory.h"
@@ -44,7 +45,7 @@ const char* TextOf(const FcResBuf& group) { return group.text != nullptr ? group
 bool ReadHandle(FcFilerDwg& filer, FcHandle& handle) { return filer.ReadHandleRef(handle, 0); }
 
 // Reads the record of a marker entity by its handle; false when it is
-// missing, of another type or fails.
+// missing, of another type, another block's already or fails.
 bool ReadMarker(FcFilerDwg& filer, FcEntity& marker, FcHandle handle, DwgObjectType type) {
   // Attached before it read its handle, the marker is listed on the current
   // layer under the one it had then; the record's layer lists it anew, and
@@ -52,6 +53,7 @@ bool ReadMarker(FcFilerDwg& filer, FcEntity& marker, FcHandle handle, DwgObjectT
   FcLayer* listedOn = marker.GetLayer();
   if (listedOn != nullptr && marker.GetHandle() != 0) listedOn->RemoveRecentEntityHandle(marker.GetHandle());
   marker.SetHandle(handle);
+  if (!filer.ClaimObject(handle)) return false;
   std::int64_t size = 0;
   std::int16_t typeRead = 0;
   const std::int64_t offset = filer.SeekObject(handle, size, typeRead);
@@ -1003,7 +1005,11 @@ bool FcBlockList::ReadDwgBlock(FcFilerDwg& filer, FcHandle handle, std::unique_p
   if (block == nullptr) return false;
   block->SetHandle(handle);
   block->SetOwner(this);
+  const std::size_t claims = filer.GetClaimCount();
   if (block->ReadDwg(filer) == kFcStatusOk) return true;
+  // What the block's chain read is not held: another block listing it
+  // may still read it.
+  filer.ReleaseClaimsSince(claims);
   block->EmptyForRemoval();
   block.reset();
   filer.CountSkippedRecord("BLOCK_RECORD");
@@ -1083,6 +1089,12 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
   std::unordered_set<std::string> names{FoldedName(kModelSpace, codePage)};
   for (FcHandle handle : entries) {
     if (handle == 0) continue;
+    // The spaces are the control's own: listed among the blocks as well,
+    // they would be read twice.
+    if (handle == modelSpaceHandle_ || handle == paperSpaceHandle_) {
+      filer.CountRepair("BLOCK_RECORD");
+      continue;
+    }
     std::unique_ptr<FcBlock> block;
     if (!ReadDwgBlock(filer, handle, block)) return kFcStatusStructure;
     if (block == nullptr) continue;
@@ -1092,6 +1104,10 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
       block->EmptyForRemoval();
       continue;
     }
+    // A DXF file keeps no longer name: one kept whole would be saved whole
+    // and come back cut, perhaps to another block's name. Names made alike
+    // here are made unique below.
+    if (name.size() > FcFixedText::kMaxLength) block->SetName(std::string(FcFixedText::Fit(name)));
     AppendRecord(block.release());
   }
   // The block records are all read: model space's entities can now be
@@ -1118,13 +1134,16 @@ void FcBlockList::NameUnnamedBlocks(FcFilerDwg& filer) {
 }
 
 void FcBlockList::GiveRepeatedNamesUniqueOnes() {
+  // Room for the number within the longest name a DXF file keeps.
+  constexpr std::size_t kMaxBase = FcFixedText::kMaxLength - 11;
   const int codePage = GetNamesCodePage();
   std::unordered_set<std::string> names;
   for (int i = 0; i < records_.count; ++i) {
     const std::string name = records_[i]->GetName();
     if (name.empty() || names.insert(FoldedName(name, codePage)).second) continue;
+    const std::string base = name.substr(0, WholeCharactersLength(name, kMaxBase, codePage));
     for (int n = 0;; ++n) {
-      const std::string unique = name + std::to_string(n);
+      const std::string unique = base + std::to_string(n);
       std::string key = FoldedName(unique, codePage);
       if (names.count(key) != 0 || FindByName(unique) != nullptr) continue;
       records_[i]->SetName(unique);
