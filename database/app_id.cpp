@@ -263,13 +263,18 @@ int FcAppIDList::ReadDwg(FcFilerDwg& filer) {
     handles.push_back(handle);
   }
   // A record the map lacks cannot be read: it is passed over, and the user
-  // is told.
-  const auto lacked = [&filer](FcHandle handle) {
-    if (filer.FindObjectOffset(handle) >= 0) return false;
-    filer.CountSkippedRecord("APPID");
+  // is told. One listed twice would give the drawing two records of one
+  // handle: it is read once, and the repair told.
+  const auto dropped = [&filer](FcHandle handle) {
+    if (filer.FindObjectOffset(handle) < 0) {
+      filer.CountSkippedRecord("APPID");
+      return true;
+    }
+    if (filer.ClaimObject(handle)) return false;
+    filer.CountRepair("APPID");
     return true;
   };
-  handles.erase(std::remove_if(handles.begin(), handles.end(), lacked), handles.end());
+  handles.erase(std::remove_if(handles.begin(), handles.end(), dropped), handles.end());
   if (!ReadDwgObjectEnd(filer, place)) return kFcStatusReadError;
   AttachDwgExtDictionary(*this, filer);
   for (const FcHandle handle : handles) AddNew()->SetHandle(handle);

@@ -13,6 +13,7 @@
 #include "database/dictionary.h"
 #include "database/dwg_entity_prefetch.h"
 #include "database/ext_dictionary_dwg.h"
+#include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/object_factory.h"
@@ -21,6 +22,7 @@
 #include "database/symbol_list.h"
 #include "database/block_markers.h"
 #include "database/block_cycles.h"
+#include "database/layer_join.h"
 #include "filers/file_object.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -44,14 +46,15 @@ const char* TextOf(const FcResBuf& group) { return group.text != nullptr ? group
 bool ReadHandle(FcFilerDwg& filer, FcHandle& handle) { return filer.ReadHandleRef(handle, 0); }
 
 // Reads the record of a marker entity by its handle; false when it is
-// missing, of another type or fails.
+// missing, of another type, another block's already or fails.
 bool ReadMarker(FcFilerDwg& filer, FcEntity& marker, FcHandle handle, DwgObjectType type) {
   // Attached before it read its handle, the marker is listed on the current
   // layer under the one it had then; the record's layer lists it anew, and
   // when that is the same layer, the marker joins it here.
   FcLayer* listedOn = marker.GetLayer();
-  if (listedOn != nullptr) listedOn->RemoveRecentEntityHandle(marker.GetHandle());
+  if (listedOn != nullptr && marker.GetHandle() != 0) listedOn->RemoveRecentEntityHandle(marker.GetHandle());
   marker.SetHandle(handle);
+  if (!filer.ClaimObject(handle)) return false;
   std::int64_t size = 0;
   std::int16_t typeRead = 0;
   const std::int64_t offset = filer.SeekObject(handle, size, typeRead);
@@ -229,7 +232,9 @@ bool FcBlock::EnsureMarkersForWriting() {
   // space whose record claimed to be an external reference); two records
   // under one handle would make the saved file unreadable.
   for (FcEntity* marker : Markers()) {
-    if (marker->GetHandle() == 0) marker->SetHandle(TakeNextHandle());
+    if (marker->GetHandle() != 0) continue;
+    marker->SetHandle(TakeNextHandle());
+    JoinLayer(*marker, marker->GetLayer());
   }
   return true;
 }
@@ -339,13 +344,16 @@ void FcBlock::CopyFrom(const FcBlock& source, bool keepHandles) {
   FcEntity* markers[] = {begin_.get(), end_.get()};
   const FcEntity* sourceMarkers[] = {source.begin_.get(), source.end_.get()};
   for (int i = 0; i < 2; ++i) {
+    // The layer the marker was on listed it under the handle it leaves;
+    // the copy may put it on another.
+    FcLayer* listedOn = markers[i]->GetLayer();
+    if (listedOn != nullptr && markers[i]->GetHandle() != 0) {
+      listedOn->RemoveRecentEntityHandle(markers[i]->GetHandle());
+    }
     markers[i]->CopyFromOtherGraph(sourceMarkers[i], *graph);
-    // The marker's layer listed it under the handle it leaves.
-    FcLayer* layer = markers[i]->GetLayer();
-    if (layer != nullptr) layer->RemoveRecentEntityHandle(markers[i]->GetHandle());
     const bool keep = keepHandles && sourceMarkers[i] != nullptr;
     markers[i]->SetHandle(keep ? sourceMarkers[i]->GetHandle() : TakeNextHandle());
-    if (layer != nullptr) layer->AddEntityHandle(markers[i]);
+    if (FcLayer* layer = markers[i]->GetLayer()) layer->AddEntityHandle(markers[i]);
   }
   NoteRenamedFrom(old);
   const int first = entities_.GetCount();
@@ -411,17 +419,12 @@ int FcBlock::ReadDxf(FcFiler& filer) {
   // one without a layer keeps the current one it was made with.
   for (int i = 0; i < 2; ++i) {
     FcEntity* marker = markers[i];
-    if (listedOn[i] != nullptr) listedOn[i]->RemoveRecentEntityHandle(listedAs[i]);
+    if (listedOn[i] != nullptr && listedAs[i] != 0) listedOn[i]->RemoveRecentEntityHandle(listedAs[i]);
     FcLayer* layer = graph != nullptr && !marker->GetLayerName().str().empty()
                          ? graph->FindOrCreateLayerWhileReading(marker->GetLayerName().str())
                          : nullptr;
     if (layer == nullptr) layer = marker->GetLayer();
-    if (layer == nullptr) continue;
-    if (marker->GetLayer() != layer) {
-      marker->SetLayer(layer);
-    } else {
-      layer->AddEntityHandle(marker);
-    }
+    JoinLayer(*marker, layer);
   }
   CleanSortEntsTable();
   return kFcStatusOk;
@@ -1046,7 +1049,11 @@ bool FcBlockList::ReadDwgBlock(FcFilerDwg& filer, FcHandle handle, std::unique_p
   if (block == nullptr) return false;
   block->SetHandle(handle);
   block->SetOwner(this);
+  const std::size_t claims = filer.GetClaimCount();
   if (block->ReadDwg(filer) == kFcStatusOk) return true;
+  // What the block's chain read is not held: another block listing it
+  // may still read it.
+  filer.ReleaseClaimsSince(claims);
   block->EmptyForRemoval();
   block.reset();
   filer.CountSkippedRecord("BLOCK_RECORD");
@@ -1126,6 +1133,12 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
   std::unordered_set<std::string> names{FoldedName(kModelSpace, codePage)};
   for (FcHandle handle : entries) {
     if (handle == 0) continue;
+    // The spaces are the control's own: listed among the blocks as well,
+    // they would be read twice.
+    if (handle == modelSpaceHandle_ || handle == paperSpaceHandle_) {
+      filer.CountRepair("BLOCK_RECORD");
+      continue;
+    }
     std::unique_ptr<FcBlock> block;
     if (!ReadDwgBlock(filer, handle, block)) return kFcStatusStructure;
     if (block == nullptr) continue;
@@ -1135,6 +1148,10 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
       block->EmptyForRemoval();
       continue;
     }
+    // A DXF file keeps no longer name: one kept whole would be saved whole
+    // and come back cut, perhaps to another block's name. Names made alike
+    // here are made unique below.
+    if (name.size() > FcFixedText::kMaxLength) block->SetName(std::string(FcFixedText::Fit(name)));
     AppendRecord(block.release());
   }
   // The block records are all read: model space's entities can now be
@@ -1161,14 +1178,17 @@ void FcBlockList::NameUnnamedBlocks(FcFilerDwg& filer) {
 }
 
 std::vector<std::pair<FcBlock*, std::string>> FcBlockList::GiveRepeatedNamesUniqueOnes() {
+  // Room for the number within the longest name a DXF file keeps.
+  constexpr std::size_t kMaxBase = FcFixedText::kMaxLength - 11;
   std::vector<std::pair<FcBlock*, std::string>> renamed;
   const int codePage = GetNamesCodePage();
   std::unordered_set<std::string> names;
   for (int i = 0; i < records_.count; ++i) {
     const std::string name = records_[i]->GetName();
     if (name.empty() || names.insert(FoldedName(name, codePage)).second) continue;
+    const std::string base = name.substr(0, WholeCharactersLength(name, kMaxBase, codePage));
     for (int n = 0;; ++n) {
-      const std::string unique = name + std::to_string(n);
+      const std::string unique = base + std::to_string(n);
       std::string key = FoldedName(unique, codePage);
       if (names.count(key) != 0 || FindByName(unique) != nullptr) continue;
       records_[i]->SetName(unique);

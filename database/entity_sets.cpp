@@ -570,9 +570,14 @@ int FcEntitySets::ReadDwgChainOnce(FcFilerDwg& filer, FcHandle first, FcHandle l
 
     FcHandle previous = 0;
     FcHandle next = 0;
+    // An entity that another block's chain holds as well stays that
+    // block's: read again, the drawing would hold two entities of one
+    // handle. The chain goes on past it.
+    const bool claimed = filer.ClaimObject(current);
     FcDwgEntityPrefetch::Decoded ahead;
-    const bool decodedAhead = dwgAhead_ != nullptr && dwgAhead_->Take(filer, current, ahead);
-    FcObject* object = decodedAhead               ? ahead.entity
+    const bool decodedAhead = claimed && dwgAhead_ != nullptr && dwgAhead_->Take(filer, current, ahead);
+    FcObject* object = !claimed                       ? nullptr
+                       : decodedAhead                 ? ahead.entity
                        : IsEmbeddedTableDwgType(type) ? nullptr
                                                       : graph->CreateObjectByDwgType(type);
     auto* entity = dynamic_cast<FcEntity*>(object);
@@ -582,7 +587,12 @@ int FcEntitySets::ReadDwgChainOnce(FcFilerDwg& filer, FcHandle first, FcHandle l
     }
     if (entity == nullptr) {
       if (FcEntity::ReadDwgLinks(filer, current, previous, next) != kFcStatusOk) return kFcStatusReadError;
-      filer.CountSkippedRecord(DwgTypeRecordName(graph->GetClassList(), type));
+      const std::string kind = DwgTypeRecordName(graph->GetClassList(), type);
+      if (claimed) {
+        filer.CountSkippedRecord(kind);
+      } else {
+        filer.CountRepair(kind);
+      }
       filer.StepProgress(1);
     } else {
       FcHandle firstAttribute = 0;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/resbuf.h"
+#include "database/layer_join.h"
 #include "database/layout.h"
 #include "database/linetype_name.h"
 #include "database/mline_style.h"
@@ -273,7 +274,7 @@ void FcGraph::AddToCurrentSpace(FcEntity& entity) {
 void FcGraph::AddEntity(FcEntity* entity, bool redraw) {
   if (entity == nullptr) return;
   AssignHandleAndType(*entity);
-  if (currentLayer_ != nullptr) entity->SetLayer(currentLayer_);
+  JoinLayer(*entity, currentLayer_);
   entity->SetLinetype(currentLinetype_);
   if (sysVars_.cecolor >= kColorByBlock && sysVars_.cecolor <= kColorByLayer) entity->SetColor(sysVars_.cecolor);
   if (sysVars_.celtscale > 0.0) entity->SetLinetypeScale(sysVars_.celtscale);
@@ -286,11 +287,7 @@ void FcGraph::AddEntity(FcEntity* entity, bool redraw) {
 void FcGraph::AddEntityKeepLayer(FcEntity* entity) {
   if (entity == nullptr) return;
   AssignHandleAndType(*entity);
-  if (FcLayer* layer = entity->GetLayer()) {
-    layer->AddEntityHandle(entity);
-  } else {
-    entity->SetLayer(currentLayer_);
-  }
+  JoinLayer(*entity, entity->GetLayer() != nullptr ? entity->GetLayer() : currentLayer_);
   AddToCurrentSpace(*entity);
   AddToDrawOrder(entity->GetHandle(), false);
 }

@@ -110,10 +110,15 @@ void FcLayer::SetPlotStyle(FcHandle handle) {
 
 void FcLayer::AddEntityHandle(FcEntity* entity) {
   if (entity == nullptr) return;
-  // A fixed step makes filling a layer of a million entities quadratic in
-  // copying; growing by half the size keeps it linear.
-  entityHandles_.growBy = std::max(1024, entityHandles_.count / 2);
-  entityHandles_.Add(entity->GetHandle());
+  // An entity without its handle has not joined a drawing yet: listed
+  // under 0 it would stay there once it took one, shown or hidden by the
+  // wrong layer and keeping this one in use. It is listed when it joins.
+  if (entity->GetHandle() != 0) {
+    // A fixed step makes filling a layer of a million entities quadratic in
+    // copying; growing by half the size keeps it linear.
+    entityHandles_.growBy = std::max(1024, entityHandles_.count / 2);
+    entityHandles_.Add(entity->GetHandle());
+  }
   entity->SetLayer(this);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/resbuf.h"
 #include "database/ext_dictionary_dwg.h"
+#include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/object_dxf_groups.h"
 #include "database/retired_records.h"
@@ -433,9 +434,6 @@ bool ReadDwgEntryHandles(FcFilerDwg& filer, const FcDwgRecordPlace& place, int c
                          const std::string& recordName, std::vector<FcHandle>& handles) {
   handles.clear();
   handles.reserve(static_cast<std::size_t>(count));
-  // A control object that lists a record twice must not make two records
-  // of one handle: a save would write the handle twice.
-  std::unordered_set<FcHandle> listed;
   for (int entries = 0; entries < count;) {
     FcHandle handle = 0;
     std::uint8_t code = 0;
@@ -443,7 +441,10 @@ bool ReadDwgEntryHandles(FcFilerDwg& filer, const FcDwgRecordPlace& place, int c
     const bool counts = rule == EntryRule::kOwnedOnly ? code == 2 : (code == 2 || handle != 0);
     if (!counts) continue;
     ++entries;
-    if (handle != 0 && !listed.insert(handle).second) {
+    // A record listed twice, here or by another list read before, would
+    // give the drawing two records of one handle, which a save writes
+    // twice and no reader takes back: each is claimed as it is listed.
+    if (!filer.ClaimObject(handle)) {
       filer.CountRepair(recordName);
       continue;
     }
@@ -475,8 +476,15 @@ void WriteDwgRecordEnd(FcObject& record, FcFilerDwg& filer, int nullReferences) 
 }
 
 bool ReadDwgRecordStart(FcObject& record, FcFilerDwg& filer, DwgObjectType type, FcDwgRecordStart& start) {
-  return record.ReadDwgObjectStart(filer, type, start.place) && ReadDwgReactorCount(filer, start.place, start.reactors) &&
-         ReadDwgRecordName(filer, start.name, start.xrefDependent);
+  if (!record.ReadDwgObjectStart(filer, type, start.place) || !ReadDwgReactorCount(filer, start.place, start.reactors) ||
+      !ReadDwgRecordName(filer, start.name, start.xrefDependent)) {
+    return false;
+  }
+  // A DXF file keeps no longer name: one kept whole would be saved whole
+  // and come back cut, perhaps to another record's name. Names made alike
+  // here are made unique with the table's other repeated names.
+  start.name.resize(FcFixedText::Fit(start.name).size());
+  return true;
 }
 
 bool ReadDwgRecordName(FcFilerDwg& filer, std::string& name, bool& xrefDependent) {

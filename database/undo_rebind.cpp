@@ -7,6 +7,7 @@
 #include "database/extended_data.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/layer_join.h"
 #include "database/linetype.h"
 
 namespace {
@@ -20,11 +21,7 @@ void RebindLayer(FcGraph& graph, FcEntity& entity, FcLayer* previous) {
   if (target == nullptr) return;
   if (previous == target && entity.GetLayer() == target) return;
   if (previous != nullptr) previous->RemoveEntityHandle(entity.GetHandle());
-  if (entity.GetLayer() == target) {
-    target->AddEntityHandle(&entity);
-  } else {
-    entity.SetLayer(target);
-  }
+  JoinLayer(entity, target);
 }
 
 // A linetype record that no longer exists leaves the entity ByLayer.

@@ -13,6 +13,12 @@ void RaiseSeedPast(FcGraph* graph, FcHandle handle) {
   if (graph != nullptr && graph->GetHandleSeed() <= handle) graph->GetHandleSeed() = handle + 1;
 }
 
+FcHandle ClaimedRecordHandle(FcFilerDwg& filer, FcHandle handle, std::string_view kind) {
+  if (filer.ClaimObject(handle)) return handle;
+  filer.CountRepair(std::string(kind));
+  return NextSeedHandle(filer.GetGraph());
+}
+
 std::string_view LayerNameOf(const FcEntity& entity) {
   return entity.GetLayer() != nullptr ? std::string_view(entity.GetLayer()->GetName()) : entity.GetLayerName().str();
 }

@@ -17,6 +17,11 @@ FcHandle NextSeedHandle(FcGraph* graph);
 // A handle read from a file keeps the seed above it.
 void RaiseSeedPast(FcGraph* graph, FcHandle handle);
 std::string_view LayerNameOf(const FcEntity& entity);
+// The handle a VERTEX or SEQEND record read from DWG keeps: its own, unless
+// another polyline of a damaged file read the record already; then a new
+// one of the seed, counted as a repair of the kind, for a save would write
+// two records of one handle.
+FcHandle ClaimedRecordHandle(FcFilerDwg& filer, FcHandle handle, std::string_view kind);
 
 // The groups of a DXF SEQEND record up to the next group 0, which is put
 // back; its handle goes to seqend. 0, or 1 at the end of the input.

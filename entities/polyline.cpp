@@ -344,10 +344,7 @@ bool FcPolyline::Explode(FcEntitySets& target) {
     if (GetLinetypeScale() > 0.0) entity->SetLinetypeScale(GetLinetypeScale());
     if (GetColor() >= 0 && GetColor() <= 256) entity->SetColor(GetColor());
     entity->CopyLineweightAndPlotStyle(*this);
-    if (GetLayer() != nullptr) {
-      entity->SetLayer(GetLayer());
-      GetLayer()->AddEntityHandle(entity);
-    }
+    if (GetLayer() != nullptr) entity->SetLayer(GetLayer());
     target.Add(entity);
   };
   auto makeLine = [](const PolylineVertex& a, const PolylineVertex& b) -> FcEntity* {

@@ -199,10 +199,7 @@ bool FcPolyline3d::Explode(FcEntitySets& target) {
     line->SetLinetypeScale(GetLinetypeScale());
     line->SetColor(GetColor());
     line->CopyLineweightAndPlotStyle(*this);
-    if (GetLayer() != nullptr) {
-      line->SetLayer(GetLayer());
-      GetLayer()->AddEntityHandle(line);
-    }
+    if (GetLayer() != nullptr) line->SetLayer(GetLayer());
     target.Add(line);
   }
   return target.GetCount() > before;

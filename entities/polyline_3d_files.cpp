@@ -345,11 +345,12 @@ int FcPolyline3d::ReadDwgSubRecords(FcFilerDwg& filer, FcHandle first, FcHandle 
     const int result = record.ReadDwg(filer, size, offset, previous, next, e1, e2, e3);
     if (record.GetLayer() != nullptr) record.GetLayer()->RemoveEntityHandle(&record);
     if (result != kFcStatusOk) return kFcStatusReadError;
-    record.vertex.handle = current;
+    record.vertex.handle = ClaimedRecordHandle(filer, current, "VERTEX");
     record.vertex.flags |= KindBits(flags_, type == kDwgFaceRecord);
     vertices_.push_back(record.vertex);
     if (current == last) break;
     current = next;
   }
+  if (seqendHandle_ != 0) seqendHandle_ = ClaimedRecordHandle(filer, seqendHandle_, "SEQEND");
   return kFcStatusOk;
 }

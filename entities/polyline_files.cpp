@@ -563,7 +563,7 @@ int FcPolyline::ReadDwgSubRecords(FcFilerDwg& filer, FcHandle first, FcHandle la
     PolylineVertex read;
     read.x = vertex.x;
     read.y = vertex.y;
-    read.handle = current;
+    read.handle = ClaimedRecordHandle(filer, current, "VERTEX");
     read.startWidth = vertex.startWidth;
     read.endWidth = vertex.endWidth;
     read.bulge = vertex.bulge;
@@ -578,5 +578,6 @@ int FcPolyline::ReadDwgSubRecords(FcFilerDwg& filer, FcHandle first, FcHandle la
   }
   FinishReadVertices(dropped);
   if (std::exchange(reversedExtrusion_, false)) MirrorReadVertices();
+  if (seqendHandle_ != 0) seqendHandle_ = ClaimedRecordHandle(filer, seqendHandle_, "SEQEND");
   return kFcStatusOk;
 }

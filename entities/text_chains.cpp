@@ -45,10 +45,7 @@ void ExplodeTextChains(const std::vector<PointChain>& chains, const FcEntity& so
       if (source.GetLinetypeScale() > 0.0) polyline->SetLinetypeScale(source.GetLinetypeScale());
       if (source.GetColor() >= 0 && source.GetColor() <= 256) polyline->SetColor(source.GetColor());
       polyline->CopyLineweightAndPlotStyle(source);
-      if (source.GetLayer() != nullptr) {
-        polyline->SetLayer(source.GetLayer());
-        source.GetLayer()->AddEntityHandle(polyline);
-      }
+      if (source.GetLayer() != nullptr) polyline->SetLayer(source.GetLayer());
       target.Add(polyline);
     }
   }

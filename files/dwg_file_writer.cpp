@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <mutex>
@@ -16,6 +17,8 @@
 #include "files/dwg_file.h"
 #include "files/write_failure.h"
 #include "filers/dwg_sections.h"
+#include "filers/dxf_values.h"
+#include "filers/file_object.h"
 #include "platform/frame_link.h"
 
 namespace {
@@ -123,6 +126,20 @@ void WriteObjects(FcFilerDwg& filer, FcGraph& graph) {
   graph.GetNamedObjects().WriteDwg(filer);
 }
 
+// Two records under one handle make a file that no reader takes back
+// whole: the save fails, naming the handle, rather than leave one.
+void CheckEachHandleWrittenOnce(const FcFilerDwg& filer) {
+  const std::vector<FcObjectMapEntry>& entries = filer.GetObjectMap().Entries();
+  const auto twice = std::adjacent_find(entries.begin(), entries.end(),
+                                        [](const FcObjectMapEntry& a, const FcObjectMapEntry& b) {
+                                          return a.handle == b.handle;
+                                        });
+  if (twice == entries.end()) return;
+  std::string message = "two objects would be saved under the handle ";
+  AppendDxfHandle(message, twice->handle);
+  throw FcFileException(message);
+}
+
 FcDwgSecondHeaderHandles SecondHeaderHandles(const FcSystemVar& vars) {
   const FcHeaderHandles& handles = vars.HeaderHandles;
   return {vars.handseed,           handles.blockControl,       handles.layerControl,
@@ -206,6 +223,7 @@ FcDwgWriteResult WriteDwgFile(FcFilerDwg& filer, FcGraph& graph, const std::vect
   graph.GetClassList().WriteDwg(filer, sections.locators[kDwgClassesRecord]);
   for (int i = 0; i < kZerosBeforeObjects; ++i) filer.WriteRawByte(0);
   WriteObjects(filer, graph);
+  CheckEachHandleWrittenOnce(filer);
   WriteDwgObjectMap(filer, sections);
   WriteDwgFixedSection(filer, sections);
   WriteDwgSecondHeader(filer, sections, SecondHeaderHandles(vars));

@@ -4,7 +4,6 @@
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -13,10 +12,12 @@
 #include "database/block_markers.h"
 #include "database/graph.h"
 #include "database/header_vars.h"
+#include "database/layer_join.h"
 #include "database/linetype_styles.h"
 #include "database/object_factory.h"
 #include "entities/insert.h"
 #include "entities/polyline.h"
+#include "files/drawing_handles.h"
 #include "files/text_code_page_on_read.h"
 #include "filers/dxf_values.h"
 #include "filers/filer.h"
@@ -327,6 +328,21 @@ void GiveHandleWhenMissing(FcGraph& graph, FcObject& object) {
   if (object.GetHandle() == 0) graph.TakeHandle(object);
 }
 
+// A layer lists its entities by handle: an entity that had none, or one
+// taken before the file's handles were all known, is listed anew under the
+// handle it takes now.
+void GiveEntityNewHandle(FcGraph& graph, FcEntity& entity) {
+  FcLayer* layer = entity.GetLayer();
+  if (layer != nullptr && entity.GetHandle() != 0) layer->RemoveRecentEntityHandle(entity.GetHandle());
+  graph.TakeHandle(entity);
+  JoinLayer(entity, layer);
+}
+
+void GiveEntityHandleWhenMissing(FcGraph& graph, FcEntity& entity) {
+  if (entity.GetHandle() == 0) GiveEntityNewHandle(graph, entity);
+  entity.RefreshLayerHandle();
+}
+
 template <typename Table>
 void GiveRecordsHandles(FcGraph& graph, Table& table) {
   for (int i = 0; i < table.GetCount(); ++i) GiveHandleWhenMissing(graph, *table.GetAt(i));
@@ -350,8 +366,9 @@ void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created) {
     if (block == nullptr) continue;
     graph.TakeHandle(*block);
     // The block's BLOCK and ENDBLK records took handles when it was made.
-    if (block->GetBegin() != nullptr) graph.TakeHandle(*block->GetBegin());
-    if (block->GetEnd() != nullptr) graph.TakeHandle(*block->GetEnd());
+    for (FcEntity* marker : {static_cast<FcEntity*>(block->GetBegin()), static_cast<FcEntity*>(block->GetEnd())}) {
+      if (marker != nullptr) GiveEntityNewHandle(graph, *marker);
+    }
   }
   const std::pair<bool, std::string_view> linetypes[] = {
       {created.byLayer, "ByLayer"}, {created.byBlock, "ByBlock"}, {created.continuous, "Continuous"}};
@@ -383,15 +400,12 @@ void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created) {
     const FcBlockBegin* begin = block->GetBegin();
     if (begin != nullptr && begin->GetHandle() == 0 && begin->GetLayer() == nullptr) block->CreateBeginEnd();
     for (FcEntity* marker : {static_cast<FcEntity*>(block->GetBegin()), static_cast<FcEntity*>(block->GetEnd())}) {
-      if (marker == nullptr) continue;
-      GiveHandleWhenMissing(graph, *marker);
-      marker->RefreshLayerHandle();
+      if (marker != nullptr) GiveEntityHandleWhenMissing(graph, *marker);
     }
     // The layers and styles made for names the tables lacked took their
-    // handles above, after their entities were read.
+    // handles above, after their entities joined them.
     for (FcEntity* entity : block->GetEntities()) {
-      GiveHandleWhenMissing(graph, *entity);
-      entity->RefreshLayerHandle();
+      GiveEntityHandleWhenMissing(graph, *entity);
       entity->RefreshRecordHandles();
     }
   }
@@ -608,8 +622,11 @@ void MakeRecordsOfDefinedBlocks(FcGraph& graph, FcFiler& filer) {
     if (block == nullptr) continue;
     block->SetName(name);
     NumberedAtEnd(block);
-    NumberedAtEnd(block->GetBegin());
-    NumberedAtEnd(block->GetEnd());
+    for (FcEntity* marker : {static_cast<FcEntity*>(block->GetBegin()), static_cast<FcEntity*>(block->GetEnd())}) {
+      // Its layer listed it under the handle it gives up.
+      if (marker->GetLayer() != nullptr) marker->GetLayer()->RemoveRecentEntityHandle(marker->GetHandle());
+      NumberedAtEnd(marker);
+    }
   }
 }
 
@@ -641,93 +658,6 @@ void SkipByteOrderMark(FcFiler& filer) {
   if (std::string_view(file->Data() + file->GetPosition(), kMark.size()) == kMark) {
     filer.Seek(static_cast<std::int64_t>(kMark.size()), FcSeekOrigin::kCurrent);
   }
-}
-
-template <typename Table, typename Visit>
-void VisitRecords(const Table& table, Visit& visit) {
-  for (int i = 0; i < table.GetCount(); ++i) visit(*table.GetAt(i));
-}
-
-// The object and every object it owns through dictionaries: its
-// extension dictionary and, for a dictionary, each entry's object, with
-// what these own in turn. A list rather than the stack holds the walk, for
-// the file decides how deep the objects nest; an object reached before is
-// passed over, for it must not count as a second one with its handle.
-template <typename Visit>
-void VisitObjectTree(const FcObject& root, Visit& visit, std::unordered_set<const FcObject*>& reached) {
-  std::vector<const FcObject*> pending{&root};
-  while (!pending.empty()) {
-    const FcObject* object = pending.back();
-    pending.pop_back();
-    if (!reached.insert(object).second) continue;
-    visit(*object);
-    if (const FcDictionary* extension = object->GetExtDictionary()) pending.push_back(extension);
-    const auto* dictionary = dynamic_cast<const FcDictionary*>(object);
-    if (dictionary == nullptr) continue;
-    for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
-      if (const FcObject* held = dictionary->GetEntry(i).object) pending.push_back(held);
-    }
-  }
-}
-
-// Every table, record, block and entity that is found by its handle, and
-// every object of the named-object dictionary's tree and of the extension
-// dictionaries.
-template <typename VisitOne>
-void VisitHandleHolders(const FcGraph& graph, VisitOne&& visitOne) {
-  std::unordered_set<const FcObject*> reached;
-  VisitObjectTree(graph.GetNamedObjects(), visitOne, reached);
-  const auto visit = [&](const FcObject& object) {
-    visitOne(object);
-    if (const FcDictionary* extension = object.GetExtDictionary()) VisitObjectTree(*extension, visitOne, reached);
-  };
-  const FcObject* const controls[] = {&graph.GetBlockList(),    &graph.GetLayerList(),
-                                      &graph.GetLinetypeList(), &graph.GetTextStyleList(),
-                                      &graph.GetDimStyleList(), &graph.GetViewportList(),
-                                      &graph.GetViewportList().GetActive(), &graph.GetUcsList(),
-                                      &graph.GetAppIdList(),    &graph.GetViewList()};
-  for (const FcObject* control : controls) visit(*control);
-  VisitRecords(graph.GetLayerList(), visit);
-  VisitRecords(graph.GetLinetypeList(), visit);
-  VisitRecords(graph.GetTextStyleList(), visit);
-  VisitRecords(graph.GetDimStyleList(), visit);
-  VisitRecords(graph.GetUcsList(), visit);
-  VisitRecords(graph.GetViewList(), visit);
-  VisitRecords(graph.GetAppIdList(), visit);
-  const FcBlockList& blocks = graph.GetBlockList();
-  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
-    const FcBlock* block = blocks.GetAt(i);
-    visit(*block);
-    if (block->GetBegin() != nullptr) visit(*block->GetBegin());
-    if (block->GetEnd() != nullptr) visit(*block->GetEnd());
-    for (const FcEntity* entity : block->GetEntities()) visit(*entity);
-  }
-}
-
-// A file that gives two of them the same handle is damaged; handle 0
-// stands for none. One walk over the drawing, whose records lie scattered
-// in memory, marks each handle in a bitmap: handles are mostly dense, and
-// one bit for each up to the largest is far smaller than any list of them.
-// Handles beyond what a bitmap of bounded size holds are gathered and
-// sorted instead.
-bool HandlesAreUnique(const FcGraph& graph) {
-  constexpr FcHandle kBitmapLimit = FcHandle{1} << 26;
-  std::vector<bool> seen;
-  std::vector<FcHandle> beyond;
-  bool unique = true;
-  VisitHandleHolders(graph, [&](const FcObject& object) {
-    const FcHandle handle = object.GetHandle();
-    if (handle == 0) return;
-    if (handle >= kBitmapLimit) {
-      beyond.push_back(handle);
-      return;
-    }
-    if (handle >= seen.size()) seen.resize(static_cast<std::size_t>(handle) + 1);
-    if (seen[handle]) unique = false;
-    seen[handle] = true;
-  });
-  std::sort(beyond.begin(), beyond.end());
-  return unique && std::adjacent_find(beyond.begin(), beyond.end()) == beyond.end();
 }
 
 // Blocks whose names differ only in case ("Door" and "DOOR") are one name

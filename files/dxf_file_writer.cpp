@@ -9,7 +9,9 @@
 #include "database/symbol_list.h"
 #include "entities/raster_image.h"
 #include "files/drawing_extents.h"
+#include "files/drawing_handles.h"
 #include "files/write_failure.h"
+#include "filers/file_object.h"
 #include "filers/filer.h"
 #include "platform/frame_link.h"
 
@@ -82,6 +84,9 @@ void WriteDxfObjects(FcFiler& filer, FcGraph& graph) {
 
 FcDxfWriteResult WriteDxfSections(FcFiler& filer, FcGraph& graph, std::string* failure) {
   FcDxfWriteResult result = Guarded(FcDxfWriteResult::kHeaderFailed, failure, [&] {
+    // The readers refuse a file that gives two objects one handle: the
+    // save fails rather than leave one.
+    if (!HandlesAreUnique(graph)) throw FcFileException("two objects of the drawing have one handle");
     // Images copied or taken out since the last write would otherwise be
     // listed by reactors that name missing images, or freed ones.
     RefreshImageReactors(graph);

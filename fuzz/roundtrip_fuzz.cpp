@@ -1,16 +1,19 @@
 // Opens the input as a drawing file of whatever kind it holds; a drawing
 // that opens is saved as DWG and as ASCII and binary DXF and each file is
-// opened again, which must succeed and give the same tables, blocks and
-// entities of each kind.
+// opened again, the DWG one saved as DXF and opened once more, which must
+// succeed and give the same table records, blocks and entities of each
+// kind.
 // This target also covers writing what the readers accept, so the open
 // targets only read.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "database/graph.h"
 #include "entities/spline.h"
@@ -19,13 +22,24 @@
 
 namespace {
 
-// What a save must keep: the tables' sizes, each block's name and the
-// entities it holds, counted by kind.
+// A table's record names, in order of name.
+template <typename Table>
+std::string RecordNames(const char* kind, const Table& table) {
+  std::vector<std::string> names;
+  for (int i = 0; i < table.GetCount(); ++i) names.push_back(table.GetAt(i)->GetName());
+  std::sort(names.begin(), names.end());
+  std::string text = kind;
+  for (const std::string& name : names) text += " [" + name + "]";
+  return text + "\n";
+}
+
+// What a save must keep: every table's records by name, each block's name
+// and the entities it holds, counted by kind.
 std::string Contents(FcGraph& graph) {
-  std::string text = "layers " + std::to_string(graph.GetLayerList().GetCount()) + " linetypes " +
-                     std::to_string(graph.GetLinetypeList().GetCount()) + " styles " +
-                     std::to_string(graph.GetTextStyleList().GetCount()) + " dimstyles " +
-                     std::to_string(graph.GetDimStyleList().GetCount()) + "\n";
+  std::string text = RecordNames("layers", graph.GetLayerList()) + RecordNames("linetypes", graph.GetLinetypeList()) +
+                     RecordNames("styles", graph.GetTextStyleList()) +
+                     RecordNames("dimstyles", graph.GetDimStyleList()) + RecordNames("ucs", graph.GetUcsList()) +
+                     RecordNames("views", graph.GetViewList()) + RecordNames("appids", graph.GetAppIdList());
   const FcBlockList& blocks = graph.GetBlockList();
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     const FcBlock* block = blocks.GetAt(i);
@@ -42,14 +56,23 @@ std::string Contents(FcGraph& graph) {
   return text;
 }
 
-void ExpectSameAfterSave(FcGraph& graph, FcFileKind kind, const char* extension) {
-  const std::string before = Contents(graph);
-  FcGraph again;
-  if (!SaveAndReopen(graph, kind, extension, again)) return;
+void ExpectSameContents(const std::string& before, FcGraph& again, const char* extension) {
   const std::string after = Contents(again);
   if (after == before) return;
   std::fprintf(stderr, "saved %s opens with other contents:\n%s---\n%s", extension, before.c_str(), after.c_str());
   std::abort();
+}
+
+// A DWG save opened again is saved as DXF too, which must open alike.
+void ExpectSameAfterSave(FcGraph& graph, FcFileKind kind, const char* extension) {
+  const std::string before = Contents(graph);
+  FcGraph again;
+  if (!SaveAndReopen(graph, kind, extension, again)) return;
+  ExpectSameContents(before, again, extension);
+  if (kind != FcFileKind::kDwg) return;
+  FcGraph third;
+  if (!SaveAndReopen(again, FcFileKind::kAsciiDxf, ".dwg.dxf", third)) return;
+  ExpectSameContents(before, third, ".dwg.dxf");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <memory>
 #include <new>
-#include <unordered_set>
 #include <vector>
 
 #include "commands/command_support.h"
@@ -9,7 +8,6 @@
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
-#include "database/layer.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
 #include "platform/frame_link.h"
@@ -17,18 +15,6 @@
 #include "shell/select_objects.h"
 
 namespace {
-
-// The parts come with their layer set while they had no handle yet, which
-// left entries of handle 0 in the layers' member lists; the parts' real
-// handles are there now, and a stale 0 would keep the layer in use for
-// ever.
-void DropUnassignedHandles(const FcEntitySets& parts) {
-  std::unordered_set<FcLayer*> layers;
-  for (FcEntity* part : parts) {
-    if (part->GetLayer() != nullptr) layers.insert(part->GetLayer());
-  }
-  for (FcLayer* layer : layers) layer->RemoveEntityHandle(FcHandle{0});
-}
 
 // Puts the parts in place of the exploded entities as one undo step.
 void ReplaceByParts(FcGraph& graph, FcEntitySets& parts, FcEntitySets& exploded) {
@@ -41,7 +27,6 @@ void ReplaceByParts(FcGraph& graph, FcEntitySets& parts, FcEntitySets& exploded)
   }
   item->SetName("Explode");
   for (FcEntity* part : parts) graph.AddEntityKeepLayer(part);
-  DropUnassignedHandles(parts);
   item->RecordSet(kUndoCreated, &parts);
   item->RecordSet(kUndoErased, &exploded);
   AddUndoItem(graph, item.release());

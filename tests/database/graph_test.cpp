@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "database/sort_ents_table.h"
 #include "database/block_markers.h"
 #include "platform/thread_slot.h"
+#include "tests/support/layer_listing.h"
 
 namespace {
 
@@ -175,6 +177,53 @@ TEST_F(GraphTest, AddEntityGivesTheCurrentProperties) {
     EXPECT_TRUE(graph.GetCurrentEntitySet()->Contains(entity));
     EXPECT_EQ(graph.GetCurrentEntitySet()->GetCount(), 1);
     EXPECT_EQ(graph.GetLastEntity(), entity);
+  }
+}
+
+// A layer is turned off and on, and offered to Purge, by the handles it
+// lists. However an entity joins the drawing, its layer lists it once,
+// under the handle it takes then: a copy comes with its source's layer but
+// listed nowhere, and an entity given its layer before its handle must not
+// stay listed under 0.
+TEST_F(GraphTest, AnEntityJoiningTheDrawingIsListedOnItsLayerOnceUnderItsHandle) {
+  const std::vector<std::pair<const char*, std::function<void(FcGraph&, FcLayer&)>>> cases = {
+      {"new", [](FcGraph& graph, FcLayer&) { graph.AddEntity(new TestEntity, false); }},
+      {"given its layer first",
+       [](FcGraph& graph, FcLayer& walls) {
+         auto* entity = new TestEntity;
+         entity->SetLayer(&walls);
+         graph.AddEntity(entity, false);
+       }},
+      {"given its layer first and kept on it",
+       [](FcGraph& graph, FcLayer& walls) {
+         auto* entity = new TestEntity;
+         entity->SetLayer(&walls);
+         graph.AddEntityKeepLayer(entity);
+       }},
+      {"a copy",
+       [](FcGraph& graph, FcLayer&) {
+         auto* copy = new TestEntity;
+         copy->Copy(graph.GetLastEntity());
+         graph.AddEntity(copy, false);
+       }},
+      {"a copy kept on its layer",
+       [](FcGraph& graph, FcLayer&) {
+         auto* copy = new TestEntity;
+         copy->Copy(graph.GetLastEntity());
+         graph.AddEntityKeepLayer(copy);
+       }},
+  };
+  for (const auto& [name, join] : cases) {
+    SCOPED_TRACE(name);
+    FcGraph graph;
+    FcCurrentGraphScope current(graph);
+    FcLayer* walls = graph.FindOrCreateLayer("Walls");
+    graph.SetCurrentLayer("Walls");
+    graph.AddEntity(new TestEntity, false);
+    join(graph, *walls);
+    const auto [listed, on] = LayerListedAndOn(graph, *walls);
+    EXPECT_EQ(listed, on);
+    EXPECT_EQ(on.size(), 2u);
   }
 }
 

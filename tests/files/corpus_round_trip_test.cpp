@@ -23,12 +23,13 @@ std::string SkippedText(const FcSkippedRecords& skipped) {
 // Every file the program reads, and the drawings other writers shape as
 // the library writes them, opened and saved as DWG and as ASCII and binary
 // DXF, each with the purge a user's save does, and each saved file opened
-// again. Entities of a kind the program keeps must all come back, nothing
-// it wrote may be passed over, and the blocks must all be there: while the
-// drawing holds skipped records (which may reference any anonymous block)
-// the saves purge none, and otherwise the file holds what the drawing
-// kept after its purge. skipping tells whether the drawing held skipped
-// records.
+// again, the DWG one saved as DXF and opened once more. Entities of a kind
+// the program keeps must all come back, nothing it wrote may be passed
+// over, and the blocks and every table's records must all be there under
+// their names: while the drawing holds skipped records (which may
+// reference any anonymous block) the saves purge none, and otherwise the
+// file holds what the drawing kept after its purge. skipping tells whether
+// the drawing held skipped records.
 void ExpectSavesComeBack(const std::string& path, const TempDir& dir, bool& skipping) {
   SCOPED_TRACE(path);
   FcGraph graph;
@@ -50,15 +51,24 @@ void ExpectSavesComeBack(const std::string& path, const TempDir& dir, bool& skip
       EXPECT_EQ(graph.GetBlockList().GetBlockCount(), blocks);
     }
 
+    const std::string records = TableRecordNames(graph);
     FcGraph again;
     ASSERT_EQ(OpenDrawing(again, saved, false, nullptr), FcOpenResult::kDone);
     EXPECT_EQ(EntitiesByKind(again), kept);
     EXPECT_EQ(SkippedText(again.GetSkippedRecords()), "-");
     EXPECT_EQ(again.GetBlockList().GetBlockCount(), graph.GetBlockList().GetBlockCount());
+    EXPECT_EQ(TableRecordNames(again), records);
+    if (kind != FcFileKind::kDwg) continue;
+    const std::string resaved = dir.path() + "resaved.dxf";
+    ASSERT_EQ(SaveDrawing(again, resaved, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+    FcGraph third;
+    ASSERT_EQ(OpenDrawing(third, resaved, false, nullptr), FcOpenResult::kDone);
+    EXPECT_EQ(EntitiesByKind(third), kept);
+    EXPECT_EQ(TableRecordNames(third), records);
   }
 }
 
-TEST(CorpusRoundTripTest, SavedAsDwgAndDxfEveryKeptEntityAndBlockComesBack) {
+TEST(CorpusRoundTripTest, SavedAsDwgAndDxfEveryKeptEntityAndRecordComesBack) {
   const std::vector<std::string> paths = RoundTripDrawings();
   if (paths.empty()) GTEST_SKIP() << "no corpus manifest in " << CorpusDirectory();
   TempDir dir;

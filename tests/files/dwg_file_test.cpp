@@ -15,9 +15,11 @@
 #include "core/crc16.h"
 #include "database/block.h"
 #include "database/block_markers.h"
+#include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/layout.h"
+#include "database/symbol_list.h"
 #include "entities/insert.h"
 #include "entities/text.h"
 #include "files/dwg_file.h"
@@ -952,6 +954,175 @@ TEST(DwgFileTest, AHandleTheMapListsTwiceKeepsEveryObject) {
     EXPECT_TRUE(target.GetSkippedRecords().empty());
     EXPECT_EQ(target.GetRepairedValues(), c.repaired);
   }
+}
+
+// A control object as a damaged file may give it: the records it lists
+// (code 2) and the ones it names after them (code 3), such as the spaces of
+// the block control.
+class ListingControl : public FcObject {
+ public:
+  ListingControl(FcHandle handle, DwgObjectType type) {
+    SetHandle(handle);
+    SetDwgType(type);
+  }
+  void Write(FcFilerDwg& filer, const std::vector<FcHandle>& listed, const std::vector<FcHandle>& named) {
+    WriteDwgControlStart(*this, filer, static_cast<int>(listed.size()));
+    for (const FcHandle handle : listed) filer.WriteHandleRef(2, 0, handle);
+    for (const FcHandle handle : named) filer.WriteHandleRef(3, 0, handle);
+    EndDwgObject(filer);
+  }
+};
+
+// The valid file with the control's record written again listing those.
+Bytes WithControlListing(const Bytes& valid, const FcObject& control, const std::vector<FcHandle>& listed,
+                         const std::vector<FcHandle>& named = {}) {
+  return WithChangedFile(valid, [&](FcFilerDwg& filer) {
+    FcObjectMap& map = filer.GetObjectMap();
+    const std::vector<FcObjectMapEntry> entries = map.Entries();
+    map = FcObjectMap();
+    for (const FcObjectMapEntry& entry : entries) {
+      if (entry.handle != control.GetHandle()) map.Insert(entry.handle, entry.offset);
+    }
+    ListingControl(control.GetHandle(), control.GetDwgType()).Write(filer, listed, named);
+  });
+}
+
+// A line whose record names another entity as the next of its chain, so
+// that a second chain runs on into the first.
+class LinkingOnLine : public FcLine {
+ public:
+  int WriteDwg(FcFilerDwg& filer, FcHandle previous, FcHandle, FcHandle extra1, FcHandle extra2,
+               FcHandle extra3) override {
+    return FcLine::WriteDwg(filer, previous, linkedTo, extra1, extra2, extra3);
+  }
+  FcHandle linkedTo = 0;
+};
+
+// Every form the drawing saves to, and the DXF of its DWG save, opens again
+// with the drawing's contents.
+void ExpectEverySaveOpensTheSame(FcGraph& graph) {
+  const TempDir dir;
+  const std::vector<std::string> expected = Contents(graph);
+  for (const auto& [kind, name] : {std::pair{FcFileKind::kDwg, "saved.dwg"},
+                                   std::pair{FcFileKind::kAsciiDxf, "saved.dxf"},
+                                   std::pair{FcFileKind::kBinaryDxf, "binary.dxf"}}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.path() + name;
+    ASSERT_EQ(SaveDrawing(graph, path, kind, false, false), FcSaveResult::kDone);
+    FcGraph again;
+    std::uint8_t skipped = 0;
+    ASSERT_EQ(OpenDrawing(again, path, false, &skipped), FcOpenResult::kDone);
+    EXPECT_EQ(Contents(again), expected);
+    if (kind == FcFileKind::kDwg) {
+      EXPECT_EQ(ContentsSavedAsDxf(again), expected);
+    }
+  }
+}
+
+// A damaged file may list one record twice: paper space among the blocks as
+// well as in its own place (a public test file of another library does),
+// a layer twice, or two blocks' chains one entity. Each record is read
+// once, for the block or space that lists it first, the repair is told,
+// and every save of the drawing opens again: two records of one handle
+// made every DXF save of it a file that no reader takes.
+TEST(DwgFileTest, ARecordListedTwiceIsReadOnceAndEverySaveOpensAgain) {
+  FcGraph graph;
+  FcLayer* walls = graph.FindOrCreateLayer("Walls");
+  FcBlock* door = DefineTestBlock(graph, "Door", [](FcGraph& block) { AddTestLine(block, {0, 0}, {1, 0}); });
+  AddTestLine(graph, {0, 0}, {2, 0});
+  AddTestInsert(graph, "Door", {5, 0});
+  const FcBlockList& blocks = graph.GetBlockList();
+  const FcHandle modelSpace = blocks.GetAt(0)->GetHandle();
+  const FcHandle paperSpace = blocks.GetAt(1)->GetHandle();
+  const Bytes valid = WriteToMemory(graph);
+  FcGraph whole;
+  ASSERT_EQ(ReadFromMemory(valid, whole), FcDwgReadResult::kDone);
+
+  // The block's chain runs on into model space's last line.
+  FcGraph linked;
+  linked.FindOrCreateLayer("Walls");
+  auto* linking = new LinkingOnLine;
+  DefineTestBlock(linked, "Door", [linking](FcGraph& block) {
+    block.AddEntity(linking, false);
+    AddTestLine(block, {1, 0}, {1, 2});
+  });
+  AddTestInsert(linked, "Door", {5, 0});
+  linking->linkedTo = AddTestLine(linked, {0, 0}, {2, 0})->GetHandle();
+
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    FcSkippedRecords repaired;
+    int modelSpaceEntities;
+  };
+  const Case cases[] = {
+      {"paper space among the blocks",
+       WithControlListing(valid, blocks, {door->GetHandle(), paperSpace}, {modelSpace, paperSpace}),
+       {{"BLOCK_RECORD", 1}},
+       2},
+      {"model space among the blocks",
+       WithControlListing(valid, blocks, {modelSpace, door->GetHandle()}, {modelSpace, paperSpace}),
+       {{"BLOCK_RECORD", 1}},
+       2},
+      {"a layer twice",
+       WithControlListing(valid, graph.GetLayerList(),
+                          {graph.GetLayerList().FindByName("0")->GetHandle(), walls->GetHandle(), walls->GetHandle()}),
+       {{"LAYER", 1}},
+       2},
+      {"an entity in two chains", WriteToMemory(linked), {{"LINE", 1}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph target;
+    ASSERT_EQ(ReadFromMemory(c.bytes, target), FcDwgReadResult::kDone);
+    EXPECT_EQ(target.GetRepairedValues(), c.repaired);
+    EXPECT_EQ(target.GetBlockList().GetBlockCount(), whole.GetBlockList().GetBlockCount());
+    EXPECT_EQ(target.GetLayerList().GetCount(), whole.GetLayerList().GetCount());
+    EXPECT_EQ(target.GetCurrentEntitySet()->GetCount(), c.modelSpaceEntities);
+    ExpectEverySaveOpensTheSame(target);
+  }
+}
+
+// A DXF file keeps the first 511 bytes of a name. Table records and blocks
+// of a DWG file whose names are longer and alike in those bytes are cut to
+// them and named apart on reading, the renaming told: kept whole, their
+// DXF save came back with equal names and was refused.
+TEST(DwgFileTest, NamesLongerThanADxfFileKeepsAreCutAndNamedApart) {
+  const std::string longName(600, 'n');
+  FcGraph graph;
+  for (const char* end : {"1", "2"}) {
+    graph.FindOrCreateLayer(longName + end);
+    graph.GetOrCreateLinetype(longName + end);
+    graph.FindOrCreateTextStyle(longName + end);
+    DefineTestBlock(graph, longName + end, [](FcGraph& block) { AddTestLine(block, {0, 0}, {1, 0}); });
+  }
+  FcGraph target;
+  ASSERT_EQ(ReadFromMemory(WriteToMemory(graph), target), FcDwgReadResult::kDone);
+  const auto expectNamedApart = [&longName](std::vector<std::string> names) {
+    std::vector<std::string> cut;
+    for (std::string& name : names) {
+      EXPECT_LE(name.size(), FcFixedText::kMaxLength);
+      if (name.compare(0, 100, longName, 0, 100) == 0) cut.push_back(name);
+    }
+    EXPECT_EQ(cut.size(), 2u);
+    std::sort(cut.begin(), cut.end());
+    EXPECT_EQ(std::adjacent_find(cut.begin(), cut.end()), cut.end());
+  };
+  const auto namesOf = [](const auto& table) {
+    std::vector<std::string> names;
+    for (int i = 0; i < table.GetCount(); ++i) names.push_back(table.GetAt(i)->GetName());
+    return names;
+  };
+  expectNamedApart(namesOf(target.GetLayerList()));
+  expectNamedApart(namesOf(target.GetLinetypeList()));
+  expectNamedApart(namesOf(target.GetTextStyleList()));
+  std::vector<std::string> blockNames;
+  for (int i = 0; i < target.GetBlockList().GetBlockCount(); ++i) {
+    blockNames.push_back(target.GetBlockList().GetAt(i)->GetName());
+  }
+  expectNamedApart(blockNames);
+  for (const char* kind : {"LAYER", "LTYPE", "STYLE"}) EXPECT_EQ(target.GetRepairedValues().count(kind), 1u) << kind;
+  ExpectEverySaveOpensTheSame(target);
 }
 
 TEST(DwgFileTest, DefaultObjectsAreMadeOnceAndExtraPaperSpacesGo) {

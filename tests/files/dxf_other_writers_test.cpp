@@ -32,6 +32,7 @@
 #include "platform/recording_frame_link.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/layer_listing.h"
 #include "tests/support/library_reading.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
@@ -380,6 +381,12 @@ TEST(DxfOtherWritersTest, RecordsInTheOlderLayoutOpenWithHandlesAndBlockRecords)
     EXPECT_EQ(DrawingEntities(graph), c.entities);
     EXPECT_EQ(WithoutHandle(graph), 0);
     EXPECT_EQ(SkippedText(graph.GetSkippedRecords()), "-");
+    // Layers are turned off and on, and purged, by the handles they list:
+    // those given on reading, not the 0 the entities came with.
+    for (int i = 0; i < graph.GetLayerList().GetCount(); ++i) {
+      const auto [listed, on] = LayerListedAndOn(graph, *graph.GetLayerList().GetAt(i));
+      EXPECT_EQ(listed, on) << graph.GetLayerList().GetAt(i)->GetName();
+    }
 
     const std::string dxfPath = saved.path() + "saved.dxf";
     ASSERT_EQ(SaveDrawing(graph, dxfPath, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -59,6 +60,39 @@ inline std::string EntitiesByKind(const FcGraph& graph) {
   std::string text;
   for (const auto& [kind, count] : counts) text += kind + ":" + std::to_string(count) + " ";
   return text.empty() ? "-" : text;
+}
+
+// The names of each table's records and of the blocks, each table's in
+// order of name: a save must keep every record, under its name. The
+// program finds records by name without regard to ASCII case, and a save
+// may write a reserved name (ByLayer) in capitals, so case is folded.
+inline std::string TableRecordNames(const FcGraph& graph) {
+  std::string text;
+  const auto add = [&text](const char* table, std::vector<std::string> names) {
+    for (std::string& name : names) {
+      for (char& c : name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    std::sort(names.begin(), names.end());
+    text += table;
+    for (const std::string& name : names) text += " " + name;
+    text += "\n";
+  };
+  const auto namesOf = [](const auto& table) {
+    std::vector<std::string> names;
+    for (int i = 0; i < table.GetCount(); ++i) names.push_back(table.GetAt(i)->GetName());
+    return names;
+  };
+  add("LAYER", namesOf(graph.GetLayerList()));
+  add("LTYPE", namesOf(graph.GetLinetypeList()));
+  add("STYLE", namesOf(graph.GetTextStyleList()));
+  add("DIMSTYLE", namesOf(graph.GetDimStyleList()));
+  add("UCS", namesOf(graph.GetUcsList()));
+  add("VIEW", namesOf(graph.GetViewList()));
+  add("APPID", namesOf(graph.GetAppIdList()));
+  std::vector<std::string> blocks;
+  for (int i = 0; i < graph.GetBlockList().GetBlockCount(); ++i) blocks.push_back(graph.GetBlockList().GetAt(i)->GetName());
+  add("BLOCK_RECORD", blocks);
+  return text;
 }
 
 enum class CorpusTwinsOpen { kOpened, kNoCorpus, kDwgRefused };

@@ -696,6 +696,38 @@ TEST_F(BlockCommandsTest, TheExplodedPiecesAreListedOnTheirLayerOnce) {
   EXPECT_EQ(undone.first, undone.second);
 }
 
+// The attributes of a reference are made as copies of their definitions,
+// which come with the definition's layer: inserted while that layer is
+// current, they must still be listed on it, or turning it off and on would
+// leave them as they were, and Purge would offer a layer in use.
+TEST_F(BlockCommandsTest, AttributesInsertedOnTheirDefinitionsLayerAreListedOnIt) {
+  DrawOnDoors();
+  DrawRoomDefinition();
+  ASSERT_TRUE(script_.Run({"-block", "ROOM", "0,0", "all", ""}));
+  const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
+      {"typed", [this] { return script_.Run({"-insert", "ROOM", "10,20", "", "", "", "B7"}); }},
+      {"converted",
+       [this] {
+         DrawRoomDefinition();
+         return DefineInDialog("CONVERTED", CBlkDefDlg::kConvertIntoBlock);
+       }},
+  };
+  for (const auto& [name, insert] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(insert());
+    const auto [listed, on] = ListedAndOn("Doors");
+    EXPECT_EQ(listed, on);
+    const int attributes = script_.OnWindowThread([this] {
+      int count = 0;
+      for (const FcEntity* entity : *script_.Drawing().GetCurrentEntitySet()) {
+        count += dynamic_cast<const FcAttribute*>(entity) != nullptr ? 1 : 0;
+      }
+      return count;
+    });
+    EXPECT_GT(attributes, 0);
+  }
+}
+
 // A paint takes as long as the drawing is big: the pieces of an exploded
 // reference are shown together, not each with a paint of its own.
 TEST_F(BlockCommandsTest, TheInsertDialogShowsTheExplodedPiecesTogether) {

@@ -1,0 +1,13 @@
+#include "database/layer_join.h"
+
+#include "database/entity.h"
+#include "database/layer.h"
+
+void JoinLayer(FcEntity& entity, FcLayer* layer) {
+  if (layer == nullptr) return;
+  if (entity.GetLayer() == layer) {
+    layer->AddEntityHandle(&entity);
+    return;
+  }
+  entity.SetLayer(layer);
+}
