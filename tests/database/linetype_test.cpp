@@ -265,7 +265,7 @@ TEST(LinetypeTest, DxfRecordWritesItsGroups) {
                                      {72, "65"},
                                      {73, "2"},
                                      {40, "19.049999999999997"},
-                                     {49, "12.699999999999999"},
+                                     {49, "12.7"},
                                      {74, "0"},
                                      {49, "-6.35"},
                                      {74, "0"}}));
@@ -283,7 +283,7 @@ TEST(LinetypeTest, DxfElementWritesItsTextOrShape) {
   StartMemory(filer, FcFileKind::kAsciiDxf, nullptr);
   record.WriteDxf(filer);
   const std::string written = Contents(filer);
-  EXPECT_NE(written.find(Groups({{49, "12.699999999999999"},
+  EXPECT_NE(written.find(Groups({{49, "12.7"},
                                  {74, "0"},
                                  {49, "-6.35"},
                                  {74, "2"},
