@@ -36,9 +36,13 @@ std::string ReleaseName(std::string_view version) {
   return std::string(version);
 }
 
-std::string OtherRelease(std::string_view version) {
-  if (version.empty()) return std::string("it was written by a release that cannot be read; ") + kReleasesRead;
-  return "it was written by release " + ReleaseName(version) + "; " + kReleasesRead;
+// The DXF reader has already told which releases it reads, in a history
+// line of its own: a DXF file's line names its release alone, so that the
+// history does not say it twice.
+std::string OtherRelease(std::string_view version, bool releasesTold) {
+  const std::string which = version.empty() ? std::string("it was written by a release that cannot be read")
+                                            : "it was written by release " + ReleaseName(version);
+  return releasesTold ? which : which + "; " + kReleasesRead;
 }
 
 // The version text that follows "$ACADVER", or "" when there is none.
@@ -87,7 +91,7 @@ bool EndsWithEof(std::string_view bytes) {
 
 std::string DwgOpenFailure(const FcFile& file, FcDwgReadResult result, FcHandle stoppedAt) {
   const std::string_view bytes = BytesOf(file);
-  if (result == FcDwgReadResult::kOtherRelease) return OtherRelease(bytes.substr(0, 6));
+  if (result == FcDwgReadResult::kOtherRelease) return OtherRelease(bytes.substr(0, 6), false);
   if (DwgIsCutShort(bytes)) return kCutShort;
   if (stoppedAt == 0) return "the file is damaged";
   char handle[24];
@@ -96,7 +100,7 @@ std::string DwgOpenFailure(const FcFile& file, FcDwgReadResult result, FcHandle 
 }
 
 std::string DxfOpenFailure(const FcFile& file, FcDxfReadResult result, const std::string& stoppedAt) {
-  if (result == FcDxfReadResult::kOtherRelease) return OtherRelease(DxfVersion(BytesOf(file)));
+  if (result == FcDxfReadResult::kOtherRelease) return OtherRelease(DxfVersion(BytesOf(file)), true);
   // Whatever section the reader stopped in, a file without its end was
   // cut short.
   if (!EndsWithEof(BytesOf(file))) return kCutShort;

@@ -120,7 +120,8 @@ TEST(DrawingOpenTest, RefusedFileIsNamedWithWhatWasWrong) {
   std::string binaryR12 = binary;
   binaryR12.replace(binaryR12.find("AC1015"), 6, "AC1009");
   const std::string later = "it was written by release 2004 (AC1018); releases R13, R14 and 2000 open";
-  const std::string earlier = "it was written by release R11 or R12 (AC1009); releases R13, R14 and 2000 open";
+  // The DXF reader's own history line says which releases it reads.
+  const std::string earlier = "it was written by release R11 or R12 (AC1009)";
   const std::string cutShort = "the file ends early: it was cut short";
   const struct {
     const char* name;
@@ -146,8 +147,17 @@ TEST(DrawingOpenTest, RefusedFileIsNamedWithWhatWasWrong) {
     std::ofstream(path, std::ios::binary) << c.contents;
     FcGraph graph;
     std::string failure;
+    RecordingFrameLink link;
+    SetFrameLink(&link);
     EXPECT_NE(OpenDrawing(graph, path, false, nullptr, nullptr, &failure), FcOpenResult::kDone);
+    SetFrameLink(nullptr);
     EXPECT_EQ(failure, "Cannot open " + path + ": " + c.why + ".");
+    // What opens is said once, by the reader or in the failure line.
+    std::vector<std::string> lines = link.HistoryLines();
+    lines.push_back(failure);
+    EXPECT_LE(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("R13") != std::string::npos; }),
+              1);
   }
 }
 
