@@ -3,6 +3,7 @@
 #include "core/geometry_basics.h"
 #include "core/matrix2d.h"
 #include "database/graph.h"
+#include "database/ucs_axes.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ FcUCS* HoldCurrentUcs(const FcSystemVar& vars, FcUCS* record) {
 }
 
 void MakeUcsFrom(FcSystemVar& vars, const FcUCS& record) {
-  const FcPoint2d& origin = record.GetOrigin();
-  vars.SetUcs(origin, origin + record.GetXAxis(), origin + record.GetYAxis());
+  SetUcsAxes(vars, record.GetOrigin(), record.GetXAxis(), record.GetYAxis());
 }
 
 }  // namespace
@@ -115,11 +115,10 @@ void FcGraph::RotateUcs(double angle) {
   FcPoint2d yAxis = sysVars_.ucsydir;
   RotateVector(angle, xAxis);
   RotateVector(angle, yAxis);
-  const FcPoint2d origin = sysVars_.ucsorg;
-  sysVars_.SetUcs(origin, origin + xAxis, origin + yAxis);
+  SetUcsAxes(sysVars_, sysVars_.ucsorg, xAxis, yAxis);
 }
 
 void FcGraph::MoveUcsOrigin(double dx, double dy) {
   const FcPoint2d origin{sysVars_.ucsorg.x + dx, sysVars_.ucsorg.y + dy};
-  sysVars_.SetUcs(origin, origin + sysVars_.ucsxdir, origin + sysVars_.ucsydir);
+  SetUcsAxes(sysVars_, origin, sysVars_.ucsxdir, sysVars_.ucsydir);
 }

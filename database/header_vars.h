@@ -27,5 +27,5 @@ int WriteDwgHeader(const FcSystemVar& vars, FcFilerDwg& filer, DwgSectionLocator
 // stay. The settings go through the rules of their variables as a DXF
 // header's do, a refused value leaving its variable as it was, except that
 // LUPREC and AUPREC are brought into 0..8 and the UCS is made through
-// SetUcs; flags, handles and dimension variables are stored as read.
+// SetUcsAxes; flags, handles and dimension variables are stored as read.
 int ReadDwgHeader(FcSystemVar& vars, FcFilerDwg& filer, const DwgSectionLocator& locator);

@@ -9,6 +9,7 @@
 #include "database/header_vars.h"
 #include "database/record_points.h"
 #include "database/system_var.h"
+#include "database/ucs_axes.h"
 #include "filers/file_object.h"
 #include "filers/filer_dwg.h"
 
@@ -427,7 +428,7 @@ void ReadVariables(FcSystemVar& vars, HeaderIn& in, bool release2000) {
   in.Point3(xDir);
   in.Point3(yDir);
   if (in.Ok()) {
-    vars.SetUcs(origin, {origin.x + xDir.x, origin.y + xDir.y}, {origin.x + yDir.x, origin.y + yDir.y});
+    SetUcsAxes(vars, origin, xDir, yDir);
   }
   in.SkipHandles(1);  // UCSNAME
   if (release2000) {

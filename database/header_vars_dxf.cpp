@@ -13,6 +13,7 @@
 #include "database/header_vars.h"
 #include "database/system_var.h"
 #include "database/object.h"
+#include "database/ucs_axes.h"
 #include "filers/dxf_group_codes.h"
 #include "filers/filer.h"
 
@@ -283,8 +284,7 @@ int ReadDxfHeader(FcSystemVar& vars, FcFiler& filer) {
   // The UCS variables are stored as they come; the rest of the UCS (its
   // matrices and angle) must follow them, or a UCS the file cannot make
   // must stay as it was.
-  const FcPoint2d o = vars.ucsorg;
-  if (!vars.SetUcs(o, {o.x + vars.ucsxdir.x, o.y + vars.ucsxdir.y}, {o.x + vars.ucsydir.x, o.y + vars.ucsydir.y})) {
+  if (!SetUcsAxes(vars, vars.ucsorg, vars.ucsxdir, vars.ucsydir)) {
     vars.ucsorg = origin;
     vars.ucsxdir = xDir;
     vars.ucsydir = yDir;

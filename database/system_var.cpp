@@ -9,6 +9,7 @@
 #include "core/code_pages.h"
 #include "core/resbuf.h"
 #include "database/system_var_access.h"
+#include "database/ucs_axes.h"
 
 namespace {
 
@@ -99,12 +100,12 @@ void FcSystemVar::CopyFrom(const FcSystemVar& other) {
   const DrawingOwnFields own(*this);
   const short keptAutosave = AutosaveState;
   const FcPoint2d origin = other.ucsorg;
-  const FcPoint2d xPoint{origin.x + other.ucsxdir.x, origin.y + other.ucsxdir.y};
-  const FcPoint2d yPoint{origin.x + other.ucsydir.x, origin.y + other.ucsydir.y};
+  const FcPoint2d xAxis = other.ucsxdir;
+  const FcPoint2d yAxis = other.ucsydir;
   *this = other;
   own.PutBack(*this);
   AutosaveState = keptAutosave;
-  SetUcs(origin, xPoint, yPoint);
+  SetUcsAxes(*this, origin, xAxis, yAxis);
 }
 
 FcSysVarResult FcSystemVar::SetVar(std::string_view name, const FcResBuf& value) {
@@ -123,35 +124,7 @@ FcSysVarResult FcSystemVar::GetVar(std::string_view name, FcResBuf& value) const
 
 bool FcSystemVar::SetUcs(const FcPoint2d& origin, const FcPoint2d& xPoint,
                          const FcPoint2d& yPoint) {
-  const double dx = xPoint.x - origin.x;
-  const double dy = xPoint.y - origin.y;
-  const double length = std::hypot(dx, dy);
-  // A file can name an x axis of no length; dividing by it would fill the
-  // UCS with values that are not numbers.
-  if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(origin.x) ||
-      !std::isfinite(origin.y)) {
-    return false;
-  }
-  // The side is judged by the sine of the turn from the x axis to the y
-  // point, so that a frame a fraction of a unit across turns as one a
-  // hundred units across does.
-  const double yx = yPoint.x - origin.x;
-  const double yy = yPoint.y - origin.y;
-  const double yLength = std::hypot(yx, yy);
-  const double side = yLength > 0.0 ? (dx * yy - dy * yx) / (length * yLength) : 0.0;
-  const bool leftHanded = side < kNegTolerance;
-  ucsorg = origin;
-  ucsxdir = {dx / length, dy / length};
-  UcsAngle = std::atan2(ucsxdir.y, ucsxdir.x);
-  ucsydir = leftHanded ? FcPoint2d{ucsxdir.y, -ucsxdir.x} : FcPoint2d{-ucsxdir.y, ucsxdir.x};
-  UcsLeftHanded = leftHanded ? 1 : 0;
-  UcsToWorld = {ucsxdir.x, ucsydir.x, ucsorg.x, ucsxdir.y, ucsydir.y, ucsorg.y};
-  InvertMatrix(UcsToWorld, WorldToUcs);
-  UcsIsWorld = ucsorg.x == 0.0 && ucsorg.y == 0.0 && ucsxdir.x == 1.0 && ucsxdir.y == 0.0 &&
-                       ucsydir.x == 0.0 && ucsydir.y == 1.0
-                   ? 1
-                   : 0;
-  return true;
+  return SetUcsAxes(*this, origin, xPoint - origin, yPoint - origin);
 }
 
 FcPoint2d FcSystemVar::GetLastPoint() const { return Transformed(WorldToUcs, lastpoint); }

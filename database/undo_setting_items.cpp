@@ -9,6 +9,7 @@
 #include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/sort_ents_table.h"
+#include "database/ucs_axes.h"
 #include "database/undo_draw_order.h"
 #include "database/undo_refresh.h"
 
@@ -99,9 +100,7 @@ void FcUCSUndoItem::Exchange(FcGraph& graph) {
   present.SetOrigin(graph.GetSysVars().ucsorg);
   present.SetXAxis(graph.GetSysVars().ucsxdir);
   present.SetYAxis(graph.GetSysVars().ucsydir);
-  const FcPoint2d& origin = ucs_.GetOrigin();
-  graph.GetSysVars().SetUcs(origin, {origin.x + ucs_.GetXAxis().x, origin.y + ucs_.GetXAxis().y},
-                            {origin.x + ucs_.GetYAxis().x, origin.y + ucs_.GetYAxis().y});
+  SetUcsAxes(graph.GetSysVars(), ucs_.GetOrigin(), ucs_.GetXAxis(), ucs_.GetYAxis());
   ucs_.CopyFrom(present);
   RefreshAfterUndo(graph, FcUndoRefresh::kRedraw);
 }

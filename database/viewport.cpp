@@ -10,6 +10,7 @@
 #include "database/object_record_parts.h"
 #include "database/record_points.h"
 #include "database/symbol_list.h"
+#include "database/ucs_axes.h"
 #include "database/entity_dxf.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -115,7 +116,7 @@ void FcViewport::ApplyToGraph(FcGraph& graph) {
     vars.snapang = angle;
   }
   if (ucsIcon >= 0 && ucsIcon <= 3) vars.ucsicon = ucsIcon;
-  vars.SetUcs(ucsOrigin, ucsOrigin + ucsXAxis, ucsOrigin + ucsYAxis);
+  SetUcsAxes(vars, ucsOrigin, ucsXAxis, ucsYAxis);
 }
 
 int FcViewport::WriteDxf(FcFiler& filer) {

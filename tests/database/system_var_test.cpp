@@ -8,6 +8,7 @@
 
 #include "core/point2d.h"
 #include "core/resbuf.h"
+#include "database/ucs_axes.h"
 #include "platform/program_settings.h"
 #include "tests/support/sysvar_values.h"
 
@@ -247,6 +248,33 @@ TEST(SystemVarTest, SetUcsRefusesAnAxisWithoutDirection) {
   EXPECT_EQ(vars.ucsorg.x, 10);
   EXPECT_EQ(vars.UcsToWorld.c, 10);
   EXPECT_EQ(vars.WorldToUcs.c, -10);
+}
+
+// Axes of unit length come back to the bit, however far the origin lies:
+// made through points and divided by their length again they moved in
+// their last digits. Other axes are made unit and square.
+TEST(SystemVarTest, SetUcsAxesKeepsUnitAxesAsGivenAndMendsTheOthers) {
+  const FcPoint2d turned{0.8358073613682703, 0.5490228179981317};
+  const FcPoint2d square{-0.5490228179981317, 0.8358073613682703};
+  const struct {
+    FcPoint2d xAxis, yAxis;
+    FcPoint2d xDir, yDir;
+    short leftHanded;
+  } cases[] = {
+      {turned, square, turned, square, 0},
+      {turned, -square, turned, -square, 1},
+      {{2, 0}, {0, 5}, {1, 0}, {0, 1}, 0},
+      {{0, 1}, {-1, 0.1}, {0, 1}, {-1, 0}, 0},
+      {{0, 1}, {1, 0.1}, {0, 1}, {1, 0}, 1},
+  };
+  for (const auto& c : cases) {
+    FcSystemVar vars;
+    ASSERT_TRUE(SetUcsAxes(vars, {100000.1, 200000.3}, c.xAxis, c.yAxis));
+    EXPECT_EQ(vars.ucsxdir, c.xDir);
+    EXPECT_EQ(vars.ucsydir, c.yDir);
+    EXPECT_EQ(vars.UcsLeftHanded, c.leftHanded);
+    EXPECT_EQ(vars.UcsToWorld.c, 100000.1);
+  }
 }
 
 TEST(SystemVarTest, LastPointIsKeptInWorldAndGivenInUcs) {

@@ -9,6 +9,7 @@
 
 #include "database/graph.h"
 #include "database/linetype.h"
+#include "database/system_var.h"
 #include "files/drawing_file.h"
 #include "tests/support/library_reading.h"
 #include "tests/support/round_trip_drawings.h"
@@ -97,7 +98,7 @@ TEST_P(SavedTwiceFixture, SavedTwiceWritesTheSameBytes) {
 INSTANTIATE_TEST_SUITE_P(Causes, SavedTwiceFixture,
                          testing::Values(saved_twice::kHatchPatternLinesFile, saved_twice::kLinetypeLengthFile,
                                          saved_twice::kTurnedTextsFile, saved_twice::kEllipseRatioFile,
-                                         saved_twice::kClassesTwiceFile),
+                                         saved_twice::kTurnedUcsFile, saved_twice::kClassesTwiceFile),
                          [](const auto& info) {
                            std::string name = info.param;
                            name = name.substr(0, name.find('.'));
@@ -129,6 +130,32 @@ TEST(SaveReproducibleTest, LinetypePatternLengthIsKeptAsStored) {
   }
   const std::vector<char> text = Bytes(dxf);
   EXPECT_NE(std::string(text.begin(), text.end()).find(" 40\r\n19.05\r\n"), std::string::npos);
+}
+
+// A UCS's axes that a file gives of unit length are kept to the bit
+// through every form: rebuilt as the point origin + axis less the origin
+// and divided by their length, the axes of a UCS far from the origin moved
+// in their last digits on every save.
+TEST(SaveReproducibleTest, TurnedUcsAxesAreKeptAsStored) {
+  TempDir dir;
+  const std::string fixture = dir.Write(saved_twice::kTurnedUcsFile, saved_twice::kTurnedUcs);
+  const FcPoint2d xAxis{0.8358073613682703, 0.5490228179981317};
+  const FcPoint2d yAxis{-0.5490228179981317, 0.8358073613682703};
+  FcGraph fromDxf;
+  ASSERT_EQ(OpenDrawing(fromDxf, fixture, false, nullptr), FcOpenResult::kDone);
+  const std::string dwg = dir.path() + "turned.dwg";
+  ASSERT_EQ(SaveDrawing(fromDxf, dwg, FcFileKind::kDwg, true, false), FcSaveResult::kDone);
+  FcGraph fromDwg;
+  ASSERT_EQ(OpenDrawing(fromDwg, dwg, false, nullptr), FcOpenResult::kDone);
+  for (FcGraph* graph : {&fromDxf, &fromDwg}) {
+    const FcSystemVar& vars = graph->GetSysVars();
+    EXPECT_EQ(vars.ucsorg, (FcPoint2d{100000.1, 200000.3}));
+    EXPECT_EQ(vars.ucsxdir, xAxis);
+    EXPECT_EQ(vars.ucsydir, yAxis);
+    EXPECT_TRUE(graph->RestoreNamedUcs("TURNED"));
+    EXPECT_EQ(vars.ucsxdir, xAxis);
+    EXPECT_EQ(vars.ucsydir, yAxis);
+  }
 }
 
 }  // namespace

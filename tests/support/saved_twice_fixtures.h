@@ -97,11 +97,41 @@ inline const std::string kEllipseRatio =
                                 {40, "2.5"}, {41, "0.4"}, {42, "0.5"}})) +
     kEof;
 
+// A UCS moved far from the origin and turned by 33.3 degrees, as ezdxf
+// writes one set from an angle: in the header, in the active viewport and
+// as a named record, each axis the cosine and sine as the writer worked
+// them out.
+inline const std::string kTurnedUcs =
+    Section("HEADER", Groups({{9, "$ACADVER"}, {1, "AC1015"}, {9, "$UCSORG"}, {10, "100000.1"},
+                              {20, "200000.3"}, {30, "0.0"}, {9, "$UCSXDIR"}, {10, "0.8358073613682703"},
+                              {20, "0.5490228179981317"}, {30, "0.0"}, {9, "$UCSYDIR"},
+                              {10, "-0.5490228179981317"}, {20, "0.8358073613682703"}, {30, "0.0"}})) +
+    Section("TABLES",
+            Groups({{0, "TABLE"},  {2, "VPORT"},  {5, "8"},  {100, "AcDbSymbolTable"}, {70, "1"},
+                    {0, "VPORT"},  {5, "29"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbViewportTableRecord"},
+                    {2, "*ACTIVE"}, {70, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "1.0"}, {21, "1.0"},
+                    {12, "100000.1"}, {22, "200000.3"}, {40, "100.0"}, {41, "1.5"},
+                    {110, "100000.1"}, {120, "200000.3"}, {130, "0.0"},
+                    {111, "0.8358073613682703"}, {121, "0.5490228179981317"}, {131, "0.0"},
+                    {112, "-0.5490228179981317"}, {122, "0.8358073613682703"}, {132, "0.0"},
+                    {0, "ENDTAB"},
+                    {0, "TABLE"},  {2, "UCS"},  {5, "7"},  {100, "AcDbSymbolTable"}, {70, "1"},
+                    {0, "UCS"},  {5, "2A"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbUCSTableRecord"},
+                    {2, "TURNED"}, {70, "0"}, {10, "100000.1"}, {20, "200000.3"}, {30, "0.0"},
+                    {11, "0.8358073613682703"}, {21, "0.5490228179981317"}, {31, "0.0"},
+                    {12, "-0.5490228179981317"}, {22, "0.8358073613682703"}, {32, "0.0"},
+                    {0, "ENDTAB"}})) +
+    Section("ENTITIES", Groups({{0, "LINE"}, {5, "2F"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"},
+                                {10, "100000.1"}, {20, "200000.3"}, {30, "0.0"}, {11, "100100.1"},
+                                {21, "200000.3"}, {31, "0.0"}})) +
+    kEof;
+
 // The fixtures' file names.
 inline constexpr const char* kHatchPatternLinesFile = "hatch_pattern_lines.dxf";
 inline constexpr const char* kLinetypeLengthFile = "linetype_length.dxf";
 inline constexpr const char* kTurnedTextsFile = "turned_texts.dxf";
 inline constexpr const char* kEllipseRatioFile = "ellipse_ratio.dxf";
+inline constexpr const char* kTurnedUcsFile = "turned_ucs.dxf";
 inline constexpr const char* kClassesTwiceFile = "classes_twice.dwg";
 
 // A DWG file that lists a class twice under one name, each with a number
@@ -130,5 +160,6 @@ inline std::vector<std::string> WriteSavedTwiceFixtures(const TempDir& folder) {
           folder.Write(kLinetypeLengthFile, kLinetypeLength),
           folder.Write(kTurnedTextsFile, kTurnedTexts),
           folder.Write(kEllipseRatioFile, kEllipseRatio),
+          folder.Write(kTurnedUcsFile, kTurnedUcs),
           WriteClassesTwice(folder)};
 }
