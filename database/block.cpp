@@ -412,7 +412,7 @@ int FcBlock::ReadDxf(FcFiler& filer) {
   for (FcEntity* entity : entities_) {
     entity->SetBlockOfMember(this);
     if (graph == nullptr) continue;
-    FcLayer* layer = graph->FindOrCreateLayerWhileReading(entity->GetLayerName().str());
+    FcLayer* layer = graph->FindOrCreateLayerWhileReading(filer.NameOfRecordAsSpelt("LAYER", entity->GetLayerName().str()));
     entity->SetLayer(layer != nullptr ? layer : graph->GetCurrentLayer());
   }
   // The markers keep the layer the file gives them, as a DWG file's do;
@@ -421,7 +421,8 @@ int FcBlock::ReadDxf(FcFiler& filer) {
     FcEntity* marker = markers[i];
     if (listedOn[i] != nullptr && listedAs[i] != 0) listedOn[i]->RemoveRecentEntityHandle(listedAs[i]);
     FcLayer* layer = graph != nullptr && !marker->GetLayerName().str().empty()
-                         ? graph->FindOrCreateLayerWhileReading(marker->GetLayerName().str())
+                         ? graph->FindOrCreateLayerWhileReading(
+                               filer.NameOfRecordAsSpelt("LAYER", marker->GetLayerName().str()))
                          : nullptr;
     if (layer == nullptr) layer = marker->GetLayer();
     JoinLayer(*marker, layer);

@@ -26,7 +26,7 @@ FcLineType* LinetypeNamedInFile(FcFiler& filer, std::string_view name) {
   FcGraph* graph = filer.GetGraph();
   if (graph == nullptr || name.empty()) return nullptr;
   FcLinetypeList& linetypes = graph->GetLinetypeList();
-  if (FcLineType* found = linetypes.FindByName(name)) return found;
+  if (FcLineType* found = linetypes.FindByName(filer.NameOfRecordAsSpelt("LTYPE", name))) return found;
   const FcLineType* continuous = linetypes.FindByName("Continuous");
   FcLineType* made = linetypes.AddNew();
   if (made != nullptr && continuous != nullptr) made->CopyFrom(*continuous);
@@ -37,7 +37,7 @@ FcTextStyle* TextStyleNamedInFile(FcFiler& filer, std::string_view name) {
   FcGraph* graph = filer.GetGraph();
   if (graph == nullptr || name.empty()) return nullptr;
   FcTextStyleList& styles = graph->GetTextStyleList();
-  if (FcTextStyle* found = styles.Find(name)) return found;
+  if (FcTextStyle* found = styles.Find(filer.NameOfRecordAsSpelt("STYLE", name))) return found;
   const FcTextStyle* standard = styles.Find("standard");
   if (standard == nullptr) standard = graph->GetCurrentTextStyle();
   FcTextStyle* made = styles.CreateStyle();
@@ -49,7 +49,7 @@ FcDimStyle* DimStyleNamedInFile(FcFiler& filer, std::string_view name) {
   FcGraph* graph = filer.GetGraph();
   if (graph == nullptr || name.empty()) return nullptr;
   FcDimStyleList& styles = graph->GetDimStyleList();
-  if (FcDimStyle* found = styles.Find(name)) return found;
+  if (FcDimStyle* found = styles.Find(filer.NameOfRecordAsSpelt("DIMSTYLE", name))) return found;
   const FcDimStyle* standard = styles.Find("Standard");
   if (standard == nullptr) standard = graph->GetCurrentDimStyle();
   FcDimStyle* made = styles.AddNew();

@@ -207,7 +207,8 @@ int FcLayer::ReadDxf(FcFiler& filer) {
         // own, costs the layer its linetype, not the user the drawing.
         const FcLinetypeList* linetypes = LinetypesOf(graph_);
         const bool marker = EqualsNoCase(text, "ByLayer") || EqualsNoCase(text, "ByBlock");
-        if (marker || !BindLinetypeRecord(linetypes != nullptr ? linetypes->FindByName(text) : nullptr)) {
+        const std::string_view spelt = filer.NameOfRecordAsSpelt("LTYPE", text);
+        if (marker || !BindLinetypeRecord(linetypes != nullptr ? linetypes->FindByName(spelt) : nullptr)) {
           linetype_ = 0;
           filer.CountRepair(GetRecordName());
         }

@@ -272,6 +272,9 @@ void FcSymbolList::GiveRepeatedNamesUniqueOnes(FcFiler& filer) {
     const std::string name(RecordName(*record));
     if (name.empty() || names.insert(FoldedName(name, codePage)).second) continue;
     const std::string base = name.substr(0, WholeCharactersLength(name, kMaxBase, codePage));
+    // A name given twice as it stands is the first record's.
+    const FcObject* first = FindByNameNoCase(name);
+    const bool spelledApart = first == nullptr || RecordName(*first) != name;
     for (int n = 0;; ++n) {
       const std::string unique = base + std::to_string(n);
       std::string key = FoldedName(unique, codePage);
@@ -279,6 +282,7 @@ void FcSymbolList::GiveRepeatedNamesUniqueOnes(FcFiler& filer) {
       RenameRecord(*record, unique);
       names.insert(std::move(key));
       filer.CountRepair(record->GetRecordName());
+      if (spelledApart) filer.NoteRenamedRecord(record->GetRecordName(), name, unique);
       break;
     }
   }

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/finite_or.h"
@@ -69,8 +70,11 @@ int FcText::ReadTextGroup(FcFiler& filer, const FcResBuf& group) {
       SetText(TextOf(group), filer.TextCodePage());
       break;
     case 7: {
-      styleName_ = TextOf(group);
-      if (FcTextStyle* style = TextStyleNamedInFile(filer, styleName_.str())) {
+      // The style the reader renamed, its name clashing with another's,
+      // is named as it is now called.
+      const std::string_view spelt = TextOf(group);
+      styleName_ = filer.NameOfRecordAsSpelt("STYLE", spelt);
+      if (FcTextStyle* style = TextStyleNamedInFile(filer, spelt)) {
         style_ = style;
         styleHandle_ = style->GetHandle();
       }

@@ -122,6 +122,16 @@ void FcFiler::SeekToMark() {
   }
 }
 
+void FcFiler::NoteRenamedRecord(const std::string& recordName, std::string_view spelling, std::string_view name) {
+  renamedRecords_.try_emplace({recordName, std::string(spelling)}, name);
+}
+
+std::string_view FcFiler::NameOfRecordAsSpelt(const std::string& recordName, std::string_view spelling) const {
+  if (renamedRecords_.empty()) return spelling;
+  const auto renamed = renamedRecords_.find(std::pair{recordName, std::string(spelling)});
+  return renamed != renamedRecords_.end() ? std::string_view(renamed->second) : spelling;
+}
+
 std::string FcFiler::DescribeReadPlace() const {
   std::string place = kind_ == FcFileKind::kBinaryDxf ? "byte " + std::to_string(groupStartPosition_)
                                                       : "line " + std::to_string(groupStartLine_ + 1);

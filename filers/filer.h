@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "filers/dxf_values.h"
 #include "filers/file_kind.h"
@@ -131,6 +133,14 @@ class FcFiler {
   // A repair a reader made to keep the drawing sound (a reference dropped,
   // a record renamed), counted under the name of the record it touched.
   void CountRepair(const std::string& recordName) { ++repairedByKind_[recordName]; }
+  // A record renamed because the file gave its name, case aside, to a
+  // record before it: what the file names by the spelling it gave is that
+  // record's, not the first one's. Noted under the record name of its kind;
+  // a spelling noted before keeps the record it named first.
+  void NoteRenamedRecord(const std::string& recordName, std::string_view spelling, std::string_view name);
+  // The name under which to find the record of the kind that the file
+  // names by the spelling: the name it was given, else the spelling.
+  std::string_view NameOfRecordAsSpelt(const std::string& recordName, std::string_view spelling) const;
 
   // From here on, every text read (DXF string groups, DWG texts) is turned
   // from the first code page into the second: a drawing read to go into
@@ -189,6 +199,8 @@ class FcFiler {
   std::uint8_t skippedRecords_ = 0;
   FcSkippedRecords skippedByKind_;
   FcSkippedRecords repairedByKind_;
+  // Record name and spelling in the file, the name the record was given.
+  std::map<std::pair<std::string, std::string>, std::string> renamedRecords_;
   std::set<std::int64_t> repairedPlaces_;
   std::string currentRecord_;
   std::string currentSection_;

@@ -194,6 +194,14 @@ void MakeStandardLinetypes(FcGraph& graph) {
   }
 }
 
+// The header names the current records as the file spells them: a record
+// the reader gave a name of its own, its name clashing with one before
+// it, stays the current one under that name.
+void FollowRenamedRecord(const FcFiler& filer, const std::string& recordName, FcFixedText& current) {
+  const std::string name(filer.NameOfRecordAsSpelt(recordName, current.str()));
+  current = name;
+}
+
 bool ReadTables(FcGraph& graph, FcFiler& filer) {
   bool linetypesRead = false;
   bool layersRead = false;
@@ -210,14 +218,17 @@ bool ReadTables(FcGraph& graph, FcFiler& filer) {
       // A linetype table after the layers would pull their linetypes away.
       if (layersRead) return false;
       result = graph.GetLinetypeList().ReadDxf(filer);
+      FollowRenamedRecord(filer, "LTYPE", graph.GetSysVars().celtype);
       linetypesRead = true;
     } else if (EqualsNoCase(name, "LAYER")) {
       if (!linetypesRead) MakeStandardLinetypes(graph);
       layersRead = true;
       result = graph.GetLayerList().ReadDxf(filer);
+      FollowRenamedRecord(filer, "LAYER", graph.GetSysVars().clayer);
       RebindCurrentLayer(graph);
     } else if (EqualsNoCase(name, "STYLE")) {
       result = graph.GetTextStyleList().ReadDxf(filer);
+      FollowRenamedRecord(filer, "STYLE", graph.GetSysVars().textstyle);
       RebindCurrentTextStyle(graph);
     } else if (EqualsNoCase(name, "UCS")) {
       result = graph.GetUcsList().ReadDxf(filer);
@@ -225,6 +236,7 @@ bool ReadTables(FcGraph& graph, FcFiler& filer) {
       result = graph.GetAppIdList().ReadDxf(filer);
     } else if (EqualsNoCase(name, "DIMSTYLE")) {
       result = graph.GetDimStyleList().ReadDxf(filer);
+      FollowRenamedRecord(filer, "DIMSTYLE", graph.GetSysVars().dimstyle);
     } else if (EqualsNoCase(name, "BLOCK_RECORD")) {
       result = graph.GetBlockList().ReadDxfBlockRecords(filer);
     } else if (!SkipPast(filer, "ENDTAB")) {
@@ -546,7 +558,7 @@ void CountSkippedEntities(FcFiler& filer, std::int64_t start, FcSkippedRecords* 
 
 // Entities of the ENTITIES section belong to model space and to the layer
 // they name, which is made when the tables lack it.
-void BindModelSpaceEntities(FcGraph& graph, FcBlock& modelSpace) {
+void BindModelSpaceEntities(FcGraph& graph, FcFiler& filer, FcBlock& modelSpace) {
   // Entities come in runs on one layer: the layer of the last name is
   // taken again without a search.
   std::string lastName;
@@ -555,7 +567,7 @@ void BindModelSpaceEntities(FcGraph& graph, FcBlock& modelSpace) {
     entity->SetBlockOfMember(&modelSpace);
     const std::string_view name = entity->GetLayerName().str();
     if (lastLayer == nullptr || name != lastName) {
-      lastLayer = graph.FindOrCreateLayerWhileReading(name);
+      lastLayer = graph.FindOrCreateLayerWhileReading(filer.NameOfRecordAsSpelt("LAYER", name));
       lastName = name;
     }
     entity->SetLayer(lastLayer != nullptr ? lastLayer : graph.GetCurrentLayer());
@@ -568,7 +580,7 @@ FcDxfReadResult ReadEntitiesSection(FcGraph& graph, FcFiler& filer, CreatedAfter
   const std::int64_t start = filer.GetFile()->GetPosition();
   if (modelSpace->GetEntities().ReadDxf(filer) != kFcStatusOk) return FcDxfReadResult::kNoEof;
   CountSkippedEntities(filer, start, skipped);
-  BindModelSpaceEntities(graph, *modelSpace);
+  BindModelSpaceEntities(graph, filer, *modelSpace);
   return FcDxfReadResult::kDone;
 }
 

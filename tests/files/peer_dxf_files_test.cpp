@@ -7,8 +7,10 @@
 
 #include "database/dim_style.h"
 #include "database/graph.h"
+#include "database/layer.h"
 #include "database/linetype.h"
 #include "entities/insert.h"
+#include "entities/leader.h"
 #include "entities/text.h"
 #include "files/drawing_file.h"
 #include "platform/recording_frame_link.h"
@@ -106,6 +108,38 @@ const PeerFile kPeerFiles[] = {
     {"block_names_and_records_apart.dxf", "*Model_Space:INSERT,INSERT,INSERT,INSERT Door:LINE DOOR0:CIRCLE Window: Gate:LINE\n",
      "-", "BLOCK:1 BLOCK_RECORD:2 ",
      [](const FcGraph& graph) { EXPECT_EQ(ReferencedBlocks(graph), "Door DOOR0 Gate Window "); }},
+    // dxflib writes the records it is given, names that differ only in
+    // case among them. The second of "Wall" and "WALL", "Dash" and "DASH",
+    // "Note" and "NOTE", "Plan" and "PLAN" takes a name of its own, and
+    // what the file names by its spelling, entities, the layer's linetype
+    // and the header's current records, stays on it.
+    {"dxflib_names_differing_in_case.dxf", "*Model_Space:LINE,LINE,TEXT,LEADER\n", "-",
+     "DIMSTYLE:1 LAYER:1 LTYPE:1 STYLE:1 ",
+     [](const FcGraph& graph) {
+       const FcLayer* wall = graph.GetLayerList().FindByHandle(0x11);
+       const FcLayer* upperWall = graph.GetLayerList().FindByHandle(0x12);
+       const FcLineType* dash = graph.GetLinetypeList().FindByHandle(0x17);
+       const FcLineType* upperDash = graph.GetLinetypeList().FindByHandle(0x18);
+       ASSERT_TRUE(wall != nullptr && upperWall != nullptr && dash != nullptr && upperDash != nullptr);
+       const FcEntitySets& entities = ModelSpaceOf(graph);
+       ASSERT_EQ(entities.GetCount(), 4);
+       EXPECT_EQ(entities.GetAt(0)->GetLayer(), upperWall);
+       EXPECT_EQ(entities.GetAt(0)->GetLinetype(), upperDash);
+       EXPECT_EQ(entities.GetAt(1)->GetLayer(), wall);
+       EXPECT_EQ(entities.GetAt(1)->GetLinetype(), dash);
+       EXPECT_EQ(wall->GetLinetype(), dash);
+       EXPECT_EQ(upperWall->GetLinetype(), upperDash);
+       const auto* text = dynamic_cast<const FcText*>(entities.GetAt(2));
+       ASSERT_NE(text, nullptr);
+       EXPECT_EQ(text->GetStyleName(), graph.GetTextStyleList().FindByHandle(0x22)->GetName());
+       const auto* leader = dynamic_cast<const FcLeader*>(entities.GetAt(3));
+       ASSERT_NE(leader, nullptr);
+       EXPECT_EQ(leader->GetDimStyle(), graph.GetDimStyleList().FindByHandle(0x29));
+       EXPECT_EQ(graph.GetCurrentLayer(), upperWall);
+       EXPECT_EQ(graph.GetCurrentLinetype(), upperDash);
+       EXPECT_EQ(graph.GetCurrentTextStyle(), graph.GetTextStyleList().FindByHandle(0x22));
+       EXPECT_EQ(graph.GetCurrentDimStyle(), graph.GetDimStyleList().FindByHandle(0x29));
+     }},
     // The paper-space flag after the line's own subclass marker puts it in
     // paper space, whose entities the drawing does not keep.
     {"paper_space_flag_after_marker.dxf", "*Model_Space:LINE\n", "LINE IN PAPER SPACE:1 ", "-", nullptr},
@@ -121,7 +155,8 @@ TEST(PeerDxfFilesTest, EachPeersFileOpensWithItsRepairsToldAndSavesClean) {
     SCOPED_TRACE(peer.file);
     FcGraph graph;
     std::vector<std::string> lines;
-    ASSERT_EQ(OpenTellingHistory(graph, PeerDxfFixtureDirectory() + peer.file, lines), FcOpenResult::kDone);
+    ASSERT_EQ(OpenTellingHistory(graph, PeerDxfFixtureDirectory() + peer.file, lines), FcOpenResult::kDone)
+        << testing::PrintToString(lines);
     EXPECT_EQ(DrawingEntities(graph), peer.entities);
     EXPECT_EQ(CountsText(graph.GetSkippedRecords()), peer.skipped);
     EXPECT_EQ(CountsText(graph.GetRepairedValues()), peer.repaired);
