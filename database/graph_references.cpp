@@ -37,6 +37,12 @@ void KeepBlock(FcGraph& graph, FcBlock& block) {
     data->SetChain(BuildResBufList(1000, "records passed over on reading may use this block", 0));
 }
 
+// An anonymous block that nothing marked as drawing it, not kept before.
+bool IsUnusedAnonymousBlock(const FcBlock* block) {
+  return block != nullptr && (block->GetFlags() & kBlockAnonymous) != 0 && block->IsUnreferenced() &&
+         !IsKeptBlock(*block) && !IsSpaceBlockName(block->GetName());
+}
+
 }  // namespace
 
 void MarkReferences(FcGraph& graph, FcBlock* block) {
@@ -74,14 +80,22 @@ void PurgeAnonymousBlocks(FcGraph& graph) {
   FcBlockList& blocks = graph.GetBlockList();
   for (int i = blocks.GetBlockCount() - 1; i >= 0; --i) {
     FcBlock* block = blocks.GetAt(i);
-    if (block == nullptr || (block->GetFlags() & kBlockAnonymous) == 0 || !block->IsUnreferenced()) continue;
-    if (IsKeptBlock(*block) || IsSpaceBlockName(block->GetName())) continue;
-    if (undoBlocks.contains(block->GetHandle())) continue;
+    if (!IsUnusedAnonymousBlock(block) || undoBlocks.contains(block->GetHandle())) continue;
     if (recordsSkipped) {
       KeepBlock(graph, *block);
       continue;
     }
     PurgeBlock(graph, block);
+  }
+}
+
+void KeepBlocksOfSkippedRecords(FcGraph& graph) {
+  if (!graph.HasSkippedRecords()) return;
+  MarkReferences(graph, nullptr);
+  FcBlockList& blocks = graph.GetBlockList();
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    FcBlock* block = blocks.GetAt(i);
+    if (IsUnusedAnonymousBlock(block)) KeepBlock(graph, *block);
   }
 }
 

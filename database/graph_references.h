@@ -21,6 +21,13 @@ void PurgeBlock(FcGraph& graph, FcBlock* block);
 // it, keeps it too.
 void PurgeAnonymousBlocks(FcGraph& graph);
 
+// For a drawing just read that passed over records: marks kept, as
+// PurgeAnonymousBlocks would, every anonymous block that nothing read
+// draws, so that the application the mark names takes its handle as the
+// drawing opens. Marked by the first save, a drawing saved unchanged took
+// a handle its reopening did not.
+void KeepBlocksOfSkippedRecords(FcGraph& graph);
+
 // Marks shared (FcBlock::MarkShared) every block that two or more of the
 // drawing's entities, of any block, and dimension styles' arrows draw. For
 // a drawing just read: this program gives each dimension a block of its

@@ -226,6 +226,7 @@ FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t
   if (skipped != nullptr) *skipped = skippedFlag;
   if (skippedByKind != nullptr) *skippedByKind = graph.GetSkippedRecords();
   BuildMissingDimensionBlocks(graph.GetBlockList());
+  KeepBlocksOfSkippedRecords(graph);
   MarkSharedBlocks(graph);
   TellRepairedValues(graph.GetRepairedValues());
   return FcOpenResult::kDone;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "database/block.h"
 #include "database/graph.h"
 #include "database/linetype.h"
 #include "database/system_var.h"
@@ -98,7 +100,8 @@ TEST_P(SavedTwiceFixture, SavedTwiceWritesTheSameBytes) {
 INSTANTIATE_TEST_SUITE_P(Causes, SavedTwiceFixture,
                          testing::Values(saved_twice::kHatchPatternLinesFile, saved_twice::kLinetypeLengthFile,
                                          saved_twice::kTurnedTextsFile, saved_twice::kEllipseRatioFile,
-                                         saved_twice::kTurnedUcsFile, saved_twice::kClassesTwiceFile),
+                                         saved_twice::kTurnedUcsFile, saved_twice::kSkippedDimensionBlockFile,
+                                         saved_twice::kClassesTwiceFile),
                          [](const auto& info) {
                            std::string name = info.param;
                            name = name.substr(0, name.find('.'));
@@ -155,6 +158,32 @@ TEST(SaveReproducibleTest, TurnedUcsAxesAreKeptAsStored) {
     EXPECT_TRUE(graph->RestoreNamedUcs("TURNED"));
     EXPECT_EQ(vars.ucsxdir, xAxis);
     EXPECT_EQ(vars.ucsydir, yAxis);
+  }
+}
+
+// A drawing that passed over records on opening keeps the anonymous blocks
+// nothing read draws, as what was passed over may draw them, and marks
+// them kept as it opens: marked by the first save, a drawing saved
+// unchanged took a handle that its reopening did not, so the first save
+// of a dimension block left by a dimension the reader passes over, from
+// DXF or from a writer's DWG, differed from every later one.
+TEST(SaveReproducibleTest, ADrawingSavedUnchangedTakesNoHandle) {
+  TempDir dir;
+  std::vector<std::pair<std::string, FcFileKind>> files = {
+      {dir.Write(saved_twice::kSkippedDimensionBlockFile, saved_twice::kSkippedDimensionBlock),
+       FcFileKind::kAsciiDxf}};
+  const std::string writersDwg = CorpusDirectory() + "/dwg/libredwg__2000_TS1.dwg";
+  if (std::filesystem::exists(writersDwg)) files.emplace_back(writersDwg, FcFileKind::kDwg);
+  for (const auto& [file, kind] : files) {
+    SCOPED_TRACE(file);
+    FcGraph graph;
+    ASSERT_EQ(OpenDrawing(graph, file, false, nullptr), FcOpenResult::kDone);
+    ASSERT_TRUE(graph.HasSkippedRecords());
+    const FcHandle seed = graph.GetHandleSeed();
+    const int blocks = graph.GetBlockList().GetBlockCount();
+    ASSERT_EQ(SaveDrawing(graph, dir.path() + "saved", kind, true, false), FcSaveResult::kDone);
+    EXPECT_EQ(graph.GetHandleSeed(), seed);
+    EXPECT_EQ(graph.GetBlockList().GetBlockCount(), blocks);
   }
 }
 

@@ -126,12 +126,30 @@ inline const std::string kTurnedUcs =
                                 {21, "200000.3"}, {31, "0.0"}})) +
     kEof;
 
+// An arc-length dimension, a kind the reader passes over, left as a later
+// release's writer leaves it: the entity naming its block, and the block
+// of its lines, which nothing else draws.
+inline const std::string kSkippedDimensionBlock =
+    Section("BLOCKS",
+            Groups({{0, "BLOCK"}, {5, "30"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockBegin"},
+                    {2, "*D1"}, {70, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {3, "*D1"}, {1, ""},
+                    {0, "LINE"}, {5, "31"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"}, {10, "0.0"},
+                    {20, "0.0"}, {30, "0.0"}, {11, "10.0"}, {21, "0.0"}, {31, "0.0"}, {0, "ENDBLK"},
+                    {5, "32"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockEnd"}})) +
+    Section("ENTITIES",
+            Groups({{0, "ARC_DIMENSION"}, {5, "33"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbDimension"},
+                    {2, "*D1"}, {10, "10.0"}, {20, "0.0"}, {30, "0.0"}, {70, "5"}, {0, "LINE"}, {5, "34"},
+                    {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"}, {10, "0.0"}, {20, "5.0"}, {30, "0.0"},
+                    {11, "10.0"}, {21, "5.0"}, {31, "0.0"}})) +
+    kEof;
+
 // The fixtures' file names.
 inline constexpr const char* kHatchPatternLinesFile = "hatch_pattern_lines.dxf";
 inline constexpr const char* kLinetypeLengthFile = "linetype_length.dxf";
 inline constexpr const char* kTurnedTextsFile = "turned_texts.dxf";
 inline constexpr const char* kEllipseRatioFile = "ellipse_ratio.dxf";
 inline constexpr const char* kTurnedUcsFile = "turned_ucs.dxf";
+inline constexpr const char* kSkippedDimensionBlockFile = "skipped_dimension_block.dxf";
 inline constexpr const char* kClassesTwiceFile = "classes_twice.dwg";
 
 // A DWG file that lists a class twice under one name, each with a number
@@ -161,5 +179,6 @@ inline std::vector<std::string> WriteSavedTwiceFixtures(const TempDir& folder) {
           folder.Write(kTurnedTextsFile, kTurnedTexts),
           folder.Write(kEllipseRatioFile, kEllipseRatio),
           folder.Write(kTurnedUcsFile, kTurnedUcs),
+          folder.Write(kSkippedDimensionBlockFile, kSkippedDimensionBlock),
           WriteClassesTwice(folder)};
 }
