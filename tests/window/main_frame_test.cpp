@@ -686,6 +686,7 @@ TEST_F(MainFrameTest, SaveAsOffersTheDrawingsOwnTypeAndWritesWhatTheNameSays) {
       if (typed.isEmpty()) return static_cast<int>(QDialog::Rejected);
       // As typed over the proposal, which is then no longer the choice.
       static_cast<QFileDialog&>(dialog).selectFile(typed);
+      KeepPicture(dialog, QStringLiteral("save_as_typed_extension.png"));
       dialog.accept();
       return dialog.result();
     };
@@ -940,6 +941,8 @@ TEST_F(MainFrameTest, EachFileChosenInTheOpenDialogOpens) {
   std::vector<std::string> opened;
   for (DrawingView* view : frame.Views()) opened.push_back(view->FilePath());
   EXPECT_EQ(opened, (std::vector<std::string>{"", first, second}));
+  frame.Area().tileSubWindows();
+  KeepPicture(frame, QStringLiteral("open_dialog_each_file.png"));
 }
 
 TEST_F(MainFrameTest, AnOpenedDrawingIsFittedToTheWindowItIsShownIn) {
