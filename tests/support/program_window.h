@@ -5,13 +5,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QPoint>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "core/point2d.h"
+#include "display/display_surface.h"
+#include "display/view_transform.h"
 #include "platform/qt/program_settings_store.h"
 #include "tests/support/data_home_scope.h"
 #include "tests/support/gui_application.h"
@@ -73,12 +78,20 @@ class ProgramWindowTest : public testing::Test {
     QApplication::sendEvent(&widget, &press);
   }
 
-  // Types the line into the view and presses Enter, then waits until the
-  // command asks again or has finished.
+  // Types the line, in UTF-8, into the view and presses Enter, then waits
+  // until the command asks again or has finished.
   static void TypeLine(DrawingView& view, const std::string& line) {
-    for (char ch : line) Press(view, 0, QString(QChar(ch)));
+    for (QChar ch : QString::fromStdString(line)) Press(view, 0, QString(ch));
     Press(view, Qt::Key_Return);
     WaitForPromptOrIdle(view);
+  }
+
+  // Where the drawing's point lies in a picture of the view.
+  static QPoint OnScreen(DrawingView& view, const FcPoint2d& world) {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    view.Surface().GetView()->WorldToDevice(world.x, world.y, &x, &y);
+    return {x, view.height() - y};
   }
 
   // Saves the widget's picture under the name in the folder that

@@ -54,6 +54,9 @@ TEST_F(KeepingWorkTest, UndoOrRedoAfterASaveIsAChangeThatClosingAsksAbout) {
     EXPECT_EQ(view.Title(), QStringLiteral(" * plan.dxf"));
     EXPECT_EQ(view.Drawing().GetSysVars().AutosaveState, 2);
   }
+  frame.Area().tileSubWindows();
+  EXPECT_EQ(frame.Area().subWindowList().front()->windowTitle(), QStringLiteral(" * plan.dxf"));
+  KeepPicture(frame, QStringLiteral("title_modified_drawing.png"));
   ASSERT_EQ(LineCount(view.Drawing()), 0);
   ASSERT_EQ(LinesInFile(path), 1);
 

@@ -582,11 +582,14 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsNamedAndTheOtherWindowsStay) {
   const std::string empty = home_.Write("empty.dwg", "");
   const std::string missing = home_.path() + "missing.dwg";
   const std::string folder = home_.MakeDirectory("folder.dwg");
+  const std::string earlier = CopyFile(std::string(KOVRA_CORPUS_DIR) + "/dxf/libredwg__example_r12.dxf", "r12.dxf");
   const struct {
     std::string path;
     const char* message;
     std::string history;
   } cases[] = {
+      {earlier, "Drawing file created by incompatible version!",
+       "Cannot open " + earlier + ": it was written by release R11 or R12 (AC1009)."},
       {cut, "Open file Error! The file will be discarded!",
        "Cannot open " + cut + ": the file ends early: it was cut short."},
       {empty, "Open file Error! The file will be discarded!",
@@ -596,9 +599,11 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsNamedAndTheOtherWindowsStay) {
   };
   MainFrame& frame = Start({QString::fromStdString(CopyDrawing("lines.dxf"))});
   DrawingView& first = *frame.ActiveView();
+  frame.ToggleTextWindow();
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.path);
     const std::size_t shown = questions_.messages.size();
+    const std::size_t told = first.CommandLine().History().size();
     EXPECT_EQ(frame.OpenDrawingWindow(entry.path), nullptr);
     EXPECT_EQ(frame.Views().size(), 1u);
     EXPECT_EQ(frame.ActiveView(), &first);
@@ -608,7 +613,15 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsNamedAndTheOtherWindowsStay) {
     // The box stays brief; the history of the window that stays names the
     // file and what was wrong with it.
     EXPECT_EQ(first.CommandLine().History().back(), entry.history);
+    // Which releases open is told once at most, by the reader or by the
+    // failure line.
+    const std::vector<std::string>& history = first.CommandLine().History();
+    EXPECT_LE(std::count_if(history.begin() + static_cast<std::ptrdiff_t>(told), history.end(),
+                            [](const std::string& line) { return line.find("R13") != std::string::npos; }),
+              1);
   }
+  EXPECT_EQ(frame.TextHistoryWindow().Panel().History().toPlainText(), frame.HistoryBox().toPlainText());
+  KeepPicture(frame.TextHistoryWindow(), QStringLiteral("open_refusals_history.png"));
 }
 
 TEST_F(MainFrameTest, ACloseRefusedByADrawingStoresNoPlacement) {
@@ -673,6 +686,7 @@ TEST_F(MainFrameTest, SaveAsOffersTheDrawingsOwnTypeAndWritesWhatTheNameSays) {
       if (typed.isEmpty()) return static_cast<int>(QDialog::Rejected);
       // As typed over the proposal, which is then no longer the choice.
       static_cast<QFileDialog&>(dialog).selectFile(typed);
+      KeepPicture(dialog, QStringLiteral("save_as_typed_extension.png"));
       dialog.accept();
       return dialog.result();
     };
@@ -927,6 +941,8 @@ TEST_F(MainFrameTest, EachFileChosenInTheOpenDialogOpens) {
   std::vector<std::string> opened;
   for (DrawingView* view : frame.Views()) opened.push_back(view->FilePath());
   EXPECT_EQ(opened, (std::vector<std::string>{"", first, second}));
+  frame.Area().tileSubWindows();
+  KeepPicture(frame, QStringLiteral("open_dialog_each_file.png"));
 }
 
 TEST_F(MainFrameTest, AnOpenedDrawingIsFittedToTheWindowItIsShownIn) {

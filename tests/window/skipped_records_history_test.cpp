@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <filesystem>
 #include <string>
 
 #include "database/class_list.h"
@@ -51,6 +52,9 @@ TEST_F(SkippedRecordsHistoryTest, AnOpenTellsTheKindsItPassedOverAndOnlyThen) {
       {"/dwg/libredwg__2000_TS1.dwg", {QStringLiteral("1 ACAD_TABLE"), QStringLiteral("1 MLINE")}},
       {"/dxf/libredwg__2000_TS1.dxf", {QStringLiteral("1 ACAD_TABLE"), QStringLiteral("1 MLINE"),
                                        QStringLiteral("1 REGION"), QStringLiteral("1 3DSOLID")}},
+      // Paper space is named alike whichever form the drawing was read from.
+      {"/dwg/libredwg__example_2000.dwg", {QStringLiteral("2 VIEWPORT IN PAPER SPACE")}},
+      {"/dxf/libredwg__example_2000.dxf", {QStringLiteral("2 VIEWPORT IN PAPER SPACE")}},
       {"/dwg/libredwg__sample_2000.dwg", {}},
       {"/dxf/libredwg__sample_2000.dxf", {}},
   };
@@ -62,6 +66,8 @@ TEST_F(SkippedRecordsHistoryTest, AnOpenTellsTheKindsItPassedOverAndOnlyThen) {
     } else {
       ASSERT_EQ(lines.size(), 1) << c.file << ": " << frame.HistoryBox().toPlainText().toStdString();
       for (const QString& kind : c.kinds) EXPECT_TRUE(lines.front().contains(kind)) << c.file << ": " << kind.toStdString();
+      const std::filesystem::path file(c.file);
+      KeepPicture(frame, QString::fromStdString("skipped_" + file.stem().string() + file.extension().string().substr(1) + ".png"));
     }
     frame_.reset();
   }

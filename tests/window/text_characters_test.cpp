@@ -174,6 +174,50 @@ TEST_F(TextCharactersTest, GermanAndFrenchLabelsDrawEveryLetter) {
   KeepPicture(*frame_, QStringLiteral("labels_german_french.png"));
 }
 
+// German and French labels typed into the main window as a user types
+// them: each is kept as typed, and every letter beyond ASCII in them is
+// drawn on the screen as a picture of its own, not as the picture of a
+// question mark drawn at the same place.
+TEST_F(TextCharactersTest, LabelsTypedInTheMainWindowShowNoQuestionMark) {
+  FcGraph graph;
+  DrawingView& view = Show(graph, "typed_labels.dxf");
+  for (const char* line : {"zoom", "0,0", "200,140"}) TypeLine(view, line);
+  const std::string labels[] = {"Maße", "Größe", "ø 20", "Ça déjà vu", "œuvre €"};
+  TypeLine(view, "dtext");
+  for (const char* line : {"10,120", "10", "0"}) TypeLine(view, line);
+  for (const std::string& label : labels) TypeLine(view, label);
+  TypeLine(view, "");
+  ProcessUntil([&] { return !view.Core().CommandRuns(); });
+  ProcessPending();
+  std::vector<std::string> kept;
+  ForEachText(view, [&](FcEntity& entity) { kept.push_back(ShownText(view.Drawing(), static_cast<FcText&>(entity).GetText())); });
+  EXPECT_EQ(kept, std::vector<std::string>(std::begin(labels), std::end(labels)));
+  KeepPicture(*frame_, QStringLiteral("labels_typed_german_french.png"));
+
+  // One character at a time, at one place away from the labels, taken
+  // back after its picture.
+  const QRect cell = QRect(OnScreen(view, {145, 125}), OnScreen(view, {165, 105})).normalized();
+  const auto pictureOf = [&](const std::string& character) {
+    for (const char* line : {"dtext", "150,110", "", ""}) TypeLine(view, line);
+    TypeLine(view, character);
+    TypeLine(view, "");
+    ProcessUntil([&] { return !view.Core().CommandRuns(); });
+    ProcessPending();
+    const QImage picture = view.grab().toImage().copy(cell);
+    TypeLine(view, "undo");
+    ProcessUntil([&] { return !view.Core().CommandRuns(); });
+    return picture;
+  };
+  const QImage questionMark = pictureOf("?");
+  const QImage blank = view.grab().toImage().copy(cell);
+  ASSERT_NE(questionMark, blank) << "the question mark is drawn in the cell";
+  for (const char* character : {"ß", "ö", "ø", "Ç", "é", "à", "œ", "€"}) {
+    const QImage picture = pictureOf(character);
+    EXPECT_NE(picture, blank) << character << " is drawn";
+    EXPECT_NE(picture, questionMark) << character << " is drawn as a question mark";
+  }
+}
+
 // The letter O of the program's font, 200 pixels tall in the window, is
 // round: every point of the curve it was drawn from has ink within a
 // pixel, and no ink of it lies further off the curve.
