@@ -1,5 +1,7 @@
 #include "database/undo_made_block.h"
 
+#include <cstddef>
+#include <memory>
 #include <utility>
 
 #include "database/block.h"
@@ -49,12 +51,21 @@ void FcUndoMadeBlock::Exchange(FcGraph& graph) {
   if (kept_ != nullptr) {
     FcBlock& block = *kept_;
     blocks.Reattach(std::move(kept_));
-    ForEachListed(block, [&graph](FcEntity& entity) { RebindAfterUndo(graph, entity, nullptr); });
+    std::size_t at = 0;
+    ForEachListed(block, [&](FcEntity& entity) {
+      FcLayer* layer = graph.GetLayerList().FindByHandle(layers_[at++]);
+      if (layer == nullptr) layer = graph.GetCurrentLayer();
+      if (layer != nullptr) entity.SetLayer(layer);
+      RebindAfterUndo(graph, entity, entity.GetLayer());
+    });
     return;
   }
   kept_ = blocks.Detach(handle_);
   if (kept_ == nullptr) return;
-  ForEachListed(*kept_, [](FcEntity& entity) {
-    if (FcLayer* layer = entity.GetLayer()) layer->RemoveEntityHandle(&entity);
+  if (parking_ == nullptr) parking_ = std::make_unique<FcLayer>();
+  layers_.clear();
+  ForEachListed(*kept_, [this](FcEntity& entity) {
+    layers_.push_back(entity.GetLayerHandle());
+    entity.SetLayer(parking_.get());
   });
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "core/handle.h"
 
 class FcBlock;
 class FcEntity;
 class FcGraph;
+class FcLayer;
 
 // The block a change made a dimension of its own because the block it drew
 // is shared (files have such blocks), which the change left as it was.
@@ -33,5 +35,11 @@ class FcUndoMadeBlock {
 
  private:
   FcHandle handle_;
+  // The kept entities sit on this layer of the step's own, which outlives
+  // them: a whole-drawing undo may replace every layer of the drawing
+  // meanwhile, and an entity must never hold one of those. They go back to
+  // the drawing's layers of these handles, in listing order.
+  std::unique_ptr<FcLayer> parking_;
+  std::vector<FcHandle> layers_;
   std::unique_ptr<FcBlock> kept_;
 };

@@ -97,14 +97,7 @@ class Session {
 
   bool Open(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return true;
-    return view_.OnWindowThread([&] {
-      FcCurrentGraphScope current(view_.Drawing());
-      std::uint8_t skipped = 0;
-      if (OpenDrawingFromMemory(view_.Drawing(), std::vector<char>(data, data + size), &skipped) != FcOpenResult::kDone)
-        return false;
-      view_.Drawing().Regen();
-      return true;
-    });
+    return OpenStartDrawing(view_, data, size);
   }
 
   void Run() {

@@ -114,6 +114,17 @@ inline void SetupCommandRun() {
   SetDrawCommandSettings({});
 }
 
+// Opens the drawing file's bytes into the view's drawing and draws it, on
+// the window thread; false when they do not open.
+inline bool OpenStartDrawing(ScriptedView& view, const std::uint8_t* data, std::size_t size) {
+  return view.OnWindowThread([&] {
+    FcCurrentGraphScope current(view.Drawing());
+    if (!OpenInput(view.Drawing(), data, size)) return false;
+    view.Drawing().Regen();
+    return true;
+  });
+}
+
 inline bool Finite(const FcPoint2d& point) { return std::isfinite(point.x) && std::isfinite(point.y); }
 
 // Every entity of every block has finite grip points and sits on a layer of

@@ -184,15 +184,7 @@ class Session {
   // False when the drawing does not open: the run then has nothing to do.
   bool Open() {
     const std::string text = ReadWholeFile(kDrawingPath);
-    return view_.OnWindowThread([&] {
-      FcCurrentGraphScope current(view_.Drawing());
-      std::uint8_t skipped = 0;
-      if (OpenDrawingFromMemory(view_.Drawing(), std::vector<char>(text.begin(), text.end()), &skipped) !=
-          FcOpenResult::kDone)
-        return false;
-      view_.Drawing().Regen();
-      return true;
-    });
+    return OpenStartDrawing(view_, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   }
 
   void Run() {

@@ -31,6 +31,10 @@ const UndoScript kScripts[] = {
     {"a line with extended data erased before a paste, both undone", {9, 4, 1, 0, 2, 1, 12, 12}},
     {"a tolerance and a leader with style overrides erased before an insert, both undone",
      {9, 5, 3, 1, 2, 3, 12, 12}},
+    // The layer dialog's undo and redo replace every layer while the
+    // block the move made is kept out of the drawing.
+    {"a layer renamed before a dimension is moved off a shared block, undone and redone",
+     {4, 0, 4, 0xec, 1, 6, 0, 2, 2}},
     {"layer and text style changes between purges, undone and redone",
      {0, 0x01, 4, 2, 7, 9, 1, 0, 0x11, 0, 0xff, 5, 4, 12, 12, 12, 14, 14}},
 };

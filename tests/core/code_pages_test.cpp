@@ -110,7 +110,9 @@ TEST(CodePagesTest, AsciiTextConvertsWithoutAConverterOfItsThread) {
     // The page met first on this thread; one the converter lacks is read
     // as 1252.
     const std::u16string first = CodePageToUtf16(ascii, page);
-    if (bytes) EXPECT_EQ(first, whole);
+    if (bytes) {
+      EXPECT_EQ(first, whole);
+    }
     std::u16string drawn;
     int opened = -1;
     std::thread([&] {

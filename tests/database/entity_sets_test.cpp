@@ -220,7 +220,9 @@ TEST_F(EntitySetsSubtractTest, ALargeSetsIndexFollowsTheRemoval) {
   EXPECT_EQ(set.Subtract(odd), 50);
   for (std::size_t i = 0; i < made.size(); ++i) {
     EXPECT_EQ(set.Contains(made[i].get()), i % 2 == 0) << i;
-    if (i % 2 == 0) EXPECT_EQ(set.IndexOf(made[i].get()), static_cast<int>(i / 2));
+    if (i % 2 == 0) {
+      EXPECT_EQ(set.IndexOf(made[i].get()), static_cast<int>(i / 2));
+    }
   }
   EXPECT_EQ(set.Subtract(odd), 0);
   EXPECT_TRUE(set.Add(made[1].get()));

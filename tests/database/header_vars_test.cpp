@@ -434,7 +434,9 @@ TEST(HeaderFile, EveryVariableOfAFileComesBackAfterASave) {
     EXPECT_FALSE(SameField(read, fresh, variable.field)) << "the file's value was not taken";
     EXPECT_TRUE(SameField(asAscii, read, variable.field)) << "ASCII DXF";
     EXPECT_TRUE(SameField(asBinary, read, variable.field)) << "binary DXF";
-    if (variable.inDwg) EXPECT_TRUE(SameField(asDwg, read, variable.field)) << "DWG";
+    if (variable.inDwg) {
+      EXPECT_TRUE(SameField(asDwg, read, variable.field)) << "DWG";
+    }
   }
 }
 

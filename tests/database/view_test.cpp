@@ -141,7 +141,9 @@ TEST(ViewTest, RecordsWithoutNameOrOfAnExternalReferenceAreDropped) {
     FcViewList table;
     EXPECT_EQ(table.ReadDxf(filer), c.result);
     EXPECT_EQ(table.GetCount(), c.count);
-    if (c.count > 0) EXPECT_EQ(table.GetAt(0)->height, 2.5);
+    if (c.count > 0) {
+      EXPECT_EQ(table.GetAt(0)->height, 2.5);
+    }
   }
 }
 

@@ -113,7 +113,9 @@ TEST(ImagePrintTest, AnImageFillingThePagePrintsInBoundedBands) {
     const int along = c.turns % 2 == 0 ? height : width;
     int covered = 0;
     for (const PrintedBand& band : BitmapLog::Bands()) {
-      if (covered != 0) EXPECT_EQ(band.y, BitmapLog::Bands().front().y + covered);
+      if (covered != 0) {
+        EXPECT_EQ(band.y, BitmapLog::Bands().front().y + covered);
+      }
       EXPECT_GE(band.width, across);
       EXPECT_LE(std::int64_t{band.width} * band.height, std::int64_t{1} << 23);
       covered += band.height;

@@ -141,7 +141,9 @@ TEST(PrimitiveBuildersTest, ALinesDashesAreOneSetOfStrokes) {
     });
     EXPECT_GT(dashes, 4u);
     EXPECT_EQ(dots > 0, c.dots);
-    if (!c.dots) EXPECT_EQ(sets, 1u);
+    if (!c.dots) {
+      EXPECT_EQ(sets, 1u);
+    }
   }
 }
 

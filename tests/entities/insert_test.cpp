@@ -473,8 +473,12 @@ TEST_F(InsertTest, DwgRecordsKeepScalesRotationBlockAndArray) {
     EXPECT_EQ(read->GetRows(), c.rows);
     EXPECT_EQ(read->GetColumns(), c.columns);
     EXPECT_EQ(read->GetDwgType(), c.type);
-    if (c.rows > 1) EXPECT_DOUBLE_EQ(read->GetRowSpacing(), 7.5);
-    if (c.columns > 1) EXPECT_DOUBLE_EQ(read->GetColumnSpacing(), -2);
+    if (c.rows > 1) {
+      EXPECT_DOUBLE_EQ(read->GetRowSpacing(), 7.5);
+    }
+    if (c.columns > 1) {
+      EXPECT_DOUBLE_EQ(read->GetColumnSpacing(), -2);
+    }
   }
 }
 

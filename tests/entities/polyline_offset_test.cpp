@@ -206,7 +206,9 @@ TEST(PolylineOffset, APointOffASharpCornerSendsTheCopyRoundItsOutside) {
     EXPECT_TRUE(std::any_of(vertices.begin(), vertices.end(), [&](const PolylineVertex& v) {
       return std::hypot(v.x - c.outside.x, v.y - c.outside.y) < 1e-9;
     })) << c.what;
-    if (c.source.IsClosed()) EXPECT_GT(result->GetArea(), c.source.GetArea()) << c.what;
+    if (c.source.IsClosed()) {
+      EXPECT_GT(result->GetArea(), c.source.GetArea()) << c.what;
+    }
   }
 }
 

@@ -180,9 +180,13 @@ TEST(CorpusDwgTest, EntitiesHaveTheLineweightsOfTheDxfTwinOrByLayerBeforeRelease
     ASSERT_EQ(opened, CorpusTwinsOpen::kOpened);
     const std::vector<std::string> lineweights = ModelSpaceLineweights(fromDwg);
     ASSERT_FALSE(lineweights.empty());
-    if (c.release2000) EXPECT_EQ(lineweights, ModelSpaceLineweights(fromDxf));
+    if (c.release2000) {
+      EXPECT_EQ(lineweights, ModelSpaceLineweights(fromDxf));
+    }
     for (const FcEntity* entity : fromDwg.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
-      if (!c.release2000) EXPECT_EQ(entity->GetLineweight(), kLineweightByLayer) << entity->GetRecordName();
+      if (!c.release2000) {
+        EXPECT_EQ(entity->GetLineweight(), kLineweightByLayer) << entity->GetRecordName();
+      }
       weighted += entity->GetLineweight() != kLineweightByLayer ? 1 : 0;
     }
   }

@@ -103,7 +103,9 @@ TEST(NamedViewsFilesTest, KeptThroughEverySaveAndReadBackByTheLibrary) {
       FcGraph again;
       ASSERT_EQ(OpenDrawing(again, path, false, nullptr), FcOpenResult::kDone);
       EXPECT_EQ(KeptParts(again), written);
-      if (save.kind != FcFileKind::kDwg) EXPECT_EQ(LibraryParts(path), written);
+      if (save.kind != FcFileKind::kDwg) {
+        EXPECT_EQ(LibraryParts(path), written);
+      }
     }
   }
 }

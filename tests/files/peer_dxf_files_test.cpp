@@ -162,7 +162,9 @@ TEST(PeerDxfFilesTest, EachPeersFileOpensWithItsRepairsToldAndSavesClean) {
     EXPECT_EQ(CountsText(graph.GetRepairedValues()), peer.repaired);
     int repairs = 0;
     for (const auto& [kind, count] : graph.GetRepairedValues()) repairs += count;
-    if (repairs > 0) EXPECT_TRUE(ToldRepairs(lines, repairs));
+    if (repairs > 0) {
+      EXPECT_TRUE(ToldRepairs(lines, repairs));
+    }
     if (peer.check) peer.check(graph);
 
     const std::string path = saved.path() + peer.file;

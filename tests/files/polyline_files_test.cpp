@@ -455,7 +455,9 @@ TEST(PolylineFilesTest, APolylineWithoutItsSeqendKeepsItsVerticesAndTheNextRecor
     EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"POLYLINE", 1}}));
     const FcEntitySets& entities = graph.GetBlockList().FindByName("*Model_Space")->GetEntities();
     ASSERT_EQ(entities.GetCount(), c.entities);
-    if (c.entities == 2) EXPECT_EQ(entities.GetAt(1)->GetKind(), kEntityLine);
+    if (c.entities == 2) {
+      EXPECT_EQ(entities.GetAt(1)->GetKind(), kEntityLine);
+    }
     for (const FcPolyline* polyline : PolylinesOf(graph)) {
       EXPECT_EQ(polyline->GetLayerName().str(), "Walls");
       ASSERT_EQ(polyline->GetVertexCount(), 2);

@@ -217,7 +217,7 @@ TEST(TextCodePageFilesTest, OverlongTextsAreCutBetweenDoubleByteCharacters) {
     const char* mark;
     std::size_t keeps;
   } fields[] = {{"@TEXT@", 4095}, {"@TAG@", 511}, {"@PROMPT@", 512}, {"@OVERRIDE@", 1023}};
-  const auto overlong = [](std::size_t keeps) { return std::string(keeps - 1, 'A') + "\x82\xA0BB"; };
+  const auto overlong = [](std::size_t keeps) { return std::string(keeps - 1, 'A') + "\x82\xA0" "BB"; };
   for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
     SCOPED_TRACE(kind == FcFileKind::kAsciiDxf ? "ASCII" : "binary");
     const std::vector<char> written = DxfBytesOf(graph, kind);

@@ -151,7 +151,9 @@ TEST_F(MainFrameTest, TheTextWindowMirrorsTheCommandBarAndTypesIntoTheDrawing) {
   EXPECT_TRUE(onScreen(frame.Area()).contains(shown));
   EXPECT_FALSE(shown.intersects(onScreen(*frame.menuBar())));
   for (const QToolBar* bar : frame.findChildren<QToolBar*>())
-    if (bar->isVisible()) EXPECT_FALSE(shown.intersects(onScreen(*bar))) << bar->windowTitle().toStdString();
+    if (bar->isVisible()) {
+      EXPECT_FALSE(shown.intersects(onScreen(*bar))) << bar->windowTitle().toStdString();
+    }
 
   for (char ch : std::string("line")) Press(text, 0, QString(QChar(ch)));
   Press(text, Qt::Key_Return);

@@ -553,7 +553,9 @@ TEST_F(BlockCommandsTest, RedoOfTheBlockDialogGivesBackTheDrawingTheCommandMade)
     ASSERT_TRUE(script_.Run({"undo"}));
     ASSERT_TRUE(script_.Run({"redo"}));
     EXPECT_EQ(FirstDifference(saved(), made), "");
-    if (mode == CBlkDefDlg::kRemain) ASSERT_TRUE(script_.Run({"erase", "all", ""}));
+    if (mode == CBlkDefDlg::kRemain) {
+      ASSERT_TRUE(script_.Run({"erase", "all", ""}));
+    }
   }
   TempDir folder;
   const std::string path = folder.path() + "door.dwg";

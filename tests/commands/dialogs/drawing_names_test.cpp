@@ -122,7 +122,9 @@ TEST_F(DrawingNamesTest, TheLayerDialogShowsTheNamesAndStoresTypedOnesInTheCodeP
       if (shown.back() == "Слой") linetype = dialog.LinetypeName(layer->GetLinetypeHandle());
       if (shown.back() == "Old") old = layer.get();
       // Each name left as it was shown, as the list's editor hands it back.
-      if (!CLayerSetDlg::IsLayerZero(*layer)) EXPECT_EQ(dialog.Rename(*layer, shown.back()), "") << shown.back();
+      if (!CLayerSetDlg::IsLayerZero(*layer)) {
+        EXPECT_EQ(dialog.Rename(*layer, shown.back()), "") << shown.back();
+      }
     }
     EXPECT_EQ(dialog.Rename(*old, "Стена"), CLayerSetDlg::kDuplicateName);
     EXPECT_EQ(dialog.Rename(*old, "Новый é"), "");

@@ -99,7 +99,9 @@ TEST_F(DimAngularCommandTest, AnEndPointOnTheVertexIsRefused) {
     SCOPED_TRACE(c.name);
     ScriptedView script;
     ShowPickableWindow(script);
-    if (!c.circle.empty()) ASSERT_TRUE(RunScript(script, "circle", c.circle));
+    if (!c.circle.empty()) {
+      ASSERT_TRUE(RunScript(script, "circle", c.circle));
+    }
     const std::string before = NewestUndoName(script);
     ASSERT_TRUE(RunScript(script, "DimAngular", c.answers));
     EXPECT_EQ(script.Printed().HistoryLines().back(), "An angle endpoint lies on the angle vertex.");
