@@ -5,7 +5,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 PACKAGES=(
-  g++ cmake ninja-build pkg-config ccache
+  g++ cmake ninja-build pkg-config ccache lld
   qt6-base-dev zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
   hershey-fonts-data fonts-dejavu-core fonts-liberation2 fonts-droid-fallback
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -42,10 +42,23 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
 
+# Told once, before a new build tree compiles the whole program: about six
+# seconds of one core per source file, measured on a busy machine, shared
+# by the jobs the build runs at once.
+first_build_notice() {
+  local units jobs minutes skip=(-path "$ROOT/build" -o -path "$ROOT/bench" -o -path "$ROOT/fuzz")
+  case " $* " in *" -DKOVRA_TESTS=OFF "*) skip+=(-o -path "$ROOT/tests") ;; esac
+  units=$(find "$ROOT" \( "${skip[@]}" \) -prune -o -name '*.cpp' -print | wc -l)
+  jobs=${KOVRA_JOBS:-$(nproc)}
+  minutes=$(( (units * 6 / jobs + 59) / 60 ))
+  echo "The first build compiles the whole program ($units source files): about $minutes minutes on $jobs cores, less where the compiler cache already holds them. Later builds compile only what changed."
+}
+
 # build DIR [cmake options...]: configures once, then builds incrementally.
 build() {
   local dir="$1"; shift
   if [ ! -f "$dir/build.ninja" ]; then
+    first_build_notice "$@"
     cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   fi
   cmake --build "$dir" -j "${KOVRA_JOBS:-$(nproc)}"
