@@ -34,7 +34,7 @@ constexpr int kProgressBatch = 1024;
 int WorkerCount(const FcDisplaySurface& surface, int count) {
   if (count <= 1) return 1;
   if (surface.regenThreads > 0) return std::min(surface.regenThreads, count);
-  return std::clamp(count / kEntitiesPerWorker, 1, MachineCores());
+  return std::clamp(count / kEntitiesPerWorker, 1, UsableCores());
 }
 
 // Entities drawn through a surface of their own, with the groups each of
