@@ -201,8 +201,10 @@ void DrawOnWorkers(FcDisplaySurface& surface, const FcEntitySets& entities, int 
   shared.surface = surface.MakeRegenWorker();
   const WorkerEntities onWorkers{
       first,
-      EntitiesForThreads(surface.GetOwner(), entities, first, last, drawn,
-                         [&shared](FcEntity& entity, int index) { DrawMarked(shared, entity, index); }),
+      EntitiesForThreads(
+          surface.GetOwner(), entities, first, last, drawn,
+          [&shared](FcEntity& entity, int index) { DrawMarked(shared, entity, index); },
+          [&shared](int most) { shared.surface->ReserveGroups(most); }),
       drawn};
   // Entities look their layers, styles and blocks up by name and handle:
   // the tables' indexes are built here so that the workers only read them.
