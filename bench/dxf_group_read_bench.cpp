@@ -92,6 +92,22 @@ void ScanFileBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * sample.bytes());
 }
 
+// Reads every group from the filer's position on; how many there were.
+std::int64_t ReadGroupsToTheEnd(FcFiler& filer) {
+  FcResBuf node;
+  std::int64_t groups = 0;
+  while (filer.ReadGroup(node)) {
+    ++groups;
+  }
+  benchmark::DoNotOptimize(node.x);
+  return groups;
+}
+
+void ReportGroups(benchmark::State& state, std::int64_t groups) {
+  state.SetBytesProcessed(state.iterations() * Sample().bytes());
+  state.counters["groups"] = static_cast<double>(groups);
+}
+
 void ReadAllGroups(benchmark::State& state) {
   const SampleDrawing& sample = Sample();
   if (!sample.ok()) {
@@ -102,18 +118,31 @@ void ReadAllGroups(benchmark::State& state) {
   for (auto _ : state) {
     FcFiler filer;
     filer.Open(sample.path(), kFcOpenRead, FcFileKind::kAsciiDxf);
-    FcResBuf node;
-    groups = 0;
-    while (filer.ReadGroup(node)) {
-      ++groups;
-    }
-    benchmark::DoNotOptimize(node.x);
+    groups = ReadGroupsToTheEnd(filer);
   }
-  state.SetBytesProcessed(state.iterations() * sample.bytes());
-  state.counters["groups"] = static_cast<double>(groups);
+  ReportGroups(state, groups);
+}
+
+// The groups alone: the file is read once and the groups again and again
+// from its bytes in memory, so that the line scan and the number parsing
+// are timed without the file's load and page faults.
+void ReadHeldGroups(benchmark::State& state) {
+  const SampleDrawing& sample = Sample();
+  FcFiler filer;
+  if (!sample.ok() || !filer.Open(sample.path(), kFcOpenRead, FcFileKind::kAsciiDxf)) {
+    state.SkipWithError("the sample drawing could not be written");
+    return;
+  }
+  std::int64_t groups = 0;
+  for (auto _ : state) {
+    filer.GetFile()->SetPosition(0);
+    groups = ReadGroupsToTheEnd(filer);
+  }
+  ReportGroups(state, groups);
 }
 
 BENCHMARK(ScanFileBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ReadAllGroups)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ReadHeldGroups)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

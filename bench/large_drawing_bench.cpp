@@ -40,7 +40,7 @@
 //
 // The office drawing is regenerated on the screen, opened and regenerated
 // (the peak a user's machine must hold), and exported to PDF, EPS, HPGL and
-// SVG, for the sizes of the files beside the times.
+// SVG, for the sizes of the files beside the times, also fitted to a sheet.
 //
 // The files are made once in the build folder and kept; delete them to
 // make them again (the ezdxf time is kept beside them too).
@@ -309,20 +309,26 @@ void OpenAndRegen(benchmark::State& state) {
   });
 }
 
+// The sheet a drafter prints the drawing on: 42 by 29.7 output units.
+constexpr FcPoint2d kSheet{42.0, 29.7};
+
 // The drawing's extents at one output unit per drawing unit, 1000 device
-// units to the output unit; withOpen times the ASCII open before it too.
+// units to the output unit, or fitted to the sheet when one is given;
+// withOpen times the ASCII open before it too.
 bool TimeExport(const Files& files, FcPoint2d size, std::unique_ptr<FcDisplayDevice> device, const char* extension,
-                StepFigures& figures, bool withOpen = false) {
+                StepFigures& figures, bool withOpen = false, std::optional<FcPoint2d> sheet = std::nullopt) {
   std::optional<StepClock> openClock;
   if (withOpen) openClock.emplace();
   FcGraph graph;
   if (!OpenInto(graph, files.ascii)) return false;
   const double width = size.x;
   const double height = size.y;
-  const std::string path = files.ascii + ".export." + extension;
+  const double fit = sheet ? std::min(sheet->x / width, sheet->y / height) : 1.0;
+  const std::string path = files.ascii + ".export" + (sheet ? ".sheet." : ".") + extension;
   const StepClock exportClock;
-  const bool exported = graph.ExportWindow({0.0, 0.0}, {width, height}, std::move(device),
-                                           static_cast<int>(width * 1000), static_cast<int>(height * 1000), path);
+  const bool exported =
+      graph.ExportWindow({0.0, 0.0}, {width, height}, std::move(device), static_cast<int>(width * fit * 1000),
+                         static_cast<int>(height * fit * 1000), path);
   (openClock ? *openClock : exportClock).Stop(figures);
   std::error_code error;
   std::printf("  %s file of the export: %.1f MB\n", extension,
@@ -363,6 +369,22 @@ void ExportSvgz(benchmark::State& state) {
   });
 }
 
+// The exports of the drawing fitted to the sheet, for their sizes against
+// the PDF's: at that scale most points fall on the one before them.
+template <typename Device>
+void ExportOnSheet(benchmark::State& state, const char* step, const char* extension) {
+  RunStep(state, step, [size = SizeOf(state), extension](const Files& files, StepFigures& figures) {
+    return TimeExport(files, size, std::make_unique<Device>(), extension, figures, false, kSheet);
+  });
+}
+
+void ExportPdfOnSheet(benchmark::State& state) { ExportOnSheet<FcPDFExportDevice>(state, "export PDF on sheet", "pdf"); }
+void ExportEpsOnSheet(benchmark::State& state) { ExportOnSheet<FcEpsExportDevice>(state, "export EPS on sheet", "eps"); }
+void ExportHpglOnSheet(benchmark::State& state) {
+  ExportOnSheet<FcHPGLExportDevice>(state, "export HPGL on sheet", "plt");
+}
+void ExportSvgOnSheet(benchmark::State& state) { ExportOnSheet<FcSVGExportDevice>(state, "export SVG on sheet", "svg"); }
+
 // What a user waits for from opening the file to having its PDF.
 void OpenAndExportPdf(benchmark::State& state) {
   RunStep(state, "open + export PDF", [size = SizeOf(state)](const Files& files, StepFigures& figures) {
@@ -401,5 +423,9 @@ BENCHMARK(ExportPdf)->Apply(OnBothOfficeSizes);
 BENCHMARK(ExportEps)->Apply(OnBothOfficeSizes);
 BENCHMARK(ExportHpgl)->Apply(OnBothOfficeSizes);
 BENCHMARK(ExportSvg)->Apply(OnBothOfficeSizes);
+BENCHMARK(ExportPdfOnSheet)->Apply(OnBothOfficeSizes);
+BENCHMARK(ExportEpsOnSheet)->Apply(OnBothOfficeSizes);
+BENCHMARK(ExportHpglOnSheet)->Apply(OnBothOfficeSizes);
+BENCHMARK(ExportSvgOnSheet)->Apply(OnBothOfficeSizes);
 
 }  // namespace

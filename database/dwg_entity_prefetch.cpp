@@ -15,6 +15,7 @@
 #include "database/text_style.h"
 #include "filers/filer_dwg.h"
 #include "platform/thread_slot.h"
+#include "platform/usable_cores.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr std::size_t kMinRecordsForThreads = 20000;
 // A thread's allocator asks the system for its memory a page at a time,
 // and each such call holds up every other thread's page faults: beyond
 // four threads they wait more than they decode.
-constexpr unsigned kMaxThreads = 4;
+constexpr int kMaxThreads = 4;
 // Records a thread takes at a time: large enough to keep the shared
 // counter cold, small enough to balance uneven records.
 constexpr std::size_t kRecordsPerShare = 4096;
@@ -88,7 +89,7 @@ FcDwgEntityPrefetch::Decoded DecodeRecord(FcFilerDwg& filer, FcGraph& graph, con
 
 int ChooseDwgDecodeThreads(std::size_t records) {
   if (records < kMinRecordsForThreads) return 1;
-  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads));
+  return std::clamp(UsableCores(), 1, kMaxThreads);
 }
 
 FcDwgEntityPrefetch::~FcDwgEntityPrefetch() {

@@ -1,6 +1,7 @@
 #include "display/handle_slot_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 #include "core/prime_table_sizes.h"
@@ -15,7 +16,11 @@ std::size_t CapacityFor(std::size_t count) {
   return static_cast<std::size_t>(*size);
 }
 
+std::atomic<std::size_t> growths{0};
+
 }  // namespace
+
+std::size_t HandleSlotIndex::Growths() { return growths.load(std::memory_order_relaxed); }
 
 void HandleSlotIndex::GrowForOneMore() {
   if (entries_.empty() || (size_ + 1) * 4 > entries_.size() * 3) Rehash(CapacityFor(size_ + 1));
@@ -52,6 +57,7 @@ void HandleSlotIndex::Reserve(std::size_t count) {
 }
 
 void HandleSlotIndex::Rehash(std::size_t capacity) {
+  if (size_ > 0) growths.fetch_add(1, std::memory_order_relaxed);
   std::vector<Entry> old(capacity);
   old.swap(entries_);
   // The entries are distinct: each goes to the first empty entry of its probe.

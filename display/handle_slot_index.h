@@ -45,6 +45,10 @@ class HandleSlotIndex {
   // Makes room for count handles without growing on the way.
   void Reserve(std::size_t count);
   std::size_t Size() const { return size_; }
+  // The times any index of the process grew while it held handles, each
+  // moving every entry: a list sized ahead from the entities it draws
+  // grows none.
+  static std::size_t Growths();
 
  private:
   struct Entry {

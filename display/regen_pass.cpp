@@ -34,7 +34,7 @@ constexpr int kProgressBatch = 1024;
 int WorkerCount(const FcDisplaySurface& surface, int count) {
   if (count <= 1) return 1;
   if (surface.regenThreads > 0) return std::min(surface.regenThreads, count);
-  return std::clamp(count / kEntitiesPerWorker, 1, MachineCores());
+  return std::clamp(count / kEntitiesPerWorker, 1, UsableCores());
 }
 
 // Entities drawn through a surface of their own, with the groups each of
@@ -201,8 +201,10 @@ void DrawOnWorkers(FcDisplaySurface& surface, const FcEntitySets& entities, int 
   shared.surface = surface.MakeRegenWorker();
   const WorkerEntities onWorkers{
       first,
-      EntitiesForThreads(surface.GetOwner(), entities, first, last, drawn,
-                         [&shared](FcEntity& entity, int index) { DrawMarked(shared, entity, index); }),
+      EntitiesForThreads(
+          surface.GetOwner(), entities, first, last, drawn,
+          [&shared](FcEntity& entity, int index) { DrawMarked(shared, entity, index); },
+          [&shared](int most) { shared.surface->ReserveGroups(most); }),
       drawn};
   // Entities look their layers, styles and blocks up by name and handle:
   // the tables' indexes are built here so that the workers only read them.

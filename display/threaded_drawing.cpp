@@ -118,7 +118,8 @@ bool ThreadedDrawing::SharedEntity(const FcEntity& entity, const FcBlock& holder
 
 std::vector<bool> EntitiesForThreads(const FcGraph* graph, const FcEntitySets& entities, int first, int last,
                                      bool (*drawn)(const FcEntity& entity),
-                                     const std::function<void(FcEntity& entity, int index)>& drawFirst) {
+                                     const std::function<void(FcEntity& entity, int index)>& drawFirst,
+                                     const std::function<void(int most)>& readyFirst) {
   std::vector<bool> onThreads(static_cast<std::size_t>(std::max(0, last - first)));
   ThreadedDrawing threaded(graph);
   std::vector<int> others;
@@ -133,6 +134,7 @@ std::vector<bool> EntitiesForThreads(const FcGraph* graph, const FcEntitySets& e
     threaded.Count(*entity);
     others.push_back(i);
   }
+  if (readyFirst) readyFirst(static_cast<int>(others.size()));
   for (const int i : others) {
     FcEntity* entity = entities.GetAt(i);
     if (!drawn(*entity)) continue;

@@ -65,7 +65,10 @@ class ThreadedDrawing {
 // test accepts is handed to drawFirst, in set order: a dimension without
 // its block makes one when it draws, and the like, and what such an entity
 // adds is there before the threads start. They only add to the drawing,
-// so the blocks the others draw stay as they were looked at.
+// so the blocks the others draw stay as they were looked at. readyFirst,
+// when given, first hears how many that may be at most, for the room
+// their groups take.
 std::vector<bool> EntitiesForThreads(const FcGraph* graph, const FcEntitySets& entities, int first, int last,
                                      bool (*drawn)(const FcEntity& entity),
-                                     const std::function<void(FcEntity& entity, int index)>& drawFirst);
+                                     const std::function<void(FcEntity& entity, int index)>& drawFirst,
+                                     const std::function<void(int most)>& readyFirst = nullptr);

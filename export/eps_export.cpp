@@ -1,7 +1,6 @@
 #include "export/export_device.h"
 
 #include <ctime>
-#include <type_traits>
 
 #include "core/paths.h"
 
@@ -87,15 +86,9 @@ void FcEpsExportDevice::BeginPaint(const FcPaintTarget& target, int) {
   Write(text);
 }
 
-template <typename Point>
-FcUnitPoint FcEpsExportDevice::AppendRun(std::string& text, const Point* points, int count,
+FcUnitPoint FcEpsExportDevice::AppendRun(std::string& text, const std::vector<FcUnitPoint>& units,
                                          std::optional<FcUnitPoint>& pen) const {
-  // A path's runs come in points already.
-  constexpr bool kDevice = std::is_same_v<Point, FcDevicePoint>;
   const int decimals = CoordinateDecimals();
-  const std::vector<FcUnitPoint>& units =
-      VisibleUnits(points, count, kDevice ? UnseenChordHeight() : UnseenChordHeight() / scale, decimals,
-                   [this](const FcPoint2d& point) { return kDevice ? Scaled(point) : point; });
   AppendStepLine(text, pen.value_or(FcUnitPoint{}), units.front(), pen ? " rm\n" : " m\n", decimals);
   // Steps, not points: a glyph's or a dash's step is a few characters
   // where its point takes a dozen.
@@ -107,11 +100,19 @@ FcUnitPoint FcEpsExportDevice::AppendRun(std::string& text, const Point* points,
   return units.front();
 }
 
+const std::vector<FcUnitPoint>& FcEpsExportDevice::RingUnits(const FcDevicePoint* points, int count) const {
+  return VisibleUnits(points, count, UnseenChordHeight(), CoordinateDecimals(),
+                      [this](const FcPoint2d& point) { return Scaled(point); });
+}
+
 void FcEpsExportDevice::FlushPath() {
   if (runs_.RunCount() > 0) {
     std::string text = "np\n";
     std::optional<FcUnitPoint> pen;
-    runs_.ForEachRun([&](const FcPoint2d* points, int count) { AppendRun(text, points, count, pen); });
+    // The runs come in points already.
+    ForEachJoinedRun(runs_, UnseenChordHeight() / scale, CoordinateDecimals(),
+                     [](const FcPoint2d& point) { return point; },
+                     [&](const std::vector<FcUnitPoint>& units) { AppendRun(text, units, pen); });
     text += "st\n";
     Write(text);
   }
@@ -146,7 +147,7 @@ void FcEpsExportDevice::Polygon(const FcDevicePoint* points, int count) {
   if (points == nullptr || count < 3) return;
   std::string text = "np\n";
   std::optional<FcUnitPoint> pen;
-  AppendRun(text, points, count, pen);
+  AppendRun(text, RingUnits(points, count), pen);
   Write(text + "m_pExportFile\n");
 }
 
@@ -161,7 +162,7 @@ void FcEpsExportDevice::PolyPolygon(const FcDevicePoint* points, const std::int3
     // A ring without points has no first point to start at.
     if (count < 1) continue;
     // "cp" leaves the ring's first point current.
-    pen = AppendRun(text, ring, count, pen);
+    pen = AppendRun(text, RingUnits(ring, count), pen);
     text += "cp\n";
     ring += count;
   }

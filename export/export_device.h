@@ -45,24 +45,35 @@ template <typename Point>
 void VisiblePoints(const Point* points, int count, double tolerance, std::vector<FcPoint2d>& kept) {
   constexpr int kLongestSkip = 32;
   const auto at = [points](int i) { return FcPoint2d{static_cast<double>(points[i].x), static_cast<double>(points[i].y)}; };
-  const auto within = [tolerance](const FcPoint2d& p, const FcPoint2d& a, const FcPoint2d& b) {
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    const double t = length2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
-    const double ex = a.x + t * dx - p.x;
-    const double ey = a.y + t * dy - p.y;
-    return ex * ex + ey * ey <= tolerance * tolerance;
-  };
+  const double tolerance2 = tolerance * tolerance;
   kept.clear();
   if (count < 1) return;
-  kept.push_back(at(0));
+  FcPoint2d anchorPoint = at(0);
+  kept.push_back(anchorPoint);
   int anchor = 0;
   for (int i = 1; i + 1 < count; ++i) {
     bool skip = i - anchor <= kLongestSkip;
-    for (int k = anchor + 1; k <= i && skip; ++k) skip = within(at(k), at(anchor), at(i + 1));
+    if (skip) {
+      const FcPoint2d a = anchorPoint;
+      const FcPoint2d b = at(i + 1);
+      const double dx = b.x - a.x;
+      const double dy = b.y - a.y;
+      const double length2 = dx * dx + dy * dy;
+      const auto within = [&](int k) {
+        const FcPoint2d p = at(k);
+        const double t = length2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+        const double ex = a.x + t * dx - p.x;
+        const double ey = a.y + t * dy - p.y;
+        return ex * ex + ey * ey <= tolerance2;
+      };
+      // The newest point is the one a corner puts out of line: asked
+      // first, it ends the test at once where the run turns.
+      skip = within(i);
+      for (int k = anchor + 1; k < i && skip; ++k) skip = within(k);
+    }
     if (skip) continue;
-    kept.push_back(at(i));
+    anchorPoint = at(i);
+    kept.push_back(anchorPoint);
     anchor = i;
   }
   if (count > 1) kept.push_back(at(count - 1));
@@ -160,18 +171,44 @@ class FcExportDevice : public FcDisplayDevice {
   const std::vector<FcUnitPoint>& VisibleUnits(const Point* points, int count, double tolerance, int decimals,
                                                Place place) const {
     units_.clear();
-    for (const FcPoint2d& point : Visible(points, count, tolerance)) {
-      const FcPoint2d at = place(point);
-      const FcUnitPoint unit{ToUnits(at.x, decimals), ToUnits(at.y, decimals)};
-      if (units_.empty() || !(unit == units_.back())) units_.push_back(unit);
-    }
+    AppendVisibleUnits(points, count, tolerance, decimals, place, units_);
     return units_;
+  }
+  // Calls write(units) with the visible units of the runs (VisibleUnits),
+  // a run that starts where the one before ends, as far as the decimals
+  // tell, going on with it: the output cannot tell the two ends apart, and
+  // a move between them only lengthens the file. A run whose points all
+  // round to that end adds nothing.
+  template <typename Place, typename Write>
+  void ForEachJoinedRun(const FcStrokeRuns& runs, double tolerance, int decimals, Place place, Write write) const {
+    units_.clear();
+    runs.ForEachRun([&](const FcPoint2d* points, int count) {
+      // VisiblePoints keeps the first point as it is.
+      const FcPoint2d start = place(points[0]);
+      const FcUnitPoint first{ToUnits(start.x, decimals), ToUnits(start.y, decimals)};
+      if (!units_.empty() && !(first == units_.back())) {
+        write(units_);
+        units_.clear();
+      }
+      AppendVisibleUnits(points, count, tolerance, decimals, place, units_);
+    });
+    if (!units_.empty()) write(units_);
   }
   void Write(std::string_view bytes) { output_.Write(bytes); }
   FcExportFile& Output() { return output_; }
   void FinishOutput() { succeeded_ = output_.Commit(); }
 
  private:
+  template <typename Point, typename Place>
+  void AppendVisibleUnits(const Point* points, int count, double tolerance, int decimals, Place place,
+                          std::vector<FcUnitPoint>& units) const {
+    for (const FcPoint2d& point : Visible(points, count, tolerance)) {
+      const FcPoint2d at = place(point);
+      const FcUnitPoint unit{ToUnits(at.x, decimals), ToUnits(at.y, decimals)};
+      if (units.empty() || !(unit == units.back())) units.push_back(unit);
+    }
+  }
+
   FcExportFile output_;
   mutable std::vector<FcPoint2d> kept_;
   mutable std::vector<FcUnitPoint> units_;
@@ -199,13 +236,15 @@ class FcEpsExportDevice : public FcExportDevice {
   int CoordinateDecimals() const override { return 2; }
 
  private:
-  // The first point, then the steps to the others ("r" lines); output or
-  // device points. The first is its "m" line when the path has no current
-  // point yet, else the step from it ("rm"); pen is then where the run
-  // ends. Gives where the run starts, which a closed ring leaves as the
-  // current point.
-  template <typename Point>
-  FcUnitPoint AppendRun(std::string& text, const Point* points, int count, std::optional<FcUnitPoint>& pen) const;
+  // The first point, then the steps to the others ("r" lines), given in
+  // units. The first is its "m" line when the path has no current point
+  // yet, else the step from it ("rm"); pen is then where the run ends.
+  // Gives where the run starts, which a closed ring leaves as the current
+  // point.
+  FcUnitPoint AppendRun(std::string& text, const std::vector<FcUnitPoint>& units,
+                        std::optional<FcUnitPoint>& pen) const;
+  // The points of a filled ring that the output can show, in units.
+  const std::vector<FcUnitPoint>& RingUnits(const FcDevicePoint* points, int count) const;
   // Strokes the pending path when it has a run of two points and empties it.
   void FlushPath();
 

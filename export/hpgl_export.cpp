@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <type_traits>
 
 namespace {
 
@@ -64,12 +63,9 @@ void FcHPGLExportDevice::PenDownAlong(std::string& text, const std::vector<FcUni
   text += end;
 }
 
-template <typename Point>
-const std::vector<FcUnitPoint>& FcHPGLExportDevice::PlotUnits(const Point* points, int count) const {
-  // A path's runs come in plotter units already.
-  constexpr bool kDevice = std::is_same_v<Point, FcDevicePoint>;
-  return VisibleUnits(points, count, kDevice ? UnseenChordHeight() : UnseenChordHeight() / scale, decimals_,
-                      [this](const FcPoint2d& point) { return kDevice ? Scaled(point) : point; });
+const std::vector<FcUnitPoint>& FcHPGLExportDevice::RingUnits(const FcDevicePoint* points, int count) const {
+  return VisibleUnits(points, count, UnseenChordHeight(), decimals_,
+                      [this](const FcPoint2d& point) { return Scaled(point); });
 }
 
 void FcHPGLExportDevice::BeginPaint(const FcPaintTarget& target, int) {
@@ -92,11 +88,16 @@ void FcHPGLExportDevice::BeginPaint(const FcPaintTarget& target, int) {
 
 void FcHPGLExportDevice::FlushPath() {
   std::string text;
-  runs_.ForEachRun([&](const FcPoint2d* given, int givenCount) {
-    const std::vector<FcUnitPoint>& points = PlotUnits(given, givenCount);
-    PenUpTo(text, points.front());
-    PenDownAlong(text, points, false, ";");
-  });
+  // The runs come in plotter units already.
+  ForEachJoinedRun(runs_, UnseenChordHeight() / scale, decimals_, [](const FcPoint2d& point) { return point; },
+                   [&](const std::vector<FcUnitPoint>& points) {
+                     // A run from where the pen stands goes on with the
+                     // pen down, as the runs of one flush do.
+                     const bool fromPen = pen_ && relative_ && points.front() == *pen_;
+                     if (fromPen && points.size() == 1) return;
+                     if (!fromPen) PenUpTo(text, points.front());
+                     PenDownAlong(text, points, false, ";");
+                   });
   if (!text.empty()) Write(text);
   runs_.Clear();
 }
@@ -126,7 +127,7 @@ void FcHPGLExportDevice::Polyline(const FcDevicePoint* points, int count) {
 void FcHPGLExportDevice::Polygon(const FcDevicePoint* points, int count) {
   FlushPath();
   if (points == nullptr || count <= 2 || !polygonFill_) return;
-  const std::vector<FcUnitPoint>& ring = PlotUnits(points, count);
+  const std::vector<FcUnitPoint>& ring = RingUnits(points, count);
   std::string text;
   PenUpTo(text, ring.front(), "FT2;PM0;");
   PenDownAlong(text, ring, true, ";PM2;FP;\n");
@@ -147,7 +148,7 @@ void FcHPGLExportDevice::PolyPolygon(const FcDevicePoint* points, const std::int
   for (int r = 0; r <= last; ++r) {
     const int count = ringCounts[r];
     if (count < 1) continue;
-    const std::vector<FcUnitPoint>& ring = PlotUnits(start, count);
+    const std::vector<FcUnitPoint>& ring = RingUnits(start, count);
     PenUpTo(text, ring.front(), r == 0 ? "FT2;PM0;" : "");
     PenDownAlong(text, ring, true, r == last ? ";PM2;" : ";PM1;");
     start += count;

@@ -51,10 +51,8 @@ class FcHPGLExportDevice : public FcExportDevice {
   // Pen down along the steps to the points, given in units, and back to the
   // first when closing; a run without a step draws the point it stands on.
   void PenDownAlong(std::string& text, const std::vector<FcUnitPoint>& points, bool close, const char* end);
-  // The points of a run or ring that the plot can show, in units
-  // (VisibleUnits): device points, or plotter units for a path's runs.
-  template <typename Point>
-  const std::vector<FcUnitPoint>& PlotUnits(const Point* points, int count) const;
+  // The points of a filled ring that the plot can show, in units.
+  const std::vector<FcUnitPoint>& RingUnits(const FcDevicePoint* points, int count) const;
   void FlushPath();
 
   FcStrokeRuns runs_{true};

@@ -7,8 +7,9 @@
 #include <new>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 #include <utility>
+
+#include "platform/usable_cores.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void AppendLittleEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
 }  // namespace
 
 FcParallelGzip::FcParallelGzip(int threads)
-    : threads_(threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {
+    : threads_(threads > 0 ? threads : UsableCores()) {
   output_.assign(std::begin(kHeader), std::end(kHeader));
   crc_ = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
 }

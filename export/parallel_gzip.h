@@ -17,7 +17,7 @@
 // more pieces compress at once than there are threads.
 class FcParallelGzip {
  public:
-  // threads 0: as many as the machine has cores.
+  // threads 0: as many as the process may use cores.
   explicit FcParallelGzip(int threads = 0);
   FcParallelGzip(const FcParallelGzip&) = delete;
   FcParallelGzip& operator=(const FcParallelGzip&) = delete;

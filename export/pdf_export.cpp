@@ -113,7 +113,7 @@ std::unique_ptr<FcDisplayDevice> FcPDFExportDevice::MakeSliceDevice() {
   // more text buffers than slices draw at once.
   std::shared_ptr<FcDeflateWorkspaces> workspaces = workspaces_.lock();
   if (workspaces == nullptr) {
-    workspaces = std::make_shared<FcDeflateWorkspaces>(std::min(kSliceCompressors, MachineCores()));
+    workspaces = std::make_shared<FcDeflateWorkspaces>(std::min(kSliceCompressors, UsableCores()));
     workspaces->MakeAll(kSliceText);
     workspaces_ = workspaces;
   }
@@ -122,7 +122,7 @@ std::unique_ptr<FcDisplayDevice> FcPDFExportDevice::MakeSliceDevice() {
     texts = std::make_shared<FcSliceTextBlocks>(kSliceText);
     sliceTexts_ = texts;
   }
-  texts->AddOneUpTo(MachineCores());
+  texts->AddOneUpTo(UsableCores());
   slice->textBlocks_ = std::move(texts);
   // The slices draw from here on: the few bytes this device holds need
   // none of the room its text took.

@@ -223,18 +223,14 @@ void FcSVGExportDevice::FlushIfLarge() {
 }
 
 void FcSVGExportDevice::AppendPoint(std::string& text, double x, double y) const {
-  AppendTrimmed(text, x / scale, 2);
+  const FcPoint2d at = UserPoint({x, y});
+  AppendTrimmed(text, at.x, 2);
   text += ' ';
-  AppendTrimmed(text, (height - y) / scale, 2);
+  AppendTrimmed(text, at.y, 2);
 }
 
-template <typename Point>
-FcUnitPoint FcSVGExportDevice::AppendRun(std::string& text, const Point* given, int givenCount,
+FcUnitPoint FcSVGExportDevice::AppendRun(std::string& text, const std::vector<FcUnitPoint>& units,
                                          std::optional<FcUnitPoint>& pen) const {
-  const std::vector<FcUnitPoint>& units =
-      VisibleUnits(given, givenCount, UnseenChordHeight(), CoordinateDecimals(), [this](const FcPoint2d& point) {
-        return FcPoint2d{point.x / scale, (height - point.y) / scale};
-      });
   const FcUnitPoint from = pen.value_or(FcUnitPoint{});
   text += pen ? 'm' : 'M';
   AppendPathNumber(text, units.front().x - from.x, true);
@@ -253,6 +249,15 @@ FcUnitPoint FcSVGExportDevice::AppendRun(std::string& text, const Point* given, 
   return units.front();
 }
 
+FcPoint2d FcSVGExportDevice::UserPoint(const FcPoint2d& device) const {
+  return {device.x / scale, (height - device.y) / scale};
+}
+
+const std::vector<FcUnitPoint>& FcSVGExportDevice::RingUnits(const FcDevicePoint* points, int count) const {
+  return VisibleUnits(points, count, UnseenChordHeight(), CoordinateDecimals(),
+                      [this](const FcPoint2d& point) { return UserPoint(point); });
+}
+
 std::string FcSVGExportDevice::StrokeAttributes() const {
   return "\"\nfill=\"none\" stroke=\"" + colorKeyword_ + "\" stroke-width=\"" + strokeWidth_ + "\"/>\n";
 }
@@ -264,7 +269,9 @@ void FcSVGExportDevice::FlushPath() {
   }
   document_ += "<path d=\"";
   std::optional<FcUnitPoint> pen;
-  runs_.ForEachRun([this, &pen](const FcPoint2d* points, int count) { AppendRun(document_, points, count, pen); });
+  ForEachJoinedRun(runs_, UnseenChordHeight(), CoordinateDecimals(),
+                   [this](const FcPoint2d& point) { return UserPoint(point); },
+                   [this, &pen](const std::vector<FcUnitPoint>& units) { AppendRun(document_, units, pen); });
   document_ += StrokeAttributes();
   runs_.Clear();
   FlushIfLarge();
@@ -331,7 +338,7 @@ void FcSVGExportDevice::Polygon(const FcDevicePoint* points, int count) {
   // Filled and outlined, as the screen and the other exports draw it.
   document_ += "<path d=\"";
   std::optional<FcUnitPoint> pen;
-  AppendRun(document_, points, count, pen);
+  AppendRun(document_, RingUnits(points, count), pen);
   document_ += "Z\"\nfill-rule=\"evenodd\" fill=\"" + colorKeyword_ + "\" stroke=\"" + colorKeyword_ +
                "\" stroke-width=\"" + strokeWidth_ + "\"/>\n";
   FlushIfLarge();
@@ -349,7 +356,7 @@ void FcSVGExportDevice::PolyPolygon(const FcDevicePoint* points, const std::int3
     if (count < 1) continue;
     if (!rings.empty()) rings += "Z\n";
     // "Z" leaves the ring's first point current.
-    pen = AppendRun(rings, ring, count, pen);
+    pen = AppendRun(rings, RingUnits(ring, count), pen);
     ring += count;
   }
   if (rings.empty()) return;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "export/parallel_gzip.h"
 #include "export/export_device.h"
@@ -47,13 +48,17 @@ class FcSVGExportDevice : public FcExportDevice {
   void FlushIfLarge();
   // "x y" of the device point in user units.
   void AppendPoint(std::string& text, double x, double y) const;
-  // The first point, then "l" and the steps to the others; device points,
-  // or device coordinates held as doubles. The first is "M" and the point
-  // when the path has no current point yet, else "m" and the step from it;
-  // pen is then where the run ends. Gives where the run starts, which a
-  // closed ring leaves as the current point.
-  template <typename Point>
-  FcUnitPoint AppendRun(std::string& text, const Point* points, int count, std::optional<FcUnitPoint>& pen) const;
+  // The first point, then "l" and the steps to the others, given in
+  // units. The first is "M" and the point when the path has no current
+  // point yet, else "m" and the step from it; pen is then where the run
+  // ends. Gives where the run starts, which a closed ring leaves as the
+  // current point.
+  FcUnitPoint AppendRun(std::string& text, const std::vector<FcUnitPoint>& units,
+                        std::optional<FcUnitPoint>& pen) const;
+  // The device point in user units, y flipped.
+  FcPoint2d UserPoint(const FcPoint2d& device) const;
+  // The points of a filled ring that the output can show, in units.
+  const std::vector<FcUnitPoint>& RingUnits(const FcDevicePoint* points, int count) const;
   // Ends a stroked path element.
   std::string StrokeAttributes() const;
 

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/code_pages.h"
 #include "core/hex_bytes.h"
 #include "core/resbuf.h"
@@ -169,23 +173,27 @@ bool TakeTerminatedText(FcFile& file, std::string_view& text) {
   return true;
 }
 
-// The eight bytes at the pointer, the first in the lowest bits.
-std::uint64_t LoadWord(const char* bytes) {
-  if constexpr (std::endian::native != std::endian::little) {
-    return LoadLittleEndian(bytes, 8);
-  }
-  std::uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// The first CR or LF from at, or end. Only a byte up to CR can end a line,
-// and such bytes are rare inside one, so eight bytes are tested at once.
+// The first CR or LF from at, or end. Sixteen bytes are compared with both
+// at once where the processor can: most lines of a DXF file end within
+// the first sixteen bytes, so a line costs one or two compares.
 const char* FindLineBreak(const char* at, const char* end) {
+#if defined(__SSE2__)
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  while (end - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn));
+    const auto marks = static_cast<unsigned>(_mm_movemask_epi8(breaks));
+    if (marks != 0) return at + std::countr_zero(marks);
+    at += 16;
+  }
+#else
+  // Eight bytes at a time, the first in the lowest bits: only a byte up to
+  // CR can end a line, and such bytes are rare inside one.
   constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
   constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
   while (end - at >= 8) {
-    const std::uint64_t word = LoadWord(at);
+    const std::uint64_t word = LoadLittleEndian(at, 8);
     // Marks the first byte below CR + 1 exactly; marks after it may be
     // false, so only the first is taken.
     const std::uint64_t marks = (word - kEveryByte * ('\r' + 1)) & ~word & kHighBits;
@@ -199,6 +207,7 @@ const char* FindLineBreak(const char* at, const char* end) {
     }
     ++at;
   }
+#endif
   while (at != end && *at != '\r' && *at != '\n') {
     ++at;
   }

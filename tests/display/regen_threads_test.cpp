@@ -17,6 +17,7 @@
 #include "display/display_dashed_line.h"
 #include "display/display_outlines.h"
 #include "display/display_surface.h"
+#include "display/handle_slot_index.h"
 #include "entities/dim_linear.h"
 #include "entities/dimension.h"
 #include "entities/hatch.h"
@@ -376,6 +377,30 @@ TEST(RegenThreadsTest, DimensionsThatMakeTheirBlocksDoSoInSetOrder) {
     EXPECT_EQ(std::count(names.begin(), names.end(), "no block"), 0);
     if (threads == 1) namesOnOne = names;
     EXPECT_EQ(names, namesOnOne);
+  }
+}
+
+// A regen sizes the list and the handle indexes it fills from the entities
+// it draws, on one thread or several, the dimensions that make their
+// blocks drawn first on the regen's own thread among them: no index grows
+// on the way, each growth moving every handle it holds.
+TEST(RegenThreadsTest, NoHandleIndexGrowsWhileTheListIsBuilt) {
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    FcGraph graph;
+    FillMixedCells(graph, 300);
+    for (int i = 0; i < 3000; ++i) {
+      const double x = (i % 60) * 10.0;
+      const double y = 1000.0 + (i / 60) * 10.0;
+      FcDimAligned* dimension = AddAlignedDimension(graph, {x, y + 1}, {x + 4 + i % 5, y + 1}, {x, y + 3});
+      if (i % 3 == 0) dimension->BindBlock(nullptr);
+    }
+    graph.GetDisplaySurface()->regenThreads = threads;
+    for (int pass = 0; pass < 2; ++pass) {
+      const std::size_t before = HandleSlotIndex::Growths();
+      graph.Regen();
+      EXPECT_EQ(HandleSlotIndex::Growths() - before, 0u) << "regen " << pass + 1;
+    }
   }
 }
 

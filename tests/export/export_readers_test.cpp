@@ -71,12 +71,13 @@ void DrawSample(FcDisplaySurface& surface, FcLineType& dashed) {
   AddPointToSurface(&surface, {100, 140}, handle++, 0);
 }
 
-// Gives the surface the device, 1000 device units to the world unit over
-// the 200 by 150 world window; the device.
-FcExportDevice* ExportOnWorldWindow(FcDisplaySurface& surface, std::unique_ptr<FcExportDevice> owned) {
+// Gives the surface the device, 1000 device units to the world unit (or
+// as many as asked) over the 200 by 150 world window; the device.
+FcExportDevice* ExportOnWorldWindow(FcDisplaySurface& surface, std::unique_ptr<FcExportDevice> owned,
+                                    int deviceUnitsPerWorldUnit = 1000) {
   FcExportDevice* device = owned.get();
   surface.SetDevice(std::move(owned));
-  surface.SetDeviceSize(200000, 150000);
+  surface.SetDeviceSize(200 * deviceUnitsPerWorldUnit, 150 * deviceUnitsPerWorldUnit);
   FcViewTransform& view = *surface.GetView();
   view.x1 = 200.0;
   view.y1 = 150.0;
@@ -353,6 +354,40 @@ TEST(ExportReadersTest, ConnectedLinesExportAsOnePath) {
     surface.Export(file);
     ASSERT_TRUE(device->Succeeded());
     EXPECT_EQ(CountOf(ReadWholeFile(file), pathStarts.at(extension)), 1);
+    kReaders.at(extension)(file);
+  }
+}
+
+// A zigzag of lines whose each starts a little off where the last ended,
+// closer than the decimals written can tell apart, as a plotted drawing's
+// ends meet on a small sheet: one run with one move in every format that
+// draws lines as paths, which its reader still draws. The area is 2000 by
+// 1500 output units, so that every format writes hundredths and the
+// lines' ends lie three device units apart, a third of a hundredth.
+TEST(ExportReadersTest, LinesMeetingWithinTheDecimalsExportAsOneRun) {
+  const std::map<std::string, std::vector<std::pair<std::string, int>>> moves = {
+      {"eps", {{" m\n", 1}, {" rm\n", 0}}}, {"plt", {{"PU", 1}}}, {"svg", {{"M", 1}, {"m", 0}}}};
+  ScratchFolder folder;
+  for (const auto& [extension, make] : ExportFormats()) {
+    if (moves.count(extension) == 0) continue;
+    SCOPED_TRACE(extension);
+    FcDisplaySurface surface(nullptr);
+    FcExportDevice* device = ExportOnWorldWindow(surface, make(), 10000);
+    surface.currentColorIndex = 5;
+    FcHandle handle = 1;
+    FcPoint2d at{10, 10};
+    for (int i = 0; i < 20; ++i) {
+      const FcPoint2d next{at.x + 8, i % 2 == 0 ? 60.0 : 10.0};
+      AddLineToSurface(&surface, {at.x + 0.0003, at.y}, next, 0, handle++);
+      at = next;
+    }
+    const std::string file = folder.File("meeting." + extension);
+    surface.Export(file);
+    ASSERT_TRUE(device->Succeeded());
+    std::string text = ReadWholeFile(file);
+    // The moves of the path data alone, not of the header's words.
+    if (extension == "svg") text = text.substr(text.find(" d=\"") + 4, text.find("\"\nfill") - text.find(" d=\"") - 4);
+    for (const auto& [word, count] : moves.at(extension)) EXPECT_EQ(CountOf(text, word), count) << word;
     kReaders.at(extension)(file);
   }
 }
