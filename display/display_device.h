@@ -99,6 +99,24 @@ class FcDisplayDevice {
   virtual bool DrawsInSlices() const { return false; }
   virtual void TakeSlice(FcDisplayDevice& slice) { (void)slice; }
 
+  // A pan moves what is drawn: a device that can keeps, at KeepScene, the
+  // picture of the list's own groups (before the highlighted ones, the
+  // grips, the temporary group, the grid and the UCS icon, which stand
+  // where the view puts them and not with the drawing). BeginScrolledPaint
+  // then begins a pass from that picture moved by whole device units, less
+  // the border of the given width all round it, where its drawing met the
+  // edges of its view and was clipped there; what the picture no longer
+  // covers is cleared and every drawing call is clipped to it, until
+  // KeepScene lifts the clip. False, with no pass begun, when the device
+  // keeps no picture of its size or none of it would be kept.
+  virtual bool BeginScrolledPaint(int dx, int dy, int border) {
+    (void)dx;
+    (void)dy;
+    (void)border;
+    return false;
+  }
+  virtual void KeepScene() {}
+
   // Recomputes the cross-hair arm from the cursor-size setting and the
   // device size; the argument is not used.
   virtual void UpdateCursorSize(int unused) = 0;

@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cstdint>
 
+#include "display/display_surface.h"
+#include "display/view_transform.h"
+
 namespace {
 
 std::atomic<std::int64_t> liveGroups{0};
@@ -100,6 +103,30 @@ void FcDsGroupEnts::Draw(FcDisplaySurface& surface) {
   ForEach([&](FcDsEntity& primitive) {
     if (!primitive.visible) return;
     primitive.Draw(surface);
+    if (primitive.drawn) drawn = true;
+  });
+}
+
+void FcDsGroupEnts::DrawWhereMeets(FcDisplaySurface& surface,
+                                   const std::vector<std::pair<FcPoint2d, FcPoint2d>>& boxes) {
+  drawn = false;
+  if (!visible) return;
+  const FcViewTransform& view = *surface.GetView();
+  const FcPoint2d windowMin{view.x0, view.y0};
+  const FcPoint2d windowMax{view.x1, view.y1};
+  ForEach([&](FcDsEntity& primitive) {
+    if (!primitive.visible) return;
+    FcPoint2d min;
+    FcPoint2d max;
+    primitive.GetExtents(min, max);
+    const bool meets = std::any_of(boxes.begin(), boxes.end(),
+                                   [&](const auto& box) { return BoxesOverlap(min, max, box.first, box.second); });
+    if (meets) {
+      primitive.Draw(surface);
+    } else {
+      primitive.InvalidateDeviceCache();
+      if (!BoxesOverlap(min, max, windowMin, windowMax)) primitive.drawn = false;
+    }
     if (primitive.drawn) drawn = true;
   });
 }

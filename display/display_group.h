@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/handle.h"
@@ -41,6 +42,10 @@ class FcDsGroupEnts {
   void RemoveAll();
   // Draws every visible primitive; drawn tells whether one of them was.
   void Draw(FcDisplaySurface& surface);
+  // Draw for a pass that paints only where the boxes lie: a primitive
+  // whose extents meet none of them is not drawn, forgets its device
+  // cache, and stays drawn only while its extents meet the view's window.
+  void DrawWhereMeets(FcDisplaySurface& surface, const std::vector<std::pair<FcPoint2d, FcPoint2d>>& boxes);
   // Fills the device caches of the primitives Draw would draw for the
   // surface's view; the others keep none.
   void PrepareDeviceCaches(const FcDisplaySurface& surface);

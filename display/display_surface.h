@@ -216,6 +216,15 @@ class FcDisplaySurface : public FcDrawSink {
 
   // Redraw, zoom and pan.
   void Redraw();
+  // The redraw after a pan: when the view has only moved by whole device
+  // units since the device kept its scene, the scene is moved and only
+  // the groups that meet the strips it uncovered draw, clipped to them;
+  // the highlighted groups and the overlays then draw over the whole view
+  // as Redraw draws them. Anything else redraws the whole list.
+  void RedrawPanned();
+  // The groups drawn so far in this pass are the scene a later pan starts
+  // from, for the view now shown.
+  void KeepScene();
   bool NeedsRegen() const;
   // True when the chords of the curves made at the last regen would show
   // in the current view: zoomed in since, their height on the screen has
@@ -336,6 +345,14 @@ class FcDisplaySurface : public FcDrawSink {
                                       const FcPoint2d& min, const FcPoint2d& max);
   // Draws the groups for a full or interactive redraw.
   void DrawGroupsFull();
+  // The device units the view has moved by since the scene was kept.
+  FcPoint2d SceneMove() const;
+  // The same in whole units; none when the scene was not kept, the view
+  // changed otherwise, or the moves since the last whole redraw strayed
+  // from whole units, added up, by more than rounding can hide.
+  std::optional<FcDevicePoint> SceneShift() const;
+  // RedrawPanned's pass, begun on the moved scene.
+  void DrawUncovered(const FcDevicePoint& shift);
   // Fills the device caches of the whole list for the current view on
   // several threads, so that the drawing after it only draws; false, with
   // the caches left to the drawing, when one thread would do or a thread
@@ -387,4 +404,11 @@ class FcDisplaySurface : public FcDrawSink {
   FcPreviewSlice* previewSlice_ = nullptr;
   PenWidthTable penWidths_{};
   std::atomic<int> pendingInput_{0};
+  // The device keeps a scene of the list drawn for the view whose map to
+  // the device this is.
+  bool sceneKept_ = false;
+  FcMatrix2d sceneForward_;
+  // What the pans since the last whole redraw strayed from the whole units
+  // the picture moved by.
+  FcPoint2d sceneDrift_;
 };

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "database/graph.h"
 #include "display/display_surface.h"
@@ -22,6 +25,21 @@ std::atomic<std::chrono::milliseconds::rep> stopCheckInterval{75};
 // The largest chord height, in pixels, that still draws a curve as round:
 // about where a chord's middle first lands on another pixel than the curve.
 constexpr double kUnseenChordPixels = 0.5;
+
+// How far a pan's scale may stray, relatively, and its moves from whole
+// device units, added up, for the moved scene to show what a whole redraw
+// would.
+constexpr double kSameScaleSlack = 1e-12;
+constexpr double kWholeUnitSlack = 1e-3;
+// A move this far uncovers every device there is.
+constexpr double kFarShift = 1e6;
+// Geometry just outside what a pan redraws may still ink it, rounded onto
+// the next pixel.
+constexpr double kUncoveredMarginPixels = 2.0;
+// The border of a picture where its drawing met the edges of the view: a
+// polygon clipped there is outlined along the edge, and a line clipped
+// there steps from its clipped end, so the border is drawn again.
+constexpr int kClippedBorderPixels = 2;
 
 // Scales one axis of a window about the point p, keeping p where it is on
 // the screen. A window without extent on the axis stays as it is.
@@ -65,6 +83,7 @@ bool ShowsRedrawProgress(int groupCount) {
 void DrawHighlightedAndOverlays(FcDisplaySurface& surface, const FcRedrawSlices::Groups& groups,
                                 std::size_t firstHighlighted, int highlighted, FcProgressSteps& progress, int& done) {
   FcDisplayDevice& device = *surface.GetDevice();
+  surface.KeepScene();
   if (highlighted > 0) {
     device.BeginHighlight();
     for (std::size_t i = firstHighlighted; i < groups.size() && highlighted > 0; ++i) {
@@ -83,6 +102,17 @@ void DrawHighlightedAndOverlays(FcDisplaySurface& surface, const FcRedrawSlices:
   device.BeginXor();
   temporary.Draw(surface);
   device.EndXor();
+}
+
+// Drawn over the whole view after the list: they stand where the view
+// puts them.
+void DrawGridAndUcsIcon(FcDisplaySurface& surface) {
+  FcGraph* owner = surface.GetOwner();
+  if (owner == nullptr) return;
+  FcDisplayDevice& device = *surface.GetDevice();
+  const FcSystemVar& vars = owner->GetSysVars();
+  if (vars.gridmode != 0) device.DrawGrid(owner, &surface);
+  if (vars.ucsicon == 1 || vars.ucsicon == 3) device.DrawUcsIcon(owner, &surface);
 }
 
 }  // namespace
@@ -124,6 +154,8 @@ bool FcDisplaySurface::ShouldStopRedraw() {
 void FcDisplaySurface::Redraw() {
   if (busy || offscreen || device_ == nullptr) return;
   const bool full = interactiveMode == 0 && !gripsOnly;
+  // Grips alone draw over the scene and leave it as it was.
+  if (interactiveMode != 0 || !gripsOnly) sceneKept_ = false;
   const int count = LiveGroupCount();
   const int threadCount = full ? RedrawThreadCount(redrawThreads, count) : 0;
   std::optional<FcProgressSteps> slicedProgress;
@@ -153,14 +185,115 @@ void FcDisplaySurface::Redraw() {
     slicedProgress.reset();
     DrawGroupsFull();
   }
-  if (owner_ != nullptr) {
-    const FcSystemVar& vars = owner_->GetSysVars();
-    if (vars.gridmode != 0) device_->DrawGrid(owner_, this);
-    if (vars.ucsicon == 1 || vars.ucsicon == 3) device_->DrawUcsIcon(owner_, this);
-  }
+  DrawGridAndUcsIcon(*this);
   device_->EndPaint();
   gripsChanged = false;
   viewUnchanged = true;
+}
+
+void FcDisplaySurface::KeepScene() {
+  if (device_ == nullptr || view_ == nullptr) return;
+  device_->KeepScene();
+  sceneForward_ = view_->forward;
+  sceneDrift_ = {};
+  sceneKept_ = true;
+}
+
+FcPoint2d FcDisplaySurface::SceneMove() const {
+  const FcMatrix2d& now = view_->forward;
+  const FcMatrix2d& then = sceneForward_;
+  // Measured in the middle of the view, where the two maps differ least.
+  const double x = (view_->x0 + view_->x1) / 2;
+  const double y = (view_->y0 + view_->y1) / 2;
+  return {(now.a * x + now.b * y + now.c) - (then.a * x + then.b * y + then.c),
+          (now.d * x + now.e * y + now.f) - (then.d * x + then.e * y + then.f)};
+}
+
+std::optional<FcDevicePoint> FcDisplaySurface::SceneShift() const {
+  if (!sceneKept_ || view_ == nullptr) return std::nullopt;
+  const FcMatrix2d& now = view_->forward;
+  const FcMatrix2d& then = sceneForward_;
+  // A pan moves both sides of the window by one amount, which may change
+  // their difference, and so the scale, in its last bits.
+  const auto sameScale = [](double a, double b) {
+    return std::abs(a - b) <= kSameScaleSlack * std::max(std::abs(a), std::abs(b));
+  };
+  if (!sameScale(now.a, then.a) || !sameScale(now.b, then.b) || !sameScale(now.d, then.d) ||
+      !sameScale(now.e, then.e)) {
+    return std::nullopt;
+  }
+  const FcPoint2d move = SceneMove();
+  const double wholeX = std::round(move.x);
+  const double wholeY = std::round(move.y);
+  if (!(std::abs(wholeX) < kFarShift && std::abs(wholeY) < kFarShift)) return std::nullopt;
+  // Measured against the last whole redraw, so that many pans do not add
+  // up to a move the picture does not show.
+  if (!(std::abs(sceneDrift_.x + move.x - wholeX) <= kWholeUnitSlack &&
+        std::abs(sceneDrift_.y + move.y - wholeY) <= kWholeUnitSlack)) {
+    return std::nullopt;
+  }
+  return FcDevicePoint{static_cast<std::int32_t>(wholeX), static_cast<std::int32_t>(wholeY)};
+}
+
+void FcDisplaySurface::RedrawPanned() {
+  const bool drawable = !busy && !offscreen && device_ != nullptr && interactiveMode == 0 && !gripsOnly;
+  const std::optional<FcDevicePoint> shift = drawable ? SceneShift() : std::nullopt;
+  if (!shift || !device_->BeginScrolledPaint(shift->x, shift->y, kClippedBorderPixels)) {
+    Redraw();
+    return;
+  }
+  sceneKept_ = false;
+  // Taken before the pass keeps the picture for this view.
+  const FcPoint2d move = SceneMove();
+  const FcPoint2d drift{sceneDrift_.x + move.x - shift->x, sceneDrift_.y + move.y - shift->y};
+  DrawUncovered(*shift);
+  sceneDrift_ = drift;
+  DrawGridAndUcsIcon(*this);
+  device_->EndPaint();
+  gripsChanged = false;
+  viewUnchanged = true;
+}
+
+void FcDisplaySurface::DrawUncovered(const FcDevicePoint& shift) {
+  const FcViewTransform& view = *view_;
+  std::vector<std::pair<FcPoint2d, FcPoint2d>> boxes;
+  const auto addDeviceBox = [&](double xa, double ya, double xb, double yb) {
+    const FcMatrix2d& toWorld = view.inverse;
+    bool found = false;
+    FcPoint2d min;
+    FcPoint2d max;
+    for (const FcPoint2d& corner : {FcPoint2d{xa, ya}, FcPoint2d{xb, ya}, FcPoint2d{xa, yb}, FcPoint2d{xb, yb}}) {
+      FcPoint2d world = corner;
+      TransformPoint(toWorld, world);
+      ExtendBox(found, min, max, world, world);
+    }
+    boxes.emplace_back(min, max);
+  };
+  // Around the part of the view the moved picture still shows.
+  const double margin = kUncoveredMarginPixels;
+  const double inner = kClippedBorderPixels + margin;
+  const double left = view.deviceX0 - margin;
+  const double right = view.deviceX1 + margin;
+  const double bottom = view.deviceY0 - margin;
+  const double top = view.deviceY1 + margin;
+  addDeviceBox(left, bottom, view.deviceX0 + shift.x + inner, top);
+  addDeviceBox(view.deviceX1 + shift.x - inner, bottom, right, top);
+  addDeviceBox(left, bottom, right, view.deviceY0 + shift.y + inner);
+  addDeviceBox(left, view.deviceY1 + shift.y - inner, right, top);
+  int highlighted = 0;
+  std::size_t firstHighlighted = 0;
+  for (std::size_t i = 0; i < groups_.size(); ++i) {
+    FcDsGroupEnts* group = groups_[i].get();
+    if (group == nullptr) continue;
+    if (group->highlighted) {
+      if (highlighted++ == 0) firstHighlighted = i;
+      continue;
+    }
+    group->DrawWhereMeets(*this, boxes);
+  }
+  FcProgressSteps progress(false, "Redrawing", highlighted);
+  int done = 0;
+  DrawHighlightedAndOverlays(*this, groups_, firstHighlighted, highlighted, progress, done);
 }
 
 void FcDisplaySurface::DrawGroupsInteractive() {

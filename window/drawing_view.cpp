@@ -266,6 +266,11 @@ void DrawingView::RedrawNow() {
   update();
 }
 
+void DrawingView::RedrawPanned() {
+  panRedrawPending_ = true;
+  update();
+}
+
 void DrawingView::ApplySize() {
   FcDisplaySurface& surface = Surface();
   FcDisplayDevice* device = surface.GetDevice();
@@ -337,8 +342,11 @@ void DrawingView::paintEvent(QPaintEvent*) {
     RegenWhereChordsShow();
     if (redrawPending_) {
       Surface().Redraw();
-      redrawPending_ = false;
+    } else if (panRedrawPending_) {
+      Surface().RedrawPanned();
     }
+    redrawPending_ = false;
+    panRedrawPending_ = false;
   }
   FcDisplayDevice* device = Surface().GetDevice();
   if (device == nullptr) return;

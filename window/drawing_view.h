@@ -197,6 +197,9 @@ class DrawingView : public QWidget, public ViewFrameLink {
   FcPoint2d WorldAt(const QPointF& pixel);
   // Redraws the display list into the back buffer and repaints.
   void RedrawNow();
+  // The same after the pan of a drag, which moves what is drawn and draws
+  // only what it uncovered, unless a whole redraw is asked for as well.
+  void RedrawPanned();
   void Changed();
   StatusPanes PanesOfDrawing();
   // Brings the device to the widget's size; the world window the user
@@ -254,6 +257,7 @@ class DrawingView : public QWidget, public ViewFrameLink {
   QPointF leftPressAt_;
   std::optional<MouseClick> dragEnd_;
   bool redrawPending_ = false;
+  bool panRedrawPending_ = false;
   // Redraw requests that regens this thread ran have posted to it: the
   // paint that ran the regen has redrawn already.
   int ownRegenRequests_ = 0;

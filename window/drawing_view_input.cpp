@@ -236,7 +236,7 @@ void DrawingView::mouseMoveEvent(QMouseEvent* event) {
   Surface().RequestRedrawStop(FcPendingInput::kMouseMove);
   Surface().Pan(WorldAt(cursor_), panAnchor_, false);
   overlay_.FollowView();
-  RedrawNow();
+  RedrawPanned();
 }
 
 void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
@@ -260,7 +260,7 @@ void DrawingView::mouseReleaseEvent(QMouseEvent* event) {
   // A press and release without a move (the first half of a double click)
   // leaves the view where it was: redrawing a large drawing for it would
   // only hold up what the click starts.
-  if (DrawingIsQuiet() && !Surface().viewUnchanged) RedrawNow();
+  if (DrawingIsQuiet() && !Surface().viewUnchanged) RedrawPanned();
 }
 
 void DrawingView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #include "window/screen_device.h"
 
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -123,6 +124,34 @@ void FcMFCDisplayDevice::TakeSlice(FcDisplayDevice& device) {
   target_->setCompositionMode(QPainter::CompositionMode_SourceOver);
   target_->drawImage(QPoint(0, 0), slice->backBuffer_);
   target_->setCompositionMode(mode);
+}
+
+bool FcMFCDisplayDevice::BeginScrolledPaint(int dx, int dy, int border) {
+  lock_.lock();
+  // Device y runs up, the buffer's rows down.
+  const QPoint shift(dx, -dy);
+  const QRect kept =
+      QRect(shift, scene_.size()).adjusted(border, border, -border, -border).intersected(backBuffer_.rect());
+  if (passDepth_ > 0 || scene_.size() != backBuffer_.size() || kept.isEmpty()) {
+    lock_.unlock();
+    return false;
+  }
+  ++passDepth_;
+  BeginBufferPass(false);
+  if (target_ == nullptr) return true;
+  bufferPainter_.setCompositionMode(QPainter::CompositionMode_Source);
+  bufferPainter_.drawImage(kept.topLeft(), scene_, kept.translated(-shift));
+  bufferPainter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  bufferPainter_.setClipRegion(QRegion(backBuffer_.rect()) - QRegion(kept));
+  bufferPainter_.fillRect(backBuffer_.rect(), ToQColor(BackgroundColor()));
+  return true;
+}
+
+void FcMFCDisplayDevice::KeepScene() {
+  if (slice_ || target_ != &bufferPainter_ || clipDepth_ > 0) return;
+  bufferPainter_.setClipping(false);
+  // A deep copy: the painter writes on in the buffer's own pixels.
+  scene_ = backBuffer_.copy();
 }
 
 void FcMFCDisplayDevice::EndDrawOn() {
@@ -256,6 +285,7 @@ void FcMFCDisplayDevice::Resize(int newWidth, int newHeight) {
   height = newHeight;
   backBuffer_ = QImage(width, height, QImage::Format_RGB32);
   backBuffer_.fill(ToQColor(BackgroundColor()));
+  scene_ = QImage();
   UpdateCursorSize(0);
   cursorX = width / 2;
   cursorY = height / 2;

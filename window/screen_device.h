@@ -89,6 +89,8 @@ class FcMFCDisplayDevice : public FcDisplayDevice {
   void Present(FcDeviceContext* target, int x, int y, FcGraph* drawing, FcDisplaySurface* surface,
                int overlay) override;
   void Resize(int width, int height) override;
+  bool BeginScrolledPaint(int dx, int dy, int border) override;
+  void KeepScene() override;
   void CopyToDib(CDib& dib) override;
   void Lock() override;
   void Unlock() override;
@@ -153,6 +155,9 @@ class FcMFCDisplayDevice : public FcDisplayDevice {
   int lastX_ = 0;
   int lastY_ = 0;
   QImage backBuffer_;
+  // The back buffer as KeepScene found it; null until then and after a
+  // resize.
+  QImage scene_;
   QPainter bufferPainter_;
   // The painter of the current pass; null outside a pass. IsXorMode may be
   // asked from any thread: only the thread that set the target reads it.

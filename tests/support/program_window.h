@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QPoint>
 #include <QSettings>
@@ -20,6 +19,7 @@
 #include "platform/qt/program_settings_store.h"
 #include "tests/support/data_home_scope.h"
 #include "tests/support/gui_application.h"
+#include "tests/support/kept_picture.h"
 #include "tests/support/program_settings_guard.h"
 #include "tests/support/scripted_questions.h"
 #include "tests/support/temp_dir.h"
@@ -96,12 +96,8 @@ class ProgramWindowTest : public testing::Test {
 
   // Saves the widget's picture under the name in the folder that
   // KOVRA_TEST_OUT names, when it names one, for a person to look at.
-  static void KeepPicture(QWidget& widget, const QString& name) {
-    const QByteArray out = qgetenv("KOVRA_TEST_OUT");
-    if (out.isEmpty()) return;
-    QDir().mkpath(QString::fromUtf8(out));
-    EXPECT_TRUE(widget.grab().save(QString::fromUtf8(out) + QLatin1Char('/') + name));
-  }
+  static void KeepPicture(QWidget& widget, const QString& name) { ::KeepPicture(widget.grab().toImage(), name); }
+  static void KeepPicture(const QImage& picture, const QString& name) { ::KeepPicture(picture, name); }
 
   ProgramSettingsGuard settingsGuard_;
   TempDir home_;

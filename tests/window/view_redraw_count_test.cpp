@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <memory>
@@ -21,8 +22,16 @@ class CountingScreenDevice : public FcMFCDisplayDevice {
     ++passes;
     FcMFCDisplayDevice::BeginPaint(target, erase);
   }
+  // A pan's pass, which moves the picture drawn and draws what it
+  // uncovered.
+  bool BeginScrolledPaint(int dx, int dy, int border) override {
+    const bool begun = FcMFCDisplayDevice::BeginScrolledPaint(dx, dy, border);
+    if (begun) ++scrolledPasses;
+    return begun;
+  }
 
   int passes = 0;
+  int scrolledPasses = 0;
 };
 
 // The program with a new drawing holding a circle in the middle of the
@@ -54,9 +63,10 @@ class ViewRedrawCountTest : public ProgramWindowTest {
     for (int round = 0; round < 3; ++round) ProcessPending();
   }
 
-  void SendMiddle(QEvent::Type type, Qt::MouseButtons buttons) {
-    const QPointF centre(view_->width() / 2.0, view_->height() / 2.0);
-    QMouseEvent event(type, centre, view_->mapToGlobal(centre), Qt::MiddleButton, buttons, Qt::NoModifier);
+  // At the given pixels from the middle of the view.
+  void SendMiddle(QEvent::Type type, Qt::MouseButtons buttons, QPointF fromCentre = {}) {
+    const QPointF at = QPointF(view_->width() / 2.0, view_->height() / 2.0) + fromCentre;
+    QMouseEvent event(type, at, view_->mapToGlobal(at), Qt::MiddleButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(view_, &event);
   }
 
@@ -101,6 +111,32 @@ TEST_F(ViewRedrawCountTest, AWheelStepThatRegeneratesRedrawsOnce) {
     ASSERT_EQ(device_->passes - before, 1) << "wheel step " << step;
   }
   EXPECT_NE(surface.regenReferenceLength, regenScale) << "no step regenerated the circle";
+}
+
+// A drag of the middle button moves the picture drawn and draws only what
+// it uncovered, for each move and none for the release; the picture, the
+// UCS icon in its corner with it, is the one a whole redraw of the view
+// gives.
+TEST_F(ViewRedrawCountTest, AMiddleDragMovesThePictureWithoutAWholeRedraw) {
+  view_->RedrawDrawing();
+  Settle();
+  device_->passes = 0;
+  SendMiddle(QEvent::MouseButtonPress, Qt::MiddleButton);
+  SendMiddle(QEvent::MouseMove, Qt::MiddleButton, {37, -21});
+  Settle();
+  SendMiddle(QEvent::MouseMove, Qt::MiddleButton, {52, 8});
+  SendMiddle(QEvent::MouseButtonRelease, Qt::NoButton, {52, 8});
+  Settle();
+  EXPECT_EQ(device_->passes, 0);
+  EXPECT_EQ(device_->scrolledPasses, 2);
+  const QImage panned = device_->BackBuffer().copy();
+  KeepPicture(panned, QStringLiteral("middle_drag_panned.png"));
+
+  view_->RedrawDrawing();
+  Settle();
+  ASSERT_EQ(device_->passes, 1);
+  KeepPicture(device_->BackBuffer(), QStringLiteral("middle_drag_whole.png"));
+  EXPECT_TRUE(panned == device_->BackBuffer());
 }
 
 }  // namespace
