@@ -3,7 +3,7 @@
 #include "database/graph.h"
 #include "files/object_registrations.h"
 #include "database/undo_items.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 
 // Edits of many entities at once: each should cost a pass over the member
 // lists and the draw order, not one pass per entity.

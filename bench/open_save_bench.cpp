@@ -8,7 +8,7 @@
 
 #include "bench/child_step.h"
 #include "database/graph.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "files/drawing_file.h"
 
 // Saving and opening a drawing of a million lines in each file kind, with

@@ -7,7 +7,7 @@
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "window/screen_device.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 
 // Regeneration and redraw of drawings of short lines scattered over a
 // square, shown whole on a 1024 x 768 screen device. The times per entity

@@ -6,7 +6,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "platform/frame_link.h"
 
 namespace {

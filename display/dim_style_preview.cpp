@@ -17,7 +17,7 @@
 #include "entities/dim_angular.h"
 #include "entities/dim_linear.h"
 #include "entities/dim_radial.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 
 namespace {
 

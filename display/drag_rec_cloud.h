@@ -5,7 +5,7 @@
 
 #include "core/point2d.h"
 #include "display/drag_object.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 
 class FcPolyline;
 

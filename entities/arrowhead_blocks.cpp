@@ -11,9 +11,9 @@
 #include "database/graph.h"
 #include "entities/arc.h"
 #include "entities/circle.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
-#include "entities/solid.h"
+#include "entities/shapes/solid.h"
 
 namespace {
 

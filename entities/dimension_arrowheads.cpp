@@ -11,7 +11,7 @@
 #include "database/graph.h"
 #include "entities/dimension_geometry.h"
 #include "entities/insert.h"
-#include "entities/solid.h"
+#include "entities/shapes/solid.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "entities/dimension_arrowheads.h"
 #include "entities/dimension_geometry.h"
 #include "entities/dimension_text.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/mtext.h"
-#include "entities/point_entity.h"
+#include "entities/shapes/point_entity.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "entities/entity_clone.h"
 #include "entities/entity_listing.h"
 #include "entities/geom_segment_ops.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "platform/frame_link.h"
 
 namespace {

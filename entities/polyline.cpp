@@ -12,7 +12,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "entities/arc.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/resbuf.h"
 #include "core/value_format.h"
 #include "database/graph.h"
-#include "entities/point_entity.h"
+#include "entities/shapes/point_entity.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"
 #include "shell/input_request.h"

@@ -10,7 +10,7 @@
 #include "core/trace_joints.h"
 #include "database/graph.h"
 #include "entities/entity_listing.h"
-#include "entities/trace.h"
+#include "entities/shapes/trace.h"
 #include "shell/input_request.h"
 
 namespace {

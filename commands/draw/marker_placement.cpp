@@ -11,7 +11,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "entities/insert.h"
-#include "entities/point_entity.h"
+#include "entities/shapes/point_entity.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 #include "shell/select_objects.h"

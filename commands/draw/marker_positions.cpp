@@ -8,7 +8,7 @@
 #include "database/entity.h"
 #include "entities/arc.h"
 #include "entities/circle.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 
 namespace {

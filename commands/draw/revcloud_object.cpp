@@ -18,7 +18,7 @@
 #include "entities/arc.h"
 #include "entities/circle.h"
 #include "entities/ellipse.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "entities/spline.h"
 #include "platform/frame_link.h"

@@ -10,7 +10,7 @@
 #include "core/point_ops.h"
 #include "database/graph.h"
 #include "entities/arc.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "entities/xline.h"
 #include "platform/frame_link.h"

@@ -13,7 +13,7 @@
 #include "entities/circle.h"
 #include "entities/ellipse.h"
 #include "entities/hatch_loops.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/mtext.h"
 #include "entities/polyline.h"
 #include "entities/text.h"

@@ -7,7 +7,7 @@
 #include "core/point_ops.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/ray.h"
 #include "entities/xline.h"
 

@@ -8,7 +8,7 @@
 #include "core/geometry_basics.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "platform/frame_link.h"
 

@@ -9,7 +9,7 @@
 #include "database/graph.h"
 #include "database/drawing_changed.h"
 #include "entities/entity_listing.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "entities/ray.h"
 #include "entities/xline.h"

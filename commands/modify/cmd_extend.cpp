@@ -2,7 +2,7 @@
 #include "commands/modify/modify_commands.h"
 #include "database/entity.h"
 #include "entities/arc.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "entities/ray.h"
 

@@ -10,7 +10,7 @@
 #include "database/drawing_changed.h"
 #include "entities/arc.h"
 #include "entities/entity_listing.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "entities/ray.h"
 #include "entities/xline.h"

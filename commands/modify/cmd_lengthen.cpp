@@ -16,7 +16,7 @@
 #include "database/undo_list.h"
 #include "entities/arc.h"
 #include "entities/entity_listing.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"

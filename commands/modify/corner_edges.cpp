@@ -1,6 +1,6 @@
 #include "commands/modify/corner_edges.h"
 
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/ray.h"
 #include "entities/xline.h"
 

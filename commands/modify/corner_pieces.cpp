@@ -5,7 +5,7 @@
 #include "database/graph.h"
 #include "database/undo_items.h"
 #include "entities/arc.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 
 namespace {
 

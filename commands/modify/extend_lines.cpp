@@ -11,7 +11,7 @@
 #include "database/undo_items.h"
 #include "entities/arc.h"
 #include "entities/circle.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/ray.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "database/graph.h"
 #include "database/undo_items.h"
 #include "entities/arc.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "entities/ray.h"
 #include "entities/xline.h"

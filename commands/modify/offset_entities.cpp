@@ -10,7 +10,7 @@
 #include "database/entity.h"
 #include "entities/circle.h"
 #include "entities/ellipse.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "entities/polyline_offset.h"
 #include "entities/unbounded_line.h"

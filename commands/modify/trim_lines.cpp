@@ -9,7 +9,7 @@
 #include "core/geometry_basics.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/ray.h"
 #include "entities/xline.h"
 

@@ -5,7 +5,7 @@
 #include "tests/support/command_script.h"
 #include "commands/undo_section.h"
 #include "core/resbuf.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "shell/command_registry.h"
 #include "shell/work_thread.h"
 

@@ -7,7 +7,7 @@
 #include "database/dictionary.h"
 #include "database/graph_references.h"
 #include "database/mline_style.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 #include "tests/support/object_test_support.h"

@@ -8,7 +8,7 @@
 
 #include "database/entity.h"
 #include "database/fixed_text.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/text.h"
 
 namespace {

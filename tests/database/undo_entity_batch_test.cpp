@@ -12,7 +12,7 @@
 #include "database/sort_ents_table.h"
 #include "database/undo_block_item.h"
 #include "database/undo_items.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 
 namespace {
 

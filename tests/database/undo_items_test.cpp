@@ -23,7 +23,7 @@
 #include "database/text_style.h"
 #include "entities/insert.h"
 #include "entities/leader.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/mtext.h"
 #include "entities/raster_image.h"
 #include "entities/text.h"

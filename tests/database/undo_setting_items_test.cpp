@@ -9,7 +9,7 @@
 #include "files/object_registrations.h"
 #include "database/sort_ents_table.h"
 #include "database/undo_setting_items.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 
 namespace {
 

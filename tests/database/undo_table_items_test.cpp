@@ -8,7 +8,7 @@
 #include "database/object_factory.h"
 #include "files/object_registrations.h"
 #include "database/undo_table_items.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 
 namespace {
 

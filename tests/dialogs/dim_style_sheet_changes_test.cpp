@@ -16,7 +16,7 @@
 #include "dialogs/dim_style_sample.h"
 #include "dialogs/dim_style_sheet.h"
 #include "display/dim_style_preview.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "files/object_registrations.h"
 #include "tests/support/find_child.h"
 #include "tests/support/gui_application.h"

@@ -11,7 +11,7 @@
 #include "display/display_surface.h"
 #include "entities/dim_angular.h"
 #include "entities/dim_linear.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/mtext.h"
 #include "files/object_registrations.h"
 #include "tests/support/dimension_blocks.h"

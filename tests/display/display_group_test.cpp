@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "display/grip_point.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 
 // A group holds one primitive alone and more in an array that grows in
 // steps: what it hands back, moves and deletes must be the primitives it

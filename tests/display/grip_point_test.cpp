@@ -13,7 +13,7 @@
 #include "display/drag_grip_point.h"
 #include "display/temporary_entity.h"
 #include "display/view_transform.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/ray.h"
 #include "platform/program_settings.h"
 #include "platform/thread_slot.h"

@@ -13,7 +13,7 @@
 #include "entities/boundary_search.h"
 #include "entities/circle.h"
 #include "entities/ellipse.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "entities/spline.h"
 #include "platform/thread_slot.h"

@@ -9,7 +9,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "entities/hatch.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "platform/recording_frame_link.h"
 #include "platform/thread_slot.h"
 #include "tests/support/curve_sink.h"

@@ -14,7 +14,7 @@
 #include "display/graph_display.h"
 #include "display/regen_pass.h"
 #include "display/view_transform.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "tests/support/annotation_entities.h"
 #include "tests/support/export_test_support.h"
 

@@ -21,7 +21,7 @@
 #include "entities/arc.h"
 #include "entities/circle.h"
 #include "entities/insert.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "export/deflate_buffer.h"
 #include "export/deflate_workspaces.h"
 #include "tests/support/annotation_entities.h"

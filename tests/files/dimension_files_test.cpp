@@ -16,7 +16,7 @@
 #include "entities/insert.h"
 #include "entities/arrowhead_blocks.h"
 #include "entities/dimension_arrow_choice.h"
-#include "entities/solid.h"
+#include "entities/shapes/solid.h"
 #include "files/drawing_file.h"
 #include "files/object_registrations.h"
 #include "tests/support/corpus_manifest.h"

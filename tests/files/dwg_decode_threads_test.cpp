@@ -11,7 +11,7 @@
 #include "entities/arc.h"
 #include "entities/circle.h"
 #include "entities/insert.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
 #include "files/dwg_file.h"

@@ -15,7 +15,7 @@
 #include "entities/dimension.h"
 #include "entities/insert.h"
 #include "entities/leader.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/raster_image.h"
 #include "entities/text.h"
 #include "files/drawing_file.h"

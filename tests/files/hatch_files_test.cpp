@@ -5,7 +5,7 @@
 
 #include "database/block.h"
 #include "database/graph.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/hatch.h"
 #include "files/drawing_file.h"
 #include "filers/filer_dwg.h"

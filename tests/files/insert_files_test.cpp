@@ -8,7 +8,7 @@
 #include "database/block_markers.h"
 #include "entities/attribute.h"
 #include "entities/insert.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "files/drawing_file.h"
 #include "files/dxf_file_writer.h"
 #include "database/graph_references.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "database/graph.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "files/drawing_file.h"
 #include "tests/support/object_test_support.h"
 

@@ -11,9 +11,9 @@
 
 #include "database/block.h"
 #include "database/graph.h"
-#include "entities/face3d.h"
-#include "entities/solid.h"
-#include "entities/trace.h"
+#include "entities/shapes/face3d.h"
+#include "entities/shapes/solid.h"
+#include "entities/shapes/trace.h"
 #include "files/drawing_file.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/temp_dir.h"

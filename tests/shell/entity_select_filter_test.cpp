@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "database/graph.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "platform/qt/program_settings_store.h"
 #include "tests/support/temp_dir.h"

@@ -16,7 +16,7 @@
 #include "display/view_transform.h"
 #include "entities/attribute.h"
 #include "entities/insert.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "tests/support/door_block.h"
 #include "tests/support/point_expect.h"
 #include "tests/support/command_script.h"

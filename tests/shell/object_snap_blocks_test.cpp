@@ -12,7 +12,7 @@
 #include "entities/ellipse.h"
 #include "entities/geom_segment_ops.h"
 #include "entities/insert.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "platform/program_settings.h"
 #include "shell/object_snap.h"

@@ -4,7 +4,7 @@
 
 #include "database/graph.h"
 #include "display/display_surface.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "shell/input_request.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/recording_device.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "entities/arc.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "entities/ray.h"
 #include "entities/xline.h"

@@ -5,7 +5,7 @@
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 
 // A corpus drawing of three lines, in binary DXF.
 inline const std::string kLinesDrawing = std::string(KOVRA_CORPUS_DIR) + "/dxf/ezdxf__bin_dxf_r14.dxf";

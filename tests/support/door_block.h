@@ -2,7 +2,7 @@
 
 #include "database/graph.h"
 #include "entities/attribute.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "shell/testing/scripted_view.h"
 
 // The contents of a door block, drawn in the current space for "-block" to

@@ -10,7 +10,7 @@
 #include "entities/arc.h"
 #include "entities/circle.h"
 #include "entities/hatch.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "tests/support/command_script.h"
 #include "tests/support/door_block.h"

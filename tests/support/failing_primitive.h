@@ -5,7 +5,7 @@
 
 #include "display/display_primitives.h"
 #include "display/display_surface.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 
 // A primitive that runs out of memory as it draws, as a device does that
 // fails part-way through an export.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "database/graph.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "platform/frame_link.h"
 #include "platform/recording_frame_link.h"
 

@@ -9,7 +9,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "display/display_surface.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "shell/testing/scripted_view.h"
 #include "tests/support/command_script.h"

@@ -14,7 +14,7 @@
 #include "display/dim_style_preview.h"
 #include "display/display_surface.h"
 #include "entities/dimension.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "files/object_registrations.h"
 #include "tests/support/gui_application.h"
 #include "window/screen_device.h"

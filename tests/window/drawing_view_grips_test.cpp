@@ -14,7 +14,7 @@
 #include "display/display_surface.h"
 #include "display/view_transform.h"
 #include "display/grip_point.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/ray.h"
 #include "entities/text.h"
 #include "platform/program_settings.h"

@@ -9,7 +9,7 @@
 #include "display/primitive_builders.h"
 #include "window/screen_device.h"
 #include "display/view_transform.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 
 namespace {
 

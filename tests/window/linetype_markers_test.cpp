@@ -16,7 +16,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/linetype_name.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "files/drawing_file.h"
 #include "shell/entity_select_filter.h"
 #include "shell/testing/scripted_dialogs.h"

@@ -33,7 +33,7 @@
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "platform/document_opener.h"
 #include "platform/program_settings.h"
 #include "platform/qt/program_settings_store.h"

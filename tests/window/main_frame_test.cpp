@@ -42,7 +42,7 @@
 #include "database/undo_list.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "files/drawing_file.h"
 #include "platform/program_settings.h"

@@ -10,7 +10,7 @@
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/text.h"
 #include "tests/support/new_drawing_window.h"
 

@@ -10,7 +10,7 @@
 
 #include "database/graph.h"
 #include "display/display_surface.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/temp_dir.h"
 #include "window/qt_printer.h"

@@ -12,7 +12,7 @@
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "platform/qt/program_settings_store.h"
 #include "shell/input_request.h"
 #include "shell/select_objects.h"

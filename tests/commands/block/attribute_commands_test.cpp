@@ -9,7 +9,7 @@
 #include "database/block_markers.h"
 #include "entities/attribute.h"
 #include "entities/insert.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "files/drawing_file.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/pickable_script.h"

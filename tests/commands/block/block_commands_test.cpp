@@ -13,7 +13,7 @@
 #include "entities/attribute.h"
 #include "entities/circle.h"
 #include "entities/insert.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "commands/dialogs/att_ext_dlg.h"
 #include "commands/dialogs/block_def_dlg.h"
 #include "commands/dialogs/insert_blk_dlg.h"

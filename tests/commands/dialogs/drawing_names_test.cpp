@@ -32,7 +32,7 @@
 #include "entities/attribute.h"
 #include "entities/dimension.h"
 #include "entities/insert.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/mtext.h"
 #include "files/drawing_file.h"
 #include "shell/testing/scripted_dialogs.h"

@@ -5,7 +5,7 @@
 
 #include "commands/dialogs/hatch_dlg.h"
 #include "entities/hatch_pattern.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "filers/filer.h"
 #include "platform/program_settings.h"
 #include "tests/support/object_test_support.h"

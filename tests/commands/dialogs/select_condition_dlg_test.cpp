@@ -6,7 +6,7 @@
 
 #include "commands/dialogs/select_condition_dlg.h"
 #include "entities/circle.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "shell/select_objects.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/dialog_settings_scope.h"

@@ -11,7 +11,7 @@
 #include "entities/dim_linear.h"
 #include "entities/dim_ordinate.h"
 #include "entities/dim_radial.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/mtext.h"
 #include "shell/drag_dimension.h"
 #include "tests/support/dimension_blocks.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "entities/circle.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "shell/typed_input_parsers.h"
 #include "tests/support/pickable_script.h"
 

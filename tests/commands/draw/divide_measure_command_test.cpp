@@ -8,8 +8,8 @@
 #include "commands/draw/marker_positions.h"
 #include "database/entity_sets.h"
 #include "entities/insert.h"
-#include "entities/line.h"
-#include "entities/point_entity.h"
+#include "entities/shapes/line.h"
+#include "entities/shapes/point_entity.h"
 #include "entities/polyline.h"
 #include "tests/support/pickable_script.h"
 

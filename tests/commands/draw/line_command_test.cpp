@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "tests/support/command_script.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "display/display_surface.h"
 #include "entities/geom_segment_ops.h"
-#include "entities/line.h"
-#include "entities/point_entity.h"
+#include "entities/shapes/line.h"
+#include "entities/shapes/point_entity.h"
 #include "platform/program_settings.h"
 #include "tests/support/command_script.h"
 #include "tests/support/recording_device.h"

@@ -3,7 +3,7 @@
 
 #include "tests/support/command_script.h"
 #include "core/resbuf.h"
-#include "entities/point_entity.h"
+#include "entities/shapes/point_entity.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"
 

@@ -9,7 +9,7 @@
 #include "core/arcs.h"
 #include "core/point_ops.h"
 #include "entities/circle.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "platform/program_settings.h"
 #include "tests/support/pickable_script.h"

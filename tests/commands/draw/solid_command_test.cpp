@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "tests/support/command_script.h"
-#include "entities/solid.h"
+#include "entities/shapes/solid.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/system_var.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "entities/spline.h"
 #include "tests/support/command_script.h"

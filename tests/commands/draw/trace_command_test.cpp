@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "tests/support/command_script.h"
-#include "entities/trace.h"
+#include "entities/shapes/trace.h"
 
 namespace {
 

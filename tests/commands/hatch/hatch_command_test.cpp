@@ -18,7 +18,7 @@
 #include "entities/circle.h"
 #include "entities/ellipse.h"
 #include "entities/hatch.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
 #include "files/drawing_file.h"

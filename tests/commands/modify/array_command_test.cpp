@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "database/graph.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/raster_image.h"
 #include "files/drawing_file.h"
 #include "tests/support/drawing_file_support.h"

@@ -7,7 +7,7 @@
 #include "commands/modify/boundary_edges.h"
 #include "core/extend_edge_list.h"
 #include "entities/ellipse.h"
-#include "entities/point_entity.h"
+#include "entities/shapes/point_entity.h"
 #include "entities/polyline.h"
 #include "entities/text.h"
 #include "tests/commands/modify/edge_command_fixture.h"

@@ -5,7 +5,7 @@
 
 #include "entities/arc.h"
 #include "entities/circle.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/text.h"
 #include "tests/commands/modify/polyline_edit_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "entities/circle.h"
 #include "entities/dimension.h"
 #include "entities/insert.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/mtext.h"
 #include "entities/raster_image.h"
 #include "entities/text.h"

@@ -9,7 +9,7 @@
 #include "database/layer.h"
 #include "entities/arc.h"
 #include "entities/circle.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "entities/ray.h"
 #include "entities/xline.h"

@@ -13,7 +13,7 @@
 #include "display/display_group.h"
 #include "display/display_surface.h"
 #include "display/drag_selects.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "tests/support/pending_band.h"
 #include "tests/support/pickable_script.h"
 

@@ -9,7 +9,7 @@
 #include "commands/dialogs/mtext_dlg.h"
 #include "entities/attribute.h"
 #include "entities/dimension.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/text.h"
 #include "platform/program_settings.h"
 #include "shell/testing/scripted_dialogs.h"

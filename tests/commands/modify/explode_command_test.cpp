@@ -7,7 +7,7 @@
 #include "entities/arc.h"
 #include "entities/attribute.h"
 #include "entities/insert.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/dimension.h"
 #include "entities/hatch.h"
 #include "entities/polyline.h"

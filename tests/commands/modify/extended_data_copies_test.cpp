@@ -6,7 +6,7 @@
 #include "database/app_id.h"
 #include "database/extended_data.h"
 #include "database/graph.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "tests/support/pickable_script.h"
 
 // A line's extended data goes with every copy the commands make of it, and

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/point_entity.h"
+#include "entities/shapes/point_entity.h"
 #include "files/drawing_file.h"
 #include "tests/support/corner_drawing.h"
 #include "tests/support/run_command.h"

@@ -6,7 +6,7 @@
 #include "database/graph.h"
 #include "entities/arc.h"
 #include "entities/circle.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "display/drag_lengthen.h"
 #include "entities/polyline.h"
 #include "tests/support/pending_band.h"

@@ -5,9 +5,9 @@
 
 #include "database/graph.h"
 #include "database/lineweight_index.h"
-#include "entities/face3d.h"
+#include "entities/shapes/face3d.h"
 #include "entities/hatch.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "entities/polyline_3d.h"
 #include "entities/text.h"

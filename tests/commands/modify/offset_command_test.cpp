@@ -4,7 +4,7 @@
 
 #include "entities/circle.h"
 #include "entities/ellipse.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "entities/ray.h"
 #include "entities/xline.h"

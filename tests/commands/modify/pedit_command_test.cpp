@@ -5,7 +5,7 @@
 
 #include "entities/arc.h"
 #include "entities/circle.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "files/drawing_file.h"
 #include "tests/support/fitted_polyline_expect.h"
 #include "tests/support/temp_dir.h"

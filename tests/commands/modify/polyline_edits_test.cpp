@@ -13,7 +13,7 @@
 #include "core/point2d.h"
 #include "database/graph.h"
 #include "entities/arc.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "platform/thread_slot.h"
 #include "tests/support/polyline_expect.h"

@@ -12,7 +12,7 @@
 #include "database/linetype_name.h"
 #include "entities/circle.h"
 #include "entities/dimension.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/pickable_script.h"
 

@@ -8,7 +8,7 @@
 #include "entities/dim_linear.h"
 #include "entities/dim_ordinate.h"
 #include "entities/insert.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "tests/support/pending_band.h"
 #include "tests/support/door_block.h"
 #include "tests/support/pickable_script.h"

@@ -6,7 +6,7 @@
 
 #include "database/graph.h"
 #include "database/layer.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/text.h"
 #include "files/drawing_file.h"
 #include "tests/support/command_script.h"

@@ -9,7 +9,7 @@
 #include "display/display_group_lookup.h"
 #include "database/layer.h"
 #include "database/linetype.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
 #include "tests/support/line_drawing.h"

@@ -14,7 +14,7 @@
 #include "entities/dimension.h"
 #include "entities/insert.h"
 #include "entities/leader.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/tolerance.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"

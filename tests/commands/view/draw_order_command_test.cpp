@@ -5,7 +5,7 @@
 #include "database/dictionary.h"
 #include "database/sort_ents_table.h"
 #include "entities/dim_linear.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "entities/mtext.h"
 #include "entities/text.h"
 #include "tests/support/drawing_file_support.h"

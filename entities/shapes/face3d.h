@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entities/corner_entity.h"
+#include "entities/shapes/corner_entity.h"
 
 // A four-sided face, drawn as its outline through corners 1, 2, 3, 4 and
 // never filled. Faces that make up a mesh hide the edges they share, as

@@ -1,4 +1,4 @@
-#include "entities/point_marker.h"
+#include "entities/shapes/point_marker.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 
 #include "core/matrix2d.h"
 #include "entities/geom_segment_ops.h"
-#include "entities/solid.h"
-#include "entities/trace.h"
+#include "entities/shapes/solid.h"
+#include "entities/shapes/trace.h"
 #include "tests/support/entity_record_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "entities/point_entity.h"
+#include "entities/shapes/point_entity.h"
 
 #include <new>
 
@@ -9,7 +9,7 @@
 #include "database/entity_dxf.h"
 #include "entities/entity_listing.h"
 #include "entities/geom_segment_ops.h"
-#include "entities/point_marker.h"
+#include "entities/shapes/point_marker.h"
 #include "entities/point_segment.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"

@@ -1,4 +1,4 @@
-#include "entities/corner_entity.h"
+#include "entities/shapes/corner_entity.h"
 
 #include <string>
 #include <typeinfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entities/corner_entity.h"
+#include "entities/shapes/corner_entity.h"
 
 // A filled quadrilateral made by the Trace command, which stores each
 // segment's corners in outline order 1, 2, 3, 4. Its DXF and DWG records

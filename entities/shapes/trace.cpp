@@ -1,4 +1,4 @@
-#include "entities/trace.h"
+#include "entities/shapes/trace.h"
 
 #include <new>
 

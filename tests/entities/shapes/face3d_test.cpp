@@ -7,10 +7,10 @@
 #include "core/matrix2d.h"
 #include "database/entity_sets.h"
 #include "database/linetype.h"
-#include "entities/face3d.h"
+#include "entities/shapes/face3d.h"
 #include "entities/geom_segment_ops.h"
-#include "entities/line.h"
-#include "entities/solid.h"
+#include "entities/shapes/line.h"
+#include "entities/shapes/solid.h"
 #include "tests/support/entity_record_support.h"
 #include "tests/support/primitive_sink.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entities/corner_entity.h"
+#include "entities/shapes/corner_entity.h"
 
 // A filled quadrilateral or triangle. Its outline runs corner 1, 2, 4, 3,
 // as files store solids; a print shows the fill without the outline.

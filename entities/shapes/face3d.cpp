@@ -1,11 +1,11 @@
-#include "entities/face3d.h"
+#include "entities/shapes/face3d.h"
 
 #include <cstdint>
 #include <new>
 
 #include "database/entity_sets.h"
 #include "entities/entity_clone.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "filers/filer_dwg.h"
 
 namespace {

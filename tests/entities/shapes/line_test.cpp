@@ -14,7 +14,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "entities/geom_segment_ops.h"
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 #include "platform/recording_frame_link.h"

@@ -1,4 +1,4 @@
-#include "entities/line.h"
+#include "entities/shapes/line.h"
 
 #include <cmath>
 #include <new>

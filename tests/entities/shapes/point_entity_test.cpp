@@ -8,9 +8,9 @@
 
 #include "core/matrix2d.h"
 #include "entities/geom_segment_ops.h"
-#include "entities/line.h"
-#include "entities/point_entity.h"
-#include "entities/point_marker.h"
+#include "entities/shapes/line.h"
+#include "entities/shapes/point_entity.h"
+#include "entities/shapes/point_marker.h"
 #include "tests/support/entity_record_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "entities/solid.h"
+#include "entities/shapes/solid.h"
 
 #include <new>
 
