@@ -13,7 +13,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "display/display_surface.h"
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "entities/dim_angular.h"
 #include "entities/dim_linear.h"
 #include "entities/dim_radial.h"

@@ -9,8 +9,8 @@
 
 #include "database/block.h"
 #include "database/graph.h"
-#include "entities/arc.h"
-#include "entities/circle.h"
+#include "entities/curves/arc.h"
+#include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "entities/shapes/solid.h"

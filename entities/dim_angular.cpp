@@ -9,7 +9,7 @@
 #include "core/point_ops.h"
 #include "database/dim_style.h"
 #include "database/entity_dxf.h"
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "entities/dimension_arrowheads.h"
 #include "entities/dimension_geometry.h"
 #include "entities/dimension_text.h"

@@ -3,7 +3,7 @@
 #include "core/resbuf.h"
 #include "core/matrix2d.h"
 #include "database/entity_dxf.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "entities/hatch.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"

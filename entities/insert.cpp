@@ -17,7 +17,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/shown_text.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "entities/entity_clone.h"
 #include "entities/entity_listing.h"
 #include "entities/entity_math.h"

@@ -10,7 +10,7 @@
 #include "database/graph.h"
 #include "database/system_var_access.h"
 #include "database/text_style.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "entities/mtext.h"
 #include "entities/text_style_lookup.h"
 #include "filers/filer.h"

@@ -11,7 +11,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/layer.h"
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "entities/shapes/line.h"
 
 namespace {

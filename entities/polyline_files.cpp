@@ -10,7 +10,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/system_var_access.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "entities/heavy_polyline_records.h"
 #include "entities/polyline.h"
 #include "entities/vertex_2d.h"

@@ -12,7 +12,7 @@
 #include "database/graph.h"
 #include "database/system_var_access.h"
 #include "database/text_style.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "entities/text.h"
 #include "entities/text_style_lookup.h"
 #include "filers/dxf_angles.h"

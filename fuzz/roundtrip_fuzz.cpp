@@ -17,7 +17,7 @@
 
 #include "database/graph.h"
 #include "database/linetype.h"
-#include "entities/spline.h"
+#include "entities/curves/spline.h"
 #include "fuzz/fuzz_drawings.h"
 #include "fuzz/fuzz_setup.h"
 

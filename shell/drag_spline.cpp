@@ -5,7 +5,7 @@
 #include "database/graph.h"
 #include "display/display_device.h"
 #include "display/display_surface.h"
-#include "entities/spline.h"
+#include "entities/curves/spline.h"
 
 namespace {
 

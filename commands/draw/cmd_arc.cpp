@@ -12,7 +12,7 @@
 #include "core/resbuf.h"
 #include "database/graph.h"
 #include "display/drag_arc.h"
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 

@@ -10,7 +10,7 @@
 #include "core/resbuf.h"
 #include "database/graph.h"
 #include "display/drag_circle.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"
 #include "shell/input_request.h"

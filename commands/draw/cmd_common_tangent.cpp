@@ -9,7 +9,7 @@
 #include "commands/undo_section.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 

@@ -10,7 +10,7 @@
 #include "database/graph.h"
 #include "display/drag_ellipse.h"
 #include "database/system_var.h"
-#include "entities/ellipse.h"
+#include "entities/curves/ellipse.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 

@@ -5,7 +5,7 @@
 #include "commands/undo_section.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
-#include "entities/ray.h"
+#include "entities/curves/ray.h"
 #include "shell/input_request.h"
 
 int CmdRay() {

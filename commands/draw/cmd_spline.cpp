@@ -10,7 +10,7 @@
 #include "core/geometry_basics.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
-#include "entities/spline.h"
+#include "entities/curves/spline.h"
 #include "shell/drag_spline.h"
 #include "shell/input_request.h"
 

@@ -6,8 +6,8 @@
 #include "core/point_ops.h"
 #include "core/polyline_vertex.h"
 #include "database/entity.h"
-#include "entities/arc.h"
-#include "entities/circle.h"
+#include "entities/curves/arc.h"
+#include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"
 

@@ -6,7 +6,7 @@
 #include "core/intersection_kinds.h"
 #include "core/intersections.h"
 #include "entities/polyline.h"
-#include "entities/spline.h"
+#include "entities/curves/spline.h"
 
 namespace {
 

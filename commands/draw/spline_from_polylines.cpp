@@ -13,7 +13,7 @@
 #include "database/graph.h"
 #include "database/undo_items.h"
 #include "entities/polyline.h"
-#include "entities/spline.h"
+#include "entities/curves/spline.h"
 #include "shell/input_request.h"
 #include "shell/select_objects.h"
 

@@ -9,10 +9,10 @@
 #include "core/arcs.h"
 #include "core/point_ops.h"
 #include "database/graph.h"
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"
-#include "entities/xline.h"
+#include "entities/curves/xline.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 

@@ -5,7 +5,7 @@
 #include "commands/command_support.h"
 #include "commands/undo_section.h"
 #include "database/graph.h"
-#include "entities/xline.h"
+#include "entities/curves/xline.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 

@@ -10,14 +10,14 @@
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
 #include "database/entity.h"
-#include "entities/arc.h"
-#include "entities/circle.h"
+#include "entities/curves/arc.h"
+#include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
 #include "entities/mtext.h"
 #include "entities/polyline.h"
-#include "entities/ray.h"
+#include "entities/curves/ray.h"
 #include "entities/text.h"
-#include "entities/xline.h"
+#include "entities/curves/xline.h"
 
 namespace {
 

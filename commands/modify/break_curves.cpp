@@ -8,9 +8,9 @@
 #include "core/point_ops.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
-#include "entities/arc.h"
-#include "entities/circle.h"
-#include "entities/ellipse.h"
+#include "entities/curves/arc.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/ellipse.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "database/graph.h"
 #include "database/undo_items.h"
 #include "entities/shapes/line.h"
-#include "entities/ray.h"
-#include "entities/xline.h"
+#include "entities/curves/ray.h"
+#include "entities/curves/xline.h"
 
 namespace {
 

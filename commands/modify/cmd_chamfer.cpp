@@ -11,8 +11,8 @@
 #include "entities/entity_listing.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"
-#include "entities/ray.h"
-#include "entities/xline.h"
+#include "entities/curves/ray.h"
+#include "entities/curves/xline.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 

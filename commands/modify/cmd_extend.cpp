@@ -1,10 +1,10 @@
 #include "commands/modify/extend_operations.h"
 #include "commands/modify/modify_commands.h"
 #include "database/entity.h"
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"
-#include "entities/ray.h"
+#include "entities/curves/ray.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "database/object.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "entities/entity_listing.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"

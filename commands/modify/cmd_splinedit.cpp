@@ -13,7 +13,7 @@
 #include "database/graph.h"
 #include "database/object.h"
 #include "database/undo_items.h"
-#include "entities/spline.h"
+#include "entities/curves/spline.h"
 #include "shell/drag_spline.h"
 #include "shell/entity_select_filter.h"
 #include "shell/input_request.h"

@@ -1,12 +1,12 @@
 #include "commands/modify/modify_commands.h"
 #include "commands/modify/trim_operations.h"
 #include "database/entity.h"
-#include "entities/arc.h"
-#include "entities/circle.h"
+#include "entities/curves/arc.h"
+#include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"
-#include "entities/ray.h"
-#include "entities/xline.h"
+#include "entities/curves/ray.h"
+#include "entities/curves/xline.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "commands/modify/corner_edges.h"
 
 #include "entities/shapes/line.h"
-#include "entities/ray.h"
-#include "entities/xline.h"
+#include "entities/curves/ray.h"
+#include "entities/curves/xline.h"
 
 bool StraightEdgeOf(const FcEntity& entity, const FcPoint2d& pick, StraightCornerEdge& edge) {
   if (const auto* line = dynamic_cast<const FcLine*>(&entity)) {

@@ -4,7 +4,7 @@
 #include "core/geometry_basics.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "entities/shapes/line.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "core/point_ops.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
-#include "entities/arc.h"
-#include "entities/circle.h"
+#include "entities/curves/arc.h"
+#include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
-#include "entities/ray.h"
+#include "entities/curves/ray.h"
 
 namespace {
 

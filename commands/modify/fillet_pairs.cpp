@@ -9,11 +9,11 @@
 #include "core/point_ops.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"
-#include "entities/ray.h"
-#include "entities/xline.h"
+#include "entities/curves/ray.h"
+#include "entities/curves/xline.h"
 #include "platform/frame_link.h"
 
 namespace {

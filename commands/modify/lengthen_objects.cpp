@@ -11,7 +11,7 @@
 #include "database/graph.h"
 #include "database/undo_items.h"
 #include "display/drag_lengthen.h"
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "entities/entity_listing.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"

@@ -7,8 +7,8 @@
 #include "core/geometry_basics.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
-#include "entities/arc.h"
-#include "entities/circle.h"
+#include "entities/curves/arc.h"
+#include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"
 

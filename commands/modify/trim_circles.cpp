@@ -8,8 +8,8 @@
 #include "core/point_ops.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
-#include "entities/arc.h"
-#include "entities/circle.h"
+#include "entities/curves/arc.h"
+#include "entities/curves/circle.h"
 
 void TrimCircle(FcCircle& circle, const EdgePick& pick) {
   FcPoint2dArray crossings;

@@ -14,7 +14,7 @@
 #include "display/temporary_entity.h"
 #include "display/view_transform.h"
 #include "entities/shapes/line.h"
-#include "entities/ray.h"
+#include "entities/curves/ray.h"
 #include "platform/program_settings.h"
 #include "platform/thread_slot.h"
 #include "tests/support/line_drawing.h"

@@ -7,7 +7,7 @@
 
 #include "database/graph.h"
 #include "display/print_pass.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "tests/support/recording_device.h"
 
 namespace {

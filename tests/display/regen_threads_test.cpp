@@ -23,7 +23,7 @@
 #include "entities/hatch.h"
 #include "entities/insert.h"
 #include "entities/polyline.h"
-#include "entities/spline.h"
+#include "entities/curves/spline.h"
 #include "entities/text.h"
 #include "database/sort_ents_table.h"
 #include "export/pdf_export.h"

@@ -11,7 +11,7 @@
 #include "database/dim_style.h"
 #include "database/graph.h"
 #include "database/layer.h"
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "entities/arrowhead_blocks.h"
 #include "entities/dim_linear.h"
 #include "entities/dimension_arrowheads.h"

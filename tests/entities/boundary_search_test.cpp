@@ -9,13 +9,13 @@
 #include "core/resbuf.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "entities/boundary_search.h"
-#include "entities/circle.h"
-#include "entities/ellipse.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/ellipse.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"
-#include "entities/spline.h"
+#include "entities/curves/spline.h"
 #include "platform/thread_slot.h"
 
 namespace {

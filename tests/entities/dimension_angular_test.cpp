@@ -8,7 +8,7 @@
 #include "database/block.h"
 #include "database/dim_style.h"
 #include "database/graph.h"
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "entities/dim_angular.h"
 #include "entities/dimension_text.h"
 #include "entities/shapes/line.h"

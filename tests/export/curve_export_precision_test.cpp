@@ -11,7 +11,7 @@
 
 #include "core/point2d.h"
 #include "database/graph.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "tests/support/export_test_support.h"
 
 namespace {

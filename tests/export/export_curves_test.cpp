@@ -9,8 +9,8 @@
 #include "core/matrix2d.h"
 #include "database/graph.h"
 #include "display/display_arc.h"
-#include "entities/arc.h"
-#include "entities/circle.h"
+#include "entities/curves/arc.h"
+#include "entities/curves/circle.h"
 #include "tests/support/export_test_support.h"
 
 namespace {

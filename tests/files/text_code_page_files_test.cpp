@@ -10,7 +10,7 @@
 #include "database/layer.h"
 #include "database/text_style.h"
 #include "entities/attribute.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "entities/text.h"
 #include "files/drawing_file.h"
 #include "files/graph_insert.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"
-#include "entities/ray.h"
-#include "entities/xline.h"
+#include "entities/curves/ray.h"
+#include "entities/curves/xline.h"
 #include "tests/support/pickable_script.h"
 
 // A pickable drawing that the tests of the corner commands (Fillet,

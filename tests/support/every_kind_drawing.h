@@ -7,8 +7,8 @@
 
 #include "core/point2d.h"
 #include "database/graph.h"
-#include "entities/arc.h"
-#include "entities/circle.h"
+#include "entities/curves/arc.h"
+#include "entities/curves/circle.h"
 #include "entities/hatch.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"

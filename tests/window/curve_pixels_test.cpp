@@ -9,9 +9,9 @@
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
-#include "entities/arc.h"
-#include "entities/ellipse.h"
-#include "entities/spline.h"
+#include "entities/curves/arc.h"
+#include "entities/curves/ellipse.h"
+#include "entities/curves/spline.h"
 #include "window/screen_device.h"
 
 namespace {

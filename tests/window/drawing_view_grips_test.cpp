@@ -15,7 +15,7 @@
 #include "display/view_transform.h"
 #include "display/grip_point.h"
 #include "entities/shapes/line.h"
-#include "entities/ray.h"
+#include "entities/curves/ray.h"
 #include "entities/text.h"
 #include "platform/program_settings.h"
 #include "platform/qt/program_settings_store.h"

@@ -9,7 +9,7 @@
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "files/drawing_file.h"
 #include "tests/support/program_window.h"
 

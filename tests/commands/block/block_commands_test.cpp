@@ -11,7 +11,7 @@
 #include "database/block_markers.h"
 #include "database/entity_sets.h"
 #include "entities/attribute.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "entities/insert.h"
 #include "entities/shapes/line.h"
 #include "commands/dialogs/att_ext_dlg.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands/dialogs/select_condition_dlg.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
 #include "shell/select_objects.h"
 #include "shell/testing/scripted_dialogs.h"

@@ -5,7 +5,7 @@
 
 #include "core/geometry_basics.h"
 #include "display/drag_arc.h"
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "shell/typed_input_parsers.h"
 #include "tests/support/command_script.h"
 #include "tests/support/pending_band.h"

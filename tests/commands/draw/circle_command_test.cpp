@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "display/drag_circle.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "shell/typed_input_parsers.h"
 #include "tests/support/command_script.h"
 #include "tests/support/pending_band.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
 #include "shell/typed_input_parsers.h"
 #include "tests/support/pickable_script.h"

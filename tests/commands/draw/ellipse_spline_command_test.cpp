@@ -9,8 +9,8 @@
 #include "tests/support/command_script.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/pending_band.h"
-#include "entities/ellipse.h"
-#include "entities/spline.h"
+#include "entities/curves/ellipse.h"
+#include "entities/curves/spline.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "tests/support/command_script.h"
-#include "entities/ray.h"
+#include "entities/curves/ray.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "commands/draw/revcloud_geometry.h"
 #include "core/arcs.h"
 #include "core/point_ops.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "platform/program_settings.h"

@@ -10,7 +10,7 @@
 #include "database/system_var.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"
-#include "entities/spline.h"
+#include "entities/curves/spline.h"
 #include "tests/support/command_script.h"
 #include "tests/support/point_expect.h"
 

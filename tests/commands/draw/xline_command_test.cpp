@@ -4,7 +4,7 @@
 
 #include "display/drag_xline.h"
 #include "entities/polyline.h"
-#include "entities/xline.h"
+#include "entities/curves/xline.h"
 #include "tests/support/pending_band.h"
 #include "tests/support/pickable_script.h"
 

@@ -6,7 +6,7 @@
 
 #include "commands/modify/boundary_edges.h"
 #include "core/extend_edge_list.h"
-#include "entities/ellipse.h"
+#include "entities/curves/ellipse.h"
 #include "entities/shapes/point_entity.h"
 #include "entities/polyline.h"
 #include "entities/text.h"

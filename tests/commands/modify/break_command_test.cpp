@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/ellipse.h"
+#include "entities/curves/ellipse.h"
 #include "entities/text.h"
 #include "tests/commands/modify/edge_command_fixture.h"
 

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "entities/arc.h"
-#include "entities/circle.h"
+#include "entities/curves/arc.h"
+#include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
 #include "entities/text.h"
 #include "tests/commands/modify/polyline_edit_fixture.h"

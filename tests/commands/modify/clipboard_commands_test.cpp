@@ -7,7 +7,7 @@
 #include "commands/dialogs/ent_prop_dlg.h"
 #include "commands/modify/clipboard_drawing.h"
 #include "database/block.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "entities/dimension.h"
 #include "entities/insert.h"
 #include "entities/shapes/line.h"

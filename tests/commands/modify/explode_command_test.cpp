@@ -4,7 +4,7 @@
 
 #include "database/block_markers.h"
 #include "database/layer.h"
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "entities/attribute.h"
 #include "entities/insert.h"
 #include "entities/shapes/line.h"

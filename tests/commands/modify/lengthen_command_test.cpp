@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "database/graph.h"
-#include "entities/arc.h"
-#include "entities/circle.h"
+#include "entities/curves/arc.h"
+#include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
 #include "display/drag_lengthen.h"
 #include "entities/polyline.h"

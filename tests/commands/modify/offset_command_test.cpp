@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "entities/circle.h"
-#include "entities/ellipse.h"
+#include "entities/curves/circle.h"
+#include "entities/curves/ellipse.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"
-#include "entities/ray.h"
-#include "entities/xline.h"
+#include "entities/curves/ray.h"
+#include "entities/curves/xline.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/polyline_expect.h"
 #include "tests/support/program_settings_guard.h"

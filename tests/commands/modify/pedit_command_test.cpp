@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "entities/arc.h"
-#include "entities/circle.h"
+#include "entities/curves/arc.h"
+#include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
 #include "files/drawing_file.h"
 #include "tests/support/fitted_polyline_expect.h"

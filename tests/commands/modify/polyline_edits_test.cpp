@@ -12,7 +12,7 @@
 #include "commands/modify/polyline_join.h"
 #include "core/point2d.h"
 #include "database/graph.h"
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 #include "entities/shapes/line.h"
 #include "entities/polyline.h"
 #include "platform/thread_slot.h"

@@ -10,7 +10,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/linetype_name.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "entities/dimension.h"
 #include "entities/shapes/line.h"
 #include "shell/testing/scripted_dialogs.h"

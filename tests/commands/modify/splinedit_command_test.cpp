@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/spline.h"
+#include "entities/curves/spline.h"
 #include "shell/drag_spline.h"
 #include "tests/commands/modify/edge_command_fixture.h"
 

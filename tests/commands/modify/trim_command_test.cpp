@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/point_ops.h"
-#include "entities/ellipse.h"
+#include "entities/curves/ellipse.h"
 #include "tests/commands/modify/edge_command_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "database/system_var.h"
-#include "entities/ellipse.h"
+#include "entities/curves/ellipse.h"
 #include "entities/hatch.h"
 #include "entities/insert.h"
 #include "entities/leader.h"
@@ -17,7 +17,7 @@
 #include "entities/shapes/point_entity.h"
 #include "entities/polyline.h"
 #include "entities/shapes/trace.h"
-#include "entities/xline.h"
+#include "entities/curves/xline.h"
 #include "tests/support/point_expect.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "entities/unbounded_line.h"
+#include "entities/curves/unbounded_line.h"
 
 #include <cmath>
 #include <typeinfo>

@@ -12,7 +12,7 @@
 #include "entities/entity_listing.h"
 #include "entities/geom_segment_ops.h"
 #include "entities/point_segment.h"
-#include "entities/spline.h"
+#include "entities/curves/spline.h"
 #include "platform/frame_link.h"
 
 // Drawing, listing, area, grips and snapping of splines.

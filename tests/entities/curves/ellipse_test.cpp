@@ -8,7 +8,7 @@
 
 #include "core/matrix2d.h"
 #include "database/graph.h"
-#include "entities/ellipse.h"
+#include "entities/curves/ellipse.h"
 #include "entities/geom_segment_ops.h"
 #include "tests/support/curve_sink.h"
 #include "tests/support/entity_record_support.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/geom_segment.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 
 // A circular arc running counter-clockwise from its start angle to its end
 // angle (radians). After normalisation the start lies in [0, 2*pi) and the

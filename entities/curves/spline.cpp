@@ -1,4 +1,4 @@
-#include "entities/spline.h"
+#include "entities/curves/spline.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 
 #include "core/matrix2d.h"
 #include "entities/geom_segment_ops.h"
-#include "entities/ray.h"
-#include "entities/xline.h"
+#include "entities/curves/ray.h"
+#include "entities/curves/xline.h"
 #include "tests/support/entity_record_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "entities/ray.h"
+#include "entities/curves/ray.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "entities/xline.h"
+#include "entities/curves/xline.h"
 
 #include <new>
 

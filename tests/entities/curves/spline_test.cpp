@@ -9,7 +9,7 @@
 #include "database/graph.h"
 #include "database/system_var.h"
 #include "entities/geom_segment_ops.h"
-#include "entities/spline.h"
+#include "entities/curves/spline.h"
 #include "tests/support/curve_sink.h"
 #include "tests/support/entity_record_support.h"
 

@@ -1,4 +1,4 @@
-#include "entities/ellipse.h"
+#include "entities/curves/ellipse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "core/matrix2d.h"
 #include "core/resbuf.h"
 #include "database/entity_dxf.h"
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 #include "entities/entity_clone.h"
 #include "entities/geom_segment_ops.h"
 #include "filers/filer.h"

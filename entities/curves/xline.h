@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entities/unbounded_line.h"
+#include "entities/curves/unbounded_line.h"
 
 // A construction line: without end both ways through its base point.
 class FcXLine : public FcUnboundedLine {

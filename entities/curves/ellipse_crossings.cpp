@@ -1,4 +1,4 @@
-#include "entities/ellipse_crossings.h"
+#include "entities/curves/ellipse_crossings.h"
 
 #include <cmath>
 #include <functional>
@@ -6,7 +6,7 @@
 #include "core/geom_segment.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
-#include "entities/ellipse.h"
+#include "entities/curves/ellipse.h"
 
 namespace {
 

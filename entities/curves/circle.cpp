@@ -1,4 +1,4 @@
-#include "entities/circle.h"
+#include "entities/curves/circle.h"
 
 #include <cmath>
 #include <new>

@@ -1,4 +1,4 @@
-#include "entities/arc.h"
+#include "entities/curves/arc.h"
 
 #include <cmath>
 #include <new>

@@ -3,7 +3,7 @@
 
 #include "core/resbuf.h"
 #include "database/entity_dxf.h"
-#include "entities/spline.h"
+#include "entities/curves/spline.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 

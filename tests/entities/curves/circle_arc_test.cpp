@@ -8,8 +8,8 @@
 
 #include "core/matrix2d.h"
 #include "database/graph.h"
-#include "entities/arc.h"
-#include "entities/circle.h"
+#include "entities/curves/arc.h"
+#include "entities/curves/circle.h"
 #include "entities/geom_segment_ops.h"
 #include "tests/support/entity_record_support.h"
 

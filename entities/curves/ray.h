@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entities/unbounded_line.h"
+#include "entities/curves/unbounded_line.h"
 
 // A half-infinite line from its base point along its direction.
 class FcRay : public FcUnboundedLine {
