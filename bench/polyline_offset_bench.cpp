@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "entities/polyline.h"
-#include "entities/polyline_offset.h"
+#include "entities/polylines/polyline.h"
+#include "entities/polylines/polyline_offset.h"
 
 // Offsetting a closed polyline of n vertices: a regular polygon (every
 // corner convex outward, so every joint is filled) and a star of

@@ -6,7 +6,7 @@
 #include "core/point_ops.h"
 #include "database/graph.h"
 #include "display/display_surface.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "entities/boundary_pool.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 
 // The walk: a ray from the pick point to the right finds the nearest
 // boundary piece; from there the walk follows the pieces, cut at every

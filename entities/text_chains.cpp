@@ -7,7 +7,7 @@
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/layer.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 
 double ObliqueShear(double angle) {
   if (!std::isfinite(angle)) return 0.0;

@@ -10,7 +10,7 @@
 #include "database/header_vars.h"
 #include "database/linetype_styles.h"
 #include "database/object_factory.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "files/dwg_file.h"
 #include "files/text_code_page_on_read.h"
 #include "filers/dwg_sections.h"

@@ -16,7 +16,7 @@
 #include "database/linetype_styles.h"
 #include "database/object_factory.h"
 #include "entities/insert.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "files/drawing_handles.h"
 #include "files/text_code_page_on_read.h"
 #include "filers/dxf_values.h"

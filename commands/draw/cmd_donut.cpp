@@ -8,7 +8,7 @@
 #include "database/graph.h"
 #include "display/drag_circle.h"
 #include "entities/entity_listing.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "shell/input_request.h"
 
 int CmdDonut() {

@@ -13,7 +13,7 @@
 #include "core/value_parse.h"
 #include "database/graph.h"
 #include "display/drag_polygon.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "shell/input_request.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "database/graph.h"
 #include "display/drag_rectangle.h"
 #include "entities/entity_listing.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "shell/input_request.h"
 
 namespace {

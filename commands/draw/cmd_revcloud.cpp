@@ -12,7 +12,7 @@
 #include "core/value_format.h"
 #include "database/graph.h"
 #include "display/drag_rec_cloud.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 

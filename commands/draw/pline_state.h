@@ -5,7 +5,7 @@
 
 #include "core/point2d.h"
 #include "display/drag_pline.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 
 class FcGraph;
 

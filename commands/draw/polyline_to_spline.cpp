@@ -5,7 +5,7 @@
 #include "core/geometry_basics.h"
 #include "core/intersection_kinds.h"
 #include "core/intersections.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/curves/spline.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/ellipses.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "entities/curves/circle.h"
 #include "entities/curves/ellipse.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/curves/spline.h"
 #include "platform/frame_link.h"
 #include "platform/program_settings.h"

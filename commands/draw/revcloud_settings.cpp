@@ -4,7 +4,7 @@
 #include <string>
 
 #include "database/graph.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "platform/program_settings.h"
 #include "shell/input_request.h"
 

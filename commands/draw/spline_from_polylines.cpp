@@ -12,7 +12,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/curves/spline.h"
 #include "shell/input_request.h"
 #include "shell/select_objects.h"

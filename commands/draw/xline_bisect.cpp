@@ -11,7 +11,7 @@
 #include "database/graph.h"
 #include "entities/curves/arc.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/curves/xline.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"

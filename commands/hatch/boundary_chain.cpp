@@ -15,7 +15,7 @@
 #include "entities/hatch_loops.h"
 #include "entities/shapes/line.h"
 #include "entities/mtext.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/text.h"
 
 namespace {

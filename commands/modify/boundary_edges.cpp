@@ -14,7 +14,7 @@
 #include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
 #include "entities/mtext.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/curves/ray.h"
 #include "entities/text.h"
 #include "entities/curves/xline.h"

@@ -11,8 +11,8 @@
 #include "core/point_ops.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
-#include "entities/polyline.h"
-#include "entities/polyline_crossing.h"
+#include "entities/polylines/polyline.h"
+#include "entities/polylines/polyline_crossing.h"
 
 namespace {
 

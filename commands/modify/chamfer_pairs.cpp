@@ -9,7 +9,7 @@
 #include "database/graph.h"
 #include "database/undo_items.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "platform/frame_link.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/point_ops.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "platform/frame_link.h"
 
 namespace {

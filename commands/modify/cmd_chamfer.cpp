@@ -10,7 +10,7 @@
 #include "database/drawing_changed.h"
 #include "entities/entity_listing.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/curves/ray.h"
 #include "entities/curves/xline.h"
 #include "platform/frame_link.h"

@@ -3,7 +3,7 @@
 #include "database/entity.h"
 #include "entities/curves/arc.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/curves/ray.h"
 
 namespace {

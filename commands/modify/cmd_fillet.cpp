@@ -11,7 +11,7 @@
 #include "entities/curves/arc.h"
 #include "entities/entity_listing.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/curves/ray.h"
 #include "entities/curves/xline.h"
 #include "platform/frame_link.h"

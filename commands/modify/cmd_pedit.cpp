@@ -16,7 +16,7 @@
 #include "database/object.h"
 #include "database/undo_items.h"
 #include "database/viewport.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "shell/input_request.h"
 #include "shell/select_objects.h"
 

@@ -4,7 +4,7 @@
 #include "entities/curves/arc.h"
 #include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/curves/ray.h"
 #include "entities/curves/xline.h"
 

@@ -6,7 +6,7 @@
 #include "commands/command_support.h"
 #include "commands/modify/polyline_corners.h"
 #include "database/graph.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "shell/input_request.h"
 #include "shell/select_objects.h"
 

@@ -14,7 +14,7 @@
 #include "entities/curves/arc.h"
 #include "entities/entity_listing.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 

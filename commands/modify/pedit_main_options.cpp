@@ -6,7 +6,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 #include "shell/select_objects.h"

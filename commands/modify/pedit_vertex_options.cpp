@@ -11,7 +11,7 @@
 #include "database/graph.h"
 #include "database/undo_items.h"
 #include "entities/entity_listing.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 

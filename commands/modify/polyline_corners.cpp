@@ -7,7 +7,7 @@
 #include "core/intersection_kinds.h"
 #include "core/intersections.h"
 #include "core/point_ops.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 
 namespace {
 

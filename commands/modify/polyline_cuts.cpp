@@ -3,7 +3,7 @@
 #include "commands/modify/polyline_segment_crossings.h"
 #include "core/geometry_basics.h"
 #include "core/partial_arc_bulge.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 
 namespace {
 

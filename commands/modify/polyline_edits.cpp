@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/arcs.h"
-#include "entities/polyline.h"
-#include "entities/polyline_segments.h"
+#include "entities/polylines/polyline.h"
+#include "entities/polylines/polyline_segments.h"
 
 void StraightenBetween(FcPolyline& polyline, int low, int high) {
   polyline.SetVertexBulge(low, 0.0);

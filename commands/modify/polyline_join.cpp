@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "commands/modify/polyline_conversion.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 
 namespace {
 

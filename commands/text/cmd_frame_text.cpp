@@ -6,7 +6,7 @@
 #include "core/resbuf.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 #include "shell/select_objects.h"

@@ -16,7 +16,7 @@
 #include "entities/leader.h"
 #include "entities/shapes/line.h"
 #include "entities/shapes/point_entity.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/raster_image.h"
 #include "entities/curves/spline.h"
 #include "entities/text.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/arcs.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "entities/dimension.h"
 #include "entities/hatch.h"
 #include "entities/insert.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/curves/spline.h"
 #include "entities/text.h"
 #include "database/sort_ents_table.h"

@@ -19,7 +19,7 @@
 #include "entities/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/mtext.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/shapes/solid.h"
 #include "files/object_registrations.h"
 #include "tests/support/drawn_primitives.h"

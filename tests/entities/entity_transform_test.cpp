@@ -22,7 +22,7 @@
 #include "entities/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/shapes/point_entity.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/shapes/solid.h"
 #include "entities/curves/spline.h"
 #include "entities/text.h"

@@ -12,7 +12,7 @@
 #include "entities/shapes/face3d.h"
 #include "entities/shapes/line.h"
 #include "entities/shapes/point_entity.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/raster_image.h"
 #include "entities/curves/ray.h"
 #include "entities/shapes/solid.h"

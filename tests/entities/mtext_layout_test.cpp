@@ -11,7 +11,7 @@
 #include "database/text_style.h"
 #include "entities/mtext.h"
 #include "entities/mtext_layout.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "platform/program_settings.h"
 #include "tests/fonts/shape_font_builder.h"
 #include "tests/support/curve_sink.h"

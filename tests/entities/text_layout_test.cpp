@@ -11,7 +11,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/text_style.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/text.h"
 #include "fonts/truetype_outline.h"
 #include "tests/support/curve_sink.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "database/graph.h"
-#include "entities/polyline.h"
-#include "entities/polyline_3d.h"
+#include "entities/polylines/polyline.h"
+#include "entities/polylines/polyline_3d.h"
 #include "files/drawing_file.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/curve_sink.h"

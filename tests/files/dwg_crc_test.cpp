@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "database/graph.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "filers/filer_dwg.h"
 #include "files/dwg_file.h"
 #include "tests/support/corpus_manifest.h"

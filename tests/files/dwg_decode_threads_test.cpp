@@ -12,7 +12,7 @@
 #include "entities/curves/circle.h"
 #include "entities/insert.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/text.h"
 #include "files/dwg_file.h"
 #include "filers/filer_dwg.h"

@@ -23,7 +23,7 @@
 #include "entities/curves/ellipse.h"
 #include "entities/shapes/line.h"
 #include "entities/mtext.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/curves/spline.h"
 #include "entities/text.h"
 #include "filers/dxf_group_codes.h"

@@ -7,7 +7,7 @@
 
 #include "database/block.h"
 #include "database/graph.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "files/drawing_file.h"
 #include "tests/support/fitted_polyline_expect.h"
 #include "tests/support/temp_dir.h"

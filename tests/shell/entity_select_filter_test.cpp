@@ -9,7 +9,7 @@
 
 #include "database/graph.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "platform/qt/program_settings_store.h"
 #include "tests/support/temp_dir.h"
 

@@ -13,7 +13,7 @@
 #include "entities/geom_segment_ops.h"
 #include "entities/insert.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "platform/program_settings.h"
 #include "shell/object_snap.h"
 #include "tests/support/annotation_entities.h"

@@ -17,7 +17,7 @@
 #include "entities/geom_segment_ops.h"
 #include "entities/shapes/line.h"
 #include "entities/shapes/point_entity.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/shapes/solid.h"
 #include "entities/curves/ray.h"
 #include "platform/program_settings.h"

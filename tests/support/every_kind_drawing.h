@@ -11,7 +11,7 @@
 #include "entities/curves/circle.h"
 #include "entities/hatch.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "tests/support/command_script.h"
 #include "tests/support/door_block.h"
 #include "tests/support/drawing_file_support.h"

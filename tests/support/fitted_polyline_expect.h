@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 
 // Both lists hold the same vertices: points, widths and bulges within
 // 1e-9, as a DXF file's reals keep them, and the same flags. The handles

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 
 // A polyline vertex as a test writes it down: its point and bulge.
 struct VertexXYB {

@@ -10,7 +10,7 @@
 #include "database/layer.h"
 #include "display/display_surface.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "shell/testing/scripted_view.h"
 #include "tests/support/command_script.h"
 #include "tests/support/recording_device.h"

@@ -43,7 +43,7 @@
 #include "display/display_surface.h"
 #include "display/view_transform.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "files/drawing_file.h"
 #include "platform/program_settings.h"
 #include "platform/qt/program_settings_store.h"

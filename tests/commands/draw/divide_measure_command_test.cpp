@@ -10,7 +10,7 @@
 #include "entities/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/shapes/point_entity.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "tests/support/pickable_script.h"
 
 namespace {

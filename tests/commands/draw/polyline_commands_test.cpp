@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands/draw/draw_settings.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "tests/support/polyline_expect.h"
 #include "tests/support/command_script.h"
 #include "tests/support/pickable_script.h"

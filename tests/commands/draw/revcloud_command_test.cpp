@@ -10,7 +10,7 @@
 #include "core/point_ops.h"
 #include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "platform/program_settings.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/program_settings_guard.h"

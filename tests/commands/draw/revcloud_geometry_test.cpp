@@ -8,7 +8,7 @@
 
 #include "core/arcs.h"
 #include "core/point_ops.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "tests/support/point_expect.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "database/layer.h"
 #include "database/system_var.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/curves/spline.h"
 #include "tests/support/command_script.h"
 #include "tests/support/point_expect.h"

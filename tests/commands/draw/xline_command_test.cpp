@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "display/drag_xline.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/curves/xline.h"
 #include "tests/support/pending_band.h"
 #include "tests/support/pickable_script.h"

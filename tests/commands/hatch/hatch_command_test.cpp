@@ -19,7 +19,7 @@
 #include "entities/curves/ellipse.h"
 #include "entities/hatch.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/text.h"
 #include "files/drawing_file.h"
 #include "platform/program_settings.h"

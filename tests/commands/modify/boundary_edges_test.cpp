@@ -8,7 +8,7 @@
 #include "core/extend_edge_list.h"
 #include "entities/curves/ellipse.h"
 #include "entities/shapes/point_entity.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/text.h"
 #include "tests/commands/modify/edge_command_fixture.h"
 

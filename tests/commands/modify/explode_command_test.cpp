@@ -10,7 +10,7 @@
 #include "entities/shapes/line.h"
 #include "entities/dimension.h"
 #include "entities/hatch.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "files/drawing_file.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/door_block.h"

@@ -8,7 +8,7 @@
 #include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
 #include "display/drag_lengthen.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "tests/support/pending_band.h"
 #include "tests/support/pickable_script.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "tests/commands/modify/edge_command_fixture.h"
 
 // A vertex as a test puts it into a polyline.

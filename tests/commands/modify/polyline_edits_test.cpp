@@ -14,7 +14,7 @@
 #include "database/graph.h"
 #include "entities/curves/arc.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "platform/thread_slot.h"
 #include "tests/support/polyline_expect.h"
 

@@ -13,7 +13,7 @@
 #include "entities/attribute.h"
 #include "entities/dim_linear.h"
 #include "entities/mtext.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/text.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/pickable_script.h"

@@ -15,7 +15,7 @@
 #include "entities/shapes/line.h"
 #include "entities/mtext.h"
 #include "entities/shapes/point_entity.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "entities/shapes/trace.h"
 #include "entities/curves/xline.h"
 #include "tests/support/point_expect.h"

@@ -1,4 +1,4 @@
-#include "entities/heavy_polyline_records.h"
+#include "entities/polylines/heavy_polyline_records.h"
 
 #include "core/resbuf.h"
 #include "database/block_markers.h"

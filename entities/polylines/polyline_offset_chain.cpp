@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "entities/polyline.h"
-#include "entities/polyline_offset_parts.h"
+#include "entities/polylines/polyline.h"
+#include "entities/polylines/polyline_offset_parts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "entities/polyline_3d.h"
+#include "entities/polylines/polyline_3d.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 #include "entities/entity_listing.h"
 #include "entities/geom_segment_ops.h"
 #include "entities/shapes/line.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "platform/frame_link.h"
 
 namespace {

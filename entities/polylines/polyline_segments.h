@@ -4,7 +4,7 @@
 
 #include "core/point2d.h"
 #include "core/polyline_vertex.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 
 // Segment access of a polyline's own vertices (not its fit): segment i runs
 // from vertex i to the next one, and from the last vertex back to the first

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "entities/polyline.h"
-#include "entities/polyline_3d.h"
+#include "entities/polylines/polyline.h"
+#include "entities/polylines/polyline_3d.h"
 
 namespace {
 

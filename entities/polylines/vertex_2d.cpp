@@ -1,4 +1,4 @@
-#include "entities/vertex_2d.h"
+#include "entities/polylines/vertex_2d.h"
 
 #include <cmath>
 

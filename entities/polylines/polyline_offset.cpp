@@ -1,4 +1,4 @@
-#include "entities/polyline_offset.h"
+#include "entities/polylines/polyline_offset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "core/arcs.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
-#include "entities/polyline.h"
-#include "entities/polyline_offset_parts.h"
+#include "entities/polylines/polyline.h"
+#include "entities/polylines/polyline_offset_parts.h"
 
 namespace {
 

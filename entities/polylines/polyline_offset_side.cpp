@@ -5,10 +5,10 @@
 #include "core/bulge_arc.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
-#include "entities/polyline.h"
-#include "entities/polyline_crossing.h"
-#include "entities/polyline_offset_parts.h"
-#include "entities/polyline_segments.h"
+#include "entities/polylines/polyline.h"
+#include "entities/polylines/polyline_crossing.h"
+#include "entities/polylines/polyline_offset_parts.h"
+#include "entities/polylines/polyline_segments.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "entities/polyline_crossing.h"
+#include "entities/polylines/polyline_crossing.h"
 
 #include "core/bulge_arc.h"
 #include "core/geometry_basics.h"
 #include "core/intersection_kinds.h"
 #include "core/intersections.h"
-#include "entities/polyline_segments.h"
+#include "entities/polylines/polyline_segments.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/system_var_access.h"
-#include "entities/heavy_polyline_records.h"
-#include "entities/polyline_3d.h"
+#include "entities/polylines/heavy_polyline_records.h"
+#include "entities/polylines/polyline_3d.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 

@@ -9,7 +9,7 @@
 #include "entities/entity_listing.h"
 #include "entities/entity_math.h"
 #include "entities/geom_segment_ops.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 #include "platform/frame_link.h"
 
 namespace {

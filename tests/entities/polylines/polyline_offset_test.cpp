@@ -1,4 +1,4 @@
-#include "entities/polyline_offset.h"
+#include "entities/polylines/polyline_offset.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "entities/polyline.h"
-#include "entities/polyline_offset_parts.h"
+#include "entities/polylines/polyline.h"
+#include "entities/polylines/polyline_offset_parts.h"
 #include "tests/support/polyline_expect.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "core/matrix2d.h"
 #include "database/graph.h"
-#include "entities/polyline.h"
-#include "entities/vertex_2d.h"
+#include "entities/polylines/polyline.h"
+#include "entities/polylines/vertex_2d.h"
 #include "filers/filer_dwg.h"
 #include "platform/thread_slot.h"
 

@@ -1,4 +1,4 @@
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 
 #include <algorithm>
 #include <cmath>

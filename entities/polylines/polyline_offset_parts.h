@@ -6,7 +6,7 @@
 #include "core/bulge_arc.h"
 #include "core/point2d.h"
 #include "core/polyline_vertex.h"
-#include "entities/polyline_offset.h"
+#include "entities/polylines/polyline_offset.h"
 
 class FcPolyline;
 

@@ -11,9 +11,9 @@
 #include "database/linetype.h"
 #include "database/system_var_access.h"
 #include "entities/curves/circle.h"
-#include "entities/heavy_polyline_records.h"
-#include "entities/polyline.h"
-#include "entities/vertex_2d.h"
+#include "entities/polylines/heavy_polyline_records.h"
+#include "entities/polylines/polyline.h"
+#include "entities/polylines/vertex_2d.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 

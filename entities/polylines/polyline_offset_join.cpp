@@ -9,8 +9,8 @@
 #include "core/intersections.h"
 #include "core/partial_arc_bulge.h"
 #include "core/point_ops.h"
-#include "entities/polyline.h"
-#include "entities/polyline_offset_parts.h"
+#include "entities/polylines/polyline.h"
+#include "entities/polylines/polyline_offset_parts.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "entities/polyline_crossing.h"
+#include "entities/polylines/polyline_crossing.h"
 
 #include <gtest/gtest.h>
 
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/splines.h"
 #include "database/block.h"
 #include "database/graph.h"
-#include "entities/polyline.h"
+#include "entities/polylines/polyline.h"
 
 namespace {
 
