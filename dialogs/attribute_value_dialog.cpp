@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "dialogs/property_list.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 
 namespace {
 

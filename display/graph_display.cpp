@@ -27,7 +27,7 @@
 #include "display/whole_list_slices.h"
 #include "entities/dimension.h"
 #include "entities/insert.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 #include "platform/frame_link.h"
 
 namespace {

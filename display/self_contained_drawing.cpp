@@ -4,7 +4,7 @@
 #include "database/entity.h"
 #include "entities/dimension.h"
 #include "entities/insert.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 
 bool SelfContainedDrawing::Entity(const FcEntity& entity) {
   if (entity.DrawsOnlyItself()) return true;

@@ -6,10 +6,10 @@
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 #include "entities/dimension.h"
 #include "entities/insert.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "database/block.h"
 #include "database/entity_sets.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 #include "entities/insert.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "entities/dimension_geometry.h"
 #include "entities/dimension_text.h"
 #include "entities/shapes/line.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 #include "entities/shapes/point_entity.h"
 
 namespace {

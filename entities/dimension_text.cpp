@@ -10,8 +10,8 @@
 #include "database/graph.h"
 #include "database/text_style.h"
 #include "entities/dimension.h"
-#include "entities/mtext.h"
-#include "entities/mtext_layout.h"
+#include "entities/text/mtext.h"
+#include "entities/text/mtext_layout.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "database/point_chain_drawing.h"
 #include "database/text_style.h"
 #include "entities/annotation_style.h"
-#include "entities/text_chains.h"
-#include "entities/text_style_lookup.h"
+#include "entities/text/text_chains.h"
+#include "entities/text/text_style_lookup.h"
 #include "entities/tolerance.h"
 #include "entities/tolerance_symbols.h"
 

@@ -10,7 +10,7 @@
 #include "core/value_parse.h"
 #include "database/layer.h"
 #include "database/object.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 #include "entities/insert.h"
 #include "files/write_failure.h"
 #include "filers/filer.h"

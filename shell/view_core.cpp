@@ -10,7 +10,7 @@
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/temporary_entity.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "database/shown_text.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"

@@ -13,7 +13,7 @@
 #include "core/resbuf.h"
 #include "database/graph.h"
 #include "database/text_style.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 #include "shell/command_registry.h"
 #include "shell/input_request.h"
 #include "shell/modal_dialog.h"

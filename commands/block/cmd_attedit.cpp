@@ -11,7 +11,7 @@
 #include "database/graph.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 #include "entities/insert.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"

@@ -7,8 +7,8 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/symbol_list.h"
-#include "entities/attribute.h"
-#include "entities/text_style_lookup.h"
+#include "entities/text/attribute.h"
+#include "entities/text/text_style_lookup.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "database/graph.h"
 #include "database/text_style.h"
 #include "entities/leader.h"
-#include "entities/mtext.h"
-#include "entities/mtext_layout.h"
+#include "entities/text/mtext.h"
+#include "entities/text/mtext_layout.h"
 #include "shell/input_request.h"
 
 namespace {

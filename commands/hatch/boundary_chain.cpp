@@ -14,9 +14,9 @@
 #include "entities/curves/ellipse.h"
 #include "entities/hatch_loops.h"
 #include "entities/shapes/line.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 #include "entities/polylines/polyline.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "entities/curves/arc.h"
 #include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 #include "entities/polylines/polyline.h"
 #include "entities/curves/ray.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "entities/curves/xline.h"
 
 namespace {

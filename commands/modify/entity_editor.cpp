@@ -12,7 +12,7 @@
 #include "database/graph.h"
 #include "entities/dimension.h"
 #include "entities/hatch.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 #include "shell/entity_editing.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "commands/drag_at_cursor.h"
 #include "display/drag_object.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 
 class FcInsert;
 

@@ -14,7 +14,7 @@
 #include "database/layer.h"
 #include "database/text_style.h"
 #include "entities/entity_listing.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 #include "platform/frame_link.h"
 #include "shell/modal_dialog.h"
 #include "shell/input_request.h"

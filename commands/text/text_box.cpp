@@ -6,9 +6,9 @@
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
-#include "entities/mtext.h"
-#include "entities/mtext_layout.h"
-#include "entities/text.h"
+#include "entities/text/mtext.h"
+#include "entities/text/mtext_layout.h"
+#include "entities/text/text.h"
 
 bool IsBoxedText(const FcEntity& entity) {
   const EntityKind kind = entity.GetKind();

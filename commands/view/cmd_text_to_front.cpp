@@ -7,8 +7,8 @@
 #include "database/graph.h"
 #include "database/sort_ents_table.h"
 #include "entities/dimension.h"
-#include "entities/mtext.h"
-#include "entities/text.h"
+#include "entities/text/mtext.h"
+#include "entities/text/text.h"
 #include "shell/input_request.h"
 
 int CmdTextToFront() {

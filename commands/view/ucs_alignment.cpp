@@ -19,7 +19,7 @@
 #include "entities/polylines/polyline.h"
 #include "entities/raster_image.h"
 #include "entities/curves/spline.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "entities/curves/unbounded_line.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "database/dim_style.h"
 #include "database/graph.h"
 #include "database/layer.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 #include "entities/dimension.h"
 #include "entities/insert.h"
 #include "files/drawing_file.h"

@@ -9,7 +9,7 @@
 #include "database/entity.h"
 #include "database/fixed_text.h"
 #include "entities/shapes/line.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 
 namespace {
 

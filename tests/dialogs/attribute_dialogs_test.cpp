@@ -21,7 +21,7 @@
 #include "database/text_style.h"
 #include "dialogs/dialog_shows.h"
 #include "dialogs/property_list.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
 

@@ -24,7 +24,7 @@
 #include "entities/insert.h"
 #include "entities/polylines/polyline.h"
 #include "entities/curves/spline.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "database/sort_ents_table.h"
 #include "export/pdf_export.h"
 #include "files/drawing_file.h"

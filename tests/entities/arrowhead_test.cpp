@@ -18,7 +18,7 @@
 #include "entities/dimension_text.h"
 #include "entities/insert.h"
 #include "entities/shapes/line.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 #include "entities/polylines/polyline.h"
 #include "entities/shapes/solid.h"
 #include "files/object_registrations.h"

@@ -12,7 +12,7 @@
 #include "entities/dim_angular.h"
 #include "entities/dimension_text.h"
 #include "entities/shapes/line.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 #include "entities/shapes/solid.h"
 #include "files/object_registrations.h"
 #include "tests/support/dimension_blocks.h"

@@ -11,8 +11,8 @@
 #include "database/extended_data.h"
 #include "database/graph.h"
 #include "entities/dim_linear.h"
-#include "entities/mtext.h"
-#include "entities/mtext_layout.h"
+#include "entities/text/mtext.h"
+#include "entities/text/mtext_layout.h"
 #include "files/object_registrations.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "entities/polylines/polyline.h"
 #include "entities/shapes/solid.h"
 #include "entities/curves/spline.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "entities/shapes/trace.h"
 #include "entities/curves/ray.h"
 #include "entities/curves/xline.h"

@@ -8,7 +8,7 @@
 #include "database/dim_style.h"
 #include "database/graph.h"
 #include "entities/leader.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 #include "entities/tolerance.h"
 #include "files/drawing_file.h"
 #include "files/object_registrations.h"

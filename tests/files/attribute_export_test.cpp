@@ -8,7 +8,7 @@
 #include "database/block.h"
 #include "database/block_markers.h"
 #include "database/graph.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 #include "entities/insert.h"
 #include "files/attribute_export.h"
 #include "platform/frame_link.h"

@@ -13,7 +13,7 @@
 #include "entities/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/polylines/polyline.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "files/dwg_file.h"
 #include "filers/filer_dwg.h"
 #include "tests/support/corpus_manifest.h"

@@ -21,7 +21,7 @@
 #include "database/layout.h"
 #include "database/symbol_list.h"
 #include "entities/insert.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "files/dwg_file.h"
 #include "files/drawing_file.h"
 #include "filers/dwg_sections.h"

@@ -17,7 +17,7 @@
 #include "entities/leader.h"
 #include "entities/shapes/line.h"
 #include "entities/raster_image.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "files/drawing_file.h"
 #include "files/graph_insert.h"
 #include "tests/support/annotation_entities.h"

@@ -6,7 +6,7 @@
 #include "database/block.h"
 #include "database/graph.h"
 #include "database/block_markers.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 #include "entities/insert.h"
 #include "entities/shapes/line.h"
 #include "files/drawing_file.h"

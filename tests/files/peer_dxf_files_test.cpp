@@ -11,7 +11,7 @@
 #include "database/linetype.h"
 #include "entities/insert.h"
 #include "entities/leader.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "files/drawing_file.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/library_reading.h"

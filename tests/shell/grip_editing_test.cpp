@@ -14,7 +14,7 @@
 #include "display/display_surface.h"
 #include "display/grip_point.h"
 #include "display/view_transform.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 #include "entities/insert.h"
 #include "entities/shapes/line.h"
 #include "tests/support/door_block.h"

@@ -8,7 +8,7 @@
 #include "database/text_style.h"
 #include "entities/dim_linear.h"
 #include "entities/dimension.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 
 // An aligned dimension measuring first to second, its line through the
 // third point, added to the current space.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/graph.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 #include "entities/shapes/line.h"
 #include "shell/testing/scripted_view.h"
 

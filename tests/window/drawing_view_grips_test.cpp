@@ -16,7 +16,7 @@
 #include "display/grip_point.h"
 #include "entities/shapes/line.h"
 #include "entities/curves/ray.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "platform/program_settings.h"
 #include "platform/qt/program_settings_store.h"
 #include "tests/support/program_settings_guard.h"

@@ -11,7 +11,7 @@
 #include "display/display_surface.h"
 #include "display/view_transform.h"
 #include "entities/shapes/line.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "tests/support/new_drawing_window.h"
 
 namespace {

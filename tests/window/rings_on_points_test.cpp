@@ -10,7 +10,7 @@
 #include "database/text_style.h"
 #include "display/display_outlines.h"
 #include "display/display_surface.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "window/screen_device.h"
 
 namespace {

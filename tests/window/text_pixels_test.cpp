@@ -10,8 +10,8 @@
 #include "database/text_style.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
-#include "entities/mtext.h"
-#include "entities/text.h"
+#include "entities/text/mtext.h"
+#include "entities/text/text.h"
 #include "window/screen_device.h"
 
 namespace {

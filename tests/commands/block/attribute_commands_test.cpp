@@ -7,7 +7,7 @@
 #include "commands/dialogs/attribute_edit_dlg.h"
 #include "database/block.h"
 #include "database/block_markers.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 #include "entities/insert.h"
 #include "entities/shapes/line.h"
 #include "files/drawing_file.h"

@@ -10,7 +10,7 @@
 #include "database/block.h"
 #include "database/block_markers.h"
 #include "database/entity_sets.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 #include "entities/curves/circle.h"
 #include "entities/insert.h"
 #include "entities/shapes/line.h"

@@ -7,7 +7,7 @@
 #include "commands/dialogs/attribute_edit_dlg.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/code_pages.h"
 #include "database/dim_style.h"
 #include "entities/leader.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 #include "entities/tolerance.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/pickable_script.h"

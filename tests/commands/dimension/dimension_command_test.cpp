@@ -12,7 +12,7 @@
 #include "entities/dim_ordinate.h"
 #include "entities/dim_radial.h"
 #include "entities/shapes/line.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 #include "shell/drag_dimension.h"
 #include "tests/support/dimension_blocks.h"
 #include "tests/support/pickable_script.h"

@@ -20,7 +20,7 @@
 #include "entities/hatch.h"
 #include "entities/shapes/line.h"
 #include "entities/polylines/polyline.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "files/drawing_file.h"
 #include "platform/program_settings.h"
 #include "shell/testing/scripted_dialogs.h"

@@ -9,7 +9,7 @@
 #include "entities/curves/ellipse.h"
 #include "entities/shapes/point_entity.h"
 #include "entities/polylines/polyline.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "tests/commands/modify/edge_command_fixture.h"
 
 namespace {

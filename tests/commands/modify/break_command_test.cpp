@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "entities/curves/ellipse.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "tests/commands/modify/edge_command_fixture.h"
 
 namespace {

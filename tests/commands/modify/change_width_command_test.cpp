@@ -6,7 +6,7 @@
 #include "entities/curves/arc.h"
 #include "entities/curves/circle.h"
 #include "entities/shapes/line.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "tests/commands/modify/polyline_edit_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "database/block_markers.h"
 #include "database/layer.h"
 #include "entities/curves/arc.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 #include "entities/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/dimension.h"

@@ -10,7 +10,7 @@
 #include "entities/shapes/line.h"
 #include "entities/polylines/polyline.h"
 #include "entities/polylines/polyline_3d.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "tests/support/hatch_dialog_answers.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/program_settings_guard.h"

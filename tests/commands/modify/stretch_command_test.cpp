@@ -4,7 +4,7 @@
 #include "display/display_group.h"
 #include "display/display_group_lookup.h"
 #include "display/drag_grip_point.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 #include "entities/dim_linear.h"
 #include "entities/dim_ordinate.h"
 #include "entities/insert.h"

@@ -7,7 +7,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "entities/shapes/line.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "files/drawing_file.h"
 #include "tests/support/command_script.h"
 #include "tests/support/drawing_file_support.h"

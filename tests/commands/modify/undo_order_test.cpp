@@ -5,7 +5,7 @@
 #include "core/resbuf.h"
 #include "database/entity_sets.h"
 #include "entities/leader.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 #include "filers/filer.h"
 #include "tests/support/every_kind_drawing.h"
 #include "tests/support/object_test_support.h"

@@ -10,8 +10,8 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/text_style.h"
-#include "entities/mtext.h"
-#include "entities/text.h"
+#include "entities/text/mtext.h"
+#include "entities/text/text.h"
 #include "shell/testing/scripted_dialogs.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "database/sort_ents_table.h"
 #include "entities/dim_linear.h"
 #include "entities/shapes/line.h"
-#include "entities/mtext.h"
-#include "entities/text.h"
+#include "entities/text/mtext.h"
+#include "entities/text/text.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/pickable_script.h"
 

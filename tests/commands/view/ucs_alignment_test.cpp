@@ -13,7 +13,7 @@
 #include "entities/insert.h"
 #include "entities/leader.h"
 #include "entities/shapes/line.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 #include "entities/shapes/point_entity.h"
 #include "entities/polylines/polyline.h"
 #include "entities/shapes/trace.h"

@@ -1,4 +1,4 @@
-#include "entities/text.h"
+#include "entities/text/text.h"
 
 #include <cmath>
 #include <new>
@@ -13,7 +13,7 @@
 #include "entities/entity_clone.h"
 #include "entities/geom_segment_ops.h"
 #include "entities/point_segment.h"
-#include "entities/text_style_lookup.h"
+#include "entities/text/text_style_lookup.h"
 
 namespace {
 

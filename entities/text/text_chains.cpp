@@ -1,4 +1,4 @@
-#include "entities/text_chains.h"
+#include "entities/text/text_chains.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "database/shown_text.h"
 #include "database/text_style.h"
 #include "entities/entity_listing.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "platform/frame_link.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "database/block.h"
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 #include "tests/support/curve_sink.h"
 #include "tests/support/entity_record_support.h"
 #include "tests/support/line_drawing.h"

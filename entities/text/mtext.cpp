@@ -1,4 +1,4 @@
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 
 #include <cmath>
 #include <new>
@@ -13,9 +13,9 @@
 #include "entities/entity_clone.h"
 #include "entities/entity_listing.h"
 #include "entities/geom_segment_ops.h"
-#include "entities/mtext_layout.h"
+#include "entities/text/mtext_layout.h"
 #include "entities/point_segment.h"
-#include "entities/text_style_lookup.h"
+#include "entities/text/text_style_lookup.h"
 #include "platform/frame_link.h"
 
 namespace {

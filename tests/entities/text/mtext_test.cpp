@@ -8,7 +8,7 @@
 #include "core/matrix2d.h"
 #include "database/text_style.h"
 #include "entities/geom_segment_ops.h"
-#include "entities/mtext.h"
+#include "entities/text/mtext.h"
 #include "filers/dxf_values.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/entity_record_support.h"

@@ -9,7 +9,7 @@
 #include "core/matrix2d.h"
 #include "database/text_style.h"
 #include "entities/geom_segment_ops.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "tests/support/entity_record_support.h"
 
 namespace {

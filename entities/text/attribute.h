@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/code_pages.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 
 // Flags of attributes and their definitions (group 70).
 inline constexpr std::int16_t kAttributeInvisible = 1;

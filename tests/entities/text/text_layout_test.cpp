@@ -12,7 +12,7 @@
 #include "database/graph.h"
 #include "database/text_style.h"
 #include "entities/polylines/polyline.h"
-#include "entities/text.h"
+#include "entities/text/text.h"
 #include "fonts/truetype_outline.h"
 #include "tests/support/curve_sink.h"
 #include "tests/support/point_expect.h"

@@ -10,8 +10,8 @@
 #include "database/graph.h"
 #include "database/point_chain_drawing.h"
 #include "database/text_style.h"
-#include "entities/text.h"
-#include "entities/text_chains.h"
+#include "entities/text/text.h"
+#include "entities/text/text_chains.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "entities/text_style_lookup.h"
+#include "entities/text/text_style_lookup.h"
 
 #include <cmath>
 

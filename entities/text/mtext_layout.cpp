@@ -1,4 +1,4 @@
-#include "entities/mtext_layout.h"
+#include "entities/text/mtext_layout.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,9 +18,9 @@
 #include "database/layer.h"
 #include "database/point_chain_drawing.h"
 #include "database/text_style.h"
-#include "entities/mtext.h"
-#include "entities/text_chains.h"
-#include "entities/text_style_lookup.h"
+#include "entities/text/mtext.h"
+#include "entities/text/text_chains.h"
+#include "entities/text/text_style_lookup.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "entities/attribute.h"
+#include "entities/text/attribute.h"
 
 #include <new>
 
