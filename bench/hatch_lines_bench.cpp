@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "database/graph.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "tests/support/primitive_sink.h"
 
 // Pattern lines cut from a 1000 by 1000 square. The time per segment made

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "commands/hatch/hatch_settings.h"
-#include "entities/hatch_edges.h"
-#include "entities/hatch_loops.h"
-#include "entities/hatch_pattern.h"
+#include "entities/hatch/hatch_edges.h"
+#include "entities/hatch/hatch_loops.h"
+#include "entities/hatch/hatch_pattern.h"
 #include "filers/file_object.h"
 #include "filers/filer.h"
 

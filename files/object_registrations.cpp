@@ -11,7 +11,7 @@
 #include "entities/dim_radial.h"
 #include "entities/curves/ellipse.h"
 #include "entities/shapes/face3d.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "entities/insert.h"
 #include "entities/leader.h"
 #include "entities/shapes/line.h"

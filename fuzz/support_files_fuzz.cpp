@@ -9,9 +9,9 @@
 
 #include "database/dash_applier.h"
 #include "database/linetype.h"
-#include "entities/hatch.h"
-#include "entities/hatch_loops.h"
-#include "entities/hatch_pattern.h"
+#include "entities/hatch/hatch.h"
+#include "entities/hatch/hatch_loops.h"
+#include "entities/hatch/hatch_pattern.h"
 #include "filers/filer.h"
 #include "fuzz/fuzz_setup.h"
 

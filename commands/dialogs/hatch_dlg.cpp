@@ -5,7 +5,7 @@
 
 #include "commands/hatch/hatch_settings.h"
 #include "database/object.h"
-#include "entities/hatch_pattern.h"
+#include "entities/hatch/hatch_pattern.h"
 #include "filers/filer.h"
 #include "filers/file_object.h"
 

@@ -12,7 +12,7 @@
 #include "entities/curves/arc.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/ellipse.h"
-#include "entities/hatch_loops.h"
+#include "entities/hatch/hatch_loops.h"
 #include "entities/shapes/line.h"
 #include "entities/text/mtext.h"
 #include "entities/polylines/polyline.h"

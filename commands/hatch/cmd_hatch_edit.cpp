@@ -9,7 +9,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "filers/filer.h"
 #include "platform/frame_link.h"
 #include "shell/entity_select_filter.h"

@@ -7,7 +7,7 @@
 #include "core/point2d.h"
 #include "database/system_var.h"
 #include "database/object.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "filers/filer.h"
 #include "platform/file_system.h"
 #include "platform/frame_link.h"

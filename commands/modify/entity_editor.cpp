@@ -11,7 +11,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "entities/dimension.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "entities/text/mtext.h"
 #include "shell/entity_editing.h"
 

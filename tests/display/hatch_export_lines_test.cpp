@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "tests/support/export_test_support.h"
 #include "tests/support/hatch_square.h"
 #include "tests/support/line_drawing.h"

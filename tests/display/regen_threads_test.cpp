@@ -20,7 +20,7 @@
 #include "display/handle_slot_index.h"
 #include "entities/dim_linear.h"
 #include "entities/dimension.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "entities/insert.h"
 #include "entities/polylines/polyline.h"
 #include "entities/curves/spline.h"

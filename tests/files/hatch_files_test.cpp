@@ -6,7 +6,7 @@
 #include "database/block.h"
 #include "database/graph.h"
 #include "entities/shapes/line.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "files/drawing_file.h"
 #include "filers/filer_dwg.h"
 #include "platform/thread_slot.h"

@@ -9,7 +9,7 @@
 #include "database/graph.h"
 #include "entities/curves/arc.h"
 #include "entities/curves/circle.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "entities/shapes/line.h"
 #include "entities/polylines/polyline.h"
 #include "tests/support/command_script.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "entities/hatch_loops.h"
+#include "entities/hatch/hatch_loops.h"
 
 // A closed square loop from (x0, y0) to (x1, y1), counter-clockwise.
 inline std::unique_ptr<FcPLineEdge> SquareLoop(double x0, double y0, double x1, double y1) {

@@ -7,7 +7,7 @@
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "window/screen_device.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "commands/dialogs/hatch_dlg.h"
-#include "entities/hatch_pattern.h"
+#include "entities/hatch/hatch_pattern.h"
 #include "entities/shapes/line.h"
 #include "filers/filer.h"
 #include "platform/program_settings.h"

@@ -17,7 +17,7 @@
 #include "entities/curves/arc.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/ellipse.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "entities/shapes/line.h"
 #include "entities/polylines/polyline.h"
 #include "entities/text/text.h"

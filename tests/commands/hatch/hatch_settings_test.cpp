@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "commands/hatch/hatch_settings.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "filers/filer.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/object_test_support.h"

@@ -9,7 +9,7 @@
 #include "entities/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/dimension.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "entities/polylines/polyline.h"
 #include "files/drawing_file.h"
 #include "shell/testing/scripted_dialogs.h"

@@ -6,7 +6,7 @@
 #include "database/graph.h"
 #include "database/lineweight_index.h"
 #include "entities/shapes/face3d.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "entities/shapes/line.h"
 #include "entities/polylines/polyline.h"
 #include "entities/polylines/polyline_3d.h"

@@ -9,7 +9,7 @@
 
 #include "database/system_var.h"
 #include "entities/curves/ellipse.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "entities/insert.h"
 #include "entities/leader.h"
 #include "entities/shapes/line.h"

@@ -4,7 +4,7 @@
 #include "core/geometry_basics.h"
 #include "core/resbuf.h"
 #include "database/object.h"
-#include "entities/hatch_pattern.h"
+#include "entities/hatch/hatch_pattern.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 

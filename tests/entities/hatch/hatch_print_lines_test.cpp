@@ -8,7 +8,7 @@
 
 #include "core/geometry_basics.h"
 #include "database/graph.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/hatch_square.h"
 #include "tests/support/primitive_sink.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/point2d.h"
-#include "entities/hatch_loops.h"
+#include "entities/hatch/hatch_loops.h"
 
 // The pieces of a hatch's loops in the order in which one family of
 // parallel pattern lines reaches them. Each line tests only the pieces

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "entities/hatch_pattern.h"
+#include "entities/hatch/hatch_pattern.h"
 #include "filers/filer.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/object_test_support.h"

@@ -1,4 +1,4 @@
-#include "entities/hatch_crossings.h"
+#include "entities/hatch/hatch_crossings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "entities/hatch_edges.h"
+#include "entities/hatch/hatch_edges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
 #include "entities/entity_math.h"
-#include "entities/hatch_crossings.h"
+#include "entities/hatch/hatch_crossings.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "entities/hatch_sweep.h"
+#include "entities/hatch/hatch_sweep.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "entities/hatch_crossings.h"
+#include "entities/hatch/hatch_crossings.h"
 
 namespace {
 

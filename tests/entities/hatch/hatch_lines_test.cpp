@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/hatch_square.h"
 

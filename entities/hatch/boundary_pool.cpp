@@ -1,4 +1,4 @@
-#include "entities/boundary_pool.h"
+#include "entities/hatch/boundary_pool.h"
 
 #include <algorithm>
 #include <cmath>

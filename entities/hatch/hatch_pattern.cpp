@@ -1,4 +1,4 @@
-#include "entities/hatch_pattern.h"
+#include "entities/hatch/hatch_pattern.h"
 
 #include <charconv>
 #include <cmath>

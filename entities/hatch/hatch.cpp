@@ -1,4 +1,4 @@
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 
 #include <new>
 

@@ -4,7 +4,7 @@
 #include "core/matrix2d.h"
 #include "database/entity_dxf.h"
 #include "entities/curves/circle.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 

@@ -1,4 +1,4 @@
-#include "entities/hatch_loops.h"
+#include "entities/hatch/hatch_loops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "core/arcs.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
-#include "entities/hatch_crossings.h"
+#include "entities/hatch/hatch_crossings.h"
 
 namespace {
 

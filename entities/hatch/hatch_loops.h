@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/polyline_vertex.h"
-#include "entities/hatch_edges.h"
+#include "entities/hatch/hatch_edges.h"
 
 class CrossingLine;
 

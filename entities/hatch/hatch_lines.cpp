@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "core/geometry_basics.h"
-#include "entities/hatch_loops.h"
-#include "entities/hatch_pattern.h"
-#include "entities/hatch_sweep.h"
+#include "entities/hatch/hatch_loops.h"
+#include "entities/hatch/hatch_pattern.h"
+#include "entities/hatch/hatch_sweep.h"
 #include "platform/frame_link.h"
 
 // Pattern line generation: each family is swept across the loops' box one

@@ -4,8 +4,8 @@
 
 #include "core/resbuf.h"
 #include "database/object.h"
-#include "entities/hatch_file_groups.h"
-#include "entities/hatch_loops.h"
+#include "entities/hatch/hatch_file_groups.h"
+#include "entities/hatch/hatch_loops.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 

@@ -3,8 +3,8 @@
 #include "core/ellipses.h"
 #include "core/resbuf.h"
 #include "database/object.h"
-#include "entities/hatch_edges.h"
-#include "entities/hatch_file_groups.h"
+#include "entities/hatch/hatch_edges.h"
+#include "entities/hatch/hatch_file_groups.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 

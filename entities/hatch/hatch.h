@@ -5,8 +5,8 @@
 
 #include "core/point2d.h"
 #include "database/entity.h"
-#include "entities/hatch_loops.h"
-#include "entities/hatch_pattern.h"
+#include "entities/hatch/hatch_loops.h"
+#include "entities/hatch/hatch_pattern.h"
 
 // An area bounded by closed loops and filled solidly or with the line
 // families of a pattern. The generated pattern lines and the fill rings are

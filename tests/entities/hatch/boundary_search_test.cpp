@@ -10,7 +10,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "entities/curves/arc.h"
-#include "entities/boundary_search.h"
+#include "entities/hatch/boundary_search.h"
 #include "entities/curves/circle.h"
 #include "entities/curves/ellipse.h"
 #include "entities/shapes/line.h"

@@ -8,7 +8,7 @@
 #include "core/matrix2d.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
-#include "entities/hatch.h"
+#include "entities/hatch/hatch.h"
 #include "entities/shapes/line.h"
 #include "platform/recording_frame_link.h"
 #include "platform/thread_slot.h"

@@ -1,4 +1,4 @@
-#include "entities/boundary_search.h"
+#include "entities/hatch/boundary_search.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 #include "core/resbuf.h"
 #include "database/entity.h"
 #include "database/entity_sets.h"
-#include "entities/boundary_pool.h"
+#include "entities/hatch/boundary_pool.h"
 #include "entities/polylines/polyline.h"
 
 // The walk: a ray from the pick point to the right finds the nearest

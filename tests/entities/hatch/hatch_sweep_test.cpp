@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "entities/hatch.h"
-#include "entities/hatch_sweep.h"
+#include "entities/hatch/hatch.h"
+#include "entities/hatch/hatch_sweep.h"
 
 namespace {
 
