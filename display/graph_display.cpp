@@ -26,7 +26,7 @@
 #include "display/view_transform.h"
 #include "display/whole_list_slices.h"
 #include "entities/dimension.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/text/mtext.h"
 #include "platform/frame_link.h"
 

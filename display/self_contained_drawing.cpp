@@ -3,7 +3,7 @@
 #include "database/block.h"
 #include "database/entity.h"
 #include "entities/dimension.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/text/mtext.h"
 
 bool SelfContainedDrawing::Entity(const FcEntity& entity) {

@@ -8,7 +8,7 @@
 #include "database/graph.h"
 #include "entities/text/attribute.h"
 #include "entities/dimension.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/text/mtext.h"
 
 namespace {

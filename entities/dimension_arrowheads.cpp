@@ -10,7 +10,7 @@
 #include "database/dim_style.h"
 #include "database/graph.h"
 #include "entities/dimension_geometry.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/solid.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "entities/dimension.h"
 #include "entities/leader.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 
 void KeepUndoTies(const FcEntity& source, FcEntity& target) {
   const auto* leader = dynamic_cast<const FcLeader*>(&source);

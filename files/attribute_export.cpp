@@ -11,7 +11,7 @@
 #include "database/layer.h"
 #include "database/object.h"
 #include "entities/text/attribute.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "files/write_failure.h"
 #include "filers/filer.h"
 #include "platform/frame_link.h"

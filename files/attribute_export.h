@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "entities/attribute_extraction.h"
+#include "entities/blocks/attribute_extraction.h"
 #include "filers/file_object.h"
 
 // One column of an attribute extraction file, as a template line names it.

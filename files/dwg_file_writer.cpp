@@ -12,7 +12,7 @@
 #include "database/graph_references.h"
 #include "database/header_vars.h"
 #include "database/mline_style.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "files/drawing_extents.h"
 #include "files/dwg_file.h"
 #include "files/write_failure.h"

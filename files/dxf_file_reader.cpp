@@ -15,7 +15,7 @@
 #include "database/layer_join.h"
 #include "database/linetype_styles.h"
 #include "database/object_factory.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/polylines/polyline.h"
 #include "files/drawing_handles.h"
 #include "files/text_code_page_on_read.h"

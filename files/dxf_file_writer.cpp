@@ -7,7 +7,7 @@
 #include "database/graph_references.h"
 #include "database/header_vars.h"
 #include "database/symbol_list.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "files/drawing_extents.h"
 #include "files/drawing_handles.h"
 #include "files/write_failure.h"

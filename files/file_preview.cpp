@@ -5,7 +5,7 @@
 
 #include "core/paths.h"
 #include "database/object.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "filers/filer_dwg.h"
 #include "files/dwg_file.h"
 #include "imaging/dib.h"

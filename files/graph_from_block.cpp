@@ -7,7 +7,7 @@
 #include "database/graph_references.h"
 #include "database/layer.h"
 #include "database/linetype.h"
-#include "entities/image_def_marks.h"
+#include "entities/blocks/image_def_marks.h"
 #include "files/copied_xdata_handles.h"
 #include "files/dwg_file.h"
 #include "files/graph_insert.h"

@@ -13,7 +13,7 @@
 
 #include "database/graph.h"
 #include "database/graph_references.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "export/svg_export.h"
 #include "files/dwg_file.h"

@@ -12,7 +12,7 @@
 #include "database/undo_items.h"
 #include "display/display_surface.h"
 #include "display/grip_point.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "platform/frame_link.h"
 #include "shell/keyword_list.h"
 #include "shell/object_snap.h"

@@ -12,7 +12,7 @@
 #include "database/undo_items.h"
 #include "database/undo_list.h"
 #include "entities/text/attribute.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"
 #include "shell/entity_select_filter.h"

@@ -13,7 +13,7 @@
 #include "database/undo_block_item.h"
 #include "database/undo_list.h"
 #include "display/display_surface.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"
 #include "shell/input_request.h"

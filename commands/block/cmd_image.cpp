@@ -8,8 +8,8 @@
 #include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/undo_list.h"
-#include "entities/raster_image.h"
-#include "entities/undo_image_items.h"
+#include "entities/blocks/raster_image.h"
+#include "entities/blocks/undo_image_items.h"
 #include "shell/command_registry.h"
 
 int CmdImage() {

@@ -11,7 +11,7 @@
 #include "display/color_table.h"
 #include "display/display_device.h"
 #include "display/display_surface.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"
 #include "shell/input_request.h"

@@ -10,7 +10,7 @@
 #include "database/object.h"
 #include "database/raster_variables.h"
 #include "database/undo_list.h"
-#include "entities/undo_image_items.h"
+#include "entities/blocks/undo_image_items.h"
 #include "shell/command_registry.h"
 #include "shell/input_request.h"
 

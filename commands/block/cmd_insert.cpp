@@ -20,7 +20,7 @@
 #include "database/shown_text.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "files/drawing_file.h"
 #include "files/graph_insert.h"
 #include "platform/frame_link.h"

@@ -13,7 +13,7 @@
 #include "database/graph.h"
 #include "database/shown_text.h"
 #include "entities/text/attribute.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/text/text_style_lookup.h"
 #include "platform/frame_link.h"
 #include "platform/program_settings.h"

@@ -5,8 +5,8 @@
 #include "core/paths.h"
 #include "database/dictionary.h"
 #include "database/object.h"
-#include "entities/image_paths.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/image_paths.h"
+#include "entities/blocks/raster_image.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/paths.h"
 #include "database/dictionary.h"
 #include "database/object.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "platform/file_system.h"
 
 namespace {

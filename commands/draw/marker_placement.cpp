@@ -10,7 +10,7 @@
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/point_entity.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"

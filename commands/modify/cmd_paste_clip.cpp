@@ -18,7 +18,7 @@
 #include "database/text_style.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/text/mtext.h"
 #include "entities/text/text.h"
 #include "files/graph_insert.h"

@@ -4,7 +4,7 @@
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
 #include "display/display_surface.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 
 void FcDragInsert::DrawFull(FcGraph* drawing, FcDisplaySurface* surface, const FcPoint2d& point) {
   const FcPoint2d cursor = CursorInWorld(drawing, point);

@@ -12,7 +12,7 @@
 #include "database/layer.h"
 #include "entities/text/attribute.h"
 #include "entities/dimension.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "files/drawing_file.h"
 #include "platform/code_page_conversion.h"
 #include "shell/testing/scripted_dialogs.h"

@@ -16,7 +16,7 @@
 #include "commands/dialogs/img_mng_dlg.h"
 #include "database/dictionary.h"
 #include "dialogs/dialog_shows.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "tests/support/bmp_file.h"
 #include "tests/support/find_child.h"
 #include "tests/support/gui_application.h"

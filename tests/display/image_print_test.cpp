@@ -9,7 +9,7 @@
 #include "database/graph.h"
 #include "display/bitmap_helpers.h"
 #include "display/print_pass.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "tests/support/colour_picture.h"
 #include "tests/support/recording_device.h"
 

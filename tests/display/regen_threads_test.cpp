@@ -21,7 +21,7 @@
 #include "entities/dim_linear.h"
 #include "entities/dimension.h"
 #include "entities/hatch/hatch.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/polylines/polyline.h"
 #include "entities/curves/spline.h"
 #include "entities/text/text.h"

@@ -17,7 +17,7 @@
 #include "entities/dimension.h"
 #include "entities/hatch/hatch.h"
 #include "entities/hatch/hatch_edges.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/curves/spline.h"
 #include "entities/text/text.h"
 #include "tests/support/annotation_entities.h"

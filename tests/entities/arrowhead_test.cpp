@@ -16,7 +16,7 @@
 #include "entities/dim_linear.h"
 #include "entities/dimension_arrowheads.h"
 #include "entities/dimension_text.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/text/mtext.h"
 #include "entities/polylines/polyline.h"

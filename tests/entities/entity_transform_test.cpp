@@ -19,7 +19,7 @@
 #include "entities/hatch/hatch.h"
 #include "entities/hatch/hatch_edges.h"
 #include "entities/hatch/hatch_loops.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/shapes/point_entity.h"
 #include "entities/polylines/polyline.h"

@@ -13,7 +13,7 @@
 #include "entities/shapes/line.h"
 #include "entities/shapes/point_entity.h"
 #include "entities/polylines/polyline.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "entities/curves/ray.h"
 #include "entities/shapes/solid.h"
 #include "entities/shapes/trace.h"

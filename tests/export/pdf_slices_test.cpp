@@ -20,7 +20,7 @@
 #include "display/view_transform.h"
 #include "entities/curves/arc.h"
 #include "entities/curves/circle.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "export/deflate_buffer.h"
 #include "export/deflate_workspaces.h"

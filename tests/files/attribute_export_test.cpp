@@ -9,7 +9,7 @@
 #include "database/block_markers.h"
 #include "database/graph.h"
 #include "entities/text/attribute.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "files/attribute_export.h"
 #include "platform/frame_link.h"
 #include "platform/recording_frame_link.h"

@@ -11,7 +11,7 @@
 #include "database/graph.h"
 #include "database/lineweight_index.h"
 #include "database/text_style.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "files/drawing_file.h"
 #include "files/dwg_file.h"
 #include "filers/filer_dwg.h"

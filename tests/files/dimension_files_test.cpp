@@ -13,7 +13,7 @@
 #include "entities/dim_linear.h"
 #include "entities/dim_ordinate.h"
 #include "entities/dim_radial.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/arrowhead_blocks.h"
 #include "entities/dimension_arrow_choice.h"
 #include "entities/shapes/solid.h"

@@ -13,7 +13,7 @@
 #include "core/crc16.h"
 #include "database/dictionary.h"
 #include "database/linetype.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "files/drawing_file.h"
 #include "filers/dwg_sections.h"
 #include "filers/filer_dwg.h"

@@ -10,7 +10,7 @@
 #include "database/layer.h"
 #include "entities/curves/arc.h"
 #include "entities/curves/circle.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/polylines/polyline.h"
 #include "entities/text/text.h"

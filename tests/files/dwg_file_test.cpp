@@ -20,7 +20,7 @@
 #include "database/layer.h"
 #include "database/layout.h"
 #include "database/symbol_list.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/text/text.h"
 #include "files/dwg_file.h"
 #include "files/drawing_file.h"

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "database/dictionary.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "files/drawing_file.h"
 #include "files/graph_insert.h"
 #include "platform/frame_link.h"

@@ -7,7 +7,7 @@
 #include "database/graph.h"
 #include "database/block_markers.h"
 #include "entities/text/attribute.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "files/drawing_file.h"
 #include "files/dxf_file_writer.h"

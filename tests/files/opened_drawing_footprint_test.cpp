@@ -11,7 +11,7 @@
 #include "database/layer.h"
 #include "entities/text/attribute.h"
 #include "entities/dim_linear.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/text/mtext.h"
 #include "entities/shapes/point_entity.h"

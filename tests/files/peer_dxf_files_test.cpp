@@ -9,7 +9,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/leader.h"
 #include "entities/text/text.h"
 #include "files/drawing_file.h"

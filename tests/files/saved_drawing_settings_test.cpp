@@ -11,7 +11,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "entities/curves/circle.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/curves/spline.h"
 #include "files/drawing_file.h"
 #include "tests/support/drawing_file_support.h"

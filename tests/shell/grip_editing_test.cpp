@@ -15,7 +15,7 @@
 #include "display/grip_point.h"
 #include "display/view_transform.h"
 #include "entities/text/attribute.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "tests/support/door_block.h"
 #include "tests/support/point_expect.h"

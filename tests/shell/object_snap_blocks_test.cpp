@@ -11,7 +11,7 @@
 #include "entities/curves/circle.h"
 #include "entities/curves/ellipse.h"
 #include "entities/geom_segment_ops.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/polylines/polyline.h"
 #include "platform/program_settings.h"

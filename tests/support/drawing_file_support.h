@@ -13,7 +13,7 @@
 #include "database/graph.h"
 #include "database/mline_style.h"
 #include "imaging/dib.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "entities/curves/arc.h"
 #include "entities/curves/circle.h"
 #include "entities/shapes/face3d.h"

@@ -7,7 +7,7 @@
 #include "commands/dialogs/img_attach_dlg.h"
 #include "commands/dialogs/open_dwg_dlg.h"
 #include "database/dictionary.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "platform/recording_frame_link.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/bmp_file.h"

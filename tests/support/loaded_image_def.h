@@ -5,7 +5,7 @@
 #include <string>
 
 #include "database/dictionary.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "tests/support/bmp_file.h"
 
 // A blank BMP of 4 x 2 pixels written at the path, loaded as an image

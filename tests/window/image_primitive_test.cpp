@@ -9,7 +9,7 @@
 #include "imaging/dib.h"
 #include "display/display_surface.h"
 #include "display/image_primitive.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "window/screen_device.h"
 #include "display/view_transform.h"
 #include "export/export_device.h"

@@ -8,7 +8,7 @@
 #include "database/block.h"
 #include "database/block_markers.h"
 #include "entities/text/attribute.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "files/drawing_file.h"
 #include "shell/testing/scripted_dialogs.h"

@@ -12,7 +12,7 @@
 #include "database/entity_sets.h"
 #include "entities/text/attribute.h"
 #include "entities/curves/circle.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "commands/dialogs/att_ext_dlg.h"
 #include "commands/dialogs/block_def_dlg.h"

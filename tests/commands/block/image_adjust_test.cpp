@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "commands/dialogs/img_adjust_dlg.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "tests/support/image_command_test.h"
 
 namespace {

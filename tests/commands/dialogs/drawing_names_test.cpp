@@ -31,7 +31,7 @@
 #include "database/text_style.h"
 #include "entities/text/attribute.h"
 #include "entities/dimension.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/text/mtext.h"
 #include "files/drawing_file.h"

@@ -5,7 +5,7 @@
 
 #include "commands/dialogs/img_attach_dlg.h"
 #include "database/dictionary.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "tests/support/bmp_file.h"
 #include "tests/support/temp_dir.h"
 

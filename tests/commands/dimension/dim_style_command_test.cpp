@@ -7,7 +7,7 @@
 #include "database/graph.h"
 #include "database/text_style.h"
 #include "entities/dim_linear.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/solid.h"
 #include "tests/support/dimension_blocks.h"
 #include "tests/support/command_script.h"

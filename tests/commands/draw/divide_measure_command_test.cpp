@@ -7,7 +7,7 @@
 
 #include "commands/draw/marker_positions.h"
 #include "database/entity_sets.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/shapes/point_entity.h"
 #include "entities/polylines/polyline.h"

@@ -5,7 +5,7 @@
 
 #include "database/graph.h"
 #include "entities/shapes/line.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "files/drawing_file.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/library_reading.h"

@@ -6,7 +6,7 @@
 #include "database/layer.h"
 #include "entities/curves/arc.h"
 #include "entities/text/attribute.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/dimension.h"
 #include "entities/hatch/hatch.h"

@@ -7,7 +7,7 @@
 #include "entities/text/attribute.h"
 #include "entities/dim_linear.h"
 #include "entities/dim_ordinate.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "tests/support/pending_band.h"
 #include "tests/support/door_block.h"

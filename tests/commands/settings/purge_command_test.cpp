@@ -12,7 +12,7 @@
 #include "database/graph.h"
 #include "database/mline_style.h"
 #include "entities/dimension.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/leader.h"
 #include "entities/shapes/line.h"
 #include "entities/tolerance.h"

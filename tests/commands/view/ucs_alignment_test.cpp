@@ -10,7 +10,7 @@
 #include "database/system_var.h"
 #include "entities/curves/ellipse.h"
 #include "entities/hatch/hatch.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "entities/leader.h"
 #include "entities/shapes/line.h"
 #include "entities/text/mtext.h"

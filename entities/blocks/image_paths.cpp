@@ -1,4 +1,4 @@
-#include "entities/image_paths.h"
+#include "entities/blocks/image_paths.h"
 
 #include <filesystem>
 #include <system_error>
@@ -7,7 +7,7 @@
 #include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/object.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 
 namespace {
 

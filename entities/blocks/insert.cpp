@@ -1,4 +1,4 @@
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 
 #include <algorithm>
 #include <cmath>

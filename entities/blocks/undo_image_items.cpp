@@ -1,4 +1,4 @@
-#include "entities/undo_image_items.h"
+#include "entities/blocks/undo_image_items.h"
 
 #include <new>
 #include <utility>
@@ -7,7 +7,7 @@
 #include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/undo_refresh.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 
 #include <algorithm>
 #include <new>

@@ -13,7 +13,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/object_record_parts.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "entities/entity_clone.h"
 #include "database/entity_dxf.h"
 #include "entities/entity_listing.h"

@@ -13,7 +13,7 @@
 #include "database/graph_references.h"
 #include "database/layer.h"
 #include "entities/geom_segment_ops.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 #include "tests/support/entity_record_support.h"
 #include "tests/support/drawn_primitives.h"
 #include "tests/support/primitive_sink.h"

@@ -6,7 +6,7 @@
 #include "core/paths.h"
 #include "database/graph.h"
 #include "imaging/jpeg_reader.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "platform/file_system.h"
 #include "platform/frame_link.h"
 #include "platform/program_settings.h"

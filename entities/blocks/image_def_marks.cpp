@@ -1,10 +1,10 @@
-#include "entities/image_def_marks.h"
+#include "entities/blocks/image_def_marks.h"
 
 #include <unordered_set>
 #include <vector>
 
 #include "database/dictionary.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 
 void MarkImageDefs(FcDictionary& dictionary) {
   std::unordered_set<const FcDictionary*> seen{&dictionary};

@@ -3,7 +3,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/layer.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 
 namespace {
 

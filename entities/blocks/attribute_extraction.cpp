@@ -1,9 +1,9 @@
-#include "entities/attribute_extraction.h"
+#include "entities/blocks/attribute_extraction.h"
 
 #include "database/block.h"
 #include "database/entity_sets.h"
 #include "entities/text/attribute.h"
-#include "entities/insert.h"
+#include "entities/blocks/insert.h"
 
 namespace {
 

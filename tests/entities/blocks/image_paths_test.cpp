@@ -5,8 +5,8 @@
 
 #include "database/dictionary.h"
 #include "database/graph.h"
-#include "entities/image_paths.h"
-#include "entities/raster_image.h"
+#include "entities/blocks/image_paths.h"
+#include "entities/blocks/raster_image.h"
 #include "platform/frame_link.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/bmp_file.h"

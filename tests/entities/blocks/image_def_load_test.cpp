@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/raster_image.h"
+#include "entities/blocks/raster_image.h"
 #include "platform/frame_link.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/huge_pictures.h"
