@@ -14,9 +14,9 @@
 #include "database/linetype.h"
 #include "display/display_surface.h"
 #include "entities/curves/arc.h"
-#include "entities/dim_angular.h"
-#include "entities/dim_linear.h"
-#include "entities/dim_radial.h"
+#include "entities/dimensions/dim_angular.h"
+#include "entities/dimensions/dim_linear.h"
+#include "entities/dimensions/dim_radial.h"
 #include "entities/shapes/line.h"
 
 namespace {

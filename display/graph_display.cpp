@@ -25,7 +25,7 @@
 #include "display/straight_export.h"
 #include "display/view_transform.h"
 #include "display/whole_list_slices.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "entities/blocks/insert.h"
 #include "entities/text/mtext.h"
 #include "platform/frame_link.h"

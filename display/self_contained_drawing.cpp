@@ -2,7 +2,7 @@
 
 #include "database/block.h"
 #include "database/entity.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "entities/blocks/insert.h"
 #include "entities/text/mtext.h"
 

@@ -7,7 +7,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "entities/text/attribute.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "entities/blocks/insert.h"
 #include "entities/text/mtext.h"
 

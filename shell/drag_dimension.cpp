@@ -10,10 +10,10 @@
 #include "core/point_ops.h"
 #include "database/graph.h"
 #include "display/display_surface.h"
-#include "entities/dim_linear.h"
-#include "entities/dim_ordinate.h"
-#include "entities/dimension.h"
-#include "entities/dimension_geometry.h"
+#include "entities/dimensions/dim_linear.h"
+#include "entities/dimensions/dim_ordinate.h"
+#include "entities/dimensions/dimension.h"
+#include "entities/dimensions/dimension_geometry.h"
 
 double AutomaticDimAngle(const FcPoint2d& first, const FcPoint2d& second, const FcPoint2d& location, double base) {
   const FcPoint2d u = Dir(base);

@@ -8,7 +8,7 @@
 #include "display/dim_style_preview.h"
 #include "display/display_surface.h"
 #include "display/print_pass.h"
-#include "entities/dimension_arrow_choice.h"
+#include "entities/dimensions/dimension_arrow_choice.h"
 #include "files/drawing_services.h"
 #include "files/dwg_file.h"
 #include "window/image_context.h"

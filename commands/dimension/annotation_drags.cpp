@@ -2,8 +2,8 @@
 
 #include "commands/command_support.h"
 #include "display/display_surface.h"
-#include "entities/leader.h"
-#include "entities/tolerance.h"
+#include "entities/dimensions/leader.h"
+#include "entities/dimensions/tolerance.h"
 
 void FcDragLeader::DrawFull(FcGraph* drawing, FcDisplaySurface* surface, const FcPoint2d& point) {
   if (leader_.GetVertexCount() == 0) return;

@@ -16,9 +16,9 @@
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/drag_object.h"
-#include "entities/dim_linear.h"
-#include "entities/dim_ordinate.h"
-#include "entities/dimension_geometry.h"
+#include "entities/dimensions/dim_linear.h"
+#include "entities/dimensions/dim_ordinate.h"
+#include "entities/dimensions/dimension_geometry.h"
 #include "shell/command_registry.h"
 #include "shell/input_request.h"
 

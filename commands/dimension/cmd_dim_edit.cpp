@@ -13,7 +13,7 @@
 #include "database/graph.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"
 #include "shell/input_request.h"

@@ -12,7 +12,7 @@
 #include "core/value_format.h"
 #include "database/dim_style.h"
 #include "database/graph.h"
-#include "entities/dim_linear.h"
+#include "entities/dimensions/dim_linear.h"
 #include "entities/entity_listing.h"
 #include "shell/command_registry.h"
 #include "shell/drag_dimension.h"

@@ -18,7 +18,7 @@
 #include "database/text_style.h"
 #include "database/undo_list.h"
 #include "database/undo_table_items.h"
-#include "entities/dimension_arrow_choice.h"
+#include "entities/dimensions/dimension_arrow_choice.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"
 #include "shell/input_request.h"

@@ -15,7 +15,7 @@
 #include "database/layer.h"
 #include "database/symbol_list.h"
 #include "display/dim_style_preview.h"
-#include "entities/dimension_arrow_choice.h"
+#include "entities/dimensions/dimension_arrow_choice.h"
 #include "shell/modal_dialog.h"
 
 namespace {

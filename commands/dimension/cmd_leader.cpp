@@ -11,7 +11,7 @@
 #include "database/dim_style.h"
 #include "database/graph.h"
 #include "database/text_style.h"
-#include "entities/leader.h"
+#include "entities/dimensions/leader.h"
 #include "entities/text/mtext.h"
 #include "entities/text/mtext_layout.h"
 #include "shell/input_request.h"

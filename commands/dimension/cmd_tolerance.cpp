@@ -11,7 +11,7 @@
 #include "database/dim_style.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
-#include "entities/tolerance.h"
+#include "entities/dimensions/tolerance.h"
 #include "shell/input_request.h"
 #include "shell/modal_dialog.h"
 

@@ -8,7 +8,7 @@
 #include "database/block.h"
 #include "database/graph.h"
 #include "database/shown_text.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
 

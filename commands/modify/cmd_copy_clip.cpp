@@ -12,7 +12,7 @@
 #include "database/graph.h"
 #include "display/display_group.h"
 #include "display/display_group_lookup.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"
 #include "shell/input_request.h"

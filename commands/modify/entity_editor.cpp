@@ -10,7 +10,7 @@
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "entities/hatch/hatch.h"
 #include "entities/text/mtext.h"
 #include "shell/entity_editing.h"

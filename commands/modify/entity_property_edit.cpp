@@ -11,7 +11,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/resbuf.h"
 #include "database/graph.h"
 #include "database/sort_ents_table.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "entities/text/mtext.h"
 #include "entities/text/text.h"
 #include "shell/input_request.h"

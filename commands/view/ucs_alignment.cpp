@@ -13,7 +13,7 @@
 #include "entities/shapes/corner_entity.h"
 #include "entities/curves/ellipse.h"
 #include "entities/blocks/insert.h"
-#include "entities/leader.h"
+#include "entities/dimensions/leader.h"
 #include "entities/shapes/line.h"
 #include "entities/shapes/point_entity.h"
 #include "entities/polylines/polyline.h"

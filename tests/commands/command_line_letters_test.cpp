@@ -11,7 +11,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "entities/text/attribute.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "entities/blocks/insert.h"
 #include "files/drawing_file.h"
 #include "platform/code_page_conversion.h"

@@ -22,7 +22,7 @@
 #include "database/dim_style.h"
 #include "database/text_style.h"
 #include "entities/blocks/insert.h"
-#include "entities/leader.h"
+#include "entities/dimensions/leader.h"
 #include "entities/shapes/line.h"
 #include "entities/text/mtext.h"
 #include "entities/blocks/raster_image.h"

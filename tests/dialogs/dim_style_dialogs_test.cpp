@@ -19,7 +19,7 @@
 #include "dialogs/color_combo_box.h"
 #include "dialogs/dialog_shows.h"
 #include "dialogs/dim_page_controls.h"
-#include "entities/dimension_arrow_choice.h"
+#include "entities/dimensions/dimension_arrow_choice.h"
 #include "tests/support/find_child.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"

@@ -14,7 +14,7 @@
 #include "display/threaded_drawing.h"
 #include "entities/text/attribute.h"
 #include "entities/curves/circle.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "entities/hatch/hatch.h"
 #include "entities/hatch/hatch_edges.h"
 #include "entities/blocks/insert.h"

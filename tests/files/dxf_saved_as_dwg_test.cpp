@@ -19,7 +19,7 @@
 #include "database/layout.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
-#include "entities/leader.h"
+#include "entities/dimensions/leader.h"
 #include "files/drawing_file.h"
 #include "tests/support/temp_dir.h"
 

@@ -14,7 +14,7 @@
 #include "database/block_markers.h"
 #include "files/drawing_file.h"
 #include "database/dim_style.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "entities/blocks/insert.h"
 #include "entities/blocks/raster_image.h"
 #include "database/dictionary.h"

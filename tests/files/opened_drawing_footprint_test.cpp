@@ -10,7 +10,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "entities/text/attribute.h"
-#include "entities/dim_linear.h"
+#include "entities/dimensions/dim_linear.h"
 #include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/text/mtext.h"

@@ -10,7 +10,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "entities/blocks/insert.h"
-#include "entities/leader.h"
+#include "entities/dimensions/leader.h"
 #include "entities/text/text.h"
 #include "files/drawing_file.h"
 #include "platform/recording_frame_link.h"

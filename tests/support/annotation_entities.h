@@ -6,8 +6,8 @@
 #include "database/block.h"
 #include "database/graph.h"
 #include "database/text_style.h"
-#include "entities/dim_linear.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dim_linear.h"
+#include "entities/dimensions/dimension.h"
 #include "entities/text/mtext.h"
 
 // An aligned dimension measuring first to second, its line through the

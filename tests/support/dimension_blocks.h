@@ -7,8 +7,8 @@
 #include "database/block.h"
 #include "database/dim_style.h"
 #include "database/graph.h"
-#include "entities/dimension.h"
-#include "entities/dimension_text.h"
+#include "entities/dimensions/dimension.h"
+#include "entities/dimensions/dimension_text.h"
 #include "files/object_registrations.h"
 
 // The measured text of the layouts' examples: 0.82 wide, as tall as set.

@@ -13,7 +13,7 @@
 #include "dialogs/dim_style_sample.h"
 #include "display/dim_style_preview.h"
 #include "display/display_surface.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "entities/shapes/line.h"
 #include "files/object_registrations.h"
 #include "tests/support/gui_application.h"

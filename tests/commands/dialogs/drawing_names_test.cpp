@@ -30,7 +30,7 @@
 #include "database/linetype.h"
 #include "database/text_style.h"
 #include "entities/text/attribute.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/text/mtext.h"

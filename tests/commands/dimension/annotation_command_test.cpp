@@ -6,9 +6,9 @@
 #include "commands/dialogs/tol_edt_dlg.h"
 #include "core/code_pages.h"
 #include "database/dim_style.h"
-#include "entities/leader.h"
+#include "entities/dimensions/leader.h"
 #include "entities/text/mtext.h"
-#include "entities/tolerance.h"
+#include "entities/dimensions/tolerance.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/pickable_script.h"
 

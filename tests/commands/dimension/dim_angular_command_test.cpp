@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/dim_angular.h"
+#include "entities/dimensions/dim_angular.h"
 #include "tests/support/pickable_script.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "database/dim_style.h"
 #include "database/graph.h"
 #include "database/text_style.h"
-#include "entities/dim_linear.h"
+#include "entities/dimensions/dim_linear.h"
 #include "entities/blocks/insert.h"
 #include "entities/shapes/solid.h"
 #include "tests/support/dimension_blocks.h"

@@ -9,8 +9,8 @@
 #include "database/block.h"
 #include "database/dim_style.h"
 #include "database/extended_data.h"
-#include "entities/dim_linear.h"
-#include "entities/dim_radial.h"
+#include "entities/dimensions/dim_linear.h"
+#include "entities/dimensions/dim_radial.h"
 #include "tests/support/pickable_script.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "commands/modify/clipboard_drawing.h"
 #include "database/block.h"
 #include "entities/curves/circle.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "entities/text/mtext.h"

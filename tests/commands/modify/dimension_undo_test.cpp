@@ -12,7 +12,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/layer.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "files/drawing_file.h"
 #include "filers/filer.h"
 #include "shell/testing/scripted_dialogs.h"

@@ -8,7 +8,7 @@
 #include "commands/dialogs/input_text_dlg.h"
 #include "commands/dialogs/mtext_dlg.h"
 #include "entities/text/attribute.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "entities/shapes/line.h"
 #include "entities/text/text.h"
 #include "platform/program_settings.h"

@@ -8,7 +8,7 @@
 #include "entities/text/attribute.h"
 #include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "entities/hatch/hatch.h"
 #include "entities/polylines/polyline.h"
 #include "files/drawing_file.h"

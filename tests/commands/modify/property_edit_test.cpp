@@ -11,7 +11,7 @@
 #include "database/linetype.h"
 #include "database/linetype_name.h"
 #include "entities/curves/circle.h"
-#include "entities/dimension.h"
+#include "entities/dimensions/dimension.h"
 #include "entities/shapes/line.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/pickable_script.h"

@@ -4,7 +4,7 @@
 
 #include "core/resbuf.h"
 #include "database/entity_sets.h"
-#include "entities/leader.h"
+#include "entities/dimensions/leader.h"
 #include "entities/text/mtext.h"
 #include "filers/filer.h"
 #include "tests/support/every_kind_drawing.h"

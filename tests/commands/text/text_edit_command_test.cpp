@@ -11,7 +11,7 @@
 #include "commands/text/text_commands.h"
 #include "database/layer.h"
 #include "entities/text/attribute.h"
-#include "entities/dim_linear.h"
+#include "entities/dimensions/dim_linear.h"
 #include "entities/text/mtext.h"
 #include "entities/polylines/polyline.h"
 #include "entities/text/text.h"

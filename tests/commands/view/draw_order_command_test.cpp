@@ -4,7 +4,7 @@
 #include "database/block.h"
 #include "database/dictionary.h"
 #include "database/sort_ents_table.h"
-#include "entities/dim_linear.h"
+#include "entities/dimensions/dim_linear.h"
 #include "entities/shapes/line.h"
 #include "entities/text/mtext.h"
 #include "entities/text/text.h"

@@ -11,7 +11,7 @@
 #include "entities/curves/ellipse.h"
 #include "entities/hatch/hatch.h"
 #include "entities/blocks/insert.h"
-#include "entities/leader.h"
+#include "entities/dimensions/leader.h"
 #include "entities/shapes/line.h"
 #include "entities/text/mtext.h"
 #include "entities/shapes/point_entity.h"
