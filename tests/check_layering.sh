@@ -63,6 +63,47 @@ for folder in $all_folders; do
   [ -z "$reached" ] || fail "$folder/ reaches above its floor:" "$reached"
 done
 
+# The entity kinds stand in families, one folder of entities/ each, bottom to
+# top; families on one line share a floor. A family includes its own files,
+# the shared helpers at the entities/ root and the families on the floors
+# below it; the helpers include no family.
+entity_families=(
+  "shapes curves"
+  "polylines"
+  "text hatch"
+  "blocks"
+  "dimensions"
+)
+family_folders=$(printf '%s\n' "${entity_families[@]}" | tr ' ' '\n')
+for family in $family_folders; do
+  [ -d "entities/$family" ] || fail "An entity family names a folder that does not exist:" "entities/$family"
+done
+for family in $(find entities -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort); do
+  [ -z "$(sources "entities/$family")" ] && continue
+  echo "$family_folders" | grep -qx "$family" || fail "An entity folder stands in no family:" "entities/$family"
+done
+family_levels=""
+level=1
+for floor in "${entity_families[@]}"; do
+  for family in $floor; do family_levels="$family_levels$family $level;"; done
+  level=$((level + 1))
+done
+crossing=$(sources entities | xargs -r grep -oHE '#include *"entities/[^"]*"' | awk -v levels="$family_levels" '
+  BEGIN {
+    n = split(levels, pairs, ";")
+    for (i = 1; i <= n; i++) if (split(pairs[i], pair, " ") == 2) level[pair[1]] = pair[2]
+  }
+  function family(path, parts) { return split(path, parts, "/") > 2 ? parts[2] : "" }
+  {
+    file = $0; sub(/:#include.*/, "", file)
+    target = $0; sub(/.*#include *"/, "", target); sub(/"$/, "", target)
+    from = family(file); to = family(target)
+    if (to == "" || to == from) next
+    if (from != "" && (to in level) && level[to] < level[from]) next
+    print file " includes " target
+  }' | sort -u)
+[ -z "$crossing" ] || fail "An entity family reaches beside or above its floor:" "$crossing"
+
 drawing_side=(core platform filers imaging fonts database entities display export files)
 qt_in_drawing=$(sources "${drawing_side[@]}" | grep -v '^platform/qt/' \
   | xargs -r grep -lE '#include *[<"]Q' || true)
