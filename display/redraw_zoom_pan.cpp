@@ -80,6 +80,28 @@ bool ShowsRedrawProgress(int groupCount) {
 
 // The end of a full redraw: the highlighted groups over all the others,
 // then the grips and the temporary group.
+// Draws every group but the highlighted ones, which go last, over the rest;
+// answers how many are highlighted and where the first of them stands.
+struct HighlightedGroups {
+  int count = 0;
+  std::size_t first = 0;
+};
+
+template <class DrawGroup>
+HighlightedGroups DrawUnhighlighted(const FcRedrawSlices::Groups& groups, DrawGroup drawGroup) {
+  HighlightedGroups highlighted;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    FcDsGroupEnts* group = groups[i].get();
+    if (group == nullptr) continue;
+    if (group->highlighted) {
+      if (highlighted.count++ == 0) highlighted.first = i;
+      continue;
+    }
+    drawGroup(*group);
+  }
+  return highlighted;
+}
+
 void DrawHighlightedAndOverlays(FcDisplaySurface& surface, const FcRedrawSlices::Groups& groups,
                                 std::size_t firstHighlighted, int highlighted, FcProgressSteps& progress, int& done) {
   FcDisplayDevice& device = *surface.GetDevice();
@@ -280,20 +302,11 @@ void FcDisplaySurface::DrawUncovered(const FcDevicePoint& shift) {
   addDeviceBox(view.deviceX1 + shift.x - inner, bottom, right, top);
   addDeviceBox(left, bottom, right, view.deviceY0 + shift.y + inner);
   addDeviceBox(left, view.deviceY1 + shift.y - inner, right, top);
-  int highlighted = 0;
-  std::size_t firstHighlighted = 0;
-  for (std::size_t i = 0; i < groups_.size(); ++i) {
-    FcDsGroupEnts* group = groups_[i].get();
-    if (group == nullptr) continue;
-    if (group->highlighted) {
-      if (highlighted++ == 0) firstHighlighted = i;
-      continue;
-    }
-    group->DrawWhereMeets(*this, boxes);
-  }
-  FcProgressSteps progress(false, "Redrawing", highlighted);
+  const HighlightedGroups highlighted =
+      DrawUnhighlighted(groups_, [&](FcDsGroupEnts& group) { group.DrawWhereMeets(*this, boxes); });
+  FcProgressSteps progress(false, "Redrawing", highlighted.count);
   int done = 0;
-  DrawHighlightedAndOverlays(*this, groups_, firstHighlighted, highlighted, progress, done);
+  DrawHighlightedAndOverlays(*this, groups_, highlighted.first, highlighted.count, progress, done);
 }
 
 void FcDisplaySurface::DrawGroupsInteractive() {
@@ -353,19 +366,11 @@ void FcDisplaySurface::DrawGroupsFull() {
   }
   FcProgressSteps progress(ShowsRedrawProgress(count), "Redrawing", count);
   int done = 0;
-  int highlighted = 0;
-  std::size_t firstHighlighted = 0;
-  for (std::size_t i = 0; i < groups_.size(); ++i) {
-    FcDsGroupEnts* group = groups_[i].get();
-    if (group == nullptr) continue;
-    if (group->highlighted) {
-      if (highlighted++ == 0) firstHighlighted = i;
-      continue;
-    }
-    group->Draw(*this);
+  const HighlightedGroups highlighted = DrawUnhighlighted(groups_, [&](FcDsGroupEnts& group) {
+    group.Draw(*this);
     progress.Advance(++done);
-  }
-  DrawHighlightedAndOverlays(*this, groups_, firstHighlighted, highlighted, progress, done);
+  });
+  DrawHighlightedAndOverlays(*this, groups_, highlighted.first, highlighted.count, progress, done);
 }
 
 bool FcDisplaySurface::NeedsRegen() const {
