@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QCheckBox>
@@ -167,6 +168,9 @@ TEST_F(MainFrameTest, TheTextWindowMirrorsTheCommandBarAndTypesIntoTheDrawing) {
   EXPECT_EQ(LineCount(view), 1);
   EXPECT_EQ(text.Panel().History().toPlainText(), frame.HistoryBox().toPlainText());
   EXPECT_TRUE(text.Panel().History().toPlainText().contains(QStringLiteral("Command:line")));
+  QImage together = frame.grab().toImage();
+  QPainter(&together).drawImage(shown.topLeft() - frame.mapToGlobal(QPoint(0, 0)), text.grab().toImage());
+  KeepPicture(together, QStringLiteral("text_window_over_main_window.png"));
 
   questions_.saveAnswer = UserQuestions::SaveAnswer::kNo;
   frame.CloseActiveDrawing();
