@@ -72,13 +72,12 @@ void VisitHandleHolders(const FcGraph& graph, VisitOne&& visitOne) {
   }
 }
 
-// One walk over the drawing, whose records lie scattered
-// in memory, marks each handle in a bitmap: handles are mostly dense, and
-// one bit for each up to the largest is far smaller than any list of them.
-// Handles beyond what a bitmap of bounded size holds are gathered and
-// sorted instead.
 }  // namespace
 
+// One walk over the drawing, whose records lie scattered in memory, marks
+// each handle in a bitmap: handles are mostly dense, and one bit for each
+// up to the largest is far smaller than any list of them. Handles beyond
+// what a bitmap of bounded size holds are gathered and sorted instead.
 bool HandlesAreUnique(const FcGraph& graph) {
   constexpr FcHandle kBitmapLimit = FcHandle{1} << 26;
   std::vector<bool> seen;
