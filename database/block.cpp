@@ -998,9 +998,11 @@ FcBlock* FcBlockList::AddRecordForBlock(std::string_view name) {
   FcBlock* block = AddNew();
   if (block == nullptr) return nullptr;
   block->SetName(name);
-  for (FcObject* object : {static_cast<FcObject*>(block), static_cast<FcObject*>(block->GetBegin()),
-                           static_cast<FcObject*>(block->GetEnd())}) {
-    if (object != nullptr) object->SetHandle(0);
+  // Numbered once the whole file is read, the block's index and its
+  // markers' layer told of each handle given up.
+  block->SetHandle(0);
+  for (FcEntity* marker : {static_cast<FcEntity*>(block->GetBegin()), static_cast<FcEntity*>(block->GetEnd())}) {
+    if (marker != nullptr) RenumberOnLayer(*marker, 0);
   }
   return block;
 }

@@ -11,3 +11,10 @@ void JoinLayer(FcEntity& entity, FcLayer* layer) {
   }
   entity.SetLayer(layer);
 }
+
+void RenumberOnLayer(FcEntity& entity, FcHandle handle) {
+  FcLayer* layer = entity.GetLayer();
+  if (layer != nullptr && entity.GetHandle() != 0) layer->RemoveRecentEntityHandle(entity.GetHandle());
+  entity.SetHandle(handle);
+  JoinLayer(entity, layer);
+}

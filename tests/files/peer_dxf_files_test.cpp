@@ -14,6 +14,7 @@
 #include "entities/text/text.h"
 #include "files/drawing_file.h"
 #include "platform/recording_frame_link.h"
+#include "tests/support/layer_listing.h"
 #include "tests/support/library_reading.h"
 #include "tests/support/peer_dxf_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -166,6 +167,16 @@ TEST(PeerDxfFilesTest, EachPeersFileOpensWithItsRepairsToldAndSavesClean) {
       EXPECT_TRUE(ToldRepairs(lines, repairs));
     }
     if (peer.check) peer.check(graph);
+    // Layers are turned off and on, and purged, by the handles they list;
+    // references and undo steps find their blocks by handle.
+    for (int i = 0; i < graph.GetLayerList().GetCount(); ++i) {
+      const auto [listed, on] = LayerListedAndOn(graph, *graph.GetLayerList().GetAt(i));
+      EXPECT_EQ(listed, on) << graph.GetLayerList().GetAt(i)->GetName();
+    }
+    for (int i = 0; i < graph.GetBlockList().GetBlockCount(); ++i) {
+      FcBlock* block = graph.GetBlockList().GetAt(i);
+      EXPECT_EQ(graph.GetBlockList().FindByHandle(block->GetHandle()), block) << block->GetName();
+    }
 
     const std::string path = saved.path() + peer.file;
     ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, true, false), FcSaveResult::kDone);
