@@ -232,9 +232,7 @@ bool FcBlock::EnsureMarkersForWriting() {
   // space whose record claimed to be an external reference); two records
   // under one handle would make the saved file unreadable.
   for (FcEntity* marker : Markers()) {
-    if (marker->GetHandle() != 0) continue;
-    marker->SetHandle(TakeNextHandle());
-    JoinLayer(*marker, marker->GetLayer());
+    if (marker->GetHandle() == 0) RenumberOnLayer(*marker, TakeNextHandle());
   }
   return true;
 }

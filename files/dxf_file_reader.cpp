@@ -340,14 +340,10 @@ void GiveHandleWhenMissing(FcGraph& graph, FcObject& object) {
   if (object.GetHandle() == 0) graph.TakeHandle(object);
 }
 
-// A layer lists its entities by handle: an entity that had none, or one
-// taken before the file's handles were all known, is listed anew under the
-// handle it takes now.
+// An entity that had no handle, or one taken before the file's handles
+// were all known, takes one now.
 void GiveEntityNewHandle(FcGraph& graph, FcEntity& entity) {
-  FcLayer* layer = entity.GetLayer();
-  if (layer != nullptr && entity.GetHandle() != 0) layer->RemoveRecentEntityHandle(entity.GetHandle());
-  graph.TakeHandle(entity);
-  JoinLayer(entity, layer);
+  RenumberOnLayer(entity, TakeHandle(graph.GetHandleSeed()));
 }
 
 void GiveEntityHandleWhenMissing(FcGraph& graph, FcEntity& entity) {
@@ -635,9 +631,7 @@ void MakeRecordsOfDefinedBlocks(FcGraph& graph, FcFiler& filer) {
     block->SetName(name);
     NumberedAtEnd(block);
     for (FcEntity* marker : {static_cast<FcEntity*>(block->GetBegin()), static_cast<FcEntity*>(block->GetEnd())}) {
-      // Its layer listed it under the handle it gives up.
-      if (marker->GetLayer() != nullptr) marker->GetLayer()->RemoveRecentEntityHandle(marker->GetHandle());
-      NumberedAtEnd(marker);
+      RenumberOnLayer(*marker, 0);
     }
   }
 }
