@@ -112,11 +112,8 @@ class Session {
     }
     EndCommand();
     const std::string edited = EntitySection(Saved("the last command"));
-    const int undone = Repeat("undo", "There isn't any undo data!");
-    if (EntitySection(Saved("undoing everything")) != start) Fail("undoing everything does not give back the start");
-    Repeat("redo", "There isn't any redo data!");
-    if (undone > 0 && EntitySection(Saved("redoing everything")) != edited)
-      Fail("redoing everything does not give back the edited drawing");
+    ExpectUndoAndRedoOfEverything(
+        view_, start, edited, [this](const std::string& after) { return Saved(after); }, kMostUndoSteps);
   }
 
  private:
@@ -219,10 +216,6 @@ class Session {
       PressEsc();
     }
     Fail("Esc does not end " + command_);
-  }
-
-  int Repeat(const std::string& command, const std::string& nothingLeft) {
-    return RepeatCommand(view_, command, nothingLeft, kMostUndoSteps);
   }
 
   Bytes& bytes_;

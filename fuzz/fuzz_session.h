@@ -204,3 +204,16 @@ inline int RepeatCommand(ScriptedView& view, const std::string& command, const s
   }
   Fail(command + " never ends");
 }
+
+// Undo as often as there is something to undo must give back the start,
+// and Redo then the edited drawing, each as the DXF text that saved(after)
+// answers for the drawing after the step it names; at most `most` of each.
+template <typename Saved>
+void ExpectUndoAndRedoOfEverything(ScriptedView& view, const std::string& start, const std::string& edited,
+                                   Saved saved, int most) {
+  const int undone = RepeatCommand(view, "undo", "There isn't any undo data!", most);
+  if (EntitySection(saved("undoing everything")) != start) Fail("undoing everything does not give back the start");
+  RepeatCommand(view, "redo", "There isn't any redo data!", most);
+  if (undone > 0 && EntitySection(saved("redoing everything")) != edited)
+    Fail("redoing everything does not give back the edited drawing");
+}

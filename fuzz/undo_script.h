@@ -195,11 +195,8 @@ class Session {
       Checked(lines.front());
     }
     const std::string edited = EntitySection(Checked("the last step"));
-    const int undone = Repeat("undo", "There isn't any undo data!");
-    if (EntitySection(Checked("undoing everything")) != start) Fail("undoing everything does not give back the start");
-    Repeat("redo", "There isn't any redo data!");
-    if (undone > 0 && EntitySection(Checked("redoing everything")) != edited)
-      Fail("redoing everything does not give back the edited drawing");
+    ExpectUndoAndRedoOfEverything(
+        view_, start, edited, [this](const std::string& after) { return Checked(after); }, kMostUndoSteps);
   }
 
  private:
@@ -306,10 +303,6 @@ class Session {
       CheckApplications(graph, after);
       return SaveAndCheck(graph, after);
     });
-  }
-
-  int Repeat(const std::string& command, const std::string& nothingLeft) {
-    return RepeatCommand(view_, command, nothingLeft, kMostUndoSteps);
   }
 
   Bytes& bytes_;
