@@ -677,7 +677,17 @@ void FcBlockList::NoteBlockHandleChanged(FcBlock& block, FcHandle old) { handleI
 
 FcBlock* FcBlockList::FindByHandle(FcHandle handle) const {
   BuildHandleIndex();
-  return handleIndex_.Find(handle);
+  FcBlock* hit = handleIndex_.Find(handle);
+  if (hit != nullptr && hit->GetHandle() == handle) return hit;
+  // A block renumbered through its base type, whose handle setter is not
+  // the block's, passed the index by: a stale hit or a miss is settled by
+  // a pass over the table. The index stays as it is, since look-ups made
+  // on several threads only read it; BuildIndexes makes it exact again.
+  for (int i = 0; i < records_.count; ++i) {
+    positionScanWork_.fetch_add(1, std::memory_order_relaxed);
+    if (records_[i]->GetHandle() == handle) return records_[i];
+  }
+  return nullptr;
 }
 
 int FcBlockList::GetNamesCodePage() const { return graph_ != nullptr ? graph_->GetNamesCodePage() : kDefaultCodePage; }
@@ -694,6 +704,7 @@ void FcBlockList::BuildHandleIndex() const {
 
 void FcBlockList::BuildIndexes() const {
   BuildNameIndex();
+  handleIndex_.Invalidate();
   BuildHandleIndex();
 }
 

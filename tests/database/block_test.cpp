@@ -147,8 +147,10 @@ TEST_F(BlockTest, ManyBlocksAreLookedUpWithoutPassesOverTheTable) {
   EXPECT_EQ(Blocks().FindByName("B2999")->GetName(), "B2999");
 }
 
-// Every look-up by handle, found or not, costs one probe of the index,
-// which is built once: twice the blocks cost twice the work.
+// A look-up by handle that finds its block costs one probe of the index,
+// which is built once, and no pass over the table: twice the blocks cost
+// twice the work. A miss passes over the table, since a block renumbered
+// through its base type may hold the handle.
 TEST_F(BlockTest, HandleLookUpsCostTheSameWhateverTheTableSize) {
   std::size_t work[2] = {};
   for (int round = 0; round < 2; ++round) {
@@ -157,13 +159,14 @@ TEST_F(BlockTest, HandleLookUpsCostTheSameWhateverTheTableSize) {
     FcBlockList& table = drawing.GetBlockList();
     for (int i = 0; i < blocks; ++i) ASSERT_NE(table.AddNew(), nullptr);
     const std::size_t before = table.GetHandleIndexWork();
+    const std::size_t scannedBefore = table.GetPositionScanWork();
     for (int i = 0; i < table.GetBlockCount(); ++i) {
       FcBlock* block = table.GetAt(i);
       ASSERT_EQ(table.FindByHandle(block->GetHandle()), block);
-      ASSERT_EQ(table.FindByHandle(drawing.GetHandleSeed() + static_cast<FcHandle>(i)), nullptr);
     }
     work[round] = table.GetHandleIndexWork() - before;
-    EXPECT_LE(work[round], 3u * static_cast<std::size_t>(table.GetBlockCount()));
+    EXPECT_LE(work[round], 2u * static_cast<std::size_t>(table.GetBlockCount()));
+    EXPECT_EQ(table.GetPositionScanWork(), scannedBefore);
   }
   EXPECT_LE(work[1], 2 * work[0] + 8);
 }
@@ -187,17 +190,21 @@ TEST_F(BlockTest, HandleLookUpsFollowTheTable) {
   std::vector<FcHandle> handles;
   for (int i = 0; i < Blocks().GetBlockCount(); ++i) handles.push_back(Blocks().GetAt(i)->GetHandle());
   const FcHandle aHandle = a->GetHandle();
+  FcHandle cHandle = 0;
   FcBlock loose;
   loose.SetOwner(&Blocks());
   const std::pair<const char*, std::function<void()>> steps[] = {
       {"renumbered", [&] { b->SetHandle(0x5000); }},
-      {"given the next handle", [&] { graph.TakeHandle(*c); }},
+      {"given the next handle", [&] { graph.TakeHandle(*c); cHandle = c->GetHandle(); }},
       {"sharing a handle", [&] { d->SetHandle(aHandle); }},
       {"first of a shared handle removed", [&] { ASSERT_TRUE(Blocks().RemoveByName("A")); }},
       {"removed by handle", [&] { ASSERT_TRUE(Blocks().RemoveByHandle(0x5000)); }},
       {"outside the table", [&] { loose.SetHandle(c->GetHandle()); }},
       {"added", [&] { AddBlock(graph, "E"); }},
       {"renamed", [&] { c->SetName("F"); }},
+      // Code that renumbers objects of every kind holds the block as its
+      // base type, whose handle setter the block's does not override.
+      {"renumbered through the base type", [&] { static_cast<FcObject&>(*c).SetHandle(0x6000); }},
   };
   for (const auto& [name, step] : steps) {
     SCOPED_TRACE(name);
@@ -207,6 +214,8 @@ TEST_F(BlockTest, HandleLookUpsFollowTheTable) {
     for (const FcHandle handle : handles) EXPECT_EQ(Blocks().FindByHandle(handle), ScanForHandle(Blocks(), handle));
   }
   EXPECT_EQ(Blocks().FindByHandle(aHandle), d);
+  EXPECT_EQ(Blocks().FindByHandle(0x6000), c);
+  EXPECT_EQ(Blocks().FindByHandle(cHandle), nullptr);
   loose.SetOwner(nullptr);
 }
 
