@@ -70,3 +70,10 @@ void ReleaseRetiredRecords(const FcGraph& graph) {
     stores.byGraph.erase(found);
   }
 }
+
+std::size_t RetiredRecordCount(const FcGraph& graph) {
+  RetiredStores& stores = Stores();
+  std::lock_guard lock(stores.mutex);
+  const auto found = stores.byGraph.find(&graph);
+  return found != stores.byGraph.end() ? found->second->GetCount() : 0;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,8 @@ class FcRetiredRecords {
 
   void Keep(std::unique_ptr<FcBlock> block);
   void Keep(std::unique_ptr<FcObject> record);
+  // Blocks and records kept.
+  std::size_t GetCount() const { return blocks_.size() + records_.size(); }
 
  private:
   // Deleted first: their entities still reach the records.
@@ -62,3 +65,6 @@ FcRetiredRecords* RetiredRecordsSink();
 
 // Deletes what the drawing's whole-drawing undos retired.
 void ReleaseRetiredRecords(const FcGraph& graph);
+// What the drawing's store holds, for tests that it is freed when no undo
+// item can reach it any more.
+std::size_t RetiredRecordCount(const FcGraph& graph);

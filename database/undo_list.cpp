@@ -36,6 +36,14 @@ void RunAndReport(FcUndoItem& item, FcGraph* graph, bool redo) {
   if (!name.empty()) PrintMessage((redo ? "Redo : " : "Undo : ") + name);
 }
 
+// What a whole-drawing undo retired is reached only through the list's
+// items and the open group's: once the list is empty and no group is
+// open, nothing can reach it.
+void ReleaseRetiredWhenEmpty(const FcUndoList& list) {
+  if (list.GetFirst() == nullptr && list.GetOpenGroup() == nullptr && list.GetOwner() != nullptr)
+    ReleaseRetiredRecords(*list.GetOwner());
+}
+
 }  // namespace
 
 FcUndoItem::~FcUndoItem() {
@@ -135,14 +143,14 @@ void FcUndoList::DiscardLast() {
   if (current_ != nullptr) current_->SetNext(nullptr);
   discarded->SetPrevious(nullptr);
   delete discarded;
+  ReleaseRetiredWhenEmpty(*this);
 }
 
 void FcUndoList::Clear() {
   DeleteChainFrom(first_);
   first_ = nullptr;
   current_ = nullptr;
-  // The open group's items may still point into what was retired.
-  if (openGroup_ == nullptr && owner_ != nullptr) ReleaseRetiredRecords(*owner_);
+  ReleaseRetiredWhenEmpty(*this);
 }
 
 bool FcUndoList::UndoStep() {

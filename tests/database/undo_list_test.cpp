@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "database/block.h"
 #include "database/graph.h"
 #include "database/object_factory.h"
 #include "files/object_registrations.h"
+#include "database/retired_records.h"
 #include "database/undo_list.h"
 #include "platform/program_settings.h"
 #include "platform/recording_frame_link.h"
@@ -200,6 +203,33 @@ TEST_F(UndoListTest, DiscardLastForgetsWithoutUndoing) {
   list_.DiscardLast();
   list_.DiscardLast();
   EXPECT_EQ(list_.GetFirst(), nullptr);
+}
+
+// What a whole-drawing undo retired is freed once no item can reach it:
+// when forgetting the last item empties the list, as clearing it does,
+// but not while a group is open whose items may still point into it.
+TEST_F(UndoListTest, ForgettingTheLastItemFreesTheRetiredRecords) {
+  auto retire = [this] {
+    FcRetireReplacedContents retiring(graph_);
+    FcEmptyingContents emptying(graph_);
+    ASSERT_NE(RetiredRecordsSink(), nullptr);
+    RetiredRecordsSink()->Keep(std::make_unique<FcBlock>());
+  };
+  Add("A");
+  Add("B");
+  retire();
+  list_.DiscardLast();
+  EXPECT_EQ(RetiredRecordCount(graph_), 1u);
+  list_.DiscardLast();
+  ASSERT_EQ(list_.GetFirst(), nullptr);
+  EXPECT_EQ(RetiredRecordCount(graph_), 0u);
+
+  Add("C");
+  retire();
+  list_.BeginGroup("Open");
+  list_.DiscardLast();
+  ASSERT_EQ(list_.GetFirst(), nullptr);
+  EXPECT_EQ(RetiredRecordCount(graph_), 1u);
 }
 
 TEST_F(UndoListTest, AddUndoItemMarksTheDrawingAndArmsAutosave) {
