@@ -1,6 +1,7 @@
 #include "database/block.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <new>
 #include <string>
@@ -36,6 +37,11 @@ constexpr std::int32_t kExternalFlags = kBlockExternal | kBlockOverlaid | kBlock
 // The fewest bytes a BLOCK_RECORD entry takes in a DXF file; bounds the
 // room reserved for a count read from the file.
 constexpr std::int64_t kSmallestDxfRecord = 16;
+
+// The objects of a DWG file, as many as a set can hold.
+int ObjectsOfFile(const FcFilerDwg& filer) {
+  return static_cast<int>(std::min<std::size_t>(filer.GetObjectMap().Entries().size(), INT_MAX / 2));
+}
 
 bool IsPaperSpaceName(std::string_view name) {
   return name.size() >= kPaperSpace.size() && EqualsNoCase(name.substr(0, kPaperSpace.size()), kPaperSpace);
@@ -627,6 +633,10 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
     if (dictionary != nullptr) SetExtDictionary(dictionary.release());
     return kFcStatusOk;
   }
+  // Model space holds most of a large drawing's objects and never more
+  // than the file has: room for all of them keeps the set from moving
+  // again and again as it fills. The open gives back what is left over.
+  if (kind_ == kBlockKindModelSpace) entities_.Reserve(ObjectsOfFile(filer));
   const int result =
       firstEntity == 0 || lastEntity == 0 ? kFcStatusOk : entities_.ReadDwgChain(filer, firstEntity, lastEntity);
   if (!IsSpaceBlock()) entities_.ReleaseSpare();

@@ -1,6 +1,7 @@
 #include "database/entity_sets.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "database/block.h"
 #include "database/dwg_entity_prefetch.h"
 #include "database/entity.h"
+#include "database/entity_set_growths.h"
 #include "database/ext_dictionary_dwg.h"
 #include "database/graph.h"
 #include "database/layer.h"
@@ -23,14 +25,7 @@ namespace {
 constexpr int kScannedSetSize = 32;
 
 thread_local std::size_t removalWork = 0;
-
-// Adds a record read from a file with half as much room again each time the
-// set fills: growing by the step alone copies the whole set every few
-// thousand entities of a large file.
-bool AddGrowingByHalf(FcEntitySets& set, FcEntity* entity) {
-  if (set.GetCount() + 1 >= set.GetCapacity()) set.Reserve(set.GetCount() / 2);
-  return set.AddNew(entity);
-}
+std::atomic<std::size_t> growths{0};
 
 // The DWG type of a heavy (2D) polyline, whose vertices follow it.
 constexpr DwgObjectType kDwgType2dPolyline = 15;
@@ -145,7 +140,7 @@ int ReadDxfRecord(FcEntitySets& set, FcFiler& filer, std::string_view name, bool
   // with the passed-over ones, so that the user is told it is left out.
   if (result < 0) filer.CountSkippedRecord(std::string(name));
   if (result == 0 && entity->GetPaperSpace() != 0) filer.CountSkippedRecord(PaperSpaceRecordName(name));
-  kept = result == 0 && entity->GetPaperSpace() == 0 && AddGrowingByHalf(set, entity);
+  kept = result == 0 && entity->GetPaperSpace() == 0 && set.AddNew(entity);
   if (!kept) delete entity;
   return kFcStatusOk;
 }
@@ -153,6 +148,8 @@ int ReadDxfRecord(FcEntitySets& set, FcFiler& filer, std::string_view name, bool
 }  // namespace
 
 std::size_t EntitySetsRemovalWork() { return removalWork; }
+
+std::size_t EntitySetsGrowths() { return growths.load(std::memory_order_relaxed); }
 
 FcEntitySets::FcEntitySets(int growthStep) { entities_.growBy = growthStep; }
 
@@ -232,7 +229,10 @@ bool FcEntitySets::AddNew(FcEntity* entity) {
   }
   // Growing by half the count keeps filling a large set linear while a
   // small set holds little more than its entities.
-  if (entities_.count + 1 >= entities_.capacity && !Reserve(std::max(1, entities_.count / 2))) return false;
+  if (entities_.count + 1 >= entities_.capacity) {
+    if (entities_.count > 0) growths.fetch_add(1, std::memory_order_relaxed);
+    if (!Reserve(std::max(1, entities_.count / 2))) return false;
+  }
   if (ownerBlock_ != nullptr && entity->GetDwgType() <= 0) {
     const FcGraph* graph = GetOwnerGraph();
     entity->SetDwgType(graph != nullptr ? graph->GetCustomClassType(entity->GetRecordName()) : 0);
@@ -617,7 +617,7 @@ int FcEntitySets::ReadDwgChainOnce(FcFilerDwg& filer, FcHandle first, FcHandle l
       } else if (entity->GetPaperSpace() != 0) {
         Discard(entity);
         filer.CountSkippedRecord(PaperSpaceRecordName(DwgTypeRecordName(graph->GetClassList(), type)));
-      } else if (!AddGrowingByHalf(*this, entity)) {
+      } else if (!AddNew(entity)) {
         Discard(entity);
         filer.CountSkippedRecord(DwgTypeRecordName(graph->GetClassList(), type));
       } else {

@@ -30,6 +30,11 @@ constexpr int kEntitiesPerWorker = 8192;
 constexpr int kRunsPerWorker = 8;
 // How often a worker adds its finished entities to the shared count.
 constexpr int kProgressBatch = 1024;
+// Up to this many threads fault in large pages without waiting long for
+// each other's compactions: on two cores the full mixed drawing's regen
+// took 1.2-1.4 s in large pages and 1.8-2.0 s in small ones, whose faults
+// cost more than the rest of the pass.
+constexpr int kThreadsFaultingInLargePages = 2;
 
 int WorkerCount(const FcDisplaySurface& surface, int count) {
   if (count <= 1) return 1;
@@ -223,7 +228,7 @@ void DrawOnWorkers(FcDisplaySurface& surface, const FcEntitySets& entities, int 
   std::atomic<int> done{0};
   const LargeHeapSteps heapSteps;
   std::optional<SmallPagesWhileThreadsFault> smallPages;
-  if (count >= kSmallPagesFromEntities) smallPages.emplace();
+  if (count >= kSmallPagesFromEntities && workers > kThreadsFaultingInLargePages) smallPages.emplace();
   std::vector<std::thread> threads;
   for (int w = 1; w < workers; ++w) {
     try {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/graph_references.h"
 #include "database/layer.h"
@@ -108,6 +109,13 @@ FcOpenResult ReadInto(FcGraph& graph, std::unique_ptr<FcFile>& file, FcFileKind 
   graph.RebindLinetypeRecords();
   FcLayerList& layers = graph.GetLayerList();
   for (int i = 0; i < layers.GetCount(); ++i) layers.GetAt(i)->ReleaseSpareHandles();
+  // Model space took room for as many entities as the file could hold:
+  // more than growing by half would have left goes back. A copy of a set
+  // that nearly fills its room would only raise the open's peak.
+  FcEntitySets* modelSpace = graph.GetCurrentEntitySet();
+  if (modelSpace != nullptr && modelSpace->GetCapacity() > modelSpace->GetCount() / 2 * 3 + 1) {
+    modelSpace->ReleaseSpare();
+  }
   skipped = filer.HasSkippedRecords() ? 1 : 0;
   file = filer.DetachFile();
   if (failure != nullptr && !why.empty()) *failure = why;

@@ -1,6 +1,8 @@
 #include "files/dxf_file_reader.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +22,7 @@
 #include "files/drawing_handles.h"
 #include "files/text_code_page_on_read.h"
 #include "filers/dxf_values.h"
+#include "filers/file_object.h"
 #include "filers/filer.h"
 #include "platform/frame_link.h"
 
@@ -39,6 +42,9 @@ struct CreatedAfterReading {
 
 constexpr std::string_view kModelSpace = "*Model_Space";
 constexpr std::string_view kPaperSpace = "*Paper_Space";
+// The fewest bytes an entity record takes: a point with its group 0 and
+// two coordinates.
+constexpr std::int64_t kSmallestDxfEntity = 24;
 
 std::string_view TextOf(const FcResBuf& group) {
   return group.text != nullptr ? std::string_view(group.text) : std::string_view();
@@ -570,10 +576,24 @@ void BindModelSpaceEntities(FcGraph& graph, FcFiler& filer, FcBlock& modelSpace)
   }
 }
 
+// The entities the section may hold, to give model space room for them
+// before it fills: the header's handle seed lies past every handle the
+// writer gave, and the bytes left bound a seed that leaps far ahead. 0
+// when the file gives no seed.
+int ExpectedEntities(const FcGraph& graph, const FcFile& file) {
+  const std::int64_t mostByBytes = (file.GetLength() - file.GetPosition()) / kSmallestDxfEntity;
+  const auto seed = static_cast<std::int64_t>(std::min<FcHandle>(graph.GetHandleSeed(), INT_MAX / 2));
+  return static_cast<int>(std::clamp<std::int64_t>(std::min(seed, mostByBytes), 0, INT_MAX / 2));
+}
+
 FcDxfReadResult ReadEntitiesSection(FcGraph& graph, FcFiler& filer, CreatedAfterReading& created, FcSkippedRecords* skipped) {
   CreateMissingDefaults(graph, created, false);
   FcBlock* modelSpace = graph.GetCurrentBlock();
   const std::int64_t start = filer.GetFile()->GetPosition();
+  // The open gives back what is left over.
+  if (const int expected = ExpectedEntities(graph, *filer.GetFile()); expected > 0) {
+    modelSpace->GetEntities().Reserve(expected);
+  }
   if (modelSpace->GetEntities().ReadDxf(filer) != kFcStatusOk) return FcDxfReadResult::kNoEof;
   CountSkippedEntities(filer, start, skipped);
   BindModelSpaceEntities(graph, filer, *modelSpace);

@@ -6,6 +6,7 @@
 
 #include "database/block.h"
 #include "database/block_markers.h"
+#include "database/entity_set_growths.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/layer.h"
@@ -81,7 +82,8 @@ TEST(OpenedDrawingFootprintTest, RarePartsOfAnEntityStayApart) {
 }
 
 // Saves the drawing in each form a drawing opens from and hands the drawing
-// opened from it to the check.
+// opened from it to the check, with the times the open moved an entity set
+// to a larger array.
 template <typename Check>
 void CheckOpenedForms(FcGraph& graph, Check check) {
   struct Form {
@@ -94,8 +96,9 @@ void CheckOpenedForms(FcGraph& graph, Check check) {
     const std::string path = folder.path() + form.file;
     FcGraph opened;
     ASSERT_EQ(SaveDrawing(graph, path, form.kind, false, false), FcSaveResult::kDone);
+    const std::size_t growthsBefore = EntitySetsGrowths();
     ASSERT_EQ(OpenDrawing(opened, path, false, nullptr), FcOpenResult::kDone);
-    check(opened);
+    check(opened, EntitySetsGrowths() - growthsBefore);
   }
 }
 
@@ -118,7 +121,7 @@ TEST(OpenedDrawingFootprintTest, BlocksReadFromAFileKeepNoEmptySlots) {
     for (int i = 0; i <= b * 2; ++i) AddLineTo(graph, *block, 1.0 + i);
     ASSERT_GT(block->GetEntities().GetCapacity(), block->GetEntities().GetCount() + 1);
   }
-  CheckOpenedForms(graph, [](const FcGraph& opened) {
+  CheckOpenedForms(graph, [](const FcGraph& opened, std::size_t) {
     for (int b = 0; b < 3; ++b) {
       const FcBlock* block = opened.GetBlockList().FindByName("PART" + std::to_string(b));
       ASSERT_NE(block, nullptr) << b;
@@ -136,7 +139,7 @@ TEST(OpenedDrawingFootprintTest, LayerListsOfAnOpenedDrawingKeepNoEmptyRoom) {
   FcBlock* block = graph.GetBlockList().AddNew();
   block->SetName("MANY");
   for (int i = 0; i < 3000; ++i) AddLineTo(graph, *block, 1.0 + i);
-  CheckOpenedForms(graph, [](const FcGraph& opened) {
+  CheckOpenedForms(graph, [](const FcGraph& opened, std::size_t) {
     const FcLayerList& layers = opened.GetLayerList();
     const FcLayer* zero = layers.FindByName("0");
     ASSERT_NE(zero, nullptr);
@@ -146,6 +149,28 @@ TEST(OpenedDrawingFootprintTest, LayerListsOfAnOpenedDrawingKeepNoEmptyRoom) {
       const CDataArray<FcHandle>& list = layers.GetAt(i)->GetEntityHandles();
       EXPECT_LE(list.capacity, list.count + 1) << layers.GetAt(i)->GetName();
     }
+  });
+}
+
+// The open gives model space room for the entities the file may hold
+// before it reads them: filled one by one, a large drawing's set moved to a
+// larger array again and again. The opened set keeps no more empty room
+// than growing by half leaves.
+TEST(OpenedDrawingFootprintTest, ModelSpaceIsSizedFromTheFileBeforeItFills) {
+  static constexpr int kLines = 30000;
+  FcGraph graph;
+  for (int i = 0; i < kLines; ++i) {
+    auto* line = new FcLine;
+    line->SetStartPoint({i * 1.0, 0.0});
+    line->SetEndPoint({i * 1.0, 5.0});
+    graph.AddEntity(line, false);
+  }
+  CheckOpenedForms(graph, [](const FcGraph& opened, std::size_t setGrowths) {
+    const FcEntitySets* modelSpace = opened.GetCurrentEntitySet();
+    ASSERT_NE(modelSpace, nullptr);
+    EXPECT_EQ(modelSpace->GetCount(), kLines);
+    EXPECT_LE(modelSpace->GetCapacity(), modelSpace->GetCount() / 2 * 3 + 1);
+    EXPECT_LE(setGrowths, 1u);
   });
 }
 
