@@ -204,10 +204,14 @@ class FcExportDevice : public FcDisplayDevice {
                           std::vector<FcUnitPoint>& units) const {
     for (const FcPoint2d& point : Visible(points, count, tolerance)) {
       const FcPoint2d at = place(point);
-      const FcUnitPoint unit{ToUnits(at.x, decimals), ToUnits(at.y, decimals)};
-      if (units.empty() || !(unit == units.back())) units.push_back(unit);
+      AppendUnit({ToUnits(at.x, decimals), ToUnits(at.y, decimals)}, units);
     }
   }
+  // A unit equal to the last adds nothing, and one going on straight ahead
+  // from the last step lengthens it: the dashes of a line whose gaps round
+  // to nothing, joined into one run, would write each dash as a step of
+  // its own.
+  static void AppendUnit(const FcUnitPoint& unit, std::vector<FcUnitPoint>& units);
 
   FcExportFile output_;
   mutable std::vector<FcPoint2d> kept_;
@@ -236,13 +240,17 @@ class FcEpsExportDevice : public FcExportDevice {
   int CoordinateDecimals() const override { return 2; }
 
  private:
-  // The first point, then the steps to the others ("r" lines), given in
-  // units. The first is its "m" line when the path has no current point
-  // yet, else the step from it ("rm"); pen is then where the run ends.
-  // Gives where the run starts, which a closed ring leaves as the current
-  // point.
-  FcUnitPoint AppendRun(std::string& text, const std::vector<FcUnitPoint>& units,
+  // The first point, then the steps to the others, given in units: one
+  // step as an "r" line, more, the last first, for "L". The first is its
+  // "m" line when the path has no current point yet, else the step from it
+  // ("rm"); a run of one step from a current point is a "D" line. pen is
+  // then where the run ends.
+  void AppendRun(std::string& text, const std::vector<FcUnitPoint>& units,
                         std::optional<FcUnitPoint>& pen) const;
+  // A run as a closed ring of a filled shape, a "P" line when it is short
+  // and starts from a current point; pen is then the ring's first point,
+  // where closing it leaves the current point.
+  void AppendRing(std::string& text, const std::vector<FcUnitPoint>& units, std::optional<FcUnitPoint>& pen) const;
   // The points of a filled ring that the output can show, in units.
   const std::vector<FcUnitPoint>& RingUnits(const FcDevicePoint* points, int count) const;
   // Strokes the pending path when it has a run of two points and empties it.
