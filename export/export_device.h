@@ -51,6 +51,11 @@ void VisiblePoints(const Point* points, int count, double tolerance, std::vector
   FcPoint2d anchorPoint = at(0);
   kept.push_back(anchorPoint);
   int anchor = 0;
+  // Whether every point since the anchor lies within the tolerance of it,
+  // and so of any line from it: the points of a glyph or a curve smaller
+  // than the tolerance, common on a small sheet, need not be tested again
+  // against each new line.
+  bool nearAnchor = true;
   for (int i = 1; i + 1 < count; ++i) {
     bool skip = i - anchor <= kLongestSkip;
     if (skip) {
@@ -69,12 +74,17 @@ void VisiblePoints(const Point* points, int count, double tolerance, std::vector
       // The newest point is the one a corner puts out of line: asked
       // first, it ends the test at once where the run turns.
       skip = within(i);
-      for (int k = anchor + 1; k < i && skip; ++k) skip = within(k);
+      for (int k = anchor + 1; k < i && skip && !nearAnchor; ++k) skip = within(k);
+      if (skip && nearAnchor) {
+        const FcPoint2d p = at(i);
+        nearAnchor = (p.x - a.x) * (p.x - a.x) + (p.y - a.y) * (p.y - a.y) <= tolerance2;
+      }
     }
     if (skip) continue;
     anchorPoint = at(i);
     kept.push_back(anchorPoint);
     anchor = i;
+    nearAnchor = true;
   }
   if (count > 1) kept.push_back(at(count - 1));
 }
