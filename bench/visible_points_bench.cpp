@@ -32,6 +32,18 @@ std::vector<FcDevicePoint> Zigzag(int count) {
   return points;
 }
 
+// Glyphs of a small text on a small sheet: rings of a few dozen points, each
+// within the tolerance of its first.
+std::vector<FcDevicePoint> UnseenGlyphs(int count) {
+  std::vector<FcDevicePoint> points;
+  for (int i = 0; i < count; ++i) {
+    const double angle = kTwoPi * (i % 48) / 48;
+    points.push_back({(i / 48) * 40 + static_cast<int>(std::lround(2.0 * std::cos(angle))),
+                      static_cast<int>(std::lround(2.0 * std::sin(angle)))});
+  }
+  return points;
+}
+
 void Filter(benchmark::State& state, const std::vector<FcDevicePoint>& points) {
   std::vector<FcPoint2d> kept;
   for (auto _ : state) {
@@ -43,8 +55,10 @@ void Filter(benchmark::State& state, const std::vector<FcDevicePoint>& points) {
 
 void VisiblePointsOfFineArcs(benchmark::State& state) { Filter(state, FineArc(4096)); }
 void VisiblePointsOfZigzags(benchmark::State& state) { Filter(state, Zigzag(4096)); }
+void VisiblePointsOfUnseenGlyphs(benchmark::State& state) { Filter(state, UnseenGlyphs(4096)); }
 
 BENCHMARK(VisiblePointsOfFineArcs);
 BENCHMARK(VisiblePointsOfZigzags);
+BENCHMARK(VisiblePointsOfUnseenGlyphs);
 
 }  // namespace

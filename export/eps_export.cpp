@@ -1,6 +1,8 @@
 #include "export/export_device.h"
 
+#include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "core/paths.h"
 
@@ -8,6 +10,11 @@ namespace {
 
 // Old interpreters hold at most 1500 points in a path.
 constexpr std::size_t kLongestPath = 1500;
+// The steps one "L" takes from the operand stack, which old interpreters
+// hold to 500 entries.
+constexpr std::size_t kStepsPerCall = 100;
+// Steps on one line of the file, which should stay within 255 characters.
+constexpr std::size_t kStepsPerLine = 8;
 
 // "x y" and the suffix, with the decimals the coordinates are written with.
 void AppendPointLine(std::string& text, const FcPoint2d& point, const char* suffix, int decimals) {
@@ -68,6 +75,14 @@ void FcEpsExportDevice::BeginPaint(const FcPaintTarget& target, int) {
           "/l {lineto} def\n"
           "/r {rlineto} def\n"
           "/rm {rmoveto} def\n"
+          // The steps of a run, the last first, and their count: an
+          // operator a step took a third of a glyph's or a curve's
+          // text. A dash is its step and the move to it.
+          "/L {{rlineto} repeat} def\n"
+          "/D {rmoveto rlineto} def\n"
+          // A ring of a filled shape: its steps, the last first, their
+          // count and the move to it; the ring is closed.
+          "/P {rmoveto {rlineto} repeat closepath} def\n"
           "/sw {setlinewidth} def\n"
           "/sc {setrgbcolor} def\n"
           "/np {newpath} def\n"
@@ -86,18 +101,58 @@ void FcEpsExportDevice::BeginPaint(const FcPaintTarget& target, int) {
   Write(text);
 }
 
-FcUnitPoint FcEpsExportDevice::AppendRun(std::string& text, const std::vector<FcUnitPoint>& units,
-                                         std::optional<FcUnitPoint>& pen) const {
+namespace {
+
+// The steps into units first to last, the last first, as "L" and "P" take
+// them.
+void AppendStepsBackwards(std::string& text, const std::vector<FcUnitPoint>& units, std::size_t first,
+                          std::size_t last, int decimals) {
+  for (std::size_t i = last; i >= first; --i) {
+    AppendStepLine(text, units[i - 1], units[i], (last - i + 1) % kStepsPerLine == 0 ? "\n" : " ", decimals);
+  }
+}
+
+}  // namespace
+
+void FcEpsExportDevice::AppendRing(std::string& text, const std::vector<FcUnitPoint>& units,
+                                   std::optional<FcUnitPoint>& pen) const {
+  const std::size_t steps = units.size() - 1;
+  if (!pen || steps > kStepsPerCall) {
+    AppendRun(text, units, pen);
+    text += "cp\n";
+  } else {
+    const int decimals = CoordinateDecimals();
+    // One unit is a dot, as a run of one unit is.
+    if (steps == 0) text += "0 0 ";
+    AppendStepsBackwards(text, units, 1, steps, decimals);
+    text += std::to_string(std::max<std::size_t>(steps, 1)) + ' ';
+    AppendStepLine(text, *pen, units.front(), " P\n", decimals);
+  }
+  pen = units.front();
+}
+
+void FcEpsExportDevice::AppendRun(std::string& text, const std::vector<FcUnitPoint>& units,
+                                  std::optional<FcUnitPoint>& pen) const {
   const int decimals = CoordinateDecimals();
-  AppendStepLine(text, pen.value_or(FcUnitPoint{}), units.front(), pen ? " rm\n" : " m\n", decimals);
+  const std::optional<FcUnitPoint> from = std::exchange(pen, units.back());
+  if (from && units.size() == 2) {
+    AppendStepLine(text, units[0], units[1], " ", decimals);
+    AppendStepLine(text, *from, units[0], " D\n", decimals);
+    return;
+  }
+  AppendStepLine(text, from.value_or(FcUnitPoint{}), units.front(), from ? " rm\n" : " m\n", decimals);
   // Steps, not points: a glyph's or a dash's step is a few characters
   // where its point takes a dozen.
-  for (std::size_t i = 1; i < units.size(); ++i) AppendStepLine(text, units[i - 1], units[i], " r\n", decimals);
+  const std::size_t steps = units.size() - 1;
+  if (steps == 1) AppendStepLine(text, units[0], units[1], " r\n", decimals);
+  for (std::size_t first = 1; steps > 1 && first <= steps; first += kStepsPerCall) {
+    const std::size_t last = std::min(first + kStepsPerCall - 1, steps);
+    AppendStepsBackwards(text, units, first, last, decimals);
+    text += std::to_string(last - first + 1) + " L\n";
+  }
   // A run whose points all round to one is a dot, as a pixel is: a move
   // alone strokes nothing.
   if (units.size() == 1) text += "0 0 r\n";
-  pen = units.back();
-  return units.front();
 }
 
 const std::vector<FcUnitPoint>& FcEpsExportDevice::RingUnits(const FcDevicePoint* points, int count) const {
@@ -162,8 +217,7 @@ void FcEpsExportDevice::PolyPolygon(const FcDevicePoint* points, const std::int3
     // A ring without points has no first point to start at.
     if (count < 1) continue;
     // "cp" leaves the ring's first point current.
-    pen = AppendRun(text, RingUnits(ring, count), pen);
-    text += "cp\n";
+    AppendRing(text, RingUnits(ring, count), pen);
     ring += count;
   }
   if (ring == points) return;
@@ -176,7 +230,7 @@ void FcEpsExportDevice::SetColor(FcColorRef rgb) {
   FlushPath();
   std::string text;
   for (int shift = 0; shift < 24; shift += 8) {
-    AppendFixed(text, ((rgb >> shift) & 0xFF) / 255.0, 3);
+    AppendTrimmed(text, ((rgb >> shift) & 0xFF) / 255.0, 3);
     text += ' ';
   }
   text += "sc\n";

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -133,6 +134,26 @@ void AppendUnits(std::string& text, std::int64_t units, int decimals) {
   char* start = WriteFixed(end, magnitude, std::clamp(decimals, 0, kMostDecimals), true, false);
   if (units < 0) *--start = '-';
   text.append(start, end);
+}
+
+void FcExportDevice::AppendUnit(const FcUnitPoint& unit, std::vector<FcUnitPoint>& units) {
+  if (!units.empty() && unit == units.back()) return;
+  if (units.size() >= 2) {
+    const FcUnitPoint& before = units[units.size() - 2];
+    const FcUnitPoint& last = units.back();
+    const std::int64_t stepX = last.x - before.x;
+    const std::int64_t stepY = last.y - before.y;
+    const std::int64_t nextX = unit.x - last.x;
+    const std::int64_t nextY = unit.y - last.y;
+    // Steps this short keep the products exact.
+    constexpr std::int64_t kLongest = std::int64_t{1} << 30;
+    const bool small = std::max({std::abs(stepX), std::abs(stepY), std::abs(nextX), std::abs(nextY)}) < kLongest;
+    if (small && stepX * nextY == stepY * nextX && stepX * nextX + stepY * nextY > 0) {
+      units.back() = unit;
+      return;
+    }
+  }
+  units.push_back(unit);
 }
 
 double FcExportDevice::UnseenChordHeight() const { return 0.5 * scale * std::pow(10.0, -CoordinateDecimals()); }

@@ -51,6 +51,11 @@ void VisiblePoints(const Point* points, int count, double tolerance, std::vector
   FcPoint2d anchorPoint = at(0);
   kept.push_back(anchorPoint);
   int anchor = 0;
+  // Whether every point since the anchor lies within the tolerance of it,
+  // and so of any line from it: the points of a glyph or a curve smaller
+  // than the tolerance, common on a small sheet, need not be tested again
+  // against each new line.
+  bool nearAnchor = true;
   for (int i = 1; i + 1 < count; ++i) {
     bool skip = i - anchor <= kLongestSkip;
     if (skip) {
@@ -69,12 +74,17 @@ void VisiblePoints(const Point* points, int count, double tolerance, std::vector
       // The newest point is the one a corner puts out of line: asked
       // first, it ends the test at once where the run turns.
       skip = within(i);
-      for (int k = anchor + 1; k < i && skip; ++k) skip = within(k);
+      for (int k = anchor + 1; k < i && skip && !nearAnchor; ++k) skip = within(k);
+      if (skip && nearAnchor) {
+        const FcPoint2d p = at(i);
+        nearAnchor = (p.x - a.x) * (p.x - a.x) + (p.y - a.y) * (p.y - a.y) <= tolerance2;
+      }
     }
     if (skip) continue;
     anchorPoint = at(i);
     kept.push_back(anchorPoint);
     anchor = i;
+    nearAnchor = true;
   }
   if (count > 1) kept.push_back(at(count - 1));
 }
@@ -204,10 +214,14 @@ class FcExportDevice : public FcDisplayDevice {
                           std::vector<FcUnitPoint>& units) const {
     for (const FcPoint2d& point : Visible(points, count, tolerance)) {
       const FcPoint2d at = place(point);
-      const FcUnitPoint unit{ToUnits(at.x, decimals), ToUnits(at.y, decimals)};
-      if (units.empty() || !(unit == units.back())) units.push_back(unit);
+      AppendUnit({ToUnits(at.x, decimals), ToUnits(at.y, decimals)}, units);
     }
   }
+  // A unit equal to the last adds nothing, and one going on straight ahead
+  // from the last step lengthens it: the dashes of a line whose gaps round
+  // to nothing, joined into one run, would write each dash as a step of
+  // its own.
+  static void AppendUnit(const FcUnitPoint& unit, std::vector<FcUnitPoint>& units);
 
   FcExportFile output_;
   mutable std::vector<FcPoint2d> kept_;
@@ -236,13 +250,17 @@ class FcEpsExportDevice : public FcExportDevice {
   int CoordinateDecimals() const override { return 2; }
 
  private:
-  // The first point, then the steps to the others ("r" lines), given in
-  // units. The first is its "m" line when the path has no current point
-  // yet, else the step from it ("rm"); pen is then where the run ends.
-  // Gives where the run starts, which a closed ring leaves as the current
-  // point.
-  FcUnitPoint AppendRun(std::string& text, const std::vector<FcUnitPoint>& units,
+  // The first point, then the steps to the others, given in units: one
+  // step as an "r" line, more, the last first, for "L". The first is its
+  // "m" line when the path has no current point yet, else the step from it
+  // ("rm"); a run of one step from a current point is a "D" line. pen is
+  // then where the run ends.
+  void AppendRun(std::string& text, const std::vector<FcUnitPoint>& units,
                         std::optional<FcUnitPoint>& pen) const;
+  // A run as a closed ring of a filled shape, a "P" line when it is short
+  // and starts from a current point; pen is then the ring's first point,
+  // where closing it leaves the current point.
+  void AppendRing(std::string& text, const std::vector<FcUnitPoint>& units, std::optional<FcUnitPoint>& pen) const;
   // The points of a filled ring that the output can show, in units.
   const std::vector<FcUnitPoint>& RingUnits(const FcDevicePoint* points, int count) const;
   // Strokes the pending path when it has a run of two points and empties it.

@@ -6,30 +6,40 @@
 
 namespace {
 
-// Plotter steps of 0.025 mm along the long side of the largest sheet
-// (1189 mm): the plot fits the sheet, so a finer coordinate shows nowhere.
-constexpr double kFinestStepsAcross = 47560.0;
+// The plot's coordinates are whole steps: plotter units, the plotter's
+// own resolution, where the long side of the area holds this many of them
+// (a tenth of a millimetre along an A3 sheet, finer than a pen's line).
+// A smaller area, which the scaling spreads over the paper, is written in
+// finer steps, so that its long side still holds as many.
+constexpr double kFewestStepsAcross = 4200.0;
 // Points that wait for a pen change at most.
 constexpr std::size_t kLongestRuns = 4096;
 
 }  // namespace
 
-int FcHPGLExportDevice::CoordinateDecimals() const {
+double FcHPGLExportDevice::StepsPerUnit() const {
   const FcPoint2d size = Scaled(width, height);
   const double across = std::max(size.x, size.y);
-  if (!(across > 0.0)) return 3;
-  return std::clamp(static_cast<int>(std::ceil(std::log10(kFinestStepsAcross / across))), 0, 3);
+  if (!(across > 0.0)) return kFewestStepsAcross;
+  return std::max(1.0, kFewestStepsAcross / across);
+}
+
+double FcHPGLExportDevice::UnseenChordHeight() const { return 0.5 * scale / StepsPerUnit(); }
+
+FcPoint2d FcHPGLExportDevice::InSteps(const FcPoint2d& point) const {
+  return {point.x * stepsPerUnit_, point.y * stepsPerUnit_};
 }
 
 FcUnitPoint FcHPGLExportDevice::Units(const FcPoint2d& point) const {
-  return {ToUnits(point.x, decimals_), ToUnits(point.y, decimals_)};
+  const FcPoint2d steps = InSteps(point);
+  return {ToUnits(steps.x, 0), ToUnits(steps.y, 0)};
 }
 
 void FcHPGLExportDevice::AppendUnitsPair(std::string& text, std::int64_t x, std::int64_t y,
                                          const char* separator) const {
-  AppendUnits(text, x, decimals_);
+  AppendUnits(text, x, 0);
   text += ',';
-  AppendUnits(text, y, decimals_);
+  AppendUnits(text, y, 0);
   text += separator;
 }
 
@@ -58,28 +68,33 @@ void FcHPGLExportDevice::PenDownAlong(std::string& text, const std::vector<FcUni
   };
   for (const FcUnitPoint& point : points) stepTo(point);
   if (close) stepTo(points.front());
-  if (text.size() == start) text += "0,0,";
+  // A stroke of no length is skipped by readers, and a plot of nothing else
+  // has no size to scale: a dot is the least step the plot makes.
+  if (text.size() == start) {
+    text += "1,0,";
+    ++pen_->x;
+  }
   text.pop_back();
   text += end;
 }
 
 const std::vector<FcUnitPoint>& FcHPGLExportDevice::RingUnits(const FcDevicePoint* points, int count) const {
-  return VisibleUnits(points, count, UnseenChordHeight(), decimals_,
-                      [this](const FcPoint2d& point) { return Scaled(point); });
+  return VisibleUnits(points, count, UnseenChordHeight(), 0,
+                      [this](const FcPoint2d& point) { return InSteps(Scaled(point)); });
 }
 
 void FcHPGLExportDevice::BeginPaint(const FcPaintTarget& target, int) {
   outputPath = target.path;
   if (!OpenOutput()) return;
   const FcPoint2d size = Scaled(width, height);
-  decimals_ = CoordinateDecimals();
+  stepsPerUnit_ = StepsPerUnit();
   currentPen_ = 1;
   pen_.reset();
   relative_ = false;
-  std::string text = "IN;SP1;SC0.0,";
-  AppendFixed(text, size.x, 3);
-  text += ",0.0,";
-  AppendFixed(text, size.y, 3);
+  std::string text = "IN;SP1;SC0,";
+  AppendTrimmed(text, size.x * stepsPerUnit_, 3);
+  text += ",0,";
+  AppendTrimmed(text, size.y * stepsPerUnit_, 3);
   // Isotropic: without the type the plotter stretches the area over the
   // whole sheet, and circles plot as ellipses.
   text += ",1;\n";
@@ -89,7 +104,7 @@ void FcHPGLExportDevice::BeginPaint(const FcPaintTarget& target, int) {
 void FcHPGLExportDevice::FlushPath() {
   std::string text;
   // The runs come in plotter units already.
-  ForEachJoinedRun(runs_, UnseenChordHeight() / scale, decimals_, [](const FcPoint2d& point) { return point; },
+  ForEachJoinedRun(runs_, UnseenChordHeight() / scale, 0, [this](const FcPoint2d& point) { return InSteps(point); },
                    [&](const std::vector<FcUnitPoint>& points) {
                      // A run from where the pen stands goes on with the
                      // pen down, as the runs of one flush do.
@@ -128,6 +143,8 @@ void FcHPGLExportDevice::Polygon(const FcDevicePoint* points, int count) {
   FlushPath();
   if (points == nullptr || count <= 2 || !polygonFill_) return;
   const std::vector<FcUnitPoint>& ring = RingUnits(points, count);
+  // A ring on one step of the plot encloses nothing to fill.
+  if (ring.size() < 2) return;
   std::string text;
   PenUpTo(text, ring.front(), "FT2;PM0;");
   PenDownAlong(text, ring, true, ";PM2;FP;\n");
@@ -139,20 +156,23 @@ void FcHPGLExportDevice::Polygon(const FcDevicePoint* points, int count) {
 void FcHPGLExportDevice::PolyPolygon(const FcDevicePoint* points, const std::int32_t* ringCounts, int ringCount) {
   FlushPath();
   if (points == nullptr || ringCounts == nullptr || ringCount < 1 || ringCounts[0] <= 2) return;
-  // Rings without points have no first point to close on; the last ring
-  // with points closes the polygon.
-  int last = ringCount - 1;
-  while (ringCounts[last] < 1) --last;
+  // Rings without points have no first point to close on, and a ring on
+  // one step of the plot encloses nothing: glyphs of a small text plot as
+  // nothing but such rings. The last ring written closes the polygon.
   std::string text;
   const FcDevicePoint* start = points;
-  for (int r = 0; r <= last; ++r) {
-    const int count = ringCounts[r];
-    if (count < 1) continue;
-    const std::vector<FcUnitPoint>& ring = RingUnits(start, count);
-    PenUpTo(text, ring.front(), r == 0 ? "FT2;PM0;" : "");
-    PenDownAlong(text, ring, true, r == last ? ";PM2;" : ";PM1;");
+  for (int r = 0; r < ringCount; ++r) {
+    const int count = std::max(ringCounts[r], 0);
+    const FcDevicePoint* ringStart = start;
     start += count;
+    if (count < 1) continue;
+    const std::vector<FcUnitPoint>& ring = RingUnits(ringStart, count);
+    if (ring.size() < 2) continue;
+    PenUpTo(text, ring.front(), text.empty() ? "FT2;PM0;" : "");
+    PenDownAlong(text, ring, true, ";PM1;");
   }
+  if (text.empty()) return;
+  text.replace(text.size() - 4, 4, "PM2;");
   text += "FP;\n";
   pen_.reset();
   Write(text);

@@ -9,14 +9,15 @@
 #include "export/stroke_runs.h"
 
 // An HP-GL/2 plotter file. Pens follow the primitives' colour indexes
-// (SetPen); RGB colours are not used. Coordinates are plotter user units:
-// the header scales the exported area to width/1000 by height/1000,
-// isotropically. Lines and polylines of one pen gather until another kind
-// of call comes; connected ones go down with one pen-down. Past the first
-// point the plot is relative (PR): each point is the step from the one
-// before, counted in units of the last decimal so that the steps end
-// exactly where the points would; after a filled polygon, whose end leaves
-// the pen where plotters differ, the next point is absolute again (PA).
+// (SetPen); RGB colours are not used. Coordinates are plotter user units,
+// whole steps of the plot: the header scales the exported area, width/1000
+// by height/1000 output units, isotropically to as many steps (StepsPerUnit)
+// each. Lines and polylines of one pen gather until another kind of call
+// comes; connected ones go down with one pen-down. Past the first point the
+// plot is relative (PR): each point is the step from the one before, so
+// that the steps end exactly where the points would; after a filled
+// polygon, whose end leaves the pen where plotters differ, the next point
+// is absolute again (PA).
 class FcHPGLExportDevice : public FcExportDevice {
  public:
   void BeginPaint(const FcPaintTarget& target, int reserved) override;
@@ -34,13 +35,15 @@ class FcHPGLExportDevice : public FcExportDevice {
   void SetPen(int pen) override;
   void EndPaint() override;
 
- protected:
-  // As many decimals as the plotter can tell apart on the largest sheet
-  // the exported area is fitted to.
-  int CoordinateDecimals() const override;
+  // Half a step of the plot.
+  double UnseenChordHeight() const override;
 
  private:
-  // The point in units of the last decimal.
+  // Steps of the plot in an output unit (kFewestStepsAcross).
+  double StepsPerUnit() const;
+  // The point in output units in steps of the plot.
+  FcPoint2d InSteps(const FcPoint2d& point) const;
+  // The point in output units in whole steps of the plot.
   FcUnitPoint Units(const FcPoint2d& point) const;
   // "x,y" of a point or a step in units, followed by the separator.
   void AppendUnitsPair(std::string& text, std::int64_t x, std::int64_t y, const char* separator) const;
@@ -49,7 +52,8 @@ class FcHPGLExportDevice : public FcExportDevice {
   // mode), and the plot is relative afterwards.
   void PenUpTo(std::string& text, const FcUnitPoint& point, const char* between = "");
   // Pen down along the steps to the points, given in units, and back to the
-  // first when closing; a run without a step draws the point it stands on.
+  // first when closing; a run without a step draws one step from the point
+  // it stands on.
   void PenDownAlong(std::string& text, const std::vector<FcUnitPoint>& points, bool close, const char* end);
   // The points of a filled ring that the plot can show, in units.
   const std::vector<FcUnitPoint>& RingUnits(const FcDevicePoint* points, int count) const;
@@ -57,7 +61,7 @@ class FcHPGLExportDevice : public FcExportDevice {
 
   FcStrokeRuns runs_{true};
   bool polygonFill_ = true;
-  int decimals_ = 3;
+  double stepsPerUnit_ = 1.0;
   // The header selects pen 1.
   int currentPen_ = 1;
   // Where the pen is, once known, in units.

@@ -194,14 +194,17 @@ void FcSVGExportDevice::BeginPaint(const FcPaintTarget& target, int) {
   document_ = "<?xml version=\"1.0\" standalone=\"no\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + sizes[0] +
               "\" height=\"" + sizes[1] + "\" viewBox=\"0.0 0.0 " + sizes[0] + " " + sizes[1] +
               // Round ends for every stroke: a pixel is a path of no length,
-              // which ends cut square would leave out.
-              "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n"
+              // which ends cut square would leave out. What every path
+              // shares is said once here and inherited: a drawing's paths
+              // are mostly a few lines each, and these attributes were
+              // most of each element.
+              "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" stroke-width=\"0.2\" fill=\"none\""
+              " fill-rule=\"evenodd\">\n"
               "  <title>KOVRA export result</title>\n"
               "  <desc>KOVRA export result</desc>\n";
   runs_.Clear();
   colorKeyword_ = "black";
   currentColor_.reset();
-  strokeWidth_ = "0.2";
   outputOpen_ = OpenOutput();
   gzip_ = compressed ? std::make_unique<FcParallelGzip>() : nullptr;
 }
@@ -258,9 +261,7 @@ const std::vector<FcUnitPoint>& FcSVGExportDevice::RingUnits(const FcDevicePoint
                       [this](const FcPoint2d& point) { return UserPoint(point); });
 }
 
-std::string FcSVGExportDevice::StrokeAttributes() const {
-  return "\"\nfill=\"none\" stroke=\"" + colorKeyword_ + "\" stroke-width=\"" + strokeWidth_ + "\"/>\n";
-}
+std::string FcSVGExportDevice::StrokeAttributes() const { return "\" stroke=\"" + colorKeyword_ + "\"/>\n"; }
 
 void FcSVGExportDevice::FlushPath() {
   if (runs_.RunCount() == 0) {
@@ -339,8 +340,7 @@ void FcSVGExportDevice::Polygon(const FcDevicePoint* points, int count) {
   document_ += "<path d=\"";
   std::optional<FcUnitPoint> pen;
   AppendRun(document_, RingUnits(points, count), pen);
-  document_ += "Z\"\nfill-rule=\"evenodd\" fill=\"" + colorKeyword_ + "\" stroke=\"" + colorKeyword_ +
-               "\" stroke-width=\"" + strokeWidth_ + "\"/>\n";
+  document_ += "Z\" fill=\"" + colorKeyword_ + "\" stroke=\"" + colorKeyword_ + "\"/>\n";
   FlushIfLarge();
 }
 
@@ -360,7 +360,7 @@ void FcSVGExportDevice::PolyPolygon(const FcDevicePoint* points, const std::int3
     ring += count;
   }
   if (rings.empty()) return;
-  document_ += "<path d=\"" + rings + "Z\"\nfill-rule=\"evenodd\" fill=\"" + colorKeyword_ + "\"/>\n";
+  document_ += "<path d=\"" + rings + "Z\" fill=\"" + colorKeyword_ + "\"/>\n";
   FlushIfLarge();
 }
 

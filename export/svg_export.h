@@ -72,5 +72,4 @@ class FcSVGExportDevice : public FcExportDevice {
   FcStrokeRuns runs_{false};
   std::string colorKeyword_ = "black";
   std::optional<FcColorRef> currentColor_;
-  std::string strokeWidth_ = "0.2";
 };

@@ -62,6 +62,15 @@ void ConnectedRuns(FcDisplayDevice& device) {
   device.Polyline(apart, 2);
 }
 
+// Three dashes along a line, the gaps between them a thousandth of an
+// output unit or less.
+void DashesWithUnseenGaps(FcDisplayDevice& device) {
+  for (int dash = 0; dash < 3; ++dash) {
+    device.MoveTo(dash * 1000 + (dash == 0 ? 0 : 1), 0);
+    device.LineTo(dash * 1000 + 1000, 0);
+  }
+}
+
 // A zigzag whose points lie a third of a hundredth past the hundredths:
 // steps rounded on their own would end at 3.99.
 void Zigzag(FcDisplayDevice& device) {
@@ -181,7 +190,8 @@ TEST(ExportPointsTest, VisiblePointsLeaveOutWhatTheDecimalsCannotShow) {
 std::string EpsHeaderFor(const std::string& name, const std::string& size) {
   return "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: KOVRA export\n%%Title: " + name + "\n%%BoundingBox: 0 0 " + size +
          "\n%%Pages: 1\n%%CreationDate: <date>\n%%EndComments\n%%BeginProlog\n/m {moveto} def\n/l {lineto} def\n"
-         "/r {rlineto} def\n/rm {rmoveto} def\n/sw {setlinewidth} def\n/sc {setrgbcolor} def\n/np {newpath} def\n"
+         "/r {rlineto} def\n/rm {rmoveto} def\n/L {{rlineto} repeat} def\n/D {rmoveto rlineto} def\n"
+         "/P {rmoveto {rlineto} repeat closepath} def\n/sw {setlinewidth} def\n/sc {setrgbcolor} def\n/np {newpath} def\n"
          "/cp {closepath} def\n/st {stroke} def\n"
          "/m_pExportFile {fill} def\n/ef {eofill} def\n%%EndProlog\n%%BeginSetup\n"
          "0 setlinewidth 1 setlinecap 1 setlinejoin\n%%EndSetup\n";
@@ -198,7 +208,7 @@ std::string WithoutDate(std::string text) {
 
 TEST(EpsExportTest, WritesTheDocument) {
   const DrawingCase cases[] = {
-      {"red line", RedLine, "1.000 0.000 0.000 sc\nnp\n0 0 m\n10 5 r\nst\n"},
+      {"red line", RedLine, "1 0 0 sc\nnp\n0 0 m\n10 5 r\nst\n"},
       {"empty drawing", [](FcDisplayDevice&) {}, ""},
       {"repeated points collapse",
        [](FcDisplayDevice& d) {
@@ -219,7 +229,7 @@ TEST(EpsExportTest, WritesTheDocument) {
          d.LineTo(1000, 1000);
          d.SetColor(0xFFFFFF);
        },
-       "1.000 0.000 0.000 sc\nnp\n0 0 m\n1 0 r\n0 1 r\nst\n1.000 1.000 1.000 sc\n"},
+       "1 0 0 sc\nnp\n0 0 m\n0 1 1 0 2 L\nst\n1 1 1 sc\n"},
       {"pixel, polyline, polygon",
        [](FcDisplayDevice& d) {
          d.SetPixel(500, 1500);
@@ -230,24 +240,25 @@ TEST(EpsExportTest, WritesTheDocument) {
        },
        "np\n0.5 1.5 m\n0.5 1.5 l\nst\n"
        "np\n0 0 m\n4 0 r\nst\n"
-       "np\n0 0 m\n4 0 r\n-4 3 r\nm_pExportFile\n"},
+       "np\n0 0 m\n-4 3 4 0 2 L\nm_pExportFile\n"},
       {"poly-polygon of two rings",
        [](FcDisplayDevice& d) {
          const FcDevicePoint points[] = {{0, 0}, {4000, 0}, {0, 3000}, {1000, 1000}, {2000, 1000}, {1000, 2000}};
          const std::int32_t counts[] = {3, 0, 3};
          d.PolyPolygon(points, counts, 3);
        },
-       "np\n0 0 m\n4 0 r\n-4 3 r\ncp\n1 1 rm\n1 0 r\n-1 1 r\ncp\nef\n"},
+       "np\n0 0 m\n-4 3 4 0 2 L\ncp\n-1 1 1 0 2 1 1 P\nef\n"},
       {"points the decimals cannot show are left out",
        [](FcDisplayDevice& d) {
          const FcDevicePoint run[] = {{0, 0}, {2, 1}, {1000, 3}, {2000, 0}, {2000, 2000}};
          d.Polyline(run, 5);
        },
-       "np\n0 0 m\n2 0 r\n0 2 r\nst\n"},
+       "np\n0 0 m\n0 2 2 0 2 L\nst\n"},
       {"steps end where the points would: 1.33, 1.34, 1.33 to 3.999", Zigzag,
-       "np\n0 0 m\n1.33 1 r\n1.34 -1 r\n1.33 1 r\nst\n"},
+       "np\n0 0 m\n1.33 1 1.34 -1 1.33 1 3 L\nst\n"},
       {"connected lines and polylines join, others start a subpath of the path", ConnectedRuns,
-       "np\n0 0 m\n1 0 r\n0 1 r\n-1 0 r\n3 -1 rm\n1 0 r\nst\n"},
+       "np\n0 0 m\n-1 0 0 1 1 0 3 L\n1 0 3 -1 D\nst\n"},
+      {"dashes whose gaps the decimals cannot show are one step", DashesWithUnseenGaps, "np\n0 0 m\n3 0 r\nst\n"},
   };
   for (const DrawingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -270,7 +281,7 @@ TEST(HpglExportTest, WritesTheCommands) {
          d.MoveTo(0, 0);
          d.LineTo(10000, 5000);
        },
-       "PU0,0;PR;PD10,5;"},
+       "PU0,0;PR;PD420,210;"},
       {"a move alone, then a zero-length stroke",
        [](FcDisplayDevice& d) {
          d.MoveTo(1000, 1000);
@@ -279,14 +290,14 @@ TEST(HpglExportTest, WritesTheCommands) {
          d.SetPen(3);
          d.SetPen(3);
        },
-       "PU2,2;PR;PD0,0;SP3;"},
+       "PU84,84;PR;PD1,0;SP3;"},
       {"pixel and polyline",
        [](FcDisplayDevice& d) {
          d.SetPixel(500, 1500);
          d.Polyline(kTriangle, 3);
        },
-       "PU.5,1.5;PR;PD0,0;PU-.5,-1.5;PD4,0,-4,3;"},
-      {"triangle", [](FcDisplayDevice& d) { d.Polygon(kTriangle, 3); }, "PU0,0;FT2;PM0;PR;PD4,0,-4,3,0,-3;PM2;FP;\n"},
+       "PU21,63;PR;PD1,0;PU-22,-63;PD168,0,-168,126;"},
+      {"triangle", [](FcDisplayDevice& d) { d.Polygon(kTriangle, 3); }, "PU0,0;FT2;PM0;PR;PD168,0,-168,126,0,-126;PM2;FP;\n"},
       {"true colour: no polygon, poly-polygon still filled",
        [&](FcDisplayDevice& d) {
          d.SetPen(-1);
@@ -294,7 +305,7 @@ TEST(HpglExportTest, WritesTheCommands) {
          d.PolyPolygon(ringPoints, twoRings, 2);
          d.PolyPolygon(ringPoints, thinFirstRing, 2);
        },
-       "PU0,0;FT2;PM0;PR;PD4,0,-4,3,0,-3;PM1;PU1,1;PD1,0,-1,0;PM2;FP;\n"},
+       "PU0,0;FT2;PM0;PR;PD168,0,-168,126,0,-126;PM1;PU42,42;PD42,0,-42,0;PM2;FP;\n"},
       {"connected lines and polylines of one pen go down once; a new pen ends them",
        [](FcDisplayDevice& d) {
          d.SetPen(1);
@@ -304,36 +315,46 @@ TEST(HpglExportTest, WritesTheCommands) {
          d.SetPen(2);
          d.Polyline(kTriangle, 2);
        },
-       "PU0,0;PR;PD1,0,0,1,-1,0;PU3,-1;PD1,0;PU-4,0;PD4,0;SP2;PU-4,0;PD4,0;"},
+       "PU0,0;PR;PD42,0,0,42,-42,0;PU126,-42;PD42,0;PU-168,0;PD168,0;SP2;PU-168,0;PD168,0;"},
       {"steps, and after a filled polygon the pen placed anew",
        [](FcDisplayDevice& d) {
          Zigzag(d);
          d.Polygon(kTriangle, 3);
          Zigzag(d);
        },
-       "PU0,0;PR;PD1.333,1,1.333,-1,1.333,1;PU-3.999,-1;FT2;PM0;PD4,0,-4,3,0,-3;PM2;FP;\n"
-       "PA;PU0,0;PR;PD1.333,1,1.333,-1,1.333,1;"},
+       "PU0,0;PR;PD56,42,56,-42,56,42;PU-168,-42;FT2;PM0;PD168,0,-168,126,0,-126;PM2;FP;\n"
+       "PA;PU0,0;PR;PD56,42,56,-42,56,42;"},
+      {"dashes whose gaps the plot cannot show are one step", DashesWithUnseenGaps, "PU0,0;PR;PD126,0;"},
+      {"rings on one step of the plot enclose nothing and are left out",
+       [](FcDisplayDevice& d) {
+         const FcDevicePoint points[] = {{0, 0}, {5, 0}, {0, 5}, {0, 0}, {4000, 0}, {0, 3000}, {9, 9}, {5, 9}, {9, 5}};
+         const std::int32_t counts[] = {3, 3, 3};
+         d.PolyPolygon(points, counts, 1);
+         d.PolyPolygon(points, counts, 3);
+       },
+       "PU0,0;FT2;PM0;PR;PD168,0,-168,126,0,-126;PM2;FP;\n"},
   };
   for (const DrawingCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
     FcHPGLExportDevice device;
     const std::string text = Export(device, folder.File("plan.plt"), 100, 50, c.draw);
-    EXPECT_EQ(text, std::string("IN;SP1;SC0.0,100.000,0.0,50.000,1;\n") + c.expected + "PG;");
+    EXPECT_EQ(text, std::string("IN;SP1;SC0,4200,0,2100,1;\n") + c.expected + "PG;");
   }
 }
 
-// The plot is fitted to the sheet: the wider the exported area, the fewer
-// decimals the plotter can tell apart.
-TEST(HpglExportTest, DecimalsFollowTheWidthOfThePlot) {
+// The plot is written in whole plotter units, its own resolution, once
+// the exported area is wide enough to be a sheet in them; a smaller area,
+// which the plotter scales up to its sheet, in as many finer steps.
+TEST(HpglExportTest, StepsFollowTheWidthOfThePlot) {
   const struct {
     double width;
     const char* expected;
   } cases[] = {
-      {100, "PU0,0;PR;PD12.346,65.432;"},
-      {1000, "PU0,0;PR;PD12.35,65.43;"},
-      {10000, "PU0,0;PR;PD12.3,65.4;"},
-      {100000, "PU0,0;PR;PD12,65;"},
+      {100, "SC0,4200,0,2100,1;\nPU0,0;PR;PD519,2748;"},
+      {1000, "SC0,4200,0,2100,1;\nPU0,0;PR;PD52,275;"},
+      {4200, "SC0,4200,0,2100,1;\nPU0,0;PR;PD12,65;"},
+      {100000, "SC0,100000,0,50000,1;\nPU0,0;PR;PD12,65;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
@@ -348,9 +369,8 @@ TEST(HpglExportTest, DecimalsFollowTheWidthOfThePlot) {
 }
 
 TEST(SvgExportTest, WritesTheDocument) {
-  const std::string stroke = "\"\nfill=\"none\" stroke=\"";
   const DrawingCase cases[] = {
-      {"red line", RedLine, "<path d=\"M0 20l10-5\"\nfill=\"none\" stroke=\"red\" stroke-width=\"0.2\"/>\n"},
+      {"red line", RedLine, "<path d=\"M0 20l10-5\" stroke=\"red\"/>\n"},
       {"empty drawing", [](FcDisplayDevice&) {}, ""},
       {"two runs share an element; a colour change starts another",
        [](FcDisplayDevice& d) {
@@ -366,8 +386,8 @@ TEST(SvgExportTest, WritesTheDocument) {
          d.MoveTo(0, 0);
          d.LineTo(0, 1000);
        },
-       "<path d=\"M0 20l1 0 0-1.5m1 1.5l1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"
-       "<path d=\"M0 20l0-1\"\nfill=\"none\" stroke=\"RGB(128,255,128)\" stroke-width=\"0.2\"/>\n"},
+       "<path d=\"M0 20l1 0 0-1.5m1 1.5l1 0\" stroke=\"black\"/>\n"
+       "<path d=\"M0 20l0-1\" stroke=\"RGB(128,255,128)\"/>\n"},
       {"polygon closed and filled, two-point polygon as a line, pixel, poly-polygon",
        [](FcDisplayDevice& d) {
          d.SetColor(kRed);
@@ -379,21 +399,21 @@ TEST(SvgExportTest, WritesTheDocument) {
          const std::int32_t counts[] = {3, 3};
          d.PolyPolygon(points, counts, 2);
        },
-       "<path d=\"M0 20l4 0-4-3Z\"\nfill-rule=\"evenodd\" fill=\"red\" stroke=\"red\" stroke-width=\"0.2\"/>\n"
-       "<path d=\"M0 20l4 0\"\nfill=\"none\" stroke=\"red\" stroke-width=\"0.2\"/>\n"
-       "<path d=\"M0.5 18.5L0.5 18.5\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"
-       "<path d=\"M0 20l4 0-4-3Z\nm1-1l1 0-1-1Z\"\nfill-rule=\"evenodd\" fill=\"black\"/>\n"},
+       "<path d=\"M0 20l4 0-4-3Z\" fill=\"red\" stroke=\"red\"/>\n"
+       "<path d=\"M0 20l4 0\" stroke=\"red\"/>\n"
+       "<path d=\"M0.5 18.5L0.5 18.5\" stroke=\"black\"/>\n"
+       "<path d=\"M0 20l4 0-4-3Z\nm1-1l1 0-1-1Z\" fill=\"black\"/>\n"},
       {"points that write the same numbers as the one before are left out; a run left with one is a dot",
        [](FcDisplayDevice& d) {
          const FcDevicePoint run[] = {{0, 0}, {3, 0}, {1000, 0}, {1002, 1}};
          d.Polyline(run, 4);
          d.Polyline(run, 2);
        },
-       "<path d=\"M0 20l1 0m-1 0l0 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
+       "<path d=\"M0 20l1 0m-1 0l0 0\" stroke=\"black\"/>\n"},
       {"steps end where the points would: 1.33, 1.34, 1.33 to 3.999", Zigzag,
-       "<path d=\"M0 20l1.33-1 1.34 1 1.33-1\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
+       "<path d=\"M0 20l1.33-1 1.34 1 1.33-1\" stroke=\"black\"/>\n"},
       {"connected lines and polylines join, others start a subpath of the element", ConnectedRuns,
-       "<path d=\"M0 20l1 0 0-1-1 0m3 1l1 0\"\nfill=\"none\" stroke=\"black\" stroke-width=\"0.2\"/>\n"},
+       "<path d=\"M0 20l1 0 0-1-1 0m3 1l1 0\" stroke=\"black\"/>\n"},
   };
   for (const DrawingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -404,7 +424,8 @@ TEST(SvgExportTest, WritesTheDocument) {
     // only with them.
     EXPECT_EQ(text, std::string("<?xml version=\"1.0\" standalone=\"no\"?><svg xmlns=\"http://www.w3.org/2000/svg\" "
                                 "width=\"30.000\" height=\"20.000\" viewBox=\"0.0 0.0 30.000 20.000\" "
-                                "stroke-linecap=\"round\" stroke-linejoin=\"round\">\n"
+                                "stroke-linecap=\"round\" stroke-linejoin=\"round\" stroke-width=\"0.2\" fill=\"none\" "
+                                "fill-rule=\"evenodd\">\n"
                                 "  <title>KOVRA export result</title>\n  <desc>KOVRA export result</desc>\n") +
                         c.expected + "</svg>\n");
   }

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/point2d.h"
 #include "core/polyline_vertex.h"
@@ -386,9 +388,74 @@ TEST(ExportReadersTest, LinesMeetingWithinTheDecimalsExportAsOneRun) {
     ASSERT_TRUE(device->Succeeded());
     std::string text = ReadWholeFile(file);
     // The moves of the path data alone, not of the header's words.
-    if (extension == "svg") text = text.substr(text.find(" d=\"") + 4, text.find("\"\nfill") - text.find(" d=\"") - 4);
+    if (extension == "svg") text = text.substr(text.find(" d=\"") + 4, text.find("\" stroke") - text.find(" d=\"") - 4);
     for (const auto& [word, count] : moves.at(extension)) EXPECT_EQ(CountOf(text, word), count) << word;
     kReaders.at(extension)(file);
+  }
+}
+
+// Two thousand lines end to end along one line, a thousandth of an output
+// unit apart, as a dashed line's dashes on a small sheet: every format
+// writes them as one step, or a few where a plotter's step falls in a gap,
+// far fewer bytes than a step a line, which its reader still draws.
+TEST(ExportReadersTest, LinesAlongOneLineWithGapsTheOutputCannotShowExportAsOneStep) {
+  ScratchFolder folder;
+  for (const auto& [extension, make] : ExportFormats()) {
+    if (extension == "pdf" || extension == "svgz") continue;
+    SCOPED_TRACE(extension);
+    FcDisplaySurface empty(nullptr);
+    ExportOnWorldWindow(empty, make());
+    const std::string emptyFile = folder.File("empty." + extension);
+    empty.Export(emptyFile);
+    FcDisplaySurface surface(nullptr);
+    FcExportDevice* device = ExportOnWorldWindow(surface, make());
+    surface.currentColorIndex = 5;
+    FcHandle handle = 1;
+    for (int i = 0; i < 2000; ++i) AddLineToSurface(&surface, {10 + i * 0.09, 75}, {10.089 + i * 0.09, 75}, 0, handle++);
+    const std::string file = folder.File("dashes." + extension);
+    surface.Export(file);
+    ASSERT_TRUE(device->Succeeded());
+    EXPECT_LT(ReadWholeFile(file).size(), ReadWholeFile(emptyFile).size() + 1000);
+    kReaders.at(extension)(file);
+  }
+}
+
+// A run and a ring of a thousand points, each turning, read back in every
+// format: an EPS file takes their steps in calls the operand stack of an
+// old interpreter holds, on lines of at most 255 characters.
+TEST(ExportReadersTest, LongRunsAndRingsReadBack) {
+  ScratchFolder folder;
+  std::vector<FcPoint2d> zigzag;
+  std::vector<FcPoint2d> ring;
+  for (int i = 0; i < 1000; ++i) {
+    zigzag.push_back({10 + i * 0.18, i % 2 == 0 ? 100.0 : 140.0});
+    const double angle = kTwoPi * i / 1000;
+    const double radius = i % 2 == 0 ? 30.0 : 28.0;
+    ring.push_back({100 + radius * std::cos(angle), 50 + radius * std::sin(angle)});
+  }
+  for (const auto& [extension, make] : ExportFormats()) {
+    SCOPED_TRACE(extension);
+    FcDisplaySurface surface(nullptr);
+    FcExportDevice* device = ExportOnWorldWindow(surface, make());
+    surface.currentColorIndex = 5;
+    AddPolylineToSurface(&surface, zigzag.data(), static_cast<int>(zigzag.size()), false, 1, 0);
+    const std::int32_t ringCounts[] = {4, static_cast<std::int32_t>(ring.size())};
+    std::vector<FcPoint2d> rings = {{20, 10}, {190, 10}, {190, 90}, {20, 90}};
+    rings.insert(rings.end(), ring.begin(), ring.end());
+    AddPolyPolygonToSurface(&surface, rings.data(), ringCounts, 2, 2, 0);
+    const std::string file = folder.File("long." + extension);
+    surface.Export(file);
+    ASSERT_TRUE(device->Succeeded());
+    kReaders.at(extension)(file);
+    if (extension != "eps") continue;
+    const std::string text = ReadWholeFile(file);
+    EXPECT_GT(CountOf(text, " L\n"), 10);
+    std::size_t longest = 0;
+    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+      end = std::min(text.find('\n', start), text.size());
+      longest = std::max(longest, end - start);
+    }
+    EXPECT_LE(longest, 255u);
   }
 }
 
