@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   locales
   python3-ezdxf qpdf ghostscript librsvg2-bin libxml2-utils hp2xx imagemagick
+  xvfb python3-xlib
 )
 
 as_root() {
