@@ -57,6 +57,12 @@ function(kovra_unity target)
     set(unity_file "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}/${name}.cpp")
     # Written only when it changes, so that a new configure rebuilds nothing.
     file(CONFIGURE OUTPUT "${unity_file}" CONTENT "${text}" @ONLY)
+    # GCC takes every included source for a header and warns of a class
+    # there that holds a type of the file's anonymous namespace, which in
+    # a source of its own is sound.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      set_source_files_properties("${unity_file}" PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+    endif()
     list(APPEND alone "${unity_file}")
   endforeach()
   set_property(TARGET ${target} PROPERTY SOURCES ${alone})
