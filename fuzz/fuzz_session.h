@@ -29,6 +29,7 @@
 #include "platform/clipboard.h"
 #include "platform/program_settings.h"
 #include "shell/testing/scripted_view.h"
+#include "tests/support/source_paths.h"
 
 // The script. A dialog may take its answers from it on another thread.
 class Bytes {
@@ -107,7 +108,7 @@ inline void SetupCommandRun() {
     InstallDrawingServices();
     RegisterDrawCommands();
     ProgramSettings settings = GetProgramSettings();
-    settings.search_path = KOVRA_SOURCE_DIR "/Fonts";
+    settings.search_path = KovraSourceDir() + "/Fonts";
     return settings;
   }();
   GetProgramSettings() = start;

@@ -12,6 +12,7 @@
 #include "tests/support/program_commands_scope.h"
 #include "shell/command_aliases.h"
 #include "shell/command_registry.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ TEST(CommandTableTest, NoNameIsInTwoRows) {
 // table, and no alias hides a command name or an earlier alias.
 TEST(ProgramAliasFileTest, EveryAliasNamesACommand) {
   AliasTable table;
-  LoadAliasFile(table, std::string(KOVRA_SOURCE_DIR) + "/" + kAliasFileName);
+  LoadAliasFile(table, KovraSourceDir() + "/" + kAliasFileName);
   ASSERT_FALSE(table.entries.empty());
   ProgramCommandsScope commands;
   std::vector<std::string> seen;

@@ -12,6 +12,7 @@
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 #include "tests/support/object_test_support.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST(LinetypeTest, NamesSetTheKind) {
 
 TEST(LinetypeTest, LoadsEveryLinetypeOfTheProgramFile) {
   FcLinetypeList table;
-  table.LoadFromFile(std::string(KOVRA_SOURCE_DIR) + "/Support/kovra.lin");
+  table.LoadFromFile(KovraSourceDir() + "/Support/kovra.lin");
   const char* families[] = {"BORDER", "CENTER", "DASHDOT", "DASHED", "DIVIDE", "DOT", "HIDDEN", "PHANTOM"};
   ASSERT_EQ(table.GetCount(), 24);
   for (const char* family : families) {

@@ -13,11 +13,12 @@
 #include "fonts/shape_info.h"
 #include "platform/file_system.h"
 #include "tests/support/letter_o_curve.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-const std::string kFontsDir = KOVRA_SOURCE_DIR "/Fonts/";
+const std::string kFontsDir = KovraSourceDir() + "/Fonts/";
 
 std::string ReadAll(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -30,7 +31,7 @@ TEST(ProgramFontsTest, CommittedFontsAreTheToolsOutput) {
   if (!FileExists(hershey)) GTEST_SKIP() << "the Hershey font data is not installed";
   TempDir dir;
   const std::string command =
-      "/usr/bin/python3 " KOVRA_SOURCE_DIR "/scripts/make_shx_fonts.py " + dir.path() + " >/dev/null 2>&1";
+      "/usr/bin/python3 " + KovraSourceDir() + "/scripts/make_shx_fonts.py " + dir.path() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   for (const char* name : {"txt.shx", "simplex.shx"}) {
     EXPECT_EQ(ReadAll(dir.path() + name), ReadAll(kFontsDir + name)) << name;

@@ -1,5 +1,6 @@
 #include "files/drawing_services.h"
 #include "platform/program_settings.h"
+#include "tests/support/source_paths.h"
 
 // Every test program starts with the drawing side put together, as the
 // program itself does, and finds the program's fonts where the program's
@@ -7,6 +8,6 @@
 namespace {
 
 const bool kInstalled = (InstallDrawingServices(), true);
-const bool kFontsFound = (GetProgramSettings().search_path = KOVRA_SOURCE_DIR "/Fonts", true);
+const bool kFontsFound = (GetProgramSettings().search_path = KovraSourceDir() + "/Fonts", true);
 
 }  // namespace

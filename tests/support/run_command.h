@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/support/source_paths.h"
+
 // A shell command's exit status and its output, standard error included.
 struct CommandResult {
   int status = -1;
@@ -21,4 +23,4 @@ inline CommandResult RunCommand(const std::string& command) {
 
 // The script of drawings and readings made with the independent DXF
 // library.
-inline std::string LibraryScript() { return std::string(KOVRA_SOURCE_DIR) + "/tests/files/ezdxf_drawings.py"; }
+inline std::string LibraryScript() { return KovraSourceDir() + "/tests/files/ezdxf_drawings.py"; }

@@ -8,10 +8,11 @@
 #include "database/undo_list.h"
 #include "tests/support/modal_closer.h"
 #include "tests/support/program_window.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
-const std::string kDrawing = std::string(KOVRA_CORPUS_DIR) + "/dxf/libredwg__sample_2000.dxf";
+const std::string kDrawing = KovraCorpusDir() + "/dxf/libredwg__sample_2000.dxf";
 
 using DimStyleManagerWindowTest = ProgramWindowTest;
 

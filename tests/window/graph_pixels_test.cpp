@@ -7,6 +7,7 @@
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/primitive_builders.h"
+#include "tests/support/source_paths.h"
 #include "window/screen_device.h"
 #include "display/view_transform.h"
 #include "entities/shapes/line.h"
@@ -49,7 +50,7 @@ class GraphPixelsTest : public testing::Test {
     surface().ZoomWindow({0, 0}, {400, 200});
 
     FcLinetypeList file;
-    file.LoadFromFile(std::string(KOVRA_SOURCE_DIR) + "/Support/kovra.lin");
+    file.LoadFromFile(KovraSourceDir() + "/Support/kovra.lin");
     const FcLineType* loaded = file.FindByName("DASHED");
     EXPECT_NE(loaded, nullptr);
     FcLineType* dashed = graph->GetOrCreateLinetype("DASHED");

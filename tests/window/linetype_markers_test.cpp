@@ -21,10 +21,11 @@
 #include "shell/entity_select_filter.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/program_window.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
-const std::string kDrawing = std::string(KOVRA_CORPUS_DIR) + "/dxf/libredwg__sample_2000.dxf";
+const std::string kDrawing = KovraCorpusDir() + "/dxf/libredwg__sample_2000.dxf";
 
 // The line of the drawing's current space that runs along y; null when
 // there is none.

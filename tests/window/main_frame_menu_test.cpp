@@ -42,6 +42,7 @@
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
 #include "tests/support/program_settings_guard.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
 #include "window/desktop_opener.h"
 #include "window/main_frame.h"
@@ -49,9 +50,9 @@
 
 namespace {
 
-const std::string kProgramMenuFile = KOVRA_SOURCE_DIR "/Support/kovra.mnu";
+const std::string kProgramMenuFile = KovraSourceDir() + "/Support/kovra.mnu";
 // A corpus drawing of three lines.
-const std::string kLinesDrawing = std::string(KOVRA_CORPUS_DIR) + "/dxf/ezdxf__bin_dxf_r14.dxf";
+const std::string kLinesDrawing = KovraCorpusDir() + "/dxf/ezdxf__bin_dxf_r14.dxf";
 
 int LineCount(DrawingView& view) {
   int lines = 0;
@@ -233,7 +234,7 @@ int InkedPixels(const QImage& image) {
 // which no two buttons share either; the program has an icon of its own.
 TEST_F(MainFrameMenuTest, EveryToolbarButtonHasItsOwnIconAndTooltip) {
   UseProgramMenuFile();
-  MainFrame& frame = Start({QString::fromStdString(KOVRA_CORPUS_DIR "/dwg/libredwg__sample_2000.dwg")});
+  MainFrame& frame = Start({QString::fromStdString(KovraCorpusDir() + "/dwg/libredwg__sample_2000.dwg")});
   QList<QAction*> buttons;
   for (QToolBar* toolbar : frame.findChildren<QToolBar*>()) {
     if (toolbar->objectName() == QStringLiteral("NoDrawingToolbar")) continue;
@@ -289,7 +290,7 @@ TEST_F(MainFrameMenuTest, HelpOpensTheHelpPageWithAnEntryForEveryCommand) {
     if (kind == DocumentKind::kLocalFile) opened.push_back(address);
     return true;
   });
-  const std::filesystem::path page = KOVRA_HELP_FILE;
+  const std::filesystem::path page = KovraHelpFile();
   GetProgramSettings().search_path = page.parent_path().string();
   Trigger(frame, "HELP", "&Help");
   ASSERT_TRUE(ProcessUntil([&] { return !opened.empty(); }));
@@ -319,7 +320,7 @@ TEST_F(MainFrameMenuTest, HelpWithoutABrowserShowsThePageInAWindowOfItsOwn) {
   UseProgramMenuFile();
   MainFrame& frame = Start();
   InstallDesktopOpener(frame.Window(), &frame, [](const QUrl&) { return false; });
-  GetProgramSettings().search_path = std::filesystem::path(KOVRA_HELP_FILE).parent_path().string();
+  GetProgramSettings().search_path = std::filesystem::path(KovraHelpFile()).parent_path().string();
   Trigger(frame, "HELP", "&Help");
   QWidget* help = nullptr;
   ASSERT_TRUE(ProcessUntil([&] {
@@ -343,7 +344,7 @@ TEST_F(MainFrameMenuTest, AnItemOnTheBarItselfDoesTheWindowsOwnWork) {
     if (kind == DocumentKind::kLocalFile) opened.push_back(address);
     return true;
   });
-  GetProgramSettings().search_path = std::filesystem::path(KOVRA_HELP_FILE).parent_path().string();
+  GetProgramSettings().search_path = std::filesystem::path(KovraHelpFile()).parent_path().string();
   const QList<QAction*> bar = frame.menuBar()->actions();
   ASSERT_EQ(bar.size(), 2);
   ASSERT_EQ(bar[1]->text(), QStringLiteral("&Help"));

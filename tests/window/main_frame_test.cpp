@@ -57,6 +57,7 @@
 #include "tests/support/scripted_questions.h"
 #include "tests/support/program_settings_guard.h"
 #include "tests/support/program_window.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
 #include "dialogs/color_combo_box.h"
 #include "window/main_frame.h"
@@ -66,7 +67,7 @@
 namespace {
 
 // A corpus drawing of three lines.
-const std::string kLinesDrawing = std::string(KOVRA_CORPUS_DIR) + "/dxf/ezdxf__bin_dxf_r14.dxf";
+const std::string kLinesDrawing = KovraCorpusDir() + "/dxf/ezdxf__bin_dxf_r14.dxf";
 
 int LineCount(DrawingView& view) {
   int lines = 0;
@@ -588,7 +589,7 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsNamedAndTheOtherWindowsStay) {
   const std::string empty = home_.Write("empty.dwg", "");
   const std::string missing = home_.path() + "missing.dwg";
   const std::string folder = home_.MakeDirectory("folder.dwg");
-  const std::string earlier = CopyFile(std::string(KOVRA_CORPUS_DIR) + "/dxf/libredwg__example_r12.dxf", "r12.dxf");
+  const std::string earlier = CopyFile(KovraCorpusDir() + "/dxf/libredwg__example_r12.dxf", "r12.dxf");
   const struct {
     std::string path;
     const char* message;
@@ -673,7 +674,7 @@ TEST_F(MainFrameTest, RecentFilesFollowOpensAndNamingSavesAndSurviveARestart) {
 // that is there would ask whether to replace it, in a question no one here
 // answers.
 TEST_F(MainFrameTest, SaveAsOffersTheDrawingsOwnTypeAndWritesWhatTheNameSays) {
-  const std::string path = CopyFile(std::string(KOVRA_CORPUS_DIR) + "/dxf/ezdxf__small_r14.dxf", "lines.dxf");
+  const std::string path = CopyFile(KovraCorpusDir() + "/dxf/ezdxf__small_r14.dxf", "lines.dxf");
   MainFrame& frame = Start({QString::fromStdString(path)});
   frame.SetQuestions(nullptr);
   DrawingView& view = *frame.ActiveView();

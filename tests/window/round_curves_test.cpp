@@ -12,10 +12,11 @@
 #include "entities/curves/circle.h"
 #include "files/drawing_file.h"
 #include "tests/support/program_window.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
-const std::string kCorpus = KOVRA_CORPUS_DIR;
+const std::string kCorpus = KovraCorpusDir();
 
 const FcCircle* FindCircle(DrawingView& view) {
   for (const FcEntity* entity : *view.Drawing().GetCurrentEntitySet())

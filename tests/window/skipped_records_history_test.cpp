@@ -7,11 +7,12 @@
 
 #include "database/class_list.h"
 #include "tests/support/program_window.h"
+#include "tests/support/source_paths.h"
 #include "window/skipped_records_line.h"
 
 namespace {
 
-const std::string kCorpus = KOVRA_CORPUS_DIR;
+const std::string kCorpus = KovraCorpusDir();
 const QString kSkippedStart = QStringLiteral("Not shown, of kinds this program does not read: ");
 
 QStringList SkippedLines(MainFrame& frame) {

@@ -10,11 +10,12 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "tests/support/program_window.h"
+#include "tests/support/source_paths.h"
 #include "window/name_pane.h"
 
 namespace {
 
-const std::string kDrawing = std::string(KOVRA_CORPUS_DIR) + "/dwg/libredwg__sample_2000.dwg";
+const std::string kDrawing = KovraCorpusDir() + "/dwg/libredwg__sample_2000.dwg";
 
 // The panes the status bar shows: its labels and buttons that are visible.
 std::vector<QWidget*> ShownPanes(QStatusBar& bar) {
