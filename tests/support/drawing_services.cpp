@@ -7,7 +7,7 @@
 // search path would.
 namespace {
 
-const bool kInstalled = (InstallDrawingServices(), true);
+const bool kDrawingServicesInstalled = (InstallDrawingServices(), true);
 const bool kFontsFound = (GetProgramSettings().search_path = KovraSourceDir() + "/Fonts", true);
 
 }  // namespace

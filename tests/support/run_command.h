@@ -21,6 +21,11 @@ inline CommandResult RunCommand(const std::string& command) {
   return result;
 }
 
+// What a Python script given the file's path prints, with its exit code.
+inline CommandResult RunPython(const std::string& script, const std::string& path) {
+  return RunCommand("/usr/bin/python3 -c \"" + script + "\" '" + path + "'");
+}
+
 // The script of drawings and readings made with the independent DXF
 // library.
 inline std::string LibraryScript() { return KovraSourceDir() + "/tests/files/ezdxf_drawings.py"; }

@@ -7,6 +7,7 @@
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/primitive_builders.h"
+#include "tests/support/inked_near.h"
 #include "tests/support/source_paths.h"
 #include "window/screen_device.h"
 #include "display/view_transform.h"
@@ -26,12 +27,6 @@ FcPoint2d OnArc(double arcLength) {
   const double angle = arcLength / kArcRadius;
   return {kArcCentre.x + kArcRadius * std::cos(angle), kArcCentre.y + kArcRadius * std::sin(angle)};
 }
-
-struct Probe {
-  FcPoint2d point;
-  bool inked;
-  const char* what;
-};
 
 // A drawing on a 400 x 200 pixel screen device holding a dashed line from
 // (10, 50) to (180, 50), and, drawn through the builders, a dashed arc of

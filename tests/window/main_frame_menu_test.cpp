@@ -38,6 +38,7 @@
 #include "platform/program_settings.h"
 #include "platform/qt/program_settings_store.h"
 #include "shell/menu_file_loading.h"
+#include "tests/support/corpus_lines.h"
 #include "tests/support/scripted_questions.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
@@ -52,14 +53,6 @@ namespace {
 
 const std::string kProgramMenuFile = KovraSourceDir() + "/Support/kovra.mnu";
 // A corpus drawing of three lines.
-const std::string kLinesDrawing = KovraCorpusDir() + "/dxf/ezdxf__bin_dxf_r14.dxf";
-
-int LineCount(DrawingView& view) {
-  int lines = 0;
-  for (const FcEntity* entity : *view.Drawing().GetCurrentEntitySet())
-    if (dynamic_cast<const FcLine*>(entity) != nullptr) ++lines;
-  return lines;
-}
 
 // The program started in a temporary home whose "Support" folder holds the
 // menu file the test gives it; every wait runs the event loop until what
@@ -222,7 +215,7 @@ TEST_F(MainFrameMenuTest, ArrangeIconsLinesTheMinimisedWindowsUpAlongTheBottom) 
   EXPECT_EQ(windows[2]->geometry(), open);
 }
 
-int InkedPixels(const QImage& image) {
+int OpaquePixels(const QImage& image) {
   int inked = 0;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
@@ -257,7 +250,7 @@ TEST_F(MainFrameMenuTest, EveryToolbarButtonHasItsOwnIconAndTooltip) {
     tips.insert(button->toolTip());
     for (const QSize& size : sizes) {
       const QImage picture = button->icon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
-      EXPECT_GE(InkedPixels(picture), size.width() * 3 / 2) << size.width();
+      EXPECT_GE(OpaquePixels(picture), size.width() * 3 / 2) << size.width();
       painter.drawImage(i * 26, size.width() == 16 ? 2 : 18, picture);
       if (size.width() == 16) small.push_back(picture);
     }
@@ -268,7 +261,7 @@ TEST_F(MainFrameMenuTest, EveryToolbarButtonHasItsOwnIconAndTooltip) {
       EXPECT_NE(small[i], small[j]) << buttons[static_cast<int>(i)]->text().toStdString() << " looks like "
                                     << buttons[static_cast<int>(j)]->text().toStdString();
 
-  EXPECT_GE(InkedPixels(QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32)),
+  EXPECT_GE(OpaquePixels(QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32)),
             500);
   const QByteArray out = qgetenv("KOVRA_TEST_OUT");
   if (out.isEmpty()) return;
@@ -545,7 +538,7 @@ TEST_F(MainFrameMenuTest, MenuItemCancelsTheRunningCommand) {
   TypeLine(view, "5,5");
   TypeLine(view, "");
   ASSERT_TRUE(ProcessUntil([&] { return !view.Core().CommandRuns(); }));
-  EXPECT_EQ(LineCount(view), 1);
+  EXPECT_EQ(LineCount(view.Drawing()), 1);
 }
 
 // New starts from the template drawing of the settings when it is there,
@@ -559,7 +552,7 @@ TEST_F(MainFrameMenuTest, NewDrawingsStartFromTheTemplate) {
   Trigger(frame, "FILE", "&New");
   ASSERT_TRUE(ProcessUntil([&] { return frame.Views().size() == 2; }));
   for (DrawingView* view : frame.Views()) {
-    EXPECT_EQ(LineCount(*view), 3);
+    EXPECT_EQ(LineCount(view->Drawing()), 3);
     EXPECT_EQ(view->Drawing().GetSysVars().dwgtitled, 0);
     EXPECT_EQ(view->Drawing().GetSysVars().Modified, 0);
     EXPECT_EQ(view->Title(), QStringLiteral("Untitled"));
@@ -568,7 +561,7 @@ TEST_F(MainFrameMenuTest, NewDrawingsStartFromTheTemplate) {
   std::filesystem::remove(templateFile);
   Trigger(frame, "FILE", "&New");
   ASSERT_TRUE(ProcessUntil([&] { return frame.Views().size() == 3; }));
-  EXPECT_EQ(LineCount(*frame.ActiveView()), 0);
+  EXPECT_EQ(LineCount(frame.ActiveView()->Drawing()), 0);
 }
 
 // With no drawing open the application commands still answer the menus;
