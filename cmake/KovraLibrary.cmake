@@ -111,9 +111,6 @@ function(kovra_test name)
   add_executable(${name} ${sources} ${support_sources})
   kovra_unity(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE
-    KOVRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    KOVRA_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   file(WRITE "${include_file}"
     "set(KOVRA_TEST_EXE [==[${CMAKE_CURRENT_BINARY_DIR}/${name}]==])\n"
