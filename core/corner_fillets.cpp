@@ -7,10 +7,9 @@
 #include "core/intersection_kinds.h"
 #include "core/intersections.h"
 #include "core/point_ops.h"
+#include "core/vector_products.h"
 
 namespace {
-
-double Dot(const FcPoint2d& a, const FcPoint2d& b) { return a.x * b.x + a.y * b.y; }
 
 // The line p1-p2 moved by distance to the side on which side lies; a point
 // on the line itself counts as the right-hand side.

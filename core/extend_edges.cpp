@@ -3,23 +3,12 @@
 #include <cmath>
 
 #include "core/geometry_basics.h"
+#include "core/intersection_kinds.h"
 #include "core/intersections.h"
 #include "core/point_ops.h"
+#include "core/vector_products.h"
 
 namespace {
-
-// Kinds of the core intersection routines used here.
-constexpr short kLinesInfinite = 0;
-constexpr short kFirstLineInfiniteSecondSegment = 1;
-constexpr short kLineWithArc = 2;
-constexpr short kRayWithCircle = 4;
-constexpr short kSegmentWithCircle = 5;
-constexpr short kLineWithCircle = 0;
-constexpr short kCirclesOnly = 0;
-constexpr short kFirstArcWithCircle = 2;
-
-double Dot(const FcPoint2d& a, const FcPoint2d& b) { return a.x * b.x + a.y * b.y; }
-FcPoint2d Minus(const FcPoint2d& a, const FcPoint2d& b) { return {a.x - b.x, a.y - b.y}; }
 
 // The first of the whole circle's crossings with an edge that the moving
 // arc end meets when it travels on (steps shared by both edge kinds).
@@ -71,7 +60,7 @@ int KeepAccepted(FcPoint2d (&points)[2], int count, Accepts accepts) {
 }
 
 bool StrictlyBeyond(const FcPoint2d& x, const FcPoint2d& far, const FcPoint2d& moving) {
-  return Dot(Minus(x, moving), Minus(far, moving)) < 0.0;
+  return Dot(x - moving, far - moving) < 0.0;
 }
 
 short CircleKindFor(ExtendLineKind kind) {
@@ -93,7 +82,7 @@ void OrderTravelAngles(double& fixedAngle, double& movingAngle, bool counterCloc
 }
 
 bool FcExtendLineEdge::Accepts(const FcPoint2d& point, bool extendEdges) const {
-  const bool onP2Side = Dot(Minus(point, p1), Minus(p2, p1)) >= 0.0;
+  const bool onP2Side = Dot(point - p1, p2 - p1) >= 0.0;
   if (lineKind == kExtendSegment) {
     if (IsBetween(p1, p2, point)) return true;
     if (!extendEdges) return false;
@@ -117,7 +106,7 @@ int FcExtendLineEdge::FindArcExtensionHit(const FcPoint2d& centre, double radius
 int FcExtendLineEdge::FindLineExtensionHit(const FcPoint2d& far, const FcPoint2d& moving, bool extendEdges,
                                            FcPoint2d& out) const {
   FcPoint2d x;
-  if (!IntersectLines(kLinesInfinite, far, moving, p1, p2, x)) return 0;
+  if (!IntersectLines(kInfiniteLines, far, moving, p1, p2, x)) return 0;
   if (!StrictlyBeyond(x, far, moving) || !Accepts(x, extendEdges)) return 0;
   out = x;
   return 1;
@@ -136,10 +125,10 @@ int FcExtendLineEdge::CrossLine(const FcPoint2d& a, const FcPoint2d& b, ExtendLi
                                 FcPoint2d (&out)[2]) const {
   FcPoint2d x;
   if (kind == kExtendSegment) {
-    if (!IntersectLines(kFirstLineInfiniteSecondSegment, p1, p2, a, b, x)) return 0;
+    if (!IntersectLines(kInfiniteWithSegment, p1, p2, a, b, x)) return 0;
   } else {
-    if (!IntersectLines(kLinesInfinite, p1, p2, a, b, x)) return 0;
-    if (kind == kExtendRay && Dot(Minus(x, a), Minus(b, a)) < 0.0) return 0;
+    if (!IntersectLines(kInfiniteLines, p1, p2, a, b, x)) return 0;
+    if (kind == kExtendRay && Dot(x - a, b - a) < 0.0) return 0;
   }
   if (!Accepts(x, extendEdges)) return 0;
   out[0] = x;
@@ -176,7 +165,7 @@ int FcExtendArcEdge::FindArcExtensionHit(const FcPoint2d& arcCentre, double arcR
   if (IsSamePoint(centre, arcCentre)) return 0;
   FcPoint2d crossings[2];
   const int count =
-      IntersectArcs(arcCentre, crossings, centre, kCirclesOnly, 0.0, 0.0, arcRadius, 0.0, 0.0, radius);
+      IntersectArcs(arcCentre, crossings, centre, kTwoCircles, 0.0, 0.0, arcRadius, 0.0, 0.0, radius);
   return FirstCrossingAhead(arcCentre, crossings, count, fixedAngle, movingAngle, counterClockwise,
                             [&](const FcPoint2d& p) { return Accepts(p, extendEdges); }, out);
 }
@@ -207,7 +196,7 @@ int FcExtendArcEdge::CrossArc(const FcPoint2d& arcCentre, double arcRadius, doub
   while (end <= start) end += kTwoPi;
   if (IsSamePoint(centre, arcCentre)) return 0;
   const int count =
-      IntersectArcs(arcCentre, out, centre, kFirstArcWithCircle, start, end, arcRadius, 0.0, kTwoPi, radius);
+      IntersectArcs(arcCentre, out, centre, kArcWithCircle, start, end, arcRadius, 0.0, kTwoPi, radius);
   return KeepAccepted(out, count, [&](const FcPoint2d& p) { return Accepts(p, extendEdges); });
 }
 

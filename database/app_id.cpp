@@ -12,11 +12,6 @@
 
 namespace {
 
-// Reads the next group and tells whether it is the subclass marker.
-bool ReadMarker(FcFiler& filer, FcResBuf& group, std::string_view marker) {
-  return filer.ReadGroup(group) && group.type == 100 && group.text != nullptr && marker == group.text;
-}
-
 bool IsGroup0(const FcResBuf& group, std::string_view name) {
   return group.type == 0 && group.text != nullptr && name == group.text;
 }
@@ -42,10 +37,10 @@ int FcAppID::WriteDxf(FcFiler& filer) {
 int FcAppID::ReadDxf(FcFiler& filer) {
   bool olderLayout = false;
   if (!ReadDxfRecordCommon(*this, filer, olderLayout)) return kFcStatusEnd;
-  FcResBuf group;
   if (!olderLayout &&
-      (!ReadMarker(filer, group, "AcDbSymbolTableRecord") || !ReadMarker(filer, group, "AcDbRegAppTableRecord")))
+      (!ReadSubclassMarker(filer, "AcDbSymbolTableRecord") || !ReadSubclassMarker(filer, "AcDbRegAppTableRecord")))
     return kFcStatusEnd;
+  FcResBuf group;
   bool haveName = false;
   while (filer.ReadGroup(group)) {
     if (group.type == 0 || group.type == 100) {

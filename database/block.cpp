@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/resbuf.h"
+#include "core/resbuf_text.h"
 #include "database/by_block_scope.h"
 #include "database/dictionary.h"
 #include "database/dwg_entity_prefetch.h"
@@ -47,13 +48,11 @@ bool IsPaperSpaceName(std::string_view name) {
   return name.size() >= kPaperSpace.size() && EqualsNoCase(name.substr(0, kPaperSpace.size()), kPaperSpace);
 }
 
-const char* TextOf(const FcResBuf& group) { return group.text != nullptr ? group.text : ""; }
-
 bool ReadHandle(FcFilerDwg& filer, FcHandle& handle) { return filer.ReadHandleRef(handle, 0); }
 
 // Reads the record of a marker entity by its handle; false when it is
 // missing, of another type, another block's already or fails.
-bool ReadMarker(FcFilerDwg& filer, FcEntity& marker, FcHandle handle, DwgObjectType type) {
+bool ReadMarkerEntity(FcFilerDwg& filer, FcEntity& marker, FcHandle handle, DwgObjectType type) {
   // Attached before it read its handle, the marker is listed on the current
   // layer under the one it had then; the record's layer lists it anew, and
   // when that is the same layer, the marker joins it here.
@@ -618,8 +617,8 @@ int FcBlock::ReadDwg(FcFilerDwg& filer) {
   // already lists them, and each entity read would be appended again.
   std::unique_ptr<FcDictionary> dictionary = ReadDwgExtDictionary(filer, dictionaryHandle, *this);
   const std::string old = GetName();
-  const bool markersRead = ReadMarker(filer, *begin_, beginHandle, FcBlockBegin::kDwgType) &&
-                           ReadMarker(filer, *end_, endHandle, FcBlockEnd::kDwgType);
+  const bool markersRead = ReadMarkerEntity(filer, *begin_, beginHandle, FcBlockBegin::kDwgType) &&
+                           ReadMarkerEntity(filer, *end_, endHandle, FcBlockEnd::kDwgType);
   NoteRenamedFrom(old);
   if (!markersRead) return kFcStatusReadError;
   const bool renamed = TakeSpaceNameAgain();

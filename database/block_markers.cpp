@@ -4,12 +4,11 @@
 #include <new>
 
 #include "core/resbuf.h"
+#include "core/resbuf_text.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 
 namespace {
-
-const char* TextOf(const FcResBuf& group) { return group.text != nullptr ? group.text : ""; }
 
 // The marker readers: the common groups, their subclass marker, then the
 // record's group loop. A record without subclass markers, as programs

@@ -13,7 +13,15 @@
 
 namespace {
 
-using namespace dim_style_fields;
+using dim_style_fields::DxfField;
+using dim_style_fields::HandleGroup;
+using dim_style_fields::kArrowFields;
+using dim_style_fields::kHandleGroups;
+using dim_style_fields::kLineFields;
+using dim_style_fields::kTextFields;
+using dim_style_fields::RealField;
+using dim_style_fields::ShortField;
+using dim_style_fields::TextField;
 
 // The retired fit group, mapped onto DIMATFIT and DIMTMOVE.
 constexpr std::int16_t kOldFitGroup = 287;
@@ -65,9 +73,9 @@ struct ArrowNameGroup {
   TextField text;
 };
 constexpr std::array kArrowNameGroups = {
-    ArrowNameGroup{5, &V::dimblk},
-    ArrowNameGroup{6, &V::dimblk1},
-    ArrowNameGroup{7, &V::dimblk2},
+    ArrowNameGroup{5, &FcDimVars::dimblk},
+    ArrowNameGroup{6, &FcDimVars::dimblk1},
+    ArrowNameGroup{7, &FcDimVars::dimblk2},
 };
 
 // A file that names the record in a handle group (or leaves the group

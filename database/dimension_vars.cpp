@@ -4,7 +4,22 @@
 
 namespace {
 
-using namespace sysvar_access;
+using sysvar_access::GetFlag;
+using sysvar_access::GetReal;
+using sysvar_access::GetShort;
+using sysvar_access::GetText;
+using sysvar_access::LowByteOf;
+using sysvar_access::SetAtLeastZero;
+using sysvar_access::SetInRange;
+using sysvar_access::SetLowByte;
+using sysvar_access::SetNothing;
+using sysvar_access::SetPositive;
+using sysvar_access::SetReal;
+using sysvar_access::SetShort;
+using sysvar_access::SetText;
+using sysvar_access::StoreLowByteNonZero;
+using sysvar_access::StoreReal;
+using sysvar_access::StoreShort;
 using V = FcSystemVar;
 
 // Reading DIMUNIT answers without a value: the drawing keeps it only for

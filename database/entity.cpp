@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/resbuf.h"
+#include "core/resbuf_text.h"
 #include "core/value_format.h"
 #include "database/block.h"
 #include "database/entity_sets.h"
@@ -49,8 +50,6 @@ LinetypeUse UseOf(const FcLineType* linetype) {
   return LinetypeUse::kRecord;
 }
 
-const char* TextOf(const FcResBuf& group) { return group.text != nullptr ? group.text : ""; }
-
 std::string HexHandle(FcHandle handle) {
   constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text;
@@ -60,7 +59,6 @@ std::string HexHandle(FcHandle handle) {
   } while (handle != 0);
   return text;
 }
-
 
 // Graphic data of a record: an RL byte count (four RC, least significant
 // first) and that many bytes.

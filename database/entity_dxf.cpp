@@ -1,12 +1,11 @@
 #include "database/entity_dxf.h"
 
 #include "core/resbuf.h"
+#include "core/resbuf_text.h"
 #include "database/entity.h"
 #include "filers/filer.h"
 
 namespace {
-
-const char* TextOf(const FcResBuf& group) { return group.text != nullptr ? group.text : ""; }
 
 // The group loop after a subclass marker, with the common groups that may
 // stand anywhere in a record taken here. Some writers put the paper-space

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/resbuf.h"
+#include "core/resbuf_text.h"
 #include "database/object_record_parts.h"
 #include "database/record_points.h"
 #include "database/view_point_io.h"
@@ -19,8 +20,6 @@ bool ReadDwgText(FcFilerDwg& filer, FcFixedText& field) {
   field = text;
   return true;
 }
-
-const char* TextOf(const FcResBuf& group) { return group.text != nullptr ? group.text : ""; }
 
 }  // namespace
 

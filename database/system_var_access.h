@@ -8,6 +8,7 @@
 
 #include "core/point2d.h"
 #include "core/resbuf.h"
+#include "core/resbuf_text.h"
 #include "database/system_var.h"
 
 // One name that FcSystemVar::SetVar and FcSystemVar::GetVar know, with what
@@ -56,9 +57,6 @@ inline bool FitsShort(const FcResBuf& value) {
 }
 // The low 8 bits as a signed number.
 inline short LowByteOf(const FcResBuf& value) { return static_cast<std::int8_t>(value.intValue); }
-inline std::string_view TextOf(const FcResBuf& value) {
-  return value.text ? std::string_view(value.text) : std::string_view();
-}
 inline bool IsFinitePoint(const FcResBuf& value) {
   return std::isfinite(value.x) && std::isfinite(value.y);
 }

@@ -8,7 +8,23 @@
 
 namespace {
 
-using namespace sysvar_access;
+using sysvar_access::GetFlag;
+using sysvar_access::GetPoint;
+using sysvar_access::GetReal;
+using sysvar_access::GetShort;
+using sysvar_access::GetText;
+using sysvar_access::IsFinitePoint;
+using sysvar_access::SetNothing;
+using sysvar_access::SetPoint;
+using sysvar_access::SetReal;
+using sysvar_access::SetShort;
+using sysvar_access::SetText;
+using sysvar_access::ShortOf;
+using sysvar_access::StoreLowByteNonZero;
+using sysvar_access::StoreNonZero;
+using sysvar_access::StorePoint;
+using sysvar_access::StoreReal;
+using sysvar_access::StoreShort;
 using V = FcSystemVar;
 
 // Handles below the seed may be in use already; a lower seed would hand them

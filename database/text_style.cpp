@@ -5,8 +5,10 @@
 #include "core/paths.h"
 #include "core/point2d.h"
 #include "core/resbuf.h"
+#include "core/resbuf_text.h"
 #include "database/graph.h"
 #include "database/ext_dictionary_dwg.h"
+#include "database/name_cut.h"
 #include "database/object_record_parts.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -15,10 +17,6 @@ namespace {
 
 // The height written to DWG for a style without a fixed height.
 constexpr double kDwgDefaultLastHeight = 2.5;
-
-std::string_view TextOf(const FcResBuf& group) { return group.text != nullptr ? group.text : ""; }
-
-std::string Cut(std::string_view text, std::size_t limit) { return std::string(text.substr(0, limit)); }
 
 // A record names a shape font without its extension, which a reader puts
 // back; a name that would then seem to have an extension of its own
@@ -40,7 +38,7 @@ FcTextStyle::FcTextStyle() {
 FcObject* FcTextStyle::Create() { return new (std::nothrow) FcTextStyle(); }
 
 void FcTextStyle::SetName(std::string_view name) {
-  name_ = Cut(name, kMaxName);
+  name_ = CutName(name, kMaxName);
   NoteRecordRenamed(*this);
 }
 

@@ -4,6 +4,7 @@
 #include "database/app_id.h"
 #include "database/extended_data.h"
 #include "database/graph.h"
+#include "database/name_cut.h"
 #include "database/text_style.h"
 #include "fonts/truetype_outline.h"
 #include "fonts/truetype_registry.h"
@@ -16,9 +17,7 @@ namespace {
 constexpr int kDefaultCharset = 1;
 // The height at which "A" is measured for the TrueType scale.
 constexpr double kMeasureHeight = 100.0;
-constexpr int kCapitalA = 65;
-
-std::string Cut(std::string_view text, std::size_t limit) { return std::string(text.substr(0, limit)); }
+constexpr int kMeasuredLetter = 65;
 
 // A font name as the font search tries it: ".shx" stands in for a missing
 // extension, and a path written on Windows gets slashes.
@@ -69,13 +68,13 @@ int FcTextStyle::Charset() const {
 
 void FcTextStyle::MeasureTrueTypeScale() {
   TrueTypeGlyphMetrics metrics;
-  GetTrueTypeOutline(false, kCapitalA, faceName_, kMeasureHeight, false, false, false, Charset(), &metrics, nullptr);
+  GetTrueTypeOutline(false, kMeasuredLetter, faceName_, kMeasureHeight, false, false, false, Charset(), &metrics, nullptr);
   // A face without an "A" keeps the scale it had.
   if (metrics.glyphOrigin.y > 0.0) trueTypeScale_ = kMeasureHeight / metrics.glyphOrigin.y;
 }
 
 void FcTextStyle::BecomeTrueType(std::string_view faceName) {
-  faceName_ = Cut(faceName, kMaxFaceName);
+  faceName_ = CutName(faceName, kMaxFaceName);
   bigFontFile_.clear();
   font_.Clear(CShapeInfo::kPrimaryPart);
   bigFont_.Clear(CShapeInfo::kBigFontPart);
@@ -96,7 +95,7 @@ void FcTextStyle::SetFontFile(std::string_view fileName) {
   font_.Clear(CShapeInfo::kPrimaryPart);
   int kind = 0;
   if (!found.empty() && CShapeInfo::ProbeFontFile(found, nullptr, &kind) && kind != CShapeInfo::kProbeBigFont) {
-    fontFile_ = Cut(PathFileName(found), kMaxName);
+    fontFile_ = CutName(PathFileName(found), kMaxName);
     faceName_.clear();
     font_.Load(found, nullptr);
     return;
@@ -108,13 +107,13 @@ void FcTextStyle::SetFontFile(std::string_view fileName) {
     if (IsCollection(named) && !stored.empty() && !EqualsNoCase(stored, face) &&
         FindTrueTypeFaceByFile(named, &second, 2) != 0 && EqualsNoCase(second, stored))
       face = second;
-    fontFile_ = Cut(named, kMaxName);
+    fontFile_ = CutName(named, kMaxName);
     BecomeTrueType(face);
     return;
   }
   // A font the machine lacks keeps its name, so that the drawing is saved
   // as it came, and draws with a font that is there.
-  fontFile_ = Cut(named.empty() ? std::string(kDefaultShxFontName) : PathFileName(path), kMaxName);
+  fontFile_ = CutName(named.empty() ? std::string(kDefaultShxFontName) : PathFileName(path), kMaxName);
   if (IsTrueTypeFileName(named)) {
     BecomeTrueType(DefaultTrueTypeFamily());
     return;
@@ -140,7 +139,7 @@ void FcTextStyle::UseDefaultTextFont() {
   if (FindTrueTypeFaceByFile(file, &face, 1) == 0) return;
   // The big font stays: it is the drawing's, and serves again once the
   // style gets a shape font.
-  faceName_ = Cut(face, kMaxFaceName);
+  faceName_ = CutName(face, kMaxFaceName);
   MeasureTrueTypeScale();
 }
 
@@ -157,7 +156,7 @@ void FcTextStyle::SetBigFontFile(std::string_view fileName) {
     found = path;
   } else if (!FindFileInPathList(ReadProgramSetting(&ProgramSettings::search_path), &found, PathFileName(path))) {
     // Kept, like a missing primary font, so that the drawing keeps it.
-    bigFontFile_ = Cut(PathFileName(path), kMaxName);
+    bigFontFile_ = CutName(PathFileName(path), kMaxName);
     return;
   }
   int kind = 0;
@@ -165,7 +164,7 @@ void FcTextStyle::SetBigFontFile(std::string_view fileName) {
     bigFontFile_.clear();
     return;
   }
-  bigFontFile_ = Cut(PathFileName(found), kMaxName);
+  bigFontFile_ = CutName(PathFileName(found), kMaxName);
   bigFont_.Load(found, nullptr);
 }
 
@@ -180,7 +179,7 @@ void FcTextStyle::SetTrueTypeFace(std::string_view faceName) {
     if (FcExtendData* block = GetXdata().GetForApp(application))
       block->SetChain(BuildResBufList(kFaceGroup, face.c_str(), kFaceFlagsGroup, 0, 0));
   }
-  fontFile_ = Cut(file, kMaxName);
+  fontFile_ = CutName(file, kMaxName);
   BecomeTrueType(face);
 }
 

@@ -11,15 +11,15 @@
 
 namespace {
 
-constexpr int kSwatchSide = 14;
+constexpr int kIconSwatchSide = 14;
 constexpr int kByBlock = 0;
 constexpr int kByLayer = 256;
 
 QIcon SwatchIcon(int color) {
-  QPixmap pixmap(kSwatchSide, kSwatchSide);
+  QPixmap pixmap(kIconSwatchSide, kIconSwatchSide);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
-  const QRect square(0, 0, kSwatchSide - 1, kSwatchSide - 1);
+  const QRect square(0, 0, kIconSwatchSide - 1, kIconSwatchSide - 1);
   if (color == kColorListOthers) {
     DrawTrueColorSwatch(painter, square);
   } else if (color == kByBlock) {
@@ -38,14 +38,14 @@ QIcon SwatchIcon(int color) {
 
 ColorComboBox::ColorComboBox(const FcGraph* graph, std::string othersLayer, int color, QWidget* parent)
     : QComboBox(parent), graph_(graph), othersLayer_(std::move(othersLayer)), color_(color) {
-  setIconSize(QSize(kSwatchSide, kSwatchSide));
+  setIconSize(QSize(kIconSwatchSide, kIconSwatchSide));
   Fill();
   connect(this, &QComboBox::activated, this, [this](int index) { Choose(index); });
 }
 
 ColorComboBox::ColorComboBox(int color, bool withBlack, QWidget* parent)
     : QComboBox(parent), graph_(nullptr), color_(color), programList_(true), withBlack_(withBlack) {
-  setIconSize(QSize(kSwatchSide, kSwatchSide));
+  setIconSize(QSize(kIconSwatchSide, kIconSwatchSide));
   Fill();
   connect(this, &QComboBox::activated, this, [this](int index) { Choose(index); });
 }

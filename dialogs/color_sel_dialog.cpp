@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kSwatchSide = 20;
+constexpr int kCellSwatchSide = 20;
 
 QString ColorText(short color) { return QString::fromStdString(ColorIndexToText(color)); }
 
@@ -36,7 +36,7 @@ QGroupBox* SwatchRow(const QString& title, short first, short last, const std::f
 
 ColorSwatch::ColorSwatch(short color, std::function<void(short)> chosen, QWidget* parent)
     : QWidget(parent), color_(color), chosen_(std::move(chosen)) {
-  setFixedSize(kSwatchSide, kSwatchSide);
+  setFixedSize(kCellSwatchSide, kCellSwatchSide);
 }
 
 void ColorSwatch::SetColor(short color) {

@@ -39,16 +39,16 @@ QPainterPath Lines(std::initializer_list<QPointF> ends) {
   return path;
 }
 
-enum class Fill { kNone, kBlank, kFilled };
+enum class ArrowFill { kNone, kBlank, kFilled };
 
-Fill FillOf(int position) {
+ArrowFill FillOf(int position) {
   switch (position) {
     case 0:
     case 3:
     case 11:
     case 15:
     case 17:
-      return Fill::kFilled;
+      return ArrowFill::kFilled;
     case 4:
     case 5:
     case 6:
@@ -56,10 +56,10 @@ Fill FillOf(int position) {
     case 10:
     case 18:
     case 19:
-      return Fill::kNone;
+      return ArrowFill::kNone;
     default:
       // A blank shape hides the dimension line under it.
-      return Fill::kBlank;
+      return ArrowFill::kBlank;
   }
 }
 
@@ -130,8 +130,10 @@ QIcon DimArrowPicture(int position) {
   painter.drawLine(QPointF(0.5, kTip.y()), kTip);
   // The architectural tick is the heavy one.
   if (position == 4) painter.setPen(QPen(Qt::black, 2.0));
-  const Fill fill = FillOf(position);
-  painter.setBrush(fill == Fill::kFilled ? QBrush(Qt::black) : fill == Fill::kBlank ? QBrush(Qt::white) : QBrush());
+  const ArrowFill fill = FillOf(position);
+  painter.setBrush(fill == ArrowFill::kFilled  ? QBrush(Qt::black)
+                   : fill == ArrowFill::kBlank ? QBrush(Qt::white)
+                                               : QBrush());
   painter.drawPath(ArrowShape(position));
   return QIcon(pixmap);
 }

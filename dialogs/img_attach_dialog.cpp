@@ -15,6 +15,7 @@
 
 #include "commands/dialogs/img_attach_dlg.h"
 #include "commands/dialogs/open_dwg_dlg.h"
+#include "dialogs/std_text.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ QCheckBox* OnScreenBox(const char* name, QWidget* parent) {
   box->setObjectName(QString::fromLatin1(name));
   return box;
 }
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

@@ -16,12 +16,11 @@
 #include "commands/dialogs/open_dwg_dlg.h"
 #include "dialogs/dib_preview.h"
 #include "dialogs/paint_box.h"
+#include "dialogs/std_text.h"
 
 namespace {
 
 constexpr int kDetailsPreviewSide = 160;
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 QPushButton* Button(const QString& label, const char* name, QWidget* parent) {
   auto* button = new QPushButton(label, parent);

@@ -22,6 +22,7 @@
 #include "database/layer.h"
 #include "dialogs/dialog_shows.h"
 #include "dialogs/linetype_select_dialog.h"
+#include "dialogs/std_text.h"
 #include "dialogs/swatches.h"
 
 namespace {
@@ -82,8 +83,6 @@ bool SwitchOf(const FcLayer& layer, int column) {
       return layer.IsPlottable();
   }
 }
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

@@ -17,10 +17,9 @@
 #include "database/linetype.h"
 #include "dialogs/linetype_list.h"
 #include "dialogs/load_linetype_dialog.h"
+#include "dialogs/std_text.h"
 
 namespace {
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 // In full, so that a scale left alone is taken back unchanged.
 QString ScaleText(double scale) { return Text(RealBoxText(scale)); }

@@ -19,8 +19,8 @@ namespace {
 
 // A list of the names with the entry the given name selects; without
 // properties it stays empty.
-QComboBox* NameList(const std::vector<std::string>& names, const std::string& name, const char* objectName,
-                    QWidget* parent) {
+QComboBox* NameListByPrefix(const std::vector<std::string>& names, const std::string& name, const char* objectName,
+                            QWidget* parent) {
   return NewNameList(names, CMTextDlg::EntryBeginningWith(names, name), objectName, parent);
 }
 
@@ -37,8 +37,8 @@ MTextDialog::MTextDialog(CMTextDlg& data, QWidget* parent)
   text_->setObjectName(QStringLiteral("text"));
   text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   text_->setMinimumSize(480, 240);
-  style_ = NameList(properties ? data.StyleNames() : std::vector<std::string>(), data.m_strStyle, "style", this);
-  layer_ = NameList(properties ? data.LayerNames() : std::vector<std::string>(), data.m_strLayer, "layer", this);
+  style_ = NameListByPrefix(properties ? data.StyleNames() : std::vector<std::string>(), data.m_strStyle, "style", this);
+  layer_ = NameListByPrefix(properties ? data.LayerNames() : std::vector<std::string>(), data.m_strLayer, "layer", this);
   color_ = new ColorComboBox(data.m_pGraph, data.m_strLayer, data.m_nColor, this);
   color_->setObjectName(QStringLiteral("color"));
 

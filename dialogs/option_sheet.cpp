@@ -24,18 +24,13 @@
 #include "dialogs/buddy_label.h"
 #include "dialogs/color_combo_box.h"
 #include "dialogs/color_swatches.h"
+#include "dialogs/named_widget.h"
 #include "dialogs/number_box.h"
 #include "dialogs/property_list.h"
 
 namespace {
 
 constexpr int kSampleSide = 2 * kMaxMarkerSize + 8;
-
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QSpinBox* NumberSpin(const char* name, int low, int high, int value, QWidget* parent) {
   auto* spin = Named(new QSpinBox(parent), name);

@@ -18,6 +18,8 @@
 #include <qdrawutil.h>
 
 #include "dialogs/color_swatches.h"
+#include "dialogs/named_widget.h"
+#include "dialogs/std_text.h"
 
 namespace {
 
@@ -28,14 +30,6 @@ constexpr int kSplitterMargin = 10;
 constexpr int kBrowseWidth = 20;
 constexpr int kSpinWidth = 16;
 constexpr int kDropDownHeight = 100;
-
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 

@@ -17,13 +17,12 @@
 #include "core/value_parse.h"
 #include "database/text_style.h"
 #include "dialogs/number_box.h"
+#include "dialogs/std_text.h"
 
 namespace {
 
 constexpr int kShxEntry = 0;
 constexpr int kTrueTypeEntry = 1;
-
-QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 // The two kinds of font entries: a stroke "A" for a shape font, a filled
 // "T" for a TrueType face.

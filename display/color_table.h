@@ -9,5 +9,8 @@ FcColorRef ColorIndexRgb(int index);
 
 // 0.299 red + 0.587 green + 0.114 blue, truncated.
 int ColorLuminance(FcColorRef color);
+inline constexpr FcColorRef kBlackRgb = 0x000000;
+inline constexpr FcColorRef kWhiteRgb = 0xFFFFFF;
+
 // Luminance of at least 128.
 inline bool IsBrightColor(FcColorRef color) { return ColorLuminance(color) >= 128; }

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr FcColorRef kBlack = 0x000000;
-constexpr FcColorRef kWhite = 0xFFFFFF;
-
 FcDevicePolyline Closed(FcDevicePolyline points) {
   points.push_back(points.front());
   return points;
@@ -83,16 +80,16 @@ FcOverlayShape SnapMarkerShape(int kind, int x, int y, int s) {
 
 FcColorRef SnapMarkerColor(int colorIndex, FcColorRef background) {
   if (colorIndex != 7) return ColorIndexRgb(colorIndex);
-  return IsBrightColor(background) ? kBlack : kWhite;
+  return IsBrightColor(background) ? kBlackRgb : kWhiteRgb;
 }
 
-FcColorRef RubberBandColor(FcColorRef background) { return IsBrightColor(background) ? kBlack : kWhite; }
+FcColorRef RubberBandColor(FcColorRef background) { return IsBrightColor(background) ? kBlackRgb : kWhiteRgb; }
 
 FcColorRef ContrastCursorColor(FcColorRef cursor, FcColorRef background) {
   const int c = ColorLuminance(cursor);
   const int b = ColorLuminance(background);
-  if (c < 128 && b < 128) return kWhite;
-  if (c > 128 && b > 128) return kBlack;
+  if (c < 128 && b < 128) return kWhiteRgb;
+  if (c > 128 && b > 128) return kBlackRgb;
   return cursor;
 }
 

@@ -33,7 +33,7 @@ bool SegmentsMeetRect(const FcPoint2d* points, std::size_t count, const FcPoint2
   return false;
 }
 
-void BoxOf(const FcPoint2d* points, std::size_t count, FcPoint2d& min, FcPoint2d& max) {
+void BoxOfRange(const FcPoint2d* points, std::size_t count, FcPoint2d& min, FcPoint2d& max) {
   min = points[0];
   max = points[0];
   for (std::size_t i = 0; i < count; ++i) {
@@ -187,7 +187,7 @@ void FcDsStrokes::AddStroke(const FcPoint2d* points, int count, const FcMatrix2d
   // same way.
   FcPoint2d low;
   FcPoint2d high;
-  BoxOf(points_.data() + start, static_cast<std::size_t>(count), low, high);
+  BoxOfRange(points_.data() + start, static_cast<std::size_t>(count), low, high);
   if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) || !std::isfinite(high.y)) {
     points_.resize(start);
     return;
@@ -213,7 +213,7 @@ std::int32_t FcDsStrokes::RunStroke(const FcViewTransform& view, const FcPoint2d
                                     RunScratch& scratch) {
   FcPoint2d low;
   FcPoint2d high;
-  BoxOf(points, static_cast<std::size_t>(count), low, high);
+  BoxOfRange(points, static_cast<std::size_t>(count), low, high);
   const FcPoint2d windowMin{view.x0, view.y0};
   const FcPoint2d windowMax{view.x1, view.y1};
   if (!BoxesOverlap(low, high, windowMin, windowMax)) return 0;
@@ -275,7 +275,7 @@ bool FcDsStrokes::CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) {
   for (const std::int32_t count : strokeCounts_) {
     FcPoint2d low;
     FcPoint2d high;
-    BoxOf(stroke, static_cast<std::size_t>(count), low, high);
+    BoxOfRange(stroke, static_cast<std::size_t>(count), low, high);
     if (BoxInsideBox(low, high, min, max)) return true;
     if (BoxesOverlap(low, high, min, max) && SegmentsMeetRect(stroke, static_cast<std::size_t>(count), min, max)) {
       return true;

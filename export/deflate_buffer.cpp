@@ -10,7 +10,7 @@
 
 namespace {
 
-std::atomic<int> alive{0};
+std::atomic<int> aliveBuffers{0};
 
 }  // namespace
 
@@ -21,16 +21,16 @@ FcDeflateBuffer::FcDeflateBuffer(int windowBits) : zlib_(std::make_unique<z_stre
     failed_ = true;
     return;
   }
-  ++alive;
+  ++aliveBuffers;
 }
 
-int FcDeflateBuffer::Alive() { return alive; }
+int FcDeflateBuffer::Alive() { return aliveBuffers; }
 
 void FcDeflateBuffer::End() {
   if (zlib_ == nullptr) return;
   deflateEnd(zlib_.get());
   zlib_.reset();
-  --alive;
+  --aliveBuffers;
 }
 
 FcDeflateBuffer::FcDeflateBuffer(FcDeflateBuffer&& other) noexcept

@@ -14,7 +14,7 @@ struct CompressorDeleter {
   void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
 };
 
-std::atomic<int> alive{0};
+std::atomic<int> aliveWorkspaces{0};
 std::atomic<int> mostAlive{0};
 
 constexpr std::size_t kScratchStep = std::size_t{1} << 16;
@@ -23,11 +23,11 @@ constexpr std::size_t kScratchStep = std::size_t{1} << 16;
 
 struct FcDeflateWorkspaces::Workspace {
   Workspace() {
-    const int now = ++alive;
+    const int now = ++aliveWorkspaces;
     for (int most = mostAlive.load(); now > most && !mostAlive.compare_exchange_weak(most, now);) {
     }
   }
-  ~Workspace() { --alive; }
+  ~Workspace() { --aliveWorkspaces; }
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
@@ -83,11 +83,11 @@ void FcDeflateWorkspaces::MakeAll(std::size_t blockSize) {
   }
 }
 
-int FcDeflateWorkspaces::Alive() { return alive; }
+int FcDeflateWorkspaces::Alive() { return aliveWorkspaces; }
 
 int FcDeflateWorkspaces::MostAliveAtOnce() { return mostAlive; }
 
-void FcDeflateWorkspaces::RestartMostAliveAtOnce() { mostAlive = alive.load(); }
+void FcDeflateWorkspaces::RestartMostAliveAtOnce() { mostAlive = aliveWorkspaces.load(); }
 
 int FcDeflateWorkspaces::Made() const {
   const std::lock_guard<std::mutex> lock(mutex_);

@@ -15,6 +15,10 @@ inline std::uint64_t LoadLittleEndian(const char* bytes, std::size_t width) {
   return value;
 }
 
+inline std::uint32_t LoadLittleEndian32(const char* bytes) {
+  return static_cast<std::uint32_t>(LoadLittleEndian(bytes, 4));
+}
+
 inline void StoreLittleEndian(char* bytes, std::uint64_t value, std::size_t width) {
   for (std::size_t i = 0; i < width; ++i) {
     bytes[i] = static_cast<char>(value & 0xFF);

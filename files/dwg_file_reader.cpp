@@ -14,6 +14,7 @@
 #include "files/dwg_file.h"
 #include "files/text_code_page_on_read.h"
 #include "filers/dwg_sections.h"
+#include "filers/little_endian.h"
 
 namespace {
 
@@ -25,22 +26,14 @@ constexpr std::uint32_t kDefaultPixelOffset = kBmpFileHeaderSize + kBmpInfoHeade
 constexpr std::uint8_t kPreviewBitmapCode = 2;
 constexpr std::uint8_t kPreviewMetafileCode = 3;
 
-std::uint32_t LittleEndian32(const std::vector<char>& bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    value |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + i])) << (8 * i);
-  }
-  return value;
-}
-
 // Where the pixels of the stored bitmap start in the BMP file: after the
 // file header, the information header and the colour table that the
 // information header announces.
 std::uint32_t PixelOffset(const std::vector<char>& dib) {
-  if (dib.size() < kBmpInfoHeaderSize || LittleEndian32(dib, 0) != kBmpInfoHeaderSize) return kDefaultPixelOffset;
-  const std::uint32_t bitCount = LittleEndian32(dib, 14) & 0xFFFF;
-  const std::uint32_t compression = LittleEndian32(dib, 16);
-  std::uint32_t colours = LittleEndian32(dib, 32);
+  if (dib.size() < kBmpInfoHeaderSize || LoadLittleEndian32(dib.data()) != kBmpInfoHeaderSize) return kDefaultPixelOffset;
+  const std::uint32_t bitCount = LoadLittleEndian32(dib.data() + 14) & 0xFFFF;
+  const std::uint32_t compression = LoadLittleEndian32(dib.data() + 16);
+  std::uint32_t colours = LoadLittleEndian32(dib.data() + 32);
   if (colours == 0 && bitCount <= 8) colours = 1u << bitCount;
   if (colours > 256) colours = 256;
   const std::uint32_t masks = compression == 3 ? 12 : 0;
@@ -105,7 +98,7 @@ FcLineType* MakeMissingLinetype(FcGraph& graph, FcFilerDwg& filer, std::string_v
   return made;
 }
 
-bool ReadTables(FcGraph& graph, FcFilerDwg& filer) {
+bool ReadDwgTables(FcGraph& graph, FcFilerDwg& filer) {
   const FcHeaderHandles& handles = graph.GetSysVars().HeaderHandles;
   const FcHandle firstMadeHandle = graph.GetHandleSeed();
   // The named-object dictionary is read after the tables whose records may
@@ -247,7 +240,7 @@ FcDwgReadResult ReadDwgFile(FcGraph& graph, FcFilerDwg& filer) {
   KeepOneRecordPerHandle(filer, graph.GetClassList());
   filer.StepProgress(1);
 
-  if (!ReadTables(graph, filer) || !BindDrawing(graph, filer)) return FcDwgReadResult::kError;
+  if (!ReadDwgTables(graph, filer) || !BindDrawing(graph, filer)) return FcDwgReadResult::kError;
   FitReadPolylines(graph);
   graph.SetSkippedRecords(filer.GetSkippedByKind());
   graph.SetRepairedValues(filer.GetRepairedByKind());

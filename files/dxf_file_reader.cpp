@@ -11,6 +11,7 @@
 
 #include "core/paths.h"
 #include "core/resbuf.h"
+#include "core/resbuf_text.h"
 #include "database/block_markers.h"
 #include "database/graph.h"
 #include "database/header_vars.h"
@@ -45,10 +46,6 @@ constexpr std::string_view kPaperSpace = "*Paper_Space";
 // The fewest bytes an entity record takes: a point with its group 0 and
 // two coordinates.
 constexpr std::int64_t kSmallestDxfEntity = 24;
-
-std::string_view TextOf(const FcResBuf& group) {
-  return group.text != nullptr ? std::string_view(group.text) : std::string_view();
-}
 
 bool IsGroup0(const FcResBuf& group, std::string_view name) {
   return group.type == 0 && EqualsNoCase(TextOf(group), name);
@@ -208,7 +205,7 @@ void FollowRenamedRecord(const FcFiler& filer, const std::string& recordName, Fc
   current = name;
 }
 
-bool ReadTables(FcGraph& graph, FcFiler& filer) {
+bool ReadDxfTables(FcGraph& graph, FcFiler& filer) {
   bool linetypesRead = false;
   bool layersRead = false;
   for (;;) {
@@ -614,7 +611,7 @@ bool ReadLaterTables(FcGraph& graph, FcFiler& filer, std::int64_t& tablesAt) {
   while (SkipPast(filer, "ENDSEC") && ReadSectionStart(filer, name, eofMissing) && name != "EOF") {
     if (!EqualsNoCase(name, "TABLES")) continue;
     tablesAt = filer.GetFile()->GetPosition();
-    read = ReadTables(graph, filer);
+    read = ReadDxfTables(graph, filer);
     break;
   }
   filer.SeekToPlace(back);
@@ -811,7 +808,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
       }
       // Blocks and entities hold their layers and linetypes by pointer: a
       // second table read after them would pull those records away.
-      if (entitiesMade || !ReadTables(graph, filer)) return FcDxfReadResult::kSectionFailed;
+      if (entitiesMade || !ReadDxfTables(graph, filer)) return FcDxfReadResult::kSectionFailed;
       tablesRead = true;
     } else if (EqualsNoCase(name, "BLOCKS") || EqualsNoCase(name, "ENTITIES")) {
       if (!tablesRead && !entitiesMade && !ReadLaterTables(graph, filer, tablesReadAhead)) {

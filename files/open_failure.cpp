@@ -10,6 +10,7 @@
 
 #include "filers/dwg_sections.h"
 #include "filers/file_object.h"
+#include "filers/little_endian.h"
 #include "platform/write_error_text.h"
 
 namespace {
@@ -57,22 +58,17 @@ std::string_view DxfVersion(std::string_view bytes) {
   return bytes.substr(start, end - start);
 }
 
-std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
-
 // True when the file header's section table is cut off, or names a
 // section that runs past the end of the file.
 bool DwgIsCutShort(std::string_view bytes) {
   const auto table = static_cast<std::size_t>(kDwgLocatorTableOffset);
   if (bytes.size() < table + 4) return true;
-  const std::uint32_t count = std::min<std::uint32_t>(LittleEndian32(bytes, table), kDwgMaxLocators);
+  const std::uint32_t count = std::min<std::uint32_t>(LoadLittleEndian32(bytes.data() + table), kDwgMaxLocators);
   if (bytes.size() < table + 4 + count * kLocatorSize) return true;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::size_t at = table + 4 + i * kLocatorSize + 1;
-    const std::uint64_t end = std::uint64_t{LittleEndian32(bytes, at)} + LittleEndian32(bytes, at + 4);
+    const std::uint64_t end =
+        std::uint64_t{LoadLittleEndian32(bytes.data() + at)} + LoadLittleEndian32(bytes.data() + at + 4);
     if (end > bytes.size()) return true;
   }
   return false;

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "core/paths.h"
+#include "fonts/glyph_units.h"
 #include "fonts/shape_glyph.h"
 #include "fonts/shape_interpreter.h"
 #include "platform/frame_link.h"
@@ -18,7 +19,6 @@ constexpr std::uintmax_t kMaxFontFileSize = 64u << 20;
 constexpr int kBigFontDefaultAbove = 8;
 constexpr int kMaxModes = 2;
 constexpr int kMaxEscapeRanges = 20;
-constexpr double kGlyphUnits = 100.0;
 
 // Little-endian reads that fail instead of reading past the end.
 class ByteReader {

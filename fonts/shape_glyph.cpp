@@ -3,11 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-
-constexpr double kGlyphUnits = 100.0;
-
-}  // namespace
+#include "fonts/glyph_units.h"
 
 void CMyArc::Emit(PointChain& chain) const {
   const double radius = std::hypot(start_.x - centre_.x, start_.y - centre_.y);

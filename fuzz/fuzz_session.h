@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -29,6 +28,8 @@
 #include "platform/clipboard.h"
 #include "platform/program_settings.h"
 #include "shell/testing/scripted_view.h"
+#include "tests/support/source_paths.h"
+#include "tests/support/whole_file.h"
 
 // The script. A dialog may take its answers from it on another thread.
 class Bytes {
@@ -107,7 +108,7 @@ inline void SetupCommandRun() {
     InstallDrawingServices();
     RegisterDrawCommands();
     ProgramSettings settings = GetProgramSettings();
-    settings.search_path = KOVRA_SOURCE_DIR "/Fonts";
+    settings.search_path = KovraSourceDir() + "/Fonts";
     return settings;
   }();
   GetProgramSettings() = start;
@@ -147,11 +148,6 @@ inline void CheckEntities(FcGraph& graph, const std::string& after) {
         if (!Finite(grips.data[g])) Fail("an entity has a point that is not finite after " + after);
     }
   }
-}
-
-inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline std::string Section(const std::string& dxf, const std::string& name) {

@@ -29,13 +29,14 @@
 #include "fuzz/fuzz_session.h"
 #include "shell/modal_dialog.h"
 #include "shell/testing/scripted_view.h"
+#include "tests/support/source_paths.h"
 
 namespace undo_script {
 
 inline constexpr int kMostSteps = 24;
 inline constexpr int kMostEscapes = 64;
 inline constexpr int kMostUndoSteps = 200;
-inline const char* const kDrawingPath = KOVRA_SOURCE_DIR "/fuzz/undo_drawing.dxf";
+inline const std::string kDrawingPath = KovraSourceDir() + "/fuzz/undo_drawing.dxf";
 
 // Ways to choose what a command works on, around the drawing's parts: the
 // first dimension, the second one drawing its block, the reference of that

@@ -5,17 +5,13 @@
 
 #include "imaging/dib.h"
 #include "imaging/dib_rle.h"
+#include "imaging/read_failure.h"
 #include "filers/file_object.h"
 
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint16_t kBmpType = 0x4D42;  // "BM"
-
-bool Fail(std::string* error, const std::string& text) {
-  if (error) *error = text;
-  return false;
-}
 
 // The later forms of the information header that image editors write: the
 // same 40 bytes first, then the colour masks and the colour space, which

@@ -1,11 +1,8 @@
 #include "imaging/dib_layout.h"
 
-namespace {
+#include "imaging/read_failure.h"
 
-bool Fail(std::string* error, const std::string& text) {
-  if (error) *error = text;
-  return false;
-}
+namespace {
 
 bool IsSupportedBitCount(std::uint16_t bit_count) {
   switch (bit_count) {

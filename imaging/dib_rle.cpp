@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "imaging/dib_pixels.h"
+#include "imaging/read_failure.h"
 
 namespace {
 
@@ -11,11 +12,6 @@ namespace {
 constexpr std::uint8_t kEndOfLine = 0;
 constexpr std::uint8_t kEndOfPicture = 1;
 constexpr std::uint8_t kMove = 2;
-
-bool Fail(std::string* error, const std::string& text) {
-  if (error) *error = text;
-  return false;
-}
 
 // Pixel i of bytes that hold two pixels each for 4 bits, high nibble first.
 std::uint32_t PackedPixel(const std::uint8_t* bytes, std::size_t i, bool four_bits) {

@@ -44,14 +44,15 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
 
 # Told once, before a new build tree compiles the whole program: about six
-# seconds of one core per source file, measured on a busy machine, shared
-# by the jobs the build runs at once.
+# seconds of one core per source file, or four in unity batches, measured
+# on a busy machine, shared by the jobs the build runs at once.
 first_build_notice() {
-  local units jobs minutes skip=(-path "$ROOT/build" -o -path "$ROOT/bench" -o -path "$ROOT/fuzz")
+  local units jobs minutes tenths=60 skip=(-path "$ROOT/build" -o -path "$ROOT/bench" -o -path "$ROOT/fuzz")
   case " $* " in *" -DKOVRA_TESTS=OFF "*) skip+=(-o -path "$ROOT/tests") ;; esac
+  case " $* " in *" -DKOVRA_UNITY=ON "*) tenths=40 ;; esac
   units=$(find "$ROOT" \( "${skip[@]}" \) -prune -o -name '*.cpp' -print | wc -l)
   jobs=${KOVRA_JOBS:-$(nproc)}
-  minutes=$(( (units * 6 / jobs + 59) / 60 ))
+  minutes=$(( (units * tenths / 10 / jobs + 59) / 60 ))
   echo "The first build compiles the whole program ($units source files): about $minutes minutes on $jobs cores, less where the compiler cache already holds them. Later builds compile only what changed."
 }
 

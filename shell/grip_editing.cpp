@@ -14,6 +14,7 @@
 #include "display/grip_point.h"
 #include "entities/blocks/insert.h"
 #include "platform/frame_link.h"
+#include "shell/key_state.h"
 #include "shell/keyword_list.h"
 #include "shell/object_snap.h"
 #include "shell/typed_input_parsers.h"
@@ -26,7 +27,6 @@ constexpr const char* kStretchKeywords = "Base Copy eXit";
 constexpr const char* kBasePrompt = "Input the base point";
 constexpr const char* kStretchLine = "*** Stretch ***";
 constexpr const char* kStretchCopyLine = "*** Stretch (Copy) ***";
-constexpr std::int32_t kShiftKey = 0x04;
 
 FcPoint2d ToUcs(const FcGraph& drawing, FcPoint2d point) {
   TransformPoint(drawing.GetSysVars().WorldToUcs, point);
@@ -110,7 +110,7 @@ bool GripEditor::Click(const FcPoint2d& world, int keyState) {
     BeginGripStretch(ToUcs(Drawing(), drag_.basePoint));
     return true;
   }
-  return SelectAt(world, (keyState & kShiftKey) != 0);
+  return SelectAt(world, (keyState & kShiftKeyState) != 0);
 }
 
 void GripEditor::AnswerClick(const FcPoint2d& world) {

@@ -8,13 +8,13 @@
 #include "shell/grip_editing.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
+#include "shell/key_state.h"
 #include "shell/typed_input_parsers.h"
 #include "shell/view_core.h"
 
 namespace {
 
 constexpr const char* kCornerPrompt = "Input the other corner";
-constexpr int kShiftKey = 0x04;
 
 }  // namespace
 
@@ -43,7 +43,7 @@ void IdleSelectionBox::CloseAt(const FcPoint2d& world, int keyState) {
   TransformPoint(drawing.GetSysVars().UcsToWorld, first);
   std::unique_ptr<FcEntitySets> taken =
       first.x > world.x ? drawing.SelectCrossing(first, world) : drawing.SelectWindow(first, world);
-  if (taken != nullptr && taken->GetCount() > 0) view_.Grips().TakeEntities(*taken, (keyState & kShiftKey) != 0);
+  if (taken != nullptr && taken->GetCount() > 0) view_.Grips().TakeEntities(*taken, (keyState & kShiftKeyState) != 0);
   End();
 }
 

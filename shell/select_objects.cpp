@@ -14,6 +14,7 @@
 #include "shell/command_view_link.h"
 #include "shell/entity_select_filter.h"
 #include "shell/input_request.h"
+#include "shell/key_state.h"
 #include "shell/work_thread.h"
 
 namespace {
@@ -21,8 +22,6 @@ namespace {
 constexpr const char* kAddingKeywords = "ALL Window Crossing Last Previous Remove CONdition";
 constexpr const char* kRemovingKeywords = "ALL Window Crossing Last Previous Add CONdition";
 constexpr const char* kDefaultPrompt = "Select objects";
-// The Shift flag of a click's key state.
-constexpr int kShiftKey = 0x04;
 
 SelectConditionEditor& ConditionEditor() {
   static SelectConditionEditor editor;
@@ -200,7 +199,7 @@ class ObjectSelection {
   }
 
   void TakePoint(const FcPoint2d& point, int keyState) {
-    const bool removing = !adding_ || (keyState & kShiftKey) != 0;
+    const bool removing = !adding_ || (keyState & kShiftKeyState) != 0;
     switch (box_) {
       case Box::kOtherCorner:
         TakeBox(point, removing);

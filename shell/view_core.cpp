@@ -8,6 +8,7 @@
 #include "core/matrix2d.h"
 #include "core/number_separators.h"
 #include "database/graph.h"
+#include "database/object.h"
 #include "display/display_surface.h"
 #include "display/temporary_entity.h"
 #include "entities/text/text.h"
@@ -20,10 +21,6 @@
 namespace {
 
 constexpr char kEsc = 27;
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 bool IsCancelPiece(std::string_view piece) { return EqualsNoCase(piece, "^C"); }
 

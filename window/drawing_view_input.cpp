@@ -12,6 +12,7 @@
 #include "display/display_surface.h"
 #include "platform/frame_link.h"
 #include "shell/coordinates_text.h"
+#include "shell/key_state.h"
 #include "window/drawing_view.h"
 
 namespace {
@@ -30,9 +31,6 @@ constexpr ModeVariable kModeVariables[] = {
     {DrawingView::Mode::kOrtho, "orthomode"},
     {DrawingView::Mode::kObjectSnap, "osmode"},
 };
-
-// The Shift flag of a click's key state, which selection prompts read.
-constexpr int kShiftKeyState = 0x04;
 
 // The bit of OSMODE that suspends object snap without losing its modes.
 constexpr std::int32_t kObjectSnapOff = 0x4000;

@@ -10,13 +10,12 @@
 #include <QToolBar>
 #include <set>
 
+#include "dialogs/std_text.h"
 #include "platform/program_settings.h"
 #include "shell/menu_command_ids.h"
 #include "window/menu_icons.h"
 
 namespace {
-
-QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 class MenuBuild {
  public:

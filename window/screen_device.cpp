@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr FcColorRef kBlack = 0x000000;
-constexpr FcColorRef kWhite = 0xFFFFFF;
 // Larger buffers are refused rather than allocated: no screen is that big.
 constexpr int kMaxBufferSide = 32767;
 
@@ -65,7 +63,7 @@ void FcMFCDisplayDevice::BeginBufferPass(bool erase) {
   SetTarget(&bufferPainter_);
   if (erase) bufferPainter_.fillRect(backBuffer_.rect(), ToQColor(BackgroundColor()));
   // Not through SetColor: the colour mode does not apply here.
-  ResetPenAndBrush(colorMode == 2 ? kBlack : kWhite);
+  ResetPenAndBrush(colorMode == 2 ? kBlackRgb : kWhiteRgb);
 }
 
 void FcMFCDisplayDevice::BeginPrint(FcDeviceContext* printer, int offsetX, int offsetY, int quarterTurns) {
@@ -78,7 +76,7 @@ void FcMFCDisplayDevice::BeginPrint(FcDeviceContext* printer, int offsetX, int o
   clipDepth_ = 0;
   SetTarget(printer != nullptr && printer->Painter().isActive() ? &printer->Painter() : nullptr);
   if (target_ != nullptr) target_->save();
-  ResetPenAndBrush(kBlack);
+  ResetPenAndBrush(kBlackRgb);
 }
 
 bool FcMFCDisplayDevice::EndPass() {
@@ -198,7 +196,7 @@ void FcMFCDisplayDevice::SetColor(FcColorRef rgb) {
     const int l = ColorLuminance(rgb);
     rgb = MakeColorRef(static_cast<std::uint8_t>(l), static_cast<std::uint8_t>(l), static_cast<std::uint8_t>(l));
   } else if (colorMode == 2) {
-    rgb = kBlack;
+    rgb = kBlackRgb;
   }
   if (rgb == color) return;
   color = rgb;

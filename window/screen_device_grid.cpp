@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr FcColorRef kBlack = 0x000000;
-constexpr FcColorRef kWhite = 0xFFFFFF;
-
 QFont LabelFont() {
   QFont font(QStringLiteral("sans-serif"));
   font.setStyleHint(QFont::SansSerif);
@@ -27,7 +24,7 @@ QFont LabelFont() {
 void FcMFCDisplayDevice::DrawGrid(FcGraph* drawing, FcDisplaySurface* surface) {
   if (target_ == nullptr || drawing == nullptr || surface == nullptr || surface->GetView() == nullptr) return;
   const std::vector<FcDevicePoint> dots = GridDots(drawing->GetSysVars(), *surface->GetView());
-  const FcColorRef dotColor = IsBrightColor(BackgroundColor()) ? kBlack : kWhite;
+  const FcColorRef dotColor = IsBrightColor(BackgroundColor()) ? kBlackRgb : kWhiteRgb;
   for (const FcDevicePoint& dot : dots) SetTargetPixel(dot.x, dot.y, dotColor);
 }
 
@@ -47,7 +44,7 @@ void FcMFCDisplayDevice::DrawUcsIcon(FcGraph* drawing, FcDisplaySurface* surface
   const FcUcsIconShape icon =
       UcsIconShape(drawing->GetSysVars(), *surface->GetView(), width, height, letterWidth, letterHeight);
 
-  const QColor textColor = ToQColor(IsBrightColor(BackgroundColor()) ? kBlack : kWhite);
+  const QColor textColor = ToQColor(IsBrightColor(BackgroundColor()) ? kBlackRgb : kWhiteRgb);
   target_->save();
   target_->setBrush(Qt::NoBrush);
   StrokePolylines(icon.polylines, QPen(textColor, 0));

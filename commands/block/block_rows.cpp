@@ -4,7 +4,7 @@ namespace {
 
 using enum CommandListKind;
 
-const CommandRow kRows[] = {
+const CommandRow kBlockRows[] = {
     {"-Block", CmdBlockPrompt, kDrawing},
     {"Block", CmdBlock, kDrawing},
     {"-Insert", CmdInsertPrompt, kDrawing},
@@ -21,4 +21,4 @@ const CommandRow kRows[] = {
 
 }  // namespace
 
-std::span<const CommandRow> BlockCommandRows() { return kRows; }
+std::span<const CommandRow> BlockCommandRows() { return kBlockRows; }

@@ -2,13 +2,12 @@
 
 #include "commands/dialogs/table_lists.h"
 #include "core/value_format.h"
+#include "database/draw_sink.h"
+#include "database/entity.h"
 #include "database/graph.h"
 #include "database/layer.h"
 
 namespace {
-
-constexpr int kByBlock = 0;
-constexpr int kByLayer = 256;
 
 bool HasOwnEntry(int color) { return color >= 8 && color <= 255; }
 
@@ -21,7 +20,9 @@ std::string ColorListText(int color) {
 
 std::vector<ColorListEntry> ColorListEntries(int color) {
   std::vector<ColorListEntry> entries;
-  for (const int named : {kByLayer, kByBlock, 1, 2, 3, 4, 5, 6, 7}) entries.push_back({ColorListText(named), named});
+  for (const int named : {int{kColorByLayer}, int{kColorByBlock}, 1, 2, 3, 4, 5, 6, 7}) {
+    entries.push_back({ColorListText(named), named});
+  }
   if (HasOwnEntry(color)) entries.push_back({ColorListText(color), color});
   entries.push_back({ColorIndexToText(kColorListOthers), kColorListOthers});
   return entries;

@@ -1,16 +1,16 @@
 #include "commands/dialogs/color_sel_dlg.h"
 
-namespace {
+#include "database/draw_sink.h"
+#include "database/entity.h"
 
-constexpr short kByBlock = 0;
-constexpr short kByLayer = 256;
+namespace {
 
 bool InCell(int start, int at) { return at >= start && at <= start + kPaletteCellExtent; }
 
 }  // namespace
 
 short ColorSelSample(short color, short layerColor) {
-  return color == kByLayer || color == kByBlock ? layerColor : color;
+  return color == kColorByLayer || color == kColorByBlock ? layerColor : color;
 }
 
 int PaletteCellLeft(int column) { return 3 + kPaletteCellStep * column; }

@@ -5,14 +5,13 @@
 
 #include "commands/dialogs/dialog_settings.h"
 #include "commands/dialogs/dialog_values.h"
+#include "commands/dialogs/print_units.h"
 #include "core/value_format.h"
 #include "core/value_parse.h"
 
 namespace {
 
 const QString kSection = QStringLiteral("PenWidthSet");
-constexpr double kMmPerInch = 25.4;
-constexpr double kInchPerMm = 0.03937007874015748;
 
 }  // namespace
 

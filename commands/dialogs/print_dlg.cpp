@@ -6,13 +6,12 @@
 
 #include "commands/dialogs/area_window.h"
 #include "commands/dialogs/preview_dlg.h"
+#include "commands/dialogs/print_units.h"
 #include "core/value_format.h"
 #include "core/value_parse.h"
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
-constexpr double kInchPerMm = 0.03937007874015748;
 // Printer pixels stay well inside the integers the device works with.
 constexpr double kMaxPixels = 1.0e9;
 

@@ -6,6 +6,7 @@
 #include "commands/command_support.h"
 #include "commands/undo_section.h"
 #include "core/geometry_basics.h"
+#include "core/intersection_kinds.h"
 #include "core/intersections.h"
 #include "core/point_ops.h"
 #include "core/resbuf.h"
@@ -18,8 +19,6 @@
 #include "shell/input_request.h"
 
 namespace {
-
-constexpr short kRayWithCircle = 4;
 
 // What the first pick stood for.
 enum class AngleSource { kTwoLines, kArc, kCircle, kThreePoints };

@@ -12,6 +12,7 @@
 #include "core/intersections.h"
 #include "core/point_ops.h"
 #include "core/resbuf.h"
+#include "core/vector_products.h"
 #include "database/dim_style.h"
 #include "database/graph.h"
 #include "display/display_surface.h"
@@ -33,8 +34,6 @@ bool IsChainBase(const FcEntity* entity) {
 }
 
 int Sign(double value) { return value > kTolerance ? 1 : (value < -kTolerance ? -1 : 0); }
-
-double Cross(const FcPoint2d& a, const FcPoint2d& b) { return a.x * b.y - a.y * b.x; }
 
 // Where the base's dimension line meets its second extension line. Other
 // programs may keep the line's point anywhere along the line (ezdxf keeps

@@ -151,7 +151,7 @@ void ModifyStyle(FcGraph& graph, FcDimStyle& style) {
 
 // A copy of the base under a new name and handle of its own, then
 // changed as Modify does.
-void NewStyle(FcGraph& graph) {
+void NewStyleAtPrompt(FcGraph& graph) {
   FcDimStyle* base = AskExistingStyle(graph, "Base dimension style", CurrentName(graph));
   if (base == nullptr) return;
   const std::string name = AskName(graph, "New dimension style name", ProposedName(graph, base->GetName()));
@@ -164,7 +164,7 @@ void NewStyle(FcGraph& graph) {
 }
 
 // What the style manager offers, asked on the command line.
-void ManageStyles(FcGraph& graph) {
+void ManageStylesAtPrompt(FcGraph& graph) {
   for (;;) {
     PrintMessage("Current Dimension Style : " + ShownText(graph, CurrentName(graph)));
     SetKeywords("? Current New Modify", 0);
@@ -180,7 +180,7 @@ void ManageStyles(FcGraph& graph) {
         graph.SetCurrentDimStyle(style->GetName());
       }
     } else if (EqualsNoCase(keyword, "New")) {
-      NewStyle(graph);
+      NewStyleAtPrompt(graph);
     } else if (FcDimStyle* style = AskExistingStyle(graph, "Dimension style to modify", CurrentName(graph))) {
       ModifyStyle(graph, *style);
     }
@@ -227,4 +227,4 @@ int RunDimStyleStep(void (*manage)(FcGraph& graph)) {
   return kStatusDone;
 }
 
-int CmdDimStyleOnCommandLine() { return RunDimStyleStep(ManageStyles); }
+int CmdDimStyleOnCommandLine() { return RunDimStyleStep(ManageStylesAtPrompt); }

@@ -50,7 +50,7 @@ void EditStyle(FcDimStyle& style) {
 
 // A new style copied from the base the user chooses, then opened in the
 // sheet; a name the drawing already has changes nothing.
-void NewStyle(FcGraph& graph, const std::string& selected) {
+void NewStyleInManager(FcGraph& graph, const std::string& selected) {
   CNewDimStyleDlg dialog;
   dialog.m_names = DimStyleNames(graph);
   dialog.m_strBaseName = DialogText(graph, selected);
@@ -103,7 +103,7 @@ void DropSampleArrows(FcGraph& graph, const std::set<std::string>& before) {
   }
 }
 
-void ManageStyles(FcGraph& graph) {
+void ManageStylesInManager(FcGraph& graph) {
   CDimStyleMngDlg manager;
   manager.m_pGraph = &graph;
   const bool hadSampleLayer = graph.GetLayerList().FindByName(kDefPointsLayer) != nullptr;
@@ -117,7 +117,7 @@ void ManageStyles(FcGraph& graph) {
     FcDimStyle* style = DimStyleOfShownName(graph, manager.m_strSelected);
     if (style == nullptr) continue;
     if (code == CDimStyleMngDlg::kSetCurrent) graph.SetCurrentDimStyle(style->GetName());
-    else if (code == CDimStyleMngDlg::kNew) NewStyle(graph, style->GetName());
+    else if (code == CDimStyleMngDlg::kNew) NewStyleInManager(graph, style->GetName());
     else EditStyle(*style);
   }
   ClearDimStylePreview(graph);
@@ -127,4 +127,4 @@ void ManageStyles(FcGraph& graph) {
 
 }  // namespace
 
-int CmdDimStyle() { return RunDimStyleStep(ManageStyles); }
+int CmdDimStyle() { return RunDimStyleStep(ManageStylesInManager); }

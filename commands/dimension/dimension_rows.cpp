@@ -4,7 +4,7 @@ namespace {
 
 using enum CommandListKind;
 
-const CommandRow kRows[] = {
+const CommandRow kDimensionRows[] = {
     {"DimStyle", CmdDimStyle, kDrawing},
     {"-DimStyle", CmdDimStyleOnCommandLine, kDrawing},
     {"dim", CmdDim, kDrawing},
@@ -28,4 +28,4 @@ const CommandRow kRows[] = {
 
 }  // namespace
 
-std::span<const CommandRow> DimensionCommandRows() { return kRows; }
+std::span<const CommandRow> DimensionCommandRows() { return kDimensionRows; }

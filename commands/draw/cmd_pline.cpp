@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commands/command_support.h"
+#include "commands/draw/curve_prompts.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/draw/pline_state.h"
 #include "commands/undo_section.h"
@@ -23,15 +24,12 @@ FcPoint2d WorldToUcsPoint(const FcGraph& graph, const FcPoint2d& world) {
   return point;
 }
 
-std::string WithDefault(const FcGraph& graph, const char* prompt, double value) {
-  return std::string(prompt) + "<" + FormatDrawingDistance(value, &graph) + ">";
-}
-
 // Asks one width; false when it is not answered.
 bool AskWidth(PlineRun& run, const char* prompt, double& width, bool half) {
   double value = 0.0;
   std::string text;
-  const int status = GetDistance(&run.lastUcs, WithDefault(run.graph, prompt, half ? width / 2.0 : width), value, text);
+  const int status =
+      GetDistance(&run.lastUcs, WithDistanceDefault(run.graph, prompt, half ? width / 2.0 : width), value, text);
   if (status == FC_INPUT_NONE) return true;
   if (status != FC_INPUT_OK) return false;
   width = half ? 2.0 * value : value;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/command_support.h"
+#include "commands/draw/curve_prompts.h"
 #include "commands/draw/draw_commands.h"
 #include "commands/draw/draw_settings.h"
 #include "commands/undo_section.h"
@@ -16,10 +17,6 @@
 #include "shell/input_request.h"
 
 namespace {
-
-std::string WithDefault(const FcGraph& graph, const char* prompt, double value) {
-  return std::string(prompt) + "<" + FormatDrawingDistance(value, &graph) + ">";
-}
 
 enum class Answer { kValue, kKept, kNone };
 
@@ -85,19 +82,21 @@ int CmdRectangle() {
     bool answered = true;
     if (text == "Chamfer") {
       settings.rectangleMode = 1;
-      const Answer first = AskDistance(nullptr, WithDefault(*graph, "Specify the first chamfer distance", settings.chamfer1),
-                                       settings.chamfer1, kInputRefuseZero);
+      const Answer first =
+          AskDistance(nullptr, WithDistanceDefault(*graph, "Specify the first chamfer distance", settings.chamfer1),
+                      settings.chamfer1, kInputRefuseZero);
       if (first == Answer::kValue) settings.chamfer2 = settings.chamfer1;
-      answered = first != Answer::kNone &&
-                 AskDistance(nullptr, WithDefault(*graph, "Specify the second chamfer distance", settings.chamfer2),
-                             settings.chamfer2, kInputRefuseZero) != Answer::kNone;
+      answered =
+          first != Answer::kNone &&
+          AskDistance(nullptr, WithDistanceDefault(*graph, "Specify the second chamfer distance", settings.chamfer2),
+                      settings.chamfer2, kInputRefuseZero) != Answer::kNone;
     } else if (text == "Fillet") {
       settings.rectangleMode = 2;
-      answered = AskDistance(nullptr, WithDefault(*graph, "Specify the fillet radius", settings.filletRadius),
+      answered = AskDistance(nullptr, WithDistanceDefault(*graph, "Specify the fillet radius", settings.filletRadius),
                              settings.filletRadius, kInputRefuseZero) != Answer::kNone;
     } else {
-      answered =
-          AskDistance(nullptr, WithDefault(*graph, "Specify line width of rectangle ", width), width, 0) != Answer::kNone;
+      answered = AskDistance(nullptr, WithDistanceDefault(*graph, "Specify line width of rectangle ", width), width,
+                             0) != Answer::kNone;
       if (answered && width >= 0.0) graph->GetSysVars().SetPLineWid(width);
     }
     SetDrawCommandSettings(settings);
@@ -116,9 +115,9 @@ int CmdRectangle() {
   FcPoint2d other;
   const int status = GetPoint(&first, "Specify other corner point or [Dimensions]", other, text);
   if (status == FC_INPUT_KEYWORD) {
-    if (AskDistance(&first, WithDefault(*graph, "Specify length for rectangles ", settings.rectangleLength),
+    if (AskDistance(&first, WithDistanceDefault(*graph, "Specify length for rectangles ", settings.rectangleLength),
                     settings.rectangleLength, 0) == Answer::kNone ||
-        AskDistance(&first, WithDefault(*graph, "Specify width for rectangles ", settings.rectangleWidth),
+        AskDistance(&first, WithDistanceDefault(*graph, "Specify width for rectangles ", settings.rectangleWidth),
                     settings.rectangleWidth, 0) == Answer::kNone) {
       SetDrawCommandSettings(settings);
       return kStatusDone;

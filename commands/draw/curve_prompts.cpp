@@ -4,10 +4,14 @@
 #include "database/graph.h"
 #include "entities/entity_listing.h"
 
+std::string WithDistanceDefault(const FcGraph& graph, std::string_view prompt, double value) {
+  return std::string(prompt) + "<" + FormatDrawingDistance(value, &graph) + ">";
+}
+
 std::string WithRadiusDefault(const FcGraph& graph, std::string_view prompt) {
   const double remembered = graph.GetSysVars().circlerad;
   if (remembered <= 0.0) return std::string(prompt);
-  return std::string(prompt) + "<" + FormatDrawingDistance(remembered, &graph) + ">";
+  return WithDistanceDefault(graph, prompt, remembered);
 }
 
 bool IsClockwiseSweep(const FcGraph& graph, const std::string& typed) {

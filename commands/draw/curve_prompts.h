@@ -5,7 +5,10 @@
 
 class FcGraph;
 
-// What the arc, circle and tangent commands share at their prompts.
+// What the draw commands share at their prompts.
+
+// The prompt with the distance behind it as the answer Enter gives ("<5>").
+std::string WithDistanceDefault(const FcGraph& graph, std::string_view prompt, double value);
 
 // The prompt with CIRCLERAD behind it as the answer Enter gives ("<5>"),
 // or the prompt alone while no radius is remembered.

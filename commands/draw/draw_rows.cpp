@@ -4,7 +4,7 @@ namespace {
 
 using enum CommandListKind;
 
-const CommandRow kRows[] = {
+const CommandRow kDrawRows[] = {
     {"Line", CmdLine, kDrawing},
     {"Circle", CmdCircle, kDrawing},
     {"Arc", CmdArc, kDrawing},
@@ -30,4 +30,4 @@ const CommandRow kRows[] = {
 
 }  // namespace
 
-std::span<const CommandRow> DrawCommandRows() { return kRows; }
+std::span<const CommandRow> DrawCommandRows() { return kDrawRows; }

@@ -6,6 +6,7 @@
 #include "core/intersection_kinds.h"
 #include "core/intersections.h"
 #include "core/point_ops.h"
+#include "core/vector_products.h"
 
 namespace {
 
@@ -14,9 +15,6 @@ constexpr const char* kNoTangentCircle = "There isn't any tangent circle or the 
 constexpr short kInfiniteLineWithCircle = 0;
 // IntersectArcs: two full circles.
 constexpr short kTwoCircles = 0;
-
-double Cross(const FcPoint2d& u, const FcPoint2d& v) { return u.x * v.y - u.y * v.x; }
-double Dot(const FcPoint2d& u, const FcPoint2d& v) { return u.x * v.x + u.y * v.y; }
 
 // +1, -1, or 0 within the tolerance.
 int SignOf(double value) {

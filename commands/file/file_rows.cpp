@@ -4,7 +4,7 @@ namespace {
 
 using enum CommandListKind;
 
-const CommandRow kRows[] = {
+const CommandRow kFileRows[] = {
     {"New", CmdNew, kApplication},
     {"Quit", CmdQuit, kApplication},
     {"Open", CmdOpen, kApplication},
@@ -19,4 +19,4 @@ const CommandRow kRows[] = {
 
 }  // namespace
 
-std::span<const CommandRow> FileCommandRows() { return kRows; }
+std::span<const CommandRow> FileCommandRows() { return kFileRows; }

@@ -4,7 +4,7 @@ namespace {
 
 using enum CommandListKind;
 
-const CommandRow kRows[] = {
+const CommandRow kHatchRows[] = {
     {"Hatch", CmdHatch, kDrawing},
     {"bHatch", CmdHatch, kDrawing},
     {"HatchEdit", CmdHatchEdit, kDrawing},
@@ -12,4 +12,4 @@ const CommandRow kRows[] = {
 
 }  // namespace
 
-std::span<const CommandRow> HatchCommandRows() { return kRows; }
+std::span<const CommandRow> HatchCommandRows() { return kHatchRows; }

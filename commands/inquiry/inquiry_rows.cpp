@@ -4,7 +4,7 @@ namespace {
 
 using enum CommandListKind;
 
-const CommandRow kRows[] = {
+const CommandRow kInquiryRows[] = {
     {"Help", CmdHelp, kApplication},
     {"About", CmdAbout, kApplication},
     {"Homepage", CmdHomepage, kApplication},
@@ -16,4 +16,4 @@ const CommandRow kRows[] = {
 
 }  // namespace
 
-std::span<const CommandRow> InquiryCommandRows() { return kRows; }
+std::span<const CommandRow> InquiryCommandRows() { return kInquiryRows; }

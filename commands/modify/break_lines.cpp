@@ -5,6 +5,7 @@
 #include "commands/modify/entity_pieces.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
+#include "core/vector_products.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
 #include "entities/shapes/line.h"
@@ -12,9 +13,6 @@
 #include "entities/curves/xline.h"
 
 namespace {
-
-double Dot(const FcPoint2d& a, const FcPoint2d& b) { return a.x * b.x + a.y * b.y; }
-FcPoint2d Minus(const FcPoint2d& a, const FcPoint2d& b) { return {a.x - b.x, a.y - b.y}; }
 
 // The foot of p on the line through a and b; a when the line has no
 // direction.
@@ -72,7 +70,7 @@ void BreakLine(FcLine& line, const BreakPoints& at) {
   } else if (!IsBetween(s, e, f2)) {
     if (f1AtEnd) return;
     at.undo.Record(kUndoChanged, &line);
-    if (Dot(Minus(e, s), Minus(f2, s)) >= 0.0) {
+    if (Dot(e - s, f2 - s) >= 0.0) {
       line.SetEndPoint(f1);
     } else {
       line.SetStartPoint(f1);
@@ -99,8 +97,8 @@ void BreakRay(FcRay& ray, const BreakPoints& at) {
   const FcPoint2d& d = feet.d;
   FcPoint2d f1 = feet.first;
   const FcPoint2d f2 = feet.second;
-  if (Dot(Minus(f1, base), d) < 0.0) f1 = base;
-  const bool f2OnRay = Dot(Minus(f2, base), d) >= 0.0;
+  if (Dot(f1 - base, d) < 0.0) f1 = base;
+  const bool f2OnRay = Dot(f2 - base, d) >= 0.0;
   if (IsSamePoint(f1, base)) {
     if (!IsDifferentPoint(f2, f1) || !f2OnRay) return;
     at.undo.Record(kUndoChanged, &ray);
@@ -131,7 +129,7 @@ void BreakXLine(FcXLine& line, const BreakPoints& at) {
   FcPoint2d low = feet.first;
   FcPoint2d high = feet.second;
   const bool onePoint = IsSamePoint(low, high);
-  if (!onePoint && Dot(Minus(high, low), d) < 0.0) std::swap(low, high);
+  if (!onePoint && Dot(high - low, d) < 0.0) std::swap(low, high);
   std::unique_ptr<FcRay> rays[2] = {std::unique_ptr<FcRay>(NewEntityOrReport<FcRay>()),
                                     std::unique_ptr<FcRay>(NewEntityOrReport<FcRay>())};
   if (!rays[0] || !rays[1]) return;

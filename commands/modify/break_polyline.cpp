@@ -3,6 +3,7 @@
 #include "commands/command_support.h"
 #include "commands/modify/break_operations.h"
 #include "commands/modify/entity_pieces.h"
+#include "commands/modify/polyline_corners.h"
 #include "commands/modify/polyline_cuts.h"
 #include "core/arcs.h"
 #include "core/data_array.h"
@@ -23,16 +24,6 @@ struct OnSegment {
   int segment = 0;
   FcPoint2d point;
 };
-
-int SegmentCount(const FcPolyline& polyline) {
-  const int n = polyline.GetVertexCount();
-  if (n < 2) return 0;
-  return polyline.IsClosed() ? n : n - 1;
-}
-
-FcPoint2d SegmentEndPoint(const FcPolyline& polyline, int segment) {
-  return VertexPoint(*polyline.GetVertex((segment + 1) % polyline.GetVertexCount()));
-}
 
 // The point of the segment that p projects onto; false when there is none.
 bool ProjectOntoSegment(const FcPolyline& polyline, int segment, const FcPoint2d& p, FcPoint2d& out) {
@@ -93,7 +84,7 @@ bool FirstAlongSegment(const FcPolyline& polyline, int segment, const FcPoint2d&
 bool ProjectOntoPolyline(const FcPoint2d& p, const FcPolyline& polyline, FcPoint2d& out, int& segment) {
   bool found = false;
   double nearest = 0.0;
-  for (int j = 0; j < SegmentCount(polyline); ++j) {
+  for (int j = 0; j < PolylineSegmentCount(polyline); ++j) {
     FcPoint2d candidate;
     if (!ProjectOntoSegment(polyline, j, p, candidate)) continue;
     if (IsSamePoint(candidate, p)) {
@@ -115,7 +106,7 @@ bool ProjectOntoPolyline(const FcPoint2d& p, const FcPolyline& polyline, FcPoint
 void BreakPolyline(FcPolyline& polyline, const BreakPoints& at) {
   at.undo.Record(kUndoChanged, &polyline);
   if (polyline.IsFitted()) polyline.ApplyFit();
-  const int segments = SegmentCount(polyline);
+  const int segments = PolylineSegmentCount(polyline);
   if (segments == 0) return;
   OnSegment first;
   if (!ProjectOntoPolyline(at.first, polyline, first.point, first.segment)) {

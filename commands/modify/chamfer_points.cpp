@@ -9,7 +9,7 @@
 
 namespace {
 
-FcPoint2d Foot(const StraightCornerEdge& edge, const FcPoint2d& p) {
+FcPoint2d FootOnEdge(const StraightCornerEdge& edge, const FcPoint2d& p) {
   FcPoint2d foot = p;
   FootOfPerpendicular(edge.p1, edge.p2, p, foot);
   return foot;
@@ -29,7 +29,7 @@ bool PointAtDistance(const StraightCornerEdge& edge, const FcPoint2d& corner, do
     point = corner;
     return true;
   }
-  const FcPoint2d foot = Foot(edge, edge.pick);
+  const FcPoint2d foot = FootOnEdge(edge, edge.pick);
   point = PointAtPolar(corner, distance, AngleFromTo(corner, AwayFromCorner(edge, foot, corner)));
   if (CheckCornerPoint(edge.kind, point, edge.p1, edge.p2, corner, foot)) return true;
   PrintMessage(kInvalidChamferDistance);
@@ -52,14 +52,14 @@ bool ChamferPoints(const StraightCornerEdge& first, const StraightCornerEdge& se
   if (!PointAtDistance(first, corner, vars.chamferc, cut.onFirst)) return false;
   // The first edge's direction towards the corner, turned towards the side
   // where the second edge was picked.
-  const FcPoint2d base = AwayFromCorner(first, Foot(first, first.pick), corner);
+  const FcPoint2d base = AwayFromCorner(first, FootOnEdge(first, first.pick), corner);
   double towards = AngleFromTo(base, corner);
   NormalizeAngle(towards);
   const double direction =
       Orientation3(base, second.pick, corner) == 1 ? towards + vars.chamferd : towards - vars.chamferd;
   const FcPoint2d& q = cut.onFirst;
   if (!IntersectLines(kInfiniteLines, q, PointAtPolar(q, 1000.0, direction), second.p1, second.p2, cut.onSecond) ||
-      !CheckCornerPoint(second.kind, cut.onSecond, second.p1, second.p2, corner, Foot(second, second.pick))) {
+      !CheckCornerPoint(second.kind, cut.onSecond, second.p1, second.p2, corner, FootOnEdge(second, second.pick))) {
     PrintMessage(kInvalidChamferAngle);
     return false;
   }

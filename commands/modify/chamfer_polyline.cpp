@@ -7,6 +7,7 @@
 #include "core/intersection_kinds.h"
 #include "core/intersections.h"
 #include "core/point_ops.h"
+#include "core/vector_products.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
 #include "entities/polylines/polyline.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr const char* kLinesDiverge = "Lines diverge.";
-
-double Dot(const FcPoint2d& a, const FcPoint2d& b) { return a.x * b.x + a.y * b.y; }
 
 // A segment seen from the corner: its far end and its near end.
 struct CornerLeg {

@@ -5,6 +5,7 @@
 #include "commands/modify/polyline_corners.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
+#include "core/vector_products.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
 #include "entities/curves/arc.h"
@@ -14,8 +15,6 @@
 #include "entities/curves/xline.h"
 
 namespace {
-
-double Dot(const FcPoint2d& a, const FcPoint2d& b) { return a.x * b.x + a.y * b.y; }
 
 // Takes the old entity out of the drawing in favour of the new one, which
 // has its properties; both recorded so that Undo brings the old one back.

@@ -32,7 +32,7 @@ void CloseArc(FcArc& arc, const EdgePick& pick) {
   pick.graph.Redraw();
 }
 
-void Changed(FcEntity& entity, const EdgePick& pick) {
+void ShowExtended(FcEntity& entity, const EdgePick& pick) {
   pick.graph.RedrawEntity(&entity);
   pick.graph.Redraw();
 }
@@ -58,7 +58,7 @@ void ExtendLine(FcLine& line, const EdgePick& pick) {
   } else {
     line.SetEndPoint(hit);
   }
-  Changed(line, pick);
+  ShowExtended(line, pick);
 }
 
 void ExtendArc(FcArc& arc, const EdgePick& pick) {
@@ -84,7 +84,7 @@ void ExtendArc(FcArc& arc, const EdgePick& pick) {
   } else {
     arc.SetEndAngle(a);
   }
-  Changed(arc, pick);
+  ShowExtended(arc, pick);
 }
 
 void ExtendRay(FcRay& ray, const EdgePick& pick) {
@@ -94,5 +94,5 @@ void ExtendRay(FcRay& ray, const EdgePick& pick) {
   if (!pick.edges.NearestLineExtension({base.x + d.x, base.y + d.y}, base, pick.extendEdges, hit)) return;
   pick.undo.Record(kUndoChanged, &ray);
   ray.SetBasePoint(hit);
-  Changed(ray, pick);
+  ShowExtended(ray, pick);
 }

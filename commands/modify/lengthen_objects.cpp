@@ -40,7 +40,7 @@ int AskDynamicPoint(const FcGraph& graph, const FcPoint2d& movingEnd, const char
   return status;
 }
 
-void Changed(FcGraph& graph, FcEntity& entity) {
+void ShowLengthened(FcGraph& graph, FcEntity& entity) {
   graph.RedrawEntity(&entity);
   graph.Redraw();
 }
@@ -108,7 +108,7 @@ bool LengthenLine(FcGraph& graph, FcLine& line, bool startMoves, const LengthenS
   } else {
     line.SetEndPoint(moved);
   }
-  Changed(graph, line);
+  ShowLengthened(graph, line);
   return true;
 }
 
@@ -148,7 +148,7 @@ bool LengthenArc(FcGraph& graph, FcArc& arc, bool startMoves, const LengthenSett
     } else {
       arc.SetEndAngle(angle);
     }
-    Changed(graph, arc);
+    ShowLengthened(graph, arc);
     return true;
   }
   double change = 0.0;
@@ -175,7 +175,7 @@ bool LengthenArc(FcGraph& graph, FcArc& arc, bool startMoves, const LengthenSett
   } else {
     arc.SetEndAngle(arc.GetEndAngle() + change);
   }
-  Changed(graph, arc);
+  ShowLengthened(graph, arc);
   return true;
 }
 
@@ -222,5 +222,5 @@ void LengthenPolyline(FcGraph& graph, FcPolyline& polyline, bool startMoves, con
   // The fitted curve follows its frame.
   if ((polyline.GetFlags() & kPolylineCurveFit) != 0) polyline.CurveFit();
   if ((polyline.GetFlags() & kPolylineSplineFit) != 0) polyline.SplineFit();
-  Changed(graph, polyline);
+  ShowLengthened(graph, polyline);
 }

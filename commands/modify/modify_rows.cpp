@@ -5,7 +5,7 @@ namespace {
 
 using enum CommandListKind;
 
-const CommandRow kRows[] = {
+const CommandRow kModifyRows[] = {
     {"Change", CmdChange, kDrawing},
     {"Erase", CmdErase, kDrawing},
     {"Move", CmdMove, kDrawing},
@@ -37,4 +37,4 @@ const CommandRow kRows[] = {
 
 }  // namespace
 
-std::span<const CommandRow> ModifyCommandRows() { return kRows; }
+std::span<const CommandRow> ModifyCommandRows() { return kModifyRows; }

@@ -30,12 +30,6 @@ void MoveVertex(FcPolyline& polyline, int index, const FcPoint2d& to) {
   }
 }
 
-int PolylineSegmentCount(const FcPolyline& polyline) {
-  const int n = polyline.GetVertexCount();
-  if (n < 2) return 0;
-  return polyline.IsClosed() ? n : n - 1;
-}
-
 FcPoint2d PolylineVertexPoint(const FcPolyline& polyline, int index) {
   const PolylineVertex* v = polyline.GetVertex(index);
   return v != nullptr ? FcPoint2d{v->x, v->y} : FcPoint2d{};

@@ -2,6 +2,7 @@
 
 #include "core/corner_fillets.h"
 #include "core/point2d.h"
+#include "entities/polylines/polyline_segments.h"
 
 class FcPolyline;
 
@@ -9,7 +10,6 @@ class FcPolyline;
 // runs from vertex i to the next one (vertex 0 after the last of a closed
 // polyline).
 
-int PolylineSegmentCount(const FcPolyline& polyline);
 FcPoint2d PolylineVertexPoint(const FcPolyline& polyline, int index);
 FcPoint2d SegmentStartPoint(const FcPolyline& polyline, int segment);
 FcPoint2d SegmentEndPoint(const FcPolyline& polyline, int segment);

@@ -6,10 +6,9 @@
 #include "core/arcs.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
+#include "core/vector_products.h"
 
 namespace {
-
-double Dot(const FcPoint2d& a, const FcPoint2d& b) { return a.x * b.x + a.y * b.y; }
 
 // The centre of a bulged segment's arc; false for a straight segment or
 // one whose arc cannot be formed.

@@ -7,6 +7,7 @@
 #include "commands/modify/trim_operations.h"
 #include "core/extend_edge_list.h"
 #include "core/geometry_basics.h"
+#include "core/vector_products.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
 #include "entities/shapes/line.h"
@@ -14,9 +15,6 @@
 #include "entities/curves/xline.h"
 
 namespace {
-
-double Dot(const FcPoint2d& a, const FcPoint2d& b) { return a.x * b.x + a.y * b.y; }
-FcPoint2d Minus(const FcPoint2d& a, const FcPoint2d& b) { return {a.x - b.x, a.y - b.y}; }
 
 // A new line with the properties of the entity it replaces part of.
 FcLine* NewLineLike(const FcEntity& model, const FcPoint2d& start, const FcPoint2d& end) {
@@ -34,9 +32,9 @@ bool CrossingsBySide(const EdgePick& pick, const FcPoint2d& p1, const FcPoint2d&
                      CrossingSides& sides) {
   FcPoint2dArray crossings;
   if (pick.edges.LineCrossings(p1, p2, kind, pick.extendEdges, crossings) == 0) return false;
-  const FcPoint2d towardsP1 = Minus(p1, p2);
+  const FcPoint2d towardsP1 = p1 - p2;
   sides = NearestCrossingsBySide(
-      crossings, pick.point, [&](const FcPoint2d& x) { return Dot(towardsP1, Minus(x, pick.point)) >= 0.0; });
+      crossings, pick.point, [&](const FcPoint2d& x) { return Dot(towardsP1, x - pick.point) >= 0.0; });
   return true;
 }
 
@@ -111,9 +109,9 @@ void TrimXLine(FcXLine& line, const EdgePick& pick) {
   }
   FcPoint2d foot = base;
   FootOfPerpendicular(base, {base.x + d.x, base.y + d.y}, pick.point, foot);
-  const FcPoint2d away = IsSamePoint(foot, base) ? FcPoint2d{-d.x, -d.y} : Minus(base, foot);
+  const FcPoint2d away = IsSamePoint(foot, base) ? FcPoint2d{-d.x, -d.y} : base - foot;
   const CrossingSides sides = NearestCrossingsBySide(
-      crossings, pick.point, [&](const FcPoint2d& x) { return Dot(Minus(x, pick.point), away) >= 0.0; });
+      crossings, pick.point, [&](const FcPoint2d& x) { return Dot(x - pick.point, away) >= 0.0; });
   std::unique_ptr<FcRay> rays[2];
   const bool has[2] = {sides.hasA, sides.hasB};
   const FcPoint2d at[2] = {sides.a, sides.b};

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kVariable = "angbase";
+constexpr const char* kAngBaseVariable = "angbase";
 
 // The typed angle counts from the present base; the view has already
 // turned it the way ANGDIR counts. An angle shown by two points is their
@@ -39,7 +39,7 @@ int CmdAngBase() {
   FcResBuf value;
   value.type = kResTypeReal;
   value.realValue = status == FC_INPUT_NONE ? vars.angbase : NewBase(vars, angle, text);
-  if (!RecordSysVarUndo(*graph, kVariable)) return kStatusDone;
-  graph->SetSysVar(kVariable, value);
+  if (!RecordSysVarUndo(*graph, kAngBaseVariable)) return kStatusDone;
+  graph->SetSysVar(kAngBaseVariable, value);
   return kStatusDone;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kVariable = "attmode";
+constexpr const char* kAttModeVariable = "attmode";
 
 int ModeFor(const std::string& keyword) {
   if (EqualsNoCase(keyword, "Normal")) return 1;
@@ -28,8 +28,8 @@ int CmdAttDisp() {
   std::string text;
   if (GetKeyword("Normal/ON/OFF", keyword, text) != FC_INPUT_OK) return kStatusDone;
   const int mode = ModeFor(keyword);
-  if (mode == ShortSysVar(*graph, kVariable) || !RecordSysVarUndo(*graph, kVariable, "attdisp")) return kStatusDone;
-  SetShortSysVar(*graph, kVariable, mode);
+  if (mode == ShortSysVar(*graph, kAttModeVariable) || !RecordSysVarUndo(*graph, kAttModeVariable, "attdisp")) return kStatusDone;
+  SetShortSysVar(*graph, kAttModeVariable, mode);
   // Attributes appear or vanish in every insert.
   graph->Regen();
   return kStatusDone;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kVariable = "cecolor";
+constexpr const char* kCeColorVariable = "cecolor";
 constexpr int kByBlock = 0;
 
 std::string ColorName(int color) {
@@ -26,7 +26,7 @@ std::string ColorName(int color) {
 int CmdCeColor() {
   FcGraph* graph = CurrentGraph();
   if (graph == nullptr) return kStatusDone;
-  const std::string prompt = "New value for CECOLOR <\"" + ColorName(ShortSysVar(*graph, kVariable)) + "\">";
+  const std::string prompt = "New value for CECOLOR <\"" + ColorName(ShortSysVar(*graph, kCeColorVariable)) + "\">";
   for (;;) {
     SetKeywords("BYLayer BYBlock", 0);
     int color = 0;

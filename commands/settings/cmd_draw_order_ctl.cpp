@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kVariable = "DrawOrderCtl";
+constexpr const char* kDrawOrderCtlVariable = "DrawOrderCtl";
 // What a drawing without a usable value behaves as.
 constexpr int kDefaultControl = 3;
 
@@ -20,7 +20,7 @@ constexpr int kDefaultControl = 3;
 int CurrentControl(FcGraph& graph) {
   FcResBuf value;
   int number = 0;
-  if (graph.GetSysVar(kVariable, value) != FcSysVarResult::kDone || value.text == nullptr ||
+  if (graph.GetSysVar(kDrawOrderCtlVariable, value) != FcSysVarResult::kDone || value.text == nullptr ||
       !ParseInteger(value.text, number))
     return kDefaultControl;
   return number;
@@ -37,7 +37,7 @@ int CmdDrawOrderCtl() {
   if (!value) return kStatusDone;
   FcResBuf text;
   text.type = kResTypeString;
-  if (!text.SetString(IntToString(*value).c_str()) || !RecordSysVarUndo(*graph, kVariable)) return kStatusDone;
-  graph->SetSysVar(kVariable, text);
+  if (!text.SetString(IntToString(*value).c_str()) || !RecordSysVarUndo(*graph, kDrawOrderCtlVariable)) return kStatusDone;
+  graph->SetSysVar(kDrawOrderCtlVariable, text);
   return kStatusDone;
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kVariable = "splinesegs";
+constexpr const char* kSplineSegsVariable = "splinesegs";
 
 // The count the variable keeps for an answer: its size, within what the
 // 16-bit variable holds, so that a large answer is not cut to a stranger
@@ -29,7 +29,7 @@ int SegmentsFor(int answer, int current) {
 int CmdSplineSegs() {
   FcGraph* graph = CurrentGraph();
   if (graph == nullptr) return kStatusDone;
-  const int current = ShortSysVar(*graph, kVariable);
+  const int current = ShortSysVar(*graph, kSplineSegsVariable);
   SetKeywords("", kInputRefuseZero);
   int answer = 0;
   std::string text;
@@ -37,7 +37,7 @@ int CmdSplineSegs() {
   if (status != FC_INPUT_OK && status != FC_INPUT_NONE) return kStatusDone;
   // Enter keeps the count, yet still leaves its step on the undo list.
   const int segments = status == FC_INPUT_NONE ? current : SegmentsFor(answer, current);
-  if (!RecordSysVarUndo(*graph, kVariable)) return kStatusDone;
-  SetShortSysVar(*graph, kVariable, segments);
+  if (!RecordSysVarUndo(*graph, kSplineSegsVariable)) return kStatusDone;
+  SetShortSysVar(*graph, kSplineSegsVariable, segments);
   return kStatusDone;
 }

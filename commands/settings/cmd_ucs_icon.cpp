@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kVariable = "ucsicon";
+constexpr const char* kUcsIconVariable = "ucsicon";
 constexpr int kShown = 1;
 constexpr int kAtOrigin = 2;
 
@@ -26,13 +26,13 @@ int IconFor(const std::string& keyword, int icon) {
 int CmdUcsIcon() {
   FcGraph* graph = CurrentGraph();
   if (graph == nullptr) return kStatusDone;
-  const int icon = ShortSysVar(*graph, kVariable);
+  const int icon = ShortSysVar(*graph, kUcsIconVariable);
   SetKeywords("ON OFF Noorigin ORigin", 0);
   std::string keyword;
   std::string text;
   const std::string prompt = std::string("ON/OFF/Noorigin/ORigin") + ((icon & kShown) != 0 ? "<ON>" : "<OFF>");
-  if (GetKeyword(prompt, keyword, text) != FC_INPUT_OK || !RecordSysVarUndo(*graph, kVariable)) return kStatusDone;
-  SetShortSysVar(*graph, kVariable, IconFor(keyword, icon));
+  if (GetKeyword(prompt, keyword, text) != FC_INPUT_OK || !RecordSysVarUndo(*graph, kUcsIconVariable)) return kStatusDone;
+  SetShortSysVar(*graph, kUcsIconVariable, IconFor(keyword, icon));
   graph->Redraw();
   return kStatusDone;
 }

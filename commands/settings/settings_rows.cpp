@@ -4,7 +4,7 @@ namespace {
 
 using enum CommandListKind;
 
-const CommandRow kRows[] = {
+const CommandRow kSettingsRows[] = {
     {"MenuLoad", CmdMenuLoad, kApplication},
     {"dsettings", CmdDSettings, kApplication},
     {"Options", CmdOptions, kApplication},
@@ -40,4 +40,4 @@ const CommandRow kRows[] = {
 
 }  // namespace
 
-std::span<const CommandRow> SettingsCommandRows() { return kRows; }
+std::span<const CommandRow> SettingsCommandRows() { return kSettingsRows; }

@@ -4,7 +4,7 @@ namespace {
 
 using enum CommandListKind;
 
-const CommandRow kRows[] = {
+const CommandRow kTextRows[] = {
     {"DText", CmdDText, kDrawing},
     {"MText", CmdMText, kDrawing},
     {"FrameText", CmdFrameText, kDrawing},
@@ -14,4 +14,4 @@ const CommandRow kRows[] = {
 
 }  // namespace
 
-std::span<const CommandRow> TextCommandRows() { return kRows; }
+std::span<const CommandRow> TextCommandRows() { return kTextRows; }

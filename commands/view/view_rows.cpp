@@ -6,7 +6,7 @@ using enum CommandListKind;
 
 // A typed "Redraw" is redrawn by the view itself before any lookup; this
 // row is reached through an alias that expands to the name alone.
-const CommandRow kRows[] = {
+const CommandRow kViewRows[] = {
     {"Redraw", CmdRedraw, kDrawing},
     {"Regen", CmdRegen, kDrawing},
     {"Zoom", CmdZoom, kDrawing},
@@ -18,4 +18,4 @@ const CommandRow kRows[] = {
 
 }  // namespace
 
-std::span<const CommandRow> ViewCommandRows() { return kRows; }
+std::span<const CommandRow> ViewCommandRows() { return kViewRows; }

@@ -3,6 +3,7 @@
 
 #include "core/resbuf.h"
 #include "database/entity_dxf.h"
+#include "database/record_points.h"
 #include "entities/curves/spline.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -28,11 +29,6 @@ void Write2d(FcFilerDwg& filer, const FcPoint2d& point) {
   filer.WriteBitDouble(point.x);
   filer.WriteBitDouble(point.y);
   filer.WriteBitDouble(0.0);
-}
-
-void WriteDxfPoint3(FcFiler& filer, std::int16_t code, const FcPoint2d& point) {
-  WriteDxfPoint(filer, code, point);
-  filer.WriteReal(static_cast<std::int16_t>(code + 20), 0.0);
 }
 
 bool IsZero(const FcPoint2d& v) { return v.x == 0.0 && v.y == 0.0; }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/geometry_basics.h"
+#include "core/intersection_kinds.h"
 #include "core/intersections.h"
 #include "core/matrix2d.h"
 #include "core/point_ops.h"
@@ -20,7 +21,6 @@ namespace {
 // Below this radius the arc has no room for anything: the angles of its
 // pieces would divide by it.
 constexpr double kSmallestRadius = 1e-7;
-constexpr short kRayWithCircle = 4;
 
 }  // namespace
 

@@ -12,13 +12,6 @@
 #include "entities/dimensions/dimension_geometry.h"
 #include "entities/dimensions/dimension_text.h"
 
-namespace {
-
-constexpr short kSegmentWithCircle = 5;
-constexpr short kInfiniteWithSegment = 1;
-
-}  // namespace
-
 double FcDimAngle::Horizontal() const { return NormalAngle(kTwoPi - GetHorizontalDirection()); }
 
 double FcDimAngle::Readable(double angle) const {

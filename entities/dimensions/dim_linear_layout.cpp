@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr short kInfiniteWithSegment = 1;
-constexpr short kSegments = 2;
-
 // Where a line crosses the edges of a box, in edge order, at most two.
 std::vector<FcPoint2d> BoxCrossings(short kind, const FcPoint2d& a, const FcPoint2d& b, const FcPoint2d (&box)[4]) {
   std::vector<FcPoint2d> found;
@@ -119,7 +116,7 @@ class LinearLayout {
   std::size_t LineAroundText() {
     FcPoint2d box[4];
     DimTextBox(*text_, g_, box);
-    std::vector<FcPoint2d> crossings = BoxCrossings(kSegments, d1_, d2_, box);
+    std::vector<FcPoint2d> crossings = BoxCrossings(kBothSegments, d1_, d2_, box);
     if (crossings.size() == 2) {
       if (DistanceBetween(d1_, crossings[1]) < DistanceBetween(d1_, crossings[0])) std::swap(crossings[0], crossings[1]);
       if (style_.GetDimsd1() == 0) dim_.AddBlockLine(s1_, crossings[0], LineColor());

@@ -6,6 +6,7 @@
 #include "core/geometry_basics.h"
 #include "core/intersection_kinds.h"
 #include "core/intersections.h"
+#include "core/vector_products.h"
 #include "database/dim_style.h"
 #include "database/entity_dxf.h"
 #include "entities/dimensions/dimension_geometry.h"
@@ -16,8 +17,6 @@
 #include "platform/frame_link.h"
 
 namespace {
-
-double Cross(const FcPoint2d& a, const FcPoint2d& b) { return a.x * b.y - a.y * b.x; }
 
 int Side(double cross) { return cross > kTolerance ? 1 : (cross < -kTolerance ? -1 : 0); }
 

@@ -7,6 +7,7 @@
 #include "core/finite_or.h"
 #include "core/geometry_basics.h"
 #include "core/resbuf.h"
+#include "core/resbuf_text.h"
 #include "database/block.h"
 #include "database/by_block_scope.h"
 #include "database/dim_style.h"
@@ -37,8 +38,6 @@ FcMatrix2d ShiftedBy(const FcMatrix2d& matrix, const FcPoint2d& offset) {
 // DXF 70's bit for a block that serves this dimension alone; the DWG
 // record keeps it in bit 1 of its flags byte.
 constexpr std::uint8_t kOwnBlockBit = 32;
-
-const char* TextOf(const FcResBuf& group) { return group.text != nullptr ? group.text : ""; }
 
 FcPoint2d PointOf(const FcResBuf& group) { return {group.x, group.y}; }
 
@@ -237,7 +236,7 @@ int FcDimension::ReadSubclassesDxf(FcFiler& filer) {
     if (!filer.ReadGroup(group)) return kFcStatusEnd;
     filer.UnreadGroup();
     if (group.type != 100) break;
-    const std::string next = TextOf(group);
+    const std::string next(TextOf(group));
     const int result = ReadEntitySubclassDxf(*this, filer, next, [this, &filer](const FcResBuf& own) {
       return ReadDimensionGroup(filer, own);
     });

@@ -24,8 +24,6 @@ namespace {
 constexpr int kMinSpanSteps = 6;
 constexpr int kMaxSpanSteps = 6400;
 
-FcPoint2d Minus(const FcPoint2d& a, const FcPoint2d& b) { return {a.x - b.x, a.y - b.y}; }
-
 FcPoint2d AlongVector(const FcPoint2d& from, const FcPoint2d& vector, double length) {
   return {from.x + length * vector.x, from.y + length * vector.y};
 }
@@ -140,7 +138,7 @@ void FcLeader::DrawArrowhead(FcDrawSink& sink, const FcDimStyle& style, const Fc
 }
 
 void FcLeader::DrawSplinePath(FcDrawSink& sink) {
-  const FcPoint2d startTangent = Minus(vertices_[1], vertices_[0]);
+  const FcPoint2d startTangent = vertices_[1] - vertices_[0];
   const FcPoint2d& last = vertices_.back();
   const FcPoint2d& beforeLast = vertices_[vertices_.size() - 2];
   const double half = std::hypot(last.x - beforeLast.x, last.y - beforeLast.y) / 2.0;

@@ -5,6 +5,7 @@
 #include "core/finite_or.h"
 #include "core/geometry_basics.h"
 #include "core/resbuf.h"
+#include "core/resbuf_text.h"
 #include "database/block.h"
 #include "database/dim_style.h"
 #include "database/entity_dxf.h"
@@ -17,8 +18,6 @@
 #include "filers/filer_dwg.h"
 
 namespace {
-
-std::string_view TextOf(const FcResBuf& group) { return group.text != nullptr ? group.text : ""; }
 
 // Values from files may be anything; what is not finite reads as the
 // fallback, so that no drawing works with NaN.

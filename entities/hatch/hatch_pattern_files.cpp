@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/finite_or.h"
 #include "core/geometry_basics.h"
 #include "core/resbuf.h"
 #include "database/object.h"
@@ -10,12 +11,6 @@
 
 // The pattern's records. A line may list more dash lengths than it keeps:
 // the first six are kept and the rest read and dropped.
-
-namespace {
-
-double FiniteOr(double value, double fallback) { return std::isfinite(value) ? value : fallback; }
-
-}  // namespace
 
 void FcHPLine::WriteDxf(FcFiler& filer) const {
   filer.WriteAngle(53, angle);

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/vector_products.h"
 #include "entities/hatch/hatch_crossings.h"
 
 namespace {
-
-double Dot(const FcPoint2d& a, const FcPoint2d& b) { return a.x * b.x + a.y * b.y; }
 
 double Magnitude(const FcPoint2d& p) { return std::max(std::fabs(p.x), std::fabs(p.y)); }
 

@@ -8,6 +8,7 @@
 #include "core/arcs.h"
 #include "core/bulged_areas.h"
 #include "core/geometry_basics.h"
+#include "core/polyline_vertex.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/layer.h"
@@ -20,8 +21,6 @@ FcHandle NextHandle() {
   FcGraph* graph = CurrentGraph();
   return graph != nullptr ? TakeHandle(graph->GetHandleSeed()) : 0;
 }
-
-FcPoint2d PointOf(const PolylineVertex& v) { return {v.x, v.y}; }
 
 PolylineVertex MakeVertex(const FcPoint2d& point, double startWidth, double endWidth, double bulge) {
   PolylineVertex v;
@@ -289,11 +288,11 @@ void FcPolyline::Transform(const FcMatrix2d& matrix) {
     const PolylineVertex& oldEnd = before[static_cast<std::size_t>(i + 1 < n ? i + 1 : 0)];
     FcPoint2d centre;
     FcPoint2d mid;
-    if (ArcFromChordBulge(PointOf(old), old.bulge, PointOf(oldEnd), centre, &mid, nullptr) == 0) continue;
-    FcPoint2d end = PointOf(oldEnd);
+    if (ArcFromChordBulge(VertexPoint(old), old.bulge, VertexPoint(oldEnd), centre, &mid, nullptr) == 0) continue;
+    FcPoint2d end = VertexPoint(oldEnd);
     TransformPoint(matrix, end);
     TransformPoint(matrix, mid);
-    v.bulge = BulgeThrough(PointOf(v), mid, end);
+    v.bulge = BulgeThrough(VertexPoint(v), mid, end);
   }
   Refit();
 }
@@ -310,7 +309,7 @@ double FcPolyline::GetLength() const {
     const PolylineVertex* end = SegmentEnd(i);
     if (end == nullptr) break;
     const PolylineVertex& v = vertices_[static_cast<std::size_t>(i)];
-    length += BulgeSegmentLength(PointOf(v), PointOf(*end), v.bulge);
+    length += BulgeSegmentLength(VertexPoint(v), VertexPoint(*end), v.bulge);
   }
   return length;
 }
@@ -329,7 +328,7 @@ bool FcPolyline::Explode(FcEntitySets& target) {
   auto makeArc = [](const PolylineVertex& a, const PolylineVertex& b, bool& noArc) -> FcEntity* {
     FcPoint2d centre;
     double radius = 0.0;
-    noArc = ArcFromChordBulge(PointOf(a), a.bulge, PointOf(b), centre, nullptr, &radius) == 0;
+    noArc = ArcFromChordBulge(VertexPoint(a), a.bulge, VertexPoint(b), centre, nullptr, &radius) == 0;
     if (noArc || arcMaker == nullptr) return nullptr;
     double start = std::atan2(a.y - centre.y, a.x - centre.x);
     double end = std::atan2(b.y - centre.y, b.x - centre.x);
@@ -350,8 +349,8 @@ bool FcPolyline::Explode(FcEntitySets& target) {
   auto makeLine = [](const PolylineVertex& a, const PolylineVertex& b) -> FcEntity* {
     auto* line = new (std::nothrow) FcLine;
     if (line == nullptr) return nullptr;
-    line->SetStartPoint(PointOf(a));
-    line->SetEndPoint(PointOf(b));
+    line->SetStartPoint(VertexPoint(a));
+    line->SetEndPoint(VertexPoint(b));
     return line;
   };
   const int before = target.GetCount();
@@ -365,8 +364,8 @@ bool FcPolyline::Explode(FcEntitySets& target) {
       const PolylineVertex* end = SegmentEnd(i);
       FcPoint2d centre;
       if (end != nullptr && vertices_[static_cast<std::size_t>(i)].bulge != 0.0 &&
-          ArcFromChordBulge(PointOf(vertices_[static_cast<std::size_t>(i)]), vertices_[static_cast<std::size_t>(i)].bulge,
-                            PointOf(*end), centre, nullptr, nullptr) != 0) {
+          ArcFromChordBulge(VertexPoint(vertices_[static_cast<std::size_t>(i)]), vertices_[static_cast<std::size_t>(i)].bulge,
+                            VertexPoint(*end), centre, nullptr, nullptr) != 0) {
         return false;
       }
     }
@@ -385,12 +384,12 @@ bool FcPolyline::Explode(FcEntitySets& target) {
 void FcPolyline::GetGripPoints(FcPoint2dArray& points) {
   for (int i = 0; i < GetVertexCount(); ++i) {
     const PolylineVertex& v = vertices_[static_cast<std::size_t>(i)];
-    points.Add(PointOf(v));
+    points.Add(VertexPoint(v));
     const PolylineVertex* end = SegmentEnd(i);
     if (IsFitted() || v.bulge == 0.0 || end == nullptr) continue;
     FcPoint2d centre;
     FcPoint2d mid;
-    if (ArcFromChordBulge(PointOf(v), v.bulge, PointOf(*end), centre, &mid, nullptr) != 0) points.Add(mid);
+    if (ArcFromChordBulge(VertexPoint(v), v.bulge, VertexPoint(*end), centre, &mid, nullptr) != 0) points.Add(mid);
   }
 }
 
@@ -403,7 +402,7 @@ int FcPolyline::MoveGripPoints(const CIntArray& indices, const FcPoint2d& offset
     if (!exists || v.bulge == 0.0) return false;
     const PolylineVertex& end = before[static_cast<std::size_t>(i + 1 < n ? i + 1 : 0)];
     FcPoint2d centre;
-    return ArcFromChordBulge(PointOf(v), v.bulge, PointOf(end), centre, &mid, nullptr) != 0;
+    return ArcFromChordBulge(VertexPoint(v), v.bulge, VertexPoint(end), centre, &mid, nullptr) != 0;
   };
   int grip = 0;
   for (int i = 0; i < n; ++i) {
@@ -415,11 +414,11 @@ int FcPolyline::MoveGripPoints(const CIntArray& indices, const FcPoint2d& offset
       FcPoint2d mid;
       if (previous >= 0 && previous != i && oldMid(previous, mid)) {
         vertices_[static_cast<std::size_t>(previous)].bulge =
-            BulgeThrough(PointOf(vertices_[static_cast<std::size_t>(previous)]), mid, moved);
+            BulgeThrough(VertexPoint(vertices_[static_cast<std::size_t>(previous)]), mid, moved);
       }
       if (oldMid(i, mid)) {
         const PolylineVertex& end = vertices_[static_cast<std::size_t>(i + 1 < n ? i + 1 : 0)];
-        v.bulge = BulgeThrough(moved, mid, PointOf(end));
+        v.bulge = BulgeThrough(moved, mid, VertexPoint(end));
       }
       v.x = moved.x;
       v.y = moved.y;
@@ -431,10 +430,10 @@ int FcPolyline::MoveGripPoints(const CIntArray& indices, const FcPoint2d& offset
         FcPoint2d currentMid;
         const PolylineVertex& end = vertices_[static_cast<std::size_t>(i + 1 < n ? i + 1 : 0)];
         FcPoint2d centre;
-        if (ArcFromChordBulge(PointOf(v), v.bulge, PointOf(end), centre, &currentMid, nullptr) == 0) currentMid = mid;
+        if (ArcFromChordBulge(VertexPoint(v), v.bulge, VertexPoint(end), centre, &currentMid, nullptr) == 0) currentMid = mid;
         currentMid.x += offset.x;
         currentMid.y += offset.y;
-        v.bulge = BulgeThrough(PointOf(v), currentMid, PointOf(end));
+        v.bulge = BulgeThrough(VertexPoint(v), currentMid, VertexPoint(end));
       }
       ++grip;
     }
@@ -444,7 +443,7 @@ int FcPolyline::MoveGripPoints(const CIntArray& indices, const FcPoint2d& offset
 }
 
 void FcPolyline::GetStretchPoints(FcPoint2dArray& points) {
-  for (const PolylineVertex& v : vertices_) points.Add(PointOf(v));
+  for (const PolylineVertex& v : vertices_) points.Add(VertexPoint(v));
 }
 
 int FcPolyline::MoveStretchPoints(const CIntArray& indices, const FcPoint2d& offset) {

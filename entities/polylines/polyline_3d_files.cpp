@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "core/resbuf.h"
+#include "core/resbuf_text.h"
 #include "database/block_markers.h"
 #include "database/graph.h"
 #include "database/layer.h"
@@ -12,8 +13,6 @@
 #include "entities/polylines/polyline_3d.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
-
-using sysvar_access::TextOf;
 
 namespace {
 

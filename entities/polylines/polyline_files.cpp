@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/resbuf.h"
+#include "core/resbuf_text.h"
 #include "database/block.h"
 #include "database/block_markers.h"
 #include "database/graph.h"
@@ -16,8 +17,6 @@
 #include "entities/polylines/vertex_2d.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
-
-using sysvar_access::TextOf;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "core/code_pages.h"
 #include "core/finite_or.h"
 #include "core/resbuf.h"
+#include "core/resbuf_text.h"
 #include "database/entity_dxf.h"
 #include "database/file_named_records.h"
 #include "database/graph.h"
@@ -19,7 +20,6 @@
 #include "platform/frame_link.h"
 
 using sysvar_access::ShortOf;
-using sysvar_access::TextOf;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "core/geometry_basics.h"
 #include "core/point2d.h"
 #include "core/resbuf.h"
+#include "core/resbuf_text.h"
 #include "database/entity_dxf.h"
 #include "database/file_named_records.h"
 #include "database/graph.h"
@@ -21,7 +22,6 @@
 #include "filers/filer_dwg.h"
 
 using sysvar_access::ShortOf;
-using sysvar_access::TextOf;
 
 namespace {
 

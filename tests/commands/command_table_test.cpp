@@ -9,22 +9,14 @@
 #include "core/resbuf.h"
 #include "database/object.h"
 #include "platform/recording_frame_link.h"
+#include "tests/support/command_queue_pieces.h"
+#include "tests/support/frame_link_scope.h"
 #include "tests/support/program_commands_scope.h"
 #include "shell/command_aliases.h"
 #include "shell/command_registry.h"
+#include "tests/support/source_paths.h"
 
 namespace {
-
-using Pieces = std::vector<std::string>;
-
-Pieces QueueContents(const CommandQueue& queue) { return Pieces(queue.begin(), queue.end()); }
-
-class FrameLinkScope {
- public:
-  FrameLinkScope() { SetFrameLink(&link); }
-  ~FrameLinkScope() { SetFrameLink(nullptr); }
-  RecordingFrameLink link;
-};
 
 // The command table, as the user knows it: each name in its list and only
 // there, found in any case.
@@ -192,7 +184,7 @@ TEST(CommandTableTest, NoNameIsInTwoRows) {
 // table, and no alias hides a command name or an earlier alias.
 TEST(ProgramAliasFileTest, EveryAliasNamesACommand) {
   AliasTable table;
-  LoadAliasFile(table, std::string(KOVRA_SOURCE_DIR) + "/" + kAliasFileName);
+  LoadAliasFile(table, KovraSourceDir() + "/" + kAliasFileName);
   ASSERT_FALSE(table.entries.empty());
   ProgramCommandsScope commands;
   std::vector<std::string> seen;

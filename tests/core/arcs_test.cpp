@@ -9,10 +9,10 @@
 #include "core/polyline_vertex.h"
 #include "core/trace_joints.h"
 #include "tests/support/point_expect.h"
+#include "tests/support/tolerances.h"
 
 namespace {
 
-constexpr double kEps = 1e-9;
 const double kRoot2 = std::sqrt(2.0);
 
 TEST(ArcFromChordBulge, GivesCentreRadiusAndMidPoint) {
@@ -32,9 +32,9 @@ TEST(ArcFromChordBulge, GivesCentreRadiusAndMidPoint) {
     FcPoint2d mid;
     double radius = 0.0;
     ASSERT_EQ(ArcFromChordBulge({0, 0}, c.bulge, {2, 0}, centre, &mid, &radius), 1);
-    ExpectPointNear(centre, {c.cx, c.cy}, kEps);
-    EXPECT_NEAR(radius, c.radius, kEps);
-    ExpectPointNear(mid, {c.mx, c.my}, kEps);
+    ExpectPointNear(centre, {c.cx, c.cy}, kNear);
+    EXPECT_NEAR(radius, c.radius, kNear);
+    ExpectPointNear(mid, {c.mx, c.my}, kNear);
   }
 }
 
@@ -42,17 +42,17 @@ TEST(ArcFromChordBulge, StraightOrDegenerateSegmentsHaveNoArc) {
   FcPoint2d centre{7, 7};
   EXPECT_EQ(ArcFromChordBulge({0, 0}, 0.0, {2, 0}, centre, nullptr, nullptr), 0);
   EXPECT_EQ(ArcFromChordBulge({1, 1}, 0.5, {1, 1}, centre, nullptr, nullptr), 0);
-  ExpectPointNear(centre, {7, 7}, kEps);
+  ExpectPointNear(centre, {7, 7}, kNear);
   EXPECT_DOUBLE_EQ(BulgeSegmentLength({0, 0}, {3, 4}, 0.0), 5.0);
   EXPECT_DOUBLE_EQ(BulgeSegmentLength({1, 1}, {1, 1}, 0.5), 0.0);
 }
 
 TEST(BulgeSegmentLength, MeasuresTheArcInEitherDirection) {
   double threeQuarter = std::tan(3.0 * kPi / 8.0);
-  EXPECT_NEAR(BulgeSegmentLength({0, 0}, {2, 0}, 1.0), kPi, kEps);
-  EXPECT_NEAR(BulgeSegmentLength({0, 0}, {2, 0}, -1.0), kPi, kEps);
-  EXPECT_NEAR(BulgeSegmentLength({0, 0}, {2, 0}, threeQuarter), kRoot2 * 1.5 * kPi, kEps);
-  EXPECT_NEAR(BulgeSegmentLength({0, 0}, {2, 0}, -threeQuarter), kRoot2 * 1.5 * kPi, kEps);
+  EXPECT_NEAR(BulgeSegmentLength({0, 0}, {2, 0}, 1.0), kPi, kNear);
+  EXPECT_NEAR(BulgeSegmentLength({0, 0}, {2, 0}, -1.0), kPi, kNear);
+  EXPECT_NEAR(BulgeSegmentLength({0, 0}, {2, 0}, threeQuarter), kRoot2 * 1.5 * kPi, kNear);
+  EXPECT_NEAR(BulgeSegmentLength({0, 0}, {2, 0}, -threeQuarter), kRoot2 * 1.5 * kPi, kNear);
 }
 
 TEST(BulgeFromCenter, RoundTripsThroughArcFromChordBulge) {
@@ -81,15 +81,15 @@ TEST(CircleThrough3Points, FindsCentreRadiusAndBulge) {
   double radius = 0.0;
   double bulge = 0.0;
   ASSERT_TRUE(CircleThrough3Points({1, 0}, {0, 1}, {-1, 0}, centre, &radius, &bulge));
-  ExpectPointNear(centre, {0, 0}, kEps);
-  EXPECT_NEAR(radius, 1.0, kEps);
-  EXPECT_NEAR(bulge, 1.0, kEps);
+  ExpectPointNear(centre, {0, 0}, kNear);
+  EXPECT_NEAR(radius, 1.0, kNear);
+  EXPECT_NEAR(bulge, 1.0, kNear);
   ASSERT_TRUE(CircleThrough3Points({-1, 0}, {0, 1}, {1, 0}, centre, nullptr, &bulge));
-  EXPECT_NEAR(bulge, -1.0, kEps);
+  EXPECT_NEAR(bulge, -1.0, kNear);
   // A quarter circle running clockwise.
   ASSERT_TRUE(CircleThrough3Points({0, 1}, {std::sqrt(0.5), std::sqrt(0.5)}, {1, 0}, centre,
                                    nullptr, &bulge));
-  EXPECT_NEAR(bulge, -std::tan(kPi / 8.0), kEps);
+  EXPECT_NEAR(bulge, -std::tan(kPi / 8.0), kNear);
 }
 
 TEST(CircleThrough3Points, RefusesCollinearOrCoincidentPoints) {
@@ -116,10 +116,10 @@ TEST(ArcThrough3Points, OrdersTheAnglesCounterClockwiseThroughTheMiddle) {
     ASSERT_TRUE(ArcThrough3Points(c.first, c.middle, c.last, centre, radius, start, end));
     NormalizeAngle(start);
     NormalizeAngle(end);
-    ExpectPointNear(centre, {0, 0}, kEps);
-    EXPECT_NEAR(radius, 1.0, kEps);
-    EXPECT_NEAR(start, c.start, kEps);
-    EXPECT_NEAR(end, c.end, kEps);
+    ExpectPointNear(centre, {0, 0}, kNear);
+    EXPECT_NEAR(radius, 1.0, kNear);
+    EXPECT_NEAR(start, c.start, kNear);
+    EXPECT_NEAR(end, c.end, kNear);
   }
 }
 
@@ -141,9 +141,9 @@ TEST(ArcFromStartDirectionEnd, LeavesTheStartAlongTheTangent) {
     double radius = 0.0;
     double bulge = 0.0;
     ASSERT_EQ(ArcFromStartDirectionEnd({0, 0}, c.tangent, {2, 0}, &centre, &radius, &bulge), 1);
-    ExpectPointNear(centre, {c.cx, c.cy}, kEps);
-    EXPECT_NEAR(radius, c.radius, kEps);
-    EXPECT_NEAR(bulge, c.bulge, kEps);
+    ExpectPointNear(centre, {c.cx, c.cy}, kNear);
+    EXPECT_NEAR(radius, c.radius, kNear);
+    EXPECT_NEAR(bulge, c.bulge, kNear);
   }
   EXPECT_EQ(ArcFromStartDirectionEnd({0, 0}, 0.0, {2, 0}, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(ArcFromStartDirectionEnd({0, 0}, 1.0, {0, 0}, nullptr, nullptr, nullptr), 0);
@@ -155,10 +155,10 @@ TEST(ArcFromChordRadius, BuildsTheMinorCounterClockwiseArc) {
   FcPoint2d centre;
   double bulge = 0.0;
   ASSERT_EQ(ArcFromChordRadius({0, 0}, {2, 0}, kRoot2, &centre, &bulge), 1);
-  ExpectPointNear(centre, {1, 1}, kEps);
-  EXPECT_NEAR(bulge, kRoot2 - 1.0, kEps);
+  ExpectPointNear(centre, {1, 1}, kNear);
+  EXPECT_NEAR(bulge, kRoot2 - 1.0, kNear);
   ASSERT_EQ(ArcFromChordRadius({0, 0}, {2, 0}, 1.0, &centre, &bulge), 1);
-  ExpectPointNear(centre, {1, 0}, kEps);
+  ExpectPointNear(centre, {1, 0}, kNear);
   EXPECT_EQ(bulge, 1.0);
   EXPECT_EQ(ArcFromChordRadius({0, 0}, {2, 0}, 0.99, &centre, &bulge), 0);
   EXPECT_EQ(ArcFromChordRadius({1, 1}, {1, 1}, 1.0, &centre, &bulge), 0);
@@ -178,9 +178,9 @@ TEST(ArcFromStartRadiusAngle, PlacesEndCentreAndBulge) {
     FcPoint2d end, centre;
     double bulge = 0.0;
     ASSERT_EQ(ArcFromStartRadiusAngle({0, 0}, 1.0, c.angle, 0.0, &end, &centre, &bulge), 1);
-    ExpectPointNear(end, {c.ex, c.ey}, kEps);
-    ExpectPointNear(centre, {c.cx, c.cy}, kEps);
-    EXPECT_NEAR(bulge, c.bulge, kEps);
+    ExpectPointNear(end, {c.ex, c.ey}, kNear);
+    ExpectPointNear(centre, {c.cx, c.cy}, kNear);
+    EXPECT_NEAR(bulge, c.bulge, kNear);
   }
   // No chord, no bulge.
   EXPECT_EQ(ArcFromStartRadiusAngle({0, 0}, 1.0, 0.0, 0.0, nullptr, nullptr, nullptr), 0);
@@ -200,9 +200,9 @@ TEST(ArcFromChordAngle, PlacesCentreRadiusAndBulge) {
     FcPoint2d centre;
     double radius = 0.0, bulge = 0.0;
     ASSERT_EQ(ArcFromChordAngle({0, 0}, {2, 0}, c.angle, &centre, &radius, &bulge), 1);
-    ExpectPointNear(centre, {c.cx, c.cy}, kEps);
-    EXPECT_NEAR(radius, c.radius, kEps);
-    EXPECT_NEAR(bulge, c.bulge, kEps);
+    ExpectPointNear(centre, {c.cx, c.cy}, kNear);
+    EXPECT_NEAR(radius, c.radius, kNear);
+    EXPECT_NEAR(bulge, c.bulge, kNear);
   }
   EXPECT_EQ(ArcFromChordAngle({0, 0}, {2, 0}, 0.0, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(ArcFromChordAngle({1, 0}, {1, 0}, 1.0, nullptr, nullptr, nullptr), 0);
@@ -212,18 +212,18 @@ TEST(ArcFromStartCenterEnd, MovesTheEndOntoTheCircle) {
   FcPoint2d end{0, 5};
   double bulge = 0.0, radius = 0.0;
   ASSERT_EQ(ArcFromStartCenterEnd({1, 0}, {0, 0}, end, &bulge, &radius), 1);
-  ExpectPointNear(end, {0, 1}, kEps);
-  EXPECT_NEAR(radius, 1.0, kEps);
-  EXPECT_NEAR(bulge, std::tan(kPi / 8), kEps);
+  ExpectPointNear(end, {0, 1}, kNear);
+  EXPECT_NEAR(radius, 1.0, kNear);
+  EXPECT_NEAR(bulge, std::tan(kPi / 8), kNear);
   // Counter-clockwise to a point behind the start: the long way round.
   end = {0, -5};
   ASSERT_EQ(ArcFromStartCenterEnd({1, 0}, {0, 0}, end, &bulge, nullptr), 1);
-  EXPECT_NEAR(bulge, std::tan(3 * kPi / 8), kEps);
+  EXPECT_NEAR(bulge, std::tan(3 * kPi / 8), kNear);
   FcPoint2d onCentre{0, 0};
   EXPECT_EQ(ArcFromStartCenterEnd({1, 0}, {0, 0}, onCentre, &bulge, nullptr), 0);
   FcPoint2d sameDirection{3, 0};
   EXPECT_EQ(ArcFromStartCenterEnd({1, 0}, {0, 0}, sameDirection, &bulge, nullptr), 0);
-  ExpectPointNear(sameDirection, {3, 0}, kEps);
+  ExpectPointNear(sameDirection, {3, 0}, kNear);
 }
 
 TEST(ArcBoundingBox, TakesTheAxisPointsTheArcPasses) {
@@ -238,8 +238,8 @@ TEST(ArcBoundingBox, TakesTheAxisPointsTheArcPasses) {
   for (const Case& c : cases) {
     FcPoint2d lo, hi;
     ArcBoundingBox({0, 0}, 1.0, c.start, c.end, lo, hi);
-    ExpectPointNear(lo, {c.minX, c.minY}, kEps);
-    ExpectPointNear(hi, {c.maxX, c.maxY}, kEps);
+    ExpectPointNear(lo, {c.minX, c.minY}, kNear);
+    ExpectPointNear(hi, {c.maxX, c.maxY}, kNear);
   }
 }
 
@@ -258,7 +258,7 @@ TEST(NearestArcPointOnRadialLine, PicksTheNearerArcPointOnTheLine) {
   for (const Case& c : cases) {
     FcPoint2d out;
     ASSERT_EQ(NearestArcPointOnRadialLine({0, 0}, 1.0, c.start, c.end, c.p, out), c.found);
-    if (c.found) ExpectPointNear(out, {c.expected.x, c.expected.y}, kEps);
+    if (c.found) ExpectPointNear(out, {c.expected.x, c.expected.y}, kNear);
   }
 }
 
@@ -280,8 +280,8 @@ TEST(TraceJointPoints, MitresCutsOrKeepsStraightJoints) {
     FcPoint2d left{99, 99}, right{99, 99};
     int sharp = -1;
     TraceJointPoints(c.prev, c.joint, c.next, c.w, c.w, c.w, left, right, sharp);
-    ExpectPointNear(left, {c.left.x, c.left.y}, kEps);
-    ExpectPointNear(right, {c.right.x, c.right.y}, kEps);
+    ExpectPointNear(left, {c.left.x, c.left.y}, kNear);
+    ExpectPointNear(right, {c.right.x, c.right.y}, kNear);
     EXPECT_EQ(sharp, c.sharp);
   }
 }
@@ -308,9 +308,9 @@ TEST(TransformPolylineVertex, ScalesWidthsAndKeepsTheRest) {
   PolylineVertex turned = v;
   RotationMatrix(0, 0, kHalfPi, m);
   TransformPolylineVertex(m, turned);
-  ExpectPointNear({turned.x, turned.y}, {0, 1}, kEps);
-  EXPECT_NEAR(turned.startWidth, 0.5, kEps);
-  EXPECT_NEAR(turned.endWidth, 1.5, kEps);
+  ExpectPointNear({turned.x, turned.y}, {0, 1}, kNear);
+  EXPECT_NEAR(turned.startWidth, 0.5, kNear);
+  EXPECT_NEAR(turned.endWidth, 1.5, kNear);
 }
 
 }  // namespace

@@ -7,10 +7,9 @@
 
 #include "core/arcs.h"
 #include "core/bulged_areas.h"
+#include "tests/support/tolerances.h"
 
 namespace {
-
-constexpr double kEps = 1e-9;
 
 std::vector<PolylineVertex> Vertices(std::initializer_list<std::array<double, 3>> xyb) {
   std::vector<PolylineVertex> out;
@@ -70,7 +69,7 @@ TEST(SelfCrossingPolygonArea, AddsTheLoopsInsteadOfCancellingThem) {
       {{{0, 0}, {1, 1}}, 0.0},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(SelfCrossingPolygonArea(c.outline), c.area, kEps);
+    EXPECT_NEAR(SelfCrossingPolygonArea(c.outline), c.area, kNear);
   }
 }
 
@@ -81,8 +80,8 @@ TEST(SplitPolygonAtCrossings, CutsAFigureEightIntoTwoTriangles) {
   ASSERT_EQ(loops.sizes, (std::vector<int>{3, 3}));
   const FcPoint2d expected[] = {{0, 0}, {1, 1}, {0, 2}, {2, 2}, {2, 0}, {1, 1}};
   for (int i = 0; i < 6; ++i) {
-    EXPECT_NEAR(loops.points[i].x, expected[i].x, kEps);
-    EXPECT_NEAR(loops.points[i].y, expected[i].y, kEps);
+    EXPECT_NEAR(loops.points[i].x, expected[i].x, kNear);
+    EXPECT_NEAR(loops.points[i].y, expected[i].y, kNear);
   }
 }
 
@@ -103,7 +102,7 @@ TEST(PolylineArea, AddsOrRemovesTheCircularSegments) {
       {Vertices({{0, 0, 1}}), 0.0},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(PolylineArea(c.loop), c.area, kEps);
+    EXPECT_NEAR(PolylineArea(c.loop), c.area, kNear);
   }
 }
 
@@ -131,10 +130,10 @@ TEST(PrepareBulgedLoop, HalvesOnlyArcsWhoseChordIsCrossed) {
   auto loop = Vertices({{0, 0, -1}, {2, 0, 0}, {1.5, -1, 0}, {1, 0.5, 0}, {0.5, -1, 0}});
   PrepareBulgedLoop(loop);
   ASSERT_EQ(loop.size(), 6u);
-  EXPECT_NEAR(loop[1].x, 1.0, kEps);
-  EXPECT_NEAR(loop[1].y, 1.0, kEps);
-  EXPECT_NEAR(loop[0].bulge, -std::tan(kPi / 8), kEps);
-  EXPECT_NEAR(loop[1].bulge, -std::tan(kPi / 8), kEps);
+  EXPECT_NEAR(loop[1].x, 1.0, kNear);
+  EXPECT_NEAR(loop[1].y, 1.0, kNear);
+  EXPECT_NEAR(loop[0].bulge, -std::tan(kPi / 8), kNear);
+  EXPECT_NEAR(loop[1].bulge, -std::tan(kPi / 8), kNear);
   auto square = Vertices({{0, 0, 0.5}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
   PrepareBulgedLoop(square);
   EXPECT_EQ(square.size(), 4u);
@@ -148,7 +147,7 @@ TEST(EllipseArcArea, MeasuresBetweenArcAndChord) {
       {0, kHalfPi, kHalfPi - 1}, {0, 1.5 * kPi, 1.5 * kPi + 1}, {kHalfPi, kPi, kHalfPi - 1},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(EllipseArcArea(2, 1, c.start, c.end), c.area, kEps) << c.start << " " << c.end;
+    EXPECT_NEAR(EllipseArcArea(2, 1, c.start, c.end), c.area, kNear) << c.start << " " << c.end;
   }
 }
 
@@ -187,7 +186,7 @@ TEST(PolylineArea, IgnoresAClosingVertexOnTheFirst) {
         closed.push_back(again);
         SCOPED_TRACE(testing::Message() << outline.size() << " vertices, off " << off.x << "," << off.y << ", bulge "
                                         << bulge);
-        EXPECT_NEAR(PolylineArea(closed), PolylineArea(outline), kEps);
+        EXPECT_NEAR(PolylineArea(closed), PolylineArea(outline), kNear);
       }
     }
   }

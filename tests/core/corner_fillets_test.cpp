@@ -6,13 +6,12 @@
 #include <string>
 
 #include "core/point_ops.h"
+#include "tests/support/degree.h"
 #include "tests/support/point_expect.h"
 
 namespace {
 
 using enum CornerEdgeKind;
-
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 TEST(CheckCornerPointTest, AcceptsOnlyPointsTheEdgeCanReachOnItsPickedSide) {
   struct Case {
@@ -67,7 +66,7 @@ TEST(FilletLineLineTest, PicksChooseTheQuarterAndTheArcFacesTheCorner) {
     // A quarter turn whose middle points at the corner.
     double sweep = arc.endAngle - arc.startAngle;
     if (sweep < 0) sweep += 2 * 3.14159265358979323846;
-    EXPECT_NEAR(sweep, 90 * kDeg, 1e-9) << where;
+    EXPECT_NEAR(sweep, 90 * kDegree, 1e-9) << where;
     const FcPoint2d middle = PointAtPolar(arc.centre, 10.0, arc.startAngle + sweep / 2);
     EXPECT_LT(DistanceBetween(middle, corner), DistanceBetween(arc.centre, corner)) << where;
   }

@@ -6,10 +6,9 @@
 
 #include "core/matrix2d.h"
 #include "tests/support/point_expect.h"
+#include "tests/support/tolerances.h"
 
 namespace {
-
-constexpr double kEps = 1e-9;
 
 TEST(EllipseAngleConversion, KeepsTheQuadrantAndRoundTrips) {
   const double atan2of2 = std::atan(2.0);
@@ -26,8 +25,8 @@ TEST(EllipseAngleConversion, KeepsTheQuadrantAndRoundTrips) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.polar);
-    EXPECT_NEAR(EllipseAngleToParameter(2, 1, c.polar), c.parameter, kEps);
-    EXPECT_NEAR(EllipseParameterToAngle(2, 1, c.parameter), c.polar, kEps);
+    EXPECT_NEAR(EllipseAngleToParameter(2, 1, c.polar), c.parameter, kNear);
+    EXPECT_NEAR(EllipseParameterToAngle(2, 1, c.parameter), c.polar, kNear);
   }
   EXPECT_EQ(EllipseAngleToParameter(2, 1, kHalfPi), kHalfPi);
   // A rounding step off a quadrant boundary, as a number read back from a
@@ -35,9 +34,9 @@ TEST(EllipseAngleConversion, KeepsTheQuadrantAndRoundTrips) {
   for (const double boundary : {kHalfPi, kPi, kHalfPi + kPi}) {
     for (const double near : {std::nextafter(boundary, 0.0), std::nextafter(boundary, 10.0)}) {
       SCOPED_TRACE(near);
-      EXPECT_NEAR(EllipseParameterToAngle(2, 2, near), boundary, kEps);
-      EXPECT_NEAR(EllipseAngleToParameter(2, 1, near), boundary, kEps);
-      EXPECT_NEAR(EllipseParameterToAngle(2, 1, near), boundary, kEps);
+      EXPECT_NEAR(EllipseParameterToAngle(2, 2, near), boundary, kNear);
+      EXPECT_NEAR(EllipseAngleToParameter(2, 1, near), boundary, kNear);
+      EXPECT_NEAR(EllipseParameterToAngle(2, 1, near), boundary, kNear);
     }
   }
 }
@@ -45,26 +44,26 @@ TEST(EllipseAngleConversion, KeepsTheQuadrantAndRoundTrips) {
 TEST(EllipsePointAtAngle, FollowsTheRotatedMajorAxis) {
   FcPoint2d out;
   ASSERT_TRUE(EllipsePointAtAngle(out, {2, 0}, {1, 1}, 0.5, kHalfPi));
-  ExpectPointNear(out, {1, 2}, kEps);
+  ExpectPointNear(out, {1, 2}, kNear);
   ASSERT_TRUE(EllipsePointAtAngle(out, {0, 2}, {1, 1}, 0.5, 0.0));
-  ExpectPointNear(out, {1, 3}, kEps);
+  ExpectPointNear(out, {1, 3}, kNear);
   ASSERT_TRUE(EllipsePointAtAngle(out, {2, 0}, {0, 0}, 0.5, kPi / 4));
   double r = 2.0 / std::sqrt(2.5);  // a*b / sqrt((b^2 + a^2) / 2)
-  ExpectPointNear(out, {r * std::sqrt(0.5), r * std::sqrt(0.5)}, kEps);
+  ExpectPointNear(out, {r * std::sqrt(0.5), r * std::sqrt(0.5)}, kNear);
   out = {7, 7};
   EXPECT_FALSE(EllipsePointAtAngle(out, {2, 0}, {0, 0}, 0.0, 1.0));
   EXPECT_FALSE(EllipsePointAtAngle(out, {0, 0}, {0, 0}, 0.5, 1.0));
-  ExpectPointNear(out, {7, 7}, kEps);
+  ExpectPointNear(out, {7, 7}, kNear);
 }
 
 TEST(EllipseTangentPoints, TouchesTheEllipseFromOutside) {
   FcPoint2d first, second;
   ASSERT_TRUE(EllipseTangentPoints({3, 1}, {0, 0}, 2, 1, &first, &second));
-  ExpectPointNear(first, {24.0 / 13.0, -5.0 / 13.0}, kEps);
-  ExpectPointNear(second, {0, 1}, kEps);
+  ExpectPointNear(first, {24.0 / 13.0, -5.0 / 13.0}, kNear);
+  ExpectPointNear(second, {0, 1}, kNear);
   ASSERT_TRUE(EllipseTangentPoints({5, 1}, {1, 1}, 2, 1, &first, &second));
-  ExpectPointNear(first, {2, 1 - std::sqrt(0.75)}, kEps);
-  ExpectPointNear(second, {2, 1 + std::sqrt(0.75)}, kEps);
+  ExpectPointNear(first, {2, 1 - std::sqrt(0.75)}, kNear);
+  ExpectPointNear(second, {2, 1 + std::sqrt(0.75)}, kNear);
   EXPECT_FALSE(EllipseTangentPoints({0.5, 0}, {0, 0}, 2, 1, &first, &second));
   EXPECT_TRUE(EllipseTangentPoints({3, 1}, {0, 0}, 2, 1, nullptr, nullptr));
 }

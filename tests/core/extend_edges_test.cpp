@@ -4,12 +4,11 @@
 #include <memory>
 
 #include "core/extend_edge_list.h"
+#include "tests/support/degree.h"
 #include "tests/support/point_expect.h"
+#include "tests/support/tolerances.h"
 
 namespace {
-
-constexpr double kNear = 1e-9;
-const double kDeg = kPi / 180.0;
 
 std::unique_ptr<FcExtendEdge> Segment(FcPoint2d a, FcPoint2d b) {
   return std::make_unique<FcExtendLineEdge>(a, b, kExtendSegment);
@@ -17,10 +16,10 @@ std::unique_ptr<FcExtendEdge> Segment(FcPoint2d a, FcPoint2d b) {
 std::unique_ptr<FcExtendEdge> Ray(FcPoint2d base, FcPoint2d through) {
   return std::make_unique<FcExtendLineEdge>(base, through, kExtendRay);
 }
-std::unique_ptr<FcExtendEdge> Arc(FcPoint2d centre, double radius, double startDeg, double endDeg) {
-  return std::make_unique<FcExtendArcEdge>(centre, radius, startDeg * kDeg, endDeg * kDeg, false);
+std::unique_ptr<FcExtendEdge> ArcEdge(FcPoint2d centre, double radius, double startDeg, double endDeg) {
+  return std::make_unique<FcExtendArcEdge>(centre, radius, startDeg * kDegree, endDeg * kDegree, false);
 }
-std::unique_ptr<FcExtendEdge> Circle(FcPoint2d centre, double radius) {
+std::unique_ptr<FcExtendEdge> CircleEdge(FcPoint2d centre, double radius) {
   return std::make_unique<FcExtendArcEdge>(centre, radius, 0.0, 0.0, true);
 }
 
@@ -39,9 +38,9 @@ TEST(ExtendEdges, LineExtensionStopsAtAnEdgeOnlyWhereTheModeLetsItCount) {
       {"segment whose line alone is met", Segment({20, 5}, {20, 15}), false, true, {20, 0}},
       {"ray pointing across", Ray({20, -5}, {20, -4}), true, true, {20, 0}},
       {"ray met behind its base", Ray({20, 5}, {20, 6}), false, true, {20, 0}},
-      {"arc met within its range", Arc({30, 0}, 10, 90, 270), true, true, {20, 0}},
-      {"arc widened by the tolerance", Arc({30, 0}, 10, 180 + 1e-7 / kDeg * 0.5, 270), true, true, {20, 0}},
-      {"arc met only on its circle", Arc({30, 0}, 10, 200, 340), false, true, {20, 0}},
+      {"arc met within its range", ArcEdge({30, 0}, 10, 90, 270), true, true, {20, 0}},
+      {"arc widened by the tolerance", ArcEdge({30, 0}, 10, 180 + 1e-7 / kDegree * 0.5, 270), true, true, {20, 0}},
+      {"arc met only on its circle", ArcEdge({30, 0}, 10, 200, 340), false, true, {20, 0}},
       {"edge at the moving end itself", Segment({10, -5}, {10, 5}), false, false, {}},
       {"edge behind the line", Segment({-5, -5}, {-5, 5}), false, false, {}},
       {"parallel edge", Segment({0, 5}, {30, 5}), false, false, {}},
@@ -61,7 +60,7 @@ TEST(ExtendEdges, LineExtensionStopsAtAnEdgeOnlyWhereTheModeLetsItCount) {
 TEST(ExtendEdges, TheNearestHitOfAllEdgesWins) {
   FcExtendEdgeList list;
   list.Add(Segment({40, -5}, {40, 5}));
-  list.Add(Circle({30, 0}, 5));  // met at 25 and 35
+  list.Add(CircleEdge({30, 0}, 5));  // met at 25 and 35
   list.Add(Segment({25, -5}, {25, 5}));
   FcPoint2d hit;
   ASSERT_TRUE(list.NearestLineExtension({0, 0}, {10, 0}, false, hit));
@@ -74,7 +73,7 @@ TEST(ExtendEdges, ArcExtensionMeetsTheFirstEdgeInTheDirectionOfTravel) {
   FcExtendEdgeList list;
   list.Add(Segment({-20, 0}, {0, 0}));     // the negative x axis: 180 degrees
   list.Add(Segment({0, -20}, {0, 0}));     // the negative y axis: 270 degrees
-  list.Add(Circle({20, 20}, 5));           // misses the arc's circle
+  list.Add(CircleEdge({20, 20}, 5));           // misses the arc's circle
   FcPoint2d hit;
   ASSERT_TRUE(list.NearestArcExtension({0, 0}, 10, 0.0, kPi / 2, true, false, hit));
   ExpectPointNear(hit, {-10, 0}, kNear, "end moving counter-clockwise");
@@ -91,8 +90,8 @@ TEST(ExtendEdges, ArcExtensionMeetsTheFirstEdgeInTheDirectionOfTravel) {
 
 TEST(ExtendEdges, AConcentricCircularEdgeNeverMeetsAnArc) {
   FcExtendEdgeList list;
-  list.Add(Circle({0, 0}, 10));
-  list.Add(Arc({0, 0}, 10, 100, 200));
+  list.Add(CircleEdge({0, 0}, 10));
+  list.Add(ArcEdge({0, 0}, 10, 100, 200));
   FcPoint2d hit;
   EXPECT_FALSE(list.NearestArcExtension({0, 0}, 10, 0.0, kPi / 2, true, true, hit));
   FcPoint2dArray crossings;
@@ -116,10 +115,10 @@ TEST(ExtendEdges, CrossingsOfLinesAndArcsFollowTheKindsAndTheMode) {
       {"segment edge behind on a line", Segment({-5, -5}, {-5, 5}), {0, 0}, {10, 0}, kExtendInfinite, false, 1},
       {"short segment edge, No extend", Segment({5, 1}, {5, 5}), {0, 0}, {10, 0}, kExtendSegment, false, 0},
       {"short segment edge, Extend", Segment({5, 1}, {5, 5}), {0, 0}, {10, 0}, kExtendSegment, true, 1},
-      {"circle edge across a segment", Circle({5, 0}, 2), {0, 0}, {10, 0}, kExtendSegment, false, 2},
-      {"tangent circle edge", Circle({5, 2}, 2), {0, 0}, {10, 0}, kExtendSegment, false, 1},
-      {"arc edge, one crossing in range", Arc({5, 0}, 2, 90, 270), {0, 0}, {10, 0}, kExtendSegment, false, 1},
-      {"arc edge, both with Extend", Arc({5, 0}, 2, 90, 270), {0, 0}, {10, 0}, kExtendSegment, true, 2},
+      {"circle edge across a segment", CircleEdge({5, 0}, 2), {0, 0}, {10, 0}, kExtendSegment, false, 2},
+      {"tangent circle edge", CircleEdge({5, 2}, 2), {0, 0}, {10, 0}, kExtendSegment, false, 1},
+      {"arc edge, one crossing in range", ArcEdge({5, 0}, 2, 90, 270), {0, 0}, {10, 0}, kExtendSegment, false, 1},
+      {"arc edge, both with Extend", ArcEdge({5, 0}, 2, 90, 270), {0, 0}, {10, 0}, kExtendSegment, true, 2},
   };
   for (Case& c : cases) {
     FcExtendEdgeList list;

@@ -4,10 +4,9 @@
 
 #include "core/intersections.h"
 #include "tests/support/point_expect.h"
+#include "tests/support/tolerances.h"
 
 namespace {
-
-constexpr double kNear = 1e-9;
 
 // A line (p1, p2) of some kind against a curve's span [start, end], and the
 // points expected in order.

@@ -5,10 +5,9 @@
 #include <cmath>
 
 #include "core/point_ops.h"
+#include "tests/support/tolerances.h"
 
 namespace {
-
-constexpr double kEps = 1e-9;
 
 PolylineVertex VertexAt(const FcPoint2d& p, double bulge) {
   PolylineVertex v;
@@ -45,7 +44,7 @@ TEST(SetPartialArcBulge, KeepsThePartOnTheSameCircleAndDirection) {
     const FcPoint2d cut = PointAtPolar({}, 1.0, c.cutDeg * kDegToRad);
     PolylineVertex v = VertexAt(start, std::tan(c.sweepDeg * kDegToRad / 4.0));
     SetPartialArcBulge(v, next, cut, c.part);
-    EXPECT_NEAR(v.bulge, std::tan(c.keptDeg * kDegToRad / 4.0), kEps);
+    EXPECT_NEAR(v.bulge, std::tan(c.keptDeg * kDegToRad / 4.0), kNear);
     // The point stays where it was: moving it is the caller's part.
     EXPECT_EQ(v.x, start.x);
   }

@@ -1,5 +1,6 @@
 #include "core/splines.h"
 #include "tests/support/point_expect.h"
+#include "tests/support/tolerances.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kEps = 1e-9;
 
 // Point of a clamped cubic with unit weights, straight from the basis.
 FcPoint2d CubicAt(const std::vector<double>& knots, const FcPoint2dArray& control, double t) {
@@ -28,10 +27,10 @@ TEST(BSplineBasis, DoublesAtAKnotAndSumsToOneBetween) {
   const double atKnot[] = {0, 0, 1.0 / 3, 4.0 / 3, 1.0 / 3, 0, 0, 0};
   double between = 0.0;
   for (int i = 0; i < 8; ++i) {
-    EXPECT_NEAR(BSplineBasis(i, 4, kUniformKnots, 2.0), atKnot[i], kEps) << i;
+    EXPECT_NEAR(BSplineBasis(i, 4, kUniformKnots, 2.0), atKnot[i], kNear) << i;
     between += BSplineBasis(i, 4, kUniformKnots, 2.5);
   }
-  EXPECT_NEAR(between, 1.0, kEps);
+  EXPECT_NEAR(between, 1.0, kNear);
   EXPECT_EQ(BSplineBasis(8, 4, kUniformKnots, 2.0), 0.0);
   EXPECT_EQ(BSplineBasis(-1, 4, kUniformKnots, 2.0), 0.0);
 }
@@ -45,16 +44,16 @@ TEST(TessellateNurbsFixed, WalksEverySpanAndEndsOnTheCurveEnd) {
   EXPECT_EQ(weights[0], 1.0);
   EXPECT_EQ(weights[3], 1.0);
   ASSERT_EQ(out.count, 5);
-  ExpectPointNear(out[0], {0, 0}, kEps);
-  ExpectPointNear(out[2], {2, 1.5}, kEps);  // (P0 + 3 P1 + 3 P2 + P3) / 8
-  ExpectPointNear(out[4], {4, 0}, kEps);
+  ExpectPointNear(out[0], {0, 0}, kNear);
+  ExpectPointNear(out[2], {2, 1.5}, kNear);  // (P0 + 3 P1 + 3 P2 + P3) / 8
+  ExpectPointNear(out[4], {4, 0}, kNear);
 
   // At an interior knot the doubled basis values cancel in the division.
   const std::vector<FcPoint2d> line{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}};
   std::vector<double> ones(8, 1.0);
   TessellateNurbsFixed(ones, line, 4, kUniformKnots, 2, out);
   ASSERT_EQ(out.count, 11);
-  ExpectPointNear(out[4], {3, 0}, kEps);
+  ExpectPointNear(out[4], {3, 0}, kNear);
 
   std::vector<double> few{1, 1};
   TessellateNurbsFixed(few, control, 4, bezier, 4, out);
@@ -73,8 +72,8 @@ TEST(TessellateNurbs, FollowsTheChordTolerance) {
   const double tolerance = 1e-3;
   TessellateNurbs(out, control, 3, knots, weights, tolerance);
   ASSERT_GT(out.count, 7);
-  ExpectPointNear(out[0], {1, 0}, kEps);
-  ExpectPointNear(out[out.count - 1], {0, 1}, kEps);
+  ExpectPointNear(out[0], {1, 0}, kNear);
+  ExpectPointNear(out[out.count - 1], {0, 1}, kNear);
   for (int i = 0; i < out.count; ++i) EXPECT_NEAR(std::hypot(out[i].x, out[i].y), 1.0, 1e-12);
   for (int i = 1; i < out.count; ++i) {
     double mx = (out[i - 1].x + out[i].x) / 2, my = (out[i - 1].y + out[i].y) / 2;
@@ -96,8 +95,8 @@ TEST(TessellateNurbs, LeavesOutWhereNoWeightReaches) {
   for (const FcPoint2dArray* out : {&walked, &fixed}) {
     ASSERT_GT(out->count, 1);
     for (int i = 0; i < out->count; ++i) ASSERT_TRUE(IsFinitePoint((*out)[i])) << i;
-    ExpectPointNear((*out)[0], control.front(), kEps);
-    ExpectPointNear((*out)[out->count - 1], control.back(), kEps);
+    ExpectPointNear((*out)[0], control.front(), kNear);
+    ExpectPointNear((*out)[out->count - 1], control.back(), kNear);
   }
 }
 
@@ -151,8 +150,8 @@ TEST(TessellateNurbs, ALongCurveSeenCloseKeepsToItsPointBudget) {
   const long long spans = kCount - 3;
   EXPECT_LE(out.count, kMostNurbsPoints + spans + 1);
   EXPECT_GT(out.count, 20 * spans);
-  ExpectPointNear(out[0], curve.control.front(), kEps);
-  ExpectPointNear(out[out.count - 1], curve.control.back(), kEps);
+  ExpectPointNear(out[0], curve.control.front(), kNear);
+  ExpectPointNear(out[out.count - 1], curve.control.back(), kNear);
   for (int i = 1; i < out.count; ++i) ASSERT_GE(out[i].x, out[i - 1].x) << i;
 }
 
@@ -161,8 +160,8 @@ TEST(PolylineSplineCurve, UsesAtLeastFourStepsPerSpan) {
   FcPoint2dArray out;
   PolylineSplineCurve(control, 2, out);
   ASSERT_EQ(out.count, 9);
-  ExpectPointNear(out[0], {0, 0}, kEps);
-  ExpectPointNear(out[8], {4, 0}, kEps);
+  ExpectPointNear(out[0], {0, 0}, kNear);
+  ExpectPointNear(out[8], {4, 0}, kNear);
   PolylineSplineCurve(std::span<const FcPoint2d>(control).first(3), 8, out);
   EXPECT_EQ(out.count, 0);
 }
@@ -172,13 +171,13 @@ TEST(BSplineFit, EvaluatesTheUniformWindow) {
   const FcPoint2d p0{0, 0}, p1{1, 3}, p2{4, 3}, p3{6, 0};
   CubicBSplineFit(p0, p1, p2, p3, 2, out);
   ASSERT_EQ(out.count, 2);
-  ExpectPointNear(out[0], {(0 + 4 + 4) / 6.0, (0 + 12 + 3) / 6.0}, kEps);
+  ExpectPointNear(out[0], {(0 + 4 + 4) / 6.0, (0 + 12 + 3) / 6.0}, kNear);
   // Half way: (P0 + 23 P1 + 23 P2 + P3) / 48.
-  ExpectPointNear(out[1], {(0 + 23 + 92 + 6) / 48.0, (69 + 69) / 48.0}, kEps);
+  ExpectPointNear(out[1], {(0 + 23 + 92 + 6) / 48.0, (69 + 69) / 48.0}, kNear);
   QuadraticBSplineFit(p0, p1, p2, 2, out);
   ASSERT_EQ(out.count, 4);
-  ExpectPointNear(out[2], {0.5, 1.5}, kEps);
-  ExpectPointNear(out[3], {(0 + 6 + 4) / 8.0, (18 + 3) / 8.0}, kEps);  // (P0 + 6 P1 + P2) / 8
+  ExpectPointNear(out[2], {0.5, 1.5}, kNear);
+  ExpectPointNear(out[3], {(0 + 6 + 4) / 8.0, (18 + 3) / 8.0}, kNear);  // (P0 + 6 P1 + P2) / 8
 }
 
 TEST(InterpolatingSpline, SolvesTheEndConditionsAndFitRows) {
@@ -198,11 +197,12 @@ TEST(InterpolatingSpline, SolvesTheEndConditionsAndFitRows) {
     int m = static_cast<int>(c.fit.size());
     int M = m + 1 + (c.closed ? 1 : 0);
     ASSERT_EQ(d.count, M + 1);
-    ExpectPointNear({d[2].x - d[0].x, d[2].y - d[0].y}, {2 * c.t0.x, 2 * c.t0.y}, kEps);
-    ExpectPointNear({d[M].x - d[M - 2].x, d[M].y - d[M - 2].y}, {2 * c.t1.x, 2 * c.t1.y}, kEps);
+    ExpectPointNear({d[2].x - d[0].x, d[2].y - d[0].y}, {2 * c.t0.x, 2 * c.t0.y}, kNear);
+    ExpectPointNear({d[M].x - d[M - 2].x, d[M].y - d[M - 2].y}, {2 * c.t1.x, 2 * c.t1.y}, kNear);
     for (int j = 1; j < M; ++j) {
       const FcPoint2d& q = c.closed && j == M - 1 ? c.fit[0] : c.fit[j - 1];
-      ExpectPointNear({(d[j - 1].x + 4 * d[j].x + d[j + 1].x) / 6, (d[j - 1].y + 4 * d[j].y + d[j + 1].y) / 6}, q, kEps);
+      ExpectPointNear({(d[j - 1].x + 4 * d[j].x + d[j + 1].x) / 6, (d[j - 1].y + 4 * d[j].y + d[j + 1].y) / 6}, q,
+                      kNear);
     }
   }
   FcPoint2dArray d;
@@ -210,7 +210,7 @@ TEST(InterpolatingSpline, SolvesTheEndConditionsAndFitRows) {
   EXPECT_FALSE(InterpolatingSpline(one, false, {}, {}, d));
   // The straight line through evenly spaced points is its own control polygon.
   ASSERT_TRUE(InterpolatingSpline(cases[0].fit, false, {1, 0}, {1, 0}, d));
-  for (int j = 0; j < d.count; ++j) ExpectPointNear(d[j], {j - 1.0, 0}, kEps);
+  for (int j = 0; j < d.count; ++j) ExpectPointNear(d[j], {j - 1.0, 0}, kNear);
 }
 
 TEST(SplineFromFitPoints, PassesThroughEveryFitPoint) {
@@ -232,10 +232,10 @@ TEST(SplineFromFitPoints, PassesThroughEveryFitPoint) {
       EXPECT_EQ(t0.y, 0.0);
       EXPECT_EQ(t1.y, 0.0);
     } else {
-      ExpectPointNear(t0, {0, 1}, kEps);
-      ExpectPointNear(t1, {1, 0}, kEps);
-      ExpectPointNear(d[1], {0, 1.0 / 3}, kEps);
-      ExpectPointNear(d[5], {6 - 1.0 / 3, 2}, kEps);
+      ExpectPointNear(t0, {0, 1}, kNear);
+      ExpectPointNear(t1, {1, 0}, kNear);
+      ExpectPointNear(d[1], {0, 1.0 / 3}, kNear);
+      ExpectPointNear(d[5], {6 - 1.0 / 3, 2}, kNear);
     }
   }
 }
@@ -246,8 +246,8 @@ TEST(SplineFromFitPoints, HandlesTwoPointsAndRefusesBadInput) {
   FcPoint2dArray d;
   ASSERT_EQ(SplineFromFitPoints({}, two, t0, t1, d), 1);
   ASSERT_EQ(d.count, 4);
-  ExpectPointNear(d[1], {1, 2}, kEps);
-  ExpectPointNear(d[2], {3, 6}, kEps);
+  ExpectPointNear(d[1], {1, 2}, kNear);
+  ExpectPointNear(d[2], {3, 6}, kNear);
   const std::vector<FcPoint2d> three{{0, 0}, {1, 1}, {2, 0}};
   EXPECT_EQ(SplineFromFitPoints({}, std::span<const FcPoint2d>(two).first(1), t0, t1, d), 0);
   const std::vector<double> shortKnots{0, 0, 0, 0, 1, 2, 2, 2};

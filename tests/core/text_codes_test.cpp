@@ -21,7 +21,7 @@ Codes Decode(Decoder decoder, std::string_view text, int page = 1252, bool decod
   return codes;
 }
 
-struct Case {
+struct CodeCase {
   const char* text;
   Codes shx;       // for SHX styles: UTF-16 with 216, 176, 177
   Codes trueType;  // for TrueType styles: bytes with 3, 1, 2
@@ -30,7 +30,7 @@ struct Case {
 }  // namespace
 
 TEST(TextCodesTest, ControlSequencesOfBothDecoders) {
-  const Case cases[] = {
+  const CodeCase cases[] = {
       {"30%%d", {51, 48, 176}, {51, 48, 1}},
       {"%%C%%P%%D", {216, 177, 176}, {3, 2, 1}},
       {"%%%%%o%%U%%t%%B", {37, 4, 5, 7, 8}, {37, 4, 5, 7, 8}},
@@ -48,7 +48,7 @@ TEST(TextCodesTest, ControlSequencesOfBothDecoders) {
       {"\\U+00B", {92, 85, 43, 48, 48, 66}, {92, 85, 43, 48, 48, 66}},
       {"", {}, {}},
   };
-  for (const Case& c : cases) {
+  for (const CodeCase& c : cases) {
     EXPECT_EQ(Decode(DecodeTextForShx, c.text), c.shx) << c.text;
     EXPECT_EQ(Decode(DecodeTextControlCodes, c.text), c.shx) << c.text;
     EXPECT_EQ(Decode(DecodeTextForTrueType, c.text), c.trueType) << c.text;

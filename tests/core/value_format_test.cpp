@@ -12,6 +12,7 @@
 #include "core/point2d.h"
 #include "core/value_parse.h"
 #include "tests/support/separators_guard.h"
+#include "tests/support/special_reals.h"
 
 namespace {
 
@@ -24,9 +25,6 @@ struct FormatCase {
 void ExpectTexts(const std::vector<FormatCase>& cases) {
   for (const FormatCase& c : cases) EXPECT_EQ(c.format(), c.expected) << c.what;
 }
-
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(ValueFormatTest, NumbersAndDistances) {
   ExpectTexts({

@@ -11,14 +11,9 @@
 #include "filers/file_object.h"
 #include "filers/filer.h"
 #include "platform/recording_frame_link.h"
+#include "tests/support/dxf_groups.h"
 
 namespace {
-
-std::string Groups(const std::vector<std::pair<int, std::string>>& groups) {
-  std::string text;
-  for (const auto& [code, value] : groups) text += " " + std::to_string(code) + "\r\n" + value + "\r\n";
-  return text;
-}
 
 void Attach(FcFiler& filer, const std::string& bytes, FcGraph& graph) {
   filer.AttachFile(std::make_unique<FcFile>(std::vector<char>(bytes.begin(), bytes.end())), FcFileKind::kAsciiDxf);

@@ -10,8 +10,8 @@
 namespace {
 
 // A linetype of the pattern text, its lengths in inches.
-struct Pattern : FcLineType {
-  explicit Pattern(const std::string& inches) { EXPECT_TRUE(SetPattern(inches)); }
+struct DashPattern : FcLineType {
+  explicit DashPattern(const std::string& inches) { EXPECT_TRUE(SetPattern(inches)); }
 };
 
 struct ChainList {
@@ -41,7 +41,7 @@ TEST(DashApplierTest, DashesAStraightPath) {
       {"cut at the end", false, {{0, 6}, {11, 21}, {26, 32}}},
       {"fitted", true, {{0, d}, {d + g, 2 * d + g}}},
   };
-  const Pattern linetype("A,10,-5");
+  const DashPattern linetype("A,10,-5");
   const FcPoint2d path[] = {{0, 0}, {32, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -59,7 +59,7 @@ TEST(DashApplierTest, DashesAStraightPath) {
 }
 
 TEST(DashApplierTest, ValuesRunAlongThePathAndTheEndIsMarked) {
-  const Pattern linetype("A,10,-5");
+  const DashPattern linetype("A,10,-5");
   const FcPoint2d path[] = {{0, 0}, {32, 0}};
   ChainList out;
   ApplyLinetypeToPolyline(path, 2, false, 0.0, 3.2, 32.0, kInch, 0, out.head, linetype);
@@ -86,7 +86,7 @@ TEST(DashApplierTest, ValuesRunAlongThePathAndTheEndIsMarked) {
 }
 
 TEST(DashApplierTest, ADashFollowsACorner) {
-  const Pattern linetype("A,10,-5");
+  const DashPattern linetype("A,10,-5");
   const FcPoint2d path[] = {{0, 0}, {4, 0}, {4, 30}};
   ChainList out;
   ApplyLinetypeToPolyline(path, 3, false, 0.0, 0.0, 34.0, kInch, 0, out.head, linetype);
@@ -100,7 +100,7 @@ TEST(DashApplierTest, ADashFollowsACorner) {
 }
 
 TEST(DashApplierTest, DotsCarryTheirDirection) {
-  const Pattern linetype("A,0,-5");
+  const DashPattern linetype("A,0,-5");
   const FcPoint2d path[] = {{0, 0}, {0, 12}};
   ChainList out;
   ApplyLinetypeToPolyline(path, 2, false, 0.0, 0.0, 12.0, kInch, 0, out.head, linetype);
@@ -114,7 +114,7 @@ TEST(DashApplierTest, DotsCarryTheirDirection) {
 }
 
 TEST(DashApplierTest, NothingToDash) {
-  const Pattern linetype("A,10,-5");
+  const DashPattern linetype("A,10,-5");
   VertexChain sentinel;
   const FcPoint2d same[] = {{1, 1}, {1, 1}};
   ChainList out;
@@ -134,7 +134,7 @@ TEST(DashApplierTest, NothingToDash) {
 // The applier's two outputs take the same steps: the plain points are the
 // chains' points, for open and fitted paths with corners and dots.
 TEST(DashApplierTest, PlainDashPointsAreTheChainsPoints) {
-  const Pattern linetype("A,.5,-.25,0,-.25");
+  const DashPattern linetype("A,.5,-.25,0,-.25");
   const FcPoint2d path[] = {{0, 0}, {31.3, 4.1}, {35.2, 60.7}, {-12.9, 61.0}};
   double length = 0.0;
   for (int i = 1; i < 4; ++i) length += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);

@@ -10,7 +10,7 @@ namespace {
 using Setup = std::function<void(FcDimStyle&)>;
 using Format = std::function<std::string(const FcDimStyle&)>;
 
-struct FormatCase {
+struct DimFormatCase {
   const char* name;
   Setup setup;
   Format format;
@@ -43,7 +43,7 @@ Format Angle(const char* text) {
 // tolerances, limits, alternate units and the prefix and suffix, each
 // from a new style with the named variables changed.
 TEST(DimStyleFormatTest, MeasuredValueText) {
-  const FormatCase cases[] = {
+  const DimFormatCase cases[] = {
       {"decimal default", [](FcDimStyle&) {}, Distance(12.5), "12.5000"},
       {"leading zero dropped", [](FcDimStyle& s) { s.dimzin = 12; }, Distance(0.5), ".5"},
       {"zero stays zero", [](FcDimStyle& s) { s.dimzin = 12; }, Distance(0.0), "0"},
@@ -110,7 +110,7 @@ TEST(DimStyleFormatTest, MeasuredValueText) {
       {"angle separator of character 0", [](FcDimStyle& s) { s.dimdsep = 0; }, Angle("45.50"), "45.50%%d"},
       {"angle grads", [](FcDimStyle& s) { s.dimaunit = 2; }, Angle("50"), "50g"},
   };
-  for (const FormatCase& c : cases) {
+  for (const DimFormatCase& c : cases) {
     FcDimStyle style;
     c.setup(style);
     EXPECT_EQ(c.format(style), c.expected) << c.name;

@@ -11,6 +11,7 @@
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 #include "tests/support/object_test_support.h"
+#include "tests/support/record_filer.h"
 
 namespace {
 
@@ -297,12 +298,6 @@ TEST(DimStyleTest, DwgTableRoundTripsEveryVariable) {
     EXPECT_TRUE(static_cast<const FcDimVars&>(*read.GetAt(i)) == expected) << i;
   }
 }
-
-// A filer that lets a test close the last byte of a hand-made record.
-class RecordFiler : public FcFilerDwg {
- public:
-  using FcFilerDwg::FlushPendingByte;
-};
 
 // An R14 style record, framed by hand the way older files frame it: the
 // size of the data after the handle and the extended data.

@@ -22,7 +22,7 @@
 
 namespace {
 
-std::string HexText(FcHandle handle) {
+std::string HandleHex(FcHandle handle) {
   char text[17];
   std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(handle));
   return text;
@@ -104,7 +104,7 @@ TEST_F(EntityTest, CommonDxfGroups) {
     StartMemory(filer, FcFileKind::kAsciiDxf, &graph);
     ASSERT_EQ(entity.WriteDxf(filer), kFcStatusOk);
     std::vector<std::pair<int, std::string>> expected = {{0, "TESTENT"},
-                                                         {5, HexText(entity.GetHandle())},
+                                                         {5, HandleHex(entity.GetHandle())},
                                                          {330, "0"},
                                                          {100, "AcDbEntity"},
                                                          {8, "Walls"}};
@@ -231,7 +231,7 @@ TEST_F(EntityTest, BlockIsTheOwner) {
   FcFiler filer;
   StartMemory(filer, FcFileKind::kAsciiDxf, &graph);
   ASSERT_EQ(entity->WriteDxf(filer), kFcStatusOk);
-  EXPECT_NE(Contents(filer).find(Groups({{330, HexText(second->GetHandle())}})), std::string::npos);
+  EXPECT_NE(Contents(filer).find(Groups({{330, HandleHex(second->GetHandle())}})), std::string::npos);
 
   entity->SetBlock(nullptr);
   EXPECT_EQ(entity->GetOwner(), nullptr);

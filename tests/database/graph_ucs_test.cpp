@@ -6,10 +6,9 @@
 #include "core/point2d.h"
 #include "database/graph.h"
 #include "tests/support/point_expect.h"
+#include "tests/support/tolerances.h"
 
 namespace {
-
-constexpr double kNear = 1e-9;
 
 FcPoint2d Through(const FcMatrix2d& m, FcPoint2d p) {
   TransformPoint(m, p);

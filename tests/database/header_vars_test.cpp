@@ -18,6 +18,7 @@
 #include "database/system_var_access.h"
 #include "filers/filer_dwg.h"
 #include "tests/support/object_test_support.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -529,7 +530,7 @@ TEST(HeaderDwg, ReadsHeadersOfRealFiles) {
       {"libredwg__example_2000.dwg", FcFilerDwg::kVersion2000},
   };
   for (const Case& c : cases) {
-    std::ifstream in(std::string(KOVRA_CORPUS_DIR) + "/dwg/" + c.file, std::ios::binary);
+    std::ifstream in(KovraCorpusDir() + "/dwg/" + c.file, std::ios::binary);
     ASSERT_TRUE(in) << c.file;
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_GT(bytes.size(), 0x22u);

@@ -9,13 +9,12 @@
 #include "database/graph.h"
 #include "database/layout.h"
 #include "tests/support/dictionary_test_support.h"
+#include "tests/support/dxf_groups.h"
 
 namespace {
 
-using GroupList = std::vector<std::pair<int, std::string>>;
-
-std::string Point(const FcPoint2d& p) { return std::to_string(p.x) + "," + std::to_string(p.y) + ";"; }
-std::string Point(const FcViewPoint& p) { return Point(FcPoint2d{p.x, p.y}) + std::to_string(p.z) + ";"; }
+std::string ListedPoint(const FcPoint2d& p) { return std::to_string(p.x) + "," + std::to_string(p.y) + ";"; }
+std::string ListedPoint(const FcViewPoint& p) { return ListedPoint(FcPoint2d{p.x, p.y}) + std::to_string(p.z) + ";"; }
 
 // Every field of a layout as text, to compare a record read back with the
 // one written.
@@ -30,9 +29,9 @@ std::string Fields(const FcLayout& l) {
     text += std::to_string(value) + ";";
   for (const FcPoint2d& p :
        {l.plotOrigin, l.windowLowerLeft, l.windowUpperRight, l.paperImageOrigin, l.limitsMin, l.limitsMax})
-    text += Point(p);
+    text += ListedPoint(p);
   for (const FcViewPoint& p : {l.insertionBase, l.extentsMin, l.extentsMax, l.ucsOrigin, l.ucsXAxis, l.ucsYAxis})
-    text += Point(p);
+    text += ListedPoint(p);
   return text + std::to_string(l.blockRecord);
 }
 

@@ -12,6 +12,8 @@
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 #include "tests/support/object_test_support.h"
+#include "tests/support/record_filer.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ TEST(LinetypeTest, NamesSetTheKind) {
 
 TEST(LinetypeTest, LoadsEveryLinetypeOfTheProgramFile) {
   FcLinetypeList table;
-  table.LoadFromFile(std::string(KOVRA_SOURCE_DIR) + "/Support/kovra.lin");
+  table.LoadFromFile(KovraSourceDir() + "/Support/kovra.lin");
   const char* families[] = {"BORDER", "CENTER", "DASHDOT", "DASHED", "DIVIDE", "DOT", "HIDDEN", "PHANTOM"};
   ASSERT_EQ(table.GetCount(), 24);
   for (const char* family : families) {
@@ -402,11 +404,6 @@ TEST_F(LinetypeDwgTest, TextsAreFoundWhereTheElementsSay) {
     EXPECT_EQ(record.GetShape(2).style, 0x11u);
   }
 }
-
-class RecordFiler : public FcFilerDwg {
- public:
-  using FcFilerDwg::FlushPendingByte;
-};
 
 // An R14 record, framed by hand the way older files frame it, with a text
 // and a shape: the elements and the text area are those of later files.

@@ -11,10 +11,9 @@
 #include "database/mline_style.h"
 #include "database/object_record_parts.h"
 #include "tests/support/dictionary_test_support.h"
+#include "tests/support/dxf_groups.h"
 
 namespace {
-
-using GroupList = std::vector<std::pair<int, std::string>>;
 
 GroupList Join(std::initializer_list<GroupList> parts) {
   GroupList joined;
@@ -31,7 +30,7 @@ std::string Elements(const FcMLineStyle& style) {
   return text;
 }
 
-const GroupList kHead = {{5, "2C"}, {100, "AcDbMlineStyle"}};
+const GroupList kMlineStyleHead = {{5, "2C"}, {100, "AcDbMlineStyle"}};
 
 class MLineStyleTest : public testing::Test {
  protected:
@@ -116,20 +115,21 @@ TEST_F(MLineStyleTest, DxfReadingCases) {
   const std::string dashed = std::to_string(dashedIndex);
   const Case cases[] = {
       {"62 before 71 is the fill colour",
-       Join({kHead, {{2, "S"}, {62, "3"}, {71, "1"}, {49, "0.5"}, {62, "4"}, {6, "DASHED"}, {0, "X"}}}), 0,
+       Join({kMlineStyleHead, {{2, "S"}, {62, "3"}, {71, "1"}, {49, "0.5"}, {62, "4"}, {6, "DASHED"}, {0, "X"}}}), 0,
        "0.500000/4/" + dashed + " ", 3},
       {"elements follow in order with new ones starting by layer",
-       Join({kHead, {{2, "S"}, {71, "2"}, {49, "1.0"}, {62, "1"}, {6, "dashed"}, {49, "-1.0"}, {100, "X"}}}), 0,
-       "1.000000/1/" + dashed + " -1.000000/256/32767 ", 256},
-      {"unknown linetype reads as by layer", Join({kHead, {{2, "S"}, {71, "1"}, {6, "NOSUCH"}, {0, "X"}}}), 0,
+       Join({kMlineStyleHead, {{2, "S"}, {71, "2"}, {49, "1.0"}, {62, "1"}, {6, "dashed"}, {49, "-1.0"}, {100, "X"}}}),
+       0, "1.000000/1/" + dashed + " -1.000000/256/32767 ", 256},
+      {"unknown linetype reads as by layer", Join({kMlineStyleHead, {{2, "S"}, {71, "1"}, {6, "NOSUCH"}, {0, "X"}}}), 0,
        "0.000000/0/32767 ", 256},
-      {"second name", Join({kHead, {{2, "S"}, {2, "T"}, {0, "X"}}}), 2, "", 256},
-      {"offset before a count", Join({kHead, {{2, "S"}, {49, "1.0"}, {0, "X"}}}), 2, "", 256},
-      {"linetype before a count", Join({kHead, {{2, "S"}, {71, "0"}, {6, "DASHED"}, {0, "X"}}}), 2, "", 256},
-      {"no name", Join({kHead, {{70, "0"}, {0, "X"}}}), 1, "", 256},
-      {"empty name", Join({kHead, {{2, ""}, {0, "X"}}}), 1, "", 256},
+      {"second name", Join({kMlineStyleHead, {{2, "S"}, {2, "T"}, {0, "X"}}}), 2, "", 256},
+      {"offset before a count", Join({kMlineStyleHead, {{2, "S"}, {49, "1.0"}, {0, "X"}}}), 2, "", 256},
+      {"linetype before a count", Join({kMlineStyleHead, {{2, "S"}, {71, "0"}, {6, "DASHED"}, {0, "X"}}}), 2, "", 256},
+      {"no name", Join({kMlineStyleHead, {{70, "0"}, {0, "X"}}}), 1, "", 256},
+      {"empty name", Join({kMlineStyleHead, {{2, ""}, {0, "X"}}}), 1, "", 256},
       {"wrong marker", {{5, "2C"}, {100, "AcDbMline"}, {2, "S"}, {0, "X"}}, 1, "", 256},
-      {"count beyond the file", Join({kHead, {{2, "S"}, {71, "1000000"}, {49, "1.0"}, {0, "X"}}}), 3, "", 256},
+      {"count beyond the file", Join({kMlineStyleHead, {{2, "S"}, {71, "1000000"}, {49, "1.0"}, {0, "X"}}}), 3, "",
+       256},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

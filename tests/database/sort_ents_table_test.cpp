@@ -11,11 +11,11 @@
 #include "database/object_record_parts.h"
 #include "database/sort_ents_table.h"
 #include "tests/support/dictionary_test_support.h"
+#include "tests/support/dxf_groups.h"
 
 namespace {
 
 using Handles = std::vector<FcHandle>;
-using GroupList = std::vector<std::pair<int, std::string>>;
 
 Handles EntityHandles(const FcSortEntsTable& table) {
   Handles handles;

@@ -10,12 +10,10 @@
 #include "core/resbuf.h"
 #include "database/ucs_axes.h"
 #include "platform/program_settings.h"
+#include "tests/support/special_reals.h"
 #include "tests/support/sysvar_values.h"
 
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
 
 TEST(SystemVarTest, NewDrawingDefaultsReadByName) {
   const FcSystemVar vars;

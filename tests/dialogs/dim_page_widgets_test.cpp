@@ -15,23 +15,12 @@
 #include "dialogs/dim_fit_page_widget.h"
 #include "dialogs/dim_tol_page_widget.h"
 #include "dialogs/dim_units_page_widget.h"
+#include "tests/support/dialog_widgets.h"
 #include "tests/support/find_child.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
 
 namespace {
-
-// Types the text into the box and leaves it.
-void Type(QLineEdit* box, const char* text) {
-  box->setText(QString::fromUtf8(text));
-  emit box->editingFinished();
-}
-
-// Chooses the entry as a user does.
-void Choose(QComboBox* list, int index) {
-  list->setCurrentIndex(index);
-  emit list->activated(index);
-}
 
 QCheckBox* ZeroBox(QWidget& page, const char* group, const char* name) {
   return Child<QCheckBox>(*Child<DimZeroBoxes>(page, group), name);

@@ -18,6 +18,7 @@
 #include "display/dim_style_preview.h"
 #include "entities/shapes/line.h"
 #include "files/object_registrations.h"
+#include "tests/support/dialog_widgets.h"
 #include "tests/support/find_child.h"
 #include "tests/support/gui_application.h"
 
@@ -72,20 +73,12 @@ struct SheetFixture {
   QWidget* sample = nullptr;
 };
 
-void Type(QWidget& page, const char* name, const char* text) {
-  auto* box = Child<QLineEdit>(page, name);
-  box->setText(QString::fromUtf8(text));
-  emit box->editingFinished();
-}
+void TypeOnPage(QWidget& page, const char* name, const char* text) { Type(Child<QLineEdit>(page, name), text); }
 
-void Choose(QWidget& page, const char* name, int index) {
-  auto* list = Child<QComboBox>(page, name);
-  list->setCurrentIndex(index);
-  emit list->activated(index);
-}
+void ChooseOnPage(QWidget& page, const char* name, int index) { Choose(Child<QComboBox>(page, name), index); }
 
 void ChooseText(QWidget& page, const char* name, const char* text) {
-  Choose(page, name, Child<QComboBox>(page, name)->findText(QString::fromUtf8(text)));
+  ChooseOnPage(page, name, Child<QComboBox>(page, name)->findText(QString::fromUtf8(text)));
 }
 
 void Click(QWidget& page, const char* name) { Child<QAbstractButton>(page, name)->click(); }
@@ -111,30 +104,30 @@ TEST(DimStyleSheetChangesTest, EveryControlOfEveryPageRedrawsTheSample) {
   const ControlCase cases[] = {
       {"dimension line colour", CDimStyleDlg::kLinesPage, [](QWidget& p) { ChooseText(p, "dimLineColor", "Red"); }},
       {"first arrow", CDimStyleDlg::kLinesPage, [](QWidget& p) { ChooseText(p, "firstArrow", "Dot"); }},
-      {"arrow size", CDimStyleDlg::kLinesPage, [](QWidget& p) { Type(p, "arrowSize", "0.5"); }},
+      {"arrow size", CDimStyleDlg::kLinesPage, [](QWidget& p) { TypeOnPage(p, "arrowSize", "0.5"); }},
       {"extension line 1", CDimStyleDlg::kLinesPage, [](QWidget& p) { Click(p, "suppressExtLine1"); }},
-      {"centre mark type", CDimStyleDlg::kLinesPage, [](QWidget& p) { Choose(p, "centerType", 1); }},
+      {"centre mark type", CDimStyleDlg::kLinesPage, [](QWidget& p) { ChooseOnPage(p, "centerType", 1); }},
       {"text colour", CDimStyleDlg::kTextPage, [](QWidget& p) { ChooseText(p, "textColor", "Red"); }},
-      {"text height", CDimStyleDlg::kTextPage, [](QWidget& p) { Type(p, "textHeight", "3.5"); }},
+      {"text height", CDimStyleDlg::kTextPage, [](QWidget& p) { TypeOnPage(p, "textHeight", "3.5"); }},
       {"text frame", CDimStyleDlg::kTextPage, [](QWidget& p) { Click(p, "frame"); }},
-      {"vertical placement", CDimStyleDlg::kTextPage, [](QWidget& p) { Choose(p, "vertical", 2); }},
+      {"vertical placement", CDimStyleDlg::kTextPage, [](QWidget& p) { ChooseOnPage(p, "vertical", 2); }},
       {"text alignment", CDimStyleDlg::kTextPage, [](QWidget& p) { Click(p, "alignHorizontal"); }},
       {"fit option", CDimStyleDlg::kFitPage, [](QWidget& p) { ClickRadio(p, "fit", 2); }},
       {"text movement", CDimStyleDlg::kFitPage, [](QWidget& p) { ClickRadio(p, "movement", 2); }},
       {"force line inside", CDimStyleDlg::kFitPage, [](QWidget& p) { Click(p, "forceLineInside"); }},
-      {"overall scale", CDimStyleDlg::kFitPage, [](QWidget& p) { Type(p, "scale", "2"); }},
-      {"unit format", CDimStyleDlg::kUnitsPage, [](QWidget& p) { Choose(p, "unitFormat", kDimArchitectural); }},
-      {"precision", CDimStyleDlg::kUnitsPage, [](QWidget& p) { Choose(p, "precision", 6); }},
-      {"suffix", CDimStyleDlg::kUnitsPage, [](QWidget& p) { Type(p, "suffix", "mm"); }},
+      {"overall scale", CDimStyleDlg::kFitPage, [](QWidget& p) { TypeOnPage(p, "scale", "2"); }},
+      {"unit format", CDimStyleDlg::kUnitsPage, [](QWidget& p) { ChooseOnPage(p, "unitFormat", kDimArchitectural); }},
+      {"precision", CDimStyleDlg::kUnitsPage, [](QWidget& p) { ChooseOnPage(p, "precision", 6); }},
+      {"suffix", CDimStyleDlg::kUnitsPage, [](QWidget& p) { TypeOnPage(p, "suffix", "mm"); }},
       {"trailing zeros", CDimStyleDlg::kUnitsPage, [](QWidget& p) { ClickZero(p, "zeros", "trailing"); }},
-      {"angle format", CDimStyleDlg::kUnitsPage, [](QWidget& p) { Choose(p, "angleFormat", 2); }},
+      {"angle format", CDimStyleDlg::kUnitsPage, [](QWidget& p) { ChooseOnPage(p, "angleFormat", 2); }},
       {"alternate units off", CDimStyleDlg::kAltUnitsPage, [](QWidget& p) { Click(p, "enabled"); }},
       {"alternate position", CDimStyleDlg::kAltUnitsPage, [](QWidget& p) { ClickRadio(p, "position", 1); }},
-      {"alternate prefix", CDimStyleDlg::kAltUnitsPage, [](QWidget& p) { Type(p, "prefix", "~"); }},
-      {"alternate scale", CDimStyleDlg::kAltUnitsPage, [](QWidget& p) { Type(p, "scale", "10"); }},
-      {"tolerance method", CDimStyleDlg::kTolPage, [](QWidget& p) { Choose(p, "method", 3); }},
-      {"upper value", CDimStyleDlg::kTolPage, [](QWidget& p) { Type(p, "upper", "0.3"); }},
-      {"justification", CDimStyleDlg::kTolPage, [](QWidget& p) { Choose(p, "justification", 0); }},
+      {"alternate prefix", CDimStyleDlg::kAltUnitsPage, [](QWidget& p) { TypeOnPage(p, "prefix", "~"); }},
+      {"alternate scale", CDimStyleDlg::kAltUnitsPage, [](QWidget& p) { TypeOnPage(p, "scale", "10"); }},
+      {"tolerance method", CDimStyleDlg::kTolPage, [](QWidget& p) { ChooseOnPage(p, "method", 3); }},
+      {"upper value", CDimStyleDlg::kTolPage, [](QWidget& p) { TypeOnPage(p, "upper", "0.3"); }},
+      {"justification", CDimStyleDlg::kTolPage, [](QWidget& p) { ChooseOnPage(p, "justification", 0); }},
       {"alternate leading zeros", CDimStyleDlg::kTolPage, [](QWidget& p) { ClickZero(p, "altZeros", "leading"); }},
   };
   for (const ControlCase& each : cases) {
@@ -163,7 +156,7 @@ TEST(DimStyleSheetChangesTest, NewOverallScaleRebuildsTheSamplePart) {
     return line != nullptr ? line->GetEndPoint().y : 0.0;
   };
   const double top = firstLineTop();
-  Type(page, "scale", "-50");
+  TypeOnPage(page, "scale", "-50");
   EXPECT_EQ(fixture.data->m_vars.dimscale, 50.0);
   EXPECT_NEAR(firstLineTop(), 50.0 * top, 1e-9);
 }

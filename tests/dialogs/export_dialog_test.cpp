@@ -9,13 +9,11 @@
 #include "commands/dialogs/export_dlg.h"
 #include "dialogs/dialog_shows.h"
 #include "tests/support/dialog_settings_scope.h"
+#include "tests/support/dialog_widgets.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
 
 namespace {
-
-QLineEdit* Box(QDialog& dialog, const char* name) { return dialog.findChild<QLineEdit*>(QString::fromLatin1(name)); }
-QComboBox* List(QDialog& dialog, const char* name) { return dialog.findChild<QComboBox*>(QString::fromLatin1(name)); }
 
 QRadioButton* Radio(QDialog& dialog, const QString& text) {
   for (QRadioButton* button : dialog.findChildren<QRadioButton*>())
@@ -33,13 +31,13 @@ TEST(ExportDialogTest, ShowsTheDataAndWritesTheChoicesBackOnOk) {
   data.m_bFirstShow = true;
   QString shownFile, shownWidth, convertedWidth, pdfFile;
   ModalCloser closer([&](QDialog& dialog) {
-    shownFile = Box(dialog, "file")->text();
-    shownWidth = Box(dialog, "width")->text();
-    List(dialog, "type")->setCurrentIndex(CExportDlg::kTypePdf);
-    pdfFile = Box(dialog, "file")->text();
-    List(dialog, "units")->setCurrentIndex(CExportDlg::kUnitsInch);
-    convertedWidth = Box(dialog, "width")->text();
-    Box(dialog, "width")->setText(QStringLiteral("10"));
+    shownFile = EditBox(dialog, "file").text();
+    shownWidth = EditBox(dialog, "width").text();
+    ListBox(dialog, "type").setCurrentIndex(CExportDlg::kTypePdf);
+    pdfFile = EditBox(dialog, "file").text();
+    ListBox(dialog, "units").setCurrentIndex(CExportDlg::kUnitsInch);
+    convertedWidth = EditBox(dialog, "width").text();
+    EditBox(dialog, "width").setText(QStringLiteral("10"));
     Radio(dialog, QStringLiteral("Wi&ndow"))->click();
     return QDialog::Accepted;
   });
@@ -62,9 +60,9 @@ TEST(ExportDialogTest, SvgDisablesTheUnitsAndPickTakesTheTypedName) {
   data.m_bFirstShow = true;
   bool unitsEnabled = true;
   ModalCloser closer([&](QDialog& dialog) {
-    List(dialog, "type")->setCurrentIndex(CExportDlg::kTypeSvg);
-    unitsEnabled = List(dialog, "units")->isEnabled();
-    Box(dialog, "file")->setText(QStringLiteral("/out/typed.svg"));
+    ListBox(dialog, "type").setCurrentIndex(CExportDlg::kTypeSvg);
+    unitsEnabled = ListBox(dialog, "units").isEnabled();
+    EditBox(dialog, "file").setText(QStringLiteral("/out/typed.svg"));
     dialog.findChild<QPushButton*>(QStringLiteral("pick"))->click();
     return dialog.result();
   });
@@ -83,13 +81,13 @@ TEST(ExportDialogTest, ATypedFileNameSurvivesATypeChangeAndACancelledBrowse) {
   data.m_bFirstShow = true;
   data.m_strFileName = "/out/plan.dwg";
   ModalCloser closer([&](QDialog& dialog) {
-    Box(dialog, "file")->setText(QStringLiteral("/out/typed"));
-    List(dialog, "type")->setCurrentIndex(CExportDlg::kTypePdf);
-    afterType = Box(dialog, "file")->text();
-    Box(dialog, "file")->setText(QStringLiteral("/out/other.pdf"));
+    EditBox(dialog, "file").setText(QStringLiteral("/out/typed"));
+    ListBox(dialog, "type").setCurrentIndex(CExportDlg::kTypePdf);
+    afterType = EditBox(dialog, "file").text();
+    EditBox(dialog, "file").setText(QStringLiteral("/out/other.pdf"));
     ModalCloser cancelBrowse([](QDialog&) { return QDialog::Rejected; });
     dialog.findChild<QPushButton*>(QStringLiteral("browse"))->click();
-    afterBrowse = Box(dialog, "file")->text();
+    afterBrowse = EditBox(dialog, "file").text();
     return QDialog::Accepted;
   });
   EXPECT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kOk);

@@ -23,6 +23,7 @@
 #include "tests/support/find_child.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -32,7 +33,7 @@ class HatchDialogTest : public testing::Test {
  protected:
   HatchDialogTest() : saved_(GetProgramSettings()) {
     GuiApplication();
-    GetProgramSettings().search_path = std::string(KOVRA_SOURCE_DIR) + "/Support";
+    GetProgramSettings().search_path = KovraSourceDir() + "/Support";
   }
   ~HatchDialogTest() override { GetProgramSettings() = saved_; }
 

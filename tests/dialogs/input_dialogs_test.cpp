@@ -15,14 +15,11 @@
 #include "database/text_style.h"
 #include "dialogs/color_combo_box.h"
 #include "dialogs/dialog_shows.h"
+#include "tests/support/dialog_widgets.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
 
 namespace {
-
-QLineEdit& Box(QDialog& dialog, const char* name) { return *dialog.findChild<QLineEdit*>(QString::fromLatin1(name)); }
-QComboBox& List(QDialog& dialog, const char* name) { return *dialog.findChild<QComboBox*>(QString::fromLatin1(name)); }
-void PressOk(QDialog& dialog) { dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
 
 TEST(InputDialogsTest, TheTextQuestionShowsItsPromptAndReturnsTheText) {
   GuiApplication();
@@ -32,8 +29,8 @@ TEST(InputDialogsTest, TheTextQuestionShowsItsPromptAndReturnsTheText) {
   ModalCloser closer([](QDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Input Text"));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("prompt"))->text(), QStringLiteral("Name of the condition"));
-    EXPECT_EQ(Box(dialog, "text").text(), QStringLiteral("old"));
-    Box(dialog, "text").setText(QStringLiteral("walls only"));
+    EXPECT_EQ(EditBox(dialog, "text").text(), QStringLiteral("old"));
+    EditBox(dialog, "text").setText(QStringLiteral("walls only"));
     return QDialog::Accepted;
   });
   EXPECT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kOk);
@@ -99,10 +96,10 @@ class TextDialogTest : public ::testing::Test {
 TEST_F(TextDialogTest, FillsFromTheDataAndWritesBackOnOk) {
   InputTextDialog dialog(data_, nullptr);
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Change Text"));
-  EXPECT_EQ(Box(dialog, "text").text(), QStringLiteral("HELLO"));
-  EXPECT_EQ(List(dialog, "style").currentText(), QStringLiteral("Notes"));
-  EXPECT_EQ(Box(dialog, "height").text(), QStringLiteral("2.5"));
-  EXPECT_EQ(List(dialog, "layer").currentText(), QStringLiteral("Walls"));
+  EXPECT_EQ(EditBox(dialog, "text").text(), QStringLiteral("HELLO"));
+  EXPECT_EQ(ListBox(dialog, "style").currentText(), QStringLiteral("Notes"));
+  EXPECT_EQ(EditBox(dialog, "height").text(), QStringLiteral("2.5"));
+  EXPECT_EQ(ListBox(dialog, "layer").currentText(), QStringLiteral("Walls"));
   auto& colors = *dialog.findChild<ColorComboBox*>(QStringLiteral("color"));
   EXPECT_EQ(colors.currentText(), QStringLiteral("Color 12"));
 
@@ -116,10 +113,10 @@ TEST_F(TextDialogTest, FillsFromTheDataAndWritesBackOnOk) {
   EXPECT_EQ(colors.currentText(), QStringLiteral("Color 201"));
   EXPECT_EQ(colors.findText(QStringLiteral("Color 12")), -1);
 
-  Box(dialog, "text").setText(QStringLiteral("HI"));
-  Box(dialog, "height").setText(QStringLiteral("0"));
-  Box(dialog, "oblique").setText(QStringLiteral("-30"));
-  List(dialog, "style").setCurrentIndex(0);
+  EditBox(dialog, "text").setText(QStringLiteral("HI"));
+  EditBox(dialog, "height").setText(QStringLiteral("0"));
+  EditBox(dialog, "oblique").setText(QStringLiteral("-30"));
+  ListBox(dialog, "style").setCurrentIndex(0);
   PressOk(dialog);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(data_.m_strText, "HI");
@@ -134,9 +131,9 @@ TEST_F(TextDialogTest, ANegativeSizeIsRefusedAndAMissingLayerStaysUnselected) {
   data_.m_strLayer = "Wall";
   InputTextDialog dialog(data_, nullptr);
   // Only a whole name selects its layer.
-  EXPECT_EQ(List(dialog, "layer").currentIndex(), -1);
+  EXPECT_EQ(ListBox(dialog, "layer").currentIndex(), -1);
   dialog.show();
-  Box(dialog, "height").setText(QStringLiteral("-1"));
+  EditBox(dialog, "height").setText(QStringLiteral("-1"));
   QString message;
   ModalCloser refusal([&](QDialog& box) {
     if (auto* shown = qobject_cast<QMessageBox*>(&box)) message = shown->text();
@@ -147,7 +144,7 @@ TEST_F(TextDialogTest, ANegativeSizeIsRefusedAndAMissingLayerStaysUnselected) {
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(data_.m_dHeight, 2.5);
 
-  Box(dialog, "height").setText(QStringLiteral("3"));
+  EditBox(dialog, "height").setText(QStringLiteral("3"));
   PressOk(dialog);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(data_.m_dHeight, 3.0);

@@ -8,6 +8,7 @@
 #include "commands/dialogs/print_dlg.h"
 #include "dialogs/dialog_shows.h"
 #include "tests/support/dialog_settings_scope.h"
+#include "tests/support/dialog_widgets.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
 #include "tests/support/recording_printer.h"
@@ -20,8 +21,6 @@ Button* Labelled(QDialog& dialog, const QString& text) {
     if (button->text() == text) return button;
   return nullptr;
 }
-
-QLineEdit* Box(QDialog& dialog, const char* name) { return dialog.findChild<QLineEdit*>(QString::fromLatin1(name)); }
 
 // The boxes show the fitted data; turning fitting off opens the scale boxes,
 // whose typed numbers OK hands to the data with the chosen area.
@@ -36,13 +35,13 @@ TEST(PrintDialogTest, ShowsTheDataAndWritesTheTypedScaleBackOnPrint) {
   QString fitted;
   bool enabledWhileFitted = true;
   ModalCloser closer([&](QDialog& dialog) {
-    fitted = Box(dialog, "scaleDrawing")->text();
-    enabledWhileFitted = Box(dialog, "scalePaper")->isEnabled();
+    fitted = EditBox(dialog, "scaleDrawing").text();
+    enabledWhileFitted = EditBox(dialog, "scalePaper").isEnabled();
     Labelled<QRadioButton>(dialog, QStringLiteral("&Limits"))->click();
     Labelled<QCheckBox>(dialog, QStringLiteral("Scaled &to Fit"))->click();
-    EXPECT_TRUE(Box(dialog, "scalePaper")->isEnabled());
-    Box(dialog, "scalePaper")->setText(QStringLiteral("1"));
-    Box(dialog, "scaleDrawing")->setText(QStringLiteral("100"));
+    EXPECT_TRUE(EditBox(dialog, "scalePaper").isEnabled());
+    EditBox(dialog, "scalePaper").setText(QStringLiteral("1"));
+    EditBox(dialog, "scaleDrawing").setText(QStringLiteral("100"));
     return QDialog::Accepted;
   });
   EXPECT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kOk);

@@ -14,7 +14,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-QPushButton* Button(QWidget& page, const char* text) {
+QPushButton* LabelledButton(QWidget& page, const char* text) {
   for (QPushButton* button : page.findChildren<QPushButton*>())
     if (button->text() == QLatin1String(text)) return button;
   return nullptr;
@@ -45,11 +45,11 @@ TEST(PurgeSheetTest, OkReturnsTheSelectionOfEveryPageThatWasShown) {
     QWidget& page = *tabWidget->currentWidget();
     auto* list = page.findChild<QListWidget*>();
     list->item(1)->setSelected(true);
-    Button(page, "Inverse select")->click();
+    LabelledButton(page, "Inverse select")->click();
     afterInverse = Selected(*list);
-    Button(page, "Inverse select")->click();
+    LabelledButton(page, "Inverse select")->click();
     afterTwice = Selected(*list);
-    Button(page, "Select All")->click();
+    LabelledButton(page, "Select All")->click();
     list->item(1)->setSelected(false);
     return QDialog::Accepted;
   });

@@ -9,6 +9,7 @@
 
 #include "dialogs/dialog_shows.h"
 #include "tests/support/dialog_settings_scope.h"
+#include "tests/support/dialog_widgets.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
 
@@ -23,8 +24,6 @@ QStringList Rows(QDialog& dialog, const char* list) {
 QPushButton& Button(QDialog& dialog, const char* name) {
   return *dialog.findChild<QPushButton*>(QString::fromLatin1(name));
 }
-void PressOk(QDialog& dialog) { dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
-
 // The list follows the tab, Delete takes the selected rows of that tab
 // only, and OK hands the condition back.
 TEST(SelectConditionDialogsTest, TheListFollowsTheTabAndOkHandsTheConditionBack) {

@@ -16,6 +16,7 @@
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
 #include "tests/support/program_settings_guard.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class TextStyleDialogWidgetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GuiApplication();
-    GetProgramSettings().search_path = std::string(KOVRA_SOURCE_DIR) + "/Fonts";
+    GetProgramSettings().search_path = KovraSourceDir() + "/Fonts";
   }
 
   void ShowStyle(const char* name) {

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "dialogs/dialog_shows.h"
+#include "tests/support/dialog_widgets.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
 
@@ -16,13 +17,10 @@ namespace {
 
 namespace sym = tolerance_symbol;
 
-QLineEdit& Entry(QDialog& dialog, const char* name) {
-  return *dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
-}
-QToolButton& Box(QDialog& dialog, const char* name) {
+QToolButton& SymbolButton(QDialog& dialog, const char* name) {
   return *dialog.findChild<QToolButton*>(QString::fromLatin1(name));
 }
-int Shown(QDialog& dialog, const char* name) { return Box(dialog, name).property("symbol").toInt(); }
+int Shown(QDialog& dialog, const char* name) { return SymbolButton(dialog, name).property("symbol").toInt(); }
 
 // The editor fills from the text, its boxes toggle, and OK builds the text
 // from the entries as typed.
@@ -34,15 +32,15 @@ TEST(ToleranceDialogsTest, TheEditorFillsFromTheTextAndBuildsItBackOnOk) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Geometric Tolerance"));
     EXPECT_EQ(Shown(dialog, "symbol1"), sym::kPosition);
     EXPECT_EQ(Shown(dialog, "diameter1_1"), sym::kDiameter);
-    EXPECT_EQ(Entry(dialog, "value1_1").text(), QStringLiteral("0.05"));
+    EXPECT_EQ(EditBox(dialog, "value1_1").text(), QStringLiteral("0.05"));
     EXPECT_EQ(Shown(dialog, "valueCondition1_1"), sym::kMaximumMaterial);
-    EXPECT_EQ(Entry(dialog, "datum1_3").text(), QStringLiteral("C"));
-    Box(dialog, "diameter1_1").click();
+    EXPECT_EQ(EditBox(dialog, "datum1_3").text(), QStringLiteral("C"));
+    SymbolButton(dialog, "diameter1_1").click();
     EXPECT_EQ(Shown(dialog, "diameter1_1"), sym::kBlank);
-    Box(dialog, "projectedZone").click();
+    SymbolButton(dialog, "projectedZone").click();
     EXPECT_EQ(Shown(dialog, "projectedZone"), sym::kProjectedZone);
-    Entry(dialog, "height").setText(QStringLiteral("8"));
-    Entry(dialog, "datumIdentifier").setText(QStringLiteral("D"));
+    EditBox(dialog, "height").setText(QStringLiteral("8"));
+    EditBox(dialog, "datumIdentifier").setText(QStringLiteral("D"));
     dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     return QDialog::Accepted;
   });
@@ -55,7 +53,7 @@ TEST(ToleranceDialogsTest, CancelLeavesTheTextAsGiven) {
   CTolEdtDlg data;
   data.m_strToleranceText = "{\\Fgdt;u}%%v1";
   ModalCloser closer([](QDialog& dialog) {
-    Entry(dialog, "value1_1").setText(QStringLiteral("2"));
+    EditBox(dialog, "value1_1").setText(QStringLiteral("2"));
     return QDialog::Rejected;
   });
   EXPECT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kCancel);
@@ -89,11 +87,11 @@ TEST(ToleranceDialogsTest, PickersSetTheBoxesOnlyWhenSomethingIsChosen) {
         QTest::keyClick(&picker, Qt::Key_Escape);
         return static_cast<int>(QDialog::Rejected);
       }
-      QToolButton& choice = Box(picker, c.choice);
+      QToolButton& choice = SymbolButton(picker, c.choice);
       choice.click();
       return choice.property("symbol").toInt();
     });
-    Box(editor, c.box).click();
+    SymbolButton(editor, c.box).click();
     EXPECT_EQ(closer.Closed(), 1);
     EXPECT_EQ(Shown(editor, c.box), c.shown);
   }

@@ -6,10 +6,10 @@
 
 #include "core/point_in_polygon.h"
 #include "display/clipping.h"
+#include "tests/support/tolerances.h"
 
 namespace {
 
-constexpr double kNear = 1e-9;
 const FcClipWindow kWindow{0.0, 0.0, 10.0, 10.0};
 
 void ExpectPoints(const std::vector<FcPoint2d>& got, const std::vector<FcPoint2d>& want, const char* what) {

@@ -95,7 +95,7 @@ FcPEditDrag VertexMarkers(const FcPoint2d& current) {
   return band;
 }
 
-struct Case {
+struct BandCase {
   const char* name;
   Band band;
   FcPoint2d cursor;
@@ -104,8 +104,8 @@ struct Case {
 
 // One example per band and kind, with the degenerate cursor of each that
 // must draw nothing rather than divide by zero.
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {
+const std::vector<BandCase>& Cases() {
+  static const std::vector<BandCase> cases = {
       {"arc centre start end", Of(FcDragArc::CentreStartEnd({100, 100}, {150, 100})), {100, 200},
        {"arc (100,100) 50 0..90", "line (100,100)-(100,200)"}},
       {"arc centre start, start on centre", Of(FcDragArc::CentreStartEnd({100, 100}, {100, 100})), {100, 200}, {}},
@@ -232,7 +232,7 @@ const std::vector<Case>& Cases() {
 }
 
 TEST(GeometricRubberBandTest, EachBandDrawsTheGeometryOfItsCommand) {
-  for (const Case& c : Cases()) {
+  for (const BandCase& c : Cases()) {
     OverlayFixture f;
     std::unique_ptr<FcDragObject> band = c.band();
     EXPECT_EQ(band->mode, 0) << c.name << ": geometric bands draw on the cursor overlay";
@@ -243,7 +243,7 @@ TEST(GeometricRubberBandTest, EachBandDrawsTheGeometryOfItsCommand) {
 // A cursor overlay is drawn before and after each copy of the back buffer,
 // so a band must draw the same figure each time it is asked.
 TEST(GeometricRubberBandTest, DrawingTwiceDrawsTheSameAndKeepsNothing) {
-  for (const Case& c : Cases()) {
+  for (const BandCase& c : Cases()) {
     OverlayFixture f;
     std::unique_ptr<FcDragObject> band = c.band();
     const std::vector<std::string> first = f.Draw(*band, c.cursor);

@@ -18,17 +18,11 @@
 #include "platform/program_settings.h"
 #include "platform/thread_slot.h"
 #include "tests/support/line_drawing.h"
+#include "tests/support/made_line.h"
 #include "tests/support/point_expect.h"
 #include "tests/support/surface_fixture.h"
 
 namespace {
-
-FcLine MakeLine(FcPoint2d start, FcPoint2d end) {
-  FcLine line;
-  line.SetStartPoint(start);
-  line.SetEndPoint(end);
-  return line;
-}
 
 // A marker of the entity's grips filed in the surface's grip group, as the
 // view makes one for each selected entity.

@@ -243,7 +243,7 @@ TEST(PrimitiveBuildersTest, CurveChordsWaitUntilNeeded) {
   }
 }
 
-PolylineVertex Vertex(double x, double y, double width, int index) {
+PolylineVertex IndexedVertex(double x, double y, double width, int index) {
   PolylineVertex v;
   v.x = x;
   v.y = y;
@@ -256,8 +256,8 @@ PolylineVertex Vertex(double x, double y, double width, int index) {
 TEST(PrimitiveBuildersTest, WidePolylineOutlines) {
   SurfaceFixture f;
   // Thin segment, then two collinear wide ones.
-  const PolylineVertex vertices[4] = {Vertex(0, 0, 0.01, 0), Vertex(10, 0, 2, 1), Vertex(20, 0, 2, 2),
-                                      Vertex(30, 0, 0, 3)};
+  const PolylineVertex vertices[4] = {IndexedVertex(0, 0, 0.01, 0), IndexedVertex(10, 0, 2, 1),
+                                      IndexedVertex(20, 0, 2, 2), IndexedVertex(30, 0, 0, 3)};
   AddWidePolylineToSurface(&f.surface, vertices, 4, false, 7);
   const FcDsGroupEnts& group = OnlyGroup(f.surface);
   ASSERT_EQ(group.GetCount(), 3);
@@ -278,7 +278,8 @@ TEST(PrimitiveBuildersTest, WidePolylineOutlines) {
 
 TEST(PrimitiveBuildersTest, WideCornerIsMitred) {
   SurfaceFixture f;
-  const PolylineVertex vertices[3] = {Vertex(0, 0, 2, 0), Vertex(10, 0, 2, 1), Vertex(10, 10, 2, 2)};
+  const PolylineVertex vertices[3] = {IndexedVertex(0, 0, 2, 0), IndexedVertex(10, 0, 2, 1),
+                                      IndexedVertex(10, 10, 2, 2)};
   AddWidePolylineToSurface(&f.surface, vertices, 3, false, 7);
   const auto* first = dynamic_cast<FcDsConvexPolygon*>(OnlyGroup(f.surface).GetPrimitive(0));
   ASSERT_NE(first, nullptr);
@@ -291,7 +292,7 @@ TEST(PrimitiveBuildersTest, WideCornerIsMitred) {
 
 TEST(PrimitiveBuildersTest, ClosedWideTriangleDrawsItsClosingSegment) {
   SurfaceFixture f;
-  const PolylineVertex vertices[3] = {Vertex(0, 0, 0, 0), Vertex(10, 0, 0, 1), Vertex(5, 8, 2, 2)};
+  const PolylineVertex vertices[3] = {IndexedVertex(0, 0, 0, 0), IndexedVertex(10, 0, 0, 1), IndexedVertex(5, 8, 2, 2)};
   AddVertexArrayToSurface(&f.surface, vertices, 3, true, 7, 0);
   const FcDsGroupEnts& group = OnlyGroup(f.surface);
   ASSERT_EQ(group.GetCount(), 2);
@@ -329,7 +330,7 @@ TEST(PrimitiveBuildersTest, DashedDotOnAWideLineIsAStrokeAcross) {
   FcLineType linetype;
   ASSERT_TRUE(linetype.SetPattern("A,.5,-.25,0,-.25"));
   f.surface.currentLinetype = &linetype;
-  const PolylineVertex vertices[2] = {Vertex(0, 0, 2, 0), Vertex(100, 0, 2, 1)};
+  const PolylineVertex vertices[2] = {IndexedVertex(0, 0, 2, 0), IndexedVertex(100, 0, 2, 1)};
   AddWidePolylineToSurface(&f.surface, vertices, 2, false, 7);
   bool strokeFound = false;
   const FcDsGroupEnts& group = OnlyGroup(f.surface);

@@ -34,7 +34,7 @@ FcInsert* AddReference(FcGraph& graph, const std::string& block) {
   return reference;
 }
 
-void AddText(FcGraph& graph) {
+void AddLabel(FcGraph& graph) {
   auto* text = new FcText;
   text->SetText("label");
   text->SetHeight(1);
@@ -109,7 +109,7 @@ TEST(ThreadedDrawingTest, SharedBlocksGoToTheThreadsOnlyWhenDrawingThemChangesNo
   };
   const Case cases[] = {
       {"a reference to lines and a circle", ReferenceTo(AddLinesAndCircle), true},
-      {"a reference to a text", ReferenceTo(AddText), false},
+      {"a reference to a text", ReferenceTo(AddLabel), false},
       {"a reference to a spline", ReferenceTo(AddSpline), false},
       {"a reference to a hatch", ReferenceTo(AddHatch), false},
       {"a reference to lines and an attribute definition, which it does not draw", ReferenceTo([](FcGraph& block) {
@@ -121,7 +121,7 @@ TEST(ThreadedDrawingTest, SharedBlocksGoToTheThreadsOnlyWhenDrawingThemChangesNo
        true},
       {"a reference through a block of lines to a text",
        [](FcGraph& graph) {
-         DefineTestBlock(graph, "Inner", AddText);
+         DefineTestBlock(graph, "Inner", AddLabel);
          DefineTestBlock(graph, "B", [](FcGraph& block) {
            AddLinesAndCircle(block);
            AddReference(block, "Inner");

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Action = std::function<void(FcFilerDwg&)>;
+using FilerAction = std::function<void(FcFilerDwg&)>;
 
 void StartWriting(FcFilerDwg& filer) { filer.AttachFile(std::make_unique<FcFile>(), FcFileKind::kDwg); }
 
@@ -31,7 +31,7 @@ void StartReading(FcFilerDwg& filer, std::vector<char> bytes) {
   filer.AttachFile(std::make_unique<FcFile>(std::move(bytes)), FcFileKind::kDwg);
 }
 
-std::vector<char> Written(const Action& write) {
+std::vector<char> Written(const FilerAction& write) {
   FcFilerDwg writer;
   StartWriting(writer);
   write(writer);
@@ -76,7 +76,7 @@ double FromBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
 
 struct EncodingCase {
   const char* name;
-  Action write;
+  FilerAction write;
   std::string bits;
 };
 
@@ -144,14 +144,14 @@ TEST(DwgBitsTest, WritersChooseTheExpectedCodes) {
 
 struct RoundTripCase {
   std::string name;
-  Action write;
-  Action read;  // reads and checks the values
+  FilerAction write;
+  FilerAction read;  // reads and checks the values
   // The modular numbers are read as whole bytes straight from the file.
   bool byte_aligned = false;
 };
 
 template <typename W, typename R>
-void ExpectSame(W written, R read) {
+void ExpectReadAsWritten(W written, R read) {
   if constexpr (std::is_floating_point_v<W>) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(written), std::bit_cast<std::uint64_t>(read)) << written;
   } else {
@@ -172,7 +172,7 @@ RoundTripCase Values(std::string name, void (FcFilerDwg::*write)(W), bool (FcFil
             for (W v : values) {
               R got{};
               ASSERT_TRUE((f.*read)(got)) << testing::PrintToString(v);
-              ExpectSame(v, got);
+              ExpectReadAsWritten(v, got);
             }
           },
           byte_aligned};
@@ -242,7 +242,7 @@ std::vector<RoundTripCase> RoundTripCases() {
                      for (const DefaultCase& d : defaults) {
                        double got = 0.0;
                        ASSERT_TRUE(f.ReadDefaultDouble(d.default_value, got));
-                       ExpectSame(d.value, got);
+                       ExpectReadAsWritten(d.value, got);
                      }
                    }});
   struct HandleCase {
@@ -320,7 +320,7 @@ TEST(DwgBitsTest, EveryCodeRoundTripsAtEveryBitOffset) {
 TEST(DwgBitsTest, ExtrusionAndThicknessFollowTheVersion) {
   struct Case {
     std::int32_t version;
-    Action write;
+    FilerAction write;
     double extrusion[3];
     double thickness;
   };
@@ -638,8 +638,8 @@ TEST(DwgBitsTest, SeekObjectRefusesWhatItCannotFindOrRead) {
 TEST(DwgBitsTest, ByteValuesReadTheSameUpToTheEndOfTheData) {
   struct Case {
     const char* name;
-    Action write;
-    Action read;
+    FilerAction write;
+    FilerAction read;
   };
   const double sixBytes = FromBits(0x3FF0'1234'5678'9ABC);
   const Case cases[] = {

@@ -690,14 +690,14 @@ TEST(FilerLongText, TextsAtTheLimitAreKeptWhole) {
 
 // --- Disk files: detection, sentinel, failures.
 
-struct KindCase {
+struct FileKindCase {
   const char* name;
   std::string head;
   FcFileKind kind;
   std::int64_t position;
 };
 
-const KindCase kKindCases[] = {
+const FileKindCase kKindCases[] = {
     {"Dwg", "AC1015 and more bytes", FcFileKind::kDwg, 0},
     {"Binary", kSentinel + Code(0), FcFileKind::kBinaryDxf, 22},
     {"SentinelWrongEnd", kSentinel.substr(0, 20) + "\x1A\x01" + "xx", FcFileKind::kAsciiDxf, 0},
@@ -705,7 +705,7 @@ const KindCase kKindCases[] = {
     {"Ascii", "  0\r\nSECTION\r\n", FcFileKind::kAsciiDxf, 0},
 };
 
-class FilerKind : public testing::TestWithParam<KindCase> {};
+class FilerKind : public testing::TestWithParam<FileKindCase> {};
 
 TEST_P(FilerKind, IsDetectedFromTheFirstBytes) {
   TempDir dir;

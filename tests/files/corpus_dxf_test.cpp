@@ -9,14 +9,9 @@
 #include "files/drawing_file.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/skipped_records_text.h"
 
 namespace {
-
-std::string SkippedText(const FcSkippedRecords& skipped) {
-  std::string text;
-  for (const auto& [kind, count] : skipped) text += kind + ":" + std::to_string(count) + " ";
-  return text.empty() ? "-" : text;
-}
 
 TEST(CorpusDxfTest, EveryFileOpensOrFailsAsItsRoleSays) {
   const std::string directory = CorpusDirectory();

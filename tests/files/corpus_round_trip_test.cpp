@@ -10,15 +10,10 @@
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/round_trip_drawings.h"
 #include "tests/support/saved_twice_fixtures.h"
+#include "tests/support/skipped_records_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-std::string SkippedText(const FcSkippedRecords& skipped) {
-  std::string text;
-  for (const auto& [kind, count] : skipped) text += kind + ":" + std::to_string(count) + " ";
-  return text.empty() ? "-" : text;
-}
 
 // Every file the program reads, and the drawings other writers shape as
 // the library writes them, opened and saved as DWG and as ASCII and binary

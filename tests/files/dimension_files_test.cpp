@@ -27,7 +27,7 @@ namespace {
 
 // As the library's script writes numbers: six decimals, trailing zeros
 // dropped.
-std::string Number(double value) {
+std::string FixedNumber(double value) {
   if (std::fabs(value) <= 5e-7) return "0";
   std::ostringstream text;
   text.setf(std::ios::fixed);
@@ -39,16 +39,17 @@ std::string Number(double value) {
   return s;
 }
 
-std::string Point(const FcPoint2d& p) { return Number(p.x) + "," + Number(p.y); }
+std::string FixedPoint(const FcPoint2d& p) { return FixedNumber(p.x) + "," + FixedNumber(p.y); }
 
 // One line per dimension as the script prints it.
 std::string Describe(const FcDimension& dimension) {
   const FcBlock* block = dimension.GetReferencedBlock();
-  return std::to_string(dimension.GetDimType() & 7) + " " + Point(dimension.GetDefPoint10()) + " " +
-         Point(dimension.GetDefPoint13()) + " " + Point(dimension.GetDefPoint14()) + " " +
-         Point(dimension.GetDefPoint15()) + " " + Number(dimension.GetMeasurement()) + " " +
+  return std::to_string(dimension.GetDimType() & 7) + " " + FixedPoint(dimension.GetDefPoint10()) + " " +
+         FixedPoint(dimension.GetDefPoint13()) + " " + FixedPoint(dimension.GetDefPoint14()) + " " +
+         FixedPoint(dimension.GetDefPoint15()) + " " + FixedNumber(dimension.GetMeasurement()) + " " +
          std::to_string(block != nullptr ? block->GetEntities().GetCount() : -1) +
-         ((dimension.GetDimType() & 7) == kDimTypeAngular2Line ? " " + Point(dimension.GetDefPoint16()) : "") + "\n";
+         ((dimension.GetDimType() & 7) == kDimTypeAngular2Line ? " " + FixedPoint(dimension.GetDefPoint16()) : "") +
+         "\n";
 }
 
 std::string DescribeModelSpace(const FcGraph& graph) {
@@ -113,9 +114,9 @@ std::string DescribeArrows(const FcGraph& graph) {
     for (const FcEntity* each : dimension->GetReferencedBlock()->GetEntities()) {
       const auto* arrow = dynamic_cast<const FcInsert*>(each);
       if (arrow == nullptr) continue;
-      text += "INSERT " + arrow->GetBlockName() + " at " + Point(arrow->GetInsertionPoint()) + " scale " +
-              Number(arrow->GetXScale()) + "," + Number(arrow->GetYScale()) + " rotation " +
-              Number(arrow->GetRotation() * 180.0 / kPi) + " color " + std::to_string(arrow->GetColor()) + "\n";
+      text += "INSERT " + arrow->GetBlockName() + " at " + FixedPoint(arrow->GetInsertionPoint()) + " scale " +
+              FixedNumber(arrow->GetXScale()) + "," + FixedNumber(arrow->GetYScale()) + " rotation " +
+              FixedNumber(arrow->GetRotation() * 180.0 / kPi) + " color " + std::to_string(arrow->GetColor()) + "\n";
       if (std::find(named.begin(), named.end(), arrow->GetBlockRecord()) == named.end()) {
         named.push_back(arrow->GetBlockRecord());
       }
@@ -217,9 +218,9 @@ TEST_F(DimensionFilesTest, CorpusDimensionsReadAsTheirDxfTwins) {
     for (const FcEntity* entity : graph.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
       const auto* dimension = dynamic_cast<const FcDimension*>(entity);
       if (dimension == nullptr) continue;
-      text += std::to_string(dimension->GetDimType() & 7) + " " + Point(dimension->GetDefPoint10()) + " " +
-              Point(dimension->GetDefPoint13()) + " " + Point(dimension->GetDefPoint14()) + " " +
-              Point(dimension->GetDefPoint15()) + " " + Point(dimension->GetDefPoint16()) + "\n";
+      text += std::to_string(dimension->GetDimType() & 7) + " " + FixedPoint(dimension->GetDefPoint10()) + " " +
+              FixedPoint(dimension->GetDefPoint13()) + " " + FixedPoint(dimension->GetDefPoint14()) + " " +
+              FixedPoint(dimension->GetDefPoint15()) + " " + FixedPoint(dimension->GetDefPoint16()) + "\n";
     }
     return text;
   };

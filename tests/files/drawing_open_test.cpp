@@ -22,13 +22,9 @@
 #include "tests/support/bmp_file.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/whole_file.h"
 
 namespace {
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A new drawing is read into directly; a file that fails must still leave
 // it a new drawing, and one that reads must fill it.
@@ -84,8 +80,8 @@ TEST(DrawingOpenTest, RefusedFileIsNamedWithWhatWasWrong) {
   ASSERT_EQ(SaveDrawing(source, dir.path() + "good.dxf", FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
   ASSERT_EQ(SaveDrawing(source, dir.path() + "good.bin.dxf", FcFileKind::kBinaryDxf, false, false),
             FcSaveResult::kDone);
-  const std::string dwg = Contents(dir.path() + "good.dwg");
-  const std::string dxf = Contents(dir.path() + "good.dxf");
+  const std::string dwg = ReadWholeFile(dir.path() + "good.dwg");
+  const std::string dxf = ReadWholeFile(dir.path() + "good.dxf");
   // A linetype's length that no record can keep.
   std::string badLength = dxf;
   const std::size_t codeBefore = badLength.find("\n 40\r\n", badLength.find("AcDbLinetypeTableRecord"));
@@ -112,7 +108,7 @@ TEST(DrawingOpenTest, RefusedFileIsNamedWithWhatWasWrong) {
   badSpace[recordEnd + 1] = static_cast<char>(crc >> 8);
   char spaceHandle[24];
   std::snprintf(spaceHandle, sizeof spaceHandle, "%llX", static_cast<unsigned long long>(modelSpace));
-  const std::string binary = Contents(dir.path() + "good.bin.dxf");
+  const std::string binary = ReadWholeFile(dir.path() + "good.bin.dxf");
   std::string dwg2004 = dwg;
   dwg2004.replace(0, 6, "AC1018");
   std::string dxfR12 = dxf;

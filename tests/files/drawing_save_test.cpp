@@ -19,13 +19,9 @@
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unwritable_folder.h"
+#include "tests/support/whole_file.h"
 
 namespace {
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 int FilesIn(const std::string& directory) {
   return static_cast<int>(std::distance(std::filesystem::directory_iterator(directory), {}));
@@ -36,14 +32,14 @@ TEST(DrawingSaveTest, SavingOverADrawingKeepsTheOldBytesAsBackup) {
   const std::string path = dir.path() + "plan.dxf";
   FcGraph graph;
   ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, true, false), FcSaveResult::kDone);
-  const std::string first = Contents(path);
+  const std::string first = ReadWholeFile(path);
 
   FillTestDrawing(graph);
   graph.GetSysVars().Modified = 1;
   ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, true, false), FcSaveResult::kDone);
 
-  EXPECT_EQ(Contents(dir.path() + "plan.bak"), first);
-  EXPECT_NE(Contents(path), first);
+  EXPECT_EQ(ReadWholeFile(dir.path() + "plan.bak"), first);
+  EXPECT_NE(ReadWholeFile(path), first);
   EXPECT_EQ(graph.GetSysVars().Modified, 0);
   EXPECT_EQ(graph.GetSysVars().dwgname.str(), "plan.dxf");
   EXPECT_EQ(graph.GetSysVars().dwgprefix.str(), dir.path());
@@ -66,7 +62,7 @@ TEST(DrawingSaveTest, SavingThroughALinkReplacesTheFileItLeadsTo) {
   const std::string real = shared.path() + "plan.dxf";
   FcGraph graph;
   ASSERT_EQ(SaveDrawing(graph, real, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
-  const std::string first = Contents(real);
+  const std::string first = ReadWholeFile(real);
   const std::string link = dir.path() + "link.dxf";
   std::filesystem::create_symlink(real, link);
 
@@ -76,7 +72,7 @@ TEST(DrawingSaveTest, SavingThroughALinkReplacesTheFileItLeadsTo) {
 
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(FilesIn(dir.path()), 1);
-  EXPECT_EQ(Contents(shared.path() + "plan.bak"), first);
+  EXPECT_EQ(ReadWholeFile(shared.path() + "plan.bak"), first);
   EXPECT_EQ(FilesIn(shared.path()), 2);
   EXPECT_EQ(graph.GetSysVars().dwgname.str(), "link.dxf");
   EXPECT_EQ(graph.GetSysVars().dwgprefix.str(), dir.path());
@@ -107,7 +103,7 @@ TEST(DrawingSaveTest, DxfOfADwgDrawingIsBinaryAndShowsProgress) {
   SetFrameLink(nullptr);
   ASSERT_EQ(result, FcSaveResult::kDone);
   EXPECT_EQ(graph.GetFileKind(), FcFileKind::kBinaryDxf);
-  EXPECT_EQ(Contents(dir.path() + "out.dxf").substr(0, 18), "AutoCAD Binary DXF");
+  EXPECT_EQ(ReadWholeFile(dir.path() + "out.dxf").substr(0, 18), "AutoCAD Binary DXF");
 
   const std::vector<RecordingFrameLink::Call> calls = link.Calls();
   ASSERT_GE(calls.size(), 2u);
@@ -154,7 +150,7 @@ TEST(DrawingSaveTest, FailedSaveLeavesTheFileAndTheDrawingAsTheyWereAndSaysWhy) 
   const std::string path = dir.path() + "plan.dxf";
   FcGraph graph;
   ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
-  const std::string before = Contents(path);
+  const std::string before = ReadWholeFile(path);
   for (int i = 0; i < 200; ++i) AddTestLine(graph, {0, 0}, {static_cast<double>(i), 1});
   graph.GetSysVars().Modified = 1;
   graph.GetSysVars().SetDwgName("old.dwg");
@@ -207,7 +203,7 @@ TEST(DrawingSaveTest, FailedSaveLeavesTheFileAndTheDrawingAsTheyWereAndSaysWhy) 
     }
     EXPECT_NE(result, FcSaveResult::kDone);
     EXPECT_EQ(failure, "Cannot save " + c.path + ": " + c.why + ".");
-    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_EQ(FilesIn(dir.path()), 1);
     EXPECT_EQ(graph.GetSysVars().Modified, 1);
     EXPECT_EQ(graph.GetSysVars().dwgname.str(), "old.dwg");
@@ -224,7 +220,7 @@ TEST(DrawingSaveTest, SavingIntoAFolderTheUserMayNotWriteInSaysSo) {
   const std::string path = dir.path() + "plan.dxf";
   FcGraph graph;
   ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
-  const std::string before = Contents(path);
+  const std::string before = ReadWholeFile(path);
   AddTestLine(graph, {0, 0}, {1, 1});
   graph.GetSysVars().Modified = 1;
   const UnwritableFolder locked(dir.path());
@@ -236,7 +232,7 @@ TEST(DrawingSaveTest, SavingIntoAFolderTheUserMayNotWriteInSaysSo) {
     std::string failure;
     EXPECT_EQ(SaveDrawing(graph, target, kind, false, false, &failure), FcSaveResult::kCannotCreate);
     EXPECT_EQ(failure, "Cannot save " + target + ": you have no permission to write in its folder.");
-    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_EQ(FilesIn(dir.path()), 1);
     EXPECT_EQ(graph.GetSysVars().Modified, 1);
     EXPECT_EQ(graph.GetSysVars().dwgname.str(), "plan.dxf");
@@ -256,19 +252,19 @@ TEST(DrawingSaveTest, TheBackupIsTheWholePreviousFileWhenTheDiskFillsUp) {
   ASSERT_EQ(SaveDrawing(large, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
   AddTestLine(large, {0, 0}, {-1, 1});
   ASSERT_EQ(SaveDrawing(large, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
-  const std::string previous = Contents(path);
+  const std::string previous = ReadWholeFile(path);
 
   FcGraph small;
   ASSERT_EQ(SaveDrawing(small, dir.path() + "small.dxf", FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
-  const std::string smallBytes = Contents(dir.path() + "small.dxf");
+  const std::string smallBytes = ReadWholeFile(dir.path() + "small.dxf");
   std::filesystem::remove(dir.path() + "small.dxf");
   ASSERT_LT(smallBytes.size() + 100, previous.size());
   {
     const FileSizeLimit limit(smallBytes.size() + 100);
     ASSERT_EQ(SaveDrawing(small, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
   }
-  EXPECT_EQ(Contents(path).size(), smallBytes.size());
-  const std::string backup = Contents(dir.path() + "plan.bak");
+  EXPECT_EQ(ReadWholeFile(path).size(), smallBytes.size());
+  const std::string backup = ReadWholeFile(dir.path() + "plan.bak");
   EXPECT_TRUE(backup == previous) << "the backup holds " << backup.size() << " of " << previous.size() << " bytes";
   EXPECT_EQ(FilesIn(dir.path()), 2);
 
@@ -276,7 +272,7 @@ TEST(DrawingSaveTest, TheBackupIsTheWholePreviousFileWhenTheDiskFillsUp) {
   for (int save = 0; save < 2; ++save) {
     ASSERT_EQ(SaveDrawing(small, backupNamed, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
   }
-  EXPECT_EQ(Contents(backupNamed).size(), smallBytes.size());
+  EXPECT_EQ(ReadWholeFile(backupNamed).size(), smallBytes.size());
   EXPECT_EQ(FilesIn(dir.path()), 3);
 }
 
@@ -294,11 +290,11 @@ TEST(DrawingSaveTest, TheLongestNameTheFolderAllowsSavesAndIsReplaced) {
     FcGraph graph;
     std::string failure;
     ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false, &failure), FcSaveResult::kDone) << failure;
-    const std::string first = Contents(path);
+    const std::string first = ReadWholeFile(path);
     AddTestLine(graph, {0, 0}, {1, 1});
     ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false, &failure), FcSaveResult::kDone) << failure;
-    EXPECT_EQ(Contents(dir.path() + title + ".bak"), first);
-    EXPECT_NE(Contents(path), first);
+    EXPECT_EQ(ReadWholeFile(dir.path() + title + ".bak"), first);
+    EXPECT_NE(ReadWholeFile(path), first);
     EXPECT_EQ(FilesIn(dir.path()), 2);
     std::filesystem::remove(path);
     std::filesystem::remove(dir.path() + title + ".bak");

@@ -12,17 +12,14 @@
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/dwg_crc_check.h"
+#include "tests/support/dwg_in_memory.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes Saved(FcGraph& graph) {
-  FcFilerDwg filer;
-  filer.AttachFile(std::make_unique<FcFile>(), FcFileKind::kDwg);
-  filer.SetGraph(&graph);
-  WriteDwgFile(filer, graph, nullptr);
-  const std::vector<char> bytes = filer.DetachFile()->TakeBytes();
+  const DwgBytes bytes = SaveDwgToMemory(graph);
   return {bytes.begin(), bytes.end()};
 }
 

@@ -18,10 +18,9 @@
 #include "filers/filer_dwg.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/dwg_in_memory.h"
 
 namespace {
-
-using Bytes = std::vector<char>;
 
 // Everything a read leaves that another read could get wrong: the result,
 // the whole DXF file written from the drawing (handles, order, values and
@@ -109,19 +108,11 @@ void FillCells(FcGraph& graph, int cells) {
   graph.SetCurrentLayer("0");
 }
 
-Bytes WriteToMemory(FcGraph& graph) {
-  FcFilerDwg filer;
-  filer.AttachFile(std::make_unique<FcFile>(), FcFileKind::kDwg);
-  filer.SetGraph(&graph);
-  WriteDwgFile(filer, graph, nullptr);
-  return filer.DetachFile()->TakeBytes();
-}
-
 TEST(DwgDecodeThreadsTest, SeveralThreadsReadALargeDrawingAsOneDoes) {
   FcGraph original;
   // More records than one thread's share, so that two threads decode.
   FillCells(original, 1000);
-  const Bytes bytes = WriteToMemory(original);
+  const DwgBytes bytes = SaveDwgToMemory(original);
   const ReadOutcome one = ReadWithThreads(std::make_unique<FcFile>(bytes), 1);
   ASSERT_EQ(one.result, FcDwgReadResult::kDone);
   ExpectSameOutcome(one, ReadWithThreads(std::make_unique<FcFile>(bytes), 4));
@@ -158,7 +149,7 @@ TEST(DwgDecodeThreadsTest, EntitiesDecodedAheadWaitInRoomOfTheirOwnNumber) {
     line->SetLayer(original.GetCurrentLayer());
     parts->AddEntity(line);
   }
-  const Bytes bytes = WriteToMemory(original);
+  const DwgBytes bytes = SaveDwgToMemory(original);
   FcFilerDwg filer;
   filer.AttachFile(std::make_unique<FcFile>(bytes), FcFileKind::kDwg);
   filer.SetDecodeThreads(4);

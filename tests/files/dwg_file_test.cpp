@@ -26,21 +26,12 @@
 #include "files/drawing_file.h"
 #include "filers/dwg_sections.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/dwg_in_memory.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-using Bytes = std::vector<char>;
-
-Bytes WriteToMemory(FcGraph& graph, const std::vector<std::uint8_t>* preview = nullptr) {
-  FcFilerDwg filer;
-  filer.AttachFile(std::make_unique<FcFile>(), FcFileKind::kDwg);
-  filer.SetGraph(&graph);
-  WriteDwgFile(filer, graph, preview);
-  return filer.DetachFile()->TakeBytes();
-}
-
-FcDwgReadResult ReadFromMemory(const Bytes& bytes, FcGraph& graph) {
+FcDwgReadResult ReadFromMemory(const DwgBytes& bytes, FcGraph& graph) {
   FcFilerDwg filer;
   filer.AttachFile(std::make_unique<FcFile>(bytes), FcFileKind::kDwg);
   return ReadDwgFile(graph, filer);
@@ -51,13 +42,13 @@ std::string DxfOf(FcObject& object, FcGraph& graph) {
   filer.AttachFile(std::make_unique<FcFile>(), FcFileKind::kAsciiDxf);
   filer.SetGraph(&graph);
   object.WriteDxf(filer);
-  const Bytes bytes = filer.DetachFile()->TakeBytes();
+  const DwgBytes bytes = filer.DetachFile()->TakeBytes();
   return std::string(bytes.begin(), bytes.end());
 }
 
 // Every table with its records and every entity of every block as DXF
 // text, so that two drawings compare field by field, handles included.
-std::vector<std::string> Contents(FcGraph& graph) {
+std::vector<std::string> SavedTexts(FcGraph& graph) {
   std::vector<std::string> out;
   FcObject* tables[] = {&graph.GetLayerList(),    &graph.GetLinetypeList(), &graph.GetTextStyleList(),
                         &graph.GetDimStyleList(), &graph.GetUcsList(),      &graph.GetAppIdList()};
@@ -81,7 +72,7 @@ std::vector<std::string> ContentsSavedAsDxf(FcGraph& graph) {
   const bool done = SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false) == FcSaveResult::kDone &&
                     OpenDrawing(reread, path, false, &skipped) == FcOpenResult::kDone;
   EXPECT_TRUE(done);
-  return done ? Contents(reread) : std::vector<std::string>{};
+  return done ? SavedTexts(reread) : std::vector<std::string>{};
 }
 
 TEST(DwgFileTest, DrawingsReadBackWithEveryRecordAndEntityEqual) {
@@ -90,7 +81,7 @@ TEST(DwgFileTest, DrawingsReadBackWithEveryRecordAndEntityEqual) {
     FcGraph original;
     if (filled) FillTestDrawing(original);
     const std::string expected = AsciiDxfWithoutSeed(original);
-    const Bytes bytes = WriteToMemory(original);
+    const DwgBytes bytes = SaveDwgToMemory(original);
 
     FcGraph copy;
     std::uint8_t skipped = 1;
@@ -111,17 +102,17 @@ TEST(DwgFileTest, DrawingsReadBackWithEveryRecordAndEntityEqual) {
     }
 
     // What was read writes the same file again.
-    EXPECT_EQ(WriteToMemory(copy), bytes);
+    EXPECT_EQ(SaveDwgToMemory(copy), bytes);
   }
 }
 
-std::uint32_t Long(const Bytes& bytes, std::size_t at) {
+std::uint32_t Long(const DwgBytes& bytes, std::size_t at) {
   std::uint32_t value = 0;
   std::memcpy(&value, bytes.data() + at, 4);
   return value;
 }
 
-DwgSectionLocator Locator(const Bytes& bytes, int index) {
+DwgSectionLocator Locator(const DwgBytes& bytes, int index) {
   const std::size_t at = 0x19 + 9 * static_cast<std::size_t>(index);
   return {static_cast<std::uint8_t>(bytes[at]), static_cast<std::int32_t>(Long(bytes, at + 1)),
           static_cast<std::int32_t>(Long(bytes, at + 5))};
@@ -129,7 +120,7 @@ DwgSectionLocator Locator(const Bytes& bytes, int index) {
 
 TEST(DwgFileTest, WrittenFileHasTheFixedLayout) {
   FcGraph graph;
-  const Bytes bytes = WriteToMemory(graph);
+  const DwgBytes bytes = SaveDwgToMemory(graph);
   EXPECT_EQ(std::string(bytes.data(), 6), "AC1015");
   EXPECT_EQ(bytes[0x0B], 6);
   EXPECT_EQ(bytes[0x0C], 1);
@@ -163,17 +154,17 @@ TEST(DwgFileTest, ObjectMapEntriesAreDifferencesAndSectionsRestart) {
   filer.GetObjectMap().Insert(2, 200);
   filer.GetObjectMap().Insert(3, 150);
   WriteDwgObjectMap(filer, sections);
-  const Bytes bytes = filer.DetachFile()->TakeBytes();
-  const Bytes entries{0x01, static_cast<char>(0xE4), 0x00, 0x01, static_cast<char>(0xE4), 0x00, 0x01, 0x72};
+  const DwgBytes bytes = filer.DetachFile()->TakeBytes();
+  const DwgBytes entries{0x01, static_cast<char>(0xE4), 0x00, 0x01, static_cast<char>(0xE4), 0x00, 0x01, 0x72};
   ASSERT_EQ(bytes.size(), 2 + entries.size() + 2 + 4u);
-  EXPECT_EQ(Bytes(bytes.begin() + 2, bytes.begin() + 10), entries);
+  EXPECT_EQ(DwgBytes(bytes.begin() + 2, bytes.begin() + 10), entries);
   EXPECT_EQ(bytes[0], 0);
   EXPECT_EQ(bytes[1], 10);
 
   // Enough entries for several sections read back in full: each section
   // starts again from handle 0 and offset 0.
   FcFilerDwg writer;
-  writer.AttachFile(std::make_unique<FcFile>(Bytes(70000, 0)), FcFileKind::kDwg);
+  writer.AttachFile(std::make_unique<FcFile>(DwgBytes(70000, 0)), FcFileKind::kDwg);
   writer.Seek(0, FcSeekOrigin::kEnd);
   for (FcHandle handle = 1; handle <= 3000; ++handle) {
     writer.GetObjectMap().Insert(handle * 3, static_cast<std::int64_t>(handle * 20 % 65000 + 1));
@@ -193,13 +184,13 @@ TEST(DwgFileTest, PreviewPictureReadsBackAsBmpFile) {
   std::memcpy(dib.data(), header, sizeof header);
   std::memset(dib.data() + 16, 0, 24);
   FcGraph graph;
-  const Bytes bytes = WriteToMemory(graph, &dib);
+  const DwgBytes bytes = SaveDwgToMemory(graph, &dib);
 
   FcFilerDwg filer;
   filer.AttachFile(std::make_unique<FcFile>(bytes), FcFileKind::kDwg);
   FcFile bmp;
   ASSERT_TRUE(ReadDwgPreviewImage(bmp, filer));
-  const Bytes picture = bmp.TakeBytes();
+  const DwgBytes picture = bmp.TakeBytes();
   ASSERT_EQ(picture.size(), 14 + dib.size());
   EXPECT_EQ(picture[0], 'B');
   EXPECT_EQ(Long(picture, 2), 14 + dib.size());
@@ -208,7 +199,7 @@ TEST(DwgFileTest, PreviewPictureReadsBackAsBmpFile) {
 
   // An entry of a code the reader does not use, here in the place of the
   // header entry before the picture's, is passed over whole.
-  Bytes unknownEntry = bytes;
+  DwgBytes unknownEntry = bytes;
   unknownEntry[Long(bytes, 0x0D) + 16 + 4 + 1] = 7;
   FcFilerDwg afterUnknown;
   afterUnknown.AttachFile(std::make_unique<FcFile>(unknownEntry), FcFileKind::kDwg);
@@ -219,7 +210,7 @@ TEST(DwgFileTest, PreviewPictureReadsBackAsBmpFile) {
   FcGraph reread;
   EXPECT_EQ(ReadFromMemory(bytes, reread), FcDwgReadResult::kDone);
   FcFilerDwg withoutPreview;
-  withoutPreview.AttachFile(std::make_unique<FcFile>(WriteToMemory(reread)), FcFileKind::kDwg);
+  withoutPreview.AttachFile(std::make_unique<FcFile>(SaveDwgToMemory(reread)), FcFileKind::kDwg);
   EXPECT_FALSE(ReadDwgPreviewImage(bmp, withoutPreview));
 }
 
@@ -241,7 +232,7 @@ TEST(DwgFileTest, HandlesThatLeaveTheSeedNoRoomFailTheRead) {
     AddTestLine(graph, {0, 0}, {1, 0})->SetHandle(c.handle);
     ASSERT_LT(graph.GetHandleSeed(), c.handle);
     FcGraph reread;
-    ASSERT_EQ(ReadFromMemory(WriteToMemory(graph), reread), c.result);
+    ASSERT_EQ(ReadFromMemory(SaveDwgToMemory(graph), reread), c.result);
     if (c.result != FcDwgReadResult::kDone) continue;
     FcLine* line = AddTestLine(reread, {0, 0}, {1, 1});
     EXPECT_GT(line->GetHandle(), c.handle);
@@ -286,7 +277,7 @@ class LinkingBackLine : public FcLine {
 
 // Rebuilds the object map of a valid file at its end after changing the
 // file, which stands at its end then, and its map.
-Bytes WithChangedFile(const Bytes& valid, const std::function<void(FcFilerDwg&)>& change) {
+DwgBytes WithChangedFile(const DwgBytes& valid, const std::function<void(FcFilerDwg&)>& change) {
   FcFilerDwg filer;
   filer.AttachFile(std::make_unique<FcFile>(valid), FcFileKind::kDwg);
   FcDwgSections sections;
@@ -300,7 +291,7 @@ Bytes WithChangedFile(const Bytes& valid, const std::function<void(FcFilerDwg&)>
   return filer.DetachFile()->TakeBytes();
 }
 
-Bytes WithChangedMap(const Bytes& valid, const std::function<void(FcObjectMap&)>& change) {
+DwgBytes WithChangedMap(const DwgBytes& valid, const std::function<void(FcObjectMap&)>& change) {
   return WithChangedFile(valid, [&change](FcFilerDwg& filer) { change(filer.GetObjectMap()); });
 }
 
@@ -309,7 +300,7 @@ Bytes WithChangedMap(const Bytes& valid, const std::function<void(FcObjectMap&)>
 // size), and where in them the next field starts.
 class RecordFields : public FcFilerDwg {
  public:
-  RecordFields(const Bytes& bytes, FcHandle handle) {
+  RecordFields(const DwgBytes& bytes, FcHandle handle) {
     AttachFile(std::make_unique<FcFile>(bytes), FcFileKind::kDwg);
     FcDwgSections sections;
     EXPECT_EQ(ReadDwgVersion(*this, sections), FcDwgVersionResult::kRead);
@@ -343,7 +334,7 @@ class RecordFields : public FcFilerDwg {
 
 // The valid file with the record of the handle made of those data bits,
 // written after the last section and found there through the map.
-Bytes WithRecord(const Bytes& valid, FcHandle handle, const std::vector<bool>& bits) {
+DwgBytes WithRecord(const DwgBytes& valid, FcHandle handle, const std::vector<bool>& bits) {
   return WithChangedFile(valid, [&](FcFilerDwg& filer) {
     std::vector<std::uint8_t> data((bits.size() + 7) / 8);
     for (std::size_t i = 0; i < bits.size(); ++i) {
@@ -362,7 +353,7 @@ Bytes WithRecord(const Bytes& valid, FcHandle handle, const std::vector<bool>& b
 }
 
 // The valid file with the record of the handle cut after half its bits.
-Bytes WithRecordCutInHalf(const Bytes& valid, FcHandle handle) {
+DwgBytes WithRecordCutInHalf(const DwgBytes& valid, FcHandle handle) {
   RecordFields record(valid, handle);
   record.bits.resize(record.bits.size() / 2);
   return WithRecord(valid, handle, record.bits);
@@ -399,7 +390,7 @@ BlockRecordPlaces PlacesOfBlockRecord(RecordFields& record) {
 }
 
 // The valid file with the object map lacking the records of the handles.
-Bytes WithoutObjects(const Bytes& valid, const std::vector<FcHandle>& handles) {
+DwgBytes WithoutObjects(const DwgBytes& valid, const std::vector<FcHandle>& handles) {
   return WithChangedMap(valid, [&handles](FcObjectMap& map) {
     const std::vector<FcObjectMapEntry> entries = map.Entries();
     map = FcObjectMap();
@@ -419,7 +410,7 @@ TEST(DwgFileTest, AModelSpaceFlaggedAsExternalKeepsItsEntities) {
   FcGraph graph;
   FillTestDrawing(graph);
   const FcHandle modelSpace = graph.GetBlockList().GetAt(0)->GetHandle();
-  const Bytes valid = WriteToMemory(graph);
+  const DwgBytes valid = SaveDwgToMemory(graph);
   RecordFields record(valid, modelSpace);
   const BlockRecordPlaces places = PlacesOfBlockRecord(record);
   // After the dependent bit: anonymous, has attributes, external, overlaid.
@@ -454,8 +445,8 @@ TEST(DwgFileTest, AModelSpaceFlaggedAsExternalKeepsItsEntities) {
     EXPECT_EQ(read->GetBegin()->GetHandle(), graph.GetBlockList().GetAt(0)->GetBegin()->GetHandle());
     EXPECT_EQ(read->GetEnd()->GetHandle(), graph.GetBlockList().GetAt(0)->GetEnd()->GetHandle());
     if (c.keepsEntities) {
-      EXPECT_EQ(Contents(target), Contents(graph));
-      EXPECT_EQ(WriteToMemory(target), valid);
+      EXPECT_EQ(SavedTexts(target), SavedTexts(graph));
+      EXPECT_EQ(SaveDwgToMemory(target), valid);
     } else {
       EXPECT_EQ(read->GetCount(), 0);
     }
@@ -487,14 +478,14 @@ TEST(DwgFileTest, SpacesAndBlocksOfDamagedNamesAreNamedAgain) {
     FcBlock* block = graph.GetBlockList().GetAt(c.block);
     ASSERT_NE(block, nullptr);
     block->SetName(c.damaged);
-    const Bytes bytes = WriteToMemory(graph);
+    const DwgBytes bytes = SaveDwgToMemory(graph);
     block->SetName(c.repaired);
     FcGraph target;
     ASSERT_EQ(ReadFromMemory(bytes, target), FcDwgReadResult::kDone);
-    EXPECT_EQ(Contents(target), Contents(graph));
+    EXPECT_EQ(SavedTexts(target), SavedTexts(graph));
     EXPECT_EQ(target.GetRepairedValues(), (FcSkippedRecords{{"BLOCK_RECORD", 1}}));
 
-    EXPECT_EQ(ContentsSavedAsDxf(target), Contents(graph));
+    EXPECT_EQ(ContentsSavedAsDxf(target), SavedTexts(graph));
   }
 }
 
@@ -505,7 +496,7 @@ TEST(DwgFileTest, DamagedFilesGiveAnErrorResult) {
   AddTestLine(looping, {0, 0}, {1, 0});
   looping.AddEntity(new LinkingBackLine, false);
   AddTestLine(looping, {2, 0}, {3, 0});
-  const Bytes valid = WriteToMemory(graph);
+  const DwgBytes valid = SaveDwgToMemory(graph);
   FcDwgSections sections;
   const std::int64_t firstObject = [&] {
     FcFilerDwg filer;
@@ -515,58 +506,58 @@ TEST(DwgFileTest, DamagedFilesGiveAnErrorResult) {
     ReadObjectMap(filer, sections);
     return filer.GetObjectMap().Entries().front().offset;
   }();
-  const auto cutAt = [&](std::int64_t length) { return Bytes(valid.begin(), valid.begin() + length); };
+  const auto cutAt = [&](std::int64_t length) { return DwgBytes(valid.begin(), valid.begin() + length); };
   const DwgSectionLocator map = sections.locators[kDwgObjectMapRecord];
 
   struct Case {
     const char* name;
-    std::function<Bytes()> make;
+    std::function<DwgBytes()> make;
     FcDwgReadResult result;
   };
   const Case cases[] = {
       {"another release",
        [&] {
-         Bytes b = valid;
+         DwgBytes b = valid;
          b[5] = '8';
          return b;
        },
        FcDwgReadResult::kOtherRelease},
       {"not a DWG file",
        [&] {
-         Bytes b = valid;
+         DwgBytes b = valid;
          b[0] = 'X';
          return b;
        },
        FcDwgReadResult::kError},
       {"shorter than its release",
        [] {
-         return Bytes{'A', 'C', '1'};
+         return DwgBytes{'A', 'C', '1'};
        },
        FcDwgReadResult::kError},
       {"wrong locator sentinel",
        [&] {
-         Bytes b = valid;
+         DwgBytes b = valid;
          b[0x55] ^= 1;
          return b;
        },
        FcDwgReadResult::kError},
       {"bad locator CRC",
        [&] {
-         Bytes b = valid;
+         DwgBytes b = valid;
          b[0x4F] ^= 1;
          return b;
        },
        FcDwgReadResult::kError},
       {"locator count 7",
        [&] {
-         Bytes b = valid;
+         DwgBytes b = valid;
          b[0x15] = 7;
          return b;
        },
        FcDwgReadResult::kError},
       {"bad object CRC",
        [&] {
-         Bytes b = valid;
+         DwgBytes b = valid;
          b[static_cast<std::size_t>(firstObject) + 4] ^= 0x10;
          return b;
        },
@@ -579,14 +570,14 @@ TEST(DwgFileTest, DamagedFilesGiveAnErrorResult) {
          });
        },
        FcDwgReadResult::kError},
-      {"truncated", [&] { return Bytes(valid.begin(), valid.begin() + static_cast<long>(valid.size() / 2)); },
+      {"truncated", [&] { return DwgBytes(valid.begin(), valid.begin() + static_cast<long>(valid.size() / 2)); },
        FcDwgReadResult::kError},
       // The sections after the object map go too: the second header, and
       // the measurement, which would open a metric drawing as English.
       {"cut after the object map", [&] { return cutAt(map.address + map.size); }, FcDwgReadResult::kError},
       {"cut in the last section", [&] { return cutAt(static_cast<std::int64_t>(valid.size()) - 1); },
        FcDwgReadResult::kError},
-      {"looping entity chain", [&] { return WriteToMemory(looping); }, FcDwgReadResult::kError},
+      {"looping entity chain", [&] { return SaveDwgToMemory(looping); }, FcDwgReadResult::kError},
       // Model space holds the drawing: it is never made again empty.
       {"model space's record cut short",
        [&] { return WithRecordCutInHalf(valid, graph.GetBlockList().GetAt(0)->GetHandle()); }, FcDwgReadResult::kError},
@@ -644,7 +635,7 @@ TEST(DwgFileTest, ABlockThatCannotBeReadIsPassedOverAlone) {
   graph.SetCurrentEntitySet(&graph.GetCurrentBlock()->GetEntities());
   AddTestLine(graph, {0, 0}, {2, 0});
   AddTestInsert(graph, "Frame", {9, 0});
-  const Bytes valid = WriteToMemory(graph);
+  const DwgBytes valid = SaveDwgToMemory(graph);
 
   // What the drawing holds whole, and without the block, which is the last
   // one.
@@ -658,7 +649,7 @@ TEST(DwgFileTest, ABlockThatCannotBeReadIsPassedOverAlone) {
 
   struct Case {
     const char* name;
-    Bytes bytes;
+    DwgBytes bytes;
     FcGraph& expected;
     FcSkippedRecords skipped;
     FcSkippedRecords repaired;
@@ -694,7 +685,7 @@ TEST(DwgFileTest, ABlockThatCannotBeReadIsPassedOverAlone) {
     ASSERT_EQ(ReadFromMemory(c.bytes, target), FcDwgReadResult::kDone);
     EXPECT_EQ(target.GetSkippedRecords(), c.skipped);
     EXPECT_EQ(target.GetRepairedValues(), c.repaired);
-    EXPECT_EQ(Contents(target), Contents(c.expected));
+    EXPECT_EQ(SavedTexts(target), SavedTexts(c.expected));
     // Opening ties a space made again to its layout.
     CompleteDefaultObjects(target);
     EXPECT_EQ(target.GetBlockList().GetAt(1)->GetLayoutHandle(), c.expected.GetBlockList().GetAt(1)->GetLayoutHandle());
@@ -709,14 +700,14 @@ TEST(DwgFileTest, ABlockThatCannotBeReadIsPassedOverAlone) {
     EXPECT_EQ(target.GetLayerList().FindByName("0")->GetEntityHandles().count,
               c.expected.GetLayerList().FindByName("0")->GetEntityHandles().count);
 
-    const Bytes bytes = WriteToMemory(target);
+    const DwgBytes bytes = SaveDwgToMemory(target);
     FcGraph saved;
     ASSERT_EQ(ReadFromMemory(bytes, saved), FcDwgReadResult::kDone);
     EXPECT_TRUE(saved.GetSkippedRecords().empty());
-    EXPECT_EQ(Contents(saved), Contents(target));
-    EXPECT_EQ(WriteToMemory(saved), bytes);
+    EXPECT_EQ(SavedTexts(saved), SavedTexts(target));
+    EXPECT_EQ(SaveDwgToMemory(saved), bytes);
 
-    EXPECT_EQ(WithoutEmpty(ContentsSavedAsDxf(target)), WithoutEmpty(Contents(target)));
+    EXPECT_EQ(WithoutEmpty(ContentsSavedAsDxf(target)), WithoutEmpty(SavedTexts(target)));
   }
 }
 
@@ -734,7 +725,7 @@ TEST(DwgFileTest, ASpaceNamedOtherwiseKeepsItsNameAndEntities) {
     AddTestLine(graph, {0, 0}, {2, 0});
     graph.GetBlockList().GetAt(c.space)->SetName(c.damagedName);
     FcGraph target;
-    ASSERT_EQ(ReadFromMemory(WriteToMemory(graph), target), FcDwgReadResult::kDone);
+    ASSERT_EQ(ReadFromMemory(SaveDwgToMemory(graph), target), FcDwgReadResult::kDone);
     const FcBlockList& blocks = target.GetBlockList();
     ASSERT_EQ(blocks.GetBlockCount(), 2);
     EXPECT_EQ(blocks.GetAt(0)->GetName(), "*Model_Space");
@@ -750,7 +741,7 @@ TEST(DwgFileTest, AGroupDictionaryTheMapLacksIsMadeAgainAndCounted) {
   FcGraph graph;
   AddTestLine(graph, {0, 0}, {2, 0});
   const FcHandle groups = graph.GetNamedObjects().GetAt("ACAD_GROUP")->GetHandle();
-  const Bytes bytes = WithoutObjects(WriteToMemory(graph), {groups});
+  const DwgBytes bytes = WithoutObjects(SaveDwgToMemory(graph), {groups});
   FcGraph target;
   ASSERT_EQ(ReadFromMemory(bytes, target), FcDwgReadResult::kDone);
   EXPECT_EQ(target.GetRepairedValues(), (FcSkippedRecords{{"DICTIONARY", 1}}));
@@ -779,7 +770,7 @@ std::vector<std::pair<std::string, FcHandle>> NamedEntries(const FcGraph& graph,
 TEST(DwgFileTest, ABadDictionaryEntryIsDroppedAloneAndCounted) {
   FcGraph graph;
   FillTestDrawing(graph);
-  const Bytes valid = WriteToMemory(graph);
+  const DwgBytes valid = SaveDwgToMemory(graph);
   auto* styles = static_cast<FcDictionary*>(graph.GetNamedObjects().GetAt("ACAD_MLINESTYLE"));
   const FcHandle doubleStyle = styles->GetAt("Double")->GetHandle();
   auto* layouts = static_cast<FcDictionary*>(graph.GetNamedObjects().GetAt("ACAD_LAYOUT"));
@@ -798,7 +789,7 @@ TEST(DwgFileTest, ABadDictionaryEntryIsDroppedAloneAndCounted) {
 
   struct Case {
     const char* name;
-    Bytes bytes;
+    DwgBytes bytes;
     const char* dictionary;
     const char* dropped;
     FcSkippedRecords skipped;
@@ -840,7 +831,7 @@ TEST(DwgFileTest, ABadDictionaryEntryIsDroppedAloneAndCounted) {
 
     CompleteDefaultObjects(target);
     FcGraph saved;
-    ASSERT_EQ(ReadFromMemory(WriteToMemory(target), saved), FcDwgReadResult::kDone);
+    ASSERT_EQ(ReadFromMemory(SaveDwgToMemory(target), saved), FcDwgReadResult::kDone);
     EXPECT_TRUE(saved.GetSkippedRecords().empty());
     EXPECT_TRUE(saved.GetRepairedValues().empty());
     EXPECT_EQ(NamedEntries(saved, c.dictionary), NamedEntries(target, c.dictionary));
@@ -866,7 +857,7 @@ TEST(DwgFileTest, TableRecordsTheMapLacksArePassedOverAndDefaultsMadeAgain) {
   graph.AddEntity(text, false);
   graph.SetCurrentLayer("0");
   const FcLinetypeList& linetypes = graph.GetLinetypeList();
-  const Bytes valid = WriteToMemory(graph);
+  const DwgBytes valid = SaveDwgToMemory(graph);
 
   struct Case {
     const char* name;
@@ -910,13 +901,13 @@ TEST(DwgFileTest, TableRecordsTheMapLacksArePassedOverAndDefaultsMadeAgain) {
     for (FcEntity* entity : *target.GetCurrentEntitySet()) EXPECT_NE(entity->GetLayer(), nullptr);
 
     CompleteDefaultObjects(target);
-    const Bytes bytes = WriteToMemory(target);
+    const DwgBytes bytes = SaveDwgToMemory(target);
     FcGraph saved;
     ASSERT_EQ(ReadFromMemory(bytes, saved), FcDwgReadResult::kDone);
     EXPECT_TRUE(saved.GetSkippedRecords().empty());
     EXPECT_TRUE(saved.GetRepairedValues().empty());
     EXPECT_EQ(RecordCounts(saved), RecordCounts(target));
-    EXPECT_EQ(WriteToMemory(saved), bytes);
+    EXPECT_EQ(SaveDwgToMemory(saved), bytes);
   }
 }
 
@@ -928,7 +919,7 @@ TEST(DwgFileTest, AHandleTheMapListsTwiceKeepsEveryObject) {
   std::vector<FcHandle> lines;
   for (int i = 0; i < 4; ++i) lines.push_back(AddTestLine(graph, {0, i * 1.0}, {2, i * 1.0})->GetHandle());
   const FcHandle walls = graph.FindOrCreateLayer("Walls")->GetHandle();
-  const Bytes valid = WriteToMemory(graph);
+  const DwgBytes valid = SaveDwgToMemory(graph);
   // The map lists the handle once more, later, at the record of the other.
   const auto listedAgain = [&valid](FcHandle handle, FcHandle other) {
     return WithChangedMap(valid, [handle, other](FcObjectMap& map) { map.Insert(handle, map.Find(other)); });
@@ -936,7 +927,7 @@ TEST(DwgFileTest, AHandleTheMapListsTwiceKeepsEveryObject) {
 
   struct Case {
     const char* name;
-    Bytes bytes;
+    DwgBytes bytes;
     FcSkippedRecords repaired;
   };
   const Case cases[] = {
@@ -950,7 +941,7 @@ TEST(DwgFileTest, AHandleTheMapListsTwiceKeepsEveryObject) {
     SCOPED_TRACE(c.name);
     FcGraph target;
     ASSERT_EQ(ReadFromMemory(c.bytes, target), FcDwgReadResult::kDone);
-    EXPECT_EQ(Contents(target), Contents(graph));
+    EXPECT_EQ(SavedTexts(target), SavedTexts(graph));
     EXPECT_TRUE(target.GetSkippedRecords().empty());
     EXPECT_EQ(target.GetRepairedValues(), c.repaired);
   }
@@ -974,8 +965,8 @@ class ListingControl : public FcObject {
 };
 
 // The valid file with the control's record written again listing those.
-Bytes WithControlListing(const Bytes& valid, const FcObject& control, const std::vector<FcHandle>& listed,
-                         const std::vector<FcHandle>& named = {}) {
+DwgBytes WithControlListing(const DwgBytes& valid, const FcObject& control, const std::vector<FcHandle>& listed,
+                            const std::vector<FcHandle>& named = {}) {
   return WithChangedFile(valid, [&](FcFilerDwg& filer) {
     FcObjectMap& map = filer.GetObjectMap();
     const std::vector<FcObjectMapEntry> entries = map.Entries();
@@ -1002,7 +993,7 @@ class LinkingOnLine : public FcLine {
 // with the drawing's contents.
 void ExpectEverySaveOpensTheSame(FcGraph& graph) {
   const TempDir dir;
-  const std::vector<std::string> expected = Contents(graph);
+  const std::vector<std::string> expected = SavedTexts(graph);
   for (const auto& [kind, name] : {std::pair{FcFileKind::kDwg, "saved.dwg"},
                                    std::pair{FcFileKind::kAsciiDxf, "saved.dxf"},
                                    std::pair{FcFileKind::kBinaryDxf, "binary.dxf"}}) {
@@ -1012,7 +1003,7 @@ void ExpectEverySaveOpensTheSame(FcGraph& graph) {
     FcGraph again;
     std::uint8_t skipped = 0;
     ASSERT_EQ(OpenDrawing(again, path, false, &skipped), FcOpenResult::kDone);
-    EXPECT_EQ(Contents(again), expected);
+    EXPECT_EQ(SavedTexts(again), expected);
     if (kind == FcFileKind::kDwg) {
       EXPECT_EQ(ContentsSavedAsDxf(again), expected);
     }
@@ -1034,7 +1025,7 @@ TEST(DwgFileTest, ARecordListedTwiceIsReadOnceAndEverySaveOpensAgain) {
   const FcBlockList& blocks = graph.GetBlockList();
   const FcHandle modelSpace = blocks.GetAt(0)->GetHandle();
   const FcHandle paperSpace = blocks.GetAt(1)->GetHandle();
-  const Bytes valid = WriteToMemory(graph);
+  const DwgBytes valid = SaveDwgToMemory(graph);
   FcGraph whole;
   ASSERT_EQ(ReadFromMemory(valid, whole), FcDwgReadResult::kDone);
 
@@ -1051,7 +1042,7 @@ TEST(DwgFileTest, ARecordListedTwiceIsReadOnceAndEverySaveOpensAgain) {
 
   struct Case {
     const char* name;
-    Bytes bytes;
+    DwgBytes bytes;
     FcSkippedRecords repaired;
     int modelSpaceEntities;
   };
@@ -1069,7 +1060,7 @@ TEST(DwgFileTest, ARecordListedTwiceIsReadOnceAndEverySaveOpensAgain) {
                           {graph.GetLayerList().FindByName("0")->GetHandle(), walls->GetHandle(), walls->GetHandle()}),
        {{"LAYER", 1}},
        2},
-      {"an entity in two chains", WriteToMemory(linked), {{"LINE", 1}}, 1},
+      {"an entity in two chains", SaveDwgToMemory(linked), {{"LINE", 1}}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1097,7 +1088,7 @@ TEST(DwgFileTest, NamesLongerThanADxfFileKeepsAreCutAndNamedApart) {
     DefineTestBlock(graph, longName + end, [](FcGraph& block) { AddTestLine(block, {0, 0}, {1, 0}); });
   }
   FcGraph target;
-  ASSERT_EQ(ReadFromMemory(WriteToMemory(graph), target), FcDwgReadResult::kDone);
+  ASSERT_EQ(ReadFromMemory(SaveDwgToMemory(graph), target), FcDwgReadResult::kDone);
   const auto expectNamedApart = [&longName](std::vector<std::string> names) {
     std::vector<std::string> cut;
     for (std::string& name : names) {
@@ -1184,7 +1175,7 @@ TEST(DwgFileTest, SavedFileReadsBackAndNamesTheDrawing) {
   ASSERT_TRUE(filer.Open(path, kFcOpenRead, FcFileKind::kDwg));
   FcGraph reread;
   EXPECT_EQ(ReadDwgFile(reread, filer), FcDwgReadResult::kDone);
-  EXPECT_EQ(Contents(reread), Contents(graph));
+  EXPECT_EQ(SavedTexts(reread), SavedTexts(graph));
   EXPECT_EQ(reread.GetSysVars().dwgname.str(), "saved.dwg");
 
   graph.GetSysVars().Modified = 1;
@@ -1232,10 +1223,10 @@ TEST(DwgFileTest, LargeSavedFileHoldsTheBytesWrittenInMemory) {
   FillTestDrawing(graph);
   for (int i = 0; i < 150000; ++i) AddTestLine(graph, {i * 0.5, 0.0}, {i * 0.5, 1.0 + i % 7});
   ASSERT_EQ(WriteDwg(graph, path, false, false), FcDwgWriteResult::kDone);
-  const Bytes inMemory = WriteToMemory(graph);
+  const DwgBytes inMemory = SaveDwgToMemory(graph);
   ASSERT_GT(inMemory.size(), std::size_t{6} << 20) << "too small to stream";
   std::ifstream in(path, std::ios::binary);
-  const Bytes onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const DwgBytes onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(onDisk.size(), inMemory.size());
   EXPECT_TRUE(onDisk == inMemory);
 }

@@ -16,17 +16,14 @@
 #include "filers/filer.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/dxf_groups.h"
+#include "tests/support/open_text.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 std::vector<char> BytesOf(const std::string& text) { return std::vector<char>(text.begin(), text.end()); }
-
-FcOpenResult OpenText(FcGraph& graph, const std::string& text) {
-  std::uint8_t skipped = 0;
-  return OpenDrawingFromMemory(graph, BytesOf(text), &skipped);
-}
 
 // The DXF reader's own result for the text, ASCII or binary, read into a
 // drawing of its own.
@@ -89,11 +86,6 @@ TEST(DxfFileTest, SpacesMarkedExternalAreWrittenAsTheDrawingsOwn) {
   }
 }
 
-// What a Python script given the file's path prints, with its exit code.
-CommandResult RunEzdxf(const std::string& script, const std::string& path) {
-  return RunCommand("/usr/bin/python3 -c \"" + script + "\" '" + path + "'");
-}
-
 TEST(DxfFileTest, WrittenFilePassesTheIndependentAudit) {
   TempDir dir;
   FcGraph graph;
@@ -102,45 +94,39 @@ TEST(DxfFileTest, WrittenFilePassesTheIndependentAudit) {
   graph.SetFileKind(FcFileKind::kAsciiDxf);
   ASSERT_EQ(WriteDxf(graph, path, true), FcSaveResult::kDone);
 
-  const CommandResult run = RunEzdxf("import sys, ezdxf; doc = ezdxf.readfile(sys.argv[1]); "
+  const CommandResult run = RunPython("import sys, ezdxf; doc = ezdxf.readfile(sys.argv[1]); "
                                  "auditor = doc.audit(); [print(e.message) for e in auditor.errors]; "
                                  "sys.exit(1 if auditor.has_errors else 0)",
                                  path);
   EXPECT_EQ(run.status, 0) << run.output;
 }
 
-// A small file built group by group.
-std::string Groups(std::initializer_list<std::pair<int, std::string>> groups) {
-  std::string text;
-  for (const auto& [code, value] : groups) text += std::to_string(code) + "\r\n" + value + "\r\n";
-  return text;
-}
-
-const std::string kHeaderR14 = Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "ac1014"}, {0, "ENDSEC"}});
-const std::string kOneLine = Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {5, "2A"}, {100, "AcDbEntity"},
+const std::string kHeaderR14 =
+    CrLfGroups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "ac1014"}, {0, "ENDSEC"}});
+const std::string kOneLine = CrLfGroups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {5, "2A"}, {100, "AcDbEntity"},
                                      {8, "Survey"}, {100, "AcDbLine"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"},
                                      {0, "ENDSEC"}});
-const std::string kEof = Groups({{0, "EOF"}});
+const std::string kCrLfEof = CrLfGroups({{0, "EOF"}});
 
 // Readers place and scale a drawing by its header: the extents it covers,
 // its limits, and the units and measurement system its file gave, which a
 // DWG save keeps too.
 TEST(DxfFileTest, HeaderTellsWhereAndInWhatUnitsTheDrawingLies) {
-  const std::string units = Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$INSUNITS"},
-                                     {70, "1"}, {9, "$MEASUREMENT"}, {70, "0"}, {9, "$LIMMAX"}, {10, "17"},
-                                     {20, "11"}, {0, "ENDSEC"}});
-  const std::string lines = Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {10, "-3"}, {20, "2"},
-                                    {11, "40"}, {21, "25"}, {0, "LINE"}, {8, "0"}, {10, "5"}, {20, "-7"}, {11, "6"},
-                                    {21, "8"}, {0, "ENDSEC"}});
+  const std::string units = CrLfGroups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$INSUNITS"},
+                                         {70, "1"}, {9, "$MEASUREMENT"}, {70, "0"}, {9, "$LIMMAX"}, {10, "17"},
+                                         {20, "11"}, {0, "ENDSEC"}});
+  const std::string lines = CrLfGroups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {8, "0"}, {10, "-3"}, {20, "2"},
+                                        {11, "40"}, {21, "25"}, {0, "LINE"}, {8, "0"}, {10, "5"}, {20, "-7"}, {11, "6"},
+                                        {21, "8"}, {0, "ENDSEC"}});
   FcGraph opened;
-  ASSERT_EQ(OpenText(opened, units + lines + kEof), FcOpenResult::kDone);
+  ASSERT_EQ(OpenText(opened, units + lines + kCrLfEof), FcOpenResult::kDone);
   opened.Regen();
 
   TempDir dir;
   const std::string dxf = dir.path() + "units.dxf";
   opened.SetFileKind(FcFileKind::kAsciiDxf);
   ASSERT_EQ(WriteDxf(opened, dxf, false), FcSaveResult::kDone);
-  const CommandResult header = RunEzdxf(
+  const CommandResult header = RunPython(
       "import sys, ezdxf; h = ezdxf.readfile(sys.argv[1]).header; "
       "print(*[round(v, 6) for v in (*h['\\$EXTMIN'], *h['\\$EXTMAX'], *h['\\$LIMMIN'], *h['\\$LIMMAX'])], "
       "h['\\$INSUNITS'], h['\\$MEASUREMENT'])",
@@ -163,7 +149,7 @@ TEST(DxfFileTest, HeaderTellsWhereAndInWhatUnitsTheDrawingLies) {
 
 TEST(DxfFileTest, FileWithOnlyHeaderAndEntitiesGetsTheMissingDefaults) {
   FcGraph graph;
-  ASSERT_EQ(OpenText(graph, kHeaderR14 + kOneLine + kEof), FcOpenResult::kDone);
+  ASSERT_EQ(OpenText(graph, kHeaderR14 + kOneLine + kCrLfEof), FcOpenResult::kDone);
 
   ASSERT_NE(graph.GetLayerList().FindByName("Survey"), nullptr);
   ASSERT_NE(graph.GetLayerList().FindByName("0"), nullptr);
@@ -196,7 +182,7 @@ TEST(DxfFileTest, FileWithOnlyHeaderAndEntitiesGetsTheMissingDefaults) {
 // part of the drawing.
 TEST(DxfFileTest, AByteOrderMarkBeforeTheFirstGroupIsPassedOver) {
   FcGraph graph;
-  ASSERT_EQ(OpenText(graph, "\xEF\xBB\xBF" + kHeaderR14 + kOneLine + kEof), FcOpenResult::kDone);
+  ASSERT_EQ(OpenText(graph, "\xEF\xBB\xBF" + kHeaderR14 + kOneLine + kCrLfEof), FcOpenResult::kDone);
   EXPECT_EQ(graph.GetBlockList().FindByName("*Model_Space")->GetEntities().GetCount(), 1);
 }
 
@@ -205,8 +191,9 @@ TEST(DxfFileTest, AReleaseWithBlanksAroundIsRead) {
   for (const char* release : {"AC1015 ", " AC1014", "AC1012\t"}) {
     SCOPED_TRACE(release);
     FcGraph graph;
-    const std::string header = Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, release}, {0, "ENDSEC"}});
-    EXPECT_EQ(OpenText(graph, header + kOneLine + kEof), FcOpenResult::kDone);
+    const std::string header =
+        CrLfGroups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, release}, {0, "ENDSEC"}});
+    EXPECT_EQ(OpenText(graph, header + kOneLine + kCrLfEof), FcOpenResult::kDone);
   }
 }
 
@@ -253,12 +240,12 @@ TEST(DxfFileTest, CommentsAnywhereAreReadPast) {
     const char* name;
     std::string text;
   } cases[] = {
-      {"before the first section", commented(header, 0) + text(tables) + kOneLine + kEof},
-      {"between a variable and its value", commented(header, 3) + text(tables) + kOneLine + kEof},
-      {"before a table's name", kHeaderR14 + commented(tables, 3) + kOneLine + kEof},
-      {"between two tables", kHeaderR14 + commented(tables, 8) + kOneLine + kEof},
-      {"inside a layer", kHeaderR14 + commented(tables, 19) + kOneLine + kEof},
-      {"before a section's end", kHeaderR14 + commented(tables, tables.size() - 1) + kOneLine + kEof},
+      {"before the first section", commented(header, 0) + text(tables) + kOneLine + kCrLfEof},
+      {"between a variable and its value", commented(header, 3) + text(tables) + kOneLine + kCrLfEof},
+      {"before a table's name", kHeaderR14 + commented(tables, 3) + kOneLine + kCrLfEof},
+      {"between two tables", kHeaderR14 + commented(tables, 8) + kOneLine + kCrLfEof},
+      {"inside a layer", kHeaderR14 + commented(tables, 19) + kOneLine + kCrLfEof},
+      {"before a section's end", kHeaderR14 + commented(tables, tables.size() - 1) + kOneLine + kCrLfEof},
       {"before the end of file", kHeaderR14 + text(tables) + kOneLine + commented({{0, "EOF"}}, 0)},
   };
   for (const auto& c : cases) {
@@ -277,25 +264,25 @@ TEST(DxfFileTest, CommentsAnywhereAreReadPast) {
 // could not be opened.
 TEST(DxfFileTest, BadFilesGiveTheirResultAndLeaveTheDrawingAsItWas) {
   const std::string tables =
-      Groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {5, "2"}, {100, "AcDbSymbolTable"},
-              {70, "0"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "LTYPE"}, {5, "5"}, {100, "AcDbSymbolTable"}, {70, "0"},
-              {0, "ENDTAB"}, {0, "ENDSEC"}});
+      CrLfGroups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {5, "2"}, {100, "AcDbSymbolTable"},
+                  {70, "0"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "LTYPE"}, {5, "5"}, {100, "AcDbSymbolTable"}, {70, "0"},
+                  {0, "ENDTAB"}, {0, "ENDSEC"}});
   const std::string entitiesWithoutEnd = kOneLine.substr(0, kOneLine.rfind("0\r\nENDSEC"));
-  const std::string unknownOpen = Groups({{0, "SECTION"}, {2, "THUMBNAILIMAGE"}, {90, "3"}});
-  const std::string complete = kHeaderR14 + kOneLine + kEof;
+  const std::string unknownOpen = CrLfGroups({{0, "SECTION"}, {2, "THUMBNAILIMAGE"}, {90, "3"}});
+  const std::string complete = kHeaderR14 + kOneLine + kCrLfEof;
   struct Case {
     const char* name;
     std::string text;
     FcDxfReadResult read;
     FcOpenResult opened;
   } cases[] = {
-      {"other release", Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}}) +
-                            kOneLine + kEof, FcDxfReadResult::kOtherRelease, FcOpenResult::kOtherRelease},
-      {"layers before the linetypes", kHeaderR14 + tables + kOneLine + kEof, FcDxfReadResult::kSectionFailed,
+      {"other release", CrLfGroups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}}) +
+                            kOneLine + kCrLfEof, FcDxfReadResult::kOtherRelease, FcOpenResult::kOtherRelease},
+      {"layers before the linetypes", kHeaderR14 + tables + kOneLine + kCrLfEof, FcDxfReadResult::kSectionFailed,
        FcOpenResult::kReadError},
       {"neither ENDSEC nor EOF", kHeaderR14 + entitiesWithoutEnd, FcDxfReadResult::kNoEof,
        FcOpenResult::kReadError},
-      {"EOF without entities", kHeaderR14 + kEof, FcDxfReadResult::kSectionFailed, FcOpenResult::kReadError},
+      {"EOF without entities", kHeaderR14 + kCrLfEof, FcDxfReadResult::kSectionFailed, FcOpenResult::kReadError},
       {"unknown section cut short", kHeaderR14 + unknownOpen, FcDxfReadResult::kSkipFailed,
        FcOpenResult::kReadError},
       {"cut in the middle", complete.substr(0, complete.size() / 2), FcDxfReadResult::kNoEof,
@@ -304,7 +291,7 @@ TEST(DxfFileTest, BadFilesGiveTheirResultAndLeaveTheDrawingAsItWas) {
        FcOpenResult::kReadError},
       {"binary with one-byte codes", std::string("AutoCAD Binary DXF\r\n\x1A\0\0SECTION\0\x02HEADER\0", 39),
        FcDxfReadResult::kOtherRelease, FcOpenResult::kOtherRelease},
-      {"two entities with one handle", kHeaderR14 + kOneLine + kOneLine + kEof, FcDxfReadResult::kSectionFailed,
+      {"two entities with one handle", kHeaderR14 + kOneLine + kOneLine + kCrLfEof, FcDxfReadResult::kSectionFailed,
        FcOpenResult::kReadError},
   };
   for (const Case& c : cases) {
@@ -366,14 +353,14 @@ TEST(DxfFileTest, ImagesNamingOneReactorGetReactorsOfTheirOwn) {
 }
 
 TEST(DxfFileTest, UnknownRecordsAreSkippedAndCounted) {
-  const std::string objects = Groups({{0, "SECTION"}, {2, "OBJECTS"}, {0, "DICTIONARY"}, {5, "C"},
-                                      {100, "AcDbDictionary"}, {0, "WIDGET"}, {5, "D"}, {0, "ENDSEC"}});
-  const std::string entities = Groups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "GIZMO"}, {5, "E"}, {8, "0"},
-                                       {0, "GIZMO"}, {5, "F"}, {0, "ENDSEC"}});
+  const std::string objects = CrLfGroups({{0, "SECTION"}, {2, "OBJECTS"}, {0, "DICTIONARY"}, {5, "C"},
+                                          {100, "AcDbDictionary"}, {0, "WIDGET"}, {5, "D"}, {0, "ENDSEC"}});
+  const std::string entities = CrLfGroups({{0, "SECTION"}, {2, "ENTITIES"}, {0, "GIZMO"}, {5, "E"}, {8, "0"},
+                                           {0, "GIZMO"}, {5, "F"}, {0, "ENDSEC"}});
   FcGraph graph;
   std::uint8_t skipped = 0;
   FcSkippedRecords byKind;
-  const std::string text = kHeaderR14 + entities + objects + kEof;
+  const std::string text = kHeaderR14 + entities + objects + kCrLfEof;
   ASSERT_EQ(OpenDrawingFromMemory(graph, BytesOf(text), &skipped, &byKind), FcOpenResult::kDone);
   EXPECT_EQ(skipped, 1);
   EXPECT_EQ(byKind, (FcSkippedRecords{{"GIZMO", 2}, {"WIDGET", 1}}));

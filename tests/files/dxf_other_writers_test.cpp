@@ -32,9 +32,11 @@
 #include "platform/recording_frame_link.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/dxf_groups.h"
 #include "tests/support/layer_listing.h"
 #include "tests/support/library_reading.h"
 #include "tests/support/run_command.h"
+#include "tests/support/skipped_records_text.h"
 #include "tests/support/temp_dir.h"
 
 // Files that other programs write: drawings made by an independent DXF
@@ -42,14 +44,6 @@
 // programs produce.
 
 namespace {
-
-const std::string kScript = LibraryScript();
-
-std::string SkippedText(const FcSkippedRecords& skipped) {
-  std::string text;
-  for (const auto& [kind, count] : skipped) text += kind + ":" + std::to_string(count) + " ";
-  return text.empty() ? "-" : text;
-}
 
 struct Opened {
   FcOpenResult result = FcOpenResult::kUnknownKind;
@@ -136,7 +130,7 @@ TEST(DxfOtherWritersTest, DimensionsWithoutTheirBlockSaveWithOne) {
   TempDir saved;
   const std::string path = saved.path() + "saved.dxf";
   ASSERT_EQ(WriteDxf(graph, path, true), FcSaveResult::kDone);
-  const CommandResult listed = RunCommand("/usr/bin/python3 '" + kScript + "' dimensions '" + path + "'");
+  const CommandResult listed = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' dimensions '" + path + "'");
   EXPECT_EQ(listed.status, 0) << listed.output;
   // Per dimension: kind, the four definition points, the measurement and
   // the entity count of its block (-1 for none); the angular one also gives
@@ -173,18 +167,11 @@ TEST(DxfOtherWritersTest, BinaryDrawingsReadAsTheirAsciiForm) {
   }
 }
 
-// A small file built group by group, as a simple program writes it.
-std::string Groups(std::initializer_list<std::pair<int, std::string>> groups) {
-  std::string text;
-  for (const auto& [code, value] : groups) text += std::to_string(code) + "\n" + value + "\n";
-  return text;
-}
-
 std::string Entities(const std::string& records) {
-  return Groups({{0, "SECTION"}, {2, "ENTITIES"}}) + records + Groups({{0, "ENDSEC"}});
+  return LfGroups({{0, "SECTION"}, {2, "ENTITIES"}}) + records + LfGroups({{0, "ENDSEC"}});
 }
 
-const std::string kEof = Groups({{0, "EOF"}});
+const std::string kLfEof = LfGroups({{0, "EOF"}});
 
 // Saves the drawing as ASCII DXF at the path, which the library's audit
 // must pass where the library is installed, and opens the file into again.
@@ -197,15 +184,15 @@ void SaveAndReopen(FcGraph& graph, const std::string& path, FcGraph& again) {
   ASSERT_EQ(OpenFile(again, path).result, FcOpenResult::kDone);
 }
 
-const std::string kCircle = Groups({{0, "CIRCLE"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "0"}, {40, "3"}});
-const std::string kFace = Groups({{0, "3DFACE"}, {8, "Faces"}, {62, "3"}, {10, "0"}, {20, "0"}, {30, "0"},
-                                  {11, "2"}, {21, "0"}, {31, "0"}, {12, "2"}, {22, "1"}, {32, "0"}, {13, "0"},
-                                  {23, "1"}, {33, "0"}});
-const std::string kLine = Groups({{0, "LINE"}, {5, "2A"}, {8, "Survey"}, {6, "CONTINUOUS"}, {10, "1"}, {20, "2"},
-                                  {30, "0"}, {11, "3"}, {21, "4"}, {31, "0"}});
+const std::string kCircle = LfGroups({{0, "CIRCLE"}, {8, "0"}, {10, "1"}, {20, "2"}, {30, "0"}, {40, "3"}});
+const std::string kFace = LfGroups({{0, "3DFACE"}, {8, "Faces"}, {62, "3"}, {10, "0"}, {20, "0"}, {30, "0"},
+                                    {11, "2"}, {21, "0"}, {31, "0"}, {12, "2"}, {22, "1"}, {32, "0"}, {13, "0"},
+                                    {23, "1"}, {33, "0"}});
+const std::string kLine = LfGroups({{0, "LINE"}, {5, "2A"}, {8, "Survey"}, {6, "CONTINUOUS"}, {10, "1"}, {20, "2"},
+                                    {30, "0"}, {11, "3"}, {21, "4"}, {31, "0"}});
 // Tables as release 13 writes them, which a simple program may put after
 // its entities.
-const std::string kTables = Groups(
+const std::string kTables = LfGroups(
     {{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LTYPE"}, {5, "5"}, {100, "AcDbSymbolTable"}, {70, "1"},
      {0, "LTYPE"}, {5, "14"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbLinetypeTableRecord"}, {2, "CONTINUOUS"},
      {70, "0"}, {3, "Solid line"}, {72, "65"}, {73, "0"}, {40, "0"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "LAYER"},
@@ -214,8 +201,8 @@ const std::string kTables = Groups(
      {0, "ENDSEC"}});
 
 // A multiline text as simple programs write it: no handle, no owner.
-const std::string kMText = Groups({{0, "MTEXT"}, {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"}, {40, "2.5"},
-                                   {41, "40"}, {71, "1"}, {1, "Note"}});
+const std::string kMText = LfGroups({{0, "MTEXT"}, {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"}, {40, "2.5"},
+                                     {41, "40"}, {71, "1"}, {1, "Note"}});
 
 std::string PointText(const FcPoint2d& point) {
   return std::to_string(static_cast<int>(point.x)) + "," + std::to_string(static_cast<int>(point.y));
@@ -254,15 +241,15 @@ struct FileTextCase {
 
 TEST(DxfOtherWritersTest, RecordsWithoutHeaderOrSubclassMarkersOpen) {
   const FileTextCase cases[] = {
-      {"a lone circle", Entities(kCircle) + kEof, "CIRCLE on 0(7) colour 256; ", "-"},
-      {"a lone face", Entities(kFace) + kEof, "3DFACE on Faces(7) colour 3 0,0 2,0 2,1 0,1; ", "-"},
-      {"a line", Entities(kLine) + kEof, "LINE on Survey(7) colour 256 1,2 3,4; ", "-"},
-      {"tables first", kTables + Entities(kCircle + kFace + kLine) + kEof,
+      {"a lone circle", Entities(kCircle) + kLfEof, "CIRCLE on 0(7) colour 256; ", "-"},
+      {"a lone face", Entities(kFace) + kLfEof, "3DFACE on Faces(7) colour 3 0,0 2,0 2,1 0,1; ", "-"},
+      {"a line", Entities(kLine) + kLfEof, "LINE on Survey(7) colour 256 1,2 3,4; ", "-"},
+      {"tables first", kTables + Entities(kCircle + kFace + kLine) + kLfEof,
        "CIRCLE on 0(7) colour 256; 3DFACE on Faces(7) colour 3 0,0 2,0 2,1 0,1; LINE on Survey(5) colour 256 1,2 3,4; ",
        "-"},
-      {"tables after the entities", Entities(kLine + kFace) + kTables + kEof,
+      {"tables after the entities", Entities(kLine + kFace) + kTables + kLfEof,
        "LINE on Survey(5) colour 256 1,2 3,4; 3DFACE on Faces(7) colour 3 0,0 2,0 2,1 0,1; ", "-"},
-      {"a multiline text", Entities(kMText) + kEof, "MTEXT on 0(7) colour 256; ", "-"},
+      {"a multiline text", Entities(kMText) + kLfEof, "MTEXT on 0(7) colour 256; ", "-"},
   };
   TempDir saved;
   for (const FileTextCase& c : cases) {
@@ -297,7 +284,7 @@ TEST(DxfOtherWritersTest, RecordsWithoutHeaderOrSubclassMarkersOpen) {
 
 // Opens the text as a drawing file and keeps the lines the open wrote to
 // the command history.
-FcOpenResult OpenTellingHistory(FcGraph& graph, const std::string& text, std::vector<std::string>& lines) {
+FcOpenResult OpenTextTellingHistory(FcGraph& graph, const std::string& text, std::vector<std::string>& lines) {
   RecordingFrameLink link;
   SetFrameLink(&link);
   std::uint8_t anySkipped = 0;
@@ -332,28 +319,28 @@ int WithoutHandle(const FcGraph& graph) {
 // still refuses the file with its message.
 TEST(DxfOtherWritersTest, RecordsInTheOlderLayoutOpenWithHandlesAndBlockRecords) {
   const std::string polyline =
-      Groups({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "1"}, {0, "VERTEX"},
-              {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {0, "VERTEX"}, {8, "0"}, {10, "4"}, {20, "0"}, {30, "0"},
-              {0, "VERTEX"}, {8, "0"}, {10, "4"}, {20, "3"}, {30, "0"}, {0, "SEQEND"}, {8, "0"}});
+      LfGroups({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "1"}, {0, "VERTEX"},
+                {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {0, "VERTEX"}, {8, "0"}, {10, "4"}, {20, "0"}, {30, "0"},
+                {0, "VERTEX"}, {8, "0"}, {10, "4"}, {20, "3"}, {30, "0"}, {0, "SEQEND"}, {8, "0"}});
   const std::string flagBlock =
-      Groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "FLAG"}, {70, "0"}, {10, "0"}, {20, "0"},
-              {30, "0"}, {3, "FLAG"}, {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "0"}, {21, "2"},
-              {31, "0"}}) +
-      kCircle + Groups({{0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"}});
-  const std::string insert = Groups({{0, "INSERT"}, {8, "0"}, {2, "FLAG"}, {10, "5"}, {20, "5"}, {30, "0"}});
+      LfGroups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "FLAG"}, {70, "0"}, {10, "0"}, {20, "0"},
+                {30, "0"}, {3, "FLAG"}, {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "0"}, {21, "2"},
+                {31, "0"}}) +
+      kCircle + LfGroups({{0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"}});
+  const std::string insert = LfGroups({{0, "INSERT"}, {8, "0"}, {2, "FLAG"}, {10, "5"}, {20, "5"}, {30, "0"}});
   // A dimension names its block before the block has a record, so it binds by name alone.
   const std::string dimensionBlock =
-      Groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "*D1"}, {70, "1"}, {10, "0"}, {20, "0"},
-              {30, "0"}, {3, "*D1"}, {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "4"}, {21, "0"},
-              {31, "0"}, {0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"}});
+      LfGroups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "*D1"}, {70, "1"}, {10, "0"}, {20, "0"},
+                {30, "0"}, {3, "*D1"}, {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "4"}, {21, "0"},
+                {31, "0"}, {0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"}});
   const std::string dimension =
-      Groups({{0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {10, "4"}, {20, "1"}, {30, "0"}, {11, "2"}, {21, "1"},
-              {31, "0"}, {70, "0"}, {13, "0"}, {23, "0"}, {33, "0"}, {14, "4"}, {24, "0"}, {34, "0"}});
+      LfGroups({{0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {10, "4"}, {20, "1"}, {30, "0"}, {11, "2"}, {21, "1"},
+                {31, "0"}, {70, "0"}, {13, "0"}, {23, "0"}, {33, "0"}, {14, "4"}, {24, "0"}, {34, "0"}});
   // Handles, but neither owners nor subclass markers.
-  const std::string handledLine = Groups({{0, "LINE"}, {5, "3C"}, {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"},
-                                          {11, "2"}, {21, "2"}, {31, "0"}});
+  const std::string handledLine = LfGroups({{0, "LINE"}, {5, "3C"}, {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"},
+                                            {11, "2"}, {21, "2"}, {31, "0"}});
   const std::string release12 =
-      Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}});
+      LfGroups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}});
   struct Case {
     const char* name;
     std::string text;
@@ -361,14 +348,14 @@ TEST(DxfOtherWritersTest, RecordsInTheOlderLayoutOpenWithHandlesAndBlockRecords)
     const char* entities;
   } cases[] = {
       // A plain polyline is kept as a light one.
-      {"a polyline with its vertices", Entities(polyline) + kEof, FcOpenResult::kDone, "*Model_Space:LWPOLYLINE\n"},
-      {"a block and its reference", flagBlock + Entities(insert) + kEof, FcOpenResult::kDone,
+      {"a polyline with its vertices", Entities(polyline) + kLfEof, FcOpenResult::kDone, "*Model_Space:LWPOLYLINE\n"},
+      {"a block and its reference", flagBlock + Entities(insert) + kLfEof, FcOpenResult::kDone,
        "*Model_Space:INSERT FLAG:LINE,CIRCLE\n"},
-      {"everything together", flagBlock + Entities(handledLine + polyline + insert + kCircle) + kEof,
+      {"everything together", flagBlock + Entities(handledLine + polyline + insert + kCircle) + kLfEof,
        FcOpenResult::kDone, "*Model_Space:LINE,LWPOLYLINE,INSERT,CIRCLE FLAG:LINE,CIRCLE\n"},
-      {"a dimension and its block", dimensionBlock + Entities(dimension) + kEof, FcOpenResult::kDone,
+      {"a dimension and its block", dimensionBlock + Entities(dimension) + kLfEof, FcOpenResult::kDone,
        "*Model_Space:DIMENSION\n"},
-      {"a release 12 header", release12 + flagBlock + Entities(polyline + insert) + kEof,
+      {"a release 12 header", release12 + flagBlock + Entities(polyline + insert) + kLfEof,
        FcOpenResult::kOtherRelease, ""},
   };
   TempDir saved;
@@ -412,26 +399,26 @@ TEST(DxfOtherWritersTest, RecordsInTheOlderLayoutOpenWithHandlesAndBlockRecords)
 // data must come from that reading only, or every save writes it twice.
 // The block's own BLOCK record keeps its data as well.
 TEST(DxfOtherWritersTest, ExtendedDataOfRecordsWithoutMarkersIsReadOnce) {
-  const std::string note = Groups({{1001, "KOVRA_NOTE"}, {1000, "survey"}, {1040, "2.5"}, {1070, "7"}});
-  const std::string at = Groups({{10, "1"}, {20, "2"}, {30, "0"}});
-  const std::string block = Groups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "FLAG"}, {70, "0"}}) +
-                            at + note + Groups({{0, "LINE"}, {8, "0"}, {11, "0"}, {21, "2"}, {31, "0"}}) + at + note +
-                            Groups({{0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"}});
+  const std::string note = LfGroups({{1001, "KOVRA_NOTE"}, {1000, "survey"}, {1040, "2.5"}, {1070, "7"}});
+  const std::string at = LfGroups({{10, "1"}, {20, "2"}, {30, "0"}});
+  const std::string block = LfGroups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "FLAG"}, {70, "0"}}) +
+                            at + note + LfGroups({{0, "LINE"}, {8, "0"}, {11, "0"}, {21, "2"}, {31, "0"}}) + at + note +
+                            LfGroups({{0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"}});
   const std::string heads[] = {
-      Groups({{0, "LINE"}, {8, "0"}, {11, "3"}, {21, "4"}, {31, "0"}}),
-      Groups({{0, "CIRCLE"}, {8, "0"}, {40, "3"}}),
-      Groups({{0, "ARC"}, {8, "0"}, {40, "3"}, {50, "0"}, {51, "90"}}),
-      Groups({{0, "POINT"}, {8, "0"}}),
-      Groups({{0, "TEXT"}, {8, "0"}, {40, "1"}, {1, "Note"}}),
-      Groups({{0, "INSERT"}, {8, "0"}, {2, "FLAG"}}),
-      Groups({{0, "SOLID"}, {8, "0"}, {11, "2"}, {21, "0"}, {31, "0"}, {12, "0"}, {22, "1"}, {32, "0"}}),
-      Groups({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "0"}}),
+      LfGroups({{0, "LINE"}, {8, "0"}, {11, "3"}, {21, "4"}, {31, "0"}}),
+      LfGroups({{0, "CIRCLE"}, {8, "0"}, {40, "3"}}),
+      LfGroups({{0, "ARC"}, {8, "0"}, {40, "3"}, {50, "0"}, {51, "90"}}),
+      LfGroups({{0, "POINT"}, {8, "0"}}),
+      LfGroups({{0, "TEXT"}, {8, "0"}, {40, "1"}, {1, "Note"}}),
+      LfGroups({{0, "INSERT"}, {8, "0"}, {2, "FLAG"}}),
+      LfGroups({{0, "SOLID"}, {8, "0"}, {11, "2"}, {21, "0"}, {31, "0"}, {12, "0"}, {22, "1"}, {32, "0"}}),
+      LfGroups({{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "0"}}),
   };
   std::string records;
   for (const std::string& head : heads) records += head + at + note;
-  const std::string vertex = Groups({{0, "VERTEX"}, {8, "0"}});
-  records += vertex + at + vertex + Groups({{10, "4"}, {20, "0"}, {30, "0"}, {0, "SEQEND"}, {8, "0"}});
-  const std::string text = block + Entities(records) + kEof;
+  const std::string vertex = LfGroups({{0, "VERTEX"}, {8, "0"}});
+  records += vertex + at + vertex + LfGroups({{10, "4"}, {20, "0"}, {30, "0"}, {0, "SEQEND"}, {8, "0"}});
+  const std::string text = block + Entities(records) + kLfEof;
   FcGraph graph;
   std::uint8_t anySkipped = 0;
   ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &anySkipped),
@@ -460,7 +447,7 @@ TEST(DxfOtherWritersTest, ExtendedDataOfRecordsWithoutMarkersIsReadOnce) {
        {"BLOCK", "LINE", "LINE", "CIRCLE", "ARC", "POINT", "TEXT", "INSERT", "SOLID", "LWPOLYLINE"}) {
     expected += std::string(kind) + ": 1001=KOVRA_NOTE 1000=survey 1040=2.5 1070=7\n";
   }
-  EXPECT_EQ(RunCommand("/usr/bin/python3 '" + kScript + "' xdata '" + path + "'").output, expected);
+  EXPECT_EQ(RunCommand("/usr/bin/python3 '" + LibraryScript() + "' xdata '" + path + "'").output, expected);
 }
 
 // Extended data with an item of every kind comes back whole from each
@@ -473,7 +460,7 @@ TEST(DxfOtherWritersTest, ExtendedDataOfEveryKindComesBackFromEveryFileForm) {
   if (LibraryDrawings().empty()) GTEST_SKIP() << "python3 with ezdxf is not installed";
   ASSERT_EQ(opened.result, FcOpenResult::kDone);
   const auto xdata = [](const std::string& path) {
-    return RunCommand("/usr/bin/python3 '" + kScript + "' xdata '" + path + "'").output;
+    return RunCommand("/usr/bin/python3 '" + LibraryScript() + "' xdata '" + path + "'").output;
   };
   const std::string expected =
       "LINE: 1001=KOVRA_XDATA 1000=xtext 1002={ 1003=0 1004=ABCD 1005=1 1002=} 1010=1.0 1020=2.0 1030=3.0 1040=1.25 "
@@ -498,39 +485,39 @@ TEST(DxfOtherWritersTest, ExtendedDataOfEveryKindComesBackFromEveryFileForm) {
 // What the drawing cannot keep from a file is counted by kind, as records
 // of unknown kinds are: the user is told, nothing goes without a word.
 TEST(DxfOtherWritersTest, EntitiesTheDrawingCannotKeepAreCounted) {
-  const std::string paperLine = Groups({{0, "LINE"}, {8, "0"}, {67, "1"}, {10, "0"}, {20, "0"}, {30, "0"},
-                                        {11, "5"}, {21, "5"}, {31, "0"}});
+  const std::string paperLine = LfGroups({{0, "LINE"}, {8, "0"}, {67, "1"}, {10, "0"}, {20, "0"}, {30, "0"},
+                                          {11, "5"}, {21, "5"}, {31, "0"}});
   // An image whose definition handle names nothing in the file.
   const std::string orphanImage =
-      Groups({{0, "IMAGE"}, {5, "30"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbRasterImage"}, {10, "0"}, {20, "0"},
-              {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}, {12, "0"}, {22, "1"}, {32, "0"}, {13, "10"}, {23, "10"},
-              {340, "7FF"}});
+      LfGroups({{0, "IMAGE"}, {5, "30"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbRasterImage"}, {10, "0"}, {20, "0"},
+                {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}, {12, "0"}, {22, "1"}, {32, "0"}, {13, "10"}, {23, "10"},
+                {340, "7FF"}});
   const auto reference = [](const char* block) {
-    return Groups({{0, "INSERT"}, {8, "0"}, {2, block}, {10, "4"}, {20, "5"}, {30, "0"}});
+    return LfGroups({{0, "INSERT"}, {8, "0"}, {2, block}, {10, "4"}, {20, "5"}, {30, "0"}});
   };
   // A block that stands for another drawing, which this one does not hold.
-  const std::string externalBlock = Groups({{0, "SECTION"},
-                                            {2, "BLOCKS"},
-                                            {0, "BLOCK"},
-                                            {8, "0"},
-                                            {2, "SITE"},
-                                            {70, "4"},
-                                            {10, "0"},
-                                            {20, "0"},
-                                            {30, "0"},
-                                            {3, "SITE"},
-                                            {1, "site.dwg"},
-                                            {0, "ENDBLK"},
-                                            {8, "0"},
-                                            {0, "ENDSEC"}});
+  const std::string externalBlock = LfGroups({{0, "SECTION"},
+                                              {2, "BLOCKS"},
+                                              {0, "BLOCK"},
+                                              {8, "0"},
+                                              {2, "SITE"},
+                                              {70, "4"},
+                                              {10, "0"},
+                                              {20, "0"},
+                                              {30, "0"},
+                                              {3, "SITE"},
+                                              {1, "site.dwg"},
+                                              {0, "ENDBLK"},
+                                              {8, "0"},
+                                              {0, "ENDSEC"}});
   const FileTextCase cases[] = {
-      {"a line of paper space", Entities(kCircle + paperLine) + kEof, "CIRCLE on 0(7) colour 256; ",
+      {"a line of paper space", Entities(kCircle + paperLine) + kLfEof, "CIRCLE on 0(7) colour 256; ",
        "LINE IN PAPER SPACE:1 "},
-      {"a reference to a block the file lacks", Entities(kCircle + reference("MISSING")) + kEof,
+      {"a reference to a block the file lacks", Entities(kCircle + reference("MISSING")) + kLfEof,
        "CIRCLE on 0(7) colour 256; ", "INSERT:1 "},
-      {"a reference to another drawing", externalBlock + Entities(reference("SITE") + kCircle) + kEof,
+      {"a reference to another drawing", externalBlock + Entities(reference("SITE") + kCircle) + kLfEof,
        "CIRCLE on 0(7) colour 256; ", "INSERT:1 "},
-      {"an image without its definition", Entities(kCircle + orphanImage) + kEof, "CIRCLE on 0(7) colour 256; ",
+      {"an image without its definition", Entities(kCircle + orphanImage) + kLfEof, "CIRCLE on 0(7) colour 256; ",
        "IMAGE:1 "},
   };
   for (const FileTextCase& c : cases) {
@@ -552,16 +539,16 @@ TEST(DxfOtherWritersTest, EntitiesTheDrawingCannotKeepAreCounted) {
 // how many values were repaired. A file whose structure is broken is still
 // refused.
 TEST(DxfOtherWritersTest, UnreadableValuesAreRepairedNotFatal) {
-  const std::string header = Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$LTSCALE"},
-                                     {40, "2x"}, {9, "$TEXTSIZE"}, {40, "3.5"}, {0, "ENDSEC"}});
+  const std::string header = LfGroups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$LTSCALE"},
+                                       {40, "2x"}, {9, "$TEXTSIZE"}, {40, "3.5"}, {0, "ENDSEC"}});
   const std::string records =
-      Groups({{0, "LINE"}, {8, "0"}, {62, "12abc"}, {10, "1"}, {20, "2"}, {30, "0"}, {11, "3"}, {21, "4"},
-              {31, "0"}, {0, "CIRCLE"}, {8, "0"}, {10, "1q"}, {20, "2"}, {30, "0"}, {40, "3"}, {0, "LINE"},
-              {8, "0"}, {10, "5"}, {20, "6"}, {30, "0"}, {11, "7"}, {21, "8"}, {31, "0"}});
-  const std::string text = header + Entities(records) + kEof;
+      LfGroups({{0, "LINE"}, {8, "0"}, {62, "12abc"}, {10, "1"}, {20, "2"}, {30, "0"}, {11, "3"}, {21, "4"},
+                {31, "0"}, {0, "CIRCLE"}, {8, "0"}, {10, "1q"}, {20, "2"}, {30, "0"}, {40, "3"}, {0, "LINE"},
+                {8, "0"}, {10, "5"}, {20, "6"}, {30, "0"}, {11, "7"}, {21, "8"}, {31, "0"}});
+  const std::string text = header + Entities(records) + kLfEof;
   FcGraph graph;
   std::vector<std::string> lines;
-  ASSERT_EQ(OpenTellingHistory(graph, text, lines), FcOpenResult::kDone);
+  ASSERT_EQ(OpenTextTellingHistory(graph, text, lines), FcOpenResult::kDone);
   EXPECT_EQ(EntityText(graph), "LINE on 0(7) colour 256 1,2 3,4; CIRCLE on 0(7) colour 256; "
                                "LINE on 0(7) colour 256 5,6 7,8; ");
   EXPECT_EQ(graph.GetSysVars().ltscale, 1.0);
@@ -574,7 +561,7 @@ TEST(DxfOtherWritersTest, UnreadableValuesAreRepairedNotFatal) {
                        "(CIRCLE 1, HEADER 1, LINE 1)."),
             1);
 
-  const std::string broken = header + Entities(Groups({{0, "LINE"}, {8, "0"}}) + "6x2\n7\n") + kEof;
+  const std::string broken = header + Entities(LfGroups({{0, "LINE"}, {8, "0"}}) + "6x2\n7\n") + kLfEof;
   FcGraph refused;
   std::uint8_t anySkipped = 0;
   EXPECT_EQ(OpenDrawingFromMemory(refused, std::vector<char>(broken.begin(), broken.end()), &anySkipped),
@@ -598,12 +585,12 @@ TEST(DxfOtherWritersTest, UnreadableShortIntegersOfExtendedDataAreRepairedAndTol
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    const std::string line = Groups({{0, "LINE"}, {8, "0"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}});
-    const std::string note = Groups({{1001, "KOVRA_NOTE"}, {1000, "survey"}, {1070, c.value}, {1040, "2.5"}});
-    const std::string text = Entities(line + note) + kEof;
+    const std::string line = LfGroups({{0, "LINE"}, {8, "0"}, {10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}});
+    const std::string note = LfGroups({{1001, "KOVRA_NOTE"}, {1000, "survey"}, {1070, c.value}, {1040, "2.5"}});
+    const std::string text = Entities(line + note) + kLfEof;
     FcGraph graph;
     std::vector<std::string> lines;
-    ASSERT_EQ(OpenTellingHistory(graph, text, lines), FcOpenResult::kDone);
+    ASSERT_EQ(OpenTextTellingHistory(graph, text, lines), FcOpenResult::kDone);
     const FcEntitySets& entities = graph.GetBlockList().FindByName("*Model_Space")->GetEntities();
     ASSERT_EQ(entities.GetCount(), 1);
     const FcExtendDataList& xdata = std::as_const(*entities.GetAt(0)).GetXdata();
@@ -628,68 +615,68 @@ TEST(DxfOtherWritersTest, UnreadableShortIntegersOfExtendedDataAreRepairedAndTol
 // the layer naming it draws continuous, and the entity keeps the name with
 // a record made from Continuous. The history counts the repairs.
 TEST(DxfOtherWritersTest, LinetypesTheTableLacksAreRepairedNotFatal) {
-  const std::string tables = Groups({{0, "SECTION"},
-                                     {2, "TABLES"},
-                                     {0, "TABLE"},
-                                     {2, "LTYPE"},
-                                     {5, "5"},
-                                     {100, "AcDbSymbolTable"},
-                                     {70, "1"},
-                                     {0, "LTYPE"},
-                                     {5, "14"},
-                                     {100, "AcDbSymbolTableRecord"},
-                                     {100, "AcDbLinetypeTableRecord"},
-                                     {2, "CONTINUOUS"},
-                                     {70, "0"},
-                                     {3, "Solid line"},
-                                     {72, "65"},
-                                     {73, "0"},
-                                     {40, "0"},
-                                     {0, "ENDTAB"},
-                                     {0, "TABLE"},
-                                     {2, "LAYER"},
-                                     {5, "2"},
-                                     {100, "AcDbSymbolTable"},
-                                     {70, "2"},
-                                     {0, "LAYER"},
-                                     {5, "40"},
-                                     {100, "AcDbSymbolTableRecord"},
-                                     {100, "AcDbLayerTableRecord"},
-                                     {2, "Walls"},
-                                     {70, "0"},
-                                     {62, "5"},
-                                     {6, "DASHED"},
-                                     {0, "LAYER"},
-                                     {5, "41"},
-                                     {100, "AcDbSymbolTableRecord"},
-                                     {100, "AcDbLayerTableRecord"},
-                                     {2, "Doors"},
-                                     {70, "0"},
-                                     {62, "3"},
-                                     {6, "ByBlock"},
-                                     {0, "ENDTAB"},
-                                     {0, "ENDSEC"}});
-  const std::string records = Groups({{0, "LINE"},
-                                      {8, "Walls"},
-                                      {6, "HIDDEN"},
-                                      {10, "1"},
-                                      {20, "2"},
-                                      {30, "0"},
-                                      {11, "3"},
-                                      {21, "4"},
-                                      {31, "0"},
-                                      {0, "LINE"},
-                                      {8, "Doors"},
-                                      {6, "ByBlock"},
-                                      {10, "5"},
-                                      {20, "6"},
-                                      {30, "0"},
-                                      {11, "7"},
-                                      {21, "8"},
-                                      {31, "0"}});
+  const std::string tables = LfGroups({{0, "SECTION"},
+                                       {2, "TABLES"},
+                                       {0, "TABLE"},
+                                       {2, "LTYPE"},
+                                       {5, "5"},
+                                       {100, "AcDbSymbolTable"},
+                                       {70, "1"},
+                                       {0, "LTYPE"},
+                                       {5, "14"},
+                                       {100, "AcDbSymbolTableRecord"},
+                                       {100, "AcDbLinetypeTableRecord"},
+                                       {2, "CONTINUOUS"},
+                                       {70, "0"},
+                                       {3, "Solid line"},
+                                       {72, "65"},
+                                       {73, "0"},
+                                       {40, "0"},
+                                       {0, "ENDTAB"},
+                                       {0, "TABLE"},
+                                       {2, "LAYER"},
+                                       {5, "2"},
+                                       {100, "AcDbSymbolTable"},
+                                       {70, "2"},
+                                       {0, "LAYER"},
+                                       {5, "40"},
+                                       {100, "AcDbSymbolTableRecord"},
+                                       {100, "AcDbLayerTableRecord"},
+                                       {2, "Walls"},
+                                       {70, "0"},
+                                       {62, "5"},
+                                       {6, "DASHED"},
+                                       {0, "LAYER"},
+                                       {5, "41"},
+                                       {100, "AcDbSymbolTableRecord"},
+                                       {100, "AcDbLayerTableRecord"},
+                                       {2, "Doors"},
+                                       {70, "0"},
+                                       {62, "3"},
+                                       {6, "ByBlock"},
+                                       {0, "ENDTAB"},
+                                       {0, "ENDSEC"}});
+  const std::string records = LfGroups({{0, "LINE"},
+                                        {8, "Walls"},
+                                        {6, "HIDDEN"},
+                                        {10, "1"},
+                                        {20, "2"},
+                                        {30, "0"},
+                                        {11, "3"},
+                                        {21, "4"},
+                                        {31, "0"},
+                                        {0, "LINE"},
+                                        {8, "Doors"},
+                                        {6, "ByBlock"},
+                                        {10, "5"},
+                                        {20, "6"},
+                                        {30, "0"},
+                                        {11, "7"},
+                                        {21, "8"},
+                                        {31, "0"}});
   FcGraph graph;
   std::vector<std::string> lines;
-  ASSERT_EQ(OpenTellingHistory(graph, tables + Entities(records) + kEof, lines), FcOpenResult::kDone);
+  ASSERT_EQ(OpenTextTellingHistory(graph, tables + Entities(records) + kLfEof, lines), FcOpenResult::kDone);
   const std::string entities = "LINE on Walls(5) colour 256 1,2 3,4; LINE on Doors(3) colour 256 5,6 7,8; ";
   EXPECT_EQ(EntityText(graph), entities);
   // The tables lack layer 0 and the ByLayer and ByBlock linetypes too.
@@ -763,7 +750,7 @@ TEST(DxfOtherWritersTest, RecordsEveryDrawingHoldsAreMadeAgainAndTold) {
     ASSERT_LT(c.text.size(), text.size());
     FcGraph graph;
     std::vector<std::string> lines;
-    ASSERT_EQ(OpenTellingHistory(graph, c.text, lines), FcOpenResult::kDone);
+    ASSERT_EQ(OpenTextTellingHistory(graph, c.text, lines), FcOpenResult::kDone);
     EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{c.kind, 1}}));
     EXPECT_EQ(std::count(lines.begin(), lines.end(),
                          "Repaired 1 value that could not be kept as read: left at their defaults, cut to their "
@@ -791,12 +778,12 @@ TEST(DxfOtherWritersTest, RecordsEveryDrawingHoldsAreMadeAgainAndTold) {
 TEST(DxfOtherWritersTest, OverlongNamesAndTextsKeepTheirFirstPart) {
   const std::string huge(3 << 20, 'x');
   const std::string records =
-      Groups({{0, "TEXT"}, {8, "L" + huge}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}, {1, huge}, {0, "MTEXT"},
-              {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"}, {40, "2.5"}, {41, "40"}, {71, "1"}, {3, huge}, {1, "end"}});
-  const std::string text = Entities(records) + kEof;
+      LfGroups({{0, "TEXT"}, {8, "L" + huge}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "1"}, {1, huge}, {0, "MTEXT"},
+                {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"}, {40, "2.5"}, {41, "40"}, {71, "1"}, {3, huge}, {1, "end"}});
+  const std::string text = Entities(records) + kLfEof;
   FcGraph graph;
   std::vector<std::string> lines;
-  ASSERT_EQ(OpenTellingHistory(graph, text, lines), FcOpenResult::kDone);
+  ASSERT_EQ(OpenTextTellingHistory(graph, text, lines), FcOpenResult::kDone);
   const FcBlock* modelSpace = graph.GetBlockList().FindByName("*Model_Space");
   ASSERT_NE(modelSpace, nullptr);
   ASSERT_EQ(modelSpace->GetEntities().GetCount(), 2);
@@ -876,7 +863,7 @@ TEST(DxfOtherWritersTest, ReversedCurvesKeepTheirWorldPlace) {
     const std::string path = saved.path() + "curves.dxf";
     graph.SetFileKind(kind);
     ASSERT_EQ(WriteDxf(graph, path, true), FcSaveResult::kDone);
-    const CommandResult read = RunCommand("/usr/bin/python3 '" + kScript + "' curves '" + path + "'");
+    const CommandResult read = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' curves '" + path + "'");
     EXPECT_EQ(read.status, 0);
     EXPECT_EQ(read.output, expected);
   }
@@ -911,7 +898,7 @@ TEST(DxfOtherWritersTest, SavedArcsReadTheSameInTheLibrary) {
   const std::string path = saved.path() + "arcs.dxf";
   graph.SetFileKind(FcFileKind::kAsciiDxf);
   ASSERT_EQ(WriteDxf(graph, path, true), FcSaveResult::kDone);
-  const CommandResult read = RunCommand("/usr/bin/python3 '" + kScript + "' curves '" + path + "'");
+  const CommandResult read = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' curves '" + path + "'");
   EXPECT_EQ(read.status, 0) << read.output;
   EXPECT_EQ(read.output, CurveText(graph));
 }
@@ -964,7 +951,7 @@ TEST(DxfOtherWritersTest, SavedCurvesOfEveryKindReadTheSameInTheLibrary) {
     const std::string path = saved.path() + "curves.dxf";
     graph.SetFileKind(kind);
     ASSERT_EQ(WriteDxf(graph, path, true), FcSaveResult::kDone);
-    const CommandResult read = RunCommand("/usr/bin/python3 '" + kScript + "' curves '" + path + "'");
+    const CommandResult read = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' curves '" + path + "'");
     EXPECT_EQ(read.status, 0) << read.output;
     EXPECT_EQ(read.output, CurveText(graph));
   }
@@ -1071,7 +1058,7 @@ TEST(DxfOtherWritersTest, SavedTextsReadTheSameInTheLibrary) {
     const std::string path = saved.path() + "texts.dxf";
     graph.SetFileKind(kind);
     ASSERT_EQ(WriteDxf(graph, path, true), FcSaveResult::kDone);
-    const CommandResult read = RunCommand("/usr/bin/python3 '" + kScript + "' texts '" + path + "'");
+    const CommandResult read = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' texts '" + path + "'");
     EXPECT_EQ(read.status, 0) << read.output;
     // Saving lays the texts out: justified ones take their lower-left
     // corner as insertion point, aligned and fit ones their size.
@@ -1167,14 +1154,14 @@ TEST(DxfOtherWritersTest, TextsSeenFromBelowReadMirroredIntoPlace) {
   }
 
   const CommandResult original =
-      RunCommand("/usr/bin/python3 '" + kScript + "' text_places '" + LibraryDrawings() + "texts_below.dxf'");
+      RunCommand("/usr/bin/python3 '" + LibraryScript() + "' text_places '" + LibraryDrawings() + "texts_below.dxf'");
   TempDir saved;
   for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kDwg}) {
     SCOPED_TRACE(static_cast<int>(kind));
     const std::string path = saved.path() + (kind == FcFileKind::kDwg ? "texts.dwg" : "texts.dxf");
     ASSERT_EQ(SaveDrawing(below, path, kind, false, false), FcSaveResult::kDone);
     if (kind == FcFileKind::kAsciiDxf) {
-      const CommandResult written = RunCommand("/usr/bin/python3 '" + kScript + "' text_places '" + path + "'");
+      const CommandResult written = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' text_places '" + path + "'");
       EXPECT_EQ(written.status, 0) << written.output;
       EXPECT_EQ(written.output, original.output);
     }

@@ -21,6 +21,7 @@
 #include "database/text_style.h"
 #include "entities/dimensions/leader.h"
 #include "files/drawing_file.h"
+#include "tests/support/dxf_groups.h"
 #include "tests/support/temp_dir.h"
 
 // A DXF file that opens must save as DWG and open again: otherwise the
@@ -29,64 +30,58 @@
 
 namespace {
 
-std::string Groups(std::initializer_list<std::pair<int, std::string>> groups) {
-  std::string text;
-  for (const auto& [code, value] : groups) text += std::to_string(code) + "\n" + value + "\n";
-  return text;
-}
-
 std::string Header(const std::string& variables) {
-  return Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}}) + variables +
-         Groups({{0, "ENDSEC"}});
+  return LfGroups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}}) + variables +
+         LfGroups({{0, "ENDSEC"}});
 }
 
 std::string Line(const std::string& handle, const std::string& layer, const std::string& linetype = "ByLayer") {
-  return Groups({{0, "LINE"}, {5, handle}, {8, layer}, {6, linetype}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "4"},
-                 {21, "3"}, {31, "0"}});
+  return LfGroups({{0, "LINE"}, {5, handle}, {8, layer}, {6, linetype}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "4"},
+                   {21, "3"}, {31, "0"}});
 }
 
-std::string Entities(const std::string& records) {
-  return Groups({{0, "SECTION"}, {2, "ENTITIES"}}) + records + Groups({{0, "ENDSEC"}, {0, "EOF"}});
+std::string EntitiesAndEof(const std::string& records) {
+  return LfGroups({{0, "SECTION"}, {2, "ENTITIES"}}) + records + LfGroups({{0, "ENDSEC"}, {0, "EOF"}});
 }
 
 std::string LinetypeRecord(const std::string& handle, const std::string& name) {
-  return Groups({{0, "LTYPE"}, {5, handle}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbLinetypeTableRecord"},
-                 {2, name}, {70, "0"}, {3, ""}, {72, "65"}, {73, "0"}, {40, "0.0"}});
+  return LfGroups({{0, "LTYPE"}, {5, handle}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbLinetypeTableRecord"},
+                   {2, name}, {70, "0"}, {3, ""}, {72, "65"}, {73, "0"}, {40, "0.0"}});
 }
 
 std::string LinetypeTable(const std::string& records) {
-  return Groups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LTYPE"}, {5, "5"}, {100, "AcDbSymbolTable"},
-                 {70, "3"}}) +
-         records + Groups({{0, "ENDTAB"}, {0, "ENDSEC"}});
+  return LfGroups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LTYPE"}, {5, "5"}, {100, "AcDbSymbolTable"},
+                   {70, "3"}}) +
+         records + LfGroups({{0, "ENDTAB"}, {0, "ENDSEC"}});
 }
 
 std::string Section(const std::string& name, const std::string& records) {
-  return Groups({{0, "SECTION"}, {2, name}}) + records + Groups({{0, "ENDSEC"}});
+  return LfGroups({{0, "SECTION"}, {2, name}}) + records + LfGroups({{0, "ENDSEC"}});
 }
 
 std::string Table(const std::string& name, const std::string& records, const std::string& handle = "1") {
-  return Groups({{0, "TABLE"}, {2, name}, {5, handle}, {100, "AcDbSymbolTable"}, {70, "0"}}) + records +
-         Groups({{0, "ENDTAB"}});
+  return LfGroups({{0, "TABLE"}, {2, name}, {5, handle}, {100, "AcDbSymbolTable"}, {70, "0"}}) + records +
+         LfGroups({{0, "ENDTAB"}});
 }
 
 // A block record tied to its layout; files before release 2000 leave the
 // tie out (an empty layout).
 std::string BlockRecord(const std::string& handle, const std::string& name, const std::string& layout) {
-  const std::string record = Groups(
+  const std::string record = LfGroups(
       {{0, "BLOCK_RECORD"}, {5, handle}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbBlockTableRecord"}, {2, name}});
-  return layout.empty() ? record : record + Groups({{340, layout}});
+  return layout.empty() ? record : record + LfGroups({{340, layout}});
 }
 
 std::string Block(const std::string& record, const std::string& begin, const std::string& end,
                   const std::string& name) {
-  return Groups({{0, "BLOCK"}, {5, begin}, {330, record}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockBegin"},
-                 {2, name}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {3, name}, {1, ""}, {0, "ENDBLK"},
-                 {5, end}, {330, record}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockEnd"}});
+  return LfGroups({{0, "BLOCK"}, {5, begin}, {330, record}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockBegin"},
+                   {2, name}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {3, name}, {1, ""}, {0, "ENDBLK"},
+                   {5, end}, {330, record}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockEnd"}});
 }
 
 std::string Layout(const std::string& handle, const std::string& name, const std::string& record) {
-  return Groups({{0, "LAYOUT"}, {5, handle}, {330, "1A"}, {100, "AcDbPlotSettings"}, {100, "AcDbLayout"},
-                 {1, name}, {330, record}});
+  return LfGroups({{0, "LAYOUT"}, {5, handle}, {330, "1A"}, {100, "AcDbPlotSettings"}, {100, "AcDbLayout"},
+                   {1, name}, {330, record}});
 }
 
 // Model space, the first paper space and an empty second one, each with
@@ -99,37 +94,37 @@ std::string SpacesAndLayouts(const std::string& classes, bool withBlocks, bool t
                               BlockRecord("D2", "*Paper_Space0", tied ? "D3" : "");
   const std::string blocks = Block("1F", "20", "21", "*Model_Space") + Block("1B", "1C", "1D", "*Paper_Space") +
                              Block("D2", "D4", "D5", "*Paper_Space0");
-  const std::string layouts = Groups({{0, "DICTIONARY"},
-                                      {5, "C"},
-                                      {100, "AcDbDictionary"},
-                                      {3, "ACAD_LAYOUT"},
-                                      {350, "1A"},
-                                      {0, "DICTIONARY"},
-                                      {5, "1A"},
-                                      {330, "C"},
-                                      {100, "AcDbDictionary"},
-                                      {3, "Layout1"},
-                                      {350, "1E"},
-                                      {3, "Layout2"},
-                                      {350, "D3"},
-                                      {3, "Model"},
-                                      {350, "22"}}) +
+  const std::string layouts = LfGroups({{0, "DICTIONARY"},
+                                        {5, "C"},
+                                        {100, "AcDbDictionary"},
+                                        {3, "ACAD_LAYOUT"},
+                                        {350, "1A"},
+                                        {0, "DICTIONARY"},
+                                        {5, "1A"},
+                                        {330, "C"},
+                                        {100, "AcDbDictionary"},
+                                        {3, "Layout1"},
+                                        {350, "1E"},
+                                        {3, "Layout2"},
+                                        {350, "D3"},
+                                        {3, "Model"},
+                                        {350, "22"}}) +
                               Layout("1E", "Layout1", "1B") + Layout("D3", "Layout2", secondSpace) +
                               Layout("22", "Model", "1F");
-  return Header(Groups({{9, "$HANDSEED"}, {5, "100"}})) + classes + Section("TABLES", Table("BLOCK_RECORD", records)) +
-         (withBlocks ? Section("BLOCKS", blocks) : "") + Section("ENTITIES", Line("2A", "0")) +
-         Section("OBJECTS", layouts) + Groups({{0, "EOF"}});
+  return Header(LfGroups({{9, "$HANDSEED"}, {5, "100"}})) + classes +
+         Section("TABLES", Table("BLOCK_RECORD", records)) + (withBlocks ? Section("BLOCKS", blocks) : "") +
+         Section("ENTITIES", Line("2A", "0")) + Section("OBJECTS", layouts) + LfGroups({{0, "EOF"}});
 }
 
 // A class section that lists none of the classes the tests' objects need.
 std::string PlaceholderClassOnly() {
-  return Section("CLASSES", Groups({{0, "CLASS"}, {1, "ACDBPLACEHOLDER"}, {2, "AcDbPlaceHolder"},
-                                    {3, "ObjectDBX Classes"}, {90, "0"}, {280, "0"}, {281, "0"}}));
+  return Section("CLASSES", LfGroups({{0, "CLASS"}, {1, "ACDBPLACEHOLDER"}, {2, "AcDbPlaceHolder"},
+                                      {3, "ObjectDBX Classes"}, {90, "0"}, {280, "0"}, {281, "0"}}));
 }
 
 std::string StyleRecord(const std::string& handle, const std::string& name) {
-  return Groups({{0, "STYLE"}, {5, handle}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"},
-                 {2, name}, {70, "0"}, {40, "0.0"}, {41, "1.0"}, {50, "0.0"}, {71, "0"}, {42, "0.2"}, {3, "txt"}});
+  return LfGroups({{0, "STYLE"}, {5, handle}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"},
+                   {2, name}, {70, "0"}, {40, "0.0"}, {41, "1.0"}, {50, "0.0"}, {71, "0"}, {42, "0.2"}, {3, "txt"}});
 }
 
 // Opens the text, saves it as DWG and opens that into `again`.
@@ -151,11 +146,12 @@ TEST(DxfSavedAsDwgTest, LayerMadeForAnEntityKeepsContinuous) {
     const char* name;
     std::string text;
   } cases[] = {
-      {"no tables", Header("") + Entities(Line("2A", "Walls"))},
-      {"Continuous current", Header(Groups({{9, "$CELTYPE"}, {6, "Continuous"}})) + Entities(Line("2A", "Walls"))},
+      {"no tables", Header("") + EntitiesAndEof(Line("2A", "Walls"))},
+      {"Continuous current",
+       Header(LfGroups({{9, "$CELTYPE"}, {6, "Continuous"}})) + EntitiesAndEof(Line("2A", "Walls"))},
       {"table without Continuous",
        Header("") + LinetypeTable(LinetypeRecord("14", "ByLayer") + LinetypeRecord("15", "ByBlock")) +
-           Entities(Line("2A", "Walls"))},
+           EntitiesAndEof(Line("2A", "Walls"))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,7 +179,7 @@ TEST(DxfSavedAsDwgTest, RecordsMadeWhileReadingTakeHandlesNoFileRecordUses) {
   }
   FcGraph graph;
   FcGraph again;
-  OpenAndSaveAsDwg(Header("") + Entities(lines), graph, again);
+  OpenAndSaveAsDwg(Header("") + EntitiesAndEof(lines), graph, again);
   EXPECT_EQ(again.GetBlockList().FindByName("*Model_Space")->GetEntities().GetCount(), kLines);
   EXPECT_NE(again.GetLayerList().FindByName("Walls"), nullptr);
   EXPECT_EQ(again.GetDimStyleList().GetCount(), 1);
@@ -208,8 +204,8 @@ TEST(DxfSavedAsDwgTest, ByLayerAndByBlockKeepTheirNamesWhereverTheTableHoldsThem
     SCOPED_TRACE(c.name);
     FcGraph graph;
     FcGraph again;
-    OpenAndSaveAsDwg(Header(Groups({{9, "$CELTYPE"}, {6, "ByBlock"}})) + LinetypeTable(c.table) +
-                         Entities(Line("2A", "0", "ByBlock")),
+    OpenAndSaveAsDwg(Header(LfGroups({{9, "$CELTYPE"}, {6, "ByBlock"}})) + LinetypeTable(c.table) +
+                         EntitiesAndEof(Line("2A", "0", "ByBlock")),
                      graph, again);
     EXPECT_EQ(again.GetSysVars().celtype, "ByBlock");
     for (const char* name : {"ByLayer", "ByBlock", "Continuous"}) {
@@ -279,15 +275,15 @@ TEST(DxfSavedAsDwgTest, LayoutOfASpaceNotInTheFileIsLeftOut) {
 // file that does not list it either must keep its page set-ups.
 TEST(DxfSavedAsDwgTest, PageSetupOfAnUnlistedClassSurvives) {
   const std::string objects = Section(
-      "OBJECTS", Groups({{0, "DICTIONARY"}, {5, "C"}, {100, "AcDbDictionary"}, {3, "ACAD_PLOTSETTINGS"}, {350, "1F0"},
-                         {0, "DICTIONARY"}, {5, "1F0"}, {330, "C"}, {100, "AcDbDictionary"}, {3, "A3 sheet"},
-                         {350, "E1"}, {0, "PLOTSETTINGS"}, {5, "E1"}, {330, "1F0"}, {100, "AcDbPlotSettings"},
-                         {1, "A3 sheet"}, {4, "ISO A3"}}));
+      "OBJECTS", LfGroups({{0, "DICTIONARY"}, {5, "C"}, {100, "AcDbDictionary"}, {3, "ACAD_PLOTSETTINGS"}, {350, "1F0"},
+                           {0, "DICTIONARY"}, {5, "1F0"}, {330, "C"}, {100, "AcDbDictionary"}, {3, "A3 sheet"},
+                           {350, "E1"}, {0, "PLOTSETTINGS"}, {5, "E1"}, {330, "1F0"}, {100, "AcDbPlotSettings"},
+                           {1, "A3 sheet"}, {4, "ISO A3"}}));
   for (const std::string& classes : {std::string(), PlaceholderClassOnly()}) {
     SCOPED_TRACE(classes.empty() ? "no class section" : "placeholder class only");
     FcGraph graph;
     FcGraph again;
-    OpenAndSaveAsDwg(Header("") + classes + Section("ENTITIES", Line("2A", "0")) + objects + Groups({{0, "EOF"}}),
+    OpenAndSaveAsDwg(Header("") + classes + Section("ENTITIES", Line("2A", "0")) + objects + LfGroups({{0, "EOF"}}),
                      graph, again);
     const auto* setups = dynamic_cast<const FcDictionary*>(again.GetNamedObjects().GetAt("ACAD_PLOTSETTINGS"));
     ASSERT_NE(setups, nullptr);
@@ -301,53 +297,53 @@ TEST(DxfSavedAsDwgTest, PageSetupOfAnUnlistedClassSurvives) {
 // class section leaves it out must save as DWG that opens with the image
 // and everything beside it.
 TEST(DxfSavedAsDwgTest, ImageOfAnUnlistedClassSurvives) {
-  const std::string image = Groups({{0, "IMAGE"},
-                                    {5, "2B"},
-                                    {100, "AcDbEntity"},
-                                    {8, "0"},
-                                    {100, "AcDbRasterImage"},
-                                    {90, "0"},
-                                    {10, "1"},
-                                    {20, "2"},
-                                    {30, "0"},
-                                    {11, "0.1"},
-                                    {21, "0"},
-                                    {31, "0"},
-                                    {12, "0"},
-                                    {22, "0.1"},
-                                    {32, "0"},
-                                    {13, "64"},
-                                    {23, "32"},
-                                    {340, "E1"},
-                                    {70, "7"}});
-  const std::string objects = Section("OBJECTS", Groups({{0, "DICTIONARY"},
-                                                         {5, "C"},
-                                                         {100, "AcDbDictionary"},
-                                                         {3, "ACAD_IMAGE_DICT"},
-                                                         {350, "1F0"},
-                                                         {0, "DICTIONARY"},
-                                                         {5, "1F0"},
-                                                         {330, "C"},
-                                                         {100, "AcDbDictionary"},
-                                                         {3, "pic"},
-                                                         {350, "E1"},
-                                                         {0, "IMAGEDEF"},
-                                                         {5, "E1"},
-                                                         {330, "1F0"},
-                                                         {100, "AcDbRasterImageDef"},
-                                                         {90, "0"},
-                                                         {1, "pic.png"},
-                                                         {10, "64"},
-                                                         {20, "32"},
-                                                         {11, "0.1"},
-                                                         {21, "0.1"},
-                                                         {280, "1"}}));
+  const std::string image = LfGroups({{0, "IMAGE"},
+                                      {5, "2B"},
+                                      {100, "AcDbEntity"},
+                                      {8, "0"},
+                                      {100, "AcDbRasterImage"},
+                                      {90, "0"},
+                                      {10, "1"},
+                                      {20, "2"},
+                                      {30, "0"},
+                                      {11, "0.1"},
+                                      {21, "0"},
+                                      {31, "0"},
+                                      {12, "0"},
+                                      {22, "0.1"},
+                                      {32, "0"},
+                                      {13, "64"},
+                                      {23, "32"},
+                                      {340, "E1"},
+                                      {70, "7"}});
+  const std::string objects = Section("OBJECTS", LfGroups({{0, "DICTIONARY"},
+                                                           {5, "C"},
+                                                           {100, "AcDbDictionary"},
+                                                           {3, "ACAD_IMAGE_DICT"},
+                                                           {350, "1F0"},
+                                                           {0, "DICTIONARY"},
+                                                           {5, "1F0"},
+                                                           {330, "C"},
+                                                           {100, "AcDbDictionary"},
+                                                           {3, "pic"},
+                                                           {350, "E1"},
+                                                           {0, "IMAGEDEF"},
+                                                           {5, "E1"},
+                                                           {330, "1F0"},
+                                                           {100, "AcDbRasterImageDef"},
+                                                           {90, "0"},
+                                                           {1, "pic.png"},
+                                                           {10, "64"},
+                                                           {20, "32"},
+                                                           {11, "0.1"},
+                                                           {21, "0.1"},
+                                                           {280, "1"}}));
   for (const std::string& classes : {std::string(), PlaceholderClassOnly()}) {
     SCOPED_TRACE(classes.empty() ? "no class section" : "placeholder class only");
     FcGraph graph;
     FcGraph again;
     OpenAndSaveAsDwg(
-        Header("") + classes + Section("ENTITIES", Line("2A", "0") + image) + objects + Groups({{0, "EOF"}}), graph,
+        Header("") + classes + Section("ENTITIES", Line("2A", "0") + image) + objects + LfGroups({{0, "EOF"}}), graph,
         again);
     std::vector<std::string> kinds;
     for (const FcEntity* entity : again.GetBlockList().GetAt(0)->GetEntities()) {
@@ -372,8 +368,8 @@ TEST(DxfSavedAsDwgTest, TextStylesAreTheSameAfterSavingAsDwg) {
     SCOPED_TRACE(c.name);
     FcGraph graph;
     FcGraph again;
-    OpenAndSaveAsDwg(Header(Groups({{9, "$TEXTSTYLE"}, {7, "STANDARD"}})) +
-                         Section("TABLES", Table("STYLE", c.styles)) + Entities(Line("2A", "0")),
+    OpenAndSaveAsDwg(Header(LfGroups({{9, "$TEXTSTYLE"}, {7, "STANDARD"}})) +
+                         Section("TABLES", Table("STYLE", c.styles)) + EntitiesAndEof(Line("2A", "0")),
                      graph, again);
     const FcTextStyleList& styles = again.GetTextStyleList();
     EXPECT_EQ(styles.GetCount(), graph.GetTextStyleList().GetCount());
@@ -414,8 +410,8 @@ TEST(DxfSavedAsDwgTest, TwoPaperSpacesOfOneNameSaveAsDxfThatOpens) {
 }
 
 std::string LayerRecord(const std::string& handle, const std::string& name, const std::string& color) {
-  return Groups({{0, "LAYER"}, {5, handle}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbLayerTableRecord"},
-                 {2, name}, {70, "0"}, {62, color}, {6, "Continuous"}});
+  return LfGroups({{0, "LAYER"}, {5, handle}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbLayerTableRecord"},
+                   {2, name}, {70, "0"}, {62, color}, {6, "Continuous"}});
 }
 
 // The names of a table's records, sorted: DWG puts ByLayer and ByBlock
@@ -438,9 +434,9 @@ TEST(DxfSavedAsDwgTest, RecordsOfARepeatedNameAreKeptUnderNamesOfTheirOwn) {
   const std::string layers = LayerRecord("40", "Walls", "1") + LayerRecord("41", "WALLS", "5");
   const std::string styles = StyleRecord("50", "Notes") + StyleRecord("51", "notes");
   const std::string text =
-      Header(Groups({{9, "$HANDSEED"}, {5, "300"}})) +
+      Header(LfGroups({{9, "$HANDSEED"}, {5, "300"}})) +
       Section("TABLES", Table("LTYPE", linetypes, "5") + Table("LAYER", layers, "2") + Table("STYLE", styles, "3")) +
-      Entities(Line("2A", "Walls", "phantom"));
+      EntitiesAndEof(Line("2A", "Walls", "phantom"));
   FcGraph graph;
   std::uint8_t skipped = 0;
   ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped), FcOpenResult::kDone);
@@ -471,11 +467,11 @@ TEST(DxfSavedAsDwgTest, RecordsOfARepeatedNameAreKeptUnderNamesOfTheirOwn) {
 // left to the blocks section: the drawing opens with model space first, as
 // every save writes it, so a save opens again with its blocks in order.
 TEST(DxfSavedAsDwgTest, TableListingPaperSpaceAloneOpensWithModelSpaceFirst) {
-  const std::string text = Header(Groups({{9, "$HANDSEED"}, {5, "100"}})) +
+  const std::string text = Header(LfGroups({{9, "$HANDSEED"}, {5, "100"}})) +
                            Section("TABLES", Table("BLOCK_RECORD", BlockRecord("1B", "*Paper_Space", "0"))) +
                            Section("BLOCKS", Block("1F", "20", "21", "*Model_Space") +
                                                  Block("1B", "1C", "1D", "*Paper_Space")) +
-                           Entities(Line("2A", "0"));
+                           EntitiesAndEof(Line("2A", "0"));
   FcGraph graph;
   std::uint8_t skipped = 0;
   ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped), FcOpenResult::kDone);
@@ -507,22 +503,22 @@ TEST(DxfSavedAsDwgTest, LeaderKeepsItsAnnotationTypeColourAndHookLine) {
   std::string records;
   int handle = 0x40;
   for (const auto& c : cases) {
-    records += Groups({{0, "LEADER"},       {5, std::to_string(handle++)},
-                       {100, "AcDbEntity"}, {8, "0"},
-                       {100, "AcDbLeader"}, {3, "Standard"},
-                       {71, "1"},           {72, "1"},
-                       {73, c.creation},    {74, "0"},
-                       {75, c.hookLine},    {40, "0"},
-                       {41, "0"},           {77, c.colour},
-                       {76, "3"},           {10, "0"},
-                       {20, "0"},           {30, "0"},
-                       {10, "4"},           {20, "3"},
-                       {30, "0"},           {10, "8"},
-                       {20, "3"},           {30, "0"}});
+    records += LfGroups({{0, "LEADER"},       {5, std::to_string(handle++)},
+                         {100, "AcDbEntity"}, {8, "0"},
+                         {100, "AcDbLeader"}, {3, "Standard"},
+                         {71, "1"},           {72, "1"},
+                         {73, c.creation},    {74, "0"},
+                         {75, c.hookLine},    {40, "0"},
+                         {41, "0"},           {77, c.colour},
+                         {76, "3"},           {10, "0"},
+                         {20, "0"},           {30, "0"},
+                         {10, "4"},           {20, "3"},
+                         {30, "0"},           {10, "8"},
+                         {20, "3"},           {30, "0"}});
   }
   FcGraph graph;
   FcGraph again;
-  OpenAndSaveAsDwg(Header(Groups({{9, "$HANDSEED"}, {5, "100"}})) + Entities(records), graph, again);
+  OpenAndSaveAsDwg(Header(LfGroups({{9, "$HANDSEED"}, {5, "100"}})) + EntitiesAndEof(records), graph, again);
   std::vector<const FcLeader*> leaders;
   for (const FcEntity* entity : again.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
     if (const auto* leader = dynamic_cast<const FcLeader*>(entity)) leaders.push_back(leader);
@@ -541,11 +537,11 @@ TEST(DxfSavedAsDwgTest, LeaderKeepsItsAnnotationTypeColourAndHookLine) {
 // extended data is read before the layer is in the drawing; an entity's,
 // after it. Either way the name comes back.
 TEST(DxfSavedAsDwgTest, ExtendedDataKeepsTheLayersItNames) {
-  const std::string xdata = Groups({{1001, "KOVRA"}, {1003, "Walls"}, {1003, "0"}});
+  const std::string xdata = LfGroups({{1001, "KOVRA"}, {1003, "Walls"}, {1003, "0"}});
   const std::string layers = Table("LTYPE", LinetypeRecord("14", "Continuous"), "5") +
                              Table("LAYER", LayerRecord("30", "Walls", "3") + xdata, "2");
-  const std::string text = Header(Groups({{9, "$HANDSEED"}, {5, "100"}})) + Section("TABLES", layers) +
-                           Entities(Line("2A", "Walls") + xdata);
+  const std::string text = Header(LfGroups({{9, "$HANDSEED"}, {5, "100"}})) + Section("TABLES", layers) +
+                           EntitiesAndEof(Line("2A", "Walls") + xdata);
   FcGraph graph;
   FcGraph again;
   OpenAndSaveAsDwg(text, graph, again);
@@ -579,8 +575,8 @@ TEST(DxfSavedAsDwgTest, MeasurementComesBack) {
     FcGraph graph;
     FcGraph again;
     OpenAndSaveAsDwg(
-        Header(Groups({{9, "$MEASUREMENT"}, {70, std::to_string(measurement)}})) + Entities(Line("2A", "0")), graph,
-        again);
+        Header(LfGroups({{9, "$MEASUREMENT"}, {70, std::to_string(measurement)}})) + EntitiesAndEof(Line("2A", "0")),
+        graph, again);
     EXPECT_EQ(graph.GetSysVars().measurement, measurement);
     EXPECT_EQ(again.GetSysVars().measurement, measurement);
   }

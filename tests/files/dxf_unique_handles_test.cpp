@@ -6,6 +6,7 @@
 #include "database/graph.h"
 #include "files/drawing_file.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/open_text.h"
 
 namespace {
 
@@ -14,11 +15,6 @@ std::string Group(int code, const std::string& value) { return std::to_string(co
 std::string LineWithHandle(const std::string& handle) {
   return Group(0, "LINE") + Group(5, handle) + Group(100, "AcDbEntity") + Group(8, "0") + Group(100, "AcDbLine") +
          Group(10, "1") + Group(20, "2") + Group(11, "3") + Group(21, "4");
-}
-
-FcOpenResult OpenText(FcGraph& graph, const std::string& text) {
-  std::uint8_t skipped = 0;
-  return OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &skipped);
 }
 
 // A damaged file gives two records one handle. Handles close together and

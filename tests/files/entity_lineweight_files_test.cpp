@@ -25,7 +25,7 @@ std::string LineweightsText(const FcGraph& graph) {
 // What the library wrote: widths of their own, the one entity left by
 // layer, by block and the default among them, in model space and in a
 // block.
-constexpr const char* kWritten =
+constexpr const char* kLineweightsWritten =
     "*Model_Space LINE 50\n"
     "*Model_Space CIRCLE 13\n"
     "*Model_Space ARC -2\n"
@@ -52,8 +52,8 @@ TEST(EntityLineweightFilesTest, EveryFormKeepsEachEntitysLineweight) {
   if (written.status != 0) GTEST_SKIP() << "python3 with ezdxf is not installed";
   FcGraph graph;
   ASSERT_EQ(OpenDrawing(graph, folder.path() + "lineweights.dxf", false, nullptr), FcOpenResult::kDone);
-  ASSERT_EQ(LineweightsText(graph), kWritten);
-  ExpectEverySavedFormReads(graph, false, LineweightsText, "lineweights", kWritten);
+  ASSERT_EQ(LineweightsText(graph), kLineweightsWritten);
+  ExpectEverySavedFormReads(graph, false, LineweightsText, "lineweights", kLineweightsWritten);
 }
 
 }  // namespace

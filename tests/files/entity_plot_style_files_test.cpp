@@ -31,7 +31,7 @@ std::string PlotStylesText(const FcGraph& graph) {
   return EntityLines(graph, [&graph](const FcEntity& entity) { return PlotStyleName(graph, entity); });
 }
 
-constexpr const char* kWritten =
+constexpr const char* kPlotStylesWritten =
     "*Model_Space ARC -\n"
     "*Model_Space LINE Thick\n"
     "*Model_Space CIRCLE Thin\n"
@@ -45,9 +45,9 @@ TEST(EntityPlotStyleFilesTest, EveryFormKeepsEachEntitysPlotStyle) {
   if (peers.empty()) GTEST_SKIP() << "python3 with ezdxf is not installed";
   FcGraph graph;
   ASSERT_EQ(OpenDrawing(graph, peers[0], false, nullptr), FcOpenResult::kDone);
-  ASSERT_EQ(PlotStylesText(graph), kWritten);
+  ASSERT_EQ(PlotStylesText(graph), kPlotStylesWritten);
 
-  ExpectEverySavedFormReads(graph, true, PlotStylesText, "plot_styles", kWritten);
+  ExpectEverySavedFormReads(graph, true, PlotStylesText, "plot_styles", kPlotStylesWritten);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "files/drawing_file.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -57,11 +58,6 @@ void GiveExtensionDictionary(FcGraph& graph, FcObject& object) {
   graph.TakeHandle(*entry);
   dictionary->SetAt("KOVRA_NOTES", entry);
   object.SetExtDictionary(dictionary);
-}
-
-std::vector<char> Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Every owner keeps its dictionary, under the handle it had, with its entry:
@@ -106,7 +102,7 @@ TEST(ExtensionDictionaryFilesTest, EveryOwnerKeepsItsDictionaryThroughSaveAndOpe
     }
     const std::string second = dir.path() + "second";
     ASSERT_EQ(SaveDrawing(reopened, second, kind, true, false), FcSaveResult::kDone);
-    EXPECT_TRUE(Bytes(first) == Bytes(second));
+    EXPECT_TRUE(ReadFileBytes(first) == ReadFileBytes(second));
   }
 }
 

@@ -132,7 +132,7 @@ int ReadHatch(const std::string& groups, FcHatch& hatch) {
   return hatch.ReadDxf(filer);
 }
 
-const char* const kHead = "5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbHatch\n2\nX\n70\n0\n";
+const char* const kHatchHead = "5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbHatch\n2\nX\n70\n0\n";
 const char* const kSquareLoop = "91\n1\n92\n2\n72\n0\n73\n1\n93\n3\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n";
 
 TEST(HatchFilesTest, DxfRecordsThatCannotBeKeptAreRefused) {
@@ -142,29 +142,32 @@ TEST(HatchFilesTest, DxfRecordsThatCannotBeKeptAreRefused) {
     int result;
   } cases[] = {
       {"whole",
-       std::string(kHead) + kSquareLoop + "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n0\n98\n1\n10\n1\n20\n2\n0\nEOF\n", 0},
+       std::string(kHatchHead) + kSquareLoop +
+           "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n0\n98\n1\n10\n1\n20\n2\n0\nEOF\n",
+       0},
       // A solid hatch whose record ends after its style and type.
-      {"solid without seeds", std::string(kHead) + kSquareLoop + "75\n0\n76\n1\n0\nEOF\n", 0},
+      {"solid without seeds", std::string(kHatchHead) + kSquareLoop + "75\n0\n76\n1\n0\nEOF\n", 0},
       // A spline edge drops the hatch, its groups read to the end.
       {"spline edge",
-       std::string(kHead) +
+       std::string(kHatchHead) +
            "91\n1\n92\n1\n93\n1\n72\n4\n94\n3\n73\n0\n74\n0\n95\n2\n96\n1\n40\n0\n40\n1\n10\n0\n20\n0\n"
            "42\n1\n98\n0\n0\nEOF\n",
        kHatchSplineDropped},
       // A rational spline edge as most writers give it: each weight follows
       // its control point.
       {"rational spline edge",
-       std::string(kHead) + "91\n1\n92\n1\n93\n1\n72\n4\n94\n2\n73\n1\n74\n0\n95\n6\n96\n3\n40\n0\n40\n0\n"
-                            "40\n0\n40\n1\n40\n1\n40\n1\n10\n0\n20\n0\n42\n1\n10\n1\n20\n1\n42\n0.5\n"
-                            "10\n0\n20\n1\n42\n1\n97\n0\n75\n0\n76\n1\n98\n0\n0\nEOF\n",
+       std::string(kHatchHead) + "91\n1\n92\n1\n93\n1\n72\n4\n94\n2\n73\n1\n74\n0\n95\n6\n96\n3\n40\n0\n40\n0\n"
+                                 "40\n0\n40\n1\n40\n1\n40\n1\n10\n0\n20\n0\n42\n1\n10\n1\n20\n1\n42\n0.5\n"
+                                 "10\n0\n20\n1\n42\n1\n97\n0\n75\n0\n76\n1\n98\n0\n0\nEOF\n",
        kHatchSplineDropped},
       // A seed count followed by something other than a point.
-      {"seed", std::string(kHead) + kSquareLoop + "98\n2\n10\n1\n20\n2\n40\n1\n0\nEOF\n", 2},
+      {"seed", std::string(kHatchHead) + kSquareLoop + "98\n2\n10\n1\n20\n2\n40\n1\n0\nEOF\n", 2},
       // Arc edge groups out of order.
-      {"arc order", std::string(kHead) + "91\n1\n92\n1\n93\n1\n72\n2\n40\n1\n10\n0\n20\n0\n0\nEOF\n", 2},
+      {"arc order", std::string(kHatchHead) + "91\n1\n92\n1\n93\n1\n72\n2\n40\n1\n10\n0\n20\n0\n0\nEOF\n", 2},
       // A vertex count larger than the record: nothing is reserved for it.
-      {"huge count", std::string(kHead) + "91\n1\n92\n2\n72\n0\n73\n1\n93\n2000000000\n10\n0\n20\n0\n", 1},
-      {"not a number", std::string(kHead) + "91\n1\n92\n1\n93\n1\n72\n1\n10\nnan\n20\n0\n11\n1\n21\n1\n0\nEOF\n", 1},
+      {"huge count", std::string(kHatchHead) + "91\n1\n92\n2\n72\n0\n73\n1\n93\n2000000000\n10\n0\n20\n0\n", 1},
+      {"not a number", std::string(kHatchHead) + "91\n1\n92\n1\n93\n1\n72\n1\n10\nnan\n20\n0\n11\n1\n21\n1\n0\nEOF\n",
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,7 +208,7 @@ TEST(HatchFilesTest, AReversedExtrusionMirrorsLoopsPatternAndSeeds) {
   expectMirrored(fromDxf);
 
   FcHatch plain;
-  ASSERT_EQ(ReadHatch(std::string(kHead) + square + pattern, plain), 0);
+  ASSERT_EQ(ReadHatch(std::string(kHatchHead) + square + pattern, plain), 0);
   FcFilerDwg writer;
   StartMemory(writer, FcFileKind::kDwg, nullptr);
   for (double value : {0.0, 0.0, 0.0, -1.0}) writer.WriteBitDouble(value);
@@ -251,7 +254,7 @@ TEST(HatchFilesTest, DwgLoopCountsBeyondTheDataFail) {
 // on loading; in DWG the edge alone is passed over and the loop keeps its
 // other edges in order.
 TEST(HatchFilesTest, SplineEdgesDropTheirHatchInDxfAndThemselvesInDwg) {
-  const std::string text = std::string("0\nSECTION\n2\nENTITIES\n0\nHATCH\n") + kHead +
+  const std::string text = std::string("0\nSECTION\n2\nENTITIES\n0\nHATCH\n") + kHatchHead +
                            "91\n1\n92\n1\n93\n2\n72\n1\n10\n0\n20\n0\n11\n1\n21\n0\n"
                            "72\n4\n94\n3\n73\n0\n74\n0\n95\n2\n96\n1\n40\n0\n40\n1\n10\n1\n20\n0\n"
                            "97\n0\n75\n0\n76\n1\n98\n0\n"

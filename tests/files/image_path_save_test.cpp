@@ -16,13 +16,9 @@
 #include "tests/support/bmp_file.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/whole_file.h"
 
 namespace {
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 const std::pair<const char*, FcFileKind> kFiles[] = {{"site.dxf", FcFileKind::kAsciiDxf},
                                                      {"site.dwg", FcFileKind::kDwg}};
@@ -116,7 +112,7 @@ TEST_F(ImagePathSaveTest, TheOwnFolderAFailedSaveAndACopyKeepThePathAsItWas) {
     // The copy is always DXF, which holds the path as it is.
     ASSERT_EQ(WriteDxf(graph, copies + name, false), FcSaveResult::kDone);
     EXPECT_EQ(definition->GetFilePath(), saved);
-    EXPECT_NE(Contents(copies + name).find(saved), std::string::npos);
+    EXPECT_NE(ReadWholeFile(copies + name).find(saved), std::string::npos);
   }
 }
 

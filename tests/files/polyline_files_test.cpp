@@ -13,20 +13,10 @@
 #include "files/drawing_file.h"
 #include "platform/thread_slot.h"
 #include "tests/support/object_test_support.h"
+#include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-std::string RunPython(const std::string& script, const std::string& path, int* status) {
-  const std::string command = "/usr/bin/python3 -c \"" + script + "\" '" + path + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
-  std::string output;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  *status = pclose(pipe);
-  return output;
-}
 
 struct Shape {
   const char* name;
@@ -125,8 +115,7 @@ TEST(PolylineFilesTest, AnIndependentReaderSeesTheSameVerticesAndAuditsClean) {
   Fill(graph);
   const std::string path = dir.path() + "p.dxf";
   ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
-  int status = 0;
-  const std::string out = RunPython(
+  const CommandResult out = RunPython(
       "import sys, ezdxf\n"
       "doc = ezdxf.readfile(sys.argv[1])\n"
       "a = doc.audit()\n"
@@ -136,9 +125,9 @@ TEST(PolylineFilesTest, AnIndependentReaderSeesTheSameVerticesAndAuditsClean) {
       "        print(e.closed, e.dxf.get('const_width', 0), [tuple(round(c, 6) for c in p) for p in e.get_points('xyseb')])\n"
       "    else:\n"
       "        print(e.dxftype(), e.dxf.flags, sum(1 for v in e.vertices if v.dxf.flags == 16))\n",
-      path, &status);
-  EXPECT_EQ(status, 0) << out;
-  EXPECT_EQ(out,
+      path);
+  EXPECT_EQ(out.status, 0) << out.output;
+  EXPECT_EQ(out.output,
             "errors 0\n"
             "False 0 [(0.0, 0.0, 1.0, 3.0, 0.0), (10.0, 0.0, 3.0, 0.5, 0.0), (10.0, 10.0, 2.0, 2.0, 0.0)]\n"
             "False 0.5 [(0.0, 0.0, 0.0, 0.0, 0.0), (5.0, 1.0, 0.0, 0.0, 0.0), (7.0, 3.0, 0.0, 0.0, 0.0)]\n"
@@ -372,8 +361,7 @@ TEST(PolylineFilesTest, AnIndependentReaderSeesTheSameMeshesAndAuditsClean) {
   Fill3d(graph);
   const std::string path = dir.path() + "m.dxf";
   ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
-  int status = 0;
-  const std::string out = RunPython(
+  const CommandResult out = RunPython(
       "import sys, ezdxf\n"
       "doc = ezdxf.readfile(sys.argv[1])\n"
       "a = doc.audit()\n"
@@ -383,9 +371,9 @@ TEST(PolylineFilesTest, AnIndependentReaderSeesTheSameMeshesAndAuditsClean) {
       "    if e.get_mode() == 'AcDbPolyFaceMesh':\n"
       "        print([v.dxf.flags for v in e.vertices], [tuple(v.dxf.get(k, 0) for k in ('vtx0', 'vtx1', 'vtx2', 'vtx3'))\n"
       "               for v in e.vertices if v.dxf.flags == 128])\n",
-      path, &status);
-  EXPECT_EQ(status, 0) << out;
-  EXPECT_EQ(out,
+      path);
+  EXPECT_EQ(out.status, 0) << out.output;
+  EXPECT_EQ(out.output,
             "errors 0\n"
             "AcDb3dPolyline 9 [(0.0, 0.0, 0.0), (10.0, 0.0, 5.0), (10.0, 10.0, -2.5), (0.0, 10.0, 1.0)]\n"
             "AcDbPolygonMesh 16 [(0.0, 0.0, 0.0), (5.0, 0.0, 1.0), (10.0, 0.0, 0.0), (0.0, 5.0, 2.0), (5.0, 5.0, 3.0), "
@@ -558,12 +546,12 @@ TEST(PolylineFilesTest, APolylineReadWithoutVerticesComesBackFromEveryForm) {
       ASSERT_EQ(OpenDrawing(read, path, false, &skipped), FcOpenResult::kDone);
       EXPECT_EQ(VertexCountsOf(read), c.polylines);
       if (kind != FcFileKind::kAsciiDxf) continue;
-      int status = 0;
       EXPECT_EQ(RunPython("import sys, ezdxf\n"
                           "doc = ezdxf.readfile(sys.argv[1])\n"
                           "print('errors', len(doc.audit().errors), [e.get_mode() if e.dxftype() == 'POLYLINE' else "
                           "e.dxftype() for e in doc.modelspace()])\n",
-                          path, &status),
+                          path)
+                    .output,
                 c.library);
     }
   }

@@ -17,15 +17,11 @@
 #include "tests/support/round_trip_drawings.h"
 #include "tests/support/saved_twice_fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
-std::vector<char> Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::size_t FirstDifference(const std::vector<char>& a, const std::vector<char>& b) {
+std::size_t FirstDifferingByte(const std::vector<char>& a, const std::vector<char>& b) {
   std::size_t i = 0;
   while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
   return i;
@@ -40,11 +36,11 @@ std::string SecondSaveDifference(FcGraph& drawing, FcFileKind kind, const TempDi
   FcGraph reopened;
   if (OpenDrawing(reopened, first, false, nullptr) != FcOpenResult::kDone) return "the saved file did not open";
   if (SaveDrawing(reopened, second, kind, true, false) != FcSaveResult::kDone) return "the second save failed";
-  const std::vector<char> once = Bytes(first);
-  const std::vector<char> twice = Bytes(second);
+  const std::vector<char> once = ReadFileBytes(first);
+  const std::vector<char> twice = ReadFileBytes(second);
   if (once == twice) return {};
   return "sizes " + std::to_string(once.size()) + " and " + std::to_string(twice.size()) +
-         ", first difference at " + std::to_string(FirstDifference(once, twice));
+         ", first difference at " + std::to_string(FirstDifferingByte(once, twice));
 }
 
 // The drawing saved twice as each kind writes the same bytes both times.
@@ -131,7 +127,7 @@ TEST(SaveReproducibleTest, LinetypePatternLengthIsKeptAsStored) {
     ASSERT_NE(dashed, nullptr);
     EXPECT_EQ(dashed->GetPatternLength(), 19.05);
   }
-  const std::vector<char> text = Bytes(dxf);
+  const std::vector<char> text = ReadFileBytes(dxf);
   EXPECT_NE(std::string(text.begin(), text.end()).find(" 40\r\n19.05\r\n"), std::string::npos);
 }
 

@@ -20,6 +20,7 @@
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/library_reading.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -37,16 +38,11 @@ using Find = std::function<FcObject*(FcGraph&)>;
 FcObject* Walls(FcGraph& graph) { return graph.GetLayerList().FindByName("Walls"); }
 FcDictionary* WallsDictionary(FcGraph& graph) { return Walls(graph)->GetExtDictionary(); }
 
-std::vector<char> Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The handles that the object map of a saved DWG file lists more than once;
 // the writer writes a record for every object the drawing holds.
 std::vector<FcHandle> RepeatedHandles(const std::string& path) {
   FcFilerDwg filer;
-  filer.AttachFile(std::make_unique<FcFile>(Bytes(path)), FcFileKind::kDwg);
+  filer.AttachFile(std::make_unique<FcFile>(ReadFileBytes(path)), FcFileKind::kDwg);
   FcDwgSections sections;
   if (ReadDwgVersion(filer, sections) != FcDwgVersionResult::kRead || !ReadSectionLocators(filer, sections) ||
       !ReadObjectMap(filer, sections)) {
@@ -61,7 +57,7 @@ std::vector<FcHandle> RepeatedHandles(const std::string& path) {
   return repeated;
 }
 
-struct Case {
+struct OwnerCase {
   const char* name;
   Find owner;
   // The handle the owner's record names as its dictionary.
@@ -94,7 +90,7 @@ TEST(SharedExtensionDictionaryTest, ObjectNamedByTwoOwnersIsReadForTheFirstAlone
   const Find textStyle = [](FcGraph& g) -> FcObject* { return g.GetTextStyleList().Find("Notes"); };
   const Find theLine = [line](FcGraph& g) -> FcObject* { return g.GetCurrentEntitySet()->FindByHandle(line); };
   const auto groups = [](FcGraph& g) { return g.GetNamedObjects().GetAt("ACAD_GROUP")->GetHandle(); };
-  const Case cases[] = {
+  const OwnerCase cases[] = {
       {"a UCS names the layer's dictionary",
        ucs,
        [](FcGraph& g) { return WallsDictionary(g)->GetHandle(); },
@@ -139,7 +135,7 @@ TEST(SharedExtensionDictionaryTest, ObjectNamedByTwoOwnersIsReadForTheFirstAlone
       {"a line names a layer", theLine, [](FcGraph& g) { return Walls(g)->GetHandle(); }, false, {{"LINE", 1}}},
   };
   const TempDir dir;
-  for (const Case& c : cases) {
+  for (const OwnerCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string damaged = dir.path() + "damaged.dwg";
     {

@@ -28,13 +28,11 @@
 
 namespace {
 
-const std::string kScript = LibraryScript();
-
 // The library's view of the file: code page, names and texts; empty when
 // the library is missing. The letters are the same with each escape read
 // as the letter it stands for.
 std::string LibraryStrings(const std::string& path, const char* what = "strings") {
-  const CommandResult read = RunCommand("/usr/bin/python3 '" + kScript + "' " + what + " '" + path + "'");
+  const CommandResult read = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' " + what + " '" + path + "'");
   EXPECT_EQ(read.status, 0) << read.output;
   return read.output;
 }
@@ -55,7 +53,7 @@ std::string SavedAndReadBack(FcGraph& graph, const std::string& folder, FcFileKi
 
 // Whether the library wrote the drawings of the kind into the folder.
 bool LibraryWrote(const char* kind, const TempDir& folder) {
-  return RunCommand("/usr/bin/python3 '" + kScript + "' " + kind + " '" + folder.path() + "'").status == 0;
+  return RunCommand("/usr/bin/python3 '" + LibraryScript() + "' " + kind + " '" + folder.path() + "'").status == 0;
 }
 
 TEST(TextCodePageFilesTest, TextsNamesAndCodePageSurviveEachKindOfSave) {
@@ -85,7 +83,7 @@ TEST(TextCodePageFilesTest, TextsNamesAndCodePageSurviveEachKindOfSave) {
 // The block it became, written out on its own, reads as the drawing did.
 TEST(TextCodePageFilesTest, ADrawingInsertedIntoAnotherCodePageKeepsItsLetters) {
   const TempDir folder;
-  if (RunCommand("/usr/bin/python3 '" + kScript + "' code_pages '" + folder.path() + "'").status != 0) {
+  if (RunCommand("/usr/bin/python3 '" + LibraryScript() + "' code_pages '" + folder.path() + "'").status != 0) {
     GTEST_SKIP() << "the DXF library is missing";
   }
   for (const char* page : {"1251", "1252", "932"}) {

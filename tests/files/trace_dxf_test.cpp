@@ -16,28 +16,11 @@
 #include "entities/shapes/trace.h"
 #include "files/drawing_file.h"
 #include "platform/recording_frame_link.h"
+#include "tests/support/dxf_groups.h"
+#include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-// What the program prints; the status is pclose's.
-std::string RunPython(const std::string& script, const std::string& path, int* status) {
-  const std::string command = "/usr/bin/python3 -c \"" + script + "\" '" + path + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
-  std::string output;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  *status = pclose(pipe);
-  return output;
-}
-
-// A file group by group.
-std::string Groups(std::initializer_list<std::pair<int, std::string>> groups) {
-  std::string text;
-  for (const auto& [code, value] : groups) text += std::to_string(code) + "\r\n" + value + "\r\n";
-  return text;
-}
 
 // A TRACE as other programs write it, a rectangle whose corner groups come
 // in the file's order (1, 2, 4, 3 around the outline), reads into outline
@@ -46,10 +29,10 @@ std::string Groups(std::initializer_list<std::pair<int, std::string>> groups) {
 TEST(TraceDxfTest, AnotherProgramsTraceReadsAndWritesInTheFilesCornerOrder) {
   TempDir dir;
   const std::string text =
-      Groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"}, {0, "SECTION"},
-              {2, "ENTITIES"}, {0, "TRACE"}, {5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbTrace"},
-              {10, "0"}, {20, "0"}, {30, "0"}, {11, "4"}, {21, "0"}, {31, "0"}, {12, "0"}, {22, "3"}, {32, "0"},
-              {13, "4"}, {23, "3"}, {33, "0"}, {0, "ENDSEC"}, {0, "EOF"}});
+      CrLfGroups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"}, {0, "SECTION"},
+                  {2, "ENTITIES"}, {0, "TRACE"}, {5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbTrace"},
+                  {10, "0"}, {20, "0"}, {30, "0"}, {11, "4"}, {21, "0"}, {31, "0"}, {12, "0"}, {22, "3"}, {32, "0"},
+                  {13, "4"}, {23, "3"}, {33, "0"}, {0, "ENDSEC"}, {0, "EOF"}});
   FcGraph graph;
   std::uint8_t skipped = 0;
   RecordingFrameLink link;
@@ -75,13 +58,12 @@ TEST(TraceDxfTest, AnotherProgramsTraceReadsAndWritesInTheFilesCornerOrder) {
   const std::string output = dir.path() + "saved.dxf";
   graph.SetFileKind(FcFileKind::kAsciiDxf);
   ASSERT_EQ(WriteDxf(graph, output, false), FcSaveResult::kDone);
-  int status = 0;
-  const std::string corners = RunPython(
+  const CommandResult corners = RunPython(
       "import sys, ezdxf; t = ezdxf.readfile(sys.argv[1]).modelspace().query('TRACE')[0]; "
       "print(*[(v.x, v.y) for v in (t.dxf.vtx0, t.dxf.vtx1, t.dxf.vtx2, t.dxf.vtx3)])",
-      output, &status);
-  EXPECT_EQ(status, 0) << corners;
-  EXPECT_EQ(corners, "(0.0, 0.0) (4.0, 0.0) (0.0, 3.0) (4.0, 3.0)\n");
+      output);
+  EXPECT_EQ(corners.status, 0) << corners.output;
+  EXPECT_EQ(corners.output, "(0.0, 0.0) (4.0, 0.0) (0.0, 3.0) (4.0, 3.0)\n");
 }
 
 // A solid or trace that another program wrote with the extrusion
@@ -107,12 +89,12 @@ TEST(TraceDxfTest, FilledCornersInAPlaneOfTheirOwnReadWhereTheyLieAndFacesAsGive
           std::tuple{"3DFACE", "AcDbFace", false}}) {
       SCOPED_TRACE(std::string(plane.name) + " " + record);
       const std::string& z = plane.elevation;
-      const std::string text =
-          Groups({{0, "SECTION"},  {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"},       {0, "ENDSEC"}, {0, "SECTION"},
-                  {2, "ENTITIES"}, {0, record},   {5, "2A"},       {100, "AcDbEntity"}, {8, "0"},      {100, marker},
-                  {10, "1"},       {20, "0"},     {30, z},         {11, "4"},           {21, "0"},     {31, z},
-                  {12, "1"},       {22, "3"},     {32, z},         {13, "4"},           {23, "3"},     {33, z},
-                  {210, plane.x},  {220, "0"},    {230, plane.z},  {0, "ENDSEC"},       {0, "EOF"}});
+      const std::string text = CrLfGroups(
+          {{0, "SECTION"},  {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"},       {0, "ENDSEC"}, {0, "SECTION"},
+           {2, "ENTITIES"}, {0, record},   {5, "2A"},       {100, "AcDbEntity"}, {8, "0"},      {100, marker},
+           {10, "1"},       {20, "0"},     {30, z},         {11, "4"},           {21, "0"},     {31, z},
+           {12, "1"},       {22, "3"},     {32, z},         {13, "4"},           {23, "3"},     {33, z},
+           {210, plane.x},  {220, "0"},    {230, plane.z},  {0, "ENDSEC"},       {0, "EOF"}});
       FcGraph graph;
       ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), nullptr),
                 FcOpenResult::kDone);

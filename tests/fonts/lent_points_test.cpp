@@ -29,7 +29,7 @@ Step Turn(double angle, double x, double y) {
 
 Step Scaled(double factor) { return {FcMatrix2d{}, factor, true}; }
 
-Step Matrix(double a, double b, double c, double d, double e, double f) { return {{a, b, c, d, e, f}}; }
+Step MatrixStep(double a, double b, double c, double d, double e, double f) { return {{a, b, c, d, e, f}}; }
 
 void Apply(PointChain& chain, const Step& step) {
   if (step.scale) {
@@ -39,7 +39,7 @@ void Apply(PointChain& chain, const Step& step) {
   }
 }
 
-std::vector<std::uint64_t> Bits(const std::vector<FcPoint2d>& points) {
+std::vector<std::uint64_t> PointBits(const std::vector<FcPoint2d>& points) {
   std::vector<std::uint64_t> bits;
   for (const FcPoint2d& p : points) {
     bits.push_back(std::bit_cast<std::uint64_t>(p.x));
@@ -51,10 +51,10 @@ std::vector<std::uint64_t> Bits(const std::vector<FcPoint2d>& points) {
 std::vector<std::uint64_t> ExtentBits(const PointChain& chain) {
   FcPoint2d min, max;
   chain.GetExtents(min, max);
-  return Bits({min, max});
+  return PointBits({min, max});
 }
 
-std::vector<std::uint64_t> MatrixBits(const FcMatrix2d& m) { return Bits({{m.a, m.b}, {m.c, m.d}, {m.e, m.f}}); }
+std::vector<std::uint64_t> MatrixBits(const FcMatrix2d& m) { return PointBits({{m.a, m.b}, {m.c, m.d}, {m.e, m.f}}); }
 
 // A node that holds a copy of the outline's points, as every glyph did
 // before nodes borrowed them: each step placed the points at once.
@@ -73,7 +73,7 @@ PointChain OwnCopyOf(const PointChain& outline) {
 
 // Zeros of both signs, a number a small scale takes below the smallest
 // double, digits that every step rounds, and a point left open.
-std::shared_ptr<const PointChain> MadeOutline() {
+std::shared_ptr<const PointChain> MadeSharedOutline() {
   auto outline = std::make_shared<PointChain>();
   const FcPoint2d points[] = {
       {0.0, 0.0},    {-0.0, 100.0}, {37.5, -12.25},           {12.3456789, 71.1},    {-0.0, -0.0},
@@ -107,17 +107,17 @@ std::vector<std::shared_ptr<const PointChain>> FontOutlines() {
 TEST(LentPointsTest, ALentOutlinePlacedLaterGivesThePointsOfACopyPlacedAtOnce) {
   const std::vector<std::vector<Step>> stepLists = {
       {},
-      {Matrix(0.025 * 0.8, 0, 1234.5678, 0, 0.025, -98.765)},
-      {Scaled(0.37), Matrix(0.007, std::tan(0.26), 3.5, 0, 0.007, 2.25), Turn(0.8, 10.0, 20.0)},
-      {Scaled(-0.37), Matrix(-1, 0, 0, 0, 1, 0), Matrix(1, 0, -0.0, 0, 1, 0.0), Scaled(2.0)},
-      {Matrix(1e-300, 0, 0, 0, 1e-300, 0), Matrix(1e300, 0, 5, 0, 1e300, -5)},
-      {Matrix(0.02, 0, 1, 0, 0.02, 1), Matrix(1, 0, 0, 0, 1, 0.618), Matrix(-1, 0, 0, 0, 1, 0), Turn(2.1, 0, 0),
-       Matrix(1, 0, 0.5, 0, 1, -0.5), Scaled(1.5)},
-      {Matrix(NAN, 0, 0, 0, 1, 0), Scaled(INFINITY)},
+      {MatrixStep(0.025 * 0.8, 0, 1234.5678, 0, 0.025, -98.765)},
+      {Scaled(0.37), MatrixStep(0.007, std::tan(0.26), 3.5, 0, 0.007, 2.25), Turn(0.8, 10.0, 20.0)},
+      {Scaled(-0.37), MatrixStep(-1, 0, 0, 0, 1, 0), MatrixStep(1, 0, -0.0, 0, 1, 0.0), Scaled(2.0)},
+      {MatrixStep(1e-300, 0, 0, 0, 1e-300, 0), MatrixStep(1e300, 0, 5, 0, 1e300, -5)},
+      {MatrixStep(0.02, 0, 1, 0, 0.02, 1), MatrixStep(1, 0, 0, 0, 1, 0.618), MatrixStep(-1, 0, 0, 0, 1, 0),
+       Turn(2.1, 0, 0), MatrixStep(1, 0, 0.5, 0, 1, -0.5), Scaled(1.5)},
+      {MatrixStep(NAN, 0, 0, 0, 1, 0), Scaled(INFINITY)},
   };
   std::vector<std::shared_ptr<const PointChain>> outlines = FontOutlines();
   ASSERT_GE(outlines.size(), 6u);
-  outlines.push_back(MadeOutline());
+  outlines.push_back(MadeSharedOutline());
   for (std::size_t o = 0; o < outlines.size(); ++o) {
     for (std::size_t s = 0; s < stepLists.size(); ++s) {
       SCOPED_TRACE("outline " + std::to_string(o) + ", steps " + std::to_string(s));
@@ -138,12 +138,12 @@ TEST(LentPointsTest, ALentOutlinePlacedLaterGivesThePointsOfACopyPlacedAtOnce) {
       EXPECT_EQ(lent.openCount, copy.openCount);
       EXPECT_EQ(ExtentBits(lent), ExtentBits(copy));
       EXPECT_EQ(MatrixBits(lent.ShapePlacement()), MatrixBits(product));
-      EXPECT_EQ(Bits(lent.Points()), Bits(copy.Points()));
+      EXPECT_EQ(PointBits(lent.Points()), PointBits(copy.Points()));
       // Read, the points are the node's own, and later steps place them.
       EXPECT_FALSE(lent.PointsLent());
       Apply(lent, Scaled(3.0));
       Apply(copy, Scaled(3.0));
-      EXPECT_EQ(Bits(lent.Points()), Bits(copy.Points()));
+      EXPECT_EQ(PointBits(lent.Points()), PointBits(copy.Points()));
     }
   }
 }
@@ -151,17 +151,17 @@ TEST(LentPointsTest, ALentOutlinePlacedLaterGivesThePointsOfACopyPlacedAtOnce) {
 // Points added to a lent node follow the outline's placed points, and the
 // node then draws from its own points alone.
 TEST(LentPointsTest, AddingPointsMakesTheOutlineTheNodesOwn) {
-  const std::shared_ptr<const PointChain> outline = MadeOutline();
+  const std::shared_ptr<const PointChain> outline = MadeSharedOutline();
   PointChain node;
   node.CopyShape(outline);
-  const Step shift = Matrix(1, 0, 10, 0, 1, 0);
+  const Step shift = MatrixStep(1, 0, 10, 0, 1, 0);
   Apply(node, shift);
   PointChain copy = OwnCopyOf(*outline);
   Apply(copy, shift);
   node.AddPoint(PointChain::kCloseContour, 1, 2);
   copy.AddPoint(PointChain::kCloseContour, 1, 2);
   EXPECT_EQ(node.Shape(), nullptr);
-  EXPECT_EQ(Bits(node.Points()), Bits(copy.Points()));
+  EXPECT_EQ(PointBits(node.Points()), PointBits(copy.Points()));
   EXPECT_EQ(node.ContourSizes(), copy.ContourSizes());
   EXPECT_EQ(outline->ContourSizes().size() + 1, node.ContourSizes().size());
 }
@@ -185,7 +185,7 @@ TEST(LentPointsTest, ALentOutlineOutlivesItsFontAndFollowsItsNode) {
     ASSERT_NE(glyph.Shape(), nullptr);
     glyph.Transform({0.5, 0, 3, 0, 0.5, 4});
     PointChain probe = glyph;
-    const std::vector<std::uint64_t> placed = Bits(probe.Points());
+    const std::vector<std::uint64_t> placed = PointBits(probe.Points());
     EXPECT_TRUE(glyph.PointsLent());
     style.reset();
     PointChain taken;
@@ -201,7 +201,7 @@ TEST(LentPointsTest, ALentOutlineOutlivesItsFontAndFollowsItsNode) {
   std::vector<std::uint64_t> found;
   for (const PointChain& node : nodes) {
     EXPECT_TRUE(node.PointsLent());
-    const std::vector<std::uint64_t> bits = Bits(node.Points());
+    const std::vector<std::uint64_t> bits = PointBits(node.Points());
     found.insert(found.end(), bits.begin(), bits.end());
   }
   EXPECT_EQ(found, expected);

@@ -13,16 +13,13 @@
 #include "fonts/shape_info.h"
 #include "platform/file_system.h"
 #include "tests/support/letter_o_curve.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
-const std::string kFontsDir = KOVRA_SOURCE_DIR "/Fonts/";
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
+const std::string kFontsDir = KovraSourceDir() + "/Fonts/";
 
 // The fonts in the tree are what the tool makes of the Hershey data.
 TEST(ProgramFontsTest, CommittedFontsAreTheToolsOutput) {
@@ -30,10 +27,10 @@ TEST(ProgramFontsTest, CommittedFontsAreTheToolsOutput) {
   if (!FileExists(hershey)) GTEST_SKIP() << "the Hershey font data is not installed";
   TempDir dir;
   const std::string command =
-      "/usr/bin/python3 " KOVRA_SOURCE_DIR "/scripts/make_shx_fonts.py " + dir.path() + " >/dev/null 2>&1";
+      "/usr/bin/python3 " + KovraSourceDir() + "/scripts/make_shx_fonts.py " + dir.path() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   for (const char* name : {"txt.shx", "simplex.shx"}) {
-    EXPECT_EQ(ReadAll(dir.path() + name), ReadAll(kFontsDir + name)) << name;
+    EXPECT_EQ(ReadWholeFile(dir.path() + name), ReadWholeFile(kFontsDir + name)) << name;
   }
 }
 

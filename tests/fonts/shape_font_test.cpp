@@ -20,7 +20,7 @@ std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.e
 // A shape of one line 6 font units long, 10 units wide.
 const Bytes kLineShape = {2, 1, 0x60, 2, 0x40};
 
-struct KindCase {
+struct ShapeKindCase {
   const char* name;
   Bytes file;
   int probed;
@@ -30,12 +30,12 @@ struct KindCase {
 TEST(ShapeFontTest, LoadsEachKindIntoItsPart) {
   ShapeFontBuilder fonts;
   fonts.Shape(65, kLineShape).Shape(0x8140, kLineShape);
-  const KindCase cases[] = {
+  const ShapeKindCase cases[] = {
       {"regular", fonts.Regular(), CShapeInfo::kProbePrimary, CShapeInfo::kPrimaryPart},
       {"unicode", fonts.Unicode(), CShapeInfo::kProbePrimary, CShapeInfo::kPrimaryPart},
       {"big font", fonts.Big(), CShapeInfo::kProbeBigFont, CShapeInfo::kBigFontPart},
   };
-  for (const KindCase& c : cases) {
+  for (const ShapeKindCase& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const std::string path = dir.Write("font.shx", Text(c.file));

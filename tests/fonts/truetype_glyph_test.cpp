@@ -14,6 +14,7 @@
 #include "fonts/truetype_registry.h"
 #include "platform/program_settings.h"
 #include "tests/support/program_settings_guard.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -173,7 +174,7 @@ TEST(TrueTypeGlyphTest, MissingShapeFontsDrawWithTheDefaultTextFont) {
   if (trueType.empty()) GTEST_SKIP() << "the machine has no TrueType font";
   std::string trueTypeFace;
   ASSERT_NE(FindTrueTypeFaceByFile(trueType, &trueTypeFace, 1), 0);
-  const std::string simplex = KOVRA_SOURCE_DIR "/Fonts/simplex.shx";
+  const std::string simplex = KovraSourceDir() + "/Fonts/simplex.shx";
   const struct {
     std::string defaultFont;
     bool shx;

@@ -8,6 +8,7 @@
 #include "imaging/dib.h"
 #include "imaging/dib_pixels.h"
 #include "imaging/dib_rle.h"
+#include "tests/support/bmp_file.h"
 
 namespace {
 
@@ -57,11 +58,6 @@ Bytes PlainRows(int bit_count, const std::vector<std::string>& picture) {
     }
   }
   return rows;
-}
-
-bool ReadBmp(CDib& dib, const Bytes& bytes, std::string* error) {
-  FcFile file(std::vector<char>(bytes.begin(), bytes.end()));
-  return dib.ReadFile(file, error);
 }
 
 struct RleCase {

@@ -10,6 +10,7 @@
 #include "imaging/dib_pixels.h"
 #include "imaging/octree_palette.h"
 #include "filers/file_object.h"
+#include "tests/support/bmp_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -59,11 +60,6 @@ Bytes WriteBmp(CDib& dib) {
   EXPECT_TRUE(dib.WriteFile(file));
   const std::vector<char> bytes = file.TakeBytes();
   return Bytes(bytes.begin(), bytes.end());
-}
-
-bool ReadBmp(CDib& dib, const Bytes& bytes, std::string* error = nullptr) {
-  FcFile file(std::vector<char>(bytes.begin(), bytes.end()));
-  return dib.ReadFile(file, error);
 }
 
 const std::vector<std::uint32_t> kSixColours = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080};

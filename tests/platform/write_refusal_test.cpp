@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kProtected = "the file is write-protected and was left as it is";
 constexpr const char* kFolder = "you have no permission to write in its folder";
 
-struct Case {
+struct RefusalCase {
   const char* name;
   std::string path;
   std::string refusal;
@@ -29,7 +29,7 @@ class WriteRefusalTest : public ::testing::Test {
                                                 std::filesystem::perms::others_read);
   }
 
-  static void Check(const Case& c) { EXPECT_EQ(WriteRefusal(c.path), c.refusal) << c.name; }
+  static void Check(const RefusalCase& c) { EXPECT_EQ(WriteRefusal(c.path), c.refusal) << c.name; }
 
   TempDir dir_;
   std::string writable_;
@@ -38,14 +38,14 @@ class WriteRefusalTest : public ::testing::Test {
 
 // The file's own permission bits bite even for root.
 TEST_F(WriteRefusalTest, OnlyTheFilesOwnPermissionsRefuseInAWritableFolder) {
-  const Case cases[] = {
+  const RefusalCase cases[] = {
       {"writable file", writable_, ""},
       {"new name", dir_.path() + "new.dxf", ""},
       {"file with mode 0444", readOnly_, kProtected},
       // The write itself says that the folder is missing.
       {"missing folder", dir_.path() + "missing/plan.dxf", ""},
   };
-  for (const Case& c : cases) Check(c);
+  for (const RefusalCase& c : cases) Check(c);
 }
 
 // A folder that takes no new file refuses a save even over a file that
@@ -53,12 +53,12 @@ TEST_F(WriteRefusalTest, OnlyTheFilesOwnPermissionsRefuseInAWritableFolder) {
 TEST_F(WriteRefusalTest, AFolderTheUserMayNotWriteInIsNamedAsTheCause) {
   const UnwritableFolder locked(dir_.path());
   if (!locked.Bites()) GTEST_SKIP() << "this user writes in any folder";
-  const Case cases[] = {
+  const RefusalCase cases[] = {
       {"writable file", writable_, kFolder},
       {"new name", dir_.path() + "new.dxf", kFolder},
       {"file with mode 0444", readOnly_, kProtected},
   };
-  for (const Case& c : cases) Check(c);
+  for (const RefusalCase& c : cases) Check(c);
 }
 
 }  // namespace

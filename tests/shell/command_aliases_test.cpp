@@ -1,4 +1,5 @@
 #include "shell/command_aliases.h"
+#include "tests/support/command_queue_pieces.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace {
-
-using Pieces = std::vector<std::string>;
-
-Pieces QueueContents(const CommandQueue& queue) { return Pieces(queue.begin(), queue.end()); }
 
 class AliasFileTest : public ::testing::Test {
  protected:

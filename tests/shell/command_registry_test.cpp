@@ -15,19 +15,13 @@
 #include "shell/command_view_link.h"
 #include "shell/typed_input_parsers.h"
 #include "shell/work_thread.h"
+#include "tests/support/frame_link_scope.h"
 
 namespace {
 
 int ReturnsDone() { return kStatusDone; }
 int ReturnsSeven() { return 7; }
 int ReturnsNotHandled() { return kCommandNotHandled; }
-
-class FrameLinkScope {
- public:
-  FrameLinkScope() { SetFrameLink(&link); }
-  ~FrameLinkScope() { SetFrameLink(nullptr); }
-  RecordingFrameLink link;
-};
 
 TEST(AddCommandTest, RefusesBadAndDuplicateNames) {
   struct Case {
@@ -54,7 +48,7 @@ TEST(AddCommandTest, RefusesBadAndDuplicateNames) {
 // A stand-in for the drawing's view: it answers each prompt with the next
 // scripted line through the parsers of typed input, as a queued macro piece
 // would be, and records the prompts and the completions.
-class ScriptedView : public CommandViewLink, public TypedInputView {
+class AnsweringView : public CommandViewLink, public TypedInputView {
  public:
   InputRequest& GetInputRequest() override { return request_; }
   AnswerGate& GetAnswerGate() override { return gate_; }
@@ -124,7 +118,7 @@ class DrawingCommandTest : public ::testing::Test {
   // No command rows: every name typed here is either a variable or nothing.
   CommandListsScope commands_{[] {}};
   FrameLinkScope frame_;
-  ScriptedView view_;
+  AnsweringView view_;
   CWorkThread thread_;
 };
 

@@ -18,6 +18,7 @@
 #include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "tests/support/door_block.h"
+#include "tests/support/input_states.h"
 #include "tests/support/point_expect.h"
 #include "tests/support/command_script.h"
 #include "tests/support/recording_device.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr const char* kStretchPrompt = "Input the stretch point or [Base/Copy/eXit]";
 constexpr const char* kStretchLine = "*** Stretch ***";
 constexpr const char* kStretchCopyLine = "*** Stretch (Copy) ***";
-constexpr int kShift = 0x04;
 
 // The drawing's surface on a recording device, one world unit per pixel
 // over (0, 0) to (400, 300), so that picks find what is drawn.

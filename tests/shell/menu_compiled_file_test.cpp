@@ -12,13 +12,9 @@
 #include "shell/menu_text_reader.h"
 #include "tests/support/menu_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/whole_file.h"
 
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -43,7 +39,7 @@ TEST_F(CompiledMenuTest, ReadsBackWhatWasWritten) {
   // must not change from one start to the next.
   std::string again = dir_.path() + "again.mnp";
   ASSERT_TRUE(WriteCompiledMenu(read, again));
-  EXPECT_EQ(ReadBytes(again), ReadBytes(compiled_));
+  EXPECT_EQ(ReadWholeFile(again), ReadWholeFile(compiled_));
   EXPECT_FALSE(std::filesystem::exists(compiled_ + ".part"));
 }
 
@@ -55,12 +51,12 @@ TEST_F(CompiledMenuTest, SlotsAndSeparatorsAreOnlyTheirKind) {
   ASSERT_TRUE(WriteCompiledMenu(menus, compiled_));
   // magic, group, root (kind, three empty strings, count), menu (kind, three
   // empty strings, count, two kinds), three counts
-  EXPECT_EQ(ReadBytes(compiled_).size(), 20u + 1 + (4 + 3 + 4) + (4 + 3 + 4 + 4 + 4) + 12);
+  EXPECT_EQ(ReadWholeFile(compiled_).size(), 20u + 1 + (4 + 3 + 4) + (4 + 3 + 4 + 4 + 4) + 12);
 }
 
 TEST_F(CompiledMenuTest, EveryCutOfTheFileIsRefusedWithItsOffset) {
   ASSERT_TRUE(WriteCompiledMenu(sample_, compiled_));
-  std::string bytes = ReadBytes(compiled_);
+  std::string bytes = ReadWholeFile(compiled_);
   std::string cut_path = dir_.path() + "cut.mnp";
   for (std::size_t size = 0; size < bytes.size(); ++size) {
     WriteBytes(cut_path, bytes.substr(0, size));
@@ -72,7 +68,7 @@ TEST_F(CompiledMenuTest, EveryCutOfTheFileIsRefusedWithItsOffset) {
 
 TEST_F(CompiledMenuTest, ForgedValuesAreRefused) {
   ASSERT_TRUE(WriteCompiledMenu(sample_, compiled_));
-  const std::string bytes = ReadBytes(compiled_);
+  const std::string bytes = ReadWholeFile(compiled_);
   std::size_t root_kind = std::string(kCompiledMenuMagic).size() + 1 + sample_.group_name.size() + 1;
   std::size_t root_count = root_kind + 4 + 3;
   struct Case {
@@ -203,7 +199,7 @@ TEST_F(MenuLoadingTest, TextFileNamedAsItsCopyIsNeverOverwritten) {
     MenuLoadResult result = LoadMenuFile(menus, named);
     EXPECT_EQ(result.message, "");
     EXPECT_TRUE(menus.SameContent(sample_));
-    EXPECT_EQ(ReadBytes(named), kSampleMenuText);
+    EXPECT_EQ(ReadWholeFile(named), kSampleMenuText);
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "database/block.h"
 #include "database/graph.h"
@@ -17,13 +16,12 @@
 #include "platform/program_settings.h"
 #include "shell/object_snap.h"
 #include "tests/support/annotation_entities.h"
+#include "tests/support/degree.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/point_expect.h"
 #include "tests/support/recording_device.h"
 
 namespace {
-
-constexpr double kDegree = std::numbers::pi / 180.0;
 
 // The block's curves: an arc about the origin from 30 to 150 degrees, a
 // circle at (20, 0), an ellipse at (40, 0) three units by six, and a

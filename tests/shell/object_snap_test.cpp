@@ -23,6 +23,7 @@
 #include "platform/program_settings.h"
 #include "shell/object_snap.h"
 #include "shell/snap_segment.h"
+#include "tests/support/input_states.h"
 #include "tests/support/point_expect.h"
 #include "core/intersections.h"
 #include "tests/support/recording_device.h"
@@ -212,7 +213,6 @@ class ObjectSnapTest : public testing::Test {
   int savedBoxSize_;
 };
 
-constexpr int kEveryMode = 0x3FF;
 constexpr int kNone = 0;
 
 TEST_F(ObjectSnapTest, FindsTheModesPointUnderTheAperture) {

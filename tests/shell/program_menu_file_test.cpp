@@ -15,6 +15,7 @@
 #include "shell/menu_text_reader.h"
 #include "shell/testing/scripted_view.h"
 #include "tests/support/program_commands_scope.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void CollectMacros(const FcMenuItem& item, std::vector<std::string>& macros, int
 TEST(ProgramMenuFile, ParsesCleanlyAndRunsOnlyKnownCommands) {
   ProgramCommandsScope commands;
   FcInterface menus;
-  MenuReadResult read = ReadMenuFile(menus, KOVRA_SOURCE_DIR "/Support/kovra.mnu");
+  MenuReadResult read = ReadMenuFile(menus, KovraSourceDir() + "/Support/kovra.mnu");
   ASSERT_TRUE(read.opened);
   EXPECT_EQ(read.message, "");
 
@@ -61,7 +62,7 @@ TEST(ProgramMenuFile, ParsesCleanlyAndRunsOnlyKnownCommands) {
 // program can do is left to those who know its name.
 TEST(ProgramMenuFile, EveryCommandOfTheTableIsInAMenu) {
   FcInterface menus;
-  ASSERT_TRUE(ReadMenuFile(menus, KOVRA_SOURCE_DIR "/Support/kovra.mnu").opened);
+  ASSERT_TRUE(ReadMenuFile(menus, KovraSourceDir() + "/Support/kovra.mnu").opened);
   std::vector<std::string> macros;
   int items_without_macro = 0;
   CollectMacros(menus.root, macros, items_without_macro);
@@ -80,7 +81,7 @@ TEST(ProgramMenuFile, EveryCommandOfTheTableIsInAMenu) {
 TEST(ProgramMenuFile, AWordAfterTheCommandIsAKeywordOfItsFirstPrompt) {
   ProgramCommandsScope commands;
   FcInterface menus;
-  ASSERT_TRUE(ReadMenuFile(menus, KOVRA_SOURCE_DIR "/Support/kovra.mnu").opened);
+  ASSERT_TRUE(ReadMenuFile(menus, KovraSourceDir() + "/Support/kovra.mnu").opened);
   std::vector<std::string> macros;
   int items_without_macro = 0;
   CollectMacros(menus.root, macros, items_without_macro);

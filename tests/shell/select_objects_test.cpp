@@ -11,13 +11,12 @@
 #include "shell/entity_select_filter.h"
 #include "shell/input_request.h"
 #include "tests/support/door_block.h"
+#include "tests/support/input_states.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/selection_drawing.h"
 #include "tests/support/test_command.h"
 
 namespace {
-
-constexpr int kShift = 0x04;
 
 // "TestBody" runs one SelectObjects; the outcome is read once it ended.
 class SelectObjectsTest : public ::testing::Test {

@@ -6,12 +6,11 @@
 #include <limits>
 
 #include "entities/geom_segment_ops.h"
+#include "tests/support/input_states.h"
 #include "tests/support/point_expect.h"
 #include "tests/support/test_entity.h"
 
 namespace {
-
-constexpr int kEveryMode = 0x3FF;
 
 GeomSegment LineRecord(FcPoint2d first, FcPoint2d second, int extent, int tag) {
   GeomSegment record;

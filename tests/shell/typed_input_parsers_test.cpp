@@ -11,6 +11,7 @@
 #include "database/graph.h"
 #include "platform/recording_frame_link.h"
 #include "shell/input_request.h"
+#include "tests/support/tolerances.h"
 
 namespace {
 
@@ -61,8 +62,6 @@ class TypedInputTest : public ::testing::Test {
   RecordingFrameLink frame_;
   FakeView view_;
 };
-
-constexpr double kEps = 1e-9;
 
 struct ValueCase {
   InputRequestKind kind;
@@ -165,10 +164,10 @@ TEST_F(TypedInputTest, ValueParsers) {
     switch (c.answerKind) {
       case kAnswerDistance:
       case kAnswerReal:
-        EXPECT_NEAR(view_.request.answerNumber, c.value, kEps);
+        EXPECT_NEAR(view_.request.answerNumber, c.value, kNear);
         break;
       case kAnswerAngle:
-        EXPECT_NEAR(view_.request.answerAngle, c.value, kEps);
+        EXPECT_NEAR(view_.request.answerAngle, c.value, kNear);
         break;
       case kAnswerInteger:
         EXPECT_EQ(view_.request.answerInteger, static_cast<int>(c.value));
@@ -197,7 +196,7 @@ TEST_F(TypedInputTest, AngleFollowsAngdir) {
   view_.graph.GetSysVars().angdir = 1;
   Ask(kRequestAngle);
   ASSERT_TRUE(DeliverInput(view_, "90", true));
-  EXPECT_NEAR(view_.request.answerAngle, 3 * kPi / 2, kEps);
+  EXPECT_NEAR(view_.request.answerAngle, 3 * kPi / 2, kNear);
 }
 
 // A point typed at an angle prompt with a base point gives what a click on
@@ -233,7 +232,7 @@ TEST_F(TypedInputTest, TypedPointGivesTheAngleOfAClickThere) {
       continue;
     }
     EXPECT_EQ(view_.request.answerKind, kAnswerAngle);
-    EXPECT_NEAR(view_.request.answerAngle, c.clicked, kEps);
+    EXPECT_NEAR(view_.request.answerAngle, c.clicked, kNear);
   }
 }
 
@@ -253,7 +252,7 @@ TEST_F(TypedInputTest, BareAnglesReadInTheDrawingsUnits) {
     view_.graph.GetSysVars().aunits = c.aunits;
     Ask(kRequestAngle);
     ASSERT_TRUE(DeliverInput(view_, c.text, true));
-    EXPECT_NEAR(view_.request.answerAngle, c.radians, kEps);
+    EXPECT_NEAR(view_.request.answerAngle, c.radians, kNear);
   }
 }
 
@@ -275,8 +274,8 @@ TEST_F(TypedInputTest, WorldMarkedPointsInARotatedUcs) {
     Ask(kRequestPoint);
     view_.graph.GetSysVars().SetLastPoint({1, 1});
     ASSERT_TRUE(DeliverInput(view_, c.text, true));
-    EXPECT_NEAR(view_.request.answerPoint.x, c.ucs.x, kEps);
-    EXPECT_NEAR(view_.request.answerPoint.y, c.ucs.y, kEps);
+    EXPECT_NEAR(view_.request.answerPoint.x, c.ucs.x, kNear);
+    EXPECT_NEAR(view_.request.answerPoint.y, c.ucs.y, kNear);
   }
   for (const char* text : {"*", "**1,1", "@*", "*1"}) {
     SCOPED_TRACE(text);
@@ -339,11 +338,11 @@ TEST_F(TypedInputTest, PointParser) {
     if (!c.answered) continue;
     EXPECT_EQ(view_.request.answerKind, c.answerKind);
     if (c.answerKind == kAnswerPoint) {
-      EXPECT_NEAR(view_.request.answerPoint.x, c.point.x, kEps);
-      EXPECT_NEAR(view_.request.answerPoint.y, c.point.y, kEps);
+      EXPECT_NEAR(view_.request.answerPoint.x, c.point.x, kNear);
+      EXPECT_NEAR(view_.request.answerPoint.y, c.point.y, kNear);
     }
-    EXPECT_NEAR(LastPoint().x, c.lastAfter.x, kEps);
-    EXPECT_NEAR(LastPoint().y, c.lastAfter.y, kEps);
+    EXPECT_NEAR(LastPoint().x, c.lastAfter.x, kNear);
+    EXPECT_NEAR(LastPoint().y, c.lastAfter.y, kNear);
   }
 }
 
@@ -389,12 +388,12 @@ TEST_F(TypedInputTest, FiltersOverridesAndTwoPointAnswers) {
       EXPECT_EQ(view_.promptTexts, shown) << step.text;
     }
     if (c.kind == kRequestPoint) {
-      EXPECT_NEAR(view_.request.answerPoint.x, c.point.x, kEps);
-      EXPECT_NEAR(view_.request.answerPoint.y, c.point.y, kEps);
+      EXPECT_NEAR(view_.request.answerPoint.x, c.point.x, kNear);
+      EXPECT_NEAR(view_.request.answerPoint.y, c.point.y, kNear);
     } else if (c.kind == kRequestDistance) {
-      EXPECT_NEAR(view_.request.answerNumber, c.point.x, kEps);
+      EXPECT_NEAR(view_.request.answerNumber, c.point.x, kNear);
     } else {
-      EXPECT_NEAR(view_.request.answerAngle, c.point.x, kEps);
+      EXPECT_NEAR(view_.request.answerAngle, c.point.x, kNear);
     }
     EXPECT_EQ(view_.resumed, 1);
   }

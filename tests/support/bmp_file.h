@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "filers/file_object.h"
 #include "imaging/dib.h"
@@ -19,4 +21,10 @@ inline std::string WriteBlankBmp(const std::string& path, int width, int height)
   EXPECT_TRUE(picture.WriteFile(file));
   EXPECT_TRUE(file.Close());
   return path;
+}
+
+// Reads the bytes of a BMP file into the picture.
+inline bool ReadBmp(CDib& dib, const std::vector<std::uint8_t>& bytes, std::string* error = nullptr) {
+  FcFile file(std::vector<char>(bytes.begin(), bytes.end()));
+  return dib.ReadFile(file, error);
 }

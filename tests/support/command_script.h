@@ -12,6 +12,13 @@
 #include "shell/testing/scripted_view.h"
 #include "tests/support/point_expect.h"
 
+// The answers of a run as one line, to name the run a check fails in.
+inline std::string Joined(const std::vector<std::string>& answers) {
+  std::string joined;
+  for (const std::string& answer : answers) joined += answer + " | ";
+  return joined;
+}
+
 // The entities of the class in the view's current space, oldest first.
 template <typename Entity>
 std::vector<const Entity*> EntitiesIn(ScriptedView& script) {

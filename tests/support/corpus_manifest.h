@@ -14,6 +14,7 @@
 
 #include "database/graph.h"
 #include "files/drawing_file.h"
+#include "tests/support/source_paths.h"
 
 // The shared corpus of files that no one here wrote, as the manifest lists
 // them.
@@ -21,7 +22,7 @@
 // KOVRA_CORPUS overrides the corpus folder the build names.
 inline std::string CorpusDirectory() {
   const char* overridden = std::getenv("KOVRA_CORPUS");
-  return overridden != nullptr && *overridden != '\0' ? overridden : KOVRA_CORPUS_DIR;
+  return overridden != nullptr && *overridden != '\0' ? overridden : KovraCorpusDir();
 }
 
 struct CorpusFile {

@@ -27,6 +27,7 @@
 #include "filers/file_object.h"
 #include "filers/filer.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
 
 // Drawings and DXF bytes for the whole-file tests.
@@ -169,7 +170,7 @@ inline void FillTestDrawing(FcGraph& graph) {
   dashed->SetDescription("__ __ __");
   dashed->SetPattern("A,.5,-.25");
   FcLinetypeList file;
-  file.LoadFromFile(std::string(KOVRA_SOURCE_DIR) + "/Support/kovra.lin");
+  file.LoadFromFile(KovraSourceDir() + "/Support/kovra.lin");
   FcLineType* border = graph.GetOrCreateLinetype("BORDER");
   const FcHandle borderHandle = border->GetHandle();
   if (const FcLineType* loaded = file.FindByName("BORDER")) border->CopyFrom(*loaded);

@@ -19,6 +19,7 @@
 #include "export/hpgl_export.h"
 #include "export/pdf_export.h"
 #include "export/svg_export.h"
+#include "tests/support/whole_file.h"
 
 // A folder of its own under the system's temporary folder, removed with
 // everything in it when the test ends.
@@ -41,11 +42,6 @@ class ScratchFolder {
  private:
   std::filesystem::path path_;
 };
-
-inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Inflates a zlib or gzip stream (windowBits 15 + 32 detects either); empty
 // when the data is not a complete stream.

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPoint>
 
+#include "core/point2d.h"
+
 // Whether the pixel or one of its neighbours differs from the background:
 // a one-pixel line may land a pixel off its exact place.
 inline bool InkedNear(const QImage& image, QPoint at, QRgb background) {
@@ -11,3 +13,10 @@ inline bool InkedNear(const QImage& image, QPoint at, QRgb background) {
       if (image.pixel(at + QPoint(dx, dy)) != background) return true;
   return false;
 }
+
+// A drawing point a test looks at, whether it must show ink there, and what lies there.
+struct Probe {
+  FcPoint2d point;
+  bool inked;
+  const char* what;
+};

@@ -24,6 +24,7 @@
 #include "tests/support/program_window.h"
 #include "platform/document_opener.h"
 #include "shell/printer.h"
+#include "tests/support/source_paths.h"
 #include "window/qt_printer.h"
 #include "window/main_frame.h"
 
@@ -238,7 +239,7 @@ class MenuWalk {
   QString fill_;
 };
 
-inline const std::string kWalkedCorpusDrawing = KOVRA_CORPUS_DIR "/dwg/libredwg__sample_2000.dwg";
+inline const std::string kWalkedCorpusDrawing = KovraCorpusDir() + "/dwg/libredwg__sample_2000.dwg";
 
 // The program with its own menu file, the real dialogs, a printer that
 // writes a PDF file and a desktop that opens nothing.
@@ -246,7 +247,7 @@ class MenuWalkTest : public ProgramWindowTest {
  protected:
   MenuWalkTest() {
     std::filesystem::create_directories(home_.path() + "Support");
-    std::filesystem::copy_file(KOVRA_SOURCE_DIR "/Support/kovra.mnu", home_.path() + "Support/kovra.mnu");
+    std::filesystem::copy_file(KovraSourceDir() + "/Support/kovra.mnu", home_.path() + "Support/kovra.mnu");
     SetPrinter(std::make_shared<QtPrinter>(QString::fromStdString(home_.path() + "printed.pdf")));
     SetDocumentOpener([](DocumentKind, const std::string&) { return true; });
   }

@@ -8,6 +8,7 @@
 #include "database/graph.h"
 #include "filers/file_object.h"
 #include "filers/filer.h"
+#include "tests/support/dxf_groups.h"
 
 // Points a filer at an empty memory file of the kind, for the drawing.
 template <typename Filer>
@@ -31,11 +32,4 @@ void StartReading(Filer& filer, const std::string& bytes, FcFileKind kind, FcGra
 inline std::string Contents(const FcFiler& filer) {
   const FcFile* file = filer.GetFile();
   return std::string(file->Data(), static_cast<std::size_t>(file->GetLength()));
-}
-
-// ASCII DXF groups as the writer puts them: " code\r\nvalue\r\n".
-inline std::string Groups(const std::vector<std::pair<int, std::string>>& groups) {
-  std::string text;
-  for (const auto& [code, value] : groups) text += " " + std::to_string(code) + "\r\n" + value + "\r\n";
-  return text;
 }

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/source_paths.h"
+
 // Small DXF files written the way other programs write them, each showing
 // one way those programs differ from what the reader expected. They live
 // beside the tests that read them.
 
-inline std::string PeerDxfFixtureDirectory() { return std::string(KOVRA_SOURCE_DIR) + "/tests/files/fixtures/"; }
+inline std::string PeerDxfFixtureDirectory() { return KovraSourceDir() + "/tests/files/fixtures/"; }
 
 // The fixture file names, in order.
 inline std::vector<std::string> PeerDxfFixtures() {

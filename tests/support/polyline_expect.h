@@ -12,6 +12,14 @@ struct VertexXYB {
   double x, y, bulge;
 };
 
+// An open or closed polyline of these vertices, without widths.
+inline FcPolyline PolylineOf(const std::vector<VertexXYB>& vertices, bool closed) {
+  FcPolyline polyline;
+  for (const VertexXYB& v : vertices) polyline.AppendVertex({v.x, v.y}, 0.0, 0.0, v.bulge);
+  polyline.SetClosed(closed);
+  return polyline;
+}
+
 // The polyline has exactly these vertices, each within 1e-9.
 inline void ExpectVertices(const FcPolyline& polyline, const std::vector<VertexXYB>& expected,
                            const std::string& where = {}) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/support/source_paths.h"
+
 // A shell command's exit status and its output, standard error included.
 struct CommandResult {
   int status = -1;
@@ -19,6 +21,11 @@ inline CommandResult RunCommand(const std::string& command) {
   return result;
 }
 
+// What a Python script given the file's path prints, with its exit code.
+inline CommandResult RunPython(const std::string& script, const std::string& path) {
+  return RunCommand("/usr/bin/python3 -c \"" + script + "\" '" + path + "'");
+}
+
 // The script of drawings and readings made with the independent DXF
 // library.
-inline std::string LibraryScript() { return std::string(KOVRA_SOURCE_DIR) + "/tests/files/ezdxf_drawings.py"; }
+inline std::string LibraryScript() { return KovraSourceDir() + "/tests/files/ezdxf_drawings.py"; }

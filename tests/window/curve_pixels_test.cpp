@@ -3,26 +3,19 @@
 #include <QDir>
 #include <QImage>
 #include <cmath>
-#include <numbers>
 #include <string>
 
+#include "core/point2d.h"
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
 #include "entities/curves/arc.h"
 #include "entities/curves/ellipse.h"
 #include "entities/curves/spline.h"
+#include "tests/support/inked_near.h"
 #include "window/screen_device.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-struct Probe {
-  FcPoint2d point;
-  bool inked;
-  const char* what;
-};
 
 // A drawing on a 400 x 200 pixel screen device: a half arc of radius 40
 // about (60, 100), an arc of radius 30 about (120, 100) from 300 to 60

@@ -33,11 +33,11 @@ QImage Filled(int width, int height, QRgb colour) {
 }
 
 constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kWhitePixel = 0xFFFFFFFF;
 
 TEST(DibBitmap, PicturesOfEveryBitCountShowTheirColoursTopRowFirst) {
   // Bottom row white, black, black; top row black, white, white.
-  const std::vector<QRgb> stored = {kWhite, kBlack, kBlack, kBlack, kWhite, kWhite};
+  const std::vector<QRgb> stored = {kWhitePixel, kBlack, kBlack, kBlack, kWhitePixel, kWhitePixel};
   for (int bit_count : {1, 4, 8, 16, 24, 32}) {
     SCOPED_TRACE(bit_count);
     CDib dib;
@@ -46,7 +46,7 @@ TEST(DibBitmap, PicturesOfEveryBitCountShowTheirColoursTopRowFirst) {
     const QImage image = CreateBitmap(dib);
     ASSERT_EQ(image.size(), QSize(3, 2));
     // Five bits a channel keep white only as near as they can.
-    const QRgb white = bit_count == 16 ? qRgb(248, 248, 248) : kWhite;
+    const QRgb white = bit_count == 16 ? qRgb(248, 248, 248) : kWhitePixel;
     EXPECT_EQ(image.pixel(0, 0), kBlack);
     EXPECT_EQ(image.pixel(1, 0), white);
     EXPECT_EQ(image.pixel(0, 1), white);
@@ -57,7 +57,7 @@ TEST(DibBitmap, PicturesOfEveryBitCountShowTheirColoursTopRowFirst) {
 
 TEST(DibBitmap, ImagesBecomePicturesThatShowTheSame) {
   QImage colour(3, 2, QImage::Format_RGB32);
-  const QRgb six[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), kWhite, kBlack, qRgb(128, 128, 128)};
+  const QRgb six[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), kWhitePixel, kBlack, qRgb(128, 128, 128)};
   for (int i = 0; i < 6; ++i) colour.setPixel(i % 3, i / 3, six[i]);
   QImage indexed(3, 2, QImage::Format_Indexed8);
   indexed.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 50)});
@@ -90,7 +90,7 @@ TEST(DibBitmap, ImagesBecomePicturesThatShowTheSame) {
   ASSERT_TRUE(CreateFromBitmap(mapped, greys, &blackWhite));
   const QImage shown = CreateBitmap(mapped);
   EXPECT_EQ(shown.pixel(0, 0), kBlack);
-  EXPECT_EQ(shown.pixel(1, 0), kWhite);
+  EXPECT_EQ(shown.pixel(1, 0), kWhitePixel);
 
   // A null image leaves the picture as it was.
   EXPECT_FALSE(CreateFromBitmap(mapped, QImage(), nullptr));
@@ -103,7 +103,7 @@ TEST(DibBitmap, StretchRepeatsPixelsAndCopiesCombineByTheMode) {
   source.setPixel(0, 0, qRgb(255, 0, 0));
   source.setPixel(1, 0, qRgb(0, 255, 0));
   source.setPixel(0, 1, qRgb(0, 0, 255));
-  source.setPixel(1, 1, kWhite);
+  source.setPixel(1, 1, kWhitePixel);
 
   QImage target = Filled(6, 6, kBlack);
   {
@@ -129,7 +129,7 @@ TEST(DibBitmap, StretchRepeatsPixelsAndCopiesCombineByTheMode) {
 TEST(DibBitmap, DrawPaintsThePictureAndTheTransparentColourLetsTheTargetShow) {
   GuiApplication();
   CDib dib;
-  Fill24(dib, {kWhite, kWhite, kWhite, kBlack, qRgb(192, 192, 192), kBlack});
+  Fill24(dib, {kWhitePixel, kWhitePixel, kWhitePixel, kBlack, qRgb(192, 192, 192), kBlack});
   QImage target = Filled(5, 4, qRgb(0, 0, 255));
   {
     QPainter painter(&target);
@@ -138,7 +138,7 @@ TEST(DibBitmap, DrawPaintsThePictureAndTheTransparentColourLetsTheTargetShow) {
   }
   EXPECT_EQ(target.pixel(1, 1), kBlack);
   EXPECT_EQ(target.pixel(2, 1), qRgb(192, 192, 192));
-  EXPECT_EQ(target.pixel(3, 2), kWhite);
+  EXPECT_EQ(target.pixel(3, 2), kWhitePixel);
   EXPECT_EQ(target.pixel(0, 0), qRgb(0, 0, 255));
 
   QImage keyed = Filled(5, 4, qRgb(0, 0, 255));
@@ -148,7 +148,7 @@ TEST(DibBitmap, DrawPaintsThePictureAndTheTransparentColourLetsTheTargetShow) {
   }
   EXPECT_EQ(keyed.pixel(1, 1), kBlack);
   EXPECT_EQ(keyed.pixel(2, 1), qRgb(0, 0, 255)) << "the transparent pixel keeps the target";
-  EXPECT_EQ(keyed.pixel(3, 2), kWhite);
+  EXPECT_EQ(keyed.pixel(3, 2), kWhitePixel);
 }
 
 }  // namespace

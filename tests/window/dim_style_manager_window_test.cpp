@@ -6,19 +6,18 @@
 
 #include "database/graph.h"
 #include "database/undo_list.h"
+#include "tests/support/corpus_samples.h"
 #include "tests/support/modal_closer.h"
 #include "tests/support/program_window.h"
 
 namespace {
-
-const std::string kDrawing = std::string(KOVRA_CORPUS_DIR) + "/dxf/libredwg__sample_2000.dxf";
 
 using DimStyleManagerWindowTest = ProgramWindowTest;
 
 // Leaving the manager by Escape changes nothing: the drawing stays
 // unmodified and closing it asks no question.
 TEST_F(DimStyleManagerWindowTest, EscapeChangesNothingAndLeavesTheDrawingUnmodified) {
-  MainFrame& frame = Start({QString::fromStdString(CopyFile(kDrawing, "styles.dxf"))});
+  MainFrame& frame = Start({QString::fromStdString(CopyFile(kSampleDxf, "styles.dxf"))});
   DrawingView& view = *frame.ActiveView();
   ASSERT_EQ(view.Drawing().GetSysVars().Modified, 0);
   ModalCloser manager([&](QDialog& dialog) {

@@ -28,6 +28,7 @@
 #include "shell/modal_dialog.h"
 #include "tests/support/modal_closer.h"
 #include "tests/support/program_window.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/test_command.h"
 #include "window/main_frame.h"
 
@@ -43,7 +44,7 @@ void ChangeColour(FcGraph& graph, short colour) {
 
 // Texts, dimensions, hatches and blocks: a regen of it draws on several
 // threads and through the fonts every drawing shares.
-const std::string kLargeDrawing = std::string(KOVRA_CORPUS_DIR) + "/dxf/libredwg__example_2000.dxf";
+const std::string kLargeDrawing = KovraCorpusDir() + "/dxf/libredwg__example_2000.dxf";
 
 // Several drawings open at once, each with its own command thread, all
 // served by the one window thread. Most of these faults show only under

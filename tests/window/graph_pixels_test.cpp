@@ -7,6 +7,8 @@
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/primitive_builders.h"
+#include "tests/support/inked_near.h"
+#include "tests/support/source_paths.h"
 #include "window/screen_device.h"
 #include "display/view_transform.h"
 #include "entities/shapes/line.h"
@@ -26,12 +28,6 @@ FcPoint2d OnArc(double arcLength) {
   return {kArcCentre.x + kArcRadius * std::cos(angle), kArcCentre.y + kArcRadius * std::sin(angle)};
 }
 
-struct Probe {
-  FcPoint2d point;
-  bool inked;
-  const char* what;
-};
-
 // A drawing on a 400 x 200 pixel screen device holding a dashed line from
 // (10, 50) to (180, 50), and, drawn through the builders, a dashed arc of
 // the same length about (300, 60) and a dashed polyline 8 units wide from
@@ -49,7 +45,7 @@ class GraphPixelsTest : public testing::Test {
     surface().ZoomWindow({0, 0}, {400, 200});
 
     FcLinetypeList file;
-    file.LoadFromFile(std::string(KOVRA_SOURCE_DIR) + "/Support/kovra.lin");
+    file.LoadFromFile(KovraSourceDir() + "/Support/kovra.lin");
     const FcLineType* loaded = file.FindByName("DASHED");
     EXPECT_NE(loaded, nullptr);
     FcLineType* dashed = graph->GetOrCreateLinetype("DASHED");

@@ -10,6 +10,7 @@
 #include "tests/support/find_child.h"
 #include "tests/support/modal_closer.h"
 #include "tests/support/program_window.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class HatchViewBoundaryTest : public ProgramWindowTest {
 TEST_F(HatchViewBoundaryTest, TheFoundBoundaryShowsAllRoundUntilEnterAndGoesWithTheCommand) {
   MainFrame& frame = Start({});
   // The program's patterns, where an installed program keeps them.
-  GetProgramSettings().search_path = KOVRA_SOURCE_DIR "/Support";
+  GetProgramSettings().search_path = KovraSourceDir() + "/Support";
   frame.resize(900, 700);
   ProcessPending();
   DrawingView& view = *frame.ActiveView();

@@ -10,6 +10,7 @@
 #include "display/display_surface.h"
 #include "display/image_primitive.h"
 #include "entities/blocks/raster_image.h"
+#include "tests/support/device_sizes.h"
 #include "window/screen_device.h"
 #include "display/view_transform.h"
 #include "export/export_device.h"
@@ -20,8 +21,6 @@ namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
 
-constexpr int kDeviceWidth = 40;
-constexpr int kDeviceHeight = 30;
 constexpr int kPictureWidth = 6;
 constexpr int kPictureHeight = 5;
 

@@ -20,11 +20,10 @@
 #include "files/drawing_file.h"
 #include "shell/entity_select_filter.h"
 #include "shell/testing/scripted_dialogs.h"
+#include "tests/support/corpus_samples.h"
 #include "tests/support/program_window.h"
 
 namespace {
-
-const std::string kDrawing = std::string(KOVRA_CORPUS_DIR) + "/dxf/libredwg__sample_2000.dxf";
 
 // The line of the drawing's current space that runs along y; null when
 // there is none.
@@ -53,7 +52,7 @@ class LinetypeMarkersTest : public ProgramWindowTest, public testing::WithParamI
  protected:
   // The corpus drawing with its header naming the current linetype.
   std::string DrawingWithCurrentLinetype(const std::string& name) {
-    std::ifstream in(kDrawing, std::ios::binary);
+    std::ifstream in(kSampleDxf, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string header = "$CELTYPE\r\n  6\r\n";
     const std::size_t at = text.find(header);

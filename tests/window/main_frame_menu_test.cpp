@@ -38,10 +38,12 @@
 #include "platform/program_settings.h"
 #include "platform/qt/program_settings_store.h"
 #include "shell/menu_file_loading.h"
+#include "tests/support/corpus_lines.h"
 #include "tests/support/scripted_questions.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
 #include "tests/support/program_settings_guard.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
 #include "window/desktop_opener.h"
 #include "window/main_frame.h"
@@ -49,16 +51,8 @@
 
 namespace {
 
-const std::string kProgramMenuFile = KOVRA_SOURCE_DIR "/Support/kovra.mnu";
+const std::string kProgramMenuFile = KovraSourceDir() + "/Support/kovra.mnu";
 // A corpus drawing of three lines.
-const std::string kLinesDrawing = std::string(KOVRA_CORPUS_DIR) + "/dxf/ezdxf__bin_dxf_r14.dxf";
-
-int LineCount(DrawingView& view) {
-  int lines = 0;
-  for (const FcEntity* entity : *view.Drawing().GetCurrentEntitySet())
-    if (dynamic_cast<const FcLine*>(entity) != nullptr) ++lines;
-  return lines;
-}
 
 // The program started in a temporary home whose "Support" folder holds the
 // menu file the test gives it; every wait runs the event loop until what
@@ -221,7 +215,7 @@ TEST_F(MainFrameMenuTest, ArrangeIconsLinesTheMinimisedWindowsUpAlongTheBottom) 
   EXPECT_EQ(windows[2]->geometry(), open);
 }
 
-int InkedPixels(const QImage& image) {
+int OpaquePixels(const QImage& image) {
   int inked = 0;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
@@ -233,7 +227,7 @@ int InkedPixels(const QImage& image) {
 // which no two buttons share either; the program has an icon of its own.
 TEST_F(MainFrameMenuTest, EveryToolbarButtonHasItsOwnIconAndTooltip) {
   UseProgramMenuFile();
-  MainFrame& frame = Start({QString::fromStdString(KOVRA_CORPUS_DIR "/dwg/libredwg__sample_2000.dwg")});
+  MainFrame& frame = Start({QString::fromStdString(KovraCorpusDir() + "/dwg/libredwg__sample_2000.dwg")});
   QList<QAction*> buttons;
   for (QToolBar* toolbar : frame.findChildren<QToolBar*>()) {
     if (toolbar->objectName() == QStringLiteral("NoDrawingToolbar")) continue;
@@ -256,7 +250,7 @@ TEST_F(MainFrameMenuTest, EveryToolbarButtonHasItsOwnIconAndTooltip) {
     tips.insert(button->toolTip());
     for (const QSize& size : sizes) {
       const QImage picture = button->icon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
-      EXPECT_GE(InkedPixels(picture), size.width() * 3 / 2) << size.width();
+      EXPECT_GE(OpaquePixels(picture), size.width() * 3 / 2) << size.width();
       painter.drawImage(i * 26, size.width() == 16 ? 2 : 18, picture);
       if (size.width() == 16) small.push_back(picture);
     }
@@ -267,7 +261,7 @@ TEST_F(MainFrameMenuTest, EveryToolbarButtonHasItsOwnIconAndTooltip) {
       EXPECT_NE(small[i], small[j]) << buttons[static_cast<int>(i)]->text().toStdString() << " looks like "
                                     << buttons[static_cast<int>(j)]->text().toStdString();
 
-  EXPECT_GE(InkedPixels(QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32)),
+  EXPECT_GE(OpaquePixels(QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32)),
             500);
   const QByteArray out = qgetenv("KOVRA_TEST_OUT");
   if (out.isEmpty()) return;
@@ -289,7 +283,7 @@ TEST_F(MainFrameMenuTest, HelpOpensTheHelpPageWithAnEntryForEveryCommand) {
     if (kind == DocumentKind::kLocalFile) opened.push_back(address);
     return true;
   });
-  const std::filesystem::path page = KOVRA_HELP_FILE;
+  const std::filesystem::path page = KovraHelpFile();
   GetProgramSettings().search_path = page.parent_path().string();
   Trigger(frame, "HELP", "&Help");
   ASSERT_TRUE(ProcessUntil([&] { return !opened.empty(); }));
@@ -319,7 +313,7 @@ TEST_F(MainFrameMenuTest, HelpWithoutABrowserShowsThePageInAWindowOfItsOwn) {
   UseProgramMenuFile();
   MainFrame& frame = Start();
   InstallDesktopOpener(frame.Window(), &frame, [](const QUrl&) { return false; });
-  GetProgramSettings().search_path = std::filesystem::path(KOVRA_HELP_FILE).parent_path().string();
+  GetProgramSettings().search_path = std::filesystem::path(KovraHelpFile()).parent_path().string();
   Trigger(frame, "HELP", "&Help");
   QWidget* help = nullptr;
   ASSERT_TRUE(ProcessUntil([&] {
@@ -343,7 +337,7 @@ TEST_F(MainFrameMenuTest, AnItemOnTheBarItselfDoesTheWindowsOwnWork) {
     if (kind == DocumentKind::kLocalFile) opened.push_back(address);
     return true;
   });
-  GetProgramSettings().search_path = std::filesystem::path(KOVRA_HELP_FILE).parent_path().string();
+  GetProgramSettings().search_path = std::filesystem::path(KovraHelpFile()).parent_path().string();
   const QList<QAction*> bar = frame.menuBar()->actions();
   ASSERT_EQ(bar.size(), 2);
   ASSERT_EQ(bar[1]->text(), QStringLiteral("&Help"));
@@ -544,7 +538,7 @@ TEST_F(MainFrameMenuTest, MenuItemCancelsTheRunningCommand) {
   TypeLine(view, "5,5");
   TypeLine(view, "");
   ASSERT_TRUE(ProcessUntil([&] { return !view.Core().CommandRuns(); }));
-  EXPECT_EQ(LineCount(view), 1);
+  EXPECT_EQ(LineCount(view.Drawing()), 1);
 }
 
 // New starts from the template drawing of the settings when it is there,
@@ -558,7 +552,7 @@ TEST_F(MainFrameMenuTest, NewDrawingsStartFromTheTemplate) {
   Trigger(frame, "FILE", "&New");
   ASSERT_TRUE(ProcessUntil([&] { return frame.Views().size() == 2; }));
   for (DrawingView* view : frame.Views()) {
-    EXPECT_EQ(LineCount(*view), 3);
+    EXPECT_EQ(LineCount(view->Drawing()), 3);
     EXPECT_EQ(view->Drawing().GetSysVars().dwgtitled, 0);
     EXPECT_EQ(view->Drawing().GetSysVars().Modified, 0);
     EXPECT_EQ(view->Title(), QStringLiteral("Untitled"));
@@ -567,7 +561,7 @@ TEST_F(MainFrameMenuTest, NewDrawingsStartFromTheTemplate) {
   std::filesystem::remove(templateFile);
   Trigger(frame, "FILE", "&New");
   ASSERT_TRUE(ProcessUntil([&] { return frame.Views().size() == 3; }));
-  EXPECT_EQ(LineCount(*frame.ActiveView()), 0);
+  EXPECT_EQ(LineCount(frame.ActiveView()->Drawing()), 0);
 }
 
 // With no drawing open the application commands still answer the menus;

@@ -52,11 +52,13 @@
 #include "commands/dialogs/draft_set_dlg.h"
 #include "shell/modal_dialog.h"
 #include "shell/testing/scripted_dialogs.h"
+#include "tests/support/corpus_lines.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
 #include "tests/support/scripted_questions.h"
 #include "tests/support/program_settings_guard.h"
 #include "tests/support/program_window.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
 #include "dialogs/color_combo_box.h"
 #include "window/main_frame.h"
@@ -66,14 +68,6 @@
 namespace {
 
 // A corpus drawing of three lines.
-const std::string kLinesDrawing = std::string(KOVRA_CORPUS_DIR) + "/dxf/ezdxf__bin_dxf_r14.dxf";
-
-int LineCount(DrawingView& view) {
-  int lines = 0;
-  for (const FcEntity* entity : *view.Drawing().GetCurrentEntitySet())
-    if (dynamic_cast<const FcLine*>(entity) != nullptr) ++lines;
-  return lines;
-}
 
 // The pixels of the picture that differ from its top left corner's.
 int InkedPixels(const QImage& shown) {
@@ -97,7 +91,7 @@ TEST_F(MainFrameTest, ADrawingArgumentInCapitalsOpensInOneWindowTitledByItsFile)
   ASSERT_EQ(frame.Views().size(), 1u);
   DrawingView& view = *frame.Views().front();
   EXPECT_EQ(frame.Area().subWindowList().front()->windowTitle(), QStringLiteral("LINES.DXF"));
-  EXPECT_EQ(LineCount(view), 3);
+  EXPECT_EQ(LineCount(view.Drawing()), 3);
   EXPECT_EQ(view.Drawing().GetSysVars().Modified, 0);
 }
 
@@ -129,7 +123,7 @@ TEST_F(MainFrameTest, TypedLineCommandDrawsAndTheHistoryShowsItsPrompts) {
   for (const char* point : {"0,0", "100,0", "100,50"}) TypeLine(view, point);
   TypeLine(view, "");
   ProcessUntil([&] { return !view.Core().CommandRuns(); });
-  EXPECT_EQ(LineCount(view), 2);
+  EXPECT_EQ(LineCount(view.Drawing()), 2);
   const QString history = frame.HistoryBox().toPlainText();
   EXPECT_TRUE(history.contains(QStringLiteral("Command:line"))) << history.toStdString();
   EXPECT_TRUE(history.contains(QStringLiteral("First point of line:0,0"))) << history.toStdString();
@@ -165,7 +159,7 @@ TEST_F(MainFrameTest, TheTextWindowMirrorsTheCommandBarAndTypesIntoTheDrawing) {
   TypeLine(view, "10,0");
   TypeLine(view, "");
   ProcessUntil([&] { return !view.Core().CommandRuns(); });
-  EXPECT_EQ(LineCount(view), 1);
+  EXPECT_EQ(LineCount(view.Drawing()), 1);
   EXPECT_EQ(text.Panel().History().toPlainText(), frame.HistoryBox().toPlainText());
   EXPECT_TRUE(text.Panel().History().toPlainText().contains(QStringLiteral("Command:line")));
   QImage together = frame.grab().toImage();
@@ -588,7 +582,7 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsNamedAndTheOtherWindowsStay) {
   const std::string empty = home_.Write("empty.dwg", "");
   const std::string missing = home_.path() + "missing.dwg";
   const std::string folder = home_.MakeDirectory("folder.dwg");
-  const std::string earlier = CopyFile(std::string(KOVRA_CORPUS_DIR) + "/dxf/libredwg__example_r12.dxf", "r12.dxf");
+  const std::string earlier = CopyFile(KovraCorpusDir() + "/dxf/libredwg__example_r12.dxf", "r12.dxf");
   const struct {
     std::string path;
     const char* message;
@@ -613,7 +607,7 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsNamedAndTheOtherWindowsStay) {
     EXPECT_EQ(frame.OpenDrawingWindow(entry.path), nullptr);
     EXPECT_EQ(frame.Views().size(), 1u);
     EXPECT_EQ(frame.ActiveView(), &first);
-    EXPECT_EQ(LineCount(first), 3);
+    EXPECT_EQ(LineCount(first.Drawing()), 3);
     ASSERT_EQ(questions_.messages.size(), shown + 1);
     EXPECT_EQ(questions_.messages.back(), entry.message);
     // The box stays brief; the history of the window that stays names the
@@ -673,7 +667,7 @@ TEST_F(MainFrameTest, RecentFilesFollowOpensAndNamingSavesAndSurviveARestart) {
 // that is there would ask whether to replace it, in a question no one here
 // answers.
 TEST_F(MainFrameTest, SaveAsOffersTheDrawingsOwnTypeAndWritesWhatTheNameSays) {
-  const std::string path = CopyFile(std::string(KOVRA_CORPUS_DIR) + "/dxf/ezdxf__small_r14.dxf", "lines.dxf");
+  const std::string path = CopyFile(KovraCorpusDir() + "/dxf/ezdxf__small_r14.dxf", "lines.dxf");
   MainFrame& frame = Start({QString::fromStdString(path)});
   frame.SetQuestions(nullptr);
   DrawingView& view = *frame.ActiveView();
@@ -1004,11 +998,11 @@ TEST_F(MainFrameTest, ANewDrawingStartsFromTheTemplateWhenItExists) {
   } scope;
   MainFrame& frame = Start({});
   GetProgramSettings().template_file = home_.path() + "missing.dxf";
-  EXPECT_EQ(LineCount(*frame.NewDrawingWindow()), 0);
+  EXPECT_EQ(LineCount(frame.NewDrawingWindow()->Drawing()), 0);
 
   GetProgramSettings().template_file = CopyDrawing("template.dxf");
   DrawingView& view = *frame.NewDrawingWindow();
-  EXPECT_EQ(LineCount(view), 3);
+  EXPECT_EQ(LineCount(view.Drawing()), 3);
   const FcSystemVar& vars = view.Drawing().GetSysVars();
   EXPECT_EQ(vars.dwgtitled, 0);
   EXPECT_EQ(vars.Modified, 0);

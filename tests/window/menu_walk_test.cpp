@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/menu_walk.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(MenuWalkTest, ARecentFileSinceDeletedOpensNothing) {
 // left do nothing, and New still opens one.
 TEST_F(MenuWalkTest, TwoDrawingsArrangedAndClosedInTurn) {
   const std::string first = CopyFile(kWalkedCorpusDrawing, "first.dwg");
-  const std::string second = CopyFile(KOVRA_CORPUS_DIR "/dxf/ezdxf__bin_dxf_r14.dxf", "second.dxf");
+  const std::string second = CopyFile(KovraCorpusDir() + "/dxf/ezdxf__bin_dxf_r14.dxf", "second.dxf");
   MainFrame& frame = Start({QString::fromStdString(first), QString::fromStdString(second)});
   frame.SetQuestions(nullptr);
   ASSERT_EQ(frame.Views().size(), 2u);

@@ -8,14 +8,12 @@
 
 #include "display/display_surface.h"
 #include "display/view_transform.h"
+#include "tests/support/device_sizes.h"
 #include "tests/support/kept_picture.h"
 #include "tests/support/overlapping_primitives.h"
 #include "window/screen_device.h"
 
 namespace {
-
-constexpr int kWidth = 240;
-constexpr int kHeight = 160;
 
 // A screen device that counts its scrolled passes and the drawing calls
 // made on it: the work a pass did.
@@ -66,8 +64,8 @@ struct PannedSurface {
     auto screen = std::make_unique<CountingScreen>();
     device = screen.get();
     surface.SetDevice(std::move(screen));
-    surface.Resize(kWidth, kHeight);
-    surface.ZoomWindow({0.3, 0.17}, {kWidth * 1.013 + 0.3, kHeight * 1.013 + 0.17});
+    surface.Resize(kLargeDeviceWidth, kLargeDeviceHeight);
+    surface.ZoomWindow({0.3, 0.17}, {kLargeDeviceWidth * 1.013 + 0.3, kLargeDeviceHeight * 1.013 + 0.17});
     surface.redrawThreads = 1;
     FillOverlapping(surface);
     surface.Redraw();

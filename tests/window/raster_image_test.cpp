@@ -16,6 +16,7 @@
 #include "display/display_surface.h"
 #include "display/image_primitive.h"
 #include "entities/blocks/raster_image.h"
+#include "tests/support/device_sizes.h"
 #include "window/screen_device.h"
 #include "display/view_transform.h"
 #include "filers/file_object.h"
@@ -29,17 +30,14 @@ namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
 
-constexpr int kDeviceWidth = 40;
-constexpr int kDeviceHeight = 30;
-
-FcColorRef PictureColor(int i, int j) {
+FcColorRef BmpColor(int i, int j) {
   return MakeColorRef(static_cast<std::uint8_t>(10 + 30 * i), static_cast<std::uint8_t>(40 + 40 * j), 90);
 }
 
 // A 6 x 5 BMP file whose every pixel has its own colour.
 void WriteBmp(const std::string& path) {
   CDib picture;
-  ASSERT_TRUE(FillColourPicture(picture, 6, 5, PictureColor));
+  ASSERT_TRUE(FillColourPicture(picture, 6, 5, BmpColor));
   FcFile file;
   ASSERT_TRUE(file.Open(path, kFcOpenWrite | kFcOpenCreate));
   ASSERT_TRUE(picture.WriteFile(file));
@@ -175,8 +173,8 @@ TEST_F(RasterImageTest, DefinitionTakesThePictureSizes) {
 TEST_F(RasterImageTest, EntityDrawsItsPictureInsideItsFrame) {
   std::map<std::pair<int, int>, FcColorRef> colors;
   const Pixels lit = DrawOnScreen(*image_, &colors);
-  EXPECT_EQ(colors[std::make_pair(12, 10)], PictureColor(2, 2));
-  EXPECT_EQ(colors[std::make_pair(14, 11)], PictureColor(4, 3));
+  EXPECT_EQ(colors[std::make_pair(12, 10)], BmpColor(2, 2));
+  EXPECT_EQ(colors[std::make_pair(14, 11)], BmpColor(4, 3));
   for (const auto& point : Border(10, 8, 16, 13)) EXPECT_TRUE(lit.count(point)) << point.first << "," << point.second;
 }
 
@@ -191,7 +189,7 @@ TEST_F(RasterImageTest, RunLengthCompressedFileShowsTheSamePicture) {
   std::map<std::pair<int, int>, FcColorRef> shown;
   DrawOnScreen(*image_, &shown);
   EXPECT_EQ(shown, plain);
-  EXPECT_EQ(shown[std::make_pair(14, 11)], PictureColor(4, 3));
+  EXPECT_EQ(shown[std::make_pair(14, 11)], BmpColor(4, 3));
 }
 
 // With clipping on, the image shows only what its boundary keeps, polygon
@@ -225,7 +223,8 @@ TEST_F(RasterImageTest, ClippingShowsOnlyTheBoundarysInside) {
     EXPECT_EQ(image_->GetClipType(), c.type);
     std::map<std::pair<int, int>, FcColorRef> colors;
     const Pixels lit = DrawOnScreen(*image_, &colors);
-    for (const auto& [x, y] : c.shown) EXPECT_EQ(colors[std::make_pair(x, y)], PictureColor(x - 10, y - 8)) << x << "," << y;
+    for (const auto& [x, y] : c.shown)
+      EXPECT_EQ(colors[std::make_pair(x, y)], BmpColor(x - 10, y - 8)) << x << "," << y;
     for (const auto& [x, y] : c.hidden) EXPECT_EQ(lit.count({x, y}), 0u) << x << "," << y;
   }
 }

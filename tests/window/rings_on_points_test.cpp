@@ -11,12 +11,10 @@
 #include "display/display_outlines.h"
 #include "display/display_surface.h"
 #include "entities/text/text.h"
+#include "tests/support/device_sizes.h"
 #include "window/screen_device.h"
 
 namespace {
-
-constexpr int kWidth = 40;
-constexpr int kHeight = 30;
 
 // A ring of a set: on a point, its one point stands for its count of
 // points; otherwise it has its points.
@@ -58,7 +56,7 @@ QImage PaintedRings(const DeviceState& state, const std::vector<Ring>& rings, bo
   FcMFCDisplayDevice device;
   device.backgroundIndex = -1;
   device.backgroundRgb = 0x202020;
-  device.Resize(kWidth, kHeight);
+  device.Resize(kDeviceWidth, kDeviceHeight);
   device.BeginPaint({}, 1);
   device.SetColor(0x33AA55);
   const FcDevicePoint block[4] = {{0, 0}, {20, 0}, {20, 30}, {0, 30}};

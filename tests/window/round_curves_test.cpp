@@ -12,10 +12,9 @@
 #include "entities/curves/circle.h"
 #include "files/drawing_file.h"
 #include "tests/support/program_window.h"
+#include "tests/support/source_paths.h"
 
 namespace {
-
-const std::string kCorpus = KOVRA_CORPUS_DIR;
 
 const FcCircle* FindCircle(DrawingView& view) {
   for (const FcEntity* entity : *view.Drawing().GetCurrentEntitySet())
@@ -86,15 +85,16 @@ TEST_F(RoundCurvesTest, ACircleOfACorpusDrawingIsRoundRightAfterItOpens) {
   const std::string saved = home_.path() + "saved.dwg";
   {
     FcGraph drawing;
-    ASSERT_EQ(OpenDrawing(drawing, kCorpus + "/dwg/libredwg__sample_2000.dwg", false, nullptr), FcOpenResult::kDone);
+    ASSERT_EQ(OpenDrawing(drawing, KovraCorpusDir() + "/dwg/libredwg__sample_2000.dwg", false, nullptr),
+              FcOpenResult::kDone);
     ASSERT_EQ(SaveDrawing(drawing, saved, FcFileKind::kDwg, false, false), FcSaveResult::kDone);
   }
   const struct {
     std::string path;
     const char* picture;
   } cases[] = {
-      {kCorpus + "/dwg/libredwg__sample_2000.dwg", "round_circle_dwg.png"},
-      {kCorpus + "/dxf/libredwg__sample_r14.dxf", "round_circle_dxf.png"},
+      {KovraCorpusDir() + "/dwg/libredwg__sample_2000.dwg", "round_circle_dwg.png"},
+      {KovraCorpusDir() + "/dxf/libredwg__sample_r14.dxf", "round_circle_dxf.png"},
       {saved, "round_circle_saved_dwg.png"},
   };
   for (const auto& c : cases) {
@@ -112,7 +112,7 @@ TEST_F(RoundCurvesTest, ACircleOfACorpusDrawingIsRoundRightAfterItOpens) {
 // A zoom that makes the chords show regenerates, from the wheel as from a
 // typed Zoom, and Zoom Extents shows the circle round again.
 TEST_F(RoundCurvesTest, ZoomingInOnACircleAndBackKeepsItRound) {
-  MainFrame& frame = Start({QString::fromStdString(kCorpus + "/dwg/libredwg__sample_2000.dwg")});
+  MainFrame& frame = Start({QString::fromStdString(KovraCorpusDir() + "/dwg/libredwg__sample_2000.dwg")});
   frame.resize(900, 700);
   ProcessPending();
   DrawingView& view = *frame.ActiveView();

@@ -8,6 +8,7 @@
 #include "display/bitmap_helpers.h"
 #include "display/cursor_overlay.h"
 #include "imaging/dib.h"
+#include "tests/support/device_sizes.h"
 #include "window/screen_device.h"
 #include "display/view_transform.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
 
-constexpr int kWidth = 40;
-constexpr int kHeight = 30;
 constexpr FcColorRef kWhite = 0xFFFFFF;
 constexpr FcColorRef kRed = 0x0000FF;
 
@@ -26,7 +25,7 @@ class ScreenDeviceTest : public ::testing::Test {
   void SetUp() override {
     device_.backgroundIndex = -1;
     device_.backgroundRgb = 0;
-    device_.Resize(kWidth, kHeight);
+    device_.Resize(kDeviceWidth, kDeviceHeight);
   }
 
   // Device points (y up) whose pixel is not black.
@@ -35,7 +34,7 @@ class ScreenDeviceTest : public ::testing::Test {
     const QImage& image = device_.BackBuffer();
     for (int row = 0; row < image.height(); ++row) {
       for (int x = 0; x < image.width(); ++x) {
-        if ((image.pixel(x, row) & 0xFFFFFF) != 0) lit.insert({x, kHeight - row});
+        if ((image.pixel(x, row) & 0xFFFFFF) != 0) lit.insert({x, kDeviceHeight - row});
       }
     }
     return lit;
@@ -62,9 +61,9 @@ TEST_F(ScreenDeviceTest, LinesDotsAndPolygonsAtTwoZoomLevels) {
   for (const Zoom zoom : {Zoom{40.0, 1}, Zoom{20.0, 2}}) {
     FcViewTransform view;
     view.x1 = zoom.worldWidth;
-    view.y1 = zoom.worldWidth * kHeight / kWidth;
-    view.deviceX1 = kWidth;
-    view.deviceY1 = kHeight;
+    view.y1 = zoom.worldWidth * kDeviceHeight / kDeviceWidth;
+    view.deviceX1 = kDeviceWidth;
+    view.deviceY1 = kDeviceHeight;
     view.Update();
     const auto device = [&](double x, double y) {
       FcDevicePoint d;
@@ -167,7 +166,7 @@ TEST_F(ScreenDeviceTest, HighlightFillsSixPixelsInSixteenAndIsUndoneByEndHighlig
   // device that never highlighted.
   FcMFCDisplayDevice plain;
   plain.backgroundIndex = -1;
-  plain.Resize(kWidth, kHeight);
+  plain.Resize(kDeviceWidth, kDeviceHeight);
   for (FcMFCDisplayDevice* d : {&device_, &plain}) {
     d->BeginPaint({}, 1);
     d->SetColor(kRed);
@@ -248,24 +247,24 @@ TEST_F(ScreenDeviceTest, PresentShowsTheOverlayButLeavesTheBufferAsItWas) {
   device_.snapMarkerX = 10;
   device_.snapMarkerY = 10;
 
-  QImage window(kWidth + 10, kHeight + 10, QImage::Format_RGB32);
+  QImage window(kDeviceWidth + 10, kDeviceHeight + 10, QImage::Format_RGB32);
   window.fill(Qt::blue);
   QPainter painter(&window);
   FcDeviceContext target(painter);
   device_.Present(&target, 10, 10, nullptr, nullptr, 1);
   painter.end();
   EXPECT_EQ(device_.BackBuffer(), before);
-  const QImage shown = window.copy(10, 10, kWidth, kHeight);
+  const QImage shown = window.copy(10, 10, kDeviceWidth, kDeviceHeight);
   EXPECT_NE(shown, before) << "cross-hair, band and marker are on the copy";
-  EXPECT_EQ(shown.pixel(0, kHeight - 15) & 0xFFFFFF, 0xFFFFFFu) << "the cross-hair's horizontal arm";
+  EXPECT_EQ(shown.pixel(0, kDeviceHeight - 15) & 0xFFFFFF, 0xFFFFFFu) << "the cross-hair's horizontal arm";
   EXPECT_EQ(window.pixel(5, 5), QColor(Qt::blue).rgb()) << "nothing outside the copied rectangle";
 }
 
 TEST_F(ScreenDeviceTest, ResizeAndCopyToDib) {
   device_.Resize(0, 100);
-  EXPECT_EQ(device_.width, kWidth);
-  EXPECT_EQ(device_.BackBuffer().height(), kHeight);
-  EXPECT_EQ(device_.cursorX, kWidth / 2);
+  EXPECT_EQ(device_.width, kDeviceWidth);
+  EXPECT_EQ(device_.BackBuffer().height(), kDeviceHeight);
+  EXPECT_EQ(device_.cursorX, kDeviceWidth / 2);
 
   device_.BeginPaint({}, 1);
   device_.SetColor(kRed);
@@ -273,8 +272,8 @@ TEST_F(ScreenDeviceTest, ResizeAndCopyToDib) {
   device_.EndPaint();
   CDib dib;
   device_.CopyToDib(dib);
-  ASSERT_EQ(dib.GetWidth(), kWidth);
-  ASSERT_EQ(dib.GetHeight(), kHeight);
+  ASSERT_EQ(dib.GetWidth(), kDeviceWidth);
+  ASSERT_EQ(dib.GetHeight(), kDeviceHeight);
   int bits = 0;
   int stride = 0;
   const std::uint8_t* rows = dib.GetBits(&bits, &stride);

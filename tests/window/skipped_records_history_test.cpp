@@ -7,11 +7,11 @@
 
 #include "database/class_list.h"
 #include "tests/support/program_window.h"
+#include "tests/support/source_paths.h"
 #include "window/skipped_records_line.h"
 
 namespace {
 
-const std::string kCorpus = KOVRA_CORPUS_DIR;
 const QString kSkippedStart = QStringLiteral("Not shown, of kinds this program does not read: ");
 
 QStringList SkippedLines(MainFrame& frame) {
@@ -59,7 +59,7 @@ TEST_F(SkippedRecordsHistoryTest, AnOpenTellsTheKindsItPassedOverAndOnlyThen) {
       {"/dxf/libredwg__sample_2000.dxf", {}},
   };
   for (const auto& c : cases) {
-    MainFrame& frame = Start({QString::fromStdString(kCorpus + c.file)});
+    MainFrame& frame = Start({QString::fromStdString(KovraCorpusDir() + c.file)});
     const QStringList lines = SkippedLines(frame);
     if (c.kinds.isEmpty()) {
       EXPECT_TRUE(lines.isEmpty()) << c.file << ": " << lines.join('\n').toStdString();

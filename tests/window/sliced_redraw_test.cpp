@@ -7,13 +7,11 @@
 
 #include "display/display_surface.h"
 #include "display/view_transform.h"
+#include "tests/support/device_sizes.h"
 #include "tests/support/overlapping_primitives.h"
 #include "window/screen_device.h"
 
 namespace {
-
-constexpr int kWidth = 240;
-constexpr int kHeight = 160;
 
 // A screen device that counts the slices laid on its back buffer.
 class SliceCountingScreen : public FcMFCDisplayDevice {
@@ -31,8 +29,8 @@ struct ScreenSurface {
     auto screen = std::make_unique<SliceCountingScreen>();
     device = screen.get();
     surface.SetDevice(std::move(screen));
-    surface.Resize(kWidth, kHeight);
-    surface.ZoomWindow({0, 0}, {kWidth, kHeight});
+    surface.Resize(kLargeDeviceWidth, kLargeDeviceHeight);
+    surface.ZoomWindow({0, 0}, {kLargeDeviceWidth, kLargeDeviceHeight});
   }
   FcDisplaySurface surface;
   SliceCountingScreen* device = nullptr;

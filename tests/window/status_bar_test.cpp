@@ -9,12 +9,11 @@
 
 #include "database/graph.h"
 #include "database/layer.h"
+#include "tests/support/corpus_samples.h"
 #include "tests/support/program_window.h"
 #include "window/name_pane.h"
 
 namespace {
-
-const std::string kDrawing = std::string(KOVRA_CORPUS_DIR) + "/dwg/libredwg__sample_2000.dwg";
 
 // The panes the status bar shows: its labels and buttons that are visible.
 std::vector<QWidget*> ShownPanes(QStatusBar& bar) {
@@ -50,7 +49,7 @@ class StatusBarTest : public ProgramWindowTest {
 // the cursor's coordinates shown, cut short with a mark only where the room
 // is short.
 TEST_F(StatusBarTest, ThePanesNeverOverlap) {
-  MainFrame& frame = Start({QString::fromStdString(kDrawing)});
+  MainFrame& frame = Start({QString::fromStdString(kSampleDwg)});
   DrawingView& view = *frame.ActiveView();
   for (const QSize size : {QSize(480, 320), QSize(640, 400), QSize(1200, 800)}) {
     frame.resize(size);
@@ -79,7 +78,7 @@ TEST_F(StatusBarTest, ThePanesNeverOverlap) {
 // A current layer or linetype of the longest name a drawing may hold is
 // shown cut short with a mark, and the coordinates are still shown whole.
 TEST_F(StatusBarTest, ALongCurrentNameLeavesTheCoordinatesTheirRoom) {
-  MainFrame& frame = Start({QString::fromStdString(kDrawing)});
+  MainFrame& frame = Start({QString::fromStdString(kSampleDwg)});
   DrawingView& view = *frame.ActiveView();
   frame.resize(1200, 800);
   ProcessPending();

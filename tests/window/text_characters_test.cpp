@@ -19,6 +19,7 @@
 #include "tests/support/letter_o_curve.h"
 #include "tests/support/primitive_sink.h"
 #include "tests/support/program_window.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ class TextCharactersTest : public ProgramWindowTest {
   // Saves the drawing and opens it in the main window, the program's
   // fonts beside it, where a drawing's fonts are looked for first.
   DrawingView& Show(FcGraph& graph, const std::string& name) {
-    for (const char* font : {"txt.shx", "simplex.shx"}) CopyFile(std::string(KOVRA_SOURCE_DIR "/Fonts/") + font, font);
+    for (const char* font : {"txt.shx", "simplex.shx"}) CopyFile(KovraSourceDir() + "/Fonts/" + font, font);
     const std::string path = home_.path() + name;
     EXPECT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
     MainFrame& frame = Start({QString::fromStdString(path)});

@@ -3,6 +3,6 @@
 // The window's tests start with the program put together as it starts.
 namespace {
 
-const bool kInstalled = (InstallWindowServices(), true);
+const bool kWindowServicesInstalled = (InstallWindowServices(), true);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/dialogs/option_dlg.h"
+#include "tests/commands/dialogs/colour_list_texts.h"
 
 namespace {
 
@@ -106,12 +107,6 @@ TEST(OptionDlgTest, WriteBackRoundTripsAndAutoSaveOffStoresZero) {
   dialog.m_bAutoSave = false;
   dialog.WriteBack(written);
   EXPECT_EQ(written.save_time, 0);
-}
-
-std::vector<std::string> Texts(const std::vector<ColorListEntry>& entries) {
-  std::vector<std::string> texts;
-  for (const ColorListEntry& entry : entries) texts.push_back(entry.text);
-  return texts;
 }
 
 // No ByLayer or ByBlock: "Black" leads the display page's lists, a colour

@@ -10,15 +10,10 @@
 #include "core/number_separators.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "tests/commands/dialogs/colour_list_texts.h"
 #include "tests/support/separators_guard.h"
 
 namespace {
-
-std::vector<std::string> Texts(const std::vector<ColorListEntry>& entries) {
-  std::vector<std::string> texts;
-  for (const ColorListEntry& entry : entries) texts.push_back(entry.text);
-  return texts;
-}
 
 TEST(PropertyListsTest, TheColourListHoldsAnEntryOfItsOwnOnlyForColours8To255) {
   const std::vector<std::string> named{"ByLayer", "ByBlock", "Red", "Yellow", "Green", "Cyan", "Blue", "Magenta",

@@ -36,12 +36,6 @@ void ExpectArc(const FcArc& arc, const ArcExpect& expected, const std::string& w
   EXPECT_NEAR(arc.GetEndAngle(), end, 1e-9) << where;
 }
 
-std::string Joined(const std::vector<std::string>& answers) {
-  std::string joined;
-  for (const std::string& answer : answers) joined += answer + " | ";
-  return joined;
-}
-
 // One run in a fresh drawing with the angle direction given; the arcs it
 // made.
 std::vector<const FcArc*> RunArc(ScriptedView& script, const std::vector<std::string>& answers, int angdir = 0) {

@@ -13,12 +13,6 @@ namespace {
 
 using CircleCommandTest = CommandScriptTest;
 
-std::string Joined(const std::vector<std::string>& answers) {
-  std::string joined;
-  for (const std::string& answer : answers) joined += answer + " | ";
-  return joined;
-}
-
 TEST_F(CircleCommandTest, EveryWayOfGivingTheCircleAndWhatCircleradKeeps) {
   struct Case {
     std::vector<std::string> answers;

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "commands/draw/marker_positions.h"
+#include "core/point2d.h"
 #include "database/entity_sets.h"
 #include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
@@ -14,8 +14,6 @@
 #include "tests/support/pickable_script.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 FcPoint2d Polar(const FcPoint2d& centre, double radius, double degrees) {
   return {centre.x + radius * std::cos(degrees * kPi / 180), centre.y + radius * std::sin(degrees * kPi / 180)};

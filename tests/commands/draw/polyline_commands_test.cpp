@@ -28,12 +28,6 @@ bool WasPrinted(ScriptedView& script, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-std::string Joined(const std::vector<std::string>& answers) {
-  std::string joined;
-  for (const std::string& answer : answers) joined += answer + " | ";
-  return joined;
-}
-
 // Runs the command in a drawing of its own; it must make one polyline
 // with these vertices and closed flag.
 void ExpectOnePolyline(const char* command, const std::vector<std::string>& answers, const std::vector<V>& vertices,

@@ -10,10 +10,9 @@
 #include "core/point_ops.h"
 #include "entities/polylines/polyline.h"
 #include "tests/support/point_expect.h"
+#include "tests/support/tolerances.h"
 
 namespace {
-
-constexpr double kNear = 1e-9;
 
 std::vector<double> AnglesAbout(const FcPoint2d& centre, const std::vector<FcPoint2d>& points) {
   std::vector<double> angles;

@@ -5,6 +5,7 @@
 #include "display/drag_xline.h"
 #include "entities/polylines/polyline.h"
 #include "entities/curves/xline.h"
+#include "tests/support/command_script.h"
 #include "tests/support/pending_band.h"
 #include "tests/support/pickable_script.h"
 
@@ -16,12 +17,6 @@ struct Placed {
   FcPoint2d base;
   double directionDegrees;
 };
-
-std::string Joined(const std::vector<std::string>& answers) {
-  std::string joined;
-  for (const std::string& answer : answers) joined += answer + " | ";
-  return joined;
-}
 
 void ExpectXLines(ScriptedView& script, const std::vector<Placed>& expected, const std::string& where) {
   const std::vector<const FcXLine*> lines = EntitiesIn<FcXLine>(script);

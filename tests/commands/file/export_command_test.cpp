@@ -14,13 +14,9 @@
 #include "tests/support/dialog_settings_scope.h"
 #include "tests/support/failing_primitive.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/whole_file.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class ExportCommandTest : public CommandScriptTest {
  protected:
@@ -84,7 +80,7 @@ TEST_F(ExportCommandTest, EachTypeWritesItsFormatAndTheDrawingStaysAsItWas) {
     const std::string path = dir_.path() + c.file;
     AnswerOk(c.type, path);
     ASSERT_TRUE(RunScript(script_, "export", {}));
-    EXPECT_EQ(ReadFile(path).substr(0, c.head.size()), c.head);
+    EXPECT_EQ(ReadWholeFile(path).substr(0, c.head.size()), c.head);
   }
   EXPECT_EQ(dialogs_.Unexpected(), 0);
   for (const std::string& line : Printed()) EXPECT_TRUE(line == "Regenerating..." || line == "Exporting...") << line;
@@ -100,7 +96,7 @@ TEST_F(ExportCommandTest, TheDefaultSvgSizeIsThePagesSize) {
   const std::string path = dir_.path() + "a.svg";
   AnswerOk(CExportDlg::kTypeSvg, path, {0, 0}, {100, 75});
   ASSERT_TRUE(RunScript(script_, "export", {}));
-  const std::string svg = ReadFile(path);
+  const std::string svg = ReadWholeFile(path);
   EXPECT_NE(svg.find("width=\"800"), std::string::npos) << svg.substr(0, 300);
   EXPECT_NE(svg.find("height=\"600"), std::string::npos);
 }
@@ -210,7 +206,7 @@ TEST_F(ExportCommandTest, AnExportThatFailsPartWayKeepsTheEarlierFile) {
   const std::string path = dir_.path() + "plan.eps";
   AnswerOk(CExportDlg::kTypeEps, path);
   ASSERT_TRUE(RunScript(script_, "export", {}));
-  const std::string earlier = ReadFile(path);
+  const std::string earlier = ReadWholeFile(path);
   ASSERT_FALSE(earlier.empty());
   script_.OnWindowThread([this] {
     auto* line = new LineThatFailsInOutput;
@@ -222,7 +218,7 @@ TEST_F(ExportCommandTest, AnExportThatFailsPartWayKeepsTheEarlierFile) {
   AnswerOk(CExportDlg::kTypeEps, path);
   ASSERT_TRUE(RunScript(script_, "export", {}));
   EXPECT_EQ(LastPrinted(), "Export failure! Please try again!");
-  EXPECT_EQ(ReadFile(path), earlier);
+  EXPECT_EQ(ReadWholeFile(path), earlier);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
 }
 

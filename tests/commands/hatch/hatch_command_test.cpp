@@ -26,6 +26,7 @@
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/run_command.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -35,7 +36,7 @@ namespace {
 class HatchCommandTest : public PickableScriptTest {
  protected:
   HatchCommandTest() : savedPath_(GetProgramSettings().search_path) {
-    GetProgramSettings().search_path = std::string(KOVRA_SOURCE_DIR) + "/Support";
+    GetProgramSettings().search_path = KovraSourceDir() + "/Support";
   }
   ~HatchCommandTest() override { GetProgramSettings().search_path = savedPath_; }
 

@@ -4,10 +4,9 @@
 #include "entities/curves/ellipse.h"
 #include "entities/text/text.h"
 #include "tests/commands/modify/edge_command_fixture.h"
+#include "tests/support/tolerances.h"
 
 namespace {
-
-constexpr double kNear = 1e-7;
 
 using BreakCommandTest = EdgeCommandTest;
 
@@ -25,29 +24,29 @@ TEST_F(BreakCommandTest, ALineSplitsAtOnePointLosesAPieceOrStaysWholeAtItsEnd) {
   EXPECT_TRUE(Contains(Prompts(), "Enter second point (or F for first point)"));
   const std::vector<const FcLine*> lines = EntitiesOf<FcLine>();
   ASSERT_EQ(lines.size(), 4u);
-  ExpectPointNear(split->GetEndPoint(), {150, 100}, kNear);
+  ExpectPointNear(split->GetEndPoint(), {150, 100}, kCrossingNear);
   const FcLine* piece = lines.back();
-  ExpectPointNear(piece->GetStartPoint(), {150, 100}, kNear);
-  ExpectPointNear(piece->GetEndPoint(), {300, 100}, kNear);
+  ExpectPointNear(piece->GetStartPoint(), {150, 100}, kCrossingNear);
+  ExpectPointNear(piece->GetEndPoint(), {300, 100}, kCrossingNear);
   EXPECT_NE(piece->GetHandle(), split->GetHandle());
   EXPECT_EQ(piece->GetLayer()->GetName(), "Walls");
   EXPECT_EQ(piece->GetColor(), 3);
-  ExpectPointNear(cut->GetStartPoint(), {100, 200}, kNear);
-  ExpectPointNear(cut->GetEndPoint(), {150, 200}, kNear);
-  ExpectPointNear(whole->GetStartPoint(), {100, 250}, kNear);
-  ExpectPointNear(whole->GetEndPoint(), {300, 250}, kNear);
+  ExpectPointNear(cut->GetStartPoint(), {100, 200}, kCrossingNear);
+  ExpectPointNear(cut->GetEndPoint(), {150, 200}, kCrossingNear);
+  ExpectPointNear(whole->GetStartPoint(), {100, 250}, kCrossingNear);
+  ExpectPointNear(whole->GetEndPoint(), {300, 250}, kCrossingNear);
 
   ASSERT_TRUE(Run("undo", {}));
   EXPECT_EQ(LastPrinted(), "Undo : Lengthen");
-  ExpectPointNear(cut->GetEndPoint(), {300, 200}, kNear);
+  ExpectPointNear(cut->GetEndPoint(), {300, 200}, kCrossingNear);
 }
 
 TEST_F(BreakCommandTest, ACircleOrEllipseLosesThePartCounterClockwiseFromTheFirstPointToTheSecond) {
   AddCircle({200, 150}, 50);
   const FcEllipse* ellipse = Draw<FcEllipse>("ellipse", {"100,250", "300,250", "20"});
   ASSERT_TRUE(Run("break", {"200,270", "100,250"}));
-  EXPECT_NEAR(ellipse->GetStartAngle(), kPi, kNear);
-  EXPECT_NEAR(ellipse->GetEndAngle(), kPi / 2 + kTwoPi, kNear);
+  EXPECT_NEAR(ellipse->GetStartAngle(), kPi, kCrossingNear);
+  EXPECT_NEAR(ellipse->GetEndAngle(), kPi / 2 + kTwoPi, kCrossingNear);
 
   ASSERT_TRUE(Run("break", {"200,200", "@"}));
   ASSERT_TRUE(EntitiesOf<FcArc>().empty());
@@ -55,8 +54,8 @@ TEST_F(BreakCommandTest, ACircleOrEllipseLosesThePartCounterClockwiseFromTheFirs
   const std::vector<const FcArc*> arcs = EntitiesOf<FcArc>();
   ASSERT_EQ(arcs.size(), 1u);
   EXPECT_EQ(EntitiesOf<FcCircle>().size(), 1u);
-  EXPECT_NEAR(arcs[0]->GetStartAngle(), kPi, kNear);
-  EXPECT_NEAR(arcs[0]->GetEndAngle(), kPi / 2 + kTwoPi, kNear);
+  EXPECT_NEAR(arcs[0]->GetStartAngle(), kPi, kCrossingNear);
+  EXPECT_NEAR(arcs[0]->GetEndAngle(), kPi / 2 + kTwoPi, kCrossingNear);
 }
 
 // The second point off the arc takes the piece on its side of the gap; a
@@ -79,8 +78,8 @@ TEST_F(BreakCommandTest, AnArcLosesThePieceTowardsTheSecondPointOffIt) {
     const FcArc* arc = AddArc(centre, 50, 0, 180);
     ASSERT_TRUE(Run("break", c.answers)) << c.what;
     EXPECT_EQ(EntitiesOf<FcArc>().size(), 1u) << c.what;
-    EXPECT_NEAR(arc->GetStartAngle(), c.start * kDegToRad, kNear) << c.what;
-    EXPECT_NEAR(arc->GetEndAngle(), c.end * kDegToRad, kNear) << c.what;
+    EXPECT_NEAR(arc->GetStartAngle(), c.start * kDegToRad, kCrossingNear) << c.what;
+    EXPECT_NEAR(arc->GetEndAngle(), c.end * kDegToRad, kCrossingNear) << c.what;
     // The break, then the arc.
     ASSERT_TRUE(Run("undo", {}));
     ASSERT_TRUE(Run("undo", {}));
@@ -95,15 +94,15 @@ TEST_F(BreakCommandTest, UnboundedLinesKeepTheirOutsidePiecesAsRaysAndALine) {
   EXPECT_TRUE(EntitiesOf<FcXLine>().empty());
   const std::vector<const FcRay*> rays = EntitiesOf<FcRay>();
   ASSERT_EQ(rays.size(), 3u);
-  ExpectPointNear(rays[1]->GetBasePoint(), {150, 150}, kNear);
-  ExpectPointNear(rays[1]->GetDirection(), {-1, 0}, kNear);
-  ExpectPointNear(rays[2]->GetBasePoint(), {250, 150}, kNear);
-  ExpectPointNear(rays[2]->GetDirection(), {1, 0}, kNear);
-  ExpectPointNear(ray->GetBasePoint(), {200, 250}, kNear);
+  ExpectPointNear(rays[1]->GetBasePoint(), {150, 150}, kCrossingNear);
+  ExpectPointNear(rays[1]->GetDirection(), {-1, 0}, kCrossingNear);
+  ExpectPointNear(rays[2]->GetBasePoint(), {250, 150}, kCrossingNear);
+  ExpectPointNear(rays[2]->GetDirection(), {1, 0}, kCrossingNear);
+  ExpectPointNear(ray->GetBasePoint(), {200, 250}, kCrossingNear);
   const std::vector<const FcLine*> lines = EntitiesOf<FcLine>();
   ASSERT_EQ(lines.size(), 1u);
-  ExpectPointNear(lines[0]->GetStartPoint(), {100, 250}, kNear);
-  ExpectPointNear(lines[0]->GetEndPoint(), {150, 250}, kNear);
+  ExpectPointNear(lines[0]->GetStartPoint(), {100, 250}, kCrossingNear);
+  ExpectPointNear(lines[0]->GetEndPoint(), {150, 250}, kCrossingNear);
 }
 
 TEST_F(BreakCommandTest, AClosedPolylineBecomesTwoOpenOnesMeetingAtItsFirstVertex) {
@@ -112,8 +111,8 @@ TEST_F(BreakCommandTest, AClosedPolylineBecomesTwoOpenOnesMeetingAtItsFirstVerte
   const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
   ASSERT_EQ(polylines.size(), 2u);
   EXPECT_FALSE(square->IsClosed());
-  ExpectVertices(*square, {{100, 100}, {200, 100}, {200, 150}}, "up to the first point");
-  ExpectVertices(*polylines[1], {{150, 200}, {100, 200}, {100, 100}}, "from the second point");
+  ExpectEditedVertices(*square, {{100, 100}, {200, 100}, {200, 150}}, "up to the first point");
+  ExpectEditedVertices(*polylines[1], {{150, 200}, {100, 200}, {100, 100}}, "from the second point");
 }
 
 TEST_F(BreakCommandTest, NothingUnderThePickOrAnObjectOfAnotherKindIsAskedAgain) {

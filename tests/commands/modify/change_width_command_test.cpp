@@ -40,11 +40,11 @@ TEST_F(ChangeWidthCommandTest, LinesArcsAndCirclesBecomeWidePolylinesInOneUndoSt
   const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
   ASSERT_EQ(polylines.size(), 4u);
   EXPECT_EQ(polylines[0], wide);
-  ExpectVertices(*polylines[1], {{50, 50}, {150, 50}}, "line");
+  ExpectEditedVertices(*polylines[1], {{50, 50}, {150, 50}}, "line");
   EXPECT_EQ(polylines[1]->GetLayer()->GetName(), "Walls");
   EXPECT_EQ(polylines[1]->GetColor(), 3);
-  ExpectVertices(*polylines[2], {{300, 50, std::tan(kPi / 8)}, {250, 100}}, "quarter arc");
-  ExpectVertices(*polylines[3], {{140, 200, 1}, {60, 200, 1}}, "circle");
+  ExpectEditedVertices(*polylines[2], {{300, 50, std::tan(kPi / 8)}, {250, 100}}, "quarter arc");
+  ExpectEditedVertices(*polylines[3], {{140, 200, 1}, {60, 200, 1}}, "circle");
   EXPECT_TRUE(polylines[3]->IsClosed());
 
   std::vector<std::string> after = before;

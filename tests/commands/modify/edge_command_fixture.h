@@ -15,6 +15,7 @@
 #include "entities/curves/xline.h"
 #include "core/point_ops.h"
 #include "tests/support/pickable_script.h"
+#include "tests/support/tolerances.h"
 
 // A point as typed at a prompt.
 inline std::string PointText(const FcPoint2d& p) {
@@ -86,12 +87,14 @@ struct VertexAt {
   double x, y, bulge = 0.0;
 };
 
-inline void ExpectVertices(const FcPolyline& polyline, const std::vector<VertexAt>& expected, const std::string& what) {
+inline void ExpectEditedVertices(const FcPolyline& polyline, const std::vector<VertexAt>& expected,
+                                 const std::string& what) {
   const std::vector<PolylineVertex>& v = polyline.GetVertices();
   ASSERT_EQ(v.size(), expected.size()) << what;
   for (std::size_t i = 0; i < v.size(); ++i) {
-    ExpectPointNear(VertexPoint(v[i]), {expected[i].x, expected[i].y}, 1e-7, what + " vertex " + std::to_string(i));
-    EXPECT_NEAR(v[i].bulge, expected[i].bulge, 1e-7) << what << " bulge " << i;
+    ExpectPointNear(VertexPoint(v[i]), {expected[i].x, expected[i].y}, kCrossingNear,
+                    what + " vertex " + std::to_string(i));
+    EXPECT_NEAR(v[i].bulge, expected[i].bulge, kCrossingNear) << what << " bulge " << i;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/door_block.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/program_settings_guard.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ namespace {
 class EntityEditorTest : public PickableScriptTest {
  protected:
   // The hatch editor reads the program's own pattern file.
-  EntityEditorTest() { GetProgramSettings().search_path = std::string(KOVRA_SOURCE_DIR) + "/Support"; }
+  EntityEditorTest() { GetProgramSettings().search_path = KovraSourceDir() + "/Support"; }
 
   void SetUp() override {
     DrawDoorBlockContents(script_);

@@ -18,6 +18,7 @@
 #include "tests/support/pickable_script.h"
 #include "tests/support/program_settings_guard.h"
 #include "tests/support/run_command.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -130,7 +131,7 @@ TEST_F(ExplodeCommandTest, ABlockReferenceGivesItsPlacedEntitiesAndARefusedOneKe
 // lines and the like that a file keeps as plain entities.
 TEST_F(ExplodeCommandTest, DimensionsAndHatchesBecomePlainEntitiesThatAFileKeeps) {
   const ProgramSettingsGuard settings;
-  GetProgramSettings().search_path = std::string(KOVRA_SOURCE_DIR) + "/Support";
+  GetProgramSettings().search_path = KovraSourceDir() + "/Support";
   ScriptedDialogs dialogs;
   AnswerAnsi31Hatch(dialogs);
   for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{

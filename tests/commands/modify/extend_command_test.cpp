@@ -2,10 +2,9 @@
 #include <vector>
 
 #include "tests/commands/modify/edge_command_fixture.h"
+#include "tests/support/tolerances.h"
 
 namespace {
-
-constexpr double kNear = 1e-7;
 
 using ExtendCommandTest = EdgeCommandTest;
 
@@ -16,26 +15,26 @@ TEST_F(ExtendCommandTest, ALineGrowsAtTheEndNearerThePickAndAtItsEndWhenPickedHa
   const FcLine* nearStart = AddLine({100, 200}, {200, 200});
   ASSERT_TRUE(Run("extend", {"50,60", "350,60", "", "150,100", "110,200", ""}));
   EXPECT_TRUE(Contains(Prompts(), "<Select object to extend>/Edge"));
-  ExpectPointNear(halfway->GetStartPoint(), {100, 100}, kNear);
-  ExpectPointNear(halfway->GetEndPoint(), {350, 100}, kNear);
-  ExpectPointNear(nearStart->GetStartPoint(), {50, 200}, kNear);
-  ExpectPointNear(nearStart->GetEndPoint(), {200, 200}, kNear);
+  ExpectPointNear(halfway->GetStartPoint(), {100, 100}, kCrossingNear);
+  ExpectPointNear(halfway->GetEndPoint(), {350, 100}, kCrossingNear);
+  ExpectPointNear(nearStart->GetStartPoint(), {50, 200}, kCrossingNear);
+  ExpectPointNear(nearStart->GetEndPoint(), {200, 200}, kCrossingNear);
   EXPECT_EQ(UndoNames().back(), "Extend");
 
   ASSERT_TRUE(Run("undo", {}));
   EXPECT_EQ(LastPrinted(), "Undo : Extend");
-  ExpectPointNear(halfway->GetEndPoint(), {200, 100}, kNear);
-  ExpectPointNear(nearStart->GetStartPoint(), {100, 200}, kNear);
+  ExpectPointNear(halfway->GetEndPoint(), {200, 100}, kCrossingNear);
+  ExpectPointNear(nearStart->GetStartPoint(), {100, 200}, kCrossingNear);
 }
 
 TEST_F(ExtendCommandTest, ABoundaryMissedByTheExtensionStopsItOnlyInTheExtendMode) {
   AddLine({300, 200}, {300, 250});
   const FcLine* line = AddLine({100, 100}, {200, 100});
   ASSERT_TRUE(Run("extend", {"300,240", "", "190,100", ""}));
-  ExpectPointNear(line->GetEndPoint(), {200, 100}, kNear);
+  ExpectPointNear(line->GetEndPoint(), {200, 100}, kCrossingNear);
   EXPECT_EQ(UndoNames().back(), "Line");
   ASSERT_TRUE(Run("extend", {"300,240", "", "edge", "extend", "190,100", ""}));
-  ExpectPointNear(line->GetEndPoint(), {300, 100}, kNear);
+  ExpectPointNear(line->GetEndPoint(), {300, 100}, kCrossingNear);
 }
 
 // The concentric boundary circle meets the arc's circle nowhere.
@@ -45,8 +44,8 @@ TEST_F(ExtendCommandTest, AnArcGrowsClockwiseFromItsStartOrCounterClockwiseFromI
   const FcArc* arc = AddArc({200, 150}, 80, 30, 150);
   ASSERT_TRUE(Run("extend", {"60,150", "200,50", "", PointText(PointAtPolar({200, 150}, 80, 60 * kDegToRad)),
                              PointText(PointAtPolar({200, 150}, 80, 140 * kDegToRad)), ""}));
-  EXPECT_NEAR(arc->GetStartAngle(), 0.0, kNear);
-  EXPECT_NEAR(arc->GetEndAngle(), kPi, kNear);
+  EXPECT_NEAR(arc->GetStartAngle(), 0.0, kCrossingNear);
+  EXPECT_NEAR(arc->GetEndAngle(), kPi, kCrossingNear);
 }
 
 TEST_F(ExtendCommandTest, AnArcThatMeetsItsOwnOtherEndBecomesACircleWithTheCurrentProperties) {
@@ -60,8 +59,8 @@ TEST_F(ExtendCommandTest, AnArcThatMeetsItsOwnOtherEndBecomesACircleWithTheCurre
   EXPECT_TRUE(EntitiesOf<FcArc>().empty());
   const std::vector<const FcCircle*> circles = EntitiesOf<FcCircle>();
   ASSERT_EQ(circles.size(), 1u);
-  ExpectPointNear(circles[0]->GetCenter(), {200, 150}, kNear);
-  EXPECT_NEAR(circles[0]->GetRadius(), 50, kNear);
+  ExpectPointNear(circles[0]->GetCenter(), {200, 150}, kCrossingNear);
+  EXPECT_NEAR(circles[0]->GetRadius(), 50, kCrossingNear);
   ASSERT_NE(circles[0]->GetLayer(), nullptr);
   EXPECT_EQ(circles[0]->GetLayer()->GetName(), "0");
   EXPECT_EQ(circles[0]->GetColor(), script_.OnWindowThread([&] { return script_.Drawing().GetSysVars().cecolor; }));
@@ -70,7 +69,7 @@ TEST_F(ExtendCommandTest, AnArcThatMeetsItsOwnOtherEndBecomesACircleWithTheCurre
   const std::vector<const FcArc*> arcs = EntitiesOf<FcArc>();
   ASSERT_EQ(arcs.size(), 1u);
   EXPECT_EQ(arcs[0]->GetLayer()->GetName(), "Walls");
-  EXPECT_NEAR(arcs[0]->GetEndAngle(), 270 * kDegToRad, kNear);
+  EXPECT_NEAR(arcs[0]->GetEndAngle(), 270 * kDegToRad, kCrossingNear);
 }
 
 TEST_F(ExtendCommandTest, ARayGrowsOnlyBackwardsFromItsBase) {
@@ -78,8 +77,8 @@ TEST_F(ExtendCommandTest, ARayGrowsOnlyBackwardsFromItsBase) {
   AddLine({300, 50}, {300, 250});
   const FcRay* ray = AddRay({200, 150}, {210, 150});
   ASSERT_TRUE(Run("extend", {"100,60", "300,60", "", "250,150", ""}));
-  ExpectPointNear(ray->GetBasePoint(), {100, 150}, kNear);
-  ExpectPointNear(ray->GetDirection(), {1, 0}, kNear);
+  ExpectPointNear(ray->GetBasePoint(), {100, 150}, kCrossingNear);
+  ExpectPointNear(ray->GetDirection(), {1, 0}, kCrossingNear);
 }
 
 }  // namespace
@@ -95,9 +94,9 @@ TEST_F(ExtendPolylineTest, APolylineGrowsOnlyAtThePickedEndSegmentAndATwoVertexO
   const FcPolyline* halfway = Draw<FcPolyline>("pline", {"100,150", "200,150", ""});
   const FcPolyline* nearStart = Draw<FcPolyline>("pline", {"100,200", "200,200", ""});
   ASSERT_TRUE(Run("extend", {"50,30", "350,30", "", "225,100", "175,100", "125,100", "150,150", "120,200", ""}));
-  ExpectVertices(*longer, {{50, 100}, {150, 100}, {200, 100}, {350, 100}}, "first and last segments picked");
-  ExpectVertices(*halfway, {{50, 150}, {350, 150}}, "picked halfway");
-  ExpectVertices(*nearStart, {{50, 200}, {200, 200}}, "picked near its start");
+  ExpectEditedVertices(*longer, {{50, 100}, {150, 100}, {200, 100}, {350, 100}}, "first and last segments picked");
+  ExpectEditedVertices(*halfway, {{50, 150}, {350, 150}}, "picked halfway");
+  ExpectEditedVertices(*nearStart, {{50, 200}, {200, 200}}, "picked near its start");
   EXPECT_EQ(UndoNames().back(), "Extend");
 }
 
@@ -114,13 +113,13 @@ TEST_F(ExtendPolylineTest, EndSegmentsKeepTheirTaperAndTheirArc) {
                                                      PointText(PointAtPolar(centre, 50, 150 * kDegToRad)), ""});
   ASSERT_TRUE(Run("extend", {"350,30", "60,100", "", "240,250", "240,200",
                              PointText(PointAtPolar(centre, 50, 140 * kDegToRad)), ""}));
-  ExpectVertices(*narrowing, {{150, 250}, {350, 250}}, "narrowing");
+  ExpectEditedVertices(*narrowing, {{150, 250}, {350, 250}}, "narrowing");
   EXPECT_NEAR(narrowing->GetVertices()[0].endWidth, 0, 1e-9);
   EXPECT_NEAR(narrowing->GetVertices()[0].startWidth, 10, 1e-9);
-  ExpectVertices(*widening, {{150, 200}, {350, 200}}, "widening");
+  ExpectEditedVertices(*widening, {{150, 200}, {350, 200}}, "widening");
   EXPECT_NEAR(widening->GetVertices()[0].endWidth, 20, 1e-9);
   const FcPoint2d start = PointAtPolar(centre, 50, 30 * kDegToRad);
-  ExpectVertices(*arc, {{start.x, start.y, std::tan(150 * kDegToRad / 4)}, {150, 100}}, "arc");
+  ExpectEditedVertices(*arc, {{start.x, start.y, std::tan(150 * kDegToRad / 4)}, {150, 100}}, "arc");
 }
 
 TEST_F(ExtendPolylineTest, AClosedOrFittedPolylineIsNeverExtended) {
@@ -132,8 +131,8 @@ TEST_F(ExtendPolylineTest, AClosedOrFittedPolylineIsNeverExtended) {
     graph.RedrawEntity(fitted);
   });
   ASSERT_TRUE(Run("extend", {"50,30", "", "150,100", "100,200", ""}));
-  ExpectVertices(*closed, {{100, 100}, {200, 100}, {200, 50}}, "closed");
-  ExpectVertices(*fitted, {{100, 200}, {200, 250}, {300, 200}}, "fitted");
+  ExpectEditedVertices(*closed, {{100, 100}, {200, 100}, {200, 50}}, "closed");
+  ExpectEditedVertices(*fitted, {{100, 200}, {200, 250}, {300, 200}}, "fitted");
   EXPECT_NE(UndoNames().back(), "Extend");
 }
 

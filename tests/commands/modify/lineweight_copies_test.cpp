@@ -14,6 +14,7 @@
 #include "tests/support/hatch_dialog_answers.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/program_settings_guard.h"
+#include "tests/support/source_paths.h"
 
 // A line's own lineweight goes with every copy the commands make of it,
 // and Undo puts it back where a command changed or erased it.
@@ -107,7 +108,7 @@ TEST_F(LineweightCopiesTest, ExplodedPartsKeepTheirSourcesLineweight) {
 // The pattern lines of an exploded hatch too; its boundary keeps its own.
 TEST_F(LineweightCopiesTest, AnExplodedHatchsLinesKeepItsLineweight) {
   const ProgramSettingsGuard settings;
-  GetProgramSettings().search_path = std::string(KOVRA_SOURCE_DIR) + "/Support";
+  GetProgramSettings().search_path = KovraSourceDir() + "/Support";
   ScriptedDialogs dialogs;
   AnswerAnsi31Hatch(dialogs);
   ASSERT_TRUE(script_.Run({"line", "100,100", "200,100", "200,180", "100,180", "c"}));

@@ -28,9 +28,9 @@ TEST_F(PEditCommandTest, ALineArcOrCircleIsTurnedIntoAPolylineOnlyWhenTheUserAgr
   ASSERT_TRUE(Run("pedit", {PointText(PointAtPolar({300, 150}, 50, kPi / 4)), "Yes", "x"}));
   EXPECT_EQ(Kinds(), (std::vector<EntityKind>{kEntityLine, kEntityPolyline, kEntityPolyline}));
   const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
-  ExpectVertices(*polylines[0], {{140, 150, 1}, {60, 150, 1}}, "circle");
+  ExpectEditedVertices(*polylines[0], {{140, 150, 1}, {60, 150, 1}}, "circle");
   EXPECT_TRUE(polylines[0]->IsClosed());
-  ExpectVertices(*polylines[1], {{350, 150, std::tan(kPi / 8)}, {300, 200}}, "arc");
+  ExpectEditedVertices(*polylines[1], {{350, 150, std::tan(kPi / 8)}, {300, 200}}, "arc");
   // Nothing was edited after the conversions: they are the only steps.
   std::vector<std::string> after = before;
   after.insert(after.end(), {"Convert entity to polyline", "Convert entity to polyline"});
@@ -54,7 +54,7 @@ TEST_F(PEditCommandTest, JoinTakesChainsInTurnAndOneDrawingUndoBringsThemBack) {
   ASSERT_TRUE(Run("pedit", {"75,50", "Join", "all", "", "x"}));
   EXPECT_TRUE(Contains(Printed(), "Select entities to join"));
   EXPECT_TRUE(Contains(Printed(), "4 segments added to polyline."));
-  ExpectVertices(*polyline, {{0, 50, -1}, {50, 50}, {100, 50}, {100, 100}, {150, 100}, {150, 150}}, "joined");
+  ExpectEditedVertices(*polyline, {{0, 50, -1}, {50, 50}, {100, 50}, {100, 100}, {150, 100}, {150, 150}}, "joined");
   EXPECT_EQ(Kinds(), (std::vector<EntityKind>{kEntityPolyline, kEntityLine}));
 
   std::vector<std::string> after = before;
@@ -63,7 +63,7 @@ TEST_F(PEditCommandTest, JoinTakesChainsInTurnAndOneDrawingUndoBringsThemBack) {
   ASSERT_TRUE(Run("undo", {}));
   EXPECT_EQ(Kinds(), (std::vector<EntityKind>{kEntityPolyline, kEntityLine, kEntityLine, kEntityLine, kEntityLine,
                                               kEntityArc}));
-  ExpectVertices(*polyline, {{50, 50}, {100, 50}}, "undone");
+  ExpectEditedVertices(*polyline, {{50, 50}, {100, 50}}, "undone");
 }
 
 TEST_F(PEditCommandTest, RefusedOrAbandonedOptionsLeaveThePolylineAndNoUndoStep) {
@@ -122,7 +122,7 @@ TEST_F(PEditCommandTest, FitSplineDecurveOpenAndWidthsReshapeThePolyline) {
     }
   ASSERT_TRUE(Run("pedit", {"50,50", "Decurve", "Taper", "", "6", "x"}));
   EXPECT_FALSE(polyline->IsFitted());
-  ExpectVertices(*polyline, {{50, 50}, {100, 100}, {150, 50}, {200, 100}}, "decurved");
+  ExpectEditedVertices(*polyline, {{50, 50}, {100, 100}, {150, 50}, {200, 100}}, "decurved");
   EXPECT_NEAR(polyline->GetVertices()[1].startWidth, 2.0, 1e-9);
   EXPECT_NEAR(polyline->GetVertices()[2].endWidth, 6.0, 1e-9);
   EXPECT_TRUE(Contains(Prompts(), "Enter new starting polyline width<0.0>"));
@@ -209,7 +209,7 @@ TEST_F(PEditCommandTest, AFittedPieceJoinsAsItsCurveAndAWholeTurnArcStays) {
   }
   expected.push_back({20, 20});
   for (const PolylineVertex& v : splinePoints) expected.push_back({v.x, v.y, v.bulge});
-  ExpectVertices(*polyline, expected, "joined");
+  ExpectEditedVertices(*polyline, expected, "joined");
   EXPECT_FALSE(polyline->IsFitted());
   for (const PolylineVertex& v : polyline->GetVertices()) EXPECT_EQ(v.flags, 0);
   EXPECT_TRUE(Contains(Printed(),

@@ -43,11 +43,11 @@ TEST_F(PEditVertexTest, EnterWalksOnInTheCurrentDirectionPastVerticesOutOfView) 
   // does walking back from its first.
   ASSERT_TRUE(Run("pedit", {"75,50", "EditVertex", "", "", "", "", "Move", "150,150", "Previous", "", "", "", "",
                             "Move", "50,0", "x", "x"}));
-  ExpectVertices(*open, {{50, 0}, {100, 50}, {500, 50}, {150, 150}}, "open");
+  ExpectEditedVertices(*open, {{50, 0}, {100, 50}, {500, 50}, {150, 150}}, "open");
   // A closed polyline goes round.
   ASSERT_TRUE(Run("pedit", {"75,200", "EditVertex", "Previous", "Move", "150,250", "Next", "Next", "Move", "100,150",
                             "x", "x"}));
-  ExpectVertices(*closed, {{50, 200}, {100, 150}, {150, 250}}, "closed");
+  ExpectEditedVertices(*closed, {{50, 200}, {100, 150}, {150, 250}}, "closed");
   EXPECT_TRUE(Contains(Prompts(), "Next/Previous/Angle/Break/Direction/Insert/Move/Straighten/Width/eXit<Previous>"));
   EXPECT_EQ(NewestUndoName(script_), "PEdit");
 }
@@ -67,7 +67,7 @@ TEST_F(PEditVertexTest, NoVertexInViewKeepsTheCurrentVertexAndEditVertexSaysSo) 
   EXPECT_EQ(LastPrinted(), "There isn't visible vertex!");
   script_.Type("x");
   ASSERT_TRUE(script_.WaitUntilIdle());
-  ExpectVertices(*closed, {{150, 250}, {100, 200}, {100, 250}}, "closed");
+  ExpectEditedVertices(*closed, {{150, 250}, {100, 200}, {100, 250}}, "closed");
 }
 
 // The vertex prompts show an X on the current vertex and, while a
@@ -113,15 +113,15 @@ TEST_F(PEditVertexTest, StraightenAndBreakWorkBetweenTheMarkAndTheCurrentVertex)
                             "220,60", "x", "x"}));
   EXPECT_TRUE(Contains(Prompts(), "Next/Previous/Go/eXit<Next>"));
   // The current vertex is still the one at (220,50), now vertex 3.
-  ExpectVertices(*wavy, {{20, 50}, {60, 50}, {100, 50}, {220, 60}, {260, 50}}, "straightened");
+  ExpectEditedVertices(*wavy, {{20, 50}, {60, 50}, {100, 50}, {220, 60}, {260, 50}}, "straightened");
 
   const FcPolyline* path = AddPolyline({{20, 150}, {60, 150}, {100, 150}, {140, 150}});
   ASSERT_TRUE(Run("pedit", {"40,150", "EditVertex", "Break", "Go", "Next", "Break", "Go", "x", "x"}));
   EXPECT_TRUE(Contains(Printed(), "Invalid!"));
   const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
   ASSERT_EQ(polylines.size(), 3u);
-  ExpectVertices(*path, {{20, 150}, {60, 150}}, "kept");
-  ExpectVertices(*polylines[2], {{60, 150}, {100, 150}, {140, 150}}, "split off");
+  ExpectEditedVertices(*path, {{20, 150}, {60, 150}}, "kept");
+  ExpectEditedVertices(*polylines[2], {{60, 150}, {100, 150}, {140, 150}}, "split off");
   ASSERT_TRUE(Run("undo", {}));
   EXPECT_EQ(EntitiesOf<FcPolyline>().size(), 2u);
   EXPECT_EQ(path->GetVertexCount(), 4);
@@ -137,7 +137,7 @@ TEST_F(PEditVertexTest, APieceSplitOffAndJoinedAgainIsUndoneWithTheRun) {
   ASSERT_TRUE(Run("undo", {}));
   ASSERT_TRUE(Run("pedit", {"40,150", "EditVertex", "Next", "Break", "Go", "x", "Join", "120,150", "", "x"}));
   EXPECT_EQ(EntitiesOf<FcPolyline>().size(), 1u);
-  ExpectVertices(*path, {{20, 150}, {60, 150}, {100, 150}, {140, 150}}, "joined again");
+  ExpectEditedVertices(*path, {{20, 150}, {60, 150}, {100, 150}, {140, 150}}, "joined again");
   ASSERT_TRUE(Run("undo", {}));
   EXPECT_EQ(EntitiesOf<FcPolyline>().size(), 1u);
   EXPECT_EQ(UndoNames(), before);
@@ -159,7 +159,7 @@ TEST_F(PEditVertexTest, DirectionAngleInsertAndWidthChangeTheCurrentVertex) {
   // a sweep of -90 degrees a clockwise quarter.
   ASSERT_TRUE(Run("pedit", {"100,50", "EditVertex", "Direction", "90", "Next", "Angle", "-90", "Insert", "200,100",
                             "Width", "1", "", "x", "x"}));
-  ExpectVertices(*polyline, {{50, 50, -1}, {150, 50, -std::tan(kPi / 8)}, {200, 100}, {250, 50}}, "bent");
+  ExpectEditedVertices(*polyline, {{50, 50, -1}, {150, 50, -std::tan(kPi / 8)}, {200, 100}, {250, 50}}, "bent");
   EXPECT_EQ(Widths(polyline->GetVertices()),
             (std::vector<std::pair<double, double>>{{0, 0}, {0, 0}, {1, 1}, {0, 0}}));
   EXPECT_TRUE(Contains(Prompts(), "Enter new ending width<1.0000>"));

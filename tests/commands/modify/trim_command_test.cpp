@@ -5,10 +5,10 @@
 #include "core/point_ops.h"
 #include "entities/curves/ellipse.h"
 #include "tests/commands/modify/edge_command_fixture.h"
+#include "tests/support/tolerances.h"
 
 namespace {
 
-constexpr double kNear = 1e-7;
 const std::string kTrimPrompt = "<Select object to trim>/Edge";
 
 using TrimCommandTest = EdgeCommandTest;
@@ -18,10 +18,10 @@ TEST_F(TrimCommandTest, ALineCrossedOnceLosesThePieceOnThePickedSideAndUndoTakes
   const FcLine* left = AddLine({100, 100}, {200, 100});
   const FcLine* right = AddLine({100, 200}, {200, 200});
   ASSERT_TRUE(Run("trim", {"150,60", "", "120,100", "180,200", ""}));
-  ExpectPointNear(left->GetStartPoint(), {150, 100}, kNear, "picked before the crossing");
-  ExpectPointNear(left->GetEndPoint(), {200, 100}, kNear);
-  ExpectPointNear(right->GetStartPoint(), {100, 200}, kNear, "picked after the crossing");
-  ExpectPointNear(right->GetEndPoint(), {150, 200}, kNear);
+  ExpectPointNear(left->GetStartPoint(), {150, 100}, kCrossingNear, "picked before the crossing");
+  ExpectPointNear(left->GetEndPoint(), {200, 100}, kCrossingNear);
+  ExpectPointNear(right->GetStartPoint(), {100, 200}, kCrossingNear, "picked after the crossing");
+  ExpectPointNear(right->GetEndPoint(), {150, 200}, kCrossingNear);
   EXPECT_TRUE(Contains(Prompts(), "Select objects"));
   EXPECT_TRUE(Contains(Prompts(), kTrimPrompt));
   EXPECT_EQ(UndoNames().size(), 4u);
@@ -31,9 +31,9 @@ TEST_F(TrimCommandTest, ALineCrossedOnceLosesThePieceOnThePickedSideAndUndoTakes
   EXPECT_EQ(LastPrinted(), "Undo : Trim");
   const std::vector<const FcLine*> lines = EntitiesOf<FcLine>();
   ASSERT_EQ(lines.size(), 3u);
-  ExpectPointNear(lines[1]->GetStartPoint(), {100, 100}, kNear);
-  ExpectPointNear(lines[1]->GetEndPoint(), {200, 100}, kNear);
-  ExpectPointNear(lines[2]->GetEndPoint(), {200, 200}, kNear);
+  ExpectPointNear(lines[1]->GetStartPoint(), {100, 100}, kCrossingNear);
+  ExpectPointNear(lines[1]->GetEndPoint(), {200, 100}, kCrossingNear);
+  ExpectPointNear(lines[2]->GetEndPoint(), {200, 200}, kCrossingNear);
 }
 
 // What a pick makes (a line's far piece, the arc of a circle, the rays of a
@@ -50,28 +50,28 @@ TEST_F(TrimCommandTest, PiecesTheRunTrimsAgainGoWithItsUndoAndComeBackAsLeft) {
     SCOPED_TRACE(when);
     const std::vector<std::pair<FcPoint2d, FcPoint2d>> lines = Lines();
     ASSERT_EQ(lines.size(), 5u);
-    ExpectPointNear(lines[3].second, {150, 50}, kNear);
-    ExpectPointNear(lines[4].first, {350, 50}, kNear);
-    ExpectPointNear(lines[4].second, {380, 50}, kNear);
+    ExpectPointNear(lines[3].second, {150, 50}, kCrossingNear);
+    ExpectPointNear(lines[4].first, {350, 50}, kCrossingNear);
+    ExpectPointNear(lines[4].second, {380, 50}, kCrossingNear);
     const double side = std::acos(5.0 / 6.0);
     const std::vector<const FcArc*> arcs = EntitiesOf<FcArc>();
     ASSERT_EQ(arcs.size(), 2u);
-    EXPECT_NEAR(arcs[0]->GetStartAngle(), side, kNear);
-    EXPECT_NEAR(arcs[0]->GetEndAngle(), kPi - side, kNear);
-    EXPECT_NEAR(arcs[1]->GetStartAngle(), kPi + side, kNear);
-    EXPECT_NEAR(arcs[1]->GetEndAngle(), kTwoPi - side, kNear);
+    EXPECT_NEAR(arcs[0]->GetStartAngle(), side, kCrossingNear);
+    EXPECT_NEAR(arcs[0]->GetEndAngle(), kPi - side, kCrossingNear);
+    EXPECT_NEAR(arcs[1]->GetStartAngle(), kPi + side, kCrossingNear);
+    EXPECT_NEAR(arcs[1]->GetEndAngle(), kTwoPi - side, kCrossingNear);
     const std::vector<const FcRay*> rays = EntitiesOf<FcRay>();
     ASSERT_EQ(rays.size(), 2u);
-    ExpectPointNear(rays[0]->GetBasePoint(), {150, 270}, kNear);
-    ExpectPointNear(rays[1]->GetBasePoint(), {350, 270}, kNear);
+    ExpectPointNear(rays[0]->GetBasePoint(), {150, 270}, kCrossingNear);
+    ExpectPointNear(rays[1]->GetBasePoint(), {350, 270}, kCrossingNear);
   };
   expectAsLeft("trimmed");
 
   ASSERT_TRUE(Run("undo", {}));
   const std::vector<std::pair<FcPoint2d, FcPoint2d>> lines = Lines();
   ASSERT_EQ(lines.size(), 4u);
-  ExpectPointNear(lines[3].first, {100, 50}, kNear);
-  ExpectPointNear(lines[3].second, {380, 50}, kNear);
+  ExpectPointNear(lines[3].first, {100, 50}, kCrossingNear);
+  ExpectPointNear(lines[3].second, {380, 50}, kCrossingNear);
   EXPECT_TRUE(EntitiesOf<FcArc>().empty());
   EXPECT_EQ(EntitiesOf<FcCircle>().size(), 1u);
   EXPECT_TRUE(EntitiesOf<FcRay>().empty());
@@ -95,22 +95,22 @@ TEST_F(TrimCommandTest, ALinePickedBetweenTwoCrossingsBecomesTwoLinesWithTheSame
   ASSERT_TRUE(Run("trim", {"150,60", "250,60", "", "200,100", "175,140", ""}));
   const std::vector<const FcLine*> lines = EntitiesOf<FcLine>();
   ASSERT_EQ(lines.size(), 5u);
-  ExpectPointNear(walls->GetStartPoint(), {100, 100}, kNear);
-  ExpectPointNear(walls->GetEndPoint(), {150, 100}, kNear);
+  ExpectPointNear(walls->GetStartPoint(), {100, 100}, kCrossingNear);
+  ExpectPointNear(walls->GetEndPoint(), {150, 100}, kCrossingNear);
   const FcLine* piece = lines.back();
-  ExpectPointNear(piece->GetStartPoint(), {250, 100}, kNear);
-  ExpectPointNear(piece->GetEndPoint(), {300, 100}, kNear);
+  ExpectPointNear(piece->GetStartPoint(), {250, 100}, kCrossingNear);
+  ExpectPointNear(piece->GetEndPoint(), {300, 100}, kCrossingNear);
   EXPECT_NE(piece->GetHandle(), walls->GetHandle());
   EXPECT_NE(piece->GetHandle(), 0u);
   ASSERT_NE(piece->GetLayer(), nullptr);
   EXPECT_EQ(piece->GetLayer()->GetName(), "Walls");
   EXPECT_EQ(piece->GetColor(), 3);
-  ExpectPointNear(touching->GetStartPoint(), {150, 140}, kNear);
-  ExpectPointNear(touching->GetEndPoint(), {200, 140}, kNear);
+  ExpectPointNear(touching->GetStartPoint(), {150, 140}, kCrossingNear);
+  ExpectPointNear(touching->GetEndPoint(), {200, 140}, kCrossingNear);
 
   ASSERT_TRUE(Run("undo", {}));
   EXPECT_EQ(EntitiesOf<FcLine>().size(), 4u);
-  ExpectPointNear(walls->GetEndPoint(), {300, 100}, kNear);
+  ExpectPointNear(walls->GetEndPoint(), {300, 100}, kCrossingNear);
 }
 
 // The circle is one of the cutting edges too: trimming it deletes it while
@@ -123,9 +123,9 @@ TEST_F(TrimCommandTest, ACircleCutTwiceBecomesTheArcAwayFromThePickAndOnceCutSta
   ASSERT_TRUE(Run("trim", {"120,150", "350,80", "200,200", "", "330,40", "200,200", ""}));
   const std::vector<const FcArc*> arcs = EntitiesOf<FcArc>();
   ASSERT_EQ(arcs.size(), 1u);
-  ExpectPointNear(arcs[0]->GetCenter(), {200, 150}, kNear);
-  EXPECT_NEAR(arcs[0]->GetStartAngle(), kPi, kNear);
-  EXPECT_NEAR(arcs[0]->GetEndAngle(), kTwoPi, kNear);
+  ExpectPointNear(arcs[0]->GetCenter(), {200, 150}, kCrossingNear);
+  EXPECT_NEAR(arcs[0]->GetStartAngle(), kPi, kCrossingNear);
+  EXPECT_NEAR(arcs[0]->GetEndAngle(), kTwoPi, kCrossingNear);
   const std::vector<const FcCircle*> circles = EntitiesOf<FcCircle>();
   ASSERT_EQ(circles.size(), 2u);  // the arc is a circle too
   EXPECT_EQ(circles[0], touched);
@@ -164,8 +164,8 @@ TEST_F(TrimCommandTest, AConstructionLineBecomesRaysPointingAwayFromThePick) {
   };
   const Expected expected[] = {{{100, 150}, {-1, 0}}, {{300, 150}, {1, 0}}, {{100, 50}, {-1, 0}}};
   for (int i = 0; i < 3; ++i) {
-    ExpectPointNear(rays[i]->GetBasePoint(), expected[i].base, kNear, "ray " + std::to_string(i));
-    ExpectPointNear(rays[i]->GetDirection(), expected[i].direction, kNear, "ray " + std::to_string(i));
+    ExpectPointNear(rays[i]->GetBasePoint(), expected[i].base, kCrossingNear, "ray " + std::to_string(i));
+    ExpectPointNear(rays[i]->GetDirection(), expected[i].direction, kCrossingNear, "ray " + std::to_string(i));
   }
 }
 
@@ -177,11 +177,11 @@ TEST_F(TrimCommandTest, ARayLosesItsBaseSideOrBecomesALineFromItsBase) {
   const std::vector<const FcRay*> rays = EntitiesOf<FcRay>();
   ASSERT_EQ(rays.size(), 1u);
   EXPECT_EQ(rays[0], near);
-  ExpectPointNear(near->GetBasePoint(), {150, 150}, kNear);
+  ExpectPointNear(near->GetBasePoint(), {150, 150}, kCrossingNear);
   const std::vector<const FcLine*> lines = EntitiesOf<FcLine>();
   ASSERT_EQ(lines.size(), 2u);
-  ExpectPointNear(lines[1]->GetStartPoint(), {50, 250}, kNear);
-  ExpectPointNear(lines[1]->GetEndPoint(), {150, 250}, kNear);
+  ExpectPointNear(lines[1]->GetStartPoint(), {50, 250}, kCrossingNear);
+  ExpectPointNear(lines[1]->GetEndPoint(), {150, 250}, kCrossingNear);
 }
 
 TEST_F(TrimCommandTest, AnArcPickedBetweenTwoCrossingsBecomesTwoArcs) {
@@ -192,10 +192,10 @@ TEST_F(TrimCommandTest, AnArcPickedBetweenTwoCrossingsBecomesTwoArcs) {
   const std::vector<const FcArc*> arcs = EntitiesOf<FcArc>();
   ASSERT_EQ(arcs.size(), 2u);
   EXPECT_EQ(arcs[0], arc);
-  EXPECT_NEAR(arc->GetStartAngle(), 0.0, kNear);
-  EXPECT_NEAR(arc->GetEndAngle(), kPi / 3, kNear);
-  EXPECT_NEAR(arcs[1]->GetStartAngle(), 2 * kPi / 3, kNear);
-  EXPECT_NEAR(arcs[1]->GetEndAngle(), kPi, kNear);
+  EXPECT_NEAR(arc->GetStartAngle(), 0.0, kCrossingNear);
+  EXPECT_NEAR(arc->GetEndAngle(), kPi / 3, kCrossingNear);
+  EXPECT_NEAR(arcs[1]->GetStartAngle(), 2 * kPi / 3, kCrossingNear);
+  EXPECT_NEAR(arcs[1]->GetEndAngle(), kPi, kCrossingNear);
 }
 
 // An arc whose end lies on a cutting edge keeps its end there: the
@@ -211,22 +211,22 @@ TEST_F(TrimCommandTest, AnArcEndingOnAnEdgeIsCutOnlyAtTheOtherCrossing) {
   ASSERT_TRUE(Run("trim", {PointText({tip.x - 50, tip.y - 25}), "160,100", "",
                            PointText(PointAtPolar(centre, 80, 35 * kDegToRad)), ""}));
   ASSERT_EQ(EntitiesOf<FcArc>().size(), 1u);
-  EXPECT_NEAR(arc->GetStartAngle(), 320 * kDegToRad, kNear);
-  EXPECT_NEAR(arc->GetEndAngle(), kTwoPi, kNear);
+  EXPECT_NEAR(arc->GetStartAngle(), 320 * kDegToRad, kCrossingNear);
+  EXPECT_NEAR(arc->GetEndAngle(), kTwoPi, kCrossingNear);
 }
 
 TEST_F(TrimCommandTest, TheEdgeModeLetsEdgesCountAsTheirWholeLinesAndLastsIntoTheNextRun) {
   AddLine({150, 200}, {150, 250});
   const FcLine* line = AddLine({100, 100}, {200, 100});
   ASSERT_TRUE(Run("trim", {"150,240", "", "120,100", "edge", "extend", "120,100", ""}));
-  ExpectPointNear(line->GetStartPoint(), {150, 100}, kNear);
+  ExpectPointNear(line->GetStartPoint(), {150, 100}, kCrossingNear);
   EXPECT_TRUE(Contains(Prompts(), "Extend/No extend <No extend>"));
   EXPECT_EQ(ExtendEdgeMode(), 1);
 
   ASSERT_TRUE(Run("trim", {"150,240", "", "edge", "no", "180,100", ""}));
   EXPECT_TRUE(Contains(Prompts(), "Extend/No extend <Extend>"));
   EXPECT_EQ(ExtendEdgeMode(), 0);
-  ExpectPointNear(line->GetEndPoint(), {200, 100}, kNear);
+  ExpectPointNear(line->GetEndPoint(), {200, 100}, kCrossingNear);
 }
 
 TEST_F(TrimCommandTest, ObjectsThatCannotBeEdgesAreCountedAndNoEdgeEndsTheCommand) {
@@ -239,7 +239,7 @@ TEST_F(TrimCommandTest, ObjectsThatCannotBeEdgesAreCountedAndNoEdgeEndsTheComman
   ASSERT_TRUE(Run("trim", {"30,50", "150,60", "", "120,150", ""}));
   EXPECT_EQ(WithoutSelectionLines(Printed()), (std::vector<std::string>{"2 were not a valid edge.", "There isn't any valid edge.",
                                                  "There isn't any valid edge.", "1 was not a valid edge."}));
-  ExpectPointNear(line->GetStartPoint(), {150, 150}, kNear);
+  ExpectPointNear(line->GetStartPoint(), {150, 150}, kCrossingNear);
   EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Ellipse", "Ellipse", "Line", "Line", "Trim"}));
 }
 

@@ -7,10 +7,9 @@
 #include "tests/commands/modify/edge_command_fixture.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tolerances.h"
 
 namespace {
-
-constexpr double kNear = 1e-7;
 
 using TrimPolylineTest = EdgeCommandTest;
 
@@ -22,14 +21,14 @@ TEST_F(TrimPolylineTest, AnOpenPolylineLosesThePickedPieceBetweenTheNearestCross
   ASSERT_TRUE(Run("trim", {"180,60", "220,60", "", "200,100", "100,200", ""}));
   const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
   ASSERT_EQ(polylines.size(), 3u);
-  ExpectVertices(*middle, {{50, 100}, {150, 100}, {180, 100}}, "picked between crossings on its segment");
-  ExpectVertices(*polylines[2], {{220, 100}, {250, 100}, {350, 100}}, "the piece beyond");
+  ExpectEditedVertices(*middle, {{50, 100}, {150, 100}, {180, 100}}, "picked between crossings on its segment");
+  ExpectEditedVertices(*polylines[2], {{220, 100}, {250, 100}, {350, 100}}, "the piece beyond");
   EXPECT_NE(polylines[2]->GetHandle(), middle->GetHandle());
-  ExpectVertices(*first, {{180, 200}, {250, 200}, {350, 200}}, "picked on a segment without crossings");
+  ExpectEditedVertices(*first, {{180, 200}, {250, 200}, {350, 200}}, "picked on a segment without crossings");
 
   ASSERT_TRUE(Run("undo", {}));
   ASSERT_EQ(EntitiesOf<FcPolyline>().size(), 2u);
-  ExpectVertices(*middle, {{50, 100}, {150, 100}, {250, 100}, {350, 100}}, "undone");
+  ExpectEditedVertices(*middle, {{50, 100}, {150, 100}, {250, 100}, {350, 100}}, "undone");
 }
 
 // A later pick with nothing to cut leaves the record of the earlier cut,
@@ -38,12 +37,12 @@ TEST_F(TrimPolylineTest, APickThatCutsNothingKeepsTheRunsEarlierCutUndoable) {
   AddLine({150, 20}, {150, 200});
   const FcPolyline* polyline = Draw<FcPolyline>("pline", {"100,100", "200,100", "200,250", "100,250", ""});
   ASSERT_TRUE(Run("trim", {"150,30", "", "180,100", "120,100", ""}));
-  ExpectVertices(*polyline, {{100, 100}, {150, 100}}, "cut once");
+  ExpectEditedVertices(*polyline, {{100, 100}, {150, 100}}, "cut once");
   EXPECT_EQ(UndoNames().back(), "Trim");
   ASSERT_TRUE(Run("undo", {}));
   const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
   ASSERT_EQ(polylines.size(), 1u);
-  ExpectVertices(*polylines[0], {{100, 100}, {200, 100}, {200, 250}, {100, 250}}, "undone");
+  ExpectEditedVertices(*polylines[0], {{100, 100}, {200, 100}, {200, 250}, {100, 250}}, "undone");
 }
 
 // Two squares across one cutting line: the first picked on its top side,
@@ -56,10 +55,10 @@ TEST_F(TrimPolylineTest, AClosedPolylineOpensIntoTwoPiecesOrOneWhenThePieceHolds
   const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
   ASSERT_EQ(polylines.size(), 3u);
   EXPECT_FALSE(top->IsClosed());
-  ExpectVertices(*top, {{100, 100}, {200, 100}, {200, 150}}, "up to the first cut");
-  ExpectVertices(*polylines[2], {{100, 150}, {100, 100}}, "from the second cut round to the first vertex");
+  ExpectEditedVertices(*top, {{100, 100}, {200, 100}, {200, 150}}, "up to the first cut");
+  ExpectEditedVertices(*polylines[2], {{100, 150}, {100, 100}}, "from the second cut round to the first vertex");
   EXPECT_FALSE(bottom->IsClosed());
-  ExpectVertices(*bottom, {{350, 150}, {350, 200}, {250, 200}, {250, 150}}, "one piece");
+  ExpectEditedVertices(*bottom, {{350, 150}, {350, 200}, {250, 200}, {250, 150}}, "one piece");
 }
 
 // A cut at the first vertex of a closed polyline leaves nothing on that
@@ -87,7 +86,7 @@ TEST_F(TrimPolylineTest, AClosedPolylineCutAtItsFirstVertexBecomesOnePiece) {
     const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
     EXPECT_EQ(polylines.size(), 1u);
     EXPECT_FALSE(square->IsClosed());
-    ExpectVertices(*square, c.piece, "what stays");
+    ExpectEditedVertices(*square, c.piece, "what stays");
     Change([&](FcGraph& graph) {
       FcEntitySets all(4);
       all.Add(edge);
@@ -104,10 +103,10 @@ TEST_F(TrimPolylineTest, ACutSegmentKeepsItsWidthAndItsArcAtTheCut) {
   const FcPolyline* tapered = Draw<FcPolyline>("pline", {"100,50", "Width", "0", "10", "300,50", ""});
   const FcPoint2d onArc = PointAtPolar({200, 150}, 100, 135 * kDegToRad);
   ASSERT_TRUE(Run("trim", {"200,280", "200,30", "", PointText(onArc), "150,50", ""}));
-  ExpectVertices(*arc, {{200, 250, -std::tan(kPi / 8)}, {300, 150}}, "the quarter after the cut");
-  ExpectVertices(*tapered, {{200, 50}, {300, 50}}, "the half after the cut");
-  EXPECT_NEAR(tapered->GetVertices()[0].startWidth, 5, kNear);
-  EXPECT_NEAR(tapered->GetVertices()[0].endWidth, 10, kNear);
+  ExpectEditedVertices(*arc, {{200, 250, -std::tan(kPi / 8)}, {300, 150}}, "the quarter after the cut");
+  ExpectEditedVertices(*tapered, {{200, 50}, {300, 50}}, "the half after the cut");
+  EXPECT_NEAR(tapered->GetVertices()[0].startWidth, 5, kCrossingNear);
+  EXPECT_NEAR(tapered->GetVertices()[0].endWidth, 10, kCrossingNear);
 }
 
 // A piece's new last vertex begins no segment: the bulge of the arc that
@@ -125,10 +124,10 @@ TEST_F(TrimPolylineTest, ANewLastVertexKeepsNoBulgeOfTheArcCutAway) {
     graph.RedrawEntity(closed);
   });
   ASSERT_TRUE(Run("trim", {"120,60", "", "140,100", "150,175", ""}));
-  ExpectVertices(*open, {{50, 100}, {120, 100}}, "cut before the arc");
+  ExpectEditedVertices(*open, {{50, 100}, {120, 100}}, "cut before the arc");
   const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
   ASSERT_EQ(polylines.size(), 3u);
-  ExpectVertices(*polylines[2], {{120, 200}, {50, 200}, {50, 150}}, "round to the first vertex");
+  ExpectEditedVertices(*polylines[2], {{120, 200}, {50, 200}, {50, 150}}, "round to the first vertex");
 }
 
 // An edge through the vertex where an arc segment begins cuts the arc at
@@ -166,7 +165,7 @@ TEST_F(TrimPolylineTest, AnEdgeThroughTheStartOfAnArcSegmentCutsItThere) {
     const std::vector<const FcPolyline*> polylines = EntitiesOf<FcPolyline>();
     EXPECT_EQ(polylines.size(), c.pieces.size());
     for (std::size_t i = 0; i < std::min(polylines.size(), c.pieces.size()); ++i) {
-      ExpectVertices(*polylines[i], c.pieces[i], "piece " + std::to_string(i));
+      ExpectEditedVertices(*polylines[i], c.pieces[i], "piece " + std::to_string(i));
     }
     Change([&](FcGraph& graph) {
       FcEntitySets all(8);

@@ -15,6 +15,7 @@
 #include "tests/support/every_kind_drawing.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/program_settings_guard.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST_P(UndoDisplayTest, UndoAndRedoShowWhatARegenShows) {
   ProgramCommandsScope table;
   // Hatch reads the program's own pattern file.
   const ProgramSettingsGuard settings;
-  GetProgramSettings().search_path = std::string(KOVRA_SOURCE_DIR) + "/Support";
+  GetProgramSettings().search_path = KovraSourceDir() + "/Support";
   for (const EditCase& c : EditCases()) {
     SCOPED_TRACE(c.name);
     ExpectUndoAndRedoShowTheRegen(GetParam(), c);

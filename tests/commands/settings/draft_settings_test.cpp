@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <numbers>
-
 #include "commands/dialogs/draft_set_dlg.h"
+#include "core/point2d.h"
 #include "database/graph.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 class DraftSettingsTest : public testing::Test {
  protected:

@@ -5,6 +5,7 @@
 #include "platform/program_settings.h"
 #include "tests/support/command_script.h"
 #include "tests/support/program_settings_guard.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_F(LinetypePromptTest, SetTakesShortMarkerNamesAndRefusesUnknownOnes) {
 }
 
 TEST_F(LinetypePromptTest, ListsTheProgramsLinetypeFileOrSaysItIsMissing) {
-  GetProgramSettings().program_directory = std::string(KOVRA_SOURCE_DIR) + "/";
+  GetProgramSettings().program_directory = KovraSourceDir() + "/";
   ASSERT_TRUE(script_.Run({"-Linetype", "?", "Load", ""}));
   const std::vector<std::string> lines = Printed();
   ASSERT_GT(lines.size(), 3u);
@@ -110,7 +111,7 @@ TEST_F(LinetypePromptTest, ListsTheProgramsLinetypeFileOrSaysItIsMissing) {
   EXPECT_EQ(lines.back(), "Please use command \"linetype\" to load.");
 
   script_.Printed().Clear();
-  GetProgramSettings().program_directory = std::string(KOVRA_SOURCE_DIR) + "/no such folder/";
+  GetProgramSettings().program_directory = KovraSourceDir() + "/no such folder/";
   ASSERT_TRUE(script_.Run({"-Linetype", "?", kEsc}));
   EXPECT_EQ(Printed(), std::vector<std::string>{"Can't find linetype file: kovra.lin"});
   EXPECT_EQ(Prompts().back(), kOptions);

@@ -14,6 +14,7 @@
 #include "tests/support/display_list_state.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/program_settings_guard.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr const char* kSameStyle = "There is the same style!\nPlease input other
 class TextStyleDialogTest : public testing::Test {
  protected:
   TextStyleDialogTest() {
-    GetProgramSettings().search_path = std::string(KOVRA_SOURCE_DIR) + "/Fonts";
+    GetProgramSettings().search_path = KovraSourceDir() + "/Fonts";
     dialog.m_pGraph = &graph;
   }
 
@@ -145,7 +146,7 @@ TEST_F(TextStyleDialogTest, AStyleWhoseFontIsMissingShowsAsATrueTypeStyle) {
 
 class StyleCommandTest : public CommandScriptTest {
  protected:
-  StyleCommandTest() { GetProgramSettings().search_path = std::string(KOVRA_SOURCE_DIR) + "/Fonts"; }
+  StyleCommandTest() { GetProgramSettings().search_path = KovraSourceDir() + "/Fonts"; }
 
   std::string Current() { return script_.OnWindowThread([this] { return script_.Drawing().GetSysVars().textstyle.str(); }); }
   bool Has(const std::string& name) {

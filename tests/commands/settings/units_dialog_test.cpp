@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "commands/dialogs/units_dlg.h"
+#include "core/point2d.h"
 #include "database/graph.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
 #include "tests/support/separators_guard.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 TEST(UnitsDialogTest, PrecisionListsFollowTheTypeAndTheDecimalSeparator) {
   SeparatorsGuard comma({',', ';'});

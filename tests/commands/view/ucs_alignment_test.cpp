@@ -19,10 +19,9 @@
 #include "entities/shapes/trace.h"
 #include "entities/curves/xline.h"
 #include "tests/support/point_expect.h"
+#include "tests/support/tolerances.h"
 
 namespace {
-
-constexpr double kNear = 1e-9;
 
 void ExpectFrame(const UcsAlignment& alignment, const std::optional<UcsFrame>& expected, const std::string& where) {
   EXPECT_TRUE(alignment.defined) << where;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tests/support/pickable_script.h"
+#include "tests/support/tolerances.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ struct Ucs {
   bool world = true;
 };
 
-constexpr double kNear = 1e-9;
 const double kHalfRoot = std::sqrt(0.5);
 
 class UcsCommandTest : public PickableScriptTest {

@@ -11,11 +11,11 @@
 #include "entities/curves/arc.h"
 #include "entities/curves/circle.h"
 #include "entities/geom_segment_ops.h"
+#include "tests/support/degree.h"
+#include "tests/support/dxf_groups.h"
 #include "tests/support/entity_record_support.h"
 
 namespace {
-
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
 FcArc MakeArc(FcPoint2d centre, double radius, double startDegrees, double endDegrees) {
   FcArc arc;
@@ -32,8 +32,6 @@ FcCircle MakeCircle(FcPoint2d centre, double radius) {
   circle.SetRadius(radius);
   return circle;
 }
-
-using GroupList = std::vector<std::pair<int, std::string>>;
 
 GroupList ArcGroups(const char* start, const char* end, const GroupList& extrusion) {
   GroupList groups = {{5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbCircle"},

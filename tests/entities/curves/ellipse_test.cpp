@@ -11,11 +11,11 @@
 #include "entities/curves/ellipse.h"
 #include "entities/geom_segment_ops.h"
 #include "tests/support/curve_sink.h"
+#include "tests/support/degree.h"
+#include "tests/support/dxf_groups.h"
 #include "tests/support/entity_record_support.h"
 
 namespace {
-
-constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
 FcEllipse MakeEllipse(FcPoint2d centre, FcPoint2d major, double ratio, double startDegrees = 0,
                       double endDegrees = 360) {
@@ -39,8 +39,6 @@ double OffCurve(const FcEllipse& ellipse, const FcPoint2d& p) {
   const double v = (-s * dx + c * dy) / ellipse.GetMinorRadius();
   return std::fabs(std::hypot(u, v) - 1.0);
 }
-
-using GroupList = std::vector<std::pair<int, std::string>>;
 
 // The record with its own groups, then the extra ones.
 GroupList EllipseGroups(const GroupList& own, const GroupList& extra = {}) {

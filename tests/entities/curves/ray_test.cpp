@@ -14,7 +14,7 @@
 namespace {
 
 template <typename Entity>
-Entity MakeLine(FcPoint2d base, FcPoint2d direction) {
+Entity MakeUnbounded(FcPoint2d base, FcPoint2d direction) {
   Entity entity;
   entity.SetBasePoint(base);
   entity.SetDirection(direction);
@@ -44,7 +44,7 @@ TEST(RayTest, ConstructionSetsTheClassConstants) {
 }
 
 TEST(RayTest, DirectionIsKeptUnitLength) {
-  FcRay ray = MakeLine<FcRay>({0, 0}, {3, 4});
+  FcRay ray = MakeUnbounded<FcRay>({0, 0}, {3, 4});
   ExpectPointNear(ray.GetDirection(), {0.6, 0.8}, 1e-12);
   ray.SetDirection({0, 0});
   ExpectPointNear(ray.GetDirection(), {1, 0}, 1e-12);
@@ -69,7 +69,7 @@ TEST(RayTest, DirectionIsKeptUnitLength) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FcXLine xline = MakeLine<FcXLine>({1, 1}, c.start);
+    FcXLine xline = MakeUnbounded<FcXLine>({1, 1}, c.start);
     xline.Transform(c.matrix);
     ExpectPointNear(xline.GetBasePoint(), c.base, 1e-12);
     ExpectPointNear(xline.GetDirection(), c.direction, 1e-12);
@@ -104,21 +104,21 @@ TEST_F(RayListTest, ListsDirectionInTheUcsWithoutAngleBase) {
     } else {
       ASSERT_TRUE(vars.SetUcs({0, 0}, {1, 0}, {0, 1}));
     }
-    FcXLine xline = MakeLine<FcXLine>({1, 2}, c.direction);
+    FcXLine xline = MakeUnbounded<FcXLine>({1, 2}, c.direction);
     EXPECT_EQ(OwnLines(xline, 3), c.expected);
-    FcRay ray = MakeLine<FcRay>({1, 2}, c.direction);
+    FcRay ray = MakeUnbounded<FcRay>({1, 2}, c.direction);
     EXPECT_EQ(OwnLines(ray, 3), c.expected);
   }
 }
 
 TEST(RayTest, GripsSitAGripLengthAlongTheLine) {
-  FcRay ray = MakeLine<FcRay>({1, 1}, {0, 1});
+  FcRay ray = MakeUnbounded<FcRay>({1, 1}, {0, 1});
   const double length = ray.GripLength();
   const std::vector<FcPoint2d> rayGrips = GripsOf(ray);
   ASSERT_EQ(rayGrips.size(), 2u);
   ExpectPointNear(rayGrips[0], {1, 1}, 1e-12);
   ExpectPointNear(rayGrips[1], {1, 1 + length}, 1e-12);
-  FcXLine xline = MakeLine<FcXLine>({1, 1}, {0, 1});
+  FcXLine xline = MakeUnbounded<FcXLine>({1, 1}, {0, 1});
   const std::vector<FcPoint2d> xlineGrips = GripsOf(xline);
   ASSERT_EQ(xlineGrips.size(), 3u);
   ExpectPointNear(xlineGrips[1], {1, 1 + length}, 1e-12);
@@ -151,8 +151,8 @@ TEST(RayTest, MovedGrips) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FcRay ray = MakeLine<FcRay>({1, 1}, {0, 1});
-    FcXLine xline = MakeLine<FcXLine>({1, 1}, {0, 1});
+    FcRay ray = MakeUnbounded<FcRay>({1, 1}, {0, 1});
+    FcXLine xline = MakeUnbounded<FcXLine>({1, 1}, {0, 1});
     FcUnboundedLine& line = c.ray ? static_cast<FcUnboundedLine&>(ray) : xline;
     const CIntArray indices = Indices(c.indices);
     EXPECT_EQ(line.MoveGripPoints(indices, c.offset), indices.count);
@@ -164,8 +164,8 @@ TEST(RayTest, MovedGrips) {
 TEST(RayTest, SegmentRecords) {
   FcMatrix2d shift;
   TranslationMatrix(10, 0, shift);
-  FcRay ray = MakeLine<FcRay>({1, 1}, {0, 1});
-  FcXLine xline = MakeLine<FcXLine>({1, 1}, {0, 1});
+  FcRay ray = MakeUnbounded<FcRay>({1, 1}, {0, 1});
+  FcXLine xline = MakeUnbounded<FcXLine>({1, 1}, {0, 1});
   struct Case {
     FcUnboundedLine* line;
     int extent;
@@ -195,8 +195,8 @@ TEST(RayTest, SegmentRecords) {
 // So far out that one unit along the line is lost in rounding, the line's
 // records still run along it, and a move keeps its direction.
 TEST(RayTest, AFarBasePointKeepsTheDirection) {
-  FcRay ray = MakeLine<FcRay>({1e17, 1e17}, {3, 4});
-  FcXLine xline = MakeLine<FcXLine>({1e17, 1e17}, {3, 4});
+  FcRay ray = MakeUnbounded<FcRay>({1e17, 1e17}, {3, 4});
+  FcXLine xline = MakeUnbounded<FcXLine>({1e17, 1e17}, {3, 4});
   FcMatrix2d shift;
   TranslationMatrix(1, 1, shift);
   for (FcUnboundedLine* line : {static_cast<FcUnboundedLine*>(&ray), static_cast<FcUnboundedLine*>(&xline)}) {
@@ -217,7 +217,7 @@ TEST(RayTest, AFarBasePointKeepsTheDirection) {
 }
 
 TEST(RayTest, ClonesKeepBaseAndDirection) {
-  FcRay ray = MakeLine<FcRay>({1, 2}, {0, 1});
+  FcRay ray = MakeUnbounded<FcRay>({1, 2}, {0, 1});
   std::unique_ptr<FcEntity> clone(ray.Clone());
   FcGraph target;
   std::unique_ptr<FcEntity> moved(ray.CloneFromOtherGraph(target));
@@ -302,7 +302,7 @@ TEST(RayDwgDataTest, ReadsTheDirectionMadeUnitLengthAndRefusesShortData) {
   });
   for (const std::int32_t version : {FcFilerDwg::kVersionR13, FcFilerDwg::kVersion2000}) {
     for (std::size_t length = 0; length <= bytes.size(); ++length) {
-      FcRay ray = MakeLine<FcRay>({7, 7}, {0, 1});
+      FcRay ray = MakeUnbounded<FcRay>({7, 7}, {0, 1});
       const bool complete = length == bytes.size();
       ASSERT_EQ(ReadDwgDataPrefix(ray, bytes, length, version), complete ? kFcStatusOk : kFcStatusReadError)
           << length;
@@ -313,7 +313,7 @@ TEST(RayDwgDataTest, ReadsTheDirectionMadeUnitLengthAndRefusesShortData) {
   const std::vector<char> none = DwgBits([](FcFilerDwg& writer) {
     for (double value : {1.0, 2.0, 0.0, 0.0, 0.0, 0.0}) writer.WriteBitDouble(value);
   });
-  FcXLine xline = MakeLine<FcXLine>({7, 7}, {0, 1});
+  FcXLine xline = MakeUnbounded<FcXLine>({7, 7}, {0, 1});
   ASSERT_EQ(ReadDwgDataPrefix(xline, none, none.size(), FcFilerDwg::kVersion2000), kFcStatusOk);
   ExpectPointNear(xline.GetDirection(), {1, 0}, 0.0);
 }

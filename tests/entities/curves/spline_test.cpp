@@ -11,11 +11,10 @@
 #include "entities/geom_segment_ops.h"
 #include "entities/curves/spline.h"
 #include "tests/support/curve_sink.h"
+#include "tests/support/dxf_groups.h"
 #include "tests/support/entity_record_support.h"
 
 namespace {
-
-using GroupList = std::vector<std::pair<int, std::string>>;
 
 FcSPline FitSpline(std::initializer_list<FcPoint2d> points) {
   FcSPline spline;

@@ -27,38 +27,38 @@
 
 namespace {
 
-std::string Number(double value) {
+std::string RoundedNumber(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.6g", std::fabs(value) < 5e-7 ? 0.0 : value);
   return text;
 }
 
-std::string Point(const FcPoint2d& p) { return Number(p.x) + "," + Number(p.y); }
+std::string RoundedPoint(const FcPoint2d& p) { return RoundedNumber(p.x) + "," + RoundedNumber(p.y); }
 
 // One entity of an arrow block as the table below writes it.
 std::string Describe(const FcEntity& entity) {
   if (const auto* line = dynamic_cast<const FcLine*>(&entity)) {
-    return "LINE " + Point(line->GetStartPoint()) + " " + Point(line->GetEndPoint());
+    return "LINE " + RoundedPoint(line->GetStartPoint()) + " " + RoundedPoint(line->GetEndPoint());
   }
   if (const auto* arc = dynamic_cast<const FcArc*>(&entity)) {
-    return "ARC " + Point(arc->GetCenter()) + " r" + Number(arc->GetRadius()) + " " +
-           Number(arc->GetStartAngle() * 180.0 / kPi) + "-" + Number(arc->GetEndAngle() * 180.0 / kPi);
+    return "ARC " + RoundedPoint(arc->GetCenter()) + " r" + RoundedNumber(arc->GetRadius()) + " " +
+           RoundedNumber(arc->GetStartAngle() * 180.0 / kPi) + "-" + RoundedNumber(arc->GetEndAngle() * 180.0 / kPi);
   }
   if (const auto* circle = dynamic_cast<const FcCircle*>(&entity)) {
-    return "CIRCLE " + Point(circle->GetCenter()) + " r" + Number(circle->GetRadius());
+    return "CIRCLE " + RoundedPoint(circle->GetCenter()) + " r" + RoundedNumber(circle->GetRadius());
   }
   if (const auto* polyline = dynamic_cast<const FcPolyline*>(&entity)) {
     std::string text = polyline->IsClosed() ? "PLINE closed" : "PLINE open";
     for (int i = 0; i < polyline->GetVertexCount(); ++i) {
       const PolylineVertex& v = *polyline->GetVertex(i);
-      text += " " + Point({v.x, v.y}) + " w" + Number(v.startWidth) + "/" + Number(v.endWidth) + " b" +
-              Number(v.bulge);
+      text += " " + RoundedPoint({v.x, v.y}) + " w" + RoundedNumber(v.startWidth) + "/" + RoundedNumber(v.endWidth) +
+              " b" + RoundedNumber(v.bulge);
     }
     return text;
   }
   if (const auto* solid = dynamic_cast<const FcSolid*>(&entity)) {
     std::string text = "SOLID";
-    for (int i = 0; i < 4; ++i) text += " " + Point(solid->GetCorner(i));
+    for (int i = 0; i < 4; ++i) text += " " + RoundedPoint(solid->GetCorner(i));
     return text;
   }
   return "other";
@@ -557,8 +557,8 @@ TEST_F(ArrowheadDisplayTest, ArrowBlocksDrawWhereTheDimensionPutsThem) {
         min = {std::min(min.x, item.min.x), std::min(min.y, item.min.y)};
         max = {std::max(max.x, item.max.x), std::max(max.y, item.max.y)};
       }
-      ExpectPointNear(min, end - FcPoint2d{0.25, 0.25} * c.scale, 1e-6, "dot at " + Number(along));
-      ExpectPointNear(max, end + FcPoint2d{0.25, 0.25} * c.scale, 1e-6, "dot at " + Number(along));
+      ExpectPointNear(min, end - FcPoint2d{0.25, 0.25} * c.scale, 1e-6, "dot at " + RoundedNumber(along));
+      ExpectPointNear(max, end + FcPoint2d{0.25, 0.25} * c.scale, 1e-6, "dot at " + RoundedNumber(along));
     }
   }
 }

@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr double kA = 0.18;
+constexpr double kTextHeight = 0.18;
 const FcPoint2d kP{2, 1};
 
 class ToleranceTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { RegisterObjectFactories(); }
-  void SetUp() override { graph.GetCurrentDimStyle()->dimtxt = kA; }
+  void SetUp() override { graph.GetCurrentDimStyle()->dimtxt = kTextHeight; }
 
   FcTolerance* Add(const std::string& text) {
     auto* tolerance = new FcTolerance;
@@ -87,10 +87,11 @@ TEST_F(ToleranceTest, FrameLayoutOfRowsCellsAndSymbols) {
   for (const Case& c : cases) {
     FcTolerance* tolerance = Add(c.text);
     PrimitiveSink sink(&graph);
-    ExpectFrame(Frame(*tolerance, &sink), Rows(c.widths, kA), c.text);
+    ExpectFrame(Frame(*tolerance, &sink), Rows(c.widths, kTextHeight), c.text);
     int vertical = 0;
     for (const PrimitiveSink::Line& line : sink.lines) {
-      if (line.start.x == line.end.x && std::fabs(std::fabs(line.end.y - line.start.y) - 2 * kA) < 1e-12) ++vertical;
+      if (line.start.x == line.end.x && std::fabs(std::fabs(line.end.y - line.start.y) - 2 * kTextHeight) < 1e-12)
+        ++vertical;
     }
     EXPECT_EQ(vertical, c.verticalEdges) << c.text;
   }
@@ -116,16 +117,16 @@ TEST_F(ToleranceTest, TurnedFrameGripsAndSnaps) {
   tolerance->SetDirection({0, 3});
   const std::vector<FcPoint2d> frame = Frame(*tolerance);
   ASSERT_EQ(frame.size(), 5u);
-  ExpectPointNear(frame[1], {kP.x - kA, kP.y}, 1e-12);
-  ExpectPointNear(frame[2], {kP.x - kA, kP.y + 0.5 * kA}, 1e-12);
-  ExpectPointNear(frame[4], {kP.x + kA, kP.y + 0.5 * kA}, 1e-12);
+  ExpectPointNear(frame[1], {kP.x - kTextHeight, kP.y}, 1e-12);
+  ExpectPointNear(frame[2], {kP.x - kTextHeight, kP.y + 0.5 * kTextHeight}, 1e-12);
+  ExpectPointNear(frame[4], {kP.x + kTextHeight, kP.y + 0.5 * kTextHeight}, 1e-12);
   EXPECT_EQ(GripsOf(*tolerance), frame);
   GeomSegmentList edges;
   tolerance->GetSnapSegments(0, {}, 0, FcMatrix2d{}, edges);
   EXPECT_EQ(edges.size(), 4u);
   EXPECT_EQ(tolerance->MoveGripPoints(Indices({3}), {1, 1}), 5);
   ExpectPointNear(tolerance->GetInsertionPoint(), {kP.x + 1, kP.y + 1}, 0.0);
-  ExpectPointNear(GripsOf(*tolerance)[2], {kP.x - kA + 1, kP.y + 0.5 * kA + 1}, 1e-12);
+  ExpectPointNear(GripsOf(*tolerance)[2], {kP.x - kTextHeight + 1, kP.y + 0.5 * kTextHeight + 1}, 1e-12);
 }
 
 // Scaling keeps the style and stores the new text height as the
@@ -135,10 +136,10 @@ TEST_F(ToleranceTest, ScalingStoresTheTextHeightInItsOwnData) {
   FcMatrix2d scale;
   ScaleMatrix(2.0, 2.0, scale);
   tolerance->Transform(scale);
-  EXPECT_EQ(graph.GetCurrentDimStyle()->dimtxt, kA);
+  EXPECT_EQ(graph.GetCurrentDimStyle()->dimtxt, kTextHeight);
   const FcExtendData* data = tolerance->GetXdata().FindByAppName("ACAD");
   ASSERT_NE(data, nullptr);
-  FcResBuf* expected = BuildResBufList(1000, "DSTYLE", 1002, "{", 1070, 140, 1040, 2 * kA, 1002, "}", 0);
+  FcResBuf* expected = BuildResBufList(1000, "DSTYLE", 1002, "{", 1070, 140, 1040, 2 * kTextHeight, 1002, "}", 0);
   const FcResBuf* want = expected;
   const FcResBuf* got = data->head;
   for (; want != nullptr && got != nullptr; want = want->next, got = got->next) {
@@ -149,14 +150,15 @@ TEST_F(ToleranceTest, ScalingStoresTheTextHeightInItsOwnData) {
   EXPECT_TRUE(want == nullptr && got == nullptr);
   FreeResBufList(expected);
   tolerance->SetInsertionPoint(kP);
-  ExpectFrame(Frame(*tolerance), Rows({0.5}, 2 * kA), "scaled");
+  ExpectFrame(Frame(*tolerance), Rows({0.5}, 2 * kTextHeight), "scaled");
 
   // A second scale changes the value in place; a colour override stays.
   FcExtendData* own = tolerance->GetXdata().FindByAppName("ACAD");
-  own->SetChain(BuildResBufList(1000, "DSTYLE", 1002, "{", 1070, 176, 1070, 3, 1070, 140, 1040, 2 * kA, 1002, "}", 0));
+  own->SetChain(
+      BuildResBufList(1000, "DSTYLE", 1002, "{", 1070, 176, 1070, 3, 1070, 140, 1040, 2 * kTextHeight, 1002, "}", 0));
   tolerance->Transform(scale);
   tolerance->SetInsertionPoint(kP);
-  ExpectFrame(Frame(*tolerance), Rows({0.5}, 4 * kA), "scaled twice");
+  ExpectFrame(Frame(*tolerance), Rows({0.5}, 4 * kTextHeight), "scaled twice");
   PrimitiveSink sink(&graph);
   tolerance->Draw(&sink);
   for (const PrimitiveSink::Line& line : sink.lines) EXPECT_EQ(line.color, 3);

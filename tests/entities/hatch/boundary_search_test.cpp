@@ -70,7 +70,7 @@ class BoundarySearchTest : public testing::Test {
   FcEntitySets candidates{16};
 };
 
-void ExpectVertices(const Found& found, const std::vector<FcPoint2d>& points, const std::vector<double>& bulges) {
+void ExpectFoundVertices(const Found& found, const std::vector<FcPoint2d>& points, const std::vector<double>& bulges) {
   ASSERT_EQ(found.status, kStatusDone);
   EXPECT_TRUE(found.closed);
   ASSERT_EQ(found.vertices.size(), points.size());
@@ -86,7 +86,7 @@ TEST_F(BoundarySearchTest, FourLinesGiveACounterClockwiseLoopFromTheRaysHit) {
     SCOPED_TRACE(reversed);
     candidates.RemoveAll(true);
     AddBox({0, 0}, {10, 10}, reversed);
-    ExpectVertices(Search({5, 5}), {{10, 5}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 5}}, {0, 0, 0, 0, 0, 0});
+    ExpectFoundVertices(Search({5, 5}), {{10, 5}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 5}}, {0, 0, 0, 0, 0, 0});
   }
 }
 
@@ -99,7 +99,8 @@ TEST_F(BoundarySearchTest, ACircleGivesItsArcPiecesAsBulges) {
   // there over the top, along the lower half and back up to t.
   const double t = std::asin(0.25);
   const FcPoint2d hit{2 * std::cos(t), 0.5};
-  ExpectVertices(Search({0.5, 0.5}), {hit, {-2, 0}, {2, 0}, hit}, {std::tan((kPi - t) / 4), 1, std::tan(t / 4), 0});
+  ExpectFoundVertices(Search({0.5, 0.5}), {hit, {-2, 0}, {2, 0}, hit},
+                      {std::tan((kPi - t) / 4), 1, std::tan(t / 4), 0});
 }
 
 // Curves without arcs of their own give their chords: the loop around a
@@ -149,13 +150,13 @@ TEST_F(BoundarySearchTest, ARegionBesideThePointIsPassedForTheOneAroundIt) {
   AddBox({0, 0}, {10, 10}, false);
   // A closed box to the right of the point, which the ray meets first.
   AddBox({6, 4}, {8, 6}, true);
-  ExpectVertices(Search({5, 5}), {{10, 5}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 5}}, {0, 0, 0, 0, 0, 0});
+  ExpectFoundVertices(Search({5, 5}), {{10, 5}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 5}}, {0, 0, 0, 0, 0, 0});
 }
 
 TEST_F(BoundarySearchTest, CrossingRectanglesGiveTheirCommonPart) {
   AddBox({0, 0}, {6, 4}, false);
   AddBox({3, 2}, {9, 8}, false);
-  ExpectVertices(Search({4, 3}), {{6, 3}, {6, 4}, {3, 4}, {3, 2}, {6, 2}, {6, 3}}, {0, 0, 0, 0, 0, 0});
+  ExpectFoundVertices(Search({4, 3}), {{6, 3}, {6, 4}, {3, 4}, {3, 2}, {6, 2}, {6, 3}}, {0, 0, 0, 0, 0, 0});
 }
 
 // The area of the circular segment between a bulged segment and its

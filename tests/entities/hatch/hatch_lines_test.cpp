@@ -306,7 +306,7 @@ TEST_F(HatchLinesTest, TooDenseFamiliesGiveTheMessageAndNoSegments) {
 }
 
 // Counts what a print pass would draw.
-class CountingSink final : public HatchSegmentSink {
+class CountingSegmentSink final : public HatchSegmentSink {
  public:
   void Add(const FcPoint2d&, const FcPoint2d&) override { ++count; }
   int count = 0;
@@ -334,7 +334,7 @@ TEST_F(HatchLinesTest, FamiliesWithoutSpacingOrPeriodGiveNothingSilently) {
     std::vector<HatchSegment> segments;
     pattern.GenerateSegments(loops, segments);
     EXPECT_TRUE(segments.empty());
-    CountingSink printed;
+    CountingSegmentSink printed;
     pattern.GenerateSegments(loops, printed);
     EXPECT_EQ(printed.count, 0);
   }

@@ -7,6 +7,7 @@
 #include "filers/filer.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/object_test_support.h"
+#include "tests/support/source_paths.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(PatternFileTest, MissingOrEmptyPatternsLoadNothing) {
 
 TEST_F(PatternFileTest, TheProgramsPatternFileDefinesEveryListedPattern) {
   FcFiler filer;
-  ASSERT_TRUE(filer.Open(std::string(KOVRA_SOURCE_DIR) + "/Support/kovra.pat", kFcOpenRead, FcFileKind::kAsciiDxf));
+  ASSERT_TRUE(filer.Open(KovraSourceDir() + "/Support/kovra.pat", kFcOpenRead, FcFileKind::kAsciiDxf));
   const char* const names[] = {"SOLID", "ANGLE", "AR-B816", "AR-B816C", "AR-B88", "AR-BRELM", "AR-BRSTD",
                                "AR-CONC", "AR-HBONE", "AR-PARQ1", "AR-RROOF", "AR-RSHKE", "AR-SAND", "BOX",
                                "BRASS", "BRICK", "BRSTONE", "CLAY", "CORK", "CROSS", "DASH", "DOLMIT", "DOTS",

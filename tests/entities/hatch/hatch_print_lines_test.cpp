@@ -48,9 +48,9 @@ FcHPLine Rows(double spacing) {
 
 // Counts the lines and the most segment cache the hatch held while its
 // lines came.
-class CountingSink : public PrimitiveSink {
+class CountingPrimitiveSink : public PrimitiveSink {
  public:
-  CountingSink(FcGraph* graph, const FcHatch& hatch) : PrimitiveSink(graph), hatch_(hatch) { output = true; }
+  CountingPrimitiveSink(FcGraph* graph, const FcHatch& hatch) : PrimitiveSink(graph), hatch_(hatch) { output = true; }
   void AddLine(const FcPoint2d&, const FcPoint2d&, int, FcHandle) override {
     ++count;
     mostCached = std::max(mostCached, hatch_.GetSegments().capacity());
@@ -200,7 +200,7 @@ TEST_F(HatchPrintLinesTest, APrintedHatchHoldsNoLinesWhileTheScreenKeepsThem) {
   FcHatch hatch;
   hatch.GetLoops().Append(SquareLoop(0, 0, 1000, 1000));
   hatch.GetPattern().AddLine(Rows(0.02));
-  CountingSink sink(&graph, hatch);
+  CountingPrimitiveSink sink(&graph, hatch);
   ASSERT_TRUE(hatch.Draw(&sink));
   EXPECT_EQ(sink.count, 50000u);
   EXPECT_EQ(sink.mostCached, 0u);

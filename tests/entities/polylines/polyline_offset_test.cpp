@@ -14,15 +14,6 @@
 
 namespace {
 
-using V = VertexXYB;
-
-FcPolyline Make(const std::vector<V>& vertices, bool closed) {
-  FcPolyline polyline;
-  for (const V& v : vertices) polyline.AppendVertex({v.x, v.y}, 0.0, 0.0, v.bulge);
-  polyline.SetClosed(closed);
-  return polyline;
-}
-
 std::unique_ptr<FcPolyline> Offset(const FcPolyline& source, const FcPoint2d& point, double distance,
                                    OffsetGapType gap = kGapExtend) {
   return std::unique_ptr<FcPolyline>(MakeOffsetPolyline(source, point, distance, gap));
@@ -31,12 +22,12 @@ std::unique_ptr<FcPolyline> Offset(const FcPolyline& source, const FcPoint2d& po
 const double kQuarter = std::tan(std::atan(1.0) / 2.0);  // bulge of a quarter circle
 
 // A 10 by 6 rectangle, counter-clockwise.
-FcPolyline Rectangle() { return Make({{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}}, true); }
+FcPolyline Rectangle() { return PolylineOf({{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}}, true); }
 
 TEST(PolylineOffset, AClosedRectangleOutwardTakesTheGapStyleAtEveryCorner) {
   struct Case {
     OffsetGapType gap;
-    std::vector<V> expected;
+    std::vector<VertexXYB> expected;
   } cases[] = {
       {kGapExtend, {{-1, -1, 0}, {11, -1, 0}, {11, 7, 0}, {-1, 7, 0}}},
       // Quarter arcs of radius 1 about the source corners, counter-clockwise
@@ -59,13 +50,13 @@ TEST(PolylineOffset, AClosedRectangleOutwardTakesTheGapStyleAtEveryCorner) {
 // A repeated vertex, and a closing vertex that repeats the first, make
 // segments of no length: the copy is the one of the plain rectangle.
 TEST(PolylineOffset, RepeatedVerticesChangeNothing) {
-  const FcPolyline repeats = Make({{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}, {0, 0, 0}}, true);
+  const FcPolyline repeats = PolylineOf({{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}, {0, 0, 0}}, true);
   for (OffsetGapType gap : {kGapExtend, kGapRound}) {
     const std::unique_ptr<FcPolyline> expected = Offset(Rectangle(), {5, -3}, 1.0, gap);
     const std::unique_ptr<FcPolyline> result = Offset(repeats, {5, -3}, 1.0, gap);
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(result->IsClosed());
-    std::vector<V> corners;
+    std::vector<VertexXYB> corners;
     for (const PolylineVertex& v : expected->GetVertices()) corners.push_back({v.x, v.y, v.bulge});
     ExpectVertices(*result, corners, "gap type " + std::to_string(gap));
   }
@@ -87,7 +78,7 @@ TEST(PolylineOffset, AClosedRectangleInwardIsTrimmedAtEveryCornerWhateverTheGapS
 // its neighbours. Each piece meets the one before exactly at its end, so
 // the joints need no gap filling and the copy has the source's shape.
 TEST(PolylineOffset, TangentArcsAndLinesJoinEndToEndOnBothSides) {
-  const FcPolyline slot = Make({{0, 0, 0}, {10, 0, 1.0}, {10, 4, 0}, {0, 4, 1.0}}, true);
+  const FcPolyline slot = PolylineOf({{0, 0, 0}, {10, 0, 1.0}, {10, 4, 0}, {0, 4, 1.0}}, true);
   for (OffsetGapType gap : {kGapExtend, kGapRound, kGapStraight}) {
     const std::string where = "gap type " + std::to_string(gap);
     const std::unique_ptr<FcPolyline> outward = Offset(slot, {5, -3}, 1.0, gap);
@@ -103,7 +94,7 @@ TEST(PolylineOffset, TangentArcsAndLinesJoinEndToEndOnBothSides) {
 // Two clockwise half circles over (0,0)-(10,0) and (10,0)-(20,0): offset
 // upwards their grown arcs cross above the cusp, and each is cut there.
 TEST(PolylineOffset, ArcsThatCrossAtAConcaveJointAreCutToTheirCrossing) {
-  const FcPolyline humps = Make({{0, 0, -1.0}, {10, 0, -1.0}, {20, 0, 0}}, false);
+  const FcPolyline humps = PolylineOf({{0, 0, -1.0}, {10, 0, -1.0}, {20, 0, 0}}, false);
   const std::unique_ptr<FcPolyline> result = Offset(humps, {5, 8}, 1.0);
   ASSERT_NE(result, nullptr);
   // Each kept part runs from the horizontal to the crossing: 180 degrees
@@ -114,7 +105,7 @@ TEST(PolylineOffset, ArcsThatCrossAtAConcaveJointAreCutToTheirCrossing) {
 
 // The fourth piece crosses the first: what lay between is a loop and goes.
 TEST(PolylineOffset, APieceThatCrossesAnEarlierOneCutsOffTheLoop) {
-  const FcPolyline hook = Make({{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {6, 4, 0}, {6, -4, 0}}, false);
+  const FcPolyline hook = PolylineOf({{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {6, 4, 0}, {6, -4, 0}}, false);
   const std::unique_ptr<FcPolyline> result = Offset(hook, {5, 0.5}, 1.0);
   ASSERT_NE(result, nullptr);
   ExpectVertices(*result, {{0, 1, 0}, {7, 1, 0}, {7, -4, 0}});
@@ -122,7 +113,7 @@ TEST(PolylineOffset, APieceThatCrossesAnEarlierOneCutsOffTheLoop) {
 
 // A counter-clockwise half circle below its chord, centre (5,0), radius 5.
 TEST(PolylineOffset, AnArcGrowsOrShrinksByTheSideOfThePoint) {
-  const FcPolyline bowl = Make({{0, 0, 1.0}, {10, 0, 0}}, false);
+  const FcPolyline bowl = PolylineOf({{0, 0, 1.0}, {10, 0, 0}}, false);
   struct Case {
     const char* what;
     FcPoint2d point;
@@ -146,7 +137,7 @@ TEST(PolylineOffset, AnArcGrowsOrShrinksByTheSideOfThePoint) {
 // clockwise arc after it goes the same way, towards its centre, and the
 // convex corner between them is rounded about the joint.
 TEST(PolylineOffset, APointOnAStraightSegmentsLineSendsTheWholePolylineOneWay) {
-  const FcPolyline hump = Make({{0, 0, 0}, {10, 0, -1.0}, {20, 0, 0}}, false);
+  const FcPolyline hump = PolylineOf({{0, 0, 0}, {10, 0, -1.0}, {20, 0, 0}}, false);
   const std::unique_ptr<FcPolyline> result = Offset(hump, {5, 0}, 1.0);
   ASSERT_NE(result, nullptr);
   ExpectVertices(*result, {{0, -1, 0}, {10, -1, kQuarter}, {11, 0, -1.0}, {19, 0, 0}});
@@ -155,7 +146,7 @@ TEST(PolylineOffset, APointOnAStraightSegmentsLineSendsTheWholePolylineOneWay) {
 // The small arc in the middle would need a negative radius: it is left
 // out and its neighbours, whose offsets are collinear, both stay whole.
 TEST(PolylineOffset, AnArcThatCollapsesIsLeftOutAndItsNeighboursJoinAcrossTheGap) {
-  const FcPolyline dip = Make({{-10, 0, 0}, {0, 0, 1.0}, {2, 0, 0}, {12, 0, 0}}, false);
+  const FcPolyline dip = PolylineOf({{-10, 0, 0}, {0, 0, 1.0}, {2, 0, 0}, {12, 0, 0}}, false);
   const std::unique_ptr<FcPolyline> result = Offset(dip, {-5, 3}, 2.0);
   ASSERT_NE(result, nullptr);
   ExpectVertices(*result, {{-10, 2, 0}, {0, 2, 0}, {2, 2, 0}, {12, 2, 0}});
@@ -193,11 +184,11 @@ TEST(PolylineOffset, APointOffASharpCornerSendsTheCopyRoundItsOutside) {
     // A vertex of the copy, on the segment's outside.
     FcPoint2d outside;
   } cases[] = {
-      {"thin triangle", Make({{0, 0, 0}, {10, 0, 0}, {10, 1, 0}}, true), {-1, 0.5}, {10.1, -0.1}},
-      {"open wedge", Make({{10, 1, 0}, {0, 0, 0}, {10, 0, 0}}, false), {-1, 0.5}, {10, -0.1}},
+      {"thin triangle", PolylineOf({{0, 0, 0}, {10, 0, 0}, {10, 1, 0}}, true), {-1, 0.5}, {10.1, -0.1}},
+      {"open wedge", PolylineOf({{10, 1, 0}, {0, 0, 0}, {10, 0, 0}}, false), {-1, 0.5}, {10, -0.1}},
       // An arc below its chord, of radius 6.25 about (5,3.75), closed by
       // the chord: the point lies off the arc's start, below the chord.
-      {"segment of a disc", Make({{0, 0, 0.5}, {10, 0, 0}}, true), {-2, -0.5}, {0, 0.1}},
+      {"segment of a disc", PolylineOf({{0, 0, 0.5}, {10, 0, 0}}, true), {-2, -0.5}, {0, 0.1}},
   };
   for (const Case& c : cases) {
     const std::unique_ptr<FcPolyline> result = Offset(c.source, c.point, 0.1);
@@ -218,15 +209,15 @@ TEST(PolylineOffset, APointOffASharpCornerSendsTheCopyRoundItsOutside) {
 // other in a loop that came nearer the outline than the distance. Cut
 // straight, the corners at its bottom are cut off by the lips' corners.
 TEST(PolylineOffset, AJoinThatCrossesAnEarlierPartCutsOffTheLoop) {
-  const FcPolyline notched =
-      Make({{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {11, 10, 0}, {11, 1.5, 0}, {9, 1.5, 0}, {9, 10, 0}, {0, 10, 0}}, true);
+  const FcPolyline notched = PolylineOf(
+      {{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {11, 10, 0}, {11, 1.5, 0}, {9, 1.5, 0}, {9, 10, 0}, {0, 10, 0}}, true);
   const double lip = 10 + std::sqrt(15.0);
   // The bulge of the part of a circle of radius 4 from straight above its
   // centre to the point 1 to the side at the height of `lip`.
   const double cut = std::tan(std::asin(1.0 / 4.0) / 4.0);
   struct Case {
     OffsetGapType gap;
-    std::vector<V> top;
+    std::vector<VertexXYB> top;
   } cases[] = {
       {kGapRound, {{20, 14, 0}, {11, 14, cut}, {10, lip, cut}, {9, 14, 0}}},
       {kGapStraight, {{20, 14, 0}, {11, 14, 0}, {10, 13, 0}, {9, 14, 0}}},
@@ -240,9 +231,9 @@ TEST(PolylineOffset, AJoinThatCrossesAnEarlierPartCutsOffTheLoop) {
     const auto from = std::find_if(vertices.begin(), vertices.end(),
                                    [](const PolylineVertex& v) { return std::fabs(v.x - 20) < 1e-9 && v.y > 13; });
     ASSERT_NE(from, vertices.end()) << where;
-    std::vector<V> top;
+    std::vector<VertexXYB> top;
     for (auto v = from; v != vertices.end() && top.size() < c.top.size(); ++v) top.push_back({v->x, v->y, v->bulge});
-    FcPolyline part = Make(top, false);
+    FcPolyline part = PolylineOf(top, false);
     ExpectVertices(part, c.top, where);
   }
 }
@@ -253,14 +244,14 @@ TEST(PolylineOffset, AJoinThatCrossesAnEarlierPartCutsOffTheLoop) {
 // giving way left it open, or cut its last side against its first as if
 // they made a loop, leaving a sliver at one corner.
 TEST(PolylineOffset, AClosedOutlineWhoseClosingArcGivesWayStaysClosed) {
-  const FcPolyline rounded = Make({{1, 0, 0},
-                                   {9, 0, kQuarter},
-                                   {10, 1, 0},
-                                   {10, 5, kQuarter},
-                                   {9, 6, 0},
-                                   {1, 6, kQuarter},
-                                   {0, 5, 0},
-                                   {0, 1, kQuarter}},
+  const FcPolyline rounded = PolylineOf({{1, 0, 0},
+                                         {9, 0, kQuarter},
+                                         {10, 1, 0},
+                                         {10, 5, kQuarter},
+                                         {9, 6, 0},
+                                         {1, 6, kQuarter},
+                                         {0, 5, 0},
+                                         {0, 1, kQuarter}},
                                   true);
   for (OffsetGapType gap : {kGapExtend, kGapRound, kGapStraight}) {
     for (const double distance : {1.0, 2.0}) {
@@ -275,23 +266,23 @@ TEST(PolylineOffset, AClosedOutlineWhoseClosingArcGivesWayStaysClosed) {
 }
 
 TEST(PolylineOffset, RefusesFittedPolylinesAndPointsThatGiveNoDistance) {
-  FcPolyline fitted = Make({{0, 0, 0}, {10, 0, 0}, {10, 6, 0}}, false);
+  FcPolyline fitted = PolylineOf({{0, 0, 0}, {10, 0, 0}, {10, 6, 0}}, false);
   ASSERT_TRUE(fitted.CurveFit());
   EXPECT_EQ(Offset(fitted, {5, -1}, 1.0), nullptr);
 
-  const FcPolyline line = Make({{0, 0, 0}, {10, 0, 0}}, false);
+  const FcPolyline line = PolylineOf({{0, 0, 0}, {10, 0, 0}}, false);
   EXPECT_EQ(Offset(line, {5, 0}, -1.0), nullptr) << "through a point on the segment";
-  EXPECT_EQ(Offset(Make({{0, 0, 0}}, false), {5, 1}, 1.0), nullptr) << "one vertex";
+  EXPECT_EQ(Offset(PolylineOf({{0, 0, 0}}, false), {5, 1}, 1.0), nullptr) << "one vertex";
 }
 
 // The hook above with its right side a staircase of a thousand steps: the
 // last piece still finds the first segment, far back along the chain.
 TEST(PolylineOffset, APieceFindsAnEarlierSegmentPastAThousandOthers) {
-  std::vector<V> vertices{{0, 0, 0}, {10, 0, 0}};
+  std::vector<VertexXYB> vertices{{0, 0, 0}, {10, 0, 0}};
   for (int i = 1; i <= 1000; ++i) vertices.push_back({10.0 + 0.001 * (i % 2), 4.0 * i / 1000, 0});
   vertices.push_back({6, 4, 0});
   vertices.push_back({6, -4, 0});
-  const std::unique_ptr<FcPolyline> result = Offset(Make(vertices, false), {5, 0.5}, 1.0);
+  const std::unique_ptr<FcPolyline> result = Offset(PolylineOf(vertices, false), {5, 0.5}, 1.0);
   ASSERT_NE(result, nullptr);
   ExpectVertices(*result, {{0, 1, 0}, {7, 1, 0}, {7, -4, 0}});
 }
@@ -300,9 +291,9 @@ TEST(PolylineOffset, APieceFindsAnEarlierSegmentPastAThousandOthers) {
 // and a few beside it, not at every segment before it.
 TEST(PolylineOffset, ALongChainLooksAtFewBoxesPerPiece) {
   constexpr int kCount = 20000;
-  std::vector<V> vertices;
+  std::vector<VertexXYB> vertices;
   for (int i = 0; i < kCount; ++i) vertices.push_back({1.0 * i, 1.0 * (i % 2), 0.3 * (i % 3 - 1)});
-  const FcPolyline source = Make(vertices, false);
+  const FcPolyline source = PolylineOf(vertices, false);
   OffsetSideChoice choice;
   ASSERT_TRUE(ChooseOffsetSide(source, {0.5, 10}, choice));
   FcPolyline result;

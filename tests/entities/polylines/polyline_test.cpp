@@ -11,19 +11,9 @@
 #include "entities/polylines/vertex_2d.h"
 #include "filers/filer_dwg.h"
 #include "platform/thread_slot.h"
+#include "tests/support/polyline_expect.h"
 
 namespace {
-
-struct V {
-  double x, y, bulge;
-};
-
-FcPolyline Make(std::initializer_list<V> vertices, bool closed) {
-  FcPolyline polyline;
-  for (const V& v : vertices) polyline.AppendVertex({v.x, v.y}, 0.0, 0.0, v.bulge);
-  polyline.SetClosed(closed);
-  return polyline;
-}
 
 TEST(PolylineTest, LengthAndAreaCountTheClosingSegmentOnlyWhenClosed) {
   struct Case {
@@ -41,14 +31,14 @@ TEST(PolylineTest, LengthAndAreaCountTheClosingSegmentOnlyWhenClosed) {
       {false, 0.0, 30.0, 100.0},
   };
   for (const Case& c : cases) {
-    FcPolyline square = Make({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, c.bulgeOfLast}}, c.closed);
+    FcPolyline square = PolylineOf({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, c.bulgeOfLast}}, c.closed);
     EXPECT_NEAR(square.GetLength(), c.length, 1e-9) << c.closed << " " << c.bulgeOfLast;
     EXPECT_NEAR(square.GetArea(), c.area, 1e-9) << c.closed << " " << c.bulgeOfLast;
   }
 }
 
 TEST(PolylineTest, ReverseMovesEachBulgeToTheReversedSegmentWithTheOtherSign) {
-  FcPolyline open = Make({{0, 0, 0.5}, {10, 0, -0.25}, {20, 0, 0.75}}, false);
+  FcPolyline open = PolylineOf({{0, 0, 0.5}, {10, 0, -0.25}, {20, 0, 0.75}}, false);
   open.SetVertexWidths(0, 1.0, 3.0);
   open.Reverse();
   const std::vector<PolylineVertex>& v = open.GetVertices();
@@ -61,21 +51,21 @@ TEST(PolylineTest, ReverseMovesEachBulgeToTheReversedSegmentWithTheOtherSign) {
   // Open: the new last vertex keeps its own values.
   EXPECT_DOUBLE_EQ(v[2].bulge, 0.5);
 
-  FcPolyline closed = Make({{0, 0, 0}, {10, 0, 0}, {10, 10, 0.4}}, true);
+  FcPolyline closed = PolylineOf({{0, 0, 0}, {10, 0, 0}, {10, 10, 0.4}}, true);
   closed.Reverse();
   EXPECT_DOUBLE_EQ(closed.GetVertices()[2].bulge, -0.4);
   EXPECT_DOUBLE_EQ(closed.GetVertices()[0].bulge, 0.0);
 }
 
 TEST(PolylineTest, TransformKeepsArcsThroughTheImagesOfEndsAndMidpoint) {
-  FcPolyline polyline = Make({{0, 0, 0.3}, {10, 0, -1.0}, {20, 0, 0}}, false);
+  FcPolyline polyline = PolylineOf({{0, 0, 0.3}, {10, 0, -1.0}, {20, 0, 0}}, false);
   FcMatrix2d mirror;
   MirrorMatrix(0, 0, 0, 1, mirror);
   polyline.Transform(mirror);
   EXPECT_NEAR(polyline.GetVertices()[0].bulge, -0.3, 1e-12);
   EXPECT_NEAR(polyline.GetVertices()[1].bulge, 1.0, 1e-12);
 
-  FcPolyline semicircle = Make({{0, 0, 1.0}, {10, 0, 0}}, false);
+  FcPolyline semicircle = PolylineOf({{0, 0, 1.0}, {10, 0, 0}}, false);
   FcMatrix2d stretch;
   ScaleMatrix(2.0, 1.0, stretch);
   semicircle.Transform(stretch);
@@ -84,7 +74,7 @@ TEST(PolylineTest, TransformKeepsArcsThroughTheImagesOfEndsAndMidpoint) {
 }
 
 TEST(PolylineTest, CurveFitWithOneSegmentPerSpanGivesTheVertices) {
-  FcPolyline polyline = Make({{0, 0, 0}, {10, 5, 0}, {20, 0, 0}, {30, 8, 0}}, false);
+  FcPolyline polyline = PolylineOf({{0, 0, 0}, {10, 5, 0}, {20, 0, 0}, {30, 8, 0}}, false);
   polyline.SetVertexWidths(0, 1.0, 3.0);
   ASSERT_TRUE(polyline.CurveFit());
   // Without a current drawing the fit takes a new drawing's eight points
@@ -106,7 +96,7 @@ TEST(PolylineTest, CurveFitWithOneSegmentPerSpanGivesTheVertices) {
 }
 
 TEST(PolylineTest, SplineFitRunsFromTheFirstToTheLastVertex) {
-  FcPolyline polyline = Make({{0, 0, 0.5}, {10, 5, 0}, {20, 0, 0}, {30, 8, 0}}, false);
+  FcPolyline polyline = PolylineOf({{0, 0, 0.5}, {10, 5, 0}, {20, 0, 0}, {30, 8, 0}}, false);
   ASSERT_TRUE(polyline.SplineFit());
   const std::vector<PolylineVertex>& fit = polyline.GetFitVertices();
   ASSERT_GT(fit.size(), 4u);
@@ -118,7 +108,7 @@ TEST(PolylineTest, SplineFitRunsFromTheFirstToTheLastVertex) {
 }
 
 TEST(PolylineTest, ApplyFitOfAFitNotYetComputedKeepsTheCurve) {
-  FcPolyline polyline = Make({{0, 0, 0}, {10, 5, 0}, {20, 0, 0}}, false);
+  FcPolyline polyline = PolylineOf({{0, 0, 0}, {10, 5, 0}, {20, 0, 0}}, false);
   ASSERT_TRUE(polyline.CurveFit());
   const std::size_t fitCount = polyline.GetFitVertices().size();
   polyline.ApplyFit();
@@ -127,7 +117,7 @@ TEST(PolylineTest, ApplyFitOfAFitNotYetComputedKeepsTheCurve) {
 }
 
 TEST(PolylineTest, GripsGiveVerticesAndArcMidpointsAndAMovedMidpointBendsTheArc) {
-  FcPolyline polyline = Make({{0, 0, 1.0}, {10, 0, 0}}, false);
+  FcPolyline polyline = PolylineOf({{0, 0, 1.0}, {10, 0, 0}}, false);
   FcPoint2dArray grips;
   polyline.GetGripPoints(grips);
   ASSERT_EQ(grips.count, 3);

@@ -11,6 +11,7 @@
 #include "entities/geom_segment_ops.h"
 #include "entities/shapes/line.h"
 #include "entities/shapes/solid.h"
+#include "tests/support/corner_expect.h"
 #include "tests/support/entity_record_support.h"
 #include "tests/support/primitive_sink.h"
 
@@ -18,17 +19,10 @@ namespace {
 
 using Corners = FcCornerEntity::Corners;
 
-const Corners kCorners = {FcPoint2d{0, 0}, FcPoint2d{4, 0}, FcPoint2d{4, 3}, FcPoint2d{0, 3}};
+const Corners kFaceCorners = {FcPoint2d{0, 0}, FcPoint2d{4, 0}, FcPoint2d{4, 3}, FcPoint2d{0, 3}};
 
 void SetCorners(Fc3DFace& face, const Corners& corners) {
   for (int k = 0; k < FcCornerEntity::kCornerCount; ++k) face.SetCorner(k, corners[k]);
-}
-
-void ExpectCorners(const Fc3DFace& face, const Corners& corners) {
-  for (int k = 0; k < FcCornerEntity::kCornerCount; ++k) {
-    SCOPED_TRACE(k);
-    ExpectPointNear(face.GetCorner(k), corners[k], 1e-12);
-  }
 }
 
 TEST(Face3dTest, ConstantsGripsAndSnapEdges) {
@@ -40,7 +34,7 @@ TEST(Face3dTest, ConstantsGripsAndSnapEdges) {
   EXPECT_EQ(face->GetDwgType(), 28);
   EXPECT_EQ(face->GetLength(), -1.0);
 
-  SetCorners(*face, kCorners);
+  SetCorners(*face, kFaceCorners);
   FcMatrix2d shift;
   TranslationMatrix(1, 1, shift);
   GeomSegmentList snaps;
@@ -62,7 +56,7 @@ using Face3dListTest = EntityListTest;
 
 TEST_F(Face3dListTest, ListsEachCorner) {
   Fc3DFace face;
-  SetCorners(face, kCorners);
+  SetCorners(face, kFaceCorners);
   EXPECT_EQ(OwnLines(face, 4),
             (std::vector<std::string>{"  At Point: X= 0.0000    Y= 0.0000", "  At Point: X= 4.0000    Y= 0.0000",
                                       "  At Point: X= 4.0000    Y= 3.0000", "  At Point: X= 0.0000    Y= 3.0000"}));
@@ -99,7 +93,7 @@ TEST(Face3dTest, ExplodesIntoFourLinesEvenWhenCornersCoincide) {
 TEST(Face3dTest, HiddenEdgesAreNotDrawn) {
   FcGraph graph;
   Fc3DFace face;
-  SetCorners(face, kCorners);
+  SetCorners(face, kFaceCorners);
   face.SetLayer(graph.FindOrCreateLayer("Walls"));
   face.SetHiddenEdges(5);
   PrimitiveSink sink(&graph);
@@ -107,8 +101,8 @@ TEST(Face3dTest, HiddenEdgesAreNotDrawn) {
   std::vector<int> drawn;
   for (const PrimitiveSink::Line& line : sink.lines) drawn.push_back(line.subIndex);
   EXPECT_EQ(drawn, (std::vector<int>{2, 4}));
-  ExpectPointNear(sink.lines.at(0).start, kCorners[1], 1e-12);
-  ExpectPointNear(sink.lines.at(1).start, kCorners[3], 1e-12);
+  ExpectPointNear(sink.lines.at(0).start, kFaceCorners[1], 1e-12);
+  ExpectPointNear(sink.lines.at(1).start, kFaceCorners[3], 1e-12);
 }
 
 class Face3dRecordTest : public testing::Test {
@@ -213,12 +207,12 @@ TEST(Face3dDwgDataTest, ReadsEveryLayoutAndRefusesShortData) {
     });
     for (std::size_t length = 0; length <= bytes.size(); ++length) {
       Fc3DFace face;
-      SetCorners(face, kCorners);
+      SetCorners(face, kFaceCorners);
       const bool complete = length == bytes.size();
       ASSERT_EQ(ReadDwgDataPrefix(face, bytes, length, version),
                 complete ? kFcStatusOk : kFcStatusReadError)
           << length;
-      ExpectCorners(face, complete ? expected : kCorners);
+      ExpectCorners(face, complete ? expected : kFaceCorners);
     }
   }
 }

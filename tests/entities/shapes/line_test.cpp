@@ -19,17 +19,11 @@
 #include "filers/filer_dwg.h"
 #include "platform/recording_frame_link.h"
 #include "platform/thread_slot.h"
+#include "tests/support/made_line.h"
 #include "tests/support/object_test_support.h"
 #include "tests/support/point_expect.h"
 
 namespace {
-
-FcLine MakeLine(FcPoint2d start, FcPoint2d end) {
-  FcLine line;
-  line.SetStartPoint(start);
-  line.SetEndPoint(end);
-  return line;
-}
 
 CIntArray Indices(std::initializer_list<int> values) {
   CIntArray indices;

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Lines = std::vector<std::pair<FcPoint2d, FcPoint2d>>;
+using LineEnds = std::vector<std::pair<FcPoint2d, FcPoint2d>>;
 
 FcPointEnt MakePoint(FcPoint2d location, double angle) {
   FcPointEnt point;
@@ -44,7 +44,7 @@ TEST(PointMarkerTest, SizeFollowsPdsize) {
 
 TEST(PointMarkerTest, FigureFollowsPdmode) {
   const double r = std::sqrt(8.0);
-  const Lines cross = {{{8, 20}, {12, 20}}, {{10, 18}, {10, 22}}};
+  const LineEnds cross = {{{8, 20}, {12, 20}}, {{10, 18}, {10, 22}}};
   struct Case {
     const char* name;
     int mode;
@@ -52,7 +52,7 @@ TEST(PointMarkerTest, FigureFollowsPdmode) {
     bool square;
     bool circle;
     bool dot;
-    Lines lines;
+    LineEnds lines;
   };
   const Case cases[] = {
       {"dot", 0, 0.0, false, false, true, {}},

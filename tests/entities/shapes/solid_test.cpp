@@ -8,25 +8,18 @@
 #include "entities/geom_segment_ops.h"
 #include "entities/shapes/solid.h"
 #include "entities/shapes/trace.h"
+#include "tests/support/corner_expect.h"
 #include "tests/support/entity_record_support.h"
 
 namespace {
 
-const FcCornerEntity::Corners kCorners = {FcPoint2d{0, 0}, FcPoint2d{4, 0}, FcPoint2d{0, 3},
-                                          FcPoint2d{4, 3}};
+const FcCornerEntity::Corners kSolidCorners = {FcPoint2d{0, 0}, FcPoint2d{4, 0}, FcPoint2d{0, 3}, FcPoint2d{4, 3}};
 
 template <typename Entity>
-Entity MakeCorners(const FcCornerEntity::Corners& corners = kCorners) {
+Entity MakeCorners(const FcCornerEntity::Corners& corners = kSolidCorners) {
   Entity entity;
   for (int k = 0; k < FcCornerEntity::kCornerCount; ++k) entity.SetCorner(k, corners[k]);
   return entity;
-}
-
-void ExpectCorners(const FcCornerEntity& entity, const FcCornerEntity::Corners& corners) {
-  for (int k = 0; k < FcCornerEntity::kCornerCount; ++k) {
-    SCOPED_TRACE(k);
-    ExpectPointNear(entity.GetCorner(k), corners[k], 1e-12);
-  }
 }
 
 TEST(SolidTest, ConstructionSetsTheClassConstants) {
@@ -93,7 +86,7 @@ TEST(SolidTest, TransformGripsAndMovedGrips) {
   FcTrace trace = MakeCorners<FcTrace>();
   const std::vector<FcPoint2d> grips = GripsOf(trace);
   ASSERT_EQ(grips.size(), 4u);
-  for (int k = 0; k < 4; ++k) ExpectPointNear(grips[k], kCorners[k], 1e-12);
+  for (int k = 0; k < 4; ++k) ExpectPointNear(grips[k], kSolidCorners[k], 1e-12);
   EXPECT_EQ(trace.MoveGripPoints(Indices({3, 0}), {1, 1}), 2);
   ExpectCorners(trace, {FcPoint2d{1, 1}, FcPoint2d{4, 0}, FcPoint2d{0, 3}, FcPoint2d{5, 4}});
 }
@@ -117,7 +110,7 @@ TEST(SolidTest, CornersAreCopiedOnlyFromTheSameClass) {
   ExpectCorners(trace, {});
   std::unique_ptr<FcEntity> clone(solid.Clone());
   ASSERT_NE(dynamic_cast<FcSolid*>(clone.get()), nullptr);
-  ExpectCorners(*dynamic_cast<FcSolid*>(clone.get()), kCorners);
+  ExpectCorners(*dynamic_cast<FcSolid*>(clone.get()), kSolidCorners);
   FcGraph target;
   std::unique_ptr<FcEntity> moved(trace.CloneFromOtherGraph(target));
   ASSERT_NE(dynamic_cast<FcTrace*>(moved.get()), nullptr);
@@ -211,7 +204,7 @@ TEST(SolidDwgDataTest, TraceWritesCornersInTheFileOrder) {
   const std::vector<char> bytes = DwgBits([&trace](FcFilerDwg& writer) { trace.WriteDwgData(writer); });
   FcSolid solid;
   ASSERT_EQ(ReadDwgDataPrefix(solid, bytes, bytes.size(), FcFilerDwg::kVersion2000), kFcStatusOk);
-  ExpectCorners(solid, {kCorners[0], kCorners[1], kCorners[3], kCorners[2]});
+  ExpectCorners(solid, {kSolidCorners[0], kSolidCorners[1], kSolidCorners[3], kSolidCorners[2]});
 }
 
 TEST(SolidDwgDataTest, ReadsEveryLayoutAndRefusesShortData) {
@@ -233,7 +226,7 @@ TEST(SolidDwgDataTest, ReadsEveryLayoutAndRefusesShortData) {
           << length;
       ExpectCorners(solid, complete ? FcCornerEntity::Corners{FcPoint2d{1, 2}, FcPoint2d{3, 4},
                                                               FcPoint2d{5, 6}, FcPoint2d{7, 8}}
-                                    : kCorners);
+                                    : kSolidCorners);
     }
   }
 }
@@ -255,7 +248,7 @@ TEST(SolidDwgDataTest, CornersInAPlaneOfTheirOwnReadWhereTheyLie) {
     const std::vector<char> bytes = DwgBits([&c](FcFilerDwg& writer) {
       writer.WriteBit(1);
       writer.WriteBitDouble(5.0);
-      for (const FcPoint2d& corner : kCorners) {
+      for (const FcPoint2d& corner : kSolidCorners) {
         writer.WriteRawDouble(corner.x);
         writer.WriteRawDouble(corner.y);
       }

@@ -11,16 +11,15 @@
 #include "entities/text/mtext.h"
 #include "filers/dxf_values.h"
 #include "platform/recording_frame_link.h"
+#include "tests/support/dxf_groups.h"
 #include "tests/support/entity_record_support.h"
 
 namespace {
 
-using GroupList = std::vector<std::pair<int, std::string>>;
-
-const GroupList kHead = {{5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbMText"}};
+const GroupList kMTextHead = {{5, "2A"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbMText"}};
 
 GroupList WithHead(const GroupList& own) {
-  GroupList groups = kHead;
+  GroupList groups = kMTextHead;
   groups.insert(groups.end(), own.begin(), own.end());
   groups.push_back({0, "EOF"});
   return groups;

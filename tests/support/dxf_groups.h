@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// DXF groups as a test writes them down: code and value.
+using GroupList = std::vector<std::pair<int, std::string>>;
+
+// ASCII DXF groups as the writer puts them: " code\r\nvalue\r\n".
+inline std::string Groups(const GroupList& groups) {
+  std::string text;
+  for (const auto& [code, value] : groups) text += " " + std::to_string(code) + "\r\n" + value + "\r\n";
+  return text;
+}
+
+// As other programs write them: the code unpadded, each line ended by CR LF.
+inline std::string CrLfGroups(const GroupList& groups) {
+  std::string text;
+  for (const auto& [code, value] : groups) text += std::to_string(code) + "\r\n" + value + "\r\n";
+  return text;
+}
+
+// The same with each line ended by a line feed alone.
+inline std::string LfGroups(const GroupList& groups) {
+  std::string text;
+  for (const auto& [code, value] : groups) text += std::to_string(code) + "\n" + value + "\n";
+  return text;
+}
