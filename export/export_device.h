@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,52 +40,61 @@ struct FcUnitPoint {
 // device points: a point within the tolerance of the line from the point
 // kept before it to the point after it is left out, as long as the points
 // left out since the last one kept stay within it too (at most a few, so
-// that the work stays linear). Glyphs and curves come with points far
-// closer than the decimals written can tell apart. kept is emptied first.
+// that a long straight stretch still keeps a point now and then). Glyphs
+// and curves come with points far closer than the decimals written can
+// tell apart. kept is emptied first.
+//
+// Each point left out is looked at once: a point farther than the
+// tolerance from the last one kept narrows the directions a line from it
+// may take and still pass within the tolerance, and a line that is no
+// shorter than the farthest of them and takes an allowed direction passes
+// within it of them all. Testing every point left out against each new
+// line cost up to that many tests a point where the tolerance is coarse.
 template <typename Point>
 void VisiblePoints(const Point* points, int count, double tolerance, std::vector<FcPoint2d>& kept) {
   constexpr int kLongestSkip = 32;
   const auto at = [points](int i) { return FcPoint2d{static_cast<double>(points[i].x), static_cast<double>(points[i].y)}; };
+  const auto cross = [](const FcPoint2d& a, const FcPoint2d& b) { return a.x * b.y - a.y * b.x; };
   const double tolerance2 = tolerance * tolerance;
   kept.clear();
   if (count < 1) return;
   FcPoint2d anchorPoint = at(0);
   kept.push_back(anchorPoint);
   int anchor = 0;
-  // Whether every point since the anchor lies within the tolerance of it,
-  // and so of any line from it: the points of a glyph or a curve smaller
-  // than the tolerance, common on a small sheet, need not be tested again
-  // against each new line.
-  bool nearAnchor = true;
+  // The allowed directions from the anchor run counterclockwise from
+  // rightmost to leftmost; until a point lies beyond the tolerance of the
+  // anchor every direction is allowed.
+  bool narrowed = false;
+  FcPoint2d rightmost;
+  FcPoint2d leftmost;
+  double farthest2 = 0.0;
   for (int i = 1; i + 1 < count; ++i) {
     bool skip = i - anchor <= kLongestSkip;
     if (skip) {
-      const FcPoint2d a = anchorPoint;
-      const FcPoint2d b = at(i + 1);
-      const double dx = b.x - a.x;
-      const double dy = b.y - a.y;
-      const double length2 = dx * dx + dy * dy;
-      const auto within = [&](int k) {
-        const FcPoint2d p = at(k);
-        const double t = length2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
-        const double ex = a.x + t * dx - p.x;
-        const double ey = a.y + t * dy - p.y;
-        return ex * ex + ey * ey <= tolerance2;
-      };
-      // The newest point is the one a corner puts out of line: asked
-      // first, it ends the test at once where the run turns.
-      skip = within(i);
-      for (int k = anchor + 1; k < i && skip && !nearAnchor; ++k) skip = within(k);
-      if (skip && nearAnchor) {
-        const FcPoint2d p = at(i);
-        nearAnchor = (p.x - a.x) * (p.x - a.x) + (p.y - a.y) * (p.y - a.y) <= tolerance2;
+      const FcPoint2d p = at(i) - anchorPoint;
+      const double distance2 = p.x * p.x + p.y * p.y;
+      if (distance2 > tolerance2) {
+        // The directions within the tolerance of p, scaled by its distance.
+        const double along = std::sqrt(distance2 - tolerance2);
+        const FcPoint2d right{p.x * along + p.y * tolerance, p.y * along - p.x * tolerance};
+        const FcPoint2d left{p.x * along - p.y * tolerance, p.y * along + p.x * tolerance};
+        if (!narrowed || cross(rightmost, right) > 0.0) rightmost = right;
+        if (!narrowed || cross(left, leftmost) > 0.0) leftmost = left;
+        narrowed = true;
+        farthest2 = std::max(farthest2, distance2);
+      }
+      if (narrowed) {
+        const FcPoint2d b = at(i + 1) - anchorPoint;
+        skip = cross(rightmost, leftmost) >= 0.0 && cross(rightmost, b) >= 0.0 && cross(b, leftmost) >= 0.0 &&
+               b.x * b.x + b.y * b.y >= farthest2;
       }
     }
     if (skip) continue;
     anchorPoint = at(i);
     kept.push_back(anchorPoint);
     anchor = i;
-    nearAnchor = true;
+    narrowed = false;
+    farthest2 = 0.0;
   }
   if (count > 1) kept.push_back(at(count - 1));
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -155,8 +156,8 @@ TEST(ExportNumbersTest, AgreeWithTheExactlyRoundedValue) {
 }
 
 // Points within the tolerance of the line between their neighbours are
-// left out, corners and ends stay, and a long straight stretch keeps a
-// point now and then so that the work per point stays bounded.
+// left out, corners and ends stay, a long straight stretch keeps a point
+// now and then, and a point beyond the end of the next line stays.
 TEST(ExportPointsTest, VisiblePointsLeaveOutWhatTheDecimalsCannotShow) {
   std::vector<FcPoint2d> straight;
   for (int i = 0; i <= 10; ++i) straight.push_back({i * 1.0, (i % 2) * 0.004});
@@ -172,6 +173,7 @@ TEST(ExportPointsTest, VisiblePointsLeaveOutWhatTheDecimalsCannotShow) {
       {"a point out of line", {{0, 0}, {1, 0.006}, {2, 0}}, {{0, 0}, {1, 0.006}, {2, 0}}},
       {"a single point", {{3, 4}}, {{3, 4}}},
       {"long straight stretch", longStraight, {{0, 0}, {33, 0}, {66, 0}, {99, 0}, {100, 0}}},
+      {"a run that goes back along itself", {{0, 0}, {10, 0}, {5, 0}}, {{0, 0}, {10, 0}, {5, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,6 +184,47 @@ TEST(ExportPointsTest, VisiblePointsLeaveOutWhatTheDecimalsCannotShow) {
       EXPECT_EQ(kept[i].x, c.expected[i].x);
       EXPECT_EQ(kept[i].y, c.expected[i].y);
     }
+  }
+}
+
+double DistanceToSegment(const FcPoint2d& p, const FcPoint2d& a, const FcPoint2d& b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length2 = dx * dx + dy * dy;
+  const double t = length2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+  return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+}
+
+// Wandering runs of small steps, as glyphs and curves on a small sheet
+// bring, against a coarse tolerance: every point left out lies within the
+// tolerance of the line drawn between the kept points on either side of it.
+TEST(ExportPointsTest, VisiblePointsDropNoPointFartherThanTheToleranceFromTheLineDrawn) {
+  constexpr double kTolerance = 0.5;
+  std::mt19937 random(11);
+  std::normal_distribution<double> turn(0.0, 0.4);
+  std::uniform_real_distribution<double> step(0.05, 0.6);
+  for (int run = 0; run < 200; ++run) {
+    std::vector<FcPoint2d> points = {{0, 0}};
+    double heading = 0.0;
+    for (int i = 0; i < 300; ++i) {
+      heading += turn(random);
+      const double length = step(random);
+      points.push_back({points.back().x + length * std::cos(heading), points.back().y + length * std::sin(heading)});
+    }
+    std::vector<FcPoint2d> kept;
+    VisiblePoints(points.data(), static_cast<int>(points.size()), kTolerance, kept);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      if (from + 1 < kept.size() && points[i] == kept[from + 1]) {
+        ++from;
+        continue;
+      }
+      if (points[i] == kept[from]) continue;
+      ASSERT_LT(from + 1, kept.size()) << "run " << run;
+      ASSERT_LE(DistanceToSegment(points[i], kept[from], kept[from + 1]), kTolerance + 1e-9)
+          << "run " << run << ", point " << i;
+    }
+    ASSERT_LT(kept.size(), points.size()) << "run " << run;
   }
 }
 
