@@ -43,13 +43,15 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
 
-# Told once, before a new build tree compiles the whole program: about six
-# seconds of one core per source file, or four in unity batches, measured
-# on a busy machine, shared by the jobs the build runs at once.
+# Told once, before a new build tree compiles the whole program, from what
+# one core spent a source file on two cores beside another build: six
+# seconds alone, in unity batches about 2.6 for the sanitizer tree and one
+# for the optimised program; shared by the jobs the build runs at once.
 first_build_notice() {
   local units jobs minutes tenths=60 skip=(-path "$ROOT/build" -o -path "$ROOT/bench" -o -path "$ROOT/fuzz")
   case " $* " in *" -DKOVRA_TESTS=OFF "*) skip+=(-o -path "$ROOT/tests") ;; esac
-  case " $* " in *" -DKOVRA_UNITY=ON "*) tenths=40 ;; esac
+  case " $* " in *" -DKOVRA_UNITY=ON "*) tenths=10 ;; esac
+  case " $* " in *" -DKOVRA_SANITIZE=ON "*) [ "$tenths" = 10 ] && tenths=26 ;; esac
   units=$(find "$ROOT" \( "${skip[@]}" \) -prune -o -name '*.cpp' -print | wc -l)
   jobs=${KOVRA_JOBS:-$(nproc)}
   minutes=$(( (units * tenths / 10 / jobs + 59) / 60 ))
