@@ -234,7 +234,9 @@ class FcBlockList : public FcObject {
   // Through an index kept in step with appended and renamed blocks.
   FcBlock* FindByName(std::string_view name) const;
   // The first block with the handle, through an index kept in step with
-  // added, removed and renumbered blocks.
+  // added, removed and renumbered blocks; a stale hit or a miss is settled
+  // by a pass over the table, since a block renumbered through its base
+  // type passes the index by.
   FcBlock* FindByHandle(FcHandle handle) const;
   // The block's position in the table, or -1: through the name index, a
   // scan only for a block the index does not place.
@@ -272,7 +274,8 @@ class FcBlockList : public FcObject {
   // Blocks visited to build the handle index and handles looked up in it,
   // for the same tests.
   std::size_t GetHandleIndexWork() const { return handleIndex_.GetWork(); }
-  // Blocks compared by IndexOf's scans, for the same tests.
+  // Blocks compared by IndexOf's scans and FindByHandle's passes, for the
+  // same tests.
   std::size_t GetPositionScanWork() const { return positionScanWork_.load(std::memory_order_relaxed); }
   // Deletes the external-reference blocks after a drawing was opened.
   void RemoveExternalBlocks();

@@ -10,7 +10,7 @@
 class FcBlock;
 
 // The handle index of the block table: for every handle, the block at the
-// first position that holds it, so that a miss needs no scan. It is kept
+// first position that holds it. It is kept
 // exact as blocks are appended, removed and given new handles; a change it
 // cannot follow in place (the order of blocks that share a handle) drops
 // it, and the next look-up builds it again.
