@@ -1,4 +1,4 @@
-# Shared by scripts/run and scripts/test: installs what a fresh Debian 12
+# Shared by scripts/run, scripts/test and bench/setup: installs what a fresh Debian 12
 # machine lacks and configures and builds one build tree.
 set -euo pipefail
 
@@ -11,16 +11,16 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   locales
   python3-ezdxf qpdf ghostscript librsvg2-bin libxml2-utils hp2xx imagemagick
-  xvfb python3-xlib
 )
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-install_missing() {
+# install_packages PACKAGE...: installs those of them that are missing.
+install_packages() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -28,6 +28,10 @@ install_missing() {
     as_root apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
   fi
+}
+
+install_missing() {
+  install_packages "${PACKAGES[@]}"
   # The number tests run once more under a comma-decimal locale.
   if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     as_root sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
