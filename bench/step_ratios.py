@@ -20,7 +20,7 @@ tree this takes about 10 minutes; afterwards the drawings are kept there.
 It prints, per step: the median and the spread ((largest - smallest) /
 median) of each tree, the full/quarter ratio where the benchmark runs a
 full and a quarter drawing (the median of the runs' own ratios; for the
-regen benchmark, 1,000,000 lines against 100,000), the new/old ratio with
+regen benchmark, 1M lines against 100k, ten times as many), the new/old ratio with
 two trees, and the page faults and the peak against the ASCII file where
 the benchmark reports them.
 
@@ -54,8 +54,11 @@ SKIPPED = {"EzdxfReadfile"}
 SIZES = {
     "large_drawing_bench": lambda args: ({"0": "full", "1": "quarter"}[args[0]], {"0": "mixed", "1": "office"}[args[1]]),
     "window_zoom_pan_bench": lambda args: ({"0": "full", "1": "quarter"}[args[0]], "office"),
-    "regen_bench": lambda args: ({"1000000": "full", "100000": "quarter"}.get(args[0], args[0]), "lines"),
+    "regen_bench": lambda args: ({"1000000": "1M", "100000": "100k"}.get(args[0], args[0]), "lines"),
 }
+
+# The larger size of a benchmark and the smaller one its ratio is taken to.
+SMALLER = {"full": "quarter", "1M": "100k"}
 
 # The open-save benchmark times the save outside the benchmark's own time
 # and prints both: the lines are read from its output.
@@ -138,7 +141,7 @@ def run_locked(command, lock):
 
 
 def step_key(program, name):
-    """(step, size, drawing) of a benchmark's reported name."""
+    """(program, step with its drawing, size) of a benchmark's reported name."""
     parts = name.split("/")
     args = [part for part in parts[1:] if ":" not in part and part != "manual_time"]
     function = parts[0]
@@ -158,7 +161,8 @@ def run_once(tree, program, function, options):
         if finished.returncode != 0:
             print("  %s %s failed in %s: %s" % (program, function, tree, finished.stderr.strip()[-300:]), flush=True)
             return {}
-        report = json.load(open(out.name))
+        with open(out.name) as written:
+            report = json.load(written)
     samples = {}
     if program == "open_save_bench":
         for line in finished.stdout.splitlines():
@@ -231,7 +235,7 @@ def print_table(samples, trees, keys):
 
     for key in keys:
         program, step, size = key
-        quarter = (program, step, "quarter") if size == "full" else None
+        quarter = (program, step, SMALLER[size]) if size in SMALLER else None
         row = "%-44s %-7s" % ((program.replace("_bench", "") + " " + step)[:44], size)
         medians = []
         for tree in trees:
@@ -278,7 +282,7 @@ def main():
     print("cores %s, %d runs a tree, load %s at the start and %s at the end, %.0f s" %
           (options.cpus, options.runs, start_load, load(), time.time() - started))
     print("spread = (largest - smallest) / median; f/q = median of each run's full / quarter "
-          "(regen: 1,000,000 / 100,000 lines)")
+          "(regen: 1M / 100k lines, ten times the lines)")
     print()
     print_table(samples, trees, keys)
     if options.json:
