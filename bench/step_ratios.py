@@ -18,16 +18,17 @@ program's own binary DXF and DWG copies of them): the first time in a fresh
 tree this takes about 10 minutes; afterwards the drawings are kept there.
 
 It prints, per step: the median and the spread ((largest - smallest) /
-median) of each tree, the full/quarter ratio where the benchmark runs a
-full and a quarter drawing (the median of the runs' own ratios; for the
-regen benchmark, 1M lines against 100k, ten times as many), the new/old ratio with
-two trees, and the page faults and the peak against the ASCII file where
-the benchmark reports them.
+median) of each tree, the new/old ratio with two trees and the full/quarter
+ratio where the benchmark runs a full and a quarter drawing (each the
+median of the runs' own ratios; for the regen benchmark, 1M lines against
+100k, ten times as many), and the page faults and the peak against the
+ASCII file where the benchmark reports them.
 
-How long: on two quiet cores one run of the five default programs takes
-about 5 minutes a tree, so --runs 5 with two trees takes about 50 minutes
-(plus the first preparation). --only picks the steps whose name matches,
-e.g. --only 'OpenDwg|SaveDwg' for the DWG steps.
+How long: one run of the five default programs takes about 2 minutes a
+tree, so --runs 5 with two trees takes about 20 minutes (measured with the
+machine's other cores busy), plus the first preparation of a fresh tree.
+--only picks the steps whose function name it finds, e.g. --only
+'OpenDwg|SaveDwg' for the DWG steps.
 """
 import argparse
 import fcntl
@@ -199,16 +200,13 @@ def spread(values):
     return 100.0 * (max(values) - min(values)) / middle if values and middle else None
 
 
-def paired_ratio(by_key, full, quarter):
-    """The median of full / quarter over the runs: each run times both
-    sizes one after the other, so a slow stretch of the machine weighs on
-    both sides of a ratio."""
-    if quarter is None:
-        return None
-    parts = {sample["run"]: sample["seconds"] for sample in by_key.get(quarter, [])}
-    ratios = [sample["seconds"] / parts[sample["run"]] for sample in by_key.get(full, [])
-              if parts.get(sample["run"])]
-    return median(ratios)
+def paired_ratio(upper, lower):
+    """The median over the runs of one sample's seconds over the other's of
+    the same run: a run times both sizes, and both trees, one after the
+    other, so a slow stretch of the machine weighs on both sides of a
+    ratio."""
+    below = {sample["run"]: sample["seconds"] for sample in lower}
+    return median([sample["seconds"] / below[sample["run"]] for sample in upper if below.get(sample["run"])])
 
 
 def figure(value, form):
@@ -237,16 +235,14 @@ def print_table(samples, trees, keys):
         program, step, size = key
         quarter = (program, step, SMALLER[size]) if size in SMALLER else None
         row = "%-44s %-7s" % ((program.replace("_bench", "") + " " + step)[:44], size)
-        medians = []
         for tree in trees:
             seconds = values(tree, key, "seconds")
-            medians.append(median(seconds))
             row += " %9s %6s" % (figure(median(seconds), "%.4f"), figure(spread(seconds), "%.0f%%"))
-            if tree == trees[-1] and two:
-                ratio = medians[0] / medians[1] if medians[0] and medians[1] else None
-                row += " %7s" % figure(ratio, "%.3f")
+        if two:
+            row += " %7s" % figure(paired_ratio(samples[trees[0]].get(key, []), samples[trees[1]].get(key, [])), "%.3f")
         for tree in trees:
-            row += " %7s" % figure(paired_ratio(samples[tree], key, quarter), "%.2f")
+            ratio = paired_ratio(samples[tree].get(key, []), samples[tree].get(quarter, [])) if quarter else None
+            row += " %7s" % figure(ratio, "%.2f")
         for tree in trees:
             row += " %10s" % figure(median(values(tree, key, "faults")), "%.0f")
         row += " %9s" % figure(median(values(trees[0], key, "peak_x_file")), "%.2f")
@@ -281,8 +277,8 @@ def main():
         print("old: %s" % trees[1])
     print("cores %s, %d runs a tree, load %s at the start and %s at the end, %.0f s" %
           (options.cpus, options.runs, start_load, load(), time.time() - started))
-    print("spread = (largest - smallest) / median; f/q = median of each run's full / quarter "
-          "(regen: 1M / 100k lines, ten times the lines)")
+    print("spread = (largest - smallest) / median; new/old and f/q = median of each run's own ratio "
+          "(regen's f/q: 1M / 100k lines, ten times the lines)")
     print()
     print_table(samples, trees, keys)
     if options.json:
