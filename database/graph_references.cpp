@@ -37,10 +37,15 @@ void KeepBlock(FcGraph& graph, FcBlock& block) {
     data->SetChain(BuildResBufList(1000, "records passed over on reading may use this block", 0));
 }
 
+// An anonymous block not kept before, which a purge may take.
+bool IsUnkeptAnonymousBlock(const FcBlock* block) {
+  return block != nullptr && (block->GetFlags() & kBlockAnonymous) != 0 && !IsKeptBlock(*block) &&
+         !IsSpaceBlockName(block->GetName());
+}
+
 // An anonymous block that nothing marked as drawing it, not kept before.
 bool IsUnusedAnonymousBlock(const FcBlock* block) {
-  return block != nullptr && (block->GetFlags() & kBlockAnonymous) != 0 && block->IsUnreferenced() &&
-         !IsKeptBlock(*block) && !IsSpaceBlockName(block->GetName());
+  return IsUnkeptAnonymousBlock(block) && block->IsUnreferenced();
 }
 
 }  // namespace
@@ -91,8 +96,14 @@ void PurgeAnonymousBlocks(FcGraph& graph) {
 
 void KeepBlocksOfSkippedRecords(FcGraph& graph) {
   if (!graph.HasSkippedRecords()) return;
-  MarkReferences(graph, nullptr);
   FcBlockList& blocks = graph.GetBlockList();
+  // The marks come from a walk over every entity, which in a large drawing
+  // misses the processor's cache at each: a drawing with no anonymous block
+  // to keep is spared it.
+  bool anyToKeep = false;
+  for (int i = 0; i < blocks.GetBlockCount() && !anyToKeep; ++i) anyToKeep = IsUnkeptAnonymousBlock(blocks.GetAt(i));
+  if (!anyToKeep) return;
+  MarkReferences(graph, nullptr);
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     FcBlock* block = blocks.GetAt(i);
     if (IsUnusedAnonymousBlock(block)) KeepBlock(graph, *block);

@@ -2,6 +2,7 @@
 
 #include "database/block.h"
 #include "database/dim_style.h"
+#include "database/extended_data.h"
 #include "database/graph.h"
 #include "database/graph_references.h"
 #include "tests/support/test_entity.h"
@@ -89,6 +90,63 @@ TEST(GraphReferencesTest, BlocksDrawnMoreThanOnceAreShared) {
   EXPECT_FALSE(once->IsShared());
   EXPECT_FALSE(unused->IsShared());
   EXPECT_FALSE(holder->IsShared());
+}
+
+// Records passed over on reading may draw anonymous blocks that nothing
+// read draws, so such a block is kept for them. Finding one marks what
+// every entity of the drawing draws: in a large drawing that walk costs a
+// miss of the processor's cache per entity, and a drawing with no
+// anonymous block to keep is spared it.
+class MarkCountingEntity : public TestEntity {
+ public:
+  explicit MarkCountingEntity(int& marks) : marks_(marks) {}
+  void MarkReferences() override {
+    ++marks_;
+    if (referenced == nullptr) return;
+    referenced->SetUnreferenced(false);
+    referenced->MarkReferences();
+  }
+
+ private:
+  int& marks_;
+};
+
+TEST(GraphReferencesTest, BlocksOfPassedOverRecordsAreKeptByAWalkOnlyWhereOneMayBe) {
+  struct Case {
+    const char* what;
+    bool skipped;
+    bool anonymous;
+    bool drawn;
+    bool kept;
+    int marks;
+  };
+  constexpr int kEntities = 3;
+  const Case cases[] = {
+      {"nothing passed over", false, true, false, false, 0},
+      {"no anonymous block", true, false, false, false, 0},
+      {"an anonymous block nothing draws", true, true, false, true, kEntities},
+      {"an anonymous block an entity draws", true, true, true, false, kEntities},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FcGraph graph;
+    FcBlock* block = c.anonymous ? graph.GetBlockList().AddAnonymousBlock() : graph.GetBlockList().AddNew();
+    ASSERT_NE(block, nullptr);
+    if (!c.anonymous) block->SetName("Door");
+    int marks = 0;
+    for (int i = 0; i < kEntities; ++i) {
+      auto* entity = new MarkCountingEntity(marks);
+      if (c.drawn && i == 0) entity->referenced = block;
+      graph.TakeHandle(*entity);
+      graph.GetCurrentBlock()->AddEntity(entity);
+    }
+    if (c.skipped) graph.SetSkippedRecords({{"ACAD_PROXY_ENTITY", 1}});
+
+    KeepBlocksOfSkippedRecords(graph);
+
+    EXPECT_EQ(block->GetXdata().FindByAppName("KOVRA_KEEP") != nullptr, c.kept);
+    EXPECT_EQ(marks, c.marks);
+  }
 }
 
 }  // namespace
