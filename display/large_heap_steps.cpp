@@ -22,11 +22,16 @@ int smallPageHolders = 0;
 bool largePagesWereOff = false;
 
 #if defined(__GLIBC__)
-// A heap grows a large page at a time: the kernel backs a first touch with
-// a whole large page wherever the heap reaches that far past it, so a heap
-// grown further ahead would hold most of a large page it does not use yet,
-// one for each thread's heap.
-constexpr int kGrowthStep = 2 << 20;
+// The room the library reserves for each thread's heap, and which it makes
+// read-write whole when it makes the heap with this much to spare. A
+// thread's heap grows by the block that does not fit, a page at a time
+// for small blocks, each step a call into the kernel, and the library
+// advises large pages for the heap's first stretch alone: the full mixed
+// drawing's regen on two threads faulted its worker's list in 19,000
+// small pages and took a quarter longer. Room made read-write costs nothing
+// until it is touched, and the main heap's large pages are faulted in as
+// its blocks reach them, however far ahead it grows.
+constexpr int kGrowthStep = 64 << 20;
 // Memory released stays in the heap, faulted in, for the next piece.
 constexpr int kTrimThreshold = 256 << 20;
 // The library's own defaults.

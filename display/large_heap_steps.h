@@ -3,8 +3,9 @@
 // Each worker thread allocates from a heap of its own. The C library grows
 // and trims such heaps in steps of a few pages by default, and every step
 // stalls the page faults of all the other threads: while one of these
-// lives, the heaps grow a large page at a time and keep what is released
-// instead of giving it back. A pass that
+// lives, a thread's heap made meanwhile is read-write whole from its first
+// block, the program's main heap grows in steps as large, and the heaps
+// keep what is released instead of giving it back. A pass that
 // draws and releases its display list piece by piece keeps one for its
 // whole length, so that the memory a piece released is there, faulted in
 // already, for the next piece instead of going back to the system. They
