@@ -169,14 +169,7 @@ void FcBlock::SetName(std::string_view name) {
   NoteRenamedFrom(old);
 }
 
-void FcBlock::SetHandle(FcHandle handle) {
-  const FcHandle old = GetHandle();
-  FcObject::SetHandle(handle);
-  NoteHandleChangedFrom(old);
-}
-
-void FcBlock::NoteHandleChangedFrom(FcHandle old) {
-  if (old == GetHandle()) return;
+void FcBlock::NoteHandleChanged(FcHandle old) {
   if (FcBlockList* table = GetTable()) table->NoteBlockHandleChanged(*this, old);
 }
 
@@ -435,9 +428,7 @@ int FcBlock::ReadDxf(FcFiler& filer) {
 }
 
 int FcBlock::ReadDxfRecord(FcFiler& filer) {
-  const FcHandle old = GetHandle();
   const int read = FcObject::ReadDxf(filer);
-  NoteHandleChangedFrom(old);
   if (read != kFcStatusOk) return kFcStatusEnd;
   if (!ReadSubclassMarker(filer, "AcDbSymbolTableRecord") ||
       !ReadSubclassMarker(filer, "AcDbBlockTableRecord")) {
@@ -686,17 +677,7 @@ void FcBlockList::NoteBlockHandleChanged(FcBlock& block, FcHandle old) { handleI
 
 FcBlock* FcBlockList::FindByHandle(FcHandle handle) const {
   BuildHandleIndex();
-  FcBlock* hit = handleIndex_.Find(handle);
-  if (hit != nullptr && hit->GetHandle() == handle) return hit;
-  // A block renumbered through its base type, whose handle setter is not
-  // the block's, passed the index by: a stale hit or a miss is settled by
-  // a pass over the table. The index stays as it is, since look-ups made
-  // on several threads only read it; BuildIndexes makes it exact again.
-  for (int i = 0; i < records_.count; ++i) {
-    positionScanWork_.fetch_add(1, std::memory_order_relaxed);
-    if (records_[i]->GetHandle() == handle) return records_[i];
-  }
-  return nullptr;
+  return static_cast<FcBlock*>(handleIndex_.Find(handle));
 }
 
 int FcBlockList::GetNamesCodePage() const { return graph_ != nullptr ? graph_->GetNamesCodePage() : kDefaultCodePage; }

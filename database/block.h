@@ -15,7 +15,7 @@
 #include "core/point2d.h"
 #include "database/entity.h"
 #include "database/entity_sets.h"
-#include "database/block_handle_index.h"
+#include "database/record_handle_index.h"
 #include "database/object.h"
 #include "database/record_name_index.h"
 
@@ -68,10 +68,6 @@ class FcBlock : public FcObject {
   // malformed or has no name, 2 when a marker cannot be made or extended
   // data fails.
   int ReadDxfRecord(FcFiler& filer);
-
-  // Hides FcObject's setter so that the table finds the block by its new
-  // handle: a block's handle changes only here and through its readers.
-  void SetHandle(FcHandle handle);
 
   // Makes the begin and end entities, each with the drawing's next handle
   // (begin first) and the current layer.
@@ -182,8 +178,8 @@ class FcBlock : public FcObject {
   bool TakeSpaceNameAgain();
   // Tells the table when the name differs from the old one but for case.
   void NoteRenamedFrom(std::string_view old);
-  // Tells the table when the handle differs from the old one.
-  void NoteHandleChangedFrom(FcHandle old);
+  // Tells the table, which finds the block by handle.
+  void NoteHandleChanged(FcHandle old) override;
   FcHandle TakeNextHandle();
 
   CDataArray<FcHandle> references_;
@@ -234,9 +230,8 @@ class FcBlockList : public FcObject {
   // Through an index kept in step with appended and renamed blocks.
   FcBlock* FindByName(std::string_view name) const;
   // The first block with the handle, through an index kept in step with
-  // added, removed and renumbered blocks; a stale hit or a miss is settled
-  // by a pass over the table, since a block renumbered through its base
-  // type passes the index by.
+  // added, removed and renumbered blocks (every handle setter tells the
+  // table), so that neither a hit nor a miss passes over the table.
   FcBlock* FindByHandle(FcHandle handle) const;
   // The block's position in the table, or -1: through the name index, a
   // scan only for a block the index does not place.
@@ -274,8 +269,7 @@ class FcBlockList : public FcObject {
   // Blocks visited to build the handle index and handles looked up in it,
   // for the same tests.
   std::size_t GetHandleIndexWork() const { return handleIndex_.GetWork(); }
-  // Blocks compared by IndexOf's scans and FindByHandle's passes, for the
-  // same tests.
+  // Blocks compared by IndexOf's scans, for the same tests.
   std::size_t GetPositionScanWork() const { return positionScanWork_.load(std::memory_order_relaxed); }
   // Deletes the external-reference blocks after a drawing was opened.
   void RemoveExternalBlocks();
@@ -348,7 +342,7 @@ class FcBlockList : public FcObject {
   // Owned.
   CDataArray<FcBlock*> records_;
   mutable RecordNameIndex nameIndex_;
-  mutable BlockHandleIndex handleIndex_;
+  mutable RecordHandleIndex handleIndex_;
   // Counted by every thread that binds references while a drawing draws.
   mutable std::atomic<std::size_t> positionScanWork_{0};
   FcHandle modelSpaceHandle_ = 0;

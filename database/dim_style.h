@@ -260,6 +260,8 @@ class FcDimStyle : public FcObject, public FcDimVars {
   void ResolveBlocks();
 
  private:
+  // Tells the table, which finds the record by handle.
+  void NoteHandleChanged(FcHandle old) override { NoteRecordHandleChanged(*this, old); }
   // The override's value or the style's field.
   double EffectiveReal(int groupCode, double own) const;
   std::int16_t EffectiveShort(int groupCode, std::int16_t own) const;

@@ -59,15 +59,7 @@ void FcGraph::BuildLookupIndexes() const {
 }
 
 void FcGraph::TakeHandle(FcObject& object) {
-  const FcHandle handle = ::TakeHandle(sysVars_.handseed);
-  // A block's table finds it by handle and must hear of the new one.
-  if (object.GetDwgType() == FcBlock::kDwgType) {
-    if (auto* block = dynamic_cast<FcBlock*>(&object)) {
-      block->SetHandle(handle);
-      return;
-    }
-  }
-  object.SetHandle(handle);
+  object.SetHandle(::TakeHandle(sysVars_.handseed));
 }
 
 void FcGraph::ClearContents() {

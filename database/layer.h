@@ -97,6 +97,8 @@ class FcLayer : public FcObject {
   void ReleaseSpareHandles() { entityHandles_.ReleaseSpare(); }
 
  private:
+  // Tells the table, which finds the record by handle.
+  void NoteHandleChanged(FcHandle old) override { NoteRecordHandleChanged(*this, old); }
   // The linetype's name for the DXF record: "Continuous" for 0 or a handle
   // the drawing lacks.
   std::string LinetypeNameForDxf() const;

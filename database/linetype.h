@@ -75,6 +75,8 @@ class FcLineType : public FcObject {
   void SetUnreferenced(bool unreferenced) { unreferenced_ = unreferenced; }
 
  private:
+  // Tells the table, which finds the record by handle.
+  void NoteHandleChanged(FcHandle old) override { NoteRecordHandleChanged(*this, old); }
   // Clears the pattern, then appends elements one by one.
   void ClearPattern();
   void AppendElement(double length);

@@ -122,8 +122,10 @@ void FcObject::SetExtDictionaryHandle(FcHandle handle) {
   Rare().dictionaryHandle = handle;
 }
 
+void FcObject::NoteHandleChanged(FcHandle) {}
+
 int FcObject::Copy(const FcObject& other) {
-  handle_ = other.handle_;
+  SetHandle(other.handle_);
   dwgType_ = other.dwgType_;
   recordName_ = other.recordName_;
   if (rare_ == nullptr && other.GetXdata().GetCount() == 0) return 0;

@@ -106,7 +106,14 @@ class FcObject {
   bool ReadDwgObjectEnd(FcFilerDwg& filer, const FcDwgRecordPlace& place);
 
   FcHandle GetHandle() const { return handle_; }
-  void SetHandle(FcHandle handle) { handle_ = handle; }
+  // However it is reached, so that a table that finds its records by
+  // handle hears of every change (NoteHandleChanged).
+  void SetHandle(FcHandle handle) {
+    if (handle == handle_) return;
+    const FcHandle old = handle_;
+    handle_ = handle;
+    NoteHandleChanged(old);
+  }
   FcObject* GetOwner() const { return owner_; }
   void SetOwner(FcObject* owner) { owner_ = owner; }
   // The list is made when first asked for here; readers that only look
@@ -131,6 +138,10 @@ class FcObject {
 
  protected:
   FcObject() = default;
+
+  // The handle was old and is another now: the records of a table that
+  // finds them by handle tell it. Nothing by default.
+  virtual void NoteHandleChanged(FcHandle old);
 
   // What few objects have; the others pay one pointer for all of it. The
   // parts only entities have but few of them use stand here too, so that an

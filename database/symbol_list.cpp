@@ -73,17 +73,19 @@ FcObject* FcSymbolList::AppendRecord(std::unique_ptr<FcObject> record) {
   Grow(1);
   record->SetOwner(this);
   records_.push_back(std::move(record));
-  handleIndexValid_ = false;
+  handleIndex_.Appended(*records_.back());
   nameIndex_.Appended(GetCount() - 1, RecordName(*records_.back()));
   return records_.back().get();
 }
 
 std::unique_ptr<FcObject> FcSymbolList::TakeRecordAt(int index) {
   auto slot = records_.begin() + index;
+  handleIndex_.Removing(**slot);
   std::unique_ptr<FcObject> taken = std::move(*slot);
   *slot = std::move(records_.back());
   records_.pop_back();
-  InvalidateIndexes();
+  handleIndex_.Reordered();
+  nameIndex_.Invalidate();
   return taken;
 }
 
@@ -108,7 +110,8 @@ void FcSymbolList::RemoveFirstWithHandle(FcHandle handle) {
 
 void FcSymbolList::SwapRecords(int a, int b) {
   std::swap(records_[static_cast<std::size_t>(a)], records_[static_cast<std::size_t>(b)]);
-  InvalidateIndexes();
+  handleIndex_.Reordered();
+  nameIndex_.Invalidate();
 }
 
 void FcSymbolList::RemoveAll() {
@@ -126,7 +129,7 @@ int FcSymbolList::GetNamesCodePage() const {
 }
 
 void FcSymbolList::InvalidateIndexes() const {
-  handleIndexValid_ = false;
+  handleIndex_.Invalidate();
   nameIndex_.Invalidate();
 }
 
@@ -135,40 +138,19 @@ void FcSymbolList::NoteRenamed(const FcObject& record) const {
   nameIndex_.Renamed(last ? GetCount() - 1 : -1, RecordName(record));
 }
 
-void FcSymbolList::BuildHandleIndex() const {
-  handleIndex_.clear();
-  for (int i = 0; i < GetCount(); ++i) handleIndex_.emplace(GetRecordAt(i)->GetHandle(), i);
-  handleIndexValid_ = true;
-}
+void FcSymbolList::NoteHandleChangedOf(FcObject& record, FcHandle old) const { handleIndex_.HandleChanged(record, old); }
 
+void FcSymbolList::BuildHandleIndex() const {
+  if (!handleIndex_.IsValid()) handleIndex_.Build(GetCount(), [this](int i) { return GetRecordAt(i); });
+}
 
 FcObject* FcSymbolList::FindByHandle(FcHandle handle) const {
-  if (!handleIndexValid_) BuildHandleIndex();
-  const auto hit = handleIndex_.find(handle);
-  if (hit != handleIndex_.end() && hit->second < GetCount() && GetRecordAt(hit->second)->GetHandle() == handle)
-    return GetRecordAt(hit->second);
-  for (const auto& record : records_) {
-    if (record->GetHandle() != handle) continue;
-    handleIndexValid_ = false;
-    return record.get();
-  }
-  return nullptr;
-}
-
-bool FcSymbolList::HandleIndexIsExact() const {
-  if (!handleIndexValid_ || handleIndex_.size() != records_.size()) return false;
-  for (int i = 0; i < GetCount(); ++i) {
-    const auto hit = handleIndex_.find(GetRecordAt(i)->GetHandle());
-    if (hit == handleIndex_.end() || hit->second != i) return false;
-  }
-  return true;
+  BuildHandleIndex();
+  return handleIndex_.Find(handle);
 }
 
 void FcSymbolList::BuildIndexes() const {
-  // A record whose handle changed after the index was built would make a
-  // look-up drop the index, and the next one build it again while the
-  // threads of a pass read it.
-  if (!HandleIndexIsExact()) BuildHandleIndex();
+  BuildHandleIndex();
   BuildNameIndex();
 }
 
@@ -338,6 +320,10 @@ bool FcSymbolList::ReadDwgControl(FcFilerDwg& filer, ControlKind kind, EntryRule
 
 void NoteRecordRenamed(const FcObject& record) {
   if (const auto* table = dynamic_cast<const FcSymbolList*>(record.GetOwner())) table->NoteRenamed(record);
+}
+
+void NoteRecordHandleChanged(FcObject& record, FcHandle old) {
+  if (const auto* table = dynamic_cast<const FcSymbolList*>(record.GetOwner())) table->NoteHandleChangedOf(record, old);
 }
 
 bool ReadSubclassMarker(FcFiler& filer, std::string_view marker) {

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/code_pages.h"
 #include "core/handle.h"
 #include "database/object.h"
+#include "database/record_handle_index.h"
 #include "database/record_name_index.h"
 
 class FcFiler;
@@ -40,9 +40,10 @@ inline constexpr const char* kDefPointsLayer = "Defpoints";
 //
 // Lookups by handle and by name go through indexes; the answer is always
 // the first matching record, as a scan from the start would find it. The
-// handle index is built on first use and dropped whenever the table
-// changes; a record may change its handle after it was added, so a hit is
-// checked against the record and a miss falls back to the scan. The name
+// handle index is built on first use and kept in step with appended,
+// removed and renumbered records (each record reports a new handle
+// through NoteRecordHandleChanged), so neither a hit nor a miss passes
+// over the table. The name
 // index follows appended and renamed records (every record reports a new
 // name through NoteRecordRenamed), so a miss is final: a reader that meets
 // many undeclared names looks each up without passing over the table.
@@ -81,6 +82,11 @@ class FcSymbolList : public FcObject {
   void InvalidateIndexes() const;
   // Keeps the name index in step with a record that took a new name.
   void NoteRenamed(const FcObject& record) const;
+  // Keeps the handle index in step with a record whose handle was old.
+  void NoteHandleChangedOf(FcObject& record, FcHandle old) const;
+  // Records visited to build the handle index and handles looked up in
+  // it, for the same tests.
+  std::size_t GetHandleIndexWork() const { return handleIndex_.GetWork(); }
   // Records visited to build the name index, for tests that guard against
   // lookups that grow with the table.
   std::size_t GetNameIndexWork() const { return nameIndex_.GetBuildWork(); }
@@ -158,19 +164,17 @@ class FcSymbolList : public FcObject {
                       std::vector<FcHandle>& handles);
 
  private:
+  // Each builds its index unless it is valid (the name index: for the
+  // names' code page).
   void BuildHandleIndex() const;
-  // Builds the name index unless it is valid for the names' code page.
   void BuildNameIndex() const;
-  // Every record is found under its handle at its place.
-  bool HandleIndexIsExact() const;
 
   std::vector<std::unique_ptr<FcObject>> records_;
   int capacity_ = 0;
   int growStep_;
   GrowthRule growthRule_;
 
-  mutable std::unordered_map<FcHandle, int> handleIndex_;
-  mutable bool handleIndexValid_ = false;
+  mutable RecordHandleIndex handleIndex_;
   mutable RecordNameIndex nameIndex_;
   const FcGraph* namesGraph_ = nullptr;
 };
@@ -178,6 +182,9 @@ class FcSymbolList : public FcObject {
 // Records call this when their name changes: the table that holds the
 // record looks the name up afresh.
 void NoteRecordRenamed(const FcObject& record);
+// Records call this when their handle changes, for the table's handle
+// index.
+void NoteRecordHandleChanged(FcObject& record, FcHandle old);
 
 // Reads the next group and tells whether it is the subclass marker.
 bool ReadSubclassMarker(FcFiler& filer, std::string_view marker);

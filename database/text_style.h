@@ -147,6 +147,8 @@ class FcTextStyle : public FcObject {
   void SetUnreferenced(bool unreferenced) { unreferenced_ = unreferenced ? 1 : 0; }
 
  private:
+  // Tells the table, which finds the record by handle.
+  void NoteHandleChanged(FcHandle old) override { NoteRecordHandleChanged(*this, old); }
   std::string bigFontFile_;
   std::int16_t generationFlags_ = 0;
   std::int16_t standardFlags_ = 0;

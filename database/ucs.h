@@ -36,6 +36,8 @@ class FcUCS : public FcObject {
   void SetXrefDependent(bool xrefDependent) { xrefDependent_ = xrefDependent; }
 
  private:
+  // Tells the table, which finds the record by handle.
+  void NoteHandleChanged(FcHandle old) override { NoteRecordHandleChanged(*this, old); }
   std::string name_;
   FcPoint2d origin_{0.0, 0.0};
   FcPoint2d xAxis_{1.0, 0.0};

@@ -123,14 +123,20 @@ void FcUndoList::BeginGroup(std::string_view name) {
   if (openGroup_ == nullptr) return;
   openGroup_->SetName(name);
   grouping_ = true;
+  retiredAtGroupStart_ = owner_ != nullptr ? RetiredRecordCount(*owner_) : 0;
 }
 
 FcGroupUndo* FcUndoList::EndGroup() {
   grouping_ = false;
   FcGroupUndo* group = openGroup_;
   if (group == nullptr) return nullptr;
-  openGroup_ = nullptr;
+  // A whole-drawing undo run while the group was open retired records its
+  // older children may still point into: the group stays open, which keeps
+  // them, until it is on the list, where it is not dropped with the rest.
+  const bool reachesRetired = owner_ != nullptr && RetiredRecordCount(*owner_) > retiredAtGroupStart_;
+  if (!reachesRetired) openGroup_ = nullptr;
   Add(group);
+  openGroup_ = nullptr;
   return group;
 }
 

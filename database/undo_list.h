@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -124,6 +125,9 @@ class FcUndoList {
   FcUndoItem* first_ = nullptr;
   FcUndoItem* current_ = nullptr;
   FcGraph* owner_ = nullptr;
+  // What the drawing's whole-drawing undos had retired when the open group
+  // began.
+  std::size_t retiredAtGroupStart_ = 0;
 };
 
 // How commands, dialogs and the view hand a finished item to a drawing:

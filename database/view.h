@@ -81,6 +81,8 @@ class FcView : public FcObject {
   FcHandle baseUcs = 0;
 
  private:
+  // Tells the table, which finds the record by handle.
+  void NoteHandleChanged(FcHandle old) override { NoteRecordHandleChanged(*this, old); }
   std::string name_;
   std::int16_t flags_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "core/point2d.h"
 #include "display/device_point.h"
 #include "display/view_transform.h"
+#include "files/autosave_recovery.h"
 #include "filers/file_kind.h"
 #include "shell/request_overlay.h"
 #include "shell/view_core.h"
@@ -26,10 +27,7 @@ class FcGraph;
 class UserQuestions {
  public:
   enum class SaveAnswer { kYes, kNo, kCancel };
-  // The answers to the offer of an autosaved copy: take it back, go on
-  // without it, or leave it, and the drawing, for later. Dismissing the
-  // question is the last: only a choice the user made gives a copy up.
-  enum class RecoverAnswer { kRecover, kDecline, kLater };
+  using RecoverAnswer = ::RecoverAnswer;
   // The chosen path and kind of a save; an empty path when cancelled.
   struct SaveChoice {
     std::string path;

@@ -6,6 +6,7 @@
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "files/autosave_files.h"
+#include "files/autosave_recovery.h"
 #include "files/drawing_file.h"
 #include "platform/file_system.h"
 #include "platform/frame_link.h"
@@ -42,21 +43,9 @@ class WaitCursor {
 
 bool DrawingView::OpenFile(const std::string& path) {
   if (core_.CommandRuns()) return false;
-  const std::string autosave = NamedAutosavePath(path);
-  if (!AutosaveIsNewer(autosave, path)) return ReadFile(path, {});
-  const UserQuestions::RecoverAnswer answer =
-      questions_->AskRecover("An autosaved copy of " + path + " is newer than the file:\n" + autosave +
-                             "\nRecover the autosaved drawing? No discards the copy and opens the drawing as last "
-                             "saved; Cancel opens nothing and keeps the copy.");
-  if (answer == UserQuestions::RecoverAnswer::kLater) return false;
-  if (answer == UserQuestions::RecoverAnswer::kRecover) return ReadFile(path, autosave);
-  // Kept, the copy would be offered at every open until a save, and a Yes
-  // by habit then would bring the old work back over the saved file. It
-  // goes only once the drawing it gives way to has opened.
-  if (!ReadFile(path, {})) return false;
-  std::error_code error;
-  std::filesystem::remove(autosave, error);
-  return true;
+  return OpenOfferingAutosave(
+      path, [this](const std::string& question) { return questions_->AskRecover(question); },
+      [this, &path](const std::string& autosave) { return ReadFile(path, autosave); });
 }
 
 bool DrawingView::RecoverFile(const std::string& path, const std::string& autosave) {

@@ -52,9 +52,9 @@ class MainFrame : public QMainWindow,
   // that window comes forward and is the one returned.
   DrawingView* OpenDrawingWindow(const std::string& path);
   // Offers back, one by one, the drawings that a program which ended
-  // without closing them had autosaved, the untitled ones first; true when
-  // one was opened. A copy the user declines is removed; one left for
-  // later is offered again at the next start (main_frame_recovery.cpp).
+  // without closing them had autosaved (RecoverLeftAutosaves decides what
+  // becomes of the copies), each taken back in a window of its own; true
+  // when one was opened.
   bool RecoverAutosavedDrawings();
   // Asks for drawing files and opens each in a window of its own.
   void OpenWithDialog();
@@ -164,8 +164,6 @@ class MainFrame : public QMainWindow,
   void ShowStatus(DrawingView* view);
   void ViewChanged(DrawingView& view);
   DrawingView* MakeView();
-  bool RecoverUntitledDrawings();
-  bool RecoverNamedDrawings();
   QMdiSubWindow* AddWindow(DrawingView* view);
   void AddRecentFile(const std::string& path);
   // Runs a progress report on the window thread in the order the reports

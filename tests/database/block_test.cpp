@@ -219,6 +219,39 @@ TEST_F(BlockTest, HandleLookUpsFollowTheTable) {
   loose.SetOwner(nullptr);
 }
 
+// However its handle changes (its base type's setter, which readers, copies
+// and undo reach it through, or the drawing's next handle), a block is
+// found under the new one and not the old by a probe of the index each,
+// with no pass over the table; so is a miss.
+TEST_F(BlockTest, ARenumberedBlockIsFoundWithoutAPassOverTheTable) {
+  FcBlockList& table = Blocks();
+  for (int i = 0; i < 500; ++i) ASSERT_NE(table.AddNew(), nullptr);
+  FcBlock* a = table.GetAt(100);
+  FcBlock* b = table.GetAt(200);
+  ASSERT_EQ(table.FindByHandle(a->GetHandle()), a);
+  const std::size_t scanned = table.GetPositionScanWork();
+  struct Step {
+    const char* name;
+    FcBlock* block;
+    std::function<void()> renumber;
+  };
+  const Step steps[] = {
+      {"through the base type", a, [&] { static_cast<FcObject&>(*a).SetHandle(0x7000); }},
+      {"the next handle", b, [&] { graph.TakeHandle(*b); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const FcHandle old = step.block->GetHandle();
+    step.renumber();
+    const std::size_t work = table.GetHandleIndexWork();
+    EXPECT_EQ(table.FindByHandle(step.block->GetHandle()), step.block);
+    EXPECT_EQ(table.FindByHandle(old), nullptr);
+    EXPECT_EQ(table.FindByHandle(0x7FFFFF), nullptr);
+    EXPECT_LE(table.GetHandleIndexWork() - work, 3u);
+  }
+  EXPECT_EQ(table.GetPositionScanWork(), scanned);
+}
+
 // Empty and small blocks reserve one small step for entities; a large one
 // grows by a share of its size.
 TEST_F(BlockTest, BlockSetsReserveOnDemand) {

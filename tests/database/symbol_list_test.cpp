@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,6 +80,55 @@ TEST(SymbolListTest, IndexesBuiltForAPassHoldRecordsWhoseHandlesChanged) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrong, 0);
+}
+
+// The handle index kept in step with the table answers as a scan from the
+// start through appends, handles held twice, removals (the last record
+// moves into the gap), sorting and records renumbered, also one the table
+// owns but does not hold; a renumbered record is found by one probe, with
+// no pass over the table, and so is a miss. Only where records changed
+// places or a handle is held twice, as in damaged files alone, is the
+// index built again.
+TEST(SymbolListTest, HandleLookUpsMatchAScanWithoutPassesOverTheTable) {
+  FcLayerList table;
+  const auto scan = [&table](FcHandle handle) -> FcLayer* {
+    for (int i = 0; i < table.GetCount(); ++i) {
+      if (table.GetAt(i)->GetHandle() == handle) return table.GetAt(i);
+    }
+    return nullptr;
+  };
+  FcLayer loose;
+  loose.SetOwner(&table);
+  const auto expectScan = [&](const char* step) {
+    const std::size_t work = table.GetHandleIndexWork();
+    for (FcHandle handle = 0x100; handle < 0x100 + 40; ++handle)
+      EXPECT_EQ(table.FindByHandle(handle), scan(handle)) << step << ": " << handle;
+    EXPECT_EQ(table.FindByHandle(0x7000), scan(0x7000)) << step;
+    return table.GetHandleIndexWork() - work;
+  };
+  for (int i = 0; i < 30; ++i) table.AddNew()->SetHandle(0x100 + static_cast<FcHandle>(i));
+  expectScan("appended");
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    bool rebuilds;
+  } steps[] = {
+      {"renumbered", [&] { table.GetAt(3)->SetHandle(0x7000); }, false},
+      {"renumbered through the base type", [&] { static_cast<FcObject&>(*table.GetAt(4)).SetHandle(0x120); }, false},
+      {"taking a handle held before it", [&] { table.GetAt(9)->SetHandle(0x102); }, true},
+      {"taking a handle held after it", [&] { table.GetAt(1)->SetHandle(0x110); }, true},
+      {"outside the table", [&] { loose.SetHandle(0x105); }, false},
+      {"first of a shared handle removed", [&] { table.RemoveByHandle(0x102); }, true},
+      {"appended holding a handle", [&] { table.AddNew()->SetHandle(0x108); }, true},
+      {"given the next of its drawing", [&] { table.GetAt(5)->SetHandle(0x127); }, false},
+      {"sorted", [&] { table.SortByName(0, table.GetCount() - 1); }, true},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    const std::size_t work = expectScan(step.name);
+    if (!step.rebuilds) EXPECT_LE(work, 41u) << step.name;
+  }
+  loose.SetOwner(nullptr);
 }
 
 // The name index kept in step with the table answers as a scan from the

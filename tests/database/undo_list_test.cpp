@@ -232,6 +232,51 @@ TEST_F(UndoListTest, ForgettingTheLastItemFreesTheRetiredRecords) {
   EXPECT_EQ(RetiredRecordCount(graph_), 1u);
 }
 
+// Reads, when it runs, the block it was made with, as the copies an entity
+// step keeps read the records they were taken with.
+class BlockReadingItem : public FcUndoItem {
+ public:
+  explicit BlockReadingItem(const FcBlock& block) : block_(block) {}
+  bool Undo(FcGraph&) override {
+    seen = block_.GetHandle();
+    return true;
+  }
+  FcHandle seen = 0;
+
+ private:
+  const FcBlock& block_;
+};
+
+// A whole-drawing undo run while a group is open retires records that the
+// group's older children may point into: closed on a list with no current
+// item, whose steps it drops, the group keeps them for as long as it
+// lives. A group that began after them cannot reach them and frees them.
+TEST_F(UndoListTest, AGroupKeepsWhatWasRetiredWhileItWasOpen) {
+  const auto retire = [this](std::unique_ptr<FcBlock> block) {
+    FcRetireReplacedContents retiring(graph_);
+    FcEmptyingContents emptying(graph_);
+    RetiredRecordsSink()->Keep(std::move(block));
+  };
+  Add("A");
+  list_.UndoStep();
+  list_.BeginGroup("Group");
+  auto block = std::make_unique<FcBlock>();
+  block->SetHandle(0x2A);
+  auto* reader = new BlockReadingItem(*block);
+  list_.Add(reader);
+  retire(std::move(block));
+  list_.EndGroup();
+  EXPECT_EQ(log_, (Lines{"UA", "~A"}));
+  EXPECT_EQ(RetiredRecordCount(graph_), 1u);
+  ASSERT_TRUE(list_.UndoStep());
+  EXPECT_EQ(reader->seen, 0x2Au);
+
+  list_.BeginGroup("Later");
+  list_.Add(new LoggingItem(log_, "B"));
+  list_.EndGroup();
+  EXPECT_EQ(RetiredRecordCount(graph_), 0u);
+}
+
 TEST_F(UndoListTest, AddUndoItemMarksTheDrawingAndArmsAutosave) {
   const int savedInterval = GetProgramSettings().save_time;
   struct Case {

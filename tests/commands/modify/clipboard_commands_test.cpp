@@ -7,6 +7,7 @@
 #include "commands/dialogs/ent_prop_dlg.h"
 #include "commands/modify/clipboard_drawing.h"
 #include "database/block.h"
+#include "database/retired_records.h"
 #include "entities/curves/circle.h"
 #include "entities/dimensions/dimension.h"
 #include "entities/blocks/insert.h"
@@ -271,6 +272,49 @@ TEST_F(ClipboardCommandTest, ADimensionComesBackFromAStepBeforeAnUndonePaste) {
     ASSERT_NE(shown, nullptr) << step[0];
     EXPECT_GT(shown->GetCount(), 0) << step[0];
   }
+}
+
+// A paste is a group of steps (the whole-drawing snapshot and the
+// reference); closed on a list whose every step was undone, it drops that
+// history with what its snapshot undos retired. Whatever the new paste,
+// its undo and its redo then reach must still be there.
+TEST_F(ClipboardCommandTest, APasteAfterEverythingWasUndoneComesAndGoesWhole) {
+  ASSERT_TRUE(RunScript(script_, "DimLinear", {"100,100", "140,100", "120,120", ""}));
+  ASSERT_TRUE(script_.Run({"dtext", "0,0", "2.5", "0", "Tag", ""}));
+  ASSERT_TRUE(script_.Run({"copyclip", "all", ""}));
+  ASSERT_TRUE(script_.Run({"pasteclip", "200,200", "", "", ""}));
+  ASSERT_TRUE(script_.Run({"undo"}));
+  const auto retired = [this] { return script_.OnWindowThread([&] { return RetiredRecordCount(script_.Drawing()); }); };
+  EXPECT_GT(retired(), 0u);
+  const auto undoneAll = [this] {
+    return script_.OnWindowThread([&] { return script_.Drawing().GetUndoList().GetCurrent() == nullptr; });
+  };
+  while (!undoneAll()) ASSERT_TRUE(script_.Run({"undo"}));
+  ASSERT_TRUE(EntitiesOf<FcDimension>().empty());
+
+  ASSERT_TRUE(script_.Run({"pasteclip", "300,300", "", "", ""}));
+  EXPECT_EQ(retired(), 0u);
+  ASSERT_EQ(EntitiesOf<FcInsert>().size(), 1u);
+  for (const char* step : {"undo", "redo", "undo", "redo"}) {
+    ASSERT_TRUE(script_.Run({step})) << step;
+    const std::vector<const FcInsert*> inserts = EntitiesOf<FcInsert>();
+    ASSERT_EQ(inserts.size(), std::string(step) == "redo" ? 1u : 0u) << step;
+    if (inserts.empty()) continue;
+    const FcBlock* block = script_.OnWindowThread([&] { return inserts[0]->GetBlockRecord(); });
+    ASSERT_NE(block, nullptr) << step;
+    EXPECT_EQ(block->GetCount(), 2) << step;
+  }
+  // A plain step on the list emptied by undos, then back and forth.
+  while (!undoneAll()) ASSERT_TRUE(script_.Run({"undo"}));
+  ASSERT_TRUE(script_.Run({"line", "0,0", "5,5", ""}));
+  ASSERT_TRUE(script_.Run({"undo"}));
+  ASSERT_TRUE(script_.Run({"redo"}));
+  EXPECT_EQ(EntitiesOf<FcLine>().size(), 1u);
+  TempDir folder;
+  EXPECT_EQ(script_.OnWindowThread([&] {
+    return SaveDrawing(script_.Drawing(), folder.path() + "after.dxf", FcFileKind::kAsciiDxf, false, false);
+  }),
+            FcSaveResult::kDone);
 }
 
 TEST_F(ClipboardCommandTest, PastedTextBecomesParagraphsOfAMultilineText) {

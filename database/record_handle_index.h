@@ -1,0 +1,52 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <unordered_map>
+
+#include "core/handle.h"
+
+class FcObject;
+
+// The handle index of a table (blocks, layers, linetypes, ...): for every
+// handle, the record at the first position that holds it. It is kept
+// exact as records are appended, removed and given new handles; a change it
+// cannot follow in place (the order of records that share a handle) drops
+// it, and the next look-up builds it again.
+class RecordHandleIndex {
+ public:
+  using RecordAt = std::function<FcObject*(int)>;
+
+  bool IsValid() const { return valid_; }
+  void Invalidate();
+  // Builds the index of count records.
+  void Build(int count, const RecordAt& recordAt);
+  // The first record with the handle, or null; only for a valid index.
+  FcObject* Find(FcHandle handle) const;
+  // The record was appended after all others.
+  void Appended(FcObject& record);
+  // The record is about to leave the table.
+  void Removing(FcObject& record);
+  // Records changed places.
+  void Reordered();
+  // The record's handle was old and is now its current one; a record that
+  // is not in the table changes nothing.
+  void HandleChanged(FcObject& record, FcHandle old);
+
+  // Records visited to build the index and handles looked up, for tests
+  // that guard against look-ups that grow with the table.
+  std::size_t GetWork() const { return work_.load(std::memory_order_relaxed); }
+
+ private:
+  // Takes the handle off the record that holds it first; false when
+  // another record holds it too and the index was dropped.
+  bool Release(FcObject& record, FcHandle handle);
+
+  std::unordered_map<FcHandle, FcObject*> first_;
+  // For a handle held by more than one record: how many after the first.
+  std::unordered_map<FcHandle, int> later_;
+  bool valid_ = false;
+  // Counted by every thread that looks up while a drawing is decoded.
+  mutable std::atomic<std::size_t> work_{0};
+};
