@@ -6,7 +6,7 @@
 # cache. The generated files include the sources by their path under the
 # checkout, so that clones at other paths hit the same cache entries.
 # A source marked SKIP_UNITY_BUILD_INCLUSION compiles on its own.
-option(KOVRA_UNITY "Compile sources in unity batches" OFF)
+option(KOVRA_UNITY "Compile sources in unity batches" ON)
 set(KOVRA_UNITY_BOUNDARY 8 CACHE STRING "One file in this many ends a unity batch")
 set(KOVRA_UNITY_MOST 16 CACHE STRING "Most files in one unity batch")
 
