@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <cmath>
 #include <string>
@@ -13,6 +12,7 @@
 #include "entities/curves/ellipse.h"
 #include "entities/curves/spline.h"
 #include "tests/support/inked_near.h"
+#include "tests/support/kept_picture.h"
 #include "window/screen_device.h"
 
 namespace {
@@ -110,7 +110,6 @@ TEST_F(CurvePixelsTest, ArcsEllipseArcAndSplineAtTwoZoomLevels) {
     int probesOnScreen;
   };
   const Zoom zooms[] = {{{0, 0}, {400, 200}, "whole", 14}, {{0, 50}, {200, 150}, "double", 7}};
-  const QByteArray out = qgetenv("KOVRA_TEST_OUT");
   for (const Zoom& zoom : zooms) {
     surface().ZoomWindow(zoom.corner1, zoom.corner2);
     graph->Redraw();
@@ -122,10 +121,7 @@ TEST_F(CurvePixelsTest, ArcsEllipseArcAndSplineAtTwoZoomLevels) {
       EXPECT_EQ(inked == 1, probe.inked) << probe.what << " at zoom " << zoom.name;
     }
     EXPECT_EQ(onScreen, zoom.probesOnScreen) << zoom.name;
-    if (!out.isEmpty()) {
-      QDir().mkpath(QString::fromUtf8(out));
-      EXPECT_TRUE(Image().save(QString::fromUtf8(out) + "/curves_" + zoom.name + ".png"));
-    }
+    KeepPicture(Image(), QStringLiteral("curves_%1.png").arg(QLatin1String(zoom.name)));
   }
 }
 

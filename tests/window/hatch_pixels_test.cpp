@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <memory>
 
@@ -8,6 +7,7 @@
 #include "display/display_surface.h"
 #include "display/view_transform.h"
 #include "entities/hatch/hatch.h"
+#include "tests/support/kept_picture.h"
 #include "window/screen_device.h"
 
 namespace {
@@ -94,11 +94,7 @@ TEST_F(HatchPixelsTest, PatternLinesSkipTheIslandAndTheFillLeavesTheHole) {
       {{350, 150}, true, "solid fill beside the hole"},
   };
   for (const auto& probe : probes) EXPECT_EQ(Inked(probe.point), probe.inked) << probe.what;
-  const QByteArray out = qgetenv("KOVRA_TEST_OUT");
-  if (!out.isEmpty()) {
-    QDir().mkpath(QString::fromUtf8(out));
-    EXPECT_TRUE(Image().save(QString::fromUtf8(out) + "/hatches.png"));
-  }
+  KeepPicture(Image(), QStringLiteral("hatches.png"));
 }
 
 }  // namespace

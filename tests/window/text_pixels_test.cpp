@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "display/view_transform.h"
 #include "entities/text/mtext.h"
 #include "entities/text/text.h"
+#include "tests/support/kept_picture.h"
 #include "window/screen_device.h"
 
 namespace {
@@ -113,10 +113,7 @@ TEST_F(TextPixelsTest, ShapeAndTrueTypeLinesAndAWrappedParagraph) {
   EXPECT_LE(paragraph->GetLaidOutWidth(), 150.0);
   EXPECT_GT(InkedColumns(200, 350, 180 - paragraph->GetLaidOutHeight(), 180), 0.5);
 
-  const QByteArray out = qgetenv("KOVRA_TEST_OUT");
-  if (out.isEmpty()) return;
-  QDir().mkpath(QString::fromUtf8(out));
-  EXPECT_TRUE(Image().save(QString::fromUtf8(out) + "/texts.png"));
+  KeepPicture(Image(), QStringLiteral("texts.png"));
 }
 
 }  // namespace
