@@ -6,9 +6,40 @@
 # cache. The generated files include the sources by their path under the
 # checkout, so that clones at other paths hit the same cache entries.
 # A source marked SKIP_UNITY_BUILD_INCLUSION compiles on its own.
-option(KOVRA_UNITY "Compile sources in unity batches" OFF)
+option(KOVRA_UNITY "Compile sources in unity batches" ON)
 set(KOVRA_UNITY_BOUNDARY 8 CACHE STRING "One file in this many ends a unity batch")
 set(KOVRA_UNITY_MOST 16 CACHE STRING "Most files in one unity batch")
+
+# Writes the generated file of one closed batch of target and appends what
+# the target compiles for it to the list named by out: that file, or the
+# source itself when the batch holds only it.
+function(kovra_unity_batch target out)
+  set(members ${ARGN})
+  set(compiled ${${out}})
+  list(LENGTH members count)
+  if(count LESS 2)
+    list(APPEND compiled "${PROJECT_SOURCE_DIR}/${members}")
+    set(${out} ${compiled} PARENT_SCOPE)
+    return()
+  endif()
+  list(GET members 0 first)
+  string(REGEX REPLACE "[/.]" "_" name "${first}")
+  set(text "// Generated: one unity batch of ${target}.\n")
+  foreach(member IN LISTS members)
+    string(APPEND text "#include \"${member}\"\n")
+  endforeach()
+  set(unity_file "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}/${name}.cpp")
+  # Written only when it changes, so that a new configure rebuilds nothing.
+  file(CONFIGURE OUTPUT "${unity_file}" CONTENT "${text}" @ONLY)
+  # GCC takes every included source for a header and warns of a class
+  # there that holds a type of the file's anonymous namespace, which in
+  # a source of its own is sound.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties("${unity_file}" PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endif()
+  list(APPEND compiled "${unity_file}")
+  set(${out} ${compiled} PARENT_SCOPE)
+endfunction()
 
 function(kovra_unity target)
   if(NOT KOVRA_UNITY)
@@ -16,9 +47,9 @@ function(kovra_unity target)
   endif()
   get_target_property(sources ${target} SOURCES)
   list(SORT sources)
-  set(batch)
-  set(batches)
   set(alone)
+  set(batch)
+  set(batched)
   foreach(source IN LISTS sources)
     get_source_file_property(skip "${source}" SKIP_UNITY_BUILD_INCLUSION)
     if(NOT source MATCHES "\\.cpp$" OR skip)
@@ -32,40 +63,14 @@ function(kovra_unity target)
     math(EXPR byte "0x${byte} % ${KOVRA_UNITY_BOUNDARY}")
     list(LENGTH batch count)
     if(byte EQUAL 0 OR count GREATER_EQUAL KOVRA_UNITY_MOST)
-      list(JOIN batch "|" joined)
-      list(APPEND batches "${joined}")
+      kovra_unity_batch(${target} batched ${batch})
       set(batch)
     endif()
   endforeach()
   if(batch)
-    list(JOIN batch "|" joined)
-    list(APPEND batches "${joined}")
+    kovra_unity_batch(${target} batched ${batch})
   endif()
-  foreach(joined IN LISTS batches)
-    string(REPLACE "|" ";" members "${joined}")
-    list(LENGTH members count)
-    if(count LESS 2)
-      list(APPEND alone "${PROJECT_SOURCE_DIR}/${members}")
-      continue()
-    endif()
-    list(GET members 0 first)
-    string(REGEX REPLACE "[/.]" "_" name "${first}")
-    set(text "// Generated: one unity batch of ${target}.\n")
-    foreach(member IN LISTS members)
-      string(APPEND text "#include \"${member}\"\n")
-    endforeach()
-    set(unity_file "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}/${name}.cpp")
-    # Written only when it changes, so that a new configure rebuilds nothing.
-    file(CONFIGURE OUTPUT "${unity_file}" CONTENT "${text}" @ONLY)
-    # GCC takes every included source for a header and warns of a class
-    # there that holds a type of the file's anonymous namespace, which in
-    # a source of its own is sound.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      set_source_files_properties("${unity_file}" PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
-    endif()
-    list(APPEND alone "${unity_file}")
-  endforeach()
-  set_property(TARGET ${target} PROPERTY SOURCES ${alone})
+  set_property(TARGET ${target} PROPERTY SOURCES ${alone} ${batched})
 endfunction()
 
 # One static library per source folder. Sources are globbed so that a new

@@ -132,7 +132,7 @@ QWidget* TolEdtDialog::BuildRows() {
     ToleranceFrameRow& row = data_.m_rows[r];
     RowWidgets& w = rows_[r];
     for (int i = 0; i < 2; ++i) {
-      connect(w.diameter[i], &QToolButton::clicked, this, [this, &row, &w, i] {
+      connect(w.diameter[i], &QToolButton::clicked, this, [&row, &w, i] {
         row.m_nDiameter[i] = CTolEdtDlg::Toggle(row.m_nDiameter[i], tolerance_symbol::kDiameter);
         ShowPicture(w.diameter[i], row.m_nDiameter[i]);
         w.value[i]->setFocus();

@@ -52,9 +52,9 @@ export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
 # seconds alone, in unity batches about 2.6 for the sanitizer tree and one
 # for the optimised program; shared by the jobs the build runs at once.
 first_build_notice() {
-  local units jobs minutes tenths=60 skip=(-path "$ROOT/build" -o -path "$ROOT/bench" -o -path "$ROOT/fuzz")
+  local units jobs minutes tenths=10 skip=(-path "$ROOT/build" -o -path "$ROOT/bench" -o -path "$ROOT/fuzz")
   case " $* " in *" -DKOVRA_TESTS=OFF "*) skip+=(-o -path "$ROOT/tests") ;; esac
-  case " $* " in *" -DKOVRA_UNITY=ON "*) tenths=10 ;; esac
+  case " $* " in *" -DKOVRA_UNITY=OFF "*) tenths=60 ;; esac
   case " $* " in *" -DKOVRA_SANITIZE=ON "*) [ "$tenths" = 10 ] && tenths=26 ;; esac
   units=$(find "$ROOT" \( "${skip[@]}" \) -prune -o -name '*.cpp' -print | wc -l)
   jobs=${KOVRA_JOBS:-$(nproc)}

@@ -62,8 +62,8 @@ using FinishedGlyphs = std::function<void(std::vector<PointChain>& chains, std::
 // next line, so a long text takes the memory of its longest line.
 class MTextLayout {
  public:
-  MTextLayout(FcMText& text, const FcTextStyle& style, FcGraph* graph, int codePage, FinishedGlyphs finished)
-      : text_(text), style_(style), graph_(graph), codePage_(codePage), finished_(std::move(finished)) {
+  MTextLayout(FcMText& text, const FcTextStyle& style, int codePage, FinishedGlyphs finished)
+      : text_(text), style_(style), codePage_(codePage), finished_(std::move(finished)) {
     origin_ = text.GetInsertionPoint();
     pen_ = origin_;
     lineHeight_ = text.GetHeight();
@@ -132,7 +132,6 @@ class MTextLayout {
 
   FcMText& text_;
   const FcTextStyle& style_;
-  FcGraph* graph_;
   int codePage_;
   FinishedGlyphs finished_;
   std::unique_ptr<FcTextStyle> workStyle_;
@@ -672,7 +671,7 @@ void RenderMText(FcMText& text, const MTextRenderRequest& request) {
   const int count = style->DecodeText(text.GetContents(), codePage, false, codes);
   std::size_t mostHeld = 0;
   const auto layOut = [&](FinishedGlyphs finished, FcPoint2d& min, FcPoint2d& max) {
-    MTextLayout layout(text, *style, graph, codePage, std::move(finished));
+    MTextLayout layout(text, *style, codePage, std::move(finished));
     layout.Scan(codes, count);
     const bool glyphs = layout.Finish(min, max);
     mostHeld = std::max(mostHeld, layout.MostHeld());

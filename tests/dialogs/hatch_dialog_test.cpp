@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFontMetrics>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -22,6 +21,7 @@
 #include "platform/program_settings.h"
 #include "tests/support/find_child.h"
 #include "tests/support/gui_application.h"
+#include "tests/support/kept_picture.h"
 #include "tests/support/modal_closer.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
@@ -172,13 +172,11 @@ TEST_F(HatchDialogTest, EverySwatchIsDrawnFromThePatternsOwnLines) {
   HatchPatternSheet sheet(palette, nullptr);
   sheet.resize(640, 520);
   sheet.show();
-  const QByteArray out = qgetenv("KOVRA_TEST_OUT");
-  if (out.isEmpty()) return;
-  QDir().mkpath(QString::fromUtf8(out));
+  if (!PicturesKept()) return;
   auto* pages = sheet.findChild<QTabWidget*>();
   for (int page = 0; page < pages->count(); ++page) {
     pages->setCurrentIndex(page);
-    EXPECT_TRUE(sheet.grab().save(QString::fromUtf8(out) + QStringLiteral("/hatch_palette_%1.png").arg(page)));
+    KeepPicture(sheet, QStringLiteral("hatch_palette_%1.png").arg(page));
   }
 }
 
@@ -217,10 +215,7 @@ TEST_F(HatchDialogTest, ThePaletteOpensWithWholeRowsAndWholeNames) {
     }
     EXPECT_GE(cell.height(), list->iconSize().height() + metrics.height());
   }
-  const QByteArray out = qgetenv("KOVRA_TEST_OUT");
-  if (out.isEmpty()) return;
-  QDir().mkpath(QString::fromUtf8(out));
-  EXPECT_TRUE(sheet.grab().save(QString::fromUtf8(out) + QStringLiteral("/hatch_palette_opened.png")));
+  KeepPicture(sheet, QStringLiteral("hatch_palette_opened.png"));
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(LinetypeDialogWidgetTest, TheLoadDialogLoadsTheSelectedRowsIntoTheCopy) {
   EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("passedOver"))->text().toStdString(),
             "Line 3 of the linetype file holds no linetype: A,1,-1");
   EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("path"))->text().toStdString(), data.m_strPath);
-  KeepPicture(dialog.grab().toImage(), QStringLiteral("load_linetype_dialog.png"));
+  KeepPicture(dialog, QStringLiteral("load_linetype_dialog.png"));
   list->selectRow(1);
   dialog.accept();
   EXPECT_EQ(table.FindByName("DOT"), -1);

@@ -12,6 +12,7 @@
 #include "dialogs/dialog_shows.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/gui_application.h"
+#include "tests/support/kept_picture.h"
 #include "tests/support/letter_sheet.h"
 #include "tests/support/modal_closer.h"
 
@@ -80,7 +81,7 @@ TEST(PreviewDialogTest, ShowsTheSheetWithThePrintedDrawing) {
   EXPECT_TRUE(zoomedIn);
   EXPECT_TRUE(panMode);
   EXPECT_EQ(panned, 40);
-  if (!qgetenv("KOVRA_TEST_OUT").isEmpty()) rendered.save(QString::fromUtf8(qgetenv("KOVRA_TEST_OUT")) + "/preview.png");
+  KeepPicture(rendered, QStringLiteral("preview.png"));
 }
 
 }  // namespace

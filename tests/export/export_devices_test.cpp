@@ -634,7 +634,8 @@ TEST(ExportDevicesTest, ASecondExportWritesTheSameFile) {
       if (date != std::string::npos) text.erase(date, text.find('\n', date) - date);
       return text;
     };
-    const auto decoded = [&](const std::string& text) {
+    // Clang 14 captures a structured binding only through a capture of its own.
+    const auto decoded = [&, extension = extension](const std::string& text) {
       return extension == "svgz" ? Inflate(text) : extension == "pdf" ? PdfContent(text) : withoutDate(text);
     };
     EXPECT_EQ(decoded(second), decoded(first));

@@ -206,7 +206,8 @@ TEST_F(GripEditingTest, APickTakesTheEntityNearestTheClick) {
     SCOPED_TRACE(y);
     script_.PressEsc();
     script_.Click({20, y});
-    const bool taken = script_.OnWindowThread([&] {
+    // Clang 14 captures a structured binding only through a capture of its own.
+    const bool taken = script_.OnWindowThread([&, nearest = nearest] {
       const FcEntitySets& pickFirst = script_.View().GetPickFirstSelection();
       return pickFirst.GetCount() == 1 && pickFirst.Contains(lines[static_cast<std::size_t>(nearest)]);
     });

@@ -94,11 +94,6 @@ class ProgramWindowTest : public testing::Test {
     return {x, view.height() - y};
   }
 
-  // Saves the widget's picture under the name in the folder that
-  // KOVRA_TEST_OUT names, when it names one, for a person to look at.
-  static void KeepPicture(QWidget& widget, const QString& name) { ::KeepPicture(widget.grab().toImage(), name); }
-  static void KeepPicture(const QImage& picture, const QString& name) { ::KeepPicture(picture, name); }
-
   ProgramSettingsGuard settingsGuard_;
   TempDir home_;
   DataHomeScope dataHome_{home_.path() + "data"};

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <cmath>
 #include <string>
@@ -13,7 +12,8 @@
 #include "entities/curves/ellipse.h"
 #include "entities/curves/spline.h"
 #include "tests/support/inked_near.h"
-#include "window/screen_device.h"
+#include "tests/support/kept_picture.h"
+#include "tests/support/screen_drawing.h"
 
 namespace {
 
@@ -21,18 +21,9 @@ namespace {
 // about (60, 100), an arc of radius 30 about (120, 100) from 300 to 60
 // degrees, crossing zero, a quarter ellipse arc about (200, 100) with semi-axes 60
 // and 30, and a spline through (280, 40), (320, 160) and (380, 60).
-class CurvePixelsTest : public testing::Test {
+class CurvePixelsTest : public ScreenDrawingTest {
  protected:
-  static FcGraph* MakeDrawing() {
-    SetScreenDeviceFactory(MakeScreenDevice);
-    return new FcGraph;
-  }
-
-  CurvePixelsTest() : graph(MakeDrawing()) {
-    SetScreenDeviceFactory(nullptr);
-    surface().Resize(400, 200);
-    graph->GetSysVars().ucsicon = 0;
-
+  CurvePixelsTest() {
     auto* arc = new FcArc;
     arc->SetCenter({60, 100});
     arc->SetRadius(40);
@@ -61,28 +52,6 @@ class CurvePixelsTest : public testing::Test {
     graph->AddEntity(spline, false);
     graph->Regen();
   }
-
-  FcDisplaySurface& surface() { return *graph->GetDisplaySurface(); }
-
-  // -1 when the point is off the screen, else 1 when a pixel within one of
-  // its pixel is not background.
-  int Inked(const FcPoint2d& point) {
-    const QImage& image = Image();
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    surface().GetView()->WorldToDevice(point.x, point.y, &x, &y);
-    const int row = image.height() - y;
-    if (x < 1 || row < 1 || x + 1 >= image.width() || row + 1 >= image.height()) return -1;
-    const QRgb background = image.pixel(0, 0);
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (image.pixel(x + dx, row + dy) != background) return 1;
-    return 0;
-  }
-
-  const QImage& Image() { return static_cast<const FcMFCDisplayDevice&>(*surface().GetDevice()).BackBuffer(); }
-
-  std::unique_ptr<FcGraph> graph;
 };
 
 // The curves pass where their geometry says and leave out what they do not
@@ -110,7 +79,6 @@ TEST_F(CurvePixelsTest, ArcsEllipseArcAndSplineAtTwoZoomLevels) {
     int probesOnScreen;
   };
   const Zoom zooms[] = {{{0, 0}, {400, 200}, "whole", 14}, {{0, 50}, {200, 150}, "double", 7}};
-  const QByteArray out = qgetenv("KOVRA_TEST_OUT");
   for (const Zoom& zoom : zooms) {
     surface().ZoomWindow(zoom.corner1, zoom.corner2);
     graph->Redraw();
@@ -122,10 +90,7 @@ TEST_F(CurvePixelsTest, ArcsEllipseArcAndSplineAtTwoZoomLevels) {
       EXPECT_EQ(inked == 1, probe.inked) << probe.what << " at zoom " << zoom.name;
     }
     EXPECT_EQ(onScreen, zoom.probesOnScreen) << zoom.name;
-    if (!out.isEmpty()) {
-      QDir().mkpath(QString::fromUtf8(out));
-      EXPECT_TRUE(Image().save(QString::fromUtf8(out) + "/curves_" + zoom.name + ".png"));
-    }
+    KeepPicture(Image(), QStringLiteral("curves_%1.png").arg(QLatin1String(zoom.name)));
   }
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "entities/shapes/line.h"
 #include "files/object_registrations.h"
 #include "tests/support/gui_application.h"
+#include "tests/support/kept_picture.h"
 #include "window/screen_device.h"
 
 namespace {
@@ -78,11 +78,7 @@ TEST(DimStylePreviewPixelsTest, SamplePartRendersAtEitherScale) {
     const bool acrossWidth = span.left < 0.05 && span.right > 0.95;
     const bool acrossHeight = span.bottom < 0.05 && span.top > 0.95;
     EXPECT_TRUE(acrossWidth || acrossHeight) << span.left << " " << span.right << " " << span.bottom << " " << span.top;
-    const QByteArray out = qgetenv("KOVRA_TEST_OUT");
-    if (!out.isEmpty()) {
-      QDir().mkpath(QString::fromUtf8(out));
-      EXPECT_TRUE(image.save(QString::fromUtf8(out) + "/dimstyle_preview_scale" + QString::number(scale) + ".png"));
-    }
+    KeepPicture(image, QStringLiteral("dimstyle_preview_scale%1.png").arg(scale));
   }
   SetScreenDeviceFactory(nullptr);
   EXPECT_NE(pictures[0], pictures[1]);
@@ -118,11 +114,7 @@ TEST(DimStylePreviewPixelsTest, SheetSampleFollowsTheVariables) {
   const auto* first = dynamic_cast<const FcLine*>(graph.GetDimStylePreview()->GetAt(0));
   ASSERT_NE(first, nullptr);
   EXPECT_NEAR(first->GetEndPoint().y, 2.0 * 27.77, 1e-9);
-  const QByteArray out = qgetenv("KOVRA_TEST_OUT");
-  if (!out.isEmpty()) {
-    QDir().mkpath(QString::fromUtf8(out));
-    EXPECT_TRUE(after.save(QString::fromUtf8(out) + "/dimstyle_sheet_sample.png"));
-  }
+  KeepPicture(after, QStringLiteral("dimstyle_sheet_sample.png"));
   int dimensions = 0;
   for (FcEntity* entity : *graph.GetDimStylePreview()) {
     if (auto* dimension = dynamic_cast<FcDimension*>(entity)) {

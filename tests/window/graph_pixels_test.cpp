@@ -8,8 +8,8 @@
 #include "display/display_surface.h"
 #include "display/primitive_builders.h"
 #include "tests/support/inked_near.h"
+#include "tests/support/screen_drawing.h"
 #include "tests/support/source_paths.h"
-#include "window/screen_device.h"
 #include "display/view_transform.h"
 #include "entities/shapes/line.h"
 
@@ -32,16 +32,9 @@ FcPoint2d OnArc(double arcLength) {
 // (10, 50) to (180, 50), and, drawn through the builders, a dashed arc of
 // the same length about (300, 60) and a dashed polyline 8 units wide from
 // (10, 100) to (180, 100).
-class GraphPixelsTest : public testing::Test {
+class GraphPixelsTest : public ScreenDrawingTest {
  protected:
-  static FcGraph* MakeDrawing() {
-    SetScreenDeviceFactory(MakeScreenDevice);
-    return new FcGraph;
-  }
-
-  GraphPixelsTest() : graph(MakeDrawing()) {
-    SetScreenDeviceFactory(nullptr);
-    surface().Resize(400, 200);
+  GraphPixelsTest() {
     surface().ZoomWindow({0, 0}, {400, 200});
 
     FcLinetypeList file;
@@ -53,8 +46,6 @@ class GraphPixelsTest : public testing::Test {
     if (loaded != nullptr) dashed->CopyFrom(*loaded);
     dashed->SetHandle(handle);
 
-    // The UCS icon would sit on the probes near the origin.
-    graph->GetSysVars().ucsicon = 0;
     graph->GetSysVars().ltscale = kDashScale;
     graph->SetCurrentLinetype("DASHED");
     auto* line = new FcLine;
@@ -71,28 +62,6 @@ class GraphPixelsTest : public testing::Test {
     surface().EndDraw();
   }
 
-  FcDisplaySurface& surface() { return *graph->GetDisplaySurface(); }
-
-  // The pixels within one of the world point's pixel; -1 when the point is
-  // not on the screen, else 1 when any of them is not background.
-  int Inked(const FcPoint2d& point) {
-    const auto& device = static_cast<const FcMFCDisplayDevice&>(*surface().GetDevice());
-    const QImage& image = device.BackBuffer();
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    surface().GetView()->WorldToDevice(point.x, point.y, &x, &y);
-    const int row = image.height() - y;
-    if (x < 1 || row < 1 || x + 1 >= image.width() || row + 1 >= image.height()) return -1;
-    const QRgb background = image.pixel(0, 0);
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        if (image.pixel(x + dx, row + dy) != background) return 1;
-      }
-    }
-    return 0;
-  }
-
-  std::unique_ptr<FcGraph> graph;
 };
 
 TEST_F(GraphPixelsTest, DashesGapsAndBackgroundAtTwoZoomLevels) {

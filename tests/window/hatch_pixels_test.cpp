@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <memory>
 
@@ -8,7 +7,8 @@
 #include "display/display_surface.h"
 #include "display/view_transform.h"
 #include "entities/hatch/hatch.h"
-#include "window/screen_device.h"
+#include "tests/support/kept_picture.h"
+#include "tests/support/screen_drawing.h"
 
 namespace {
 
@@ -26,18 +26,9 @@ std::unique_ptr<FcPLineEdge> Square(FcPoint2d low, FcPoint2d high) {
 // pattern lines 10 apart over the square (20,20)-(180,180) with a round
 // island of radius 30 about (100,100); on the right, a solid fill of the
 // square (220,20)-(380,180) with a square hole (270,70)-(330,130).
-class HatchPixelsTest : public testing::Test {
+class HatchPixelsTest : public ScreenDrawingTest {
  protected:
-  static FcGraph* MakeDrawing() {
-    SetScreenDeviceFactory(MakeScreenDevice);
-    return new FcGraph;
-  }
-
-  HatchPixelsTest() : graph(MakeDrawing()) {
-    SetScreenDeviceFactory(nullptr);
-    surface().Resize(400, 200);
-    graph->GetSysVars().ucsicon = 0;
-
+  HatchPixelsTest() {
     auto* patterned = new FcHatch;
     patterned->GetPattern().SetType(kPatternUserDefined);
     patterned->GetPattern().SetScale(10);
@@ -55,25 +46,6 @@ class HatchPixelsTest : public testing::Test {
     graph->AddEntity(solid, false);
     graph->Regen();
   }
-
-  FcDisplaySurface& surface() { return *graph->GetDisplaySurface(); }
-  const QImage& Image() { return static_cast<const FcMFCDisplayDevice&>(*surface().GetDevice()).BackBuffer(); }
-
-  // Whether a pixel within one pixel of the point is not background.
-  bool Inked(const FcPoint2d& point) {
-    const QImage& image = Image();
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    surface().GetView()->WorldToDevice(point.x, point.y, &x, &y);
-    const int row = image.height() - y;
-    const QRgb background = image.pixel(0, 0);
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (image.pixel(x + dx, row + dy) != background) return true;
-    return false;
-  }
-
-  std::unique_ptr<FcGraph> graph;
 };
 
 TEST_F(HatchPixelsTest, PatternLinesSkipTheIslandAndTheFillLeavesTheHole) {
@@ -93,12 +65,8 @@ TEST_F(HatchPixelsTest, PatternLinesSkipTheIslandAndTheFillLeavesTheHole) {
       {{300, 100}, false, "the hole in the fill"},
       {{350, 150}, true, "solid fill beside the hole"},
   };
-  for (const auto& probe : probes) EXPECT_EQ(Inked(probe.point), probe.inked) << probe.what;
-  const QByteArray out = qgetenv("KOVRA_TEST_OUT");
-  if (!out.isEmpty()) {
-    QDir().mkpath(QString::fromUtf8(out));
-    EXPECT_TRUE(Image().save(QString::fromUtf8(out) + "/hatches.png"));
-  }
+  for (const auto& probe : probes) EXPECT_EQ(Inked(probe.point), probe.inked ? 1 : 0) << probe.what;
+  KeepPicture(Image(), QStringLiteral("hatches.png"));
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "platform/qt/program_settings_store.h"
 #include "shell/menu_file_loading.h"
 #include "tests/support/corpus_lines.h"
+#include "tests/support/kept_picture.h"
 #include "tests/support/scripted_questions.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
@@ -113,13 +114,6 @@ class MainFrameMenuTest : public testing::Test {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&view, &enter);
     EXPECT_TRUE(WaitIdle(view)) << line;
-  }
-
-  static void SavePicture(QWidget& shown, const char* name) {
-    const QByteArray out = qgetenv("KOVRA_TEST_OUT");
-    if (out.isEmpty()) return;
-    QDir().mkpath(QString::fromUtf8(out));
-    EXPECT_TRUE(shown.grab().save(QString::fromUtf8(out) + QLatin1Char('/') + QLatin1String(name)));
   }
 
   static QMessageBox* MenuMessage(MainFrame& frame) {
@@ -263,14 +257,12 @@ TEST_F(MainFrameMenuTest, EveryToolbarButtonHasItsOwnIconAndTooltip) {
 
   EXPECT_GE(OpaquePixels(QApplication::windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32)),
             500);
-  const QByteArray out = qgetenv("KOVRA_TEST_OUT");
-  if (out.isEmpty()) return;
-  QDir().mkpath(QString::fromUtf8(out));
-  EXPECT_TRUE(sheet.save(QString::fromUtf8(out) + QStringLiteral("/toolbar_icons.png")));
+  if (!PicturesKept()) return;
+  KeepPicture(sheet, QStringLiteral("toolbar_icons.png"));
   frame.showMaximized();
   frame.resize(1280, 860);
   QCoreApplication::processEvents();
-  SavePicture(frame, "main_window.png");
+  KeepPicture(frame, QStringLiteral("main_window.png"));
 }
 
 // Help opens the help page the build wrote in the desktop's browser; the
@@ -323,7 +315,7 @@ TEST_F(MainFrameMenuTest, HelpWithoutABrowserShowsThePageInAWindowOfItsOwn) {
   const QTextBrowser* page = help->findChild<QTextBrowser*>();
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("First point of line")));
-  SavePicture(*help, "help_window.png");
+  KeepPicture(*help, QStringLiteral("help_window.png"));
 }
 
 // An item of the window's own after a menu closed all its levels stands on
@@ -433,7 +425,7 @@ TEST_F(MainFrameMenuTest, TiledWindowsRefitTheirViewsAndComeBackUnchanged) {
         EXPECT_TRUE(inked) << "no ink at " << x << "," << y;
       }
     }
-    if (std::string_view(arrangement) == "Tile &Vertically") SavePicture(frame, "tiled_windows.png");
+    if (std::string_view(arrangement) == "Tile &Vertically") KeepPicture(frame, QStringLiteral("tiled_windows.png"));
   }
   frame.Area().subWindowList().front()->showMaximized();
   QCoreApplication::processEvents();

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
@@ -449,11 +448,7 @@ TEST_F(MainFrameTest, AnOpenDrawingIsPaintedInItsWindow) {
   ASSERT_FALSE(shown.isNull());
   // Three lines across the fitted view cover well over a hundred pixels.
   EXPECT_GT(InkedPixels(shown), 100);
-  const QByteArray out = qgetenv("KOVRA_TEST_OUT");
-  if (!out.isEmpty()) {
-    QDir().mkpath(QString::fromUtf8(out));
-    EXPECT_TRUE(frame.grab().save(QString::fromUtf8(out) + QStringLiteral("/main_frame_lines.png")));
-  }
+  KeepPicture(frame, QStringLiteral("main_frame_lines.png"));
 }
 
 // A save under another name or kind leaves the window showing the drawing

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -12,24 +11,17 @@
 #include "display/view_transform.h"
 #include "entities/text/mtext.h"
 #include "entities/text/text.h"
-#include "window/screen_device.h"
+#include "tests/support/kept_picture.h"
+#include "tests/support/screen_drawing.h"
 
 namespace {
 
 // A drawing on a 400 x 200 pixel screen device: a line in simplex.shx, a
 // TrueType line underlined and one overlined, and a multiline paragraph
 // wrapped at 150 units with a stacked fraction.
-class TextPixelsTest : public testing::Test {
+class TextPixelsTest : public ScreenDrawingTest {
  protected:
-  static FcGraph* MakeDrawing() {
-    SetScreenDeviceFactory(MakeScreenDevice);
-    return new FcGraph;
-  }
-
-  TextPixelsTest() : graph(MakeDrawing()) {
-    SetScreenDeviceFactory(nullptr);
-    surface().Resize(400, 200);
-    graph->GetSysVars().ucsicon = 0;
+  TextPixelsTest() {
     FcTextStyle* simplex = graph->FindOrCreateTextStyle("Simplex");
     graph->TakeHandle(*simplex);
     simplex->SetFontFile("simplex.shx");
@@ -63,9 +55,6 @@ class TextPixelsTest : public testing::Test {
     return text;
   }
 
-  FcDisplaySurface& surface() { return *graph->GetDisplaySurface(); }
-  const QImage& Image() { return static_cast<const FcMFCDisplayDevice&>(*surface().GetDevice()).BackBuffer(); }
-
   // The share of the pixel columns from x0 to x1 that have ink somewhere
   // between the world heights y0 and y1.
   double InkedColumns(double x0, double x1, double y0, double y1) {
@@ -86,7 +75,6 @@ class TextPixelsTest : public testing::Test {
     return right > left ? static_cast<double>(inked) / (right - left + 1) : 0.0;
   }
 
-  std::unique_ptr<FcGraph> graph;
   FcText* shx = nullptr;
   FcText* under = nullptr;
   FcText* over = nullptr;
@@ -113,10 +101,7 @@ TEST_F(TextPixelsTest, ShapeAndTrueTypeLinesAndAWrappedParagraph) {
   EXPECT_LE(paragraph->GetLaidOutWidth(), 150.0);
   EXPECT_GT(InkedColumns(200, 350, 180 - paragraph->GetLaidOutHeight(), 180), 0.5);
 
-  const QByteArray out = qgetenv("KOVRA_TEST_OUT");
-  if (out.isEmpty()) return;
-  QDir().mkpath(QString::fromUtf8(out));
-  EXPECT_TRUE(Image().save(QString::fromUtf8(out) + "/texts.png"));
+  KeepPicture(Image(), QStringLiteral("texts.png"));
 }
 
 }  // namespace

@@ -238,7 +238,9 @@ TEST_F(PEditCommandTest, SplinesTheCommandsMakeOpenAgainAsTheyWereSaved) {
        {std::pair{FcFileKind::kAsciiDxf, "fit.dxf"}, std::pair{FcFileKind::kDwg, "fit.dwg"}}) {
     SCOPED_TRACE(file);
     const std::string path = folder.path() + file;
-    ASSERT_EQ(script_.OnWindowThread([&] { return SaveDrawing(script_.Drawing(), path, kind, false, false); }),
+    // Clang 14 captures a structured binding only through a capture of its own.
+    ASSERT_EQ(script_.OnWindowThread(
+                  [&, kind = kind] { return SaveDrawing(script_.Drawing(), path, kind, false, false); }),
               FcSaveResult::kDone);
     FcGraph reopened;
     ASSERT_EQ(OpenDrawing(reopened, path, false, nullptr), FcOpenResult::kDone);

@@ -97,7 +97,8 @@ void ExpectUndoAndRedoGiveBackTheFile(const EveryKindEdit& c) {
   const TempDir dir;
   for (const auto& [file, kind] : {std::pair{"plan.dwg", FcFileKind::kDwg}, {"plan.dxf", FcFileKind::kAsciiDxf}}) {
     SCOPED_TRACE(file);
-    ASSERT_TRUE(script.OnWindowThread([&script, &dir, file, kind] {
+    // Clang 14 captures a structured binding only through a capture of its own.
+    ASSERT_TRUE(script.OnWindowThread([&script, &dir, file = file, kind = kind] {
       return SaveDrawing(script.Drawing(), dir.path() + file, kind, true, false) == FcSaveResult::kDone;
     }));
     const std::string saved = Saved(script);
