@@ -694,7 +694,6 @@ void FcBlockList::BuildHandleIndex() const {
 
 void FcBlockList::BuildIndexes() const {
   BuildNameIndex();
-  handleIndex_.Invalidate();
   BuildHandleIndex();
 }
 

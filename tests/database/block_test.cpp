@@ -252,6 +252,22 @@ TEST_F(BlockTest, ARenumberedBlockIsFoundWithoutAPassOverTheTable) {
   EXPECT_EQ(table.GetPositionScanWork(), scanned);
 }
 
+// Every regen and export prepares the tables' indexes before its threads
+// start: an index kept exact is not built again for each of them.
+TEST_F(BlockTest, PreparingTheIndexesAgainBuildsNothingAnew) {
+  FcBlockList& table = Blocks();
+  for (int i = 0; i < 500; ++i) ASSERT_NE(table.AddNew(), nullptr);
+  FcBlock* block = table.GetAt(300);
+  table.BuildIndexes();
+  const std::size_t work = table.GetHandleIndexWork();
+  for (int pass = 0; pass < 10; ++pass) table.BuildIndexes();
+  EXPECT_EQ(table.GetHandleIndexWork(), work);
+  block->SetHandle(0x7100);
+  table.BuildIndexes();
+  EXPECT_EQ(table.FindByHandle(0x7100), block);
+  EXPECT_LE(table.GetHandleIndexWork() - work, 1u);
+}
+
 // Empty and small blocks reserve one small step for entities; a large one
 // grows by a share of its size.
 TEST_F(BlockTest, BlockSetsReserveOnDemand) {
