@@ -484,6 +484,35 @@ TEST_F(TextLayoutTest, CharactersTheFontLacksAreDrawnFromAFaceThatHasThem) {
   }
 }
 
+// An older file's "\M+" escape of a Japanese or Chinese character draws
+// that character: in a drawing of its page as the page's own bytes of it
+// do, in any other as its "\U+" escape does, never as the escape's digits.
+TEST_F(TextLayoutTest, MultibyteEscapesDrawTheCharacterTheyName) {
+  const struct {
+    int codePage;
+    std::string escaped;
+    std::string same;
+  } cases[] = {
+      {932, "H\\M+1889F", "H\x88\x9F"},
+      {1252, "H\\M+1889F", "H\\U+4E9C"},
+      {1251, "H\\M+5B0A1", "H\\U+554A"},
+      {936, "H\\M+5B0A1", "H\xB0\xA1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.escaped + " in " + std::to_string(c.codePage));
+    graph.GetSysVars().dwgcodepage = c.codePage;
+    const std::vector<PointChain> escaped = Layout(Make(c.escaped, 10.0));
+    const std::vector<PointChain> same = Layout(Make(c.same, 10.0));
+    ASSERT_EQ(escaped.size(), same.size());
+    for (std::size_t i = 0; i < same.size(); ++i) {
+      EXPECT_EQ(escaped[i].ContourSizes(), same[i].ContourSizes()) << i;
+      ASSERT_EQ(escaped[i].Points().size(), same[i].Points().size()) << i;
+      for (std::size_t k = 0; k < same[i].Points().size(); ++k)
+        ExpectPointNear(escaped[i].Points()[k], same[i].Points()[k], 1e-9);
+    }
+  }
+}
+
 // Drawn into a sink that keeps placed outlines, the glyphs of a text lend
 // their fonts' outlines to the sink: however the text is justified,
 // mirrored, lined or turned, no glyph makes a copy of its points.
