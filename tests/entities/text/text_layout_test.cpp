@@ -484,6 +484,83 @@ TEST_F(TextLayoutTest, CharactersTheFontLacksAreDrawnFromAFaceThatHasThem) {
   }
 }
 
+// A TrueType style's face that lacks a character leaves it to a face that
+// has it, as a shape font does: the character is drawn as that face's
+// glyph, as tall as a letter of the style, never as the question mark.
+TEST_F(TextLayoutTest, CharactersATrueTypeFaceLacksAreDrawnFromAFaceThatHasThem) {
+  FcTextStyle* style = graph.FindOrCreateTextStyle("Latin face");
+  style->SetFontFile("DejaVuSans.ttf");
+  const struct {
+    const char* name;
+    int codePage;
+    std::string contents;
+  } cases[] = {
+      {"Chinese escape", 1252, "H\\U+4E2D"},
+      {"Japanese code page", 932, "H\x93\xfa"},
+      {"Chinese code page", 936, "H\xd6\xd0"},
+      {"Japanese escape of an older file", 1251, "H\\M+1889F"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    graph.GetSysVars().dwgcodepage = c.codePage;
+    FcText& text = Make(c.contents, 10.0);
+    text.SetStyle(style);
+    const std::vector<PointChain> chains = Layout(text);
+    ASSERT_EQ(chains.size(), 2u);
+    FcPoint2d letterLow, letterHigh, low, high;
+    chains[0].GetExtents(letterLow, letterHigh);
+    EXPECT_EQ(chains[1].kind, PointChain::kFilled);
+    EXPECT_NE(chains[1].Shape(), nullptr);
+    chains[1].GetExtents(low, high);
+    EXPECT_GT(low.x, letterHigh.x - 0.5) << "the glyphs overlap";
+    EXPECT_GT(high.y, 0.5 * letterHigh.y);
+    EXPECT_LT(high.y, 1.3 * letterHigh.y);
+  }
+}
+
+// A blank the fonts have no strokes or outline for, a no-break space
+// pasted from a document or a Japanese text's wide space among them,
+// leaves a space as the space does, in a shape font and in a TrueType
+// face alike: it was drawn as a question mark.
+TEST_F(TextLayoutTest, BlanksOtherThanTheSpaceLeaveASpace) {
+  FcTextStyle* trueType = graph.FindOrCreateTextStyle("blanks");
+  trueType->SetFontFile("DejaVuSans.ttf");
+  const struct {
+    const char* name;
+    int codePage;
+    std::string contents;
+  } cases[] = {
+      {"no-break space", 1252, "A\xA0" "B"},
+      {"escaped no-break space", 1251, "A\\U+00A0B"},
+      {"en space", 1252, "A\\U+2002B"},
+      {"ideographic space", 1252, "A\\U+3000B"},
+      {"wide space of the Japanese page", 932, "A\x81\x40" "B"},
+  };
+  for (FcTextStyle* style : {static_cast<FcTextStyle*>(nullptr), trueType}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (style != nullptr ? " in TrueType" : " in a shape font"));
+      graph.GetSysVars().dwgcodepage = c.codePage;
+      FcText& blank = Make(c.contents, 10.0);
+      FcText& space = Make("A B", 10.0);
+      if (style != nullptr) {
+        blank.SetStyle(style);
+        space.SetStyle(style);
+      }
+      const std::vector<PointChain> blankChains = Layout(blank);
+      const std::vector<PointChain> spaceChains = Layout(space);
+      EXPECT_EQ(blankChains.size(), spaceChains.size());
+      if (blankChains.size() != spaceChains.size()) continue;
+      for (std::size_t i = 0; i < spaceChains.size(); ++i) {
+        FcPoint2d blankLow, blankHigh, spaceLow, spaceHigh;
+        blankChains[i].GetExtents(blankLow, blankHigh);
+        spaceChains[i].GetExtents(spaceLow, spaceHigh);
+        ExpectPointNear(blankLow, spaceLow, 1e-9);
+        ExpectPointNear(blankHigh, spaceHigh, 1e-9);
+      }
+    }
+  }
+}
+
 // An older file's "\M+" escape of a Japanese or Chinese character draws
 // that character: in a drawing of its page as the page's own bytes of it
 // do, in any other as its "\U+" escape does, never as the escape's digits.
