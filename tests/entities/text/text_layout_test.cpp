@@ -488,21 +488,25 @@ TEST_F(TextLayoutTest, CharactersTheFontLacksAreDrawnFromAFaceThatHasThem) {
 // has it, as a shape font does: the character is drawn as that face's
 // glyph, as tall as a letter of the style, never as the question mark.
 TEST_F(TextLayoutTest, CharactersATrueTypeFaceLacksAreDrawnFromAFaceThatHasThem) {
-  FcTextStyle* style = graph.FindOrCreateTextStyle("Latin face");
-  style->SetFontFile("DejaVuSans.ttf");
   const struct {
     const char* name;
     int codePage;
+    const char* font;
     std::string contents;
   } cases[] = {
-      {"Chinese escape", 1252, "H\\U+4E2D"},
-      {"Japanese code page", 932, "H\x93\xfa"},
-      {"Chinese code page", 936, "H\xd6\xd0"},
-      {"Japanese escape of an older file", 1251, "H\\M+1889F"},
+      {"Chinese escape", 1252, "DejaVuSans.ttf", "H\\U+4E2D"},
+      {"Japanese code page", 932, "DejaVuSans.ttf", "H\x93\xfa"},
+      {"Chinese code page", 936, "DejaVuSans.ttf", "H\xd6\xd0"},
+      {"Japanese escape of an older file", 1251, "DejaVuSans.ttf", "H\\M+1889F"},
+      // A Japanese drawing's face that this machine lacks, which a Latin
+      // face stands in for.
+      {"Japanese face not installed", 932, "msgothic.ttc", "H\x93\xfa"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     graph.GetSysVars().dwgcodepage = c.codePage;
+    FcTextStyle* style = graph.FindOrCreateTextStyle(c.font);
+    style->SetFontFile(c.font);
     FcText& text = Make(c.contents, 10.0);
     text.SetStyle(style);
     const std::vector<PointChain> chains = Layout(text);
