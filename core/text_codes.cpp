@@ -21,14 +21,63 @@ constexpr unsigned kFirstNonAscii = 0x80;
 
 constexpr std::size_t kPercentLength = 3;
 constexpr std::size_t kUnicodeEscapeLength = 7;
+constexpr std::size_t kMultibyteEscapeLength = 8;
 
 unsigned ToLower(unsigned unit) { return unit >= 'A' && unit <= 'Z' ? unit + ('a' - 'A') : unit; }
+
+std::uint32_t DoubleByteCode(unsigned char lead, unsigned char trail) {
+  return static_cast<std::uint32_t>(lead << 8 | trail);
+}
+
+// The code page that the digit after "\M+" names; 0 for the Korean Johab
+// page, which cannot be read here, and for any other unit.
+int MultibyteEscapePage(unsigned unit) {
+  switch (unit) {
+    case '1': return 932;
+    case '2': return 950;
+    case '3': return 949;
+    case '5': return 936;
+    default: return 0;
+  }
+}
+
+// Reads "\M+" and its page digit and four hexadecimal digits at units[i]:
+// a character of its own page as the drawing's own bytes of it decode, one
+// of another page as the letter that page gives it, as a "\U+" escape of
+// it would. Returns the units taken, 0 when no such escape starts there.
+template <typename Unit>
+std::size_t DecodeMultibyteEscape(const Unit* units, std::size_t i, std::size_t n, const SymbolCodes& symbols,
+                                  int codePage, std::uint32_t& code) {
+  if (n - i < kMultibyteEscapeLength || ToLower(units[i + 1]) != 'm' || static_cast<unsigned>(units[i + 2]) != '+')
+    return 0;
+  const int page = MultibyteEscapePage(static_cast<unsigned>(units[i + 3]));
+  if (page == 0) return 0;
+  unsigned value = 0;
+  for (std::size_t k = 4; k < kMultibyteEscapeLength; ++k) {
+    const int digit = HexValue(static_cast<unsigned>(units[i + k]));
+    if (digit < 0) return 0;
+    value = value * 16 + static_cast<unsigned>(digit);
+  }
+  const auto lead = static_cast<unsigned char>(value >> 8);
+  const auto trail = static_cast<unsigned char>(value & 0xFF);
+  if (page == codePage && IsCodePageLeadByte(page, lead)) {
+    code = DoubleByteCode(lead, trail);
+    return kMultibyteEscapeLength;
+  }
+  const char bytes[] = {static_cast<char>(lead), static_cast<char>(trail)};
+  const std::u16string character =
+      CodePageToUtf16(lead == 0 ? std::string_view(bytes + 1, 1) : std::string_view(bytes, 2), page);
+  if (character.size() != 1) return 0;
+  const unsigned letter = character[0];
+  code = letter >= kFirstNonAscii ? letter | symbols.escapeMark : letter;
+  return kMultibyteEscapeLength;
+}
 
 // Reads the control sequence that starts at units[i], if any. Returns the
 // number of units it takes (0 when none starts there) and sets code.
 template <typename Unit>
-std::size_t DecodeControl(const Unit* units, std::size_t i, std::size_t n, const SymbolCodes& symbols, bool decodeV,
-                          std::uint32_t& code) {
+std::size_t DecodeControl(const Unit* units, std::size_t i, std::size_t n, const SymbolCodes& symbols, int codePage,
+                          bool decodeV, std::uint32_t& code) {
   const unsigned first = static_cast<unsigned>(units[i]);
   const std::size_t left = n - i;
   if (first == '%' && left >= kPercentLength && static_cast<unsigned>(units[i + 1]) == '%') {
@@ -67,18 +116,15 @@ std::size_t DecodeControl(const Unit* units, std::size_t i, std::size_t n, const
     code = value >= kFirstNonAscii ? value | symbols.escapeMark : value;
     return kUnicodeEscapeLength;
   }
+  if (first == '\\') return DecodeMultibyteEscape(units, i, n, symbols, codePage, code);
   return 0;
-}
-
-std::uint32_t DoubleByteCode(unsigned char lead, unsigned char trail) {
-  return static_cast<std::uint32_t>(lead << 8 | trail);
 }
 
 // Appends the codes of units[0..n): double-byte characters (when a lead
 // byte is not the last unit), control sequences, else each unit itself.
 template <typename Unit, typename IsLead>
-void AppendCodes(const Unit* units, std::size_t n, const SymbolCodes& symbols, bool decodeV, IsLead isLead,
-                 std::vector<std::uint32_t>& codes) {
+void AppendCodes(const Unit* units, std::size_t n, const SymbolCodes& symbols, int codePage, bool decodeV,
+                 IsLead isLead, std::vector<std::uint32_t>& codes) {
   for (std::size_t i = 0; i < n;) {
     if (i + 1 < n && isLead(units[i])) {
       codes.push_back(DoubleByteCode(static_cast<unsigned char>(units[i]),
@@ -87,7 +133,7 @@ void AppendCodes(const Unit* units, std::size_t n, const SymbolCodes& symbols, b
       continue;
     }
     std::uint32_t code = 0;
-    const std::size_t taken = DecodeControl(units, i, n, symbols, decodeV, code);
+    const std::size_t taken = DecodeControl(units, i, n, symbols, codePage, decodeV, code);
     if (taken > 0) {
       codes.push_back(code);
       i += taken;
@@ -106,7 +152,7 @@ void AppendConvertedRun(std::string_view run, int codePage, bool decodeV, std::v
   // one after the other on each drawing thread.
   thread_local std::u16string units;
   CodePageToUtf16(run, codePage, units);
-  AppendCodes(units.data(), units.size(), kUnicodeSymbols, decodeV,
+  AppendCodes(units.data(), units.size(), kUnicodeSymbols, codePage, decodeV,
               [](char16_t) { return false; }, codes);
 }
 
@@ -158,7 +204,7 @@ int DecodeTextForTrueType(std::string_view text, int codePage, bool decodeV, std
   codes.clear();
   codes.reserve(text.size() + 1);
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  AppendCodes(bytes, text.size(), kOutlinerSymbols, decodeV,
+  AppendCodes(bytes, text.size(), kOutlinerSymbols, codePage, decodeV,
               [codePage](unsigned char byte) { return IsCodePageLeadByte(codePage, byte); }, codes);
   return Terminate(codes);
 }

@@ -16,9 +16,12 @@
 //   ^J            10, a line break (capital J only)
 //   \U+XXXX       the four hexadecimal digits' value ("\u+" too); with a
 //                 digit that is not hexadecimal only the backslash is taken
+//   \M+nXXXX      the character XXXX of the East-Asian code page n names
+//                 (1 932, 2 950, 3 949, 5 936): a double-byte code in a
+//                 drawing of that page, elsewhere the letter, as \U+ gives it
 // A "%%" sequence needs three characters from its first "%", a "\U+" one
-// seven from its backslash. A double-byte character of an East-Asian code
-// page, lead byte first, becomes (lead << 8) | trail.
+// seven from its backslash, a "\M+" one eight. A double-byte character of
+// an East-Asian code page, lead byte first, becomes (lead << 8) | trail.
 //
 // Each decoder replaces codes by the decoded codes followed by a 0 and
 // returns their number without the 0.

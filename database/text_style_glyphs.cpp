@@ -34,6 +34,13 @@ void MakeCaretFrom(PointChain& chain, const PointChain& measured) {
   MakeCaret(chain, min.y, max.y);
 }
 
+// The blanks of Unicode besides the space, which fonts give no strokes or
+// outline: each leaves a space as the space does.
+bool IsOtherBlank(char32_t character) {
+  return character == kNoBreakSpace || character == 0x1680 || (character >= 0x2000 && character <= 0x200A) ||
+         character == 0x202F || character == 0x205F || character == 0x3000;
+}
+
 }  // namespace
 
 void FcTextStyle::GetShxGlyph(PointChain& chain, FcPoint2d& origin, int code, FcPoint2d& advance) const {
@@ -45,8 +52,11 @@ void FcTextStyle::GetShxGlyph(PointChain& chain, FcPoint2d& origin, int code, Fc
     MakeCaretFrom(chain, font_.GetGlyph(kLetterJ, CShapeInfo::kPrimaryPart).chain);
     return;
   }
+  const auto spaceAdvance = [this] {
+    return FcPoint2d{font_.GetGlyph(kCapitalA, CShapeInfo::kPrimaryPart).advance, 0.0};
+  };
   if (code == kSpaceCode || code == kNoBreakSpace) {
-    advance = {font_.GetGlyph(kCapitalA, CShapeInfo::kPrimaryPart).advance, 0.0};
+    advance = spaceAdvance();
     return;
   }
   ShapeGlyph glyph = font_.GetGlyph(code, CShapeInfo::kPrimaryPart);
@@ -60,6 +70,10 @@ void FcTextStyle::GetShxGlyph(PointChain& chain, FcPoint2d& origin, int code, Fc
     // A double-byte code is a character of the drawing's code page; every
     // other code the decoder gave is Unicode already.
     const char32_t character = code > 0xFF ? TrueTypeCharacter(code, Charset()) : static_cast<char32_t>(code);
+    if (IsOtherBlank(character)) {
+      advance = spaceAdvance();
+      return;
+    }
     double fallbackAdvance = 0.0;
     if (GetFallbackGlyph(character, chain, fallbackAdvance)) {
       advance = {fallbackAdvance, 0.0};
@@ -79,19 +93,38 @@ void FcTextStyle::GetTrueTypeGlyph(PointChain& chain, int code, FcPoint2d& black
                                    FcPoint2d& glyphOrigin) const {
   const int charset = Charset();
   TrueTypeGlyphMetrics metrics;
+  // A blank draws nothing and moves the pen as far as a capital A does.
+  const auto makeSpace = [&] {
+    GetTrueTypeOutline(bold_ != 0, kCapitalA, faceName_, kGlyphHeight, italic_ != 0, false, false, charset, &metrics,
+                       nullptr);
+    chain.Free();
+    chain.kind = PointChain::kFilled;
+  };
   if (code == kCaretCode) {
     PointChain measured;
     GetTrueTypeOutline(false, kLetterJ, faceName_, kGlyphHeight, false, false, false, charset, &metrics, &measured);
     MakeCaretFrom(chain, measured);
   } else if (code == kSpaceCode) {
-    GetTrueTypeOutline(bold_ != 0, kCapitalA, faceName_, kGlyphHeight, italic_ != 0, false, false, charset, &metrics,
-                       nullptr);
-    chain.Free();
-    chain.kind = PointChain::kFilled;
+    makeSpace();
   } else if (!GetTrueTypeOutline(bold_ != 0, code, faceName_, kGlyphHeight, italic_ != 0, false, false, charset,
                                  &metrics, &chain)) {
-    MakeMissingGlyph(chain);
-    metrics = {{50, 100}, {10, 100}, {60, 100}};
+    const char32_t character = TrueTypeCharacter(code, charset);
+    double fallbackAdvance = 0.0;
+    if (IsOtherBlank(character)) {
+      makeSpace();
+    } else if (GetFallbackGlyph(character, chain, fallbackAdvance)) {
+      // The other face's glyph comes with its capitals as tall as this
+      // style's after its scale, so it takes no scale of its own.
+      FcPoint2d low, high;
+      chain.GetExtents(low, high);
+      blackBox = high - low;
+      glyphOrigin = {low.x, high.y};
+      cellAdvance = {fallbackAdvance, 0.0};
+      return;
+    } else {
+      MakeMissingGlyph(chain);
+      metrics = {{50, 100}, {10, 100}, {60, 100}};
+    }
   }
   blackBox = metrics.blackBox;
   cellAdvance = metrics.cellAdvance;

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "core/encoding_conversion.h"
+#include "core/text_codes.h"
 
 namespace {
 
 constexpr int kUtf16CodePage = 1200;
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+// "\\U+" and four hexadecimal digits.
+constexpr std::size_t kLetterEscapeLength = 7;
 
 struct CodePage {
   int number;
@@ -61,7 +64,47 @@ std::string UnicodeEscape(char16_t value) {
   return escape;
 }
 
+// The code point of the "\U+XXXX" escape that text starts with, when it
+// is one of a letter from U+0080 on.
+std::optional<char16_t> LeadingEscapedLetter(std::string_view text) {
+  if (text.size() < kLetterEscapeLength || text[0] != '\\' || (text[1] != 'U' && text[1] != 'u') || text[2] != '+')
+    return std::nullopt;
+  unsigned value = 0;
+  for (std::size_t k = 3; k < kLetterEscapeLength; ++k) {
+    const int digit = HexValue(static_cast<unsigned char>(text[k]));
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<unsigned>(digit);
+  }
+  if (value < 0x80 || (value >= 0xD800 && value < 0xE000)) return std::nullopt;
+  return static_cast<char16_t>(value);
+}
+
+void AppendUtf8(char16_t value, std::string& out) {
+  if (value < 0x800) {
+    out += static_cast<char>(0xC0 | value >> 6);
+  } else {
+    out += static_cast<char>(0xE0 | value >> 12);
+    out += static_cast<char>(0x80 | (value >> 6 & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (value & 0x3F));
+}
+
 }  // namespace
+
+std::string Utf8WithEscapedLetters(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::optional<char16_t> letter = LeadingEscapedLetter(utf8.substr(i));
+    if (!letter) {
+      out += utf8[i++];
+      continue;
+    }
+    AppendUtf8(*letter, out);
+    i += kLetterEscapeLength;
+  }
+  return out;
+}
 
 std::string CodePageToUtf8(std::string_view bytes, int code_page) {
   const CodePage& page = FindCodePage(code_page);

@@ -14,6 +14,13 @@
 std::string CodePageToUtf8(std::string_view bytes, int code_page);
 std::string Utf8ToCodePage(std::string_view utf8, int code_page);
 
+// UTF-8 text with each \U+XXXX escape of a character from U+0080 on, as
+// Utf8ToCodePage makes them, turned back into that character, for a
+// person to read and edit; Utf8ToCodePage escapes it again where the page
+// lacks it. An escape of an ASCII character or of half a surrogate pair
+// stays as written.
+std::string Utf8WithEscapedLetters(std::string_view utf8);
+
 // The bytes of one code page as the bytes of another, through UTF-8 (a
 // character the other cannot hold becomes its escape); text of plain ASCII
 // comes back as it is, as every code page but UTF-16 holds it alike.

@@ -46,7 +46,7 @@ std::vector<CAttributeEditDlg::Row> CAttributeEditDlg::Rows() const {
     const FcAttributeDef* definition = DefinitionOf(m_pAttributeDefs, attribute->GetTag(), codePage, paired);
     const std::string prompt = definition != nullptr ? definition->GetPrompt() : std::string();
     rows.push_back({DialogText(m_pGraph, attribute->GetTag() + "[" + prompt + "]"),
-                    DialogText(m_pGraph, attribute->GetText()), i});
+                    DialogContents(m_pGraph, attribute->GetText()), i});
   }
   return rows;
 }
@@ -59,7 +59,7 @@ void CAttributeEditDlg::OnOK(const std::vector<Row>& rows) {
     if (row.attribute < 0 || row.attribute >= static_cast<int>(m_pAttributes->size())) continue;
     FcAttribute* attribute = (*m_pAttributes)[row.attribute];
     // A value left as shown keeps its bytes.
-    if (attribute == nullptr || row.value == DialogText(m_pGraph, attribute->GetText())) continue;
+    if (attribute == nullptr || row.value == DialogContents(m_pGraph, attribute->GetText())) continue;
     attribute->SetText(DrawingText(m_pGraph, row.value), TextCodePageOf(m_pGraph));
   }
 }

@@ -2,6 +2,7 @@
 
 #include "database/graph.h"
 #include "database/shown_text.h"
+#include "platform/code_page_conversion.h"
 
 std::string DialogText(const FcGraph& graph, std::string_view stored) { return ShownText(graph, stored); }
 
@@ -11,4 +12,12 @@ std::string DialogText(const FcGraph* graph, std::string_view stored) { return S
 
 std::string DrawingText(const FcGraph* graph, std::string_view shown) {
   return graph != nullptr ? DrawingText(*graph, shown) : std::string(shown);
+}
+
+std::string DialogContents(const FcGraph& graph, std::string_view stored) {
+  return Utf8WithEscapedLetters(ShownText(graph, stored));
+}
+
+std::string DialogContents(const FcGraph* graph, std::string_view stored) {
+  return Utf8WithEscapedLetters(ShownText(graph, stored));
 }

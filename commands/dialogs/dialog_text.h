@@ -11,6 +11,11 @@ class FcGraph;
 // A character the code page lacks is kept as its \U+XXXX escape.
 std::string DialogText(const FcGraph& graph, std::string_view stored);
 std::string DrawingText(const FcGraph& graph, std::string_view shown);
+// A text's contents, a value or a prompt as it is edited: a letter kept as
+// its escape shows as the letter, which DrawingText escapes again. Names
+// do not go through here: a name typed back must find the bytes kept.
+std::string DialogContents(const FcGraph& graph, std::string_view stored);
+std::string DialogContents(const FcGraph* graph, std::string_view stored);
 // A dialog opened without a drawing passes its text on as it is.
 std::string DialogText(const FcGraph* graph, std::string_view stored);
 std::string DrawingText(const FcGraph* graph, std::string_view shown);

@@ -83,7 +83,7 @@ void Refresh(FcGraph& graph, FcEntity& entity) {
 
 int EditSingleLineText(FcGraph& graph, FcText& text) {
   CInputTextDlg dialog;
-  dialog.m_strText = DialogText(graph, text.GetText());
+  dialog.m_strText = DialogContents(graph, text.GetText());
   dialog.m_dHeight = text.GetHeight();
   dialog.m_dWidthFactor = text.GetWidthFactor();
   dialog.m_dObliqueAngle = text.GetObliqueAngle() * kRadToDeg;
@@ -119,8 +119,8 @@ std::int16_t AttributeFlags(const CAttEdtDlg& dialog) {
 int EditAttributeDef(FcGraph& graph, FcAttributeDef& definition) {
   CAttEdtDlg dialog;
   dialog.m_strTag = DialogText(graph, definition.GetTag());
-  dialog.m_strPrompt = DialogText(graph, definition.GetPrompt());
-  dialog.m_strValue = DialogText(graph, definition.GetText());
+  dialog.m_strPrompt = DialogContents(graph, definition.GetPrompt());
+  dialog.m_strValue = DialogContents(graph, definition.GetText());
   dialog.m_pStyleList = &graph.GetTextStyleList();
   dialog.m_pStyle = definition.GetStyle();
   dialog.m_dHeight = definition.GetHeight();
@@ -150,7 +150,7 @@ int EditAttributeDef(FcGraph& graph, FcAttributeDef& definition) {
 int EditDimensionText(FcGraph& graph, FcDimension& dimension) {
   CMTextDlg dialog;
   dialog.m_bProperties = 0;
-  dialog.m_strText = ShownLineBreaks(DialogText(graph, dimension.GetTextOverride()));
+  dialog.m_strText = ShownLineBreaks(DialogContents(graph, dimension.GetTextOverride()));
   dialog.m_pGraph = &graph;
   if (RunModalDialog(dialog) != CModalDialog::kOk) return kStatusDone;
   FcUndoSection section(graph, "EditText", FcUndoSection::Steps::kWholeRun);
@@ -163,7 +163,7 @@ int EditDimensionText(FcGraph& graph, FcDimension& dimension) {
 
 int EditMText(FcGraph& graph, FcMText& text) {
   CMTextDlg dialog;
-  dialog.m_strText = ShownLineBreaks(DialogText(graph, text.GetContents()));
+  dialog.m_strText = ShownLineBreaks(DialogContents(graph, text.GetContents()));
   dialog.m_pGraph = &graph;
   const FcTextStyle* style = text.GetStyle();
   dialog.m_strStyle = style != nullptr ? DialogText(graph, style->GetName()) : std::string();

@@ -125,7 +125,6 @@ class MTextLayout {
   // hexadecimal, of an East-Asian code page, laid out as the drawing's
   // double-byte characters are; i is left on its last digit. Anything else
   // leaves i where it is.
-  void MultibyteCharacter(const std::vector<std::uint32_t>& codes, int count, int& i);
   double Align(double bottom, double centre, double top) const {
     return state_.verticalAlignment == 0 ? bottom : state_.verticalAlignment == 1 ? centre : top;
   }
@@ -485,19 +484,6 @@ void MTextLayout::SkipThroughSemicolon(const std::vector<std::uint32_t>& codes, 
   }
 }
 
-void MTextLayout::MultibyteCharacter(const std::vector<std::uint32_t>& codes, int count, int& i) {
-  constexpr int kDigits = 4;
-  if (i + 2 + kDigits >= count || codes[i + 1] != '+' || !IsDigit(codes[i + 2])) return;
-  int character = 0;
-  for (int k = 0; k < kDigits; ++k) {
-    const int digit = HexValue(codes[i + 3 + k]);
-    if (digit < 0) return;
-    character = character * 16 + digit;
-  }
-  i += 2 + kDigits;
-  LayoutChar(character);
-}
-
 void MTextLayout::Scan(const std::vector<std::uint32_t>& codes, int count) {
   for (int i = 0; i < count; ++i) {
     const int c = codes[i];
@@ -596,9 +582,6 @@ void MTextLayout::Scan(const std::vector<std::uint32_t>& codes, int count) {
       // take: the whole code up to its ";" is passed over, not shown.
       case 'p':
         SkipThroughSemicolon(codes, count, i);
-        break;
-      case 'M':
-        MultibyteCharacter(codes, count, i);
         break;
       default:
         break;

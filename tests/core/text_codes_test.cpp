@@ -74,3 +74,37 @@ TEST(TextCodesTest, CodePagesAndDoubleByteCharacters) {
   // In a single-byte page the same two bytes are two characters.
   EXPECT_EQ(Decode(DecodeTextForTrueType, "\x95\x5C", 1252), (Codes{0x95, 0x5C}));
 }
+
+// "\M+" with a digit naming an East-Asian code page (1 Japanese, 2
+// Traditional Chinese, 3 Korean, 5 Simplified Chinese) and the four
+// hexadecimal digits of a character of that page, as older files keep
+// such text: in a drawing of that page it is the page's own double-byte
+// character, in any other the character the page gives it. A page that
+// cannot be read, digits that are not hexadecimal or a short sequence
+// leave the text as written.
+TEST(TextCodesTest, MultibyteEscapesGiveTheCharacterOfTheirPage) {
+  const Codes literal = {92, 77, 43, 52, 66, 48, 65, 49};  // "\M+4B0A1"
+  const struct {
+    const char* text;
+    int page;
+    Codes shx;
+    Codes trueType;
+  } cases[] = {
+      {"\\M+1889F", 932, {0x889F}, {0x889F}},
+      {"\\M+1889F", 1252, {0x4E9C}, {kEscapedCharacterMark | 0x4E9C}},
+      {"a\\m+1889Fb", 1251, {97, 0x4E9C, 98}, {97, kEscapedCharacterMark | 0x4E9C, 98}},
+      {"\\M+2A440", 936, {0x4E00}, {kEscapedCharacterMark | 0x4E00}},
+      {"\\M+3B0A1", 932, {0xAC00}, {kEscapedCharacterMark | 0xAC00}},
+      {"\\M+5B0A1", 936, {0xB0A1}, {0xB0A1}},
+      {"\\M+5B0A1", 1252, {0x554A}, {kEscapedCharacterMark | 0x554A}},
+      {"\\M+4B0A1", 1252, literal, literal},
+      {"\\M+9B0A1", 1252, {92, 77, 43, 57, 66, 48, 65, 49}, {92, 77, 43, 57, 66, 48, 65, 49}},
+      {"\\M+1889", 1252, {92, 77, 43, 49, 56, 56, 57}, {92, 77, 43, 49, 56, 56, 57}},
+      {"\\M+1889G", 1252, {92, 77, 43, 49, 56, 56, 57, 71}, {92, 77, 43, 49, 56, 56, 57, 71}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.page));
+    EXPECT_EQ(Decode(DecodeTextForShx, c.text, c.page), c.shx);
+    EXPECT_EQ(Decode(DecodeTextForTrueType, c.text, c.page), c.trueType);
+  }
+}

@@ -258,7 +258,8 @@ TEST(TrueTypeGlyphTest, CollectionFaceIndexSelectsTheFace) {
 }
 
 // A face without a capital "A" gives no height to measure: the scale stays
-// as it was instead of dividing by zero, and its letters are missing glyphs.
+// as it was instead of dividing by zero, and its letters are drawn from a
+// face that has them, not as missing glyphs.
 TEST(TrueTypeGlyphTest, FaceWithoutCapitalAKeepsItsScale) {
   FcTextStyle style;
   // A face of East-Asian glyphs (fonts-droid-fallback, which Ghostscript
@@ -269,8 +270,9 @@ TEST(TrueTypeGlyphTest, FaceWithoutCapitalAKeepsItsScale) {
   PointChain missing;
   MakeMissingGlyph(missing);
   const PointChain a = GlyphOf(style, 'A');
-  EXPECT_EQ(a.kind, PointChain::kStrokes);
-  EXPECT_EQ(a.ContourSizes(), missing.ContourSizes());
+  EXPECT_EQ(a.kind, PointChain::kFilled);
+  EXPECT_NE(a.Shape(), nullptr);
+  EXPECT_NE(a.ContourSizes(), missing.ContourSizes());
 }
 
 TEST(TrueTypeGlyphTest, QuadraticSegmentsFlattenInEightSteps) {

@@ -59,6 +59,28 @@ TEST(CodePageConversion, BadInputIsReplacedNotFatal) {
   }
 }
 
+// The escapes a drawing keeps for letters its page lacks read as those
+// letters where a person edits the text, and go back as the same bytes.
+TEST(CodePageConversion, EscapedLettersReadAsTheLettersAndGoBackAsEscapes) {
+  struct Case {
+    std::string utf8;
+    std::string shown;
+  } cases[] = {
+      {"\\U+0416\\u+0434 \\U+2205 20", "Жд ∅ 20"},
+      {"\\U+00E9t\\U+00e9", "été"},
+      // Neither an ASCII character nor half a surrogate pair is a letter,
+      // nor an escape cut short or with a digit that is not hexadecimal.
+      {"\\U+0041 \\U+005C \\U+D800", "\\U+0041 \\U+005C \\U+D800"},
+      {"\\U+04G6 \\U+041", "\\U+04G6 \\U+041"},
+      {"\\\\U+0416", "\\Ж"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8WithEscapedLetters(c.utf8), c.shown) << c.utf8;
+  }
+  EXPECT_EQ(Utf8ToCodePage(Utf8WithEscapedLetters("\\U+0416 \\U+2205"), 1252), "\\U+0416 \\U+2205");
+}
+
 TEST(CodePageConversion, LongTextConvertsWhole) {
   std::string bytes(20000, '\xE9');
   std::string utf8 = CodePageToUtf8(bytes, 1252);

@@ -261,6 +261,31 @@ TEST_F(AttributeCommandsTest, TheValueDialogShowsAndStoresValuesInTheDrawingsCod
   EXPECT_EQ(Values(), (std::vector<std::string>{"\xCD\xEE\xE2\xFB\xE9 \\U+00E9", "A\x98"}));
 }
 
+// A value holding a letter the page lacks, kept as its escape, shows as
+// the letter, and left as shown it keeps the escape.
+TEST_F(AttributeCommandsTest, TheValueDialogShowsEscapedLettersAsLetters) {
+  InsertDoor();
+  script_.OnWindowThread([this] {
+    const std::vector<const FcAttribute*> attributes = EntitiesIn<FcAttribute>(script_);
+    const_cast<FcAttribute*>(attributes[0])->SetText("\\U+2300 20");
+    const_cast<FcAttribute*>(attributes[1])->SetText("\\U+041A\\U+0418\\U+041C");
+    return 0;
+  });
+  std::vector<CAttributeEditDlg::Row> shown;
+  dialogs_.Answer<CAttributeEditDlg>([&](CAttributeEditDlg& dialog) {
+    shown = dialog.Rows();
+    std::vector<CAttributeEditDlg::Row> rows = shown;
+    rows[1].value += " Ω";
+    dialog.OnOK(rows);
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(script_.Run({"attedit", "110,100"}));
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[1].value, "⌀ 20");
+  EXPECT_EQ(shown[2].value, "КИМ");
+  EXPECT_EQ(Values(), (std::vector<std::string>{"\\U+2300 20 \\U+03A9", "\\U+041A\\U+0418\\U+041C"}));
+}
+
 TEST_F(AttributeCommandsTest, WithTheValueDialogSwitchedOnInsertAsksEveryValueInItAndCancelLeavesNoReference) {
   ProgramSettingsGuard settings;
   InsertDoor();

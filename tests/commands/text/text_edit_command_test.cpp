@@ -155,6 +155,41 @@ TEST_F(TextEditTest, DDEditKeepsTheDrawingsCodePage) {
   EXPECT_EQ(dialogs_.Unexpected(), 0);
 }
 
+// A letter the drawing's page lacks, kept as its escape, shows in the edit
+// dialogs as the letter it stands for, not as the escape's digits, and an
+// edit that leaves it keeps the escape.
+TEST_F(TextEditTest, EscapedLettersShowAsLettersInTheEditDialogs) {
+  WriteText("100,100", "HELLO");
+  AnswerMText("HELLO");
+  ASSERT_TRUE(RunScript(script_, "mtext", {"100,200", "h", "10", "300,100"}));
+  const std::string text = "H \\U+0416\\U+2205 20 \\U+0041";
+  const std::string contents = "H \\U+03A9\\P\\U+00B1\\U+2264";
+  script_.OnWindowThread([&] {
+    Only<FcText>()->SetText(text);
+    Only<FcMText>()->SetContents(contents);
+    return 0;
+  });
+  std::string shownText;
+  dialogs_.Answer<CInputTextDlg>([&shownText](CInputTextDlg& dialog) {
+    shownText = dialog.m_strText;
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(RunScript(script_, "ddedit", {"101,105"}));
+  EXPECT_EQ(shownText, "H Ж∅ 20 \\U+0041");
+  EXPECT_EQ(Only<FcText>()->GetText(), text);
+
+  std::string shownContents;
+  dialogs_.Answer<CMTextDlg>([&shownContents](CMTextDlg& dialog) {
+    shownContents = dialog.m_strText;
+    dialog.m_strText += "≥";
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(RunScript(script_, "ddedit", {"101,195"}));
+  EXPECT_EQ(shownContents, "H Ω\r\n±≤");
+  EXPECT_EQ(Only<FcMText>()->GetContents(), "H \\U+03A9\\P\xB1\\U+2264\\U+2265");
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
 // In a Japanese drawing the second byte of a letter may be a backslash:
 // the letter before a "P" or before a paragraph code reaches the editor
 // as that letter, and the text comes back byte for byte.

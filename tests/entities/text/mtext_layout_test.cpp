@@ -316,19 +316,30 @@ TEST_F(MTextLayoutTest, StylesOfNoWidthLayOutAtWidthOne) {
   }
 }
 
-// "\\M+" gives the double-byte character its digits name, as the
-// drawing's own bytes of it do, rather than leaving the digits as text.
+// "\\M+" gives the character its digits name: in a drawing of the page
+// its first digit names as the drawing's own bytes of it do, in another
+// as the "\\U+" escape of that character does, rather than leaving the
+// digits as text or taking them as a character of the drawing's page.
 TEST_F(MTextLayoutTest, MultibyteCodesDrawTheirCharacter) {
-  graph.GetSysVars().dwgcodepage = 932;
-  FcMText& coded = Make("a\\M+18140b");
-  FcMText& bytes = Make(
-      "a\x81"
-      "\x40"
-      "b");
-  EXPECT_EQ(Contours(coded), Contours(bytes));
-  Measure(coded);
-  Measure(bytes);
-  EXPECT_NEAR(coded.GetLaidOutWidth(), bytes.GetLaidOutWidth(), 1e-9);
+  const struct {
+    int codePage;
+    const char* coded;
+    const char* same;
+  } cases[] = {
+      {932, "a\\M+18140b", "a\x81\x40" "b"},
+      {1252, "a\\M+1889Fb", "a\\U+4E9Cb"},
+      {949, "a\\M+1889Fb", "a\\U+4E9Cb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.coded + std::string(" in ") + std::to_string(c.codePage));
+    graph.GetSysVars().dwgcodepage = c.codePage;
+    FcMText& coded = Make(c.coded);
+    FcMText& same = Make(c.same);
+    EXPECT_EQ(Contours(coded), Contours(same));
+    Measure(coded);
+    Measure(same);
+    EXPECT_NEAR(coded.GetLaidOutWidth(), same.GetLaidOutWidth(), 1e-9);
+  }
 }
 
 // East-Asian text has no spaces between its words: it breaks between any

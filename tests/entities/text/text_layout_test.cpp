@@ -484,6 +484,116 @@ TEST_F(TextLayoutTest, CharactersTheFontLacksAreDrawnFromAFaceThatHasThem) {
   }
 }
 
+// A TrueType style's face that lacks a character leaves it to a face that
+// has it, as a shape font does: the character is drawn as that face's
+// glyph, as tall as a letter of the style, never as the question mark.
+TEST_F(TextLayoutTest, CharactersATrueTypeFaceLacksAreDrawnFromAFaceThatHasThem) {
+  const struct {
+    const char* name;
+    int codePage;
+    const char* font;
+    std::string contents;
+  } cases[] = {
+      {"Chinese escape", 1252, "DejaVuSans.ttf", "H\\U+4E2D"},
+      {"Japanese code page", 932, "DejaVuSans.ttf", "H\x93\xfa"},
+      {"Chinese code page", 936, "DejaVuSans.ttf", "H\xd6\xd0"},
+      {"Japanese escape of an older file", 1251, "DejaVuSans.ttf", "H\\M+1889F"},
+      // A Japanese drawing's face that this machine lacks, which a Latin
+      // face stands in for.
+      {"Japanese face not installed", 932, "msgothic.ttc", "H\x93\xfa"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    graph.GetSysVars().dwgcodepage = c.codePage;
+    FcTextStyle* style = graph.FindOrCreateTextStyle(c.font);
+    style->SetFontFile(c.font);
+    FcText& text = Make(c.contents, 10.0);
+    text.SetStyle(style);
+    const std::vector<PointChain> chains = Layout(text);
+    ASSERT_EQ(chains.size(), 2u);
+    FcPoint2d letterLow, letterHigh, low, high;
+    chains[0].GetExtents(letterLow, letterHigh);
+    EXPECT_EQ(chains[1].kind, PointChain::kFilled);
+    EXPECT_NE(chains[1].Shape(), nullptr);
+    chains[1].GetExtents(low, high);
+    EXPECT_GT(low.x, letterHigh.x - 0.5) << "the glyphs overlap";
+    EXPECT_GT(high.y, 0.5 * letterHigh.y);
+    EXPECT_LT(high.y, 1.3 * letterHigh.y);
+  }
+}
+
+// A blank the fonts have no strokes or outline for, a no-break space
+// pasted from a document or a Japanese text's wide space among them,
+// leaves a space as the space does, in a shape font and in a TrueType
+// face alike: it was drawn as a question mark.
+TEST_F(TextLayoutTest, BlanksOtherThanTheSpaceLeaveASpace) {
+  FcTextStyle* trueType = graph.FindOrCreateTextStyle("blanks");
+  trueType->SetFontFile("DejaVuSans.ttf");
+  const struct {
+    const char* name;
+    int codePage;
+    std::string contents;
+  } cases[] = {
+      {"no-break space", 1252, "A\xA0" "B"},
+      {"escaped no-break space", 1251, "A\\U+00A0B"},
+      {"en space", 1252, "A\\U+2002B"},
+      {"ideographic space", 1252, "A\\U+3000B"},
+      {"wide space of the Japanese page", 932, "A\x81\x40" "B"},
+  };
+  for (FcTextStyle* style : {static_cast<FcTextStyle*>(nullptr), trueType}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (style != nullptr ? " in TrueType" : " in a shape font"));
+      graph.GetSysVars().dwgcodepage = c.codePage;
+      FcText& blank = Make(c.contents, 10.0);
+      FcText& space = Make("A B", 10.0);
+      if (style != nullptr) {
+        blank.SetStyle(style);
+        space.SetStyle(style);
+      }
+      const std::vector<PointChain> blankChains = Layout(blank);
+      const std::vector<PointChain> spaceChains = Layout(space);
+      EXPECT_EQ(blankChains.size(), spaceChains.size());
+      if (blankChains.size() != spaceChains.size()) continue;
+      for (std::size_t i = 0; i < spaceChains.size(); ++i) {
+        FcPoint2d blankLow, blankHigh, spaceLow, spaceHigh;
+        blankChains[i].GetExtents(blankLow, blankHigh);
+        spaceChains[i].GetExtents(spaceLow, spaceHigh);
+        ExpectPointNear(blankLow, spaceLow, 1e-9);
+        ExpectPointNear(blankHigh, spaceHigh, 1e-9);
+      }
+    }
+  }
+}
+
+// An older file's "\M+" escape of a Japanese or Chinese character draws
+// that character: in a drawing of its page as the page's own bytes of it
+// do, in any other as its "\U+" escape does, never as the escape's digits.
+TEST_F(TextLayoutTest, MultibyteEscapesDrawTheCharacterTheyName) {
+  const struct {
+    int codePage;
+    std::string escaped;
+    std::string same;
+  } cases[] = {
+      {932, "H\\M+1889F", "H\x88\x9F"},
+      {1252, "H\\M+1889F", "H\\U+4E9C"},
+      {1251, "H\\M+5B0A1", "H\\U+554A"},
+      {936, "H\\M+5B0A1", "H\xB0\xA1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.escaped + " in " + std::to_string(c.codePage));
+    graph.GetSysVars().dwgcodepage = c.codePage;
+    const std::vector<PointChain> escaped = Layout(Make(c.escaped, 10.0));
+    const std::vector<PointChain> same = Layout(Make(c.same, 10.0));
+    ASSERT_EQ(escaped.size(), same.size());
+    for (std::size_t i = 0; i < same.size(); ++i) {
+      EXPECT_EQ(escaped[i].ContourSizes(), same[i].ContourSizes()) << i;
+      ASSERT_EQ(escaped[i].Points().size(), same[i].Points().size()) << i;
+      for (std::size_t k = 0; k < same[i].Points().size(); ++k)
+        ExpectPointNear(escaped[i].Points()[k], same[i].Points()[k], 1e-9);
+    }
+  }
+}
+
 // Drawn into a sink that keeps placed outlines, the glyphs of a text lend
 // their fonts' outlines to the sink: however the text is justified,
 // mirrored, lined or turned, no glyph makes a copy of its points.
