@@ -141,7 +141,7 @@ void FcDsGroupEnts::PrepareDeviceCaches(const FcDisplaySurface& surface) {
   });
 }
 
-void FcDsGroupEnts::GetExtents(FcPoint2d& min, FcPoint2d& max) {
+bool FcDsGroupEnts::GetExtents(FcPoint2d& min, FcPoint2d& max) {
   bool found = false;
   ForEach([&](FcDsEntity& primitive) {
     FcPoint2d low;
@@ -149,6 +149,7 @@ void FcDsGroupEnts::GetExtents(FcPoint2d& min, FcPoint2d& max) {
     primitive.GetExtents(low, high);
     ExtendBox(found, min, max, low, high);
   });
+  return found;
 }
 
 bool FcDsGroupEnts::InsideWindow(const FcPoint2d& min, const FcPoint2d& max) {

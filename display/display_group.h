@@ -49,9 +49,9 @@ class FcDsGroupEnts {
   // Fills the device caches of the primitives Draw would draw for the
   // surface's view; the others keep none.
   void PrepareDeviceCaches(const FcDisplaySurface& surface);
-  // The union of the primitives' extents; an empty group leaves the
-  // outputs untouched.
-  void GetExtents(FcPoint2d& min, FcPoint2d& max);
+  // The union of the primitives' extents; false, with the outputs
+  // untouched, when no primitive gave a box (an empty group).
+  bool GetExtents(FcPoint2d& min, FcPoint2d& max);
   bool InsideWindow(const FcPoint2d& min, const FcPoint2d& max);
   // The first primitive that crosses ends the search.
   bool CrossesWindow(const FcPoint2d& min, const FcPoint2d& max);

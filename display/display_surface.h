@@ -129,6 +129,9 @@ class FcDisplaySurface : public FcDrawSink {
   int HighlightGroup(bool highlight, FcHandle handle);
 
   // Queries.
+  // The box round every entity's group that gives one; false, with the
+  // outputs untouched, when none does: groups emptied by an erase or left
+  // empty by what drew nothing measure nothing.
   bool GetExtents(FcPoint2d& min, FcPoint2d& max);
   std::vector<FcHandle> CollectInsideWindow(const FcPoint2d& min, const FcPoint2d& max);
   std::vector<FcHandle> CollectCrossingWindow(const FcPoint2d& min, const FcPoint2d& max);

@@ -28,11 +28,10 @@ Box RunBox(const Groups& groups, std::size_t first, std::size_t end) {
   Box box;
   for (std::size_t i = first; i < end; ++i) {
     FcDsGroupEnts* group = groups[i].get();
-    if (group == nullptr || group->entityHandle == 0 || group->IsEmpty()) continue;
+    if (group == nullptr || group->entityHandle == 0) continue;
     FcPoint2d low;
     FcPoint2d high;
-    group->GetExtents(low, high);
-    box.Add(low, high);
+    if (group->GetExtents(low, high)) box.Add(low, high);
   }
   return box;
 }
@@ -54,7 +53,7 @@ bool FcDisplaySurface::GetExtents(FcPoint2d& min, FcPoint2d& max) {
   for (const Box& run : runs) {
     if (run.found) whole.Add(run.min, run.max);
   }
-  if (!whole.found) return true;
+  if (!whole.found) return false;
   min = whole.min;
   max = whole.max;
   return true;

@@ -472,7 +472,8 @@ void MainFrame::ViewChanged(DrawingView& view) {
 void MainFrame::ShowCommandLine(DrawingView* view) {
   const std::array<CommandLinePanel*, 2> panels{commandPanel_, &textWindow_->Panel()};
   if (view == nullptr) {
-    for (CommandLinePanel* panel : panels) panel->SetPrompt(QStringLiteral("Command:"));
+    const QString prompt = QString::fromStdString(typedLine_.DisplayedLine());
+    for (CommandLinePanel* panel : panels) panel->SetPrompt(prompt);
     // The history window belongs to the drawings and goes with the last.
     if (area_->subWindowList().isEmpty()) textWindow_->hide();
     return;
@@ -515,9 +516,7 @@ void MainFrame::CommandHistoryLine(const std::string& text) {
       view->AddHistoryLine(text);
       return;
     }
-    frameHistory_.push_back(text);
-    commandPanel_->AppendHistory(QString::fromStdString(text));
-    textWindow_->Panel().AppendHistory(QString::fromStdString(text));
+    AppendFrameHistory(text);
   });
 }
 

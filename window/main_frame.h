@@ -11,6 +11,7 @@
 #include "shell/application_link.h"
 #include "shell/menu_model.h"
 #include "shell/modal_dialog.h"
+#include "window/command_line_model.h"
 #include "window/drawing_view.h"
 #include "window/menu_builder.h"
 #include "window/qt_window_thread.h"
@@ -149,6 +150,9 @@ class MainFrame : public QMainWindow,
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Keys that reach the frame itself while no drawing is open
+  // (main_frame_typing.cpp).
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QMessageBox::StandardButton AskYesNoCancel(const std::string& question);
@@ -188,6 +192,17 @@ class MainFrame : public QMainWindow,
   // the user's home for a drawing not yet saved or none.
   std::string StartFolder() const;
   void ShowMenuMessage();
+  // Without a drawing window: runs the application command the macro
+  // starts, or says in the status bar and the history that it needs a
+  // drawing.
+  void RunWithoutDrawing(const std::string& macro);
+  // The menu file's accelerator of the key, triggered; false when none has
+  // it (main_frame_typing.cpp).
+  bool TriggerAccelerator(const QKeyEvent& event);
+  // One key typed into the command line while no drawing is open.
+  void TypeWithoutDrawing(char ch);
+  // A history line while no drawing window is there to keep it.
+  void AppendFrameHistory(const std::string& text);
   // Whether the chosen menu file gives any menu or toolbar button; when it
   // does not, the message says so and the menus stay as they were.
   bool OffersMenus(const std::string& path);
@@ -209,6 +224,8 @@ class MainFrame : public QMainWindow,
   std::vector<std::pair<DrawingView::Mode, QToolButton*>> modeButtons_;
   // History lines that came while no drawing window was there.
   std::vector<std::string> frameHistory_;
+  // What is typed while no drawing window is there.
+  CommandLineModel typedLine_;
   // The view whose history the box shows, and how many of its lines.
   DrawingView* shownView_ = nullptr;
   std::size_t shownLines_ = 0;

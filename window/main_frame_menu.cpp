@@ -40,6 +40,7 @@ constexpr int kTileHorizontallyId = 57651;
 constexpr int kTileVerticallyId = 57652;
 constexpr int kArrangeIconsId = 57649;
 
+constexpr const char* kNeedsDrawingMessage = "Open or start a drawing for this command.";
 constexpr int kNeedsDrawingMessageTime = 4000;
 
 void ForEachAction(const QList<QAction*>& actions, const std::function<void(QAction*)>& visit) {
@@ -187,8 +188,13 @@ void MainFrame::RunMenuMacro(const std::string& macro) {
     view->Core().ExecuteMacro(macro);
     return;
   }
-  if (RunMacroWithoutDrawing(macro) == kCommandNotHandled)
-    statusBar()->showMessage(QStringLiteral("Open or start a drawing for this command."), kNeedsDrawingMessageTime);
+  RunWithoutDrawing(macro);
+}
+
+void MainFrame::RunWithoutDrawing(const std::string& macro) {
+  if (RunMacroWithoutDrawing(macro) != kCommandNotHandled) return;
+  statusBar()->showMessage(QString::fromLatin1(kNeedsDrawingMessage), kNeedsDrawingMessageTime);
+  AppendFrameHistory(kNeedsDrawingMessage);
 }
 
 void MainFrame::PostNewDrawing() {

@@ -15,7 +15,6 @@
 #include "database/object.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
-#include "display/display_group.h"
 #include "display/display_group_lookup.h"
 #include "platform/frame_link.h"
 #include "shell/input_request.h"
@@ -145,24 +144,6 @@ double SignedSweep(const FcGraph& graph, double answer, const std::string& text)
   return angle < 0.0 ? -size : size;
 }
 
-// The middle of the box round what the selection draws.
-FcPoint2d MiddleOfDrawn(const FcGraph& graph, const FcEntitySets& selection) {
-  bool any = false;
-  FcPoint2d low;
-  FcPoint2d high;
-  for (const FcEntity* entity : selection) {
-    FcDsGroupEnts* group = FindDisplayGroup(graph.GetDisplaySurface(), entity->GetHandle());
-    if (group == nullptr || group->IsEmpty()) continue;
-    FcPoint2d min;
-    FcPoint2d max;
-    group->GetExtents(min, max);
-    low = any ? FcPoint2d{std::fmin(low.x, min.x), std::fmin(low.y, min.y)} : min;
-    high = any ? FcPoint2d{std::fmax(high.x, max.x), std::fmax(high.y, max.y)} : max;
-    any = true;
-  }
-  return {(low.x + high.x) / 2.0, (low.y + high.y) / 2.0};
-}
-
 // The angle between items; 0 when the command is to end.
 double AskPolarStep(const FcGraph& graph, const FcPoint2d& centre, int items) {
   std::string text;
@@ -199,7 +180,7 @@ void PolarArray(const FcGraph& graph, const FcEntitySets& selection, ArrayCopies
   const bool rotate = answer == FC_INPUT_NONE || !EqualsNoCase(keyword, "No");
   // The entities are in world coordinates; the centre is taken there too.
   const FcPoint2d pivot = UcsToWorldPoint(graph, centre);
-  const FcPoint2d middle = rotate ? pivot : MiddleOfDrawn(graph, selection);
+  const FcPoint2d middle = rotate ? pivot : CentreOfDrawn(graph.GetDisplaySurface(), selection);
   for (int k = 1; k < items; ++k) {
     const double angle = k * step;
     FcMatrix2d matrix;

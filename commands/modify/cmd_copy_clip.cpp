@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <limits>
-
 #include "commands/command_support.h"
 #include "commands/modify/clipboard_drawing.h"
 #include "commands/modify/modify_commands.h"
@@ -10,7 +7,6 @@
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
-#include "display/display_group.h"
 #include "display/display_group_lookup.h"
 #include "entities/dimensions/dimension.h"
 #include "platform/frame_link.h"
@@ -19,27 +15,6 @@
 #include "shell/select_objects.h"
 
 namespace {
-
-// The centre of the box over what the selection looks like on screen;
-// (0,0) when none of it is drawn.
-FcPoint2d DrawnCentre(const FcGraph& graph, const FcEntitySets& selection) {
-  constexpr double kHuge = std::numeric_limits<double>::max();
-  FcPoint2d low{kHuge, kHuge};
-  FcPoint2d high{-kHuge, -kHuge};
-  FcDisplaySurface* surface = graph.GetDisplaySurface();
-  for (const FcEntity* entity : selection) {
-    FcDsGroupEnts* group = FindDisplayGroup(surface, entity->GetHandle());
-    if (group == nullptr) continue;
-    FcPoint2d min{kHuge, kHuge};
-    FcPoint2d max{-kHuge, -kHuge};
-    group->GetExtents(min, max);
-    if (min.x > max.x) continue;
-    low = {std::min(low.x, min.x), std::min(low.y, min.y)};
-    high = {std::max(high.x, max.x), std::max(high.y, max.y)};
-  }
-  if (low.x > high.x) return {0.0, 0.0};
-  return {(low.x + high.x) / 2.0, (low.y + high.y) / 2.0};
-}
 
 // A copy of the entity with a handle of the drawing but outside it; a
 // dimension keeps showing its block, or builds one when it has none.
@@ -63,7 +38,7 @@ FcEntity* DetachedClone(FcGraph& graph, const FcEntity& entity) {
 // middle of what is drawn, which goes to the clipboard and away again.
 // False when the clipboard did not take it.
 bool CopySelection(FcGraph& graph, const FcEntitySets& selection) {
-  const FcPoint2d base = DrawnCentre(graph, selection);
+  const FcPoint2d base = CentreOfDrawn(graph.GetDisplaySurface(), selection);
   FcBlockList& blocks = graph.GetBlockList();
   FcBlock* block = blocks.AddAnonymousBlock();
   if (block == nullptr) {

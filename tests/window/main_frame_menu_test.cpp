@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QSettings>
 #include <QStatusBar>
@@ -569,6 +570,64 @@ TEST_F(MainFrameMenuTest, WithoutDrawingOnlyApplicationCommandsRun) {
   EXPECT_FALSE(frame.statusBar()->currentMessage().isEmpty());
   Trigger(frame, "FILE", "&New");
   ASSERT_TRUE(ProcessUntil([&] { return frame.Views().size() == 1; }));
+}
+
+// With no drawing open the frame takes the keys itself: typed application
+// commands run, others ask for a drawing, and the menu file's accelerators
+// answer, with the frame active or, as without a window manager, with no
+// window active, when the shortcut map answers no key and hands it to the
+// frame as it is.
+TEST_F(MainFrameMenuTest, WithoutDrawingTypedCommandsAndAcceleratorsRunActiveOrNot) {
+  UseProgramMenuFile();
+  MainFrame& frame = Start();
+  questions_.openPaths = {kLinesDrawing};
+  const auto closeAll = [&] {
+    for (QMdiSubWindow* window : frame.Area().subWindowList()) window->close();
+    return ProcessUntil([&] { return frame.Views().empty(); });
+  };
+  const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&frame, &event);
+  };
+  const auto type = [&](const char* line) {
+    for (const char* ch = line; *ch != 0; ++ch) press(Qt::Key_unknown, Qt::NoModifier, QString(QChar(*ch)));
+    press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  };
+  const auto history = [&] { return frame.HistoryBox().toPlainText().toStdString(); };
+  for (const bool active : {true, false}) {
+    SCOPED_TRACE(active ? "active" : "no window active");
+    // Another window takes the activation and goes, leaving none active.
+    const auto setUp = [&] {
+      if (!closeAll()) return false;
+      if (active) return true;
+      auto other = std::make_unique<QWidget>();
+      other->show();
+      other->activateWindow();
+      if (!ProcessUntil([&] { return QApplication::activeWindow() == other.get(); })) return false;
+      other.reset();
+      return ProcessUntil([&] { return QApplication::activeWindow() == nullptr; });
+    };
+
+    ASSERT_TRUE(setUp());
+    press(Qt::Key_L, Qt::NoModifier, QStringLiteral("l"));
+    EXPECT_EQ(frame.PromptLine().text(), QStringLiteral("Command:l"));
+    press(Qt::Key_Backspace, Qt::NoModifier, {});
+    type("line");
+    EXPECT_NE(history().find("Command:line\nOpen or start a drawing for this command."), std::string::npos)
+        << history();
+    EXPECT_EQ(frame.PromptLine().text(), QStringLiteral("Command:"));
+    EXPECT_TRUE(frame.Views().empty());
+
+    ASSERT_TRUE(setUp());
+    type("new");
+    ASSERT_TRUE(ProcessUntil([&] { return frame.Views().size() == 1; }));
+    EXPECT_EQ(frame.Views().front()->Title(), QStringLiteral("Untitled"));
+
+    ASSERT_TRUE(setUp());
+    press(Qt::Key_O, Qt::ControlModifier, QStringLiteral("\x0f"));
+    ASSERT_TRUE(ProcessUntil([&] { return frame.Views().size() == 1; }));
+    EXPECT_EQ(frame.Views().front()->Drawing().GetSysVars().dwgname.str(), "ezdxf__bin_dxf_r14.dxf");
+  }
 }
 
 // Exit closes the program through each drawing's save question.
