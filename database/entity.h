@@ -327,6 +327,12 @@ class FcEntity : public FcObject {
   void SetKind(EntityKind kind) { kind_ = static_cast<std::int8_t>(kind); }
 
  private:
+  // An entity's DWG record goes with its links in its block's chain; the
+  // object's bare forms, which read and write nothing, stay out of reach
+  // here rather than hidden, so that no call on an entity takes them.
+  using FcObject::ReadDwg;
+  using FcObject::WriteDwg;
+
   // What the common data of a DWG record tells its handle section.
   struct DwgCommon;
   // The common parts of ReadDwg: 0 or 2.

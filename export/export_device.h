@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/point2d.h"
+#include "core/vector_products.h"
 #include "display/display_device.h"
 #include "export/export_file.h"
 #include "export/stroke_runs.h"
@@ -54,7 +55,6 @@ template <typename Point>
 void VisiblePoints(const Point* points, int count, double tolerance, std::vector<FcPoint2d>& kept) {
   constexpr int kLongestSkip = 32;
   const auto at = [points](int i) { return FcPoint2d{static_cast<double>(points[i].x), static_cast<double>(points[i].y)}; };
-  const auto cross = [](const FcPoint2d& a, const FcPoint2d& b) { return a.x * b.y - a.y * b.x; };
   const double tolerance2 = tolerance * tolerance;
   kept.clear();
   if (count < 1) return;
@@ -78,14 +78,14 @@ void VisiblePoints(const Point* points, int count, double tolerance, std::vector
         const double along = std::sqrt(distance2 - tolerance2);
         const FcPoint2d right{p.x * along + p.y * tolerance, p.y * along - p.x * tolerance};
         const FcPoint2d left{p.x * along - p.y * tolerance, p.y * along + p.x * tolerance};
-        if (!narrowed || cross(rightmost, right) > 0.0) rightmost = right;
-        if (!narrowed || cross(left, leftmost) > 0.0) leftmost = left;
+        if (!narrowed || Cross(rightmost, right) > 0.0) rightmost = right;
+        if (!narrowed || Cross(left, leftmost) > 0.0) leftmost = left;
         narrowed = true;
         farthest2 = std::max(farthest2, distance2);
       }
       if (narrowed) {
         const FcPoint2d b = at(i + 1) - anchorPoint;
-        skip = cross(rightmost, leftmost) >= 0.0 && cross(rightmost, b) >= 0.0 && cross(b, leftmost) >= 0.0 &&
+        skip = Cross(rightmost, leftmost) >= 0.0 && Cross(rightmost, b) >= 0.0 && Cross(b, leftmost) >= 0.0 &&
                b.x * b.x + b.y * b.y >= farthest2;
       }
     }

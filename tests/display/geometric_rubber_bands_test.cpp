@@ -19,33 +19,20 @@
 #include "display/drag_xline.h"
 #include "display/pedit_drag.h"
 #include "display/primitive_builders.h"
-#include "display/view_transform.h"
 #include "tests/support/overlay_recording_device.h"
+#include "tests/support/surface_fixture.h"
 
 namespace {
 
-// The world window (0, 0) to (400, 300) on 400 x 300 pixels: device units
-// are world units, so the expected figures read as the geometry itself.
-struct OverlayFixture {
-  explicit OverlayFixture(FcGraph* owner = nullptr) : surface(owner) {
-    auto recording = std::make_unique<OverlayRecordingDevice>();
-    device = recording.get();
-    surface.SetDevice(std::move(recording));
-    surface.SetDeviceSize(400, 300);
-    FcViewTransform& view = *surface.GetView();
-    view.x1 = 400.0;
-    view.y1 = 300.0;
-    view.Update();
-  }
+// Writes down the figures a band draws on the cursor overlay.
+struct OverlayFixture : SurfaceOn<OverlayRecordingDevice> {
+  using SurfaceOn::SurfaceOn;
 
   std::vector<std::string> Draw(FcDragObject& band, const FcPoint2d& cursor) {
     device->figures.clear();
     band.Draw(&surface, cursor);
     return device->figures;
   }
-
-  FcDisplaySurface surface;
-  OverlayRecordingDevice* device = nullptr;
 };
 
 using Band = std::function<std::unique_ptr<FcDragObject>()>;
@@ -285,21 +272,13 @@ TEST(GeometricRubberBandTest, EllipseOutlineLiesOnTheEllipse) {
     void Polyline(const FcDevicePoint* p, int n) override { points.assign(p, p + n); }
     std::vector<FcDevicePoint> points;
   };
-  FcDisplaySurface surface(nullptr);
-  auto device = std::make_unique<Points>();
-  Points* points = device.get();
-  surface.SetDevice(std::move(device));
-  surface.SetDeviceSize(400, 300);
-  FcViewTransform& view = *surface.GetView();
-  view.x1 = 400.0;
-  view.y1 = 300.0;
-  view.Update();
+  SurfaceOn<Points> f;
   // Major axis 100 along 30 degrees, minor 40.
   const double angle = kPi / 6;
   FcDragEllipse band = FcDragEllipse::OtherAxis({200, 150}, {100 * std::cos(angle), 100 * std::sin(angle)});
-  band.Draw(&surface, {200, 190});
-  ASSERT_GT(points->points.size(), 16u);
-  for (const FcDevicePoint& p : points->points) {
+  band.Draw(&f.surface, {200, 190});
+  ASSERT_GT(f.device->points.size(), 16u);
+  for (const FcDevicePoint& p : f.device->points) {
     const double dx = p.x - 200.0;
     const double dy = p.y - 150.0;
     const double u = (dx * std::cos(angle) + dy * std::sin(angle)) / 100.0;

@@ -5,14 +5,13 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "filers/file_object.h"
 #include "platform/write_error_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -129,8 +128,7 @@ TEST(FileObjectTest, CreatedFileHoldsTheSameMemoryWhateverItWrites) {
     file.SetPosition(end);
     ASSERT_TRUE(file.Close());
     held[run] = file.GetLargestHeld();
-    std::ifstream in(path, std::ios::binary);
-    const std::string onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string onDisk = ReadWholeFile(path);
     ASSERT_EQ(onDisk.size(), expected.size());
     EXPECT_TRUE(onDisk == expected);
   }

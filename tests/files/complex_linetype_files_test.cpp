@@ -57,18 +57,6 @@ int ShapeFileCount(const FcGraph& graph) {
   return count;
 }
 
-// The library's drawings, written once for the whole test program; empty
-// when the library is missing.
-const std::string& LibraryDrawings() {
-  static const TempDir folder;
-  static const std::string path = [] {
-    const CommandResult written =
-        RunCommand("/usr/bin/python3 '" + LibraryScript() + "' write '" + folder.path() + "'");
-    return written.status == 0 ? folder.path() : std::string();
-  }();
-  return path;
-}
-
 TEST(ComplexLinetypeFilesTest, TextsAndShapesComeBackFromEveryFileForm) {
   if (LibraryDrawings().empty()) GTEST_SKIP() << "python3 with ezdxf is not installed";
   const TempDir folder;

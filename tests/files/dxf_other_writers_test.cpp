@@ -167,11 +167,7 @@ TEST(DxfOtherWritersTest, BinaryDrawingsReadAsTheirAsciiForm) {
   }
 }
 
-std::string Entities(const std::string& records) {
-  return LfGroups({{0, "SECTION"}, {2, "ENTITIES"}}) + records + LfGroups({{0, "ENDSEC"}});
-}
-
-const std::string kLfEof = LfGroups({{0, "EOF"}});
+std::string Entities(const std::string& records) { return LfSection("ENTITIES", records); }
 
 // Saves the drawing as ASCII DXF at the path, which the library's audit
 // must pass where the library is installed, and opens the file into again.

@@ -31,8 +31,7 @@
 namespace {
 
 std::string Header(const std::string& variables) {
-  return LfGroups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}}) + variables +
-         LfGroups({{0, "ENDSEC"}});
+  return LfSection("HEADER", LfGroups({{9, "$ACADVER"}, {1, "AC1015"}}) + variables);
 }
 
 std::string Line(const std::string& handle, const std::string& layer, const std::string& linetype = "ByLayer") {
@@ -41,7 +40,7 @@ std::string Line(const std::string& handle, const std::string& layer, const std:
 }
 
 std::string EntitiesAndEof(const std::string& records) {
-  return LfGroups({{0, "SECTION"}, {2, "ENTITIES"}}) + records + LfGroups({{0, "ENDSEC"}, {0, "EOF"}});
+  return LfSection("ENTITIES", records) + kLfEof;
 }
 
 std::string LinetypeRecord(const std::string& handle, const std::string& name) {
@@ -55,9 +54,6 @@ std::string LinetypeTable(const std::string& records) {
          records + LfGroups({{0, "ENDTAB"}, {0, "ENDSEC"}});
 }
 
-std::string Section(const std::string& name, const std::string& records) {
-  return LfGroups({{0, "SECTION"}, {2, name}}) + records + LfGroups({{0, "ENDSEC"}});
-}
 
 std::string Table(const std::string& name, const std::string& records, const std::string& handle = "1") {
   return LfGroups({{0, "TABLE"}, {2, name}, {5, handle}, {100, "AcDbSymbolTable"}, {70, "0"}}) + records +
@@ -112,13 +108,13 @@ std::string SpacesAndLayouts(const std::string& classes, bool withBlocks, bool t
                               Layout("1E", "Layout1", "1B") + Layout("D3", "Layout2", secondSpace) +
                               Layout("22", "Model", "1F");
   return Header(LfGroups({{9, "$HANDSEED"}, {5, "100"}})) + classes +
-         Section("TABLES", Table("BLOCK_RECORD", records)) + (withBlocks ? Section("BLOCKS", blocks) : "") +
-         Section("ENTITIES", Line("2A", "0")) + Section("OBJECTS", layouts) + LfGroups({{0, "EOF"}});
+         LfSection("TABLES", Table("BLOCK_RECORD", records)) + (withBlocks ? LfSection("BLOCKS", blocks) : "") +
+         LfSection("ENTITIES", Line("2A", "0")) + LfSection("OBJECTS", layouts) + kLfEof;
 }
 
 // A class section that lists none of the classes the tests' objects need.
 std::string PlaceholderClassOnly() {
-  return Section("CLASSES", LfGroups({{0, "CLASS"}, {1, "ACDBPLACEHOLDER"}, {2, "AcDbPlaceHolder"},
+  return LfSection("CLASSES", LfGroups({{0, "CLASS"}, {1, "ACDBPLACEHOLDER"}, {2, "AcDbPlaceHolder"},
                                       {3, "ObjectDBX Classes"}, {90, "0"}, {280, "0"}, {281, "0"}}));
 }
 
@@ -274,7 +270,7 @@ TEST(DxfSavedAsDwgTest, LayoutOfASpaceNotInTheFileIsLeftOut) {
 // A page set-up is an object of a class a new drawing does not list; a
 // file that does not list it either must keep its page set-ups.
 TEST(DxfSavedAsDwgTest, PageSetupOfAnUnlistedClassSurvives) {
-  const std::string objects = Section(
+  const std::string objects = LfSection(
       "OBJECTS", LfGroups({{0, "DICTIONARY"}, {5, "C"}, {100, "AcDbDictionary"}, {3, "ACAD_PLOTSETTINGS"}, {350, "1F0"},
                            {0, "DICTIONARY"}, {5, "1F0"}, {330, "C"}, {100, "AcDbDictionary"}, {3, "A3 sheet"},
                            {350, "E1"}, {0, "PLOTSETTINGS"}, {5, "E1"}, {330, "1F0"}, {100, "AcDbPlotSettings"},
@@ -283,7 +279,7 @@ TEST(DxfSavedAsDwgTest, PageSetupOfAnUnlistedClassSurvives) {
     SCOPED_TRACE(classes.empty() ? "no class section" : "placeholder class only");
     FcGraph graph;
     FcGraph again;
-    OpenAndSaveAsDwg(Header("") + classes + Section("ENTITIES", Line("2A", "0")) + objects + LfGroups({{0, "EOF"}}),
+    OpenAndSaveAsDwg(Header("") + classes + LfSection("ENTITIES", Line("2A", "0")) + objects + kLfEof,
                      graph, again);
     const auto* setups = dynamic_cast<const FcDictionary*>(again.GetNamedObjects().GetAt("ACAD_PLOTSETTINGS"));
     ASSERT_NE(setups, nullptr);
@@ -316,7 +312,7 @@ TEST(DxfSavedAsDwgTest, ImageOfAnUnlistedClassSurvives) {
                                       {23, "32"},
                                       {340, "E1"},
                                       {70, "7"}});
-  const std::string objects = Section("OBJECTS", LfGroups({{0, "DICTIONARY"},
+  const std::string objects = LfSection("OBJECTS", LfGroups({{0, "DICTIONARY"},
                                                            {5, "C"},
                                                            {100, "AcDbDictionary"},
                                                            {3, "ACAD_IMAGE_DICT"},
@@ -343,7 +339,7 @@ TEST(DxfSavedAsDwgTest, ImageOfAnUnlistedClassSurvives) {
     FcGraph graph;
     FcGraph again;
     OpenAndSaveAsDwg(
-        Header("") + classes + Section("ENTITIES", Line("2A", "0") + image) + objects + LfGroups({{0, "EOF"}}), graph,
+        Header("") + classes + LfSection("ENTITIES", Line("2A", "0") + image) + objects + kLfEof, graph,
         again);
     std::vector<std::string> kinds;
     for (const FcEntity* entity : again.GetBlockList().GetAt(0)->GetEntities()) {
@@ -369,7 +365,7 @@ TEST(DxfSavedAsDwgTest, TextStylesAreTheSameAfterSavingAsDwg) {
     FcGraph graph;
     FcGraph again;
     OpenAndSaveAsDwg(Header(LfGroups({{9, "$TEXTSTYLE"}, {7, "STANDARD"}})) +
-                         Section("TABLES", Table("STYLE", c.styles)) + EntitiesAndEof(Line("2A", "0")),
+                         LfSection("TABLES", Table("STYLE", c.styles)) + EntitiesAndEof(Line("2A", "0")),
                      graph, again);
     const FcTextStyleList& styles = again.GetTextStyleList();
     EXPECT_EQ(styles.GetCount(), graph.GetTextStyleList().GetCount());
@@ -435,7 +431,7 @@ TEST(DxfSavedAsDwgTest, RecordsOfARepeatedNameAreKeptUnderNamesOfTheirOwn) {
   const std::string styles = StyleRecord("50", "Notes") + StyleRecord("51", "notes");
   const std::string text =
       Header(LfGroups({{9, "$HANDSEED"}, {5, "300"}})) +
-      Section("TABLES", Table("LTYPE", linetypes, "5") + Table("LAYER", layers, "2") + Table("STYLE", styles, "3")) +
+      LfSection("TABLES", Table("LTYPE", linetypes, "5") + Table("LAYER", layers, "2") + Table("STYLE", styles, "3")) +
       EntitiesAndEof(Line("2A", "Walls", "phantom"));
   FcGraph graph;
   std::uint8_t skipped = 0;
@@ -468,8 +464,8 @@ TEST(DxfSavedAsDwgTest, RecordsOfARepeatedNameAreKeptUnderNamesOfTheirOwn) {
 // every save writes it, so a save opens again with its blocks in order.
 TEST(DxfSavedAsDwgTest, TableListingPaperSpaceAloneOpensWithModelSpaceFirst) {
   const std::string text = Header(LfGroups({{9, "$HANDSEED"}, {5, "100"}})) +
-                           Section("TABLES", Table("BLOCK_RECORD", BlockRecord("1B", "*Paper_Space", "0"))) +
-                           Section("BLOCKS", Block("1F", "20", "21", "*Model_Space") +
+                           LfSection("TABLES", Table("BLOCK_RECORD", BlockRecord("1B", "*Paper_Space", "0"))) +
+                           LfSection("BLOCKS", Block("1F", "20", "21", "*Model_Space") +
                                                  Block("1B", "1C", "1D", "*Paper_Space")) +
                            EntitiesAndEof(Line("2A", "0"));
   FcGraph graph;
@@ -540,7 +536,7 @@ TEST(DxfSavedAsDwgTest, ExtendedDataKeepsTheLayersItNames) {
   const std::string xdata = LfGroups({{1001, "KOVRA"}, {1003, "Walls"}, {1003, "0"}});
   const std::string layers = Table("LTYPE", LinetypeRecord("14", "Continuous"), "5") +
                              Table("LAYER", LayerRecord("30", "Walls", "3") + xdata, "2");
-  const std::string text = Header(LfGroups({{9, "$HANDSEED"}, {5, "100"}})) + Section("TABLES", layers) +
+  const std::string text = Header(LfGroups({{9, "$HANDSEED"}, {5, "100"}})) + LfSection("TABLES", layers) +
                            EntitiesAndEof(Line("2A", "Walls") + xdata);
   FcGraph graph;
   FcGraph again;

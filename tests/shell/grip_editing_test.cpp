@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,15 +12,14 @@
 #include "display/display_group_lookup.h"
 #include "display/display_surface.h"
 #include "display/grip_point.h"
-#include "display/view_transform.h"
 #include "entities/text/attribute.h"
 #include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "tests/support/door_block.h"
 #include "tests/support/input_states.h"
+#include "tests/support/pickable_script.h"
 #include "tests/support/point_expect.h"
 #include "tests/support/command_script.h"
-#include "tests/support/recording_device.h"
 #include "tests/support/test_command.h"
 
 namespace {
@@ -29,23 +27,6 @@ namespace {
 constexpr const char* kStretchPrompt = "Input the stretch point or [Base/Copy/eXit]";
 constexpr const char* kStretchLine = "*** Stretch ***";
 constexpr const char* kStretchCopyLine = "*** Stretch (Copy) ***";
-
-// The drawing's surface on a recording device, one world unit per pixel
-// over (0, 0) to (400, 300), so that picks find what is drawn.
-void ShowOnRecordingDevice(ScriptedView& script) {
-  script.OnWindowThread([&script] {
-    FcDisplaySurface& surface = *script.Drawing().GetDisplaySurface();
-    surface.SetDevice(std::make_unique<RecordingDevice>());
-    surface.SetDeviceSize(400, 300);
-    FcViewTransform& view = *surface.GetView();
-    view.x0 = 0.0;
-    view.y0 = 0.0;
-    view.x1 = 400.0;
-    view.y1 = 300.0;
-    view.Update();
-    return true;
-  });
-}
 
 // Lines added while the command thread is idle, then everything drawn so
 // that the pick box meets them.
@@ -91,10 +72,7 @@ std::pair<FcPoint2d, FcPoint2d> EndsOf(ScriptedView& script, const FcLine* line)
   return script.OnWindowThread([line] { return std::make_pair(line->GetStartPoint(), line->GetEndPoint()); });
 }
 
-class GripEditingTest : public CommandScriptTest {
- protected:
-  GripEditingTest() { ShowOnRecordingDevice(script_); }
-};
+using GripEditingTest = PickableScriptTest;
 
 TEST_F(GripEditingTest, ASharedEndMovesBothLinesAndOneUndoRestoresBoth) {
   const std::vector<FcLine*> lines = AddLines(script_, {{{0, 0}, {100, 0}}, {{100, 0}, {100, 80}}});
@@ -421,7 +399,7 @@ TEST(GripPromptTest, AnswersAtTheStretchAndBasePrompts) {
     SCOPED_TRACE(c.name);
     ProgramCommandsScope table;
     ScriptedView script;
-    ShowOnRecordingDevice(script);
+    ShowPickableWindow(script);
     const std::vector<FcLine*> lines = AddLines(script, {{{0, 0}, {100, 0}}});
     script.Click({50, 1});
     script.Click({100, 0});
@@ -538,7 +516,7 @@ TEST(TrackPointTest, ACursorMoveThatTheDragAcceptsEndsTheTrackedPoint) {
     return kStatusDone;
   });
   ScriptedView script;
-  ShowOnRecordingDevice(script);
+  ShowPickableWindow(script);
   script.Type("TestBody");
   ASSERT_TRUE(script.WaitForPromptOrIdle());
   script.MoveCursor({5, 0});

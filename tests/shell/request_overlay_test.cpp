@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,24 +12,14 @@
 #include "shell/request_overlay.h"
 #include "tests/support/command_script.h"
 #include "tests/support/overlay_recording_device.h"
+#include "tests/support/surface_fixture.h"
 
 namespace {
 
-// A surface of the drawing on a recording device, one world unit per pixel
-// over (0, 0) to (400, 300).
-struct OverlaySurface {
-  explicit OverlaySurface(FcGraph* drawing) : surface(drawing) {
-    auto recording = std::make_unique<OverlayRecordingDevice>();
-    device = recording.get();
-    surface.SetDevice(std::move(recording));
-    surface.SetDeviceSize(400, 300);
-    FcViewTransform& view = *surface.GetView();
-    view.x0 = 0.0;
-    view.y0 = 0.0;
-    view.x1 = 400.0;
-    view.y1 = 300.0;
-    view.Update();
-  }
+// The overlay's surface, with the band it set read back as the screen
+// device would draw it.
+struct OverlaySurface : SurfaceOn<OverlayRecordingDevice> {
+  using SurfaceOn::SurfaceOn;
 
   // The rubber band the screen device draws for what the overlay set.
   FcDevicePolyline Band() const {
@@ -38,9 +27,6 @@ struct OverlaySurface {
                       {device->cursorX, device->cursorY}, device->cursorKind, 0.0, false)
         .points;
   }
-
-  FcDisplaySurface surface;
-  OverlayRecordingDevice* device = nullptr;
 };
 
 class RequestOverlayLineTest : public CommandScriptTest {

@@ -15,16 +15,6 @@
 // Chamfer) fill with entities directly, with the current properties.
 class CornerDrawingTest : public PickableScriptTest {
  protected:
-  template <typename Entity, typename Fill>
-  Entity* Add(Fill fill) {
-    return script_.OnWindowThread([&] {
-      auto* entity = new Entity;
-      fill(*entity);
-      script_.Drawing().AddEntity(entity, true);
-      return entity;
-    });
-  }
-
   FcLine* AddLine(const FcPoint2d& start, const FcPoint2d& end) {
     return Add<FcLine>([&](FcLine& line) {
       line.SetStartPoint(start);

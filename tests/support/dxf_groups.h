@@ -27,3 +27,10 @@ inline std::string LfGroups(const GroupList& groups) {
   for (const auto& [code, value] : groups) text += std::to_string(code) + "\n" + value + "\n";
   return text;
 }
+
+// A section of the named kind around the records, as LfGroups writes them.
+inline std::string LfSection(const std::string& name, const std::string& records) {
+  return LfGroups({{0, "SECTION"}, {2, name}}) + records + LfGroups({{0, "ENDSEC"}});
+}
+
+inline const std::string kLfEof = LfGroups({{0, "EOF"}});

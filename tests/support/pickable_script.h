@@ -59,4 +59,16 @@ inline std::size_t ViewPaints(ScriptedView& script) {
 class PickableScriptTest : public CommandScriptTest {
  protected:
   PickableScriptTest() { ShowPickableWindow(script_); }
+
+  // A new entity of the drawing, drawn, with the current properties and
+  // what fill gives it.
+  template <typename Entity, typename Fill>
+  Entity* Add(Fill fill) {
+    return script_.OnWindowThread([&] {
+      auto* entity = new Entity;
+      fill(*entity);
+      script_.Drawing().AddEntity(entity, true);
+      return entity;
+    });
+  }
 };

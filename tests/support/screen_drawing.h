@@ -28,7 +28,7 @@ class ScreenDrawingTest : public testing::Test {
   const QImage& Image() { return static_cast<const FcMFCDisplayDevice&>(*surface().GetDevice()).BackBuffer(); }
 
   // -1 when the world point is off the screen, else 1 when a pixel within
-  // one of its pixel is not background.
+  // one pixel of it is not background and 0 when none is.
   int Inked(const FcPoint2d& point) {
     const QImage& image = Image();
     std::int32_t x = 0;

@@ -6,11 +6,13 @@
 #include "display/view_transform.h"
 #include "tests/support/recording_device.h"
 
-// A surface drawing on a recording device through a 400 x 300 pixel view of
-// the world window (0, 0) to (400, 300): one world unit per pixel.
-struct SurfaceFixture {
-  explicit SurfaceFixture(FcGraph* owner = nullptr) : surface(owner) {
-    auto recording = std::make_unique<RecordingDevice>();
+// A surface drawing on a device of the test's kind through a 400 x 300
+// pixel view of the world window (0, 0) to (400, 300): one world unit per
+// pixel, so the expected figures read as the geometry itself.
+template <typename Device>
+struct SurfaceOn {
+  explicit SurfaceOn(FcGraph* owner = nullptr) : surface(owner) {
+    auto recording = std::make_unique<Device>();
     device = recording.get();
     surface.SetDevice(std::move(recording));
     surface.SetDeviceSize(400, 300);
@@ -21,5 +23,7 @@ struct SurfaceFixture {
   }
 
   FcDisplaySurface surface;
-  RecordingDevice* device = nullptr;
+  Device* device = nullptr;
 };
+
+using SurfaceFixture = SurfaceOn<RecordingDevice>;

@@ -1,7 +1,5 @@
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <utility>
 #include <string>
@@ -30,6 +28,7 @@
 #include "tests/support/pickable_script.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_command.h"
+#include "tests/support/whole_file.h"
 
 namespace {
 
@@ -320,8 +319,7 @@ TEST_F(BlockCommandsTest, InsertAsksForEachAttributeValueAndFollowsTheReferenceW
   });
   ASSERT_TRUE(script_.Run({"attext", "all", ""}));
   EXPECT_EQ(LastPrinted(), "1 records are written to file");
-  std::ifstream written(output, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "DOOR  B7    10.0\r\n");
+  EXPECT_EQ(ReadWholeFile(output), "DOOR  B7    10.0\r\n");
 
   // Esc at a value prompt leaves no reference behind.
   ASSERT_TRUE(script_.Run({"-insert", "DOOR", "0,0", "", "", "", kEsc}));
@@ -345,10 +343,6 @@ TEST_F(BlockCommandsTest, AttExtRefusesItsTemplateAndTheDrawingAndTellsAFullDisk
   ASSERT_EQ(script_.OnWindowThread(
                 [&] { return SaveDrawing(script_.Drawing(), drawing, FcFileKind::kAsciiDxf, false, false); }),
             FcSaveResult::kDone);
-  const auto bytes = [](const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
   const std::string refusal = "Can't write the extraction over the template or the drawing: \"";
   const struct {
     std::string output;
@@ -358,8 +352,8 @@ TEST_F(BlockCommandsTest, AttExtRefusesItsTemplateAndTheDrawingAndTellsAFullDisk
       {folder.path() + "./rooms.dxf", refusal + folder.path() + "./rooms.dxf\"!"},
       {"/dev/full", "Cannot write /dev/full: there is no space left on the disk."},
   };
-  const std::string template_ = bytes(fields);
-  const std::string saved = bytes(drawing);
+  const std::string template_ = ReadWholeFile(fields);
+  const std::string saved = ReadWholeFile(drawing);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output);
     dialogs_.Answer<CAttExtDlg>([&](CAttExtDlg& dialog) {
@@ -369,8 +363,8 @@ TEST_F(BlockCommandsTest, AttExtRefusesItsTemplateAndTheDrawingAndTellsAFullDisk
     });
     ASSERT_TRUE(script_.Run({"attext"}));
     EXPECT_EQ(LastPrinted(), c.printed);
-    EXPECT_EQ(bytes(fields), template_);
-    EXPECT_EQ(bytes(drawing), saved);
+    EXPECT_EQ(ReadWholeFile(fields), template_);
+    EXPECT_EQ(ReadWholeFile(drawing), saved);
   }
   EXPECT_EQ(dialogs_.Unexpected(), 0);
 }
@@ -439,11 +433,7 @@ TEST_F(BlockCommandsTest, WBlockRefusesTheDrawingsOwnFile) {
   ASSERT_EQ(
       script_.OnWindowThread([&] { return SaveDrawing(script_.Drawing(), path, FcFileKind::kAsciiDxf, false, false); }),
       FcSaveResult::kDone);
-  const auto bytes = [&path] {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  const std::string saved = bytes();
+  const std::string saved = ReadWholeFile(path);
   const std::string otherName = folder.path() + "./plan.dxf";
   dialogs_.Answer<CSelectBlkDlg>([](CSelectBlkDlg& dialog) { return dialog.OnOK("DOOR"); });
   dialogs_.Answer<CSaveDWGDlg>([&otherName](CSaveDWGDlg& dialog) {
@@ -453,7 +443,7 @@ TEST_F(BlockCommandsTest, WBlockRefusesTheDrawingsOwnFile) {
   });
   ASSERT_TRUE(script_.Run({"wblock"}));
   EXPECT_EQ(LastPrinted(), "Can't write the block over the drawing's own file \"" + otherName + "\"!");
-  EXPECT_EQ(bytes(), saved);
+  EXPECT_EQ(ReadWholeFile(path), saved);
   EXPECT_EQ(dialogs_.Unexpected(), 0);
 }
 

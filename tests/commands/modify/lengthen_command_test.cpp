@@ -1,5 +1,4 @@
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,16 +17,6 @@ namespace {
 // within 5 units of it.
 class LengthenCommandTest : public PickableScriptTest {
  protected:
-  template <typename Entity>
-  Entity* Add(std::function<void(Entity&)> fill) {
-    return script_.OnWindowThread([&] {
-      auto* entity = new Entity;
-      fill(*entity);
-      script_.Drawing().AddEntity(entity, true);
-      return entity;
-    });
-  }
-
   FcLine* AddLine(FcPoint2d start, FcPoint2d end) {
     return Add<FcLine>([&](FcLine& line) {
       line.SetStartPoint(start);

@@ -22,16 +22,6 @@ const std::string kSelect = "Select object to offset";
 // next object: the answers after it are still taken.
 class OffsetCommandTest : public PickableScriptTest {
  protected:
-  // Adds the entity as a new one of the drawing, drawn.
-  template <typename Entity, typename Fill>
-  void Add(Fill fill) {
-    script_.OnWindowThread([&] {
-      auto* entity = new Entity;
-      fill(*entity);
-      script_.Drawing().AddEntity(entity, true);
-      return true;
-    });
-  }
   void AddCircle(const FcPoint2d& centre, double radius) {
     Add<FcCircle>([&](FcCircle& c) {
       c.SetCenter(centre);

@@ -19,17 +19,12 @@
 #include "filers/filer_dwg.h"
 #include "platform/recording_frame_link.h"
 #include "platform/thread_slot.h"
+#include "tests/support/entity_record_support.h"
 #include "tests/support/made_line.h"
 #include "tests/support/object_test_support.h"
 #include "tests/support/point_expect.h"
 
 namespace {
-
-CIntArray Indices(std::initializer_list<int> values) {
-  CIntArray indices;
-  for (int value : values) indices.Add(value);
-  return indices;
-}
 
 TEST(LineTest, ConstructionSetsTheClassConstants) {
   std::unique_ptr<FcObject> created(FcLine::Create());
@@ -230,22 +225,13 @@ TEST(LineTest, SegmentRecordsLengthAndExplode) {
 class LineRecordTest : public testing::Test {
  protected:
   LineRecordTest() {
-    graph.TakeHandle(line);
-    line.SetLayer(graph.FindOrCreateLayer("Walls"));
-    line.SetLinetype(graph.GetOrCreateLinetype("DASHED"));
-    line.SetColor(3);
-    line.SetLinetypeScale(2.5);
-    line.SetInvisible(1);
+    GiveCommonProperties(line, graph);
     line.SetStartPoint({1.5, -2.25});
     line.SetEndPoint({1000.125, 7});
   }
 
   void ExpectSameLine(const FcLine& read) {
-    EXPECT_EQ(read.GetHandle(), line.GetHandle());
-    EXPECT_EQ(read.GetColor(), 3);
-    EXPECT_EQ(read.GetLinetypeScale(), 2.5);
-    EXPECT_EQ(read.GetInvisible(), 1);
-    EXPECT_EQ(read.GetLinetype(), line.GetLinetype());
+    ExpectSameCommonProperties(read, line);
     EXPECT_EQ(read.GetStartPoint().x, 1.5);
     EXPECT_EQ(read.GetStartPoint().y, -2.25);
     EXPECT_EQ(read.GetEndPoint().x, 1000.125);
@@ -259,33 +245,24 @@ class LineRecordTest : public testing::Test {
 TEST_F(LineRecordTest, DxfRoundTripInBothForms) {
   for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
     SCOPED_TRACE(static_cast<int>(kind));
-    FcFiler filer;
-    StartMemory(filer, kind, &graph);
-    ASSERT_EQ(line.WriteDxf(filer), kFcStatusOk);
-    filer.WriteString(0, "EOF");
+    std::string written;
+    const std::unique_ptr<FcLine> read = DxfRoundTrip(line, kind, graph, &written);
+    ASSERT_NE(read, nullptr);
     if (kind == FcFileKind::kAsciiDxf) {
-      EXPECT_NE(Contents(filer).find(Groups({{100, "AcDbLine"},
-                                             {10, "1.5"},
-                                             {20, "-2.25"},
-                                             {11, "1000.125"},
-                                             {21, "7.0"},
-                                             {0, "EOF"}})),
+      EXPECT_NE(written.find(Groups({{100, "AcDbLine"},
+                                     {10, "1.5"},
+                                     {20, "-2.25"},
+                                     {11, "1000.125"},
+                                     {21, "7.0"},
+                                     {0, "EOF"}})),
                 std::string::npos);
     }
-    filer.Seek(0, FcSeekOrigin::kBegin);
-    FcResBuf group;
-    ASSERT_TRUE(filer.ReadGroup(group));
-    FcLine read;
-    ASSERT_EQ(read.ReadDxf(filer), kFcStatusOk);
-    ExpectSameLine(read);
-    EXPECT_EQ(read.GetLayerName(), "Walls");
-    ASSERT_TRUE(filer.ReadGroup(group));
-    EXPECT_EQ(group.type, 0);
+    ExpectSameLine(*read);
+    EXPECT_EQ(read->GetLayerName(), "Walls");
   }
 }
 
 TEST_F(LineRecordTest, DxfGroupLoopResults) {
-  using GroupList = std::vector<std::pair<int, std::string>>;
   const GroupList head = {{5, "2A"}, {100, "AcDbEntity"}, {8, "0"}};
   struct Case {
     const char* name;
@@ -307,10 +284,8 @@ TEST_F(LineRecordTest, DxfGroupLoopResults) {
     SCOPED_TRACE(c.name);
     GroupList groups = head;
     groups.insert(groups.end(), c.groups.begin(), c.groups.end());
-    FcFiler filer;
-    StartReading(filer, Groups(groups), FcFileKind::kAsciiDxf, &graph);
     FcLine read;
-    EXPECT_EQ(read.ReadDxf(filer), c.result);
+    EXPECT_EQ(ReadFromGroups(read, groups, graph), c.result);
     if (c.overridden) {
       EXPECT_EQ(read.GetLayerName(), "Walls");
       EXPECT_EQ(read.GetColor(), 5);
@@ -356,11 +331,11 @@ TEST_F(LineRecordTest, DwgRecordRoundTrip) {
 
 // The line's own data, written bit by bit as each layout stores it.
 std::vector<char> DataBits(std::int32_t version) {
-  FcFilerDwg writer;
-  writer.AttachFile(std::make_unique<FcFile>(), FcFileKind::kDwg);
-  if (version < FcFilerDwg::kVersion2000) {
-    for (double value : {1.0, 2.0, 9.0, 3.0, 4.0, 9.0, 0.5, 0.0, 0.0, 1.0}) writer.WriteBitDouble(value);
-  } else {
+  return DwgBits([version](FcFilerDwg& writer) {
+    if (version < FcFilerDwg::kVersion2000) {
+      for (double value : {1.0, 2.0, 9.0, 3.0, 4.0, 9.0, 0.5, 0.0, 0.0, 1.0}) writer.WriteBitDouble(value);
+      return;
+    }
     writer.WriteBit(0);
     writer.WriteRawDouble(1.0);
     writer.WriteDefaultDouble(1.0, 3.0);
@@ -372,9 +347,7 @@ std::vector<char> DataBits(std::int32_t version) {
     writer.WriteBitDouble(0.5);
     writer.WriteBit(0);
     for (double value : {0.0, 0.0, 1.0}) writer.WriteBitDouble(value);
-  }
-  while (writer.GetBitsWritten() % 8 != 0) writer.WriteBit(0);
-  return writer.DetachFile()->TakeBytes();
+  });
 }
 
 TEST(LineDwgDataTest, ReadsEveryLayoutAndRefusesShortData) {
@@ -382,13 +355,10 @@ TEST(LineDwgDataTest, ReadsEveryLayoutAndRefusesShortData) {
     SCOPED_TRACE(version);
     const std::vector<char> bytes = DataBits(version);
     for (std::size_t length = 0; length <= bytes.size(); ++length) {
-      FcFilerDwg reader;
-      reader.SetVersion(version);
-      reader.AttachFile(std::make_unique<FcFile>(std::vector<char>(bytes.begin(), bytes.begin() + length)),
-                        FcFileKind::kDwg);
       FcLine line = MakeLine({7, 7}, {7, 7});
       const bool complete = length == bytes.size();
-      ASSERT_EQ(line.ReadDwgData(reader), complete ? kFcStatusOk : kFcStatusReadError) << length;
+      ASSERT_EQ(ReadDwgDataPrefix(line, bytes, length, version), complete ? kFcStatusOk : kFcStatusReadError)
+          << length;
       ExpectPointNear(line.GetStartPoint(), complete ? FcPoint2d{1, 2} : FcPoint2d{7, 7}, 1e-12);
       ExpectPointNear(line.GetEndPoint(), complete ? FcPoint2d{3, 4} : FcPoint2d{7, 7}, 1e-12);
     }
