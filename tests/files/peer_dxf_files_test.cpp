@@ -11,6 +11,7 @@
 #include "database/linetype.h"
 #include "entities/blocks/insert.h"
 #include "entities/dimensions/leader.h"
+#include "entities/polylines/polyline_3d.h"
 #include "entities/text/text.h"
 #include "files/drawing_file.h"
 #include "platform/recording_frame_link.h"
@@ -144,6 +145,19 @@ const PeerFile kPeerFiles[] = {
     // The paper-space flag after the line's own subclass marker puts it in
     // paper space, whose entities the drawing does not keep.
     {"paper_space_flag_after_marker.dxf", "*Model_Space:LINE\n", "LINE IN PAPER SPACE:1 ", "-", nullptr},
+    // ezdxf's quick writer gives 3D polylines, polyface meshes and meshes
+    // no subclass markers, as it gives its other records.
+    {"r12writer_3d_polylines.dxf", "*Model_Space:POLYLINE,POLYLINE,POLYLINE\n", "-", "-",
+     [](const FcGraph& graph) {
+       std::string read;
+       for (const FcEntity* entity : ModelSpaceOf(graph)) {
+         const auto* polyline = dynamic_cast<const FcPolyline3d*>(entity);
+         ASSERT_NE(polyline, nullptr);
+         read += entity->GetLayerName().str() + " flags " + std::to_string(polyline->GetFlags()) + " vertices " +
+                 std::to_string(polyline->GetVertexCount()) + "; ";
+       }
+       EXPECT_EQ(read, "Path flags 9 vertices 3; Faces flags 64 vertices 5; Mesh flags 16 vertices 4; ");
+     }},
 };
 
 TEST(PeerDxfFilesTest, EachPeersFileOpensWithItsRepairsToldAndSavesClean) {
