@@ -12,6 +12,7 @@
 #include "entities/blocks/insert.h"
 #include "entities/dimensions/leader.h"
 #include "entities/polylines/polyline_3d.h"
+#include "entities/text/attribute.h"
 #include "entities/text/text.h"
 #include "files/drawing_file.h"
 #include "platform/recording_frame_link.h"
@@ -145,6 +146,15 @@ const PeerFile kPeerFiles[] = {
     // The paper-space flag after the line's own subclass marker puts it in
     // paper space, whose entities the drawing does not keep.
     {"paper_space_flag_after_marker.dxf", "*Model_Space:LINE\n", "LINE IN PAPER SPACE:1 ", "-", nullptr},
+    // A block reference with attributes, their SEQEND naming no subclass
+    // as nothing else does.
+    {"simple_writer_attributes.dxf", "*Model_Space:INSERT,ATTRIB,SEQEND,LINE TAG:CIRCLE,ATTDEF\n", "-", "-",
+     [](const FcGraph& graph) {
+       EXPECT_EQ(ReferencedBlocks(graph), "TAG ");
+       const auto* attribute = dynamic_cast<const FcAttribute*>(ModelSpaceOf(graph).GetAt(1));
+       ASSERT_NE(attribute, nullptr);
+       EXPECT_EQ(attribute->GetTag() + "=" + attribute->GetText(), "NUMBER=A-17");
+     }},
     // ezdxf's quick writer gives 3D polylines, polyface meshes and meshes
     // no subclass markers, as it gives its other records.
     {"r12writer_3d_polylines.dxf", "*Model_Space:POLYLINE,POLYLINE,POLYLINE\n", "-", "-",
