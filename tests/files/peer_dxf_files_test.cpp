@@ -155,6 +155,18 @@ const PeerFile kPeerFiles[] = {
        ASSERT_NE(attribute, nullptr);
        EXPECT_EQ(attribute->GetTag() + "=" + attribute->GetText(), "NUMBER=A-17");
      }},
+    // Records with subclass markers but no handle take new ones past every
+    // handle of the file; the one with a handle keeps it.
+    {"script_entities_without_handles.dxf", "*Model_Space:LINE,CIRCLE,TEXT\n", "-", "-",
+     [](const FcGraph& graph) {
+       const FcEntitySets& entities = ModelSpaceOf(graph);
+       ASSERT_EQ(entities.GetCount(), 3);
+       EXPECT_EQ(entities.GetAt(1)->GetHandle(), 0x2Fu);
+       EXPECT_GT(entities.GetAt(0)->GetHandle(), 0x2Fu);
+       EXPECT_GT(entities.GetAt(2)->GetHandle(), 0x2Fu);
+       EXPECT_NE(entities.GetAt(0)->GetHandle(), entities.GetAt(2)->GetHandle());
+       EXPECT_EQ(entities.GetAt(0)->GetLayerName().str(), "Walls");
+     }},
     // ezdxf's quick writer gives 3D polylines, polyface meshes and meshes
     // no subclass markers, as it gives its other records.
     {"r12writer_3d_polylines.dxf", "*Model_Space:POLYLINE,POLYLINE,POLYLINE\n", "-", "-",
