@@ -179,6 +179,9 @@ int FcPolyline3d::ReadDxf(FcFiler& filer) {
       } else if (ReadDxfSeqend(filer) != kFcStatusOk) {
         return kFcStatusReadError;
       }
+      // A SEQEND the file gave no handle takes one now, as vertices do, so
+      // that saving does not take one from the seed each time.
+      if (seqendHandle_ == 0) seqendHandle_ = NextSeedHandle(filer.GetGraph());
       // Only the records that are not 2D polylines are read here.
       if ((flags & (kPolyline3d | kPolylineMesh | kPolylinePolyface)) == 0) return -1;
       SetFlags(flags);
