@@ -179,6 +179,12 @@ FcSeqend::FcSeqend() {
 
 FcObject* FcSeqend::Create() { return new (std::nothrow) FcSeqend(); }
 
+int FcSeqend::ReadDxf(FcFiler& filer) {
+  const int common = FcEntity::ReadDxf(filer);
+  if (common != kFcStatusNoSubclass) return common;
+  return ReadDxfWithoutMarkers(filer, [](const FcResBuf&) { return kFcStatusOk; });
+}
+
 bool FcSeqend::Draw(FcDrawSink*) { return true; }
 
 FcEntity* FcSeqend::Clone() const { return CloneMarker(*this); }

@@ -82,6 +82,8 @@ class FcSeqend : public FcEntity {
   FcSeqend();
   static FcObject* Create();
 
+  // The common data alone, with or without the entity's subclass marker.
+  int ReadDxf(FcFiler& filer) override;
   // Draws nothing and sets no pen.
   bool Draw(FcDrawSink* sink) override;
   FcEntity* Clone() const override;

@@ -486,7 +486,10 @@ int FcEntity::ReadDxfCommon(FcFiler& filer, FcResBuf& group) {
     filer.SeekToPlace(start);
     return kFcStatusNoSubclass;
   }
-  if (common != kFcStatusOk) return kFcStatusEnd;
+  // An entity that names no handle before its markers takes one when the
+  // whole file is read, as one without markers does.
+  const bool withoutHandle = common == kFcStatusStructure && group.type == 100;
+  if (common != kFcStatusOk && !withoutHandle) return kFcStatusEnd;
   layerName_ = LayerZeroName();
   if (!EqualsNoCase(TextOf(group), "AcDbEntity")) return kFcStatusEnd;
   return ReadRecordGroups(*this, filer, group, [this, &filer](const FcResBuf& own) {

@@ -23,6 +23,13 @@ std::string_view LayerNameOf(const FcEntity& entity) {
   return entity.GetLayer() != nullptr ? std::string_view(entity.GetLayer()->GetName()) : entity.GetLayerName().str();
 }
 
+int ReadHeadGroup(FcEntity& polyline, FcFiler& filer, const FcResBuf& group) {
+  if (group.type != 5) return polyline.ReadCommonGroup(filer, group);
+  polyline.SetHandle(group.handle);
+  RaiseSeedPast(filer.GetGraph(), group.handle);
+  return kFcStatusOk;
+}
+
 int ReadDxfSeqendRecord(FcFiler& filer, FcHandle& seqend) {
   FcResBuf group;
   while (filer.ReadGroup(group)) {

@@ -8,6 +8,7 @@ class FcEntity;
 class FcFiler;
 class FcFilerDwg;
 class FcGraph;
+struct FcResBuf;
 
 // What the 2D polyline and the 3D polylines and meshes share of the heavy
 // form: a POLYLINE record, its VERTEX records, a SEQEND.
@@ -17,6 +18,9 @@ FcHandle NextSeedHandle(FcGraph* graph);
 // A handle read from a file keeps the seed above it.
 void RaiseSeedPast(FcGraph* graph, FcHandle handle);
 std::string_view LayerNameOf(const FcEntity& entity);
+// The groups of a polyline's head that a record without subclass markers
+// holds among its own: its handle and the common data.
+int ReadHeadGroup(FcEntity& polyline, FcFiler& filer, const FcResBuf& group);
 // The handle a VERTEX or SEQEND record read from DWG keeps: its own, unless
 // another polyline of a damaged file read the record already; then a new
 // one of the seed, counted as a repair of the kind, for a save would write

@@ -156,7 +156,12 @@ void FcPolyline3d::WriteDxfVertex(FcFiler& filer, const Polyline3dVertex& vertex
 
 int FcPolyline3d::ReadDxf(FcFiler& filer) {
   FcResBuf group;
-  if (ReadDxfCommon(filer, group) != kFcStatusOk || group.type != 100) return kFcStatusEnd;
+  const int common = ReadDxfCommon(filer, group);
+  // A record without subclass markers holds its handle and common data
+  // among its own groups, and is on layer 0 unless it names another.
+  const bool markers = common != kFcStatusNoSubclass;
+  if (!markers) SetLayerName("0");
+  if (markers && (common != kFcStatusOk || group.type != 100)) return kFcStatusEnd;
   vertices_.clear();
   seqendHandle_ = 0;
   std::int32_t flags = 0;
@@ -174,6 +179,9 @@ int FcPolyline3d::ReadDxf(FcFiler& filer) {
       } else if (ReadDxfSeqend(filer) != kFcStatusOk) {
         return kFcStatusReadError;
       }
+      // A SEQEND the file gave no handle takes one now, as vertices do, so
+      // that saving does not take one from the seed each time.
+      if (seqendHandle_ == 0) seqendHandle_ = NextSeedHandle(filer.GetGraph());
       // Only the records that are not 2D polylines are read here.
       if ((flags & (kPolyline3d | kPolylineMesh | kPolylinePolyface)) == 0) return -1;
       SetFlags(flags);
@@ -181,10 +189,16 @@ int FcPolyline3d::ReadDxf(FcFiler& filer) {
     }
     if (inVertices) continue;
     switch (group.type) {
+      case 5:
+      case 48:
+      case 60:
+      case 67:
+        if (markers) break;
+        [[fallthrough]];
       case 6:
       case 8:
       case 62:
-        if (const int common = ReadCommonGroup(filer, group); common != kFcStatusOk) return common;
+        if (const int head = ReadHeadGroup(*this, filer, group); head != kFcStatusOk) return head;
         break;
       case 70: flags = group.intValue; break;
       case 71:

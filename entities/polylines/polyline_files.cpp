@@ -48,15 +48,6 @@ bool HoldsLightweightVertices(FcFiler& filer) {
   return counted || points > 1;
 }
 
-// The groups of a polyline's head that a record without subclass markers
-// holds among its own: its handle and the common data.
-int ReadHeadGroup(FcEntity& polyline, FcFiler& filer, const FcResBuf& group) {
-  if (group.type != 5) return polyline.ReadCommonGroup(filer, group);
-  polyline.SetHandle(group.handle);
-  RaiseSeedPast(filer.GetGraph(), group.handle);
-  return kFcStatusOk;
-}
-
 }  // namespace
 
 int FcPolyline::WriteDxf(FcFiler& filer) {

@@ -38,8 +38,7 @@ int FcAttributeText::WriteAttributeDxf(FcFiler& filer, std::string_view marker, 
 }
 
 int FcAttributeText::ReadAttributeDxf(FcFiler& filer, std::string_view marker, std::string* prompt) {
-  if (FcText::ReadDxf(filer) != kFcStatusOk) return kFcStatusEnd;
-  return ReadEntitySubclassDxf(*this, filer, marker, [this, prompt, &filer](const FcResBuf& group) {
+  auto readGroup = [this, prompt, &filer](const FcResBuf& group) {
     switch (group.type) {
       case 2:
         SetTag(GroupText(group), filer.TextCodePage());
@@ -60,7 +59,12 @@ int FcAttributeText::ReadAttributeDxf(FcFiler& filer, std::string_view marker, s
         break;
     }
     return kFcStatusOk;
-  });
+  };
+  // The groups of the attribute's subclass; 73 is its field length, which
+  // only DWG keeps.
+  static constexpr int kAttributeCodes[] = {2, 3, 70, 73, 74};
+  if (ReadTextDxf(filer, kAttributeCodes, readGroup) != kFcStatusOk) return kFcStatusEnd;
+  return ReadEntitySubclassDxf(*this, filer, marker, readGroup);
 }
 
 void FcAttributeText::WriteAttributeDwg(FcFilerDwg& filer) {

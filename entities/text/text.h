@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -170,6 +171,11 @@ class FcText : public FcEntity {
   // its generation flags; attributes list their value, tag and flags there.
   virtual void ListContents();
   virtual void ListBeforeGeneration() {}
+
+  // Reads the record (ReadDxf). Groups of the codes a subclass below the
+  // text owns go to below wherever they stand: a record without subclass
+  // markers holds them among the text's.
+  int ReadTextDxf(FcFiler& filer, std::span<const int> belowCodes, FcGroupReaderRef below);
 
   // The text's own generation flags, or the style's when they are 0.
   bool IsUpsideDown(const FcTextStyle* style) const;

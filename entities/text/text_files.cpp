@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -114,11 +115,16 @@ int FcText::ReadTextGroup(FcFiler& filer, const FcResBuf& group) {
 }
 
 int FcText::ReadDxf(FcFiler& filer) {
+  return ReadTextDxf(filer, {}, [](const FcResBuf&) { return kFcStatusOk; });
+}
+
+int FcText::ReadTextDxf(FcFiler& filer, std::span<const int> belowCodes, FcGroupReaderRef below) {
   style_ = nullptr;
   styleHandle_ = 0;
   styleName_ = "standard";
   bool reversed = false;
-  auto readGroup = [this, &filer, &reversed](const FcResBuf& group) {
+  auto readGroup = [this, &filer, &reversed, belowCodes, below](const FcResBuf& group) {
+    if (std::find(belowCodes.begin(), belowCodes.end(), group.type) != belowCodes.end()) return below(group);
     if (group.type == 210) reversed = IsReversedExtrusion(group.x, group.y, group.z);
     return ReadTextGroup(filer, group);
   };

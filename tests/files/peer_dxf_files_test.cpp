@@ -11,6 +11,8 @@
 #include "database/linetype.h"
 #include "entities/blocks/insert.h"
 #include "entities/dimensions/leader.h"
+#include "entities/polylines/polyline_3d.h"
+#include "entities/text/attribute.h"
 #include "entities/text/text.h"
 #include "files/drawing_file.h"
 #include "platform/recording_frame_link.h"
@@ -144,6 +146,40 @@ const PeerFile kPeerFiles[] = {
     // The paper-space flag after the line's own subclass marker puts it in
     // paper space, whose entities the drawing does not keep.
     {"paper_space_flag_after_marker.dxf", "*Model_Space:LINE\n", "LINE IN PAPER SPACE:1 ", "-", nullptr},
+    // A block reference with attributes, their SEQEND naming no subclass
+    // as nothing else does.
+    {"simple_writer_attributes.dxf", "*Model_Space:INSERT,ATTRIB,SEQEND,LINE TAG:CIRCLE,ATTDEF\n", "-", "-",
+     [](const FcGraph& graph) {
+       EXPECT_EQ(ReferencedBlocks(graph), "TAG ");
+       const auto* attribute = dynamic_cast<const FcAttribute*>(ModelSpaceOf(graph).GetAt(1));
+       ASSERT_NE(attribute, nullptr);
+       EXPECT_EQ(attribute->GetTag() + "=" + attribute->GetText(), "NUMBER=A-17");
+     }},
+    // Records with subclass markers but no handle take new ones past every
+    // handle of the file; the one with a handle keeps it.
+    {"script_entities_without_handles.dxf", "*Model_Space:LINE,CIRCLE,TEXT\n", "-", "-",
+     [](const FcGraph& graph) {
+       const FcEntitySets& entities = ModelSpaceOf(graph);
+       ASSERT_EQ(entities.GetCount(), 3);
+       EXPECT_EQ(entities.GetAt(1)->GetHandle(), 0x2Fu);
+       EXPECT_GT(entities.GetAt(0)->GetHandle(), 0x2Fu);
+       EXPECT_GT(entities.GetAt(2)->GetHandle(), 0x2Fu);
+       EXPECT_NE(entities.GetAt(0)->GetHandle(), entities.GetAt(2)->GetHandle());
+       EXPECT_EQ(entities.GetAt(0)->GetLayerName().str(), "Walls");
+     }},
+    // ezdxf's quick writer gives 3D polylines, polyface meshes and meshes
+    // no subclass markers, as it gives its other records.
+    {"r12writer_3d_polylines.dxf", "*Model_Space:POLYLINE,POLYLINE,POLYLINE\n", "-", "-",
+     [](const FcGraph& graph) {
+       std::string read;
+       for (const FcEntity* entity : ModelSpaceOf(graph)) {
+         const auto* polyline = dynamic_cast<const FcPolyline3d*>(entity);
+         ASSERT_NE(polyline, nullptr);
+         read += entity->GetLayerName().str() + " flags " + std::to_string(polyline->GetFlags()) + " vertices " +
+                 std::to_string(polyline->GetVertexCount()) + "; ";
+       }
+       EXPECT_EQ(read, "Path flags 9 vertices 3; Faces flags 64 vertices 5; Mesh flags 16 vertices 4; ");
+     }},
 };
 
 TEST(PeerDxfFilesTest, EachPeersFileOpensWithItsRepairsToldAndSavesClean) {

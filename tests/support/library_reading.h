@@ -50,10 +50,14 @@ inline std::string AuditErrors(const std::string& path) {
 }
 
 // The entities of model space and of each named block as the library
-// reads them from a saved file, each list in its order.
+// reads them from a saved file, each list in its order; a block
+// reference's attributes and their SEQEND follow it, as the drawing holds
+// them.
 inline std::string LibraryEntities(const std::string& path) {
   return RunCommand("/usr/bin/python3 -c \"import sys, ezdxf; doc = ezdxf.readfile(sys.argv[1]); "
-                    "print(*(b.name + ':' + ','.join(e.dxftype() for e in b) for b in doc.blocks "
+                    "seq = lambda e: [a.dxftype() for a in e.attribs] + ['SEQEND'] if e.dxftype() == 'INSERT' "
+                    "and e.attribs else []; "
+                    "print(*(b.name + ':' + ','.join(t for e in b for t in [e.dxftype()] + seq(e)) for b in doc.blocks "
                     "if not b.name.startswith('*') or b.name == '*Model_Space'))\" '" + path + "'")
       .output;
 }
