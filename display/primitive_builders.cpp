@@ -7,7 +7,9 @@
 #include "database/dash_applier.h"
 #include "database/linetype.h"
 #include "display/builder_support.h"
+#include "display/chord_vertices.h"
 #include "display/display_arc.h"
+#include "display/display_chords.h"
 #include "display/display_dashed_line.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
@@ -41,12 +43,6 @@ PolylineVertex MakeVertex(double x, double y, double width) {
 
 void TransformAll(const FcMatrix2d& matrix, std::vector<PolylineVertex>& chain) {
   for (PolylineVertex& v : chain) TransformPolylineVertex(matrix, v);
-}
-
-std::unique_ptr<FcDsPolyline> PolylineOf(const std::vector<PolylineVertex>& chain, FcHandle handle, int tag) {
-  auto polyline = std::make_unique<FcDsPolyline>(handle, tag);
-  polyline->SetPoints(chain.data(), static_cast<int>(chain.size()));
-  return polyline;
 }
 
 // Dashes of a tessellated curve; true when they were added.
@@ -120,43 +116,38 @@ int ArcSegmentCap(const FcDisplaySurface& surface) {
   return IsXorPreview(surface) ? kXorSegmentCap : surface.highPrecision ? 25600 : 6400;
 }
 
+int CircleSegments(double radius, double chordHeight, int cap) {
+  if (!(chordHeight < radius)) return kMinSegments;
+  const double angle = ChordAngle(radius, chordHeight);
+  return angle != 0.0 ? ClampSegments(std::trunc(kTwoPi / angle), cap) : kMinSegments;
+}
+
+int ArcSegments(double outerRadius, double chordHeight, double sweep, int cap) {
+  if (!(chordHeight < outerRadius)) return kMinSegments;
+  const double angle = ChordAngle(outerRadius, chordHeight);
+  return angle != 0.0 ? ClampSegments(std::trunc(std::fabs(sweep) / angle + 1.0), cap) : kMinSegments;
+}
+
 std::vector<PolylineVertex> CircleChain(double radius, double chordHeight, const FcPoint2d& centre, int cap) {
-  int n = kMinSegments;
-  if (chordHeight < radius) {
-    const double angle = ChordAngle(radius, chordHeight);
-    if (angle != 0.0) n = ClampSegments(std::trunc(kTwoPi / angle), cap);
-  }
+  const int n = CircleSegments(radius, chordHeight, cap);
   std::vector<PolylineVertex> chain;
   chain.reserve(static_cast<std::size_t>(n) + 1);
-  const double step = kTwoPi / n;
-  double angle = 0.0;
-  for (int i = 0; i < n; ++i) {
-    chain.push_back(MakeVertex(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), 0.0));
-    angle += step;
-  }
-  chain.push_back(MakeVertex(centre.x + radius, centre.y, 0.0));
+  ForEachChordVertex(centre, radius, 0.0, kTwoPi / n, n, true,
+                     [&](double x, double y) { chain.push_back(MakeVertex(x, y, 0.0)); });
   return chain;
 }
 
 std::vector<PolylineVertex> ArcChain(const FcPoint2d& centre, double radius, double chordHeight, double startAngle,
                                      double endAngle, double startWidth, double endWidth, int cap) {
-  const double outer = radius + std::max(startWidth, endWidth) / 2;
-  int n = kMinSegments;
-  if (chordHeight < outer) {
-    const double angle = ChordAngle(outer, chordHeight);
-    if (angle != 0.0) n = ClampSegments(std::trunc(std::fabs(endAngle - startAngle) / angle + 1.0), cap);
-  }
+  const int n = ArcSegments(radius + std::max(startWidth, endWidth) / 2, chordHeight, endAngle - startAngle, cap);
   std::vector<PolylineVertex> chain;
   chain.reserve(static_cast<std::size_t>(n) + 1);
-  const double step = (endAngle - startAngle) / n;
   const double widthStep = (endWidth - startWidth) / n;
-  double angle = startAngle;
   double width = startWidth;
-  for (int i = 0; i <= n; ++i) {
-    chain.push_back(MakeVertex(centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), width));
-    angle += step;
+  ForEachChordVertex(centre, radius, startAngle, (endAngle - startAngle) / n, n, false, [&](double x, double y) {
+    chain.push_back(MakeVertex(x, y, width));
     width += widthStep;
-  }
+  });
   return chain;
 }
 
@@ -262,8 +253,20 @@ void AddEllipseOrSplineToSurface(FcDisplaySurface* surface, const PolylineVertex
 
 namespace {
 
+// The chords of the curve, laid out as LocalChords lays them out.
+std::unique_ptr<FcDsChords> ChordsOf(const FcCurveChords& c, FcHandle handle, int tag) {
+  if (c.full) {
+    const int n = CircleSegments(c.radius, c.chordHeight, c.segmentCap);
+    return std::make_unique<FcDsChords>(handle, tag, c.centre, c.radius, 0.0, kTwoPi / n, n, true, c.insertMatrix);
+  }
+  const double sweep = c.endAngle - c.startAngle;
+  const int n = ArcSegments(c.radius, c.chordHeight, sweep, c.segmentCap);
+  return std::make_unique<FcDsChords>(handle, tag, c.centre, c.radius, c.startAngle, sweep / n, n, false,
+                                      c.insertMatrix);
+}
+
 // A circle or arc in local units: through the insert matrix, then dashed
-// when half its length passes the linetype test, else one polyline. A
+// when half its length passes the linetype test, else its chords. A
 // device that draws the curve itself gets it with its chords left to be
 // made when something asks for them: most of these curves never need them.
 void AddTessellatedCurve(FcDisplaySurface* surface, FcCurveChords chords, FcHandle handle, int partTag) {
@@ -283,23 +286,22 @@ void AddTessellatedCurve(FcDisplaySurface* surface, FcCurveChords chords, FcHand
     EmitPrimitive(surface, std::move(arc));
     return;
   }
-  std::vector<PolylineVertex> chain = LocalChords(chords);
-  TransformAll(chords.insertMatrix, chain);
   if (surface->MayUseLinetypePattern()) {
+    std::vector<PolylineVertex> chain = LocalChords(chords);
+    TransformAll(chords.insertMatrix, chain);
     const double length = ChainLength(chain.data(), static_cast<int>(chain.size()));
     if (surface->UseLinetypePattern(length / 2) &&
         AddCurveDashes(surface, chain, chords.full, length, partTag != 0 ? partTag : 1, handle, partTag)) {
       return;
     }
+    if (drawsCurve) {
+      auto arc = placedArc();
+      arc->SetPoints(chain.data(), static_cast<int>(chain.size()));
+      EmitPrimitive(surface, std::move(arc));
+      return;
+    }
   }
-  if (drawsCurve) {
-    auto arc = placedArc();
-    arc->SetPoints(chain.data(), static_cast<int>(chain.size()));
-    EmitPrimitive(surface, std::move(arc));
-    return;
-  }
-  // A circle's chain already ends where it began.
-  EmitPrimitive(surface, PolylineOf(chain, handle, partTag));
+  EmitPrimitive(surface, ChordsOf(chords, handle, partTag));
 }
 
 }  // namespace

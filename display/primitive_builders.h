@@ -83,6 +83,9 @@ std::vector<PolylineVertex> TessellateArc(const FcDisplaySurface& surface, const
 // chains are made after its regeneration keeps the cap it had then.
 int CircleSegmentCap(const FcDisplaySurface& surface);
 int ArcSegmentCap(const FcDisplaySurface& surface);
+// The segments of those chains.
+int CircleSegments(double radius, double chordHeight, int cap);
+int ArcSegments(double outerRadius, double chordHeight, double sweep, int cap);
 std::vector<PolylineVertex> CircleChain(double radius, double chordHeight, const FcPoint2d& centre, int cap);
 std::vector<PolylineVertex> ArcChain(const FcPoint2d& centre, double radius, double chordHeight, double startAngle,
                                      double endAngle, double startWidth, double endWidth, int cap);

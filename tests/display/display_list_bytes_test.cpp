@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/linetype.h"
+#include "display/display_chords.h"
 #include "display/display_dashed_line.h"
 #include "display/display_outlines.h"
 #include "display/primitive_builders.h"
@@ -118,6 +119,20 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
          AddLineToSurface(&surface, {0, 1.0 * handle}, {100, 1.0 * handle}, 0, handle);
        },
        115},
+      // The circle and the arc as their curve and the number of their
+      // chords: the chords' points are made when they are drawn.
+      {"circle",
+       [](FcDisplaySurface& surface, FcHandle handle) {
+         surface.currentLinetype = nullptr;
+         AddCurveToSurface(&surface, {5.0, 3.0 * handle}, 1.5, handle, 0);
+       },
+       165},
+      {"arc",
+       [](FcDisplaySurface& surface, FcHandle handle) {
+         surface.currentLinetype = nullptr;
+         AddArcToSurface(&surface, {5.0, 3.0 * handle}, 40.0, 0.25, 3.0, handle, 0);
+       },
+       165},
       // The point alone: its pixel is worked out when it is drawn.
       {"point",
        [](FcDisplaySurface& surface, FcHandle handle) { AddPointToSurface(&surface, {3.0, 1.0 * handle}, handle, 0); },
@@ -180,6 +195,9 @@ TEST(DisplayListBytesTest, GroupsAndMostNumerousPrimitivesKeepTheirSize) {
       {"point", sizeof(FcDsPoint), 48},
       // The base, the box and the point array.
       {"polyline", sizeof(FcDsPolyline), 136},
+      // The base, the box, the curve, its chords' count and the rarely
+      // needed matrix.
+      {"circle or arc", sizeof(FcDsChords), 120},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/linetype.h"
+#include "display/display_chords.h"
 #include "display/display_dashed_line.h"
 #include "tests/support/surface_fixture.h"
 
@@ -18,6 +19,15 @@ namespace {
 FcDsGroupEnts& OnlyGroup(FcDisplaySurface& surface) {
   EXPECT_EQ(surface.GetGroupCount(), 1);
   return *surface.GetGroup(0);
+}
+
+// The chords a circle or arc primitive draws: the points of a polyline,
+// or those a curve kept as its chords makes again.
+std::vector<FcPoint2d> ChordPoints(const FcDsEntity& primitive) {
+  if (const auto* chords = dynamic_cast<const FcDsChords*>(&primitive)) return chords->GetPoints();
+  if (const auto* polyline = dynamic_cast<const FcDsPolyline*>(&primitive)) return polyline->GetPoints();
+  ADD_FAILURE() << "not drawn as chords";
+  return {};
 }
 
 TEST(PrimitiveBuildersTest, CircleSegmentCounts) {
@@ -41,10 +51,9 @@ TEST(PrimitiveBuildersTest, CircleSegmentCounts) {
     f.device->xorMode = c.xorMode;
     f.surface.highPrecision = c.highPrecision;
     AddCurveToSurface(&f.surface, {0, 0}, c.radius, 7, 0);
-    const auto* polyline = dynamic_cast<FcDsPolyline*>(OnlyGroup(f.surface).GetPrimitive(0));
-    ASSERT_NE(polyline, nullptr);
-    ASSERT_EQ(static_cast<int>(polyline->GetPoints().size()), c.vertices);
-    EXPECT_DOUBLE_EQ(polyline->GetPoints().front().x, polyline->GetPoints().back().x);
+    const std::vector<FcPoint2d> points = ChordPoints(*OnlyGroup(f.surface).GetPrimitive(0));
+    ASSERT_EQ(static_cast<int>(points.size()), c.vertices);
+    EXPECT_DOUBLE_EQ(points.front().x, points.back().x);
   }
 }
 
@@ -52,9 +61,7 @@ TEST(PrimitiveBuildersTest, ArcSegmentCapInHighPrecision) {
   SurfaceFixture f;
   f.surface.highPrecision = true;
   AddArcToSurface(&f.surface, {0, 0}, 1e9, 0.0, 3.0, 7, 0);
-  const auto* polyline = dynamic_cast<FcDsPolyline*>(OnlyGroup(f.surface).GetPrimitive(0));
-  ASSERT_NE(polyline, nullptr);
-  EXPECT_EQ(polyline->GetPoints().size(), 25601u);
+  EXPECT_EQ(ChordPoints(*OnlyGroup(f.surface).GetPrimitive(0)).size(), 25601u);
 }
 
 TEST(PrimitiveBuildersTest, LineDashing) {
@@ -233,8 +240,8 @@ TEST(PrimitiveBuildersTest, CurveChordsWaitUntilNeeded) {
       return call.starts_with("Circle") || call.starts_with("Arc") || call.starts_with("Polyline");
     });
     EXPECT_EQ(drawn == device.calls.end() ? "" : drawn->substr(0, drawn->find(' ')), c.drawnAs);
-    const auto& chords = dynamic_cast<FcDsPolyline&>(curve).GetPoints();
-    const auto& expected = dynamic_cast<FcDsPolyline&>(*OnlyGroup(eager.surface).GetPrimitive(0)).GetPoints();
+    const std::vector<FcPoint2d> chords = ChordPoints(curve);
+    const std::vector<FcPoint2d> expected = ChordPoints(*OnlyGroup(eager.surface).GetPrimitive(0));
     ASSERT_EQ(chords.size(), expected.size());
     for (std::size_t i = 0; i < chords.size(); ++i) {
       EXPECT_EQ(chords[i].x, expected[i].x);

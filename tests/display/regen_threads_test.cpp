@@ -14,6 +14,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/text_style.h"
+#include "display/display_chords.h"
 #include "display/display_dashed_line.h"
 #include "display/display_outlines.h"
 #include "display/display_surface.h"
@@ -68,6 +69,8 @@ void AppendPointsOf(std::string& text, const FcDsEntity& primitive) {
     AppendPoint(text, ray->second);
   } else if (const auto* list = dynamic_cast<const FcDsPointList*>(&primitive)) {
     for (const FcPoint2d& p : list->GetPoints()) AppendPoint(text, p);
+  } else if (const auto* chords = dynamic_cast<const FcDsChords*>(&primitive)) {
+    for (const FcPoint2d& p : chords->GetPoints()) AppendPoint(text, p);
   }
   if (const auto* strokes = dynamic_cast<const FcDsStrokes*>(&primitive)) AppendCounts(text, 's', strokes->GetStrokeCounts());
   if (const auto* rings = dynamic_cast<const FcDsPolyPolygon*>(&primitive)) AppendCounts(text, 'r', rings->GetRingCounts());
