@@ -17,9 +17,8 @@ namespace {
 
 constexpr int kCells = 500;
 
-// Every kind of work the steps after reading do: entities with and
-// without handles' owners, a reference to a block, a fitted polyline and a
-// dimension with its block.
+// Entities for every step after reading to work on: lines, references to
+// a block, a fitted polyline and a dimension with its block.
 void FillWithEveryStep(FcGraph& graph) {
   FcBlock* door = graph.GetBlockList().AddNew();
   door->SetName("Door");
@@ -53,12 +52,13 @@ void FillWithEveryStep(FcGraph& graph) {
 // Each walk over every entity of a large drawing misses the processor's
 // cache at nearly every entity, whatever little it does there, so that
 // opening a drawing four times the size took more than four times as long.
-// The steps after reading share their walks: the file's entities are bound
-// to their layers, given their handles (with those counted for repeats and
-// the polylines to fit found), given their types, and settled (references
+// The steps after reading share their walks: a DXF file's entities are
+// bound to their layers, searched for extension dictionaries, given their
+// handles (with those counted for repeats and the polylines to fit found);
+// a DWG file's are rid of references that lead a block back to itself and
+// fitted; then every file's are given their types, and settled (references
 // and images that cannot be kept dropped, dimension blocks built, shared
-// blocks marked), each in one walk; a DWG file's reader also removes the
-// references that lead a block back to itself.
+// blocks marked), each in one walk.
 TEST(OpenedDrawingWalksTest, OpeningWalksOverTheEntitiesOncePerStage) {
   struct Form {
     FcFileKind kind;
