@@ -833,6 +833,7 @@ int FcBlockList::ClearReferenceMarks() {
 }
 
 void FcBlockList::RemoveSelfReferences() {
+  CountEntityVisits(GetCount());
   for (int b = 0; b < records_.count; ++b) RemoveReferencesToItself(*records_[b]);
 }
 

@@ -5,7 +5,6 @@
 #include "database/block.h"
 #include "database/entity.h"
 #include "database/entity_sets.h"
-#include "database/layer.h"
 
 void RemoveReferencesToItself(FcBlock& block) {
   FcEntitySets& entities = block.GetEntities();
@@ -19,11 +18,6 @@ void RemoveReferencesToItself(FcBlock& block) {
                            ? known->second
                            : (reachesBack[referenced] = referenced == &block || referenced->ReachesBlock(&block));
     if (!cycle) continue;
-    // The reference goes with the sub-entities and the SEQEND after it.
-    for (int k = entities.LastOfSequence(i); k >= i; --k) {
-      FcEntity* entity = entities.RemoveAt(k);
-      if (entity->GetLayer() != nullptr) entity->GetLayer()->RemoveEntityHandle(entity);
-      delete entity;
-    }
+    entities.DeleteSequence(i);
   }
 }

@@ -25,6 +25,7 @@ namespace {
 constexpr int kScannedSetSize = 32;
 
 thread_local std::size_t removalWork = 0;
+thread_local std::size_t entityVisits = 0;
 std::atomic<std::size_t> growths{0};
 
 // The DWG type of a heavy (2D) polyline, whose vertices follow it.
@@ -148,6 +149,10 @@ int ReadDxfRecord(FcEntitySets& set, FcFiler& filer, std::string_view name, bool
 }  // namespace
 
 std::size_t EntitySetsRemovalWork() { return removalWork; }
+
+void CountEntityVisits(int entities) { entityVisits += static_cast<std::size_t>(std::max(entities, 0)); }
+
+std::size_t EntityVisitsOnThisThread() { return entityVisits; }
 
 std::size_t EntitySetsGrowths() { return growths.load(std::memory_order_relaxed); }
 
@@ -426,21 +431,12 @@ int FcEntitySets::LastOfSequence(int head) const {
   return last;
 }
 
-int FcEntitySets::DropInsertsOfMissingBlocks() {
-  if (GetOwnerGraph() == nullptr) return 0;
-  int dropped = 0;
-  for (int i = entities_.count - 1; i >= 0; --i) {
-    FcEntity* entity = entities_.items[i];
-    if (entity->GetKind() != kEntityInsert || entity->GetReferencedBlock() != nullptr) continue;
-    ++dropped;
-    // The reference goes with its attributes and their SEQEND.
-    for (int k = LastOfSequence(i); k >= i; --k) {
-      FcEntity* removed = RemoveAt(k);
-      if (removed->GetLayer() != nullptr) removed->GetLayer()->RemoveEntityHandle(removed);
-      delete removed;
-    }
+void FcEntitySets::DeleteSequence(int head) {
+  for (int k = LastOfSequence(head); k >= head; --k) {
+    FcEntity* removed = RemoveAt(k);
+    if (removed->GetLayer() != nullptr) removed->GetLayer()->RemoveEntityHandle(removed);
+    delete removed;
   }
-  return dropped;
 }
 
 int FcEntitySets::WriteDxf(FcFiler& filer) {

@@ -43,6 +43,14 @@ inline constexpr int kFcModelSpaceGrowth = 8192;
 // The slots that removals on this thread have looked at or moved since it
 // started: the work they did, for tests that bound it.
 std::size_t EntitySetsRemovalWork();
+// The entities that walks over every entity of a drawing visited on this
+// thread since it started, each walk counting its drawing's entities (and
+// block markers) as it starts. A walk of a large drawing misses the
+// processor's cache at nearly every entity, whatever little it does there,
+// so the steps that follow reading a file share what walks they can; tests
+// hold the open to its walks by this count.
+void CountEntityVisits(int entities);
+std::size_t EntityVisitsOnThisThread();
 
 class FcEntitySets {
  public:
@@ -110,10 +118,9 @@ class FcEntitySets {
   // the source's count.
   int CopyFromOtherGraph(const FcEntitySets& source, FcGraph& target, bool keepHandles);
 
-  // In a block's own set: deletes every block reference whose block the
-  // drawing does not have, with its attributes and their SEQEND; the
-  // number of references deleted.
-  int DropInsertsOfMissingBlocks();
+  // Deletes the entity at head with the sequence that follows it (its
+  // sub-entities and their SEQEND), each taken off its layer's list.
+  void DeleteSequence(int head);
   // The index of the last entity of the sequence that starts at head: its
   // sub-entities and their SEQEND, or head itself.
   int LastOfSequence(int head) const;

@@ -7,6 +7,7 @@
 #include "database/block.h"
 #include "database/block_markers.h"
 #include "database/dim_style.h"
+#include "database/entity_sets.h"
 #include "database/extended_data.h"
 #include "database/graph.h"
 #include "database/undo_list.h"
@@ -63,6 +64,7 @@ void MarkReferences(FcGraph& graph, FcBlock* block) {
     block->MarkReferences();
     return;
   }
+  CountEntityVisits(blocks.GetCount());
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     if (FcBlock* each = blocks.GetAt(i)) each->MarkReferences();
   }
@@ -110,24 +112,21 @@ void KeepBlocksOfSkippedRecords(FcGraph& graph) {
   }
 }
 
-void MarkSharedBlocks(FcGraph& graph) {
+FcSharedBlockMarks::FcSharedBlockMarks(const FcGraph& graph) {
   const FcBlockList& blocks = graph.GetBlockList();
-  std::unordered_set<const FcBlock*> drawn;
-  const auto note = [&drawn](FcBlock* block) {
-    // The arrow blocks are drawn by thousands: once marked, they are not
-    // looked up again.
-    if (block == nullptr || block->IsShared()) return;
-    if (!drawn.insert(block).second) block->MarkShared();
-  };
   const FcDimStyleList& styles = graph.GetDimStyleList();
   for (int i = 0; i < styles.GetCount(); ++i) {
     const FcDimStyle& style = *styles.GetAt(i);
     for (const FcHandle handle :
          {style.dimblkHandle, style.dimblk1Handle, style.dimblk2Handle, style.dimldrblkHandle}) {
-      if (handle != 0) note(blocks.FindByHandle(handle));
+      if (handle != 0) Note(blocks.FindByHandle(handle));
     }
   }
-  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
-    for (const FcEntity* entity : blocks.GetAt(i)->GetEntities()) note(entity->GetReferencedBlock());
-  }
+}
+
+void FcSharedBlockMarks::Note(FcBlock* block) {
+  // The arrow blocks are drawn by thousands: once marked, they are not
+  // looked up again.
+  if (block == nullptr || block->IsShared()) return;
+  if (!drawn_.insert(block).second) block->MarkShared();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_set>
+
 class FcBlock;
 class FcGraph;
 
@@ -31,5 +33,17 @@ void KeepBlocksOfSkippedRecords(FcGraph& graph);
 // Marks shared (FcBlock::MarkShared) every block that two or more of the
 // drawing's entities, of any block, and dimension styles' arrows draw. For
 // a drawing just read: this program gives each dimension a block of its
-// own, but files may name one from several.
-void MarkSharedBlocks(FcGraph& graph);
+// own, but files may name one from several. The open notes what each
+// entity draws in the one walk it makes after reading.
+class FcSharedBlockMarks {
+ public:
+  // Notes the blocks the drawing's dimension styles draw as arrows.
+  explicit FcSharedBlockMarks(const FcGraph& graph);
+
+  // Notes a block an entity draws (none for null); drawn a second time, it
+  // is marked shared.
+  void Note(FcBlock* block);
+
+ private:
+  std::unordered_set<const FcBlock*> drawn_;
+};

@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "database/block.h"
+#include "database/entity_sets.h"
 #include "database/entity.h"
 #include "database/graph.h"
 #include "database/layout.h"
@@ -93,6 +94,7 @@ void GiveMissingTypes(FcGraph& graph, const FcDictionary& dictionary) {
 // wrote it with no type, and the whole block could not be read back.
 void GiveEntitiesMissingTypes(FcGraph& graph) {
   FcBlockList& blocks = graph.GetBlockList();
+  CountEntityVisits(blocks.GetCount());
   for (int b = 0; b < blocks.GetBlockCount(); ++b) {
     for (FcEntity* entity : blocks.GetAt(b)->GetEntities()) {
       if (entity != nullptr) GiveMissingType(graph, *entity);

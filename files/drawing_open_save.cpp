@@ -20,6 +20,7 @@
 #include "files/dwg_file.h"
 #include "files/dxf_file_writer.h"
 #include "files/open_failure.h"
+#include "files/opened_entities.h"
 #include "files/temporary_save_files.h"
 #include "files/write_failure.h"
 #include "filers/filer_dwg.h"
@@ -130,18 +131,6 @@ std::vector<char> AsciiDxfOf(FcGraph& graph) {
   return filer.DetachFile()->TakeBytes();
 }
 
-// A dimension read without its block would be written without one, and
-// other programs' readers drop such dimensions. The blocks built here are
-// added after those looked at, and hold no dimensions.
-void BuildMissingDimensionBlocks(FcBlockList& blocks) {
-  const int count = blocks.GetBlockCount();
-  for (int i = 0; i < count; ++i) {
-    for (FcEntity* entity : blocks.GetAt(i)->GetEntities()) {
-      if (entity->GetKind() == kEntityDimension && entity->GetReferencedBlock() == nullptr) entity->RebuildBlock();
-    }
-  }
-}
-
 // One history line for every value the reader had to leave at its default
 // or, being longer than the file form allows, cut to its first part, and
 // for every record the drawing relies on or an entity named that it had
@@ -218,24 +207,16 @@ FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t
   graph.SetFileKind(kind);
   CompleteDefaultObjects(graph);
   graph.GetBlockList().RemoveExternalBlocks();
-  // A reference to a block the file lacks (an external reference's among
-  // them) would draw nothing and could not be written back; it is told as
-  // passed over.
-  int referencesDropped = 0;
-  for (int i = 0; i < graph.GetBlockList().GetBlockCount(); ++i) {
-    referencesDropped += graph.GetBlockList().GetAt(i)->GetEntities().DropInsertsOfMissingBlocks();
-  }
-  CountAsSkipped(graph, "INSERT", referencesDropped, skippedFlag);
-  // Images read from the file know their definitions by handle only; the
-  // writers need every image bound to its definition with a reactor. One
-  // whose definition the file lacks cannot be kept, and is told as passed
-  // over.
-  CountAsSkipped(graph, "IMAGE", AttachRasterImages(graph.GetBlockList(), graph), skippedFlag);
+  // Images read from the file know their definitions by handle only. A
+  // dimension read without its block would be written without one, and
+  // other programs' readers drop such dimensions. The references and
+  // images that cannot be kept are told as passed over.
+  const FcOpenedEntityDrops drops = SettleOpenedEntities(graph);
+  CountAsSkipped(graph, "INSERT", drops.references, skippedFlag);
+  CountAsSkipped(graph, "IMAGE", drops.images, skippedFlag);
   if (skipped != nullptr) *skipped = skippedFlag;
   if (skippedByKind != nullptr) *skippedByKind = graph.GetSkippedRecords();
-  BuildMissingDimensionBlocks(graph.GetBlockList());
   KeepBlocksOfSkippedRecords(graph);
-  MarkSharedBlocks(graph);
   TellRepairedValues(graph.GetRepairedValues());
   return FcOpenResult::kDone;
 }

@@ -13,6 +13,7 @@
 #include "core/resbuf.h"
 #include "core/resbuf_text.h"
 #include "database/block_markers.h"
+#include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/header_vars.h"
 #include "database/layer_join.h"
@@ -354,12 +355,21 @@ void GiveEntityHandleWhenMissing(FcGraph& graph, FcEntity& entity) {
   entity.RefreshLayerHandle();
 }
 
+// What the walk that gives the read entities their handles gathers for the
+// steps after it: each walk over a large drawing misses the processor's
+// cache at nearly every entity, so one walk serves them all.
+struct WalkedEntities {
+  FcHandleCensus handles;
+  // In the order of the drawing, which the points' handles follow.
+  std::vector<FcPolyline*> awaitingFit;
+};
+
 template <typename Table>
 void GiveRecordsHandles(FcGraph& graph, Table& table) {
   for (int i = 0; i < table.GetCount(); ++i) GiveHandleWhenMissing(graph, *table.GetAt(i));
 }
 
-void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created) {
+void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created, WalkedEntities& walked) {
   KeepSeedAboveZero(graph);
   FcBlockList& blocks = graph.GetBlockList();
   for (FcObject* control :
@@ -402,6 +412,7 @@ void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created) {
   GiveRecordsHandles(graph, graph.GetViewList());
   GiveRecordsHandles(graph, appIds);
   // Simple programs write entities without handles.
+  CountEntityVisits(blocks.GetCount());
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     FcBlock* block = blocks.GetAt(i);
     GiveHandleWhenMissing(graph, *block);
@@ -418,6 +429,8 @@ void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created) {
     for (FcEntity* entity : block->GetEntities()) {
       GiveEntityHandleWhenMissing(graph, *entity);
       entity->RefreshRecordHandles();
+      walked.handles.Count(*entity);
+      if (FcPolyline* polyline = AwaitingFit(entity)) walked.awaitingFit.push_back(polyline);
     }
   }
 }
@@ -430,6 +443,7 @@ void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created) {
 class BlockTableOwners {
  public:
   explicit BlockTableOwners(FcBlockList& blocks) {
+    CountEntityVisits(blocks.GetCount());
     owners_.push_back(&blocks);
     for (int i = 0; i < blocks.GetBlockCount(); ++i) {
       FcBlock* block = blocks.GetAt(i);
@@ -562,6 +576,7 @@ void BindModelSpaceEntities(FcGraph& graph, FcFiler& filer, FcBlock& modelSpace)
   // taken again without a search.
   std::string lastName;
   FcLayer* lastLayer = nullptr;
+  CountEntityVisits(modelSpace.GetCount());
   for (FcEntity* entity : modelSpace.GetEntities()) {
     entity->SetBlockOfMember(&modelSpace);
     const std::string_view name = entity->GetLayerName().str();
@@ -697,6 +712,7 @@ void GiveBlocksNamesOfTheirOwn(FcGraph& graph, FcFiler& filer) {
     if (kept == nullptr || kept->GetName() != old) newNames.emplace(old, block->GetName());
   }
   if (newNames.empty()) return;
+  CountEntityVisits(blocks.GetCount());
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     for (FcEntity* entity : blocks.GetAt(i)->GetEntities()) {
       auto* insert = dynamic_cast<FcInsert*>(entity);
@@ -707,8 +723,8 @@ void GiveBlocksNamesOfTheirOwn(FcGraph& graph, FcFiler& filer) {
   }
 }
 
-FcDxfReadResult FinishReading(FcGraph& graph, FcFiler& filer) {
-  if (!HandlesAreUnique(graph)) return FcDxfReadResult::kSectionFailed;
+FcDxfReadResult FinishReading(FcGraph& graph, FcFiler& filer, WalkedEntities& walked) {
+  if (!HandlesAreUnique(graph, walked.handles)) return FcDxfReadResult::kSectionFailed;
   BindLinetypeShapeStyles(graph, filer);
   graph.GetDimStyleList().ResolveBlockNames();
   // The current style's values, text style now resolved, are the
@@ -826,11 +842,14 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
       if (!entitiesRead || graph.GetHandleSeed() > kFcLargestFileHandleSeed) return FcDxfReadResult::kSectionFailed;
       CreateMissingDefaults(graph, created, true);
       CountMadeDefaults(graph, created, filer);
-      AssignMissingHandles(graph, created);
+      WalkedEntities walked;
+      AssignMissingHandles(graph, created, walked);
       GiveBlocksNamesOfTheirOwn(graph, filer);
-      const FcDxfReadResult result = FinishReading(graph, filer);
+      const FcDxfReadResult result = FinishReading(graph, filer, walked);
       if (result != FcDxfReadResult::kDone) return result;
-      FitReadPolylines(graph);
+      // Once every handle of the file is known, so that no fit point takes
+      // one of them.
+      for (FcPolyline* polyline : walked.awaitingFit) polyline->EnsureFit(&graph);
       // The entity readers count what they pass over by itself, such as
       // entities of paper space, in the filer.
       for (const auto& [kind, count] : filer.GetSkippedByKind()) counted[kind] += count;

@@ -327,7 +327,7 @@ void RefreshImageReactors(FcGraph& graph);
 // Attaches every image of every block to its definition; how many images
 // were deleted for want of one.
 int AttachRasterImages(FcBlockList& blocks, FcGraph& graph);
-// From the last entity to the first, attaches every image of the set; an
-// image without a definition is taken out of the set (and out of its
-// block) and deleted. How many were deleted.
-int AttachRasterImages(FcEntitySets& entities, FcGraph& graph);
+// Attaches the entity at the index, when it is an image, to its
+// definition; an image without one is taken out of the set (and out of its
+// block) and deleted: false then.
+bool AttachRasterImageAt(FcEntitySets& entities, int index, FcGraph& graph);

@@ -63,24 +63,28 @@ void RefreshImageReactors(FcGraph& graph) {
 }
 
 int AttachRasterImages(FcBlockList& blocks, FcGraph& graph) {
+  CountEntityVisits(blocks.GetCount());
   int discarded = 0;
-  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
-    if (FcBlock* block = blocks.GetAt(i)) discarded += AttachRasterImages(block->GetEntities(), graph);
+  for (int b = 0; b < blocks.GetBlockCount(); ++b) {
+    FcBlock* block = blocks.GetAt(b);
+    if (block == nullptr) continue;
+    FcEntitySets& entities = block->GetEntities();
+    // From the last entity to the first, so that a deleted image moves
+    // none of those still to come.
+    for (int i = entities.GetCount() - 1; i >= 0; --i) {
+      if (!AttachRasterImageAt(entities, i, graph)) ++discarded;
+    }
   }
   return discarded;
 }
 
-int AttachRasterImages(FcEntitySets& entities, FcGraph& graph) {
-  int discarded = 0;
-  for (int i = entities.GetCount() - 1; i >= 0; --i) {
-    // The kind first: a cast of every entity of a large drawing costs more
-    // than the rest of this walk.
-    FcEntity* entity = entities.GetAt(i);
-    if (entity == nullptr || entity->GetKind() != kEntityImage) continue;
-    auto* image = dynamic_cast<FcRasterImage*>(entity);
-    if (image == nullptr || image->AttachImageDef(graph)) continue;
-    DiscardImage(entities, i);
-    ++discarded;
-  }
-  return discarded;
+bool AttachRasterImageAt(FcEntitySets& entities, int index, FcGraph& graph) {
+  // The kind first: a cast of every entity of a large drawing costs more
+  // than the rest of a walk.
+  FcEntity* entity = entities.GetAt(index);
+  if (entity == nullptr || entity->GetKind() != kEntityImage) return true;
+  auto* image = dynamic_cast<FcRasterImage*>(entity);
+  if (image == nullptr || image->AttachImageDef(graph)) return true;
+  DiscardImage(entities, index);
+  return false;
 }

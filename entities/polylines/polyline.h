@@ -200,3 +200,6 @@ class FcPolyline : public FcEntity {
 // drawing's own settings and handles. The file readers run it once every
 // handle of the file is known, so that no fit point takes one of them.
 void FitReadPolylines(FcGraph& graph);
+// The entity as a fitted polyline that has no fit yet (EnsureFit computes
+// it); null for any other entity.
+FcPolyline* AwaitingFit(FcEntity* entity);

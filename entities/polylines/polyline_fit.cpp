@@ -6,6 +6,7 @@
 #include "core/geometry_basics.h"
 #include "core/splines.h"
 #include "database/block.h"
+#include "database/entity_sets.h"
 #include "database/graph.h"
 #include "entities/polylines/polyline.h"
 
@@ -267,12 +268,20 @@ void FcPolyline::EnsureFit(FcGraph* graph) {
 
 void FitReadPolylines(FcGraph& graph) {
   const FcBlockList& blocks = graph.GetBlockList();
+  CountEntityVisits(blocks.GetCount());
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     for (FcEntity* entity : blocks.GetAt(i)->GetEntities()) {
-      if (entity == nullptr || entity->GetKind() != kEntityPolyline) continue;
-      if (auto* polyline = dynamic_cast<FcPolyline*>(entity)) polyline->EnsureFit(&graph);
+      if (FcPolyline* polyline = AwaitingFit(entity)) polyline->EnsureFit(&graph);
     }
   }
+}
+
+FcPolyline* AwaitingFit(FcEntity* entity) {
+  // The kind first: a cast of every entity of a large drawing costs more
+  // than the rest of a walk.
+  if (entity == nullptr || entity->GetKind() != kEntityPolyline) return nullptr;
+  auto* polyline = dynamic_cast<FcPolyline*>(entity);
+  return polyline != nullptr && polyline->IsFitted() && polyline->GetFitVertices().empty() ? polyline : nullptr;
 }
 
 void FcPolyline::ApplyFit() {

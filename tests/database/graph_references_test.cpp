@@ -84,7 +84,10 @@ TEST(GraphReferencesTest, BlocksDrawnMoreThanOnceAreShared) {
   draws(*graph.GetCurrentBlock(), arrow);
   graph.GetCurrentDimStyle()->dimblk1Handle = arrow->GetHandle();
 
-  MarkSharedBlocks(graph);
+  FcSharedBlockMarks marks(graph);
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    for (const FcEntity* entity : blocks.GetAt(i)->GetEntities()) marks.Note(entity->GetReferencedBlock());
+  }
   EXPECT_TRUE(twice->IsShared());
   EXPECT_TRUE(arrow->IsShared());
   EXPECT_FALSE(once->IsShared());
