@@ -52,14 +52,10 @@ std::size_t DecodeMultibyteEscape(const Unit* units, std::size_t i, std::size_t 
     return 0;
   const int page = MultibyteEscapePage(static_cast<unsigned>(units[i + 3]));
   if (page == 0) return 0;
-  unsigned value = 0;
-  for (std::size_t k = 4; k < kMultibyteEscapeLength; ++k) {
-    const int digit = HexValue(static_cast<unsigned>(units[i + k]));
-    if (digit < 0) return 0;
-    value = value * 16 + static_cast<unsigned>(digit);
-  }
-  const auto lead = static_cast<unsigned char>(value >> 8);
-  const auto trail = static_cast<unsigned char>(value & 0xFF);
+  const std::optional<unsigned> value = FourHexDigitsValue(units + i + 4);
+  if (!value) return 0;
+  const auto lead = static_cast<unsigned char>(*value >> 8);
+  const auto trail = static_cast<unsigned char>(*value & 0xFF);
   if (page == codePage && IsCodePageLeadByte(page, lead)) {
     code = DoubleByteCode(lead, trail);
     return kMultibyteEscapeLength;
@@ -105,15 +101,9 @@ std::size_t DecodeControl(const Unit* units, std::size_t i, std::size_t n, const
   }
   if (first == '\\' && left >= kUnicodeEscapeLength && ToLower(units[i + 1]) == 'u' &&
       static_cast<unsigned>(units[i + 2]) == '+') {
-    unsigned value = 0;
-    for (std::size_t k = 3; k < kUnicodeEscapeLength; ++k) {
-      const int digit = HexValue(static_cast<unsigned>(units[i + k]));
-      if (digit < 0) {
-        return 0;
-      }
-      value = value * 16 + static_cast<unsigned>(digit);
-    }
-    code = value >= kFirstNonAscii ? value | symbols.escapeMark : value;
+    const std::optional<unsigned> value = FourHexDigitsValue(units + i + 3);
+    if (!value) return 0;
+    code = *value >= kFirstNonAscii ? *value | symbols.escapeMark : *value;
     return kUnicodeEscapeLength;
   }
   if (first == '\\') return DecodeMultibyteEscape(units, i, n, symbols, codePage, code);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +30,18 @@
 
 // The value of a hexadecimal digit of either case, -1 for any other unit.
 int HexValue(unsigned unit);
+// The value of the four hexadecimal digits an escape ends with; nullopt
+// when one of them is not a digit.
+template <typename Unit>
+std::optional<unsigned> FourHexDigitsValue(const Unit* digits) {
+  unsigned value = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const int digit = HexValue(static_cast<unsigned>(digits[k]));
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<unsigned>(digit);
+  }
+  return value;
+}
 
 // The codes the decoders give for the toggles and line ends above.
 constexpr int kOverlineToggleCode = 4;

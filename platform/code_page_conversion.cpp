@@ -69,14 +69,9 @@ std::string UnicodeEscape(char16_t value) {
 std::optional<char16_t> LeadingEscapedLetter(std::string_view text) {
   if (text.size() < kLetterEscapeLength || text[0] != '\\' || (text[1] != 'U' && text[1] != 'u') || text[2] != '+')
     return std::nullopt;
-  unsigned value = 0;
-  for (std::size_t k = 3; k < kLetterEscapeLength; ++k) {
-    const int digit = HexValue(static_cast<unsigned char>(text[k]));
-    if (digit < 0) return std::nullopt;
-    value = value * 16 + static_cast<unsigned>(digit);
-  }
-  if (value < 0x80 || (value >= 0xD800 && value < 0xE000)) return std::nullopt;
-  return static_cast<char16_t>(value);
+  const std::optional<unsigned> value = FourHexDigitsValue(reinterpret_cast<const unsigned char*>(text.data()) + 3);
+  if (!value || *value < 0x80 || (*value >= 0xD800 && *value < 0xE000)) return std::nullopt;
+  return static_cast<char16_t>(*value);
 }
 
 void AppendUtf8(char16_t value, std::string& out) {
