@@ -62,6 +62,15 @@ void ExtendBox(bool& found, FcPoint2d& min, FcPoint2d& max, const FcPoint2d& low
   max = {std::max(max.x, high.x), std::max(max.y, high.y)};
 }
 
+int FcDsEntity::PartTagCrossing(const FcPoint2d& min, const FcPoint2d& max) {
+  const int parts = GetPartCount();
+  if (parts == 1) return partTag;
+  for (int part = 0; part < parts; ++part) {
+    if (PartCrossesWindow(part, min, max)) return partTag + part;
+  }
+  return partTag;
+}
+
 bool FcDsEntity::InsideWindow(const FcPoint2d& min, const FcPoint2d& max) {
   if (!drawn) return false;
   FcPoint2d low;

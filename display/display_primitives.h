@@ -49,6 +49,18 @@ class FcDsEntity {
   // False unless drawn; then whether the extents lie in the box (inclusive).
   virtual bool InsideWindow(const FcPoint2d& min, const FcPoint2d& max);
   virtual bool CrossesWindow(const FcPoint2d& min, const FcPoint2d& max) = 0;
+  // A primitive may stand for several parts tagged partTag, partTag + 1,
+  // ... (a run of a polyline's segments), each of which picking and object
+  // snap treat as a primitive of its own; most stand for one.
+  virtual int GetPartCount() const { return 1; }
+  // Whether the box crosses the part, as CrossesWindow asks of the whole.
+  virtual bool PartCrossesWindow(int part, const FcPoint2d& min, const FcPoint2d& max) {
+    (void)part;
+    return CrossesWindow(min, max);
+  }
+  // The tag of the first part the box crosses, the primitive found crossing
+  // it: the part a pick names.
+  int PartTagCrossing(const FcPoint2d& min, const FcPoint2d& max);
 
   void InvalidateDeviceCache() { deviceCacheValid = false; }
   // The pen and colour, with the printing width of the colour index.

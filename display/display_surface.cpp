@@ -399,7 +399,7 @@ bool FcDisplaySurface::PickOnScreen(const FcPoint2d& min, const FcPoint2d& max, 
       if (entity == nullptr || (entity->GetLayer() != nullptr && entity->GetLayer()->IsLocked())) continue;
       entityHandle = group->entityHandle;
       primitiveHandle = primitive.entityHandle;
-      partTag = primitive.partTag;
+      partTag = primitive.PartTagCrossing(min, max);
       return true;
     }
   }

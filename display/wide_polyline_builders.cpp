@@ -8,6 +8,7 @@
 #include "database/dash_applier.h"
 #include "database/linetype.h"
 #include "display/builder_support.h"
+#include "display/display_segments.h"
 #include "display/display_surface.h"
 #include "display/primitive_builders.h"
 #include "display/view_transform.h"
@@ -128,6 +129,53 @@ void AddDashedSegmentToSurface(FcDisplaySurface* surface, const PolylineVertex* 
   }
   EmitPrimitive(surface, std::make_unique<FcDsLine>(handle, a.index, ends[0], ends[1]));
 }
+
+// The thin solid segments of a polyline that follow one another, each
+// tagged with the vertex after the last one's, gathered into one primitive;
+// a run of one stays a line.
+class SegmentRun {
+ public:
+  SegmentRun(FcDisplaySurface* surface, FcHandle handle) : surface_(surface), handle_(handle) {}
+  SegmentRun(const SegmentRun&) = delete;
+  SegmentRun& operator=(const SegmentRun&) = delete;
+
+  // Takes the segment a to b when it is thin, solid and finite; false
+  // leaves it to the caller, after the segments taken so far.
+  bool Add(const PolylineVertex& a, const PolylineVertex& b) {
+    const FcPoint2d start = PointOf(a);
+    const FcPoint2d end = PointOf(b);
+    if (!IsFinitePoint(start) || !IsFinitePoint(end) || HasWidth(a) ||
+        surface_->UseLinetypePattern(std::hypot(end.x - start.x, end.y - start.y))) {
+      Flush();
+      return false;
+    }
+    const bool follows = count_ > 0 && count_ <= FcDsSegments::kMaxSegments && points_[count_ - 1] == start &&
+                         a.index == firstTag_ + count_ - 1;
+    if (!follows) {
+      Flush();
+      points_[count_++] = start;
+      firstTag_ = a.index;
+    }
+    points_[count_++] = end;
+    return true;
+  }
+
+  void Flush() {
+    if (count_ == 2) {
+      EmitPrimitive(surface_, std::make_unique<FcDsLine>(handle_, firstTag_, points_[0], points_[1]));
+    } else if (count_ > 2) {
+      EmitPrimitive(surface_, std::make_unique<FcDsSegments>(handle_, firstTag_, points_, count_));
+    }
+    count_ = 0;
+  }
+
+ private:
+  FcDisplaySurface* surface_;
+  FcHandle handle_;
+  FcPoint2d points_[FcDsSegments::kMaxSegments + 1];
+  int count_ = 0;
+  int firstTag_ = 0;
+};
 
 void AddWideArcToSurface(FcDisplaySurface* surface, const PolylineVertex& v1, const PolylineVertex& v2,
                          FcHandle handle) {
@@ -403,12 +451,15 @@ void AddWidePolylineToSurface(FcDisplaySurface* surface, const PolylineVertex* v
     if (TransformLength(view.forward, v.endWidth) < thin) v.endWidth = 0.0;
   }
   const int segments = closed ? count : count - 1;
+  SegmentRun run(surface, handle);
   for (int i = 0; i < segments; ++i) {
     const int next = (i + 1) % count;
     if (copies[static_cast<std::size_t>(i)].bulge != 0.0) {
+      run.Flush();
       AddWideArcToSurface(surface, vertices[i], vertices[next], handle);
       continue;
     }
+    if (run.Add(copies[static_cast<std::size_t>(i)], copies[static_cast<std::size_t>(next)])) continue;
     const PolylineVertex* previous = i > 0 ? &copies[static_cast<std::size_t>(i - 1)]
                                      : closed ? &copies.back()
                                               : nullptr;
@@ -424,4 +475,5 @@ void AddWidePolylineToSurface(FcDisplaySurface* surface, const PolylineVertex* v
     AddDashedSegmentToSurface(surface, previous, copies[static_cast<std::size_t>(i)],
                               copies[static_cast<std::size_t>(next)], nextNext, handle);
   }
+  run.Flush();
 }

@@ -40,11 +40,12 @@ struct Aperture {
   FcPoint2d max;
 };
 
-// Walks a group's primitives and hands each one the aperture touches to
-// hit, skipping the rest of its unit (the run of primitives with the same
-// entity, part and block copy) once one of them was hit: the unit's
-// records are collected once. Two copies of a block entity drawn one after
-// the other are two units.
+// Walks a group's primitives, part by part (a primitive may stand for
+// several, each tagged as a primitive of its own would be), and hands each
+// part the aperture touches to hit with its tag, skipping the rest of its
+// unit (the run of parts with the same entity, part tag and block copy)
+// once one of them was hit: the unit's records are collected once. Two
+// copies of a block entity drawn one after the other are two units.
 template <typename Hit>
 void ForEachHitUnit(FcDsGroupEnts& group, const Aperture& aperture, Hit hit) {
   bool unitHit = false;
@@ -53,16 +54,20 @@ void ForEachHitUnit(FcDsGroupEnts& group, const Aperture& aperture, Hit hit) {
   int unitCell = 0;
   for (int i = 0; i < group.GetCount(); ++i) {
     FcDsEntity& primitive = *group.GetPrimitive(i);
-    const bool sameUnit = i > 0 && primitive.entityHandle == unitHandle && primitive.partTag == unitPart &&
-                          primitive.insertCell == unitCell;
-    if (!sameUnit) unitHit = false;
-    unitHandle = primitive.entityHandle;
-    unitPart = primitive.partTag;
-    unitCell = primitive.insertCell;
-    if (unitHit || !primitive.visible || !primitive.CrossesWindow(aperture.min, aperture.max)) continue;
-    unitHit = true;
-    // A hit test may name the part it found (an image's frame edge).
-    hit(primitive);
+    const int parts = primitive.GetPartCount();
+    for (int part = 0; part < parts; ++part) {
+      const int tag = primitive.partTag + part;
+      const bool sameUnit = (i > 0 || part > 0) && primitive.entityHandle == unitHandle && tag == unitPart &&
+                            primitive.insertCell == unitCell;
+      if (!sameUnit) unitHit = false;
+      unitHandle = primitive.entityHandle;
+      unitPart = tag;
+      unitCell = primitive.insertCell;
+      if (unitHit || !primitive.visible || !primitive.PartCrossesWindow(part, aperture.min, aperture.max)) continue;
+      unitHit = true;
+      // A hit test may name the part it found (an image's frame edge).
+      hit(primitive, primitive.partTag + part);
+    }
   }
 }
 
@@ -82,14 +87,14 @@ void CollectDrawingSegments(FcDisplaySurface& surface, const Aperture& aperture,
     if (group == nullptr || !group->visible) continue;
     FcEntity* owner = nullptr;
     bool innerHit = false;
-    ForEachHitUnit(*group, aperture, [&](const FcDsEntity& primitive) {
+    ForEachHitUnit(*group, aperture, [&](const FcDsEntity& primitive, int part) {
       if (FcEntity* entity = entities->FindByHandle(primitive.entityHandle)) {
-        entity->GetSnapSegments(mask, cursor, primitive.partTag, identity, segments);
+        entity->GetSnapSegments(mask, cursor, part, identity, segments);
         return;
       }
       if (owner == nullptr) owner = entities->FindByHandle(group->entityHandle);
       if (owner == nullptr) return;
-      owner->GetBlockSnapSegments(mask, cursor, primitive.entityHandle, primitive.partTag, primitive.insertCell,
+      owner->GetBlockSnapSegments(mask, cursor, primitive.entityHandle, part, primitive.insertCell,
                                   identity, segments);
       innerHit = true;
     });
@@ -130,8 +135,8 @@ bool SnapSearch(FcDisplaySurface& surface, FcEntity* tempEntity, const FcPoint2d
   CollectDrawingSegments(surface, aperture, cursor, modes, segments);
   if (tempEntity != nullptr) {
     const FcMatrix2d identity;
-    ForEachHitUnit(surface.GetTemporaryGroup(), aperture, [&](const FcDsEntity& primitive) {
-      tempEntity->GetSnapSegments(modes, cursor, primitive.partTag, identity, segments);
+    ForEachHitUnit(surface.GetTemporaryGroup(), aperture, [&](const FcDsEntity&, int part) {
+      tempEntity->GetSnapSegments(modes, cursor, part, identity, segments);
     });
   }
 

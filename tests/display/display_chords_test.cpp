@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/primitive_builders.h"
+#include "tests/support/primitive_passes.h"
 #include "tests/support/surface_fixture.h"
 
 namespace {
@@ -106,47 +107,6 @@ TEST(DisplayChordsTest, ChordsMadeAgainAreTheChainOfTheCurve) {
   }
 }
 
-// The device calls of the primitive's draws, without the colours.
-std::vector<std::string> TakeCalls(SurfaceFixture& f) {
-  std::vector<std::string> calls;
-  for (const std::string& call : f.device->calls) {
-    if (call.rfind("SetColor", 0) != 0) calls.push_back(call);
-  }
-  f.device->calls.clear();
-  return calls;
-}
-
-// What the primitive sends and answers in every pass, as text.
-std::vector<std::string> Behaviour(SurfaceFixture& f, FcDsEntity& primitive) {
-  std::vector<std::string> seen;
-  const auto note = [&](const std::string& step) {
-    seen.push_back(step + " drawn " + std::to_string(primitive.drawn));
-    for (const std::string& call : TakeCalls(f)) seen.push_back("  " + call);
-  };
-  const auto draw = [](FcDsEntity& p, FcDisplaySurface& surface) { p.Draw(surface); };
-  const auto prepare = [](FcDsEntity& p, FcDisplaySurface& surface) { p.PrepareDeviceCache(surface); };
-  // A draw in a new view, a redraw of it, a conversion on its own and the
-  // draw from what it left.
-  const struct {
-    const char* name;
-    bool viewUnchanged;
-    void (*pass)(FcDsEntity&, FcDisplaySurface&);
-  } passes[] = {{"draw", false, draw}, {"redraw", true, draw}, {"prepare", false, prepare}, {"draw prepared", true, draw}};
-  for (const auto& pass : passes) {
-    f.surface.viewUnchanged = pass.viewUnchanged;
-    pass.pass(primitive, f.surface);
-    note(pass.name);
-  }
-  const FcPoint2d boxes[][2] = {{{0, 0}, {400, 300}}, {{60, 60}, {75, 75}}, {{88, 68}, {92, 72}}, {{195, 40}, {205, 60}}};
-  for (const auto& box : boxes) {
-    seen.push_back("inside " + std::to_string(primitive.InsideWindow(box[0], box[1])) + " crosses " +
-                   std::to_string(primitive.CrossesWindow(box[0], box[1])));
-  }
-  primitive.DrawRotated(f.surface);
-  note("print");
-  return seen;
-}
-
 // In view, across the view's edge, leaving it and coming back, and out of
 // it, the chords draw, print and pick as the polyline of their points.
 TEST(DisplayChordsTest, ChordsDrawPrintAndPickAsTheirPolyline) {
@@ -165,7 +125,7 @@ TEST(DisplayChordsTest, ChordsDrawPrintAndPickAsTheirPolyline) {
     const std::vector<FcPoint2d> points = ChainOf(f, c);
     FcDsPolyline polyline(7, 3);
     polyline.SetPointArray(points.data(), static_cast<int>(points.size()));
-    EXPECT_EQ(Behaviour(f, chords), Behaviour(f, polyline));
+    EXPECT_EQ(PrimitivePasses(f, {&chords}), PrimitivePasses(f, {&polyline}));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "display/display_chords.h"
 #include "display/display_dashed_line.h"
 #include "display/display_outlines.h"
+#include "display/display_segments.h"
 #include "display/primitive_builders.h"
 #include "fonts/outline_numbers.h"
 #include "fonts/point_chain.h"
@@ -133,6 +134,21 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
          AddArcToSurface(&surface, {5.0, 3.0 * handle}, 40.0, 0.25, 3.0, handle, 0);
        },
        165},
+      // The five segments of a thin closed polyline as one primitive
+      // holding their six points in one block, not as five lines.
+      {"closed polyline",
+       [](FcDisplaySurface& surface, FcHandle handle) {
+         surface.currentLinetype = nullptr;
+         PolylineVertex vertices[5];
+         const FcPoint2d corners[5] = {{1, 1.5}, {4, 1.5}, {4, 4}, {2, 5}, {1, 4}};
+         for (int i = 0; i < 5; ++i) {
+           vertices[i].x = corners[i].x;
+           vertices[i].y = corners[i].y + 10.0 * handle;
+           vertices[i].index = i;
+         }
+         AddWidePolylineToSurface(&surface, vertices, 5, true, handle);
+       },
+       215},
       // The point alone: its pixel is worked out when it is drawn.
       {"point",
        [](FcDisplaySurface& surface, FcHandle handle) { AddPointToSurface(&surface, {3.0, 1.0 * handle}, handle, 0); },
@@ -198,6 +214,8 @@ TEST(DisplayListBytesTest, GroupsAndMostNumerousPrimitivesKeepTheirSize) {
       // The base, the box, the curve, its chords' count and the rarely
       // needed matrix.
       {"circle or arc", sizeof(FcDsChords), 120},
+      // The base, the points' block, their count and which lay in view.
+      {"run of segments", sizeof(FcDsSegments), 48},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -90,6 +90,15 @@ MakeEntity Polyline(std::vector<std::pair<FcPoint2d, double>> vertices) {
   };
 }
 
+MakeEntity ClosedPolyline(std::vector<FcPoint2d> corners) {
+  return [=] {
+    auto* polyline = new FcPolyline;
+    for (const FcPoint2d& corner : corners) polyline->AppendVertex(corner, 0, 0, 0);
+    polyline->SetClosed(true);
+    return polyline;
+  };
+}
+
 MakeEntity Solid(FcPoint2d a, FcPoint2d b, FcPoint2d c, FcPoint2d d) {
   return [=] {
     auto* solid = new FcSolid;
@@ -232,6 +241,7 @@ TEST_F(ObjectSnapTest, FindsTheModesPointUnderTheAperture) {
   const double circleX = (60.0 - std::sqrt(525.0)) / 1.5;
   const double circleY = 15.0 * std::sqrt(1.0 - circleX * circleX / 900.0);
   const double bothX = std::sqrt(180.0);
+  const std::vector<FcPoint2d> square{{0, 0}, {40, 0}, {40, 40}, {0, 40}};
   const Case cases[] = {
       {"switched off keeps its modes but searches nothing",
        {Line({0, 0}, {40, 0})},
@@ -317,6 +327,44 @@ TEST_F(ObjectSnapTest, FindsTheModesPointUnderTheAperture) {
        {41, 30},
        kOsnapMidpoint,
        {40, 20}},
+      // Every segment of a polyline under the aperture is offered, wherever
+      // it stands in the polyline.
+      {"the middle of the third segment",
+       {ClosedPolyline(square)},
+       kOsnapMidpoint,
+       {},
+       {21, 41},
+       kOsnapMidpoint,
+       {20, 40}},
+      {"the middle of the closing segment", {ClosedPolyline(square)}, kOsnapMidpoint, {}, {1, 22}, kOsnapMidpoint, {0, 20}},
+      {"the end of the third segment far from the first",
+       {Polyline({{{0, 0}, 0}, {{40, 0}, 0}, {{40, 40}, 0}, {{0, 40}, 0}})},
+       kOsnapEndpoint,
+       {},
+       {3, 38},
+       kOsnapEndpoint,
+       {0, 40}},
+      {"the nearer of two segments under the aperture, the later one",
+       {ClosedPolyline(square)},
+       kOsnapNearest,
+       {},
+       {35, 37},
+       kOsnapNearest,
+       {35, 40}},
+      {"the nearer of two segments under the aperture, the earlier one",
+       {ClosedPolyline(square)},
+       kOsnapNearest,
+       {},
+       {37, 35},
+       kOsnapNearest,
+       {40, 35}},
+      {"a polyline crossing itself",
+       {Polyline({{{0, 0}, 0}, {{40, 40}, 0}, {{40, 0}, 0}, {{0, 40}, 0}})},
+       kOsnapIntersection,
+       {},
+       {21, 19},
+       kOsnapIntersection,
+       {20, 20}},
       {"the quadrant of a polyline's arc segment",
        {Polyline({{{0, 100}, 0}, {{40, 100}, 1}, {{80, 100}, 0}})},
        kOsnapQuadrant,
@@ -438,15 +486,33 @@ TEST_F(ObjectSnapTest, OnlyEntitiesUnderTheApertureAreAskedAndEachUnitOnce) {
 }
 
 TEST_F(ObjectSnapTest, TheEntityBeingDrawnSnapsToItselfOnlyWhenGiven) {
-  SnapDrawing drawing({});
-  StandIn drawn(StandIn::Kind::kLine, {10, 10}, {50, 10});
-  drawing.Surface().DrawXorEntity(&drawn);
-  const FcPoint2d base;
-  for (FcEntity* temp : {static_cast<FcEntity*>(&drawn), static_cast<FcEntity*>(nullptr)}) {
-    int mask = kOsnapEndpoint;
+  struct Case {
+    const char* what;
+    MakeEntity entity;
+    int mask;
+    FcPoint2d cursor;
     FcPoint2d point;
-    EXPECT_EQ(SnapSearch(drawing.Surface(), temp, &base, {47, 11}, mask, point), temp != nullptr);
-    if (temp != nullptr) ExpectPointEq(point, {50, 10});
+  };
+  const Case cases[] = {
+      {"a line", Standing(StandIn::Kind::kLine, {10, 10}, {50, 10}), kOsnapEndpoint, {47, 11}, {50, 10}},
+      {"a polyline's last segment",
+       Polyline({{{10, 10}, 0}, {{50, 10}, 0}, {{50, 50}, 0}, {{90, 50}, 0}}),
+       kOsnapMidpoint,
+       {71, 51},
+       {70, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SnapDrawing drawing({});
+    const std::unique_ptr<FcEntity> drawn(c.entity());
+    drawing.Surface().DrawXorEntity(drawn.get());
+    const FcPoint2d base;
+    for (FcEntity* temp : {drawn.get(), static_cast<FcEntity*>(nullptr)}) {
+      int mask = c.mask;
+      FcPoint2d point;
+      EXPECT_EQ(SnapSearch(drawing.Surface(), temp, &base, c.cursor, mask, point), temp != nullptr);
+      if (temp != nullptr) ExpectPointEq(point, c.point);
+    }
   }
 }
 
