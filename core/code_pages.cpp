@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/encoding_conversion.h"
+#include "core/text_codes.h"
 
 namespace {
 
@@ -138,15 +139,60 @@ bool IsCodePageLeadByte(int codePage, unsigned char byte) {
   }
 }
 
+namespace {
+
+constexpr int kUtf16CodePage = 1200;
+
+// The length of the \U+XXXX or \M+nXXXX escape the text starts with; 0
+// when it starts with none.
+std::size_t EscapeLength(std::string_view text) {
+  if (text.size() < 7 || text[0] != '\\' || text[2] != '+') return 0;
+  const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(text[1])));
+  if (kind == 'U') return FourHexDigitsValue(text.data() + 3) ? 7 : 0;
+  if (kind != 'M' || text.size() < 8 || text[3] < '1' || text[3] > '5') return 0;
+  return FourHexDigitsValue(text.data() + 4) ? 8 : 0;
+}
+
+// The bytes of the UTF-16LE unit or surrogate pair the text starts with.
+std::size_t Utf16CharacterLength(std::string_view text) {
+  if (text.size() < 2) return text.size();
+  const auto high = static_cast<unsigned char>(text[1]);
+  const bool pairs = high >= 0xD8 && high < 0xDC && text.size() >= 4 &&
+                     (static_cast<unsigned char>(text[3]) & 0xFC) == 0xDC;
+  return pairs ? 4 : 2;
+}
+
+}  // namespace
+
+std::size_t CharacterLength(std::string_view text, int codePage) {
+  if (codePage == kUtf16CodePage) return Utf16CharacterLength(text);
+  if (const std::size_t escape = EscapeLength(text)) return escape;
+  if (codePage == kUtf8CodePage) return Utf8CharacterLength(text);
+  return IsCodePageLeadByte(codePage, static_cast<unsigned char>(text[0])) && text.size() > 1 ? 2 : 1;
+}
+
 std::size_t WholeCharactersLength(std::string_view text, std::size_t limit, int codePage) {
   if (text.size() <= limit) return text.size();
   std::size_t length = 0;
   while (length < limit) {
-    const std::size_t step = IsCodePageLeadByte(codePage, static_cast<unsigned char>(text[length])) ? 2 : 1;
+    const std::size_t step = CharacterLength(text.substr(length), codePage);
     if (length + step > limit) break;
     length += step;
   }
   return length;
+}
+
+std::size_t Utf8CharacterLength(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t promised = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  std::size_t length = 1;
+  while (length < promised && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+    ++length;
+  return length;
+}
+
+std::string_view WholeCharactersWithin(std::string_view text, std::size_t limit, int codePage) {
+  return text.substr(0, WholeCharactersLength(text, limit, codePage));
 }
 
 namespace {

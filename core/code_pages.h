@@ -11,6 +11,9 @@ inline constexpr std::array<int, 14> kSupportedCodePages = {
     1200, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 874, 932, 936, 949, 950};
 
 inline constexpr int kDefaultCodePage = 1252;
+// Not a page of drawings: text that is UTF-8 already (paths, settings,
+// the menu file), for WholeCharactersLength.
+inline constexpr int kUtf8CodePage = 65001;
 
 // "ANSI_<page>" for a supported page, else "ANSI_1252".
 std::string CodePageName(int codePage);
@@ -31,8 +34,22 @@ int CharsetToCodePage(int charset);
 // True when the byte starts a double-byte character of the code page.
 bool IsCodePageLeadByte(int codePage, unsigned char byte);
 // The length of the first whole characters of the text that fit in limit
-// bytes: a text cut there never ends in half a double-byte character.
+// bytes: wherever a text is cut to a length, it is cut there, so that it
+// never ends in half a double-byte character of the page, half a UTF-16
+// surrogate pair (page 1200) or half a UTF-8 character (kUtf8CodePage),
+// nor inside a \U+XXXX or \M+nXXXX escape, which would read as other
+// characters.
 std::size_t WholeCharactersLength(std::string_view text, std::size_t limit, int codePage);
+// The text so cut.
+std::string_view WholeCharactersWithin(std::string_view text, std::size_t limit, int codePage);
+// The bytes of the one character, or whole escape, that a non-empty text
+// starts with, as WholeCharactersLength steps over them; a lead byte at
+// the end stands alone.
+std::size_t CharacterLength(std::string_view text, int codePage);
+// The bytes of the UTF-8 character a non-empty text starts with, as far
+// as its lead byte promises them and continuation bytes follow; a stray
+// byte stands alone.
+std::size_t Utf8CharacterLength(std::string_view text);
 
 // Converts text in the code page to UTF-16. A byte that the code page does
 // not define stands for itself, and a page that cannot be converted is read

@@ -1153,7 +1153,7 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
     // A DXF file keeps no longer name: one kept whole would be saved whole
     // and come back cut, perhaps to another block's name. Names made alike
     // here are made unique below.
-    if (name.size() > FcFixedText::kMaxLength) block->SetName(std::string(FcFixedText::Fit(name)));
+    if (name.size() > FcFixedText::kMaxLength) block->SetName(std::string(FcFixedText::Fit(name, codePage)));
     AppendRecord(block.release());
   }
   // The block records are all read: model space's entities can now be

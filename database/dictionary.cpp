@@ -169,9 +169,9 @@ void FcDictionary::PutObject(FcDictionaryEntry& entry, FcObject* object) {
   object->SetOwner(this);
 }
 
-void FcDictionary::AppendEntry(std::string_view name, FcHandle handle) {
+void FcDictionary::AppendEntry(std::string_view name, FcHandle handle, int codePage) {
   Grow(1);
-  entries_.push_back({std::string(name.substr(0, kMaxEntryName)), nullptr, handle});
+  entries_.push_back({std::string(WholeCharactersWithin(name, kMaxEntryName, codePage)), nullptr, handle});
 }
 
 void FcDictionary::EraseEntry(int index) {
@@ -376,7 +376,7 @@ int FcDictionary::ReadDxf(FcFiler& filer) {
       // hard-owning 280; the entry is the same.
       if (group.type == 360) hardOwner_ = 1;
       if (group.type != 350 && group.type != 360) return kFcStatusEnd;
-      AppendEntry(name, group.handle);
+      AppendEntry(name, group.handle, filer.TextCodePage());
       expectHandle = false;
       continue;
     }
@@ -452,7 +452,7 @@ int FcDictionary::ReadDwgRecord(FcFilerDwg& filer, bool withDefault) {
   std::string name;
   for (std::int32_t i = 0; i < count; ++i) {
     if (!WithinRecord(filer, place) || !filer.ReadText(name)) return kFcStatusReadError;
-    AppendEntry(name, 0);
+    AppendEntry(name, 0, filer.TextCodePage());
   }
   FcHandle handle = 0;
   std::uint8_t ownerCode = 0;

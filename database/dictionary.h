@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/code_pages.h"
 #include "core/handle.h"
 #include "database/object.h"
 
@@ -110,8 +111,9 @@ class FcDictionary : public FcObject {
   void SetOwnerRefCode(std::uint8_t code) { ownerRefCode_ = code; }
 
  protected:
-  // Appends an entry without object, the name cut to the entry's length.
-  void AppendEntry(std::string_view name, FcHandle handle);
+  // Appends an entry without object, the name cut to the entry's length
+  // at a whole character of the code page.
+  void AppendEntry(std::string_view name, FcHandle handle, int codePage = kDefaultCodePage);
   // Deletes the entry and its object, moving the later entries down.
   void EraseEntry(int index);
   // Drops every entry without object by moving the last entry into its

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/code_pages.h"
 #include "core/hex_bytes.h"
 #include "core/matrix2d.h"
 #include "core/resbuf.h"
@@ -98,7 +99,10 @@ constexpr std::size_t kMaxPackedBlock = 32767;
 // values least significant byte first, like every raw value of the format.
 class XdataPacker {
  public:
-  XdataPacker(std::uint16_t codePage, const FcLayerList* layers) : codePage_(codePage), layers_(layers) {}
+  // The DWG number of the code page the texts are written under, and the
+  // page itself, at whose whole characters a long text is cut.
+  XdataPacker(std::uint16_t codePage, int textCodePage, const FcLayerList* layers)
+      : codePage_(codePage), textCodePage_(textCodePage), layers_(layers) {}
 
   void Add(const FcResBuf& item) {
     itemStarts_.push_back(bytes_.size());
@@ -107,7 +111,7 @@ class XdataPacker {
     switch (code) {
       case 1000: {
         const std::string_view text = item.text != nullptr ? item.text : "";
-        const std::size_t length = std::min(text.size(), kMaxPackedText);
+        const std::size_t length = WholeCharactersLength(text, kMaxPackedText, textCodePage_);
         Byte(static_cast<std::uint8_t>(length));
         Byte(static_cast<std::uint8_t>(codePage_ >> 8));
         Byte(static_cast<std::uint8_t>(codePage_ & 0xFF));
@@ -181,6 +185,7 @@ class XdataPacker {
   }
 
   std::uint16_t codePage_;
+  int textCodePage_;
   const FcLayerList* layers_;
   std::vector<std::uint8_t> bytes_;
   std::vector<std::size_t> itemStarts_;
@@ -409,7 +414,7 @@ bool FcExtendData::ReadDxf(FcFiler& filer) {
 
 int FcExtendData::WriteDwg(FcFilerDwg& filer) const {
   if (application == nullptr) return 0;
-  XdataPacker packer(filer.GetCodePage(), LayersOf(filer));
+  XdataPacker packer(filer.GetCodePage(), filer.TextCodePage(), LayersOf(filer));
   for (const FcResBuf* item = head; item != nullptr; item = item->next) packer.Add(*item);
   const std::vector<std::uint8_t>& bytes = packer.Bytes();
   // Data too long for one block goes as several blocks of the application,

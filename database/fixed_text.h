@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/code_pages.h"
+
 // A text that fits the 512-byte name fields of the drawing formats: at most
 // 511 characters, ending at the first null character, so that whatever is
 // stored here can be written back into such a field unchanged. A longer
@@ -25,9 +27,11 @@ class FcFixedText {
     return *this;
   }
 
-  // The part of the text such a field keeps.
-  static std::string_view Fit(std::string_view text) {
-    return text.substr(0, text.find('\0')).substr(0, kMaxLength);
+  // The part of the text such a field keeps: whole characters of the code
+  // page, which a text assigned here, of no known drawing, takes to be the
+  // Western one.
+  static std::string_view Fit(std::string_view text, int codePage = kDefaultCodePage) {
+    return WholeCharactersWithin(text.substr(0, text.find('\0')), kMaxLength, codePage);
   }
 
   const std::string& str() const { return text_; }

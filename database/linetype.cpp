@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/code_pages.h"
 #include "core/next_token.h"
 #include "core/resbuf.h"
 #include "core/value_parse.h"
@@ -345,12 +346,14 @@ std::vector<FcLinetypeFileLine> FcLinetypeList::LoadFromFile(const std::string& 
     }
     std::string_view name;
     std::string_view description;
-    SplitHeader(TrimLeadingBlanks(header->text).substr(1, kMaxHeaderText), name, description);
+    // A file names no code page; its escapes stay whole.
+    SplitHeader(WholeCharactersWithin(TrimLeadingBlanks(header->text).substr(1), kMaxHeaderText, kDefaultCodePage),
+                name, description);
     auto linetype = std::make_unique<FcLineType>();
     linetype->SetName(name);
     linetype->SetDescription(description);
     // A nameless record is no linetype a drawing can hold.
-    if (!name.empty() && linetype->SetPattern(current.substr(0, kMaxPatternText)))
+    if (!name.empty() && linetype->SetPattern(WholeCharactersWithin(current, kMaxPatternText, kDefaultCodePage)))
       Add(std::move(linetype));
     else
       passedOver.push_back(name.empty() ? *header : line);

@@ -67,8 +67,8 @@ FcMLineStyle::FcMLineStyle() {
 
 FcObject* FcMLineStyle::Create() { return new FcMLineStyle(); }
 
-void FcMLineStyle::SetDescription(std::string_view text) {
-  description_.assign(text.substr(0, std::min(text.find('\0'), kMaxDescription)));
+void FcMLineStyle::SetDescription(std::string_view text, int codePage) {
+  description_.assign(WholeCharactersWithin(text.substr(0, text.find('\0')), kMaxDescription, codePage));
 }
 
 void FcMLineStyle::GrowElements(int n) {
@@ -165,7 +165,7 @@ int FcMLineStyle::ReadDxf(FcFiler& filer) {
         haveName = !name.empty();
         break;
       case 3:
-        SetDescription(group.text != nullptr ? group.text : "");
+        SetDescription(group.text != nullptr ? group.text : "", filer.TextCodePage());
         break;
       case 51:
         startAngle = group.realValue;
@@ -252,11 +252,11 @@ int FcMLineStyle::ReadDwg(FcFilerDwg& filer) {
   if (!ReadDwgObjectStart(filer, kDwgType, place) || !ReadDwgReactorCount(filer, place, reactors) ||
       !filer.ReadText(text))
     return kFcStatusReadError;
-  name = text;
+  name = FcFixedText::Fit(text, filer.TextCodePage());
   if (!filer.ReadText(text) || !filer.ReadBitShort(flags) || !filer.ReadBitShort(fillColour) ||
       !filer.ReadBitDouble(startAngle) || !filer.ReadBitDouble(endAngle) || !filer.ReadRawChar(countByte))
     return kFcStatusReadError;
-  SetDescription(text);
+  SetDescription(text, filer.TextCodePage());
   // Sign-extended as the count was written; every element takes at least
   // its three 2-bit codes, so a count beyond the record is refused.
   const int count = static_cast<std::int8_t>(countByte);

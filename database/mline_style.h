@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/code_pages.h"
 #include "core/point2d.h"
 #include "database/fixed_text.h"
 #include "database/object.h"
@@ -62,8 +63,8 @@ class FcMLineStyle : public FcObject {
   // the linetypes they had, which now stand one place lower.
   void LinetypeRemovedAt(int index);
   const std::string& GetDescription() const { return description_; }
-  // Cut to 255 characters.
-  void SetDescription(std::string_view text);
+  // Cut to 255 bytes of whole characters of the code page.
+  void SetDescription(std::string_view text, int codePage = kDefaultCodePage);
 
   FcFixedText name;                          // DXF 2
   std::int16_t flags = 0;                    // DXF 70

@@ -4,13 +4,22 @@
 #include "platform/code_page_conversion.h"
 
 std::string ShownText(const FcGraph& graph, std::string_view stored) {
-  return CodePageToUtf8(stored, graph.GetSysVars().dwgcodepage);
-}
-
-std::string StoredText(const FcGraph& graph, std::string_view shown) {
-  return Utf8ToCodePage(shown, graph.GetSysVars().dwgcodepage);
+  const int page = graph.GetSysVars().dwgcodepage;
+  return Utf8WithEscapedLetters(CodePageToUtf8(stored, page), page);
 }
 
 std::string ShownText(const FcGraph* graph, std::string_view stored) {
   return graph != nullptr ? ShownText(*graph, stored) : std::string(stored);
+}
+
+std::string ShownContents(const FcGraph& graph, std::string_view stored) {
+  return Utf8WithEscapedLetters(CodePageToUtf8(stored, graph.GetSysVars().dwgcodepage));
+}
+
+std::string ShownContents(const FcGraph* graph, std::string_view stored) {
+  return graph != nullptr ? ShownContents(*graph, stored) : Utf8WithEscapedLetters(stored);
+}
+
+std::string StoredText(const FcGraph& graph, std::string_view shown) {
+  return Utf8ToCodePage(shown, graph.GetSysVars().dwgcodepage);
 }

@@ -10,6 +10,7 @@
 #include "database/ext_dictionary_dwg.h"
 #include "database/fixed_text.h"
 #include "database/graph.h"
+#include "database/name_cut.h"
 #include "database/object_dxf_groups.h"
 #include "database/retired_records.h"
 #include "filers/filer.h"
@@ -126,6 +127,11 @@ void FcSymbolList::RemoveAll() {
 
 int FcSymbolList::GetNamesCodePage() const {
   return namesGraph_ != nullptr ? namesGraph_->GetNamesCodePage() : kDefaultCodePage;
+}
+
+int RecordNamesCodePage(const FcObject& record) {
+  const auto* table = dynamic_cast<const FcSymbolList*>(record.GetOwner());
+  return table != nullptr ? table->GetNamesCodePage() : kDefaultCodePage;
 }
 
 void FcSymbolList::InvalidateIndexes() const {
@@ -473,7 +479,7 @@ bool ReadDwgRecordStart(FcObject& record, FcFilerDwg& filer, DwgObjectType type,
   // A DXF file keeps no longer name: one kept whole would be saved whole
   // and come back cut, perhaps to another record's name. Names made alike
   // here are made unique with the table's other repeated names.
-  start.name.resize(FcFixedText::Fit(start.name).size());
+  start.name.resize(FcFixedText::Fit(start.name, filer.TextCodePage()).size());
   return true;
 }
 

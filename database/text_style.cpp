@@ -38,7 +38,7 @@ FcTextStyle::FcTextStyle() {
 FcObject* FcTextStyle::Create() { return new (std::nothrow) FcTextStyle(); }
 
 void FcTextStyle::SetName(std::string_view name) {
-  name_ = CutName(name, kMaxName);
+  name_ = CutName(name, kMaxName, RecordNamesCodePage(*this));
   NoteRecordRenamed(*this);
 }
 

@@ -74,7 +74,7 @@ void FcTextStyle::MeasureTrueTypeScale() {
 }
 
 void FcTextStyle::BecomeTrueType(std::string_view faceName) {
-  faceName_ = CutName(faceName, kMaxFaceName);
+  faceName_ = CutName(faceName, kMaxFaceName, RecordNamesCodePage(*this));
   bigFontFile_.clear();
   font_.Clear(CShapeInfo::kPrimaryPart);
   bigFont_.Clear(CShapeInfo::kBigFontPart);
@@ -84,7 +84,7 @@ void FcTextStyle::BecomeTrueType(std::string_view faceName) {
 void FcTextStyle::SetFontFile(std::string_view fileName) {
   // No file has a longer name than the style keeps, and the font folders
   // and the font registry searched with megabytes of one took minutes.
-  fileName = fileName.substr(0, kMaxName);
+  fileName = WholeCharactersWithin(fileName, kMaxName, RecordNamesCodePage(*this));
   if (!fontFile_.empty() && EqualsNoCase(fileName, fontFile_)) return;
   const std::string named(fileName);
   const std::string path = WithShxDefault(fileName);
@@ -95,7 +95,7 @@ void FcTextStyle::SetFontFile(std::string_view fileName) {
   font_.Clear(CShapeInfo::kPrimaryPart);
   int kind = 0;
   if (!found.empty() && CShapeInfo::ProbeFontFile(found, nullptr, &kind) && kind != CShapeInfo::kProbeBigFont) {
-    fontFile_ = CutName(PathFileName(found), kMaxName);
+    fontFile_ = CutName(PathFileName(found), kMaxName, RecordNamesCodePage(*this));
     faceName_.clear();
     font_.Load(found, nullptr);
     return;
@@ -107,13 +107,14 @@ void FcTextStyle::SetFontFile(std::string_view fileName) {
     if (IsCollection(named) && !stored.empty() && !EqualsNoCase(stored, face) &&
         FindTrueTypeFaceByFile(named, &second, 2) != 0 && EqualsNoCase(second, stored))
       face = second;
-    fontFile_ = CutName(named, kMaxName);
+    fontFile_ = CutName(named, kMaxName, RecordNamesCodePage(*this));
     BecomeTrueType(face);
     return;
   }
   // A font the machine lacks keeps its name, so that the drawing is saved
   // as it came, and draws with a font that is there.
-  fontFile_ = CutName(named.empty() ? std::string(kDefaultShxFontName) : PathFileName(path), kMaxName);
+  fontFile_ = CutName(named.empty() ? std::string(kDefaultShxFontName) : PathFileName(path), kMaxName,
+                      RecordNamesCodePage(*this));
   if (IsTrueTypeFileName(named)) {
     BecomeTrueType(DefaultTrueTypeFamily());
     return;
@@ -139,12 +140,12 @@ void FcTextStyle::UseDefaultTextFont() {
   if (FindTrueTypeFaceByFile(file, &face, 1) == 0) return;
   // The big font stays: it is the drawing's, and serves again once the
   // style gets a shape font.
-  faceName_ = CutName(face, kMaxFaceName);
+  faceName_ = CutName(face, kMaxFaceName, RecordNamesCodePage(*this));
   MeasureTrueTypeScale();
 }
 
 void FcTextStyle::SetBigFontFile(std::string_view fileName) {
-  fileName = fileName.substr(0, kMaxName);
+  fileName = WholeCharactersWithin(fileName, kMaxName, RecordNamesCodePage(*this));
   bigFont_.Clear(CShapeInfo::kBigFontPart);
   if (fileName.empty()) {
     bigFontFile_.clear();
@@ -156,7 +157,7 @@ void FcTextStyle::SetBigFontFile(std::string_view fileName) {
     found = path;
   } else if (!FindFileInPathList(ReadProgramSetting(&ProgramSettings::search_path), &found, PathFileName(path))) {
     // Kept, like a missing primary font, so that the drawing keeps it.
-    bigFontFile_ = CutName(PathFileName(path), kMaxName);
+    bigFontFile_ = CutName(PathFileName(path), kMaxName, RecordNamesCodePage(*this));
     return;
   }
   int kind = 0;
@@ -164,7 +165,7 @@ void FcTextStyle::SetBigFontFile(std::string_view fileName) {
     bigFontFile_.clear();
     return;
   }
-  bigFontFile_ = CutName(PathFileName(found), kMaxName);
+  bigFontFile_ = CutName(PathFileName(found), kMaxName, RecordNamesCodePage(*this));
   bigFont_.Load(found, nullptr);
 }
 
@@ -179,7 +180,7 @@ void FcTextStyle::SetTrueTypeFace(std::string_view faceName) {
     if (FcExtendData* block = GetXdata().GetForApp(application))
       block->SetChain(BuildResBufList(kFaceGroup, face.c_str(), kFaceFlagsGroup, 0, 0));
   }
-  fontFile_ = CutName(file, kMaxName);
+  fontFile_ = CutName(file, kMaxName, RecordNamesCodePage(*this));
   BecomeTrueType(face);
 }
 

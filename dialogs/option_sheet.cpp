@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/code_pages.h"
 #include "dialogs/buddy_label.h"
 #include "dialogs/color_combo_box.h"
 #include "dialogs/color_swatches.h"
@@ -63,7 +64,7 @@ QFont CommandLineFont(const CommandLineWindowSettings& window) {
 }
 
 void TakeFont(const QFont& font, CommandLineWindowSettings& window) {
-  window.font_name = font.family().toStdString().substr(0, kMaxFontNameLength);
+  window.font_name = WholeCharactersWithin(font.family().toStdString(), kMaxFontNameLength, kUtf8CodePage);
   // A height in pixels, negative as the store keeps character heights.
   const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
   window.font_height = -pixels;

@@ -7,7 +7,9 @@
 #include <string>
 #include <system_error>
 
+#include "core/code_pages.h"
 #include "core/value_parse.h"
+#include "database/graph.h"
 #include "database/layer.h"
 #include "database/object.h"
 #include "entities/text/attribute.h"
@@ -88,9 +90,9 @@ bool FcAttiField::Parse(std::string_view line) {
   return IsTextKind(found) ? !numeric : numeric;
 }
 
-int FcAttiField::SetText(std::string_view text) {
+int FcAttiField::SetText(std::string_view text, int codePage) {
   const bool cut = text.size() > static_cast<std::size_t>(width);
-  value = std::string(cut ? text.substr(0, static_cast<std::size_t>(width)) : text);
+  value = std::string(WholeCharactersWithin(text, static_cast<std::size_t>(width), codePage));
   return cut ? 1 : 0;
 }
 
@@ -199,13 +201,15 @@ int FcAttiExport::FillFields(bool all, const FcAttribute& attribute, int level, 
 
 int FcAttiExport::FillField(FcAttiField& field, const FcAttribute& attribute, int level, double x, double y,
                             const FcInsert& reference) {
+  const FcGraph* graph = OwnerGraphOf(reference);
+  const int codePage = graph != nullptr ? graph->GetSysVars().dwgcodepage : kDefaultCodePage;
   switch (field.kind) {
     case 0:
       if (!EqualsNoCase(field.name, attribute.GetTag())) return 3;
       field.filled = true;
-      return field.numeric ? field.SetRealText(attribute.GetText()) : field.SetText(attribute.GetText());
+      return field.numeric ? field.SetRealText(attribute.GetText()) : field.SetText(attribute.GetText(), codePage);
     case 1:
-      return field.SetText(reference.GetBlockName());
+      return field.SetText(reference.GetBlockName(), codePage);
     case 2:
       return field.SetInteger(level);
     case 3: {
@@ -214,7 +218,8 @@ int FcAttiExport::FillField(FcAttiField& field, const FcAttribute& attribute, in
       return field.SetText(buffer);
     }
     case 4:
-      return field.SetText(reference.GetLayer() != nullptr ? reference.GetLayer()->GetName() : std::string("0"));
+      return field.SetText(reference.GetLayer() != nullptr ? reference.GetLayer()->GetName() : std::string("0"),
+                           codePage);
     case 5:
       return field.SetReal(x);
     case 6:

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/code_pages.h"
 #include "entities/blocks/attribute_extraction.h"
 #include "filers/file_object.h"
 
@@ -23,7 +24,8 @@ struct FcAttiField {
   // line included, and for a block column of the wrong type.
   bool Parse(std::string_view line);
   // Each 1 when the value had to be cut to the width, else 0.
-  int SetText(std::string_view text);
+  // Cut to the width at a whole character of the code page.
+  int SetText(std::string_view text, int codePage = kDefaultCodePage);
   int SetInteger(int number);
   int SetReal(double number);
   // A text that is not a number gives "0".

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/code_pages.h"
 #include "core/encoding_conversion.h"
 #include "core/text_codes.h"
 
@@ -29,17 +30,6 @@ const CodePage& FindCodePage(int code_page) {
   for (const CodePage& page : kCodePages)
     if (page.number == code_page) return page;
   return FindCodePage(1252);
-}
-
-// How many bytes one undecodable UTF-8 character spans: its lead byte and
-// the continuation bytes that follow, as far as the lead byte promises.
-std::size_t Utf8SkipLength(std::string_view text) {
-  auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t promised = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  std::size_t length = 1;
-  while (length < promised && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-    ++length;
-  return length;
 }
 
 // The code point of the UTF-8 character that text starts with, when it is
@@ -84,14 +74,15 @@ void AppendUtf8(char16_t value, std::string& out) {
   out += static_cast<char>(0x80 | (value & 0x3F));
 }
 
-}  // namespace
-
-std::string Utf8WithEscapedLetters(std::string_view utf8) {
+// The text with each escape of a letter that `turns` accepts written as
+// the letter.
+template <typename Turns>
+std::string WithLettersForEscapes(std::string_view utf8, Turns turns) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
     const std::optional<char16_t> letter = LeadingEscapedLetter(utf8.substr(i));
-    if (!letter) {
+    if (!letter || !turns(*letter)) {
       out += utf8[i++];
       continue;
     }
@@ -99,6 +90,20 @@ std::string Utf8WithEscapedLetters(std::string_view utf8) {
     i += kLetterEscapeLength;
   }
   return out;
+}
+
+}  // namespace
+
+std::string Utf8WithEscapedLetters(std::string_view utf8) {
+  return WithLettersForEscapes(utf8, [](char16_t) { return true; });
+}
+
+std::string Utf8WithEscapedLetters(std::string_view utf8, int code_page) {
+  return WithLettersForEscapes(utf8, [code_page](char16_t letter) {
+    std::string alone;
+    AppendUtf8(letter, alone);
+    return LeadingEscapedLetter(Utf8ToCodePage(alone, code_page)).has_value();
+  });
 }
 
 std::string CodePageToUtf8(std::string_view bytes, int code_page) {
@@ -118,7 +123,7 @@ std::string Utf8ToCodePage(std::string_view utf8, int code_page) {
   const std::string_view question_mark = page.number == kUtf16CodePage ? "?\0"sv : "?"sv;
   std::optional<std::string> bytes =
       ConvertEncoding(utf8, "UTF-8", page.iconv_name, [question_mark](std::string_view rest, std::string& output) {
-        const std::size_t length = Utf8SkipLength(rest);
+        const std::size_t length = Utf8CharacterLength(rest);
         const std::optional<char16_t> character = LeadingBmpCharacter(rest, length);
         output += character ? UnicodeEscape(*character) : std::string(question_mark);
         return length;

@@ -20,6 +20,12 @@ std::string Utf8ToCodePage(std::string_view utf8, int code_page);
 // lacks it. An escape of an ASCII character or of half a surrogate pair
 // stays as written.
 std::string Utf8WithEscapedLetters(std::string_view utf8);
+// The same for a name, which must find its record again when typed back
+// as shown: only escapes of letters the page lacks turn into the letters,
+// which Utf8ToCodePage escapes again (names match without regard to the
+// case of the escape's digits); a letter the page holds, kept as an escape
+// by another program, stays as it is written.
+std::string Utf8WithEscapedLetters(std::string_view utf8, int code_page);
 
 // The bytes of one code page as the bytes of another, through UTF-8 (a
 // character the other cannot hold becomes its escape); text of plain ASCII

@@ -10,6 +10,8 @@
 #include <optional>
 #include <system_error>
 
+#include "core/code_pages.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -157,7 +159,7 @@ bool GetFileTimeAndSize(const std::string& path, std::chrono::system_clock::time
 
 bool FindFileInPathList(const std::string& path_list, std::string* full_path, const std::string& file_name) {
   if (path_list.empty() || file_name.empty()) return false;
-  const std::string list = path_list.substr(0, kMaxPathListLength);
+  const std::string list(WholeCharactersWithin(path_list, kMaxPathListLength, kUtf8CodePage));
   std::size_t position = 0;
   while (position < list.size()) {
     std::size_t end = list.find_first_of(",;", position);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/code_pages.h"
 #include "database/object.h"
 #include "platform/file_system.h"
 
@@ -34,8 +35,8 @@ AliasTable& ProgramAliases() {
 }
 
 void AddAlias(AliasTable& table, std::string_view expansion, std::string_view alias) {
-  table.entries.push_back(
-      AliasEntry{std::string(expansion.substr(0, kMaxAliasText)), std::string(alias.substr(0, kMaxAliasText))});
+  table.entries.push_back(AliasEntry{std::string(WholeCharactersWithin(expansion, kMaxAliasText, kUtf8CodePage)),
+                                     std::string(WholeCharactersWithin(alias, kMaxAliasText, kUtf8CodePage))});
 }
 
 void LoadAliasFile(AliasTable& table, const std::string& path) {

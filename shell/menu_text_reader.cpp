@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/code_pages.h"
 #include "core/encoding_conversion.h"
 #include "database/object.h"
 #include "platform/code_page_conversion.h"
@@ -24,9 +25,7 @@ std::string_view Trim(std::string_view text) {
 
 // Never inside a character, so that a UTF-8 text cut short stays UTF-8.
 std::string Cut(std::string_view text, std::size_t limit) {
-  if (text.size() <= limit) return std::string(text);
-  while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80) --limit;
-  return std::string(text.substr(0, limit));
+  return std::string(WholeCharactersWithin(text, limit, kUtf8CodePage));
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }

@@ -9,6 +9,7 @@
 #include "commands/command_support.h"
 #include "commands/dialogs/img_attach_dlg.h"
 #include "commands/dialogs/open_dwg_dlg.h"
+#include "core/code_pages.h"
 #include "core/paths.h"
 #include "core/resbuf.h"
 #include "core/value_format.h"
@@ -33,9 +34,9 @@ FcDictionary* ImageDictionary(FcGraph& graph) {
 }
 
 // The dictionary entry name of a new definition: its file's title, cut to
-// what an entry holds.
+// what an entry holds at a whole character.
 std::string ImageName(const std::string& savedPath) {
-  return PathFileTitle(savedPath).substr(0, FcDictionary::kMaxEntryName);
+  return std::string(WholeCharactersWithin(PathFileTitle(savedPath), FcDictionary::kMaxEntryName, kUtf8CodePage));
 }
 
 // A new definition of the saved path, loaded; null (after the message)

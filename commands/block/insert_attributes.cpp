@@ -29,8 +29,8 @@ bool AskValue(const FcAttributeDef& definition, FcAttribute& attribute) {
   // the code page.
   const FcGraph* graph = CurrentGraph();
   std::string text;
-  const int status =
-      GetString(ShownText(graph, definition.GetPrompt()) + "<" + ShownText(graph, attribute.GetText()) + ">", text);
+  const int status = GetString(
+      ShownContents(graph, definition.GetPrompt()) + "<" + ShownContents(graph, attribute.GetText()) + ">", text);
   if (status == FC_INPUT_OK && !text.empty()) attribute.SetText(text, TextCodePageOf(graph));
   return status == FC_INPUT_OK || status == FC_INPUT_NONE;
 }

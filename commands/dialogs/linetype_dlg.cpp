@@ -4,7 +4,6 @@
 
 #include "commands/dialogs/dialog_text.h"
 #include "core/value_parse.h"
-#include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/linetype.h"
 
@@ -57,7 +56,7 @@ std::string CLineTypeDlg::Rename(int row, std::string_view shown) {
   // A name left as it was shown keeps its bytes.
   if (shown == m_table.ShownName(row)) return {};
   // The tests are on what the linetype keeps of a long name.
-  const std::string name(FcFixedText::Fit(DrawingText(m_pGraph, shown)));
+  const std::string name = DrawingName(m_pGraph, shown);
   if (!IsValidName(name)) return "Invalid linetype name!";
   for (int other = 0; other < m_table.GetCount(); ++other)
     if (other != row && SameTableName(m_pGraph, m_table.GetAt(other).GetName(), name))

@@ -8,7 +8,6 @@
 #include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/table_lists.h"
 #include "core/paths.h"
-#include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/text_style.h"
 #include "fonts/fontconfig_faces.h"
@@ -48,11 +47,6 @@ bool SetFlag(FcTextStyle& style, std::int16_t flag, bool on) {
   style.SetGenerationFlags(static_cast<std::int16_t>(on ? style.GetGenerationFlags() | flag
                                                          : style.GetGenerationFlags() & ~flag));
   return true;
-}
-
-// What a style keeps of a name shown: the duplicate test is on that.
-std::string KeptName(const FcGraph* graph, std::string_view shown) {
-  return std::string(FcFixedText::Fit(DrawingText(graph, shown)));
 }
 
 }  // namespace
@@ -162,7 +156,8 @@ std::string CTextStyleDlg::ProposedName() const {
 
 std::string CTextStyleDlg::NewStyle(std::string_view shown) {
   if (shown.empty()) return "It is faiult to create new style!";
-  const std::string name = KeptName(m_pGraph, shown);
+  // The duplicate test is on what the style keeps of the name.
+  const std::string name = DrawingName(m_pGraph, shown);
   if (FindStyle(name) >= 0) return kSameStyle;
   auto style = std::make_unique<FcTextStyle>();
   style->SetName(name);
@@ -179,7 +174,7 @@ std::string CTextStyleDlg::Rename(std::string_view shown) {
   if (shown.empty()) return "The style name can't be empty!";
   // A name left as it was shown keeps its bytes.
   if (shown == ShownName(*style)) return {};
-  const std::string name = KeptName(m_pGraph, shown);
+  const std::string name = DrawingName(m_pGraph, shown);
   if (FindStyle(name) >= 0) return kSameStyle;
   style->SetName(name);
   m_bTableChanged = true;

@@ -59,7 +59,7 @@ void NewStyleInManager(FcGraph& graph, const std::string& selected) {
   const FcDimStyle* base = DimStyleOfShownName(graph, dialog.m_strBaseName);
   // The style keeps only the first characters of a longer name; the check
   // for a style of that name is on what it keeps.
-  const std::string name(FcFixedText::Fit(DrawingText(graph, dialog.m_strNewName)));
+  const std::string name = DrawingName(&graph, dialog.m_strNewName);
   if (base == nullptr || name.empty()) return;
   if (graph.GetDimStyleList().Find(name) != nullptr) return;
   if (FcDimStyle* style = NewDimStyleFrom(graph, *base, name)) EditStyle(*style);

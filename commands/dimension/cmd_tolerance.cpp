@@ -21,7 +21,7 @@ namespace {
 // editor was cancelled or left every field empty.
 std::string EditedFrameText(const FcGraph& graph, const std::string& text) {
   CTolEdtDlg dialog;
-  dialog.m_strToleranceText = DialogText(graph, text);
+  dialog.m_strToleranceText = DialogContents(graph, text);
   if (RunModalDialog(dialog) != CModalDialog::kOk) return {};
   return DrawingText(graph, dialog.m_strToleranceText);
 }

@@ -45,7 +45,7 @@ bool AskDimensionText(DimTextChoice& choice, const std::string& measured) {
   const bool ownText = !choice.text.empty() && choice.text != "<>";
   std::string answer;
   const int status =
-      GetString("Dimension text <" + (ownText ? ShownText(CurrentGraph(), choice.text) : measured) + ">", answer);
+      GetString("Dimension text <" + (ownText ? ShownContents(CurrentGraph(), choice.text) : measured) + ">", answer);
   // Enter keeps the text the prompt shows, the user's own one included.
   if (status == FC_INPUT_OK && !answer.empty()) choice.text = answer;
   choice.entered = true;

@@ -23,7 +23,8 @@ void PrintLinetypes(const FcLinetypeList& linetypes, const FcGraph* graph) {
   PrintMessage("--------------------------------------------------------------------");
   for (int i = 0; i < linetypes.GetCount(); ++i) {
     const FcLineType* linetype = linetypes.GetAt(i);
-    PrintMessage(" " + ShownText(graph, linetype->GetName()) + "\t\t" + ShownText(graph, linetype->GetDescription()));
+    PrintMessage(" " + ShownText(graph, linetype->GetName()) + "\t\t" +
+                 ShownContents(graph, linetype->GetDescription()));
   }
 }
 

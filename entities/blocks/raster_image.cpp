@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "core/code_pages.h"
 #include "core/paths.h"
 #include "core/resbuf.h"
 #include "database/dictionary.h"
@@ -103,7 +104,9 @@ FcObject* FcRasterImageDef::Create() { return new (std::nothrow) FcRasterImageDe
 
 int FcRasterImageDef::GetCount() const { return reactors_.GetCount(); }
 
-void FcRasterImageDef::SetFilePath(const std::string& path) { filePath_ = path.substr(0, kMaxPath); }
+void FcRasterImageDef::SetFilePath(const std::string& path) {
+  filePath_ = WholeCharactersWithin(path, kMaxPath, kUtf8CodePage);
+}
 
 void FcRasterImageDef::UnloadImage() { picture_.Free(); }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/code_pages.h"
 #include "core/paths.h"
 #include "database/graph.h"
 #include "imaging/jpeg_reader.h"
@@ -133,7 +134,7 @@ bool FcRasterImageDef::LoadFrom(const FcGraph* graph, const std::string& firstFo
     if (!filePath_.empty()) PrintMessage("Image file " + filePath_ + " not found.");
     return false;
   }
-  resolvedPath_ = WithoutDotSteps(path).substr(0, kMaxPath);
+  resolvedPath_ = WholeCharactersWithin(WithoutDotSteps(path), kMaxPath, kUtf8CodePage);
   if (!ReadPicture(path)) {
     picture_.Free();
     return false;

@@ -454,7 +454,7 @@ void FcDimension::GetBlockSnapSegments(int mode, const FcPoint2d& pickPoint, FcH
 void FcDimension::ListTextAndStyle() {
   ListDimPoint("default text position:", textMidpoint_, *this);
   const FcGraph* graph = OwnerGraphOf(*this);
-  PrintMessage("default text " + ShownText(graph, textOverride_.str()));
+  PrintMessage("default text " + ShownContents(graph, textOverride_.str()));
   const FcDimStyle* style = ResolveDimStyle();
   PrintMessage("dimension style: " + (style != nullptr ? ShownText(graph, style->GetName()) : std::string()));
 }

@@ -157,7 +157,7 @@ void FcTolerance::List() {
   const FcGraph* graph = OwnerGraphOf(*this);
   const FormattedPoint at = FormatPoint(insertion_, graph);
   PrintMessage("  Position: X= " + at.x + "    Y= " + at.y);
-  PrintMessage("  Text: " + ShownText(graph, text_));
+  PrintMessage("  Text: " + ShownContents(graph, text_));
   const FcDimStyle* style = ResolveDimStyle();
   PrintMessage("dimension style: " + (style != nullptr ? ShownText(graph, style->GetName()) : std::string()));
 }

@@ -138,7 +138,7 @@ void FcAttribute::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
 
 void FcAttribute::ListContents() {
   const FcGraph* graph = OwnerGraphOf(*this);
-  PrintMessage("  value\t" + ShownText(graph, GetText()));
+  PrintMessage("  value\t" + ShownContents(graph, GetText()));
   PrintMessage("  tag\t" + ShownText(graph, GetTag()));
 }
 
@@ -185,8 +185,8 @@ void FcAttributeDef::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) 
 
 void FcAttributeDef::ListContents() {
   const FcGraph* graph = OwnerGraphOf(*this);
-  PrintMessage("  default\t" + ShownText(graph, GetText()));
-  PrintMessage("  prompt\t" + ShownText(graph, prompt_));
+  PrintMessage("  default\t" + ShownContents(graph, GetText()));
+  PrintMessage("  prompt\t" + ShownContents(graph, prompt_));
   PrintMessage("  tag\t" + ShownText(graph, GetTag()));
 }
 

@@ -173,7 +173,7 @@ void FcMText::List() {
   if (IsValidAttachment(attachment_)) {
     PrintMessage(std::string("  Attachment point\t") + kAttachmentNames[attachment_ - 1]);
   }
-  PrintMessage("  Text\t" + ShownText(graph, contents_));
+  PrintMessage("  Text\t" + ShownContents(graph, contents_));
 }
 
 int FcMText::GripCorners(std::array<FcPoint2d, 4>& corners) const {

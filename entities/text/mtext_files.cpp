@@ -35,11 +35,9 @@ struct TextPiece {
 TextPiece PieceOf(std::string_view text, std::size_t limit, int codePage) {
   TextPiece piece;
   while (piece.length < text.size()) {
-    const bool pair =
-        IsCodePageLeadByte(codePage, static_cast<unsigned char>(text[piece.length])) && piece.length + 1 < text.size();
-    const std::size_t step = pair ? 2 : 1;
+    const std::size_t step = CharacterLength(text.substr(piece.length), codePage);
     if (piece.length + step > limit) break;
-    piece.endsInLoneBackslash = !pair && text[piece.length] == '\\' && !piece.endsInLoneBackslash;
+    piece.endsInLoneBackslash = step == 1 && text[piece.length] == '\\' && !piece.endsInLoneBackslash;
     piece.length += step;
   }
   return piece;

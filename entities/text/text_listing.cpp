@@ -49,4 +49,4 @@ void FcText::List() {
   PrintMessage("  Generate\t" + GenerationText(generationFlags_));
 }
 
-void FcText::ListContents() { PrintMessage("  Text\t" + ShownText(OwnerGraphOf(*this), text_)); }
+void FcText::ListContents() { PrintMessage("  Text\t" + ShownContents(OwnerGraphOf(*this), text_)); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +38,9 @@ struct NamedDrawing {
 };
 
 // The words and file name the library writes each drawing with.
-constexpr NamedDrawing kDrawings[] = {{1251, "Стена"}, {932, "表図面"}};
+// The Western page lacks two of its word's letters, which it keeps as
+// escapes that must read as the letters.
+constexpr NamedDrawing kDrawings[] = {{1251, "Стена"}, {932, "表図面"}, {1252, "éΩł"}};
 constexpr const char* kFileName = "Чертёж";
 
 // Every character well formed, none of them the replacement mark that
@@ -123,9 +126,16 @@ class CommandLineLettersTest : public CommandScriptTest, public ::testing::WithP
     ASSERT_EQ(script_.OnWindowThread([this] { return script_.Drawing().GetSysVars().dwgcodepage; }), GetParam().page);
   }
 
-  // The name as shown, and as the drawing keeps it.
+  // The name as shown, as the program stores it when typed, and as the
+  // library wrote it, whose escapes have digits in lower case.
   std::string Shown(std::string_view prefix) const { return std::string(prefix) + GetParam().word; }
   std::string Stored(std::string_view prefix) const { return Utf8ToCodePage(Shown(prefix), GetParam().page); }
+  std::string Kept(std::string_view prefix) const {
+    std::string kept = Stored(prefix);
+    for (std::size_t at = kept.find("\\U+"); at != std::string::npos; at = kept.find("\\U+", at + 1))
+      for (std::size_t k = at + 3; k < at + 7; ++k) kept[k] = static_cast<char>(std::tolower(kept[k]));
+    return kept;
+  }
 
   static std::unique_ptr<TempDir> folder_;
   static bool written_;
@@ -187,8 +197,8 @@ TEST_P(CommandLineLettersTest, NamesTypedBackAndDefaultsTakenWithEnterFindTheDra
     return names;
   });
   const std::string fileBlock = Utf8ToCodePage(file, GetParam().page);
-  EXPECT_EQ(made, (Lines{Stored("B_"), Stored("B_"), Stored("B_"), Stored("B_"), fileBlock, Stored("A_"), Stored("V_"),
-                         Stored("V_"), Stored("V_"), Stored("E_")}));
+  EXPECT_EQ(made, (Lines{Kept("B_"), Kept("B_"), Kept("B_"), Kept("B_"), fileBlock, Kept("A_"), Kept("V_"), Kept("V_"),
+                         Kept("V_"), Kept("E_")}));
 
   ASSERT_TRUE(RunScript(script_, "-dimstyle", {"New", "", "", "dimpost", "", "", kEsc}));
   EXPECT_TRUE(AnyHolds(script_.Frame().Prompts(), "New dimension style name <Copy " + Shown("M_") + ">"));
@@ -196,7 +206,7 @@ TEST_P(CommandLineLettersTest, NamesTypedBackAndDefaultsTakenWithEnterFindTheDra
     const FcDimStyle* copy = script_.Drawing().GetDimStyleList().Find("Copy " + Stored("M_"));
     return copy != nullptr ? copy->dimpost.str() : std::string("no copy");
   });
-  EXPECT_EQ(suffix, Stored("<> K_"));
+  EXPECT_EQ(suffix, Kept("<> K_"));
 
   ASSERT_TRUE(script_.Run({"dimlinear", "0,0", "3,0", "Text", Shown("Y_"), "Text", "", "0,5"}));
   const std::vector<const FcDimension*> dimensions = EntitiesOf<FcDimension>();
@@ -205,7 +215,7 @@ TEST_P(CommandLineLettersTest, NamesTypedBackAndDefaultsTakenWithEnterFindTheDra
 
   ASSERT_TRUE(script_.Run({"clayer", "0"}));
   ASSERT_TRUE(script_.Run({"clayer", Shown("L_")}));
-  EXPECT_EQ(script_.OnWindowThread([this] { return script_.Drawing().GetCurrentLayer()->GetName(); }), Stored("L_"));
+  EXPECT_EQ(script_.OnWindowThread([this] { return script_.Drawing().GetCurrentLayer()->GetName(); }), Kept("L_"));
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, CommandLineLettersTest, ::testing::ValuesIn(kDrawings),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -60,20 +61,46 @@ TEST(CodePagesTest, LeadBytes) {
   EXPECT_FALSE(IsCodePageLeadByte(1252, 0xE9));
 }
 
-// A text cut to a number of bytes keeps whole characters only.
+// A text cut to a number of bytes keeps whole characters only: no half
+// of a double-byte character, of an escape, of a UTF-8 character or of a
+// UTF-16 surrogate pair.
 TEST(CodePagesTest, WholeCharactersWithinALimit) {
+  using namespace std::string_view_literals;
   struct Case {
-    const char* text;
+    std::string_view text;
     std::size_t limit;
     int page;
     std::size_t length;
   };
   const Case cases[] = {
-      {"ab\x82\xA0", 3, 932, 2},   {"ab\x82\xA0", 4, 932, 4},   {"ab\x82\xA0", 3, 1252, 3}, {"a\xB1\xB1", 2, 932, 2},
-      {"\x81\x5C\x5C", 2, 932, 2}, {"\x81\x5C\x5C", 1, 932, 0}, {"short", 10, 936, 5},
+      {"ab\x82\xA0", 3, 932, 2},
+      {"ab\x82\xA0", 4, 932, 4},
+      {"ab\x82\xA0", 3, 1252, 3},
+      {"a\xB1\xB1", 2, 932, 2},
+      {"\x81\x5C\x5C", 2, 932, 2},
+      {"\x81\x5C\x5C", 1, 932, 0},
+      {"short", 10, 936, 5},
+      // Escapes of either case, of a letter and of an East-Asian code,
+      // stand whole or go.
+      {"ab\\U+03A9c", 5, 1252, 2},
+      {"ab\\U+03A9c", 9, 1252, 9},
+      {"a\\u+03a9", 7, 1252, 1},
+      {"a\\M+18140", 8, 932, 1},
+      {"a\\U+03A9", 2, 1251, 1},
+      // A backslash with no escape behind it, or the second byte of a
+      // double-byte letter, starts none.
+      {"a\\U+0G00b", 5, 1252, 5},
+      {"\x95\\U+03A9", 4, 932, 4},
+      {"ab\xC3\xA9", 3, kUtf8CodePage, 2},
+      {"a\xE2\x88\x85" "b", 3, kUtf8CodePage, 1},
+      {"a\xE2\x88\x85" "b", 4, kUtf8CodePage, 4},
+      {"a\0b\0"sv, 3, 1200, 2},
+      {"a\0\x3D\xD8\x00\xDE"sv, 5, 1200, 2},
+      {"a\0\x3D\xD8\x00\xDE"sv, 6, 1200, 6},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(WholeCharactersLength(c.text, c.limit, c.page), c.length) << c.text << " " << c.limit;
+    EXPECT_EQ(WholeCharactersWithin(c.text, c.limit, c.page), c.text.substr(0, c.length));
   }
 }
 

@@ -571,9 +571,11 @@ def write_truetype_texts(folder):
 
 
 # A word of each page in every name and text of a named drawing; the
-# Japanese one has a second byte that is a backslash in the page. The file
-# name is UTF-8 on the disk, whatever the page.
-NAMED_WORDS = {"1251": "Стена", "932": "表図面"}
+# Japanese one has a second byte that is a backslash in the page, and the
+# Western one letters the page lacks, which the library writes as \U+
+# escapes, beside one it holds. The file name is UTF-8 on the disk,
+# whatever the page.
+NAMED_WORDS = {"1251": "Стена", "932": "表図面", "1252": "éΩł"}
 FILE_NAME = "Чертёж"
 
 

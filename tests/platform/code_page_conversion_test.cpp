@@ -81,6 +81,29 @@ TEST(CodePageConversion, EscapedLettersReadAsTheLettersAndGoBackAsEscapes) {
   EXPECT_EQ(Utf8ToCodePage(Utf8WithEscapedLetters("\\U+0416 \\U+2205"), 1252), "\\U+0416 \\U+2205");
 }
 
+// A name shows the escapes of letters its page lacks as the letters, in
+// either case of digits, which typed back become the escapes again (names
+// match without regard to case); an escape of a letter the page holds
+// stays, as the letter typed back would be other bytes.
+TEST(CodePageConversion, NamesShowTheLettersTheirPageLacks) {
+  struct Case {
+    int page;
+    std::string utf8;
+    std::string shown;
+    std::string typed_back;
+  } cases[] = {
+      {1252, "L_\\U+03A9\\u+0142", "L_Ωł", "L_\\U+03A9\\U+0142"},
+      {1252, "L_\\U+03a9", "L_Ω", "L_\\U+03A9"},
+      {1252, "L_\\U+00E9", "L_\\U+00E9", "L_\\U+00E9"},
+      {1251, "L_\\U+00E9 \\U+0416", "L_é \\U+0416", "L_\\U+00E9 \\U+0416"},
+      {932, "\\U+00E9", "é", "\\U+00E9"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8WithEscapedLetters(c.utf8, c.page), c.shown) << c.page << " " << c.utf8;
+    EXPECT_EQ(Utf8ToCodePage(c.shown, c.page), c.typed_back) << c.page << " " << c.utf8;
+  }
+}
+
 TEST(CodePageConversion, LongTextConvertsWhole) {
   std::string bytes(20000, '\xE9');
   std::string utf8 = CodePageToUtf8(bytes, 1252);

@@ -19,6 +19,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QToolBar>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "commands/command_families.h"
@@ -34,6 +36,7 @@
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
+#include "files/drawing_file.h"
 #include "entities/shapes/line.h"
 #include "platform/document_opener.h"
 #include "platform/program_settings.h"
@@ -50,6 +53,7 @@
 #include "window/desktop_opener.h"
 #include "window/main_frame.h"
 #include "window/program_start.h"
+#include "window/recent_file_list.h"
 
 namespace {
 
@@ -79,6 +83,24 @@ class MainFrameMenuTest : public testing::Test {
     QApplication::setActiveWindow(frame_.get());
     QCoreApplication::processEvents();
     return *frame_;
+  }
+
+  // A copy of a drawing the user may write, as the write-protected corpus
+  // is not.
+  static void CopyAsUsersOwn(const std::string& source, const std::string& path) {
+    std::filesystem::copy_file(source, path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  }
+
+  // With its file gone and the drawing changed, Save from the menu writes
+  // the file back and the drawing is unchanged again.
+  void ExpectSavedAgainFromTheMenu(MainFrame& frame, DrawingView& opened, const std::string& path) {
+    std::filesystem::remove(path);
+    opened.Drawing().GetSysVars().Modified = 1;
+    Trigger(frame, "FILE", "&Save");
+    ASSERT_TRUE(ProcessUntil([&] { return !opened.Core().CommandRuns(); }));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(opened.Drawing().GetSysVars().Modified, 0);
   }
 
   // Runs the event loop until done; false when it never is, so that a
@@ -162,9 +184,7 @@ TEST_F(MainFrameMenuTest, MenusToolbarsAndHelpComeFromTheMenuFile) {
 TEST_F(MainFrameMenuTest, FileItemsOpenWindowsAndSave) {
   UseProgramMenuFile();
   const std::string path = home_.path() + "lines.dxf";
-  std::filesystem::copy_file(kLinesDrawing, path);
-  // The corpus is write-protected; the copy is the user's own drawing.
-  std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  CopyAsUsersOwn(kLinesDrawing, path);
   MainFrame& frame = Start();
   ASSERT_EQ(frame.Views().size(), 1u);
   DrawingView* first = frame.ActiveView();
@@ -178,13 +198,43 @@ TEST_F(MainFrameMenuTest, FileItemsOpenWindowsAndSave) {
   ASSERT_TRUE(ProcessUntil([&] { return frame.Views().size() == 3; }));
   DrawingView& opened = *frame.ActiveView();
   EXPECT_EQ(opened.Drawing().GetSysVars().dwgname.str(), "lines.dxf");
+  ExpectSavedAgainFromTheMenu(frame, opened, path);
+  EXPECT_TRUE(questions_.messages.empty());
+}
 
-  std::filesystem::remove(path);
-  opened.Drawing().GetSysVars().Modified = 1;
-  Trigger(frame, "FILE", "&Save");
-  ASSERT_TRUE(ProcessUntil([&] { return !opened.Core().CommandRuns(); }));
-  EXPECT_TRUE(std::filesystem::exists(path));
-  EXPECT_EQ(opened.Drawing().GetSysVars().Modified, 0);
+// A drawing whose folder and name hold letters beyond ASCII opens from the
+// menu, DXF and DWG alike: its window is titled with its name, the recent
+// files list its path as it is, and Save writes it back there.
+TEST_F(MainFrameMenuTest, ADrawingWhosePathHasLettersBeyondAsciiOpensAndSaves) {
+  UseProgramMenuFile();
+  const std::string folder = home_.path() + "Plän Ω/";
+  std::filesystem::create_directories(folder);
+  const std::pair<std::string, std::string> drawings[] = {
+      {kLinesDrawing, "Чертёж é.dxf"},
+      {KovraCorpusDir() + "/dwg/libredwg__2000_Arc.dwg", "図面 ł.dwg"},
+  };
+  MainFrame& frame = Start();
+  for (const auto& [source, name] : drawings) {
+    SCOPED_TRACE(name);
+    const std::string path = folder + name;
+    CopyAsUsersOwn(source, path);
+    const std::size_t before = frame.Views().size();
+    questions_.openPaths = {path};
+    Trigger(frame, "FILE", "&Open");
+    ASSERT_TRUE(ProcessUntil([&] { return frame.Views().size() == before + 1; }));
+    DrawingView& opened = *frame.ActiveView();
+    EXPECT_EQ(opened.Drawing().GetSysVars().dwgname.str(), name);
+    EXPECT_EQ(frame.Area().activeSubWindow()->windowTitle(), QString::fromStdString(name));
+    ASSERT_FALSE(frame.RecentFiles().Paths().empty());
+    EXPECT_EQ(frame.RecentFiles().Paths().front(), path);
+    const QList<QAction*> actions = frame.findChildren<QAction*>();
+    EXPECT_TRUE(std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
+      return action->text() == RecentFileMenuText(0, path);
+    }));
+    ExpectSavedAgainFromTheMenu(frame, opened, path);
+    FcGraph back;
+    EXPECT_EQ(OpenDrawing(back, path, false, nullptr), FcOpenResult::kDone);
+  }
   EXPECT_TRUE(questions_.messages.empty());
 }
 

@@ -43,6 +43,18 @@ class StatusBarTest : public ProgramWindowTest {
     QApplication::sendEvent(&view, &move);
     ProcessPending();
   }
+
+  // Makes a layer and a linetype of the names current, and the panes show
+  // them.
+  static void MakeCurrent(DrawingView& view, const std::string& layer, const std::string& linetype) {
+    FcGraph& drawing = view.Drawing();
+    drawing.FindOrCreateLayer(layer);
+    drawing.SetCurrentLayer(layer);
+    drawing.GetOrCreateLinetype(linetype);
+    drawing.SetCurrentLinetype(linetype);
+    view.RefreshStatusPanes();
+    ProcessPending();
+  }
 };
 
 // However small the window, the panes keep apart and inside the bar, with
@@ -84,13 +96,7 @@ TEST_F(StatusBarTest, ALongCurrentNameLeavesTheCoordinatesTheirRoom) {
   ProcessPending();
   const std::string layer(255, 'W');
   const std::string linetype = "DASHED_" + std::string(248, 'M');
-  FcGraph& drawing = view.Drawing();
-  drawing.FindOrCreateLayer(layer);
-  drawing.SetCurrentLayer(layer);
-  drawing.GetOrCreateLinetype(linetype);
-  drawing.SetCurrentLinetype(linetype);
-  view.RefreshStatusPanes();
-  ProcessPending();
+  MakeCurrent(view, layer, linetype);
   MoveToCorner(view);
   const QString coordinates = frame.CoordinatesPane().text();
   EXPECT_FALSE(coordinates.isEmpty());
@@ -102,6 +108,18 @@ TEST_F(StatusBarTest, ALongCurrentNameLeavesTheCoordinatesTheirRoom) {
     EXPECT_TRUE(frame.statusBar()->rect().contains(names.geometry()));
   }
   KeepPicture(frame, QStringLiteral("status_bar_long_names.png"));
+}
+
+// Names a Western drawing keeps with escapes for the letters it lacks, in
+// either case, show those letters in the panes; an escape of a letter the
+// page holds, which no name typed back would match, stays as written.
+TEST_F(StatusBarTest, NamesKeptWithEscapesShowTheirLetters) {
+  MainFrame& frame = Start({});
+  DrawingView& view = *frame.ActiveView();
+  view.Drawing().GetSysVars().dwgcodepage = 1252;
+  MakeCurrent(view, "Wand \xE9\\U+03a9\\U+00E9", "Strich \\U+0142");
+  EXPECT_EQ(frame.LayerPane().text(), QStringLiteral("Wand éΩ\\U+00E9"));
+  EXPECT_EQ(frame.LinetypePane().text(), QStringLiteral("Strich ł"));
 }
 
 }  // namespace

@@ -277,8 +277,8 @@ TEST_F(DrawingNamesTest, BlocksAreNamedAndFoundInTheCodePage) {
   });
   ASSERT_TRUE(script_.Run({"insert"}));
   EXPECT_EQ(dialogs_.Unexpected(), 0);
-  // The escape shows as it is kept.
-  EXPECT_EQ(offered, (Names{"Блок", "Блок \\U+00E9"}));
+  // The escape shows as the letter it stands for.
+  EXPECT_EQ(offered, (Names{"Блок", "Блок é"}));
   const std::vector<const FcInsert*> inserts = EntitiesOf<FcInsert>();
   ASSERT_EQ(inserts.size(), 1u);
   EXPECT_EQ(script_.OnWindowThread([&] { return inserts[0]->GetBlockName(); }), kBlockBytes);

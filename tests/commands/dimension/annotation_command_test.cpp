@@ -189,6 +189,8 @@ TEST_F(AnnotationCommandTest, ToleranceTextIsCutToTheField) {
       {"ANSI_1252", std::string(1500, 'x'), std::string(FcTolerance::kMaxText, 'x')},
       {"ANSI_932", std::string(FcTolerance::kMaxText - 1, 'x') + "\xe3\x81\x82",
        std::string(FcTolerance::kMaxText - 1, 'x')},
+      // A letter the page lacks is kept as its escape, which goes whole.
+      {"ANSI_1252", std::string(FcTolerance::kMaxText - 3, 'x') + "Ω", std::string(FcTolerance::kMaxText - 3, 'x')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.codePage);
@@ -232,6 +234,32 @@ TEST_F(AnnotationCommandTest, ToleranceWithoutTextOrPlaceMakesNothing) {
     EXPECT_EQ(NewestUndoName(script), "(none)");
     EXPECT_EQ(dialogs.Unexpected(), 0);
   }
+}
+
+// The frame editor shows the letters a Western drawing keeps as escapes,
+// those of letters it holds too, and OK keeps each letter: the escape of
+// one the page lacks, the page's byte for the other.
+TEST_F(AnnotationCommandTest, TheFrameEditorShowsEscapedLettersAsLetters) {
+  ScriptedDialogs dialogs;
+  AnswerFrame(dialogs, "{\\Fgdt;j}%%v0.05%%v%%vA%%v%%v");
+  ASSERT_TRUE(RunScript(script_, "Tolerance", {"100,100"}));
+  auto* tolerance = const_cast<FcTolerance*>(EntitiesOf<FcTolerance>().at(0));
+  script_.OnWindowThread(
+      [tolerance] { return tolerance->SetText("{\\Fgdt;j}%%v\\U+2205 0.05%%v%%vA\\u+03a9%%v%%v^J\\U+00E9"); });
+  std::string shown;
+  std::string value;
+  dialogs.Answer<CTolEdtDlg>([&](CTolEdtDlg& dialog) {
+    shown = dialog.m_strToleranceText;
+    dialog.OnInitDialog();
+    value = dialog.m_rows[0].m_strValue[0];
+    dialog.OnOK();
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(RunScript(script_, "ddedit", {"100,100"}));
+  EXPECT_EQ(shown, "{\\Fgdt;j}%%v∅ 0.05%%v%%vAΩ%%v%%v^Jé");
+  EXPECT_EQ(value, "∅ 0.05");
+  EXPECT_EQ(tolerance->GetText(), "{\\Fgdt;j}%%v\\U+2205 0.05%%v%%vA\\U+03A9%%v%%v^J\xE9");
+  EXPECT_EQ(dialogs.Unexpected(), 0);
 }
 
 // DDEdit on a tolerance opens the frame editor on its text: OK records an
