@@ -839,7 +839,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
     } else if (EqualsNoCase(name, "OBJECTS")) {
       if (!ReadObjects(graph, filer, skipped)) return FcDxfReadResult::kSectionFailed;
     } else if (EqualsNoCase(name, "EOF")) {
-      if (!entitiesRead || graph.GetHandleSeed() > kFcLargestFileHandleSeed) return FcDxfReadResult::kSectionFailed;
+      if (!entitiesRead) return FcDxfReadResult::kSectionFailed;
       CreateMissingDefaults(graph, created, true);
       CountMadeDefaults(graph, created, filer);
       WalkedEntities walked;
