@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/resbuf.h"
+#include "core/resbuf_text.h"
 #include "database/ext_dictionary_dwg.h"
 #include "database/retired_records.h"
 #include "database/symbol_list.h"
@@ -208,7 +209,10 @@ int FcAppIDList::ReadDxf(FcFiler& filer) {
   while (filer.ReadGroup(group)) {
     if (group.type != 0) continue;
     if (IsGroup0(group, "ENDTAB")) return kFcStatusOk;
-    if (!IsGroup0(group, "APPID")) return kFcStatusEnd;
+    if (!IsGroup0(group, "APPID")) {
+      if (!PassOverForeignTableRecord(filer, TextOf(group))) return kFcStatusEnd;
+      continue;
+    }
     auto record = std::make_unique<FcAppID>();
     if (record->ReadDxf(filer) != kFcStatusOk) return kFcStatusRecordFailed;
     TakeReadRecord(std::move(record));

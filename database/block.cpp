@@ -910,7 +910,10 @@ int FcBlockList::ReadDxfBlockRecords(FcFiler& filer) {
       }
       return kFcStatusOk;
     }
-    if (!EqualsNoCase(name, "BLOCK_RECORD")) return kFcStatusEnd;
+    if (!EqualsNoCase(name, "BLOCK_RECORD")) {
+      if (!PassOverForeignTableRecord(filer, name)) return kFcStatusEnd;
+      continue;
+    }
     auto* block = new (std::nothrow) FcBlock();
     if (block == nullptr) return kFcStatusStructure;
     block->SetOwner(this);

@@ -219,8 +219,11 @@ int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, cons
       GiveRepeatedNamesUniqueOnes(filer);
       return kFcStatusOk;
     }
-    if (name != recordName) return kFcStatusEnd;
     recordSeen = true;
+    if (name != recordName) {
+      if (!PassOverForeignTableRecord(filer, name)) return kFcStatusEnd;
+      continue;
+    }
     std::unique_ptr<FcObject> record = make();
     if (record == nullptr) return kFcStatusStructure;
     if (record->ReadDxf(filer) != kFcStatusOk) return kFcStatusRecordFailed;
@@ -376,6 +379,19 @@ bool ReadDxfTableStart(FcObject& table, FcFiler& filer) {
   const int common = table.FcObject::ReadDxf(filer);
   if (common == kFcStatusNoSubclass) return true;
   return common == kFcStatusOk && ReadSubclassMarker(filer, "AcDbSymbolTable");
+}
+
+bool IsFileStructureName(std::string_view name) {
+  for (const std::string_view structure : {"TABLE", "ENDSEC", "SECTION", "EOF"}) {
+    if (EqualsNoCase(name, structure)) return true;
+  }
+  return false;
+}
+
+bool PassOverForeignTableRecord(FcFiler& filer, std::string_view name) {
+  if (IsFileStructureName(name)) return false;
+  filer.CountRepair(std::string(name));
+  return true;
 }
 
 void WriteDwgControlStart(FcObject& control, FcFilerDwg& filer, int count) {

@@ -211,6 +211,16 @@ bool ReadDxfRecordCommon(FcObject& record, FcFiler& filer, bool& olderLayout);
 // The common groups of a table after its name, and its subclass marker
 // when it has the layout of release 13 and later; the records follow.
 bool ReadDxfTableStart(FcObject& table, FcFiler& filer);
+// True for the group 0 names that mark where the file goes on after a
+// table (another table or section, the file's end): met within a table,
+// its end is missing, and reading on would take the next table's records
+// as this one's.
+bool IsFileStructureName(std::string_view name);
+// A record of another kind within a table, whose group 0 named it, is
+// passed over and counted as a repair under its own name: the caller reads
+// on to the next record. False, and nothing counted, for a name of the
+// file's structure.
+bool PassOverForeignTableRecord(FcFiler& filer, std::string_view name);
 
 // The common start of a table control object's DWG form: the bracket
 // opened, no reactors, the count, the data size, owner 0 and the extension

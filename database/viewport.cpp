@@ -6,6 +6,7 @@
 
 #include "core/geometry_basics.h"
 #include "core/resbuf.h"
+#include "core/resbuf_text.h"
 #include "database/graph.h"
 #include "database/object_record_parts.h"
 #include "database/record_points.h"
@@ -168,13 +169,11 @@ int FcViewport::ReadDxf(FcFiler& filer) {
   while (filer.ReadGroup(group)) {
     const FcPoint2d point{group.x, group.y};
     switch (group.type) {
-      case 0: {
-        const std::string_view name = group.text != nullptr ? group.text : "";
-        if (name != "ENDTAB" && name != "VPORT") return kFcStatusEnd;
+      case 0:
+        if (IsFileStructureName(TextOf(group))) return kFcStatusEnd;
         filer.UnreadGroup();
         if (FcGraph* graph = filer.GetGraph()) ApplyToGraph(*graph);
         return kFcStatusOk;
-      }
       case 12:
         viewCentre = point;
         break;
@@ -328,8 +327,10 @@ int FcViewportList::ReadDxf(FcFiler& filer) {
     if (group.type != 0) continue;
     const std::string_view name = group.text != nullptr ? group.text : "";
     if (name == "ENDTAB") return kFcStatusOk;
-    // Anything else would read on into the next table.
-    if (name != "VPORT") return kFcStatusEnd;
+    if (name != "VPORT") {
+      if (!PassOverForeignTableRecord(filer, name)) return kFcStatusEnd;
+      continue;
+    }
     if (recordRead) continue;
     if (active_.ReadDxf(filer) != kFcStatusOk) return kFcStatusEnd;
     recordRead = true;

@@ -177,7 +177,10 @@ bool ParseDxfHandle(std::string_view text, std::uint64_t& value) {
     } else {
       return false;
     }
-    parsed = parsed * 16 + nibble;
+    // A value past 64 bits stays at the largest: wrapping would make a
+    // long handle into a small one that another record may have.
+    parsed = parsed > (std::numeric_limits<std::uint64_t>::max() - nibble) / 16 ? std::numeric_limits<std::uint64_t>::max()
+                                                                                : parsed * 16 + nibble;
   }
   value = parsed;
   return true;

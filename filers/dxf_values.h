@@ -28,8 +28,8 @@ bool ParseDxfInteger64(std::string_view text, std::int64_t& value);
 // The value of an integer group: a decimal integer, or a real with a whole
 // value within 32 bits, which some writers put there ("1.0").
 bool ParseDxfIntegerValue(std::string_view text, std::int32_t& value);
-// Non-empty and wholly hexadecimal digits of either case; the value wraps
-// at 64 bits.
+// Non-empty and wholly hexadecimal digits of either case; a value past 64
+// bits reads as the largest.
 bool ParseDxfHandle(std::string_view text, std::uint64_t& value);
 
 // Without leading and trailing white space.

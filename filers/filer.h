@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/handle.h"
 #include "filers/dxf_values.h"
 #include "filers/file_kind.h"
 #include "filers/file_object.h"
@@ -171,6 +172,7 @@ class FcFiler {
   AsciiGroupRead ReadAsciiPoint(FcResBuf& node, int code, std::string_view x_line);
   bool ReadBinaryGroup(FcResBuf& node);
   bool StoreHandleGroup(FcResBuf& node, int code, std::string_view text);
+  void DropHandlePastFileRange(FcResBuf& node);
   void CheckReadProgress();
   // Sends a progress percentage when done has moved more than one step
   // past the last report or has reached total.

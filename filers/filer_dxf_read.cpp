@@ -323,14 +323,26 @@ bool FcFiler::ReadBinaryChunk(std::string& out) {
   return true;
 }
 
+void FcFiler::DropHandlePastFileRange(FcResBuf& node) {
+  if (node.handle < kFcLargestFileHandleSeed) return;
+  // Kept, it would leave the seed no room for the objects made later: the
+  // record takes a new handle as one that came without any does, and a
+  // group that points at it points at nothing.
+  node.handle = 0;
+  CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
+}
+
 bool FcFiler::StoreHandleGroup(FcResBuf& node, int code, std::string_view text) {
   // Group 5 keeps its text even when it is not a handle.
   if (code == 5) {
-    ParseDxfHandle(text, node.handle);
+    if (ParseDxfHandle(text, node.handle)) DropHandlePastFileRange(node);
     return StoreText(node, textBuffer_, text);
   }
   const std::string_view trimmed = TrimDxfBlanks(text);
-  if (ParseDxfHandle(trimmed, node.handle)) return true;
+  if (ParseDxfHandle(trimmed, node.handle)) {
+    DropHandlePastFileRange(node);
+    return true;
+  }
   // Some writers put the name of the record the group points at, or
   // nothing, where its handle belongs: the group points at nothing, and a
   // reader that knows what kind of record it names may look the name up.

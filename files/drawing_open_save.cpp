@@ -69,6 +69,8 @@ FcOpenResult OpenResultOf(FcDxfReadResult result) {
     case FcDxfReadResult::kNoEof:
     case FcDxfReadResult::kSkipFailed:
     case FcDxfReadResult::kHeaderFailed:
+    case FcDxfReadResult::kNoEntities:
+    case FcDxfReadResult::kHandleShared:
       break;
   }
   return FcOpenResult::kReadError;

@@ -724,7 +724,7 @@ void GiveBlocksNamesOfTheirOwn(FcGraph& graph, FcFiler& filer) {
 }
 
 FcDxfReadResult FinishReading(FcGraph& graph, FcFiler& filer, WalkedEntities& walked) {
-  if (!HandlesAreUnique(graph, walked.handles)) return FcDxfReadResult::kSectionFailed;
+  if (!HandlesAreUnique(graph, walked.handles)) return FcDxfReadResult::kHandleShared;
   BindLinetypeShapeStyles(graph, filer);
   graph.GetDimStyleList().ResolveBlockNames();
   // The current style's values, text style now resolved, are the
@@ -839,7 +839,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
     } else if (EqualsNoCase(name, "OBJECTS")) {
       if (!ReadObjects(graph, filer, skipped)) return FcDxfReadResult::kSectionFailed;
     } else if (EqualsNoCase(name, "EOF")) {
-      if (!entitiesRead || graph.GetHandleSeed() > kFcLargestFileHandleSeed) return FcDxfReadResult::kSectionFailed;
+      if (!entitiesRead) return FcDxfReadResult::kNoEntities;
       CreateMissingDefaults(graph, created, true);
       CountMadeDefaults(graph, created, filer);
       WalkedEntities walked;

@@ -9,10 +9,12 @@ class FcGraph;
 enum class FcDxfReadResult {
   kDone = 0,
   kOtherRelease = 1,  // "$ACADVER" is not R13, R14 or 2000
-  kSectionFailed = 2,  // CLASSES, TABLES, BLOCKS or OBJECTS; or no ENTITIES
+  kSectionFailed = 2,  // CLASSES, TABLES, BLOCKS or OBJECTS
   kNoEof = 3,          // the data ended before "EOF"; or ENTITIES failed
   kSkipFailed = 4,     // a section of another name ends with the data
   kHeaderFailed = 5,
+  kNoEntities = 6,  // "EOF" came before any ENTITIES section
+  kHandleShared = 7,  // two records have one handle
 };
 
 // The command-history line of kOtherRelease.

@@ -10,7 +10,7 @@
 FcHandle NextSeedHandle(FcGraph* graph) { return graph != nullptr ? TakeHandle(graph->GetHandleSeed()) : 0; }
 
 void RaiseSeedPast(FcGraph* graph, FcHandle handle) {
-  if (graph != nullptr && graph->GetHandleSeed() <= handle) graph->GetHandleSeed() = handle + 1;
+  if (graph != nullptr) RaiseHandleSeed(graph->GetHandleSeed(), handle);
 }
 
 FcHandle ClaimedRecordHandle(FcFilerDwg& filer, FcHandle handle, std::string_view kind) {

@@ -274,7 +274,10 @@ void FcPolyline::CopyOwnFields(const FcEntity* other) {
   SetRecordName(IsFitted() ? kRecordNameHeavy : kRecordNameLightweight);
   SetDwgType(source->GetDwgType());
   SetEntitiesFollow(IsFitted() ? 1 : 0);
-  seqendHandle_ = 0;
+  // A fitted copy is written with a SEQEND record of its own, whose handle
+  // is taken now as its vertices' are: taken while saving, it would come
+  // after the seed the file's header gave.
+  seqendHandle_ = IsFitted() ? NextHandle() : 0;
 }
 
 void FcPolyline::Transform(const FcMatrix2d& matrix) {

@@ -46,7 +46,12 @@ void FcPolyline3d::AppendVertex(const Polyline3dVertex& vertex) {
   vertices_.push_back(vertex);
   if (vertices_.back().handle != 0) return;
   FcGraph* graph = CurrentGraph();
-  if (graph != nullptr) vertices_.back().handle = TakeHandle(graph->GetHandleSeed());
+  if (graph == nullptr) return;
+  vertices_.back().handle = TakeHandle(graph->GetHandleSeed());
+  // The SEQEND closing the vertices takes its handle with the first of
+  // them: taken while the drawing is saved, it would come after the seed
+  // the file's header gave.
+  if (seqendHandle_ == 0) seqendHandle_ = TakeHandle(graph->GetHandleSeed());
 }
 
 FcEntity* FcPolyline3d::Clone() const { return new (std::nothrow) FcPolyline3d(*this); }
@@ -63,11 +68,12 @@ void FcPolyline3d::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
   if (const auto* source = dynamic_cast<const FcPolyline3d*>(other)) CopyOwnFields(*source);
 }
 
-// The copy's vertices are records of their own: they take new handles, as
-// its SEQEND will when it is written.
+// The copy's vertices and SEQEND are records of their own: they take new
+// handles.
 void FcPolyline3d::CopyOwnFields(const FcPolyline3d& other) {
   if (&other == this) return;
   vertices_.clear();
+  seqendHandle_ = 0;
   for (Polyline3dVertex v : other.vertices_) {
     v.handle = 0;
     AppendVertex(v);
@@ -75,7 +81,6 @@ void FcPolyline3d::CopyOwnFields(const FcPolyline3d& other) {
   SetFlags(other.flags_);
   for (int k = 0; k < 4; ++k) counts_[k] = other.counts_[k];
   surfaceType_ = other.surfaceType_;
-  seqendHandle_ = 0;
 }
 
 std::vector<const Polyline3dVertex*> FcPolyline3d::PointVertices() const {

@@ -93,7 +93,9 @@ int FcPolyline::WriteDxfHeavy(FcFiler& filer) {
     for (const PolylineVertex& v : vertices_) WriteDxfVertex(filer, v, kVertexSplineFrame, constant);
   }
   for (const PolylineVertex& v : fitVertices_) WriteDxfVertex(filer, v, v.flags, constant);
-  WriteDxfSeqendRecord(filer, *this, seqendHandle_ != 0 ? seqendHandle_ : NextSeedHandle(filer.GetGraph()));
+  // Kept, so that the next save names the same SEQEND.
+  if (seqendHandle_ == 0) seqendHandle_ = NextSeedHandle(filer.GetGraph());
+  WriteDxfSeqendRecord(filer, *this, seqendHandle_);
   return kFcStatusOk;
 }
 

@@ -313,7 +313,9 @@ TEST(ViewportTest, DxfReadRulesAndResults) {
       {"a zero spacing is refused", VportTable({{{14, "0"}, {24, "10"}, {74, "5"}}}), kFcStatusOk, kept, 3},
       {"only the first record applies",
        VportTable({{{14, "2"}, {24, "4"}, {74, "0"}}, {{14, "7"}, {24, "7"}, {74, "2"}}}), kFcStatusOk, {2.0, 4.0}, 0},
-      {"a foreign record ends the table", VportTable({{{14, "2"}, {24, "4"}}}, "LINE"), kFcStatusEnd, kept, 3},
+      {"a record of another kind is passed over",
+       VportTable({{{14, "2"}, {24, "4"}}}, "LINE") + Groups({{8, "0"}, {0, "ENDTAB"}}), kFcStatusOk, {2.0, 4.0}, 1},
+      {"a table without its end", VportTable({{{14, "2"}, {24, "4"}}}, "TABLE"), kFcStatusEnd, kept, 3},
       {"the input ends inside the record", VportTable({{{14, "2"}, {24, "4"}}}, ""), kFcStatusEnd, kept, 3},
   };
   for (const Case& c : cases) {

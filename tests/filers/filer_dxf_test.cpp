@@ -528,6 +528,36 @@ TEST(FilerReadValues, HandleGroupsHoldingNamesReadAsNoHandleWithTheName) {
   }
 }
 
+// A handle at or past the largest a file may bring would leave the seed
+// no room: it reads as no handle, counted as a repair of its record, so
+// that the record takes a new one. Digits past 64 bits stay there rather
+// than wrap round to a small handle another record may have.
+TEST(FilerReadValues, HandlesPastTheFileRangeReadAsNoHandle) {
+  const struct {
+    const char* group;
+    std::uint64_t handle;
+    int repaired;
+  } cases[] = {
+      {" 5\r\nFFFFFFFEFFFFFFFF\r\n", 0xFFFFFFFEFFFFFFFFULL, 0},
+      {" 5\r\nFFFFFFFF00000000\r\n", 0, 1},
+      {" 5\r\nFFFFFFFFFFFFFFFF\r\n", 0, 1},
+      {" 5\r\n10000000000000030\r\n", 0, 1},
+      {" 5\r\n0000000000000000030\r\n", 0x30, 0},
+      {" 330\r\nFFFFFFFFFFFFFFFF\r\n", 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    FcFiler filer;
+    AttachBytes(filer, std::string(" 0\r\nLINE\r\n") + c.group, FcFileKind::kAsciiDxf);
+    FcResBuf node;
+    ASSERT_TRUE(filer.ReadGroup(node));
+    ASSERT_TRUE(filer.ReadGroup(node));
+    EXPECT_EQ(node.handle, c.handle);
+    const FcSkippedRecords repaired = c.repaired == 0 ? FcSkippedRecords() : FcSkippedRecords({{"LINE", c.repaired}});
+    EXPECT_EQ(filer.GetRepairedByKind(), repaired);
+  }
+}
+
 TEST(FilerReadValues, KeepTheRulesOfEachClass) {
   FcFiler filer;
   AttachBytes(filer,

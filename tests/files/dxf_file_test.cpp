@@ -282,7 +282,7 @@ TEST(DxfFileTest, BadFilesGiveTheirResultAndLeaveTheDrawingAsItWas) {
        FcOpenResult::kReadError},
       {"neither ENDSEC nor EOF", kHeaderR14 + entitiesWithoutEnd, FcDxfReadResult::kNoEof,
        FcOpenResult::kReadError},
-      {"EOF without entities", kHeaderR14 + kCrLfEof, FcDxfReadResult::kSectionFailed, FcOpenResult::kReadError},
+      {"EOF without entities", kHeaderR14 + kCrLfEof, FcDxfReadResult::kNoEntities, FcOpenResult::kReadError},
       {"unknown section cut short", kHeaderR14 + unknownOpen, FcDxfReadResult::kSkipFailed,
        FcOpenResult::kReadError},
       {"cut in the middle", complete.substr(0, complete.size() / 2), FcDxfReadResult::kNoEof,
@@ -291,7 +291,7 @@ TEST(DxfFileTest, BadFilesGiveTheirResultAndLeaveTheDrawingAsItWas) {
        FcOpenResult::kReadError},
       {"binary with one-byte codes", std::string("AutoCAD Binary DXF\r\n\x1A\0\0SECTION\0\x02HEADER\0", 39),
        FcDxfReadResult::kOtherRelease, FcOpenResult::kOtherRelease},
-      {"two entities with one handle", kHeaderR14 + kOneLine + kOneLine + kCrLfEof, FcDxfReadResult::kSectionFailed,
+      {"two entities with one handle", kHeaderR14 + kOneLine + kOneLine + kCrLfEof, FcDxfReadResult::kHandleShared,
        FcOpenResult::kReadError},
   };
   for (const Case& c : cases) {

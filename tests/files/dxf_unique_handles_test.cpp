@@ -43,32 +43,41 @@ TEST(DxfUniqueHandlesTest, TwoRecordsWithOneHandleFailTheRead) {
 }
 
 // New objects take handles from the seed past the file's largest handle. A
-// file whose handles (or header seed) leave no room before the end of the
-// handle range is refused: reading it would hand out handles already in use
-// and, past the end, handle 0.
-TEST(DxfUniqueHandlesTest, HandlesThatLeaveTheSeedNoRoomFailTheRead) {
+// record whose handle leaves the seed no room before the end of the handle
+// range takes a new one, counted as repaired, and a header seed there is
+// let go: the records' handles raise the seed as far as they need. Kept,
+// they would hand out handles already in use and, past the end, handle 0.
+TEST(DxfUniqueHandlesTest, HandlesThatLeaveTheSeedNoRoomAreReplaced) {
   struct Case {
     const char* handle;
     const char* seed;
-    FcOpenResult result;
+    FcHandle kept;  // 0: a new one
+    const char* repaired;
   };
-  const Case cases[] = {{"2A", "2B", FcOpenResult::kDone},
-                        {"FFFFFFFEFFFFFFFF", "2B", FcOpenResult::kDone},
-                        {"FFFFFFFFFFFFFFFE", "2B", FcOpenResult::kReadError},
-                        {"FFFFFFFFFFFFFFFF", "2B", FcOpenResult::kReadError},
-                        {"2A", "FFFFFFFFFFFFFFFF", FcOpenResult::kReadError}};
+  const Case cases[] = {{"2A", "2B", 0x2A, ""},
+                        {"FFFFFFFEFFFFFFFF", "2B", 0xFFFFFFFEFFFFFFFFULL, ""},
+                        {"FFFFFFFFFFFFFFFE", "2B", 0, "LINE"},
+                        {"FFFFFFFFFFFFFFFF", "2B", 0, "LINE"},
+                        {"2A", "FFFFFFFFFFFFFFFF", 0x2A, "HEADER"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.handle) + " seed " + c.seed);
     const std::string text = Group(0, "SECTION") + Group(2, "HEADER") + Group(9, "$ACADVER") + Group(1, "AC1014") +
                              Group(9, "$HANDSEED") + Group(5, c.seed) + Group(0, "ENDSEC") + Group(0, "SECTION") +
                              Group(2, "ENTITIES") + LineWithHandle(c.handle) + Group(0, "ENDSEC") + Group(0, "EOF");
     FcGraph graph;
-    ASSERT_EQ(OpenText(graph, text), c.result);
-    if (c.result != FcOpenResult::kDone) continue;
+    ASSERT_EQ(OpenText(graph, text), FcOpenResult::kDone);
+    const FcEntity* read = graph.GetBlockList().FindByName("*Model_Space")->GetEntities().GetAt(0);
+    if (c.kept != 0) {
+      EXPECT_EQ(read->GetHandle(), c.kept);
+    } else {
+      EXPECT_NE(read->GetHandle(), 0u);
+      EXPECT_LT(read->GetHandle(), kFcLargestFileHandleSeed);
+    }
+    const FcSkippedRecords repaired = *c.repaired == 0 ? FcSkippedRecords() : FcSkippedRecords({{c.repaired, 1}});
+    EXPECT_EQ(graph.GetRepairedValues(), repaired);
     // Every handle handed out afterwards is new.
-    const FcHandle read = std::stoull(c.handle, nullptr, 16);
     FcLine* line = AddTestLine(graph, {0, 0}, {1, 1});
-    EXPECT_GT(line->GetHandle(), read);
+    EXPECT_GT(line->GetHandle(), read->GetHandle());
   }
 }
 

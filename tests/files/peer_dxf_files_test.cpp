@@ -16,6 +16,7 @@
 #include "entities/text/text.h"
 #include "files/drawing_file.h"
 #include "platform/recording_frame_link.h"
+#include "tests/support/corpus_manifest.h"
 #include "tests/support/layer_listing.h"
 #include "tests/support/library_reading.h"
 #include "tests/support/peer_dxf_fixtures.h"
@@ -166,6 +167,19 @@ const PeerFile kPeerFiles[] = {
        EXPECT_GT(entities.GetAt(2)->GetHandle(), 0x2Fu);
        EXPECT_NE(entities.GetAt(0)->GetHandle(), entities.GetAt(2)->GetHandle());
        EXPECT_EQ(entities.GetAt(0)->GetLayerName().str(), "Walls");
+     }},
+    // A record of another kind inside a table, known or not, is passed
+    // over as other readers pass it; the records around it stay.
+    {"records_of_another_kind_in_tables.dxf", "*Model_Space:LINE\n", "-", "FOO:1 LAYER:1 LTYPE:1 ",
+     [](const FcGraph& graph) {
+       const std::string names = TableRecordNames(graph);
+       EXPECT_TRUE(names.starts_with("LAYER 0 WALLS\nLTYPE BYBLOCK BYLAYER CONTINUOUS\n")) << names;
+       EXPECT_NE(names.find("APPID ACAD\n"), std::string::npos) << names;
+       const FcLayer* walls = graph.GetLayerList().FindByName("Walls");
+       ASSERT_NE(walls, nullptr);
+       EXPECT_EQ(walls->GetColor(), 3);
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), walls);
+       EXPECT_EQ(graph.GetViewportList().GetActive().GetHandle(), 0x23u);
      }},
     // ezdxf's quick writer gives 3D polylines, polyface meshes and meshes
     // no subclass markers, as it gives its other records.

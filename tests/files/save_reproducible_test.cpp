@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "database/graph.h"
 #include "database/linetype.h"
 #include "database/system_var.h"
+#include "entities/polylines/polyline.h"
+#include "entities/polylines/polyline_3d.h"
 #include "files/drawing_file.h"
 #include "tests/support/library_reading.h"
 #include "tests/support/round_trip_drawings.h"
@@ -180,6 +184,88 @@ TEST(SaveReproducibleTest, ADrawingSavedUnchangedTakesNoHandle) {
     ASSERT_EQ(SaveDrawing(graph, dir.path() + "saved", kind, true, false), FcSaveResult::kDone);
     EXPECT_EQ(graph.GetHandleSeed(), seed);
     EXPECT_EQ(graph.GetBlockList().GetBlockCount(), blocks);
+  }
+}
+
+// The handles a DXF file gives its records (5, and 105 of a dimension
+// style) and the seed its header gives.
+struct SavedHandles {
+  std::multiset<std::string> handles;
+  FcHandle seed = 0;
+  FcHandle largest = 0;
+};
+
+SavedHandles HandlesOfDxf(const std::string& path) {
+  std::istringstream text(ReadWholeFile(path));
+  SavedHandles saved;
+  std::string code;
+  std::string value;
+  bool seedNext = false;
+  while (std::getline(text, code) && std::getline(text, value)) {
+    if (!value.empty() && value.back() == '\r') value.pop_back();
+    const int number = std::stoi(code);
+    if (number == 9) seedNext = value == "$HANDSEED";
+    if (number != 5 && number != 105) continue;
+    const FcHandle handle = std::stoull(value, nullptr, 16);
+    if (seedNext) {
+      saved.seed = handle;
+      seedNext = false;
+      continue;
+    }
+    saved.handles.insert(value);
+    saved.largest = std::max(saved.largest, handle);
+  }
+  return saved;
+}
+
+// A copy of a 2D polyline with a fit or of a 3D polyline, made in its own
+// drawing or pasted into another, has a SEQEND of its own before the
+// drawing is saved: the writer took its handle from the seed while
+// writing, after the header had given the seed, so the file named a seed
+// it had used, and the next save wrote another seed.
+TEST(SaveReproducibleTest, ACopiedHeavyPolylineSavedTwiceWritesTheSameBytes) {
+  const auto fitted = [] {
+    auto* polyline = new FcPolyline;
+    for (const FcPoint2d point : {FcPoint2d{0, 0}, FcPoint2d{10, 5}, FcPoint2d{20, 0}, FcPoint2d{30, 8}}) {
+      polyline->AppendVertex(point, 0.0, 0.0, 0.0);
+    }
+    polyline->SplineFit();
+    return static_cast<FcEntity*>(polyline);
+  };
+  const auto path3d = [] {
+    auto* polyline = new FcPolyline3d;
+    for (const double x : {0.0, 4.0, 9.0}) polyline->AppendVertex({x, x / 2, x / 3});
+    return static_cast<FcEntity*>(polyline);
+  };
+  TempDir dir;
+  for (const auto& [kind, make] : {std::pair{"fitted 2D polyline", +fitted}, std::pair{"3D polyline", +path3d}}) {
+    for (const bool intoAnother : {false, true}) {
+      SCOPED_TRACE(std::string(kind) + (intoAnother ? " pasted into another drawing" : " copied in its drawing"));
+      FcGraph source;
+      FcGraph other;
+      FcEntity* original = nullptr;
+      {
+        FcCurrentGraphScope scope(source);
+        original = make();
+        source.AddEntity(original, false);
+      }
+      FcGraph& target = intoAnother ? other : source;
+      {
+        FcCurrentGraphScope scope(target);
+        target.AddEntity(intoAnother ? original->CloneFromOtherGraph(target) : original->Clone(), false);
+      }
+      const std::string once = dir.path() + "once.dxf";
+      const std::string twice = dir.path() + "twice.dxf";
+      ASSERT_EQ(SaveDrawing(target, once, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+      ASSERT_EQ(SaveDrawing(target, twice, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+      EXPECT_EQ(ReadFileBytes(once), ReadFileBytes(twice));
+      const SavedHandles saved = HandlesOfDxf(once);
+      for (const std::string& handle : saved.handles) EXPECT_EQ(saved.handles.count(handle), 1u) << handle;
+      EXPECT_GT(saved.seed, saved.largest);
+      if (!LibraryDrawings().empty()) {
+        EXPECT_EQ(AuditErrors(once), "");
+      }
+    }
   }
 }
 
