@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/handle.h"
 #include "core/point2d.h"
 #include "display/display_primitives.h"
+#include "display/list_blocks.h"
 
 class FcDisplaySurface;
 class FcEntity;
@@ -25,6 +27,14 @@ class FcDsGroupEnts {
   FcDsGroupEnts(const FcDsGroupEnts&) = delete;
   FcDsGroupEnts& operator=(const FcDsGroupEnts&) = delete;
   ~FcDsGroupEnts();
+
+  // Cut from the list blocks, as the primitives are.
+  static void* operator new(std::size_t size) { return CutFromListBlock(size); }
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return TryCutFromListBlock(size); }
+  static void operator delete(void* group, std::size_t size) noexcept { FreeToListBlock(group, size); }
+  static void operator delete(void* group, const std::nothrow_t&) noexcept {
+    FreeToListBlock(group, sizeof(FcDsGroupEnts));
+  }
 
   // How many groups exist in the process, on every thread: what a pass
   // that should hold only a bounded part of the list holds at once.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/polyline_vertex.h"
 #include "display/device_point.h"
 #include "display/display_device.h"
+#include "display/list_blocks.h"
 
 class FcDisplaySurface;
 class FcLineType;
@@ -29,6 +31,11 @@ class FcDsEntity {
   FcDsEntity(const FcDsEntity&) = delete;
   FcDsEntity& operator=(const FcDsEntity&) = delete;
   virtual ~FcDsEntity() = default;
+
+  // Cut from the list blocks of the thread that makes it: a regen makes
+  // them by the hundred thousand (list_blocks.h).
+  static void* operator new(std::size_t size) { return CutFromListBlock(size); }
+  static void operator delete(void* primitive, std::size_t size) noexcept { FreeToListBlock(primitive, size); }
 
   // Applies the matrix to every point and invalidates the device cache.
   virtual void Transform(const FcMatrix2d& matrix) = 0;

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "display/list_blocks.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -60,6 +62,7 @@ LargeHeapSteps::~LargeHeapSteps() {
 }
 
 void ReturnFreedHeap() {
+  ReleaseSpareListBlocks();
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif

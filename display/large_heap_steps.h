@@ -37,9 +37,10 @@ class SmallPagesWhileThreadsFault {
 };
 
 // Gives the memory that the heaps of threads now ended freed back to the
-// system. Each heap keeps what it freed for the threads that use it, and
-// the thread that goes on alone cannot reuse it: what it allocates next
-// (an export's file) would add to what the ended threads still hold.
+// system, and the pages of the display list's spare blocks with it. Each
+// heap keeps what it freed for the threads that use it, and the thread
+// that goes on alone cannot reuse it: what it allocates next (an export's
+// file) would add to what the ended threads still hold.
 void ReturnFreedHeap();
 
 // A regen over fewer entities finds the large pages it needs free at once,

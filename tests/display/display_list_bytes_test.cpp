@@ -13,6 +13,7 @@
 #include "display/display_dashed_line.h"
 #include "display/display_outlines.h"
 #include "display/display_segments.h"
+#include "display/list_blocks.h"
 #include "display/primitive_builders.h"
 #include "fonts/outline_numbers.h"
 #include "fonts/point_chain.h"
@@ -178,8 +179,11 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
     // The list and its index are reserved as a regen reserves them.
     f.surface.ReserveGroups(kEntities);
     const std::size_t before = HeapBytesInUse();
+    const std::size_t cutBefore = BytesCutOnThisThread();
     for (int i = 1; i <= kEntities; ++i) c.add(f.surface, static_cast<FcHandle>(i));
-    const std::size_t held = HeapBytesInUse() - before;
+    // The groups and primitives are cut from the list's blocks, which are
+    // not the heap's: what they take is counted as cut.
+    const std::size_t held = HeapBytesInUse() - before + (BytesCutOnThisThread() - cutBefore);
     ASSERT_EQ(f.surface.GetGroupCount(), kEntities);
     if (const auto* line = dynamic_cast<const FcDsDashedLine*>(f.surface.GetGroup(0)->GetPrimitive(0))) {
       std::size_t dashes = 0;
@@ -189,6 +193,49 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
       ASSERT_EQ(dashes, kDashes);
     }
     EXPECT_LE(held / kEntities, c.boundPerEntity);
+  }
+}
+
+// A regen makes the groups and the most numerous primitives by the hundred
+// thousand: they are cut from the list's blocks, and the heap is asked for
+// nothing per entity once the list and its index have their room.
+TEST(DisplayListBytesTest, GroupsAndTheirPrimitivesTakeNothingFromTheHeap) {
+  ASSERT_TRUE(CountingHeap());
+  const struct {
+    const char* name;
+    std::function<void(FcDisplaySurface&, FcHandle)> add;
+    std::size_t cutPerEntity;
+  } cases[] = {
+      {"line",
+       [](FcDisplaySurface& surface, FcHandle handle) {
+         AddLineToSurface(&surface, {0, 1.0 * handle}, {100, 1.0 * handle}, 0, handle);
+       },
+       sizeof(FcDsGroupEnts) + sizeof(FcDsLine)},
+      {"circle",
+       [](FcDisplaySurface& surface, FcHandle handle) { AddCurveToSurface(&surface, {5.0, 3.0 * handle}, 1.5, handle, 0); },
+       sizeof(FcDsGroupEnts) + sizeof(FcDsChords)},
+      {"point",
+       [](FcDisplaySurface& surface, FcHandle handle) { AddPointToSurface(&surface, {3.0, 1.0 * handle}, handle, 0); },
+       sizeof(FcDsGroupEnts) + sizeof(FcDsPoint)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      // What a thread makes once for its first entity of the kind (a
+      // circle's table of chords) is not the list's.
+      SurfaceFixture first;
+      first.surface.currentLinetype = nullptr;
+      c.add(first.surface, 1);
+    }
+    SurfaceFixture f;
+    f.surface.currentLinetype = nullptr;
+    f.surface.ReserveGroups(kEntities);
+    const std::size_t before = HeapBytesInUse();
+    const std::size_t cutBefore = BytesCutOnThisThread();
+    for (int i = 1; i <= kEntities; ++i) c.add(f.surface, static_cast<FcHandle>(i));
+    ASSERT_EQ(f.surface.GetGroupCount(), kEntities);
+    EXPECT_LT((HeapBytesInUse() - before) / kEntities, 8u);
+    EXPECT_EQ((BytesCutOnThisThread() - cutBefore) / kEntities, c.cutPerEntity);
   }
 }
 

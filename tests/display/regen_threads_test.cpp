@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "database/block.h"
+#include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/text_style.h"
@@ -19,6 +20,7 @@
 #include "display/display_outlines.h"
 #include "display/display_surface.h"
 #include "display/handle_slot_index.h"
+#include "display/list_blocks.h"
 #include "entities/dimensions/dim_linear.h"
 #include "entities/dimensions/dimension.h"
 #include "entities/hatch/hatch.h"
@@ -405,6 +407,35 @@ TEST(RegenThreadsTest, NoHandleIndexGrowsWhileTheListIsBuilt) {
       EXPECT_EQ(HandleSlotIndex::Growths() - before, 0u) << "regen " << pass + 1;
     }
   }
+}
+
+// A regen on several threads cuts its list from blocks its workers take;
+// entities drawn again one at a time on the regen's own thread free their
+// groups into those blocks, long after the workers ended, and an erase
+// frees its entities' groups for good. The list then shows what a regen
+// shows, and regens one after the other cut their lists from the blocks
+// the one before freed: beyond the blocks of the first, at most the part
+// of a block each thread left uncut.
+TEST(RegenThreadsTest, RegensAndSingleRedrawsShareTheListsBlocks) {
+  constexpr int kThreads = 4;
+  FcGraph graph;
+  FillMixedCells(graph, 300);
+  FcDisplaySurface& surface = *graph.GetDisplaySurface();
+  surface.regenThreads = kThreads;
+  graph.Regen();
+  const std::int64_t blocks = GetListBlockFigures().blocks;
+  ASSERT_GT(blocks, 0);
+  FcEntitySets& entities = *graph.GetCurrentEntitySet();
+  for (int i = 0; i < entities.GetCount(); i += 7) graph.RedrawEntity(entities.GetAt(i));
+  FcEntitySets erased(16);
+  for (int i = 3; i < entities.GetCount(); i += 11) erased.Add(entities.GetAt(i));
+  graph.EraseEntities(erased);
+  // An erased entity's group stays, empty, until the next regen.
+  std::vector<std::string> edited = DisplayListOf(surface);
+  std::erase_if(edited, [](const std::string& group) { return group.find('\n') == std::string::npos; });
+  for (int pass = 0; pass < 4; ++pass) graph.Regen();
+  EXPECT_EQ(FirstDifferentGroup(DisplayListOf(surface), edited), "");
+  EXPECT_LE(GetListBlockFigures().blocks, blocks + kThreads);
 }
 
 // References in many colours and linetypes draw one block of ByBlock
