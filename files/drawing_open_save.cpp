@@ -69,7 +69,7 @@ FcOpenResult OpenResultOf(FcDxfReadResult result) {
     case FcDxfReadResult::kNoEof:
     case FcDxfReadResult::kSkipFailed:
     case FcDxfReadResult::kHeaderFailed:
-    case FcDxfReadResult::kNoEntities:
+    case FcDxfReadResult::kNoSections:
     case FcDxfReadResult::kHandleShared:
       break;
   }

@@ -793,7 +793,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
   EmptyGraphForReading(graph);
   TranscodeTextsFromHere(graph, filer);
   CreatedAfterReading created;
-  bool entitiesRead = false;
+  bool sectionRead = false;
   bool entitiesMade = false;
   bool tablesRead = false;
   std::int64_t tablesReadAhead = -1;
@@ -804,6 +804,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
     // Everything up to the end of the data was read; some writers stop
     // there.
     if (eofMissing) filer.CountRepair("EOF");
+    if (!EqualsNoCase(name, "EOF")) sectionRead = true;
     if (EqualsNoCase(name, "HEADER")) {
       const std::string release = PeekFileRelease(filer);
       if (ReadDxfHeader(graph.GetSysVars(), filer) != 0) return FcDxfReadResult::kHeaderFailed;
@@ -835,11 +836,13 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
       const FcDxfReadResult result = blocks ? ReadBlocksSection(graph, filer, created, skipped)
                                 : ReadEntitiesSection(graph, filer, created, skipped);
       if (result != FcDxfReadResult::kDone) return result;
-      entitiesRead = entitiesRead || !blocks;
     } else if (EqualsNoCase(name, "OBJECTS")) {
       if (!ReadObjects(graph, filer, skipped)) return FcDxfReadResult::kSectionFailed;
     } else if (EqualsNoCase(name, "EOF")) {
-      if (!entitiesRead) return FcDxfReadResult::kNoEntities;
+      // A file of sections but no ENTITIES (a header, a library of blocks)
+      // is a drawing with nothing in model space; one of no section at all
+      // is no drawing.
+      if (!sectionRead) return FcDxfReadResult::kNoSections;
       CreateMissingDefaults(graph, created, true);
       CountMadeDefaults(graph, created, filer);
       WalkedEntities walked;

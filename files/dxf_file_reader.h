@@ -13,7 +13,7 @@ enum class FcDxfReadResult {
   kNoEof = 3,          // the data ended before "EOF"; or ENTITIES failed
   kSkipFailed = 4,     // a section of another name ends with the data
   kHeaderFailed = 5,
-  kNoEntities = 6,  // "EOF" came before any ENTITIES section
+  kNoSections = 6,  // "EOF" came before any section
   kHandleShared = 7,  // two records have one handle
 };
 

@@ -106,8 +106,8 @@ std::string DxfOpenFailure(const FcFile& file, FcDxfReadResult result, const std
       return "its header is damaged" + where;
     case FcDxfReadResult::kNoEof:
       return "its entities are damaged" + where;
-    case FcDxfReadResult::kNoEntities:
-      return "it holds no drawing: it has no ENTITIES section";
+    case FcDxfReadResult::kNoSections:
+      return "it holds no drawing: it has no sections";
     // Found once the whole file is read, where no place is to blame.
     case FcDxfReadResult::kHandleShared:
       return "two of its records have one handle";

@@ -104,6 +104,12 @@ TEST(DisplayListBytesTest, EntitiesHoldTheirPrimitivesInFewBytes) {
   const auto glyph = OneStrokeGlyph({60.0, 100.0});
   // The process lists its outlines in chunks made once, not per text.
   NumberOfOutline(*glyph);
+  // The thread's chord tables are made by its first curve, once, whichever
+  // test drew one first.
+  {
+    SurfaceFixture warm;
+    AddCurveToSurface(&warm.surface, {5.0, 3.0}, 1.5, 1, 0);
+  }
   // The pattern repeats every 19.05 units: a line of 2000 units has 105
   // dashes.
   constexpr std::size_t kDashes = 105;

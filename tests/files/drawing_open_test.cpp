@@ -119,7 +119,7 @@ TEST(DrawingOpenTest, RefusedFileIsNamedWithWhatWasWrong) {
   // The DXF reader's own history line says which releases it reads.
   const std::string earlier = "it was written by release R11 or R12 (AC1009)";
   const std::string cutShort = "the file ends early: it was cut short";
-  const std::string noEntities = "it holds no drawing: it has no ENTITIES section";
+  const std::string noSections = "it holds no drawing: it has no sections";
   const std::string line2A = "  0\nLINE\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n";
   const std::string sharedHandle = "  0\nSECTION\n  2\nENTITIES\n" + line2A + line2A + "  0\nENDSEC\n  0\nEOF\n";
   const struct {
@@ -143,8 +143,7 @@ TEST(DrawingOpenTest, RefusedFileIsNamedWithWhatWasWrong) {
       // name.
       {"shared.dxf", sharedHandle, "two of its records have one handle"},
       // Nothing in them is damaged: they hold no drawing.
-      {"eof.dxf", "  0\nEOF\n", noEntities},
-      {"header.dxf", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n  0\nEOF\n", noEntities},
+      {"eof.dxf", "  0\nEOF\n", noSections},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -178,6 +178,36 @@ TEST(DxfFileTest, FileWithOnlyHeaderAndEntitiesGetsTheMissingDefaults) {
   EXPECT_EQ(handles.front() == 0, false);
 }
 
+// ezdxf and other libraries open a file of sections but no ENTITIES (a
+// header alone, a library of blocks) as a drawing with nothing in model
+// space; a file of no section at all is no drawing.
+TEST(DxfFileTest, FilesOfSectionsButNoEntitiesOpenWithModelSpaceEmpty) {
+  const std::string blocks = CrLfGroups({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {8, "0"}, {2, "Door"}, {70, "0"},
+                                         {10, "0"}, {20, "0"}, {30, "0"}, {3, "Door"}, {0, "LINE"}, {8, "0"},
+                                         {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "2"}, {31, "0"},
+                                         {0, "ENDBLK"}, {8, "0"}, {0, "ENDSEC"}});
+  const struct {
+    const char* name;
+    std::string text;
+    int blockEntities;
+  } cases[] = {{"header alone", kHeaderR14 + kCrLfEof, -1}, {"blocks alone", blocks + kCrLfEof, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph graph;
+    ASSERT_EQ(OpenText(graph, c.text), FcOpenResult::kDone);
+    FcBlock* modelSpace = graph.GetBlockList().FindByName("*Model_Space");
+    ASSERT_NE(modelSpace, nullptr);
+    EXPECT_EQ(modelSpace->GetEntities().GetCount(), 0);
+    FcBlock* door = graph.GetBlockList().FindByName("Door");
+    EXPECT_EQ(door == nullptr ? -1 : door->GetEntities().GetCount(), c.blockEntities);
+    for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
+      FcGraph reopened;
+      ASSERT_EQ(OpenDrawingFromMemory(reopened, DxfBytesOf(graph, kind), nullptr), FcOpenResult::kDone);
+      EXPECT_EQ(FirstDifference(AsciiDxfWithoutSeed(reopened), AsciiDxfWithoutSeed(graph)), "");
+    }
+  }
+}
+
 // A byte order mark that a text editor put before the first group is no
 // part of the drawing.
 TEST(DxfFileTest, AByteOrderMarkBeforeTheFirstGroupIsPassedOver) {
@@ -282,7 +312,7 @@ TEST(DxfFileTest, BadFilesGiveTheirResultAndLeaveTheDrawingAsItWas) {
        FcOpenResult::kReadError},
       {"neither ENDSEC nor EOF", kHeaderR14 + entitiesWithoutEnd, FcDxfReadResult::kNoEof,
        FcOpenResult::kReadError},
-      {"EOF without entities", kHeaderR14 + kCrLfEof, FcDxfReadResult::kNoEntities, FcOpenResult::kReadError},
+      {"EOF alone", kCrLfEof, FcDxfReadResult::kNoSections, FcOpenResult::kReadError},
       {"unknown section cut short", kHeaderR14 + unknownOpen, FcDxfReadResult::kSkipFailed,
        FcOpenResult::kReadError},
       {"cut in the middle", complete.substr(0, complete.size() / 2), FcDxfReadResult::kNoEof,
