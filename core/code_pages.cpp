@@ -141,8 +141,6 @@ bool IsCodePageLeadByte(int codePage, unsigned char byte) {
 
 namespace {
 
-constexpr int kUtf16CodePage = 1200;
-
 // The length of the \U+XXXX or \M+nXXXX escape the text starts with; 0
 // when it starts with none.
 std::size_t EscapeLength(std::string_view text) {

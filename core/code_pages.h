@@ -11,6 +11,8 @@ inline constexpr std::array<int, 14> kSupportedCodePages = {
     1200, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 874, 932, 936, 949, 950};
 
 inline constexpr int kDefaultCodePage = 1252;
+// Texts in UTF-16LE, two bytes a unit.
+inline constexpr int kUtf16CodePage = 1200;
 // Not a page of drawings: text that is UTF-8 already (paths, settings,
 // the menu file), for WholeCharactersLength.
 inline constexpr int kUtf8CodePage = 65001;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kUtf16CodePage = 1200;
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 // "\\U+" and four hexadecimal digits.
 constexpr std::size_t kLetterEscapeLength = 7;
