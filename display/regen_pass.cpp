@@ -46,6 +46,10 @@ int WorkerCount(const FcDisplaySurface& surface, int count) {
 // them opened, so that the groups can join the list in entity order.
 struct RegenRun {
   std::unique_ptr<FcDisplaySurface> surface;
+  // Where each entity's groups end, kept only while the run's groups must
+  // join the list among the shared run's: with nothing drawn first they
+  // join whole, and half a million marks are memory a regen need not fault.
+  bool marked = true;
   std::vector<GroupMark> marks;
   // The run's range of the set; the entities whose drawing changes the
   // drawing are drawn by one run of their own, in set order.
@@ -75,7 +79,11 @@ struct WorkerEntities {
 };
 
 void DrawMarked(RegenRun& run, FcEntity& entity, int index) {
-  DrawIntoPassMarked(*run.surface, entity, index, run.marks);
+  if (run.marked) {
+    DrawIntoPassMarked(*run.surface, entity, index, run.marks);
+  } else {
+    DrawIntoPass(*run.surface, entity);
+  }
   run.lastDrawn = index;
 }
 
@@ -156,10 +164,14 @@ class RunAdopter {
 
  private:
   void Adopt(RegenRun& run) {
-    MarkCursor cursor(run);
-    for (const GroupMark& mark : run.marks) {
-      sharedCursor_.AdoptBefore(surface_, mark.entity);
-      cursor.AdoptBefore(surface_, mark.entity + 1);
+    if (run.marked) {
+      MarkCursor cursor(run);
+      for (const GroupMark& mark : run.marks) {
+        sharedCursor_.AdoptBefore(surface_, mark.entity);
+        cursor.AdoptBefore(surface_, mark.entity + 1);
+      }
+    } else {
+      surface_.AdoptGroups(*run.surface, 0, run.surface->GetGroupCount());
     }
     // Every group has moved: the run's list and index would otherwise
     // stay at their full size beside the finished list until the pass
@@ -223,6 +235,7 @@ void DrawOnWorkers(FcDisplaySurface& surface, const FcEntitySets& entities, int 
     run.last = first + static_cast<int>(std::int64_t{count} * static_cast<std::int64_t>(r + 1) / runCount);
     run.surface = surface.MakeRegenWorker();
     run.surface->ReserveGroups(run.last - run.first);
+    run.marked = !shared.marks.empty();
   }
   std::atomic<std::size_t> next{0};
   std::atomic<int> done{0};
