@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 // A benchmark step run in a child process of its own, forked from a small
 // parent: the child's high-water mark is the step's peak memory and not
@@ -69,6 +70,36 @@ inline double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// On a virtual machine the host backs the guest's memory only once it is
+// touched, and takes back what the guest has left free for a couple of
+// seconds. A child started right after another freed hundreds of megabytes
+// faults its memory into pages still backed, and runs its step up to a
+// third faster than one started with memory at rest: a quarter drawing's
+// regen right after the full one's took 0.10 s, alone 0.14-0.15 s. So a
+// child that follows one of a large peak waits until the memory it freed
+// has been taken back (KOVRA_BENCH_REST_SECONDS sets the wait, 0 for
+// none).
+constexpr double kRestSeconds = 4.0;
+constexpr std::int64_t kPeakThatNeedsRest = std::int64_t{128} << 20;
+
+struct LastChild {
+  std::chrono::steady_clock::time_point ended;
+  std::int64_t peakBytes = 0;
+};
+
+inline LastChild& LastChildRun() {
+  static LastChild last;
+  return last;
+}
+
+inline void RestAfterLargeChild() {
+  const LastChild& last = LastChildRun();
+  if (last.peakBytes < kPeakThatNeedsRest) return;
+  const char* setting = std::getenv("KOVRA_BENCH_REST_SECONDS");
+  const double rest = setting != nullptr ? std::strtod(setting, nullptr) : kRestSeconds;
+  if (rest > 0.0) std::this_thread::sleep_until(last.ended + std::chrono::milliseconds(static_cast<std::int64_t>(rest * 1000)));
+}
+
 // Runs the step in a child process and brings back the times it measured
 // (it sets the figures' seconds, and its processor seconds when it can)
 // and the child's peak.
@@ -82,6 +113,7 @@ inline StepFigures RunInChild(const std::function<bool(StepFigures& figures)>& s
     figures.peakBytes = PeakResidentBytes();
     return figures;
   }
+  RestAfterLargeChild();
   int channel[2];
   if (pipe(channel) != 0) return figures;
   const pid_t child = fork();
@@ -98,5 +130,6 @@ inline StepFigures RunInChild(const std::function<bool(StepFigures& figures)>& s
   }
   close(channel[0]);
   if (child > 0) waitpid(child, nullptr, 0);
+  LastChildRun() = {std::chrono::steady_clock::now(), figures.peakBytes};
   return figures;
 }

@@ -24,9 +24,11 @@ median of the runs' own ratios; for the regen benchmark, 1M lines against
 100k, ten times as many), and the page faults and the peak against the
 ASCII file where the benchmark reports them.
 
-How long: one run of the five default programs takes about 2 minutes a
-tree, so --runs 5 with two trees takes about 20 minutes (measured with the
-machine's other cores busy), plus the first preparation of a fresh tree.
+How long: one run of the five default programs takes about 3 minutes a
+tree, so --runs 5 with two trees takes about 30 minutes (measured with the
+machine's other cores busy; a step that follows one of a large peak rests
+a few seconds first, see child_step.h), plus the first preparation of a
+fresh tree.
 --only picks the steps whose function name it finds, e.g. --only
 'OpenDwg|SaveDwg' for the DWG steps.
 """
