@@ -624,6 +624,33 @@ def write_trail_byte_names(folder):
 UNICODE_ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
 
 
+# A drawing of each code page placing the picture file by its full path,
+# whose folder and file names hold letters beyond ASCII.
+IMAGE_PAGES = ("cp1252", "gbk")
+
+
+def write_image_paths(folder, picture):
+    for encoding in IMAGE_PAGES:
+        doc = ezdxf.new("R2000")
+        doc.encoding = encoding
+        definition = doc.add_image_def(filename=picture, size_in_pixel=(4, 2), name="pic")
+        doc.modelspace().add_image(definition, (0, 0), (1, 1))
+        doc.saveas(f"{folder}/image_{encoding}.dxf")
+
+
+def image_paths(path):
+    """Each image definition's entry name and path, escapes read as the
+    letters they stand for."""
+    doc = ezdxf.readfile(path)
+
+    def show(text):
+        return UNICODE_ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text)
+
+    for name, definition in doc.rootdict["ACAD_IMAGE_DICT"].items():
+        print(show(name), show(definition.dxf.filename))
+    return 0
+
+
 def strings(path, letters=False):
     """The code page, names and texts; with letters, each \\U+XXXX escape
     as the letter it stands for and no audit (an escape in a name is a
@@ -1097,6 +1124,10 @@ if __name__ == "__main__":
         sys.exit(write_trail_byte_names(sys.argv[2]))
     if sys.argv[1] == "truetype_texts":
         sys.exit(write_truetype_texts(sys.argv[2]))
+    if sys.argv[1] == "image_paths":
+        sys.exit(image_paths(sys.argv[2]))
+    if sys.argv[1] == "write_image_paths":
+        sys.exit(write_image_paths(sys.argv[2], sys.argv[3]))
     if sys.argv[1] == "strings":
         sys.exit(strings(sys.argv[2]))
     if sys.argv[1] == "letters":
