@@ -621,6 +621,36 @@ def write_trail_byte_names(folder):
     doc.saveas(f"{folder}/trail_bytes.dxf")
 
 
+# Words of each page, one with a letter the page lacks.
+UTF8_WORDS = {"1252": "Café Ω", "1251": "Стена", "936": "中文图"}
+
+
+def write_utf8_drawings(folder):
+    """For each page a drawing whose names and texts hold the page's word,
+    written rightly in the page (right_<page>.dxf) and written in UTF-8
+    under a header naming the page (utf8_<page>.dxf), as some writers do."""
+    for page, word in UTF8_WORDS.items():
+        for encoding, name in (("cp" + page, "right"), ("utf8", "utf8")):
+            doc = ezdxf.new("R2000")
+            doc.encoding = encoding
+            doc.layers.new("L_" + word)
+            block = doc.blocks.new("B_" + word)
+            block.add_line((0, 0), (1, 1))
+            block.add_attdef("TAG", (0, 0), text="d")
+            msp = doc.modelspace()
+            msp.add_text(escaped(word, "cp" + page), dxfattribs={"layer": "L_" + word})
+            msp.add_mtext(escaped(word, "cp" + page) + "\\P" + escaped(word, "cp" + page))
+            msp.add_blockref("B_" + word, (5, 5)).add_attrib("TAG", escaped(word, "cp" + page), (5, 5))
+            doc.header["$CLAYER"] = "L_" + word
+            path = f"{folder}/{name}_{page}.dxf"
+            doc.saveas(path)
+            with open(path, "rb") as file:
+                data = file.read()
+            data = data.replace(b"$DWGCODEPAGE\n  3\nANSI_1252", b"$DWGCODEPAGE\n  3\nANSI_" + page.encode())
+            with open(path, "wb") as file:
+                file.write(data)
+
+
 UNICODE_ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
 
 
@@ -1128,6 +1158,8 @@ if __name__ == "__main__":
         sys.exit(image_paths(sys.argv[2]))
     if sys.argv[1] == "write_image_paths":
         sys.exit(write_image_paths(sys.argv[2], sys.argv[3]))
+    if sys.argv[1] == "utf8_drawings":
+        sys.exit(write_utf8_drawings(sys.argv[2]))
     if sys.argv[1] == "strings":
         sys.exit(strings(sys.argv[2]))
     if sys.argv[1] == "letters":
