@@ -43,6 +43,17 @@
                                    a layer, a block, an attribute and a
                                    multiline text in that code page, and
                                    letters it lacks
+  ezdxf_drawings.py utf8_drawings FOLDER  writes right_N.dxf and
+                                   utf8_N.dxf into FOLDER for each code
+                                   page N of UTF8_WORDS: the same names and
+                                   texts in that page, and in UTF-8 under a
+                                   header naming that page
+  ezdxf_drawings.py write_image_paths FOLDER PICTURE  writes
+                                   image_E.dxf into FOLDER for each
+                                   encoding E of IMAGE_PAGES, placing the
+                                   picture by its full path
+  ezdxf_drawings.py image_paths FILE  prints each image definition's
+                                   name and path, escapes as letters
   ezdxf_drawings.py named_drawings FOLDER  writes <name>_N.dxf into
                                    FOLDER for each code page N of
                                    NAMED_WORDS, <name> being FILE_NAME: a
@@ -530,14 +541,15 @@ def write(folder):
 # as \U+ escapes.
 CODE_PAGE_TEXTS = {
     "1250": "Żółć łódź", "1251": "Привет мир", "1252": "Café ñ €", "1253": "Γειά σου",
-    "932": "日本語テキスト",
+    "932": "日本語テキスト", "936": "简体中文", "949": "한국어", "950": "繁體中文",
 }
 
 
 def write_code_pages(folder):
     for page, letters in CODE_PAGE_TEXTS.items():
         doc = ezdxf.new("R2000")
-        doc.encoding = "cp" + page
+        # The library names the Chinese page only by this name.
+        doc.encoding = "gbk" if page == "936" else "cp" + page
         name = letters.replace(" ", "_")
         doc.layers.new("L_" + name)
         block = doc.blocks.new("B_" + name)

@@ -63,7 +63,8 @@ TEST(TextCodePageFilesTest, TextsNamesAndCodePageSurviveEachKindOfSave) {
   const struct {
     const char* page;
     int codePage;
-  } pages[] = {{"1250", 1250}, {"1251", 1251}, {"1252", 1252}, {"1253", 1253}, {"932", 932}};
+  } pages[] = {{"1250", 1250}, {"1251", 1251}, {"1252", 1252}, {"1253", 1253},
+               {"932", 932},   {"936", 936},   {"949", 949},   {"950", 950}};
   for (const auto& page : pages) {
     SCOPED_TRACE(page.page);
     const std::string source = folder.path() + "cp" + page.page + ".dxf";
