@@ -189,6 +189,45 @@ std::size_t Utf8CharacterLength(std::string_view text) {
   return length;
 }
 
+bool IsUtf8WithLetters(std::string_view bytes) {
+  bool letters = false;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are not
+    // UTF-8 that a writer makes.
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (bytes.size() - i < length) return false;
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    if (second < low || second > high) return false;
+    for (std::size_t k = 2; k < length; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    }
+    letters = true;
+    i += length;
+  }
+  return letters;
+}
+
 std::string_view WholeCharactersWithin(std::string_view text, std::size_t limit, int codePage) {
   return text.substr(0, WholeCharactersLength(text, limit, codePage));
 }

@@ -52,6 +52,10 @@ std::size_t CharacterLength(std::string_view text, int codePage);
 // as its lead byte promises them and continuation bytes follow; a stray
 // byte stands alone.
 std::size_t Utf8CharacterLength(std::string_view text);
+// True when the bytes are well-formed UTF-8 holding a character beyond
+// ASCII. Text of a single- or double-byte page almost never is: a letter
+// of such a page followed by a space or another letter breaks the form.
+bool IsUtf8WithLetters(std::string_view bytes);
 
 // Converts text in the code page to UTF-16. A byte that the code page does
 // not define stands for itself, and a page that cannot be converted is read

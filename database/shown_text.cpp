@@ -23,3 +23,12 @@ std::string ShownContents(const FcGraph* graph, std::string_view stored) {
 std::string StoredText(const FcGraph& graph, std::string_view shown) {
   return Utf8ToCodePage(shown, graph.GetSysVars().dwgcodepage);
 }
+
+std::string DiskPath(const FcGraph* graph, std::string_view stored) {
+  if (graph == nullptr) return std::string(stored);
+  return Utf8WithEscapedLetters(CodePageToUtf8(stored, graph->GetNamesCodePage()));
+}
+
+std::string StoredPath(const FcGraph* graph, std::string_view onDisk) {
+  return graph != nullptr ? Utf8ToCodePage(onDisk, graph->GetNamesCodePage()) : std::string(onDisk);
+}

@@ -8,8 +8,7 @@ class FcGraph;
 // A drawing keeps its names and texts in its own code page, a letter the
 // page lacks as its \U+ escape, while the command line and the dialogs
 // read UTF-8: each such piece goes through here where it is put into a
-// message, a prompt or a dialog. Pieces that are UTF-8 already, such as
-// file paths, must not. A piece of no drawing passes as it is.
+// message, a prompt or a dialog. A piece of no drawing passes as it is.
 //
 // A name, or any piece that may be typed back to find what it names: the
 // escapes the drawing's page writes show as their letters, so that the
@@ -24,3 +23,13 @@ std::string ShownContents(const FcGraph* graph, std::string_view stored);
 // The way back: UTF-8 typed, pasted or chosen by the user, in the drawing's
 // code page, a letter the page lacks as its \U+ escape.
 std::string StoredText(const FcGraph& graph, std::string_view shown);
+
+// A file's path or name the drawing keeps (an image's, a font's) is in its
+// code page like its texts, so that other programs read the same letters,
+// while the disk, the font search and Qt take UTF-8: each crossing goes
+// through these. Every escape of a letter turns into the letter, which is
+// what the file on the disk is named with. While a file is read into a
+// drawing of another code page, the page is the one its texts are turned
+// into.
+std::string DiskPath(const FcGraph* graph, std::string_view stored);
+std::string StoredPath(const FcGraph* graph, std::string_view onDisk);

@@ -5,6 +5,7 @@
 #include "database/extended_data.h"
 #include "database/graph.h"
 #include "database/name_cut.h"
+#include "database/shown_text.h"
 #include "database/text_style.h"
 #include "fonts/truetype_outline.h"
 #include "fonts/truetype_registry.h"
@@ -86,26 +87,28 @@ void FcTextStyle::SetFontFile(std::string_view fileName) {
   // and the font registry searched with megabytes of one took minutes.
   fileName = WholeCharactersWithin(fileName, kMaxName, RecordNamesCodePage(*this));
   if (!fontFile_.empty() && EqualsNoCase(fileName, fontFile_)) return;
+  const FcGraph* graph = GraphOf(*this);
   const std::string named(fileName);
-  const std::string path = WithShxDefault(fileName);
+  const std::string onDisk = DiskPath(graph, fileName);
+  const std::string path = WithShxDefault(onDisk);
   std::string folders = ReadProgramSetting(&ProgramSettings::search_path);
-  if (const FcGraph* graph = GraphOf(*this); graph != nullptr && !graph->GetSysVars().dwgprefix.str().empty())
+  if (graph != nullptr && !graph->GetSysVars().dwgprefix.str().empty())
     folders = graph->GetSysVars().dwgprefix.str() + ";" + folders;
   const std::string found = named.empty() ? std::string() : FindFont(path, folders);
   font_.Clear(CShapeInfo::kPrimaryPart);
   int kind = 0;
   if (!found.empty() && CShapeInfo::ProbeFontFile(found, nullptr, &kind) && kind != CShapeInfo::kProbeBigFont) {
-    fontFile_ = CutName(PathFileName(found), kMaxName, RecordNamesCodePage(*this));
+    fontFile_ = CutName(StoredPath(graph, PathFileName(found)), kMaxName, RecordNamesCodePage(*this));
     faceName_.clear();
     font_.Load(found, nullptr);
     return;
   }
   std::string face;
-  if (!named.empty() && FindTrueTypeFaceByFile(named, &face, 1) != 0) {
-    const std::string stored = StoredFace(*this);
+  if (!named.empty() && FindTrueTypeFaceByFile(onDisk, &face, 1) != 0) {
+    const std::string stored = DiskPath(graph, StoredFace(*this));
     std::string second;
-    if (IsCollection(named) && !stored.empty() && !EqualsNoCase(stored, face) &&
-        FindTrueTypeFaceByFile(named, &second, 2) != 0 && EqualsNoCase(second, stored))
+    if (IsCollection(onDisk) && !stored.empty() && !EqualsNoCase(stored, face) &&
+        FindTrueTypeFaceByFile(onDisk, &second, 2) != 0 && EqualsNoCase(second, stored))
       face = second;
     fontFile_ = CutName(named, kMaxName, RecordNamesCodePage(*this));
     BecomeTrueType(face);
@@ -113,8 +116,8 @@ void FcTextStyle::SetFontFile(std::string_view fileName) {
   }
   // A font the machine lacks keeps its name, so that the drawing is saved
   // as it came, and draws with a font that is there.
-  fontFile_ = CutName(named.empty() ? std::string(kDefaultShxFontName) : PathFileName(path), kMaxName,
-                      RecordNamesCodePage(*this));
+  fontFile_ = CutName(named.empty() ? std::string(kDefaultShxFontName) : StoredPath(graph, PathFileName(path)),
+                      kMaxName, RecordNamesCodePage(*this));
   if (IsTrueTypeFileName(named)) {
     BecomeTrueType(DefaultTrueTypeFamily());
     return;
@@ -151,13 +154,14 @@ void FcTextStyle::SetBigFontFile(std::string_view fileName) {
     bigFontFile_.clear();
     return;
   }
-  const std::string path = WithShxDefault(fileName);
+  const FcGraph* graph = GraphOf(*this);
+  const std::string path = WithShxDefault(DiskPath(graph, fileName));
   std::string found;
   if (FileExists(path)) {
     found = path;
   } else if (!FindFileInPathList(ReadProgramSetting(&ProgramSettings::search_path), &found, PathFileName(path))) {
     // Kept, like a missing primary font, so that the drawing keeps it.
-    bigFontFile_ = CutName(PathFileName(path), kMaxName, RecordNamesCodePage(*this));
+    bigFontFile_ = CutName(StoredPath(graph, PathFileName(path)), kMaxName, RecordNamesCodePage(*this));
     return;
   }
   int kind = 0;
@@ -165,7 +169,7 @@ void FcTextStyle::SetBigFontFile(std::string_view fileName) {
     bigFontFile_.clear();
     return;
   }
-  bigFontFile_ = CutName(PathFileName(found), kMaxName, RecordNamesCodePage(*this));
+  bigFontFile_ = CutName(StoredPath(graph, PathFileName(found)), kMaxName, RecordNamesCodePage(*this));
   bigFont_.Load(found, nullptr);
 }
 
@@ -178,9 +182,9 @@ void FcTextStyle::SetTrueTypeFace(std::string_view faceName) {
     FcAppID* application = graph->GetAppIdList().FindByName(kFaceApplication);
     if (application == nullptr) application = graph->AddAppId(kFaceApplication);
     if (FcExtendData* block = GetXdata().GetForApp(application))
-      block->SetChain(BuildResBufList(kFaceGroup, face.c_str(), kFaceFlagsGroup, 0, 0));
+      block->SetChain(BuildResBufList(kFaceGroup, StoredPath(graph, face).c_str(), kFaceFlagsGroup, 0, 0));
   }
-  fontFile_ = CutName(file, kMaxName, RecordNamesCodePage(*this));
+  fontFile_ = CutName(StoredPath(graph, file), kMaxName, RecordNamesCodePage(*this));
   BecomeTrueType(face);
 }
 

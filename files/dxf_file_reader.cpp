@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/code_pages.h"
 #include "core/paths.h"
 #include "core/resbuf.h"
 #include "core/resbuf_text.h"
@@ -106,20 +107,21 @@ bool ReadTableStart(FcFiler& filer, std::string& name) {
   return true;
 }
 
-// The "$ACADVER" value of the HEADER section that starts at the filer's
-// position, which the filer returns to; empty when the section has none.
-// Some writers pad the value with blanks, which name no other release.
-std::string PeekFileRelease(FcFiler& filer) {
+// The value of the variable, of the group code, in the HEADER section that
+// starts at the filer's position, which the filer returns to; empty when
+// the section has none. Some writers pad the value with blanks, which name
+// no other release or code page.
+std::string PeekHeaderText(FcFiler& filer, std::string_view variable, int code) {
   filer.SetMark();
-  std::string release;
+  std::string value;
   FcResBuf group;
   while (filer.ReadGroup(group) && group.type != 0) {
-    if (group.type != 9 || !EqualsNoCase(TextOf(group), "$ACADVER")) continue;
-    if (filer.ReadGroup(group) && group.type == 1) release = TrimDxfBlanks(TextOf(group));
+    if (group.type != 9 || !EqualsNoCase(TextOf(group), variable)) continue;
+    if (filer.ReadGroup(group) && group.type == code) value = TrimDxfBlanks(TextOf(group));
     break;
   }
   filer.SeekToMark();
-  return release;
+  return value;
 }
 
 bool IsReadableRelease(std::string_view release) {
@@ -698,6 +700,19 @@ void SkipByteOrderMark(FcFiler& filer) {
   }
 }
 
+// Some writers put UTF-8 into a file whose header names another code page
+// (or that has no header to name one): its texts are read as UTF-8, each
+// letter the page lacks kept as its escape, rather than as the page's
+// characters the bytes would spell. The whole file is looked at, so that
+// one text of the page's own letters keeps the page for all.
+bool TextsInUtf8(const FcFiler& filer) {
+  const FcFile* file = filer.GetFile();
+  if (filer.GetKind() != FcFileKind::kAsciiDxf) return false;
+  const std::int64_t position = file->GetPosition();
+  const char* start = file->Data() + (position - file->GetWindowStart());
+  return IsUtf8WithLetters(std::string_view(start, static_cast<std::size_t>(file->GetLength() - position)));
+}
+
 // Blocks whose names differ only in case ("Door" and "DOOR") are one name
 // to a look-up: each later one takes a name of its own, counted as a
 // repair, and the references that spell its name as it was spelt follow
@@ -791,7 +806,8 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
   }
   SkipByteOrderMark(filer);
   EmptyGraphForReading(graph);
-  TranscodeTextsFromHere(graph, filer);
+  const bool textsInUtf8 = TextsInUtf8(filer);
+  TranscodeTextsFromHere(graph, filer, textsInUtf8);
   CreatedAfterReading created;
   bool sectionRead = false;
   bool entitiesMade = false;
@@ -806,9 +822,16 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
     if (eofMissing) filer.CountRepair("EOF");
     if (!EqualsNoCase(name, "EOF")) sectionRead = true;
     if (EqualsNoCase(name, "HEADER")) {
-      const std::string release = PeekFileRelease(filer);
+      const std::string release = PeekHeaderText(filer, "$ACADVER", 1);
+      // The header's own names and texts are in its code page, which may
+      // come after them.
+      const std::string codePage = PeekHeaderText(filer, "$DWGCODEPAGE", 3);
+      if (!codePage.empty()) {
+        graph.GetSysVars().SetCodePage(CodePageFromName(codePage));
+        TranscodeTextsFromHere(graph, filer, textsInUtf8);
+      }
       if (ReadDxfHeader(graph.GetSysVars(), filer) != 0) return FcDxfReadResult::kHeaderFailed;
-      TranscodeTextsFromHere(graph, filer);
+      TranscodeTextsFromHere(graph, filer, textsInUtf8);
       // A header that names no release (simple writers give a few
       // variables, or none) leaves it to the records, read as those of a
       // file without a header are.

@@ -23,6 +23,7 @@ constexpr CodePage kCodePages[] = {
     {874, "CP874"},     {932, "CP932"},   {936, "CP936"},   {949, "CP949"},   {950, "CP950"},
     {1200, "UTF-16LE"}, {1250, "CP1250"}, {1251, "CP1251"}, {1252, "CP1252"}, {1253, "CP1253"},
     {1254, "CP1254"},   {1255, "CP1255"}, {1256, "CP1256"}, {1257, "CP1257"}, {1258, "CP1258"},
+    {kUtf8CodePage, "UTF-8"},
 };
 
 const CodePage& FindCodePage(int code_page) {

@@ -7,6 +7,7 @@
 #include "core/resbuf.h"
 #include "database/dictionary.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "database/undo_list.h"
 #include "entities/blocks/raster_image.h"
 #include "entities/blocks/undo_image_items.h"
@@ -41,6 +42,6 @@ int CmdImage() {
     definition = dynamic_cast<const FcRasterImageDef*>(dictionary->GetEntry(dialog.m_nSelectedRow).object);
   }
   if (definition == nullptr) return CmdImageAttach();
-  AttachImage(definition->GetResolvedPath(), definition->GetFilePath(), "");
+  AttachImage(definition->GetResolvedPath(), DiskPath(graph, definition->GetFilePath()), "");
   return kStatusDone;
 }

@@ -16,6 +16,7 @@
 #include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/object.h"
+#include "database/shown_text.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
 #include "display/drag_image.h"
@@ -33,10 +34,11 @@ FcDictionary* ImageDictionary(FcGraph& graph) {
   return dynamic_cast<FcDictionary*>(graph.GetNamedObjects().GetAt(kImageDictionaryName));
 }
 
-// The dictionary entry name of a new definition: its file's title, cut to
-// what an entry holds at a whole character.
-std::string ImageName(const std::string& savedPath) {
-  return std::string(WholeCharactersWithin(PathFileTitle(savedPath), FcDictionary::kMaxEntryName, kUtf8CodePage));
+// The dictionary entry name of a new definition: its file's title in the
+// drawing's code page, cut to what an entry holds at a whole character.
+std::string ImageName(const FcGraph& graph, const std::string& savedPath) {
+  const std::string title = StoredText(graph, PathFileTitle(savedPath));
+  return std::string(WholeCharactersWithin(title, FcDictionary::kMaxEntryName, graph.GetSysVars().dwgcodepage));
 }
 
 // A new definition of the saved path, loaded; null (after the message)
@@ -50,9 +52,10 @@ std::unique_ptr<FcRasterImageDef> NewDefinition(FcGraph& graph, const std::strin
     PrintMessage("Can not create or find the image definition object!");
     return nullptr;
   }
-  definition->SetFilePath(savedPath);
-  definition->SetLoaded(!savedPath.empty());
-  if (savedPath.size() > FcRasterImageDef::kMaxPath || !definition->LoadFrom(&graph, PathDirectory(foundPath))) {
+  const std::string stored = StoredPath(&graph, savedPath);
+  definition->SetFilePath(stored, graph.GetNamesCodePage());
+  definition->SetLoaded(!stored.empty());
+  if (stored.size() > FcRasterImageDef::kMaxPath || !definition->LoadFrom(&graph, PathDirectory(foundPath))) {
     PrintMessage(kCannotLoad);
     return nullptr;
   }
@@ -126,13 +129,14 @@ void AttachImage(const std::string& foundPath, const std::string& savedPath, con
   dialog.m_strNewFile = newFile;
   if (graph->GetSysVars().dwgtitled != 0) dialog.m_strDrawingFolder = graph->GetSysVars().dwgprefix.str();
   dialog.m_pImageDict = ImageDictionary(*graph);
+  dialog.m_pGraph = graph;
   if (RunModalDialog(dialog) != CModalDialog::kOk) return;
 
   std::unique_ptr<FcRasterImageDef> made;
   FcRasterImageDef* definition = nullptr;
   std::string imageName;
   if (dialog.ChoosesNewFile()) {
-    imageName = ImageName(dialog.m_strSavedPath);
+    imageName = ImageName(*graph, dialog.m_strSavedPath);
     // A new definition never takes the entry of one the drawing has: the
     // images that use that one would be left without a definition.
     if (dialog.m_pImageDict != nullptr && dialog.m_pImageDict->GetAt(imageName) != nullptr) {
@@ -205,7 +209,7 @@ int CmdImageAttach() {
   if (!BrowseImageFile(path)) return kStatusDone;
   if (const FcDictionary* dictionary = ImageDictionary(*graph)) {
     // Entry names are cut to what an entry holds.
-    const std::string title = ImageName(path);
+    const std::string title = ImageName(*graph, path);
     for (int i = dictionary->GetEntryCount() - 1; i >= 0; --i) {
       const FcDictionaryEntry& entry = dictionary->GetEntry(i);
       const auto* definition = dynamic_cast<const FcRasterImageDef*>(entry.object);
@@ -214,7 +218,7 @@ int CmdImageAttach() {
         ShowMessageBox("KOVRA", CImgAttachDlg::kSameName);
         return kStatusDone;
       }
-      AttachImage(path, definition->GetFilePath(), "");
+      AttachImage(path, DiskPath(graph, definition->GetFilePath()), "");
       return kStatusDone;
     }
   }

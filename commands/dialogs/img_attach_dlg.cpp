@@ -2,9 +2,11 @@
 
 #include <atomic>
 
+#include "commands/dialogs/dialog_text.h"
 #include "core/paths.h"
 #include "database/dictionary.h"
 #include "database/object.h"
+#include "database/shown_text.h"
 #include "entities/blocks/image_paths.h"
 #include "entities/blocks/raster_image.h"
 
@@ -49,7 +51,7 @@ void CImgAttachDlg::BuildNames() {
   if (m_pImageDict == nullptr) return;
   for (int i = 0; i < m_pImageDict->GetEntryCount(); ++i) {
     const FcDictionaryEntry& entry = m_pImageDict->GetEntry(i);
-    if (dynamic_cast<FcRasterImageDef*>(entry.object) != nullptr) names_.push_back(entry.name);
+    if (dynamic_cast<FcRasterImageDef*>(entry.object) != nullptr) names_.push_back(DialogText(m_pGraph, entry.name));
   }
 }
 
@@ -75,7 +77,7 @@ void CImgAttachDlg::InitDialog() {
     const int index = IndexOfFoundPath(m_strFoundPath);
     if (index >= 0) {
       m_nNameIndex = index;
-      m_strSavedPath = Definitions()[static_cast<std::size_t>(index)]->GetFilePath();
+      m_strSavedPath = DiskPath(m_pGraph, Definitions()[static_cast<std::size_t>(index)]->GetFilePath());
     }
   }
   m_nPathType = m_strNewFile.empty() ? PathTypeOf(m_strSavedPath) : kFullPath;
@@ -92,7 +94,7 @@ void CImgAttachDlg::ChangeName(int index) {
   const FcRasterImageDef* definition = ChosenDefinition();
   if (definition == nullptr) return;
   m_strFoundPath = definition->GetResolvedPath();
-  m_strSavedPath = definition->GetFilePath();
+  m_strSavedPath = DiskPath(m_pGraph, definition->GetFilePath());
   m_nPathType = PathTypeOf(m_strSavedPath);
 }
 
@@ -131,7 +133,7 @@ std::string CImgAttachDlg::TakeBrowsedFile(const std::string& path) {
   const std::string title = PathFileTitle(path);
   const FcRasterImageDef* same = nullptr;
   for (auto it = definitions.rbegin(); it != definitions.rend(); ++it) {
-    if (EqualsNoCase(PathFileTitle((*it)->GetFilePath()), title)) {
+    if (EqualsNoCase(PathFileTitle(DiskPath(m_pGraph, (*it)->GetFilePath())), title)) {
       same = *it;
       break;
     }
@@ -139,7 +141,7 @@ std::string CImgAttachDlg::TakeBrowsedFile(const std::string& path) {
   if (same != nullptr && !EqualsNoCase(same->GetResolvedPath(), path)) return kSameName;
   m_strNewFile = same != nullptr ? std::string() : path;
   m_strFoundPath = path;
-  m_strSavedPath = same != nullptr ? same->GetFilePath() : path;
+  m_strSavedPath = same != nullptr ? DiskPath(m_pGraph, same->GetFilePath()) : path;
   m_nNameIndex = 0;
   BuildNames();
   if (same != nullptr) m_nNameIndex = IndexOfFoundPath(path);

@@ -6,6 +6,7 @@
 #include "shell/modal_dialog.h"
 
 class FcDictionary;
+class FcGraph;
 class FcRasterImageDef;
 
 // The attach box: which image (a new file or a definition the drawing
@@ -39,6 +40,9 @@ class CImgAttachDlg : public CModalDialog {
   double m_dAngle = 0.0;
   std::string m_strDrawingFolder;
   FcDictionary* m_pImageDict = nullptr;
+  // The drawing whose names and saved paths the box shows; none passes
+  // them as they are.
+  const FcGraph* m_pGraph = nullptr;
 
   // The Name list: the new file's title first, when there is one, then
   // the entry name of each image definition of the dictionary.

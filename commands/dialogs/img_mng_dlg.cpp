@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "commands/dialogs/dialog_text.h"
+#include "core/code_pages.h"
 #include "core/paths.h"
 #include "database/dictionary.h"
+#include "database/graph.h"
 #include "database/object.h"
+#include "database/shown_text.h"
 #include "entities/blocks/raster_image.h"
 #include "platform/file_system.h"
 
@@ -77,7 +81,7 @@ std::vector<ImageRow> CImgMngDlg::Rows() {
     LoadForListing(*definition, m_pGraph);
     ImageRow row;
     row.entry = i;
-    row.name = entry.name;
+    row.name = DialogText(m_pGraph, entry.name);
     if (ReferenceCount(*definition) == 0) {
       row.status = "Unreferenced";
     } else {
@@ -86,7 +90,7 @@ std::vector<ImageRow> CImgMngDlg::Rows() {
     const std::string& found = definition->GetResolvedPath();
     FileSizeAndDate(found, false, row.size, row.date);
     row.type = IsBmpPath(found) ? "BMP" : "JPG";
-    row.savedPath = definition->GetFilePath();
+    row.savedPath = DiskPath(m_pGraph, definition->GetFilePath());
     rows.push_back(row);
   }
   return rows;
@@ -138,14 +142,16 @@ void CImgMngDlg::Unload() {
 
 std::string CImgMngDlg::SavePath() {
   FcRasterImageDef* definition = SelectedDefinition();
-  if (definition == nullptr || EqualsNoCase(m_strFoundPath, definition->GetFilePath())) return {};
+  if (definition == nullptr || EqualsNoCase(m_strFoundPath, DiskPath(m_pGraph, definition->GetFilePath()))) return {};
   // A path the definition cannot hold whole would name another file.
-  if (m_strFoundPath.size() > FcRasterImageDef::kMaxPath) return kCannotLoad;
+  const std::string stored = StoredPath(m_pGraph, m_strFoundPath);
+  if (stored.size() > FcRasterImageDef::kMaxPath) return kCannotLoad;
+  const int codePage = m_pGraph != nullptr ? m_pGraph->GetNamesCodePage() : kUtf8CodePage;
   const std::string old = definition->GetFilePath();
-  definition->SetFilePath(m_strFoundPath);
+  definition->SetFilePath(stored, codePage);
   const bool loaded = definition->Load(m_pGraph);
   if (!loaded) {
-    definition->SetFilePath(old);
+    definition->SetFilePath(old, codePage);
     definition->Load(m_pGraph);
   }
   if (definition->GetLoaded() == 0) definition->UnloadImage();

@@ -9,6 +9,7 @@
 #include "commands/dialogs/table_lists.h"
 #include "core/paths.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "database/text_style.h"
 #include "fonts/fontconfig_faces.h"
 #include "fonts/shape_info.h"
@@ -129,15 +130,17 @@ void CTextStyleDlg::ShowStyleAt(int index) {
   m_nStyle = index;
   const FcTextStyle* style = ShownStyle();
   if (style == nullptr) return;
-  m_bBigFontEnabled = !FindRegularShxFont(style->GetFontFile()).empty();
+  const std::string fontFile = DiskPath(m_pGraph, style->GetFontFile());
+  const std::string bigFontFile = DiskPath(m_pGraph, style->GetBigFontFile());
+  m_bBigFontEnabled = !FindRegularShxFont(fontFile).empty();
   if (m_bBigFontEnabled) {
-    m_strFont = style->GetFontFile();
-    m_strBigFont = ContainsNoCase(m_bigFonts, style->GetBigFontFile()) ? style->GetBigFontFile() : std::string();
+    m_strFont = fontFile;
+    m_strBigFont = ContainsNoCase(m_bigFonts, bigFontFile) ? bigFontFile : std::string();
     m_bUseBigFont = m_bUseBigFont || !m_strBigFont.empty();
   } else {
     // A shape font this machine lacks is still the style's font: shown by
     // its name, it stays unless the user picks another.
-    m_strFont = style->IsTrueType() ? style->GetFaceName() : style->GetFontFile();
+    m_strFont = style->IsTrueType() ? style->GetFaceName() : fontFile;
     m_strBigFont.clear();
     m_bUseBigFont = false;
   }
@@ -196,15 +199,16 @@ void CTextStyleDlg::Apply() {
   const std::string font = m_strFont.empty() ? std::string(kDefaultFont) : m_strFont;
   // A shape font this machine lacks, left as shown, is no TrueType face:
   // the style keeps it.
-  const bool keepsMissingFont = !style->IsTrueType() && EqualsNoCase(font, style->GetFontFile());
+  const std::string fontFile = DiskPath(m_pGraph, style->GetFontFile());
+  const bool keepsMissingFont = !style->IsTrueType() && EqualsNoCase(font, fontFile);
   if (!FindRegularShxFont(font).empty()) {
-    if (!EqualsNoCase(font, style->GetFontFile())) {
-      style->SetFontFile(font);
+    if (!EqualsNoCase(font, fontFile)) {
+      style->SetFontFile(StoredPath(m_pGraph, font));
       m_bModified = true;
     }
     if (m_bUseBigFont && !m_strBigFont.empty() && !FindBigShxFont(m_strBigFont).empty()) {
-      if (!EqualsNoCase(m_strBigFont, style->GetBigFontFile())) {
-        style->SetBigFontFile(m_strBigFont);
+      if (!EqualsNoCase(m_strBigFont, DiskPath(m_pGraph, style->GetBigFontFile()))) {
+        style->SetBigFontFile(StoredPath(m_pGraph, m_strBigFont));
         m_bModified = true;
       }
     } else if (!style->GetBigFontFile().empty()) {

@@ -76,7 +76,8 @@ void ListStyles(const FcGraph& graph) {
   for (int i = 0; i < styles.GetCount(); ++i) {
     const FcTextStyle& style = *styles.GetAt(i);
     if (style.IsShapeFile()) continue;
-    PrintMessage("  Style name : \"" + ShownText(graph, style.GetName()) + "\"  \tFont file: " + style.GetFontFile());
+    PrintMessage("  Style name : \"" + ShownText(graph, style.GetName()) +
+                 "\"  \tFont file: " + DiskPath(&graph, style.GetFontFile()));
     PrintMessage("  Height: " + FormatDrawingDistance(style.GetFixedHeight(), &graph) + "  \tWidth Factor: " +
                  FormatDecimal(graph.GetSysVars().luprec, style.GetWidthFactor()) + "  \tRotate angle: " +
                  FormatDrawingAngle(DefaultRotation(style), &graph));

@@ -7,6 +7,7 @@
 #include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/object.h"
+#include "database/shown_text.h"
 #include "entities/blocks/raster_image.h"
 
 namespace {
@@ -96,19 +97,20 @@ std::vector<FcImagePathChange> RebaseImagePaths(FcGraph& graph, const std::strin
   for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
     auto* definition = dynamic_cast<FcRasterImageDef*>(dictionary->GetEntry(i).object);
     if (definition == nullptr || definition->GetResolvedPath().empty()) continue;
-    const std::string& saved = definition->GetFilePath();
+    const std::string saved = DiskPath(&graph, definition->GetFilePath());
     if (!IsRelativeImagePath(saved)) continue;
     std::error_code error;
     const std::string found = std::filesystem::absolute(definition->GetResolvedPath(), error).string();
     if (error || NamesFile(target, saved, found)) continue;
     const std::string rebased = RebasedPath(target, found);
     if (rebased.empty()) continue;
-    changes.push_back({definition, saved});
-    definition->SetFilePath(rebased);
+    const int codePage = graph.GetNamesCodePage();
+    changes.push_back({definition, definition->GetFilePath(), codePage});
+    definition->SetFilePath(StoredPath(&graph, rebased), codePage);
   }
   return changes;
 }
 
 void RestoreImagePaths(const std::vector<FcImagePathChange>& changes) {
-  for (const FcImagePathChange& change : changes) change.definition->SetFilePath(change.savedPath);
+  for (const FcImagePathChange& change : changes) change.definition->SetFilePath(change.savedPath, change.codePage);
 }

@@ -17,6 +17,7 @@ std::string RelativeImagePath(const std::string& folder, const std::string& file
 struct FcImagePathChange {
   FcRasterImageDef* definition;
   std::string savedPath;
+  int codePage;
 };
 
 // Before the drawing is saved into the folder: when that is not the folder

@@ -104,8 +104,8 @@ FcObject* FcRasterImageDef::Create() { return new (std::nothrow) FcRasterImageDe
 
 int FcRasterImageDef::GetCount() const { return reactors_.GetCount(); }
 
-void FcRasterImageDef::SetFilePath(const std::string& path) {
-  filePath_ = WholeCharactersWithin(path, kMaxPath, kUtf8CodePage);
+void FcRasterImageDef::SetFilePath(std::string_view path, int codePage) {
+  filePath_ = WholeCharactersWithin(path, kMaxPath, codePage);
 }
 
 void FcRasterImageDef::UnloadImage() { picture_.Free(); }
@@ -162,10 +162,10 @@ int FcRasterImageDef::WriteDxf(FcFiler& filer) {
 
 int FcRasterImageDef::ReadDxf(FcFiler& filer) {
   if (!ReadObjectStart(*this, filer, "AcDbRasterImageDef")) return kFcStatusEnd;
-  const int result = ReadObjectOwnGroups(*this, filer, [this](const FcResBuf& group) {
+  const int result = ReadObjectOwnGroups(*this, filer, [this, &filer](const FcResBuf& group) {
     switch (group.type) {
       case 1:
-        SetFilePath(group.text != nullptr ? group.text : "");
+        SetFilePath(group.text != nullptr ? group.text : "", filer.TextCodePage());
         break;
       case 10:
         pixelSize_ = {group.x, group.y};
@@ -238,7 +238,7 @@ int FcRasterImageDef::ReadDwg(FcFilerDwg& filer) {
   }
   classVersion_ = version;
   pixelSize_ = pixelSize;
-  SetFilePath(path);
+  SetFilePath(path, filer.TextCodePage());
   loaded_ = loaded;
   resolutionUnits_ = static_cast<std::int16_t>(units);
   normalizedSize_ = normalized;

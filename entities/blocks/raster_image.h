@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/code_pages.h"
 #include "core/data_array.h"
 #include "core/handle.h"
 #include "core/point2d.h"
@@ -130,9 +132,12 @@ class FcRasterImageDef : public FcObject {
   void CopyFrom(const FcRasterImageDef& other);
   bool IsImageLoaded() const { return !picture_.IsEmpty(); }
 
+  // The path as the drawing keeps it, in its code page (DiskPath turns it
+  // into the file's name on the disk).
   const std::string& GetFilePath() const { return filePath_; }
-  // Keeps at most kMaxPath characters.
-  void SetFilePath(const std::string& path);
+  // Keeps at most kMaxPath bytes, cut between characters of the code page.
+  void SetFilePath(std::string_view path, int codePage = kDefaultCodePage);
+  // Where the file was found on the disk, in UTF-8.
   const std::string& GetResolvedPath() const { return resolvedPath_; }
   std::int32_t GetClassVersion() const { return classVersion_; }
   const FcPoint2d& GetNormalizedSize() const { return normalizedSize_; }

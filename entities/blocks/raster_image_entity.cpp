@@ -13,6 +13,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/object_record_parts.h"
+#include "database/shown_text.h"
 #include "entities/blocks/raster_image.h"
 #include "entities/entity_clone.h"
 #include "database/entity_dxf.h"
@@ -358,7 +359,7 @@ void FcRasterImage::List() {
   const FcRasterImageDef* definition = FindImageDef(graph);
   if (definition == nullptr) return;
   FcEntity::List();
-  PrintMessage("  Image: " + PathFileTitle(definition->GetFilePath()));
+  PrintMessage("  Image: " + PathFileTitle(DiskPath(graph, definition->GetFilePath())));
   const FormattedPoint insertion = FormatPoint(insertion_, graph);
   PrintMessage("  Insertion: X= " + insertion.x + "    Y= " + insertion.y);
   const int precision = graph != nullptr ? graph->GetSysVars().luprec : 4;

@@ -6,6 +6,7 @@
 #include "core/code_pages.h"
 #include "core/paths.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "imaging/jpeg_reader.h"
 #include "entities/blocks/raster_image.h"
 #include "platform/file_system.h"
@@ -60,7 +61,7 @@ bool HasJpegExtension(const std::string& path) {
 }  // namespace
 
 std::string FcRasterImageDef::FindImageFile(const FcGraph* graph, const std::string& firstFolder) const {
-  const std::string path = WithSlashSeparators(filePath_);
+  const std::string path = WithSlashSeparators(DiskPath(graph, filePath_));
   if (path.empty()) return {};
   // A relative path is the drawing's: the folder the program was started
   // in may hold another file of that name, which is the last resort only.
@@ -131,7 +132,7 @@ bool FcRasterImageDef::LoadFrom(const FcGraph* graph, const std::string& firstFo
   picture_.Free();
   const std::string path = FindImageFile(graph, firstFolder);
   if (path.empty()) {
-    if (!filePath_.empty()) PrintMessage("Image file " + filePath_ + " not found.");
+    if (!filePath_.empty()) PrintMessage("Image file " + DiskPath(graph, filePath_) + " not found.");
     return false;
   }
   resolvedPath_ = WholeCharactersWithin(WithoutDotSteps(path), kMaxPath, kUtf8CodePage);

@@ -201,6 +201,10 @@ const FcTextStyle& MTextLayout::StyleFor() {
   if (state_.fontName.empty()) return style_;
   if (workStyle_ == nullptr) {
     workStyle_ = std::make_unique<FcTextStyle>();
+    // Owned as the style is, though no table holds it, it reads the
+    // text's double-byte characters in the drawing's code page and looks
+    // for the fonts the text names beside the drawing, as the style does.
+    workStyle_->SetOwner(style_.GetOwner());
     workStyle_->CopyFrom(style_);
   }
   if (state_.fontIsShapeFile) {

@@ -28,8 +28,8 @@ void FcText::List() {
   if (style == nullptr) return;
   style_ = style;
   PrintMessage("  Style = " + ShownText(graph, style->GetName()));
-  PrintMessage("  Font file = " + style->GetFontFile());
-  if (!style->GetBigFontFile().empty()) PrintMessage("  Big font file = " + style->GetBigFontFile());
+  PrintMessage("  Font file = " + DiskPath(graph, style->GetFontFile()));
+  if (!style->GetBigFontFile().empty()) PrintMessage("  Big font file = " + DiskPath(graph, style->GetBigFontFile()));
   if (IsLeftBaseline() || IsAlignedOrFit()) {
     const FormattedPoint start = FormatPoint(insertion_, graph);
     PrintMessage("  Start point  X= " + start.x + "    Y= " + start.y);

@@ -151,3 +151,27 @@ TEST(CodePagesTest, AsciiTextConvertsWithoutAConverterOfItsThread) {
     EXPECT_EQ(drawn, first);
   }
 }
+
+// Only text a UTF-8 writer makes counts as UTF-8: the page's own letters,
+// cut or overlong forms and surrogates do not, nor does plain ASCII.
+TEST(CodePagesTest, TellsUtf8WithLettersFromTextOfAPage) {
+  const struct {
+    std::string_view text;
+    bool utf8;
+  } cases[] = {
+      {"Caf\xC3\xA9 \xCE\xA9", true},
+      {"\xE4\xB8\xAD\xF0\x9F\x98\x80", true},
+      {"plain", false},
+      {"", false},
+      {"Caf\xE9 ", false},
+      {"\xD6\xD0\xCE\xC4", false},
+      {"\xC3", false},
+      {"\xE4\xB8", false},
+      {"\xC0\xAF", false},
+      {"\xE0\x80\xAF", false},
+      {"\xED\xA0\x80", false},
+      {"\xF4\x90\x80\x80", false},
+      {"\xC3\xA9\xFF", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsUtf8WithLetters(c.text), c.utf8) << c.text;
+}

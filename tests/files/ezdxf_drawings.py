@@ -43,6 +43,17 @@
                                    a layer, a block, an attribute and a
                                    multiline text in that code page, and
                                    letters it lacks
+  ezdxf_drawings.py utf8_drawings FOLDER  writes right_N.dxf and
+                                   utf8_N.dxf into FOLDER for each code
+                                   page N of UTF8_WORDS: the same names and
+                                   texts in that page, and in UTF-8 under a
+                                   header naming that page
+  ezdxf_drawings.py write_image_paths FOLDER PICTURE  writes
+                                   image_E.dxf into FOLDER for each
+                                   encoding E of IMAGE_PAGES, placing the
+                                   picture by its full path
+  ezdxf_drawings.py image_paths FILE  prints each image definition's
+                                   name and path, escapes as letters
   ezdxf_drawings.py named_drawings FOLDER  writes <name>_N.dxf into
                                    FOLDER for each code page N of
                                    NAMED_WORDS, <name> being FILE_NAME: a
@@ -530,14 +541,15 @@ def write(folder):
 # as \U+ escapes.
 CODE_PAGE_TEXTS = {
     "1250": "Żółć łódź", "1251": "Привет мир", "1252": "Café ñ €", "1253": "Γειά σου",
-    "932": "日本語テキスト",
+    "932": "日本語テキスト", "936": "简体中文", "949": "한국어", "950": "繁體中文",
 }
 
 
 def write_code_pages(folder):
     for page, letters in CODE_PAGE_TEXTS.items():
         doc = ezdxf.new("R2000")
-        doc.encoding = "cp" + page
+        # The library names the Chinese page only by this name.
+        doc.encoding = "gbk" if page == "936" else "cp" + page
         name = letters.replace(" ", "_")
         doc.layers.new("L_" + name)
         block = doc.blocks.new("B_" + name)
@@ -621,7 +633,64 @@ def write_trail_byte_names(folder):
     doc.saveas(f"{folder}/trail_bytes.dxf")
 
 
+# Words of each page, one with a letter the page lacks.
+UTF8_WORDS = {"1252": "Café Ω", "1251": "Стена", "936": "中文图"}
+
+
+def write_utf8_drawings(folder):
+    """For each page a drawing whose names and texts hold the page's word,
+    written rightly in the page (right_<page>.dxf) and written in UTF-8
+    under a header naming the page (utf8_<page>.dxf), as some writers do."""
+    for page, word in UTF8_WORDS.items():
+        for encoding, name in (("cp" + page, "right"), ("utf8", "utf8")):
+            doc = ezdxf.new("R2000")
+            doc.encoding = encoding
+            doc.layers.new("L_" + word)
+            block = doc.blocks.new("B_" + word)
+            block.add_line((0, 0), (1, 1))
+            block.add_attdef("TAG", (0, 0), text="d")
+            msp = doc.modelspace()
+            msp.add_text(escaped(word, "cp" + page), dxfattribs={"layer": "L_" + word})
+            msp.add_mtext(escaped(word, "cp" + page) + "\\P" + escaped(word, "cp" + page))
+            msp.add_blockref("B_" + word, (5, 5)).add_attrib("TAG", escaped(word, "cp" + page), (5, 5))
+            doc.header["$CLAYER"] = "L_" + word
+            path = f"{folder}/{name}_{page}.dxf"
+            doc.saveas(path)
+            with open(path, "rb") as file:
+                data = file.read()
+            data = data.replace(b"$DWGCODEPAGE\n  3\nANSI_1252", b"$DWGCODEPAGE\n  3\nANSI_" + page.encode())
+            with open(path, "wb") as file:
+                file.write(data)
+
+
 UNICODE_ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
+
+
+# A drawing of each code page placing the picture file by its full path,
+# whose folder and file names hold letters beyond ASCII.
+IMAGE_PAGES = ("cp1252", "gbk")
+
+
+def write_image_paths(folder, picture):
+    for encoding in IMAGE_PAGES:
+        doc = ezdxf.new("R2000")
+        doc.encoding = encoding
+        definition = doc.add_image_def(filename=picture, size_in_pixel=(4, 2), name="pic")
+        doc.modelspace().add_image(definition, (0, 0), (1, 1))
+        doc.saveas(f"{folder}/image_{encoding}.dxf")
+
+
+def image_paths(path):
+    """Each image definition's entry name and path, escapes read as the
+    letters they stand for."""
+    doc = ezdxf.readfile(path)
+
+    def show(text):
+        return UNICODE_ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text)
+
+    for name, definition in doc.rootdict["ACAD_IMAGE_DICT"].items():
+        print(show(name), show(definition.dxf.filename))
+    return 0
 
 
 def strings(path, letters=False):
@@ -1097,6 +1166,12 @@ if __name__ == "__main__":
         sys.exit(write_trail_byte_names(sys.argv[2]))
     if sys.argv[1] == "truetype_texts":
         sys.exit(write_truetype_texts(sys.argv[2]))
+    if sys.argv[1] == "image_paths":
+        sys.exit(image_paths(sys.argv[2]))
+    if sys.argv[1] == "write_image_paths":
+        sys.exit(write_image_paths(sys.argv[2], sys.argv[3]))
+    if sys.argv[1] == "utf8_drawings":
+        sys.exit(write_utf8_drawings(sys.argv[2]))
     if sys.argv[1] == "strings":
         sys.exit(strings(sys.argv[2]))
     if sys.argv[1] == "letters":

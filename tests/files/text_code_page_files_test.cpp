@@ -39,7 +39,8 @@ std::string LibraryStrings(const std::string& path, const char* what = "strings"
 
 // The drawing saved in the kind, opened again and saved as ASCII DXF for
 // the library to read.
-std::string SavedAndReadBack(FcGraph& graph, const std::string& folder, FcFileKind kind) {
+std::string SavedAndReadBack(FcGraph& graph, const std::string& folder, FcFileKind kind,
+                             const char* what = "strings") {
   const std::string saved = folder + (kind == FcFileKind::kDwg ? "saved.dwg" : "saved.dxf");
   std::string failure;
   EXPECT_EQ(SaveDrawing(graph, saved, kind, false, false, &failure), FcSaveResult::kDone) << failure;
@@ -48,7 +49,7 @@ std::string SavedAndReadBack(FcGraph& graph, const std::string& folder, FcFileKi
   const std::string ascii = folder + "ascii.dxf";
   EXPECT_EQ(SaveDrawing(reopened, ascii, FcFileKind::kAsciiDxf, false, false, &failure), FcSaveResult::kDone)
       << failure;
-  return LibraryStrings(ascii);
+  return LibraryStrings(ascii, what);
 }
 
 // Whether the library wrote the drawings of the kind into the folder.
@@ -62,7 +63,8 @@ TEST(TextCodePageFilesTest, TextsNamesAndCodePageSurviveEachKindOfSave) {
   const struct {
     const char* page;
     int codePage;
-  } pages[] = {{"1250", 1250}, {"1251", 1251}, {"1252", 1252}, {"1253", 1253}, {"932", 932}};
+  } pages[] = {{"1250", 1250}, {"1251", 1251}, {"1252", 1252}, {"1253", 1253},
+               {"932", 932},   {"936", 936},   {"949", 949},   {"950", 950}};
   for (const auto& page : pages) {
     SCOPED_TRACE(page.page);
     const std::string source = folder.path() + "cp" + page.page + ".dxf";
@@ -129,6 +131,30 @@ double OnlyCircleRadius(const FcGraph& graph, const std::string& blockName) {
 // In Shift-JIS ア and ヂ share their first byte, and their second bytes
 // read as "A" and "a": two layers and two blocks named with them are four
 // names, which each kind of save keeps.
+// Some writers put UTF-8 under a header naming another page: its letters
+// are read as what they spell in UTF-8, and kept in the page named, as
+// the same drawing written rightly in that page holds them. The current
+// layer, named in the header, is the layer of that name.
+TEST(TextCodePageFilesTest, UtfEightUnderAHeaderNamingAnotherPageReadsAsTheLettersItSpells) {
+  const TempDir folder;
+  if (!LibraryWrote("utf8_drawings", folder)) GTEST_SKIP() << "the DXF library is missing";
+  for (const int page : {1252, 1251, 936}) {
+    SCOPED_TRACE(page);
+    const std::string expected = LibraryStrings(folder.path() + "right_" + std::to_string(page) + ".dxf", "letters");
+    FcGraph graph;
+    ASSERT_EQ(OpenDrawing(graph, folder.path() + "utf8_" + std::to_string(page) + ".dxf", false, nullptr, nullptr),
+              FcOpenResult::kDone);
+    EXPECT_EQ(graph.GetSysVars().dwgcodepage, page);
+    ASSERT_NE(graph.GetCurrentLayer(), nullptr);
+    EXPECT_EQ(graph.GetCurrentLayer()->GetName(), graph.GetSysVars().clayer.str());
+    EXPECT_NE(graph.GetCurrentLayer()->GetName(), "0");
+    for (FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kDwg}) {
+      SCOPED_TRACE(static_cast<int>(kind));
+      EXPECT_EQ(SavedAndReadBack(graph, folder.path(), kind, "letters"), expected);
+    }
+  }
+}
+
 TEST(TextCodePageFilesTest, NamesDifferingInTheCaseOfASecondByteStayApart) {
   const TempDir folder;
   if (!LibraryWrote("trail_byte_names", folder)) GTEST_SKIP() << "the DXF library is missing";

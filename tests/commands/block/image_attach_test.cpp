@@ -78,6 +78,51 @@ TEST_F(ImageAttachTest, AnAttachedImageIsSavedAndReadBackWithItsDefinition) {
   EXPECT_EQ(audit.status, 0) << audit.output;
 }
 
+// The drawing keeps the path and the image's name in its code page, so
+// that another program reads the same letters from its file: the Western
+// page holds "é" but not "Ω", the Chinese one both as double bytes.
+TEST_F(ImageAttachTest, LettersOfThePathAreKeptInTheDrawingsCodePageAndShownAsLetters) {
+  for (const int page : {1252, 936}) {
+    SCOPED_TRACE(page);
+    script_.OnWindowThread([&] { return script_.Drawing().GetSysVars().SetCodePage(page); });
+    const std::string picture = WriteBlankBmp(temp_.path() + "Plan Ω é " + std::to_string(page) + "/é Ω.bmp", 4, 2);
+    PickFile(picture);
+    std::vector<std::string> names;
+    AnswerAttach([&](CImgAttachDlg& dialog) {
+      names = dialog.Names();
+      FromBox(dialog, 0.0, 0.0, 1.0, 0.0);
+    });
+    ASSERT_TRUE(RunScript(script_, "ImageAttach", {}));
+    EXPECT_EQ(names, std::vector<std::string>{"é Ω"});
+    ASSERT_EQ(Images().size(), 1u);
+    ASSERT_TRUE(Images()[0].bound);
+    ASSERT_TRUE(script_.Run({"list", "last", ""}));
+    const std::vector<std::string> listed = Printed();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "  Image: é Ω"), listed.end());
+
+    // Chosen again, the file is the definition the drawing has.
+    PickFile(picture);
+    AnswerAttach([&](CImgAttachDlg& dialog) {
+      names = dialog.Names();
+      EXPECT_EQ(dialog.m_strSavedPath, picture);
+      FromBox(dialog, 5.0, 0.0, 1.0, 0.0);
+    });
+    ASSERT_TRUE(RunScript(script_, "ImageAttach", {}));
+    EXPECT_EQ(names, std::vector<std::string>{"é Ω"});
+    EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
+
+    const std::string saved = temp_.path() + "saved.dxf";
+    ASSERT_EQ(script_.OnWindowThread([&] {
+      return SaveDrawing(script_.Drawing(), saved, FcFileKind::kAsciiDxf, false, false);
+    }), FcSaveResult::kDone);
+    const CommandResult paths = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' image_paths '" + saved + "'");
+    EXPECT_EQ(paths.output, "é Ω " + picture + "\n");
+    ASSERT_TRUE(script_.Run({"undo"}));
+    ASSERT_TRUE(script_.Run({"undo"}));
+    ASSERT_TRUE(Images().empty());
+  }
+}
+
 TEST_F(ImageAttachTest, ARelativePathIsFoundFromTheDrawingsFolder) {
   const std::string maps = temp_.MakeDirectory("maps/");
   script_.OnWindowThread([&] {

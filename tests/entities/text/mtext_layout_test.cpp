@@ -329,6 +329,12 @@ TEST_F(MTextLayoutTest, MultibyteCodesDrawTheirCharacter) {
       {932, "a\\M+18140b", "a\x81\x40" "b"},
       {1252, "a\\M+1889Fb", "a\\U+4E9Cb"},
       {949, "a\\M+1889Fb", "a\\U+4E9Cb"},
+      // A character of the drawing's double-byte page in a face or font
+      // the text names, drawn from a face that has it where that one
+      // lacks it.
+      {936, "{\\fDejaVu Sans|b0|i0;H\xd6\xd0}", "{\\fDejaVu Sans|b0|i0;H\\U+4E2D}"},
+      {932, "{\\fDejaVu Sans|b0|i0;H\x93\xfa}", "{\\fDejaVu Sans|b0|i0;H\\U+65E5}"},
+      {936, "{\\Fsimplex.shx;H\xd6\xd0}", "{\\Fsimplex.shx;H\\U+4E2D}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.coded + std::string(" in ") + std::to_string(c.codePage));
