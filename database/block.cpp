@@ -428,8 +428,7 @@ int FcBlock::ReadDxf(FcFiler& filer) {
 }
 
 int FcBlock::ReadDxfRecord(FcFiler& filer) {
-  const int read = FcObject::ReadDxf(filer);
-  if (read != kFcStatusOk) return kFcStatusEnd;
+  if (ReadSymbolCommonGroups(*this, filer) != kFcStatusOk) return kFcStatusEnd;
   if (!ReadSubclassMarker(filer, "AcDbSymbolTableRecord") ||
       !ReadSubclassMarker(filer, "AcDbBlockTableRecord")) {
     return kFcStatusEnd;
@@ -887,7 +886,7 @@ bool FcBlockList::FixSpaceBlock(int index, std::string_view name, std::uint8_t k
 }
 
 int FcBlockList::ReadDxfBlockRecords(FcFiler& filer) {
-  if (FcObject::ReadDxf(filer) != kFcStatusOk) return kFcStatusEnd;
+  if (ReadSymbolCommonGroups(*this, filer) != kFcStatusOk) return kFcStatusEnd;
   if (!ReadSubclassMarker(filer, "AcDbSymbolTable")) return kFcStatusEnd;
   RemoveAll();
   FcResBuf group;

@@ -181,6 +181,23 @@ const PeerFile kPeerFiles[] = {
        EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), walls);
        EXPECT_EQ(graph.GetViewportList().GetActive().GetHandle(), 0x23u);
      }},
+    // Libraries that write their tables, or the tables' records, without
+    // handles: each takes a handle of its own, and what names it finds it.
+    {"library_tables_without_handles.dxf", "*Model_Space:LINE,INSERT,TEXT Bolt:CIRCLE\n", "-", "-",
+     [](const FcGraph& graph) {
+       const FcLayer* walls = graph.GetLayerList().FindByName("Walls");
+       ASSERT_NE(walls, nullptr);
+       EXPECT_EQ(walls->GetLinetype(), graph.GetLinetypeList().FindByName("Dashed"));
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), walls);
+       EXPECT_EQ(ReferencedBlocks(graph), "Bolt ");
+       const auto* text = dynamic_cast<const FcText*>(ModelSpaceOf(graph).GetAt(2));
+       ASSERT_NE(text, nullptr);
+       EXPECT_EQ(text->GetStyleName(), "Notes");
+       EXPECT_NE(graph.GetLayerList().GetHandle(), 0u);
+       EXPECT_NE(graph.GetLinetypeList().GetHandle(), 0u);
+       EXPECT_NE(walls->GetHandle(), 0u);
+       EXPECT_NE(walls->GetHandle(), graph.GetLayerList().FindByName("0")->GetHandle());
+     }},
     // ezdxf's quick writer gives 3D polylines, polyface meshes and meshes
     // no subclass markers, as it gives its other records.
     {"r12writer_3d_polylines.dxf", "*Model_Space:POLYLINE,POLYLINE,POLYLINE\n", "-", "-",
