@@ -10,6 +10,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "entities/blocks/insert.h"
+#include "entities/curves/spline.h"
 #include "entities/dimensions/leader.h"
 #include "entities/polylines/polyline_3d.h"
 #include "entities/text/attribute.h"
@@ -197,6 +198,20 @@ const PeerFile kPeerFiles[] = {
        EXPECT_NE(graph.GetLinetypeList().GetHandle(), 0u);
        EXPECT_NE(walls->GetHandle(), 0u);
        EXPECT_NE(walls->GetHandle(), graph.GetLayerList().FindByName("0")->GetHandle());
+     }},
+    // Mechanical programs give a spline its control points without knots:
+    // they are the clamped uniform ones of its degree.
+    {"mechanical_splines_without_knots.dxf", "*Model_Space:SPLINE,SPLINE\n", "-", "-",
+     [](const FcGraph& graph) {
+       std::string read;
+       for (const FcEntity* entity : ModelSpaceOf(graph)) {
+         const auto* spline = dynamic_cast<const FcSPline*>(entity);
+         ASSERT_NE(spline, nullptr);
+         read += "degree " + std::to_string(spline->GetDegree()) + " knots";
+         for (const double knot : spline->GetKnots()) read += " " + std::to_string(static_cast<int>(knot));
+         read += "; ";
+       }
+       EXPECT_EQ(read, "degree 3 knots 0 0 0 0 1 2 2 2 2; degree 2 knots 0 0 0 1 1 1; ");
      }},
     // ezdxf's quick writer gives 3D polylines, polyface meshes and meshes
     // no subclass markers, as it gives its other records.
