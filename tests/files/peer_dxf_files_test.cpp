@@ -213,6 +213,15 @@ const PeerFile kPeerFiles[] = {
        }
        EXPECT_EQ(read, "degree 3 knots 0 0 0 0 1 2 2 2 2; degree 2 knots 0 0 0 1 1 1; ");
      }},
+    // Attributes after a block reference that does not say they follow are
+    // still its own, and saved with it.
+    {"script_attributes_without_follow_flag.dxf", "*Model_Space:INSERT,ATTRIB,SEQEND,LINE TAG:ATTDEF\n", "-", "-",
+     [](const FcGraph& graph) {
+       EXPECT_EQ(ReferencedBlocks(graph), "TAG ");
+       const auto* attribute = dynamic_cast<const FcAttribute*>(ModelSpaceOf(graph).GetAt(1));
+       ASSERT_NE(attribute, nullptr);
+       EXPECT_EQ(attribute->GetTag() + "=" + attribute->GetText(), "NUMBER=A-17");
+     }},
     // ezdxf's quick writer gives 3D polylines, polyface meshes and meshes
     // no subclass markers, as it gives its other records.
     {"r12writer_3d_polylines.dxf", "*Model_Space:POLYLINE,POLYLINE,POLYLINE\n", "-", "-",
