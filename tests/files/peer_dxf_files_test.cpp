@@ -222,6 +222,10 @@ const PeerFile kPeerFiles[] = {
        ASSERT_NE(attribute, nullptr);
        EXPECT_EQ(attribute->GetTag() + "=" + attribute->GetText(), "NUMBER=A-17");
      }},
+    // A converter that leaves out its blocks' ENDBLK: the next BLOCK or the
+    // section's end ends each, and the blocks keep what they held.
+    {"converter_block_without_endblk.dxf", "*Model_Space:INSERT,INSERT Bolt:CIRCLE Nut:LINE\n", "-", "ENDBLK:2 ",
+     [](const FcGraph& graph) { EXPECT_EQ(ReferencedBlocks(graph), "Bolt Nut "); }},
     // ezdxf's quick writer gives 3D polylines, polyface meshes and meshes
     // no subclass markers, as it gives its other records.
     {"r12writer_3d_polylines.dxf", "*Model_Space:POLYLINE,POLYLINE,POLYLINE\n", "-", "-",
