@@ -226,6 +226,9 @@ const PeerFile kPeerFiles[] = {
     // section's end ends each, and the blocks keep what they held.
     {"converter_block_without_endblk.dxf", "*Model_Space:INSERT,INSERT Bolt:CIRCLE Nut:LINE\n", "-", "ENDBLK:2 ",
      [](const FcGraph& graph) { EXPECT_EQ(ReferencedBlocks(graph), "Bolt Nut "); }},
+    // A hatch that counts seed points it does not give: the count is a
+    // hint, and the record after the hatch is its own.
+    {"mechanical_hatch_seeds_counted_not_given.dxf", "*Model_Space:HATCH,LINE\n", "-", "-", nullptr},
     // ezdxf's quick writer gives 3D polylines, polyface meshes and meshes
     // no subclass markers, as it gives its other records.
     {"r12writer_3d_polylines.dxf", "*Model_Space:POLYLINE,POLYLINE,POLYLINE\n", "-", "-",
