@@ -116,6 +116,18 @@ bool ReadEntityAndEndHandles(FcFilerDwg& filer, bool external, bool space, FcHan
   return code == 4 && ReadHandleWithCode(filer, 4, last) && ReadHandleWithCode(filer, 3, end);
 }
 
+// Some writers leave out a block's ENDBLK: the next BLOCK or the section's
+// end ends the block then, as other readers take it, and is left for the
+// block list to read; the end marker keeps what it was made with.
+bool EndedWithoutEndblk(FcFiler& filer, int entitiesRead) {
+  filer.UnreadGroup();
+  if (entitiesRead == kFcSequenceBlockMet) return true;
+  FcResBuf last;
+  if (!filer.ReadGroup(last) || !EqualsNoCase(TextOf(last), "ENDSEC")) return false;
+  filer.UnreadGroup();
+  return true;
+}
+
 }  // namespace
 
 FcBlock::FcBlock() {
@@ -399,8 +411,13 @@ int FcBlock::ReadDxf(FcFiler& filer) {
   const int begin = begin_->ReadDxf(filer);
   NoteRenamedFrom(old);
   if (begin != kFcStatusOk) return kFcStatusEnd;
-  if (entities_.ReadDxf(filer) != kFcStatusOk) return kFcStatusReadError;
-  if (end_->ReadDxf(filer) != kFcStatusOk) return kFcStatusReadError;
+  const int entities = entities_.ReadDxf(filer);
+  if (entities != kFcStatusOk && entities != kFcSequenceBlockMet) return kFcStatusReadError;
+  if (EndedWithoutEndblk(filer, entities)) {
+    filer.CountRepair("ENDBLK");
+  } else if (end_->ReadDxf(filer) != kFcStatusOk) {
+    return kFcStatusReadError;
+  }
   // Drawings hold thousands of small blocks (one per dimension); the
   // spaces grow on, and a copy of theirs would only raise the peak.
   if (!IsSpaceBlock()) entities_.ReleaseSpare();
@@ -428,8 +445,7 @@ int FcBlock::ReadDxf(FcFiler& filer) {
 }
 
 int FcBlock::ReadDxfRecord(FcFiler& filer) {
-  const int read = FcObject::ReadDxf(filer);
-  if (read != kFcStatusOk) return kFcStatusEnd;
+  if (ReadSymbolCommonGroups(*this, filer) != kFcStatusOk) return kFcStatusEnd;
   if (!ReadSubclassMarker(filer, "AcDbSymbolTableRecord") ||
       !ReadSubclassMarker(filer, "AcDbBlockTableRecord")) {
     return kFcStatusEnd;
@@ -887,7 +903,7 @@ bool FcBlockList::FixSpaceBlock(int index, std::string_view name, std::uint8_t k
 }
 
 int FcBlockList::ReadDxfBlockRecords(FcFiler& filer) {
-  if (FcObject::ReadDxf(filer) != kFcStatusOk) return kFcStatusEnd;
+  if (ReadSymbolCommonGroups(*this, filer) != kFcStatusOk) return kFcStatusEnd;
   if (!ReadSubclassMarker(filer, "AcDbSymbolTable")) return kFcStatusEnd;
   RemoveAll();
   FcResBuf group;

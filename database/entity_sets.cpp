@@ -467,6 +467,7 @@ int FcEntitySets::ReadDxf(FcFiler& filer) {
   // ends them: any other, or one whose head was passed over, would stand
   // alone in the set ending nothing, and a DWG save drops it.
   bool sequenceOpen = false;
+  bool lastKeptWasInsert = false;
   while (filer.ReadGroup(group)) {
     if (group.type != 0) continue;
     const std::string upperName = UpperAscii(group.text != nullptr ? group.text : "");
@@ -478,9 +479,16 @@ int FcEntitySets::ReadDxf(FcFiler& filer) {
       if (SkipSeqend(filer) != 0) return kFcStatusEnd;
       continue;
     }
+    // Some writers leave out the flag that says attributes follow a block
+    // reference: those right after it are its own all the same.
+    if (name == "ATTRIB" && !sequenceOpen && lastKeptWasInsert) {
+      entities_.items[entities_.count - 1]->SetEntitiesFollow(1);
+      sequenceOpen = true;
+    }
     bool kept = false;
     const int result = ReadDxfRecord(*this, filer, name, kept);
     if (result != kFcStatusOk) return result;
+    lastKeptWasInsert = kept && entities_.items[entities_.count - 1]->GetKind() == kEntityInsert;
     if (name == "SEQEND") {
       sequenceOpen = false;
     } else if (name != "VERTEX" && name != "ATTRIB") {

@@ -28,6 +28,9 @@ inline constexpr int kFcStatusStructure = 3;       // structure error, count out
 inline constexpr int kFcStatusRecordFailed = 4;    // a record's own reader failed
 inline constexpr int kFcStatusNoSubclass = 5;      // a DXF record without subclass markers
 inline constexpr int kFcStatusNoDwgForm = -3;      // an entity class without a DWG form
+// A DXF entity read whole that makes nothing to draw (a circle of negative
+// radius): the reader passes it over and counts it, and the file opens.
+inline constexpr int kFcStatusLeftOut = -1;
 
 // The longest DXF record name an object keeps (the field holds 64 bytes).
 inline constexpr std::size_t kFcMaxRecordName = 63;

@@ -363,10 +363,20 @@ bool ReadDxfRecordStart(FcObject& record, FcFiler& filer, std::string_view subcl
   return olderLayout || (ReadSubclassMarker(filer, "AcDbSymbolTableRecord") && ReadSubclassMarker(filer, subclass));
 }
 
+int ReadSymbolCommonGroups(FcObject& object, FcFiler& filer) {
+  FcResBuf group;
+  const int result = ReadObjectDxfGroups(object, filer, group);
+  const bool withoutHandle = result == kFcStatusStructure && group.type == 100;
+  if (result != kFcStatusOk && !withoutHandle) return result;
+  filer.UnreadGroup();
+  return kFcStatusOk;
+}
+
 bool ReadDxfRecordCommon(FcObject& record, FcFiler& filer, bool& olderLayout) {
   const FcFiler::Place start = filer.GetPlace();
   const int blocksBefore = std::as_const(record).GetXdata().GetCount();
-  const int common = record.FcObject::ReadDxf(filer);
+  const int common = ReadSymbolCommonGroups(record, filer);
+  if (record.GetHandle() == 0) record.SetHandle(filer.TakeStandInHandle());
   olderLayout = common == kFcStatusNoSubclass;
   if (!olderLayout) return common == kFcStatusOk;
   // The record's extended data is read again with its other groups.
@@ -376,7 +386,7 @@ bool ReadDxfRecordCommon(FcObject& record, FcFiler& filer, bool& olderLayout) {
 }
 
 bool ReadDxfTableStart(FcObject& table, FcFiler& filer) {
-  const int common = table.FcObject::ReadDxf(filer);
+  const int common = ReadSymbolCommonGroups(table, filer);
   if (common == kFcStatusNoSubclass) return true;
   return common == kFcStatusOk && ReadSubclassMarker(filer, "AcDbSymbolTable");
 }

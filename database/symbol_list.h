@@ -201,12 +201,18 @@ void WriteDxfRecordStart(FcObject& record, FcFiler& filer, std::string_view subc
 // layout (ReadDxfRecordCommon) has no markers to match. False when a group
 // is missing or differs.
 bool ReadDxfRecordStart(FcObject& record, FcFiler& filer, std::string_view subclass);
+// The common groups of a table or a table record, as FcObject::ReadDxf
+// reads them, save that markers without a handle before them are read too:
+// some libraries number neither their tables nor their records, which take
+// handles of their own once the whole file is read.
+int ReadSymbolCommonGroups(FcObject& object, FcFiler& filer);
 // The common groups of a table record up to its first subclass marker,
 // which is left to be read. Files written before release 13, and simple
 // writers since, give records neither handle nor markers: the filer then
 // goes back to the record's start, for its groups to be read by their codes
-// alone, as an entity's are, and olderLayout is set. False when the
-// groups cannot be read.
+// alone, as an entity's are, and olderLayout is set. A record without a
+// handle takes a stand-in (IsStandInHandle). False when the groups cannot
+// be read.
 bool ReadDxfRecordCommon(FcObject& record, FcFiler& filer, bool& olderLayout);
 // The common groups of a table after its name, and its subclass marker
 // when it has the layout of release 13 and later; the records follow.

@@ -142,6 +142,8 @@ class FcFiler {
   // The name under which to find the record of the kind that the file
   // names by the spelling: the name it was given, else the spelling.
   std::string_view NameOfRecordAsSpelt(const std::string& recordName, std::string_view spelling) const;
+  // A stand-in handle (IsStandInHandle) not given before in this read.
+  FcHandle TakeStandInHandle() { return kFcLargestFileHandleSeed + standInsTaken_++; }
 
   // From here on, every text read (DXF string groups, DWG texts) is turned
   // from the first code page into the second: a drawing read to go into
@@ -207,6 +209,7 @@ class FcFiler {
   std::string currentRecord_;
   std::string currentSection_;
   std::string handleName_;
+  FcHandle standInsTaken_ = 0;
   int textsFrom_ = 0;
   int textsTo_ = 0;
   std::string transcoded_;

@@ -343,7 +343,7 @@ void CountMadeDefaults(FcGraph& graph, const CreatedAfterReading& created, FcFil
 }
 
 void GiveHandleWhenMissing(FcGraph& graph, FcObject& object) {
-  if (object.GetHandle() == 0) graph.TakeHandle(object);
+  if (object.GetHandle() == 0 || IsStandInHandle(object.GetHandle())) graph.TakeHandle(object);
 }
 
 // An entity that had no handle, or one taken before the file's handles
@@ -369,6 +369,24 @@ struct WalkedEntities {
 template <typename Table>
 void GiveRecordsHandles(FcGraph& graph, Table& table) {
   for (int i = 0; i < table.GetCount(); ++i) GiveHandleWhenMissing(graph, *table.GetAt(i));
+}
+
+// Layers hold their linetype by handle: one that held a stand-in follows
+// the linetype to its own handle.
+void GiveLinetypesHandles(FcGraph& graph) {
+  FcLinetypeList& linetypes = graph.GetLinetypeList();
+  std::unordered_map<FcHandle, const FcLineType*> standIns;
+  for (int i = 0; i < linetypes.GetCount(); ++i) {
+    FcLineType& linetype = *linetypes.GetAt(i);
+    if (IsStandInHandle(linetype.GetHandle())) standIns.emplace(linetype.GetHandle(), &linetype);
+    GiveHandleWhenMissing(graph, linetype);
+  }
+  if (standIns.empty()) return;
+  FcLayerList& layers = graph.GetLayerList();
+  for (int i = 0; i < layers.GetCount(); ++i) {
+    const auto held = standIns.find(layers.GetAt(i)->GetLinetypeHandle());
+    if (held != standIns.end()) layers.GetAt(i)->SetLinetype(held->second);
+  }
 }
 
 void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created, WalkedEntities& walked) {
@@ -407,7 +425,7 @@ void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created, Wa
   // Records that stood in while the file was read, or that a file gave no
   // handle, must not share handle 0.
   GiveRecordsHandles(graph, graph.GetLayerList());
-  GiveRecordsHandles(graph, graph.GetLinetypeList());
+  GiveLinetypesHandles(graph);
   GiveRecordsHandles(graph, graph.GetTextStyleList());
   GiveRecordsHandles(graph, graph.GetDimStyleList());
   GiveRecordsHandles(graph, graph.GetUcsList());

@@ -81,7 +81,7 @@ int FcArc::ReadDxf(FcFiler& filer) {
   int result = ReadEntityDxf(*this, filer, kSubclassMarker, readGroup);
   if (result == kFcStatusOk) result = ReadEntitySubclassDxf(*this, filer, kArcSubclassMarker, readGroup);
   if (result != kFcStatusOk) return result;
-  return TakeFilePlane(plane) ? kFcStatusOk : kFcStatusReadError;
+  return TakeFilePlane(plane) ? kFcStatusOk : kFcStatusLeftOut;
 }
 
 bool FcArc::HasValidAngles() const { return std::isfinite(startAngle_) && std::isfinite(endAngle_); }

@@ -78,7 +78,7 @@ int FcCircle::ReadDxf(FcFiler& filer) {
   if (result != kFcStatusOk) return result;
   FcMatrix2d plan;
   if (PlanViewMatrix(plane.normal, plane.elevation, plan)) TransformPoint(plan, centre_);
-  return HasValidCircle() ? kFcStatusOk : kFcStatusReadError;
+  return HasValidCircle() ? kFcStatusOk : kFcStatusLeftOut;
 }
 
 bool FcCircle::HasValidCircle() const {

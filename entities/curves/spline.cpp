@@ -126,12 +126,19 @@ void FcSPline::SetWeight(double weight, int index) {
 }
 
 void FcSPline::MakeUniformKnots() {
-  const int count = static_cast<int>(controlPoints_.size());
-  knots_.assign(static_cast<std::size_t>(count) + 4, 0.0);
-  for (int i = 0; i < count + 4; ++i) knots_[static_cast<std::size_t>(i)] = std::clamp(i - 3, 0, std::max(count - 3, 0));
-  weights_.assign(controlPoints_.size(), 1.0);
   degree_ = 3;
+  FillClampedKnots();
+  weights_.assign(controlPoints_.size(), 1.0);
   flags_ = kSplinePlanar;
+}
+
+void FcSPline::FillClampedKnots() {
+  const int count = static_cast<int>(controlPoints_.size());
+  const int degree = degree_;
+  knots_.assign(static_cast<std::size_t>(count + degree + 1), 0.0);
+  for (int i = 0; i <= count + degree; ++i) {
+    knots_[static_cast<std::size_t>(i)] = std::clamp(i - degree, 0, std::max(count - degree, 0));
+  }
 }
 
 void FcSPline::MakeUnclampedKnots(int degree) {
@@ -254,6 +261,9 @@ bool FcSPline::SettleReadData() {
     return true;
   }
   if (controlPoints_.empty() && knots_.empty()) return true;
+  // Some writers give the control points alone: the knots are the clamped
+  // uniform ones of the degree, as other readers take them.
+  if (knots_.empty() && fitPoints_.empty() && degree_ >= 1 && degree_ <= kMaxDegree) FillClampedKnots();
   if (HasValidControlData()) {
     FillWeights();
     return true;

@@ -144,6 +144,8 @@ class FcSPline : public FcEntity {
   };
   // False when there is no curve.
   bool GetCurveData(CurveData& data) const;
+  // Knots of a clamped spline of the degree over the control points.
+  void FillClampedKnots();
   // Whether the control data make a curve TessellateNurbs can walk.
   bool HasValidControlData() const;
   // After a file's data are in: drops control data that make no curve

@@ -38,9 +38,6 @@ bool IsZero(const FcPoint2d& v) { return v.x == 0.0 && v.y == 0.0; }
 // do not expect.
 constexpr std::int16_t kRelease2000Flags = 0x1F;
 
-// Below 0: the reader passes the record over and counts it.
-constexpr int kNoCurveRead = -1;
-
 }  // namespace
 
 int FcSPline::WriteDxf(FcFiler& filer) {
@@ -124,7 +121,7 @@ int FcSPline::ReadDxf(FcFiler& filer) {
   if (result != kFcStatusOk) return result;
   // Read to its end, a record that makes no curve is left out on its own:
   // the rest of the file still opens.
-  return SettleReadData() ? kFcStatusOk : kNoCurveRead;
+  return SettleReadData() ? kFcStatusOk : kFcStatusLeftOut;
 }
 
 void FcSPline::WriteDwgData(FcFilerDwg& filer) {

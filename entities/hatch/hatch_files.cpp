@@ -50,10 +50,16 @@ int FcHatch::ReadHatchGroup(FcFiler& filer, const FcResBuf& group) {
       filer.UnreadGroup();
       return loops_.ReadDxf(filer);
     case 98: {
+      // Some writers count seeds they do not give: the count is a hint,
+      // and the first group that is no seed goes on with the record.
       FcResBuf seed;
       for (std::int32_t i = 0; i < group.intValue; ++i) {
         if (!filer.ReadGroup(seed)) return kFcStatusReadError;
-        if (seed.type != 10 || !std::isfinite(seed.x) || !std::isfinite(seed.y)) return kFcStatusReadError;
+        if (seed.type != 10) {
+          filer.UnreadGroup();
+          break;
+        }
+        if (!std::isfinite(seed.x) || !std::isfinite(seed.y)) return kFcStatusReadError;
         seeds_.push_back({seed.x, seed.y});
       }
       return kFcStatusOk;

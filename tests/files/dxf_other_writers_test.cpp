@@ -515,6 +515,15 @@ TEST(DxfOtherWritersTest, EntitiesTheDrawingCannotKeepAreCounted) {
        "CIRCLE on 0(7) colour 256; ", "INSERT:1 "},
       {"an image without its definition", Entities(kCircle + orphanImage) + kLfEof, "CIRCLE on 0(7) colour 256; ",
        "IMAGE:1 "},
+      // A negative radius makes no curve.
+      {"a circle of negative radius",
+       Entities(kCircle + LfGroups({{0, "CIRCLE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "-2"}})) + kLfEof,
+       "CIRCLE on 0(7) colour 256; ", "CIRCLE:1 "},
+      {"an arc of negative radius",
+       Entities(LfGroups({{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {40, "-1"}, {50, "0"}, {51, "90"}}) +
+                kCircle) +
+           kLfEof,
+       "CIRCLE on 0(7) colour 256; ", "ARC:1 "},
   };
   for (const FileTextCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -160,8 +160,9 @@ TEST(HatchFilesTest, DxfRecordsThatCannotBeKeptAreRefused) {
                                  "40\n0\n40\n1\n40\n1\n40\n1\n10\n0\n20\n0\n42\n1\n10\n1\n20\n1\n42\n0.5\n"
                                  "10\n0\n20\n1\n42\n1\n97\n0\n75\n0\n76\n1\n98\n0\n0\nEOF\n",
        kHatchSplineDropped},
-      // A seed count followed by something other than a point.
-      {"seed", std::string(kHatchHead) + kSquareLoop + "98\n2\n10\n1\n20\n2\n40\n1\n0\nEOF\n", 2},
+      // A seed count larger than the seeds given, as some writers count
+      // them: the count is a hint, and the record goes on.
+      {"seed", std::string(kHatchHead) + kSquareLoop + "98\n2\n10\n1\n20\n2\n40\n1\n0\nEOF\n", 0},
       // Arc edge groups out of order.
       {"arc order", std::string(kHatchHead) + "91\n1\n92\n1\n93\n1\n72\n2\n40\n1\n10\n0\n20\n0\n0\nEOF\n", 2},
       // A vertex count larger than the record: nothing is reserved for it.

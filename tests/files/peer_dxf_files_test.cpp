@@ -10,6 +10,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "entities/blocks/insert.h"
+#include "entities/curves/spline.h"
 #include "entities/dimensions/leader.h"
 #include "entities/polylines/polyline_3d.h"
 #include "entities/text/attribute.h"
@@ -181,6 +182,53 @@ const PeerFile kPeerFiles[] = {
        EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), walls);
        EXPECT_EQ(graph.GetViewportList().GetActive().GetHandle(), 0x23u);
      }},
+    // Libraries that write their tables, or the tables' records, without
+    // handles: each takes a handle of its own, and what names it finds it.
+    {"library_tables_without_handles.dxf", "*Model_Space:LINE,INSERT,TEXT Bolt:CIRCLE\n", "-", "-",
+     [](const FcGraph& graph) {
+       const FcLayer* walls = graph.GetLayerList().FindByName("Walls");
+       ASSERT_NE(walls, nullptr);
+       EXPECT_EQ(walls->GetLinetype(), graph.GetLinetypeList().FindByName("Dashed"));
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), walls);
+       EXPECT_EQ(ReferencedBlocks(graph), "Bolt ");
+       const auto* text = dynamic_cast<const FcText*>(ModelSpaceOf(graph).GetAt(2));
+       ASSERT_NE(text, nullptr);
+       EXPECT_EQ(text->GetStyleName(), "Notes");
+       EXPECT_NE(graph.GetLayerList().GetHandle(), 0u);
+       EXPECT_NE(graph.GetLinetypeList().GetHandle(), 0u);
+       EXPECT_NE(walls->GetHandle(), 0u);
+       EXPECT_NE(walls->GetHandle(), graph.GetLayerList().FindByName("0")->GetHandle());
+     }},
+    // Mechanical programs give a spline its control points without knots:
+    // they are the clamped uniform ones of its degree.
+    {"mechanical_splines_without_knots.dxf", "*Model_Space:SPLINE,SPLINE\n", "-", "-",
+     [](const FcGraph& graph) {
+       std::string read;
+       for (const FcEntity* entity : ModelSpaceOf(graph)) {
+         const auto* spline = dynamic_cast<const FcSPline*>(entity);
+         ASSERT_NE(spline, nullptr);
+         read += "degree " + std::to_string(spline->GetDegree()) + " knots";
+         for (const double knot : spline->GetKnots()) read += " " + std::to_string(static_cast<int>(knot));
+         read += "; ";
+       }
+       EXPECT_EQ(read, "degree 3 knots 0 0 0 0 1 2 2 2 2; degree 2 knots 0 0 0 1 1 1; ");
+     }},
+    // Attributes after a block reference that does not say they follow are
+    // still its own, and saved with it.
+    {"script_attributes_without_follow_flag.dxf", "*Model_Space:INSERT,ATTRIB,SEQEND,LINE TAG:ATTDEF\n", "-", "-",
+     [](const FcGraph& graph) {
+       EXPECT_EQ(ReferencedBlocks(graph), "TAG ");
+       const auto* attribute = dynamic_cast<const FcAttribute*>(ModelSpaceOf(graph).GetAt(1));
+       ASSERT_NE(attribute, nullptr);
+       EXPECT_EQ(attribute->GetTag() + "=" + attribute->GetText(), "NUMBER=A-17");
+     }},
+    // A converter that leaves out its blocks' ENDBLK: the next BLOCK or the
+    // section's end ends each, and the blocks keep what they held.
+    {"converter_block_without_endblk.dxf", "*Model_Space:INSERT,INSERT Bolt:CIRCLE Nut:LINE\n", "-", "ENDBLK:2 ",
+     [](const FcGraph& graph) { EXPECT_EQ(ReferencedBlocks(graph), "Bolt Nut "); }},
+    // A hatch that counts seed points it does not give: the count is a
+    // hint, and the record after the hatch is its own.
+    {"mechanical_hatch_seeds_counted_not_given.dxf", "*Model_Space:HATCH,LINE\n", "-", "-", nullptr},
     // ezdxf's quick writer gives 3D polylines, polyface meshes and meshes
     // no subclass markers, as it gives its other records.
     {"r12writer_3d_polylines.dxf", "*Model_Space:POLYLINE,POLYLINE,POLYLINE\n", "-", "-",

@@ -120,12 +120,14 @@ TEST(SplineTest, WeightsAreReadAndWrittenOnlyWhenTheyMatter) {
 
 // Control data that make no curve: the record is left out when nothing
 // else gives the curve, dropped (and derived again) when fit points do.
+// Control points without knots alone make the clamped curve of the degree.
 TEST(SplineTest, ControlDataThatMakeNoCurve) {
   struct Case {
     const char* name;
     GroupList groups;
+    bool curveAlone = false;
   } cases[] = {
-      {"knots missing", CubicGroups({})},
+      {"knots missing", CubicGroups({}), true},
       {"one knot short", CubicGroups(GroupList(kCubicKnots.begin(), kCubicKnots.end() - 1))},
       {"knots going down", CubicGroups({{40, "0"}, {40, "0"}, {40, "0"}, {40, "0"}, {40, "1"}, {40, "1"}, {40, "0.5"},
                                         {40, "1"}})},
@@ -140,8 +142,14 @@ TEST(SplineTest, ControlDataThatMakeNoCurve) {
   FcGraph graph;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FcSPline refused;
-    EXPECT_LT(ReadFromGroups(refused, SplineGroups(c.groups), graph), 0);
+    FcSPline alone;
+    const int aloneRead = ReadFromGroups(alone, SplineGroups(c.groups), graph);
+    if (c.curveAlone) {
+      EXPECT_EQ(aloneRead, kFcStatusOk);
+      EXPECT_EQ(alone.GetKnots(), (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}));
+    } else {
+      EXPECT_LT(aloneRead, 0);
+    }
     GroupList withFit = c.groups;
     withFit.insert(withFit.end(), {{11, "0"}, {21, "0"}, {11, "4"}, {21, "2"}, {11, "8"}, {21, "0"}});
     FcSPline repaired;
