@@ -111,7 +111,9 @@ void CChildView::StartCommand(const std::string& typed, bool remember, int alias
     return;
   }
   if (text == "^C") {
-    OnChar(kEsc);
+    // A macro's cancel is no key typed ahead: with no prompt open it has
+    // nothing to cancel.
+    if (!CommandRuns() || requestOpen_) OnChar(kEsc);
     return;
   }
   if (aliasRestarts < kMaxAliasRestarts) {
@@ -189,11 +191,15 @@ void CChildView::OnCommandFinished(int status) {
     frame_.EchoCommandText(piece);
     StartCommand(piece, false);
   }
+  TypeWaitingKeys();
   frame_.FocusView();
 }
 
 void CChildView::OnChar(char ch) {
-  if (CommandRuns() && !requestOpen_) return;
+  if (CommandRuns() && !requestOpen_) {
+    waitingKeys_.push_back(ch);
+    return;
+  }
   std::string line;
   const bool blankIsText = requestOpen_ && request_.blankIsText != 0;
   const ViewFrameLink::LineEnd end = frame_.FeedCommandLineChar(ch, blankIsText, line);
@@ -243,6 +249,12 @@ void CChildView::OnChar(char ch) {
   StartCommand(repeated, true);
 }
 
+void CChildView::TypeWaitingKeys() {
+  const std::string keys = std::move(waitingKeys_);
+  waitingKeys_.clear();
+  for (char ch : keys) OnChar(ch);
+}
+
 void CChildView::ShowTypedText() {
   if (request_.requestKind != kRequestTextLine) return;
   auto* text = dynamic_cast<FcText*>(request_.tempEntity);
@@ -285,7 +297,13 @@ int CChildView::OnInputRequest(int wParam) {
   switch (wParam) {
     case 1: {
       commandWaiting_ = false;
-      const int reply = BeginInputRequest();
+      int reply = BeginInputRequest();
+      // What was typed ahead answers the prompt as a queued piece would,
+      // before the command thread waits.
+      if (reply == 0 && !waitingKeys_.empty()) {
+        TypeWaitingKeys();
+        if (!requestOpen_) reply = 2;
+      }
       commandWaiting_ = reply == 0;
       return reply;
     }

@@ -47,6 +47,8 @@ class CChildView : public CommandViewLink, public TypedInputView {
   // One byte of UTF-8 text typed into the view (or the command line). A
   // finished line reaches the prompt in the drawing's code page; the text
   // line being typed at a prompt that shows a text entity shows in it.
+  // While the command computes with no prompt open, what is typed waits
+  // for its next prompt, or for the command line once it has ended.
   void OnChar(char ch);
   // Answers the waiting prompt with a piece; the piece stays queued for the
   // next prompt while the command computes.
@@ -149,6 +151,9 @@ class CChildView : public CommandViewLink, public TypedInputView {
   void ClearFilterAndOverride();
   // The pending typed input shown in the prompt's text entity.
   void ShowTypedText();
+  // Types what waited while the command computed; what the prompt does
+  // not take waits again.
+  void TypeWaitingKeys();
   // Typed (UTF-8) text as the pending prompt takes it: in the drawing's
   // code page, or as it is where the prompt asks for a file.
   std::string DrawingText(std::string_view typed);
@@ -161,6 +166,8 @@ class CChildView : public CommandViewLink, public TypedInputView {
   // The command thread waits at the gate for this request's answer.
   bool commandWaiting_ = false;
   bool handedOver_ = false;
+  // Typed while the command computed with no prompt open.
+  std::string waitingKeys_;
   FcEntitySets pickFirst_{128};
   // 0 no selection prompt, 1 one has just begun, 2 it is under way.
   int selectionState_ = 0;

@@ -4,8 +4,10 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +31,25 @@ class HistoryEdit : public QPlainTextEdit {
     return {QPlainTextEdit::sizeHint().width(), panel_.HistoryLines() * panel_.LineHeight() + frame};
   }
   QSize minimumSizeHint() const override { return {QPlainTextEdit::minimumSizeHint().width(), panel_.LineHeight()}; }
+
+ protected:
+  // Text dragged out of the history has nowhere to go, and a drag the
+  // text box starts from its scroll timer can take the program down in
+  // the X11 desktop's drag code when no window manager runs. A press on
+  // the selection starts a new selection instead, as a press anywhere
+  // else does; copying stays with the context menu.
+  void mousePressEvent(QMouseEvent* event) override {
+    QTextCursor cursor = textCursor();
+    // A press with Shift held extends the selection and starts no drag.
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && cursor.hasSelection()) {
+      const int at = cursorForPosition(event->position().toPoint()).position();
+      if (at >= cursor.selectionStart() && at <= cursor.selectionEnd()) {
+        cursor.clearSelection();
+        setTextCursor(cursor);
+      }
+    }
+    QPlainTextEdit::mousePressEvent(event);
+  }
 
  private:
   const CommandLinePanel& panel_;

@@ -193,7 +193,9 @@ void DrawingView::mousePressEvent(QMouseEvent* event) {
     return;
   }
   if (event->button() == Qt::RightButton) {
-    core_.OnChar('\r');
+    // A click is no typing: a computing command takes none, nor keeps it
+    // for its next prompt as it keeps keys.
+    if (!core_.CommandRuns() || core_.IsWaitingForInput()) core_.OnChar('\r');
     return;
   }
   if (event->button() != Qt::LeftButton) return;

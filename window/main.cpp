@@ -17,7 +17,6 @@ int main(int argc, char** argv) {
   arguments.removeFirst();
   std::unique_ptr<MainFrame> frame =
       StartProgram(arguments, *store, QApplication::applicationFilePath().toStdString());
-  frame->show();
   const int result = QApplication::exec();
   frame.reset();
   SetPrinter(nullptr);

@@ -56,6 +56,10 @@ std::unique_ptr<MainFrame> StartProgram(const QStringList& arguments, QSettings&
   if (questions != nullptr) frame->SetQuestions(questions);
   frame->SetSettingsStore(&store);
   RestoreWindowPlacement(store, kMainWindowPlacementEntry, *frame);
+  // Shown before the drawings are read: a box about one of them stands
+  // over the program, and what the user types meanwhile waits for the
+  // program instead of going to whichever window had the keys.
+  frame->show();
   bool opened = frame->RecoverAutosavedDrawings();
   for (const QString& path : DrawingArguments(arguments))
     if (frame->OpenDrawingWindow(path.toStdString()) != nullptr) opened = true;

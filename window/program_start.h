@@ -10,9 +10,9 @@ class UserQuestions;
 
 // Brings the program up on the GUI thread: the drawing side and the
 // window's services, the settings from the store, the command lists and
-// aliases, the main frame with its recent files and its placement (applied
-// for the caller's show), and one drawing window per drawing file among
-// the arguments (".dwg" or ".dxf" in any case, naming an existing file);
+// aliases, the main frame, shown, with its recent files and its placement,
+// and one drawing window per drawing file among the arguments (".dwg" or
+// ".dxf" in any case, naming an existing file);
 // when none was opened, a new drawing. Untitled drawings that an ended
 // program had autosaved are offered back first. programPath is the
 // executable; questions, when given, answer the frame's questions from the

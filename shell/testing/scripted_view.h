@@ -47,11 +47,12 @@ class ScriptedView {
     return result;
   }
 
-  // Types the characters, then the line end (none for '\0').
+  // Types the characters, then the line end (none for '\0'). A lone Esc is
+  // a line end itself: the user presses nothing after it.
   void Type(std::string_view text, char end = '\r') {
     window_.Send([&] {
       for (char ch : text) view_.OnChar(ch);
-      if (end != '\0') view_.OnChar(end);
+      if (end != '\0' && text != "\x1b") view_.OnChar(end);
     });
   }
   void PressEsc() { Type({}, 27); }

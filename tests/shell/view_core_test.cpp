@@ -34,6 +34,21 @@ int AskIntegersUntilOther(IntegerLog& log) {
   }
 }
 
+// A command that computes until released, then asks for integers until
+// it is given something else.
+struct HeldIntegerCommand {
+  HeldIntegerCommand() {
+    UseTestCommand([this] {
+      inside.Set();
+      release.Wait();
+      return AskIntegersUntilOther(log);
+    });
+  }
+  Event inside{Event::ResetMode::kManual};
+  Event release{Event::ResetMode::kManual};
+  IntegerLog log;
+};
+
 TEST(ViewCoreTest, AnAnswerThatComesBeforeTheThreadWaitsIsKept) {
   constexpr int kPrompts = 2000;
   IntegerLog log;
@@ -65,11 +80,14 @@ TEST(ViewCoreTest, AnAnswerThatComesBeforeTheThreadWaitsIsKept) {
   }
 }
 
-TEST(ViewCoreTest, ASecondEnterDoesNotAnswerTheNextPrompt) {
+// Two Enters typed at once answer two prompts in turn: the second waits
+// while the command computes and answers the prompt that follows.
+TEST(ViewCoreTest, ASecondEnterWaitsForTheNextPromptAndAnswersIt) {
   IntegerLog log;
   UseTestCommand([&] {
     int value = 0;
     std::string text;
+    log.statuses.push_back(GetInteger({}, value, text));
     log.statuses.push_back(GetInteger({}, value, text));
     log.statuses.push_back(GetInteger({}, value, text));
     log.values.push_back(value);
@@ -83,29 +101,50 @@ TEST(ViewCoreTest, ASecondEnterDoesNotAnswerTheNextPrompt) {
   ASSERT_TRUE(script.IsWaitingForInput());
   script.Type("7");
   ASSERT_TRUE(script.WaitUntilIdle());
-  EXPECT_EQ(log.statuses, (std::vector<int>{FC_INPUT_NONE, FC_INPUT_OK}));
+  EXPECT_EQ(log.statuses, (std::vector<int>{FC_INPUT_NONE, FC_INPUT_NONE, FC_INPUT_OK}));
   EXPECT_EQ(log.values, std::vector<int>{7});
 }
 
-TEST(ViewCoreTest, TypingWhileTheCommandComputesIsDroppedAndHandOverRefused) {
-  Event inside(Event::ResetMode::kManual);
-  Event release(Event::ResetMode::kManual);
-  IntegerLog log;
-  UseTestCommand([&] {
-    inside.Set();
-    release.Wait();
-    return AskIntegersUntilOther(log);
-  });
-  ScriptedView script;
-  script.Type("TestBody");
-  inside.Wait();
-  script.Type("5");
-  EXPECT_EQ(script.OnWindowThread([&] {
-    return script.View().GetWorkThread().PostCommand(WM_FC_RUN_COMMAND, "TestBody");
-  }), 0);
-  release.Set();
-  ASSERT_TRUE(script.Answer({"8", ""}));
-  EXPECT_EQ(log.values, std::vector<int>{8});
+// What the user types while the command computes, before its prompt or
+// between two, waits for the next prompt, and what is left when the
+// command ends goes to the command line; none of it is lost. A second
+// command is not handed over meanwhile.
+TEST(ViewCoreTest, TypingWhileTheCommandComputesWaitsForItsPromptsAndHandOverIsRefused) {
+  const struct {
+    const char* name;
+    std::string typed;
+    std::vector<int> statuses;
+    std::vector<int> values;
+    std::string history;
+  } cases[] = {
+      {"answers", "5\r6\r\r", {FC_INPUT_OK, FC_INPUT_OK, FC_INPUT_NONE}, {5, 6}, ""},
+      {"a part of an answer", "5", {FC_INPUT_OK, FC_INPUT_NONE}, {58}, ""},
+      {"Esc", "\x1b", {FC_INPUT_CANCEL}, {}, ""},
+      {"beyond the command", "7\r\rnosuchname\r", {FC_INPUT_OK, FC_INPUT_NONE}, {7},
+       "Unknown command or system variable \"nosuchname\"."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeldIntegerCommand held;
+    ScriptedView script;
+    script.Type("TestBody");
+    held.inside.Wait();
+    script.Type(c.typed, '\0');
+    EXPECT_EQ(script.OnWindowThread([&] {
+      return script.View().GetWorkThread().PostCommand(WM_FC_RUN_COMMAND, "TestBody");
+    }), 0);
+    held.release.Set();
+    ASSERT_TRUE(script.WaitForPromptOrIdle());
+    // A part of an answer typed ahead is finished at the prompt.
+    if (script.IsWaitingForInput()) ASSERT_TRUE(script.Answer({"8", ""}));
+    ASSERT_TRUE(script.WaitUntilIdle());
+    EXPECT_EQ(held.log.statuses, c.statuses);
+    EXPECT_EQ(held.log.values, c.values);
+    if (!c.history.empty()) {
+      const std::vector<std::string> printed = script.Printed().HistoryLines();
+      EXPECT_NE(std::find(printed.begin(), printed.end(), c.history), printed.end());
+    }
+  }
 }
 
 TEST(ViewCoreTest, EmptyEnterRepeatsTheLastCommandUnlessItWasUnknown) {
@@ -284,26 +323,19 @@ TEST(ViewCoreTest, WhatAThrowingCommandLeftHalfDoneDoesNotReachTheNext) {
 
 // A menu command chosen while the selection box waits for its other corner
 // ends the box: the command computes undisturbed, and keys typed meanwhile
-// reach neither the box nor the command.
+// wait for the command's prompt, never reaching the box.
 TEST(ViewCoreTest, ACommandStartedWhileTheSelectionBoxWaitsEndsTheBox) {
-  Event inside(Event::ResetMode::kManual);
-  Event release(Event::ResetMode::kManual);
-  IntegerLog log;
-  UseTestCommand([&] {
-    inside.Set();
-    release.Wait();
-    return AskIntegersUntilOther(log);
-  });
+  HeldIntegerCommand held;
   ScriptedView script;
   ASSERT_TRUE(script.Click({5, 5}));
   ASSERT_EQ(script.Frame().Prompts().back(), "Input the other corner");
   script.RunMacro("TestBody");
-  inside.Wait();
+  held.inside.Wait();
   EXPECT_FALSE(script.IsWaitingForInput());
   script.Type("7");
-  release.Set();
+  held.release.Set();
   ASSERT_TRUE(script.Answer({"8", ""}));
-  EXPECT_EQ(log.values, std::vector<int>{8});
+  EXPECT_EQ(held.log.values, (std::vector<int>{7, 8}));
 }
 
 // A chain of aliases that loops ends once, with one message, and the

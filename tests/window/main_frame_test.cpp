@@ -94,6 +94,29 @@ TEST_F(MainFrameTest, ADrawingArgumentInCapitalsOpensInOneWindowTitledByItsFile)
   EXPECT_EQ(view.Drawing().GetSysVars().Modified, 0);
 }
 
+// A box about a drawing named at the start stands over the program's
+// window, not alone on the desktop: what the user types once it is
+// answered reaches the program while the other drawings are read, not
+// whichever window had the keys before.
+TEST_F(MainFrameTest, TheWindowIsShownBeforeTheDrawingsNamedAtTheStartAreRead) {
+  struct WatchingQuestions : ScriptedQuestions {
+    void ShowMessage(const std::string& text) override {
+      ScriptedQuestions::ShowMessage(text);
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (dynamic_cast<MainFrame*>(top) != nullptr) framesShown.push_back(top->isVisible());
+    }
+    std::vector<bool> framesShown;
+  } questions;
+  const std::string earlier = CopyFile(KovraCorpusDir() + "/dxf/libredwg__example_r12.dxf", "r12.dxf");
+  frame_ = StartProgram({QString::fromStdString(CopyDrawing("first.dxf")), QString::fromStdString(earlier),
+                         QString::fromStdString(CopyDrawing("last.dxf"))},
+                        *store_, home_.path() + "kovra", &questions);
+  ASSERT_EQ(questions.messages.size(), 1u);
+  EXPECT_EQ(questions.framesShown, std::vector<bool>{true});
+  EXPECT_EQ(frame_->Views().size(), 2u);
+  frame_.reset();
+}
+
 TEST_F(MainFrameTest, WithoutADrawingArgumentANewDrawingOpens) {
   const std::string notes = home_.Write("notes.txt");
   const std::string folder = home_.path() + "folder.dwg";
