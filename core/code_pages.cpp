@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -189,15 +191,29 @@ std::size_t Utf8CharacterLength(std::string_view text) {
   return length;
 }
 
+namespace {
+
+// Where the first byte beyond ASCII lies at or after from: a drawing's file
+// is tens of megabytes of ASCII, looked at eight bytes at a time.
+std::size_t NextByteBeyondAscii(std::string_view bytes, std::size_t from) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  while (bytes.size() - from >= sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + from, sizeof word);
+    if ((word & kHighBits) != 0) break;
+    from += sizeof word;
+  }
+  while (from < bytes.size() && static_cast<unsigned char>(bytes[from]) < 0x80) ++from;
+  return from;
+}
+
+}  // namespace
+
 bool IsUtf8WithLetters(std::string_view bytes) {
   bool letters = false;
   std::size_t i = 0;
-  while (i < bytes.size()) {
+  while ((i = NextByteBeyondAscii(bytes, i)) < bytes.size()) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
     // Overlong forms, surrogates and code points past U+10FFFF are not
     // UTF-8 that a writer makes.
     std::size_t length = 0;

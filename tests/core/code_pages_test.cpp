@@ -172,6 +172,13 @@ TEST(CodePagesTest, TellsUtf8WithLettersFromTextOfAPage) {
       {"\xED\xA0\x80", false},
       {"\xF4\x90\x80\x80", false},
       {"\xC3\xA9\xFF", false},
+      // A file is looked at eight bytes at a time: letters and bad bytes
+      // past the first eight, and a letter across two of those eights.
+      {"  0\nSECTION\n  2\nHEADER\n  1\nCaf\xC3\xA9", true},
+      {"0123456\xC3\xA9" "89abcdef", true},
+      {"0123456789abcdef\xE9" "0123456789", false},
+      {"0123456789abcdef\xC3\xA9" "01234\xC3", false},
+      {"0123456789abcdef0123456789", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsUtf8WithLetters(c.text), c.utf8) << c.text;
 }
