@@ -34,8 +34,18 @@ void FcDsPlacedOutlines::Add(const std::shared_ptr<const PointChain>& outline, c
   if (outline == nullptr) return;
   const std::size_t drawnPoints = DrawnPointCount(*outline);
   if (drawnPoints == 0 || drawnPoints > outline->Points().size()) return;
+  // One pass places the points for both the test and the box: a regen adds
+  // millions of glyphs.
   bool finite = true;
-  ForEachPlacedPoint(*outline, matrix, [&](const FcPoint2d& p) { finite = finite && IsFinitePoint(p); });
+  bool boxed = false;
+  FcPoint2d low;
+  FcPoint2d high;
+  ForEachPlacedPoint(*outline, matrix, [&](const FcPoint2d& p) {
+    finite = finite && IsFinitePoint(p);
+    low = boxed ? FcPoint2d{std::min(low.x, p.x), std::min(low.y, p.y)} : p;
+    high = boxed ? FcPoint2d{std::max(high.x, p.x), std::max(high.y, p.y)} : p;
+    boxed = true;
+  });
   if (!finite) return;
   const std::uint32_t index = LinearIndexOf({matrix.a, matrix.b, matrix.d, matrix.e});
   KeepOwnerOf(outline);
@@ -44,7 +54,9 @@ void FcDsPlacedOutlines::Add(const std::shared_ptr<const PointChain>& outline, c
     rarer_->glyphLinear.resize(placed_.Size() - 1, 0);
     rarer_->glyphLinear.push_back(index);
   }
-  ExtendExtents(placed_.Size() - 1);
+  bool found = extentsValid;
+  ExtendBox(found, extentsMin, extentsMax, low, high);
+  extentsValid = found;
   deviceCacheValid = false;
 }
 
