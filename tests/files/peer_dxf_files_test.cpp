@@ -64,6 +64,14 @@ std::string ReferencedBlocks(const FcGraph& graph) {
   return text;
 }
 
+// The reference of block TAG first in model space, its attribute after it.
+void ExpectTagReferenceWithItsAttribute(const FcGraph& graph) {
+  EXPECT_EQ(ReferencedBlocks(graph), "TAG ");
+  const auto* attribute = dynamic_cast<const FcAttribute*>(ModelSpaceOf(graph).GetAt(1));
+  ASSERT_NE(attribute, nullptr);
+  EXPECT_EQ(attribute->GetTag() + "=" + attribute->GetText(), "NUMBER=A-17");
+}
+
 struct PeerFile {
   const char* file;
   const char* entities;  // DrawingEntities
@@ -151,12 +159,7 @@ const PeerFile kPeerFiles[] = {
     // A block reference with attributes, their SEQEND naming no subclass
     // as nothing else does.
     {"simple_writer_attributes.dxf", "*Model_Space:INSERT,ATTRIB,SEQEND,LINE TAG:CIRCLE,ATTDEF\n", "-", "-",
-     [](const FcGraph& graph) {
-       EXPECT_EQ(ReferencedBlocks(graph), "TAG ");
-       const auto* attribute = dynamic_cast<const FcAttribute*>(ModelSpaceOf(graph).GetAt(1));
-       ASSERT_NE(attribute, nullptr);
-       EXPECT_EQ(attribute->GetTag() + "=" + attribute->GetText(), "NUMBER=A-17");
-     }},
+     ExpectTagReferenceWithItsAttribute},
     // Records with subclass markers but no handle take new ones past every
     // handle of the file; the one with a handle keeps it.
     {"script_entities_without_handles.dxf", "*Model_Space:LINE,CIRCLE,TEXT\n", "-", "-",
@@ -216,12 +219,7 @@ const PeerFile kPeerFiles[] = {
     // Attributes after a block reference that does not say they follow are
     // still its own, and saved with it.
     {"script_attributes_without_follow_flag.dxf", "*Model_Space:INSERT,ATTRIB,SEQEND,LINE TAG:ATTDEF\n", "-", "-",
-     [](const FcGraph& graph) {
-       EXPECT_EQ(ReferencedBlocks(graph), "TAG ");
-       const auto* attribute = dynamic_cast<const FcAttribute*>(ModelSpaceOf(graph).GetAt(1));
-       ASSERT_NE(attribute, nullptr);
-       EXPECT_EQ(attribute->GetTag() + "=" + attribute->GetText(), "NUMBER=A-17");
-     }},
+     ExpectTagReferenceWithItsAttribute},
     // A converter that leaves out its blocks' ENDBLK: the next BLOCK or the
     // section's end ends each, and the blocks keep what they held.
     {"converter_block_without_endblk.dxf", "*Model_Space:INSERT,INSERT Bolt:CIRCLE Nut:LINE\n", "-", "ENDBLK:2 ",
