@@ -42,8 +42,8 @@
 // (the peak a user's machine must hold), and exported to PDF, EPS, HPGL and
 // SVG, for the sizes of the files beside the times, also fitted to a sheet.
 //
-// The files are made once in the build folder and kept; delete them to
-// make them again (the ezdxf time is kept beside them too).
+// The files are made once in the build folder and kept, and made again
+// when their generator changes (the ezdxf time is kept beside them too).
 
 namespace {
 
@@ -70,13 +70,16 @@ std::string FileStem(Drawing drawing, int sizeIndex) {
   return folder + "/mixed_" + std::to_string(grid.columns) + "x" + std::to_string(grid.rows);
 }
 
+std::string GeneratorScript(Drawing drawing) {
+  return std::string(KOVRA_BENCH_SOURCE_DIR "/") + (drawing == kOffice ? "make_office_drawing.py" : "make_mixed_drawing.py");
+}
+
 // The python command that writes the drawing's ASCII DXF to the path.
 std::string GeneratorCommand(Drawing drawing, int sizeIndex, const std::string& path) {
-  const std::string start = "/usr/bin/python3 '" KOVRA_BENCH_SOURCE_DIR "/";
-  if (drawing == kOffice) return start + "make_office_drawing.py' '" + path + "' " + kOfficeSizes[sizeIndex];
+  const std::string start = "/usr/bin/python3 '" + GeneratorScript(drawing) + "' '" + path + "' ";
+  if (drawing == kOffice) return start + kOfficeSizes[sizeIndex];
   const Grid& grid = kGrids[sizeIndex];
-  return start + "make_mixed_drawing.py' '" + path + "' " + std::to_string(grid.columns) + " " +
-         std::to_string(grid.rows);
+  return start + std::to_string(grid.columns) + " " + std::to_string(grid.rows);
 }
 
 bool MakeAsciiDxf(Drawing drawing, int sizeIndex, const std::string& path) {
@@ -101,8 +104,10 @@ bool MakeCopy(const std::string& from, const std::string& to, FcFileKind kind) {
 }
 
 // ezdxf's readfile, timed once in a child python and kept in a file.
+std::string EzdxfSecondsFile(const std::string& dxf) { return dxf + ".ezdxf_seconds"; }
+
 double EzdxfSeconds(const std::string& dxf) {
-  const std::string kept = dxf + ".ezdxf_seconds";
+  const std::string kept = EzdxfSecondsFile(dxf);
   double seconds = 0.0;
   if (std::ifstream in(kept); in >> seconds && seconds > 0.0) return seconds;
   std::printf("timing ezdxf readfile of %s...\n", dxf.c_str());
@@ -125,6 +130,18 @@ struct Files {
   double ezdxfSeconds = 0.0;
 };
 
+// Drawings kept from an older generator would be timed as if they were
+// the drawings it writes now: they are made again, and the copies and the
+// ezdxf time with them.
+void ForgetIfOlderThanGenerator(Drawing drawing, const Files& files) {
+  std::error_code error;
+  const auto made = std::filesystem::last_write_time(files.ascii, error);
+  if (error || made >= std::filesystem::last_write_time(GeneratorScript(drawing), error) || error) return;
+  for (const std::string& path : {files.ascii, files.binary, files.dwg, EzdxfSecondsFile(files.ascii)}) {
+    std::filesystem::remove(path, error);
+  }
+}
+
 // The fonts and support files are found where the program finds them
 // beside itself: the source tree holds the same folders.
 void UseProgramFolders() {
@@ -143,6 +160,7 @@ const Files& FilesOf(Drawing drawing, int sizeIndex) {
   made.ascii = stem + ".dxf";
   made.binary = stem + "_binary.dxf";
   made.dwg = stem + ".dwg";
+  ForgetIfOlderThanGenerator(drawing, made);
   made.ok = MakeAsciiDxf(drawing, sizeIndex, made.ascii) &&
             MakeCopy(made.ascii, made.binary, FcFileKind::kBinaryDxf) &&
             MakeCopy(made.ascii, made.dwg, FcFileKind::kDwg);

@@ -3,6 +3,9 @@
 A release-2000 DXF of a grid of cells; each cell holds a line, a circle,
 an arc, a five-vertex lightweight polyline and a short text, and every
 tenth cell a reference to a block that nests a cross and a circle.
+The text is the cell's number, always six digits wide: with numbers as
+long as they come, the full grid's texts held 4.3 times the glyphs of the
+quarter's, and its regen grew with them, not with the cells.
 At 400 by 290 cells it is about 80 MB and 590,000 entities.
 
 usage: make_mixed_drawing.py OUTPUT.dxf [COLUMNS ROWS]
@@ -34,7 +37,7 @@ def add_cell(space, column, row, number):
     space.add_lwpolyline(
         [(x + 1.0, y + 1.5), (x + 4.0, y + 1.5), (x + 4.0, y + 4.0), (x + 2.0, y + 5.0), (x + 1.0, y + 4.0)],
         close=True, dxfattribs=attribs)
-    space.add_text("C%d" % number, dxfattribs={"layer": layer, "height": 0.8, "insert": (x + 5.0, y + 2.0)})
+    space.add_text("C%06d" % number, dxfattribs={"layer": layer, "height": 0.8, "insert": (x + 5.0, y + 2.0)})
     if number % 10 == 0:
         space.add_blockref("MARK", (x + 8.0, y + 3.0), dxfattribs=attribs)
 
