@@ -7,7 +7,8 @@ MTEXT in a shape-font style and a TrueType style, solid and ANSI31 hatches
 a third are dashed. The full drawing is about 148,000 entities: 20,000
 dimensions, 50,000 TEXT, 5,000 MTEXT, 3,000 hatches, 2,000 attributed block
 references, 66,000 lines and 2,000 circles; the quarter drawing holds a
-quarter of each.
+quarter of each. Cell numbers in the texts are four digits wide, so that
+the quarter's texts are as long as the full drawing's.
 
 usage: make_office_drawing.py OUTPUT.dxf [full|quarter]
 """
@@ -54,10 +55,10 @@ def add_dimensions(space, x, y):
 def add_texts(space, x, y, number):
     for k in range(10):
         style = "SHAPES" if k % 2 == 0 else "TRUETYPE"
-        space.add_text("Room %d.%d wall W%d" % (number, k, k), dxfattribs={
+        space.add_text("Room %04d.%d wall W%d" % (number, k, k), dxfattribs={
             "style": style, "height": 0.7, "insert": (x + 22.0 + (k % 2) * 9.0, y + 14.0 + (k // 2) * 2.0),
             "layer": "L%d" % (k % 8)})
-    mtext = space.add_mtext("Note %d:\\PCheck the finish\\Pbefore the handover." % number,
+    mtext = space.add_mtext("Note %04d:\\PCheck the finish\\Pbefore the handover." % number,
                             dxfattribs={"style": "TRUETYPE" if number % 2 else "SHAPES", "char_height": 0.6,
                                         "width": 14.0, "layer": "L7"})
     mtext.set_location((x + 22.0, y + 38.0))
@@ -86,7 +87,7 @@ def add_cell(space, column, row, number):
         space.add_circle((x + 10.0, y + 24.0), 2.0, dxfattribs={"layer": "L3"})
     if number % 5 in (3, 4):
         reference = space.add_blockref("TAG", (x + 10.0, y + 33.0), dxfattribs={"layer": "L2"})
-        reference.add_auto_attribs({"NUMBER": "D%d" % number, "ROOM": "R%d" % (number // 5)})
+        reference.add_auto_attribs({"NUMBER": "D%04d" % number, "ROOM": "R%03d" % (number // 5)})
 
 
 def main():
