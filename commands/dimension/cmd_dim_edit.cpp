@@ -108,6 +108,10 @@ int CmdDimEdit() {
   if (!AskOption(change.option) || !AskValue(change)) return kStatusDone;
   FcEntitySets selected(128);
   if (SelectObjects("", selected) != FC_INPUT_OK) return kStatusDone;
+  // Only the dimensions changed are drawn anew: what else the selection
+  // took (other kinds, dimensions the option leaves alone) would stay lit,
+  // and an Undo, which draws only the dimensions again, would keep it so.
+  graph->HighlightEntities(false, &selected);
   auto item = std::make_unique<FcEntSetsUndoItem>();
   item->SetName("DimEdit");
   bool alongTheLine = false;
@@ -124,9 +128,8 @@ int CmdDimEdit() {
     graph->RedrawEntity(dimension);
   }
   if (alongTheLine) PrintMessage("Extension lines cannot run along the dimension line.");
-  if (!item->HasRecords()) return kStatusDone;
   graph->Redraw();
-  AddUndoItem(*graph, item.release());
+  if (item->HasRecords()) AddUndoItem(*graph, item.release());
   return kStatusDone;
 }
 

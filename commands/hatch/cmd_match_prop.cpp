@@ -40,5 +40,8 @@ int CmdMatchProp() {
   AddUndoItem(*graph, item.release());
   for (FcEntity* target : targets) target->CopyProperties(source);
   graph->RedrawEntities(&targets);
+  // The new look goes onto the screen only with a redraw: without it the
+  // view went on showing the targets lit, as the selection left them.
+  graph->Redraw();
   return kStatusDone;
 }

@@ -139,6 +139,32 @@ TEST_F(DimensionEditTest, NothingToEditLeavesNoStep) {
   EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Circle"}));
 }
 
+// The selection is shown unselected once the edit ends: the dimensions it
+// changed, the circle it leaves alone, and a dimension the option does not
+// apply to (oblique skips the radius), or a selection with nothing to edit.
+// Undo draws only the dimensions again, so nothing may be left lit for it.
+TEST_F(DimensionEditTest, NoSelectedEntityStaysHighlightedAfterTheEditOrItsUndo) {
+  DrawDimensions();
+  const std::vector<std::string> runs[] = {
+      {"h", "all", ""},
+      {"n", "about <>", "all", ""},
+      {"r", "30", "all", ""},
+      {"o", "60", "all", ""},
+      {"o", "0", "all", ""},
+      // The circle alone: no dimension, no step.
+      {"r", "30", "80,150", ""},
+  };
+  for (const std::vector<std::string>& answers : runs) {
+    SCOPED_TRACE(answers[0] + " " + answers[1] + " " + answers[2]);
+    const std::size_t steps = UndoNames().size();
+    ASSERT_TRUE(RunScript(script_, "DimEdit", answers));
+    EXPECT_EQ(HighlightedGroups(script_), 0);
+    if (UndoNames().size() == steps) continue;
+    ASSERT_TRUE(script_.Run({"undo"}));
+    EXPECT_EQ(HighlightedGroups(script_), 0);
+  }
+}
+
 // DimUpdate drops a dimension's own overrides so that it looks like its
 // style again, and clears what was attached to the styles; Undo brings
 // the overrides back.
