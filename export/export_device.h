@@ -11,7 +11,7 @@
 #include "core/point2d.h"
 #include "core/vector_products.h"
 #include "display/display_device.h"
-#include "export/export_file.h"
+#include "platform/replacing_file.h"
 #include "export/stroke_runs.h"
 
 // Numbers in export files, independent of the locale. AppendFixed gives the
@@ -215,7 +215,7 @@ class FcExportDevice : public FcDisplayDevice {
     if (!units_.empty()) write(units_);
   }
   void Write(std::string_view bytes) { output_.Write(bytes); }
-  FcExportFile& Output() { return output_; }
+  FcReplacingFile& Output() { return output_; }
   void FinishOutput() { succeeded_ = output_.Commit(); }
 
  private:
@@ -233,7 +233,7 @@ class FcExportDevice : public FcDisplayDevice {
   // its own.
   static void AppendUnit(const FcUnitPoint& unit, std::vector<FcUnitPoint>& units);
 
-  FcExportFile output_;
+  FcReplacingFile output_;
   mutable std::vector<FcPoint2d> kept_;
   mutable std::vector<FcUnitPoint> units_;
   bool succeeded_ = false;

@@ -1,9 +1,8 @@
 #include "export/pdf_document.h"
 
 #include <cstdio>
-#include <filesystem>
 
-#include "platform/temp_files.h"
+#include "platform/replacing_file.h"
 
 namespace {
 
@@ -214,20 +213,8 @@ bool CPDF::Write(std::FILE* file) {
 }
 
 bool CPDF::WriteFile(const std::string& path) {
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  const std::string temp = CreateTempFile("kovra_pdf", folder.empty() ? "." : folder);
-  if (temp.empty()) return false;
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  bool written = file && Write(file);
-  if (file && std::fclose(file) != 0) written = false;
-  std::error_code error;
-  // The temporary file is private to its owner; the export is not.
-  namespace fs = std::filesystem;
-  if (written) fs::permissions(temp, static_cast<fs::perms>(NewDocumentMode()), error);
-  if (written && !error) fs::rename(temp, path, error);
-  if (!written || error) {
-    RemoveTempFile(temp);
-    return false;
-  }
-  return true;
+  FcReplacingFile file;
+  if (!file.Open(path)) return false;
+  if (!Write(file.GetStream())) file.MarkFailed();
+  return file.Commit();
 }

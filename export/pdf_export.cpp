@@ -367,6 +367,10 @@ void FcPDFExportDevice::EndPaint() {
   if (pathOpen_) text_ += 'S';
   FlushText();
   if (document_ == nullptr || !OpenOutput()) return;
+  // A document that fails for a stream it lost (a spill the disk refused
+  // on another thread) leaves no error number of this thread's: the
+  // number of an earlier, unrelated call would name a wrong cause.
+  errno = 0;
   if (!document_->Write(Output().GetStream())) Output().MarkFailed(errno);
   FinishOutput();
 }

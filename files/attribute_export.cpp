@@ -1,7 +1,6 @@
 #include "files/attribute_export.h"
 
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -14,7 +13,6 @@
 #include "database/object.h"
 #include "entities/text/attribute.h"
 #include "entities/blocks/insert.h"
-#include "files/write_failure.h"
 #include "filers/filer.h"
 #include "platform/frame_link.h"
 
@@ -131,9 +129,7 @@ void FcAttiField::Write(std::string& out, bool fixedWidth) const {
   out += numeric ? padding + shown : shown + padding;
 }
 
-FcAttiExport::~FcAttiExport() {
-  if (outputOpen_) output_.Close();
-}
+FcAttiExport::~FcAttiExport() = default;
 
 bool FcAttiExport::LoadTemplate(const std::string& path) {
   fields_.clear();
@@ -166,19 +162,15 @@ bool FcAttiExport::LoadTemplate(const std::string& path) {
 }
 
 bool FcAttiExport::CreateOutputFile(const std::string& path) {
-  outputOpen_ = output_.Open(path, kFcOpenWrite | kFcOpenCreate);
-  if (!outputOpen_) {
-    PrintMessage(
-        "Can't create the output file! Perhaps the file is locked by other application or file doesn't exist!");
-  }
-  return outputOpen_;
+  if (output_.Open(path)) return true;
+  PrintMessage("Cannot write " + path + ": " + output_.FailureText() + ".");
+  return false;
 }
 
 bool FcAttiExport::CloseOutputFile(std::string& failure) {
-  if (!outputOpen_) return true;
-  outputOpen_ = false;
-  if (output_.Close()) return true;
-  NoteWriteFailure(errno, &failure);
+  if (!output_.IsOpen()) return true;
+  if (output_.Commit()) return true;
+  failure = output_.FailureText();
   return false;
 }
 
@@ -244,6 +236,6 @@ bool FcAttiExport::WriteRecord() {
     fields_[i].Write(line, fixedWidth);
   }
   line += "\r\n";
-  if (outputOpen_) output_.Write(line.data(), line.size());
+  output_.Write(line);
   return true;
 }

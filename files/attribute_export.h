@@ -6,7 +6,7 @@
 
 #include "core/code_pages.h"
 #include "entities/blocks/attribute_extraction.h"
-#include "filers/file_object.h"
+#include "platform/replacing_file.h"
 
 // One column of an attribute extraction file, as a template line names it.
 struct FcAttiField {
@@ -39,7 +39,9 @@ struct FcAttiField {
 
 // Writes one line per block reference with attributes, in the columns of a
 // template file: the comma-delimited form, or fixed-width columns when the
-// separator is a blank. The output file is closed when the exporter goes.
+// separator is a blank. The output replaces the file of its name only when
+// written whole; an exporter that goes before it is closed leaves that
+// file as it was.
 class FcAttiExport : public FcAttributeSink {
  public:
   ~FcAttiExport() override;
@@ -48,9 +50,11 @@ class FcAttiExport : public FcAttributeSink {
   // malformed line refuses the template silently, the other refusals with
   // a history line.
   bool LoadTemplate(const std::string& path);
+  // False, with a history line naming the file and why, when it cannot be
+  // created.
   bool CreateOutputFile(const std::string& path);
-  // Writes the lines out and closes the output: false when the disk took
-  // them not all, with the words of why in failure.
+  // Writes the lines out and puts the output in its name's place: false
+  // when the disk took them not all, with the words of why in failure.
   bool CloseOutputFile(std::string& failure);
   void SetSeparator(char separator) { separator_ = separator; }
   const std::vector<FcAttiField>& GetFields() const { return fields_; }
@@ -66,7 +70,6 @@ class FcAttiExport : public FcAttributeSink {
                 const FcInsert& reference);
 
   std::vector<FcAttiField> fields_;
-  FcFile output_;
-  bool outputOpen_ = false;
+  FcReplacingFile output_;
   char separator_ = ',';
 };

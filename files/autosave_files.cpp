@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "database/graph.h"
 #include "platform/processes.h"
+#include "platform/replacing_file.h"
 #include "platform/program_settings.h"
 
 namespace {
@@ -106,10 +107,12 @@ std::vector<std::string> OrphanedUntitledAutosaves() { return OrphanedFiles(Unti
 bool WriteAutosaveNote(const std::string& notePath, const std::string& drawingPath,
                        const std::string& autosavePath) {
   if (drawingPath.find('\n') != std::string::npos || autosavePath.find('\n') != std::string::npos) return false;
-  std::ofstream note(notePath, std::ios::binary | std::ios::trunc);
-  note << drawingPath << '\n' << autosavePath << '\n';
-  note.close();
-  return !note.fail();
+  // A note cut short by a full disk would name a copy that is not there;
+  // the note before it, whole, stays instead.
+  FcReplacingFile note;
+  if (!note.Open(notePath)) return false;
+  note.Write(drawingPath + '\n' + autosavePath + '\n');
+  return note.Commit();
 }
 
 std::vector<LeftAutosave> OrphanedNamedAutosaves() {

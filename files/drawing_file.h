@@ -85,4 +85,6 @@ FcSaveResult SaveDrawing(FcGraph& graph, const std::string& path, FcFileKind kin
 // The image paths are written as they are: the autosave's copy of a named
 // drawing lies beside it, and a recovered copy takes the drawing's folder
 // back.
-FcSaveResult WriteDxf(FcGraph& graph, const std::string& path, bool purge);
+// A failure puts its history line, naming the file and why, into failure
+// (when given).
+FcSaveResult WriteDxf(FcGraph& graph, const std::string& path, bool purge, std::string* failure = nullptr);

@@ -442,7 +442,7 @@ FcSaveResult SaveDrawing(FcGraph& graph, const std::string& path, FcFileKind kin
   return result;
 }
 
-FcSaveResult WriteDxf(FcGraph& graph, const std::string& path, bool purge) {
+FcSaveResult WriteDxf(FcGraph& graph, const std::string& path, bool purge, std::string* failure) {
   const FcFileKind kind = IsDxfKind(graph.GetFileKind()) ? graph.GetFileKind() : FcFileKind::kBinaryDxf;
-  return SaveAs(graph, path, kind, purge, false, false, nullptr);
+  return SaveAs(graph, path, kind, purge, false, false, failure);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "platform/replacing_file.h"
 #include "shell/menu_text_reader.h"
 
 namespace {
@@ -218,23 +219,10 @@ bool WriteCompiledMenu(const FcInterface& menus, const std::string& path) {
   // and say so, so the text is read each time instead.
   FcInterface check;
   if (writer.bytes().size() > kMaxMenuFileSize || !CompiledReader(writer.bytes(), path).Read(check)) return false;
-  std::string temporary = path + ".part";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(writer.bytes().data(), static_cast<std::streamsize>(writer.bytes().size()));
-    file.flush();
-    if (!file) {
-      file.close();
-      std::filesystem::remove(temporary);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (!error) return true;
-  std::filesystem::remove(temporary, error);
-  return false;
+  FcReplacingFile file;
+  if (!file.Open(path)) return false;
+  file.Write(writer.bytes());
+  return file.Commit();
 }
 
 std::string ReadCompiledMenu(FcInterface& menus, const std::string& path) {

@@ -37,7 +37,11 @@ class FcPrinter {
   // The page being drawn; null outside a page.
   virtual FcDeviceContext* DeviceContext() = 0;
   virtual bool EndPage() = 0;
-  virtual void EndJob() = 0;
+  // False when the job did not reach its printer or file whole.
+  virtual bool EndJob() = 0;
+  // Why the last job could not start or end, as a line for the history
+  // that names the file of a print to a file; empty when nothing is known.
+  virtual std::string JobFailure() = 0;
 };
 
 // Installs the printer (null removes it); without one nothing prints.

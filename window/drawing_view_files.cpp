@@ -224,7 +224,8 @@ void DrawingView::AutoSave() {
   AddHistoryLine("Auto saving to file : " + path);
   // The copy is always ASCII DXF, whatever the drawing's own kind.
   graph.SetFileKind(FcFileKind::kAsciiDxf);
-  const FcSaveResult result = WriteDxf(graph, path, false);
+  std::string failure;
+  const FcSaveResult result = WriteDxf(graph, path, false, &failure);
   graph.SetFileKind(kind);
   vars.dwgtitled = titled;
   vars.SetDwgName(name);
@@ -232,7 +233,8 @@ void DrawingView::AutoSave() {
   vars.Modified = modified != 0 ? 1 : 0;
   vars.AutosaveState = 0;
   if (result != FcSaveResult::kDone) {
-    if (!autoSaveFailed_) AddHistoryLine("Auto save failed: " + path + " could not be written.");
+    // Told once, not at every tick of a disk that stays full.
+    if (!autoSaveFailed_) AddHistoryLine("Auto save failed. " + failure);
     autoSaveFailed_ = true;
     return;
   }

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QSettings>
+#include <cstdio>
 
 #include "platform/large_page_heap.h"
 #include "platform/qt/program_settings_store.h"
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
   const int result = QApplication::exec();
   frame.reset();
   SetPrinter(nullptr);
-  EndProgram(*store);
+  // No window is left to show it in: the settings keep their file as it
+  // was, and the terminal, if any, is told.
+  if (!EndProgram(*store)) {
+    std::fprintf(stderr, "The settings could not be saved to %s.\n", qPrintable(store->fileName()));
+  }
   return result;
 }

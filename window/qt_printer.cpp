@@ -3,6 +3,16 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 
+#include "platform/write_error_text.h"
+
+namespace {
+
+std::string FileFailure(const QString& file, const std::string& why) {
+  return "Cannot print to " + file.toStdString() + ": " + (why.empty() ? WriteErrorText(0) : why) + ".";
+}
+
+}  // namespace
+
 QtPrinter::QtPrinter(const QString& pdfFile) : printer_(QPrinter::HighResolution) {
   if (pdfFile.isEmpty()) return;
   printer_.setOutputFormat(QPrinter::PdfFormat);
@@ -39,9 +49,27 @@ bool QtPrinter::Setup() {
 
 bool QtPrinter::StartJob(const std::string& documentName) {
   mutex_.lock();
+  failure_.clear();
   printer_.setDocName(QString::fromStdString(documentName));
-  if (painter_.begin(&printer_)) return true;
+  const bool toFile = printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty();
+  if (toFile ? BeginFileJob() : painter_.begin(&printer_)) return true;
   mutex_.unlock();
+  return false;
+}
+
+bool QtPrinter::BeginFileJob() {
+  file_ = printer_.outputFileName();
+  piped_ = std::make_unique<FcPipedFile>();
+  bool begun = piped_->Open(file_.toStdString());
+  if (begun) {
+    printer_.setOutputFileName(QString::fromStdString(piped_->PipePath()));
+    begun = painter_.begin(&printer_);
+    if (begun) piped_->Start();
+  }
+  if (begun) return true;
+  failure_ = FileFailure(file_, piped_->FailureText());
+  piped_.reset();
+  printer_.setOutputFileName(file_);
   return false;
 }
 
@@ -59,8 +87,24 @@ bool QtPrinter::EndPage() {
   return true;
 }
 
-void QtPrinter::EndJob() {
+bool QtPrinter::EndJob() {
   context_.reset();
-  painter_.end();
+  bool ended = painter_.end();
+  if (piped_ != nullptr) {
+    // The printer's engine has closed the pipe by now: the copy ends.
+    printer_.setOutputFileName(file_);
+    if (ended) ended = piped_->Commit();
+    if (!ended) {
+      piped_->Abandon();
+      failure_ = FileFailure(file_, piped_->FailureText());
+    }
+    piped_.reset();
+  }
   mutex_.unlock();
+  return ended;
+}
+
+std::string QtPrinter::JobFailure() {
+  const std::lock_guard lock(mutex_);
+  return failure_;
 }

@@ -4,7 +4,9 @@
 #include <QPrinter>
 #include <memory>
 #include <mutex>
+#include <string>
 
+#include "platform/piped_file.h"
 #include "shell/printer.h"
 #include "window/screen_device.h"
 
@@ -23,11 +25,22 @@ class QtPrinter : public FcPrinter {
   bool StartPage() override;
   FcDeviceContext* DeviceContext() override;
   bool EndPage() override;
-  void EndJob() override;
+  bool EndJob() override;
+  std::string JobFailure() override;
 
  private:
+  // Begins the painter on a job printed to the PDF file: Qt writes it
+  // through a pipe into the file, which takes the old file's place only
+  // whole.
+  bool BeginFileJob();
+
   std::mutex mutex_;
   QPrinter printer_;
   QPainter painter_;
   std::unique_ptr<FcDeviceContext> context_;
+  // The file the job prints to while it runs; the printer names the pipe
+  // meanwhile.
+  QString file_;
+  std::unique_ptr<FcPipedFile> piped_;
+  std::string failure_;
 };

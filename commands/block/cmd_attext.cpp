@@ -57,8 +57,8 @@ int CmdAttExt() {
   exporter.SetSeparator(dialog.m_nFormat == CAttExtDlg::kSpaceDelimited ? ' ' : ',');
   const FcEntitySets* entities = selected.GetCount() > 0 ? &selected : graph->GetCurrentEntitySet();
   const int records = entities != nullptr ? ExtractAttributes(*entities, 1, FcMatrix2d{}, exporter) : 0;
-  // The lines reach the disk only as the file closes: a full disk shows
-  // there, and the file then holds fewer lines than the count would say.
+  // A full disk may show only as the file closes: the old file then stays
+  // and no count of written records is given.
   std::string failure;
   if (!exporter.CloseOutputFile(failure)) {
     PrintMessage("Cannot write " + dialog.m_strOutputFile + ": " + failure + ".");

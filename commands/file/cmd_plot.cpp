@@ -15,10 +15,20 @@ namespace {
 
 constexpr char kPrintNotStarted[] = "The print could not start: nothing was printed.";
 constexpr char kNothingToPrint[] = "Nothing to print: the area has no width or no height.";
+constexpr char kPrintFailed[] = "The print failed: nothing was printed.";
+
+// The printer's own line on why, when it knows one (a print to a file
+// names the file), then the line on what came of the print.
+void TellFailure(FcPrinter& printer, const char* outcome) {
+  const std::string why = printer.JobFailure();
+  if (!why.empty()) PrintMessage(why);
+  PrintMessage(outcome);
+}
 
 // One page of the dialog's window on the printer. A job or page that cannot
 // start (a printer that is gone, a print-to-file name that cannot be
-// written) ends the print with a line that says so, not as if it printed.
+// written), or a job that does not reach its printer or file whole (a full
+// disk), ends the print with a line that says so, not as if it printed.
 void Print(FcGraph& graph, const CPrintDlg& dialog, FcPrinter& printer) {
   const FcPoint2d* window = dialog.m_pWindow;
   if (window == nullptr) return;
@@ -28,7 +38,7 @@ void Print(FcGraph& graph, const CPrintDlg& dialog, FcPrinter& printer) {
     return;
   }
   if (!printer.StartJob("KOVRA- " + graph.GetSysVars().dwgname.str())) {
-    PrintMessage(kPrintNotStarted);
+    TellFailure(printer, kPrintNotStarted);
     return;
   }
   if (!printer.StartPage()) {
@@ -40,7 +50,7 @@ void Print(FcGraph& graph, const CPrintDlg& dialog, FcPrinter& printer) {
                     dialog.m_nOffsetY, dialog.m_nRotation, dialog.ColorMode(), window[0], window[1],
                     dialog.m_dScale, dialog.m_nPixelsPerInchX);
   printer.EndPage();
-  printer.EndJob();
+  if (!printer.EndJob()) TellFailure(printer, kPrintFailed);
 }
 
 }  // namespace

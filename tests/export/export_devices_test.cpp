@@ -702,7 +702,7 @@ TEST(ExportFileTest, ANewFileFollowsTheCreationMask) {
     SCOPED_TRACE(mask);
     const std::string target = folder.File("new" + std::to_string(mask) + ".out");
     const mode_t before = umask(mask);
-    FcExportFile file;
+    FcReplacingFile file;
     const bool opened = file.Open(target);
     file.Write("new");
     const bool written = file.Commit();
@@ -719,7 +719,7 @@ TEST(ExportFailureTest, ReplacesOnlyOnSuccess) {
     std::ofstream old(target);
     old << "old";
   }
-  FcExportFile failed;
+  FcReplacingFile failed;
   ASSERT_TRUE(failed.Open(target));
   failed.Write("new");
   failed.MarkFailed();
@@ -728,13 +728,13 @@ TEST(ExportFailureTest, ReplacesOnlyOnSuccess) {
 
   {
     // Dropped without Commit, as when an export is cut short.
-    FcExportFile abandoned;
+    FcReplacingFile abandoned;
     ASSERT_TRUE(abandoned.Open(target));
     abandoned.Write("new");
   }
   EXPECT_EQ(ReadWholeFile(target), "old");
 
-  FcExportFile written;
+  FcReplacingFile written;
   ASSERT_TRUE(written.Open(target));
   written.Write("new");
   EXPECT_TRUE(written.Commit());

@@ -116,6 +116,9 @@ class AttributeExtractionTest : public ::testing::Test {
       exporter.SetSeparator(separator);
       const int written = ExtractAttributes(*graph.GetCurrentEntitySet(), 1, FcMatrix2d{}, exporter);
       if (records != nullptr) *records = written;
+      // The file takes its name only as it is closed.
+      std::string failure;
+      if (!exporter.CloseOutputFile(failure)) return "not written: " + failure;
     }
     return ReadFile(output);
   }

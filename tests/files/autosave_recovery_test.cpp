@@ -11,6 +11,7 @@
 
 #include "files/autosave_files.h"
 #include "platform/program_settings.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -194,6 +195,26 @@ TEST_F(AutosaveRecoveryPolicyTest, OpeningADrawingOffersItsNewerCopy) {
     EXPECT_TRUE(Exists(drawing_));
     std::filesystem::remove(copy_);
   }
+}
+
+// A note the disk takes only in part is not written at all: the note
+// before it, whole, still names the drawing and its copy, and no note is
+// found naming a copy cut short.
+TEST_F(AutosaveRecoveryPolicyTest, ANoteTheDiskRefusesLeavesTheNoteBefore) {
+  LeaveNamed(true);
+  const std::string note = Left(".named");
+  const std::string longer = folder_.path() + std::string(200, 'x') + "/plan.dxf";
+  bool written = true;
+  {
+    const FileSizeLimit limit(std::filesystem::file_size(note) + 10);
+    written = WriteAutosaveNote(note, longer, longer + ".sv$");
+  }
+  EXPECT_FALSE(written);
+  const std::vector<LeftAutosave> left = OrphanedNamedAutosaves();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].drawing, drawing_);
+  EXPECT_EQ(left[0].autosave, copy_);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 3);
 }
 
 }  // namespace

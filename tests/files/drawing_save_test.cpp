@@ -17,6 +17,7 @@
 #include "platform/program_settings.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unwritable_folder.h"
 #include "tests/support/whole_file.h"
@@ -121,27 +122,6 @@ TEST(DrawingSaveTest, DxfOfADwgDrawingIsBinaryAndShowsProgress) {
   }
   EXPECT_LE(steps, 77);
 }
-
-// Writes may stop for want of room: the file-size limit makes every write
-// past a size fail, also for root.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = nullptr;
-};
 
 // Every failure leaves the file and the drawing as they were and says what
 // went wrong, naming the file.

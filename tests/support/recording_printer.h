@@ -31,13 +31,19 @@ class RecordingPrinter : public FcPrinter {
     calls.push_back("EndPage");
     return true;
   }
-  void EndJob() override { calls.push_back("EndJob"); }
+  bool EndJob() override {
+    calls.push_back("EndJob");
+    return jobEnds;
+  }
+  std::string JobFailure() override { return failure; }
 
   // Letter at 600 pixels per inch, 8 by 10.5 inches printable.
   std::optional<FcPrinterPage> page = FcPrinterPage{5100, 6600, 4800, 6300, 600, 600, 150, 150};
   int copies = 1;
   bool jobStarts = true;
   bool pageStarts = true;
+  bool jobEnds = true;
+  std::string failure;
   std::vector<std::string> calls;
 };
 

@@ -371,7 +371,9 @@ TEST_F(AutosaveRecoveryTest, AFailedAutosaveSaysSoOnceAndSavingRemovesTheCopy) {
   settings.autosave_directory = home_.path() + "missing/";
   view.AutoSave();
   view.AutoSave();
-  EXPECT_EQ(Count(view.CommandLine().History(), "Auto save failed: " + settings.autosave_directory), 1);
+  EXPECT_EQ(Count(view.CommandLine().History(),
+                  "Auto save failed. Cannot save " + view.AutoSavePath() + ": the folder does not exist."),
+            1);
   EXPECT_EQ(view.Drawing().GetSysVars().Modified, 1);
 
   settings.autosave_directory = folder;
@@ -381,7 +383,7 @@ TEST_F(AutosaveRecoveryTest, AFailedAutosaveSaysSoOnceAndSavingRemovesTheCopy) {
   // A later failure is told again.
   settings.autosave_directory = home_.path() + "missing/";
   view.AutoSave();
-  EXPECT_EQ(Count(view.CommandLine().History(), "Auto save failed: "), 2);
+  EXPECT_EQ(Count(view.CommandLine().History(), "Auto save failed. "), 2);
   settings.autosave_directory = folder;
 
   questions_.saveChoice = {home_.path() + "kept.dxf", FcFileKind::kAsciiDxf};

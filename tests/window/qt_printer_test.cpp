@@ -46,7 +46,8 @@ TEST(QtPrinterTest, PrintsADrawingOntoAPdfPage) {
   EXPECT_TRUE(graph->PrintWindow(printer.DeviceContext(), page->printWidth, page->printHeight, 0, 0, 0, 0, {0, 0},
                                  {100, 50}, 6.0, page->pixelsPerInchX));
   EXPECT_TRUE(printer.EndPage());
-  printer.EndJob();
+  EXPECT_TRUE(printer.EndJob());
+  EXPECT_EQ(printer.JobFailure(), "");
   SetScreenDeviceFactory(nullptr);
 
   std::ifstream in(path, std::ios::binary);

@@ -145,6 +145,41 @@ TEST_F(PlotCommandTest, NothingPrintsWithoutAJobAndPage) {
   EXPECT_TRUE(DrawnCalls().empty());
 }
 
+// A job that does not reach its printer or file whole (a print to a file
+// on a full disk) is told with the printer's own line on why, then as a
+// print that failed, not as one that was done; one that cannot start gives
+// the printer's why too.
+TEST_F(PlotCommandTest, AJobThatDoesNotEndWholeSaysWhy) {
+  ASSERT_TRUE(RunScript(script_, "line", {"0,0", "100,50", ""}));
+  const std::string why = "Cannot print to /tmp/plan.pdf: there is no space left on the disk.";
+  const struct {
+    const char* name;
+    bool starts;
+    bool ends;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"the job does not end whole", true, false, {why, "The print failed: nothing was printed."}},
+      {"the job cannot start", false, true, {why, "The print could not start: nothing was printed."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    printer_.printer->jobStarts = c.starts;
+    printer_.printer->jobEnds = c.ends;
+    printer_.printer->failure = why;
+    AnswerPrint([](CPrintDlg& dialog) {
+      dialog.m_ptWindow[0] = {0, 0};
+      dialog.m_ptWindow[1] = {100, 50};
+      dialog.SelectArea(CPrintDlg::kAreaWindow);
+      return CModalDialog::kOk;
+    });
+    ASSERT_TRUE(RunScript(script_, "print", {}));
+    const std::vector<std::string> lines = Printed();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), c.told);
+  }
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
 // An area without width or height (the extents of an empty drawing, a flat
 // window) has nothing to print at a typed scale: no sheet is fed, and the
 // command says why.

@@ -5,19 +5,20 @@
 #include <string>
 #include <string_view>
 
-// An export's output file. It is written as a temporary file beside the
-// target that takes the target's place only when every write, the flush and
-// the close worked, so a failed export leaves the old file as it was. A
-// target that exists and is not a regular file (a device or a pipe) is
-// written directly, since it cannot be replaced; a file protected against
-// writing is not written at all.
-class FcExportFile {
+// A file the user asked for (an export, a print to a file, an extraction),
+// written as a temporary file beside the target that takes the target's
+// place only when every write, the flush to the disk and the close worked:
+// a failed write leaves the old file as it was and nothing half-written
+// under its name. A target that exists and is not a regular file (a device
+// or a pipe) is written directly, since it cannot be replaced; a file
+// protected against writing is not written at all.
+class FcReplacingFile {
  public:
-  FcExportFile() = default;
-  FcExportFile(const FcExportFile&) = delete;
-  FcExportFile& operator=(const FcExportFile&) = delete;
+  FcReplacingFile() = default;
+  FcReplacingFile(const FcReplacingFile&) = delete;
+  FcReplacingFile& operator=(const FcReplacingFile&) = delete;
   // A file still open is abandoned: the temporary file is removed.
-  ~FcExportFile();
+  ~FcReplacingFile();
 
   // False when the file cannot be created.
   bool Open(const std::string& path);
@@ -31,8 +32,9 @@ class FcExportFile {
   // Why the file could not be created or written, in words the user
   // understands; empty while nothing failed.
   const std::string& FailureText() const { return failure_; }
-  // Flushes, closes and puts the file in the target's place; false when
-  // anything failed, in which case the temporary file is removed.
+  // Flushes to the disk, closes and puts the file in the target's place;
+  // false when anything failed, in which case the temporary file is
+  // removed.
   bool Commit();
   // Closes the file unwritten: the temporary file is removed and the target
   // left as it was.

@@ -1,4 +1,6 @@
-#include "export/export_file.h"
+#include "platform/replacing_file.h"
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -32,9 +34,9 @@ void SetPermissionsFor(const std::string& target, const std::string& replacement
 
 }  // namespace
 
-FcExportFile::~FcExportFile() { Abandon(); }
+FcReplacingFile::~FcReplacingFile() { Abandon(); }
 
-bool FcExportFile::Open(const std::string& path) {
+bool FcReplacingFile::Open(const std::string& path) {
   Abandon();
   failed_ = false;
   failure_.clear();
@@ -78,15 +80,22 @@ bool FcExportFile::Open(const std::string& path) {
   return true;
 }
 
-void FcExportFile::Write(std::string_view bytes) {
+void FcReplacingFile::Write(std::string_view bytes) {
   if (file_ == nullptr || bytes.empty()) return;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail(errno);
 }
 
-bool FcExportFile::Commit() {
+bool FcReplacingFile::Commit() {
   if (file_ == nullptr) return false;
   bool written = !failed_;
   if (written && (std::fflush(file_) != 0 || std::ferror(file_) != 0)) {
+    Fail(errno);
+    written = false;
+  }
+  // A disk that allots its blocks late, or a network disk, may refuse the
+  // bytes only when they go to it; the old file is replaced only by bytes
+  // that are there.
+  if (written && !temporary_.empty() && ::fsync(::fileno(file_)) != 0) {
     Fail(errno);
     written = false;
   }
@@ -108,14 +117,14 @@ bool FcExportFile::Commit() {
   return written;
 }
 
-void FcExportFile::Fail(int error) { Fail(WriteErrorText(error)); }
+void FcReplacingFile::Fail(int error) { Fail(WriteErrorText(error)); }
 
-void FcExportFile::Fail(const std::string& text) {
+void FcReplacingFile::Fail(const std::string& text) {
   failed_ = true;
   if (failure_.empty()) failure_ = text;
 }
 
-void FcExportFile::Abandon() {
+void FcReplacingFile::Abandon() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
   if (!temporary_.empty()) RemoveTempFile(temporary_);
