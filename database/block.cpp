@@ -954,6 +954,21 @@ int FcBlockList::WriteDxf(FcFiler& filer) {
   return kFcStatusOk;
 }
 
+namespace {
+
+// A record between blocks (an ENDBLK that ends nothing, an entity a writer
+// put outside any block) belongs to nothing and is counted as passed over;
+// one of a kind no reader knows is counted with the others of its kind
+// once the section is read.
+void PassOverRecordOutsideBlocks(FcFiler& filer, std::string_view name) {
+  const std::unique_ptr<FcObject> made(CreateObjectByName(std::string(name)));
+  if (dynamic_cast<FcEntity*>(made.get()) != nullptr || EqualsNoCase(name, "ENDBLK")) {
+    filer.CountSkippedRecord(std::string(name));
+  }
+}
+
+}  // namespace
+
 int FcBlockList::ReadDxf(FcFiler& filer) {
   FcResBuf group;
   while (filer.ReadGroup(group)) {
@@ -977,7 +992,12 @@ int FcBlockList::ReadDxf(FcFiler& filer) {
       block->SetDefined(true);
       continue;
     }
-    if (!EqualsNoCase(name, "ENDSEC")) return kFcStatusReadError;
+    if (IsFileStructureName(name) && !EqualsNoCase(name, "ENDSEC")) return kFcStatusReadError;
+    if (!EqualsNoCase(name, "ENDSEC")) {
+      PassOverRecordOutsideBlocks(filer, name);
+      if (filer.SkipToNextEntity() != 0) return kFcStatusReadError;
+      continue;
+    }
     // Model and paper space take their entities from the ENTITIES section;
     // one that the record table had to make up has no BLOCK of its own. A
     // record of another block that no BLOCK followed stays, empty.
