@@ -933,9 +933,15 @@ int FcBlockList::ReadDxfBlockRecords(FcFiler& filer) {
     auto* block = new (std::nothrow) FcBlock();
     if (block == nullptr) return kFcStatusStructure;
     block->SetOwner(this);
+    const FcFiler::Place start = filer.GetPlace();
     if (block->ReadDxfRecord(filer) != kFcStatusOk) {
       delete block;
-      return kFcStatusRecordFailed;
+      // Left out and counted, as a record any other table's reader refuses:
+      // a BLOCK of its name gets a record of its own.
+      filer.SeekToPlace(start);
+      if (filer.SkipToNextEntity() != 0) return kFcStatusRecordFailed;
+      filer.CountSkippedRecord("BLOCK_RECORD");
+      continue;
     }
     AppendRecord(block);
   }
