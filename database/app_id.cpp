@@ -214,7 +214,14 @@ int FcAppIDList::ReadDxf(FcFiler& filer) {
       continue;
     }
     auto record = std::make_unique<FcAppID>();
-    if (record->ReadDxf(filer) != kFcStatusOk) return kFcStatusRecordFailed;
+    const FcFiler::Place start = filer.GetPlace();
+    if (record->ReadDxf(filer) != kFcStatusOk) {
+      // Left out and counted, as a record any other table's reader refuses.
+      filer.SeekToPlace(start);
+      if (filer.SkipToNextEntity() != 0) return kFcStatusRecordFailed;
+      filer.CountSkippedRecord("APPID");
+      continue;
+    }
     TakeReadRecord(std::move(record));
   }
   return kFcStatusEnd;

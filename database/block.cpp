@@ -933,9 +933,15 @@ int FcBlockList::ReadDxfBlockRecords(FcFiler& filer) {
     auto* block = new (std::nothrow) FcBlock();
     if (block == nullptr) return kFcStatusStructure;
     block->SetOwner(this);
+    const FcFiler::Place start = filer.GetPlace();
     if (block->ReadDxfRecord(filer) != kFcStatusOk) {
       delete block;
-      return kFcStatusRecordFailed;
+      // Left out and counted, as a record any other table's reader refuses:
+      // a BLOCK of its name gets a record of its own.
+      filer.SeekToPlace(start);
+      if (filer.SkipToNextEntity() != 0) return kFcStatusRecordFailed;
+      filer.CountSkippedRecord("BLOCK_RECORD");
+      continue;
     }
     AppendRecord(block);
   }
@@ -953,6 +959,21 @@ int FcBlockList::WriteDxf(FcFiler& filer) {
   filer.WriteString(0, "ENDSEC");
   return kFcStatusOk;
 }
+
+namespace {
+
+// A record between blocks (an ENDBLK that ends nothing, an entity a writer
+// put outside any block) belongs to nothing and is counted as passed over;
+// one of a kind no reader knows is counted with the others of its kind
+// once the section is read.
+void PassOverRecordOutsideBlocks(FcFiler& filer, std::string_view name) {
+  const std::unique_ptr<FcObject> made(CreateObjectByName(std::string(name)));
+  if (dynamic_cast<FcEntity*>(made.get()) != nullptr || EqualsNoCase(name, "ENDBLK")) {
+    filer.CountSkippedRecord(std::string(name));
+  }
+}
+
+}  // namespace
 
 int FcBlockList::ReadDxf(FcFiler& filer) {
   FcResBuf group;
@@ -977,7 +998,12 @@ int FcBlockList::ReadDxf(FcFiler& filer) {
       block->SetDefined(true);
       continue;
     }
-    if (!EqualsNoCase(name, "ENDSEC")) return kFcStatusReadError;
+    if (IsFileStructureName(name) && !EqualsNoCase(name, "ENDSEC")) return kFcStatusReadError;
+    if (!EqualsNoCase(name, "ENDSEC")) {
+      PassOverRecordOutsideBlocks(filer, name);
+      if (filer.SkipToNextEntity() != 0) return kFcStatusReadError;
+      continue;
+    }
     // Model and paper space take their entities from the ENTITIES section;
     // one that the record table had to make up has no BLOCK of its own. A
     // record of another block that no BLOCK followed stays, empty.

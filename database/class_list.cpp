@@ -235,7 +235,16 @@ int FcClassList::ReadDxf(FcFiler& filer) {
     if (name == "ENDSEC") return 0;
     if (name != "CLASS") return 2;
     auto record = std::make_unique<FcClassRec>();
-    if (record->ReadDxf(filer) != 0) return 2;
+    const int read = record->ReadDxf(filer);
+    if (read == 1) return 2;
+    // A class that lacks one of its groups, or gives one twice, is left
+    // out as a repair: the objects of its kind are passed over as those of
+    // a kind no class names, and the rest of the file is read.
+    if (read != 0) {
+      filer.CountRepair("CLASS");
+      if (filer.SkipToNextEntity() != 0) return 2;
+      continue;
+    }
     if (HoldsRecordOrClass(*record) || GetCount() > kMaxClassNumber) continue;
     record->classNumber = static_cast<std::int16_t>(GetCount());
     records_.push_back(std::move(record));

@@ -353,7 +353,14 @@ int FcDictionary::ReadDxf(FcFiler& filer) {
   while (filer.ReadGroup(group)) {
     // A subclass marker before the first entry ends the dictionary as well,
     // so that a dictionary with a default and no entries can be read.
-    if (group.type == 0 || group.type == 100) {
+    // A name the file gives no handle names nothing: it is dropped, as a
+    // repair, and the dictionary keeps its other entries.
+    if (group.type == 0) {
+      if (expectHandle) filer.CountRepair("DICTIONARY");
+      filer.UnreadGroup();
+      return kFcStatusOk;
+    }
+    if (group.type == 100) {
       if (expectHandle) return kFcStatusEnd;
       filer.UnreadGroup();
       return kFcStatusOk;
@@ -364,7 +371,7 @@ int FcDictionary::ReadDxf(FcFiler& filer) {
       return ReadDxfTail(*this, filer);
     }
     if (group.type == 3) {
-      if (expectHandle) return kFcStatusEnd;
+      if (expectHandle) filer.CountRepair("DICTIONARY");
       name = group.text != nullptr ? group.text : "";
       haveName = expectHandle = true;
       continue;

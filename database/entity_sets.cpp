@@ -9,6 +9,7 @@
 
 #include "core/resbuf.h"
 #include "database/block.h"
+#include "database/block_markers.h"
 #include "database/dwg_entity_prefetch.h"
 #include "database/entity.h"
 #include "database/entity_set_growths.h"
@@ -132,10 +133,17 @@ int ReadDxfRecord(FcEntitySets& set, FcFiler& filer, std::string_view name, bool
     delete object;
     return SkipRecord(filer) != 0 ? kFcStatusEnd : kFcStatusOk;
   }
+  const FcFiler::Place start = filer.GetPlace();
   const int result = entity->ReadDxf(filer);
   if (result > 0) {
+    // One record its reader refuses (a coordinate that is no finite
+    // number, counts its groups belie) is left out and counted, as other
+    // readers leave it out: the rest of the file is the user's drawing.
     delete entity;
-    return kFcSequenceEntityFailed;
+    filer.SeekToPlace(start);
+    if (filer.SkipToNextEntity() != 0) return kFcSequenceEntityFailed;
+    filer.CountSkippedRecord(std::string(name));
+    return kFcStatusOk;
   }
   // A record its reader cannot keep (a hatch with a spline edge) is counted
   // with the passed-over ones, so that the user is told it is left out.
@@ -467,12 +475,29 @@ int FcEntitySets::ReadDxf(FcFiler& filer) {
   // ends them: any other, or one whose head was passed over, would stand
   // alone in the set ending nothing, and a DWG save drops it.
   bool sequenceOpen = false;
+  int sequenceHead = -1;
   bool lastKeptWasInsert = false;
+  // Some writers end a block reference's attributes with the next record
+  // instead of a SEQEND, or flag attributes that never come: the reference
+  // is saved as it stands, its attributes closed by a SEQEND of their own.
+  const auto closeSequence = [&] {
+    if (!sequenceOpen) return;
+    sequenceOpen = false;
+    FcEntity* head = entities_.items[sequenceHead];
+    if (sequenceHead == entities_.count - 1) {
+      head->SetEntitiesFollow(0);
+      return;
+    }
+    auto* seqend = new FcSeqend;
+    seqend->SetLayerName(head->GetLayerName().str());
+    if (!AddNew(seqend)) delete seqend;
+  };
   while (filer.ReadGroup(group)) {
     if (group.type != 0) continue;
     const std::string upperName = UpperAscii(group.text != nullptr ? group.text : "");
     // Compared as a view, which tests the length first.
     const std::string_view name = upperName;
+    if (name != "ATTRIB" && name != "SEQEND" && name != "VERTEX") closeSequence();
     if (name == "ENDSEC" || name == "ENDBLK") return kFcStatusOk;
     if (name == "BLOCK") return kFcSequenceBlockMet;
     if (name == "SEQEND" && !sequenceOpen) {
@@ -484,6 +509,7 @@ int FcEntitySets::ReadDxf(FcFiler& filer) {
     if (name == "ATTRIB" && !sequenceOpen && lastKeptWasInsert) {
       entities_.items[entities_.count - 1]->SetEntitiesFollow(1);
       sequenceOpen = true;
+      sequenceHead = entities_.count - 1;
     }
     bool kept = false;
     const int result = ReadDxfRecord(*this, filer, name, kept);
@@ -493,6 +519,7 @@ int FcEntitySets::ReadDxf(FcFiler& filer) {
       sequenceOpen = false;
     } else if (name != "VERTEX" && name != "ATTRIB") {
       sequenceOpen = kept && HoldsSequenceInSet(*entities_.items[entities_.count - 1]);
+      sequenceHead = entities_.count - 1;
     }
   }
   return kFcStatusEnd;

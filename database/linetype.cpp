@@ -163,7 +163,6 @@ int FcLineType::ReadDxf(FcFiler& filer) {
         flags_ = static_cast<std::int16_t>(group.intValue);
         break;
       case 73:
-        if (group.intValue > kMaxElements) return kFcStatusStructure;
         expected = group.intValue;
         haveCount = true;
         break;
@@ -190,8 +189,11 @@ int FcLineType::ReadDxf(FcFiler& filer) {
   // drawing saved and reopened would not save the same. A file without
   // one keeps the sum.
   if (storedLength > 0.0) patternLength_ = storedLength;
-  // Some writers leave the count out: the elements that follow tell it.
-  return haveName && (!haveCount || expected == elementCount_) ? kFcStatusOk : kFcStatusEnd;
+  if (!haveName) return kFcStatusEnd;
+  // The elements that follow tell the count: some writers leave it out,
+  // others give one their elements belie, which is counted as a repair.
+  if (haveCount && expected != elementCount_) filer.CountRepair("LTYPE");
+  return kFcStatusOk;
 }
 
 int FcLineType::WriteDwg(FcFilerDwg& filer) {

@@ -219,6 +219,14 @@ int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, cons
       GiveRepeatedNamesUniqueOnes(filer);
       return kFcStatusOk;
     }
+    // A writer that leaves out a table's ENDTAB goes on with the next
+    // table or the section's end: the table ends there, as a repair.
+    if (EqualsNoCase(name, "TABLE") || EqualsNoCase(name, "ENDSEC")) {
+      filer.UnreadGroup();
+      filer.CountRepair("ENDTAB");
+      GiveRepeatedNamesUniqueOnes(filer);
+      return kFcStatusOk;
+    }
     recordSeen = true;
     if (name != recordName) {
       if (!PassOverForeignTableRecord(filer, name)) return kFcStatusEnd;
@@ -226,7 +234,16 @@ int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, cons
     }
     std::unique_ptr<FcObject> record = make();
     if (record == nullptr) return kFcStatusStructure;
-    if (record->ReadDxf(filer) != kFcStatusOk) return kFcStatusRecordFailed;
+    const FcFiler::Place start = filer.GetPlace();
+    if (record->ReadDxf(filer) != kFcStatusOk) {
+      // A record its reader refuses (one without a name, a value no record
+      // keeps) is left out and counted, as other readers leave it out: what
+      // names it finds the record made in its place, and the drawing opens.
+      filer.SeekToPlace(start);
+      if (filer.SkipToNextEntity() != 0) return kFcStatusRecordFailed;
+      filer.CountSkippedRecord(std::string(recordName));
+      continue;
+    }
     if (keep(*record)) AppendRecord(std::move(record));
   }
   return kFcStatusEnd;

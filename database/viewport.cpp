@@ -170,7 +170,10 @@ int FcViewport::ReadDxf(FcFiler& filer) {
     const FcPoint2d point{group.x, group.y};
     switch (group.type) {
       case 0:
-        if (IsFileStructureName(TextOf(group))) return kFcStatusEnd;
+        // The next table, or the section's end, may end the record where
+        // a writer left out the table's ENDTAB; a new section or the file's
+        // end within it means the file lost its structure.
+        if (EqualsNoCase(TextOf(group), "SECTION") || EqualsNoCase(TextOf(group), "EOF")) return kFcStatusEnd;
         filer.UnreadGroup();
         if (FcGraph* graph = filer.GetGraph()) ApplyToGraph(*graph);
         return kFcStatusOk;
@@ -327,13 +330,29 @@ int FcViewportList::ReadDxf(FcFiler& filer) {
     if (group.type != 0) continue;
     const std::string_view name = group.text != nullptr ? group.text : "";
     if (name == "ENDTAB") return kFcStatusOk;
+    // A writer that leaves out the table's ENDTAB goes on with the next
+    // table or the section's end, as it may for any table.
+    if (EqualsNoCase(name, "TABLE") || EqualsNoCase(name, "ENDSEC")) {
+      filer.UnreadGroup();
+      filer.CountRepair("ENDTAB");
+      return kFcStatusOk;
+    }
     if (name != "VPORT") {
       if (!PassOverForeignTableRecord(filer, name)) return kFcStatusEnd;
       continue;
     }
     if (recordRead) continue;
-    if (active_.ReadDxf(filer) != kFcStatusOk) return kFcStatusEnd;
-    recordRead = true;
+    const FcFiler::Place start = filer.GetPlace();
+    if (active_.ReadDxf(filer) == kFcStatusOk) {
+      recordRead = true;
+      continue;
+    }
+    // A view its reader refuses (a value no record keeps) is left out and
+    // counted; the drawing opens in the view of the next record or of what
+    // was read of this one.
+    filer.SeekToPlace(start);
+    if (filer.SkipToNextEntity() != 0) return kFcStatusEnd;
+    filer.CountSkippedRecord("VPORT");
   }
   return kFcStatusEnd;
 }

@@ -152,18 +152,6 @@ bool FcFiler::DataEndedBeforeGroup() const {
   return true;
 }
 
-int FcFiler::SkipToNextEntity() {
-  SetSkippedRecords();
-  FcResBuf node;
-  while (ReadGroup(node)) {
-    if (node.type == 0) {
-      UnreadGroup();
-      return 0;
-    }
-  }
-  return 1;
-}
-
 void FcFiler::SetProgressTotal(std::uint64_t total) {
   length_ = total;
   progressStep_ = total / kProgressSteps;

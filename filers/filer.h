@@ -72,9 +72,11 @@ class FcFiler {
   // True when the last group could not be read only because the data had
   // ended: nothing but blanks stands where it would have started.
   bool DataEndedBeforeGroup() const;
-  // Passes over a record of a kind the reader does not know, up to the next
-  // group 0, which is left to be read again: 0, or 1 when the data ends
-  // first.
+  // Passes over a record of a kind the reader does not know, or the rest of
+  // one its reader refused, up to the next group 0, which is left to be
+  // read again. The values are not judged (a real that is no finite number,
+  // which ReadGroup refuses, is passed over like any other): 0, or 1 when
+  // the data ends first or a group's code cannot be read.
   int SkipToNextEntity();
 
   // Reads one line (ended by CR, LF, CR LF or LF CR; the break is not part

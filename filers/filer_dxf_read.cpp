@@ -541,3 +541,64 @@ bool FcFiler::ReadBinaryGroup(FcResBuf& node) {
       return false;
   }
 }
+
+namespace {
+
+// The bytes a binary group's value takes after its code; -1 for a text,
+// which ends at its NUL, or for a chunk, which gives its length first.
+int BinaryValueWidth(DxfGroupClass group_class) {
+  switch (group_class) {
+    case DxfGroupClass::kPoint:
+    case DxfGroupClass::kReal:
+    case DxfGroupClass::kBinaryReal:
+    case DxfGroupClass::kAngle:
+      return 8;
+    case DxfGroupClass::kInt16:
+    case DxfGroupClass::kInt32:
+    case DxfGroupClass::kInt64:
+    case DxfGroupClass::kByte:
+      return static_cast<int>(BinaryIntegerWidth(group_class));
+    default:
+      return -1;
+  }
+}
+
+bool SkipBinaryValue(FcFile& file, int code) {
+  const DxfGroupClass group_class = ClassifyGroupCode(code);
+  if (group_class == DxfGroupClass::kNone) return false;
+  const int width = BinaryValueWidth(group_class);
+  if (width > 0) {
+    char bytes[8];
+    return TakeBytes(file, bytes, static_cast<std::size_t>(width));
+  }
+  if (group_class == DxfGroupClass::kChunk) {
+    unsigned char count = 0;
+    char bytes[255];
+    return file.Read(&count, 1) == 1 && TakeBytes(file, bytes, count);
+  }
+  std::string_view text;
+  return TakeTerminatedText(file, text);
+}
+
+}  // namespace
+
+int FcFiler::SkipToNextEntity() {
+  if (!file_) return 1;
+  SetSkippedRecords();
+  for (;;) {
+    CheckReadProgress();
+    groupStartPosition_ = file_->GetPosition();
+    groupStartLine_ = lineCount_;
+    int code = 0;
+    if (kind_ == FcFileKind::kAsciiDxf) {
+      std::string_view line;
+      if (!ReadLineView(line) || !ParseCodeLine(line, code) || !ReadLineView(line)) return 1;
+    } else if (kind_ != FcFileKind::kBinaryDxf || !TakeCode(*file_, code) || !SkipBinaryValue(*file_, code)) {
+      return 1;
+    }
+    if (code == 0) {
+      UnreadGroup();
+      return 0;
+    }
+  }
+}

@@ -1,7 +1,5 @@
 #include "files/drawing_handles.h"
 
-#include <algorithm>
-
 #include "database/block.h"
 #include "database/block_markers.h"
 #include "database/dictionary.h"
@@ -53,7 +51,7 @@ void FcHandleCensus::CountHandle(const FcObject& object) {
   const FcHandle handle = object.GetHandle();
   if (handle == 0) return;
   if (handle >= kHandleBitmapLimit) {
-    beyond_.push_back(handle);
+    if (!beyond_.insert(handle).second) unique_ = false;
     return;
   }
   if (handle >= seen_.size()) seen_.resize(static_cast<std::size_t>(handle) + 1);
@@ -84,10 +82,13 @@ void FcHandleCensus::CountTree(const FcObject& root) {
   }
 }
 
-bool FcHandleCensus::AllUnique() {
-  std::sort(beyond_.begin(), beyond_.end());
-  return unique_ && std::adjacent_find(beyond_.begin(), beyond_.end()) == beyond_.end();
+bool FcHandleCensus::Holds(FcHandle handle) const {
+  if (handle == 0) return false;
+  if (handle >= kHandleBitmapLimit) return beyond_.contains(handle);
+  return handle < seen_.size() && seen_[handle];
 }
+
+bool FcHandleCensus::AllUnique() const { return unique_; }
 
 bool HandlesAreUnique(const FcGraph& graph) {
   FcHandleCensus census;
@@ -95,7 +96,6 @@ bool HandlesAreUnique(const FcGraph& graph) {
   return census.AllUnique();
 }
 
-bool HandlesAreUnique(const FcGraph& graph, FcHandleCensus& entitiesCounted) {
-  CountHandleHolders(graph, entitiesCounted, false);
-  return entitiesCounted.AllUnique();
+void CountHandleHoldersBesideEntities(const FcGraph& graph, FcHandleCensus& census) {
+  CountHandleHolders(graph, census, false);
 }

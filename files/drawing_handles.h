@@ -11,8 +11,8 @@ class FcObject;
 // The handles of a drawing's objects, counted one by one, to find one that
 // two of them share; handle 0 stands for none. Handles are mostly dense,
 // and one bit for each up to the largest is far smaller than any list of
-// them; those beyond what a bitmap of bounded size holds are gathered and
-// sorted instead.
+// them; those beyond what a bitmap of bounded size holds are kept in a set
+// instead.
 class FcHandleCensus {
  public:
   // Counts the object and every object it owns through dictionaries: its
@@ -20,16 +20,18 @@ class FcHandleCensus {
   // what these own in turn. An object of those reached before is passed
   // over, for it must not count as a second one with its handle.
   void Count(const FcObject& object);
+  // Whether an object counted before has the handle; never for 0.
+  bool Holds(FcHandle handle) const;
   // Counts the objects of a dictionary tree, the root among them, each
   // once however many times the tree holds it.
   void CountTree(const FcObject& root);
-  bool AllUnique();
+  bool AllUnique() const;
 
  private:
   void CountHandle(const FcObject& object);
 
   std::vector<bool> seen_;
-  std::vector<FcHandle> beyond_;
+  std::unordered_set<FcHandle> beyond_;
   std::unordered_set<const FcObject*> reached_;
   bool unique_ = true;
 };
@@ -40,6 +42,6 @@ class FcHandleCensus {
 // one handle is damaged, and one written so would be refused when opened
 // again.
 bool HandlesAreUnique(const FcGraph& graph);
-// The same for a drawing whose blocks' entities the census has counted
-// already, as the file reader counts them while it gives them handles.
-bool HandlesAreUnique(const FcGraph& graph, FcHandleCensus& entitiesCounted);
+// Counts everything HandlesAreUnique looks at but the blocks' entities, as
+// the file reader counts them before it gives the entities their handles.
+void CountHandleHoldersBesideEntities(const FcGraph& graph, FcHandleCensus& census);

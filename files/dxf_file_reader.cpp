@@ -389,7 +389,7 @@ void GiveLinetypesHandles(FcGraph& graph) {
   }
 }
 
-void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created, WalkedEntities& walked) {
+void AssignMissingHandles(FcGraph& graph, FcFiler& filer, const CreatedAfterReading& created, WalkedEntities& walked) {
   KeepSeedAboveZero(graph);
   FcBlockList& blocks = graph.GetBlockList();
   for (FcObject* control :
@@ -431,8 +431,6 @@ void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created, Wa
   GiveRecordsHandles(graph, graph.GetUcsList());
   GiveRecordsHandles(graph, graph.GetViewList());
   GiveRecordsHandles(graph, appIds);
-  // Simple programs write entities without handles.
-  CountEntityVisits(blocks.GetCount());
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     FcBlock* block = blocks.GetAt(i);
     GiveHandleWhenMissing(graph, *block);
@@ -444,9 +442,21 @@ void AssignMissingHandles(FcGraph& graph, const CreatedAfterReading& created, Wa
     for (FcEntity* marker : {static_cast<FcEntity*>(block->GetBegin()), static_cast<FcEntity*>(block->GetEnd())}) {
       if (marker != nullptr) GiveEntityHandleWhenMissing(graph, *marker);
     }
+  }
+  CountHandleHoldersBesideEntities(graph, walked.handles);
+  // Simple programs write entities without handles, and scripts that copy
+  // a record keep its handle in the copy: an entity whose handle a record
+  // before it took gets a new one, counted as a repair, and what names the
+  // handle finds the first.
+  CountEntityVisits(blocks.GetCount());
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     // The layers and styles made for names the tables lacked took their
     // handles above, after their entities joined them.
-    for (FcEntity* entity : block->GetEntities()) {
+    for (FcEntity* entity : blocks.GetAt(i)->GetEntities()) {
+      if (walked.handles.Holds(entity->GetHandle())) {
+        GiveEntityNewHandle(graph, *entity);
+        filer.CountRepair(entity->GetRecordName());
+      }
       GiveEntityHandleWhenMissing(graph, *entity);
       entity->RefreshRecordHandles();
       walked.handles.Count(*entity);
@@ -503,15 +513,42 @@ void CountSkipped(FcSkippedRecords* skipped, std::string_view name) {
   if (skipped != nullptr) ++(*skipped)[UpperAscii(name)];
 }
 
-bool ReadObjects(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skipped) {
+// The named-object dictionary, which comes first. Records before it that
+// no dictionary can hold yet are passed over and counted; a section of
+// none (some writers give it empty) or one whose first dictionary its
+// reader refuses keeps the drawing: the root stays empty, the refusal
+// counted as a repair, and the objects only the root would hold are left
+// out. False only when the data ends or is broken.
+bool ReadRootDictionary(FcDictionary& root, FcFiler& filer, FcSkippedRecords* skipped) {
   FcResBuf group;
-  if (!filer.ReadGroup(group) || !IsGroup0(group, "DICTIONARY")) return false;
+  for (;;) {
+    if (!filer.ReadGroup(group) || group.type != 0) return false;
+    if (IsGroup0(group, "ENDSEC")) {
+      filer.UnreadGroup();
+      return true;
+    }
+    if (IsGroup0(group, "DICTIONARY")) break;
+    CountSkipped(skipped, TextOf(group));
+    if (filer.SkipToNextEntity() != 0) return false;
+  }
+  const FcFiler::Place start = filer.GetPlace();
+  if (root.ReadDxf(filer) == kFcStatusOk) {
+    root.KeepKnownEntries();
+    return true;
+  }
+  root.RemoveAll();
+  filer.CountRepair("DICTIONARY");
+  filer.SeekToPlace(start);
+  return filer.SkipToNextEntity() == 0;
+}
+
+bool ReadObjects(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skipped) {
   FcDictionary& root = graph.GetNamedObjects();
   // A second OBJECTS section starts the tree again instead of mixing in.
   root.RemoveAll();
-  if (root.ReadDxf(filer) != kFcStatusOk) return false;
-  root.KeepKnownEntries();
+  if (!ReadRootDictionary(root, filer, skipped)) return false;
   const BlockTableOwners blockTable(graph.GetBlockList());
+  FcResBuf group;
   for (;;) {
     if (!filer.ReadGroup(group) || group.type != 0) return false;
     const std::string name(TextOf(group));
@@ -575,7 +612,14 @@ void CountSkippedEntities(FcFiler& filer, std::int64_t start, FcSkippedRecords* 
     inPaperSpace = false;
   };
   FcResBuf group;
-  while (filer.GetFile()->GetPosition() < end && filer.ReadGroup(group)) {
+  while (filer.GetFile()->GetPosition() < end) {
+    // A value no record keeps (a real that is no finite number) stood in a
+    // record left out: the walk goes on at the next one.
+    const std::int64_t before = filer.GetFile()->GetPosition();
+    if (!filer.ReadGroup(group)) {
+      if (filer.SkipToNextEntity() != 0 || filer.GetFile()->GetPosition() <= before) break;
+      continue;
+    }
     if (group.type == 67 && !passedOver.empty()) inPaperSpace = group.intValue != 0;
     if (group.type != 0) continue;
     count();
@@ -757,7 +801,7 @@ void GiveBlocksNamesOfTheirOwn(FcGraph& graph, FcFiler& filer) {
 }
 
 FcDxfReadResult FinishReading(FcGraph& graph, FcFiler& filer, WalkedEntities& walked) {
-  if (!HandlesAreUnique(graph, walked.handles)) return FcDxfReadResult::kHandleShared;
+  if (!walked.handles.AllUnique()) return FcDxfReadResult::kHandleShared;
   BindLinetypeShapeStyles(graph, filer);
   graph.GetDimStyleList().ResolveBlockNames();
   // The current style's values, text style now resolved, are the
@@ -887,7 +931,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
       CreateMissingDefaults(graph, created, true);
       CountMadeDefaults(graph, created, filer);
       WalkedEntities walked;
-      AssignMissingHandles(graph, created, walked);
+      AssignMissingHandles(graph, filer, created, walked);
       GiveBlocksNamesOfTheirOwn(graph, filer);
       const FcDxfReadResult result = FinishReading(graph, filer, walked);
       if (result != FcDxfReadResult::kDone) return result;

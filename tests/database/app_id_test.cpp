@@ -93,7 +93,7 @@ TEST(AppIdTest, MalformedDxfTables) {
     return all;
   };
   const Case cases[] = {
-      {"record without a name", join({head, record, {{70, "0"}, {0, "ENDTAB"}}}), kFcStatusRecordFailed},
+      {"record without a name passed over", join({head, record, {{70, "0"}, {0, "ENDTAB"}}}), kFcStatusOk},
       {"record without its markers", join({head, {{0, "APPID"}, {5, "50"}, {100, "AcDbSymbolTableRecord"}, {2, "X"}}}),
        kFcStatusRecordFailed},
       {"table without its marker", {{2, "APPID"}, {5, "8"}, {100, "AcDbOther"}}, kFcStatusEnd},

@@ -326,6 +326,12 @@ TEST_F(BlockTest, BlockRecordTableOrder) {
       {"ModelSpaceMissing", start + BlockRecordGroups("A0", "*Paper_Space") + BlockRecordGroups("A1", "Door") + end,
        {"*Model_Space", "*Paper_Space", "Door"}},
       {"SingleRecord", start + BlockRecordGroups("A0", "Door") + end, {"Door"}},
+      // A record its reader refuses is left out; the records after it stay.
+      {"RefusedRecordPassedOver",
+       start +
+           Groups({{0, "BLOCK_RECORD"}, {5, "A1"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbOther"}, {2, "Bad"}}) +
+           BlockRecordGroups("A0", "Door") + end,
+       {"Door"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -228,6 +228,21 @@ TEST_F(DictionaryTest, MalformedDxfRecordsFail) {
   }
 }
 
+// Some libraries write an entry's name without its handle: the name names
+// nothing and is dropped, counted as a repair, and the entries around it
+// stay.
+TEST_F(DictionaryTest, NamesWithoutHandlesAreDroppedAndCounted) {
+  FcFiler filer;
+  StartReading(filer,
+               Groups({{5, "41"}, {100, "AcDbDictionary"}, {3, "A"}, {3, "B"}, {350, "50"}, {3, "C"}, {0, "X"}}),
+               FcFileKind::kAsciiDxf, &graph);
+  FcDictionary read;
+  ASSERT_EQ(read.ReadDxf(filer), kFcStatusOk);
+  ASSERT_EQ(read.GetEntryCount(), 1);
+  EXPECT_EQ(read.GetEntry(0).name, "B");
+  EXPECT_EQ(filer.GetRepairedByKind().at("DICTIONARY"), 2);
+}
+
 TEST_F(DictionaryTest, RecordsOfOtherWritersAreRead) {
   // Hard ownership told by extended data after the entries, without 280.
   FcFiler filer;

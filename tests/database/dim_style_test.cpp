@@ -235,7 +235,7 @@ TEST(DimStyleTest, DxfTableDropsRecordsAsTheyAreRead) {
   } const cases[] = {
       {"fit and colour", StyleRecord({{2, "A"}, {287, "4"}, {176, "300"}}) + end, kFcStatusOk, 1},
       {"dependent dropped", StyleRecord({{2, "X|A"}, {70, "16"}}) + end, kFcStatusOk, 0},
-      {"no name", StyleRecord({{41, "2.0"}}) + end, kFcStatusRecordFailed, 0},
+      {"no name passed over", StyleRecord({{41, "2.0"}}) + end, kFcStatusOk, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -226,7 +226,7 @@ TEST_F(LayerFileTest, DxfTableReads) {
       {"xref-dependent", layer({{2, "X|A"}, {70, "16"}, {6, "MISSING"}}), kFcStatusOk, 0, 0, true},
       {"ByBlock", layer({{2, "A"}, {6, "ByBlock"}}), kFcStatusOk, 1, 7, true},
       {"unknown linetype", layer({{2, "A"}, {6, "MISSING"}}), kFcStatusOk, 1, 7, true},
-      {"no name", layer({{62, "1"}}), kFcStatusRecordFailed, 0, 0, true},
+      {"no name passed over", layer({{62, "1"}}), kFcStatusOk, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

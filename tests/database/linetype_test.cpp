@@ -311,17 +311,24 @@ TEST(LinetypeTest, DxfRecordCounts) {
     groups.emplace_back(0, "ENDTAB");
     return Groups(groups);
   };
+  // More elements than a linetype holds fail the record; a count the
+  // elements belie, however far, is a hint they correct.
   const struct {
     int count;
     int elements;
     int status;
-  } cases[] = {{15, 15, kFcStatusOk}, {16, 16, kFcStatusStructure}, {2, 16, kFcStatusStructure},
-               {3, 2, kFcStatusEnd}};
+    bool repaired;
+  } cases[] = {{15, 15, kFcStatusOk, false},   {16, 16, kFcStatusStructure, false},
+               {2, 16, kFcStatusStructure, false}, {3, 2, kFcStatusOk, true},
+               {2000000000, 2, kFcStatusOk, true}, {-7, 2, kFcStatusOk, true}};
   for (const auto& c : cases) {
     FcFiler filer;
     StartReading(filer, record(c.count, c.elements), FcFileKind::kAsciiDxf, nullptr);
     FcLineType linetype;
     EXPECT_EQ(linetype.ReadDxf(filer), c.status) << c.count << " " << c.elements;
+    if (c.status != kFcStatusOk) continue;
+    EXPECT_EQ(linetype.GetElementCount(), c.elements) << c.count;
+    EXPECT_EQ(filer.GetRepairedByKind().contains("LTYPE"), c.repaired) << c.count;
   }
 }
 

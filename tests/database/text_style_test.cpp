@@ -125,7 +125,7 @@ TEST(TextStyleTest, DxfTableReadingResults) {
       {"named", record({{2, "A"}, {3, "romans"}}) + end, kFcStatusOk, 1},
       {"empty name skipped", record({{2, ""}}) + end, kFcStatusOk, 0},
       {"external reference dropped", record({{2, "X|A"}, {70, "16"}}) + end, kFcStatusOk, 0},
-      {"no name", record({{3, "romans"}}) + end, kFcStatusRecordFailed, 0},
+      {"no name passed over", record({{3, "romans"}}) + end, kFcStatusOk, 0},
       {"stray record", Groups({{0, "LAYER"}}), kFcStatusEnd, 0},
       {"truncated", record({{2, "A"}}), kFcStatusRecordFailed, 0},
   };

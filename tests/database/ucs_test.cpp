@@ -88,7 +88,9 @@ TEST(UcsTest, GrowsOnlyWhenTheRecordsWouldNotFit) {
   EXPECT_EQ(table.GetCapacity(), 16 + 17);
 }
 
-TEST(UcsTest, ARecordWithoutANameFailsTheTable) {
+// A record its reader refuses is left out and counted; the table, and
+// the records after it, are read on.
+TEST(UcsTest, ARecordWithoutANameIsLeftOutAndCounted) {
   const std::string text = Groups({{5, "7"},
                                    {100, "AcDbSymbolTable"},
                                    {70, "1"},
@@ -98,12 +100,29 @@ TEST(UcsTest, ARecordWithoutANameFailsTheTable) {
                                    {100, "AcDbUCSTableRecord"},
                                    {10, "1"},
                                    {20, "2"},
+                                   {30, "nan"},
+                                   {0, "UCS"},
+                                   {5, "61"},
+                                   {100, "AcDbSymbolTableRecord"},
+                                   {100, "AcDbUCSTableRecord"},
+                                   {2, "Site"},
+                                   {10, "1"},
+                                   {20, "inf"},
+                                   {0, "UCS"},
+                                   {5, "62"},
+                                   {100, "AcDbSymbolTableRecord"},
+                                   {100, "AcDbUCSTableRecord"},
+                                   {2, "Kept"},
+                                   {10, "1"},
+                                   {20, "2"},
                                    {0, "ENDTAB"}});
   FcFiler filer;
   StartReading(filer, text, FcFileKind::kAsciiDxf, nullptr);
   FcUCSList table;
-  EXPECT_EQ(table.ReadDxf(filer), kFcStatusRecordFailed);
-  EXPECT_EQ(table.GetCount(), 0);
+  EXPECT_EQ(table.ReadDxf(filer), kFcStatusOk);
+  ASSERT_EQ(table.GetCount(), 1);
+  EXPECT_EQ(table.GetAt(0)->GetName(), "Kept");
+  EXPECT_EQ(filer.GetSkippedByKind().at("UCS"), 2);
 }
 
 }  // namespace

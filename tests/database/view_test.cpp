@@ -132,7 +132,7 @@ TEST(ViewTest, RecordsWithoutNameOrOfAnExternalReferenceAreDropped) {
     int count;
   } cases[] = {
       {"kept", record("60", "Kept", "0") + record("61", "Other|Shared", "48"), kFcStatusOk, 1},
-      {"no name", record("61", "", "0"), kFcStatusRecordFailed, 0},
+      {"no name passed over", record("61", "", "0"), kFcStatusOk, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -315,7 +315,10 @@ TEST(ViewportTest, DxfReadRulesAndResults) {
        VportTable({{{14, "2"}, {24, "4"}, {74, "0"}}, {{14, "7"}, {24, "7"}, {74, "2"}}}), kFcStatusOk, {2.0, 4.0}, 0},
       {"a record of another kind is passed over",
        VportTable({{{14, "2"}, {24, "4"}}}, "LINE") + Groups({{8, "0"}, {0, "ENDTAB"}}), kFcStatusOk, {2.0, 4.0}, 1},
-      {"a table without its end", VportTable({{{14, "2"}, {24, "4"}}}, "TABLE"), kFcStatusEnd, kept, 3},
+      {"a table without its end ends at the next", VportTable({{{14, "2"}, {24, "4"}}}, "TABLE"), kFcStatusOk,
+       {2.0, 4.0}, 1},
+      {"a record its reader refuses is passed over",
+       VportTable({{{14, "nan"}, {24, "4"}}, {{14, "2"}, {24, "4"}}}), kFcStatusOk, {2.0, 4.0}, 1},
       {"the input ends inside the record", VportTable({{{14, "2"}, {24, "4"}}}, ""), kFcStatusEnd, kept, 3},
   };
   for (const Case& c : cases) {
@@ -346,6 +349,12 @@ TEST(ViewportTest, DxfRecordResults) {
        kFcStatusEnd},
       {"no end", Groups({{5, "23"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbViewportTableRecord"}}),
        kFcStatusReadError},
+      {"ended by the next table", Groups({{5, "23"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbViewportTableRecord"},
+                                          {0, "TABLE"}}),
+       kFcStatusOk},
+      {"ended by a new section", Groups({{5, "23"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbViewportTableRecord"},
+                                         {0, "SECTION"}}),
+       kFcStatusEnd},
   };
   for (const Case& c : cases) {
     FcFiler filer;

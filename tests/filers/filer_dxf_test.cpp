@@ -324,6 +324,46 @@ TEST(FilerStepBack, SkipToNextEntityStopsBeforeGroupZero) {
   EXPECT_EQ(filer.SkipToNextEntity(), 1);
 }
 
+// The rest of a record is passed over whatever its values hold: a real
+// that is no finite number, which ReadGroup refuses, in either form, with
+// the line count kept; only a code that cannot be read stops it.
+TEST(FilerStepBack, SkipToNextEntityPassesOverValuesNoRecordKeeps) {
+  struct Case {
+    const char* name;
+    FcFileKind kind;
+    std::string bytes;
+    int result;
+    int line;  // of the group 0 read after it; -1 when none is
+  };
+  const Case cases[] = {
+      {"AsciiNotFinite", FcFileKind::kAsciiDxf,
+       " 10\r\nnan\r\n 20\r\n1e999\r\n 40\r\n-inf\r\n 1\r\ntext\r\n 0\r\nLINE\r\n", 0, 8},
+      {"AsciiComment", FcFileKind::kAsciiDxf, "999\r\nnote\r\n 40\r\nnan\r\n  0\r\nLINE\r\n", 0, 4},
+      {"AsciiCodeUnreadable", FcFileKind::kAsciiDxf, " 40\r\nnan\r\nxx\r\n1\r\n 0\r\nLINE\r\n", 1, -1},
+      {"BinaryNotFinite", FcFileKind::kBinaryDxf,
+       Code(10) + Double(NAN) + Code(20) + Double(INFINITY) + Code(70) + std::string("\x02\0", 2) + Code(90) +
+           std::string(4, '\0') + Code(1) + std::string("ab\0", 3) + Code(310) + std::string("\x02\x01\x02", 3) +
+           Code(0) + std::string("LINE\0", 5),
+       0, -1},
+      {"BinaryCodeOutsideClasses", FcFileKind::kBinaryDxf, Code(240) + Double(1.0) + Code(0) + std::string("LINE\0", 5),
+       1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcFiler filer;
+    AttachBytes(filer, c.bytes, c.kind);
+    ASSERT_EQ(filer.SkipToNextEntity(), c.result);
+    if (c.result != 0) continue;
+    FcResBuf node;
+    ASSERT_TRUE(filer.ReadGroup(node));
+    EXPECT_EQ(node.type, 0);
+    EXPECT_EQ(Text(node), "LINE");
+    if (c.line >= 0) {
+      EXPECT_EQ(filer.GetLineCount(), c.line + 2);
+    }
+  }
+}
+
 // --- The line reader.
 
 struct LineCase {

@@ -82,12 +82,12 @@ TEST(DrawingOpenTest, RefusedFileIsNamedWithWhatWasWrong) {
             FcSaveResult::kDone);
   const std::string dwg = ReadWholeFile(dir.path() + "good.dwg");
   const std::string dxf = ReadWholeFile(dir.path() + "good.dxf");
-  // A linetype's length that no record can keep.
+  // A linetype's group whose code is no number: neither the record nor
+  // the rest of the table can be told apart from it.
   std::string badLength = dxf;
   const std::size_t codeBefore = badLength.find("\n 40\r\n", badLength.find("AcDbLinetypeTableRecord"));
   ASSERT_NE(codeBefore, std::string::npos);
-  const std::size_t value = badLength.find('\n', codeBefore + 1) + 1;
-  badLength.replace(value, badLength.find('\r', value) - value, "inf");
+  badLength.replace(codeBefore + 1, 3, " 4x");
   const std::string_view before(badLength.data(), codeBefore);
   const long lengthLine = static_cast<long>(std::count(before.begin(), before.end(), '\n')) + 2;
   // Model space's record with a type no block record has, just after its
@@ -120,8 +120,9 @@ TEST(DrawingOpenTest, RefusedFileIsNamedWithWhatWasWrong) {
   const std::string earlier = "it was written by release R11 or R12 (AC1009)";
   const std::string cutShort = "the file ends early: it was cut short";
   const std::string noSections = "it holds no drawing: it has no sections";
-  const std::string line2A = "  0\nLINE\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n";
-  const std::string sharedHandle = "  0\nSECTION\n  2\nENTITIES\n" + line2A + line2A + "  0\nENDSEC\n  0\nEOF\n";
+  const std::string table8 = "  5\n8\n100\nAcDbSymbolTable\n 70\n0\n  0\nENDTAB\n";
+  const std::string sharedHandle = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nVPORT\n" + table8 +
+                                   "  0\nTABLE\n  2\nUCS\n" + table8 + "  0\nENDSEC\n  0\nEOF\n";
   const struct {
     const char* name;
     std::string contents;

@@ -300,6 +300,10 @@ TEST(DxfFileTest, BadFilesGiveTheirResultAndLeaveTheDrawingAsItWas) {
   const std::string entitiesWithoutEnd = kOneLine.substr(0, kOneLine.rfind("0\r\nENDSEC"));
   const std::string unknownOpen = CrLfGroups({{0, "SECTION"}, {2, "THUMBNAILIMAGE"}, {90, "3"}});
   const std::string complete = kHeaderR14 + kOneLine + kCrLfEof;
+  const std::string sharedTableHandle =
+      CrLfGroups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "VPORT"}, {5, "8"}, {100, "AcDbSymbolTable"},
+                  {70, "0"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "UCS"}, {5, "8"}, {100, "AcDbSymbolTable"}, {70, "0"},
+                  {0, "ENDTAB"}, {0, "ENDSEC"}});
   struct Case {
     const char* name;
     std::string text;
@@ -321,8 +325,8 @@ TEST(DxfFileTest, BadFilesGiveTheirResultAndLeaveTheDrawingAsItWas) {
        FcOpenResult::kReadError},
       {"binary with one-byte codes", std::string("AutoCAD Binary DXF\r\n\x1A\0\0SECTION\0\x02HEADER\0", 39),
        FcDxfReadResult::kOtherRelease, FcOpenResult::kOtherRelease},
-      {"two entities with one handle", kHeaderR14 + kOneLine + kOneLine + kCrLfEof, FcDxfReadResult::kHandleShared,
-       FcOpenResult::kReadError},
+      {"two tables with one handle", kHeaderR14 + sharedTableHandle + kOneLine + kCrLfEof,
+       FcDxfReadResult::kHandleShared, FcOpenResult::kReadError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "database/block.h"
+#include "database/block_markers.h"
+#include "database/entity_sets.h"
 #include "database/graph.h"
 #include "files/drawing_file.h"
 #include "tests/support/drawing_file_support.h"
@@ -17,28 +20,36 @@ std::string LineWithHandle(const std::string& handle) {
          Group(10, "1") + Group(20, "2") + Group(11, "3") + Group(21, "4");
 }
 
-// A damaged file gives two records one handle. Handles close together and
-// handles far apart (up to the largest there is) are checked in different
-// ways, so both kinds are read.
-TEST(DxfUniqueHandlesTest, TwoRecordsWithOneHandleFailTheRead) {
+// Scripts that copy a record keep its handle in the copy: the first keeps
+// it, the copy takes one of its own, counted as a repair. Handles close
+// together and handles far apart (up to the largest there is) are checked
+// in different ways, so both kinds are read.
+TEST(DxfUniqueHandlesTest, AnEntityWithATakenHandleTakesANewOne) {
   struct Case {
     const char* first;
     const char* second;
-    FcOpenResult result;
+    bool shared;
   };
-  const Case cases[] = {{"2A", "2B", FcOpenResult::kDone},
-                        {"2A", "2A", FcOpenResult::kReadError},
-                        {"2A", "FFFFFFFFFFFF", FcOpenResult::kDone},
-                        {"FFFFFFFFFFFF", "FFFFFFFFFFFF", FcOpenResult::kReadError},
-                        {"FFFFFFFEFFFFFFFF", "FFFFFFFEFFFFFFFE", FcOpenResult::kDone},
-                        {"FFFFFFFEFFFFFFFF", "FFFFFFFEFFFFFFFF", FcOpenResult::kReadError}};
+  const Case cases[] = {{"2A", "2B", false},
+                        {"2A", "2A", true},
+                        {"2A", "FFFFFFFFFFFF", false},
+                        {"FFFFFFFFFFFF", "FFFFFFFFFFFF", true},
+                        {"FFFFFFFEFFFFFFFF", "FFFFFFFEFFFFFFFE", false},
+                        {"FFFFFFFEFFFFFFFF", "FFFFFFFEFFFFFFFF", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " " + c.second);
     const std::string text = Group(0, "SECTION") + Group(2, "HEADER") + Group(9, "$ACADVER") + Group(1, "AC1014") +
                              Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "ENTITIES") +
                              LineWithHandle(c.first) + LineWithHandle(c.second) + Group(0, "ENDSEC") + Group(0, "EOF");
     FcGraph graph;
-    EXPECT_EQ(OpenText(graph, text), c.result);
+    ASSERT_EQ(OpenText(graph, text), FcOpenResult::kDone);
+    const FcEntitySets& lines = graph.GetBlockList().FindByName("*Model_Space")->GetEntities();
+    ASSERT_EQ(lines.GetCount(), 2);
+    EXPECT_EQ(lines.GetAt(0)->GetHandle(), std::stoull(c.first, nullptr, 16));
+    EXPECT_EQ(lines.GetAt(1)->GetHandle() == std::stoull(c.second, nullptr, 16), !c.shared);
+    EXPECT_NE(lines.GetAt(1)->GetHandle(), lines.GetAt(0)->GetHandle());
+    const FcSkippedRecords repaired = c.shared ? FcSkippedRecords({{"LINE", 1}}) : FcSkippedRecords();
+    EXPECT_EQ(graph.GetRepairedValues(), repaired);
   }
 }
 
@@ -104,12 +115,13 @@ TEST(DxfUniqueHandlesTest, TwoTablesWithOneHandleFailTheRead) {
   }
 }
 
-// The BLOCK and ENDBLK records of a block are DWG objects as well.
-TEST(DxfUniqueHandlesTest, BlockMarkerSharingAHandleFailsTheRead) {
+// The BLOCK and ENDBLK records of a block are DWG objects as well: an
+// entity that names the handle of one takes a new one.
+TEST(DxfUniqueHandlesTest, BlockMarkersKeepTheirHandlesFromEntities) {
   const struct {
     const char* endHandle;
-    FcOpenResult result;
-  } cases[] = {{"2C", FcOpenResult::kDone}, {"2A", FcOpenResult::kReadError}};
+    int linesRepaired;
+  } cases[] = {{"2C", 0}, {"2A", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.endHandle);
     const std::string block = Group(0, "BLOCK") + Group(5, "2B") + Group(100, "AcDbEntity") + Group(8, "0") +
@@ -127,14 +139,24 @@ TEST(DxfUniqueHandlesTest, BlockMarkerSharingAHandleFailsTheRead) {
                              Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "ENTITIES") + LineWithHandle("2A") +
                              Group(0, "ENDSEC") + Group(0, "EOF");
     FcGraph graph;
-    EXPECT_EQ(OpenText(graph, text), c.result);
+    ASSERT_EQ(OpenText(graph, text), FcOpenResult::kDone);
+    const FcBlock* door = graph.GetBlockList().FindByName("Door");
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->GetEnd()->GetHandle(), std::stoull(c.endHandle, nullptr, 16));
+    EXPECT_NE(graph.GetBlockList().FindByName("*Model_Space")->GetEntities().GetAt(0)->GetHandle(),
+              door->GetEnd()->GetHandle());
+    // The file lacks model space's record, which is made and counted too.
+    const FcSkippedRecords& repaired = graph.GetRepairedValues();
+    EXPECT_EQ(repaired.contains("LINE") ? repaired.at("LINE") : 0, c.linesRepaired);
   }
 }
 
 // Objects of the OBJECTS section are DWG objects too: one that shares a
 // handle with an entity would make a DWG save write two objects under it,
-// and the block or layout read back would be the other one.
-TEST(DxfUniqueHandlesTest, ObjectSharingAHandleWithAnEntityFailsTheRead) {
+// and the block or layout read back would be the other one. The entity
+// takes a new handle; an object that shares one with another object, or
+// with an entity counted before it, fails the read.
+TEST(DxfUniqueHandlesTest, ObjectSharingAHandleWithAnEntity) {
   const auto dictionary = [](const std::string& handle, const std::string& owner, const std::string& entries) {
     return Group(0, "DICTIONARY") + Group(5, handle) + Group(330, owner) + Group(100, "AcDbDictionary") + entries;
   };
@@ -149,7 +171,7 @@ TEST(DxfUniqueHandlesTest, ObjectSharingAHandleWithAnEntityFailsTheRead) {
     const char* extensionHandle;
     FcOpenResult result;
   } cases[] = {{"all apart", "D", "E", FcOpenResult::kDone},
-               {"a named object as the line", "2A", "E", FcOpenResult::kReadError},
+               {"a named object as the line", "2A", "E", FcOpenResult::kDone},
                {"an extension dictionary as the line", "D", "2A", FcOpenResult::kReadError},
                {"a named object as an extension dictionary", "D", "D", FcOpenResult::kReadError}};
   for (const auto& c : cases) {

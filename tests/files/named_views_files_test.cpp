@@ -131,9 +131,9 @@ TEST(NamedViewsFilesTest, CorpusViewReadsAlikeFromBothForms) {
   EXPECT_EQ(ViewLine(again, *again.GetViewList().GetAt(0)), view);
 }
 
-// Views are kept but nothing depends on them: a VIEW table the reader
-// refuses is left out, counted as repaired, and the drawing opens.
-TEST(NamedViewsFilesTest, ARefusedViewTableDoesNotRefuseTheDrawing) {
+// Views are kept but nothing depends on them: a view the reader refuses
+// is left out, counted, and the drawing opens.
+TEST(NamedViewsFilesTest, ARefusedViewDoesNotRefuseTheDrawing) {
   FcGraph graph;
   graph.InitDefaults();
   graph.TakeHandle(*graph.GetViewList().AddNamed("Front"));
@@ -145,7 +145,8 @@ TEST(NamedViewsFilesTest, ARefusedViewTableDoesNotRefuseTheDrawing) {
   FcGraph again;
   ASSERT_EQ(OpenDrawingFromMemory(again, std::vector<char>(text.begin(), text.end()), nullptr), FcOpenResult::kDone);
   EXPECT_EQ(again.GetViewList().GetCount(), 0);
-  EXPECT_EQ(again.GetRepairedValues(), (FcSkippedRecords{{"VIEW", 1}}));
+  EXPECT_EQ(again.GetSkippedRecords(), (FcSkippedRecords{{"VIEW", 1}}));
+  EXPECT_EQ(again.GetRepairedValues(), FcSkippedRecords());
   EXPECT_EQ(EntitiesByKind(again), "LINE:1 ");
 }
 

@@ -240,6 +240,80 @@ const PeerFile kPeerFiles[] = {
        }
        EXPECT_EQ(read, "Path flags 9 vertices 3; Faces flags 64 vertices 5; Mesh flags 16 vertices 4; ");
      }},
+    // A script that writes what its numbers held: a coordinate or height
+    // that is no finite number leaves that record out, in a block as in
+    // model space, and the rest opens; a record of an unknown kind with
+    // such a value is passed over as well.
+    {"script_records_their_readers_refuse.dxf", "*Model_Space:LINE,INSERT,CIRCLE Bolt:CIRCLE\n",
+     "LINE:2 LWPOLYLINE:1 POINT:1 SCRIPTMARK:1 TEXT:1 ", "-",
+     [](const FcGraph& graph) {
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayerName().str(), "Walls");
+       EXPECT_EQ(ReferencedBlocks(graph), "Bolt ");
+     }},
+    // A script that copies records with the handles they had: the first
+    // keeps the handle, each copy takes one of its own, as does an entity
+    // that took a layer's.
+    {"script_handles_copied.dxf", "*Model_Space:LINE,LINE,CIRCLE\n", "-", "CIRCLE:1 LINE:1 ",
+     [](const FcGraph& graph) {
+       const FcEntitySets& entities = ModelSpaceOf(graph);
+       ASSERT_EQ(entities.GetCount(), 3);
+       EXPECT_EQ(entities.GetAt(0)->GetHandle(), 0x2Au);
+       EXPECT_EQ(graph.GetLayerList().FindByName("Walls")->GetHandle(), 0x10u);
+       for (const int copy : {1, 2}) {
+         EXPECT_NE(entities.GetAt(copy)->GetHandle(), 0x2Au);
+         EXPECT_NE(entities.GetAt(copy)->GetHandle(), 0x10u);
+       }
+       EXPECT_NE(entities.GetAt(1)->GetHandle(), entities.GetAt(2)->GetHandle());
+     }},
+    // Attributes that the next record ends instead of a SEQEND get one, and
+    // a reference that says attributes follow when none do no longer says
+    // so: saved as they were read, the file's sequences were left open.
+    {"script_attributes_without_seqend.dxf", "*Model_Space:INSERT,ATTRIB,SEQEND,LINE,INSERT,CIRCLE TAG:ATTDEF\n", "-",
+     "-",
+     [](const FcGraph& graph) {
+       EXPECT_EQ(ReferencedBlocks(graph), "TAG TAG ");
+       const auto* attribute = dynamic_cast<const FcAttribute*>(ModelSpaceOf(graph).GetAt(1));
+       ASSERT_NE(attribute, nullptr);
+       EXPECT_EQ(attribute->GetTag() + "=" + attribute->GetText(), "NUMBER=A-17");
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(2)->GetLayer(), ModelSpaceOf(graph).GetAt(0)->GetLayer());
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(4)->GetEntitiesFollow(), 0);
+     }},
+    // A converter that leaves out its tables' ENDTAB: the next table, or
+    // the section's end, ends each, and the tables keep their records.
+    {"converter_tables_without_endtab.dxf", "*Model_Space:LINE\n", "-", "ENDTAB:2 ",
+     [](const FcGraph& graph) {
+       const FcLayer* walls = graph.GetLayerList().FindByName("Walls");
+       ASSERT_NE(walls, nullptr);
+       EXPECT_EQ(walls->GetLinetype(), graph.GetLinetypeList().FindByName("Dashed"));
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), walls);
+     }},
+    // Records a converter writes between its blocks belong to none: they
+    // are passed over and counted, and the blocks around them stay.
+    {"converter_records_between_blocks.dxf", "*Model_Space:INSERT,INSERT Bolt:CIRCLE Nut:LINE\n", "ENDBLK:1 LINE:1 ", "-",
+     [](const FcGraph& graph) { EXPECT_EQ(ReferencedBlocks(graph), "Bolt Nut "); }},
+    // A table record its reader refuses (a text style whose height is no
+    // finite number) is left out; the text that names it finds the style
+    // made in its place.
+    {"script_table_records_their_readers_refuse.dxf", "*Model_Space:LINE,TEXT\n", "STYLE:1 ", "STYLE:1 ",
+     [](const FcGraph& graph) {
+       const auto* text = dynamic_cast<const FcText*>(ModelSpaceOf(graph).GetAt(1));
+       ASSERT_NE(text, nullptr);
+       EXPECT_EQ(text->GetStyleName(), "Notes");
+       EXPECT_NE(graph.GetTextStyleList().Find("Notes"), nullptr);
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), graph.GetLayerList().FindByName("Walls"));
+     }},
+    // Libraries that write an OBJECTS section with nothing in it.
+    {"library_objects_section_empty.dxf", "*Model_Space:LINE\n", "-", "-",
+     [](const FcGraph& graph) { EXPECT_NE(graph.GetNamedObjects().GetAt("ACAD_GROUP"), nullptr); }},
+    // A dictionary entry named without its handle names nothing: it is
+    // dropped, and the dictionary keeps the others.
+    {"library_root_dictionary_entry_without_handle.dxf", "*Model_Space:LINE\n", "-", "DICTIONARY:1 ",
+     [](const FcGraph& graph) {
+       const FcObject* groups = graph.GetNamedObjects().GetAt("ACAD_GROUP");
+       ASSERT_NE(groups, nullptr);
+       EXPECT_EQ(groups->GetHandle(), 0xDu);
+       EXPECT_EQ(graph.GetNamedObjects().GetAt("LOST"), nullptr);
+     }},
 };
 
 TEST(PeerDxfFilesTest, EachPeersFileOpensWithItsRepairsToldAndSavesClean) {
