@@ -444,16 +444,20 @@ void AssignMissingHandles(FcGraph& graph, FcFiler& filer, const CreatedAfterRead
     }
   }
   CountHandleHoldersBesideEntities(graph, walked.handles);
-  // Simple programs write entities without handles, and scripts that copy
-  // a record keep its handle in the copy: an entity whose handle a record
-  // before it took gets a new one, counted as a repair, and what names the
-  // handle finds the first.
+  // An entity that took the handle of a table record, a block's marker or
+  // an object leaves the references to that handle meaning either of
+  // them: the handle stays shared and the file is refused. Simple programs
+  // write entities without handles, and scripts that copy an entity keep
+  // its handle in the copy: an entity whose handle an entity before it
+  // took gets a new one, counted as a repair, and what names the handle
+  // finds the first.
+  const FcHandleCensus records = walked.handles;
   CountEntityVisits(blocks.GetCount());
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     // The layers and styles made for names the tables lacked took their
     // handles above, after their entities joined them.
     for (FcEntity* entity : blocks.GetAt(i)->GetEntities()) {
-      if (walked.handles.Holds(entity->GetHandle())) {
+      if (walked.handles.Holds(entity->GetHandle()) && !records.Holds(entity->GetHandle())) {
         GiveEntityNewHandle(graph, *entity);
         filer.CountRepair(entity->GetRecordName());
       }

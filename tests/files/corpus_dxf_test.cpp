@@ -39,11 +39,6 @@ TEST(CorpusDxfTest, EveryFileOpensOrFailsAsItsRoleSays) {
     } else if (file.role == "wrong-release") {
       EXPECT_EQ(result, FcOpenResult::kOtherRelease);
       EXPECT_TRUE(toldRelease);
-    } else if (file.note.starts_with("ezdxf.readfile ok")) {
-      // Damaged in a way the independent reader reads past (entities that
-      // took the handles of table records): it opens, every repair told.
-      EXPECT_EQ(result, FcOpenResult::kDone);
-      EXPECT_FALSE(graph.GetRepairedValues().empty());
     } else {
       EXPECT_NE(result, FcOpenResult::kDone);
     }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "database/block.h"
-#include "database/block_markers.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "files/drawing_file.h"
@@ -93,7 +92,9 @@ TEST(DxfUniqueHandlesTest, HandlesThatLeaveTheSeedNoRoomAreReplaced) {
 }
 
 // A table shares the handle space with every record: a DWG file written
-// from a drawing whose two tables have one handle could not be read again.
+// from a drawing whose two tables have one handle could not be read again,
+// and an entity that took a table's handle would leave what names it
+// meaning either.
 TEST(DxfUniqueHandlesTest, TwoTablesWithOneHandleFailTheRead) {
   const auto table = [](const std::string& name, const std::string& handle) {
     return Group(0, "TABLE") + Group(2, name) + Group(5, handle) + Group(100, "AcDbSymbolTable") + Group(70, "0") +
@@ -102,26 +103,28 @@ TEST(DxfUniqueHandlesTest, TwoTablesWithOneHandleFailTheRead) {
   const struct {
     const char* vport;
     const char* ucs;
+    const char* line;
     FcOpenResult result;
-  } cases[] = {{"8", "9", FcOpenResult::kDone}, {"8", "8", FcOpenResult::kReadError}};
+  } cases[] = {{"8", "9", "2A", FcOpenResult::kDone},
+               {"8", "8", "2A", FcOpenResult::kReadError},
+               {"8", "9", "9", FcOpenResult::kReadError}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.vport) + " " + c.ucs);
+    SCOPED_TRACE(std::string(c.vport) + " " + c.ucs + " " + c.line);
     const std::string text = Group(0, "SECTION") + Group(2, "HEADER") + Group(9, "$ACADVER") + Group(1, "AC1015") +
                              Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "TABLES") + table("VPORT", c.vport) +
                              table("UCS", c.ucs) + Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "ENTITIES") +
-                             LineWithHandle("2A") + Group(0, "ENDSEC") + Group(0, "EOF");
+                             LineWithHandle(c.line) + Group(0, "ENDSEC") + Group(0, "EOF");
     FcGraph graph;
     EXPECT_EQ(OpenText(graph, text), c.result);
   }
 }
 
-// The BLOCK and ENDBLK records of a block are DWG objects as well: an
-// entity that names the handle of one takes a new one.
-TEST(DxfUniqueHandlesTest, BlockMarkersKeepTheirHandlesFromEntities) {
+// The BLOCK and ENDBLK records of a block are DWG objects as well.
+TEST(DxfUniqueHandlesTest, BlockMarkerSharingAHandleFailsTheRead) {
   const struct {
     const char* endHandle;
-    int linesRepaired;
-  } cases[] = {{"2C", 0}, {"2A", 1}};
+    FcOpenResult result;
+  } cases[] = {{"2C", FcOpenResult::kDone}, {"2A", FcOpenResult::kReadError}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.endHandle);
     const std::string block = Group(0, "BLOCK") + Group(5, "2B") + Group(100, "AcDbEntity") + Group(8, "0") +
@@ -139,24 +142,14 @@ TEST(DxfUniqueHandlesTest, BlockMarkersKeepTheirHandlesFromEntities) {
                              Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "ENTITIES") + LineWithHandle("2A") +
                              Group(0, "ENDSEC") + Group(0, "EOF");
     FcGraph graph;
-    ASSERT_EQ(OpenText(graph, text), FcOpenResult::kDone);
-    const FcBlock* door = graph.GetBlockList().FindByName("Door");
-    ASSERT_NE(door, nullptr);
-    EXPECT_EQ(door->GetEnd()->GetHandle(), std::stoull(c.endHandle, nullptr, 16));
-    EXPECT_NE(graph.GetBlockList().FindByName("*Model_Space")->GetEntities().GetAt(0)->GetHandle(),
-              door->GetEnd()->GetHandle());
-    // The file lacks model space's record, which is made and counted too.
-    const FcSkippedRecords& repaired = graph.GetRepairedValues();
-    EXPECT_EQ(repaired.contains("LINE") ? repaired.at("LINE") : 0, c.linesRepaired);
+    EXPECT_EQ(OpenText(graph, text), c.result);
   }
 }
 
 // Objects of the OBJECTS section are DWG objects too: one that shares a
 // handle with an entity would make a DWG save write two objects under it,
-// and the block or layout read back would be the other one. The entity
-// takes a new handle; an object that shares one with another object, or
-// with an entity counted before it, fails the read.
-TEST(DxfUniqueHandlesTest, ObjectSharingAHandleWithAnEntity) {
+// and the block or layout read back would be the other one.
+TEST(DxfUniqueHandlesTest, ObjectSharingAHandleWithAnEntityFailsTheRead) {
   const auto dictionary = [](const std::string& handle, const std::string& owner, const std::string& entries) {
     return Group(0, "DICTIONARY") + Group(5, handle) + Group(330, owner) + Group(100, "AcDbDictionary") + entries;
   };
@@ -171,7 +164,7 @@ TEST(DxfUniqueHandlesTest, ObjectSharingAHandleWithAnEntity) {
     const char* extensionHandle;
     FcOpenResult result;
   } cases[] = {{"all apart", "D", "E", FcOpenResult::kDone},
-               {"a named object as the line", "2A", "E", FcOpenResult::kDone},
+               {"a named object as the line", "2A", "E", FcOpenResult::kReadError},
                {"an extension dictionary as the line", "D", "2A", FcOpenResult::kReadError},
                {"a named object as an extension dictionary", "D", "D", FcOpenResult::kReadError}};
   for (const auto& c : cases) {

@@ -250,9 +250,8 @@ const PeerFile kPeerFiles[] = {
        EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayerName().str(), "Walls");
        EXPECT_EQ(ReferencedBlocks(graph), "Bolt ");
      }},
-    // A script that copies records with the handles they had: the first
-    // keeps the handle, each copy takes one of its own, as does an entity
-    // that took a layer's.
+    // A script that copies entities with the handles they had: the first
+    // keeps the handle, each copy takes one of its own.
     {"script_handles_copied.dxf", "*Model_Space:LINE,LINE,CIRCLE\n", "-", "CIRCLE:1 LINE:1 ",
      [](const FcGraph& graph) {
        const FcEntitySets& entities = ModelSpaceOf(graph);

@@ -32,8 +32,6 @@ struct CorpusFile {
   // What the independent reader found, e.g. "ARC:1,LINE:2" ("ps:" marks
   // paper space in DXF files).
   std::string types;
-  // What the independent reader said of the file, e.g. "ezdxf.readfile ok".
-  std::string note;
 };
 
 // The manifest's rows whose file lies in the folder ("dwg/" or "dxf/").
@@ -47,8 +45,7 @@ inline std::vector<CorpusFile> CorpusFiles(const std::string& directory, const s
     std::istringstream row(line);
     for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
     if (fields.size() > 4 && fields[0].rfind(folder, 0) == 0) {
-      files.push_back({fields[0], fields[2], fields[4], fields.size() > 9 ? fields[9] : std::string(),
-                       fields.size() > 10 ? fields[10] : std::string()});
+      files.push_back({fields[0], fields[2], fields[4], fields.size() > 9 ? fields[9] : std::string()});
     }
   }
   return files;
