@@ -209,7 +209,7 @@ std::size_t NextByteBeyondAscii(std::string_view bytes, std::size_t from) {
 
 }  // namespace
 
-bool IsUtf8WithLetters(std::string_view bytes) {
+Utf8Form FormAsUtf8(std::string_view bytes) {
   bool letters = false;
   std::size_t i = 0;
   while ((i = NextByteBeyondAscii(bytes, i)) < bytes.size()) {
@@ -230,18 +230,18 @@ bool IsUtf8WithLetters(std::string_view bytes) {
       if (lead == 0xF0) low = 0x90;
       if (lead == 0xF4) high = 0x8F;
     } else {
-      return false;
+      return Utf8Form::kNotUtf8;
     }
-    if (bytes.size() - i < length) return false;
+    if (bytes.size() - i < length) return Utf8Form::kNotUtf8;
     const auto second = static_cast<unsigned char>(bytes[i + 1]);
-    if (second < low || second > high) return false;
+    if (second < low || second > high) return Utf8Form::kNotUtf8;
     for (std::size_t k = 2; k < length; ++k) {
-      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return Utf8Form::kNotUtf8;
     }
     letters = true;
     i += length;
   }
-  return letters;
+  return letters ? Utf8Form::kUtf8WithLetters : Utf8Form::kAscii;
 }
 
 std::string_view WholeCharactersWithin(std::string_view text, std::size_t limit, int codePage) {

@@ -52,10 +52,14 @@ std::size_t CharacterLength(std::string_view text, int codePage);
 // as its lead byte promises them and continuation bytes follow; a stray
 // byte stands alone.
 std::size_t Utf8CharacterLength(std::string_view text);
+// What bytes are taken for: ASCII alone, well-formed UTF-8 holding a
+// character beyond ASCII, or neither.
+enum class Utf8Form { kAscii, kUtf8WithLetters, kNotUtf8 };
+Utf8Form FormAsUtf8(std::string_view bytes);
 // True when the bytes are well-formed UTF-8 holding a character beyond
 // ASCII. Text of a single- or double-byte page almost never is: a letter
 // of such a page followed by a space or another letter breaks the form.
-bool IsUtf8WithLetters(std::string_view bytes);
+inline bool IsUtf8WithLetters(std::string_view bytes) { return FormAsUtf8(bytes) == Utf8Form::kUtf8WithLetters; }
 
 // Converts text in the code page to UTF-16. A byte that the code page does
 // not define stands for itself, and a page that cannot be converted is read

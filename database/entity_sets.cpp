@@ -511,6 +511,15 @@ int FcEntitySets::ReadDxf(FcFiler& filer) {
       sequenceOpen = true;
       sequenceHead = entities_.count - 1;
     }
+    // An attribute whose block reference was passed over, or that follows
+    // none, belongs to nothing: kept, it would stand alone in the set, and
+    // a DWG save drops it.
+    if (name == "ATTRIB" && !sequenceOpen) {
+      filer.CountSkippedRecord(upperName);
+      if (SkipRecord(filer) != 0) return kFcStatusEnd;
+      lastKeptWasInsert = false;
+      continue;
+    }
     bool kept = false;
     const int result = ReadDxfRecord(*this, filer, name, kept);
     if (result != kFcStatusOk) return result;

@@ -102,6 +102,10 @@ class FcFiler {
   // and the bytes in a binary file, so at most 255 of them; the digits in
   // an ASCII one.
   void WriteChunk(std::int16_t code, std::string_view hexText);
+  // Whether the texts an ASCII file was given so far hold a character
+  // beyond ASCII and are all well-formed UTF-8 (FormAsUtf8): a reader that
+  // takes such a file for UTF-8, whatever page it names, may misread them.
+  bool TextsWrittenPassForUtf8() const { return writtenUtf8Letters_ && !writtenOtherBytes_; }
 
   // Writers announce their unit total, then step through it.
   void SetProgressTotal(std::uint64_t total);
@@ -182,6 +186,7 @@ class FcFiler {
   // past the last report or has reached total.
   void ReportProgress(std::uint64_t done, std::uint64_t total);
   void WriteBytes(const void* data, std::size_t count);
+  void NoteFormAsUtf8(std::string_view text);
 
   std::uint64_t progressStep_ = 0;
   std::uint64_t progressCount_ = 0;
@@ -215,4 +220,6 @@ class FcFiler {
   int textsFrom_ = 0;
   int textsTo_ = 0;
   std::string transcoded_;
+  bool writtenUtf8Letters_ = false;
+  bool writtenOtherBytes_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/code_pages.h"
 #include "core/hex_bytes.h"
 #include "filers/dxf_angles.h"
 #include "filers/dxf_group_codes.h"
@@ -77,6 +78,13 @@ void FcFiler::WriteHandle(std::int16_t code, std::uint64_t handle) {
   WriteBytes(textBuffer_.data(), textBuffer_.size());
 }
 
+void FcFiler::NoteFormAsUtf8(std::string_view text) {
+  if (writtenOtherBytes_) return;
+  const Utf8Form form = FormAsUtf8(text);
+  if (form == Utf8Form::kUtf8WithLetters) writtenUtf8Letters_ = true;
+  if (form == Utf8Form::kNotUtf8) writtenOtherBytes_ = true;
+}
+
 void FcFiler::WriteString(std::int16_t code, const char* text) {
   WriteString(code, text == nullptr ? std::string_view() : std::string_view(text));
 }
@@ -100,6 +108,7 @@ void FcFiler::WriteString(std::int16_t code, std::string_view text) {
     }
     textBuffer_ += '\0';
   } else {
+    NoteFormAsUtf8(text);
     AppendCodeLine(textBuffer_, code);
     // A raw line break would split the value and shift every later group
     // by a line, so it is written in caret notation.

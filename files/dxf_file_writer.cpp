@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <exception>
 
+#include "core/code_pages.h"
 #include "database/graph.h"
 #include "database/graph_references.h"
 #include "database/header_vars.h"
@@ -11,6 +12,7 @@
 #include "files/drawing_extents.h"
 #include "files/drawing_handles.h"
 #include "files/write_failure.h"
+#include "filers/dxf_group_codes.h"
 #include "filers/file_object.h"
 #include "filers/filer.h"
 #include "platform/frame_link.h"
@@ -45,6 +47,16 @@ std::uint64_t ProgressTotal(const FcGraph& graph) {
     if (count > 0) total += static_cast<std::uint64_t>(count);
   }
   return total;
+}
+
+// Texts of a single- or double-byte page can happen to spell UTF-8 ("Ã©"
+// in the Western page), and the readers take an ASCII file that holds
+// nothing but UTF-8 for UTF-8 whatever page it names, as some writers make
+// them: a comment holding bytes that UTF-8 never starts a character with,
+// a character of every such page, keeps the file in its page.
+void KeepTextsInTheirPage(FcFiler& filer, const FcGraph& graph) {
+  if (filer.GetKind() != FcFileKind::kAsciiDxf || graph.GetSysVars().dwgcodepage == kUtf8CodePage) return;
+  if (filer.TextsWrittenPassForUtf8()) filer.WriteString(kDxfCommentCode, "Texts in the page named: \xC0\xA1");
 }
 
 }  // namespace
@@ -108,7 +120,10 @@ FcDxfWriteResult WriteDxfSections(FcFiler& filer, FcGraph& graph, std::string* f
   if (result != FcDxfWriteResult::kDone) return result;
   result = Guarded(FcDxfWriteResult::kObjectsFailed, failure, [&] { WriteDxfObjects(filer, graph); });
   if (result != FcDxfWriteResult::kDone) return result;
-  return Guarded(FcDxfWriteResult::kEofFailed, failure, [&] { filer.WriteString(0, "EOF"); });
+  return Guarded(FcDxfWriteResult::kEofFailed, failure, [&] {
+    KeepTextsInTheirPage(filer, graph);
+    filer.WriteString(0, "EOF");
+  });
 }
 
 FcDxfWriteResult WriteDxfFile(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge,

@@ -5,7 +5,13 @@ Small drawings made with ezdxf (one per entity kind and table feature),
 the small files of the shared corpus, a few JPEG and BMP pictures (plain
 and run-length compressed), SHX fonts of each kind, and command scripts
 on a new drawing, on the ezdxf drawings and on the smallest corpus
-drawings.
+drawings. Hand-written DXF files take the readers' paths for what other
+writers leave out or get wrong: tables and records without handles,
+splines without knots, circles of negative radius, attributes without the
+flag that they follow, a block without ENDBLK, hatch seeds counted but not
+given, paragraph font switches, and names and texts in double-byte pages
+or in UTF-8 under a header naming another page; with the test fixtures of
+other writers' files.
 Usage: make_seeds.py OUT [CORPUS]
 """
 import os
@@ -56,6 +62,52 @@ def drawings():
     msp.add_polyline2d([(0, 0), (1, 1), (2, 0)])
     msp.add_line((0, 0), (1, 1))
     yield "r12", doc
+
+
+def groups(pairs):
+    return "".join("%3d\n%s\n" % pair for pair in pairs)
+
+
+# Each page's word and the encoding its file is written in; the last ones
+# are UTF-8 under a header naming another page.
+PAGE_WORDS = (("ANSI_936", "简体中文", "gbk"), ("ANSI_949", "한국어", "cp949"), ("ANSI_950", "繁體中文", "cp950"),
+              ("ANSI_932", "表図面ア", "cp932"), ("ANSI_1252", "Café Ω", "utf8"), ("ANSI_936", "中文图", "utf8"))
+
+
+def reader_seeds():
+    """Small files, each in a page, whose records lack what other writers
+    leave out; each once more without its block's ENDBLK."""
+    for page, word, encoding in PAGE_WORDS:
+        layer = "L_" + word
+        head = [(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1015"), (9, "$DWGCODEPAGE"), (3, page),
+                (0, "ENDSEC"), (0, "SECTION"), (2, "TABLES"),
+                (0, "TABLE"), (2, "LTYPE"), (100, "AcDbSymbolTable"), (70, 1),
+                (0, "LTYPE"), (100, "AcDbSymbolTableRecord"), (100, "AcDbLinetypeTableRecord"), (2, "Dash"),
+                (70, 0), (3, ""), (72, 65), (73, 2), (40, 1.0), (49, 0.5), (74, 0), (49, -0.5), (74, 0),
+                (0, "ENDTAB"), (0, "TABLE"), (2, "LAYER"), (100, "AcDbSymbolTable"), (70, 1),
+                (0, "LAYER"), (100, "AcDbSymbolTableRecord"), (100, "AcDbLayerTableRecord"), (2, layer), (70, 0),
+                (62, 1), (6, "Dash"), (0, "ENDTAB"), (0, "ENDSEC"),
+                (0, "SECTION"), (2, "BLOCKS"), (0, "BLOCK"), (8, "0"), (2, "B"), (70, 2), (10, 0), (20, 0),
+                (3, "B"), (0, "ATTDEF"), (8, "0"), (10, 0), (20, 0), (40, 1), (1, word), (3, "P"), (2, "TAG"),
+                (70, 0)]
+        entities = [(0, "ENDSEC"), (0, "SECTION"), (2, "ENTITIES"),
+                    (0, "TEXT"), (8, layer), (10, 0), (20, 0), (40, 1), (1, word),
+                    (0, "MTEXT"), (8, layer), (10, 0), (20, 5), (40, 1),
+                    (1, "{\\fSimSun|b0|i1|c134|p2;" + word + "}\\P{\\Ftxt.shx;" + word + "}"),
+                    (0, "CIRCLE"), (8, "0"), (10, 1), (20, 1), (40, -2),
+                    (0, "ARC"), (8, "0"), (10, 1), (20, 1), (40, -1), (50, 0), (51, 90),
+                    (0, "SPLINE"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbSpline"), (70, 8), (71, 3), (72, 0),
+                    (73, 4), (10, 0), (20, 0), (10, 1), (20, 2), (10, 3), (20, 1), (10, 4), (20, 4),
+                    (0, "INSERT"), (8, layer), (2, "B"), (10, 0), (20, 0),
+                    (0, "ATTRIB"), (8, "0"), (10, 0), (20, 0), (40, 1), (1, word), (2, "TAG"), (70, 0),
+                    (0, "SEQEND"),
+                    (0, "HATCH"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbHatch"), (10, 0), (20, 0), (30, 0),
+                    (2, "SOLID"), (70, 1), (71, 0), (91, 1), (92, 2), (72, 1), (73, 1), (93, 3), (10, 0), (20, 0),
+                    (10, 1), (20, 0), (10, 1), (20, 1), (97, 0), (75, 0), (76, 1), (98, 5), (10, 0.5), (20, 0.5),
+                    (0, "ENDSEC"), (0, "EOF")]
+        name = "%s_%s" % (page.lower(), encoding)
+        for ending, end in (("", [(0, "ENDBLK")]), ("_no_endblk", [])):
+            yield name + ending + ".dxf", groups(head + end + entities).encode(encoding)
 
 
 def jpeg_seeds():
@@ -173,6 +225,14 @@ def main():
         shutil.copy(path, os.path.join(out, "insert_fuzz", name + ".dxf"))
         # The binary form takes the reader's other group decoder.
         doc.saveas(os.path.join(out, "dxf_open_fuzz", name + "_bin.dxf"), fmt="bin")
+    for name, data in reader_seeds():
+        for target in ("dxf_open_fuzz", "insert_fuzz"):
+            with open(os.path.join(out, target, name), "wb") as f:
+                f.write(data)
+    fixtures = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "files", "fixtures")
+    for name in sorted(os.listdir(fixtures)):
+        for target in ("dxf_open_fuzz", "insert_fuzz"):
+            shutil.copy(os.path.join(fixtures, name), os.path.join(out, target, name))
     for kind, targets_of_kind in (("dxf", ("dxf_open_fuzz", "dxf_group_fuzz", "insert_fuzz")),
                                   ("dwg", ("dwg_open_fuzz", "dwg_bits_fuzz", "insert_fuzz"))):
         folder = os.path.join(corpus, kind)

@@ -157,28 +157,31 @@ TEST(CodePagesTest, AsciiTextConvertsWithoutAConverterOfItsThread) {
 TEST(CodePagesTest, TellsUtf8WithLettersFromTextOfAPage) {
   const struct {
     std::string_view text;
-    bool utf8;
+    Utf8Form form;
   } cases[] = {
-      {"Caf\xC3\xA9 \xCE\xA9", true},
-      {"\xE4\xB8\xAD\xF0\x9F\x98\x80", true},
-      {"plain", false},
-      {"", false},
-      {"Caf\xE9 ", false},
-      {"\xD6\xD0\xCE\xC4", false},
-      {"\xC3", false},
-      {"\xE4\xB8", false},
-      {"\xC0\xAF", false},
-      {"\xE0\x80\xAF", false},
-      {"\xED\xA0\x80", false},
-      {"\xF4\x90\x80\x80", false},
-      {"\xC3\xA9\xFF", false},
+      {"Caf\xC3\xA9 \xCE\xA9", Utf8Form::kUtf8WithLetters},
+      {"\xE4\xB8\xAD\xF0\x9F\x98\x80", Utf8Form::kUtf8WithLetters},
+      {"plain", Utf8Form::kAscii},
+      {"", Utf8Form::kAscii},
+      {"Caf\xE9 ", Utf8Form::kNotUtf8},
+      {"\xD6\xD0\xCE\xC4", Utf8Form::kNotUtf8},
+      {"\xC3", Utf8Form::kNotUtf8},
+      {"\xE4\xB8", Utf8Form::kNotUtf8},
+      {"\xC0\xAF", Utf8Form::kNotUtf8},
+      {"\xE0\x80\xAF", Utf8Form::kNotUtf8},
+      {"\xED\xA0\x80", Utf8Form::kNotUtf8},
+      {"\xF4\x90\x80\x80", Utf8Form::kNotUtf8},
+      {"\xC3\xA9\xFF", Utf8Form::kNotUtf8},
       // A file is looked at eight bytes at a time: letters and bad bytes
       // past the first eight, and a letter across two of those eights.
-      {"  0\nSECTION\n  2\nHEADER\n  1\nCaf\xC3\xA9", true},
-      {"0123456\xC3\xA9" "89abcdef", true},
-      {"0123456789abcdef\xE9" "0123456789", false},
-      {"0123456789abcdef\xC3\xA9" "01234\xC3", false},
-      {"0123456789abcdef0123456789", false},
+      {"  0\nSECTION\n  2\nHEADER\n  1\nCaf\xC3\xA9", Utf8Form::kUtf8WithLetters},
+      {"0123456\xC3\xA9" "89abcdef", Utf8Form::kUtf8WithLetters},
+      {"0123456789abcdef\xE9" "0123456789", Utf8Form::kNotUtf8},
+      {"0123456789abcdef\xC3\xA9" "01234\xC3", Utf8Form::kNotUtf8},
+      {"0123456789abcdef0123456789", Utf8Form::kAscii},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsUtf8WithLetters(c.text), c.utf8) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormAsUtf8(c.text), c.form) << c.text;
+    EXPECT_EQ(IsUtf8WithLetters(c.text), c.form == Utf8Form::kUtf8WithLetters) << c.text;
+  }
 }

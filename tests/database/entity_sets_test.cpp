@@ -266,6 +266,8 @@ TEST_F(EntitySetsTest, DxfSequenceRead) {
     bool skipped;
   };
   const std::string endsec = Groups({{0, "ENDSEC"}});
+  const std::vector<std::pair<int, std::string>> attribute = {
+      {100, "AcDbText"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, "A-17"}, {100, "AcDbAttribute"}, {2, "TAG"}, {70, "0"}};
   const Case cases[] = {
       {"LowerCaseName", record("testent", {}) + endsec, kFcStatusOk, 1, false},
       {"UnknownSkipped", record("WIDGET", {{40, "1.0"}}) + record("TESTENT", {}) + endsec, kFcStatusOk, 1, true},
@@ -289,6 +291,18 @@ TEST_F(EntitySetsTest, DxfSequenceRead) {
       // record without attributes, or after the one that ended them.
       {"SeqendAfterPlainRecordSkipped", record("TESTENT", {{66, "1"}}) + record("SEQEND", {}) + endsec, kFcStatusOk, 1,
        false},
+      // An attribute that belongs to no reference would stand alone in the
+      // set: after a record passed over, or after one without attributes.
+      {"AttributesOfSkippedHeadSkipped",
+       record("WIDGET", {{66, "1"}}) + record("ATTRIB", attribute) + record("SEQEND", {}) + record("TESTENT", {}) +
+           endsec,
+       kFcStatusOk, 1, true},
+      {"AttributeAfterPlainRecordSkipped", record("TESTENT", {}) + record("ATTRIB", attribute) + endsec, kFcStatusOk,
+       1, true},
+      {"AttributesOfReferenceKept",
+       record("INSERT", {{100, "AcDbBlockReference"}, {2, "B"}, {66, "1"}}) + record("ATTRIB", attribute) +
+           record("SEQEND", {}) + endsec,
+       kFcStatusOk, 3, false},
       {"SecondSeqendSkipped",
        record("INSERT", {{100, "AcDbBlockReference"}, {2, "B"}, {66, "1"}}) + record("SEQEND", {}) +
            record("SEQEND", {}) + endsec,

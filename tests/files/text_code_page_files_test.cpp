@@ -155,6 +155,43 @@ TEST(TextCodePageFilesTest, UtfEightUnderAHeaderNamingAnotherPageReadsAsTheLette
   }
 }
 
+// Letters of a page can happen to spell UTF-8: "Ã©" in the Western page,
+// "Р¡" in the Cyrillic one, a character of the Chinese page and two
+// half-width ones of the Japanese page. A drawing holding only such letters
+// reopens from each kind of file with its own letters, not those that
+// UTF-8 makes of them; undo steps and the clipboard are ASCII files too.
+TEST(TextCodePageFilesTest, LettersOfAPageThatSpellUtfEightReopenAsThemselves) {
+  const struct {
+    int page;
+    const char* letters;
+  } cases[] = {{1252, "Caf\xC3\xA9"}, {1251, "\xD0\xA1"}, {936, "\xC3\xA9"}, {932, "\xC3\xA9"}};
+  const TempDir folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    FcGraph graph;
+    ASSERT_TRUE(graph.GetSysVars().SetCodePage(c.page));
+    const std::string layerName = std::string("L_") + c.letters;
+    ASSERT_NE(graph.FindOrCreateLayer(layerName), nullptr);
+    auto* text = new FcText;
+    text->SetText(c.letters);
+    graph.AddEntity(text, false);
+    for (FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf, FcFileKind::kDwg}) {
+      SCOPED_TRACE(static_cast<int>(kind));
+      const std::string path = folder.path() + (kind == FcFileKind::kDwg ? "saved.dwg" : "saved.dxf");
+      ASSERT_EQ(SaveDrawing(graph, path, kind, false, false), FcSaveResult::kDone);
+      FcGraph reopened;
+      ASSERT_EQ(OpenDrawing(reopened, path, false, nullptr, nullptr), FcOpenResult::kDone);
+      EXPECT_EQ(reopened.GetSysVars().dwgcodepage, c.page);
+      EXPECT_NE(reopened.GetLayerList().FindByName(layerName), nullptr);
+      const FcEntitySets& entities = reopened.GetBlockList().FindByName("*Model_Space")->GetEntities();
+      ASSERT_EQ(entities.GetCount(), 1);
+      const auto* read = dynamic_cast<const FcText*>(entities.GetAt(0));
+      ASSERT_NE(read, nullptr);
+      EXPECT_EQ(read->GetText(), c.letters);
+    }
+  }
+}
+
 TEST(TextCodePageFilesTest, NamesDifferingInTheCaseOfASecondByteStayApart) {
   const TempDir folder;
   if (!LibraryWrote("trail_byte_names", folder)) GTEST_SKIP() << "the DXF library is missing";
