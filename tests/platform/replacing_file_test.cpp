@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,21 +9,13 @@
 #include <vector>
 
 #include "tests/support/file_size_limit.h"
+#include "tests/support/folder_names.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/whole_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> NamesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // A write that fails anywhere, in the write itself, in bytes the stream
 // buffered and sends only at the flush, or in putting the file in place,

@@ -20,6 +20,7 @@
 #include "shell/printer.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/folder_names.h"
 #include "tests/support/program_window.h"
 #include "tests/support/whole_file.h"
 #include "window/qt_printer.h"
@@ -27,16 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The names in a folder, sorted.
-std::vector<std::string> NamesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Every file a command writes at the user's asking, in the running
 // program: the command typed, its dialogs and questions answered as the
