@@ -14,7 +14,7 @@
 // protected against writing is not written at all.
 class FcReplacingFile {
  public:
-  FcReplacingFile() = default;
+  FcReplacingFile();
   FcReplacingFile(const FcReplacingFile&) = delete;
   FcReplacingFile& operator=(const FcReplacingFile&) = delete;
   // A file still open is abandoned: the temporary file is removed.
@@ -40,17 +40,25 @@ class FcReplacingFile {
   // left as it was.
   void Abandon();
 
+  // What the temporary file's stream writes through; known to this file's
+  // own code only.
+  struct Sink;
+
  private:
   // Keeps the first failure's reason: the system's error number, or the
   // text given.
   void Fail(int error);
   void Fail(const std::string& text);
+  // The stream over the temporary file, which syncs its bytes as they come.
+  bool OpenTemporary();
 
   std::string target_;
   // Empty while the target itself is written.
   std::string temporary_;
   // Outlives every stream that writes through it: each is closed first.
   std::unique_ptr<char[]> buffer_;
+  // Outlives the stream that writes into it.
+  std::unique_ptr<Sink> sink_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
   std::string failure_;

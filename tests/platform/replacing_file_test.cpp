@@ -67,6 +67,59 @@ TEST(ReplacingFileTest, AFailureAnywhereLeavesTheOldFile) {
   }
 }
 
+// A file of many megabytes goes to the disk in steps while it is written:
+// whether its bytes come through Write or the stream, it arrives whole and
+// the stream knows where it is; a disk that fills after the first steps,
+// or a file abandoned while a step is on its way, leaves the old file.
+TEST(ReplacingFileTest, ALargeFileArrivesWholeOrNotAtAll) {
+  TempDir dir;
+  const std::string target = dir.path() + "plan.out";
+  const std::string old = "the file as it was\n";
+  const std::size_t piece = std::size_t{1} << 20;
+  const int pieces = 40;
+  // Once a write failed the stream stays where it was.
+  const auto write = [&](FcReplacingFile& file, bool whole = false) {
+    for (int i = 0; i < pieces; ++i) {
+      const std::string bytes(piece, static_cast<char>('a' + i % 26));
+      if (i % 2 == 0) {
+        file.Write(bytes);
+      } else {
+        if (whole) {
+          EXPECT_EQ(std::ftell(file.GetStream()), static_cast<long>(piece * i));
+        }
+        std::fwrite(bytes.data(), 1, bytes.size(), file.GetStream());
+      }
+    }
+  };
+  {
+    std::ofstream(target) << old;
+    FcReplacingFile file;
+    ASSERT_TRUE(file.Open(target));
+    write(file, true);
+    ASSERT_TRUE(file.Commit()) << file.FailureText();
+    const std::string written = ReadWholeFile(target);
+    ASSERT_EQ(written.size(), piece * pieces);
+    for (int i = 0; i < pieces; ++i) EXPECT_EQ(written[piece * i + piece / 2], 'a' + i % 26) << i;
+  }
+  {
+    std::ofstream(target) << old;
+    FcReplacingFile file;
+    const FileSizeLimit limit(piece * pieces / 2);
+    ASSERT_TRUE(file.Open(target));
+    write(file);
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(file.FailureText(), "the file would be larger than the system allows");
+  }
+  EXPECT_EQ(ReadWholeFile(target), old);
+  {
+    FcReplacingFile file;
+    ASSERT_TRUE(file.Open(target));
+    write(file);
+  }
+  EXPECT_EQ(ReadWholeFile(target), old);
+  EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"plan.out"});
+}
+
 // A device is written straight, and one that refuses the bytes at the
 // flush fails the file.
 TEST(ReplacingFileTest, AFullDeviceFailsAtTheFlush) {

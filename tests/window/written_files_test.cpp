@@ -170,7 +170,9 @@ TEST_F(WrittenFilesTest, AWriteThatFailsIsToldAndLeavesTheOldFile) {
       }
       EXPECT_TRUE(HistoryHas(view, writer.told + path + ": " + failure.why + "."));
       EXPECT_EQ(NamesIn(folder.path()), before);
-      if (failure.subfolder[0] == '\0') EXPECT_EQ(ReadWholeFile(path), old);
+      if (failure.subfolder[0] == '\0') {
+        EXPECT_EQ(ReadWholeFile(path), old);
+      }
       EXPECT_EQ(view.Drawing().GetSysVars().dwgtitled, 0);
     }
   }
