@@ -48,7 +48,9 @@ void CLoadLTypeDlg::LoadSelected(const AskReload& ask) {
       m_pTable->Append(loaded);
       continue;
     }
-    Reload answer = mode == Mode::kReloadAll ? Reload::kYes : mode == Mode::kSkipAll ? Reload::kNo : ask(ShownName(row));
+    Reload answer = mode == Mode::kReloadAll ? Reload::kYes
+                    : mode == Mode::kSkipAll ? Reload::kNo
+                                             : ask(ShownName(row));
     if (answer == Reload::kCancel) return;
     if (answer == Reload::kYesToAll) mode = Mode::kReloadAll;
     if (answer == Reload::kNoToAll) mode = Mode::kSkipAll;

@@ -68,7 +68,8 @@ class MTextFontNames {
     for (int i = 0; i < pieces.GetCount(); ++i) {
       const auto* polyline = dynamic_cast<const FcPolyline*>(pieces.GetAt(i));
       std::vector<FcPoint2d> points;
-      for (int k = 0; k < polyline->GetVertexCount(); ++k) points.push_back({polyline->GetVertex(k)->x, polyline->GetVertex(k)->y});
+      for (int k = 0; k < polyline->GetVertexCount(); ++k)
+        points.push_back({polyline->GetVertex(k)->x, polyline->GetVertex(k)->y});
       contours.push_back(points);
     }
     pieces.RemoveAll(true);
@@ -100,28 +101,32 @@ TEST(MTextFontNamesTest, FacesNamedBeyondAsciiAreFound) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        TempDir dir;
-        std::string aliases;
-        for (const NamedInPage& name : kNames) {
-          aliases += std::string("<alias binding=\"same\"><family>") + name.letters +
-                     "</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>\n";
-        }
-        const std::string configuration =
-            dir.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>\n<include>/etc/fonts/fonts.conf</include>\n" +
-                                        aliases + "</fontconfig>\n");
-        setenv("FONTCONFIG_FILE", configuration.c_str(), 1);
         std::string faults;
-        for (const NamedInPage& name : kNames) {
-          for (const bool inTrueTypeStyle : {false, true}) {
-            MTextFontNames texts(name.codePage);
-            const double named = texts.Width(std::string("\\f") + name.stored + "|b0|i0;iii", inTrueTypeStyle);
-            const double mono = texts.Width("\\fDejaVu Sans Mono|b0|i0;iii", inTrueTypeStyle);
-            const double plain = texts.Width("\\fDejaVu Sans|b0|i0;iii", inTrueTypeStyle);
-            if (mono == plain) faults += "the monospaced face draws as wide as the default one; ";
-            if (named != mono) {
-              faults += std::string(name.letters) + " in page " + std::to_string(name.codePage) +
-                        (inTrueTypeStyle ? " (TrueType style)" : " (shape font style)") + " is " +
-                        std::to_string(named) + " wide, the face " + std::to_string(mono) + "; ";
+        // The folder goes before the process exits, which leaves no scope.
+        {
+          TempDir dir;
+          std::string aliases;
+          for (const NamedInPage& name : kNames) {
+            aliases += std::string("<alias binding=\"same\"><family>") + name.letters +
+                       "</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>\n";
+          }
+          const std::string configuration =
+              dir.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                      "<include>/etc/fonts/fonts.conf</include>\n" +
+                                          aliases + "</fontconfig>\n");
+          setenv("FONTCONFIG_FILE", configuration.c_str(), 1);
+          for (const NamedInPage& name : kNames) {
+            for (const bool inTrueTypeStyle : {false, true}) {
+              MTextFontNames texts(name.codePage);
+              const double named = texts.Width(std::string("\\f") + name.stored + "|b0|i0;iii", inTrueTypeStyle);
+              const double mono = texts.Width("\\fDejaVu Sans Mono|b0|i0;iii", inTrueTypeStyle);
+              const double plain = texts.Width("\\fDejaVu Sans|b0|i0;iii", inTrueTypeStyle);
+              if (mono == plain) faults += "the monospaced face draws as wide as the default one; ";
+              if (named != mono) {
+                faults += std::string(name.letters) + " in page " + std::to_string(name.codePage) +
+                          (inTrueTypeStyle ? " (TrueType style)" : " (shape font style)") + " is " +
+                          std::to_string(named) + " wide, the face " + std::to_string(mono) + "; ";
+              }
             }
           }
         }
