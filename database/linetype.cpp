@@ -13,7 +13,9 @@
 #include "core/resbuf.h"
 #include "core/value_parse.h"
 #include "database/ext_dictionary_dwg.h"
+#include "database/graph.h"
 #include "database/object_record_parts.h"
+#include "database/shown_text.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 #include "platform/file_system.h"
@@ -323,7 +325,7 @@ void FcLinetypeList::ClearReferenceMarks() {
   }
 }
 
-std::vector<FcLinetypeFileLine> FcLinetypeList::LoadFromFile(const std::string& path) {
+std::vector<FcLinetypeFileLine> FcLinetypeList::LoadFromFile(const std::string& path, const FcGraph* into) {
   RemoveAll();
   std::vector<FcLinetypeFileLine> passedOver;
   if (!FileExists(path)) return passedOver;
@@ -349,13 +351,15 @@ std::vector<FcLinetypeFileLine> FcLinetypeList::LoadFromFile(const std::string& 
     std::string_view name;
     std::string_view description;
     // A file names no code page; its escapes stay whole.
-    SplitHeader(WholeCharactersWithin(TrimLeadingBlanks(header->text).substr(1), kMaxHeaderText, kDefaultCodePage),
-                name, description);
+    const int page = into != nullptr ? into->GetNamesCodePage() : kDefaultCodePage;
+    const std::string headerText = StoredFileText(into, TrimLeadingBlanks(header->text).substr(1));
+    const std::string pattern = StoredFileText(into, current);
+    SplitHeader(WholeCharactersWithin(headerText, kMaxHeaderText, page), name, description);
     auto linetype = std::make_unique<FcLineType>();
     linetype->SetName(name);
     linetype->SetDescription(description);
     // A nameless record is no linetype a drawing can hold.
-    if (!name.empty() && linetype->SetPattern(WholeCharactersWithin(current, kMaxPatternText, kDefaultCodePage)))
+    if (!name.empty() && linetype->SetPattern(WholeCharactersWithin(pattern, kMaxPatternText, page)))
       Add(std::move(linetype));
     else
       passedOver.push_back(name.empty() ? *header : line);

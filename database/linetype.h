@@ -13,6 +13,8 @@
 #include "database/symbol_list.h"
 
 // A line of a linetype file, numbered from 1.
+class FcGraph;
+
 struct FcLinetypeFileLine {
   int number = 0;
   std::string text;
@@ -132,8 +134,10 @@ class FcLinetypeList : public FcSymbolList {
   // Empties the table and loads every good linetype of a linetype file; a
   // file that cannot be read leaves the table empty. The lines passed over
   // as no linetype, in file order: stray patterns, headers without a good
-  // pattern or a name, patterns that do not read.
-  std::vector<FcLinetypeFileLine> LoadFromFile(const std::string& path);
+  // pattern or a name, patterns that do not read. Loaded for a drawing,
+  // the names, descriptions and texts are in its code page, as its own
+  // are; else as the file has them.
+  std::vector<FcLinetypeFileLine> LoadFromFile(const std::string& path, const FcGraph* into = nullptr);
   // Marks every linetype unreferenced except "ByLayer", "ByBlock" and
   // "Continuous".
   void ClearReferenceMarks();

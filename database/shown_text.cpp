@@ -1,5 +1,6 @@
 #include "database/shown_text.h"
 
+#include "core/code_pages.h"
 #include "database/graph.h"
 #include "platform/code_page_conversion.h"
 
@@ -27,6 +28,11 @@ std::string StoredText(const FcGraph& graph, std::string_view shown) {
 std::string DiskPath(const FcGraph* graph, std::string_view stored) {
   if (graph == nullptr) return std::string(stored);
   return Utf8WithEscapedLetters(CodePageToUtf8(stored, graph->GetNamesCodePage()));
+}
+
+std::string StoredFileText(const FcGraph* graph, std::string_view fileText) {
+  if (graph == nullptr || FormAsUtf8(fileText) != Utf8Form::kUtf8WithLetters) return std::string(fileText);
+  return StoredText(*graph, fileText);
 }
 
 std::string StoredPath(const FcGraph* graph, std::string_view onDisk) {

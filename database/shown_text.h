@@ -32,4 +32,10 @@ std::string StoredText(const FcGraph& graph, std::string_view shown);
 // drawing of another code page, the page is the one its texts are turned
 // into.
 std::string DiskPath(const FcGraph* graph, std::string_view stored);
+// The text of a file the program reads names for a drawing from (a
+// linetype file), in the drawing's code page: written on this desktop it
+// is UTF-8 and goes in as typed text does; a file of no UTF-8 was written
+// in a code page, taken as the drawing's own. Without a drawing the text
+// stays as the file has it.
+std::string StoredFileText(const FcGraph* graph, std::string_view fileText);
 std::string StoredPath(const FcGraph* graph, std::string_view onDisk);

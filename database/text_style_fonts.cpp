@@ -75,7 +75,7 @@ void FcTextStyle::MeasureTrueTypeScale() {
 }
 
 void FcTextStyle::BecomeTrueType(std::string_view faceName) {
-  faceName_ = CutName(faceName, kMaxFaceName, RecordNamesCodePage(*this));
+  faceName_ = CutName(faceName, kMaxFaceName, kUtf8CodePage);
   bigFontFile_.clear();
   font_.Clear(CShapeInfo::kPrimaryPart);
   bigFont_.Clear(CShapeInfo::kBigFontPart);
@@ -143,7 +143,7 @@ void FcTextStyle::UseDefaultTextFont() {
   if (FindTrueTypeFaceByFile(file, &face, 1) == 0) return;
   // The big font stays: it is the drawing's, and serves again once the
   // style gets a shape font.
-  faceName_ = CutName(face, kMaxFaceName, RecordNamesCodePage(*this));
+  faceName_ = CutName(face, kMaxFaceName, kUtf8CodePage);
   MeasureTrueTypeScale();
 }
 

@@ -88,10 +88,9 @@ void LoadLinetypeDialog::FillRows() {
   passedOver_->setVisible(!passedOver.isEmpty());
   list_->setRowCount(0);
   for (int i = 0; i < data_.m_loaded.GetCount(); ++i) {
-    const FcLineType& record = *data_.m_loaded.GetAt(i);
     list_->insertRow(i);
-    list_->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(record.GetName())));
-    list_->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(record.GetDescription())));
+    list_->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(data_.ShownName(i))));
+    list_->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(data_.ShownDescription(i))));
   }
   ok_->setEnabled(false);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/code_pages.h"
+#include "core/encoding_conversion.h"
 #include "export/pdf_document.h"
 #include "export/pdf_stream.h"
 
@@ -12,6 +14,31 @@ std::string ZeroFilled(std::int64_t value, std::size_t width) {
   std::string text = IntegerText(value);
   if (text.size() < width) text.insert(value < 0 ? 1 : 0, width - text.size(), '0');
   return text;
+}
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A reader takes the bytes of a literal string for its own single-byte
+// encoding: letters beyond ASCII are written as UTF-16 big-endian after
+// its byte-order mark, the form every reader knows, in hexadecimal. What
+// is no UTF-8 shows as the replacement character.
+std::string Utf16HexString(std::string_view utf8) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  const std::string units = ConvertEncoding(utf8, "UTF-8", "UTF-16BE",
+                                            [](std::string_view rest, std::string& output) {
+                                              output += "\xFF\xFD";
+                                              return Utf8CharacterLength(rest);
+                                            })
+                                .value_or(std::string());
+  std::string text = "<FEFF";
+  for (const char unit : units) {
+    const auto byte = static_cast<unsigned char>(unit);
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0xF];
+  }
+  return text + ">";
 }
 
 }  // namespace
@@ -29,6 +56,10 @@ void CPDFName::Write(CPDFOutput& out, CXRefTable&) {
 }
 
 void CPDFString::Write(CPDFOutput& out, CXRefTable&) {
+  if (!IsAscii(text_)) {
+    out.Write(Utf16HexString(text_));
+    return;
+  }
   std::string text = "(";
   for (char c : text_) {
     // A reader takes any line end inside a string for a line feed: a

@@ -49,7 +49,8 @@ class CPDFName : public CPDFBase {
 };
 
 // "(text)" with a backslash before every backslash and parenthesis, and
-// a carriage return as its escape \r.
+// a carriage return as its escape \r; UTF-8 text beyond ASCII as the
+// hexadecimal string of its UTF-16.
 class CPDFString : public CPDFBase {
  public:
   explicit CPDFString(std::string text) : text_(std::move(text)) {}

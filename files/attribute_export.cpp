@@ -11,6 +11,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/object.h"
+#include "database/shown_text.h"
 #include "entities/text/attribute.h"
 #include "entities/blocks/insert.h"
 #include "filers/filer.h"
@@ -194,10 +195,11 @@ int FcAttiExport::FillFields(bool all, const FcAttribute& attribute, int level, 
 int FcAttiExport::FillField(FcAttiField& field, const FcAttribute& attribute, int level, double x, double y,
                             const FcInsert& reference) {
   const FcGraph* graph = OwnerGraphOf(reference);
+  graph_ = graph;
   const int codePage = graph != nullptr ? graph->GetSysVars().dwgcodepage : kDefaultCodePage;
   switch (field.kind) {
     case 0:
-      if (!EqualsNoCase(field.name, attribute.GetTag())) return 3;
+      if (!EqualsNoCase(StoredFileText(graph, field.name), attribute.GetTag())) return 3;
       field.filled = true;
       return field.numeric ? field.SetRealText(attribute.GetText()) : field.SetText(attribute.GetText(), codePage);
     case 1:
@@ -236,6 +238,6 @@ bool FcAttiExport::WriteRecord() {
     fields_[i].Write(line, fixedWidth);
   }
   line += "\r\n";
-  output_.Write(line);
+  output_.Write(ShownContents(graph_, line));
   return true;
 }

@@ -8,6 +8,8 @@
 #include "entities/blocks/attribute_extraction.h"
 #include "platform/replacing_file.h"
 
+class FcGraph;
+
 // One column of an attribute extraction file, as a template line names it.
 struct FcAttiField {
   std::string name;
@@ -39,7 +41,10 @@ struct FcAttiField {
 
 // Writes one line per block reference with attributes, in the columns of a
 // template file: the comma-delimited form, or fixed-width columns when the
-// separator is a blank. The output replaces the file of its name only when
+// separator is a blank. A column is as wide as its bytes in the drawing's
+// code page, where a double-byte character takes two places as it does
+// on the screen; the line is written in UTF-8, the desktop's text. A
+// template written here names its tags in UTF-8 too. The output replaces the file of its name only when
 // written whole; an exporter that goes before it is closed leaves that
 // file as it was.
 class FcAttiExport : public FcAttributeSink {
@@ -70,6 +75,9 @@ class FcAttiExport : public FcAttributeSink {
                 const FcInsert& reference);
 
   std::vector<FcAttiField> fields_;
+  // The drawing of the record being filled, whose code page its values
+  // are in.
+  const FcGraph* graph_ = nullptr;
   FcReplacingFile output_;
   char separator_ = ',';
 };

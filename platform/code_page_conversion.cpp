@@ -45,15 +45,6 @@ std::optional<char16_t> LeadingBmpCharacter(std::string_view text, std::size_t l
   return value;
 }
 
-// The escape that the text decoders and other programs read as the
-// character: "\U+" and four hexadecimal digits.
-std::string UnicodeEscape(char16_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string escape = "\\U+";
-  for (int shift = 12; shift >= 0; shift -= 4) escape += kDigits[(value >> shift) & 0xF];
-  return escape;
-}
-
 // The code point of the "\U+XXXX" escape that text starts with, when it
 // is one of a letter from U+0080 on.
 std::optional<char16_t> LeadingEscapedLetter(std::string_view text) {
@@ -137,4 +128,11 @@ std::string TranscodeText(std::string_view bytes, int from_code_page, int to_cod
   const bool wide = from_code_page == kUtf16CodePage || to_code_page == kUtf16CodePage;
   if (from_code_page == to_code_page || (ascii && !wide)) return std::string(bytes);
   return Utf8ToCodePage(CodePageToUtf8(bytes, from_code_page), to_code_page);
+}
+
+std::string UnicodeEscape(char16_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string escape = "\\U+";
+  for (int shift = 12; shift >= 0; shift -= 4) escape += kDigits[(value >> shift) & 0xF];
+  return escape;
 }

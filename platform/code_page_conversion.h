@@ -14,6 +14,10 @@
 std::string CodePageToUtf8(std::string_view bytes, int code_page);
 std::string Utf8ToCodePage(std::string_view utf8, int code_page);
 
+// The escape that the text decoders and other programs read as the
+// character: "\U+" and four hexadecimal digits.
+std::string UnicodeEscape(char16_t value);
+
 // UTF-8 text with each \U+XXXX escape of a character from U+0080 on, as
 // Utf8ToCodePage makes them, turned back into that character, for a
 // person to read and edit; Utf8ToCodePage escapes it again where the page

@@ -27,6 +27,7 @@ class CLinetypeTableCopy {
 
   void Load(const FcGraph& graph);
 
+  const FcGraph* GetGraph() const { return graph_; }
   int GetCount() const { return static_cast<int>(records_.size()); }
   FcLineType& GetAt(int index) const { return *records_[static_cast<std::size_t>(index)]; }
   // The record's name and description as a dialog shows them.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/linetype_table_copy.h"
 #include "commands/settings/linetype_file.h"
 #include "platform/file_system.h"
@@ -17,9 +18,17 @@ void CLoadLTypeDlg::ReadProgramFile() {
 void CLoadLTypeDlg::ReadFile(const std::string& path) {
   m_strPath = path;
   m_passedOver.clear();
-  for (const FcLinetypeFileLine& line : m_loaded.LoadFromFile(path))
+  for (const FcLinetypeFileLine& line : m_loaded.LoadFromFile(path, Graph()))
     m_passedOver.push_back(PassedOverLinetypeLine(line));
   m_selected.assign(static_cast<std::size_t>(m_loaded.GetCount()), false);
+}
+
+const FcGraph* CLoadLTypeDlg::Graph() const { return m_pTable != nullptr ? m_pTable->GetGraph() : nullptr; }
+
+std::string CLoadLTypeDlg::ShownName(int row) const { return DialogText(Graph(), m_loaded.GetAt(row)->GetName()); }
+
+std::string CLoadLTypeDlg::ShownDescription(int row) const {
+  return DialogText(Graph(), m_loaded.GetAt(row)->GetDescription());
 }
 
 bool CLoadLTypeDlg::AnySelected() const { return std::ranges::find(m_selected, true) != m_selected.end(); }
@@ -39,7 +48,9 @@ void CLoadLTypeDlg::LoadSelected(const AskReload& ask) {
       m_pTable->Append(loaded);
       continue;
     }
-    Reload answer = mode == Mode::kReloadAll ? Reload::kYes : mode == Mode::kSkipAll ? Reload::kNo : ask(loaded.GetName());
+    Reload answer = mode == Mode::kReloadAll ? Reload::kYes
+                    : mode == Mode::kSkipAll ? Reload::kNo
+                                             : ask(ShownName(row));
     if (answer == Reload::kCancel) return;
     if (answer == Reload::kYesToAll) mode = Mode::kReloadAll;
     if (answer == Reload::kNoToAll) mode = Mode::kSkipAll;

@@ -31,13 +31,20 @@ class CLoadLTypeDlg : public CModalDialog {
   // Reads the program's linetype file, or any found along the search path.
   void ReadProgramFile();
   // Reads the file; its good linetypes become the rows, none selected, and
-  // its lines that are none are told.
+  // its lines that are none are told. The rows are in the code page of
+  // the table's drawing.
   void ReadFile(const std::string& path);
   bool AnySelected() const;
+  // A row's name and description as the dialog shows them.
+  std::string ShownName(int row) const;
+  std::string ShownDescription(int row) const;
 
   // Loads the selected rows in order into the table. Cancel stops the
   // loop; what was loaded before it stays.
   void LoadSelected(const AskReload& ask);
 
   static std::string ReloadQuestion(const std::string& name);
+
+ private:
+  const FcGraph* Graph() const;
 };

@@ -171,7 +171,7 @@ class HatchRun {
     }
     const auto* hatch = status == FC_INPUT_OK ? dynamic_cast<const FcHatch*>(picked) : nullptr;
     if (hatch == nullptr) return;
-    HatchSettings settings = HatchSettingsOf(hatch->GetPattern());
+    HatchSettings settings = HatchSettingsOf(hatch->GetPattern(), &graph_);
     settings.userDefined = !dialog_.IsPredefined();
     ShowHatchSettings(settings, dialog_);
   }
@@ -187,7 +187,7 @@ class HatchRun {
       PrintMessage(kNoEdgeMessage);
       return nullptr;
     }
-    if (!ApplyHatchSettings(*hatch, HatchSettingsOf(dialog_), patterns_)) return nullptr;
+    if (!ApplyHatchSettings(*hatch, HatchSettingsOf(dialog_), patterns_, &graph_)) return nullptr;
     hatch->AddSeedPoint(seed_);
     return hatch;
   }

@@ -55,7 +55,7 @@ class HatchEditRun {
  public:
   HatchEditRun(FcGraph& graph, FcFiler& patterns, FcHatch& hatch)
       : graph_(graph), patterns_(patterns), hatch_(hatch), before_(hatch) {
-    ShowHatchSettings(HatchSettingsOf(hatch.GetPattern()), dialog_);
+    ShowHatchSettings(HatchSettingsOf(hatch.GetPattern(), &graph), dialog_);
     dialog_.m_nEditMode = 1;
   }
 
@@ -84,7 +84,7 @@ class HatchEditRun {
     FcEntitySets edited(1);
     edited.Add(&hatch_);
     if (!section.RecordChanged(edited)) return true;
-    if (!ApplyHatchSettings(hatch_, HatchSettingsOf(dialog_), patterns_)) {
+    if (!ApplyHatchSettings(hatch_, HatchSettingsOf(dialog_), patterns_, &graph_)) {
       // Nothing changed: the record is dropped with the section's item.
       section.RunItem()->Clear();
       return false;
@@ -94,7 +94,7 @@ class HatchEditRun {
   }
 
   void Preview() {
-    if (!ApplyHatchSettings(hatch_, HatchSettingsOf(dialog_), patterns_)) return;
+    if (!ApplyHatchSettings(hatch_, HatchSettingsOf(dialog_), patterns_, &graph_)) return;
     Show();
     std::string text;
     GetString("Press Enter key to return", text);

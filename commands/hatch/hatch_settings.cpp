@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "commands/dialogs/dialog_text.h"
 #include "commands/dialogs/hatch_dlg.h"
 #include "core/point2d.h"
 #include "database/system_var.h"
@@ -56,9 +57,9 @@ bool OpenPatternFile(FcFiler& filer) {
   return true;
 }
 
-HatchSettings HatchSettingsOf(const FcHPPattern& pattern) {
+HatchSettings HatchSettingsOf(const FcHPPattern& pattern, const FcGraph* graph) {
   HatchSettings settings;
-  settings.pattern = pattern.GetName();
+  settings.pattern = DialogText(graph, pattern.GetName());
   settings.userDefined = pattern.GetType() == kPatternUserDefined;
   settings.scale = pattern.GetScale();
   settings.spacing = pattern.GetScale();
@@ -87,7 +88,7 @@ HatchSettings HatchSettingsOf(const CHatchDlg& dialog) {
   return settings;
 }
 
-bool ApplyHatchSettings(FcHatch& hatch, const HatchSettings& settings, FcFiler& patterns) {
+bool ApplyHatchSettings(FcHatch& hatch, const HatchSettings& settings, FcFiler& patterns, const FcGraph* graph) {
   FcHPPattern pattern;
   pattern.SetStyle(hatch.GetPattern().GetStyle());
   pattern.SetAngle(settings.angleDegrees * kDegToRad);
@@ -110,7 +111,7 @@ bool ApplyHatchSettings(FcHatch& hatch, const HatchSettings& settings, FcFiler& 
                          : "Can't find the pattern \"" + settings.pattern + "\" in kovra.pat.");
       return false;
     }
-    pattern.SetName(settings.pattern);
+    pattern.SetName(DrawingText(graph, settings.pattern));
   }
   hatch.GetPattern().CopyFrom(pattern);
   hatch.SetSolid(solid);

@@ -17,16 +17,19 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/point_chain_drawing.h"
+#include "database/shown_text.h"
 #include "database/text_style.h"
 #include "entities/text/mtext.h"
 #include "entities/text/text_chains.h"
 #include "entities/text/text_style_lookup.h"
+#include "platform/code_page_conversion.h"
 
 namespace {
 
 // A number, font name or stack longer than this is cut there.
 constexpr std::size_t kMaxRun = 512;
 constexpr int kSpace = 32;
+constexpr std::uint32_t kFirstUnicodeLetter = 0x80;
 // The largest height and width factor a code sets. Beyond it the glyphs'
 // points and the pen's advances would leave the finite numbers, and the
 // text could be neither drawn, measured nor exploded.
@@ -62,8 +65,8 @@ using FinishedGlyphs = std::function<void(std::vector<PointChain>& chains, std::
 // next line, so a long text takes the memory of its longest line.
 class MTextLayout {
  public:
-  MTextLayout(FcMText& text, const FcTextStyle& style, int codePage, FinishedGlyphs finished)
-      : text_(text), style_(style), codePage_(codePage), finished_(std::move(finished)) {
+  MTextLayout(FcMText& text, const FcTextStyle& style, const FcGraph* graph, int codePage, FinishedGlyphs finished)
+      : text_(text), style_(style), graph_(graph), codePage_(codePage), finished_(std::move(finished)) {
     origin_ = text.GetInsertionPoint();
     pen_ = origin_;
     lineHeight_ = text.GetHeight();
@@ -131,6 +134,7 @@ class MTextLayout {
 
   FcMText& text_;
   const FcTextStyle& style_;
+  const FcGraph* graph_;
   int codePage_;
   FinishedGlyphs finished_;
   std::unique_ptr<FcTextStyle> workStyle_;
@@ -214,7 +218,7 @@ const FcTextStyle& MTextLayout::StyleFor() {
     if (workStyle_->IsShx() && workStyle_->GetBigFontFile() != style_.GetBigFontFile())
       workStyle_->SetBigFontFile(style_.GetBigFontFile());
   } else {
-    workStyle_->UseTrueTypeFace(state_.fontName);
+    workStyle_->UseTrueTypeFace(DiskPath(graph_, state_.fontName));
     workStyle_->SetBold(state_.bold ? 1 : 0);
     workStyle_->SetItalic(state_.italic ? 1 : 0);
   }
@@ -359,18 +363,28 @@ double MTextLayout::Number(const std::vector<std::uint32_t>& codes, int count, i
 }
 
 std::string MTextLayout::Name(const std::vector<std::uint32_t>& codes, int count, int& i) const {
+  // The name is given back as the drawing keeps its names, in its code
+  // page, so that it meets the disk and the font search as a style's font
+  // does. A shape font's decoder gives letters as Unicode, the outliner's
+  // as the page's bytes but for its escapes: a letter as Unicode becomes
+  // its escape, which the crossing to the disk turns into the letter.
+  const bool unicode = style_.IsShx();
   std::string name;
   int j = i + 1;
   for (; j < count && codes[j] != ';'; ++j) {
     if (name.size() >= MTextFormatState::kMaxFontName) continue;
-    // A double-byte character keeps both its bytes, and so does an escaped
-    // one, as the bare code it always gave.
     const std::uint32_t code = codes[j] & ~kEscapedCharacterMark;
+    const bool letter = (codes[j] & kEscapedCharacterMark) != 0 ||
+                        (unicode && code >= kFirstUnicodeLetter && !IsDoubleByteCharacter(static_cast<int>(code)));
+    if (letter) {
+      name += UnicodeEscape(static_cast<char16_t>(code));
+      continue;
+    }
     if (code > 0xFF) name += static_cast<char>(code >> 8);
     name += static_cast<char>(code & 0xFF);
   }
   i = j;
-  return name.substr(0, MTextFormatState::kMaxFontName);
+  return std::string(WholeCharactersWithin(name, MTextFormatState::kMaxFontName, codePage_));
 }
 
 void MTextLayout::ParseFontChoice(const std::string& choice) {
@@ -658,7 +672,7 @@ void RenderMText(FcMText& text, const MTextRenderRequest& request) {
   const int count = style->DecodeText(text.GetContents(), codePage, false, codes);
   std::size_t mostHeld = 0;
   const auto layOut = [&](FinishedGlyphs finished, FcPoint2d& min, FcPoint2d& max) {
-    MTextLayout layout(text, *style, codePage, std::move(finished));
+    MTextLayout layout(text, *style, graph, codePage, std::move(finished));
     layout.Scan(codes, count);
     const bool glyphs = layout.Finish(min, max);
     mostHeld = std::max(mostHeld, layout.MostHeld());

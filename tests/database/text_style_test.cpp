@@ -8,6 +8,7 @@
 
 #include "core/point2d.h"
 #include "core/resbuf.h"
+#include "database/graph.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 #include "tests/support/object_test_support.h"
@@ -46,6 +47,23 @@ TEST(TextStyleTest, NamesAndFontNamesKeepAtMost511Characters) {
   EXPECT_EQ(style.GetName(), "Notes");
   style.SetFontFile(std::string(600, 'f') + ".ttf");
   EXPECT_EQ(style.GetFontFile().size(), 511u);
+}
+
+// A face is named in UTF-8 whatever the drawing's page: a name longer
+// than a style keeps is cut between its UTF-8 characters, not where the
+// page's double-byte characters would end, which would leave half a
+// letter for the font search.
+TEST(TextStyleTest, AFaceNameIsCutBetweenItsLetters) {
+  std::string katakana = "x";
+  for (int i = 0; i < 21; ++i) katakana += "\xE3\x82\xA2";
+  for (const int page : {1252, 932, 936}) {
+    SCOPED_TRACE(page);
+    FcGraph graph;
+    graph.GetSysVars().dwgcodepage = page;
+    FcTextStyle* style = graph.FindOrCreateTextStyle("Long");
+    style->UseTrueTypeFace(katakana);
+    EXPECT_EQ(style->GetFaceName(), katakana.substr(0, 61));
+  }
 }
 
 // A file may name a font with megabytes: the fonts are looked for with the

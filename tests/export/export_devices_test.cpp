@@ -313,6 +313,17 @@ TEST(EpsExportTest, WritesTheDocument) {
   }
 }
 
+// The file's name, which titles the document, keeps its letters.
+TEST(EpsExportTest, TheTitleIsTheFileNameInItsLetters) {
+  for (const std::string name : {"Pl\xC3\xA4n.eps", "\xD0\xBF\xD0\xBB\xD0\xB0\xD0\xBD.eps", "\xE5\x9B\xB3.eps"}) {
+    SCOPED_TRACE(name);
+    ScratchFolder folder;
+    FcEpsExportDevice device;
+    const std::string text = Export(device, folder.File(name), 100, 50, [](FcDisplayDevice&) {});
+    EXPECT_EQ(WithoutDate(text), EpsHeaderFor(name, "100.000 50.000") + "showpage\n%%Trailer\n");
+  }
+}
+
 TEST(HpglExportTest, WritesTheCommands) {
   const std::int32_t twoRings[] = {3, 2};
   const std::int32_t thinFirstRing[] = {2, 3};

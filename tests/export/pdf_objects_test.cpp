@@ -63,6 +63,13 @@ TEST(PdfObjects, DirectValuesWriteTheirSyntax) {
       {"string", [] { return std::make_unique<CPDFString>("a(b)c\\d"); }, "(a\\(b\\)c\\\\d)"},
       // Read back as a line feed unless escaped; a line feed stays as it is.
       {"string with line ends", [] { return std::make_unique<CPDFString>("a\rb\r\nc\nd"); }, "(a\\rb\\r\nc\nd)"},
+      // Letters beyond ASCII read as themselves, not as the bytes of a
+      // reader's single-byte encoding.
+      {"string of letters", [] { return std::make_unique<CPDFString>("Pl\xC3\xA4n (\xE5\x9B\xB3)"); },
+       "<FEFF0050006C00E4006E0020002856F30029>"},
+      {"string beyond the basic plane", [] { return std::make_unique<CPDFString>("\xF0\x9F\x98\x80"); },
+       "<FEFFD83DDE00>"},
+      {"string of no UTF-8", [] { return std::make_unique<CPDFString>("a\xC4"); }, "<FEFF0061FFFD>"},
       {"array", [] { return MixedArray(); }, "[1 null /N]"},
       {"empty array", [] { return std::make_unique<CPDFArray>(); }, "[]"},
       {"reference", [&target] { return std::make_unique<CPDFObjectRef>(&target); }, "6 0 R"},

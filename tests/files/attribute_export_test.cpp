@@ -8,6 +8,7 @@
 #include "database/block.h"
 #include "database/block_markers.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "entities/text/attribute.h"
 #include "entities/blocks/insert.h"
 #include "files/attribute_export.h"
@@ -183,6 +184,40 @@ TEST_F(AttributeExtractionTest, ColumnsAsWideAsTheTemplateAllowsKeepTheirValues)
     EXPECT_EQ(Extract(c.columns, ','), c.line + "\r\n");
   }
   EXPECT_EQ(Extract("TAG1 C004000\nBL:LEVEL N064000\n", ' '), "2.5 " + std::string(63, ' ') + "1\r\n");
+}
+
+// The file is read on this desktop: the drawing's letters, a letter its
+// page lacks kept as its escape included, are written in UTF-8, and a
+// template written here finds its tags by their letters. A column is as
+// wide as the value's bytes in the page, a double-byte character taking
+// two places as on the screen.
+TEST_F(AttributeExtractionTest, LettersBeyondAsciiAreWrittenAsThemselves) {
+  const struct {
+    int page;
+    std::string tag;
+    std::string value;
+    std::string block;
+    std::string fixed;
+  } cases[] = {
+      {1252, "GR\xC3\x96SSE", "T\xC3\xBCr \xE2\x82\xAC", "T\xC3\x9CR", "T\xC3\x9CR  T\xC3\xBCr \xE2\x82\xAC     "},
+      // The escape takes the places of its bytes.
+      {1251, "\xD0\xA0\xD0\x90\xD0\x97", "\xD0\x94\xD0\xB2\xC3\xA9", "\xD0\x94\xD0\x92",
+       "\xD0\x94\xD0\x92   \xD0\x94\xD0\xB2\xC3\xA9 "},
+      {932, "\xE5\xB9\x85", "\xE6\x89\x89\xE3\x81\xAE", "\xE6\x89\x89",
+       "\xE6\x89\x89   \xE6\x89\x89\xE3\x81\xAE      "},
+      {936, "\xE5\xAE\xBD", "\xE9\x97\xA8", "\xE9\x97\xA8", "\xE9\x97\xA8   \xE9\x97\xA8        "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag + " in page " + std::to_string(c.page));
+    graph.GetCurrentEntitySet()->RemoveAll(true);
+    graph.GetSysVars().dwgcodepage = c.page;
+    const std::string block = StoredText(graph, c.block);
+    MakeBlock(block.c_str());
+    AddReference(block.c_str(), {1, 2}, {{StoredText(graph, c.tag), StoredText(graph, c.value)}});
+    const std::string columns = "BL:NAME C005000\n" + c.tag + " C010000\n";
+    EXPECT_EQ(Extract(columns, ','), "'" + c.block + "','" + c.value + "'\r\n");
+    EXPECT_EQ(Extract(columns, ' '), c.fixed + "\r\n");
+  }
 }
 
 TEST_F(AttributeExtractionTest, NestedReferencesReportTheirLevelAndOuterPoint) {

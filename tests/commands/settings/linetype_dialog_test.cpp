@@ -10,6 +10,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/shown_text.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
 #include "tests/support/temp_dir.h"
@@ -187,6 +188,56 @@ TEST_F(LinetypeDialogTest, ALayerTakesALinetypeLoadedForIt) {
   const FcLayer* written = graph.GetLayerList().FindByName("Walls");
   ASSERT_NE(written->GetLinetype(), nullptr);
   EXPECT_EQ(written->GetLinetype()->GetName(), "CENTER");
+}
+
+// A linetype file written on this desktop is UTF-8: its linetypes go into
+// a drawing of any code page in that page, a letter the page lacks as its
+// escape, and show and are asked about in their letters. One written in
+// the drawing's page is taken as it is.
+TEST(LinetypeFileLettersTest, LinetypesOfAFileInUtfEightGoInAsTheDrawingsOwnLetters) {
+  const struct {
+    int page;
+    std::string name;
+    std::string description;
+    std::string fileBytes;
+  } cases[] = {
+      {1252, "GRENZE_\xC3\x84", "Grenze \xC3\xA4 \xE2\x80\x94", ""},
+      {1251, "\xD0\x93\xD0\xA0\xD0\x90\xD0\x9D\xD0\x98\xD0\xA6\xD0\x90", "\xC3\x84 \xD0\xB6", ""},
+      {932, "\xE5\xA2\x83\xE7\x95\x8C", "\xE5\xA2\x83\xE7\x95\x8C \xC3\xA9", ""},
+      {936, "\xE8\xBE\xB9\xE7\x95\x8C", "\xE8\xBE\xB9", ""},
+      // The drawing's own page, as a file written on Windows holds it.
+      {1251, "\xD0\x93\xD0\xA0\xD0\x90\xD0\x9D\xD0\x98\xD0\xA6\xD0\x90", "\xD0\xB6",
+       "*\xC3\xD0\xC0\xCD\xC8\xD6\xC0,\xE6\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + " in page " + std::to_string(c.page));
+    TempDir folder;
+    FcGraph graph;
+    graph.GetSysVars().dwgcodepage = c.page;
+    CLineTypeDlg dialog;
+    dialog.m_pGraph = &graph;
+    dialog.Load();
+    CLoadLTypeDlg load;
+    load.m_pTable = &dialog.m_table;
+    const std::string header = c.fileBytes.empty() ? "*" + c.name + "," + c.description + "\n" : c.fileBytes;
+    load.ReadFile(folder.Write("letters.lin", header + "A,.5,-.25\n"));
+    ASSERT_EQ(load.m_loaded.GetCount(), 1);
+    EXPECT_EQ(load.ShownName(0), c.name);
+    EXPECT_EQ(load.ShownDescription(0), c.description);
+    load.m_selected = {true};
+    load.LoadSelected([](const std::string&) { return Reload::kCancel; });
+    std::vector<std::string> asked;
+    load.LoadSelected([&](const std::string& name) {
+      asked.push_back(name);
+      return Reload::kNo;
+    });
+    EXPECT_EQ(asked, std::vector<std::string>{c.name});
+    dialog.Apply();
+    const FcLineType* loaded = graph.GetLinetypeList().FindByName(StoredText(graph, c.name));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(ShownText(graph, loaded->GetName()), c.name);
+    EXPECT_EQ(ShownContents(graph, loaded->GetDescription()), c.description);
+  }
 }
 
 class LinetypeCommandTest : public CommandScriptTest {
