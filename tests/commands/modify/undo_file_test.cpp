@@ -5,25 +5,10 @@
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/every_kind_drawing.h"
 #include "tests/support/pickable_script.h"
+#include "tests/support/saved_drawing_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-// The whole drawing as its DXF file holds it: tables, blocks, entities and
-// objects with their handles. The extents are left out: the screen's grow
-// with what is drawn and shrink only with a regen.
-std::string Saved(ScriptedView& script) {
-  std::string text = script.OnWindowThread([&script] { return AsciiDxfWithoutSeed(script.Drawing()); });
-  for (const std::string name : {"$EXTMIN\r\n", "$EXTMAX\r\n"}) {
-    const std::size_t at = text.find(name);
-    if (at != std::string::npos) text.erase(at + name.size(), text.find(" 9\r\n", at) - at - name.size());
-  }
-  return text;
-}
-
-void ExpectSaved(ScriptedView& script, const std::string& expected, const std::string& when) {
-  EXPECT_EQ(FirstDifference(Saved(script), expected), "") << when;
-}
 
 // Commands that draw, change tables, settings or the draw order, besides
 // the editing commands: each picks in, or draws beside, the drawing of
@@ -83,16 +68,16 @@ void ExpectUndoAndRedoGiveBackTheFile(const EveryKindEdit& c) {
   });
   ASSERT_TRUE(DrawEveryKind(script));
   ASSERT_TRUE(RunAll(script, c.prepare));
-  const std::string before = Saved(script);
+  const std::string before = SavedText(script);
   ASSERT_TRUE(RunAll(script, {c.command}));
-  const std::string after = Saved(script);
+  const std::string after = SavedText(script);
   ASSERT_NE(after, before) << "the command changed nothing";
 
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(script.Run({"undo"}));
-    ExpectSaved(script, before, "undone");
+    ExpectSavedText(script, before, "undone");
     ASSERT_TRUE(script.Run({"redo"}));
-    ExpectSaved(script, after, "redone");
+    ExpectSavedText(script, after, "redone");
   }
   const TempDir dir;
   for (const auto& [file, kind] : {std::pair{"plan.dwg", FcFileKind::kDwg}, {"plan.dxf", FcFileKind::kAsciiDxf}}) {
@@ -101,11 +86,11 @@ void ExpectUndoAndRedoGiveBackTheFile(const EveryKindEdit& c) {
     ASSERT_TRUE(script.OnWindowThread([&script, &dir, file = file, kind = kind] {
       return SaveDrawing(script.Drawing(), dir.path() + file, kind, true, false) == FcSaveResult::kDone;
     }));
-    const std::string saved = Saved(script);
+    const std::string saved = SavedText(script);
     ASSERT_TRUE(script.Run({"undo"}));
-    ExpectSaved(script, before, "undone after a save");
+    ExpectSavedText(script, before, "undone after a save");
     ASSERT_TRUE(script.Run({"redo"}));
-    ExpectSaved(script, saved, "redone after a save");
+    ExpectSavedText(script, saved, "redone after a save");
   }
 }
 
