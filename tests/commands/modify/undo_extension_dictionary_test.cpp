@@ -14,6 +14,7 @@
 #include "database/linetype.h"
 #include "database/text_style.h"
 #include "files/drawing_file.h"
+#include "files/drawing_handles.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/every_kind_drawing.h"
 #include "tests/support/pickable_script.h"
@@ -166,6 +167,12 @@ std::vector<OwnedEdit> RecordEdits() {
   return {{"layer deleted", {}, deleteLayer}, {"purge", {}, purge}, {"drawing inserted", {}, insertFile, 2}};
 }
 
+// No object came back beside the one it stands for: every handle of the
+// drawing names one object.
+void ExpectHandlesUnique(ScriptedView& script, const std::string& when) {
+  EXPECT_TRUE(script.OnWindowThread([&script] { return HandlesAreUnique(script.Drawing()); })) << when;
+}
+
 void ExpectUndoAndRedoKeepTheDictionaries(const OwnedEdit& c) {
   ScriptedView script;
   const TempDir dir;
@@ -178,8 +185,10 @@ void ExpectUndoAndRedoKeepTheDictionaries(const OwnedEdit& c) {
   for (int round = 0; round < 2; ++round) {
     for (int step = 0; step < c.steps; ++step) ASSERT_TRUE(script.Run({"undo"}));
     ExpectSavedText(script, before, "undone");
+    ExpectHandlesUnique(script, "undone");
     for (int step = 0; step < c.steps; ++step) ASSERT_TRUE(script.Run({"redo"}));
     ExpectSavedText(script, after, "redone");
+    ExpectHandlesUnique(script, "redone");
   }
 }
 
