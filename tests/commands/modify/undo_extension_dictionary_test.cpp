@@ -131,6 +131,7 @@ std::vector<OwnedEdit> GripEdits() {
       Grip("arc", {60, 80}, {80, 60}, {95, 45}),
       Grip("circle", {200, 80}, {200, 80}, {200, 85}),
       Grip("polyline", {50, 120}, {20, 120}, {5, 105}),
+      Grip("hatch", {200, 150}, {200, 150}, {215, 165}),
       Grip("block reference", {300, 140}, {300, 120}, {315, 105}),
       Grip("ellipse", {300, 75}, {300, 60}, {305, 65}),
       Grip("spline", {200, 280}, {200, 280}, {200, 290}),
@@ -232,8 +233,9 @@ const char* const kCountKeptDictionaries =
     "    n += sum(kept(r) for r in t)\n"
     "print(n)\n";
 
-// The file saved after an erasure and a dimension's rebuild were undone
-// holds every dictionary where another reader looks for it.
+// The files saved after an erasure and a dimension's rebuild were undone
+// hold every dictionary: a DWG file opened again has them all, and another
+// reader finds each in the DXF file where it looks for it.
 TEST(UndoExtensionDictionaryTest, AnotherReaderFindsTheDictionariesInAFileSavedAfterUndo) {
   ProgramCommandsScope table;
   ScriptedView script;
@@ -245,9 +247,15 @@ TEST(UndoExtensionDictionaryTest, AnotherReaderFindsTheDictionariesInAFileSavedA
   ASSERT_TRUE(RunAll(script, {{"DimEdit", "r", "30", "230,215", ""}}));
   ASSERT_TRUE(script.Run({"undo"}));
   const std::string path = dir.path() + "undone.dxf";
-  ASSERT_TRUE(script.OnWindowThread([&script, &path] {
-    return SaveDrawing(script.Drawing(), path, FcFileKind::kAsciiDxf, true, false) == FcSaveResult::kDone;
+  const std::string dwgPath = dir.path() + "undone.dwg";
+  ASSERT_TRUE(script.OnWindowThread([&script, &path, &dwgPath] {
+    return SaveDrawing(script.Drawing(), path, FcFileKind::kAsciiDxf, true, false) == FcSaveResult::kDone &&
+           SaveDrawing(script.Drawing(), dwgPath, FcFileKind::kDwg, true, false) == FcSaveResult::kDone;
   }));
+  FcGraph reopened;
+  ASSERT_EQ(OpenDrawing(reopened, dwgPath, false, nullptr), FcOpenResult::kDone);
+  EXPECT_EQ(CountDictionaries(reopened), owners);
+
   const CommandResult read = RunPython(kCountKeptDictionaries, path);
   if (read.status != 0 && read.output.find("No module named") != std::string::npos)
     GTEST_SKIP() << "python3 with ezdxf is not installed";
