@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <utility>
 
 #include "core/resbuf.h"
@@ -132,6 +133,31 @@ FcDictionary::FcDictionary() {
 FcDictionary::~FcDictionary() { RemoveAll(); }
 
 FcObject* FcDictionary::Create() { return new FcDictionary(); }
+
+FcObject* FcDictionary::CloneWhole() const {
+  auto* copy = new (std::nothrow) FcDictionary();
+  if (copy != nullptr) CopyWholeEntriesInto(*copy);
+  return copy;
+}
+
+void FcDictionary::CopyWholeEntriesInto(FcDictionary& copy) const {
+  CopyWholeInto(copy);
+  copy.knownEntriesOnly_ = knownEntriesOnly_;
+  copy.hardOwner_ = hardOwner_;
+  copy.cloning_ = cloning_;
+  copy.ownerRefCode_ = ownerRefCode_;
+  copy.Grow(GetEntryCount());
+  for (const FcDictionaryEntry& entry : entries_) {
+    if (entry.object == nullptr) {
+      copy.entries_.push_back(entry);
+      continue;
+    }
+    FcObject* object = entry.object->CloneWhole();
+    if (object == nullptr) continue;
+    copy.entries_.push_back({entry.name, nullptr, entry.handle});
+    copy.PutObject(copy.entries_.back(), object);
+  }
+}
 
 void FcDictionary::SetCloning(std::int32_t cloning) { cloning_ = (cloning < 0 || cloning > 5) ? 1 : cloning; }
 
@@ -542,6 +568,12 @@ FcDictionaryWidthDefault::FcDictionaryWidthDefault() {
 }
 
 FcObject* FcDictionaryWidthDefault::Create() { return new FcDictionaryWidthDefault(); }
+
+FcObject* FcDictionaryWidthDefault::CloneWhole() const {
+  auto* copy = new (std::nothrow) FcDictionaryWidthDefault();
+  if (copy != nullptr) CopyWholeEntriesInto(*copy);
+  return copy;
+}
 
 int FcDictionaryWidthDefault::WriteDxf(FcFiler& filer) {
   WriteCommonGroupsWithReactors(*this, filer);

@@ -43,6 +43,9 @@ class FcDictionary : public FcObject {
   ~FcDictionary() override;
   static FcObject* Create();
 
+  // The entries' objects copied whole too; an entry whose object has no
+  // such copy is left out.
+  FcObject* CloneWhole() const override;
   // The number of entries plus everything under their objects.
   int GetCount() const override;
   int WriteDwg(FcFilerDwg& filer) override;
@@ -111,6 +114,9 @@ class FcDictionary : public FcObject {
   void SetOwnerRefCode(std::uint8_t code) { ownerRefCode_ = code; }
 
  protected:
+  // Gives the copy, an empty dictionary, this one's flags and a whole copy
+  // of each entry.
+  void CopyWholeEntriesInto(FcDictionary& copy) const;
   // Appends an entry without object, the name cut to the entry's length
   // at a whole character of the code page.
   void AppendEntry(std::string_view name, FcHandle handle, int codePage = kDefaultCodePage);
@@ -164,6 +170,8 @@ class FcDictionaryWidthDefault : public FcDictionary {
   FcDictionaryWidthDefault();
   static FcObject* Create();
 
+  FcObject* CloneWhole() const override;
+
   int WriteDwg(FcFilerDwg& filer) override;
   int WriteDxf(FcFiler& filer) override;
   // As the dictionary's; every entry whose object cannot be read is
@@ -179,6 +187,7 @@ class FcDictionaryVar : public FcObject {
   FcDictionaryVar();
   static FcObject* Create();
 
+  FcObject* CloneWhole() const override;
   // Also takes schema and value when the other is a dictionary variable.
   int Copy(const FcObject& other) override;
   int CopyFromOtherGraph(const FcObject& other, FcGraph& target) override;
@@ -209,6 +218,8 @@ class FcPlaceHolder : public FcObject {
  public:
   FcPlaceHolder();
   static FcObject* Create();
+
+  FcObject* CloneWhole() const override;
 
   int WriteDwg(FcFilerDwg& filer) override;
   int WriteDxf(FcFiler& filer) override;

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <new>
 
 #include "core/resbuf.h"
 #include "database/dictionary.h"
@@ -14,6 +15,14 @@
 FcDictionaryVar::FcDictionaryVar() { SetRecordName("DICTIONARYVAR"); }
 
 FcObject* FcDictionaryVar::Create() { return new FcDictionaryVar(); }
+
+FcObject* FcDictionaryVar::CloneWhole() const {
+  auto* copy = new (std::nothrow) FcDictionaryVar();
+  if (copy == nullptr) return nullptr;
+  CopyWholeInto(*copy);
+  copy->TakeValue(*this);
+  return copy;
+}
 
 void FcDictionaryVar::TakeValue(const FcObject& other) {
   const auto* variable = dynamic_cast<const FcDictionaryVar*>(&other);
@@ -97,6 +106,12 @@ int FcDictionaryVar::ReadDwg(FcFilerDwg& filer) {
 FcPlaceHolder::FcPlaceHolder() { SetRecordName("ACDBPLACEHOLDER"); }
 
 FcObject* FcPlaceHolder::Create() { return new FcPlaceHolder(); }
+
+FcObject* FcPlaceHolder::CloneWhole() const {
+  auto* copy = new (std::nothrow) FcPlaceHolder();
+  if (copy != nullptr) CopyWholeInto(*copy);
+  return copy;
+}
 
 int FcPlaceHolder::WriteDxf(FcFiler& filer) {
   WriteCommonGroupsWithReactors(*this, filer);

@@ -1,5 +1,6 @@
 #include "database/layout.h"
 
+#include <new>
 #include <string>
 
 #include "core/resbuf.h"
@@ -26,6 +27,43 @@ bool ReadDwgText(FcFilerDwg& filer, FcFixedText& field) {
 FcPlotSettings::FcPlotSettings() { SetRecordName("PLOTSETTINGS"); }
 
 FcObject* FcPlotSettings::Create() { return new FcPlotSettings(); }
+
+FcObject* FcPlotSettings::CloneWhole() const {
+  auto* copy = new (std::nothrow) FcPlotSettings();
+  if (copy != nullptr) CopyWholePlotInto(*copy);
+  return copy;
+}
+
+void FcPlotSettings::CopyWholePlotInto(FcPlotSettings& copy) const {
+  CopyWholeInto(copy);
+  copy.pageSetupName = pageSetupName;
+  copy.printerName = printerName;
+  copy.paperSizeName = paperSizeName;
+  copy.plotViewName = plotViewName;
+  copy.leftMargin = leftMargin;
+  copy.bottomMargin = bottomMargin;
+  copy.rightMargin = rightMargin;
+  copy.topMargin = topMargin;
+  copy.paperWidth = paperWidth;
+  copy.paperHeight = paperHeight;
+  copy.plotOrigin = plotOrigin;
+  copy.windowLowerLeft = windowLowerLeft;
+  copy.windowUpperRight = windowUpperRight;
+  copy.scaleNumerator = scaleNumerator;
+  copy.scaleDenominator = scaleDenominator;
+  copy.plotLayoutFlags = plotLayoutFlags;
+  copy.paperUnits = paperUnits;
+  copy.plotRotation = plotRotation;
+  copy.plotType = plotType;
+  copy.styleSheet = styleSheet;
+  copy.standardScaleType = standardScaleType;
+  copy.scaleFactor = scaleFactor;
+  copy.paperImageOrigin = paperImageOrigin;
+  copy.hasShadePlot = hasShadePlot;
+  copy.shadePlotMode = shadePlotMode;
+  copy.shadePlotResolution = shadePlotResolution;
+  copy.shadePlotDpi = shadePlotDpi;
+}
 
 void FcPlotSettings::WriteDxfFields(FcFiler& filer) {
   filer.WriteString(100, "AcDbPlotSettings");
@@ -198,6 +236,27 @@ int FcPlotSettings::ReadDwg(FcFilerDwg& filer) {
 FcLayout::FcLayout() { SetRecordName("LAYOUT"); }
 
 FcObject* FcLayout::Create() { return new FcLayout(); }
+
+FcObject* FcLayout::CloneWhole() const {
+  auto* copy = new (std::nothrow) FcLayout();
+  if (copy == nullptr) return nullptr;
+  CopyWholePlotInto(*copy);
+  copy->layoutName = layoutName;
+  copy->layoutFlags = layoutFlags;
+  copy->tabOrder = tabOrder;
+  copy->limitsMin = limitsMin;
+  copy->limitsMax = limitsMax;
+  copy->insertionBase = insertionBase;
+  copy->extentsMin = extentsMin;
+  copy->extentsMax = extentsMax;
+  copy->elevation = elevation;
+  copy->ucsOrigin = ucsOrigin;
+  copy->ucsXAxis = ucsXAxis;
+  copy->ucsYAxis = ucsYAxis;
+  copy->ucsOrthoType = ucsOrthoType;
+  copy->blockRecord = blockRecord;
+  return copy;
+}
 
 int FcLayout::WriteDxf(FcFiler& filer) {
   FcPlotSettings::WriteDxf(filer);

@@ -16,6 +16,8 @@ class FcPlotSettings : public FcObject {
   FcPlotSettings();
   static FcObject* Create();
 
+  FcObject* CloneWhole() const override;
+
   int WriteDwg(FcFilerDwg& filer) override;
   int WriteDxf(FcFiler& filer) override;
   // 0, or 2 on any failed read or mismatch.
@@ -62,6 +64,9 @@ class FcPlotSettings : public FcObject {
   std::int16_t shadePlotDpi = 300;       // DXF 78
 
  protected:
+  // Gives the copy this object's common part, its extension dictionary
+  // whole and the plot fields.
+  void CopyWholePlotInto(FcPlotSettings& copy) const;
   // The common start of the record, the reactor count (checked against
   // the record) and the plot fields; false on any failure.
   bool ReadDwgStart(FcFilerDwg& filer, FcDwgRecordPlace& place, std::int32_t& reactors);
@@ -73,6 +78,8 @@ class FcLayout : public FcPlotSettings {
  public:
   FcLayout();
   static FcObject* Create();
+
+  FcObject* CloneWhole() const override;
 
   int WriteDwg(FcFilerDwg& filer) override;
   int WriteDxf(FcFiler& filer) override;

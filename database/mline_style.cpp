@@ -1,6 +1,7 @@
 #include "database/mline_style.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "core/resbuf.h"
@@ -66,6 +67,21 @@ FcMLineStyle::FcMLineStyle() {
 }
 
 FcObject* FcMLineStyle::Create() { return new FcMLineStyle(); }
+
+FcObject* FcMLineStyle::CloneWhole() const {
+  auto* copy = new (std::nothrow) FcMLineStyle();
+  if (copy == nullptr) return nullptr;
+  CopyWholeInto(*copy);
+  copy->name = name;
+  copy->flags = flags;
+  copy->fillColour = fillColour;
+  copy->startAngle = startAngle;
+  copy->endAngle = endAngle;
+  copy->description_ = description_;
+  copy->elements_ = elements_;
+  copy->capacity_ = capacity_;
+  return copy;
+}
 
 void FcMLineStyle::SetDescription(std::string_view text, int codePage) {
   description_.assign(WholeCharactersWithin(text.substr(0, text.find('\0')), kMaxDescription, codePage));

@@ -36,6 +36,8 @@ class FcMLineStyle : public FcObject {
   FcMLineStyle();
   static FcObject* Create();
 
+  FcObject* CloneWhole() const override;
+
   int WriteDwg(FcFilerDwg& filer) override;
   int WriteDxf(FcFiler& filer) override;
   // 0, or 2 on any failed read or mismatch.

@@ -10,6 +10,7 @@
 #include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/object_dxf_groups.h"
+#include "database/owned_copies.h"
 #include "filers/dwg_record.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -123,6 +124,13 @@ void FcObject::SetExtDictionaryHandle(FcHandle handle) {
 }
 
 void FcObject::NoteHandleChanged(FcHandle) {}
+
+FcObject* FcObject::CloneWhole() const { return nullptr; }
+
+void FcObject::CopyWholeInto(FcObject& copy) const {
+  copy.FcObject::Copy(*this);
+  GiveWholeExtDictionary(*this, copy);
+}
 
 int FcObject::Copy(const FcObject& other) {
   SetHandle(other.handle_);

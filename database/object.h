@@ -72,6 +72,11 @@ class FcObject {
   // drawing, each application registered again in the target drawing; the
   // handle stays. The number of extended-data blocks copied.
   virtual int CopyFromOtherGraph(const FcObject& other, FcGraph& target);
+  // A copy under the same handles of the object and of everything it owns
+  // (its extension dictionary, a dictionary's entries), made for a record
+  // that keeps it outside the drawing until it goes back; null for a kind
+  // that has no such copy.
+  virtual FcObject* CloneWhole() const;
   // Records, entities or entries under the object; sizes the progress of
   // saving.
   virtual int GetCount() const;
@@ -141,6 +146,10 @@ class FcObject {
 
  protected:
   FcObject() = default;
+
+  // Gives the copy this object's common part (as Copy does) and a whole
+  // copy of its extension dictionary; the copy's own data is the caller's.
+  void CopyWholeInto(FcObject& copy) const;
 
   // The handle was old and is another now: the records of a table that
   // finds them by handle tell it. Nothing by default.

@@ -12,6 +12,14 @@ FcRasterVariables::FcRasterVariables() { SetRecordName(kRecordName); }
 
 FcObject* FcRasterVariables::Create() { return new (std::nothrow) FcRasterVariables; }
 
+FcObject* FcRasterVariables::CloneWhole() const {
+  auto* copy = new (std::nothrow) FcRasterVariables;
+  if (copy == nullptr) return nullptr;
+  CopyWholeInto(*copy);
+  copy->TakeSettings(*this);
+  return copy;
+}
+
 void FcRasterVariables::TakeSettings(const FcObject& other) {
   const auto* variables = dynamic_cast<const FcRasterVariables*>(&other);
   if (variables == nullptr) return;

@@ -16,6 +16,8 @@ class FcRasterVariables : public FcObject {
   FcRasterVariables();
   static FcObject* Create();
 
+  FcObject* CloneWhole() const override;
+
   // Both also take the four settings of another raster-variables object.
   int Copy(const FcObject& other) override;
   int CopyFromOtherGraph(const FcObject& other, FcGraph& target) override;

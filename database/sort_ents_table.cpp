@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <unordered_set>
 #include <utility>
 
@@ -127,6 +128,14 @@ class RemovalReplay {
 FcSortEntsTable::FcSortEntsTable() { SetRecordName("SORTENTSTABLE"); }
 
 FcObject* FcSortEntsTable::Create() { return new FcSortEntsTable(); }
+
+FcObject* FcSortEntsTable::CloneWhole() const {
+  auto* copy = new (std::nothrow) FcSortEntsTable();
+  if (copy == nullptr) return nullptr;
+  CopyWholeInto(*copy);
+  copy->Copy(*this);
+  return copy;
+}
 
 void FcSortEntsTable::Clear() {
   entityHandles_.clear();

@@ -23,6 +23,8 @@ class FcSortEntsTable : public FcObject {
   FcSortEntsTable();
   static FcObject* Create();
 
+  FcObject* CloneWhole() const override;
+
   // Empties the table and takes the pairs of another draw-order table.
   int Copy(const FcObject& other) override;
   // Handles of another drawing mean nothing here: the table ends empty.

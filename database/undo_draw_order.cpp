@@ -4,6 +4,7 @@
 
 #include "database/block.h"
 #include "database/graph.h"
+#include "database/owned_copies.h"
 #include "database/sort_ents_table.h"
 
 FcSortEntsTable* CurrentDrawOrder(const FcGraph& graph) {
@@ -14,7 +15,9 @@ FcSortEntsTable* CurrentDrawOrder(const FcGraph& graph) {
 std::unique_ptr<FcSortEntsTable> CopyOfDrawOrder(const FcSortEntsTable* table) {
   if (table == nullptr) return nullptr;
   auto copy = std::unique_ptr<FcSortEntsTable>(new (std::nothrow) FcSortEntsTable);
-  if (copy != nullptr) copy->Copy(*table);
+  if (copy == nullptr) return nullptr;
+  copy->Copy(*table);
+  GiveWholeExtDictionary(*table, *copy);
   return copy;
 }
 

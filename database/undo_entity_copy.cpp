@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "database/entity.h"
+#include "database/owned_copies.h"
 
 namespace {
 
@@ -19,7 +20,9 @@ void SetUndoTieKeeper(FcUndoTieKeeper keeper) { installedKeeper.store(keeper, st
 
 FcEntity* MakeUndoCopy(const FcEntity& entity) {
   FcEntity* copy = entity.Clone();
-  if (copy != nullptr) KeepTies(entity, *copy);
+  if (copy == nullptr) return nullptr;
+  KeepTies(entity, *copy);
+  GiveWholeExtDictionary(entity, *copy);
   return copy;
 }
 

@@ -8,6 +8,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/owned_copies.h"
 #include "database/undo_refresh.h"
 #include "database/text_style.h"
 
@@ -75,11 +76,25 @@ struct DimStyleTable {
   static void Remove(FcGraph& graph, FcHandle handle) { graph.GetDimStyleList().RemoveByHandle(handle); }
 };
 
+// The copy keeps what the record owns, for a record that Undo or Redo
+// makes again.
 template <typename Traits>
 std::unique_ptr<typename Traits::Record> CopyRecord(const typename Traits::Record& record) {
   auto copy = std::make_unique<typename Traits::Record>();
   Traits::Write(record, *copy);
+  GiveWholeExtDictionary(record, *copy);
   return copy;
+}
+
+// A record made again from its copy: a new record of the table that takes
+// the copy's values and what it owned.
+template <typename Traits>
+typename Traits::Record* MakeAgain(FcGraph& graph, const typename Traits::Record& copy) {
+  typename Traits::Record* record = Traits::Create(graph);
+  if (record == nullptr) return nullptr;
+  Traits::Write(copy, *record);
+  GiveWholeExtDictionary(copy, *record);
+  return record;
 }
 
 template <typename Traits>
@@ -102,8 +117,10 @@ void ExchangeTable(FcGraph& graph, Copies<typename Traits::Record>& saved) {
   for (const auto& copy : saved) {
     kept.insert(copy->GetHandle());
     typename Traits::Record* record = table.FindByHandle(copy->GetHandle());
-    if (record == nullptr) record = Traits::Create(graph);
-    if (record == nullptr) continue;
+    if (record == nullptr) {
+      MakeAgain<Traits>(graph, *copy);
+      continue;
+    }
     Traits::Write(*copy, *record);
   }
   for (int i = table.GetCount() - 1; i >= 0; --i) {
@@ -257,10 +274,7 @@ bool FcAddLinetypeUndoItem::Undo(FcGraph& graph) {
 
 bool FcAddLinetypeUndoItem::Redo(FcGraph& graph) {
   if (linetype_ == nullptr) return false;
-  FcLineType* record = LinetypeTable::Create(graph);
-  if (record == nullptr) return false;
-  LinetypeTable::Write(*linetype_, *record);
-  return true;
+  return MakeAgain<LinetypeTable>(graph, *linetype_) != nullptr;
 }
 
 bool FcCurLinetypeUndoItem::Undo(FcGraph& graph) {

@@ -6,6 +6,7 @@
 #include "database/block.h"
 #include "database/dictionary.h"
 #include "database/graph.h"
+#include "database/owned_copies.h"
 #include "database/undo_refresh.h"
 #include "entities/blocks/raster_image.h"
 
@@ -82,7 +83,12 @@ void FcImgDefUndoItem::Capture(const FcGraph& graph) {
   if (saved == nullptr) return;
   const FcDictionary* current = ImageDictionaryOf(graph);
   if (current != nullptr) {
+    // The kept dictionary takes the drawing's place whole on undo: it
+    // brings back what the dictionary and each definition owned.
     saved->SetHandle(current->GetHandle());
+    GiveWholeExtDictionary(*current, *saved);
+    saved->SetHardOwner(current->GetHardOwner() != 0);
+    saved->SetCloning(current->GetCloning());
     for (int i = 0; i < current->GetEntryCount(); ++i) {
       const FcDictionaryEntry& entry = current->GetEntry(i);
       const auto* definition = dynamic_cast<const FcRasterImageDef*>(entry.object);
@@ -90,6 +96,7 @@ void FcImgDefUndoItem::Capture(const FcGraph& graph) {
       auto* copy = new (std::nothrow) FcRasterImageDef;
       if (copy == nullptr) continue;
       copy->CopyFrom(*definition);
+      GiveWholeExtDictionary(*definition, *copy);
       copy->SetLive(false);
       saved->SetAt(entry.name, copy);
     }

@@ -110,6 +110,16 @@ TEST_F(UndoSettingItemsTest, DrawOrderExchange) {
   graph_.AddToDrawOrder(first->GetHandle(), true);
   graph_.AddToDrawOrder(second->GetHandle(), true);
   FcBlock* space = graph_.GetCurrentBlock();
+  // What the table owns stays with it whichever order is installed.
+  auto* owned = new FcDictionary;
+  graph_.TakeHandle(*owned);
+  space->GetSortEntsTable()->SetExtDictionary(owned);
+  const FcHandle ownedHandle = owned->GetHandle();
+  const auto ownsItsDictionary = [space, ownedHandle] {
+    const FcDictionary* dictionary = space->GetSortEntsTable()->GetExtDictionary();
+    return dictionary != nullptr && dictionary->GetHandle() == ownedHandle &&
+           dictionary->GetOwner() == space->GetSortEntsTable();
+  };
 
   FcDrawOrderUndoItem item;
   item.Capture(graph_);
@@ -119,8 +129,10 @@ TEST_F(UndoSettingItemsTest, DrawOrderExchange) {
 
   item.Undo(graph_);
   EXPECT_EQ(space->GetSortEntsTable()->GetEntityHandle(0), first->GetHandle());
+  EXPECT_TRUE(ownsItsDictionary());
   item.Redo(graph_);
   EXPECT_EQ(space->GetSortEntsTable()->GetEntityHandle(0), second->GetHandle());
+  EXPECT_TRUE(ownsItsDictionary());
 }
 
 // Without a table before the command, undo takes the table away, and with

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "database/dictionary.h"
+#include "database/dim_style.h"
 #include "database/graph.h"
+#include "database/layer.h"
+#include "database/linetype.h"
+#include "database/text_style.h"
 #include "database/object_factory.h"
 #include "files/object_registrations.h"
 #include "database/undo_table_items.h"
@@ -133,6 +140,85 @@ TEST_F(UndoTableItemsTest, TextAndDimensionStylesComeBack) {
   EXPECT_EQ(graph_.GetDimStyleList().Find("Metric")->dimasz, 2.5);
   EXPECT_EQ(graph_.GetCurrentDimStyle(), graph_.GetDimStyleList().Find("Metric"));
   EXPECT_EQ(graph_.GetCurrentTextStyle(), graph_.GetTextStyleList().Find("Notes"));
+}
+
+// A table of the drawing as an undo item exchanges it: the item, a new
+// record of the table, finding one by handle, and deleting it as a dialog
+// or command does.
+struct RecordTable {
+  const char* name;
+  std::function<std::unique_ptr<FcUndoItem>(const FcGraph&)> capture;
+  std::function<FcObject*(FcGraph&)> add;
+  std::function<FcObject*(FcGraph&, FcHandle)> find;
+  std::function<void(FcGraph&, FcHandle)> remove;
+};
+
+template <typename Item>
+std::function<std::unique_ptr<FcUndoItem>(const FcGraph&)> Capturing() {
+  return [](const FcGraph& graph) {
+    auto item = std::make_unique<Item>();
+    item->Capture(graph);
+    return std::unique_ptr<FcUndoItem>(std::move(item));
+  };
+}
+
+std::vector<RecordTable> RecordTables() {
+  return {
+      {"layer", Capturing<FcLayerUndoItem>(), [](FcGraph& g) -> FcObject* { return g.FindOrCreateLayer("Spare"); },
+       [](FcGraph& g, FcHandle h) -> FcObject* { return g.GetLayerList().FindByHandle(h); },
+       [](FcGraph& g, FcHandle h) { g.GetLayerList().RemoveByHandle(h); }},
+      {"linetype", Capturing<FcLTypeUndoItem>(), [](FcGraph& g) -> FcObject* { return g.GetOrCreateLinetype("Spare"); },
+       [](FcGraph& g, FcHandle h) -> FcObject* { return g.GetLinetypeList().FindByHandle(h); },
+       [](FcGraph& g, FcHandle h) { g.GetLinetypeList().RemoveByHandle(h); }},
+      {"text style", Capturing<FcStyleUndoItm>(),
+       [](FcGraph& g) -> FcObject* { return g.FindOrCreateTextStyle("Spare"); },
+       [](FcGraph& g, FcHandle h) -> FcObject* { return g.GetTextStyleList().FindByHandle(h); },
+       [](FcGraph& g, FcHandle h) { g.GetTextStyleList().RemoveByHandle(h); }},
+      {"dimension style", Capturing<FcDimStyleUndoItem>(),
+       [](FcGraph& g) -> FcObject* { return g.NewDimStyle("Spare"); },
+       [](FcGraph& g, FcHandle h) -> FcObject* { return g.GetDimStyleList().FindByHandle(h); },
+       [](FcGraph& g, FcHandle h) { g.GetDimStyleList().RemoveByHandle(h); }},
+  };
+}
+
+// A deleted record that Undo makes again owns its extension dictionary
+// again, under the same handles, with its entry; Redo deletes it and a
+// second Undo brings it back once more.
+TEST_F(UndoTableItemsTest, ARecordMadeAgainOwnsItsDictionaryAgain) {
+  for (const RecordTable& table : RecordTables()) {
+    SCOPED_TRACE(table.name);
+    FcGraph graph;
+    FcObject* record = table.add(graph);
+    ASSERT_NE(record, nullptr);
+    auto* dictionary = new FcDictionary;
+    graph.TakeHandle(*dictionary);
+    auto* notes = new FcDictionary;
+    graph.TakeHandle(*notes);
+    dictionary->SetAt("KOVRA_NOTES", notes);
+    record->SetExtDictionary(dictionary);
+    const FcHandle handle = record->GetHandle();
+    const FcHandle dictionaryHandle = dictionary->GetHandle();
+    const FcHandle notesHandle = notes->GetHandle();
+    std::unique_ptr<FcUndoItem> item = table.capture(graph);
+    table.remove(graph, handle);
+    ASSERT_EQ(table.find(graph, handle), nullptr);
+
+    for (int round = 0; round < 2; ++round) {
+      item->Undo(graph);
+      const FcObject* back = table.find(graph, handle);
+      ASSERT_NE(back, nullptr);
+      const FcDictionary* owned = back->GetExtDictionary();
+      ASSERT_NE(owned, nullptr);
+      EXPECT_EQ(owned->GetHandle(), dictionaryHandle);
+      EXPECT_EQ(owned->GetOwner(), back);
+      const FcObject* entry = owned->GetAt("KOVRA_NOTES");
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(entry->GetHandle(), notesHandle);
+      EXPECT_EQ(entry->GetOwner(), owned);
+      item->Redo(graph);
+      EXPECT_EQ(table.find(graph, handle), nullptr);
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "core/point2d.h"
 #include "database/graph.h"
+#include "database/layer.h"
+#include "database/linetype.h"
 #include "entities/curves/arc.h"
 #include "entities/curves/circle.h"
 #include "entities/hatch/hatch.h"
@@ -138,6 +140,59 @@ inline const std::vector<EveryKindEdit>& EditsOfEveryKind() {
       {{}, {"explode", "300,140", "50,120", "200,150", "230,215", ""}},
       {{}, {"pedit", "50,120", "Join", "110,160", "", "x"}},
       {{}, {"stretch", "130,30", "110,10", "", "0,0", "10,5"}},
+  };
+  return edits;
+}
+
+// The records that the commands below name besides those of the drawing
+// of every kind: the linetype "Dashed", the layer "Walls" and the
+// dimension style "Plans".
+inline void AddRecordsTheEditsName(FcGraph& graph) {
+  graph.GetOrCreateLinetype("Dashed")->SetPattern("A,.5,-.25");
+  graph.FindOrCreateLayer("Walls")->SetColor(3);
+  graph.NewDimStyle("Plans");
+}
+
+// Commands that draw, change tables, settings or the draw order, besides
+// the editing commands: each picks in, or draws beside, the drawing of
+// every kind.
+inline const std::vector<EveryKindEdit>& MoreEditsOfEveryKind() {
+  static const std::vector<EveryKindEdit> edits = {
+      {{}, {"line", "420,20", "480,20", ""}},
+      {{}, {"circle", "450,150", "20"}},
+      {{}, {"arc", "420,200", "450,230", "480,200"}},
+      {{}, {"pline", "420,20", "480,20", "a", "480,80", "l", "420,80", ""}},
+      {{}, {"rectangle", "420,20", "480,80"}},
+      {{}, {"polygon", "5", "450,150", "i", "20"}},
+      {{}, {"donut", "5", "10", "450,150", ""}},
+      {{}, {"point", "450,150"}},
+      {{}, {"xline", "h", "0,290", ""}},
+      {{}, {"ray", "420,20", "480,80"}},
+      {{}, {"solid", "420,20", "480,20", "420,80", "", ""}},
+      {{}, {"trace", "", "420,20", "480,20", "480,80", ""}},
+      {{}, {"divide", "70,20", "4"}},
+      {{}, {"measure", "70,20", "30"}},
+      {{}, {"dtext", "420,20", "", "0", "NOTE", ""}},
+      {{}, {"leader", "420,20", "460,60", "", "NOTE", ""}},
+      {{}, {"arc2circle", "60,80"}},
+      {{}, {"changewidth", "70,20", "", "2"}},
+      {{}, {"DimEdit", "r", "30", "230,215", ""}},
+      {{}, {"DimEdit", "n", "about <>", "230,215", ""}},
+      {{}, {"pedit", "50,120", "w", "2", "x"}},
+      {{}, {"draworder", "200,150", "", "f"}},
+      {{}, {"draworder", "355,180", "60,80", "", "b"}},
+      {{}, {"texttofront", ""}},
+      {{}, {"-block", "BOX", "0,0", "w", "10,240", "90,270", ""}},
+      {{}, {"-insert", "DOOR", "100,200", "", "", "", "A1"}},
+      {{{"-insert", "DOOR", "100,200", "", "", "", "A1"}}, {"explode", "100,220", ""}},
+      {{}, {"-linetype", "c", "DOTS", "Dots", "0,-0.25", ""}},
+      {{}, {"-linetype", "s", "dashed", ""}},
+      {{}, {"-dimstyle", "c", "Plans", ""}},
+      {{}, {"mirrtext", "0"}},
+      {{}, {"angbase", "90"}},
+      {{}, {"ucs", "m", "10,20"}},
+      {{}, {"ucs", "n", "r", "30"}},
+      {{{"ImageFrame", "off"}}, {"ImageFrame", "on"}},
   };
   return edits;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/object_registrations.h"
@@ -155,6 +156,48 @@ TEST_F(UndoImageItemsTest, ImageDefinitionsGoBackAndForth) {
   EXPECT_EQ(image->GetImageDef(), Definition("first"));
   EXPECT_EQ(Definition("first")->GetReactors().GetCount(), 1);
   EXPECT_EQ(item.GetSavedDictionary()->GetEntryCount(), 2);
+}
+
+// The image dictionary and its definitions come back with the extension
+// dictionaries they owned, each under its handle with its entry, after a
+// command that replaced or removed them.
+TEST_F(UndoImageItemsTest, WhatTheDefinitionsOwnComesBackWithThem) {
+  auto* images = new FcDictionary;
+  ASSERT_TRUE(graph_.AddNamedObject(kImageDictionaryName, images));
+  images->SetHardOwner(true);
+  FcRasterImageDef* first = AddDefinition("first", true);
+  const auto giveNotes = [this](FcObject& owner) {
+    auto* dictionary = new FcDictionary;
+    graph_.TakeHandle(*dictionary);
+    auto* notes = new FcDictionary;
+    graph_.TakeHandle(*notes);
+    dictionary->SetAt("KOVRA_NOTES", notes);
+    owner.SetExtDictionary(dictionary);
+    return std::pair{dictionary->GetHandle(), notes->GetHandle()};
+  };
+  const auto imagesOwns = giveNotes(*images);
+  const auto firstOwns = giveNotes(*first);
+  FcImgDefUndoItem item;
+  item.Capture(graph_);
+  // The command drops the definition and gives the dictionary up.
+  graph_.GetNamedObjects().Remove(kImageDictionaryName);
+  ASSERT_TRUE(item.Undo(graph_));
+
+  ASSERT_NE(Images(), nullptr);
+  ASSERT_NE(Definition("first"), nullptr);
+  EXPECT_EQ(Images()->GetHardOwner(), 1);
+  const std::vector<std::pair<FcObject*, std::pair<FcHandle, FcHandle>>> owners = {
+      {Images(), imagesOwns}, {Definition("first"), firstOwns}};
+  for (const auto& [owner, handles] : owners) {
+    const FcDictionary* dictionary = owner->GetExtDictionary();
+    ASSERT_NE(dictionary, nullptr) << owner->GetRecordName();
+    EXPECT_EQ(dictionary->GetHandle(), handles.first);
+    EXPECT_EQ(dictionary->GetOwner(), owner);
+    const FcObject* notes = dictionary->GetAt("KOVRA_NOTES");
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->GetHandle(), handles.second);
+    EXPECT_EQ(notes->GetOwner(), dictionary);
+  }
 }
 
 // An undo that has to put definitions back into a drawing that lost its

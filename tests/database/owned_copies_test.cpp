@@ -1,0 +1,152 @@
+#include "database/owned_copies.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/resbuf.h"
+#include "database/dictionary.h"
+#include "database/graph.h"
+#include "database/layer.h"
+#include "database/layout.h"
+#include "database/mline_style.h"
+#include "database/raster_variables.h"
+#include "database/sort_ents_table.h"
+#include "filers/filer.h"
+#include "tests/support/object_test_support.h"
+
+namespace {
+
+// An object of one kind that may stand in an extension dictionary, made
+// with values of its own.
+struct EntryKind {
+  const char* name;
+  std::function<FcObject*()> make;
+};
+
+std::vector<EntryKind> EntryKinds() {
+  return {
+      {"dictionary", [] { return new FcDictionary; }},
+      {"dictionary with default", [] { return new FcDictionaryWidthDefault; }},
+      {"placeholder", [] { return new FcPlaceHolder; }},
+      {"dictionary variable",
+       [] {
+         auto* variable = new FcDictionaryVar;
+         variable->SetSchema(2);
+         variable->SetValue("kept");
+         return variable;
+       }},
+      {"draw order",
+       [] {
+         auto* table = new FcSortEntsTable;
+         table->AddHandle(0x51);
+         table->AddHandle(0x50);
+         return table;
+       }},
+      {"raster variables",
+       [] {
+         auto* variables = new FcRasterVariables;
+         variables->SetImageFrame(0);
+         return variables;
+       }},
+      {"multiline style",
+       [] {
+         auto* style = new FcMLineStyle;
+         style->name = "TWIN";
+         style->SetDescription("two lines");
+         style->AddElement(1, 0, 0.5);
+         style->AddElement(2, 0, -0.5);
+         return style;
+       }},
+      {"page set-up",
+       [] {
+         auto* settings = new FcPlotSettings;
+         settings->pageSetupName = "A3";
+         settings->leftMargin = 7.5;
+         return settings;
+       }},
+      {"layout",
+       [] {
+         auto* layout = new FcLayout;
+         layout->layoutName = "Sheet";
+         layout->tabOrder = 2;
+         return layout;
+       }},
+  };
+}
+
+// The DXF records of the extension dictionary, of its entry and of the
+// entry's own dictionary.
+std::string DxfOf(FcGraph& graph, FcDictionary& extension) {
+  FcFiler filer;
+  StartMemory(filer, FcFileKind::kAsciiDxf, &graph);
+  extension.WriteDxf(filer);
+  if (FcObject* entry = extension.GetAt("KOVRA_ENTRY")) entry->WriteDxfOwned(filer);
+  return Contents(filer);
+}
+
+// A layer's extension dictionary holding the object of the kind, which
+// owns a dictionary of its own and carries extended data.
+FcLayer* OwnerOf(FcGraph& graph, FcObject* object) {
+  FcLayer* layer = graph.FindOrCreateLayer("Walls");
+  auto* extension = new FcDictionary;
+  graph.TakeHandle(*extension);
+  graph.TakeHandle(*object);
+  auto* notes = new FcDictionary;
+  graph.TakeHandle(*notes);
+  auto* own = new FcDictionary;
+  graph.TakeHandle(*own);
+  own->SetAt("KOVRA_NOTES", notes);
+  object->SetExtDictionary(own);
+  object->GetXdata().GetForApp(graph.GetAppIdList().FindByName("ACAD"))->SetChain(BuildResBufList(1000, "x", 0));
+  extension->SetAt("KOVRA_ENTRY", object);
+  layer->SetExtDictionary(extension);
+  return layer;
+}
+
+// Each kind of entry is copied whole: the copy writes the very records of
+// the original, handles and owners included, owns every object under it
+// and stays whole when the original is gone.
+TEST(OwnedCopiesTest, TheCopyOfAnExtensionDictionaryIsWholeAndItsOwn) {
+  for (const EntryKind& kind : EntryKinds()) {
+    SCOPED_TRACE(kind.name);
+    FcGraph graph;
+    FcLayer* layer = OwnerOf(graph, kind.make());
+    const std::string original = DxfOf(graph, *layer->GetExtDictionary());
+    std::unique_ptr<FcDictionary> copy = CopyOfExtDictionary(*layer);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetOwner(), nullptr);
+
+    FcLayer other;
+    other.SetExtDictionary(copy.release());
+    const FcObject* entry = other.GetExtDictionary()->GetAt("KOVRA_ENTRY");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(entry, layer->GetExtDictionary()->GetAt("KOVRA_ENTRY"));
+    EXPECT_EQ(entry->GetOwner(), other.GetExtDictionary());
+    ASSERT_NE(entry->GetExtDictionary(), nullptr);
+    EXPECT_EQ(entry->GetExtDictionary()->GetOwner(), entry);
+    EXPECT_EQ(entry->GetExtDictionary()->GetAt("KOVRA_NOTES")->GetOwner(), entry->GetExtDictionary());
+    EXPECT_EQ(entry->GetXdata().GetCount(), 1);
+    other.SetHandle(layer->GetHandle());
+    EXPECT_EQ(DxfOf(graph, *other.GetExtDictionary()), original);
+
+    graph.GetLayerList().RemoveByHandle(layer->GetHandle());
+    EXPECT_EQ(DxfOf(graph, *other.GetExtDictionary()), original);
+  }
+}
+
+// An object without an extension dictionary gives none, and the copy it is
+// given to stays without.
+TEST(OwnedCopiesTest, NoDictionaryGivesNone) {
+  FcLayer bare;
+  FcLayer copy;
+  EXPECT_EQ(CopyOfExtDictionary(bare), nullptr);
+  GiveWholeExtDictionary(bare, copy);
+  EXPECT_EQ(copy.GetExtDictionary(), nullptr);
+  EXPECT_EQ(copy.GetExtDictionaryHandle(), 0u);
+}
+
+}  // namespace
