@@ -12,6 +12,8 @@
 #include "entities/blocks/insert.h"
 #include "entities/curves/spline.h"
 #include "entities/dimensions/leader.h"
+#include "entities/hatch/hatch.h"
+#include "entities/hatch/hatch_loops.h"
 #include "entities/polylines/polyline_3d.h"
 #include "entities/text/attribute.h"
 #include "entities/text/text.h"
@@ -227,6 +229,31 @@ const PeerFile kPeerFiles[] = {
     // A hatch that counts seed points it does not give: the count is a
     // hint, and the record after the hatch is its own.
     {"mechanical_hatch_seeds_counted_not_given.dxf", "*Model_Space:HATCH,LINE\n", "-", "-", nullptr},
+    // A script that counts loops, vertices, edges, boundary objects,
+    // pattern lines and dashes other than it gives them: the groups tell
+    // where each ends, every hatch keeps what it gave, and each count its
+    // groups belie is told as a repair.
+    {"script_hatch_counts_belied.dxf", "*Model_Space:HATCH,HATCH,HATCH,HATCH,LINE\n", "-", "HATCH:8 ",
+     [](const FcGraph& graph) {
+       std::string read;
+       for (const FcEntity* entity : ModelSpaceOf(graph)) {
+         const auto* hatch = dynamic_cast<const FcHatch*>(entity);
+         if (hatch == nullptr) continue;
+         for (const auto& loop : hatch->GetLoops().GetLoops()) {
+           const auto* polyline = dynamic_cast<const FcPLineEdge*>(loop.get());
+           const auto* edges = dynamic_cast<const FcOtherEdge*>(loop.get());
+           if (polyline != nullptr) read += "vertices " + std::to_string(polyline->GetVertices().size()) + " ";
+           if (edges != nullptr) read += "edges " + std::to_string(edges->GetEdges().size()) + " ";
+         }
+         for (const FcHPLine& line : hatch->GetPattern().GetLines()) {
+           read += "dashes " + std::to_string(line.dashCount) + " ";
+         }
+         read += "seeds " + std::to_string(hatch->GetSeedPoints().size()) + "; ";
+       }
+       EXPECT_EQ(read,
+                 "vertices 4 seeds 0; vertices 4 edges 4 seeds 0; vertices 4 seeds 0; "
+                 "vertices 4 dashes 2 dashes 0 seeds 1; ");
+     }},
     // ezdxf's quick writer gives 3D polylines, polyface meshes and meshes
     // no subclass markers, as it gives its other records.
     {"r12writer_3d_polylines.dxf", "*Model_Space:POLYLINE,POLYLINE,POLYLINE\n", "-", "-",
