@@ -140,6 +140,9 @@ class FcFiler {
   // A repair a reader made to keep the drawing sound (a reference dropped,
   // a record renamed), counted under the name of the record it touched.
   void CountRepair(const std::string& recordName) { ++repairedByKind_[recordName]; }
+  // The same for a repair that the last group read tells, counted once
+  // however many readers meet that group.
+  void CountRepairOfLastGroup(const std::string& recordName);
   // A record renamed because the file gave its name, case aside, to a
   // record before it: what the file names by the spelling it gave is that
   // record's, not the first one's. Noted under the record name of its kind;

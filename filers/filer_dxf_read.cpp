@@ -352,6 +352,10 @@ bool FcFiler::StoreHandleGroup(FcResBuf& node, int code, std::string_view text) 
   return true;
 }
 
+void FcFiler::CountRepairOfLastGroup(const std::string& recordName) {
+  CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, recordName);
+}
+
 bool FcFiler::ReadGroup(FcResBuf& node) {
   handleName_.clear();
   bool ok = false;

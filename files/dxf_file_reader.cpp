@@ -20,6 +20,7 @@
 #include "database/layer_join.h"
 #include "database/linetype_styles.h"
 #include "database/object_factory.h"
+#include "database/section_end.h"
 #include "entities/blocks/insert.h"
 #include "entities/polylines/polyline.h"
 #include "files/drawing_handles.h"
@@ -63,14 +64,18 @@ std::string UpperAscii(std::string_view text) {
 
 // Passes over everything up to group 0 "SECTION" and its name, or "EOF".
 // Data that ends where a section could start lacks only its EOF: the name
-// is "EOF" then, and eofMissing is set.
-bool ReadSectionStart(FcFiler& filer, std::string& name, bool& eofMissing) {
+// is "EOF" then, and eofMissing is set. Records passed over, which stand
+// in no section, are counted by name in skipped (when given).
+bool ReadSectionStart(FcFiler& filer, std::string& name, bool& eofMissing, FcSkippedRecords* skipped = nullptr) {
   eofMissing = false;
   FcResBuf group;
   while (filer.ReadGroup(group)) {
     if (IsGroup0(group, "EOF")) {
       name = "EOF";
       return true;
+    }
+    if (group.type == 0 && skipped != nullptr && !IsGroup0(group, "SECTION") && !IsGroup0(group, "ENDSEC")) {
+      ++(*skipped)[UpperAscii(TextOf(group))];
     }
     if (!IsGroup0(group, "SECTION")) continue;
     if (!filer.ReadGroup(group) || group.type != 2 || TextOf(group).empty()) return false;
@@ -97,7 +102,7 @@ bool SkipPast(FcFiler& filer, std::string_view endName) {
 bool ReadTableStart(FcFiler& filer, std::string& name) {
   FcResBuf group;
   if (!filer.ReadGroup(group) || group.type != 0) return false;
-  if (IsGroup0(group, "ENDSEC")) {
+  if (IsGroup0(group, "ENDSEC") || EndsSectionWithoutEndsec(filer, TextOf(group))) {
     name = "ENDSEC";
     return true;
   }
@@ -527,7 +532,7 @@ bool ReadRootDictionary(FcDictionary& root, FcFiler& filer, FcSkippedRecords* sk
   FcResBuf group;
   for (;;) {
     if (!filer.ReadGroup(group) || group.type != 0) return false;
-    if (IsGroup0(group, "ENDSEC")) {
+    if (IsGroup0(group, "ENDSEC") || EndsSectionWithoutEndsec(filer, TextOf(group))) {
       filer.UnreadGroup();
       return true;
     }
@@ -556,7 +561,7 @@ bool ReadObjects(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skipped) {
   for (;;) {
     if (!filer.ReadGroup(group) || group.type != 0) return false;
     const std::string name(TextOf(group));
-    if (EqualsNoCase(name, "ENDSEC")) {
+    if (EqualsNoCase(name, "ENDSEC") || EndsSectionWithoutEndsec(filer, name)) {
       root.RemoveUnresolved(true);
       return true;
     }
@@ -882,7 +887,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
   for (;;) {
     std::string name;
     bool eofMissing = false;
-    if (!ReadSectionStart(filer, name, eofMissing)) return FcDxfReadResult::kNoEof;
+    if (!ReadSectionStart(filer, name, eofMissing, skipped)) return FcDxfReadResult::kNoEof;
     // Everything up to the end of the data was read; some writers stop
     // there.
     if (eofMissing) filer.CountRepair("EOF");

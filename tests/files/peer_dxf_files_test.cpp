@@ -328,6 +328,25 @@ const PeerFile kPeerFiles[] = {
        EXPECT_NE(graph.GetTextStyleList().Find("Notes"), nullptr);
        EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), graph.GetLayerList().FindByName("Walls"));
      }},
+    // A converter that ends none of its sections: the next section, or the
+    // end of the file, ends each, and none takes the next one's records.
+    {"converter_sections_without_endsec.dxf", "*Model_Space:LINE,INSERT Bolt:CIRCLE\n", "-", "ENDSEC:6 ",
+     [](const FcGraph& graph) {
+       const FcLayer* walls = graph.GetLayerList().FindByName("Walls");
+       ASSERT_NE(walls, nullptr);
+       EXPECT_EQ(walls->GetColor(), 3);
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), walls);
+       EXPECT_EQ(ReferencedBlocks(graph), "Bolt ");
+       EXPECT_NE(graph.GetNamedObjects().GetAt("ACAD_GROUP"), nullptr);
+     }},
+    // A script that spells the file's structure in lower case.
+    {"script_structure_in_lower_case.dxf", "*Model_Space:LINE\n", "-", "-", nullptr},
+    // A record between two sections belongs to none: it is passed over and
+    // counted, and the sections around it stay.
+    {"converter_record_between_sections.dxf", "*Model_Space:LINE\n", "POINT:1 ", "-",
+     [](const FcGraph& graph) {
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), graph.GetLayerList().FindByName("Walls"));
+     }},
     // Libraries that write an OBJECTS section with nothing in it.
     {"library_objects_section_empty.dxf", "*Model_Space:LINE\n", "-", "-",
      [](const FcGraph& graph) { EXPECT_NE(graph.GetNamedObjects().GetAt("ACAD_GROUP"), nullptr); }},
