@@ -371,6 +371,7 @@ bool FcFiler::ReadGroup(FcResBuf& node) {
   const bool sectionName = node.type == 2 && currentRecord_ == "SECTION";
   if (ok && (node.type == 0 || sectionName) && node.text != nullptr) currentRecord_.assign(node.text);
   if (ok && sectionName && node.text != nullptr) currentSection_.assign(node.text);
+  if (ok) NoteHandleNamed(node);
   CheckReadProgress();
   return ok;
 }

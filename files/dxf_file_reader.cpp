@@ -810,7 +810,7 @@ void GiveBlocksNamesOfTheirOwn(FcGraph& graph, FcFiler& filer) {
 }
 
 FcDxfReadResult FinishReading(FcGraph& graph, FcFiler& filer, WalkedEntities& walked) {
-  if (!walked.handles.AllUnique()) return FcDxfReadResult::kHandleShared;
+  if (!walked.handles.AllUnique() || filer.NamesHandleGivenUp()) return FcDxfReadResult::kHandleShared;
   BindLinetypeShapeStyles(graph, filer);
   graph.GetDimStyleList().ResolveBlockNames();
   // The current style's values, text style now resolved, are the

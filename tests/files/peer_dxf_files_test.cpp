@@ -328,6 +328,24 @@ const PeerFile kPeerFiles[] = {
        EXPECT_NE(graph.GetTextStyleList().Find("Notes"), nullptr);
        EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), graph.GetLayerList().FindByName("Walls"));
      }},
+    // A library that numbers each table's records from the same start: a
+    // record whose handle a record before it has takes a new one, for
+    // nothing names it by handle, and keeps what the file gave it.
+    {"library_records_numbered_per_table.dxf", "*Model_Space:LINE,TEXT\n", "-", "LAYER:2 STYLE:1 ",
+     [](const FcGraph& graph) {
+       const FcLayer* walls = graph.GetLayerList().FindByName("Walls");
+       const FcLineType* dashed = graph.GetLinetypeList().FindByName("Dashed");
+       ASSERT_TRUE(walls != nullptr && dashed != nullptr);
+       EXPECT_EQ(walls->GetColor(), 3);
+       EXPECT_EQ(walls->GetLinetype(), dashed);
+       EXPECT_EQ(dashed->GetElementCount(), 2);
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), walls);
+       EXPECT_EQ(graph.GetLayerList().FindByHandle(walls->GetHandle()), walls);
+       EXPECT_EQ(graph.GetLinetypeList().FindByHandle(dashed->GetHandle()), dashed);
+       const auto* text = dynamic_cast<const FcText*>(ModelSpaceOf(graph).GetAt(1));
+       ASSERT_NE(text, nullptr);
+       EXPECT_EQ(text->GetStyleName(), "Standard");
+     }},
     // A converter that ends none of its sections: the next section, or the
     // end of the file, ends each, and none takes the next one's records.
     {"converter_sections_without_endsec.dxf", "*Model_Space:LINE,INSERT Bolt:CIRCLE\n", "-", "ENDSEC:6 ",
