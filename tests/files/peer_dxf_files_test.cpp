@@ -14,6 +14,7 @@
 #include "entities/dimensions/leader.h"
 #include "entities/hatch/hatch.h"
 #include "entities/hatch/hatch_loops.h"
+#include "entities/polylines/polyline.h"
 #include "entities/polylines/polyline_3d.h"
 #include "entities/text/attribute.h"
 #include "entities/text/text.h"
@@ -253,6 +254,25 @@ const PeerFile kPeerFiles[] = {
        EXPECT_EQ(read,
                  "vertices 4 seeds 0; vertices 4 edges 4 seeds 0; vertices 4 seeds 0; "
                  "vertices 4 dashes 2 dashes 0 seeds 1; ");
+     }},
+    // A script that counts vertices, control and fit points and dashes
+    // other than it gives them: each record keeps what it gave, and each
+    // count its groups belie is told as a repair, as is the dimension style
+    // made for the leader that names one the file lacks.
+    {"script_counts_belied.dxf", "*Model_Space:LWPOLYLINE,SPLINE,LEADER\n", "-",
+     "DIMSTYLE:1 LEADER:1 LTYPE:1 LWPOLYLINE:1 SPLINE:2 ",
+     [](const FcGraph& graph) {
+       const FcEntitySets& entities = ModelSpaceOf(graph);
+       ASSERT_EQ(entities.GetCount(), 3);
+       const auto* polyline = dynamic_cast<const FcPolyline*>(entities.GetAt(0));
+       const auto* spline = dynamic_cast<const FcSPline*>(entities.GetAt(1));
+       const auto* leader = dynamic_cast<const FcLeader*>(entities.GetAt(2));
+       ASSERT_TRUE(polyline != nullptr && spline != nullptr && leader != nullptr);
+       EXPECT_EQ(polyline->GetVertexCount(), 4);
+       EXPECT_EQ(spline->GetControlPoints().size(), 5u);
+       EXPECT_EQ(spline->GetKnots().size(), 9u);
+       EXPECT_EQ(leader->GetVertexCount(), 3);
+       EXPECT_EQ(graph.GetLinetypeList().FindByName("Dashed")->GetElementCount(), 2);
      }},
     // ezdxf's quick writer gives 3D polylines, polyface meshes and meshes
     // no subclass markers, as it gives its other records.
