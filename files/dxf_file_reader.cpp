@@ -671,6 +671,19 @@ int ExpectedEntities(const FcGraph& graph, const FcFile& file) {
   return static_cast<int>(std::clamp<std::int64_t>(std::min(seed, mostByBytes), 0, INT_MAX / 2));
 }
 
+// The entity reader ends at an ENDBLK as at the section's end: one that a
+// writer left in the ENTITIES section, ending no block, is passed over and
+// the entities after it read. False, the group that ended the reader left
+// as it was, when it was no ENDBLK.
+bool PassedOverStrayEndblk(FcFiler& filer) {
+  filer.UnreadGroup();
+  FcResBuf group;
+  if (!filer.ReadGroup(group)) return false;
+  if (IsGroup0(group, "ENDBLK")) return filer.SkipToNextEntity() == 0;
+  if (!IsGroup0(group, "ENDSEC")) filer.UnreadGroup();
+  return false;
+}
+
 FcDxfReadResult ReadEntitiesSection(FcGraph& graph, FcFiler& filer, CreatedAfterReading& created, FcSkippedRecords* skipped) {
   CreateMissingDefaults(graph, created, false);
   FcBlock* modelSpace = graph.GetCurrentBlock();
@@ -679,7 +692,11 @@ FcDxfReadResult ReadEntitiesSection(FcGraph& graph, FcFiler& filer, CreatedAfter
   if (const int expected = ExpectedEntities(graph, *filer.GetFile()); expected > 0) {
     modelSpace->GetEntities().Reserve(expected);
   }
-  if (modelSpace->GetEntities().ReadDxf(filer) != kFcStatusOk) return FcDxfReadResult::kNoEof;
+  for (;;) {
+    if (modelSpace->GetEntities().ReadDxf(filer) != kFcStatusOk) return FcDxfReadResult::kNoEof;
+    if (!PassedOverStrayEndblk(filer)) break;
+    CountSkipped(skipped, "ENDBLK");
+  }
   CountSkippedEntities(filer, start, skipped);
   BindModelSpaceEntities(graph, filer, *modelSpace);
   return FcDxfReadResult::kDone;

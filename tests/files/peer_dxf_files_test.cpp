@@ -385,6 +385,10 @@ const PeerFile kPeerFiles[] = {
      [](const FcGraph& graph) {
        EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), graph.GetLayerList().FindByName("Walls"));
      }},
+    // A converter that leaves an ENDBLK among the entities, ending no
+    // block: it is passed over and counted, and the entities after it stay.
+    {"converter_endblk_among_entities.dxf", "*Model_Space:INSERT,LINE Bolt:CIRCLE\n", "ENDBLK:1 ", "-",
+     [](const FcGraph& graph) { EXPECT_EQ(ReferencedBlocks(graph), "Bolt "); }},
     // Libraries that write an OBJECTS section with nothing in it.
     {"library_objects_section_empty.dxf", "*Model_Space:LINE\n", "-", "-",
      [](const FcGraph& graph) { EXPECT_NE(graph.GetNamedObjects().GetAt("ACAD_GROUP"), nullptr); }},
