@@ -20,6 +20,7 @@
 #include "database/layer.h"
 #include "database/object_factory.h"
 #include "database/retired_records.h"
+#include "database/section_end.h"
 #include "database/sort_ents_table.h"
 #include "database/symbol_list.h"
 #include "database/block_markers.h"
@@ -123,7 +124,9 @@ bool EndedWithoutEndblk(FcFiler& filer, int entitiesRead) {
   filer.UnreadGroup();
   if (entitiesRead == kFcSequenceBlockMet) return true;
   FcResBuf last;
-  if (!filer.ReadGroup(last) || !EqualsNoCase(TextOf(last), "ENDSEC")) return false;
+  if (!filer.ReadGroup(last)) return false;
+  const std::string_view name = TextOf(last);
+  if (!EqualsNoCase(name, "ENDSEC") && !EqualsNoCase(name, "SECTION") && !EqualsNoCase(name, "EOF")) return false;
   filer.UnreadGroup();
   return true;
 }
@@ -998,8 +1001,9 @@ int FcBlockList::ReadDxf(FcFiler& filer) {
       block->SetDefined(true);
       continue;
     }
-    if (IsFileStructureName(name) && !EqualsNoCase(name, "ENDSEC")) return kFcStatusReadError;
-    if (!EqualsNoCase(name, "ENDSEC")) {
+    const bool sectionEnds = EqualsNoCase(name, "ENDSEC") || EndsSectionWithoutEndsec(filer, name);
+    if (IsFileStructureName(name) && !sectionEnds) return kFcStatusReadError;
+    if (!sectionEnds) {
       PassOverRecordOutsideBlocks(filer, name);
       if (filer.SkipToNextEntity() != 0) return kFcStatusReadError;
       continue;

@@ -7,6 +7,7 @@
 
 #include "core/resbuf.h"
 #include "filers/dwg_section_frame.h"
+#include "database/section_end.h"
 #include "database/symbol_list.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -232,8 +233,8 @@ int FcClassList::ReadDxf(FcFiler& filer) {
   while (filer.ReadGroup(group)) {
     if (group.type != 0 || group.text == nullptr) return 2;
     const std::string_view name = group.text;
-    if (name == "ENDSEC") return 0;
-    if (name != "CLASS") return 2;
+    if (EqualsNoCase(name, "ENDSEC") || EndsSectionWithoutEndsec(filer, name)) return 0;
+    if (!EqualsNoCase(name, "CLASS")) return 2;
     auto record = std::make_unique<FcClassRec>();
     const int read = record->ReadDxf(filer);
     if (read == 1) return 2;

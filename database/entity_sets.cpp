@@ -17,6 +17,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/object_factory.h"
+#include "database/section_end.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 
@@ -499,6 +500,7 @@ int FcEntitySets::ReadDxf(FcFiler& filer) {
     const std::string_view name = upperName;
     if (name != "ATTRIB" && name != "SEQEND" && name != "VERTEX") closeSequence();
     if (name == "ENDSEC" || name == "ENDBLK") return kFcStatusOk;
+    if (EndsSectionWithoutEndsec(filer, name)) return kFcStatusOk;
     if (name == "BLOCK") return kFcSequenceBlockMet;
     if (name == "SEQEND" && !sequenceOpen) {
       if (SkipSeqend(filer) != 0) return kFcStatusEnd;

@@ -11,6 +11,7 @@
 #include "core/point2d.h"
 #include "core/resbuf.h"
 #include "database/header_vars.h"
+#include "database/section_end.h"
 #include "database/system_var.h"
 #include "database/object.h"
 #include "database/ucs_axes.h"
@@ -211,7 +212,7 @@ int ReadHeaderGroups(FcSystemVar& vars, FcFiler& filer) {
   if (!filer.ReadGroup(group)) return 1;
   for (;;) {
     const std::string_view text = group.text != nullptr ? std::string_view(group.text) : std::string_view();
-    if (group.type == 0 && text == "ENDSEC") return 0;
+    if (group.type == 0 && (EqualsNoCase(text, "ENDSEC") || EndsSectionWithoutEndsec(filer, text))) return 0;
     if (group.type != 9) {
       if (!filer.ReadGroup(group)) return 1;
       continue;

@@ -383,6 +383,9 @@ bool ReadDxfRecordStart(FcObject& record, FcFiler& filer, std::string_view subcl
 int ReadSymbolCommonGroups(FcObject& object, FcFiler& filer) {
   FcResBuf group;
   const int result = ReadObjectDxfGroups(object, filer, group);
+  FcHandle handle = object.GetHandle();
+  filer.KeepRecordHandleOfItsOwn(handle);
+  object.SetHandle(handle);
   const bool withoutHandle = result == kFcStatusStructure && group.type == 100;
   if (result != kFcStatusOk && !withoutHandle) return result;
   filer.UnreadGroup();

@@ -204,7 +204,9 @@ bool ReadDxfRecordStart(FcObject& record, FcFiler& filer, std::string_view subcl
 // The common groups of a table or a table record, as FcObject::ReadDxf
 // reads them, save that markers without a handle before them are read too:
 // some libraries number neither their tables nor their records, which take
-// handles of their own once the whole file is read.
+// handles of their own once the whole file is read. A handle that a table or
+// record before it has gives way to a stand-in
+// (FcFiler::KeepRecordHandleOfItsOwn).
 int ReadSymbolCommonGroups(FcObject& object, FcFiler& filer);
 // The common groups of a table record up to its first subclass marker,
 // which is left to be read. Files written before release 13, and simple

@@ -6,7 +6,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "core/handle.h"
 #include "filers/dxf_values.h"
@@ -140,6 +142,9 @@ class FcFiler {
   // A repair a reader made to keep the drawing sound (a reference dropped,
   // a record renamed), counted under the name of the record it touched.
   void CountRepair(const std::string& recordName) { ++repairedByKind_[recordName]; }
+  // The same for a repair that the last group read tells, counted once
+  // however many readers meet that group.
+  void CountRepairOfLastGroup(const std::string& recordName);
   // A record renamed because the file gave its name, case aside, to a
   // record before it: what the file names by the spelling it gave is that
   // record's, not the first one's. Noted under the record name of its kind;
@@ -150,6 +155,16 @@ class FcFiler {
   std::string_view NameOfRecordAsSpelt(const std::string& recordName, std::string_view spelling) const;
   // A stand-in handle (IsStandInHandle) not given before in this read.
   FcHandle TakeStandInHandle() { return kFcLargestFileHandleSeed + standInsTaken_++; }
+  // A table or table record read with the handle that a table or record
+  // before it in this read has: the record that came second gives it up
+  // for a stand-in, counted as a repair under its record name. Some writers
+  // number each table's records on their own; what the file names by that
+  // handle decides, once it is all read, whether the file can open
+  // (NamesHandleGivenUp).
+  void KeepRecordHandleOfItsOwn(FcHandle& handle);
+  // Whether the file names, by a handle group other than an owner's, a
+  // handle that a record gave up: there the handle means either record.
+  bool NamesHandleGivenUp() const;
 
   // From here on, every text read (DXF string groups, DWG texts) is turned
   // from the first code page into the second: a drawing read to go into
@@ -180,6 +195,10 @@ class FcFiler {
   AsciiGroupRead ReadAsciiPoint(FcResBuf& node, int code, std::string_view x_line);
   bool ReadBinaryGroup(FcResBuf& node);
   bool StoreHandleGroup(FcResBuf& node, int code, std::string_view text);
+  // Notes the handle a group names (NamesHandleGivenUp), the group 0 and
+  // subclass marker that tell an owner's group apart, and the record the
+  // handle of a record belongs to.
+  void NoteHandleNamed(const FcResBuf& node);
   void DropHandlePastFileRange(FcResBuf& node);
   void CheckReadProgress();
   // Sends a progress percentage when done has moved more than one step
@@ -217,6 +236,14 @@ class FcFiler {
   std::string currentSection_;
   std::string handleName_;
   FcHandle standInsTaken_ = 0;
+  std::unordered_set<FcHandle> recordHandles_;
+  std::vector<FcHandle> recordHandlesGivenUp_;
+  std::unordered_set<FcHandle> namedHandles_;
+  // The record whose own handle group came last, and whether the record
+  // being read has passed its first subclass marker: group 330 before it
+  // names the owner, which the file's layout already tells.
+  std::string handleRecord_;
+  bool pastSubclassMarker_ = false;
   int textsFrom_ = 0;
   int textsTo_ = 0;
   std::string transcoded_;

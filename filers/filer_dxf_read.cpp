@@ -352,6 +352,10 @@ bool FcFiler::StoreHandleGroup(FcResBuf& node, int code, std::string_view text) 
   return true;
 }
 
+void FcFiler::CountRepairOfLastGroup(const std::string& recordName) {
+  CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, recordName);
+}
+
 bool FcFiler::ReadGroup(FcResBuf& node) {
   handleName_.clear();
   bool ok = false;
@@ -367,6 +371,7 @@ bool FcFiler::ReadGroup(FcResBuf& node) {
   const bool sectionName = node.type == 2 && currentRecord_ == "SECTION";
   if (ok && (node.type == 0 || sectionName) && node.text != nullptr) currentRecord_.assign(node.text);
   if (ok && sectionName && node.text != nullptr) currentSection_.assign(node.text);
+  if (ok) NoteHandleNamed(node);
   CheckReadProgress();
   return ok;
 }

@@ -20,6 +20,7 @@
 #include "database/layer_join.h"
 #include "database/linetype_styles.h"
 #include "database/object_factory.h"
+#include "database/section_end.h"
 #include "entities/blocks/insert.h"
 #include "entities/polylines/polyline.h"
 #include "files/drawing_handles.h"
@@ -63,14 +64,18 @@ std::string UpperAscii(std::string_view text) {
 
 // Passes over everything up to group 0 "SECTION" and its name, or "EOF".
 // Data that ends where a section could start lacks only its EOF: the name
-// is "EOF" then, and eofMissing is set.
-bool ReadSectionStart(FcFiler& filer, std::string& name, bool& eofMissing) {
+// is "EOF" then, and eofMissing is set. Records passed over, which stand
+// in no section, are counted by name in skipped (when given).
+bool ReadSectionStart(FcFiler& filer, std::string& name, bool& eofMissing, FcSkippedRecords* skipped = nullptr) {
   eofMissing = false;
   FcResBuf group;
   while (filer.ReadGroup(group)) {
     if (IsGroup0(group, "EOF")) {
       name = "EOF";
       return true;
+    }
+    if (group.type == 0 && skipped != nullptr && !IsGroup0(group, "SECTION") && !IsGroup0(group, "ENDSEC")) {
+      ++(*skipped)[UpperAscii(TextOf(group))];
     }
     if (!IsGroup0(group, "SECTION")) continue;
     if (!filer.ReadGroup(group) || group.type != 2 || TextOf(group).empty()) return false;
@@ -97,7 +102,7 @@ bool SkipPast(FcFiler& filer, std::string_view endName) {
 bool ReadTableStart(FcFiler& filer, std::string& name) {
   FcResBuf group;
   if (!filer.ReadGroup(group) || group.type != 0) return false;
-  if (IsGroup0(group, "ENDSEC")) {
+  if (IsGroup0(group, "ENDSEC") || EndsSectionWithoutEndsec(filer, TextOf(group))) {
     name = "ENDSEC";
     return true;
   }
@@ -527,7 +532,7 @@ bool ReadRootDictionary(FcDictionary& root, FcFiler& filer, FcSkippedRecords* sk
   FcResBuf group;
   for (;;) {
     if (!filer.ReadGroup(group) || group.type != 0) return false;
-    if (IsGroup0(group, "ENDSEC")) {
+    if (IsGroup0(group, "ENDSEC") || EndsSectionWithoutEndsec(filer, TextOf(group))) {
       filer.UnreadGroup();
       return true;
     }
@@ -556,7 +561,7 @@ bool ReadObjects(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skipped) {
   for (;;) {
     if (!filer.ReadGroup(group) || group.type != 0) return false;
     const std::string name(TextOf(group));
-    if (EqualsNoCase(name, "ENDSEC")) {
+    if (EqualsNoCase(name, "ENDSEC") || EndsSectionWithoutEndsec(filer, name)) {
       root.RemoveUnresolved(true);
       return true;
     }
@@ -666,6 +671,19 @@ int ExpectedEntities(const FcGraph& graph, const FcFile& file) {
   return static_cast<int>(std::clamp<std::int64_t>(std::min(seed, mostByBytes), 0, INT_MAX / 2));
 }
 
+// The entity reader ends at an ENDBLK as at the section's end: one that a
+// writer left in the ENTITIES section, ending no block, is passed over and
+// the entities after it read. False, the group that ended the reader left
+// as it was, when it was no ENDBLK.
+bool PassedOverStrayEndblk(FcFiler& filer) {
+  filer.UnreadGroup();
+  FcResBuf group;
+  if (!filer.ReadGroup(group)) return false;
+  if (IsGroup0(group, "ENDBLK")) return filer.SkipToNextEntity() == 0;
+  if (!IsGroup0(group, "ENDSEC")) filer.UnreadGroup();
+  return false;
+}
+
 FcDxfReadResult ReadEntitiesSection(FcGraph& graph, FcFiler& filer, CreatedAfterReading& created, FcSkippedRecords* skipped) {
   CreateMissingDefaults(graph, created, false);
   FcBlock* modelSpace = graph.GetCurrentBlock();
@@ -674,7 +692,11 @@ FcDxfReadResult ReadEntitiesSection(FcGraph& graph, FcFiler& filer, CreatedAfter
   if (const int expected = ExpectedEntities(graph, *filer.GetFile()); expected > 0) {
     modelSpace->GetEntities().Reserve(expected);
   }
-  if (modelSpace->GetEntities().ReadDxf(filer) != kFcStatusOk) return FcDxfReadResult::kNoEof;
+  for (;;) {
+    if (modelSpace->GetEntities().ReadDxf(filer) != kFcStatusOk) return FcDxfReadResult::kNoEof;
+    if (!PassedOverStrayEndblk(filer)) break;
+    CountSkipped(skipped, "ENDBLK");
+  }
   CountSkippedEntities(filer, start, skipped);
   BindModelSpaceEntities(graph, filer, *modelSpace);
   return FcDxfReadResult::kDone;
@@ -805,7 +827,7 @@ void GiveBlocksNamesOfTheirOwn(FcGraph& graph, FcFiler& filer) {
 }
 
 FcDxfReadResult FinishReading(FcGraph& graph, FcFiler& filer, WalkedEntities& walked) {
-  if (!walked.handles.AllUnique()) return FcDxfReadResult::kHandleShared;
+  if (!walked.handles.AllUnique() || filer.NamesHandleGivenUp()) return FcDxfReadResult::kHandleShared;
   BindLinetypeShapeStyles(graph, filer);
   graph.GetDimStyleList().ResolveBlockNames();
   // The current style's values, text style now resolved, are the
@@ -882,7 +904,7 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
   for (;;) {
     std::string name;
     bool eofMissing = false;
-    if (!ReadSectionStart(filer, name, eofMissing)) return FcDxfReadResult::kNoEof;
+    if (!ReadSectionStart(filer, name, eofMissing, skipped)) return FcDxfReadResult::kNoEof;
     // Everything up to the end of the data was read; some writers stop
     // there.
     if (eofMissing) filer.CountRepair("EOF");

@@ -116,9 +116,20 @@ int FcSPline::ReadDxf(FcFiler& filer) {
   endTangent_ = {};
   flags_ = kSplinePlanar;
   degree_ = 3;
-  const int result =
-      ReadEntityDxf(*this, filer, kSubclassMarker, [this](const FcResBuf& group) { return ReadSplineGroup(group); });
+  // The knots, control points and fit points counted, -1 where no count
+  // is given.
+  std::int32_t announced[3] = {-1, -1, -1};
+  const int result = ReadEntityDxf(*this, filer, kSubclassMarker, [this, &announced](const FcResBuf& group) {
+    if (group.type >= 72 && group.type <= 74) announced[group.type - 72] = group.intValue;
+    return ReadSplineGroup(group);
+  });
   if (result != kFcStatusOk) return result;
+  // The groups that follow tell the counts: one they belie is counted as a
+  // repair.
+  const std::size_t given[3] = {knots_.size(), controlPoints_.size(), fitPoints_.size()};
+  for (int i = 0; i < 3; ++i) {
+    if (announced[i] >= 0 && static_cast<std::size_t>(announced[i]) != given[i]) filer.CountRepair("SPLINE");
+  }
   // Read to its end, a record that makes no curve is left out on its own:
   // the rest of the file still opens.
   return SettleReadData() ? kFcStatusOk : kFcStatusLeftOut;

@@ -117,9 +117,18 @@ int FcLeader::ReadDxf(FcFiler& filer) {
   creationFlag_ = kAnnotationNone;
   hookLine_ = 0;
   annotationHandle_ = 0;
-  const int result = ReadEntityDxf(*this, filer, kSubclassMarker,
-                                   [this, &filer](const FcResBuf& group) { return ReadLeaderGroup(filer, group); });
+  std::int32_t announced = -1;
+  std::int32_t given = 0;
+  const int result =
+      ReadEntityDxf(*this, filer, kSubclassMarker, [this, &filer, &announced, &given](const FcResBuf& group) {
+        if (group.type == 76) announced = group.intValue;
+        if (group.type == 10) ++given;
+        return ReadLeaderGroup(filer, group);
+      });
   if (result != kFcStatusOk) return result;
+  // The vertices that follow tell their count: one they belie is counted as
+  // a repair.
+  if (announced >= 0 && announced != given) filer.CountRepair("LEADER");
   if (style_.style == nullptr && filer.GetGraph() != nullptr) SetDimStyle(filer.GetGraph()->GetCurrentDimStyle());
   return kFcStatusOk;
 }

@@ -22,6 +22,10 @@ inline constexpr std::uint8_t kHatchSplineEdge = 4;
 // The result of reading a spline edge: its data are passed over and the
 // hatch that holds it is dropped.
 inline constexpr int kHatchSplineDropped = -10;
+// The result of reading a loop that is not whole (a count its groups
+// belie, an edge of an unknown type): its groups are passed over and the
+// hatch keeps its other loops.
+inline constexpr int kHatchLoopLeftOut = -11;
 
 // One piece of a hatch boundary, or a whole loop of them: what the hatch
 // needs to cut pattern lines at the boundary, fill it, move it and keep it

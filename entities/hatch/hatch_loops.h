@@ -116,7 +116,9 @@ class FcHatchEdgeList {
 
   void WriteDxf(FcFiler& filer) const;
   // From group 91 on: 0, 1 end of data, 2 an unexpected group, or a loop's
-  // own failure.
+  // own failure. Loops are read as long as they come, whatever group 91
+  // counted; a loop that is not whole is left out, counted as a repair as a
+  // belied count is, and 2 follows when every loop given was left out.
   int ReadDxf(FcFiler& filer);
   void WriteDwg(FcFilerDwg& filer) const;
   // The number of boundary-object handles the loops announce, or -2 when

@@ -9,8 +9,10 @@
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 
-// The loops' records. Counts read from a file only bound the loops that
-// read them: nothing is reserved for a count before its items arrive.
+// The loops' records. Counts read from a DWG file only bound the loops
+// that read them: nothing is reserved for a count before its items arrive.
+// Those of a DXF file are hints, for its groups tell where each loop and
+// its vertices or edges end.
 
 namespace {
 
@@ -23,6 +25,50 @@ constexpr std::int32_t kDxfEdgePath = 1;
 std::unique_ptr<FcHatchEdge> NewLoop(std::int32_t flags) {
   if ((flags & kPathPolyline) != 0) return std::make_unique<FcPLineEdge>();
   return std::make_unique<FcOtherEdge>();
+}
+
+// The edges are joined to one another within the points' own precision;
+// the tolerance only sets how finely a curved edge is followed.
+constexpr double kClosedCheckTolerance = 1e-2;
+
+// A loop whose count its groups belie is kept as read when it is whole,
+// counted as a repair; otherwise it is left out, counted as well.
+int CountBeliedBy(FcFiler& filer, bool whole) {
+  filer.CountRepair("HATCH");
+  return whole ? kFcStatusOk : kHatchLoopLeftOut;
+}
+
+// Passes over the groups of an edge of an unknown type, up to the next
+// edge or what follows the loop's edges; false when the data end first.
+bool SkipEdgeGroups(FcFiler& filer) {
+  FcResBuf group;
+  while (filer.ReadGroup(group)) {
+    if (group.type == 0 || group.type == 72 || group.type == 92 || group.type == 97 || group.type == 75) {
+      filer.UnreadGroup();
+      return true;
+    }
+  }
+  return false;
+}
+
+// Passes over the objects a loop was made from, their count in group 97
+// and a handle each in group 330, a count they belie counted as a repair;
+// the group after them is read into group. False when the data end first.
+bool ReadPastBoundaryObjects(FcFiler& filer, FcResBuf& group) {
+  std::int32_t expected = -1;
+  std::int32_t given = 0;
+  for (;;) {
+    if (!filer.ReadGroup(group)) return false;
+    if (group.type == 97) {
+      expected = group.intValue;
+    } else if (group.type == 330) {
+      ++given;
+    } else {
+      break;
+    }
+  }
+  if (expected >= 0 && given != expected) filer.CountRepair("HATCH");
+  return true;
 }
 
 }  // namespace
@@ -55,8 +101,9 @@ int FcPLineEdge::ReadDxf(FcFiler& filer) {
     if (group.type == 72) hasBulges_ = group.intValue != 0 ? 1 : 0;
     if (group.type == 73) closed_ = group.intValue != 0 ? 1 : 0;
   }
-  for (std::int32_t i = 0; i < count; ++i) {
+  for (;;) {
     if (!filer.ReadGroup(group)) return kFcStatusEnd;
+    if (group.type != 10) break;
     const FcPoint2d point{group.x, group.y};
     if (!std::isfinite(point.x) || !std::isfinite(point.y)) return kFcStatusReadError;
     double bulge = 0.0;
@@ -68,7 +115,9 @@ int FcPLineEdge::ReadDxf(FcFiler& filer) {
     }
     AddVertex(point, bulge);
   }
-  return kFcStatusOk;
+  filer.UnreadGroup();
+  if (static_cast<std::size_t>(count) == vertices_.size()) return kFcStatusOk;
+  return CountBeliedBy(filer, vertices_.size() >= 2);
 }
 
 void FcPLineEdge::WriteDwg(FcFilerDwg& filer) const {
@@ -115,16 +164,31 @@ int FcOtherEdge::ReadDxf(FcFiler& filer) {
   const int header = ReadHatchInt(filer, 93, count);
   if (header != kFcStatusOk) return header;
   FcResBuf group;
-  for (std::int32_t i = 0; i < count; ++i) {
+  std::int32_t read = 0;
+  bool unknownEdge = false;
+  for (;;) {
     if (!filer.ReadGroup(group)) return kFcStatusEnd;
-    if (group.type != 72) continue;
+    if (group.type != 72) break;
+    ++read;
     std::unique_ptr<FcHatchEdge> edge = NewHatchEdge(group.intValue);
-    if (!edge) continue;
+    if (!edge) {
+      // Its groups are not known, so the loop has a gap where it stood.
+      unknownEdge = true;
+      if (!SkipEdgeGroups(filer)) return kFcStatusEnd;
+      continue;
+    }
     const int result = edge->ReadDxf(filer);
     if (result != kFcStatusOk) return result;
     AppendFlattened(std::move(edge));
   }
-  return kFcStatusOk;
+  filer.UnreadGroup();
+  if (unknownEdge) {
+    filer.CountRepair("HATCH");
+    return kHatchLoopLeftOut;
+  }
+  if (read == count) return kFcStatusOk;
+  std::vector<FcPoint2d> points;
+  return CountBeliedBy(filer, AppendPoints(kClosedCheckTolerance, points));
 }
 
 void FcOtherEdge::WriteDwg(FcFilerDwg& filer) const {
@@ -161,16 +225,21 @@ int FcHatchEdgeList::ReadDxf(FcFiler& filer) {
   const int header = ReadHatchInt(filer, 91, count);
   if (header != kFcStatusOk) return header;
   FcResBuf group;
-  for (std::int32_t i = 0; i < count; ++i) {
-    do {
-      if (!filer.ReadGroup(group)) return kFcStatusEnd;
-    } while (group.type != 92);
+  std::int32_t read = 0;
+  for (;;) {
+    if (!ReadPastBoundaryObjects(filer, group)) return kFcStatusEnd;
+    if (group.type != 92) break;
+    ++read;
     std::unique_ptr<FcHatchEdge> loop = NewLoop(group.intValue);
     const int result = loop->ReadDxf(filer);
+    if (result == kHatchLoopLeftOut) continue;
     if (result != kFcStatusOk) return result;
     Append(std::move(loop));
   }
-  return kFcStatusOk;
+  filer.UnreadGroup();
+  if (read != count) filer.CountRepair("HATCH");
+  // Loops were given, and none of them is whole.
+  return read > 0 && loops_.empty() ? kFcStatusReadError : kFcStatusOk;
 }
 
 void FcHatchEdgeList::WriteDwg(FcFilerDwg& filer) const {

@@ -77,6 +77,8 @@ class FcHPLine {
   double SegmentBound(FcHatchEdgeList& loops) const;
 
   void WriteDxf(FcFiler& filer) const;
+  // From the line's first group up to the first that is not its own: 0, or
+  // 1 when the data end first.
   int ReadDxf(FcFiler& filer);
   void WriteDwg(FcFilerDwg& filer) const;
   int ReadDwg(FcFilerDwg& filer);
@@ -139,6 +141,8 @@ class FcHPPattern {
   // The index, in ForEachFamily's order, of the first family whose
   // segments are kept.
   std::size_t FirstKeptFamily(FcHatchEdgeList& loops) const;
+  // The lines after group 78, which gave their count.
+  int ReadDxfLines(FcFiler& filer, std::int32_t count);
 
   std::vector<FcHPLine> lines_;
   std::string name_;

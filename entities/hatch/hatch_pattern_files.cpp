@@ -10,7 +10,17 @@
 #include "filers/filer_dwg.h"
 
 // The pattern's records. A line may list more dash lengths than it keeps:
-// the first six are kept and the rest read and dropped.
+// the first six are kept and the rest read and dropped. The counts of lines
+// and dashes a file gives are read as hints: the groups themselves tell
+// where each ends, and a count they belie is counted as a repair.
+
+namespace {
+
+// Every pattern line's group: its angle, base, offset, dash count and
+// dashes.
+bool StartsOrContinuesLine(int code) { return code == 53 || (code >= 43 && code <= 46) || code == 79 || code == 49; }
+
+}  // namespace
 
 void FcHPLine::WriteDxf(FcFiler& filer) const {
   filer.WriteAngle(53, angle);
@@ -27,8 +37,15 @@ int FcHPLine::ReadDxf(FcFiler& filer) {
   dashes.fill(0.0);
   std::int32_t expected = -1;
   std::int32_t read = 0;
+  bool angleRead = false;
   FcResBuf group;
-  while (filer.ReadGroup(group)) {
+  for (;;) {
+    if (!filer.ReadGroup(group)) return kFcStatusEnd;
+    // The line's values come before its dashes, the angle first: one met
+    // again starts the next line.
+    const bool again = (group.type == 53 && angleRead) || (group.type >= 43 && group.type <= 46 && expected >= 0) ||
+                       (group.type == 79 && expected >= 0);
+    if (again || !StartsOrContinuesLine(group.type)) break;
     switch (group.type) {
       case 43:
         base.x = FiniteOr(group.realValue, 0.0);
@@ -45,24 +62,23 @@ int FcHPLine::ReadDxf(FcFiler& filer) {
       case 53:
         angle = FiniteOr(group.realValue, 0.0);
         NormalizeAngle(angle);
+        angleRead = true;
         break;
       case 79:
         expected = group.intValue;
-        if (expected <= 0) return kFcStatusOk;
         break;
-      case 49:
-        if (expected < 0) return kFcStatusOk;
+      default:
         if (read < FcHPLine::kMaxDashes) {
           dashes[static_cast<std::size_t>(read)] = FiniteOr(group.realValue, 0.0);
           dashCount = static_cast<std::int16_t>(read + 1);
         }
-        if (++read >= expected) return kFcStatusOk;
+        ++read;
         break;
-      default:
-        return kFcStatusEnd;
     }
   }
-  return kFcStatusReadError;
+  filer.UnreadGroup();
+  if (read != std::max(expected, 0)) filer.CountRepair("HATCH");
+  return kFcStatusOk;
 }
 
 void FcHPLine::WriteDwg(FcFilerDwg& filer) const {
@@ -93,6 +109,22 @@ int FcHPLine::ReadDwg(FcFilerDwg& filer) {
     if (i < kMaxDashes) dashes[static_cast<std::size_t>(i)] = FiniteOr(dash, 0.0);
   }
   dashCount = static_cast<std::int16_t>(std::clamp<int>(count, 0, kMaxDashes));
+  return kFcStatusOk;
+}
+
+int FcHPPattern::ReadDxfLines(FcFiler& filer, std::int32_t count) {
+  FcResBuf group;
+  std::int32_t read = 0;
+  for (;;) {
+    if (!filer.ReadGroup(group)) return kFcStatusReadError;
+    filer.UnreadGroup();
+    if (group.type == 49 || !StartsOrContinuesLine(group.type)) break;
+    FcHPLine line;
+    if (line.ReadDxf(filer) != kFcStatusOk) return kFcStatusReadError;
+    lines_.push_back(line);
+    ++read;
+  }
+  if (read != count) filer.CountRepair("HATCH");
   return kFcStatusOk;
 }
 
@@ -128,12 +160,7 @@ int FcHPPattern::ReadDxf(FcFiler& filer) {
         double_ = group.intValue != 0 ? 1 : 0;
         break;
       case 78:
-        for (std::int32_t i = 0; i < group.intValue; ++i) {
-          FcHPLine line;
-          if (line.ReadDxf(filer) != kFcStatusOk) return kFcStatusEnd;
-          lines_.push_back(line);
-        }
-        return kFcStatusOk;
+        return ReadDxfLines(filer, group.intValue);
       case 0:
       case 47:
       case 98:

@@ -150,6 +150,7 @@ int FcPolyline::ReadDxfLightweight(FcFiler& filer) {
   bool constant = false;
   double constantWidth = 0.0;
   bool countSeen = false;
+  std::int32_t announced = -1;
   // The record's vertices carry no handles: they take some only when the
   // polyline takes the heavy form, so that opening a file uses up none.
   auto flush = [this, &pending, &hasPending] {
@@ -164,6 +165,9 @@ int FcPolyline::ReadDxfLightweight(FcFiler& filer) {
         flush();
         if (reversed) MirrorReadVertices();
         filer.UnreadGroup();
+        // The vertices that follow tell their count: one they belie is
+        // counted as a repair.
+        if (announced >= 0 && static_cast<std::size_t>(announced) != vertices_.size()) filer.CountRepair("LWPOLYLINE");
         return kFcStatusOk;
       case 5:
       case 6:
@@ -204,6 +208,7 @@ int FcPolyline::ReadDxfLightweight(FcFiler& filer) {
         break;
       case 90:
         if (!countSeen && group.intValue > 0) vertices_.reserve(std::min(group.intValue, kMaxReservedVertices));
+        if (!countSeen) announced = group.intValue;
         countSeen = true;
         break;
       case 1001:

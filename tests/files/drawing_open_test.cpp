@@ -122,7 +122,8 @@ TEST(DrawingOpenTest, RefusedFileIsNamedWithWhatWasWrong) {
   const std::string noSections = "it holds no drawing: it has no sections";
   const std::string table8 = "  5\n8\n100\nAcDbSymbolTable\n 70\n0\n  0\nENDTAB\n";
   const std::string sharedHandle = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nVPORT\n" + table8 +
-                                   "  0\nTABLE\n  2\nUCS\n" + table8 + "  0\nENDSEC\n  0\nEOF\n";
+                                   "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n8\n100\nAcDbEntity\n"
+                                   "  8\n0\n100\nAcDbLine\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDSEC\n  0\nEOF\n";
   const struct {
     const char* name;
     std::string contents;

@@ -302,7 +302,7 @@ TEST(DxfFileTest, BadFilesGiveTheirResultAndLeaveTheDrawingAsItWas) {
   const std::string complete = kHeaderR14 + kOneLine + kCrLfEof;
   const std::string sharedTableHandle =
       CrLfGroups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "VPORT"}, {5, "8"}, {100, "AcDbSymbolTable"},
-                  {70, "0"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "UCS"}, {5, "8"}, {100, "AcDbSymbolTable"}, {70, "0"},
+                  {70, "0"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "UCS"}, {5, "2A"}, {100, "AcDbSymbolTable"}, {70, "0"},
                   {0, "ENDTAB"}, {0, "ENDSEC"}});
   struct Case {
     const char* name;
@@ -325,7 +325,7 @@ TEST(DxfFileTest, BadFilesGiveTheirResultAndLeaveTheDrawingAsItWas) {
        FcOpenResult::kReadError},
       {"binary with one-byte codes", std::string("AutoCAD Binary DXF\r\n\x1A\0\0SECTION\0\x02HEADER\0", 39),
        FcDxfReadResult::kOtherRelease, FcOpenResult::kOtherRelease},
-      {"two tables with one handle", kHeaderR14 + sharedTableHandle + kOneLine + kCrLfEof,
+      {"a table with the handle of an entity", kHeaderR14 + sharedTableHandle + kOneLine + kCrLfEof,
        FcDxfReadResult::kHandleShared, FcOpenResult::kReadError},
   };
   for (const Case& c : cases) {

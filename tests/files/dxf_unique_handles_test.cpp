@@ -6,7 +6,10 @@
 #include "database/block.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
+#include "database/layer.h"
+#include "database/linetype.h"
 #include "files/drawing_file.h"
+#include "files/drawing_handles.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/open_text.h"
 
@@ -91,31 +94,120 @@ TEST(DxfUniqueHandlesTest, HandlesThatLeaveTheSeedNoRoomAreReplaced) {
   }
 }
 
-// A table shares the handle space with every record: a DWG file written
-// from a drawing whose two tables have one handle could not be read again,
-// and an entity that took a table's handle would leave what names it
-// meaning either.
-TEST(DxfUniqueHandlesTest, TwoTablesWithOneHandleFailTheRead) {
-  const auto table = [](const std::string& name, const std::string& handle) {
-    return Group(0, "TABLE") + Group(2, name) + Group(5, handle) + Group(100, "AcDbSymbolTable") + Group(70, "0") +
-           Group(0, "ENDTAB");
-  };
+std::string TableGroups(const std::string& name, const std::string& handle, const std::string& records = "") {
+  return Group(0, "TABLE") + Group(2, name) + Group(5, handle) + Group(100, "AcDbSymbolTable") + Group(70, "0") +
+         records + Group(0, "ENDTAB");
+}
+
+std::string RecordGroups(const std::string& kind, const std::string& subclass, const std::string& handle,
+                         const std::string& owner, const std::string& groups) {
+  return Group(0, kind) + Group(5, handle) + Group(330, owner) + Group(100, "AcDbSymbolTableRecord") +
+         Group(100, subclass) + groups;
+}
+
+std::string LayerGroups(const std::string& name, const std::string& handle,
+                        const std::string& linetype = "Continuous") {
+  return RecordGroups("LAYER", "AcDbLayerTableRecord", handle, "2",
+                      Group(2, name) + Group(70, "0") + Group(62, "7") + Group(6, linetype));
+}
+
+std::string LinetypeGroups(const std::string& name, const std::string& handle) {
+  return RecordGroups(
+      "LTYPE", "AcDbLinetypeTableRecord", handle, "5",
+      Group(2, name) + Group(70, "0") + Group(3, "") + Group(72, "65") + Group(73, "0") + Group(40, "0"));
+}
+
+// The linetypes every drawing holds beside Continuous, which a table
+// without them gains, counted as repairs.
+std::string LinetypesByBlockAndByLayer() { return LinetypeGroups("ByBlock", "16") + LinetypeGroups("ByLayer", "17"); }
+
+std::string TextStyleGroups(const std::string& name, const std::string& handle) {
+  return RecordGroups("STYLE", "AcDbTextStyleTableRecord", handle, "3",
+                      Group(2, name) + Group(70, "0") + Group(40, "0") + Group(41, "1") + Group(3, "txt"));
+}
+
+std::string DimStyleNamingTextStyle(const std::string& styleHandle) {
+  return Group(0, "DIMSTYLE") + Group(105, "40") + Group(330, "A") + Group(100, "AcDbSymbolTableRecord") +
+         Group(100, "AcDbDimStyleTableRecord") + Group(2, "Standard") + Group(70, "0") + Group(340, styleHandle);
+}
+
+std::string LineOnLayer(const std::string& handle, const std::string& layer, const std::string& xdata = "") {
+  return Group(0, "LINE") + Group(5, handle) + Group(100, "AcDbEntity") + Group(8, layer) + Group(100, "AcDbLine") +
+         Group(10, "1") + Group(20, "2") + Group(11, "3") + Group(21, "4") + xdata;
+}
+
+// A table shares the handle space with every record, and a DWG file
+// written from a drawing whose two records have one handle could not be
+// read again. Some writers number each table's records on their own: a
+// table or record that takes the handle of one before it gets a new one,
+// counted as a repair, as long as nothing in the file names the handle by
+// a handle group (an owner's apart, which the file's layout already
+// tells). Where the file names it, it could mean either, and the file is
+// refused; so is an entity that took a table's handle.
+TEST(DxfUniqueHandlesTest, ATableOrRecordWithATakenHandleTakesANewOneUnlessTheHandleIsNamed) {
+  const std::string apart = TableGroups("VPORT", "8") + TableGroups("UCS", "9");
+  const std::string ltypes = TableGroups(
+      "LTYPE", "5", LinetypesByBlockAndByLayer() + LinetypeGroups("Continuous", "14") + LinetypeGroups("Dashed", "15"));
   const struct {
-    const char* vport;
-    const char* ucs;
-    const char* line;
-    FcOpenResult result;
-  } cases[] = {{"8", "9", "2A", FcOpenResult::kDone},
-               {"8", "8", "2A", FcOpenResult::kReadError},
-               {"8", "9", "9", FcOpenResult::kReadError}};
+    const char* name;
+    std::string tables;
+    std::string entities;
+    const char* repaired;  // "" for none; null when the file is refused
+    const char* wallsLinetype = "";
+  } cases[] = {
+      {"all apart", apart, LineOnLayer("2A", "0"), ""},
+      {"two tables", TableGroups("VPORT", "8") + TableGroups("UCS", "8"), LineOnLayer("2A", "0"), "TABLE"},
+      {"a table and an entity", apart, LineOnLayer("9", "0"), nullptr},
+      {"two layers", ltypes + TableGroups("LAYER", "2", LayerGroups("0", "10") + LayerGroups("Walls", "10", "Dashed")),
+       LineOnLayer("2A", "Walls"), "LAYER", "Dashed"},
+      {"a layer and a text style",
+       ltypes + TableGroups("LAYER", "2", LayerGroups("0", "10") + LayerGroups("Walls", "11")) +
+           TableGroups("STYLE", "3", TextStyleGroups("Standard", "11")),
+       LineOnLayer("2A", "Walls"), "STYLE", "Continuous"},
+      {"two tables whose records name them as owner",
+       TableGroups("LTYPE", "2", LinetypesByBlockAndByLayer() + LinetypeGroups("Continuous", "14")) +
+           TableGroups("LAYER", "2", LayerGroups("0", "10")),
+       LineOnLayer("2A", "0"), "TABLE"},
+      {"two linetypes, the second a layer's",
+       TableGroups("LTYPE", "5",
+                   LinetypesByBlockAndByLayer() + LinetypeGroups("Continuous", "14") + LinetypeGroups("Dashed", "14")) +
+           TableGroups("LAYER", "2", LayerGroups("0", "10") + LayerGroups("Walls", "11", "Dashed")),
+       LineOnLayer("2A", "Walls"), "LTYPE", "Dashed"},
+      {"two text styles a dimension style names",
+       TableGroups("STYLE", "3", TextStyleGroups("Standard", "11") + TextStyleGroups("Notes", "11")) +
+           TableGroups("DIMSTYLE", "A", DimStyleNamingTextStyle("11")),
+       LineOnLayer("2A", "0"), nullptr},
+      {"two layers an entity's extended data names",
+       ltypes + TableGroups("LAYER", "2", LayerGroups("0", "10") + LayerGroups("Walls", "10")) +
+           TableGroups("APPID", "9",
+                       RecordGroups("APPID", "AcDbRegAppTableRecord", "12", "9", Group(2, "ACAD") + Group(70, "0"))),
+       LineOnLayer("2A", "0", Group(1001, "ACAD") + Group(1005, "10")), nullptr},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.vport) + " " + c.ucs + " " + c.line);
+    SCOPED_TRACE(c.name);
     const std::string text = Group(0, "SECTION") + Group(2, "HEADER") + Group(9, "$ACADVER") + Group(1, "AC1015") +
-                             Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "TABLES") + table("VPORT", c.vport) +
-                             table("UCS", c.ucs) + Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "ENTITIES") +
-                             LineWithHandle(c.line) + Group(0, "ENDSEC") + Group(0, "EOF");
+                             Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "TABLES") + c.tables +
+                             Group(0, "ENDSEC") + Group(0, "SECTION") + Group(2, "ENTITIES") + c.entities +
+                             Group(0, "ENDSEC") + Group(0, "EOF");
     FcGraph graph;
-    EXPECT_EQ(OpenText(graph, text), c.result);
+    if (c.repaired == nullptr) {
+      EXPECT_EQ(OpenText(graph, text), FcOpenResult::kReadError);
+      continue;
+    }
+    ASSERT_EQ(OpenText(graph, text), FcOpenResult::kDone);
+    const FcSkippedRecords repaired = *c.repaired == 0 ? FcSkippedRecords() : FcSkippedRecords({{c.repaired, 1}});
+    EXPECT_EQ(graph.GetRepairedValues(), repaired);
+    EXPECT_TRUE(HandlesAreUnique(graph));
+    // The records keep what the file gave them: the line its layer, the
+    // layer its linetype.
+    const FcEntity* line = graph.GetBlockList().FindByName("*Model_Space")->GetEntities().GetAt(0);
+    const FcLayer* walls = graph.GetLayerList().FindByName("Walls");
+    if (walls == nullptr) continue;
+    EXPECT_EQ(line->GetLayer(), walls);
+    EXPECT_EQ(graph.GetLayerList().FindByHandle(walls->GetHandle()), walls);
+    // A layer holds Continuous as no linetype record.
+    const FcLineType* held = walls->GetLinetype();
+    EXPECT_EQ(held != nullptr ? held->GetName() : std::string("Continuous"), c.wallsLinetype);
   }
 }
 

@@ -3,10 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "core/resbuf.h"
 #include "database/block.h"
 #include "database/graph.h"
 #include "entities/shapes/line.h"
 #include "entities/hatch/hatch.h"
+#include "entities/hatch/hatch_loops.h"
+#include "filers/filer.h"
 #include "files/drawing_file.h"
 #include "filers/filer_dwg.h"
 #include "platform/thread_slot.h"
@@ -174,6 +177,91 @@ TEST(HatchFilesTest, DxfRecordsThatCannotBeKeptAreRefused) {
     SCOPED_TRACE(c.name);
     FcHatch hatch;
     EXPECT_EQ(ReadHatch(c.groups, hatch), c.result);
+  }
+}
+
+std::string PolylineLoop(int count) {
+  return "92\n2\n72\n0\n73\n1\n93\n" + std::to_string(count) + "\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n97\n0\n";
+}
+
+// A square of line edges, or its first edges alone.
+std::string EdgeLoop(int count, int given = 4) {
+  const char* const edges[] = {"72\n1\n10\n2\n20\n2\n11\n4\n21\n2\n", "72\n1\n10\n4\n20\n2\n11\n4\n21\n4\n",
+                               "72\n1\n10\n4\n20\n4\n11\n2\n21\n4\n", "72\n1\n10\n2\n20\n4\n11\n2\n21\n2\n"};
+  std::string loop = "92\n1\n93\n" + std::to_string(count) + "\n";
+  for (int i = 0; i < given; ++i) loop += edges[i];
+  return loop + "97\n0\n";
+}
+
+// The hatch's loops as read: P and the vertex count of a polyline loop, E
+// and the edge count of an edge loop; then D and the dash count of each
+// pattern line.
+std::string ReadLoopsAndLines(const FcHatch& hatch) {
+  std::string read;
+  for (const auto& loop : hatch.GetLoops().GetLoops()) {
+    if (const auto* polyline = dynamic_cast<const FcPLineEdge*>(loop.get())) {
+      read += "P" + std::to_string(polyline->GetVertices().size()) + " ";
+    } else if (const auto* edges = dynamic_cast<const FcOtherEdge*>(loop.get())) {
+      read += "E" + std::to_string(edges->GetEdges().size()) + " ";
+    }
+  }
+  for (const FcHPLine& line : hatch.GetPattern().GetLines()) read += "D" + std::to_string(line.dashCount) + " ";
+  return read;
+}
+
+// Writers count loops, vertices, edges, boundary objects, pattern lines
+// and dashes other than they give them; read by the counts, a hatch took
+// the next record's groups for its own or was dropped. The groups tell
+// where each ends: a loop that is whole is kept, one that is not (an edge
+// of an unknown type, edges that no longer close) is left out, and the
+// hatch is refused only when no loop it gave is whole. Each belied count
+// is a repair, and the record after the hatch is read as its own.
+TEST(HatchFilesTest, CountsTheGroupsBelieAreReadAsHints) {
+  const std::string unknownEdge = "92\n1\n93\n2\n72\n1\n10\n0\n20\n0\n11\n1\n21\n0\n72\n9\n10\n5\n20\n5\n97\n0\n";
+  const std::string solid = "75\n0\n76\n1\n98\n0\n";
+  const std::string pattern = "75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n";
+  const std::string line = "53\n45\n43\n0\n44\n0\n45\n0\n46\n1\n";
+  const struct {
+    const char* name;
+    std::string groups;
+    int result;
+    const char* read;
+    int repairs;
+  } cases[] = {
+      {"as counted", "91\n2\n" + PolylineLoop(3) + EdgeLoop(4) + solid, 0, "P3 E4 ", 0},
+      {"loops counted over", "91\n3\n" + PolylineLoop(3) + EdgeLoop(4) + solid, 0, "P3 E4 ", 1},
+      {"loops counted under", "91\n1\n" + PolylineLoop(3) + EdgeLoop(4) + solid, 0, "P3 E4 ", 1},
+      {"vertices counted over", "91\n1\n" + PolylineLoop(5) + solid, 0, "P3 ", 1},
+      {"vertices counted under", "91\n1\n" + PolylineLoop(2) + solid, 0, "P3 ", 1},
+      {"edges counted under", "91\n1\n" + EdgeLoop(3) + solid, 0, "E4 ", 1},
+      {"boundary objects counted over", "91\n1\n" + PolylineLoop(3) + "97\n2\n330\n2B\n" + solid, 0, "P3 ", 1},
+      {"an edge of an unknown type", "91\n2\n" + PolylineLoop(3) + unknownEdge + solid, 0, "P3 ", 1},
+      {"edges counted over that do not close", "91\n2\n" + PolylineLoop(3) + EdgeLoop(4, 2) + solid, 0, "P3 ", 1},
+      {"no loop whole", "91\n1\n" + unknownEdge + solid, 2, "", 1},
+      {"dashes counted over",
+       "91\n1\n" + PolylineLoop(3) + pattern + "78\n1\n" + line + "79\n3\n49\n1\n49\n-1\n98\n0\n", 0, "P3 D2 ", 1},
+      {"pattern lines counted over", "91\n1\n" + PolylineLoop(3) + pattern + "78\n2\n" + line + "79\n0\n98\n0\n", 0,
+       "P3 D0 ", 1},
+      {"pattern lines counted under",
+       "91\n1\n" + PolylineLoop(3) + pattern + "78\n1\n" + line + "79\n0\n" + line + "79\n0\n98\n0\n", 0, "P3 D0 D0 ",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph graph;
+    FcFiler filer;
+    StartReading(filer, std::string(kHatchHead) + c.groups + "0\nLINE\n", FcFileKind::kAsciiDxf, &graph);
+    FcHatch hatch;
+    EXPECT_EQ(hatch.ReadDxf(filer), c.result);
+    int repairs = 0;
+    for (const auto& [kind, count] : filer.GetRepairedByKind()) repairs += kind == "HATCH" ? count : 0;
+    EXPECT_EQ(repairs, c.repairs);
+    if (c.result != 0) continue;
+    EXPECT_EQ(ReadLoopsAndLines(hatch), c.read);
+    FcResBuf next;
+    ASSERT_TRUE(filer.ReadGroup(next));
+    EXPECT_EQ(next.type, 0);
+    EXPECT_STREQ(next.text, "LINE");
   }
 }
 

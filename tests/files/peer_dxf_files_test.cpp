@@ -12,6 +12,9 @@
 #include "entities/blocks/insert.h"
 #include "entities/curves/spline.h"
 #include "entities/dimensions/leader.h"
+#include "entities/hatch/hatch.h"
+#include "entities/hatch/hatch_loops.h"
+#include "entities/polylines/polyline.h"
 #include "entities/polylines/polyline_3d.h"
 #include "entities/text/attribute.h"
 #include "entities/text/text.h"
@@ -227,6 +230,50 @@ const PeerFile kPeerFiles[] = {
     // A hatch that counts seed points it does not give: the count is a
     // hint, and the record after the hatch is its own.
     {"mechanical_hatch_seeds_counted_not_given.dxf", "*Model_Space:HATCH,LINE\n", "-", "-", nullptr},
+    // A script that counts loops, vertices, edges, boundary objects,
+    // pattern lines and dashes other than it gives them: the groups tell
+    // where each ends, every hatch keeps what it gave, and each count its
+    // groups belie is told as a repair.
+    {"script_hatch_counts_belied.dxf", "*Model_Space:HATCH,HATCH,HATCH,HATCH,LINE\n", "-", "HATCH:8 ",
+     [](const FcGraph& graph) {
+       std::string read;
+       for (const FcEntity* entity : ModelSpaceOf(graph)) {
+         const auto* hatch = dynamic_cast<const FcHatch*>(entity);
+         if (hatch == nullptr) continue;
+         for (const auto& loop : hatch->GetLoops().GetLoops()) {
+           const auto* polyline = dynamic_cast<const FcPLineEdge*>(loop.get());
+           const auto* edges = dynamic_cast<const FcOtherEdge*>(loop.get());
+           if (polyline != nullptr) read += "vertices " + std::to_string(polyline->GetVertices().size()) + " ";
+           if (edges != nullptr) read += "edges " + std::to_string(edges->GetEdges().size()) + " ";
+         }
+         for (const FcHPLine& line : hatch->GetPattern().GetLines()) {
+           read += "dashes " + std::to_string(line.dashCount) + " ";
+         }
+         read += "seeds " + std::to_string(hatch->GetSeedPoints().size()) + "; ";
+       }
+       EXPECT_EQ(read,
+                 "vertices 4 seeds 0; vertices 4 edges 4 seeds 0; vertices 4 seeds 0; "
+                 "vertices 4 dashes 2 dashes 0 seeds 1; ");
+     }},
+    // A script that counts vertices, control and fit points and dashes
+    // other than it gives them: each record keeps what it gave, and each
+    // count its groups belie is told as a repair, as is the dimension style
+    // made for the leader that names one the file lacks.
+    {"script_counts_belied.dxf", "*Model_Space:LWPOLYLINE,SPLINE,LEADER\n", "-",
+     "DIMSTYLE:1 LEADER:1 LTYPE:1 LWPOLYLINE:1 SPLINE:2 ",
+     [](const FcGraph& graph) {
+       const FcEntitySets& entities = ModelSpaceOf(graph);
+       ASSERT_EQ(entities.GetCount(), 3);
+       const auto* polyline = dynamic_cast<const FcPolyline*>(entities.GetAt(0));
+       const auto* spline = dynamic_cast<const FcSPline*>(entities.GetAt(1));
+       const auto* leader = dynamic_cast<const FcLeader*>(entities.GetAt(2));
+       ASSERT_TRUE(polyline != nullptr && spline != nullptr && leader != nullptr);
+       EXPECT_EQ(polyline->GetVertexCount(), 4);
+       EXPECT_EQ(spline->GetControlPoints().size(), 5u);
+       EXPECT_EQ(spline->GetKnots().size(), 9u);
+       EXPECT_EQ(leader->GetVertexCount(), 3);
+       EXPECT_EQ(graph.GetLinetypeList().FindByName("Dashed")->GetElementCount(), 2);
+     }},
     // ezdxf's quick writer gives 3D polylines, polyface meshes and meshes
     // no subclass markers, as it gives its other records.
     {"r12writer_3d_polylines.dxf", "*Model_Space:POLYLINE,POLYLINE,POLYLINE\n", "-", "-",
@@ -301,6 +348,47 @@ const PeerFile kPeerFiles[] = {
        EXPECT_NE(graph.GetTextStyleList().Find("Notes"), nullptr);
        EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), graph.GetLayerList().FindByName("Walls"));
      }},
+    // A library that numbers each table's records from the same start: a
+    // record whose handle a record before it has takes a new one, for
+    // nothing names it by handle, and keeps what the file gave it.
+    {"library_records_numbered_per_table.dxf", "*Model_Space:LINE,TEXT\n", "-", "LAYER:2 STYLE:1 ",
+     [](const FcGraph& graph) {
+       const FcLayer* walls = graph.GetLayerList().FindByName("Walls");
+       const FcLineType* dashed = graph.GetLinetypeList().FindByName("Dashed");
+       ASSERT_TRUE(walls != nullptr && dashed != nullptr);
+       EXPECT_EQ(walls->GetColor(), 3);
+       EXPECT_EQ(walls->GetLinetype(), dashed);
+       EXPECT_EQ(dashed->GetElementCount(), 2);
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), walls);
+       EXPECT_EQ(graph.GetLayerList().FindByHandle(walls->GetHandle()), walls);
+       EXPECT_EQ(graph.GetLinetypeList().FindByHandle(dashed->GetHandle()), dashed);
+       const auto* text = dynamic_cast<const FcText*>(ModelSpaceOf(graph).GetAt(1));
+       ASSERT_NE(text, nullptr);
+       EXPECT_EQ(text->GetStyleName(), "Standard");
+     }},
+    // A converter that ends none of its sections: the next section, or the
+    // end of the file, ends each, and none takes the next one's records.
+    {"converter_sections_without_endsec.dxf", "*Model_Space:LINE,INSERT Bolt:CIRCLE\n", "-", "ENDSEC:6 ",
+     [](const FcGraph& graph) {
+       const FcLayer* walls = graph.GetLayerList().FindByName("Walls");
+       ASSERT_NE(walls, nullptr);
+       EXPECT_EQ(walls->GetColor(), 3);
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), walls);
+       EXPECT_EQ(ReferencedBlocks(graph), "Bolt ");
+       EXPECT_NE(graph.GetNamedObjects().GetAt("ACAD_GROUP"), nullptr);
+     }},
+    // A script that spells the file's structure in lower case.
+    {"script_structure_in_lower_case.dxf", "*Model_Space:LINE\n", "-", "-", nullptr},
+    // A record between two sections belongs to none: it is passed over and
+    // counted, and the sections around it stay.
+    {"converter_record_between_sections.dxf", "*Model_Space:LINE\n", "POINT:1 ", "-",
+     [](const FcGraph& graph) {
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), graph.GetLayerList().FindByName("Walls"));
+     }},
+    // A converter that leaves an ENDBLK among the entities, ending no
+    // block: it is passed over and counted, and the entities after it stay.
+    {"converter_endblk_among_entities.dxf", "*Model_Space:INSERT,LINE Bolt:CIRCLE\n", "ENDBLK:1 ", "-",
+     [](const FcGraph& graph) { EXPECT_EQ(ReferencedBlocks(graph), "Bolt "); }},
     // Libraries that write an OBJECTS section with nothing in it.
     {"library_objects_section_empty.dxf", "*Model_Space:LINE\n", "-", "-",
      [](const FcGraph& graph) { EXPECT_NE(graph.GetNamedObjects().GetAt("ACAD_GROUP"), nullptr); }},
