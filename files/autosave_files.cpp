@@ -107,9 +107,9 @@ std::vector<std::string> OrphanedUntitledAutosaves() { return OrphanedFiles(Unti
 bool WriteAutosaveNote(const std::string& notePath, const std::string& drawingPath,
                        const std::string& autosavePath) {
   if (drawingPath.find('\n') != std::string::npos || autosavePath.find('\n') != std::string::npos) return false;
-  // A note cut short by a full disk would name a copy that is not there;
-  // the note before it, whole, stays instead.
-  FcReplacingFile note;
+  // A note cut short by a full disk, or lost to a crash, would name a copy
+  // that is not there; the note before it, whole, stays instead.
+  FcReplacingFile note(FcReplacingFile::Durability::kSynced);
   if (!note.Open(notePath)) return false;
   note.Write(drawingPath + '\n' + autosavePath + '\n');
   return note.Commit();

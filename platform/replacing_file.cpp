@@ -1,6 +1,5 @@
 #include "platform/replacing_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,48 +8,13 @@
 
 #include "core/paths.h"
 #include "platform/file_system.h"
-#include "platform/positioned_io.h"
-#include "platform/sync_ahead.h"
 #include "platform/temp_files.h"
 #include "platform/write_error_text.h"
 #include "platform/write_refusal.h"
 
-struct FcReplacingFile::Sink {
-  explicit Sink(int descriptor) : descriptor(descriptor), sync(descriptor) {}
-  int descriptor;
-  std::int64_t position = 0;
-  FcSyncAhead sync;
-};
-
 namespace {
 
 namespace fs = std::filesystem;
-
-ssize_t SinkWrite(void* cookie, const char* bytes, std::size_t count) {
-  auto* sink = static_cast<FcReplacingFile::Sink*>(cookie);
-  if (!WriteAllAt(sink->descriptor, bytes, count, sink->position)) return -1;
-  sink->position += static_cast<std::int64_t>(count);
-  sink->sync.Written(count);
-  return static_cast<ssize_t>(count);
-}
-
-// Writers ask where they are (a PDF's cross-reference table counts from its
-// start); the stream moves nowhere else.
-int SinkSeek(void* cookie, off64_t* offset, int whence) {
-  auto* sink = static_cast<FcReplacingFile::Sink*>(cookie);
-  if (whence != SEEK_CUR || *offset != 0) {
-    errno = ESPIPE;
-    return -1;
-  }
-  *offset = sink->position;
-  return 0;
-}
-
-int SinkClose(void* cookie) {
-  auto* sink = static_cast<FcReplacingFile::Sink*>(cookie);
-  sink->sync.Wait();
-  return ::close(sink->descriptor);
-}
 
 // The stream's own buffer, given to it: the C library sizes one it makes
 // itself by the file system's block, and a large export then went to the
@@ -69,8 +33,6 @@ void SetPermissionsFor(const std::string& target, const std::string& replacement
 }
 
 }  // namespace
-
-FcReplacingFile::FcReplacingFile() = default;
 
 FcReplacingFile::~FcReplacingFile() { Abandon(); }
 
@@ -106,7 +68,7 @@ bool FcReplacingFile::Open(const std::string& path) {
       Fail(errno);
       return false;
     }
-    OpenTemporary();
+    file_ = std::fopen(temporary_.c_str(), "wb");
   }
   if (file_ == nullptr) {
     Fail(errno);
@@ -116,19 +78,6 @@ bool FcReplacingFile::Open(const std::string& path) {
   if (buffer_ == nullptr) buffer_ = std::make_unique<char[]>(kStreamBuffer);
   std::setvbuf(file_, buffer_.get(), _IOFBF, kStreamBuffer);
   return true;
-}
-
-bool FcReplacingFile::OpenTemporary() {
-  const int descriptor = ::open(temporary_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (descriptor < 0) return false;
-  sink_ = std::make_unique<Sink>(descriptor);
-  file_ = ::fopencookie(sink_.get(), "wb", cookie_io_functions_t{nullptr, SinkWrite, SinkSeek, SinkClose});
-  if (file_ != nullptr) return true;
-  const int error = errno;
-  SinkClose(sink_.get());
-  sink_.reset();
-  errno = error;
-  return false;
 }
 
 void FcReplacingFile::Write(std::string_view bytes) {
@@ -143,22 +92,17 @@ bool FcReplacingFile::Commit() {
     Fail(errno);
     written = false;
   }
-  // A disk that allots its blocks late, or a network disk, may refuse the
-  // bytes only when they go to it; the old file is replaced only by bytes
-  // that are there.
-  if (written && sink_ != nullptr) {
-    const int error = sink_->sync.Finish();
-    if (error != 0) {
-      Fail(error);
-      written = false;
-    }
+  // A crash, or a disk that refuses the bytes only when they go to it,
+  // would otherwise leave the target empty after a rename that worked.
+  if (written && durability_ == Durability::kSynced && !temporary_.empty() && ::fsync(::fileno(file_)) != 0) {
+    Fail(errno);
+    written = false;
   }
   if (std::fclose(file_) != 0 && written) {
     Fail(errno);
     written = false;
   }
   file_ = nullptr;
-  sink_.reset();
   if (temporary_.empty()) return written;
   if (written) {
     SetPermissionsFor(target_, temporary_);
@@ -182,7 +126,6 @@ void FcReplacingFile::Fail(const std::string& text) {
 void FcReplacingFile::Abandon() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
-  sink_.reset();
   if (!temporary_.empty()) RemoveTempFile(temporary_);
   temporary_.clear();
 }

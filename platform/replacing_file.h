@@ -7,14 +7,21 @@
 
 // A file the user asked for (an export, a print to a file, an extraction),
 // written as a temporary file beside the target that takes the target's
-// place only when every write, the flush to the disk and the close worked:
+// place only when every write, the flush and the close worked:
 // a failed write leaves the old file as it was and nothing half-written
 // under its name. A target that exists and is not a regular file (a device
 // or a pipe) is written directly, since it cannot be replaced; a file
 // protected against writing is not written at all.
 class FcReplacingFile {
  public:
-  FcReplacingFile();
+  // Whether the bytes are synced to the disk before the file takes the
+  // target's place, so that a crash just after leaves the new file rather
+  // than an empty one. What the program needs back to recover a drawing is
+  // synced; an export or a print can be made again, and the sync's wait
+  // would be paid by every one of them.
+  enum class Durability { kReplaced, kSynced };
+
+  explicit FcReplacingFile(Durability durability = Durability::kReplaced) : durability_(durability) {}
   FcReplacingFile(const FcReplacingFile&) = delete;
   FcReplacingFile& operator=(const FcReplacingFile&) = delete;
   // A file still open is abandoned: the temporary file is removed.
@@ -32,7 +39,7 @@ class FcReplacingFile {
   // Why the file could not be created or written, in words the user
   // understands; empty while nothing failed.
   const std::string& FailureText() const { return failure_; }
-  // Flushes to the disk, closes and puts the file in the target's place;
+  // Flushes, syncs when asked, closes and puts the file in the target's place;
   // false when anything failed, in which case the temporary file is
   // removed.
   bool Commit();
@@ -40,25 +47,18 @@ class FcReplacingFile {
   // left as it was.
   void Abandon();
 
-  // What the temporary file's stream writes through; known to this file's
-  // own code only.
-  struct Sink;
-
  private:
   // Keeps the first failure's reason: the system's error number, or the
   // text given.
   void Fail(int error);
   void Fail(const std::string& text);
-  // The stream over the temporary file, which syncs its bytes as they come.
-  bool OpenTemporary();
 
+  Durability durability_;
   std::string target_;
   // Empty while the target itself is written.
   std::string temporary_;
   // Outlives every stream that writes through it: each is closed first.
   std::unique_ptr<char[]> buffer_;
-  // Outlives the stream that writes into it.
-  std::unique_ptr<Sink> sink_;
   std::FILE* file_ = nullptr;
   bool failed_ = false;
   std::string failure_;

@@ -67,10 +67,9 @@ TEST(ReplacingFileTest, AFailureAnywhereLeavesTheOldFile) {
   }
 }
 
-// A file of many megabytes goes to the disk in steps while it is written:
-// whether its bytes come through Write or the stream, it arrives whole and
-// the stream knows where it is; a disk that fills after the first steps,
-// or a file abandoned while a step is on its way, leaves the old file.
+// A file of many megabytes, whether its bytes come through Write or the
+// stream, arrives whole and the stream knows where it is; a disk that fills
+// half-way, or a file abandoned unfinished, leaves the old file.
 TEST(ReplacingFileTest, ALargeFileArrivesWholeOrNotAtAll) {
   TempDir dir;
   const std::string target = dir.path() + "plan.out";
