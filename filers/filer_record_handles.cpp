@@ -12,9 +12,22 @@ bool NamesAnotherRecord(int code) {
 }  // namespace
 
 void FcFiler::NoteHandleNamed(const FcResBuf& node) {
-  if (node.type == 0) pastSubclassMarker_ = false;
-  if (node.type == 100) pastSubclassMarker_ = true;
-  if (node.type == 5 || node.type == 105) handleRecord_ = currentRecord_;
+  switch (node.type) {
+    case 0:
+      pastSubclassMarker_ = false;
+      return;
+    case 100:
+      pastSubclassMarker_ = true;
+      return;
+    case 5:
+    case 105:
+      // Asked of every record: most follow one of their own kind, and the
+      // name is copied only when it changes.
+      if (handleRecord_ != currentRecord_) handleRecord_ = currentRecord_;
+      return;
+    default:
+      break;
+  }
   if (!NamesAnotherRecord(node.type) || node.handle == 0) return;
   if (node.type == 330 && !pastSubclassMarker_) return;
   // A table's head lists its own records, wherever they stand in it.
