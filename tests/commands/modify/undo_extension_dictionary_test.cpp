@@ -17,6 +17,7 @@
 #include "files/drawing_handles.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/every_kind_drawing.h"
+#include "tests/support/notes_dictionary.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/run_command.h"
 #include "tests/support/saved_drawing_text.h"
@@ -46,12 +47,7 @@ int GiveDictionaries(FcGraph& graph) {
   int given = 0;
   ForEachOwner(graph, [&graph, &given](FcObject& owner) {
     if (owner.GetExtDictionary() != nullptr) return;
-    auto* dictionary = new FcDictionary;
-    graph.TakeHandle(*dictionary);
-    auto* entry = new FcDictionary;
-    graph.TakeHandle(*entry);
-    dictionary->SetAt("KOVRA_NOTES", entry);
-    owner.SetExtDictionary(dictionary);
+    GiveNotesDictionary(graph, owner);
     ++given;
   });
   return given;

@@ -14,6 +14,7 @@
 #include "entities/blocks/raster_image.h"
 #include "filers/file_object.h"
 #include "platform/recording_frame_link.h"
+#include "tests/support/notes_dictionary.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -166,15 +167,7 @@ TEST_F(UndoImageItemsTest, WhatTheDefinitionsOwnComesBackWithThem) {
   ASSERT_TRUE(graph_.AddNamedObject(kImageDictionaryName, images));
   images->SetHardOwner(true);
   FcRasterImageDef* first = AddDefinition("first", true);
-  const auto giveNotes = [this](FcObject& owner) {
-    auto* dictionary = new FcDictionary;
-    graph_.TakeHandle(*dictionary);
-    auto* notes = new FcDictionary;
-    graph_.TakeHandle(*notes);
-    dictionary->SetAt("KOVRA_NOTES", notes);
-    owner.SetExtDictionary(dictionary);
-    return std::pair{dictionary->GetHandle(), notes->GetHandle()};
-  };
+  const auto giveNotes = [this](FcObject& owner) { return GiveNotesDictionary(graph_, owner); };
   const auto imagesOwns = giveNotes(*images);
   const auto firstOwns = giveNotes(*first);
   FcImgDefUndoItem item;

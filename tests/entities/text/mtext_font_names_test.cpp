@@ -15,6 +15,7 @@
 #include "entities/polylines/polyline.h"
 #include "platform/program_settings.h"
 #include "tests/fonts/shape_font_builder.h"
+#include "tests/support/exploded_contours.h"
 #include "tests/support/program_settings_guard.h"
 #include "tests/support/temp_dir.h"
 
@@ -61,19 +62,7 @@ class MTextFontNames {
   }
 
   std::vector<std::vector<FcPoint2d>> Contours(const std::string& contents, bool inTrueTypeStyle) {
-    FcMText& text = Make(contents, inTrueTypeStyle);
-    FcEntitySets pieces{16};
-    text.Explode(pieces);
-    std::vector<std::vector<FcPoint2d>> contours;
-    for (int i = 0; i < pieces.GetCount(); ++i) {
-      const auto* polyline = dynamic_cast<const FcPolyline*>(pieces.GetAt(i));
-      std::vector<FcPoint2d> points;
-      for (int k = 0; k < polyline->GetVertexCount(); ++k)
-        points.push_back({polyline->GetVertex(k)->x, polyline->GetVertex(k)->y});
-      contours.push_back(points);
-    }
-    pieces.RemoveAll(true);
-    return contours;
+    return ExplodedContours(Make(contents, inTrueTypeStyle));
   }
 
  private:
