@@ -104,16 +104,21 @@ FcResBuf::~FcResBuf() {
 }
 
 bool FcResBuf::SetString(const char* value) {
-  if (value == nullptr || value[0] == '\0') {
+  return SetString(value != nullptr ? std::string_view(value) : std::string_view());
+}
+
+bool FcResBuf::SetString(std::string_view value) {
+  if (value.empty()) {
     if (text != nullptr) {
       text[0] = '\0';
     }
     return true;
   }
-  const std::size_t size = std::strlen(value) + 1;
+  const std::size_t size = value.size() + 1;
   if (text != nullptr && size <= textCapacity_) {
     // The value may be a part of the text itself.
-    std::memmove(text, value, size);
+    std::memmove(text, value.data(), value.size());
+    text[value.size()] = '\0';
     return true;
   }
   delete[] text;
@@ -126,10 +131,11 @@ bool FcResBuf::SetString(const char* value) {
   if (text == nullptr) {
     return false;
   }
+  std::memcpy(text, value.data(), value.size());
+  text[value.size()] = '\0';
   // A buffer beyond the field's range is merely never reused in full.
   textCapacity_ = static_cast<std::uint32_t>(
       std::min<std::size_t>(capacity, std::numeric_limits<std::uint32_t>::max()));
-  std::memcpy(text, value, size);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // Value types of the command and system-variable interface. Any other type
 // is a DXF group code whose range decides the value.
@@ -51,6 +52,10 @@ struct FcResBuf {
   // and a missing one missing. False when a new buffer cannot be
   // allocated; the node then has no text.
   bool SetString(const char* value);
+  // The same for a value that need not end in a NUL, as a line read from
+  // a file. A NUL within it ends the text as any reader of the node sees
+  // it, as it ends a C string.
+  bool SetString(std::string_view value);
 };
 
 // One node with every field zero and the given type (kResTypeGroup0String

@@ -381,10 +381,11 @@ bool ReadDxfRecordStart(FcObject& record, FcFiler& filer, std::string_view subcl
 }
 
 int ReadSymbolCommonGroups(FcObject& object, FcFiler& filer) {
+  const std::string recordName = filer.RecordBeingRead();
   FcResBuf group;
   const int result = ReadObjectDxfGroups(object, filer, group);
   FcHandle handle = object.GetHandle();
-  filer.KeepRecordHandleOfItsOwn(handle);
+  filer.KeepRecordHandleOfItsOwn(handle, recordName);
   object.SetHandle(handle);
   const bool withoutHandle = result == kFcStatusStructure && group.type == 100;
   if (result != kFcStatusOk && !withoutHandle) return result;

@@ -165,12 +165,7 @@ void FcFiler::StepProgress(std::uint32_t count) {
   ReportProgress(progressCount_, length_);
 }
 
-void FcFiler::CheckReadProgress() {
-  // Asked after every group: before the next place where a report can fall
-  // due there is nothing to do.
-  if (!file_ || file_->GetPosition() < nextReadCheck_) {
-    return;
-  }
+void FcFiler::ReachReadCheck() {
   // The bytes read are not needed again but for short steps back: a large
   // file need not stay in memory whole while the drawing is built from it.
   file_->ReleaseBehind();

@@ -161,7 +161,10 @@ class FcFiler {
   // number each table's records on their own; what the file names by that
   // handle decides, once it is all read, whether the file can open
   // (NamesHandleGivenUp).
-  void KeepRecordHandleOfItsOwn(FcHandle& handle);
+  void KeepRecordHandleOfItsOwn(FcHandle& handle, const std::string& recordName);
+  // The name of the record whose groups are being read, as the file spells
+  // it (or the section's, for its own groups).
+  const std::string& RecordBeingRead() const { return currentRecord_; }
   // Whether the file names, by a handle group other than an owner's, a
   // handle that a record gave up: there the handle means either record.
   bool NamesHandleGivenUp() const;
@@ -195,12 +198,24 @@ class FcFiler {
   AsciiGroupRead ReadAsciiPoint(FcResBuf& node, int code, std::string_view x_line);
   bool ReadBinaryGroup(FcResBuf& node);
   bool StoreHandleGroup(FcResBuf& node, int code, std::string_view text);
-  // Notes the handle a group names (NamesHandleGivenUp), the group 0 and
-  // subclass marker that tell an owner's group apart, and the record the
-  // handle of a record belongs to.
-  void NoteHandleNamed(const FcResBuf& node);
+  // Notes the handle a group names (NamesHandleGivenUp), and the group 0
+  // and subclass marker that tell an owner's group apart. Most groups are
+  // coordinates and values, passed over here without a call.
+  void NoteHandleNamed(int code, FcHandle handle) {
+    if (code >= 320) {
+      if (handle != 0) NoteHandleGroup(code, handle);
+      return;
+    }
+    if (code == 0 || code == 100) pastSubclassMarker_ = code == 100;
+  }
+  void NoteHandleGroup(int code, FcHandle handle);
   void DropHandlePastFileRange(FcResBuf& node);
-  void CheckReadProgress();
+  // Asked after every group: before the next place where a report can
+  // fall due there is nothing to do, and no call is made.
+  void CheckReadProgress() {
+    if (file_ && file_->GetPosition() >= nextReadCheck_) ReachReadCheck();
+  }
+  void ReachReadCheck();
   // Sends a progress percentage when done has moved more than one step
   // past the last report or has reached total.
   void ReportProgress(std::uint64_t done, std::uint64_t total);
@@ -239,10 +254,9 @@ class FcFiler {
   std::unordered_set<FcHandle> recordHandles_;
   std::vector<FcHandle> recordHandlesGivenUp_;
   std::unordered_set<FcHandle> namedHandles_;
-  // The record whose own handle group came last, and whether the record
-  // being read has passed its first subclass marker: group 330 before it
-  // names the owner, which the file's layout already tells.
-  std::string handleRecord_;
+  // Whether the record being read has passed its first subclass marker:
+  // group 330 before it names the owner, which the file's layout already
+  // tells.
   bool pastSubclassMarker_ = false;
   int textsFrom_ = 0;
   int textsTo_ = 0;

@@ -214,11 +214,6 @@ const char* FindLineBreak(const char* at, const char* end) {
   return at;
 }
 
-bool StoreText(FcResBuf& node, std::string& scratch, std::string_view text) {
-  scratch.assign(text);
-  return node.SetString(scratch.c_str());
-}
-
 // A group whose value was repaired, counted under its record. Readers
 // that look ahead pass some groups twice: each is counted once.
 void CountRepairOnce(std::set<std::int64_t>& places, FcSkippedRecords& counts, std::int64_t groupStart,
@@ -336,7 +331,7 @@ bool FcFiler::StoreHandleGroup(FcResBuf& node, int code, std::string_view text) 
   // Group 5 keeps its text even when it is not a handle.
   if (code == 5) {
     if (ParseDxfHandle(text, node.handle)) DropHandlePastFileRange(node);
-    return StoreText(node, textBuffer_, text);
+    return node.SetString(text);
   }
   const std::string_view trimmed = TrimDxfBlanks(text);
   if (ParseDxfHandle(trimmed, node.handle)) {
@@ -371,7 +366,7 @@ bool FcFiler::ReadGroup(FcResBuf& node) {
   const bool sectionName = node.type == 2 && currentRecord_ == "SECTION";
   if (ok && (node.type == 0 || sectionName) && node.text != nullptr) currentRecord_.assign(node.text);
   if (ok && sectionName && node.text != nullptr) currentSection_.assign(node.text);
-  if (ok) NoteHandleNamed(node);
+  if (ok) NoteHandleNamed(node.type, node.handle);
   CheckReadProgress();
   return ok;
 }
@@ -387,9 +382,7 @@ bool FcFiler::ReadAsciiGroup(FcResBuf& node) {
     if (read == AsciiGroupRead::kBroken) return false;
     // The record keeps that value at its default, as if the group had
     // never been there; the rest of the drawing stays readable.
-    {
-        CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
-      }
+    CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
   }
 }
 
@@ -441,14 +434,14 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
       // A line holds no line feed, and most hold no carriage return: those
       // are stored as they stand, already cut to the group's limit.
       if (value.find("^M") == std::string_view::npos) {
-        return StoreText(node, textBuffer_, value) ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
+        return node.SetString(value) ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
       }
       bool stored = false;
       StoreFileText(node, textBuffer_, code, value, TextCodePage(), stored);
       return stored ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
     }
     case DxfGroupClass::kChunk:
-      return StoreText(node, textBuffer_, value) ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
+      return node.SetString(value) ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
     default:
       return AsciiGroupRead::kDone;
   }

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "core/resbuf.h"
 #include "filers/filer.h"
 
 namespace {
@@ -11,34 +10,18 @@ bool NamesAnotherRecord(int code) {
 
 }  // namespace
 
-void FcFiler::NoteHandleNamed(const FcResBuf& node) {
-  switch (node.type) {
-    case 0:
-      pastSubclassMarker_ = false;
-      return;
-    case 100:
-      pastSubclassMarker_ = true;
-      return;
-    case 5:
-    case 105:
-      // Asked of every record: most follow one of their own kind, and the
-      // name is copied only when it changes.
-      if (handleRecord_ != currentRecord_) handleRecord_ = currentRecord_;
-      return;
-    default:
-      break;
-  }
-  if (!NamesAnotherRecord(node.type) || node.handle == 0) return;
-  if (node.type == 330 && !pastSubclassMarker_) return;
+void FcFiler::NoteHandleGroup(int code, FcHandle handle) {
+  if (!NamesAnotherRecord(code)) return;
+  if (code == 330 && !pastSubclassMarker_) return;
   // A table's head lists its own records, wherever they stand in it.
-  if (node.type == 340 && currentRecord_ == "TABLE") return;
-  namedHandles_.insert(node.handle);
+  if (code == 340 && currentRecord_ == "TABLE") return;
+  namedHandles_.insert(handle);
 }
 
-void FcFiler::KeepRecordHandleOfItsOwn(FcHandle& handle) {
+void FcFiler::KeepRecordHandleOfItsOwn(FcHandle& handle, const std::string& recordName) {
   if (handle == 0 || IsStandInHandle(handle) || recordHandles_.insert(handle).second) return;
   recordHandlesGivenUp_.push_back(handle);
-  CountRepair(handleRecord_);
+  CountRepair(recordName);
   handle = TakeStandInHandle();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "core/resbuf.h"
 
@@ -82,6 +83,24 @@ TEST(ResBufTest, SetStringReusesOrReplacesTheBuffer) {
   EXPECT_STREQ(node.text, "");
   ASSERT_TRUE(node.SetString("longer text"));
   EXPECT_STREQ(node.text, "longer text");
+}
+
+// A reader stores a part of a line that goes on past it: only that part is
+// kept, ended, whether the buffer is reused or made anew.
+TEST(ResBufTest, SetStringKeepsOnlyThePartOfALongerText) {
+  const std::string_view line = "LAYER\r\n  8\r\n";
+  FcResBuf node;
+  ASSERT_TRUE(node.SetString(line.substr(0, 5)));
+  EXPECT_STREQ(node.text, "LAYER");
+  ASSERT_TRUE(node.SetString(line.substr(0, 3)));
+  EXPECT_STREQ(node.text, "LAY");
+  const std::string_view note = "a note longer than any small buffer holds, and more";
+  ASSERT_TRUE(node.SetString(note.substr(0, 41)));
+  EXPECT_STREQ(node.text, "a note longer than any small buffer holds");
+  ASSERT_TRUE(node.SetString(std::string_view(node.text + 7, 6)));
+  EXPECT_STREQ(node.text, "longer");
+  ASSERT_TRUE(node.SetString(std::string_view()));
+  EXPECT_STREQ(node.text, "");
 }
 
 TEST(ResBufTest, CopyIsDeep) {
