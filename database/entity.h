@@ -246,6 +246,13 @@ class FcEntity : public FcObject {
   // the same name as the source's in the target drawing, else one built
   // anew (dimensions); nothing for the others.
   virtual void AdoptCopiedBlock(const FcEntity& source, FcGraph& target);
+  // Takes the ties to other objects of its drawing from the source, an
+  // undo copy of this entity or the entity this one copies for Undo: a
+  // leader names its text, a dimension its picture block and the type
+  // bits that speak of it, an image its reactor's handle. A new entity
+  // made from another keeps none, so Clone and Copy leave them out.
+  // Nothing for the others.
+  virtual void TakeUndoTies(const FcEntity& /*source*/) {}
   // Binds every record of the drawing's tables that the entity points at
   // (styles, blocks, image definitions) again by the handle it keeps,
   // falling back as the class's own lookup does. Undo runs it on an entity

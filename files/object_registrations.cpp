@@ -1,7 +1,6 @@
 #include "files/object_registrations.h"
 
 #include "database/object_factory.h"
-#include "database/undo_entity_copy.h"
 #include "entities/curves/arc.h"
 #include "entities/text/attribute.h"
 #include "entities/curves/circle.h"
@@ -26,7 +25,6 @@
 #include "entities/text/text.h"
 #include "entities/dimensions/tolerance.h"
 #include "entities/shapes/trace.h"
-#include "entities/dimensions/undo_copies.h"
 #include "entities/curves/xline.h"
 
 namespace {
@@ -63,7 +61,6 @@ void RegisterDimensionFactories() {
 // from dropping a class whose file nothing else refers to.
 void RegisterObjectFactories() {
   RegisterDatabaseObjects();
-  SetUndoTieKeeper(KeepUndoTies);
   RegisterObjectFactory("FcLine", FcLine::Create);
   RegisterObjectFactory("LINE", FcLine::Create);
   RegisterObjectFactory("FcPointEnt", FcPointEnt::Create);

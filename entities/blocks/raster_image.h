@@ -212,6 +212,7 @@ class FcRasterImage : public FcEntity {
   FcEntity* Clone() const override;
   // Everything but the definition pointer and the reactor.
   void Copy(const FcEntity* other) override;
+  void TakeUndoTies(const FcEntity& source) override;
   FcEntity* CloneFromOtherGraph(FcGraph& target) const override;
   // Binds the target's definition whose entry name is the file title of
   // the source's image file.

@@ -314,6 +314,10 @@ void FcRasterImage::Copy(const FcEntity* other) {
   imageDefHandle_ = image->imageDefHandle_;
 }
 
+void FcRasterImage::TakeUndoTies(const FcEntity& source) {
+  if (const auto* image = dynamic_cast<const FcRasterImage*>(&source)) SetReactorHandle(image->GetReactorHandle());
+}
+
 FcEntity* FcRasterImage::CloneFromOtherGraph(FcGraph& target) const { return CloneEntityIntoGraph(*this, target); }
 
 void FcRasterImage::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {

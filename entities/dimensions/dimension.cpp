@@ -133,6 +133,16 @@ void FcDimension::Copy(const FcEntity* other) {
   ResolveDimStyle();
 }
 
+// A dimension brought back or changed back keeps its picture block, which
+// stays in the drawing meanwhile, instead of building a new one; the bit
+// that says the block is its alone, which a copy drops, goes with it.
+void FcDimension::TakeUndoTies(const FcEntity& source) {
+  const auto* dimension = dynamic_cast<const FcDimension*>(&source);
+  if (dimension == nullptr) return;
+  BindBlockHandle(dimension->GetDimBlockHandle());
+  SetDimType(dimension->GetDimType());
+}
+
 void FcDimension::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
   FcEntity::CopyFromOtherGraph(other, target);
   const auto* dimension = dynamic_cast<const FcDimension*>(other);

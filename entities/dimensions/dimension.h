@@ -91,6 +91,7 @@ class FcDimension : public FcEntity {
   // Builds the block again from the definition points and the style.
   void RebuildBlock() override = 0;
   void AdoptCopiedBlock(const FcEntity& source, FcGraph& target) override;
+  void TakeUndoTies(const FcEntity& source) override;
 
   std::uint8_t GetDimType() const { return type_; }
   void SetDimType(std::uint8_t type) { type_ = type; }

@@ -192,6 +192,10 @@ void FcLeader::Copy(const FcEntity* other) {
   ResolveDimStyle();
 }
 
+void FcLeader::TakeUndoTies(const FcEntity& source) {
+  if (const auto* leader = dynamic_cast<const FcLeader*>(&source)) SetAnnotationHandle(leader->GetAnnotationHandle());
+}
+
 FcEntity* FcLeader::CloneFromOtherGraph(FcGraph& target) const { return CloneEntityIntoGraph(*this, target); }
 
 void FcLeader::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {

@@ -42,6 +42,7 @@ class FcLeader : public FcEntity {
   // The vertices, style, flags, sizes, colour and vectors; not the
   // annotation handle, which names an entity the copy is not tied to.
   void Copy(const FcEntity* other) override;
+  void TakeUndoTies(const FcEntity& source) override;
   FcEntity* CloneFromOtherGraph(FcGraph& target) const override;
   // As Copy; the style is found again by name in the target drawing, else
   // the target's current style is taken.
