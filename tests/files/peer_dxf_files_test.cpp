@@ -389,6 +389,22 @@ const PeerFile kPeerFiles[] = {
     // block: it is passed over and counted, and the entities after it stay.
     {"converter_endblk_among_entities.dxf", "*Model_Space:INSERT,LINE Bolt:CIRCLE\n", "ENDBLK:1 ", "-",
      [](const FcGraph& graph) { EXPECT_EQ(ReferencedBlocks(graph), "Bolt "); }},
+    // A converter that ends its last table with neither ENDTAB nor ENDSEC,
+    // going on with the next section: the table and the section end there,
+    // and the records of both stay, a layer table's as a viewport's.
+    {"converter_table_without_endtab_or_endsec.dxf", "*Model_Space:LINE\n", "-", "ENDSEC:1 ENDTAB:1 ",
+     [](const FcGraph& graph) {
+       const FcLayer* walls = graph.GetLayerList().FindByName("Walls");
+       ASSERT_NE(walls, nullptr);
+       EXPECT_EQ(walls->GetColor(), 3);
+       EXPECT_EQ(walls->GetLinetype(), graph.GetLinetypeList().FindByName("Dashed"));
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), walls);
+     }},
+    {"converter_viewports_without_endtab_or_endsec.dxf", "*Model_Space:LINE\n", "-", "ENDSEC:1 ENDTAB:1 ",
+     [](const FcGraph& graph) {
+       EXPECT_EQ(graph.GetViewportList().GetActive().GetHandle(), 0x23u);
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), graph.GetLayerList().FindByName("Walls"));
+     }},
     // Libraries that write an OBJECTS section with nothing in it.
     {"library_objects_section_empty.dxf", "*Model_Space:LINE\n", "-", "-",
      [](const FcGraph& graph) { EXPECT_NE(graph.GetNamedObjects().GetAt("ACAD_GROUP"), nullptr); }},
