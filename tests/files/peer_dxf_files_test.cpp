@@ -405,6 +405,9 @@ const PeerFile kPeerFiles[] = {
        EXPECT_EQ(graph.GetViewportList().GetActive().GetHandle(), 0x23u);
        EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), graph.GetLayerList().FindByName("Walls"));
      }},
+    // A comment longer than a group holds is passed over whole: cutting
+    // what no record keeps is no repair.
+    {"script_long_comment.dxf", "*Model_Space:LINE\n", "-", "-", nullptr},
     // Libraries that write an OBJECTS section with nothing in it.
     {"library_objects_section_empty.dxf", "*Model_Space:LINE\n", "-", "-",
      [](const FcGraph& graph) { EXPECT_NE(graph.GetNamedObjects().GetAt("ACAD_GROUP"), nullptr); }},
