@@ -209,6 +209,7 @@ int FcAppIDList::ReadDxf(FcFiler& filer) {
   while (filer.ReadGroup(group)) {
     if (group.type != 0) continue;
     if (IsGroup0(group, "ENDTAB")) return kFcStatusOk;
+    if (EndsTableWithoutEndtab(filer, TextOf(group))) return kFcStatusOk;
     if (!IsGroup0(group, "APPID")) {
       if (!PassOverForeignTableRecord(filer, TextOf(group))) return kFcStatusEnd;
       continue;

@@ -919,7 +919,7 @@ int FcBlockList::ReadDxfBlockRecords(FcFiler& filer) {
     }
     if (group.type != 0) continue;
     const std::string_view name = TextOf(group);
-    if (EqualsNoCase(name, "ENDTAB")) {
+    if (EqualsNoCase(name, "ENDTAB") || EndsTableWithoutEndtab(filer, name)) {
       // Model space comes first and paper space second, whatever order the
       // table gives; a table of paper space alone gets model space before it.
       const bool fix = records_.count > 1 || (records_.count == 1 && IsPaperSpaceName(records_[0]->GetName()));

@@ -95,6 +95,7 @@ void FcGraph::InitDefaults() {
   ClearContents();
   skippedRecords_.clear();
   repairedValues_.clear();
+  readCutShort_ = false;
   sysVars_.handseed = 1;
 
   blocks_.SetGraph(this);

@@ -254,6 +254,11 @@ class FcGraph : public FcObject {
   const FcSkippedRecords& GetRepairedValues() const { return repairedValues_; }
   void SetRepairedValues(FcSkippedRecords repaired) { repairedValues_ = std::move(repaired); }
   bool HasSkippedRecords() const { return !skippedRecords_.empty(); }
+  // True when the file this drawing was read from ended inside a record
+  // (a copy or download that stopped): the drawing holds only what came
+  // before, and saving it over the file would lose the rest.
+  bool WasReadCutShort() const { return readCutShort_; }
+  void SetReadCutShort(bool cut) { readCutShort_ = cut; }
   // The code page into which a file read into this drawing turns its
   // texts, and which the drawing then takes; 0 keeps the file's own. A
   // drawing read to go into another asks for that one's, so that letters
@@ -362,6 +367,7 @@ class FcGraph : public FcObject {
   FcFileKind fileKind_ = FcFileKind::kDwg;
   FcSkippedRecords skippedRecords_;
   FcSkippedRecords repairedValues_;
+  bool readCutShort_ = false;
   std::int32_t textCodePageOnRead_ = 0;
   // Deleted before the other members.
   std::unique_ptr<FcGraphView> view_;

@@ -219,11 +219,7 @@ int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, cons
       GiveRepeatedNamesUniqueOnes(filer);
       return kFcStatusOk;
     }
-    // A writer that leaves out a table's ENDTAB goes on with the next
-    // table or the section's end: the table ends there, as a repair.
-    if (EqualsNoCase(name, "TABLE") || EqualsNoCase(name, "ENDSEC")) {
-      filer.UnreadGroup();
-      filer.CountRepair("ENDTAB");
+    if (EndsTableWithoutEndtab(filer, name)) {
       GiveRepeatedNamesUniqueOnes(filer);
       return kFcStatusOk;
     }
@@ -417,6 +413,13 @@ bool IsFileStructureName(std::string_view name) {
     if (EqualsNoCase(name, structure)) return true;
   }
   return false;
+}
+
+bool EndsTableWithoutEndtab(FcFiler& filer, std::string_view name) {
+  if (!IsFileStructureName(name)) return false;
+  filer.UnreadGroup();
+  filer.CountRepair("ENDTAB");
+  return true;
 }
 
 bool PassOverForeignTableRecord(FcFiler& filer, std::string_view name) {

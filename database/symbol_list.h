@@ -229,6 +229,11 @@ bool IsFileStructureName(std::string_view name);
 // on to the next record. False, and nothing counted, for a name of the
 // file's structure.
 bool PassOverForeignTableRecord(FcFiler& filer, std::string_view name);
+// A writer that leaves out a table's ENDTAB goes on with the next table,
+// the section's end, the next section or the file's end: a group 0 of
+// those names ends the table there, as a repair, and is left to be read
+// again. False, and nothing read back, for a group 0 of another name.
+bool EndsTableWithoutEndtab(FcFiler& filer, std::string_view name);
 
 // The common start of a table control object's DWG form: the bracket
 // opened, no reactors, the count, the data size, owner 0 and the extension

@@ -170,10 +170,8 @@ int FcViewport::ReadDxf(FcFiler& filer) {
     const FcPoint2d point{group.x, group.y};
     switch (group.type) {
       case 0:
-        // The next table, or the section's end, may end the record where
-        // a writer left out the table's ENDTAB; a new section or the file's
-        // end within it means the file lost its structure.
-        if (EqualsNoCase(TextOf(group), "SECTION") || EqualsNoCase(TextOf(group), "EOF")) return kFcStatusEnd;
+        // The next table, section or the file's end may end the record
+        // where a writer left out the table's ENDTAB.
         filer.UnreadGroup();
         if (FcGraph* graph = filer.GetGraph()) ApplyToGraph(*graph);
         return kFcStatusOk;
@@ -330,13 +328,7 @@ int FcViewportList::ReadDxf(FcFiler& filer) {
     if (group.type != 0) continue;
     const std::string_view name = group.text != nullptr ? group.text : "";
     if (name == "ENDTAB") return kFcStatusOk;
-    // A writer that leaves out the table's ENDTAB goes on with the next
-    // table or the section's end, as it may for any table.
-    if (EqualsNoCase(name, "TABLE") || EqualsNoCase(name, "ENDSEC")) {
-      filer.UnreadGroup();
-      filer.CountRepair("ENDTAB");
-      return kFcStatusOk;
-    }
+    if (EndsTableWithoutEndtab(filer, name)) return kFcStatusOk;
     if (name != "VPORT") {
       if (!PassOverForeignTableRecord(filer, name)) return kFcStatusEnd;
       continue;

@@ -408,7 +408,8 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
   if (group_class == DxfGroupClass::kString) value = Transcoded(value);
   const bool textual = group_class == DxfGroupClass::kHandle || group_class == DxfGroupClass::kString ||
                        group_class == DxfGroupClass::kChunk;
-  if (textual && CutToGroupLimit(code, value, TextCodePage())) {
+  // A comment is read only to be passed over: cutting it loses nothing.
+  if (textual && CutToGroupLimit(code, value, TextCodePage()) && code != kDxfCommentCode) {
     CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
   }
   node.type = static_cast<std::int16_t>(code);

@@ -9,6 +9,7 @@
 
 #include "core/paths.h"
 #include "database/graph.h"
+#include "files/drawing_file.h"
 #include "platform/processes.h"
 #include "platform/replacing_file.h"
 #include "platform/program_settings.h"
@@ -82,6 +83,21 @@ std::vector<std::string> OrphanedFiles(const OwnedName& pattern) {
   return paths;
 }
 
+// The program writes its DXF copies whole, each ending with its EOF group:
+// one without it was cut short, and a drawing recovered from part of it
+// would stand for the whole drawing and lose the rest when saved.
+bool DxfCopyCutShort(const std::string& autosave) {
+  if (DetectDrawingFileKind(autosave) == FcFileKind::kDwg) return false;
+  constexpr std::streamoff kTail = 16;
+  std::ifstream in(autosave, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return true;
+  std::string tail(static_cast<std::size_t>(std::min(size, kTail)), '\0');
+  in.seekg(size - static_cast<std::streamoff>(tail.size()));
+  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  return !in || tail.find("EOF") == std::string::npos;
+}
+
 }  // namespace
 
 std::string NamedAutosavePath(const std::string& drawingPath) {
@@ -141,6 +157,7 @@ bool AutosaveIsNewer(const std::string& autosave, const std::string& drawingPath
 }
 
 FcOpenResult RecoverAutosave(FcGraph& graph, const std::string& autosave, const std::string& drawingPath) {
+  if (DxfCopyCutShort(autosave)) return FcOpenResult::kReadError;
   FcSystemVar& vars = graph.GetSysVars();
   const std::string name = drawingPath.empty() ? vars.dwgname.str() : PathFileName(drawingPath);
   const std::string prefix = drawingPath.empty() ? vars.dwgprefix.str() : PathDirectory(drawingPath);

@@ -40,6 +40,10 @@ inline constexpr const char* kCannotOpenDrawingMessage =
     "Can't open the drawing file! Perhaps the file is locked by other application or file doesn't exist!";
 inline constexpr const char* kCannotOpenTemplateMessage =
     "Can't open the template drawing file! Use default settings.";
+// Told when a file cut short opens with the records written before the cut.
+inline constexpr const char* kCutShortDrawingMessage =
+    "The file ends early: it was cut short. The drawing holds only what came before the cut; saving it over the "
+    "file loses the rest.";
 inline constexpr const char* kTemplateFailedMessage = "Failed to read template drawing file! Use default settings.";
 
 // Fills the drawing from the file, of whatever kind it holds, and gives it

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "entities/blocks/image_paths.h"
 #include "entities/blocks/raster_image.h"
 #include "files/dwg_file.h"
+#include "files/dxf_cut_short.h"
 #include "files/dxf_file_writer.h"
 #include "files/open_failure.h"
 #include "files/opened_entities.h"
@@ -83,6 +85,26 @@ const FcFile& WholeFile(FcFiler& filer) {
   return *filer.GetFile();
 }
 
+// A file cut short is read as far as its records were written whole, the
+// record the data stops in left out and counted; false when the file was
+// not cut, or its whole records cannot be read either.
+bool ReadWholeRecords(FcGraph& graph, const FcFile& file, FcFileKind kind, std::int64_t headerBytes) {
+  std::optional<FcDxfCutShort> cut = DxfCutShort(file, kind, headerBytes);
+  if (!cut) return false;
+  FcFilerDwg filer;
+  filer.AttachFile(std::make_unique<FcFile>(std::move(cut->wholeRecords)), kind);
+  filer.SetGraph(&graph);
+  filer.Seek(headerBytes, FcSeekOrigin::kBegin);
+  if (ReadDxf(graph, filer, nullptr) != FcDxfReadResult::kDone) return false;
+  if (!cut->leftOut.empty()) {
+    FcSkippedRecords counted = graph.GetSkippedRecords();
+    ++counted[cut->leftOut];
+    graph.SetSkippedRecords(std::move(counted));
+  }
+  graph.SetReadCutShort(true);
+  return true;
+}
+
 // Reads the file of the kind into the drawing. The file is lent to the
 // reader and handed back, so that a second pass needs no copy of it. A
 // failure puts what was wrong into failure (when given).
@@ -94,6 +116,7 @@ FcOpenResult ReadInto(FcGraph& graph, std::unique_ptr<FcFile>& file, FcFileKind 
   filer.SetGraph(&graph);
   FcOpenResult result = FcOpenResult::kUnknownKind;
   std::string why;
+  bool cutShort = false;
   if (kind == FcFileKind::kDwg) {
     EmptyGraphForReading(graph);
     const FcDwgReadResult read = ReadDwgFile(graph, filer);
@@ -103,8 +126,11 @@ FcOpenResult ReadInto(FcGraph& graph, std::unique_ptr<FcFile>& file, FcFileKind 
     if (kind == FcFileKind::kBinaryDxf) {
       filer.Seek(static_cast<std::int64_t>(kKindSignatureLength), FcSeekOrigin::kBegin);
     }
+    const std::int64_t headerBytes = filer.GetFile()->GetPosition();
     const FcDxfReadResult read = ReadDxf(graph, filer, nullptr);
     result = OpenResultOf(read);
+    cutShort = result == FcOpenResult::kReadError && ReadWholeRecords(graph, WholeFile(filer), kind, headerBytes);
+    if (cutShort) result = FcOpenResult::kDone;
     if (result != FcOpenResult::kDone) why = DxfOpenFailure(WholeFile(filer), read, filer.DescribeReadPlace());
   }
   // The readers replace the linetype table, so the drawing's pointers to
@@ -119,7 +145,7 @@ FcOpenResult ReadInto(FcGraph& graph, std::unique_ptr<FcFile>& file, FcFileKind 
   if (modelSpace != nullptr && modelSpace->GetCapacity() > modelSpace->GetCount() / 2 * 3 + 1) {
     modelSpace->ReleaseSpare();
   }
-  skipped = filer.HasSkippedRecords() ? 1 : 0;
+  skipped = filer.HasSkippedRecords() || cutShort ? 1 : 0;
   file = filer.DetachFile();
   if (failure != nullptr && !why.empty()) *failure = why;
   return result;
@@ -220,6 +246,7 @@ FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t
   if (skippedByKind != nullptr) *skippedByKind = graph.GetSkippedRecords();
   KeepBlocksOfSkippedRecords(graph);
   TellRepairedValues(graph.GetRepairedValues());
+  if (graph.WasReadCutShort()) PrintMessage(kCutShortDrawingMessage);
   return FcOpenResult::kDone;
 }
 

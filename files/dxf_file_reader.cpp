@@ -21,6 +21,7 @@
 #include "database/linetype_styles.h"
 #include "database/object_factory.h"
 #include "database/section_end.h"
+#include "database/symbol_list.h"
 #include "entities/blocks/insert.h"
 #include "entities/polylines/polyline.h"
 #include "files/drawing_handles.h"
@@ -94,6 +95,17 @@ bool SkipPast(FcFiler& filer, std::string_view endName) {
   FcResBuf group;
   while (filer.ReadGroup(group)) {
     if (IsGroup0(group, endName)) return true;
+  }
+  return false;
+}
+
+// Passes over the rest of a table up to its ENDTAB, or to where a writer
+// that left the ENDTAB out goes on; false when the data ends first.
+bool SkipTable(FcFiler& filer) {
+  FcResBuf group;
+  while (filer.ReadGroup(group)) {
+    if (group.type != 0) continue;
+    if (IsGroup0(group, "ENDTAB") || EndsTableWithoutEndtab(filer, TextOf(group))) return true;
   }
   return false;
 }
@@ -182,7 +194,7 @@ bool ReadViewTable(FcViewList& views, FcFiler& filer) {
   filer.SeekToPlace(start);
   filer.CountRepair("VIEW");
   views.FcObject::ReadDxf(filer);
-  return SkipPast(filer, "ENDTAB");
+  return SkipTable(filer);
 }
 
 FcLineType* EnsureLinetype(FcGraph& graph, std::string_view name, bool& created) {
@@ -250,7 +262,7 @@ bool ReadDxfTables(FcGraph& graph, FcFiler& filer) {
       FollowRenamedRecord(filer, "DIMSTYLE", graph.GetSysVars().dimstyle);
     } else if (EqualsNoCase(name, "BLOCK_RECORD")) {
       result = graph.GetBlockList().ReadDxfBlockRecords(filer);
-    } else if (!SkipPast(filer, "ENDTAB")) {
+    } else if (!SkipTable(filer)) {
       return false;
     }
     if (result != kFcStatusOk) return false;

@@ -81,6 +81,9 @@ bool DrawingView::ReadFile(const std::string& path, const std::string& autosave)
   }
   const std::string skipped = SkippedRecordsLine(Drawing().GetSkippedRecords(), Drawing().GetClassList());
   if (!skipped.empty()) AddHistoryLine(skipped);
+  // The history may go unread: the user must know the drawing is not the
+  // whole file before saving over it.
+  if (Drawing().WasReadCutShort()) questions_->ShowMessage(kCutShortDrawingMessage);
   if (recovered) KeepAutoSave(autosave);
   ShowReadDrawing();
   if (onFileNamed_) onFileNamed_(path);

@@ -352,9 +352,14 @@ TEST(ViewportTest, DxfRecordResults) {
       {"ended by the next table", Groups({{5, "23"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbViewportTableRecord"},
                                           {0, "TABLE"}}),
        kFcStatusOk},
+      // A writer that left out both the table's ENDTAB and the section's
+      // ENDSEC goes on with the next section or ends the file.
       {"ended by a new section", Groups({{5, "23"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbViewportTableRecord"},
                                          {0, "SECTION"}}),
-       kFcStatusEnd},
+       kFcStatusOk},
+      {"ended by the file's end", Groups({{5, "23"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbViewportTableRecord"},
+                                          {0, "EOF"}}),
+       kFcStatusOk},
   };
   for (const Case& c : cases) {
     FcFiler filer;

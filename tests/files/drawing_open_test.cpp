@@ -34,7 +34,8 @@ TEST(DrawingOpenTest, NewDrawingStaysNewWhenTheFileFails) {
     const char* contents;
   };
   const Case cases[] = {
-      {"cut.dxf", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"},
+      // Cut inside its header, before anything of the drawing was written.
+      {"cut.dxf", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$INSBASE\n 10\n0.0\n 20\n0."},
       {"noise.dwg", "AC1015\x01\x02 not a drawing"},
   };
   TempDir dir;
@@ -132,8 +133,9 @@ TEST(DrawingOpenTest, RefusedFileIsNamedWithWhatWasWrong) {
       {"cut.dwg", dwg.substr(0, dwg.size() / 2), cutShort},
       {"header.dwg", dwg.substr(0, 30), cutShort},
       {"end.dwg", dwg.substr(0, dwg.size() - 1), cutShort},
-      {"cut.dxf", dxf.substr(0, dxf.size() / 2), cutShort},
-      {"cut.bin.dxf", binary.substr(0, binary.size() / 2), cutShort},
+      // Cut inside the header, before anything of the drawing was written.
+      {"cut.dxf", dxf.substr(0, dxf.find("$EXTMIN")), cutShort},
+      {"cut.bin.dxf", binary.substr(0, binary.find("$EXTMIN")), cutShort},
       {"later.dwg", dwg2004, later},
       {"earlier.dxf", dxfR12, earlier},
       {"earlier.bin.dxf", binaryR12, earlier},

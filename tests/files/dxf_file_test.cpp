@@ -315,12 +315,12 @@ TEST(DxfFileTest, BadFilesGiveTheirResultAndLeaveTheDrawingAsItWas) {
       {"layers before the linetypes", kHeaderR14 + tables + kOneLine + kCrLfEof, FcDxfReadResult::kSectionFailed,
        FcOpenResult::kReadError},
       {"neither ENDSEC nor EOF", kHeaderR14 + entitiesWithoutEnd, FcDxfReadResult::kNoEof,
-       FcOpenResult::kReadError},
+       FcOpenResult::kDone},
       {"EOF alone", kCrLfEof, FcDxfReadResult::kNoSections, FcOpenResult::kReadError},
       {"unknown section cut short", kHeaderR14 + unknownOpen, FcDxfReadResult::kSkipFailed,
-       FcOpenResult::kReadError},
+       FcOpenResult::kDone},
       {"cut in the middle", complete.substr(0, complete.size() / 2), FcDxfReadResult::kNoEof,
-       FcOpenResult::kReadError},
+       FcOpenResult::kDone},
       {"binary cut after the sentinel", std::string("AutoCAD Binary DXF\r\n\x1A\0\x00", 23), FcDxfReadResult::kNoEof,
        FcOpenResult::kReadError},
       {"binary with one-byte codes", std::string("AutoCAD Binary DXF\r\n\x1A\0\0SECTION\0\x02HEADER\0", 39),
@@ -338,7 +338,13 @@ TEST(DxfFileTest, BadFilesGiveTheirResultAndLeaveTheDrawingAsItWas) {
     const std::string before = AsciiDxfOf(graph);
     link.Clear();
     EXPECT_EQ(OpenText(graph, c.text), c.opened);
-    EXPECT_EQ(FirstDifference(AsciiDxfOf(graph), before), "");
+    // A file cut short past its header is no damage to refuse: what was
+    // written whole opens, and the drawing says it was cut.
+    if (c.opened == FcOpenResult::kDone) {
+      EXPECT_TRUE(graph.WasReadCutShort());
+    } else {
+      EXPECT_EQ(FirstDifference(AsciiDxfOf(graph), before), "");
+    }
     const std::vector<std::string> lines = link.HistoryLines();
     const bool toldRelease = std::find(lines.begin(), lines.end(), kDxfOtherReleaseMessage) != lines.end();
     EXPECT_EQ(toldRelease, c.opened == FcOpenResult::kOtherRelease);

@@ -544,7 +544,8 @@ TEST_F(InsertDrawingTest, UnreadableFileLeavesTheDrawingAlone) {
   };
   const Case cases[] = {
       {"missing.dxf", nullptr, FcOpenResult::kCannotOpen},
-      {"cut.dxf", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n", FcOpenResult::kReadError},
+      // Cut inside its header, before anything of the drawing was written.
+      {"cut.dxf", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$INSBASE\n 10\n", FcOpenResult::kReadError},
       {"noise.dwg", "AC1015\x01\x02 not a drawing", FcOpenResult::kReadError},
   };
   FillTarget(target_);

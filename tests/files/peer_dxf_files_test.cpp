@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "tests/support/library_reading.h"
 #include "tests/support/peer_dxf_fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/whole_file.h"
 
 // Files as other programs write them (tests/files/fixtures): each opens,
 // with every repair counted and told, and saves as DXF that opens again
@@ -389,6 +391,29 @@ const PeerFile kPeerFiles[] = {
     // block: it is passed over and counted, and the entities after it stay.
     {"converter_endblk_among_entities.dxf", "*Model_Space:INSERT,LINE Bolt:CIRCLE\n", "ENDBLK:1 ", "-",
      [](const FcGraph& graph) { EXPECT_EQ(ReferencedBlocks(graph), "Bolt "); }},
+    // A converter that ends its last table with neither ENDTAB nor ENDSEC,
+    // going on with the next section: the table and the section end there,
+    // and the records of both stay, a layer table's as a viewport's.
+    {"converter_table_without_endtab_or_endsec.dxf", "*Model_Space:LINE\n", "-", "ENDSEC:1 ENDTAB:1 ",
+     [](const FcGraph& graph) {
+       const FcLayer* walls = graph.GetLayerList().FindByName("Walls");
+       ASSERT_NE(walls, nullptr);
+       EXPECT_EQ(walls->GetColor(), 3);
+       EXPECT_EQ(walls->GetLinetype(), graph.GetLinetypeList().FindByName("Dashed"));
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), walls);
+     }},
+    {"converter_viewports_without_endtab_or_endsec.dxf", "*Model_Space:LINE\n", "-", "ENDSEC:1 ENDTAB:1 ",
+     [](const FcGraph& graph) {
+       EXPECT_EQ(graph.GetViewportList().GetActive().GetHandle(), 0x23u);
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetLayer(), graph.GetLayerList().FindByName("Walls"));
+     }},
+    // A comment longer than a group holds is passed over whole: cutting
+    // what no record keeps is no repair.
+    {"script_long_comment.dxf", "*Model_Space:LINE\n", "-", "-", nullptr},
+    // A download that stopped inside the last line's record: the records
+    // written whole before it open, the cut one is left out and counted.
+    {"download_cut_inside_a_line.dxf", "*Model_Space:LINE,CIRCLE\n", "LINE:1 ", "ENDSEC:1 ",
+     [](const FcGraph& graph) { EXPECT_EQ(ModelSpaceOf(graph).GetAt(1)->GetHandle(), 0x2Bu); }},
     // Libraries that write an OBJECTS section with nothing in it.
     {"library_objects_section_empty.dxf", "*Model_Space:LINE\n", "-", "-",
      [](const FcGraph& graph) { EXPECT_NE(graph.GetNamedObjects().GetAt("ACAD_GROUP"), nullptr); }},
@@ -445,6 +470,78 @@ TEST(PeerDxfFilesTest, EachPeersFileOpensWithItsRepairsToldAndSavesClean) {
     if (LibraryDrawings().empty()) continue;
     EXPECT_EQ(AuditErrors(path), "");
     EXPECT_EQ(LibraryEntities(path), peer.entities);
+  }
+}
+
+// A file whose data stops inside a record or a section (a copy or download
+// that was cut short) opens with every record written whole before the
+// cut, the cut one left out and counted, and says that the drawing is not
+// the whole file; saved, it is a whole file again.
+TEST(PeerDxfFilesTest, FileCutShortOpensWithItsWholeRecordsAndSaysSo) {
+  const std::string whole = ReadWholeFile(PeerDxfFixtureDirectory() + "simple_writer_attributes.dxf");
+  const auto upTo = [&whole](std::string_view mark, std::size_t past) {
+    const std::size_t at = whole.find(mark);
+    EXPECT_NE(at, std::string::npos) << mark;
+    return whole.substr(0, at + mark.size() + past);
+  };
+  TempDir dir;
+  std::string binary;
+  {
+    FcGraph graph;
+    ASSERT_EQ(OpenDrawing(graph, PeerDxfFixtureDirectory() + "simple_writer_attributes.dxf", false, nullptr),
+              FcOpenResult::kDone);
+    ASSERT_EQ(SaveDrawing(graph, dir.path() + "whole.bin.dxf", FcFileKind::kBinaryDxf, false, false),
+              FcSaveResult::kDone);
+    binary = ReadWholeFile(dir.path() + "whole.bin.dxf");
+  }
+  const std::size_t lastLine = binary.rfind(std::string("LINE\0", 5));
+  ASSERT_NE(lastLine, std::string::npos);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* entities;
+    const char* skipped;
+  } cuts[] = {
+      {"inside a line's value", upTo("  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n", 2),
+       "*Model_Space:INSERT,ATTRIB,SEQEND TAG:CIRCLE,ATTDEF\n", "LINE:1 "},
+      {"between two lines of a record", upTo("  0\nLINE\n", 0), "*Model_Space:INSERT,ATTRIB,SEQEND TAG:CIRCLE,ATTDEF\n",
+       "LINE:1 "},
+      {"inside a record's name", upTo("  0\nLI", 0), "*Model_Space:INSERT,ATTRIB,SEQEND TAG:CIRCLE,ATTDEF\n", "-"},
+      // The reference that says attributes follow keeps none.
+      {"inside an attribute", upTo("  0\nATTRIB\n  8\n0\n", 4), "*Model_Space:INSERT TAG:CIRCLE,ATTDEF\n", "ATTRIB:1 "},
+      // The block ends there, and model space has nothing.
+      {"inside a block", upTo("  0\nATTDEF\n", 6), "*Model_Space: TAG:CIRCLE\n", "ATTDEF:1 "},
+      {"inside a section's name", upTo("  0\nSECTION\n  2\nENTI", 0), "*Model_Space: TAG:CIRCLE,ATTDEF\n", "-"},
+      {"binary, inside a line", binary.substr(0, lastLine + 20), "*Model_Space:INSERT,ATTRIB,SEQEND TAG:CIRCLE,ATTDEF\n",
+       "LINE:1 "},
+  };
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.name);
+    const std::string path = dir.path() + "cut.dxf";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << cut.bytes;
+    FcGraph graph;
+    std::string failure;
+    RecordingFrameLink link;
+    SetFrameLink(&link);
+    const FcOpenResult opened = OpenDrawing(graph, path, false, nullptr, nullptr, &failure);
+    SetFrameLink(nullptr);
+    ASSERT_EQ(opened, FcOpenResult::kDone) << failure;
+    EXPECT_TRUE(graph.WasReadCutShort());
+    const std::vector<std::string> lines = link.HistoryLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), kCutShortDrawingMessage), lines.end())
+        << testing::PrintToString(lines);
+    EXPECT_EQ(DrawingEntities(graph), cut.entities);
+    EXPECT_EQ(CountsText(graph.GetSkippedRecords()), cut.skipped);
+
+    const std::string saved = dir.path() + "saved.dxf";
+    ASSERT_EQ(SaveDrawing(graph, saved, FcFileKind::kAsciiDxf, true, false), FcSaveResult::kDone);
+    FcGraph again;
+    ASSERT_EQ(OpenDrawing(again, saved, false, nullptr), FcOpenResult::kDone);
+    EXPECT_FALSE(again.WasReadCutShort());
+    EXPECT_EQ(DrawingEntities(again), cut.entities);
+    if (LibraryDrawings().empty()) continue;
+    EXPECT_EQ(AuditErrors(saved), "");
+    EXPECT_EQ(LibraryEntities(saved), cut.entities);
   }
 }
 

@@ -255,6 +255,9 @@ TEST_F(AutosaveRecoveryTest, ANamedDrawingsAutosaveLeftByACrashIsOfferedAtStart)
 
 TEST_F(AutosaveRecoveryTest, AnUnreadableAutosaveIsNamedAndTheDrawingOpensAsSaved) {
   const std::string drawing = CopyDrawing("plan.dxf");
+  // Cut short: a file of another writer opens with what it holds whole, but
+  // a copy the program wrote whole that lacks its end is not recovered in
+  // part over the saved drawing.
   const std::string autosave = home_.Write("plan.dxf.sv$", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
   std::filesystem::last_write_time(autosave, std::filesystem::last_write_time(drawing) + std::chrono::minutes(1));
 

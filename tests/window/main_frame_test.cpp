@@ -595,7 +595,8 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsNamedAndTheOtherWindowsStay) {
     std::ifstream in(kLinesDrawing, std::ios::binary);
     truncated.assign(std::istreambuf_iterator<char>(in), {});
   }
-  truncated.resize(truncated.size() / 2);
+  // Cut inside its header, before anything of the drawing was written.
+  truncated.resize(truncated.find("$EXTMIN"));
   const std::string cut = home_.Write("cut.dxf", truncated);
   const std::string empty = home_.Write("empty.dwg", "");
   const std::string missing = home_.path() + "missing.dwg";
@@ -640,6 +641,25 @@ TEST_F(MainFrameTest, AFileThatCannotBeOpenedIsNamedAndTheOtherWindowsStay) {
   }
   EXPECT_EQ(frame.TextHistoryWindow().Panel().History().toPlainText(), frame.HistoryBox().toPlainText());
   KeepPicture(frame.TextHistoryWindow(), QStringLiteral("open_refusals_history.png"));
+}
+
+// A file cut short past its header opens with what was written whole, and
+// a box, not only the history, says the drawing is not the whole file.
+TEST_F(MainFrameTest, AFileCutShortOpensAndABoxSaysSo) {
+  std::string truncated;
+  {
+    std::ifstream in(kLinesDrawing, std::ios::binary);
+    truncated.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  truncated.resize(truncated.size() - 40);
+  const std::string cut = home_.Write("cut.dxf", truncated);
+  MainFrame& frame = Start({});
+  const std::size_t shown = questions_.messages.size();
+  DrawingView* view = frame.OpenDrawingWindow(cut);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->Drawing().WasReadCutShort());
+  ASSERT_EQ(questions_.messages.size(), shown + 1);
+  EXPECT_EQ(questions_.messages.back(), kCutShortDrawingMessage);
 }
 
 TEST_F(MainFrameTest, ACloseRefusedByADrawingStoresNoPlacement) {
