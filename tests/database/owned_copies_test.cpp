@@ -15,6 +15,7 @@
 #include "database/mline_style.h"
 #include "database/raster_variables.h"
 #include "database/sort_ents_table.h"
+#include "entities/blocks/raster_image.h"
 #include "filers/filer.h"
 #include "tests/support/object_test_support.h"
 
@@ -74,6 +75,21 @@ std::vector<EntryKind> EntryKinds() {
          layout->layoutName = "Sheet";
          layout->tabOrder = 2;
          return layout;
+       }},
+      {"image definition",
+       [] {
+         auto* definition = new FcRasterImageDef;
+         definition->SetFilePath("plans/site.jpg");
+         definition->SetPixelSize({640, 480});
+         definition->SetResolutionUnits(2);
+         definition->SetLoaded(true);
+         return definition;
+       }},
+      {"image definition reactor",
+       [] {
+         auto* reactor = new FcRasterImageDefReactor;
+         reactor->SetImageHandle(0x77);
+         return reactor;
        }},
   };
 }

@@ -13,6 +13,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
+#include "entities/blocks/raster_image.h"
 #include "files/drawing_file.h"
 #include "files/drawing_handles.h"
 #include "shell/testing/scripted_dialogs.h"
@@ -41,13 +42,24 @@ void ForEachOwner(FcGraph& graph, const std::function<void(FcObject&)>& visit) {
   for (int i = 0; i < graph.GetDimStyleList().GetCount(); ++i) visit(*graph.GetDimStyleList().GetAt(i));
 }
 
-// Gives each owner without one an extension dictionary that holds an empty
-// dictionary; the number given.
+// Gives each owner without one an extension dictionary that holds a
+// dictionary of notes, and in that an image definition and a reactor, as
+// other programs' notes may keep kinds the image dictionary holds; the
+// number given.
 int GiveDictionaries(FcGraph& graph) {
   int given = 0;
   ForEachOwner(graph, [&graph, &given](FcObject& owner) {
     if (owner.GetExtDictionary() != nullptr) return;
     GiveNotesDictionary(graph, owner);
+    auto* notes = static_cast<FcDictionary*>(owner.GetExtDictionary()->GetAt("KOVRA_NOTES"));
+    auto* definition = new FcRasterImageDef;
+    graph.TakeHandle(*definition);
+    definition->SetFilePath("notes/sketch.jpg");
+    notes->SetAt("KOVRA_PICTURE", definition);
+    auto* reactor = new FcRasterImageDefReactor;
+    graph.TakeHandle(*reactor);
+    reactor->SetImageHandle(owner.GetHandle());
+    notes->SetAt("KOVRA_REACTOR", reactor);
     ++given;
   });
   return given;
@@ -57,7 +69,11 @@ int CountDictionaries(FcGraph& graph) {
   int count = 0;
   ForEachOwner(graph, [&count](FcObject& owner) {
     const FcDictionary* dictionary = owner.GetExtDictionary();
-    if (dictionary != nullptr && dictionary->GetAt("KOVRA_NOTES") != nullptr) ++count;
+    const auto* notes = dictionary != nullptr ? dynamic_cast<FcDictionary*>(dictionary->GetAt("KOVRA_NOTES")) : nullptr;
+    if (notes != nullptr && dynamic_cast<FcRasterImageDef*>(notes->GetAt("KOVRA_PICTURE")) != nullptr &&
+        dynamic_cast<FcRasterImageDefReactor*>(notes->GetAt("KOVRA_REACTOR")) != nullptr) {
+      ++count;
+    }
   });
   return count;
 }
@@ -209,15 +225,20 @@ TEST(UndoExtensionDictionaryTest, UndoAndRedoGiveBackWhatEachObjectOwns) {
 
 // How many objects of the file, found as another reader finds them, own
 // an extension dictionary that holds the dictionary "KOVRA_NOTES" whose
-// owner is that extension dictionary.
+// owner is that extension dictionary, with its image definition and
+// reactor.
 const char* const kCountKeptDictionaries =
     "import sys, ezdxf\n"
     "doc = ezdxf.readfile(sys.argv[1])\n"
+    "def held(notes, name, kind):\n"
+    "    o = notes.get(name)\n"
+    "    return o is not None and o.dxftype() == kind and o.dxf.owner == notes.dxf.handle\n"
     "def kept(o):\n"
     "    if not o.has_extension_dict: return 0\n"
     "    x = o.get_extension_dict()\n"
     "    notes = x.dictionary.get('KOVRA_NOTES')\n"
-    "    return int(notes is not None and notes.dxf.owner == x.dictionary.dxf.handle)\n"
+    "    return int(notes is not None and notes.dxf.owner == x.dictionary.dxf.handle and\n"
+    "               held(notes, 'KOVRA_PICTURE', 'IMAGEDEF') and held(notes, 'KOVRA_REACTOR', 'IMAGEDEF_REACTOR'))\n"
     "n = 0\n"
     "for b in doc.blocks:\n"
     "    n += kept(b.block_record)\n"
