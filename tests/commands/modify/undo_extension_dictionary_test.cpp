@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/dialogs/block_def_dlg.h"
 #include "commands/dialogs/layer_set_dlg.h"
 #include "commands/dialogs/purge_dlg.h"
 #include "commands/dialogs/save_dwg_dlg.h"
@@ -206,8 +207,9 @@ std::vector<OwnedEdit> RecordEdits() {
 }
 
 // The other ways entities are made as copies of others: through the
-// clipboard, by a grip, as the pieces of an exploded reference, and
-// through a block written to a file and inserted again.
+// clipboard, by a grip, as the pieces of an exploded reference, into a
+// block that leaves the selection where it was, and through a block
+// written to a file and inserted again.
 std::vector<OwnedEdit> CopyEdits() {
   const auto throughClipboard = [](const std::string& take) {
     return [take](ScriptedView& script, const TempDir&) {
@@ -226,6 +228,17 @@ std::vector<OwnedEdit> CopyEdits() {
   const auto explodeReference = [](ScriptedView& script, const TempDir&) {
     return RunAll(script, {{"explode", "300,140", ""}});
   };
+  const auto keptInBlock = [](ScriptedView& script, const TempDir&) {
+    ScriptedDialogs dialogs;
+    dialogs.Answer<CBlkDefDlg>([](CBlkDefDlg&) { return CBlkDefDlg::kSelectObjects; });
+    dialogs.Answer<CBlkDefDlg>([](CBlkDefDlg& dialog) {
+      dialog.m_strName = "KEPT";
+      dialog.m_nMode = CBlkDefDlg::kRemain;
+      std::string message;
+      return dialog.OnOK(message) ? CModalDialog::kOk : CModalDialog::kCancel;
+    });
+    return script.Run({"block", "200,150", "300,140", ""}) && dialogs.AnswersLeft() == 0;
+  };
   const auto writeAndInsert = [](ScriptedView& script, const TempDir& dir) {
     const std::string path = dir.path() + "door.dxf";
     ScriptedDialogs dialogs;
@@ -242,6 +255,7 @@ std::vector<OwnedEdit> CopyEdits() {
           {"cutclip and pasteclip", {}, throughClipboard("cutclip"), 2, true, 1},
           {"grip copy of the block reference", {}, gripCopy, 1, true},
           {"explode of the block reference", {}, explodeReference, 1, true},
+          {"block keeping the selection", {}, keptInBlock, 1, true},
           {"wblock and insert", {}, writeAndInsert, 2, true, 3}};
 }
 
