@@ -291,6 +291,12 @@ bool FcDictionary::LinkObject(FcObject* object) {
   return false;
 }
 
+void FcDictionary::NoteEntryHandles() {
+  for (FcDictionaryEntry& entry : entries_) {
+    if (entry.object != nullptr) entry.handle = entry.object->GetHandle();
+  }
+}
+
 void FcDictionary::RemoveUnresolved(bool recursive) {
   for (int i = GetEntryCount() - 1; i >= 0; --i) {
     if (entries_[static_cast<std::size_t>(i)].object == nullptr) EraseEntry(i);

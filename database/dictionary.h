@@ -89,6 +89,9 @@ class FcDictionary : public FcObject {
   // entry takes it or taking it would make a dictionary reach itself; the
   // caller then still owns the object.
   bool LinkObject(FcObject* object);
+  // Records each entry's handle anew from its object, after the objects
+  // took handles of another drawing.
+  void NoteEntryHandles();
   // Removes every entry without an object, from the last to the first;
   // recursive also in every dictionary below.
   void RemoveUnresolved(bool recursive);

@@ -17,6 +17,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/object_factory.h"
+#include "database/owned_copies.h"
 #include "database/section_end.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -426,6 +427,7 @@ int FcEntitySets::CopyFromOtherGraph(const FcEntitySets& source, FcGraph& target
       clone->SetHandle(original->GetHandle());
     } else {
       target.TakeHandle(*clone);
+      GiveNewExtDictionary(*original, *clone, target);
     }
     if (clone->GetLayer() != nullptr) clone->GetLayer()->AddEntityHandle(clone);
     if (keepHandles) clone->AdoptCopiedBlock(*original, target);

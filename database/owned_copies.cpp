@@ -1,6 +1,32 @@
 #include "database/owned_copies.h"
 
 #include "database/dictionary.h"
+#include "database/graph.h"
+
+namespace {
+
+// The copy and everything under it take handles of the target, and the
+// applications of their extended data are the target's.
+void SettleInTarget(const FcObject& original, FcObject& copy, FcGraph& target) {
+  target.TakeHandle(copy);
+  if (original.GetXdata().GetCount() > 0) copy.GetXdata().CopyFromOtherGraph(original.GetXdata(), target);
+  FcDictionary* own = copy.GetExtDictionary();
+  if (own != nullptr && original.GetExtDictionary() != nullptr) {
+    SettleInTarget(*original.GetExtDictionary(), *own, target);
+    copy.SetExtDictionaryHandle(own->GetHandle());
+  }
+  auto* dictionary = dynamic_cast<FcDictionary*>(&copy);
+  const auto* source = dynamic_cast<const FcDictionary*>(&original);
+  if (dictionary == nullptr || source == nullptr) return;
+  for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
+    const FcDictionaryEntry& entry = dictionary->GetEntry(i);
+    const FcObject* from = source->GetAt(entry.name);
+    if (entry.object != nullptr && from != nullptr) SettleInTarget(*from, *entry.object, target);
+  }
+  dictionary->NoteEntryHandles();
+}
+
+}  // namespace
 
 std::unique_ptr<FcDictionary> CopyOfExtDictionary(const FcObject& object) {
   const FcDictionary* dictionary = object.GetExtDictionary();
@@ -11,4 +37,11 @@ std::unique_ptr<FcDictionary> CopyOfExtDictionary(const FcObject& object) {
 void GiveWholeExtDictionary(const FcObject& object, FcObject& copy) {
   std::unique_ptr<FcDictionary> dictionary = CopyOfExtDictionary(object);
   if (dictionary != nullptr) copy.SetExtDictionary(dictionary.release());
+}
+
+void GiveNewExtDictionary(const FcObject& original, FcObject& copy, FcGraph& target) {
+  std::unique_ptr<FcDictionary> dictionary = CopyOfExtDictionary(original);
+  if (dictionary == nullptr) return;
+  SettleInTarget(*original.GetExtDictionary(), *dictionary, target);
+  copy.SetExtDictionary(dictionary.release());
 }

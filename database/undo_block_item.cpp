@@ -8,6 +8,7 @@
 #include "database/entity.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/owned_copies.h"
 #include "database/undo_refresh.h"
 
 FcBlockUndoItm::FcBlockUndoItm() = default;
@@ -23,8 +24,12 @@ void FcBlockUndoItm::Capture(const FcBlock& block) {
   endHandle_ = end != nullptr ? end->GetHandle() : 0;
   markerLayer_ = begin != nullptr && begin->GetLayer() != nullptr ? begin->GetLayer()->GetHandle() : 0;
   copyHandles_.clear();
+  copyDictionaries_.clear();
   if (mode_ != kBlockUndoCopied) return;
-  for (const FcEntity* copy : block.GetEntities()) copyHandles_.push_back(copy->GetHandle());
+  for (const FcEntity* copy : block.GetEntities()) {
+    copyHandles_.push_back(copy->GetHandle());
+    copyDictionaries_.push_back(CopyOfExtDictionary(*copy));
+  }
 }
 
 namespace {
@@ -104,13 +109,18 @@ bool FcBlockUndoItm::Redo(FcGraph& graph) {
       // drawing never share a handle. Leaving the original's block before
       // the new handle is taken spares a search of that block's draw order
       // for a handle it cannot hold.
-      member = member->Clone();
+      const FcEntity& original = *member;
+      member = original.Clone();
       if (member == nullptr) continue;
       member->SetBlock(nullptr);
       if (sameCopies) {
         member->SetHandle(copyHandles_[i]);
+        if (const FcDictionary* owned = copyDictionaries_[i].get()) {
+          member->SetExtDictionary(static_cast<FcDictionary*>(owned->CloneWhole()));
+        }
       } else {
         graph.TakeHandle(*member);
+        GiveNewExtDictionary(original, *member, graph);
       }
       if (FcLayer* layer = member->GetLayer()) layer->AddEntityHandle(member);
     }

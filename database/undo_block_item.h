@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/handle.h"
 #include "core/point2d.h"
+#include "database/dictionary.h"
 #include "database/undo_items.h"
 
 class FcBlock;
@@ -50,10 +52,11 @@ class FcBlockUndoItm : public FcUndoItem {
   FcHandle blockHandle_ = 0;
   // What Redo gives the block again, so that it comes back as the same
   // objects: its markers' handles and layer, and the handles of the copies
-  // the Remain mode put into it.
+  // the Remain mode put into it, with whole copies of what each owned.
   FcHandle beginHandle_ = 0;
   FcHandle endHandle_ = 0;
   FcHandle markerLayer_ = 0;
   std::vector<FcHandle> copyHandles_;
+  std::vector<std::unique_ptr<FcDictionary>> copyDictionaries_;
   std::int32_t mode_ = kBlockUndoRemoved;
 };

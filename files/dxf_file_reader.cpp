@@ -13,7 +13,9 @@
 #include "core/paths.h"
 #include "core/resbuf.h"
 #include "core/resbuf_text.h"
+#include "database/block.h"
 #include "database/block_markers.h"
+#include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/header_vars.h"
@@ -530,6 +532,14 @@ bool PlaceObject(FcGraph& graph, const BlockTableOwners& blockTable, FcObject* o
                      [object](FcObject* table) { return table->ResolveOwner(object); });
 }
 
+// Entities and block records belong to their blocks and to the block
+// table: in this section one is damage, which a dictionary naming it would
+// hold as a thing of no kind it may keep (no undo record could keep it,
+// and other readers refuse the entry).
+bool BelongsInObjects(const FcObject& object) {
+  return dynamic_cast<const FcEntity*>(&object) == nullptr && dynamic_cast<const FcBlock*>(&object) == nullptr;
+}
+
 void CountSkipped(FcSkippedRecords* skipped, std::string_view name) {
   if (skipped != nullptr) ++(*skipped)[UpperAscii(name)];
 }
@@ -580,7 +590,8 @@ bool ReadObjects(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skipped) {
     // Made without a handle: the record brings its own, and a handle taken
     // from the seed for every record would only be thrown away.
     FcObject* object = CreateObjectByName(name);
-    if (object == nullptr) {
+    if (object == nullptr || !BelongsInObjects(*object)) {
+      delete object;
       CountSkipped(skipped, name);
       if (filer.SkipToNextEntity() != 0) return false;
       continue;

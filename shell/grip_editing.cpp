@@ -9,6 +9,7 @@
 #include "core/value_parse.h"
 #include "database/entity.h"
 #include "database/graph.h"
+#include "database/owned_copies.h"
 #include "database/undo_items.h"
 #include "display/display_surface.h"
 #include "display/grip_point.h"
@@ -248,10 +249,14 @@ void GripEditor::GripEdit(const FcPoint2d& point) {
       FcEntity* copy = item.entity->Clone();
       if (copy == nullptr) continue;
       copy->MoveGripPoints(item.indices, offset);
+      GiveNewExtDictionary(*item.entity, *copy, drawing);
       drawing.AddEntityKeepLayer(copy);
       // Right after the copy, so that they follow it as its own.
       for (const FcEntity* follower : FollowersOf(item.entity)) {
-        if (FcEntity* moved = follower->TransformedClone(translation)) drawing.AddEntityKeepLayer(moved);
+        FcEntity* moved = follower->TransformedClone(translation);
+        if (moved == nullptr) continue;
+        GiveNewExtDictionary(*follower, *moved, drawing);
+        drawing.AddEntityKeepLayer(moved);
       }
       changed.Add(copy);
       continue;

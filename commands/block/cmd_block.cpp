@@ -10,6 +10,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/owned_copies.h"
 #include "database/undo_block_item.h"
 #include "database/undo_list.h"
 #include "display/display_surface.h"
@@ -59,6 +60,7 @@ std::vector<FcEntity*> BlockMembers(FcGraph& graph, const FcEntitySets& selected
     }
     FcEntity* copy = entity->Clone();
     if (copy == nullptr) continue;
+    GiveNewExtDictionary(*entity, *copy, graph);
     graph.AddEntityKeepLayer(copy);
     members.push_back(copy);
   }

@@ -13,6 +13,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/object.h"
+#include "database/owned_copies.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
 #include "display/display_group_lookup.h"
@@ -61,6 +62,7 @@ class ArrayCopies {
     for (const FcEntity* entity : selection_) {
       FcEntity* copy = entity->TransformedClone(matrix);
       if (copy == nullptr) return OutOfMemory();
+      GiveNewExtDictionary(*entity, *copy, graph_);
       graph_.AddEntityKeepLayer(copy);
       graph_.DrawEntity(copy);
       item_->Record(kUndoCreated, copy);

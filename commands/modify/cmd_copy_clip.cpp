@@ -7,6 +7,7 @@
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
+#include "database/owned_copies.h"
 #include "display/display_group_lookup.h"
 #include "entities/dimensions/dimension.h"
 #include "platform/frame_link.h"
@@ -21,6 +22,7 @@ namespace {
 FcEntity* DetachedClone(FcGraph& graph, const FcEntity& entity) {
   FcEntity* clone = entity.Clone();
   if (clone == nullptr) return nullptr;
+  GiveNewExtDictionary(entity, *clone, graph);
   graph.AddEntityKeepLayer(clone);
   graph.RemoveEntity(clone);
   if (auto* dimension = dynamic_cast<FcDimension*>(clone)) {

@@ -9,6 +9,7 @@
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
+#include "database/owned_copies.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
 #include "platform/frame_link.h"
@@ -74,6 +75,7 @@ void AddTransformedCopies(FcGraph& graph, const FcEntitySets& selection, const F
       PrintMessage(kNoMemoryMessage);
       break;
     }
+    GiveNewExtDictionary(*source, *copy, graph);
     graph.AddEntityKeepLayer(copy);
     copies.Add(copy);
   }

@@ -16,6 +16,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/owned_copies.h"
 #include "database/shown_text.h"
 #include "entities/curves/circle.h"
 #include "entities/entity_clone.h"
@@ -536,6 +537,7 @@ bool FcInsert::Explode(FcEntitySets& target) {
       // The layer lists the piece once it enters the drawing under a handle
       // of its own; listed now, it would stand there under its source's.
       if (FcLayer* layer = entity->GetLayer()) clone->SetLayer(layer);
+      if (FcGraph* graph = block->GetGraph()) GiveNewExtDictionary(*entity, *clone, *graph);
       target.Add(clone);
       produced = true;
     }

@@ -50,6 +50,15 @@ FcRasterImageDefReactor::FcRasterImageDefReactor() { SetRecordName(kRecordName);
 
 FcObject* FcRasterImageDefReactor::Create() { return new (std::nothrow) FcRasterImageDefReactor; }
 
+FcObject* FcRasterImageDefReactor::CloneWhole() const {
+  auto* copy = new (std::nothrow) FcRasterImageDefReactor;
+  if (copy == nullptr) return nullptr;
+  CopyWholeInto(*copy);
+  copy->classVersion_ = classVersion_;
+  copy->imageHandle_ = imageHandle_;
+  return copy;
+}
+
 int FcRasterImageDefReactor::WriteDxf(FcFiler& filer) {
   FcObject::WriteDxf(filer);
   filer.WriteHandle(330, imageHandle_);
@@ -101,6 +110,22 @@ FcRasterImageDef::FcRasterImageDef() { SetRecordName(kRecordName); }
 FcRasterImageDef::~FcRasterImageDef() { reactors_.Clear(true); }
 
 FcObject* FcRasterImageDef::Create() { return new (std::nothrow) FcRasterImageDef; }
+
+FcObject* FcRasterImageDef::CloneWhole() const {
+  auto* copy = new (std::nothrow) FcRasterImageDef;
+  if (copy == nullptr) return nullptr;
+  CopyWholeInto(*copy);
+  copy->classVersion_ = classVersion_;
+  copy->filePath_ = filePath_;
+  copy->resolvedPath_ = resolvedPath_;
+  copy->normalizedSize_ = normalizedSize_;
+  copy->pixelSize_ = pixelSize_;
+  copy->loaded_ = loaded_;
+  copy->resolutionUnits_ = resolutionUnits_;
+  copy->writeMark_ = writeMark_;
+  copy->live_ = live_;
+  return copy;
+}
 
 int FcRasterImageDef::GetCount() const { return reactors_.GetCount(); }
 

@@ -72,6 +72,7 @@ class FcRasterImageDefReactor : public FcObject {
   FcRasterImageDefReactor();
   static FcObject* Create();
 
+  FcObject* CloneWhole() const override;
   int WriteDxf(FcFiler& filer) override;
   // 0; 1 without the subclass marker or at the end of the data; 2 bad
   // extended data.
@@ -102,6 +103,12 @@ class FcRasterImageDef : public FcObject {
   ~FcRasterImageDef() override;
   static FcObject* Create();
 
+  // Everything but the picture and the reactors: a definition such a copy
+  // stands for lies in some object's dictionary, where no image finds it
+  // to show it or to give it a reactor (each image's reactor belongs to the
+  // definition in the image dictionary, whose reactors every save makes
+  // again from the images).
+  FcObject* CloneWhole() const override;
   // The number of reactors.
   int GetCount() const override;
   // The reactors' records first, then the definition's.

@@ -9,12 +9,14 @@
 
 #include "core/resbuf.h"
 #include "database/dictionary.h"
+#include "database/app_id.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/layout.h"
 #include "database/mline_style.h"
 #include "database/raster_variables.h"
 #include "database/sort_ents_table.h"
+#include "entities/blocks/raster_image.h"
 #include "filers/filer.h"
 #include "tests/support/object_test_support.h"
 
@@ -74,6 +76,21 @@ std::vector<EntryKind> EntryKinds() {
          layout->layoutName = "Sheet";
          layout->tabOrder = 2;
          return layout;
+       }},
+      {"image definition",
+       [] {
+         auto* definition = new FcRasterImageDef;
+         definition->SetFilePath("plans/site.jpg");
+         definition->SetPixelSize({640, 480});
+         definition->SetResolutionUnits(2);
+         definition->SetLoaded(true);
+         return definition;
+       }},
+      {"image definition reactor",
+       [] {
+         auto* reactor = new FcRasterImageDefReactor;
+         reactor->SetImageHandle(0x77);
+         return reactor;
        }},
   };
 }
@@ -138,6 +155,61 @@ TEST(OwnedCopiesTest, TheCopyOfAnExtensionDictionaryIsWholeAndItsOwn) {
   }
 }
 
+// The handles of the object and of everything under it, in a walk that
+// goes first into each object's own dictionary.
+void CollectHandles(const FcObject& object, std::vector<FcHandle>& handles) {
+  handles.push_back(object.GetHandle());
+  if (const FcDictionary* own = object.GetExtDictionary()) CollectHandles(*own, handles);
+  const auto* dictionary = dynamic_cast<const FcDictionary*>(&object);
+  if (dictionary == nullptr) return;
+  for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
+    const FcDictionaryEntry& entry = dictionary->GetEntry(i);
+    EXPECT_EQ(entry.handle, entry.object->GetHandle()) << entry.name;
+    CollectHandles(*entry.object, handles);
+  }
+}
+
+// A copy made for a new object of another drawing owns a whole copy of
+// the original's dictionary under handles of that drawing's own, each
+// entry naming its object by its new handle, and the extended data of its
+// objects names that drawing's applications; the original keeps its own.
+TEST(OwnedCopiesTest, ANewObjectsCopyTakesHandlesAndApplicationsOfItsDrawing) {
+  FcGraph source;
+  FcLayer* layer = OwnerOf(source, new FcDictionaryVar);
+  FcAppID* noter = source.GetAppIdList().AddNew();
+  noter->SetName("KOVRA_NOTER");
+  FcObject* entry = layer->GetExtDictionary()->GetAt("KOVRA_ENTRY");
+  entry->GetXdata().GetForApp(noter)->SetChain(BuildResBufList(1000, "y", 0));
+  std::vector<FcHandle> originals;
+  CollectHandles(*layer->GetExtDictionary(), originals);
+
+  FcGraph target;
+  target.GetHandleSeed() = 0x5000;
+  FcLayer* copy = target.FindOrCreateLayer("Walls");
+  GiveNewExtDictionary(*layer, *copy, target);
+  ASSERT_NE(copy->GetExtDictionary(), nullptr);
+  EXPECT_EQ(copy->GetExtDictionary()->GetOwner(), copy);
+  EXPECT_EQ(copy->GetExtDictionaryHandle(), copy->GetExtDictionary()->GetHandle());
+  std::vector<FcHandle> copied;
+  CollectHandles(*copy->GetExtDictionary(), copied);
+  ASSERT_EQ(copied.size(), originals.size());
+  for (std::size_t i = 0; i < copied.size(); ++i) {
+    EXPECT_GE(copied[i], 0x5000u);
+    EXPECT_LT(copied[i], target.GetHandleSeed());
+    for (std::size_t k = 0; k < i; ++k) EXPECT_NE(copied[i], copied[k]);
+  }
+  const FcObject* copiedEntry = copy->GetExtDictionary()->GetAt("KOVRA_ENTRY");
+  ASSERT_NE(copiedEntry, nullptr);
+  const FcExtendData* notes = copiedEntry->GetXdata().FindByAppName("KOVRA_NOTER");
+  ASSERT_NE(notes, nullptr);
+  EXPECT_NE(notes->application, nullptr);
+  EXPECT_EQ(notes->application, target.GetAppIdList().FindByName("KOVRA_NOTER"));
+
+  std::vector<FcHandle> after;
+  CollectHandles(*layer->GetExtDictionary(), after);
+  EXPECT_EQ(after, originals);
+}
+
 // An object without an extension dictionary gives none, and the copy it is
 // given to stays without.
 TEST(OwnedCopiesTest, NoDictionaryGivesNone) {
@@ -145,6 +217,10 @@ TEST(OwnedCopiesTest, NoDictionaryGivesNone) {
   FcLayer copy;
   EXPECT_EQ(CopyOfExtDictionary(bare), nullptr);
   GiveWholeExtDictionary(bare, copy);
+  EXPECT_EQ(copy.GetExtDictionary(), nullptr);
+  EXPECT_EQ(copy.GetExtDictionaryHandle(), 0u);
+  FcGraph graph;
+  GiveNewExtDictionary(bare, copy, graph);
   EXPECT_EQ(copy.GetExtDictionary(), nullptr);
   EXPECT_EQ(copy.GetExtDictionaryHandle(), 0u);
 }

@@ -407,4 +407,37 @@ TEST(DxfFileTest, UnknownRecordsAreSkippedAndCounted) {
   EXPECT_EQ(graph.GetSkippedRecords(), byKind);
 }
 
+// An entity or a block record among the objects is damage that no
+// dictionary may keep: each record is passed over and counted, the entry
+// naming it dropped, and the entry beside them kept.
+TEST(DxfFileTest, EntitiesAndBlockRecordsAmongTheObjectsAreSkippedAndTheirEntriesDropped) {
+  const std::string objects = CrLfGroups({{0, "SECTION"},      {2, "OBJECTS"},     {0, "DICTIONARY"},
+                                          {5, "C"},            {100, "AcDbDictionary"}, {3, "ACAD_GROUP"},
+                                          {350, "D"},          {0, "DICTIONARY"},  {5, "D"},
+                                          {330, "C"},          {100, "AcDbDictionary"}, {3, "LINE"},
+                                          {350, "10"},         {3, "RECORD"},      {350, "11"},
+                                          {3, "END"},          {350, "12"},        {3, "KEPT"},
+                                          {350, "13"},         {0, "LINE"},        {5, "10"},
+                                          {330, "D"},          {100, "AcDbEntity"}, {8, "0"},
+                                          {100, "AcDbLine"},   {10, "0"},          {20, "0"},
+                                          {11, "1"},           {21, "1"},          {0, "BLOCK_RECORD"},
+                                          {5, "11"},           {330, "D"},         {100, "AcDbSymbolTableRecord"},
+                                          {100, "AcDbBlockTableRecord"}, {2, "ODD"}, {0, "SEQEND"},
+                                          {5, "12"},           {330, "D"},         {100, "AcDbEntity"},
+                                          {8, "0"},            {0, "DICTIONARY"},  {5, "13"},
+                                          {330, "D"},          {100, "AcDbDictionary"}, {0, "ENDSEC"}});
+  FcGraph graph;
+  std::uint8_t skipped = 0;
+  FcSkippedRecords byKind;
+  ASSERT_EQ(OpenDrawingFromMemory(graph, BytesOf(kHeaderR14 + objects + kCrLfEof), &skipped, &byKind),
+            FcOpenResult::kDone);
+  EXPECT_EQ(byKind, (FcSkippedRecords{{"BLOCK_RECORD", 1}, {"LINE", 1}, {"SEQEND", 1}}));
+  const auto* groups = dynamic_cast<const FcDictionary*>(graph.GetNamedObjects().GetAt("ACAD_GROUP"));
+  ASSERT_NE(groups, nullptr);
+  ASSERT_EQ(groups->GetEntryCount(), 1);
+  EXPECT_EQ(groups->GetEntry(0).name, "KEPT");
+  EXPECT_NE(dynamic_cast<const FcDictionary*>(groups->GetEntry(0).object), nullptr);
+  EXPECT_EQ(graph.GetBlockList().FindByName("ODD"), nullptr);
+}
+
 }  // namespace

@@ -1,9 +1,13 @@
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "commands/dialogs/block_def_dlg.h"
 #include "commands/dialogs/layer_set_dlg.h"
 #include "commands/dialogs/purge_dlg.h"
+#include "commands/dialogs/save_dwg_dlg.h"
+#include "commands/dialogs/select_blk_dlg.h"
 #include "database/block.h"
 #include "database/block_markers.h"
 #include "database/dictionary.h"
@@ -13,10 +17,12 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
+#include "entities/blocks/raster_image.h"
 #include "files/drawing_file.h"
 #include "files/drawing_handles.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/every_kind_drawing.h"
+#include "tests/support/fake_clipboard.h"
 #include "tests/support/notes_dictionary.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/run_command.h"
@@ -41,25 +47,54 @@ void ForEachOwner(FcGraph& graph, const std::function<void(FcObject&)>& visit) {
   for (int i = 0; i < graph.GetDimStyleList().GetCount(); ++i) visit(*graph.GetDimStyleList().GetAt(i));
 }
 
-// Gives each owner without one an extension dictionary that holds an empty
-// dictionary; the number given.
+// Gives each owner without one an extension dictionary that holds a
+// dictionary of notes, and in that an image definition and a reactor, as
+// other programs' notes may keep kinds the image dictionary holds; the
+// number given.
 int GiveDictionaries(FcGraph& graph) {
   int given = 0;
   ForEachOwner(graph, [&graph, &given](FcObject& owner) {
     if (owner.GetExtDictionary() != nullptr) return;
     GiveNotesDictionary(graph, owner);
+    auto* notes = static_cast<FcDictionary*>(owner.GetExtDictionary()->GetAt("KOVRA_NOTES"));
+    auto* definition = new FcRasterImageDef;
+    graph.TakeHandle(*definition);
+    definition->SetFilePath("notes/sketch.jpg");
+    notes->SetAt("KOVRA_PICTURE", definition);
+    auto* reactor = new FcRasterImageDefReactor;
+    graph.TakeHandle(*reactor);
+    reactor->SetImageHandle(owner.GetHandle());
+    notes->SetAt("KOVRA_REACTOR", reactor);
     ++given;
   });
   return given;
 }
 
+bool HoldsNotes(const FcObject& owner) {
+  const FcDictionary* dictionary = owner.GetExtDictionary();
+  const auto* notes = dictionary != nullptr ? dynamic_cast<FcDictionary*>(dictionary->GetAt("KOVRA_NOTES")) : nullptr;
+  return notes != nullptr && dynamic_cast<FcRasterImageDef*>(notes->GetAt("KOVRA_PICTURE")) != nullptr &&
+         dynamic_cast<FcRasterImageDefReactor*>(notes->GetAt("KOVRA_REACTOR")) != nullptr;
+}
+
 int CountDictionaries(FcGraph& graph) {
   int count = 0;
-  ForEachOwner(graph, [&count](FcObject& owner) {
-    const FcDictionary* dictionary = owner.GetExtDictionary();
-    if (dictionary != nullptr && dictionary->GetAt("KOVRA_NOTES") != nullptr) ++count;
-  });
+  ForEachOwner(graph, [&count](FcObject& owner) { count += HoldsNotes(owner) ? 1 : 0; });
   return count;
+}
+
+// The entities of every block that own no notes. A dimension's block is
+// left out: it is built again from the dimension, not copied, wherever the
+// dimension goes.
+int EntitiesWithoutNotes(FcGraph& graph) {
+  int without = 0;
+  FcBlockList& blocks = graph.GetBlockList();
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    const FcBlock& block = *blocks.GetAt(i);
+    if (block.GetName().starts_with("*D")) continue;
+    for (const FcEntity* entity : block.GetEntities()) without += HoldsNotes(*entity) ? 0 : 1;
+  }
+  return without;
 }
 
 // The records nothing uses, each owning a dictionary like the rest, for
@@ -100,11 +135,18 @@ struct OwnedEdit {
   std::function<bool(ScriptedView&, const TempDir&)> edit;
   // The undo steps the edit leaves.
   int steps = 1;
+  // Whether the edit makes its new entities as copies of others, each of
+  // which then owns a copy of its original's dictionary, and how many it
+  // makes afresh beside them (a reference placed, its attribute and end).
+  bool copies = false;
+  int made = 0;
 };
 
 OwnedEdit Typed(const EveryKindEdit& c) {
-  return {c.command[0] + " " + c.command[1], c.prepare,
-          [command = c.command](ScriptedView& script, const TempDir&) { return RunAll(script, {command}); }};
+  const std::string& command = c.command[0];
+  return {command + " " + c.command[1], c.prepare,
+          [command = c.command](ScriptedView& script, const TempDir&) { return RunAll(script, {command}); }, 1,
+          command == "copy" || command == "mirror" || command == "array"};
 }
 
 // A grip edit: the entity picked where it is drawn, its grip taken and put
@@ -161,13 +203,117 @@ std::vector<OwnedEdit> RecordEdits() {
   const auto insertFile = [](ScriptedView& script, const TempDir& dir) {
     return RunAll(script, {{"-insert", dir.path() + "owners.dxf", "420,20", "", "", ""}});
   };
-  return {{"layer deleted", {}, deleteLayer}, {"purge", {}, purge}, {"drawing inserted", {}, insertFile, 2}};
+  return {{"layer deleted", {}, deleteLayer}, {"purge", {}, purge}, {"drawing inserted", {}, insertFile, 2, true, 1}};
+}
+
+// The other ways entities are made as copies of others: through the
+// clipboard, by a grip, as the pieces of an exploded reference, into a
+// block that leaves the selection where it was, and through a block
+// written to a file and inserted again.
+std::vector<OwnedEdit> CopyEdits() {
+  const auto throughClipboard = [](const std::string& take) {
+    return [take](ScriptedView& script, const TempDir&) {
+      const FakeClipboard clipboard;
+      return RunAll(script, {{take, "200,150", "300,140", ""}, {"pasteclip", "420,20", "", "", ""}});
+    };
+  };
+  const auto gripCopy = [](ScriptedView& script, const TempDir&) {
+    script.Click({300, 140});
+    script.Click({300, 120});
+    script.Type("C");
+    script.Click({420, 20});
+    script.PressEsc();
+    return script.WaitUntilIdle();
+  };
+  const auto explodeReference = [](ScriptedView& script, const TempDir&) {
+    return RunAll(script, {{"explode", "300,140", ""}});
+  };
+  const auto keptInBlock = [](ScriptedView& script, const TempDir&) {
+    ScriptedDialogs dialogs;
+    dialogs.Answer<CBlkDefDlg>([](CBlkDefDlg&) { return CBlkDefDlg::kSelectObjects; });
+    dialogs.Answer<CBlkDefDlg>([](CBlkDefDlg& dialog) {
+      dialog.m_strName = "KEPT";
+      dialog.m_nMode = CBlkDefDlg::kRemain;
+      std::string message;
+      return dialog.OnOK(message) ? CModalDialog::kOk : CModalDialog::kCancel;
+    });
+    return script.Run({"block", "200,150", "300,140", ""}) && dialogs.AnswersLeft() == 0;
+  };
+  const auto writeAndInsert = [](ScriptedView& script, const TempDir& dir) {
+    const std::string path = dir.path() + "door.dxf";
+    ScriptedDialogs dialogs;
+    dialogs.Answer<CSelectBlkDlg>([](CSelectBlkDlg& dialog) { return dialog.OnOK("DOOR"); });
+    dialogs.Answer<CSaveDWGDlg>([path](CSaveDWGDlg& dialog) {
+      dialog.m_nFilterIndex = CSaveDWGDlg::kDxfType;
+      dialog.m_strPathName = path;
+      return CModalDialog::kOk;
+    });
+    return script.Run({"wblock"}) && dialogs.AnswersLeft() == 0 &&
+           RunAll(script, {{"-insert", path, "420,20", "", "", "", "B8"}});
+  };
+  return {{"copyclip and pasteclip", {}, throughClipboard("copyclip"), 1, true, 1},
+          {"cutclip and pasteclip", {}, throughClipboard("cutclip"), 2, true, 1},
+          {"grip copy of the block reference", {}, gripCopy, 1, true},
+          {"explode of the block reference", {}, explodeReference, 1, true},
+          {"block keeping the selection", {}, keptInBlock, 1, true},
+          {"wblock and insert", {}, writeAndInsert, 2, true, 3}};
 }
 
 // No object came back beside the one it stands for: every handle of the
 // drawing names one object.
 void ExpectHandlesUnique(ScriptedView& script, const std::string& when) {
   EXPECT_TRUE(script.OnWindowThread([&script] { return HandlesAreUnique(script.Drawing()); })) << when;
+}
+
+// How many objects of the file, found as another reader finds them, own
+// an extension dictionary that holds the dictionary "KOVRA_NOTES" whose
+// owner is that extension dictionary, with its image definition and
+// reactor.
+const char* const kCountKeptDictionaries =
+    "import sys, ezdxf\n"
+    "doc = ezdxf.readfile(sys.argv[1])\n"
+    "def held(notes, name, kind):\n"
+    "    o = notes.get(name)\n"
+    "    return o is not None and o.dxftype() == kind and o.dxf.owner == notes.dxf.handle\n"
+    "def kept(o):\n"
+    "    if not o.has_extension_dict: return 0\n"
+    "    x = o.get_extension_dict()\n"
+    "    notes = x.dictionary.get('KOVRA_NOTES')\n"
+    "    return int(notes is not None and notes.dxf.owner == x.dictionary.dxf.handle and\n"
+    "               held(notes, 'KOVRA_PICTURE', 'IMAGEDEF') and held(notes, 'KOVRA_REACTOR', 'IMAGEDEF_REACTOR'))\n"
+    "n = 0\n"
+    "for b in doc.blocks:\n"
+    "    n += kept(b.block_record)\n"
+    "    for e in b:\n"
+    "        n += kept(e)\n"
+    "        if e.dxftype() == 'INSERT':\n"
+    "            n += sum(kept(a) for a in e.attribs) + (kept(e.seqend) if e.seqend else 0)\n"
+    "for t in (doc.layers, doc.linetypes, doc.styles, doc.dimstyles):\n"
+    "    n += sum(kept(r) for r in t)\n"
+    "print(n)\n";
+
+// How many owners of notes another reader finds in a DXF save of the
+// drawing; -1 when that reader is not installed.
+int NotesAnotherReaderFinds(ScriptedView& script, const std::string& path) {
+  const bool saved = script.OnWindowThread([&script, &path] {
+    return SaveDrawing(script.Drawing(), path, FcFileKind::kAsciiDxf, true, false) == FcSaveResult::kDone;
+  });
+  EXPECT_TRUE(saved);
+  const CommandResult read = RunPython(kCountKeptDictionaries, path);
+  if (read.status != 0 && read.output.find("No module named") != std::string::npos) return -1;
+  EXPECT_EQ(read.status, 0) << read.output;
+  return std::atoi(read.output.c_str());
+}
+
+// Every entity but those the edit made afresh, the copies too, owns its
+// notes, under handles of its own, and another reader finds them all where
+// it looks for them.
+void ExpectTheCopiesOwnNotesOfTheirOwn(ScriptedView& script, const TempDir& dir, int made) {
+  EXPECT_EQ(script.OnWindowThread([&script] { return EntitiesWithoutNotes(script.Drawing()); }), made);
+  ExpectHandlesUnique(script, "copied");
+  const int owners = script.OnWindowThread([&script] { return CountDictionaries(script.Drawing()); });
+  const int found = NotesAnotherReaderFinds(script, dir.path() + "copied.dxf");
+  if (found >= 0) EXPECT_EQ(found, owners);
 }
 
 void ExpectUndoAndRedoKeepTheDictionaries(const OwnedEdit& c) {
@@ -179,6 +325,7 @@ void ExpectUndoAndRedoKeepTheDictionaries(const OwnedEdit& c) {
   ASSERT_TRUE(c.edit(script, dir));
   const std::string after = SavedText(script);
   ASSERT_TRUE(after != before) << "the edit changed nothing";
+  if (c.copies) ExpectTheCopiesOwnNotesOfTheirOwn(script, dir, c.made);
   for (int round = 0; round < 2; ++round) {
     for (int step = 0; step < c.steps; ++step) ASSERT_TRUE(script.Run({"undo"}));
     ExpectSavedText(script, before, "undone");
@@ -201,33 +348,13 @@ TEST(UndoExtensionDictionaryTest, UndoAndRedoGiveBackWhatEachObjectOwns) {
   for (const EveryKindEdit& c : MoreEditsOfEveryKind()) cases.push_back(Typed(c));
   for (const OwnedEdit& c : GripEdits()) cases.push_back(c);
   for (const OwnedEdit& c : RecordEdits()) cases.push_back(c);
+  for (const OwnedEdit& c : CopyEdits()) cases.push_back(c);
   for (const OwnedEdit& c : cases) {
     SCOPED_TRACE(c.name);
     ExpectUndoAndRedoKeepTheDictionaries(c);
   }
 }
 
-// How many objects of the file, found as another reader finds them, own
-// an extension dictionary that holds the dictionary "KOVRA_NOTES" whose
-// owner is that extension dictionary.
-const char* const kCountKeptDictionaries =
-    "import sys, ezdxf\n"
-    "doc = ezdxf.readfile(sys.argv[1])\n"
-    "def kept(o):\n"
-    "    if not o.has_extension_dict: return 0\n"
-    "    x = o.get_extension_dict()\n"
-    "    notes = x.dictionary.get('KOVRA_NOTES')\n"
-    "    return int(notes is not None and notes.dxf.owner == x.dictionary.dxf.handle)\n"
-    "n = 0\n"
-    "for b in doc.blocks:\n"
-    "    n += kept(b.block_record)\n"
-    "    for e in b:\n"
-    "        n += kept(e)\n"
-    "        if e.dxftype() == 'INSERT':\n"
-    "            n += sum(kept(a) for a in e.attribs) + (kept(e.seqend) if e.seqend else 0)\n"
-    "for t in (doc.layers, doc.linetypes, doc.styles, doc.dimstyles):\n"
-    "    n += sum(kept(r) for r in t)\n"
-    "print(n)\n";
 
 // The files saved after an erasure and a dimension's rebuild were undone
 // hold every dictionary: a DWG file opened again has them all, and another
