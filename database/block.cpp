@@ -414,7 +414,7 @@ int FcBlock::ReadDxf(FcFiler& filer) {
   const int begin = begin_->ReadDxf(filer);
   NoteRenamedFrom(old);
   if (begin != kFcStatusOk) return kFcStatusEnd;
-  const int entities = entities_.ReadDxf(filer);
+  const int entities = entities_.ReadDxf(filer, IsPaperSpaceName(GetName()));
   if (entities != kFcStatusOk && entities != kFcSequenceBlockMet) return kFcStatusReadError;
   if (EndedWithoutEndblk(filer, entities)) {
     filer.CountRepair("ENDBLK");

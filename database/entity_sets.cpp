@@ -76,16 +76,8 @@ bool HoldsSequenceInSet(const FcEntity& entity) {
 }
 
 // Passes over the rest of a SEQEND that ends nothing, which holds nothing
-// to lose; 0, or 1 at the end of the input.
-int SkipSeqend(FcFiler& filer) {
-  FcResBuf group;
-  while (filer.ReadGroup(group)) {
-    if (group.type != 0) continue;
-    filer.UnreadGroup();
-    return 0;
-  }
-  return 1;
-}
+// to lose, unread; 0, or 1 at the end of the input.
+int SkipSeqend(FcFiler& filer) { return filer.SkipToNextRecord(); }
 
 // Passes over the rest of a record that is not read; 0, or 1 at the end of
 // the input.
@@ -96,9 +88,10 @@ int SkipRecord(FcFiler& filer) {
 
 // Reads the entity record whose group 0 (the upper-cased name) has just
 // been read into the set, or passes over a record that makes no entity.
-// kept tells whether an entity joined the set. 0, or the set reader's
-// failure result.
-int ReadDxfRecord(FcEntitySets& set, FcFiler& filer, std::string_view name, bool& kept) {
+// kept tells whether an entity joined the set; none does when paperSpace
+// says the set is a paper-space block's. 0, or the set reader's failure
+// result.
+int ReadDxfRecord(FcEntitySets& set, FcFiler& filer, std::string_view name, bool paperSpace, bool& kept) {
   kept = false;
   FcObject* object = nullptr;
   if (name == "DIMENSION") {
@@ -106,8 +99,9 @@ int ReadDxfRecord(FcEntitySets& set, FcFiler& filer, std::string_view name, bool
     const char* className = "FcDimRotate";
     FcResBuf group;
     bool typeRead = false;
-    while (!typeRead) {
-      if (!filer.ReadGroup(group)) return kFcStatusEnd;
+    // A group the filer refuses ends the look: the record's reader then
+    // refuses it too, and the record alone is left out.
+    while (!typeRead && filer.ReadGroup(group)) {
       if (group.type == 0) break;
       if (group.type == 70) {
         className = DimensionClass(group.intValue);
@@ -150,8 +144,9 @@ int ReadDxfRecord(FcEntitySets& set, FcFiler& filer, std::string_view name, bool
   // A record its reader cannot keep (a hatch with a spline edge) is counted
   // with the passed-over ones, so that the user is told it is left out.
   if (result < 0) filer.CountSkippedRecord(std::string(name));
-  if (result == 0 && entity->GetPaperSpace() != 0) filer.CountSkippedRecord(PaperSpaceRecordName(name));
-  kept = result == 0 && entity->GetPaperSpace() == 0 && set.AddNew(entity);
+  const bool inPaperSpace = paperSpace || entity->GetPaperSpace() != 0;
+  if (result == 0 && inPaperSpace) filer.CountSkippedRecord(PaperSpaceRecordName(name));
+  kept = result == 0 && !inPaperSpace && set.AddNew(entity);
   if (!kept) delete entity;
   return kFcStatusOk;
 }
@@ -470,7 +465,7 @@ int FcEntitySets::WriteDxf(FcFiler& filer) {
   return kFcStatusOk;
 }
 
-int FcEntitySets::ReadDxf(FcFiler& filer) {
+int FcEntitySets::ReadDxf(FcFiler& filer, bool paperSpace) {
   FcResBuf group;
   // A SEQEND ends the sequence of the last record that was neither a vertex
   // nor an attribute. Only a block reference's attributes stand in the set
@@ -525,7 +520,7 @@ int FcEntitySets::ReadDxf(FcFiler& filer) {
       continue;
     }
     bool kept = false;
-    const int result = ReadDxfRecord(*this, filer, name, kept);
+    const int result = ReadDxfRecord(*this, filer, name, paperSpace, kept);
     if (result != kFcStatusOk) return result;
     lastKeptWasInsert = kept && entities_.items[entities_.count - 1]->GetKind() == kEntityInsert;
     if (name == "SEQEND") {

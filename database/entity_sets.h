@@ -130,8 +130,10 @@ class FcEntitySets {
   int WriteDxf(FcFiler& filer);
   // Reads entity records until ENDSEC or ENDBLK (0), a BLOCK record (4),
   // the end of input (1) or a failed record (5). Records of classes that
-  // cannot be created are skipped and noted in the filer.
-  int ReadDxf(FcFiler& filer);
+  // cannot be created are skipped and noted in the filer. The drawing keeps
+  // no paper-space entities: those of a paper-space block, as those flagged
+  // so, are passed over and counted under their paper-space names.
+  int ReadDxf(FcFiler& filer, bool paperSpace = false);
   // The records of a block's own set with their links; 0.
   int WriteDwg(FcFilerDwg& filer);
   // Reads a chain of entity records from the first to the last handle into

@@ -425,7 +425,7 @@ bool EndsTableWithoutEndtab(FcFiler& filer, std::string_view name) {
 bool PassOverForeignTableRecord(FcFiler& filer, std::string_view name) {
   if (IsFileStructureName(name)) return false;
   filer.CountRepair(std::string(name));
-  return true;
+  return filer.SkipToNextRecord() == 0;
 }
 
 void WriteDwgControlStart(FcObject& control, FcFilerDwg& filer, int count) {

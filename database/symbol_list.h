@@ -225,9 +225,10 @@ bool ReadDxfTableStart(FcObject& table, FcFiler& filer);
 // as this one's.
 bool IsFileStructureName(std::string_view name);
 // A record of another kind within a table, whose group 0 named it, is
-// passed over and counted as a repair under its own name: the caller reads
-// on to the next record. False, and nothing counted, for a name of the
-// file's structure.
+// passed over up to the next record and counted as a repair under its own
+// name; its values are not read, so that one no record could keep does not
+// refuse the table. False, and nothing counted, for a name of the file's
+// structure; false too when the data ends within the record.
 bool PassOverForeignTableRecord(FcFiler& filer, std::string_view name);
 // A writer that leaves out a table's ENDTAB goes on with the next table,
 // the section's end, the next section or the file's end: a group 0 of

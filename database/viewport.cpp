@@ -333,7 +333,11 @@ int FcViewportList::ReadDxf(FcFiler& filer) {
       if (!PassOverForeignTableRecord(filer, name)) return kFcStatusEnd;
       continue;
     }
-    if (recordRead) continue;
+    // Only the first view is kept: the others are passed over unread.
+    if (recordRead) {
+      if (filer.SkipToNextRecord() != 0) return kFcStatusEnd;
+      continue;
+    }
     const FcFiler::Place start = filer.GetPlace();
     if (active_.ReadDxf(filer) == kFcStatusOk) {
       recordRead = true;

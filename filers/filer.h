@@ -80,6 +80,10 @@ class FcFiler {
   // which ReadGroup refuses, is passed over like any other): 0, or 1 when
   // the data ends first or a group's code cannot be read.
   int SkipToNextEntity();
+  // The same for the rest of a record that is passed over as the file's
+  // structure allows (one of another table, a SEQEND that ends nothing),
+  // which is not noted as a record left out.
+  int SkipToNextRecord();
 
   // Reads one line (ended by CR, LF, CR LF or LF CR; the break is not part
   // of the line); false only when no byte at all could be read.

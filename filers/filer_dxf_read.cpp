@@ -584,6 +584,11 @@ bool SkipBinaryValue(FcFile& file, int code) {
 int FcFiler::SkipToNextEntity() {
   if (!file_) return 1;
   SetSkippedRecords();
+  return SkipToNextRecord();
+}
+
+int FcFiler::SkipToNextRecord() {
+  if (!file_) return 1;
   for (;;) {
     CheckReadProgress();
     groupStartPosition_ = file_->GetPosition();

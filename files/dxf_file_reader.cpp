@@ -72,7 +72,7 @@ std::string UpperAscii(std::string_view text) {
 bool ReadSectionStart(FcFiler& filer, std::string& name, bool& eofMissing, FcSkippedRecords* skipped = nullptr) {
   eofMissing = false;
   FcResBuf group;
-  while (filer.ReadGroup(group)) {
+  while (filer.SkipToNextRecord() == 0 && filer.ReadGroup(group)) {
     if (IsGroup0(group, "EOF")) {
       name = "EOF";
       return true;
@@ -92,10 +92,11 @@ bool ReadSectionStart(FcFiler& filer, std::string& name, bool& eofMissing, FcSki
 }
 
 // Reads up to and including group 0 with the name; false when the data
-// ends first.
+// ends first. Only the records' names are read: what they hold is passed
+// over unread, so that a value no record could keep ends nothing here.
 bool SkipPast(FcFiler& filer, std::string_view endName) {
   FcResBuf group;
-  while (filer.ReadGroup(group)) {
+  while (filer.SkipToNextRecord() == 0 && filer.ReadGroup(group)) {
     if (IsGroup0(group, endName)) return true;
   }
   return false;

@@ -101,7 +101,7 @@ class Session {
   }
 
   void Run() {
-    const std::string start = EntitySection(Saved("the start"));
+    const std::string start = UndoneSections(Saved("the start"));
     for (int step = 0; step < kMostSteps && !bytes_.Empty(); ++step) {
       Wait();
       if (view_.IsWaitingForInput()) {
@@ -111,7 +111,7 @@ class Session {
       }
     }
     EndCommand();
-    const std::string edited = EntitySection(Saved("the last command"));
+    const std::string edited = UndoneSections(Saved("the last command"));
     ExpectUndoAndRedoOfEverything(
         view_, start, edited, [this](const std::string& after) { return Saved(after); }, kMostUndoSteps);
   }

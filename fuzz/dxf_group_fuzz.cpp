@@ -30,10 +30,33 @@ void ReadGroups(const std::uint8_t* data, std::size_t size, FcFileKind kind) {
   }
 }
 
+// Passing over the rest of a record, as the readers do with one they
+// refuse, must stop at the group 0 that reading its groups one by one
+// reaches.
+void SkipRecords(const std::uint8_t* data, std::size_t size, FcFileKind kind) {
+  FcFiler filer;
+  filer.AttachFile(std::make_unique<FcFile>(std::vector<char>(data, data + size)), kind);
+  FcResBuf node;
+  while (filer.ReadGroup(node)) {
+    if (node.type != 0) continue;
+    const FcFiler::Place start = filer.GetPlace();
+    bool reached = false;
+    while (!reached && filer.ReadGroup(node)) reached = node.type == 0;
+    if (!reached) return;
+    filer.UnreadGroup();
+    const FcFiler::Place next = filer.GetPlace();
+    filer.SeekToPlace(start);
+    if (filer.SkipToNextEntity() != 0 || filer.GetFile()->GetPosition() != next.position) __builtin_trap();
+    filer.SeekToPlace(next);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ReadGroups(data, size, FcFileKind::kAsciiDxf);
   ReadGroups(data, size, FcFileKind::kBinaryDxf);
+  SkipRecords(data, size, FcFileKind::kAsciiDxf);
+  SkipRecords(data, size, FcFileKind::kBinaryDxf);
   return 0;
 }

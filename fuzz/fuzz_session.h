@@ -157,10 +157,10 @@ inline std::string Section(const std::string& dxf, const std::string& name) {
   return dxf.substr(begin, end - begin);
 }
 
-// The block definitions and the entities of a DXF text; Undo and Redo
-// keep the handles.
-inline std::string EntitySection(const std::string& dxf) {
-  return Section(dxf, "BLOCKS") + Section(dxf, "ENTITIES");
+// The block definitions, the entities and the objects, which hold the
+// extension dictionaries, of a DXF text; Undo and Redo keep the handles.
+inline std::string UndoneSections(const std::string& dxf) {
+  return Section(dxf, "BLOCKS") + Section(dxf, "ENTITIES") + Section(dxf, "OBJECTS");
 }
 
 // Saves the drawing as DXF, which must open again; answers the saved text.
@@ -208,8 +208,8 @@ template <typename Saved>
 void ExpectUndoAndRedoOfEverything(ScriptedView& view, const std::string& start, const std::string& edited,
                                    Saved saved, int most) {
   const int undone = RepeatCommand(view, "undo", "There isn't any undo data!", most);
-  if (EntitySection(saved("undoing everything")) != start) Fail("undoing everything does not give back the start");
+  if (UndoneSections(saved("undoing everything")) != start) Fail("undoing everything does not give back the start");
   RepeatCommand(view, "redo", "There isn't any redo data!", most);
-  if (undone > 0 && EntitySection(saved("redoing everything")) != edited)
+  if (undone > 0 && UndoneSections(saved("redoing everything")) != edited)
     Fail("redoing everything does not give back the edited drawing");
 }

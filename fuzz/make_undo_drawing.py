@@ -5,7 +5,9 @@ Every entity kind on layers with linetypes of their own; a line with
 extended data of an application of its own; dimensions of a style of
 their own, one with a style override in its extended data, the second
 drawing the first one's block as other programs write them, and a
-reference of that block; a tolerance with a style override.
+reference of that block; a tolerance with a style override; extension
+dictionaries on a line, the hatch, the reference, a dimension, a layer, a
+text style and a dimension style, which every undo copy must keep.
 Usage: make_undo_drawing.py OUT
 """
 import sys
@@ -45,7 +47,8 @@ def main():
     door.add_line((0, 0), (1, 0), dxfattribs={"layer": "Walls"})
     door.add_arc((0, 0), 1, 0, 90)
     door.add_attdef("TAG", (0, 0), dxfattribs={"height": 0.5})
-    msp.add_blockref("Door", (60, 0), dxfattribs={"rotation": 30}).add_auto_attribs({"TAG": "D1"})
+    reference = msp.add_blockref("Door", (60, 0), dxfattribs={"rotation": 30})
+    reference.add_auto_attribs({"TAG": "D1"})
     doc.dimstyles.new("Plans", dxfattribs={"dimtxt": 1.5, "dimasz": 1})
     first = msp.add_linear_dim(base=(100, 150), p1=(100, 100), p2=(200, 100), dimstyle="Plans",
                                dxfattribs={"layer": "Dims"})
@@ -61,6 +64,9 @@ def main():
     tolerance = msp.new_entity("TOLERANCE", {"dimstyle": "Plans", "insert": (90, 40),
                                              "content": "{\\Fgdt;j}%%v0.5%%v"})
     tolerance.set_xdata("ACAD", [(1000, "DSTYLE"), (1002, "{"), (1070, 140), (1040, 2.0), (1002, "}")])
+    for owner in (line, hatch, reference, first.dimension, doc.layers.get("Walls"), doc.styles.get("Notes"),
+                  doc.dimstyles.get("Plans")):
+        owner.new_extension_dict().add_dictionary_var("NOTE", "kept")
     doc.saveas(sys.argv[1])
 
 

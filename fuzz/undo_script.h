@@ -189,13 +189,13 @@ class Session {
   }
 
   void Run() {
-    const std::string start = EntitySection(Checked("the start"));
+    const std::string start = UndoneSections(Checked("the start"));
     for (int step = 0; step < kMostSteps && !bytes_.Empty(); ++step) {
       const std::vector<std::string> lines = NextStep();
       Perform(lines);
       Checked(lines.front());
     }
-    const std::string edited = EntitySection(Checked("the last step"));
+    const std::string edited = UndoneSections(Checked("the last step"));
     ExpectUndoAndRedoOfEverything(
         view_, start, edited, [this](const std::string& after) { return Checked(after); }, kMostUndoSteps);
   }

@@ -264,6 +264,8 @@ TEST_F(EntitySetsTest, DxfSequenceRead) {
     int status;
     int count;
     bool skipped;
+    // The set is a paper-space block's.
+    bool paperSpace = false;
   };
   const std::string endsec = Groups({{0, "ENDSEC"}});
   const std::vector<std::pair<int, std::string>> attribute = {
@@ -273,6 +275,15 @@ TEST_F(EntitySetsTest, DxfSequenceRead) {
       {"UnknownSkipped", record("WIDGET", {{40, "1.0"}}) + record("TESTENT", {}) + endsec, kFcStatusOk, 1, true},
       {"DimensionKindSevenSkipped", record("DIMENSION", {{70, "-1"}}) + endsec, kFcStatusOk, 0, true},
       {"PaperSpaceDroppedAndCounted", record("TESTENT", {{67, "1"}}) + endsec, kFcStatusOk, 0, true},
+      {"PaperSpaceBlocksDroppedAndCounted", record("TESTENT", {}) + endsec, kFcStatusOk, 0, true, true},
+      // A value no record could keep refuses nothing where the reader only
+      // passes over it or looks ahead: the dimension alone is left out.
+      {"SeqendEndingNothingWithNoNumberSkipped",
+       record("TESTENT", {}) + record("SEQEND", {{40, "1e999"}}) + record("TESTENT", {}) + endsec, kFcStatusOk, 2,
+       false},
+      {"DimensionWithNoNumberBeforeItsKindPassedOver",
+       record("DIMENSION", {{10, "1e999"}, {20, "0"}, {70, "0"}}) + record("TESTENT", {}) + endsec, kFcStatusOk, 1,
+       true},
       {"BlockMet", Groups({{0, "BLOCK"}}), kFcSequenceBlockMet, 0, false},
       {"BadRecord", Groups({{0, "TESTENT"}, {5, "A1"}, {100, "AcDbLine"}}), kFcSequenceEntityFailed, 0, true},
       // A record its reader refuses is left out; the records after it stay.
@@ -313,7 +324,7 @@ TEST_F(EntitySetsTest, DxfSequenceRead) {
     FcFiler filer;
     StartReading(filer, c.text, FcFileKind::kAsciiDxf, &graph);
     FcEntitySets set(16);
-    EXPECT_EQ(set.ReadDxf(filer), c.status);
+    EXPECT_EQ(set.ReadDxf(filer, c.paperSpace), c.status);
     EXPECT_EQ(set.GetCount(), c.count);
     EXPECT_EQ(filer.HasSkippedRecords(), c.skipped);
     set.RemoveAll(true);

@@ -506,8 +506,16 @@ TEST(DxfOtherWritersTest, EntitiesTheDrawingCannotKeepAreCounted) {
                                               {0, "ENDBLK"},
                                               {8, "0"},
                                               {0, "ENDSEC"}});
+  // Paper space's own block, as some writers fill it instead of flagging
+  // the entities in ENTITIES: a save would have dropped them unsaid.
+  const std::string paperSpaceBlock = LfSection(
+      "BLOCKS", LfGroups({{0, "BLOCK"}, {8, "0"}, {2, "*Paper_Space"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"},
+                          {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "5"}, {21, "5"}, {31, "0"},
+                          {0, "ENDBLK"}, {8, "0"}}));
   const FileTextCase cases[] = {
       {"a line of paper space", Entities(kCircle + paperLine) + kLfEof, "CIRCLE on 0(7) colour 256; ",
+       "LINE IN PAPER SPACE:1 "},
+      {"a line in paper space's block", paperSpaceBlock + Entities(kCircle) + kLfEof, "CIRCLE on 0(7) colour 256; ",
        "LINE IN PAPER SPACE:1 "},
       {"a reference to a block the file lacks", Entities(kCircle + reference("MISSING")) + kLfEof,
        "CIRCLE on 0(7) colour 256; ", "INSERT:1 "},
@@ -571,6 +579,54 @@ TEST(DxfOtherWritersTest, UnreadableValuesAreRepairedNotFatal) {
   std::uint8_t anySkipped = 0;
   EXPECT_EQ(OpenDrawingFromMemory(refused, std::vector<char>(broken.begin(), broken.end()), &anySkipped),
             FcOpenResult::kReadError);
+}
+
+// A value no record could keep (a real that is no finite number) refuses
+// the record that would keep it; in a record or part of the file that the
+// reader passes over it refuses nothing, and the records around it stay.
+TEST(DxfOtherWritersTest, NumbersNoRecordCouldKeepWherePassedOverRefuseNothing) {
+  const GroupList noNumber = {{40, "1e999"}};
+  const auto table = [](const char* name, const GroupList& records) {
+    GroupList groups = {{0, "TABLE"}, {2, name}, {70, "1"}};
+    groups.insert(groups.end(), records.begin(), records.end());
+    groups.push_back({0, "ENDTAB"});
+    return LfSection("TABLES", LfGroups(groups));
+  };
+  const auto with = [](GroupList groups, const GroupList& more) {
+    groups.insert(groups.end(), more.begin(), more.end());
+    return groups;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* skipped;
+    const char* repaired;
+  };
+  const Case cases[] = {
+      {"a record of another table",
+       table("LAYER", with({{0, "LAYER"}, {2, "Walls"}, {70, "0"}, {62, "1"}, {6, "CONTINUOUS"}, {0, "STYLE"},
+                            {2, "Notes"}}, noNumber)),
+       "-", "STYLE:1 "},
+      {"a second view of the viewport table",
+       table("VPORT", with({{0, "VPORT"}, {2, "*ACTIVE"}, {70, "0"}, {0, "VPORT"}, {2, "*ACTIVE"}, {70, "0"}},
+                           noNumber)),
+       "-", "-"},
+      {"a table no reader knows", table("WIDGETS", with({{0, "WIDGET"}, {2, "One"}}, noNumber)), "-", "-"},
+      {"a section no reader knows", LfSection("THUMBNAILIMAGE", LfGroups(with({{90, "0"}}, noNumber))), "-", "-"},
+      {"a record between sections", LfGroups(with({{0, "POINT"}, {8, "0"}}, noNumber)), "POINT:1 ", "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.text + Entities(kCircle) + kLfEof;
+    FcGraph graph;
+    FcSkippedRecords skipped;
+    std::uint8_t anySkipped = 0;
+    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), &anySkipped, &skipped),
+              FcOpenResult::kDone);
+    EXPECT_EQ(EntityText(graph), "CIRCLE on 0(7) colour 256; ");
+    EXPECT_EQ(SkippedText(skipped), c.skipped);
+    EXPECT_EQ(SkippedText(graph.GetRepairedValues()), c.repaired);
+  }
 }
 
 // An integer of group 1070 that is no number or needs more than 16 bits is
