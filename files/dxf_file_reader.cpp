@@ -106,8 +106,7 @@ bool SkipPast(FcFiler& filer, std::string_view endName) {
 // that left the ENDTAB out goes on; false when the data ends first.
 bool SkipTable(FcFiler& filer) {
   FcResBuf group;
-  while (filer.ReadGroup(group)) {
-    if (group.type != 0) continue;
+  while (filer.SkipToNextRecord() == 0 && filer.ReadGroup(group)) {
     if (IsGroup0(group, "ENDTAB") || EndsTableWithoutEndtab(filer, TextOf(group))) return true;
   }
   return false;
