@@ -971,7 +971,7 @@ namespace {
 // once the section is read.
 void PassOverRecordOutsideBlocks(FcFiler& filer, std::string_view name) {
   const std::unique_ptr<FcObject> made(CreateObjectByName(std::string(name)));
-  if (dynamic_cast<FcEntity*>(made.get()) != nullptr || EqualsNoCase(name, "ENDBLK")) {
+  if ((made != nullptr && made->AsEntity() != nullptr) || EqualsNoCase(name, "ENDBLK")) {
     filer.CountSkippedRecord(std::string(name));
   }
 }

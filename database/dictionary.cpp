@@ -106,7 +106,7 @@ constexpr std::array<int, 7> kTableRecordDwgTypes = {49, 51, 53, 57, 63, 67, 69}
 // naming one is damage, and reading it here would give the drawing a
 // second object of that handle.
 bool MayBeEntryObject(const FcObject& object, int dwgType) {
-  if (dynamic_cast<const FcEntity*>(&object) != nullptr) return false;
+  if (object.AsEntity() != nullptr) return false;
   return std::find(kTableRecordDwgTypes.begin(), kTableRecordDwgTypes.end(), dwgType) == kTableRecordDwgTypes.end();
 }
 

@@ -73,7 +73,7 @@ FcDwgEntityPrefetch::Decoded DecodeRecord(FcFilerDwg& filer, FcGraph& graph, con
   std::int16_t type = 0;
   if (!ReadRecordHead(filer, entry, size, type) || !IsPlainEntityType(type)) return decoded;
   std::unique_ptr<FcObject> object(graph.CreateObjectByDwgType(type));
-  auto* entity = dynamic_cast<FcEntity*>(object.get());
+  FcEntity* entity = object != nullptr ? object->AsEntity() : nullptr;
   if (entity == nullptr) return decoded;
   entity->SetHandle(entry.handle);
   if (entity->ReadDwg(filer, size, entry.offset, decoded.previous, decoded.next, decoded.extra1, decoded.extra2,

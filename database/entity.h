@@ -121,6 +121,9 @@ class FcEntity : public FcObject {
  public:
   ~FcEntity() override;
 
+  FcEntity* AsEntity() override { return this; }
+  const FcEntity* AsEntity() const override { return this; }
+
   using FcObject::Copy;
   using FcObject::CopyFromOtherGraph;
 

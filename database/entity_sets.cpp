@@ -124,7 +124,7 @@ int ReadDxfRecord(FcEntitySets& set, FcFiler& filer, std::string_view name, bool
     object = CreateObjectByName(name);
   }
 
-  auto* entity = dynamic_cast<FcEntity*>(object);
+  FcEntity* entity = object != nullptr ? object->AsEntity() : nullptr;
   if (entity == nullptr) {
     delete object;
     return SkipRecord(filer) != 0 ? kFcStatusEnd : kFcStatusOk;
@@ -619,7 +619,7 @@ int FcEntitySets::ReadDwgChainOnce(FcFilerDwg& filer, FcHandle first, FcHandle l
                        : decodedAhead                 ? ahead.entity
                        : IsEmbeddedTableDwgType(type) ? nullptr
                                                       : graph->CreateObjectByDwgType(type);
-    auto* entity = dynamic_cast<FcEntity*>(object);
+    FcEntity* entity = object != nullptr ? object->AsEntity() : nullptr;
     if (object != nullptr && entity == nullptr) {
       delete object;
       return kFcStatusReadError;

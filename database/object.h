@@ -10,6 +10,7 @@
 #include "database/shared_name.h"
 
 class FcDictionary;
+class FcEntity;
 class FcFiler;
 class FcFilerDwg;
 class FcGraph;
@@ -63,6 +64,12 @@ class FcObject {
 
   // Deletes the extension dictionary and every extended-data block.
   virtual ~FcObject();
+
+  // The object as an entity, or null. The readers ask it of every record
+  // they make, where a type check would compare class names on its way
+  // down every class between.
+  virtual FcEntity* AsEntity() { return nullptr; }
+  virtual const FcEntity* AsEntity() const { return nullptr; }
 
   // Takes handle, DWG type, record name and a deep copy of the extended
   // data of another object of the same drawing; owner and extension

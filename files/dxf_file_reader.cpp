@@ -537,7 +537,7 @@ bool PlaceObject(FcGraph& graph, const BlockTableOwners& blockTable, FcObject* o
 // hold as a thing of no kind it may keep (no undo record could keep it,
 // and other readers refuse the entry).
 bool BelongsInObjects(const FcObject& object) {
-  return dynamic_cast<const FcEntity*>(&object) == nullptr && dynamic_cast<const FcBlock*>(&object) == nullptr;
+  return object.AsEntity() == nullptr && dynamic_cast<const FcBlock*>(&object) == nullptr;
 }
 
 void CountSkipped(FcSkippedRecords* skipped, std::string_view name) {
@@ -619,7 +619,7 @@ bool HasEntityClass(const std::string& name, std::unordered_map<std::string, boo
   const auto found = known.find(name);
   if (found != known.end()) return found->second;
   FcObject* object = CreateObjectByName(name == "DIMENSION" ? "FcDimRotate" : name);
-  const bool isEntity = dynamic_cast<FcEntity*>(object) != nullptr;
+  const bool isEntity = object != nullptr && object->AsEntity() != nullptr;
   delete object;
   known.emplace(name, isEntity);
   return isEntity;
