@@ -9,6 +9,7 @@
 #include "database/layout.h"
 #include "database/linetype_name.h"
 #include "database/mline_style.h"
+#include "database/object_extensions.h"
 #include "database/object_factory.h"
 #include "database/retired_records.h"
 #include "database/sort_ents_table.h"
@@ -83,7 +84,20 @@ void FcGraph::ClearContents() {
   byBlockLinetype_ = nullptr;
   appIds_.RemoveAll();
   views_.RemoveAll();
+  namedUcs_.RemoveAll();
   classes_.Clear();
+  // These objects outlast the contents, and what a file gave them goes
+  // with the contents: kept, its extended data would name application
+  // records just deleted, and its extension dictionaries handles of a
+  // file no longer read.
+  for (FcObject* lasting :
+       {static_cast<FcObject*>(this), static_cast<FcObject*>(&blocks_), static_cast<FcObject*>(&layers_),
+        static_cast<FcObject*>(&linetypes_), static_cast<FcObject*>(&textStyles_),
+        static_cast<FcObject*>(&dimStyles_), static_cast<FcObject*>(&namedUcs_), static_cast<FcObject*>(&appIds_),
+        static_cast<FcObject*>(&views_), static_cast<FcObject*>(&viewHeaders_), static_cast<FcObject*>(&viewports_),
+        static_cast<FcObject*>(&viewports_.GetActive()), static_cast<FcObject*>(&namedObjects_)}) {
+    DropExtensions(*lasting);
+  }
 }
 
 void FcGraph::InitDefaults() {

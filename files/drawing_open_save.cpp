@@ -87,10 +87,14 @@ const FcFile& WholeFile(FcFiler& filer) {
 
 // A file cut short is read as far as its records were written whole, the
 // record the data stops in left out and counted; false when the file was
-// not cut, or its whole records cannot be read either.
-bool ReadWholeRecords(FcGraph& graph, const FcFile& file, FcFileKind kind, std::int64_t headerBytes) {
+// not cut, or its whole records cannot be read either. The read starts
+// from the settings the drawing had before the refused read: those that
+// read left are of records the whole ones may lack.
+bool ReadWholeRecords(FcGraph& graph, const FcSystemVar& varsBefore, const FcFile& file, FcFileKind kind,
+                      std::int64_t headerBytes) {
   std::optional<FcDxfCutShort> cut = DxfCutShort(file, kind, headerBytes);
   if (!cut) return false;
+  graph.GetSysVars() = varsBefore;
   FcFilerDwg filer;
   filer.AttachFile(std::make_unique<FcFile>(std::move(cut->wholeRecords)), kind);
   filer.SetGraph(&graph);
@@ -127,9 +131,11 @@ FcOpenResult ReadInto(FcGraph& graph, std::unique_ptr<FcFile>& file, FcFileKind 
       filer.Seek(static_cast<std::int64_t>(kKindSignatureLength), FcSeekOrigin::kBegin);
     }
     const std::int64_t headerBytes = filer.GetFile()->GetPosition();
+    const FcSystemVar varsBefore = graph.GetSysVars();
     const FcDxfReadResult read = ReadDxf(graph, filer, nullptr);
     result = OpenResultOf(read);
-    cutShort = result == FcOpenResult::kReadError && ReadWholeRecords(graph, WholeFile(filer), kind, headerBytes);
+    cutShort = result == FcOpenResult::kReadError &&
+               ReadWholeRecords(graph, varsBefore, WholeFile(filer), kind, headerBytes);
     if (cutShort) result = FcOpenResult::kDone;
     if (result != FcOpenResult::kDone) why = DxfOpenFailure(WholeFile(filer), read, filer.DescribeReadPlace());
   }

@@ -9,6 +9,7 @@
 #include "database/graph.h"
 #include "database/header_vars.h"
 #include "database/linetype_styles.h"
+#include "database/object_extensions.h"
 #include "database/object_factory.h"
 #include "entities/polylines/polyline.h"
 #include "files/dwg_file.h"
@@ -160,6 +161,7 @@ bool ReadDwgTables(FcGraph& graph, FcFilerDwg& filer) {
   const bool namedObjectsRead = namedObjects.ReadDwg(filer) == kFcStatusOk;
   if (!namedObjectsRead) {
     namedObjects.RemoveAll();
+    DropExtensions(namedObjects);
     filer.ReleaseClaimsSince(claims);
   }
   namedObjects.RemoveUnresolved(true);

@@ -21,6 +21,7 @@
 #include "database/header_vars.h"
 #include "database/layer_join.h"
 #include "database/linetype_styles.h"
+#include "database/object_extensions.h"
 #include "database/object_factory.h"
 #include "database/section_end.h"
 #include "database/symbol_list.h"
@@ -568,6 +569,7 @@ bool ReadRootDictionary(FcDictionary& root, FcFiler& filer, FcSkippedRecords* sk
     return true;
   }
   root.RemoveAll();
+  DropExtensions(root);
   filer.CountRepair("DICTIONARY");
   filer.SeekToPlace(start);
   return filer.SkipToNextEntity() == 0;
@@ -577,6 +579,7 @@ bool ReadObjects(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skipped) {
   FcDictionary& root = graph.GetNamedObjects();
   // A second OBJECTS section starts the tree again instead of mixing in.
   root.RemoveAll();
+  DropExtensions(root);
   if (!ReadRootDictionary(root, filer, skipped)) return false;
   const BlockTableOwners blockTable(graph.GetBlockList());
   FcResBuf group;
@@ -892,7 +895,6 @@ void EmptyGraphForReading(FcGraph& graph) {
   if (FcTextStyle* standard = graph.FindOrCreateTextStyle("standard")) standard->SetHandle(0);
   graph.SetCurrentTextStyle("standard");
   graph.GetDimStyleList().RemoveAll();
-  graph.GetUcsList().RemoveAll();
   graph.GetViewList().RemoveAll();
   graph.GetAppIdList().RemoveAll();
   for (FcObject* control :
@@ -905,6 +907,9 @@ void EmptyGraphForReading(FcGraph& graph) {
     control->SetHandle(0);
   }
   graph.GetHandleSeed() = 0;
+  // The DWG header names its records afresh; a header before it named
+  // another file's.
+  graph.GetSysVars().HeaderHandles = {};
 }
 
 FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippedByKind) {
