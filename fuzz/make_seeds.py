@@ -11,11 +11,14 @@ splines without knots, circles of negative radius, attributes without the
 flag that they follow, a block without ENDBLK, hatch seeds counted but not
 given, paragraph font switches, and names and texts in double-byte pages
 or in UTF-8 under a header naming another page; with the test fixtures of
-other writers' files.
+other writers' files. Every corpus drawing, whatever its size, also gives
+seeds of itself cut short: inside each of its sections, just before its
+end, and where the fuzzers stop reading a longer input.
 Usage: make_seeds.py OUT [CORPUS]
 """
 import os
 import random
+import re
 import shutil
 import struct
 import sys
@@ -23,6 +26,11 @@ import sys
 import ezdxf
 
 MAX_CORPUS_FILE = 256 * 1024
+# The fuzzers read no more of an input than this: a longer seed reaches the
+# readers cut short there.
+FUZZ_MAX_LEN = 1024 * 1024
+# A cut this far before a file's end stops inside its last records.
+END_CUT = 200
 # The command scripts start from the smallest corpus drawings: each step
 # of a script saves its drawing.
 MAX_COMMAND_DRAWING = 24 * 1024
@@ -181,6 +189,50 @@ def shx_seeds():
     yield "big.shx", bytes(big)
 
 
+# The targets that open their input as a drawing file of either kind.
+DRAWING_TARGETS = ("insert_fuzz", "roundtrip_fuzz", "edit_fuzz", "draw_fuzz")
+# Each kind's corpus files go to these targets whole, their cuts to the
+# targets that read the kind as a file.
+WHOLE_FILE_TARGETS = {"dxf": ("dxf_open_fuzz", "dxf_group_fuzz") + DRAWING_TARGETS,
+                      "dwg": ("dwg_open_fuzz", "dwg_bits_fuzz") + DRAWING_TARGETS}
+CUT_FILE_TARGETS = {"dxf": ("dxf_open_fuzz", "dxf_group_fuzz") + DRAWING_TARGETS,
+                    "dwg": ("dwg_open_fuzz",) + DRAWING_TARGETS}
+# A section's start in an ASCII or a binary DXF file.
+SECTION_START = re.compile(rb"(?<=[\n\0])SECTION(?=[\r\n\0])")
+
+
+def cut_points(kind, data):
+    """Where the file is cut: halfway through each DXF section (halfway
+    through a DWG file), just before the end, and at the fuzzers' limit,
+    never past it."""
+    starts = [m.start() for m in SECTION_START.finditer(data)] if kind == "dxf" else []
+    bounds = (starts or [0]) + [len(data)]
+    points = {(a + b) // 2 for a, b in zip(bounds, bounds[1:])}
+    points.add(len(data) - END_CUT)
+    points.add(FUZZ_MAX_LEN)
+    return sorted(p for p in points if 0 < p < len(data) and p <= FUZZ_MAX_LEN)
+
+
+def corpus_seeds(out, corpus):
+    """Each corpus drawing small enough whole, and every one cut short."""
+    for kind in ("dxf", "dwg"):
+        folder = os.path.join(corpus, kind)
+        if not os.path.isdir(folder):
+            continue
+        for name in sorted(os.listdir(folder)):
+            with open(os.path.join(folder, name), "rb") as f:
+                data = f.read()
+            if len(data) <= MAX_CORPUS_FILE:
+                for target in WHOLE_FILE_TARGETS[kind]:
+                    with open(os.path.join(out, target, name), "wb") as f:
+                        f.write(data)
+            stem, extension = os.path.splitext(name)
+            for point in cut_points(kind, data):
+                for target in CUT_FILE_TARGETS[kind]:
+                    with open(os.path.join(out, target, "%s_cut%d%s" % (stem, point, extension)), "wb") as f:
+                        f.write(data[:point])
+
+
 def command_scripts(count):
     """Scripts of command steps as the command driver reads them: bytes
     short of its end mark, the same on every run."""
@@ -215,7 +267,7 @@ def main():
     out = sys.argv[1]
     corpus = sys.argv[2] if len(sys.argv) > 2 else "/work/shared/corpus"
     targets = ("dxf_open_fuzz", "dwg_open_fuzz", "dxf_group_fuzz", "dwg_bits_fuzz", "jpeg_fuzz", "bmp_fuzz",
-               "shx_fuzz", "command_fuzz", "insert_fuzz")
+               "shx_fuzz", "command_fuzz") + DRAWING_TARGETS
     for target in targets:
         os.makedirs(os.path.join(out, target), exist_ok=True)
     for name, doc in drawings():
@@ -233,17 +285,7 @@ def main():
     for name in sorted(os.listdir(fixtures)):
         for target in ("dxf_open_fuzz", "insert_fuzz"):
             shutil.copy(os.path.join(fixtures, name), os.path.join(out, target, name))
-    for kind, targets_of_kind in (("dxf", ("dxf_open_fuzz", "dxf_group_fuzz", "insert_fuzz")),
-                                  ("dwg", ("dwg_open_fuzz", "dwg_bits_fuzz", "insert_fuzz"))):
-        folder = os.path.join(corpus, kind)
-        if not os.path.isdir(folder):
-            continue
-        for name in sorted(os.listdir(folder)):
-            path = os.path.join(folder, name)
-            if os.path.getsize(path) > MAX_CORPUS_FILE:
-                continue
-            for target in targets_of_kind:
-                shutil.copy(path, os.path.join(out, target, name))
+    corpus_seeds(out, corpus)
     for name, data in jpeg_seeds():
         with open(os.path.join(out, "jpeg_fuzz", name), "wb") as f:
             f.write(data)
