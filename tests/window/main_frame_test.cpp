@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -1044,6 +1045,60 @@ TEST_F(MainFrameTest, EachFileChosenInTheOpenDialogOpens) {
   EXPECT_EQ(opened, (std::vector<std::string>{"", first, second}));
   frame.Area().tileSubWindows();
   KeepPicture(frame, QStringLiteral("open_dialog_each_file.png"));
+}
+
+// Names typed in the open dialog open whichever type its list shows: with
+// the DWG type shown, the typed DXF files open beside the typed DWG, in
+// the order typed, and a typed file that is no drawing is named while the
+// others open.
+TEST_F(MainFrameTest, NamesTypedInTheOpenDialogOpenWhicheverTypeItShows) {
+  struct DialogQuestions : ScriptedQuestions {
+    std::vector<std::string> ChooseOpenPaths() override { return frame->ChooseOpenPaths(); }
+    MainFrame* frame = nullptr;
+  } questions;
+  MainFrame& frame = Start({});
+  questions.frame = &frame;
+  frame.SetQuestions(&questions);
+  const std::string dwg = CopyFile(KovraCorpusDir() + "/dwg/libredwg__2000_Line.dwg", "a.dwg");
+  const std::string first = CopyDrawing("b.dxf");
+  const std::string notes = home_.Write("notes.dxf", "no drawing\n");
+  const std::string second = CopyDrawing("c.dxf");
+  QString shownType;
+  ModalCloser chosen([&](QDialog& dialog) {
+    static_cast<QFileDialog&>(dialog).setDirectory(QString::fromStdString(home_.path()));
+    shownType = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+    // The folder is read apart from the dialog; a user sees its files listed
+    // before typing.
+    auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    ProcessUntil([list] {
+      const QModelIndex folder = list->rootIndex();
+      for (int row = 0; row < list->model()->rowCount(folder); ++row)
+        if (list->model()->index(row, 0, folder).data().toString() == QStringLiteral("a.dwg")) return true;
+      return false;
+    });
+    // As typed into the box: the list selects the rows of the names it shows.
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QApplication::setActiveWindow(&dialog);
+    name->setFocus();
+    name->setText(QStringLiteral("\"a.dwg\" \"b.dxf\" \"notes.dxf\" \"c.dxf\""));
+    KeepPicture(dialog, QStringLiteral("open_dialog_typed_names_of_either_type.png"));
+    dialog.accept();
+    return dialog.result();
+  });
+  frame.OpenWithDialog();
+  ProcessPending();
+  EXPECT_EQ(chosen.Closed(), 1);
+  EXPECT_TRUE(shownType.contains(QStringLiteral("*.dwg"))) << shownType.toStdString();
+  std::vector<std::string> opened;
+  bool notesNamed = false;
+  for (DrawingView* view : frame.Views()) {
+    opened.push_back(view->FilePath());
+    for (const std::string& line : view->CommandLine().History())
+      notesNamed = notesNamed || line.rfind("Cannot open " + notes, 0) == 0;
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"", dwg, first, second}));
+  EXPECT_EQ(questions.messages.size(), 1u);
+  EXPECT_TRUE(notesNamed);
 }
 
 TEST_F(MainFrameTest, AnOpenedDrawingIsFittedToTheWindowItIsShownIn) {
