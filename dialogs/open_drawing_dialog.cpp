@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 
@@ -83,6 +84,14 @@ void OpenDrawingDialog::ShowPreview(const QString& path) {
 }
 
 void OpenDrawingDialog::accept() {
+  // The names in the name box are the choice. The list selects the rows of
+  // those it shows, and the dialog would take those rows alone, passing
+  // over without a word a name typed of a type the list does not show;
+  // with no rows selected it takes the names.
+  auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+  if (box != nullptr && !box->text().isEmpty() && list != nullptr && list->selectionModel() != nullptr)
+    list->selectionModel()->clearSelection();
   const QStringList files = selectedFiles();
   // Several names typed in quotes would otherwise pass as a choice of
   // which all but one went unseen.

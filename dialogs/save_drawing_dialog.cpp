@@ -19,13 +19,35 @@ SaveDrawingDialog::SaveDrawingDialog(CSaveDWGDlg& data, QWidget* parent)
   binary_->setEnabled(data_.BinaryEnabled());
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(binary_, grid->rowCount(), 0, 1, -1);
   m_pfnTypeChange = [this](int filterIndex, std::string& name) { TypeChanged(filterIndex, name); };
+  if (auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    connect(box, &QLineEdit::textChanged, this, [this, box](const QString& text) { NameTyped(*box, text); });
+}
+
+void SaveDrawingDialog::ShowType(int filterIndex) {
+  data_.m_nFilterIndex = filterIndex == CSaveDWGDlg::kDxfType ? CSaveDWGDlg::kDxfType : CSaveDWGDlg::kDwgType;
+  m_nFilterIndex = data_.m_nFilterIndex;
+  binary_->setEnabled(data_.BinaryEnabled());
+  setDefaultSuffix(data_.m_nFilterIndex == CSaveDWGDlg::kDwgType ? QStringLiteral("dwg") : QStringLiteral("dxf"));
 }
 
 void SaveDrawingDialog::TypeChanged(int filterIndex, std::string& name) {
-  data_.m_nFilterIndex = filterIndex == CSaveDWGDlg::kDxfType ? CSaveDWGDlg::kDxfType : CSaveDWGDlg::kDwgType;
-  binary_->setEnabled(data_.BinaryEnabled());
-  setDefaultSuffix(data_.m_nFilterIndex == CSaveDWGDlg::kDwgType ? QStringLiteral("dwg") : QStringLiteral("dxf"));
+  ShowType(filterIndex);
   name = CSaveDWGDlg::NameForType(name, data_.m_nFilterIndex);
+}
+
+void SaveDrawingDialog::NameTyped(QLineEdit& box, const QString& text) {
+  // Waiting for OK to read the extension would leave the user no say in
+  // the form of a DXF typed while the type still showed DWG.
+  const int typed = CSaveDWGDlg::TypeOfPath(text.toStdString(), data_.m_nFilterIndex);
+  if (typed == data_.m_nFilterIndex) return;
+  ShowType(typed);
+  const int cursor = box.cursorPosition();
+  // Choosing the type's filter writes its extension over the name's, in
+  // its own case; the name stays as typed.
+  selectNameFilter(nameFilters().value(typed - 1));
+  if (box.text() == text) return;
+  box.setText(text);
+  box.setCursorPosition(cursor);
 }
 
 void SaveDrawingDialog::accept() {

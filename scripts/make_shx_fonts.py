@@ -504,6 +504,9 @@ def latin_glyphs():
                     [(12, 11), (19, 11)], [(12, 0), (21, 0)]], []),
         0xD0: with_strokes("D", [[(1, 11), (9, 11)]]),
         0xD7: (26, turned(GLYPHS["+"][1], 45, 13, 9), []),
+        # The text code of the diameter sign gives this letter too: a sign
+        # drawn small would turn Danish and Norwegian capitals into it.
+        0xD8: with_strokes("O", [[(2, -1), (20, 22)]]),
         0xDE: (21, [[(4, 21), (4, 0)], [(p[0], p[1] - 4) for p in GLYPHS["P"][1][1]]], []),
         0xDF: (19, [[(4, 0), (4, 15), (5, 18), (6, 19.5), (8, 20.5), (10, 21), (12, 20.5), (14, 19), (15, 17),
                      (14.5, 15), (13, 13.5), (10, 13)],
@@ -563,10 +566,9 @@ def code_page_characters():
 
 
 def add_extra_glyphs(glyphs):
-    """Degree, plus-minus and diameter, which the Hershey simplex lacks."""
+    """Degree and plus-minus, which the Hershey simplex lacks."""
     glyphs[176] = (12, [], [(6, 17, 3)])
     glyphs[177] = (20, [[(10, 7), (10, 19)], [(4, 13), (16, 13)], [(4, 3), (16, 3)]], [])
-    glyphs[216] = (22, [[(3, -1), (19, 15)]], [(11, 7, 7)])
 
 
 def build_font(name, glyphs, tolerance, flatness):

@@ -42,6 +42,9 @@ constexpr std::int16_t kRelease2000Flags = 0x1F;
 
 int FcSPline::WriteDxf(FcFiler& filer) {
   if (IsEmpty()) return kFcStatusOk;
+  // A fitted spline goes out with its knots and control points besides its
+  // fit points, where the fit points alone would do: a reader then gets the
+  // whole curve as it is drawn here, without fitting it again its own way.
   if (!fitPoints_.empty() && controlPoints_.size() <= 1) ComputeControlPoints();
   FcEntity::WriteDxf(filer);
   filer.WriteString(100, kSubclassMarker);

@@ -5,6 +5,8 @@
 #include <QItemSelectionModel>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QWidget>
 
 #include "commands/dialogs/open_dwg_dlg.h"
@@ -65,6 +67,39 @@ TEST(OpenDrawingDialogTest, SelectingAFilePaintsItsPreviewAndOkHandsBackThePath)
   EXPECT_EQ(withFolder.pixelColor(centre), face);
   EXPECT_TRUE(shownBeforeClearing);
   EXPECT_TRUE(clearedBySelection);
+}
+
+// Where one file is asked for, two names typed are refused even when the
+// list shows only one of them: the rows it selects are not the choice.
+TEST(OpenDrawingDialogTest, TwoNamesTypedForOneFileAreRefusedWhicheverTypeTheListShows) {
+  GuiApplication();
+  TempDir dir;
+  WriteBlankBmp(dir.path() + "a.bmp", 20, 10);
+  dir.Write("b.jpg");
+  COpenDwgDlg data;
+  data.m_strFilter = "BMP files(*.bmp)|*.bmp|JPG files(*.jpg)|*.jpg||";
+  data.m_strFolder = dir.path();
+  QString warning;
+  ModalCloser closer([&](QDialog& dialog) {
+    // The folder is read apart from the dialog; a user sees its files
+    // listed before typing.
+    auto* list = Child<QAbstractItemView>(dialog, "listView");
+    while (list->model()->rowCount(list->rootIndex()) == 0)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    auto* name = Child<QLineEdit>(dialog, "fileNameEdit");
+    QApplication::setActiveWindow(&dialog);
+    name->setFocus();
+    name->setText(QStringLiteral("\"a.bmp\" \"b.jpg\""));
+    ModalCloser refusal([&](QDialog& box) {
+      warning = static_cast<QMessageBox&>(box).text();
+      return static_cast<int>(QMessageBox::Ok);
+    });
+    dialog.accept();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  EXPECT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kCancel);
+  EXPECT_EQ(warning, QStringLiteral("Choose one file only."));
+  EXPECT_TRUE(data.m_strPathName.empty()) << data.m_strPathName;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -768,6 +769,69 @@ TEST_F(MainFrameTest, SaveAsOffersTheDrawingsOwnTypeAndWritesWhatTheNameSays) {
   }
 }
 
+// A name typed in Save As with the extension of a type shows that type at
+// once, whatever the drawing was read from: with ".dxf", in any case, the
+// "Binary DXF" box can be set, and the file is written as it then says;
+// with ".dwg" the box is greyed and DWG is written.
+TEST_F(MainFrameTest, ANameTypedInSaveAsShowsItsTypeAndTheBinaryBoxCanBeSet) {
+  const std::string dwg = KovraCorpusDir() + "/dwg/libredwg__2000_Line.dwg";
+  MainFrame& frame = Start({QString::fromStdString(CopyDrawing("lines.dxf")),
+                            QString::fromStdString(CopyFile(dwg, "first.dwg")),
+                            QString::fromStdString(CopyFile(dwg, "second.dwg"))});
+  frame.SetQuestions(nullptr);
+  DrawingView& fromDxf = *frame.Views()[0];
+  DrawingView& firstDwg = *frame.Views()[1];
+  DrawingView& secondDwg = *frame.Views()[2];
+  DrawingView& untitled = *frame.NewDrawingWindow();
+  ASSERT_EQ(firstDwg.Drawing().GetFileKind(), FcFileKind::kDwg);
+  const struct {
+    DrawingView* view;
+    const char* typed;
+    // Whether the user clicks the box, which starts ticked but for ASCII DXF.
+    bool click;
+    const char* type;
+    bool settable;
+    FcFileKind written;
+  } cases[] = {
+      {&untitled, "plan.dxf", true, "*.dxf", true, FcFileKind::kAsciiDxf},
+      {&firstDwg, "FIRST.DXF", true, "*.dxf", true, FcFileKind::kAsciiDxf},
+      {&secondDwg, "kept.dxf", false, "*.dxf", true, FcFileKind::kBinaryDxf},
+      {&fromDxf, "lines.dwg", true, "*.dwg", false, FcFileKind::kDwg},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.typed);
+    frame.Area().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(entry.view->parentWidget()));
+    QString shownType;
+    bool settable = false;
+    ModalCloser closer([&](QDialog& dialog) {
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* binary = dialog.findChild<QCheckBox*>(QStringLiteral("binaryDxf"));
+      // As typed into the box, which then holds the keys: the list lets go
+      // of the proposal's row.
+      QApplication::setActiveWindow(&dialog);
+      name->setFocus();
+      EXPECT_TRUE(name->hasFocus());
+      name->setText(QString::fromUtf8(entry.typed));
+      shownType = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+      settable = binary->isEnabled();
+      // On its tick box: the box's row spans the dialog, its label does not.
+      if (entry.click) QTest::mouseClick(binary, Qt::LeftButton, {}, QPoint(6, binary->height() / 2));
+      if (entry.view == &untitled) KeepPicture(dialog, QStringLiteral("save_as_typed_dxf_name.png"));
+      dialog.accept();
+      return dialog.result();
+    });
+    TypeLine(*entry.view, "saveas");
+    ASSERT_EQ(closer.Closed(), 1);
+    ProcessPending();
+    EXPECT_TRUE(shownType.contains(QString::fromUtf8(entry.type))) << shownType.toStdString();
+    EXPECT_EQ(settable, entry.settable);
+    const std::string path = home_.path() + entry.typed;
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(DetectDrawingFileKind(path), entry.written);
+    EXPECT_EQ(entry.view->Drawing().GetFileKind(), entry.written);
+  }
+}
+
 TEST_F(MainFrameTest, ModePaneMenusSwitchTheirModeOrOpenTheSettings) {
   MainFrame& frame = Start({});
   FcSystemVar& vars = frame.ActiveView()->Drawing().GetSysVars();
@@ -981,6 +1045,60 @@ TEST_F(MainFrameTest, EachFileChosenInTheOpenDialogOpens) {
   EXPECT_EQ(opened, (std::vector<std::string>{"", first, second}));
   frame.Area().tileSubWindows();
   KeepPicture(frame, QStringLiteral("open_dialog_each_file.png"));
+}
+
+// Names typed in the open dialog open whichever type its list shows: with
+// the DWG type shown, the typed DXF files open beside the typed DWG, in
+// the order typed, and a typed file that is no drawing is named while the
+// others open.
+TEST_F(MainFrameTest, NamesTypedInTheOpenDialogOpenWhicheverTypeItShows) {
+  struct DialogQuestions : ScriptedQuestions {
+    std::vector<std::string> ChooseOpenPaths() override { return frame->ChooseOpenPaths(); }
+    MainFrame* frame = nullptr;
+  } questions;
+  MainFrame& frame = Start({});
+  questions.frame = &frame;
+  frame.SetQuestions(&questions);
+  const std::string dwg = CopyFile(KovraCorpusDir() + "/dwg/libredwg__2000_Line.dwg", "a.dwg");
+  const std::string first = CopyDrawing("b.dxf");
+  const std::string notes = home_.Write("notes.dxf", "no drawing\n");
+  const std::string second = CopyDrawing("c.dxf");
+  QString shownType;
+  ModalCloser chosen([&](QDialog& dialog) {
+    static_cast<QFileDialog&>(dialog).setDirectory(QString::fromStdString(home_.path()));
+    shownType = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+    // The folder is read apart from the dialog; a user sees its files listed
+    // before typing.
+    auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    ProcessUntil([list] {
+      const QModelIndex folder = list->rootIndex();
+      for (int row = 0; row < list->model()->rowCount(folder); ++row)
+        if (list->model()->index(row, 0, folder).data().toString() == QStringLiteral("a.dwg")) return true;
+      return false;
+    });
+    // As typed into the box: the list selects the rows of the names it shows.
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QApplication::setActiveWindow(&dialog);
+    name->setFocus();
+    name->setText(QStringLiteral("\"a.dwg\" \"b.dxf\" \"notes.dxf\" \"c.dxf\""));
+    KeepPicture(dialog, QStringLiteral("open_dialog_typed_names_of_either_type.png"));
+    dialog.accept();
+    return dialog.result();
+  });
+  frame.OpenWithDialog();
+  ProcessPending();
+  EXPECT_EQ(chosen.Closed(), 1);
+  EXPECT_TRUE(shownType.contains(QStringLiteral("*.dwg"))) << shownType.toStdString();
+  std::vector<std::string> opened;
+  bool notesNamed = false;
+  for (DrawingView* view : frame.Views()) {
+    opened.push_back(view->FilePath());
+    for (const std::string& line : view->CommandLine().History())
+      notesNamed = notesNamed || line.rfind("Cannot open " + notes, 0) == 0;
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"", dwg, first, second}));
+  EXPECT_EQ(questions.messages.size(), 1u);
+  EXPECT_TRUE(notesNamed);
 }
 
 TEST_F(MainFrameTest, AnOpenedDrawingIsFittedToTheWindowItIsShownIn) {

@@ -219,6 +219,92 @@ TEST_F(TextCharactersTest, LabelsTypedInTheMainWindowShowNoQuestionMark) {
   }
 }
 
+// The pixel rows of the highest and the lowest ink within a rectangle of
+// a picture; -1 for none.
+struct InkRows {
+  int top = -1;
+  int bottom = -1;
+};
+
+InkRows InkRowsIn(const QImage& shown, const QRect& area, QRgb background) {
+  InkRows rows;
+  const QRect inside = area.intersected(shown.rect());
+  for (int row = inside.top(); row <= inside.bottom(); ++row) {
+    for (int column = inside.left(); column <= inside.right(); ++column) {
+      if (shown.pixel(column, row) == background) continue;
+      if (rows.top < 0) rows.top = row;
+      rows.bottom = row;
+      break;
+    }
+  }
+  return rows;
+}
+
+// In each shipped font the capital Ø stands as tall as O, and the code
+// that gives the diameter sign draws that same letter, while the small ø
+// stays as low as o; both cross their round with the stroke, which leaves
+// no hole at its middle and reaches below the baseline.
+TEST_F(TextCharactersTest, CapitalOWithStrokeStandsAtCapHeightAndTheSmallOneAtXHeight) {
+  // At a height of 21 a unit of the drawing is a unit of the fonts.
+  constexpr double kHeight = 21.0;
+  FcGraph graph;
+  graph.GetSysVars().ucsicon = 0;
+  const struct {
+    const char* utf8;
+    // The middle of the letter's round, in font units from its place.
+    FcPoint2d middle;
+  } letters[] = {{"O", {11, 10.5}}, {"\xc3\x98", {11, 10.5}}, {"%%c", {11, 10.5}},
+                 {"o", {9.5, 7}},    {"\xc3\xb8", {9.5, 7}}};
+  const char* const fonts[][2] = {{"Txt", "txt.shx"}, {"Simplex", "simplex.shx"}};
+  const auto placeOf = [](std::size_t font, std::size_t letter) {
+    return FcPoint2d{30.0 * static_cast<double>(letter), -40.0 * static_cast<double>(font)};
+  };
+  for (std::size_t font = 0; font < std::size(fonts); ++font) {
+    FcTextStyle* style = ShxStyle(graph, fonts[font][0], fonts[font][1]);
+    for (std::size_t letter = 0; letter < std::size(letters); ++letter)
+      AddText(graph, style, StoredText(graph, letters[letter].utf8), placeOf(font, letter), kHeight);
+  }
+  DrawingView& view = Show(graph, "o_with_stroke.dxf");
+  for (const char* line : {"zoom", "-10,-55", "150,35"}) TypeLine(view, line);
+  ProcessUntil([&] { return !view.Core().CommandRuns(); });
+  ProcessPending();
+  const QImage shown = view.grab().toImage();
+  const QRgb background = shown.pixel(0, 0);
+  const double unit = view.Surface().GetView()->WorldLengthToDevice(1.0);
+  ASSERT_GE(unit, 4.0) << "a unit of the font spans a few pixels";
+
+  for (std::size_t font = 0; font < std::size(fonts); ++font) {
+    SCOPED_TRACE(fonts[font][1]);
+    std::vector<InkRows> rows;
+    std::vector<bool> holed;
+    for (std::size_t letter = 0; letter < std::size(letters); ++letter) {
+      const FcPoint2d at = placeOf(font, letter);
+      rows.push_back(InkRowsIn(shown, QRect(OnScreen(view, {at.x - 3, at.y + 27}), OnScreen(view, {at.x + 25, at.y - 8})),
+                               background));
+      const FcPoint2d middle{at.x + letters[letter].middle.x, at.y + letters[letter].middle.y};
+      holed.push_back(!InkedNear(shown, OnScreen(view, middle), background));
+    }
+    const InkRows& capitalO = rows[0];
+    const InkRows& smallO = rows[3];
+    const int baseline = OnScreen(view, placeOf(font, 0)).y();
+    EXPECT_EQ(holed, (std::vector<bool>{true, false, false, true, false}));
+    for (std::size_t stroked : {1u, 2u, 4u}) {
+      SCOPED_TRACE(letters[stroked].utf8);
+      const InkRows& base = stroked == 4 ? smallO : capitalO;
+      // The stroke may run past the round by a unit, no more (and a
+      // pixel either way where the rows fall).
+      EXPECT_GE(base.top - rows[stroked].top, 0);
+      EXPECT_LE(base.top - rows[stroked].top, unit + 2);
+      EXPECT_GT(rows[stroked].bottom, baseline + 1);
+    }
+    // The x-height lies 7 units below the cap height.
+    EXPECT_GT(rows[4].top - capitalO.top, 4 * unit);
+    EXPECT_NEAR(rows[1].top, rows[2].top, 1);
+    EXPECT_NEAR(rows[1].bottom, rows[2].bottom, 1);
+  }
+  KeepPicture(*frame_, QStringLiteral("o_with_stroke_capital_and_small.png"));
+}
+
 // The letter O of the program's font, 200 pixels tall in the window, is
 // round: every point of the curve it was drawn from has ink within a
 // pixel, and no ink of it lies further off the curve.
