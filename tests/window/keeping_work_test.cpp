@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <functional>
 #include <string>
 
@@ -15,6 +19,7 @@
 #include "files/drawing_file.h"
 #include "platform/program_settings.h"
 #include "tests/support/corpus_lines.h"
+#include "tests/support/modal_closer.h"
 #include "tests/support/program_window.h"
 #include "window/main_frame.h"
 
@@ -33,6 +38,19 @@ class KeepingWorkTest : public ProgramWindowTest {
  protected:
   static void DrawLine(DrawingView& view) {
     for (const char* line : {"line", "0,0", "10,10", ""}) TypeLine(view, line);
+  }
+
+  // OK in the options sheet with the safety copy on every so many minutes,
+  // or off.
+  static void AcceptAutosave(DrawingView& view, bool on, int minutes) {
+    ModalCloser closer([on, minutes](QDialog& dialog) {
+      dialog.findChild<QCheckBox*>(QStringLiteral("autoSave"))->setChecked(on);
+      dialog.findChild<QSpinBox*>(QStringLiteral("saveMinutes"))->setValue(minutes);
+      return QDialog::Accepted;
+    });
+    TypeLine(view, "Options");
+    ProcessPending();
+    ASSERT_EQ(closer.Closed(), 1);
   }
 };
 
@@ -85,6 +103,83 @@ TEST_F(KeepingWorkTest, AnAutosaveIntervalBeyondWhatATimerCountsWaitsTheLongest)
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
     EXPECT_GE(timer->intervalAsDuration(), std::chrono::hours(24 * 24));
+  }
+}
+
+// A new safety-copy interval reaches the drawings that are open already:
+// one whose changes wait for their copy has it within the new interval
+// (what it has waited counts), before and after further changes; turned
+// off, no copy is waiting, and turned on again, the waiting changes are
+// copied; a drawing without changes waits for none.
+TEST_F(KeepingWorkTest, AChangedAutosaveIntervalReachesEveryOpenDrawingAtOnce) {
+  MainFrame& frame = Start(QStringList{});
+  ASSERT_EQ(GetProgramSettings().save_time, 60);
+  DrawingView& edited = *frame.ActiveView();
+  DrawLine(edited);
+  DrawingView& unchanged = *frame.NewDrawingWindow();
+  const QTimer* editedTimer = edited.findChild<QTimer*>(QStringLiteral("autoSaveTimer"));
+  const QTimer* unchangedTimer = unchanged.findChild<QTimer*>(QStringLiteral("autoSaveTimer"));
+  ASSERT_NE(editedTimer, nullptr);
+  ASSERT_NE(unchangedTimer, nullptr);
+  ASSERT_TRUE(editedTimer->isActive());
+
+  using std::chrono::minutes;
+  const struct {
+    const char* name;
+    bool on;
+    int interval;
+    bool editAfter;
+    bool waiting;
+    minutes within;
+  } cases[] = {
+      {"shorter", true, 1, false, true, minutes(1)},
+      {"edited after the change", true, 1, true, true, minutes(1)},
+      {"off", false, 1, false, false, minutes(0)},
+      {"on again", true, 5, false, true, minutes(5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcceptAutosave(unchanged, c.on, c.interval);
+    if (c.editAfter) DrawLine(edited);
+    EXPECT_EQ(editedTimer->isActive(), c.waiting);
+    if (c.waiting) {
+      EXPECT_LE(editedTimer->intervalAsDuration(), c.within);
+    }
+    EXPECT_FALSE(unchangedTimer->isActive());
+  }
+}
+
+// Settings accepted in a dialog or at a prompt reach the settings file at
+// once: a program that is killed afterwards, and never ends cleanly,
+// starts again with them.
+TEST_F(KeepingWorkTest, AcceptedSettingsReachTheSettingsFileAtOnce) {
+  MainFrame& frame = Start(QStringList{});
+  DrawingView& view = *frame.ActiveView();
+  const auto typeLines = [&view](std::initializer_list<const char*> lines) {
+    for (const char* line : lines) TypeLine(view, line);
+    if (view.Core().CommandRuns()) view.Core().OnChar(27);
+    WaitForPromptOrIdle(view);
+    ProcessPending();
+  };
+  const struct {
+    const char* name;
+    std::function<void()> accept;
+    const char* stored;
+  } cases[] = {
+      {"options sheet", [&view] { AcceptAutosave(view, true, 25); }, "savetime=25"},
+      {"program switch", [&] { typeLines({"zoomfactor", "42"}); }, "ZoomFactor=42"},
+      {"dialog switch", [&] { typeLines({"attdia", "1"}); }, "attdia=1"},
+      {"revision-cloud style", [&] { typeLines({"revcloud", "s", "c"}); }, "RevCloud\\Style=1"},
+  };
+  const std::string file = home_.path() + "kovra.ini";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.accept();
+    std::ifstream in(file);
+    std::string line;
+    bool stored = false;
+    while (std::getline(in, line)) stored = stored || line == c.stored;
+    EXPECT_TRUE(stored);
   }
 }
 
