@@ -92,7 +92,8 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // True when the window may close: nothing to save, saved, or discarded.
   bool SaveModified();
   // Saves under the drawing's name, or asks for one when it has none;
-  // false when cancelled or failed (the drawing stays modified).
+  // false when cancelled or failed, or when the file could not hold all of
+  // the drawing (a box names what it lacks); the drawing stays modified.
   bool SaveNow();
   // Writes the ASCII DXF safety copy without renaming the drawing or
   // counting as a save; deferred while a command computes. A copy that

@@ -14,8 +14,10 @@
 #include <initializer_list>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "database/graph.h"
+#include "entities/text/mtext.h"
 #include "files/drawing_file.h"
 #include "platform/program_settings.h"
 #include "tests/support/corpus_lines.h"
@@ -181,6 +183,49 @@ TEST_F(KeepingWorkTest, AcceptedSettingsReachTheSettingsFileAtOnce) {
     while (std::getline(in, line)) stored = stored || line == c.stored;
     EXPECT_TRUE(stored);
   }
+}
+
+// A DWG save that must cut a text short says so in a box that names the
+// text and the file kind that holds it whole, and leaves the drawing
+// marked as changed, whether the Save As command or the question of a
+// closing window saved it: the window, with the only whole copy of the
+// text, stays open.
+TEST_F(KeepingWorkTest, ADwgSaveThatCutsATextSaysSoInABoxAndTheDrawingStaysChanged) {
+  const std::string notes = "Site notes: " + std::string(40000, 'n');
+  const std::string source = home_.path() + "notes.dxf";
+  {
+    FcGraph graph;
+    auto* text = new FcMText;
+    text->SetContents(std::string_view(notes));
+    graph.AddEntity(text, false);
+    ASSERT_EQ(SaveDrawing(graph, source, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  }
+  MainFrame& frame = Start(QStringList{QString::fromStdString(source)});
+  DrawingView& view = *frame.ActiveView();
+  questions_.saveChoice = {home_.path() + "notes.dwg", FcFileKind::kDwg};
+  questions_.saveAnswer = UserQuestions::SaveAnswer::kYes;
+  const struct {
+    const char* name;
+    std::function<void()> save;
+  } cases[] = {
+      {"Save As", [&view] { TypeLine(view, "saveas"); }},
+      {"closing", [&frame] { frame.CloseActiveDrawing(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    questions_.messages.clear();
+    c.save();
+    ProcessPending();
+    ASSERT_EQ(questions_.messages.size(), 1u);
+    const std::string& box = questions_.messages.back();
+    EXPECT_NE(box.find("The multiline text "), std::string::npos) << box;
+    EXPECT_NE(box.find(notes.substr(0, 40)), std::string::npos) << box;
+    EXPECT_NE(box.find("A DXF file holds all of it."), std::string::npos) << box;
+    EXPECT_EQ(view.Drawing().GetSysVars().Modified, 1);
+    EXPECT_EQ(view.Title(), QStringLiteral(" * notes.dwg"));
+    EXPECT_EQ(frame.Views().size(), 1u);
+  }
+  questions_.saveAnswer = UserQuestions::SaveAnswer::kNo;
 }
 
 // One file is one drawing: opening it again, by any spelling of its path,
