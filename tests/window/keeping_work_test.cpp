@@ -195,6 +195,10 @@ TEST_F(KeepingWorkTest, ADwgSaveThatCutsATextSaysSoInABoxAndTheDrawingStaysChang
   const std::string source = home_.path() + "notes.dxf";
   {
     FcGraph graph;
+    // Frozen, so that the window spends no time laying out forty thousand
+    // letters at every regen.
+    graph.FindOrCreateLayer("Notes")->SetFrozen(true);
+    graph.SetCurrentLayer("Notes");
     auto* text = new FcMText;
     text->SetContents(std::string_view(notes));
     graph.AddEntity(text, false);
