@@ -14,6 +14,7 @@
 #include "database/app_id.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/shown_text.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 
@@ -94,6 +95,18 @@ constexpr std::size_t kMaxPackedText = 255;
 // A block's size is a signed 16-bit count: a larger block would give a
 // negative size and make the whole record unreadable.
 constexpr std::size_t kMaxPackedBlock = 32767;
+
+// The packing keeps a text's first whole characters that fit its length
+// byte: the user is told of a longer one.
+void TellCutText(FcFilerDwg& filer, const char* text) {
+  const std::string_view whole = text != nullptr ? text : "";
+  if (whole.size() <= kMaxPackedText) return;
+  const std::size_t kept = WholeCharactersLength(whole, kMaxPackedText, filer.TextCodePage());
+  filer.NoteCut("A text in the extended data of " + filer.OpenRecordName() + " is " + std::to_string(whole.size()) +
+                    " bytes long, more than a DWG file holds: its first " + std::to_string(kept) +
+                    " bytes were saved.",
+                ShownStart(filer.GetGraph(), whole));
+}
 
 // Builds the packed form of a block's items: byte-aligned fields, multi-byte
 // values least significant byte first, like every raw value of the format.
@@ -415,7 +428,10 @@ bool FcExtendData::ReadDxf(FcFiler& filer) {
 int FcExtendData::WriteDwg(FcFilerDwg& filer) const {
   if (application == nullptr) return 0;
   XdataPacker packer(filer.GetCodePage(), filer.TextCodePage(), LayersOf(filer));
-  for (const FcResBuf* item = head; item != nullptr; item = item->next) packer.Add(*item);
+  for (const FcResBuf* item = head; item != nullptr; item = item->next) {
+    packer.Add(*item);
+    if (item->type == 1000) TellCutText(filer, item->text);
+  }
   const std::vector<std::uint8_t>& bytes = packer.Bytes();
   // Data too long for one block goes as several blocks of the application,
   // each of whole items, rather than cut or written with a size no reader

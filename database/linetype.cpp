@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/code_pages.h"
@@ -211,10 +213,16 @@ int FcLineType::WriteDwg(FcFilerDwg& filer) {
   filer.WriteRawByte(static_cast<std::uint8_t>(elementCount_));
   FcDwgTextArea texts{};
   int textBytes = 0;
+  std::size_t wantedBytes = 0;
+  const std::string* firstCut = nullptr;
   for (int i = 0; i < elementCount_; ++i) {
     const FcLinetypeShape& shape = GetShape(i);
     // A text's element names where its text starts in the area.
     const int number = shape.HasText() ? LayDwgText(texts, textBytes, shape.text) : shape.shapeNumber;
+    if (shape.HasText()) {
+      wantedBytes += std::strlen(shape.text.c_str()) + 1;
+      if (firstCut == nullptr && DwgTextAt(texts, number) != shape.text.c_str()) firstCut = &shape.text;
+    }
     filer.WriteBitDouble(GetElement(i));
     filer.WriteBitShort(static_cast<std::int16_t>(number));
     filer.WriteRawDouble(shape.xOffset);
@@ -224,6 +232,12 @@ int FcLineType::WriteDwg(FcFilerDwg& filer) {
     filer.WriteBitShort(shape.flags);
   }
   for (const char byte : texts) filer.WriteRawByte(static_cast<std::uint8_t>(byte));
+  if (firstCut != nullptr) {
+    filer.NoteCut("The texts of the linetype " + ShownText(filer.GetGraph(), name) + " take " +
+                      std::to_string(wantedBytes) + " bytes, more than the " + std::to_string(kDwgTextAreaBytes) +
+                      " a DWG file holds for them: they were saved cut short.",
+                  ShownStart(filer.GetGraph(), *firstCut));
+  }
   WriteDwgRecordOwner(*this, filer);
   for (int i = 0; i < elementCount_; ++i) filer.WriteHandleRef(5, 0, GetShape(i).style);
   EndDwgObject(filer);

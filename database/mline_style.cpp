@@ -9,6 +9,7 @@
 #include "database/graph.h"
 #include "database/linetype.h"
 #include "database/object_record_parts.h"
+#include "database/shown_text.h"
 #include "database/symbol_list.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -240,6 +241,11 @@ int FcMLineStyle::WriteDwg(FcFilerDwg& filer) {
   // its first 127 there rather than writing a count that reads back wrong.
   const int written = std::min(GetElementCount(), kMaxDwgElements);
   BeginDwgObject(filer);
+  if (written < GetElementCount()) {
+    filer.NoteCut("The multiline style " + ShownText(filer.GetGraph(), name.str()) + " has " +
+                  std::to_string(GetElementCount()) + " elements, more than a DWG file holds: its first " +
+                  std::to_string(written) + " were saved.");
+  }
   filer.WriteBitLong(1);
   filer.WriteText(name.str());
   filer.WriteText(description_);

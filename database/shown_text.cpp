@@ -38,3 +38,18 @@ std::string StoredFileText(const FcGraph* graph, std::string_view fileText) {
 std::string StoredPath(const FcGraph* graph, std::string_view onDisk) {
   return graph != nullptr ? Utf8ToCodePage(onDisk, graph->GetNamesCodePage()) : std::string(onDisk);
 }
+
+std::string ShownStart(const FcGraph* graph, std::string_view stored) {
+  constexpr std::size_t kCharacters = 40;
+  // Only the start of a long text is turned: a letter stored takes at most
+  // the seven bytes of its escape.
+  constexpr std::size_t kStoredBytes = kCharacters * 8;
+  const std::string shown = ShownContents(graph, stored.substr(0, kStoredBytes));
+  std::size_t end = 0;
+  for (std::size_t count = 0; end < shown.size() && count < kCharacters; ++count) {
+    ++end;
+    while (end < shown.size() && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80) ++end;
+  }
+  if (end == shown.size() && stored.size() <= kStoredBytes) return shown;
+  return shown.substr(0, end) + "...";
+}

@@ -20,6 +20,9 @@ std::string ShownText(const FcGraph* graph, std::string_view stored);
 // letter, in a piece of no drawing too.
 std::string ShownContents(const FcGraph& graph, std::string_view stored);
 std::string ShownContents(const FcGraph* graph, std::string_view stored);
+// The first characters of a text's contents as the user reads them, so
+// that a message can name the text; "..." marks that more follow.
+std::string ShownStart(const FcGraph* graph, std::string_view stored);
 // The way back: UTF-8 typed, pasted or chosen by the user, in the drawing's
 // code page, a letter the page lacks as its \U+ escape.
 std::string StoredText(const FcGraph& graph, std::string_view shown);

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "filers/filer_dwg.h"
+#include "platform/frame_link.h"
 
 namespace {
 
@@ -154,6 +156,11 @@ void FcFilerDwg::WriteText(std::string_view text) {
   }
   WriteBitShort(static_cast<std::int16_t>(text.size()));
   WriteRawBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+void FcFilerDwg::NoteCut(const std::string& told, std::string start) {
+  PrintMessage(told);
+  cuts_.push_back({told, std::move(start)});
 }
 
 void FcFilerDwg::WriteHandleRef(std::uint8_t code, FcHandle reference, FcHandle handle) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/handle.h"
+#include "filers/dwg_cut.h"
 #include "filers/filer.h"
 #include "filers/object_map.h"
 
@@ -171,6 +172,14 @@ class FcFilerDwg : public FcFiler {
   void BeginObject(FcDwgRecord& object);
   void EndObject(FcDwgRecord& object);
 
+  // A value of the record being written that the file holds only in part:
+  // told in the history at once, and kept for whoever saves the drawing,
+  // which the file then does not hold whole.
+  void NoteCut(const std::string& told, std::string start = {});
+  const std::vector<FcDwgCut>& Cuts() const { return cuts_; }
+  // The record being written as a message names it ("LINE 2B").
+  std::string OpenRecordName() const { return drawingFile_ ? openRecord_ : std::string("a record"); }
+
   std::int32_t GetVersion() const { return version_; }
   // The owner handle that records owned by another entity (attributes and
   // their SEQEND) write in place of their block's; 0 when none.
@@ -266,6 +275,7 @@ class FcFilerDwg : public FcFiler {
   std::unique_ptr<FcFile> drawingFile_;
   // The record being assembled, as a message names it ("MTEXT 2A").
   std::string openRecord_;
+  std::vector<FcDwgCut> cuts_;
   std::uint16_t codePage_ = 0;
   BitPlace sizeField_;
   std::uint32_t dataBitSize_ = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/dxf_file_reader.h"
+#include "filers/dwg_cut.h"
 #include "filers/file_kind.h"
 
 class FcGraph;
@@ -80,9 +81,12 @@ FcFileKind DetectDrawingFileKind(const std::string& path);
 // a folder this user may not write in, is not written at all
 // (kCannotCreate). On failure, failure (when given)
 // receives the command-history line that says what went wrong ("Cannot
-// save <path>: there is no space left on the disk.").
+// save <path>: there is no space left on the disk."). A DWG file that
+// holds some values only in part (a text longer than the form allows)
+// is a save all the same, but the drawing stays modified, as its file
+// does not hold all of it; cuts (when given) receives those values.
 FcSaveResult SaveDrawing(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge, bool preview,
-                         std::string* failure = nullptr);
+                         std::string* failure = nullptr, std::vector<FcDwgCut>* cuts = nullptr);
 
 // The drawing as DXF of its own kind (binary when it is not a DXF kind
 // yet), replacing the path as safely as SaveDrawing but without a backup.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "database/drawing_changed.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/graph_references.h"
@@ -392,12 +393,13 @@ FcSaveResult SaveResultOf(FcDwgWriteResult result) {
 bool IsDxfKind(FcFileKind kind) { return kind == FcFileKind::kAsciiDxf || kind == FcFileKind::kBinaryDxf; }
 
 FcSaveResult SaveAs(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge, bool preview,
-                    bool backup, std::string* failure) {
+                    bool backup, std::string* failure, std::vector<FcDwgCut>* cuts) {
   const DrawingIdentity before(graph);
   std::string why;
+  std::vector<FcDwgCut> cut;
   const FcSaveResult result = ReplaceWithWrittenFile(path, backup, why, [&](const std::string& temporary) {
     if (IsDxfKind(kind)) return SaveResultOf(WriteDxfFile(graph, temporary, kind, purge, &why));
-    return SaveResultOf(WriteDwg(graph, temporary, purge, preview, &why));
+    return SaveResultOf(WriteDwg(graph, temporary, purge, preview, &why, &cut));
   });
   if (result != FcSaveResult::kDone) {
     before.Restore(graph);
@@ -405,6 +407,8 @@ FcSaveResult SaveAs(FcGraph& graph, const std::string& path, FcFileKind kind, bo
     return result;
   }
   TakeSavedName(graph, path, IsDxfKind(kind) ? kind : FcFileKind::kDwg);
+  if (!cut.empty()) MarkDrawingChanged(graph);
+  if (cuts != nullptr) *cuts = std::move(cut);
   return FcSaveResult::kDone;
 }
 
@@ -464,18 +468,19 @@ FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplat
 }
 
 FcSaveResult SaveDrawing(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge, bool preview,
-                         std::string* failure) {
+                         std::string* failure, std::vector<FcDwgCut>* cuts) {
   graph.GetViewportList().GetActive().CaptureFromGraph(graph);
   RebuildImageReactors(graph);
   // The drawing and its file keep the same image paths, so that the file
   // opened from its new folder finds its images as the drawing does.
   const std::vector<FcImagePathChange> changes = RebaseImagePaths(graph, PathDirectory(path));
-  const FcSaveResult result = SaveAs(graph, path, kind, purge, preview, GetProgramSettings().save_backup != 0, failure);
+  const FcSaveResult result =
+      SaveAs(graph, path, kind, purge, preview, GetProgramSettings().save_backup != 0, failure, cuts);
   if (result != FcSaveResult::kDone) RestoreImagePaths(changes);
   return result;
 }
 
 FcSaveResult WriteDxf(FcGraph& graph, const std::string& path, bool purge, std::string* failure) {
   const FcFileKind kind = IsDxfKind(graph.GetFileKind()) ? graph.GetFileKind() : FcFileKind::kBinaryDxf;
-  return SaveAs(graph, path, kind, purge, false, false, failure);
+  return SaveAs(graph, path, kind, purge, false, false, failure, nullptr);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "filers/dwg_cut.h"
+
 class FcFile;
 class FcFilerDwg;
 class FcGraph;
@@ -47,9 +49,10 @@ FcDwgReadResult ReadDwgFile(FcGraph& graph, FcFilerDwg& filer);
 // set, anonymous blocks that nothing references are then deleted; with
 // preview set, the preview renderer (if one is installed) supplies the
 // picture. On failure, failure (when given) receives what went wrong, in
-// words for the user.
+// words for the user. The values the file holds only in part go into cuts
+// (when given), and leave the drawing modified.
 FcDwgWriteResult WriteDwg(FcGraph& graph, const std::string& path, bool purge, bool preview,
-                          std::string* failure = nullptr);
+                          std::string* failure = nullptr, std::vector<FcDwgCut>* cuts = nullptr);
 
 // Lays the whole file out through the filer, which has an empty file open
 // for writing; the preview is a packed 8-bit device-independent bitmap (a

@@ -3,11 +3,13 @@
 #include <exception>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/code_pages.h"
 #include "core/paths.h"
 #include "core/resbuf.h"
+#include "database/drawing_changed.h"
 #include "database/graph.h"
 #include "database/graph_references.h"
 #include "database/header_vars.h"
@@ -171,7 +173,7 @@ std::vector<std::uint8_t> RenderPreview(FcGraph& graph) {
 // Writes the whole file: 0, 1 when it cannot be created, 102 when writing
 // fails.
 FcDwgWriteResult WriteFile(FcGraph& graph, const std::string& path, bool purge, bool preview,
-                           std::string* failure) {
+                           std::string* failure, std::vector<FcDwgCut>& cuts) {
   FcFilerDwg filer;
   if (!filer.Open(path, kFcOpenCreate | kFcOpenReadWrite, FcFileKind::kDwg)) {
     NoteWriteFailure(errno, failure);
@@ -186,6 +188,7 @@ FcDwgWriteResult WriteFile(FcGraph& graph, const std::string& path, bool purge, 
   try {
     const std::vector<std::uint8_t> dib = preview ? RenderPreview(graph) : std::vector<std::uint8_t>();
     WriteDwgFile(filer, graph, dib.empty() ? nullptr : &dib);
+    cuts = filer.Cuts();
     if (!filer.Close()) {
       NoteWriteFailure(errno, failure);
       result = FcDwgWriteResult::kFailed;
@@ -233,9 +236,10 @@ FcDwgWriteResult WriteDwgFile(FcFilerDwg& filer, FcGraph& graph, const std::vect
 }
 
 FcDwgWriteResult WriteDwg(FcGraph& graph, const std::string& path, bool purge, bool preview,
-                          std::string* failure) {
+                          std::string* failure, std::vector<FcDwgCut>* cuts) {
   graph.SetFileKind(FcFileKind::kDwg);
-  const FcDwgWriteResult result = WriteFile(graph, path, purge, preview, failure);
+  std::vector<FcDwgCut> cut;
+  const FcDwgWriteResult result = WriteFile(graph, path, purge, preview, failure, cut);
   if (result != FcDwgWriteResult::kDone) return result;
   FcSystemVar& vars = graph.GetSysVars();
   vars.dwgtitled = 1;
@@ -243,5 +247,9 @@ FcDwgWriteResult WriteDwg(FcGraph& graph, const std::string& path, bool purge, b
   vars.SetDwgPrefix(PathDirectory(path));
   vars.Modified = 0;
   vars.AutosaveState = 0;
+  // What the file lacks is still only in the drawing: closing asks, and
+  // its safety copy, which holds all of it, is due.
+  if (!cut.empty()) MarkDrawingChanged(graph);
+  if (cuts != nullptr) *cuts = std::move(cut);
   return FcDwgWriteResult::kDone;
 }

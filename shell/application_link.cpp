@@ -11,3 +11,7 @@ std::atomic<ApplicationLink*> installedLink{nullptr};
 void SetApplicationLink(ApplicationLink* link) { installedLink.store(link); }
 
 ApplicationLink* GetApplicationLink() { return installedLink.load(); }
+
+void StoreAcceptedProgramSettings() {
+  if (ApplicationLink* link = GetApplicationLink()) link->StoreProgramSettings();
+}

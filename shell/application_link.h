@@ -52,9 +52,20 @@ class ApplicationLink {
   virtual void ShowToolbars(const std::vector<ToolbarState>& /*toolbars*/) {}
   // Builds the toolbars again with the icon size of the program settings.
   virtual void PostToolbarIconSize() {}
+  // Window thread: every drawing window times its safety copy by the
+  // program settings' autosave interval from now on.
+  virtual void ApplyAutoSaveInterval() {}
+
+  // Any thread: the program settings, as the user accepted them, reach the
+  // settings file now rather than at a clean end, which a crash never
+  // comes to.
+  virtual void StoreProgramSettings() {}
 };
 
 // Installs the link (null removes it). Not owned.
 void SetApplicationLink(ApplicationLink* link);
 // Null while no main frame exists.
 ApplicationLink* GetApplicationLink();
+// Any thread, after the user accepted a change of the program settings:
+// the installed link stores them; without one they wait for the end.
+void StoreAcceptedProgramSettings();

@@ -209,12 +209,42 @@ void DrawingView::UpdateTitle() {
   FcSystemVar& vars = Drawing().GetSysVars();
   filePath_ = vars.dwgtitled != 0 ? vars.dwgprefix.str() + vars.dwgname.str() : std::string();
   if (vars.Modified == 0) DropAutoSave();
-  const int minutes = GetProgramSettings().save_time;
-  if (vars.AutosaveState == 1 && minutes > 0) {
-    vars.AutosaveState = 2;
-    autoSaveTimer_.start(AutoSaveDelay(minutes));
-  }
+  ArmAutoSave();
   Changed();
+}
+
+void DrawingView::ArmAutoSave() {
+  FcSystemVar& vars = Drawing().GetSysVars();
+  const int minutes = GetProgramSettings().save_time;
+  if (minutes <= 0 || vars.AutosaveState == 0 || autoSaveDue_) return;
+  // Changes that have their timer keep it; those whose timer was stopped
+  // (autosave was turned off meanwhile) still wait for their copy. A timer
+  // that outlived a save is for changes saved since.
+  if (vars.AutosaveState == 2 && autoSaveTimer_.isActive()) return;
+  vars.AutosaveState = 2;
+  autoSaveWaited_.start();
+  autoSaveTimer_.start(AutoSaveDelay(minutes));
+}
+
+void DrawingView::ApplyAutoSaveInterval() {
+  const int minutes = GetProgramSettings().save_time;
+  if (minutes <= 0) {
+    autoSaveTimer_.stop();
+    autoSaveDue_ = false;
+    return;
+  }
+  if (autoSaveTimer_.isActive()) {
+    const std::chrono::milliseconds waited(autoSaveWaited_.elapsed());
+    autoSaveTimer_.start(std::max(AutoSaveDelay(minutes) - waited, std::chrono::milliseconds(0)));
+    return;
+  }
+  // A command that runs arms the copy at its next title update.
+  if (!DrawingIsQuiet()) return;
+  FcSystemVar& vars = Drawing().GetSysVars();
+  // Changes made while autosave was off armed nothing; a drawing copied
+  // since its last change is merely copied once more.
+  if (vars.Modified != 0 && vars.AutosaveState == 0) vars.AutosaveState = 1;
+  ArmAutoSave();
 }
 
 void DrawingView::AutoSaveIfDue() {

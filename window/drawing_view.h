@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -91,7 +92,8 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // True when the window may close: nothing to save, saved, or discarded.
   bool SaveModified();
   // Saves under the drawing's name, or asks for one when it has none;
-  // false when cancelled or failed (the drawing stays modified).
+  // false when cancelled or failed, or when the file could not hold all of
+  // the drawing (a box names what it lacks); the drawing stays modified.
   bool SaveNow();
   // Writes the ASCII DXF safety copy without renaming the drawing or
   // counting as a save; deferred while a command computes. A copy that
@@ -100,6 +102,11 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // The safety copy's path for the drawing as it is named now; every
   // untitled drawing has one of its own.
   std::string AutoSavePath();
+  // The program settings' autosave interval, changed, times this
+  // drawing's copy from now on: the changes that wait for it have it
+  // within the new interval, what they have waited counted; off, none
+  // waits.
+  void ApplyAutoSaveInterval();
 
   // Flips a drafting mode (an undoable variable change); false while a
   // command computes. Object snap without any mode to switch opens the
@@ -245,6 +252,8 @@ class DrawingView : public QWidget, public ViewFrameLink {
   std::function<bool(const std::string&)> refuseName_;
   std::function<void(const QString&)> onCoordinates_;
   QTimer autoSaveTimer_;
+  // Since the timer was started for the changes that wait.
+  QElapsedTimer autoSaveWaited_;
   QPointF cursor_;
   bool panning_ = false;
   QString snapTip_;
@@ -277,6 +286,9 @@ class DrawingView : public QWidget, public ViewFrameLink {
   // Removes the safety copy this drawing owns, and its note: its contents
   // are saved or were given up.
   void DropAutoSave();
+  // Starts the timer for changes that wait for their copy, unless it runs
+  // or autosave is off. The drawing is quiet.
+  void ArmAutoSave();
   const int untitledNumber_;
   // The safety copy written for this drawing, or taken back into it, and
   // the note that tells where a named drawing's copy is.

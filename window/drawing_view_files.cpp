@@ -2,12 +2,14 @@
 #include <QCloseEvent>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "files/autosave_files.h"
 #include "files/autosave_recovery.h"
 #include "files/drawing_file.h"
+#include "files/dwg_cut_message.h"
 #include "platform/file_system.h"
 #include "platform/frame_link.h"
 #include "platform/program_settings.h"
@@ -188,9 +190,10 @@ bool DrawingView::SaveNow() {
   }
   FcSaveResult result = FcSaveResult::kDone;
   std::string failure;
+  std::vector<FcDwgCut> cuts;
   {
     WaitCursor wait;
-    result = SaveDrawing(graph, path, kind, true, true, &failure);
+    result = SaveDrawing(graph, path, kind, true, true, &failure, &cuts);
   }
   UpdateTitle();
   if (result != FcSaveResult::kDone) {
@@ -199,7 +202,11 @@ bool DrawingView::SaveNow() {
     return false;
   }
   if (newName && onFileNamed_) onFileNamed_(path);
-  return true;
+  if (cuts.empty()) return true;
+  // The file lacks part of the drawing: a window closing after this save
+  // would lose it.
+  questions_->ShowMessage(DwgCutMessage(cuts));
+  return false;
 }
 
 std::string DrawingView::AutoSavePath() {

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
@@ -42,6 +43,7 @@
 #include "platform/file_system.h"
 #include "platform/program_settings.h"
 #include "platform/folder_picker.h"
+#include "platform/qt/program_settings_store.h"
 #include "shell/command_registry.h"
 #include "window/color_pane.h"
 #include "window/command_bar_lines.h"
@@ -184,6 +186,33 @@ void MainFrame::ApplyCommandBarStyle(int lines) {
     resizeDocks({commandBar_}, {commandPanel_->sizeHint().height()}, Qt::Vertical);
   }
   for (DrawingView* view : Views()) view->ApplyProgramLook();
+}
+
+void MainFrame::ApplyAutoSaveInterval() {
+  for (DrawingView* view : Views()) view->ApplyAutoSaveInterval();
+}
+
+void MainFrame::StoreProgramSettings() {
+  if (window_.IsCurrent()) {
+    WriteSettingsStore();
+    return;
+  }
+  window_.Post([this] { WriteSettingsStore(); });
+}
+
+void MainFrame::WriteSettingsStore() {
+  if (store_ == nullptr) return;
+  SaveHistoryLineNumber(*store_, commandPanel_->HistoryLines());
+  SaveToolbarState(*store_, saveState(), !area_->subWindowList().isEmpty());
+  ProgramSettings settings;
+  {
+    // A command on another drawing may be replacing a text meanwhile.
+    std::lock_guard lock(ProgramSettingsMutex());
+    settings = GetProgramSettings();
+  }
+  if (SaveSettings(settings, *store_)) return;
+  questions_->ShowMessage("The settings could not be saved to " + store_->fileName().toStdString() +
+                          ": they last until the program ends.");
 }
 
 void MainFrame::ToggleTextWindow() {

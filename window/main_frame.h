@@ -110,6 +110,8 @@ class MainFrame : public QMainWindow,
   void ShowToolbars(const std::vector<ToolbarState>& toolbars) override;
   void ApplyCommandBarStyle(int lines) override;
   void PostToolbarIconSize() override;
+  void ApplyAutoSaveInterval() override;
+  void StoreProgramSettings() override;
 
   // ModalDialogRunner: from any thread, on the window thread.
   int Run(CModalDialog& dialog) override;
@@ -170,6 +172,9 @@ class MainFrame : public QMainWindow,
   DrawingView* MakeView();
   QMdiSubWindow* AddWindow(DrawingView* view);
   void AddRecentFile(const std::string& path);
+  // Writes the program settings, the command bar's lines and the toolbars
+  // to the store; a store that cannot be written is named in a box.
+  void WriteSettingsStore();
   // Runs a progress report on the window thread in the order the reports
   // came, whichever thread makes them.
   void OnWindowThread(std::function<void()> call, bool posted);

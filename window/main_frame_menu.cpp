@@ -222,6 +222,7 @@ void MainFrame::PostMenuLoad() {
     if (path.isEmpty() || !OffersMenus(path.toStdString())) return;
     WriteProgramSetting(&ProgramSettings::menu_file_name, path.toStdString());
     LoadMenus();
+    WriteSettingsStore();
   });
 }
 

@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands/block/block_commands.h"
 #include "commands/block/same_file.h"
@@ -10,6 +11,7 @@
 #include "database/block.h"
 #include "database/graph.h"
 #include "files/drawing_file.h"
+#include "files/dwg_cut_message.h"
 #include "files/graph_insert.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"
@@ -38,10 +40,13 @@ int CmdWBlock() {
   // A save that fails must not pass unnoticed: the user believes the block
   // is on disk.
   std::string failure;
-  if (drawing == nullptr ||
-      SaveDrawing(*drawing, save.m_strPathName, save.ChosenKind(), false, false, &failure) != FcSaveResult::kDone) {
+  std::vector<FcDwgCut> cuts;
+  if (drawing == nullptr || SaveDrawing(*drawing, save.m_strPathName, save.ChosenKind(), false, false, &failure,
+                                        &cuts) != FcSaveResult::kDone) {
     if (!failure.empty()) PrintMessage(failure);
     PrintMessage("Can't write the block to the file \"" + save.m_strPathName + "\"!");
+    return kStatusDone;
   }
+  if (!cuts.empty()) ShowMessageBox("KOVRA", DwgCutMessage(cuts));
   return kStatusDone;
 }

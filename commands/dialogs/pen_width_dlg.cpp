@@ -8,6 +8,7 @@
 #include "commands/dialogs/print_units.h"
 #include "core/value_format.h"
 #include "core/value_parse.h"
+#include "shell/application_link.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void CPenWidthDlg::SelectUnit(int unit) { m_nUnit = unit == kUnitMm ? kUnitMm : 
 
 void CPenWidthDlg::Accept() {
   WriteProgramSetting(&ProgramSettings::print_pen_width, m_widths);
+  StoreAcceptedProgramSettings();
   // A store that cannot be written loses the unit, not the widths.
   const std::unique_ptr<QSettings> store = OpenDialogSettings();
   WriteDialogValue(*store, kSection, "unit", m_nUnit);

@@ -7,6 +7,7 @@
 #include "database/graph.h"
 #include "platform/frame_link.h"
 #include "platform/program_settings.h"
+#include "shell/application_link.h"
 #include "shell/input_request.h"
 
 namespace {
@@ -46,6 +47,7 @@ int PromptRevCloudArcLengths(int decimals) {
     settings.min_arc_length = minimum / scale;
     settings.max_arc_length = maximum / scale;
   });
+  StoreAcceptedProgramSettings();
   return FC_INPUT_OK;
 }
 
@@ -57,5 +59,6 @@ int PromptRevCloudStyle() {
   if (status != FC_INPUT_OK && status != FC_INPUT_NONE) return status;
   const int style = status == FC_INPUT_OK && keyword == "Calligraphy" ? 1 : 0;
   UpdateProgramSetting(&ProgramSettings::rev_cloud, [style](RevCloudSettings& settings) { settings.style = style; });
+  StoreAcceptedProgramSettings();
   return FC_INPUT_OK;
 }

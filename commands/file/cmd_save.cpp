@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "commands/file/file_commands.h"
 #include "core/paths.h"
@@ -6,6 +7,7 @@
 #include "database/graph.h"
 #include "database/object.h"
 #include "files/drawing_file.h"
+#include "files/dwg_cut_message.h"
 #include "platform/frame_link.h"
 #include "shell/application_link.h"
 
@@ -13,12 +15,17 @@ namespace {
 
 // Writes and reports, saying first what went wrong; the writer itself
 // names the drawing after the file, takes the kind and clears its modified
-// state only when the file was written whole. True when it was.
+// state only when the file was written whole. True when it was written,
+// though it may lack what a box then names.
 bool Write(FcGraph& graph, const std::string& path, FcFileKind kind, bool fullStop) {
   std::string failure;
-  const auto result = SaveDrawing(graph, path, kind, true, true, &failure);
+  std::vector<FcDwgCut> cuts;
+  const auto result = SaveDrawing(graph, path, kind, true, true, &failure, &cuts);
   const std::string message = SaveFailureMessage(static_cast<int>(result), fullStop);
-  if (message.empty()) return true;
+  if (message.empty()) {
+    if (!cuts.empty()) ShowMessageBox("KOVRA", DwgCutMessage(cuts));
+    return true;
+  }
   if (!failure.empty()) PrintMessage(failure);
   PrintMessage(message);
   return false;

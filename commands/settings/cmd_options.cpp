@@ -21,5 +21,7 @@ int CmdOptions() {
   if (dialog.m_bToolBarPage) link->ShowToolbars(dialog.m_toolbars);
   if (iconsChanged) link->PostToolbarIconSize();
   link->ApplyCommandBarStyle(dialog.m_nCmdLines);
+  link->ApplyAutoSaveInterval();
+  link->StoreProgramSettings();
   return kStatusDone;
 }

@@ -4,6 +4,7 @@
 #include "commands/settings/variable_answers.h"
 #include "core/resbuf.h"
 #include "platform/program_settings.h"
+#include "shell/application_link.h"
 
 namespace {
 
@@ -19,7 +20,9 @@ constexpr const char* kNeedZeroOrOne = "Requires 0 or 1 only!";
 int EditProgramSwitch(const ProgramSwitch& setting) {
   int& field = GetProgramSettings().*setting.field;
   const std::optional<int> value = AskNumberInRange(setting.question, field, false);
-  if (value) field = *value;
+  if (!value) return kStatusDone;
+  field = *value;
+  StoreAcceptedProgramSettings();
   return kStatusDone;
 }
 

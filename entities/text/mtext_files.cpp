@@ -9,6 +9,7 @@
 #include "database/entity_dxf.h"
 #include "database/file_named_records.h"
 #include "database/graph.h"
+#include "database/shown_text.h"
 #include "database/system_var_access.h"
 #include "database/text_style.h"
 #include "entities/curves/circle.h"
@@ -17,7 +18,6 @@
 #include "filers/filer.h"
 #include "filers/dxf_values.h"
 #include "filers/filer_dwg.h"
-#include "platform/frame_link.h"
 
 using sysvar_access::ShortOf;
 
@@ -152,9 +152,10 @@ std::string_view FcMText::ContentsForDwg(FcFilerDwg& filer) const {
   const std::size_t length = piece.length - (piece.endsInLoneBackslash ? 1 : 0);
   std::string handle;
   AppendDxfHandle(handle, GetHandle());
-  PrintMessage("The multiline text " + handle + " is " + std::to_string(contents.size()) +
-               " bytes long, more than a DWG file holds: its first " + std::to_string(length) +
-               " bytes were saved.");
+  filer.NoteCut("The multiline text " + handle + " is " + std::to_string(contents.size()) +
+                    " bytes long, more than a DWG file holds: its first " + std::to_string(length) +
+                    " bytes were saved.",
+                ShownStart(filer.GetGraph(), contents));
   return contents.substr(0, length);
 }
 

@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
 
 #include "database/dictionary.h"
+#include "entities/text/mtext.h"
 #include "files/drawing_file.h"
 #include "filers/dxf_values.h"
 #include "platform/file_system.h"
@@ -189,6 +192,105 @@ TEST(DrawingSaveTest, FailedSaveLeavesTheFileAndTheDrawingAsTheyWereAndSaysWhy) 
     EXPECT_EQ(graph.GetSysVars().dwgname.str(), "old.dwg");
     EXPECT_EQ(graph.GetFileKind(), FcFileKind::kAsciiDxf);
   }
+}
+
+// A value longer than the DWG form holds is saved cut short, but never
+// silently: the save names it (a text by its record and its first
+// characters) in the history and to its caller, and the drawing stays
+// marked as changed, with its safety copy due, since its file lacks part
+// of it. Saved as DXF, the same drawing is saved whole.
+TEST(DrawingSaveTest, ADwgSaveThatCutsAValueNamesItAndTheDrawingStaysChanged) {
+  const auto handleOf = [](const FcObject& object) {
+    std::string handle;
+    AppendDxfHandle(handle, object.GetHandle());
+    return handle;
+  };
+  const std::string notes = "Site notes: " + std::string(40000, 'n');
+  const std::string survey = "Survey mark " + std::string(300, 's');
+  const std::string gasMain = "Gas main " + std::string(191, 'g');
+  const std::string waterMain = "Water main " + std::string(189, 'w');
+  struct Case {
+    const char* name;
+    // Adds the value to the drawing and answers the history line it earns.
+    std::function<std::string(FcGraph&)> add;
+    std::string start;
+  };
+  const Case cases[] = {
+      {"multiline text",
+       [&](FcGraph& graph) {
+         auto* text = new FcMText;
+         text->SetContents(std::string_view(notes));
+         graph.AddEntity(text, false);
+         return "The multiline text " + handleOf(*text) +
+                " is 40012 bytes long, more than a DWG file holds: its first 32767 bytes were saved.";
+       },
+       notes.substr(0, 40) + "..."},
+      {"text of extended data",
+       [&](FcGraph& graph) {
+         FcAppID* app = graph.AddAppId("KOVRA_TEST");
+         FcLine* line = AddTestLine(graph, {0, 0}, {1, 1});
+         line->GetXdata().GetForApp(app)->SetChain(BuildResBufList(1000, survey.c_str(), 0));
+         return "A text in the extended data of LINE " + handleOf(*line) +
+                " is 312 bytes long, more than a DWG file holds: its first 255 bytes were saved.";
+       },
+       survey.substr(0, 40) + "..."},
+      {"texts of a linetype",
+       [&](FcGraph& graph) {
+         FcLineType* pipes = graph.GetOrCreateLinetype("PIPES");
+         pipes->SetPattern("A,.5,-.25,.5,-.25");
+         FcLinetypeShape text;
+         text.flags = FcLinetypeShape::kText;
+         text.style = graph.FindOrCreateTextStyle("Pipes")->GetHandle();
+         text.scale = 1.0;
+         text.text = gasMain;
+         pipes->SetShape(1, text);
+         text.text = waterMain;
+         pipes->SetShape(3, text);
+         return std::string("The texts of the linetype PIPES take 402 bytes, more than the 256 a DWG file holds for "
+                            "them: they were saved cut short.");
+       },
+       waterMain.substr(0, 40) + "..."},
+      {"elements of a multiline style",
+       [&](FcGraph& graph) {
+         auto* style = new FcMLineStyle;
+         style->name = "Wide";
+         for (int i = 0; i < 130; ++i) style->AddElement(1, FcMLineStyle::kByLayerLinetype, i);
+         graph.TakeHandle(*style);
+         dynamic_cast<FcDictionary*>(graph.GetNamedObjects().GetAt("ACAD_MLINESTYLE"))->SetAt("Wide", style);
+         return std::string(
+             "The multiline style Wide has 130 elements, more than a DWG file holds: its first 127 were saved.");
+       },
+       ""},
+  };
+  const int savedInterval = GetProgramSettings().save_time;
+  GetProgramSettings().save_time = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    FcGraph graph;
+    const std::string told = c.add(graph);
+    graph.GetSysVars().Modified = 1;
+    RecordingFrameLink link;
+    SetFrameLink(&link);
+    std::vector<FcDwgCut> cuts;
+    const FcSaveResult result = SaveDrawing(graph, dir.path() + "plan.dwg", FcFileKind::kDwg, false, false, nullptr, &cuts);
+    SetFrameLink(nullptr);
+    ASSERT_EQ(result, FcSaveResult::kDone);
+    ASSERT_EQ(cuts.size(), 1u);
+    EXPECT_EQ(cuts[0].told, told);
+    EXPECT_EQ(cuts[0].start, c.start);
+    const std::vector<std::string> lines = link.HistoryLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), told), lines.end());
+    EXPECT_EQ(graph.GetSysVars().Modified, 1);
+    EXPECT_EQ(graph.GetSysVars().AutosaveState, 1);
+    EXPECT_EQ(graph.GetSysVars().dwgname.str(), "plan.dwg");
+
+    ASSERT_EQ(SaveDrawing(graph, dir.path() + "plan.dxf", FcFileKind::kAsciiDxf, false, false, nullptr, &cuts),
+              FcSaveResult::kDone);
+    EXPECT_TRUE(cuts.empty());
+    EXPECT_EQ(graph.GetSysVars().Modified, 0);
+  }
+  GetProgramSettings().save_time = savedInterval;
 }
 
 // A folder the user may not write in is named as the cause, whether the

@@ -1,20 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "database/graph.h"
+#include "entities/text/mtext.h"
 #include "files/drawing_file.h"
 #include "platform/program_settings.h"
 #include "tests/support/corpus_lines.h"
+#include "tests/support/modal_closer.h"
 #include "tests/support/program_window.h"
 #include "window/main_frame.h"
 
@@ -33,6 +40,19 @@ class KeepingWorkTest : public ProgramWindowTest {
  protected:
   static void DrawLine(DrawingView& view) {
     for (const char* line : {"line", "0,0", "10,10", ""}) TypeLine(view, line);
+  }
+
+  // OK in the options sheet with the safety copy on every so many minutes,
+  // or off.
+  static void AcceptAutosave(DrawingView& view, bool on, int minutes) {
+    ModalCloser closer([on, minutes](QDialog& dialog) {
+      dialog.findChild<QCheckBox*>(QStringLiteral("autoSave"))->setChecked(on);
+      dialog.findChild<QSpinBox*>(QStringLiteral("saveMinutes"))->setValue(minutes);
+      return QDialog::Accepted;
+    });
+    TypeLine(view, "Options");
+    ProcessPending();
+    ASSERT_EQ(closer.Closed(), 1);
   }
 };
 
@@ -86,6 +106,130 @@ TEST_F(KeepingWorkTest, AnAutosaveIntervalBeyondWhatATimerCountsWaitsTheLongest)
     EXPECT_TRUE(timer->isActive());
     EXPECT_GE(timer->intervalAsDuration(), std::chrono::hours(24 * 24));
   }
+}
+
+// A new safety-copy interval reaches the drawings that are open already:
+// one whose changes wait for their copy has it within the new interval
+// (what it has waited counts), before and after further changes; turned
+// off, no copy is waiting, and turned on again, the waiting changes are
+// copied; a drawing without changes waits for none.
+TEST_F(KeepingWorkTest, AChangedAutosaveIntervalReachesEveryOpenDrawingAtOnce) {
+  MainFrame& frame = Start(QStringList{});
+  ASSERT_EQ(GetProgramSettings().save_time, 60);
+  DrawingView& edited = *frame.ActiveView();
+  DrawLine(edited);
+  DrawingView& unchanged = *frame.NewDrawingWindow();
+  const QTimer* editedTimer = edited.findChild<QTimer*>(QStringLiteral("autoSaveTimer"));
+  const QTimer* unchangedTimer = unchanged.findChild<QTimer*>(QStringLiteral("autoSaveTimer"));
+  ASSERT_NE(editedTimer, nullptr);
+  ASSERT_NE(unchangedTimer, nullptr);
+  ASSERT_TRUE(editedTimer->isActive());
+
+  using std::chrono::minutes;
+  const struct {
+    const char* name;
+    bool on;
+    int interval;
+    bool editAfter;
+    bool waiting;
+    minutes within;
+  } cases[] = {
+      {"shorter", true, 1, false, true, minutes(1)},
+      {"edited after the change", true, 1, true, true, minutes(1)},
+      {"off", false, 1, false, false, minutes(0)},
+      {"on again", true, 5, false, true, minutes(5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AcceptAutosave(unchanged, c.on, c.interval);
+    if (c.editAfter) DrawLine(edited);
+    EXPECT_EQ(editedTimer->isActive(), c.waiting);
+    if (c.waiting) {
+      EXPECT_LE(editedTimer->intervalAsDuration(), c.within);
+    }
+    EXPECT_FALSE(unchangedTimer->isActive());
+  }
+}
+
+// Settings accepted in a dialog or at a prompt reach the settings file at
+// once: a program that is killed afterwards, and never ends cleanly,
+// starts again with them.
+TEST_F(KeepingWorkTest, AcceptedSettingsReachTheSettingsFileAtOnce) {
+  MainFrame& frame = Start(QStringList{});
+  DrawingView& view = *frame.ActiveView();
+  const auto typeLines = [&view](std::initializer_list<const char*> lines) {
+    for (const char* line : lines) TypeLine(view, line);
+    if (view.Core().CommandRuns()) view.Core().OnChar(27);
+    WaitForPromptOrIdle(view);
+    ProcessPending();
+  };
+  const struct {
+    const char* name;
+    std::function<void()> accept;
+    const char* stored;
+  } cases[] = {
+      {"options sheet", [&view] { AcceptAutosave(view, true, 25); }, "savetime=25"},
+      {"program switch", [&] { typeLines({"zoomfactor", "42"}); }, "ZoomFactor=42"},
+      {"dialog switch", [&] { typeLines({"attdia", "1"}); }, "attdia=1"},
+      {"revision-cloud style", [&] { typeLines({"revcloud", "s", "c"}); }, "RevCloud\\Style=1"},
+  };
+  const std::string file = home_.path() + "kovra.ini";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.accept();
+    std::ifstream in(file);
+    std::string line;
+    bool stored = false;
+    while (std::getline(in, line)) stored = stored || line == c.stored;
+    EXPECT_TRUE(stored);
+  }
+}
+
+// A DWG save that must cut a text short says so in a box that names the
+// text and the file kind that holds it whole, and leaves the drawing
+// marked as changed, whether the Save As command or the question of a
+// closing window saved it: the window, with the only whole copy of the
+// text, stays open.
+TEST_F(KeepingWorkTest, ADwgSaveThatCutsATextSaysSoInABoxAndTheDrawingStaysChanged) {
+  const std::string notes = "Site notes: " + std::string(40000, 'n');
+  const std::string source = home_.path() + "notes.dxf";
+  {
+    FcGraph graph;
+    // Frozen, so that the window spends no time laying out forty thousand
+    // letters at every regen.
+    graph.FindOrCreateLayer("Notes")->SetFrozen(true);
+    graph.SetCurrentLayer("Notes");
+    auto* text = new FcMText;
+    text->SetContents(std::string_view(notes));
+    graph.AddEntity(text, false);
+    ASSERT_EQ(SaveDrawing(graph, source, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  }
+  MainFrame& frame = Start(QStringList{QString::fromStdString(source)});
+  DrawingView& view = *frame.ActiveView();
+  questions_.saveChoice = {home_.path() + "notes.dwg", FcFileKind::kDwg};
+  questions_.saveAnswer = UserQuestions::SaveAnswer::kYes;
+  const struct {
+    const char* name;
+    std::function<void()> save;
+  } cases[] = {
+      {"Save As", [&view] { TypeLine(view, "saveas"); }},
+      {"closing", [&frame] { frame.CloseActiveDrawing(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    questions_.messages.clear();
+    c.save();
+    ProcessPending();
+    ASSERT_EQ(questions_.messages.size(), 1u);
+    const std::string& box = questions_.messages.back();
+    EXPECT_NE(box.find("The multiline text "), std::string::npos) << box;
+    EXPECT_NE(box.find(notes.substr(0, 40)), std::string::npos) << box;
+    EXPECT_NE(box.find("A DXF file holds all of it."), std::string::npos) << box;
+    EXPECT_EQ(view.Drawing().GetSysVars().Modified, 1);
+    EXPECT_EQ(view.Title(), QStringLiteral(" * notes.dwg"));
+    EXPECT_EQ(frame.Views().size(), 1u);
+  }
+  questions_.saveAnswer = UserQuestions::SaveAnswer::kNo;
 }
 
 // One file is one drawing: opening it again, by any spelling of its path,
