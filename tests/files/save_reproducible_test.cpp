@@ -101,13 +101,36 @@ INSTANTIATE_TEST_SUITE_P(Causes, SavedTwiceFixture,
                          testing::Values(saved_twice::kHatchPatternLinesFile, saved_twice::kLinetypeLengthFile,
                                          saved_twice::kTurnedTextsFile, saved_twice::kEllipseRatioFile,
                                          saved_twice::kTurnedUcsFile, saved_twice::kSkippedDimensionBlockFile,
-                                         saved_twice::kClassesTwiceFile),
+                                         saved_twice::kClassesTwiceFile, saved_twice::kNamesInOtherCaseFile,
+                                         saved_twice::kMlineByLayerRecordFile),
                          [](const auto& info) {
                            std::string name = info.param;
                            name = name.substr(0, name.find('.'));
                            std::erase(name, '_');
                            return name;
                          });
+
+// A name the file gives in another case than its record's is written as
+// the record spells it on the first save: written as the file spelt it,
+// the dimension style's text style was read back bound to the record, and
+// the header named it in the record's spelling only on the second save.
+TEST(SaveReproducibleTest, NamesAreWrittenAsTheirRecordsSpellThemOnTheFirstSave) {
+  TempDir dir;
+  FcGraph graph;
+  ASSERT_EQ(OpenDrawing(graph, dir.Write(saved_twice::kNamesInOtherCaseFile, saved_twice::kNamesInOtherCase), false,
+                        nullptr),
+            FcOpenResult::kDone);
+  const std::string saved = dir.path() + "saved.dxf";
+  ASSERT_EQ(SaveDrawing(graph, saved, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  std::istringstream text(ReadWholeFile(saved));
+  std::set<std::string> lines;
+  for (std::string line; std::getline(text, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.insert(line);
+  }
+  for (const std::string& spelling : saved_twice::kSpellingsInOtherCase) EXPECT_EQ(lines.count(spelling), 0u) << spelling;
+  for (const char* record : {"Walls", "DASHED", "quote", "Iso", "Door"}) EXPECT_EQ(lines.count(record), 1u) << record;
+}
 
 // A linetype's pattern length is kept as the file gives it, in every form
 // it is saved to: summed again from the dashes it came out a last digit
