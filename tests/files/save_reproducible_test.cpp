@@ -12,10 +12,12 @@
 
 #include "database/app_id.h"
 #include "database/block.h"
+#include "database/dim_style.h"
 #include "database/extended_data.h"
 #include "database/graph.h"
 #include "database/linetype.h"
 #include "database/system_var.h"
+#include "entities/dimensions/leader.h"
 #include "entities/polylines/polyline.h"
 #include "entities/polylines/polyline_3d.h"
 #include "files/drawing_file.h"
@@ -133,7 +135,9 @@ TEST(SaveReproducibleTest, NamesAreWrittenAsTheirRecordsSpellThemOnTheFirstSave)
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.insert(line);
   }
-  for (const std::string& spelling : saved_twice::kSpellingsInOtherCase) EXPECT_EQ(lines.count(spelling), 0u) << spelling;
+  for (const std::string& spelling : saved_twice::kSpellingsInOtherCase) {
+    EXPECT_EQ(lines.count(spelling), 0u) << spelling;
+  }
   for (const char* record : {"Walls", "DASHED", "quote", "Iso", "Door"}) EXPECT_EQ(lines.count(record), 1u) << record;
 }
 
@@ -304,8 +308,9 @@ std::string ShownName(const std::string& name) {
 }
 
 // The applications in table order, the blocks with their entity counts,
-// and what each entity of model space names: the block it references or
-// the application of its extended data.
+// the dimension styles, and what each entity of model space names: the
+// block it references, the style of a leader, or the application of its
+// extended data.
 std::string TwinNames(const FcGraph& graph) {
   std::string text = "appids";
   const FcAppIDList& applications = graph.GetAppIdList();
@@ -316,9 +321,15 @@ std::string TwinNames(const FcGraph& graph) {
     const FcBlock* block = blocks.GetAt(i);
     text += " " + ShownName(block->GetName()) + ":" + std::to_string(block->GetEntities().GetCount());
   }
+  text += "\ndimstyles";
+  const FcDimStyleList& dimStyles = graph.GetDimStyleList();
+  for (int i = 0; i < dimStyles.GetCount(); ++i) text += " " + ShownName(dimStyles.GetAt(i)->GetName());
   text += "\nnamed";
   for (const FcEntity* entity : blocks.GetAt(0)->GetEntities()) {
     if (const FcBlock* block = entity->GetReferencedBlock()) text += " " + ShownName(block->GetName());
+    if (const auto* leader = dynamic_cast<const FcLeader*>(entity); leader != nullptr && leader->GetDimStyle()) {
+      text += " " + ShownName(leader->GetDimStyle()->GetName());
+    }
     const FcExtendDataList& xdata = entity->GetXdata();
     if (xdata.GetCount() > 0 && xdata.GetAt(0)->application != nullptr) {
       text += " " + ShownName(xdata.GetAt(0)->application->GetName());
@@ -334,8 +345,10 @@ std::string TwinNames(const FcGraph& graph) {
 // same records and saves the same bytes twice. Merged on a DXF open, an
 // application's twin handed it its extended data; cut only by the DXF
 // reader, each reopening added an application for the long name its
-// extended data gave, and each long block name made a record apart from
-// the cut one of its table, which stayed empty.
+// extended data gave, each long block name made a record apart from the
+// cut one of its table, which stayed empty, and each long dimension style
+// a leader named made a style of the cut name beside the table's; a DWG
+// block whose name another's held was dropped with what referenced it.
 TEST(SaveReproducibleTest, RecordsOfOneNameToALookUpAreNamedApartOnceAtOpen) {
   using namespace twin_names;
   TempDir dir;
@@ -348,21 +361,33 @@ TEST(SaveReproducibleTest, RecordsOfOneNameToALookUpAreNamedApartOnceAtOpen) {
     const char* repaired;
   } cases[] = {
       {"applications in two cases from DWG", twoCasesDwg,
-       "appids ACAD MyApp MYAPP0\nblocks *Model_Space:2 *Paper_Space:0\nnamed MyApp MYAPP0\n", "APPID:1 "},
+       "appids ACAD MyApp MYAPP0\nblocks *Model_Space:2 *Paper_Space:0\ndimstyles ISO-25\nnamed MyApp MYAPP0\n",
+       "APPID:1 "},
       {"applications in two cases from DXF", dir.Write("two_cases.dxf", ApplicationsNamed("MyApp", "MYAPP")),
-       "appids ACAD MyApp MYAPP0\nblocks *Model_Space:2 *Paper_Space:0\nnamed MyApp MYAPP0\n", "APPID:1 "},
+       "appids ACAD MyApp MYAPP0\nblocks *Model_Space:2 *Paper_Space:0\ndimstyles ISO-25\nnamed MyApp MYAPP0\n",
+       "APPID:1 "},
       {"long application names from DWG", longNamesDwg,
-       "appids ACAD <511 N> <500 N>0\nblocks *Model_Space:2 *Paper_Space:0\nnamed <511 N> <500 N>0\n", "APPID:1 "},
-      // The file's extended data names both by what the name field keeps.
-      {"long application names from DXF", dir.Write("long_applications.dxf", ApplicationsNamed(kFirstLong, kSecondLong)),
-       "appids ACAD <511 N> <500 N>0\nblocks *Model_Space:2 *Paper_Space:0\nnamed <511 N> <511 N>\n", "APPID:3 "},
-      // Each cut of a name is told with the record it was cut in.
+       "appids ACAD <511 N> <500 N>0\nblocks *Model_Space:2 *Paper_Space:0\ndimstyles ISO-25\n"
+       "named <511 N> <500 N>0\n",
+       "APPID:1 "},
+      // The file's extended data names both by what the name field keeps;
+      // each cut of a name is told with the record it was cut in.
+      {"long application names from DXF",
+       dir.Write("long_applications.dxf", ApplicationsNamed(kFirstLong, kSecondLong)),
+       "appids ACAD <511 N> <500 N>0\nblocks *Model_Space:2 *Paper_Space:0\ndimstyles ISO-25\n"
+       "named <511 N> <511 N>\n",
+       "APPID:3 "},
       {"long block names from DXF", dir.Write("long_blocks.dxf", BlocksNamed(kFirstLong, kSecondLong)),
-       "appids ACAD\nblocks *Model_Space:2 *Paper_Space:0 <511 N>:1 <500 N>0:1\nnamed <511 N> <511 N>\n",
+       "appids ACAD\nblocks *Model_Space:2 *Paper_Space:0 <511 N>:1 <500 N>0:1\ndimstyles ISO-25\n"
+       "named <511 N> <511 N>\n",
        "BLOCK:2 BLOCK_RECORD:3 INSERT:2 "},
+      {"long dimension style names from DXF", dir.Write("long_dimstyles.dxf", DimStylesNamed(kFirstLong, kSecondLong)),
+       "appids ACAD\nblocks *Model_Space:2 *Paper_Space:0\ndimstyles <511 N> <500 N>0\nnamed <511 N> <511 N>\n",
+       "DIMSTYLE:3 "},
       // A DWG file's references find their blocks by handle.
       {"blocks in two cases from DWG", WriteDwgOfBlocksInTwoCases(dir),
-       "appids ACAD\nblocks *Model_Space:2 *Paper_Space:0 Door:1 DOOR0:1\nnamed Door DOOR0\n", "BLOCK_RECORD:1 "},
+       "appids ACAD\nblocks *Model_Space:2 *Paper_Space:0 Door:1 DOOR0:1\ndimstyles ISO-25\nnamed Door DOOR0\n",
+       "BLOCK_RECORD:1 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

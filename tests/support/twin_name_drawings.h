@@ -96,6 +96,32 @@ inline std::string WriteDwgOfApplications(const TempDir& folder, const std::stri
   return SaveDrawing(graph, path, FcFileKind::kDwg, false, false) == FcSaveResult::kDone ? path : std::string();
 }
 
+inline std::string DimStyleRecord(const std::string& handle, const std::string& name) {
+  return LfGroups({{0, "DIMSTYLE"},
+                   {105, handle},
+                   {100, "AcDbSymbolTableRecord"},
+                   {100, "AcDbDimStyleTableRecord"},
+                   {2, name},
+                   {70, "0"},
+                   {41, "2.5"}});
+}
+inline std::string LeaderOfStyle(const std::string& handle, const std::string& style, double y) {
+  return LfGroups({{0, "LEADER"}, {5, handle}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLeader"}, {3, style},
+                   {71, "1"}, {72, "0"}, {73, "3"}, {74, "0"}, {75, "0"}, {40, "0.0"}, {41, "0.0"}, {76, "2"},
+                   {10, "0.0"}, {20, std::to_string(y)}, {30, "0.0"}, {10, "10.0"}, {20, std::to_string(y + 5)},
+                   {30, "0.0"}});
+}
+
+// Two dimension styles of the names and a leader of each, which names its
+// style in a group that keeps longer texts than a name field.
+inline std::string DimStylesNamed(const std::string& first, const std::string& second) {
+  return LfSection("TABLES", LfGroups({{0, "TABLE"}, {2, "DIMSTYLE"}, {5, "A"}, {100, "AcDbSymbolTable"}, {70, "2"},
+                                       {100, "AcDbDimStyleTable"}, {71, "2"}}) +
+                                 DimStyleRecord("2A", first) + DimStyleRecord("2B", second) +
+                                 LfGroups({{0, "ENDTAB"}})) +
+         LfSection("ENTITIES", LeaderOfStyle("60", first, 0.0) + LeaderOfStyle("61", second, 20.0)) + kLfEof;
+}
+
 // A DWG file whose blocks are "Door" and "DOOR", as a writer that tells
 // names apart by case writes it; empty when it cannot be made.
 inline std::string WriteDwgOfBlocksInTwoCases(const TempDir& folder) {
