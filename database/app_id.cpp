@@ -1,11 +1,16 @@
 #include "database/app_id.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "core/resbuf.h"
 #include "core/resbuf_text.h"
 #include "database/ext_dictionary_dwg.h"
+#include "database/fixed_text.h"
+#include "database/graph.h"
+#include "database/numbered_name.h"
 #include "database/retired_records.h"
 #include "database/symbol_list.h"
 #include "filers/filer.h"
@@ -83,6 +88,10 @@ int FcAppID::ReadDwg(FcFilerDwg& filer) {
       !filer.ReadText(name_) || !filer.ReadBit(bit) || !filer.ReadBitShort(xrefIndex) ||
       !filer.ReadBit(bit) || !filer.ReadRawChar(byte))
     return kFcStatusReadError;
+  // A DXF file keeps no longer name, and its extended data names the
+  // application by what the name field keeps: names made alike here are
+  // named apart with the table's other twins.
+  name_.resize(FcFixedText::Fit(name_, filer.TextCodePage()).size());
   // Owner and reactors are rebuilt from where the record is stored; the
   // extension dictionary is kept, the xref block dropped.
   FcHandle ignored = 0;
@@ -182,13 +191,16 @@ int FcAppIDList::WriteDxfOwned(FcFiler& filer) {
   return kFcStatusOk;
 }
 
-void FcAppIDList::TakeReadRecord(std::unique_ptr<FcAppID> record) {
+void FcAppIDList::TakeReadRecord(std::unique_ptr<FcAppID> record, std::unordered_set<const FcAppID*>& fromTable) {
   if (record->GetName().empty()) return;
   FcAppID* existing = FindByName(record->GetName());
-  if (existing == nullptr) {
-    Append(std::move(record));
+  // A record of the table itself whose name one before it holds is its
+  // twin, named apart once the table is read.
+  if (existing == nullptr || fromTable.count(existing) != 0) {
+    fromTable.insert(Append(std::move(record)));
     return;
   }
+  fromTable.insert(existing);
   // The drawing's own record (such as "ACAD" of a new drawing, or one that
   // extended data read before the table named) stays and takes what the
   // file says of it, and its place in the file: else every save would
@@ -205,11 +217,14 @@ void FcAppIDList::TakeReadRecord(std::unique_ptr<FcAppID> record) {
 
 int FcAppIDList::ReadDxf(FcFiler& filer) {
   if (!ReadDxfTableStart(*this, filer)) return kFcStatusEnd;
+  std::unordered_set<const FcAppID*> fromTable;
   FcResBuf group;
   while (filer.ReadGroup(group)) {
     if (group.type != 0) continue;
-    if (IsGroup0(group, "ENDTAB")) return kFcStatusOk;
-    if (EndsTableWithoutEndtab(filer, TextOf(group))) return kFcStatusOk;
+    if (IsGroup0(group, "ENDTAB") || EndsTableWithoutEndtab(filer, TextOf(group))) {
+      GiveRepeatedNamesUniqueOnes(filer);
+      return kFcStatusOk;
+    }
     if (!IsGroup0(group, "APPID")) {
       if (!PassOverForeignTableRecord(filer, TextOf(group))) return kFcStatusEnd;
       continue;
@@ -223,7 +238,7 @@ int FcAppIDList::ReadDxf(FcFiler& filer) {
       filer.CountSkippedRecord("APPID");
       continue;
     }
-    TakeReadRecord(std::move(record));
+    TakeReadRecord(std::move(record), fromTable);
   }
   return kFcStatusEnd;
 }
@@ -292,7 +307,24 @@ int FcAppIDList::ReadDwg(FcFilerDwg& filer) {
     }
     AttachDwgExtDictionary(*records_[i], filer);
   }
+  GiveRepeatedNamesUniqueOnes(filer);
   return kFcStatusOk;
+}
+
+void FcAppIDList::GiveRepeatedNamesUniqueOnes(FcFiler& filer) {
+  const FcGraph* graph = filer.GetGraph();
+  const int codePage = graph != nullptr ? graph->GetNamesCodePage() : kDefaultCodePage;
+  const auto taken = [this](const std::string& candidate) { return FindByName(candidate) != nullptr; };
+  for (const auto& record : records_) {
+    const std::string name = record->GetName();
+    const FcAppID* first = FindByName(name);
+    if (name.empty() || first == record.get()) continue;
+    // A name given twice as it stands is the first record's.
+    const bool spelledApart = first->GetName() != name;
+    record->SetName(NumberedName(name, codePage, taken));
+    filer.CountRepair("APPID");
+    if (spelledApart) filer.NoteRenamedRecord("APPID", name, record->GetName());
+  }
 }
 
 bool FcAppIDList::ResolveOwner(FcObject* candidate) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "database/object.h"
@@ -65,8 +66,15 @@ class FcAppIDList : public FcObject {
 
  private:
   FcAppID* Append(std::unique_ptr<FcAppID> record);
-  // Merges a record read from DXF into the table (see ReadDxf).
-  void TakeReadRecord(std::unique_ptr<FcAppID> record);
+  // Merges a record read from DXF into the table's record of its name
+  // that did not come from the table (one the drawing made, or that
+  // extended data read before the table named); fromTable holds the
+  // records the table gave so far.
+  void TakeReadRecord(std::unique_ptr<FcAppID> record, std::unordered_set<const FcAppID*>& fromTable);
+  // A record whose name one before it holds to FindByName takes its name
+  // followed by a number (NumberedName), counted as a repair, and what the
+  // file names by its spelling finds it.
+  void GiveRepeatedNamesUniqueOnes(FcFiler& filer);
   // Points each block at this table's record of the same handle; a block
   // whose application the table lacks is dropped.
   void RebindApplications(FcExtendDataList& xdata) const;

@@ -18,6 +18,7 @@
 #include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/numbered_name.h"
 #include "database/object_factory.h"
 #include "database/retired_records.h"
 #include "database/section_end.h"
@@ -1179,9 +1180,11 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
   AppendRecord(modelSpace);
   AppendRecord(paperSpace);
 
-  // The first block of each name stays; model space is made above.
+  // Model space is made above: a block of its name among the others is a
+  // second one that nothing can name, which goes, told as a repair. Blocks
+  // whose names another one's holds stay, named apart below.
   const int codePage = GetNamesCodePage();
-  std::unordered_set<std::string> names{FoldedName(kModelSpace, codePage)};
+  const std::string modelSpaceName = FoldedName(kModelSpace, codePage);
   for (FcHandle handle : entries) {
     if (handle == 0) continue;
     // The spaces are the control's own: listed among the blocks as well,
@@ -1194,9 +1197,9 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
     if (!ReadDwgBlock(filer, handle, block)) return kFcStatusStructure;
     if (block == nullptr) continue;
     const std::string& name = block->GetName();
-    const bool drop = !names.insert(FoldedName(name, codePage)).second && !name.empty();
-    if (drop) {
+    if (FoldedName(name, codePage) == modelSpaceName) {
       block->EmptyForRemoval();
+      filer.CountRepair("BLOCK_RECORD");
       continue;
     }
     // A DXF file keeps no longer name: one kept whole would be saved whole
@@ -1215,7 +1218,9 @@ int FcBlockList::ReadDwg(FcFilerDwg& filer) {
   modelSpace->GetEntities().SetDwgAhead(nullptr);
   if (!spacesRead) return kFcStatusReadError;
   NameUnnamedBlocks(filer);
-  GiveRepeatedNamesUniqueOnes();
+  for (std::size_t renamed = GiveRepeatedNamesUniqueOnes().size(); renamed > 0; --renamed) {
+    filer.CountRepair("BLOCK_RECORD");
+  }
   RemoveSelfReferences();
   return kFcStatusOk;
 }
@@ -1229,24 +1234,18 @@ void FcBlockList::NameUnnamedBlocks(FcFilerDwg& filer) {
 }
 
 std::vector<std::pair<FcBlock*, std::string>> FcBlockList::GiveRepeatedNamesUniqueOnes() {
-  // Room for the number within the longest name a DXF file keeps.
-  constexpr std::size_t kMaxBase = FcFixedText::kMaxLength - 11;
   std::vector<std::pair<FcBlock*, std::string>> renamed;
   const int codePage = GetNamesCodePage();
   std::unordered_set<std::string> names;
   for (int i = 0; i < records_.count; ++i) {
     const std::string name = records_[i]->GetName();
     if (name.empty() || names.insert(FoldedName(name, codePage)).second) continue;
-    const std::string base = name.substr(0, WholeCharactersLength(name, kMaxBase, codePage));
-    for (int n = 0;; ++n) {
-      const std::string unique = base + std::to_string(n);
-      std::string key = FoldedName(unique, codePage);
-      if (names.count(key) != 0 || FindByName(unique) != nullptr) continue;
-      records_[i]->SetName(unique);
-      names.insert(std::move(key));
-      renamed.emplace_back(records_[i], name);
-      break;
-    }
+    const std::string unique = NumberedName(name, codePage, [&](const std::string& candidate) {
+      return names.count(FoldedName(candidate, codePage)) != 0 || FindByName(candidate) != nullptr;
+    });
+    records_[i]->SetName(unique);
+    names.insert(FoldedName(unique, codePage));
+    renamed.emplace_back(records_[i], name);
   }
   return renamed;
 }

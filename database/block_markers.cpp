@@ -5,6 +5,7 @@
 
 #include "core/resbuf.h"
 #include "core/resbuf_text.h"
+#include "database/fixed_text.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 
@@ -64,11 +65,13 @@ int FcBlockBegin::WriteDxf(FcFiler& filer) {
 }
 
 int FcBlockBegin::ReadDxf(FcFiler& filer) {
-  return ReadMarkerGroups(*this, filer, "AcDbBlockBegin", [this](const FcResBuf& group) {
+  return ReadMarkerGroups(*this, filer, "AcDbBlockBegin", [this, &filer](const FcResBuf& group) {
     switch (group.type) {
       case 2:
       case 3:
-        blockName_ = TextOf(group);
+        // Group 3 keeps longer texts than a name field: cut as group 2 is,
+        // the name finds the record the block table gave it.
+        blockName_ = FcFixedText::Fit(TextOf(group), filer.TextCodePage());
         break;
       case 4:
         SetDescription(TextOf(group));

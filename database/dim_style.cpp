@@ -235,6 +235,9 @@ void FcDimStyle::ResolveBlocks() {
   }
   const FcTextStyle* byName = styles != nullptr && !dimtxsty.empty() ? styles->Find(dimtxsty.str()) : nullptr;
   if (byName != nullptr) {
+    // Named in another case, the style is still written as its record
+    // spells it, from the first save on.
+    dimtxsty = byName->GetName();
     dimtxstyHandle = byName->GetHandle();
     return;
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/code_pages.h"
@@ -12,6 +13,7 @@
 #include "core/matrix2d.h"
 #include "core/resbuf.h"
 #include "database/app_id.h"
+#include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/shown_text.h"
@@ -73,6 +75,14 @@ bool AppendChunkItems(std::string_view hex, FcResBuf**& tail) {
 FcAppID* FindOrRegisterApp(FcGraph& graph, std::string_view name, bool reading) {
   if (FcAppID* found = graph.GetAppIdList().FindByName(name)) return found;
   return reading ? graph.AddAppIdWhileReading(name) : graph.AddAppId(name);
+}
+
+// The application that extended data read from DXF names: by what a name
+// field keeps of the name, as the table's record keeps it, and by the name
+// the table gave a record that the file spelt so when it named two apart
+// only by case.
+std::string_view ApplicationAsSpelt(const FcFiler& filer, std::string_view name) {
+  return filer.NameOfRecordAsSpelt("APPID", FcFixedText::Fit(name, filer.TextCodePage()));
 }
 
 const FcLayerList* LayersOf(const FcFiler& filer) {
@@ -402,7 +412,7 @@ bool FcExtendData::ReadDxf(FcFiler& filer) {
       // A block starts with its own 1001, which names its application.
       FcAppID* app = nullptr;
       if (code == 1001 && graph != nullptr && group.text != nullptr && group.text[0] != '\0')
-        app = FindOrRegisterApp(*graph, group.text, true);
+        app = FindOrRegisterApp(*graph, ApplicationAsSpelt(filer, group.text), true);
       if (app == nullptr) {
         FreeChain();
         return false;

@@ -1,6 +1,7 @@
 #include "database/file_named_records.h"
 
 #include "database/dim_style.h"
+#include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
@@ -20,9 +21,17 @@ Record* Named(FcFiler& filer, Record* made, std::string_view name, const char* t
   return made;
 }
 
+// A group that keeps longer texts than a name field (a dimension's style
+// in group 3) names the record by what the field keeps, as its table read
+// the record's name.
+std::string_view NameFieldPart(const FcFiler& filer, std::string_view name) {
+  return FcFixedText::Fit(name, filer.TextCodePage());
+}
+
 }  // namespace
 
 FcLineType* LinetypeNamedInFile(FcFiler& filer, std::string_view name) {
+  name = NameFieldPart(filer, name);
   FcGraph* graph = filer.GetGraph();
   if (graph == nullptr || name.empty()) return nullptr;
   FcLinetypeList& linetypes = graph->GetLinetypeList();
@@ -34,6 +43,7 @@ FcLineType* LinetypeNamedInFile(FcFiler& filer, std::string_view name) {
 }
 
 FcTextStyle* TextStyleNamedInFile(FcFiler& filer, std::string_view name) {
+  name = NameFieldPart(filer, name);
   FcGraph* graph = filer.GetGraph();
   if (graph == nullptr || name.empty()) return nullptr;
   FcTextStyleList& styles = graph->GetTextStyleList();
@@ -46,6 +56,7 @@ FcTextStyle* TextStyleNamedInFile(FcFiler& filer, std::string_view name) {
 }
 
 FcDimStyle* DimStyleNamedInFile(FcFiler& filer, std::string_view name) {
+  name = NameFieldPart(filer, name);
   FcGraph* graph = filer.GetGraph();
   if (graph == nullptr || name.empty()) return nullptr;
   FcDimStyleList& styles = graph->GetDimStyleList();

@@ -207,12 +207,30 @@ ValueKind KindOfVariable(const FcSystemVar& vars, std::string_view name) {
   return ValueKind::kNone;
 }
 
+// LibreCAD's dxflib 2.0 writes an ENDSEC of its own inside the section,
+// with the paper limits after it: variables that follow the ENDSEC just
+// read are read on, the ENDSEC counted as a repair, and group holds the
+// first of them. False, the filer where it was, when none follows.
+bool PassedOverStrayEndsec(FcFiler& filer, FcResBuf& group) {
+  const FcFiler::Place after = filer.GetPlace();
+  if (filer.ReadGroup(group) && group.type == 9) {
+    filer.CountRepairOfLastGroup("ENDSEC");
+    return true;
+  }
+  filer.SeekToPlace(after);
+  return false;
+}
+
 int ReadHeaderGroups(FcSystemVar& vars, FcFiler& filer) {
   FcResBuf group;
   if (!filer.ReadGroup(group)) return 1;
   for (;;) {
     const std::string_view text = group.text != nullptr ? std::string_view(group.text) : std::string_view();
-    if (group.type == 0 && (EqualsNoCase(text, "ENDSEC") || EndsSectionWithoutEndsec(filer, text))) return 0;
+    if (group.type == 0 && EqualsNoCase(text, "ENDSEC")) {
+      if (PassedOverStrayEndsec(filer, group)) continue;
+      return 0;
+    }
+    if (group.type == 0 && EndsSectionWithoutEndsec(filer, text)) return 0;
     if (group.type != 9) {
       if (!filer.ReadGroup(group)) return 1;
       continue;

@@ -32,8 +32,13 @@ constexpr std::int16_t kDwgPlottable = 16;
 constexpr int kDwgLineweightShift = 5;
 constexpr std::int16_t kDwgLineweightMask = 0x3E0;
 
-std::int16_t ValidColor(int color) {
-  return color >= 1 && color <= 255 ? static_cast<std::int16_t>(color) : FcLayer::kDefaultColor;
+// A layer's colour is one of the 255 of the palette: a file that gives it
+// ByBlock (0) or ByLayer (256), or a value beyond them, leaves the layer
+// white, counted as a repair of the layer.
+std::int16_t ValidColor(int color, FcFiler& filer) {
+  if (color >= 1 && color <= 255) return static_cast<std::int16_t>(color);
+  filer.CountRepair("LAYER");
+  return FcLayer::kDefaultColor;
 }
 
 char FoldLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -216,7 +221,7 @@ int FcLayer::ReadDxf(FcFiler& filer) {
       }
       case 62:
         if (group.intValue < 0) on_ = false;
-        color_ = ValidColor(std::abs(group.intValue));
+        color_ = ValidColor(std::abs(group.intValue), filer);
         break;
       case 70:
         frozen_ = (group.intValue & kDxfFrozen) != 0;
@@ -293,7 +298,7 @@ int FcLayer::ReadDwg(FcFilerDwg& filer) {
   std::int16_t color = 0;
   if (!filer.ReadBitShort(color)) return kFcStatusReadError;
   if (color < 0 && !release2000) on_ = false;
-  color_ = ValidColor(std::abs(static_cast<int>(color)));
+  color_ = ValidColor(std::abs(static_cast<int>(color)), filer);
 
   FcHandle ignored = 0;
   FcHandle linetype = 0;

@@ -194,9 +194,9 @@ int FcLineType::ReadDxf(FcFiler& filer) {
   // one keeps the sum.
   if (storedLength > 0.0) patternLength_ = storedLength;
   if (!haveName) return kFcStatusEnd;
-  // The elements that follow tell the count: some writers leave it out,
-  // others give one their elements belie, which is counted as a repair.
-  if (haveCount && expected != elementCount_) filer.CountRepair("LTYPE");
+  // The elements that follow tell the count: a count some writers leave
+  // out, or one their elements belie, is counted as a repair.
+  if (haveCount ? expected != elementCount_ : elementCount_ > 0) filer.CountRepair("LTYPE");
   return kFcStatusOk;
 }
 

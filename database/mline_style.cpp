@@ -25,11 +25,16 @@ constexpr std::int64_t kMinDwgElementBits = 6;
 
 const char* const kByLayerName = "BYLAYER";
 
+// A DWG file may give an element the layer's linetype by the place of the
+// ByLayer record, which reads back from DXF as the place that stands for
+// the layer's: both are written as that one is, or the second save of a
+// drawing opened from DWG would spell it otherwise than the first.
 std::string_view LinetypeNameAt(const FcGraph* graph, std::int16_t index) {
   if (graph == nullptr) return kByLayerName;
   const FcLinetypeList& table = graph->GetLinetypeList();
   if (index < 0 || index >= table.GetCount() || table.GetAt(index) == nullptr) return kByLayerName;
-  return table.GetAt(index)->GetName();
+  const FcLineType* record = table.GetAt(index);
+  return record->GetKind() == FcLineType::kKindByLayer ? std::string_view(kByLayerName) : record->GetName();
 }
 
 std::int16_t LinetypeIndexOf(const FcGraph* graph, std::string_view name) {

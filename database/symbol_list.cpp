@@ -11,6 +11,7 @@
 #include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/name_cut.h"
+#include "database/numbered_name.h"
 #include "database/object_dxf_groups.h"
 #include "database/retired_records.h"
 #include "filers/filer.h"
@@ -268,27 +269,21 @@ int FcSymbolList::ReadDwgRecords(FcFilerDwg& filer, const std::vector<FcHandle>&
 }
 
 void FcSymbolList::GiveRepeatedNamesUniqueOnes(FcFiler& filer) {
-  // Room for the number within the longest name a record keeps.
-  constexpr std::size_t kMaxBase = 500;
   const int codePage = GetNamesCodePage();
   std::unordered_set<std::string> names;
   for (const auto& record : records_) {
     const std::string name(RecordName(*record));
     if (name.empty() || names.insert(FoldedName(name, codePage)).second) continue;
-    const std::string base = name.substr(0, WholeCharactersLength(name, kMaxBase, codePage));
     // A name given twice as it stands is the first record's.
     const FcObject* first = FindByNameNoCase(name);
     const bool spelledApart = first == nullptr || RecordName(*first) != name;
-    for (int n = 0;; ++n) {
-      const std::string unique = base + std::to_string(n);
-      std::string key = FoldedName(unique, codePage);
-      if (names.count(key) != 0 || FindByNameNoCase(unique) != nullptr) continue;
-      RenameRecord(*record, unique);
-      names.insert(std::move(key));
-      filer.CountRepair(record->GetRecordName());
-      if (spelledApart) filer.NoteRenamedRecord(record->GetRecordName(), name, unique);
-      break;
-    }
+    const std::string unique = NumberedName(name, codePage, [&](const std::string& candidate) {
+      return names.count(FoldedName(candidate, codePage)) != 0 || FindByNameNoCase(candidate) != nullptr;
+    });
+    RenameRecord(*record, unique);
+    names.insert(FoldedName(unique, codePage));
+    filer.CountRepair(record->GetRecordName());
+    if (spelledApart) filer.NoteRenamedRecord(record->GetRecordName(), name, unique);
   }
   nameIndex_.Invalidate();
 }

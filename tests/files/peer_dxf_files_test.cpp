@@ -10,6 +10,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/system_var.h"
 #include "entities/blocks/insert.h"
 #include "entities/curves/spline.h"
 #include "entities/dimensions/leader.h"
@@ -97,8 +98,9 @@ const PeerFile kPeerFiles[] = {
        EXPECT_EQ(style->dimldrblkHandle, 0u);
      }},
     // dxflib 2.0 gives a linetype neither its element count nor its length:
-    // the dashes that follow tell both.
-    {"dxflib_linetypes_without_count.dxf", "*Model_Space:LINE,LINE\n", "-", "-",
+    // the dashes that follow tell both, and the count they tell is told as
+    // a repair.
+    {"dxflib_linetypes_without_count.dxf", "*Model_Space:LINE,LINE\n", "-", "LTYPE:2 ",
      [](const FcGraph& graph) {
        const FcLineType* dashed = graph.GetLinetypeList().FindByName("DASHED");
        ASSERT_NE(dashed, nullptr);
@@ -106,6 +108,18 @@ const PeerFile kPeerFiles[] = {
        EXPECT_EQ(dashed->GetElement(1), -6.35);
        EXPECT_EQ(graph.GetLayerList().FindByName("Hidden")->GetLinetype(), dashed);
        EXPECT_EQ(ModelSpaceOf(graph).GetAt(1)->GetLinetype(), graph.GetLinetypeList().FindByName("DOT"));
+     }},
+    // LibreCAD's dxflib 2.0 ends its header before the paper limits, which
+    // follow a stray ENDSEC, and gives layers the colours 0 and 256, which
+    // no layer takes: the limits are read, so that the drawing prints on
+    // its own paper, the layers are white, and each repair is told.
+    {"librecad_limits_after_endsec.dxf", "*Model_Space:LINE,LINE\n", "-", "ENDSEC:1 LAYER:2 ",
+     [](const FcGraph& graph) {
+       const FcSystemVar& vars = graph.GetSysVars();
+       EXPECT_EQ(vars.limmax, (FcPoint2d{420.0, 297.0}));
+       EXPECT_EQ(vars.PaperLimMax(), (FcPoint2d{420.0, 297.0}));
+       EXPECT_EQ(graph.GetLayerList().FindByName("0")->GetColor(), 7);
+       EXPECT_EQ(graph.GetLayerList().FindByName("Hidden")->GetColor(), 7);
      }},
     // LightWave writes a header of a few variables without the release,
     // and LibreCAD's pattern drawings an empty one.

@@ -10,17 +10,24 @@
 #include <utility>
 #include <vector>
 
+#include "database/app_id.h"
 #include "database/block.h"
+#include "database/dim_style.h"
+#include "database/extended_data.h"
 #include "database/graph.h"
 #include "database/linetype.h"
 #include "database/system_var.h"
+#include "entities/dimensions/leader.h"
 #include "entities/polylines/polyline.h"
 #include "entities/polylines/polyline_3d.h"
 #include "files/drawing_file.h"
+#include "fuzz/roundtrip_check.h"
 #include "tests/support/library_reading.h"
 #include "tests/support/round_trip_drawings.h"
 #include "tests/support/saved_twice_fixtures.h"
+#include "tests/support/skipped_records_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/twin_name_drawings.h"
 #include "tests/support/whole_file.h"
 
 namespace {
@@ -101,13 +108,38 @@ INSTANTIATE_TEST_SUITE_P(Causes, SavedTwiceFixture,
                          testing::Values(saved_twice::kHatchPatternLinesFile, saved_twice::kLinetypeLengthFile,
                                          saved_twice::kTurnedTextsFile, saved_twice::kEllipseRatioFile,
                                          saved_twice::kTurnedUcsFile, saved_twice::kSkippedDimensionBlockFile,
-                                         saved_twice::kClassesTwiceFile),
+                                         saved_twice::kClassesTwiceFile, saved_twice::kNamesInOtherCaseFile,
+                                         saved_twice::kMlineByLayerRecordFile),
                          [](const auto& info) {
                            std::string name = info.param;
                            name = name.substr(0, name.find('.'));
                            std::erase(name, '_');
                            return name;
                          });
+
+// A name the file gives in another case than its record's is written as
+// the record spells it on the first save: written as the file spelt it,
+// the dimension style's text style was read back bound to the record, and
+// the header named it in the record's spelling only on the second save.
+TEST(SaveReproducibleTest, NamesAreWrittenAsTheirRecordsSpellThemOnTheFirstSave) {
+  TempDir dir;
+  FcGraph graph;
+  ASSERT_EQ(OpenDrawing(graph, dir.Write(saved_twice::kNamesInOtherCaseFile, saved_twice::kNamesInOtherCase), false,
+                        nullptr),
+            FcOpenResult::kDone);
+  const std::string saved = dir.path() + "saved.dxf";
+  ASSERT_EQ(SaveDrawing(graph, saved, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  std::istringstream text(ReadWholeFile(saved));
+  std::set<std::string> lines;
+  for (std::string line; std::getline(text, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.insert(line);
+  }
+  for (const std::string& spelling : saved_twice::kSpellingsInOtherCase) {
+    EXPECT_EQ(lines.count(spelling), 0u) << spelling;
+  }
+  for (const char* record : {"Walls", "DASHED", "quote", "Iso", "Door"}) EXPECT_EQ(lines.count(record), 1u) << record;
+}
 
 // A linetype's pattern length is kept as the file gives it, in every form
 // it is saved to: summed again from the dashes it came out a last digit
@@ -265,6 +297,118 @@ TEST(SaveReproducibleTest, ACopiedHeavyPolylineSavedTwiceWritesTheSameBytes) {
       if (!LibraryDrawings().empty()) {
         EXPECT_EQ(AuditErrors(once), "");
       }
+    }
+  }
+}
+
+// A long name of the twin drawings shown as its run of N and what follows.
+std::string ShownName(const std::string& name) {
+  const std::size_t run = std::min(name.find_first_not_of('N'), name.size());
+  return run < 100 ? name : "<" + std::to_string(run) + " N>" + name.substr(run);
+}
+
+// The applications in table order, the blocks with their entity counts,
+// the dimension styles, and what each entity of model space names: the
+// block it references, the style of a leader, or the application of its
+// extended data.
+std::string TwinNames(const FcGraph& graph) {
+  std::string text = "appids";
+  const FcAppIDList& applications = graph.GetAppIdList();
+  for (int i = 0; i < applications.GetCount(); ++i) text += " " + ShownName(applications.GetAt(i)->GetName());
+  text += "\nblocks";
+  const FcBlockList& blocks = graph.GetBlockList();
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    const FcBlock* block = blocks.GetAt(i);
+    text += " " + ShownName(block->GetName()) + ":" + std::to_string(block->GetEntities().GetCount());
+  }
+  text += "\ndimstyles";
+  const FcDimStyleList& dimStyles = graph.GetDimStyleList();
+  for (int i = 0; i < dimStyles.GetCount(); ++i) text += " " + ShownName(dimStyles.GetAt(i)->GetName());
+  text += "\nnamed";
+  for (const FcEntity* entity : blocks.GetAt(0)->GetEntities()) {
+    if (const FcBlock* block = entity->GetReferencedBlock()) text += " " + ShownName(block->GetName());
+    if (const auto* leader = dynamic_cast<const FcLeader*>(entity); leader != nullptr && leader->GetDimStyle()) {
+      text += " " + ShownName(leader->GetDimStyle()->GetName());
+    }
+    const FcExtendDataList& xdata = entity->GetXdata();
+    if (xdata.GetCount() > 0 && xdata.GetAt(0)->application != nullptr) {
+      text += " " + ShownName(xdata.GetAt(0)->application->GetName());
+    }
+  }
+  return text + "\n";
+}
+
+// Records that one look-up takes for one, names that differ only in case
+// or long names alike in all a name field keeps, are named apart once, as
+// the drawing opens: the later one takes a number, nothing is added,
+// each block keeps its own record, and every saved form opens with the
+// same records and saves the same bytes twice. Merged on a DXF open, an
+// application's twin handed it its extended data; cut only by the DXF
+// reader, each reopening added an application for the long name its
+// extended data gave, each long block name made a record apart from the
+// cut one of its table, which stayed empty, and each long dimension style
+// a leader named made a style of the cut name beside the table's; a DWG
+// block whose name another's held was dropped with what referenced it.
+TEST(SaveReproducibleTest, RecordsOfOneNameToALookUpAreNamedApartOnceAtOpen) {
+  using namespace twin_names;
+  TempDir dir;
+  const std::string twoCasesDwg = WriteDwgOfApplications(dir, "MyApp", "MYAPP");
+  const std::string longNamesDwg = WriteDwgOfApplications(dir, kFirstLong, kSecondLong);
+  const struct {
+    const char* name;
+    std::string path;
+    const char* names;
+    const char* repaired;
+  } cases[] = {
+      {"applications in two cases from DWG", twoCasesDwg,
+       "appids ACAD MyApp MYAPP0\nblocks *Model_Space:2 *Paper_Space:0\ndimstyles ISO-25\nnamed MyApp MYAPP0\n",
+       "APPID:1 "},
+      {"applications in two cases from DXF", dir.Write("two_cases.dxf", ApplicationsNamed("MyApp", "MYAPP")),
+       "appids ACAD MyApp MYAPP0\nblocks *Model_Space:2 *Paper_Space:0\ndimstyles ISO-25\nnamed MyApp MYAPP0\n",
+       "APPID:1 "},
+      {"long application names from DWG", longNamesDwg,
+       "appids ACAD <511 N> <500 N>0\nblocks *Model_Space:2 *Paper_Space:0\ndimstyles ISO-25\n"
+       "named <511 N> <500 N>0\n",
+       "APPID:1 "},
+      // The file's extended data names both by what the name field keeps;
+      // each cut of a name is told with the record it was cut in.
+      {"long application names from DXF",
+       dir.Write("long_applications.dxf", ApplicationsNamed(kFirstLong, kSecondLong)),
+       "appids ACAD <511 N> <500 N>0\nblocks *Model_Space:2 *Paper_Space:0\ndimstyles ISO-25\n"
+       "named <511 N> <511 N>\n",
+       "APPID:3 "},
+      {"long block names from DXF", dir.Write("long_blocks.dxf", BlocksNamed(kFirstLong, kSecondLong)),
+       "appids ACAD\nblocks *Model_Space:2 *Paper_Space:0 <511 N>:1 <500 N>0:1\ndimstyles ISO-25\n"
+       "named <511 N> <511 N>\n",
+       "BLOCK:2 BLOCK_RECORD:3 INSERT:2 "},
+      {"long dimension style names from DXF", dir.Write("long_dimstyles.dxf", DimStylesNamed(kFirstLong, kSecondLong)),
+       "appids ACAD\nblocks *Model_Space:2 *Paper_Space:0\ndimstyles <511 N> <500 N>0\nnamed <511 N> <511 N>\n",
+       "DIMSTYLE:3 "},
+      // A DWG file's references find their blocks by handle.
+      {"blocks in two cases from DWG", WriteDwgOfBlocksInTwoCases(dir),
+       "appids ACAD\nblocks *Model_Space:2 *Paper_Space:0 Door:1 DOOR0:1\ndimstyles ISO-25\nnamed Door DOOR0\n",
+       "BLOCK_RECORD:1 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.path.empty());
+    FcGraph graph;
+    ASSERT_EQ(OpenDrawing(graph, c.path, false, nullptr), FcOpenResult::kDone);
+    EXPECT_EQ(TwinNames(graph), c.names);
+    EXPECT_EQ(SkippedText(graph.GetRepairedValues()), c.repaired);
+    for (int i = 0; i < graph.GetBlockList().GetBlockCount(); ++i) {
+      FcBlock* block = graph.GetBlockList().GetAt(i);
+      EXPECT_EQ(graph.GetBlockList().FindByHandle(block->GetHandle()), block) << ShownName(block->GetName());
+    }
+    EXPECT_EQ(RoundTripDifference(graph), "");
+    ExpectEveryKindSavedTwiceTheSame(graph, dir);
+    for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kDwg}) {
+      const std::string saved = dir.path() + "twins_saved";
+      ASSERT_EQ(SaveDrawing(graph, saved, kind, false, false), FcSaveResult::kDone);
+      FcGraph again;
+      ASSERT_EQ(OpenDrawing(again, saved, false, nullptr), FcOpenResult::kDone);
+      EXPECT_EQ(TwinNames(again), c.names);
+      EXPECT_EQ(SkippedText(again.GetRepairedValues()), "-");
     }
   }
 }

@@ -1,0 +1,100 @@
+#pragma once
+
+// The check the round-trip fuzz target makes of every drawing that opens:
+// saved as DWG and as ASCII and binary DXF, each file opens again with the
+// same table records, blocks and entities of each kind, and the DWG one,
+// saved as DXF, once more. The tests that hold the inputs it stopped on
+// make it too.
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "database/graph.h"
+#include "database/linetype.h"
+#include "entities/curves/spline.h"
+#include "fuzz/fuzz_drawings.h"
+
+namespace roundtrip_check {
+
+template <typename Record>
+std::string NameOf(const Record& record) {
+  return std::string(record.GetName());
+}
+
+// A DWG file spells the two linetypes that stand for the layer's and the
+// block's as the format does, whatever case a DXF file wrote them in.
+inline std::string NameOf(const FcLineType& linetype) {
+  if (linetype.GetKind() == FcLineType::kKindByLayer) return "ByLayer";
+  if (linetype.GetKind() == FcLineType::kKindByBlock) return "ByBlock";
+  return std::string(linetype.GetName());
+}
+
+// A table's record names, in order of name.
+template <typename Table>
+std::string RecordNames(const char* kind, const Table& table) {
+  std::vector<std::string> names;
+  for (int i = 0; i < table.GetCount(); ++i) names.push_back(NameOf(*table.GetAt(i)));
+  std::sort(names.begin(), names.end());
+  std::string text = kind;
+  for (const std::string& name : names) text += " [" + name + "]";
+  return text + "\n";
+}
+
+// What a save must keep: every table's records by name, each block's name
+// and the entities it holds, counted by kind.
+inline std::string Contents(FcGraph& graph) {
+  std::string text = RecordNames("layers", graph.GetLayerList()) + RecordNames("linetypes", graph.GetLinetypeList()) +
+                     RecordNames("styles", graph.GetTextStyleList()) +
+                     RecordNames("dimstyles", graph.GetDimStyleList()) + RecordNames("ucs", graph.GetUcsList()) +
+                     RecordNames("views", graph.GetViewList()) + RecordNames("appids", graph.GetAppIdList());
+  const FcBlockList& blocks = graph.GetBlockList();
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    const FcBlock* block = blocks.GetAt(i);
+    std::map<std::string, int> kinds;
+    for (const FcEntity* entity : block->GetEntities()) {
+      // A spline without points draws nothing, and DXF leaves it out.
+      if (const auto* spline = dynamic_cast<const FcSPline*>(entity); spline != nullptr && spline->IsEmpty()) continue;
+      ++kinds[entity->GetRecordName()];
+    }
+    text += block->GetName();
+    for (const auto& [kind, count] : kinds) text += " " + kind + ":" + std::to_string(count);
+    text += "\n";
+  }
+  return text;
+}
+
+inline std::string Difference(const std::string& before, FcGraph& again, const char* extension) {
+  const std::string after = Contents(again);
+  if (after == before) return {};
+  return std::string("saved ") + extension + " opens with other contents:\n" + before + "---\n" + after;
+}
+
+// The save as the kind, and for DWG the DXF save of the file opened again;
+// empty when each opens alike, or when a save refused the drawing with a
+// message (a text too long for its field).
+inline std::string SavedFormDifference(FcGraph& graph, FcFileKind kind, const char* extension) {
+  const std::string before = Contents(graph);
+  FcGraph again;
+  if (!SaveAndReopen(graph, kind, extension, again)) return {};
+  std::string difference = Difference(before, again, extension);
+  if (!difference.empty() || kind != FcFileKind::kDwg) return difference;
+  FcGraph third;
+  if (!SaveAndReopen(again, FcFileKind::kAsciiDxf, ".dwg.dxf", third)) return {};
+  return Difference(before, third, ".dwg.dxf");
+}
+
+}  // namespace roundtrip_check
+
+// Empty when every saved form of the drawing opens with what it held;
+// else what the first that did not held, against the drawing.
+inline std::string RoundTripDifference(FcGraph& graph) {
+  using roundtrip_check::SavedFormDifference;
+  for (const auto& [kind, extension] : {std::pair{FcFileKind::kDwg, ".dwg"}, std::pair{FcFileKind::kAsciiDxf, ".dxf"},
+                                        std::pair{FcFileKind::kBinaryDxf, ".bin.dxf"}}) {
+    std::string difference = SavedFormDifference(graph, kind, extension);
+    if (!difference.empty()) return difference;
+  }
+  return {};
+}
