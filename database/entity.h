@@ -80,8 +80,10 @@ using GeomSegmentList = std::vector<std::unique_ptr<GeomSegment>>;
 FcGraph* OwnerGraphOf(const FcEntity& entity);
 
 // The layer, colour and linetype decision of FcEntity::Draw: false when the
-// entity is not to be drawn (frozen or, when printing, non-plotting layer,
-// or no layer at all); otherwise the pen it is drawn with.
+// entity is not to be drawn (marked invisible, frozen or, when printing,
+// non-plotting layer, or no layer at all); otherwise the pen it is drawn
+// with. Every drawing of an entity asks here, in its space and in a block
+// wherever the block is placed.
 bool ResolvePen(const FcEntity& entity, const FcPenContext& context, FcPen& pen);
 
 // A reader of one group of a record, borrowed for the length of one call:
@@ -329,6 +331,8 @@ class FcEntity : public FcObject {
   std::int16_t GetColor() const { return color_; }
   void SetColor(std::int16_t color) { color_ = color; }
   std::int16_t GetInvisible() const { return invisible_; }
+  // Marked invisible (group 60): drawn nowhere, its flag kept.
+  bool IsInvisible() const { return invisible_ != 0; }
   void SetInvisible(std::int16_t invisible) { invisible_ = static_cast<std::int8_t>(invisible); }
   std::int16_t GetEntitiesFollow() const { return entitiesFollow_; }
   void SetEntitiesFollow(std::int16_t follow) { entitiesFollow_ = static_cast<std::int8_t>(follow); }
