@@ -1,30 +1,15 @@
 #include "database/block_markers.h"
 
-#include <functional>
 #include <new>
 
 #include "core/resbuf.h"
 #include "core/resbuf_text.h"
+#include "database/entity_dxf.h"
 #include "database/fixed_text.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 
 namespace {
-
-// The marker readers: the common groups, their subclass marker, then the
-// record's group loop. A record without subclass markers, as programs
-// wrote them before release 13, is read by its group codes alone.
-int ReadMarkerGroups(FcEntity& entity, FcFiler& filer, std::string_view marker,
-                     const std::function<int(const FcResBuf&)>& own) {
-  const int common = entity.FcEntity::ReadDxf(filer);
-  if (common == kFcStatusNoSubclass) return entity.ReadDxfWithoutMarkers(filer, own);
-  if (common != kFcStatusOk) return kFcStatusEnd;
-  FcResBuf subclass;
-  if (!filer.ReadGroup(subclass) || subclass.type != 100 || !EqualsNoCase(TextOf(subclass), marker)) {
-    return kFcStatusEnd;
-  }
-  return ReadRecordGroups(entity, filer, own);
-}
 
 // Markers and sequence ends are copies of their common data alone.
 template <typename Marker>
@@ -65,7 +50,7 @@ int FcBlockBegin::WriteDxf(FcFiler& filer) {
 }
 
 int FcBlockBegin::ReadDxf(FcFiler& filer) {
-  return ReadMarkerGroups(*this, filer, "AcDbBlockBegin", [this, &filer](const FcResBuf& group) {
+  return ReadEntityDxf(*this, filer, "AcDbBlockBegin", [this, &filer](const FcResBuf& group) {
     switch (group.type) {
       case 2:
       case 3:
@@ -155,7 +140,7 @@ int FcBlockEnd::WriteDxf(FcFiler& filer) {
 }
 
 int FcBlockEnd::ReadDxf(FcFiler& filer) {
-  return ReadMarkerGroups(*this, filer, "AcDbBlockEnd", [](const FcResBuf&) { return kFcStatusOk; });
+  return ReadEntityDxf(*this, filer, "AcDbBlockEnd", [](const FcResBuf&) { return kFcStatusOk; });
 }
 
 FcEntity* FcBlockEnd::Clone() const { return CloneMarker(*this); }

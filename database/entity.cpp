@@ -165,6 +165,7 @@ int ReadRecordGroups(FcObject& object, FcFiler& filer, FcResBuf& group, FcGroupR
 FcLineType* LinetypeByBlock() { return reinterpret_cast<FcLineType*>(~std::uintptr_t{0}); }
 
 bool ResolvePen(const FcEntity& entity, const FcPenContext& context, FcPen& pen) {
+  if (entity.IsInvisible()) return false;
   FcLayer* layer = entity.GetLayer() != nullptr ? entity.GetLayer() : context.currentLayer;
   if (layer == nullptr) return false;
   FcLayer* governing = layer;

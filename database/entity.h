@@ -80,8 +80,10 @@ using GeomSegmentList = std::vector<std::unique_ptr<GeomSegment>>;
 FcGraph* OwnerGraphOf(const FcEntity& entity);
 
 // The layer, colour and linetype decision of FcEntity::Draw: false when the
-// entity is not to be drawn (frozen or, when printing, non-plotting layer,
-// or no layer at all); otherwise the pen it is drawn with.
+// entity is not to be drawn (marked invisible, frozen or, when printing,
+// non-plotting layer, or no layer at all); otherwise the pen it is drawn
+// with. Every drawing of an entity asks here, in its space and in a block
+// wherever the block is placed.
 bool ResolvePen(const FcEntity& entity, const FcPenContext& context, FcPen& pen);
 
 // A reader of one group of a record, borrowed for the length of one call:
@@ -158,9 +160,17 @@ class FcEntity : public FcObject {
   // next drawing: several threads may draw the entity at once, as they do
   // the entities of a block that several references draw.
   virtual bool DrawChangesNothing() const { return false; }
-  // One group of the common DXF data (linetype 6, layer 8 and colour 62 may
-  // also stand among a record's own groups): 0; other codes are passed over.
+  // One group of the common DXF data: 0; other codes are passed over.
   int ReadCommonGroup(FcFiler& filer, const FcResBuf& group);
+  // The codes ReadCommonGroup takes. dxflib writes them after the kind's
+  // own subclass marker, and a record without subclass markers holds them
+  // among its own groups, so they are taken wherever a record gives them.
+  // No kind's group reader is handed one of these codes as its own: a
+  // kind's data that reuses one (the column width 48 of a multiline text)
+  // stands in an object embedded after group 101, which the record's group
+  // loop passes over, or is read with the group that announces it (a
+  // hatch's loops and pattern).
+  static bool IsCommonGroup(int code);
   // Clears the unreferenced mark of the entity's linetype record.
   virtual void MarkReferences();
   virtual FcEntity* Clone() const = 0;
@@ -321,6 +331,8 @@ class FcEntity : public FcObject {
   std::int16_t GetColor() const { return color_; }
   void SetColor(std::int16_t color) { color_ = color; }
   std::int16_t GetInvisible() const { return invisible_; }
+  // Marked invisible (group 60): drawn nowhere, its flag kept.
+  bool IsInvisible() const { return invisible_ != 0; }
   void SetInvisible(std::int16_t invisible) { invisible_ = static_cast<std::int8_t>(invisible); }
   std::int16_t GetEntitiesFollow() const { return entitiesFollow_; }
   void SetEntitiesFollow(std::int16_t follow) { entitiesFollow_ = static_cast<std::int8_t>(follow); }
@@ -350,10 +362,6 @@ class FcEntity : public FcObject {
                         DwgCommon& common);
   int ReadDwgCommonHandles(FcFilerDwg& filer, const DwgCommon& common, FcHandle& previous,
                            FcHandle& next);
-  // The groups of the common DXF data that a record without subclass
-  // markers holds among its own.
-  static bool IsCommonGroup(int code);
-
   // The linetype (null ByLayer, LinetypeByBlock() ByBlock), the handle it
   // was set with and the linetype scale; ByLayer at scale 1, as most
   // entities are, makes no rare parts.

@@ -7,20 +7,11 @@
 
 namespace {
 
-// The group loop after a subclass marker, with the common groups that may
-// stand anywhere in a record taken here. Some writers put the paper-space
-// flag after the entity's own marker.
+// The group loop after a subclass marker, with the common groups, which
+// dxflib writes after the entity's own marker, taken here.
 int ReadOwnGroups(FcEntity& entity, FcFiler& filer, FcResBuf& group, EntityGroupReader readOwnGroup) {
   return ReadRecordGroups(entity, filer, group, [&entity, &filer, readOwnGroup](const FcResBuf& own) {
-    switch (own.type) {
-      case 6:
-      case 8:
-      case 62:
-      case 67:
-        return entity.ReadCommonGroup(filer, own);
-      default:
-        return readOwnGroup(own);
-    }
+    return FcEntity::IsCommonGroup(own.type) ? entity.ReadCommonGroup(filer, own) : readOwnGroup(own);
   });
 }
 

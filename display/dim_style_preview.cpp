@@ -131,7 +131,11 @@ bool DrawDimStylePreview(FcGraph& graph, FcDisplaySurface& surface, FcDimStyle* 
       if (style != nullptr) dimension->SetDimStyle(style);
       dimension->RebuildBlock();
     }
+    // Marked invisible so that its space does not show it, the sample is
+    // shown here on purpose, for as long as it is drawn.
+    entity->SetInvisible(0);
     entity->Draw(&surface);
+    entity->SetInvisible(1);
   }
   surface.EndDraw();
   surface.ZoomExtents();

@@ -36,12 +36,12 @@ constexpr const char* kRegenerating = "Regenerating...";
 
 bool ThawedAndShown(const FcEntity& entity) {
   const FcLayer* layer = entity.GetLayer();
-  return entity.GetInvisible() == 0 && (layer == nullptr || (!layer->IsFrozen() && layer->IsOn()));
+  return !entity.IsInvisible() && (layer == nullptr || (!layer->IsFrozen() && layer->IsOn()));
 }
 
 bool ForScreen(const FcEntity& entity) {
   const FcLayer* layer = entity.GetLayer();
-  return entity.GetInvisible() == 0 && (layer == nullptr || !layer->IsFrozen());
+  return !entity.IsInvisible() && (layer == nullptr || !layer->IsFrozen());
 }
 
 bool ForPrinting(const FcEntity& entity) {

@@ -683,7 +683,7 @@ void FcInsert::AppendShownBoundarySegments(const FcMatrix2d& matrix, const FcLay
     for (FcEntity* entity : block->GetEntities()) {
       // What the reference does not show bounds nothing.
       const FcLayer* layer = GoverningLayer(*entity, contextLayer);
-      if (entity->GetInvisible() != 0 || (layer != nullptr && (layer->IsFrozen() || !layer->IsOn()))) continue;
+      if (entity->IsInvisible() || (layer != nullptr && (layer->IsFrozen() || !layer->IsOn()))) continue;
       if (auto* nested = dynamic_cast<FcInsert*>(entity)) {
         nested->AppendShownBoundarySegments(composed, layer, segments);
       } else {

@@ -179,20 +179,9 @@ int FcRasterImage::WriteDxf(FcFiler& filer) {
 }
 
 int FcRasterImage::ReadDxf(FcFiler& filer) {
-  // Colour and linetype come from the common groups only; the shared
-  // entity reader would take them after the marker too.
-  if (FcEntity::ReadDxf(filer) != kFcStatusOk) return kFcStatusEnd;
-  FcResBuf group;
-  if (!filer.ReadGroup(group) || group.type != 100 || group.text == nullptr ||
-      !EqualsNoCase(group.text, kSubclassMarker)) {
-    return kFcStatusEnd;
-  }
-  return ReadRecordGroups(*this, filer, [this](const FcResBuf& group) {
+  return ReadEntityDxf(*this, filer, kSubclassMarker, [this](const FcResBuf& group) {
     const auto value = static_cast<std::int16_t>(group.intValue);
     switch (group.type) {
-      case 8:
-        SetLayerName(group.text != nullptr ? group.text : "");
-        break;
       case 10:
         insertion_ = {group.x, group.y};
         break;

@@ -23,6 +23,8 @@ std::string_view LayerNameOf(const FcEntity& entity) {
   return entity.GetLayer() != nullptr ? std::string_view(entity.GetLayer()->GetName()) : entity.GetLayerName().str();
 }
 
+bool IsHeadGroup(int code) { return code == 5 || FcEntity::IsCommonGroup(code); }
+
 int ReadHeadGroup(FcEntity& polyline, FcFiler& filer, const FcResBuf& group) {
   if (group.type != 5) return polyline.ReadCommonGroup(filer, group);
   polyline.SetHandle(group.handle);

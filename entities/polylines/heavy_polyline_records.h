@@ -19,7 +19,9 @@ FcHandle NextSeedHandle(FcGraph* graph);
 void RaiseSeedPast(FcGraph* graph, FcHandle handle);
 std::string_view LayerNameOf(const FcEntity& entity);
 // The groups of a polyline's head that a record without subclass markers
-// holds among its own: its handle and the common data.
+// holds among its own: its handle and the common data, which other writers
+// put after the polyline's own marker too.
+bool IsHeadGroup(int code);
 int ReadHeadGroup(FcEntity& polyline, FcFiler& filer, const FcResBuf& group);
 // The handle a VERTEX or SEQEND record read from DWG keeps: its own, unless
 // another polyline of a damaged file read the record already; then a new

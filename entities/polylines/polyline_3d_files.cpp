@@ -188,18 +188,12 @@ int FcPolyline3d::ReadDxf(FcFiler& filer) {
       return kFcStatusOk;
     }
     if (inVertices) continue;
+    // With markers the record's handle came before them.
+    if (IsHeadGroup(group.type) && !(markers && group.type == 5)) {
+      if (const int head = ReadHeadGroup(*this, filer, group); head != kFcStatusOk) return head;
+      continue;
+    }
     switch (group.type) {
-      case 5:
-      case 48:
-      case 60:
-      case 67:
-        if (markers) break;
-        [[fallthrough]];
-      case 6:
-      case 8:
-      case 62:
-        if (const int head = ReadHeadGroup(*this, filer, group); head != kFcStatusOk) return head;
-        break;
       case 70: flags = group.intValue; break;
       case 71:
       case 72:

@@ -159,6 +159,10 @@ int FcPolyline::ReadDxfLightweight(FcFiler& filer) {
   };
   FcResBuf group;
   while (filer.ReadGroup(group)) {
+    if (IsHeadGroup(group.type)) {
+      if (const int common = ReadHeadGroup(*this, filer, group); common != kFcStatusOk) return common;
+      continue;
+    }
     switch (group.type) {
       case 0:
       case 100:
@@ -169,15 +173,6 @@ int FcPolyline::ReadDxfLightweight(FcFiler& filer) {
         // counted as a repair.
         if (announced >= 0 && static_cast<std::size_t>(announced) != vertices_.size()) filer.CountRepair("LWPOLYLINE");
         return kFcStatusOk;
-      case 5:
-      case 6:
-      case 8:
-      case 48:
-      case 60:
-      case 62:
-      case 67:
-        if (const int common = ReadHeadGroup(*this, filer, group); common != kFcStatusOk) return common;
-        break;
       case 10:
         if (!Finite(group.x) || !Finite(group.y)) return kFcStatusReadError;
         flush();
@@ -249,16 +244,11 @@ int FcPolyline::ReadDxfHeavy(FcFiler& filer) {
       return kFcStatusOk;
     }
     if (inVertices) continue;
+    if (IsHeadGroup(group.type)) {
+      if (const int common = ReadHeadGroup(*this, filer, group); common != kFcStatusOk) return common;
+      continue;
+    }
     switch (group.type) {
-      case 5:
-      case 6:
-      case 8:
-      case 48:
-      case 60:
-      case 62:
-      case 67:
-        if (const int common = ReadHeadGroup(*this, filer, group); common != kFcStatusOk) return common;
-        break;
       case 40: if (Finite(group.realValue)) defaultStart = group.realValue; break;
       case 41: if (Finite(group.realValue)) defaultEnd = group.realValue; break;
       case 70: flags_ = group.intValue; break;

@@ -12,17 +12,6 @@
 
 namespace {
 
-// The calls of every print device, kept when the device goes.
-class PrintLog : public RecordingDevice {
- public:
-  ~PrintLog() override { Calls().insert(Calls().end(), calls.begin(), calls.end()); }
-  static std::vector<std::string>& Calls() {
-    static std::vector<std::string> all;
-    return all;
-  }
-  static std::unique_ptr<FcDisplayDevice> Make() { return std::make_unique<PrintLog>(); }
-};
-
 // A circle of one unit printed at 600 pixels per unit is cut into chords
 // for the print's scale, not for whatever view the list had: none lies
 // more than a pixel inside the circle. Without a print device nothing
@@ -35,12 +24,12 @@ TEST(PrintPassTest, CurvesAreCutAsFineAsThePrintNeeds) {
   graph.AddEntity(circle, false);
   EXPECT_FALSE(graph.PrintWindow(nullptr, 1300, 1300, 0, 0, 0, 0, {0, 0}, {2, 2}, 600.0, 600));
 
-  PrintLog::Calls().clear();
-  SetPrintDeviceFactory(&PrintLog::Make);
+  KeptRecordingDevice::Kept().clear();
+  SetPrintDeviceFactory(&KeptRecordingDevice::Make);
   EXPECT_TRUE(graph.PrintWindow(nullptr, 1300, 1300, 0, 0, 0, 0, {0, 0}, {2, 2}, 600.0, 600));
   SetPrintDeviceFactory(nullptr);
   int chords = 0;
-  for (const std::string& call : PrintLog::Calls()) {
+  for (const std::string& call : KeptRecordingDevice::Kept()) {
     if (call.rfind("LineToRotated", 0) == 0) ++chords;
   }
   EXPECT_GE(chords, static_cast<int>(std::ceil(M_PI / std::acos(1.0 - 1.0 / 600.0))));

@@ -86,6 +86,19 @@
                                    library writes as other writers do:
                                    plot_styles.dxf, unlisted_styles.dxf
                                    and inch_sheet.dxf
+  ezdxf_drawings.py common_groups_drawing FOLDER  writes
+                                   common_groups.dxf into FOLDER: every
+                                   entity kind, in model space and in a
+                                   block, with every common group after
+                                   the kind's own subclass marker, as
+                                   dxflib writes them
+  ezdxf_drawings.py common_groups FILE  prints each entity of model
+                                   space and of the block FLAG, and each
+                                   attribute after its reference, with
+                                   its layer, colour, linetype,
+                                   lineweight, linetype scale, visibility
+                                   and plot style, after the audit's
+                                   errors
   ezdxf_drawings.py plot_styles FILE  prints each entity of model space
                                    and of the named blocks with the name
                                    of its plot style ("-" for none), after
@@ -297,6 +310,125 @@ def plot_styles(path):
             continue
         for entity in block:
             print(f"{block.name} {entity.dxftype()} {names.get(entity.dxf.get('plotstyle_handle'), '-')}")
+    return status
+
+
+# Every entity kind, each with every common group of its own, as dxflib
+# writes a record: the groups follow the kind's subclass marker, which
+# follows an AcDbEntity marker that holds nothing. The library writes them
+# under AcDbEntity and writes neither the visibility nor, in a release 2000
+# file, the plot style, so the groups are moved, and 60 and 390 put in, in
+# the file it wrote.
+COMMON_GROUP_CODES = ("8", "62", "6", "370", "48", "60", "390")
+COMMON_GROUP_KINDS = {
+    "LINE", "POINT", "SOLID", "TRACE", "3DFACE", "RAY", "XLINE", "CIRCLE", "ARC", "ELLIPSE", "SPLINE",
+    "LWPOLYLINE", "POLYLINE", "INSERT", "ATTRIB", "ATTDEF", "TEXT", "MTEXT", "HATCH", "IMAGE", "DIMENSION",
+    "LEADER", "TOLERANCE",
+}
+COMMON_LINEWEIGHTS = [0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158,
+                      200, 211, -2, -3]
+
+
+def add_common_group_entities(doc, layout, block):
+    layout.add_line((0, 0), (10, 5))
+    layout.add_point((1, -1))
+    layout.add_solid([(0, 2), (2, 2), (0, 3.5), (2.5, 3)])
+    layout.add_trace([(3, 2), (5, 2), (3, 3.5), (5.5, 3)])
+    layout.add_3dface([(6, 2), (8, 2), (6, 3.5), (8.5, 3)])
+    layout.add_ray((-2, 0), (3, -4))
+    layout.add_xline((-3, 1), (3, -4))
+    layout.add_circle((5, 5), 2)
+    layout.add_arc((5, 5), 3, 0, 90)
+    layout.add_ellipse((20, 0), (4, 0), 0.5)
+    layout.add_spline([(0, 10), (2, 12), (4, 10), (6, 12)])
+    layout.add_lwpolyline([(0, 0), (1, 1), (2, 0)])
+    layout.add_polyline2d([(0, 30), (2, 31), (4, 30)])
+    layout.add_polyline3d([(0, 0, 0), (1, 2, 0), (3, 1, 0)])
+    mesh = layout.add_polymesh(size=(2, 2))
+    for m, n, corner in [(0, 0, (40, 0)), (0, 1, (41, 0)), (1, 0, (40, 1)), (1, 1, (41, 1))]:
+        mesh.set_mesh_vertex((m, n), corner)
+    layout.add_polyface().append_face([(50, 0), (51, 0), (51, 1)])
+    layout.add_text("note", dxfattribs={"insert": (0, 40)})
+    layout.add_mtext("paragraph", dxfattribs={"insert": (0, 20)})
+    hatch = layout.add_hatch()
+    hatch.paths.add_polyline_path([(30, 0), (34, 0), (34, 4), (30, 4)])
+    definition = doc.add_image_def("swatch.png", (3, 2))
+    layout.add_image(definition, (4, 5), (3, 2))
+    layout.add_blockref(block, (7, 7)).add_attrib("TAG", "value", (7, 8))
+    layout.add_linear_dim((40, 5), (40, 0), (50, 0)).render()
+    layout.add_aligned_dim((40, 10), (50, 14), 2).render()
+    layout.add_radius_dim((60, 0), radius=3, angle=45).render()
+    layout.add_diameter_dim((70, 0), radius=3, angle=45).render()
+    layout.add_angular_dim_3p((80, 5), (80, 0), (84, 0), (80, 4)).render()
+    layout.add_ordinate_x_dim((90, 0), (92, 4)).render()
+    layout.add_leader([(0, 50), (5, 55), (10, 55)])
+    layout.new_entity("TOLERANCE", dxfattribs={"content": "{\\Fgdt;j}%%v0.1", "insert": (0, 60)})
+
+
+def write_common_groups_drawing(folder):
+    doc = ezdxf.new("R2000", setup=True)
+    doc.header["$PSTYLEMODE"] = 0
+    plot_styles = doc.rootdict["ACAD_PLOTSTYLENAME"]
+    for name in ("Thick", "Thin"):
+        plot_styles[name] = doc.objects.add_placeholder(owner=plot_styles.dxf.handle)
+    for name in ("Walls", "Doors"):
+        doc.layers.add(name)
+    block = doc.blocks.new("FLAG")
+    block.add_line((0, 0), (0, 2))
+    block.add_attdef("TAG", (0, 1))
+    add_common_group_entities(doc, doc.modelspace(), "FLAG")
+    entities = list(block) + list(doc.modelspace())
+    entities += [attrib for entity in doc.modelspace() if entity.dxftype() == "INSERT" for attrib in entity.attribs]
+    named = {}
+    for number, entity in enumerate(entities):
+        entity.dxf.layer = ("Walls", "Doors")[number % 2]
+        entity.dxf.color = 1 + number
+        entity.dxf.linetype = ("DASHED", "CENTER", "DOT")[number % 3]
+        entity.dxf.lineweight = COMMON_LINEWEIGHTS[number % len(COMMON_LINEWEIGHTS)]
+        entity.dxf.ltscale = 0.5 + number * 0.25
+        named[entity.dxf.handle] = [("60", str(number % 2)), ("390", ("Thick", "Thin")[number % 2])]
+    path = f"{folder}/common_groups.dxf"
+    doc.saveas(path)
+    handles = {name: plot_styles[name].dxf.handle for name in ("Thick", "Thin")}
+    with open(path, encoding="cp1252") as stream:
+        lines = stream.read().split("\n")
+    out = []
+    for record in dxf_records(lines):
+        if not record or record[0][1] not in COMMON_GROUP_KINDS or ("100", "AcDbEntity") not in record:
+            out += record
+            continue
+        added = [(code, handles.get(value, value)) for code, value in named.get(dict(record).get("5"), [])]
+        moved = [tag for tag in record if tag[0] in COMMON_GROUP_CODES] + added
+        kept = [tag for tag in record if tag[0] not in COMMON_GROUP_CODES]
+        own = kept.index(("100", "AcDbEntity")) + 1
+        out += kept[:own + 1] + moved + kept[own + 1:]
+    with open(path, "w", encoding="cp1252", newline="\n") as stream:
+        stream.write("".join(f"{code:>3}\n{value}\n" for code, value in out))
+
+
+# The records of a DXF file's lines, each a list of its (code, value)
+# groups from its group 0 on.
+def dxf_records(lines):
+    records = [[]]
+    for i in range(0, len(lines) - 1, 2):
+        if lines[i].strip() == "0":
+            records.append([])
+        records[-1].append((lines[i].strip(), lines[i + 1]))
+    return records
+
+
+def common_groups(path):
+    doc = ezdxf.readfile(path)
+    status = audit(path)
+    names = {entry.dxf.handle: name for name, entry in doc.rootdict["ACAD_PLOTSTYLENAME"].items()}
+    for block in doc.blocks:
+        if block.name not in ("*Model_Space", "FLAG"):
+            continue
+        for entity in block:
+            for each in [entity] + (list(entity.attribs) if entity.dxftype() == "INSERT" else []):
+                dxf = each.dxf
+                print(f"{block.name} {each.dxftype()} {dxf.layer} {dxf.color} {dxf.linetype} {dxf.lineweight} "
+                      f"{dxf.ltscale:g} {dxf.invisible} {names.get(dxf.get('plotstyle_handle'), '-')}")
     return status
 
 
@@ -1198,6 +1330,11 @@ if __name__ == "__main__":
     if sys.argv[1] == "peer_drawings":
         write_peer_drawings(sys.argv[2])
         sys.exit(0)
+    if sys.argv[1] == "common_groups_drawing":
+        write_common_groups_drawing(sys.argv[2])
+        sys.exit(0)
+    if sys.argv[1] == "common_groups":
+        sys.exit(common_groups(sys.argv[2]))
     if sys.argv[1] == "plot_styles":
         sys.exit(plot_styles(sys.argv[2]))
     if sys.argv[1] == "style_names":

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "database/block.h"
 #include "database/graph.h"
@@ -236,6 +238,36 @@ TEST_F(ObjectSnapBlocksTest, NestedCopiesOfAnEntitySnapOnlyWhereTheyAreShown) {
     FcPoint2d point{-1, -1};
     EXPECT_TRUE(SnapSearch(surface, nullptr, nullptr, c.cursor, mask, point));
     ExpectPointNear(point, c.point, 1e-9);
+  }
+}
+
+// A line of a block marked invisible is not shown where the block is
+// placed, directly or through another block, and offers no point there.
+TEST_F(ObjectSnapBlocksTest, AnEntityMarkedInvisibleInABlockOffersNothing) {
+  FcGraph graph;
+  FcLine* hidden = nullptr;
+  FcBlock* marks = DefineTestBlock(graph, "MARKS", [&hidden](FcGraph& g) {
+    AddTestLine(g, {0, 0}, {10, 0});
+    hidden = AddTestLine(g, {0, 20}, {10, 20});
+  });
+  FcBlock* outer = DefineTestBlock(graph, "OUTER", [marks](FcGraph& g) { PlaceBlock(g, marks, {0, 0}); });
+  PlaceBlock(graph, marks, {100, 100});
+  PlaceBlock(graph, outer, {200, 100});
+  graph.GetDisplaySurface()->SetDevice(std::make_unique<RecordingDevice>());
+  FcDisplaySurface& surface = *graph.GetDisplaySurface();
+  for (const int invisible : {0, 1}) {
+    hidden->SetInvisible(static_cast<std::int16_t>(invisible));
+    graph.Regen();
+    for (const FcPoint2d end : {FcPoint2d{110, 120}, FcPoint2d{210, 120}}) {
+      SCOPED_TRACE(std::to_string(invisible) + " at " + std::to_string(end.x));
+      const FcPoint2d cursor{end.x - 0.2, end.y + 0.1};
+      surface.ZoomWindow({cursor.x - 9, cursor.y - 12}, {cursor.x + 9, cursor.y + 12});
+      graph.Redraw();
+      int mask = kOsnapEndpoint;
+      FcPoint2d point{-1, -1};
+      EXPECT_EQ(SnapSearch(surface, nullptr, nullptr, cursor, mask, point), invisible == 0);
+      if (invisible == 0) ExpectPointNear(point, end, 1e-9);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,4 +96,17 @@ class RecordingDevice : public FcDisplayDevice {
     for (int i = 0; i < n; ++i) line += " (" + std::to_string(p[i].x) + "," + std::to_string(p[i].y) + ")";
     Log(line);
   }
+};
+
+// A recording device whose calls outlive it, for the passes that make and
+// destroy a device of their own (print, export): every such device's calls
+// are kept, in the order the devices went, in one list.
+class KeptRecordingDevice : public RecordingDevice {
+ public:
+  ~KeptRecordingDevice() override { Kept().insert(Kept().end(), calls.begin(), calls.end()); }
+  static std::vector<std::string>& Kept() {
+    static std::vector<std::string> all;
+    return all;
+  }
+  static std::unique_ptr<FcDisplayDevice> Make() { return std::make_unique<KeptRecordingDevice>(); }
 };

@@ -12,11 +12,14 @@
 #include "database/entity_sets.h"
 #include "database/graph_references.h"
 #include "database/layer.h"
+#include "display/print_pass.h"
+#include "entities/curves/circle.h"
 #include "entities/geom_segment_ops.h"
 #include "entities/blocks/insert.h"
 #include "tests/support/entity_record_support.h"
 #include "tests/support/drawn_primitives.h"
 #include "tests/support/primitive_sink.h"
+#include "tests/support/recording_device.h"
 
 namespace {
 
@@ -185,6 +188,92 @@ TEST_F(InsertTest, BlockEntitiesOnALayerThatIsOffAreHidden) {
   ASSERT_EQ(group->GetCount(), 2);
   EXPECT_TRUE(group->GetPrimitive(0)->visible);
   EXPECT_FALSE(group->GetPrimitive(1)->visible);
+}
+
+// A block of a circle about (5, 5) and a long line marked invisible,
+// referenced at (10, 10) and, through a block that holds a reference to
+// it, at (10, 100): the references show the circle alone, as model space
+// would, on screen, in their extents, to a pick, in print and in export.
+class InvisibleBlockEntityTest : public InsertTest {
+ protected:
+  InvisibleBlockEntityTest() {
+    FcBlock* block = MakeBlock("B");
+    auto* circle = new FcCircle;
+    circle->SetCenter({5, 5});
+    circle->SetRadius(1);
+    graph.TakeHandle(*circle);
+    circle->SetLayer(graph.FindOrCreateLayer("0"));
+    EXPECT_TRUE(block->AddEntity(circle));
+    circleHandle = circle->GetHandle();
+    line = AddBlockLine(block, {0, 0}, {50, 0}, "LINES");
+    line->SetInvisible(1);
+    AddNestedInsert(MakeBlock("N"), "B", {0, 0});
+    direct = AddInsert("B", {10, 10});
+    nested = AddInsert("N", {10, 100});
+    graph.GetDisplaySurface()->SetDevice(std::make_unique<RecordingDevice>());
+  }
+
+  // What a print and an export of the whole view send to their devices.
+  std::vector<std::string> PrintedAndExported() {
+    KeptRecordingDevice::Kept().clear();
+    SetPrintDeviceFactory(&KeptRecordingDevice::Make);
+    EXPECT_TRUE(graph.PrintWindow(nullptr, 400, 400, 0, 0, 0, 0, {0, 0}, {180, 240}, 2.0, 300));
+    SetPrintDeviceFactory(nullptr);
+    EXPECT_TRUE(graph.ExportWindow({0, 0}, {180, 240}, std::make_unique<KeptRecordingDevice>(), 400, 400,
+                                   ::testing::TempDir() + "/invisible_block_entity.out"));
+    return KeptRecordingDevice::Kept();
+  }
+
+  FcHandle circleHandle = 0;
+  FcLine* line = nullptr;
+  FcInsert* direct = nullptr;
+  FcInsert* nested = nullptr;
+};
+
+TEST_F(InvisibleBlockEntityTest, ScreenExtentsAndPickShowOnlyTheVisibleEntities) {
+  graph.Regen();
+  for (const FcInsert* insert : {direct, nested}) {
+    SCOPED_TRACE(insert == direct ? "direct" : "nested");
+    const std::vector<Drawn> drawn = PrimitivesOf(*insert);
+    ASSERT_FALSE(drawn.empty());
+    for (const Drawn& primitive : drawn) EXPECT_EQ(primitive.entity, circleHandle);
+  }
+  FcPoint2d min;
+  FcPoint2d max;
+  ASSERT_TRUE(graph.GetDisplaySurface()->GetExtents(min, max));
+  // The line would reach x = 60.
+  ExpectPointNear(min, {14, 14}, 0.5);
+  ExpectPointNear(max, {16, 106}, 0.5);
+
+  // Selection sees what the last redraw drew.
+  graph.Redraw();
+  const std::unique_ptr<FcEntitySets> onTheLine = graph.PickEntities({40, 10});
+  EXPECT_TRUE(onTheLine == nullptr || onTheLine->GetCount() == 0);
+  const std::unique_ptr<FcEntitySets> onTheCircle = graph.PickEntities({15, 16});
+  ASSERT_NE(onTheCircle, nullptr);
+  ASSERT_EQ(onTheCircle->GetCount(), 1);
+  EXPECT_EQ(onTheCircle->GetAt(0), direct);
+}
+
+// Print and export send what they send with the line on a frozen layer,
+// and not what they send with the line shown.
+TEST_F(InvisibleBlockEntityTest, PrintAndExportLeaveTheInvisibleEntityOut) {
+  const std::vector<std::string> invisible = PrintedAndExported();
+  line->SetInvisible(0);
+  const std::vector<std::string> shown = PrintedAndExported();
+  graph.FindOrCreateLayer("LINES")->SetFrozen(true);
+  const std::vector<std::string> frozen = PrintedAndExported();
+  EXPECT_EQ(invisible, frozen);
+  EXPECT_NE(invisible, shown);
+}
+
+TEST_F(InvisibleBlockEntityTest, ExplodedPiecesKeepTheFlag) {
+  FcEntitySets out(8);
+  ASSERT_TRUE(direct->Explode(out));
+  ASSERT_EQ(out.GetCount(), 2);
+  EXPECT_EQ(out.GetAt(0)->GetInvisible(), 0);
+  EXPECT_EQ(out.GetAt(1)->GetInvisible(), 1);
+  out.RemoveAll(true);
 }
 
 TEST_F(InsertTest, ReferencesThatCannotBeDrawnWholeEndQuietly) {

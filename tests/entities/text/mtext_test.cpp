@@ -196,6 +196,40 @@ TEST_F(MTextRecordTest, DirectionFromGroup11OrAngle) {
             kFcStatusEnd);
 }
 
+// dxflib writes the common groups after the text's own marker; later
+// releases describe columns in an object embedded after group 101, whose
+// column width (48) and column heights are no linetype scale or anything
+// else of the entity's.
+TEST_F(MTextRecordTest, CommonGroupsAfterTheMarkerCountAndTheColumnsDoNot) {
+  FcMText read;
+  ASSERT_EQ(ReadFromGroups(read,
+                           WithHead({{8, "Walls"},
+                                     {62, "3"},
+                                     {370, "35"},
+                                     {48, "2.5"},
+                                     {60, "1"},
+                                     {10, "1"},
+                                     {20, "2"},
+                                     {1, "x"},
+                                     {101, "Embedded Object"},
+                                     {70, "1"},
+                                     {75, "2"},
+                                     {76, "2"},
+                                     {48, "30"},
+                                     {49, "2"},
+                                     {50, "2"},
+                                     {50, "12"},
+                                     {50, "8"}}),
+                           graph),
+            kFcStatusOk);
+  EXPECT_EQ(read.GetLayerName().str(), "Walls");
+  EXPECT_EQ(read.GetColor(), 3);
+  EXPECT_EQ(read.GetLineweight(), 35);
+  EXPECT_DOUBLE_EQ(read.GetLinetypeScale(), 2.5);
+  EXPECT_EQ(read.GetInvisible(), 1);
+  EXPECT_DOUBLE_EQ(read.GetXDirection().x, 1.0);
+}
+
 // A multiline text 0 high would show nothing: from either kind of file it
 // reads with its style's fixed height, else the default height.
 TEST_F(MTextRecordTest, HeightThatShowsNothingReadsAsTheStylesOrTheDefault) {
