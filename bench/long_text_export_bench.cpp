@@ -76,6 +76,20 @@ void UseProgramFolders() {
   settings.search_path = BuildSearchPath("", settings.program_directory);
 }
 
+// Opens the drawing and exports the band of it from bottom to top to PDF,
+// in a child process; the export alone is timed.
+StepFigures ExportInChild(const std::string& dxf, double bottom, double top, const std::string& pdf) {
+  return RunInChild([&](StepFigures& timed) {
+    FcGraph graph;
+    if (OpenDrawing(graph, dxf, false, nullptr) != FcOpenResult::kDone) return false;
+    const StepClock clock;
+    const bool exported = graph.ExportWindow({-kReferenceWidth, bottom}, {2.0 * kReferenceWidth, top},
+                                             std::make_unique<FcPDFExportDevice>(), 30000, 30000, pdf);
+    clock.Stop(timed);
+    return exported;
+  });
+}
+
 void ExportLongText(benchmark::State& state) {
   static const bool foldersSet = (UseProgramFolders(), true);
   (void)foldersSet;
@@ -94,15 +108,7 @@ void ExportLongText(benchmark::State& state) {
   const double height = static_cast<double>(bytes) / 55.0 * kTextHeight * 5.0 / 3.0;
   const double top = attachment == 1 ? 0.0 : height / 2.0;
   for (auto _ : state) {
-    const StepFigures figures = RunInChild([&](StepFigures& timed) {
-      FcGraph graph;
-      if (OpenDrawing(graph, dxf, false, nullptr) != FcOpenResult::kDone) return false;
-      const StepClock clock;
-      const bool exported = graph.ExportWindow({-kReferenceWidth, top - height}, {2.0 * kReferenceWidth, top + 10.0},
-                                               std::make_unique<FcPDFExportDevice>(), 30000, 30000, pdf);
-      clock.Stop(timed);
-      return exported;
-    });
+    const StepFigures figures = ExportInChild(dxf, top - height, top + 10.0, pdf);
     if (!figures.ok) {
       state.SkipWithError("the export failed");
       break;
@@ -136,7 +142,10 @@ BENCHMARK(ExportLongText)
 
 // A text of 4,000 words, each in a font of its own choosing: a TrueType
 // face, then a shape font, in turn; against it the same words without a
-// font named.
+// font named. Each switch looking for its font on the disk and through
+// fontconfig again, the switching text took 12.1 s against 0.27 s; each
+// font looked for once per drawing, 0.21 to 0.25 s against 0.12 to 0.16 s,
+// peak 11.3 MB against 8.4 MB either way.
 constexpr int kFontSwitches = 4000;
 
 std::string SwitchedContents(bool switched) {
@@ -163,15 +172,7 @@ void ExportFontSwitches(benchmark::State& state) {
   }
   const std::string pdf = dxf + ".pdf";
   for (auto _ : state) {
-    const StepFigures figures = RunInChild([&](StepFigures& timed) {
-      FcGraph graph;
-      if (OpenDrawing(graph, dxf, false, nullptr) != FcOpenResult::kDone) return false;
-      const StepClock clock;
-      const bool exported = graph.ExportWindow({-kReferenceWidth, -2500.0}, {2.0 * kReferenceWidth, 10.0},
-                                               std::make_unique<FcPDFExportDevice>(), 30000, 30000, pdf);
-      clock.Stop(timed);
-      return exported;
-    });
+    const StepFigures figures = ExportInChild(dxf, -2500.0, 10.0, pdf);
     if (!figures.ok) {
       state.SkipWithError("the export failed");
       break;
