@@ -35,11 +35,24 @@ FcTextStyle::FcTextStyle() {
   SetFontFile(kDefaultShxFontName);
 }
 
+FcTextStyle::FcTextStyle(WorkCopyTag) : workCopy_(true) {
+  SetRecordName("STYLE");
+  SetDwgType(kDwgType);
+}
+
 FcObject* FcTextStyle::Create() { return new (std::nothrow) FcTextStyle(); }
+
+std::unique_ptr<FcTextStyle> FcTextStyle::MakeWorkCopy(const FcTextStyle& source) {
+  std::unique_ptr<FcTextStyle> copy(new FcTextStyle(WorkCopyTag{}));
+  copy->SetOwner(source.GetOwner());
+  copy->CopyFrom(source);
+  return copy;
+}
 
 void FcTextStyle::SetName(std::string_view name) {
   name_ = CutName(name, kMaxName, RecordNamesCodePage(*this));
-  NoteRecordRenamed(*this);
+  // The table holds no work copy, and texts drawing at once make theirs.
+  if (!workCopy_) NoteRecordRenamed(*this);
 }
 
 void FcTextStyle::CopyFrom(const FcTextStyle& source) {

@@ -8,6 +8,7 @@
 
 #include "core/handle.h"
 #include "core/point2d.h"
+#include "database/font_lookups.h"
 #include "database/symbol_list.h"
 #include "fonts/point_chain.h"
 #include "fonts/shape_info.h"
@@ -44,6 +45,12 @@ class FcTextStyle : public FcObject {
 
   FcTextStyle();
   static FcObject* Create();
+  // A copy of the style to draw a text's font switches with: owned as the
+  // style is, though no table holds it, it reads the text's double-byte
+  // characters in the drawing's code page and finds the fonts the text
+  // names beside the drawing and among those the drawing has found. It
+  // starts with the style's fonts, looking for none of its own.
+  static std::unique_ptr<FcTextStyle> MakeWorkCopy(const FcTextStyle& source);
 
   int WriteDwg(FcFilerDwg& filer) override;
   int WriteDxf(FcFiler& filer) override;
@@ -65,7 +72,9 @@ class FcTextStyle : public FcObject {
   // found keeps its name (so the drawing keeps it) and draws with
   // "txt.shx", or with the default face for a TrueType file name; without
   // "txt.shx", with the program's default text font. Nothing
-  // when the name is the current one without regard to case.
+  // when the name is the current one without regard to case. A style of a
+  // drawing finds the fonts its drawing has found since the search path
+  // and its styles' fonts last changed, looking for each once.
   void SetFontFile(std::string_view fileName);
   // The big font, kept without directory; ".shx" is added to a name
   // without extension. An empty name, or one not found on the search path,
@@ -147,8 +156,11 @@ class FcTextStyle : public FcObject {
   void SetUnreferenced(bool unreferenced) { unreferenced_ = unreferenced ? 1 : 0; }
 
  private:
-  // Tells the table, which finds the record by handle.
-  void NoteHandleChanged(FcHandle old) override { NoteRecordHandleChanged(*this, old); }
+  // Tells the table, which finds the record by handle; it holds no work
+  // copy.
+  void NoteHandleChanged(FcHandle old) override {
+    if (!workCopy_) NoteRecordHandleChanged(*this, old);
+  }
   std::string bigFontFile_;
   std::int16_t generationFlags_ = 0;
   std::int16_t standardFlags_ = 0;
@@ -166,14 +178,24 @@ class FcTextStyle : public FcObject {
   CShapeInfo bigFont_;
   std::uint8_t unreferenced_ = 0;
 
+  // Set only in a work copy.
+  bool workCopy_ = false;
+
+  struct WorkCopyTag {};
+  explicit FcTextStyle(WorkCopyTag);
   // The character set of the drawing's code page.
   int Charset() const;
   void MeasureTrueTypeScale();
   void BecomeTrueType(std::string_view faceName);
-  // The program's default text font (a shape font or a TrueType file) in
-  // place of a missing font; a style with none draws the system's face.
-  void UseDefaultTextFont();
+  // The font of the name for the part (CShapeInfo::kPrimaryPart or
+  // kBigFontPart), through the drawing's lookups when a table owns the
+  // style.
+  FoundFont LookUp(int part, std::string_view fileName) const;
 };
+
+// How many times styles have looked for a font on the disk and through
+// fontconfig, in every drawing.
+std::uint64_t FontSearchCount();
 
 // The STYLE table of a drawing. The drawing makes itself the table's
 // owner; the table owns its styles.
@@ -198,6 +220,8 @@ class FcTextStyleList : public FcSymbolList {
   FcTextStyle* FindLike(const FcTextStyle& style) const;
   // The drawing that owns the table, or null.
   FcGraph* GetGraph() const;
+  // The fonts the drawing's styles and texts have found.
+  FontLookups& GetFontLookups() const { return fontLookups_; }
 
   // Appends the style, which the table owns from now on; nothing for null.
   void Add(std::unique_ptr<FcTextStyle> style);
@@ -221,4 +245,7 @@ class FcTextStyleList : public FcSymbolList {
  protected:
   std::string_view RecordName(const FcObject& record) const override;
   void RenameRecord(FcObject& record, std::string_view name) override;
+
+ private:
+  mutable FontLookups fontLookups_;
 };

@@ -1,8 +1,11 @@
+#include <atomic>
+
 #include "core/code_pages.h"
 #include "core/paths.h"
 #include "core/resbuf.h"
 #include "database/app_id.h"
 #include "database/extended_data.h"
+#include "database/font_lookups.h"
 #include "database/graph.h"
 #include "database/name_cut.h"
 #include "database/shown_text.h"
@@ -60,6 +63,85 @@ std::string StoredFace(const FcTextStyle& style) {
   return {};
 }
 
+// The searches every style of every drawing has made.
+std::atomic<std::uint64_t> searches{0};
+
+// The program's default text font (a shape font or a TrueType file) in
+// place of a missing font; without one the style draws the system's face.
+void UseDefaultTextFont(const std::string& file, FoundFont& found) {
+  if (file.empty()) return;
+  int kind = 0;
+  if (CShapeInfo::ProbeFontFile(file, nullptr, &kind) && kind != CShapeInfo::kProbeBigFont) {
+    found.font.Load(file, nullptr);
+    return;
+  }
+  // The big font stays: it is the drawing's, and serves again once the
+  // style gets a shape font.
+  FindTrueTypeFaceByFile(file, &found.face, 1);
+}
+
+// The primary font the key names, looked for on the disk and through
+// fontconfig: a shape font loads; a TrueType file gives its face. A font
+// that cannot be found keeps its name, so that the drawing is saved as it
+// came, and draws with a font that is there.
+FoundFont SearchFont(const FcGraph* graph, const FontLookupKey& key) {
+  const std::string& named = key.named;
+  const std::string onDisk = DiskPath(graph, named);
+  const std::string path = WithShxDefault(onDisk);
+  const std::string found = named.empty() ? std::string() : FindFont(path, key.folders);
+  FoundFont result;
+  int kind = 0;
+  if (!found.empty() && CShapeInfo::ProbeFontFile(found, nullptr, &kind) && kind != CShapeInfo::kProbeBigFont) {
+    result.fileName = CutName(StoredPath(graph, PathFileName(found)), FcTextStyle::kMaxName, key.codePage);
+    result.font.Load(found, nullptr);
+    return result;
+  }
+  if (!named.empty() && FindTrueTypeFaceByFile(onDisk, &result.face, 1) != 0) {
+    const std::string stored = DiskPath(graph, key.storedFace);
+    std::string second;
+    if (IsCollection(onDisk) && !stored.empty() && !EqualsNoCase(stored, result.face) &&
+        FindTrueTypeFaceByFile(onDisk, &second, 2) != 0 && EqualsNoCase(second, stored))
+      result.face = second;
+    result.fileName = CutName(named, FcTextStyle::kMaxName, key.codePage);
+    result.trueTypeFile = true;
+    return result;
+  }
+  result.fileName = CutName(named.empty() ? std::string(kDefaultShxFontName) : StoredPath(graph, PathFileName(path)),
+                            FcTextStyle::kMaxName, key.codePage);
+  if (IsTrueTypeFileName(named)) {
+    result.face = DefaultTrueTypeFamily();
+    result.trueTypeFile = true;
+    return result;
+  }
+  const std::string fallback = FindFont(std::string(kDefaultShxFontName), key.folders);
+  if (!fallback.empty()) {
+    result.font.Load(fallback, nullptr);
+    return result;
+  }
+  UseDefaultTextFont(key.defaultFont, result);
+  return result;
+}
+
+// The big font the key names, found as named or along the search path. A
+// name not found is kept, like a missing primary font, so that the drawing
+// keeps it; a file that is no big font is no name at all.
+FoundFont SearchBigFont(const FcGraph* graph, const FontLookupKey& key) {
+  const std::string path = WithShxDefault(DiskPath(graph, key.named));
+  std::string found;
+  FoundFont result;
+  if (FileExists(path)) {
+    found = path;
+  } else if (!FindFileInPathList(key.folders, &found, PathFileName(path))) {
+    result.fileName = CutName(StoredPath(graph, PathFileName(path)), FcTextStyle::kMaxName, key.codePage);
+    return result;
+  }
+  int kind = 0;
+  if (!CShapeInfo::ProbeFontFile(found, nullptr, &kind) || kind == CShapeInfo::kProbePrimary) return result;
+  result.fileName = CutName(StoredPath(graph, PathFileName(found)), FcTextStyle::kMaxName, key.codePage);
+  result.font.Load(found, nullptr);
+  return result;
+}
+
 }  // namespace
 
 int FcTextStyle::Charset() const {
@@ -87,64 +169,15 @@ void FcTextStyle::SetFontFile(std::string_view fileName) {
   // and the font registry searched with megabytes of one took minutes.
   fileName = WholeCharactersWithin(fileName, kMaxName, RecordNamesCodePage(*this));
   if (!fontFile_.empty() && EqualsNoCase(fileName, fontFile_)) return;
-  const FcGraph* graph = GraphOf(*this);
-  const std::string named(fileName);
-  const std::string onDisk = DiskPath(graph, fileName);
-  const std::string path = WithShxDefault(onDisk);
-  std::string folders = ReadProgramSetting(&ProgramSettings::search_path);
-  if (graph != nullptr && !graph->GetSysVars().dwgprefix.str().empty())
-    folders = graph->GetSysVars().dwgprefix.str() + ";" + folders;
-  const std::string found = named.empty() ? std::string() : FindFont(path, folders);
-  font_.Clear(CShapeInfo::kPrimaryPart);
-  int kind = 0;
-  if (!found.empty() && CShapeInfo::ProbeFontFile(found, nullptr, &kind) && kind != CShapeInfo::kProbeBigFont) {
-    fontFile_ = CutName(StoredPath(graph, PathFileName(found)), kMaxName, RecordNamesCodePage(*this));
-    faceName_.clear();
-    font_.Load(found, nullptr);
+  const FoundFont found = LookUp(CShapeInfo::kPrimaryPart, fileName);
+  fontFile_ = found.fileName;
+  font_ = found.font;
+  if (found.trueTypeFile) {
+    BecomeTrueType(found.face);
     return;
   }
-  std::string face;
-  if (!named.empty() && FindTrueTypeFaceByFile(onDisk, &face, 1) != 0) {
-    const std::string stored = DiskPath(graph, StoredFace(*this));
-    std::string second;
-    if (IsCollection(onDisk) && !stored.empty() && !EqualsNoCase(stored, face) &&
-        FindTrueTypeFaceByFile(onDisk, &second, 2) != 0 && EqualsNoCase(second, stored))
-      face = second;
-    fontFile_ = CutName(named, kMaxName, RecordNamesCodePage(*this));
-    BecomeTrueType(face);
-    return;
-  }
-  // A font the machine lacks keeps its name, so that the drawing is saved
-  // as it came, and draws with a font that is there.
-  fontFile_ = CutName(named.empty() ? std::string(kDefaultShxFontName) : StoredPath(graph, PathFileName(path)),
-                      kMaxName, RecordNamesCodePage(*this));
-  if (IsTrueTypeFileName(named)) {
-    BecomeTrueType(DefaultTrueTypeFamily());
-    return;
-  }
-  faceName_.clear();
-  const std::string fallback = FindFont(std::string(kDefaultShxFontName), folders);
-  if (!fallback.empty()) {
-    font_.Load(fallback, nullptr);
-    return;
-  }
-  UseDefaultTextFont();
-}
-
-void FcTextStyle::UseDefaultTextFont() {
-  const std::string file = GetProgramSettings().default_text_font_file;
-  if (file.empty()) return;
-  int kind = 0;
-  if (CShapeInfo::ProbeFontFile(file, nullptr, &kind) && kind != CShapeInfo::kProbeBigFont) {
-    font_.Load(file, nullptr);
-    return;
-  }
-  std::string face;
-  if (FindTrueTypeFaceByFile(file, &face, 1) == 0) return;
-  // The big font stays: it is the drawing's, and serves again once the
-  // style gets a shape font.
-  faceName_ = CutName(face, kMaxFaceName, kUtf8CodePage);
-  MeasureTrueTypeScale();
+  faceName_ = CutName(found.face, kMaxFaceName, kUtf8CodePage);
+  if (!faceName_.empty()) MeasureTrueTypeScale();
 }
 
 void FcTextStyle::SetBigFontFile(std::string_view fileName) {
@@ -154,24 +187,38 @@ void FcTextStyle::SetBigFontFile(std::string_view fileName) {
     bigFontFile_.clear();
     return;
   }
-  const FcGraph* graph = GraphOf(*this);
-  const std::string path = WithShxDefault(DiskPath(graph, fileName));
-  std::string found;
-  if (FileExists(path)) {
-    found = path;
-  } else if (!FindFileInPathList(ReadProgramSetting(&ProgramSettings::search_path), &found, PathFileName(path))) {
-    // Kept, like a missing primary font, so that the drawing keeps it.
-    bigFontFile_ = CutName(StoredPath(graph, PathFileName(path)), kMaxName, RecordNamesCodePage(*this));
-    return;
-  }
-  int kind = 0;
-  if (!CShapeInfo::ProbeFontFile(found, nullptr, &kind) || kind == CShapeInfo::kProbePrimary) {
-    bigFontFile_.clear();
-    return;
-  }
-  bigFontFile_ = CutName(StoredPath(graph, PathFileName(found)), kMaxName, RecordNamesCodePage(*this));
-  bigFont_.Load(found, nullptr);
+  const FoundFont found = LookUp(CShapeInfo::kBigFontPart, fileName);
+  bigFontFile_ = found.fileName;
+  bigFont_ = found.font;
 }
+
+FoundFont FcTextStyle::LookUp(int part, std::string_view fileName) const {
+  const FcGraph* graph = GraphOf(*this);
+  FontLookupKey key;
+  key.part = part;
+  key.named = std::string(fileName);
+  key.codePage = RecordNamesCodePage(*this);
+  key.folders = ReadProgramSetting(&ProgramSettings::search_path);
+  if (part == CShapeInfo::kPrimaryPart) {
+    if (graph != nullptr && !graph->GetSysVars().dwgprefix.str().empty())
+      key.folders = graph->GetSysVars().dwgprefix.str() + ";" + key.folders;
+    key.storedFace = StoredFace(*this);
+    key.defaultFont = ReadProgramSetting(&ProgramSettings::default_text_font_file);
+  }
+  const auto search = [&] {
+    searches.fetch_add(1, std::memory_order_relaxed);
+    return part == CShapeInfo::kPrimaryPart ? SearchFont(graph, key) : SearchBigFont(graph, key);
+  };
+  const auto* table = dynamic_cast<const FcTextStyleList*>(GetOwner());
+  if (table == nullptr) return search();
+  // A style of the drawing that takes another font may take one just put
+  // where fonts are looked for, and the drawing's texts then look again
+  // too; the switches of a text's work copy keep what the drawing found.
+  if (!workCopy_) table->GetFontLookups().Forget();
+  return table->GetFontLookups().Find(key, search);
+}
+
+std::uint64_t FontSearchCount() { return searches.load(std::memory_order_relaxed); }
 
 void FcTextStyle::SetTrueTypeFace(std::string_view faceName) {
   const std::string face(faceName);

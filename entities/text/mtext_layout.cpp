@@ -138,6 +138,9 @@ class MTextLayout {
   int codePage_;
   FinishedGlyphs finished_;
   std::unique_ptr<FcTextStyle> workStyle_;
+  // The font the work style was last switched to.
+  std::string workFont_;
+  bool workFontIsShapeFile_ = false;
   MTextFormatState state_;
   std::vector<MTextFormatState> stack_;
   // The glyphs from number finishedCount_ on, in room the thread lends.
@@ -203,22 +206,22 @@ void MTextLayout::Pop() {
 
 const FcTextStyle& MTextLayout::StyleFor() {
   if (state_.fontName.empty()) return style_;
-  if (workStyle_ == nullptr) {
-    workStyle_ = std::make_unique<FcTextStyle>();
-    // Owned as the style is, though no table holds it, it reads the
-    // text's double-byte characters in the drawing's code page and looks
-    // for the fonts the text names beside the drawing, as the style does.
-    workStyle_->SetOwner(style_.GetOwner());
-    workStyle_->CopyFrom(style_);
+  if (workStyle_ == nullptr) workStyle_ = FcTextStyle::MakeWorkCopy(style_);
+  // The font named serves every character up to the next switch.
+  if (state_.fontName != workFont_ || state_.fontIsShapeFile != workFontIsShapeFile_) {
+    workFont_ = state_.fontName;
+    workFontIsShapeFile_ = state_.fontIsShapeFile;
+    if (state_.fontIsShapeFile) {
+      workStyle_->SetFontFile(state_.fontName);
+      // A face chosen earlier in the text let go of the style's big font,
+      // which serves the text's double-byte characters again.
+      if (workStyle_->IsShx() && workStyle_->GetBigFontFile() != style_.GetBigFontFile())
+        workStyle_->SetBigFontFile(style_.GetBigFontFile());
+    } else {
+      workStyle_->UseTrueTypeFace(DiskPath(graph_, state_.fontName));
+    }
   }
-  if (state_.fontIsShapeFile) {
-    workStyle_->SetFontFile(state_.fontName);
-    // A face chosen earlier in the text let go of the style's big font,
-    // which serves the text's double-byte characters again.
-    if (workStyle_->IsShx() && workStyle_->GetBigFontFile() != style_.GetBigFontFile())
-      workStyle_->SetBigFontFile(style_.GetBigFontFile());
-  } else {
-    workStyle_->UseTrueTypeFace(DiskPath(graph_, state_.fontName));
+  if (!state_.fontIsShapeFile) {
     workStyle_->SetBold(state_.bold ? 1 : 0);
     workStyle_->SetItalic(state_.italic ? 1 : 0);
   }
