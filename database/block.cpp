@@ -4,6 +4,7 @@
 #include <climits>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -853,7 +854,7 @@ int FcBlockList::ClearReferenceMarks() {
 
 void FcBlockList::RemoveSelfReferences() {
   CountEntityVisits(GetCount());
-  for (int b = 0; b < records_.count; ++b) RemoveReferencesToItself(*records_[b]);
+  cycleSearchWork_ += RemoveReferenceCycles(std::span<FcBlock* const>(records_.items, records_.count));
 }
 
 int FcBlockList::WriteDxfBlockRecords(FcFiler& filer) {

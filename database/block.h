@@ -288,6 +288,9 @@ class FcBlockList : public FcObject {
   // Deletes the block references that make a block contain itself, with
   // the sub-entities and SEQEND that follow them.
   void RemoveSelfReferences();
+  // Blocks and references visited by RemoveSelfReferences, for tests that
+  // hold the search to one walk over the table.
+  std::size_t GetCycleSearchWork() const { return cycleSearchWork_; }
 
   // A file may hold two records of one name (two paper spaces, say, or
   // "Door" and "DOOR", which a look-up takes for one); the DXF form cannot,
@@ -345,6 +348,7 @@ class FcBlockList : public FcObject {
   mutable RecordHandleIndex handleIndex_;
   // Counted by every thread that binds references while a drawing draws.
   mutable std::atomic<std::size_t> positionScanWork_{0};
+  std::size_t cycleSearchWork_ = 0;
   FcHandle modelSpaceHandle_ = 0;
   FcHandle paperSpaceHandle_ = 0;
 };
