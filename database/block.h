@@ -85,8 +85,9 @@ class FcBlock : public FcObject {
   void EmptyForRemoval();
   // Makes this block a copy of a block of another drawing.
   void CopyFrom(const FcBlock& source, bool keepHandles);
-  // Lets every entity mark what it references, once until the marks are
-  // cleared (FcBlockList::ClearReferenceMarks).
+  // Lets every entity mark what it references, and the entities of every
+  // block its block references lead into, however deep, each block once
+  // until the marks are cleared (FcBlockList::ClearReferenceMarks).
   void MarkReferences();
   // The next MarkReferences walks the entities again.
   void ClearEntityMarks() { entitiesMarked_ = false; }
