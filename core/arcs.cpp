@@ -58,6 +58,18 @@ int ArcFromChordBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end
   return 1;
 }
 
+double BulgeSegmentArea(const FcPoint2d& start, const FcPoint2d& end, double bulge) {
+  if (bulge == 0.0) return 0.0;
+  // The included angle is 4 atan(bulge) and sin of its half 2b / (1 + b^2),
+  // which gives the squared radius from the chord without the centre.
+  const double angle = 4.0 * std::atan(bulge);
+  const double dx = end.x - start.x;
+  const double dy = end.y - start.y;
+  const double lift = 1.0 + bulge * bulge;
+  const double squaredRadius = (dx * dx + dy * dy) * lift * lift / (16.0 * bulge * bulge);
+  return 0.5 * squaredRadius * (angle - std::sin(angle));
+}
+
 double BulgeSegmentLength(const FcPoint2d& start, const FcPoint2d& end, double bulge) {
   FcPoint2d centre;
   double R = 0.0;

@@ -17,6 +17,11 @@ int ArcFromChordBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end
 // Length of a polyline segment: its arc, or its chord when it is straight.
 double BulgeSegmentLength(const FcPoint2d& start, const FcPoint2d& end, double bulge);
 
+// Area between the arc of a bulged segment and its chord, positive for a
+// counter-clockwise arc (on the chord's right) and negative for a
+// clockwise one; 0 when straight.
+double BulgeSegmentArea(const FcPoint2d& start, const FcPoint2d& end, double bulge);
+
 // Circle through three points, with the bulge of the arc first-middle-last.
 // False when two points coincide or the three are collinear.
 bool CircleThrough3Points(const FcPoint2d& first, const FcPoint2d& middle, const FcPoint2d& last,

@@ -1,5 +1,8 @@
 #include "core/bulged_areas.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -7,10 +10,11 @@
 #include "core/geometry_basics.h"
 #include "core/intersection_kinds.h"
 #include "core/intersections.h"
-#include "core/point_in_polygon.h"
 #include "core/point_ops.h"
 
 namespace {
+
+thread_local std::size_t crossingChecks = 0;
 
 FcPoint2d PlanePoint(const PolylineVertex& v) { return {v.x, v.y}; }
 
@@ -33,29 +37,70 @@ struct LoopEdge {
   double radius = 0.0;
   double start = 0.0;
   double end = 0.0;
+  // The box around the edge, widened by a little more than the crossing
+  // routines' tolerance.
+  double left = 0.0;
+  double bottom = 0.0;
+  double right = 0.0;
+  double top = 0.0;
 };
+
+void Include(LoopEdge& e, const FcPoint2d& p) {
+  e.left = std::min(e.left, p.x);
+  e.right = std::max(e.right, p.x);
+  e.bottom = std::min(e.bottom, p.y);
+  e.top = std::max(e.top, p.y);
+}
+
+// The box of the ends and of each quarter point of the circle the arc
+// passes.
+void SetBox(LoopEdge& e) {
+  e.left = e.right = e.from.x;
+  e.bottom = e.top = e.from.y;
+  Include(e, e.to);
+  if (e.isArc) {
+    for (int quarter = 0; quarter < 8; ++quarter) {
+      const double angle = quarter * kHalfPi;
+      if (angle < e.start || angle > e.end) continue;
+      Include(e, {e.centre.x + e.radius * std::cos(angle), e.centre.y + e.radius * std::sin(angle)});
+    }
+  }
+  const double margin = 1e-6 * (1.0 + std::max(e.right - e.left, e.top - e.bottom));
+  e.left -= margin;
+  e.bottom -= margin;
+  e.right += margin;
+  e.top += margin;
+}
 
 LoopEdge EdgeOf(std::span<const PolylineVertex> loop, std::size_t i) {
   const PolylineVertex& v = loop[i];
   LoopEdge e;
   e.from = PlanePoint(v);
   e.to = PlanePoint(loop[(i + 1) % loop.size()]);
-  if (v.bulge == 0.0 ||
-      ArcFromChordBulge(e.from, v.bulge, e.to, e.centre, nullptr, &e.radius) == 0) {
-    return e;
+  if (v.bulge != 0.0 && ArcFromChordBulge(e.from, v.bulge, e.to, e.centre, nullptr, &e.radius) != 0) {
+    e.isArc = true;
+    e.direction = v.bulge > 0.0 ? 1 : -1;
+    e.start = NormalAngleAbout(e.centre, e.from);
+    e.end = NormalAngleAbout(e.centre, e.to);
+    if (v.bulge < 0.0) std::swap(e.start, e.end);
+    RaiseAngleTo(e.end, e.start);
   }
-  e.isArc = true;
-  e.direction = v.bulge > 0.0 ? 1 : -1;
-  e.start = NormalAngleAbout(e.centre, e.from);
-  e.end = NormalAngleAbout(e.centre, e.to);
-  if (v.bulge < 0.0) std::swap(e.start, e.end);
-  RaiseAngleTo(e.end, e.start);
+  SetBox(e);
   return e;
+}
+
+// Every edge of the loop, each arc made from its bulge once.
+std::vector<LoopEdge> EdgesOf(std::span<const PolylineVertex> loop) {
+  std::vector<LoopEdge> edges;
+  edges.reserve(loop.size());
+  for (std::size_t i = 0; i < loop.size(); ++i) edges.push_back(EdgeOf(loop, i));
+  return edges;
 }
 
 // Crossings of edge i with a later edge j. Adjacent arcs always meet at their
 // shared vertex; a single such point is no crossing.
 int EdgeCrossings(const LoopEdge& ei, const LoopEdge& ej, bool adjacent, FcPoint2d (&out)[2]) {
+  ++crossingChecks;
   int count = 0;
   if (ei.isArc && ej.isArc) {
     count = IntersectArcs(ei.centre, out, ej.centre, kArcWithArc, ei.start, ei.end, ei.radius,
@@ -72,6 +117,14 @@ int EdgeCrossings(const LoopEdge& ei, const LoopEdge& ej, bool adjacent, FcPoint
   }
   return adjacent && count == 1 ? 0 : count;
 }
+
+// Where edges i and j cross, once or twice.
+struct Crossing {
+  int i = 0;
+  int j = 0;
+  int count = 0;
+  FcPoint2d out[2];
+};
 
 // Sweep from one angle to another in the given direction, in [0, 2*pi).
 // No snapping to 0 here: a crossing just behind the reference must come
@@ -109,67 +162,68 @@ double PartBulge(const LoopEdge& e, const FcPoint2d& from, const FcPoint2d& to) 
   return BulgeFromCenter(from, to, e.centre, e.direction, bulge) ? bulge : 0.0;
 }
 
+// The crossing of edges i < j that comes first by i, then by j; the edge
+// closing on vertex 0 is not paired with edge 0. Only edges whose boxes
+// meet are tried, found by a sweep over the boxes from the left.
+bool FirstCrossing(const std::vector<LoopEdge>& edges, Crossing& first) {
+  const int n = static_cast<int>(edges.size());
+  std::vector<int> byLeft(edges.size());
+  std::iota(byLeft.begin(), byLeft.end(), 0);
+  std::sort(byLeft.begin(), byLeft.end(), [&edges](int a, int b) { return edges[a].left < edges[b].left; });
+  bool found = false;
+  for (std::size_t a = 0; a < byLeft.size(); ++a) {
+    const LoopEdge& ea = edges[byLeft[a]];
+    for (std::size_t b = a + 1; b < byLeft.size() && edges[byLeft[b]].left <= ea.right; ++b) {
+      const LoopEdge& eb = edges[byLeft[b]];
+      if (eb.bottom > ea.top || eb.top < ea.bottom) continue;
+      const int i = std::min(byLeft[a], byLeft[b]);
+      const int j = std::max(byLeft[a], byLeft[b]);
+      if ((i == 0 && j == n - 1) || (found && (i > first.i || (i == first.i && j > first.j)))) continue;
+      Crossing crossing{i, j};
+      crossing.count = EdgeCrossings(edges[i], edges[j], j == i + 1, crossing.out);
+      if (crossing.count == 0) continue;
+      first = crossing;
+      found = true;
+    }
+  }
+  return found;
+}
+
 bool SplitBulgedAtFirstCrossing(const std::vector<PolylineVertex>& v,
                                 std::vector<PolylineVertex>& one,
                                 std::vector<PolylineVertex>& two) {
-  int n = static_cast<int>(v.size());
-  if (n <= 2) return false;
-  std::span<const PolylineVertex> loop(v);
-  for (int i = 0; i < n - 1; ++i) {
-    LoopEdge ei = EdgeOf(loop, i);
-    int endJ = i == 0 ? n - 1 : n;
-    for (int j = i + 1; j < endJ; ++j) {
-      LoopEdge ej = EdgeOf(loop, j);
-      bool adjacent = j == i + 1;
-      FcPoint2d out[2];
-      int count = EdgeCrossings(ei, ej, adjacent, out);
-      if (count == 0) continue;
-      FcPoint2d x = SplitPoint(ei, ej, adjacent, count, out);
-      bool atIEnd = IsSamePoint(x, ei.to);
-      bool atJEnd = IsSamePoint(x, ej.to);
+  if (v.size() <= 2) return false;
+  const std::vector<LoopEdge> edges = EdgesOf(v);
+  Crossing crossing;
+  if (!FirstCrossing(edges, crossing)) return false;
+  const int i = crossing.i;
+  const int j = crossing.j;
+  const LoopEdge& ei = edges[i];
+  const LoopEdge& ej = edges[j];
+  const bool adjacent = j == i + 1;
+  FcPoint2d x = SplitPoint(ei, ej, adjacent, crossing.count, crossing.out);
+  bool atIEnd = IsSamePoint(x, ei.to);
+  bool atJEnd = IsSamePoint(x, ej.to);
 
-      one.assign(v.begin(), v.begin() + i + 1);
-      if (ei.isArc && (!atIEnd || atJEnd)) one.back().bulge = PartBulge(ei, ei.from, x);
-      if (!atJEnd) {
-        PolylineVertex cut = VertexAt(x);
-        if (ej.isArc) cut.bulge = PartBulge(ej, x, ej.to);
-        one.push_back(cut);
-      }
-      one.insert(one.end(), v.begin() + j + 1, v.end());
-
-      two.assign(v.begin() + i + 1, v.begin() + j + 1);
-      if (atIEnd) {
-        if (ej.isArc) two.back().bulge = PartBulge(ej, ej.from, x);
-      } else {
-        PolylineVertex cut = VertexAt(x);
-        if (ei.isArc) cut.bulge = PartBulge(ei, x, ei.to);
-        if (!atJEnd && ej.isArc) two.back().bulge = PartBulge(ej, ej.from, x);
-        two.push_back(cut);
-      }
-      return true;
-    }
+  one.assign(v.begin(), v.begin() + i + 1);
+  if (ei.isArc && (!atIEnd || atJEnd)) one.back().bulge = PartBulge(ei, ei.from, x);
+  if (!atJEnd) {
+    PolylineVertex cut = VertexAt(x);
+    if (ej.isArc) cut.bulge = PartBulge(ej, x, ej.to);
+    one.push_back(cut);
   }
-  return false;
-}
+  one.insert(one.end(), v.begin() + j + 1, v.end());
 
-// Whether some other edge crosses the chord of arc edge k away from its ends.
-bool ChordIsCrossed(std::span<const PolylineVertex> loop, std::size_t k, const LoopEdge& ek) {
-  for (std::size_t i = 0; i < loop.size(); ++i) {
-    if (i == k) continue;
-    LoopEdge ei = EdgeOf(loop, i);
-    FcPoint2d out[2];
-    int count = 0;
-    if (ei.isArc) {
-      count = IntersectLineArc(ek.from, ek.to, ei.centre, kSegmentWithArc, ei.start, ei.end,
-                               ei.radius, out);
-    } else {
-      count = IntersectLines(kBothSegments, ei.from, ei.to, ek.from, ek.to, out[0]) ? 1 : 0;
-    }
-    for (int c = 0; c < count; ++c) {
-      if (IsDifferentPoint(out[c], ek.from) && IsDifferentPoint(out[c], ek.to)) return true;
-    }
+  two.assign(v.begin() + i + 1, v.begin() + j + 1);
+  if (atIEnd) {
+    if (ej.isArc) two.back().bulge = PartBulge(ej, ej.from, x);
+  } else {
+    PolylineVertex cut = VertexAt(x);
+    if (ei.isArc) cut.bulge = PartBulge(ei, x, ei.to);
+    if (!atJEnd && ej.isArc) two.back().bulge = PartBulge(ej, ej.from, x);
+    two.push_back(cut);
   }
-  return false;
+  return true;
 }
 
 }  // namespace
@@ -201,70 +255,18 @@ void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> vertices,
 
 double BulgedLoopArea(std::span<const PolylineVertex> vertices) {
   if (vertices.size() < 2) return 0.0;
-  std::vector<PolylineVertex> loop(vertices.begin(), vertices.end());
-  if (loop.size() > 2) {
-    for (const PolylineVertex& v : loop) {
-      if (v.bulge == 0.0) continue;
-      PrepareBulgedLoop(loop);
-      break;
-    }
+  // Green's theorem over the loop: the signed chord polygon, and beside
+  // each chord the segment of its arc, on the left of a counter-clockwise
+  // arc and on the right of a clockwise one, so exact whatever the chords
+  // cross.
+  double twice = 0.0;
+  for (std::size_t k = 0; k < vertices.size(); ++k) {
+    const PolylineVertex& from = vertices[k];
+    const PolylineVertex& to = vertices[(k + 1) % vertices.size()];
+    twice += (from.x - vertices[0].x) * (to.y - vertices[0].y) - (to.x - vertices[0].x) * (from.y - vertices[0].y);
+    twice += 2.0 * BulgeSegmentArea(PlanePoint(from), PlanePoint(to), from.bulge);
   }
-  std::span<const PolylineVertex> chords(loop);
-  double area = ShoelaceArea(chords);
-  for (std::size_t k = 0; k < loop.size(); ++k) {
-    double bulge = loop[k].bulge;
-    if (bulge == 0.0) continue;
-    FcPoint2d from = PlanePoint(loop[k]);
-    FcPoint2d to = PlanePoint(loop[(k + 1) % loop.size()]);
-    FcPoint2d centre;
-    FcPoint2d mid;
-    double R = 0.0;
-    if (ArcFromChordBulge(from, bulge, to, centre, &mid, &R) == 0) continue;
-    double sweep = bulge > 0.0 ? NormalAngleAbout(centre, to) - NormalAngleAbout(centre, from)
-                               : NormalAngleAbout(centre, from) - NormalAngleAbout(centre, to);
-    while (sweep <= 0.0) sweep += kTwoPi;
-    double segment = R * (sweep * R) * 0.5;
-    // A half circle's segment is its sector; otherwise the triangle between
-    // centre and chord is taken off a small sector and added to a large one.
-    if (std::fabs(sweep - kPi) >= 1e-7) {
-      double triangle = PointLineDistance(centre, from, to) * DistanceBetween(from, to) * 0.5;
-      segment += sweep < kPi ? -triangle : triangle;
-    }
-    if (PointInVertexPolygon(mid, chords) == -1) {
-      area += segment;
-    } else {
-      area -= segment;
-    }
-  }
-  return area;
+  return std::fabs(twice) * 0.5;
 }
 
-void PrepareBulgedLoop(std::vector<PolylineVertex>& vertices) {
-  std::size_t k = 0;
-  while (k < vertices.size()) {
-    std::span<const PolylineVertex> loop(vertices);
-    LoopEdge ek = EdgeOf(loop, k);
-    if (!ek.isArc || !ChordIsCrossed(loop, k, ek)) {
-      ++k;
-      continue;
-    }
-    double bulge = vertices[k].bulge;
-    FcPoint2d mid;
-    double R = 0.0;
-    FcPoint2d centre;
-    ArcFromChordBulge(ek.from, bulge, ek.to, centre, &mid, &R);
-    // Halving stops where the arc is too short for its mid point to differ
-    // from its ends; otherwise large coordinates could halve for ever.
-    if (IsSamePoint(mid, ek.from) || IsSamePoint(mid, ek.to)) {
-      ++k;
-      continue;
-    }
-    double half =
-        2.0 * (R - PointLineDistance(centre, ek.from, mid)) / DistanceBetween(ek.from, mid);
-    if (bulge < 0.0) half = -half;
-    vertices[k].bulge = half;
-    PolylineVertex inserted = VertexAt(mid);
-    inserted.bulge = half;
-    vertices.insert(vertices.begin() + static_cast<std::ptrdiff_t>(k) + 1, inserted);
-  }
-}
+std::size_t BulgedCrossingChecksOnThisThread() { return crossingChecks; }

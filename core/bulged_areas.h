@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -23,7 +24,6 @@ void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> vertices,
 // circular segment of every arc. 0 for fewer than 2 vertices.
 double BulgedLoopArea(std::span<const PolylineVertex> vertices);
 
-// Halves every arc whose chord crosses another edge until no chord does, so
-// that the chord polygon of a simple loop is simple too. Straight edges are
-// never split.
-void PrepareBulgedLoop(std::vector<PolylineVertex>& vertices);
+// Pairs of edges tried for crossings on this thread since it started, for
+// tests that hold the area of a long outline to the pairs that may cross.
+std::size_t BulgedCrossingChecksOnThisThread();

@@ -15,19 +15,22 @@
 //
 // Growth runs through one rule: nothing happens while count + n stays below
 // the capacity, so a full buffer always keeps one spare slot; otherwise the
-// capacity grows by the step, or by step + n when n is larger than the step.
-// New slots are zero. Every growing operation returns false, leaving the
+// capacity grows by the step or by half the capacity, whichever is larger,
+// and by n more when n is larger than that. Growing by a fixed step alone
+// copied a long array once per step, which made filling it cost the square
+// of its length. New slots are zero. Every growing operation returns false, leaving the
 // array as it was, when the new capacity does not fit or cannot be allocated.
 
 namespace data_array_detail {
 
 template <typename T>
-bool GrowBuffer(T*& buffer, int count, int& capacity, int n, int step) {
+bool GrowBuffer(T*& buffer, int count, int& capacity, int n, int fixedStep) {
   const long long needed = static_cast<long long>(count) + n;
   if (needed < capacity) {
     return true;
   }
-  const long long grownBy = step < n ? static_cast<long long>(step) + n : step;
+  const long long step = std::max(static_cast<long long>(fixedStep), capacity / 2LL);
+  const long long grownBy = step < n ? step + n : step;
   const long long newCapacity = capacity + grownBy;
   if (newCapacity > INT_MAX || newCapacity < needed) {
     return false;
@@ -43,8 +46,8 @@ bool GrowBuffer(T*& buffer, int count, int& capacity, int n, int step) {
   return true;
 }
 
-// The buffer, count and capacity of the point and integer arrays, which
-// always grow by 16, or by n + 16 for larger requests.
+// The buffer, count and capacity of the point and integer arrays, whose
+// step is 16.
 template <typename T>
 class FixedStepArray {
  public:

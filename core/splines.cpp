@@ -255,7 +255,7 @@ void TessellateNurbsFixed(std::span<double> weights, std::span<const FcPoint2d> 
   FixEndWeights(weights, points.size());
   // A step count below 1 would walk backwards for ever.
   int s = std::max(steps, 1);
-  Reserve(out, static_cast<long long>(n - k - 1) * (s + 1) + 2);
+  Reserve(out, static_cast<long long>(n - k + 1) * s + 1);
   RationalCurve curve(points, k, knots.data(), weights.data());
   for (int i = k; i <= n; ++i) {
     if (knots[i - 1] < knots[i] - 1e-7) curve.AppendSpan(knots[i - 1], knots[i], s, out);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -379,7 +380,27 @@ void FcBlock::MarkReferences() {
   // block of the table; walked twice, its references would be listed twice.
   if (entitiesMarked_) return;
   entitiesMarked_ = true;
-  for (FcEntity* entity : entities_) entity->MarkReferences();
+  // The blocks the references lead into are walked in the order a recursion
+  // would take, each with its next entity, from a list rather than the
+  // stack: a chain of nested blocks may be deeper than the stack, and a
+  // walk cut off at some depth left the blocks beyond it unmarked, for a
+  // purge to take while they were in use.
+  std::vector<std::pair<FcBlock*, int>> walk{{this, 0}};
+  while (!walk.empty()) {
+    FcBlock* block = walk.back().first;
+    const int next = walk.back().second++;
+    if (next >= block->entities_.GetCount()) {
+      walk.pop_back();
+      continue;
+    }
+    FcEntity* entity = block->entities_.GetAt(next);
+    entity->MarkReferences();
+    if (entity->GetKind() != kEntityInsert) continue;
+    FcBlock* reached = entity->GetReferencedBlock();
+    if (reached == nullptr || reached->entitiesMarked_) continue;
+    reached->entitiesMarked_ = true;
+    walk.emplace_back(reached, 0);
+  }
 }
 
 std::int32_t FcBlock::FlagsForWriting() const {
@@ -854,7 +875,7 @@ int FcBlockList::ClearReferenceMarks() {
 
 void FcBlockList::RemoveSelfReferences() {
   CountEntityVisits(GetCount());
-  for (int b = 0; b < records_.count; ++b) RemoveReferencesToItself(*records_[b]);
+  cycleSearchWork_ += RemoveReferenceCycles(std::span<FcBlock* const>(records_.items, records_.count));
 }
 
 int FcBlockList::WriteDxfBlockRecords(FcFiler& filer) {

@@ -85,8 +85,9 @@ class FcBlock : public FcObject {
   void EmptyForRemoval();
   // Makes this block a copy of a block of another drawing.
   void CopyFrom(const FcBlock& source, bool keepHandles);
-  // Lets every entity mark what it references, once until the marks are
-  // cleared (FcBlockList::ClearReferenceMarks).
+  // Lets every entity mark what it references, and the entities of every
+  // block its block references lead into, however deep, each block once
+  // until the marks are cleared (FcBlockList::ClearReferenceMarks).
   void MarkReferences();
   // The next MarkReferences walks the entities again.
   void ClearEntityMarks() { entitiesMarked_ = false; }
@@ -288,6 +289,9 @@ class FcBlockList : public FcObject {
   // Deletes the block references that make a block contain itself, with
   // the sub-entities and SEQEND that follow them.
   void RemoveSelfReferences();
+  // Blocks and references visited by RemoveSelfReferences, for tests that
+  // hold the search to one walk over the table.
+  std::size_t GetCycleSearchWork() const { return cycleSearchWork_; }
 
   // A file may hold two records of one name (two paper spaces, say, or
   // "Door" and "DOOR", which a look-up takes for one); the DXF form cannot,
@@ -345,6 +349,7 @@ class FcBlockList : public FcObject {
   mutable RecordHandleIndex handleIndex_;
   // Counted by every thread that binds references while a drawing draws.
   mutable std::atomic<std::size_t> positionScanWork_{0};
+  std::size_t cycleSearchWork_ = 0;
   FcHandle modelSpaceHandle_ = 0;
   FcHandle paperSpaceHandle_ = 0;
 };

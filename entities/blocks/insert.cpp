@@ -443,9 +443,10 @@ void FcInsert::DrawCells(FcDrawSink& sink, FcBlock& block, const FcNestingState&
 
 void FcInsert::MarkReferences() {
   FcEntity::MarkReferences();
-  NestingGuard guard;
+  // The block that holds this reference walks into the referenced block
+  // (FcBlock::MarkReferences), however deep.
   FcBlock* block = GetBlockRecord();
-  if (guard.TooDeep() || block == nullptr) return;
+  if (block == nullptr) return;
   // Every dimension inserts its arrowheads' block, so one block may gather
   // tens of thousands of references: the list grows with its length, as
   // growing by the fixed step copied it once per step.
@@ -453,7 +454,6 @@ void FcInsert::MarkReferences() {
   references.growBy = std::max(16, references.count / 2);
   references.Add(GetHandle());
   block->SetUnreferenced(false);
-  block->MarkReferences();
 }
 
 FcEntity* FcInsert::Clone() const { return new (std::nothrow) FcInsert(*this); }

@@ -58,8 +58,8 @@ class FcSPline : public FcEntity {
   // weights stay.
   void Transform(const FcMatrix2d& matrix) override;
   void List() override;
-  // Of the outline the curve closes with its chord, evaluated finer until
-  // two results agree within 0.001.
+  // Of the outline the curve closes with its chord, exact by the integral
+  // over its spans.
   double GetArea() const override;
   // The fit points, then the control points when there are no fit points
   // or SPLFRAME is on.

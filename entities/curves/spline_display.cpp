@@ -5,6 +5,7 @@
 
 #include "core/areas.h"
 #include "core/geometry_basics.h"
+#include "core/spline_area.h"
 #include "core/splines.h"
 #include "core/value_format.h"
 #include "database/graph.h"
@@ -45,17 +46,13 @@ bool FcSPline::Draw(FcDrawSink* sink) {
 double FcSPline::GetArea() const {
   CurveData data;
   if (!GetCurveData(data)) return 0.0;
-  // The steps are per span: a curve of many spans refines only as far as
-  // the point budget of its drawing allows.
+  double area = 0.0;
+  if (NurbsSignedArea(data.control, data.order, data.knots, data.weights, area)) return std::fabs(area);
+  // A curve with no finite integral (somewhere no weight reaches it) is
+  // measured as the outline of its points, as it is drawn.
   const long long spans = static_cast<long long>(data.control.size()) - data.order + 1;
-  const int most = static_cast<int>(std::clamp<long long>(kMostNurbsPoints / std::max(spans, 1LL), 2, 16000));
-  double previous = AreaAt(data.control, data.order, data.knots, data.weights, std::min(500, most / 2));
-  double area = AreaAt(data.control, data.order, data.knots, data.weights, std::min(1000, most));
-  for (int steps = 2000; steps <= most && std::fabs(area - previous) >= 0.001; steps *= 2) {
-    previous = area;
-    area = AreaAt(data.control, data.order, data.knots, data.weights, steps);
-  }
-  return area;
+  const int steps = static_cast<int>(std::clamp<long long>(kMostNurbsPoints / std::max(spans, 1LL), 1, 1000));
+  return AreaAt(data.control, data.order, data.knots, data.weights, steps);
 }
 
 void FcSPline::List() {

@@ -126,19 +126,6 @@ TEST(PolylineArea, MatchesTheDensifiedOutline) {
   }
 }
 
-TEST(PrepareBulgedLoop, HalvesOnlyArcsWhoseChordIsCrossed) {
-  auto loop = Vertices({{0, 0, -1}, {2, 0, 0}, {1.5, -1, 0}, {1, 0.5, 0}, {0.5, -1, 0}});
-  PrepareBulgedLoop(loop);
-  ASSERT_EQ(loop.size(), 6u);
-  EXPECT_NEAR(loop[1].x, 1.0, kNear);
-  EXPECT_NEAR(loop[1].y, 1.0, kNear);
-  EXPECT_NEAR(loop[0].bulge, -std::tan(kPi / 8), kNear);
-  EXPECT_NEAR(loop[1].bulge, -std::tan(kPi / 8), kNear);
-  auto square = Vertices({{0, 0, 0.5}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
-  PrepareBulgedLoop(square);
-  EXPECT_EQ(square.size(), 4u);
-}
-
 TEST(EllipseArcArea, MeasuresBetweenArcAndChord) {
   struct Case {
     double start, end, area;

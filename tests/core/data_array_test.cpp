@@ -167,6 +167,41 @@ TEST(CDataArrayTest, GrowAndSetSize) {
   EXPECT_EQ(shorts.count, 21);
 }
 
+// An array filled one element at a time grows by half its capacity once
+// that exceeds its step: growing by the step alone moved a long array to a
+// new buffer, copying it whole, once per step (thousands of times for a
+// curve of tens of thousands of points).
+TEST(CDataArrayTest, FillingALongArrayMovesItAFewTimes) {
+  constexpr int kElements = 100000;
+  // The moves of the buffer while the array is filled.
+  const auto moves = [](auto& array, auto add) {
+    int count = 0;
+    const void* buffer = nullptr;
+    for (int i = 0; i < kElements; ++i) {
+      add(array, i);
+      const void* now = array.capacity > 0 ? static_cast<const void*>(&array[0]) : nullptr;
+      if (now != buffer) ++count;
+      buffer = now;
+    }
+    return count;
+  };
+  FcPoint2dArray points;
+  CIntArray integers;
+  CDataArray<std::uint64_t> handles;
+  CDataArray<std::uint64_t> largeSteps;
+  largeSteps.growBy = 1024;
+  const int counts[] = {
+      moves(points, [](FcPoint2dArray& a, int i) { a.AddXY(i, i); }),
+      moves(integers, [](CIntArray& a, int i) { a.Add(i); }),
+      moves(handles, [](CDataArray<std::uint64_t>& a, int i) { a.Add(static_cast<std::uint64_t>(i)); }),
+      moves(largeSteps, [](CDataArray<std::uint64_t>& a, int i) { a.Add(static_cast<std::uint64_t>(i)); }),
+  };
+  for (const int count : counts) EXPECT_LE(count, 30);
+  EXPECT_EQ(points.count, kElements);
+  EXPECT_EQ(points[kElements - 1].x, kElements - 1.0);
+  EXPECT_EQ(handles.items[kElements - 1], kElements - 1u);
+}
+
 TEST(CDataArrayTest, RemoveCopyAndFill) {
   CDataArray<std::uint64_t> handles;
   for (std::uint64_t h : {7u, 3u, 7u, 9u, 7u}) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/matrix2d.h"
+#include "core/spline_area.h"
 #include "database/graph.h"
 #include "database/system_var.h"
 #include "entities/geom_segment_ops.h"
@@ -431,6 +432,36 @@ TEST(SplineTest, AreaOfAClosedOutline) {
   // The arch is the Bezier curve x = 12t^2 - 8t^3, y = 9t(1 - t): the
   // integral of y dx is 216 / 30.
   EXPECT_NEAR(arch.GetArea(), 7.2, 0.002);
+}
+
+// The area a spline closes with its chord is exact and takes a few curve
+// points per span, whatever the size of the curve: doubling the points
+// until two areas agreed within 0.001 drawing units took tens of thousands
+// on a curve of a few hundred units, and never came closer on a small one.
+TEST(SplineTest, AreaIsExactInAFewPointsPerSpanAtAnySize) {
+  struct Case {
+    double scale;
+    FcPoint2d offset;
+  };
+  for (const Case c : {Case{1.0, {0, 0}}, Case{1000.0, {5e5, -3e5}}, Case{1e-3, {2, 7}}}) {
+    SCOPED_TRACE(c.scale);
+    const auto at = [&c](double x, double y) { return FcPoint2d{c.offset.x + c.scale * x, c.offset.y + c.scale * y}; };
+    // The arch x = 12t^2 - 8t^3, y = 9t(1 - t) of one span, and the same
+    // arch cut into four spans by knots inserted at 1/4, 1/2 and 3/4.
+    const FcSPline arch = ControlSpline({at(0, 0), at(0, 3), at(4, 3), at(4, 0)});
+    FcSPline spans;
+    for (const FcPoint2d p : {at(0, 0), at(0, 0.75), at(0.5, 1.875), at(2, 2.4375), at(3.5, 1.875), at(4, 0.75), at(4, 0)}) {
+      spans.AppendControlPoint(p);
+    }
+    spans.MakeUniformKnots();
+    const double expected = 7.2 * c.scale * c.scale;
+    for (const FcSPline* spline : {&arch, static_cast<const FcSPline*>(&spans)}) {
+      const std::size_t before = NurbsAreaEvaluationsOnThisThread();
+      EXPECT_NEAR(spline->GetArea(), expected, 1e-12 * expected);
+      const std::size_t spanCount = spline->GetControlPoints().size() - 3;
+      EXPECT_LE(NurbsAreaEvaluationsOnThisThread() - before, 1 + 4 * spanCount);
+    }
+  }
 }
 
 }  // namespace

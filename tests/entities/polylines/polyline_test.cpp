@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "core/bulged_areas.h"
 #include "core/matrix2d.h"
 #include "database/graph.h"
 #include "entities/polylines/polyline.h"
@@ -34,6 +35,32 @@ TEST(PolylineTest, LengthAndAreaCountTheClosingSegmentOnlyWhenClosed) {
     FcPolyline square = PolylineOf({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, c.bulgeOfLast}}, c.closed);
     EXPECT_NEAR(square.GetLength(), c.length, 1e-9) << c.closed << " " << c.bulgeOfLast;
     EXPECT_NEAR(square.GetArea(), c.area, 1e-9) << c.closed << " " << c.bulgeOfLast;
+  }
+}
+
+// A closed polyline of arcs between points on a circle is that circle, its
+// area exact either way round; showing that the outline never crosses
+// itself tries the pairs of edges that come near each other, not every
+// pair with each arc made again from its bulge for each (a real drawing's
+// 3,635 arcs took seconds).
+TEST(PolylineTest, AreaOfAnOutlineOfManyArcsIsExactAndTriesOnlyNearEdges) {
+  const FcPoint2d centre{1000, -400};
+  const double radius = 25;
+  for (const int arcs : {2, 7, 3635}) {
+    for (const bool clockwise : {false, true}) {
+      SCOPED_TRACE(testing::Message() << arcs << (clockwise ? " clockwise" : " counter-clockwise"));
+      const double step = (clockwise ? -2 : 2) * std::numbers::pi / arcs;
+      std::vector<VertexXYB> vertices;
+      for (int i = 0; i < arcs; ++i) {
+        vertices.push_back({centre.x + radius * std::cos(i * step), centre.y + radius * std::sin(i * step),
+                            std::tan(step / 4)});
+      }
+      const FcPolyline circle = PolylineOf(vertices, true);
+      const std::size_t before = BulgedCrossingChecksOnThisThread();
+      const double area = std::numbers::pi * radius * radius;
+      EXPECT_NEAR(circle.GetArea(), area, 1e-12 * area);
+      EXPECT_LE(BulgedCrossingChecksOnThisThread() - before, static_cast<std::size_t>(4 * arcs));
+    }
   }
 }
 

@@ -1,0 +1,229 @@
+#include "core/spline_area.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+thread_local std::size_t evaluations = 0;
+
+// The deepest a rational span is halved: 2^12 pieces of a span whose
+// weights swing wildly, each as exact as the quadrature is.
+constexpr int kDeepestHalving = 12;
+// The pieces a whole curve may be halved into beyond one per span: weights
+// that swing on every span of a long curve stop halving there, so that no
+// curve costs more than a bounded number of points per span.
+constexpr long long kHalvedPiecesPerSpan = 64;
+
+// Nodes and weights of the n-point Gauss-Legendre rule on [-1, 1], by
+// Newton's method on the Legendre polynomial from Chebyshev guesses.
+struct GaussRule {
+  std::vector<double> nodes;
+  std::vector<double> weights;
+};
+
+GaussRule MakeGaussRule(int n) {
+  GaussRule rule;
+  rule.nodes.resize(static_cast<std::size_t>(n));
+  rule.weights.resize(static_cast<std::size_t>(n));
+  for (int i = 0; i < (n + 1) / 2; ++i) {
+    double x = std::cos(kPi * (i + 0.75) / (n + 0.5));
+    double derivative = 1.0;
+    for (int iteration = 0; iteration < 100; ++iteration) {
+      double p0 = 1.0;
+      double p1 = 0.0;
+      for (int j = 1; j <= n; ++j) {
+        const double p2 = p1;
+        p1 = p0;
+        p0 = ((2.0 * j - 1.0) * x * p1 - (j - 1.0) * p2) / j;
+      }
+      derivative = n * (x * p0 - p1) / (x * x - 1.0);
+      const double step = p0 / derivative;
+      x -= step;
+      if (std::fabs(step) <= 1e-16) break;
+    }
+    const double weight = 2.0 / ((1.0 - x * x) * derivative * derivative);
+    rule.nodes[static_cast<std::size_t>(i)] = -x;
+    rule.nodes[static_cast<std::size_t>(n - 1 - i)] = x;
+    rule.weights[static_cast<std::size_t>(i)] = weight;
+    rule.weights[static_cast<std::size_t>(n - 1 - i)] = weight;
+  }
+  return rule;
+}
+
+// A curve of order k on sorted knots, evaluated span by span with its
+// basis functions and their derivatives (the triangular scheme of
+// de Boor), relative to an origin near the curve so that large coordinates
+// keep their digits in the products of the integrand.
+class SpanCurve {
+ public:
+  SpanCurve(std::span<const FcPoint2d> points, int k, const double* knots, std::span<const double> weights,
+            const FcPoint2d& origin)
+      : points_(points),
+        degree_(k - 1),
+        knots_(knots),
+        weights_(weights),
+        origin_(origin),
+        values_(static_cast<std::size_t>(k)),
+        lower_(static_cast<std::size_t>(k)),
+        left_(static_cast<std::size_t>(k)),
+        right_(static_cast<std::size_t>(k)) {}
+
+  // x y' - y x' at t in the span [knots[s], knots[s + 1]].
+  double Integrand(int s, double t) {
+    ++evaluations;
+    Basis(s, t, degree_, values_);
+    Basis(s, t, degree_ - 1, lower_);
+    double ax = 0.0;
+    double ay = 0.0;
+    double w = 0.0;
+    double dx = 0.0;
+    double dy = 0.0;
+    for (int r = 0; r <= degree_; ++r) {
+      const int i = s - degree_ + r;
+      const double below = r > 0 ? lower_[static_cast<std::size_t>(r - 1)] / Width(i, degree_) : 0.0;
+      const double above = r < degree_ ? lower_[static_cast<std::size_t>(r)] / Width(i + 1, degree_) : 0.0;
+      const double slope = degree_ * (below - above);
+      const double weight = weights_[static_cast<std::size_t>(i)];
+      const FcPoint2d p{points_[static_cast<std::size_t>(i)].x - origin_.x,
+                        points_[static_cast<std::size_t>(i)].y - origin_.y};
+      const double value = values_[static_cast<std::size_t>(r)] * weight;
+      ax += value * p.x;
+      ay += value * p.y;
+      w += value;
+      dx += slope * weight * p.x;
+      dy += slope * weight * p.y;
+    }
+    // Of the homogeneous X, Y and W, x y' - y x' is (X Y' - Y X') / W^2:
+    // the terms of the weight's derivative cancel.
+    return (ax * dy - ay * dx) / (w * w);
+  }
+
+  FcPoint2d PointAt(int s, double t) {
+    ++evaluations;
+    Basis(s, t, degree_, values_);
+    double ax = 0.0;
+    double ay = 0.0;
+    double w = 0.0;
+    for (int r = 0; r <= degree_; ++r) {
+      const int i = s - degree_ + r;
+      const double value = values_[static_cast<std::size_t>(r)] * weights_[static_cast<std::size_t>(i)];
+      ax += value * points_[static_cast<std::size_t>(i)].x;
+      ay += value * points_[static_cast<std::size_t>(i)].y;
+      w += value;
+    }
+    return {ax / w, ay / w};
+  }
+
+ private:
+  double Width(int i, int degree) const {
+    const double width = knots_[i + degree] - knots_[i];
+    return width != 0.0 ? width : INFINITY;
+  }
+
+  // The degree-d basis functions not zero on span s at t: those of control
+  // points s - d .. s.
+  void Basis(int s, double t, int d, std::vector<double>& out) {
+    out[0] = 1.0;
+    for (int j = 1; j <= d; ++j) {
+      left_[static_cast<std::size_t>(j)] = t - knots_[s + 1 - j];
+      right_[static_cast<std::size_t>(j)] = knots_[s + j] - t;
+      double saved = 0.0;
+      for (int r = 0; r < j; ++r) {
+        const double sum = right_[static_cast<std::size_t>(r + 1)] + left_[static_cast<std::size_t>(j - r)];
+        const double share = sum != 0.0 ? out[static_cast<std::size_t>(r)] / sum : 0.0;
+        out[static_cast<std::size_t>(r)] = saved + right_[static_cast<std::size_t>(r + 1)] * share;
+        saved = left_[static_cast<std::size_t>(j - r)] * share;
+      }
+      out[static_cast<std::size_t>(j)] = saved;
+    }
+  }
+
+  std::span<const FcPoint2d> points_;
+  int degree_;
+  const double* knots_;
+  std::span<const double> weights_;
+  FcPoint2d origin_;
+  std::vector<double> values_;
+  std::vector<double> lower_;
+  std::vector<double> left_;
+  std::vector<double> right_;
+};
+
+double Quadrature(SpanCurve& curve, const GaussRule& rule, int s, double a, double b) {
+  const double half = (b - a) * 0.5;
+  const double middle = (a + b) * 0.5;
+  double sum = 0.0;
+  for (std::size_t q = 0; q < rule.nodes.size(); ++q) {
+    sum += rule.weights[q] * curve.Integrand(s, middle + half * rule.nodes[q]);
+  }
+  return sum * half;
+}
+
+// The integral over [a, b] of a rational span, halved until the halves
+// add up to the whole within the tolerance.
+// The pieces left to halve into are shared by the whole curve.
+double HalvedQuadrature(SpanCurve& curve, const GaussRule& rule, int s, double a, double b, double whole,
+                        double tolerance, int depth, long long& piecesLeft) {
+  const double middle = (a + b) * 0.5;
+  const double first = Quadrature(curve, rule, s, a, middle);
+  const double second = Quadrature(curve, rule, s, middle, b);
+  piecesLeft -= 2;
+  if (depth >= kDeepestHalving || piecesLeft <= 0 || std::fabs(first + second - whole) <= tolerance) {
+    return first + second;
+  }
+  return HalvedQuadrature(curve, rule, s, a, middle, first, tolerance / 2.0, depth + 1, piecesLeft) +
+         HalvedQuadrature(curve, rule, s, middle, b, second, tolerance / 2.0, depth + 1, piecesLeft);
+}
+
+}  // namespace
+
+bool NurbsSignedArea(std::span<const FcPoint2d> points, int k, std::span<const double> knots,
+                     std::span<const double> weights, double& area) {
+  const auto n = static_cast<int>(points.size());
+  if (k < 2 || n < k || knots.size() < points.size() + static_cast<std::size_t>(k) || weights.size() < points.size() ||
+      !std::is_sorted(knots.begin(), knots.begin() + n + k)) {
+    return false;
+  }
+  // A first or last weight that is not positive counts as 1, as the curve
+  // is drawn.
+  std::vector<double> fixed(weights.begin(), weights.begin() + n);
+  if (fixed.front() <= 0.0) fixed.front() = 1.0;
+  if (fixed.back() <= 0.0) fixed.back() = 1.0;
+  const bool rational = std::any_of(fixed.begin(), fixed.end(), [&](double w) { return w != fixed.front(); });
+  int first = k - 1;
+  while (first < n && !(knots[static_cast<std::size_t>(first)] < knots[static_cast<std::size_t>(first + 1)])) ++first;
+  if (first == n) return false;
+  FcPoint2d least{INFINITY, INFINITY};
+  FcPoint2d most{-INFINITY, -INFINITY};
+  for (const FcPoint2d& p : points) {
+    least = {std::min(least.x, p.x), std::min(least.y, p.y)};
+    most = {std::max(most.x, p.x), std::max(most.y, p.y)};
+  }
+  const double size = std::hypot(most.x - least.x, most.y - least.y);
+  // The start of the curve as origin: the chord that closes it then adds
+  // nothing to the integral.
+  SpanCurve curve(points, k, knots.data(), fixed, {0.0, 0.0});
+  const FcPoint2d start = curve.PointAt(first, knots[static_cast<std::size_t>(first)]);
+  if (!std::isfinite(start.x) || !std::isfinite(start.y)) return false;
+  SpanCurve shifted(points, k, knots.data(), fixed, start);
+  // A polynomial curve's x y' - y x' has degree 2k - 3: k - 1 points take
+  // it exactly. A rational one's quotient gets a few more points per piece.
+  const GaussRule rule = MakeGaussRule(rational ? k + 4 : std::max(k - 1, 1));
+  const double tolerance = 1e-15 * size * size;
+  double twice = 0.0;
+  long long piecesLeft = kHalvedPiecesPerSpan * (n - first);
+  for (int s = first; s < n; ++s) {
+    const double a = knots[static_cast<std::size_t>(s)];
+    const double b = knots[static_cast<std::size_t>(s + 1)];
+    if (!(a < b)) continue;
+    const double whole = Quadrature(shifted, rule, s, a, b);
+    twice += rational ? HalvedQuadrature(shifted, rule, s, a, b, whole, tolerance, 0, piecesLeft) : whole;
+  }
+  if (!std::isfinite(twice)) return false;
+  area = twice * 0.5;
+  return true;
+}
+
+std::size_t NurbsAreaEvaluationsOnThisThread() { return evaluations; }

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "database/block.h"
+#include "database/block_cycles.h"
+#include "database/graph.h"
+#include "files/drawing_file.h"
+#include "tests/support/linked_blocks.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// The blocks each block still references, in entity order.
+std::vector<std::vector<std::string>> ReferencedNames(const FcGraph& graph, int count) {
+  std::vector<std::vector<std::string>> names(static_cast<std::size_t>(count));
+  for (int b = 0; b < count; ++b) {
+    for (const FcEntity* entity : graph.GetBlockList().FindByName(LinkedBlockName(b))->GetEntities()) {
+      if (const FcBlock* referenced = entity->GetReferencedBlock()) names[b].push_back(referenced->GetName());
+    }
+  }
+  return names;
+}
+
+// The search over the whole table cuts exactly what cutting each block's
+// references back to itself, block by block in table order, cuts: the
+// first block of a cycle loses its references into it, and a smaller cycle
+// left among the others is cut the same way.
+TEST(BlockCyclesTest, CutsWhatCuttingEachBlockInTurnCuts) {
+  struct Case {
+    const char* what;
+    int count;
+    BlockLinks links;
+  };
+  std::vector<Case> cases = {
+      {"a chain", 4, {{0, 1}, {1, 2}, {2, 3}}},
+      {"a block in itself", 2, {{0, 0}, {0, 1}, {1, 1}}},
+      {"a loop of three", 3, {{0, 1}, {1, 2}, {2, 0}}},
+      {"a loop entered later", 4, {{0, 1}, {1, 2}, {2, 3}, {3, 1}}},
+      {"a loop inside a loop", 3, {{0, 1}, {1, 2}, {2, 1}, {2, 0}}},
+      {"two loops through one block", 3, {{0, 1}, {1, 0}, {2, 0}, {0, 2}}},
+      {"repeated references", 2, {{0, 1}, {0, 1}, {1, 0}, {1, 0}}},
+      {"a loop named from its last block first", 3, {{2, 0}, {0, 1}, {1, 2}}},
+  };
+  std::mt19937 random(7);
+  for (int g = 0; g < 200; ++g) {
+    const int count = 2 + static_cast<int>(random() % 7);
+    BlockLinks links;
+    const int linkCount = static_cast<int>(random() % (2 * count + 1));
+    for (int l = 0; l < linkCount; ++l) {
+      links.emplace_back(static_cast<int>(random() % count), static_cast<int>(random() % count));
+    }
+    cases.push_back({"random", count, links});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FcGraph whole;
+    FcGraph byBlock;
+    ASSERT_TRUE(AddLinkedBlocks(whole, c.count, c.links));
+    ASSERT_TRUE(AddLinkedBlocks(byBlock, c.count, c.links));
+    whole.GetBlockList().RemoveSelfReferences();
+    FcBlockList& blocks = byBlock.GetBlockList();
+    for (int b = 0; b < blocks.GetBlockCount(); ++b) RemoveReferencesToItself(*blocks.GetAt(b));
+    EXPECT_EQ(ReferencedNames(whole, c.count), ReferencedNames(byBlock, c.count));
+    for (int b = 0; b < c.count; ++b) {
+      const FcBlock* block = whole.GetBlockList().FindByName(LinkedBlockName(b));
+      EXPECT_FALSE(block->ReachesBlock(block)) << LinkedBlockName(b);
+    }
+  }
+}
+
+// A chain of blocks each referencing the next, the last holding a line,
+// model space referencing the first: the search for cycles in the opened
+// drawing visits each block and each reference once, however deep the
+// chain and whichever end the file defines first (walking every block's
+// reach from each block took time in the square of the depth).
+TEST(BlockCyclesTest, OpeningADeepChainVisitsEachBlockAndReferenceOnce) {
+  constexpr int kDepth = 3000;
+  struct Form {
+    FcFileKind kind;
+    const char* file;
+  };
+  TempDir folder;
+  for (const bool deepestFirst : {false, true}) {
+    FcGraph graph;
+    ASSERT_TRUE(AddLinkedBlocks(graph, kDepth, ChainLinks(kDepth, deepestFirst)));
+    ReferenceFromModelSpace(graph, ChainTop(kDepth, deepestFirst));
+    for (const Form form : {Form{FcFileKind::kAsciiDxf, "chain.dxf"}, Form{FcFileKind::kDwg, "chain.dwg"}}) {
+      SCOPED_TRACE(std::string(form.file) + (deepestFirst ? " deepest first" : " top first"));
+      const std::string path = folder.path() + form.file;
+      ASSERT_EQ(SaveDrawing(graph, path, form.kind, false, false), FcSaveResult::kDone);
+      FcGraph opened;
+      ASSERT_EQ(OpenDrawing(opened, path, false, nullptr), FcOpenResult::kDone);
+      const FcBlockList& blocks = opened.GetBlockList();
+      // Each block and reference once: the chain's, and those of the
+      // blocks the drawing holds besides.
+      const std::size_t references = kDepth;
+      EXPECT_GE(blocks.GetCycleSearchWork(), kDepth + references);
+      EXPECT_LE(blocks.GetCycleSearchWork(), static_cast<std::size_t>(blocks.GetBlockCount()) + references);
+      int kept = 0;
+      for (int b = 0; b < kDepth; ++b) kept += blocks.FindByName(LinkedBlockName(b))->GetEntities().GetCount();
+      EXPECT_EQ(kept, 2 * kDepth - 1);
+    }
+  }
+}
+
+}  // namespace
