@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "commands/dialogs/purge_dlg.h"
+#include "database/block.h"
+#include "database/retired_records.h"
+#include "entities/blocks/insert.h"
+#include "entities/shapes/line.h"
+#include "shell/testing/scripted_dialogs.h"
+#include "tests/support/command_script.h"
+#include "tests/support/fake_clipboard.h"
+
+namespace {
+
+class WholeDrawingUndoTest : public CommandScriptTest {
+ protected:
+  std::size_t Retired() {
+    return script_.OnWindowThread([this] { return RetiredRecordCount(script_.Drawing()); });
+  }
+
+  FakeClipboard clipboard_;
+  ScriptedDialogs dialogs_;
+};
+
+// Each Undo and each Redo of a step that snapshots the whole drawing reads
+// the snapshot in place of every block and record. What it replaces stays
+// only while a step that may still point into it is on the list: round
+// after round of Undo and Redo of the same step keeps no more of it, and
+// what the step brings back still draws from live records.
+TEST_F(WholeDrawingUndoTest, RoundsOfUndoAndRedoKeepNoMoreRetiredRecords) {
+  struct Step {
+    const char* command;
+    std::vector<std::string> answers;
+    std::size_t inserts;
+  };
+  const Step steps[] = {
+      {"pasteclip", {"100,100", "", "", ""}, 1},
+      {"purge", {}, 0},
+  };
+  dialogs_.Answer<CPurgeDlg>([](CPurgeDlg& dialog) {
+    dialog.m_pages[CPurgeDlg::kLinetypes].m_names = {"Dashed"};
+    return CModalDialog::kOk;
+  });
+  ASSERT_TRUE(script_.Run({"line", "0,0", "10,10", ""}));
+  ASSERT_TRUE(script_.Run({"copyclip", "all", ""}));
+  ASSERT_TRUE(script_.Run({"erase", "all", ""}));
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.command);
+    script_.OnWindowThread([this] { return script_.Drawing().GetOrCreateLinetype("Dashed") != nullptr; });
+    ASSERT_TRUE(RunScript(script_, step.command, step.answers));
+    std::vector<std::size_t> kept;
+    for (int round = 0; round < 5; ++round) {
+      ASSERT_TRUE(script_.Run({"undo"}));
+      ASSERT_TRUE(script_.Run({"redo"}));
+      kept.push_back(Retired());
+    }
+    for (std::size_t round = 2; round < kept.size(); ++round) EXPECT_EQ(kept[round], kept[1]) << "round " << round;
+    const std::vector<const FcInsert*> inserts = EntitiesOf<FcInsert>();
+    ASSERT_EQ(inserts.size(), step.inserts);
+    for (const FcInsert* insert : inserts) {
+      const int held = script_.OnWindowThread([&] {
+        const FcBlock* block = insert->GetBlockRecord();
+        return block == script_.Drawing().GetBlockList().FindByHandle(block->GetHandle()) ? block->GetCount() : -1;
+      });
+      EXPECT_EQ(held, 1);
+    }
+    ASSERT_TRUE(script_.Run({"undo"}));
+  }
+}
+
+}  // namespace
