@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/dialogs/layer_set_dlg.h"
 #include "commands/dialogs/purge_dlg.h"
 #include "database/block.h"
 #include "database/retired_records.h"
@@ -28,33 +29,45 @@ class WholeDrawingUndoTest : public CommandScriptTest {
 // Each Undo and each Redo of a step that snapshots the whole drawing reads
 // the snapshot in place of every block and record. What it replaces stays
 // only while a step that may still point into it is on the list: round
-// after round of Undo and Redo of the same step keeps no more of it, and
-// what the step brings back still draws from live records.
+// after round of Undo and Redo of the same steps keeps no more of it,
+// whether the steps undone with it keep copies of records (a layer
+// change), values only (a variable) or none, and what comes back still
+// draws from live records.
 TEST_F(WholeDrawingUndoTest, RoundsOfUndoAndRedoKeepNoMoreRetiredRecords) {
   struct Step {
-    const char* command;
-    std::vector<std::string> answers;
+    const char* what;
+    std::vector<std::vector<std::string>> runs;
     std::size_t inserts;
   };
+  const std::vector<std::string> paste = {"pasteclip", "100,100", "", "", ""};
   const Step steps[] = {
-      {"pasteclip", {"100,100", "", "", ""}, 1},
-      {"purge", {}, 0},
+      {"a paste", {paste}, 1},
+      {"a purge", {{"purge"}}, 0},
+      {"a layer change and a variable set before a paste", {{"layer"}, {"ltscale", "2"}, paste}, 1},
   };
   dialogs_.Answer<CPurgeDlg>([](CPurgeDlg& dialog) {
     dialog.m_pages[CPurgeDlg::kLinetypes].m_names = {"Dashed"};
+    return CModalDialog::kOk;
+  });
+  dialogs_.Answer<CLayerSetDlg>([](CLayerSetDlg& dialog) {
+    dialog.NewLayer();
     return CModalDialog::kOk;
   });
   ASSERT_TRUE(script_.Run({"line", "0,0", "10,10", ""}));
   ASSERT_TRUE(script_.Run({"copyclip", "all", ""}));
   ASSERT_TRUE(script_.Run({"erase", "all", ""}));
   for (const Step& step : steps) {
-    SCOPED_TRACE(step.command);
+    SCOPED_TRACE(step.what);
     script_.OnWindowThread([this] { return script_.Drawing().GetOrCreateLinetype("Dashed") != nullptr; });
-    ASSERT_TRUE(RunScript(script_, step.command, step.answers));
+    const std::size_t before = UndoNames().size();
+    for (const std::vector<std::string>& run : step.runs)
+      ASSERT_TRUE(RunScript(script_, run[0], {run.begin() + 1, run.end()})) << run[0];
+    const std::size_t depth = UndoNames().size() - before;
+    ASSERT_EQ(depth, step.runs.size());
     std::vector<std::size_t> kept;
     for (int round = 0; round < 5; ++round) {
-      ASSERT_TRUE(script_.Run({"undo"}));
-      ASSERT_TRUE(script_.Run({"redo"}));
+      for (std::size_t i = 0; i < depth; ++i) ASSERT_TRUE(script_.Run({"undo"}));
+      for (std::size_t i = 0; i < depth; ++i) ASSERT_TRUE(script_.Run({"redo"}));
       kept.push_back(Retired());
     }
     for (std::size_t round = 2; round < kept.size(); ++round) EXPECT_EQ(kept[round], kept[1]) << "round " << round;
@@ -67,7 +80,7 @@ TEST_F(WholeDrawingUndoTest, RoundsOfUndoAndRedoKeepNoMoreRetiredRecords) {
       });
       EXPECT_EQ(held, 1);
     }
-    ASSERT_TRUE(script_.Run({"undo"}));
+    for (std::size_t i = 0; i < depth; ++i) ASSERT_TRUE(script_.Run({"undo"}));
   }
 }
 
