@@ -290,8 +290,8 @@ void FcEntSetsUndoItem::CaptureDrawOrder(const FcEntity* entity) {
   if (savedDrawOrder_ != nullptr || entity == nullptr) return;
   const FcGraph* graph = OwnerGraphOf(*entity);
   if (graph == nullptr) return;
-  drawOrderRecords_ = PresentRecordsHold(*graph);
   savedDrawOrder_ = CopyOfDrawOrder(CurrentDrawOrder(*graph));
+  if (savedDrawOrder_ != nullptr) drawOrderRecords_ = PresentRecordsHold(*graph);
 }
 
 void FcEntSetsUndoItem::SwapDrawOrder(FcGraph& graph) {

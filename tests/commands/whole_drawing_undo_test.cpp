@@ -38,12 +38,15 @@ TEST_F(WholeDrawingUndoTest, RoundsOfUndoAndRedoKeepNoMoreRetiredRecords) {
     const char* what;
     std::vector<std::vector<std::string>> runs;
     std::size_t inserts;
+    // The round from which the count holds: the layer step holds the
+    // state its run before took its copies from until its next run.
+    std::size_t steady;
   };
   const std::vector<std::string> paste = {"pasteclip", "100,100", "", "", ""};
   const Step steps[] = {
-      {"a paste", {paste}, 1},
-      {"a purge", {{"purge"}}, 0},
-      {"a layer change and a variable set before a paste", {{"layer"}, {"ltscale", "2"}, paste}, 1},
+      {"a paste", {paste}, 1, 0},
+      {"a purge", {{"purge"}}, 0, 0},
+      {"a layer change and a variable set before a paste", {{"layer"}, {"ltscale", "2"}, paste}, 1, 1},
   };
   dialogs_.Answer<CPurgeDlg>([](CPurgeDlg& dialog) {
     dialog.m_pages[CPurgeDlg::kLinetypes].m_names = {"Dashed"};
@@ -53,9 +56,14 @@ TEST_F(WholeDrawingUndoTest, RoundsOfUndoAndRedoKeepNoMoreRetiredRecords) {
     dialog.NewLayer();
     return CModalDialog::kOk;
   });
-  ASSERT_TRUE(script_.Run({"line", "0,0", "10,10", ""}));
+  // No step before the ones of a case may reach what they retire.
+  script_.OnWindowThread([this] {
+    auto* line = new FcLine;
+    line->SetEndPoint({10, 10});
+    script_.Drawing().AddEntity(line, false);
+    return true;
+  });
   ASSERT_TRUE(script_.Run({"copyclip", "all", ""}));
-  ASSERT_TRUE(script_.Run({"erase", "all", ""}));
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     script_.OnWindowThread([this] { return script_.Drawing().GetOrCreateLinetype("Dashed") != nullptr; });
@@ -70,7 +78,8 @@ TEST_F(WholeDrawingUndoTest, RoundsOfUndoAndRedoKeepNoMoreRetiredRecords) {
       for (std::size_t i = 0; i < depth; ++i) ASSERT_TRUE(script_.Run({"redo"}));
       kept.push_back(Retired());
     }
-    for (std::size_t round = 2; round < kept.size(); ++round) EXPECT_EQ(kept[round], kept[1]) << "round " << round;
+    for (std::size_t round = step.steady + 1; round < kept.size(); ++round)
+      EXPECT_EQ(kept[round], kept[step.steady]) << "round " << round;
     const std::vector<const FcInsert*> inserts = EntitiesOf<FcInsert>();
     ASSERT_EQ(inserts.size(), step.inserts);
     for (const FcInsert* insert : inserts) {
