@@ -1,5 +1,6 @@
 #include "database/retired_records.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -9,10 +10,22 @@
 
 namespace {
 
-// Each drawing's store; drawings work on threads of their own.
+// What a drawing's present records will be retired into, and what it
+// retired so far.
+struct DrawingRecords {
+  // Made when first held: a drawing no copy was taken from retires into a
+  // fresh one.
+  std::shared_ptr<FcRetiredRecords> present;
+  // Retired since the drawing last settled.
+  std::vector<std::shared_ptr<FcRetiredRecords>> unsettled;
+  // Everything it retired, for counting what is not yet deleted.
+  std::vector<std::weak_ptr<FcRetiredRecords>> retired;
+};
+
+// Each drawing's records; drawings work on threads of their own.
 struct RetiredStores {
   std::mutex mutex;
-  std::unordered_map<const FcGraph*, std::unique_ptr<FcRetiredRecords>> byGraph;
+  std::unordered_map<const FcGraph*, DrawingRecords> byGraph;
 };
 
 RetiredStores& Stores() {
@@ -20,12 +33,18 @@ RetiredStores& Stores() {
   return stores;
 }
 
-FcRetiredRecords& StoreOf(const FcGraph& graph) {
+// The drawing's present records become retired ones; what they go to.
+FcRetiredRecords* Retire(const FcGraph& graph) {
   RetiredStores& stores = Stores();
   std::lock_guard lock(stores.mutex);
-  std::unique_ptr<FcRetiredRecords>& store = stores.byGraph[&graph];
-  if (store == nullptr) store = std::make_unique<FcRetiredRecords>();
-  return *store;
+  DrawingRecords& records = stores.byGraph[&graph];
+  std::shared_ptr<FcRetiredRecords> retiring = std::move(records.present);
+  if (retiring == nullptr) retiring = std::make_shared<FcRetiredRecords>();
+  records.present = nullptr;
+  std::erase_if(records.retired, [](const std::weak_ptr<FcRetiredRecords>& each) { return each.expired(); });
+  records.retired.push_back(retiring);
+  records.unsettled.push_back(retiring);
+  return retiring.get();
 }
 
 thread_local const FcGraph* retiringGraph = nullptr;
@@ -45,6 +64,14 @@ void FcRetiredRecords::Keep(std::unique_ptr<FcObject> record) {
   if (record != nullptr) records_.push_back(std::move(record));
 }
 
+FcRecordsHold PresentRecordsHold(const FcGraph& graph) {
+  RetiredStores& stores = Stores();
+  std::lock_guard lock(stores.mutex);
+  std::shared_ptr<FcRetiredRecords>& present = stores.byGraph[&graph].present;
+  if (present == nullptr) present = std::make_shared<FcRetiredRecords>();
+  return present;
+}
+
 FcRetireReplacedContents::FcRetireReplacedContents(const FcGraph& graph) : previous_(retiringGraph) {
   retiringGraph = &graph;
 }
@@ -52,15 +79,28 @@ FcRetireReplacedContents::FcRetireReplacedContents(const FcGraph& graph) : previ
 FcRetireReplacedContents::~FcRetireReplacedContents() { retiringGraph = previous_; }
 
 FcEmptyingContents::FcEmptyingContents(const FcGraph& graph) : previous_(sink) {
-  sink = retiringGraph == &graph ? &StoreOf(graph) : nullptr;
+  sink = retiringGraph == &graph ? Retire(graph) : nullptr;
 }
 
 FcEmptyingContents::~FcEmptyingContents() { sink = previous_; }
 
 FcRetiredRecords* RetiredRecordsSink() { return sink; }
 
+// The records are deleted outside the lock: other drawings go on meanwhile.
+void SettleRetiredRecords(const FcGraph& graph) {
+  std::vector<std::shared_ptr<FcRetiredRecords>> settled;
+  {
+    RetiredStores& stores = Stores();
+    std::lock_guard lock(stores.mutex);
+    const auto found = stores.byGraph.find(&graph);
+    if (found == stores.byGraph.end()) return;
+    settled = std::move(found->second.unsettled);
+    found->second.unsettled.clear();
+  }
+}
+
 void ReleaseRetiredRecords(const FcGraph& graph) {
-  std::unique_ptr<FcRetiredRecords> released;
+  DrawingRecords released;
   {
     RetiredStores& stores = Stores();
     std::lock_guard lock(stores.mutex);
@@ -72,8 +112,17 @@ void ReleaseRetiredRecords(const FcGraph& graph) {
 }
 
 std::size_t RetiredRecordCount(const FcGraph& graph) {
-  RetiredStores& stores = Stores();
-  std::lock_guard lock(stores.mutex);
-  const auto found = stores.byGraph.find(&graph);
-  return found != stores.byGraph.end() ? found->second->GetCount() : 0;
+  std::vector<std::shared_ptr<FcRetiredRecords>> alive;
+  {
+    RetiredStores& stores = Stores();
+    std::lock_guard lock(stores.mutex);
+    const auto found = stores.byGraph.find(&graph);
+    if (found == stores.byGraph.end()) return 0;
+    for (const std::weak_ptr<FcRetiredRecords>& each : found->second.retired) {
+      if (std::shared_ptr<FcRetiredRecords> records = each.lock()) alive.push_back(std::move(records));
+    }
+  }
+  std::size_t count = 0;
+  for (const std::shared_ptr<FcRetiredRecords>& records : alive) count += records->GetCount();
+  return count;
 }

@@ -8,12 +8,12 @@ class FcBlock;
 class FcGraph;
 class FcObject;
 
-// What a whole-drawing undo replaces when it reads its snapshot into the
+// What one whole-drawing undo replaced when it read its snapshot into the
 // drawing: every block with its entities, the named objects and the
-// records of every table. The copies other undo items keep (entities,
-// blocks and their markers) point into these, and any of those items may
-// run after the snapshot: the records stay alive until the drawing's undo
-// list forgets every item, or the drawing goes.
+// records of every table, as the drawing held them since the undo before.
+// The copies undo items keep (entities, blocks and their markers) may
+// point into these, and any of those items may run after the snapshot:
+// the records live as long as a hold on them (FcRecordsHold) does.
 class FcRetiredRecords {
  public:
   FcRetiredRecords();
@@ -31,6 +31,14 @@ class FcRetiredRecords {
   std::vector<std::unique_ptr<FcBlock>> blocks_;
   std::vector<std::unique_ptr<FcObject>> records_;
 };
+
+// Taken by whatever keeps a copy that points into the drawing's records
+// (PresentRecordsHold): once a whole-drawing undo replaces those records,
+// they are deleted with the last hold on them.
+using FcRecordsHold = std::shared_ptr<const FcRetiredRecords>;
+
+// A hold on the records the drawing holds now.
+FcRecordsHold PresentRecordsHold(const FcGraph& graph);
 
 // While it lives, emptying the drawing's contents on this thread (as
 // reading a file into it does) retires them instead of deleting them.
@@ -63,8 +71,12 @@ class FcEmptyingContents {
 // deleted.
 FcRetiredRecords* RetiredRecordsSink();
 
-// Deletes what the drawing's whole-drawing undos retired.
+// The drawing also holds what it retired since it last settled, for the
+// undo step still running may use it: once the step is over, only the
+// holds of the items keep it.
+void SettleRetiredRecords(const FcGraph& graph);
+// The drawing goes: it holds nothing any more.
 void ReleaseRetiredRecords(const FcGraph& graph);
-// What the drawing's store holds, for tests that it is freed when no undo
-// item can reach it any more.
+// Blocks and records retired from the drawing that are not yet deleted,
+// for tests that they are freed once nothing can reach them.
 std::size_t RetiredRecordCount(const FcGraph& graph);

@@ -29,6 +29,7 @@ std::unique_ptr<FcUndoBuiltBlock> FcUndoBuiltBlock::Take(const FcEntity& entity)
   if (block == nullptr) return nullptr;
   auto taken = std::make_unique<FcUndoBuiltBlock>();
   taken->block_ = block->GetHandle();
+  if (const FcGraph* graph = OwnerGraphOf(entity)) taken->records_ = PresentRecordsHold(*graph);
   if (!CopyEntities(*block, taken->entities_)) return nullptr;
   return taken;
 }
@@ -52,4 +53,5 @@ void FcUndoBuiltBlock::Exchange(FcGraph& graph) {
     RebindAfterUndo(graph, *entity, nullptr);
   }
   entities_ = std::move(had);
+  records_ = PresentRecordsHold(graph);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/handle.h"
+#include "database/retired_records.h"
 
 class FcEntity;
 class FcGraph;
@@ -31,5 +32,8 @@ class FcUndoBuiltBlock {
 
  private:
   FcHandle block_ = 0;
+  // The records the entities were copied with (declared first, it goes
+  // last).
+  FcRecordsHold records_;
   std::vector<std::unique_ptr<FcEntity>> entities_;
 };

@@ -54,15 +54,19 @@ void TakeOut(FcGraph& graph, const std::vector<FcEntity*>& entities) {
   for (FcEntity* entity : entities) delete entity;
 }
 
-// The record's copy becomes one of the entity as it is now.
-void KeepAsCopy(FcEntSetsUndoRecord& record, const FcEntity* entity) {
+// The record's copy becomes one of the entity as it is now, taken with
+// the records the drawing holds now.
+void KeepAsCopy(FcEntSetsUndoRecord& record, const FcEntity* entity, const FcRecordsHold& present) {
   if (entity == nullptr) return;
   std::unique_ptr<FcEntity> current(MakeUndoCopy(*entity));
-  if (current != nullptr) record.copy = std::move(current);
+  if (current == nullptr) return;
+  record.copy = std::move(current);
+  record.copyRecords = present;
 }
 
 // The drawing entity and the copy exchange their data.
-void Exchange(FcGraph& graph, FcEntSetsUndoRecord& record, FcEntity* entity, FcEntitySets& affected) {
+void Exchange(FcGraph& graph, FcEntSetsUndoRecord& record, FcEntity* entity, const FcRecordsHold& present,
+              FcEntitySets& affected) {
   if (entity == nullptr || record.copy == nullptr) return;
   std::unique_ptr<FcEntity> current(MakeUndoCopy(*entity));
   if (current == nullptr) return;
@@ -80,6 +84,7 @@ void Exchange(FcGraph& graph, FcEntSetsUndoRecord& record, FcEntity* entity, FcE
   if (record.builtBlock != nullptr) record.builtBlock->Exchange(graph);
   if (!returning && record.madeBlock != nullptr) record.madeBlock->Exchange(graph);
   record.copy = std::move(current);
+  record.copyRecords = present;
   AddToSelection(affected, entity);
 }
 
@@ -119,6 +124,7 @@ void RunAs(const std::vector<UndoAction>& actions, const std::vector<FcEntSetsUn
     if (records[i]->madeBlock != nullptr) records[i]->madeBlock->Exchange(graph);
   }
 
+  const FcRecordsHold present = PresentRecordsHold(graph);
   std::vector<FcEntity*> doomed;
   std::size_t next = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -127,10 +133,10 @@ void RunAs(const std::vector<UndoAction>& actions, const std::vector<FcEntSetsUn
       // What Redo puts back is the entity as the step left it, which the
       // copy taken when it was made may not be: the step may have changed
       // it since, and a dimension builds its block only when first drawn.
-      KeepAsCopy(*records[i], found[next]);
+      KeepAsCopy(*records[i], found[next], present);
       doomed.push_back(found[next]);
     }
-    if (actions[i] == kUndoChanged) Exchange(graph, *records[i], found[next], affected);
+    if (actions[i] == kUndoChanged) Exchange(graph, *records[i], found[next], present, affected);
     ++next;
   }
   TakeOut(graph, doomed);
@@ -204,6 +210,7 @@ void FcEntSetsUndoItem::RecordAt(UndoAction action, FcEntity* entity, std::optio
   auto found = byHandle_.find(entity->GetHandle());
   if (found == byHandle_.end()) {
     FcEntSetsUndoRecord record;
+    if (const FcGraph* graph = OwnerGraphOf(*entity)) record.copyRecords = PresentRecordsHold(*graph);
     record.copy.reset(MakeUndoCopy(*entity));
     // Only a change builds the block again: an erase leaves it as it is, and
     // one after a change in the same step keeps what the change took.
@@ -268,6 +275,7 @@ void FcEntSetsUndoItem::Clear() {
   records_.clear();
   builtBlocks_.clear();
   savedDrawOrder_.reset();
+  drawOrderRecords_.reset();
 }
 
 void FcEntSetsUndoItem::Forget(FcHandle handle) {
@@ -283,6 +291,7 @@ void FcEntSetsUndoItem::CaptureDrawOrder(const FcEntity* entity) {
   const FcGraph* graph = OwnerGraphOf(*entity);
   if (graph == nullptr) return;
   savedDrawOrder_ = CopyOfDrawOrder(CurrentDrawOrder(*graph));
+  if (savedDrawOrder_ != nullptr) drawOrderRecords_ = PresentRecordsHold(*graph);
 }
 
 void FcEntSetsUndoItem::SwapDrawOrder(FcGraph& graph) {
@@ -291,5 +300,6 @@ void FcEntSetsUndoItem::SwapDrawOrder(FcGraph& graph) {
   if (space == nullptr) return;
   std::unique_ptr<FcSortEntsTable> current = CopyOfDrawOrder(space->GetSortEntsTable());
   InstallDrawOrder(*space, std::move(savedDrawOrder_));
+  drawOrderRecords_ = PresentRecordsHold(graph);
   savedDrawOrder_ = std::move(current);
 }

@@ -38,6 +38,9 @@ struct FcEntSetsUndoRecord {
   void Undo(FcGraph& graph, FcEntitySets& affected);
   void Redo(FcGraph& graph, FcEntitySets& affected);
 
+  // Holds the records the copy was taken with, for as long as the copy
+  // lives (declared first, it goes last).
+  FcRecordsHold copyRecords;
   std::unique_ptr<FcEntity> copy;
   // Exchanged with the block's entities whenever the copy is exchanged,
   // put back or taken out.
@@ -72,6 +75,9 @@ class FcEntSetsUndoItem : public FcUndoItem {
   // The blocks the copies draw (dimensions and block references put back)
   // and those whose entities the records keep.
   void NoteKeptBlocks(std::unordered_set<FcHandle>& blocks) const override;
+  // Each record, and the saved draw order, holds the records its copies
+  // were taken with: they are taken anew as the item runs.
+  void HoldPresentRecords(const FcGraph&) override {}
 
   // A second recording of the same handle only changes the action; the
   // copy stays the first one. A change after the creation leaves it a
@@ -111,6 +117,7 @@ class FcEntSetsUndoItem : public FcUndoItem {
   std::unordered_map<FcHandle, std::list<FcEntSetsUndoRecord>::iterator> byHandle_;
   // The blocks the records keep the entities of.
   std::unordered_set<FcHandle> builtBlocks_;
+  FcRecordsHold drawOrderRecords_;
   std::unique_ptr<FcSortEntsTable> savedDrawOrder_;
   std::uint64_t placings_ = 0;
 };
@@ -129,6 +136,8 @@ class FcCombGraphUndoItem : public FcUndoItem {
   bool Backup(FcGraph& graph);
   // Exchanges the drawing's state with the file's.
   bool Undo(FcGraph& graph) override;
+  // The file holds no record of the drawing.
+  void HoldPresentRecords(const FcGraph&) override {}
 
   // Empty when no temporary file could be made.
   const std::string& GetFileName() const { return fileName_; }

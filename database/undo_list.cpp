@@ -20,28 +20,36 @@ void DeleteChainFrom(FcUndoItem* item) {
   }
 }
 
+// The item holds the records it runs in before it takes copies of them.
+void Run(FcUndoItem& item, FcGraph& graph, bool redo) {
+  item.HoldPresentRecords(graph);
+  if (redo) {
+    item.Redo(graph);
+  } else {
+    item.Undo(graph);
+  }
+}
+
 // Copied first: the item may change its own name while it runs. A step
 // taken after a save changes the drawing as any edit does, so closing
-// must ask before the file and the drawing part.
+// must ask before the file and the drawing part. What a whole-drawing
+// undo of the step retired is then held only by the items that may reach
+// it.
+
 void RunAndReport(FcUndoItem& item, FcGraph* graph, bool redo) {
   const std::string name = item.GetName();
   if (graph != nullptr) {
-    if (redo) {
-      item.Redo(*graph);
-    } else {
-      item.Undo(*graph);
-    }
+    Run(item, *graph, redo);
     MarkDrawingChanged(*graph);
+    SettleRetiredRecords(*graph);
   }
   if (!name.empty()) PrintMessage((redo ? "Redo : " : "Undo : ") + name);
 }
 
-// What a whole-drawing undo retired is reached only through the list's
-// items and the open group's: once the list is empty and no group is
-// open, nothing can reach it.
-void ReleaseRetiredWhenEmpty(const FcUndoList& list) {
-  if (list.GetFirst() == nullptr && list.GetOpenGroup() == nullptr && list.GetOwner() != nullptr)
-    ReleaseRetiredRecords(*list.GetOwner());
+// What a whole-drawing undo retired is held by the items that may reach
+// it: once the list's change is done, the drawing holds it no longer.
+void Settle(const FcUndoList& list) {
+  if (list.GetOwner() != nullptr) SettleRetiredRecords(*list.GetOwner());
 }
 
 }  // namespace
@@ -55,20 +63,31 @@ bool FcUndoItem::Redo(FcGraph& graph) { return Undo(graph); }
 
 void FcUndoItem::NoteKeptBlocks(std::unordered_set<FcHandle>&) const {}
 
+void FcUndoItem::HoldPresentRecords(const FcGraph& graph) {
+  FcRecordsHold present = PresentRecordsHold(graph);
+  if (heldRecords_.empty() || heldRecords_.back() != present) heldRecords_.push_back(std::move(present));
+}
+
 FcGroupUndo::~FcGroupUndo() {
   DeleteChainFrom(newest_);
   newest_ = nullptr;
   oldest_ = nullptr;
 }
 
+// A child may run after a whole-drawing undo of the group replaced the
+// records the ones before it ran in: each holds its own.
 bool FcGroupUndo::Undo(FcGraph& graph) {
-  for (FcUndoItem* child = newest_; child != nullptr; child = child->GetNext()) child->Undo(graph);
+  for (FcUndoItem* child = newest_; child != nullptr; child = child->GetNext()) Run(*child, graph, false);
   return true;
 }
 
 bool FcGroupUndo::Redo(FcGraph& graph) {
-  for (FcUndoItem* child = oldest_; child != nullptr; child = child->GetPrevious()) child->Redo(graph);
+  for (FcUndoItem* child = oldest_; child != nullptr; child = child->GetPrevious()) Run(*child, graph, true);
   return true;
+}
+
+void FcGroupUndo::HoldPresentRecords(const FcGraph& graph) {
+  for (FcUndoItem* child = newest_; child != nullptr; child = child->GetNext()) child->HoldPresentRecords(graph);
 }
 
 void FcGroupUndo::NoteKeptBlocks(std::unordered_set<FcHandle>& blocks) const {
@@ -104,6 +123,7 @@ void FcUndoList::DropRedoTail() {
 
 void FcUndoList::Add(FcUndoItem* item) {
   if (item == nullptr) return;
+  if (owner_ != nullptr) item->HoldPresentRecords(*owner_);
   if (grouping_ && openGroup_ != nullptr) {
     openGroup_->AddChild(item);
     return;
@@ -114,6 +134,7 @@ void FcUndoList::Add(FcUndoItem* item) {
   if (current_ != nullptr) current_->SetNext(item);
   current_ = item;
   if (first_ == nullptr) first_ = item;
+  Settle(*this);
 }
 
 void FcUndoList::BeginGroup(std::string_view name) {
@@ -123,20 +144,14 @@ void FcUndoList::BeginGroup(std::string_view name) {
   if (openGroup_ == nullptr) return;
   openGroup_->SetName(name);
   grouping_ = true;
-  retiredAtGroupStart_ = owner_ != nullptr ? RetiredRecordCount(*owner_) : 0;
 }
 
 FcGroupUndo* FcUndoList::EndGroup() {
   grouping_ = false;
   FcGroupUndo* group = openGroup_;
   if (group == nullptr) return nullptr;
-  // A whole-drawing undo run while the group was open retired records its
-  // older children may still point into: the group stays open, which keeps
-  // them, until it is on the list, where it is not dropped with the rest.
-  const bool reachesRetired = owner_ != nullptr && RetiredRecordCount(*owner_) > retiredAtGroupStart_;
-  if (!reachesRetired) openGroup_ = nullptr;
-  Add(group);
   openGroup_ = nullptr;
+  Add(group);
   return group;
 }
 
@@ -149,14 +164,14 @@ void FcUndoList::DiscardLast() {
   if (current_ != nullptr) current_->SetNext(nullptr);
   discarded->SetPrevious(nullptr);
   delete discarded;
-  ReleaseRetiredWhenEmpty(*this);
+  Settle(*this);
 }
 
 void FcUndoList::Clear() {
   DeleteChainFrom(first_);
   first_ = nullptr;
   current_ = nullptr;
-  ReleaseRetiredWhenEmpty(*this);
+  Settle(*this);
 }
 
 bool FcUndoList::UndoStep() {

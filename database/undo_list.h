@@ -1,11 +1,12 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "core/handle.h"
+#include "database/retired_records.h"
 
 class FcGraph;
 
@@ -28,6 +29,13 @@ class FcUndoItem {
   // back into use: the drawing keeps them while the item lives, though
   // nothing draws them meanwhile. None by default.
   virtual void NoteKeptBlocks(std::unordered_set<FcHandle>& blocks) const;
+  // Called when the item joins the drawing's list and before each time it
+  // runs: its copies may point into the records the drawing holds now,
+  // which the item holds by default for as long as it lives, so that a
+  // whole-drawing undo in between deletes them only with the last item
+  // that may reach them. An item that copies no record, or whose parts
+  // hold what they copy themselves, holds nothing.
+  virtual void HoldPresentRecords(const FcGraph& graph);
 
   // Older item of the chain; inside a group, the next newer child.
   FcUndoItem* GetPrevious() const { return previous_; }
@@ -43,6 +51,8 @@ class FcUndoItem {
   FcUndoItem* previous_ = nullptr;
   FcUndoItem* next_ = nullptr;
   std::string name_;
+  // One hold for each state of the drawing the item was recorded or ran in.
+  std::vector<FcRecordsHold> heldRecords_;
 };
 
 // Several items undone and redone as one step. The group owns its
@@ -57,6 +67,8 @@ class FcGroupUndo : public FcUndoItem {
   // Oldest child to newest, each through its own Redo; true.
   bool Redo(FcGraph& graph) override;
   void NoteKeptBlocks(std::unordered_set<FcHandle>& blocks) const override;
+  // Each child holds for itself.
+  void HoldPresentRecords(const FcGraph& graph) override;
 
   // Links the item in as the newest child; nothing for null.
   void AddChild(FcUndoItem* item);
@@ -125,9 +137,6 @@ class FcUndoList {
   FcUndoItem* first_ = nullptr;
   FcUndoItem* current_ = nullptr;
   FcGraph* owner_ = nullptr;
-  // What the drawing's whole-drawing undos had retired when the open group
-  // began.
-  std::size_t retiredAtGroupStart_ = 0;
 };
 
 // How commands, dialogs and the view hand a finished item to a drawing:

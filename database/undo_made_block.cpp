@@ -58,10 +58,12 @@ void FcUndoMadeBlock::Exchange(FcGraph& graph) {
       if (layer != nullptr) entity.SetLayer(layer);
       RebindAfterUndo(graph, entity, entity.GetLayer());
     });
+    records_ = nullptr;
     return;
   }
   kept_ = blocks.Detach(handle_);
   if (kept_ == nullptr) return;
+  records_ = PresentRecordsHold(graph);
   if (parking_ == nullptr) parking_ = std::make_unique<FcLayer>();
   layers_.clear();
   ForEachListed(*kept_, [this](FcEntity& entity) {

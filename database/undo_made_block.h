@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/handle.h"
+#include "database/retired_records.h"
 
 class FcBlock;
 class FcEntity;
@@ -41,5 +42,8 @@ class FcUndoMadeBlock {
   // the drawing's layers of these handles, in listing order.
   std::unique_ptr<FcLayer> parking_;
   std::vector<FcHandle> layers_;
+  // The records the kept block's entities point into, besides their
+  // layers (declared before the block, it goes after it).
+  FcRecordsHold records_;
   std::unique_ptr<FcBlock> kept_;
 };

@@ -8,7 +8,7 @@
 
 #include "core/resbuf.h"
 #include "database/ucs.h"
-#include "database/undo_list.h"
+#include "database/undo_item_holds.h"
 
 class FcDictionary;
 class FcSortEntsTable;
@@ -21,7 +21,7 @@ struct FcSysVarUndoEntry {
 
 // Variables changed by the variable commands, the status-bar toggles and
 // the view's mode keys.
-class FcSysVarUndoItem : public FcUndoItem {
+class FcSysVarUndoItem : public FcValueUndoItem {
  public:
   FcSysVarUndoItem();
   ~FcSysVarUndoItem() override;
@@ -40,7 +40,7 @@ class FcSysVarUndoItem : public FcUndoItem {
 };
 
 // PDMODE and PDSIZE before the point-style dialog changed them.
-class FcPTypeUndoItem : public FcUndoItem {
+class FcPTypeUndoItem : public FcValueUndoItem {
  public:
   bool Undo(FcGraph& graph) override;
   void SetValues(std::int16_t pointMode, double pointSize) {
@@ -63,7 +63,7 @@ struct FcUnitsValues {
   double angbase = 0.0;
 };
 
-class FcUnitsUndoItem : public FcUndoItem {
+class FcUnitsUndoItem : public FcValueUndoItem {
  public:
   // Values out of a variable's range leave that variable as it is.
   bool Undo(FcGraph& graph) override;
@@ -99,7 +99,7 @@ class FcUCSUndoItem : public FcUndoItem {
 };
 
 // The current colour, layer, linetype and linetype scale.
-class FcDrawPropUndoItm : public FcUndoItem {
+class FcDrawPropUndoItm : public FcValueUndoItem {
  public:
   FcDrawPropUndoItm();
   bool Undo(FcGraph& graph) override;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/handle.h"
-#include "database/undo_list.h"
+#include "database/undo_item_holds.h"
 
 class FcDimStyle;
 class FcLayer;
@@ -19,7 +19,7 @@ class FcTextStyle;
 // records the copies lack are deleted, and the saved current record is made
 // current again.
 
-class FcLayerUndoItem : public FcUndoItem {
+class FcLayerUndoItem : public FcExchangeUndoItem {
  public:
   FcLayerUndoItem();
   ~FcLayerUndoItem() override;
@@ -33,7 +33,7 @@ class FcLayerUndoItem : public FcUndoItem {
   FcHandle currentLayer_ = 0;
 };
 
-class FcLTypeUndoItem : public FcUndoItem {
+class FcLTypeUndoItem : public FcExchangeUndoItem {
  public:
   FcLTypeUndoItem();
   ~FcLTypeUndoItem() override;
@@ -48,7 +48,7 @@ class FcLTypeUndoItem : public FcUndoItem {
   double entityScale_ = 1.0;
 };
 
-class FcStyleUndoItm : public FcUndoItem {
+class FcStyleUndoItm : public FcExchangeUndoItem {
  public:
   FcStyleUndoItm();
   ~FcStyleUndoItm() override;
@@ -61,7 +61,7 @@ class FcStyleUndoItm : public FcUndoItem {
   FcHandle currentStyle_ = 0;
 };
 
-class FcDimStyleUndoItem : public FcUndoItem {
+class FcDimStyleUndoItem : public FcExchangeUndoItem {
  public:
   FcDimStyleUndoItem();
   ~FcDimStyleUndoItem() override;
@@ -94,7 +94,7 @@ class FcAddLinetypeUndoItem : public FcUndoItem {
 };
 
 // CELTYPE before the -Linetype command changed it.
-class FcCurLinetypeUndoItem : public FcUndoItem {
+class FcCurLinetypeUndoItem : public FcValueUndoItem {
  public:
   bool Undo(FcGraph& graph) override;
   void SetLinetypeName(std::string_view name) { linetypeName_ = name; }

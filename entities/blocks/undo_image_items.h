@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "database/undo_list.h"
+#include "database/undo_item_holds.h"
 
 class FcDictionary;
 
 // The image-frame setting from before the ImageFrame command: the frame
 // value of the drawing's raster variables, or that the drawing had none.
-class FcImageFrameUndo : public FcUndoItem {
+class FcImageFrameUndo : public FcValueUndoItem {
  public:
   // Exchanges the kept setting with the drawing's: makes the raster
   // variables when the item has some and the drawing lacks them, removes

@@ -205,9 +205,10 @@ TEST_F(UndoListTest, DiscardLastForgetsWithoutUndoing) {
   EXPECT_EQ(list_.GetFirst(), nullptr);
 }
 
-// What a whole-drawing undo retired is freed once no item can reach it:
-// when forgetting the last item empties the list, as clearing it does,
-// but not while a group is open whose items may still point into it.
+// What a whole-drawing undo retired is freed with the last item that may
+// reach it: one recorded, or run, before it. That item may be forgotten,
+// dropped with the redo tail by a new step, or cleared with the list;
+// while it is a child of a group still open, it keeps it.
 TEST_F(UndoListTest, ForgettingTheLastItemFreesTheRetiredRecords) {
   auto retire = [this] {
     FcRetireReplacedContents retiring(graph_);
@@ -226,10 +227,21 @@ TEST_F(UndoListTest, ForgettingTheLastItemFreesTheRetiredRecords) {
 
   Add("C");
   retire();
+  list_.UndoStep();
+  retire();
+  EXPECT_EQ(RetiredRecordCount(graph_), 2u);
+  Add("D");
+  EXPECT_EQ(RetiredRecordCount(graph_), 0u);
+
   list_.BeginGroup("Open");
+  Add("E");
+  retire();
   list_.DiscardLast();
   ASSERT_EQ(list_.GetFirst(), nullptr);
   EXPECT_EQ(RetiredRecordCount(graph_), 1u);
+  list_.EndGroup();
+  list_.Clear();
+  EXPECT_EQ(RetiredRecordCount(graph_), 0u);
 }
 
 // Reads, when it runs, the block it was made with, as the copies an entity

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "database/retired_records.h"
+#include "database/undo_list.h"
+
+// How much of the drawing's records an item holds for its copies, for the
+// kinds that need less than every state they were recorded or ran in.
+
+// An item that keeps values, names and handles, never a copy that points
+// into the drawing's records: it holds none of them.
+class FcValueUndoItem : public FcUndoItem {
+ public:
+  void HoldPresentRecords(const FcGraph&) override {}
+};
+
+// An item each run of which exchanges every copy it keeps for fresh ones
+// of the drawing's records: it holds only the records its last run took
+// the copies from and those it runs in now.
+class FcExchangeUndoItem : public FcUndoItem {
+ public:
+  void HoldPresentRecords(const FcGraph& graph) override;
+
+ private:
+  FcRecordsHold earlier_;
+  FcRecordsHold latest_;
+};

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "commands/dialogs/layer_set_dlg.h"
+#include "commands/dialogs/purge_dlg.h"
+#include "database/block.h"
+#include "database/retired_records.h"
+#include "entities/blocks/insert.h"
+#include "entities/shapes/line.h"
+#include "shell/testing/scripted_dialogs.h"
+#include "tests/support/command_script.h"
+#include "tests/support/fake_clipboard.h"
+
+namespace {
+
+class WholeDrawingUndoTest : public CommandScriptTest {
+ protected:
+  std::size_t Retired() {
+    return script_.OnWindowThread([this] { return RetiredRecordCount(script_.Drawing()); });
+  }
+
+  FakeClipboard clipboard_;
+  ScriptedDialogs dialogs_;
+};
+
+// Each Undo and each Redo of a step that snapshots the whole drawing reads
+// the snapshot in place of every block and record. What it replaces stays
+// only while a step that may still point into it is on the list: round
+// after round of Undo and Redo of the same steps keeps no more of it,
+// whether the steps undone with it keep copies of records (a layer
+// change), values only (a variable) or none, and what comes back still
+// draws from live records.
+TEST_F(WholeDrawingUndoTest, RoundsOfUndoAndRedoKeepNoMoreRetiredRecords) {
+  struct Step {
+    const char* what;
+    std::vector<std::vector<std::string>> runs;
+    std::size_t inserts;
+    // The round from which the count holds: the layer step holds the
+    // state its run before took its copies from until its next run.
+    std::size_t steady;
+  };
+  const std::vector<std::string> paste = {"pasteclip", "100,100", "", "", ""};
+  const Step steps[] = {
+      {"a paste", {paste}, 1, 0},
+      {"a purge", {{"purge"}}, 0, 0},
+      {"a layer change and a variable set before a paste", {{"layer"}, {"ltscale", "2"}, paste}, 1, 1},
+  };
+  dialogs_.Answer<CPurgeDlg>([](CPurgeDlg& dialog) {
+    dialog.m_pages[CPurgeDlg::kLinetypes].m_names = {"Dashed"};
+    return CModalDialog::kOk;
+  });
+  dialogs_.Answer<CLayerSetDlg>([](CLayerSetDlg& dialog) {
+    dialog.NewLayer();
+    return CModalDialog::kOk;
+  });
+  // No step before the ones of a case may reach what they retire.
+  script_.OnWindowThread([this] {
+    auto* line = new FcLine;
+    line->SetEndPoint({10, 10});
+    script_.Drawing().AddEntity(line, false);
+    return true;
+  });
+  ASSERT_TRUE(script_.Run({"copyclip", "all", ""}));
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    script_.OnWindowThread([this] { return script_.Drawing().GetOrCreateLinetype("Dashed") != nullptr; });
+    const std::size_t before = UndoNames().size();
+    for (const std::vector<std::string>& run : step.runs)
+      ASSERT_TRUE(RunScript(script_, run[0], {run.begin() + 1, run.end()})) << run[0];
+    const std::size_t depth = UndoNames().size() - before;
+    ASSERT_EQ(depth, step.runs.size());
+    std::vector<std::size_t> kept;
+    for (int round = 0; round < 5; ++round) {
+      for (std::size_t i = 0; i < depth; ++i) ASSERT_TRUE(script_.Run({"undo"}));
+      for (std::size_t i = 0; i < depth; ++i) ASSERT_TRUE(script_.Run({"redo"}));
+      kept.push_back(Retired());
+    }
+    for (std::size_t round = step.steady + 1; round < kept.size(); ++round)
+      EXPECT_EQ(kept[round], kept[step.steady]) << "round " << round;
+    const std::vector<const FcInsert*> inserts = EntitiesOf<FcInsert>();
+    ASSERT_EQ(inserts.size(), step.inserts);
+    for (const FcInsert* insert : inserts) {
+      const int held = script_.OnWindowThread([&] {
+        const FcBlock* block = insert->GetBlockRecord();
+        return block == script_.Drawing().GetBlockList().FindByHandle(block->GetHandle()) ? block->GetCount() : -1;
+      });
+      EXPECT_EQ(held, 1);
+    }
+    for (std::size_t i = 0; i < depth; ++i) ASSERT_TRUE(script_.Run({"undo"}));
+  }
+}
+
+}  // namespace
