@@ -580,10 +580,15 @@ void MTextLayout::Scan(const std::vector<std::uint32_t>& codes, int count) {
         ++i;
         break;
       }
-      case 'F':
-        state_.fontName = Name(codes, count, i);
+      case 'F': {
+        // Some writers give a shape font the choices of a face after "|"
+        // ("\\Fsimplex|c0;"); none applies to a shape font, whose file is
+        // the name before them.
+        const std::string name = Name(codes, count, i);
+        state_.fontName = name.substr(0, name.find('|'));
         state_.fontIsShapeFile = true;
         break;
+      }
       case 'f':
         ParseFontChoice(Name(codes, count, i));
         state_.fontIsShapeFile = false;

@@ -147,4 +147,20 @@ TEST(MTextFontNamesTest, ShapeFontsNamedBeyondAsciiAreFound) {
   }
 }
 
+// Choices a writer gives after a shape font's name leave the font the
+// name before them.
+TEST(MTextFontNamesTest, ChoicesAfterAShapeFontsNameLeaveItsFont) {
+  TempDir dir;
+  ProgramSettingsGuard guard;
+  GetProgramSettings().search_path = dir.path() + ";" + GetProgramSettings().search_path;
+  const ShapeFontBuilder::Bytes font = ShapeFontBuilder().Shape('H', {1, 0x64, 2, 0x40}).Regular();
+  dir.Write("plain.shx", std::string(font.begin(), font.end()));
+  MTextFontNames texts(1252);
+  const auto plain = texts.Contours("\\Fplain.shx;H", false);
+  ASSERT_NE(plain, texts.Contours("\\Ftxt.shx;H", false));
+  for (const char* code : {"\\Fplain|c0;H", "\\Fplain.shx|c0;H", "{\\Fplain|c0;H}"}) {
+    EXPECT_EQ(texts.Contours(code, false), plain) << code;
+  }
+}
+
 }  // namespace
