@@ -10,6 +10,7 @@
 #include "database/linetype_name.h"
 #include "files/drawing_file.h"
 #include "tests/support/library_reading.h"
+#include "tests/support/plot_style_name.h"
 #include "tests/support/run_command.h"
 #include "tests/support/saved_forms_check.h"
 #include "tests/support/temp_dir.h"
@@ -20,13 +21,6 @@
 // form a drawing is saved in and opened from again.
 
 namespace {
-
-std::string PlotStyleName(const FcGraph& graph, const FcEntity& entity) {
-  if (entity.GetPlotStyleKind() != FcPlotStyleKind::kByHandle) return "-";
-  const auto* styles = dynamic_cast<const FcDictionary*>(graph.GetNamedObjects().GetAt("ACAD_PLOTSTYLENAME"));
-  const FcDictionaryEntry* entry = styles != nullptr ? styles->FindEntryByHandle(entity.GetPlotStyleHandle()) : nullptr;
-  return entry != nullptr ? entry->name : "missing";
-}
 
 // The entities of model space and of the block FLAG, attributes after
 // their reference and without the SEQEND that closes them, in the words of

@@ -9,6 +9,7 @@
 #include "files/drawing_file.h"
 #include "tests/support/entity_lines.h"
 #include "tests/support/library_reading.h"
+#include "tests/support/plot_style_name.h"
 #include "tests/support/saved_forms_check.h"
 
 // The plot styles single entities name in a drawing in named plot styles,
@@ -16,16 +17,6 @@
 // through every form a drawing is saved in and opened from again.
 
 namespace {
-
-// The name of the entity's plot style in the drawing's plot-style
-// dictionary, "-" by layer, in the words of the library script's
-// "plot_styles".
-std::string PlotStyleName(const FcGraph& graph, const FcEntity& entity) {
-  if (entity.GetPlotStyleKind() != FcPlotStyleKind::kByHandle) return "-";
-  const auto* styles = dynamic_cast<const FcDictionary*>(graph.GetNamedObjects().GetAt("ACAD_PLOTSTYLENAME"));
-  const FcDictionaryEntry* entry = styles != nullptr ? styles->FindEntryByHandle(entity.GetPlotStyleHandle()) : nullptr;
-  return entry != nullptr ? entry->name : "missing";
-}
 
 std::string PlotStylesText(const FcGraph& graph) {
   return EntityLines(graph, [&graph](const FcEntity& entity) { return PlotStyleName(graph, entity); });
