@@ -86,8 +86,11 @@ void OpenChainDxfDeepestFirst(benchmark::State& state) { OpenChain(state, FcFile
 void OpenChainDwgTopFirst(benchmark::State& state) { OpenChain(state, FcFileKind::kDwg, false); }
 
 // The area of the outline densified into short chords: an independent
-// measure, exact to far below a millionth for outlines that do not cross
-// themselves.
+// measure, exact to far below a millionth. An outline of few points is cut
+// at its crossings, so that the lobes of one that crosses itself (an open
+// outline whose closing chord crosses it) add up as the area's do; the
+// cutting costs the square of the points, so a densified outline of many
+// arcs is measured as it stands.
 double DensifiedPolylineArea(const FcPolyline& polyline) {
   std::vector<PolylineVertex> outline = polyline.GetVertices();
   if (!polyline.IsClosed() && !outline.empty()) outline.back().bulge = 0.0;
@@ -114,7 +117,8 @@ double DensifiedPolylineArea(const FcPolyline& polyline) {
       points.push_back({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
     }
   }
-  return PolygonArea(points);
+  constexpr std::size_t kMostPointsToCut = 5000;
+  return points.size() <= kMostPointsToCut ? SelfCrossingPolygonArea(points) : PolygonArea(points);
 }
 
 // The spline's curve at many points per span.
