@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "database/app_id.h"
+#include "database/dictionary.h"
 #include "database/entity.h"
 #include "database/extended_data.h"
 #include "database/graph.h"
@@ -33,8 +34,7 @@ void RebindLinetype(FcGraph& graph, FcEntity& entity) {
 // A saved block of extended data must name an application of the table:
 // the record of the block's handle and name, else the one of its name,
 // registered anew when the drawing has none.
-void RebindApplications(FcGraph& graph, FcEntity& entity) {
-  const FcExtendDataList& xdata = std::as_const(entity).GetXdata();
+void RebindBlocks(FcGraph& graph, const FcExtendDataList& xdata) {
   FcAppIDList& table = graph.GetAppIdList();
   for (int i = 0; i < xdata.GetCount(); ++i) {
     FcExtendData& block = *xdata.GetAt(i);
@@ -54,4 +54,14 @@ void RebindAfterUndo(FcGraph& graph, FcEntity& entity, FcLayer* previousLayer) {
   RebindLinetype(graph, entity);
   RebindApplications(graph, entity);
   entity.RebindRecords(graph);
+}
+
+void RebindApplications(FcGraph& graph, FcObject& object) {
+  RebindBlocks(graph, std::as_const(object).GetXdata());
+  if (FcDictionary* owned = object.GetExtDictionary()) RebindApplications(graph, *owned);
+  const auto* dictionary = dynamic_cast<const FcDictionary*>(&object);
+  if (dictionary == nullptr) return;
+  for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
+    if (FcObject* entry = dictionary->GetEntry(i).object) RebindApplications(graph, *entry);
+  }
 }

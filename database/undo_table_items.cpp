@@ -9,8 +9,9 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/owned_copies.h"
-#include "database/undo_refresh.h"
 #include "database/text_style.h"
+#include "database/undo_rebind.h"
+#include "database/undo_refresh.h"
 
 namespace {
 
@@ -86,6 +87,15 @@ std::unique_ptr<typename Traits::Record> CopyRecord(const typename Traits::Recor
   return copy;
 }
 
+// A saved record's values go back into the drawing's record. The copy may
+// have been taken before a whole-drawing undo replaced every table: what
+// the record now holds names the drawing's own applications.
+template <typename Traits>
+void PutBack(FcGraph& graph, const typename Traits::Record& copy, typename Traits::Record& record) {
+  Traits::Write(copy, record);
+  RebindApplications(graph, record);
+}
+
 // A record made again from its copy: a new record of the table that takes
 // the copy's values and what it owned.
 template <typename Traits>
@@ -94,6 +104,7 @@ typename Traits::Record* MakeAgain(FcGraph& graph, const typename Traits::Record
   if (record == nullptr) return nullptr;
   Traits::Write(copy, *record);
   GiveWholeExtDictionary(copy, *record);
+  RebindApplications(graph, *record);
   return record;
 }
 
@@ -121,7 +132,7 @@ void ExchangeTable(FcGraph& graph, Copies<typename Traits::Record>& saved) {
       MakeAgain<Traits>(graph, *copy);
       continue;
     }
-    Traits::Write(*copy, *record);
+    PutBack<Traits>(graph, *copy, *record);
   }
   for (int i = table.GetCount() - 1; i >= 0; --i) {
     const typename Traits::Record* record = table.GetAt(i);

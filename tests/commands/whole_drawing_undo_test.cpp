@@ -6,13 +6,19 @@
 
 #include "commands/dialogs/layer_set_dlg.h"
 #include "commands/dialogs/purge_dlg.h"
+#include "core/resbuf.h"
+#include "database/app_id.h"
 #include "database/block.h"
+#include "database/layer.h"
 #include "database/retired_records.h"
 #include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
+#include "files/drawing_file.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
 #include "tests/support/fake_clipboard.h"
+#include "tests/support/pickable_script.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -91,6 +97,50 @@ TEST_F(WholeDrawingUndoTest, RoundsOfUndoAndRedoKeepNoMoreRetiredRecords) {
     }
     for (std::size_t i = 0; i < depth; ++i) ASSERT_TRUE(script_.Run({"undo"}));
   }
+}
+
+// A layer step copies every layer with its extended data; undone after a
+// paste's undo read the whole drawing anew, it put those copies back into
+// the new layers still naming the applications of the drawing the paste
+// replaced, which the next step freed: the save then read freed memory.
+TEST_F(WholeDrawingUndoTest, LayerStepUndoneAcrossAPasteUndoLeavesItsLayersNamingLiveApplications) {
+  TempDir dir;
+  const std::string path = dir.path() + "plan.dwg";
+  script_.OnWindowThread([&] {
+    FcGraph& graph = script_.Drawing();
+    FcLayer* walls = graph.FindOrCreateLayer("Walls");
+    walls->GetXdata().GetForApp(graph.AddAppId("SURVEY"))->SetChain(BuildResBufList(1000, "kerb", 0));
+    auto* line = new FcLine;
+    line->SetStartPoint({100, 100});
+    line->SetEndPoint({200, 200});
+    line->SetLayer(walls);
+    graph.AddEntity(line, false);
+    FcSystemVar& vars = graph.GetSysVars();
+    vars.dwgprefix = dir.path();
+    vars.dwgname = "plan.dwg";
+    vars.dwgtitled = 1;
+    graph.SetFileKind(FcFileKind::kDwg);
+    return true;
+  });
+  ShowPickableWindow(script_);
+  ASSERT_TRUE(script_.Run({"zoom", "e"}));
+  ASSERT_TRUE(script_.Run({"copyclip", "all", ""}));
+  ASSERT_TRUE(script_.Run({"ai_molc", "150,150"}));
+  ASSERT_TRUE(script_.Run({"pasteclip", "300,100", "", "", ""}));
+  ASSERT_EQ(UndoNames(), (std::vector<std::string>{"ai_molc", "Paste"}));
+  ASSERT_TRUE(script_.Run({"undo"}));
+  ASSERT_TRUE(script_.Run({"undo"}));
+  ASSERT_TRUE(script_.Run({"line", "0,0", "3,3", ""}));
+  ASSERT_TRUE(script_.Run({"qsave"}));
+
+  FcGraph reopened;
+  ASSERT_EQ(OpenDrawing(reopened, path, false, nullptr, nullptr, nullptr), FcOpenResult::kDone);
+  const FcLayer* walls = reopened.GetLayerList().FindByName("Walls");
+  ASSERT_NE(walls, nullptr);
+  const FcExtendData* survey = walls->GetXdata().FindByAppName("SURVEY");
+  ASSERT_NE(survey, nullptr);
+  ASSERT_NE(survey->head, nullptr);
+  EXPECT_STREQ(survey->head->text, "kerb");
 }
 
 }  // namespace
