@@ -371,6 +371,8 @@ int FcDictionary::WriteDxf(FcFiler& filer) {
   if (hardOwner_ != 0) filer.WriteInt(280, hardOwner_);
   filer.WriteInt(281, cloning_);
   WriteEntryHandlesDxf(filer, hardOwner_ == 1 ? 360 : 350);
+  // Extended data ends the dictionary's own record, before its entries'.
+  std::as_const(*this).GetXdata().WriteDxf(filer);
   return WriteEntryRecordsDxf(filer);
 }
 
@@ -591,6 +593,7 @@ int FcDictionaryWidthDefault::WriteDxf(FcFiler& filer) {
     const FcObject* object = GetEntry(i).object;
     if (object != nullptr) filer.WriteHandle(340, object->GetHandle());
   }
+  std::as_const(*this).GetXdata().WriteDxf(filer);
   return WriteEntryRecordsDxf(filer);
 }
 
