@@ -9,6 +9,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/owned_copies.h"
+#include "database/undo_rebind.h"
 #include "database/undo_refresh.h"
 
 FcBlockUndoItm::FcBlockUndoItm() = default;
@@ -117,6 +118,7 @@ bool FcBlockUndoItm::Redo(FcGraph& graph) {
         member->SetHandle(copyHandles_[i]);
         if (const FcDictionary* owned = copyDictionaries_[i].get()) {
           member->SetExtDictionary(static_cast<FcDictionary*>(owned->CloneWhole()));
+          RebindApplications(graph, *member->GetExtDictionary());
         }
       } else {
         graph.TakeHandle(*member);

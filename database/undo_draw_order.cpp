@@ -3,9 +3,11 @@
 #include <new>
 
 #include "database/block.h"
+#include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/owned_copies.h"
 #include "database/sort_ents_table.h"
+#include "database/undo_rebind.h"
 
 FcSortEntsTable* CurrentDrawOrder(const FcGraph& graph) {
   const FcBlock* space = graph.GetCurrentBlock();
@@ -21,9 +23,10 @@ std::unique_ptr<FcSortEntsTable> CopyOfDrawOrder(const FcSortEntsTable* table) {
   return copy;
 }
 
-void InstallDrawOrder(FcBlock& block, std::unique_ptr<FcSortEntsTable> table) {
+void InstallDrawOrder(FcGraph& graph, FcBlock& block, std::unique_ptr<FcSortEntsTable> table) {
   if (table == nullptr) return;
   FcSortEntsTable* installed = table.release();
   block.SetSortEntsTable(installed);
   if (block.GetSortEntsTable() != installed) delete installed;
+  if (FcDictionary* owned = block.GetExtDictionary()) RebindApplications(graph, *owned);
 }

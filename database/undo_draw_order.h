@@ -11,5 +11,7 @@ FcSortEntsTable* CurrentDrawOrder(const FcGraph& graph);
 // A private copy of the table; null for null.
 std::unique_ptr<FcSortEntsTable> CopyOfDrawOrder(const FcSortEntsTable* table);
 // Makes the table the block's draw order (the block owns it then); a block
-// that keeps no draw order refuses it and the table is deleted.
-void InstallDrawOrder(FcBlock& block, std::unique_ptr<FcSortEntsTable> table);
+// that keeps no draw order refuses it and the table is deleted. The table
+// may have been kept across a whole-drawing undo: the block's extension
+// dictionary, the table in it, names the drawing's own applications after.
+void InstallDrawOrder(FcGraph& graph, FcBlock& block, std::unique_ptr<FcSortEntsTable> table);

@@ -299,7 +299,7 @@ void FcEntSetsUndoItem::SwapDrawOrder(FcGraph& graph) {
   FcBlock* space = graph.GetCurrentBlock();
   if (space == nullptr) return;
   std::unique_ptr<FcSortEntsTable> current = CopyOfDrawOrder(space->GetSortEntsTable());
-  InstallDrawOrder(*space, std::move(savedDrawOrder_));
+  InstallDrawOrder(graph, *space, std::move(savedDrawOrder_));
   drawOrderRecords_ = PresentRecordsHold(graph);
   savedDrawOrder_ = std::move(current);
 }

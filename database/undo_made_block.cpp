@@ -58,6 +58,7 @@ void FcUndoMadeBlock::Exchange(FcGraph& graph) {
       if (layer != nullptr) entity.SetLayer(layer);
       RebindAfterUndo(graph, entity, entity.GetLayer());
     });
+    RebindApplications(graph, block);
     records_ = nullptr;
     return;
   }

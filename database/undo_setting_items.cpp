@@ -164,7 +164,7 @@ bool FcDrawOrderUndoItem::Undo(FcGraph& graph) {
       space->SetExtDictionary(undoneExtension_.release());
     }
     undoneExtension_.reset();
-    InstallDrawOrder(*space, std::move(savedDrawOrder_));
+    InstallDrawOrder(graph, *space, std::move(savedDrawOrder_));
   } else if (FcDictionary* extension = space->GetExtDictionary()) {
     extension->Remove("ACAD_SORTENTS");
     // A dictionary made only to hold the table would stay behind empty and

@@ -7,6 +7,7 @@
 #include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/owned_copies.h"
+#include "database/undo_rebind.h"
 #include "database/undo_refresh.h"
 #include "entities/blocks/raster_image.h"
 
@@ -120,6 +121,8 @@ bool FcImgDefUndoItem::Undo(FcGraph& graph) {
   // The dictionary now holds the kept one; the item takes the replaced one.
   std::unique_ptr<FcDictionary> replaced(current);
   FcDictionary* installed = saved_.release();
+  // The kept copies may come from before a whole-drawing undo.
+  RebindApplications(graph, *installed);
   ForEachDefinition(*installed, [&graph](FcRasterImageDef& definition) {
     definition.SetLive(true);
     definition.Load(&graph);
