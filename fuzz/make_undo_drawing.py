@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Writes undo_drawing.dxf, the drawing the undo fuzz target starts from.
+"""Writes undo_drawing.dxf, the drawing the undo fuzz target starts from,
+and undo_steps_drawing.dxf, the small one the test of every sequence of
+steps starts from.
 
 Every entity kind on layers with linetypes of their own; a line with
 extended data of an application of its own; dimensions of a style of
@@ -8,7 +10,14 @@ drawing the first one's block as other programs write them, and a
 reference of that block; a tolerance with a style override; extension
 dictionaries on a line, the hatch, the reference, a dimension, a layer, a
 text style and a dimension style, which every undo copy must keep.
-Usage: make_undo_drawing.py OUT
+
+The small drawing has a few entities of the kinds that point at records
+(a line, a text, a reference with an attribute, a dimension) on the same
+layers, styles and block; every table record, block record, dictionary
+and entity of it carries extended data of two applications and an
+extension dictionary, so that whatever a step keeps of it names
+applications and owns objects.
+Usage: make_undo_drawing.py OUT SMALL_OUT
 """
 import sys
 
@@ -68,6 +77,48 @@ def main():
                   doc.dimstyles.get("Plans")):
         owner.new_extension_dict().add_dictionary_var("NOTE", "kept")
     doc.saveas(sys.argv[1])
+    small_drawing().saveas(sys.argv[2])
+
+
+def decorate(doc):
+    for name in ("SURVEY", "KOVRA_NOTES"):
+        if name not in doc.appids:
+            doc.appids.add(name)
+    owners = []
+    for table in (doc.layers, doc.linetypes, doc.styles, doc.dimstyles, doc.appids, doc.ucs, doc.views,
+                  doc.viewports, doc.block_records):
+        owners.extend(table)
+    for block in doc.blocks:
+        for entity in block:
+            owners.append(entity)
+            owners.extend(getattr(entity, "attribs", []))
+    owners.extend(entity for entity in doc.objects if entity.dxftype() == "DICTIONARY")
+    for number, owner in enumerate(owners):
+        extension = owner.new_extension_dict()
+        extension.add_dictionary_var("NOTE", "kept")
+        for each in (owner, extension.dictionary):
+            each.set_xdata("SURVEY", [(1000, "kerb"), (1070, number)])
+            each.set_xdata("KOVRA_NOTES", [(1000, "checked"), (1040, 0.5)])
+
+
+def small_drawing():
+    doc = ezdxf.new("R2000")
+    doc.linetypes.add("DASHED", pattern=[0.75, 0.5, -0.25], description="Dashed __ __ __")
+    doc.layers.add("Walls", color=3, linetype="DASHED")
+    doc.layers.add("Notes", color=5)
+    doc.styles.add("Notes", font="txt")
+    doc.dimstyles.new("Plans", dxfattribs={"dimtxt": 1.5, "dimasz": 1})
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (10, 5), dxfattribs={"layer": "Walls"})
+    msp.add_text("Hello", dxfattribs={"height": 2.5, "style": "Notes", "layer": "Notes", "insert": (20, 0)})
+    door = doc.blocks.new("Door", base_point=(0, 0))
+    door.add_line((0, 0), (1, 0), dxfattribs={"layer": "Walls"})
+    door.add_attdef("TAG", (0, 0), dxfattribs={"height": 0.5})
+    msp.add_blockref("Door", (60, 0), dxfattribs={"rotation": 30}).add_auto_attribs({"TAG": "D1"})
+    msp.add_linear_dim(base=(100, 150), p1=(100, 100), p2=(200, 100), dimstyle="Plans",
+                       dxfattribs={"layer": "Walls"}).render()
+    decorate(doc)
+    return doc
 
 
 if __name__ == "__main__":

@@ -2,13 +2,12 @@
 
 // Runs one script of steps on a drawing that holds every entity kind, two
 // dimensions drawing one block and a reference of that block among them:
-// drawing and editing commands, the commands that change the whole drawing
-// behind one undo step (Purge, PasteClip, Insert of a drawing file), the
-// layer and text style dialogs, and Undo and Redo. After every step each
-// entity must sit on a layer of the drawing and name applications of its
-// table, the drawing must draw, and a DXF save must open again; at the
-// end Undo must give back the start and Redo the edited drawing. The
-// sanitizers watch every copy an undo step keeps across the others.
+// the day steps (undo_steps.h), drawing and editing commands, and Undo and
+// Redo. After every step each entity must sit on a layer of the drawing
+// and name applications of its table, the drawing must draw, and a DXF
+// save must open again; at the end Undo must give back the start and Redo
+// the edited drawing. The sanitizers watch every copy an undo step keeps
+// across the others.
 //
 // Each step is one byte choosing the command and a few bytes choosing its
 // answers; the script ends with its bytes.
@@ -20,13 +19,20 @@
 #include <string>
 #include <vector>
 
+#include "commands/dialogs/img_attach_dlg.h"
 #include "commands/dialogs/insert_blk_dlg.h"
 #include "commands/dialogs/layer_set_dlg.h"
+#include "commands/dialogs/open_dwg_dlg.h"
 #include "commands/dialogs/purge_dlg.h"
+#include "commands/dialogs/question_dlg.h"
 #include "commands/dialogs/text_style_dlg.h"
 #include "database/app_id.h"
 #include "database/extended_data.h"
 #include "fuzz/fuzz_session.h"
+#include "fuzz/saved_records.h"
+#include "fuzz/undo_steps.h"
+#include "filers/file_object.h"
+#include "imaging/dib.h"
 #include "shell/modal_dialog.h"
 #include "shell/testing/scripted_view.h"
 #include "tests/support/source_paths.h"
@@ -37,6 +43,25 @@ inline constexpr int kMostSteps = 24;
 inline constexpr int kMostEscapes = 64;
 inline constexpr int kMostUndoSteps = 200;
 inline const std::string kDrawingPath = KovraSourceDir() + "/fuzz/undo_drawing.dxf";
+inline const std::string kStepsDrawingPath = KovraSourceDir() + "/fuzz/undo_steps_drawing.dxf";
+
+// A small picture for the image steps, written once per process and
+// removed when it ends.
+inline const std::string& PicturePath() {
+  struct Picture {
+    Picture() {
+      CDib dib;
+      FcFile file;
+      if (!dib.CreateBlank(24, 8, 4) || !file.Open(path, kFcOpenWrite | kFcOpenCreate) || !dib.WriteFile(file) ||
+          !file.Close())
+        Fail("the picture for the image steps cannot be written");
+    }
+    ~Picture() { std::remove(path.c_str()); }
+    std::string path = ScratchFile("_picture.bmp");
+  };
+  static const Picture picture;
+  return picture.path;
+}
 
 // Ways to choose what a command works on, around the drawing's parts: the
 // first dimension, the second one drawing its block, the reference of that
@@ -73,7 +98,14 @@ class ScriptDialogs : public ModalDialogRunner {
   ScriptDialogs& operator=(const ScriptDialogs&) = delete;
 
   int Run(CModalDialog& dialog) override {
+    if (auto* browse = dynamic_cast<COpenDwgDlg*>(&dialog)) {
+      browse->m_strPathName = PicturePath();
+      return CModalDialog::kOk;
+    }
+    if (auto* attach = dynamic_cast<CImgAttachDlg*>(&dialog)) return Attach(*attach);
     if (auto* purge = dynamic_cast<CPurgeDlg*>(&dialog)) return Purge(*purge);
+    // Whatever the step would lose or replace, it goes on.
+    if (dynamic_cast<CQuestionDlg*>(&dialog) != nullptr) return CQuestionDlg::kYes;
     if (auto* insert = dynamic_cast<CInsertBlkDlg*>(&dialog)) return Insert(*insert);
     if (auto* layers = dynamic_cast<CLayerSetDlg*>(&dialog)) return Layers(*layers);
     if (auto* styles = dynamic_cast<CTextStyleDlg*>(&dialog)) return Styles(*styles);
@@ -88,6 +120,17 @@ class ScriptDialogs : public ModalDialogRunner {
       if ((pages >> i & 1) != 0) dialog.m_pages[i].m_names = dialog.m_pages[i].m_candidates;
     }
     return CModalDialog::kOk;
+  }
+
+  // Beside the drawing, ten units a pixel, nothing left to the screen.
+  int Attach(CImgAttachDlg& dialog) {
+    dialog.InitDialog();
+    dialog.m_bPointOnScreen = 0;
+    dialog.m_bScaleOnScreen = 0;
+    dialog.m_bRotationOnScreen = 0;
+    dialog.m_dX = 300.0 + bytes_.Next();
+    dialog.m_dScale = 10.0;
+    return dialog.Accept().empty() ? CModalDialog::kOk : CModalDialog::kCancel;
   }
 
   int Insert(CInsertBlkDlg& dialog) {
@@ -163,28 +206,14 @@ class ScriptDialogs : public ModalDialogRunner {
   std::string drawingPath_;
 };
 
-// Every block of extended data names a record of the drawing's APPID table.
-inline void CheckApplications(FcGraph& graph, const std::string& after) {
-  const FcBlockList& blocks = graph.GetBlockList();
-  for (int b = 0; b < blocks.GetBlockCount(); ++b) {
-    for (const FcEntity* entity : blocks.GetAt(b)->GetEntities()) {
-      const FcExtendDataList& xdata = entity->GetXdata();
-      for (int i = 0; i < xdata.GetCount(); ++i) {
-        const FcAppID* application = xdata.GetAt(i)->application;
-        if (application != nullptr && graph.GetAppIdList().FindRecordByHandle(application->GetHandle()) != application)
-          Fail("extended data names an application the drawing lacks after " + after);
-      }
-    }
-  }
-}
-
 class Session {
  public:
-  explicit Session(Bytes& bytes) : bytes_(bytes), dialogs_(bytes, kDrawingPath) {}
+  Session(Bytes& bytes, const std::string& drawingPath)
+      : bytes_(bytes), drawingPath_(drawingPath), dialogs_(bytes, drawingPath) {}
 
   // False when the drawing does not open: the run then has nothing to do.
   bool Open() {
-    const std::string text = ReadWholeFile(kDrawingPath);
+    const std::string text = ReadWholeFile(drawingPath_);
     return OpenStartDrawing(view_, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   }
 
@@ -200,6 +229,35 @@ class Session {
         view_, start, edited, [this](const std::string& after) { return Checked(after); }, kMostUndoSteps);
   }
 
+  // The drawing shown whole, so that windows pick from it, and copied for
+  // the pastes; then the steps of the script with nothing checked between
+  // them, then Undo
+  // of every step, Redo of every step, Undo of the last and a line drawn,
+  // which drops the undone step from the list: the drawing must then draw,
+  // pass the checks, and save as DXF and as DWG, each file opening again
+  // with the drawing's records. The number of undo steps the script's own
+  // steps left.
+  int RunSequence() {
+    Perform({"zoom", "e"});
+    Perform({"copyclip", "all", ""});
+    while (!bytes_.Empty()) Perform(NextStep());
+    const int steps = RepeatCommand(view_, "undo", "There isn't any undo data!", kMostUndoSteps);
+    RepeatCommand(view_, "redo", "There isn't any redo data!", kMostUndoSteps);
+    Perform({"undo"});
+    Perform({"line", "0,0", "3,3", ""});
+    view_.OnWindowThread([&] {
+      FcGraph& graph = view_.Drawing();
+      FcCurrentGraphScope current(graph);
+      graph.Regen();
+      CheckEntities(graph, "the sequence");
+      CheckApplications(graph, "the sequence");
+      CheckSavedRecords(graph, FcFileKind::kAsciiDxf, ".dxf");
+      CheckSavedRecords(graph, FcFileKind::kDwg, ".dwg");
+      return true;
+    });
+    return steps;
+  }
+
  private:
   template <typename T, std::size_t N>
   void Append(std::vector<std::string>& lines, const T (&table)[N]) {
@@ -212,56 +270,42 @@ class Session {
   }
   std::string Point() { return bytes_.Pick(kPoints); }
 
-  // The command's name and its answers.
+  // The command's name and its answers: a day step, or one of the editing
+  // commands, Undo or Redo after them.
   std::vector<std::string> NextStep() {
+    const std::size_t days = DaySteps().size();
+    const std::size_t choice = bytes_.Next() % (days + 10);
+    if (choice < days) return DaySteps()[choice].lines;
     std::vector<std::string> lines;
-    switch (bytes_.Next() % 16) {
+    switch (choice - days) {
       case 0:
-        lines = {"purge"};
-        break;
-      case 1:
         lines = {"copyclip"};
         Select(lines);
         break;
-      case 2:
-        lines = {"pasteclip", Point()};
-        break;
-      case 3:
-        lines = {"insert"};
-        break;
-      case 4:
-        lines = {"layer"};
-        break;
-      case 5:
-        lines = {"style"};
-        break;
-      case 6:
+      case 1:
         lines = {"move"};
         Select(lines);
         lines.insert(lines.end(), {Point(), Point()});
         break;
-      case 7:
+      case 2:
         lines = {"stretch"};
         Append(lines, kStretchWindows);
         lines.insert(lines.end(), {"", Point(), Point()});
         break;
-      case 8:
+      case 3:
         lines = {"rotate"};
         Select(lines);
         lines.insert(lines.end(), {Point(), bytes_.Pick(kAngles)});
         break;
-      case 9:
+      case 4:
         lines = {"erase"};
         Select(lines);
         break;
-      case 10:
-        lines = {"line", Point(), Point(), ""};
-        break;
-      case 11:
+      case 5:
         lines = {"dimlinear", Point(), Point(), Point()};
         break;
-      case 12:
-      case 13:
+      case 6:
+      case 7:
         lines = {"undo"};
         break;
       default:
@@ -307,6 +351,7 @@ class Session {
   }
 
   Bytes& bytes_;
+  std::string drawingPath_;
   ScriptDialogs dialogs_;
   ScriptedView view_;
 };
@@ -317,9 +362,21 @@ inline void RunScript(const std::uint8_t* data, std::size_t size) {
   Transcript().clear();
   MemoryClipboard clipboard;
   Bytes script(data, size);
-  Session session(script);
+  Session session(script, kDrawingPath);
   if (!session.Open()) Fail("the drawing does not open");
   session.Run();
+}
+
+// One sequence of day steps (DayScript) on a fresh view of the small
+// drawing whose every record carries extended data and an extension
+// dictionary, as Session::RunSequence runs it; the undo steps it left.
+inline int RunDaySequence(const std::vector<std::uint8_t>& script) {
+  Transcript().clear();
+  MemoryClipboard clipboard;
+  Bytes bytes(script.data(), script.size());
+  Session session(bytes, kStepsDrawingPath);
+  if (!session.Open()) Fail("the drawing does not open");
+  return session.RunSequence();
 }
 
 }  // namespace undo_script

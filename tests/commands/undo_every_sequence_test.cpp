@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "fuzz/undo_script.h"
+#include "tests/support/program_commands_scope.h"
+
+namespace {
+
+using undo_script::DayScript;
+using undo_script::DaySteps;
+using undo_script::RunDaySequence;
+
+// Each day step leaves an undo step (an insert of a drawing two: the
+// drawing's records merged, then the reference), or the sequences below
+// would try fewer kinds than they name.
+TEST(UndoDayStepTest, EachDayStepLeavesAnUndoStep) {
+  ProgramCommandsScope commands;
+  for (std::size_t step = 0; step < DaySteps().size(); ++step)
+    EXPECT_GE(RunDaySequence(DayScript({step})), 1) << DaySteps()[step].name;
+}
+
+// Every sequence of up to three day steps, not chosen ones, those starting
+// with one step in each case: after it, Undo of everything, Redo of
+// everything, Undo of one and a new step that drops it; the drawing, whose
+// every record carries extended data and an extension dictionary, must
+// then draw and save as DXF and as DWG with its records. A record that an
+// undo put back still naming an application, a block or a dictionary of
+// the drawing a whole-drawing undo replaced reads freed memory there,
+// which the sanitizers report.
+class UndoEverySequenceTest : public ::testing::TestWithParam<std::size_t> {
+ protected:
+  ProgramCommandsScope commands_;
+};
+
+TEST_P(UndoEverySequenceTest, KeepsItsRecordsThroughUndoRedoAndSave) {
+  const std::size_t first = GetParam();
+  const std::size_t kinds = DaySteps().size();
+  std::vector<std::vector<std::size_t>> sequences = {{first}};
+  for (std::size_t second = 0; second < kinds; ++second) {
+    sequences.push_back({first, second});
+    for (std::size_t third = 0; third < kinds; ++third) sequences.push_back({first, second, third});
+  }
+  for (const std::vector<std::size_t>& sequence : sequences) {
+    std::string named;
+    for (const std::size_t step : sequence) named += std::string(DaySteps()[step].name) + "; ";
+    SCOPED_TRACE(named);
+    RunDaySequence(DayScript(sequence));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FromEachDayStep, UndoEverySequenceTest,
+                         ::testing::Range(std::size_t{0}, DaySteps().size()));
+
+}  // namespace
