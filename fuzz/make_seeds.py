@@ -5,7 +5,7 @@ Small drawings made with ezdxf (one per entity kind and table feature),
 the small files of the shared corpus, a few JPEG and BMP pictures (plain
 and run-length compressed), SHX fonts of each kind, and command scripts
 on a new drawing, on the ezdxf drawings and on the smallest corpus
-drawings. Hand-written DXF files take the readers' paths for what other
+drawings; for the undo target, every sequence of up to three day steps. Hand-written DXF files take the readers' paths for what other
 writers leave out or get wrong: tables and records without handles,
 splines without knots, circles of negative radius, attributes without the
 flag that they follow, a block without ENDBLK, hatch seeds counted but not
@@ -263,11 +263,35 @@ def command_seeds(out, corpus):
                 f.write(next(scripts) + tail)
 
 
+def day_steps():
+    """The answers of each day step, in the order of the table in
+    undo_steps.h, one entry a line."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "undo_steps.h")
+    with open(header) as f:
+        text = f.read()
+    entries = re.findall(r'^ *\{"[^"]+", \{.*\}, \{([0-9a-fx, ]*)\}\},$', text, re.M)
+    return [[int(value, 0) for value in answers.split(",") if value.strip()] for answers in entries]
+
+
+def undo_seeds(out):
+    """Every sequence of up to three day steps, as the test of every
+    sequence runs them: each step's number, then its answers."""
+    steps = day_steps()
+    sequences = [[first] for first in range(len(steps))]
+    sequences += [[first, second] for first in range(len(steps)) for second in range(len(steps))]
+    sequences += [[first, second, third] for first in range(len(steps)) for second in range(len(steps))
+                  for third in range(len(steps))]
+    for sequence in sequences:
+        script = bytes(value for step in sequence for value in [step] + steps[step])
+        with open(os.path.join(out, "undo_fuzz", "day_" + "_".join(map(str, sequence))), "wb") as f:
+            f.write(script)
+
+
 def main():
     out = sys.argv[1]
     corpus = sys.argv[2] if len(sys.argv) > 2 else "/work/shared/corpus"
     targets = ("dxf_open_fuzz", "dwg_open_fuzz", "dxf_group_fuzz", "dwg_bits_fuzz", "jpeg_fuzz", "bmp_fuzz",
-               "shx_fuzz", "command_fuzz") + DRAWING_TARGETS
+               "shx_fuzz", "command_fuzz", "undo_fuzz") + DRAWING_TARGETS
     for target in targets:
         os.makedirs(os.path.join(out, target), exist_ok=True)
     for name, doc in drawings():
@@ -296,6 +320,7 @@ def main():
         with open(os.path.join(out, "shx_fuzz", name), "wb") as f:
             f.write(data)
     command_seeds(out, corpus)
+    undo_seeds(out)
 
 
 if __name__ == "__main__":
