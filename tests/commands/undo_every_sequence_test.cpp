@@ -22,36 +22,47 @@ TEST(UndoDayStepTest, EachDayStepLeavesAnUndoStep) {
     EXPECT_GE(RunDaySequence(DayScript({step})), 1) << DaySteps()[step].name;
 }
 
-// Every sequence of up to three day steps, not chosen ones, those starting
-// with one step in each case: after it, Undo of everything, Redo of
-// everything, Undo of one and a new step that drops it; the drawing, whose
-// every record carries extended data and an extension dictionary, must
-// then draw and save as DXF and as DWG with its records. A record that an
-// undo put back still naming an application, a block or a dictionary of
-// the drawing a whole-drawing undo replaced reads freed memory there,
-// which the sanitizers report.
-class UndoEverySequenceTest : public ::testing::TestWithParam<std::size_t> {
- protected:
+// Every sequence of up to three day steps, not chosen ones: after it, Undo
+// of everything, Redo of everything, Undo of one and a new step that drops
+// it; the drawing, whose every record carries extended data and an
+// extension dictionary, must then draw and save as DXF and as DWG with its
+// records. A record that an undo put back still naming an application, a
+// block or a dictionary of the drawing a whole-drawing undo replaced reads
+// freed memory there, which the sanitizers report, or names a record the
+// drawing's table does not hold. The sequences starting with each step are
+// a suite of their own, so that a whole run shares them out among its
+// processes.
+class EverySequenceFrom : public ::testing::Test {
+ public:
+  explicit EverySequenceFrom(std::size_t first) : first_(first) {}
+
+  void TestBody() override {
+    const std::size_t kinds = DaySteps().size();
+    std::vector<std::vector<std::size_t>> sequences = {{first_}};
+    for (std::size_t second = 0; second < kinds; ++second) {
+      sequences.push_back({first_, second});
+      for (std::size_t third = 0; third < kinds; ++third) sequences.push_back({first_, second, third});
+    }
+    for (const std::vector<std::size_t>& sequence : sequences) {
+      std::string named;
+      for (const std::size_t step : sequence) named += std::string(DaySteps()[step].name) + "; ";
+      SCOPED_TRACE(named);
+      RunDaySequence(DayScript(sequence));
+    }
+  }
+
+ private:
   ProgramCommandsScope commands_;
+  std::size_t first_;
 };
 
-TEST_P(UndoEverySequenceTest, KeepsItsRecordsThroughUndoRedoAndSave) {
-  const std::size_t first = GetParam();
-  const std::size_t kinds = DaySteps().size();
-  std::vector<std::vector<std::size_t>> sequences = {{first}};
-  for (std::size_t second = 0; second < kinds; ++second) {
-    sequences.push_back({first, second});
-    for (std::size_t third = 0; third < kinds; ++third) sequences.push_back({first, second, third});
+const bool everySequenceRegistered = [] {
+  for (std::size_t first = 0; first < DaySteps().size(); ++first) {
+    ::testing::RegisterTest(("UndoEverySequenceFrom" + std::to_string(first)).c_str(),
+                            "KeepsItsRecordsThroughUndoRedoAndSave", nullptr, DaySteps()[first].name, __FILE__,
+                            __LINE__, [first]() -> EverySequenceFrom* { return new EverySequenceFrom(first); });
   }
-  for (const std::vector<std::size_t>& sequence : sequences) {
-    std::string named;
-    for (const std::size_t step : sequence) named += std::string(DaySteps()[step].name) + "; ";
-    SCOPED_TRACE(named);
-    RunDaySequence(DayScript(sequence));
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(FromEachDayStep, UndoEverySequenceTest,
-                         ::testing::Range(std::size_t{0}, DaySteps().size()));
+  return true;
+}();
 
 }  // namespace
