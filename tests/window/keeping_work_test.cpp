@@ -151,6 +151,66 @@ TEST_F(KeepingWorkTest, AChangedAutosaveIntervalReachesEveryOpenDrawingAtOnce) {
   }
 }
 
+// Automatic saving paused in the options sheet comes back, in a later
+// session too, with the interval it had: the greyed minutes keep showing
+// it, ticking "Every" takes it again, and 0 minutes with "Every" ticked is
+// refused with the range message, the sheet staying open.
+TEST_F(KeepingWorkTest, AutosaveTurnedOffAndOnAgainTakesBackItsLastInterval) {
+  AcceptAutosave(*Start(QStringList{}).ActiveView(), true, 25);
+  ASSERT_EQ(GetProgramSettings().save_time, 25);
+  {
+    ModalCloser pause([](QDialog& sheet) {
+      sheet.findChild<QCheckBox*>(QStringLiteral("autoSave"))->setChecked(false);
+      return QDialog::Accepted;
+    });
+    TypeLine(*frame_->ActiveView(), "Options");
+    ProcessPending();
+    ASSERT_EQ(pause.Closed(), 1);
+  }
+  EXPECT_EQ(GetProgramSettings().save_time, 0);
+
+  // A new session knows only what the settings file kept.
+  frame_.reset();
+  GetProgramSettings().save_time = 60;
+  GetProgramSettings().last_save_time = 60;
+  DrawingView& view = *Start(QStringList{}).ActiveView();
+  ASSERT_EQ(GetProgramSettings().save_time, 0);
+  int whileOff = -1;
+  bool editableWhileOff = true;
+  int ticked = -1;
+  QString refusal;
+  bool stayedOpen = false;
+  ModalCloser resume([&](QDialog& sheet) {
+    auto* every = sheet.findChild<QCheckBox*>(QStringLiteral("autoSave"));
+    auto* minutes = sheet.findChild<QSpinBox*>(QStringLiteral("saveMinutes"));
+    whileOff = minutes->value();
+    editableWhileOff = minutes->isEnabled();
+    KeepPicture(sheet, QStringLiteral("options_autosave_paused.png"));
+    every->setChecked(true);
+    ticked = minutes->value();
+    minutes->setValue(0);
+    {
+      ModalCloser box([&refusal](QDialog& shown) {
+        if (auto* message = qobject_cast<QMessageBox*>(&shown)) refusal = message->text();
+        return int(QMessageBox::Ok);
+      });
+      sheet.accept();
+    }
+    stayedOpen = sheet.isVisible();
+    minutes->setValue(ticked);
+    return int(QDialog::Accepted);
+  });
+  TypeLine(view, "Options");
+  ProcessPending();
+  ASSERT_EQ(resume.Closed(), 1);
+  EXPECT_EQ(whileOff, 25);
+  EXPECT_FALSE(editableWhileOff);
+  EXPECT_EQ(ticked, 25);
+  EXPECT_EQ(refusal, QStringLiteral("Please enter an integer between 1 and 480."));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(GetProgramSettings().save_time, 25);
+}
+
 // Settings accepted in a dialog or at a prompt reach the settings file at
 // once: a program that is killed afterwards, and never ends cleanly,
 // starts again with them.
