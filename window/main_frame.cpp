@@ -340,6 +340,11 @@ DrawingView* MainFrame::MakeView() {
 
 QMdiSubWindow* MainFrame::AddWindow(DrawingView* view) {
   const bool first = area_->subWindowList().isEmpty();
+  // What was told while no drawing window was open, such as why a file
+  // named at the start did not open, stays in the history the bar shows
+  // from now on: this window's.
+  view->AddEarlierHistory(frameHistory_);
+  frameHistory_.clear();
   QMdiSubWindow* window = area_->addSubWindow(view);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowTitle(view->Title());

@@ -30,6 +30,7 @@
 #include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -1061,7 +1062,7 @@ TEST_F(MainFrameTest, NamesTypedInTheOpenDialogOpenWhicheverTypeItShows) {
   frame.SetQuestions(&questions);
   const std::string dwg = CopyFile(KovraCorpusDir() + "/dwg/libredwg__2000_Line.dwg", "a.dwg");
   const std::string first = CopyDrawing("b.dxf");
-  const std::string notes = home_.Write("notes.dxf", "no drawing\n");
+  const std::string notes = home_.Write("notes.dxf", "no drawing here\n");
   const std::string second = CopyDrawing("c.dxf");
   QString shownType;
   ModalCloser chosen([&](QDialog& dialog) {
@@ -1094,11 +1095,55 @@ TEST_F(MainFrameTest, NamesTypedInTheOpenDialogOpenWhicheverTypeItShows) {
   for (DrawingView* view : frame.Views()) {
     opened.push_back(view->FilePath());
     for (const std::string& line : view->CommandLine().History())
-      notesNamed = notesNamed || line.rfind("Cannot open " + notes, 0) == 0;
+      notesNamed = notesNamed || line == "Cannot open " + notes + ": it is neither a DWG nor a DXF file.";
   }
   EXPECT_EQ(opened, (std::vector<std::string>{"", dwg, first, second}));
   EXPECT_EQ(questions.messages.size(), 1u);
   EXPECT_TRUE(notesNamed);
+}
+
+// A text file that is no drawing, whatever its name says, is told as one
+// and named, whichever way it is opened, and is not taken for a drawing
+// cut short.
+TEST_F(MainFrameTest, AFileThatIsNoDrawingIsToldSoWhicheverWayItIsOpened) {
+  const std::string notes = home_.Write("notes.dxf", "no drawing here\n");
+  const std::string reason = "Cannot open " + notes + ": it is neither a DWG nor a DXF file.";
+  const std::vector<std::string> box{"Open file Error! The file will be discarded!"};
+  const struct {
+    const char* way;
+    std::function<void(MainFrame&)> open;
+    std::vector<std::string> messages;
+  } ways[] = {
+      {"named when the program starts", nullptr, box},
+      {"typed open",
+       [&](MainFrame& frame) {
+         questions_.openPaths = {notes};
+         TypeLine(*frame.ActiveView(), "open");
+       },
+       box},
+      {"dropped", [&](MainFrame& frame) { frame.OpenDroppedFiles({QString::fromStdString(notes)}); }, box},
+      {"inserted",
+       [&](MainFrame& frame) {
+         DrawingView& view = *frame.ActiveView();
+         TypeLine(view, "-insert");
+         TypeLine(view, notes);
+         view.Core().OnChar(27);
+         WaitForPromptOrIdle(view);
+       },
+       {}},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    frame_.reset();
+    questions_.messages.clear();
+    MainFrame& frame = Start(way.open ? QStringList{} : QStringList{QString::fromStdString(notes)});
+    if (way.open) way.open(frame);
+    ProcessPending();
+    EXPECT_EQ(frame.Views().size(), 1u);
+    const QStringList history = frame.HistoryBox().toPlainText().split(QLatin1Char('\n'));
+    EXPECT_TRUE(history.contains(QString::fromStdString(reason))) << frame.HistoryBox().toPlainText().toStdString();
+    EXPECT_EQ(questions_.messages, way.messages);
+  }
 }
 
 TEST_F(MainFrameTest, AnOpenedDrawingIsFittedToTheWindowItIsShownIn) {
