@@ -650,10 +650,9 @@ UserQuestions::SaveChoice MainFrame::ChooseSavePath(FcFileKind currentKind) {
   data.m_strFileName = proposal.isEmpty() || QFileInfo(proposal).isAbsolute()
                            ? saveProposal_
                            : QDir(start).filePath(proposal).toStdString();
-  // The dialog opens on the drawing's own type, as the proposal is named;
-  // "Binary DXF" starts checked unless the drawing is ASCII DXF.
+  // The dialog opens on the drawing's own type, as the proposal is named.
   data.m_nFilterIndex = CSaveDWGDlg::TypeOfKind(currentKind);
-  data.m_bBinaryDxf = currentKind != FcFileKind::kAsciiDxf;
+  data.m_bBinaryDxf = CSaveDWGDlg::StartsBinary(currentKind);
   SaveChoice choice;
   SaveDrawingDialog dialog(data, this);
   if (proposal.isEmpty()) dialog.setDirectory(start);

@@ -703,7 +703,7 @@ TEST_F(MainFrameTest, RecentFilesFollowOpensAndNamingSavesAndSurviveARestart) {
 // type, with "Binary DXF" clear; a name typed with the other type's
 // extension writes that type, and the file joins the recent files. A
 // drawing of another kind starts on its own type, "Binary DXF" checked
-// unless it is ASCII DXF. The later looks cancel: OK on the name of a file
+// only when it is binary DXF. The later looks cancel: OK on the name of a file
 // that is there would ask whether to replace it, in a question no one here
 // answers.
 TEST_F(MainFrameTest, SaveAsOffersTheDrawingsOwnTypeAndWritesWhatTheNameSays) {
@@ -764,7 +764,7 @@ TEST_F(MainFrameTest, SaveAsOffersTheDrawingsOwnTypeAndWritesWhatTheNameSays) {
     ModalCloser closer(look(offer, {}));
     EXPECT_TRUE(frame.ChooseSaveTarget(home_.path() + kind.proposal, kind.kind).path.empty());
     EXPECT_EQ(closer.Closed(), 1);
-    EXPECT_EQ(offer.binary, kind.kind != FcFileKind::kAsciiDxf);
+    EXPECT_EQ(offer.binary, kind.kind == FcFileKind::kBinaryDxf);
     EXPECT_TRUE(offer.type.contains(QString::fromUtf8(kind.type))) << offer.type.toStdString();
     EXPECT_EQ(offer.name, QString::fromUtf8(kind.proposal));
   }
@@ -773,37 +773,53 @@ TEST_F(MainFrameTest, SaveAsOffersTheDrawingsOwnTypeAndWritesWhatTheNameSays) {
 // A name typed in Save As with the extension of a type shows that type at
 // once, whatever the drawing was read from: with ".dxf", in any case, the
 // "Binary DXF" box can be set, and the file is written as it then says;
-// with ".dwg" the box is greyed and DWG is written.
+// with ".dwg" the box is greyed and DWG is written. The box starts
+// unticked, for text DXF as other programs write it, but for a drawing
+// read from binary DXF.
 TEST_F(MainFrameTest, ANameTypedInSaveAsShowsItsTypeAndTheBinaryBoxCanBeSet) {
   const std::string dwg = KovraCorpusDir() + "/dwg/libredwg__2000_Line.dwg";
+  const std::string textDxf = home_.path() + "text.dxf";
+  {
+    FcGraph graph;
+    ASSERT_EQ(OpenDrawing(graph, kLinesDrawing, false, nullptr), FcOpenResult::kDone);
+    ASSERT_EQ(SaveDrawing(graph, textDxf, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  }
   MainFrame& frame = Start({QString::fromStdString(CopyDrawing("lines.dxf")),
                             QString::fromStdString(CopyFile(dwg, "first.dwg")),
-                            QString::fromStdString(CopyFile(dwg, "second.dwg"))});
+                            QString::fromStdString(CopyFile(dwg, "second.dwg")), QString::fromStdString(textDxf)});
   frame.SetQuestions(nullptr);
-  DrawingView& fromDxf = *frame.Views()[0];
+  ASSERT_EQ(frame.Views().size(), 4u);
+  DrawingView& fromBinary = *frame.Views()[0];
   DrawingView& firstDwg = *frame.Views()[1];
   DrawingView& secondDwg = *frame.Views()[2];
+  DrawingView& fromText = *frame.Views()[3];
   DrawingView& untitled = *frame.NewDrawingWindow();
+  ASSERT_EQ(fromBinary.Drawing().GetFileKind(), FcFileKind::kBinaryDxf);
   ASSERT_EQ(firstDwg.Drawing().GetFileKind(), FcFileKind::kDwg);
+  ASSERT_EQ(fromText.Drawing().GetFileKind(), FcFileKind::kAsciiDxf);
   const struct {
     DrawingView* view;
     const char* typed;
-    // Whether the user clicks the box, which starts ticked but for ASCII DXF.
+    bool ticked;
+    // Whether the user clicks the box.
     bool click;
     const char* type;
     bool settable;
     FcFileKind written;
   } cases[] = {
-      {&untitled, "plan.dxf", true, "*.dxf", true, FcFileKind::kAsciiDxf},
-      {&firstDwg, "FIRST.DXF", true, "*.dxf", true, FcFileKind::kAsciiDxf},
-      {&secondDwg, "kept.dxf", false, "*.dxf", true, FcFileKind::kBinaryDxf},
-      {&fromDxf, "lines.dwg", true, "*.dwg", false, FcFileKind::kDwg},
+      {&untitled, "plan.dxf", false, false, "*.dxf", true, FcFileKind::kAsciiDxf},
+      {&firstDwg, "FIRST.DXF", false, false, "*.dxf", true, FcFileKind::kAsciiDxf},
+      {&secondDwg, "kept.dxf", false, true, "*.dxf", true, FcFileKind::kBinaryDxf},
+      {&fromText, "copy.dxf", false, false, "*.dxf", true, FcFileKind::kAsciiDxf},
+      {&fromBinary, "again.dxf", true, false, "*.dxf", true, FcFileKind::kBinaryDxf},
+      {&fromBinary, "lines.dwg", true, true, "*.dwg", false, FcFileKind::kDwg},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.typed);
     frame.Area().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(entry.view->parentWidget()));
     QString shownType;
     bool settable = false;
+    bool ticked = !entry.ticked;
     ModalCloser closer([&](QDialog& dialog) {
       auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       auto* binary = dialog.findChild<QCheckBox*>(QStringLiteral("binaryDxf"));
@@ -815,9 +831,10 @@ TEST_F(MainFrameTest, ANameTypedInSaveAsShowsItsTypeAndTheBinaryBoxCanBeSet) {
       name->setText(QString::fromUtf8(entry.typed));
       shownType = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
       settable = binary->isEnabled();
+      ticked = binary->isChecked();
+      if (entry.view == &untitled) KeepPicture(dialog, QStringLiteral("save_as_typed_dxf_name.png"));
       // On its tick box: the box's row spans the dialog, its label does not.
       if (entry.click) QTest::mouseClick(binary, Qt::LeftButton, {}, QPoint(6, binary->height() / 2));
-      if (entry.view == &untitled) KeepPicture(dialog, QStringLiteral("save_as_typed_dxf_name.png"));
       dialog.accept();
       return dialog.result();
     });
@@ -826,6 +843,7 @@ TEST_F(MainFrameTest, ANameTypedInSaveAsShowsItsTypeAndTheBinaryBoxCanBeSet) {
     ProcessPending();
     EXPECT_TRUE(shownType.contains(QString::fromUtf8(entry.type))) << shownType.toStdString();
     EXPECT_EQ(settable, entry.settable);
+    EXPECT_EQ(ticked, entry.ticked);
     const std::string path = home_.path() + entry.typed;
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(DetectDrawingFileKind(path), entry.written);
