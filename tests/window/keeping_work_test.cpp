@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/graph.h"
 #include "entities/text/mtext.h"
@@ -87,6 +89,29 @@ TEST_F(KeepingWorkTest, UndoOrRedoAfterASaveIsAChangeThatClosingAsksAbout) {
   EXPECT_EQ(questions_.questions.back(), "Save changes to " + path);
   EXPECT_TRUE(frame.Views().empty());
   EXPECT_EQ(LinesInFile(path), 0);
+}
+
+// An Erase that selects nothing changes nothing: the saved drawing keeps
+// its plain title, closing asks nothing, and Undo takes back the line
+// drawn before, not an Erase that never was.
+TEST_F(KeepingWorkTest, AnEraseOfNothingLeavesASavedDrawingUnchanged) {
+  MainFrame& frame = Start(QStringList{});
+  DrawingView& view = *frame.ActiveView();
+  DrawLine(view);
+  const std::string path = home_.path() + "plan.dxf";
+  questions_.saveChoice = {path, FcFileKind::kAsciiDxf};
+  ASSERT_TRUE(view.SaveNow());
+  TypeLine(view, "erase");
+  TypeLine(view, "");
+  EXPECT_EQ(view.Drawing().GetSysVars().Modified, 0);
+  EXPECT_EQ(view.Title(), QStringLiteral("plan.dxf"));
+  frame.Area().tileSubWindows();
+  KeepPicture(frame, QStringLiteral("title_after_erase_of_nothing.png"));
+  TypeLine(view, "undo");
+  const std::vector<std::string>& history = view.CommandLine().History();
+  EXPECT_EQ(std::count(history.begin(), history.end(), "Undo : Erase"), 0);
+  EXPECT_EQ(std::count(history.begin(), history.end(), "Undo : Line"), 1);
+  EXPECT_EQ(LineCount(view.Drawing()), 0);
 }
 
 // A safety-copy interval stored beyond what a timer counts is not wrapped
