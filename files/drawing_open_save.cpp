@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,27 @@ class KindDetector : public FcFilerDwg {
     return GetKind();
   }
 };
+
+// How far into a file the line of its first group code may run.
+constexpr std::size_t kFirstGroupCodeSearch = 64;
+
+// A text DXF file begins with a group code, a whole number on a line of its
+// own; text that begins otherwise is some other kind of file, whatever its
+// name says. An empty file is left to be told as one cut short.
+bool BeginsWithGroupCode(const FcFile& file) {
+  std::string_view head(file.Data(), static_cast<std::size_t>(
+                                         std::clamp<std::int64_t>(file.GetLength(), 0, kFirstGroupCodeSearch)));
+  if (head.empty()) return true;
+  if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
+  const std::size_t end = head.find('\n');
+  if (end == std::string_view::npos && file.GetLength() > static_cast<std::int64_t>(kFirstGroupCodeSearch)) return false;
+  std::string_view line = head.substr(0, end);
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return false;
+  line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+  if (line.starts_with('-')) line.remove_prefix(1);
+  return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 FcOpenResult OpenResultOf(FcDwgReadResult result) {
   switch (result) {
@@ -215,7 +237,8 @@ bool IsUntouchedNewDrawing(FcGraph& graph) {
 FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t* skipped,
                       FcSkippedRecords* skippedByKind, std::string* failure) {
   const FcFileKind kind = KindDetector().Detect(*file);
-  if (kind != FcFileKind::kDwg && kind != FcFileKind::kAsciiDxf && kind != FcFileKind::kBinaryDxf) {
+  if ((kind != FcFileKind::kDwg && kind != FcFileKind::kAsciiDxf && kind != FcFileKind::kBinaryDxf) ||
+      (kind == FcFileKind::kAsciiDxf && !BeginsWithGroupCode(*file))) {
     if (failure != nullptr) *failure = "it is neither a DWG nor a DXF file";
     return FcOpenResult::kUnknownKind;
   }

@@ -41,6 +41,7 @@ constexpr ParameterRule kParameterRules[] = {
     {"attreq", &ProgramSettings::attreq, 0, 1},
     {"ZoomFactor", &ProgramSettings::zoom_factor, 3, 100},
     {"savetime", &ProgramSettings::save_time, 0, kAny},
+    {"lastsavetime", &ProgramSettings::last_save_time, 1, kMaxSaveMinutes},
     {"isavebak", &ProgramSettings::save_backup, 0, 1},
     {"BigIconToolBar", &ProgramSettings::big_icon_toolbar, 0, kAny},
     {"DelObj", &ProgramSettings::del_obj, 0, 1},

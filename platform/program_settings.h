@@ -30,6 +30,7 @@ struct RevCloudSettings {
 
 inline constexpr int kPenColorCount = 256;
 inline constexpr int kFirstMenuCommandId = 34500;
+inline constexpr int kMaxSaveMinutes = 480;
 
 // The settings of the whole program, kept between sessions. The window
 // thread writes them (start-up, menu reload), and so do commands on any
@@ -60,6 +61,9 @@ struct ProgramSettings {
   int attreq = 1;
   int zoom_factor = 20;
   int save_time = 60;  // autosave interval in minutes; 0 or less: no autosave
+  // The interval autosave had when it was last on, which it takes again
+  // when it is turned back on.
+  int last_save_time = 60;
   int save_backup = 1;
   std::string menu_file_name;
   int big_icon_toolbar = 0;

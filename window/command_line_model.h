@@ -19,6 +19,10 @@ class CommandLineModel {
   // committed input.
   void Echo(std::string& text);
   void AddHistoryLine(const std::string& text) { history_.push_back(text); }
+  // Lines committed before this drawing's own, ahead of them.
+  void AddEarlierHistory(const std::vector<std::string>& lines) {
+    history_.insert(history_.begin(), lines.begin(), lines.end());
+  }
 
   bool HasInput() const { return !input_.empty(); }
   const std::string& Input() const { return input_; }

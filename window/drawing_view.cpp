@@ -135,6 +135,11 @@ void DrawingView::AddHistoryLine(const std::string& text) {
   Changed();
 }
 
+void DrawingView::AddEarlierHistory(const std::vector<std::string>& lines) {
+  commandLine_.AddEarlierHistory(lines);
+  Changed();
+}
+
 ViewFrameLink::LineEnd DrawingView::FeedCommandLineChar(char ch, bool blankIsText, std::string& line) {
   const LineEnd end = commandLine_.Feed(ch, blankIsText, line);
   Changed();

@@ -140,6 +140,8 @@ class DrawingView : public QWidget, public ViewFrameLink {
   bool DrawingIsQuiet() { return !core_.CommandRuns() || core_.IsWaitingForInput(); }
   // A history line printed on this drawing's behalf.
   void AddHistoryLine(const std::string& text);
+  // History lines told before this window opened, put ahead of its own.
+  void AddEarlierHistory(const std::vector<std::string>& lines);
 
   // Called on the window thread after anything the command-line bar, the
   // status panes or the title show has changed.

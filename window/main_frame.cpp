@@ -340,6 +340,11 @@ DrawingView* MainFrame::MakeView() {
 
 QMdiSubWindow* MainFrame::AddWindow(DrawingView* view) {
   const bool first = area_->subWindowList().isEmpty();
+  // What was told while no drawing window was open, such as why a file
+  // named at the start did not open, stays in the history the bar shows
+  // from now on: this window's.
+  view->AddEarlierHistory(frameHistory_);
+  frameHistory_.clear();
   QMdiSubWindow* window = area_->addSubWindow(view);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowTitle(view->Title());
@@ -645,10 +650,9 @@ UserQuestions::SaveChoice MainFrame::ChooseSavePath(FcFileKind currentKind) {
   data.m_strFileName = proposal.isEmpty() || QFileInfo(proposal).isAbsolute()
                            ? saveProposal_
                            : QDir(start).filePath(proposal).toStdString();
-  // The dialog opens on the drawing's own type, as the proposal is named;
-  // "Binary DXF" starts checked unless the drawing is ASCII DXF.
+  // The dialog opens on the drawing's own type, as the proposal is named.
   data.m_nFilterIndex = CSaveDWGDlg::TypeOfKind(currentKind);
-  data.m_bBinaryDxf = currentKind != FcFileKind::kAsciiDxf;
+  data.m_bBinaryDxf = CSaveDWGDlg::StartsBinary(currentKind);
   SaveChoice choice;
   SaveDrawingDialog dialog(data, this);
   if (proposal.isEmpty()) dialog.setDirectory(start);

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QSettings>
+#include <algorithm>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "commands/command_families.h"
 #include "platform/file_system.h"
@@ -61,8 +64,16 @@ std::unique_ptr<MainFrame> StartProgram(const QStringList& arguments, QSettings&
   // program instead of going to whichever window had the keys.
   frame->show();
   bool opened = frame->RecoverAutosavedDrawings();
-  for (const QString& path : DrawingArguments(arguments))
-    if (frame->OpenDrawingWindow(path.toStdString()) != nullptr) opened = true;
+  const std::vector<DrawingView*> recovered = frame->Views();
+  for (const QString& argument : DrawingArguments(arguments)) {
+    const std::string path = argument.toStdString();
+    // A drawing named here that was just taken back from its safety copy
+    // is open as the user asked: saying it is open already would read as
+    // a fault.
+    if (std::ranges::any_of(recovered, [&path](DrawingView* view) { return SameFile(path, view->FilePath()); }))
+      continue;
+    if (frame->OpenDrawingWindow(path) != nullptr) opened = true;
+  }
   if (!opened) frame->NewDrawingWindow();
   return frame;
 }

@@ -46,7 +46,10 @@ FcBlock* InsertDrawingAsBlock(FcGraph& graph, const std::string& path, bool& dec
   const std::string cannotOpen = "Can't open the graph file: \"" + path + "\"!";
   std::unique_ptr<FcGraph> other = NewDrawingToInsert(graph);
   std::uint8_t skipped = 0;
-  if (OpenDrawing(*other, path, false, &skipped) != FcOpenResult::kDone) {
+  std::string failure;
+  if (OpenDrawing(*other, path, false, &skipped, nullptr, &failure) != FcOpenResult::kDone) {
+    // The line names the file and what is wrong with it, as an open does.
+    if (!failure.empty()) PrintMessage(failure);
     PrintMessage(cannotOpen);
     return nullptr;
   }

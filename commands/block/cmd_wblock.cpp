@@ -18,7 +18,7 @@
 #include "shell/modal_dialog.h"
 
 // The block chosen in its dialog goes to the drawing file chosen in the
-// save dialog, DXF binary unless this drawing came from ASCII DXF.
+// save dialog, DXF binary only when this drawing came from binary DXF.
 int CmdWBlock() {
   FcGraph* graph = CurrentGraph();
   if (graph == nullptr) return kStatusDone;
@@ -30,7 +30,7 @@ int CmdWBlock() {
   CSaveDWGDlg save;
   save.m_strTitle = "Write block";
   save.m_strDefExt = "dxf";
-  save.m_bBinaryDxf = graph->GetFileKind() != FcFileKind::kAsciiDxf;
+  save.m_bBinaryDxf = CSaveDWGDlg::StartsBinary(graph->GetFileKind());
   if (RunModalDialog(save) != CModalDialog::kOk || save.m_strPathName.empty()) return kStatusDone;
   if (IsDrawingsOwnFile(*graph, save.m_strPathName)) {
     PrintMessage("Can't write the block over the drawing's own file \"" + save.m_strPathName + "\"!");

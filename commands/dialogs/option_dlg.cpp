@@ -17,7 +17,7 @@ bool InRange(int value, int low, int high) { return value >= low && value <= hig
 COptionDlg::COptionDlg(const ProgramSettings& settings)
     : m_supportPaths(SplitSupportPath(ReadProgramSetting(&ProgramSettings::search_path, settings))),
       m_bAutoSave(settings.save_time > 0),
-      m_nSaveMinutes(settings.save_time > 0 ? settings.save_time : 0),
+      m_nSaveMinutes(settings.save_time > 0 ? settings.save_time : settings.last_save_time),
       m_bBackup(settings.save_backup != 0),
       m_strTemplateFile(ReadProgramSetting(&ProgramSettings::template_file, settings)),
       m_nBackgroundColor(settings.background_color),
@@ -51,7 +51,7 @@ std::optional<std::string> COptionDlg::Refusal() const {
   // A longer path would not be read back at the next start, and the
   // program would fall back to its own folders.
   if (JoinSupportPath(m_supportPaths).size() > kMaxStoredPathLength) return SupportPathTooLongMessage();
-  if (m_bAutoSave && !InRange(m_nSaveMinutes, 0, kMaxSaveMinutes)) return IntegerRangeMessage(0, kMaxSaveMinutes);
+  if (m_bAutoSave && !InRange(m_nSaveMinutes, 1, kMaxSaveMinutes)) return IntegerRangeMessage(1, kMaxSaveMinutes);
   if (!InRange(m_nCursorSize, 1, kMaxCursorSize)) return IntegerRangeMessage(1, kMaxCursorSize);
   if (!InRange(m_nCmdLines, 1, kMaxCommandBarLines)) return IntegerRangeMessage(1, kMaxCommandBarLines);
   return std::nullopt;
@@ -60,6 +60,8 @@ std::optional<std::string> COptionDlg::Refusal() const {
 void COptionDlg::WriteBack(ProgramSettings& settings) const {
   settings.save_backup = m_bBackup ? 1 : 0;
   settings.save_time = m_bAutoSave ? m_nSaveMinutes : 0;
+  // Turned off, autosave keeps the interval it had to come back to.
+  if (m_bAutoSave) settings.last_save_time = m_nSaveMinutes;
   WriteProgramSetting(&ProgramSettings::search_path, JoinSupportPath(m_supportPaths), settings);
   WriteProgramSetting(&ProgramSettings::template_file, m_strTemplateFile, settings);
 

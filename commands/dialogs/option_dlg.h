@@ -25,7 +25,8 @@ class COptionDlg : public CModalDialog {
   // System page.
   std::vector<std::string> m_supportPaths;
   bool m_bAutoSave = false;
-  int m_nSaveMinutes = 0;
+  // The interval in use, or while autosave is off the last one used.
+  int m_nSaveMinutes = 60;
   bool m_bBackup = true;
   std::string m_strTemplateFile;
 
@@ -65,7 +66,6 @@ class COptionDlg : public CModalDialog {
   void WriteBack(ProgramSettings& settings) const;
 };
 
-inline constexpr int kMaxSaveMinutes = 480;
 inline constexpr int kMaxCursorSize = 100;
 inline constexpr int kMaxCommandBarLines = 100;
 // The sliders of the draft and grip pages.

@@ -33,6 +33,10 @@ int CSaveDWGDlg::TypeOfKind(FcFileKind kind) {
   return kind == FcFileKind::kAsciiDxf || kind == FcFileKind::kBinaryDxf ? kDxfType : kDwgType;
 }
 
+// Text DXF is what other programs write and read first; binary only
+// follows a drawing that came as binary DXF.
+bool CSaveDWGDlg::StartsBinary(FcFileKind kind) { return kind == FcFileKind::kBinaryDxf; }
+
 FcFileKind CSaveDWGDlg::ChosenKind() const {
   if (m_nFilterIndex == kDwgType) return FcFileKind::kDwg;
   return m_bBinaryDxf ? FcFileKind::kBinaryDxf : FcFileKind::kAsciiDxf;

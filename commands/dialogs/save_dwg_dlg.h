@@ -18,8 +18,8 @@ class CSaveDWGDlg : public CModalDialog {
   std::string m_strTitle = "Save drawing";
   std::string m_strDefExt;
   std::string m_strFileName;
-  // In (the switch's first state) and out.
-  bool m_bBinaryDxf = true;
+  // In (the switch's first state, StartsBinary) and out.
+  bool m_bBinaryDxf = false;
   // Out: the type chosen, 1-based.
   int m_nFilterIndex = kDwgType;
   // Out: the chosen path.
@@ -38,6 +38,8 @@ class CSaveDWGDlg : public CModalDialog {
   static int TypeOfPath(const std::string& path, int filterIndex);
   // The type a drawing of the kind is saved as when nothing else is chosen.
   static int TypeOfKind(FcFileKind kind);
+  // Whether the "Binary DXF" switch starts on for a drawing of the kind.
+  static bool StartsBinary(FcFileKind kind);
   // The kind of file the choice writes.
   FcFileKind ChosenKind() const;
 };

@@ -15,7 +15,8 @@ int CmdErase() {
   FcGraph* graph = CurrentGraph();
   if (graph == nullptr) return kStatusDone;
   FcEntitySets selection(kEditSetGrowth);
-  if (!SelectForEdit(selection)) return kStatusDone;
+  // Nothing chosen changes nothing: no step, and the drawing stays as saved.
+  if (!SelectForEdit(selection) || selection.GetCount() == 0) return kStatusDone;
   std::unique_ptr<FcEntSetsUndoItem> item(new (std::nothrow) FcEntSetsUndoItem);
   if (!item) {
     // What Undo could not bring back is not erased.
@@ -24,9 +25,7 @@ int CmdErase() {
     return kStatusDone;
   }
   item->SetName("Erase");
-  // Even an empty selection leaves its step: the run is an Erase the user
-  // asked for, and Undo names it.
-  if (selection.GetCount() > 0) item->RecordSet(kUndoErased, &selection);
+  item->RecordSet(kUndoErased, &selection);
   AddUndoItem(*graph, item.release());
   graph->EraseEntities(selection);
   // "Previous" must not offer entities that no longer exist.

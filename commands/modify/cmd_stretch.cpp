@@ -139,7 +139,9 @@ int CmdStretch() {
   drag.basePoint = UcsToWorldPoint(*graph, base);
   SetDragObject(&drag);
   FcPoint2d second;
-  if (GetPoint(&base, "Input second point", second, text) != FC_INPUT_OK) {
+  // A second point on the base moves nothing: no step, and the drawing
+  // stays as saved.
+  if (GetPoint(&base, "Input second point", second, text) != FC_INPUT_OK || second == base) {
     selection.Cancel();
     return kStatusDone;
   }

@@ -150,10 +150,10 @@ TEST(BlockDialogWidgetsTest, TheSaveDialogsOkTakesTheTypeATypedExtensionNames) {
     const char* written;
     FcFileKind kind;
   } const cases[] = {
-      {CSaveDWGDlg::kDwgType, "plan.dxf", "plan.dxf", FcFileKind::kBinaryDxf},
-      {CSaveDWGDlg::kDwgType, "plan.DXF", "plan.DXF", FcFileKind::kBinaryDxf},
+      {CSaveDWGDlg::kDwgType, "plan.dxf", "plan.dxf", FcFileKind::kAsciiDxf},
+      {CSaveDWGDlg::kDwgType, "plan.DXF", "plan.DXF", FcFileKind::kAsciiDxf},
       {CSaveDWGDlg::kDxfType, "other.dwg", "other.dwg", FcFileKind::kDwg},
-      {CSaveDWGDlg::kDxfType, "plan", "plan.dxf", FcFileKind::kBinaryDxf},
+      {CSaveDWGDlg::kDxfType, "plan", "plan.dxf", FcFileKind::kAsciiDxf},
       {CSaveDWGDlg::kDwgType, "plan.v2", "plan.v2.dwg", FcFileKind::kDwg},
   };
   for (const Case& c : cases) {

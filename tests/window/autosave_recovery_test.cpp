@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -251,6 +252,27 @@ TEST_F(AutosaveRecoveryTest, ANamedDrawingsAutosaveLeftByACrashIsOfferedAtStart)
   DrawingView& opened = *Start(drawing).ActiveView();
   EXPECT_TRUE(questions_.questions.empty());
   EXPECT_EQ(LineCount(opened.Drawing()), 3);
+}
+
+// A drawing named when the program starts whose copy a crash left is
+// offered once and, taken back, is the window the name opens: the history
+// does not call it open already.
+TEST_F(AutosaveRecoveryTest, ADrawingNamedAtStartAndTakenBackFromItsCopyIsNotCalledOpenAlready) {
+  const std::string drawing = CopyDrawing("plan.dxf");
+  CrashAfterAutosave(drawing);
+  LeaveNotesOfEndedProgram();
+
+  questions_.questions.clear();
+  questions_.recoverAnswer = UserQuestions::RecoverAnswer::kRecover;
+  MainFrame& frame = Start(drawing);
+  EXPECT_EQ(questions_.questions.size(), 1u);
+  ASSERT_EQ(frame.Views().size(), 1u);
+  DrawingView& view = *frame.Views().front();
+  EXPECT_EQ(view.FilePath(), drawing);
+  EXPECT_EQ(LineCount(view.Drawing()), 4);
+  EXPECT_EQ(Count(view.CommandLine().History(), drawing + " is open in this window already."), 0);
+  const QString history = frame.HistoryBox().toPlainText();
+  EXPECT_FALSE(history.contains(QStringLiteral("open in this window already"))) << history.toStdString();
 }
 
 TEST_F(AutosaveRecoveryTest, AnUnreadableAutosaveIsNamedAndTheDrawingOpensAsSaved) {

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/graph.h"
 #include "entities/text/mtext.h"
@@ -89,6 +91,29 @@ TEST_F(KeepingWorkTest, UndoOrRedoAfterASaveIsAChangeThatClosingAsksAbout) {
   EXPECT_EQ(LinesInFile(path), 0);
 }
 
+// An Erase that selects nothing changes nothing: the saved drawing keeps
+// its plain title, closing asks nothing, and Undo takes back the line
+// drawn before, not an Erase that never was.
+TEST_F(KeepingWorkTest, AnEraseOfNothingLeavesASavedDrawingUnchanged) {
+  MainFrame& frame = Start(QStringList{});
+  DrawingView& view = *frame.ActiveView();
+  DrawLine(view);
+  const std::string path = home_.path() + "plan.dxf";
+  questions_.saveChoice = {path, FcFileKind::kAsciiDxf};
+  ASSERT_TRUE(view.SaveNow());
+  TypeLine(view, "erase");
+  TypeLine(view, "");
+  EXPECT_EQ(view.Drawing().GetSysVars().Modified, 0);
+  EXPECT_EQ(view.Title(), QStringLiteral("plan.dxf"));
+  frame.Area().tileSubWindows();
+  KeepPicture(frame, QStringLiteral("title_after_erase_of_nothing.png"));
+  TypeLine(view, "undo");
+  const std::vector<std::string>& history = view.CommandLine().History();
+  EXPECT_EQ(std::count(history.begin(), history.end(), "Undo : Erase"), 0);
+  EXPECT_EQ(std::count(history.begin(), history.end(), "Undo : Line"), 1);
+  EXPECT_EQ(LineCount(view.Drawing()), 0);
+}
+
 // A safety-copy interval stored beyond what a timer counts is not wrapped
 // round to a few seconds, or to no copy at all: the copy waits as long as
 // the timer can.
@@ -149,6 +174,66 @@ TEST_F(KeepingWorkTest, AChangedAutosaveIntervalReachesEveryOpenDrawingAtOnce) {
     }
     EXPECT_FALSE(unchangedTimer->isActive());
   }
+}
+
+// Automatic saving paused in the options sheet comes back, in a later
+// session too, with the interval it had: the greyed minutes keep showing
+// it, ticking "Every" takes it again, and 0 minutes with "Every" ticked is
+// refused with the range message, the sheet staying open.
+TEST_F(KeepingWorkTest, AutosaveTurnedOffAndOnAgainTakesBackItsLastInterval) {
+  AcceptAutosave(*Start(QStringList{}).ActiveView(), true, 25);
+  ASSERT_EQ(GetProgramSettings().save_time, 25);
+  {
+    ModalCloser pause([](QDialog& sheet) {
+      sheet.findChild<QCheckBox*>(QStringLiteral("autoSave"))->setChecked(false);
+      return QDialog::Accepted;
+    });
+    TypeLine(*frame_->ActiveView(), "Options");
+    ProcessPending();
+    ASSERT_EQ(pause.Closed(), 1);
+  }
+  EXPECT_EQ(GetProgramSettings().save_time, 0);
+
+  // A new session knows only what the settings file kept.
+  frame_.reset();
+  GetProgramSettings().save_time = 60;
+  GetProgramSettings().last_save_time = 60;
+  DrawingView& view = *Start(QStringList{}).ActiveView();
+  ASSERT_EQ(GetProgramSettings().save_time, 0);
+  int whileOff = -1;
+  bool editableWhileOff = true;
+  int ticked = -1;
+  QString refusal;
+  bool stayedOpen = false;
+  ModalCloser resume([&](QDialog& sheet) {
+    auto* every = sheet.findChild<QCheckBox*>(QStringLiteral("autoSave"));
+    auto* minutes = sheet.findChild<QSpinBox*>(QStringLiteral("saveMinutes"));
+    whileOff = minutes->value();
+    editableWhileOff = minutes->isEnabled();
+    KeepPicture(sheet, QStringLiteral("options_autosave_paused.png"));
+    every->setChecked(true);
+    ticked = minutes->value();
+    minutes->setValue(0);
+    {
+      ModalCloser box([&refusal](QDialog& shown) {
+        if (auto* message = qobject_cast<QMessageBox*>(&shown)) refusal = message->text();
+        return int(QMessageBox::Ok);
+      });
+      sheet.accept();
+    }
+    stayedOpen = sheet.isVisible();
+    minutes->setValue(ticked);
+    return int(QDialog::Accepted);
+  });
+  TypeLine(view, "Options");
+  ProcessPending();
+  ASSERT_EQ(resume.Closed(), 1);
+  EXPECT_EQ(whileOff, 25);
+  EXPECT_FALSE(editableWhileOff);
+  EXPECT_EQ(ticked, 25);
+  EXPECT_EQ(refusal, QStringLiteral("Please enter an integer between 1 and 480."));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(GetProgramSettings().save_time, 25);
 }
 
 // Settings accepted in a dialog or at a prompt reach the settings file at

@@ -30,6 +30,7 @@
 #include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -702,7 +703,7 @@ TEST_F(MainFrameTest, RecentFilesFollowOpensAndNamingSavesAndSurviveARestart) {
 // type, with "Binary DXF" clear; a name typed with the other type's
 // extension writes that type, and the file joins the recent files. A
 // drawing of another kind starts on its own type, "Binary DXF" checked
-// unless it is ASCII DXF. The later looks cancel: OK on the name of a file
+// only when it is binary DXF. The later looks cancel: OK on the name of a file
 // that is there would ask whether to replace it, in a question no one here
 // answers.
 TEST_F(MainFrameTest, SaveAsOffersTheDrawingsOwnTypeAndWritesWhatTheNameSays) {
@@ -763,7 +764,7 @@ TEST_F(MainFrameTest, SaveAsOffersTheDrawingsOwnTypeAndWritesWhatTheNameSays) {
     ModalCloser closer(look(offer, {}));
     EXPECT_TRUE(frame.ChooseSaveTarget(home_.path() + kind.proposal, kind.kind).path.empty());
     EXPECT_EQ(closer.Closed(), 1);
-    EXPECT_EQ(offer.binary, kind.kind != FcFileKind::kAsciiDxf);
+    EXPECT_EQ(offer.binary, kind.kind == FcFileKind::kBinaryDxf);
     EXPECT_TRUE(offer.type.contains(QString::fromUtf8(kind.type))) << offer.type.toStdString();
     EXPECT_EQ(offer.name, QString::fromUtf8(kind.proposal));
   }
@@ -772,37 +773,53 @@ TEST_F(MainFrameTest, SaveAsOffersTheDrawingsOwnTypeAndWritesWhatTheNameSays) {
 // A name typed in Save As with the extension of a type shows that type at
 // once, whatever the drawing was read from: with ".dxf", in any case, the
 // "Binary DXF" box can be set, and the file is written as it then says;
-// with ".dwg" the box is greyed and DWG is written.
+// with ".dwg" the box is greyed and DWG is written. The box starts
+// unticked, for text DXF as other programs write it, but for a drawing
+// read from binary DXF.
 TEST_F(MainFrameTest, ANameTypedInSaveAsShowsItsTypeAndTheBinaryBoxCanBeSet) {
   const std::string dwg = KovraCorpusDir() + "/dwg/libredwg__2000_Line.dwg";
+  const std::string textDxf = home_.path() + "text.dxf";
+  {
+    FcGraph graph;
+    ASSERT_EQ(OpenDrawing(graph, kLinesDrawing, false, nullptr), FcOpenResult::kDone);
+    ASSERT_EQ(SaveDrawing(graph, textDxf, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  }
   MainFrame& frame = Start({QString::fromStdString(CopyDrawing("lines.dxf")),
                             QString::fromStdString(CopyFile(dwg, "first.dwg")),
-                            QString::fromStdString(CopyFile(dwg, "second.dwg"))});
+                            QString::fromStdString(CopyFile(dwg, "second.dwg")), QString::fromStdString(textDxf)});
   frame.SetQuestions(nullptr);
-  DrawingView& fromDxf = *frame.Views()[0];
+  ASSERT_EQ(frame.Views().size(), 4u);
+  DrawingView& fromBinary = *frame.Views()[0];
   DrawingView& firstDwg = *frame.Views()[1];
   DrawingView& secondDwg = *frame.Views()[2];
+  DrawingView& fromText = *frame.Views()[3];
   DrawingView& untitled = *frame.NewDrawingWindow();
+  ASSERT_EQ(fromBinary.Drawing().GetFileKind(), FcFileKind::kBinaryDxf);
   ASSERT_EQ(firstDwg.Drawing().GetFileKind(), FcFileKind::kDwg);
+  ASSERT_EQ(fromText.Drawing().GetFileKind(), FcFileKind::kAsciiDxf);
   const struct {
     DrawingView* view;
     const char* typed;
-    // Whether the user clicks the box, which starts ticked but for ASCII DXF.
+    bool ticked;
+    // Whether the user clicks the box.
     bool click;
     const char* type;
     bool settable;
     FcFileKind written;
   } cases[] = {
-      {&untitled, "plan.dxf", true, "*.dxf", true, FcFileKind::kAsciiDxf},
-      {&firstDwg, "FIRST.DXF", true, "*.dxf", true, FcFileKind::kAsciiDxf},
-      {&secondDwg, "kept.dxf", false, "*.dxf", true, FcFileKind::kBinaryDxf},
-      {&fromDxf, "lines.dwg", true, "*.dwg", false, FcFileKind::kDwg},
+      {&untitled, "plan.dxf", false, false, "*.dxf", true, FcFileKind::kAsciiDxf},
+      {&firstDwg, "FIRST.DXF", false, false, "*.dxf", true, FcFileKind::kAsciiDxf},
+      {&secondDwg, "kept.dxf", false, true, "*.dxf", true, FcFileKind::kBinaryDxf},
+      {&fromText, "copy.dxf", false, false, "*.dxf", true, FcFileKind::kAsciiDxf},
+      {&fromBinary, "again.dxf", true, false, "*.dxf", true, FcFileKind::kBinaryDxf},
+      {&fromBinary, "lines.dwg", true, true, "*.dwg", false, FcFileKind::kDwg},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.typed);
     frame.Area().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(entry.view->parentWidget()));
     QString shownType;
     bool settable = false;
+    bool ticked = !entry.ticked;
     ModalCloser closer([&](QDialog& dialog) {
       auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       auto* binary = dialog.findChild<QCheckBox*>(QStringLiteral("binaryDxf"));
@@ -814,9 +831,10 @@ TEST_F(MainFrameTest, ANameTypedInSaveAsShowsItsTypeAndTheBinaryBoxCanBeSet) {
       name->setText(QString::fromUtf8(entry.typed));
       shownType = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
       settable = binary->isEnabled();
+      ticked = binary->isChecked();
+      if (entry.view == &untitled) KeepPicture(dialog, QStringLiteral("save_as_typed_dxf_name.png"));
       // On its tick box: the box's row spans the dialog, its label does not.
       if (entry.click) QTest::mouseClick(binary, Qt::LeftButton, {}, QPoint(6, binary->height() / 2));
-      if (entry.view == &untitled) KeepPicture(dialog, QStringLiteral("save_as_typed_dxf_name.png"));
       dialog.accept();
       return dialog.result();
     });
@@ -825,6 +843,7 @@ TEST_F(MainFrameTest, ANameTypedInSaveAsShowsItsTypeAndTheBinaryBoxCanBeSet) {
     ProcessPending();
     EXPECT_TRUE(shownType.contains(QString::fromUtf8(entry.type))) << shownType.toStdString();
     EXPECT_EQ(settable, entry.settable);
+    EXPECT_EQ(ticked, entry.ticked);
     const std::string path = home_.path() + entry.typed;
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(DetectDrawingFileKind(path), entry.written);
@@ -1061,7 +1080,7 @@ TEST_F(MainFrameTest, NamesTypedInTheOpenDialogOpenWhicheverTypeItShows) {
   frame.SetQuestions(&questions);
   const std::string dwg = CopyFile(KovraCorpusDir() + "/dwg/libredwg__2000_Line.dwg", "a.dwg");
   const std::string first = CopyDrawing("b.dxf");
-  const std::string notes = home_.Write("notes.dxf", "no drawing\n");
+  const std::string notes = home_.Write("notes.dxf", "no drawing here\n");
   const std::string second = CopyDrawing("c.dxf");
   QString shownType;
   ModalCloser chosen([&](QDialog& dialog) {
@@ -1094,11 +1113,55 @@ TEST_F(MainFrameTest, NamesTypedInTheOpenDialogOpenWhicheverTypeItShows) {
   for (DrawingView* view : frame.Views()) {
     opened.push_back(view->FilePath());
     for (const std::string& line : view->CommandLine().History())
-      notesNamed = notesNamed || line.rfind("Cannot open " + notes, 0) == 0;
+      notesNamed = notesNamed || line == "Cannot open " + notes + ": it is neither a DWG nor a DXF file.";
   }
   EXPECT_EQ(opened, (std::vector<std::string>{"", dwg, first, second}));
   EXPECT_EQ(questions.messages.size(), 1u);
   EXPECT_TRUE(notesNamed);
+}
+
+// A text file that is no drawing, whatever its name says, is told as one
+// and named, whichever way it is opened, and is not taken for a drawing
+// cut short.
+TEST_F(MainFrameTest, AFileThatIsNoDrawingIsToldSoWhicheverWayItIsOpened) {
+  const std::string notes = home_.Write("notes.dxf", "no drawing here\n");
+  const std::string reason = "Cannot open " + notes + ": it is neither a DWG nor a DXF file.";
+  const std::vector<std::string> box{"Open file Error! The file will be discarded!"};
+  const struct {
+    const char* way;
+    std::function<void(MainFrame&)> open;
+    std::vector<std::string> messages;
+  } ways[] = {
+      {"named when the program starts", nullptr, box},
+      {"typed open",
+       [&](MainFrame& frame) {
+         questions_.openPaths = {notes};
+         TypeLine(*frame.ActiveView(), "open");
+       },
+       box},
+      {"dropped", [&](MainFrame& frame) { frame.OpenDroppedFiles({QString::fromStdString(notes)}); }, box},
+      {"inserted",
+       [&](MainFrame& frame) {
+         DrawingView& view = *frame.ActiveView();
+         TypeLine(view, "-insert");
+         TypeLine(view, notes);
+         view.Core().OnChar(27);
+         WaitForPromptOrIdle(view);
+       },
+       {}},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    frame_.reset();
+    questions_.messages.clear();
+    MainFrame& frame = Start(way.open ? QStringList{} : QStringList{QString::fromStdString(notes)});
+    if (way.open) way.open(frame);
+    ProcessPending();
+    EXPECT_EQ(frame.Views().size(), 1u);
+    const QStringList history = frame.HistoryBox().toPlainText().split(QLatin1Char('\n'));
+    EXPECT_TRUE(history.contains(QString::fromStdString(reason))) << frame.HistoryBox().toPlainText().toStdString();
+    EXPECT_EQ(questions_.messages, way.messages);
+  }
 }
 
 TEST_F(MainFrameTest, AnOpenedDrawingIsFittedToTheWindowItIsShownIn) {

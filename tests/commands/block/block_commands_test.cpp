@@ -423,6 +423,33 @@ TEST_F(BlockCommandsTest, WBlockWritesAFileThatOpensWithTheBlocksEntities) {
   EXPECT_EQ(UndoNames(), std::vector<std::string>{"-Block"});
 }
 
+// The written file is text DXF, as other programs write, unless the
+// drawing itself came as binary DXF.
+TEST_F(BlockCommandsTest, WBlockOffersBinaryDxfOnlyForADrawingReadFromBinaryDxf) {
+  DrawDoor();
+  ASSERT_TRUE(script_.Run({"-block", "DOOR", "1,1", "all", ""}));
+  const struct {
+    FcFileKind kind;
+    bool binary;
+  } cases[] = {{FcFileKind::kDwg, false}, {FcFileKind::kAsciiDxf, false}, {FcFileKind::kBinaryDxf, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    script_.OnWindowThread([&] {
+      script_.Drawing().SetFileKind(c.kind);
+      return true;
+    });
+    bool offered = !c.binary;
+    dialogs_.Answer<CSelectBlkDlg>([](CSelectBlkDlg& dialog) { return dialog.OnOK("DOOR"); });
+    dialogs_.Answer<CSaveDWGDlg>([&offered](CSaveDWGDlg& dialog) {
+      offered = dialog.m_bBinaryDxf;
+      return CModalDialog::kCancel;
+    });
+    ASSERT_TRUE(script_.Run({"wblock"}));
+    EXPECT_EQ(offered, c.binary);
+  }
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
 // The drawing's own file, by any name, would lose everything but the
 // block, and the drawing, saved as it is, would close without asking.
 TEST_F(BlockCommandsTest, WBlockRefusesTheDrawingsOwnFile) {

@@ -161,9 +161,22 @@ TEST(SaveDrawingDialogDataTest, TheTypeSetsTheExtensionAndTheKindOfFile) {
   EXPECT_FALSE(dialog.BinaryEnabled());
   dialog.m_nFilterIndex = CSaveDWGDlg::kDxfType;
   EXPECT_TRUE(dialog.BinaryEnabled());
-  EXPECT_EQ(dialog.ChosenKind(), FcFileKind::kBinaryDxf);
-  dialog.m_bBinaryDxf = false;
   EXPECT_EQ(dialog.ChosenKind(), FcFileKind::kAsciiDxf);
+  dialog.m_bBinaryDxf = true;
+  EXPECT_EQ(dialog.ChosenKind(), FcFileKind::kBinaryDxf);
+}
+
+// Text DXF unless the drawing itself came as binary DXF.
+TEST(SaveDrawingDialogDataTest, TheBinarySwitchStartsOnOnlyForABinaryDxfDrawing) {
+  const struct {
+    FcFileKind kind;
+    bool binary;
+  } cases[] = {
+      {FcFileKind::kDwg, false},
+      {FcFileKind::kAsciiDxf, false},
+      {FcFileKind::kBinaryDxf, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CSaveDWGDlg::StartsBinary(c.kind), c.binary) << int(c.kind);
 }
 
 // OK gives the chosen path the extension of the type, so that the kind

@@ -44,7 +44,8 @@ TEST(CursorThicknessTest, ChoicesMapBothWays) {
 }
 
 // Each number field refuses what lies outside its range with the range
-// message; the minutes count only while automatic saving is on. A support
+// message; the minutes count only while automatic saving is on, and then
+// 0 is no interval. A support
 // path the store would not read back is refused too.
 TEST(OptionDlgTest, RefusesWhatCannotBeStored) {
   const ProgramSettings settings;
@@ -56,10 +57,12 @@ TEST(OptionDlgTest, RefusesWhatCannotBeStored) {
     const char* refusal;
   } cases[] = {
       {true, 480, 100, 1, nullptr},
-      {true, 0, 1, 100, nullptr},
+      {true, 1, 1, 100, nullptr},
       {false, 999, 50, 3, nullptr},
-      {true, 481, 50, 3, "Please enter an integer between 0 and 480."},
-      {true, -1, 50, 3, "Please enter an integer between 0 and 480."},
+      {false, 0, 50, 3, nullptr},
+      {true, 0, 50, 3, "Please enter an integer between 1 and 480."},
+      {true, 481, 50, 3, "Please enter an integer between 1 and 480."},
+      {true, -1, 50, 3, "Please enter an integer between 1 and 480."},
       {true, 10, 0, 3, "Please enter an integer between 1 and 100."},
       {true, 10, 50, 101, "Please enter an integer between 1 and 100."},
   };
@@ -84,8 +87,9 @@ TEST(OptionDlgTest, RefusesWhatCannotBeStored) {
   EXPECT_EQ(dialog.Refusal().value_or(""), SupportPathTooLongMessage());
 }
 
-// Clearing "Every" stores 0 whatever the minutes say; a sheet written back
-// unchanged leaves every setting as it was.
+// Clearing "Every" stores 0 whatever the minutes say, and keeps the last
+// interval, which the next sheet shows and ticking "Every" takes again; a
+// sheet written back unchanged leaves every setting as it was.
 TEST(OptionDlgTest, WriteBackRoundTripsAndAutoSaveOffStoresZero) {
   ProgramSettings settings;
   settings.search_path = "/a;/b";
@@ -107,6 +111,17 @@ TEST(OptionDlgTest, WriteBackRoundTripsAndAutoSaveOffStoresZero) {
   dialog.m_bAutoSave = false;
   dialog.WriteBack(written);
   EXPECT_EQ(written.save_time, 0);
+
+  COptionDlg paused(written);
+  EXPECT_FALSE(paused.m_bAutoSave);
+  EXPECT_EQ(paused.m_nSaveMinutes, 25);
+  paused.m_bAutoSave = true;
+  ASSERT_FALSE(paused.Refusal());
+  paused.WriteBack(written);
+  EXPECT_EQ(written.save_time, 25);
+  ProgramSettings neverOn;
+  neverOn.save_time = 0;
+  EXPECT_EQ(COptionDlg(neverOn).m_nSaveMinutes, 60) << "never set: the default interval";
 }
 
 // No ByLayer or ByBlock: "Black" leads the display page's lists, a colour

@@ -96,20 +96,36 @@ TEST_F(EditCommandTest, EraseRemovesThePickedEntitiesAndUndoPutsThemBackUnderThe
   EXPECT_EQ(Segments(), (std::vector<std::string>{"(10,50)-(40,50)"}));
 }
 
-// An empty selection still leaves its step, which changes nothing when
-// undone; "Previous" after an Erase finds nothing to offer.
-TEST_F(EditCommandTest, EraseOfNothingIsAStepAndLeavesNoPreviousSelection) {
+// An edit that changes nothing, an Erase of nothing or a move, turn,
+// scale or stretch by nothing, leaves no step and the drawing unmarked:
+// Undo would name a change that never was, and closing would ask to save
+// what is already saved. "Previous" after an Erase finds nothing to offer.
+TEST_F(EditCommandTest, AnEditThatChangesNothingLeavesNoStepAndTheDrawingUnchanged) {
   DrawTwoLines();
-  script_.OnWindowThread([this] {
-    script_.Drawing().GetSysVars().Modified = 0;
-    return true;
-  });
-  ASSERT_TRUE(RunScript(script_, "erase", {""}));
-  EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Line", "Line", "Erase"}));
-  EXPECT_TRUE(NewestActions().empty());
-  EXPECT_EQ(script_.OnWindowThread([this] { return int(script_.Drawing().GetSysVars().Modified); }), 1);
-  ASSERT_TRUE(script_.Run({"undo"}));
-  EXPECT_EQ(Segments().size(), 2u);
+  const std::vector<std::string> drawn = Segments();
+  const struct {
+    const char* command;
+    std::vector<std::string> answers;
+  } cases[] = {
+      {"erase", {""}},
+      {"move", {"25,10", "", "5,5", "5,5"}},
+      {"move", {"25,10", "", "0,0", ""}},
+      {"rotate", {"25,10", "", "10,10", "0"}},
+      {"scale", {"25,10", "", "10,10", "1"}},
+      {"stretch", {"45,5", "35,15", "", "5,5", "5,5"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    script_.OnWindowThread([this] {
+      script_.Drawing().GetSysVars().Modified = 0;
+      return true;
+    });
+    ASSERT_TRUE(RunScript(script_, c.command, c.answers));
+    EXPECT_EQ(UndoNames(), (std::vector<std::string>{"Line", "Line"}));
+    EXPECT_EQ(script_.OnWindowThread([this] { return int(script_.Drawing().GetSysVars().Modified); }), 0);
+    EXPECT_EQ(Segments(), drawn);
+    EXPECT_EQ(HighlightedGroups(), 0);
+  }
 
   ASSERT_TRUE(RunScript(script_, "erase", {"25,10", ""}));
   ASSERT_TRUE(RunScript(script_, "move", {"p", ""}));

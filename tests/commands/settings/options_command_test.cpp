@@ -78,7 +78,7 @@ TEST_F(OptionsCommandTest, OkStoresEveryPageAndAppliesThemToTheFrame) {
   EXPECT_EQ(seen.m_strCaption, "Options");
   EXPECT_EQ(seen.m_supportPaths, (std::vector<std::string>{"/opt/a", "/opt/b", "/opt/c"}));
   EXPECT_FALSE(seen.m_bAutoSave);
-  EXPECT_EQ(seen.m_nSaveMinutes, 0);
+  EXPECT_EQ(seen.m_nSaveMinutes, 60) << "off, the minutes are the interval to come back to";
   EXPECT_EQ(seen.m_nThicknessChoice, 2);
   EXPECT_EQ(seen.m_nCmdLines, 3);
   EXPECT_TRUE(seen.m_bToolBarPage);
