@@ -6,10 +6,23 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
+#include "database/block.h"
+#include "database/dictionary.h"
+#include "database/entity_sets.h"
 #include "database/graph.h"
+#include "database/layer.h"
+#include "database/linetype.h"
+#include "database/text_style.h"
+#include "database/undo_block_item.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
+#include "database/undo_setting_items.h"
+#include "database/undo_table_items.h"
 #include "entities/blocks/insert.h"
+#include "entities/blocks/raster_image.h"
+#include "entities/blocks/undo_image_items.h"
 #include "entities/shapes/line.h"
 #include "files/drawing_file.h"
 #include "files/dxf_file_writer.h"
@@ -18,7 +31,8 @@
 
 // Undo and Redo of a paste read the whole drawing from its snapshot each
 // time, in place of every block and record it held: round after round, the
-// heap must stay where the first round left it.
+// heap must stay where the first round left it, alone or after any of the
+// steps a day's work takes before a paste.
 
 namespace {
 
@@ -29,11 +43,12 @@ double HeapMegabytes() {
   return static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
 }
 
-void AddLine(FcGraph& graph, double x) {
+FcLine* AddLine(FcGraph& graph, double x) {
   auto* line = new FcLine;
   line->SetStartPoint({x, 0});
   line->SetEndPoint({x + 1, x});
   graph.AddEntity(line, false);
+  return line;
 }
 
 // The drawing as a user has it, opened from its file: each undo reads the
@@ -68,22 +83,154 @@ void Paste(FcGraph& graph) {
   list.EndGroup();
 }
 
-void Round(FcUndoList& list) {
-  list.UndoStep();
-  list.RedoStep();
+// Steps in effect.
+int Depth(const FcUndoList& list) {
+  int depth = 0;
+  for (const FcUndoItem* item = list.GetCurrent(); item != nullptr; item = item->GetPrevious()) ++depth;
+  return depth;
 }
 
-void UndoAndRedoOfAPaste(benchmark::State& state) {
+// Each step below is recorded as its command records it.
+
+// Block, taking a new line out of the current space.
+void MakeBlock(FcGraph& graph) {
+  FcLine* line = AddLine(graph, -10);
+  FcEntitySets selected(kFcPreviousSelectionGrowth);
+  selected.Add(line);
+  FcBlock* block = graph.GetBlockList().AddNew();
+  auto item = std::make_unique<FcBlockUndoItm>();
+  item->RecordEntities(selected);
+  graph.RemoveEntities({line});
+  block->AddEntity(line);
+  if (FcLayer* layer = line->GetLayer()) layer->AddEntityHandle(line);
+  block->SetName("BOX");
+  item->Capture(*block);
+  item->SetName("Block");
+  AddUndoItem(graph, item.release());
+}
+
+// UCS, moving the origin.
+void MoveUcs(FcGraph& graph) {
+  auto item = std::make_unique<FcUCSUndoItem>();
+  item->Capture(graph);
+  AddUndoItem(graph, item.release());
+  graph.PushPreviousUcs();
+  graph.MoveUcsOrigin(10, 20);
+}
+
+// DrawOrder, giving model space a draw order.
+void ChangeDrawOrder(FcGraph& graph) {
+  auto item = std::make_unique<FcDrawOrderUndoItem>();
+  item->Capture(graph);
+  item->SetName("DrawOrder");
+  AddUndoItem(graph, item.release());
+  graph.AddToDrawOrder(graph.GetCurrentEntitySet()->GetAt(0)->GetHandle(), true);
+}
+
+// ImageAttach of a new picture: the definitions from before, then the
+// image.
+void AttachImage(FcGraph& graph) {
+  if (graph.GetNamedObjects().GetAt(kImageDictionaryName) == nullptr)
+    graph.AddNamedObject(kImageDictionaryName, new FcDictionary);
+  auto group = std::make_unique<FcGroupUndo>();
+  auto before = std::make_unique<FcImgDefUndoItem>();
+  before->Capture(graph);
+  group->AddChild(before.release());
+  auto* definition = new FcRasterImageDef;
+  definition->SetFilePath("site.bmp");
+  graph.TakeHandle(*definition);
+  static_cast<FcDictionary*>(graph.GetNamedObjects().GetAt(kImageDictionaryName))->SetAt("site", definition);
+  auto* image = dynamic_cast<FcRasterImage*>(graph.CreateObject("IMAGE"));
+  image->SetImageDef(definition);
+  image->SetVectors({1, 0}, {0, 1});
+  graph.AddEntity(image, false);
+  image->AttachImageDef(graph);
+  auto created = std::make_unique<FcEntSetsUndoItem>();
+  created->Record(kUndoCreated, image);
+  group->AddChild(created.release());
+  group->SetName("ImageAttach");
+  AddUndoItem(graph, group.release());
+}
+
+// -Linetype, creating one.
+void MakeLinetype(FcGraph& graph) {
+  auto linetype = std::make_unique<FcLineType>();
+  linetype->SetName("DOTS");
+  linetype->SetPattern("A,0,-0.25");
+  graph.TakeHandle(*linetype);
+  auto item = std::make_unique<FcAddLinetypeUndoItem>();
+  item->Capture(*linetype);
+  graph.GetLinetypeList().Add(std::move(linetype));
+  AddUndoItem(graph, item.release());
+}
+
+// Layer, making one: the linetypes and the layers from before.
+void MakeLayer(FcGraph& graph) {
+  auto group = std::make_unique<FcGroupUndo>();
+  group->SetName("Layer");
+  auto linetypes = std::make_unique<FcLTypeUndoItem>();
+  auto layers = std::make_unique<FcLayerUndoItem>();
+  linetypes->Capture(graph);
+  layers->Capture(graph);
+  group->AddChild(linetypes.release());
+  group->AddChild(layers.release());
+  graph.FindOrCreateLayer("Walls");
+  AddUndoItem(graph, group.release());
+}
+
+// Style, making one.
+void MakeTextStyle(FcGraph& graph) {
+  auto item = std::make_unique<FcStyleUndoItm>();
+  item->Capture(graph);
+  if (FcTextStyle* style = graph.NewTextStyle()) style->SetName("Titles");
+  AddUndoItem(graph, item.release());
+}
+
+// DimStyle, making one.
+void MakeDimStyle(FcGraph& graph) {
+  auto item = std::make_unique<FcDimStyleUndoItem>();
+  item->Capture(graph);
+  item->SetName("DimStyle");
+  graph.NewDimStyle("Plans");
+  AddUndoItem(graph, item.release());
+}
+
+// Insert of a drawing file: the merge, then the reference, each a step.
+void InsertADrawing(FcGraph& graph) {
+  std::unique_ptr<FcGraph> inserted = NewDrawingToInsert(graph);
+  AddLine(*inserted, 0);
+  auto merge = std::make_unique<FcCombGraphUndoItem>();
+  if (!merge->Backup(graph)) return;
+  AddUndoItem(graph, merge.release());
+  FcBlock* block = InsertDrawing(graph, *inserted);
+  auto* insert = new FcInsert;
+  insert->SetBlockRecord(block);
+  graph.AddEntity(insert, false);
+  auto created = std::make_unique<FcEntSetsUndoItem>();
+  created->Record(kUndoCreated, insert);
+  AddUndoItem(graph, created.release());
+}
+
+// Undo of every step in effect, then Redo of them all.
+void Round(FcUndoList& list, int depth) {
+  for (int i = 0; i < depth; ++i) list.UndoStep();
+  for (int i = 0; i < depth; ++i) list.RedoStep();
+}
+
+// The step (none when null), then a paste, undone and redone together.
+void UndoAndRedo(benchmark::State& state, void (*step)(FcGraph&)) {
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
     FcGraph graph;
     OpenLines(graph, count);
     const double drawing = HeapMegabytes();
+    if (step != nullptr) step(graph);
     Paste(graph);
     FcUndoList& list = graph.GetUndoList();
-    Round(list);
+    const int depth = Depth(list);
+    Round(list, depth);
     const double first = HeapMegabytes();
-    for (int round = 1; round < kRounds; ++round) Round(list);
+    for (int round = 1; round < kRounds; ++round) Round(list, depth);
     const double last = HeapMegabytes();
     state.counters["heap_drawing_MB"] = drawing;
     state.counters["heap_after_1_round_MB"] = first;
@@ -91,6 +238,36 @@ void UndoAndRedoOfAPaste(benchmark::State& state) {
     state.counters["growth_percent"] = 100.0 * (last - first) / first;
   }
 }
+
+void UndoAndRedoOfAPaste(benchmark::State& state) { UndoAndRedo(state, nullptr); }
 BENCHMARK(UndoAndRedoOfAPaste)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A day's steps, each before a paste of its own.
+struct StepBeforeAPaste {
+  const char* name;
+  void (*step)(FcGraph&);
+};
+constexpr StepBeforeAPaste kSteps[] = {
+    {"block", MakeBlock},
+    {"ucs", MoveUcs},
+    {"draw_order", ChangeDrawOrder},
+    {"image_attach", AttachImage},
+    {"linetype_made", MakeLinetype},
+    {"layer", MakeLayer},
+    {"text_style", MakeTextStyle},
+    {"dimension_style", MakeDimStyle},
+    {"drawing_inserted", InsertADrawing},
+};
+
+const bool kStepsRegistered = [] {
+  for (const StepBeforeAPaste& each : kSteps) {
+    const std::string name = std::string("UndoAndRedoOfAStepAndAPaste/") + each.name;
+    benchmark::RegisterBenchmark(name.c_str(), [step = each.step](benchmark::State& state) { UndoAndRedo(state, step); })
+        ->Arg(100000)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+  }
+  return true;
+}();
 
 }  // namespace

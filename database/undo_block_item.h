@@ -8,6 +8,7 @@
 #include "core/handle.h"
 #include "core/point2d.h"
 #include "database/dictionary.h"
+#include "database/undo_item_holds.h"
 #include "database/undo_items.h"
 
 class FcBlock;
@@ -19,7 +20,7 @@ inline constexpr std::int32_t kBlockUndoReplaced = 1;  // a reference to the blo
 inline constexpr std::int32_t kBlockUndoRemoved = 2;   // they went into the block
 
 // A block made from entities of the drawing.
-class FcBlockUndoItm : public FcUndoItem {
+class FcBlockUndoItm : public FcRecordedUndoItem {
  public:
   FcBlockUndoItm();
   ~FcBlockUndoItm() override;

@@ -8,3 +8,7 @@ void FcExchangeUndoItem::HoldPresentRecords(const FcGraph& graph) {
   earlier_ = std::move(latest_);
   latest_ = std::move(present);
 }
+
+void FcRecordedUndoItem::HoldPresentRecords(const FcGraph& graph) {
+  if (recorded_ == nullptr) recorded_ = PresentRecordsHold(graph);
+}

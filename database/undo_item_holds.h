@@ -24,3 +24,14 @@ class FcExchangeUndoItem : public FcUndoItem {
   FcRecordsHold earlier_;
   FcRecordsHold latest_;
 };
+
+// An item whose copies are all taken before it joins the list, and whose
+// runs make records again from those same copies without keeping any of
+// the drawing's: it holds only the records it was recorded in.
+class FcRecordedUndoItem : public FcUndoItem {
+ public:
+  void HoldPresentRecords(const FcGraph& graph) override;
+
+ private:
+  FcRecordsHold recorded_;
+};

@@ -86,7 +86,14 @@ bool FcGroupUndo::Redo(FcGraph& graph) {
   return true;
 }
 
+// Children linked in by AddChild joined no list: they hold when the group
+// joins. After that each child holds only as its own run comes, once the
+// children run before it changed the drawing: holding for all of them when
+// the group's run starts would move an item's hold on to records that its
+// copies, taken in its last run, do not point into.
 void FcGroupUndo::HoldPresentRecords(const FcGraph& graph) {
+  if (joined_) return;
+  joined_ = true;
   for (FcUndoItem* child = newest_; child != nullptr; child = child->GetNext()) child->HoldPresentRecords(graph);
 }
 

@@ -67,7 +67,8 @@ class FcGroupUndo : public FcUndoItem {
   // Oldest child to newest, each through its own Redo; true.
   bool Redo(FcGraph& graph) override;
   void NoteKeptBlocks(std::unordered_set<FcHandle>& blocks) const override;
-  // Each child holds for itself.
+  // When the group joins the list, each child holds as it would joining;
+  // before a run, none: each child holds before its own run.
   void HoldPresentRecords(const FcGraph& graph) override;
 
   // Links the item in as the newest child; nothing for null.
@@ -79,6 +80,7 @@ class FcGroupUndo : public FcUndoItem {
  private:
   FcUndoItem* newest_ = nullptr;
   FcUndoItem* oldest_ = nullptr;
+  bool joined_ = false;
 };
 
 // The undo history of one drawing: a chain of items from the first (the

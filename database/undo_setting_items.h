@@ -74,7 +74,7 @@ class FcUnitsUndoItem : public FcValueUndoItem {
 };
 
 // The UCS from before the UCS command changed it.
-class FcUCSUndoItem : public FcUndoItem {
+class FcUCSUndoItem : public FcValueUndoItem {
  public:
   // What the change did to the previous-UCS list: pushed the replaced UCS
   // (most changes), took the new one off it (going back to the previous
@@ -114,7 +114,7 @@ class FcDrawPropUndoItm : public FcValueUndoItem {
 
 // The draw order of the current space from before DrawOrder or
 // TextToFront changed it.
-class FcDrawOrderUndoItem : public FcUndoItem {
+class FcDrawOrderUndoItem : public FcExchangeUndoItem {
  public:
   FcDrawOrderUndoItem();
   ~FcDrawOrderUndoItem() override;

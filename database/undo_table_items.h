@@ -79,7 +79,7 @@ class FcDimStyleUndoItem : public FcExchangeUndoItem {
 };
 
 // The linetype that the -Linetype command created.
-class FcAddLinetypeUndoItem : public FcUndoItem {
+class FcAddLinetypeUndoItem : public FcRecordedUndoItem {
  public:
   FcAddLinetypeUndoItem();
   ~FcAddLinetypeUndoItem() override;

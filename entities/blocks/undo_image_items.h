@@ -27,7 +27,7 @@ class FcImageFrameUndo : public FcValueUndoItem {
 
 // The drawing's image definitions from before an image command: a private
 // dictionary of copies that takes the place of "ACAD_IMAGE_DICT" on undo.
-class FcImgDefUndoItem : public FcUndoItem {
+class FcImgDefUndoItem : public FcExchangeUndoItem {
  public:
   FcImgDefUndoItem();
   ~FcImgDefUndoItem() override;

@@ -6,6 +6,7 @@
 
 #include "commands/dialogs/layer_set_dlg.h"
 #include "commands/dialogs/purge_dlg.h"
+#include "commands/dialogs/text_style_dlg.h"
 #include "core/resbuf.h"
 #include "database/app_id.h"
 #include "database/block.h"
@@ -15,21 +16,22 @@
 #include "entities/shapes/line.h"
 #include "files/drawing_file.h"
 #include "shell/testing/scripted_dialogs.h"
+#include "tests/support/bmp_file.h"
 #include "tests/support/command_script.h"
 #include "tests/support/fake_clipboard.h"
+#include "tests/support/image_command_test.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-class WholeDrawingUndoTest : public CommandScriptTest {
+class WholeDrawingUndoTest : public ImageCommandTest {
  protected:
   std::size_t Retired() {
     return script_.OnWindowThread([this] { return RetiredRecordCount(script_.Drawing()); });
   }
 
   FakeClipboard clipboard_;
-  ScriptedDialogs dialogs_;
 };
 
 // Each Undo and each Redo of a step that snapshots the whole drawing reads
@@ -37,22 +39,34 @@ class WholeDrawingUndoTest : public CommandScriptTest {
 // only while a step that may still point into it is on the list: round
 // after round of Undo and Redo of the same steps keeps no more of it,
 // whether the steps undone with it keep copies of records (a layer
-// change), values only (a variable) or none, and what comes back still
-// draws from live records.
+// change), values only (a variable, a UCS), copies taken once (a block,
+// a linetype made) or none, and what comes back still draws from live
+// records.
 TEST_F(WholeDrawingUndoTest, RoundsOfUndoAndRedoKeepNoMoreRetiredRecords) {
   struct Step {
     const char* what;
     std::vector<std::vector<std::string>> runs;
     std::size_t inserts;
-    // The round from which the count holds: the layer step holds the
-    // state its run before took its copies from until its next run.
+    // The round from which the count holds: from the second, a step that
+    // keeps copies holds other records than the paste does, those its run
+    // before took its copies from (until its next run) or those it was
+    // recorded in.
     std::size_t steady;
   };
   const std::vector<std::string> paste = {"pasteclip", "100,100", "", "", ""};
+  const std::string inserted = temp_.path() + "inserted.dxf";
   const Step steps[] = {
       {"a paste", {paste}, 1, 0},
       {"a purge", {{"purge"}}, 0, 0},
       {"a layer change and a variable set before a paste", {{"layer"}, {"ltscale", "2"}, paste}, 1, 1},
+      {"a block made before a paste", {{"-block", "BOX", "0,0", "all", ""}, paste}, 1, 1},
+      {"a UCS change before a paste", {{"ucs", "m", "10,20"}, paste}, 1, 0},
+      {"a draw order change before a paste", {{"draworder", "all", "", "f"}, paste}, 1, 1},
+      {"an image attached before a paste", {{"ImageAttach"}, paste}, 1, 1},
+      {"a linetype made before a paste", {{"-linetype", "c", "DOTS", "Dots", "0,-0.25", ""}, paste}, 1, 1},
+      {"a text style change before a paste", {{"style"}, paste}, 1, 1},
+      {"a dimension style change before a paste", {{"-dimstyle", "n", "", "Plans", "", ""}, paste}, 1, 1},
+      {"a drawing inserted before a paste", {{"-insert", inserted, "50,50", "", "", ""}, paste}, 2, 0},
   };
   dialogs_.Answer<CPurgeDlg>([](CPurgeDlg& dialog) {
     dialog.m_pages[CPurgeDlg::kLinetypes].m_names = {"Dashed"};
@@ -60,6 +74,13 @@ TEST_F(WholeDrawingUndoTest, RoundsOfUndoAndRedoKeepNoMoreRetiredRecords) {
   });
   dialogs_.Answer<CLayerSetDlg>([](CLayerSetDlg& dialog) {
     dialog.NewLayer();
+    return CModalDialog::kOk;
+  });
+  PickFile(WriteBlankBmp(temp_.path() + "site.bmp", 4, 2));
+  AnswerAttach([](CImgAttachDlg& dialog) { FromBox(dialog, 20.0, 0.0, 5.0, 0.0); });
+  dialogs_.Answer<CTextStyleDlg>([](CTextStyleDlg& dialog) {
+    dialog.NewStyle("Titles");
+    dialog.Apply();
     return CModalDialog::kOk;
   });
   // No step before the ones of a case may reach what they retire.
@@ -70,14 +91,19 @@ TEST_F(WholeDrawingUndoTest, RoundsOfUndoAndRedoKeepNoMoreRetiredRecords) {
     return true;
   });
   ASSERT_TRUE(script_.Run({"copyclip", "all", ""}));
+  ASSERT_EQ(script_.OnWindowThread(
+                [&] { return SaveDrawing(script_.Drawing(), inserted, FcFileKind::kAsciiDxf, false, false); }),
+            FcSaveResult::kDone);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     script_.OnWindowThread([this] { return script_.Drawing().GetOrCreateLinetype("Dashed") != nullptr; });
     const std::size_t before = UndoNames().size();
-    for (const std::vector<std::string>& run : step.runs)
+    for (const std::vector<std::string>& run : step.runs) {
+      const std::size_t recorded = UndoNames().size();
       ASSERT_TRUE(RunScript(script_, run[0], {run.begin() + 1, run.end()})) << run[0];
+      ASSERT_GT(UndoNames().size(), recorded) << run[0];
+    }
     const std::size_t depth = UndoNames().size() - before;
-    ASSERT_EQ(depth, step.runs.size());
     std::vector<std::size_t> kept;
     for (int round = 0; round < 5; ++round) {
       for (std::size_t i = 0; i < depth; ++i) ASSERT_TRUE(script_.Run({"undo"}));

@@ -9,6 +9,7 @@
 #include "database/object_factory.h"
 #include "files/object_registrations.h"
 #include "database/retired_records.h"
+#include "database/undo_item_holds.h"
 #include "database/undo_list.h"
 #include "platform/program_settings.h"
 #include "platform/recording_frame_link.h"
@@ -286,6 +287,63 @@ TEST_F(UndoListTest, AGroupKeepsWhatWasRetiredWhileItWasOpen) {
   list_.BeginGroup("Later");
   list_.Add(new LoggingItem(log_, "B"));
   list_.EndGroup();
+  EXPECT_EQ(RetiredRecordCount(graph_), 0u);
+}
+
+// Reads the whole drawing again at each run, as a snapshot step does: the
+// drawing's records are retired and new ones take their place.
+class RereadingItem : public FcUndoItem {
+ public:
+  explicit RereadingItem(std::unique_ptr<FcBlock>& present) : present_(present) {}
+  bool Undo(FcGraph& graph) override {
+    FcRetireReplacedContents retiring(graph);
+    FcEmptyingContents emptying(graph);
+    const FcHandle next = present_->GetHandle() + 1;
+    RetiredRecordsSink()->Keep(std::move(present_));
+    present_ = std::make_unique<FcBlock>();
+    present_->SetHandle(next);
+    return true;
+  }
+  void HoldPresentRecords(const FcGraph&) override {}
+
+ private:
+  std::unique_ptr<FcBlock>& present_;
+};
+
+// Each run reads the copy its run before took and takes a new one of the
+// record the drawing holds now, as a table step does.
+class ExchangingItem : public FcExchangeUndoItem {
+ public:
+  explicit ExchangingItem(const std::unique_ptr<FcBlock>& present) : present_(present), copy_(present.get()) {}
+  bool Undo(FcGraph&) override {
+    seen.push_back(copy_->GetHandle());
+    copy_ = present_.get();
+    return true;
+  }
+  std::vector<FcHandle> seen;
+
+ private:
+  const std::unique_ptr<FcBlock>& present_;
+  const FcBlock* copy_;
+};
+
+// Inside a group, a child that keeps copies holds what they point into
+// until its own next run, whatever the children run before it retire:
+// Redo takes its copies before the whole-drawing child runs, and the next
+// Undo runs that child first.
+TEST_F(UndoListTest, AChildOfAGroupHoldsWhatItsLastRunCopied) {
+  auto present = std::make_unique<FcBlock>();
+  present->SetHandle(0x10);
+  list_.BeginGroup("Group");
+  auto* exchanging = new ExchangingItem(present);
+  list_.Add(exchanging);
+  list_.Add(new RereadingItem(present));
+  list_.EndGroup();
+  ASSERT_TRUE(list_.UndoStep());
+  ASSERT_TRUE(list_.RedoStep());
+  ASSERT_TRUE(list_.UndoStep());
+  EXPECT_EQ(exchanging->seen, (std::vector<FcHandle>{0x10, 0x11, 0x11}));
+  list_.Clear();
   EXPECT_EQ(RetiredRecordCount(graph_), 0u);
 }
 
