@@ -131,6 +131,69 @@ void ExportLongText(benchmark::State& state) {
   std::filesystem::remove(pdf, error);
 }
 
+// One multiline text of 200,000 or 2,000,000 letters, exported to PDF as
+// one unbroken run and as the same letters in words of two, each in a
+// child process of its own for its peak memory. Held whole until its line
+// ended and drawn as one set of strokes, a run took 92 MB against 13 MB in
+// words for 200,000 letters, 704 MB against 57 MB for 2,000,000; held a
+// bounded number of glyphs at a time, 11 MB against 13 MB and 39 MB
+// against 59 MB.
+void ExportLongWord(benchmark::State& state) {
+  static const bool foldersSet = (UseProgramFolders(), true);
+  (void)foldersSet;
+  const std::int64_t letters = state.range(0);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const auto exportOne = [&](bool unbroken) {
+    std::string contents;
+    contents.reserve(static_cast<std::size_t>(letters + letters / 2));
+    for (std::int64_t i = 0; i < letters; i += 2) contents += unbroken ? "ab" : "ab ";
+    const std::string dxf =
+        (folder / ("kovra_long_word_" + std::to_string(letters) + (unbroken ? "_run" : "_words") + ".dxf")).string();
+    {
+      std::ofstream out(dxf, std::ios::binary);
+      out << MakeDxf(contents, 1);
+    }
+    const std::string pdf = dxf + ".pdf";
+    // The run lies on one line as long as its letters; the words wrap at
+    // the width, 20 to a line 5/3 of the height apart.
+    const double width = unbroken ? static_cast<double>(letters) * kTextHeight : 2.0 * kReferenceWidth;
+    const double depth = unbroken ? 10.0 : static_cast<double>(letters) / 40.0 * kTextHeight * 5.0 / 3.0;
+    const StepFigures figures = RunInChild([&](StepFigures& timed) {
+      FcGraph graph;
+      if (OpenDrawing(graph, dxf, false, nullptr) != FcOpenResult::kDone) return false;
+      const StepClock clock;
+      const bool exported = graph.ExportWindow({-kReferenceWidth, -depth}, {width, 10.0},
+                                               std::make_unique<FcPDFExportDevice>(), 30000, 30000, pdf);
+      clock.Stop(timed);
+      return exported;
+    });
+    std::error_code error;
+    std::filesystem::remove(dxf, error);
+    std::filesystem::remove(pdf, error);
+    return figures;
+  };
+  for (auto _ : state) {
+    const StepFigures words = exportOne(false);
+    const StepFigures run = exportOne(true);
+    if (!words.ok || !run.ok) {
+      state.SkipWithError("the export failed");
+      break;
+    }
+    const double ratio = static_cast<double>(run.peakBytes) / static_cast<double>(words.peakBytes);
+    std::printf("MTEXT of %8lld letters: in words %7.2f s peak %8.1f MB, unbroken %7.2f s peak %8.1f MB, "
+                "peak ratio %.2f\n",
+                static_cast<long long>(letters), words.seconds, static_cast<double>(words.peakBytes) / 1e6, run.seconds,
+                static_cast<double>(run.peakBytes) / 1e6, ratio);
+    std::fflush(stdout);
+    state.SetIterationTime(std::max(run.seconds, 1e-9));
+    state.counters["words_peak_MB"] = static_cast<double>(words.peakBytes) / 1e6;
+    state.counters["run_peak_MB"] = static_cast<double>(run.peakBytes) / 1e6;
+    state.counters["peak_ratio"] = ratio;
+  }
+}
+
+BENCHMARK(ExportLongWord)->Arg(200000)->Arg(2000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
 BENCHMARK(ExportLongText)
     ->Args({1, 1})
     ->Args({10, 1})

@@ -1,41 +1,12 @@
 #include "core/areas.h"
 
-#include <limits>
 #include <vector>
 
+#include "core/bulged_areas.h"
 #include "core/ellipses.h"
 #include "core/geometry_basics.h"
-#include "core/intersection_kinds.h"
-#include "core/intersections.h"
 #include "core/point_in_polygon.h"
 #include "core/point_ops.h"
-
-namespace {
-
-// Cuts the piece at its first crossing of two edges that do not share a
-// point. The edge closing on point 0 is not paired with edge 0.
-bool SplitAtFirstCrossing(const std::vector<FcPoint2d>& p, std::vector<FcPoint2d>& one,
-                          std::vector<FcPoint2d>& two) {
-  int n = static_cast<int>(p.size());
-  if (n <= 3) return false;
-  for (int i = 0; i <= n - 3; ++i) {
-    int lastJ = i == 0 ? n - 2 : n - 1;
-    for (int j = i + 2; j <= lastJ; ++j) {
-      const FcPoint2d& jEnd = p[(j + 1) % n];
-      FcPoint2d x;
-      if (!IntersectLines(kBothSegments, p[j], jEnd, p[i], p[i + 1], x)) continue;
-      one.assign(p.begin(), p.begin() + i + 1);
-      if (!IsSamePoint(x, jEnd)) one.push_back(x);
-      one.insert(one.end(), p.begin() + j + 1, p.end());
-      two.assign(p.begin() + i + 1, p.begin() + j + 1);
-      if (!IsSamePoint(x, p[i + 1])) two.push_back(x);
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
 
 double PolygonArea(std::span<const FcPoint2d> points) { return ShoelaceArea(points); }
 
@@ -47,8 +18,15 @@ double SelfCrossingPolygonArea(std::span<const FcPoint2d> points) {
 }
 
 void SplitPolygonAtCrossings(std::span<const FcPoint2d> points, LoopList<FcPoint2d>& loops) {
-  // Every piece is smaller than its parent, so the splitting ends by itself.
-  SplitIntoLoops(points, loops, std::numeric_limits<long long>::max(), SplitAtFirstCrossing);
+  std::vector<PolylineVertex> outline(points.size());
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    outline[k].x = points[k].x;
+    outline[k].y = points[k].y;
+  }
+  LoopList<PolylineVertex> cut;
+  SplitBulgedLoopAtCrossings(outline, cut);
+  loops.sizes.insert(loops.sizes.end(), cut.sizes.begin(), cut.sizes.end());
+  for (const PolylineVertex& vertex : cut.points) loops.points.push_back({vertex.x, vertex.y});
 }
 
 double EllipseArcArea(double a, double b, double start, double end) {

@@ -16,8 +16,8 @@ double PolygonArea(std::span<const FcPoint2d> points);
 // instead of cancelling. 0 for fewer than 3 points.
 double SelfCrossingPolygonArea(std::span<const FcPoint2d> points);
 
-// Cuts the outline at its crossings, recursively, and appends the simple
-// loops to loops.
+// Cuts the outline at its crossings, as SplitBulgedLoopAtCrossings does,
+// and appends the loops to loops.
 void SplitPolygonAtCrossings(std::span<const FcPoint2d> points, LoopList<FcPoint2d>& loops);
 
 // Area between the arc of the ellipse about the origin with semi-axes a

@@ -15,6 +15,7 @@
 namespace {
 
 thread_local std::size_t crossingChecks = 0;
+thread_local std::size_t edgesMade = 0;
 
 FcPoint2d PlanePoint(const PolylineVertex& v) { return {v.x, v.y}; }
 
@@ -73,6 +74,7 @@ void SetBox(LoopEdge& e) {
 }
 
 LoopEdge EdgeOf(std::span<const PolylineVertex> loop, std::size_t i) {
+  ++edgesMade;
   const PolylineVertex& v = loop[i];
   LoopEdge e;
   e.from = PlanePoint(v);
@@ -118,6 +120,99 @@ int EdgeCrossings(const LoopEdge& ei, const LoopEdge& ej, bool adjacent, FcPoint
   return adjacent && count == 1 ? 0 : count;
 }
 
+// Every pair of edges whose boxes meet, i < j, found by a sweep over the
+// boxes from the left; the edge closing on vertex 0 is not paired with
+// edge 0.
+template <typename Visit>
+void ForEachNearPair(const std::vector<LoopEdge>& edges, Visit visit) {
+  const int n = static_cast<int>(edges.size());
+  std::vector<int> byLeft(edges.size());
+  std::iota(byLeft.begin(), byLeft.end(), 0);
+  std::sort(byLeft.begin(), byLeft.end(), [&edges](int a, int b) { return edges[a].left < edges[b].left; });
+  for (std::size_t a = 0; a < byLeft.size(); ++a) {
+    const LoopEdge& ea = edges[byLeft[a]];
+    for (std::size_t b = a + 1; b < byLeft.size() && edges[byLeft[b]].left <= ea.right; ++b) {
+      const LoopEdge& eb = edges[byLeft[b]];
+      if (eb.bottom > ea.top || eb.top < ea.bottom) continue;
+      const int i = std::min(byLeft[a], byLeft[b]);
+      const int j = std::max(byLeft[a], byLeft[b]);
+      if (i == 0 && j == n - 1) continue;
+      visit(i, j);
+    }
+  }
+}
+
+// A place the outline passes: an edge, how far along it (0 at its start
+// vertex, 1 at its end, by length or by angle), and the point.
+struct Place {
+  int edge = 0;
+  double t = 0.0;
+  FcPoint2d at;
+};
+
+double FractionAlong(const LoopEdge& e, const FcPoint2d& x) {
+  if (!e.isArc) {
+    const FcPoint2d d{e.to.x - e.from.x, e.to.y - e.from.y};
+    const double length2 = d.x * d.x + d.y * d.y;
+    return length2 > 0.0 ? std::clamp(((x.x - e.from.x) * d.x + (x.y - e.from.y) * d.y) / length2, 0.0, 1.0) : 0.0;
+  }
+  double angle = NormalAngleAbout(e.centre, x);
+  RaiseAngleTo(angle, e.start);
+  const double counterClockwise = std::clamp((angle - e.start) / (e.end - e.start), 0.0, 1.0);
+  return e.direction > 0 ? counterClockwise : 1.0 - counterClockwise;
+}
+
+// A crossing on an end of an edge is taken at the vertex, as the start of
+// the edge that leaves it, so that the two edges meeting there name it
+// alike.
+Place PlaceOn(const std::vector<LoopEdge>& edges, int e, const FcPoint2d& x) {
+  const LoopEdge& edge = edges[static_cast<std::size_t>(e)];
+  if (IsSamePoint(x, edge.from)) return {e, 0.0, edge.from};
+  if (IsSamePoint(x, edge.to)) {
+    const int next = (e + 1) % static_cast<int>(edges.size());
+    return {next, 0.0, edge.to};
+  }
+  return {e, FractionAlong(edge, x), x};
+}
+
+// The bulge of the part of vertex v's edge from fraction t0 to t1.
+double PartBulge(const PolylineVertex& v, double t0, double t1) {
+  if (v.bulge == 0.0 || (t0 == 0.0 && t1 == 1.0)) return v.bulge;
+  return std::tan(std::atan(v.bulge) * (t1 - t0));
+}
+
+std::size_t FindRoot(std::vector<std::size_t>& parent, std::size_t i) {
+  while (parent[i] != i) {
+    parent[i] = parent[parent[i]];
+    i = parent[i];
+  }
+  return i;
+}
+
+// Appends to loop the outline from place p to place q, q the next place
+// after p, each vertex carrying the bulge of the edge part that leaves it.
+void AppendStretch(std::span<const PolylineVertex> v, const Place& p, const Place& q,
+                   std::vector<PolylineVertex>& loop) {
+  const int n = static_cast<int>(v.size());
+  const bool endsOnItsEdge = q.edge == p.edge && q.t > p.t;
+  PolylineVertex first = v[static_cast<std::size_t>(p.edge)];
+  first.x = p.at.x;
+  first.y = p.at.y;
+  first.bulge = PartBulge(v[static_cast<std::size_t>(p.edge)], p.t, endsOnItsEdge ? q.t : 1.0);
+  loop.push_back(first);
+  if (endsOnItsEdge) return;
+  for (int e = (p.edge + 1) % n;; e = (e + 1) % n) {
+    if (e == q.edge && q.t == 0.0) return;
+    PolylineVertex vertex = v[static_cast<std::size_t>(e)];
+    if (e == q.edge) {
+      vertex.bulge = PartBulge(vertex, 0.0, q.t);
+      loop.push_back(vertex);
+      return;
+    }
+    loop.push_back(vertex);
+  }
+}
+
 // Where edges i and j cross, once or twice.
 struct Crossing {
   int i = 0;
@@ -157,7 +252,7 @@ const FcPoint2d& SplitPoint(const LoopEdge& ei, const LoopEdge& ej, bool adjacen
 
 // Bulge of the part of an arc edge from one point to another; a part
 // without length is straight.
-double PartBulge(const LoopEdge& e, const FcPoint2d& from, const FcPoint2d& to) {
+double ArcPartBulge(const LoopEdge& e, const FcPoint2d& from, const FcPoint2d& to) {
   double bulge = 0.0;
   return BulgeFromCenter(from, to, e.centre, e.direction, bulge) ? bulge : 0.0;
 }
@@ -179,7 +274,7 @@ bool FirstCrossing(const std::vector<LoopEdge>& edges, Crossing& first) {
       const int i = std::min(byLeft[a], byLeft[b]);
       const int j = std::max(byLeft[a], byLeft[b]);
       if ((i == 0 && j == n - 1) || (found && (i > first.i || (i == first.i && j > first.j)))) continue;
-      Crossing crossing{i, j};
+      Crossing crossing{i, j, 0, {}};
       crossing.count = EdgeCrossings(edges[i], edges[j], j == i + 1, crossing.out);
       if (crossing.count == 0) continue;
       first = crossing;
@@ -189,6 +284,9 @@ bool FirstCrossing(const std::vector<LoopEdge>& edges, Crossing& first) {
   return found;
 }
 
+// Where more than two passes meet at one point no pairing of them is
+// plainly right: such an outline is cut one crossing at a time, at the
+// first by its edges, and each piece searched again.
 bool SplitBulgedAtFirstCrossing(const std::vector<PolylineVertex>& v,
                                 std::vector<PolylineVertex>& one,
                                 std::vector<PolylineVertex>& two) {
@@ -206,21 +304,21 @@ bool SplitBulgedAtFirstCrossing(const std::vector<PolylineVertex>& v,
   bool atJEnd = IsSamePoint(x, ej.to);
 
   one.assign(v.begin(), v.begin() + i + 1);
-  if (ei.isArc && (!atIEnd || atJEnd)) one.back().bulge = PartBulge(ei, ei.from, x);
+  if (ei.isArc && (!atIEnd || atJEnd)) one.back().bulge = ArcPartBulge(ei, ei.from, x);
   if (!atJEnd) {
     PolylineVertex cut = VertexAt(x);
-    if (ej.isArc) cut.bulge = PartBulge(ej, x, ej.to);
+    if (ej.isArc) cut.bulge = ArcPartBulge(ej, x, ej.to);
     one.push_back(cut);
   }
   one.insert(one.end(), v.begin() + j + 1, v.end());
 
   two.assign(v.begin() + i + 1, v.begin() + j + 1);
   if (atIEnd) {
-    if (ej.isArc) two.back().bulge = PartBulge(ej, ej.from, x);
+    if (ej.isArc) two.back().bulge = ArcPartBulge(ej, ej.from, x);
   } else {
     PolylineVertex cut = VertexAt(x);
-    if (ei.isArc) cut.bulge = PartBulge(ei, x, ei.to);
-    if (!atJEnd && ej.isArc) two.back().bulge = PartBulge(ej, ej.from, x);
+    if (ei.isArc) cut.bulge = ArcPartBulge(ei, x, ei.to);
+    if (!atJEnd && ej.isArc) two.back().bulge = ArcPartBulge(ej, ej.from, x);
     two.push_back(cut);
   }
   return true;
@@ -229,28 +327,127 @@ bool SplitBulgedAtFirstCrossing(const std::vector<PolylineVertex>& v,
 }  // namespace
 
 double PolylineArea(std::span<const PolylineVertex> vertices) {
-  // A vertex on its successor opens an edge of no length, as a closed
-  // outline that repeats its first vertex has: it adds no area, but the
-  // crossing search would cut the outline there into wrong loops.
-  std::vector<PolylineVertex> kept;
-  kept.reserve(vertices.size());
-  for (std::size_t k = 0; k < vertices.size(); ++k) {
-    if (IsSamePoint(PlanePoint(vertices[k]), PlanePoint(vertices[(k + 1) % vertices.size()]))) continue;
-    kept.push_back(vertices[k]);
-  }
-  if (kept.size() < 2) return 0.0;
   LoopList<PolylineVertex> loops;
-  SplitBulgedLoopAtCrossings(kept, loops);
+  SplitBulgedLoopAtCrossings(vertices, loops);
   return SumOfLoopAreas(loops, BulgedLoopArea);
 }
 
-void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> vertices,
+void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> outline,
                                 LoopList<PolylineVertex>& loops) {
-  // A crossing between adjacent edges leaves one piece as long as its parent,
-  // so unlike the straight splitter this one is given a bound: arcs cross
-  // at most twice, and every cut removes a crossing.
-  long long n = static_cast<long long>(vertices.size());
-  SplitIntoLoops(vertices, loops, 4 * n * n + 16, SplitBulgedAtFirstCrossing);
+  // A vertex on its successor opens an edge of no length, as a closed
+  // outline that repeats its first vertex has: it adds no area, but the
+  // crossing search would cut the outline there into wrong loops.
+  std::vector<PolylineVertex> vertices;
+  vertices.reserve(outline.size());
+  for (std::size_t k = 0; k < outline.size(); ++k) {
+    if (IsSamePoint(PlanePoint(outline[k]), PlanePoint(outline[(k + 1) % outline.size()]))) continue;
+    vertices.push_back(outline[k]);
+  }
+  const auto appendLoop = [&loops](const std::vector<PolylineVertex>& loop) {
+    loops.points.insert(loops.points.end(), loop.begin(), loop.end());
+    loops.sizes.push_back(static_cast<int>(loop.size()));
+  };
+  if (vertices.size() <= 2) {
+    appendLoop(vertices);
+    return;
+  }
+  // Every crossing is found once, and the outline cut at all of them at
+  // once: where two passes cross, the one arriving leaves along the other.
+  // Cutting at one crossing at a time and searching each piece again cost
+  // the square of the crossings.
+  const std::vector<LoopEdge> edges = EdgesOf(vertices);
+  // Vertex 0 is a place of its own, so that the first loop starts there.
+  std::vector<Place> places{{0, 0.0, edges[0].from}};
+  ForEachNearPair(edges, [&](int i, int j) {
+    FcPoint2d out[2];
+    const bool adjacent = j == i + 1;
+    const LoopEdge& ej = edges[static_cast<std::size_t>(j)];
+    const int count = EdgeCrossings(edges[static_cast<std::size_t>(i)], ej, adjacent, out);
+    for (int k = 0; k < count; ++k) {
+      // Adjacent arcs crossing twice meet once at their shared vertex.
+      if (adjacent && IsSamePoint(out[k], ej.from)) continue;
+      places.push_back(PlaceOn(edges, i, out[k]));
+      places.push_back(PlaceOn(edges, j, out[k]));
+    }
+  });
+  // The places in order along the outline; those on one point of one edge
+  // are one, as the two edges meeting at a vertex find a crossing there.
+  std::vector<std::size_t> order(places.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&places](std::size_t a, std::size_t b) {
+    return places[a].edge != places[b].edge ? places[a].edge < places[b].edge : places[a].t < places[b].t;
+  });
+  std::vector<std::size_t> idOf(places.size());
+  std::vector<Place> distinct;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const Place& place = places[order[k]];
+    const bool same =
+        !distinct.empty() && distinct.back().edge == place.edge && IsSamePoint(distinct.back().at, place.at);
+    if (!same) distinct.push_back(place);
+    idOf[order[k]] = distinct.size() - 1;
+  }
+  // The places each crossing joins, gathered where several passes meet at
+  // one point.
+  std::vector<std::size_t> parent(distinct.size());
+  std::iota(parent.begin(), parent.end(), 0);
+  for (std::size_t k = 1; k + 1 < places.size(); k += 2) {
+    const std::size_t a = FindRoot(parent, idOf[k]);
+    const std::size_t b = FindRoot(parent, idOf[k + 1]);
+    parent[std::max(a, b)] = std::min(a, b);
+  }
+  // Arriving at a place, the outline leaves from the next place along the
+  // outline among those joined to it, the first after the last.
+  std::vector<std::size_t> leaveFrom(distinct.size());
+  std::vector<std::size_t> lastOfGroup(distinct.size(), distinct.size());
+  std::vector<std::size_t> firstOfGroup(distinct.size(), distinct.size());
+  for (std::size_t id = 0; id < distinct.size(); ++id) {
+    const std::size_t root = FindRoot(parent, id);
+    leaveFrom[id] = id;
+    if (lastOfGroup[root] != distinct.size()) leaveFrom[lastOfGroup[root]] = id;
+    if (firstOfGroup[root] == distinct.size()) firstOfGroup[root] = id;
+    lastOfGroup[root] = id;
+  }
+  for (std::size_t id = 0; id < distinct.size(); ++id) {
+    const std::size_t root = FindRoot(parent, id);
+    if (lastOfGroup[root] == id) leaveFrom[id] = firstOfGroup[root];
+  }
+  // Cut at every crossing at once, an outline gives the loops that cutting
+  // one crossing at a time gives while no two crossings interleave along
+  // it (a b a b): cut at one of those, the other joins two pieces and is
+  // no crossing of either, which cutting it would merge again. Such an
+  // outline, and one where more than two passes meet at a point, is cut
+  // one crossing at a time.
+  std::vector<std::size_t> open;
+  for (std::size_t id = 0; id < distinct.size(); ++id) {
+    const std::size_t partner = leaveFrom[id];
+    const bool pair = leaveFrom[partner] == id;
+    if (pair && partner > id) open.push_back(id);
+    if (pair && partner >= id) continue;
+    if (pair && !open.empty() && open.back() == partner) {
+      open.pop_back();
+      continue;
+    }
+    // Each cut removes a crossing, and arcs cross at most twice.
+    const long long n = static_cast<long long>(vertices.size());
+    SplitIntoLoops(std::span<const PolylineVertex>(vertices), loops, 4 * n * n + 16, SplitBulgedAtFirstCrossing);
+    return;
+  }
+  // Each stretch from one place to the next belongs to one loop.
+  std::vector<bool> taken(distinct.size(), false);
+  std::vector<PolylineVertex> loop;
+  for (std::size_t start = 0; start < distinct.size(); ++start) {
+    if (taken[start]) continue;
+    loop.clear();
+    for (std::size_t stretch = start; !taken[stretch];) {
+      taken[stretch] = true;
+      const std::size_t end = (stretch + 1) % distinct.size();
+      AppendStretch(vertices, distinct[stretch], distinct[end], loop);
+      stretch = leaveFrom[end];
+    }
+    // A loop cut off at a crossing lists that crossing last.
+    if (start != 0) std::rotate(loop.begin(), loop.begin() + 1, loop.end());
+    appendLoop(loop);
+  }
 }
 
 double BulgedLoopArea(std::span<const PolylineVertex> vertices) {
@@ -270,3 +467,5 @@ double BulgedLoopArea(std::span<const PolylineVertex> vertices) {
 }
 
 std::size_t BulgedCrossingChecksOnThisThread() { return crossingChecks; }
+
+std::size_t BulgedEdgesMadeOnThisThread() { return edgesMade; }

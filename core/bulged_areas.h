@@ -14,9 +14,15 @@
 // the simple loops it is cut into. 0 for fewer than 2 vertices.
 double PolylineArea(std::span<const PolylineVertex> vertices);
 
-// Cuts the outline at the crossings of its lines and arcs, recursively, and
-// appends the simple loops to loops. The vertices made at crossings carry
-// the bulges of the arc pieces that leave them.
+// Cuts the outline at the crossings of its lines and arcs into simple loops
+// and appends them to loops, the one through vertex 0 first; a loop that
+// starts at a crossing lists it last. Where two passes cross, the one
+// arriving leaves along the other. The crossings are found once and the
+// outline cut at all of them together, unless two of them interleave along
+// it or more than two passes meet at a point: then it is cut at its first
+// crossing and each piece again, and two pieces may cross each other. The
+// vertices made at crossings carry the bulges of the arc pieces that leave
+// them.
 void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> vertices,
                                 LoopList<PolylineVertex>& loops);
 
@@ -27,3 +33,8 @@ double BulgedLoopArea(std::span<const PolylineVertex> vertices);
 // Pairs of edges tried for crossings on this thread since it started, for
 // tests that hold the area of a long outline to the pairs that may cross.
 std::size_t BulgedCrossingChecksOnThisThread();
+
+// Edges made from an outline's vertices on this thread since it started,
+// each arc from its bulge, for tests that hold the area of an outline that
+// crosses itself to one pass over its edges.
+std::size_t BulgedEdgesMadeOnThisThread();

@@ -177,6 +177,66 @@ double HalvedQuadrature(SpanCurve& curve, const GaussRule& rule, int s, double a
          HalvedQuadrature(curve, rule, s, middle, b, second, tolerance / 2.0, depth + 1, piecesLeft);
 }
 
+// The Bernstein coefficients of the curve's weight function on span s from
+// a to b: each is the function's blossom at d arguments a and b, which the
+// triangular scheme of de Boor gives with one argument per level.
+std::vector<double> SpanWeightBernstein(const double* knots, std::span<const double> weights, int k, int s, double a,
+                                        double b) {
+  const int degree = k - 1;
+  std::vector<double> bernstein(static_cast<std::size_t>(k));
+  std::vector<double> level(static_cast<std::size_t>(k));
+  for (int j = 0; j <= degree; ++j) {
+    for (int r = 0; r <= degree; ++r) {
+      level[static_cast<std::size_t>(r)] = weights[static_cast<std::size_t>(s - degree + r)];
+    }
+    for (int r = 1; r <= degree; ++r) {
+      const double u = r <= degree - j ? a : b;
+      for (int i = degree; i >= r; --i) {
+        const double low = knots[i + s - degree];
+        const double high = knots[i + 1 + s - r];
+        const double alpha = high > low ? (u - low) / (high - low) : 0.0;
+        level[static_cast<std::size_t>(i)] =
+            (1.0 - alpha) * level[static_cast<std::size_t>(i - 1)] + alpha * level[static_cast<std::size_t>(i)];
+      }
+    }
+    bernstein[static_cast<std::size_t>(j)] = level[static_cast<std::size_t>(degree)];
+  }
+  return bernstein;
+}
+
+// How deep a span's weight function is halved looking for the sign it
+// keeps: a function that still seems to touch zero there is taken to do so.
+constexpr int kDeepestSignHalving = 40;
+
+// Whether the polynomial of these Bernstein coefficients keeps the sign
+// over its whole interval, without reaching zero. Its values at the ends
+// are the end coefficients, and where every coefficient has one sign the
+// whole polynomial has it; between, halves are tried.
+bool KeepsSign(const std::vector<double>& bernstein, double sign, int depth) {
+  if (!(bernstein.front() * sign > 0.0) || !(bernstein.back() * sign > 0.0)) return false;
+  if (std::all_of(bernstein.begin(), bernstein.end(), [sign](double c) { return c * sign > 0.0; })) return true;
+  if (depth >= kDeepestSignHalving) return false;
+  // De Casteljau at the middle: the left half's coefficients are the first
+  // of each level, the right half's the last.
+  const std::size_t n = bernstein.size();
+  std::vector<double> level = bernstein;
+  std::vector<double> left(n);
+  std::vector<double> right(n);
+  for (std::size_t r = 0; r < n; ++r) {
+    left[r] = level.front();
+    right[n - 1 - r] = level[n - 1 - r];
+    for (std::size_t i = 0; i + 1 < n - r; ++i) level[i] = 0.5 * (level[i] + level[i + 1]);
+  }
+  return KeepsSign(left, sign, depth + 1) && KeepsSign(right, sign, depth + 1);
+}
+
+// Where the weight function passes through zero the curve runs off to
+// infinity and back, and the integral of its area has no finite value.
+bool WeightKeepsSign(const double* knots, std::span<const double> weights, int k, int s, double a, double b) {
+  const std::vector<double> bernstein = SpanWeightBernstein(knots, weights, k, s, a, b);
+  return KeepsSign(bernstein, bernstein.front() < 0.0 ? -1.0 : 1.0, 0);
+}
+
 }  // namespace
 
 bool NurbsSignedArea(std::span<const FcPoint2d> points, int k, std::span<const double> knots,
@@ -218,6 +278,7 @@ bool NurbsSignedArea(std::span<const FcPoint2d> points, int k, std::span<const d
     const double a = knots[static_cast<std::size_t>(s)];
     const double b = knots[static_cast<std::size_t>(s + 1)];
     if (!(a < b)) continue;
+    if (rational && !WeightKeepsSign(knots.data(), fixed, k, s, a, b)) return false;
     const double whole = Quadrature(shifted, rule, s, a, b);
     twice += rational ? HalvedQuadrature(shifted, rule, s, a, b, whole, tolerance, 0, piecesLeft) : whole;
   }

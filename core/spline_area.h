@@ -13,8 +13,9 @@
 // by span until the halves agree to the last digits of the curve's size,
 // into 64 pieces a span at the most over the whole curve.
 // The signed area, positive counter-clockwise; false where the curve gives
-// no finite integral (knots out of order, every weight zero somewhere),
-// with the area left alone.
+// no finite integral (knots out of order, every weight zero somewhere, a
+// weight function that reaches zero inside a span), with the area left
+// alone.
 bool NurbsSignedArea(std::span<const FcPoint2d> points, int k, std::span<const double> knots,
                      std::span<const double> weights, double& area);
 

@@ -140,6 +140,12 @@ void FcDsPlacedOutlines::Transform(const FcMatrix2d& matrix) {
 
 namespace {
 
+// The most points one part of a text's glyphs takes: a long word gathered
+// into one set of strokes or rings took its whole length's points at once
+// every time it was drawn, where a text of words takes them a few at a
+// time. Sets cut there draw as the whole set would.
+constexpr std::size_t kMostPointsInAPart = 4096;
+
 // Filled glyphs gathered into one set of rings while their boxes stay
 // apart: the rings fill even-odd, so glyphs that neither overlap nor touch
 // fill together exactly as each alone. A glyph that meets one of the set
@@ -163,17 +169,19 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
     visit(part);
   };
   std::unique_ptr<FcDsStrokes> strokes;
+  std::size_t strokePoints = 0;
   const auto flushStrokes = [&] {
     if (strokes != nullptr && !strokes->GetStrokeCounts().empty()) dress(*strokes);
     strokes.reset();
+    strokePoints = 0;
   };
-  // The sets' lists take the room of every filled glyph at once and lend
-  // it to each set's part in turn: grown glyph by glyph, a text's points
-  // were copied again and again into fresh memory.
+  // The sets' lists take the room of the filled glyphs of a part at once
+  // and lend it to each set's part in turn: grown glyph by glyph, a text's
+  // points were copied again and again into fresh memory.
   RingRun run;
   std::size_t filledPoints = 0;
   std::size_t filledContours = 0;
-  for (std::size_t index = 0; index < placed_.Size(); ++index) {
+  for (std::size_t index = 0; index < placed_.Size() && filledPoints < kMostPointsInAPart; ++index) {
     const PointChain& outline = OutlineAt(index);
     if (outline.kind == PointChain::kStrokes) continue;
     filledPoints += std::min(DrawnPointCount(outline), outline.Points().size());
@@ -197,11 +205,13 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
     const FcMatrix2d matrix = MatrixOf(index);
     if (outline.kind == PointChain::kStrokes) {
       flushRings();
+      if (strokePoints >= kMostPointsInAPart) flushStrokes();
       if (strokes == nullptr) strokes = std::make_unique<FcDsStrokes>(entityHandle, partTag);
       const FcPoint2d* points = outline.Points().data();
       for (const int size : outline.ContourSizes()) {
         strokes->AddStroke(points, size, matrix);
         points += size;
+        strokePoints += static_cast<std::size_t>(size);
       }
       continue;
     }
@@ -211,7 +221,7 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
     FcPoint2d min;
     FcPoint2d max;
     BoxOfPoints(glyph, min, max);
-    if (run.Meets(min, max)) flushRings();
+    if (run.points.size() >= kMostPointsInAPart || run.Meets(min, max)) flushRings();
     run.points.insert(run.points.end(), glyph.begin(), glyph.end());
     run.counts.insert(run.counts.end(), outline.ContourSizes().begin(), outline.ContourSizes().end());
     run.boxes.emplace_back(min, max);

@@ -28,6 +28,9 @@ namespace {
 
 // A number, font name or stack longer than this is cut there.
 constexpr std::size_t kMaxRun = 512;
+// The most glyphs of a line held before those that stay on it go to the
+// caller: a word without a space may be as long as the text.
+constexpr std::size_t kMostGlyphsHeld = 1024;
 constexpr int kSpace = 32;
 constexpr std::uint32_t kFirstUnicodeLetter = 0x80;
 // The largest height and width factor a code sets. Beyond it the glyphs'
@@ -62,11 +65,22 @@ using FinishedGlyphs = std::function<void(std::vector<PointChain>& chains, std::
 // Lays the text out line by line. Glyphs are numbered from the first in
 // the text, but only those of the line being laid out are held: once a
 // line is finished its glyphs go to the caller and their memory serves the
-// next line, so a long text takes the memory of its longest line.
+// next line. Of a long line, the glyphs no wrap can move any more are let
+// go before it ends: a layout that only measures keeps their box, one
+// that draws moves them by the alignment a measuring layout found for the
+// line and hands them on. So a long text takes the memory of a bounded
+// number of glyphs, whatever its lines.
 class MTextLayout {
  public:
-  MTextLayout(FcMText& text, const FcTextStyle& style, const FcGraph* graph, int codePage, FinishedGlyphs finished)
-      : text_(text), style_(style), graph_(graph), codePage_(codePage), finished_(std::move(finished)) {
+  // Without alignments known, each line is held whole until it ends.
+  MTextLayout(FcMText& text, const FcTextStyle& style, const FcGraph* graph, int codePage, FinishedGlyphs finished,
+              const std::vector<FcPoint2d>* knownAlignments)
+      : text_(text),
+        style_(style),
+        graph_(graph),
+        codePage_(codePage),
+        finished_(std::move(finished)),
+        knownAlignments_(knownAlignments) {
     origin_ = text.GetInsertionPoint();
     pen_ = origin_;
     lineHeight_ = text.GetHeight();
@@ -83,6 +97,8 @@ class MTextLayout {
   bool Finish(FcPoint2d& min, FcPoint2d& max);
   // The most glyphs held at once so far.
   std::size_t MostHeld() const { return mostHeld_; }
+  // The move that aligned each line, in order.
+  const std::vector<FcPoint2d>& Alignments() const { return alignments_; }
 
  private:
   // Glyphs laid out so far, the finished lines' included.
@@ -92,6 +108,9 @@ class MTextLayout {
   void Shift(std::size_t first, std::size_t last, double dx, double dy);
   // Hands every glyph before lineStart_ to the caller.
   void FinishGlyphs();
+  // Lets go of the glyphs of a long line that stay on it, when the line's
+  // alignment is known or the layout only measures.
+  void LetGoOfSettledGlyphs();
   void Push();
   void Pop();
   // A space laid out unbreakable (\~) keeps the words on its sides on
@@ -114,7 +133,8 @@ class MTextLayout {
   void Paragraph();
   // Ends the line [lineStart_, stop) and gives the baseline of the next.
   double FinishLine(std::size_t stop);
-  void AlignLine(std::size_t first, std::size_t stop, FcPoint2d& min, FcPoint2d& max);
+  // Returns the move.
+  FcPoint2d AlignLine(std::size_t first, std::size_t stop, FcPoint2d& min, FcPoint2d& max);
   // The run of digits (and points when asked) after index i; i is left on
   // its last character.
   double Number(const std::vector<std::uint32_t>& codes, int count, int& i, bool decimals) const;
@@ -137,6 +157,19 @@ class MTextLayout {
   const FcGraph* graph_;
   int codePage_;
   FinishedGlyphs finished_;
+  const std::vector<FcPoint2d>* knownAlignments_;
+  std::vector<FcPoint2d> alignments_;
+  // The glyphs of the line being laid out that were let go before it
+  // ended: how many, their box and the last one's box, as they lay before
+  // the line was aligned.
+  struct LetGo {
+    std::size_t count = 0;
+    FcPoint2d min;
+    FcPoint2d max;
+    FcPoint2d lastMin;
+    FcPoint2d lastMax;
+  };
+  LetGo letGo_;
   std::unique_ptr<FcTextStyle> workStyle_;
   // The font the work style was last switched to.
   std::string workFont_;
@@ -172,10 +205,39 @@ void MTextLayout::Add(PointChain chain) {
 }
 
 void MTextLayout::Shift(std::size_t first, std::size_t last, double dx, double dy) {
-  if (dx == 0.0 && dy == 0.0) return;
+  first = std::max(first, finishedCount_);
+  if ((dx == 0.0 && dy == 0.0) || first >= last) return;
   FcMatrix2d move;
   TranslationMatrix(dx, dy, move);
   TransformChains(chains_, first - finishedCount_, last - finishedCount_, move);
+}
+
+void MTextLayout::LetGoOfSettledGlyphs() {
+  if (chains_.size() < kMostGlyphsHeld) return;
+  const std::size_t line = alignments_.size();
+  if (finished_ && (knownAlignments_ == nullptr || line >= knownAlignments_->size())) return;
+  // Glyphs after a break go to the next line with their word when it
+  // grows past the width.
+  const bool mayWrap = width_ > 0.0 && hasBreak_ && breakAt_ > lineStart_;
+  const std::size_t stop = mayWrap ? breakAt_ : Count();
+  if (stop <= finishedCount_) return;
+  const std::size_t count = stop - finishedCount_;
+  for (std::size_t i = 0; i < count; ++i) {
+    FcPoint2d low, high;
+    chains_[i].GetExtents(low, high);
+    letGo_.min = letGo_.count > 0 ? FcPoint2d{std::min(letGo_.min.x, low.x), std::min(letGo_.min.y, low.y)} : low;
+    letGo_.max = letGo_.count > 0 ? FcPoint2d{std::max(letGo_.max.x, high.x), std::max(letGo_.max.y, high.y)} : high;
+    letGo_.lastMin = low;
+    letGo_.lastMax = high;
+    ++letGo_.count;
+  }
+  if (finished_) {
+    const FcPoint2d move = (*knownAlignments_)[line];
+    Shift(finishedCount_, stop, move.x, move.y);
+    finished_(chains_, count);
+  }
+  chains_.erase(chains_.begin(), chains_.begin() + static_cast<std::ptrdiff_t>(count));
+  finishedCount_ = stop;
 }
 
 void MTextLayout::FinishGlyphs() {
@@ -266,6 +328,7 @@ void MTextLayout::LayoutChar(int code, bool breakable) {
   // A break at the start of the line would leave an empty line behind.
   if (width_ > 0.0 && high.x - origin_.x > width_ && hasBreak_ && breakAt_ > lineStart_) WrapAtBreak(glyphPen.x);
   if (doubleByte) MarkBreak();
+  LetGoOfSettledGlyphs();
 }
 
 void MTextLayout::MarkBreak() {
@@ -313,22 +376,32 @@ void MTextLayout::LayoutCode(int code) {
 double MTextLayout::FinishLine(std::size_t stop) {
   FcPoint2d min = origin_;
   FcPoint2d max = origin_;
+  FcPoint2d move;
   if (stop > 0) {
     // A line without glyphs of its own measures the last one before it,
     // which may be finished already.
     const std::size_t first = lineStart_ < stop ? lineStart_ : stop - 1;
-    if (first < finishedCount_) {
+    if (letGo_.count > 0) {
+      min = letGo_.min;
+      max = letGo_.max;
+      FcPoint2d low, high;
+      if (ChainExtents(chains_, 0, stop - finishedCount_, low, high)) {
+        min = {std::min(min.x, low.x), std::min(min.y, low.y)};
+        max = {std::max(max.x, high.x), std::max(max.y, high.y)};
+      }
+    } else if (first < finishedCount_) {
       min = lastMin_;
       max = lastMax_;
     } else {
       ChainExtents(chains_, first - finishedCount_, std::max(stop, first + 1) - finishedCount_, min, max);
     }
-    AlignLine(lineStart_, stop, min, max);
+    move = AlignLine(lineStart_, stop, min, max);
   }
+  alignments_.push_back(move);
   return min.y - lineAdvance_;
 }
 
-void MTextLayout::AlignLine(std::size_t first, std::size_t stop, FcPoint2d& min, FcPoint2d& max) {
+FcPoint2d MTextLayout::AlignLine(std::size_t first, std::size_t stop, FcPoint2d& min, FcPoint2d& max) {
   const int column = (text_.GetAttachment() - 1) % 3;
   double dx = 0.0;
   if (column == 1) dx = (width_ - (max.x - min.x)) / 2.0;
@@ -342,6 +415,18 @@ void MTextLayout::AlignLine(std::size_t first, std::size_t stop, FcPoint2d& min,
   Shift(first, stop, dx, dy);
   min = {min.x + dx, min.y + dy};
   max = {max.x + dx, max.y + dy};
+  // The glyphs let go come before those still held in the finished box.
+  if (letGo_.count > 0) {
+    const FcPoint2d low{letGo_.min.x + dx, letGo_.min.y + dy};
+    const FcPoint2d high{letGo_.max.x + dx, letGo_.max.y + dy};
+    finishedMin_ = anyFinished_ ? FcPoint2d{std::min(finishedMin_.x, low.x), std::min(finishedMin_.y, low.y)} : low;
+    finishedMax_ = anyFinished_ ? FcPoint2d{std::max(finishedMax_.x, high.x), std::max(finishedMax_.y, high.y)} : high;
+    anyFinished_ = true;
+    lastMin_ = {letGo_.lastMin.x + dx, letGo_.lastMin.y + dy};
+    lastMax_ = {letGo_.lastMax.x + dx, letGo_.lastMax.y + dy};
+    letGo_ = LetGo{};
+  }
+  return {dx, dy};
 }
 
 void MTextLayout::Paragraph() {
@@ -679,23 +764,29 @@ void RenderMText(FcMText& text, const MTextRenderRequest& request) {
   const int codePage = graph != nullptr ? graph->GetSysVars().dwgcodepage : kDefaultCodePage;
   const int count = style->DecodeText(text.GetContents(), codePage, false, codes);
   std::size_t mostHeld = 0;
+  // The alignment of each line, once a measuring layout has found it.
+  std::vector<FcPoint2d> alignments;
+  bool aligned = false;
   const auto layOut = [&](FinishedGlyphs finished, FcPoint2d& min, FcPoint2d& max) {
-    MTextLayout layout(text, *style, graph, codePage, std::move(finished));
+    MTextLayout layout(text, *style, graph, codePage, std::move(finished), aligned ? &alignments : nullptr);
     layout.Scan(codes, count);
     const bool glyphs = layout.Finish(min, max);
     mostHeld = std::max(mostHeld, layout.MostHeld());
     text.SetLaidOutSize(max.x - min.x, max.y - min.y);
+    if (!aligned) alignments = layout.Alignments();
+    aligned = true;
     return glyphs;
   };
   const auto tellMostHeld = [&] {
     if (request.mostGlyphsHeld != nullptr) *request.mostGlyphsHeld = mostHeld;
   };
   // Each line's glyphs are drawn as soon as the line is finished; a text
-  // that its size places is laid out once to measure it first.
+  // that its size places is laid out once to measure it first, and so is
+  // one that may hold a line too long to be held whole before it is drawn.
   const bool draws = request.box == nullptr && (request.sink != nullptr || request.explodeSet != nullptr);
   FcPoint2d min = text.GetInsertionPoint();
   FcPoint2d max = min;
-  if (!draws || PlacedBySize(text)) {
+  if (!draws || PlacedBySize(text) || static_cast<std::size_t>(count) > kMostGlyphsHeld) {
     const bool glyphs = layOut(nullptr, min, max);
     tellMostHeld();
     if (request.box != nullptr) {

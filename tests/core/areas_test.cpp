@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "core/arcs.h"
@@ -67,6 +68,13 @@ TEST(SelfCrossingPolygonArea, AddsTheLoopsInsteadOfCancellingThem) {
       // Crosses twice: loops of 5/6, 2/3 and 5/6.
       {{{0, 0}, {1, 0}, {2, 1}, {3, 0}, {4, 0}, {4, 1}, {2, 0}, {0, 1}}, 7.0 / 3.0},
       {{{0, 0}, {1, 1}}, 0.0},
+      // Two triangles of 4 whose crossings interleave along the outline
+      // (one is a vertex on an edge): cut at one, the other joins the
+      // pieces and is no crossing of either, and the triangles add up.
+      {{{6, 7}, {8, 8}, {7, 3}, {7, 6}, {3, 0}, {7, 4}}, 8.0},
+      // Three passes through one point, two of them doubling back on one
+      // line.
+      {{{1, 4}, {8, 6}, {0, 4}, {2, 4}, {3, 2}, {0, 5}}, 2.0},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(SelfCrossingPolygonArea(c.outline), c.area, kNear);
@@ -119,6 +127,8 @@ TEST(PolylineArea, MatchesTheDensifiedOutline) {
       Vertices({{0, 0, 0}, {4, 0, 0}, {4, 3, 1.5}, {2, 3, -1.5}, {0, 3, 0}}),
       // Two large arcs on one chord.
       Vertices({{0, 0, 2}, {2, 0, 2}}),
+      // Teeth of arcs, each crossed by the closing chord.
+      Vertices({{0, 0, 0}, {1, -1, 0.3}, {2, 1, -0.3}, {3, -1, 0.3}, {4, 1, -0.3}, {5, -1, 0}, {6, 0, 0}}),
   };
   for (const auto& outline : outlines) {
     SCOPED_TRACE(outline.size());
@@ -176,5 +186,37 @@ TEST(PolylineArea, IgnoresAClosingVertexOnTheFirst) {
         EXPECT_NEAR(PolylineArea(closed), PolylineArea(outline), kNear);
       }
     }
+  }
+}
+
+// An open zigzag whose closing chord crosses every tooth: the outline is
+// cut into a triangle per crossing and one more, 3/4 at each end and 1/2
+// between. Each edge is made once and each pair of edges whose boxes meet
+// tried once, not again for every piece cut off.
+TEST(PolylineArea, MakesEachEdgeOnceHoweverOftenTheOutlineCrossesItself) {
+  const int teeth = 2000;
+  std::vector<FcPoint2d> zigzag{{0, 0}};
+  for (int k = 1; k < teeth; ++k) zigzag.push_back({static_cast<double>(k), k % 2 == 0 ? 1.0 : -1.0});
+  zigzag.push_back({static_cast<double>(teeth), 0});
+  std::vector<PolylineVertex> vertices(zigzag.size());
+  for (std::size_t k = 0; k < zigzag.size(); ++k) {
+    vertices[k].x = zigzag[k].x;
+    vertices[k].y = zigzag[k].y;
+  }
+  const double area = 1.5 + 0.5 * (teeth - 3);
+  struct Case {
+    const char* what;
+    std::function<double()> measure;
+  } cases[] = {
+      {"polyline", [&] { return PolylineArea(vertices); }},
+      {"points", [&] { return SelfCrossingPolygonArea(zigzag); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t checksBefore = BulgedCrossingChecksOnThisThread();
+    const std::size_t edgesBefore = BulgedEdgesMadeOnThisThread();
+    EXPECT_NEAR(c.measure(), area, 1e-9 * area);
+    EXPECT_EQ(BulgedEdgesMadeOnThisThread() - edgesBefore, zigzag.size());
+    EXPECT_LE(BulgedCrossingChecksOnThisThread() - checksBefore, 4u * zigzag.size());
   }
 }

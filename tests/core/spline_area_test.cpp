@@ -74,6 +74,10 @@ TEST(NurbsSignedArea, AgreesWithTheFinelySampledCurve) {
       {"unclamped quadratic", {{0, 0}, {2, 5}, {6, 6}, {8, 1}, {5, -3}}, 3, {0, 1, 2, 3, 4, 5, 6, 7}, std::vector<double>(5, 1.0)},
       {"quintic", {{0, 0}, {1, 2}, {2, -1}, {3, 3}, {4, 0}, {5, 2}, {6, 1}}, 6, {0, 0, 0, 0, 0, 0, 1, 2, 2, 2, 2, 2, 2},
        std::vector<double>(7, 1.0)},
+      // A negative weight whose curve's weight function stays positive.
+      {"negative weight", {{0, 0}, {1, 1}, {2, 0}}, 3, {0, 0, 0, 1, 1, 1}, {1, -0.2, 1}},
+      {"negative weights on two spans", {{0, 0}, {1, 3}, {3, 4}, {5, 1}, {6, 3}}, 3, {0, 0, 0, 1, 2, 3, 3, 3},
+       {1, -0.3, 2, -0.4, 1}},
   };
   for (const Curve& curve : curves) {
     SCOPED_TRACE(curve.what);
@@ -100,6 +104,15 @@ TEST(NurbsSignedArea, RefusesWhatMakesNoCurve) {
       {"first order", {{0, 0}, {1, 1}, {2, 0}, {3, 1}}, 1, {0, 1, 2, 3, 4}, ones},
       {"no span", {{0, 0}, {1, 1}, {2, 0}, {3, 1}}, 4, std::vector<double>(8, 1.0), ones},
       {"no weight where the curve runs", {{0, 0}, {1, 1}, {2, 0}, {3, 1}}, 2, {0, 0, 1, 2, 3, 3}, {1, 0, 0, 1}},
+      // The weight function passes through zero where no quadrature node
+      // lies, and the curve through infinity.
+      {"weights changing sign inside the span", {{0, 0}, {1, 1}, {2, 0}}, 3, {0, 0, 0, 1, 1, 1}, {1, -2, 1}},
+      {"weights changing sign on the second span", {{0, 0}, {1, 3}, {3, 4}, {5, 1}, {6, 3}}, 3,
+       {0, 0, 0, 1, 2, 3, 3, 3}, {1, 2, 1, -3, 1}},
+      // Zero at one point only, as (1 - 2t)^2, and at the knot between
+      // two spans.
+      {"weight function touching zero", {{0, 0}, {1, 1}, {2, 0}}, 3, {0, 0, 0, 1, 1, 1}, {1, -1, 1}},
+      {"weight function zero at a knot", {{0, 0}, {1, 1}, {2, 0}, {3, 1}}, 3, {0, 0, 0, 1, 2, 2, 2}, {1, 0.5, -0.5, 1}},
   };
   for (const Curve& curve : curves) {
     SCOPED_TRACE(curve.what);

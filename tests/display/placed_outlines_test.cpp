@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -280,6 +281,57 @@ TEST(PlacedOutlinesTest, FilledGlyphsApartDrawAsOneSetOfRings) {
       }
     });
     EXPECT_EQ(parts, c.parts);
+  }
+}
+
+// A long run of glyphs, as a word without a space makes, draws in parts of
+// a bounded size: its strokes, or the rings of filled glyphs apart, take
+// no more room at once for ten times the glyphs, and every glyph is drawn.
+TEST(PlacedOutlinesTest, ALongRunOfGlyphsDrawsInPartsOfBoundedSize) {
+  PointChain square;
+  for (int i = 0; i < 4; ++i) square.AddPoint(i == 3 ? PointChain::kCloseContour : 0, i == 1 || i == 2, i >= 2);
+  PointChain bar = square;
+  bar.kind = PointChain::kStrokes;
+  struct Parts {
+    std::size_t mostPoints = 0;
+    std::size_t contours = 0;
+  };
+  const auto partsOf = [](const std::shared_ptr<const PointChain>& glyph, int glyphs) {
+    FcDsPlacedOutlines outlines(7, 0);
+    for (int i = 0; i < glyphs; ++i) {
+      FcMatrix2d at;
+      TranslationMatrix(2.0 * i, 0.0, at);
+      outlines.Add(glyph, at);
+    }
+    Parts parts;
+    outlines.ForEachPart([&](FcDsEntity& part) {
+      std::size_t points = 0;
+      if (const auto* rings = dynamic_cast<const FcDsPolyPolygon*>(&part)) {
+        points = rings->GetPoints().capacity();
+        parts.contours += rings->GetRingCounts().size();
+      } else if (const auto* set = dynamic_cast<const FcDsStrokes*>(&part)) {
+        points = set->GetPoints().capacity();
+        parts.contours += set->GetStrokeCounts().size();
+      }
+      parts.mostPoints = std::max(parts.mostPoints, points);
+    });
+    return parts;
+  };
+  const struct {
+    const char* name;
+    std::shared_ptr<const PointChain> glyph;
+  } cases[] = {
+      {"strokes", std::make_shared<const PointChain>(bar)},
+      {"filled", std::make_shared<const PointChain>(square)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Parts few = partsOf(c.glyph, 2000);
+    const Parts many = partsOf(c.glyph, 20000);
+    EXPECT_EQ(few.contours, 2000u);
+    EXPECT_EQ(many.contours, 20000u);
+    EXPECT_GT(many.mostPoints, 0u);
+    EXPECT_EQ(many.mostPoints, few.mostPoints);
   }
 }
 

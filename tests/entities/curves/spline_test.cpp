@@ -3,8 +3,10 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/areas.h"
 #include "core/matrix2d.h"
 #include "core/spline_area.h"
 #include "database/graph.h"
@@ -432,6 +434,34 @@ TEST(SplineTest, AreaOfAClosedOutline) {
   // The arch is the Bezier curve x = 12t^2 - 8t^3, y = 9t(1 - t): the
   // integral of y dx is 216 / 30.
   EXPECT_NEAR(arch.GetArea(), 7.2, 0.002);
+}
+
+// A cubic that runs through a control point of weight 0 at a knot of
+// multiplicity three runs out to infinity there: its weight function
+// reaches zero, where no quadrature node lies, and its integral has no
+// finite value. The area is that of the outline as it is drawn.
+TEST(SplineTest, AreaWhereTheWeightFunctionReachesZeroIsThatOfTheDrawnOutline) {
+  FcGraph graph;
+  FcSPline spline;
+  GroupList groups = {{70, "8"}, {71, "3"}, {72, "11"}, {73, "7"}};
+  for (const char* knot : {"0", "0", "0", "0", "1", "1", "1", "2", "2", "2", "2"}) groups.push_back({40, knot});
+  for (const char* weight : {"1", "1", "1", "0", "1", "1", "1"}) groups.push_back({41, weight});
+  const std::pair<const char*, const char*> points[] = {{"0", "0"}, {"1", "1"}, {"2", "1"}, {"3", "1"},
+                                                        {"4", "1"}, {"5", "1"}, {"6", "0"}};
+  for (const auto& [x, y] : points) {
+    groups.push_back({10, x});
+    groups.push_back({20, y});
+  }
+  ASSERT_EQ(ReadFromGroups(spline, SplineGroups(groups), graph), kFcStatusOk);
+  ASSERT_EQ(spline.GetWeights(), (std::vector<double>{1, 1, 1, 0, 1, 1, 1}));
+  double integral = 0.0;
+  EXPECT_FALSE(NurbsSignedArea(spline.GetControlPoints(), 4, spline.GetKnots(), spline.GetWeights(), integral));
+  spline.SetLayer(graph.GetCurrentLayer());
+  CurveSink sink(&graph, 1e-4);
+  spline.Draw(&sink);
+  ASSERT_EQ(sink.curves.size(), 1u);
+  const double drawn = PolygonArea(sink.curves[0].points);
+  EXPECT_NEAR(spline.GetArea(), drawn, 1e-3 * drawn);
 }
 
 // The area a spline closes with its chord is exact and takes a few curve

@@ -523,3 +523,79 @@ TEST_F(MTextLayoutTest, ALongTextHoldsTheGlyphsOfOneLineAtATime) {
 }
 
 }  // namespace
+
+// A word without a space as long as the text, alone or after a word that
+// it wraps away from, holds a bounded number of glyphs at once, as a text
+// of words does, and draws each glyph where the whole line held at once
+// would: every repeat of its piece one advance after the one before, and
+// all of them within the box the text measures, whatever moves its
+// alignment and placement make.
+TEST_F(MTextLayoutTest, ALongWordHoldsABoundedNumberOfGlyphs) {
+  const auto repeat = [](const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  struct Drawn {
+    std::size_t mostHeld = 0;
+    std::vector<CurveSink::Curve> polylines;
+  };
+  const auto draw = [&](FcMText& text) {
+    CurveSink sink(&graph, 0.01);
+    Drawn drawn;
+    MTextRenderRequest request;
+    request.sink = &sink;
+    request.mostGlyphsHeld = &drawn.mostHeld;
+    RenderMText(text, request);
+    drawn.polylines = std::move(sink.polylines);
+    return drawn;
+  };
+  const std::size_t prefixStrokes = draw(Make("HH")).polylines.size();
+  ASSERT_GT(prefixStrokes, 0u);
+  const struct {
+    const char* name;
+    std::string prefix;
+    std::string piece;
+    double width;
+  } cases[] = {
+      {"letters", "", "HI", 0.0},
+      {"letters past the width", "", "HI", 10.0},
+      {"letters after a word", "HH ", "HI", 10.0},
+      {"coloured letters", "", "\\C1;H\\C2;I", 0.0},
+      {"coloured letters after a word", "HH ", "\\C1;H\\C2;I", 10.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::uint8_t attachment : {kMTextTopLeft, kMTextMiddleCenter, kMTextBottomRight}) {
+      SCOPED_TRACE(static_cast<int>(attachment));
+      const auto make = [&](int pieces) -> FcMText& {
+        FcMText& text = Make(c.prefix + repeat(c.piece, pieces), c.width);
+        text.SetAttachment(attachment);
+        return text;
+      };
+      const Drawn shorter = draw(make(600));
+      FcMText& longText = make(3000);
+      const Drawn longer = draw(longText);
+      EXPECT_EQ(longer.mostHeld, shorter.mostHeld);
+      const std::size_t skipped = c.prefix.empty() ? 0 : prefixStrokes;
+      const std::size_t perPiece = (shorter.polylines.size() - skipped) / 600;
+      ASSERT_GT(perPiece, 0u);
+      ASSERT_EQ(longer.polylines.size(), skipped + 3000 * perPiece);
+      const FcPoint2d advance = longer.polylines[skipped + perPiece].points[0] - longer.polylines[skipped].points[0];
+      const auto box = Measure(longText);
+      for (std::size_t i = skipped; i < longer.polylines.size(); ++i) {
+        const std::vector<FcPoint2d>& points = longer.polylines[i].points;
+        for (const FcPoint2d& p : points) {
+          ASSERT_GE(p.x, box[0].x - 1e-6);
+          ASSERT_LE(p.x, box[2].x + 1e-6);
+          ASSERT_GE(p.y, box[0].y - 1e-6);
+          ASSERT_LE(p.y, box[2].y + 1e-6);
+        }
+        if (i + perPiece >= longer.polylines.size()) continue;
+        const std::vector<FcPoint2d>& next = longer.polylines[i + perPiece].points;
+        ASSERT_EQ(next.size(), points.size()) << i;
+        for (std::size_t k = 0; k < points.size(); ++k) ExpectPointNear(next[k], points[k] + advance, 1e-6);
+      }
+    }
+  }
+}
