@@ -31,13 +31,19 @@ FcEntity* CloneToPutBack(const FcEntSetsUndoRecord& record) {
 }
 
 // The clones of the records' copies go back into the current space, each at
-// the place its entity had.
-void PutBack(FcGraph& graph, const std::vector<FcEntSetsUndoRecord*>& records, FcReturnOrder order,
-             FcEntitySets& affected) {
+// the place its entity had; each record with the entity it put back.
+std::vector<std::pair<FcEntSetsUndoRecord*, FcEntity*>> PutBack(FcGraph& graph,
+                                                               const std::vector<FcEntSetsUndoRecord*>& records,
+                                                               FcReturnOrder order, FcEntitySets& affected) {
   std::vector<FcReturningEntity> returning;
+  std::vector<std::pair<FcEntSetsUndoRecord*, FcEntity*>> returned;
   returning.reserve(records.size());
-  for (const FcEntSetsUndoRecord* record : records) {
-    if (FcEntity* entity = CloneToPutBack(*record)) returning.push_back({entity, record->after, record->placedAt});
+  returned.reserve(records.size());
+  for (FcEntSetsUndoRecord* record : records) {
+    FcEntity* entity = CloneToPutBack(*record);
+    if (entity == nullptr) continue;
+    returning.push_back({entity, record->after, record->placedAt});
+    returned.emplace_back(record, entity);
   }
   FcEntitySets* space = graph.GetCurrentEntitySet();
   if (space != nullptr) PutBackInPlace(*space, returning, order);
@@ -46,6 +52,7 @@ void PutBack(FcGraph& graph, const std::vector<FcEntSetsUndoRecord*>& records, F
     RebindAfterUndo(graph, *each.entity, nullptr);
     AddToSelection(affected, each.entity);
   }
+  return returned;
 }
 
 // Takes the entities out of the drawing and deletes them.
@@ -114,7 +121,7 @@ void RunAs(const std::vector<UndoAction>& actions, const std::vector<FcEntSetsUn
     }
   }
   const std::vector<FcEntity*> found = graph.FindEntitiesByHandle(wanted);
-  PutBack(graph, returning, order, affected);
+  const std::vector<std::pair<FcEntSetsUndoRecord*, FcEntity*>> returned = PutBack(graph, returning, order, affected);
   // A dimension changed and then erased in the same step left its block
   // as the change built it: the block goes back and forth with the
   // dimension, as it does with a change.
@@ -125,6 +132,12 @@ void RunAs(const std::vector<UndoAction>& actions, const std::vector<FcEntSetsUn
   }
 
   const FcRecordsHold present = PresentRecordsHold(graph);
+  // The copy a returned entity came from points into the records of the
+  // run that took it, which a whole-drawing step may since have replaced:
+  // kept as it is, it would hold those records until the next run, one
+  // replaced drawing more each round of Undo and Redo. A copy of the
+  // entity as it came back holds only the records it lives in now.
+  for (const auto& [record, entity] : returned) KeepAsCopy(*record, entity, present);
   std::vector<FcEntity*> doomed;
   std::size_t next = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
