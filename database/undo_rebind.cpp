@@ -30,11 +30,9 @@ void RebindLinetype(FcGraph& graph, FcEntity& entity) {
   entity.SetLinetype(graph.GetLinetypeList().FindByHandle(entity.GetLinetypeHandle()));
 }
 
-// A saved block of extended data must name an application of the table:
-// the record of the block's handle and name, else the one of its name,
-// registered anew when the drawing has none.
-void RebindApplications(FcGraph& graph, FcEntity& entity) {
-  const FcExtendDataList& xdata = std::as_const(entity).GetXdata();
+}  // namespace
+
+void RebindXdataApplications(FcGraph& graph, const FcExtendDataList& xdata) {
   FcAppIDList& table = graph.GetAppIdList();
   for (int i = 0; i < xdata.GetCount(); ++i) {
     FcExtendData& block = *xdata.GetAt(i);
@@ -47,11 +45,9 @@ void RebindApplications(FcGraph& graph, FcEntity& entity) {
   }
 }
 
-}  // namespace
-
 void RebindAfterUndo(FcGraph& graph, FcEntity& entity, FcLayer* previousLayer) {
   RebindLayer(graph, entity, previousLayer);
   RebindLinetype(graph, entity);
-  RebindApplications(graph, entity);
+  RebindXdataApplications(graph, std::as_const(entity).GetXdata());
   entity.RebindRecords(graph);
 }

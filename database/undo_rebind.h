@@ -1,6 +1,7 @@
 #pragma once
 
 class FcEntity;
+class FcExtendDataList;
 class FcGraph;
 class FcLayer;
 
@@ -12,3 +13,9 @@ class FcLayer;
 // again by the handles it keeps. The layer it was on before, if any,
 // leaves it in its member list.
 void RebindAfterUndo(FcGraph& graph, FcEntity& entity, FcLayer* previousLayer);
+
+// The same for a list of extended data an entity keeps beside its own (a
+// heavy polyline's SEQEND's): each block names the application of its
+// handle and name, else the one of its name, registered anew when the
+// drawing has none.
+void RebindXdataApplications(FcGraph& graph, const FcExtendDataList& xdata);
