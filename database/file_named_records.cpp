@@ -1,7 +1,6 @@
 #include "database/file_named_records.h"
 
 #include "database/dim_style.h"
-#include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
@@ -24,9 +23,7 @@ Record* Named(FcFiler& filer, Record* made, std::string_view name, const char* t
 // A group that keeps longer texts than a name field (a dimension's style
 // in group 3) names the record by what the field keeps, as its table read
 // the record's name.
-std::string_view NameFieldPart(const FcFiler& filer, std::string_view name) {
-  return FcFixedText::Fit(name, filer.TextCodePage());
-}
+std::string_view NameFieldPart(FcFiler& filer, std::string_view name) { return filer.NameFieldOf(name); }
 
 }  // namespace
 

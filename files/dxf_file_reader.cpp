@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -228,9 +229,36 @@ void FollowRenamedRecord(const FcFiler& filer, const std::string& recordName, Fc
   current = name;
 }
 
+// Extended data names its application by name, and the tables before the
+// application table (linetypes, layers, styles and more) hold some: the
+// applications are read first, so that what each of those names finds its
+// own record, whatever the table order, twins named apart included. Only
+// the records' names are read on the way, so that no repair is told twice.
+// The filer returns to where it was; end is where the table ended, when
+// one was read. False when the table is there but cannot be read.
+bool ReadApplicationsAhead(FcGraph& graph, FcFiler& filer, std::optional<FcFiler::Place>& end) {
+  const FcFiler::Place back = filer.GetPlace();
+  end.reset();
+  bool readable = true;
+  FcResBuf group;
+  while (filer.SkipToNextRecord() == 0 && filer.ReadGroup(group)) {
+    if (IsGroup0(group, "ENDSEC") || IsGroup0(group, "SECTION") || IsGroup0(group, "EOF")) break;
+    if (!IsGroup0(group, "TABLE") || !filer.ReadGroup(group) || group.type != 2) continue;
+    if (!EqualsNoCase(TextOf(group), "APPID")) continue;
+    readable = graph.GetAppIdList().ReadDxf(filer) == kFcStatusOk;
+    end = filer.GetPlace();
+    break;
+  }
+  filer.SeekToPlace(back);
+  return readable;
+}
+
 bool ReadDxfTables(FcGraph& graph, FcFiler& filer) {
   bool linetypesRead = false;
   bool layersRead = false;
+  // The application table read ahead is passed over where it stands.
+  std::optional<FcFiler::Place> applicationsEnd;
+  if (!ReadApplicationsAhead(graph, filer, applicationsEnd)) return false;
   for (;;) {
     std::string name;
     if (!ReadTableStart(filer, name)) return false;
@@ -258,6 +286,8 @@ bool ReadDxfTables(FcGraph& graph, FcFiler& filer) {
       RebindCurrentTextStyle(graph);
     } else if (EqualsNoCase(name, "UCS")) {
       result = graph.GetUcsList().ReadDxf(filer);
+    } else if (EqualsNoCase(name, "APPID") && applicationsEnd.has_value()) {
+      filer.SeekToPlace(*std::exchange(applicationsEnd, std::nullopt));
     } else if (EqualsNoCase(name, "APPID")) {
       result = graph.GetAppIdList().ReadDxf(filer);
     } else if (EqualsNoCase(name, "DIMSTYLE")) {
