@@ -1,5 +1,6 @@
 #include "database/file_named_records.h"
 
+#include "database/block.h"
 #include "database/dim_style.h"
 #include "database/graph.h"
 #include "database/linetype.h"
@@ -63,4 +64,17 @@ FcDimStyle* DimStyleNamedInFile(FcFiler& filer, std::string_view name) {
   FcDimStyle* made = styles.AddNew();
   if (made != nullptr && standard != nullptr) made->CopyVariables(*standard);
   return Named(filer, made, name, "DIMSTYLE");
+}
+
+FcBlock* BlockNamedInFile(FcFiler& filer, std::string_view name) {
+  const FcGraph* graph = filer.GetGraph();
+  if (graph == nullptr || name.empty()) return nullptr;
+  const FcBlockList& blocks = graph->GetBlockList();
+  FcBlock* found = blocks.FindByName(name);
+  if (found == nullptr || found->GetName() == name) return found;
+  // Names that differ only in case are rare: the table is searched.
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    if (blocks.GetAt(i)->GetName() == name) return blocks.GetAt(i);
+  }
+  return found;
 }

@@ -16,6 +16,7 @@
 #include "core/resbuf_text.h"
 #include "database/block.h"
 #include "database/block_markers.h"
+#include "database/dim_style.h"
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
@@ -26,6 +27,7 @@
 #include "database/object_factory.h"
 #include "database/section_end.h"
 #include "database/symbol_list.h"
+#include "database/system_var.h"
 #include "entities/blocks/insert.h"
 #include "entities/polylines/polyline.h"
 #include "files/drawing_handles.h"
@@ -860,7 +862,9 @@ bool TextsInUtf8(const FcFiler& filer) {
 // Blocks whose names differ only in case ("Door" and "DOOR") are one name
 // to a look-up: each later one takes a name of its own, counted as a
 // repair, and the references that spell its name as it was spelt follow
-// it.
+// it: block references, and the arrowheads that dimension styles and the
+// header name by name. A dimension was bound to its block as it was read
+// (BlockNamedInFile).
 void GiveBlocksNamesOfTheirOwn(FcGraph& graph, FcFiler& filer) {
   FcBlockList& blocks = graph.GetBlockList();
   std::unordered_map<std::string, std::string> newNames;
@@ -880,6 +884,17 @@ void GiveBlocksNamesOfTheirOwn(FcGraph& graph, FcFiler& filer) {
       if (renamed != newNames.end()) insert->SetBlockName(renamed->second);
     }
   }
+  const auto follow = [&newNames](FcFixedText& name) {
+    const auto renamed = newNames.find(name.str());
+    if (renamed != newNames.end()) name = renamed->second;
+  };
+  FcDimStyleList& styles = graph.GetDimStyleList();
+  for (int i = 0; i < styles.GetCount(); ++i) {
+    FcDimStyle& style = *styles.GetAt(i);
+    for (FcFixedText* name : {&style.dimblk, &style.dimblk1, &style.dimblk2, &style.dimldrblk}) follow(*name);
+  }
+  FcSystemVar& vars = graph.GetSysVars();
+  for (FcFixedText* name : {&vars.dimblk, &vars.dimblk1, &vars.dimblk2, &vars.dimldrblk}) follow(*name);
 }
 
 FcDxfReadResult FinishReading(FcGraph& graph, FcFiler& filer, WalkedEntities& walked) {

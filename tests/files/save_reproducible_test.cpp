@@ -387,6 +387,13 @@ TEST(SaveReproducibleTest, RecordsOfOneNameToALookUpAreNamedApartOnceAtOpen) {
       {"long dimension style names from DXF", dir.Write("long_dimstyles.dxf", DimStylesNamed(kFirstLong, kSecondLong)),
        "appids ACAD\nblocks *Model_Space:2 *Paper_Space:0\ndimstyles <511 N> <500 N>0\nnamed <511 N> <500 N>0\n",
        "DIMSTYLE:2 "},
+      // Each finds the block it spells, a dimension too, which is bound
+      // to its block before the open names the blocks apart.
+      {"blocks in two cases from DXF",
+       dir.Write("two_case_blocks.dxf", BlocksNamed("Door", "DOOR", DimensionOf("52", "DOOR"))),
+       "appids ACAD\nblocks *Model_Space:3 *Paper_Space:0 Door:1 DOOR0:1\ndimstyles ISO-25\n"
+       "named Door DOOR0 DOOR0\n",
+       "BLOCK_RECORD:1 "},
       // A DWG file's references find their blocks by handle.
       {"blocks in two cases from DWG", WriteDwgOfBlocksInTwoCases(dir),
        "appids ACAD\nblocks *Model_Space:2 *Paper_Space:0 Door:1 DOOR0:1\ndimstyles ISO-25\nnamed Door DOOR0\n",

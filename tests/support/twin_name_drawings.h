@@ -61,9 +61,18 @@ inline std::string Reference(const std::string& handle, const std::string& name,
                    {2, name}, {10, std::to_string(x)}, {20, "0.0"}, {30, "0.0"}});
 }
 
+// An aligned dimension drawn by the block of the name.
+inline std::string DimensionOf(const std::string& handle, const std::string& block) {
+  return LfGroups({{0, "DIMENSION"}, {5, handle}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbDimension"},
+                   {2, block}, {10, "0.0"}, {20, "5.0"}, {30, "0.0"}, {11, "5.0"}, {21, "5.0"}, {31, "0.0"},
+                   {70, "33"}, {3, "ISO-25"}, {100, "AcDbAlignedDimension"}, {13, "0.0"}, {23, "0.0"},
+                   {33, "0.0"}, {14, "10.0"}, {24, "0.0"}, {34, "0.0"}});
+}
+
 // Two blocks of the names, with their records, one holding a line and the
-// other a circle, and a reference to each.
-inline std::string BlocksNamed(const std::string& first, const std::string& second) {
+// other a circle, and a reference to each; then the other entities given.
+inline std::string BlocksNamed(const std::string& first, const std::string& second,
+                               const std::string& others = "") {
   const std::string line = LfGroups({{0, "LINE"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"}, {10, "0.0"},
                                      {20, "0.0"}, {30, "0.0"}, {11, "1.0"}, {21, "1.0"}, {31, "0.0"}});
   const std::string circle = LfGroups({{0, "CIRCLE"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbCircle"},
@@ -76,7 +85,7 @@ inline std::string BlocksNamed(const std::string& first, const std::string& seco
                                  BlockHolding("1C", "1B", "*Paper_Space", "") +
                                  BlockHolding("42", "40", first, line) +
                                  BlockHolding("44", "41", second, circle)) +
-         LfSection("ENTITIES", Reference("50", first, 0.0) + Reference("51", second, 10.0)) + kLfEof;
+         LfSection("ENTITIES", Reference("50", first, 0.0) + Reference("51", second, 10.0) + others) + kLfEof;
 }
 
 // A DWG file whose application table holds the two names, as a writer
