@@ -10,7 +10,7 @@
 #include "database/ext_dictionary_dwg.h"
 #include "database/fixed_text.h"
 #include "database/graph.h"
-#include "database/numbered_name.h"
+#include "filers/numbered_name.h"
 #include "database/retired_records.h"
 #include "database/symbol_list.h"
 #include "filers/filer.h"

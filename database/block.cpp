@@ -19,7 +19,7 @@
 #include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/layer.h"
-#include "database/numbered_name.h"
+#include "filers/numbered_name.h"
 #include "database/object_factory.h"
 #include "database/retired_records.h"
 #include "database/section_end.h"

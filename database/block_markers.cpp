@@ -5,7 +5,6 @@
 #include "core/resbuf.h"
 #include "core/resbuf_text.h"
 #include "database/entity_dxf.h"
-#include "database/fixed_text.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
 
@@ -56,7 +55,7 @@ int FcBlockBegin::ReadDxf(FcFiler& filer) {
       case 3:
         // Group 3 keeps longer texts than a name field: cut as group 2 is,
         // the name finds the record the block table gave it.
-        blockName_ = FcFixedText::Fit(TextOf(group), filer.TextCodePage());
+        blockName_ = filer.NameFieldOf(TextOf(group));
         break;
       case 4:
         SetDescription(TextOf(group));

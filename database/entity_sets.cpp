@@ -460,6 +460,7 @@ int FcEntitySets::WriteDxf(FcFiler& filer) {
     for (int k = 0; k < xdata.GetCount(); ++k) {
       if (xdata.GetAt(k)->WriteDxf(filer) != 0) break;
     }
+    entity->WriteDxfSubRecords(filer);
     filer.StepProgress(1);
   }
   return kFcStatusOk;

@@ -13,7 +13,6 @@
 #include "core/matrix2d.h"
 #include "core/resbuf.h"
 #include "database/app_id.h"
-#include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/shown_text.h"
@@ -81,8 +80,8 @@ FcAppID* FindOrRegisterApp(FcGraph& graph, std::string_view name, bool reading) 
 // field keeps of the name, as the table's record keeps it, and by the name
 // the table gave a record that the file spelt so when it named two apart
 // only by case.
-std::string_view ApplicationAsSpelt(const FcFiler& filer, std::string_view name) {
-  return filer.NameOfRecordAsSpelt("APPID", FcFixedText::Fit(name, filer.TextCodePage()));
+std::string_view ApplicationAsSpelt(FcFiler& filer, std::string_view name) {
+  return filer.NameOfRecordAsSpelt("APPID", filer.NameFieldOf(name));
 }
 
 const FcLayerList* LayersOf(const FcFiler& filer) {

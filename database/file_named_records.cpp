@@ -1,7 +1,7 @@
 #include "database/file_named_records.h"
 
+#include "database/block.h"
 #include "database/dim_style.h"
-#include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/linetype.h"
 #include "database/text_style.h"
@@ -24,9 +24,7 @@ Record* Named(FcFiler& filer, Record* made, std::string_view name, const char* t
 // A group that keeps longer texts than a name field (a dimension's style
 // in group 3) names the record by what the field keeps, as its table read
 // the record's name.
-std::string_view NameFieldPart(const FcFiler& filer, std::string_view name) {
-  return FcFixedText::Fit(name, filer.TextCodePage());
-}
+std::string_view NameFieldPart(FcFiler& filer, std::string_view name) { return filer.NameFieldOf(name); }
 
 }  // namespace
 
@@ -66,4 +64,17 @@ FcDimStyle* DimStyleNamedInFile(FcFiler& filer, std::string_view name) {
   FcDimStyle* made = styles.AddNew();
   if (made != nullptr && standard != nullptr) made->CopyVariables(*standard);
   return Named(filer, made, name, "DIMSTYLE");
+}
+
+FcBlock* BlockNamedInFile(FcFiler& filer, std::string_view name) {
+  const FcGraph* graph = filer.GetGraph();
+  if (graph == nullptr || name.empty()) return nullptr;
+  const FcBlockList& blocks = graph->GetBlockList();
+  FcBlock* found = blocks.FindByName(name);
+  if (found == nullptr || found->GetName() == name) return found;
+  // Names that differ only in case are rare: the table is searched.
+  for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+    if (blocks.GetAt(i)->GetName() == name) return blocks.GetAt(i);
+  }
+  return found;
 }

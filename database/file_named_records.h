@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+class FcBlock;
 class FcDimStyle;
 class FcFiler;
 class FcLineType;
@@ -23,3 +24,9 @@ class FcTextStyle;
 FcLineType* LinetypeNamedInFile(FcFiler& filer, std::string_view name);
 FcTextStyle* TextStyleNamedInFile(FcFiler& filer, std::string_view name);
 FcDimStyle* DimStyleNamedInFile(FcFiler& filer, std::string_view name);
+
+// The block an entity of the file names: among blocks whose names differ
+// only in case, which the open names apart only once the whole file is
+// read, the one of the very spelling. Null when the drawing has none of
+// the name.
+FcBlock* BlockNamedInFile(FcFiler& filer, std::string_view name);

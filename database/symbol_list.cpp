@@ -11,7 +11,7 @@
 #include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/name_cut.h"
-#include "database/numbered_name.h"
+#include "filers/numbered_name.h"
 #include "database/object_dxf_groups.h"
 #include "database/retired_records.h"
 #include "filers/filer.h"

@@ -31,10 +31,12 @@ void RebindLinetype(FcGraph& graph, FcEntity& entity) {
   entity.SetLinetype(graph.GetLinetypeList().FindByHandle(entity.GetLinetypeHandle()));
 }
 
+}  // namespace
+
 // A saved block of extended data must name an application of the table:
 // the record of the block's handle and name, else the one of its name,
 // registered anew when the drawing has none.
-void RebindBlocks(FcGraph& graph, const FcExtendDataList& xdata) {
+void RebindXdataApplications(FcGraph& graph, const FcExtendDataList& xdata) {
   FcAppIDList& table = graph.GetAppIdList();
   for (int i = 0; i < xdata.GetCount(); ++i) {
     FcExtendData& block = *xdata.GetAt(i);
@@ -47,8 +49,6 @@ void RebindBlocks(FcGraph& graph, const FcExtendDataList& xdata) {
   }
 }
 
-}  // namespace
-
 void RebindAfterUndo(FcGraph& graph, FcEntity& entity, FcLayer* previousLayer) {
   RebindLayer(graph, entity, previousLayer);
   RebindLinetype(graph, entity);
@@ -57,7 +57,7 @@ void RebindAfterUndo(FcGraph& graph, FcEntity& entity, FcLayer* previousLayer) {
 }
 
 void RebindApplications(FcGraph& graph, FcObject& object) {
-  RebindBlocks(graph, std::as_const(object).GetXdata());
+  RebindXdataApplications(graph, std::as_const(object).GetXdata());
   if (FcDictionary* owned = object.GetExtDictionary()) RebindApplications(graph, *owned);
   const auto* dictionary = dynamic_cast<const FcDictionary*>(&object);
   if (dictionary == nullptr) return;

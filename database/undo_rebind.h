@@ -1,6 +1,7 @@
 #pragma once
 
 class FcEntity;
+class FcExtendDataList;
 class FcGraph;
 class FcLayer;
 class FcObject;
@@ -23,3 +24,7 @@ void RebindAfterUndo(FcGraph& graph, FcEntity& entity, FcLayer* previousLayer);
 // has none. The records named before must still live: the item putting
 // the object back holds them while it runs.
 void RebindApplications(FcGraph& graph, FcObject& object);
+
+// The same for a list of extended data an entity keeps beside its own (a
+// heavy polyline's SEQEND's).
+void RebindXdataApplications(FcGraph& graph, const FcExtendDataList& xdata);

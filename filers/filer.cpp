@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
+#include "core/code_pages.h"
 #include "core/resbuf.h"
+#include "filers/dxf_group_codes.h"
+#include "filers/numbered_name.h"
 #include "platform/code_page_conversion.h"
 #include "platform/frame_link.h"
 
@@ -130,6 +134,19 @@ std::string_view FcFiler::NameOfRecordAsSpelt(const std::string& recordName, std
   if (renamedRecords_.empty()) return spelling;
   const auto renamed = renamedRecords_.find(std::pair{recordName, std::string(spelling)});
   return renamed != renamedRecords_.end() ? std::string_view(renamed->second) : spelling;
+}
+
+std::string_view FcFiler::NameFieldOf(std::string_view spelling) {
+  const std::string_view kept =
+      WholeCharactersWithin(spelling.substr(0, spelling.find('\0')), kDxfMaxNameBytes, TextCodePage());
+  if (kept.size() == spelling.size()) return spelling;
+  const auto known = longNames_.find(spelling);
+  if (known != longNames_.end()) return known->second;
+  const auto taken = [this](const std::string& name) { return longNameFields_.count(name) != 0; };
+  std::string name(kept);
+  if (taken(name)) name = NumberedName(kept, TextCodePage(), taken);
+  longNameFields_.insert(name);
+  return longNames_.emplace(spelling, std::move(name)).first->second;
 }
 
 std::string FcFiler::DescribeReadPlace() const {

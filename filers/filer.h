@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -157,6 +158,13 @@ class FcFiler {
   // The name under which to find the record of the kind that the file
   // names by the spelling: the name it was given, else the spelling.
   std::string_view NameOfRecordAsSpelt(const std::string& recordName, std::string_view spelling) const;
+  // What a name field keeps of a name the file spells: the name itself
+  // when it fits, else its first whole characters. Long names alike in all
+  // the field keeps stay apart: the first the file spells keeps the cut,
+  // each other one takes it followed by a number (NumberedName). Every
+  // group of a name longer than its field passes through here whole, so
+  // that a record and what names it take one name, whatever the group.
+  std::string_view NameFieldOf(std::string_view spelling);
   // A stand-in handle (IsStandInHandle) not given before in this read.
   FcHandle TakeStandInHandle() { return kFcLargestFileHandleSeed + standInsTaken_++; }
   // A table or table record read with the handle that a table or record
@@ -201,6 +209,9 @@ class FcFiler {
   AsciiGroupRead ReadOneAsciiGroup(FcResBuf& node);
   AsciiGroupRead ReadAsciiPoint(FcResBuf& node, int code, std::string_view x_line);
   bool ReadBinaryGroup(FcResBuf& node);
+  // Cuts the value of a text group to the whole characters the group
+  // keeps, a name as NameFieldOf does; true when something was cut off.
+  bool CutToGroupLimit(int code, std::string_view& text);
   bool StoreHandleGroup(FcResBuf& node, int code, std::string_view text);
   // Notes the handle a group names (NamesHandleGivenUp), and the group 0
   // and subclass marker that tell an owner's group apart. Most groups are
@@ -250,6 +261,10 @@ class FcFiler {
   FcSkippedRecords repairedByKind_;
   // Record name and spelling in the file, the name the record was given.
   std::map<std::pair<std::string, std::string>, std::string> renamedRecords_;
+  // Each long name's spelling in the file, the name a name field keeps of
+  // it; and those names.
+  std::map<std::string, std::string, std::less<>> longNames_;
+  std::unordered_set<std::string> longNameFields_;
   std::set<std::int64_t> repairedPlaces_;
   std::string currentRecord_;
   std::string currentSection_;

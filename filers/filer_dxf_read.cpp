@@ -221,13 +221,7 @@ void CountRepairOnce(std::set<std::int64_t>& places, FcSkippedRecords& counts, s
   if (places.insert(groupStart).second) ++counts[record];
 }
 
-// Cuts the value of a text group to the whole characters the group keeps;
-// true when something was cut off.
-bool CutToGroupLimit(int code, std::string_view& text, int codePage) {
-  if (text.size() <= MaxDxfTextBytes(code)) return false;
-  text = text.substr(0, WholeCharactersLength(text, MaxDxfTextBytes(code), codePage));
-  return true;
-}
+bool IsNameGroup(int code) { return MaxDxfTextBytes(code) == kDxfMaxNameBytes; }
 
 // The writer puts a line break as "^J", the form a text holds it in, and a
 // carriage return as "^M", as either raw would end the line of an ASCII
@@ -386,6 +380,13 @@ bool FcFiler::ReadAsciiGroup(FcResBuf& node) {
   }
 }
 
+bool FcFiler::CutToGroupLimit(int code, std::string_view& text) {
+  const std::size_t limit = MaxDxfTextBytes(code);
+  if (text.size() <= limit) return false;
+  text = IsNameGroup(code) ? NameFieldOf(text) : text.substr(0, WholeCharactersLength(text, limit, TextCodePage()));
+  return true;
+}
+
 FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
   if (!file_) {
     return AsciiGroupRead::kBroken;
@@ -409,7 +410,7 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
   const bool textual = group_class == DxfGroupClass::kHandle || group_class == DxfGroupClass::kString ||
                        group_class == DxfGroupClass::kChunk;
   // A comment is read only to be passed over: cutting it loses nothing.
-  if (textual && CutToGroupLimit(code, value, TextCodePage()) && code != kDxfCommentCode) {
+  if (textual && CutToGroupLimit(code, value) && code != kDxfCommentCode) {
     CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
   }
   node.type = static_cast<std::int16_t>(code);
@@ -513,7 +514,7 @@ bool FcFiler::ReadBinaryGroup(FcResBuf& node) {
       return TakeInteger64(file, node.handle);
     case DxfGroupClass::kHandle:
       if (!TakeTerminatedText(file, text)) return false;
-      if (CutToGroupLimit(code, text, TextCodePage())) {
+      if (CutToGroupLimit(code, text)) {
         CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
       }
       return StoreHandleGroup(node, code, text);
@@ -522,8 +523,11 @@ bool FcFiler::ReadBinaryGroup(FcResBuf& node) {
         return false;
       }
       // The text is followed by its NUL in the buffer, as is a turned one
-      // in its string.
+      // in its string, and as is the name a long name is cut to.
       text = Transcoded(text);
+      if (IsNameGroup(code) && CutToGroupLimit(code, text)) {
+        CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
+      }
       if (text.size() <= MaxDxfTextBytes(code) && text.find('\n') == std::string_view::npos &&
           text.find("^M") == std::string_view::npos) {
         return node.SetString(text.data());

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "core/resbuf_text.h"
 #include "database/block.h"
 #include "database/block_markers.h"
+#include "database/dim_style.h"
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
@@ -25,6 +27,7 @@
 #include "database/object_factory.h"
 #include "database/section_end.h"
 #include "database/symbol_list.h"
+#include "database/system_var.h"
 #include "entities/blocks/insert.h"
 #include "entities/polylines/polyline.h"
 #include "files/drawing_handles.h"
@@ -228,9 +231,36 @@ void FollowRenamedRecord(const FcFiler& filer, const std::string& recordName, Fc
   current = name;
 }
 
+// Extended data names its application by name, and the tables before the
+// application table (linetypes, layers, styles and more) hold some: the
+// applications are read first, so that what each of those names finds its
+// own record, whatever the table order, twins named apart included. Only
+// the records' names are read on the way, so that no repair is told twice.
+// The filer returns to where it was; end is where the table ended, when
+// one was read. False when the table is there but cannot be read.
+bool ReadApplicationsAhead(FcGraph& graph, FcFiler& filer, std::optional<FcFiler::Place>& end) {
+  const FcFiler::Place back = filer.GetPlace();
+  end.reset();
+  bool readable = true;
+  FcResBuf group;
+  while (filer.SkipToNextRecord() == 0 && filer.ReadGroup(group)) {
+    if (IsGroup0(group, "ENDSEC") || IsGroup0(group, "SECTION") || IsGroup0(group, "EOF")) break;
+    if (!IsGroup0(group, "TABLE") || !filer.ReadGroup(group) || group.type != 2) continue;
+    if (!EqualsNoCase(TextOf(group), "APPID")) continue;
+    readable = graph.GetAppIdList().ReadDxf(filer) == kFcStatusOk;
+    end = filer.GetPlace();
+    break;
+  }
+  filer.SeekToPlace(back);
+  return readable;
+}
+
 bool ReadDxfTables(FcGraph& graph, FcFiler& filer) {
   bool linetypesRead = false;
   bool layersRead = false;
+  // The application table read ahead is passed over where it stands.
+  std::optional<FcFiler::Place> applicationsEnd;
+  if (!ReadApplicationsAhead(graph, filer, applicationsEnd)) return false;
   for (;;) {
     std::string name;
     if (!ReadTableStart(filer, name)) return false;
@@ -258,6 +288,8 @@ bool ReadDxfTables(FcGraph& graph, FcFiler& filer) {
       RebindCurrentTextStyle(graph);
     } else if (EqualsNoCase(name, "UCS")) {
       result = graph.GetUcsList().ReadDxf(filer);
+    } else if (EqualsNoCase(name, "APPID") && applicationsEnd.has_value()) {
+      filer.SeekToPlace(*std::exchange(applicationsEnd, std::nullopt));
     } else if (EqualsNoCase(name, "APPID")) {
       result = graph.GetAppIdList().ReadDxf(filer);
     } else if (EqualsNoCase(name, "DIMSTYLE")) {
@@ -830,7 +862,9 @@ bool TextsInUtf8(const FcFiler& filer) {
 // Blocks whose names differ only in case ("Door" and "DOOR") are one name
 // to a look-up: each later one takes a name of its own, counted as a
 // repair, and the references that spell its name as it was spelt follow
-// it.
+// it: block references, and the arrowheads that dimension styles and the
+// header name by name. A dimension was bound to its block as it was read
+// (BlockNamedInFile).
 void GiveBlocksNamesOfTheirOwn(FcGraph& graph, FcFiler& filer) {
   FcBlockList& blocks = graph.GetBlockList();
   std::unordered_map<std::string, std::string> newNames;
@@ -850,6 +884,17 @@ void GiveBlocksNamesOfTheirOwn(FcGraph& graph, FcFiler& filer) {
       if (renamed != newNames.end()) insert->SetBlockName(renamed->second);
     }
   }
+  const auto follow = [&newNames](FcFixedText& name) {
+    const auto renamed = newNames.find(name.str());
+    if (renamed != newNames.end()) name = renamed->second;
+  };
+  FcDimStyleList& styles = graph.GetDimStyleList();
+  for (int i = 0; i < styles.GetCount(); ++i) {
+    FcDimStyle& style = *styles.GetAt(i);
+    for (FcFixedText* name : {&style.dimblk, &style.dimblk1, &style.dimblk2, &style.dimldrblk}) follow(*name);
+  }
+  FcSystemVar& vars = graph.GetSysVars();
+  for (FcFixedText* name : {&vars.dimblk, &vars.dimblk1, &vars.dimblk2, &vars.dimldrblk}) follow(*name);
 }
 
 FcDxfReadResult FinishReading(FcGraph& graph, FcFiler& filer, WalkedEntities& walked) {

@@ -198,7 +198,7 @@ int FcDimension::ReadDimensionGroup(FcFiler& filer, const FcResBuf& group) {
       SetTextOverride(TextOf(group), filer.TextCodePage());
       break;
     case 2:
-      if (graph != nullptr) BindBlock(graph->GetBlockList().FindByName(TextOf(group)));
+      if (graph != nullptr) BindBlock(BlockNamedInFile(filer, TextOf(group)));
       break;
     case 3:
       if (graph != nullptr) {

@@ -8,6 +8,7 @@ class FcEntity;
 class FcFiler;
 class FcFilerDwg;
 class FcGraph;
+class FcSeqendXdata;
 struct FcResBuf;
 
 // What the 2D polyline and the 3D polylines and meshes share of the heavy
@@ -30,19 +31,25 @@ int ReadHeadGroup(FcEntity& polyline, FcFiler& filer, const FcResBuf& group);
 FcHandle ClaimedRecordHandle(FcFilerDwg& filer, FcHandle handle, std::string_view kind);
 
 // The groups of a DXF SEQEND record up to the next group 0, which is put
-// back; its handle goes to seqend. 0, or 1 at the end of the input.
-int ReadDxfSeqendRecord(FcFiler& filer, FcHandle& seqend);
+// back; its handle goes to seqend, its extended data to xdata. 0, 1 at the
+// end of the input, 2 for extended data that cannot be read.
+int ReadDxfSeqendRecord(FcFiler& filer, FcHandle& seqend, FcSeqendXdata& xdata);
 // A file that leaves out the SEQEND still says where the vertices end: at
 // the next record, whose group 0 is put back to be read as its own. The
 // open counts the repair.
 void EndDxfVerticesWithoutSeqend(FcFiler& filer);
-// The DXF SEQEND record that closes the polyline's vertices.
-void WriteDxfSeqendRecord(FcFiler& filer, const FcEntity& polyline, FcHandle seqend);
+// The DXF SEQEND record that closes the polyline's vertices, with the
+// extended data the SEQEND keeps.
+void WriteDxfSeqendRecord(FcFiler& filer, const FcEntity& polyline, FcHandle seqend, const FcSeqendXdata& xdata);
 
 // The handles of a heavy polyline's DWG record: first and last vertex
 // (code 4) and the SEQEND (code 3). 0 or 2.
 int ReadDwgVertexHandles(FcFilerDwg& filer, FcHandle self, FcHandle& first, FcHandle& last, FcHandle& seqend);
 void WriteDwgVertexHandles(FcFilerDwg& filer, FcHandle first, FcHandle last, FcHandle seqend);
 // The DWG SEQEND record after the vertices, with the polyline's
-// properties.
-void WriteDwgSeqendRecord(FcFilerDwg& filer, const FcEntity& polyline, FcHandle seqend);
+// properties and the SEQEND's own extended data.
+void WriteDwgSeqendRecord(FcFilerDwg& filer, const FcEntity& polyline, FcHandle seqend, const FcSeqendXdata& xdata);
+// The extended data of the DWG SEQEND record of the handle, when the file
+// holds that record; a record that cannot be read gives none, and costs
+// the polyline nothing else.
+void ReadDwgSeqendXdata(FcFilerDwg& filer, FcHandle seqend, FcSeqendXdata& xdata);

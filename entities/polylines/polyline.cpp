@@ -12,6 +12,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/undo_rebind.h"
 #include "entities/curves/arc.h"
 #include "entities/shapes/line.h"
 
@@ -249,6 +250,7 @@ FcEntity* FcPolyline::Clone() const { return new (std::nothrow) FcPolyline(*this
 void FcPolyline::Copy(const FcEntity* other) {
   FcEntity::Copy(other);
   CopyOwnFields(other);
+  if (const auto* source = dynamic_cast<const FcPolyline*>(other)) seqendXdata_ = source->seqendXdata_;
 }
 
 FcEntity* FcPolyline::CloneFromOtherGraph(FcGraph& target) const {
@@ -260,6 +262,13 @@ FcEntity* FcPolyline::CloneFromOtherGraph(FcGraph& target) const {
 void FcPolyline::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
   FcEntity::CopyFromOtherGraph(other, target);
   CopyOwnFields(other);
+  if (const auto* source = dynamic_cast<const FcPolyline*>(other)) {
+    seqendXdata_.CopyFromOtherGraph(source->seqendXdata_, target);
+  }
+}
+
+void FcPolyline::RebindRecords(FcGraph& graph) {
+  if (const FcExtendDataList* xdata = seqendXdata_.Get()) RebindXdataApplications(graph, *xdata);
 }
 
 void FcPolyline::CopyOwnFields(const FcEntity* other) {

@@ -6,6 +6,7 @@
 #include "core/point2d.h"
 #include "core/polyline_vertex.h"
 #include "database/entity.h"
+#include "entities/polylines/seqend_xdata.h"
 
 
 // Flag bits of a polyline.
@@ -129,8 +130,11 @@ class FcPolyline : public FcEntity {
   void WriteDwgHandles(FcFilerDwg& filer, FcHandle extra1, FcHandle extra2, FcHandle extra3) override;
   int ReadDwgData(FcFilerDwg& filer) override;
   int ReadDwgHandles(FcFilerDwg& filer, FcHandle& extra1, FcHandle& extra2, FcHandle& extra3) override;
+  // A fitted polyline's vertices and SEQEND.
+  void WriteDxfSubRecords(FcFiler& filer) override;
   int WriteDwgSubRecords(FcFilerDwg& filer) override;
   int ReadDwgSubRecords(FcFilerDwg& filer, FcHandle first, FcHandle last) override;
+  void RebindRecords(FcGraph& graph) override;
   void GetBoundarySegments(const FcMatrix2d& matrix, GeomSegmentList& segments) override;
   void GetSnapSegments(int mode, const FcPoint2d& pickPoint, int subIndex, const FcMatrix2d& matrix,
                        GeomSegmentList& segments) override;
@@ -184,6 +188,7 @@ class FcPolyline : public FcEntity {
   void MirrorReadVertices();
 
   FcHandle seqendHandle_ = 0;
+  FcSeqendXdata seqendXdata_;
   std::vector<PolylineVertex> vertices_;
   std::vector<PolylineVertex> fitVertices_;
   // The handles of the fit vertices a file carried, in its order: the fit

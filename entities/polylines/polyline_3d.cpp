@@ -8,6 +8,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/undo_rebind.h"
 #include "entities/entity_clone.h"
 #include "entities/entity_listing.h"
 #include "entities/geom_segment_ops.h"
@@ -60,12 +61,22 @@ FcEntity* FcPolyline3d::CloneFromOtherGraph(FcGraph& target) const { return Clon
 
 void FcPolyline3d::Copy(const FcEntity* other) {
   FcEntity::Copy(other);
-  if (const auto* source = dynamic_cast<const FcPolyline3d*>(other)) CopyOwnFields(*source);
+  const auto* source = dynamic_cast<const FcPolyline3d*>(other);
+  if (source == nullptr) return;
+  CopyOwnFields(*source);
+  seqendXdata_ = source->seqendXdata_;
 }
 
 void FcPolyline3d::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
   FcEntity::CopyFromOtherGraph(other, target);
-  if (const auto* source = dynamic_cast<const FcPolyline3d*>(other)) CopyOwnFields(*source);
+  const auto* source = dynamic_cast<const FcPolyline3d*>(other);
+  if (source == nullptr) return;
+  CopyOwnFields(*source);
+  seqendXdata_.CopyFromOtherGraph(source->seqendXdata_, target);
+}
+
+void FcPolyline3d::RebindRecords(FcGraph& graph) {
+  if (const FcExtendDataList* xdata = seqendXdata_.Get()) RebindXdataApplications(graph, *xdata);
 }
 
 // The copy's vertices and SEQEND are records of their own: they take new

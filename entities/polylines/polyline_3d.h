@@ -6,6 +6,7 @@
 #include "core/handle.h"
 #include "core/point2d.h"
 #include "database/entity.h"
+#include "entities/polylines/seqend_xdata.h"
 
 // Header flag bits of the heavy polyline records that are not 2D.
 inline constexpr std::int32_t kPolyline3d = 8;
@@ -71,8 +72,11 @@ class FcPolyline3d : public FcEntity {
   void WriteDwgHandles(FcFilerDwg& filer, FcHandle extra1, FcHandle extra2, FcHandle extra3) override;
   int ReadDwgData(FcFilerDwg& filer) override;
   int ReadDwgHandles(FcFilerDwg& filer, FcHandle& extra1, FcHandle& extra2, FcHandle& extra3) override;
+  // The vertices and the SEQEND.
+  void WriteDxfSubRecords(FcFiler& filer) override;
   int WriteDwgSubRecords(FcFilerDwg& filer) override;
   int ReadDwgSubRecords(FcFilerDwg& filer, FcHandle first, FcHandle last) override;
+  void RebindRecords(FcGraph& graph) override;
   void GetSnapSegments(int mode, const FcPoint2d& pickPoint, int subIndex, const FcMatrix2d& matrix,
                        GeomSegmentList& segments) override;
 
@@ -117,6 +121,7 @@ class FcPolyline3d : public FcEntity {
   int ReadDxfSeqend(FcFiler& filer);
 
   FcHandle seqendHandle_ = 0;
+  FcSeqendXdata seqendXdata_;
   std::vector<Polyline3dVertex> vertices_;
   std::int32_t flags_ = kPolyline3d;
   // Groups 71 to 74: mesh M and N counts and densities; a polyface's vertex

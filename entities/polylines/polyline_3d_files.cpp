@@ -130,10 +130,13 @@ int FcPolyline3d::WriteDxf(FcFiler& filer) {
     if (counts[k] != 0) filer.WriteInt(71 + k, counts[k]);
   }
   if (surfaceType_ != 0) filer.WriteInt(75, surfaceType_);
+  return kFcStatusOk;
+}
+
+void FcPolyline3d::WriteDxfSubRecords(FcFiler& filer) {
   for (const Polyline3dVertex& v : vertices_) WriteDxfVertex(filer, v);
   if (seqendHandle_ == 0) seqendHandle_ = NextSeedHandle(filer.GetGraph());
-  WriteDxfSeqendRecord(filer, *this, seqendHandle_);
-  return kFcStatusOk;
+  WriteDxfSeqendRecord(filer, *this, seqendHandle_, seqendXdata_);
 }
 
 void FcPolyline3d::WriteDxfVertex(FcFiler& filer, const Polyline3dVertex& vertex) const {
@@ -164,6 +167,7 @@ int FcPolyline3d::ReadDxf(FcFiler& filer) {
   if (markers && (common != kFcStatusOk || group.type != 100)) return kFcStatusEnd;
   vertices_.clear();
   seqendHandle_ = 0;
+  seqendXdata_.Clear();
   std::int32_t flags = 0;
   bool inVertices = false;
   while (filer.ReadGroup(group)) {
@@ -244,7 +248,7 @@ int FcPolyline3d::ReadDxfVertex(FcFiler& filer) {
   return kFcStatusEnd;
 }
 
-int FcPolyline3d::ReadDxfSeqend(FcFiler& filer) { return ReadDxfSeqendRecord(filer, seqendHandle_); }
+int FcPolyline3d::ReadDxfSeqend(FcFiler& filer) { return ReadDxfSeqendRecord(filer, seqendHandle_, seqendXdata_); }
 
 // 3D polylines: a byte of spline bits (1 quadratic, 2 cubic) and a byte of
 // which bit 1 closes it. Polyfaces: the vertex and face counts. Meshes:
@@ -328,7 +332,7 @@ int FcPolyline3d::WriteDwgSubRecords(FcFilerDwg& filer) {
     record.WriteDwg(filer, previous, next, 0, 0, 0);
     if (record.GetLayer() != nullptr) record.GetLayer()->RemoveEntityHandle(&record);
   }
-  WriteDwgSeqendRecord(filer, *this, seqendHandle_);
+  WriteDwgSeqendRecord(filer, *this, seqendHandle_, seqendXdata_);
   return kFcStatusOk;
 }
 
@@ -358,6 +362,7 @@ int FcPolyline3d::ReadDwgSubRecords(FcFilerDwg& filer, FcHandle first, FcHandle 
     if (current == last) break;
     current = next;
   }
+  ReadDwgSeqendXdata(filer, seqendHandle_, seqendXdata_);
   if (seqendHandle_ != 0) seqendHandle_ = ClaimedRecordHandle(filer, seqendHandle_, "SEQEND");
   return kFcStatusOk;
 }

@@ -88,15 +88,20 @@ int FcPolyline::WriteDxfHeavy(FcFiler& filer) {
   filer.WriteReal(20, 0.0);
   filer.WriteReal(30, 0.0);
   if (flags_ != 0) filer.WriteInt(70, flags_);
+  if ((flags_ & kPolylineSplineFit) != 0) filer.WriteInt(75, curveType_);
+  return kFcStatusOk;
+}
+
+void FcPolyline::WriteDxfSubRecords(FcFiler& filer) {
+  if (!IsFitted() || vertices_.empty()) return;
+  const bool constant = HasConstantWidth();
   if ((flags_ & kPolylineSplineFit) != 0) {
-    filer.WriteInt(75, curveType_);
     for (const PolylineVertex& v : vertices_) WriteDxfVertex(filer, v, kVertexSplineFrame, constant);
   }
   for (const PolylineVertex& v : fitVertices_) WriteDxfVertex(filer, v, v.flags, constant);
   // Kept, so that the next save names the same SEQEND.
   if (seqendHandle_ == 0) seqendHandle_ = NextSeedHandle(filer.GetGraph());
-  WriteDxfSeqendRecord(filer, *this, seqendHandle_);
-  return kFcStatusOk;
+  WriteDxfSeqendRecord(filer, *this, seqendHandle_, seqendXdata_);
 }
 
 void FcPolyline::WriteDxfVertex(FcFiler& filer, const PolylineVertex& vertex, std::int32_t flags,
@@ -122,6 +127,7 @@ int FcPolyline::ReadDxf(FcFiler& filer) {
   FcResBuf group;
   const int common = ReadDxfCommon(filer, group);
   seqendHandle_ = 0;
+  seqendXdata_.Clear();
   Reset();
   flags_ = 0;
   curveType_ = 0;
@@ -346,7 +352,7 @@ int FcPolyline::ReadDxfVertex(FcFiler& filer, double defaultStart, double defaul
   return kFcStatusEnd;
 }
 
-int FcPolyline::ReadDxfSeqend(FcFiler& filer) { return ReadDxfSeqendRecord(filer, seqendHandle_); }
+int FcPolyline::ReadDxfSeqend(FcFiler& filer) { return ReadDxfSeqendRecord(filer, seqendHandle_, seqendXdata_); }
 
 void FcPolyline::WriteDwgData(FcFilerDwg& filer) {
   if (IsFitted()) {
@@ -521,7 +527,7 @@ int FcPolyline::WriteDwgSubRecords(FcFilerDwg& filer) {
     vertex.WriteDwg(filer, previous, next, 0, 0, 0);
   }
   if (vertex.GetLayer() != nullptr) vertex.GetLayer()->RemoveEntityHandle(&vertex);
-  WriteDwgSeqendRecord(filer, *this, seqendHandle_);
+  WriteDwgSeqendRecord(filer, *this, seqendHandle_, seqendXdata_);
   return kFcStatusOk;
 }
 
@@ -565,6 +571,7 @@ int FcPolyline::ReadDwgSubRecords(FcFilerDwg& filer, FcHandle first, FcHandle la
   }
   FinishReadVertices(dropped);
   if (std::exchange(reversedExtrusion_, false)) MirrorReadVertices();
+  ReadDwgSeqendXdata(filer, seqendHandle_, seqendXdata_);
   if (seqendHandle_ != 0) seqendHandle_ = ClaimedRecordHandle(filer, seqendHandle_, "SEQEND");
   return kFcStatusOk;
 }

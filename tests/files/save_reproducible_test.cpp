@@ -348,7 +348,9 @@ std::string TwinNames(const FcGraph& graph) {
 // extended data gave, each long block name made a record apart from the
 // cut one of its table, which stayed empty, and each long dimension style
 // a leader named made a style of the cut name beside the table's; a DWG
-// block whose name another's held was dropped with what referenced it.
+// block whose name another's held was dropped with what referenced it;
+// and what a DXF file named by the second of two long names found the
+// first.
 TEST(SaveReproducibleTest, RecordsOfOneNameToALookUpAreNamedApartOnceAtOpen) {
   using namespace twin_names;
   TempDir dir;
@@ -370,20 +372,28 @@ TEST(SaveReproducibleTest, RecordsOfOneNameToALookUpAreNamedApartOnceAtOpen) {
        "appids ACAD <511 N> <500 N>0\nblocks *Model_Space:2 *Paper_Space:0\ndimstyles ISO-25\n"
        "named <511 N> <500 N>0\n",
        "APPID:1 "},
-      // The file's extended data names both by what the name field keeps;
-      // each cut of a name is told with the record it was cut in.
+      // What the file names by a long name, in whatever group, finds the
+      // record it spells in full; each cut of a name is told with the
+      // record it was cut in.
       {"long application names from DXF",
        dir.Write("long_applications.dxf", ApplicationsNamed(kFirstLong, kSecondLong)),
        "appids ACAD <511 N> <500 N>0\nblocks *Model_Space:2 *Paper_Space:0\ndimstyles ISO-25\n"
-       "named <511 N> <511 N>\n",
-       "APPID:3 "},
+       "named <511 N> <500 N>0\n",
+       "APPID:2 "},
       {"long block names from DXF", dir.Write("long_blocks.dxf", BlocksNamed(kFirstLong, kSecondLong)),
        "appids ACAD\nblocks *Model_Space:2 *Paper_Space:0 <511 N>:1 <500 N>0:1\ndimstyles ISO-25\n"
-       "named <511 N> <511 N>\n",
-       "BLOCK:2 BLOCK_RECORD:3 INSERT:2 "},
+       "named <511 N> <500 N>0\n",
+       "BLOCK:2 BLOCK_RECORD:2 INSERT:2 "},
       {"long dimension style names from DXF", dir.Write("long_dimstyles.dxf", DimStylesNamed(kFirstLong, kSecondLong)),
-       "appids ACAD\nblocks *Model_Space:2 *Paper_Space:0\ndimstyles <511 N> <500 N>0\nnamed <511 N> <511 N>\n",
-       "DIMSTYLE:3 "},
+       "appids ACAD\nblocks *Model_Space:2 *Paper_Space:0\ndimstyles <511 N> <500 N>0\nnamed <511 N> <500 N>0\n",
+       "DIMSTYLE:2 "},
+      // Each finds the block it spells, a dimension too, which is bound
+      // to its block before the open names the blocks apart.
+      {"blocks in two cases from DXF",
+       dir.Write("two_case_blocks.dxf", BlocksNamed("Door", "DOOR", DimensionOf("52", "DOOR"))),
+       "appids ACAD\nblocks *Model_Space:3 *Paper_Space:0 Door:1 DOOR0:1\ndimstyles ISO-25\n"
+       "named Door DOOR0 DOOR0\n",
+       "BLOCK_RECORD:1 "},
       // A DWG file's references find their blocks by handle.
       {"blocks in two cases from DWG", WriteDwgOfBlocksInTwoCases(dir),
        "appids ACAD\nblocks *Model_Space:2 *Paper_Space:0 Door:1 DOOR0:1\ndimstyles ISO-25\nnamed Door DOOR0\n",

@@ -61,9 +61,18 @@ inline std::string Reference(const std::string& handle, const std::string& name,
                    {2, name}, {10, std::to_string(x)}, {20, "0.0"}, {30, "0.0"}});
 }
 
+// An aligned dimension drawn by the block of the name.
+inline std::string DimensionOf(const std::string& handle, const std::string& block) {
+  return LfGroups({{0, "DIMENSION"}, {5, handle}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbDimension"},
+                   {2, block}, {10, "0.0"}, {20, "5.0"}, {30, "0.0"}, {11, "5.0"}, {21, "5.0"}, {31, "0.0"},
+                   {70, "33"}, {3, "ISO-25"}, {100, "AcDbAlignedDimension"}, {13, "0.0"}, {23, "0.0"},
+                   {33, "0.0"}, {14, "10.0"}, {24, "0.0"}, {34, "0.0"}});
+}
+
 // Two blocks of the names, with their records, one holding a line and the
-// other a circle, and a reference to each.
-inline std::string BlocksNamed(const std::string& first, const std::string& second) {
+// other a circle, and a reference to each; then the other entities given.
+inline std::string BlocksNamed(const std::string& first, const std::string& second,
+                               const std::string& others = "") {
   const std::string line = LfGroups({{0, "LINE"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"}, {10, "0.0"},
                                      {20, "0.0"}, {30, "0.0"}, {11, "1.0"}, {21, "1.0"}, {31, "0.0"}});
   const std::string circle = LfGroups({{0, "CIRCLE"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbCircle"},
@@ -76,7 +85,7 @@ inline std::string BlocksNamed(const std::string& first, const std::string& seco
                                  BlockHolding("1C", "1B", "*Paper_Space", "") +
                                  BlockHolding("42", "40", first, line) +
                                  BlockHolding("44", "41", second, circle)) +
-         LfSection("ENTITIES", Reference("50", first, 0.0) + Reference("51", second, 10.0)) + kLfEof;
+         LfSection("ENTITIES", Reference("50", first, 0.0) + Reference("51", second, 10.0) + others) + kLfEof;
 }
 
 // A DWG file whose application table holds the two names, as a writer
@@ -120,6 +129,99 @@ inline std::string DimStylesNamed(const std::string& first, const std::string& s
                                  DimStyleRecord("2A", first) + DimStyleRecord("2B", second) +
                                  LfGroups({{0, "ENDTAB"}})) +
          LfSection("ENTITIES", LeaderOfStyle("60", first, 0.0) + LeaderOfStyle("61", second, 20.0)) + kLfEof;
+}
+
+// A table of the kind holding the records, as writers since release 13
+// write one.
+inline std::string TableOf(const std::string& kind, const std::string& handle, const std::string& records) {
+  return LfGroups({{0, "TABLE"}, {2, kind}, {5, handle}, {100, "AcDbSymbolTable"}, {70, "2"}}) + records +
+         LfGroups({{0, "ENDTAB"}});
+}
+
+// The extended data of each application, a text naming it.
+inline GroupList XdataOfBoth(const std::string& first, const std::string& second) {
+  return {{1001, first}, {1000, "held by " + first.substr(0, 5)}, {1001, second},
+          {1000, "held by " + second.substr(0, 5)}};
+}
+
+inline std::string RecordWith(const std::string& kind, const std::string& handle, const std::string& subclass,
+                              GroupList groups, const GroupList& xdata) {
+  GroupList all = {{0, kind}, {5, handle}, {100, "AcDbSymbolTableRecord"}, {100, subclass}};
+  all.insert(all.end(), groups.begin(), groups.end());
+  all.insert(all.end(), xdata.begin(), xdata.end());
+  return LfGroups(all);
+}
+
+// A linetype, a layer and a text style, each holding extended data of both
+// applications, in the tables that come before the application table in
+// the order writers give them; then the application table, and a line
+// holding the same.
+inline std::string RecordsNamingApplications(const std::string& first, const std::string& second) {
+  const GroupList xdata = XdataOfBoth(first, second);
+  const std::string linetype =
+      RecordWith("LTYPE", "30", "AcDbLinetypeTableRecord",
+                 {{2, "DASHED"}, {70, "0"}, {3, "Dashed __ __"}, {72, "65"}, {73, "2"}, {40, "0.75"}, {49, "0.5"},
+                  {74, "0"}, {49, "-0.25"}, {74, "0"}},
+                 xdata);
+  const std::string layer =
+      RecordWith("LAYER", "31", "AcDbLayerTableRecord", {{2, "Walls"}, {70, "0"}, {62, "1"}, {6, "DASHED"}}, xdata);
+  const std::string style = RecordWith("STYLE", "32", "AcDbTextStyleTableRecord",
+                                       {{2, "Notes"}, {70, "0"}, {40, "0.0"}, {41, "1.0"}, {50, "0.0"},
+                                        {71, "0"}, {42, "2.5"}, {3, "txt"}, {4, ""}},
+                                       xdata);
+  GroupList line = {{0, "LINE"}, {5, "2F"}, {100, "AcDbEntity"}, {8, "Walls"}, {100, "AcDbLine"},
+                    {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {11, "10.0"}, {21, "0.0"}, {31, "0.0"}};
+  line.insert(line.end(), xdata.begin(), xdata.end());
+  return LfSection("HEADER", LfGroups({{9, "$ACADVER"}, {1, "AC1015"}})) +
+         LfSection("TABLES", TableOf("LTYPE", "5", linetype) + TableOf("LAYER", "2", layer) +
+                                 TableOf("STYLE", "3", style) +
+                                 TableOf("APPID", "9", AppRecord("12", "ACAD") + AppRecord("13", first) +
+                                                           AppRecord("14", second))) +
+         LfSection("ENTITIES", LfGroups(line)) + kLfEof;
+}
+
+// Two records of each of the layer, linetype and text style tables, of the
+// names, told apart by a value (the layer's colour, the linetype's
+// description, the style's height); a line on each layer of each
+// linetype, and a text of each style. The header makes the second layer
+// current.
+inline std::string RecordsOfNames(const std::string& first, const std::string& second) {
+  const auto linetype = [](const std::string& handle, const std::string& name, const std::string& description) {
+    return RecordWith("LTYPE", handle, "AcDbLinetypeTableRecord",
+                      {{2, name}, {70, "0"}, {3, description}, {72, "65"}, {73, "0"}, {40, "0.0"}}, {});
+  };
+  const auto layer = [](const std::string& handle, const std::string& name, const std::string& colour) {
+    return RecordWith("LAYER", handle, "AcDbLayerTableRecord",
+                      {{2, name}, {70, "0"}, {62, colour}, {6, "Continuous"}}, {});
+  };
+  const auto style = [](const std::string& handle, const std::string& name, const std::string& height) {
+    return RecordWith("STYLE", handle, "AcDbTextStyleTableRecord",
+                      {{2, name}, {70, "0"}, {40, height}, {41, "1.0"}, {50, "0.0"}, {71, "0"}, {42, height},
+                       {3, "txt"}, {4, ""}},
+                      {});
+  };
+  const auto line = [](const std::string& handle, const std::string& layerName, const std::string& linetypeName,
+                       double y) {
+    return LfGroups({{0, "LINE"}, {5, handle}, {100, "AcDbEntity"}, {8, layerName}, {6, linetypeName},
+                     {100, "AcDbLine"}, {10, "0.0"}, {20, std::to_string(y)}, {30, "0.0"}, {11, "10.0"},
+                     {21, std::to_string(y)}, {31, "0.0"}});
+  };
+  const auto text = [](const std::string& handle, const std::string& styleName, double y) {
+    return LfGroups({{0, "TEXT"}, {5, handle}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbText"}, {10, "0.0"},
+                     {20, std::to_string(y)}, {30, "0.0"}, {40, "1.0"}, {1, "text"}, {7, styleName},
+                     {100, "AcDbText"}});
+  };
+  return LfSection("HEADER", LfGroups({{9, "$ACADVER"}, {1, "AC1015"}, {9, "$CLAYER"}, {8, second}})) +
+         LfSection("TABLES",
+                   TableOf("LTYPE", "5",
+                           linetype("14", "Continuous", "Solid line") + linetype("30", first, "first linetype") +
+                               linetype("31", second, "second linetype")) +
+                       TableOf("LAYER", "2",
+                               layer("10", "0", "7") + layer("32", first, "1") + layer("33", second, "2")) +
+                       TableOf("STYLE", "3", style("34", first, "2.5") + style("35", second, "3.5"))) +
+         LfSection("ENTITIES", line("40", first, first, 0.0) + line("41", second, second, 5.0) +
+                                   text("42", first, 10.0) + text("43", second, 15.0)) +
+         kLfEof;
 }
 
 // A DWG file whose blocks are "Door" and "DOOR", as a writer that tells

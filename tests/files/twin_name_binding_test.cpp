@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "core/resbuf.h"
+#include "database/app_id.h"
+#include "database/block.h"
+#include "database/extended_data.h"
+#include "database/graph.h"
+#include "database/layer.h"
+#include "database/linetype.h"
+#include "database/text_style.h"
+#include "entities/text/text.h"
+#include "files/drawing_file.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/twin_name_drawings.h"
+
+// What a file names by a name finds the record the file gave that name,
+// though a look-up takes two of its records for one (names alike but for
+// case, long names alike in all a name field keeps) and the reader gives
+// the later one a name of its own: whatever the table order, whatever
+// the group that names it, and again after every save.
+
+namespace {
+
+// A long name of the twin drawings shown as its run of N and what follows.
+std::string Shown(const std::string& name) {
+  const std::size_t run = std::min(name.find_first_not_of('N'), name.size());
+  return run < 100 ? name : "<" + std::to_string(run) + " N>" + name.substr(run);
+}
+
+// Each block of extended data as its application and first text.
+std::string XdataText(const FcObject& object) {
+  std::string text;
+  const FcExtendDataList& xdata = object.GetXdata();
+  for (int i = 0; i < xdata.GetCount(); ++i) {
+    const FcExtendData* block = xdata.GetAt(i);
+    const char* value = block->head != nullptr && block->head->text != nullptr ? block->head->text : "";
+    text += " " + (block->application != nullptr ? Shown(block->application->GetName()) : "?") + "=" + value;
+  }
+  return text;
+}
+
+// The extended data of the linetype, layer and text style, and of every
+// entity of model space.
+std::string ApplicationsHeld(const FcGraph& graph) {
+  std::string text;
+  const auto held = [&text](const char* name, const FcObject* record) {
+    text += std::string(name) + ":" + (record != nullptr ? XdataText(*record) : " missing") + "\n";
+  };
+  held("DASHED", graph.GetLinetypeList().FindByName("DASHED"));
+  held("Walls", graph.GetLayerList().FindByName("Walls"));
+  held("Notes", graph.GetTextStyleList().Find("Notes"));
+  for (const FcEntity* entity : graph.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
+    held(entity->GetRecordName().c_str(), entity);
+  }
+  return text;
+}
+
+// What each entity of model space is bound to, by the value that tells
+// the twins apart: a line's layer colour and linetype description, a
+// text's style height; and the current layer's colour.
+std::string Bindings(FcGraph& graph) {
+  std::string text = "current layer " + std::to_string(graph.GetCurrentLayer()->GetColor());
+  for (FcEntity* entity : graph.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
+    if (auto* note = dynamic_cast<FcText*>(entity)) {
+      text += ", text " + std::to_string(note->GetStyle()->GetFixedHeight()).substr(0, 3);
+      continue;
+    }
+    const FcLineType* linetype = entity->GetLinetype();
+    text += ", line " + std::to_string(entity->GetLayer()->GetColor()) + " " +
+            (linetype != nullptr ? linetype->GetDescription() : "none");
+  }
+  return text;
+}
+
+// The same as the independent reader sees a file: each entity's layer
+// colour, linetype description and style height, found by the names the
+// entity gives; and the current layer's colour.
+std::string LibraryBindings(const std::string& path) {
+  return RunPython(
+             "import sys, ezdxf\n"
+             "doc = ezdxf.readfile(sys.argv[1])\n"
+             "out = ['current layer %d' % doc.layers.get(doc.header['\\$CLAYER']).dxf.color]\n"
+             "for e in doc.modelspace():\n"
+             "    if e.dxftype() == 'TEXT':\n"
+             "        out.append('text %.1f' % doc.styles.get(e.dxf.style).dxf.height)\n"
+             "        continue\n"
+             "    out.append('line %d %s' % (doc.layers.get(e.dxf.layer).dxf.color,\n"
+             "                               doc.linetypes.get(e.dxf.linetype).dxf.description))\n"
+             "print(', '.join(out))\n",
+             path)
+      .output;
+}
+
+// The extended data of the layer and the line as the independent reader
+// sees a file, each application by its name's first five letters.
+std::string LibraryApplicationsHeld(const std::string& path) {
+  return RunPython(
+             "import sys, ezdxf\n"
+             "doc = ezdxf.readfile(sys.argv[1])\n"
+             "def xd(e):\n"
+             "    return ' '.join(a[:5] + '=' + t[1].value for a, t in e.xdata.data.items())\n"
+             "print(xd(doc.layers.get('Walls')), '|', xd(next(iter(doc.modelspace()))))\n",
+             path)
+      .output;
+}
+
+// A drawing opened from the path, saved as each kind and opened again,
+// gives back what the description prints.
+template <typename Describe>
+void ExpectEveryFormKeeps(const std::string& path, const std::string& expected, Describe describe,
+                          const TempDir& dir) {
+  FcGraph graph;
+  ASSERT_EQ(OpenDrawing(graph, path, false, nullptr), FcOpenResult::kDone);
+  EXPECT_EQ(describe(graph), expected);
+  for (const auto& [kind, name] : {std::pair{FcFileKind::kAsciiDxf, "ASCII DXF"},
+                                   std::pair{FcFileKind::kBinaryDxf, "binary DXF"},
+                                   std::pair{FcFileKind::kDwg, "DWG"}}) {
+    SCOPED_TRACE(name);
+    const std::string saved = dir.path() + "saved";
+    ASSERT_EQ(SaveDrawing(graph, saved, kind, false, false), FcSaveResult::kDone);
+    FcGraph again;
+    ASSERT_EQ(OpenDrawing(again, saved, false, nullptr), FcOpenResult::kDone);
+    EXPECT_EQ(describe(again), expected);
+  }
+}
+
+// Records of the linetype, layer and style tables, which come before the
+// application table, held extended data of twin applications: one's was
+// lost and the other's filed under the first, in every save; the line,
+// read after the table, kept both.
+TEST(TwinNameBindingTest, TwinApplicationsKeepTheirDataOnRecordsReadBeforeTheirTable) {
+  using namespace twin_names;
+  TempDir dir;
+  const struct {
+    const char* name;
+    std::string first;
+    std::string second;
+    const char* held;
+  } cases[] = {
+      {"names alike but for case", "MyApp", "MYAPP",
+       "DASHED: MyApp=held by MyApp MYAPP0=held by MYAPP\nWalls: MyApp=held by MyApp MYAPP0=held by MYAPP\n"
+       "Notes: MyApp=held by MyApp MYAPP0=held by MYAPP\nLINE: MyApp=held by MyApp MYAPP0=held by MYAPP\n"},
+      {"long names alike in all a name field keeps", kFirstLong, kSecondLong,
+       "DASHED: <511 N>=held by NNNNN <500 N>0=held by NNNNN\nWalls: <511 N>=held by NNNNN <500 N>0=held by NNNNN\n"
+       "Notes: <511 N>=held by NNNNN <500 N>0=held by NNNNN\nLINE: <511 N>=held by NNNNN <500 N>0=held by NNNNN\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Write("applications.dxf", RecordsNamingApplications(c.first, c.second));
+    ExpectEveryFormKeeps(path, c.held, ApplicationsHeld, dir);
+  }
+  // The independent reader finds each application's text on the layer
+  // read before the table, in the file and in a save of it.
+  const std::string path = dir.Write("two_cases.dxf", RecordsNamingApplications("MyApp", "MYAPP"));
+  const std::string seen = "MyApp=held by MyApp MYAPP=held by MYAPP | MyApp=held by MyApp MYAPP=held by MYAPP\n";
+  ASSERT_EQ(LibraryApplicationsHeld(path), seen);
+  FcGraph graph;
+  ASSERT_EQ(OpenDrawing(graph, path, false, nullptr), FcOpenResult::kDone);
+  const std::string saved = dir.path() + "two_cases_saved.dxf";
+  ASSERT_EQ(SaveDrawing(graph, saved, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  EXPECT_EQ(LibraryApplicationsHeld(saved),
+            "MyApp=held by MyApp MYAPP=held by MYAPP | MyApp=held by MyApp MYAPP=held by MYAPP\n");
+}
+
+// Two layers, linetypes and text styles of long names alike in all a name
+// field keeps: each was cut to the same name before the table named the
+// second apart, so the second's line, text and the header's current
+// layer found the first record.
+TEST(TwinNameBindingTest, LongNamesBindEveryReferenceToTheRecordTheFileSpells) {
+  using namespace twin_names;
+  TempDir dir;
+  const std::string path = dir.Write("long_records.dxf", RecordsOfNames(kFirstLong, kSecondLong));
+  const std::string bound =
+      "current layer 2, line 1 first linetype, line 2 second linetype, text 2.5, text 3.5";
+  ASSERT_EQ(LibraryBindings(path), bound + "\n");
+  ExpectEveryFormKeeps(path, bound, Bindings, dir);
+  FcGraph graph;
+  ASSERT_EQ(OpenDrawing(graph, path, false, nullptr), FcOpenResult::kDone);
+  const std::string saved = dir.path() + "long_records_saved.dxf";
+  ASSERT_EQ(SaveDrawing(graph, saved, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  EXPECT_EQ(LibraryBindings(saved), bound + "\n");
+}
+
+}  // namespace
