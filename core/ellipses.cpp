@@ -4,6 +4,7 @@
 
 #include "core/geometry_basics.h"
 #include "core/matrix2d.h"
+#include "core/nearby_doubles.h"
 #include "core/point_ops.h"
 
 namespace {
@@ -88,6 +89,24 @@ double EllipseAngleToParameter(double a, double b, double angle) {
 
 double EllipseParameterToAngle(double a, double b, double parameter) {
   return ConvertEllipseAngle(b / a, parameter);
+}
+
+double EllipseAngleToParameterExactly(double a, double b, double angle) {
+  // Each conversion rounds to within a step of the true value, but a flat
+  // ellipse stretches a step of one into several of the other.
+  constexpr int kStepsEachSide = 8;
+  double target = angle;
+  NormalizeAngle(target);
+  const double plain = EllipseAngleToParameter(a, b, target);
+  double found = plain;
+  VisitDoublesNear(plain, kStepsEachSide, [&](double parameter) {
+    double back = EllipseParameterToAngle(a, b, parameter);
+    NormalizeAngle(back);
+    if (back != target) return false;
+    found = parameter;
+    return true;
+  });
+  return found;
 }
 
 bool EllipseTangentPoints(const FcPoint2d& p, const FcPoint2d& centre, double a, double b,

@@ -16,6 +16,31 @@ bool EllipsePointAtAngle(FcPoint2d& out, const FcPoint2d& major, const FcPoint2d
 // result lies in the quadrant of the given angle.
 double EllipseAngleToParameter(double a, double b, double angle);
 double EllipseParameterToAngle(double a, double b, double parameter);
+// The parameter written for a polar angle: of the plain conversion and the
+// doubles next to it, the nearest that EllipseParameterToAngle, put into
+// [0, 2*pi) as NormalizeAngle does, turns back into the very angle so put,
+// so that an arc written and read again keeps its angle to the last digit;
+// the plain conversion when none does (near an axis of a flat ellipse
+// parameters are sparser than angles), whose angle then gives back its
+// parameter.
+double EllipseAngleToParameterExactly(double a, double b, double angle);
+
+// The parameters a file gave an elliptic arc, and the polar angles and
+// ratio the drawing made of them. Turned back from the angles, parameters
+// may come out a last digit apart, and an arc opened and saved would then
+// save another value at every save: while the arc keeps the angles and
+// ratio it was read with, its parameters are written as read.
+struct EllipseParametersAsRead {
+  double start = 0.0;
+  double end = 0.0;
+  double startAngle = 0.0;
+  double endAngle = 0.0;
+  double ratio = 0.0;
+
+  bool Fit(double arcStartAngle, double arcEndAngle, double arcRatio) const {
+    return startAngle == arcStartAngle && endAngle == arcEndAngle && ratio == arcRatio;
+  }
+};
 
 // Points where the tangents from p touch the axis-aligned ellipse about
 // centre with semi-axes a (along x) and b (along y). False when p lies

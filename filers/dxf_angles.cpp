@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/nearby_doubles.h"
 #include "core/point2d.h"
 #include "filers/dxf_values.h"
 
@@ -28,22 +29,14 @@ std::optional<double> DegreesGiving(double radians) {
   const double plain = radians * kRadToDeg;
   std::optional<double> best;
   std::size_t bestLength = std::numeric_limits<std::size_t>::max();
-  const auto consider = [&](double candidate) {
-    if (DxfRadiansOf(candidate) != radians) return;
+  VisitDoublesNear(plain, kStepsEachSide, [&](double candidate) {
+    if (DxfRadiansOf(candidate) != radians) return false;
     const std::size_t length = ShortestLength(candidate);
-    if (length >= bestLength) return;
+    if (length >= bestLength) return false;
     best = candidate;
     bestLength = length;
-  };
-  consider(plain);
-  double below = plain;
-  double above = plain;
-  for (int step = 0; step < kStepsEachSide; ++step) {
-    below = std::nextafter(below, -std::numeric_limits<double>::infinity());
-    above = std::nextafter(above, std::numeric_limits<double>::infinity());
-    consider(below);
-    consider(above);
-  }
+    return false;
+  });
   return best;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,10 +32,16 @@ inline std::string ScratchFile(const char* extension) {
 // Saves the drawing as the kind and opens the file again into again; false
 // when the save refused the drawing with a message (a text too long for
 // its field). A save that reports success and writes a file the program
-// then refuses loses the user's drawing: it ends the run.
-inline bool SaveAndReopen(FcGraph& graph, FcFileKind kind, const char* extension, FcGraph& again) {
+// then refuses loses the user's drawing: it ends the run. The file's bytes
+// go to saved when it is given.
+inline bool SaveAndReopen(FcGraph& graph, FcFileKind kind, const char* extension, FcGraph& again,
+                          std::vector<char>* saved = nullptr) {
   const std::string path = ScratchFile(extension);
   if (SaveDrawing(graph, path, kind, false, false) != FcSaveResult::kDone) return false;
+  if (saved != nullptr) {
+    std::ifstream file(path, std::ios::binary);
+    saved->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
   std::uint8_t skipped = 0;
   const FcOpenResult reopened = OpenDrawing(again, path, false, &skipped);
   std::remove(path.c_str());

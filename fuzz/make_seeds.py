@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes seed inputs for the fuzz targets into OUT/<target>/.
 
-Small drawings made with ezdxf (one per entity kind and table feature),
+Small drawings made with ezdxf (one per entity kind and table feature,
+and one of values turned between units as they are read and written),
 the small files of the shared corpus, a few JPEG and BMP pictures (plain
 and run-length compressed), SHX fonts of each kind, and command scripts
 on a new drawing, on the ezdxf drawings and on the smallest corpus
@@ -70,6 +71,35 @@ def drawings():
     msp.add_polyline2d([(0, 0), (1, 1), (2, 0)])
     msp.add_line((0, 0), (1, 1))
     yield "r12", doc
+
+    # Values the readers and writers turn from one unit or form into
+    # another, at angles whose plain conversions do not come back to the
+    # last digit: a hatch's elliptic and circular edges and its pattern,
+    # an ellipse's parameters, turned texts, blocks and points, a leaning
+    # style and a turned view.
+    doc = ezdxf.new("R2000")
+    doc.styles.new("Leaning", dxfattribs={"font": "txt", "oblique": 15.537602, "width": 0.85})
+    doc.views.new("TURNED", dxfattribs={"view_twist": 33.537602, "height": 40, "width": 60})
+    doc.header["$ANGBASE"] = 12.25
+    block = doc.blocks.new("MARK")
+    block.add_line((0, 0), (1, 0.5))
+    msp = doc.modelspace()
+    hatch = msp.add_hatch()
+    hatch.set_pattern_fill("ANSI31", angle=22.537602, scale=1.7)
+    path = hatch.paths.add_edge_path()
+    path.add_ellipse((0, 0), (10, 0), 0.35, 100.7, 91.3)
+    path.add_line((-0.0794236, 3.4998896), (-0.6598904, 3.4923712))
+    path = hatch.paths.add_edge_path()
+    path.add_arc((30, 0), 5, 17.3, 203.537602)
+    path.add_line((25.416009, -1.996754), (34.773804, 1.486874))
+    msp.add_ellipse((50, 0), (6, 2.5), 0.35, 0.7123456789, 4.1)
+    msp.add_arc((70, 0), 4, 203.537602, 17.3)
+    msp.add_text("Turned", dxfattribs={"rotation": 33.537602, "oblique": 12.537602, "width": 0.85,
+                                       "style": "Leaning"})
+    msp.add_mtext("Turned", dxfattribs={"insert": (20, 20), "rotation": 47.537602})
+    msp.add_blockref("MARK", (40, 20), dxfattribs={"xscale": 1.3, "yscale": 0.7, "rotation": 203.537602})
+    msp.add_point((60, 20), dxfattribs={"angle": 37.537602})
+    yield "converted_values", doc
 
 
 def groups(pairs):
@@ -191,6 +221,9 @@ def shx_seeds():
 
 # The targets that open their input as a drawing file of either kind.
 DRAWING_TARGETS = ("insert_fuzz", "roundtrip_fuzz", "edit_fuzz", "draw_fuzz")
+# The targets that take the files other writers lay out as no drawing made
+# here is.
+OTHER_WRITER_TARGETS = ("dxf_open_fuzz", "insert_fuzz", "roundtrip_fuzz")
 # Each kind's corpus files go to these targets whole, their cuts to the
 # targets that read the kind as a file.
 WHOLE_FILE_TARGETS = {"dxf": ("dxf_open_fuzz", "dxf_group_fuzz") + DRAWING_TARGETS,
@@ -297,17 +330,20 @@ def main():
     for name, doc in drawings():
         path = os.path.join(out, "dxf_open_fuzz", name + ".dxf")
         doc.saveas(path)
-        shutil.copy(path, os.path.join(out, "dxf_group_fuzz", name + ".dxf"))
-        shutil.copy(path, os.path.join(out, "insert_fuzz", name + ".dxf"))
+        for target in ("dxf_group_fuzz", "insert_fuzz", "roundtrip_fuzz"):
+            shutil.copy(path, os.path.join(out, target, name + ".dxf"))
         # The binary form takes the reader's other group decoder.
         doc.saveas(os.path.join(out, "dxf_open_fuzz", name + "_bin.dxf"), fmt="bin")
+    # Files laid out as other writers lay them out: whatever the readers
+    # take from them must save, open and save again alike. Further
+    # generators of such files add what they write here.
     for name, data in reader_seeds():
-        for target in ("dxf_open_fuzz", "insert_fuzz"):
+        for target in OTHER_WRITER_TARGETS:
             with open(os.path.join(out, target, name), "wb") as f:
                 f.write(data)
     fixtures = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "files", "fixtures")
     for name in sorted(os.listdir(fixtures)):
-        for target in ("dxf_open_fuzz", "insert_fuzz"):
+        for target in OTHER_WRITER_TARGETS:
             shutil.copy(os.path.join(fixtures, name), os.path.join(out, target, name))
     corpus_seeds(out, corpus)
     for name, data in jpeg_seeds():

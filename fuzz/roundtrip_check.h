@@ -2,11 +2,13 @@
 
 // The check the round-trip fuzz target makes of every drawing that opens:
 // saved as DWG and as ASCII and binary DXF, each file opens again with the
-// same table records, blocks and entities of each kind, and the DWG one,
-// saved as DXF, once more. The tests that hold the inputs it stopped on
-// make it too.
+// same table records, blocks and entities of each kind, saved twice more
+// as its kind writes the same bytes the third time as the second, and the
+// DWG one, saved as DXF, opens with the same once more. The tests that
+// hold the inputs it stopped on make it too.
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -71,14 +73,41 @@ inline std::string Difference(const std::string& before, FcGraph& again, const c
   return std::string("saved ") + extension + " opens with other contents:\n" + before + "---\n" + after;
 }
 
-// The save as the kind, and for DWG the DXF save of the file opened again;
-// empty when each opens alike, or when a save refused the drawing with a
-// message (a text too long for its field).
+// The drawing opened from its first save, saved as the same kind twice
+// more, each time from the file the save before wrote: whatever the first
+// save settled, the third must write the very bytes of the second, or the
+// file changes at every save. Empty when it does, or when a save refused
+// the drawing with a message.
+inline std::string ThirdSaveDifference(FcGraph& reopened, FcFileKind kind, const char* extension) {
+  std::vector<char> second;
+  FcGraph again;
+  if (!SaveAndReopen(reopened, kind, extension, again, &second)) return {};
+  std::vector<char> third;
+  FcGraph last;
+  if (!SaveAndReopen(again, kind, extension, last, &third)) return {};
+  if (third == second) return {};
+  const auto [at, ignored] = std::mismatch(second.begin(), second.end(), third.begin(), third.end());
+  const std::size_t offset = static_cast<std::size_t>(at - second.begin());
+  const std::size_t from = offset > 40 ? offset - 40 : 0;
+  const auto shown = [from](const std::vector<char>& bytes) {
+    return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(from, bytes.size())),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(std::min(from + 120, bytes.size())));
+  };
+  return std::string("saved ") + extension + " a third time writes other bytes than the second, " +
+         std::to_string(second.size()) + " and " + std::to_string(third.size()) + " long, first apart at byte " +
+         std::to_string(offset) + ":\n" + shown(second) + "\n---\n" + shown(third) + "\n";
+}
+
+// The save as the kind, its third save against its second, and for DWG
+// the DXF save of the file opened again; empty when each opens alike and
+// the saves settle, or when a save refused the drawing with a message (a
+// text too long for its field).
 inline std::string SavedFormDifference(FcGraph& graph, FcFileKind kind, const char* extension) {
   const std::string before = Contents(graph);
   FcGraph again;
   if (!SaveAndReopen(graph, kind, extension, again)) return {};
   std::string difference = Difference(before, again, extension);
+  if (difference.empty()) difference = ThirdSaveDifference(again, kind, extension);
   if (!difference.empty() || kind != FcFileKind::kDwg) return difference;
   FcGraph third;
   if (!SaveAndReopen(again, FcFileKind::kAsciiDxf, ".dwg.dxf", third)) return {};

@@ -2,7 +2,8 @@
 // that opens is saved as DWG and as ASCII and binary DXF and each file is
 // opened again, the DWG one saved as DXF and opened once more, which must
 // succeed and give the same table records, blocks and entities of each
-// kind.
+// kind; each file saved twice more as its kind must write the same bytes
+// the third time as the second.
 // This target also covers writing what the readers accept, so the open
 // targets only read.
 

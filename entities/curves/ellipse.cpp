@@ -93,8 +93,7 @@ void FcEllipse::SetAnglesFromParams(double startParameter, double endParameter) 
 }
 
 void FcEllipse::GetParams(double& startParameter, double& endParameter) const {
-  if (readParams_ && readParams_->startAngle == startAngle_ && readParams_->endAngle == endAngle_ &&
-      readParams_->ratio == ratio_) {
+  if (readParams_ && readParams_->Fit(startAngle_, endAngle_, ratio_)) {
     startParameter = readParams_->start;
     endParameter = readParams_->end;
     return;
@@ -188,7 +187,7 @@ bool FcEllipse::TakeFileForm(FileForm form) {
   NormalizeParams(form.startParameter, form.endParameter);
   SetAnglesFromParams(form.startParameter, form.endParameter);
   NormalizeAngles();
-  readParams_ = ReadParams{form.startParameter, form.endParameter, startAngle_, endAngle_, ratio_};
+  readParams_ = EllipseParametersAsRead{form.startParameter, form.endParameter, startAngle_, endAngle_, ratio_};
   return true;
 }
 

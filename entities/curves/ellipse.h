@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/ellipses.h"
 #include "core/point2d.h"
 #include "core/polyline_vertex.h"
 #include "database/entity.h"
@@ -164,16 +165,5 @@ class FcEllipse : public FcEntity {
   double ratio_ = 1.0;
   double startAngle_ = 0.0;
   double endAngle_ = kTwoPi;
-  // The parameters a file gave, and the angles and ratio made of them:
-  // while the ellipse keeps those, the parameters are written as read, as
-  // turned back from the angles they may come out a last digit apart, and
-  // an ellipse opened and saved would not save the same.
-  struct ReadParams {
-    double start = 0.0;
-    double end = 0.0;
-    double startAngle = 0.0;
-    double endAngle = 0.0;
-    double ratio = 0.0;
-  };
-  std::optional<ReadParams> readParams_;
+  std::optional<EllipseParametersAsRead> readParams_;
 };

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "core/ellipses.h"
 #include "core/matrix2d.h"
 #include "core/point2d.h"
 
@@ -204,6 +206,8 @@ class FcEllipseEdge : public FcCurvedEdge {
   FcPoint2d centre_;
   FcPoint2d majorAxis_;
   double ratio_ = 0.5;
+  // A DWG file gives the arc by its parameters, the drawing keeps angles.
+  std::optional<EllipseParametersAsRead> readParameters_;
 };
 
 // A spline edge is read only to be passed over: it keeps no geometry.

@@ -163,16 +163,22 @@ int FcEllipseEdge::ReadDwg(FcFilerDwg& filer) {
   end_ = EllipseParameterToAngle(a, a * ratio_, endParameter);
   counterClockwise_ = counterClockwise;
   NormalizeAngles();
+  readParameters_ = EllipseParametersAsRead{startParameter, endParameter, start_, end_, ratio_};
   return kFcStatusOk;
 }
 
 void FcEllipseEdge::WriteDwg(FcFilerDwg& filer) const {
-  const double a = std::hypot(majorAxis_.x, majorAxis_.y);
   WriteRawPoint(filer, centre_);
   WriteRawPoint(filer, majorAxis_);
   filer.WriteBitDouble(ratio_);
-  filer.WriteBitDouble(EllipseAngleToParameter(a, a * ratio_, start_));
-  filer.WriteBitDouble(EllipseAngleToParameter(a, a * ratio_, end_));
+  if (readParameters_ && readParameters_->Fit(start_, end_, ratio_)) {
+    filer.WriteBitDouble(readParameters_->start);
+    filer.WriteBitDouble(readParameters_->end);
+  } else {
+    const double a = std::hypot(majorAxis_.x, majorAxis_.y);
+    filer.WriteBitDouble(EllipseAngleToParameterExactly(a, a * ratio_, start_));
+    filer.WriteBitDouble(EllipseAngleToParameterExactly(a, a * ratio_, end_));
+  }
   filer.WriteBit(counterClockwise_ != 0 ? 1 : 0);
 }
 

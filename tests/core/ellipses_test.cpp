@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/geometry_basics.h"
 #include "core/matrix2d.h"
 #include "tests/support/point_expect.h"
 #include "tests/support/tolerances.h"
@@ -38,6 +39,34 @@ TEST(EllipseAngleConversion, KeepsTheQuadrantAndRoundTrips) {
       EXPECT_NEAR(EllipseAngleToParameter(2, 1, near), boundary, kNear);
       EXPECT_NEAR(EllipseParameterToAngle(2, 1, near), boundary, kNear);
     }
+  }
+}
+
+// The parameter written for an angle gives back the very angle where some
+// parameter does: on a round ellipse, and on a flat one away from its minor
+// axis, where parameters lie closer than angles. Where none does, the angle
+// the written parameter gives back writes that parameter again, so a
+// second save writes what the first did.
+TEST(EllipseAngleConversion, ParameterWrittenForAnAngleGivesItBack) {
+  const struct {
+    double degrees, ratio;
+    bool exact;
+  } cases[] = {
+      {100.7, 0.35, true}, {100.7, 0.9, true},  {156.1, 0.9, true},   {156.1, 0.01, true},
+      {291.25, 0.9, true}, {91.3, 0.35, false}, {291.25, 0.01, false}, {203.537602, 0.35, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.degrees << " degrees, ratio " << c.ratio);
+    const double a = 10.0;
+    const double b = a * c.ratio;
+    double angle = c.degrees * kDegToRad;
+    NormalizeAngle(angle);
+    const double parameter = EllipseAngleToParameterExactly(a, b, angle);
+    double back = EllipseParameterToAngle(a, b, parameter);
+    NormalizeAngle(back);
+    EXPECT_EQ(back == angle, c.exact);
+    EXPECT_EQ(EllipseAngleToParameterExactly(a, b, back), parameter);
+    EXPECT_NEAR(parameter, EllipseAngleToParameter(a, b, angle), 1e-14);
   }
 }
 

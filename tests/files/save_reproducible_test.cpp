@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,10 +19,13 @@
 #include "database/linetype.h"
 #include "database/system_var.h"
 #include "entities/dimensions/leader.h"
+#include "entities/hatch/hatch.h"
+#include "entities/hatch/hatch_loops.h"
 #include "entities/polylines/polyline.h"
 #include "entities/polylines/polyline_3d.h"
 #include "files/drawing_file.h"
 #include "fuzz/roundtrip_check.h"
+#include "tests/support/converted_values_drawing.h"
 #include "tests/support/library_reading.h"
 #include "tests/support/round_trip_drawings.h"
 #include "tests/support/saved_twice_fixtures.h"
@@ -116,6 +120,97 @@ INSTANTIATE_TEST_SUITE_P(Causes, SavedTwiceFixture,
                            std::erase(name, '_');
                            return name;
                          });
+
+FcFileKind KindOfLetter(char letter) {
+  if (letter == 'a') return FcFileKind::kAsciiDxf;
+  return letter == 'b' ? FcFileKind::kBinaryDxf : FcFileKind::kDwg;
+}
+
+// Saves the drawing as the kind, a DWG for d, ASCII DXF for a and binary
+// DXF for b, and opens the file again in its place; the bytes it wrote.
+std::vector<char> SaveAndOpenAgain(std::unique_ptr<FcGraph>& graph, char kind, const TempDir& dir) {
+  const std::string path = dir.path() + "saved_in_turn";
+  if (SaveDrawing(*graph, path, KindOfLetter(kind), true, false) != FcSaveResult::kDone) return {};
+  graph = std::make_unique<FcGraph>();
+  if (OpenDrawing(*graph, path, false, nullptr) != FcOpenResult::kDone) return {};
+  return ReadFileBytes(path);
+}
+
+std::unique_ptr<FcGraph> OpenConvertedValues(const TempDir& dir) {
+  auto graph = std::make_unique<FcGraph>();
+  const std::string fixture = dir.Write(converted_values::kFileName, converted_values::kDrawing);
+  if (OpenDrawing(*graph, fixture, false, nullptr) != FcOpenResult::kDone) return nullptr;
+  return graph;
+}
+
+// Each value the readers and writers turn between units or forms (degrees
+// and radians, an ellipse's or a hatch edge's parameters and angles) in a
+// drawing saved as each kind, opened and saved again twice: every save
+// after the first writes the bytes of the one before. A hatch's elliptic
+// edge, turned from its parameters into angles on reading a DWG and back
+// on writing it, moved a last digit at every DWG save.
+TEST(SaveReproducibleTest, ConvertedValuesSettleAfterTheFirstSaveOfEachKind) {
+  TempDir dir;
+  {
+    const std::unique_ptr<FcGraph> read = OpenConvertedValues(dir);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(SkippedText(read->GetSkippedRecords()) + SkippedText(read->GetRepairedValues()), "--");
+  }
+  for (const char kind : {'a', 'b', 'd'}) {
+    SCOPED_TRACE(kind);
+    std::unique_ptr<FcGraph> graph = OpenConvertedValues(dir);
+    ASSERT_NE(graph, nullptr);
+    std::vector<char> before = SaveAndOpenAgain(graph, kind, dir);
+    ASSERT_FALSE(before.empty());
+    for (const char* save : {"second", "third"}) {
+      SCOPED_TRACE(save);
+      const std::vector<char> saved = SaveAndOpenAgain(graph, kind, dir);
+      EXPECT_EQ(FirstDifferingByte(before, saved), saved.size());
+      EXPECT_EQ(before.size(), saved.size());
+      before = saved;
+    }
+  }
+}
+
+// The start and end angles of every curved edge of the model space's
+// hatches, in order.
+std::vector<double> HatchEdgeAngles(const FcGraph& graph) {
+  std::vector<double> angles;
+  for (const FcEntity* entity : graph.GetBlockList().GetAt(0)->GetEntities()) {
+    const auto* hatch = dynamic_cast<const FcHatch*>(entity);
+    if (hatch == nullptr) continue;
+    for (const auto& loop : hatch->GetLoops().GetLoops()) {
+      const auto* edges = dynamic_cast<const FcOtherEdge*>(loop.get());
+      if (edges == nullptr) continue;
+      for (const auto& edge : edges->GetEdges()) {
+        if (const auto* curved = dynamic_cast<const FcCurvedEdge*>(edge.get())) {
+          angles.push_back(curved->GetStartAngle());
+          angles.push_back(curved->GetEndAngle());
+        }
+      }
+    }
+  }
+  return angles;
+}
+
+// A hatch's curved edges, saved in turn as DWG and as DXF, keep the angles
+// their first DWG save gave them to the last digit: a DWG file gives an
+// elliptic edge by its parameters, and each parameter is written as one
+// that gives back the very angle, where the plain conversion moved it a
+// last digit at each DWG save of a drawing opened from DXF.
+TEST(SaveReproducibleTest, HatchEdgeAnglesKeepTheirLastDigitThroughEveryForm) {
+  TempDir dir;
+  std::unique_ptr<FcGraph> graph = OpenConvertedValues(dir);
+  ASSERT_NE(graph, nullptr);
+  ASSERT_FALSE(SaveAndOpenAgain(graph, 'd', dir).empty());
+  const std::vector<double> first = HatchEdgeAngles(*graph);
+  ASSERT_EQ(first.size(), 4u);
+  for (const char kind : std::string("adbdad")) {
+    SCOPED_TRACE(kind);
+    ASSERT_FALSE(SaveAndOpenAgain(graph, kind, dir).empty());
+    EXPECT_EQ(HatchEdgeAngles(*graph), first);
+  }
+}
 
 // A name the file gives in another case than its record's is written as
 // the record spells it on the first save: written as the file spelt it,
