@@ -180,4 +180,27 @@ TEST(OtherWriterGroupsTest, CoordinatesInAnyOrderRead) {
   }
 }
 
+// A layer whose name, colour and lineweight some writer gives before its
+// markers, and one as the drawing writes it: "colour lineweight" of each.
+TEST(OtherWriterGroupsTest, TableRecordGroupsBeforeTheMarkersAreTheRecords) {
+  const GroupList markers = {{100, "AcDbSymbolTableRecord"}, {100, "AcDbLayerTableRecord"}};
+  GroupList records = {{0, "TABLE"}, {2, "LAYER"}, {5, "2"}, {100, "AcDbSymbolTable"}, {70, "2"},
+                       {0, "LAYER"}, {5, "40"}, {2, "Walls"}, {70, "0"}, {62, "3"}, {370, "25"}};
+  records.insert(records.end(), markers.begin(), markers.end());
+  records.insert(records.end(), {{0, "LAYER"}, {5, "41"}});
+  records.insert(records.end(), markers.begin(), markers.end());
+  records.insert(records.end(), {{2, "Doors"}, {70, "0"}, {62, "5"}, {370, "35"}, {0, "ENDTAB"}});
+  const std::string file = LfGroups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"}}) +
+                           LfSection("TABLES", LfGroups(records)) + kLfEof;
+  FcGraph graph;
+  std::uint8_t anySkipped = 0;
+  ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(file.begin(), file.end()), &anySkipped),
+            FcOpenResult::kDone);
+  for (const auto& [name, expected] : {std::pair{"Walls", "3 25"}, std::pair{"Doors", "5 35"}}) {
+    const FcLayer* layer = graph.GetLayerList().FindByName(name);
+    ASSERT_NE(layer, nullptr) << name;
+    EXPECT_EQ(std::to_string(layer->GetColor()) + " " + std::to_string(layer->GetLineweight()), expected) << name;
+  }
+}
+
 }  // namespace
