@@ -479,7 +479,12 @@ int FcEntity::ReadDxf(FcFiler& filer) {
 int FcEntity::ReadDxfCommon(FcFiler& filer, FcResBuf& group) {
   const FcFiler::Place start = filer.GetPlace();
   const int blocksBefore = std::as_const(*this).GetXdata().GetCount();
-  const int common = ReadObjectDxfGroups(*this, filer, group);
+  layerName_ = LayerZeroName();
+  // Some writers give the common groups between the handle and the first
+  // marker.
+  const int common = ReadObjectDxfGroups(*this, filer, group, [this, &filer](const FcResBuf& head) {
+    return IsCommonGroup(head.type) ? ReadCommonGroup(filer, head) : kFcStatusOk;
+  });
   if (common == kFcStatusNoSubclass) {
     // The record is read again from its start by its group codes alone,
     // which takes its extended data once more.
@@ -491,7 +496,6 @@ int FcEntity::ReadDxfCommon(FcFiler& filer, FcResBuf& group) {
   // whole file is read, as one without markers does.
   const bool withoutHandle = common == kFcStatusStructure && group.type == 100;
   if (common != kFcStatusOk && !withoutHandle) return kFcStatusEnd;
-  layerName_ = LayerZeroName();
   if (!EqualsNoCase(TextOf(group), "AcDbEntity")) return kFcStatusEnd;
   return ReadRecordGroups(*this, filer, group, [this, &filer](const FcResBuf& own) {
     return ReadCommonGroup(filer, own);
@@ -499,7 +503,23 @@ int FcEntity::ReadDxfCommon(FcFiler& filer, FcResBuf& group) {
 }
 
 bool FcEntity::IsCommonGroup(int code) {
-  return code == 6 || code == 8 || code == 48 || code == 60 || code == 62 || code == 67 || code == 370 || code == 390;
+  switch (code) {
+    case 6:
+    case 8:
+    case 48:
+    case 60:
+    case 62:
+    case 67:
+    case 284:
+    case 370:
+    case 390:
+    case 420:
+    case 430:
+    case 440:
+      return true;
+    default:
+      return false;
+  }
 }
 
 int FcEntity::ReadCommonGroup(FcFiler& filer, const FcResBuf& group) {
@@ -525,7 +545,7 @@ int FcEntity::ReadCommonGroup(FcFiler& filer, const FcResBuf& group) {
     case 370:
       // A value no lineweight has costs the entity its lineweight, not the
       // user the drawing: it is by layer.
-      if (!IsLineweight(group.intValue)) filer.CountRepair(GetRecordName());
+      if (!IsLineweight(group.intValue)) filer.CountRepairOfLastGroup(GetRecordName());
       SetLineweight(IsLineweight(group.intValue) ? static_cast<std::int16_t>(group.intValue) : kLineweightByLayer);
       break;
     case 390:

@@ -13,6 +13,7 @@
 #include "core/point2d.h"
 #include "database/draw_sink.h"
 #include "database/fixed_text.h"
+#include "database/group_reader_ref.h"
 #include "database/object.h"
 #include "database/shared_name.h"
 
@@ -86,27 +87,6 @@ FcGraph* OwnerGraphOf(const FcEntity& entity);
 // wherever the block is placed.
 bool ResolvePen(const FcEntity& entity, const FcPenContext& context, FcPen& pen);
 
-// A reader of one group of a record, borrowed for the length of one call:
-// the callable it was made from must outlive it. Cheaper to make than
-// std::function, which the group loops below would otherwise build for
-// every record read; it converts from any callable just as implicitly.
-class FcGroupReaderRef {
- public:
-  template <typename Callable>
-    requires(!std::is_same_v<std::remove_cvref_t<Callable>, FcGroupReaderRef>)
-  FcGroupReaderRef(Callable&& callable)
-      : callable_(const_cast<void*>(static_cast<const void*>(std::addressof(callable)))),
-        call_([](void* target, const FcResBuf& group) -> int {
-          return (*static_cast<std::remove_reference_t<Callable>*>(target))(group);
-        }) {}
-
-  int operator()(const FcResBuf& group) const { return call_(callable_, group); }
-
- private:
-  void* callable_;
-  int (*call_)(void* target, const FcResBuf& group);
-};
-
 // The group loop of a record after its subclass marker: 0 or 100 is put
 // back and ends the record (0), 1001 reads extended data into the object (2
 // when it fails), every other group goes to `own`, whose non-zero result
@@ -160,11 +140,14 @@ class FcEntity : public FcObject {
   // next drawing: several threads may draw the entity at once, as they do
   // the entities of a block that several references draw.
   virtual bool DrawChangesNothing() const { return false; }
-  // One group of the common DXF data: 0; other codes are passed over.
+  // One group of the common DXF data: 0; other codes are passed over
+  // (the shadow mode, true colour, colour name and transparency of later
+  // releases, which the drawing does not keep).
   int ReadCommonGroup(FcFiler& filer, const FcResBuf& group);
-  // The codes ReadCommonGroup takes. dxflib writes them after the kind's
-  // own subclass marker, and a record without subclass markers holds them
-  // among its own groups, so they are taken wherever a record gives them.
+  // The codes ReadCommonGroup takes. Writers put them before the first
+  // subclass marker or after the kind's own, and a record without subclass
+  // markers holds them among its own groups, so they are taken wherever a
+  // record gives them.
   // No kind's group reader is handed one of these codes as its own: a
   // kind's data that reuses one (the column width 48 of a multiline text)
   // stands in an object embedded after group 101, which the record's group

@@ -182,6 +182,10 @@ void WriteExtDictionaryBracket(const FcObject& object, FcFiler& filer) {
 }
 
 int ReadObjectDxfGroups(FcObject& object, FcFiler& filer, FcResBuf& group) {
+  return ReadObjectDxfGroups(object, filer, group, [](const FcResBuf&) { return kFcStatusOk; });
+}
+
+int ReadObjectDxfGroups(FcObject& object, FcFiler& filer, FcResBuf& group, FcGroupReaderRef head) {
   bool haveHandle = false;
   bool inBracket = false;
   bool inXdictionary = false;
@@ -210,7 +214,11 @@ int ReadObjectDxfGroups(FcObject& object, FcFiler& filer, FcResBuf& group) {
       case 0:
         filer.UnreadGroup();
         return kFcStatusNoSubclass;
+      case 330:
+        break;
       default:
+        if (inBracket) break;
+        if (const int result = head(group); result != kFcStatusOk) return result;
         break;
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/group_reader_ref.h"
 #include "database/object.h"
 
 class FcFiler;
@@ -12,6 +13,11 @@ struct FcResBuf;
 // that a reader of the record's own groups can go on from it. A record
 // that ends before any marker gives 5, its next group 0 put back.
 int ReadObjectDxfGroups(FcObject& object, FcFiler& filer, FcResBuf& group);
+// The same, with every other group that some writers put before the first
+// marker (an entity's layer and colour, a table record's name and flags)
+// handed to head, outside the brackets and but for the owner; a non-zero
+// result of head ends the read with that result.
+int ReadObjectDxfGroups(FcObject& object, FcFiler& filer, FcResBuf& group, FcGroupReaderRef head);
 
 // The extension-dictionary bracket of a record, when the object has a
 // dictionary: the dictionary is written with the objects, and a reader

@@ -372,9 +372,17 @@ bool ReadDxfRecordStart(FcObject& record, FcFiler& filer, std::string_view subcl
 }
 
 int ReadSymbolCommonGroups(FcObject& object, FcFiler& filer) {
+  bool ownGroupsFirst = false;
+  return ReadSymbolCommonGroups(object, filer, ownGroupsFirst);
+}
+
+int ReadSymbolCommonGroups(FcObject& object, FcFiler& filer, bool& ownGroupsFirst) {
   const std::string recordName = filer.RecordBeingRead();
   FcResBuf group;
-  const int result = ReadObjectDxfGroups(object, filer, group);
+  const int result = ReadObjectDxfGroups(object, filer, group, [&ownGroupsFirst](const FcResBuf&) {
+    ownGroupsFirst = true;
+    return kFcStatusOk;
+  });
   FcHandle handle = object.GetHandle();
   filer.KeepRecordHandleOfItsOwn(handle, recordName);
   object.SetHandle(handle);
@@ -387,10 +395,16 @@ int ReadSymbolCommonGroups(FcObject& object, FcFiler& filer) {
 bool ReadDxfRecordCommon(FcObject& record, FcFiler& filer, bool& olderLayout) {
   const FcFiler::Place start = filer.GetPlace();
   const int blocksBefore = std::as_const(record).GetXdata().GetCount();
-  const int common = ReadSymbolCommonGroups(record, filer);
+  bool ownGroupsFirst = false;
+  const int common = ReadSymbolCommonGroups(record, filer, ownGroupsFirst);
   if (record.GetHandle() == 0) record.SetHandle(filer.TakeStandInHandle());
   olderLayout = common == kFcStatusNoSubclass;
-  if (!olderLayout) return common == kFcStatusOk;
+  if (!olderLayout && common != kFcStatusOk) return false;
+  if (!olderLayout && !ownGroupsFirst) return true;
+  // Some writers give the name, flags and colour before the markers: such
+  // a record, too, is read by its group codes alone.
+  if (!olderLayout) filer.PassOverMarkersToRecordEnd();
+  olderLayout = true;
   // The record's extended data is read again with its other groups.
   if (std::as_const(record).GetXdata().GetCount() > blocksBefore) record.GetXdata().KeepFirst(blocksBefore);
   filer.SeekToPlace(start);

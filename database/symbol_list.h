@@ -208,13 +208,17 @@ bool ReadDxfRecordStart(FcObject& record, FcFiler& filer, std::string_view subcl
 // record before it has gives way to a stand-in
 // (FcFiler::KeepRecordHandleOfItsOwn).
 int ReadSymbolCommonGroups(FcObject& object, FcFiler& filer);
+// The same, telling whether the record gave groups of its own before its
+// first marker.
+int ReadSymbolCommonGroups(FcObject& object, FcFiler& filer, bool& ownGroupsFirst);
 // The common groups of a table record up to its first subclass marker,
 // which is left to be read. Files written before release 13, and simple
 // writers since, give records neither handle nor markers: the filer then
 // goes back to the record's start, for its groups to be read by their codes
 // alone, as an entity's are, and olderLayout is set. A record without a
-// handle takes a stand-in (IsStandInHandle). False when the groups cannot
-// be read.
+// handle takes a stand-in (IsStandInHandle). A record that gives groups
+// of its own before its markers is read the same way, its markers passed
+// over. False when the groups cannot be read.
 bool ReadDxfRecordCommon(FcObject& record, FcFiler& filer, bool& olderLayout);
 // The common groups of a table after its name, and its subclass marker
 // when it has the layout of release 13 and later; the records follow.

@@ -88,3 +88,17 @@ std::size_t MaxDxfTextBytes(int code) {
       return kDxfMaxStringBytes;
   }
 }
+
+int CoordinateAxis(int code, int& pointCode) {
+  for (int axis = 0; axis < 3; ++axis) {
+    const int x = code - 10 * axis;
+    // Elevation (38) and thickness (39) follow the z codes but name no
+    // point's z.
+    const bool carries = axis == 0 || ClassifyGroupCode(code) == DxfGroupClass::kReal;
+    if (carries && ClassifyGroupCode(x) == DxfGroupClass::kPoint) {
+      pointCode = x;
+      return axis;
+    }
+  }
+  return -1;
+}

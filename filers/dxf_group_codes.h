@@ -39,3 +39,8 @@ inline constexpr std::size_t kDxfMaxStringBytes = 2049;
 inline constexpr std::size_t kDxfMaxNameBytes = 511;
 inline constexpr std::size_t kDxfMaxPrimaryTextBytes = 4095;
 std::size_t MaxDxfTextBytes(int code);
+
+// Which coordinate of a point the code carries: 0 for x, 1 for y, 2 for z,
+// with the point's code (its x code) in pointCode; -1 for a code that
+// carries no coordinate.
+int CoordinateAxis(int code, int& pointCode);

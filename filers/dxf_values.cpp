@@ -32,9 +32,21 @@ std::string_view SkipPlusSign(std::string_view text) {
   return text;
 }
 
+}  // namespace
+
+std::string_view TrimDxfBlanks(std::string_view text) {
+  text = SkipLeadingBlanks(text);
+  while (!text.empty() && IsBlank(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+namespace {
+
 template <typename Number>
 bool ParseWhole(std::string_view text, Number& value) {
-  text = SkipPlusSign(SkipLeadingBlanks(text));
+  text = SkipPlusSign(TrimDxfBlanks(text));
   const char* end = text.data() + text.size();
   Number parsed{};
   const auto [stop, error] = std::from_chars(text.data(), end, parsed);
@@ -134,7 +146,7 @@ void AppendDxfInteger(std::string& out, std::int32_t value) {
 }
 
 bool ParseDxfReal(std::string_view text, double& value) {
-  if (ParseShortDecimal(SkipPlusSign(SkipLeadingBlanks(text)), value)) return true;
+  if (ParseShortDecimal(SkipPlusSign(TrimDxfBlanks(text)), value)) return true;
   double parsed = 0.0;
   if (!ParseWhole(text, parsed) || !std::isfinite(parsed)) {
     return false;
@@ -184,12 +196,4 @@ bool ParseDxfHandle(std::string_view text, std::uint64_t& value) {
   }
   value = parsed;
   return true;
-}
-
-std::string_view TrimDxfBlanks(std::string_view text) {
-  text = SkipLeadingBlanks(text);
-  while (!text.empty() && IsBlank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
 }

@@ -20,8 +20,9 @@ void AppendDxfReal(std::string& out, double value, int precision);
 void AppendDxfHandle(std::string& out, std::uint64_t value);
 void AppendDxfInteger(std::string& out, std::int32_t value);
 
-// Leading white space is allowed, everything else must belong to the
-// number. Reals must be finite; integers must fit 32 bits.
+// White space on either side is allowed (writers pad values to a width),
+// everything else must belong to the number. Reals must be finite;
+// integers must fit 32 bits.
 bool ParseDxfReal(std::string_view text, double& value);
 bool ParseDxfInteger(std::string_view text, std::int32_t& value);
 bool ParseDxfInteger64(std::string_view text, std::int64_t& value);

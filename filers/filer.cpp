@@ -32,6 +32,7 @@ bool FcFiler::Open(const std::string& path, unsigned flags, FcFileKind kind) {
   markPosition_ = 0;
   markLine_ = 0;
   lineCount_ = 0;
+  loosePoints_.Clear();
   auto file = std::make_unique<FcFile>();
   if (!file->Open(path, flags)) {
     return false;
@@ -58,6 +59,7 @@ void FcFiler::AttachFile(std::unique_ptr<FcFile> file, FcFileKind kind) {
   markPosition_ = groupStartPosition_;
   markLine_ = 0;
   lineCount_ = 0;
+  loosePoints_.Clear();
   SetProgressTotal(file_ ? static_cast<std::uint64_t>(file_->GetLength()) : 0);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/handle.h"
+#include "filers/dxf_loose_points.h"
 #include "filers/dxf_values.h"
 #include "filers/file_kind.h"
 #include "filers/file_object.h"
@@ -65,6 +66,10 @@ class FcFiler {
   // Steps back to the start of the last group read, so that the next
   // ReadGroup returns it again.
   void UnreadGroup();
+  // Up to the next group 0, ReadGroup passes over subclass markers: a
+  // record that some writer began with its own groups before its markers
+  // is read by its group codes alone.
+  void PassOverMarkersToRecordEnd() { passOverMarkers_ = true; }
   void SetMark();
   void SeekToMark();
   // Where the last group read stands, for the message on a file that
@@ -203,11 +208,17 @@ class FcFiler {
   // ReadLine without the copy: the view points into the file's buffer and
   // holds until the next write.
   bool ReadLineView(std::string_view& out);
-  enum class AsciiGroupRead { kDone, kBadValue, kBroken };
+  // kTaken: a coordinate that a point read before it holds.
+  enum class AsciiGroupRead { kDone, kBadValue, kBroken, kTaken, kOutOfOrder };
   bool ReadAsciiGroup(FcResBuf& node);
   // kBadValue: the lines are in place but the value is no number.
   AsciiGroupRead ReadOneAsciiGroup(FcResBuf& node);
+  // kOutOfOrder: the x is not followed by its y.
   AsciiGroupRead ReadAsciiPoint(FcResBuf& node, int code, std::string_view x_line);
+  // The coordinate group that starts where the last group started, read
+  // with the run of the record's coordinates from there on.
+  AsciiGroupRead ReadLooseCoordinate(FcResBuf& node);
+  void GatherLoosePoints();
   bool ReadBinaryGroup(FcResBuf& node);
   // Cuts the value of a text group to the whole characters the group
   // keeps, a name as NameFieldOf does; true when something was cut off.
@@ -250,6 +261,8 @@ class FcFiler {
   std::uint64_t length_ = 0;
   std::int64_t groupStartPosition_ = 0;
   std::int32_t groupStartLine_ = 0;
+  FcLoosePoints loosePoints_;
+  bool passOverMarkers_ = false;
   std::int64_t markPosition_ = 0;
   std::int32_t markLine_ = 0;
   // Decimals of ASCII reals; by default as many as the value needs to read

@@ -324,7 +324,7 @@ void FcFiler::DropHandlePastFileRange(FcResBuf& node) {
 bool FcFiler::StoreHandleGroup(FcResBuf& node, int code, std::string_view text) {
   // Group 5 keeps its text even when it is not a handle.
   if (code == 5) {
-    if (ParseDxfHandle(text, node.handle)) DropHandlePastFileRange(node);
+    if (ParseDxfHandle(TrimDxfBlanks(text), node.handle)) DropHandlePastFileRange(node);
     return node.SetString(text);
   }
   const std::string_view trimmed = TrimDxfBlanks(text);
@@ -348,13 +348,16 @@ void FcFiler::CountRepairOfLastGroup(const std::string& recordName) {
 bool FcFiler::ReadGroup(FcResBuf& node) {
   handleName_.clear();
   bool ok = false;
-  if (kind_ == FcFileKind::kAsciiDxf) {
-    ok = ReadAsciiGroup(node);
-  } else if (kind_ == FcFileKind::kBinaryDxf) {
-    ok = ReadBinaryGroup(node);
-  } else {
-    return false;
-  }
+  do {
+    if (kind_ == FcFileKind::kAsciiDxf) {
+      ok = ReadAsciiGroup(node);
+    } else if (kind_ == FcFileKind::kBinaryDxf) {
+      ok = ReadBinaryGroup(node);
+    } else {
+      return false;
+    }
+    if (ok && node.type == 0) passOverMarkers_ = false;
+  } while (ok && passOverMarkers_ && node.type == 100);
   // Repairs are told by record; those of a section's own groups (the
   // header's variables) by the section's name.
   const bool sectionName = node.type == 2 && currentRecord_ == "SECTION";
@@ -374,6 +377,7 @@ bool FcFiler::ReadAsciiGroup(FcResBuf& node) {
     if (read == AsciiGroupRead::kDone && node.type == kDxfCommentCode) continue;
     if (read == AsciiGroupRead::kDone) return true;
     if (read == AsciiGroupRead::kBroken) return false;
+    if (read == AsciiGroupRead::kTaken) continue;
     // The record keeps that value at its default, as if the group had
     // never been there; the rest of the drawing stays readable.
     CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
@@ -403,8 +407,22 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
     return AsciiGroupRead::kBroken;
   }
   const DxfGroupClass group_class = ClassifyGroupCode(code);
+  if (loosePoints_.Covers(groupStartPosition_)) {
+    if (loosePoints_.IsTaken(groupStartPosition_)) return AsciiGroupRead::kTaken;
+    if (loosePoints_.PointAt(groupStartPosition_) != nullptr) return ReadLooseCoordinate(node);
+  }
   if (group_class == DxfGroupClass::kPoint) {
-    return ReadAsciiPoint(node, code, value);
+    const AsciiGroupRead read = ReadAsciiPoint(node, code, value);
+    if (read != AsciiGroupRead::kOutOfOrder) return read;
+    GatherLoosePoints();
+    return ReadLooseCoordinate(node);
+  }
+  int pointCode = 0;
+  // A y or z before its x.
+  if (CoordinateAxis(code, pointCode) > 0) {
+    if (IsNonFiniteNumber(value)) return AsciiGroupRead::kBroken;
+    GatherLoosePoints();
+    return ReadLooseCoordinate(node);
   }
   if (group_class == DxfGroupClass::kString) value = Transcoded(value);
   const bool textual = group_class == DxfGroupClass::kHandle || group_class == DxfGroupClass::kString ||
@@ -454,11 +472,11 @@ FcFiler::AsciiGroupRead FcFiler::ReadAsciiPoint(FcResBuf& node, int code, std::s
   double y = 0.0;
   std::string_view line;
   int next_code = 0;
-  const bool xRead = ParseDxfReal(TrimDxfBlanks(x_line), x);
+  const bool xRead = ParseDxfReal(x_line, x);
   const bool xBroken = !xRead && IsNonFiniteNumber(x_line);
-  if (!ReadLineView(line) || !ParseCodeLine(line, next_code) || next_code != code + 10 || !ReadLineView(line)) {
-    return AsciiGroupRead::kBroken;
-  }
+  if (!ReadLineView(line) || !ParseCodeLine(line, next_code)) return AsciiGroupRead::kBroken;
+  if (next_code != code + 10) return xBroken ? AsciiGroupRead::kBroken : AsciiGroupRead::kOutOfOrder;
+  if (!ReadLineView(line)) return AsciiGroupRead::kBroken;
   const bool yRead = ParseDxfReal(line, y);
   const bool yBroken = !yRead && IsNonFiniteNumber(line);
   const std::int64_t after_y = file_->GetPosition();
@@ -482,6 +500,45 @@ FcFiler::AsciiGroupRead FcFiler::ReadAsciiPoint(FcResBuf& node, int code, std::s
   node.type = static_cast<std::int16_t>(code);
   node.x = x;
   node.y = y;
+  return AsciiGroupRead::kDone;
+}
+
+void FcFiler::GatherLoosePoints() {
+  // The run ends with the record, or where extended data begins: the
+  // coordinates of one application's data never go with another's, nor
+  // with the record's own.
+  loosePoints_.Begin(groupStartPosition_);
+  file_->SetPosition(groupStartPosition_);
+  lineCount_ = groupStartLine_;
+  std::int64_t end = groupStartPosition_;
+  for (;;) {
+    end = file_->GetPosition();
+    std::string_view line;
+    std::string_view value;
+    int code = 0;
+    if (!ReadLineView(line) || !ParseCodeLine(line, code) || !ReadLineView(value)) break;
+    if (code == 0 || code == 1001) break;
+    int pointCode = 0;
+    const int axis = CoordinateAxis(code, pointCode);
+    if (axis >= 0) loosePoints_.Add(end, pointCode, axis, value);
+  }
+  loosePoints_.End(end);
+  file_->SetPosition(groupStartPosition_);
+  lineCount_ = groupStartLine_;
+}
+
+FcFiler::AsciiGroupRead FcFiler::ReadLooseCoordinate(FcResBuf& node) {
+  // Past the group's own two lines, which the gathering went back over.
+  file_->SetPosition(groupStartPosition_);
+  lineCount_ = groupStartLine_;
+  std::string_view line;
+  if (!ReadLineView(line) || !ReadLineView(line)) return AsciiGroupRead::kBroken;
+  const FcLoosePoints::Point* point = loosePoints_.PointAt(groupStartPosition_);
+  if (point == nullptr || !point->whole) return AsciiGroupRead::kBadValue;
+  node.type = static_cast<std::int16_t>(point->code);
+  node.x = point->x;
+  node.y = point->y;
+  if (point->hasZ) node.z = point->z;
   return AsciiGroupRead::kDone;
 }
 

@@ -417,7 +417,7 @@ const ReadCase kReadCases[] = {
     {"CodeTooLarge", FcFileKind::kAsciiDxf, "70000\r\n0\r\n", false, 0},
     {"ValueMissing", FcFileKind::kAsciiDxf, " 8\r\n", false, 0},
     {"RealLeadingBlanks", FcFileKind::kAsciiDxf, " 40\r\n  2.5\r\n", true, 40},
-    {"RealTrailingBlank", FcFileKind::kAsciiDxf, " 40\r\n2.5 \r\n", false, 0},
+    {"RealTrailingBlank", FcFileKind::kAsciiDxf, " 40\r\n2.5 \r\n", true, 40},
     {"RealNotFinite", FcFileKind::kAsciiDxf, " 40\r\ninf\r\n", false, 0},
     {"RealNotANumber", FcFileKind::kAsciiDxf, " 40\r\nnan\r\n", false, 0},
     {"RealOverflow", FcFileKind::kAsciiDxf, " 40\r\n1e999\r\n", false, 0},
@@ -427,7 +427,9 @@ const ReadCase kReadCases[] = {
     {"HandleEmpty", FcFileKind::kAsciiDxf, " 330\r\n\r\n", true, 330},
     {"Group5NotHex", FcFileKind::kAsciiDxf, " 5\r\nZZ\r\n", true, 5},
     {"Group39Ascii", FcFileKind::kAsciiDxf, " 39\r\nanything\r\n", true, 39},
-    {"PointWrongSecondCode", FcFileKind::kAsciiDxf, " 10\r\n1.0\r\n 21\r\n2.0\r\n 0\r\nX\r\n", false, 0},
+    // Neither coordinate has its partner before the record ends: both are
+    // passed over.
+    {"PointWrongSecondCode", FcFileKind::kAsciiDxf, " 10\r\n1.0\r\n 21\r\n2.0\r\n 0\r\nX\r\n", true, 0},
     {"PointZTrailingBlank", FcFileKind::kAsciiDxf, " 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n3.0 \r\n", true, 10},
     {"PointAtEnd", FcFileKind::kAsciiDxf, " 10\r\n1.0\r\n 20\r\n2.0\r\n", false, 0},
     {"BinaryCodeShort", FcFileKind::kBinaryDxf, "\x08", false, 0},
@@ -612,7 +614,7 @@ TEST(FilerReadValues, KeepTheRulesOfEachClass) {
   ASSERT_TRUE(filer.ReadGroup(node));
   EXPECT_EQ(node.realValue, 9.0);
   ASSERT_TRUE(filer.ReadGroup(node));
-  EXPECT_EQ(node.z, 0.0);
+  EXPECT_EQ(node.z, 3.0);
   ASSERT_TRUE(filer.ReadGroup(node));
   EXPECT_EQ(Text(node), "  lead");
   ASSERT_TRUE(filer.ReadGroup(node));

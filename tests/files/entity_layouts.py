@@ -1,0 +1,341 @@
+"""Drawings of every entity kind laid out as other writers lay them out, and
+what the independent DXF library reads of each entity of a file.
+
+  entity_layouts.py write FOLDER    writes the drawing of every kind as the
+                                    library writes it (as_written.dxf) and
+                                    once in each layout of LAYOUTS
+                                    (LAYOUT.dxf) into FOLDER, and prints
+                                    one line per drawing: its file and the
+                                    file the library reads the same
+                                    entities from
+  entity_layouts.py read FILE...    prints, for each file, a line "== FILE",
+                                    then one line per entity of model space
+                                    and of each named block (by block name),
+                                    or one line "!! reason" when the library
+                                    cannot read the file
+
+Each entity line holds the block (a tab after it), the record name, layer,
+colour, lineweight, linetype, linetype scale, the entity's points (x and y)
+and its extended data. The library reads an ASCII file in its recovering
+mode, which reads more of what other writers write; that mode reads no
+binary file.
+"""
+
+import io
+import sys
+
+import ezdxf
+from ezdxf import recover
+
+from ezdxf_drawings import COMMON_LINEWEIGHTS, add_common_group_entities, dxf_records
+
+# The groups every entity may carry among its own: layer, linetype,
+# linetype scale, visibility, colour, space, lineweight, plot style,
+# shadow mode, true colour, colour name, transparency.
+COMMON_CODES = {"6", "8", "48", "60", "62", "67", "370", "390", "284", "420", "430", "440"}
+# The groups written before the first subclass marker that stay there in
+# every layout: the handle, reactor and extension-dictionary brackets and
+# the owner.
+HEAD_CODES = {"5", "102", "330", "360"}
+POINT_CODES = {str(code) for code in range(10, 39)}
+NUMBER_CODES = set(range(10, 60)) | set(range(60, 100)) | set(range(140, 148)) | set(range(170, 180)) | \
+    set(range(210, 240)) | set(range(270, 290)) | set(range(370, 390)) | set(range(400, 410)) | \
+    set(range(420, 430)) | set(range(440, 460)) | set(range(1010, 1072))
+LAYOUT_KINDS = {
+    "LINE", "POINT", "SOLID", "TRACE", "3DFACE", "RAY", "XLINE", "CIRCLE", "ARC", "ELLIPSE", "SPLINE",
+    "LWPOLYLINE", "POLYLINE", "VERTEX", "INSERT", "ATTRIB", "ATTDEF", "TEXT", "MTEXT", "HATCH", "IMAGE",
+    "DIMENSION", "LEADER", "TOLERANCE",
+}
+BLANKS = [" ", "\t", "  ", " \t", "\r"]
+
+
+def head_and_rest(record):
+    """The record's group 0 and head groups, then the rest."""
+    first = 1
+    while first < len(record) and record[first][0] in HEAD_CODES:
+        first += 1
+        # A bracket's groups stay with it.
+        if record[first - 1][0] == "102" and record[first - 1][1].startswith("{"):
+            while first < len(record) and record[first - 1][1] != "}":
+                first += 1
+    return record[:first], record[first:]
+
+
+def split_xdata(groups):
+    for i, (code, _) in enumerate(groups):
+        if code == "1001":
+            return groups[:i], groups[i:]
+    return groups, []
+
+
+def common_before(record):
+    head, rest = head_and_rest(record)
+    common = [tag for tag in rest if tag[0] in COMMON_CODES]
+    return head + common + [tag for tag in rest if tag[0] not in COMMON_CODES]
+
+
+def common_after(record):
+    own, xdata = split_xdata(record)
+    common = [tag for tag in own if tag[0] in COMMON_CODES]
+    return [tag for tag in own if tag[0] not in COMMON_CODES] + common + xdata
+
+
+def common_spread(record):
+    """Layer and colour before the markers, linetype and lineweight between
+    them, the linetype scale and the rest after the kind's own groups."""
+    head, rest = head_and_rest(record)
+    own, xdata = split_xdata(rest)
+    common = {tag[0]: tag for tag in own if tag[0] in COMMON_CODES}
+    kept = [tag for tag in own if tag[0] not in COMMON_CODES]
+    before = [common.pop(code) for code in ("8", "62") if code in common]
+    between = [common.pop(code) for code in ("6", "370") if code in common]
+    marker = kept.index(("100", "AcDbEntity")) + 1 if ("100", "AcDbEntity") in kept else 0
+    return head + before + kept[:marker] + between + kept[marker:] + list(common.values()) + xdata
+
+
+def reorder_points(record, key):
+    """Each run of coordinate groups that names every coordinate once comes
+    in the order the key gives."""
+    out = []
+    i = 0
+    while i < len(record):
+        j = i
+        while j < len(record) and record[j][0] in POINT_CODES:
+            j += 1
+        run = record[i:j]
+        codes = [tag[0] for tag in run]
+        if len(run) > 1 and len(set(codes)) == len(codes):
+            run = sorted(run, key=lambda tag: key(int(tag[0])))
+        out += run if run else [record[i]]
+        i = max(j, i + 1)
+    return out
+
+
+def points_by_axis(record):
+    return reorder_points(record, lambda code: (code // 10, code % 10))
+
+
+def points_reversed(record):
+    return reorder_points(record, lambda code: (-(code // 10), -(code % 10)))
+
+
+def blank_numbers(record):
+    out = []
+    for n, (code, value) in enumerate(record):
+        if int(code) in NUMBER_CODES and n > 0:
+            left = BLANKS[n % len(BLANKS)] if BLANKS[n % len(BLANKS)] != "\r" else " "
+            right = BLANKS[(n + 2) % len(BLANKS)]
+            value = left + value.strip() + right
+            code = "  " + code + BLANKS[(n + 1) % len(BLANKS)].replace("\r", " ")
+        out.append((code, value))
+    return out
+
+
+LAYOUTS = {
+    "common_before": common_before,
+    "common_after": common_after,
+    "common_spread": common_spread,
+    "points_by_axis": points_by_axis,
+    "points_reversed": points_reversed,
+    "blank_numbers": blank_numbers,
+}
+
+
+def every_kind_drawing():
+    """Every kind the layouts reshape, each entity with values of its own
+    and extended data of two applications."""
+    doc = ezdxf.new("R2000", setup=True)
+    for name in ("Walls", "Doors"):
+        doc.layers.add(name)
+    for name in ("FIRST", "SECOND"):
+        doc.appids.new(name)
+    block = doc.blocks.new("FLAG")
+    block.add_line((0, 0), (0, 2))
+    block.add_attdef("TAG", (0, 1))
+    add_common_group_entities(doc, doc.modelspace(), "FLAG")
+    entities = list(block) + list(doc.modelspace())
+    entities += [attrib for entity in doc.modelspace() if entity.dxftype() == "INSERT" for attrib in entity.attribs]
+    for number, entity in enumerate(entities):
+        entity.dxf.layer = ("Walls", "Doors")[number % 2]
+        entity.dxf.color = 1 + number
+        entity.dxf.linetype = ("DASHED", "CENTER", "DOT")[number % 3]
+        entity.dxf.lineweight = COMMON_LINEWEIGHTS[number % len(COMMON_LINEWEIGHTS)]
+        entity.dxf.ltscale = 0.5 + number * 0.25
+        entity.set_xdata("FIRST", [(1000, f"entity {number}"), (1040, number * 1.5), (1010, (number, -number, 0))])
+        entity.set_xdata("SECOND", [(1070, number)])
+    stream = io.StringIO()
+    doc.write(stream)
+    return stream.getvalue()
+
+
+def write(folder):
+    written = every_kind_drawing()
+    with open(f"{folder}/as_written.dxf", "w", encoding="cp1252", newline="\n") as stream:
+        stream.write(written)
+    print("as_written.dxf as_written.dxf")
+    records = dxf_records(written.split("\n"))
+    for name, layout in LAYOUTS.items():
+        out = []
+        for record in records:
+            if record and record[0][1] in LAYOUT_KINDS and ("100", "AcDbEntity") in record:
+                record = layout(record)
+            out += record
+        with open(f"{folder}/{name}.dxf", "w", encoding="cp1252", newline="\n") as stream:
+            stream.write("".join(f"{code:>3}\n{value}\n" for code, value in out))
+        # The library reorders the coordinates of lines only, and takes
+        # common groups after a hatch's or a dimension's own groups as
+        # theirs: it reads the drawing as it wrote it instead.
+        print(f"{name}.dxf as_written.dxf")
+
+
+def number(value):
+    # Nine digits, and none for what is zero but for rounding (the sine
+    # of a right angle's cosine).
+    text = f"{value:.9g}" if abs(value) > 1e-12 else "0"
+    return "0" if text == "-0" else text
+
+
+def xy(vector):
+    return number(vector[0]) + "," + number(vector[1])
+
+
+def hatch_points(hatch):
+    points = []
+    for path in hatch.paths:
+        if hasattr(path, "vertices"):
+            points += [vertex[:2] for vertex in path.vertices]
+            continue
+        for edge in path.edges:
+            for name in ("start", "center"):
+                if hasattr(edge, name):
+                    points.append(getattr(edge, name))
+    return points
+
+
+KIND_POINTS = {
+    "LINE": ("start", "end"),
+    "POINT": ("location",),
+    "CIRCLE": ("center",),
+    "ARC": ("center",),
+    "ELLIPSE": ("center", "major_axis"),
+    "SOLID": ("vtx0", "vtx1", "vtx2", "vtx3"),
+    "TRACE": ("vtx0", "vtx1", "vtx2", "vtx3"),
+    "3DFACE": ("vtx0", "vtx1", "vtx2", "vtx3"),
+    "RAY": ("start", "unit_vector"),
+    "XLINE": ("start", "unit_vector"),
+    "TEXT": ("insert",),
+    "ATTRIB": ("insert",),
+    "ATTDEF": ("insert",),
+    "MTEXT": ("insert",),
+    "INSERT": ("insert",),
+    "IMAGE": ("insert", "u_pixel", "v_pixel"),
+    "TOLERANCE": ("insert",),
+    "DIMENSION": ("defpoint", "text_midpoint"),
+}
+
+
+def entity_points(entity):
+    kind = entity.dxftype()
+    if kind in KIND_POINTS:
+        return [entity.dxf.get(name) for name in KIND_POINTS[kind] if entity.dxf.get(name) is not None]
+    if kind == "LWPOLYLINE":
+        return list(entity.get_points("xy"))
+    if kind == "POLYLINE":
+        return list(entity.points())
+    if kind == "SPLINE":
+        # A spline given by its fit points alone is written with the
+        # control points they make as well.
+        return list(entity.fit_points) or list(entity.control_points)
+    if kind == "LEADER":
+        return list(entity.vertices)
+    if kind == "HATCH":
+        return hatch_points(entity)
+    return []
+
+
+def xdata_value(value):
+    if isinstance(value, float):
+        return number(value)
+    if isinstance(value, (tuple, list)) or hasattr(value, "x"):
+        return xy(value)
+    return str(value)
+
+
+def entity_xdata(entity):
+    if entity.xdata is None:
+        return ""
+    apps = []
+    for app, tags in sorted(entity.xdata.data.items()):
+        apps.append(app + "[" + ",".join(f"{tag.code}={xdata_value(tag.value)}" for tag in tags) + "]")
+    return " ".join(apps)
+
+
+def linetype(name):
+    return name.upper() if name.upper() in ("BYLAYER", "BYBLOCK") else name
+
+
+def kind_of(entity):
+    """A plain 2D polyline is the same entity written either way, and the
+    drawing saves it light."""
+    kind = entity.dxftype()
+    return "LWPOLYLINE" if kind == "POLYLINE" and entity.is_2d_polyline else kind
+
+
+def attribute(entity, name, default):
+    """The attribute, or its default where the kind has no such attribute."""
+    return entity.dxf.get(name, default) if entity.dxf.is_supported(name) else default
+
+
+def entity_line(block, entity):
+    points = ";".join(xy(point) for point in entity_points(entity))
+    return (f"{block}\t{kind_of(entity)} layer={attribute(entity, 'layer', '0')} "
+            f"color={attribute(entity, 'color', 256)} lineweight={attribute(entity, 'lineweight', -1)} "
+            f"linetype={linetype(attribute(entity, 'linetype', 'BYLAYER'))} "
+            f"ltscale={number(attribute(entity, 'ltscale', 1.0))} points={points} xdata={entity_xdata(entity)}")
+
+
+def shown_blocks(doc):
+    yield doc.modelspace().block_record.dxf.name, doc.modelspace()
+    for block in sorted(doc.blocks, key=lambda block: block.name):
+        if block.name.startswith("*") or block.block.is_xref or block.block.is_xref_overlay:
+            continue
+        yield block.name, block
+
+
+def read_document(path):
+    """The recovering mode reads ASCII files only."""
+    with open(path, "rb") as stream:
+        binary = stream.read(22).startswith(b"AutoCAD Binary DXF")
+    return ezdxf.readfile(path) if binary else recover.readfile(path)[0]
+
+
+def read(path):
+    try:
+        doc = read_document(path)
+    except Exception as error:  # every failure of the library is reported, not raised
+        return [f"!! {type(error).__name__}: {error}".replace("\n", " ")]
+    lines = []
+    for name, block in shown_blocks(doc):
+        for entity in block:
+            lines.append(entity_line(name, entity))
+            if entity.dxftype() == "INSERT":
+                lines += [entity_line(name, attrib) for attrib in entity.attribs]
+    return lines
+
+
+def main():
+    if len(sys.argv) >= 3 and sys.argv[1] == "write":
+        write(sys.argv[2])
+        return 0
+    if len(sys.argv) >= 2 and sys.argv[1] == "read":
+        for path in sys.argv[2:]:
+            print(f"== {path}")
+            for line in read(path):
+                print(line)
+        return 0
+    print(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
