@@ -91,30 +91,15 @@ bool ProgramHasEntityKind(const std::string& kind) {
   return object != nullptr && object->AsEntity() != nullptr;
 }
 
-// What the drawing is known to lose of an entity on a save, and why: the
-// field is left out of both readings of that kind until it is mended.
-struct KnownLoss {
-  const char* kind;
-  const char* field;
-  const char* why;
-};
-const KnownLoss kKnownLosses[] = {
-    {"POLYLINE", " xdata=", "a polyline that stays heavy writes its extended data on its SEQEND"},
-};
-
 // A reading by block, each block's lines sorted: a save may put a block's
 // entities in another order, and the blocks in another.
 using BlockReadings = std::map<std::string, std::vector<std::string>>;
 
 BlockReadings ByBlock(const std::vector<std::string>& lines, bool knownKindsOnly) {
   BlockReadings blocks;
-  for (std::string line : lines) {
+  for (const std::string& line : lines) {
     const std::string kind = EntityLineKind(line);
     if (knownKindsOnly && !ProgramHasEntityKind(kind)) continue;
-    for (const KnownLoss& loss : kKnownLosses) {
-      const std::size_t field = line.find(loss.field);
-      if (kind == loss.kind && field != std::string::npos) line.erase(field);
-    }
     blocks[line.substr(0, line.find('\t'))].push_back(line);
   }
   for (auto& [name, entities] : blocks) std::sort(entities.begin(), entities.end());
