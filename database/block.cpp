@@ -380,11 +380,11 @@ void FcBlock::MarkReferences() {
   // block of the table; walked twice, its references would be listed twice.
   if (entitiesMarked_) return;
   entitiesMarked_ = true;
-  // The blocks the references lead into are walked in the order a recursion
-  // would take, each with its next entity, from a list rather than the
-  // stack: a chain of nested blocks may be deeper than the stack, and a
-  // walk cut off at some depth left the blocks beyond it unmarked, for a
-  // purge to take while they were in use.
+  // The blocks that references and dimensions draw are walked in the order
+  // a recursion would take, each with its next entity, from a list rather
+  // than the stack: a chain of nested blocks may be deeper than the stack,
+  // and a walk cut off at some depth left the blocks beyond it unmarked,
+  // for a purge to take while they were in use.
   std::vector<std::pair<FcBlock*, int>> walk{{this, 0}};
   while (!walk.empty()) {
     FcBlock* block = walk.back().first;
@@ -395,7 +395,6 @@ void FcBlock::MarkReferences() {
     }
     FcEntity* entity = block->entities_.GetAt(next);
     entity->MarkReferences();
-    if (entity->GetKind() != kEntityInsert) continue;
     FcBlock* reached = entity->GetReferencedBlock();
     if (reached == nullptr || reached->entitiesMarked_) continue;
     reached->entitiesMarked_ = true;

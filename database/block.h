@@ -86,8 +86,8 @@ class FcBlock : public FcObject {
   // Makes this block a copy of a block of another drawing.
   void CopyFrom(const FcBlock& source, bool keepHandles);
   // Lets every entity mark what it references, and the entities of every
-  // block its block references lead into, however deep, each block once
-  // until the marks are cleared (FcBlockList::ClearReferenceMarks).
+  // block its references and dimensions lead into, however deep, each block
+  // once until the marks are cleared (FcBlockList::ClearReferenceMarks).
   void MarkReferences();
   // The next MarkReferences walks the entities again.
   void ClearEntityMarks() { entitiesMarked_ = false; }

@@ -11,7 +11,8 @@ class FcBlock;
 void RemoveReferencesToItself(FcBlock& block);
 
 // Does for every block, in the order given, what RemoveReferencesToItself
-// does for one, in time linear in the blocks and references (a block whose
-// cycles are cut is looked at again only within the cycle it was on). The
-// blocks and references the search visited.
+// does for one, in one pass over the blocks and references: a block's
+// cycles are sought only among the groups of blocks that its references
+// skip over in an order kept as the blocks join. The blocks, references
+// and list entries the search visited.
 std::size_t RemoveReferenceCycles(std::span<FcBlock* const> blocks);

@@ -35,6 +35,11 @@ TEST(BlockCyclesTest, CutsWhatCuttingEachBlockInTurnCuts) {
     int count;
     BlockLinks links;
   };
+  BlockLinks bothWays;
+  for (int b = 0; b + 1 < 6; ++b) {
+    bothWays.emplace_back(b, b + 1);
+    bothWays.emplace_back(b + 1, b);
+  }
   std::vector<Case> cases = {
       {"a chain", 4, {{0, 1}, {1, 2}, {2, 3}}},
       {"a block in itself", 2, {{0, 0}, {0, 1}, {1, 1}}},
@@ -44,12 +49,15 @@ TEST(BlockCyclesTest, CutsWhatCuttingEachBlockInTurnCuts) {
       {"two loops through one block", 3, {{0, 1}, {1, 0}, {2, 0}, {0, 2}}},
       {"repeated references", 2, {{0, 1}, {0, 1}, {1, 0}, {1, 0}}},
       {"a loop named from its last block first", 3, {{2, 0}, {0, 1}, {1, 2}}},
+      {"a chain linked both ways", 6, bothWays},
   };
   std::mt19937 random(7);
-  for (int g = 0; g < 200; ++g) {
-    const int count = 2 + static_cast<int>(random() % 7);
+  // Small graphs of every shape, and larger ones dense enough that cycles
+  // run through cycles several levels deep.
+  for (int g = 0; g < 300; ++g) {
+    const int count = g < 200 ? 2 + static_cast<int>(random() % 7) : 10 + static_cast<int>(random() % 40);
     BlockLinks links;
-    const int linkCount = static_cast<int>(random() % (2 * count + 1));
+    const int linkCount = static_cast<int>(random() % (g < 200 ? 2 * count + 1 : 4 * count));
     for (int l = 0; l < linkCount; ++l) {
       links.emplace_back(static_cast<int>(random() % count), static_cast<int>(random() % count));
     }
@@ -104,6 +112,41 @@ TEST(BlockCyclesTest, OpeningADeepChainVisitsEachBlockAndReferenceOnce) {
       for (int b = 0; b < kDepth; ++b) kept += blocks.FindByName(LinkedBlockName(b))->GetEntities().GetCount();
       EXPECT_EQ(kept, 2 * kDepth - 1);
     }
+  }
+}
+
+// Blocks that each reference the next and the one before, and random
+// graphs of ten references per block: the search visits each block and
+// reference a few times, where cutting a group at its first block and
+// searching the rest again visited the square of the blocks.
+TEST(BlockCyclesTest, CuttingDenseCyclesVisitsEachBlockAndReferenceAFewTimes) {
+  constexpr int kCount = 2000;
+  BlockLinks bothWays;
+  for (int b = 0; b + 1 < kCount; ++b) {
+    bothWays.emplace_back(b, b + 1);
+    bothWays.emplace_back(b + 1, b);
+  }
+  BlockLinks random10;
+  std::mt19937 random(11);
+  for (int b = 0; b < kCount; ++b) {
+    for (int r = 0; r < 10; ++r) random10.emplace_back(b, static_cast<int>(random() % kCount));
+  }
+  struct Case {
+    const char* what;
+    const BlockLinks& links;
+  };
+  for (const Case& c : {Case{"both ways", bothWays}, Case{"ten at random", random10}}) {
+    SCOPED_TRACE(c.what);
+    FcGraph graph;
+    ASSERT_TRUE(AddLinkedBlocks(graph, kCount, c.links));
+    FcBlockList& blocks = graph.GetBlockList();
+    blocks.RemoveSelfReferences();
+    const std::size_t size = static_cast<std::size_t>(blocks.GetBlockCount()) + c.links.size();
+    EXPECT_LE(blocks.GetCycleSearchWork(), 8 * size);
+    // No cycle is left for a second search to cut.
+    const int kept = blocks.GetCount();
+    blocks.RemoveSelfReferences();
+    EXPECT_EQ(blocks.GetCount(), kept);
   }
 }
 
