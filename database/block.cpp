@@ -292,10 +292,28 @@ bool FcBlock::ReachesBlock(const FcBlock* target) const {
   return false;
 }
 
+FcBlock* FcBlock::BlockDrawnBy(const FcEntity& entity) const {
+  if (FcBlock* bound = entity.GetReferencedBlock()) return bound;
+  const FcHandle handle = entity.GetReferencedBlockHandle();
+  const FcBlockList* table = GetTable();
+  return handle != 0 && table != nullptr ? table->FindByHandle(handle) : nullptr;
+}
+
+bool FcBlock::MayHold(const FcEntity& entity) {
+  FcBlock* drawn = BlockDrawnBy(entity);
+  if (drawn == nullptr) return true;
+  if (FcBlockList* table = GetTable()) return table->AcceptLink(*this, *drawn, true);
+  return drawn != this && !drawn->ReachesBlock(this);
+}
+
+void FcBlock::NoteDrawn(const FcEntity& entity) {
+  FcBlockList* table = GetTable();
+  if (table == nullptr || !table->KeepsLinkOrder()) return;
+  if (FcBlock* drawn = BlockDrawnBy(entity)) table->AcceptLink(*this, *drawn, false);
+}
+
 bool FcBlock::AddEntity(FcEntity* entity) {
-  if (entity == nullptr) return false;
-  const FcBlock* referenced = entity->GetReferencedBlock();
-  if (referenced != nullptr && (referenced == this || referenced->ReachesBlock(this))) return false;
+  if (entity == nullptr || !MayHold(*entity)) return false;
   entities_.Add(entity);
   entity->SetBlock(this);
   AddToSortEntsTable(entity->GetHandle());
@@ -380,11 +398,11 @@ void FcBlock::MarkReferences() {
   // block of the table; walked twice, its references would be listed twice.
   if (entitiesMarked_) return;
   entitiesMarked_ = true;
-  // The blocks the references lead into are walked in the order a recursion
-  // would take, each with its next entity, from a list rather than the
-  // stack: a chain of nested blocks may be deeper than the stack, and a
-  // walk cut off at some depth left the blocks beyond it unmarked, for a
-  // purge to take while they were in use.
+  // The blocks that references and dimensions draw are walked in the order
+  // a recursion would take, each with its next entity, from a list rather
+  // than the stack: a chain of nested blocks may be deeper than the stack,
+  // and a walk cut off at some depth left the blocks beyond it unmarked,
+  // for a purge to take while they were in use.
   std::vector<std::pair<FcBlock*, int>> walk{{this, 0}};
   while (!walk.empty()) {
     FcBlock* block = walk.back().first;
@@ -395,7 +413,6 @@ void FcBlock::MarkReferences() {
     }
     FcEntity* entity = block->entities_.GetAt(next);
     entity->MarkReferences();
-    if (entity->GetKind() != kEntityInsert) continue;
     FcBlock* reached = entity->GetReferencedBlock();
     if (reached == nullptr || reached->entitiesMarked_) continue;
     reached->entitiesMarked_ = true;
@@ -754,6 +771,9 @@ void FcBlockList::AppendRecord(FcBlock* block) {
   block->SetOwner(this);
   nameIndex_.Appended(records_.count - 1, block->GetName());
   handleIndex_.Appended(*block);
+  // A new block is drawn by nothing yet: it goes first, where whatever it
+  // comes to draw lies ahead of it.
+  if (linkOrder_ == LinkOrder::kKept) block->linkPlace_ = linkPlaces_.InsertAfter(linkPlaces_.Front());
 }
 
 void FcBlockList::Add(FcBlock* block) {
@@ -794,6 +814,8 @@ FcBlock* FcBlockList::TakeOutAt(int index) {
   FcBlock* block = records_[index];
   records_[index] = records_[records_.count - 1];
   records_[--records_.count] = nullptr;
+  if (linkOrder_ == LinkOrder::kKept && block->linkPlace_ >= 0) linkPlaces_.Remove(block->linkPlace_);
+  block->linkPlace_ = -1;
   return block;
 }
 
@@ -811,6 +833,8 @@ void FcBlockList::Reattach(std::unique_ptr<FcBlock> block) {
   if (block == nullptr) return;
   if (FindByName(block->GetName()) != nullptr) block->SetName(FreeAnonymousName());
   AppendRecord(block.release());
+  // Entities of other blocks that name it draw it again, unseen.
+  linkOrder_ = LinkOrder::kToBuild;
 }
 
 void FcBlockList::SwapRecords(int a, int b) {
@@ -850,6 +874,7 @@ void FcBlockList::RemoveAll() {
   records_.RemoveAll();
   nameIndex_.Invalidate();
   handleIndex_.Invalidate();
+  linkOrder_ = LinkOrder::kToBuild;
 }
 
 int FcBlockList::GetCount() const {
@@ -876,6 +901,9 @@ int FcBlockList::ClearReferenceMarks() {
 void FcBlockList::RemoveSelfReferences() {
   CountEntityVisits(GetCount());
   cycleSearchWork_ += RemoveReferenceCycles(std::span<FcBlock* const>(records_.items, records_.count));
+  // No cycle is left: what the search saw is kept as the order of links,
+  // built in one more walk, so that the checks after opening start from it.
+  BuildLinkOrder();
 }
 
 int FcBlockList::WriteDxfBlockRecords(FcFiler& filer) {
@@ -1001,6 +1029,8 @@ void PassOverRecordOutsideBlocks(FcFiler& filer, std::string_view name) {
 }  // namespace
 
 int FcBlockList::ReadDxf(FcFiler& filer) {
+  // The blocks read link freely until the cycles are cut.
+  linkOrder_ = LinkOrder::kToBuild;
   FcResBuf group;
   while (filer.ReadGroup(group)) {
     if (group.type != 0) return kFcStatusReadError;
@@ -1169,6 +1199,7 @@ FcBlock* FcBlockList::ReplaceWithEmptySpace(int index, FcHandle handle) {
   records_[index] = fresh;
   nameIndex_.Invalidate();
   handleIndex_.Invalidate();
+  linkOrder_ = LinkOrder::kToBuild;
   return fresh;
 }
 

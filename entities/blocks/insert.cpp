@@ -18,6 +18,7 @@
 #include "database/linetype.h"
 #include "database/owned_copies.h"
 #include "database/shown_text.h"
+#include "entities/blocks/nesting_guard.h"
 #include "entities/curves/circle.h"
 #include "entities/entity_clone.h"
 #include "entities/entity_listing.h"
@@ -32,23 +33,7 @@ namespace {
 
 constexpr double kMinScale = 1e-7;
 
-// Counts the block references being walked into on this thread, so that a
-// chain that reaches itself (or is merely too deep) ends instead of
-// exhausting the stack.
-class NestingGuard {
- public:
-  NestingGuard() { ++depth_; }
-  ~NestingGuard() { --depth_; }
-  NestingGuard(const NestingGuard&) = delete;
-  NestingGuard& operator=(const NestingGuard&) = delete;
-  bool TooDeep() const { return depth_ > kMaxInsertNesting; }
-  bool Outermost() const { return depth_ == 1; }
-
- private:
-  static thread_local int depth_;
-};
-
-thread_local int NestingGuard::depth_ = 0;
+using NestingGuard = FcNestingGuard<FcInsert>;
 
 // What the outermost reference being drawn on this thread may still draw.
 class DrawAllowance {
@@ -231,6 +216,7 @@ void FcInsert::SetBlockRecord(FcBlock* block) {
   blockRecordHandle_ = block->GetHandle();
   block_ = nullptr;
   blockIndex_ = -1;
+  if (auto* holder = dynamic_cast<FcBlock*>(GetOwner())) holder->NoteDrawn(*this);
 }
 
 void FcInsert::SetXScale(double scale) {
@@ -464,6 +450,7 @@ void FcInsert::Copy(const FcEntity* other) {
   if (insert == nullptr) return;
   CopyOwnFields(*insert);
   blockRecordHandle_ = insert->blockRecordHandle_;
+  if (auto* holder = dynamic_cast<FcBlock*>(GetOwner())) holder->NoteDrawn(*this);
 }
 
 FcEntity* FcInsert::CloneFromOtherGraph(FcGraph& target) const { return CloneEntityIntoGraph(*this, target); }

@@ -17,6 +17,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/shown_text.h"
+#include "entities/blocks/nesting_guard.h"
 #include "entities/dimensions/annotation_style.h"
 #include "entities/dimensions/dimension_block_sink.h"
 #include "entities/dimensions/dimension_geometry.h"
@@ -89,6 +90,13 @@ FcBlock* FcDimension::GetReferencedBlock() const { return GetDimBlock(); }
 void FcDimension::BindBlock(FcBlock* block) {
   block_ = block;
   blockHandle_ = block != nullptr ? block->GetHandle() : 0;
+  if (auto* holder = dynamic_cast<FcBlock*>(GetOwner())) holder->NoteDrawn(*this);
+}
+
+void FcDimension::BindBlockHandle(FcHandle handle) {
+  block_ = nullptr;
+  blockHandle_ = handle;
+  if (auto* holder = dynamic_cast<FcBlock*>(GetOwner())) holder->NoteDrawn(*this);
 }
 
 FcDimStyle* FcDimension::ResolveDimStyle() {
@@ -371,14 +379,17 @@ void FcDimension::RefreshRecordHandles() {
 
 void FcDimension::MarkReferences() {
   FcEntity::MarkReferences();
-  if (FcBlock* block = GetDimBlock()) {
-    block->SetUnreferenced(false);
-    block->MarkReferences();
-  }
+  // The block that holds this dimension walks into its block
+  // (FcBlock::MarkReferences), however deep.
+  if (FcBlock* block = GetDimBlock()) block->SetUnreferenced(false);
   MarkStyleReferences(ResolveDimStyle(), *this);
 }
 
 bool FcDimension::Draw(FcDrawSink* sink) {
+  // A file may give a dimension a block that holds a dimension, and so on
+  // deeper than the stack, or back to itself.
+  const FcNestingGuard<FcDimension> guard;
+  if (guard.TooDeep()) return true;
   if (sink == nullptr || !FcEntity::Draw(sink)) return true;
   FcBlock* block = GetDimBlock();
   if (block == nullptr && IsPlaced()) {
@@ -448,8 +459,9 @@ void FcDimension::GetSnapSegments(int mode, const FcPoint2d& pickPoint, int subI
   // Object snap gets the records of all of them, with the piece the
   // primitive names, and keeps the point nearest the cursor; a command's
   // pick (no modes) wants the one piece under it, which cannot be told.
+  const FcNestingGuard<FcDimension> guard;
   const FcBlock* block = GetDimBlock();
-  if (mode == 0 || block == nullptr) return;
+  if (mode == 0 || block == nullptr || guard.TooDeep()) return;
   const FcMatrix2d shifted = ShiftedBy(matrix, cloneInsertion_);
   for (FcEntity* entity : block->GetEntities()) entity->GetSnapSegments(mode, pickPoint, subIndex, shifted, segments);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ TEST(BlockCyclesTest, CutsWhatCuttingEachBlockInTurnCuts) {
     int count;
     BlockLinks links;
   };
+  BlockLinks bothWays;
+  for (int b = 0; b + 1 < 6; ++b) {
+    bothWays.emplace_back(b, b + 1);
+    bothWays.emplace_back(b + 1, b);
+  }
   std::vector<Case> cases = {
       {"a chain", 4, {{0, 1}, {1, 2}, {2, 3}}},
       {"a block in itself", 2, {{0, 0}, {0, 1}, {1, 1}}},
@@ -44,12 +50,15 @@ TEST(BlockCyclesTest, CutsWhatCuttingEachBlockInTurnCuts) {
       {"two loops through one block", 3, {{0, 1}, {1, 0}, {2, 0}, {0, 2}}},
       {"repeated references", 2, {{0, 1}, {0, 1}, {1, 0}, {1, 0}}},
       {"a loop named from its last block first", 3, {{2, 0}, {0, 1}, {1, 2}}},
+      {"a chain linked both ways", 6, bothWays},
   };
   std::mt19937 random(7);
-  for (int g = 0; g < 200; ++g) {
-    const int count = 2 + static_cast<int>(random() % 7);
+  // Small graphs of every shape, and larger ones dense enough that cycles
+  // run through cycles several levels deep.
+  for (int g = 0; g < 300; ++g) {
+    const int count = g < 200 ? 2 + static_cast<int>(random() % 7) : 10 + static_cast<int>(random() % 40);
     BlockLinks links;
-    const int linkCount = static_cast<int>(random() % (2 * count + 1));
+    const int linkCount = static_cast<int>(random() % (g < 200 ? 2 * count + 1 : 4 * count));
     for (int l = 0; l < linkCount; ++l) {
       links.emplace_back(static_cast<int>(random() % count), static_cast<int>(random() % count));
     }
@@ -104,6 +113,110 @@ TEST(BlockCyclesTest, OpeningADeepChainVisitsEachBlockAndReferenceOnce) {
       for (int b = 0; b < kDepth; ++b) kept += blocks.FindByName(LinkedBlockName(b))->GetEntities().GetCount();
       EXPECT_EQ(kept, 2 * kDepth - 1);
     }
+  }
+}
+
+// A reference or dimension made outside the drawing (a copy for the
+// clipboard, one an undo step keeps) names its block by handle only: a
+// block that it would make contain itself refuses it all the same, and
+// one it would not takes it.
+TEST(BlockCyclesTest, ALinkNotYetBoundIsRefusedWhereItWouldCloseACycle) {
+  for (const LinkedBy by : {LinkedBy::kReference, LinkedBy::kDimension}) {
+    SCOPED_TRACE(LinkName(by));
+    FcGraph graph;
+    ASSERT_TRUE(AddLinkedBlocks(graph, 3, {{0, 1}}, by));
+    FcBlockList& blocks = graph.GetBlockList();
+    FcBlock* top = blocks.FindByName(LinkedBlockName(0));
+    for (const auto& [holder, refused] : {std::pair{1, true}, std::pair{0, true}, std::pair{2, false}}) {
+      SCOPED_TRACE(LinkedBlockName(holder));
+      std::unique_ptr<FcEntity> link(NewLinkTo(by, *top));
+      // An undo step's copy keeps only the handle.
+      if (auto* dimension = dynamic_cast<FcDimension*>(link.get())) dimension->BindBlockHandle(top->GetHandle());
+      FcBlock* block = blocks.FindByName(LinkedBlockName(holder));
+      const int before = block->GetEntities().GetCount();
+      const bool added = block->AddEntity(link.get());
+      EXPECT_EQ(added, !refused);
+      if (added) static_cast<void>(link.release());
+      EXPECT_EQ(block->GetEntities().GetCount(), before + (added ? 1 : 0));
+    }
+  }
+}
+
+// Links added one by one above and below a deep chain, through the check
+// that refuses a cycle: once the first check has ordered the blocks, each
+// later one looks only at the few blocks it newly reaches, where each
+// walked the whole chain below its link.
+TEST(BlockCyclesTest, EachCheckOfANewLinkLooksOnlyAtWhatItNewlyReaches) {
+  constexpr int kDepth = 4000;
+  constexpr int kLinks = 300;
+  struct Case {
+    const char* what;
+    // Whether the chain's bottom holds each link to a new block, or each
+    // new block a link to the chain's top.
+    bool chainHolds;
+  };
+  for (const LinkedBy by : {LinkedBy::kReference, LinkedBy::kDimension}) {
+    for (const Case c : {Case{"new blocks drawing the top", false}, Case{"the bottom drawing new blocks", true}}) {
+      SCOPED_TRACE(std::string(LinkName(by)) + ", " + c.what);
+      FcGraph graph;
+      ASSERT_TRUE(AddLinkedBlocks(graph, kDepth, ChainLinks(kDepth, false), by));
+      FcBlockList& blocks = graph.GetBlockList();
+      FcBlock* top = blocks.FindByName(LinkedBlockName(0));
+      FcBlock* bottom = blocks.FindByName(LinkedBlockName(kDepth - 1));
+      const auto addLink = [&](int i) {
+        FcBlock* added = blocks.AddNew();
+        added->SetName("ADDED" + std::to_string(i));
+        FcBlock* holder = c.chainHolds ? bottom : added;
+        std::unique_ptr<FcEntity> link(NewLinkTo(by, c.chainHolds ? *added : *top));
+        graph.TakeHandle(*link);
+        if (!holder->AddEntity(link.get())) return false;
+        static_cast<void>(link.release());
+        return true;
+      };
+      ASSERT_TRUE(addLink(0));
+      const std::size_t before = blocks.GetLinkCheckWork();
+      for (int i = 1; i <= kLinks; ++i) ASSERT_TRUE(addLink(i));
+      EXPECT_LE(blocks.GetLinkCheckWork() - before, 64u * kLinks);
+      // The order still knows the chain: its top may not go under its
+      // bottom.
+      const std::unique_ptr<FcEntity> back(NewLinkTo(by, *top));
+      EXPECT_FALSE(bottom->AddEntity(back.get()));
+    }
+  }
+}
+
+// Blocks that each reference the next and the one before, and random
+// graphs of ten references per block: the search visits each block and
+// reference a few times, where cutting a group at its first block and
+// searching the rest again visited the square of the blocks.
+TEST(BlockCyclesTest, CuttingDenseCyclesVisitsEachBlockAndReferenceAFewTimes) {
+  constexpr int kCount = 2000;
+  BlockLinks bothWays;
+  for (int b = 0; b + 1 < kCount; ++b) {
+    bothWays.emplace_back(b, b + 1);
+    bothWays.emplace_back(b + 1, b);
+  }
+  BlockLinks random10;
+  std::mt19937 random(11);
+  for (int b = 0; b < kCount; ++b) {
+    for (int r = 0; r < 10; ++r) random10.emplace_back(b, static_cast<int>(random() % kCount));
+  }
+  struct Case {
+    const char* what;
+    const BlockLinks& links;
+  };
+  for (const Case& c : {Case{"both ways", bothWays}, Case{"ten at random", random10}}) {
+    SCOPED_TRACE(c.what);
+    FcGraph graph;
+    ASSERT_TRUE(AddLinkedBlocks(graph, kCount, c.links));
+    FcBlockList& blocks = graph.GetBlockList();
+    blocks.RemoveSelfReferences();
+    const std::size_t size = static_cast<std::size_t>(blocks.GetBlockCount()) + c.links.size();
+    EXPECT_LE(blocks.GetCycleSearchWork(), 8 * size);
+    // No cycle is left for a second search to cut.
+    const int kept = blocks.GetCount();
+    blocks.RemoveSelfReferences();
+    EXPECT_EQ(blocks.GetCount(), kept);
   }
 }
 

@@ -43,32 +43,38 @@ TEST(DeepBlockChainTest, MarkingWalksTheWholeChain) {
 
 // A chain far deeper than the stack could walk through recursion opens,
 // draws, measures its extents, saves with a purge and opens again whole,
-// as DXF and as DWG.
+// as DXF and as DWG, whether its blocks are linked by references or by
+// dimensions that draw the next block as their own.
 TEST(DeepBlockChainTest, AChainDeeperThanTheStackOpensDrawsAndSaves) {
-  constexpr int kDepth = 20000;
-  FcGraph graph;
-  ASSERT_TRUE(AddLinkedBlocks(graph, kDepth, ChainLinks(kDepth, false)));
-  ReferenceFromModelSpace(graph, 0);
-  TempDir folder;
-  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kDwg}) {
-    SCOPED_TRACE(static_cast<int>(kind));
-    const std::string path = folder.path() + (kind == FcFileKind::kDwg ? "deep.dwg" : "deep.dxf");
-    ASSERT_EQ(SaveDrawing(graph, path, kind, false, false), FcSaveResult::kDone);
-    FcGraph opened;
-    ASSERT_EQ(OpenDrawing(opened, path, false, nullptr), FcOpenResult::kDone);
-    opened.Regen();
-    CaptureDrawingExtents(opened);
-    const std::string again = folder.path() + (kind == FcFileKind::kDwg ? "again.dwg" : "again.dxf");
-    ASSERT_EQ(SaveDrawing(opened, again, kind, true, false), FcSaveResult::kDone);
-    FcGraph reopened;
-    ASSERT_EQ(OpenDrawing(reopened, again, false, nullptr), FcOpenResult::kDone);
-    int entities = 0;
-    for (int b = 0; b < kDepth; ++b) {
-      const FcBlock* block = reopened.GetBlockList().FindByName(LinkedBlockName(b));
-      ASSERT_NE(block, nullptr) << LinkedBlockName(b);
-      entities += block->GetEntities().GetCount();
+  struct Case {
+    LinkedBy by;
+    int depth;
+  };
+  for (const Case c : {Case{LinkedBy::kReference, 20000}, Case{LinkedBy::kDimension, 100000}}) {
+    FcGraph graph;
+    ASSERT_TRUE(AddLinkedBlocks(graph, c.depth, ChainLinks(c.depth, false), c.by));
+    ReferenceFromModelSpace(graph, 0, c.by);
+    TempDir folder;
+    for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kDwg}) {
+      SCOPED_TRACE(std::string(LinkName(c.by)) + (kind == FcFileKind::kDwg ? " dwg" : " dxf"));
+      const std::string path = folder.path() + (kind == FcFileKind::kDwg ? "deep.dwg" : "deep.dxf");
+      ASSERT_EQ(SaveDrawing(graph, path, kind, false, false), FcSaveResult::kDone);
+      FcGraph opened;
+      ASSERT_EQ(OpenDrawing(opened, path, false, nullptr), FcOpenResult::kDone);
+      opened.Regen();
+      CaptureDrawingExtents(opened);
+      const std::string again = folder.path() + (kind == FcFileKind::kDwg ? "again.dwg" : "again.dxf");
+      ASSERT_EQ(SaveDrawing(opened, again, kind, true, false), FcSaveResult::kDone);
+      FcGraph reopened;
+      ASSERT_EQ(OpenDrawing(reopened, again, false, nullptr), FcOpenResult::kDone);
+      int entities = 0;
+      for (int b = 0; b < c.depth; ++b) {
+        const FcBlock* block = reopened.GetBlockList().FindByName(LinkedBlockName(b));
+        ASSERT_NE(block, nullptr) << LinkedBlockName(b);
+        entities += block->GetEntities().GetCount();
+      }
+      EXPECT_EQ(entities, 2 * c.depth - 1);
     }
-    EXPECT_EQ(entities, 2 * kDepth - 1);
   }
 }
 

@@ -7,12 +7,46 @@
 #include "database/block.h"
 #include "database/graph.h"
 #include "entities/blocks/insert.h"
+#include "entities/dimensions/dim_linear.h"
 #include "entities/shapes/line.h"
 
 // Blocks that reference one another: B0 .. B(count - 1), each holding a
-// line, and a reference from block `from` to block `to` for each link.
+// line, and a reference from block `from` to block `to` for each link:
+// a block reference, or a dimension that draws the block as its own.
 
 using BlockLinks = std::vector<std::pair<int, int>>;
+
+enum class LinkedBy { kReference, kDimension };
+
+inline const char* LinkName(LinkedBy by) { return by == LinkedBy::kReference ? "reference" : "dimension"; }
+
+inline FcEntity* NewLink(LinkedBy by) {
+  if (by == LinkedBy::kReference) return new FcInsert;
+  return new FcDimAligned;
+}
+
+// A link made outside the drawing that already names the block, as a copy
+// for the clipboard or an undo step's does.
+inline FcEntity* NewLinkTo(LinkedBy by, FcBlock& to) {
+  if (by == LinkedBy::kReference) {
+    auto* insert = new FcInsert;
+    insert->SetBlockRecord(&to);
+    return insert;
+  }
+  auto* dimension = new FcDimAligned;
+  dimension->BindBlock(&to);
+  return dimension;
+}
+
+// Binds the link to the block of that name once the link is in a block of
+// the drawing.
+inline void BindLink(FcGraph& graph, FcEntity& link, const std::string& to) {
+  if (auto* insert = dynamic_cast<FcInsert*>(&link)) {
+    insert->SetBlockName(to);
+    return;
+  }
+  static_cast<FcDimension&>(link).BindBlock(graph.GetBlockList().FindByName(to));
+}
 
 inline std::string LinkedBlockName(int b) { return "B" + std::to_string(b); }
 
@@ -32,7 +66,7 @@ inline int ChainTop(int depth, bool deepestFirst) { return deepestFirst ? depth 
 
 // A reference is named only once it is in its block, which then cannot
 // refuse it, so that links may make cycles. False when a block refused one.
-inline bool AddLinkedBlocks(FcGraph& graph, int count, const BlockLinks& links) {
+inline bool AddLinkedBlocks(FcGraph& graph, int count, const BlockLinks& links, LinkedBy by = LinkedBy::kReference) {
   FcBlockList& blocks = graph.GetBlockList();
   for (int b = 0; b < count; ++b) {
     FcBlock* block = blocks.AddNew();
@@ -44,18 +78,18 @@ inline bool AddLinkedBlocks(FcGraph& graph, int count, const BlockLinks& links) 
     block->AddEntity(line);
   }
   for (const auto& [from, to] : links) {
-    auto* insert = new FcInsert;
-    graph.TakeHandle(*insert);
-    insert->SetLayer(graph.GetCurrentLayer());
-    if (!blocks.FindByName(LinkedBlockName(from))->AddEntity(insert)) return false;
-    insert->SetBlockName(LinkedBlockName(to));
+    FcEntity* link = NewLink(by);
+    graph.TakeHandle(*link);
+    link->SetLayer(graph.GetCurrentLayer());
+    if (!blocks.FindByName(LinkedBlockName(from))->AddEntity(link)) return false;
+    BindLink(graph, *link, LinkedBlockName(to));
   }
   return true;
 }
 
-// A model space reference to the block.
-inline void ReferenceFromModelSpace(FcGraph& graph, int b) {
-  auto* insert = new FcInsert;
-  graph.AddEntity(insert, false);
-  insert->SetBlockName(LinkedBlockName(b));
+// A model space link to the block.
+inline void ReferenceFromModelSpace(FcGraph& graph, int b, LinkedBy by = LinkedBy::kReference) {
+  FcEntity* link = NewLink(by);
+  graph.AddEntity(link, false);
+  BindLink(graph, *link, LinkedBlockName(b));
 }
