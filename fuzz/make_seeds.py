@@ -6,8 +6,11 @@ and one of values turned between units as they are read and written),
 the small files of the shared corpus, a few JPEG and BMP pictures (plain
 and run-length compressed), SHX fonts of each kind, and command scripts
 on a new drawing, on the ezdxf drawings and on the smallest corpus
-drawings; for the undo target, every sequence of up to three day steps. Hand-written DXF files take the readers' paths for what other
-writers leave out or get wrong: tables and records without handles,
+drawings; for the undo target, every sequence of up to three day steps.
+Every entity kind in each layout other writers use (common groups before
+and between the markers, coordinates out of order, numbers with blanks),
+as the differential test's generator writes them. Hand-written DXF files
+take the readers' paths for what other writers leave out or get wrong: tables and records without handles,
 splines without knots, circles of negative radius, attributes without the
 flag that they follow, a block without ENDBLK, hatch seeds counted but not
 given, paragraph font switches, and names and texts in double-byte pages
@@ -22,7 +25,9 @@ import random
 import re
 import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 
 import ezdxf
 
@@ -110,6 +115,17 @@ def groups(pairs):
 # are UTF-8 under a header naming another page.
 PAGE_WORDS = (("ANSI_936", "简体中文", "gbk"), ("ANSI_949", "한국어", "cp949"), ("ANSI_950", "繁體中文", "cp950"),
               ("ANSI_932", "表図面ア", "cp932"), ("ANSI_1252", "Café Ω", "utf8"), ("ANSI_936", "中文图", "utf8"))
+
+
+def layout_seeds():
+    """Every entity kind in each layout the differential test reads, as
+    the tests' generator writes them."""
+    generator = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "files", "entity_layouts.py")
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run([sys.executable, generator, "write", folder], check=True, stdout=subprocess.DEVNULL)
+        for name in sorted(os.listdir(folder)):
+            with open(os.path.join(folder, name), "rb") as f:
+                yield "layout_" + name, f.read()
 
 
 def reader_seeds():
@@ -338,6 +354,10 @@ def main():
     # take from them must save, open and save again alike. Further
     # generators of such files add what they write here.
     for name, data in reader_seeds():
+        for target in OTHER_WRITER_TARGETS:
+            with open(os.path.join(out, target, name), "wb") as f:
+                f.write(data)
+    for name, data in layout_seeds():
         for target in OTHER_WRITER_TARGETS:
             with open(os.path.join(out, target, name), "wb") as f:
                 f.write(data)
