@@ -18,8 +18,8 @@ what the independent DXF library reads of each entity of a file.
 Each entity line holds the block (a tab after it), the record name, layer,
 colour, lineweight, linetype, linetype scale, the entity's points (x and y),
 the block an insert names and its extended data. A name longer than
-LONG_NAME bytes is shown by its table and its place among that table's
-long names. The library reads an ASCII file in its recovering
+LONG_NAME bytes, and each of applications alike but for case, is shown by
+its table and its place among that table's long names or its twins. The library reads an ASCII file in its recovering
 mode, which reads more of what other writers write; that mode reads no
 binary file.
 """
@@ -58,6 +58,8 @@ LONG_NAME_LENGTH = 526
 # No writer's ordinary name comes near this; the drawing's cut and
 # numbered names of the long ones stay above it.
 LONG_NAME = 255
+# A polyline vertex that a curve or spline fit made.
+FIT_VERTEX = ezdxf.const.VTX_EXTRA_VERTEX_CREATED | ezdxf.const.VTX_SPLINE_VERTEX_CREATED
 # The second twin application's name while the library writes the drawing.
 TWIN_STAND_IN = "QQAPP"
 
@@ -350,7 +352,9 @@ def entity_points(entity):
     if kind == "LWPOLYLINE":
         return list(entity.get_points("xy"))
     if kind == "POLYLINE":
-        return list(entity.points())
+        # The vertices a fit made are the writer's own evaluation of the
+        # frame; the drawing fits the frame again by its own settings.
+        return [vertex.dxf.location for vertex in entity.vertices if not vertex.dxf.flags & FIT_VERTEX]
     if kind == "SPLINE":
         # A spline given by its fit points alone is written with the
         # control points they make as well.
@@ -409,20 +413,40 @@ def entity_line(block, entity, shown):
             f"xdata={entity_xdata(entity, shown)}")
 
 
-def long_names(doc):
-    """Each name longer than LONG_NAME bytes as its table and its place
-    among the table's long names: a name the drawing cut and numbered reads
-    as the file's full name it stands for, and two such names stay apart."""
-    tables = {
-        "layer": [layer.dxf.name for layer in doc.layers],
-        "block": [block.name for block in doc.blocks],
-        "application": [app.dxf.name for app in doc.appids],
-    }
+def twin_groups(names):
+    """Each name's group of names the drawing tells apart by a name of its
+    own: the names alike but for case, with the name the drawing gives the
+    later one (the same with a number after)."""
+    folded = {name.upper() for name in names}
+    groups = {}
+    for name in names:
+        stem = name.rstrip("0123456789")
+        numbered = stem != name and stem.upper() in folded
+        groups[name] = stem.upper() if numbered else name.upper()
+    return groups
+
+
+def renamed_names(doc):
+    """Each name longer than LONG_NAME bytes, and each of twin applications,
+    as its table and its place among that table's long names or its twins:
+    a name the drawing cut or numbered reads as the file's name it stands
+    for, and two such names stay apart."""
     shown = {}
-    for table, names in tables.items():
+    for table, kind in (("layer", "LAYER"), ("block", "BLOCK_RECORD"), ("application", "APPID")):
+        # The records as the file gives them: the library's tables keep one
+        # of twins.
+        names = [record.dxf.name for record in doc.entitydb.values() if record.dxftype() == kind]
         long = [name for name in names if len(name.encode("utf-8")) > LONG_NAME]
         for place, name in enumerate(long, 1):
             shown[name] = f"<long {table} {place}>"
+        if kind != "APPID":
+            # Blocks such as _Open and _OPEN30 are names of their own.
+            continue
+        groups = twin_groups([name for name in names if name not in long])
+        for group in set(groups.values()):
+            twins = [name for name in groups if groups[name] == group]
+            if len(twins) > 1:
+                shown.update((name, f"<{table} {group} {place}>") for place, name in enumerate(twins, 1))
     return lambda name: shown.get(name, name)
 
 
@@ -447,7 +471,7 @@ def read(path):
     except Exception as error:  # every failure of the library is reported, not raised
         return [f"!! {type(error).__name__}: {error}".replace("\n", " ")]
     lines = []
-    shown = long_names(doc)
+    shown = renamed_names(doc)
     for name, block in shown_blocks(doc):
         for entity in block:
             lines.append(entity_line(name, entity, shown))
