@@ -15,9 +15,10 @@ splines without knots, circles of negative radius, attributes without the
 flag that they follow, a block without ENDBLK, hatch seeds counted but not
 given, paragraph font switches, and names and texts in double-byte pages
 or in UTF-8 under a header naming another page; with the test fixtures of
-other writers' files. Every corpus drawing, whatever its size, also gives
-seeds of itself cut short: inside each of its sections, just before its
-end, and where the fuzzers stop reading a longer input.
+other writers' files and the drawings the differential test opens. Every
+corpus drawing, whatever its size, also gives seeds of itself cut short:
+inside each of its sections, just before its end, and where the fuzzers
+stop reading a longer input.
 Usage: make_seeds.py OUT [CORPUS]
 """
 import os
@@ -162,6 +163,20 @@ def reader_seeds():
         name = "%s_%s" % (page.lower(), encoding)
         for ending, end in (("", [(0, "ENDBLK")]), ("_no_endblk", [])):
             yield name + ending + ".dxf", groups(head + end + entities).encode(encoding)
+
+
+def layout_seeds():
+    """The drawings the differential test opens: every entity kind in other
+    writers' layouts, twin and long names, heavy polylines with extended
+    data."""
+    import subprocess
+    import tempfile
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "files", "entity_layouts.py")
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run([sys.executable, script, "write", folder], check=True, stdout=subprocess.DEVNULL)
+        for name in sorted(os.listdir(folder)):
+            with open(os.path.join(folder, name), "rb") as f:
+                yield "layouts_" + name, f.read()
 
 
 def jpeg_seeds():
@@ -353,7 +368,7 @@ def main():
     # Files laid out as other writers lay them out: whatever the readers
     # take from them must save, open and save again alike. Further
     # generators of such files add what they write here.
-    for name, data in reader_seeds():
+    for name, data in list(reader_seeds()) + list(layout_seeds()):
         for target in OTHER_WRITER_TARGETS:
             with open(os.path.join(out, target, name), "wb") as f:
                 f.write(data)

@@ -2,12 +2,13 @@
 what the independent DXF library reads of each entity of a file.
 
   entity_layouts.py write FOLDER    writes the drawing of every kind as the
-                                    library writes it (as_written.dxf) and
+                                    library writes it (as_written.dxf),
                                     once in each layout of LAYOUTS
-                                    (LAYOUT.dxf) into FOLDER, and prints
-                                    one line per drawing: its file and the
-                                    file the library reads the same
-                                    entities from
+                                    (LAYOUT.dxf) and each drawing of
+                                    NAMED_DRAWINGS (NAME.dxf) into FOLDER,
+                                    and prints one line per drawing: its
+                                    file and the file the library reads
+                                    the same entities from
   entity_layouts.py read FILE...    prints, for each file, a line "== FILE",
                                     then one line per entity of model space
                                     and of each named block (by block name),
@@ -15,8 +16,10 @@ what the independent DXF library reads of each entity of a file.
                                     cannot read the file
 
 Each entity line holds the block (a tab after it), the record name, layer,
-colour, lineweight, linetype, linetype scale, the entity's points (x and y)
-and its extended data. The library reads an ASCII file in its recovering
+colour, lineweight, linetype, linetype scale, the entity's points (x and y),
+the block an insert names and its extended data. A name longer than
+LONG_NAME bytes, and each of applications alike but for case, is shown by
+its table and its place among that table's long names or its twins. The library reads an ASCII file in its recovering
 mode, which reads more of what other writers write; that mode reads no
 binary file.
 """
@@ -26,6 +29,7 @@ import sys
 
 import ezdxf
 from ezdxf import recover
+from ezdxf.entities import Polyline
 
 from ezdxf_drawings import COMMON_LINEWEIGHTS, add_common_group_entities, dxf_records
 
@@ -47,6 +51,17 @@ LAYOUT_KINDS = {
     "DIMENSION", "LEADER", "TOLERANCE",
 }
 BLANKS = [" ", "\t", "  ", " \t", "\r"]
+# A name field keeps this many bytes; the drawing cuts a longer name there
+# and numbers the second of two names alike that far.
+CUT_NAME = 511
+LONG_NAME_LENGTH = 526
+# No writer's ordinary name comes near this; the drawing's cut and
+# numbered names of the long ones stay above it.
+LONG_NAME = 255
+# A polyline vertex that a curve or spline fit made.
+FIT_VERTEX = ezdxf.const.VTX_EXTRA_VERTEX_CREATED | ezdxf.const.VTX_SPLINE_VERTEX_CREATED
+# The second twin application's name while the library writes the drawing.
+TWIN_STAND_IN = "QQAPP"
 
 
 def head_and_rest(record):
@@ -163,9 +178,101 @@ def every_kind_drawing():
         entity.dxf.ltscale = 0.5 + number * 0.25
         entity.set_xdata("FIRST", [(1000, f"entity {number}"), (1040, number * 1.5), (1010, (number, -number, 0))])
         entity.set_xdata("SECOND", [(1070, number)])
+    return drawing_text(doc)
+
+
+def drawing_text(doc, spelled=None):
+    """The drawing as the library writes it, each name of the spelled map
+    then spelled as it maps: the library's tables take no two names alike
+    but for case."""
     stream = io.StringIO()
     doc.write(stream)
-    return stream.getvalue()
+    text = stream.getvalue()
+    for name, spelling in (spelled or {}).items():
+        text = text.replace(name, spelling)
+    return text
+
+
+def twin_applications_drawing():
+    """Extended data of two applications whose names differ in case only,
+    on entities of several kinds, on a block's entity and on the layer and
+    the style the entities name, which the file gives before its
+    applications."""
+    doc = ezdxf.new("R2000", setup=True)
+    apps = {"MyApp": "held by MyApp", TWIN_STAND_IN: "held by MYAPP"}
+    for app in apps:
+        doc.appids.new(app)
+    layer = doc.layers.add("Walls")
+    style = doc.styles.new("Notes", dxfattribs={"font": "txt"})
+    block = doc.blocks.new("MARK")
+    block.add_line((0, 0), (1, 1))
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (5, 0))
+    msp.add_circle((2, 2), 1)
+    msp.add_text("note", dxfattribs={"style": "Notes", "insert": (0, 4)})
+    msp.add_lwpolyline([(0, 6), (3, 7), (6, 6)])
+    msp.add_blockref("MARK", (8, 8))
+    for number, record in enumerate([layer, style] + list(block) + list(msp)):
+        if record.dxftype() not in ("LAYER", "STYLE"):
+            record.dxf.layer = "Walls"
+        for app, text in apps.items():
+            record.set_xdata(app, [(1000, text), (1070, number)])
+    return drawing_text(doc, {TWIN_STAND_IN: "MYAPP"})
+
+
+def long_names_drawing():
+    """Two blocks, two layers and two applications whose names are alike in
+    their first CUT_NAME bytes and longer, each block inserted, entities on
+    each layer and extended data of each application."""
+    doc = ezdxf.new("R2000")
+
+    def twins(letter):
+        return [letter * CUT_NAME + ending.ljust(LONG_NAME_LENGTH - CUT_NAME, "-") for ending in ("first", "second")]
+
+    msp = doc.modelspace()
+    both = msp.add_point((3, 3))
+    for number, (block_name, layer, app) in enumerate(zip(twins("B"), twins("L"), twins("A"))):
+        doc.appids.new(app)
+        doc.layers.add(layer, color=1 + number)
+        block = doc.blocks.new(block_name)
+        block.add_circle((0, 0), 1 + number)
+        block.add_line((0, 0), (number, 1), dxfattribs={"layer": layer})
+        msp.add_blockref(block_name, (10 * number, 0), dxfattribs={"layer": layer})
+        line = msp.add_line((0, number), (5, number), dxfattribs={"layer": layer})
+        line.set_xdata(app, [(1000, f"held by the {('first', 'second')[number]}"), (1070, number)])
+        both.set_xdata(app, [(1071, number)])
+    return drawing_text(doc)
+
+
+def heavy_polylines_drawing():
+    """Polylines that stay polylines, a spline-fit 2D one, a 3D one and a
+    mesh, each with extended data, and extended data on each one's end of
+    sequence."""
+    doc = ezdxf.new("R2000")
+    doc.appids.new("SHAPES")
+    msp = doc.modelspace()
+    fitted = msp.add_polyline2d([(0, 0), (2, 3), (4, 1), (6, 4)])
+    fitted.dxf.flags |= Polyline.SPLINE_FIT_VERTICES_ADDED
+    fitted.dxf.smooth_type = Polyline.CUBIC_BSPLINE
+    fitted.append_vertices([(1, 1), (3, 2), (5, 3)], dxfattribs={"flags": ezdxf.const.VTX_SPLINE_VERTEX_CREATED})
+    for vertex in list(fitted.vertices)[:4]:
+        vertex.dxf.flags = ezdxf.const.VTX_SPLINE_FRAME_CONTROL_POINT
+    spatial = msp.add_polyline3d([(0, 10, 0), (2, 12, 1), (5, 11, 2)])
+    mesh = msp.add_polymesh((3, 2))
+    for m in range(3):
+        for n in range(2):
+            mesh.set_mesh_vertex((m, n), (20 + m, n, m * n))
+    for number, polyline in enumerate((fitted, spatial, mesh)):
+        polyline.set_xdata("SHAPES", [(1000, f"polyline {number}"), (1040, number + 0.5)])
+        polyline.seqend.set_xdata("SHAPES", [(1000, f"end of polyline {number}")])
+    return drawing_text(doc)
+
+
+NAMED_DRAWINGS = {
+    "twin_applications": twin_applications_drawing,
+    "long_names": long_names_drawing,
+    "heavy_polylines": heavy_polylines_drawing,
+}
 
 
 def write(folder):
@@ -186,6 +293,10 @@ def write(folder):
         # common groups after a hatch's or a dimension's own groups as
         # theirs: it reads the drawing as it wrote it instead.
         print(f"{name}.dxf as_written.dxf")
+    for name, drawing in NAMED_DRAWINGS.items():
+        with open(f"{folder}/{name}.dxf", "w", encoding="cp1252", newline="\n") as stream:
+            stream.write(drawing())
+        print(f"{name}.dxf {name}.dxf")
 
 
 def number(value):
@@ -241,7 +352,9 @@ def entity_points(entity):
     if kind == "LWPOLYLINE":
         return list(entity.get_points("xy"))
     if kind == "POLYLINE":
-        return list(entity.points())
+        # The vertices a fit made are the writer's own evaluation of the
+        # frame; the drawing fits the frame again by its own settings.
+        return [vertex.dxf.location for vertex in entity.vertices if not vertex.dxf.flags & FIT_VERTEX]
     if kind == "SPLINE":
         # A spline given by its fit points alone is written with the
         # control points they make as well.
@@ -261,12 +374,13 @@ def xdata_value(value):
     return str(value)
 
 
-def entity_xdata(entity):
+def entity_xdata(entity, shown):
     if entity.xdata is None:
         return ""
     apps = []
-    for app, tags in sorted(entity.xdata.data.items()):
-        apps.append(app + "[" + ",".join(f"{tag.code}={xdata_value(tag.value)}" for tag in tags) + "]")
+    for app, tags in sorted((shown(app), tags) for app, tags in entity.xdata.data.items()):
+        values = (shown(tag.value) if tag.code == 1001 else xdata_value(tag.value) for tag in tags)
+        apps.append(app + "[" + ",".join(f"{tag.code}={value}" for tag, value in zip(tags, values)) + "]")
     return " ".join(apps)
 
 
@@ -276,9 +390,12 @@ def linetype(name):
 
 def kind_of(entity):
     """A plain 2D polyline is the same entity written either way, and the
-    drawing saves it light."""
+    drawing saves it light; a fitted one stays heavy."""
     kind = entity.dxftype()
-    return "LWPOLYLINE" if kind == "POLYLINE" and entity.is_2d_polyline else kind
+    if kind != "POLYLINE" or not entity.is_2d_polyline:
+        return kind
+    fitted = entity.dxf.flags & (Polyline.CURVE_FIT_VERTICES_ADDED | Polyline.SPLINE_FIT_VERTICES_ADDED)
+    return kind if fitted else "LWPOLYLINE"
 
 
 def attribute(entity, name, default):
@@ -286,12 +403,51 @@ def attribute(entity, name, default):
     return entity.dxf.get(name, default) if entity.dxf.is_supported(name) else default
 
 
-def entity_line(block, entity):
+def entity_line(block, entity, shown):
     points = ";".join(xy(point) for point in entity_points(entity))
-    return (f"{block}\t{kind_of(entity)} layer={attribute(entity, 'layer', '0')} "
+    inserted = f" name={shown(entity.dxf.name)}" if entity.dxftype() == "INSERT" else ""
+    return (f"{shown(block)}\t{kind_of(entity)} layer={shown(attribute(entity, 'layer', '0'))} "
             f"color={attribute(entity, 'color', 256)} lineweight={attribute(entity, 'lineweight', -1)} "
             f"linetype={linetype(attribute(entity, 'linetype', 'BYLAYER'))} "
-            f"ltscale={number(attribute(entity, 'ltscale', 1.0))} points={points} xdata={entity_xdata(entity)}")
+            f"ltscale={number(attribute(entity, 'ltscale', 1.0))} points={points}{inserted} "
+            f"xdata={entity_xdata(entity, shown)}")
+
+
+def twin_groups(names):
+    """Each name's group of names the drawing tells apart by a name of its
+    own: the names alike but for case, with the name the drawing gives the
+    later one (the same with a number after)."""
+    folded = {name.upper() for name in names}
+    groups = {}
+    for name in names:
+        stem = name.rstrip("0123456789")
+        numbered = stem != name and stem.upper() in folded
+        groups[name] = stem.upper() if numbered else name.upper()
+    return groups
+
+
+def renamed_names(doc):
+    """Each name longer than LONG_NAME bytes, and each of twin applications,
+    as its table and its place among that table's long names or its twins:
+    a name the drawing cut or numbered reads as the file's name it stands
+    for, and two such names stay apart."""
+    shown = {}
+    for table, kind in (("layer", "LAYER"), ("block", "BLOCK_RECORD"), ("application", "APPID")):
+        # The records as the file gives them: the library's tables keep one
+        # of twins.
+        names = [record.dxf.name for record in doc.entitydb.values() if record.dxftype() == kind]
+        long = [name for name in names if len(name.encode("utf-8")) > LONG_NAME]
+        for place, name in enumerate(long, 1):
+            shown[name] = f"<long {table} {place}>"
+        if kind != "APPID":
+            # Blocks such as _Open and _OPEN30 are names of their own.
+            continue
+        groups = twin_groups([name for name in names if name not in long])
+        for group in set(groups.values()):
+            twins = [name for name in groups if groups[name] == group]
+            if len(twins) > 1:
+                shown.update((name, f"<{table} {group} {place}>") for place, name in enumerate(twins, 1))
+    return lambda name: shown.get(name, name)
 
 
 def shown_blocks(doc):
@@ -315,11 +471,12 @@ def read(path):
     except Exception as error:  # every failure of the library is reported, not raised
         return [f"!! {type(error).__name__}: {error}".replace("\n", " ")]
     lines = []
+    shown = renamed_names(doc)
     for name, block in shown_blocks(doc):
         for entity in block:
-            lines.append(entity_line(name, entity))
+            lines.append(entity_line(name, entity, shown))
             if entity.dxftype() == "INSERT":
-                lines += [entity_line(name, attrib) for attrib in entity.attribs]
+                lines += [entity_line(name, attrib, shown) for attrib in entity.attribs]
     return lines
 
 

@@ -21,6 +21,17 @@
 // saved in, reads to the independent DXF library as the library reads the
 // file it came from: layer, colour, lineweight, linetype, linetype scale,
 // points and extended data. The library reads every file in one process.
+//
+// Two names alike in all a name field keeps, or alike but for case, are
+// saved cut or numbered where the library keeps both as spelled; so the
+// script shows each such name by its table and its place among the
+// table's long names or its twins, in the file and in every save alike.
+// Comparing the spelling would fail on a choice the drawing makes on
+// purpose; comparing places still fails when two such names fall together
+// or trade places, as a block then holds the other's entities, an insert
+// names the other block, an entity lands on the other layer or data comes
+// under the other application. Likewise a fitted polyline is compared by
+// its frame: the drawing fits the frame again by its own settings.
 
 namespace {
 
