@@ -7,9 +7,10 @@ the small files of the shared corpus, a few JPEG and BMP pictures (plain
 and run-length compressed), SHX fonts of each kind, and command scripts
 on a new drawing, on the ezdxf drawings and on the smallest corpus
 drawings; for the undo target, every sequence of up to three day steps.
-Every entity kind in each layout other writers use (common groups before
-and between the markers, coordinates out of order, numbers with blanks),
-as the differential test's generator writes them. Hand-written DXF files
+The differential test's drawings: every entity kind in each layout other
+writers use (common groups before and between the markers, coordinates out
+of order, numbers with blanks), twin and long names, heavy polylines with
+extended data. Hand-written DXF files
 take the readers' paths for what other writers leave out or get wrong: tables and records without handles,
 splines without knots, circles of negative radius, attributes without the
 flag that they follow, a block without ENDBLK, hatch seeds counted but not
@@ -119,8 +120,9 @@ PAGE_WORDS = (("ANSI_936", "简体中文", "gbk"), ("ANSI_949", "한국어", "cp
 
 
 def layout_seeds():
-    """Every entity kind in each layout the differential test reads, as
-    the tests' generator writes them."""
+    """The drawings the differential test opens, as the tests' generator
+    writes them: every entity kind in other writers' layouts, twin and long
+    names, heavy polylines with extended data."""
     generator = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "files", "entity_layouts.py")
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([sys.executable, generator, "write", folder], check=True, stdout=subprocess.DEVNULL)
@@ -163,20 +165,6 @@ def reader_seeds():
         name = "%s_%s" % (page.lower(), encoding)
         for ending, end in (("", [(0, "ENDBLK")]), ("_no_endblk", [])):
             yield name + ending + ".dxf", groups(head + end + entities).encode(encoding)
-
-
-def layout_seeds():
-    """The drawings the differential test opens: every entity kind in other
-    writers' layouts, twin and long names, heavy polylines with extended
-    data."""
-    import subprocess
-    import tempfile
-    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "files", "entity_layouts.py")
-    with tempfile.TemporaryDirectory() as folder:
-        subprocess.run([sys.executable, script, "write", folder], check=True, stdout=subprocess.DEVNULL)
-        for name in sorted(os.listdir(folder)):
-            with open(os.path.join(folder, name), "rb") as f:
-                yield "layouts_" + name, f.read()
 
 
 def jpeg_seeds():
@@ -369,10 +357,6 @@ def main():
     # take from them must save, open and save again alike. Further
     # generators of such files add what they write here.
     for name, data in list(reader_seeds()) + list(layout_seeds()):
-        for target in OTHER_WRITER_TARGETS:
-            with open(os.path.join(out, target, name), "wb") as f:
-                f.write(data)
-    for name, data in layout_seeds():
         for target in OTHER_WRITER_TARGETS:
             with open(os.path.join(out, target, name), "wb") as f:
                 f.write(data)
