@@ -169,8 +169,6 @@ def reader_seeds():
 
 def jpeg_seeds():
     """Small colour, grey and progressive pictures, made by ImageMagick."""
-    import subprocess
-    import tempfile
     convert = shutil.which("convert")
     if convert is None:
         return
