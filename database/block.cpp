@@ -901,9 +901,9 @@ int FcBlockList::ClearReferenceMarks() {
 void FcBlockList::RemoveSelfReferences() {
   CountEntityVisits(GetCount());
   cycleSearchWork_ += RemoveReferenceCycles(std::span<FcBlock* const>(records_.items, records_.count));
-  // No cycle is left: what the search saw is kept as the order of links,
-  // built in one more walk, so that the checks after opening start from it.
-  BuildLinkOrder();
+  // No cycle is left: the order of links is built in one walk at the
+  // first check that needs it.
+  linkOrder_ = LinkOrder::kToBuild;
 }
 
 int FcBlockList::WriteDxfBlockRecords(FcFiler& filer) {
