@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "database/graph.h"
 #include "entities/blocks/insert.h"
 #include "entities/curves/spline.h"
-#include "entities/dimensions/dim_linear.h"
 #include "entities/polylines/polyline.h"
 #include "entities/shapes/line.h"
 #include "files/drawing_file.h"
@@ -81,102 +79,6 @@ void OpenChain(benchmark::State& state, FcFileKind kind, bool deepestFirst) {
     state.SetIterationTime(SecondsSince(start));
   }
   state.counters["blocks"] = depth;
-}
-
-// The cyclic graph of that many blocks, saved as DXF in the temporary
-// folder and kept between runs.
-std::filesystem::path CyclicGraphFile(int count) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("kovra_block_cycles_" + std::to_string(count) + ".dxf");
-  if (std::filesystem::exists(path)) return path;
-  FcGraph graph;
-  FcBlockList& blocks = graph.GetBlockList();
-  for (int b = 0; b < count; ++b) {
-    FcBlock* block = blocks.AddNew();
-    block->SetName(ChainBlockName(b));
-    auto* line = new FcLine;
-    line->SetEndPoint({1.0, 1.0 + b});
-    graph.TakeHandle(*line);
-    line->SetLayer(graph.GetCurrentLayer());
-    block->AddEntity(line);
-  }
-  std::mt19937 random(1);
-  for (int b = 0; b < count; ++b) {
-    FcBlock* block = blocks.FindByName(ChainBlockName(b));
-    for (int r = 0; r < 10; ++r) {
-      // Named once in its block, which then cannot refuse it.
-      auto* insert = new FcInsert;
-      graph.TakeHandle(*insert);
-      insert->SetLayer(graph.GetCurrentLayer());
-      block->AddEntity(insert);
-      insert->SetBlockName(ChainBlockName(static_cast<int>(random() % static_cast<unsigned>(count))));
-    }
-  }
-  auto* top = new FcInsert;
-  graph.AddEntity(top, false);
-  top->SetBlockName(ChainBlockName(0));
-  if (SaveDrawing(graph, path.string(), FcFileKind::kAsciiDxf, false, false) != FcSaveResult::kDone) return {};
-  return path;
-}
-
-void OpenCyclicGraph(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  const std::filesystem::path path = CyclicGraphFile(count);
-  if (path.empty()) {
-    state.SkipWithError("the graph could not be saved");
-    return;
-  }
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    FcGraph graph;
-    if (OpenDrawing(graph, path.string(), false, nullptr) != FcOpenResult::kDone) {
-      state.SkipWithError("the graph could not be opened");
-      return;
-    }
-    state.SetIterationTime(SecondsSince(start));
-  }
-  state.counters["blocks"] = count;
-}
-
-// A thousand dimensions drawing the top of an opened chain of the depth,
-// each added into a block of its own: only the adding is timed.
-void AddLinksAboveChain(benchmark::State& state) {
-  const int depth = static_cast<int>(state.range(0));
-  const std::filesystem::path path = ChainFile(depth, FcFileKind::kAsciiDxf, false);
-  if (path.empty()) {
-    state.SkipWithError("the chain could not be saved");
-    return;
-  }
-  constexpr int kLinks = 1000;
-  for (auto _ : state) {
-    FcGraph graph;
-    if (OpenDrawing(graph, path.string(), false, nullptr) != FcOpenResult::kDone) {
-      state.SkipWithError("the chain could not be opened");
-      return;
-    }
-    FcBlockList& blocks = graph.GetBlockList();
-    FcBlock* top = blocks.FindByName(ChainBlockName(0));
-    std::vector<FcBlock*> holders;
-    for (int i = 0; i < kLinks; ++i) {
-      holders.push_back(blocks.AddNew());
-      holders.back()->SetName("HOLDER" + std::to_string(i));
-    }
-    int refused = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (FcBlock* holder : holders) {
-      auto* link = new FcDimAligned;
-      graph.TakeHandle(*link);
-      link->SetLayer(graph.GetCurrentLayer());
-      link->BindBlock(top);
-      if (!holder->AddEntity(link)) {
-        delete link;
-        ++refused;
-      }
-    }
-    state.SetIterationTime(SecondsSince(start));
-    state.counters["refused"] = refused;
-  }
-  state.counters["depth"] = depth;
 }
 
 void OpenChainDxfTopFirst(benchmark::State& state) { OpenChain(state, FcFileKind::kAsciiDxf, false); }
@@ -279,8 +181,6 @@ void AreasR13(benchmark::State& state) { CorpusAreas(state, "libredwg__example_r
 BENCHMARK(OpenChainDxfTopFirst)->Arg(2500)->Arg(10000)->Arg(40000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenChainDxfDeepestFirst)->Arg(2500)->Arg(10000)->Arg(40000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenChainDwgTopFirst)->Arg(2500)->Arg(10000)->Arg(40000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenCyclicGraph)->Arg(1000)->Arg(4000)->Arg(16000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(AddLinksAboveChain)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Areas2000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(AreasR14)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(AreasR13)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

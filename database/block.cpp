@@ -292,28 +292,10 @@ bool FcBlock::ReachesBlock(const FcBlock* target) const {
   return false;
 }
 
-FcBlock* FcBlock::BlockDrawnBy(const FcEntity& entity) const {
-  if (FcBlock* bound = entity.GetReferencedBlock()) return bound;
-  const FcHandle handle = entity.GetReferencedBlockHandle();
-  const FcBlockList* table = GetTable();
-  return handle != 0 && table != nullptr ? table->FindByHandle(handle) : nullptr;
-}
-
-bool FcBlock::MayHold(const FcEntity& entity) {
-  FcBlock* drawn = BlockDrawnBy(entity);
-  if (drawn == nullptr) return true;
-  if (FcBlockList* table = GetTable()) return table->AcceptLink(*this, *drawn, true);
-  return drawn != this && !drawn->ReachesBlock(this);
-}
-
-void FcBlock::NoteDrawn(const FcEntity& entity) {
-  FcBlockList* table = GetTable();
-  if (table == nullptr || !table->KeepsLinkOrder()) return;
-  if (FcBlock* drawn = BlockDrawnBy(entity)) table->AcceptLink(*this, *drawn, false);
-}
-
 bool FcBlock::AddEntity(FcEntity* entity) {
-  if (entity == nullptr || !MayHold(*entity)) return false;
+  if (entity == nullptr) return false;
+  const FcBlock* referenced = entity->GetReferencedBlock();
+  if (referenced != nullptr && (referenced == this || referenced->ReachesBlock(this))) return false;
   entities_.Add(entity);
   entity->SetBlock(this);
   AddToSortEntsTable(entity->GetHandle());
@@ -771,9 +753,6 @@ void FcBlockList::AppendRecord(FcBlock* block) {
   block->SetOwner(this);
   nameIndex_.Appended(records_.count - 1, block->GetName());
   handleIndex_.Appended(*block);
-  // A new block is drawn by nothing yet: it goes first, where whatever it
-  // comes to draw lies ahead of it.
-  if (linkOrder_ == LinkOrder::kKept) block->linkPlace_ = linkPlaces_.InsertAfter(linkPlaces_.Front());
 }
 
 void FcBlockList::Add(FcBlock* block) {
@@ -814,8 +793,6 @@ FcBlock* FcBlockList::TakeOutAt(int index) {
   FcBlock* block = records_[index];
   records_[index] = records_[records_.count - 1];
   records_[--records_.count] = nullptr;
-  if (linkOrder_ == LinkOrder::kKept && block->linkPlace_ >= 0) linkPlaces_.Remove(block->linkPlace_);
-  block->linkPlace_ = -1;
   return block;
 }
 
@@ -833,8 +810,6 @@ void FcBlockList::Reattach(std::unique_ptr<FcBlock> block) {
   if (block == nullptr) return;
   if (FindByName(block->GetName()) != nullptr) block->SetName(FreeAnonymousName());
   AppendRecord(block.release());
-  // Entities of other blocks that name it draw it again, unseen.
-  linkOrder_ = LinkOrder::kToBuild;
 }
 
 void FcBlockList::SwapRecords(int a, int b) {
@@ -874,7 +849,6 @@ void FcBlockList::RemoveAll() {
   records_.RemoveAll();
   nameIndex_.Invalidate();
   handleIndex_.Invalidate();
-  linkOrder_ = LinkOrder::kToBuild;
 }
 
 int FcBlockList::GetCount() const {
@@ -901,9 +875,6 @@ int FcBlockList::ClearReferenceMarks() {
 void FcBlockList::RemoveSelfReferences() {
   CountEntityVisits(GetCount());
   cycleSearchWork_ += RemoveReferenceCycles(std::span<FcBlock* const>(records_.items, records_.count));
-  // No cycle is left: the order of links is built in one walk at the
-  // first check that needs it.
-  linkOrder_ = LinkOrder::kToBuild;
 }
 
 int FcBlockList::WriteDxfBlockRecords(FcFiler& filer) {
@@ -1029,8 +1000,6 @@ void PassOverRecordOutsideBlocks(FcFiler& filer, std::string_view name) {
 }  // namespace
 
 int FcBlockList::ReadDxf(FcFiler& filer) {
-  // The blocks read link freely until the cycles are cut.
-  linkOrder_ = LinkOrder::kToBuild;
   FcResBuf group;
   while (filer.ReadGroup(group)) {
     if (group.type != 0) return kFcStatusReadError;
@@ -1199,7 +1168,6 @@ FcBlock* FcBlockList::ReplaceWithEmptySpace(int index, FcHandle handle) {
   records_[index] = fresh;
   nameIndex_.Invalidate();
   handleIndex_.Invalidate();
-  linkOrder_ = LinkOrder::kToBuild;
   return fresh;
 }
 

@@ -216,7 +216,6 @@ void FcInsert::SetBlockRecord(FcBlock* block) {
   blockRecordHandle_ = block->GetHandle();
   block_ = nullptr;
   blockIndex_ = -1;
-  if (auto* holder = dynamic_cast<FcBlock*>(GetOwner())) holder->NoteDrawn(*this);
 }
 
 void FcInsert::SetXScale(double scale) {
@@ -450,7 +449,6 @@ void FcInsert::Copy(const FcEntity* other) {
   if (insert == nullptr) return;
   CopyOwnFields(*insert);
   blockRecordHandle_ = insert->blockRecordHandle_;
-  if (auto* holder = dynamic_cast<FcBlock*>(GetOwner())) holder->NoteDrawn(*this);
 }
 
 FcEntity* FcInsert::CloneFromOtherGraph(FcGraph& target) const { return CloneEntityIntoGraph(*this, target); }
