@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,15 +15,17 @@
 #include "database/graph.h"
 #include "entities/blocks/insert.h"
 #include "entities/curves/spline.h"
+#include "entities/dimensions/dim_linear.h"
 #include "entities/polylines/polyline.h"
 #include "entities/shapes/line.h"
 #include "files/drawing_file.h"
 
-// Two steps that once cost far more than what they work on: opening a
-// chain of nested blocks (block i holds a reference to block i + 1, the
-// last a line, model space a reference to the first), whose time should
-// grow with the depth, and the area of every entity of the corpus
-// drawings whose spline and bulged polyline took seconds each.
+// Steps that once cost far more than what they work on: opening a chain
+// of nested blocks (block i holds a reference to block i + 1, the last a
+// line, model space a reference to the first), whose time should grow with
+// the depth; opening a block graph full of cycles, whose time should grow
+// with its blocks and references; and the area of every entity of the
+// corpus drawings whose spline and bulged polyline took seconds each.
 
 namespace {
 
@@ -79,6 +82,61 @@ void OpenChain(benchmark::State& state, FcFileKind kind, bool deepestFirst) {
     state.SetIterationTime(SecondsSince(start));
   }
   state.counters["blocks"] = depth;
+}
+
+// The cyclic graph of that many blocks, saved as DXF in the temporary
+// folder and kept between runs.
+std::filesystem::path CyclicGraphFile(int count) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("kovra_block_cycles_" + std::to_string(count) + ".dxf");
+  if (std::filesystem::exists(path)) return path;
+  FcGraph graph;
+  FcBlockList& blocks = graph.GetBlockList();
+  for (int b = 0; b < count; ++b) {
+    FcBlock* block = blocks.AddNew();
+    block->SetName(ChainBlockName(b));
+    auto* line = new FcLine;
+    line->SetEndPoint({1.0, 1.0 + b});
+    graph.TakeHandle(*line);
+    line->SetLayer(graph.GetCurrentLayer());
+    block->AddEntity(line);
+  }
+  std::mt19937 random(1);
+  for (int b = 0; b < count; ++b) {
+    FcBlock* block = blocks.FindByName(ChainBlockName(b));
+    for (int r = 0; r < 10; ++r) {
+      // Named once in its block, which then cannot refuse it.
+      auto* insert = new FcInsert;
+      graph.TakeHandle(*insert);
+      insert->SetLayer(graph.GetCurrentLayer());
+      block->AddEntity(insert);
+      insert->SetBlockName(ChainBlockName(static_cast<int>(random() % static_cast<unsigned>(count))));
+    }
+  }
+  auto* top = new FcInsert;
+  graph.AddEntity(top, false);
+  top->SetBlockName(ChainBlockName(0));
+  if (SaveDrawing(graph, path.string(), FcFileKind::kAsciiDxf, false, false) != FcSaveResult::kDone) return {};
+  return path;
+}
+
+void OpenCyclicGraph(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::filesystem::path path = CyclicGraphFile(count);
+  if (path.empty()) {
+    state.SkipWithError("the graph could not be saved");
+    return;
+  }
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    FcGraph graph;
+    if (OpenDrawing(graph, path.string(), false, nullptr) != FcOpenResult::kDone) {
+      state.SkipWithError("the graph could not be opened");
+      return;
+    }
+    state.SetIterationTime(SecondsSince(start));
+  }
+  state.counters["blocks"] = count;
 }
 
 void OpenChainDxfTopFirst(benchmark::State& state) { OpenChain(state, FcFileKind::kAsciiDxf, false); }
@@ -181,6 +239,7 @@ void AreasR13(benchmark::State& state) { CorpusAreas(state, "libredwg__example_r
 BENCHMARK(OpenChainDxfTopFirst)->Arg(2500)->Arg(10000)->Arg(40000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenChainDxfDeepestFirst)->Arg(2500)->Arg(10000)->Arg(40000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenChainDwgTopFirst)->Arg(2500)->Arg(10000)->Arg(40000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenCyclicGraph)->Arg(1000)->Arg(4000)->Arg(16000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Areas2000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(AreasR14)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(AreasR13)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
