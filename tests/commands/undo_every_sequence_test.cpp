@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,18 +31,20 @@ TEST(UndoDayStepTest, EachDayStepLeavesAnUndoStep) {
 // block or a dictionary of the drawing a whole-drawing undo replaced reads
 // freed memory there, which the sanitizers report, or names a record the
 // drawing's table does not hold. The sequences starting with each step are
-// a suite of their own, so that a whole run shares them out among its
-// processes.
+// a suite of their own, and those starting with each two steps a case of
+// it, so that a whole run shares them out among its processes.
 class EverySequenceFrom : public ::testing::Test {
  public:
-  explicit EverySequenceFrom(std::size_t first) : first_(first) {}
+  // The first step alone when there is no second.
+  EverySequenceFrom(std::size_t first, std::optional<std::size_t> second) : first_(first), second_(second) {}
 
   void TestBody() override {
-    const std::size_t kinds = DaySteps().size();
-    std::vector<std::vector<std::size_t>> sequences = {{first_}};
-    for (std::size_t second = 0; second < kinds; ++second) {
-      sequences.push_back({first_, second});
-      for (std::size_t third = 0; third < kinds; ++third) sequences.push_back({first_, second, third});
+    std::vector<std::vector<std::size_t>> sequences;
+    if (!second_) {
+      sequences.push_back({first_});
+    } else {
+      sequences.push_back({first_, *second_});
+      for (std::size_t third = 0; third < DaySteps().size(); ++third) sequences.push_back({first_, *second_, third});
     }
     for (const std::vector<std::size_t>& sequence : sequences) {
       std::string named;
@@ -54,13 +57,19 @@ class EverySequenceFrom : public ::testing::Test {
  private:
   ProgramCommandsScope commands_;
   std::size_t first_;
+  std::optional<std::size_t> second_;
 };
 
 const bool everySequenceRegistered = [] {
-  for (std::size_t first = 0; first < DaySteps().size(); ++first) {
-    ::testing::RegisterTest(("UndoEverySequenceFrom" + std::to_string(first)).c_str(),
-                            "KeepsItsRecordsThroughUndoRedoAndSave", nullptr, DaySteps()[first].name, __FILE__,
-                            __LINE__, [first]() -> EverySequenceFrom* { return new EverySequenceFrom(first); });
+  const std::size_t kinds = DaySteps().size();
+  for (std::size_t first = 0; first < kinds; ++first) {
+    const std::string suite = "UndoEverySequenceFrom" + std::to_string(first);
+    const auto add = [&](const std::string& name, std::optional<std::size_t> second) {
+      ::testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, DaySteps()[first].name, __FILE__, __LINE__,
+                              [first, second]() -> EverySequenceFrom* { return new EverySequenceFrom(first, second); });
+    };
+    add("Alone", std::nullopt);
+    for (std::size_t second = 0; second < kinds; ++second) add("Then" + std::to_string(second), second);
   }
   return true;
 }();
