@@ -257,30 +257,17 @@ double ArcPartBulge(const LoopEdge& e, const FcPoint2d& from, const FcPoint2d& t
   return BulgeFromCenter(from, to, e.centre, e.direction, bulge) ? bulge : 0.0;
 }
 
-// The crossing of edges i < j that comes first by i, then by j; the edge
-// closing on vertex 0 is not paired with edge 0. Only edges whose boxes
-// meet are tried, found by a sweep over the boxes from the left.
+// The crossing of edges i < j that comes first by i, then by j.
 bool FirstCrossing(const std::vector<LoopEdge>& edges, Crossing& first) {
-  const int n = static_cast<int>(edges.size());
-  std::vector<int> byLeft(edges.size());
-  std::iota(byLeft.begin(), byLeft.end(), 0);
-  std::sort(byLeft.begin(), byLeft.end(), [&edges](int a, int b) { return edges[a].left < edges[b].left; });
   bool found = false;
-  for (std::size_t a = 0; a < byLeft.size(); ++a) {
-    const LoopEdge& ea = edges[byLeft[a]];
-    for (std::size_t b = a + 1; b < byLeft.size() && edges[byLeft[b]].left <= ea.right; ++b) {
-      const LoopEdge& eb = edges[byLeft[b]];
-      if (eb.bottom > ea.top || eb.top < ea.bottom) continue;
-      const int i = std::min(byLeft[a], byLeft[b]);
-      const int j = std::max(byLeft[a], byLeft[b]);
-      if ((i == 0 && j == n - 1) || (found && (i > first.i || (i == first.i && j > first.j)))) continue;
-      Crossing crossing{i, j, 0, {}};
-      crossing.count = EdgeCrossings(edges[i], edges[j], j == i + 1, crossing.out);
-      if (crossing.count == 0) continue;
-      first = crossing;
-      found = true;
-    }
-  }
+  ForEachNearPair(edges, [&](int i, int j) {
+    if (found && (i > first.i || (i == first.i && j > first.j))) return;
+    Crossing crossing{i, j, 0, {}};
+    crossing.count = EdgeCrossings(edges[i], edges[j], j == i + 1, crossing.out);
+    if (crossing.count == 0) return;
+    first = crossing;
+    found = true;
+  });
   return found;
 }
 
