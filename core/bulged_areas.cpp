@@ -330,12 +330,8 @@ void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> outline,
     if (IsSamePoint(PlanePoint(outline[k]), PlanePoint(outline[(k + 1) % outline.size()]))) continue;
     vertices.push_back(outline[k]);
   }
-  const auto appendLoop = [&loops](const std::vector<PolylineVertex>& loop) {
-    loops.points.insert(loops.points.end(), loop.begin(), loop.end());
-    loops.sizes.push_back(static_cast<int>(loop.size()));
-  };
   if (vertices.size() <= 2) {
-    appendLoop(vertices);
+    AppendLoop(vertices, loops);
     return;
   }
   // Every crossing is found once, and the outline cut at all of them at
@@ -433,7 +429,7 @@ void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> outline,
     }
     // A loop cut off at a crossing lists that crossing last.
     if (start != 0) std::rotate(loop.begin(), loop.begin() + 1, loop.end());
-    appendLoop(loop);
+    AppendLoop(loop, loops);
   }
 }
 

@@ -13,6 +13,12 @@ struct LoopList {
   std::vector<int> sizes;
 };
 
+template <class T>
+void AppendLoop(const std::vector<T>& loop, LoopList<T>& loops) {
+  loops.points.insert(loops.points.end(), loop.begin(), loop.end());
+  loops.sizes.push_back(static_cast<int>(loop.size()));
+}
+
 // Sum of area(loop) over the loops.
 template <class T, class Area>
 double SumOfLoopAreas(const LoopList<T>& loops, Area area) {
@@ -63,7 +69,6 @@ void SplitIntoLoops(std::span<const T> outline, LoopList<T>& loops, long long ma
       pending.push_back(std::move(one));
       continue;
     }
-    loops.points.insert(loops.points.end(), piece.begin(), piece.end());
-    loops.sizes.push_back(static_cast<int>(piece.size()));
+    AppendLoop(piece, loops);
   }
 }
