@@ -58,6 +58,35 @@ std::int16_t GlyphColour(const FcMText& text, std::int16_t colour) {
   return colour > 0 && colour < 256 ? colour : 7;
 }
 
+// The box of glyphs that left the layout, and that of the last of them: a
+// line without glyphs of its own is measured by the last glyph before it.
+struct GlyphsBox {
+  bool any = false;
+  FcPoint2d min;
+  FcPoint2d max;
+  FcPoint2d lastMin;
+  FcPoint2d lastMax;
+
+  void Take(const FcPoint2d& low, const FcPoint2d& high) {
+    min = any ? FcPoint2d{std::min(min.x, low.x), std::min(min.y, low.y)} : low;
+    max = any ? FcPoint2d{std::max(max.x, high.x), std::max(max.y, high.y)} : high;
+    lastMin = low;
+    lastMax = high;
+    any = true;
+  }
+  void Take(const PointChain& glyph) {
+    FcPoint2d low, high;
+    glyph.GetExtents(low, high);
+    Take(low, high);
+  }
+  // Takes the other's glyphs, moved, after those taken so far.
+  void Take(const GlyphsBox& other, const FcPoint2d& move) {
+    Take(other.min + move, other.max + move);
+    lastMin = other.lastMin + move;
+    lastMax = other.lastMax + move;
+  }
+};
+
 // What becomes of the glyphs of each finished line, the first count
 // chains: they are final but for the text's placement.
 using FinishedGlyphs = std::function<void(std::vector<PointChain>& chains, std::size_t count)>;
@@ -160,16 +189,8 @@ class MTextLayout {
   const std::vector<FcPoint2d>* knownAlignments_;
   std::vector<FcPoint2d> alignments_;
   // The glyphs of the line being laid out that were let go before it
-  // ended: how many, their box and the last one's box, as they lay before
-  // the line was aligned.
-  struct LetGo {
-    std::size_t count = 0;
-    FcPoint2d min;
-    FcPoint2d max;
-    FcPoint2d lastMin;
-    FcPoint2d lastMax;
-  };
-  LetGo letGo_;
+  // ended, as they lay before the line was aligned.
+  GlyphsBox letGo_;
   std::unique_ptr<FcTextStyle> workStyle_;
   // The font the work style was last switched to.
   std::string workFont_;
@@ -181,12 +202,7 @@ class MTextLayout {
   std::vector<PointChain>& chains_ = *lentChains_;
   std::size_t finishedCount_ = 0;
   std::size_t mostHeld_ = 0;
-  // The box of the finished glyphs, and that of the last of them.
-  bool anyFinished_ = false;
-  FcPoint2d finishedMin_;
-  FcPoint2d finishedMax_;
-  FcPoint2d lastMin_;
-  FcPoint2d lastMax_;
+  GlyphsBox finishedBox_;
   FcPoint2d origin_;
   FcPoint2d pen_;
   double lineHeight_ = 0.0;
@@ -222,15 +238,7 @@ void MTextLayout::LetGoOfSettledGlyphs() {
   const std::size_t stop = mayWrap ? breakAt_ : Count();
   if (stop <= finishedCount_) return;
   const std::size_t count = stop - finishedCount_;
-  for (std::size_t i = 0; i < count; ++i) {
-    FcPoint2d low, high;
-    chains_[i].GetExtents(low, high);
-    letGo_.min = letGo_.count > 0 ? FcPoint2d{std::min(letGo_.min.x, low.x), std::min(letGo_.min.y, low.y)} : low;
-    letGo_.max = letGo_.count > 0 ? FcPoint2d{std::max(letGo_.max.x, high.x), std::max(letGo_.max.y, high.y)} : high;
-    letGo_.lastMin = low;
-    letGo_.lastMax = high;
-    ++letGo_.count;
-  }
+  for (std::size_t i = 0; i < count; ++i) letGo_.Take(chains_[i]);
   if (finished_) {
     const FcPoint2d move = (*knownAlignments_)[line];
     Shift(finishedCount_, stop, move.x, move.y);
@@ -243,14 +251,7 @@ void MTextLayout::LetGoOfSettledGlyphs() {
 void MTextLayout::FinishGlyphs() {
   const std::size_t count = lineStart_ - finishedCount_;
   if (count == 0) return;
-  for (std::size_t i = 0; i < count; ++i) {
-    chains_[i].GetExtents(lastMin_, lastMax_);
-    finishedMin_ = anyFinished_ ? FcPoint2d{std::min(finishedMin_.x, lastMin_.x), std::min(finishedMin_.y, lastMin_.y)}
-                                : lastMin_;
-    finishedMax_ = anyFinished_ ? FcPoint2d{std::max(finishedMax_.x, lastMax_.x), std::max(finishedMax_.y, lastMax_.y)}
-                                : lastMax_;
-    anyFinished_ = true;
-  }
+  for (std::size_t i = 0; i < count; ++i) finishedBox_.Take(chains_[i]);
   if (finished_) finished_(chains_, count);
   chains_.erase(chains_.begin(), chains_.begin() + static_cast<std::ptrdiff_t>(count));
   finishedCount_ = lineStart_;
@@ -381,17 +382,15 @@ double MTextLayout::FinishLine(std::size_t stop) {
     // A line without glyphs of its own measures the last one before it,
     // which may be finished already.
     const std::size_t first = lineStart_ < stop ? lineStart_ : stop - 1;
-    if (letGo_.count > 0) {
-      min = letGo_.min;
-      max = letGo_.max;
+    if (letGo_.any) {
+      GlyphsBox line = letGo_;
       FcPoint2d low, high;
-      if (ChainExtents(chains_, 0, stop - finishedCount_, low, high)) {
-        min = {std::min(min.x, low.x), std::min(min.y, low.y)};
-        max = {std::max(max.x, high.x), std::max(max.y, high.y)};
-      }
+      if (ChainExtents(chains_, 0, stop - finishedCount_, low, high)) line.Take(low, high);
+      min = line.min;
+      max = line.max;
     } else if (first < finishedCount_) {
-      min = lastMin_;
-      max = lastMax_;
+      min = finishedBox_.lastMin;
+      max = finishedBox_.lastMax;
     } else {
       ChainExtents(chains_, first - finishedCount_, std::max(stop, first + 1) - finishedCount_, min, max);
     }
@@ -416,15 +415,9 @@ FcPoint2d MTextLayout::AlignLine(std::size_t first, std::size_t stop, FcPoint2d&
   min = {min.x + dx, min.y + dy};
   max = {max.x + dx, max.y + dy};
   // The glyphs let go come before those still held in the finished box.
-  if (letGo_.count > 0) {
-    const FcPoint2d low{letGo_.min.x + dx, letGo_.min.y + dy};
-    const FcPoint2d high{letGo_.max.x + dx, letGo_.max.y + dy};
-    finishedMin_ = anyFinished_ ? FcPoint2d{std::min(finishedMin_.x, low.x), std::min(finishedMin_.y, low.y)} : low;
-    finishedMax_ = anyFinished_ ? FcPoint2d{std::max(finishedMax_.x, high.x), std::max(finishedMax_.y, high.y)} : high;
-    anyFinished_ = true;
-    lastMin_ = {letGo_.lastMin.x + dx, letGo_.lastMin.y + dy};
-    lastMax_ = {letGo_.lastMax.x + dx, letGo_.lastMax.y + dy};
-    letGo_ = LetGo{};
+  if (letGo_.any) {
+    finishedBox_.Take(letGo_, {dx, dy});
+    letGo_ = GlyphsBox{};
   }
   return {dx, dy};
 }
@@ -706,8 +699,8 @@ bool MTextLayout::Finish(FcPoint2d& min, FcPoint2d& max) {
   FinishLine(Count());
   lineStart_ = Count();
   FinishGlyphs();
-  min = finishedMin_;
-  max = finishedMax_;
+  min = finishedBox_.min;
+  max = finishedBox_.max;
   min.y = std::min(min.y, pen_.y);
   return true;
 }
