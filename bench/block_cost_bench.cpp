@@ -15,10 +15,10 @@
 #include "database/graph.h"
 #include "entities/blocks/insert.h"
 #include "entities/curves/spline.h"
-#include "entities/dimensions/dim_linear.h"
 #include "entities/polylines/polyline.h"
 #include "entities/shapes/line.h"
 #include "files/drawing_file.h"
+#include "tests/support/linked_blocks.h"
 
 // Steps that once cost far more than what they work on: opening a chain
 // of nested blocks (block i holds a reference to block i + 1, the last a
@@ -65,77 +65,53 @@ std::filesystem::path ChainFile(int depth, FcFileKind kind, bool deepestFirst) {
   return path;
 }
 
-void OpenChain(benchmark::State& state, FcFileKind kind, bool deepestFirst) {
-  const int depth = static_cast<int>(state.range(0));
-  const std::filesystem::path path = ChainFile(depth, kind, deepestFirst);
+// Opens the file once per round, timed, or says why it cannot.
+void TimeOpening(benchmark::State& state, const std::filesystem::path& path, const char* what) {
   if (path.empty()) {
-    state.SkipWithError("the chain could not be saved");
+    state.SkipWithError((std::string(what) + " could not be saved").c_str());
     return;
   }
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     FcGraph graph;
     if (OpenDrawing(graph, path.string(), false, nullptr) != FcOpenResult::kDone) {
-      state.SkipWithError("the chain could not be opened");
+      state.SkipWithError((std::string(what) + " could not be opened").c_str());
       return;
     }
     state.SetIterationTime(SecondsSince(start));
   }
+}
+
+void OpenChain(benchmark::State& state, FcFileKind kind, bool deepestFirst) {
+  const int depth = static_cast<int>(state.range(0));
+  TimeOpening(state, ChainFile(depth, kind, deepestFirst), "the chain");
   state.counters["blocks"] = depth;
 }
 
-// The cyclic graph of that many blocks, saved as DXF in the temporary
-// folder and kept between runs.
+// The cyclic graph of that many blocks, each holding ten references to
+// blocks chosen at random, saved as DXF in the temporary folder and kept
+// between runs.
 std::filesystem::path CyclicGraphFile(int count) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("kovra_block_cycles_" + std::to_string(count) + ".dxf");
   if (std::filesystem::exists(path)) return path;
-  FcGraph graph;
-  FcBlockList& blocks = graph.GetBlockList();
-  for (int b = 0; b < count; ++b) {
-    FcBlock* block = blocks.AddNew();
-    block->SetName(ChainBlockName(b));
-    auto* line = new FcLine;
-    line->SetEndPoint({1.0, 1.0 + b});
-    graph.TakeHandle(*line);
-    line->SetLayer(graph.GetCurrentLayer());
-    block->AddEntity(line);
-  }
   std::mt19937 random(1);
+  BlockLinks links;
   for (int b = 0; b < count; ++b) {
-    FcBlock* block = blocks.FindByName(ChainBlockName(b));
-    for (int r = 0; r < 10; ++r) {
-      // Named once in its block, which then cannot refuse it.
-      auto* insert = new FcInsert;
-      graph.TakeHandle(*insert);
-      insert->SetLayer(graph.GetCurrentLayer());
-      block->AddEntity(insert);
-      insert->SetBlockName(ChainBlockName(static_cast<int>(random() % static_cast<unsigned>(count))));
-    }
+    for (int r = 0; r < 10; ++r) links.emplace_back(b, static_cast<int>(random() % static_cast<unsigned>(count)));
   }
+  FcGraph graph;
+  if (!AddLinkedBlocks(graph, count, links)) return {};
   auto* top = new FcInsert;
   graph.AddEntity(top, false);
-  top->SetBlockName(ChainBlockName(0));
+  top->SetBlockName(LinkedBlockName(0));
   if (SaveDrawing(graph, path.string(), FcFileKind::kAsciiDxf, false, false) != FcSaveResult::kDone) return {};
   return path;
 }
 
 void OpenCyclicGraph(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  const std::filesystem::path path = CyclicGraphFile(count);
-  if (path.empty()) {
-    state.SkipWithError("the graph could not be saved");
-    return;
-  }
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    FcGraph graph;
-    if (OpenDrawing(graph, path.string(), false, nullptr) != FcOpenResult::kDone) {
-      state.SkipWithError("the graph could not be opened");
-      return;
-    }
-    state.SetIterationTime(SecondsSince(start));
-  }
+  TimeOpening(state, CyclicGraphFile(count), "the graph");
   state.counters["blocks"] = count;
 }
 
