@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/child_step.h"
+#include "core/point2d.h"
 #include "database/graph.h"
 #include "export/pdf_export.h"
 #include "files/drawing_file.h"
@@ -76,15 +77,15 @@ void UseProgramFolders() {
   settings.search_path = BuildSearchPath("", settings.program_directory);
 }
 
-// Opens the drawing and exports the band of it from bottom to top to PDF,
+// Opens the drawing and exports the window of it from min to max to PDF,
 // in a child process; the export alone is timed.
-StepFigures ExportInChild(const std::string& dxf, double bottom, double top, const std::string& pdf) {
+StepFigures ExportInChild(const std::string& dxf, const FcPoint2d& min, const FcPoint2d& max, const std::string& pdf) {
   return RunInChild([&](StepFigures& timed) {
     FcGraph graph;
     if (OpenDrawing(graph, dxf, false, nullptr) != FcOpenResult::kDone) return false;
     const StepClock clock;
-    const bool exported = graph.ExportWindow({-kReferenceWidth, bottom}, {2.0 * kReferenceWidth, top},
-                                             std::make_unique<FcPDFExportDevice>(), 30000, 30000, pdf);
+    const bool exported =
+        graph.ExportWindow(min, max, std::make_unique<FcPDFExportDevice>(), 30000, 30000, pdf);
     clock.Stop(timed);
     return exported;
   });
@@ -108,7 +109,8 @@ void ExportLongText(benchmark::State& state) {
   const double height = static_cast<double>(bytes) / 55.0 * kTextHeight * 5.0 / 3.0;
   const double top = attachment == 1 ? 0.0 : height / 2.0;
   for (auto _ : state) {
-    const StepFigures figures = ExportInChild(dxf, top - height, top + 10.0, pdf);
+    const StepFigures figures =
+        ExportInChild(dxf, {-kReferenceWidth, top - height}, {2.0 * kReferenceWidth, top + 10.0}, pdf);
     if (!figures.ok) {
       state.SkipWithError("the export failed");
       break;
@@ -158,15 +160,7 @@ void ExportLongWord(benchmark::State& state) {
     // the width, 20 to a line 5/3 of the height apart.
     const double width = unbroken ? static_cast<double>(letters) * kTextHeight : 2.0 * kReferenceWidth;
     const double depth = unbroken ? 10.0 : static_cast<double>(letters) / 40.0 * kTextHeight * 5.0 / 3.0;
-    const StepFigures figures = RunInChild([&](StepFigures& timed) {
-      FcGraph graph;
-      if (OpenDrawing(graph, dxf, false, nullptr) != FcOpenResult::kDone) return false;
-      const StepClock clock;
-      const bool exported = graph.ExportWindow({-kReferenceWidth, -depth}, {width, 10.0},
-                                               std::make_unique<FcPDFExportDevice>(), 30000, 30000, pdf);
-      clock.Stop(timed);
-      return exported;
-    });
+    const StepFigures figures = ExportInChild(dxf, {-kReferenceWidth, -depth}, {width, 10.0}, pdf);
     std::error_code error;
     std::filesystem::remove(dxf, error);
     std::filesystem::remove(pdf, error);
@@ -235,7 +229,7 @@ void ExportFontSwitches(benchmark::State& state) {
   }
   const std::string pdf = dxf + ".pdf";
   for (auto _ : state) {
-    const StepFigures figures = ExportInChild(dxf, -2500.0, 10.0, pdf);
+    const StepFigures figures = ExportInChild(dxf, {-kReferenceWidth, -2500.0}, {2.0 * kReferenceWidth, 10.0}, pdf);
     if (!figures.ok) {
       state.SkipWithError("the export failed");
       break;
