@@ -26,7 +26,7 @@ void SplitPolygonAtCrossings(std::span<const FcPoint2d> points, LoopList<FcPoint
   LoopList<PolylineVertex> cut;
   SplitBulgedLoopAtCrossings(outline, cut);
   loops.sizes.insert(loops.sizes.end(), cut.sizes.begin(), cut.sizes.end());
-  for (const PolylineVertex& vertex : cut.points) loops.points.push_back({vertex.x, vertex.y});
+  for (const PolylineVertex& vertex : cut.points) loops.points.push_back(VertexPoint(vertex));
 }
 
 double EllipseArcArea(double a, double b, double start, double end) {

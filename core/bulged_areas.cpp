@@ -17,8 +17,6 @@ namespace {
 thread_local std::size_t crossingChecks = 0;
 thread_local std::size_t edgesMade = 0;
 
-FcPoint2d PlanePoint(const PolylineVertex& v) { return {v.x, v.y}; }
-
 PolylineVertex VertexAt(const FcPoint2d& p) {
   PolylineVertex v;
   v.x = p.x;
@@ -77,8 +75,8 @@ LoopEdge EdgeOf(std::span<const PolylineVertex> loop, std::size_t i) {
   ++edgesMade;
   const PolylineVertex& v = loop[i];
   LoopEdge e;
-  e.from = PlanePoint(v);
-  e.to = PlanePoint(loop[(i + 1) % loop.size()]);
+  e.from = VertexPoint(v);
+  e.to = VertexPoint(loop[(i + 1) % loop.size()]);
   if (v.bulge != 0.0 && ArcFromChordBulge(e.from, v.bulge, e.to, e.centre, nullptr, &e.radius) != 0) {
     e.isArc = true;
     e.direction = v.bulge > 0.0 ? 1 : -1;
@@ -327,7 +325,7 @@ void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> outline,
   std::vector<PolylineVertex> vertices;
   vertices.reserve(outline.size());
   for (std::size_t k = 0; k < outline.size(); ++k) {
-    if (IsSamePoint(PlanePoint(outline[k]), PlanePoint(outline[(k + 1) % outline.size()]))) continue;
+    if (IsSamePoint(VertexPoint(outline[k]), VertexPoint(outline[(k + 1) % outline.size()]))) continue;
     vertices.push_back(outline[k]);
   }
   if (vertices.size() <= 2) {
@@ -444,7 +442,7 @@ double BulgedLoopArea(std::span<const PolylineVertex> vertices) {
     const PolylineVertex& from = vertices[k];
     const PolylineVertex& to = vertices[(k + 1) % vertices.size()];
     twice += (from.x - vertices[0].x) * (to.y - vertices[0].y) - (to.x - vertices[0].x) * (from.y - vertices[0].y);
-    twice += 2.0 * BulgeSegmentArea(PlanePoint(from), PlanePoint(to), from.bulge);
+    twice += 2.0 * BulgeSegmentArea(VertexPoint(from), VertexPoint(to), from.bulge);
   }
   return std::fabs(twice) * 0.5;
 }
