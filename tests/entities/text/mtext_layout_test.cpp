@@ -522,8 +522,6 @@ TEST_F(MTextLayoutTest, ALongTextHoldsTheGlyphsOfOneLineAtATime) {
   }
 }
 
-}  // namespace
-
 // A word without a space as long as the text, alone or after a word that
 // it wraps away from, holds a bounded number of glyphs at once, as a text
 // of words does, and draws each glyph where the whole line held at once
@@ -599,3 +597,5 @@ TEST_F(MTextLayoutTest, ALongWordHoldsABoundedNumberOfGlyphs) {
     }
   }
 }
+
+}  // namespace
