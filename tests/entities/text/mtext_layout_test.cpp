@@ -22,6 +22,12 @@
 
 namespace {
 
+std::string RepeatedText(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 // Multiline texts one unit high in the standard style (txt.shx, whose
 // capitals are exactly the height), top left at the origin.
 class MTextLayoutTest : public ::testing::Test {
@@ -45,6 +51,23 @@ class MTextLayoutTest : public ::testing::Test {
   }
 
   std::vector<std::vector<FcPoint2d>> Contours(FcMText& text) { return ExplodedContours(text); }
+
+  // What drawing the text gave, and the most glyphs its layout held at once.
+  struct Drawn {
+    std::size_t mostHeld = 0;
+    std::vector<CurveSink::Curve> polylines;
+  };
+
+  Drawn Draw(FcMText& text) {
+    CurveSink sink(&graph, 0.01);
+    Drawn drawn;
+    MTextRenderRequest request;
+    request.sink = &sink;
+    request.mostGlyphsHeld = &drawn.mostHeld;
+    RenderMText(text, request);
+    drawn.polylines = std::move(sink.polylines);
+    return drawn;
+  }
 
   FcGraph graph;
   std::vector<std::unique_ptr<FcMText>> texts;
@@ -467,26 +490,10 @@ TEST_F(MTextLayoutTest, ALongTextHoldsTheGlyphsOfOneLineAtATime) {
   FcMText& measured = Make(tenWords);
   Measure(measured);
   const double lineWidth = 1.05 * measured.GetLaidOutWidth();
-  const auto repeat = [](const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-  };
-  struct Drawn {
-    std::size_t mostHeld = 0;
-    std::vector<CurveSink::Curve> polylines;
-  };
   const auto draw = [&](const std::string& contents, double width, std::uint8_t attachment) {
     FcMText& text = Make(contents, width);
     text.SetAttachment(attachment);
-    CurveSink sink(&graph, 0.01);
-    Drawn drawn;
-    MTextRenderRequest request;
-    request.sink = &sink;
-    request.mostGlyphsHeld = &drawn.mostHeld;
-    RenderMText(text, request);
-    drawn.polylines = std::move(sink.polylines);
-    return drawn;
+    return Draw(text);
   };
   const struct {
     const char* name;
@@ -494,8 +501,8 @@ TEST_F(MTextLayoutTest, ALongTextHoldsTheGlyphsOfOneLineAtATime) {
     std::string longText;
     double width;
   } cases[] = {
-      {"paragraphs", repeat(tenWords + "\\P", 10), repeat(tenWords + "\\P", 100), 0.0},
-      {"wrapped lines", repeat("HH ", 100), repeat("HH ", 1000), lineWidth},
+      {"paragraphs", RepeatedText(tenWords + "\\P", 10), RepeatedText(tenWords + "\\P", 100), 0.0},
+      {"wrapped lines", RepeatedText("HH ", 100), RepeatedText("HH ", 1000), lineWidth},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -529,26 +536,7 @@ TEST_F(MTextLayoutTest, ALongTextHoldsTheGlyphsOfOneLineAtATime) {
 // all of them within the box the text measures, whatever moves its
 // alignment and placement make.
 TEST_F(MTextLayoutTest, ALongWordHoldsABoundedNumberOfGlyphs) {
-  const auto repeat = [](const std::string& piece, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += piece;
-    return text;
-  };
-  struct Drawn {
-    std::size_t mostHeld = 0;
-    std::vector<CurveSink::Curve> polylines;
-  };
-  const auto draw = [&](FcMText& text) {
-    CurveSink sink(&graph, 0.01);
-    Drawn drawn;
-    MTextRenderRequest request;
-    request.sink = &sink;
-    request.mostGlyphsHeld = &drawn.mostHeld;
-    RenderMText(text, request);
-    drawn.polylines = std::move(sink.polylines);
-    return drawn;
-  };
-  const std::size_t prefixStrokes = draw(Make("HH")).polylines.size();
+  const std::size_t prefixStrokes = Draw(Make("HH")).polylines.size();
   ASSERT_GT(prefixStrokes, 0u);
   const struct {
     const char* name;
@@ -567,13 +555,13 @@ TEST_F(MTextLayoutTest, ALongWordHoldsABoundedNumberOfGlyphs) {
     for (const std::uint8_t attachment : {kMTextTopLeft, kMTextMiddleCenter, kMTextBottomRight}) {
       SCOPED_TRACE(static_cast<int>(attachment));
       const auto make = [&](int pieces) -> FcMText& {
-        FcMText& text = Make(c.prefix + repeat(c.piece, pieces), c.width);
+        FcMText& text = Make(c.prefix + RepeatedText(c.piece, pieces), c.width);
         text.SetAttachment(attachment);
         return text;
       };
-      const Drawn shorter = draw(make(600));
+      const Drawn shorter = Draw(make(600));
       FcMText& longText = make(3000);
-      const Drawn longer = draw(longText);
+      const Drawn longer = Draw(longText);
       EXPECT_EQ(longer.mostHeld, shorter.mostHeld);
       const std::size_t skipped = c.prefix.empty() ? 0 : prefixStrokes;
       const std::size_t perPiece = (shorter.polylines.size() - skipped) / 600;
