@@ -6,6 +6,7 @@
 
 #include "core/bulged_areas.h"
 #include "core/polyline_vertex.h"
+#include "tests/support/zigzag_outline.h"
 
 // The area of an open zigzag whose closing chord crosses every tooth, of
 // 4,000, 16,000 and 64,000 crossings: the outline adds the triangles the
@@ -16,20 +17,9 @@
 
 namespace {
 
-std::vector<PolylineVertex> Zigzag(int crossings) {
-  const int teeth = crossings + 3;
-  std::vector<PolylineVertex> vertices(static_cast<std::size_t>(teeth) + 1);
-  for (int k = 1; k < teeth; ++k) {
-    vertices[static_cast<std::size_t>(k)].x = k;
-    vertices[static_cast<std::size_t>(k)].y = k % 2 == 0 ? 1.0 : -1.0;
-  }
-  vertices.back().x = teeth;
-  return vertices;
-}
-
 void ZigzagArea(benchmark::State& state) {
   const int crossings = static_cast<int>(state.range(0));
-  const std::vector<PolylineVertex> zigzag = Zigzag(crossings);
+  const std::vector<PolylineVertex> zigzag = ZigzagOutline(crossings + 3);
   const double expected = 1.5 + 0.5 * crossings;
   for (auto _ : state) {
     const std::size_t checksBefore = BulgedCrossingChecksOnThisThread();

@@ -9,6 +9,7 @@
 #include "core/arcs.h"
 #include "core/bulged_areas.h"
 #include "tests/support/tolerances.h"
+#include "tests/support/zigzag_outline.h"
 
 namespace {
 
@@ -195,14 +196,9 @@ TEST(PolylineArea, IgnoresAClosingVertexOnTheFirst) {
 // tried once, not again for every piece cut off.
 TEST(PolylineArea, MakesEachEdgeOnceHoweverOftenTheOutlineCrossesItself) {
   const int teeth = 2000;
-  std::vector<FcPoint2d> zigzag{{0, 0}};
-  for (int k = 1; k < teeth; ++k) zigzag.push_back({static_cast<double>(k), k % 2 == 0 ? 1.0 : -1.0});
-  zigzag.push_back({static_cast<double>(teeth), 0});
-  std::vector<PolylineVertex> vertices(zigzag.size());
-  for (std::size_t k = 0; k < zigzag.size(); ++k) {
-    vertices[k].x = zigzag[k].x;
-    vertices[k].y = zigzag[k].y;
-  }
+  const std::vector<PolylineVertex> vertices = ZigzagOutline(teeth);
+  std::vector<FcPoint2d> zigzag;
+  for (const PolylineVertex& vertex : vertices) zigzag.push_back(VertexPoint(vertex));
   const double area = 1.5 + 0.5 * (teeth - 3);
   struct Case {
     const char* what;
