@@ -169,11 +169,9 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
     visit(part);
   };
   std::unique_ptr<FcDsStrokes> strokes;
-  std::size_t strokePoints = 0;
   const auto flushStrokes = [&] {
     if (strokes != nullptr && !strokes->GetStrokeCounts().empty()) dress(*strokes);
     strokes.reset();
-    strokePoints = 0;
   };
   // The sets' lists take the room of the filled glyphs of a part at once
   // and lend it to each set's part in turn: grown glyph by glyph, a text's
@@ -205,13 +203,12 @@ void FcDsPlacedOutlines::ForEachPart(const std::function<void(FcDsEntity& part)>
     const FcMatrix2d matrix = MatrixOf(index);
     if (outline.kind == PointChain::kStrokes) {
       flushRings();
-      if (strokePoints >= kMostPointsInAPart) flushStrokes();
+      if (strokes != nullptr && strokes->GetPoints().size() >= kMostPointsInAPart) flushStrokes();
       if (strokes == nullptr) strokes = std::make_unique<FcDsStrokes>(entityHandle, partTag);
       const FcPoint2d* points = outline.Points().data();
       for (const int size : outline.ContourSizes()) {
         strokes->AddStroke(points, size, matrix);
         points += size;
-        strokePoints += static_cast<std::size_t>(size);
       }
       continue;
     }
