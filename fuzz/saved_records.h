@@ -5,7 +5,6 @@
 // a saved file opens again with the same records.
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -22,7 +21,6 @@
 #include "database/linetype.h"
 #include "database/text_style.h"
 #include "files/drawing_file.h"
-#include "fuzz/fuzz_drawings.h"
 #include "fuzz/fuzz_session.h"
 
 namespace undo_script {
@@ -125,16 +123,9 @@ inline void CheckApplications(const FcGraph& graph, const std::string& after) {
 }
 
 // The drawing saves as the kind and opens again with the same records.
-inline void CheckSavedRecords(FcGraph& graph, FcFileKind kind, const char* extension) {
-  const std::string path = ScratchFile(extension);
-  std::string failure;
-  if (SaveDrawing(graph, path, kind, false, false, &failure) != FcSaveResult::kDone)
-    Fail(std::string("the ") + extension + " save failed: " + failure);
+inline void CheckSavedRecords(FcGraph& graph, FcFileKind kind, const char* extension, const std::string& after) {
   FcGraph again;
-  std::uint8_t skipped = 0;
-  if (OpenDrawing(again, path, false, &skipped, nullptr, &failure) != FcOpenResult::kDone)
-    Fail(std::string("the ") + extension + " saved does not open again: " + failure);
-  std::remove(path.c_str());
+  SaveAndOpenAgain(graph, kind, extension, after, again);
   // A DWG file keeps the linetypes ByBlock and ByLayer in an order of its
   // own: the records count, not where they stand.
   std::vector<std::string> saved = RecordLines(graph);
@@ -146,8 +137,8 @@ inline void CheckSavedRecords(FcGraph& graph, FcFileKind kind, const char* exten
   std::vector<std::string> gained;
   std::set_difference(opened.begin(), opened.end(), saved.begin(), saved.end(), std::back_inserter(gained));
   if (!lost.empty() || !gained.empty())
-    Fail(std::string("the ") + extension + " saved opens without " + (lost.empty() ? "-" : lost.front()) +
-         " and with " + (gained.empty() ? "-" : gained.front()));
+    Fail(std::string("the ") + extension + " saved after " + after + " opens without " +
+         (lost.empty() ? "-" : lost.front()) + " and with " + (gained.empty() ? "-" : gained.front()));
 }
 
 }  // namespace undo_script

@@ -251,8 +251,8 @@ class Session {
       graph.Regen();
       CheckEntities(graph, "the sequence");
       CheckApplications(graph, "the sequence");
-      CheckSavedRecords(graph, FcFileKind::kAsciiDxf, ".dxf");
-      CheckSavedRecords(graph, FcFileKind::kDwg, ".dwg");
+      CheckSavedRecords(graph, FcFileKind::kAsciiDxf, ".dxf", "the sequence");
+      CheckSavedRecords(graph, FcFileKind::kDwg, ".dwg", "the sequence");
       return true;
     });
     return steps;
