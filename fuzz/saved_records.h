@@ -19,6 +19,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/owned_objects.h"
 #include "database/text_style.h"
 #include "files/drawing_file.h"
 #include "fuzz/fuzz_session.h"
@@ -78,22 +79,9 @@ inline std::vector<std::string> RecordLines(const FcGraph& graph) {
   return lines;
 }
 
-// The object and everything it owns: its extension dictionary, a
-// dictionary's entries, and theirs in turn.
-template <typename Visit>
-void VisitOwned(const FcObject& object, Visit& visit) {
-  visit(object);
-  if (const FcDictionary* owned = object.GetExtDictionary()) VisitOwned(*owned, visit);
-  const auto* dictionary = dynamic_cast<const FcDictionary*>(&object);
-  if (dictionary == nullptr) return;
-  for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
-    if (const FcObject* entry = dictionary->GetEntry(i).object) VisitOwned(*entry, visit);
-  }
-}
-
 template <typename Table, typename Visit>
 void VisitTable(const Table& table, Visit& visit) {
-  for (int i = 0; i < table.GetCount(); ++i) VisitOwned(*table.GetAt(i), visit);
+  for (int i = 0; i < table.GetCount(); ++i) ForEachOwnedObject(*table.GetAt(i), visit);
 }
 
 // Every block of extended data of every record, block record, entity and
@@ -116,10 +104,10 @@ inline void CheckApplications(const FcGraph& graph, const std::string& after) {
   VisitTable(graph.GetAppIdList(), visit);
   const FcBlockList& blocks = graph.GetBlockList();
   for (int b = 0; b < blocks.GetBlockCount(); ++b) {
-    VisitOwned(*blocks.GetAt(b), visit);
-    for (const FcEntity* entity : blocks.GetAt(b)->GetEntities()) VisitOwned(*entity, visit);
+    ForEachOwnedObject(*blocks.GetAt(b), visit);
+    for (const FcEntity* entity : blocks.GetAt(b)->GetEntities()) ForEachOwnedObject(*entity, visit);
   }
-  VisitOwned(graph.GetNamedObjects(), visit);
+  ForEachOwnedObject(graph.GetNamedObjects(), visit);
 }
 
 // The drawing saves as the kind and opens again with the same records.
