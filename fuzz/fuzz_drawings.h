@@ -28,6 +28,16 @@ inline std::string ScratchFile(const char* extension) {
   return "/dev/shm/kovra_fuzz_" + std::to_string(getpid()) + extension;
 }
 
+// Saves the drawing as the kind into saved, the file's bytes; false when
+// the save refused the drawing with a message.
+inline bool SaveBytes(FcGraph& graph, FcFileKind kind, const char* extension, std::vector<char>& saved) {
+  const std::string path = ScratchFile(extension);
+  const bool done = SaveDrawing(graph, path, kind, false, false) == FcSaveResult::kDone;
+  if (done) saved = ReadFileBytes(path);
+  std::remove(path.c_str());
+  return done;
+}
+
 // Saves the drawing as the kind and opens the file again into again; false
 // when the save refused the drawing with a message (a text too long for
 // its field). A save that reports success and writes a file the program
