@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 
-#include <vector>
-
 #include "database/block.h"
 #include "database/dictionary.h"
 #include "database/entity_sets.h"
@@ -63,6 +61,16 @@ void OpenLines(FcGraph& graph, int count) {
   RemoveTempFile(path);
 }
 
+// A reference to the block, and the undo item of its creation.
+void AddReference(FcGraph& graph, FcBlock* block) {
+  auto* insert = new FcInsert;
+  insert->SetBlockRecord(block);
+  graph.AddEntity(insert, false);
+  auto created = std::make_unique<FcEntSetsUndoItem>();
+  created->Record(kUndoCreated, insert);
+  AddUndoItem(graph, created.release());
+}
+
 // As the Paste command records it: one step of the whole-drawing snapshot,
 // the pasted drawing's block and the reference to it.
 void Paste(FcGraph& graph) {
@@ -74,12 +82,7 @@ void Paste(FcGraph& graph) {
   if (!snapshot->Backup(graph)) return;
   FcBlock* block = InsertDrawing(graph, *pasted);
   AddUndoItem(graph, snapshot.release());
-  auto* insert = new FcInsert;
-  insert->SetBlockRecord(block);
-  graph.AddEntity(insert, false);
-  auto created = std::make_unique<FcEntSetsUndoItem>();
-  created->Record(kUndoCreated, insert);
-  AddUndoItem(graph, created.release());
+  AddReference(graph, block);
   list.EndGroup();
 }
 
@@ -202,13 +205,7 @@ void InsertADrawing(FcGraph& graph) {
   auto merge = std::make_unique<FcCombGraphUndoItem>();
   if (!merge->Backup(graph)) return;
   AddUndoItem(graph, merge.release());
-  FcBlock* block = InsertDrawing(graph, *inserted);
-  auto* insert = new FcInsert;
-  insert->SetBlockRecord(block);
-  graph.AddEntity(insert, false);
-  auto created = std::make_unique<FcEntSetsUndoItem>();
-  created->Record(kUndoCreated, insert);
-  AddUndoItem(graph, created.release());
+  AddReference(graph, InsertDrawing(graph, *inserted));
 }
 
 // Undo of every step in effect, then Redo of them all.

@@ -136,8 +136,12 @@ void RunAs(const std::vector<UndoAction>& actions, const std::vector<FcEntSetsUn
   // run that took it, which a whole-drawing step may since have replaced:
   // kept as it is, it would hold those records until the next run, one
   // replaced drawing more each round of Undo and Redo. A copy of the
-  // entity as it came back holds only the records it lives in now.
-  for (const auto& [record, entity] : returned) KeepAsCopy(*record, entity, present);
+  // entity as it came back holds only the records it lives in now; a copy
+  // of the present records already does, and copying every entity again
+  // would double the work of each Undo of an erase.
+  for (const auto& [record, entity] : returned) {
+    if (record->copyRecords != present) KeepAsCopy(*record, entity, present);
+  }
   std::vector<FcEntity*> doomed;
   std::size_t next = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {

@@ -1,15 +1,13 @@
 #include "database/undo_rebind.h"
 
-#include <utility>
-
 #include "database/app_id.h"
-#include "database/dictionary.h"
 #include "database/entity.h"
 #include "database/extended_data.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/layer_join.h"
 #include "database/linetype.h"
+#include "database/owned_objects.h"
 
 namespace {
 
@@ -57,11 +55,6 @@ void RebindAfterUndo(FcGraph& graph, FcEntity& entity, FcLayer* previousLayer) {
 }
 
 void RebindApplications(FcGraph& graph, FcObject& object) {
-  RebindXdataApplications(graph, std::as_const(object).GetXdata());
-  if (FcDictionary* owned = object.GetExtDictionary()) RebindApplications(graph, *owned);
-  const auto* dictionary = dynamic_cast<const FcDictionary*>(&object);
-  if (dictionary == nullptr) return;
-  for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
-    if (FcObject* entry = dictionary->GetEntry(i).object) RebindApplications(graph, *entry);
-  }
+  auto rebind = [&graph](const FcObject& owned) { RebindXdataApplications(graph, owned.GetXdata()); };
+  ForEachOwnedObject(object, rebind);
 }

@@ -8,14 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "database/graph.h"
 #include "files/drawing_file.h"
 #include "files/drawing_services.h"
+#include "tests/support/whole_file.h"
 
 // Opens the input as a drawing file of whatever kind it holds.
 inline bool OpenInput(FcGraph& graph, const std::uint8_t* data, std::size_t size) {
@@ -29,6 +28,16 @@ inline std::string ScratchFile(const char* extension) {
   return "/dev/shm/kovra_fuzz_" + std::to_string(getpid()) + extension;
 }
 
+// Saves the drawing as the kind into saved, the file's bytes; false when
+// the save refused the drawing with a message.
+inline bool SaveBytes(FcGraph& graph, FcFileKind kind, const char* extension, std::vector<char>& saved) {
+  const std::string path = ScratchFile(extension);
+  const bool done = SaveDrawing(graph, path, kind, false, false) == FcSaveResult::kDone;
+  if (done) saved = ReadFileBytes(path);
+  std::remove(path.c_str());
+  return done;
+}
+
 // Saves the drawing as the kind and opens the file again into again; false
 // when the save refused the drawing with a message (a text too long for
 // its field). A save that reports success and writes a file the program
@@ -38,10 +47,7 @@ inline bool SaveAndReopen(FcGraph& graph, FcFileKind kind, const char* extension
                           std::vector<char>* saved = nullptr) {
   const std::string path = ScratchFile(extension);
   if (SaveDrawing(graph, path, kind, false, false) != FcSaveResult::kDone) return false;
-  if (saved != nullptr) {
-    std::ifstream file(path, std::ios::binary);
-    saved->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+  if (saved != nullptr) *saved = ReadFileBytes(path);
   std::uint8_t skipped = 0;
   const FcOpenResult reopened = OpenDrawing(again, path, false, &skipped);
   std::remove(path.c_str());

@@ -163,20 +163,27 @@ inline std::string UndoneSections(const std::string& dxf) {
   return Section(dxf, "BLOCKS") + Section(dxf, "ENTITIES") + Section(dxf, "OBJECTS");
 }
 
-// Saves the drawing as DXF, which must open again; answers the saved text.
-inline std::string SaveAndCheck(FcGraph& graph, const std::string& after) {
-  const std::string path = ScratchFile(".dxf");
+// Saves the drawing as the kind, which must open again into again;
+// answers the saved bytes.
+inline std::string SaveAndOpenAgain(FcGraph& graph, FcFileKind kind, const char* extension, const std::string& after,
+                                    FcGraph& again) {
+  const std::string path = ScratchFile(extension);
   std::string failure;
-  if (SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false, &failure) != FcSaveResult::kDone)
-    Fail("the DXF save failed after " + after + ": " + failure);
+  if (SaveDrawing(graph, path, kind, false, false, &failure) != FcSaveResult::kDone)
+    Fail(std::string("the ") + extension + " save failed after " + after + ": " + failure);
   std::string text = ReadWholeFile(path);
-  FcGraph again;
   std::uint8_t skipped = 0;
   // The file that does not open is kept for a look at it.
   if (OpenDrawing(again, path, false, &skipped, nullptr, &failure) != FcOpenResult::kDone)
-    Fail("the DXF saved after " + after + " does not open again: " + failure);
+    Fail(std::string("the ") + extension + " saved after " + after + " does not open again: " + failure);
   std::remove(path.c_str());
   return text;
+}
+
+// Saves the drawing as DXF, which must open again; answers the saved text.
+inline std::string SaveAndCheck(FcGraph& graph, const std::string& after) {
+  FcGraph again;
+  return SaveAndOpenAgain(graph, FcFileKind::kAsciiDxf, ".dxf", after, again);
 }
 
 // Types the text into the view, written to the transcript after the prompt

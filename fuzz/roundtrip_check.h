@@ -82,9 +82,9 @@ inline std::string ThirdSaveDifference(FcGraph& reopened, FcFileKind kind, const
   std::vector<char> second;
   FcGraph again;
   if (!SaveAndReopen(reopened, kind, extension, again, &second)) return {};
+  // Only its bytes count: were they the second's, they would open alike.
   std::vector<char> third;
-  FcGraph last;
-  if (!SaveAndReopen(again, kind, extension, last, &third)) return {};
+  if (!SaveBytes(again, kind, extension, third)) return {};
   if (third == second) return {};
   const auto [at, ignored] = std::mismatch(second.begin(), second.end(), third.begin(), third.end());
   const std::size_t offset = static_cast<std::size_t>(at - second.begin());

@@ -5,7 +5,6 @@
 // a saved file opens again with the same records.
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -20,9 +19,9 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/owned_objects.h"
 #include "database/text_style.h"
 #include "files/drawing_file.h"
-#include "fuzz/fuzz_drawings.h"
 #include "fuzz/fuzz_session.h"
 
 namespace undo_script {
@@ -80,22 +79,9 @@ inline std::vector<std::string> RecordLines(const FcGraph& graph) {
   return lines;
 }
 
-// The object and everything it owns: its extension dictionary, a
-// dictionary's entries, and theirs in turn.
-template <typename Visit>
-void VisitOwned(const FcObject& object, Visit& visit) {
-  visit(object);
-  if (const FcDictionary* owned = object.GetExtDictionary()) VisitOwned(*owned, visit);
-  const auto* dictionary = dynamic_cast<const FcDictionary*>(&object);
-  if (dictionary == nullptr) return;
-  for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
-    if (const FcObject* entry = dictionary->GetEntry(i).object) VisitOwned(*entry, visit);
-  }
-}
-
 template <typename Table, typename Visit>
 void VisitTable(const Table& table, Visit& visit) {
-  for (int i = 0; i < table.GetCount(); ++i) VisitOwned(*table.GetAt(i), visit);
+  for (int i = 0; i < table.GetCount(); ++i) ForEachOwnedObject(*table.GetAt(i), visit);
 }
 
 // Every block of extended data of every record, block record, entity and
@@ -118,23 +104,16 @@ inline void CheckApplications(const FcGraph& graph, const std::string& after) {
   VisitTable(graph.GetAppIdList(), visit);
   const FcBlockList& blocks = graph.GetBlockList();
   for (int b = 0; b < blocks.GetBlockCount(); ++b) {
-    VisitOwned(*blocks.GetAt(b), visit);
-    for (const FcEntity* entity : blocks.GetAt(b)->GetEntities()) VisitOwned(*entity, visit);
+    ForEachOwnedObject(*blocks.GetAt(b), visit);
+    for (const FcEntity* entity : blocks.GetAt(b)->GetEntities()) ForEachOwnedObject(*entity, visit);
   }
-  VisitOwned(graph.GetNamedObjects(), visit);
+  ForEachOwnedObject(graph.GetNamedObjects(), visit);
 }
 
 // The drawing saves as the kind and opens again with the same records.
-inline void CheckSavedRecords(FcGraph& graph, FcFileKind kind, const char* extension) {
-  const std::string path = ScratchFile(extension);
-  std::string failure;
-  if (SaveDrawing(graph, path, kind, false, false, &failure) != FcSaveResult::kDone)
-    Fail(std::string("the ") + extension + " save failed: " + failure);
+inline void CheckSavedRecords(FcGraph& graph, FcFileKind kind, const char* extension, const std::string& after) {
   FcGraph again;
-  std::uint8_t skipped = 0;
-  if (OpenDrawing(again, path, false, &skipped, nullptr, &failure) != FcOpenResult::kDone)
-    Fail(std::string("the ") + extension + " saved does not open again: " + failure);
-  std::remove(path.c_str());
+  SaveAndOpenAgain(graph, kind, extension, after, again);
   // A DWG file keeps the linetypes ByBlock and ByLayer in an order of its
   // own: the records count, not where they stand.
   std::vector<std::string> saved = RecordLines(graph);
@@ -146,8 +125,8 @@ inline void CheckSavedRecords(FcGraph& graph, FcFileKind kind, const char* exten
   std::vector<std::string> gained;
   std::set_difference(opened.begin(), opened.end(), saved.begin(), saved.end(), std::back_inserter(gained));
   if (!lost.empty() || !gained.empty())
-    Fail(std::string("the ") + extension + " saved opens without " + (lost.empty() ? "-" : lost.front()) +
-         " and with " + (gained.empty() ? "-" : gained.front()));
+    Fail(std::string("the ") + extension + " saved after " + after + " opens without " +
+         (lost.empty() ? "-" : lost.front()) + " and with " + (gained.empty() ? "-" : gained.front()));
 }
 
 }  // namespace undo_script

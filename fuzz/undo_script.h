@@ -231,12 +231,11 @@ class Session {
 
   // The drawing shown whole, so that windows pick from it, and copied for
   // the pastes; then the steps of the script with nothing checked between
-  // them, then Undo
-  // of every step, Redo of every step, Undo of the last and a line drawn,
-  // which drops the undone step from the list: the drawing must then draw,
-  // pass the checks, and save as DXF and as DWG, each file opening again
-  // with the drawing's records. The number of undo steps the script's own
-  // steps left.
+  // them, then Undo of every step, Redo of every step, Undo of the last
+  // and a line drawn, which drops the undone step from the list: the
+  // drawing must then draw, pass the checks, and save as DXF and as DWG,
+  // each file opening again with the drawing's records. The number of
+  // undo steps the script's own steps left.
   int RunSequence() {
     Perform({"zoom", "e"});
     Perform({"copyclip", "all", ""});
@@ -251,8 +250,8 @@ class Session {
       graph.Regen();
       CheckEntities(graph, "the sequence");
       CheckApplications(graph, "the sequence");
-      CheckSavedRecords(graph, FcFileKind::kAsciiDxf, ".dxf");
-      CheckSavedRecords(graph, FcFileKind::kDwg, ".dwg");
+      CheckSavedRecords(graph, FcFileKind::kAsciiDxf, ".dxf", "the sequence");
+      CheckSavedRecords(graph, FcFileKind::kDwg, ".dwg", "the sequence");
       return true;
     });
     return steps;

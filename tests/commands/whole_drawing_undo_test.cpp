@@ -130,8 +130,7 @@ TEST_F(WholeDrawingUndoTest, RoundsOfUndoAndRedoKeepNoMoreRetiredRecords) {
 // the new layers still naming the applications of the drawing the paste
 // replaced, which the next step freed: the save then read freed memory.
 TEST_F(WholeDrawingUndoTest, LayerStepUndoneAcrossAPasteUndoLeavesItsLayersNamingLiveApplications) {
-  TempDir dir;
-  const std::string path = dir.path() + "plan.dwg";
+  const std::string path = temp_.path() + "plan.dwg";
   script_.OnWindowThread([&] {
     FcGraph& graph = script_.Drawing();
     FcLayer* walls = graph.FindOrCreateLayer("Walls");
@@ -142,7 +141,7 @@ TEST_F(WholeDrawingUndoTest, LayerStepUndoneAcrossAPasteUndoLeavesItsLayersNamin
     line->SetLayer(walls);
     graph.AddEntity(line, false);
     FcSystemVar& vars = graph.GetSysVars();
-    vars.dwgprefix = dir.path();
+    vars.dwgprefix = temp_.path();
     vars.dwgname = "plan.dwg";
     vars.dwgtitled = 1;
     graph.SetFileKind(FcFileKind::kDwg);

@@ -11,6 +11,7 @@
 #include "database/graph.h"
 #include "database/graph_references.h"
 #include "database/object_factory.h"
+#include "database/retired_records.h"
 #include "files/object_registrations.h"
 #include "database/sort_ents_table.h"
 #include "database/undo_block_item.h"
@@ -115,6 +116,29 @@ TEST_F(UndoItemsTest, ErasedLineComesBackAndGoesAgain) {
   item.Redo(graph_);
   EXPECT_EQ(Find(handle), nullptr);
   EXPECT_EQ(graph_.GetCurrentEntitySet()->GetCount(), 0);
+}
+
+// An entity put back from a copy taken with the records the drawing still
+// holds leaves that copy as it is, whether an Undo brings back an erased
+// entity or a Redo a created one: only a copy of records a whole-drawing
+// step has since replaced is taken again.
+TEST_F(UndoItemsTest, AnEntityPutBackKeepsItsCopyWhileTheDrawingKeepsItsRecords) {
+  FcLine* erased = AddLine({0, 0}, {5, 0});
+  FcLine* made = AddLine({1, 1}, {2, 2});
+  FcEntSetsUndoItem erase;
+  erase.Record(kUndoErased, erased);
+  delete graph_.RemoveEntity(erased);
+  FcEntSetsUndoItem create;
+  create.Record(kUndoCreated, made);
+  ASSERT_TRUE(create.Undo(graph_));
+  const FcEntity* erasedCopy = erase.GetRecords().front().copy.get();
+  const FcEntity* madeCopy = create.GetRecords().front().copy.get();
+
+  ASSERT_TRUE(erase.Undo(graph_));
+  ASSERT_TRUE(create.Redo(graph_));
+  EXPECT_EQ(erase.GetRecords().front().copy.get(), erasedCopy);
+  EXPECT_EQ(create.GetRecords().front().copy.get(), madeCopy);
+  EXPECT_EQ(graph_.GetCurrentEntitySet()->GetCount(), 2);
 }
 
 // Undo puts the recorded data back, redo the changed data, layer included.
@@ -386,6 +410,9 @@ TEST_F(UndoItemsTest, EntitiesBackFromAnEarlierItemUseTheTablesOfTheReloadedDraw
   AddLine({8, 8}, {9, 9});
   ASSERT_TRUE(snapshot.Undo(graph_));
   ASSERT_TRUE(erase.Undo(graph_));
+  // Each copy now holds the reloaded records, not the replaced ones.
+  for (const FcEntSetsUndoRecord& record : erase.GetRecords())
+    EXPECT_EQ(record.copyRecords, PresentRecordsHold(graph_));
 
   FcEntitySets& space = *graph_.GetCurrentEntitySet();
   const FcTextStyle* reloadedTall = graph_.GetTextStyleList().FindByHandle(tallHandle);
