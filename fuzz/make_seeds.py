@@ -21,6 +21,7 @@ seeds of itself cut short: inside each of its sections, just before its
 end, and where the fuzzers stop reading a longer input.
 Usage: make_seeds.py OUT [CORPUS]
 """
+import itertools
 import os
 import random
 import re
@@ -326,14 +327,11 @@ def undo_seeds(out):
     """Every sequence of up to three day steps, as the test of every
     sequence runs them: each step's number, then its answers."""
     steps = day_steps()
-    sequences = [[first] for first in range(len(steps))]
-    sequences += [[first, second] for first in range(len(steps)) for second in range(len(steps))]
-    sequences += [[first, second, third] for first in range(len(steps)) for second in range(len(steps))
-                  for third in range(len(steps))]
-    for sequence in sequences:
-        script = bytes(value for step in sequence for value in [step] + steps[step])
-        with open(os.path.join(out, "undo_fuzz", "day_" + "_".join(map(str, sequence))), "wb") as f:
-            f.write(script)
+    for length in (1, 2, 3):
+        for sequence in itertools.product(range(len(steps)), repeat=length):
+            script = bytes(value for step in sequence for value in [step] + steps[step])
+            with open(os.path.join(out, "undo_fuzz", "day_" + "_".join(map(str, sequence))), "wb") as f:
+                f.write(script)
 
 
 def main():
