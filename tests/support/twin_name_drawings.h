@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "database/app_id.h"
@@ -19,6 +20,12 @@ namespace twin_names {
 inline std::string LongName(const std::string& tail) { return std::string(511, 'N') + tail; }
 inline const std::string kFirstLong = LongName("-FIRST-OF-TWO-");
 inline const std::string kSecondLong = LongName("-SECOND-OF-TWO");
+
+// A long name of these drawings shown as its run of N and what follows.
+inline std::string ShownName(const std::string& name) {
+  const std::size_t run = std::min(name.find_first_not_of('N'), name.size());
+  return run < 100 ? name : "<" + std::to_string(run) + " N>" + name.substr(run);
+}
 
 // A line whose extended data names the application.
 inline std::string LineWithXdata(const std::string& handle, const std::string& application, double y) {
