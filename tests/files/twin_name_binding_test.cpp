@@ -158,8 +158,7 @@ TEST(TwinNameBindingTest, TwinApplicationsKeepTheirDataOnRecordsReadBeforeTheirT
   ASSERT_EQ(OpenDrawing(graph, path, false, nullptr), FcOpenResult::kDone);
   const std::string saved = dir.path() + "two_cases_saved.dxf";
   ASSERT_EQ(SaveDrawing(graph, saved, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
-  EXPECT_EQ(LibraryApplicationsHeld(saved),
-            "MyApp=held by MyApp MYAPP=held by MYAPP | MyApp=held by MyApp MYAPP=held by MYAPP\n");
+  EXPECT_EQ(LibraryApplicationsHeld(saved), seen);
 }
 
 // Two layers, linetypes and text styles of long names alike in all a name
