@@ -21,15 +21,10 @@ Record* Named(FcFiler& filer, Record* made, std::string_view name, const char* t
   return made;
 }
 
-// A group that keeps longer texts than a name field (a dimension's style
-// in group 3) names the record by what the field keeps, as its table read
-// the record's name.
-std::string_view NameFieldPart(FcFiler& filer, std::string_view name) { return filer.NameFieldOf(name); }
-
 }  // namespace
 
 FcLineType* LinetypeNamedInFile(FcFiler& filer, std::string_view name) {
-  name = NameFieldPart(filer, name);
+  name = filer.NameFieldOf(name);
   FcGraph* graph = filer.GetGraph();
   if (graph == nullptr || name.empty()) return nullptr;
   FcLinetypeList& linetypes = graph->GetLinetypeList();
@@ -41,7 +36,7 @@ FcLineType* LinetypeNamedInFile(FcFiler& filer, std::string_view name) {
 }
 
 FcTextStyle* TextStyleNamedInFile(FcFiler& filer, std::string_view name) {
-  name = NameFieldPart(filer, name);
+  name = filer.NameFieldOf(name);
   FcGraph* graph = filer.GetGraph();
   if (graph == nullptr || name.empty()) return nullptr;
   FcTextStyleList& styles = graph->GetTextStyleList();
@@ -54,7 +49,7 @@ FcTextStyle* TextStyleNamedInFile(FcFiler& filer, std::string_view name) {
 }
 
 FcDimStyle* DimStyleNamedInFile(FcFiler& filer, std::string_view name) {
-  name = NameFieldPart(filer, name);
+  name = filer.NameFieldOf(name);
   FcGraph* graph = filer.GetGraph();
   if (graph == nullptr || name.empty()) return nullptr;
   FcDimStyleList& styles = graph->GetDimStyleList();

@@ -11,8 +11,11 @@ class FcTextStyle;
 // The linetype and style records a file's entities name by name, in the
 // drawing the filer reads into. A name the file gave two records, case
 // aside, finds the one it was spelt as, though the reader gave that one a
-// name of its own (FcFiler::NameOfRecordAsSpelt). Null for an empty name
-// or a filer without a drawing.
+// name of its own (FcFiler::NameOfRecordAsSpelt). A group that keeps
+// longer texts than a name field (a dimension's style in group 3) names
+// the record by what the field keeps, as its table read the record's name
+// (FcFiler::NameFieldOf). Null for an empty name or a filer without a
+// drawing.
 //
 // Some writers name a style (a text style for a Unicode font, say)
 // without writing its record: such a name gets a record made from the

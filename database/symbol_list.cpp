@@ -398,13 +398,12 @@ bool ReadDxfRecordCommon(FcObject& record, FcFiler& filer, bool& olderLayout) {
   bool ownGroupsFirst = false;
   const int common = ReadSymbolCommonGroups(record, filer, ownGroupsFirst);
   if (record.GetHandle() == 0) record.SetHandle(filer.TakeStandInHandle());
-  olderLayout = common == kFcStatusNoSubclass;
-  if (!olderLayout && common != kFcStatusOk) return false;
-  if (!olderLayout && !ownGroupsFirst) return true;
+  if (common != kFcStatusOk && common != kFcStatusNoSubclass) return false;
   // Some writers give the name, flags and colour before the markers: such
   // a record, too, is read by its group codes alone.
-  if (!olderLayout) filer.PassOverMarkersToRecordEnd();
-  olderLayout = true;
+  olderLayout = common == kFcStatusNoSubclass || ownGroupsFirst;
+  if (!olderLayout) return true;
+  if (common == kFcStatusOk) filer.PassOverMarkersToRecordEnd();
   // The record's extended data is read again with its other groups.
   if (std::as_const(record).GetXdata().GetCount() > blocksBefore) record.GetXdata().KeepFirst(blocksBefore);
   filer.SeekToPlace(start);

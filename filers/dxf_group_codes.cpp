@@ -90,13 +90,18 @@ std::size_t MaxDxfTextBytes(int code) {
 }
 
 int CoordinateAxis(int code, int& pointCode) {
-  for (int axis = 0; axis < 3; ++axis) {
-    const int x = code - 10 * axis;
-    // Elevation (38) and thickness (39) follow the z codes but name no
-    // point's z.
-    const bool carries = axis == 0 || ClassifyGroupCode(code) == DxfGroupClass::kReal;
-    if (carries && ClassifyGroupCode(x) == DxfGroupClass::kPoint) {
-      pointCode = x;
+  const DxfGroupClass group_class = ClassifyGroupCode(code);
+  if (group_class == DxfGroupClass::kPoint) {
+    pointCode = code;
+    return 0;
+  }
+  // Elevation (38) and thickness (39) follow the z codes but name no
+  // point's z; they are not of the reals' class. Every group read asks,
+  // so a code of any other class is answered at once.
+  if (group_class != DxfGroupClass::kReal) return -1;
+  for (int axis = 1; axis < 3; ++axis) {
+    if (ClassifyGroupCode(code - 10 * axis) == DxfGroupClass::kPoint) {
+      pointCode = code - 10 * axis;
       return axis;
     }
   }

@@ -27,6 +27,7 @@
 #include "files/opened_entities.h"
 #include "files/temporary_save_files.h"
 #include "files/write_failure.h"
+#include "filers/dxf_values.h"
 #include "filers/filer_dwg.h"
 #include "platform/file_system.h"
 #include "platform/frame_link.h"
@@ -62,12 +63,8 @@ bool BeginsWithGroupCode(const FcFile& file) {
   if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
   const std::size_t end = head.find('\n');
   if (end == std::string_view::npos && file.GetLength() > static_cast<std::int64_t>(kFirstGroupCodeSearch)) return false;
-  std::string_view line = head.substr(0, end);
-  const std::size_t first = line.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return false;
-  line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-  if (line.starts_with('-')) line.remove_prefix(1);
-  return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+  std::int32_t code = 0;
+  return ParseDxfInteger(head.substr(0, end), code);
 }
 
 FcOpenResult OpenResultOf(FcDwgReadResult result) {

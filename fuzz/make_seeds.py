@@ -10,16 +10,15 @@ drawings; for the undo target, every sequence of up to three day steps.
 The differential test's drawings: every entity kind in each layout other
 writers use (common groups before and between the markers, coordinates out
 of order, numbers with blanks), twin and long names, heavy polylines with
-extended data. Hand-written DXF files
-take the readers' paths for what other writers leave out or get wrong: tables and records without handles,
+extended data. Hand-written DXF files take the readers' paths for what
+other writers leave out or get wrong: tables and records without handles,
 splines without knots, circles of negative radius, attributes without the
 flag that they follow, a block without ENDBLK, hatch seeds counted but not
 given, paragraph font switches, and names and texts in double-byte pages
 or in UTF-8 under a header naming another page; with the test fixtures of
-other writers' files and the drawings the differential test opens. Every
-corpus drawing, whatever its size, also gives seeds of itself cut short:
-inside each of its sections, just before its end, and where the fuzzers
-stop reading a longer input.
+other writers' files. Every corpus drawing, whatever its size, also gives
+seeds of itself cut short: inside each of its sections, just before its
+end, and where the fuzzers stop reading a longer input.
 Usage: make_seeds.py OUT [CORPUS]
 """
 import itertools
@@ -328,11 +327,11 @@ def undo_seeds(out):
     """Every sequence of up to three day steps, as the test of every
     sequence runs them: each step's number, then its answers."""
     steps = day_steps()
-    sequences = (sequence for length in (1, 2, 3) for sequence in itertools.product(range(len(steps)), repeat=length))
-    for sequence in sequences:
-        script = bytes(value for step in sequence for value in [step] + steps[step])
-        with open(os.path.join(out, "undo_fuzz", "day_" + "_".join(map(str, sequence))), "wb") as f:
-            f.write(script)
+    for length in (1, 2, 3):
+        for sequence in itertools.product(range(len(steps)), repeat=length):
+            script = bytes(value for step in sequence for value in [step] + steps[step])
+            with open(os.path.join(out, "undo_fuzz", "day_" + "_".join(map(str, sequence))), "wb") as f:
+                f.write(script)
 
 
 def main():

@@ -12,7 +12,6 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/layer.h"
-#include "database/undo_rebind.h"
 #include "entities/curves/arc.h"
 #include "entities/shapes/line.h"
 
@@ -268,7 +267,7 @@ void FcPolyline::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
 }
 
 void FcPolyline::RebindRecords(FcGraph& graph) {
-  if (const FcExtendDataList* xdata = seqendXdata_.Get()) RebindXdataApplications(graph, *xdata);
+  seqendXdata_.RebindApplications(graph);
 }
 
 void FcPolyline::CopyOwnFields(const FcEntity* other) {

@@ -8,7 +8,6 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/layer.h"
-#include "database/undo_rebind.h"
 #include "entities/entity_clone.h"
 #include "entities/entity_listing.h"
 #include "entities/geom_segment_ops.h"
@@ -76,7 +75,7 @@ void FcPolyline3d::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {
 }
 
 void FcPolyline3d::RebindRecords(FcGraph& graph) {
-  if (const FcExtendDataList* xdata = seqendXdata_.Get()) RebindXdataApplications(graph, *xdata);
+  seqendXdata_.RebindApplications(graph);
 }
 
 // The copy's vertices and SEQEND are records of their own: they take new

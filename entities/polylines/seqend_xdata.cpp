@@ -1,6 +1,7 @@
 #include "entities/polylines/seqend_xdata.h"
 
 #include "database/extended_data.h"
+#include "database/undo_rebind.h"
 
 FcSeqendXdata::FcSeqendXdata() = default;
 
@@ -24,4 +25,8 @@ void FcSeqendXdata::CopyFromOtherGraph(const FcSeqendXdata& other, FcGraph& targ
   if (&other == this) return;
   Clear();
   if (other.list_ != nullptr) Take().CopyFromOtherGraph(*other.list_, target);
+}
+
+void FcSeqendXdata::RebindApplications(FcGraph& graph) const {
+  if (list_ != nullptr) RebindXdataApplications(graph, *list_);
 }

@@ -23,6 +23,9 @@ class FcSeqendXdata {
   void Clear() { list_.reset(); }
   // A copy into another drawing names that drawing's applications.
   void CopyFromOtherGraph(const FcSeqendXdata& other, FcGraph& target);
+  // An undo step's copy may name applications the drawing has since
+  // dropped or made again: each block names the drawing's own.
+  void RebindApplications(FcGraph& graph) const;
 
  private:
   std::unique_ptr<FcExtendDataList> list_;

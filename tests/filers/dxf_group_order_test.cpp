@@ -8,19 +8,12 @@
 
 #include "core/resbuf.h"
 #include "filers/filer.h"
+#include "tests/support/dxf_groups.h"
 
 // Groups of an ASCII DXF file as other writers give them: the coordinates
 // of a point out of their x, y, z order, and numbers padded with blanks.
 
 namespace {
-
-// Code and value lines, each pair on one line of the source as "code
-// value", turned into CR LF lines.
-std::string OrderedDxfLines(const std::vector<std::pair<std::string, std::string>>& groups) {
-  std::string text;
-  for (const auto& [code, value] : groups) text += code + "\r\n" + value + "\r\n";
-  return text;
-}
 
 void AttachOrderedText(FcFiler& filer, const std::string& text) {
   filer.AttachFile(std::make_unique<FcFile>(std::vector<char>(text.begin(), text.end())), FcFileKind::kAsciiDxf);
@@ -51,37 +44,37 @@ std::string OrderedGroupsRead(FcFiler& filer) {
 
 struct PointOrderCase {
   const char* name;
-  std::vector<std::pair<std::string, std::string>> groups;
+  GroupList groups;
   const char* read;
 };
 
 const PointOrderCase kPointOrderCases[] = {
-    {"InOrder", {{"10", "1"}, {"20", "2"}, {"11", "3"}, {"21", "4"}}, "10:1,2 11:3,4"},
-    {"XsThenYs", {{"10", "1"}, {"11", "3"}, {"20", "2"}, {"21", "4"}}, "10:1,2 11:3,4"},
-    {"YBeforeX", {{"20", "2"}, {"10", "1"}, {"21", "4"}, {"11", "3"}}, "10:1,2 11:3,4"},
-    {"Reversed", {{"31", "8"}, {"21", "4"}, {"11", "3"}, {"30", "7"}, {"20", "2"}, {"10", "1"}},
+    {"InOrder", {{10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}}, "10:1,2 11:3,4"},
+    {"XsThenYs", {{10, "1"}, {11, "3"}, {20, "2"}, {21, "4"}}, "10:1,2 11:3,4"},
+    {"YBeforeX", {{20, "2"}, {10, "1"}, {21, "4"}, {11, "3"}}, "10:1,2 11:3,4"},
+    {"Reversed", {{31, "8"}, {21, "4"}, {11, "3"}, {30, "7"}, {20, "2"}, {10, "1"}},
      "11:3,4,8 10:1,2,7"},
-    {"ZAmongOthers", {{"10", "1"}, {"11", "3"}, {"20", "2"}, {"21", "4"}, {"30", "7"}, {"31", "8"}},
+    {"ZAmongOthers", {{10, "1"}, {11, "3"}, {20, "2"}, {21, "4"}, {30, "7"}, {31, "8"}},
      "10:1,2,7 11:3,4,8"},
     // The n-th x goes with the n-th y: the vertices of a light polyline.
-    {"RepeatedCode", {{"10", "1"}, {"10", "3"}, {"20", "2"}, {"20", "4"}}, "10:1,2 10:3,4"},
-    {"OtherGroupsBetween", {{"10", "1"}, {"40", "0.5"}, {"20", "2"}, {"70", "6"}}, "10:1,2 40:0.5 70:6"},
+    {"RepeatedCode", {{10, "1"}, {10, "3"}, {20, "2"}, {20, "4"}}, "10:1,2 10:3,4"},
+    {"OtherGroupsBetween", {{10, "1"}, {40, "0.5"}, {20, "2"}, {70, "6"}}, "10:1,2 40:0.5 70:6"},
     // A coordinate without its partner in the record is passed over, and
     // the record's next group 0 is read as ever.
-    {"XWithoutY", {{"10", "1"}, {"21", "2"}, {"0", "LINE"}, {"20", "5"}}, "0:LINE"},
+    {"XWithoutY", {{10, "1"}, {21, "2"}, {0, "LINE"}, {20, "5"}}, "0:LINE"},
     // Extended data keeps its points apart from the record's and from
     // another application's.
     {"ExtendedDataApart",
-     {{"10", "1"}, {"1001", "A"}, {"1010", "5"}, {"1001", "B"}, {"1020", "6"}, {"20", "2"}},
+     {{10, "1"}, {1001, "A"}, {1010, "5"}, {1001, "B"}, {1020, "6"}, {20, "2"}},
      "1001:A 1001:B"},
-    {"ExtendedDataOutOfOrder", {{"1001", "A"}, {"1020", "6"}, {"1010", "5"}, {"1070", "3"}}, "1001:A 1010:5,6 1070:3"},
+    {"ExtendedDataOutOfOrder", {{1001, "A"}, {1020, "6"}, {1010, "5"}, {1070, "3"}}, "1001:A 1010:5,6 1070:3"},
 };
 
 class DxfGroupOrder : public testing::TestWithParam<PointOrderCase> {};
 
 TEST_P(DxfGroupOrder, ReadsEachPointWhereItsFirstCoordinateStands) {
   FcFiler filer;
-  AttachOrderedText(filer, OrderedDxfLines(GetParam().groups) + "0\r\nEOF\r\n");
+  AttachOrderedText(filer, CrLfGroups(GetParam().groups) + "0\r\nEOF\r\n");
   const std::string read = OrderedGroupsRead(filer);
   EXPECT_EQ(read, std::string(GetParam().read) + (std::string(GetParam().read).empty() ? "" : " ") + "0:EOF");
 }
@@ -94,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Points, DxfGroupOrder, testing::ValuesIn(kPointOrderCas
 // every time.
 TEST(DxfGroupOrderTest, ReadingARecordAgainGivesTheSamePoints) {
   FcFiler filer;
-  AttachOrderedText(filer, OrderedDxfLines({{"0", "LINE"}, {"10", "1"}, {"11", "3"}, {"20", "2"}, {"21", "4"}, {"0", "EOF"}}));
+  AttachOrderedText(filer, CrLfGroups({{0, "LINE"}, {10, "1"}, {11, "3"}, {20, "2"}, {21, "4"}, {0, "EOF"}}));
   FcResBuf group;
   ASSERT_TRUE(filer.ReadGroup(group));
   const FcFiler::Place start = filer.GetPlace();
@@ -142,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Values, DxfBlanks, testing::ValuesIn(kPaddedNumberCases
 
 TEST(DxfBlanksTest, HandleWithBlanksIsTheRecordsHandle) {
   FcFiler filer;
-  AttachOrderedText(filer, OrderedDxfLines({{"5", " 1A \t"}}));
+  AttachOrderedText(filer, CrLfGroups({{5, " 1A \t"}}));
   FcResBuf group;
   ASSERT_TRUE(filer.ReadGroup(group));
   EXPECT_EQ(group.handle, 0x1Au);

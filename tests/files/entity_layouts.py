@@ -19,9 +19,9 @@ Each entity line holds the block (a tab after it), the record name, layer,
 colour, lineweight, linetype, linetype scale, the entity's points (x and y),
 the block an insert names and its extended data. A name longer than
 LONG_NAME bytes, and each of applications alike but for case, is shown by
-its table and its place among that table's long names or its twins. The library reads an ASCII file in its recovering
-mode, which reads more of what other writers write; that mode reads no
-binary file.
+its table and its place among that table's long names or its twins. The
+library reads an ASCII file in its recovering mode, which reads more of
+what other writers write; that mode reads no binary file.
 """
 
 import io

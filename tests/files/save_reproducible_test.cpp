@@ -396,11 +396,7 @@ TEST(SaveReproducibleTest, ACopiedHeavyPolylineSavedTwiceWritesTheSameBytes) {
   }
 }
 
-// A long name of the twin drawings shown as its run of N and what follows.
-std::string ShownName(const std::string& name) {
-  const std::size_t run = std::min(name.find_first_not_of('N'), name.size());
-  return run < 100 ? name : "<" + std::to_string(run) + " N>" + name.substr(run);
-}
+using twin_names::ShownName;
 
 // The applications in table order, the blocks with their entity counts,
 // the dimension styles, and what each entity of model space names: the

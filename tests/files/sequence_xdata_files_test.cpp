@@ -77,15 +77,6 @@ std::string InsertWithAttribute(const GroupList& headXdata, const GroupList& seq
          Seqend("52", seqendXdata);
 }
 
-std::string AppRecord(const std::string& handle, const std::string& name) {
-  return LfGroups({{0, "APPID"},
-                   {5, handle},
-                   {100, "AcDbSymbolTableRecord"},
-                   {100, "AcDbRegAppTableRecord"},
-                   {2, name},
-                   {70, "0"}});
-}
-
 // A drawing of the one record and its followers, with the block a
 // reference needs and the applications it names.
 std::string DrawingOf(const std::string& records) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -26,11 +25,7 @@
 
 namespace {
 
-// A long name of the twin drawings shown as its run of N and what follows.
-std::string Shown(const std::string& name) {
-  const std::size_t run = std::min(name.find_first_not_of('N'), name.size());
-  return run < 100 ? name : "<" + std::to_string(run) + " N>" + name.substr(run);
-}
+using twin_names::ShownName;
 
 // Each block of extended data as its application and first text.
 std::string XdataText(const FcObject& object) {
@@ -39,7 +34,7 @@ std::string XdataText(const FcObject& object) {
   for (int i = 0; i < xdata.GetCount(); ++i) {
     const FcExtendData* block = xdata.GetAt(i);
     const char* value = block->head != nullptr && block->head->text != nullptr ? block->head->text : "";
-    text += " " + (block->application != nullptr ? Shown(block->application->GetName()) : "?") + "=" + value;
+    text += " " + (block->application != nullptr ? ShownName(block->application->GetName()) : "?") + "=" + value;
   }
   return text;
 }
@@ -163,8 +158,7 @@ TEST(TwinNameBindingTest, TwinApplicationsKeepTheirDataOnRecordsReadBeforeTheirT
   ASSERT_EQ(OpenDrawing(graph, path, false, nullptr), FcOpenResult::kDone);
   const std::string saved = dir.path() + "two_cases_saved.dxf";
   ASSERT_EQ(SaveDrawing(graph, saved, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
-  EXPECT_EQ(LibraryApplicationsHeld(saved),
-            "MyApp=held by MyApp MYAPP=held by MYAPP | MyApp=held by MyApp MYAPP=held by MYAPP\n");
+  EXPECT_EQ(LibraryApplicationsHeld(saved), seen);
 }
 
 // Two layers, linetypes and text styles of long names alike in all a name

@@ -34,3 +34,13 @@ inline std::string LfSection(const std::string& name, const std::string& records
 }
 
 inline const std::string kLfEof = LfGroups({{0, "EOF"}});
+
+// An application table record of the name, as LfGroups writes it.
+inline std::string AppRecord(const std::string& handle, const std::string& name) {
+  return LfGroups({{0, "APPID"},
+                   {5, handle},
+                   {100, "AcDbSymbolTableRecord"},
+                   {100, "AcDbRegAppTableRecord"},
+                   {2, name},
+                   {70, "0"}});
+}

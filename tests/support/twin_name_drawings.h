@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "database/app_id.h"
@@ -20,15 +21,13 @@ inline std::string LongName(const std::string& tail) { return std::string(511, '
 inline const std::string kFirstLong = LongName("-FIRST-OF-TWO-");
 inline const std::string kSecondLong = LongName("-SECOND-OF-TWO");
 
-// An APPID record and a line whose extended data names the application.
-inline std::string AppRecord(const std::string& handle, const std::string& name) {
-  return LfGroups({{0, "APPID"},
-                   {5, handle},
-                   {100, "AcDbSymbolTableRecord"},
-                   {100, "AcDbRegAppTableRecord"},
-                   {2, name},
-                   {70, "0"}});
+// A long name of these drawings shown as its run of N and what follows.
+inline std::string ShownName(const std::string& name) {
+  const std::size_t run = std::min(name.find_first_not_of('N'), name.size());
+  return run < 100 ? name : "<" + std::to_string(run) + " N>" + name.substr(run);
 }
+
+// A line whose extended data names the application.
 inline std::string LineWithXdata(const std::string& handle, const std::string& application, double y) {
   return LfGroups({{0, "LINE"}, {5, handle}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"}, {10, "0.0"},
                    {20, std::to_string(y)}, {30, "0.0"}, {11, "10.0"}, {21, std::to_string(y)}, {31, "0.0"},
