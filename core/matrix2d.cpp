@@ -4,6 +4,10 @@
 
 void IdentityMatrix(FcMatrix2d& m) { m = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0}; }
 
+bool IsIdentityMatrix(const FcMatrix2d& m) {
+  return m.a == 1.0 && m.b == 0.0 && m.c == 0.0 && m.d == 0.0 && m.e == 1.0 && m.f == 0.0;
+}
+
 void TranslationMatrix(double dx, double dy, FcMatrix2d& out) {
   out = {1.0, 0.0, dx, 0.0, 1.0, dy};
 }

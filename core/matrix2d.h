@@ -34,6 +34,8 @@ void MultiplyMatrix(FcMatrix2d& m, const FcMatrix2d& other);
 void ComposeMatrices(FcMatrix2d& out, const FcMatrix2d& first, const FcMatrix2d& second);
 // False, with out untouched, when the determinant is exactly 0.
 bool InvertMatrix(const FcMatrix2d& m, FcMatrix2d& out);
+// Exactly the identity: what passes through it comes out bit for bit.
+bool IsIdentityMatrix(const FcMatrix2d& m);
 
 // p := m applied to p.
 void TransformPoint(const FcMatrix2d& m, FcPoint2d& p);

@@ -1,6 +1,7 @@
 #include "display/display_chords.h"
 
 #include "core/geometry_basics.h"
+#include "core/matrix2d.h"
 #include "display/chain_runs.h"
 #include "display/chord_vertices.h"
 #include "display/display_surface.h"
@@ -11,10 +12,6 @@ namespace {
 // Circles of up to this many chords, the chords of nearly every circle on
 // a screen, take their points from a table of the unit circle's.
 constexpr int kTabledSegments = 512;
-
-bool IsIdentity(const FcMatrix2d& m) {
-  return m.a == 1.0 && m.b == 0.0 && m.c == 0.0 && m.d == 0.0 && m.e == 1.0 && m.f == 0.0;
-}
 
 // The chord vertices of the unit circle about the origin: the cosine and
 // sine of each vertex's angle, exactly as the chords of any circle of as
@@ -40,7 +37,7 @@ FcDsChords::FcDsChords(FcHandle entityHandle, int partTag, const FcPoint2d& cent
       step_(step),
       segments_(segments),
       full_(full) {
-  if (!IsIdentity(matrix)) placed_ = std::make_unique<Placed>(Placed{matrix, {}});
+  if (!IsIdentityMatrix(matrix)) placed_ = std::make_unique<Placed>(Placed{matrix, {}});
 }
 
 void FcDsChords::AppendPoints(std::vector<FcPoint2d>& points) const {

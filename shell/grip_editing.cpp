@@ -222,6 +222,13 @@ void GripEditor::GripEdit(const FcPoint2d& point) {
   drawing.GetSysVars().SetLastPoint(point);
   const FcPoint2d world = ToWorld(drawing, point);
   const FcPoint2d offset{world.x - drag_.basePoint.x, world.y - drag_.basePoint.y};
+  // A grip put down where it was taken up moves nothing: the grip edit
+  // ends as Esc ends it, with no step, and the drawing stays as saved. A
+  // copy put there is still a new entity.
+  if (!copyNext_ && offset.x == 0.0 && offset.y == 0.0) {
+    EndGripEdit();
+    return;
+  }
   FcDisplaySurface* surface = drawing.GetDisplaySurface();
   const bool copying = copyNext_;
   FcEntitySets changed(16);

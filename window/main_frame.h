@@ -68,6 +68,8 @@ class MainFrame : public QMainWindow,
 
   DrawingView* ActiveView() const;
   std::vector<DrawingView*> Views() const;
+  // The window whose drawing was read from, or saved to, the file.
+  DrawingView* ViewOfFile(const std::string& path) const;
   QMdiArea& Area() { return *area_; }
   QPlainTextEdit& HistoryBox() { return commandPanel_->History(); }
   QLabel& PromptLine() { return commandPanel_->Prompt(); }
@@ -161,8 +163,6 @@ class MainFrame : public QMainWindow,
   // The window of the drawing a report is for, or the active window for
   // a report of no drawing with a window.
   DrawingView* ReportingView(const FcGraph* graph);
-  // The window whose drawing was read from, or saved to, the file.
-  DrawingView* ViewOfFile(const std::string& path) const;
   // A save of the drawing under the name would make a second drawing of a
   // file another window holds: says so and answers true.
   bool RefuseNameOfOtherDrawing(const std::string& path, const FcGraph* saving);

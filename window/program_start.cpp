@@ -70,8 +70,7 @@ std::unique_ptr<MainFrame> StartProgram(const QStringList& arguments, QSettings&
     // A drawing named here that was just taken back from its safety copy
     // is open as the user asked: saying it is open already would read as
     // a fault.
-    if (std::ranges::any_of(recovered, [&path](DrawingView* view) { return SameFile(path, view->FilePath()); }))
-      continue;
+    if (std::ranges::find(recovered, frame->ViewOfFile(path)) != recovered.end()) continue;
     if (frame->OpenDrawingWindow(path) != nullptr) opened = true;
   }
   if (!opened) frame->NewDrawingWindow();

@@ -60,8 +60,9 @@ std::optional<std::string> COptionDlg::Refusal() const {
 void COptionDlg::WriteBack(ProgramSettings& settings) const {
   settings.save_backup = m_bBackup ? 1 : 0;
   settings.save_time = m_bAutoSave ? m_nSaveMinutes : 0;
-  // Turned off, autosave keeps the interval it had to come back to.
-  if (m_bAutoSave) settings.last_save_time = m_nSaveMinutes;
+  // Turned off, autosave keeps the interval the sheet showed to come back
+  // to: the one in use, or the one kept while it was off.
+  if (InRange(m_nSaveMinutes, 1, kMaxSaveMinutes)) settings.last_save_time = m_nSaveMinutes;
   WriteProgramSetting(&ProgramSettings::search_path, JoinSupportPath(m_supportPaths), settings);
   WriteProgramSetting(&ProgramSettings::template_file, m_strTemplateFile, settings);
 

@@ -28,14 +28,6 @@ std::unique_ptr<FcEntSetsUndoItem> NewItem(std::string_view name) {
   return item;
 }
 
-// Moving by nothing, turning by no angle or scaling by 1 leaves every
-// entity as it was.
-bool MovesNothing(const FcMatrix2d& matrix) {
-  const FcMatrix2d identity;
-  return matrix.a == identity.a && matrix.b == identity.b && matrix.c == identity.c && matrix.d == identity.d &&
-         matrix.e == identity.e && matrix.f == identity.f;
-}
-
 }  // namespace
 
 bool SelectForEdit(FcEntitySets& selection) { return SelectObjects("", selection) == FC_INPUT_OK; }
@@ -54,8 +46,9 @@ void ShowPreview(FcDragSelects& preview, const FcEntitySets& selection, FcDragSe
 }
 
 void TransformSelection(FcGraph& graph, FcEntitySets& selection, const FcMatrix2d& matrix, std::string_view name) {
-  // A step that changes nothing would still mark the drawing as changed.
-  if (MovesNothing(matrix)) {
+  // Moving by nothing, turning by no angle or scaling by 1 changes
+  // nothing, but its step would still mark the drawing as changed.
+  if (IsIdentityMatrix(matrix)) {
     EndUnchanged(graph, selection);
     return;
   }

@@ -91,6 +91,31 @@ TEST(InvertMatrix, UndoesTheMatrixOrRefusesASingularOne) {
   ExpectPointNear(Apply(m, Apply(original, {7, -4})), {7, -4}, 1e-12, "inverted in place");
 }
 
+// An edit by nothing (a move by no distance, a turn by no angle or a
+// scale by 1, about any point) builds the identity exactly, and so leaves
+// no step; the smallest change does not.
+TEST(IsIdentityMatrix, HoldsForEditsByNothingAboutAnyPointOnly) {
+  const struct {
+    const char* what;
+    void (*build)(FcMatrix2d&);
+    bool identity;
+  } cases[] = {
+      {"default", [](FcMatrix2d&) {}, true},
+      {"move by nothing", [](FcMatrix2d& m) { TranslationMatrix(0, 0, m); }, true},
+      {"turn by nothing", [](FcMatrix2d& m) { RotationMatrix(12.3, -4.7, 0, m); }, true},
+      {"scale by 1", [](FcMatrix2d& m) { ScaleAboutPointMatrix(12.3, -4.7, 1, m); }, true},
+      {"move", [](FcMatrix2d& m) { TranslationMatrix(0, 1e-300, m); }, false},
+      {"turn", [](FcMatrix2d& m) { RotationMatrix(12.3, -4.7, 1e-9, m); }, false},
+      {"scale", [](FcMatrix2d& m) { ScaleAboutPointMatrix(0, 0, 1 + 1e-15, m); }, false},
+      {"mirror", [](FcMatrix2d& m) { MirrorMatrix(0, 0, 1, 0, m); }, false},
+  };
+  for (const auto& c : cases) {
+    FcMatrix2d m;
+    c.build(m);
+    EXPECT_EQ(IsIdentityMatrix(m), c.identity) << c.what;
+  }
+}
+
 TEST(TransformXY, WritesOnlyTheGivenOutputs) {
   FcMatrix2d m;
   TranslationMatrix(1, 2, m);

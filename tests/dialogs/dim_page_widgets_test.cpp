@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <string>
 
 #include "commands/dialogs/dim_fit_page.h"
@@ -57,13 +56,9 @@ TEST(DimPageWidgetsTest, FitPageShowsTheStyleAndStoresEachChoice) {
   Type(scale, "-50");
   EXPECT_EQ(vars.dimscale, 50.0);
   // Text that is no number is refused and the box shows the scale again.
-  QString message;
-  ModalCloser refusal([&](QDialog& box) {
-    if (auto* shown = qobject_cast<QMessageBox*>(&box)) message = shown->text();
-    return QDialog::Accepted;
-  });
+  MessageCloser refusal;
   Type(scale, "fifty");
-  EXPECT_EQ(message, QStringLiteral("Please enter a number."));
+  EXPECT_EQ(refusal.Text(), QStringLiteral("Please enter a number."));
   EXPECT_EQ(scale->text(), QStringLiteral("-50"));
   EXPECT_EQ(vars.dimscale, 50.0);
   Type(scale, "50");

@@ -6,7 +6,6 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -134,13 +133,9 @@ TEST_F(TextDialogTest, ANegativeSizeIsRefusedAndAMissingLayerStaysUnselected) {
   EXPECT_EQ(ListBox(dialog, "layer").currentIndex(), -1);
   dialog.show();
   EditBox(dialog, "height").setText(QStringLiteral("-1"));
-  QString message;
-  ModalCloser refusal([&](QDialog& box) {
-    if (auto* shown = qobject_cast<QMessageBox*>(&box)) message = shown->text();
-    return QDialog::Accepted;
-  });
+  MessageCloser refusal;
   PressOk(dialog);
-  EXPECT_EQ(message, QString::fromLatin1(CInputTextDlg::kNegativeRefused));
+  EXPECT_EQ(refusal.Text(), QString::fromLatin1(CInputTextDlg::kNegativeRefused));
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(data_.m_dHeight, 2.5);
 

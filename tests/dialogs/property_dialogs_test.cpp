@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include "database/graph.h"
@@ -105,14 +104,10 @@ TEST_F(PropertyDialogsTest, AScaleBoxWithoutANumberKeepsTheDialogOpen) {
   EntPropDialog dialog(data, nullptr);
   dialog.show();
   Scale(dialog).setText(QStringLiteral("abc"));
-  QString message;
-  ModalCloser refusal([&](QDialog& box) {
-    if (auto* shown = qobject_cast<QMessageBox*>(&box)) message = shown->text();
-    return QDialog::Accepted;
-  });
+  MessageCloser refusal;
   PressOk(dialog);
   EXPECT_EQ(refusal.Closed(), 1);
-  EXPECT_EQ(message, QStringLiteral("Please enter a number."));
+  EXPECT_EQ(refusal.Text(), QStringLiteral("Please enter a number."));
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(data.m_dLtScale, 3.0);
   dialog.reject();

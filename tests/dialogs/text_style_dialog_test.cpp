@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -118,14 +117,10 @@ TEST_F(TextStyleDialogWidgetTest, ApplyKeepsValuesLeftAloneAndRefusesASteepSlant
   auto* oblique = dialog.findChild<QLineEdit*>(QStringLiteral("oblique"));
   oblique->selectAll();
   QTest::keyClicks(oblique, QStringLiteral("90"));
-  QString message;
-  ModalCloser refusal([&](QDialog& box) {
-    if (auto* shown = qobject_cast<QMessageBox*>(&box)) message = shown->text();
-    return QDialog::Accepted;
-  });
+  MessageCloser refusal;
   apply->click();
-  EXPECT_FALSE(message.isEmpty());
-  EXPECT_EQ(message.toStdString(), data.CheckOblique());
+  EXPECT_FALSE(refusal.Text().isEmpty());
+  EXPECT_EQ(refusal.Text().toStdString(), data.CheckOblique());
   EXPECT_FALSE(data.m_bModified);
   EXPECT_EQ(data.ShownStyle()->GetObliqueAngle(), 0.3);
 }

@@ -108,6 +108,40 @@ TEST_F(GripEditingTest, ASharedEndMovesBothLinesAndOneUndoRestoresBoth) {
   EXPECT_EQ(EndsOf(script_, lines[1]).first, (FcPoint2d{100, 0}));
 }
 
+// A grip put down where it was taken up, typed there or clicked on
+// again, moves nothing: Undo would name a change that never was, and
+// closing would ask to save what is saved. The grip edit still ends.
+TEST_F(GripEditingTest, AGripPutDownWhereItWasTakenUpLeavesNoStepAndTheDrawingUnchanged) {
+  const std::vector<FcLine*> lines = AddLines(script_, {{{0, 0}, {100, 0}}});
+  const auto modified = [this] {
+    return script_.OnWindowThread([this] { return int(script_.Drawing().GetSysVars().Modified); });
+  };
+  for (const bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "typed" : "clicked");
+    script_.OnWindowThread([this] {
+      script_.Drawing().GetSysVars().Modified = 0;
+      return true;
+    });
+    // Off the middle grip, whose marker may outlast the Esc that ended
+    // the round before until the next paint.
+    script_.Click({25, 1});
+    script_.Click({100, 0});
+    ASSERT_EQ(StateOf(script_).requestKind, kRequestGripStretch);
+    if (typed) {
+      script_.Type("100,0");
+    } else {
+      script_.Click({100, 0});
+    }
+    const GripState state = StateOf(script_);
+    EXPECT_EQ(state.requestKind, kRequestNone);
+    EXPECT_EQ(state.hotGrips, 0);
+    EXPECT_EQ(EndsOf(script_, lines[0]), std::make_pair(FcPoint2d{0, 0}, FcPoint2d{100, 0}));
+    EXPECT_TRUE(UndoNames().empty());
+    EXPECT_EQ(modified(), 0);
+    script_.PressEsc();
+  }
+}
+
 // Block DOOR: a line from (0,0) to (0,40) and the definition ROOM at
 // (10,0). The reference at (200,100) holds B7; its grip carries the
 // attribute along, and one undo puts both back.

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QString>
 #include <QThread>
 #include <QTimer>
 #include <functional>
@@ -34,4 +36,23 @@ class ModalCloser {
   int loopLevel_;
   QTimer timer_;
   int closed_ = 0;
+};
+
+// Closes the next modal dialog, a refusal's message box, as its OK would,
+// keeping what the message said.
+class MessageCloser {
+ public:
+  MessageCloser()
+      : closer_([this](QDialog& dialog) {
+          if (auto* box = qobject_cast<QMessageBox*>(&dialog)) text_ = box->text();
+          return int(QDialog::Accepted);
+        }) {}
+
+  // Empty until a message box was closed.
+  const QString& Text() const { return text_; }
+  int Closed() const { return closer_.Closed(); }
+
+ private:
+  QString text_;
+  ModalCloser closer_;
 };

@@ -215,11 +215,9 @@ TEST_F(KeepingWorkTest, AutosaveTurnedOffAndOnAgainTakesBackItsLastInterval) {
     ticked = minutes->value();
     minutes->setValue(0);
     {
-      ModalCloser box([&refusal](QDialog& shown) {
-        if (auto* message = qobject_cast<QMessageBox*>(&shown)) refusal = message->text();
-        return int(QMessageBox::Ok);
-      });
+      MessageCloser box;
       sheet.accept();
+      refusal = box.Text();
     }
     stayedOpen = sheet.isVisible();
     minutes->setValue(ticked);

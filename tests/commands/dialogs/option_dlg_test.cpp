@@ -124,6 +124,27 @@ TEST(OptionDlgTest, WriteBackRoundTripsAndAutoSaveOffStoresZero) {
   EXPECT_EQ(COptionDlg(neverOn).m_nSaveMinutes, 60) << "never set: the default interval";
 }
 
+// Clearing "Every" keeps the interval the sheet showed, whatever was
+// kept before: a settings file from before the interval was kept while
+// autosave is off holds only the one in use. Minutes the sheet would
+// refuse, left behind when "Every" is cleared, are not kept.
+TEST(OptionDlgTest, ClearingEveryKeepsTheIntervalTheSheetShowed) {
+  ProgramSettings settings;
+  settings.save_time = 25;
+  settings.last_save_time = 60;
+  for (const int left : {25, 0, kMaxSaveMinutes + 1}) {
+    SCOPED_TRACE(left);
+    COptionDlg dialog(settings);
+    ASSERT_EQ(dialog.m_nSaveMinutes, 25);
+    dialog.m_nSaveMinutes = left;
+    dialog.m_bAutoSave = false;
+    ASSERT_FALSE(dialog.Refusal());
+    dialog.WriteBack(settings);
+    EXPECT_EQ(settings.save_time, 0);
+    EXPECT_EQ(COptionDlg(settings).m_nSaveMinutes, 25);
+  }
+}
+
 // No ByLayer or ByBlock: "Black" leads the display page's lists, a colour
 // beyond the named seven gets its own entry before "Others...".
 TEST(OptionColorsTest, ListsHoldTheNamedColoursAndTheCurrentOne) {
