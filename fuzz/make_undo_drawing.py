@@ -16,12 +16,19 @@ The small drawing has a few entities of the kinds that point at records
 layers, styles and block; every table record, block record, dictionary
 and entity of it carries extended data of two applications and an
 extension dictionary, so that whatever a step keeps of it names
-applications and owns objects.
+applications and owns objects. Its test reads and writes it thousands of
+times, so it keeps none of the named objects that ezdxf writes for later
+releases and no step touches: ezdxf adds them back on every save, hence
+they are cut from the written text.
 Usage: make_undo_drawing.py OUT SMALL_OUT
 """
+import io
 import sys
 
 import ezdxf
+
+UNNEEDED_NAMED_OBJECTS = ("ACAD_COLOR", "ACAD_MATERIAL", "ACAD_MLEADERSTYLE", "ACAD_PLOTSETTINGS",
+                          "ACAD_SCALELIST", "ACAD_TABLESTYLE", "ACAD_VISUALSTYLE", "EZDXF_META")
 
 
 def main():
@@ -77,7 +84,11 @@ def main():
                   doc.dimstyles.get("Plans")):
         owner.new_extension_dict().add_dictionary_var("NOTE", "kept")
     doc.saveas(sys.argv[1])
-    small_drawing().saveas(sys.argv[2])
+    small = small_drawing()
+    written = io.StringIO()
+    small.write(written)
+    with open(sys.argv[2], "wt", encoding=small.output_encoding, errors="dxfreplace") as out:
+        out.write(without_named_objects(written.getvalue(), UNNEEDED_NAMED_OBJECTS))
 
 
 def decorate(doc):
@@ -99,6 +110,57 @@ def decorate(doc):
         for each in (owner, extension.dictionary):
             each.set_xdata("SURVEY", [(1000, "kerb"), (1070, number)])
             each.set_xdata("KOVRA_NOTES", [(1000, "checked"), (1040, 0.5)])
+
+
+def records_of(text):
+    """The DXF text as records, each the list of its (code, value) pairs
+    from its group 0 on."""
+    lines = text.split("\n")
+    records = []
+    for code, value in zip(lines[0::2], lines[1::2]):
+        if code.strip() == "0" or not records:
+            records.append([])
+        records[-1].append((code, value))
+    return records
+
+
+def owner_of(record):
+    """The handle of the record's owner: its group 330 outside the groups
+    that 102 brackets (those are its reactors)."""
+    bracketed = False
+    for code, value in record:
+        if code.strip() == "102":
+            bracketed = value.startswith("{")
+        elif code.strip() == "330" and not bracketed:
+            return value
+    return None
+
+
+def handle_of(record):
+    return next((value for code, value in record if code.strip() in ("5", "105")), None)
+
+
+def without_named_objects(text, names):
+    """The DXF text without the named objects of these names and
+    everything they own, in turn, with their extension dictionaries."""
+    records = records_of(text)
+    root = next(record for record in records if record[0][1] == "DICTIONARY")
+    gone = set()
+    kept = []
+    pairs = iter(root)
+    for code, value in pairs:
+        if code.strip() == "3" and value in names:
+            gone.add(next(pairs)[1])
+            continue
+        kept.append((code, value))
+    root[:] = kept
+    while True:
+        owned = {handle_of(record) for record in records if owner_of(record) in gone} - gone
+        if not owned:
+            break
+        gone |= owned
+    left = [record for record in records if handle_of(record) not in gone]
+    return "".join(code + "\n" + value + "\n" for record in left for code, value in record)
 
 
 def small_drawing():

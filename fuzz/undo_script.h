@@ -206,10 +206,12 @@ class ScriptDialogs : public ModalDialogRunner {
   std::string drawingPath_;
 };
 
+// The script's steps in a view of the drawing at the path, which the
+// insert steps insert as well.
 class Session {
  public:
-  Session(Bytes& bytes, const std::string& drawingPath)
-      : bytes_(bytes), drawingPath_(drawingPath), dialogs_(bytes, drawingPath) {}
+  Session(Bytes& bytes, const std::string& drawingPath, ScriptedView& view)
+      : bytes_(bytes), drawingPath_(drawingPath), dialogs_(bytes, drawingPath), view_(view) {}
 
   // False when the drawing does not open: the run then has nothing to do.
   bool Open() {
@@ -229,16 +231,17 @@ class Session {
         view_, start, edited, [this](const std::string& after) { return Checked(after); }, kMostUndoSteps);
   }
 
-  // The drawing shown whole, so that windows pick from it, and copied for
-  // the pastes; then the steps of the script with nothing checked between
-  // them, then Undo of every step, Redo of every step, Undo of the last
-  // and a line drawn, which drops the undone step from the list: the
-  // drawing must then draw, pass the checks, and save as DXF and as DWG,
-  // each file opening again with the drawing's records. The number of
-  // undo steps the script's own steps left.
-  int RunSequence() {
+  // The drawing shown whole, so that windows pick from it, and copied when
+  // a paste follows (a copy writes the whole drawing); then the steps of
+  // the script with nothing checked between them, then Undo of every step,
+  // Redo of every step, Undo of the last and a line drawn, which drops the
+  // undone step from the list: the drawing must then draw, pass the
+  // checks, and save as DXF and as DWG, each file opening again with the
+  // drawing's records. The number of undo steps the script's own steps
+  // left.
+  int RunSequence(bool pastes) {
     Perform({"zoom", "e"});
-    Perform({"copyclip", "all", ""});
+    if (pastes) Perform({"copyclip", "all", ""});
     while (!bytes_.Empty()) Perform(NextStep());
     const int steps = RepeatCommand(view_, "undo", "There isn't any undo data!", kMostUndoSteps);
     RepeatCommand(view_, "redo", "There isn't any redo data!", kMostUndoSteps);
@@ -352,7 +355,7 @@ class Session {
   Bytes& bytes_;
   std::string drawingPath_;
   ScriptDialogs dialogs_;
-  ScriptedView view_;
+  ScriptedView& view_;
 };
 
 // One input: the whole script on a fresh view of the drawing, with the
@@ -361,21 +364,50 @@ inline void RunScript(const std::uint8_t* data, std::size_t size) {
   Transcript().clear();
   MemoryClipboard clipboard;
   Bytes script(data, size);
-  Session session(script, kDrawingPath);
+  ScriptedView view;
+  Session session(script, kDrawingPath, view);
   if (!session.Open()) Fail("the drawing does not open");
   session.Run();
 }
 
-// One sequence of day steps (DayScript) on a fresh view of the small
-// drawing whose every record carries extended data and an extension
-// dictionary, as Session::RunSequence runs it; the undo steps it left.
-inline int RunDaySequence(const std::vector<std::uint8_t>& script) {
-  Transcript().clear();
-  MemoryClipboard clipboard;
-  Bytes bytes(script.data(), script.size());
-  Session session(bytes, kStepsDrawingPath);
-  if (!session.Open()) Fail("the drawing does not open");
-  return session.RunSequence();
-}
+// Sequences of day steps, each as Session::RunSequence runs it on the
+// small drawing whose every record carries extended data and an extension
+// dictionary, one after another in one view: a view and its command
+// thread cost more to start than a short sequence costs to run. Each
+// sequence starts from the drawing read again from the same bytes, with
+// no undo step, clipboard or transcript left of the one before.
+class DaySequences {
+ public:
+  // The undo steps the sequence's own steps left.
+  int Run(const std::vector<std::size_t>& sequence) {
+    Transcript().clear();
+    Restart();
+    MemoryClipboard clipboard;
+    const std::vector<std::uint8_t> script = DayScript(sequence);
+    Bytes bytes(script.data(), script.size());
+    Session session(bytes, kStepsDrawingPath, view_);
+    const bool pastes = std::any_of(sequence.begin(), sequence.end(),
+                                    [](std::size_t step) { return DaySteps()[step].lines.front() == "pasteclip"; });
+    return session.RunSequence(pastes);
+  }
+
+  // The drawing read again, as each sequence starts. The undo list goes
+  // first: its steps keep copies of the records of the drawing the read
+  // replaces.
+  void Restart() {
+    view_.OnWindowThread([this] {
+      view_.Drawing().GetUndoList().Clear();
+      return true;
+    });
+    if (!OpenStartDrawing(view_, reinterpret_cast<const std::uint8_t*>(start_.data()), start_.size()))
+      Fail("the drawing does not open");
+  }
+
+  ScriptedView& View() { return view_; }
+
+ private:
+  const std::string start_ = ReadWholeFile(kStepsDrawingPath);
+  ScriptedView view_;
+};
 
 }  // namespace undo_script

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -10,17 +11,44 @@
 
 namespace {
 
-using undo_script::DayScript;
+using undo_script::DaySequences;
 using undo_script::DaySteps;
-using undo_script::RunDaySequence;
 
 // Each day step leaves an undo step (an insert of a drawing two: the
 // drawing's records merged, then the reference), or the sequences below
 // would try fewer kinds than they name.
 TEST(UndoDayStepTest, EachDayStepLeavesAnUndoStep) {
   ProgramCommandsScope commands;
+  DaySequences sequences;
   for (std::size_t step = 0; step < DaySteps().size(); ++step)
-    EXPECT_GE(RunDaySequence(DayScript({step})), 1) << DaySteps()[step].name;
+    EXPECT_GE(sequences.Run({step}), 1) << DaySteps()[step].name;
+}
+
+// The sequences of a case share a view: whatever a sequence left, the
+// next one starts from the drawing a fresh view reads, with nothing to
+// undo, as if it ran alone.
+TEST(UndoDayStepTest, EachSequenceStartsAsInAFreshView) {
+  ProgramCommandsScope commands;
+  const auto saved = [](DaySequences& sequences) {
+    return sequences.View().OnWindowThread([&] {
+      FcCurrentGraphScope current(sequences.View().Drawing());
+      return SaveAndCheck(sequences.View().Drawing(), "the restart");
+    });
+  };
+  DaySequences fresh;
+  fresh.Restart();
+  const std::string start = saved(fresh);
+  DaySequences shared;
+  for (std::size_t step = 0; step < DaySteps().size(); ++step) {
+    SCOPED_TRACE(DaySteps()[step].name);
+    shared.Run({step, step});
+    shared.Restart();
+    EXPECT_EQ(saved(shared), start);
+    shared.View().Printed().Clear();
+    ASSERT_TRUE(shared.View().Run({"undo"}));
+    const std::vector<std::string> lines = shared.View().Printed().HistoryLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "There isn't any undo data!"), lines.end());
+  }
 }
 
 // Every sequence of up to three day steps, not chosen ones: after it, Undo
@@ -46,11 +74,12 @@ class EverySequenceFrom : public ::testing::Test {
       sequences.push_back({first_, *second_});
       for (std::size_t third = 0; third < DaySteps().size(); ++third) sequences.push_back({first_, *second_, third});
     }
+    DaySequences shared;
     for (const std::vector<std::size_t>& sequence : sequences) {
       std::string named;
       for (const std::size_t step : sequence) named += std::string(DaySteps()[step].name) + "; ";
       SCOPED_TRACE(named);
-      RunDaySequence(DayScript(sequence));
+      shared.Run(sequence);
     }
   }
 
