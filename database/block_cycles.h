@@ -11,8 +11,9 @@ class FcBlock;
 void RemoveReferencesToItself(FcBlock& block);
 
 // Does for every block, in the order given, what RemoveReferencesToItself
-// does for one, in one pass over the blocks and references: a block's
-// cycles are sought only among the groups of blocks that its references
-// skip over in an order kept as the blocks join. The blocks, references
-// and list entries the search visited.
+// does for one, in time in proportion to the references times the
+// logarithm of the blocks: the step at which each reference comes to close
+// a cycle, as the blocks join from the last to the first, is found for all
+// of them at once by halving the steps. The groups and references the
+// search visited.
 std::size_t RemoveReferenceCycles(std::span<FcBlock* const> blocks);

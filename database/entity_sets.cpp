@@ -16,6 +16,7 @@
 #include "database/ext_dictionary_dwg.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/layer_handle_drops.h"
 #include "database/object_factory.h"
 #include "database/owned_copies.h"
 #include "database/section_end.h"
@@ -438,9 +439,14 @@ int FcEntitySets::LastOfSequence(int head) const {
 }
 
 void FcEntitySets::DeleteSequence(int head) {
+  FcLayerHandleDrops drops;
+  DeleteSequence(head, drops);
+}
+
+void FcEntitySets::DeleteSequence(int head, FcLayerHandleDrops& drops) {
   for (int k = LastOfSequence(head); k >= head; --k) {
     FcEntity* removed = RemoveAt(k);
-    if (removed->GetLayer() != nullptr) removed->GetLayer()->RemoveEntityHandle(removed);
+    drops.Add(*removed);
     delete removed;
   }
 }

@@ -17,6 +17,7 @@ class FcEntity;
 class FcFiler;
 class FcFilerDwg;
 class FcGraph;
+class FcLayerHandleDrops;
 
 // Results of the entity-sequence readers beyond the common status codes
 // (database/object.h), numbered past them so that none reads as another.
@@ -121,6 +122,9 @@ class FcEntitySets {
   // Deletes the entity at head with the sequence that follows it (its
   // sub-entities and their SEQEND), each taken off its layer's list.
   void DeleteSequence(int head);
+  // The same, leaving them to the drops to take off their layers' lists:
+  // for many deletions from a large drawing.
+  void DeleteSequence(int head, FcLayerHandleDrops& drops);
   // The index of the last entity of the sequence that starts at head: its
   // sub-entities and their SEQEND, or head itself.
   int LastOfSequence(int head) const;

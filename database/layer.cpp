@@ -1,6 +1,7 @@
 #include "database/layer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <iterator>
 #include <new>
@@ -17,6 +18,8 @@
 #include "filers/filer_dwg.h"
 
 namespace {
+
+thread_local std::size_t handleRemovalWork = 0;
 
 constexpr std::int16_t kDxfFrozen = 1;
 constexpr std::int16_t kDxfFrozenInNewViewports = 2;
@@ -61,6 +64,8 @@ const FcLinetypeList* LinetypesOf(const FcGraph* graph) {
 }
 
 }  // namespace
+
+std::size_t LayerHandleRemovalWork() { return handleRemovalWork; }
 
 FcLayer::FcLayer() {
   SetDwgType(kDwgType);
@@ -131,12 +136,16 @@ void FcLayer::RemoveEntityHandle(const FcEntity* entity) {
   if (entity != nullptr) RemoveEntityHandle(entity->GetHandle());
 }
 
-void FcLayer::RemoveEntityHandle(FcHandle handle) { entityHandles_.Remove(handle); }
+void FcLayer::RemoveEntityHandle(FcHandle handle) {
+  handleRemovalWork += static_cast<std::size_t>(std::max(entityHandles_.count, 0));
+  entityHandles_.Remove(handle);
+}
 
 void FcLayer::RemoveRecentEntityHandle(FcHandle handle) {
   FcHandle* const first = entityHandles_.items;
   FcHandle* const last = first + std::max(entityHandles_.count, 0);
   const auto found = std::find(std::make_reverse_iterator(last), std::make_reverse_iterator(first), handle);
+  handleRemovalWork += static_cast<std::size_t>(found - std::make_reverse_iterator(last));
   if (found == std::make_reverse_iterator(first)) return;
   std::copy(found.base(), last, found.base() - 1);
   --entityHandles_.count;
@@ -144,6 +153,7 @@ void FcLayer::RemoveRecentEntityHandle(FcHandle handle) {
 
 void FcLayer::RemoveEntityHandles(const std::unordered_set<FcHandle>& handles) {
   if (handles.empty() || entityHandles_.count <= 0) return;
+  handleRemovalWork += static_cast<std::size_t>(entityHandles_.count);
   FcHandle* const begin = entityHandles_.items;
   FcHandle* const end = begin + entityHandles_.count;
   entityHandles_.count = static_cast<int>(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,10 @@
 class FcEntity;
 class FcGraph;
 class FcLineType;
+
+// The slots of layers' entity lists that removals on this thread have
+// looked at since it started: the work they did, for tests that bound it.
+std::size_t LayerHandleRemovalWork();
 
 // A layer: colour, linetype, plot style, visibility and editing flags, and
 // the handles of the entities on it.

@@ -8,6 +8,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/graph_references.h"
+#include "database/layer_handle_drops.h"
 #include "entities/blocks/raster_image.h"
 
 FcOpenedEntityDrops SettleOpenedEntities(FcGraph& graph) {
@@ -20,6 +21,9 @@ FcOpenedEntityDrops SettleOpenedEntities(FcGraph& graph) {
   // end, and then go in the order of the drawing, as a walk from the first
   // entity would meet them.
   std::vector<FcEntity*> withoutBlock;
+  // References to missing blocks may be many: they leave their layers in
+  // one walk of each list.
+  FcLayerHandleDrops layerDrops;
   for (int b = 0; b < blocksRead; ++b) {
     FcEntitySets& entities = blocks.GetAt(b)->GetEntities();
     const bool ownedByDrawing = entities.GetOwnerBlock() != nullptr && entities.GetOwnerBlock()->GetGraph() != nullptr;
@@ -30,7 +34,7 @@ FcOpenedEntityDrops SettleOpenedEntities(FcGraph& graph) {
       FcEntity* entity = entities.GetAt(i);
       const EntityKind kind = entity->GetKind();
       if (kind == kEntityInsert && ownedByDrawing && entity->GetReferencedBlock() == nullptr) {
-        entities.DeleteSequence(i);
+        entities.DeleteSequence(i, layerDrops);
         ++drops.references;
         continue;
       }

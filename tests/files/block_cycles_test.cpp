@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "database/block.h"
 #include "database/block_cycles.h"
 #include "database/graph.h"
+#include "database/layer.h"
 #include "files/drawing_file.h"
 #include "tests/support/linked_blocks.h"
 #include "tests/support/temp_dir.h"
@@ -148,6 +150,38 @@ TEST(BlockCyclesTest, CuttingDenseCyclesVisitsEachBlockAndReferenceAFewTimes) {
     blocks.RemoveSelfReferences();
     EXPECT_EQ(blocks.GetCount(), kept);
   }
+}
+
+// The benchmark's graph, each block referencing ten blocks at random and
+// model space the first, at two sizes eight times apart: the search's work
+// for each block and reference grows no faster than the logarithm of the
+// blocks (searching the groups between a new block's references again as
+// each block joined grew with the square root of the blocks), and the
+// references cut leave their layer's list of handles in one walk of it
+// (taking each off in turn walked the whole list once per reference cut).
+TEST(BlockCyclesTest, CuttingARandomGraphGrowsWithItsBlocksAndReferences) {
+  std::map<int, double> workPerSize;
+  for (const int count : {1000, 8000}) {
+    SCOPED_TRACE(count);
+    BlockLinks links;
+    std::mt19937 random(5);
+    for (int b = 0; b < count; ++b) {
+      for (int r = 0; r < 10; ++r) links.emplace_back(b, static_cast<int>(random() % static_cast<unsigned>(count)));
+    }
+    FcGraph graph;
+    ASSERT_TRUE(AddLinkedBlocks(graph, count, links));
+    ReferenceFromModelSpace(graph, 0);
+    FcBlockList& blocks = graph.GetBlockList();
+    const std::size_t size = static_cast<std::size_t>(blocks.GetBlockCount()) + links.size() + 1;
+    const int entitiesBefore = blocks.GetCount();
+    const std::size_t removalsBefore = LayerHandleRemovalWork();
+    blocks.RemoveSelfReferences();
+    // The one layer's list holds every line and reference.
+    EXPECT_LE(LayerHandleRemovalWork() - removalsBefore, 2 * size);
+    EXPECT_LT(blocks.GetCount(), entitiesBefore) << "the graph has cycles to cut";
+    workPerSize[count] = static_cast<double>(blocks.GetCycleSearchWork()) / static_cast<double>(size);
+  }
+  EXPECT_LE(workPerSize[8000], 1.5 * workPerSize[1000]);
 }
 
 }  // namespace
