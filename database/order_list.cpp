@@ -1,5 +1,6 @@
 #include "database/order_list.h"
 
+#include <algorithm>
 #include <limits>
 
 FcOrderList::FcOrderList() {
@@ -29,27 +30,60 @@ int FcOrderList::InsertAfter(int place) {
 }
 
 void FcOrderList::Remove(int place) {
-  const Place gone = places_[static_cast<std::size_t>(place)];
+  // A place freed already is linked to nothing: freeing it twice would
+  // hand it out to two insertions, which then share one slot and tie the
+  // list into a loop.
+  if (place <= kTail || static_cast<std::size_t>(place) >= places_.size()) return;
+  Place& gone = places_[static_cast<std::size_t>(place)];
+  if (gone.previous < 0) return;
   places_[static_cast<std::size_t>(gone.previous)].next = gone.next;
   places_[static_cast<std::size_t>(gone.next)].previous = gone.previous;
+  gone.previous = -1;
+  gone.next = -1;
   freed_.push_back(place);
 }
 
 void FcOrderList::MakeRoomAfter(int place) {
-  // The places that follow are taken in until their ranks span more than
-  // the square of their count, so that the spread leaves each gap room
-  // for several more insertions before it runs out again.
+  // The smallest aligned range of ranks around the place whose places are
+  // few enough for its size is spread out evenly: a range twice as large
+  // may hold only a third more places, so that a spread range takes many
+  // insertions before it fills again, and each place is spread a number of
+  // times that grows only with the logarithm of the count.
+  // Room after the front is room before the first place.
+  const bool atFront = place == kHead;
+  int first = atFront ? places_[static_cast<std::size_t>(kHead)].next : place;
+  int last = first;
+  const std::uint64_t rank = Rank(first);
   std::uint64_t count = 1;
-  int end = places_[static_cast<std::size_t>(place)].next;
-  while (end != kTail && Rank(end) - Rank(place) <= (count + 1) * (count + 1)) {
-    end = places_[static_cast<std::size_t>(end)].next;
-    ++count;
-  }
-  const std::uint64_t step = (Rank(end) - Rank(place)) / (count + 1);
-  std::uint64_t rank = Rank(place);
-  for (int p = places_[static_cast<std::size_t>(place)].next; p != end; p = places_[static_cast<std::size_t>(p)].next) {
-    rank += step;
-    places_[static_cast<std::size_t>(p)].rank = rank;
-    ++work_;
+  double allowed = 1.0;
+  for (int level = 1; level < 64; ++level) {
+    allowed *= 4.0 / 3.0;
+    const std::uint64_t size = std::uint64_t{1} << level;
+    const std::uint64_t low = std::max<std::uint64_t>(rank & ~(size - 1), 1);
+    const std::uint64_t high = std::min<std::uint64_t>((rank & ~(size - 1)) + (size - 1), Rank(kTail) - 1);
+    for (int p = places_[static_cast<std::size_t>(first)].previous; p != kHead && Rank(p) >= low;
+         p = places_[static_cast<std::size_t>(p)].previous) {
+      first = p;
+      ++count;
+      ++work_;
+    }
+    for (int p = places_[static_cast<std::size_t>(last)].next; p != kTail && Rank(p) <= high;
+         p = places_[static_cast<std::size_t>(p)].next) {
+      last = p;
+      ++count;
+      ++work_;
+    }
+    const std::uint64_t step = (high - low + 1) / (count + 2);
+    if (step < 2 || static_cast<double>(count + 1) >= allowed) continue;
+    std::uint64_t next = atFront ? low + step : low;
+    for (int p = first;; p = places_[static_cast<std::size_t>(p)].next) {
+      next += step;
+      places_[static_cast<std::size_t>(p)].rank = next;
+      ++work_;
+      // The new place goes right after the given one: a step is left there.
+      if (p == place) next += step;
+      if (p == last) break;
+    }
+    return;
   }
 }

@@ -15,6 +15,8 @@ class FcOrderList {
   int Front() const { return kHead; }
   // A new place right after the given one.
   int InsertAfter(int place);
+  // Nothing for a place not in the list (the front, the end, or one
+  // removed already).
   void Remove(int place);
   // Smaller for a place nearer the front.
   std::uint64_t Rank(int place) const { return places_[static_cast<std::size_t>(place)].rank; }
