@@ -115,6 +115,47 @@ void OpenCyclicGraph(benchmark::State& state) {
   state.counters["blocks"] = count;
 }
 
+// A thousand dimensions drawing the top of an opened chain of the depth,
+// each added into a block of its own: only the adding is timed.
+void AddLinksAboveChain(benchmark::State& state) {
+  const int depth = static_cast<int>(state.range(0));
+  const std::filesystem::path path = ChainFile(depth, FcFileKind::kAsciiDxf, false);
+  if (path.empty()) {
+    state.SkipWithError("the chain could not be saved");
+    return;
+  }
+  constexpr int kLinks = 1000;
+  for (auto _ : state) {
+    FcGraph graph;
+    if (OpenDrawing(graph, path.string(), false, nullptr) != FcOpenResult::kDone) {
+      state.SkipWithError("the chain could not be opened");
+      return;
+    }
+    FcBlockList& blocks = graph.GetBlockList();
+    FcBlock* top = blocks.FindByName(ChainBlockName(0));
+    std::vector<FcBlock*> holders;
+    for (int i = 0; i < kLinks; ++i) {
+      holders.push_back(blocks.AddNew());
+      holders.back()->SetName("HOLDER" + std::to_string(i));
+    }
+    int refused = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (FcBlock* holder : holders) {
+      auto* link = new FcDimAligned;
+      graph.TakeHandle(*link);
+      link->SetLayer(graph.GetCurrentLayer());
+      link->BindBlock(top);
+      if (!holder->AddEntity(link)) {
+        delete link;
+        ++refused;
+      }
+    }
+    state.SetIterationTime(SecondsSince(start));
+    state.counters["refused"] = refused;
+  }
+  state.counters["depth"] = depth;
+}
+
 void OpenChainDxfTopFirst(benchmark::State& state) { OpenChain(state, FcFileKind::kAsciiDxf, false); }
 void OpenChainDxfDeepestFirst(benchmark::State& state) { OpenChain(state, FcFileKind::kAsciiDxf, true); }
 void OpenChainDwgTopFirst(benchmark::State& state) { OpenChain(state, FcFileKind::kDwg, false); }
@@ -216,6 +257,7 @@ BENCHMARK(OpenChainDxfTopFirst)->Arg(2500)->Arg(10000)->Arg(40000)->UseManualTim
 BENCHMARK(OpenChainDxfDeepestFirst)->Arg(2500)->Arg(10000)->Arg(40000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenChainDwgTopFirst)->Arg(2500)->Arg(10000)->Arg(40000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenCyclicGraph)->Arg(1000)->Arg(4000)->Arg(16000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(AddLinksAboveChain)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Areas2000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(AreasR14)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(AreasR13)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

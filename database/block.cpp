@@ -292,10 +292,32 @@ bool FcBlock::ReachesBlock(const FcBlock* target) const {
   return false;
 }
 
+FcBlock* FcBlock::BlockDrawnBy(const FcEntity& entity) const {
+  const FcBlockList* table = GetTable();
+  if (table == nullptr) return entity.GetReferencedBlock();
+  if (FcBlock* named = entity.ReferencedBlockIn(*table)) return named;
+  // An entity bound to a block it names by neither handle nor name still
+  // draws it, but only as a block of this table: one of the drawing that
+  // happens to be current, or one a whole-drawing undo retired, is not.
+  FcBlock* bound = entity.GetReferencedBlock();
+  return table->IndexOf(bound) >= 0 ? bound : nullptr;
+}
+
+bool FcBlock::MayHold(const FcEntity& entity) {
+  FcBlock* drawn = BlockDrawnBy(entity);
+  if (drawn == nullptr) return true;
+  if (FcBlockList* table = GetTable()) return table->AcceptLink(*this, *drawn, true);
+  return drawn != this && !drawn->ReachesBlock(this);
+}
+
+void FcBlock::NoteDrawn(const FcEntity& entity) {
+  FcBlockList* table = GetTable();
+  if (table == nullptr || !table->KeepsLinkOrder()) return;
+  if (FcBlock* drawn = BlockDrawnBy(entity)) table->AcceptLink(*this, *drawn, false);
+}
+
 bool FcBlock::AddEntity(FcEntity* entity) {
-  if (entity == nullptr) return false;
-  const FcBlock* referenced = entity->GetReferencedBlock();
-  if (referenced != nullptr && (referenced == this || referenced->ReachesBlock(this))) return false;
+  if (entity == nullptr || !MayHold(*entity)) return false;
   entities_.Add(entity);
   entity->SetBlock(this);
   AddToSortEntsTable(entity->GetHandle());
@@ -753,6 +775,9 @@ void FcBlockList::AppendRecord(FcBlock* block) {
   block->SetOwner(this);
   nameIndex_.Appended(records_.count - 1, block->GetName());
   handleIndex_.Appended(*block);
+  // A new block is drawn by nothing yet: it goes first, where whatever it
+  // comes to draw lies ahead of it.
+  if (linkOrder_ == LinkOrder::kKept) PlaceLinkAfter(*block, linkPlaces_.Front());
 }
 
 void FcBlockList::Add(FcBlock* block) {
@@ -793,6 +818,7 @@ FcBlock* FcBlockList::TakeOutAt(int index) {
   FcBlock* block = records_[index];
   records_[index] = records_[records_.count - 1];
   records_[--records_.count] = nullptr;
+  ClearLinkPlace(*block);
   return block;
 }
 
@@ -810,6 +836,8 @@ void FcBlockList::Reattach(std::unique_ptr<FcBlock> block) {
   if (block == nullptr) return;
   if (FindByName(block->GetName()) != nullptr) block->SetName(FreeAnonymousName());
   AppendRecord(block.release());
+  // Entities of other blocks that name it draw it again, unseen.
+  DropLinkOrder();
 }
 
 void FcBlockList::SwapRecords(int a, int b) {
@@ -838,6 +866,7 @@ bool FcBlockList::RemoveByHandle(FcHandle handle) {
 }
 
 void FcBlockList::RemoveAll() {
+  DropLinkOrder();
   FcRetiredRecords* retired = RetiredRecordsSink();
   for (int i = 0; i < records_.count; ++i) {
     if (retired != nullptr) {
@@ -875,6 +904,9 @@ int FcBlockList::ClearReferenceMarks() {
 void FcBlockList::RemoveSelfReferences() {
   CountEntityVisits(GetCount());
   cycleSearchWork_ += RemoveReferenceCycles(std::span<FcBlock* const>(records_.items, records_.count));
+  // No cycle is left: what the search saw is kept as the order of links,
+  // built in one more walk, so that the checks after opening start from it.
+  BuildLinkOrder();
 }
 
 int FcBlockList::WriteDxfBlockRecords(FcFiler& filer) {
@@ -920,6 +952,7 @@ bool FcBlockList::FixSpaceBlock(int index, std::string_view name, std::uint8_t k
       records_[index] = block;
       nameIndex_.Invalidate();
       handleIndex_.Invalidate();
+      DropLinkOrder();
     }
   }
   records_[index]->SetKind(kind);
@@ -1000,6 +1033,8 @@ void PassOverRecordOutsideBlocks(FcFiler& filer, std::string_view name) {
 }  // namespace
 
 int FcBlockList::ReadDxf(FcFiler& filer) {
+  // The blocks read link freely until the cycles are cut.
+  DropLinkOrder();
   FcResBuf group;
   while (filer.ReadGroup(group)) {
     if (group.type != 0) return kFcStatusReadError;
@@ -1168,6 +1203,7 @@ FcBlock* FcBlockList::ReplaceWithEmptySpace(int index, FcHandle handle) {
   records_[index] = fresh;
   nameIndex_.Invalidate();
   handleIndex_.Invalidate();
+  DropLinkOrder();
   return fresh;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "core/data_array.h"
@@ -17,6 +18,7 @@
 #include "database/entity_sets.h"
 #include "database/record_handle_index.h"
 #include "database/object.h"
+#include "database/order_list.h"
 #include "database/record_name_index.h"
 
 class FcBlockBegin;
@@ -38,6 +40,9 @@ inline constexpr std::int32_t kBlockHasAttributeDefs = 2;
 inline constexpr std::int32_t kBlockExternal = 4;
 inline constexpr std::int32_t kBlockOverlaid = 8;
 inline constexpr std::int32_t kBlockXrefDependent = 16;
+
+// The kinds whose entities draw a block: block references and dimensions.
+inline constexpr bool KindDrawsABlock(EntityKind kind) { return kind == kEntityInsert || kind == kEntityDimension; }
 
 // One block record: the begin entity that carries its name, base point and
 // flags, its entities, its end entity, and the handles of the references
@@ -72,9 +77,19 @@ class FcBlock : public FcObject {
   // Makes the begin and end entities, each with the drawing's next handle
   // (begin first) and the current layer.
   void CreateBeginEnd();
-  // False, leaving the entity out, when it references a block that reaches
-  // this one (a block would then contain itself).
+  // False, leaving the entity out, when it may not join the block
+  // (MayHold).
   bool AddEntity(FcEntity* entity);
+  // False when the entity draws a block that reaches this one, which would
+  // then contain itself: the check of every entity that draws a block
+  // about to join this one (FcBlockList::AcceptLink). An entity not yet
+  // bound to the drawing (a copy made for the clipboard or kept by an undo
+  // step) is checked by the handle of the block it names.
+  bool MayHold(const FcEntity& entity);
+  // Tells the table that the entity of this block now draws the block it
+  // names, which it takes whether or not that closes a cycle: each way an
+  // entity comes to draw a block that no MayHold asked for ends here.
+  void NoteDrawn(const FcEntity& entity);
   void RemoveEntity(FcEntity* entity);
   // Deletes every entity, each leaving its layer's list of members: a
   // layer that only they used can then be purged.
@@ -157,6 +172,10 @@ class FcBlock : public FcObject {
   // about to add a reference to `target` into this block asks
   // ReachesBlock(target) first.
   bool ReachesBlock(const FcBlock* target) const;
+  // The block the entity draws: the block of this block's table that it
+  // names or is bound to, or for a block of no table the one it is bound
+  // to; null for none.
+  FcBlock* BlockDrawnBy(const FcEntity& entity) const;
 
  private:
   // Makes the begin and end entities that are missing; false when one
@@ -293,6 +312,24 @@ class FcBlockList : public FcObject {
   // hold the search to one walk over the table.
   std::size_t GetCycleSearchWork() const { return cycleSearchWork_; }
 
+  // The one check of a link, an entity of the holder that draws the other
+  // block: false when that block reaches the holder, which would then
+  // contain itself. The table keeps its blocks in an order where every
+  // link leads forward, built in one walk when first needed; a link that
+  // already leads forward is taken at once, and one that leads back is
+  // searched only among the blocks it reaches that stand before its
+  // holder, which then move after it. A link that cannot be refused
+  // (mayRefuse false) and closes a cycle leaves the order to be built
+  // again, and while cycles remain each check walks what the block
+  // reaches.
+  bool AcceptLink(FcBlock& holder, FcBlock& drawn, bool mayRefuse);
+  // Whether links made without the check are looked at: only while the
+  // order stands.
+  bool KeepsLinkOrder() const { return linkOrder_ == LinkOrder::kKept; }
+  // Entities looked at and places moved by AcceptLink, for tests that hold
+  // a check to what it newly reaches.
+  std::size_t GetLinkCheckWork() const { return linkCheckWork_ + linkPlaces_.GetWork(); }
+
   // A file may hold two records of one name (two paper spaces, say, or
   // "Door" and "DOOR", which a look-up takes for one); the DXF form cannot,
   // so every record after the first of a name takes the name followed by
@@ -338,6 +375,21 @@ class FcBlockList : public FcObject {
   // the index, which is deleted with what it listed on layers; null when
   // memory runs out.
   FcBlock* ReplaceWithEmptySpace(int index, FcHandle handle);
+  // Builds the order of links from every block's entities; it stands
+  // unless they hold a cycle.
+  void BuildLinkOrder();
+  // Forgets the order, to be built again at the next check: whenever a
+  // change may leave a link the order did not see, or its records go.
+  void DropLinkOrder();
+  // The block's place in the order kept now, -1 for none. The table keeps
+  // the places, not the blocks: a block retired by a whole-drawing undo,
+  // taken out, or of another drawing has none here, and none can move
+  // another block's place.
+  int LinkPlaceOf(const FcBlock& block) const;
+  // Gives the block a new place right after the one given; the new place.
+  int PlaceLinkAfter(FcBlock& block, int place);
+  // Takes the block's place out of the order, if it has one there.
+  void ClearLinkPlace(const FcBlock& block);
   // Each builds its index unless it is valid.
   void BuildNameIndex() const;
   void BuildHandleIndex() const;
@@ -350,6 +402,14 @@ class FcBlockList : public FcObject {
   // Counted by every thread that binds references while a drawing draws.
   mutable std::atomic<std::size_t> positionScanWork_{0};
   std::size_t cycleSearchWork_ = 0;
+  // kToBuild until first needed, and after a change no check saw;
+  // kCyclic while the blocks hold a cycle.
+  enum class LinkOrder { kToBuild, kKept, kCyclic };
+  LinkOrder linkOrder_ = LinkOrder::kToBuild;
+  FcOrderList linkPlaces_;
+  // The place of each block in the order.
+  std::unordered_map<const FcBlock*, int> linkPlaceOf_;
+  std::size_t linkCheckWork_ = 0;
   FcHandle modelSpaceHandle_ = 0;
   FcHandle paperSpaceHandle_ = 0;
 };

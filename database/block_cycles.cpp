@@ -254,11 +254,12 @@ class CycleSearch {
 
 }  // namespace
 
-void RemoveReferencesToItself(FcBlock& block) {
+int RemoveReferencesToItself(FcBlock& block) {
   FcEntitySets& entities = block.GetEntities();
   FcLayerHandleDrops drops;
   // Many references name the same few blocks; each is walked once.
   std::unordered_map<const FcBlock*, bool> reachesBack;
+  int removed = 0;
   for (int i = entities.GetCount() - 1; i >= 0; --i) {
     const FcBlock* referenced = entities.GetAt(i)->GetReferencedBlock();
     if (referenced == nullptr) continue;
@@ -268,7 +269,9 @@ void RemoveReferencesToItself(FcBlock& block) {
                            : (reachesBack[referenced] = referenced == &block || referenced->ReachesBlock(&block));
     if (!cycle) continue;
     entities.DeleteSequence(i, drops);
+    ++removed;
   }
+  return removed;
 }
 
 std::size_t RemoveReferenceCycles(std::span<FcBlock* const> blocks) {

@@ -7,8 +7,8 @@ class FcBlock;
 
 // Deletes the block references in the block whose blocks lead back to it,
 // directly or through other blocks, with the sub-entities and SEQEND that
-// follow them: drawing the block would otherwise never end.
-void RemoveReferencesToItself(FcBlock& block);
+// follow them: drawing the block would otherwise never end. How many went.
+int RemoveReferencesToItself(FcBlock& block);
 
 // Does for every block, in the order given, what RemoveReferencesToItself
 // does for one, in time in proportion to the references times the

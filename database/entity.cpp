@@ -345,6 +345,11 @@ bool FcEntity::IntersectWithSegment(const FcPoint2d&, int, const FcMatrix2d&, co
 
 FcBlock* FcEntity::GetReferencedBlock() const { return nullptr; }
 
+FcBlock* FcEntity::ReferencedBlockIn(const FcBlockList& table) const {
+  const FcHandle handle = GetReferencedBlockHandle();
+  return handle != 0 ? table.FindByHandle(handle) : nullptr;
+}
+
 void FcEntity::RebuildBlock() {}
 
 void FcEntity::AdoptCopiedBlock(const FcEntity&, FcGraph&) {}

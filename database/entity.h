@@ -18,6 +18,7 @@
 #include "database/shared_name.h"
 
 class FcBlock;
+class FcBlockList;
 class FcEntitySets;
 class FcFiler;
 class FcFilerDwg;
@@ -240,6 +241,10 @@ class FcEntity : public FcObject {
   // The handle of that block, read without looking it up: an undo step's
   // copy keeps it while it is in no drawing. 0 for the others.
   virtual FcHandle GetReferencedBlockHandle() const { return 0; }
+  // The block of the table that the entity names, found there by what it
+  // keeps of it and never through the drawing it seems to belong to: an
+  // entity being read or copied in may not be bound to that drawing yet.
+  virtual FcBlock* ReferencedBlockIn(const FcBlockList& table) const;
   // Builds again the block that the entity makes of its own data
   // (dimensions); nothing for the others.
   virtual void RebuildBlock();

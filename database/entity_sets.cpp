@@ -225,6 +225,7 @@ FcEntity* FcEntitySets::FindByHandle(FcHandle handle) const {
 void FcEntitySets::Append(FcEntity* entity) {
   entities_.items[entities_.count++] = entity;
   if (EntityPointerIndex* index = index_.load(std::memory_order_relaxed)) index->Insert(entity);
+  if (ownerBlock_ != nullptr && KindDrawsABlock(entity->GetKind())) ownerBlock_->NoteDrawn(*entity);
 }
 
 bool FcEntitySets::Add(FcEntity* entity) {

@@ -346,7 +346,7 @@ void AddCopiedRecords(FcCopiedRecords& records, const FcCopiedRecords& more) {
   records.insert(records.end(), more.begin(), more.end());
 }
 
-FcBlock* InsertDrawing(FcGraph& graph, const FcGraph& other) {
+FcBlock* InsertDrawing(FcGraph& graph, const FcGraph& other, int* refused) {
   if (&graph == &other) return nullptr;
   // Linetypes come before layers, so that a merged layer finds a merged
   // linetype by name.
@@ -385,7 +385,8 @@ FcBlock* InsertDrawing(FcGraph& graph, const FcGraph& other) {
   // leads back to the receiving block. That reference goes, not the
   // drawing's own one that closes the loop: blocks the drawing had keep
   // their entities.
-  RemoveReferencesToItself(*block);
+  const int removed = RemoveReferencesToItself(*block);
+  if (refused != nullptr) *refused = removed;
   return block;
 }
 

@@ -67,8 +67,10 @@ void AddCopiedRecords(FcCopiedRecords& records, const FcCopiedRecords& more);
 // its model space into a block named after the other drawing's file title
 // (a block of that name is emptied and redefined), or into a new anonymous
 // block when the other drawing is untitled. The block, or null when it
-// cannot be made.
-FcBlock* InsertDrawing(FcGraph& graph, const FcGraph& other);
+// cannot be made. A reference of the other drawing's model space that
+// would make the block contain itself is left out, and counted in
+// refused where given.
+FcBlock* InsertDrawing(FcGraph& graph, const FcGraph& other, int* refused = nullptr);
 
 // An empty drawing for a file or the clipboard to be read into and then
 // inserted into the drawing: what it reads takes the drawing's code page,

@@ -65,12 +65,17 @@ FcBlock* InsertDrawingAsBlock(FcGraph& graph, const std::string& path, bool& dec
   auto merge = std::make_unique<FcCombGraphUndoItem>();
   merge->SetName("Combine graph as a block");
   if (merge->Backup(graph)) AddUndoItem(graph, merge.release());
-  FcBlock* block = InsertDrawing(graph, *other);
+  int refused = 0;
+  FcBlock* block = InsertDrawing(graph, *other, &refused);
   if (block == nullptr) {
     PrintMessage(cannotOpen);
-  } else if (redefines) {
-    graph.Regen();
+    return nullptr;
   }
+  if (refused > 0) {
+    PrintMessage(std::to_string(refused) + " block reference(s) of the drawing were left out: their blocks lead back to " +
+                 ShownText(graph, block->GetName()) + ", which would contain itself.");
+  }
+  if (redefines) graph.Regen();
   return block;
 }
 

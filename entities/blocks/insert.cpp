@@ -202,6 +202,10 @@ FcBlock* FcInsert::GetBlockRecord() const {
 
 FcBlock* FcInsert::GetReferencedBlock() const { return GetBlockRecord(); }
 
+FcBlock* FcInsert::ReferencedBlockIn(const FcBlockList& table) const {
+  return blockRecordHandle_ != 0 ? table.FindByHandle(blockRecordHandle_) : table.FindByName(blockName_.str());
+}
+
 void FcInsert::SetBlockName(std::string_view name) {
   FcGraph* graph = BindingGraph();
   FcBlock* block = graph != nullptr ? graph->GetBlockList().FindByName(name) : nullptr;
@@ -216,6 +220,7 @@ void FcInsert::SetBlockRecord(FcBlock* block) {
   blockRecordHandle_ = block->GetHandle();
   block_ = nullptr;
   blockIndex_ = -1;
+  if (auto* holder = dynamic_cast<FcBlock*>(GetOwner())) holder->NoteDrawn(*this);
 }
 
 void FcInsert::SetXScale(double scale) {
@@ -449,6 +454,7 @@ void FcInsert::Copy(const FcEntity* other) {
   if (insert == nullptr) return;
   CopyOwnFields(*insert);
   blockRecordHandle_ = insert->blockRecordHandle_;
+  if (auto* holder = dynamic_cast<FcBlock*>(GetOwner())) holder->NoteDrawn(*this);
 }
 
 FcEntity* FcInsert::CloneFromOtherGraph(FcGraph& target) const { return CloneEntityIntoGraph(*this, target); }

@@ -89,6 +89,8 @@ class FcInsert : public FcEntity {
                             int cellNumber, const FcMatrix2d& matrix, GeomSegmentList& segments) override;
   FcBlock* GetReferencedBlock() const override;
   FcHandle GetReferencedBlockHandle() const override { return blockRecordHandle_; }
+  // A reference read from DXF names its block until it is first bound.
+  FcBlock* ReferencedBlockIn(const FcBlockList& table) const override;
 
   // The bound block, looked up by handle (else by name) in the owner's
   // drawing whenever the one found before has left the table.

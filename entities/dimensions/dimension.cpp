@@ -90,6 +90,13 @@ FcBlock* FcDimension::GetReferencedBlock() const { return GetDimBlock(); }
 void FcDimension::BindBlock(FcBlock* block) {
   block_ = block;
   blockHandle_ = block != nullptr ? block->GetHandle() : 0;
+  if (auto* holder = dynamic_cast<FcBlock*>(GetOwner())) holder->NoteDrawn(*this);
+}
+
+void FcDimension::BindBlockHandle(FcHandle handle) {
+  block_ = nullptr;
+  blockHandle_ = handle;
+  if (auto* holder = dynamic_cast<FcBlock*>(GetOwner())) holder->NoteDrawn(*this);
 }
 
 FcDimStyle* FcDimension::ResolveDimStyle() {

@@ -142,10 +142,7 @@ class FcDimension : public FcEntity {
   // Points the dimension at the block of the handle, looked up when first
   // needed: the copy an undo record keeps must not hold a block the
   // drawing may have deleted since.
-  void BindBlockHandle(FcHandle handle) {
-    block_ = nullptr;
-    blockHandle_ = handle;
-  }
+  void BindBlockHandle(FcHandle handle);
 
   // The steps every rebuild shares. BeginRebuild binds the style with this
   // dimension's overrides and empties the block, or makes one when the

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "database/block_cycles.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/undo_items.h"
 #include "files/drawing_file.h"
+#include "files/object_registrations.h"
 #include "tests/support/linked_blocks.h"
 #include "tests/support/temp_dir.h"
 
@@ -113,6 +116,134 @@ TEST(BlockCyclesTest, OpeningADeepChainVisitsEachBlockAndReferenceOnce) {
       int kept = 0;
       for (int b = 0; b < kDepth; ++b) kept += blocks.FindByName(LinkedBlockName(b))->GetEntities().GetCount();
       EXPECT_EQ(kept, 2 * kDepth - 1);
+    }
+  }
+}
+
+// A reference or dimension made outside the drawing (a copy for the
+// clipboard, one an undo step keeps) names its block by handle only: a
+// block that it would make contain itself refuses it all the same, and
+// one it would not takes it.
+TEST(BlockCyclesTest, ALinkNotYetBoundIsRefusedWhereItWouldCloseACycle) {
+  for (const LinkedBy by : {LinkedBy::kReference, LinkedBy::kDimension}) {
+    SCOPED_TRACE(LinkName(by));
+    FcGraph graph;
+    ASSERT_TRUE(AddLinkedBlocks(graph, 3, {{0, 1}}, by));
+    FcBlockList& blocks = graph.GetBlockList();
+    FcBlock* top = blocks.FindByName(LinkedBlockName(0));
+    for (const auto& [holder, refused] : {std::pair{1, true}, std::pair{0, true}, std::pair{2, false}}) {
+      SCOPED_TRACE(LinkedBlockName(holder));
+      std::unique_ptr<FcEntity> link(NewLinkTo(by, *top));
+      // An undo step's copy keeps only the handle.
+      if (auto* dimension = dynamic_cast<FcDimension*>(link.get())) dimension->BindBlockHandle(top->GetHandle());
+      FcBlock* block = blocks.FindByName(LinkedBlockName(holder));
+      const int before = block->GetEntities().GetCount();
+      const bool added = block->AddEntity(link.get());
+      EXPECT_EQ(added, !refused);
+      if (added) static_cast<void>(link.release());
+      EXPECT_EQ(block->GetEntities().GetCount(), before + (added ? 1 : 0));
+    }
+  }
+}
+
+// Links added one by one above and below a deep chain, through the check
+// that refuses a cycle: once the first check has ordered the blocks, each
+// later one looks only at the few blocks it newly reaches, where each
+// walked the whole chain below its link.
+TEST(BlockCyclesTest, EachCheckOfANewLinkLooksOnlyAtWhatItNewlyReaches) {
+  constexpr int kDepth = 4000;
+  constexpr int kLinks = 300;
+  struct Case {
+    const char* what;
+    // Whether the chain's bottom holds each link to a new block, or each
+    // new block a link to the chain's top.
+    bool chainHolds;
+  };
+  for (const LinkedBy by : {LinkedBy::kReference, LinkedBy::kDimension}) {
+    for (const Case c : {Case{"new blocks drawing the top", false}, Case{"the bottom drawing new blocks", true}}) {
+      SCOPED_TRACE(std::string(LinkName(by)) + ", " + c.what);
+      FcGraph graph;
+      ASSERT_TRUE(AddLinkedBlocks(graph, kDepth, ChainLinks(kDepth, false), by));
+      FcBlockList& blocks = graph.GetBlockList();
+      FcBlock* top = blocks.FindByName(LinkedBlockName(0));
+      FcBlock* bottom = blocks.FindByName(LinkedBlockName(kDepth - 1));
+      const auto addLink = [&](int i) {
+        FcBlock* added = blocks.AddNew();
+        added->SetName("ADDED" + std::to_string(i));
+        FcBlock* holder = c.chainHolds ? bottom : added;
+        std::unique_ptr<FcEntity> link(NewLinkTo(by, c.chainHolds ? *added : *top));
+        graph.TakeHandle(*link);
+        if (!holder->AddEntity(link.get())) return false;
+        static_cast<void>(link.release());
+        return true;
+      };
+      ASSERT_TRUE(addLink(0));
+      const std::size_t before = blocks.GetLinkCheckWork();
+      for (int i = 1; i <= kLinks; ++i) ASSERT_TRUE(addLink(i));
+      EXPECT_LE(blocks.GetLinkCheckWork() - before, 64u * kLinks);
+      // The order still knows the chain: its top may not go under its
+      // bottom.
+      const std::unique_ptr<FcEntity> back(NewLinkTo(by, *top));
+      EXPECT_FALSE(bottom->AddEntity(back.get()));
+    }
+  }
+}
+
+// Whole-drawing undo steps between links added through the check: each
+// reads the drawing anew from its snapshot, retiring the blocks that the
+// order of links had placed, while another drawing with blocks of the same
+// names and handles (the clipboard's) is the current one and keeps an order
+// of its own. A link read or added names its block by handle before it is
+// bound, so it must be placed among the blocks of its own drawing's table
+// and never move a place of a retired or another drawing's block: such a
+// move left the order's list broken, and the next insertion into it never
+// ended.
+TEST(BlockCyclesTest, LinksAroundWholeDrawingUndoStepsAreCheckedAmongTheDrawingsOwnBlocks) {
+  RegisterObjectFactories();
+  constexpr int kDepth = 6;
+  for (const LinkedBy by : {LinkedBy::kReference, LinkedBy::kDimension}) {
+    SCOPED_TRACE(LinkName(by));
+    FcGraph clipboard;
+    ASSERT_TRUE(AddLinkedBlocks(clipboard, kDepth, ChainLinks(kDepth, true), by));
+    FcGraph graph;
+    ASSERT_TRUE(AddLinkedBlocks(graph, kDepth, ChainLinks(kDepth, false), by));
+    ReferenceFromModelSpace(graph, 0, by);
+    const FcCurrentGraphScope current(clipboard);
+    int added = 0;
+    // Each block of the chain refuses a link to its top, and a new block
+    // above the top takes one: in both drawings, so that each keeps an
+    // order of its own.
+    const auto addLinks = [&](FcGraph& drawing) {
+      FcBlockList& blocks = drawing.GetBlockList();
+      FcBlock* top = blocks.FindByName(LinkedBlockName(ChainTop(kDepth, &drawing == &clipboard)));
+      for (int b = 0; b < kDepth; ++b) {
+        const std::unique_ptr<FcEntity> back(NewLinkTo(by, *top));
+        EXPECT_FALSE(blocks.FindByName(LinkedBlockName(b))->AddEntity(back.get())) << LinkedBlockName(b);
+      }
+      FcBlock* above = blocks.AddNew();
+      above->SetName("ABOVE" + std::to_string(++added));
+      std::unique_ptr<FcEntity> link(NewLinkTo(by, *top));
+      drawing.TakeHandle(*link);
+      ASSERT_TRUE(above->AddEntity(link.get()));
+      static_cast<void>(link.release());
+    };
+    addLinks(clipboard);
+    addLinks(graph);
+    FcCombGraphUndoItem step;
+    ASSERT_TRUE(step.Backup(graph));
+    addLinks(graph);
+    // Undo, Redo, Undo, Redo: each exchanges the drawing with the file.
+    for (int round = 0; round < 4; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_TRUE(step.Undo(graph));
+      addLinks(clipboard);
+      addLinks(graph);
+      for (int b = 0; b + 1 < kDepth; ++b) {
+        const FcBlock* block = graph.GetBlockList().FindByName(LinkedBlockName(b));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->GetEntities().GetCount(), 2);
+        EXPECT_FALSE(block->ReachesBlock(block));
+      }
     }
   }
 }

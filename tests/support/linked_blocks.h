@@ -25,6 +25,19 @@ inline FcEntity* NewLink(LinkedBy by) {
   return new FcDimAligned;
 }
 
+// A link made outside the drawing that already names the block, as a copy
+// for the clipboard or an undo step's does.
+inline FcEntity* NewLinkTo(LinkedBy by, FcBlock& to) {
+  if (by == LinkedBy::kReference) {
+    auto* insert = new FcInsert;
+    insert->SetBlockRecord(&to);
+    return insert;
+  }
+  auto* dimension = new FcDimAligned;
+  dimension->BindBlock(&to);
+  return dimension;
+}
+
 // Binds the link to the block of that name once the link is in a block of
 // the drawing.
 inline void BindLink(FcGraph& graph, FcEntity& link, const std::string& to) {

@@ -452,6 +452,42 @@ TEST_F(BlockCommandsTest, WBlockOffersBinaryDxfOnlyForADrawingReadFromBinaryDxf)
 
 // The drawing's own file, by any name, would lose everything but the
 // block, and the drawing, saved as it is, would close without asking.
+// A drawing file named like a block of the drawing, whose model space
+// refers to a block of the drawing that shows that block: the block would
+// contain itself. Insert leaves that one reference out and says so, and
+// the drawing's own blocks keep what they held.
+TEST_F(BlockCommandsTest, InsertOfADrawingLeavesOutAReferenceThatWouldMakeItsBlockContainItself) {
+  DrawDoor();
+  ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
+  ASSERT_TRUE(script_.Run({"-insert", "DOOR", "0,0", "", "", ""}));
+  ASSERT_TRUE(script_.Run({"-block", "FRAME", "0,0", "all", ""}));
+  TempDir folder;
+  FcGraph part;
+  FcBlock* frame = part.GetBlockList().AddNew();
+  frame->SetName("FRAME");
+  auto* line = new FcLine;
+  line->SetEndPoint({5, 5});
+  part.AddEntity(line, false);
+  auto* reference = new FcInsert;
+  part.AddEntity(reference, false);
+  reference->SetBlockRecord(frame);
+  const std::string path = folder.path() + "door.dxf";
+  ASSERT_EQ(SaveDrawing(part, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+
+  ASSERT_TRUE(script_.Run({"-insert", path, "20,0", "", "", ""}));
+  EXPECT_EQ(BlockEntityCount("DOOR"), 1);
+  EXPECT_EQ(BlockEntityCount("FRAME"), 1);
+  const std::vector<std::string> lines = Printed();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "1 block reference(s) of the drawing were left out: their blocks lead back to DOOR, which would "
+                      "contain itself."),
+            lines.end());
+  EXPECT_FALSE(script_.OnWindowThread([this] {
+    const FcBlock* door = script_.Drawing().GetBlockList().FindByName("DOOR");
+    return door->ReachesBlock(door);
+  }));
+}
+
 TEST_F(BlockCommandsTest, WBlockRefusesTheDrawingsOwnFile) {
   DrawDoor();
   ASSERT_TRUE(script_.Run({"-block", "DOOR", "1,1", "all", ""}));
