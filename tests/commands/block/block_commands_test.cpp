@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <utility>
 #include <string>
@@ -450,8 +451,6 @@ TEST_F(BlockCommandsTest, WBlockOffersBinaryDxfOnlyForADrawingReadFromBinaryDxf)
   EXPECT_EQ(dialogs_.Unexpected(), 0);
 }
 
-// The drawing's own file, by any name, would lose everything but the
-// block, and the drawing, saved as it is, would close without asking.
 // A drawing file named like a block of the drawing, whose model space
 // refers to a block of the drawing that shows that block: the block would
 // contain itself. Insert leaves that one reference out and says so, and
@@ -488,6 +487,113 @@ TEST_F(BlockCommandsTest, InsertOfADrawingLeavesOutAReferenceThatWouldMakeItsBlo
   }));
 }
 
+// One way a command comes to put the drawing "door" into the block DOOR.
+struct CycleCommandRow {
+  const char* name;
+  std::function<bool(ScriptedView&, ScriptedDialogs&, const std::string& path)> run;
+};
+
+const CycleCommandRow kCycleCommandRows[] = {
+    {"InsertTypedFile",
+     [](ScriptedView& script, ScriptedDialogs&, const std::string& path) {
+       return script.Run({"-insert", path, "20,0", "", "", ""});
+     }},
+    {"InsertDialogFromFile",
+     [](ScriptedView& script, ScriptedDialogs& dialogs, const std::string& path) {
+       dialogs.Answer<CInsertBlkDlg>([path](CInsertBlkDlg& dialog) {
+         dialog.m_bFromFile = true;
+         dialog.m_strPath = path;
+         dialog.m_bOnScreen = 0;
+         dialog.m_dInsertX = 20.0;
+         return CModalDialog::kOk;
+       });
+       return script.Run({"insert"});
+     }},
+    // Undo takes back the whole merge; Redo brings it back as it was
+    // checked, not the file's reference.
+    {"InsertThenUndoAndRedo",
+     [](ScriptedView& script, ScriptedDialogs&, const std::string& path) {
+       return script.Run({"-insert", path, "20,0", "", "", ""}) && script.Run({"undo"}) && script.Run({"redo"});
+     }},
+};
+
+class CycleCommandsTest : public BlockCommandsTest, public ::testing::WithParamInterface<CycleCommandRow> {
+ protected:
+  // DOOR (a line and a circle), FRAME holding a reference to DOOR, and a
+  // drawing file door.dxf whose model space holds a line and a reference
+  // to FRAME: brought in as DOOR, DOOR would contain itself.
+  std::string DrawDoorInFrameAndFile() {
+    DrawDoor();
+    EXPECT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
+    EXPECT_TRUE(script_.Run({"-insert", "DOOR", "0,0", "", "", ""}));
+    EXPECT_TRUE(script_.Run({"-block", "FRAME", "0,0", "all", ""}));
+    FcGraph part;
+    FcBlock* frame = part.GetBlockList().AddNew();
+    frame->SetName("FRAME");
+    auto* line = new FcLine;
+    line->SetEndPoint({5, 5});
+    part.AddEntity(line, false);
+    auto* reference = new FcInsert;
+    part.AddEntity(reference, false);
+    reference->SetBlockRecord(frame);
+    const std::string path = folder_.path() + "door.dxf";
+    EXPECT_EQ(SaveDrawing(part, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+    return path;
+  }
+
+  // The blocks' entity kinds by name, and whether any block reaches itself.
+  static std::pair<std::map<std::string, std::vector<std::string>>, bool> BlocksOf(const FcGraph& graph) {
+    std::map<std::string, std::vector<std::string>> kinds;
+    bool cyclic = false;
+    const FcBlockList& blocks = graph.GetBlockList();
+    for (int i = 0; i < blocks.GetBlockCount(); ++i) {
+      const FcBlock* block = blocks.GetAt(i);
+      cyclic = cyclic || block->ReachesBlock(block);
+      if (block->IsSpaceBlock()) continue;
+      for (const FcEntity* entity : block->GetEntities()) kinds[block->GetName()].push_back(entity->GetRecordName());
+    }
+    return {kinds, cyclic};
+  }
+
+  TempDir folder_;
+};
+
+// Every command that brings a drawing into a block leaves out the
+// reference that would make the block contain itself, says so, and keeps
+// the rest; the drawing saves in both forms and reads back as it is.
+TEST_P(CycleCommandsTest, CommandLeavesOutAReferenceThatWouldCloseACycleAndTheDrawingStaysSound) {
+  const std::string path = DrawDoorInFrameAndFile();
+  ASSERT_TRUE(GetParam().run(script_, dialogs_, path));
+
+  const std::vector<std::string> lines = Printed();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "1 block reference(s) of the drawing were left out: their blocks lead back to DOOR, which would "
+                      "contain itself."),
+            lines.end());
+  const std::map<std::string, std::vector<std::string>> expected{{"DOOR", {"LINE"}}, {"FRAME", {"INSERT"}}};
+  const auto [kinds, cyclic] = script_.OnWindowThread([this] { return BlocksOf(script_.Drawing()); });
+  EXPECT_EQ(kinds, expected);
+  EXPECT_FALSE(cyclic);
+  EXPECT_EQ(EntitiesOf<FcInsert>().size(), 1u) << "the new reference to DOOR stands in model space";
+  for (const FcFileKind kind : {FcFileKind::kDwg, FcFileKind::kAsciiDxf}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const std::string saved = folder_.path() + (kind == FcFileKind::kDwg ? "saved.dwg" : "saved.dxf");
+    ASSERT_EQ(script_.OnWindowThread([&] { return SaveDrawing(script_.Drawing(), saved, kind, false, false); }),
+              FcSaveResult::kDone);
+    FcGraph opened;
+    ASSERT_EQ(OpenDrawing(opened, saved, false, nullptr), FcOpenResult::kDone);
+    const auto [openedKinds, openedCyclic] = BlocksOf(opened);
+    EXPECT_EQ(openedKinds, expected);
+    EXPECT_FALSE(openedCyclic);
+  }
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockCycles, CycleCommandsTest, ::testing::ValuesIn(kCycleCommandRows),
+                         [](const ::testing::TestParamInfo<CycleCommandRow>& info) { return info.param.name; });
+
+// The drawing's own file, by any name, would lose everything but the
+// block, and the drawing, saved as it is, would close without asking.
 TEST_F(BlockCommandsTest, WBlockRefusesTheDrawingsOwnFile) {
   DrawDoor();
   ASSERT_TRUE(script_.Run({"-block", "DOOR", "1,1", "all", ""}));
