@@ -261,12 +261,14 @@ int RemoveReferencesToItself(FcBlock& block) {
   std::unordered_map<const FcBlock*, bool> reachesBack;
   int removed = 0;
   for (int i = entities.GetCount() - 1; i >= 0; --i) {
-    const FcBlock* referenced = entities.GetAt(i)->GetReferencedBlock();
+    const FcEntity& entity = *entities.GetAt(i);
+    const FcBlock* referenced = block.BlockDrawnBy(entity);
     if (referenced == nullptr) continue;
+    // The same check as every reference about to join a block: one it
+    // would refuse is one this block may not keep.
     const auto known = reachesBack.find(referenced);
-    const bool cycle = known != reachesBack.end()
-                           ? known->second
-                           : (reachesBack[referenced] = referenced == &block || referenced->ReachesBlock(&block));
+    const bool cycle =
+        known != reachesBack.end() ? known->second : (reachesBack[referenced] = !block.MayHold(entity));
     if (!cycle) continue;
     entities.DeleteSequence(i, drops);
     ++removed;

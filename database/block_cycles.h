@@ -5,9 +5,10 @@
 
 class FcBlock;
 
-// Deletes the block references in the block whose blocks lead back to it,
-// directly or through other blocks, with the sub-entities and SEQEND that
-// follow them: drawing the block would otherwise never end. How many went.
+// Deletes the entities of the block that draw a block leading back to it,
+// directly or through other blocks (those FcBlock::MayHold refuses), with
+// the sub-entities and SEQEND that follow them: drawing the block would
+// otherwise never end. How many went.
 int RemoveReferencesToItself(FcBlock& block);
 
 // Does for every block, in the order given, what RemoveReferencesToItself
