@@ -14,6 +14,7 @@
 #include "entities/blocks/insert.h"
 #include "entities/shapes/line.h"
 #include "commands/dialogs/att_ext_dlg.h"
+#include "commands/modify/clipboard_drawing.h"
 #include "commands/dialogs/block_def_dlg.h"
 #include "commands/dialogs/insert_blk_dlg.h"
 #include "commands/dialogs/question_dlg.h"
@@ -25,6 +26,7 @@
 #include "tests/support/command_script.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/drawn_count.h"
+#include "tests/support/fake_clipboard.h"
 #include "tests/support/layer_listing.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/temp_dir.h"
@@ -487,17 +489,26 @@ TEST_F(BlockCommandsTest, InsertOfADrawingLeavesOutAReferenceThatWouldMakeItsBlo
   }));
 }
 
-// One way a command comes to put the drawing "door" into the block DOOR.
+constexpr const char* kLeftOut =
+    "1 block reference(s) of the drawing were left out: their blocks lead back to DOOR, which would contain itself.";
+
+// A way a command could make DOOR contain itself, given DOOR, FRAME that
+// holds a reference to DOOR, and the drawing file door.dxf whose model
+// space refers to FRAME; what it says (a line or a message box), and what
+// DOOR holds after it.
 struct CycleCommandRow {
   const char* name;
   std::function<bool(ScriptedView&, ScriptedDialogs&, const std::string& path)> run;
+  const char* message;
+  std::vector<std::string> door;
 };
 
 const CycleCommandRow kCycleCommandRows[] = {
     {"InsertTypedFile",
      [](ScriptedView& script, ScriptedDialogs&, const std::string& path) {
        return script.Run({"-insert", path, "20,0", "", "", ""});
-     }},
+     },
+     kLeftOut, {"LINE"}},
     {"InsertDialogFromFile",
      [](ScriptedView& script, ScriptedDialogs& dialogs, const std::string& path) {
        dialogs.Answer<CInsertBlkDlg>([path](CInsertBlkDlg& dialog) {
@@ -508,13 +519,40 @@ const CycleCommandRow kCycleCommandRows[] = {
          return CModalDialog::kOk;
        });
        return script.Run({"insert"});
-     }},
+     },
+     kLeftOut, {"LINE"}},
     // Undo takes back the whole merge; Redo brings it back as it was
     // checked, not the file's reference.
     {"InsertThenUndoAndRedo",
      [](ScriptedView& script, ScriptedDialogs&, const std::string& path) {
        return script.Run({"-insert", path, "20,0", "", "", ""}) && script.Run({"undo"}) && script.Run({"redo"});
-     }},
+     },
+     kLeftOut, {"LINE"}},
+    // A block named after the one a selected reference shows would
+    // redefine it to hold that reference.
+    {"BlockNamedLikeTheSelectedReference",
+     [](ScriptedView& script, ScriptedDialogs&, const std::string&) {
+       return script.Run({"-insert", "DOOR", "20,0", "", "", ""}) && script.Run({"-block", "DOOR", kEsc});
+     },
+     "There aleady is the same block name in the drawing!\nPlease enter the new block name!", {"LINE", "CIRCLE"}},
+    // The clipboard's DOOR refers to its FRAME: were its definitions to
+    // replace the drawing's of the same names, DOOR would contain itself.
+    {"PasteOfBlocksNamedLikeTheDrawingsOwn",
+     [](ScriptedView& script, ScriptedDialogs&, const std::string&) {
+       FcGraph copied;
+       FcBlock* frame = DefineTestBlock(copied, "FRAME", [](FcGraph& graph) { AddTestLine(graph, {0, 0}, {5, 5}); });
+       const auto referenceTo = [](FcBlock* block) {
+         return [block](FcGraph& graph) {
+           auto* reference = new FcInsert;
+           graph.AddEntity(reference, false);
+           reference->SetBlockRecord(block);
+         };
+       };
+       FcBlock* door = DefineTestBlock(copied, "DOOR", referenceTo(frame));
+       FcBlock* selection = DefineTestBlock(copied, "COPIED", referenceTo(door));
+       return CopyBlockToClipboard(copied, *selection) && script.Run({"pasteclip", "20,0", "", "", ""});
+     },
+     nullptr, {"LINE", "CIRCLE"}},
 };
 
 class CycleCommandsTest : public BlockCommandsTest, public ::testing::WithParamInterface<CycleCommandRow> {
@@ -549,32 +587,35 @@ class CycleCommandsTest : public BlockCommandsTest, public ::testing::WithParamI
     for (int i = 0; i < blocks.GetBlockCount(); ++i) {
       const FcBlock* block = blocks.GetAt(i);
       cyclic = cyclic || block->ReachesBlock(block);
-      if (block->IsSpaceBlock()) continue;
+      // Anonymous names are the drawing's to choose.
+      if (block->IsSpaceBlock() || block->GetName().starts_with('*')) continue;
       for (const FcEntity* entity : block->GetEntities()) kinds[block->GetName()].push_back(entity->GetRecordName());
     }
     return {kinds, cyclic};
   }
 
   TempDir folder_;
+  FakeClipboard clipboard_;
 };
 
-// Every command that brings a drawing into a block leaves out the
-// reference that would make the block contain itself, says so, and keeps
-// the rest; the drawing saves in both forms and reads back as it is.
-TEST_P(CycleCommandsTest, CommandLeavesOutAReferenceThatWouldCloseACycleAndTheDrawingStaysSound) {
+// Every command that puts references into a block refuses one that would
+// make a block contain itself, says so, and keeps the rest; the drawing
+// saves in both forms and reads back as it is.
+TEST_P(CycleCommandsTest, CommandRefusesAReferenceThatWouldCloseACycleAndTheDrawingStaysSound) {
   const std::string path = DrawDoorInFrameAndFile();
   ASSERT_TRUE(GetParam().run(script_, dialogs_, path));
 
-  const std::vector<std::string> lines = Printed();
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "1 block reference(s) of the drawing were left out: their blocks lead back to DOOR, which would "
-                      "contain itself."),
-            lines.end());
-  const std::map<std::string, std::vector<std::string>> expected{{"DOOR", {"LINE"}}, {"FRAME", {"INSERT"}}};
+  if (GetParam().message != nullptr) {
+    std::vector<std::string> said = Printed();
+    const std::vector<std::string> boxes = MessageBoxes();
+    said.insert(said.end(), boxes.begin(), boxes.end());
+    EXPECT_NE(std::find(said.begin(), said.end(), GetParam().message), said.end());
+  }
+  const std::map<std::string, std::vector<std::string>> expected{{"DOOR", GetParam().door}, {"FRAME", {"INSERT"}}};
   const auto [kinds, cyclic] = script_.OnWindowThread([this] { return BlocksOf(script_.Drawing()); });
   EXPECT_EQ(kinds, expected);
   EXPECT_FALSE(cyclic);
-  EXPECT_EQ(EntitiesOf<FcInsert>().size(), 1u) << "the new reference to DOOR stands in model space";
+  EXPECT_EQ(EntitiesOf<FcInsert>().size(), 1u) << "the one new reference stands in model space";
   for (const FcFileKind kind : {FcFileKind::kDwg, FcFileKind::kAsciiDxf}) {
     SCOPED_TRACE(static_cast<int>(kind));
     const std::string saved = folder_.path() + (kind == FcFileKind::kDwg ? "saved.dwg" : "saved.dxf");
