@@ -521,11 +521,19 @@ const CycleCommandRow kCycleCommandRows[] = {
        return script.Run({"insert"});
      },
      kLeftOut, {"LINE"}},
-    // Undo takes back the whole merge; Redo brings it back as it was
+    // The merge is a step of its own before the reference's: two Undos
+    // bring back DOOR's line and circle, two Redos the merge as it was
     // checked, not the file's reference.
     {"InsertThenUndoAndRedo",
      [](ScriptedView& script, ScriptedDialogs&, const std::string& path) {
-       return script.Run({"-insert", path, "20,0", "", "", ""}) && script.Run({"undo"}) && script.Run({"redo"});
+       const auto doorCount = [&script] {
+         return script.OnWindowThread(
+             [&script] { return script.Drawing().GetBlockList().FindByName("DOOR")->GetEntities().GetCount(); });
+       };
+       if (!script.Run({"-insert", path, "20,0", "", "", ""}) || !script.Run({"undo"}) || !script.Run({"undo"}))
+         return false;
+       EXPECT_EQ(doorCount(), 2);
+       return script.Run({"redo"}) && script.Run({"redo"}) && doorCount() == 1;
      },
      kLeftOut, {"LINE"}},
     // A block named after the one a selected reference shows would
