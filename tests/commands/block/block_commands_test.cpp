@@ -53,6 +53,28 @@ class BlockCommandsTest : public CommandScriptTest {
     });
   }
 
+  // DOOR (a line and a circle), FRAME holding a reference to DOOR, and a
+  // drawing file door.dxf in the folder, whose model space holds a line and a reference
+  // to FRAME: brought in as DOOR, DOOR would contain itself.
+  std::string DrawDoorInFrameAndFile(const TempDir& folder) {
+    DrawDoor();
+    EXPECT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
+    EXPECT_TRUE(script_.Run({"-insert", "DOOR", "0,0", "", "", ""}));
+    EXPECT_TRUE(script_.Run({"-block", "FRAME", "0,0", "all", ""}));
+    FcGraph part;
+    FcBlock* frame = part.GetBlockList().AddNew();
+    frame->SetName("FRAME");
+    auto* line = new FcLine;
+    line->SetEndPoint({5, 5});
+    part.AddEntity(line, false);
+    auto* reference = new FcInsert;
+    part.AddEntity(reference, false);
+    reference->SetBlockRecord(frame);
+    const std::string path = folder.path() + "door.dxf";
+    EXPECT_EQ(SaveDrawing(part, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+    return path;
+  }
+
   int BlockEntityCount(const std::string& name) {
     return script_.OnWindowThread([this, name] {
       const FcBlock* block = script_.Drawing().GetBlockList().FindByName(name);
@@ -458,22 +480,9 @@ TEST_F(BlockCommandsTest, WBlockOffersBinaryDxfOnlyForADrawingReadFromBinaryDxf)
 // contain itself. Insert leaves that one reference out and says so, and
 // the drawing's own blocks keep what they held.
 TEST_F(BlockCommandsTest, InsertOfADrawingLeavesOutAReferenceThatWouldMakeItsBlockContainItself) {
-  DrawDoor();
-  ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
-  ASSERT_TRUE(script_.Run({"-insert", "DOOR", "0,0", "", "", ""}));
-  ASSERT_TRUE(script_.Run({"-block", "FRAME", "0,0", "all", ""}));
   TempDir folder;
-  FcGraph part;
-  FcBlock* frame = part.GetBlockList().AddNew();
-  frame->SetName("FRAME");
-  auto* line = new FcLine;
-  line->SetEndPoint({5, 5});
-  part.AddEntity(line, false);
-  auto* reference = new FcInsert;
-  part.AddEntity(reference, false);
-  reference->SetBlockRecord(frame);
-  const std::string path = folder.path() + "door.dxf";
-  ASSERT_EQ(SaveDrawing(part, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  const std::string path = DrawDoorInFrameAndFile(folder);
+  ASSERT_FALSE(HasFailure());
 
   ASSERT_TRUE(script_.Run({"-insert", path, "20,0", "", "", ""}));
   EXPECT_EQ(BlockEntityCount("DOOR"), 1);
@@ -565,28 +574,6 @@ const CycleCommandRow kCycleCommandRows[] = {
 
 class CycleCommandsTest : public BlockCommandsTest, public ::testing::WithParamInterface<CycleCommandRow> {
  protected:
-  // DOOR (a line and a circle), FRAME holding a reference to DOOR, and a
-  // drawing file door.dxf whose model space holds a line and a reference
-  // to FRAME: brought in as DOOR, DOOR would contain itself.
-  std::string DrawDoorInFrameAndFile() {
-    DrawDoor();
-    EXPECT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
-    EXPECT_TRUE(script_.Run({"-insert", "DOOR", "0,0", "", "", ""}));
-    EXPECT_TRUE(script_.Run({"-block", "FRAME", "0,0", "all", ""}));
-    FcGraph part;
-    FcBlock* frame = part.GetBlockList().AddNew();
-    frame->SetName("FRAME");
-    auto* line = new FcLine;
-    line->SetEndPoint({5, 5});
-    part.AddEntity(line, false);
-    auto* reference = new FcInsert;
-    part.AddEntity(reference, false);
-    reference->SetBlockRecord(frame);
-    const std::string path = folder_.path() + "door.dxf";
-    EXPECT_EQ(SaveDrawing(part, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
-    return path;
-  }
-
   // The blocks' entity kinds by name, and whether any block reaches itself.
   static std::pair<std::map<std::string, std::vector<std::string>>, bool> BlocksOf(const FcGraph& graph) {
     std::map<std::string, std::vector<std::string>> kinds;
@@ -610,7 +597,7 @@ class CycleCommandsTest : public BlockCommandsTest, public ::testing::WithParamI
 // make a block contain itself, says so, and keeps the rest; the drawing
 // saves in both forms and reads back as it is.
 TEST_P(CycleCommandsTest, CommandRefusesAReferenceThatWouldCloseACycleAndTheDrawingStaysSound) {
-  const std::string path = DrawDoorInFrameAndFile();
+  const std::string path = DrawDoorInFrameAndFile(folder_);
   ASSERT_TRUE(GetParam().run(script_, dialogs_, path));
 
   if (GetParam().message != nullptr) {
