@@ -19,6 +19,7 @@
 #include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/layer_handle_drops.h"
 #include "filers/numbered_name.h"
 #include "database/object_factory.h"
 #include "database/retired_records.h"
@@ -146,8 +147,9 @@ FcBlock::~FcBlock() { entities_.RemoveAll(true); }
 FcObject* FcBlock::Create() { return new (std::nothrow) FcBlock(); }
 
 void FcBlock::DeleteEntities() {
-  for (FcEntity* entity : entities_) {
-    if (FcLayer* layer = entity->GetLayer()) layer->RemoveEntityHandle(entity);
+  {
+    FcLayerHandleDrops drops;
+    for (const FcEntity* entity : entities_) drops.Add(*entity);
   }
   entities_.RemoveAll(true);
 }

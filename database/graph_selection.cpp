@@ -8,6 +8,7 @@
 #include "database/entity.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/layer_handle_drops.h"
 #include "database/select_filter.h"
 #include "database/sort_ents_table.h"
 #include "platform/frame_link.h"
@@ -173,16 +174,17 @@ void FcGraph::RemoveEntities(const std::vector<FcEntity*>& entities) {
   if (entities.empty()) return;
   // Layers and the draw order each drop their share in one pass: removing
   // the handles one at a time would scan the lists once per entity.
-  std::unordered_map<FcLayer*, std::unordered_set<FcHandle>> layerShares;
   std::vector<FcHandle> drawOrderShare;
   drawOrderShare.reserve(entities.size());
-  for (FcEntity* entity : entities) {
-    if (entity == nullptr) continue;
-    if (FcLayer* layer = entity->GetLayer()) layerShares[layer].insert(entity->GetHandle());
-    RemoveFromDisplay(entity);
-    drawOrderShare.push_back(entity->GetHandle());
+  {
+    FcLayerHandleDrops layerShares;
+    for (FcEntity* entity : entities) {
+      if (entity == nullptr) continue;
+      layerShares.Add(*entity);
+      RemoveFromDisplay(entity);
+      drawOrderShare.push_back(entity->GetHandle());
+    }
   }
-  for (const auto& [layer, handles] : layerShares) layer->RemoveEntityHandles(handles);
   if (FcSortEntsTable* drawOrder = currentBlock_ != nullptr ? currentBlock_->GetSortEntsTable() : nullptr) {
     drawOrder->RemoveHandles(drawOrderShare);
   }

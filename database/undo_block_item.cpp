@@ -8,6 +8,7 @@
 #include "database/entity.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/layer_handle_drops.h"
 #include "database/owned_copies.h"
 #include "database/undo_rebind.h"
 #include "database/undo_refresh.h"
@@ -42,9 +43,8 @@ void LeaveLayers(const FcBlock& block) {
   for (const FcEntity* marker : markers) {
     if (marker != nullptr && marker->GetLayer() != nullptr) marker->GetLayer()->RemoveEntityHandle(marker);
   }
-  for (const FcEntity* entity : block.GetEntities()) {
-    if (entity->GetLayer() != nullptr) entity->GetLayer()->RemoveEntityHandle(entity);
-  }
+  FcLayerHandleDrops drops;
+  for (const FcEntity* entity : block.GetEntities()) drops.Add(*entity);
 }
 
 }  // namespace
