@@ -31,7 +31,7 @@ import ezdxf
 from ezdxf import recover
 from ezdxf.entities import Polyline
 
-from ezdxf_drawings import COMMON_LINEWEIGHTS, add_common_group_entities, dxf_records
+from ezdxf_drawings import COMMON_LINEWEIGHTS, add_flag_and_common_group_entities, dxf_records
 
 # The groups every entity may carry among its own: layer, linetype,
 # linetype scale, visibility, colour, space, lineweight, plot style,
@@ -164,12 +164,7 @@ def every_kind_drawing():
         doc.layers.add(name)
     for name in ("FIRST", "SECOND"):
         doc.appids.new(name)
-    block = doc.blocks.new("FLAG")
-    block.add_line((0, 0), (0, 2))
-    block.add_attdef("TAG", (0, 1))
-    add_common_group_entities(doc, doc.modelspace(), "FLAG")
-    entities = list(block) + list(doc.modelspace())
-    entities += [attrib for entity in doc.modelspace() if entity.dxftype() == "INSERT" for attrib in entity.attribs]
+    entities = add_flag_and_common_group_entities(doc)
     for number, entity in enumerate(entities):
         entity.dxf.layer = ("Walls", "Doors")[number % 2]
         entity.dxf.color = 1 + number

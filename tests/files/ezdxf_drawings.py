@@ -329,6 +329,19 @@ COMMON_LINEWEIGHTS = [0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 8
                       200, 211, -2, -3]
 
 
+def add_flag_and_common_group_entities(doc):
+    """The block FLAG (a line and an attribute definition) and the common
+    group entities in model space; every entity of both, the attributes of
+    model space's references among them."""
+    block = doc.blocks.new("FLAG")
+    block.add_line((0, 0), (0, 2))
+    block.add_attdef("TAG", (0, 1))
+    add_common_group_entities(doc, doc.modelspace(), "FLAG")
+    entities = list(block) + list(doc.modelspace())
+    entities += [attrib for entity in doc.modelspace() if entity.dxftype() == "INSERT" for attrib in entity.attribs]
+    return entities
+
+
 def add_common_group_entities(doc, layout, block):
     layout.add_line((0, 0), (10, 5))
     layout.add_point((1, -1))
@@ -373,12 +386,7 @@ def write_common_groups_drawing(folder):
         plot_styles[name] = doc.objects.add_placeholder(owner=plot_styles.dxf.handle)
     for name in ("Walls", "Doors"):
         doc.layers.add(name)
-    block = doc.blocks.new("FLAG")
-    block.add_line((0, 0), (0, 2))
-    block.add_attdef("TAG", (0, 1))
-    add_common_group_entities(doc, doc.modelspace(), "FLAG")
-    entities = list(block) + list(doc.modelspace())
-    entities += [attrib for entity in doc.modelspace() if entity.dxftype() == "INSERT" for attrib in entity.attribs]
+    entities = add_flag_and_common_group_entities(doc)
     named = {}
     for number, entity in enumerate(entities):
         entity.dxf.layer = ("Walls", "Doors")[number % 2]
