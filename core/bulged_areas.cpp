@@ -97,6 +97,16 @@ std::vector<LoopEdge> EdgesOf(std::span<const PolylineVertex> loop) {
   return edges;
 }
 
+// Whether edges i < j of a loop of n edges meet at a vertex: j follows i,
+// or j is the closing edge and i the first.
+bool Adjacent(int i, int j, int n) { return j == i + 1 || (i == 0 && j == n - 1); }
+
+// The vertex adjacent edges i < j share: where i ends, or, for the first
+// edge and the closing one, where i starts.
+const FcPoint2d& SharedVertex(const LoopEdge& ei, const LoopEdge& ej, int i, int j) {
+  return j == i + 1 ? ej.from : ei.from;
+}
+
 // Crossings of edge i with a later edge j. Adjacent arcs always meet at their
 // shared vertex; a single such point is no crossing.
 int EdgeCrossings(const LoopEdge& ei, const LoopEdge& ej, bool adjacent, FcPoint2d (&out)[2]) {
@@ -119,11 +129,10 @@ int EdgeCrossings(const LoopEdge& ei, const LoopEdge& ej, bool adjacent, FcPoint
 }
 
 // Every pair of edges whose boxes meet, i < j, found by a sweep over the
-// boxes from the left; the edge closing on vertex 0 is not paired with
-// edge 0.
+// boxes from the left. The closing edge is paired with edge 0 too: beside
+// their shared vertex an arc among them may cross the other.
 template <typename Visit>
 void ForEachNearPair(const std::vector<LoopEdge>& edges, Visit visit) {
-  const int n = static_cast<int>(edges.size());
   std::vector<int> byLeft(edges.size());
   std::iota(byLeft.begin(), byLeft.end(), 0);
   std::sort(byLeft.begin(), byLeft.end(), [&edges](int a, int b) { return edges[a].left < edges[b].left; });
@@ -134,7 +143,6 @@ void ForEachNearPair(const std::vector<LoopEdge>& edges, Visit visit) {
       if (eb.bottom > ea.top || eb.top < ea.bottom) continue;
       const int i = std::min(byLeft[a], byLeft[b]);
       const int j = std::max(byLeft[a], byLeft[b]);
-      if (i == 0 && j == n - 1) continue;
       visit(i, j);
     }
   }
@@ -231,8 +239,9 @@ double Sweep(double from, double to, int direction) {
 
 // Which of two crossings to split at: along an arc edge i the one met first
 // after leaving V[i]; on a straight edge i the one nearer to V[i] for an
-// adjacent arc (the other is their shared vertex), else the farther one.
-const FcPoint2d& SplitPoint(const LoopEdge& ei, const LoopEdge& ej, bool adjacent, int count,
+// arc that follows it (the other is their shared vertex), else the farther
+// one.
+const FcPoint2d& SplitPoint(const LoopEdge& ei, const LoopEdge& ej, bool followed, int count,
                             const FcPoint2d (&out)[2]) {
   if (count < 2) return out[0];
   if (ei.isArc) {
@@ -244,7 +253,7 @@ const FcPoint2d& SplitPoint(const LoopEdge& ei, const LoopEdge& ej, bool adjacen
   if (!ej.isArc) return out[0];
   double first = DistanceBetween(ei.from, out[0]);
   double second = DistanceBetween(ei.from, out[1]);
-  bool takeSecond = adjacent ? second < first : second > first;
+  bool takeSecond = followed ? second < first : second > first;
   return takeSecond ? out[1] : out[0];
 }
 
@@ -261,7 +270,7 @@ bool FirstCrossing(const std::vector<LoopEdge>& edges, Crossing& first) {
   ForEachNearPair(edges, [&](int i, int j) {
     if (found && (i > first.i || (i == first.i && j > first.j))) return;
     Crossing crossing{i, j, 0, {}};
-    crossing.count = EdgeCrossings(edges[i], edges[j], j == i + 1, crossing.out);
+    crossing.count = EdgeCrossings(edges[i], edges[j], Adjacent(i, j, static_cast<int>(edges.size())), crossing.out);
     if (crossing.count == 0) return;
     first = crossing;
     found = true;
@@ -283,8 +292,7 @@ bool SplitBulgedAtFirstCrossing(const std::vector<PolylineVertex>& v,
   const int j = crossing.j;
   const LoopEdge& ei = edges[i];
   const LoopEdge& ej = edges[j];
-  const bool adjacent = j == i + 1;
-  FcPoint2d x = SplitPoint(ei, ej, adjacent, crossing.count, crossing.out);
+  FcPoint2d x = SplitPoint(ei, ej, j == i + 1, crossing.count, crossing.out);
   bool atIEnd = IsSamePoint(x, ei.to);
   bool atJEnd = IsSamePoint(x, ej.to);
 
@@ -341,12 +349,13 @@ void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> outline,
   std::vector<Place> places{{0, 0.0, edges[0].from}};
   ForEachNearPair(edges, [&](int i, int j) {
     FcPoint2d out[2];
-    const bool adjacent = j == i + 1;
+    const bool adjacent = Adjacent(i, j, static_cast<int>(edges.size()));
+    const LoopEdge& ei = edges[static_cast<std::size_t>(i)];
     const LoopEdge& ej = edges[static_cast<std::size_t>(j)];
-    const int count = EdgeCrossings(edges[static_cast<std::size_t>(i)], ej, adjacent, out);
+    const int count = EdgeCrossings(ei, ej, adjacent, out);
     for (int k = 0; k < count; ++k) {
       // Adjacent arcs crossing twice meet once at their shared vertex.
-      if (adjacent && IsSamePoint(out[k], ej.from)) continue;
+      if (adjacent && IsSamePoint(out[k], SharedVertex(ei, ej, i, j))) continue;
       places.push_back(PlaceOn(edges, i, out[k]));
       places.push_back(PlaceOn(edges, j, out[k]));
     }
