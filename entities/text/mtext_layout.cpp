@@ -573,6 +573,8 @@ void MTextLayout::Stack(const std::vector<std::uint32_t>& codes, int count, int&
   }
   pen_.x = end;
   MarkBreak();
+  // A text of stacks alone holds no other glyph that would let them go.
+  LetGoOfSettledGlyphs();
 }
 
 void MTextLayout::SkipThroughSemicolon(const std::vector<std::uint32_t>& codes, int count, int& i) {

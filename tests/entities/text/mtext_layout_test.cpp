@@ -530,8 +530,8 @@ TEST_F(MTextLayoutTest, ALongTextHoldsTheGlyphsOfOneLineAtATime) {
 }
 
 // A word without a space as long as the text, alone or after a word that
-// it wraps away from, holds a bounded number of glyphs at once, as a text
-// of words does, and draws each glyph where the whole line held at once
+// it wraps away from, or a run of stacks, holds a bounded number of glyphs
+// at once, as a text of words does, and draws each glyph where the whole line held at once
 // would: every repeat of its piece one advance after the one before, and
 // all of them within the box the text measures, whatever moves its
 // alignment and placement make.
@@ -549,6 +549,7 @@ TEST_F(MTextLayoutTest, ALongWordHoldsABoundedNumberOfGlyphs) {
       {"letters after a word", "HH ", "HI", 10.0},
       {"coloured letters", "", "\\C1;H\\C2;I", 0.0},
       {"coloured letters after a word", "HH ", "\\C1;H\\C2;I", 10.0},
+      {"stacked fractions", "", "\\S1/2;", 0.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
