@@ -906,9 +906,11 @@ int FcBlockList::ClearReferenceMarks() {
 void FcBlockList::RemoveSelfReferences() {
   CountEntityVisits(GetCount());
   cycleSearchWork_ += RemoveReferenceCycles(std::span<FcBlock* const>(records_.items, records_.count));
-  // No cycle is left: what the search saw is kept as the order of links,
-  // built in one more walk, so that the checks after opening start from it.
-  BuildLinkOrder();
+  // No cycle is left. The order of links is built when a check first needs
+  // it, as after any change it cannot follow: built here, every entity the
+  // rest of the file adds would be placed in it, and most drawings are
+  // opened to be looked at.
+  DropLinkOrder();
 }
 
 int FcBlockList::WriteDxfBlockRecords(FcFiler& filer) {

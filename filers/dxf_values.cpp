@@ -146,7 +146,9 @@ void AppendDxfInteger(std::string& out, std::int32_t value) {
 }
 
 bool ParseDxfReal(std::string_view text, double& value) {
-  if (ParseShortDecimal(SkipPlusSign(TrimDxfBlanks(text)), value)) return true;
+  // Blanks after the number are rare: the short form refuses them, and the
+  // whole parse below takes them off.
+  if (ParseShortDecimal(SkipPlusSign(SkipLeadingBlanks(text)), value)) return true;
   double parsed = 0.0;
   if (!ParseWhole(text, parsed) || !std::isfinite(parsed)) {
     return false;

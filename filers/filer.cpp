@@ -139,6 +139,8 @@ std::string_view FcFiler::NameOfRecordAsSpelt(const std::string& recordName, std
 }
 
 std::string_view FcFiler::NameFieldOf(std::string_view spelling) {
+  // Nearly every name fits its field whole.
+  if (spelling.size() <= kDxfMaxNameBytes && spelling.find('\0') == std::string_view::npos) return spelling;
   const std::string_view kept =
       WholeCharactersWithin(spelling.substr(0, spelling.find('\0')), kDxfMaxNameBytes, TextCodePage());
   if (kept.size() == spelling.size()) return spelling;

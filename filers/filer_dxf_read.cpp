@@ -223,6 +223,10 @@ void CountRepairOnce(std::set<std::int64_t>& places, FcSkippedRecords& counts, s
 
 bool IsNameGroup(int code) { return MaxDxfTextBytes(code) == kDxfMaxNameBytes; }
 
+// No group keeps fewer bytes than a name, and nearly every value is
+// shorter: those pass without asking their group's limit.
+bool MayPassGroupLimit(std::string_view text) { return text.size() > kDxfMaxNameBytes; }
+
 // The writer puts a line break as "^J", the form a text holds it in, and a
 // carriage return as "^M", as either raw would end the line of an ASCII
 // file. The text is stored with each line break as "^J" and each "^M" as
@@ -361,8 +365,12 @@ bool FcFiler::ReadGroup(FcResBuf& node) {
   // Repairs are told by record; those of a section's own groups (the
   // header's variables) by the section's name.
   const bool sectionName = node.type == 2 && currentRecord_ == "SECTION";
-  if (ok && (node.type == 0 || sectionName) && node.text != nullptr) currentRecord_.assign(node.text);
-  if (ok && sectionName && node.text != nullptr) currentSection_.assign(node.text);
+  // Most records follow one of their own kind: the name is kept as it is.
+  const bool names = ok && (node.type == 0 || sectionName) && node.text != nullptr;
+  if (names && std::strcmp(currentRecord_.c_str(), node.text) != 0) {
+    currentRecord_.assign(node.text);
+  }
+  if (names && sectionName) currentSection_.assign(node.text);
   if (ok) NoteHandleNamed(node.type, node.handle);
   CheckReadProgress();
   return ok;
@@ -418,8 +426,8 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
     return ReadLooseCoordinate(node);
   }
   int pointCode = 0;
-  // A y or z before its x.
-  if (CoordinateAxis(code, pointCode) > 0) {
+  // A y or z before its x. Only a real's code may name one.
+  if (group_class == DxfGroupClass::kReal && CoordinateAxis(code, pointCode) > 0) {
     if (IsNonFiniteNumber(value)) return AsciiGroupRead::kBroken;
     GatherLoosePoints();
     return ReadLooseCoordinate(node);
@@ -428,7 +436,7 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
   const bool textual = group_class == DxfGroupClass::kHandle || group_class == DxfGroupClass::kString ||
                        group_class == DxfGroupClass::kChunk;
   // A comment is read only to be passed over: cutting it loses nothing.
-  if (textual && CutToGroupLimit(code, value) && code != kDxfCommentCode) {
+  if (textual && MayPassGroupLimit(value) && CutToGroupLimit(code, value) && code != kDxfCommentCode) {
     CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
   }
   node.type = static_cast<std::int16_t>(code);
@@ -571,7 +579,7 @@ bool FcFiler::ReadBinaryGroup(FcResBuf& node) {
       return TakeInteger64(file, node.handle);
     case DxfGroupClass::kHandle:
       if (!TakeTerminatedText(file, text)) return false;
-      if (CutToGroupLimit(code, text)) {
+      if (MayPassGroupLimit(text) && CutToGroupLimit(code, text)) {
         CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
       }
       return StoreHandleGroup(node, code, text);
@@ -582,7 +590,7 @@ bool FcFiler::ReadBinaryGroup(FcResBuf& node) {
       // The text is followed by its NUL in the buffer, as is a turned one
       // in its string, and as is the name a long name is cut to.
       text = Transcoded(text);
-      if (IsNameGroup(code) && CutToGroupLimit(code, text)) {
+      if (MayPassGroupLimit(text) && IsNameGroup(code) && CutToGroupLimit(code, text)) {
         CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
       }
       if (text.size() <= MaxDxfTextBytes(code) && text.find('\n') == std::string_view::npos &&

@@ -89,7 +89,8 @@ TEST(BlockCyclesTest, CutsWhatCuttingEachBlockInTurnCuts) {
 // model space referencing the first: the search for cycles in the opened
 // drawing visits each block and each reference once, however deep the
 // chain and whichever end the file defines first (walking every block's
-// reach from each block took time in the square of the depth).
+// reach from each block took time in the square of the depth), and walks
+// none of them again for the order of links until a check needs it.
 TEST(BlockCyclesTest, OpeningADeepChainVisitsEachBlockAndReferenceOnce) {
   constexpr int kDepth = 3000;
   struct Form {
@@ -107,7 +108,7 @@ TEST(BlockCyclesTest, OpeningADeepChainVisitsEachBlockAndReferenceOnce) {
       ASSERT_EQ(SaveDrawing(graph, path, form.kind, false, false), FcSaveResult::kDone);
       FcGraph opened;
       ASSERT_EQ(OpenDrawing(opened, path, false, nullptr), FcOpenResult::kDone);
-      const FcBlockList& blocks = opened.GetBlockList();
+      FcBlockList& blocks = opened.GetBlockList();
       // Each block and reference once: the chain's, and those of the
       // blocks the drawing holds besides.
       const std::size_t references = kDepth;
@@ -116,6 +117,16 @@ TEST(BlockCyclesTest, OpeningADeepChainVisitsEachBlockAndReferenceOnce) {
       int kept = 0;
       for (int b = 0; b < kDepth; ++b) kept += blocks.FindByName(LinkedBlockName(b))->GetEntities().GetCount();
       EXPECT_EQ(kept, 2 * kDepth - 1);
+      // The order of links waits for the first check that needs it: the
+      // open walks no block for it, and that check still refuses the link
+      // that would close the chain into a loop.
+      EXPECT_EQ(blocks.GetLinkCheckWork(), 0u);
+      FcBlock* top = blocks.FindByName(LinkedBlockName(ChainTop(kDepth, deepestFirst)));
+      FcBlock* bottom = blocks.FindByName(LinkedBlockName(ChainTop(kDepth, !deepestFirst)));
+      std::unique_ptr<FcEntity> back(NewLinkTo(LinkedBy::kReference, *top));
+      const bool taken = bottom->AddEntity(back.get());
+      if (taken) static_cast<void>(back.release());
+      EXPECT_FALSE(taken);
     }
   }
 }
