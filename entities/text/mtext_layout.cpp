@@ -805,7 +805,6 @@ void RenderMText(FcMText& text, const MTextRenderRequest& request) {
   }
   const FcMatrix2d placement = Placement(text, min, max);
   std::vector<PointChain> exploded;
-  bool penSet = false;
   const auto place = [&](std::vector<PointChain>& chains, std::size_t finished) {
     TransformChains(chains, 0, finished, placement);
     if (request.explodeSet != nullptr) {
@@ -814,19 +813,22 @@ void RenderMText(FcMText& text, const MTextRenderRequest& request) {
       ExplodeTextChains(exploded, text, *request.explodeSet);
       return;
     }
-    if (!penSet) request.sink->SetPen(pen);
-    penSet = true;
-    // Glyphs in the entity's own colour go to the sink a run at a time,
-    // each run's strokes as one set, back in the entity's pen after a
-    // glyph in a colour of its own.
+    // Glyphs go to the sink a run of one colour at a time, each run's
+    // strokes, or the outlines its glyphs were placed from, as one set: in
+    // the entity's pen, or in a pen of the run's colour. Drawn one by one,
+    // a glyph in a colour of its own kept a copy of its points.
     for (std::size_t i = 0; i < finished;) {
-      if (chains[i].colour != -1) {
-        DrawPointChain(*request.sink, chains[i++], text.GetHandle());
-        continue;
-      }
+      const std::int16_t colour = chains[i].colour;
       std::size_t end = i;
-      while (end < finished && chains[end].colour == -1) ++end;
-      request.sink->SetPen(pen);
+      while (end < finished && chains[end].colour == colour) ++end;
+      FcPen runPen = pen;
+      if (colour != -1) {
+        runPen = FcPen{};
+        runPen.color = colour;
+        // The sink draws the run in the pen just set.
+        for (std::size_t k = i; k < end; ++k) chains[k].colour = -1;
+      }
+      request.sink->SetPen(runPen);
       DrawPointChains(*request.sink, &chains[i], end - i, text.GetHandle());
       i = end;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -527,6 +528,39 @@ TEST_F(MTextLayoutTest, ALongTextHoldsTheGlyphsOfOneLineAtATime) {
       }
     }
   }
+}
+
+// A sink that keeps the outlines glyphs were placed from, as the display
+// list does: the colour each placed glyph came in.
+class PlacedOutlineSink : public CurveSink {
+ public:
+  using CurveSink::CurveSink;
+  void SetPen(const FcPen& pen) override { colour_ = pen.color; }
+  bool KeepsPlacedOutlines() const override { return true; }
+  void AddPlacedOutlines(const PointChain*, std::size_t count, FcHandle, int) override {
+    placedColours.insert(placedColours.end(), count, colour_);
+  }
+
+  std::vector<std::int16_t> placedColours;
+
+ private:
+  std::int16_t colour_ = 0;
+};
+
+// Glyphs in colours of their own reach a sink that keeps placed outlines as
+// such, in their colours, as glyphs in the entity's colour do: each drawn
+// alone kept a copy of its points, about 2 KB a coded letter in the display
+// list.
+TEST_F(MTextLayoutTest, GlyphsInColoursOfTheirOwnArePlacedOutlines) {
+  FcMText& text = Make(RepeatedText("\\C1;H\\C2;I", 50));
+  PlacedOutlineSink sink(&graph, 0.01);
+  MTextRenderRequest request;
+  request.sink = &sink;
+  RenderMText(text, request);
+  std::vector<std::int16_t> expected;
+  for (int i = 0; i < 50; ++i) expected.insert(expected.end(), {1, 2});
+  EXPECT_EQ(sink.placedColours, expected);
+  EXPECT_TRUE(sink.polylines.empty());
 }
 
 // A word without a space as long as the text, alone or after a word that
