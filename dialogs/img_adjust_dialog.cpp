@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "commands/dialogs/img_adjust_dlg.h"
+#include "commands/dialogs/option_dlg.h"
 #include "dialogs/dib_preview.h"
+#include "dialogs/number_box.h"
 #include "dialogs/paint_box.h"
+#include "dialogs/whole_number_box.h"
 
 namespace {
 
@@ -47,9 +49,8 @@ ImgAdjustDialog::ImgAdjustDialog(CImgAdjustDlg& data, QWidget* parent) : QDialog
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(10);
     slider->setPageStep(10);
-    auto* number = new QSpinBox(this);
+    auto* number = new WholeNumberBox(CImgAdjustDlg::kMinValue, CImgAdjustDlg::kMaxValue, this);
     number->setObjectName(QString::fromLatin1(row.name));
-    number->setRange(CImgAdjustDlg::kMinValue, CImgAdjustDlg::kMaxValue);
     grid->addWidget(new QLabel(QString::fromLatin1(row.label), this), i, 0);
     grid->addWidget(new QLabel(QString::fromLatin1(row.low), this), i, 1);
     grid->addWidget(slider, i, 2);
@@ -62,7 +63,7 @@ ImgAdjustDialog::ImgAdjustDialog(CImgAdjustDlg& data, QWidget* parent) : QDialog
       RefreshPreview();
     });
     connect(number, &QSpinBox::editingFinished, this, [this, i] {
-      *settings_[i].value = settings_[i].number->value();
+      if (!Take(settings_[i])) return;
       Show();
       RefreshPreview();
     });
@@ -107,8 +108,22 @@ void ImgAdjustDialog::RefreshPreview() {
   preview_->update();
 }
 
+bool ImgAdjustDialog::Take(const Setting& setting) {
+  if (setting.number->InRange()) {
+    *setting.value = setting.number->value();
+    return true;
+  }
+  // Shown again first: the focus the message takes ends the editing once
+  // more, and must find a number it takes.
+  setting.number->setValue(*setting.value);
+  ShowRefusal(this, QString::fromStdString(IntegerRangeMessage(setting.number->Low(), setting.number->High())));
+  setting.number->setFocus();
+  return false;
+}
+
 void ImgAdjustDialog::accept() {
-  for (const Setting& setting : settings_) *setting.value = setting.number->value();
+  for (const Setting& setting : settings_)
+    if (!Take(setting)) return;
   data_.m_bShowImage = showImage_->isChecked() ? 1 : 0;
   for (const Setting& setting : settings_) {
     if (focusWidget() != setting.number) continue;

@@ -7,7 +7,7 @@ class CImgAdjustDlg;
 class CPaintBox;
 class QCheckBox;
 class QSlider;
-class QSpinBox;
+class WholeNumberBox;
 
 // The adjust box: a slider and a number box (0 to 100) for each of
 // brightness, contrast and fade, Show image, Reset and the preview.
@@ -21,12 +21,15 @@ class ImgAdjustDialog : public QDialog {
  private:
   struct Setting {
     QSlider* slider;
-    QSpinBox* number;
+    WholeNumberBox* number;
     int* value;
   };
 
   // The members into every slider and number box.
   void Show();
+  // The number of the box into its member; a number out of the range is
+  // refused with its message, and the box shows the member again.
+  bool Take(const Setting& setting);
   void RefreshPreview();
 
   CImgAdjustDlg& data_;

@@ -20,13 +20,13 @@
 #include "dialogs/bmp_button.h"
 #include "dialogs/number_box.h"
 #include "dialogs/pick_buttons.h"
+#include "dialogs/whole_number_box.h"
 
 namespace {
 
 QSpinBox* CountBox(const char* name, int value, QWidget* parent) {
-  auto* box = new QSpinBox(parent);
+  auto* box = new WholeNumberBox(CInsertBlkDlg::kMinCount, CInsertBlkDlg::kMaxCount, parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->setRange(CInsertBlkDlg::kMinCount, CInsertBlkDlg::kMaxCount);
   box->setValue(value);
   return box;
 }

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -28,14 +29,14 @@
 #include "dialogs/named_widget.h"
 #include "dialogs/number_box.h"
 #include "dialogs/property_list.h"
+#include "dialogs/whole_number_box.h"
 
 namespace {
 
 constexpr int kSampleSide = 2 * kMaxMarkerSize + 8;
 
 QSpinBox* NumberSpin(const char* name, int low, int high, int value, QWidget* parent) {
-  auto* spin = Named(new QSpinBox(parent), name);
-  spin->setRange(low, high);
+  auto* spin = Named(new WholeNumberBox(low, high, parent), name);
   spin->setValue(std::clamp(value, low, high));
   return spin;
 }
@@ -184,7 +185,12 @@ QWidget* OptionSheet::DisplayPage() {
   sizeRow->addWidget(slider);
   form->addRow(BuddyLabel("Crosshair &size", cursorSize_, page), sizeRow);
   connect(slider, &QSlider::valueChanged, cursorSize_, &QSpinBox::setValue);
-  connect(cursorSize_, &QSpinBox::valueChanged, slider, &QSlider::setValue);
+  // A size typed past the slider's end stays as typed, for OK to refuse,
+  // instead of coming back from the slider cut to its end.
+  connect(cursorSize_, &QSpinBox::valueChanged, slider, [slider](int size) {
+    const QSignalBlocker quiet(slider);
+    slider->setValue(size);
+  });
 
   thickness_ = Named(new QComboBox(page), "cursorThickness");
   thickness_->addItems({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5")});

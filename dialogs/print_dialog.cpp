@@ -19,6 +19,7 @@
 #include "commands/dialogs/print_dlg.h"
 #include "dialogs/buddy_label.h"
 #include "dialogs/dialog_shows.h"
+#include "dialogs/whole_number_box.h"
 #include "shell/printer.h"
 
 namespace {
@@ -69,9 +70,8 @@ PrintDialog::PrintDialog(CPrintDlg& data, QWidget* parent) : QDialog(parent), da
   colors_->addItems({QStringLiteral("Black/White"), QStringLiteral("Gray"), QStringLiteral("256 Colors")});
   options->addWidget(BuddyLabel("Print C&olors", colors_, this), 0, 0);
   options->addWidget(colors_, 0, 1);
-  copies_ = new QSpinBox(this);
+  copies_ = new WholeNumberBox(0, CPrintDlg::kMaxCopies, this);
   copies_->setObjectName(QStringLiteral("copies"));
-  copies_->setRange(0, 9999);
   options->addWidget(BuddyLabel("Print &Copies", copies_, this), 1, 0);
   options->addWidget(copies_, 1, 1);
   layout->addLayout(options);

@@ -233,8 +233,9 @@ std::string CPrintDlg::Accept() {
   // A typed scale needs no sheet to compute, but prints only off one.
   if (!HasPrintableArea()) return kNoPrintableArea;
   if (!ComputeScale() || !ConvertOffsets()) return kParameterError;
-  // No copies is refused before anything is stored.
-  if (m_nCopies <= 0) {
+  // No copies, or more than the box steps to, is refused before anything
+  // is stored.
+  if (m_nCopies <= 0 || m_nCopies > kMaxCopies) {
     m_nFocus = kBoxCopies;
     return kParameterError;
   }

@@ -42,6 +42,7 @@ class CPrintDlg : public CModalDialog {
  public:
   static constexpr int kPickWindow = 6;
   static constexpr const char* kParameterError = "Parameter error!";
+  static constexpr int kMaxCopies = 9999;
   static constexpr const char* kNoPrintableArea = "The printer's sheet has no printable area: nothing can be printed.";
 
   enum Area : short { kAreaDisplay = 1, kAreaWindow = 2, kAreaExtents = 3, kAreaLimits = 4 };

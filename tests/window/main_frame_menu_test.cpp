@@ -19,6 +19,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QToolBar>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -427,6 +428,54 @@ TEST_F(MainFrameMenuTest, TheWindowMenuListsTheDrawingsAndCtrlF6CyclesThem) {
   frame.CloseActiveDrawing();
   ASSERT_TRUE(ProcessUntil([&] { return frame.Views().size() == 1; }));
   EXPECT_EQ(listed(), (QStringList{QStringLiteral("&1 second.dxf *")}));
+}
+
+// Escape from a menu of the bar gives the keys back to the command line,
+// with a drawing open or none: the next word typed is a command. While the
+// bar kept them, "new" opened Edit by its letter and Enter ran Undo.
+TEST_F(MainFrameMenuTest, EscapeFromAMenuLeavesTheKeysToTheCommandLine) {
+  UseProgramMenuFile();
+  MainFrame& frame = Start();
+  DrawingView& view = *frame.ActiveView();
+  view.setFocus();
+  for (const char* line : {"line", "0,0", "50,50", ""}) TypeLine(view, line);
+  ASSERT_EQ(LineCount(view.Drawing()), 1);
+  QWindow& window = *frame.windowHandle();
+  const auto escapeFromMenu = [&](const char* name) {
+    QAction* top = nullptr;
+    for (QAction* action : frame.menuBar()->actions())
+      if (action->menu() != nullptr && action->menu()->objectName() == QLatin1String(name)) top = action;
+    if (top == nullptr) return false;
+    QTest::mouseClick(frame.menuBar(), Qt::LeftButton, {}, frame.menuBar()->actionGeometry(top).center());
+    if (!ProcessUntil([&] { return QApplication::activePopupWidget() == top->menu(); })) return false;
+    QTest::keyClick(&window, Qt::Key_Escape);
+    return ProcessUntil([&] { return QApplication::activePopupWidget() == nullptr; });
+  };
+  const auto typeNew = [&] {
+    for (char ch : std::string_view("new")) QTest::keyClick(&window, ch);
+    QTest::keyClick(&window, Qt::Key_Return);
+  };
+
+  std::size_t views = 1;
+  for (const char* menu : {"FILE", "EDIT", "WINDOW"}) {
+    SCOPED_TRACE(menu);
+    DrawingView& active = *frame.ActiveView();
+    ASSERT_TRUE(escapeFromMenu(menu));
+    typeNew();
+    ASSERT_TRUE(ProcessUntil([&] { return frame.Views().size() == views + 1; }))
+        << frame.HistoryBox().toPlainText().toStdString();
+    ++views;
+    EXPECT_EQ(active.CommandLine().History().back(), "Command:new");
+  }
+  EXPECT_EQ(LineCount(view.Drawing()), 1);
+  EXPECT_EQ(frame.HistoryBox().toPlainText().indexOf(QStringLiteral("Undo")), -1);
+
+  questions_.saveAnswer = UserQuestions::SaveAnswer::kNo;
+  for (QMdiSubWindow* sub : frame.Area().subWindowList()) sub->close();
+  ASSERT_TRUE(ProcessUntil([&] { return frame.Views().empty(); }));
+  ASSERT_TRUE(escapeFromMenu("EDIT"));
+  typeNew();
+  ASSERT_TRUE(ProcessUntil([&] { return frame.Views().size() == 1; }));
 }
 
 // Tiled windows show each drawing whole in their new shape, and a window
