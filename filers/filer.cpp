@@ -33,6 +33,8 @@ bool FcFiler::Open(const std::string& path, unsigned flags, FcFileKind kind) {
   markLine_ = 0;
   lineCount_ = 0;
   loosePoints_.Clear();
+  pointRunStart_ = 0;
+  pointRunStartLine_ = 0;
   auto file = std::make_unique<FcFile>();
   if (!file->Open(path, flags)) {
     return false;
@@ -60,6 +62,8 @@ void FcFiler::AttachFile(std::unique_ptr<FcFile> file, FcFileKind kind) {
   markLine_ = 0;
   lineCount_ = 0;
   loosePoints_.Clear();
+  pointRunStart_ = 0;
+  pointRunStartLine_ = 0;
   SetProgressTotal(file_ ? static_cast<std::uint64_t>(file_->GetLength()) : 0);
 }
 

@@ -262,6 +262,10 @@ class FcFiler {
   std::int64_t groupStartPosition_ = 0;
   std::int32_t groupStartLine_ = 0;
   FcLoosePoints loosePoints_;
+  // Where the coordinates of the record being read begin: after its group
+  // 0, or after the 1001 of the extended data being read.
+  std::int64_t pointRunStart_ = 0;
+  std::int32_t pointRunStartLine_ = 0;
   bool passOverMarkers_ = false;
   std::int64_t markPosition_ = 0;
   std::int32_t markLine_ = 0;
