@@ -676,3 +676,31 @@ int FcFiler::SkipToNextRecord() {
     }
   }
 }
+
+void FcFiler::CountFittingNames() {
+  if (!file_) return;
+  const std::int64_t back = file_->GetPosition();
+  const std::int32_t backLine = lineCount_;
+  int code = 0;
+  if (kind_ == FcFileKind::kAsciiDxf) {
+    // Past a UTF-8 byte order mark, which no group starts with.
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    const bool marked = file_->GetLength() >= static_cast<std::int64_t>(kMark.size()) && std::string_view(file_->Data(), kMark.size()) == kMark;
+    file_->SetPosition(marked ? static_cast<std::int64_t>(kMark.size()) : 0);
+    std::string_view line;
+    std::string_view value;
+    while (ReadLineView(line) && ParseCodeLine(line, code) && ReadLineView(value)) {
+      if (IsNameGroup(code)) NoteFittingName(Transcoded(value));
+    }
+  } else if (kind_ == FcFileKind::kBinaryDxf) {
+    file_->SetPosition(kBinaryDxfSentinelSize);
+    while (TakeCode(*file_, code)) {
+      std::string_view text;
+      const bool name = IsNameGroup(code) && ClassifyGroupCode(code) == DxfGroupClass::kString;
+      if (name ? !TakeTerminatedText(*file_, text) : !SkipBinaryValue(*file_, code)) break;
+      if (name) NoteFittingName(Transcoded(text));
+    }
+  }
+  file_->SetPosition(back);
+  lineCount_ = backLine;
+}
