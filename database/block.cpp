@@ -493,11 +493,7 @@ int FcBlock::ReadDxf(FcFiler& filer) {
 }
 
 int FcBlock::ReadDxfRecord(FcFiler& filer) {
-  if (ReadSymbolCommonGroups(*this, filer) != kFcStatusOk) return kFcStatusEnd;
-  if (!ReadSubclassMarker(filer, "AcDbSymbolTableRecord") ||
-      !ReadSubclassMarker(filer, "AcDbBlockTableRecord")) {
-    return kFcStatusEnd;
-  }
+  if (!ReadDxfRecordStart(*this, filer, "AcDbBlockTableRecord")) return kFcStatusEnd;
   if (!EnsureMarkers()) return kFcStatusReadError;
   bool named = false;
   const int result = ReadRecordGroups(*this, filer, [this, &named](const FcResBuf& group) {

@@ -187,12 +187,17 @@ int ReadObjectDxfGroups(FcObject& object, FcFiler& filer, FcResBuf& group) {
 
 int ReadObjectDxfGroups(FcObject& object, FcFiler& filer, FcResBuf& group, FcGroupReaderRef head) {
   bool haveHandle = false;
+  bool handleIn105 = false;
   bool inBracket = false;
   bool inXdictionary = false;
   while (filer.ReadGroup(group)) {
-    switch (group.type) {
+    // A dimension style gives its handle as 105: its 5 is an arrow block's
+    // name, one of its own groups.
+    const bool ownFive = group.type == 5 && handleIn105;
+    switch (ownFive ? -1 : group.type) {
       case 5:
       case 105:
+        handleIn105 = group.type == 105;
         object.SetHandle(group.handle);
         haveHandle = true;
         if (FcGraph* graph = filer.GetGraph()) RaiseHandleSeed(graph->GetHandleSeed(), group.handle);

@@ -392,6 +392,20 @@ int ReadSymbolCommonGroups(FcObject& object, FcFiler& filer, bool& ownGroupsFirs
   return kFcStatusOk;
 }
 
+namespace {
+
+// Whether the two subclass markers of a table record come one after the
+// other, the filer standing before the first; it stays there.
+bool MarkersStandTogether(FcFiler& filer) {
+  const FcFiler::Place markers = filer.GetPlace();
+  FcResBuf group;
+  const bool together = filer.ReadGroup(group) && group.type == 100 && filer.ReadGroup(group) && group.type == 100;
+  filer.SeekToPlace(markers);
+  return together;
+}
+
+}  // namespace
+
 bool ReadDxfRecordCommon(FcObject& record, FcFiler& filer, bool& olderLayout) {
   const FcFiler::Place start = filer.GetPlace();
   const int blocksBefore = std::as_const(record).GetXdata().GetCount();
@@ -399,9 +413,9 @@ bool ReadDxfRecordCommon(FcObject& record, FcFiler& filer, bool& olderLayout) {
   const int common = ReadSymbolCommonGroups(record, filer, ownGroupsFirst);
   if (record.GetHandle() == 0) record.SetHandle(filer.TakeStandInHandle());
   if (common != kFcStatusOk && common != kFcStatusNoSubclass) return false;
-  // Some writers give the name, flags and colour before the markers: such
-  // a record, too, is read by its group codes alone.
-  olderLayout = common == kFcStatusNoSubclass || ownGroupsFirst;
+  // Some writers give the name, flags and colour before the markers, or
+  // between them: such a record, too, is read by its group codes alone.
+  olderLayout = common == kFcStatusNoSubclass || ownGroupsFirst || !MarkersStandTogether(filer);
   if (!olderLayout) return true;
   if (common == kFcStatusOk) filer.PassOverMarkersToRecordEnd();
   // The record's extended data is read again with its other groups.

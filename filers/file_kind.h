@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // What a filer carries. The drawing keeps the kind it was read from, so that
@@ -10,3 +11,6 @@ enum class FcFileKind : std::int32_t {
   kBinaryDxf = 2,
   kText = 4,      // plain text output
 };
+
+// A binary DXF file begins with its sentinel: the text, 0x1A and its NUL.
+inline constexpr std::size_t kBinaryDxfSentinelSize = 22;

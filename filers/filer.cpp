@@ -15,7 +15,6 @@
 namespace {
 
 constexpr char kBinarySentinel[] = "AutoCAD Binary DXF\r\n\x1A";
-constexpr std::size_t kSentinelSize = 22;  // the text, 0x1A and its NUL
 constexpr std::uint64_t kProgressSteps = 75;
 
 }  // namespace
@@ -33,6 +32,8 @@ bool FcFiler::Open(const std::string& path, unsigned flags, FcFileKind kind) {
   markLine_ = 0;
   lineCount_ = 0;
   loosePoints_.Clear();
+  pointRunStart_ = 0;
+  pointRunStartLine_ = 0;
   auto file = std::make_unique<FcFile>();
   if (!file->Open(path, flags)) {
     return false;
@@ -40,7 +41,7 @@ bool FcFiler::Open(const std::string& path, unsigned flags, FcFileKind kind) {
   file_ = std::move(file);
   if ((flags & (kFcOpenWrite | kFcOpenReadWrite)) != 0) {
     if (kind == FcFileKind::kBinaryDxf) {
-      WriteBytes(kBinarySentinel, kSentinelSize);
+      WriteBytes(kBinarySentinel, kBinaryDxfSentinelSize);
     }
     return true;
   }
@@ -60,6 +61,8 @@ void FcFiler::AttachFile(std::unique_ptr<FcFile> file, FcFileKind kind) {
   markLine_ = 0;
   lineCount_ = 0;
   loosePoints_.Clear();
+  pointRunStart_ = 0;
+  pointRunStartLine_ = 0;
   SetProgressTotal(file_ ? static_cast<std::uint64_t>(file_->GetLength()) : 0);
 }
 
@@ -75,14 +78,14 @@ bool FcFiler::Close() {
 }
 
 void FcFiler::DetectKind() {
-  char head[kSentinelSize];
-  const std::size_t count = file_->Read(head, kSentinelSize);
+  char head[kBinaryDxfSentinelSize];
+  const std::size_t count = file_->Read(head, kBinaryDxfSentinelSize);
   if (count >= 4 && std::memcmp(head, "AC10", 4) == 0) {
     kind_ = FcFileKind::kDwg;
     file_->SetPosition(0);
     return;
   }
-  if (count == kSentinelSize && std::memcmp(head, kBinarySentinel, kSentinelSize) == 0) {
+  if (count == kBinaryDxfSentinelSize && std::memcmp(head, kBinarySentinel, kBinaryDxfSentinelSize) == 0) {
     kind_ = FcFileKind::kBinaryDxf;
     return;
   }
@@ -146,11 +149,27 @@ std::string_view FcFiler::NameFieldOf(std::string_view spelling) {
   if (kept.size() == spelling.size()) return spelling;
   const auto known = longNames_.find(spelling);
   if (known != longNames_.end()) return known->second;
+  if (!fittingNamesCounted_) return NameFieldOfFirstCut(std::string(spelling));
   const auto taken = [this](const std::string& name) { return longNameFields_.count(name) != 0; };
   std::string name(kept);
   if (taken(name)) name = NumberedName(kept, TextCodePage(), taken);
   longNameFields_.insert(name);
   return longNames_.emplace(spelling, std::move(name)).first->second;
+}
+
+std::string_view FcFiler::NameFieldOfFirstCut(const std::string& spelling) {
+  // A cut may equal a name the file spells in full, before or after it:
+  // that name keeps itself, and the cut takes a number.
+  CountFittingNames();
+  fittingNamesCounted_ = true;
+  return NameFieldOf(spelling);
+}
+
+void FcFiler::NoteFittingName(std::string_view name) {
+  name = name.substr(0, name.find('\0'));
+  if (WholeCharactersWithin(name, kDxfMaxNameBytes, TextCodePage()).size() == name.size()) {
+    longNameFields_.emplace(name);
+  }
 }
 
 std::string FcFiler::DescribeReadPlace() const {

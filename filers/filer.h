@@ -220,6 +220,13 @@ class FcFiler {
   AsciiGroupRead ReadLooseCoordinate(FcResBuf& node);
   void GatherLoosePoints();
   bool ReadBinaryGroup(FcResBuf& node);
+  // NameFieldOf for the first name to be cut, once every name that fits
+  // its field is counted.
+  std::string_view NameFieldOfFirstCut(const std::string& spelling);
+  // Passes over the whole file for every name group whose name fits its
+  // field (NoteFittingName), and returns to where it was.
+  void CountFittingNames();
+  void NoteFittingName(std::string_view name);
   // Cuts the value of a text group to the whole characters the group
   // keeps, a name as NameFieldOf does; true when something was cut off.
   bool CutToGroupLimit(int code, std::string_view& text);
@@ -262,6 +269,10 @@ class FcFiler {
   std::int64_t groupStartPosition_ = 0;
   std::int32_t groupStartLine_ = 0;
   FcLoosePoints loosePoints_;
+  // Where the coordinates of the record being read begin: after its group
+  // 0, or after the 1001 of the extended data being read.
+  std::int64_t pointRunStart_ = 0;
+  std::int32_t pointRunStartLine_ = 0;
   bool passOverMarkers_ = false;
   std::int64_t markPosition_ = 0;
   std::int32_t markLine_ = 0;
@@ -278,6 +289,9 @@ class FcFiler {
   // it; and those names.
   std::map<std::string, std::string, std::less<>> longNames_;
   std::unordered_set<std::string> longNameFields_;
+  // Whether every name the file spells that fits its field is among
+  // longNameFields_, counted once the first long name is cut.
+  bool fittingNamesCounted_ = false;
   std::set<std::int64_t> repairedPlaces_;
   std::string currentRecord_;
   std::string currentSection_;

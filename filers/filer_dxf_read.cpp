@@ -362,6 +362,10 @@ bool FcFiler::ReadGroup(FcResBuf& node) {
     }
     if (ok && node.type == 0) passOverMarkers_ = false;
   } while (ok && passOverMarkers_ && node.type == 100);
+  if (ok && (node.type == 0 || node.type == 1001) && file_) {
+    pointRunStart_ = file_->GetPosition();
+    pointRunStartLine_ = lineCount_;
+  }
   // Repairs are told by record; those of a section's own groups (the
   // header's variables) by the section's name.
   const bool sectionName = node.type == 2 && currentRecord_ == "SECTION";
@@ -512,13 +516,17 @@ FcFiler::AsciiGroupRead FcFiler::ReadAsciiPoint(FcResBuf& node, int code, std::s
 }
 
 void FcFiler::GatherLoosePoints() {
-  // The run ends with the record, or where extended data begins: the
-  // coordinates of one application's data never go with another's, nor
-  // with the record's own.
-  loosePoints_.Begin(groupStartPosition_);
-  file_->SetPosition(groupStartPosition_);
-  lineCount_ = groupStartLine_;
-  std::int64_t end = groupStartPosition_;
+  // The run holds the record's coordinates, or those of the application's
+  // extended data being read, from their start: a z given apart from the
+  // x and y read before it goes with them. It ends with the record, or
+  // where extended data begins: the coordinates of one application's data
+  // never go with another's, nor with the record's own.
+  const bool fromRunStart = pointRunStart_ <= groupStartPosition_;
+  const std::int64_t start = fromRunStart ? pointRunStart_ : groupStartPosition_;
+  loosePoints_.Begin(start);
+  file_->SetPosition(start);
+  lineCount_ = fromRunStart ? pointRunStartLine_ : groupStartLine_;
+  std::int64_t end = start;
   for (;;) {
     end = file_->GetPosition();
     std::string_view line;
@@ -541,6 +549,7 @@ FcFiler::AsciiGroupRead FcFiler::ReadLooseCoordinate(FcResBuf& node) {
   lineCount_ = groupStartLine_;
   std::string_view line;
   if (!ReadLineView(line) || !ReadLineView(line)) return AsciiGroupRead::kBroken;
+  if (loosePoints_.IsTaken(groupStartPosition_)) return AsciiGroupRead::kTaken;
   const FcLoosePoints::Point* point = loosePoints_.PointAt(groupStartPosition_);
   if (point == nullptr || !point->whole) return AsciiGroupRead::kBadValue;
   node.type = static_cast<std::int16_t>(point->code);
@@ -674,4 +683,32 @@ int FcFiler::SkipToNextRecord() {
       return 0;
     }
   }
+}
+
+void FcFiler::CountFittingNames() {
+  if (!file_) return;
+  const std::int64_t back = file_->GetPosition();
+  const std::int32_t backLine = lineCount_;
+  int code = 0;
+  if (kind_ == FcFileKind::kAsciiDxf) {
+    // Past a UTF-8 byte order mark, which no group starts with.
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    const bool marked = file_->GetLength() >= static_cast<std::int64_t>(kMark.size()) && std::string_view(file_->Data(), kMark.size()) == kMark;
+    file_->SetPosition(marked ? static_cast<std::int64_t>(kMark.size()) : 0);
+    std::string_view line;
+    std::string_view value;
+    while (ReadLineView(line) && ParseCodeLine(line, code) && ReadLineView(value)) {
+      if (IsNameGroup(code)) NoteFittingName(Transcoded(value));
+    }
+  } else if (kind_ == FcFileKind::kBinaryDxf) {
+    file_->SetPosition(kBinaryDxfSentinelSize);
+    while (TakeCode(*file_, code)) {
+      std::string_view text;
+      const bool name = IsNameGroup(code) && ClassifyGroupCode(code) == DxfGroupClass::kString;
+      if (name ? !TakeTerminatedText(*file_, text) : !SkipBinaryValue(*file_, code)) break;
+      if (name) NoteFittingName(Transcoded(text));
+    }
+  }
+  file_->SetPosition(back);
+  lineCount_ = backLine;
 }

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <iterator>
-#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -231,72 +232,135 @@ void FollowRenamedRecord(const FcFiler& filer, const std::string& recordName, Fc
   current = name;
 }
 
-// Extended data names its application by name, and the tables before the
-// application table (linetypes, layers, styles and more) hold some: the
-// applications are read first, so that what each of those names finds its
-// own record, whatever the table order, twins named apart included. Only
-// the records' names are read on the way, so that no repair is told twice.
-// The filer returns to where it was; end is where the table ended, when
-// one was read. False when the table is there but cannot be read.
-bool ReadApplicationsAhead(FcGraph& graph, FcFiler& filer, std::optional<FcFiler::Place>& end) {
-  const FcFiler::Place back = filer.GetPlace();
-  end.reset();
-  bool readable = true;
-  FcResBuf group;
-  while (filer.SkipToNextRecord() == 0 && filer.ReadGroup(group)) {
-    if (IsGroup0(group, "ENDSEC") || IsGroup0(group, "SECTION") || IsGroup0(group, "EOF")) break;
-    if (!IsGroup0(group, "TABLE") || !filer.ReadGroup(group) || group.type != 2) continue;
-    if (!EqualsNoCase(TextOf(group), "APPID")) continue;
-    readable = graph.GetAppIdList().ReadDxf(filer) == kFcStatusOk;
-    end = filer.GetPlace();
-    break;
+// Some tables must be read before others that name their records,
+// whatever order the file gives them in: extended data names its
+// application by name, and the tables before the application table
+// (linetypes, layers, styles and more) hold some; layers name their
+// linetypes; a block record's markers stand on a layer. Such a table is
+// read where the file gives it when the reader meets it first, or read
+// ahead when a table naming its records comes before it, then passed over
+// where it stands. Only the records' names are read on the way, so that no
+// repair is told twice.
+class FcTablesReadAhead {
+ public:
+  explicit FcTablesReadAhead(const FcFiler& filer) : sectionStart_(filer.GetPlace()) {}
+
+  // Reads the named table wherever it stands in the section, and returns
+  // to where the filer was. False when the table is there but cannot be
+  // read.
+  bool Read(FcFiler& filer, std::string_view table, const std::function<int(FcFiler&)>& read) {
+    const FcFiler::Place back = filer.GetPlace();
+    filer.SeekToPlace(sectionStart_);
+    bool readable = true;
+    FcResBuf group;
+    while (filer.SkipToNextRecord() == 0 && filer.ReadGroup(group)) {
+      if (IsGroup0(group, "ENDSEC") || IsGroup0(group, "SECTION") || IsGroup0(group, "EOF")) break;
+      if (!IsGroup0(group, "TABLE") || !filer.ReadGroup(group) || group.type != 2) continue;
+      if (!EqualsNoCase(TextOf(group), table)) continue;
+      readable = read(filer) == kFcStatusOk;
+      ends_.emplace_back(std::string(table), filer.GetPlace());
+      break;
+    }
+    filer.SeekToPlace(back);
+    return readable;
   }
-  filer.SeekToPlace(back);
-  return readable;
-}
+
+  // Whether the named table was read ahead: the filer then stands past its
+  // end.
+  bool PassOver(FcFiler& filer, std::string_view table) {
+    const auto read = Find(table);
+    if (read == ends_.end()) return false;
+    filer.SeekToPlace(read->second);
+    ends_.erase(read);
+    return true;
+  }
+
+ private:
+  std::vector<std::pair<std::string, FcFiler::Place>>::const_iterator Find(std::string_view table) const {
+    return std::find_if(ends_.begin(), ends_.end(), [table](const auto& end) { return EqualsNoCase(end.first, table); });
+  }
+
+  FcFiler::Place sectionStart_;
+  std::vector<std::pair<std::string, FcFiler::Place>> ends_;
+};
+
+// The tables whose records others name, each read once, where it stands
+// or ahead of the first table that needs it.
+class FcNamedTables {
+ public:
+  FcNamedTables(FcGraph& graph, const FcFiler& filer) : graph_(graph), ahead_(filer) {}
+
+  bool ReadApplicationsAhead(FcFiler& filer) {
+    return ahead_.Read(filer, "APPID", [this](FcFiler& tables) { return graph_.GetAppIdList().ReadDxf(tables); });
+  }
+
+  bool PassOver(FcFiler& filer, std::string_view table) { return ahead_.PassOver(filer, table); }
+
+  int ReadLinetypes(FcFiler& filer) {
+    linetypesRead_ = true;
+    const int result = graph_.GetLinetypeList().ReadDxf(filer);
+    FollowRenamedRecord(filer, "LTYPE", graph_.GetSysVars().celtype);
+    return result;
+  }
+
+  int ReadLayers(FcFiler& filer) {
+    if (!linetypesRead_ && !ahead_.Read(filer, "LTYPE", [this](FcFiler& tables) { return ReadLinetypes(tables); })) {
+      return kFcStatusReadError;
+    }
+    if (!linetypesRead_) MakeStandardLinetypes(graph_);
+    linetypesRead_ = true;
+    layersRead_ = true;
+    const int result = graph_.GetLayerList().ReadDxf(filer);
+    FollowRenamedRecord(filer, "LAYER", graph_.GetSysVars().clayer);
+    RebindCurrentLayer(graph_);
+    return result;
+  }
+
+  int ReadBlockRecords(FcFiler& filer) {
+    if (!layersRead_ && !ahead_.Read(filer, "LAYER", [this](FcFiler& tables) { return ReadLayers(tables); })) {
+      return kFcStatusReadError;
+    }
+    return graph_.GetBlockList().ReadDxfBlockRecords(filer);
+  }
+
+ private:
+  FcGraph& graph_;
+  FcTablesReadAhead ahead_;
+  bool linetypesRead_ = false;
+  bool layersRead_ = false;
+};
 
 bool ReadDxfTables(FcGraph& graph, FcFiler& filer) {
-  bool linetypesRead = false;
-  bool layersRead = false;
-  // The application table read ahead is passed over where it stands.
-  std::optional<FcFiler::Place> applicationsEnd;
-  if (!ReadApplicationsAhead(graph, filer, applicationsEnd)) return false;
+  FcNamedTables named(graph, filer);
+  if (!named.ReadApplicationsAhead(filer)) return false;
   for (;;) {
     std::string name;
     if (!ReadTableStart(filer, name)) return false;
     if (name == "ENDSEC") return true;
     int result = kFcStatusOk;
-    if (EqualsNoCase(name, "VPORT")) {
+    if (named.PassOver(filer, name)) {
+      continue;
+    } else if (EqualsNoCase(name, "VPORT")) {
       result = graph.GetViewportList().ReadDxf(filer);
     } else if (EqualsNoCase(name, "VIEW")) {
       if (!ReadViewTable(graph.GetViewList(), filer)) return false;
     } else if (EqualsNoCase(name, "LTYPE")) {
-      // A linetype table after the layers would pull their linetypes away.
-      if (layersRead) return false;
-      result = graph.GetLinetypeList().ReadDxf(filer);
-      FollowRenamedRecord(filer, "LTYPE", graph.GetSysVars().celtype);
-      linetypesRead = true;
+      result = named.ReadLinetypes(filer);
     } else if (EqualsNoCase(name, "LAYER")) {
-      if (!linetypesRead) MakeStandardLinetypes(graph);
-      layersRead = true;
-      result = graph.GetLayerList().ReadDxf(filer);
-      FollowRenamedRecord(filer, "LAYER", graph.GetSysVars().clayer);
-      RebindCurrentLayer(graph);
+      result = named.ReadLayers(filer);
     } else if (EqualsNoCase(name, "STYLE")) {
       result = graph.GetTextStyleList().ReadDxf(filer);
       FollowRenamedRecord(filer, "STYLE", graph.GetSysVars().textstyle);
       RebindCurrentTextStyle(graph);
     } else if (EqualsNoCase(name, "UCS")) {
       result = graph.GetUcsList().ReadDxf(filer);
-    } else if (EqualsNoCase(name, "APPID") && applicationsEnd.has_value()) {
-      filer.SeekToPlace(*std::exchange(applicationsEnd, std::nullopt));
     } else if (EqualsNoCase(name, "APPID")) {
       result = graph.GetAppIdList().ReadDxf(filer);
     } else if (EqualsNoCase(name, "DIMSTYLE")) {
       result = graph.GetDimStyleList().ReadDxf(filer);
       FollowRenamedRecord(filer, "DIMSTYLE", graph.GetSysVars().dimstyle);
     } else if (EqualsNoCase(name, "BLOCK_RECORD")) {
-      result = graph.GetBlockList().ReadDxfBlockRecords(filer);
+      result = named.ReadBlockRecords(filer);
     } else if (!SkipTable(filer)) {
       return false;
     }

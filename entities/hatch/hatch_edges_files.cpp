@@ -31,6 +31,23 @@ void WriteDxfXY(FcFiler& filer, std::int16_t code, const FcPoint2d& p) {
   filer.WriteReal(static_cast<std::int16_t>(code + 10), p.y);
 }
 
+// The two points of an edge, 10 and 11, in either order: a writer may give
+// the end before the start, or an ellipse's axis before its centre.
+int ReadHatchPointPair(FcFiler& filer, FcPoint2d& at10, FcPoint2d& at11) {
+  bool read[2] = {false, false};
+  for (int i = 0; i < 2; ++i) {
+    FcResBuf group;
+    if (!filer.ReadGroup(group)) return kFcStatusEnd;
+    const int which = group.type - 10;
+    if ((which != 0 && which != 1) || read[which]) return kFcStatusReadError;
+    FcPoint2d& point = which == 0 ? at10 : at11;
+    point = {group.x, group.y};
+    if (!IsFinitePoint(point)) return kFcStatusReadError;
+    read[which] = true;
+  }
+  return kFcStatusOk;
+}
+
 }  // namespace
 
 int ReadHatchGroup(FcFiler& filer, FcResBuf& group, int code) {
@@ -68,11 +85,7 @@ void FcLineEdge::WriteDxf(FcFiler& filer) const {
   WriteDxfXY(filer, 11, end_);
 }
 
-int FcLineEdge::ReadDxf(FcFiler& filer) {
-  int result = ReadHatchPoint(filer, 10, start_);
-  if (result == kFcStatusOk) result = ReadHatchPoint(filer, 11, end_);
-  return result;
-}
+int FcLineEdge::ReadDxf(FcFiler& filer) { return ReadHatchPointPair(filer, start_, end_); }
 
 int FcLineEdge::ReadDwg(FcFilerDwg& filer) {
   return ReadRawPoint(filer, start_) && ReadRawPoint(filer, end_) ? kFcStatusOk : kFcStatusReadError;
@@ -137,8 +150,7 @@ void FcEllipseEdge::WriteDxf(FcFiler& filer) const {
 
 int FcEllipseEdge::ReadDxf(FcFiler& filer) {
   std::int32_t counterClockwise = 1;
-  int result = ReadHatchPoint(filer, 10, centre_);
-  if (result == kFcStatusOk) result = ReadHatchPoint(filer, 11, majorAxis_);
+  int result = ReadHatchPointPair(filer, centre_, majorAxis_);
   if (result == kFcStatusOk) result = ReadHatchReal(filer, 40, ratio_);
   if (result == kFcStatusOk) result = ReadHatchReal(filer, 50, start_);
   if (result == kFcStatusOk) result = ReadHatchReal(filer, 51, end_);

@@ -63,8 +63,7 @@ int FcAttributeText::ReadAttributeDxf(FcFiler& filer, std::string_view marker, s
   // The groups of the attribute's subclass; 73 is its field length, which
   // only DWG keeps.
   static constexpr int kAttributeCodes[] = {2, 3, 70, 73, 74};
-  if (ReadTextDxf(filer, kAttributeCodes, readGroup) != kFcStatusOk) return kFcStatusEnd;
-  return ReadEntitySubclassDxf(*this, filer, marker, readGroup);
+  return ReadTextDxf(filer, kAttributeCodes, readGroup, marker);
 }
 
 void FcAttributeText::WriteAttributeDwg(FcFilerDwg& filer) {

@@ -174,8 +174,11 @@ class FcText : public FcEntity {
 
   // Reads the record (ReadDxf). Groups of the codes a subclass below the
   // text owns go to below wherever they stand: a record without subclass
-  // markers holds them among the text's.
-  int ReadTextDxf(FcFiler& filer, std::span<const int> belowCodes, FcGroupReaderRef below);
+  // markers holds them among the text's. The subclass below, when its
+  // marker is given, is read here too, and the text's own groups after
+  // that marker are the text's, as other writers put them there.
+  int ReadTextDxf(FcFiler& filer, std::span<const int> belowCodes, FcGroupReaderRef below,
+                  std::string_view belowMarker = {});
 
   // The text's own generation flags, or the style's when they are 0.
   bool IsUpsideDown(const FcTextStyle* style) const;

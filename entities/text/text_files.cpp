@@ -118,7 +118,8 @@ int FcText::ReadDxf(FcFiler& filer) {
   return ReadTextDxf(filer, {}, [](const FcResBuf&) { return kFcStatusOk; });
 }
 
-int FcText::ReadTextDxf(FcFiler& filer, std::span<const int> belowCodes, FcGroupReaderRef below) {
+int FcText::ReadTextDxf(FcFiler& filer, std::span<const int> belowCodes, FcGroupReaderRef below,
+                        std::string_view belowMarker) {
   style_ = nullptr;
   styleHandle_ = 0;
   styleName_ = "standard";
@@ -138,6 +139,7 @@ int FcText::ReadTextDxf(FcFiler& filer, std::span<const int> belowCodes, FcGroup
   if (next.type == 100 && EqualsNoCase(TextOf(next), kSubclassMarker)) {
     result = ReadEntitySubclassDxf(*this, filer, kSubclassMarker, readGroup);
   }
+  if (result == kFcStatusOk && !belowMarker.empty()) result = ReadEntitySubclassDxf(*this, filer, belowMarker, readGroup);
   if (result != kFcStatusOk) return result;
   const FcTextStyle* style = FindStyleForOutput(filer.GetGraph());
   // A text 0 high or 0 wide would show nothing, and a glyph run of no

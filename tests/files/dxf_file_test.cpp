@@ -293,9 +293,8 @@ TEST(DxfFileTest, CommentsAnywhereAreReadPast) {
 // but a release it does not read as a read error, never as a file that
 // could not be opened.
 TEST(DxfFileTest, BadFilesGiveTheirResultAndLeaveTheDrawingAsItWas) {
-  const std::string tables =
-      CrLfGroups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {5, "2"}, {100, "AcDbSymbolTable"},
-                  {70, "0"}, {0, "ENDTAB"}, {0, "TABLE"}, {2, "LTYPE"}, {5, "5"}, {100, "AcDbSymbolTable"}, {70, "0"},
+  const std::string namelessTable =
+      CrLfGroups({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {5, "2"}, {100, "AcDbSymbolTable"}, {70, "0"},
                   {0, "ENDTAB"}, {0, "ENDSEC"}});
   const std::string entitiesWithoutEnd = kOneLine.substr(0, kOneLine.rfind("0\r\nENDSEC"));
   const std::string unknownOpen = CrLfGroups({{0, "SECTION"}, {2, "THUMBNAILIMAGE"}, {90, "3"}});
@@ -312,7 +311,7 @@ TEST(DxfFileTest, BadFilesGiveTheirResultAndLeaveTheDrawingAsItWas) {
   } cases[] = {
       {"other release", CrLfGroups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}}) +
                             kOneLine + kCrLfEof, FcDxfReadResult::kOtherRelease, FcOpenResult::kOtherRelease},
-      {"layers before the linetypes", kHeaderR14 + tables + kOneLine + kCrLfEof, FcDxfReadResult::kSectionFailed,
+      {"a table without a name", kHeaderR14 + namelessTable + kOneLine + kCrLfEof, FcDxfReadResult::kSectionFailed,
        FcOpenResult::kReadError},
       {"neither ENDSEC nor EOF", kHeaderR14 + entitiesWithoutEnd, FcDxfReadResult::kNoEof,
        FcOpenResult::kDone},
