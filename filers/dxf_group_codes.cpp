@@ -96,8 +96,9 @@ int CoordinateAxis(int code, int& pointCode) {
     return 0;
   }
   // Elevation (38) and thickness (39) follow the z codes but name no
-  // point's z; they are not of the reals' class. Every group read asks,
-  // so a code of any other class is answered at once.
+  // point's z; they are not of the reals' class. Every group of a run
+  // gathered for its points asks, so a code of any other class is
+  // answered at once.
   if (group_class != DxfGroupClass::kReal) return -1;
   for (int axis = 1; axis < 3; ++axis) {
     if (ClassifyGroupCode(code - 10 * axis) == DxfGroupClass::kPoint) {
