@@ -1,5 +1,6 @@
 #include "dialogs/whole_number_box.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 #include <limits>
 
@@ -20,6 +21,20 @@ WholeNumberBox::WholeNumberBox(int low, int high, QWidget* parent) : QSpinBox(pa
 void WholeNumberBox::stepBy(int steps) {
   const qint64 target = std::clamp<qint64>(static_cast<qint64>(value()) + steps, low_, high_);
   QSpinBox::stepBy(static_cast<int>(target - value()));
+}
+
+QSize WholeNumberBox::sizeHint() const { return QSpinBox::sizeHint() - QSize(WidthBeyondRange(), 0); }
+
+QSize WholeNumberBox::minimumSizeHint() const {
+  return QSpinBox::minimumSizeHint() - QSize(WidthBeyondRange(), 0);
+}
+
+int WholeNumberBox::WidthBeyondRange() const {
+  const QFontMetrics metrics = fontMetrics();
+  const auto widest = [&](int low, int high) {
+    return std::max(metrics.horizontalAdvance(textFromValue(low)), metrics.horizontalAdvance(textFromValue(high)));
+  };
+  return widest(kLeast, kMost) - widest(low_, high_);
 }
 
 QValidator::State WholeNumberBox::validate(QString& text, int&) const {

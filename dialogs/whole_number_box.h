@@ -15,6 +15,10 @@ class WholeNumberBox : public QSpinBox {
   int High() const { return high_; }
   bool InRange() const { return value() >= low_ && value() <= high_; }
   void stepBy(int steps) override;
+  // As wide as the numbers the arrows reach, as a plain box of the range
+  // is, not as the longest whole number.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   QValidator::State validate(QString& text, int& pos) const override;
@@ -22,6 +26,10 @@ class WholeNumberBox : public QSpinBox {
   StepEnabled stepEnabled() const override;
 
  private:
+  // How much wider the longest whole number is than the numbers of the
+  // range.
+  int WidthBeyondRange() const;
+
   int low_;
   int high_;
 };
