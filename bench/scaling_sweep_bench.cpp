@@ -36,6 +36,8 @@
 // N. A time ratio above 12, or a peak ratio above 1.5 times the ratio of
 // the files' sizes, fails the row. Times below 50 ms count as 50 ms: on a
 // machine shared with builds a shorter one is too coarse for a ratio.
+// The whole sweep takes about 15 minutes in a Release tree on a busy
+// machine; --benchmark_filter picks rows by name.
 
 namespace {
 
