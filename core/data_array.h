@@ -15,11 +15,18 @@
 //
 // Growth runs through one rule: nothing happens while count + n stays below
 // the capacity, so a full buffer always keeps one spare slot; otherwise the
-// capacity grows by the step or by half the capacity, whichever is larger,
-// and by n more when n is larger than that. Growing by a fixed step alone
-// copied a long array once per step, which made filling it cost the square
-// of its length. New slots are zero. Every growing operation returns false, leaving the
-// array as it was, when the new capacity does not fit or cannot be allocated.
+// capacity grows as GrownCapacity says. New slots are zero. Every growing
+// operation returns false, leaving the array as it was, when the new
+// capacity does not fit or cannot be allocated.
+
+// The capacity a buffer grows to when n more must fit: by the step or by
+// half the capacity, whichever is larger, and by n more when n is larger
+// than that. Growing by a fixed step alone copied a long array once per
+// step, which made filling it cost the square of its length.
+inline long long GrownCapacity(long long capacity, long long n, long long fixedStep) {
+  const long long step = std::max(fixedStep, capacity / 2);
+  return capacity + (step < n ? step + n : step);
+}
 
 namespace data_array_detail {
 
@@ -29,9 +36,7 @@ bool GrowBuffer(T*& buffer, int count, int& capacity, int n, int fixedStep) {
   if (needed < capacity) {
     return true;
   }
-  const long long step = std::max(static_cast<long long>(fixedStep), capacity / 2LL);
-  const long long grownBy = step < n ? step + n : step;
-  const long long newCapacity = capacity + grownBy;
+  const long long newCapacity = GrownCapacity(capacity, n, fixedStep);
   if (newCapacity > INT_MAX || newCapacity < needed) {
     return false;
   }
@@ -125,8 +130,7 @@ class CDataArray {
   T* items = nullptr;
   int count = 0;
   int capacity = 0;
-  // Owners may choose another step after construction (the layer's handle
-  // list uses 1024).
+  // Owners may choose another step after construction.
   int growBy = 16;
 
   CDataArray() = default;

@@ -31,6 +31,15 @@ FcAppID::FcAppID() {
 
 FcObject* FcAppID::Create() { return new FcAppID(); }
 
+void FcAppID::SetName(std::string_view name) {
+  name_ = name;
+  if (const auto* table = dynamic_cast<const FcAppIDList*>(GetOwner())) table->NoteRenamed(*this);
+}
+
+void FcAppID::NoteHandleChanged(FcHandle old) {
+  if (const auto* table = dynamic_cast<const FcAppIDList*>(GetOwner())) table->NoteHandleChangedOf(*this, old);
+}
+
 int FcAppID::WriteDxf(FcFiler& filer) {
   FcObject::WriteDxf(filer);
   filer.WriteString(100, "AcDbSymbolTableRecord");
@@ -54,7 +63,7 @@ int FcAppID::ReadDxf(FcFiler& filer) {
       return haveName ? kFcStatusOk : kFcStatusEnd;
     }
     if (group.type == 2) {
-      name_ = group.text != nullptr ? group.text : "";
+      SetName(group.text != nullptr ? group.text : "");
       haveName = true;
     }
   }
@@ -91,7 +100,8 @@ int FcAppID::ReadDwg(FcFilerDwg& filer) {
   // A DXF file keeps no longer name, and its extended data names the
   // application by what the name field keeps: names made alike here are
   // named apart with the table's other twins.
-  name_.resize(FcFixedText::Fit(name_, filer.TextCodePage()).size());
+  const std::string fitted(FcFixedText::Fit(name_, filer.TextCodePage()));
+  SetName(fitted);
   // Owner and reactors are rebuilt from where the record is stored; the
   // extension dictionary is kept, the xref block dropped.
   FcHandle ignored = 0;
@@ -115,23 +125,57 @@ void FcAppIDList::Grow(int n) {
 FcAppID* FcAppIDList::Append(std::unique_ptr<FcAppID> record) {
   record->SetOwner(this);
   records_.push_back(std::move(record));
-  return records_.back().get();
+  FcAppID& appended = *records_.back();
+  handleIndex_.Appended(appended);
+  nameIndex_.Appended(GetCount() - 1, appended.GetName());
+  return &appended;
 }
 
 FcAppID* FcAppIDList::AddNew() { return Append(std::make_unique<FcAppID>()); }
 
+// Application names fold as EqualsNoCase folds them: ASCII letters alone,
+// as in the Western code page.
+void FcAppIDList::BuildNameIndex() const {
+  if (nameIndex_.IsValid(kDefaultCodePage)) return;
+  nameIndex_.Build(GetCount(), kDefaultCodePage, [this](int i) { return std::string_view(GetAt(i)->GetName()); });
+}
+
+void FcAppIDList::BuildHandleIndex() const {
+  if (!handleIndex_.IsValid()) handleIndex_.Build(GetCount(), [this](int i) { return GetAt(i); });
+}
+
+void FcAppIDList::BuildIndexes() const {
+  BuildNameIndex();
+  BuildHandleIndex();
+}
+
+void FcAppIDList::InvalidateIndexes() const {
+  nameIndex_.Invalidate();
+  handleIndex_.Invalidate();
+}
+
+void FcAppIDList::NoteRenamed(const FcAppID& record) const {
+  const bool last = !records_.empty() && records_.back().get() == &record;
+  nameIndex_.Renamed(last ? GetCount() - 1 : -1, record.GetName());
+}
+
+void FcAppIDList::NoteHandleChangedOf(FcAppID& record, FcHandle old) const { handleIndex_.HandleChanged(record, old); }
+
 FcAppID* FcAppIDList::FindByName(std::string_view name) const {
-  for (const auto& record : records_) {
-    if (record->HasName(name)) return record.get();
+  if (name.empty()) {
+    for (const auto& record : records_) {
+      if (record->GetName().empty()) return record.get();
+    }
+    return nullptr;
   }
-  return nullptr;
+  BuildNameIndex();
+  const int hit = nameIndex_.Find(name);
+  return hit >= 0 ? GetAt(hit) : nullptr;
 }
 
 FcAppID* FcAppIDList::FindRecordByHandle(FcHandle handle) const {
-  for (const auto& record : records_) {
-    if (record->GetHandle() == handle) return record.get();
-  }
-  return nullptr;
+  BuildHandleIndex();
+  return static_cast<FcAppID*>(handleIndex_.Find(handle));
 }
 
 void FcAppIDList::RemoveAll() {
@@ -139,6 +183,7 @@ void FcAppIDList::RemoveAll() {
     for (std::unique_ptr<FcAppID>& record : records_) retired->Keep(std::move(record));
   }
   records_.clear();
+  InvalidateIndexes();
 }
 
 void FcAppIDList::CopyFrom(const FcAppIDList& other) {
@@ -208,6 +253,8 @@ void FcAppIDList::TakeReadRecord(std::unique_ptr<FcAppID> record, std::unordered
   const auto at = std::find_if(records_.begin(), records_.end(),
                                [existing](const std::unique_ptr<FcAppID>& held) { return held.get() == existing; });
   std::rotate(at, at + 1, records_.end());
+  nameIndex_.Invalidate();
+  handleIndex_.Reordered();
   existing->Copy(*record);
   // The dictionary comes later in the file, to the record that names it.
   existing->SetExtDictionaryHandle(record->GetExtDictionaryHandle());
@@ -302,7 +349,10 @@ int FcAppIDList::ReadDwg(FcFilerDwg& filer) {
   for (const FcHandle handle : handles) AddNew()->SetHandle(handle);
   for (std::size_t i = 0; i < records_.size(); ++i) {
     if (records_[i]->ReadDwg(filer) != kFcStatusOk || records_[i]->GetName().empty()) {
+      handleIndex_.Removing(*records_[i]);
       records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(i));
+      nameIndex_.Invalidate();
+      handleIndex_.Reordered();
       return kFcStatusReadError;
     }
     AttachDwgExtDictionary(*records_[i], filer);

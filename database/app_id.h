@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "database/object.h"
+#include "database/record_handle_index.h"
+#include "database/record_name_index.h"
 
 // A registered application: a name under which extended data may be
 // attached to objects.
@@ -19,7 +21,8 @@ class FcAppID : public FcObject {
   static FcObject* Create();
 
   const std::string& GetName() const { return name_; }
-  void SetName(std::string_view name) { name_ = name; }
+  // The table that holds the record hears of the new name.
+  void SetName(std::string_view name);
   // Names are matched without regard to case.
   bool HasName(std::string_view name) const { return EqualsNoCase(name_, name); }
   std::int32_t GetFlags() const { return flags_; }
@@ -30,12 +33,20 @@ class FcAppID : public FcObject {
   int ReadDwg(FcFilerDwg& filer) override;
   int ReadDxf(FcFiler& filer) override;
 
+ protected:
+  void NoteHandleChanged(FcHandle old) override;
+
  private:
   std::string name_;
   std::int32_t flags_ = 0;
 };
 
 // The APPID table of a drawing. It owns its records and is their owner.
+// Every block of extended data a file holds names its application, and a
+// drawing may register tens of thousands: look-ups by name and by handle
+// go through indexes, which answer the first matching record as a scan
+// from the start would, and follow records appended, renamed and given new
+// handles.
 class FcAppIDList : public FcObject {
  public:
   static constexpr DwgObjectType kDwgType = 66;
@@ -64,7 +75,22 @@ class FcAppIDList : public FcObject {
   // Becomes a copy of another drawing's table, handles included.
   void CopyFrom(const FcAppIDList& other);
 
+  // Builds both indexes now, so that look-ups made on several threads at
+  // once only read them.
+  void BuildIndexes() const;
+  // Keep the indexes in step with a record that took a new name or handle.
+  void NoteRenamed(const FcAppID& record) const;
+  void NoteHandleChangedOf(FcAppID& record, FcHandle old) const;
+  // Records visited to build the indexes and handles looked up, for tests
+  // that guard against look-ups that grow with the table.
+  std::size_t GetNameIndexWork() const { return nameIndex_.GetBuildWork(); }
+  std::size_t GetHandleIndexWork() const { return handleIndex_.GetWork(); }
+
  private:
+  void BuildNameIndex() const;
+  void BuildHandleIndex() const;
+  // Drops both indexes; the next look-ups build them again.
+  void InvalidateIndexes() const;
   FcAppID* Append(std::unique_ptr<FcAppID> record);
   // Merges a record read from DXF into the table's record of its name
   // that did not come from the table (one the drawing made, or that
@@ -80,4 +106,6 @@ class FcAppIDList : public FcObject {
   void RebindApplications(FcExtendDataList& xdata) const;
 
   std::vector<std::unique_ptr<FcAppID>> records_;
+  mutable RecordNameIndex nameIndex_;
+  mutable RecordHandleIndex handleIndex_;
 };

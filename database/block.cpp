@@ -196,7 +196,7 @@ void FcBlock::NoteRenamedFrom(std::string_view old) {
   FcBlockList* table = GetTable();
   if (table == nullptr) return;
   const int codePage = table->GetNamesCodePage();
-  if (FoldedName(old, codePage) != FoldedName(GetName(), codePage)) table->NoteBlockRenamed(*this);
+  if (FoldedName(old, codePage) != FoldedName(GetName(), codePage)) table->NoteBlockRenamed(*this, old);
 }
 
 FcPoint2d FcBlock::GetBasePoint() const { return begin_ != nullptr ? begin_->GetBasePoint() : FcPoint2d{}; }
@@ -728,7 +728,13 @@ int FcBlockList::IndexOf(const FcBlock* block) const {
   return -1;
 }
 
-void FcBlockList::NoteBlockRenamed(const FcBlock& block) {
+void FcBlockList::InvalidateNames() const {
+  nameIndex_.Invalidate();
+  freeNameFrom_.clear();
+}
+
+void FcBlockList::NoteBlockRenamed(const FcBlock& block, std::string_view old) {
+  if (!old.empty()) freeNameFrom_.clear();
   const bool last = records_.count > 0 && records_[records_.count - 1] == &block;
   nameIndex_.Renamed(last ? records_.count - 1 : -1, block.GetName());
 }
@@ -793,9 +799,14 @@ FcBlock* FcBlockList::AddNew() {
 }
 
 std::string FcBlockList::FreeName(std::string_view prefix) const {
-  for (int n = 1;; ++n) {
+  int& from = freeNameFrom_[std::string(prefix)];
+  for (int n = std::max(from, 1);; ++n) {
     std::string name = std::string(prefix) + std::to_string(n);
-    if (FindByName(name) == nullptr) return name;
+    ++freeNameWork_;
+    if (FindByName(name) != nullptr) continue;
+    // The name is free, but the caller may not take it.
+    from = n;
+    return name;
   }
 }
 
@@ -810,7 +821,7 @@ FcBlock* FcBlockList::AddAnonymousBlock() {
 }
 
 FcBlock* FcBlockList::TakeOutAt(int index) {
-  nameIndex_.Invalidate();
+  InvalidateNames();
   handleIndex_.Removing(*records_[index]);
   handleIndex_.Reordered();
   FcBlock* block = records_[index];
@@ -840,7 +851,7 @@ void FcBlockList::Reattach(std::unique_ptr<FcBlock> block) {
 
 void FcBlockList::SwapRecords(int a, int b) {
   std::swap(records_[a], records_[b]);
-  nameIndex_.Invalidate();
+  InvalidateNames();
   handleIndex_.Reordered();
 }
 
@@ -874,7 +885,7 @@ void FcBlockList::RemoveAll() {
     }
   }
   records_.RemoveAll();
-  nameIndex_.Invalidate();
+  InvalidateNames();
   handleIndex_.Invalidate();
 }
 
@@ -950,7 +961,7 @@ bool FcBlockList::FixSpaceBlock(int index, std::string_view name, std::uint8_t k
       block->SetName(name);
       records_.items[records_.count++] = records_[index];
       records_[index] = block;
-      nameIndex_.Invalidate();
+      InvalidateNames();
       handleIndex_.Invalidate();
       DropLinkOrder();
     }
@@ -1201,7 +1212,7 @@ FcBlock* FcBlockList::ReplaceWithEmptySpace(int index, FcHandle handle) {
   records_[index]->EmptyForRemoval();
   delete records_[index];
   records_[index] = fresh;
-  nameIndex_.Invalidate();
+  InvalidateNames();
   handleIndex_.Invalidate();
   DropLinkOrder();
   return fresh;

@@ -279,8 +279,9 @@ class FcBlockList : public FcObject {
   // that plus n when n is larger.
   bool Grow(int n);
   int GetCapacity() const { return records_.capacity; }
-  // Keeps the name index in step with a block that took a new name.
-  void NoteBlockRenamed(const FcBlock& block);
+  // Keeps the name index in step with a block that took a new name; old is
+  // the name it had.
+  void NoteBlockRenamed(const FcBlock& block, std::string_view old);
   // Keeps the handle index in step with a block whose handle was old.
   void NoteBlockHandleChanged(FcBlock& block, FcHandle old);
   // Blocks visited to build the name index, for tests that guard against
@@ -291,6 +292,9 @@ class FcBlockList : public FcObject {
   std::size_t GetHandleIndexWork() const { return handleIndex_.GetWork(); }
   // Blocks compared by IndexOf's scans, for the same tests.
   std::size_t GetPositionScanWork() const { return positionScanWork_.load(std::memory_order_relaxed); }
+  // Names FreeName tried, for tests that guard against each new name
+  // counting from 1.
+  std::size_t GetFreeNameWork() const { return freeNameWork_; }
   // Deletes the external-reference blocks after a drawing was opened.
   void RemoveExternalBlocks();
   // Clears the marks of model and paper space, sets those of the others
@@ -399,6 +403,16 @@ class FcBlockList : public FcObject {
   CDataArray<FcBlock*> records_;
   mutable RecordNameIndex nameIndex_;
   mutable RecordHandleIndex handleIndex_;
+  // Per prefix, the number FreeName starts from: every name of the prefix
+  // with a smaller number is taken. Each dimension a file brings makes a
+  // block of the next free "*D" name, and counting from 1 for each made
+  // their open cost the square of their number. Adding blocks takes no
+  // name; a removal or a block that gives up its name may, and forgets
+  // them all.
+  mutable std::unordered_map<std::string, int> freeNameFrom_;
+  mutable std::size_t freeNameWork_ = 0;
+  // Drops the name index and the numbers FreeName starts from.
+  void InvalidateNames() const;
   // Counted by every thread that binds references while a drawing draws.
   mutable std::atomic<std::size_t> positionScanWork_{0};
   std::size_t cycleSearchWork_ = 0;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <new>
 #include <utility>
 
+#include "core/data_array.h"
 #include "core/resbuf.h"
 #include "database/class_list.h"
 #include "database/entity.h"
@@ -163,7 +165,7 @@ void FcDictionary::SetCloning(std::int32_t cloning) { cloning_ = (cloning < 0 ||
 
 void FcDictionary::Grow(int n) {
   if (GetEntryCount() + n < capacity_) return;
-  capacity_ += n <= 4 ? 4 : n + 4;
+  capacity_ = static_cast<int>(std::min<long long>(GrownCapacity(capacity_, n, 4), std::numeric_limits<int>::max()));
   entries_.reserve(static_cast<std::size_t>(capacity_));
 }
 

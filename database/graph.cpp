@@ -57,6 +57,7 @@ void FcGraph::BuildLookupIndexes() const {
   textStyles_.BuildIndexes();
   dimStyles_.BuildIndexes();
   blocks_.BuildIndexes();
+  appIds_.BuildIndexes();
 }
 
 void FcGraph::TakeHandle(FcObject& object) {

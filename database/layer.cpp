@@ -70,7 +70,6 @@ std::size_t LayerHandleRemovalWork() { return handleRemovalWork; }
 FcLayer::FcLayer() {
   SetDwgType(kDwgType);
   SetRecordName("LAYER");
-  entityHandles_.growBy = 1024;
 }
 
 FcObject* FcLayer::Create() { return new (std::nothrow) FcLayer(); }
@@ -123,12 +122,9 @@ void FcLayer::AddEntityHandle(FcEntity* entity) {
   // An entity without its handle has not joined a drawing yet: listed
   // under 0 it would stay there once it took one, shown or hidden by the
   // wrong layer and keeping this one in use. It is listed when it joins.
-  if (entity->GetHandle() != 0) {
-    // A fixed step makes filling a layer of a million entities quadratic in
-    // copying; growing by half the size keeps it linear.
-    entityHandles_.growBy = std::max(1024, entityHandles_.count / 2);
-    entityHandles_.Add(entity->GetHandle());
-  }
+  // The list grows by a share of its size from a small start: a drawing
+  // may hold a hundred thousand layers of one entity each.
+  if (entity->GetHandle() != 0) entityHandles_.Add(entity->GetHandle());
   entity->SetLayer(this);
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <new>
 #include <unordered_set>
 #include <utility>
 
+#include "core/data_array.h"
 #include "core/resbuf.h"
 #include "database/dictionary.h"
 #include "database/entity_sets.h"
@@ -148,7 +150,7 @@ void FcSortEntsTable::Clear() {
 
 void FcSortEntsTable::Reserve(int n) {
   if (count_ + n < capacity_) return;
-  capacity_ += n <= kGrowStep ? kGrowStep : n + kGrowStep;
+  capacity_ = static_cast<int>(std::min<long long>(GrownCapacity(capacity_, n, kGrowStep), std::numeric_limits<int>::max()));
   entityHandles_.resize(static_cast<std::size_t>(capacity_), 0);
   sortHandles_.resize(static_cast<std::size_t>(capacity_), 0);
 }

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/data_array.h"
 #include "core/resbuf.h"
 #include "database/ext_dictionary_dwg.h"
 #include "database/fixed_text.h"
@@ -58,7 +59,9 @@ void FcSymbolList::Grow(int n) {
   const long long needed = static_cast<long long>(GetCount()) + n;
   const bool fits = growthRule_ == GrowthRule::kBeforeFull ? needed < capacity_ : needed <= capacity_;
   if (fits) return;
-  const long long grown = capacity_ + static_cast<long long>(n <= growStep_ ? growStep_ : n + growStep_);
+  // A file's record count is only a hint, often lower than the records it
+  // holds: the table grows by a share of its size.
+  const long long grown = GrownCapacity(capacity_, n, growStep_);
   if (grown > std::numeric_limits<int>::max()) return;
   capacity_ = static_cast<int>(grown);
   records_.reserve(static_cast<std::size_t>(capacity_));

@@ -35,7 +35,7 @@ inline constexpr const char* kDefPointsLayer = "Defpoints";
 // The shape that the layer, linetype, UCS, view and text-style tables share: a
 // control object that owns an array of records, kept in insertion order
 // (a removal moves the last record into the gap), with a capacity that
-// grows in fixed steps. The table is the owner of its records and deletes
+// grows by a share of its size. The table is the owner of its records and deletes
 // them.
 //
 // Lookups by handle and by name go through indexes; the answer is always
@@ -92,9 +92,10 @@ class FcSymbolList : public FcObject {
   std::size_t GetNameIndexWork() const { return nameIndex_.GetBuildWork(); }
 
  protected:
-  // The layer, linetype and text-style tables grow by 16 as soon as
-  // count + n reaches the capacity; the UCS table grows by 8 only when the
-  // records would not fit.
+  // The layer, linetype and text-style tables grow as soon as count + n
+  // reaches the capacity; the UCS table only when the records would not
+  // fit. Each grows by its step (16, the UCS table 8) or by half its
+  // capacity, whichever is larger, and by n more when n is larger.
   enum class GrowthRule { kBeforeFull, kWhenOverfull };
   FcSymbolList(DwgObjectType dwgType, int growStep, GrowthRule rule);
 

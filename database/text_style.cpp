@@ -35,6 +35,13 @@ FcTextStyle::FcTextStyle() {
   SetFontFile(kDefaultShxFontName);
 }
 
+FcTextStyle::FcTextStyle(FcTextStyleList* table) {
+  SetRecordName("STYLE");
+  SetDwgType(kDwgType);
+  SetOwner(table);
+  TakeFontFile(kDefaultShxFontName, Lookups::kKeep);
+}
+
 FcTextStyle::FcTextStyle(WorkCopyTag) : workCopy_(true) {
   SetRecordName("STYLE");
   SetDwgType(kDwgType);
@@ -133,8 +140,8 @@ int FcTextStyle::ReadDxf(FcFiler& filer) {
   });
   if (read != kFcStatusOk) return read;
   if (!haveName) return kFcStatusEnd;
-  SetFontFile(font);
-  if (!bigFont.empty()) SetBigFontFile(bigFont);
+  TakeFontFile(font, Lookups::kKeep);
+  if (!bigFont.empty()) TakeBigFontFile(bigFont, Lookups::kKeep);
   return kFcStatusOk;
 }
 
@@ -173,8 +180,8 @@ int FcTextStyle::ReadDwg(FcFilerDwg& filer) {
   generationFlags_ = static_cast<std::int8_t>(generation);
   SetVertical(vertical != 0);
   if (shapeFile != 0) standardFlags_ = static_cast<std::int16_t>(standardFlags_ | kShapeFile);
-  SetFontFile(font);
-  SetBigFontFile(bigFont);
+  TakeFontFile(font, Lookups::kKeep);
+  TakeBigFontFile(bigFont, Lookups::kKeep);
   return kFcStatusOk;
 }
 
@@ -225,9 +232,7 @@ int FcTextStyleList::WriteDxf(FcFiler& filer) {
 namespace {
 
 std::unique_ptr<FcObject> MakeStyle(FcTextStyleList* table) {
-  std::unique_ptr<FcTextStyle> style(new (std::nothrow) FcTextStyle());
-  if (style != nullptr) style->SetOwner(table);
-  return style;
+  return std::unique_ptr<FcTextStyle>(new (std::nothrow) FcTextStyle(table));
 }
 
 bool KeepStyle(const FcObject& record) {
@@ -239,11 +244,14 @@ bool KeepStyle(const FcObject& record) {
 }  // namespace
 
 int FcTextStyleList::ReadDxf(FcFiler& filer) {
+  // The read looks for each font its styles name once, afresh.
+  GetFontLookups().Forget();
   return ReadDxfTable(
       filer, "STYLE", [this] { return MakeStyle(this); }, KeepStyle);
 }
 
 int FcTextStyleList::ReadDwg(FcFilerDwg& filer) {
+  GetFontLookups().Forget();
   RemoveAll();
   if (const FcGraph* graph = filer.GetGraph()) {
     if (const FcHandle control = graph->GetSysVars().HeaderHandles.textStyleControl) SetHandle(control);

@@ -28,6 +28,8 @@ inline constexpr std::string_view kDefaultShxFontName = "txt.shx";
 // SHX glyphs come from the style's two shape-font slots, TrueType glyphs
 // from its face; a font the machine lacks is drawn with "txt.shx" (SHX)
 // or a metric-compatible or default face (TrueType), never with nothing.
+class FcTextStyleList;
+
 class FcTextStyle : public FcObject {
  public:
   static constexpr DwgObjectType kDwgType = 53;
@@ -44,6 +46,9 @@ class FcTextStyle : public FcObject {
   static constexpr std::size_t kMaxFaceName = 63;
 
   FcTextStyle();
+  // A style its table is about to read: its default font is found among
+  // those the drawing has found.
+  explicit FcTextStyle(FcTextStyleList* table);
   static FcObject* Create();
   // A copy of the style to draw a text's font switches with: owned as the
   // style is, though no table holds it, it reads the text's double-byte
@@ -187,10 +192,18 @@ class FcTextStyle : public FcObject {
   int Charset() const;
   void MeasureTrueTypeScale();
   void BecomeTrueType(std::string_view faceName);
+  // Whether a style taking a font makes its drawing look for every font
+  // again, for one just put where fonts are looked for: a style the user
+  // changes does; a style being read takes what the drawing has found
+  // since its table began to be read, or a file of a hundred thousand
+  // styles would search the font folders for each.
+  enum class Lookups { kForget, kKeep };
+  void TakeFontFile(std::string_view fileName, Lookups lookups);
+  void TakeBigFontFile(std::string_view fileName, Lookups lookups);
   // The font of the name for the part (CShapeInfo::kPrimaryPart or
   // kBigFontPart), through the drawing's lookups when a table owns the
   // style.
-  FoundFont LookUp(int part, std::string_view fileName) const;
+  FoundFont LookUp(int part, std::string_view fileName, Lookups lookups) const;
 };
 
 // How many times styles have looked for a font on the disk and through

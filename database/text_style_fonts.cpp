@@ -164,12 +164,14 @@ void FcTextStyle::BecomeTrueType(std::string_view faceName) {
   MeasureTrueTypeScale();
 }
 
-void FcTextStyle::SetFontFile(std::string_view fileName) {
+void FcTextStyle::SetFontFile(std::string_view fileName) { TakeFontFile(fileName, Lookups::kForget); }
+
+void FcTextStyle::TakeFontFile(std::string_view fileName, Lookups lookups) {
   // No file has a longer name than the style keeps, and the font folders
   // and the font registry searched with megabytes of one took minutes.
   fileName = WholeCharactersWithin(fileName, kMaxName, RecordNamesCodePage(*this));
   if (!fontFile_.empty() && EqualsNoCase(fileName, fontFile_)) return;
-  const FoundFont found = LookUp(CShapeInfo::kPrimaryPart, fileName);
+  const FoundFont found = LookUp(CShapeInfo::kPrimaryPart, fileName, lookups);
   fontFile_ = found.fileName;
   font_ = found.font;
   if (found.trueTypeFile) {
@@ -180,19 +182,21 @@ void FcTextStyle::SetFontFile(std::string_view fileName) {
   if (!faceName_.empty()) MeasureTrueTypeScale();
 }
 
-void FcTextStyle::SetBigFontFile(std::string_view fileName) {
+void FcTextStyle::SetBigFontFile(std::string_view fileName) { TakeBigFontFile(fileName, Lookups::kForget); }
+
+void FcTextStyle::TakeBigFontFile(std::string_view fileName, Lookups lookups) {
   fileName = WholeCharactersWithin(fileName, kMaxName, RecordNamesCodePage(*this));
   bigFont_.Clear(CShapeInfo::kBigFontPart);
   if (fileName.empty()) {
     bigFontFile_.clear();
     return;
   }
-  const FoundFont found = LookUp(CShapeInfo::kBigFontPart, fileName);
+  const FoundFont found = LookUp(CShapeInfo::kBigFontPart, fileName, lookups);
   bigFontFile_ = found.fileName;
   bigFont_ = found.font;
 }
 
-FoundFont FcTextStyle::LookUp(int part, std::string_view fileName) const {
+FoundFont FcTextStyle::LookUp(int part, std::string_view fileName, Lookups lookups) const {
   const FcGraph* graph = GraphOf(*this);
   FontLookupKey key;
   key.part = part;
@@ -214,7 +218,7 @@ FoundFont FcTextStyle::LookUp(int part, std::string_view fileName) const {
   // A style of the drawing that takes another font may take one just put
   // where fonts are looked for, and the drawing's texts then look again
   // too; the switches of a text's work copy keep what the drawing found.
-  if (!workCopy_) table->GetFontLookups().Forget();
+  if (lookups == Lookups::kForget && !workCopy_) table->GetFontLookups().Forget();
   return table->GetFontLookups().Find(key, search);
 }
 

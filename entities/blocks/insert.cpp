@@ -50,9 +50,14 @@ class DrawAllowance {
       --left_;
       return true;
     }
+    TellCut();
+    return false;
+  }
+  // Tells the user, once for the outermost reference, that it is shown
+  // only in part.
+  static void TellCut() {
     if (!told_) PrintMessage(kInsertTooLargeMessage);
     told_ = true;
-    return false;
   }
 
  private:
@@ -414,6 +419,7 @@ void FcInsert::DrawCells(FcDrawSink& sink, FcBlock& block, const FcNestingState&
   // carries.
   const bool outermost = inner.depth == 1;
   const FcMatrix2d outerTransform = inner.transform;
+  if (DrawnCellCount() < static_cast<std::int64_t>(GetRows()) * GetColumns()) DrawAllowance::TellCut();
   ForEachCell(*this, [&](int row, int column) {
     FcNestingState cell = inner;
     const int index = row * GetColumns() + column;

@@ -17,7 +17,8 @@ class FcLayer;
 // chain of blocks can exhaust the stack.
 inline constexpr int kMaxInsertNesting = 64;
 // An array of more cells than this draws and answers for its first cell
-// only and cannot be exploded: the copies would never end.
+// only, told as a reference past kMaxInsertDraws is, and cannot be
+// exploded: the copies would never end.
 inline constexpr std::int64_t kMaxInsertCells = 100000;
 // The most entities one outermost reference draws through its block and
 // every reference nested in it. Arrays of references to arrays, or blocks

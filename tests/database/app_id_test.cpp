@@ -225,3 +225,85 @@ TEST(AppIdTest, CopyFromKeepsHandlesAndBindsXdataToItsOwnRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first record a scan from the start finds, as the table answered
+// before it kept indexes.
+const FcAppID* ScannedByName(const FcAppIDList& table, std::string_view name) {
+  for (int i = 0; i < table.GetCount(); ++i) {
+    if (table.GetAt(i)->HasName(name)) return table.GetAt(i);
+  }
+  return nullptr;
+}
+
+const FcAppID* ScannedByHandle(const FcAppIDList& table, FcHandle handle) {
+  for (int i = 0; i < table.GetCount(); ++i) {
+    if (table.GetAt(i)->GetHandle() == handle) return table.GetAt(i);
+  }
+  return nullptr;
+}
+
+// A file may name tens of thousands of applications, each used by the
+// extended data of one entity: reading the table and finding each by name
+// and by handle must not pass over the table each time, and every answer
+// is the one a scan gives, through renames and new handles.
+TEST(AppIdTest, LookupsMatchAScanWithoutPassesOverTheTable) {
+  constexpr int kApplications = 2000;
+  FcGraph source;
+  FcAppIDList written;
+  written.SetHandle(0x8);
+  for (int i = 0; i < kApplications; ++i) {
+    FcAppID* record = written.AddNew();
+    record->SetHandle(0x100 + static_cast<FcHandle>(i));
+    record->SetName("APP" + std::to_string(i));
+  }
+  FcFiler filer;
+  StartMemory(filer, FcFileKind::kAsciiDxf, &source);
+  written.WriteDxf(filer);
+  filer.Seek(0, FcSeekOrigin::kBegin);
+  FcGraph graph;
+  filer.SetGraph(&graph);
+  FcResBuf group0;
+  ASSERT_TRUE(filer.ReadGroup(group0));
+  FcAppIDList& table = Table(graph);
+  ASSERT_EQ(table.ReadDxf(filer), kFcStatusOk);
+  ASSERT_GE(table.GetCount(), kApplications);
+
+  for (int i = 0; i < kApplications; ++i) {
+    const FcAppID* found = table.FindByName("app" + std::to_string(i));
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(found->GetName(), "APP" + std::to_string(i));
+    ASSERT_EQ(table.FindRecordByHandle(found->GetHandle()), found);
+  }
+  EXPECT_EQ(table.FindByName("APP" + std::to_string(kApplications)), nullptr);
+  EXPECT_EQ(table.FindRecordByHandle(0x100 + kApplications), nullptr);
+  // A pass per look-up would visit about kApplications^2 / 2 records.
+  EXPECT_LE(table.GetNameIndexWork(), 4u * kApplications);
+  EXPECT_LE(table.GetHandleIndexWork(), 8u * kApplications);
+
+  const auto expectScan = [&table](const char* what) {
+    SCOPED_TRACE(what);
+    for (const std::string name : {"APP7", "app1999", "Renamed", "RENAMED", "NEW", "ACAD", "none"}) {
+      EXPECT_EQ(table.FindByName(name), ScannedByName(table, name)) << name;
+    }
+    for (const FcHandle handle : {FcHandle{0x107}, FcHandle{0x108}, FcHandle{0x900}, FcHandle{0x901}}) {
+      EXPECT_EQ(table.FindRecordByHandle(handle), ScannedByHandle(table, handle)) << handle;
+    }
+  };
+  table.GetAt(10)->SetName("Renamed");
+  expectScan("a record in the middle renamed");
+  table.GetAt(table.GetCount() - 1)->SetName("renamed");
+  expectScan("the last record renamed like one before it");
+  table.GetAt(8)->SetHandle(0x900);
+  expectScan("a new handle");
+  table.GetAt(9)->SetHandle(0x107);
+  expectScan("a handle another record holds");
+  table.AddNew()->SetName("NEW");
+  table.GetAt(table.GetCount() - 1)->SetHandle(0x901);
+  expectScan("appended");
+  table.RemoveAll();
+  expectScan("emptied");
+}
+
+}  // namespace

@@ -125,6 +125,22 @@ TEST_F(BlockTest, ManyBlocksTakeFewGrowthSteps) {
   EXPECT_LE(steps, 30);
 }
 
+// A drawing of many dimensions makes a block of the next free "*D" name
+// for each: finding it must not count from 1 every time, and a name a
+// removed or renamed block gave up is the next one given again.
+TEST_F(BlockTest, AnonymousNamesAreTheSmallestFreeWithoutCountingFromOneEachTime) {
+  constexpr int kBlocks = 3000;
+  for (int i = 1; i <= kBlocks; ++i) ASSERT_EQ(Blocks().AddAnonymousBlock()->GetName(), "*D" + std::to_string(i));
+  // Counting from 1 for each would try about kBlocks^2 / 2 names.
+  EXPECT_LE(Blocks().GetFreeNameWork(), 3u * kBlocks);
+
+  Blocks().FindByName("*D7")->SetName("DOOR");
+  EXPECT_EQ(Blocks().AddAnonymousBlock()->GetName(), "*D7");
+  ASSERT_TRUE(Blocks().RemoveByName("*D3"));
+  EXPECT_EQ(Blocks().AddAnonymousBlock()->GetName(), "*D3");
+  EXPECT_EQ(Blocks().AddAnonymousBlock()->GetName(), "*D" + std::to_string(kBlocks + 1));
+}
+
 // Each new block is named and looked up through the index: neither a new
 // name nor a look-up passes over the table.
 TEST_F(BlockTest, ManyBlocksAreLookedUpWithoutPassesOverTheTable) {

@@ -245,6 +245,18 @@ TEST_F(LayerFileTest, DxfTableReads) {
   EXPECT_EQ(Layers().GetCapacity(), 16);
 }
 
+// A drawing may hold a hundred thousand layers of one entity each: a
+// layer's list of handles starts small.
+TEST(LayerTableTest, ALayerOfOneEntityHoldsRoomForFewHandles) {
+  FcLayerList table;
+  FcLine line;
+  line.SetHandle(0x70);
+  FcLayer* layer = table.AddNew();
+  line.SetLayer(layer);
+  EXPECT_EQ(layer->GetEntityHandles().count, 1);
+  EXPECT_LE(layer->GetEntityHandles().capacity, 16);
+}
+
 TEST(LayerTableTest, ALayerWithEntitiesStays) {
   FcLayerList table;
   FcLayer* walls = table.AddNew();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -184,6 +185,43 @@ TEST(TextStyleTest, DwgTableRoundTrips) {
   FcTextStyle stranger;
   stranger.SetHandle(0x99);
   EXPECT_EQ(stranger.ReadDwg(filer), kFcStatusReadError);
+}
+
+// A file of many styles naming the same fonts looks for each font once,
+// in both forms, however many styles name it.
+TEST(TextStyleTest, ReadingManyStylesLooksForEachFontOnce) {
+  constexpr int kStyles = 300;
+  FcTextStyleList written;
+  written.SetHandle(0x3);
+  for (int i = 0; i < kStyles; ++i) {
+    Fill(*written.CreateStyle(), 0x100 + static_cast<FcHandle>(i), "S" + std::to_string(i), "romans", "bigfont.shx");
+  }
+  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kDwg}) {
+    SCOPED_TRACE(kind == FcFileKind::kDwg ? "DWG" : "DXF");
+    FcFilerDwg filer;
+    StartMemory(filer, kind, nullptr);
+    FcTextStyleList read;
+    read.SetHandle(0x3);
+    std::uint64_t before = 0;
+    if (kind == FcFileKind::kDwg) {
+      filer.WriteRawByte(0);  // an object never starts a file
+      ASSERT_EQ(written.WriteDwg(filer), kFcStatusOk);
+      before = FontSearchCount();
+      ASSERT_EQ(read.ReadDwg(filer), kFcStatusOk);
+    } else {
+      ASSERT_EQ(written.WriteDxf(filer), kFcStatusOk);
+      filer.Seek(0, FcSeekOrigin::kBegin);
+      FcResBuf group0;
+      ASSERT_TRUE(filer.ReadGroup(group0));
+      before = FontSearchCount();
+      ASSERT_EQ(read.ReadDxf(filer), kFcStatusOk);
+    }
+    // The default font a new style starts with, the named one and the big
+    // font; a search per style would make two or three hundred times that.
+    EXPECT_LE(FontSearchCount() - before, 3u);
+    ASSERT_EQ(read.GetCount(), kStyles);
+    ExpectSameRecord(*read.GetAt(kStyles - 1), *written.GetAt(kStyles - 1));
+  }
 }
 
 }  // namespace

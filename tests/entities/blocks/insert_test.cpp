@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -276,7 +277,7 @@ TEST_F(InvisibleBlockEntityTest, ExplodedPiecesKeepTheFlag) {
   out.RemoveAll(true);
 }
 
-TEST_F(InsertTest, ReferencesThatCannotBeDrawnWholeEndQuietly) {
+TEST_F(InsertTest, ReferencesThatCannotBeDrawnWholeStopSafely) {
   // A chain deeper than any drawing needs: each block holds a reference
   // to the next, the last a line.
   const int depth = kMaxInsertNesting + 20;
@@ -347,6 +348,34 @@ TEST_F(InsertTest, ReferencesThatMultiplyTheirCopiesDrawUpToTheirLimit) {
   }
   const std::vector<std::string> lines = frame.HistoryLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), kInsertTooLargeMessage), 2);
+}
+
+// An array of more cells than are drawn shows its first cell, at the top
+// or nested in a block, and tells the user once per drawing of its
+// outermost reference, as one of too many entity draws is told.
+TEST_F(InsertTest, AnArrayPastTheCellBoundDrawsItsFirstCellAndSaysSo) {
+  AddBlockLine(MakeBlock("DOT"), {0, 0}, {0, 1});
+  FcInsert* huge = AddInsert("DOT", {0, 0});
+  huge->SetRows(1000);
+  huge->SetColumns(1000);
+  FcInsert* inner = AddNestedInsert(MakeBlock("FIELD"), "DOT", {0, 0});
+  ASSERT_NE(inner, nullptr);
+  inner->SetRows(400);
+  inner->SetColumns(400);
+  FcInsert* field = AddInsert("FIELD", {0, 0});
+  FcInsert* small = AddInsert("DOT", {0, 0});
+  small->SetRows(3);
+  small->SetColumns(3);
+
+  int told = 0;
+  for (auto [reference, lines, cut] : {std::tuple{huge, 1, true}, std::tuple{field, 1, true}, std::tuple{small, 9, false}}) {
+    PrimitiveSink sink(&graph);
+    reference->Draw(&sink);
+    EXPECT_EQ(sink.lines.size(), static_cast<std::size_t>(lines));
+    if (cut) ++told;
+    const std::vector<std::string> history = frame.HistoryLines();
+    EXPECT_EQ(std::count(history.begin(), history.end(), kInsertTooLargeMessage), told);
+  }
 }
 
 TEST_F(InsertTest, ABlockLargerThanTheLimitDrawsWholeOnceButNotItsCopies) {

@@ -1,0 +1,518 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/child_step.h"
+#include "core/point2d.h"
+#include "database/app_id.h"
+#include "database/block.h"
+#include "database/entity_sets.h"
+#include "database/graph.h"
+#include "database/layer.h"
+#include "display/display_surface.h"
+#include "export/pdf_export.h"
+#include "files/drawing_file.h"
+#include "window/screen_device.h"
+
+// Drawings that grow along one dimension a file can grow along, each at N
+// and 10 N: the records of every table (with the table's count right and
+// at 1), layers holding entities, applications named in extended data,
+// groups of extended data on one entity, blocks, references, nesting, the
+// cells of one array reference, each kind of formatting code and stacked
+// fraction in one multiline text, hatch loops and edges in one loop,
+// polyline vertices, spline control points, dimensions, and groups in the
+// dictionary of groups. Each step (open, regeneration, DXF and DWG save,
+// PDF export) runs at both sizes in a child process of its own, for its
+// own peak; it prints the time and peak of each and the ratios of 10 N to
+// N. A time ratio above 12, or a peak ratio above 1.5 times the ratio of
+// the files' sizes, fails the row. Times below 50 ms count as 50 ms: on a
+// machine shared with builds a shorter one is too coarse for a ratio.
+// The whole sweep takes about 15 minutes in a Release tree on a busy
+// machine; --benchmark_filter picks rows by name.
+
+namespace {
+
+constexpr double kMostTimeRatio = 12.0;
+constexpr double kMostPeakOverFileRatio = 1.5;
+constexpr double kShortestTimedSeconds = 0.05;
+
+std::string Group(int code, const std::string& value) { return std::to_string(code) + "\n" + value + "\n"; }
+std::string Group(int code, double value) { return Group(code, std::to_string(value)); }
+std::string Group(int code, int value) { return Group(code, std::to_string(value)); }
+
+// Handles given in the file, from 100 up, so that no record takes one of
+// the drawing's own.
+class HandleSeed {
+ public:
+  std::string Next() {
+    ++next_;
+    return Last();
+  }
+  // The handle Next gave last.
+  std::string Last() const {
+    char text[20];
+    std::snprintf(text, sizeof text, "%X", next_ - 1);
+    return text;
+  }
+
+ private:
+  unsigned next_ = 0x100;
+};
+
+std::string Section(const std::string& name, const std::string& body) {
+  return Group(0, "SECTION") + Group(2, name) + body + Group(0, "ENDSEC");
+}
+
+std::string Drawing(const std::string& tables, const std::string& blocks, const std::string& entities,
+                    const std::string& objects = {}) {
+  std::string dxf = Group(0, "SECTION") + Group(2, "HEADER") + Group(9, "$ACADVER") + Group(1, "AC1015") +
+                    Group(9, "$HANDSEED") + Group(5, "FFFFFFF") + Group(0, "ENDSEC");
+  if (!tables.empty()) dxf += Section("TABLES", tables);
+  if (!blocks.empty()) dxf += Section("BLOCKS", blocks);
+  dxf += Section("ENTITIES", entities);
+  if (!objects.empty()) dxf += Section("OBJECTS", objects);
+  return dxf + Group(0, "EOF");
+}
+
+std::string Table(const std::string& name, int count, const std::string& records, HandleSeed& handles) {
+  return Group(0, "TABLE") + Group(2, name) + Group(5, handles.Next()) + Group(100, "AcDbSymbolTable") +
+         Group(70, count) + records + Group(0, "ENDTAB");
+}
+
+std::string RecordStart(const std::string& kind, const std::string& subclass, const std::string& name,
+                        HandleSeed& handles) {
+  return Group(0, kind) + Group(kind == "DIMSTYLE" ? 105 : 5, handles.Next()) +
+         Group(100, "AcDbSymbolTableRecord") + Group(100, subclass) + Group(2, name) + Group(70, 0);
+}
+
+std::string LayerRecord(const std::string& name, HandleSeed& handles) {
+  return RecordStart("LAYER", "AcDbLayerTableRecord", name, handles) + Group(62, 7) + Group(6, "CONTINUOUS");
+}
+
+std::string AppRecord(const std::string& name, HandleSeed& handles) {
+  return RecordStart("APPID", "AcDbRegAppTableRecord", name, handles);
+}
+
+std::string Line(HandleSeed& handles, const std::string& layer, double x, double y, const std::string& xdata = {}) {
+  return Group(0, "LINE") + Group(5, handles.Next()) + Group(100, "AcDbEntity") + Group(8, layer) +
+         Group(100, "AcDbLine") + Group(10, x) + Group(20, y) + Group(30, 0.0) + Group(11, x + 1.0) +
+         Group(21, y + 1.0) + Group(31, 0.0) + xdata;
+}
+
+std::string Block(const std::string& name, const std::string& entities, HandleSeed& handles) {
+  return Group(0, "BLOCK") + Group(5, handles.Next()) + Group(100, "AcDbEntity") + Group(8, "0") +
+         Group(100, "AcDbBlockBegin") + Group(2, name) + Group(70, 0) + Group(10, 0.0) + Group(20, 0.0) +
+         Group(30, 0.0) + Group(3, name) + Group(1, "") + entities + Group(0, "ENDBLK") + Group(5, handles.Next()) +
+         Group(100, "AcDbEntity") + Group(8, "0") + Group(100, "AcDbBlockEnd");
+}
+
+std::string Insert(const std::string& block, double x, double y, HandleSeed& handles, int columns = 1,
+                   int rows = 1) {
+  std::string insert = Group(0, "INSERT") + Group(5, handles.Next()) + Group(100, "AcDbEntity") + Group(8, "0") +
+                       Group(100, "AcDbBlockReference") + Group(2, block) + Group(10, x) + Group(20, y) +
+                       Group(30, 0.0);
+  if (columns > 1 || rows > 1) insert += Group(70, columns) + Group(71, rows) + Group(44, 2.0) + Group(45, 2.0);
+  return insert;
+}
+
+// The records of one table, n of them, the table's count n or 1.
+std::string TableRecords(const std::string& table, int n, bool countRight) {
+  HandleSeed handles;
+  std::string records;
+  for (int i = 0; i < n; ++i) {
+    const std::string name = "R" + std::to_string(i);
+    if (table == "LAYER") {
+      records += LayerRecord(name, handles);
+    } else if (table == "LTYPE") {
+      records += RecordStart("LTYPE", "AcDbLinetypeTableRecord", name, handles) + Group(3, "") + Group(72, 65) +
+                 Group(73, 0) + Group(40, 0.0);
+    } else if (table == "STYLE") {
+      // Every style names the same font, as most files' styles do.
+      records += RecordStart("STYLE", "AcDbTextStyleTableRecord", name, handles) + Group(40, 0.0) +
+                 Group(41, 1.0) + Group(50, 0.0) + Group(71, 0) + Group(42, 2.5) + Group(3, "txt") + Group(4, "");
+    } else if (table == "DIMSTYLE") {
+      records += RecordStart("DIMSTYLE", "AcDbDimStyleTableRecord", name, handles) + Group(40, 1.0);
+    } else if (table == "UCS") {
+      records += RecordStart("UCS", "AcDbUCSTableRecord", name, handles) + Group(10, 0.0) + Group(20, 0.0) +
+                 Group(30, 0.0) + Group(11, 1.0) + Group(21, 0.0) + Group(31, 0.0) + Group(12, 0.0) + Group(22, 1.0) +
+                 Group(32, 0.0);
+    } else if (table == "VIEW") {
+      records += RecordStart("VIEW", "AcDbViewTableRecord", name, handles) + Group(40, 10.0) + Group(10, 0.0) +
+                 Group(20, 0.0) + Group(41, 10.0) + Group(11, 0.0) + Group(21, 0.0) + Group(31, 1.0) +
+                 Group(12, 0.0) + Group(22, 0.0) + Group(32, 0.0);
+    } else {
+      records += AppRecord(name, handles);
+    }
+  }
+  return Drawing(Table(table, countRight ? n : 1, records, handles), "", Line(handles, "0", 0.0, 0.0));
+}
+
+// n layers, each holding one line.
+std::string LayersWithLines(int n) {
+  HandleSeed handles;
+  std::string records;
+  std::string lines;
+  for (int i = 0; i < n; ++i) {
+    records += LayerRecord("L" + std::to_string(i), handles);
+    lines += Line(handles, "L" + std::to_string(i), i % 100, i / 100);
+  }
+  return Drawing(Table("LAYER", n, records, handles), "", lines);
+}
+
+// n applications, each named in the extended data of one line.
+std::string ApplicationsInXdata(int n) {
+  HandleSeed handles;
+  std::string records;
+  std::string lines;
+  for (int i = 0; i < n; ++i) {
+    const std::string name = "APP" + std::to_string(i);
+    records += AppRecord(name, handles);
+    lines += Line(handles, "0", i % 100, i / 100, Group(1001, name) + Group(1000, "x"));
+  }
+  return Drawing(Table("APPID", n, records, handles), "", lines);
+}
+
+// One line with n groups of extended data of one application.
+std::string XdataGroups(int n) {
+  HandleSeed handles;
+  std::string xdata = Group(1001, "KOVRA_SWEEP");
+  for (int i = 0; i < n; ++i) xdata += Group(1070, i % 30000);
+  return Drawing(Table("APPID", 1, AppRecord("KOVRA_SWEEP", handles), handles), "",
+                 Line(handles, "0", 0.0, 0.0, xdata));
+}
+
+// n blocks of a line each, each referenced once.
+std::string Blocks(int n) {
+  HandleSeed handles;
+  std::string blocks;
+  std::string inserts;
+  for (int i = 0; i < n; ++i) {
+    const std::string name = "B" + std::to_string(i);
+    blocks += Block(name, Line(handles, "0", 0.0, 0.0), handles);
+    inserts += Insert(name, i % 100 * 2.0, i / 100 * 2.0, handles);
+  }
+  return Drawing("", blocks, inserts);
+}
+
+// n references to one block of a line.
+std::string References(int n) {
+  HandleSeed handles;
+  std::string inserts;
+  for (int i = 0; i < n; ++i) inserts += Insert("TICK", i % 100 * 2.0, i / 100 * 2.0, handles);
+  return Drawing("", Block("TICK", Line(handles, "0", 0.0, 0.0), handles), inserts);
+}
+
+// A chain n blocks deep: each block references the next, the last holds a
+// line.
+std::string Nesting(int n) {
+  HandleSeed handles;
+  std::string blocks;
+  for (int i = 0; i < n; ++i) {
+    const std::string inside =
+        i + 1 < n ? Insert("C" + std::to_string(i + 1), 0.1, 0.0, handles) : Line(handles, "0", 0.0, 0.0);
+    blocks += Block("C" + std::to_string(i), inside, handles);
+  }
+  return Drawing("", blocks, Insert("C0", 0.0, 0.0, handles));
+}
+
+// One array reference of n cells, 100 to a row.
+std::string ArrayCells(int n) {
+  HandleSeed handles;
+  return Drawing("", Block("TICK", Line(handles, "0", 0.0, 0.0), handles),
+                 Insert("TICK", 0.0, 0.0, handles, 100, std::max(1, n / 100)));
+}
+
+// One multiline text whose contents repeat the piece n times, cut in
+// chunks of 250 as writers cut them.
+std::string MText(const std::string& piece, int n) {
+  HandleSeed handles;
+  std::string contents;
+  contents.reserve(piece.size() * static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) contents += piece;
+  std::string text = Group(0, "MTEXT") + Group(5, handles.Next()) + Group(100, "AcDbEntity") + Group(8, "0") +
+                     Group(100, "AcDbMText") + Group(10, 0.0) + Group(20, 0.0) + Group(30, 0.0) + Group(40, 2.5) +
+                     Group(41, 200.0) + Group(71, 1);
+  constexpr std::size_t kChunk = 250;
+  std::size_t at = 0;
+  for (; contents.size() - at > kChunk; at += kChunk) text += Group(3, contents.substr(at, kChunk));
+  return Drawing("", "", text + Group(1, contents.substr(at)));
+}
+
+// One hatch of n square loops of lines.
+std::string HatchLoops(int n) {
+  HandleSeed handles;
+  std::string hatch = Group(0, "HATCH") + Group(5, handles.Next()) + Group(100, "AcDbEntity") + Group(8, "0") +
+                      Group(100, "AcDbHatch") + Group(10, 0.0) + Group(20, 0.0) + Group(30, 0.0) + Group(210, 0.0) +
+                      Group(220, 0.0) + Group(230, 1.0) + Group(2, "SOLID") + Group(70, 1) + Group(71, 0) +
+                      Group(91, n);
+  for (int i = 0; i < n; ++i) {
+    const double x = i % 100 * 2.0;
+    const double y = i / 100 * 2.0;
+    hatch += Group(92, 1) + Group(93, 4);
+    const double corners[5][2] = {{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}, {x, y}};
+    for (int k = 0; k < 4; ++k) {
+      hatch += Group(72, 1) + Group(10, corners[k][0]) + Group(20, corners[k][1]) + Group(11, corners[k + 1][0]) +
+               Group(21, corners[k + 1][1]);
+    }
+    hatch += Group(97, 0);
+  }
+  hatch += Group(75, 0) + Group(76, 1) + Group(98, 0);
+  return Drawing("", "", hatch);
+}
+
+// One hatch of one loop of n line edges round a circle.
+std::string HatchEdges(int n) {
+  HandleSeed handles;
+  std::string hatch = Group(0, "HATCH") + Group(5, handles.Next()) + Group(100, "AcDbEntity") + Group(8, "0") +
+                      Group(100, "AcDbHatch") + Group(10, 0.0) + Group(20, 0.0) + Group(30, 0.0) + Group(210, 0.0) +
+                      Group(220, 0.0) + Group(230, 1.0) + Group(2, "SOLID") + Group(70, 1) + Group(71, 0) +
+                      Group(91, 1) + Group(92, 1) + Group(93, n);
+  const auto at = [n](int k) {
+    const double angle = 6.283185307179586 * (k % n) / n;
+    return FcPoint2d{100.0 * std::cos(angle), 100.0 * std::sin(angle)};
+  };
+  for (int k = 0; k < n; ++k) {
+    hatch += Group(72, 1) + Group(10, at(k).x) + Group(20, at(k).y) + Group(11, at(k + 1).x) + Group(21, at(k + 1).y);
+  }
+  return Drawing("", "", hatch + Group(97, 0) + Group(75, 0) + Group(76, 1) + Group(98, 0));
+}
+
+// One lightweight polyline of n vertices on a zigzag.
+std::string PolylineVertices(int n) {
+  HandleSeed handles;
+  std::string polyline = Group(0, "LWPOLYLINE") + Group(5, handles.Next()) + Group(100, "AcDbEntity") +
+                         Group(8, "0") + Group(100, "AcDbPolyline") + Group(90, n) + Group(70, 0);
+  for (int i = 0; i < n; ++i) polyline += Group(10, i * 0.5) + Group(20, (i % 2) * 1.0);
+  return Drawing("", "", polyline);
+}
+
+// One cubic spline of n control points on a zigzag, with a clamped
+// uniform knot vector.
+std::string SplineControlPoints(int n) {
+  HandleSeed handles;
+  std::string spline = Group(0, "SPLINE") + Group(5, handles.Next()) + Group(100, "AcDbEntity") + Group(8, "0") +
+                       Group(100, "AcDbSpline") + Group(70, 8) + Group(71, 3) + Group(72, n + 4) + Group(73, n) +
+                       Group(74, 0);
+  for (int k = 0; k < n + 4; ++k) spline += Group(40, static_cast<double>(std::clamp(k - 3, 0, n - 3)));
+  for (int i = 0; i < n; ++i) spline += Group(10, i * 0.5) + Group(20, (i % 2) * 1.0) + Group(30, 0.0);
+  return Drawing("", "", spline);
+}
+
+// n linear dimensions, without blocks: the drawing builds each one's.
+std::string Dimensions(int n) {
+  HandleSeed handles;
+  std::string dimensions;
+  for (int i = 0; i < n; ++i) {
+    const double x = i % 100 * 20.0;
+    const double y = i / 100 * 20.0;
+    dimensions += Group(0, "DIMENSION") + Group(5, handles.Next()) + Group(100, "AcDbEntity") + Group(8, "0") +
+                  Group(100, "AcDbDimension") + Group(10, x + 10.0) + Group(20, y + 5.0) + Group(30, 0.0) +
+                  Group(70, 0) + Group(3, "Standard") + Group(100, "AcDbAlignedDimension") + Group(13, x) +
+                  Group(23, y) + Group(33, 0.0) + Group(14, x + 10.0) + Group(24, y) + Group(34, 0.0) +
+                  Group(50, 0.0) + Group(100, "AcDbRotatedDimension");
+  }
+  return Drawing("", "", dimensions);
+}
+
+// n groups of one line each, in the named-object dictionary's group
+// dictionary.
+std::string Groups(int n) {
+  HandleSeed handles;
+  const std::string root = handles.Next();
+  const std::string groups = handles.Next();
+  std::string lines;
+  std::string entries;
+  std::string objects;
+  for (int i = 0; i < n; ++i) {
+    lines += Line(handles, "0", i % 100 * 2.0, i / 100 * 2.0);
+    const std::string line = handles.Last();
+    const std::string group = handles.Next();
+    entries += Group(3, "G" + std::to_string(i)) + Group(350, group);
+    objects += Group(0, "GROUP") + Group(5, group) + Group(330, groups) + Group(100, "AcDbGroup") + Group(300, "") +
+               Group(70, 0) + Group(71, 1) + Group(340, line);
+  }
+  const std::string dictionaries =
+      Group(0, "DICTIONARY") + Group(5, root) + Group(330, "0") + Group(100, "AcDbDictionary") + Group(281, 1) +
+      Group(3, "ACAD_GROUP") + Group(350, groups) + Group(0, "DICTIONARY") + Group(5, groups) + Group(330, root) +
+      Group(100, "AcDbDictionary") + Group(281, 1) + entries;
+  return Drawing("", "", lines, dictionaries + objects);
+}
+
+enum class Step { kOpen, kRegen, kSaveDxf, kSaveDwg, kExportPdf };
+constexpr Step kSteps[] = {Step::kOpen, Step::kRegen, Step::kSaveDxf, Step::kSaveDwg, Step::kExportPdf};
+
+const char* StepName(Step step) {
+  switch (step) {
+    case Step::kOpen: return "open";
+    case Step::kRegen: return "regen";
+    case Step::kSaveDxf: return "save DXF";
+    case Step::kSaveDwg: return "save DWG";
+    default: return "export PDF";
+  }
+}
+
+// Opens the file, then runs the step: only the step is timed, and the
+// child's peak is that of the open and the step.
+// With describe set the open says what the drawing came to hold, so that
+// a row whose file the reader took otherwise than meant shows.
+StepFigures RunStep(const std::string& dxf, Step step, bool describe = false) {
+  return RunInChild([&](StepFigures& figures) {
+    SetScreenDeviceFactory(MakeScreenDevice);
+    std::unique_ptr<StepClock> clock;
+    if (step == Step::kOpen) clock = std::make_unique<StepClock>();
+    FcGraph graph;
+    if (OpenDrawing(graph, dxf, false, nullptr) != FcOpenResult::kDone) return false;
+    if (clock != nullptr) {
+      clock->Stop(figures);
+      if (describe) {
+        std::printf("  opened: %d layers, %d applications, %d blocks, %d entities in model space\n",
+                    graph.GetLayerList().GetCount(), graph.GetAppIdList().GetCount(),
+                    graph.GetBlockList().GetBlockCount(),
+                    graph.GetCurrentEntitySet() != nullptr ? graph.GetCurrentEntitySet()->GetCount() : 0);
+        std::fflush(stdout);
+      }
+      return true;
+    }
+    FcDisplaySurface* surface = graph.GetDisplaySurface();
+    if (surface != nullptr) {
+      surface->Resize(1024, 768);
+      surface->ZoomExtents();
+    }
+    const std::string saved = dxf + ".saved";
+    FcPoint2d min{-10.0, -10.0};
+    FcPoint2d max{300.0, 300.0};
+    if (step == Step::kExportPdf && surface != nullptr) surface->GetExtents(min, max);
+    const StepClock timed;
+    bool done = true;
+    switch (step) {
+      case Step::kRegen:
+        graph.Regen();
+        break;
+      case Step::kSaveDxf:
+        done = SaveDrawing(graph, saved + ".dxf", FcFileKind::kAsciiDxf, false, false) == FcSaveResult::kDone;
+        break;
+      case Step::kSaveDwg:
+        done = SaveDrawing(graph, saved + ".dwg", FcFileKind::kDwg, false, false) == FcSaveResult::kDone;
+        break;
+      default:
+        done = graph.ExportWindow(min, max, std::make_unique<FcPDFExportDevice>(), 3000, 3000, saved + ".pdf");
+        break;
+    }
+    timed.Stop(figures);
+    std::error_code ignored;
+    for (const char* extension : {".dxf", ".dwg", ".pdf"}) std::filesystem::remove(saved + extension, ignored);
+    return done;
+  });
+}
+
+double Ratio(double large, double small) { return small > 0.0 ? large / small : 0.0; }
+
+// Writes the drawing at N and 10 N, runs every step on both and prints a
+// line per step; fails the benchmark when a step's ratio is out of bounds.
+void Sweep(benchmark::State& state, const std::string& name, const std::function<std::string(int)>& make, int n) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  std::vector<std::string> paths;
+  std::vector<double> bytes;
+  for (const int size : {n, 10 * n}) {
+    const std::string path = (folder / ("kovra_sweep_" + std::to_string(getpid()) + "_" + std::to_string(size) + ".dxf")).string();
+    const std::string dxf = make(size);
+    std::ofstream(path, std::ios::binary) << dxf;
+    paths.push_back(path);
+    bytes.push_back(static_cast<double>(dxf.size()));
+  }
+  const double fileRatio = Ratio(bytes[1], bytes[0]);
+  for (auto _ : state) {
+    double total = 0.0;
+    std::string failed;
+    for (const Step step : kSteps) {
+      const StepFigures small = RunStep(paths[0], step, step == Step::kOpen);
+      const StepFigures large = RunStep(paths[1], step);
+      if (!small.ok || !large.ok) {
+        failed += std::string(StepName(step)) + " did not finish; ";
+        std::printf("%-34s %-10s did not finish\n", name.c_str(), StepName(step));
+        continue;
+      }
+      const double timeRatio = Ratio(std::max(large.seconds, kShortestTimedSeconds),
+                                     std::max(small.seconds, kShortestTimedSeconds));
+      const double peakRatio = Ratio(static_cast<double>(large.peakBytes), static_cast<double>(small.peakBytes));
+      const bool timeOk = timeRatio <= kMostTimeRatio;
+      const bool peakOk = peakRatio <= kMostPeakOverFileRatio * fileRatio;
+      if (!timeOk || !peakOk) failed += std::string(StepName(step)) + (timeOk ? " peak; " : " time; ");
+      std::printf("%-34s %-10s N %7d  %8.3f s %8.3f s x%6.2f   %8.1f MB %8.1f MB x%5.2f   file x%5.2f  %s\n",
+                  name.c_str(), StepName(step), n, small.seconds, large.seconds, timeRatio,
+                  static_cast<double>(small.peakBytes) / 1e6, static_cast<double>(large.peakBytes) / 1e6, peakRatio,
+                  fileRatio, timeOk && peakOk ? "ok" : "FAIL");
+      std::fflush(stdout);
+      total += large.seconds;
+      state.counters[std::string(StepName(step)) + " x"] = timeRatio;
+    }
+    state.SetIterationTime(std::max(total, 1e-9));
+    if (!failed.empty()) state.SkipWithError(("out of bounds: " + failed).c_str());
+  }
+  std::error_code ignored;
+  for (const std::string& path : paths) std::filesystem::remove(path, ignored);
+}
+
+struct Row {
+  std::string name;
+  std::function<std::string(int)> make;
+  int n;
+};
+
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  for (const char* table : {"LAYER", "LTYPE", "STYLE", "DIMSTYLE", "UCS", "VIEW", "APPID"}) {
+    for (const bool countRight : {true, false}) {
+      rows.push_back({std::string("Table") + table + (countRight ? "/count_right" : "/count_1"),
+                      [table, countRight](int n) { return TableRecords(table, n, countRight); },
+                      std::string(table) == "APPID" ? 3000 : 10000});
+    }
+  }
+  rows.push_back({"LayersHoldingLines", LayersWithLines, 10000});
+  rows.push_back({"ApplicationsInXdata", ApplicationsInXdata, 3000});
+  rows.push_back({"XdataGroupsOnOneLine", XdataGroups, 1000});
+  rows.push_back({"Blocks", Blocks, 2000});
+  rows.push_back({"References", References, 10000});
+  rows.push_back({"Nesting", Nesting, 1000});
+  rows.push_back({"ArrayCells", ArrayCells, 5000});
+  // Each kind of formatting code and of stacked fraction, with a word
+  // between.
+  const std::pair<const char*, const char*> codes[] = {
+      {"Color", "\\C1;ab "},      {"Height", "\\H2x;ab "},   {"Width", "\\W0.8;ab "},   {"Oblique", "\\Q10;ab "},
+      {"Tracking", "\\T1.1;ab "}, {"Align", "\\A1;ab "},     {"Font", "\\Ftxt;ab "},   {"Underline", "\\Lab\\l "},
+      {"Overline", "\\Oab\\o "},  {"Strike", "\\Kab\\k "},   {"Group", "{ab} "},       {"Paragraph", "ab\\P"},
+      {"StackSlash", "\\S1/2;ab "}, {"StackHash", "\\S1#2;ab "}, {"StackCaret", "\\S1^2;ab "},
+  };
+  for (const auto& [name, piece] : codes) {
+    rows.push_back({std::string("MText") + name, [piece = std::string(piece)](int n) { return MText(piece, n); },
+                    10000});
+  }
+  rows.push_back({"HatchLoops", HatchLoops, 1000});
+  rows.push_back({"HatchEdgesInOneLoop", HatchEdges, 2000});
+  rows.push_back({"PolylineVertices", PolylineVertices, 10000});
+  rows.push_back({"SplineControlPoints", SplineControlPoints, 2000});
+  rows.push_back({"Dimensions", Dimensions, 1000});
+  rows.push_back({"GroupsInTheirDictionary", Groups, 2000});
+  return rows;
+}
+
+const bool registered = [] {
+  for (const Row& row : Rows()) {
+    benchmark::RegisterBenchmark(row.name.c_str(), [row](benchmark::State& state) { Sweep(state, row.name, row.make, row.n); })
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+  }
+  return true;
+}();
+
+}  // namespace
