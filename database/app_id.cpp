@@ -174,7 +174,7 @@ void FcAppIDList::RebindApplications(FcExtendDataList& xdata) const {
 int FcAppIDList::WriteDxf(FcFiler& filer) {
   WriteDxfTableStart(*this, filer, "APPID", GetCount());
   for (const auto& record : records_) {
-    record->WriteDxf(filer);
+    record->WriteDxfRecord(filer);
     filer.StepProgress(1);
   }
   filer.WriteString(0, "ENDTAB");
@@ -216,8 +216,12 @@ void FcAppIDList::TakeReadRecord(std::unique_ptr<FcAppID> record, std::unordered
 }
 
 int FcAppIDList::ReadDxf(FcFiler& filer) {
-  if (!ReadDxfTableStart(*this, filer)) return kFcStatusEnd;
   std::unordered_set<const FcAppID*> fromTable;
+  return ReadDxfTable(filer, fromTable);
+}
+
+int FcAppIDList::ReadDxfTable(FcFiler& filer, std::unordered_set<const FcAppID*>& fromTable) {
+  if (!ReadDxfTableStart(*this, filer)) return kFcStatusEnd;
   FcResBuf group;
   while (filer.ReadGroup(group)) {
     if (group.type != 0) continue;
@@ -309,6 +313,18 @@ int FcAppIDList::ReadDwg(FcFilerDwg& filer) {
   }
   GiveRepeatedNamesUniqueOnes(filer);
   return kFcStatusOk;
+}
+
+FcAppID* FcAppIDList::AddTwinWhileReading(FcFiler& filer, std::string_view spelling) {
+  const FcGraph* graph = filer.GetGraph();
+  const int codePage = graph != nullptr ? graph->GetNamesCodePage() : kDefaultCodePage;
+  const auto taken = [this](const std::string& candidate) { return FindByName(candidate) != nullptr; };
+  const std::string name = NumberedName(spelling, codePage, taken);
+  FcAppID* twin = AddNew();
+  twin->SetName(name);
+  filer.CountRepair("APPID");
+  filer.NoteRenamedRecord("APPID", spelling, name);
+  return twin;
 }
 
 void FcAppIDList::GiveRepeatedNamesUniqueOnes(FcFiler& filer) {

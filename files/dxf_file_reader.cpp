@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <deque>
 #include <iterator>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "core/paths.h"
 #include "core/resbuf.h"
 #include "core/resbuf_text.h"
+#include "database/app_id.h"
 #include "database/block.h"
 #include "database/block_markers.h"
 #include "database/dim_style.h"
@@ -236,20 +238,23 @@ void FollowRenamedRecord(const FcFiler& filer, const std::string& recordName, Fc
 // applications are read first, so that what each of those names finds its
 // own record, whatever the table order, twins named apart included. Only
 // the records' names are read on the way, so that no repair is told twice.
-// The filer returns to where it was; end is where the table ended, when
-// one was read. False when the table is there but cannot be read.
-bool ReadApplicationsAhead(FcGraph& graph, FcFiler& filer, std::optional<FcFiler::Place>& end) {
+// A file may split the applications into several tables: all are read
+// ahead as one, so that a record of a later table alike but for case to
+// one of an earlier table stays its twin instead of going over it.
+// The filer returns to where it was; ends holds where each table ended,
+// in file order. False when a table is there but cannot be read.
+bool ReadApplicationsAhead(FcGraph& graph, FcFiler& filer, std::deque<FcFiler::Place>& ends) {
   const FcFiler::Place back = filer.GetPlace();
-  end.reset();
+  ends.clear();
+  std::unordered_set<const FcAppID*> fromTables;
   bool readable = true;
   FcResBuf group;
-  while (filer.SkipToNextRecord() == 0 && filer.ReadGroup(group)) {
+  while (readable && filer.SkipToNextRecord() == 0 && filer.ReadGroup(group)) {
     if (IsGroup0(group, "ENDSEC") || IsGroup0(group, "SECTION") || IsGroup0(group, "EOF")) break;
     if (!IsGroup0(group, "TABLE") || !filer.ReadGroup(group) || group.type != 2) continue;
     if (!EqualsNoCase(TextOf(group), "APPID")) continue;
-    readable = graph.GetAppIdList().ReadDxf(filer) == kFcStatusOk;
-    end = filer.GetPlace();
-    break;
+    readable = graph.GetAppIdList().ReadDxfTable(filer, fromTables) == kFcStatusOk;
+    ends.push_back(filer.GetPlace());
   }
   filer.SeekToPlace(back);
   return readable;
@@ -258,9 +263,9 @@ bool ReadApplicationsAhead(FcGraph& graph, FcFiler& filer, std::optional<FcFiler
 bool ReadDxfTables(FcGraph& graph, FcFiler& filer) {
   bool linetypesRead = false;
   bool layersRead = false;
-  // The application table read ahead is passed over where it stands.
-  std::optional<FcFiler::Place> applicationsEnd;
-  if (!ReadApplicationsAhead(graph, filer, applicationsEnd)) return false;
+  // The application tables read ahead are passed over where they stand.
+  std::deque<FcFiler::Place> applicationsEnds;
+  if (!ReadApplicationsAhead(graph, filer, applicationsEnds)) return false;
   for (;;) {
     std::string name;
     if (!ReadTableStart(filer, name)) return false;
@@ -288,8 +293,9 @@ bool ReadDxfTables(FcGraph& graph, FcFiler& filer) {
       RebindCurrentTextStyle(graph);
     } else if (EqualsNoCase(name, "UCS")) {
       result = graph.GetUcsList().ReadDxf(filer);
-    } else if (EqualsNoCase(name, "APPID") && applicationsEnd.has_value()) {
-      filer.SeekToPlace(*std::exchange(applicationsEnd, std::nullopt));
+    } else if (EqualsNoCase(name, "APPID") && !applicationsEnds.empty()) {
+      filer.SeekToPlace(applicationsEnds.front());
+      applicationsEnds.pop_front();
     } else if (EqualsNoCase(name, "APPID")) {
       result = graph.GetAppIdList().ReadDxf(filer);
     } else if (EqualsNoCase(name, "DIMSTYLE")) {
