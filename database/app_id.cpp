@@ -315,11 +315,14 @@ int FcAppIDList::ReadDwg(FcFilerDwg& filer) {
   return kFcStatusOk;
 }
 
-FcAppID* FcAppIDList::AddTwinWhileReading(FcFiler& filer, std::string_view spelling) {
+std::string FcAppIDList::NameApart(const FcFiler& filer, std::string_view name) const {
   const FcGraph* graph = filer.GetGraph();
   const int codePage = graph != nullptr ? graph->GetNamesCodePage() : kDefaultCodePage;
-  const auto taken = [this](const std::string& candidate) { return FindByName(candidate) != nullptr; };
-  const std::string name = NumberedName(spelling, codePage, taken);
+  return NumberedName(name, codePage, [this](const std::string& candidate) { return FindByName(candidate) != nullptr; });
+}
+
+FcAppID* FcAppIDList::AddTwinWhileReading(FcFiler& filer, std::string_view spelling) {
+  const std::string name = NameApart(filer, spelling);
   FcAppID* twin = AddNew();
   twin->SetName(name);
   filer.CountRepair("APPID");
@@ -328,16 +331,13 @@ FcAppID* FcAppIDList::AddTwinWhileReading(FcFiler& filer, std::string_view spell
 }
 
 void FcAppIDList::GiveRepeatedNamesUniqueOnes(FcFiler& filer) {
-  const FcGraph* graph = filer.GetGraph();
-  const int codePage = graph != nullptr ? graph->GetNamesCodePage() : kDefaultCodePage;
-  const auto taken = [this](const std::string& candidate) { return FindByName(candidate) != nullptr; };
   for (const auto& record : records_) {
     const std::string name = record->GetName();
     const FcAppID* first = FindByName(name);
     if (name.empty() || first == record.get()) continue;
     // A name given twice as it stands is the first record's.
     const bool spelledApart = first->GetName() != name;
-    record->SetName(NumberedName(name, codePage, taken));
+    record->SetName(NameApart(filer, name));
     filer.CountRepair("APPID");
     if (spelledApart) filer.NoteRenamedRecord("APPID", name, record->GetName());
   }

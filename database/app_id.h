@@ -84,6 +84,9 @@ class FcAppIDList : public FcObject {
   // followed by a number (NumberedName), counted as a repair, and what the
   // file names by its spelling finds it.
   void GiveRepeatedNamesUniqueOnes(FcFiler& filer);
+  // The name followed by the first number that no record holds to
+  // FindByName (NumberedName), in the names' code page.
+  std::string NameApart(const FcFiler& filer, std::string_view name) const;
   // Points each block at this table's record of the same handle; a block
   // whose application the table lacks is dropped.
   void RebindApplications(FcExtendDataList& xdata) const;
