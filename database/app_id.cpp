@@ -219,7 +219,7 @@ void FcAppIDList::RebindApplications(FcExtendDataList& xdata) const {
 int FcAppIDList::WriteDxf(FcFiler& filer) {
   WriteDxfTableStart(*this, filer, "APPID", GetCount());
   for (const auto& record : records_) {
-    record->WriteDxf(filer);
+    record->WriteDxfRecord(filer);
     filer.StepProgress(1);
   }
   filer.WriteString(0, "ENDTAB");
@@ -263,8 +263,12 @@ void FcAppIDList::TakeReadRecord(std::unique_ptr<FcAppID> record, std::unordered
 }
 
 int FcAppIDList::ReadDxf(FcFiler& filer) {
-  if (!ReadDxfTableStart(*this, filer)) return kFcStatusEnd;
   std::unordered_set<const FcAppID*> fromTable;
+  return ReadDxfTable(filer, fromTable);
+}
+
+int FcAppIDList::ReadDxfTable(FcFiler& filer, std::unordered_set<const FcAppID*>& fromTable) {
+  if (!ReadDxfTableStart(*this, filer)) return kFcStatusEnd;
   FcResBuf group;
   while (filer.ReadGroup(group)) {
     if (group.type != 0) continue;
@@ -361,17 +365,29 @@ int FcAppIDList::ReadDwg(FcFilerDwg& filer) {
   return kFcStatusOk;
 }
 
-void FcAppIDList::GiveRepeatedNamesUniqueOnes(FcFiler& filer) {
+std::string FcAppIDList::NameApart(const FcFiler& filer, std::string_view name) const {
   const FcGraph* graph = filer.GetGraph();
   const int codePage = graph != nullptr ? graph->GetNamesCodePage() : kDefaultCodePage;
-  const auto taken = [this](const std::string& candidate) { return FindByName(candidate) != nullptr; };
+  return NumberedName(name, codePage, [this](const std::string& candidate) { return FindByName(candidate) != nullptr; });
+}
+
+FcAppID* FcAppIDList::AddTwinWhileReading(FcFiler& filer, std::string_view spelling) {
+  const std::string name = NameApart(filer, spelling);
+  FcAppID* twin = AddNew();
+  twin->SetName(name);
+  filer.CountRepair("APPID");
+  filer.NoteRenamedRecord("APPID", spelling, name);
+  return twin;
+}
+
+void FcAppIDList::GiveRepeatedNamesUniqueOnes(FcFiler& filer) {
   for (const auto& record : records_) {
     const std::string name = record->GetName();
     const FcAppID* first = FindByName(name);
     if (name.empty() || first == record.get()) continue;
     // A name given twice as it stands is the first record's.
     const bool spelledApart = first->GetName() != name;
-    record->SetName(NumberedName(name, codePage, taken));
+    record->SetName(NameApart(filer, name));
     filer.CountRepair("APPID");
     if (spelledApart) filer.NoteRenamedRecord("APPID", name, record->GetName());
   }

@@ -64,6 +64,15 @@ class FcAppIDList : public FcObject {
   // Entered after the group 0 "TABLE": 0, 1 for a malformed table or a
   // failed read, 3 when a record cannot be made, 4 when a record fails.
   int ReadDxf(FcFiler& filer) override;
+  // The same for one of several application tables of a file: fromTables
+  // holds the records the file's tables gave so far, so that a later
+  // table's record alike but for case to an earlier one's stays its twin.
+  int ReadDxfTable(FcFiler& filer, std::unordered_set<const FcAppID*>& fromTables);
+  // The application that extended data of an object spells, where the
+  // record a look-up finds for that spelling already holds a block of the
+  // object: a twin of its own, named apart as the table names twins and
+  // counted as a repair, which the same spelling finds from then on.
+  FcAppID* AddTwinWhileReading(FcFiler& filer, std::string_view spelling);
   bool ResolveOwner(FcObject* candidate) override;
 
   void Grow(int n);
@@ -101,6 +110,9 @@ class FcAppIDList : public FcObject {
   // followed by a number (NumberedName), counted as a repair, and what the
   // file names by its spelling finds it.
   void GiveRepeatedNamesUniqueOnes(FcFiler& filer);
+  // The name followed by the first number that no record holds to
+  // FindByName (NumberedName), in the names' code page.
+  std::string NameApart(const FcFiler& filer, std::string_view name) const;
   // Points each block at this table's record of the same handle; a block
   // whose application the table lacks is dropped.
   void RebindApplications(FcExtendDataList& xdata) const;

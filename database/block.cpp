@@ -931,10 +931,7 @@ int FcBlockList::WriteDxfBlockRecords(FcFiler& filer) {
     filer.WriteHandle(340, block->GetLayoutHandle());
     // The record carries the block's extended data, where readers look for
     // it; after ENDBLK it would belong to the end marker.
-    const FcExtendDataList& xdata = std::as_const(*block).GetXdata();
-    for (int x = 0; x < xdata.GetCount(); ++x) {
-      if (xdata.GetAt(x)->WriteDxf(filer) != 0) break;
-    }
+    std::as_const(*block).GetXdata().WriteDxf(filer);
     filer.StepProgress(1);
   }
   filer.WriteString(0, "ENDTAB");

@@ -340,15 +340,12 @@ int FcDictionary::CountHeldObjects() const {
   return count;
 }
 
-int FcDictionary::WriteEntryRecordsDxf(FcFiler& filer) {
-  int result = kFcStatusOk;
+void FcDictionary::WriteEntryRecordsDxf(FcFiler& filer) {
   for (const FcDictionaryEntry& entry : entries_) {
     if (entry.object == nullptr) continue;
-    const int written = entry.object->WriteDxf(filer);
-    if (result == kFcStatusOk) result = written;
+    entry.object->WriteDxfRecord(filer);
     filer.StepProgress(1);
   }
-  return result;
 }
 
 void FcDictionary::WriteEntryRecordsDwg(FcFilerDwg& filer) {
@@ -373,10 +370,10 @@ int FcDictionary::WriteDxf(FcFiler& filer) {
   if (hardOwner_ != 0) filer.WriteInt(280, hardOwner_);
   filer.WriteInt(281, cloning_);
   WriteEntryHandlesDxf(filer, hardOwner_ == 1 ? 360 : 350);
-  // Extended data ends the dictionary's own record, before its entries'.
-  std::as_const(*this).GetXdata().WriteDxf(filer);
-  return WriteEntryRecordsDxf(filer);
+  return kFcStatusOk;
 }
+
+void FcDictionary::WriteDxfSubRecords(FcFiler& filer) { WriteEntryRecordsDxf(filer); }
 
 int FcDictionary::ReadDxf(FcFiler& filer) {
   if (FcObject::ReadDxf(filer) != kFcStatusOk) return kFcStatusEnd;
@@ -595,8 +592,7 @@ int FcDictionaryWidthDefault::WriteDxf(FcFiler& filer) {
     const FcObject* object = GetEntry(i).object;
     if (object != nullptr) filer.WriteHandle(340, object->GetHandle());
   }
-  std::as_const(*this).GetXdata().WriteDxf(filer);
-  return WriteEntryRecordsDxf(filer);
+  return kFcStatusOk;
 }
 
 int FcDictionaryWidthDefault::ReadDxf(FcFiler& filer) {

@@ -50,6 +50,8 @@ class FcDictionary : public FcObject {
   int GetCount() const override;
   int WriteDwg(FcFilerDwg& filer) override;
   int WriteDxf(FcFiler& filer) override;
+  // The entries' records follow the dictionary's.
+  void WriteDxfSubRecords(FcFiler& filer) override;
   // 0, or 2 for a failed read or mismatch of the dictionary's own record.
   // An entry whose record is missing, names no object an entry holds (an
   // entity or a table record), fails its own read or names a dictionary
@@ -131,8 +133,8 @@ class FcDictionary : public FcObject {
   int CountHeldObjects() const;
   // 3 name and the handle group of every entry that has an object.
   void WriteEntryHandlesDxf(FcFiler& filer, std::int16_t code) const;
-  // The entry objects' own records, the progress advancing per entry.
-  int WriteEntryRecordsDxf(FcFiler& filer);
+  // The entry objects' whole records, the progress advancing per entry.
+  void WriteEntryRecordsDxf(FcFiler& filer);
   void WriteEntryRecordsDwg(FcFilerDwg& filer);
   // The record of either kind of dictionary, then the entry objects'
   // records. The dictionary with a default writes fixed flags and lists

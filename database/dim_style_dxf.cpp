@@ -187,11 +187,7 @@ int FcDimStyleList::WriteDxf(FcFiler& filer) {
   for (int i = 0; i < GetCount(); ++i) filer.WriteHandle(340, GetAt(i)->GetHandle());
   for (int i = 0; i < GetCount(); ++i) {
     FcDimStyle* style = GetAt(i);
-    style->WriteDxf(filer);
-    const FcExtendDataList& xdata = std::as_const(*style).GetXdata();
-    for (int block = 0; block < xdata.GetCount(); ++block) {
-      if (xdata.GetAt(block)->WriteDxf(filer) != 0) break;
-    }
+    style->WriteDxfRecord(filer);
     filer.StepProgress(1);
   }
   filer.WriteString(0, "ENDTAB");

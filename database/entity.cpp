@@ -799,8 +799,6 @@ FcGraph* OwnerGraphOf(const FcEntity& entity) {
   return CurrentGraph();
 }
 
-void FcEntity::WriteDxfSubRecords(FcFiler&) {}
-
 int FcEntity::WriteDwgSubRecords(FcFilerDwg&) { return kFcStatusNoDwgForm; }
 
 int FcEntity::ReadDwgSubRecords(FcFilerDwg&, FcHandle, FcHandle) { return kFcStatusNoDwgForm; }

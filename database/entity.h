@@ -201,11 +201,6 @@ class FcEntity : public FcObject {
   virtual int ReadDwg(FcFilerDwg& filer, std::int64_t size, std::int64_t offset,
                       FcHandle& previous, FcHandle& next, FcHandle& extra1, FcHandle& extra2,
                       FcHandle& extra3);
-  // The DXF records a class writes after its own record and that record's
-  // extended data, owned by it (the vertices of a heavy polyline and their
-  // SEQEND): the extended data is the record's and goes before them.
-  // Nothing for the others.
-  virtual void WriteDxfSubRecords(FcFiler& filer);
   // Records a class writes right after its own, in the chain of its block
   // but owned by it (the vertices of a heavy polyline and their SEQEND):
   // kFcStatusNoDwgForm when the class has none, else 0.

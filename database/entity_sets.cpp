@@ -455,7 +455,7 @@ void FcEntitySets::DeleteSequence(int head, FcLayerHandleDrops& drops) {
 int FcEntitySets::WriteDxf(FcFiler& filer) {
   for (int i = 0; i < entities_.count; ++i) {
     FcEntity* entity = entities_.items[i];
-    if (entity->WriteDxf(filer) != kFcStatusOk) {
+    if (entity->WriteDxfRecord(filer) != kFcStatusOk) {
       // A record left out takes its extended data and the sequence that
       // follows it along: alone they would attach to the record before.
       const int last = LastOfSequence(i);
@@ -463,11 +463,6 @@ int FcEntitySets::WriteDxf(FcFiler& filer) {
       i = last;
       continue;
     }
-    const FcExtendDataList& xdata = std::as_const(*entity).GetXdata();
-    for (int k = 0; k < xdata.GetCount(); ++k) {
-      if (xdata.GetAt(k)->WriteDxf(filer) != 0) break;
-    }
-    entity->WriteDxfSubRecords(filer);
     filer.StepProgress(1);
   }
   return kFcStatusOk;

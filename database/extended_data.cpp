@@ -397,7 +397,7 @@ int FcExtendData::WriteDxf(FcFiler& filer) const {
   return 0;
 }
 
-bool FcExtendData::ReadDxf(FcFiler& filer) {
+bool FcExtendData::ReadDxf(FcFiler& filer, std::string* spelling) {
   FreeChain();
   FcGraph* graph = filer.GetGraph();
   FcResBuf** tail = &head;
@@ -417,6 +417,7 @@ bool FcExtendData::ReadDxf(FcFiler& filer) {
         return false;
       }
       application = app;
+      if (spelling != nullptr) *spelling = filer.NameFieldOf(group.text);
       continue;
     }
     if (!IsKeptDxfCode(code)) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,8 +45,9 @@ class FcExtendData {
   // Replaces the chain by the groups that follow in the filer, starting
   // with the block's own 1001. True when a group of something else ended
   // the block (that group is handed back); false when a read failed or the
-  // application could not be registered.
-  bool ReadDxf(FcFiler& filer);
+  // application could not be registered. spelling (when given) receives
+  // the application's name as the file spells it.
+  bool ReadDxf(FcFiler& filer, std::string* spelling = nullptr);
   // Appends the packed block to the object record being written; 0.
   int WriteDwg(FcFilerDwg& filer) const;
   // Reads one block of a record whose CRC stands at objectEnd; a block

@@ -103,7 +103,7 @@ void FcPlotSettings::WriteDxfFields(FcFiler& filer) {
 
 int FcPlotSettings::ReadDxfFields(FcFiler& filer) {
   if (!ReadMarkerNoCase(filer, "AcDbPlotSettings")) return kFcStatusEnd;
-  return ReadDxfGroups(filer, [this](const FcResBuf& group) {
+  return ReadDxfGroupsWithXdata(*this, filer, [this](const FcResBuf& group) {
     const double real = group.realValue;
     const auto value16 = static_cast<std::int16_t>(group.intValue);
     switch (group.type) {
@@ -282,7 +282,7 @@ int FcLayout::ReadDxf(FcFiler& filer) {
   const int plot = FcPlotSettings::ReadDxf(filer);
   if (plot != kFcStatusOk) return plot;
   if (!ReadMarkerNoCase(filer, "AcDbLayout")) return kFcStatusEnd;
-  return ReadDxfGroups(filer, [this](const FcResBuf& group) {
+  return ReadDxfGroupsWithXdata(*this, filer, [this](const FcResBuf& group) {
     const FcPoint2d point{group.x, group.y};
     const FcViewPoint spacePoint = ViewPointOf(group);
     const auto value16 = static_cast<std::int16_t>(group.intValue);

@@ -4,9 +4,11 @@
 
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/resbuf.h"
+#include "database/app_id.h"
 #include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/object_dxf_groups.h"
@@ -161,8 +163,18 @@ int FcObject::WriteDxf(FcFiler& filer) {
 int FcObject::WriteDxfOwned(FcFiler& filer) {
   FcDictionary* dictionary = GetExtDictionary();
   if (dictionary == nullptr) return kFcStatusOk;
-  return dictionary->WriteDxf(filer);
+  return dictionary->WriteDxfRecord(filer);
 }
+
+int FcObject::WriteDxfRecord(FcFiler& filer) {
+  const int result = WriteDxf(filer);
+  if (result != kFcStatusOk) return result;
+  std::as_const(*this).GetXdata().WriteDxf(filer);
+  WriteDxfSubRecords(filer);
+  return kFcStatusOk;
+}
+
+void FcObject::WriteDxfSubRecords(FcFiler&) {}
 
 int FcObject::ReadDwg(FcFilerDwg& filer) { return kFcStatusOk; }
 
@@ -246,8 +258,22 @@ bool FcObject::ResolveOwner(FcObject* candidate) {
 
 int FcObject::ReadXdata(FcFiler& filer) {
   auto block = std::make_unique<FcExtendData>();
-  if (!block->ReadDxf(filer)) return kFcStatusReadError;
-  GetXdata().Add(std::move(block));
+  std::string spelling;
+  if (!block->ReadDxf(filer, &spelling)) return kFcStatusReadError;
+  FcExtendDataList& xdata = GetXdata();
+  // Two blocks of one object that the file gives applications spelt apart,
+  // but that a look-up takes for one record (as a writer whose table keeps
+  // one of twins writes them): the later block's spelling gets a twin of
+  // its own, or one block would go over the other.
+  bool held = false;
+  for (int i = 0; i < xdata.GetCount() && !held; ++i) held = xdata.GetAt(i)->application == block->application;
+  FcGraph* graph = filer.GetGraph();
+  const bool spelledApart =
+      spelling != block->application->GetName() && filer.NameOfRecordAsSpelt("APPID", spelling) == spelling;
+  if (held && graph != nullptr && spelledApart) {
+    block->application = graph->GetAppIdList().AddTwinWhileReading(filer, spelling);
+  }
+  xdata.Add(std::move(block));
   return kFcStatusOk;
 }
 

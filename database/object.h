@@ -93,6 +93,15 @@ class FcObject {
   virtual int WriteDxf(FcFiler& filer);
   // The records of the objects this one owns: its extension dictionary.
   virtual int WriteDxfOwned(FcFiler& filer);
+  // The object's whole DXF record, the one way every record is written
+  // whole: its own groups (WriteDxf), then its extended data, which closes
+  // every record, then the records that follow it (WriteDxfSubRecords).
+  // WriteDxf's result; nothing more is written when that fails.
+  int WriteDxfRecord(FcFiler& filer);
+  // The records a class writes right after its own record's extended data,
+  // owned by it: a dictionary's entries, a heavy polyline's vertices and
+  // their SEQEND. Nothing for the others.
+  virtual void WriteDxfSubRecords(FcFiler& filer);
   virtual int ReadDwg(FcFilerDwg& filer);
   // Reads the common groups, after the caller consumed group 0, up to the
   // first subclass marker, which is left for the derived reader.

@@ -1,5 +1,6 @@
 #include "database/owned_copies.h"
 
+#include "database/class_list.h"
 #include "database/dictionary.h"
 #include "database/graph.h"
 
@@ -9,6 +10,14 @@ namespace {
 // applications of their extended data are the target's.
 void SettleInTarget(const FcObject& original, FcObject& copy, FcGraph& target) {
   target.TakeHandle(copy);
+  // A kind of a custom class takes the number the target's classes give
+  // it: the one of the drawing it came from (the clipboard's) names
+  // another class there, and a DWG save's reader would lose the object.
+  if (copy.GetDwgType() >= kFirstCustomDwgType) {
+    target.GetClassList().AddKeptClass(copy.GetRecordName());
+    const DwgObjectType type = target.GetCustomClassType(copy.GetRecordName());
+    if (type > 0) copy.SetDwgType(type);
+  }
   if (original.GetXdata().GetCount() > 0) copy.GetXdata().CopyFromOtherGraph(original.GetXdata(), target);
   FcDictionary* own = copy.GetExtDictionary();
   if (own != nullptr && original.GetExtDictionary() != nullptr) {

@@ -199,11 +199,7 @@ bool FcSymbolList::ResolveOwner(FcObject* candidate) {
 void FcSymbolList::WriteDxfTable(FcFiler& filer, std::string_view tableName) {
   WriteDxfTableStart(*this, filer, tableName, GetCount());
   for (const auto& record : records_) {
-    record->WriteDxf(filer);
-    const FcExtendDataList& xdata = std::as_const(*record).GetXdata();
-    for (int i = 0; i < xdata.GetCount(); ++i) {
-      if (xdata.GetAt(i)->WriteDxf(filer) != 0) break;
-    }
+    record->WriteDxfRecord(filer);
     filer.StepProgress(1);
   }
   filer.WriteString(0, "ENDTAB");

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/paths.h"
 #include "core/resbuf.h"
 #include "core/resbuf_text.h"
+#include "database/app_id.h"
 #include "database/block.h"
 #include "database/block_markers.h"
 #include "database/dim_style.h"
@@ -245,28 +247,27 @@ class FcTablesReadAhead {
  public:
   explicit FcTablesReadAhead(const FcFiler& filer) : sectionStart_(filer.GetPlace()) {}
 
-  // Reads the named table wherever it stands in the section, and returns
-  // to where the filer was. False when the table is there but cannot be
-  // read.
+  // Reads every table of that name wherever it stands in the section, in
+  // file order (a file may split one into several), and returns to where
+  // the filer was. False when a table is there but cannot be read.
   bool Read(FcFiler& filer, std::string_view table, const std::function<int(FcFiler&)>& read) {
     const FcFiler::Place back = filer.GetPlace();
     filer.SeekToPlace(sectionStart_);
     bool readable = true;
     FcResBuf group;
-    while (filer.SkipToNextRecord() == 0 && filer.ReadGroup(group)) {
+    while (readable && filer.SkipToNextRecord() == 0 && filer.ReadGroup(group)) {
       if (IsGroup0(group, "ENDSEC") || IsGroup0(group, "SECTION") || IsGroup0(group, "EOF")) break;
       if (!IsGroup0(group, "TABLE") || !filer.ReadGroup(group) || group.type != 2) continue;
       if (!EqualsNoCase(TextOf(group), table)) continue;
       readable = read(filer) == kFcStatusOk;
       ends_.emplace_back(std::string(table), filer.GetPlace());
-      break;
     }
     filer.SeekToPlace(back);
     return readable;
   }
 
-  // Whether the named table was read ahead: the filer then stands past its
-  // end.
+  // Whether the named table was read ahead: the filer then stands past the
+  // end of the first of its tables not yet passed over.
   bool PassOver(FcFiler& filer, std::string_view table) {
     const auto read = Find(table);
     if (read == ends_.end()) return false;
@@ -291,8 +292,13 @@ class FcNamedTables {
   FcNamedTables(FcGraph& graph, const FcFiler& filer) : graph_(graph), ahead_(filer) {}
 
   bool ReadApplicationsAhead(FcFiler& filer) {
-    return ahead_.Read(filer, "APPID", [this](FcFiler& tables) { return graph_.GetAppIdList().ReadDxf(tables); });
+    return ahead_.Read(filer, "APPID", [this](FcFiler& tables) { return ReadApplications(tables); });
   }
+
+  // All the application tables of a file are read as one, so that a record
+  // of a later table alike but for case to one of an earlier table stays
+  // its twin instead of going over it.
+  int ReadApplications(FcFiler& filer) { return graph_.GetAppIdList().ReadDxfTable(filer, applicationsFromTables_); }
 
   bool PassOver(FcFiler& filer, std::string_view table) { return ahead_.PassOver(filer, table); }
 
@@ -326,6 +332,7 @@ class FcNamedTables {
  private:
   FcGraph& graph_;
   FcTablesReadAhead ahead_;
+  std::unordered_set<const FcAppID*> applicationsFromTables_;
   bool linetypesRead_ = false;
   bool layersRead_ = false;
 };
@@ -355,7 +362,7 @@ bool ReadDxfTables(FcGraph& graph, FcFiler& filer) {
     } else if (EqualsNoCase(name, "UCS")) {
       result = graph.GetUcsList().ReadDxf(filer);
     } else if (EqualsNoCase(name, "APPID")) {
-      result = graph.GetAppIdList().ReadDxf(filer);
+      result = named.ReadApplications(filer);
     } else if (EqualsNoCase(name, "DIMSTYLE")) {
       result = graph.GetDimStyleList().ReadDxf(filer);
       FollowRenamedRecord(filer, "DIMSTYLE", graph.GetSysVars().dimstyle);

@@ -82,7 +82,7 @@ void WriteDxfTables(FcFiler& filer, FcGraph& graph) {
 void WriteDxfObjects(FcFiler& filer, FcGraph& graph) {
   filer.WriteString(0, "SECTION");
   filer.WriteString(2, "OBJECTS");
-  graph.GetNamedObjects().WriteDxf(filer);
+  graph.GetNamedObjects().WriteDxfRecord(filer);
   graph.GetBlockList().WriteDxfOwned(filer);
   graph.GetLayerList().WriteDxfOwned(filer);
   graph.GetLinetypeList().WriteDxfOwned(filer);

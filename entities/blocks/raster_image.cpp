@@ -165,7 +165,7 @@ void FcRasterImageDef::LoadAfterRead(const FcFiler& filer) {
 
 int FcRasterImageDef::WriteDxf(FcFiler& filer) {
   for (int i = 0; i < reactors_.GetCount(); ++i) {
-    reactors_.GetAt(i)->WriteDxf(filer);
+    reactors_.GetAt(i)->WriteDxfRecord(filer);
     filer.StepProgress(1);
   }
   FcObject::WriteDxf(filer);

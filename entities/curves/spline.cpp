@@ -19,6 +19,10 @@ namespace {
 // makes them, so a file that claims one is taken as damaged.
 constexpr int kMaxDegree = 25;
 
+// A fit is taken for the kept control data when it lands this close, in
+// parts of their size: rounding leaves less, another fit's tangents more.
+constexpr double kSameCurveTolerance = 1e-10;
+
 bool SameWithin(const FcPoint2d& p, const FcPoint2d& q) {
   return std::fabs(p.x - q.x) <= 1e-7 && std::fabs(p.y - q.y) <= 1e-7;
 }
@@ -286,6 +290,10 @@ bool FcSPline::GetCurveData(CurveData& data) const {
     data.order = degree_ + 1;
     return true;
   }
+  return GetFittedCurveData(data);
+}
+
+bool FcSPline::GetFittedCurveData(CurveData& data) const {
   if (fitPoints_.size() <= 1) return false;
   FcSPline derived;
   derived.fitPoints_ = fitPoints_;
@@ -297,6 +305,37 @@ bool FcSPline::GetCurveData(CurveData& data) const {
   data.knots = std::move(derived.knots_);
   data.weights = std::move(derived.weights_);
   data.order = 4;
+  return true;
+}
+
+bool FcSPline::FitGivesControlData() const {
+  if (controlPoints_.size() <= 1) return true;
+  CurveData fitted;
+  if (!GetFittedCurveData(fitted) || HasWeightOtherThanOne()) return false;
+  if (fitted.order != degree_ + 1 || fitted.control.size() != controlPoints_.size() ||
+      fitted.knots.size() != knots_.size()) {
+    return false;
+  }
+  // Knots that differ by scale and offset alone draw the same curve.
+  const auto spanOf = [](const std::vector<double>& knots) { return knots.back() - knots.front(); };
+  const double ownSpan = spanOf(knots_);
+  const double fittedSpan = spanOf(fitted.knots);
+  if (!(ownSpan > 0.0) || !(fittedSpan > 0.0)) return false;
+  for (std::size_t i = 0; i < knots_.size(); ++i) {
+    const double own = (knots_[i] - knots_.front()) / ownSpan;
+    const double derived = (fitted.knots[i] - fitted.knots.front()) / fittedSpan;
+    if (std::fabs(own - derived) > kSameCurveTolerance) return false;
+  }
+  FcPoint2d low = controlPoints_.front();
+  FcPoint2d high = low;
+  for (const FcPoint2d& p : controlPoints_) {
+    low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+  }
+  const double allowed = kSameCurveTolerance * DistanceBetween(low, high);
+  for (std::size_t i = 0; i < controlPoints_.size(); ++i) {
+    if (DistanceBetween(controlPoints_[i], fitted.control[i]) > allowed) return false;
+  }
   return true;
 }
 

@@ -144,6 +144,13 @@ class FcSPline : public FcEntity {
   };
   // False when there is no curve.
   bool GetCurveData(CurveData& data) const;
+  // The control data the fit points make with the end tangents; false
+  // when they make no curve.
+  bool GetFittedCurveData(CurveData& data) const;
+  // Whether fitting the fit points again gives the control data the spline
+  // keeps, to a ten-billionth of their size; true when it keeps
+  // none. A file's own fit, with end tangents it did not write, may not.
+  bool FitGivesControlData() const;
   // Knots of a clamped spline of the degree over the control points.
   void FillClampedKnots();
   // Whether the control data make a curve TessellateNurbs can walk.

@@ -144,8 +144,12 @@ void FcSPline::WriteDwgData(FcFilerDwg& filer) {
   // control points, or readers take it for an open one.
   if (IsClosed() && !fitPoints_.empty() && controlPoints_.size() <= 1) ComputeControlPoints();
   // A single fit point makes no curve: the control points, where there
-  // are any, are what the spline draws and must not be left behind.
-  const bool byFitPoints = fitPoints_.size() > 1 && (!IsClosed() || controlPoints_.size() <= 1);
+  // are any, are what the spline draws and must not be left behind. The
+  // record holds either form, not both, and a reader fits the fit points
+  // again: where that fit is not the curve the control points draw, they
+  // go instead, so that the curve reopens as it was.
+  const bool byFitPoints =
+      fitPoints_.size() > 1 && (!IsClosed() || controlPoints_.size() <= 1) && FitGivesControlData();
   filer.WriteBitShort(byFitPoints ? 2 : 1);
   filer.WriteBitShort(degree_);
   if (byFitPoints) {

@@ -172,7 +172,7 @@ TEST_F(DictionaryTest, WritesItsEntriesThenTheirRecords) {
   dictionary->SetAt("A", holder);
   FcFiler filer;
   StartMemory(filer, FcFileKind::kAsciiDxf, &graph);
-  EXPECT_EQ(dictionary->WriteDxf(filer), kFcStatusOk);
+  EXPECT_EQ(dictionary->WriteDxfRecord(filer), kFcStatusOk);
   EXPECT_EQ(Contents(filer), Groups({{0, "DICTIONARY"},
                                      {5, "41"},
                                      {330, "40"},

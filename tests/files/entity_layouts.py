@@ -12,24 +12,39 @@ what the independent DXF library reads of each entity of a file.
   entity_layouts.py read FILE...    prints, for each file, a line "== FILE",
                                     then one line per entity of model space
                                     and of each named block (by block name),
-                                    or one line "!! reason" when the library
-                                    cannot read the file
+                                    per table record (by "TABLE") and per
+                                    object that holds extended data (by
+                                    "OBJECTS"), or one line "!! reason"
+                                    when the library cannot read the file
+  entity_layouts.py curves A B...   for each pair of files, a line "== B",
+                                    then one line per spline of file A
+                                    that file B draws elsewhere (the
+                                    curves sampled along their whole span
+                                    lie apart by more than a billionth of
+                                    the drawing's size) or lacks
 
 Each entity line holds the block (a tab after it), the record name, layer,
 colour, lineweight, linetype, linetype scale, the entity's points (x and y),
-the block an insert names and its extended data. A name longer than
+the block an insert names and its extended data. Points are world
+points: those an entity gives in its own plane are turned. Names are
+shown in capitals, as the format compares them; a name longer than
 LONG_NAME bytes, and each of applications alike but for case, is shown by
-its table and its place among that table's long names or its twins. The
-library reads an ASCII file in its recovering mode, which reads more of
-what other writers write; that mode reads no binary file.
+its table and its place among that table's long names or its twins. Text
+escapes of Unicode letters are shown as the letters, as one reading mode
+decodes them and the other not. The library reads an ASCII file in its
+recovering mode, which reads more of what other writers write; that mode
+reads no binary file, and where it stops the plain mode reads.
 """
 
 import io
+import math
+import re
 import sys
 
 import ezdxf
 from ezdxf import recover
 from ezdxf.entities import Polyline
+from ezdxf.math import OCS, Vec3
 
 from ezdxf_drawings import COMMON_LINEWEIGHTS, add_flag_and_common_group_entities, dxf_records
 from record_groups import BLANKS, COMMON_CODES, NUMBER_CODES, POINT_CODES, head_and_rest, split_xdata
@@ -309,16 +324,59 @@ KIND_POINTS = {
 }
 
 
+# The points each kind gives in its own plane (the rest are world points).
+PLANE_POINTS = {
+    "CIRCLE": {"center"},
+    "ARC": {"center"},
+    "SOLID": {"vtx0", "vtx1", "vtx2", "vtx3"},
+    "TRACE": {"vtx0", "vtx1", "vtx2", "vtx3"},
+    "TEXT": {"insert"},
+    "ATTRIB": {"insert"},
+    "ATTDEF": {"insert"},
+    "INSERT": {"insert"},
+    "DIMENSION": {"text_midpoint"},
+}
+
+
+def plane_of(entity):
+    """The entity's plane as the turn to world points, or None for the
+    plane of the drawing itself."""
+    if not entity.dxf.is_supported("extrusion"):
+        return None
+    extrusion = Vec3(entity.dxf.get("extrusion", (0, 0, 1)))
+    return None if extrusion.isclose((0, 0, 1)) else OCS(extrusion)
+
+
+def in_world(plane, point, elevation=0.0):
+    if plane is None:
+        return point
+    vector = Vec3(point)
+    return plane.to_wcs(Vec3(vector.x, vector.y, elevation if len(point) < 3 else vector.z))
+
+
+def named_points(entity, kind, plane):
+    points = []
+    for name in KIND_POINTS[kind]:
+        point = entity.dxf.get(name)
+        if point is not None:
+            points.append(in_world(plane, point) if name in PLANE_POINTS.get(kind, ()) else point)
+    return points
+
+
 def entity_points(entity):
     kind = entity.dxftype()
+    plane = plane_of(entity)
     if kind in KIND_POINTS:
-        return [entity.dxf.get(name) for name in KIND_POINTS[kind] if entity.dxf.get(name) is not None]
+        return named_points(entity, kind, plane)
     if kind == "LWPOLYLINE":
-        return list(entity.get_points("xy"))
+        elevation = entity.dxf.get("elevation", 0.0)
+        return [in_world(plane, point, elevation) for point in entity.get_points("xy")]
     if kind == "POLYLINE":
         # The vertices a fit made are the writer's own evaluation of the
         # frame; the drawing fits the frame again by its own settings.
-        return [vertex.dxf.location for vertex in entity.vertices if not vertex.dxf.flags & FIT_VERTEX]
+        flat = entity.is_2d_polyline
+        return [in_world(plane if flat else None, vertex.dxf.location)
+                for vertex in entity.vertices if not vertex.dxf.flags & FIT_VERTEX]
     if kind == "SPLINE":
         # A spline given by its fit points alone is written with the
         # control points they make as well.
@@ -326,8 +384,23 @@ def entity_points(entity):
     if kind == "LEADER":
         return list(entity.vertices)
     if kind == "HATCH":
-        return hatch_points(entity)
+        elevation = Vec3(entity.dxf.get("elevation", (0, 0, 0))).z
+        return [in_world(plane, point, elevation) for point in hatch_points(entity)]
     return []
+
+
+UNICODE_ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
+
+
+def letters(text):
+    """The text with its escapes of Unicode letters as the letters, a pair
+    of halves as the one letter they make."""
+    decoded = UNICODE_ESCAPE.sub(lambda match: chr(int(match.group(1), 16)), text)
+    return decoded.encode("utf-16", "surrogatepass").decode("utf-16", "replace")
+
+
+def capitals(name):
+    return letters(name).upper()
 
 
 def xdata_value(value):
@@ -335,21 +408,19 @@ def xdata_value(value):
         return number(value)
     if isinstance(value, (tuple, list)) or hasattr(value, "x"):
         return xy(value)
-    return str(value)
+    return letters(str(value))
 
 
 def entity_xdata(entity, shown):
     if entity.xdata is None:
         return ""
     apps = []
-    for app, tags in sorted((shown(app), tags) for app, tags in entity.xdata.data.items()):
-        values = (shown(tag.value) if tag.code == 1001 else xdata_value(tag.value) for tag in tags)
+    for app, tags in sorted((capitals(shown(app)), tags) for app, tags in entity.xdata.data.items()):
+        values = (capitals(shown(tag.value)) if tag.code == 1001 else xdata_value(tag.value) for tag in tags)
         apps.append(app + "[" + ",".join(f"{tag.code}={value}" for tag, value in zip(tags, values)) + "]")
     return " ".join(apps)
 
 
-def linetype(name):
-    return name.upper() if name.upper() in ("BYLAYER", "BYBLOCK") else name
 
 
 def kind_of(entity):
@@ -369,12 +440,78 @@ def attribute(entity, name, default):
 
 def entity_line(block, entity, shown):
     points = ";".join(xy(point) for point in entity_points(entity))
-    inserted = f" name={shown(entity.dxf.name)}" if entity.dxftype() == "INSERT" else ""
-    return (f"{shown(block)}\t{kind_of(entity)} layer={shown(attribute(entity, 'layer', '0'))} "
+    inserted = f" name={capitals(shown(entity.dxf.name))}" if entity.dxftype() == "INSERT" else ""
+    return (f"{capitals(shown(block))}\t{kind_of(entity)} layer={capitals(shown(attribute(entity, 'layer', '0')))} "
             f"color={attribute(entity, 'color', 256)} lineweight={attribute(entity, 'lineweight', -1)} "
-            f"linetype={linetype(attribute(entity, 'linetype', 'BYLAYER'))} "
+            f"linetype={capitals(attribute(entity, 'linetype', 'BYLAYER'))} "
             f"ltscale={number(attribute(entity, 'ltscale', 1.0))} points={points}{inserted} "
             f"xdata={entity_xdata(entity, shown)}")
+
+
+def kept_block(doc, name):
+    """Model space and the named blocks that are no references to other
+    drawings: anonymous blocks are made again, paper space and references
+    to other drawings are not kept."""
+    if name.upper() == "*MODEL_SPACE":
+        return True
+    block = doc.blocks.get(name)
+    return not name.startswith("*") and block is not None and not block.block.is_xref and \
+        not block.block.is_xref_overlay
+
+
+def table_lines(doc, shown):
+    """Each table record by its table, name and extended data; a layer with
+    its colour and linetype too."""
+    lines = []
+    tables = (("LAYER", doc.layers), ("LTYPE", doc.linetypes), ("STYLE", doc.styles), ("DIMSTYLE", doc.dimstyles),
+              ("VIEW", doc.views), ("UCS", doc.ucs), ("APPID", doc.appids), ("BLOCK_RECORD", doc.block_records))
+    for kind, table in tables:
+        for record in table:
+            if kind == "BLOCK_RECORD" and not kept_block(doc, record.dxf.name):
+                continue
+            line = f"TABLE\t{kind} name={capitals(shown(record.dxf.name))}"
+            if kind == "LAYER":
+                line += f" color={abs(record.dxf.get('color', 7))} linetype={capitals(record.dxf.get('linetype', ''))}"
+            lines.append(f"{line} xdata={entity_xdata(record, shown)}")
+    return lines
+
+
+# The entries of the root dictionary the drawing keeps; it passes over the
+# others, with all they hold.
+KEPT_ROOT_ENTRIES = {"ACAD_GROUP", "ACAD_LAYOUT", "ACAD_MLINESTYLE", "ACAD_PLOTSETTINGS", "ACAD_IMAGE_DICT",
+                     "ACAD_PLOTSTYLENAME", "ACAD_IMAGE_VARS", "ACDBVARIABLEDICTIONARY"}
+TABLE_RECORDS = {"LAYER", "LTYPE", "STYLE", "DIMSTYLE", "VIEW", "UCS", "APPID", "VPORT"}
+
+
+def object_kept(doc, record, walked=0):
+    """Whether the drawing keeps the object by where it stands: under a kept
+    entry of the root dictionary, or in the extension dictionary of a table
+    record, of a kept block or of an entity in one, through dictionaries
+    only."""
+    owner = doc.entitydb.get(record.dxf.get("owner", "0"))
+    root = doc.rootdict
+    if owner is None or walked > 64:
+        return record is root
+    if owner is root:
+        return any(value is record and name.upper() in KEPT_ROOT_ENTRIES for name, value in root.items())
+    kind = owner.dxftype()
+    if kind == "DICTIONARY":
+        return object_kept(doc, owner, walked + 1)
+    if kind in TABLE_RECORDS:
+        return True
+    if kind == "BLOCK_RECORD":
+        return kept_block(doc, owner.dxf.name)
+    if owner.is_virtual or not hasattr(owner, "get_layout"):
+        return False
+    layout = owner.get_layout()
+    return layout is not None and kept_block(doc, layout.name)
+
+
+def object_lines(doc, shown):
+    """Each object the drawing keeps that holds extended data, by its kind
+    and that data."""
+    return [f"OBJECTS\t{record.dxftype()} xdata={entity_xdata(record, shown)}" for record in doc.objects
+            if record.xdata is not None and record.xdata.data and object_kept(doc, record)]
 
 
 def twin_groups(names):
@@ -417,16 +554,22 @@ def renamed_names(doc):
 def shown_blocks(doc):
     yield doc.modelspace().block_record.dxf.name, doc.modelspace()
     for block in sorted(doc.blocks, key=lambda block: block.name):
-        if block.name.startswith("*") or block.block.is_xref or block.block.is_xref_overlay:
+        if block.name.startswith("*") or not kept_block(doc, block.name):
             continue
         yield block.name, block
 
 
 def read_document(path):
-    """The recovering mode reads ASCII files only."""
+    """The recovering mode reads ASCII files only; where it stops, the plain
+    mode may go on."""
     with open(path, "rb") as stream:
         binary = stream.read(22).startswith(b"AutoCAD Binary DXF")
-    return ezdxf.readfile(path) if binary else recover.readfile(path)[0]
+    if binary:
+        return ezdxf.readfile(path)
+    try:
+        return recover.readfile(path)[0]
+    except Exception:  # the plain mode's failure is the one reported
+        return ezdxf.readfile(path)
 
 
 def read(path):
@@ -441,10 +584,67 @@ def read(path):
             lines.append(entity_line(name, entity, shown))
             if entity.dxftype() == "INSERT":
                 lines += [entity_line(name, attrib, shown) for attrib in entity.attribs]
-    return lines
+    return lines + table_lines(doc, shown) + object_lines(doc, shown)
+
+
+# Points taken along each spline's span, and how far apart two drawings
+# of one spline may lie, in parts of the drawing's size.
+CURVE_SAMPLES = 64
+CURVE_TOLERANCE = 1e-9
+
+
+def spline_curves(doc):
+    """Each spline of model space and of the named blocks, by handle, as
+    points taken along its span: over the knots' range less the degree's
+    at each end, where the curve runs whether its knots are clamped or
+    not. The library takes every knot range as 0 to 1."""
+    curves = {}
+    for _, block in shown_blocks(doc):
+        for entity in block:
+            if entity.dxftype() != "SPLINE":
+                continue
+            tool = entity.construction_tool()
+            knots = tool.knots()
+            start, end = knots[tool.degree], knots[tool.count]
+            steps = [start + (end - start) * i / CURVE_SAMPLES for i in range(CURVE_SAMPLES + 1)]
+            curves[entity.dxf.handle] = [Vec3(point) for point in tool.points(steps)]
+    return curves
+
+
+def drawing_size(doc, curves):
+    """The diagonal of the box round every point the entity lines show
+    and every curve's samples."""
+    points = [Vec3(point) for curve in curves.values() for point in curve]
+    for _, block in shown_blocks(doc):
+        points += [Vec3(point) for entity in block for point in entity_points(entity)]
+    if not points:
+        return 0.0
+    low = Vec3(min(p.x for p in points), min(p.y for p in points))
+    high = Vec3(max(p.x for p in points), max(p.y for p in points))
+    return low.distance(high)
+
+
+def curves_apart(first, other):
+    print(f"== {other}")
+    doc = read_document(first)
+    drawn = spline_curves(doc)
+    allowed = CURVE_TOLERANCE * drawing_size(doc, drawn)
+    theirs = spline_curves(read_document(other))
+    for handle, points in drawn.items():
+        if handle not in theirs:
+            print(f"SPLINE {handle} missing")
+            continue
+        apart = max(p.distance(q) for p, q in zip(points, theirs[handle]))
+        if apart > allowed:
+            print(f"SPLINE {handle} drawn {apart:.3g} apart, {allowed:.3g} allowed")
 
 
 def main():
+    sys.stdout.reconfigure(errors="backslashreplace")
+    if len(sys.argv) >= 2 and sys.argv[1] == "curves" and len(sys.argv) % 2 == 0:
+        for first, other in zip(sys.argv[2::2], sys.argv[3::2]):
+            curves_apart(first, other)
+        return 0
     if len(sys.argv) >= 3 and sys.argv[1] == "write":
         write(sys.argv[2])
         return 0

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -20,7 +22,14 @@
 // Every entity the drawing opens, and opens again from each form it is
 // saved in, reads to the independent DXF library as the library reads the
 // file it came from: layer, colour, lineweight, linetype, linetype scale,
-// points and extended data. The library reads every file in one process.
+// points in the world and extended data; so do the table records the file
+// gives and its objects that hold extended data, though a save may add
+// records and objects of its own. Names compare without case, as the
+// format compares them. The library reads every file in one process.
+//
+// A DWG spline holds fit points or control points, not both: there the
+// spline is compared by the curve it draws, each of many points along it
+// within a billionth of the drawing's size of the ASCII save's.
 //
 // Two names alike in all a name field keeps, or alike but for case, are
 // saved cut or numbered where the library keeps both as spelled; so the
@@ -65,10 +74,10 @@ constexpr DifferentialForm kDifferentialForms[] = {
     {".dwg", FcFileKind::kDwg},
 };
 
-// What the library reads of every file, by path: one entity a line, or a
-// single line "!! reason".
-std::map<std::string, std::vector<std::string>> LibraryReadingsOf(const std::vector<std::string>& paths) {
-  std::string command = "/usr/bin/python3 '" + EntityLayoutsScript() + "' read";
+// What the script prints of every file in the mode, by path: the lines
+// that follow each "== path".
+std::map<std::string, std::vector<std::string>> ScriptLinesOf(const char* mode, const std::vector<std::string>& paths) {
+  std::string command = "/usr/bin/python3 '" + EntityLayoutsScript() + "' " + mode;
   for (const std::string& path : paths) command += " '" + path + "'";
   const CommandResult read = RunCommand(command);
   EXPECT_EQ(read.status, 0) << read.output.substr(0, 2000);
@@ -93,35 +102,58 @@ std::string EntityLineKind(const std::string& line) {
   return line.substr(start, line.find(' ', start) - start);
 }
 
-// The entities of a kind the program has no class for are passed over by
-// design, and counted among what was skipped.
-bool ProgramHasEntityKind(const std::string& kind) {
+// The pseudo-blocks the script files table records and objects under.
+constexpr const char* kTableLines = "TABLE";
+constexpr const char* kObjectLines = "OBJECTS";
+
+// The entities and objects of a kind the program has no class for are
+// passed over by design, and counted among what was skipped.
+bool ProgramHasKind(const std::string& block, const std::string& kind) {
+  if (block == kTableLines) return true;
   // Dimensions of every kind are made from one class, as the reader makes
   // them.
   const std::unique_ptr<FcObject> object(CreateObjectByName(kind == "DIMENSION" ? "FcDimRotate" : kind));
-  return object != nullptr && object->AsEntity() != nullptr;
+  return object != nullptr && (object->AsEntity() != nullptr) == (block != kObjectLines);
+}
+
+// The line without its points: a DWG spline is compared by its curve.
+std::string WithoutSplinePoints(const std::string& line) {
+  if (EntityLineKind(line) != "SPLINE") return line;
+  const std::size_t points = line.find(" points=");
+  return line.substr(0, points) + line.substr(line.find(' ', points + 1));
 }
 
 // A reading by block, each block's lines sorted: a save may put a block's
 // entities in another order, and the blocks in another.
 using BlockReadings = std::map<std::string, std::vector<std::string>>;
 
-BlockReadings ByBlock(const std::vector<std::string>& lines, bool knownKindsOnly) {
+BlockReadings ByBlock(const std::vector<std::string>& lines, bool knownKindsOnly, bool curvesApart = false) {
   BlockReadings blocks;
   for (const std::string& line : lines) {
-    const std::string kind = EntityLineKind(line);
-    if (knownKindsOnly && !ProgramHasEntityKind(kind)) continue;
-    blocks[line.substr(0, line.find('\t'))].push_back(line);
+    const std::string block = line.substr(0, line.find('\t'));
+    if (knownKindsOnly && !ProgramHasKind(block, EntityLineKind(line))) continue;
+    blocks[block].push_back(curvesApart ? WithoutSplinePoints(line) : line);
   }
   for (auto& [name, entities] : blocks) std::sort(entities.begin(), entities.end());
   return blocks;
 }
 
+// The record of a block of arrowheads (its name begins with '_') that the
+// drawing's save lacks: the library makes those its dimension styles name
+// when it reads a file, and the drawing makes those its dimensions draw
+// with.
+bool ArrowheadRecordOnlyInLibrary(const std::string& line, const std::vector<std::string>& ours) {
+  const std::string prefix = "TABLE\tBLOCK_RECORD name=_";
+  if (!line.starts_with(prefix)) return false;
+  const std::string named = line.substr(0, line.find(' ', prefix.size()) + 1);
+  return std::none_of(ours.begin(), ours.end(), [&named](const std::string& own) { return own.starts_with(named); });
+}
+
 // The first entity of each block that only one reading holds, so that a
 // failure names the entity instead of printing whole drawings. A block of
-// arrowheads (its name begins with '_') that only one side holds is passed
-// over: the library makes those its dimension styles name when it reads a
-// file, and the drawing makes those its dimensions draw with.
+// arrowheads that only one side holds is passed over, as its record. A
+// save may add table records and objects of its own (a new drawing's
+// defaults): of those only what the library holds must be there.
 std::string ReadingDifferences(const BlockReadings& library, const BlockReadings& ours) {
   std::set<std::string> names;
   for (const auto& [name, lines] : library) names.insert(name);
@@ -139,6 +171,8 @@ std::string ReadingDifferences(const BlockReadings& library, const BlockReadings
     std::set_difference(expected.begin(), expected.end(), actual.begin(), actual.end(),
                         std::back_inserter(onlyLibrary));
     std::set_difference(actual.begin(), actual.end(), expected.begin(), expected.end(), std::back_inserter(onlyOurs));
+    std::erase_if(onlyLibrary, [&actual](const std::string& line) { return ArrowheadRecordOnlyInLibrary(line, actual); });
+    if (name == kTableLines || name == kObjectLines) onlyOurs.clear();
     if (onlyLibrary.empty() && onlyOurs.empty()) continue;
     differences += "block " + name + ": " + std::to_string(expected.size()) + " and " +
                    std::to_string(actual.size()) + " entities\n  library: " +
@@ -148,14 +182,22 @@ std::string ReadingDifferences(const BlockReadings& library, const BlockReadings
   return differences;
 }
 
+// A save of a drawing as the library reads it.
+struct DifferentialSave {
+  std::string path;
+  bool dwg = false;
+};
+
 // Opens each drawing, saves it in every form, opens the DWG save again and
 // writes it as DXF for the library, then compares every reading with the
-// reference's.
+// reference's, and the curves of the DWG form's splines with the ASCII
+// form's.
 void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comparisons) {
   RegisterObjectFactories();
   TempDir folder;
   std::vector<std::string> paths;
-  std::map<std::string, std::vector<std::string>> savedOf;
+  std::vector<std::string> curvePairs;
+  std::map<std::string, std::vector<DifferentialSave>> savedOf;
   for (std::size_t i = 0; i < comparisons.size(); ++i) {
     const LibraryComparison& comparison = comparisons[i];
     if (std::find(paths.begin(), paths.end(), comparison.reference) == paths.end()) {
@@ -172,17 +214,23 @@ void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comp
     for (const DifferentialForm& form : kDifferentialForms) {
       std::string path = stem + form.suffix;
       ASSERT_EQ(SaveDrawing(graph, path, form.kind, false, false), FcSaveResult::kDone) << comparison.name;
-      if (form.kind == FcFileKind::kDwg) {
+      const bool dwg = form.kind == FcFileKind::kDwg;
+      if (dwg) {
         FcGraph reopened;
         ASSERT_EQ(OpenDrawing(reopened, path, false, nullptr), FcOpenResult::kDone) << comparison.name;
         path += ".dxf";
         ASSERT_EQ(SaveDrawing(reopened, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+        curvePairs.push_back(savedOf[comparison.name].front().path);
+        curvePairs.push_back(path);
       }
-      savedOf[comparison.name].push_back(path);
+      savedOf[comparison.name].push_back({path, dwg});
       paths.push_back(path);
     }
   }
-  const auto readings = LibraryReadingsOf(paths);
+  const auto readings = ScriptLinesOf("read", paths);
+  for (const auto& [path, apart] : ScriptLinesOf("curves", curvePairs)) {
+    EXPECT_EQ(apart, std::vector<std::string>()) << "saved as " << path;
+  }
   for (const LibraryComparison& comparison : comparisons) {
     SCOPED_TRACE(comparison.name);
     const auto reference = readings.find(comparison.reference);
@@ -194,9 +242,10 @@ void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comp
       continue;
     }
     ASSERT_FALSE(unreadable) << "the library cannot read it: " << reference->second.front();
-    const BlockReadings expected = ByBlock(reference->second, true);
-    for (const std::string& saved : savedOf[comparison.name]) {
-      EXPECT_EQ(ReadingDifferences(expected, ByBlock(readings.at(saved), false)), "") << "saved as " << saved;
+    for (const DifferentialSave& saved : savedOf[comparison.name]) {
+      const BlockReadings expected = ByBlock(reference->second, true, saved.dwg);
+      EXPECT_EQ(ReadingDifferences(expected, ByBlock(readings.at(saved.path), false, saved.dwg)), "")
+          << "saved as " << saved.path;
     }
   }
 }
@@ -214,10 +263,24 @@ TEST(LibraryDifferentialTest, EveryKindInOtherWritersLayoutsReadsAsTheLibraryRea
   ExpectEveryFormReadsAsTheLibrary(comparisons);
 }
 
-TEST(LibraryDifferentialTest, EveryCorpusDrawingReadsAsTheLibraryReadsIt) {
-  if (RunCommand("/usr/bin/python3 -c 'import ezdxf'").status != 0) GTEST_SKIP() << "python3 with ezdxf is not installed";
-  const std::string corpus = CorpusDirectory();
+// The corpus's DXF files its manifest lists as ones the drawing opens; in a
+// folder without a manifest (KOVRA_CORPUS may name any), every DXF file
+// under it.
+std::vector<LibraryComparison> CorpusComparisons(const std::string& corpus) {
   std::vector<LibraryComparison> comparisons;
+  if (!std::filesystem::exists(corpus + "/MANIFEST.tsv")) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus, error)) {
+      std::string extension = entry.path().extension().string();
+      for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (!entry.is_regular_file() || extension != ".dxf") continue;
+      comparisons.push_back({std::filesystem::relative(entry.path(), corpus).string(), entry.path().string(),
+                             entry.path().string()});
+    }
+    std::sort(comparisons.begin(), comparisons.end(),
+              [](const LibraryComparison& a, const LibraryComparison& b) { return a.name < b.name; });
+    return comparisons;
+  }
   for (const CorpusFile& file : CorpusFiles(corpus, "dxf/")) {
     // Files of other releases and damaged files are refused when opened;
     // the corpus tests hold them to their messages.
@@ -225,6 +288,12 @@ TEST(LibraryDifferentialTest, EveryCorpusDrawingReadsAsTheLibraryReadsIt) {
     const std::string path = corpus + "/" + file.name;
     comparisons.push_back({file.name, path, path});
   }
+  return comparisons;
+}
+
+TEST(LibraryDifferentialTest, EveryCorpusDrawingReadsAsTheLibraryReadsIt) {
+  if (RunCommand("/usr/bin/python3 -c 'import ezdxf'").status != 0) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  const std::vector<LibraryComparison> comparisons = CorpusComparisons(CorpusDirectory());
   ASSERT_FALSE(comparisons.empty());
   ExpectEveryFormReadsAsTheLibrary(comparisons);
 }

@@ -161,6 +161,45 @@ TEST(TwinNameBindingTest, TwinApplicationsKeepTheirDataOnRecordsReadBeforeTheirT
   EXPECT_EQ(LibraryApplicationsHeld(saved), seen);
 }
 
+// Two more shapes of twin applications, each losing one twin's data
+// without a word: a file whose applications stand in two tables, the twin
+// in the second; and a file whose one record stands for both spellings
+// its extended data gives, as a writer whose table keeps one of twins
+// writes such a drawing back. Each twin keeps its data, under the name
+// the table would give it, and the reader tells the repair.
+TEST(TwinNameBindingTest, TwinApplicationsOfTwoTablesOrOfOneRecordKeepTheirData) {
+  using namespace twin_names;
+  TempDir dir;
+  const std::string oneTable = RecordsNamingApplications("MyApp", "MYAPP");
+  const std::string secondRecord = AppRecord("14", "MYAPP");
+  ASSERT_NE(oneTable.find(secondRecord), std::string::npos);
+  const auto replaced = [&](const std::string& by) {
+    std::string text = oneTable;
+    return text.replace(text.find(secondRecord), secondRecord.size(), by);
+  };
+  const std::string secondTable =
+      LfGroups({{0, "ENDTAB"}, {0, "TABLE"}, {2, "APPID"}, {5, "A"}, {100, "AcDbSymbolTable"}, {70, "1"}}) +
+      secondRecord;
+  const struct {
+    const char* name;
+    std::string drawing;
+  } cases[] = {
+      {"the twin in a second table", replaced(secondTable)},
+      {"one record for both spellings", replaced("")},
+  };
+  const char* const held =
+      "DASHED: MyApp=held by MyApp MYAPP0=held by MYAPP\nWalls: MyApp=held by MyApp MYAPP0=held by MYAPP\n"
+      "Notes: MyApp=held by MyApp MYAPP0=held by MYAPP\nLINE: MyApp=held by MyApp MYAPP0=held by MYAPP\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Write("applications.dxf", c.drawing);
+    ExpectEveryFormKeeps(path, held, ApplicationsHeld, dir);
+    FcGraph graph;
+    ASSERT_EQ(OpenDrawing(graph, path, false, nullptr), FcOpenResult::kDone);
+    EXPECT_TRUE(graph.GetRepairedValues().contains("APPID"));
+  }
+}
+
 // Two layers, linetypes and text styles of long names alike in all a name
 // field keeps: each was cut to the same name before the table named the
 // second apart, so the second's line, text and the header's current

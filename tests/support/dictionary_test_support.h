@@ -58,7 +58,7 @@ inline void WriteDwgRecords(FcFilerDwg& filer, FcGraph& graph, FcObject& object)
 inline bool DxfRoundTrip(FcDictionary& written, FcFileKind kind, FcGraph& graph, FcDictionary& read) {
   FcFiler filer;
   StartMemory(filer, kind, &graph);
-  if (written.WriteDxf(filer) != 0) return false;
+  if (written.WriteDxfRecord(filer) != 0) return false;
   filer.WriteString(0, "ENDSEC");
   filer.Seek(0, FcSeekOrigin::kBegin);
   return ReadRecord(filer, read) == 0 && ReadAndLinkRecords(filer, read);

@@ -7,6 +7,7 @@
 #include "commands/dialogs/ent_prop_dlg.h"
 #include "commands/modify/clipboard_drawing.h"
 #include "database/block.h"
+#include "database/dictionary.h"
 #include "database/retired_records.h"
 #include "entities/curves/circle.h"
 #include "entities/dimensions/dimension.h"
@@ -23,6 +24,8 @@
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/pending_band.h"
 #include "tests/support/pickable_script.h"
+#include "tests/support/source_paths.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -414,6 +417,52 @@ TEST_F(ClipboardCommandTest, APastedImageKeepsItsDefinitionThroughSaveAndReopen)
   const auto [again, stillBound] = pastedImage(reopened);
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(stillBound);
+}
+
+// Each entity that owns an extension dictionary, by block and handle, with
+// the names its dictionary holds; sorted.
+std::vector<std::string> EntityDictionaryEntries(const FcGraph& drawing) {
+  std::vector<std::string> owners;
+  const FcBlockList& blocks = drawing.GetBlockList();
+  for (int b = 0; b < blocks.GetBlockCount(); ++b) {
+    const FcBlock& block = *blocks.GetAt(b);
+    for (const FcEntity* entity : block.GetEntities()) {
+      const FcDictionary* dictionary = entity->GetExtDictionary();
+      if (dictionary == nullptr) continue;
+      std::string line = block.GetName() + " " + entity->GetRecordName() + " " + std::to_string(entity->GetHandle());
+      for (int i = 0; i < dictionary->GetEntryCount(); ++i) line += " " + dictionary->GetEntry(i).name;
+      owners.push_back(line);
+    }
+  }
+  std::sort(owners.begin(), owners.end());
+  return owners;
+}
+
+// The entries of pasted entities' extension dictionaries are objects of
+// kinds the clipboard's drawing numbered its own way: they reach a DWG
+// save as they reach a DXF one.
+TEST_F(ClipboardCommandTest, PastedEntitiesKeepTheirExtensionDictionariesInEverySave) {
+  const std::string source = KovraSourceDir() + "/fuzz/undo_steps_drawing.dxf";
+  ASSERT_TRUE(script_.OnWindowThread([&] {
+    FcCurrentGraphScope current(script_.Drawing());
+    if (OpenDrawing(script_.Drawing(), source, false, nullptr) != FcOpenResult::kDone) return false;
+    script_.Drawing().Regen();
+    return true;
+  }));
+  ASSERT_TRUE(script_.Run({"copyclip", "all", ""}));
+  ASSERT_TRUE(script_.Run({"pasteclip", "100,100", "", "", ""}));
+  const std::vector<std::string> held =
+      script_.OnWindowThread([&] { return EntityDictionaryEntries(script_.Drawing()); });
+  ASSERT_FALSE(held.empty());
+  TempDir folder;
+  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kDwg}) {
+    const std::string path = folder.path() + (kind == FcFileKind::kDwg ? "pasted.dwg" : "pasted.dxf");
+    ASSERT_EQ(script_.OnWindowThread([&] { return SaveDrawing(script_.Drawing(), path, kind, false, false); }),
+              FcSaveResult::kDone);
+    FcGraph reopened;
+    ASSERT_EQ(OpenDrawing(reopened, path, false, nullptr), FcOpenResult::kDone);
+    EXPECT_EQ(EntityDictionaryEntries(reopened), held) << path;
+  }
 }
 
 }  // namespace

@@ -266,6 +266,71 @@ TEST_F(SplineRecordTest, OneFitPointBesideControlPointsKeepsTheCurveInDwg) {
   }
 }
 
+// The curve a spline draws, each point within a ten-billionth of the
+// curve's size of the other's; both are made visible to draw.
+void ExpectSameDrawnSpline(FcSPline& read, FcSPline& written, FcGraph& graph) {
+  for (FcSPline* spline : {&read, &written}) {
+    spline->SetLayer(graph.GetCurrentLayer());
+    spline->SetInvisible(0);
+  }
+  CurveSink readSink(&graph, 1e-3);
+  CurveSink writtenSink(&graph, 1e-3);
+  read.Draw(&readSink);
+  written.Draw(&writtenSink);
+  ASSERT_EQ(readSink.curves.size(), 1u);
+  ASSERT_EQ(writtenSink.curves.size(), 1u);
+  const std::vector<FcPoint2d>& got = readSink.curves[0].points;
+  const std::vector<FcPoint2d>& want = writtenSink.curves[0].points;
+  ASSERT_EQ(got.size(), want.size());
+  const double size = std::hypot(want.back().x - want.front().x, want.back().y - want.front().y);
+  for (std::size_t i = 0; i < got.size(); ++i) ExpectPointNear(got[i], want[i], 1e-10 * size);
+}
+
+// A file's fit-point spline may carry the control points of its writer's
+// own fit, made with end tangents it leaves out. A DWG record holds fit
+// points or control points, and a reader fits fit points again its own
+// way: the curve must reopen as the file drew it, while a spline whose
+// control points are that fit's keeps its fit points.
+TEST_F(SplineRecordTest, ControlPointsOfAnotherFitKeepTheCurveInDwg) {
+  struct TangentCase {
+    const char* name;
+    FcPoint2d start;
+    FcPoint2d end;
+  };
+  const FcPoint2d writersStart = {-1, 2};
+  const FcPoint2d writersEnd = {2, 1};
+  const TangentCase cases[] = {
+      {"no end tangent", {}, {}},
+      {"the end tangent only", {}, writersEnd},
+      {"the start tangent only", writersStart, {}},
+  };
+  for (const TangentCase& tangents : cases) {
+    SCOPED_TRACE(tangents.name);
+    FcSPline spline = FitSpline({{0, 0}, {200, 300}, {400, 100}, {600, 400}, {650, 380}});
+    spline.SetStartTangent(writersStart);
+    spline.SetEndTangent(writersEnd);
+    spline.ComputeControlPoints();
+    spline.SetStartTangent(tangents.start);
+    spline.SetEndTangent(tangents.end);
+    GiveCommonProperties(spline, graph);
+    const std::unique_ptr<FcSPline> read = DwgRoundTrip(spline, graph);
+    ASSERT_NE(read, nullptr);
+    ExpectSameDrawnSpline(*read, spline, graph);
+    // The second save already writes what it read.
+    const std::unique_ptr<FcSPline> again = DwgRoundTrip(*read, graph);
+    ASSERT_NE(again, nullptr);
+    ExpectSameDrawnSpline(*again, spline, graph);
+  }
+  FcSPline own = FitSpline({{0, 0}, {200, 300}, {400, 100}, {600, 400}});
+  own.SetEndTangent(writersEnd);
+  own.ComputeControlPoints();
+  GiveCommonProperties(own, graph);
+  const std::unique_ptr<FcSPline> read = DwgRoundTrip(own, graph);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetFitPoints().size(), 4u);
+  ExpectSameDrawnSpline(*read, own, graph);
+}
+
 // Other readers take the shape of a closed spline from its flags: they
 // must reach every form, with no bits a release 2000 reader does not know.
 TEST_F(SplineRecordTest, ClosedAndPeriodicFlagsReachEveryForm) {
