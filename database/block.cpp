@@ -313,9 +313,7 @@ bool FcBlock::MayHold(const FcEntity& entity) {
 }
 
 void FcBlock::NoteDrawn(const FcEntity& entity) {
-  FcBlockList* table = GetTable();
-  if (table == nullptr || !table->KeepsLinkOrder()) return;
-  if (FcBlock* drawn = BlockDrawnBy(entity)) table->AcceptLink(*this, *drawn, false);
+  if (FcBlockList* table = GetTable()) table->NoteLink(*this, entity);
 }
 
 bool FcBlock::AddEntity(FcEntity* entity) {
@@ -733,13 +731,17 @@ void FcBlockList::InvalidateNames() const {
   freeNameFrom_.clear();
 }
 
-void FcBlockList::NoteBlockRenamed(const FcBlock& block, std::string_view old) {
+void FcBlockList::NoteBlockRenamed(FcBlock& block, std::string_view old) {
   if (!old.empty()) freeNameFrom_.clear();
   const bool last = records_.count > 0 && records_[records_.count - 1] == &block;
   nameIndex_.Renamed(last ? records_.count - 1 : -1, block.GetName());
+  LinkItsDrawers(block);
 }
 
-void FcBlockList::NoteBlockHandleChanged(FcBlock& block, FcHandle old) { handleIndex_.HandleChanged(block, old); }
+void FcBlockList::NoteBlockHandleChanged(FcBlock& block, FcHandle old) {
+  handleIndex_.HandleChanged(block, old);
+  LinkItsDrawers(block);
+}
 
 FcBlock* FcBlockList::FindByHandle(FcHandle handle) const {
   BuildHandleIndex();
@@ -779,9 +781,11 @@ void FcBlockList::AppendRecord(FcBlock* block) {
   block->SetOwner(this);
   nameIndex_.Appended(records_.count - 1, block->GetName());
   handleIndex_.Appended(*block);
-  // A new block is drawn by nothing yet: it goes first, where whatever it
-  // comes to draw lies ahead of it.
-  if (linkOrder_ == LinkOrder::kKept) PlaceLinkAfter(*block, linkPlaces_.Front());
+  // A new block goes first, where whatever it comes to draw lies ahead of
+  // it; what already names it draws it from now on.
+  if (linkOrder_ != LinkOrder::kKept) return;
+  PlaceLinkAfter(*block, linkPlaces_.Front());
+  LinkItsDrawers(*block);
 }
 
 void FcBlockList::Add(FcBlock* block) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/data_array.h"
@@ -279,10 +280,12 @@ class FcBlockList : public FcObject {
   // that plus n when n is larger.
   bool Grow(int n);
   int GetCapacity() const { return records_.capacity; }
-  // Keeps the name index in step with a block that took a new name; old is
-  // the name it had.
-  void NoteBlockRenamed(const FcBlock& block, std::string_view old);
-  // Keeps the handle index in step with a block whose handle was old.
+  // Keeps the name index in step with a block that took a new name, and
+  // the order of links with what names it by that name; old is the name it
+  // had.
+  void NoteBlockRenamed(FcBlock& block, std::string_view old);
+  // Keeps the handle index in step with a block whose handle was old, and
+  // the order of links with what names it by its handle.
   void NoteBlockHandleChanged(FcBlock& block, FcHandle old);
   // Blocks visited to build the name index, for tests that guard against
   // look-ups that grow with the table.
@@ -327,9 +330,16 @@ class FcBlockList : public FcObject {
   // again, and while cycles remain each check walks what the block
   // reaches.
   bool AcceptLink(FcBlock& holder, FcBlock& drawn, bool mayRefuse);
+  // While the order stands, takes the link of the holder's entity, which
+  // cannot be refused, and keeps what the entity names: a block that
+  // arrives later, or takes that name or handle, is drawn by it from then
+  // on.
+  void NoteLink(FcBlock& holder, const FcEntity& entity);
   // Whether links made without the check are looked at: only while the
   // order stands.
   bool KeepsLinkOrder() const { return linkOrder_ == LinkOrder::kKept; }
+  // The blocks in the order kept, first to last; empty while none is kept.
+  std::vector<const FcBlock*> GetKeptLinkOrder() const;
   // Entities looked at and places moved by AcceptLink, for tests that hold
   // a check to what it newly reaches.
   std::size_t GetLinkCheckWork() const { return linkCheckWork_ + linkPlaces_.GetWork(); }
@@ -394,6 +404,12 @@ class FcBlockList : public FcObject {
   int PlaceLinkAfter(FcBlock& block, int place);
   // Takes the block's place out of the order, if it has one there.
   void ClearLinkPlace(const FcBlock& block);
+  // Keeps the handle or name by which the holder's entity names a block,
+  // whether or not the table has that block.
+  void NoteDrawer(FcBlock& holder, const FcEntity& entity);
+  // Takes the links to the block of every holder that names it by its
+  // handle or name: it came, or took either, after they named it.
+  void LinkItsDrawers(FcBlock& block);
   // Each builds its index unless it is valid.
   void BuildNameIndex() const;
   void BuildHandleIndex() const;
@@ -423,6 +439,12 @@ class FcBlockList : public FcObject {
   FcOrderList linkPlaces_;
   // The place of each block in the order.
   std::unordered_map<const FcBlock*, int> linkPlaceOf_;
+  // The blocks whose entities name a block by each handle, and by each
+  // folded name where they keep no handle, while the order stands. A
+  // holder that has left since has no place, and one that no longer names
+  // the block only adds a link the order need not have.
+  std::unordered_map<FcHandle, std::unordered_set<FcBlock*>> drawersByHandle_;
+  std::unordered_map<std::string, std::unordered_set<FcBlock*>> drawersByName_;
   std::size_t linkCheckWork_ = 0;
   FcHandle modelSpaceHandle_ = 0;
   FcHandle paperSpaceHandle_ = 0;

@@ -7,6 +7,7 @@
 #include "database/block.h"
 #include "database/entity.h"
 #include "database/entity_sets.h"
+#include "database/record_name_index.h"
 
 bool FcBlockList::AcceptLink(FcBlock& holder, FcBlock& drawn, bool mayRefuse) {
   if (&drawn == &holder) {
@@ -80,6 +81,7 @@ void FcBlockList::BuildLinkOrder() {
         continue;
       }
       ++linkCheckWork_;
+      NoteDrawer(*records_[b], *entities.GetAt(next));
       const FcBlock* drawn = records_[b]->BlockDrawnBy(*entities.GetAt(next));
       if (drawn == nullptr) continue;
       const auto found = positions.find(drawn);
@@ -92,6 +94,7 @@ void FcBlockList::BuildLinkOrder() {
     }
   }
   if (cyclic) {
+    DropLinkOrder();
     linkOrder_ = LinkOrder::kCyclic;
     return;
   }
@@ -100,12 +103,60 @@ void FcBlockList::BuildLinkOrder() {
   for (auto b = finished.rbegin(); b != finished.rend(); ++b) after = PlaceLinkAfter(*records_[*b], after);
 }
 
+void FcBlockList::NoteLink(FcBlock& holder, const FcEntity& entity) {
+  if (linkOrder_ != LinkOrder::kKept) return;
+  NoteDrawer(holder, entity);
+  if (FcBlock* drawn = holder.BlockDrawnBy(entity)) AcceptLink(holder, *drawn, false);
+}
+
+void FcBlockList::NoteDrawer(FcBlock& holder, const FcEntity& entity) {
+  if (const FcHandle handle = entity.GetReferencedBlockHandle(); handle != 0) {
+    drawersByHandle_[handle].insert(&holder);
+    return;
+  }
+  const std::string_view name = entity.GetReferencedBlockName();
+  if (!name.empty()) drawersByName_[FoldedName(name, GetNamesCodePage())].insert(&holder);
+}
+
+void FcBlockList::LinkItsDrawers(FcBlock& block) {
+  if (linkOrder_ != LinkOrder::kKept) return;
+  // Taking a link may drop the order, and the lists with it.
+  std::vector<FcBlock*> holders;
+  const auto byHandle = drawersByHandle_.find(block.GetHandle());
+  if (byHandle != drawersByHandle_.end() && FindByHandle(block.GetHandle()) == &block) {
+    holders.assign(byHandle->second.begin(), byHandle->second.end());
+  }
+  const auto byName = drawersByName_.find(FoldedName(block.GetName(), GetNamesCodePage()));
+  if (byName != drawersByName_.end() && FindByName(block.GetName()) == &block) {
+    holders.insert(holders.end(), byName->second.begin(), byName->second.end());
+  }
+  for (FcBlock* holder : holders) {
+    if (linkOrder_ != LinkOrder::kKept) return;
+    // Only a block with a place is one of the table's.
+    if (linkPlaceOf_.contains(holder)) AcceptLink(*holder, block, false);
+  }
+}
+
+std::vector<const FcBlock*> FcBlockList::GetKeptLinkOrder() const {
+  if (linkOrder_ != LinkOrder::kKept) return {};
+  std::vector<std::pair<std::uint64_t, const FcBlock*>> ranked;
+  ranked.reserve(linkPlaceOf_.size());
+  for (const auto& [block, place] : linkPlaceOf_) ranked.emplace_back(linkPlaces_.Rank(place), block);
+  std::sort(ranked.begin(), ranked.end());
+  std::vector<const FcBlock*> order;
+  order.reserve(ranked.size());
+  for (const auto& entry : ranked) order.push_back(entry.second);
+  return order;
+}
+
 void FcBlockList::DropLinkOrder() {
   linkOrder_ = LinkOrder::kToBuild;
   // The work of the order dropped stays counted.
   linkCheckWork_ += linkPlaces_.GetWork();
   linkPlaces_ = FcOrderList();
   linkPlaceOf_.clear();
+  drawersByHandle_.clear();
+  drawersByName_.clear();
 }
 
 int FcBlockList::LinkPlaceOf(const FcBlock& block) const {

@@ -236,6 +236,10 @@ class FcEntity : public FcObject {
   // The handle of that block, read without looking it up: an undo step's
   // copy keeps it while it is in no drawing. 0 for the others.
   virtual FcHandle GetReferencedBlockHandle() const { return 0; }
+  // The name of that block for an entity that names it by no handle (a
+  // reference read, or copied in before its block was there); empty for
+  // the others.
+  virtual std::string_view GetReferencedBlockName() const { return {}; }
   // The block of the table that the entity names, found there by what it
   // keeps of it and never through the drawing it seems to belong to: an
   // entity being read or copied in may not be bound to that drawing yet.

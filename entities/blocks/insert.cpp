@@ -211,6 +211,10 @@ FcBlock* FcInsert::ReferencedBlockIn(const FcBlockList& table) const {
   return blockRecordHandle_ != 0 ? table.FindByHandle(blockRecordHandle_) : table.FindByName(blockName_.str());
 }
 
+std::string_view FcInsert::GetReferencedBlockName() const {
+  return blockRecordHandle_ == 0 ? std::string_view(blockName_.str()) : std::string_view();
+}
+
 void FcInsert::SetBlockName(std::string_view name) {
   FcGraph* graph = BindingGraph();
   FcBlock* block = graph != nullptr ? graph->GetBlockList().FindByName(name) : nullptr;

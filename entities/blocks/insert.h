@@ -90,6 +90,7 @@ class FcInsert : public FcEntity {
                             int cellNumber, const FcMatrix2d& matrix, GeomSegmentList& segments) override;
   FcBlock* GetReferencedBlock() const override;
   FcHandle GetReferencedBlockHandle() const override { return blockRecordHandle_; }
+  std::string_view GetReferencedBlockName() const override;
   // A reference read from DXF names its block until it is first bound.
   FcBlock* ReferencedBlockIn(const FcBlockList& table) const override;
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -154,6 +156,72 @@ TEST(BlockCyclesTest, ALinkNotYetBoundIsRefusedWhereItWouldCloseACycle) {
       if (added) static_cast<void>(link.release());
       EXPECT_EQ(block->GetEntities().GetCount(), before + (added ? 1 : 0));
     }
+  }
+}
+
+// A reference copied in from another drawing before the block it names is
+// there keeps only the name (a file may list its holder first), and a
+// dimension an undo step keeps only the handle of its block. Whichever way
+// a block then comes to answer to that name or handle, the holder draws it
+// from then on: the block refuses a link back to the holder, and the kept
+// order puts the holder before it.
+TEST(BlockCyclesTest, ABlockThatComesToAnswerToWhatALinkNamesIsDrawnThroughIt) {
+  constexpr FcHandle kNamedHandle = 0x7FFF0;
+  struct Case {
+    const char* what;
+    LinkedBy by;
+    std::function<FcBlock*(FcBlockList&)> bring;
+  };
+  const Case cases[] = {
+      {"made under the name", LinkedBy::kReference,
+       [](FcBlockList& blocks) {
+         FcBlock* made = blocks.AddNew();
+         made->SetName("PANE");
+         return made;
+       }},
+      {"renamed to the name", LinkedBy::kReference,
+       [](FcBlockList& blocks) {
+         FcBlock* renamed = blocks.FindByName(LinkedBlockName(1));
+         renamed->SetName("PANE");
+         return renamed;
+       }},
+      {"given the handle", LinkedBy::kDimension,
+       [](FcBlockList& blocks) {
+         FcBlock* given = blocks.FindByName(LinkedBlockName(1));
+         given->SetHandle(kNamedHandle);
+         return given;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FcGraph graph;
+    ASSERT_TRUE(AddLinkedBlocks(graph, 2, {}, c.by));
+    FcBlockList& blocks = graph.GetBlockList();
+    FcBlock* holder = blocks.FindByName(LinkedBlockName(0));
+    // The first check builds the order, kept from then on.
+    ASSERT_TRUE(blocks.AcceptLink(*blocks.GetAt(0), *holder, true));
+    FcGraph other;
+    FcBlock* theirs = other.GetBlockList().AddNew();
+    theirs->SetName("PANE");
+    std::unique_ptr<FcEntity> link;
+    if (c.by == LinkedBy::kReference) {
+      const std::unique_ptr<FcEntity> copied(NewLinkTo(c.by, *theirs));
+      link.reset(copied->CloneFromOtherGraph(graph));
+    } else {
+      auto* dimension = new FcDimAligned;
+      dimension->BindBlockHandle(kNamedHandle);
+      link.reset(dimension);
+    }
+    graph.TakeHandle(*link);
+    ASSERT_TRUE(holder->AddEntity(link.get()));
+    static_cast<void>(link.release());
+
+    FcBlock* brought = c.bring(blocks);
+    const std::unique_ptr<FcEntity> back(NewLinkTo(c.by, *holder));
+    EXPECT_FALSE(brought->AddEntity(back.get()));
+    ASSERT_TRUE(blocks.KeepsLinkOrder());
+    const std::vector<const FcBlock*> order = blocks.GetKeptLinkOrder();
+    EXPECT_LT(std::find(order.begin(), order.end(), holder), std::find(order.begin(), order.end(), brought));
   }
 }
 

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "core/resbuf.h"
+#include "database/block.h"
 #include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/mline_style.h"
 #include "imaging/dib.h"
+#include "entities/blocks/insert.h"
 #include "entities/blocks/raster_image.h"
 #include "entities/curves/arc.h"
 #include "entities/curves/circle.h"
@@ -46,6 +48,18 @@ inline FcBlock* DefineTestBlock(FcGraph& graph, const std::string& name,
   graph.SetCurrentBlock(modelSpace);
   graph.SetCurrentEntitySet(&modelSpace->GetEntities());
   return block;
+}
+
+// A reference to the block in the holder, model space or a block: null
+// when the holder refuses it.
+inline FcInsert* AddTestReference(FcGraph& graph, FcBlock& holder, FcBlock& block) {
+  auto* reference = new FcInsert;
+  graph.TakeHandle(*reference);
+  reference->SetLayer(graph.GetCurrentLayer());
+  reference->SetBlockRecord(&block);
+  if (holder.AddEntity(reference)) return reference;
+  delete reference;
+  return nullptr;
 }
 
 inline FcLine* AddTestLine(FcGraph& graph, FcPoint2d start, FcPoint2d end) {

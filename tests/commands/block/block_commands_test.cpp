@@ -498,6 +498,47 @@ TEST_F(BlockCommandsTest, InsertOfADrawingLeavesOutAReferenceThatWouldMakeItsBlo
   }));
 }
 
+// A file may list a block before the block it holds a reference to: the
+// copy of that reference names a block not there yet, which it draws once
+// the block arrives. That link counts like any other when a drawing named
+// like the held block brings in a reference back to its holder.
+TEST_F(BlockCommandsTest, AReferenceCopiedBeforeTheBlockItNamesLeadsBackWhenThatBlockIsRedefined) {
+  TempDir folder;
+  FcGraph house;
+  FcBlock* wall = house.GetBlockList().AddNew();
+  wall->SetName("WALL");
+  FcBlock* window = DefineTestBlock(house, "WINDOW", [](FcGraph& graph) { AddTestLine(graph, {0, 0}, {1, 1}); });
+  AddTestReference(house, *wall, *window);
+  const std::string housePath = folder.path() + "house.dxf";
+  ASSERT_EQ(SaveDrawing(house, housePath, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  FcGraph pane;
+  AddTestReference(pane, *pane.GetCurrentBlock(),
+                   *DefineTestBlock(pane, "WALL", [](FcGraph& graph) { AddTestLine(graph, {0, 0}, {2, 0}); }));
+  const std::string panePath = folder.path() + "window.dxf";
+  ASSERT_EQ(SaveDrawing(pane, panePath, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+
+  // FRAME's reference to DOOR is checked, so the drawing keeps its order of
+  // links from then on.
+  DrawDoor();
+  ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
+  ASSERT_TRUE(script_.Run({"-insert", "DOOR", "0,0", "", "", ""}));
+  ASSERT_TRUE(script_.Run({"-block", "FRAME", "0,0", "all", ""}));
+  ASSERT_TRUE(script_.Run({"-insert", housePath, "0,0", "", "", ""}));
+  ASSERT_TRUE(script_.Run({"-insert", panePath, "20,0", "", "", ""}));
+
+  const std::vector<std::string> lines = Printed();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "1 block reference(s) of the drawing were left out: their blocks lead back to WINDOW, which "
+                      "would contain itself."),
+            lines.end());
+  EXPECT_EQ(BlockEntityCount("WALL"), 1) << "the drawing's own link stays";
+  EXPECT_EQ(BlockEntityCount("WINDOW"), 0);
+  EXPECT_FALSE(script_.OnWindowThread([this] {
+    const FcBlock* redefined = script_.Drawing().GetBlockList().FindByName("WINDOW");
+    return redefined->ReachesBlock(redefined);
+  }));
+}
+
 constexpr const char* kLeftOut =
     "1 block reference(s) of the drawing were left out: their blocks lead back to DOOR, which would contain itself.";
 
