@@ -88,12 +88,14 @@ void FcImgDefUndoItem::Capture(const FcGraph& graph) {
   if (saved == nullptr) return;
   ForEachDefinition(*saved, [](FcRasterImageDef& definition) { definition.SetLive(false); });
   saved_ = std::move(saved);
+  present_ = current != nullptr;
 }
 
 bool FcImgDefUndoItem::Undo(FcGraph& graph) {
   if (saved_ == nullptr) return false;
   FcDictionary& named = graph.GetNamedObjects();
-  if (ImageDictionaryOf(graph) == nullptr) {
+  const bool wasPresent = ImageDictionaryOf(graph) != nullptr;
+  if (!wasPresent) {
     auto* empty = new (std::nothrow) FcDictionary;
     if (empty == nullptr) return false;
     if (!graph.AddNamedObject(kImageDictionaryName, empty)) {
@@ -121,6 +123,8 @@ bool FcImgDefUndoItem::Undo(FcGraph& graph) {
     definition.UnloadImage();
   });
   saved_ = std::move(replaced);
+  if (!present_ && installed->GetEntryCount() == 0) named.Remove(kImageDictionaryName);
+  present_ = wasPresent;
   RefreshAfterUndo(graph, FcUndoRefresh::kRegen);
   return true;
 }

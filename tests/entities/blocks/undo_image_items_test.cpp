@@ -228,6 +228,23 @@ TEST_F(UndoImageItemsTest, UndoAndRedoKeepTheDictionaryWhole) {
   }
 }
 
+// The first image of a drawing without an image dictionary makes one:
+// Undo leaves the drawing without it again, and Redo brings it back with
+// its definition.
+TEST_F(UndoImageItemsTest, UndoOfTheFirstImageLeavesNoDictionary) {
+  FcImgDefUndoItem item;
+  item.Capture(graph_);
+  ASSERT_TRUE(graph_.AddNamedObject(kImageDictionaryName, new FcDictionary));
+  const FcHandle added = AddDefinition("added", true)->GetHandle();
+  ASSERT_TRUE(item.Undo(graph_));
+  EXPECT_EQ(graph_.GetNamedObjects().GetAt(kImageDictionaryName), nullptr);
+  ASSERT_TRUE(item.Redo(graph_));
+  ASSERT_NE(Definition("added"), nullptr);
+  EXPECT_EQ(Definition("added")->GetHandle(), added);
+  ASSERT_TRUE(item.Undo(graph_));
+  EXPECT_EQ(graph_.GetNamedObjects().GetAt(kImageDictionaryName), nullptr);
+}
+
 // An undo that has to put definitions back into a drawing that lost its
 // image dictionary makes the dictionary again.
 TEST_F(UndoImageItemsTest, MissingImageDictionaryIsMadeAgain) {
