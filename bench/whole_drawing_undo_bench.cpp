@@ -12,6 +12,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/linetype.h"
+#include "database/retired_records.h"
 #include "database/text_style.h"
 #include "database/undo_block_item.h"
 #include "database/undo_items.h"
@@ -214,29 +215,34 @@ void Round(FcUndoList& list, int depth) {
   for (int i = 0; i < depth; ++i) list.RedoStep();
 }
 
-// The step (none when null), then a paste, undone and redone together.
-void UndoAndRedo(benchmark::State& state, void (*step)(FcGraph&)) {
+// The steps, then rounds of Undo of everything and Redo of everything:
+// the heap and the records whole-drawing undo retired and still keeps,
+// after the first round and after the last.
+template <typename Steps>
+void UndoAndRedo(benchmark::State& state, Steps steps) {
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
     FcGraph graph;
     OpenLines(graph, count);
     const double drawing = HeapMegabytes();
-    if (step != nullptr) step(graph);
-    Paste(graph);
+    steps(graph);
     FcUndoList& list = graph.GetUndoList();
     const int depth = Depth(list);
     Round(list, depth);
     const double first = HeapMegabytes();
+    const std::size_t retired = RetiredRecordCount(graph);
     for (int round = 1; round < kRounds; ++round) Round(list, depth);
     const double last = HeapMegabytes();
     state.counters["heap_drawing_MB"] = drawing;
     state.counters["heap_after_1_round_MB"] = first;
     state.counters["heap_after_20_rounds_MB"] = last;
     state.counters["growth_percent"] = 100.0 * (last - first) / first;
+    state.counters["retired_after_1_round"] = static_cast<double>(retired);
+    state.counters["retired_after_20_rounds"] = static_cast<double>(RetiredRecordCount(graph));
   }
 }
 
-void UndoAndRedoOfAPaste(benchmark::State& state) { UndoAndRedo(state, nullptr); }
+void UndoAndRedoOfAPaste(benchmark::State& state) { UndoAndRedo(state, Paste); }
 BENCHMARK(UndoAndRedoOfAPaste)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
 
 // A day's steps, each before a paste of its own.
@@ -256,10 +262,27 @@ constexpr StepBeforeAPaste kSteps[] = {
     {"drawing_inserted", InsertADrawing},
 };
 
+// The whole day: each of its steps before a paste of its own.
+void UndoAndRedoOfADay(benchmark::State& state) {
+  UndoAndRedo(state, [](FcGraph& graph) {
+    for (const StepBeforeAPaste& each : kSteps) {
+      each.step(graph);
+      Paste(graph);
+    }
+  });
+}
+BENCHMARK(UndoAndRedoOfADay)->Arg(500)->Iterations(1)->Unit(benchmark::kSecond);
+
 const bool kStepsRegistered = [] {
   for (const StepBeforeAPaste& each : kSteps) {
     const std::string name = std::string("UndoAndRedoOfAStepAndAPaste/") + each.name;
-    benchmark::RegisterBenchmark(name.c_str(), [step = each.step](benchmark::State& state) { UndoAndRedo(state, step); })
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [step = each.step](benchmark::State& state) {
+                                   UndoAndRedo(state, [step](FcGraph& graph) {
+                                     step(graph);
+                                     Paste(graph);
+                                   });
+                                 })
         ->Arg(100000)
         ->Iterations(1)
         ->Unit(benchmark::kSecond);

@@ -260,12 +260,15 @@ FcSysVarResult FcGraph::SetSysVar(std::string_view name, const FcResBuf& value) 
   return FcSysVarResult::kDone;
 }
 
+// A look changes nothing: "DrawOrderCtl" missing reads as its default, and
+// only a value set makes it, as an undo step can then take it back.
 FcSysVarResult FcGraph::GetSysVar(std::string_view name, FcResBuf& value) {
   if (sysVars_.GetVar(name, value) == FcSysVarResult::kDone) return FcSysVarResult::kDone;
-  FcDictionaryVar* variable = FindOrCreateDictionaryVar(name, kDrawOrderCtlDefault);
-  if (variable == nullptr) return FcSysVarResult::kUnknownName;
+  const FcDictionary* variables = GetVariableDictionary();
+  const auto* variable = variables != nullptr ? dynamic_cast<const FcDictionaryVar*>(variables->GetAt(name)) : nullptr;
+  if (variable == nullptr && !EqualsNoCase(name, kDrawOrderCtl)) return FcSysVarResult::kUnknownName;
   value.type = kResTypeString;
-  value.SetString(variable->GetValue().c_str());
+  value.SetString(variable != nullptr ? variable->GetValue().c_str() : kDrawOrderCtlDefault.data());
   return FcSysVarResult::kDone;
 }
 

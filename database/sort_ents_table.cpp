@@ -6,6 +6,7 @@
 #include <new>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "core/data_array.h"
 #include "core/resbuf.h"
@@ -45,6 +46,17 @@ void QuickSortPairs(std::vector<FcHandle>& keys, std::vector<FcHandle>& partners
       last = j;
     }
   }
+}
+
+// The places of the pairs in the order a read keeps them, by sort handle:
+// a file then says the same whatever order the edits before left them in,
+// and a drawing read back from it saves as it did.
+std::vector<std::size_t> PairsInReadOrder(const std::vector<FcHandle>& sortHandles, int count) {
+  std::vector<std::size_t> order(static_cast<std::size_t>(count));
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&sortHandles](std::size_t a, std::size_t b) { return sortHandles[a] < sortHandles[b]; });
+  return order;
 }
 
 // Replays the removals of a run of handles from one of the table's arrays
@@ -295,9 +307,9 @@ int FcSortEntsTable::WriteDxf(FcFiler& filer) {
   WriteReactorGroups(filer, OwnerHandleOf(*this));
   filer.WriteString(100, "AcDbSortentsTable");
   filer.WriteHandle(330, OwningBlockHandle());
-  for (int i = 0; i < count_; ++i) {
-    filer.WriteHandle(331, entityHandles_[static_cast<std::size_t>(i)]);
-    filer.WriteHandle(5, sortHandles_[static_cast<std::size_t>(i)]);
+  for (const std::size_t i : PairsInReadOrder(sortHandles_, count_)) {
+    filer.WriteHandle(331, entityHandles_[i]);
+    filer.WriteHandle(5, sortHandles_[i]);
   }
   return kFcStatusOk;
 }
@@ -346,13 +358,14 @@ int FcSortEntsTable::WriteDwg(FcFilerDwg& filer) {
   BeginDwgObject(filer);
   filer.WriteBitLong(1);
   filer.WriteBitLong(count_);
-  for (int i = 0; i < count_; ++i) filer.WriteHandleRef(0, 0, sortHandles_[static_cast<std::size_t>(i)]);
+  const std::vector<std::size_t> order = PairsInReadOrder(sortHandles_, count_);
+  for (const std::size_t i : order) filer.WriteHandleRef(0, 0, sortHandles_[i]);
   filer.SetDataBitSize(filer.GetBitsWritten());
   filer.WriteHandleRef(FcDictionary::kRelativeOwnerCode, GetHandle(), owner);
   filer.WriteHandleRef(4, 0, owner);
   filer.WriteHandleRef(3, 0, ExtDictionaryHandleOf(*this));
   filer.WriteHandleRef(4, 0, OwningBlockHandle());
-  for (int i = 0; i < count_; ++i) filer.WriteHandleRef(4, 0, entityHandles_[static_cast<std::size_t>(i)]);
+  for (const std::size_t i : order) filer.WriteHandleRef(4, 0, entityHandles_[i]);
   EndDwgObject(filer);
   return kFcStatusOk;
 }

@@ -14,11 +14,13 @@ class FcValueUndoItem : public FcUndoItem {
 };
 
 // An item each run of which exchanges every copy it keeps for fresh ones
-// of the drawing's records: it holds only the records its last run took
-// the copies from and those it runs in now.
+// of the drawing's records: while it runs, it holds the records its last
+// run took the copies from and those it runs in now; once the run has
+// rebound the copies it gave back, only the latter.
 class FcExchangeUndoItem : public FcUndoItem {
  public:
   void HoldPresentRecords(const FcGraph& graph) override;
+  void ReleaseEarlierRecords() override { earlier_.reset(); }
 
  private:
   FcRecordsHold earlier_;

@@ -23,11 +23,7 @@ void DeleteChainFrom(FcUndoItem* item) {
 // The item holds the records it runs in before it takes copies of them.
 void Run(FcUndoItem& item, FcGraph& graph, bool redo) {
   item.HoldPresentRecords(graph);
-  if (redo) {
-    item.Redo(graph);
-  } else {
-    item.Undo(graph);
-  }
+  if (redo ? item.Redo(graph) : item.Undo(graph)) item.ReleaseEarlierRecords();
 }
 
 // Copied first: the item may change its own name while it runs. A step

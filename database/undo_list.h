@@ -36,6 +36,10 @@ class FcUndoItem {
   // that may reach them. An item that copies no record, or whose parts
   // hold what they copy themselves, holds nothing.
   virtual void HoldPresentRecords(const FcGraph& graph);
+  // Called after each run that did its work: an item whose run took every
+  // copy anew lets go of the records only its copies from before pointed
+  // into. Nothing by default.
+  virtual void ReleaseEarlierRecords() {}
 
   // Older item of the chain; inside a group, the next newer child.
   FcUndoItem* GetPrevious() const { return previous_; }

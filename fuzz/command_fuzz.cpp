@@ -113,7 +113,7 @@ class Session {
     EndCommand();
     const std::string edited = UndoneSections(Saved("the last command"));
     ExpectUndoAndRedoOfEverything(
-        view_, start, edited, [this](const std::string& after) { return Saved(after); }, kMostUndoSteps);
+        view_, start, edited, [this](const std::string& after) { return UndoneSections(Saved(after)); }, kMostUndoSteps);
   }
 
  private:

@@ -163,6 +163,19 @@ inline std::string UndoneSections(const std::string& dxf) {
   return Section(dxf, "BLOCKS") + Section(dxf, "ENTITIES") + Section(dxf, "OBJECTS");
 }
 
+// The DXF text with the value of the handle seed left out: Undo and Redo
+// give back what the drawing held, not the handles its steps used up.
+inline std::string WithoutHandleSeed(std::string dxf) {
+  const std::size_t at = dxf.find("\n$HANDSEED");
+  if (at == std::string::npos) return dxf;
+  const std::size_t name = dxf.find('\n', at + 1);
+  const std::size_t code = name == std::string::npos ? name : dxf.find('\n', name + 1);
+  if (code == std::string::npos) return dxf;
+  const std::size_t value = dxf.find_first_of("\r\n", code + 1);
+  if (value != std::string::npos) dxf.erase(code + 1, value - code - 1);
+  return dxf;
+}
+
 // Saves the drawing as the kind, which must open again into again;
 // answers the saved bytes.
 inline std::string SaveAndOpenAgain(FcGraph& graph, FcFileKind kind, const char* extension, const std::string& after,
@@ -195,6 +208,17 @@ inline void TypeLine(ScriptedView& view, const std::string& text) {
   view.Type(text);
 }
 
+// The two DXF texts are the same, else the failure shows both around the
+// first byte apart.
+inline void ExpectSameSave(const std::string& expected, const std::string& saved, const std::string& failure) {
+  if (saved == expected) return;
+  const auto [at, ignored] = std::mismatch(expected.begin(), expected.end(), saved.begin(), saved.end());
+  const std::size_t offset = static_cast<std::size_t>(at - expected.begin());
+  const std::size_t from = offset > 300 ? offset - 300 : 0;
+  const auto shown = [from](const std::string& text) { return text.substr(std::min(from, text.size()), 400); };
+  Fail(failure + " at byte " + std::to_string(offset) + ":\n" + shown(expected) + "\n--- saved ---\n" + shown(saved));
+}
+
 // Runs the command until it prints the line that says nothing is left;
 // answers how often it did something.
 inline int RepeatCommand(ScriptedView& view, const std::string& command, const std::string& nothingLeft, int most) {
@@ -209,14 +233,16 @@ inline int RepeatCommand(ScriptedView& view, const std::string& command, const s
 }
 
 // Undo as often as there is something to undo must give back the start,
-// and Redo then the edited drawing, each as the DXF text that saved(after)
-// answers for the drawing after the step it names; at most `most` of each.
+// and Redo then the edited drawing, each as the text that saved(after)
+// answers for the drawing after the step it names; at most `most` of
+// each. The number of steps undone.
 template <typename Saved>
-void ExpectUndoAndRedoOfEverything(ScriptedView& view, const std::string& start, const std::string& edited,
-                                   Saved saved, int most) {
+int ExpectUndoAndRedoOfEverything(ScriptedView& view, const std::string& start, const std::string& edited,
+                                  Saved saved, int most) {
   const int undone = RepeatCommand(view, "undo", "There isn't any undo data!", most);
-  if (UndoneSections(saved("undoing everything")) != start) Fail("undoing everything does not give back the start");
+  ExpectSameSave(start, saved("undoing everything"), "undoing everything does not give back the start");
   RepeatCommand(view, "redo", "There isn't any redo data!", most);
-  if (undone > 0 && UndoneSections(saved("redoing everything")) != edited)
-    Fail("redoing everything does not give back the edited drawing");
+  if (undone > 0)
+    ExpectSameSave(edited, saved("redoing everything"), "redoing everything does not give back the edited drawing");
+  return undone;
 }

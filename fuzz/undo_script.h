@@ -5,8 +5,9 @@
 // the day steps (undo_steps.h), drawing and editing commands, and Undo and
 // Redo. After every step each entity must sit on a layer of the drawing
 // and name applications of its table, the drawing must draw, and a DXF
-// save must open again; at the end Undo must give back the start and Redo
-// the edited drawing. The sanitizers watch every copy an undo step keeps
+// save must open again; at the end, with every step the script left
+// undone redone, Undo must give back the DXF save of the start and Redo
+// that of the edited drawing, the handle seed aside. The sanitizers watch every copy an undo step keeps
 // across the others.
 //
 // Each step is one byte choosing the command and a few bytes choosing its
@@ -28,6 +29,7 @@
 #include "commands/dialogs/text_style_dlg.h"
 #include "database/app_id.h"
 #include "database/extended_data.h"
+#include "entities/dimensions/dimension.h"
 #include "fuzz/fuzz_session.h"
 #include "fuzz/saved_records.h"
 #include "fuzz/undo_steps.h"
@@ -86,6 +88,7 @@ const std::vector<std::string> kStretchWindows[] = {
 };
 const char* const kPoints[] = {"0,0", "10,0", "5,5", "150,150", "-20,40", "100,100", "3,-7", "200,300"};
 const char* const kAngles[] = {"90", "45", "180", "-30", "0"};
+inline const std::string kDimensionCommand = "dimlinear";
 
 // Answers each dialog a command shows from the script's bytes.
 class ScriptDialogs : public ModalDialogRunner {
@@ -220,31 +223,38 @@ class Session {
   }
 
   void Run() {
-    const std::string start = UndoneSections(Checked("the start"));
+    const std::string start = WithoutHandleSeed(Checked("the start"));
     for (int step = 0; step < kMostSteps && !bytes_.Empty(); ++step) {
       const std::vector<std::string> lines = NextStep();
-      Perform(lines);
+      PerformStep(lines);
       Checked(lines.front());
     }
-    const std::string edited = UndoneSections(Checked("the last step"));
+    // What the script left undone comes back first: Redo of everything
+    // below must give back the drawing with every step in it.
+    RepeatCommand(view_, "redo", "There isn't any redo data!", kMostUndoSteps);
+    const std::string edited = WithoutHandleSeed(Checked("the last step"));
     ExpectUndoAndRedoOfEverything(
-        view_, start, edited, [this](const std::string& after) { return Checked(after); }, kMostUndoSteps);
+        view_, start, edited, [this](const std::string& after) { return WithoutHandleSeed(Checked(after)); },
+        kMostUndoSteps);
   }
 
   // The drawing shown whole, so that windows pick from it, and copied when
   // a paste follows (a copy writes the whole drawing); then the steps of
   // the script with nothing checked between them, then Undo of every step,
-  // Redo of every step, Undo of the last and a line drawn, which drops the
-  // undone step from the list: the drawing must then draw, pass the
-  // checks, and save as DXF and as DWG, each file opening again with the
-  // drawing's records. The number of undo steps the script's own steps
-  // left.
+  // which must give back the DXF save from before them, Redo of every
+  // step, which must give back the save from after them, Undo of the last
+  // and a line drawn, which drops the undone step from the list: the
+  // drawing must then draw, pass the checks, and save as DXF and as DWG,
+  // each file opening again with the drawing's records. The number of
+  // undo steps the script's own steps left.
   int RunSequence(bool pastes) {
     Perform({"zoom", "e"});
     if (pastes) Perform({"copyclip", "all", ""});
-    while (!bytes_.Empty()) Perform(NextStep());
-    const int steps = RepeatCommand(view_, "undo", "There isn't any undo data!", kMostUndoSteps);
-    RepeatCommand(view_, "redo", "There isn't any redo data!", kMostUndoSteps);
+    const std::string start = Saved();
+    while (!bytes_.Empty()) PerformStep(NextStep());
+    const std::string edited = Saved();
+    const int steps = ExpectUndoAndRedoOfEverything(
+        view_, start, edited, [this](const std::string&) { return Saved(); }, kMostUndoSteps);
     Perform({"undo"});
     Perform({"line", "0,0", "3,3", ""});
     view_.OnWindowThread([&] {
@@ -271,6 +281,11 @@ class Session {
     lines.emplace_back("");
   }
   std::string Point() { return bytes_.Pick(kPoints); }
+  // A point of the table that is not the one given.
+  std::string OtherPoint(const std::string& point) {
+    const auto at = std::find(std::begin(kPoints), std::end(kPoints), point) - std::begin(kPoints);
+    return kPoints[(at + 1 + bytes_.Next() % (std::size(kPoints) - 1)) % std::size(kPoints)];
+  }
 
   // The command's name and its answers: a day step, or one of the editing
   // commands, Undo or Redo after them.
@@ -304,7 +319,10 @@ class Session {
         Select(lines);
         break;
       case 5:
-        lines = {"dimlinear", Point(), Point(), Point()};
+        // Two points apart, where the dimension line goes, and the
+        // measured text taken as it stands.
+        lines = {kDimensionCommand, Point(), "", Point(), ""};
+        lines[2] = OtherPoint(lines[1]);
         break;
       case 6:
       case 7:
@@ -315,6 +333,26 @@ class Session {
         break;
     }
     return lines;
+  }
+
+  // The step, which must leave what it makes: a dimension step that ended
+  // at a prompt would leave nothing to undo or redo.
+  void PerformStep(const std::vector<std::string>& lines) {
+    const FcHandle newest = NewestHandle();
+    Perform(lines);
+    if (lines.front() != kDimensionCommand) return;
+    const bool made = view_.OnWindowThread([&] {
+      const FcEntity* last = view_.Drawing().GetLastEntity();
+      return last != nullptr && last->GetHandle() != newest && dynamic_cast<const FcDimension*>(last) != nullptr;
+    });
+    if (!made) Fail("the dimension step made no dimension");
+  }
+
+  FcHandle NewestHandle() {
+    return view_.OnWindowThread([this] {
+      const FcEntity* last = view_.Drawing().GetLastEntity();
+      return last != nullptr ? last->GetHandle() : FcHandle{0};
+    });
   }
 
   // Types the command and its answers while it asks, then ends it.
@@ -338,6 +376,16 @@ class Session {
 
   void Wait(const std::string& command) {
     if (!view_.WaitForPromptOrIdle()) Fail("a command hangs: " + command);
+  }
+
+  // The DXF save of the drawing, the handle seed aside.
+  std::string Saved() {
+    return view_.OnWindowThread([this] {
+      FcCurrentGraphScope current(view_.Drawing());
+      std::vector<char> bytes;
+      if (!SaveBytes(view_.Drawing(), FcFileKind::kAsciiDxf, ".dxf", bytes)) Fail("the DXF save failed");
+      return WithoutHandleSeed(std::string(bytes.begin(), bytes.end()));
+    });
   }
 
   // The drawing draws, passes the checks and saves; the saved text.

@@ -174,13 +174,15 @@ void AttachImage(const std::string& foundPath, const std::string& savedPath, con
 
   auto group = std::make_unique<FcGroupUndo>();
   if (made != nullptr) {
-    FcDictionary* dictionary = NamedObjectOrNew<FcDictionary>(*graph, kImageDictionaryName);
+    // Taken before the dictionary is made, so that undo leaves a drawing
+    // that had none without one.
     auto before = std::make_unique<FcImgDefUndoItem>();
+    before->Capture(*graph);
+    FcDictionary* dictionary = NamedObjectOrNew<FcDictionary>(*graph, kImageDictionaryName);
     if (dictionary == nullptr) {
       PrintMessage(kNoMemoryMessage);
       return;
     }
-    before->Capture(*graph);
     group->AddChild(before.release());
     dictionary->SetAt(imageName, made.release());
   }

@@ -6,7 +6,6 @@
 #include "database/block.h"
 #include "database/dictionary.h"
 #include "database/graph.h"
-#include "database/owned_copies.h"
 #include "database/undo_rebind.h"
 #include "database/undo_refresh.h"
 #include "entities/blocks/raster_image.h"
@@ -80,35 +79,23 @@ FcImgDefUndoItem::FcImgDefUndoItem() = default;
 FcImgDefUndoItem::~FcImgDefUndoItem() = default;
 
 void FcImgDefUndoItem::Capture(const FcGraph& graph) {
-  auto saved = std::unique_ptr<FcDictionary>(new (std::nothrow) FcDictionary);
-  if (saved == nullptr) return;
   const FcDictionary* current = ImageDictionaryOf(graph);
-  if (current != nullptr) {
-    // The kept dictionary takes the drawing's place whole on undo: it
-    // brings back what the dictionary and each definition owned.
-    saved->SetHandle(current->GetHandle());
-    GiveWholeExtDictionary(*current, *saved);
-    saved->SetHardOwner(current->GetHardOwner() != 0);
-    saved->SetCloning(current->GetCloning());
-    for (int i = 0; i < current->GetEntryCount(); ++i) {
-      const FcDictionaryEntry& entry = current->GetEntry(i);
-      const auto* definition = dynamic_cast<const FcRasterImageDef*>(entry.object);
-      if (definition == nullptr) continue;
-      auto* copy = new (std::nothrow) FcRasterImageDef;
-      if (copy == nullptr) continue;
-      copy->CopyFrom(*definition);
-      GiveWholeExtDictionary(*definition, *copy);
-      copy->SetLive(false);
-      saved->SetAt(entry.name, copy);
-    }
-  }
+  // The kept dictionary takes the drawing's place whole on undo: it
+  // brings back the dictionary's extended data, its entries of every kind
+  // and what each of them owned.
+  std::unique_ptr<FcDictionary> saved(current != nullptr ? dynamic_cast<FcDictionary*>(current->CloneWhole())
+                                                         : new (std::nothrow) FcDictionary);
+  if (saved == nullptr) return;
+  ForEachDefinition(*saved, [](FcRasterImageDef& definition) { definition.SetLive(false); });
   saved_ = std::move(saved);
+  present_ = current != nullptr;
 }
 
 bool FcImgDefUndoItem::Undo(FcGraph& graph) {
   if (saved_ == nullptr) return false;
   FcDictionary& named = graph.GetNamedObjects();
-  if (ImageDictionaryOf(graph) == nullptr) {
+  const bool wasPresent = ImageDictionaryOf(graph) != nullptr;
+  if (!wasPresent) {
     auto* empty = new (std::nothrow) FcDictionary;
     if (empty == nullptr) return false;
     if (!graph.AddNamedObject(kImageDictionaryName, empty)) {
@@ -136,6 +123,8 @@ bool FcImgDefUndoItem::Undo(FcGraph& graph) {
     definition.UnloadImage();
   });
   saved_ = std::move(replaced);
+  if (!present_ && installed->GetEntryCount() == 0) named.Remove(kImageDictionaryName);
+  present_ = wasPresent;
   RefreshAfterUndo(graph, FcUndoRefresh::kRegen);
   return true;
 }

@@ -47,4 +47,7 @@ class FcImgDefUndoItem : public FcExchangeUndoItem {
 
  private:
   std::unique_ptr<FcDictionary> saved_;
+  // The drawing had the dictionary when the kept state was taken: without
+  // it, undo leaves the drawing without one, as it was.
+  bool present_ = false;
 };

@@ -10,8 +10,8 @@ namespace {
 
 // Scripts of the undo fuzz target: each step is a command byte (below 13
 // the day step of that number, 0 Layer, 1 Style, 8 PasteClip, 9 Purge,
-// 10 Insert; then 13 CopyClip, 14 Move, 15 Stretch, 17 Erase, 19 Undo,
-// 21 Redo) followed by the bytes its answers take.
+// 10 Insert; then 13 CopyClip, 14 Move, 15 Stretch, 17 Erase, 18 a linear
+// dimension, 19 Undo, 21 Redo) followed by the bytes its answers take.
 struct UndoScript {
   const char* what;
   std::vector<std::uint8_t> bytes;
@@ -35,6 +35,8 @@ const UndoScript kScripts[] = {
     // block the move made is kept out of the drawing.
     {"a layer renamed before a dimension is moved off a shared block, undone and redone",
      {0, 0, 4, 0xec, 1, 14, 0, 2, 2}},
+    // The script fails unless the dimension is made.
+    {"a linear dimension made after a paste, undone and redone", {13, 0, 8, 18, 0, 2, 0, 19, 19, 21}},
     {"layer and text style changes between purges, undone and redone",
      {9, 0x01, 0, 2, 7, 9, 1, 0, 0x11, 9, 0xff, 1, 4, 19, 19, 19, 21, 21}},
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/resbuf.h"
+#include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/layout.h"
@@ -368,20 +369,21 @@ TEST_F(GraphTest, DictionaryVariables) {
   value.SetString("1");
   EXPECT_EQ(graph.SetSysVar("NOSUCHVAR", value), FcSysVarResult::kUnknownName);
 
+  // A look at the missing variable answers its default and leaves the
+  // drawing as it was, which no undo step would give back otherwise.
   const FcHandle seed = graph.GetHandleSeed();
   FcResBuf got;
   ASSERT_EQ(graph.GetSysVar("DRAWORDERCTL", got), FcSysVarResult::kDone);
   EXPECT_EQ(got.type, kResTypeString);
   EXPECT_STREQ(got.text, "3");
-  EXPECT_EQ(graph.GetHandleSeed(), seed + 1);
-  FcResBuf again;
-  ASSERT_EQ(graph.GetSysVar("DrawOrderCtl", again), FcSysVarResult::kDone);
-  EXPECT_STREQ(again.text, "3");
-  EXPECT_EQ(graph.GetHandleSeed(), seed + 1);
+  EXPECT_EQ(graph.GetHandleSeed(), seed);
+  const FcDictionary* variables = graph.GetVariableDictionary();
+  EXPECT_TRUE(variables == nullptr || variables->GetAt("DrawOrderCtl") == nullptr);
 
   FcResBuf changed;
   changed.SetString("0");
   EXPECT_EQ(graph.SetSysVar("draworderctl", changed), FcSysVarResult::kDone);
+  EXPECT_EQ(graph.GetHandleSeed(), seed + 1);
   ASSERT_EQ(graph.GetSysVar("DRAWORDERCTL", got), FcSysVarResult::kDone);
   EXPECT_STREQ(got.text, "0");
 

@@ -347,6 +347,25 @@ TEST_F(UndoListTest, AChildOfAGroupHoldsWhatItsLastRunCopied) {
   EXPECT_EQ(RetiredRecordCount(graph_), 0u);
 }
 
+// A step that keeps copies, undone and redone across a whole-drawing step,
+// holds only the records its copies now point into: once its run has
+// taken them anew, what the copies it gave back came from is freed.
+TEST_F(UndoListTest, AStepAcrossAWholeDrawingStepHoldsOnlyWhatItsCopiesReach) {
+  auto present = std::make_unique<FcBlock>();
+  present->SetHandle(0x10);
+  auto* exchanging = new ExchangingItem(present);
+  list_.Add(exchanging);
+  list_.Add(new RereadingItem(present));
+  ASSERT_TRUE(list_.UndoStep());
+  EXPECT_EQ(RetiredRecordCount(graph_), 1u);
+  ASSERT_TRUE(list_.UndoStep());
+  EXPECT_EQ(RetiredRecordCount(graph_), 0u);
+  ASSERT_TRUE(list_.RedoStep());
+  ASSERT_TRUE(list_.RedoStep());
+  EXPECT_EQ(RetiredRecordCount(graph_), 1u);
+  EXPECT_EQ(exchanging->seen, (std::vector<FcHandle>{0x10, 0x11}));
+}
+
 TEST_F(UndoListTest, AddUndoItemMarksTheDrawingAndArmsAutosave) {
   const int savedInterval = GetProgramSettings().save_time;
   struct Case {

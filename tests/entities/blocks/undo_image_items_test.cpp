@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/resbuf.h"
+#include "database/app_id.h"
+#include "database/extended_data.h"
 #include "files/object_registrations.h"
 #include "database/block.h"
 #include "database/dictionary.h"
@@ -191,6 +194,55 @@ TEST_F(UndoImageItemsTest, WhatTheDefinitionsOwnComesBackWithThem) {
     EXPECT_EQ(notes->GetHandle(), handles.second);
     EXPECT_EQ(notes->GetOwner(), dictionary);
   }
+}
+
+// Undone with nothing changed, an image step leaves the dictionary as it
+// was: its extended data and its entries that are no definitions stay,
+// each under its handle, and so after Redo.
+TEST_F(UndoImageItemsTest, UndoAndRedoKeepTheDictionaryWhole) {
+  auto* images = new FcDictionary;
+  ASSERT_TRUE(graph_.AddNamedObject(kImageDictionaryName, images));
+  images->GetXdata().GetForApp(graph_.AddAppId("SURVEY"))->SetChain(BuildResBufList(1000, "kerb", 0));
+  AddDefinition("first", true);
+  auto* holder = new FcPlaceHolder;
+  graph_.TakeHandle(*holder);
+  const FcHandle holderHandle = holder->GetHandle();
+  images->SetAt("held", holder);
+  FcImgDefUndoItem item;
+  item.Capture(graph_);
+  for (const bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    ASSERT_TRUE(redo ? item.Redo(graph_) : item.Undo(graph_));
+    ASSERT_NE(Images(), nullptr);
+    const FcExtendData* survey = std::as_const(*Images()).GetXdata().FindByAppName("SURVEY");
+    ASSERT_NE(survey, nullptr);
+    ASSERT_NE(survey->head, nullptr);
+    EXPECT_STREQ(survey->head->text, "kerb");
+    EXPECT_EQ(survey->application, graph_.GetAppIdList().FindByName("SURVEY"));
+    const FcObject* held = Images()->GetAt("held");
+    ASSERT_NE(dynamic_cast<const FcPlaceHolder*>(held), nullptr);
+    EXPECT_EQ(held->GetHandle(), holderHandle);
+    EXPECT_EQ(held->GetOwner(), Images());
+    ASSERT_NE(Definition("first"), nullptr);
+    EXPECT_TRUE(Definition("first")->IsImageLoaded());
+  }
+}
+
+// The first image of a drawing without an image dictionary makes one:
+// Undo leaves the drawing without it again, and Redo brings it back with
+// its definition.
+TEST_F(UndoImageItemsTest, UndoOfTheFirstImageLeavesNoDictionary) {
+  FcImgDefUndoItem item;
+  item.Capture(graph_);
+  ASSERT_TRUE(graph_.AddNamedObject(kImageDictionaryName, new FcDictionary));
+  const FcHandle added = AddDefinition("added", true)->GetHandle();
+  ASSERT_TRUE(item.Undo(graph_));
+  EXPECT_EQ(graph_.GetNamedObjects().GetAt(kImageDictionaryName), nullptr);
+  ASSERT_TRUE(item.Redo(graph_));
+  ASSERT_NE(Definition("added"), nullptr);
+  EXPECT_EQ(Definition("added")->GetHandle(), added);
+  ASSERT_TRUE(item.Undo(graph_));
+  EXPECT_EQ(graph_.GetNamedObjects().GetAt(kImageDictionaryName), nullptr);
 }
 
 // An undo that has to put definitions back into a drawing that lost its
