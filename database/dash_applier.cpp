@@ -1,8 +1,10 @@
 #include "database/dash_applier.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "database/dash_pattern.h"
 #include "database/linetype.h"
 
 namespace {
@@ -141,15 +143,15 @@ class DashPointsState {
 // dashes drawn from either lie on the very same points.
 template <typename Point, typename State>
 void ApplyLinetype(const Point* points, int count, bool fit, double startValue, double endValue,
-                   double pathLength, double scale, State& state, const FcLineType& linetype) {
-  const int k = linetype.GetElementCount();
-  std::array<double, FcLineType::kMaxElements> e{};
+                   double pathLength, double scale, State& state, const FcDashPattern& pattern) {
+  const int k = pattern.elementCount;
+  std::array<double, FcDashPattern::kMaxElements> e{};
   double workingLength = 0.0;
   for (int i = 0; i < k; ++i) {
-    e[static_cast<std::size_t>(i)] = scale * linetype.GetElement(i);
+    e[static_cast<std::size_t>(i)] = scale * pattern.elements[static_cast<std::size_t>(i)];
     workingLength += std::fabs(e[static_cast<std::size_t>(i)]);
   }
-  const double patternLength = scale * linetype.GetPatternLength();
+  const double patternLength = scale * pattern.patternLength;
   const double remainder = std::fmod(pathLength, patternLength);
 
   // Elements and pattern length come from files too: a pattern that could
@@ -256,26 +258,36 @@ void FreeVertexChains(VertexChain* head) {
   }
 }
 
+static_assert(FcDashPattern::kMaxElements == FcLineType::kMaxElements);
+
+FcDashPattern DashPatternOf(const FcLineType& linetype) {
+  FcDashPattern pattern;
+  pattern.elementCount = std::clamp(linetype.GetElementCount(), 0, FcDashPattern::kMaxElements);
+  pattern.patternLength = linetype.GetPatternLength();
+  for (int i = 0; i < pattern.elementCount; ++i) pattern.elements[static_cast<std::size_t>(i)] = linetype.GetElement(i);
+  return pattern;
+}
+
 void ApplyLinetypeToPolyline(const FcPoint2d* points, int count, bool fit, double startValue, double endValue,
                              double pathLength, double scale, int tag, VertexChain*& head,
-                             const FcLineType& linetype) {
+                             const FcDashPattern& pattern) {
   if (points == nullptr || count < 2) return;
   DashState state(tag, head);
-  ApplyLinetype(points, count, fit, startValue, endValue, pathLength, scale, state, linetype);
+  ApplyLinetype(points, count, fit, startValue, endValue, pathLength, scale, state, pattern);
 }
 
 void ApplyLinetypeToPolyline2(const PolylineVertex* points, int count, bool fit, double startValue,
                               double endValue, double pathLength, double scale, int tag, VertexChain*& head,
-                              const FcLineType& linetype) {
+                              const FcDashPattern& pattern) {
   if (points == nullptr || count < 2) return;
   DashState state(tag, head);
-  ApplyLinetype(points, count, fit, startValue, endValue, pathLength, scale, state, linetype);
+  ApplyLinetype(points, count, fit, startValue, endValue, pathLength, scale, state, pattern);
 }
 
 void ApplyLinetypeToPoints(const FcPoint2d* points, int count, bool fit, double pathLength, double scale,
-                           const FcLineType& linetype, DashPoints& out) {
+                           const FcDashPattern& pattern, DashPoints& out) {
   out.Clear();
   if (points == nullptr || count < 2) return;
   DashPointsState state(out);
-  ApplyLinetype(points, count, fit, 0.0, 0.0, pathLength, scale, state, linetype);
+  ApplyLinetype(points, count, fit, 0.0, 0.0, pathLength, scale, state, pattern);
 }

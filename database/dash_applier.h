@@ -6,6 +6,7 @@
 #include "core/data_array.h"
 #include "core/point2d.h"
 #include "core/polyline_vertex.h"
+#include "database/dash_pattern.h"
 
 class FcLineType;
 
@@ -28,25 +29,28 @@ struct VertexChain {
   VertexChain* next = nullptr;
 };
 
+// The linetype's pattern.
+FcDashPattern DashPatternOf(const FcLineType& linetype);
+
 // Frees every node of an output list.
 void FreeVertexChains(VertexChain* head);
 
-// Turns a point chain into the dashes, gaps and dots of the linetype.
+// Turns a point chain into the dashes, gaps and dots of the pattern.
 // pathLength is the sum of the segment lengths, scale multiplies the
 // pattern, and in fit mode the pattern is stretched so that whole patterns
 // cover the path. The values go from startValue at the first point to
-// endValue at the last. The callers give a linetype with at least two
+// endValue at the last. The callers give a pattern with at least two
 // elements and a pattern length above 0. With fewer than two points
 // nothing changes; otherwise head receives a new list that the caller
 // frees with FreeVertexChains.
 void ApplyLinetypeToPolyline(const FcPoint2d* points, int count, bool fit, double startValue, double endValue,
                              double pathLength, double scale, int tag, VertexChain*& head,
-                             const FcLineType& linetype);
+                             const FcDashPattern& pattern);
 // The same over polyline vertices, of which x and y are read; the end of the
 // path becomes a copy of the last vertex.
 void ApplyLinetypeToPolyline2(const PolylineVertex* points, int count, bool fit, double startValue,
                               double endValue, double pathLength, double scale, int tag, VertexChain*& head,
-                              const FcLineType& linetype);
+                              const FcDashPattern& pattern);
 
 // The points of the dashes alone: each dash's points one after the other
 // and the number of each, 1 for a dot. A caller that dashes path after path
@@ -64,4 +68,4 @@ struct DashPoints {
 // The dashes and dots ApplyLinetypeToPolyline would list for the path, on
 // the same points, without its values and tags; out is emptied first.
 void ApplyLinetypeToPoints(const FcPoint2d* points, int count, bool fit, double pathLength, double scale,
-                           const FcLineType& linetype, DashPoints& out);
+                           const FcDashPattern& pattern, DashPoints& out);

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "database/dash_applier.h"
+#include "database/dash_pattern.h"
 
 namespace {
 
@@ -22,11 +24,11 @@ DashScratch& ThreadDashScratch() {
 }  // namespace
 
 FcDsDashedLine::FcDsDashedLine(FcHandle entityHandle, int partTag, const FcPoint2d& first, const FcPoint2d& second,
-                               const FcLineType& linetype, double linetypeScale)
+                               std::shared_ptr<const FcDashPattern> pattern, double linetypeScale)
     : FcDsDrawnAsParts(entityHandle, partTag),
       first(first),
       second(second),
-      linetype_(&linetype),
+      pattern_(std::move(pattern)),
       linetypeScale_(linetypeScale) {
   CacheExtentsOfParts();
 }
@@ -50,7 +52,7 @@ void FcDsDashedLine::ForEachPart(const std::function<void(FcDsEntity& part)>& vi
   DashScratch& scratch = ThreadDashScratch();
   const FcPoint2d ends[2] = {first, second};
   const double length = std::hypot(second.x - first.x, second.y - first.y);
-  ApplyLinetypeToPoints(ends, 2, false, length, linetypeScale_, *linetype_, scratch.dashes);
+  ApplyLinetypeToPoints(ends, 2, false, length, linetypeScale_, *pattern_, scratch.dashes);
   FcDsStrokes& strokes = scratch.strokes;
   strokes.Clear();
   const auto flushStrokes = [&] {

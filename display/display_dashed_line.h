@@ -1,26 +1,28 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "core/matrix2d.h"
 #include "core/point2d.h"
 #include "display/drawn_as_parts.h"
 
-class FcLineType;
+struct FcDashPattern;
 
 // A line broken into the dashes of its linetype. The display list holds
 // the line and its pattern rather than the points of every dash: the
 // dashes are laid out again whenever the line is drawn, printed or picked,
 // by the same steps and so on the same points as at the regen.
 //
-// The linetype is the drawing's and not owned, as the ray's is: a change
-// of its pattern regenerates the drawing.
+// The line keeps its linetype's pattern, as the ray does: the linetype's
+// record may go (an undo replaces the drawing's records) while the line is
+// still in the list, and a change of the pattern regenerates the drawing.
 class FcDsDashedLine : public FcDsDrawnAsParts {
  public:
   // The extents are those of the parts; a line whose pattern gives none
   // is empty and draws nothing.
   FcDsDashedLine(FcHandle entityHandle, int partTag, const FcPoint2d& first, const FcPoint2d& second,
-                 const FcLineType& linetype, double linetypeScale);
+                 std::shared_ptr<const FcDashPattern> pattern, double linetypeScale);
 
   bool IsEmpty() const { return !extentsValid; }
 
@@ -37,6 +39,6 @@ class FcDsDashedLine : public FcDsDrawnAsParts {
  private:
   void CacheExtentsOfParts();
 
-  const FcLineType* linetype_;
+  std::shared_ptr<const FcDashPattern> pattern_;
   double linetypeScale_;
 };

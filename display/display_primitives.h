@@ -14,7 +14,7 @@
 #include "display/list_blocks.h"
 
 class FcDisplaySurface;
-class FcLineType;
+struct FcDashPattern;
 class FcViewTransform;
 struct VertexChain;
 struct RunScratch;
@@ -357,8 +357,8 @@ class FcDsRayLine : public FcDsEntity {
 
   FcPoint2d first;
   FcPoint2d second;
-  // Not owned; null draws solid.
-  const FcLineType* linetype = nullptr;
+  // The linetype's pattern, kept past its record; null draws solid.
+  std::shared_ptr<const FcDashPattern> pattern;
   double linetypeScale = 1.0;
   FcDevicePoint deviceFirst;
   FcDevicePoint deviceSecond;

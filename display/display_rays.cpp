@@ -2,7 +2,7 @@
 
 #include "core/intersections.h"
 #include "database/dash_applier.h"
-#include "database/linetype.h"
+#include "database/dash_pattern.h"
 #include "display/display_primitives.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
@@ -46,14 +46,14 @@ bool FcDsXLine::ClipToView(const FcDisplaySurface& surface, FcPoint2d& end1, FcP
 
 FcVertexChainList FcDsRayLine::MakeDashes(const FcDisplaySurface& surface, const FcPoint2d& end1,
                                           const FcPoint2d& end2) const {
-  if (linetype == nullptr || linetype->GetElementCount() <= 1) return nullptr;
+  if (pattern == nullptr || pattern->elementCount <= 1) return nullptr;
   const double length = std::hypot(end2.x - end1.x, end2.y - end1.y);
-  const double pattern = linetype->GetPatternLength();
-  if (length * linetypeScale < pattern) return nullptr;
-  if (surface.GetView()->WorldLengthToPixels(pattern * linetypeScale) <= 3) return nullptr;
+  const double patternLength = pattern->patternLength;
+  if (length * linetypeScale < patternLength) return nullptr;
+  if (surface.GetView()->WorldLengthToPixels(patternLength * linetypeScale) <= 3) return nullptr;
   const FcPoint2d ends[2] = {end1, end2};
   VertexChain* head = nullptr;
-  ApplyLinetypeToPolyline(ends, 2, false, 0.0, 0.0, 2.0 * length, linetypeScale, 0, head, *linetype);
+  ApplyLinetypeToPolyline(ends, 2, false, 0.0, 0.0, 2.0 * length, linetypeScale, 0, head, *pattern);
   return FcVertexChainList(head);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/geometry_basics.h"
 #include "core/point_in_polygon.h"
@@ -119,11 +120,12 @@ void FcDsImage::SetImage(const CDib* picture, const FcPoint2d& insertion, const 
   pictureHeight_ = 0;
   int bitCount = 0;
   int stride = 0;
+  std::shared_ptr<const CDib> kept = picture != nullptr ? picture->weak_from_this().lock() : nullptr;
   // Only a 24-bit picture can be sampled; any other shows as absent.
-  if (picture != nullptr && picture->GetBits(&bitCount, &stride) != nullptr && bitCount == 24) {
-    picture_ = picture;
-    pictureWidth_ = picture->GetWidth();
-    pictureHeight_ = picture->GetHeight();
+  if (kept != nullptr && kept->GetBits(&bitCount, &stride) != nullptr && bitCount == 24) {
+    pictureWidth_ = kept->GetWidth();
+    pictureHeight_ = kept->GetHeight();
+    picture_ = std::move(kept);
     SetCorners(insertion, pictureWidth_, pictureHeight_);
     return;
   }

@@ -38,8 +38,10 @@ class FcDsImage : public FcDsCachedBox {
  public:
   FcDsImage(FcHandle entityHandle, int partTag);
 
-  // The picture (not owned; null or empty shows the frame only), the
-  // insertion point, the pixel vectors, the size in pixels to use without
+  // The picture (null or empty shows the frame only), shared with what
+  // owns it and kept as long as the primitive is: the definition that
+  // loaded it may unload it or go first. One that no shared pointer owns
+  // cannot be kept and shows as absent. The insertion point, the pixel vectors, the size in pixels to use without
   // a picture, and the display settings (50, 50, 0 leave the picture as it
   // is).
   void SetImage(const CDib* picture, const FcPoint2d& insertion, const FcPoint2d& u, const FcPoint2d& v,
@@ -87,7 +89,7 @@ class FcDsImage : public FcDsCachedBox {
   // The frame step: drawn unless the drawing switches frames off.
   void DrawFrame(FcDisplaySurface& surface, bool rotated);
 
-  const CDib* picture_ = nullptr;
+  std::shared_ptr<const CDib> picture_;
   int pictureWidth_ = 0;
   int pictureHeight_ = 0;
   FcDsPolyline frame_;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "core/point_ops.h"
 #include "database/dash_applier.h"
+#include "database/dash_pattern.h"
 #include "database/linetype.h"
 #include "display/builder_support.h"
 #include "display/chord_vertices.h"
@@ -15,6 +19,27 @@
 #include "display/view_transform.h"
 
 namespace {
+
+// The linetype's pattern, for a primitive to keep: the few patterns a
+// thread built with last are handed out again, so that the lines of one
+// linetype share one copy, while one that changed gets a copy of its own.
+std::shared_ptr<const FcDashPattern> SharedDashPattern(const FcLineType& linetype) {
+  constexpr std::size_t kKept = 8;
+  thread_local std::vector<std::shared_ptr<const FcDashPattern>> kept;
+  thread_local std::size_t next = 0;
+  const FcDashPattern pattern = DashPatternOf(linetype);
+  for (const std::shared_ptr<const FcDashPattern>& each : kept) {
+    if (*each == pattern) return each;
+  }
+  auto made = std::make_shared<const FcDashPattern>(pattern);
+  if (kept.size() < kKept) {
+    kept.push_back(made);
+  } else {
+    kept[next] = made;
+    next = (next + 1) % kKept;
+  }
+  return made;
+}
 
 constexpr int kMinSegments = 8;
 constexpr int kXorSegmentCap = 64;
@@ -51,7 +76,7 @@ bool AddCurveDashes(FcDisplaySurface* surface, const std::vector<PolylineVertex>
   VertexChain* head = nullptr;
   ApplyLinetypeToPolyline2(chain.data(), static_cast<int>(chain.size()), fit, chain.front().startWidth,
                            chain.front().endWidth, length, surface->entityLinetypeScale, dashTag, head,
-                           *surface->currentLinetype);
+                           DashPatternOf(*surface->currentLinetype));
   const FcVertexChainList dashes(head);
   if (!dashes) return false;
   AddChainListToSurface(surface, dashes.get(), handle, partTag);
@@ -177,7 +202,8 @@ void AddLineToSurface(FcDisplaySurface* surface, const FcPoint2d& start, const F
   TransformPoint(surface->insertMatrix, ends[1]);
   const double length = std::hypot(ends[1].x - ends[0].x, ends[1].y - ends[0].y);
   if (surface->UseLinetypePattern(length)) {
-    auto dashed = std::make_unique<FcDsDashedLine>(handle, partTag, ends[0], ends[1], *surface->currentLinetype,
+    auto dashed = std::make_unique<FcDsDashedLine>(handle, partTag, ends[0], ends[1],
+                                                   SharedDashPattern(*surface->currentLinetype),
                                                    surface->entityLinetypeScale);
     if (!dashed->IsEmpty()) surface->AddPrimitive(std::move(dashed));
     return;
@@ -193,7 +219,7 @@ void AddUnboundedLine(FcDisplaySurface* surface, const FcPoint2d& basePoint, con
   if (surface == nullptr || (direction.x == 0.0 && direction.y == 0.0)) return;
   auto primitive = std::make_unique<Unbounded>(handle, partTag, basePoint, PointAheadOnLine(basePoint, direction));
   const FcLineType* linetype = surface->currentLinetype;
-  primitive->linetype = linetype != nullptr && linetype->GetElementCount() > 1 ? linetype : nullptr;
+  if (linetype != nullptr && linetype->GetElementCount() > 1) primitive->pattern = SharedDashPattern(*linetype);
   primitive->linetypeScale = surface->entityLinetypeScale;
   primitive->Transform(surface->insertMatrix);
   if (!IsFinitePoint(primitive->second)) return;

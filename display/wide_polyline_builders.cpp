@@ -118,7 +118,7 @@ void AddDashedSegmentToSurface(FcDisplaySurface* surface, const PolylineVertex* 
   if (surface->UseLinetypePattern(length)) {
     VertexChain* head = nullptr;
     ApplyLinetypeToPolyline(ends, 2, false, a.startWidth, a.endWidth, length, surface->entityLinetypeScale, a.index,
-                            head, *surface->currentLinetype);
+                            head, DashPatternOf(*surface->currentLinetype));
     const FcVertexChainList dashes(head);
     AddChainListToSurface(surface, dashes.get(), handle, a.index);
     return;
@@ -212,7 +212,7 @@ void AddWideArcToSurface(FcDisplaySurface* surface, const PolylineVertex& v1, co
     VertexChain* head = nullptr;
     ApplyLinetypeToPolyline2(chain.data(), static_cast<int>(chain.size()), false, v1.startWidth, v1.endWidth,
                              sweep * worldRadius, surface->entityLinetypeScale, v1.index, head,
-                             *surface->currentLinetype);
+                             DashPatternOf(*surface->currentLinetype));
     const FcVertexChainList dashes(head);
     for (const VertexChain* dash = dashes.get(); dash != nullptr; dash = dash->next) {
       if (dash->vertices.count > 1) {

@@ -28,6 +28,7 @@
 #include "platform/clipboard.h"
 #include "platform/program_settings.h"
 #include "shell/testing/scripted_view.h"
+#include "tests/support/raster_device.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/whole_file.h"
 
@@ -200,8 +201,10 @@ inline std::string SaveAndCheck(FcGraph& graph, const std::string& after) {
 }
 
 // Types the text into the view, written to the transcript after the prompt
-// it answers.
+// it answers. The view is quiet while it waits for the text: a view with a
+// device is painted then, as its window would be.
 inline void TypeLine(ScriptedView& view, const std::string& text) {
+  PaintQuietView(view);
   const std::string prompt = view.OnWindowThread(
       [&view] { return view.IsWaitingForInput() ? view.View().GetInputRequest().prompt : std::string("Command"); });
   Transcript().push_back(prompt + " <- \"" + text + "\"");

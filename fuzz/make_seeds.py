@@ -6,7 +6,8 @@ and one of values turned between units as they are read and written),
 the small files of the shared corpus, a few JPEG and BMP pictures (plain
 and run-length compressed), SHX fonts of each kind, and command scripts
 on a new drawing, on the ezdxf drawings and on the smallest corpus
-drawings; for the undo target, every sequence of up to three day steps.
+drawings; for the undo target, every sequence of up to three day steps
+and the seeded scripts of the random form of the day's sequences.
 The differential test's drawings: every entity kind in each layout other
 writers use (common groups before and between the markers, coordinates out
 of order, numbers with blanks), twin and long names, heavy polylines with
@@ -332,6 +333,49 @@ def undo_seeds(out):
             script = bytes(value for step in sequence for value in [step] + steps[step])
             with open(os.path.join(out, "undo_fuzz", "day_" + "_".join(map(str, sequence))), "wb") as f:
                 f.write(script)
+    for seed, script in random_form_scripts():
+        with open(os.path.join(out, "undo_fuzz", "form_%d" % seed), "wb") as f:
+            f.write(script)
+
+
+def random_form_scripts():
+    """The scripts of the random form of the day's sequences, one per seed
+    of undo_random_form.h, drawn as its generator draws them from its
+    table of steps."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "undo_random_form.h")
+    with open(header) as f:
+        text = f.read()
+
+    def constant(name):
+        return int(re.search(r"\b%s = (\d+);" % name, text).group(1))
+
+    days = day_steps()
+    if len(days) != constant("kFormDaySteps"):
+        raise SystemExit("undo_random_form.h counts another number of day steps than undo_steps.h lists")
+    form = [[int(value) for value in entry.split(",")]
+            for entry in re.findall(r'^ *\{"[^"]+", \{([-0-9, ]+)\}\},$', text, re.M)]
+    seeds = [int(value) for value in re.search(r"kRandomFormSeeds\[\] = \{([0-9, ]+)\};", text).group(1).split(",")]
+    undo, redo, save = constant("kFormUndo"), constant("kFormRedo"), constant("kFormSave")
+    for seed in seeds:
+        state = seed
+
+        def draw(bound):
+            nonlocal state
+            state = (state * 6364136223846793005 + 1442695040888963407) % (1 << 64)
+            return (state >> 33) % bound
+
+        script = []
+        for _ in range(4 + draw(2)):
+            kind = draw(len(days) + len(form))
+            if kind < len(days):
+                script += [kind] + days[kind]
+            else:
+                script += [draw(256) if byte < 0 else byte for byte in form[kind - len(days)]]
+            undos = draw(4)
+            script += [undo] * undos + [redo] * draw(undos + 1)
+            if draw(3) == 0:
+                script.append(save)
+        yield seed, bytes(script)
 
 
 def main():

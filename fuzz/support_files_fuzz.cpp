@@ -48,8 +48,8 @@ void DashEveryLinetype(const std::string& path) {
   for (int i = 0; i < table.GetCount() && i < kMostDefinitions; ++i) {
     const FcLineType* linetype = table.GetAt(i);
     if (linetype == nullptr) continue;
-    ApplyLinetypeToPoints(line, 2, false, 100.0, 1.0, *linetype, dashes);
-    ApplyLinetypeToPoints(square, 5, true, 40.0, 0.5, *linetype, dashes);
+    ApplyLinetypeToPoints(line, 2, false, 100.0, 1.0, DashPatternOf(*linetype), dashes);
+    ApplyLinetypeToPoints(square, 5, true, 40.0, 0.5, DashPatternOf(*linetype), dashes);
   }
 }
 

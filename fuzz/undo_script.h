@@ -7,8 +7,10 @@
 // and name applications of its table, the drawing must draw, and a DXF
 // save must open again; at the end, with every step the script left
 // undone redone, Undo must give back the DXF save of the start and Redo
-// that of the edited drawing, the handle seed aside. The sanitizers watch every copy an undo step keeps
-// across the others.
+// that of the edited drawing, the handle seed aside. The view has a device
+// and is painted whenever it waits, as a window is: the sanitizers watch
+// every copy an undo step keeps across the others, and everything the
+// display list keeps.
 //
 // Each step is one byte choosing the command and a few bytes choosing its
 // answers; the script ends with its bytes.
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "commands/dialogs/img_attach_dlg.h"
+#include "commands/dialogs/input_text_dlg.h"
 #include "commands/dialogs/insert_blk_dlg.h"
 #include "commands/dialogs/layer_set_dlg.h"
 #include "commands/dialogs/open_dwg_dlg.h"
@@ -37,6 +40,7 @@
 #include "imaging/dib.h"
 #include "shell/modal_dialog.h"
 #include "shell/testing/scripted_view.h"
+#include "tests/support/raster_device.h"
 #include "tests/support/source_paths.h"
 
 namespace undo_script {
@@ -89,6 +93,10 @@ const std::vector<std::string> kStretchWindows[] = {
 const char* const kPoints[] = {"0,0", "10,0", "5,5", "150,150", "-20,40", "100,100", "3,-7", "200,300"};
 const char* const kAngles[] = {"90", "45", "180", "-30", "0"};
 inline const std::string kDimensionCommand = "dimlinear";
+// Points on the texts of the two drawings, for a text edit to pick.
+const char* const kTextPoints[] = {"1,1", "21,1", "6,19.5"};
+// The step that saves the drawing where it stands, with no regen first.
+inline const std::string kSaveStep = "(save)";
 
 // Answers each dialog a command shows from the script's bytes.
 class ScriptDialogs : public ModalDialogRunner {
@@ -112,6 +120,10 @@ class ScriptDialogs : public ModalDialogRunner {
     if (auto* insert = dynamic_cast<CInsertBlkDlg*>(&dialog)) return Insert(*insert);
     if (auto* layers = dynamic_cast<CLayerSetDlg*>(&dialog)) return Layers(*layers);
     if (auto* styles = dynamic_cast<CTextStyleDlg*>(&dialog)) return Styles(*styles);
+    if (auto* text = dynamic_cast<CInputTextDlg*>(&dialog)) {
+      text->m_strText = "Edited" + std::to_string(bytes_.Next());
+      return CModalDialog::kOk;
+    }
     return CModalDialog::kCancel;
   }
 
@@ -257,6 +269,7 @@ class Session {
         view_, start, edited, [this](const std::string&) { return Saved(); }, kMostUndoSteps);
     Perform({"undo"});
     Perform({"line", "0,0", "3,3", ""});
+    PaintQuietView(view_);
     view_.OnWindowThread([&] {
       FcGraph& graph = view_.Drawing();
       FcCurrentGraphScope current(graph);
@@ -288,10 +301,10 @@ class Session {
   }
 
   // The command's name and its answers: a day step, or one of the editing
-  // commands, Undo or Redo after them.
+  // commands, Undo, Redo or a save after them.
   std::vector<std::string> NextStep() {
     const std::size_t days = DaySteps().size();
-    const std::size_t choice = bytes_.Next() % (days + 10);
+    const std::size_t choice = bytes_.Next() % (days + 14);
     if (choice < days) return DaySteps()[choice].lines;
     std::vector<std::string> lines;
     switch (choice - days) {
@@ -328,8 +341,23 @@ class Session {
       case 7:
         lines = {"undo"};
         break;
-      default:
+      case 8:
+      case 9:
         lines = {"redo"};
+        break;
+      case 10:
+        lines = {"explode"};
+        Select(lines);
+        break;
+      case 11:
+        lines = {"hatch"};
+        Select(lines);
+        break;
+      case 12:
+        lines = {"ddedit", bytes_.Pick(kTextPoints)};
+        break;
+      default:
+        lines = {kSaveStep};
         break;
     }
     return lines;
@@ -357,6 +385,11 @@ class Session {
 
   // Types the command and its answers while it asks, then ends it.
   void Perform(const std::vector<std::string>& lines) {
+    if (lines.front() == kSaveStep) {
+      Transcript().push_back(kSaveStep);
+      SaveWhereItStands(kSaveStep);
+      return;
+    }
     Type(lines.front());
     for (std::size_t i = 1; i < lines.size(); ++i) {
       Wait(lines.front());
@@ -388,6 +421,14 @@ class Session {
     });
   }
 
+  // The drawing saves as it stands and opens again.
+  void SaveWhereItStands(const std::string& after) {
+    view_.OnWindowThread([&] {
+      FcCurrentGraphScope current(view_.Drawing());
+      return SaveAndCheck(view_.Drawing(), after);
+    });
+  }
+
   // The drawing draws, passes the checks and saves; the saved text.
   std::string Checked(const std::string& after) {
     return view_.OnWindowThread([&] {
@@ -415,6 +456,7 @@ inline void RunScript(const std::uint8_t* data, std::size_t size) {
   ScriptedView view;
   Session session(script, kDrawingPath, view);
   if (!session.Open()) Fail("the drawing does not open");
+  GiveRasterDevice(view);
   session.Run();
 }
 
@@ -428,14 +470,18 @@ class DaySequences {
  public:
   // The undo steps the sequence's own steps left.
   int Run(const std::vector<std::size_t>& sequence) {
+    const bool pastes = std::any_of(sequence.begin(), sequence.end(),
+                                    [](std::size_t step) { return DaySteps()[step].lines.front() == "pasteclip"; });
+    return RunBytes(DayScript(sequence), pastes);
+  }
+
+  // Any script, as Session::RunSequence runs it; copied first when pastes.
+  int RunBytes(const std::vector<std::uint8_t>& script, bool pastes) {
     Transcript().clear();
     Restart();
     MemoryClipboard clipboard;
-    const std::vector<std::uint8_t> script = DayScript(sequence);
     Bytes bytes(script.data(), script.size());
     Session session(bytes, kStepsDrawingPath, view_);
-    const bool pastes = std::any_of(sequence.begin(), sequence.end(),
-                                    [](std::size_t step) { return DaySteps()[step].lines.front() == "pasteclip"; });
     return session.RunSequence(pastes);
   }
 
@@ -449,6 +495,7 @@ class DaySequences {
     });
     if (!OpenStartDrawing(view_, reinterpret_cast<const std::uint8_t*>(start_.data()), start_.size()))
       Fail("the drawing does not open");
+    GiveRasterDevice(view_);
   }
 
   ScriptedView& View() { return view_; }

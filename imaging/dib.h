@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ class FcFile;
 // Every block the picture takes is checked first, so the header always
 // matches the data behind it. Operations that fail leave the picture as it
 // was (CopyFrom excepted, which empties it first).
-class CDib {
+class CDib : public std::enable_shared_from_this<CDib> {
  public:
   CDib() = default;
   CDib(const CDib&) = delete;

@@ -133,14 +133,14 @@ void FcRasterImageDef::SetFilePath(std::string_view path, int codePage) {
   filePath_ = WholeCharactersWithin(path, kMaxPath, codePage);
 }
 
-void FcRasterImageDef::UnloadImage() { picture_.Free(); }
+void FcRasterImageDef::UnloadImage() { FreePicture(); }
 
 void FcRasterImageDef::SetLoaded(bool loaded) {
   if (loaded && !filePath_.empty()) {
     loaded_ = 1;
     return;
   }
-  picture_.Free();
+  FreePicture();
   loaded_ = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,7 +138,7 @@ class FcRasterImageDef : public FcObject {
   // loaded flag and the resolution units of another definition; not the
   // picture.
   void CopyFrom(const FcRasterImageDef& other);
-  bool IsImageLoaded() const { return !picture_.IsEmpty(); }
+  bool IsImageLoaded() const { return !picture_->IsEmpty(); }
 
   // The path as the drawing keeps it, in its code page (DiskPath turns it
   // into the file's name on the disk).
@@ -153,8 +154,11 @@ class FcRasterImageDef : public FcObject {
   std::int16_t GetLoaded() const { return loaded_; }
   std::int16_t GetResolutionUnits() const { return resolutionUnits_; }
   void SetResolutionUnits(std::int16_t units) { resolutionUnits_ = units; }
-  CDib& GetPicture() { return picture_; }
-  const CDib& GetPicture() const { return picture_; }
+  // Shared with what draws it (the display list), which may keep it past
+  // the definition: unloading or loading again gives the definition a new
+  // picture and leaves the one drawn as it is.
+  CDib& GetPicture() { return *picture_; }
+  const CDib& GetPicture() const { return *picture_; }
   FcReactorArray& GetReactors() { return reactors_; }
   const FcReactorArray& GetReactors() const { return reactors_; }
   bool GetWriteMark() const { return writeMark_ != 0; }
@@ -172,6 +176,8 @@ class FcRasterImageDef : public FcObject {
   // Converts the picture to 24 bits and takes its sizes; false (picture
   // freed) when it is too large or cannot be converted.
   bool AdoptPicture(const std::string& path);
+  // A new empty picture in place of the one held.
+  void FreePicture() { picture_ = std::make_shared<CDib>(); }
   // After a record was read: loads the picture, and unloads it again when
   // the loaded flag is not set.
   void LoadAfterRead(const FcFiler& filer);
@@ -183,7 +189,7 @@ class FcRasterImageDef : public FcObject {
   FcPoint2d pixelSize_{1.0, 1.0};
   std::int16_t loaded_ = 0;
   std::int16_t resolutionUnits_ = 0;
-  CDib picture_;
+  std::shared_ptr<CDib> picture_ = std::make_shared<CDib>();
   FcReactorArray reactors_;
   std::uint8_t writeMark_ = 0;
   std::uint8_t live_ = 1;

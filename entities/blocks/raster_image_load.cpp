@@ -96,7 +96,7 @@ FcPictureRead ReadImagePicture(const std::string& path, CDib& picture) {
 }
 
 bool FcRasterImageDef::ReadPicture(const std::string& path) {
-  const FcPictureRead read = ReadImagePicture(path, picture_);
+  const FcPictureRead read = ReadImagePicture(path, *picture_);
   if (read.read) return true;
   if (read.decoderError) {
     ShowMessageBox(kJpegErrorTitle, read.message);
@@ -107,17 +107,17 @@ bool FcRasterImageDef::ReadPicture(const std::string& path) {
 }
 
 bool FcRasterImageDef::AdoptPicture(const std::string& path) {
-  const std::int64_t width = picture_.GetWidth();
-  const std::int64_t height = picture_.GetHeight();
+  const std::int64_t width = picture_->GetWidth();
+  const std::int64_t height = picture_->GetHeight();
   if (width <= 0 || height <= 0 || width * height > kMaxImagePixels) {
     PrintMessage("Image file " + path + " is too large (" + std::to_string(width) + " x " +
                  std::to_string(height) + " pixels).");
-    picture_.Free();
+    FreePicture();
     return false;
   }
-  if (!picture_.ConvertBitCount(24)) {
+  if (!picture_->ConvertBitCount(24)) {
     PrintMessage("Can not convert image file " + path + " to true colour.");
-    picture_.Free();
+    FreePicture();
     return false;
   }
   pixelSize_ = {static_cast<double>(width), static_cast<double>(height)};
@@ -129,7 +129,8 @@ bool FcRasterImageDef::AdoptPicture(const std::string& path) {
 bool FcRasterImageDef::Load(const FcGraph* graph) { return LoadFrom(graph, {}); }
 
 bool FcRasterImageDef::LoadFrom(const FcGraph* graph, const std::string& firstFolder) {
-  picture_.Free();
+  // Read into a picture of its own: the one held may still show.
+  FreePicture();
   const std::string path = FindImageFile(graph, firstFolder);
   if (path.empty()) {
     if (!filePath_.empty()) PrintMessage("Image file " + DiskPath(graph, filePath_) + " not found.");
@@ -137,7 +138,7 @@ bool FcRasterImageDef::LoadFrom(const FcGraph* graph, const std::string& firstFo
   }
   resolvedPath_ = WholeCharactersWithin(WithoutDotSteps(path), kMaxPath, kUtf8CodePage);
   if (!ReadPicture(path)) {
-    picture_.Free();
+    FreePicture();
     return false;
   }
   return AdoptPicture(path);

@@ -46,7 +46,7 @@ TEST(DashApplierTest, DashesAStraightPath) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ChainList out;
-    ApplyLinetypeToPolyline(path, 2, c.fit, 0.0, 0.0, 32.0, kInch, 7, out.head, linetype);
+    ApplyLinetypeToPolyline(path, 2, c.fit, 0.0, 0.0, 32.0, kInch, 7, out.head, DashPatternOf(linetype));
     const auto chains = out.Chains();
     ASSERT_EQ(chains.size(), c.dashes.size());
     for (std::size_t i = 0; i < chains.size(); ++i) {
@@ -62,7 +62,7 @@ TEST(DashApplierTest, ValuesRunAlongThePathAndTheEndIsMarked) {
   const DashPattern linetype("A,10,-5");
   const FcPoint2d path[] = {{0, 0}, {32, 0}};
   ChainList out;
-  ApplyLinetypeToPolyline(path, 2, false, 0.0, 3.2, 32.0, kInch, 0, out.head, linetype);
+  ApplyLinetypeToPolyline(path, 2, false, 0.0, 3.2, 32.0, kInch, 0, out.head, DashPatternOf(linetype));
   const auto chains = out.Chains();
   ASSERT_EQ(chains.size(), 3u);
   EXPECT_NEAR(chains[1][0].startWidth, 1.1, 1e-12);
@@ -77,7 +77,7 @@ TEST(DashApplierTest, ValuesRunAlongThePathAndTheEndIsMarked) {
   vertices[1].bulge = 0.5;
   vertices[1].handle = 0x99;
   ChainList out2;
-  ApplyLinetypeToPolyline2(vertices, 2, false, 0.0, 3.2, 32.0, kInch, 0, out2.head, linetype);
+  ApplyLinetypeToPolyline2(vertices, 2, false, 0.0, 3.2, 32.0, kInch, 0, out2.head, DashPatternOf(linetype));
   const auto chains2 = out2.Chains();
   ASSERT_EQ(chains2.size(), 3u);
   EXPECT_EQ(chains2[2][1].handle, 0x99u);
@@ -89,7 +89,7 @@ TEST(DashApplierTest, ADashFollowsACorner) {
   const DashPattern linetype("A,10,-5");
   const FcPoint2d path[] = {{0, 0}, {4, 0}, {4, 30}};
   ChainList out;
-  ApplyLinetypeToPolyline(path, 3, false, 0.0, 0.0, 34.0, kInch, 0, out.head, linetype);
+  ApplyLinetypeToPolyline(path, 3, false, 0.0, 0.0, 34.0, kInch, 0, out.head, DashPatternOf(linetype));
   const auto chains = out.Chains();
   ASSERT_FALSE(chains.empty());
   // r = 4, so the first dash is 7 long: 4 along x, 3 up.
@@ -103,7 +103,7 @@ TEST(DashApplierTest, DotsCarryTheirDirection) {
   const DashPattern linetype("A,0,-5");
   const FcPoint2d path[] = {{0, 0}, {0, 12}};
   ChainList out;
-  ApplyLinetypeToPolyline(path, 2, false, 0.0, 0.0, 12.0, kInch, 0, out.head, linetype);
+  ApplyLinetypeToPolyline(path, 2, false, 0.0, 0.0, 12.0, kInch, 0, out.head, DashPatternOf(linetype));
   const auto chains = out.Chains();
   ASSERT_EQ(chains.size(), 4u);
   EXPECT_EQ(chains[0].size(), 1u);
@@ -118,16 +118,16 @@ TEST(DashApplierTest, NothingToDash) {
   VertexChain sentinel;
   const FcPoint2d same[] = {{1, 1}, {1, 1}};
   ChainList out;
-  ApplyLinetypeToPolyline(same, 2, false, 0.0, 0.0, 0.0, kInch, 0, out.head, linetype);
+  ApplyLinetypeToPolyline(same, 2, false, 0.0, 0.0, 0.0, kInch, 0, out.head, DashPatternOf(linetype));
   EXPECT_EQ(out.head, nullptr);
 
   VertexChain* head = &sentinel;
-  ApplyLinetypeToPolyline(same, 1, false, 0.0, 0.0, 0.0, kInch, 0, head, linetype);
+  ApplyLinetypeToPolyline(same, 1, false, 0.0, 0.0, 0.0, kInch, 0, head, DashPatternOf(linetype));
   EXPECT_EQ(head, &sentinel);
 
   // A pattern far too fine for the path is not dashed at all.
   const FcPoint2d longPath[] = {{0, 0}, {1e9, 0}};
-  ApplyLinetypeToPolyline(longPath, 2, false, 0.0, 0.0, 1e9, 1e-6, 0, out.head, linetype);
+  ApplyLinetypeToPolyline(longPath, 2, false, 0.0, 0.0, 1e9, 1e-6, 0, out.head, DashPatternOf(linetype));
   EXPECT_EQ(out.head, nullptr);
 }
 
@@ -142,8 +142,8 @@ TEST(DashApplierTest, PlainDashPointsAreTheChainsPoints) {
   for (const bool fit : {false, true}) {
     SCOPED_TRACE(fit ? "fitted" : "open");
     ChainList out;
-    ApplyLinetypeToPolyline(path, 4, fit, 0.0, 0.0, length, 0.4, 0, out.head, linetype);
-    ApplyLinetypeToPoints(path, 4, fit, length, 0.4, linetype, points);
+    ApplyLinetypeToPolyline(path, 4, fit, 0.0, 0.0, length, 0.4, 0, out.head, DashPatternOf(linetype));
+    ApplyLinetypeToPoints(path, 4, fit, length, 0.4, DashPatternOf(linetype), points);
     const auto chains = out.Chains();
     ASSERT_GT(chains.size(), 20u);
     ASSERT_EQ(points.counts.size(), chains.size());

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/dash_applier.h"
@@ -20,7 +22,7 @@ void AddDashCopies(FcDisplaySurface& surface, const FcPoint2d& start, const FcPo
   const FcPoint2d ends[2] = {start, end};
   VertexChain* head = nullptr;
   ApplyLinetypeToPolyline(ends, 2, false, 0.0, 0.0, std::hypot(end.x - start.x, end.y - start.y),
-                          surface.entityLinetypeScale, 0, head, *surface.currentLinetype);
+                          surface.entityLinetypeScale, 0, head, DashPatternOf(*surface.currentLinetype));
   const FcVertexChainList dashes(head);
   AddChainListToSurface(&surface, dashes.get(), handle, partTag);
 }
@@ -133,6 +135,36 @@ TEST(DashedLineTest, DrawsAsTheCopiesOfItsDashesDid) {
     EXPECT_EQ(drawn.max.x, expected.max.x);
     EXPECT_EQ(drawn.max.y, expected.max.y);
     EXPECT_EQ(drawn.crossings, expected.crossings);
+  }
+}
+
+// A line and a ray dashed by a linetype draw, print, measure and pick as
+// they were built once the record changes its pattern or is deleted, as an
+// undo that replaces the drawing's records deletes those it replaced while
+// the list still holds what was drawn from them.
+TEST(DashedLineTest, KeepsItsPatternPastItsLinetypeRecord) {
+  const std::vector<std::pair<FcPoint2d, FcPoint2d>> boxes = {{{0, 0}, {400, 300}}, {{100, 50}, {140, 300}}};
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "the record deleted" : "the pattern changed");
+    SurfaceFixture f;
+    auto linetype = std::make_unique<FcLineType>();
+    ASSERT_TRUE(linetype->SetPattern("A,.5,-.25,0,-.25"));
+    f.surface.currentLinetype = linetype.get();
+    AddLineToSurface(&f.surface, {10.3, 20.7}, {380.1, 250.9}, 0, 1);
+    AddRayToSurface(&f.surface, {5.0, 5.0}, {1.0, 0.5}, 2, 0);
+    f.surface.currentLinetype = nullptr;
+    const Drawn built = DrawGroups(f, boxes);
+    f.device->calls.clear();
+    ASSERT_FALSE(built.screen.empty());
+    if (deleted) {
+      linetype.reset();
+    } else {
+      ASSERT_TRUE(linetype->SetPattern("A,2,-1"));
+    }
+    const Drawn drawn = DrawGroups(f, boxes);
+    EXPECT_EQ(drawn.screen, built.screen);
+    EXPECT_EQ(drawn.printed, built.printed);
+    EXPECT_EQ(drawn.crossings, built.crossings);
   }
 }
 

@@ -41,7 +41,7 @@ class ImagePrimitiveTest : public ::testing::Test {
     surface_.SetDevice(std::move(device));
     surface_.SetDeviceSize(kDeviceWidth, kDeviceHeight);
     // A 24-bit picture whose every pixel has its own colour.
-    ASSERT_TRUE(FillColourPicture(picture_, kPictureWidth, kPictureHeight, PictureColor));
+    ASSERT_TRUE(FillColourPicture(*picture_, kPictureWidth, kPictureHeight, PictureColor));
   }
 
   void ShowWindow(double x0, double y0, int scale) {
@@ -85,7 +85,7 @@ class ImagePrimitiveTest : public ::testing::Test {
   FcGraph graph_;
   FcDisplaySurface surface_{&graph_};
   FcMFCDisplayDevice* device_ = nullptr;
-  CDib picture_;
+  std::shared_ptr<CDib> picture_ = std::make_shared<CDib>();
 };
 
 // Each device pixel inside the image shows the picture pixel under it, the
@@ -111,7 +111,7 @@ TEST_F(ImagePrimitiveTest, PicturePixelsLandUnderTheirWorldPlaceAtTwoZooms) {
     SCOPED_TRACE(c.scale);
     ShowWindow(c.x0, c.y0, c.scale);
     FcDsImage image(1, 0);
-    image.SetImage(&picture_, c.insertion, {1.0, 0.0}, {0.0, 1.0}, 0, 0, 50, 50, 0);
+    image.SetImage(picture_.get(), c.insertion, {1.0, 0.0}, {0.0, 1.0}, 0, 0, 50, 50, 0);
     Paint(image);
     ASSERT_NE(image.GetBitmap(), nullptr);
     EXPECT_LE(image.GetBitmap()->GetWidth(), kDeviceWidth + 1);
@@ -152,7 +152,7 @@ TEST_F(ImagePrimitiveTest, AnExportMakesNoBitmap) {
   surface_.FitWindowToDevice();
   const TempDir folder;
   FcDsImage image(1, 0);
-  image.SetImage(&picture_, {10.0, 8.0}, {1.0, 0.0}, {0.0, 1.0}, 0, 0, 50, 50, 0);
+  image.SetImage(picture_.get(), {10.0, 8.0}, {1.0, 0.0}, {0.0, 1.0}, 0, 0, 50, 50, 0);
   device->BeginPaint({nullptr, folder.path() + "image.eps"}, 0);
   image.Draw(surface_);
   device->EndPaint();
@@ -167,7 +167,7 @@ TEST_F(ImagePrimitiveTest, UnchangedViewReusesTheBitmap) {
   SetFrames(false);
   ShowWindow(0.0, 0.0, 1);
   FcDsImage image(1, 0);
-  image.SetImage(&picture_, {10.0, 8.0}, {1.0, 0.0}, {0.0, 1.0}, 0, 0, 50, 50, 0);
+  image.SetImage(picture_.get(), {10.0, 8.0}, {1.0, 0.0}, {0.0, 1.0}, 0, 0, 50, 50, 0);
   Paint(image);
   const FcBitmap* first = image.GetBitmap();
   surface_.viewUnchanged = true;
@@ -194,7 +194,7 @@ TEST_F(ImagePrimitiveTest, WithoutPictureOnlyTheFrameIsDrawn) {
 TEST_F(ImagePrimitiveTest, CrossingNamesTheEdgeAndNeedsTheFrame) {
   ShowWindow(0.0, 0.0, 1);
   FcDsImage image(1, 0);
-  image.SetImage(&picture_, {10.0, 8.0}, {1.0, 0.0}, {0.0, 1.0}, 0, 0, 50, 50, 0);
+  image.SetImage(picture_.get(), {10.0, 8.0}, {1.0, 0.0}, {0.0, 1.0}, 0, 0, 50, 50, 0);
   Paint(image);
   EXPECT_TRUE(image.CrossesWindow({15.5, 10.0}, {17.0, 11.0}));
   EXPECT_EQ(image.partTag, 2) << "only the edge from P1 to P2 lies in the box";
@@ -215,7 +215,7 @@ TEST_F(ImagePrimitiveTest, ClipBoundaryKeepsOnlyItsInside) {
   // A U: the picture less a notch from the top middle, in picture units.
   const FcPoint2d boundary[] = {{0, 0}, {6, 0}, {6, 5}, {4, 5}, {4, 2}, {2, 2}, {2, 5}, {0, 5}};
   FcDsImage image(1, 0);
-  image.SetImage(&picture_, {10.0, 8.0}, {1.0, 0.0}, {0.0, 1.0}, 0, 0, 50, 50, 0);
+  image.SetImage(picture_.get(), {10.0, 8.0}, {1.0, 0.0}, {0.0, 1.0}, 0, 0, 50, 50, 0);
   image.SetClipBoundary(boundary);
   SetFrames(false);
   Paint(image);
@@ -238,12 +238,12 @@ TEST_F(ImagePrimitiveTest, TransparentImageLeavesWhiteOut) {
   ShowWindow(0.0, 0.0, 1);
   int bitCount = 0;
   int stride = 0;
-  std::uint8_t* white = picture_.GetBits(&bitCount, &stride) + 2 * stride + 2 * 3;
+  std::uint8_t* white = picture_->GetBits(&bitCount, &stride) + 2 * stride + 2 * 3;
   white[0] = white[1] = white[2] = 0xFF;
   for (const bool transparent : {false, true}) {
     SCOPED_TRACE(transparent);
     FcDsImage image(1, 0);
-    image.SetImage(&picture_, {10.0, 8.0}, {1.0, 0.0}, {0.0, 1.0}, 0, 0, 50, 50, 0);
+    image.SetImage(picture_.get(), {10.0, 8.0}, {1.0, 0.0}, {0.0, 1.0}, 0, 0, 50, 50, 0);
     image.SetTransparent(transparent);
     Paint(image);
     EXPECT_EQ(At(12, 10), transparent ? 0u : MakeColorRef(255, 255, 255));

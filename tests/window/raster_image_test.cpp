@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <map>
 #include <memory>
@@ -106,8 +107,10 @@ class RasterImageTest : public ::testing::Test {
   }
 
   // The image's primitive drawn through a 40 x 30 screen device showing
-  // world (0, 0) to (40, 30) on black.
-  Pixels DrawOnScreen(FcRasterImage& image, std::map<std::pair<int, int>, FcColorRef>* colors = nullptr) {
+  // world (0, 0) to (40, 30) on black; between is called once the image
+  // has made its primitive and before the primitive draws.
+  Pixels DrawOnScreen(FcRasterImage& image, std::map<std::pair<int, int>, FcColorRef>* colors = nullptr,
+                      const std::function<void()>& between = {}) {
     FcDisplaySurface surface(&graph_);
     auto device = std::make_unique<FcMFCDisplayDevice>();
     FcMFCDisplayDevice& screen = *device;
@@ -122,6 +125,7 @@ class RasterImageTest : public ::testing::Test {
     view.Update();
     surface.OpenGroup(image.GetHandle());
     image.Draw(&surface);
+    if (between) between();
     Pixels lit;
     FcDsGroupEnts* group = surface.GetGroup(0);
     if (group == nullptr || group->GetCount() != 1) return lit;
@@ -226,6 +230,35 @@ TEST_F(RasterImageTest, ClippingShowsOnlyTheBoundarysInside) {
     for (const auto& [x, y] : c.shown)
       EXPECT_EQ(colors[std::make_pair(x, y)], BmpColor(x - 10, y - 8)) << x << "," << y;
     for (const auto& [x, y] : c.hidden) EXPECT_EQ(lit.count({x, y}), 0u) << x << "," << y;
+  }
+}
+
+// The display list shows the picture its primitive was made with once the
+// definition unloads it or is deleted, as an undo that replaces the
+// drawing's records deletes those it replaced while the list still holds
+// what was drawn from them.
+TEST_F(RasterImageTest, PrimitiveKeepsItsPicturePastItsDefinition) {
+  std::map<std::pair<int, int>, FcColorRef> expected;
+  const Pixels shown = DrawOnScreen(*image_, &expected);
+  ASSERT_FALSE(expected.empty());
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "the definition deleted" : "the picture unloaded");
+    auto own = std::make_unique<FcRasterImageDef>();
+    own->SetFilePath(bmpPath_);
+    own->SetLoaded(true);
+    ASSERT_TRUE(own->Load(&graph_));
+    image_->SetImageDef(own.get());
+    std::map<std::pair<int, int>, FcColorRef> colors;
+    const Pixels lit = DrawOnScreen(*image_, &colors, [&] {
+      image_->SetImageDef(definition_);
+      if (deleted) {
+        own.reset();
+      } else {
+        own->UnloadImage();
+      }
+    });
+    EXPECT_EQ(lit, shown);
+    EXPECT_EQ(colors, expected);
   }
 }
 
