@@ -315,7 +315,7 @@ FcViewportList::FcViewportList() {
 
 int FcViewportList::WriteDxf(FcFiler& filer) {
   WriteDxfTableStart(*this, filer, "VPORT", 1);
-  active_.WriteDxfRecord(filer);
+  active_.WriteDxf(filer);
   filer.WriteString(0, "ENDTAB");
   return kFcStatusOk;
 }
