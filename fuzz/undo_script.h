@@ -264,6 +264,9 @@ class Session {
     if (pastes) Perform({"copyclip", "all", ""});
     const std::string start = Saved();
     while (!bytes_.Empty()) PerformStep(NextStep());
+    // Steps the script undid and left so come back first, as a script's
+    // do: Redo of everything below must give back every step.
+    RepeatCommand(view_, "redo", "There isn't any redo data!", kMostUndoSteps);
     const std::string edited = Saved();
     const int steps = ExpectUndoAndRedoOfEverything(
         view_, start, edited, [this](const std::string&) { return Saved(); }, kMostUndoSteps);
