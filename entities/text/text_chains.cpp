@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "database/entity.h"
@@ -51,11 +52,31 @@ void ExplodeTextChains(const std::vector<PointChain>& chains, const FcEntity& so
   }
 }
 
+namespace {
+
+// The stroke from (0, 0) to (1, 0) that every text's strokes are placed
+// from, listed once for the process.
+const std::shared_ptr<const PointChain>& UnitStroke() {
+  static const std::shared_ptr<const PointChain> stroke = [] {
+    auto chain = std::make_shared<PointChain>();
+    chain->kind = PointChain::kStrokes;
+    chain->AddPoint(0, 0.0, 0.0);
+    chain->AddPoint(PointChain::kCloseContour, 1.0, 0.0);
+    chain->MeasureOutline();
+    return std::shared_ptr<const PointChain>(std::move(chain));
+  }();
+  return stroke;
+}
+
+}  // namespace
+
 PointChain StrokeChain(const FcPoint2d& a, const FcPoint2d& b) {
   PointChain chain;
   chain.kind = PointChain::kStrokes;
-  chain.AddPoint(0, a.x, a.y);
-  chain.AddPoint(PointChain::kCloseContour, b.x, b.y);
+  chain.CopyShape(UnitStroke());
+  // A turn and scale, which takes (1, 0) to b - a.
+  const FcPoint2d run = b - a;
+  chain.Transform(FcMatrix2d{run.x, -run.y, a.x, run.y, run.x, a.y});
   return chain;
 }
 

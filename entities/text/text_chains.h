@@ -20,7 +20,10 @@ void TransformChains(std::vector<PointChain>& chains, std::size_t first, std::si
 // One open polyline per contour, with the entity's linetype, linetype
 // scale, colour and layer, added to the set.
 void ExplodeTextChains(const std::vector<PointChain>& chains, const FcEntity& source, FcEntitySets& target);
-// A chain of one stroke from a to b.
+// A chain of one stroke from a to b: one shared outline placed by a
+// matrix, as a glyph is, so that a sink keeping placed outlines holds a
+// text's bars and strokes beside its glyphs and without points of their
+// own.
 PointChain StrokeChain(const FcPoint2d& a, const FcPoint2d& b);
 
 // How far a glyph set at the oblique angle (radians) leans: x moves by

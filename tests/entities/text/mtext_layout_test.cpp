@@ -539,9 +539,12 @@ class PlacedOutlineSink : public CurveSink {
   bool KeepsPlacedOutlines() const override { return true; }
   void AddPlacedOutlines(const PointChain*, std::size_t count, FcHandle, int) override {
     placedColours.insert(placedColours.end(), count, colour_);
+    ++placedSets;
   }
 
   std::vector<std::int16_t> placedColours;
+  // The calls, each a primitive of the display list.
+  int placedSets = 0;
 
  private:
   std::int16_t colour_ = 0;
@@ -561,6 +564,31 @@ TEST_F(MTextLayoutTest, GlyphsInColoursOfTheirOwnArePlacedOutlines) {
   for (int i = 0; i < 50; ++i) expected.insert(expected.end(), {1, 2});
   EXPECT_EQ(sink.placedColours, expected);
   EXPECT_TRUE(sink.polylines.empty());
+}
+
+// The bars and slashes of stacked fractions are placed outlines like the
+// glyphs around them, so that a line of stacks reaches a sink keeping
+// placed outlines as one set with no points of its own: each bar drawn as
+// its own strokes cut the line into two primitives a fraction, about half
+// a kilobyte each in the display list.
+TEST_F(MTextLayoutTest, StacksAreOneSetOfPlacedOutlines) {
+  const struct {
+    const char* piece;
+    // Glyphs and strokes.
+    std::size_t outlines;
+  } cases[] = {{"\\S1/2;", 3}, {"\\S1#2;", 3}, {"\\S1^2;", 2}, {"\\S1/2;ab ", 5}};
+  constexpr int kPieces = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.piece);
+    FcMText& text = Make(RepeatedText(c.piece, kPieces));
+    PlacedOutlineSink sink(&graph, 0.01);
+    MTextRenderRequest request;
+    request.sink = &sink;
+    RenderMText(text, request);
+    EXPECT_EQ(sink.placedColours.size(), kPieces * c.outlines);
+    EXPECT_EQ(sink.placedSets, 1);
+    EXPECT_TRUE(sink.polylines.empty());
+  }
 }
 
 // A word without a space as long as the text, alone or after a word that
