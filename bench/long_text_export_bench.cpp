@@ -11,7 +11,10 @@
 #include "bench/child_step.h"
 #include "core/point2d.h"
 #include "database/graph.h"
+#include "export/export_device.h"
+#include "export/hpgl_export.h"
 #include "export/pdf_export.h"
+#include "export/svg_export.h"
 #include "files/drawing_file.h"
 #include "platform/program_settings.h"
 
@@ -77,15 +80,31 @@ void UseProgramFolders() {
   settings.search_path = BuildSearchPath("", settings.program_directory);
 }
 
-// Opens the drawing and exports the window of it from min to max to PDF,
-// in a child process; the export alone is timed.
-StepFigures ExportInChild(const std::string& dxf, const FcPoint2d& min, const FcPoint2d& max, const std::string& pdf) {
+// The export formats, by number: PDF, SVG, EPS, HPGL.
+constexpr const char* kFormats[] = {"PDF", "SVG", "EPS", "HPGL"};
+
+std::unique_ptr<FcDisplayDevice> ExportDevice(int format) {
+  switch (format) {
+    case 1:
+      return std::make_unique<FcSVGExportDevice>();
+    case 2:
+      return std::make_unique<FcEpsExportDevice>();
+    case 3:
+      return std::make_unique<FcHPGLExportDevice>();
+    default:
+      return std::make_unique<FcPDFExportDevice>();
+  }
+}
+
+// Opens the drawing and exports the window of it from min to max to the
+// format, PDF unless told, in a child process; the export alone is timed.
+StepFigures ExportInChild(const std::string& dxf, const FcPoint2d& min, const FcPoint2d& max, const std::string& out,
+                          int format = 0) {
   return RunInChild([&](StepFigures& timed) {
     FcGraph graph;
     if (OpenDrawing(graph, dxf, false, nullptr) != FcOpenResult::kDone) return false;
     const StepClock clock;
-    const bool exported =
-        graph.ExportWindow(min, max, std::make_unique<FcPDFExportDevice>(), 30000, 30000, pdf);
+    const bool exported = graph.ExportWindow(min, max, ExportDevice(format), 30000, 30000, out);
     clock.Stop(timed);
     return exported;
   });
@@ -193,6 +212,84 @@ BENCHMARK(ExportLongText)
     ->Args({10, 1})
     ->Args({1, 5})
     ->Args({10, 5})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// One multiline text of a million colour codes, each before a word of
+// two letters, in one colour or in two by turns, or of two million stacked
+// fractions and nothing else, exported to PDF, SVG, EPS or HPGL at a tenth
+// of the count and at the whole, each in a child process of its own: the
+// peak's growth per code or per fraction. The peak is the display list's
+// and the layout's, alike in every format. With each fraction's bar drawn
+// as strokes of its own, which cut the text into two primitives a
+// fraction, two million fractions peaked at 1,114 MB, 553 bytes a
+// fraction; with the bar placed from one shared stroke as the glyphs are,
+// 252 MB, 115 to 122 bytes. A million codes take 79 to 85 bytes a code in
+// one colour, and 193 to 223 in two by turns, each run of a colour being a
+// primitive of its own.
+struct CodedText {
+  const char* piece;
+  int codesPerPiece;
+  std::int64_t pieces;
+  const char* name;
+};
+constexpr CodedText kCodedTexts[] = {
+    {"\\C1;ab ", 1, 1000000, "codes in one colour"},
+    {"\\C1;ab \\C2;ab ", 2, 500000, "codes in two colours by turns"},
+    {"\\S1/2;", 1, 2000000, "stacked fractions"},
+};
+
+void ExportCodesAndFractions(benchmark::State& state) {
+  static const bool foldersSet = (UseProgramFolders(), true);
+  (void)foldersSet;
+  const CodedText& coded = kCodedTexts[state.range(0)];
+  const int format = static_cast<int>(state.range(1));
+  const std::string piece = coded.piece;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const auto exportOne = [&](std::int64_t pieces) {
+    std::string contents;
+    contents.reserve(piece.size() * static_cast<std::size_t>(pieces));
+    for (std::int64_t i = 0; i < pieces; ++i) contents += piece;
+    const std::string dxf =
+        (folder / ("kovra_codes_" + std::to_string(state.range(0)) + "_" + std::to_string(pieces) + ".dxf")).string();
+    {
+      std::ofstream out(dxf, std::ios::binary);
+      out << MakeDxf(contents, 1);
+    }
+    const std::string out = dxf + ".out";
+    // The pieces wrap at the width, a few dozen to a line.
+    const double depth = static_cast<double>(pieces) / 20.0 * kTextHeight * 5.0 / 3.0;
+    const StepFigures figures =
+        ExportInChild(dxf, {-kReferenceWidth, -depth}, {2.0 * kReferenceWidth, 10.0}, out, format);
+    std::error_code error;
+    std::filesystem::remove(dxf, error);
+    std::filesystem::remove(out, error);
+    return figures;
+  };
+  for (auto _ : state) {
+    const StepFigures small = exportOne(coded.pieces / 10);
+    const StepFigures large = exportOne(coded.pieces);
+    if (!small.ok || !large.ok) {
+      state.SkipWithError("the export failed");
+      break;
+    }
+    const double codes = static_cast<double>(coded.pieces * coded.codesPerPiece);
+    const double perCode = static_cast<double>(large.peakBytes - small.peakBytes) / (0.9 * codes);
+    std::printf("MTEXT of %8.0f %s: export %-4s %7.2f s peak %8.1f MB, at a tenth %7.2f s peak %8.1f MB; "
+                "%6.1f bytes more per code\n",
+                codes, coded.name, kFormats[format], large.seconds, static_cast<double>(large.peakBytes) / 1e6, small.seconds,
+                static_cast<double>(small.peakBytes) / 1e6, perCode);
+    std::fflush(stdout);
+    state.SetIterationTime(std::max(large.seconds, 1e-9));
+    state.counters["peak_MB"] = static_cast<double>(large.peakBytes) / 1e6;
+    state.counters["bytes_per_code"] = perCode;
+  }
+}
+
+BENCHMARK(ExportCodesAndFractions)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(std::size(kCodedTexts)) - 1, 1),
+                   benchmark::CreateDenseRange(0, static_cast<int>(std::size(kFormats)) - 1, 1)})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
