@@ -451,6 +451,13 @@ void Sweep(benchmark::State& state, const std::string& name, const std::function
                   name.c_str(), StepName(step), n, small.seconds, large.seconds, timeRatio,
                   static_cast<double>(small.peakBytes) / 1e6, static_cast<double>(large.peakBytes) / 1e6, peakRatio,
                   fileRatio, timeOk && peakOk ? "ok" : "FAIL");
+      // On a machine shared with builds the wall clock of a short step
+      // swings several times over; the processor time of its threads
+      // tells whether the work grew out of proportion.
+      std::printf("%-34s %-10s processor %8.3f s %8.3f s x%6.2f\n", name.c_str(), StepName(step),
+                  small.processorSeconds, large.processorSeconds,
+                  Ratio(std::max(large.processorSeconds, kShortestTimedSeconds),
+                        std::max(small.processorSeconds, kShortestTimedSeconds)));
       std::fflush(stdout);
       total += large.seconds;
       state.counters[std::string(StepName(step)) + " x"] = timeRatio;
