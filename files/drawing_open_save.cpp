@@ -214,16 +214,38 @@ void CountAsSkipped(FcGraph& graph, const std::string& kind, int count, std::uin
   skippedFlag = 1;
 }
 
+// A new drawing as DXF, and the handle seed it writes, made once: every
+// open asks whether the drawing it replaces is still one. Were a new
+// drawing to come out otherwise later (another system code page), the
+// drawing would only be taken as touched and read through a scratch
+// drawing, which leaves the same result.
+struct NewDrawing {
+  NewDrawing() {
+    FcGraph fresh;
+    handleSeed = fresh.GetHandleSeed();
+    dxf = AsciiDxfOf(fresh);
+  }
+  FcHandle handleSeed = 0;
+  std::vector<char> dxf;
+};
+
+const NewDrawing& NewDrawingWritten() {
+  static const NewDrawing written;
+  return written;
+}
+
 // True for a drawing that is still exactly what a new drawing is, with
-// nothing (undo, a command thread) holding on to its records.
+// nothing (undo, a command thread) holding on to its records. Whatever
+// takes a handle or adds an entity tells a touched drawing before its
+// DXF is written.
 bool IsUntouchedNewDrawing(FcGraph& graph) {
   if (graph.GetUndoList().GetFirst() != nullptr || graph.GetWorkThread() != nullptr) return false;
   const FcBlockList& blocks = graph.GetBlockList();
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     if (blocks.GetAt(i)->GetEntities().GetCount() != 0) return false;
   }
-  FcGraph fresh;
-  return AsciiDxfOf(graph) == AsciiDxfOf(fresh);
+  const NewDrawing& written = NewDrawingWritten();
+  return graph.GetHandleSeed() == written.handleSeed && AsciiDxfOf(graph) == written.dxf;
 }
 
 // The drawing cannot hand its contents over to another one, so the file is
