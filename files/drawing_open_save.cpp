@@ -248,13 +248,16 @@ bool IsUntouchedNewDrawing(FcGraph& graph) {
   return graph.GetHandleSeed() == written.handleSeed && AsciiDxfOf(graph) == written.dxf;
 }
 
+// Whether a read must leave what the drawing held when the file fails.
+enum class ReadOver { kKeepingWhatItHeld, kStraight };
+
 // The drawing cannot hand its contents over to another one, so the file is
 // read twice: into a scratch drawing, which takes every failure, and only
-// then into the drawing itself. A drawing that is still a new one is read
-// into at once: when that fails, it is made a new drawing again, which is
-// all it was.
+// then into the drawing itself. A drawing that is still a new one, or one
+// whose caller puts it back itself, is read into at once: when that fails,
+// it is made a new drawing again.
 FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t* skipped,
-                      FcSkippedRecords* skippedByKind, std::string* failure) {
+                      FcSkippedRecords* skippedByKind, std::string* failure, ReadOver over) {
   const FcFileKind kind = KindDetector().Detect(*file);
   if ((kind != FcFileKind::kDwg && kind != FcFileKind::kAsciiDxf && kind != FcFileKind::kBinaryDxf) ||
       (kind == FcFileKind::kAsciiDxf && !BeginsWithGroupCode(*file))) {
@@ -262,7 +265,7 @@ FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t
     return FcOpenResult::kUnknownKind;
   }
   std::uint8_t skippedFlag = 0;
-  if (IsUntouchedNewDrawing(graph)) {
+  if (over == ReadOver::kStraight || IsUntouchedNewDrawing(graph)) {
     const FcSystemVar vars = graph.GetSysVars();
     const FcFileKind ownKind = graph.GetFileKind();
     const FcOpenResult result = ReadInto(graph, file, kind, skippedFlag, failure);
@@ -454,24 +457,8 @@ FcSaveResult SaveAs(FcGraph& graph, const std::string& path, FcFileKind kind, bo
   return FcSaveResult::kDone;
 }
 
-}  // namespace
-
-FcOpenResult OpenDrawingFromMemory(FcGraph& graph, std::vector<char> bytes, std::uint8_t* skipped,
-                                   FcSkippedRecords* skippedByKind) {
-  return ReadFile(graph, std::make_unique<FcFile>(std::move(bytes)), skipped, skippedByKind, nullptr);
-}
-
-FcFileKind DetectDrawingFileKind(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> head(kKindSignatureLength);
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  if (head.empty()) return EqualsNoCase(PathExtension(path), ".dwg") ? FcFileKind::kDwg : FcFileKind::kAsciiDxf;
-  return KindDetector().Detect(FcFile(std::move(head)));
-}
-
-FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplate, std::uint8_t* skipped,
-                         FcSkippedRecords* skippedByKind, std::string* failure) {
+FcOpenResult OpenFile(FcGraph& graph, const std::string& path, bool isTemplate, std::uint8_t* skipped,
+                      FcSkippedRecords* skippedByKind, std::string* failure, ReadOver over) {
   auto file = std::make_unique<FcFile>();
   if (!file->Open(path, kFcOpenRead)) {
     const int error = errno;
@@ -486,7 +473,7 @@ FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplat
   PrintMessage(isTemplate ? std::string("Reading template file...") : "Opening file " + path + " ...");
   ProgressStart(isTemplate ? "Reading template file..." : "Opening file...");
   std::string why;
-  const FcOpenResult result = ReadFile(graph, std::move(file), skipped, skippedByKind, &why);
+  const FcOpenResult result = ReadFile(graph, std::move(file), skipped, skippedByKind, &why, over);
   ProgressEnd();
   if (failure != nullptr && result != FcOpenResult::kDone) *failure = "Cannot open " + path + ": " + why + ".";
   if (!isTemplate) {
@@ -507,6 +494,36 @@ FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplat
   graph.SetFileKind(kind);
   graph.GetSysVars().Modified = before.modified != 0 ? 1 : 0;
   return result;
+}
+
+}  // namespace
+
+FcOpenResult OpenDrawingFromMemory(FcGraph& graph, std::vector<char> bytes, std::uint8_t* skipped,
+                                   FcSkippedRecords* skippedByKind) {
+  return ReadFile(graph, std::make_unique<FcFile>(std::move(bytes)), skipped, skippedByKind, nullptr,
+                  ReadOver::kKeepingWhatItHeld);
+}
+
+FcOpenResult OpenDrawingOverFromMemory(FcGraph& graph, std::vector<char> bytes, std::uint8_t* skipped) {
+  return ReadFile(graph, std::make_unique<FcFile>(std::move(bytes)), skipped, nullptr, nullptr, ReadOver::kStraight);
+}
+
+FcFileKind DetectDrawingFileKind(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> head(kKindSignatureLength);
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  if (head.empty()) return EqualsNoCase(PathExtension(path), ".dwg") ? FcFileKind::kDwg : FcFileKind::kAsciiDxf;
+  return KindDetector().Detect(FcFile(std::move(head)));
+}
+
+FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplate, std::uint8_t* skipped,
+                         FcSkippedRecords* skippedByKind, std::string* failure) {
+  return OpenFile(graph, path, isTemplate, skipped, skippedByKind, failure, ReadOver::kKeepingWhatItHeld);
+}
+
+FcOpenResult OpenDrawingOver(FcGraph& graph, const std::string& path, std::uint8_t* skipped) {
+  return OpenFile(graph, path, false, skipped, nullptr, nullptr, ReadOver::kStraight);
 }
 
 FcSaveResult SaveDrawing(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge, bool preview,
