@@ -214,25 +214,50 @@ void CountAsSkipped(FcGraph& graph, const std::string& kind, int count, std::uin
   skippedFlag = 1;
 }
 
+// A new drawing as DXF, and the handle seed it writes, made once: every
+// open asks whether the drawing it replaces is still one. Were a new
+// drawing to come out otherwise later (another system code page), the
+// drawing would only be taken as touched and read through a scratch
+// drawing, which leaves the same result.
+struct NewDrawing {
+  NewDrawing() {
+    FcGraph fresh;
+    handleSeed = fresh.GetHandleSeed();
+    dxf = AsciiDxfOf(fresh);
+  }
+  FcHandle handleSeed = 0;
+  std::vector<char> dxf;
+};
+
+const NewDrawing& NewDrawingWritten() {
+  static const NewDrawing written;
+  return written;
+}
+
 // True for a drawing that is still exactly what a new drawing is, with
-// nothing (undo, a command thread) holding on to its records.
+// nothing (undo, a command thread) holding on to its records. Whatever
+// takes a handle or adds an entity tells a touched drawing before its
+// DXF is written.
 bool IsUntouchedNewDrawing(FcGraph& graph) {
   if (graph.GetUndoList().GetFirst() != nullptr || graph.GetWorkThread() != nullptr) return false;
   const FcBlockList& blocks = graph.GetBlockList();
   for (int i = 0; i < blocks.GetBlockCount(); ++i) {
     if (blocks.GetAt(i)->GetEntities().GetCount() != 0) return false;
   }
-  FcGraph fresh;
-  return AsciiDxfOf(graph) == AsciiDxfOf(fresh);
+  const NewDrawing& written = NewDrawingWritten();
+  return graph.GetHandleSeed() == written.handleSeed && AsciiDxfOf(graph) == written.dxf;
 }
+
+// Whether a read must leave what the drawing held when the file fails.
+enum class ReadOver { kKeepingWhatItHeld, kStraight };
 
 // The drawing cannot hand its contents over to another one, so the file is
 // read twice: into a scratch drawing, which takes every failure, and only
-// then into the drawing itself. A drawing that is still a new one is read
-// into at once: when that fails, it is made a new drawing again, which is
-// all it was.
+// then into the drawing itself. A drawing that is still a new one, or one
+// whose caller puts it back itself, is read into at once: when that fails,
+// it is made a new drawing again.
 FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t* skipped,
-                      FcSkippedRecords* skippedByKind, std::string* failure) {
+                      FcSkippedRecords* skippedByKind, std::string* failure, ReadOver over) {
   const FcFileKind kind = KindDetector().Detect(*file);
   if ((kind != FcFileKind::kDwg && kind != FcFileKind::kAsciiDxf && kind != FcFileKind::kBinaryDxf) ||
       (kind == FcFileKind::kAsciiDxf && !BeginsWithGroupCode(*file))) {
@@ -240,7 +265,7 @@ FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t
     return FcOpenResult::kUnknownKind;
   }
   std::uint8_t skippedFlag = 0;
-  if (IsUntouchedNewDrawing(graph)) {
+  if (over == ReadOver::kStraight || IsUntouchedNewDrawing(graph)) {
     const FcSystemVar vars = graph.GetSysVars();
     const FcFileKind ownKind = graph.GetFileKind();
     const FcOpenResult result = ReadInto(graph, file, kind, skippedFlag, failure);
@@ -432,24 +457,8 @@ FcSaveResult SaveAs(FcGraph& graph, const std::string& path, FcFileKind kind, bo
   return FcSaveResult::kDone;
 }
 
-}  // namespace
-
-FcOpenResult OpenDrawingFromMemory(FcGraph& graph, std::vector<char> bytes, std::uint8_t* skipped,
-                                   FcSkippedRecords* skippedByKind) {
-  return ReadFile(graph, std::make_unique<FcFile>(std::move(bytes)), skipped, skippedByKind, nullptr);
-}
-
-FcFileKind DetectDrawingFileKind(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> head(kKindSignatureLength);
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  if (head.empty()) return EqualsNoCase(PathExtension(path), ".dwg") ? FcFileKind::kDwg : FcFileKind::kAsciiDxf;
-  return KindDetector().Detect(FcFile(std::move(head)));
-}
-
-FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplate, std::uint8_t* skipped,
-                         FcSkippedRecords* skippedByKind, std::string* failure) {
+FcOpenResult OpenFile(FcGraph& graph, const std::string& path, bool isTemplate, std::uint8_t* skipped,
+                      FcSkippedRecords* skippedByKind, std::string* failure, ReadOver over) {
   auto file = std::make_unique<FcFile>();
   if (!file->Open(path, kFcOpenRead)) {
     const int error = errno;
@@ -464,7 +473,7 @@ FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplat
   PrintMessage(isTemplate ? std::string("Reading template file...") : "Opening file " + path + " ...");
   ProgressStart(isTemplate ? "Reading template file..." : "Opening file...");
   std::string why;
-  const FcOpenResult result = ReadFile(graph, std::move(file), skipped, skippedByKind, &why);
+  const FcOpenResult result = ReadFile(graph, std::move(file), skipped, skippedByKind, &why, over);
   ProgressEnd();
   if (failure != nullptr && result != FcOpenResult::kDone) *failure = "Cannot open " + path + ": " + why + ".";
   if (!isTemplate) {
@@ -485,6 +494,36 @@ FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplat
   graph.SetFileKind(kind);
   graph.GetSysVars().Modified = before.modified != 0 ? 1 : 0;
   return result;
+}
+
+}  // namespace
+
+FcOpenResult OpenDrawingFromMemory(FcGraph& graph, std::vector<char> bytes, std::uint8_t* skipped,
+                                   FcSkippedRecords* skippedByKind) {
+  return ReadFile(graph, std::make_unique<FcFile>(std::move(bytes)), skipped, skippedByKind, nullptr,
+                  ReadOver::kKeepingWhatItHeld);
+}
+
+FcOpenResult OpenDrawingOverFromMemory(FcGraph& graph, std::vector<char> bytes, std::uint8_t* skipped) {
+  return ReadFile(graph, std::make_unique<FcFile>(std::move(bytes)), skipped, nullptr, nullptr, ReadOver::kStraight);
+}
+
+FcFileKind DetectDrawingFileKind(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> head(kKindSignatureLength);
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  if (head.empty()) return EqualsNoCase(PathExtension(path), ".dwg") ? FcFileKind::kDwg : FcFileKind::kAsciiDxf;
+  return KindDetector().Detect(FcFile(std::move(head)));
+}
+
+FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplate, std::uint8_t* skipped,
+                         FcSkippedRecords* skippedByKind, std::string* failure) {
+  return OpenFile(graph, path, isTemplate, skipped, skippedByKind, failure, ReadOver::kKeepingWhatItHeld);
+}
+
+FcOpenResult OpenDrawingOver(FcGraph& graph, const std::string& path, std::uint8_t* skipped) {
+  return OpenFile(graph, path, false, skipped, nullptr, nullptr, ReadOver::kStraight);
 }
 
 FcSaveResult SaveDrawing(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge, bool preview,

@@ -17,11 +17,12 @@ bool SaveSnapshotAsDxf(FcGraph& graph, const std::string& path) {
 }
 
 // Opening the snapshot would make the drawing a DXF drawing; it stays of
-// the kind it was saved as.
+// the kind it was saved as. Read once: an undo item whose snapshot fails
+// puts the drawing back from the one it saved just before.
 bool OpenSnapshotFile(FcGraph& graph, const std::string& path) {
   const FcFileKind kind = graph.GetFileKind();
   std::uint8_t skipped = 0;
-  const bool opened = OpenDrawing(graph, path, false, &skipped) == FcOpenResult::kDone;
+  const bool opened = OpenDrawingOver(graph, path, &skipped) == FcOpenResult::kDone;
   graph.SetFileKind(kind);
   return opened;
 }

@@ -117,11 +117,16 @@ inline void SetupCommandRun() {
 }
 
 // Opens the drawing file's bytes into the view's drawing and draws it, on
-// the window thread; false when they do not open.
+// the window thread; false when they do not open. Read once, straight
+// over what the drawing held: a run whose start does not open ends.
 inline bool OpenStartDrawing(ScriptedView& view, const std::uint8_t* data, std::size_t size) {
   return view.OnWindowThread([&] {
     FcCurrentGraphScope current(view.Drawing());
-    if (!OpenInput(view.Drawing(), data, size)) return false;
+    InstallDrawingServices();
+    std::uint8_t skipped = 0;
+    if (OpenDrawingOverFromMemory(view.Drawing(), std::vector<char>(data, data + size), &skipped) !=
+        FcOpenResult::kDone)
+      return false;
     view.Drawing().Regen();
     return true;
   });

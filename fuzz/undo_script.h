@@ -258,11 +258,13 @@ class Session {
   // and a line drawn, which drops the undone step from the list: the
   // drawing must then draw, pass the checks, and save as DXF and as DWG,
   // each file opening again with the drawing's records. The number of
-  // undo steps the script's own steps left.
-  int RunSequence(bool pastes) {
+  // undo steps the script's own steps left. The save from before the
+  // steps is the same for every sequence from the same start: the first
+  // sequence to find start empty fills it.
+  int RunSequence(bool pastes, std::string& start) {
     Perform({"zoom", "e"});
     if (pastes) Perform({"copyclip", "all", ""});
-    const std::string start = Saved();
+    if (start.empty()) start = Saved();
     while (!bytes_.Empty()) PerformStep(NextStep());
     // Steps the script undid and left so come back first, as a script's
     // do: Redo of everything below must give back every step.
@@ -485,7 +487,7 @@ class DaySequences {
     MemoryClipboard clipboard;
     Bytes bytes(script.data(), script.size());
     Session session(bytes, kStepsDrawingPath, view_);
-    return session.RunSequence(pastes);
+    return session.RunSequence(pastes, starts_[pastes ? 1 : 0]);
   }
 
   // The drawing read again, as each sequence starts. The undo list goes
@@ -505,6 +507,9 @@ class DaySequences {
 
  private:
   const std::string start_ = ReadWholeFile(kStepsDrawingPath);
+  // The start's save before the steps, without and with the copy a paste
+  // takes first.
+  std::string starts_[2];
   ScriptedView view_;
 };
 

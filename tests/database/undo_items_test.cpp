@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -321,6 +322,26 @@ TEST_F(UndoItemsTest, SnapshotUndoRestoresTheDrawingAndRedoReappliesTheChange) {
   EXPECT_EQ(Find(erased), nullptr);
   ASSERT_NE(Find(added), nullptr);
   EXPECT_TRUE(At(Find(added)->GetEndPoint(), 9, 9));
+  EXPECT_EQ(graph_.GetCurrentEntitySet()->GetCount(), 2);
+  SetFrameLink(nullptr);
+}
+
+// A snapshot that no longer reads is read straight over the drawing, which
+// it empties: the undo is not done and the drawing comes back as it was,
+// from the snapshot the item saved just before.
+TEST_F(UndoItemsTest, SnapshotThatDoesNotReadLeavesTheDrawingAsItWas) {
+  RecordingFrameLink frame;
+  SetFrameLink(&frame);
+  const FcHandle line = AddLine({0, 0}, {1, 1})->GetHandle();
+  FcCombGraphUndoItem item;
+  ASSERT_TRUE(item.Backup(graph_));
+  Find(line)->SetEndPoint({5, 5});
+  AddLine({8, 8}, {9, 9});
+  std::ofstream(item.GetFileName(), std::ios::binary | std::ios::trunc) << "AC1015\x01\x02 not a drawing";
+
+  EXPECT_FALSE(item.Undo(graph_));
+  ASSERT_NE(Find(line), nullptr);
+  EXPECT_TRUE(At(Find(line)->GetEndPoint(), 5, 5));
   EXPECT_EQ(graph_.GetCurrentEntitySet()->GetCount(), 2);
   SetFrameLink(nullptr);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "core/crc16.h"
 #include "database/dictionary.h"
+#include "database/layer.h"
 #include "database/linetype.h"
 #include "entities/blocks/raster_image.h"
 #include "files/drawing_file.h"
@@ -55,6 +57,41 @@ TEST(DrawingOpenTest, NewDrawingStaysNewWhenTheFileFails) {
   ASSERT_EQ(SaveDrawing(source, dir.path() + "good.dxf", FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
   ASSERT_EQ(OpenDrawing(graph, dir.path() + "good.dxf", false, nullptr), FcOpenResult::kDone);
   EXPECT_EQ(FirstDifference(AsciiDxfWithoutSeed(graph), AsciiDxfWithoutSeed(source)), "");
+}
+
+// A drawing changed without an undo step or an entity is no new drawing,
+// whether the change took a handle or not, nor is a drawing read from a
+// file: a file that fails leaves each as it was.
+TEST(DrawingOpenTest, TouchedDrawingKeepsItsChangeWhenTheFileFails) {
+  TempDir dir;
+  std::ofstream(dir.path() + "cut.dxf", std::ios::binary)
+      << "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$INSBASE\n 10\n0.0\n 20\n0.";
+  FcGraph source;
+  source.FindOrCreateLayer("Doors");
+  ASSERT_EQ(SaveDrawing(source, dir.path() + "tables.dxf", FcFileKind::kAsciiDxf, false, false),
+            FcSaveResult::kDone);
+  const struct {
+    const char* name;
+    std::function<void(FcGraph&)> change;
+  } cases[] = {
+      {"a layer made", [](FcGraph& graph) { graph.FindOrCreateLayer("Walls"); }},
+      {"layer 0 coloured", [](FcGraph& graph) { graph.GetLayerList().GetAt(0)->SetColor(3); }},
+      {"read from a file",
+       [&](FcGraph& graph) {
+         ASSERT_EQ(OpenDrawing(graph, dir.path() + "tables.dxf", false, nullptr), FcOpenResult::kDone);
+       }},
+  };
+  FcGraph reference;
+  const std::string fresh = AsciiDxfOf(reference);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph graph;
+    c.change(graph);
+    const std::string before = AsciiDxfOf(graph);
+    ASSERT_NE(before, fresh);
+    EXPECT_NE(OpenDrawing(graph, dir.path() + "cut.dxf", false, nullptr), FcOpenResult::kDone);
+    EXPECT_EQ(FirstDifference(AsciiDxfOf(graph), before), "");
+  }
 }
 
 // The offset of the object's record in the DWG file's bytes.
