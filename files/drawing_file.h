@@ -63,11 +63,10 @@ FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplat
 // The same for a file held in memory; the drawing's name is left alone.
 FcOpenResult OpenDrawingFromMemory(FcGraph& graph, std::vector<char> bytes, std::uint8_t* skipped,
                                    FcSkippedRecords* skippedByKind = nullptr);
-// As the two above, but read once, straight into the drawing: a file that
-// fails leaves a new drawing with the drawing's settings, not what it
-// held. For a caller that puts the drawing back itself then, as undo does
-// from the snapshot it saved just before.
-FcOpenResult OpenDrawingOver(FcGraph& graph, const std::string& path, std::uint8_t* skipped);
+// As the one above, but read once, straight into the drawing: bytes that
+// fail leave a new drawing with the drawing's settings, not what it held.
+// Only for a caller that knows the bytes read, or puts the drawing back
+// itself.
 FcOpenResult OpenDrawingOverFromMemory(FcGraph& graph, std::vector<char> bytes, std::uint8_t* skipped);
 
 // The kind of drawing the file holds, judged by its first bytes as the

@@ -254,8 +254,8 @@ enum class ReadOver { kKeepingWhatItHeld, kStraight };
 // The drawing cannot hand its contents over to another one, so the file is
 // read twice: into a scratch drawing, which takes every failure, and only
 // then into the drawing itself. A drawing that is still a new one, or one
-// whose caller puts it back itself, is read into at once: when that fails,
-// it is made a new drawing again.
+// whose caller knows the bytes read, is read into at once: when that
+// fails, it is made a new drawing again.
 FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t* skipped,
                       FcSkippedRecords* skippedByKind, std::string* failure, ReadOver over) {
   const FcFileKind kind = KindDetector().Detect(*file);
@@ -457,8 +457,10 @@ FcSaveResult SaveAs(FcGraph& graph, const std::string& path, FcFileKind kind, bo
   return FcSaveResult::kDone;
 }
 
-FcOpenResult OpenFile(FcGraph& graph, const std::string& path, bool isTemplate, std::uint8_t* skipped,
-                      FcSkippedRecords* skippedByKind, std::string* failure, ReadOver over) {
+}  // namespace
+
+FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplate, std::uint8_t* skipped,
+                         FcSkippedRecords* skippedByKind, std::string* failure) {
   auto file = std::make_unique<FcFile>();
   if (!file->Open(path, kFcOpenRead)) {
     const int error = errno;
@@ -473,7 +475,8 @@ FcOpenResult OpenFile(FcGraph& graph, const std::string& path, bool isTemplate, 
   PrintMessage(isTemplate ? std::string("Reading template file...") : "Opening file " + path + " ...");
   ProgressStart(isTemplate ? "Reading template file..." : "Opening file...");
   std::string why;
-  const FcOpenResult result = ReadFile(graph, std::move(file), skipped, skippedByKind, &why, over);
+  const FcOpenResult result = ReadFile(graph, std::move(file), skipped, skippedByKind, &why,
+                                         ReadOver::kKeepingWhatItHeld);
   ProgressEnd();
   if (failure != nullptr && result != FcOpenResult::kDone) *failure = "Cannot open " + path + ": " + why + ".";
   if (!isTemplate) {
@@ -496,8 +499,6 @@ FcOpenResult OpenFile(FcGraph& graph, const std::string& path, bool isTemplate, 
   return result;
 }
 
-}  // namespace
-
 FcOpenResult OpenDrawingFromMemory(FcGraph& graph, std::vector<char> bytes, std::uint8_t* skipped,
                                    FcSkippedRecords* skippedByKind) {
   return ReadFile(graph, std::make_unique<FcFile>(std::move(bytes)), skipped, skippedByKind, nullptr,
@@ -515,15 +516,6 @@ FcFileKind DetectDrawingFileKind(const std::string& path) {
   head.resize(static_cast<std::size_t>(in.gcount()));
   if (head.empty()) return EqualsNoCase(PathExtension(path), ".dwg") ? FcFileKind::kDwg : FcFileKind::kAsciiDxf;
   return KindDetector().Detect(FcFile(std::move(head)));
-}
-
-FcOpenResult OpenDrawing(FcGraph& graph, const std::string& path, bool isTemplate, std::uint8_t* skipped,
-                         FcSkippedRecords* skippedByKind, std::string* failure) {
-  return OpenFile(graph, path, isTemplate, skipped, skippedByKind, failure, ReadOver::kKeepingWhatItHeld);
-}
-
-FcOpenResult OpenDrawingOver(FcGraph& graph, const std::string& path, std::uint8_t* skipped) {
-  return OpenFile(graph, path, false, skipped, nullptr, nullptr, ReadOver::kStraight);
 }
 
 FcSaveResult SaveDrawing(FcGraph& graph, const std::string& path, FcFileKind kind, bool purge, bool preview,

@@ -17,12 +17,14 @@ bool SaveSnapshotAsDxf(FcGraph& graph, const std::string& path) {
 }
 
 // Opening the snapshot would make the drawing a DXF drawing; it stays of
-// the kind it was saved as. Read once: an undo item whose snapshot fails
-// puts the drawing back from the one it saved just before.
+// the kind it was saved as. It is read as any file is: a snapshot that
+// fails leaves the drawing whole, where a straight read would leave it to
+// the reading of the fresh copy the item saved, which the same fault may
+// refuse.
 bool OpenSnapshotFile(FcGraph& graph, const std::string& path) {
   const FcFileKind kind = graph.GetFileKind();
   std::uint8_t skipped = 0;
-  const bool opened = OpenDrawingOver(graph, path, &skipped) == FcOpenResult::kDone;
+  const bool opened = OpenDrawing(graph, path, false, &skipped) == FcOpenResult::kDone;
   graph.SetFileKind(kind);
   return opened;
 }
