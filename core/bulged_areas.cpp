@@ -17,13 +17,6 @@ namespace {
 thread_local std::size_t crossingChecks = 0;
 thread_local std::size_t edgesMade = 0;
 
-PolylineVertex VertexAt(const FcPoint2d& p) {
-  PolylineVertex v;
-  v.x = p.x;
-  v.y = p.y;
-  return v;
-}
-
 // One edge of a bulged loop. An arc is held counter-clockwise from start to
 // end whatever its own direction, the end raised above the start, as the
 // intersection routines want it.
@@ -219,102 +212,144 @@ void AppendStretch(std::span<const PolylineVertex> v, const Place& p, const Plac
   }
 }
 
-// Where edges i and j cross, once or twice.
-struct Crossing {
-  int i = 0;
-  int j = 0;
-  int count = 0;
-  FcPoint2d out[2];
+// One end of a pass through a point where the outline meets itself: the
+// way the outline leaves there, or the way back along which it arrived, by
+// its angle and by how it bends away from that direction (to the left
+// where positive).
+struct PassEnd {
+  double angle = 0.0;
+  double bend = 0.0;
+  std::size_t place = 0;
+  bool arriving = false;
 };
 
-// Sweep from one angle to another in the given direction, in [0, 2*pi).
-// No snapping to 0 here: a crossing just behind the reference must come
-// last, not first.
-double Sweep(double from, double to, int direction) {
-  double d = direction > 0 ? to - from : from - to;
-  while (d < 0.0) d += kTwoPi;
-  while (d >= kTwoPi) d -= kTwoPi;
-  return d;
-}
+// Ends whose directions lie closer than this are told apart by their bend:
+// an arc touching a line or another arc meets it in one direction.
+constexpr double kSameDirection = 1e-7;
 
-// Which of two crossings to split at: along an arc edge i the one met first
-// after leaving V[i]; on a straight edge i the one nearer to V[i] for an
-// arc that follows it (the other is their shared vertex), else the farther
-// one.
-const FcPoint2d& SplitPoint(const LoopEdge& ei, const LoopEdge& ej, bool followed, int count,
-                            const FcPoint2d (&out)[2]) {
-  if (count < 2) return out[0];
-  if (ei.isArc) {
-    double ref = NormalAngleAbout(ei.centre, ei.from) + ei.direction * 1e-7;
-    double first = Sweep(ref, NormalAngleAbout(ei.centre, out[0]), ei.direction);
-    double second = Sweep(ref, NormalAngleAbout(ei.centre, out[1]), ei.direction);
-    return second < first ? out[1] : out[0];
+PassEnd EndAt(const LoopEdge& e, const FcPoint2d& at, std::size_t place, bool arriving) {
+  FcPoint2d tangent{e.to.x - e.from.x, e.to.y - e.from.y};
+  double bend = 0.0;
+  if (e.isArc) {
+    tangent = {-e.direction * (at.y - e.centre.y), e.direction * (at.x - e.centre.x)};
+    bend = e.direction / e.radius;
   }
-  if (!ej.isArc) return out[0];
-  double first = DistanceBetween(ei.from, out[0]);
-  double second = DistanceBetween(ei.from, out[1]);
-  bool takeSecond = followed ? second < first : second > first;
-  return takeSecond ? out[1] : out[0];
+  const double sign = arriving ? -1.0 : 1.0;
+  double angle = std::atan2(sign * tangent.y, sign * tangent.x);
+  if (angle < 0.0) angle += kTwoPi;
+  return {angle, sign * bend, place, arriving};
 }
 
-// Bulge of the part of an arc edge from one point to another; a part
-// without length is straight.
-double ArcPartBulge(const LoopEdge& e, const FcPoint2d& from, const FcPoint2d& to) {
-  double bulge = 0.0;
-  return BulgeFromCenter(from, to, e.centre, e.direction, bulge) ? bulge : 0.0;
+double AngleApart(double a, double b) {
+  const double d = std::fabs(a - b);
+  return std::min(d, kTwoPi - d);
 }
 
-// The crossing of edges i < j that comes first by i, then by j.
-bool FirstCrossing(const std::vector<LoopEdge>& edges, Crossing& first) {
-  bool found = false;
-  ForEachNearPair(edges, [&](int i, int j) {
-    if (found && (i > first.i || (i == first.i && j > first.j))) return;
-    Crossing crossing{i, j, 0, {}};
-    crossing.count = EdgeCrossings(edges[i], edges[j], Adjacent(i, j, static_cast<int>(edges.size())), crossing.out);
-    if (crossing.count == 0) return;
-    first = crossing;
-    found = true;
-  });
-  return found;
+bool SameCurve(const PassEnd& a, const PassEnd& b) {
+  return AngleApart(a.angle, b.angle) < kSameDirection &&
+         std::fabs(a.bend - b.bend) <= 1e-6 * std::max(std::fabs(a.bend), std::fabs(b.bend));
 }
 
-// Where more than two passes meet at one point no pairing of them is
-// plainly right: such an outline is cut one crossing at a time, at the
-// first by its edges, and each piece searched again.
-bool SplitBulgedAtFirstCrossing(const std::vector<PolylineVertex>& v,
-                                std::vector<PolylineVertex>& one,
-                                std::vector<PolylineVertex>& two) {
-  if (v.size() <= 2) return false;
-  const std::vector<LoopEdge> edges = EdgesOf(v);
-  Crossing crossing;
-  if (!FirstCrossing(edges, crossing)) return false;
-  const int i = crossing.i;
-  const int j = crossing.j;
-  const LoopEdge& ei = edges[i];
-  const LoopEdge& ej = edges[j];
-  FcPoint2d x = SplitPoint(ei, ej, j == i + 1, crossing.count, crossing.out);
-  bool atIEnd = IsSamePoint(x, ei.to);
-  bool atJEnd = IsSamePoint(x, ej.to);
-
-  one.assign(v.begin(), v.begin() + i + 1);
-  if (ei.isArc && (!atIEnd || atJEnd)) one.back().bulge = ArcPartBulge(ei, ei.from, x);
-  if (!atJEnd) {
-    PolylineVertex cut = VertexAt(x);
-    if (ej.isArc) cut.bulge = ArcPartBulge(ej, x, ej.to);
-    one.push_back(cut);
+// The ends of the passes through one point, going round it. Ends in one
+// direction that bend alike run along one curve, where the outline runs
+// back over itself; which of them lies further round is told only where
+// they part, so they are held as one bundle whose order is free.
+class MeetingEnds {
+ public:
+  explicit MeetingEnds(std::vector<PassEnd> ends) : ends_(std::move(ends)), alive_(ends_.size(), true) {
+    std::sort(ends_.begin(), ends_.end(), [](const PassEnd& a, const PassEnd& b) { return a.angle < b.angle; });
+    // Going round from the widest gap keeps ends a rounding apart on
+    // either side of the zero angle together.
+    std::size_t widest = 0;
+    double gap = -1.0;
+    for (std::size_t k = 0; k < ends_.size(); ++k) {
+      const double next = k + 1 < ends_.size() ? ends_[k + 1].angle : ends_[0].angle + kTwoPi;
+      if (next - ends_[k].angle > gap) {
+        gap = next - ends_[k].angle;
+        widest = (k + 1) % ends_.size();
+      }
+    }
+    std::rotate(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(widest), ends_.end());
+    // Of ends in one direction, the one bending left lies further round.
+    for (std::size_t k = 0; k < ends_.size();) {
+      std::size_t last = k + 1;
+      while (last < ends_.size() && AngleApart(ends_[last - 1].angle, ends_[last].angle) < kSameDirection) ++last;
+      const auto from = ends_.begin() + static_cast<std::ptrdiff_t>(k);
+      const auto to = ends_.begin() + static_cast<std::ptrdiff_t>(last);
+      std::stable_sort(from, to, [](const PassEnd& x, const PassEnd& y) { return x.bend < y.bend; });
+      k = last;
+    }
+    for (std::size_t k = 0; k < ends_.size(); ++k) {
+      if (k == 0 || !SameCurve(ends_[bundles_.back().front()], ends_[k])) bundles_.emplace_back();
+      bundles_.back().push_back(k);
+      bundleOf_.push_back(bundles_.size() - 1);
+    }
+    for (std::size_t b = 0; b < bundles_.size(); ++b) {
+      next_.push_back((b + 1) % bundles_.size());
+      previous_.push_back((b + bundles_.size() - 1) % bundles_.size());
+    }
   }
-  one.insert(one.end(), v.begin() + j + 1, v.end());
 
-  two.assign(v.begin() + i + 1, v.begin() + j + 1);
-  if (atIEnd) {
-    if (ej.isArc) two.back().bulge = ArcPartBulge(ej, ej.from, x);
-  } else {
-    PolylineVertex cut = VertexAt(x);
-    if (ei.isArc) cut.bulge = ArcPartBulge(ei, x, ei.to);
-    if (!atJEnd && ej.isArc) two.back().bulge = ArcPartBulge(ej, ej.from, x);
-    two.push_back(cut);
+  // Pairs an arrival with a departure that pick accepts and that lie in
+  // one bundle, or, unless together is set, in bundles side by side going
+  // round once the ends paired are gone. The outline arriving by the one
+  // leaves by the other.
+  template <typename Pick>
+  bool Pair(bool together, Pick pick, std::vector<std::size_t>& leaveFrom) {
+    for (std::size_t a = 0; a < ends_.size(); ++a) {
+      if (!alive_[a] || !ends_[a].arriving) continue;
+      const std::size_t home = bundleOf_[a];
+      const std::size_t near[] = {home, next_[home], previous_[home]};
+      for (std::size_t bundle : std::span<const std::size_t>(near, together ? 1 : 3)) {
+        for (std::size_t d : bundles_[bundle]) {
+          if (ends_[d].arriving || !pick(ends_[a], ends_[d])) continue;
+          leaveFrom[ends_[a].place] = ends_[d].place;
+          Remove(a);
+          Remove(d);
+          return true;
+        }
+      }
+    }
+    return false;
   }
-  return true;
+
+ private:
+  void Remove(std::size_t end) {
+    alive_[end] = false;
+    const std::size_t b = bundleOf_[end];
+    std::vector<std::size_t>& bundle = bundles_[b];
+    bundle.erase(std::find(bundle.begin(), bundle.end(), end));
+    if (!bundle.empty()) return;
+    next_[previous_[b]] = next_[b];
+    previous_[next_[b]] = previous_[b];
+  }
+
+  std::vector<PassEnd> ends_;
+  std::vector<bool> alive_;
+  // The ends still unpaired in each bundle, and the bundles before and
+  // after each going round, skipping those emptied.
+  std::vector<std::vector<std::size_t>> bundles_;
+  std::vector<std::size_t> bundleOf_;
+  std::vector<std::size_t> next_;
+  std::vector<std::size_t> previous_;
+};
+
+// Decides, where passes of the outline meet at one point, by which pass the
+// outline leaves after arriving by each, so that no two loops cross there:
+// going round the point each loop's arrival and departure lie side by side.
+// A pass whose own two ends lie so only touches the others and goes on as
+// it came. Otherwise an arrival is paired with a departure beside it, which
+// undoes a crossing: first along one curve, where the outline turns back
+// over itself and the pairing encloses nothing, then across to the next
+// direction. All of it is read from the directions alone, so the loops are
+// the same wherever the outline starts.
+void ResolveMeeting(std::vector<PassEnd> ends, std::vector<std::size_t>& leaveFrom) {
+  MeetingEnds meeting(std::move(ends));
+  const auto samePass = [](const PassEnd& a, const PassEnd& d) { return a.place == d.place; };
+  const auto anyPass = [](const PassEnd&, const PassEnd&) { return true; };
+  while (meeting.Pair(false, samePass, leaveFrom) || meeting.Pair(true, anyPass, leaveFrom) ||
+         meeting.Pair(false, anyPass, leaveFrom)) {
+  }
 }
 
 }  // namespace
@@ -385,42 +420,33 @@ void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> outline,
     const std::size_t b = FindRoot(parent, idOf[k + 1]);
     parent[std::max(a, b)] = std::min(a, b);
   }
-  // Arriving at a place, the outline leaves from the next place along the
-  // outline among those joined to it, the first after the last.
+  std::vector<std::size_t> byPoint(distinct.size());
+  std::iota(byPoint.begin(), byPoint.end(), 0);
+  for (std::size_t& root : parent) root = FindRoot(parent, root);
+  std::stable_sort(byPoint.begin(), byPoint.end(),
+                   [&parent](std::size_t a, std::size_t b) { return parent[a] < parent[b]; });
+  // Arriving at a place, the outline leaves from the place its meeting
+  // point pairs it with: cut at every crossing at once, its loops are the
+  // same whatever vertex it starts at and cross neither themselves nor
+  // each other.
   std::vector<std::size_t> leaveFrom(distinct.size());
-  std::vector<std::size_t> lastOfGroup(distinct.size(), distinct.size());
-  std::vector<std::size_t> firstOfGroup(distinct.size(), distinct.size());
-  for (std::size_t id = 0; id < distinct.size(); ++id) {
-    const std::size_t root = FindRoot(parent, id);
-    leaveFrom[id] = id;
-    if (lastOfGroup[root] != distinct.size()) leaveFrom[lastOfGroup[root]] = id;
-    if (firstOfGroup[root] == distinct.size()) firstOfGroup[root] = id;
-    lastOfGroup[root] = id;
-  }
-  for (std::size_t id = 0; id < distinct.size(); ++id) {
-    const std::size_t root = FindRoot(parent, id);
-    if (lastOfGroup[root] == id) leaveFrom[id] = firstOfGroup[root];
-  }
-  // Cut at every crossing at once, an outline gives the loops that cutting
-  // one crossing at a time gives while no two crossings interleave along
-  // it (a b a b): cut at one of those, the other joins two pieces and is
-  // no crossing of either, which cutting it would merge again. Such an
-  // outline, and one where more than two passes meet at a point, is cut
-  // one crossing at a time.
-  std::vector<std::size_t> open;
-  for (std::size_t id = 0; id < distinct.size(); ++id) {
-    const std::size_t partner = leaveFrom[id];
-    const bool pair = leaveFrom[partner] == id;
-    if (pair && partner > id) open.push_back(id);
-    if (pair && partner >= id) continue;
-    if (pair && !open.empty() && open.back() == partner) {
-      open.pop_back();
-      continue;
+  std::iota(leaveFrom.begin(), leaveFrom.end(), 0);
+  std::vector<PassEnd> ends;
+  for (std::size_t k = 0; k < byPoint.size();) {
+    std::size_t last = k + 1;
+    while (last < byPoint.size() && parent[byPoint[last]] == parent[byPoint[k]]) ++last;
+    if (last - k > 1) {
+      ends.clear();
+      for (std::size_t m = k; m < last; ++m) {
+        const Place& place = distinct[byPoint[m]];
+        const int n = static_cast<int>(edges.size());
+        const int arrival = place.t == 0.0 ? (place.edge + n - 1) % n : place.edge;
+        ends.push_back(EndAt(edges[static_cast<std::size_t>(place.edge)], place.at, byPoint[m], false));
+        ends.push_back(EndAt(edges[static_cast<std::size_t>(arrival)], place.at, byPoint[m], true));
+      }
+      ResolveMeeting(ends, leaveFrom);
     }
-    // Each cut removes a crossing, and arcs cross at most twice.
-    const long long n = static_cast<long long>(vertices.size());
-    SplitIntoLoops(std::span<const PolylineVertex>(vertices), loops, 4 * n * n + 16, SplitBulgedAtFirstCrossing);
-    return;
+    k = last;
   }
   // Each stretch from one place to the next belongs to one loop.
   std::vector<bool> taken(distinct.size(), false);
