@@ -214,8 +214,8 @@ void AppendStretch(std::span<const PolylineVertex> v, const Place& p, const Plac
 
 // One end of a pass through a point where the outline meets itself: the
 // way the outline leaves there, or the way back along which it arrived, by
-// its angle and by how it bends away from that direction (to the left
-// where positive).
+// its direction (as TurnOf measures it) and by how it bends away from that
+// direction (to the left where positive).
 struct PassEnd {
   double angle = 0.0;
   double bend = 0.0;
@@ -227,6 +227,18 @@ struct PassEnd {
 // an arc touching a line or another arc meets it in one direction.
 constexpr double kSameDirection = 1e-7;
 
+// A measure of a direction's angle that grows with it round the whole turn,
+// from 0 along x to kWholeTurn, without the cost of the angle itself.
+constexpr double kWholeTurn = 4.0;
+
+double TurnOf(const FcPoint2d& d) {
+  const double length = std::fabs(d.x) + std::fabs(d.y);
+  if (length == 0.0) return 0.0;
+  const double r = d.y / length;
+  if (d.x < 0.0) return 2.0 - r;
+  return r < 0.0 ? r + kWholeTurn : r;
+}
+
 PassEnd EndAt(const LoopEdge& e, const FcPoint2d& at, std::size_t place, bool arriving) {
   FcPoint2d tangent{e.to.x - e.from.x, e.to.y - e.from.y};
   double bend = 0.0;
@@ -235,104 +247,18 @@ PassEnd EndAt(const LoopEdge& e, const FcPoint2d& at, std::size_t place, bool ar
     bend = e.direction / e.radius;
   }
   const double sign = arriving ? -1.0 : 1.0;
-  double angle = std::atan2(sign * tangent.y, sign * tangent.x);
-  if (angle < 0.0) angle += kTwoPi;
-  return {angle, sign * bend, place, arriving};
+  return {TurnOf({sign * tangent.x, sign * tangent.y}), sign * bend, place, arriving};
 }
 
 double AngleApart(double a, double b) {
   const double d = std::fabs(a - b);
-  return std::min(d, kTwoPi - d);
+  return std::min(d, kWholeTurn - d);
 }
 
 bool SameCurve(const PassEnd& a, const PassEnd& b) {
   return AngleApart(a.angle, b.angle) < kSameDirection &&
          std::fabs(a.bend - b.bend) <= 1e-6 * std::max(std::fabs(a.bend), std::fabs(b.bend));
 }
-
-// The ends of the passes through one point, going round it. Ends in one
-// direction that bend alike run along one curve, where the outline runs
-// back over itself; which of them lies further round is told only where
-// they part, so they are held as one bundle whose order is free.
-class MeetingEnds {
- public:
-  explicit MeetingEnds(std::vector<PassEnd> ends) : ends_(std::move(ends)), alive_(ends_.size(), true) {
-    std::sort(ends_.begin(), ends_.end(), [](const PassEnd& a, const PassEnd& b) { return a.angle < b.angle; });
-    // Going round from the widest gap keeps ends a rounding apart on
-    // either side of the zero angle together.
-    std::size_t widest = 0;
-    double gap = -1.0;
-    for (std::size_t k = 0; k < ends_.size(); ++k) {
-      const double next = k + 1 < ends_.size() ? ends_[k + 1].angle : ends_[0].angle + kTwoPi;
-      if (next - ends_[k].angle > gap) {
-        gap = next - ends_[k].angle;
-        widest = (k + 1) % ends_.size();
-      }
-    }
-    std::rotate(ends_.begin(), ends_.begin() + static_cast<std::ptrdiff_t>(widest), ends_.end());
-    // Of ends in one direction, the one bending left lies further round.
-    for (std::size_t k = 0; k < ends_.size();) {
-      std::size_t last = k + 1;
-      while (last < ends_.size() && AngleApart(ends_[last - 1].angle, ends_[last].angle) < kSameDirection) ++last;
-      const auto from = ends_.begin() + static_cast<std::ptrdiff_t>(k);
-      const auto to = ends_.begin() + static_cast<std::ptrdiff_t>(last);
-      std::stable_sort(from, to, [](const PassEnd& x, const PassEnd& y) { return x.bend < y.bend; });
-      k = last;
-    }
-    for (std::size_t k = 0; k < ends_.size(); ++k) {
-      if (k == 0 || !SameCurve(ends_[bundles_.back().front()], ends_[k])) bundles_.emplace_back();
-      bundles_.back().push_back(k);
-      bundleOf_.push_back(bundles_.size() - 1);
-    }
-    for (std::size_t b = 0; b < bundles_.size(); ++b) {
-      next_.push_back((b + 1) % bundles_.size());
-      previous_.push_back((b + bundles_.size() - 1) % bundles_.size());
-    }
-  }
-
-  // Pairs an arrival with a departure that pick accepts and that lie in
-  // one bundle, or, unless together is set, in bundles side by side going
-  // round once the ends paired are gone. The outline arriving by the one
-  // leaves by the other.
-  template <typename Pick>
-  bool Pair(bool together, Pick pick, std::vector<std::size_t>& leaveFrom) {
-    for (std::size_t a = 0; a < ends_.size(); ++a) {
-      if (!alive_[a] || !ends_[a].arriving) continue;
-      const std::size_t home = bundleOf_[a];
-      const std::size_t near[] = {home, next_[home], previous_[home]};
-      for (std::size_t bundle : std::span<const std::size_t>(near, together ? 1 : 3)) {
-        for (std::size_t d : bundles_[bundle]) {
-          if (ends_[d].arriving || !pick(ends_[a], ends_[d])) continue;
-          leaveFrom[ends_[a].place] = ends_[d].place;
-          Remove(a);
-          Remove(d);
-          return true;
-        }
-      }
-    }
-    return false;
-  }
-
- private:
-  void Remove(std::size_t end) {
-    alive_[end] = false;
-    const std::size_t b = bundleOf_[end];
-    std::vector<std::size_t>& bundle = bundles_[b];
-    bundle.erase(std::find(bundle.begin(), bundle.end(), end));
-    if (!bundle.empty()) return;
-    next_[previous_[b]] = next_[b];
-    previous_[next_[b]] = previous_[b];
-  }
-
-  std::vector<PassEnd> ends_;
-  std::vector<bool> alive_;
-  // The ends still unpaired in each bundle, and the bundles before and
-  // after each going round, skipping those emptied.
-  std::vector<std::vector<std::size_t>> bundles_;
-  std::vector<std::size_t> bundleOf_;
-  std::vector<std::size_t> next_;
-  std::vector<std::size_t> previous_;
-};
 
 // Decides, where passes of the outline meet at one point, by which pass the
 // outline leaves after arriving by each, so that no two loops cross there:
@@ -342,15 +268,107 @@ class MeetingEnds {
 // undoes a crossing: first along one curve, where the outline turns back
 // over itself and the pairing encloses nothing, then across to the next
 // direction. All of it is read from the directions alone, so the loops are
-// the same wherever the outline starts.
-void ResolveMeeting(std::vector<PassEnd> ends, std::vector<std::size_t>& leaveFrom) {
-  MeetingEnds meeting(std::move(ends));
-  const auto samePass = [](const PassEnd& a, const PassEnd& d) { return a.place == d.place; };
-  const auto anyPass = [](const PassEnd&, const PassEnd&) { return true; };
-  while (meeting.Pair(false, samePass, leaveFrom) || meeting.Pair(true, anyPass, leaveFrom) ||
-         meeting.Pair(false, anyPass, leaveFrom)) {
+// the same wherever the outline starts. One resolver serves every point of
+// an outline, keeping its room from one to the next.
+class MeetingResolver {
+ public:
+  void Resolve(std::vector<PassEnd>& ends, std::vector<std::size_t>& leaveFrom) {
+    Arrange(ends);
+    const auto samePass = [](const PassEnd& a, const PassEnd& d) { return a.place == d.place; };
+    const auto anyPass = [](const PassEnd&, const PassEnd&) { return true; };
+    while (Pair(ends, false, samePass, leaveFrom) || Pair(ends, true, anyPass, leaveFrom) ||
+           Pair(ends, false, anyPass, leaveFrom)) {
+    }
   }
-}
+
+ private:
+  // Puts the ends in order going round the point and gathers them into
+  // bundles. Ends in one direction that bend alike run along one curve,
+  // where the outline runs back over itself; which of them lies further
+  // round is told only where they part, so a bundle's order is free.
+  void Arrange(std::vector<PassEnd>& ends) {
+    std::sort(ends.begin(), ends.end(), [](const PassEnd& a, const PassEnd& b) { return a.angle < b.angle; });
+    // Going round from the widest gap keeps ends a rounding apart on
+    // either side of the zero angle together.
+    std::size_t widest = 0;
+    double gap = -1.0;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+      const double next = k + 1 < ends.size() ? ends[k + 1].angle : ends[0].angle + kWholeTurn;
+      if (next - ends[k].angle > gap) {
+        gap = next - ends[k].angle;
+        widest = (k + 1) % ends.size();
+      }
+    }
+    std::rotate(ends.begin(), ends.begin() + static_cast<std::ptrdiff_t>(widest), ends.end());
+    // Of ends in one direction, the one bending left lies further round.
+    for (std::size_t k = 0; k < ends.size();) {
+      std::size_t last = k + 1;
+      while (last < ends.size() && AngleApart(ends[last - 1].angle, ends[last].angle) < kSameDirection) ++last;
+      const auto from = ends.begin() + static_cast<std::ptrdiff_t>(k);
+      const auto to = ends.begin() + static_cast<std::ptrdiff_t>(last);
+      if (last - k > 1) std::stable_sort(from, to, [](const PassEnd& x, const PassEnd& y) { return x.bend < y.bend; });
+      k = last;
+    }
+    alive_.assign(ends.size(), true);
+    bundleOf_.clear();
+    firstOf_.clear();
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+      if (k == 0 || !SameCurve(ends[firstOf_.back()], ends[k])) firstOf_.push_back(k);
+      bundleOf_.push_back(firstOf_.size() - 1);
+    }
+    const std::size_t bundles = firstOf_.size();
+    firstOf_.push_back(ends.size());
+    aliveIn_.resize(bundles);
+    next_.resize(bundles);
+    previous_.resize(bundles);
+    for (std::size_t b = 0; b < bundles; ++b) {
+      aliveIn_[b] = firstOf_[b + 1] - firstOf_[b];
+      next_[b] = (b + 1) % bundles;
+      previous_[b] = (b + bundles - 1) % bundles;
+    }
+  }
+
+  // Pairs an arrival with a departure that pick accepts and that lie in
+  // one bundle, or, unless together is set, in bundles side by side going
+  // round once the ends paired are gone. The outline arriving by the one
+  // leaves by the other.
+  template <typename Pick>
+  bool Pair(const std::vector<PassEnd>& ends, bool together, Pick pick, std::vector<std::size_t>& leaveFrom) {
+    for (std::size_t a = 0; a < ends.size(); ++a) {
+      if (!alive_[a] || !ends[a].arriving) continue;
+      const std::size_t home = bundleOf_[a];
+      const std::size_t near[] = {home, next_[home], previous_[home]};
+      for (std::size_t bundle : std::span<const std::size_t>(near, together ? 1 : 3)) {
+        for (std::size_t d = firstOf_[bundle]; d < firstOf_[bundle + 1]; ++d) {
+          if (!alive_[d] || ends[d].arriving || !pick(ends[a], ends[d])) continue;
+          leaveFrom[ends[a].place] = ends[d].place;
+          Remove(a);
+          Remove(d);
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  void Remove(std::size_t end) {
+    alive_[end] = false;
+    const std::size_t b = bundleOf_[end];
+    if (--aliveIn_[b] > 0) return;
+    next_[previous_[b]] = next_[b];
+    previous_[next_[b]] = previous_[b];
+  }
+
+  std::vector<bool> alive_;
+  // Each end's bundle, where each bundle's ends begin (and one past the
+  // last), how many of them are still unpaired, and the bundles before and
+  // after each going round, skipping those emptied.
+  std::vector<std::size_t> bundleOf_;
+  std::vector<std::size_t> firstOf_;
+  std::vector<std::size_t> aliveIn_;
+  std::vector<std::size_t> next_;
+  std::vector<std::size_t> previous_;
+};
 
 }  // namespace
 
@@ -420,11 +438,15 @@ void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> outline,
     const std::size_t b = FindRoot(parent, idOf[k + 1]);
     parent[std::max(a, b)] = std::min(a, b);
   }
+  // The places by their meeting point, each point's places together.
+  std::vector<std::size_t> startOf(distinct.size() + 1, 0);
+  for (std::size_t& root : parent) {
+    root = FindRoot(parent, root);
+    ++startOf[root + 1];
+  }
+  std::partial_sum(startOf.begin(), startOf.end(), startOf.begin());
   std::vector<std::size_t> byPoint(distinct.size());
-  std::iota(byPoint.begin(), byPoint.end(), 0);
-  for (std::size_t& root : parent) root = FindRoot(parent, root);
-  std::stable_sort(byPoint.begin(), byPoint.end(),
-                   [&parent](std::size_t a, std::size_t b) { return parent[a] < parent[b]; });
+  for (std::size_t id = 0; id < distinct.size(); ++id) byPoint[startOf[parent[id]]++] = id;
   // Arriving at a place, the outline leaves from the place its meeting
   // point pairs it with: cut at every crossing at once, its loops are the
   // same whatever vertex it starts at and cross neither themselves nor
@@ -432,6 +454,7 @@ void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> outline,
   std::vector<std::size_t> leaveFrom(distinct.size());
   std::iota(leaveFrom.begin(), leaveFrom.end(), 0);
   std::vector<PassEnd> ends;
+  MeetingResolver resolver;
   for (std::size_t k = 0; k < byPoint.size();) {
     std::size_t last = k + 1;
     while (last < byPoint.size() && parent[byPoint[last]] == parent[byPoint[k]]) ++last;
@@ -444,7 +467,7 @@ void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> outline,
         ends.push_back(EndAt(edges[static_cast<std::size_t>(place.edge)], place.at, byPoint[m], false));
         ends.push_back(EndAt(edges[static_cast<std::size_t>(arrival)], place.at, byPoint[m], true));
       }
-      ResolveMeeting(ends, leaveFrom);
+      resolver.Resolve(ends, leaveFrom);
     }
     k = last;
   }
