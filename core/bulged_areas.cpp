@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -221,6 +222,7 @@ struct PassEnd {
   double bend = 0.0;
   std::size_t place = 0;
   bool arriving = false;
+  std::size_t edge = 0;
 };
 
 // Ends whose directions lie closer than this are told apart by their bend:
@@ -239,7 +241,9 @@ double TurnOf(const FcPoint2d& d) {
   return r < 0.0 ? r + kWholeTurn : r;
 }
 
-PassEnd EndAt(const LoopEdge& e, const FcPoint2d& at, std::size_t place, bool arriving) {
+PassEnd EndAt(const std::vector<LoopEdge>& edges, std::size_t edge, const FcPoint2d& at, std::size_t place,
+              bool arriving) {
+  const LoopEdge& e = edges[edge];
   FcPoint2d tangent{e.to.x - e.from.x, e.to.y - e.from.y};
   double bend = 0.0;
   if (e.isArc) {
@@ -247,12 +251,27 @@ PassEnd EndAt(const LoopEdge& e, const FcPoint2d& at, std::size_t place, bool ar
     bend = e.direction / e.radius;
   }
   const double sign = arriving ? -1.0 : 1.0;
-  return {TurnOf({sign * tangent.x, sign * tangent.y}), sign * bend, place, arriving};
+  return {TurnOf({sign * tangent.x, sign * tangent.y}), sign * bend, place, arriving, edge};
 }
 
 double AngleApart(double a, double b) {
   const double d = std::fabs(a - b);
   return std::min(d, kWholeTurn - d);
+}
+
+// An order of the edges of an outline by their place and shape alone,
+// whatever the vertex it starts at: two edges drawn alike are told apart by
+// the edges that follow them.
+bool EdgeBefore(const std::vector<LoopEdge>& edges, std::size_t i, std::size_t j) {
+  const auto key = [](const LoopEdge& e) {
+    return std::tie(e.from.x, e.from.y, e.to.x, e.to.y, e.isArc, e.direction, e.radius);
+  };
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    const auto a = key(edges[(i + k) % edges.size()]);
+    const auto b = key(edges[(j + k) % edges.size()]);
+    if (a != b) return a < b;
+  }
+  return false;
 }
 
 bool SameCurve(const PassEnd& a, const PassEnd& b) {
@@ -272,8 +291,8 @@ bool SameCurve(const PassEnd& a, const PassEnd& b) {
 // an outline, keeping its room from one to the next.
 class MeetingResolver {
  public:
-  void Resolve(std::vector<PassEnd>& ends, std::vector<std::size_t>& leaveFrom) {
-    Arrange(ends);
+  void Resolve(const std::vector<LoopEdge>& edges, std::vector<PassEnd>& ends, std::vector<std::size_t>& leaveFrom) {
+    Arrange(edges, ends);
     const auto samePass = [](const PassEnd& a, const PassEnd& d) { return a.place == d.place; };
     const auto anyPass = [](const PassEnd&, const PassEnd&) { return true; };
     while (Pair(ends, false, samePass, leaveFrom) || Pair(ends, true, anyPass, leaveFrom) ||
@@ -284,9 +303,14 @@ class MeetingResolver {
  private:
   // Puts the ends in order going round the point and gathers them into
   // bundles. Ends in one direction that bend alike run along one curve,
-  // where the outline runs back over itself; which of them lies further
-  // round is told only where they part, so a bundle's order is free.
-  void Arrange(std::vector<PassEnd>& ends) {
+  // where the outline runs over itself. Where it runs on the way it came
+  // the order of the ends must be the same at every point of the run, or
+  // the loops would cross between two of them: every edge there is taken as
+  // moved a little to its own left, each by a little more than the edges
+  // before it. Where it runs back, the arrivals and departures may lie in
+  // any order among each other, as a stretch run there and back encloses
+  // nothing whichever side it is taken on.
+  void Arrange(const std::vector<LoopEdge>& edges, std::vector<PassEnd>& ends) {
     std::sort(ends.begin(), ends.end(), [](const PassEnd& a, const PassEnd& b) { return a.angle < b.angle; });
     // Going round from the widest gap keeps ends a rounding apart on
     // either side of the zero angle together.
@@ -318,6 +342,15 @@ class MeetingResolver {
     }
     const std::size_t bundles = firstOf_.size();
     firstOf_.push_back(ends.size());
+    const auto furtherRound = [&edges](const PassEnd& a, const PassEnd& b) {
+      if (a.arriving != b.arriving) return a.arriving;
+      return a.arriving ? EdgeBefore(edges, b.edge, a.edge) : EdgeBefore(edges, a.edge, b.edge);
+    };
+    for (std::size_t b = 0; b < bundles; ++b) {
+      if (firstOf_[b + 1] - firstOf_[b] < 2) continue;
+      std::sort(ends.begin() + static_cast<std::ptrdiff_t>(firstOf_[b]),
+                ends.begin() + static_cast<std::ptrdiff_t>(firstOf_[b + 1]), furtherRound);
+    }
     aliveIn_.resize(bundles);
     next_.resize(bundles);
     previous_.resize(bundles);
@@ -328,27 +361,42 @@ class MeetingResolver {
     }
   }
 
-  // Pairs an arrival with a departure that pick accepts and that lie in
-  // one bundle, or, unless together is set, in bundles side by side going
-  // round once the ends paired are gone. The outline arriving by the one
-  // leaves by the other.
+  // Pairs an arrival with a departure that pick accepts and that can lie
+  // side by side: in one bundle, or, unless together is set, in bundles
+  // side by side going round once the ends paired are gone, each the last
+  // of its kind in its bundle towards the other. The outline arriving by
+  // the one leaves by the other.
   template <typename Pick>
   bool Pair(const std::vector<PassEnd>& ends, bool together, Pick pick, std::vector<std::size_t>& leaveFrom) {
     for (std::size_t a = 0; a < ends.size(); ++a) {
       if (!alive_[a] || !ends[a].arriving) continue;
       const std::size_t home = bundleOf_[a];
-      const std::size_t near[] = {home, next_[home], previous_[home]};
-      for (std::size_t bundle : std::span<const std::size_t>(near, together ? 1 : 3)) {
-        for (std::size_t d = firstOf_[bundle]; d < firstOf_[bundle + 1]; ++d) {
-          if (!alive_[d] || ends[d].arriving || !pick(ends[a], ends[d])) continue;
-          leaveFrom[ends[a].place] = ends[d].place;
-          Remove(a);
-          Remove(d);
-          return true;
-        }
+      for (std::size_t d = 0; d < ends.size(); ++d) {
+        if (!alive_[d] || ends[d].arriving || !pick(ends[a], ends[d])) continue;
+        const std::size_t there = bundleOf_[d];
+        const bool after = there == next_[home] && EndmostOfItsKind(ends, a, true) && EndmostOfItsKind(ends, d, false);
+        const bool before =
+            there == previous_[home] && EndmostOfItsKind(ends, a, false) && EndmostOfItsKind(ends, d, true);
+        const bool sideBySide = there == home || (!together && (after || before));
+        if (!sideBySide) continue;
+        leaveFrom[ends[a].place] = ends[d].place;
+        Remove(a);
+        Remove(d);
+        return true;
       }
     }
     return false;
+  }
+
+  // Whether no end of the same kind still unpaired lies beyond this one in
+  // its bundle, going round (or back, unless forward).
+  bool EndmostOfItsKind(const std::vector<PassEnd>& ends, std::size_t end, bool forward) const {
+    const std::size_t b = bundleOf_[end];
+    for (std::size_t k = firstOf_[b]; k < firstOf_[b + 1]; ++k) {
+      if (k == end || !alive_[k] || ends[k].arriving != ends[end].arriving) continue;
+      if (forward == (k > end)) return false;
+    }
+    return true;
   }
 
   void Remove(std::size_t end) {
@@ -464,10 +512,10 @@ void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> outline,
         const Place& place = distinct[byPoint[m]];
         const int n = static_cast<int>(edges.size());
         const int arrival = place.t == 0.0 ? (place.edge + n - 1) % n : place.edge;
-        ends.push_back(EndAt(edges[static_cast<std::size_t>(place.edge)], place.at, byPoint[m], false));
-        ends.push_back(EndAt(edges[static_cast<std::size_t>(arrival)], place.at, byPoint[m], true));
+        ends.push_back(EndAt(edges, static_cast<std::size_t>(place.edge), place.at, byPoint[m], false));
+        ends.push_back(EndAt(edges, static_cast<std::size_t>(arrival), place.at, byPoint[m], true));
       }
-      resolver.Resolve(ends, leaveFrom);
+      resolver.Resolve(edges, ends, leaveFrom);
     }
     k = last;
   }

@@ -153,6 +153,32 @@ TEST(PolylineArea, PassesThatOnlyTouchAreNotCut) {
   }
 }
 
+// Where an outline runs again over a stretch it ran before, the same way,
+// the order of its passes along that stretch must be the same at both
+// ends of it, or the loops cut there would cross and count an overlap
+// twice. Here an edge drawn twice, or two edges along one line, run
+// beside others through points where several passes meet. Each outline is
+// measured from every vertex and gives the integral of |winding|.
+TEST(SelfCrossingPolygonArea, StretchesRunTwiceTheSameWayMeasureAlikeFromEveryVertex) {
+  const struct Case {
+    std::vector<FcPoint2d> outline;
+    double area;
+  } cases[] = {
+      {{{0, 0}, {0, 4}, {0, 1}, {1, 0}, {2, 2}, {0, 1}, {1, 0}}, 2.0},
+      {{{3, 3}, {4, 0}, {3, 2}, {0, 2}, {0, 4}, {3, 1}, {3, 2}, {1, 2}, {3, 0}}, 5.0},
+      {{{2, 2}, {0, 4}, {3, 3}, {3, 4}, {1, 0}, {0, 2}, {3, 0}, {3, 4}}, 83.0 / 14.0},
+      {{{0, 4}, {1, 4}, {0, 2}, {4, 4}, {4, 0}, {2, 0}, {1, 4}, {0, 2}}, 10.0},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t first = 0; first < c.outline.size(); ++first) {
+      SCOPED_TRACE(testing::Message() << c.outline.size() << " corners from " << first);
+      std::vector<FcPoint2d> turned(c.outline);
+      std::rotate(turned.begin(), turned.begin() + static_cast<std::ptrdiff_t>(first), turned.end());
+      EXPECT_NEAR(SelfCrossingPolygonArea(turned), c.area, kNear);
+    }
+  }
+}
+
 TEST(PolylineArea, MatchesTheDensifiedOutline) {
   const std::vector<PolylineVertex> outlines[] = {
       // An arc over a notch whose edges cross the arc's chord.
