@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -16,13 +17,6 @@ namespace {
 
 thread_local std::size_t crossingChecks = 0;
 thread_local std::size_t edgesMade = 0;
-
-PolylineVertex VertexAt(const FcPoint2d& p) {
-  PolylineVertex v;
-  v.x = p.x;
-  v.y = p.y;
-  return v;
-}
 
 // One edge of a bulged loop. An arc is held counter-clockwise from start to
 // end whatever its own direction, the end raised above the start, as the
@@ -219,103 +213,210 @@ void AppendStretch(std::span<const PolylineVertex> v, const Place& p, const Plac
   }
 }
 
-// Where edges i and j cross, once or twice.
-struct Crossing {
-  int i = 0;
-  int j = 0;
-  int count = 0;
-  FcPoint2d out[2];
+// One end of a pass through a point where the outline meets itself: the
+// way the outline leaves there, or the way back along which it arrived, by
+// its direction (as TurnOf measures it) and by how it bends away from that
+// direction (to the left where positive).
+struct PassEnd {
+  double angle = 0.0;
+  double bend = 0.0;
+  std::size_t place = 0;
+  bool arriving = false;
+  std::size_t edge = 0;
 };
 
-// Sweep from one angle to another in the given direction, in [0, 2*pi).
-// No snapping to 0 here: a crossing just behind the reference must come
-// last, not first.
-double Sweep(double from, double to, int direction) {
-  double d = direction > 0 ? to - from : from - to;
-  while (d < 0.0) d += kTwoPi;
-  while (d >= kTwoPi) d -= kTwoPi;
-  return d;
+// Ends whose directions lie closer than this are told apart by their bend:
+// an arc touching a line or another arc meets it in one direction.
+constexpr double kSameDirection = 1e-7;
+
+// A measure of a direction's angle that grows with it round the whole turn,
+// from 0 along x to kWholeTurn, without the cost of the angle itself.
+constexpr double kWholeTurn = 4.0;
+
+double TurnOf(const FcPoint2d& d) {
+  const double length = std::fabs(d.x) + std::fabs(d.y);
+  if (length == 0.0) return 0.0;
+  const double r = d.y / length;
+  if (d.x < 0.0) return 2.0 - r;
+  return r < 0.0 ? r + kWholeTurn : r;
 }
 
-// Which of two crossings to split at: along an arc edge i the one met first
-// after leaving V[i]; on a straight edge i the one nearer to V[i] for an
-// arc that follows it (the other is their shared vertex), else the farther
-// one.
-const FcPoint2d& SplitPoint(const LoopEdge& ei, const LoopEdge& ej, bool followed, int count,
-                            const FcPoint2d (&out)[2]) {
-  if (count < 2) return out[0];
-  if (ei.isArc) {
-    double ref = NormalAngleAbout(ei.centre, ei.from) + ei.direction * 1e-7;
-    double first = Sweep(ref, NormalAngleAbout(ei.centre, out[0]), ei.direction);
-    double second = Sweep(ref, NormalAngleAbout(ei.centre, out[1]), ei.direction);
-    return second < first ? out[1] : out[0];
+PassEnd EndAt(const std::vector<LoopEdge>& edges, std::size_t edge, const FcPoint2d& at, std::size_t place,
+              bool arriving) {
+  const LoopEdge& e = edges[edge];
+  FcPoint2d tangent{e.to.x - e.from.x, e.to.y - e.from.y};
+  double bend = 0.0;
+  if (e.isArc) {
+    tangent = {-e.direction * (at.y - e.centre.y), e.direction * (at.x - e.centre.x)};
+    bend = e.direction / e.radius;
   }
-  if (!ej.isArc) return out[0];
-  double first = DistanceBetween(ei.from, out[0]);
-  double second = DistanceBetween(ei.from, out[1]);
-  bool takeSecond = followed ? second < first : second > first;
-  return takeSecond ? out[1] : out[0];
+  const double sign = arriving ? -1.0 : 1.0;
+  return {TurnOf({sign * tangent.x, sign * tangent.y}), sign * bend, place, arriving, edge};
 }
 
-// Bulge of the part of an arc edge from one point to another; a part
-// without length is straight.
-double ArcPartBulge(const LoopEdge& e, const FcPoint2d& from, const FcPoint2d& to) {
-  double bulge = 0.0;
-  return BulgeFromCenter(from, to, e.centre, e.direction, bulge) ? bulge : 0.0;
+double AngleApart(double a, double b) {
+  const double d = std::fabs(a - b);
+  return std::min(d, kWholeTurn - d);
 }
 
-// The crossing of edges i < j that comes first by i, then by j.
-bool FirstCrossing(const std::vector<LoopEdge>& edges, Crossing& first) {
-  bool found = false;
-  ForEachNearPair(edges, [&](int i, int j) {
-    if (found && (i > first.i || (i == first.i && j > first.j))) return;
-    Crossing crossing{i, j, 0, {}};
-    crossing.count = EdgeCrossings(edges[i], edges[j], Adjacent(i, j, static_cast<int>(edges.size())), crossing.out);
-    if (crossing.count == 0) return;
-    first = crossing;
-    found = true;
-  });
-  return found;
-}
-
-// Where more than two passes meet at one point no pairing of them is
-// plainly right: such an outline is cut one crossing at a time, at the
-// first by its edges, and each piece searched again.
-bool SplitBulgedAtFirstCrossing(const std::vector<PolylineVertex>& v,
-                                std::vector<PolylineVertex>& one,
-                                std::vector<PolylineVertex>& two) {
-  if (v.size() <= 2) return false;
-  const std::vector<LoopEdge> edges = EdgesOf(v);
-  Crossing crossing;
-  if (!FirstCrossing(edges, crossing)) return false;
-  const int i = crossing.i;
-  const int j = crossing.j;
-  const LoopEdge& ei = edges[i];
-  const LoopEdge& ej = edges[j];
-  FcPoint2d x = SplitPoint(ei, ej, j == i + 1, crossing.count, crossing.out);
-  bool atIEnd = IsSamePoint(x, ei.to);
-  bool atJEnd = IsSamePoint(x, ej.to);
-
-  one.assign(v.begin(), v.begin() + i + 1);
-  if (ei.isArc && (!atIEnd || atJEnd)) one.back().bulge = ArcPartBulge(ei, ei.from, x);
-  if (!atJEnd) {
-    PolylineVertex cut = VertexAt(x);
-    if (ej.isArc) cut.bulge = ArcPartBulge(ej, x, ej.to);
-    one.push_back(cut);
+// An order of the edges of an outline by their place and shape alone,
+// whatever the vertex it starts at: two edges drawn alike are told apart by
+// the edges that follow them.
+bool EdgeBefore(const std::vector<LoopEdge>& edges, std::size_t i, std::size_t j) {
+  const auto key = [](const LoopEdge& e) {
+    return std::tie(e.from.x, e.from.y, e.to.x, e.to.y, e.isArc, e.direction, e.radius);
+  };
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    const auto a = key(edges[(i + k) % edges.size()]);
+    const auto b = key(edges[(j + k) % edges.size()]);
+    if (a != b) return a < b;
   }
-  one.insert(one.end(), v.begin() + j + 1, v.end());
-
-  two.assign(v.begin() + i + 1, v.begin() + j + 1);
-  if (atIEnd) {
-    if (ej.isArc) two.back().bulge = ArcPartBulge(ej, ej.from, x);
-  } else {
-    PolylineVertex cut = VertexAt(x);
-    if (ei.isArc) cut.bulge = ArcPartBulge(ei, x, ei.to);
-    if (!atJEnd && ej.isArc) two.back().bulge = ArcPartBulge(ej, ej.from, x);
-    two.push_back(cut);
-  }
-  return true;
+  return false;
 }
+
+bool SameCurve(const PassEnd& a, const PassEnd& b) {
+  return AngleApart(a.angle, b.angle) < kSameDirection &&
+         std::fabs(a.bend - b.bend) <= 1e-6 * std::max(std::fabs(a.bend), std::fabs(b.bend));
+}
+
+// Decides, where passes of the outline meet at one point, by which pass the
+// outline leaves after arriving by each, so that no two loops cross there:
+// going round the point each loop's arrival and departure lie side by side.
+// A pass whose own two ends lie so only touches the others and goes on as
+// it came. Otherwise an arrival is paired with a departure beside it, which
+// undoes a crossing: first along one curve, where the outline turns back
+// over itself and the pairing encloses nothing, then across to the next
+// direction. All of it is read from the directions alone, so the loops are
+// the same wherever the outline starts. One resolver serves every point of
+// an outline, keeping its room from one to the next.
+class MeetingResolver {
+ public:
+  void Resolve(const std::vector<LoopEdge>& edges, std::vector<PassEnd>& ends, std::vector<std::size_t>& leaveFrom) {
+    Arrange(edges, ends);
+    const auto samePass = [](const PassEnd& a, const PassEnd& d) { return a.place == d.place; };
+    const auto anyPass = [](const PassEnd&, const PassEnd&) { return true; };
+    while (Pair(ends, false, samePass, leaveFrom) || Pair(ends, true, anyPass, leaveFrom) ||
+           Pair(ends, false, anyPass, leaveFrom)) {
+    }
+  }
+
+ private:
+  // Puts the ends in order going round the point and gathers them into
+  // bundles. Ends in one direction that bend alike run along one curve,
+  // where the outline runs over itself. Where it runs on the way it came
+  // the order of the ends must be the same at every point of the run, or
+  // the loops would cross between two of them: every edge there is taken as
+  // moved a little to its own left, each by a little more than the edges
+  // before it. Where it runs back, the arrivals and departures may lie in
+  // any order among each other, as a stretch run there and back encloses
+  // nothing whichever side it is taken on.
+  void Arrange(const std::vector<LoopEdge>& edges, std::vector<PassEnd>& ends) {
+    std::sort(ends.begin(), ends.end(), [](const PassEnd& a, const PassEnd& b) { return a.angle < b.angle; });
+    // Going round from the widest gap keeps ends a rounding apart on
+    // either side of the zero angle together.
+    std::size_t widest = 0;
+    double gap = -1.0;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+      const double next = k + 1 < ends.size() ? ends[k + 1].angle : ends[0].angle + kWholeTurn;
+      if (next - ends[k].angle > gap) {
+        gap = next - ends[k].angle;
+        widest = (k + 1) % ends.size();
+      }
+    }
+    std::rotate(ends.begin(), ends.begin() + static_cast<std::ptrdiff_t>(widest), ends.end());
+    // Of ends in one direction, the one bending left lies further round.
+    for (std::size_t k = 0; k < ends.size();) {
+      std::size_t last = k + 1;
+      while (last < ends.size() && AngleApart(ends[last - 1].angle, ends[last].angle) < kSameDirection) ++last;
+      const auto from = ends.begin() + static_cast<std::ptrdiff_t>(k);
+      const auto to = ends.begin() + static_cast<std::ptrdiff_t>(last);
+      if (last - k > 1) std::stable_sort(from, to, [](const PassEnd& x, const PassEnd& y) { return x.bend < y.bend; });
+      k = last;
+    }
+    alive_.assign(ends.size(), true);
+    bundleOf_.clear();
+    firstOf_.clear();
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+      if (k == 0 || !SameCurve(ends[firstOf_.back()], ends[k])) firstOf_.push_back(k);
+      bundleOf_.push_back(firstOf_.size() - 1);
+    }
+    const std::size_t bundles = firstOf_.size();
+    firstOf_.push_back(ends.size());
+    const auto furtherRound = [&edges](const PassEnd& a, const PassEnd& b) {
+      if (a.arriving != b.arriving) return a.arriving;
+      return a.arriving ? EdgeBefore(edges, b.edge, a.edge) : EdgeBefore(edges, a.edge, b.edge);
+    };
+    for (std::size_t b = 0; b < bundles; ++b) {
+      if (firstOf_[b + 1] - firstOf_[b] < 2) continue;
+      std::sort(ends.begin() + static_cast<std::ptrdiff_t>(firstOf_[b]),
+                ends.begin() + static_cast<std::ptrdiff_t>(firstOf_[b + 1]), furtherRound);
+    }
+    aliveIn_.resize(bundles);
+    next_.resize(bundles);
+    previous_.resize(bundles);
+    for (std::size_t b = 0; b < bundles; ++b) {
+      aliveIn_[b] = firstOf_[b + 1] - firstOf_[b];
+      next_[b] = (b + 1) % bundles;
+      previous_[b] = (b + bundles - 1) % bundles;
+    }
+  }
+
+  // Pairs an arrival with a departure that pick accepts and that can lie
+  // side by side: in one bundle, or, unless together is set, in bundles
+  // side by side going round once the ends paired are gone, each the last
+  // of its kind in its bundle towards the other. The outline arriving by
+  // the one leaves by the other.
+  template <typename Pick>
+  bool Pair(const std::vector<PassEnd>& ends, bool together, Pick pick, std::vector<std::size_t>& leaveFrom) {
+    for (std::size_t a = 0; a < ends.size(); ++a) {
+      if (!alive_[a] || !ends[a].arriving) continue;
+      const std::size_t home = bundleOf_[a];
+      for (std::size_t d = 0; d < ends.size(); ++d) {
+        if (!alive_[d] || ends[d].arriving || !pick(ends[a], ends[d])) continue;
+        const std::size_t there = bundleOf_[d];
+        const bool after = there == next_[home] && EndmostOfItsKind(ends, a, true) && EndmostOfItsKind(ends, d, false);
+        const bool before =
+            there == previous_[home] && EndmostOfItsKind(ends, a, false) && EndmostOfItsKind(ends, d, true);
+        const bool sideBySide = there == home || (!together && (after || before));
+        if (!sideBySide) continue;
+        leaveFrom[ends[a].place] = ends[d].place;
+        Remove(a);
+        Remove(d);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Whether no end of the same kind still unpaired lies beyond this one in
+  // its bundle, going round (or back, unless forward).
+  bool EndmostOfItsKind(const std::vector<PassEnd>& ends, std::size_t end, bool forward) const {
+    const std::size_t b = bundleOf_[end];
+    for (std::size_t k = firstOf_[b]; k < firstOf_[b + 1]; ++k) {
+      if (k == end || !alive_[k] || ends[k].arriving != ends[end].arriving) continue;
+      if (forward == (k > end)) return false;
+    }
+    return true;
+  }
+
+  void Remove(std::size_t end) {
+    alive_[end] = false;
+    const std::size_t b = bundleOf_[end];
+    if (--aliveIn_[b] > 0) return;
+    next_[previous_[b]] = next_[b];
+    previous_[next_[b]] = previous_[b];
+  }
+
+  std::vector<bool> alive_;
+  // Each end's bundle, where each bundle's ends begin (and one past the
+  // last), how many of them are still unpaired, and the bundles before and
+  // after each going round, skipping those emptied.
+  std::vector<std::size_t> bundleOf_;
+  std::vector<std::size_t> firstOf_;
+  std::vector<std::size_t> aliveIn_;
+  std::vector<std::size_t> next_;
+  std::vector<std::size_t> previous_;
+};
 
 }  // namespace
 
@@ -385,42 +486,38 @@ void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> outline,
     const std::size_t b = FindRoot(parent, idOf[k + 1]);
     parent[std::max(a, b)] = std::min(a, b);
   }
-  // Arriving at a place, the outline leaves from the next place along the
-  // outline among those joined to it, the first after the last.
+  // The places by their meeting point, each point's places together.
+  std::vector<std::size_t> startOf(distinct.size() + 1, 0);
+  for (std::size_t& root : parent) {
+    root = FindRoot(parent, root);
+    ++startOf[root + 1];
+  }
+  std::partial_sum(startOf.begin(), startOf.end(), startOf.begin());
+  std::vector<std::size_t> byPoint(distinct.size());
+  for (std::size_t id = 0; id < distinct.size(); ++id) byPoint[startOf[parent[id]]++] = id;
+  // Arriving at a place, the outline leaves from the place its meeting
+  // point pairs it with: cut at every crossing at once, its loops are the
+  // same whatever vertex it starts at and cross neither themselves nor
+  // each other.
   std::vector<std::size_t> leaveFrom(distinct.size());
-  std::vector<std::size_t> lastOfGroup(distinct.size(), distinct.size());
-  std::vector<std::size_t> firstOfGroup(distinct.size(), distinct.size());
-  for (std::size_t id = 0; id < distinct.size(); ++id) {
-    const std::size_t root = FindRoot(parent, id);
-    leaveFrom[id] = id;
-    if (lastOfGroup[root] != distinct.size()) leaveFrom[lastOfGroup[root]] = id;
-    if (firstOfGroup[root] == distinct.size()) firstOfGroup[root] = id;
-    lastOfGroup[root] = id;
-  }
-  for (std::size_t id = 0; id < distinct.size(); ++id) {
-    const std::size_t root = FindRoot(parent, id);
-    if (lastOfGroup[root] == id) leaveFrom[id] = firstOfGroup[root];
-  }
-  // Cut at every crossing at once, an outline gives the loops that cutting
-  // one crossing at a time gives while no two crossings interleave along
-  // it (a b a b): cut at one of those, the other joins two pieces and is
-  // no crossing of either, which cutting it would merge again. Such an
-  // outline, and one where more than two passes meet at a point, is cut
-  // one crossing at a time.
-  std::vector<std::size_t> open;
-  for (std::size_t id = 0; id < distinct.size(); ++id) {
-    const std::size_t partner = leaveFrom[id];
-    const bool pair = leaveFrom[partner] == id;
-    if (pair && partner > id) open.push_back(id);
-    if (pair && partner >= id) continue;
-    if (pair && !open.empty() && open.back() == partner) {
-      open.pop_back();
-      continue;
+  std::iota(leaveFrom.begin(), leaveFrom.end(), 0);
+  std::vector<PassEnd> ends;
+  MeetingResolver resolver;
+  for (std::size_t k = 0; k < byPoint.size();) {
+    std::size_t last = k + 1;
+    while (last < byPoint.size() && parent[byPoint[last]] == parent[byPoint[k]]) ++last;
+    if (last - k > 1) {
+      ends.clear();
+      for (std::size_t m = k; m < last; ++m) {
+        const Place& place = distinct[byPoint[m]];
+        const int n = static_cast<int>(edges.size());
+        const int arrival = place.t == 0.0 ? (place.edge + n - 1) % n : place.edge;
+        ends.push_back(EndAt(edges, static_cast<std::size_t>(place.edge), place.at, byPoint[m], false));
+        ends.push_back(EndAt(edges, static_cast<std::size_t>(arrival), place.at, byPoint[m], true));
+      }
+      resolver.Resolve(edges, ends, leaveFrom);
     }
-    // Each cut removes a crossing, and arcs cross at most twice.
-    const long long n = static_cast<long long>(vertices.size());
-    SplitIntoLoops(std::span<const PolylineVertex>(vertices), loops, 4 * n * n + 16, SplitBulgedAtFirstCrossing);
-    return;
+    k = last;
   }
   // Each stretch from one place to the next belongs to one loop.
   std::vector<bool> taken(distinct.size(), false);

@@ -16,13 +16,13 @@ double PolylineArea(std::span<const PolylineVertex> vertices);
 
 // Cuts the outline at the crossings of its lines and arcs into simple loops
 // and appends them to loops, the one through vertex 0 first; a loop that
-// starts at a crossing lists it last. Where two passes cross, the one
-// arriving leaves along the other. The crossings are found once and the
-// outline cut at all of them together, unless two of them interleave along
-// it or more than two passes meet at a point: then it is cut at its first
-// crossing and each piece again, and two pieces may cross each other. The
-// vertices made at crossings carry the bulges of the arc pieces that leave
-// them.
+// starts at a crossing lists it last. The outline is cut at all its
+// crossings at once, each undone so that the pass arriving there leaves
+// along the other, and where more than two passes meet at a point they are
+// paired so that no two loops cross there; where passes only touch they
+// are not cut. So the loops cross neither themselves nor each other, and
+// are the same whatever vertex the outline starts at. The vertices made at
+// crossings carry the bulges of the arc pieces that leave them.
 void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> vertices,
                                 LoopList<PolylineVertex>& loops);
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <span>
-#include <utility>
 #include <vector>
 
 // Simple loops cut out of a self-crossing outline: the points (or
@@ -43,32 +42,4 @@ double ShoelaceArea(std::span<const T> ring) {
     sum += ring[i].x * (next.y - prev.y);
   }
   return std::fabs(sum) * 0.5;
-}
-
-// Cuts an outline into simple loops: split(piece, one, two) cuts a piece at
-// its first crossing into two smaller ones, or returns false for a simple
-// piece, which becomes a loop. Piece one and everything cut from it come
-// before piece two, as a depth-first recursion would give them, but an
-// explicit stack keeps long outlines off the call stack. After maxSplits
-// cuts the remaining pieces are taken as they are, so that rounding can
-// never keep a split going for ever.
-template <class T, class Split>
-void SplitIntoLoops(std::span<const T> outline, LoopList<T>& loops, long long maxSplits,
-                    Split split) {
-  std::vector<std::vector<T>> pending;
-  pending.emplace_back(outline.begin(), outline.end());
-  long long splits = 0;
-  while (!pending.empty()) {
-    std::vector<T> piece = std::move(pending.back());
-    pending.pop_back();
-    std::vector<T> one;
-    std::vector<T> two;
-    if (splits < maxSplits && split(piece, one, two)) {
-      ++splits;
-      pending.push_back(std::move(two));
-      pending.push_back(std::move(one));
-      continue;
-    }
-    AppendLoop(piece, loops);
-  }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -69,10 +70,10 @@ TEST(SelfCrossingPolygonArea, AddsTheLoopsInsteadOfCancellingThem) {
       // Crosses twice: loops of 5/6, 2/3 and 5/6.
       {{{0, 0}, {1, 0}, {2, 1}, {3, 0}, {4, 0}, {4, 1}, {2, 0}, {0, 1}}, 7.0 / 3.0},
       {{{0, 0}, {1, 1}}, 0.0},
-      // Two triangles of 4 whose crossings interleave along the outline
-      // (one is a vertex on an edge): cut at one, the other joins the
-      // pieces and is no crossing of either, and the triangles add up.
-      {{{6, 7}, {8, 8}, {7, 3}, {7, 6}, {3, 0}, {7, 4}}, 8.0},
+      // A vertex on an edge with both its edges on one side of it only
+      // touches the edge there: the outline is cut at its one crossing
+      // alone, into two loops that touch at that vertex.
+      {{{6, 7}, {8, 8}, {7, 3}, {7, 6}, {3, 0}, {7, 4}}, 64.0 / 9.0},
       // Three passes through one point, two of them doubling back on one
       // line.
       {{{1, 4}, {8, 6}, {0, 4}, {2, 4}, {3, 2}, {0, 5}}, 2.0},
@@ -112,6 +113,69 @@ TEST(PolylineArea, AddsOrRemovesTheCircularSegments) {
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(PolylineArea(c.loop), c.area, kNear);
+  }
+}
+
+// Where passes of an outline only touch, they are not cut apart: a loop
+// cut off there could lie in a hole of the rest and be wound against it,
+// and its area would count where the outline encloses nothing. Each
+// outline is measured from every vertex.
+TEST(PolylineArea, PassesThatOnlyTouchAreNotCut) {
+  struct Case {
+    const char* what;
+    std::vector<PolylineVertex> outline;
+    double area;
+  } cases[] = {
+      {"a C whose tips touch at a vertex, round a hole of 5",
+       Vertices({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 2, 0}, {1, 3, 0}, {3, 3, 0}, {3, 1, 0}, {1, 1, 0},
+                 {0, 2, 0}}),
+       11.0},
+      {"a square round a square hole, joined by an edge run back over",
+       Vertices({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 5, 0}, {3, 5, 0}, {3, 7, 0}, {7, 7, 0}, {7, 3, 0},
+                 {3, 3, 0}, {3, 5, 0}, {0, 5, 0}}),
+       84.0},
+      {"a half disc round a circle wound against it, touching its base",
+       Vertices({{-2, 0, 0}, {0, 0, -1}, {0, 1, -1}, {0, 0, 0}, {2, 0, 1}}), 1.75 * kPi},
+      // Here the passes cross where they touch, the circle's arc passing
+      // from below the base to above it: both loops are wound alike.
+      {"a half disc round a circle wound with it, touching its base",
+       Vertices({{-2, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 0, 0}, {2, 0, 1}}), 2.25 * kPi},
+      {"a square with a half circle on its top edge, touching it at its middle from outside",
+       Vertices({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {1, 2, -1}, {1, 3, -1}, {1, 2, 0}, {0, 2, 0}}), 4.0 + 0.25 * kPi},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t first = 0; first < c.outline.size(); ++first) {
+      SCOPED_TRACE(testing::Message() << c.what << ", from vertex " << first);
+      std::vector<PolylineVertex> turned(c.outline);
+      std::rotate(turned.begin(), turned.begin() + static_cast<std::ptrdiff_t>(first), turned.end());
+      EXPECT_NEAR(PolylineArea(turned), c.area, 1e-9 * c.area);
+    }
+  }
+}
+
+// Where an outline runs again over a stretch it ran before, the same way,
+// the order of its passes along that stretch must be the same at both
+// ends of it, or the loops cut there would cross and count an overlap
+// twice. Here an edge drawn twice, or two edges along one line, run
+// beside others through points where several passes meet. Each outline is
+// measured from every vertex and gives the integral of |winding|.
+TEST(SelfCrossingPolygonArea, StretchesRunTwiceTheSameWayMeasureAlikeFromEveryVertex) {
+  const struct Case {
+    std::vector<FcPoint2d> outline;
+    double area;
+  } cases[] = {
+      {{{0, 0}, {0, 4}, {0, 1}, {1, 0}, {2, 2}, {0, 1}, {1, 0}}, 2.0},
+      {{{3, 3}, {4, 0}, {3, 2}, {0, 2}, {0, 4}, {3, 1}, {3, 2}, {1, 2}, {3, 0}}, 5.0},
+      {{{2, 2}, {0, 4}, {3, 3}, {3, 4}, {1, 0}, {0, 2}, {3, 0}, {3, 4}}, 83.0 / 14.0},
+      {{{0, 4}, {1, 4}, {0, 2}, {4, 4}, {4, 0}, {2, 0}, {1, 4}, {0, 2}}, 10.0},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t first = 0; first < c.outline.size(); ++first) {
+      SCOPED_TRACE(testing::Message() << c.outline.size() << " corners from " << first);
+      std::vector<FcPoint2d> turned(c.outline);
+      std::rotate(turned.begin(), turned.begin() + static_cast<std::ptrdiff_t>(first), turned.end());
+      EXPECT_NEAR(SelfCrossingPolygonArea(turned), c.area, kNear);
+    }
   }
 }
 
