@@ -71,6 +71,16 @@ void KeepAsCopy(FcEntSetsUndoRecord& record, const FcEntity* entity, const FcRec
   record.copyRecords = present;
 }
 
+// The block a dimension the step made draws leaves the drawing with it the
+// first time Undo takes the dimension out; afterwards the record exchanges
+// it as it runs. Left behind, drawn by nothing, it would outlive the step
+// once the step is dropped from the redo list, and stay in every save.
+void TakeMadeBlock(FcGraph& graph, FcEntSetsUndoRecord& record, const FcEntity* entity) {
+  if (entity == nullptr || record.madeBlock != nullptr) return;
+  record.madeBlock = FcUndoMadeBlock::Own(*entity);
+  if (record.madeBlock != nullptr) record.madeBlock->Exchange(graph);
+}
+
 // The drawing entity and the copy exchange their data.
 void Exchange(FcGraph& graph, FcEntSetsUndoRecord& record, FcEntity* entity, const FcRecordsHold& present,
               FcEntitySets& affected) {
@@ -151,6 +161,7 @@ void RunAs(const std::vector<UndoAction>& actions, const std::vector<FcEntSetsUn
       // copy taken when it was made may not be: the step may have changed
       // it since, and a dimension builds its block only when first drawn.
       KeepAsCopy(*records[i], found[next], present);
+      if (records[i]->action == kUndoCreated) TakeMadeBlock(graph, *records[i], found[next]);
       doomed.push_back(found[next]);
     }
     if (actions[i] == kUndoChanged) Exchange(graph, *records[i], found[next], present, affected);

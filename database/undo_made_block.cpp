@@ -44,6 +44,13 @@ std::unique_ptr<FcUndoMadeBlock> FcUndoMadeBlock::Find(const FcGraph& graph, con
   return std::make_unique<FcUndoMadeBlock>(drawn->GetHandle());
 }
 
+std::unique_ptr<FcUndoMadeBlock> FcUndoMadeBlock::Own(const FcEntity& dimension) {
+  if (dimension.GetKind() != kEntityDimension) return nullptr;
+  const FcBlock* drawn = dimension.GetReferencedBlock();
+  if (drawn == nullptr || drawn->IsShared()) return nullptr;
+  return std::make_unique<FcUndoMadeBlock>(drawn->GetHandle());
+}
+
 // The block may have been kept across a whole-drawing undo, which replaced
 // every table: what comes back takes the drawing's records by handle.
 void FcUndoMadeBlock::Exchange(FcGraph& graph) {

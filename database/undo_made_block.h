@@ -11,11 +11,13 @@ class FcEntity;
 class FcGraph;
 class FcLayer;
 
-// The block a change made a dimension of its own because the block it drew
-// is shared (files have such blocks), which the change left as it was.
-// The block is the step's alone: Undo takes it out of the drawing, whole,
-// as the dimension goes back to the shared one, and Redo puts the same
-// block back, under its handle, before the dimension names it again.
+// A block a step made for a dimension: the one a change made it of its own
+// because the block it drew is shared (files have such blocks), which the
+// change left as it was, or the one a dimension the step made draws, built
+// with it or at its first draw. The block is the step's alone: Undo takes
+// it out of the drawing, whole, as the dimension goes back to the shared
+// one or leaves, and Redo puts the same block back, under its handle,
+// with the dimension that names it again.
 class FcUndoMadeBlock {
  public:
   explicit FcUndoMadeBlock(FcHandle handle);
@@ -25,6 +27,9 @@ class FcUndoMadeBlock {
   // when first recorded (start), which the drawing still holds; null when
   // it draws that one, none, or a block that is shared itself.
   static std::unique_ptr<FcUndoMadeBlock> Find(const FcGraph& graph, const FcEntity& dimension, FcHandle start);
+  // The block a dimension a step made draws, which nothing else draws;
+  // null for other entities, a dimension that draws none and a shared block.
+  static std::unique_ptr<FcUndoMadeBlock> Own(const FcEntity& dimension);
   // The handle of the block the dimension draws; 0 for other entities and
   // a dimension that draws none.
   static FcHandle DrawnBlock(const FcEntity& entity);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "core/handle.h"
 
@@ -13,6 +15,16 @@ struct FcResBuf;
 
 // What the 2D polyline and the 3D polylines and meshes share of the heavy
 // form: a POLYLINE record, its VERTEX records, a SEQEND.
+
+// Each record takes the handle of the source's record at its place: an
+// undo copy of a polyline is the same polyline, whose VERTEX records keep
+// their handles through Undo and Redo as the POLYLINE keeps its own.
+// Nothing when the counts differ.
+template <typename Vertex>
+void TakeVertexHandles(const std::vector<Vertex>& source, std::vector<Vertex>& records) {
+  if (source.size() != records.size()) return;
+  for (std::size_t i = 0; i < records.size(); ++i) records[i].handle = source[i].handle;
+}
 
 // The next handle of the drawing's seed; 0 without a drawing.
 FcHandle NextSeedHandle(FcGraph* graph);

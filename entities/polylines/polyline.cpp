@@ -13,6 +13,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "entities/curves/arc.h"
+#include "entities/polylines/heavy_polyline_records.h"
 #include "entities/shapes/line.h"
 
 namespace {
@@ -250,6 +251,14 @@ void FcPolyline::Copy(const FcEntity* other) {
   FcEntity::Copy(other);
   CopyOwnFields(other);
   if (const auto* source = dynamic_cast<const FcPolyline*>(other)) seqendXdata_ = source->seqendXdata_;
+}
+
+void FcPolyline::TakeUndoTies(const FcEntity& source) {
+  const auto* polyline = dynamic_cast<const FcPolyline*>(&source);
+  if (polyline == nullptr) return;
+  TakeVertexHandles(polyline->vertices_, vertices_);
+  TakeVertexHandles(polyline->fitVertices_, fitVertices_);
+  seqendHandle_ = polyline->seqendHandle_;
 }
 
 FcEntity* FcPolyline::CloneFromOtherGraph(FcGraph& target) const {

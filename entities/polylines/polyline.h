@@ -115,6 +115,7 @@ class FcPolyline : public FcEntity {
   bool DrawChangesNothing() const override { return true; }
   FcEntity* Clone() const override;
   void Copy(const FcEntity* other) override;
+  void TakeUndoTies(const FcEntity& source) override;
   FcEntity* CloneFromOtherGraph(FcGraph& target) const override;
   void CopyFromOtherGraph(const FcEntity* other, FcGraph& target) override;
   void Transform(const FcMatrix2d& matrix) override;

@@ -11,6 +11,7 @@
 #include "entities/entity_clone.h"
 #include "entities/entity_listing.h"
 #include "entities/geom_segment_ops.h"
+#include "entities/polylines/heavy_polyline_records.h"
 #include "entities/shapes/line.h"
 #include "entities/polylines/polyline.h"
 #include "platform/frame_link.h"
@@ -64,6 +65,13 @@ void FcPolyline3d::Copy(const FcEntity* other) {
   if (source == nullptr) return;
   CopyOwnFields(*source);
   seqendXdata_ = source->seqendXdata_;
+}
+
+void FcPolyline3d::TakeUndoTies(const FcEntity& source) {
+  const auto* polyline = dynamic_cast<const FcPolyline3d*>(&source);
+  if (polyline == nullptr) return;
+  TakeVertexHandles(polyline->vertices_, vertices_);
+  seqendHandle_ = polyline->seqendHandle_;
 }
 
 void FcPolyline3d::CopyFromOtherGraph(const FcEntity* other, FcGraph& target) {

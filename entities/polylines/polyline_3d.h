@@ -58,6 +58,7 @@ class FcPolyline3d : public FcEntity {
   bool Draw(FcDrawSink* sink) override;
   FcEntity* Clone() const override;
   void Copy(const FcEntity* other) override;
+  void TakeUndoTies(const FcEntity& source) override;
   FcEntity* CloneFromOtherGraph(FcGraph& target) const override;
   void CopyFromOtherGraph(const FcEntity* other, FcGraph& target) override;
   void Transform(const FcMatrix2d& matrix) override;

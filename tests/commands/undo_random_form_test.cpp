@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -32,17 +31,6 @@ TEST(UndoRandomFormScriptTest, StepBytesCountTheDaySteps) {
 // cases, so that a whole run shares them out among its processes.
 class UndoRandomFormTest : public ::testing::TestWithParam<int> {};
 
-// These seeds make a dimension, undo it and drop it from the redo list:
-// Undo of everything then leaves the block the dimension's Redo drew in
-// the drawing. The fault is not mended yet; the case runs them by hand,
-// with --gtest_also_run_disabled_tests.
-constexpr std::uint32_t kSeedsLeavingADimensionBlock[] = {6, 9};
-
-bool LeavesADimensionBlock(std::uint32_t seed) {
-  return std::find(std::begin(kSeedsLeavingADimensionBlock), std::end(kSeedsLeavingADimensionBlock), seed) !=
-         std::end(kSeedsLeavingADimensionBlock);
-}
-
 void RunSeed(DaySequences& shared, std::uint32_t seed) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   shared.RunBytes(RandomFormScript(seed), true);
@@ -51,17 +39,10 @@ void RunSeed(DaySequences& shared, std::uint32_t seed) {
 TEST_P(UndoRandomFormTest, SeededSequencesDrawAndUndoClean) {
   ProgramCommandsScope commands;
   DaySequences shared;
-  for (std::size_t i = static_cast<std::size_t>(GetParam()); i < std::size(kRandomFormSeeds); i += 2) {
-    if (!LeavesADimensionBlock(kRandomFormSeeds[i])) RunSeed(shared, kRandomFormSeeds[i]);
-  }
+  for (std::size_t i = static_cast<std::size_t>(GetParam()); i < std::size(kRandomFormSeeds); i += 2)
+    RunSeed(shared, kRandomFormSeeds[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Halves, UndoRandomFormTest, ::testing::Values(0, 1));
-
-TEST(UndoRandomFormFaultTest, DISABLED_ADimensionUndoneAndDroppedLeavesNoBlock) {
-  ProgramCommandsScope commands;
-  DaySequences shared;
-  for (const std::uint32_t seed : kSeedsLeavingADimensionBlock) RunSeed(shared, seed);
-}
 
 }  // namespace

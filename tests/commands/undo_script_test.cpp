@@ -37,6 +37,12 @@ const UndoScript kScripts[] = {
      {0, 0, 4, 0xec, 1, 14, 0, 2, 2}},
     // The script fails unless the dimension is made.
     {"a linear dimension made after a paste, undone and redone", {13, 0, 8, 18, 0, 2, 0, 19, 19, 21}},
+    // Undo of everything must not leave the block the dimension drew
+    // once the erase drops the dimension from the redo list.
+    {"a linear dimension made, undone and dropped by an erase", {18, 0, 2, 0, 19, 17, 4}},
+    // Every kind of the drawing goes and comes back whole, the records a
+    // heavy polyline holds with their handles.
+    {"everything erased and undone, then everything exploded and undone", {17, 0, 19, 23, 0, 19}},
     {"layer and text style changes between purges, undone and redone",
      {9, 0x01, 0, 2, 7, 9, 1, 0, 0x11, 9, 0xff, 1, 4, 19, 19, 19, 21, 21}},
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "database/text_style.h"
 #include "entities/blocks/insert.h"
 #include "entities/dimensions/leader.h"
+#include "entities/polylines/polyline.h"
+#include "entities/polylines/polyline_3d.h"
 #include "entities/shapes/line.h"
 #include "entities/text/mtext.h"
 #include "entities/blocks/raster_image.h"
@@ -117,6 +120,81 @@ TEST_F(UndoItemsTest, ErasedLineComesBackAndGoesAgain) {
   item.Redo(graph_);
   EXPECT_EQ(Find(handle), nullptr);
   EXPECT_EQ(graph_.GetCurrentEntitySet()->GetCount(), 0);
+}
+
+// The handles of a heavy polyline's VERTEX records, fit vertices
+// included, and of its SEQEND, in file order.
+std::vector<FcHandle> RecordHandles(const FcEntity& entity) {
+  std::vector<FcHandle> handles;
+  if (const auto* flat = dynamic_cast<const FcPolyline*>(&entity)) {
+    for (const PolylineVertex& v : flat->GetVertices()) handles.push_back(v.handle);
+    for (const PolylineVertex& v : flat->GetFitVertices()) handles.push_back(v.handle);
+    handles.push_back(flat->GetSeqendHandle());
+  }
+  if (const auto* solid = dynamic_cast<const FcPolyline3d*>(&entity)) {
+    for (const Polyline3dVertex& v : solid->GetVertices()) handles.push_back(v.handle);
+    handles.push_back(solid->GetSeqendHandle());
+  }
+  return handles;
+}
+
+// The vertices and the SEQEND are records of the drawing, which files and
+// other records name by handle: a polyline that Undo or Redo puts back or
+// changes back keeps theirs, as it keeps its own.
+TEST_F(UndoItemsTest, HeavyPolylinesKeepTheHandlesOfTheirVertexRecords) {
+  FcCurrentGraphScope current(graph_);
+  const struct {
+    const char* kind;
+    std::function<FcEntity*()> make;
+  } kinds[] = {
+      {"3D polyline",
+       [] {
+         auto* polyline = new FcPolyline3d;
+         for (const double x : {0.0, 4.0, 9.0}) polyline->AppendVertex({x, x, x});
+         return polyline;
+       }},
+      {"curve-fitted polyline",
+       [] {
+         auto* polyline = new FcPolyline;
+         for (const double x : {0.0, 4.0, 9.0}) polyline->AppendVertex({x, 2 * x}, 0, 0, 0);
+         polyline->CurveFit();
+         return polyline;
+       }},
+  };
+  for (const auto& [kind, make] : kinds) {
+    SCOPED_TRACE(kind);
+    FcEntity* polyline = make();
+    graph_.AddEntity(polyline, false);
+    const FcHandle handle = polyline->GetHandle();
+    const std::vector<FcHandle> records = RecordHandles(*polyline);
+    ASSERT_GT(records.size(), 3U);
+    ASSERT_EQ(std::count(records.begin(), records.end(), FcHandle{0}), 0);
+    const auto back = [&] { return graph_.GetCurrentEntitySet()->FindByHandle(handle); };
+
+    FcEntSetsUndoItem erase;
+    erase.Record(kUndoErased, polyline);
+    delete graph_.RemoveEntity(polyline);
+    erase.Undo(graph_);
+    ASSERT_NE(back(), nullptr);
+    EXPECT_EQ(RecordHandles(*back()), records);
+
+    FcEntSetsUndoItem move;
+    move.Record(kUndoChanged, back());
+    FcMatrix2d shift;
+    shift.c = 5;
+    back()->Transform(shift);
+    const std::vector<FcHandle> moved = RecordHandles(*back());
+    move.Undo(graph_);
+    EXPECT_EQ(RecordHandles(*back()), records);
+    move.Redo(graph_);
+    EXPECT_EQ(RecordHandles(*back()), moved);
+    move.Undo(graph_);
+
+    erase.Redo(graph_);
+    erase.Undo(graph_);
+    ASSERT_NE(back(), nullptr);
+    EXPECT_EQ(RecordHandles(*back()), records);
+  }
 }
 
 // An entity put back from a copy taken with the records the drawing still
