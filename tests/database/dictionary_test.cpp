@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -287,7 +288,12 @@ TEST_F(DictionaryTest, LookUpsOfALargeDictionaryAnswerAsAScan) {
       {"read and linked", [] {}},
       {"removed", [&] { ASSERT_TRUE(read.Remove("E3")); }},
       {"added", [&] { read.SetAt("Added", new FcDictionaryVar); }},
-      {"replaced", [&] { ASSERT_TRUE(read.ReplaceObject("e7", &kept)); }},
+      {"replaced",
+       [&] {
+         // The entry gives its object back to the caller.
+         const std::unique_ptr<FcObject> old(read.GetAt("e7"));
+         ASSERT_TRUE(read.ReplaceObject("e7", &kept));
+       }},
   };
   for (const auto& [name, step] : steps) {
     SCOPED_TRACE(name);
