@@ -347,6 +347,32 @@ std::string Groups(int n) {
   return Drawing("", "", lines, dictionaries + objects);
 }
 
+// One line whose extension dictionary holds n variables.
+std::string VariablesInOneDictionary(int n) {
+  HandleSeed handles;
+  const std::string root = handles.Next();
+  const std::string line = handles.Next();
+  const std::string held = handles.Next();
+  std::string entries;
+  std::string objects;
+  for (int i = 0; i < n; ++i) {
+    const std::string record = handles.Next();
+    entries += Group(3, "V" + std::to_string(i)) + Group(360, record);
+    objects += Group(0, "DICTIONARYVAR") + Group(5, record) + Group(330, held) + Group(100, "DictionaryVariables") +
+               Group(280, 0) + Group(1, std::to_string(i));
+  }
+  const std::string owner = Group(0, "LINE") + Group(5, line) + Group(102, "{ACAD_XDICTIONARY") + Group(360, held) +
+                            Group(102, "}") + Group(100, "AcDbEntity") + Group(8, "0") + Group(100, "AcDbLine") +
+                            Group(10, 0.0) + Group(20, 0.0) + Group(30, 0.0) + Group(11, 1.0) + Group(21, 1.0) +
+                            Group(31, 0.0);
+  // The objects' first dictionary is the named-object one.
+  const std::string dictionaries =
+      Group(0, "DICTIONARY") + Group(5, root) + Group(330, "0") + Group(100, "AcDbDictionary") + Group(281, 1) +
+      Group(0, "DICTIONARY") + Group(5, held) + Group(330, line) + Group(100, "AcDbDictionary") + Group(280, 1) +
+      Group(281, 1) + entries;
+  return Drawing("", "", owner, dictionaries + objects);
+}
+
 enum class Step { kOpen, kRegen, kSaveDxf, kSaveDwg, kExportPdf };
 constexpr Step kSteps[] = {Step::kOpen, Step::kRegen, Step::kSaveDxf, Step::kSaveDwg, Step::kExportPdf};
 
@@ -509,6 +535,7 @@ std::vector<Row> Rows() {
   rows.push_back({"SplineControlPoints", SplineControlPoints, 2000});
   rows.push_back({"Dimensions", Dimensions, 1000});
   rows.push_back({"GroupsInTheirDictionary", Groups, 2000});
+  rows.push_back({"VariablesInOneDictionary", VariablesInOneDictionary, 10000});
   return rows;
 }
 

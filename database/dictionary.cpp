@@ -159,6 +159,7 @@ void FcDictionary::CopyWholeEntriesInto(FcDictionary& copy) const {
     copy.entries_.push_back({entry.name, nullptr, entry.handle});
     copy.PutObject(copy.entries_.back(), object);
   }
+  copy.index_.Invalidate();
 }
 
 void FcDictionary::SetCloning(std::int32_t cloning) { cloning_ = (cloning < 0 || cloning > 5) ? 1 : cloning; }
@@ -170,14 +171,34 @@ void FcDictionary::Grow(int n) {
 }
 
 int FcDictionary::IndexOfName(std::string_view name) const {
+  if (index_.IsValid() && !name.empty()) return index_.FindName(name);
   for (int i = 0; i < GetEntryCount(); ++i) {
+    index_.CountScanned(1);
     if (EqualsNoCase(entries_[static_cast<std::size_t>(i)].name, name)) return i;
   }
   return -1;
 }
 
-int FcDictionary::IndexOfObject(const FcObject* object) const {
+bool FcDictionary::Indexed() {
+  if (entries_.size() < DictionaryEntryIndex::kFewestIndexed) return false;
+  if (!index_.IsValid()) index_.Build(entries_);
+  return true;
+}
+
+int FcDictionary::IndexAwaiting(const FcObject& object) {
+  if (Indexed()) return index_.FindAwaiting(object.GetHandle());
   for (int i = 0; i < GetEntryCount(); ++i) {
+    index_.CountScanned(1);
+    const FcDictionaryEntry& entry = entries_[static_cast<std::size_t>(i)];
+    if (entry.object == nullptr && entry.handle == object.GetHandle()) return i;
+  }
+  return -1;
+}
+
+int FcDictionary::IndexOfObject(const FcObject* object) const {
+  if (index_.IsValid()) return index_.FindHolding(object);
+  for (int i = 0; i < GetEntryCount(); ++i) {
+    index_.CountScanned(1);
     if (entries_[static_cast<std::size_t>(i)].object == object) return i;
   }
   return -1;
@@ -200,22 +221,27 @@ void FcDictionary::PutObject(FcDictionaryEntry& entry, FcObject* object) {
 void FcDictionary::AppendEntry(std::string_view name, FcHandle handle, int codePage) {
   Grow(1);
   entries_.push_back({std::string(WholeCharactersWithin(name, kMaxEntryName, codePage)), nullptr, handle});
+  index_.Appended(entries_);
 }
 
 void FcDictionary::EraseEntry(int index) {
   delete entries_[static_cast<std::size_t>(index)].object;
   entries_.erase(entries_.begin() + index);
+  index_.Invalidate();
 }
 
 void FcDictionary::SetAt(std::string_view name, FcObject* object) {
   if (object == nullptr || name.empty() || name.size() > kMaxEntryName) return;
+  Indexed();
   const int index = IndexOfName(name);
   if (!MayStoreAt(index, object)) return;
   if (index < 0) {
     AppendEntry(name, object->GetHandle());
     PutObject(entries_.back(), object);
+    index_.Linked(GetEntryCount() - 1, entries_.back());
     return;
   }
+  index_.Invalidate();
   FcDictionaryEntry& entry = entries_[static_cast<std::size_t>(index)];
   if (entry.object != object) {
     // Deleting the old object would take the new one with it.
@@ -236,6 +262,7 @@ bool FcDictionary::ReplaceObject(std::string_view name, FcObject* object) {
   const int index = IndexOfName(name);
   if (index < 0 || !MayStoreAt(index, object)) return false;
   PutObject(entries_[static_cast<std::size_t>(index)], object);
+  index_.Invalidate();
   return true;
 }
 
@@ -270,6 +297,7 @@ void FcDictionary::RemoveAll() {
   }
   entries_.clear();
   entries_.shrink_to_fit();
+  index_.Invalidate();
   capacity_ = 0;
   hardOwner_ = 0;
   cloning_ = 1;
@@ -280,15 +308,20 @@ bool FcDictionary::LinkObject(FcObject* object) {
   if (object == nullptr || object->GetHandle() == 0) return false;
   // An entry that already holds an object keeps it; a second record of the
   // same handle goes on to be offered elsewhere.
-  for (FcDictionaryEntry& entry : entries_) {
-    if (entry.object != nullptr || entry.handle != object->GetHandle()) continue;
+  if (const int awaiting = IndexAwaiting(*object); awaiting >= 0) {
     if (!MayHold(object)) return false;
+    FcDictionaryEntry& entry = entries_[static_cast<std::size_t>(awaiting)];
     PutObject(entry, object);
+    index_.Linked(awaiting, entry);
     return true;
   }
-  for (const FcDictionaryEntry& entry : entries_) {
+  const auto linkedBelow = [object](const FcDictionaryEntry& entry) {
     auto* nested = dynamic_cast<FcDictionary*>(entry.object);
-    if (nested != nullptr && nested->LinkObject(object)) return true;
+    return nested != nullptr && nested->LinkObject(object);
+  };
+  if (!Indexed()) return std::any_of(entries_.begin(), entries_.end(), linkedBelow);
+  for (const int position : index_.GetNested()) {
+    if (linkedBelow(entries_[static_cast<std::size_t>(position)])) return true;
   }
   return false;
 }
@@ -297,6 +330,7 @@ void FcDictionary::NoteEntryHandles() {
   for (FcDictionaryEntry& entry : entries_) {
     if (entry.object != nullptr) entry.handle = entry.object->GetHandle();
   }
+  index_.Invalidate();
 }
 
 void FcDictionary::RemoveUnresolved(bool recursive) {
@@ -318,6 +352,7 @@ void FcDictionary::CompactUnresolved() {
     entries_[i] = std::move(entries_.back());
     entries_.pop_back();
   }
+  index_.Invalidate();
 }
 
 void FcDictionary::KeepKnownEntries() {
@@ -506,9 +541,12 @@ int FcDictionary::ReadDwgRecord(FcFilerDwg& filer, bool withDefault) {
       if (!WithinRecord(filer, place) || !filer.ReadHandleRef(entry.handle, 0)) return kFcStatusReadError;
     }
   }
+  index_.Invalidate();
   if (!ReadDwgObjectEnd(filer, place)) return kFcStatusReadError;
   if (knownEntriesOnly_ != 0) KeepKnownEntries();
   ReadEntryObjectsDwg(filer);
+  index_.Invalidate();
+  Indexed();
   return kFcStatusOk;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/code_pages.h"
 #include "core/handle.h"
+#include "database/dictionary_entry_index.h"
 #include "database/object.h"
 
 // One named entry of a dictionary. The object is owned by the dictionary
@@ -108,6 +109,10 @@ class FcDictionary : public FcObject {
     return entries_[static_cast<std::size_t>(index)];
   }
 
+  // Entries visited by look-ups and index builds, for tests that guard
+  // against look-ups that grow with the dictionary.
+  std::size_t GetLookUpWork() const { return index_.GetWork(); }
+
   bool GetKnownEntriesOnly() const { return knownEntriesOnly_ != 0; }
   void SetKnownEntriesOnly(bool on) { knownEntriesOnly_ = on ? 1 : 0; }
   std::int32_t GetHardOwner() const { return hardOwner_; }
@@ -158,9 +163,18 @@ class FcDictionary : public FcObject {
 
  private:
   int IndexOfName(std::string_view name) const;
+  // Builds the index of a dictionary large enough to want one; false for a
+  // smaller one, which is scanned.
+  bool Indexed();
+  // The first entry without object that awaits the object's handle, -1
+  // when none.
+  int IndexAwaiting(const FcObject& object);
 
   std::uint8_t knownEntriesOnly_ = 0;
   std::vector<FcDictionaryEntry> entries_;
+  // Only changes that fill the dictionary keep it; look-ups that do not
+  // change the dictionary never build it, as threads may read at once.
+  DictionaryEntryIndex index_;
   int capacity_ = 0;
   std::int32_t hardOwner_ = 0;
   std::int32_t cloning_ = 1;

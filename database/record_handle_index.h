@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <unordered_map>
 
 #include "core/handle.h"
@@ -11,9 +13,11 @@ class FcObject;
 
 // The handle index of a table (blocks, layers, linetypes, ...): for every
 // handle, the record at the first position that holds it. It is kept
-// exact as records are appended, removed and given new handles; a change it
-// cannot follow in place (the order of records that share a handle) drops
-// it, and the next look-up builds it again.
+// exact as records are appended, removed and given new handles, also when
+// records share a handle: a reader gives many records the null handle
+// until the whole file is read, then numbers them one by one. Only records
+// changing places with a handle shared drop it, and the next look-up
+// builds it again.
 class RecordHandleIndex {
  public:
   using RecordAt = std::function<FcObject*(int)>;
@@ -39,13 +43,19 @@ class RecordHandleIndex {
   std::size_t GetWork() const { return work_.load(std::memory_order_relaxed); }
 
  private:
-  // Takes the handle off the record that holds it first; false when
-  // another record holds it too and the index was dropped.
-  bool Release(FcObject& record, FcHandle handle);
+  // Records the record, of the rank, under the handle.
+  void Hold(FcObject& record, FcHandle handle, std::uint64_t rank);
+  // Takes the record off the handle.
+  void Release(FcObject& record, FcHandle handle);
 
   std::unordered_map<FcHandle, FcObject*> first_;
-  // For a handle held by more than one record: how many after the first.
-  std::unordered_map<FcHandle, int> later_;
+  // Every record of the table, ranked in the order of their positions
+  // while orderKnown_ holds; a record appended ranks after all.
+  std::unordered_map<const FcObject*, std::uint64_t> rankOf_;
+  // For a handle held by more than one record: all of them by rank.
+  std::unordered_map<FcHandle, std::map<std::uint64_t, FcObject*>> shared_;
+  std::uint64_t nextRank_ = 0;
+  bool orderKnown_ = true;
   bool valid_ = false;
   // Counted by every thread that looks up while a drawing is decoded.
   mutable std::atomic<std::size_t> work_{0};

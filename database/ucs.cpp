@@ -132,10 +132,7 @@ int FcUCSList::IndexOfName(std::string_view name) const {
   return -1;
 }
 
-FcUCS* FcUCSList::FindByName(std::string_view name) const {
-  const int index = IndexOfName(name);
-  return index < 0 ? nullptr : GetAt(index);
-}
+FcUCS* FcUCSList::FindByName(std::string_view name) const { return static_cast<FcUCS*>(FindByNameNoCase(name)); }
 
 bool FcUCSList::RemoveNamed(std::string_view name) {
   const int index = IndexOfName(name);

@@ -248,13 +248,7 @@ FcView* FcViewList::AddNamed(std::string_view name) {
   return view;
 }
 
-FcView* FcViewList::FindByName(std::string_view name) const {
-  const int codePage = GetNamesCodePage();
-  for (int i = 0; i < GetCount(); ++i) {
-    if (EqualsNoCaseMultibyte(GetAt(i)->GetName(), name, codePage)) return GetAt(i);
-  }
-  return nullptr;
-}
+FcView* FcViewList::FindByName(std::string_view name) const { return static_cast<FcView*>(FindByNameNoCase(name)); }
 
 bool FcViewList::KeepRecord(const FcObject& record) {
   const auto& view = static_cast<const FcView&>(record);

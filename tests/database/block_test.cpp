@@ -207,6 +207,7 @@ TEST_F(BlockTest, HandleLookUpsFollowTheTable) {
   for (int i = 0; i < Blocks().GetBlockCount(); ++i) handles.push_back(Blocks().GetAt(i)->GetHandle());
   const FcHandle aHandle = a->GetHandle();
   FcHandle cHandle = 0;
+  FcBlock* e = nullptr;
   FcBlock loose;
   loose.SetOwner(&Blocks());
   const std::pair<const char*, std::function<void()>> steps[] = {
@@ -216,21 +217,28 @@ TEST_F(BlockTest, HandleLookUpsFollowTheTable) {
       {"first of a shared handle removed", [&] { ASSERT_TRUE(Blocks().RemoveByName("A")); }},
       {"removed by handle", [&] { ASSERT_TRUE(Blocks().RemoveByHandle(0x5000)); }},
       {"outside the table", [&] { loose.SetHandle(c->GetHandle()); }},
-      {"added", [&] { AddBlock(graph, "E"); }},
+      {"added", [&] { e = AddBlock(graph, "E"); }},
       {"renamed", [&] { c->SetName("F"); }},
       // Code that renumbers objects of every kind holds the block as its
       // base type, whose handle setter the block's does not override.
       {"renumbered through the base type", [&] { static_cast<FcObject&>(*c).SetHandle(0x6000); }},
+      // A reader gives the blocks it makes the null handle and numbers them
+      // once the whole file is read, in any order.
+      {"three at the null handle", [&] { for (FcBlock* block : {c, d, e}) block->SetHandle(0); }},
+      {"a later one of the null handle numbered", [&] { d->SetHandle(0x6100); }},
+      {"the first of the null handle numbered", [&] { c->SetHandle(0x6200); }},
+      {"one more at the null handle, before the others", [&] { Blocks().GetAt(1)->SetHandle(0); }},
   };
   for (const auto& [name, step] : steps) {
     SCOPED_TRACE(name);
     step();
     for (int i = 0; i < Blocks().GetBlockCount(); ++i) handles.push_back(Blocks().GetAt(i)->GetHandle());
     handles.push_back(0x5000);
+    handles.push_back(0);
     for (const FcHandle handle : handles) EXPECT_EQ(Blocks().FindByHandle(handle), ScanForHandle(Blocks(), handle));
   }
-  EXPECT_EQ(Blocks().FindByHandle(aHandle), d);
-  EXPECT_EQ(Blocks().FindByHandle(0x6000), c);
+  EXPECT_EQ(Blocks().FindByHandle(0x6100), d);
+  EXPECT_EQ(Blocks().FindByHandle(0x6200), c);
   EXPECT_EQ(Blocks().FindByHandle(cHandle), nullptr);
   loose.SetOwner(nullptr);
 }
@@ -266,6 +274,37 @@ TEST_F(BlockTest, ARenumberedBlockIsFoundWithoutAPassOverTheTable) {
     EXPECT_LE(table.GetHandleIndexWork() - work, 3u);
   }
   EXPECT_EQ(table.GetPositionScanWork(), scanned);
+}
+
+// A reader gives each block it makes the null handle, many at once, and
+// numbers them one by one at the end; looked up by handle after each step,
+// as a reader and its links look them up. The index follows every step:
+// rebuilt after each, it made a file of many blocks open in the square of
+// their number.
+TEST_F(BlockTest, BlocksNumberedOneByOneFromTheNullHandleKeepTheIndex) {
+  constexpr int kBlocks = 2000;
+  FcBlockList& table = Blocks();
+  for (int i = 0; i < kBlocks; ++i) {
+    FcBlock* block = table.AddNew();
+    ASSERT_NE(block, nullptr);
+    block->SetHandle(0);
+    ASSERT_EQ(table.FindByHandle(0), ScanForHandle(table, 0));
+  }
+  for (int i = table.GetBlockCount() - 1; i >= 0; i -= 2) {
+    FcBlock* block = table.GetAt(i);
+    if (block->GetHandle() != 0) continue;
+    graph.TakeHandle(*block);
+    ASSERT_EQ(table.FindByHandle(block->GetHandle()), block);
+    ASSERT_EQ(table.FindByHandle(0), ScanForHandle(table, 0));
+  }
+  for (int i = 0; i < table.GetBlockCount(); ++i) {
+    FcBlock* block = table.GetAt(i);
+    if (block->GetHandle() == 0) graph.TakeHandle(*block);
+    ASSERT_EQ(table.FindByHandle(block->GetHandle()), block);
+  }
+  EXPECT_EQ(table.FindByHandle(0), nullptr);
+  EXPECT_LE(table.GetHandleIndexWork(), 6u * kBlocks);
+  EXPECT_EQ(table.GetPositionScanWork(), 0u);
 }
 
 // Every regen and export prepares the tables' indexes before its threads

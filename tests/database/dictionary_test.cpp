@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -200,6 +203,107 @@ TEST_F(DictionaryTest, DxfRoundTripInBothForms) {
     ASSERT_TRUE(DxfRoundTrip(root, kind, graph, read));
     EXPECT_EQ(Describe(read), Describe(root));
   }
+}
+
+// A dictionary of thousands of records, a dictionary nested among them,
+// read and linked as the objects section links them and then looked up by
+// name in another case: each step finds its entry without a pass over the
+// entries, which made such a file open in the square of its records.
+TEST_F(DictionaryTest, ALargeDictionaryIsLinkedAndLookedUpWithoutPassesOverItsEntries) {
+  constexpr int kEntries = 3000;
+  FcDictionary root;
+  root.SetHandle(0x40);
+  for (int i = 0; i < kEntries; ++i) {
+    auto* variable = new FcDictionaryVar;
+    variable->SetHandle(0x100 + static_cast<FcHandle>(i));
+    variable->SetValue(std::to_string(i));
+    root.SetAt("V" + std::to_string(i), variable);
+    if (i != kEntries / 2) continue;
+    auto* nested = new FcDictionary;
+    nested->SetHandle(0x50);
+    auto* inner = new FcDictionaryVar;
+    inner->SetHandle(0x51);
+    nested->SetAt("INNER", inner);
+    root.SetAt("NESTED", nested);
+  }
+  EXPECT_LE(root.GetLookUpWork(), 2u * kEntries);
+  FcDictionary read;
+  ASSERT_TRUE(DxfRoundTrip(root, FcFileKind::kAsciiDxf, graph, read));
+  ASSERT_EQ(read.GetEntryCount(), kEntries + 1);
+  for (int i = 0; i < kEntries; ++i) {
+    const auto* variable = dynamic_cast<const FcDictionaryVar*>(read.GetAt("v" + std::to_string(i)));
+    ASSERT_NE(variable, nullptr) << i;
+    EXPECT_EQ(variable->GetValue(), std::to_string(i));
+  }
+  const auto* nested = dynamic_cast<const FcDictionary*>(read.GetAt("nested"));
+  ASSERT_NE(nested, nullptr);
+  EXPECT_NE(nested->GetAt("INNER"), nullptr);
+  EXPECT_EQ(Describe(read), Describe(root));
+  EXPECT_LE(read.GetLookUpWork(), 4u * kEntries);
+}
+
+// The index of a large dictionary answers as a pass over the entries would,
+// through entries that await one handle twice, names that differ only in
+// case, and entries removed, replaced and added.
+TEST_F(DictionaryTest, LookUpsOfALargeDictionaryAnswerAsAScan) {
+  FcFiler filer;
+  std::vector<std::pair<int, std::string>> groups = {{5, "40"}, {100, "AcDbDictionary"}, {281, "1"}};
+  for (int i = 0; i < 40; ++i) {
+    groups.emplace_back(3, (i % 2 == 0 ? "e" : "E") + std::to_string(i / 2));
+    char handle[8];
+    std::snprintf(handle, sizeof handle, "%X", 0x100 + (i == 30 ? 5 : i));
+    groups.emplace_back(350, handle);
+  }
+  groups.emplace_back(0, "X");
+  StartReading(filer, Groups(groups), FcFileKind::kAsciiDxf, &graph);
+  FcDictionary read;
+  ASSERT_EQ(read.ReadDxf(filer), kFcStatusOk);
+  ASSERT_EQ(read.GetEntryCount(), 40);
+  const auto linked = [&read](FcHandle handle) {
+    auto* variable = new FcDictionaryVar;
+    variable->SetHandle(handle);
+    if (read.LinkObject(variable)) return static_cast<FcObject*>(variable);
+    delete variable;
+    return static_cast<FcObject*>(nullptr);
+  };
+  // The two entries awaiting 105 take its records in order; a third finds
+  // none.
+  FcObject* first = linked(0x105);
+  FcObject* second = linked(0x105);
+  EXPECT_EQ(linked(0x105), nullptr);
+  EXPECT_EQ(read.GetEntry(5).object, first);
+  EXPECT_EQ(read.GetEntry(30).object, second);
+  for (int i = 39; i >= 0; --i) {
+    if (i == 5 || i == 30) continue;
+    EXPECT_NE(linked(0x100 + static_cast<FcHandle>(i)), nullptr) << i;
+  }
+  const auto scan = [&read](const std::string& name) -> FcObject* {
+    for (int i = 0; i < read.GetEntryCount(); ++i) {
+      if (EqualsNoCase(read.GetEntry(i).name, name)) return read.GetEntry(i).object;
+    }
+    return nullptr;
+  };
+  FcDictionaryVar kept;
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"read and linked", [] {}},
+      {"removed", [&] { ASSERT_TRUE(read.Remove("E3")); }},
+      {"added", [&] { read.SetAt("Added", new FcDictionaryVar); }},
+      {"replaced",
+       [&] {
+         // The entry gives its object back to the caller.
+         const std::unique_ptr<FcObject> old(read.GetAt("e7"));
+         ASSERT_TRUE(read.ReplaceObject("e7", &kept));
+       }},
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    step();
+    for (const std::string probe : {"E0", "e0", "E3", "e19", "ADDED", "E7", "missing"}) {
+      EXPECT_EQ(read.GetAt(probe), scan(probe)) << probe;
+    }
+  }
+  // Hands the entry back before the stack object goes.
+  ASSERT_TRUE(read.ReplaceObject("e7", new FcDictionaryVar));
 }
 
 TEST_F(DictionaryTest, MalformedDxfRecordsFail) {

@@ -11,6 +11,7 @@
 #include "database/layer.h"
 #include "database/symbol_list.h"
 #include "database/ucs.h"
+#include "database/view.h"
 
 namespace {
 
@@ -182,6 +183,36 @@ TEST(SymbolListTest, ManyNewLayersAreLookedUpWithoutPassesOverTheTable) {
   EXPECT_EQ(layers.GetCount(), kLayers + 1);
   // A pass per new layer would visit about kLayers * kLayers / 2 records.
   EXPECT_LE(layers.GetNameIndexWork(), 4u * kLayers);
+}
+
+// Named coordinate systems and views are found through the name index as
+// the other tables' records are: as a scan finds them, through renames and
+// removals, and a name looked up again and again builds it once.
+TEST(SymbolListTest, NamedCoordinateSystemsAndViewsAreFoundThroughTheIndex) {
+  FcUCSList systems;
+  FcViewList views;
+  for (int i = 0; i < 200; ++i) {
+    systems.AddNamed("U" + std::to_string(i));
+    views.AddNamed("V" + std::to_string(i));
+  }
+  systems.GetAt(7)->SetName("Turned");
+  views.GetAt(7)->SetName("Front");
+  ASSERT_TRUE(systems.RemoveNamed("u3"));
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 200; ++i) {
+      const std::string suffix = std::to_string(i);
+      const FcUCS* system = systems.FindByName("u" + suffix);
+      const FcView* view = views.FindByName("v" + suffix);
+      EXPECT_EQ(system != nullptr, i != 3 && i != 7) << i;
+      EXPECT_EQ(view != nullptr, i != 7) << i;
+      EXPECT_EQ(system != nullptr ? system->GetName() : "U" + suffix, "U" + suffix);
+      EXPECT_EQ(view != nullptr ? view->GetName() : "V" + suffix, "V" + suffix);
+    }
+  }
+  EXPECT_EQ(systems.FindByName("TURNED"), systems.GetAt(7));
+  EXPECT_EQ(views.FindByName("front"), views.GetAt(7));
+  EXPECT_LE(systems.GetNameIndexWork(), 200u);
+  EXPECT_LE(views.GetNameIndexWork(), 200u);
 }
 
 // In a Shift-JIS drawing ア and ヂ share their first byte and differ in a
