@@ -19,6 +19,8 @@
 #include "database/undo_list.h"
 #include "database/undo_setting_items.h"
 #include "database/undo_table_items.h"
+#include "display/display_surface.h"
+#include "display/list_blocks.h"
 #include "entities/blocks/insert.h"
 #include "entities/blocks/raster_image.h"
 #include "entities/blocks/undo_image_items.h"
@@ -27,11 +29,13 @@
 #include "files/dxf_file_writer.h"
 #include "files/graph_insert.h"
 #include "platform/temp_files.h"
+#include "tests/support/raster_device.h"
 
 // Undo and Redo of a paste read the whole drawing from its snapshot each
 // time, in place of every block and record it held: round after round, the
 // heap must stay where the first round left it, alone or after any of the
-// steps a day's work takes before a paste.
+// steps a day's work takes before a paste. The whole day runs on a drawing
+// shown as a window shows it, drawn after every step, Undo and Redo.
 
 namespace {
 
@@ -209,29 +213,58 @@ void InsertADrawing(FcGraph& graph) {
   AddReference(graph, InsertDrawing(graph, *inserted));
 }
 
+// The drawing on a headless raster device, whole in its view, and drawn.
+void Show(FcGraph& graph) {
+  FcDisplaySurface& surface = *graph.GetDisplaySurface();
+  surface.SetDevice(std::make_unique<RasterDevice>());
+  surface.SetDeviceSize(800, 600);
+  surface.ZoomExtents();
+  graph.Regen();
+}
+
+// Draws the drawing as its window does after each step, if it is shown.
+void Paint(FcGraph& graph) {
+  if (graph.GetDisplaySurface()->GetDevice() != nullptr) graph.Redraw();
+}
+
 // Undo of every step in effect, then Redo of them all.
-void Round(FcUndoList& list, int depth) {
-  for (int i = 0; i < depth; ++i) list.UndoStep();
-  for (int i = 0; i < depth; ++i) list.RedoStep();
+void Round(FcGraph& graph, int depth) {
+  FcUndoList& list = graph.GetUndoList();
+  for (int i = 0; i < depth; ++i) {
+    list.UndoStep();
+    Paint(graph);
+  }
+  for (int i = 0; i < depth; ++i) {
+    list.RedoStep();
+    Paint(graph);
+  }
+}
+
+// The display list's blocks in use.
+double ListBlockMegabytes() {
+  const ListBlockFigures figures = GetListBlockFigures();
+  return static_cast<double>((figures.blocks - figures.spareBlocks) * ListBlockBytes()) / 1e6;
 }
 
 // The steps, then rounds of Undo of everything and Redo of everything:
 // the heap and the records whole-drawing undo retired and still keeps,
 // after the first round and after the last.
 template <typename Steps>
-void UndoAndRedo(benchmark::State& state, Steps steps) {
+void UndoAndRedo(benchmark::State& state, Steps steps, bool shown = false) {
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
     FcGraph graph;
     OpenLines(graph, count);
+    const FcCurrentGraphScope current(graph);
+    if (shown) Show(graph);
     const double drawing = HeapMegabytes();
     steps(graph);
-    FcUndoList& list = graph.GetUndoList();
-    const int depth = Depth(list);
-    Round(list, depth);
+    const int depth = Depth(graph.GetUndoList());
+    Round(graph, depth);
     const double first = HeapMegabytes();
+    const double firstList = ListBlockMegabytes();
     const std::size_t retired = RetiredRecordCount(graph);
-    for (int round = 1; round < kRounds; ++round) Round(list, depth);
+    for (int round = 1; round < kRounds; ++round) Round(graph, depth);
     const double last = HeapMegabytes();
     state.counters["heap_drawing_MB"] = drawing;
     state.counters["heap_after_1_round_MB"] = first;
@@ -239,6 +272,9 @@ void UndoAndRedo(benchmark::State& state, Steps steps) {
     state.counters["growth_percent"] = 100.0 * (last - first) / first;
     state.counters["retired_after_1_round"] = static_cast<double>(retired);
     state.counters["retired_after_20_rounds"] = static_cast<double>(RetiredRecordCount(graph));
+    if (!shown) continue;
+    state.counters["list_blocks_after_1_round_MB"] = firstList;
+    state.counters["list_blocks_after_20_rounds_MB"] = ListBlockMegabytes();
   }
 }
 
@@ -262,14 +298,20 @@ constexpr StepBeforeAPaste kSteps[] = {
     {"drawing_inserted", InsertADrawing},
 };
 
-// The whole day: each of its steps before a paste of its own.
+// The whole day: each of its steps before a paste of its own, on a drawing
+// drawn after each.
 void UndoAndRedoOfADay(benchmark::State& state) {
-  UndoAndRedo(state, [](FcGraph& graph) {
-    for (const StepBeforeAPaste& each : kSteps) {
-      each.step(graph);
-      Paste(graph);
-    }
-  });
+  UndoAndRedo(
+      state,
+      [](FcGraph& graph) {
+        for (const StepBeforeAPaste& each : kSteps) {
+          each.step(graph);
+          Paint(graph);
+          Paste(graph);
+          Paint(graph);
+        }
+      },
+      true);
 }
 BENCHMARK(UndoAndRedoOfADay)->Arg(500)->Iterations(1)->Unit(benchmark::kSecond);
 

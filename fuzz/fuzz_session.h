@@ -28,7 +28,7 @@
 #include "platform/clipboard.h"
 #include "platform/program_settings.h"
 #include "shell/testing/scripted_view.h"
-#include "tests/support/raster_device.h"
+#include "tests/support/painted_view.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/whole_file.h"
 

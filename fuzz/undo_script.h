@@ -40,7 +40,7 @@
 #include "imaging/dib.h"
 #include "shell/modal_dialog.h"
 #include "shell/testing/scripted_view.h"
-#include "tests/support/raster_device.h"
+#include "tests/support/painted_view.h"
 #include "tests/support/source_paths.h"
 
 namespace undo_script {

@@ -1,5 +1,7 @@
 #include "window/command_line_model.h"
 
+#include <utility>
+
 #include "core/utf8_characters.h"
 
 namespace {
@@ -10,13 +12,13 @@ constexpr char kBackspace = 8;
 ViewFrameLink::LineEnd CommandLineModel::Feed(char ch, bool blankIsText, std::string& line) {
   if (ch == '\r' || ch == '\n' || (ch == ' ' && !blankIsText)) {
     line = input_;
-    history_.push_back(DisplayedLine());
+    Commit(DisplayedLine());
     input_.clear();
     prompt_.clear();
     return ViewFrameLink::LineEnd::kLine;
   }
   if (ch == kEscape) {
-    history_.push_back(DisplayedLine() + (input_.empty() && !active_ ? "" : " *Cancel*"));
+    Commit(DisplayedLine() + (input_.empty() && !active_ ? "" : " *Cancel*"));
     input_.clear();
     prompt_.clear();
     return ViewFrameLink::LineEnd::kCancel;
@@ -37,10 +39,25 @@ void CommandLineModel::SetActive(bool active) {
 void CommandLineModel::Echo(std::string& text) {
   input_ += text;
   text = input_;
-  history_.push_back(DisplayedLine());
+  Commit(DisplayedLine());
   input_.clear();
 }
 
 std::string CommandLineModel::DisplayedLine() const {
   return (active_ || !prompt_.empty() ? prompt_ : std::string("Command")) + ":" + input_;
+}
+
+void CommandLineModel::AddEarlierHistory(const std::vector<std::string>& lines) {
+  history_.insert(history_.begin(), lines.begin(), lines.end());
+  LetGoOfOldLines();
+}
+
+void CommandLineModel::Commit(std::string line) {
+  history_.push_back(std::move(line));
+  LetGoOfOldLines();
+}
+
+void CommandLineModel::LetGoOfOldLines() {
+  if (history_.size() <= 2 * kHistoryLines) return;
+  history_.erase(history_.begin(), history_.end() - static_cast<std::ptrdiff_t>(kHistoryLines));
 }

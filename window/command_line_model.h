@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "shell/view_frame_link.h"
+
+// The history lines the command-line panels keep; older ones scroll out
+// for good.
+inline constexpr std::size_t kHistoryLines = 2000;
 
 // What one drawing's command line holds: the prompt, the typed and not yet
 // committed input, and the committed lines. The drawing window feeds it
@@ -18,19 +23,25 @@ class CommandLineModel {
   // Commits the pending input followed by the text; text becomes the whole
   // committed input.
   void Echo(std::string& text);
-  void AddHistoryLine(const std::string& text) { history_.push_back(text); }
+  void AddHistoryLine(const std::string& text) { Commit(text); }
   // Lines committed before this drawing's own, ahead of them.
-  void AddEarlierHistory(const std::vector<std::string>& lines) {
-    history_.insert(history_.begin(), lines.begin(), lines.end());
-  }
+  void AddEarlierHistory(const std::vector<std::string>& lines);
 
   bool HasInput() const { return !input_.empty(); }
   const std::string& Input() const { return input_; }
   // The line as shown: the prompt (or "Command") and what was typed.
   std::string DisplayedLine() const;
+  // The newest committed lines, the oldest first: every line the panels
+  // can show, and at most as many again, so that a drawing worked on for
+  // days does not keep every line it ever told.
   const std::vector<std::string>& History() const { return history_; }
 
  private:
+  void Commit(std::string line);
+  // Lets go of the oldest lines once twice as many as the panels show are
+  // kept: each line is moved a bounded number of times on average.
+  void LetGoOfOldLines();
+
   std::string input_;
   std::string prompt_;
   bool active_ = false;

@@ -14,11 +14,9 @@
 
 #include "dialogs/color_swatches.h"
 #include "platform/program_settings.h"
+#include "window/command_line_model.h"
 
 namespace {
-
-// The history keeps this many lines; older ones scroll out for good.
-constexpr int kHistoryLines = 2000;
 
 // A history that asks the layout for room for a number of lines, so that
 // the docked bar starts that tall and not as tall as an editor would.
@@ -64,7 +62,7 @@ CommandLinePanel::CommandLinePanel(QWidget* parent) : QWidget(parent) {
   history_->setReadOnly(true);
   // Keys go to the drawing, never into the history.
   history_->setFocusPolicy(Qt::NoFocus);
-  history_->setMaximumBlockCount(kHistoryLines);
+  history_->setMaximumBlockCount(static_cast<int>(kHistoryLines));
   history_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   prompt_ = new QLabel(QStringLiteral("Command:"), this);
   prompt_->setTextFormat(Qt::PlainText);

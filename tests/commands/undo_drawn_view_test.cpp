@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "fuzz/undo_script.h"
-#include "tests/support/raster_device.h"
+#include "tests/support/painted_view.h"
 #include "tests/support/program_commands_scope.h"
+#include "tests/support/raster_device.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

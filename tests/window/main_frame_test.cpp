@@ -62,6 +62,7 @@
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
 #include "dialogs/color_combo_box.h"
+#include "window/command_line_model.h"
 #include "window/main_frame.h"
 #include "window/program_start.h"
 #include "window/text_window.h"
@@ -152,6 +153,23 @@ TEST_F(MainFrameTest, TypedLineCommandDrawsAndTheHistoryShowsItsPrompts) {
   EXPECT_TRUE(history.contains(QStringLiteral("Command:line"))) << history.toStdString();
   EXPECT_TRUE(history.contains(QStringLiteral("First point of line:0,0"))) << history.toStdString();
   EXPECT_EQ(frame.PromptLine().text(), QStringLiteral("Command:"));
+}
+
+// A drawing worked on for long tells more lines than its history keeps:
+// once the oldest are let go, each new line still reaches the bar and the
+// text window, and the bar holds the newest lines in order.
+TEST_F(MainFrameTest, LinesToldPastWhatTheHistoryKeepsStillReachTheBar) {
+  MainFrame& frame = Start({});
+  DrawingView& view = *frame.ActiveView();
+  const std::size_t told = 2 * kHistoryLines + 10;
+  for (std::size_t i = 0; i < told; ++i) view.AddHistoryLine("told " + std::to_string(i));
+  ProcessPending();
+  ASSERT_LT(view.CommandLine().History().size(), told);
+  const QStringList shown = frame.HistoryBox().toPlainText().split(QLatin1Char('\n'));
+  ASSERT_EQ(static_cast<std::size_t>(shown.size()), kHistoryLines);
+  for (std::size_t i = 0; i < kHistoryLines; ++i)
+    ASSERT_EQ(shown[static_cast<qsizetype>(i)].toStdString(), "told " + std::to_string(told - kHistoryLines + i));
+  EXPECT_EQ(frame.TextHistoryWindow().Panel().History().toPlainText(), frame.HistoryBox().toPlainText());
 }
 
 // The floating history window shows what the command bar shows, takes
