@@ -49,15 +49,15 @@ std::string CommandLineModel::DisplayedLine() const {
 
 void CommandLineModel::AddEarlierHistory(const std::vector<std::string>& lines) {
   history_.insert(history_.begin(), lines.begin(), lines.end());
-  LetGoOfOldLines();
+  LetGoOfOldLines(history_);
 }
 
 void CommandLineModel::Commit(std::string line) {
   history_.push_back(std::move(line));
-  LetGoOfOldLines();
+  LetGoOfOldLines(history_);
 }
 
-void CommandLineModel::LetGoOfOldLines() {
-  if (history_.size() <= 2 * kHistoryLines) return;
-  history_.erase(history_.begin(), history_.end() - static_cast<std::ptrdiff_t>(kHistoryLines));
+void LetGoOfOldLines(std::vector<std::string>& history) {
+  if (history.size() <= 2 * kHistoryLines) return;
+  history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(kHistoryLines));
 }

@@ -10,6 +10,10 @@
 // for good.
 inline constexpr std::size_t kHistoryLines = 2000;
 
+// Lets go of the oldest lines once twice as many as the panels show are
+// kept: each line is moved a bounded number of times on average.
+void LetGoOfOldLines(std::vector<std::string>& history);
+
 // What one drawing's command line holds: the prompt, the typed and not yet
 // committed input, and the committed lines. The drawing window feeds it
 // and the command-line bar shows it; each drawing keeps its own, so a
@@ -38,9 +42,6 @@ class CommandLineModel {
 
  private:
   void Commit(std::string line);
-  // Lets go of the oldest lines once twice as many as the panels show are
-  // kept: each line is moved a bounded number of times on average.
-  void LetGoOfOldLines();
 
   std::string input_;
   std::string prompt_;

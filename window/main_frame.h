@@ -227,8 +227,8 @@ class MainFrame : public QMainWindow,
   QSettings* store_ = nullptr;
   RecentFileList recentFiles_;
   std::vector<std::pair<DrawingView::Mode, QToolButton*>> modeButtons_;
-  // History lines that came while no drawing window was there; the next
-  // window opened takes them.
+  // History lines that came while no drawing window was there, as many as
+  // a drawing's command line keeps; the next window opened takes them.
   std::vector<std::string> frameHistory_;
   // What is typed while no drawing window is there.
   CommandLineModel typedLine_;

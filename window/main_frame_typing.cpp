@@ -68,6 +68,7 @@ void MainFrame::TypeWithoutDrawing(char ch) {
 
 void MainFrame::AppendFrameHistory(const std::string& text) {
   frameHistory_.push_back(text);
+  LetGoOfOldLines(frameHistory_);
   const QString line = QString::fromStdString(text);
   commandPanel_->AppendHistory(line);
   textWindow_->Panel().AppendHistory(line);
