@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -180,9 +181,21 @@ int FcObject::ReadDwg(FcFilerDwg& filer) { return kFcStatusOk; }
 
 int FcObject::ReadDxf(FcFiler& filer) {
   FcResBuf group;
-  const int result = ReadObjectDxfGroups(*this, filer, group);
-  if (result == kFcStatusOk) filer.UnreadGroup();
-  return result;
+  std::optional<FcFiler::Place> ownGroups;
+  int blocksBeforeOwnGroups = 0;
+  const int result = ReadObjectDxfGroups(*this, filer, group, [&](const FcResBuf&) {
+    if (ownGroups) return kFcStatusOk;
+    ownGroups = filer.GetGroupPlace();
+    blocksBeforeOwnGroups = std::as_const(*this).GetXdata().GetCount();
+    return kFcStatusOk;
+  });
+  if (result != kFcStatusOk) return result;
+  filer.UnreadGroup();
+  if (!ownGroups) return kFcStatusOk;
+  // Extended data among them is read again with them.
+  GetXdata().KeepFirst(blocksBeforeOwnGroups);
+  filer.ReadOwnGroupsAfterMarker(*ownGroups);
+  return kFcStatusOk;
 }
 
 void WriteExtDictionaryBracket(const FcObject& object, FcFiler& filer) {

@@ -13,6 +13,10 @@ void FcLoosePoints::Add(std::int64_t position, int pointCode, int axis, std::str
   coordinates_[pointCode][axis].push_back({position, value});
 }
 
+void FcLoosePoints::AddNumber(std::int64_t position, int pointCode, int axis, double value) {
+  coordinates_[pointCode][axis].push_back({position, {}, value, true});
+}
+
 void FcLoosePoints::End(std::int64_t end) {
   end_ = end;
   for (const auto& [code, axes] : coordinates_) {
@@ -27,7 +31,8 @@ void FcLoosePoints::End(std::int64_t end) {
         if (n >= axes[axis].size()) continue;
         const Coordinate& coordinate = axes[axis][n];
         first = std::min(first, coordinate.position);
-        read[axis] = ParseDxfReal(coordinate.value, *fields[axis]);
+        *fields[axis] = coordinate.number;
+        read[axis] = coordinate.isNumber || ParseDxfReal(coordinate.value, *fields[axis]);
       }
       point.hasZ = read[2];
       if (!point.hasZ) point.z = 0.0;

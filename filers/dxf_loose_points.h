@@ -25,8 +25,10 @@ class FcLoosePoints {
 
   // Begins a run at the position of its first group.
   void Begin(std::int64_t start);
-  // One coordinate group of the run, in file order.
+  // One coordinate group of the run, in file order: its text (ASCII) or
+  // its number (binary).
   void Add(std::int64_t position, int pointCode, int axis, std::string_view value);
+  void AddNumber(std::int64_t position, int pointCode, int axis, double value);
   // Ends the run before the position, pairing its coordinates.
   void End(std::int64_t end);
   void Clear();
@@ -42,6 +44,8 @@ class FcLoosePoints {
   struct Coordinate {
     std::int64_t position;
     std::string_view value;
+    double number = 0.0;
+    bool isNumber = false;
   };
 
   std::int64_t start_ = 0;

@@ -34,6 +34,8 @@ bool FcFiler::Open(const std::string& path, unsigned flags, FcFileKind kind) {
   loosePoints_.Clear();
   pointRunStart_ = 0;
   pointRunStartLine_ = 0;
+  detour_ = {};
+  zApartRun_ = -1;
   auto file = std::make_unique<FcFile>();
   if (!file->Open(path, flags)) {
     return false;
@@ -63,6 +65,8 @@ void FcFiler::AttachFile(std::unique_ptr<FcFile> file, FcFileKind kind) {
   loosePoints_.Clear();
   pointRunStart_ = 0;
   pointRunStartLine_ = 0;
+  detour_ = {};
+  zApartRun_ = -1;
   SetProgressTotal(file_ ? static_cast<std::uint64_t>(file_->GetLength()) : 0);
 }
 

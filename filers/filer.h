@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/handle.h"
+#include "filers/dxf_group_codes.h"
 #include "filers/dxf_loose_points.h"
 #include "filers/dxf_values.h"
 #include "filers/file_kind.h"
@@ -70,6 +71,14 @@ class FcFiler {
   // record that some writer began with its own groups before its markers
   // is read by its group codes alone.
   void PassOverMarkersToRecordEnd() { passOverMarkers_ = true; }
+  // Where the last group read starts.
+  Place GetGroupPlace() const { return {groupStartPosition_, groupStartLine_}; }
+  // Some writers give an object's own groups before its first subclass
+  // marker. The filer standing at that marker, the marker is read next,
+  // then the groups from ownGroups up to the marker, then those after it,
+  // as if the file gave them after the marker: a record read marker by
+  // marker reads them where they belong. A group 0 ends the detour.
+  void ReadOwnGroupsAfterMarker(const Place& ownGroups);
   void SetMark();
   void SeekToMark();
   // Where the last group read stands, for the message on a file that
@@ -209,16 +218,33 @@ class FcFiler {
   // holds until the next write.
   bool ReadLineView(std::string_view& out);
   // kTaken: a coordinate that a point read before it holds.
-  enum class AsciiGroupRead { kDone, kBadValue, kBroken, kTaken, kOutOfOrder };
+  enum class GroupRead { kDone, kBadValue, kBroken, kTaken, kOutOfOrder };
   bool ReadAsciiGroup(FcResBuf& node);
   // kBadValue: the lines are in place but the value is no number.
-  AsciiGroupRead ReadOneAsciiGroup(FcResBuf& node);
+  GroupRead ReadOneAsciiGroup(FcResBuf& node);
   // kOutOfOrder: the x is not followed by its y.
-  AsciiGroupRead ReadAsciiPoint(FcResBuf& node, int code, std::string_view x_line);
+  GroupRead ReadAsciiPoint(FcResBuf& node, int code, std::string_view x_line);
   // The coordinate group that starts where the last group started, read
   // with the run of the record's coordinates from there on.
-  AsciiGroupRead ReadLooseCoordinate(FcResBuf& node);
+  GroupRead ReadLooseCoordinate(FcResBuf& node);
+  // True when the group read at the position is passed over to go on past
+  // the marker of ReadOwnGroupsAfterMarker.
+  bool TakeDetourAt(std::int64_t groupStart);
   void GatherLoosePoints();
+  // One group of the run GatherLoosePoints reads, at the position: false
+  // at the end of the data.
+  bool GatherAsciiCoordinate(std::int64_t position, int& code);
+  bool GatherBinaryCoordinate(std::int64_t position, int& code);
+  GroupRead ReadOneBinaryGroup(FcResBuf& node);
+  // Whether the run of coordinates being read gives a z of the point code
+  // apart from its x and y (10, 20, 11, 21, 30): a point read in order
+  // without its z then takes it from the run.
+  bool HasZApart(int pointCode);
+  // Passes over one whole group, giving its code; false at the end of the
+  // data.
+  bool ReadGroupCode(int& code);
+  // The value of a binary group of the class, the code read.
+  bool ReadBinaryValue(FcResBuf& node, int code, DxfGroupClass group_class);
   bool ReadBinaryGroup(FcResBuf& node);
   // NameFieldOf for the first name to be cut, once every name that fits
   // its field is counted.
@@ -274,6 +300,20 @@ class FcFiler {
   std::int64_t pointRunStart_ = 0;
   std::int32_t pointRunStartLine_ = 0;
   bool passOverMarkers_ = false;
+  // The run HasZApart last looked through, and the point codes whose z it
+  // gives apart.
+  std::int64_t zApartRun_ = -1;
+  std::set<int> zApartCodes_;
+  // The marker of ReadOwnGroupsAfterMarker, where the own groups before it
+  // start, and once the marker is read, where the groups after it start.
+  struct OwnGroupsDetour {
+    bool active = false;
+    bool markerRead = false;
+    std::int64_t marker = 0;
+    Place ownGroups;
+    Place afterMarker;
+  };
+  OwnGroupsDetour detour_;
   std::int64_t markPosition_ = 0;
   std::int32_t markLine_ = 0;
   // Decimals of ASCII reals; by default as many as the value needs to read

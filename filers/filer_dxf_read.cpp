@@ -130,28 +130,37 @@ bool TakeReal(FcFile& file, double& value) {
   return true;
 }
 
-// x, then code+10 with y, then code+20 with z when it follows.
-bool TakePoint(FcFile& file, int code, FcResBuf& node) {
+enum class BinaryPoint { kDone, kBroken, kOutOfOrder };
+
+// x, then code+10 with y, then code+20 with z when it follows; an x that
+// its y does not follow is out of order, the file standing after the x.
+BinaryPoint TakePoint(FcFile& file, int code, FcResBuf& node, bool& withZ) {
   double x = 0.0;
   double y = 0.0;
   int next_code = 0;
-  if (!TakeReal(file, x) || !TakeCode(file, next_code) || next_code != code + 10 || !TakeReal(file, y)) {
-    return false;
+  if (!TakeReal(file, x)) return BinaryPoint::kBroken;
+  const std::int64_t after_x = file.GetPosition();
+  if (!TakeCode(file, next_code)) return BinaryPoint::kBroken;
+  if (next_code != code + 10) {
+    file.SetPosition(after_x);
+    return BinaryPoint::kOutOfOrder;
   }
+  if (!TakeReal(file, y)) return BinaryPoint::kBroken;
   const std::int64_t after_y = file.GetPosition();
   if (!TakeCode(file, next_code)) {
-    return false;
+    return BinaryPoint::kBroken;
   }
-  if (next_code == code + 20) {
+  withZ = next_code == code + 20;
+  if (withZ) {
     if (!TakeReal(file, node.z)) {
-      return false;
+      return BinaryPoint::kBroken;
     }
   } else {
     file.SetPosition(after_y);
   }
   node.x = x;
   node.y = y;
-  return true;
+  return BinaryPoint::kDone;
 }
 
 // The text up to a NUL, which the view does not include but which follows
@@ -172,6 +181,43 @@ bool TakeTerminatedText(FcFile& file, std::string_view& text) {
   file.SetPosition(position + static_cast<std::int64_t>(text.size()) + 1);
   return true;
 }
+
+// The bytes a binary group's value takes after its code; -1 for a text,
+// which ends at its NUL, or for a chunk, which gives its length first.
+int BinaryValueWidth(DxfGroupClass group_class) {
+  switch (group_class) {
+    case DxfGroupClass::kPoint:
+    case DxfGroupClass::kReal:
+    case DxfGroupClass::kBinaryReal:
+    case DxfGroupClass::kAngle:
+      return 8;
+    case DxfGroupClass::kInt16:
+    case DxfGroupClass::kInt32:
+    case DxfGroupClass::kInt64:
+    case DxfGroupClass::kByte:
+      return static_cast<int>(BinaryIntegerWidth(group_class));
+    default:
+      return -1;
+  }
+}
+
+bool SkipBinaryValue(FcFile& file, int code) {
+  const DxfGroupClass group_class = ClassifyGroupCode(code);
+  if (group_class == DxfGroupClass::kNone) return false;
+  const int width = BinaryValueWidth(group_class);
+  if (width > 0) {
+    char bytes[8];
+    return TakeBytes(file, bytes, static_cast<std::size_t>(width));
+  }
+  if (group_class == DxfGroupClass::kChunk) {
+    unsigned char count = 0;
+    char bytes[255];
+    return file.Read(&count, 1) == 1 && TakeBytes(file, bytes, count);
+  }
+  std::string_view text;
+  return TakeTerminatedText(file, text);
+}
+
 
 // The first CR or LF from at, or end. Sixteen bytes are compared with both
 // at once where the processor can: most lines of a DXF file end within
@@ -360,8 +406,11 @@ bool FcFiler::ReadGroup(FcResBuf& node) {
     } else {
       return false;
     }
-    if (ok && node.type == 0) passOverMarkers_ = false;
-  } while (ok && passOverMarkers_ && node.type == 100);
+    if (ok && node.type == 0) {
+      passOverMarkers_ = false;
+      detour_.active = false;
+    }
+  } while (ok && ((passOverMarkers_ && node.type == 100) || TakeDetourAt(groupStartPosition_)));
   if (ok && (node.type == 0 || node.type == 1001) && file_) {
     pointRunStart_ = file_->GetPosition();
     pointRunStartLine_ = lineCount_;
@@ -380,16 +429,35 @@ bool FcFiler::ReadGroup(FcResBuf& node) {
   return ok;
 }
 
+void FcFiler::ReadOwnGroupsAfterMarker(const Place& ownGroups) {
+  detour_ = {true, false, groupStartPosition_, ownGroups, {}};
+}
+
+bool FcFiler::TakeDetourAt(std::int64_t groupStart) {
+  if (!detour_.active || groupStart != detour_.marker) return false;
+  if (detour_.markerRead) {
+    // The own groups are read: on past the marker, read once already.
+    detour_.active = false;
+    SeekToPlace(detour_.afterMarker);
+    return true;
+  }
+  detour_.markerRead = true;
+  detour_.afterMarker = GetPlace();
+  SeekToPlace(detour_.ownGroups);
+  // The marker itself is the group read; the own groups come next.
+  return false;
+}
+
 bool FcFiler::ReadAsciiGroup(FcResBuf& node) {
   for (;;) {
-    const AsciiGroupRead read = ReadOneAsciiGroup(node);
+    const GroupRead read = ReadOneAsciiGroup(node);
     // A comment may stand between any two groups, even between a record's
     // name and its first group, and no record holds one: every reader
     // sees the groups around it as neighbours.
-    if (read == AsciiGroupRead::kDone && node.type == kDxfCommentCode) continue;
-    if (read == AsciiGroupRead::kDone) return true;
-    if (read == AsciiGroupRead::kBroken) return false;
-    if (read == AsciiGroupRead::kTaken) continue;
+    if (read == GroupRead::kDone && node.type == kDxfCommentCode) continue;
+    if (read == GroupRead::kDone) return true;
+    if (read == GroupRead::kBroken) return false;
+    if (read == GroupRead::kTaken) continue;
     // The record keeps that value at its default, as if the group had
     // never been there; the rest of the drawing stays readable.
     CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
@@ -403,36 +471,36 @@ bool FcFiler::CutToGroupLimit(int code, std::string_view& text) {
   return true;
 }
 
-FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
+FcFiler::GroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
   if (!file_) {
-    return AsciiGroupRead::kBroken;
+    return GroupRead::kBroken;
   }
   groupStartPosition_ = file_->GetPosition();
   groupStartLine_ = lineCount_;
   std::string_view line;
   int code = 0;
   if (!ReadLineView(line) || !ParseCodeLine(line, code)) {
-    return AsciiGroupRead::kBroken;
+    return GroupRead::kBroken;
   }
   std::string_view value;
   if (!ReadLineView(value)) {
-    return AsciiGroupRead::kBroken;
+    return GroupRead::kBroken;
   }
   const DxfGroupClass group_class = ClassifyGroupCode(code);
   if (loosePoints_.Covers(groupStartPosition_)) {
-    if (loosePoints_.IsTaken(groupStartPosition_)) return AsciiGroupRead::kTaken;
+    if (loosePoints_.IsTaken(groupStartPosition_)) return GroupRead::kTaken;
     if (loosePoints_.PointAt(groupStartPosition_) != nullptr) return ReadLooseCoordinate(node);
   }
   if (group_class == DxfGroupClass::kPoint) {
-    const AsciiGroupRead read = ReadAsciiPoint(node, code, value);
-    if (read != AsciiGroupRead::kOutOfOrder) return read;
+    const GroupRead read = ReadAsciiPoint(node, code, value);
+    if (read != GroupRead::kOutOfOrder) return read;
     GatherLoosePoints();
     return ReadLooseCoordinate(node);
   }
   int pointCode = 0;
   // A y or z before its x. Only a real's code may name one.
   if (group_class == DxfGroupClass::kReal && CoordinateAxis(code, pointCode) > 0) {
-    if (IsNonFiniteNumber(value)) return AsciiGroupRead::kBroken;
+    if (IsNonFiniteNumber(value)) return GroupRead::kBroken;
     GatherLoosePoints();
     return ReadLooseCoordinate(node);
   }
@@ -444,10 +512,10 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
     CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
   }
   node.type = static_cast<std::int16_t>(code);
-  const auto valueRead = [](bool parsed) { return parsed ? AsciiGroupRead::kDone : AsciiGroupRead::kBadValue; };
+  const auto valueRead = [](bool parsed) { return parsed ? GroupRead::kDone : GroupRead::kBadValue; };
   const auto realRead = [value](bool parsed) {
-    if (parsed) return AsciiGroupRead::kDone;
-    return IsNonFiniteNumber(value) ? AsciiGroupRead::kBroken : AsciiGroupRead::kBadValue;
+    if (parsed) return GroupRead::kDone;
+    return IsNonFiniteNumber(value) ? GroupRead::kBroken : GroupRead::kBadValue;
   };
   switch (group_class) {
     case DxfGroupClass::kReal:
@@ -461,44 +529,44 @@ FcFiler::AsciiGroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
     case DxfGroupClass::kInt64:
       return valueRead(ParseInteger64(value, node.handle));
     case DxfGroupClass::kHandle:
-      return StoreHandleGroup(node, code, value) ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
+      return StoreHandleGroup(node, code, value) ? GroupRead::kDone : GroupRead::kBroken;
     case DxfGroupClass::kString: {
       // A line holds no line feed, and most hold no carriage return: those
       // are stored as they stand, already cut to the group's limit.
       if (value.find("^M") == std::string_view::npos) {
-        return node.SetString(value) ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
+        return node.SetString(value) ? GroupRead::kDone : GroupRead::kBroken;
       }
       bool stored = false;
       StoreFileText(node, textBuffer_, code, value, TextCodePage(), stored);
-      return stored ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
+      return stored ? GroupRead::kDone : GroupRead::kBroken;
     }
     case DxfGroupClass::kChunk:
-      return node.SetString(value) ? AsciiGroupRead::kDone : AsciiGroupRead::kBroken;
+      return node.SetString(value) ? GroupRead::kDone : GroupRead::kBroken;
     default:
-      return AsciiGroupRead::kDone;
+      return GroupRead::kDone;
   }
 }
 
-FcFiler::AsciiGroupRead FcFiler::ReadAsciiPoint(FcResBuf& node, int code, std::string_view x_line) {
+FcFiler::GroupRead FcFiler::ReadAsciiPoint(FcResBuf& node, int code, std::string_view x_line) {
   double x = 0.0;
   double y = 0.0;
   std::string_view line;
   int next_code = 0;
   const bool xRead = ParseDxfReal(x_line, x);
   const bool xBroken = !xRead && IsNonFiniteNumber(x_line);
-  if (!ReadLineView(line) || !ParseCodeLine(line, next_code)) return AsciiGroupRead::kBroken;
-  if (next_code != code + 10) return xBroken ? AsciiGroupRead::kBroken : AsciiGroupRead::kOutOfOrder;
-  if (!ReadLineView(line)) return AsciiGroupRead::kBroken;
+  if (!ReadLineView(line) || !ParseCodeLine(line, next_code)) return GroupRead::kBroken;
+  if (next_code != code + 10) return xBroken ? GroupRead::kBroken : GroupRead::kOutOfOrder;
+  if (!ReadLineView(line)) return GroupRead::kBroken;
   const bool yRead = ParseDxfReal(line, y);
   const bool yBroken = !yRead && IsNonFiniteNumber(line);
   const std::int64_t after_y = file_->GetPosition();
   const std::int32_t after_y_line = lineCount_;
   if (!ReadLineView(line) || !ParseCodeLine(line, next_code)) {
-    return AsciiGroupRead::kBroken;
+    return GroupRead::kBroken;
   }
   if (next_code == code + 20) {
     if (!ReadLineView(line)) {
-      return AsciiGroupRead::kBroken;
+      return GroupRead::kBroken;
     }
     if (!ParseDxfReal(line, node.z)) {
       node.z = 0.0;
@@ -506,13 +574,14 @@ FcFiler::AsciiGroupRead FcFiler::ReadAsciiPoint(FcResBuf& node, int code, std::s
   } else {
     file_->SetPosition(after_y);
     lineCount_ = after_y_line;
+    if (HasZApart(code)) return xBroken || yBroken ? GroupRead::kBroken : GroupRead::kOutOfOrder;
   }
-  if (xBroken || yBroken) return AsciiGroupRead::kBroken;
-  if (!xRead || !yRead) return AsciiGroupRead::kBadValue;
+  if (xBroken || yBroken) return GroupRead::kBroken;
+  if (!xRead || !yRead) return GroupRead::kBadValue;
   node.type = static_cast<std::int16_t>(code);
   node.x = x;
   node.y = y;
-  return AsciiGroupRead::kDone;
+  return GroupRead::kDone;
 }
 
 void FcFiler::GatherLoosePoints() {
@@ -529,52 +598,131 @@ void FcFiler::GatherLoosePoints() {
   std::int64_t end = start;
   for (;;) {
     end = file_->GetPosition();
-    std::string_view line;
-    std::string_view value;
     int code = 0;
-    if (!ReadLineView(line) || !ParseCodeLine(line, code) || !ReadLineView(value)) break;
+    if (kind_ == FcFileKind::kBinaryDxf ? !GatherBinaryCoordinate(end, code) : !GatherAsciiCoordinate(end, code)) break;
     if (code == 0 || code == 1001) break;
-    int pointCode = 0;
-    const int axis = CoordinateAxis(code, pointCode);
-    if (axis >= 0) loosePoints_.Add(end, pointCode, axis, value);
   }
   loosePoints_.End(end);
   file_->SetPosition(groupStartPosition_);
   lineCount_ = groupStartLine_;
 }
 
-FcFiler::AsciiGroupRead FcFiler::ReadLooseCoordinate(FcResBuf& node) {
-  // Past the group's own two lines, which the gathering went back over.
+bool FcFiler::HasZApart(int pointCode) {
+  if (zApartRun_ != pointRunStart_) {
+    // Once for the run: a z that does not follow its y is apart from the
+    // x and y its point was read with.
+    zApartRun_ = pointRunStart_;
+    zApartCodes_.clear();
+    const Place back = GetPlace();
+    file_->SetPosition(pointRunStart_);
+    int previous = 0;
+    for (int code = 0; ReadGroupCode(code) && code != 0 && code != 1001; previous = code) {
+      int zCode = 0;
+      if (CoordinateAxis(code, zCode) == 2 && previous != zCode + 10) zApartCodes_.insert(zCode);
+    }
+    SeekToPlace(back);
+  }
+  return zApartCodes_.contains(pointCode);
+}
+
+bool FcFiler::ReadGroupCode(int& code) {
+  if (kind_ == FcFileKind::kBinaryDxf) return TakeCode(*file_, code) && SkipBinaryValue(*file_, code);
+  std::string_view line;
+  return ReadLineView(line) && ParseCodeLine(line, code) && ReadLineView(line);
+}
+
+bool FcFiler::GatherAsciiCoordinate(std::int64_t position, int& code) {
+  std::string_view line;
+  std::string_view value;
+  if (!ReadLineView(line) || !ParseCodeLine(line, code) || !ReadLineView(value)) return false;
+  int pointCode = 0;
+  const int axis = CoordinateAxis(code, pointCode);
+  if (axis >= 0) loosePoints_.Add(position, pointCode, axis, value);
+  return true;
+}
+
+bool FcFiler::GatherBinaryCoordinate(std::int64_t position, int& code) {
+  if (!TakeCode(*file_, code)) return false;
+  int pointCode = 0;
+  const int axis = CoordinateAxis(code, pointCode);
+  if (axis < 0) return SkipBinaryValue(*file_, code);
+  char bytes[8];
+  if (!TakeBytes(*file_, bytes, sizeof bytes)) return false;
+  const double value = LoadLittleEndianDouble(bytes);
+  // A coordinate that is no number keeps its place, so that the ones after
+  // it pair as the file gives them; its point is passed over.
+  if (std::isfinite(value)) {
+    loosePoints_.AddNumber(position, pointCode, axis, value);
+  } else {
+    loosePoints_.Add(position, pointCode, axis, {});
+  }
+  return true;
+}
+
+FcFiler::GroupRead FcFiler::ReadLooseCoordinate(FcResBuf& node) {
+  // Past the group itself, which the gathering went back over.
   file_->SetPosition(groupStartPosition_);
   lineCount_ = groupStartLine_;
-  std::string_view line;
-  if (!ReadLineView(line) || !ReadLineView(line)) return AsciiGroupRead::kBroken;
-  if (loosePoints_.IsTaken(groupStartPosition_)) return AsciiGroupRead::kTaken;
+  if (kind_ == FcFileKind::kBinaryDxf) {
+    int code = 0;
+    if (!TakeCode(*file_, code) || !SkipBinaryValue(*file_, code)) return GroupRead::kBroken;
+  } else {
+    std::string_view line;
+    if (!ReadLineView(line) || !ReadLineView(line)) return GroupRead::kBroken;
+  }
+  if (loosePoints_.IsTaken(groupStartPosition_)) return GroupRead::kTaken;
   const FcLoosePoints::Point* point = loosePoints_.PointAt(groupStartPosition_);
-  if (point == nullptr || !point->whole) return AsciiGroupRead::kBadValue;
+  if (point == nullptr || !point->whole) return GroupRead::kBadValue;
   node.type = static_cast<std::int16_t>(point->code);
   node.x = point->x;
   node.y = point->y;
   if (point->hasZ) node.z = point->z;
-  return AsciiGroupRead::kDone;
+  return GroupRead::kDone;
 }
 
 bool FcFiler::ReadBinaryGroup(FcResBuf& node) {
-  if (!file_) {
-    return false;
+  for (;;) {
+    const GroupRead read = ReadOneBinaryGroup(node);
+    if (read == GroupRead::kDone) return true;
+    if (read == GroupRead::kBroken) return false;
+    if (read == GroupRead::kTaken) continue;
+    CountRepairOnce(repairedPlaces_, repairedByKind_, groupStartPosition_, currentRecord_);
   }
+}
+
+FcFiler::GroupRead FcFiler::ReadOneBinaryGroup(FcResBuf& node) {
+  if (!file_) return GroupRead::kBroken;
   FcFile& file = *file_;
   groupStartPosition_ = file.GetPosition();
   int code = 0;
-  if (!TakeCode(file, code)) {
-    return false;
+  if (!TakeCode(file, code)) return GroupRead::kBroken;
+  if (loosePoints_.Covers(groupStartPosition_) &&
+      (loosePoints_.IsTaken(groupStartPosition_) || loosePoints_.PointAt(groupStartPosition_) != nullptr)) {
+    return ReadLooseCoordinate(node);
   }
   node.type = static_cast<std::int16_t>(code);
-  std::string_view text;
   const DxfGroupClass group_class = ClassifyGroupCode(code);
+  if (group_class == DxfGroupClass::kPoint) {
+    bool withZ = false;
+    const BinaryPoint read = TakePoint(file, code, node, withZ);
+    if (read == BinaryPoint::kBroken) return GroupRead::kBroken;
+    if (read == BinaryPoint::kDone && (withZ || !HasZApart(code))) return GroupRead::kDone;
+    GatherLoosePoints();
+    return ReadLooseCoordinate(node);
+  }
+  int pointCode = 0;
+  // A y or z before its x, or a z apart from them.
+  if (group_class == DxfGroupClass::kReal && CoordinateAxis(code, pointCode) > 0) {
+    GatherLoosePoints();
+    return ReadLooseCoordinate(node);
+  }
+  return ReadBinaryValue(node, code, group_class) ? GroupRead::kDone : GroupRead::kBroken;
+}
+
+bool FcFiler::ReadBinaryValue(FcResBuf& node, int code, DxfGroupClass group_class) {
+  FcFile& file = *file_;
+  std::string_view text;
   switch (group_class) {
-    case DxfGroupClass::kPoint:
-      return TakePoint(file, code, node);
     case DxfGroupClass::kReal:
     case DxfGroupClass::kBinaryReal:
       return TakeReal(file, node.realValue);
@@ -619,45 +767,6 @@ bool FcFiler::ReadBinaryGroup(FcResBuf& node) {
   }
 }
 
-namespace {
-
-// The bytes a binary group's value takes after its code; -1 for a text,
-// which ends at its NUL, or for a chunk, which gives its length first.
-int BinaryValueWidth(DxfGroupClass group_class) {
-  switch (group_class) {
-    case DxfGroupClass::kPoint:
-    case DxfGroupClass::kReal:
-    case DxfGroupClass::kBinaryReal:
-    case DxfGroupClass::kAngle:
-      return 8;
-    case DxfGroupClass::kInt16:
-    case DxfGroupClass::kInt32:
-    case DxfGroupClass::kInt64:
-    case DxfGroupClass::kByte:
-      return static_cast<int>(BinaryIntegerWidth(group_class));
-    default:
-      return -1;
-  }
-}
-
-bool SkipBinaryValue(FcFile& file, int code) {
-  const DxfGroupClass group_class = ClassifyGroupCode(code);
-  if (group_class == DxfGroupClass::kNone) return false;
-  const int width = BinaryValueWidth(group_class);
-  if (width > 0) {
-    char bytes[8];
-    return TakeBytes(file, bytes, static_cast<std::size_t>(width));
-  }
-  if (group_class == DxfGroupClass::kChunk) {
-    unsigned char count = 0;
-    char bytes[255];
-    return file.Read(&count, 1) == 1 && TakeBytes(file, bytes, count);
-  }
-  std::string_view text;
-  return TakeTerminatedText(file, text);
-}
-
-}  // namespace
 
 int FcFiler::SkipToNextEntity() {
   if (!file_) return 1;

@@ -128,6 +128,11 @@ TEST_F(MLineStyleTest, DxfReadingCases) {
       {"no name", Join({kMlineStyleHead, {{70, "0"}, {0, "X"}}}), 1, "", 256},
       {"empty name", Join({kMlineStyleHead, {{2, ""}, {0, "X"}}}), 1, "", 256},
       {"wrong marker", {{5, "2C"}, {100, "AcDbMline"}, {2, "S"}, {0, "X"}}, 1, "", 256},
+      // As some writers lay the record out.
+      {"own groups before the marker",
+       {{5, "2C"}, {2, "S"}, {62, "3"}, {71, "1"}, {49, "0.5"}, {62, "4"}, {100, "AcDbMlineStyle"}, {6, "DASHED"},
+        {0, "X"}},
+       0, "0.500000/4/" + dashed + " ", 3},
       {"count beyond the file", Join({kMlineStyleHead, {{2, "S"}, {71, "1000000"}, {49, "1.0"}, {0, "X"}}}), 3, "",
        256},
   };

@@ -3,11 +3,14 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "core/resbuf.h"
+#include "filers/dxf_group_codes.h"
 #include "filers/filer.h"
+#include "filers/little_endian.h"
 #include "tests/support/dxf_groups.h"
 
 // Groups of an ASCII DXF file as other writers give them: the coordinates
@@ -15,9 +18,41 @@
 
 namespace {
 
-void AttachOrderedText(FcFiler& filer, const std::string& text) {
-  filer.AttachFile(std::make_unique<FcFile>(std::vector<char>(text.begin(), text.end())), FcFileKind::kAsciiDxf);
+void AttachOrderedText(FcFiler& filer, const std::string& text, FcFileKind kind = FcFileKind::kAsciiDxf) {
+  filer.AttachFile(std::make_unique<FcFile>(std::vector<char>(text.begin(), text.end())), kind);
 }
+
+// The groups in binary form, after the sentinel: each code in two bytes,
+// then its value in the width its code gives.
+std::string BinaryGroups(const GroupList& groups) {
+  std::string data;
+  for (const auto& [code, value] : groups) {
+    char bytes[8];
+    StoreLittleEndian(bytes, static_cast<std::uint16_t>(code), 2);
+    data.append(bytes, 2);
+    const DxfGroupClass group_class = ClassifyGroupCode(code);
+    if (group_class == DxfGroupClass::kString || group_class == DxfGroupClass::kHandle) {
+      data += value;
+      data += '\0';
+    } else if (group_class == DxfGroupClass::kInt16 || group_class == DxfGroupClass::kInt32) {
+      const std::size_t width = BinaryIntegerWidth(group_class);
+      StoreLittleEndian(bytes, static_cast<std::uint64_t>(std::stoll(value)), width);
+      data.append(bytes, width);
+    } else {
+      StoreLittleEndianDouble(bytes, std::stod(value));
+      data.append(bytes, 8);
+    }
+  }
+  return data;
+}
+
+// The groups in the form, ending with the end of file.
+void AttachGroups(FcFiler& filer, GroupList groups, FcFileKind kind) {
+  groups.emplace_back(0, "EOF");
+  AttachOrderedText(filer, kind == FcFileKind::kBinaryDxf ? BinaryGroups(groups) : CrLfGroups(groups), kind);
+}
+
+std::string FormName(FcFileKind kind) { return kind == FcFileKind::kBinaryDxf ? "Binary" : "Ascii"; }
 
 // Every group read up to the end of the data, a point as "code:x,y[,z]",
 // any other number as "code:value", a text as "code:text".
@@ -26,7 +61,7 @@ std::string OrderedGroupsRead(FcFiler& filer) {
   FcResBuf group;
   while (filer.ReadGroup(group)) {
     read << (read.tellp() > 0 ? " " : "") << group.type << ':';
-    if (group.text != nullptr && (group.type == 0 || group.type == 1001 || group.type == 1000)) {
+    if (group.text != nullptr && (group.type == 0 || group.type == 100 || group.type == 1001 || group.type == 1000)) {
       read << group.text;
     } else if ((group.type >= 10 && group.type <= 18) || group.type == 1010) {
       read << group.x << ',' << group.y;
@@ -56,6 +91,9 @@ const PointOrderCase kPointOrderCases[] = {
      "11:3,4,8 10:1,2,7"},
     {"ZAmongOthers", {{10, "1"}, {11, "3"}, {20, "2"}, {21, "4"}, {30, "7"}, {31, "8"}},
      "10:1,2,7 11:3,4,8"},
+    // A z apart from the x and y read before it goes with them.
+    {"ZAfterAnotherPoint", {{10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}, {31, "8"}, {30, "7"}}, "10:1,2,7 11:3,4,8"},
+    {"ZAfterAnotherGroup", {{10, "1"}, {20, "2"}, {40, "0.5"}, {30, "7"}}, "10:1,2,7 40:0.5"},
     // The n-th x goes with the n-th y: the vertices of a light polyline.
     {"RepeatedCode", {{10, "1"}, {10, "3"}, {20, "2"}, {20, "4"}}, "10:1,2 10:3,4"},
     {"OtherGroupsBetween", {{10, "1"}, {40, "0.5"}, {20, "2"}, {70, "6"}}, "10:1,2 40:0.5 70:6"},
@@ -70,17 +108,42 @@ const PointOrderCase kPointOrderCases[] = {
     {"ExtendedDataOutOfOrder", {{1001, "A"}, {1020, "6"}, {1010, "5"}, {1070, "3"}}, "1001:A 1010:5,6 1070:3"},
 };
 
-class DxfGroupOrder : public testing::TestWithParam<PointOrderCase> {};
+class DxfGroupOrder : public testing::TestWithParam<std::tuple<PointOrderCase, FcFileKind>> {};
 
 TEST_P(DxfGroupOrder, ReadsEachPointWhereItsFirstCoordinateStands) {
+  const auto& [orderCase, kind] = GetParam();
   FcFiler filer;
-  AttachOrderedText(filer, CrLfGroups(GetParam().groups) + "0\r\nEOF\r\n");
+  AttachGroups(filer, orderCase.groups, kind);
   const std::string read = OrderedGroupsRead(filer);
-  EXPECT_EQ(read, std::string(GetParam().read) + (std::string(GetParam().read).empty() ? "" : " ") + "0:EOF");
+  EXPECT_EQ(read, std::string(orderCase.read) + (std::string(orderCase.read).empty() ? "" : " ") + "0:EOF");
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, DxfGroupOrder, testing::ValuesIn(kPointOrderCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Points, DxfGroupOrder,
+                         testing::Combine(testing::ValuesIn(kPointOrderCases),
+                                          testing::Values(FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + FormName(std::get<1>(info.param));
+                         });
+
+// Some writers give an object's own groups before its subclass marker: the
+// filer hands them on after the marker, then the groups after it, once.
+TEST(DxfGroupOrderTest, OwnGroupsBeforeTheMarkerAreReadAfterIt) {
+  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
+    SCOPED_TRACE(FormName(kind));
+    FcFiler filer;
+    AttachGroups(filer, {{0, "X"}, {70, "6"}, {10, "1"}, {20, "2"}, {100, "M"}, {40, "0.5"}, {100, "N"}, {0, "Y"}},
+                 kind);
+    FcResBuf group;
+    ASSERT_TRUE(filer.ReadGroup(group));
+    ASSERT_TRUE(filer.ReadGroup(group));
+    const FcFiler::Place own = filer.GetGroupPlace();
+    while (filer.ReadGroup(group) && group.type != 100) {
+    }
+    filer.UnreadGroup();
+    filer.ReadOwnGroupsAfterMarker(own);
+    EXPECT_EQ(OrderedGroupsRead(filer), "100:M 70:6 10:1,2 40:0.5 100:N 0:Y 0:EOF");
+  }
+}
 
 // Readers go back over a record (a group put back, a record read again
 // from its start by its codes alone): the points out of order read the same

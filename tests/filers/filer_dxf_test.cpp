@@ -474,7 +474,9 @@ TEST(FilerReadValues, BinaryGroupsOfEveryTypeTakeTheirOwnBytes) {
     std::string value;
     std::string read;
   } cases[] = {
-      {20, Double(2.5), "real 2.5"},
+      // A y or z alone is a coordinate without its point, passed over as
+      // in ASCII: the reals are taken from codes that name no coordinate.
+      {40, Double(2.5), "real 2.5"},
       {160, integer(0xFFFFFF0000000001ull, 8), "int64 ffffff0000000001"},
       {170, integer(0xFFFE, 2), "int -2"},
       {290, integer(1, 1), "int 1"},
@@ -488,7 +490,7 @@ TEST(FilerReadValues, BinaryGroupsOfEveryTypeTakeTheirOwnBytes) {
       {470, "four" + nul, "text four"},
       {480, "3" + nul, "handle 3"},
       {1004, "\x01\xCD", "text CD"},
-      {1033, Double(7.0), "real 7"},
+      {1041, Double(7.0), "real 7"},
       {1060, integer(9, 2), "int 9"},
       {1071, integer(70000, 4), "int 70000"},
   };

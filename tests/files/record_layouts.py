@@ -3,29 +3,39 @@
   record_layouts.py write FOLDER FILE...
       writes into FOLDER, from each ASCII DXF file given and from the made
       drawings (when the independent DXF library is installed), one file
-      per layout of LAYOUTS, and prints one line per file written:
+      per layout of LAYOUTS in ASCII and one in binary DXF, and prints one
+      line per file written:
         LAYOUT_FILE<tab>CANONICAL_FILE<tab>LAYOUT<tab>COMPARISON
-      where COMPARISON is "records" (the two saves hold the same records)
-      or "names" (the same records, each name read as the place where the
-      save first spells it: a name field keeps less than a long name).
+      where LAYOUT ends in ".binary" for the binary form and COMPARISON
+      is "records" (the two saves hold the same records) or "names" (the
+      same records, each name read as the place where the save first
+      spells it: a name field keeps less than a long name). A layout whose
+      values the binary form cannot hold gets a line "# ... has no binary
+      form: why" instead of its binary file.
 
 A layout moves groups only where a reader must take them wherever they
 stand: a record's common and own groups before, between and after its
-subclass markers; the coordinate groups of each point in another order
-(sampled with a fixed seed where every order would be many); the tables
-in another order, the applications' table split in two; blanks around
-numbers. Groups of one code keep their order, so every layout holds the
-records of its canonical file.
+subclass markers (an object's first subclass's before its first marker,
+where no code of theirs is one of the head's); the coordinate groups of
+each point in another order (sampled with a fixed seed where every order
+would be many), a z after the other points' x and y or after another
+group of the record; the tables in another order, the applications' table
+split in two; blanks around numbers. Groups of one code keep their order,
+so every layout holds the records of its canonical file.
 """
 
 import os
 import random
 import sys
 
-from record_groups import BLANKS, COMMON_CODES, NUMBER_CODES, head_and_rest, split_xdata
+from record_binary import NotBinary, binary_text
+from record_groups import BLANKS, COMMON_CODES, HEAD_CODES, NUMBER_CODES, head_and_rest, split_xdata
 
 # Every coordinate of a point, an x, y or z of the record's own.
 COORDINATE_CODES = {str(code) for code in list(range(10, 40)) + list(range(110, 140)) + list(range(210, 240))}
+XDATA_COORDINATE_CODES = {str(code) for code in range(1010, 1040)}
+# The codes that carry a point's x.
+POINT_X_CODES = set(range(10, 19)) | set(range(110, 119)) | set(range(210, 219)) | set(range(1010, 1014))
 SEED = 90
 
 
@@ -79,14 +89,37 @@ def is_entity(record):
     return ("100", "AcDbEntity") in record
 
 
+def first_subclass_moved_before(record):
+    """An object with its first subclass's own groups before that
+    subclass's marker, or None where one of them has a code of the head
+    (a draw-order table's sort handles are 5, its block 330): before the
+    marker only its place would tell it from the head's."""
+    head, rest = head_and_rest(record)
+    body, xdata = split_xdata(rest)
+    if not body or body[0][0] != "100":
+        return None
+    end = next((n for n in range(1, len(body)) if body[n][0] == "100"), len(body))
+    own = body[1:end]
+    if any(code in HEAD_CODES for code, _ in own):
+        return None
+    return head + own + body[:1] + body[end:] + xdata
+
+
 def own_groups_before_markers(section, kind, record, number):
-    if not is_table_record(section, kind, record):
-        return record
-    head, markers, own, xdata = markers_and_own(record)
-    return head + own + markers + xdata
+    """A table record's own groups before its markers, an object's first
+    subclass's before its first marker."""
+    if is_table_record(section, kind, record):
+        head, markers, own, xdata = markers_and_own(record)
+        return head + own + markers + xdata
+    if section == "OBJECTS":
+        return first_subclass_moved_before(record) or record
+    return record
 
 
 def own_groups_between_markers(section, kind, record, number):
+    """A table record's own groups between its two markers. An object's
+    first marker holds groups of its own, so the second subclass's groups
+    under it would be read as the first's: no object is laid out so."""
     if not is_table_record(section, kind, record) or len(markers_and_own(record)[1]) < 2:
         return record
     head, markers, own, xdata = markers_and_own(record)
@@ -187,6 +220,41 @@ def points_shuffled(seed):
     return layout
 
 
+def z_codes_after_points(section, kind, record, number):
+    """Within each run, every point's x and y in turn, then their z's from
+    the last point back: 10, 20, 11, 21, 31, 30."""
+    def order(chunk):
+        flat = [tag for tag in chunk if not is_z(tag[0])]
+        return flat + [tag for tag in chunk if is_z(tag[0])][::-1]
+    return reorder_chunks(record, order)
+
+
+def is_z(code):
+    number = int(code)
+    return number - 20 in POINT_X_CODES and number % 100 // 10 == 3 and number not in (38, 39)
+
+
+def z_after_the_next_group(section, kind, record, number):
+    """Each z after the first group past it that is no coordinate, within
+    the record's own groups or one application's data: a point split
+    around another of the record's groups (10, 20, 40, 30)."""
+    out = []
+    waiting = []
+    for tag in record:
+        if is_z(tag[0]) and tag[0] in COORDINATE_CODES | XDATA_COORDINATE_CODES:
+            waiting.append(tag)
+            continue
+        boundary = tag[0] in ("0", "100", "101", "102", "1001")
+        if boundary:
+            out += waiting
+        out.append(tag)
+        if not boundary and tag[0] not in COORDINATE_CODES | XDATA_COORDINATE_CODES:
+            out += waiting
+        if boundary or tag[0] not in COORDINATE_CODES | XDATA_COORDINATE_CODES:
+            waiting = []
+    return out + waiting
+
+
 def blanks_around_numbers(section, kind, record, number):
     out = [record[0]]
     for n, (code, value) in enumerate(record[1:], 1):
@@ -262,18 +330,34 @@ LAYOUTS = {
     "points_reversed": by_record(points_reversed),
     "elevation_after_extrusion": by_record(elevation_after_extrusion),
     "points_shuffled": by_record(points_shuffled(SEED)),
+    "z_codes_after_points": by_record(z_codes_after_points),
+    "z_after_the_next_group": by_record(z_after_the_next_group),
     "tables_reversed": tables_reversed,
     "applications_split": applications_split,
     "blanks_around_numbers": by_record(blanks_around_numbers),
 }
 
 
+def write_layout(folder, stem, name, records, canonical, comparison):
+    """The layout in ASCII and in binary DXF."""
+    path = os.path.join(folder, f"{stem}.{name}.dxf")
+    write_records(path, records)
+    print(f"{path}\t{canonical}\t{name}\t{comparison}")
+    binary = os.path.join(folder, f"{stem}.{name}.binary.dxf")
+    try:
+        text = binary_text(records)
+    except NotBinary as error:
+        print(f"# {stem}.{name} has no binary form: {error}")
+        return
+    with open(binary, "wb") as stream:
+        stream.write(text)
+    print(f"{binary}\t{canonical}\t{name}.binary\t{comparison}")
+
+
 def write_layouts(folder, canonical, stem):
     records = read_records(canonical)
     for name, layout in LAYOUTS.items():
-        path = os.path.join(folder, f"{stem}.{name}.dxf")
-        write_records(path, layout(records))
-        print(f"{path}\t{canonical}\t{name}\trecords")
+        write_layout(folder, stem, name, layout(records), canonical, "records")
 
 
 def write(folder, files):
@@ -296,7 +380,7 @@ def write(folder, files):
             path = os.path.join(folder, f"{stem}.{name}.dxf")
             with open(path, "wb") as stream:
                 stream.write(text.encode("latin-1"))
-            print(f"{path}\t{canonical}\t{name}\tnames")
+            write_layout(folder, stem, name, read_records(path), canonical, "names")
 
 
 def main():

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -21,8 +22,9 @@
 // subclass markers, each point's coordinates in another order, the tables
 // in another order, blanks around numbers, names at the edge of a name
 // field) opens and saves as DXF exactly as the file laid out as the
-// drawing writes it. The generator lays out each ASCII DXF file of the
-// corpus and drawings made of every kind.
+// drawing writes it, and so does each layout's binary form. The generator
+// lays out each ASCII DXF file of the corpus and drawings made of every
+// kind.
 
 namespace {
 
@@ -61,6 +63,10 @@ const std::vector<LayoutFile>& GeneratedLayouts() {
     EXPECT_EQ(written.status, 0) << written.output.substr(0, 2000);
     std::istringstream lines(written.output);
     for (std::string line; std::getline(lines, line);) {
+      // A layout the generator could not write in a form says why, as the
+      // generator gives it (an integer a file wrote as a real has no binary
+      // form).
+      if (line.starts_with("# ")) std::cout << "record layouts: " << line.substr(2) << '\n';
       std::vector<std::string> fields;
       std::istringstream row(line);
       for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
@@ -177,7 +183,7 @@ void ExpectLayoutsReadAlike(std::initializer_list<std::string_view> prefixes) {
   if (compared == 0) GTEST_SKIP() << "no layouts written: python3 is not installed";
 }
 
-TEST(RecordLayoutsTest, OwnGroupsBeforeOrBetweenATableRecordsMarkersReadAlike) {
+TEST(RecordLayoutsTest, OwnGroupsBeforeOrBetweenARecordsMarkersReadAlike) {
   ExpectLayoutsReadAlike({"own_groups_before_markers", "own_groups_between_markers"});
 }
 
@@ -191,6 +197,10 @@ TEST(RecordLayoutsTest, ATextsInsertionAfterItsLastMarkerReadsAlike) {
 
 TEST(RecordLayoutsTest, CoordinatesInAnyOrderReadAlike) {
   ExpectLayoutsReadAlike({"points_reversed", "elevation_after_extrusion", "points_shuffled"});
+}
+
+TEST(RecordLayoutsTest, AZApartFromItsXAndYReadsAlike) {
+  ExpectLayoutsReadAlike({"z_codes_after_points", "z_after_the_next_group"});
 }
 
 TEST(RecordLayoutsTest, TablesInAnyOrderAndApplicationsSplitReadAlike) {
