@@ -268,7 +268,8 @@ int FcAppIDList::ReadDxf(FcFiler& filer) {
 }
 
 int FcAppIDList::ReadDxfTable(FcFiler& filer, std::unordered_set<const FcAppID*>& fromTable) {
-  if (!ReadDxfTableStart(*this, filer)) return kFcStatusEnd;
+  std::int32_t count = 0;
+  if (!ReadDxfTableStart(*this, filer, count)) return kFcStatusEnd;
   FcResBuf group;
   while (filer.ReadGroup(group)) {
     if (group.type != 0) continue;
@@ -313,7 +314,8 @@ int FcAppIDList::WriteDwg(FcFilerDwg& filer) {
 int FcAppIDList::ReadDwg(FcFilerDwg& filer) {
   RemoveAll();
   FcDwgRecordPlace place;
-  if (!ReadDwgObjectStart(filer, kDwgType, place)) return kFcStatusReadError;
+  // The table's own extended data names its records, not read yet.
+  if (!ReadDwgObjectStart(filer, kDwgType, place, DwgXdata::kPassOver)) return kFcStatusReadError;
   std::int32_t reactors = 0;
   std::int32_t count = 0;
   FcHandle ignored = 0;
@@ -361,6 +363,8 @@ int FcAppIDList::ReadDwg(FcFilerDwg& filer) {
     }
     AttachDwgExtDictionary(*records_[i], filer);
   }
+  FcDwgRecordPlace again;
+  if (!ReadDwgObjectStart(filer, kDwgType, again)) return kFcStatusReadError;
   GiveRepeatedNamesUniqueOnes(filer);
   return kFcStatusOk;
 }

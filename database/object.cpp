@@ -297,7 +297,8 @@ void FcObject::EndDwgObject(FcFilerDwg& filer) {
   filer.EndObject(record);
 }
 
-bool FcObject::ReadDwgObjectStart(FcFilerDwg& filer, DwgObjectType type, FcDwgRecordPlace& place) {
+bool FcObject::ReadDwgObjectStart(FcFilerDwg& filer, DwgObjectType type, FcDwgRecordPlace& place,
+                                  DwgXdata xdata) {
   std::int16_t typeRead = 0;
   place.offset = filer.SeekObject(handle_, place.size, typeRead);
   if (place.offset <= 0 || typeRead != type) return false;
@@ -306,7 +307,9 @@ bool FcObject::ReadDwgObjectStart(FcFilerDwg& filer, DwgObjectType type, FcDwgRe
   if (sizeFirst && !filer.ReadRawLong(dataBits)) return false;
   FcHandle own = 0;
   if (!filer.ReadHandleRef(own, 0) || own != handle_) return false;
-  if (ReadDwgXdata(filer, place.offset + place.size) != kFcStatusOk) return false;
+  const bool xdataRead = xdata == DwgXdata::kRead ? ReadDwgXdata(filer, place.offset + place.size) == kFcStatusOk
+                                                  : filer.SkipExtendedData();
+  if (!xdataRead) return false;
   return sizeFirst || filer.ReadRawLong(dataBits);
 }
 
