@@ -384,6 +384,25 @@ FcAppID* FcAppIDList::AddTwinWhileReading(FcFiler& filer, std::string_view spell
   return twin;
 }
 
+void FcAppIDList::NoteSpellingApart(const FcObject& object, int block, std::string_view spelling) {
+  if (spellingsOwner_ != &object) spellingsApart_.clear();
+  spellingsOwner_ = &object;
+  spellingsApart_.emplace_back(block, spelling);
+}
+
+void FcAppIDList::ForgetSpellingsApart() {
+  spellingsOwner_ = nullptr;
+  spellingsApart_.clear();
+}
+
+const std::string* FcAppIDList::SpellingApartOf(const FcObject& object, int block) const {
+  if (spellingsOwner_ != &object) return nullptr;
+  for (const auto& [index, spelling] : spellingsApart_) {
+    if (index == block) return &spelling;
+  }
+  return nullptr;
+}
+
 void FcAppIDList::GiveRepeatedNamesUniqueOnes(FcFiler& filer) {
   for (const auto& record : records_) {
     const std::string name = record->GetName();
