@@ -10,6 +10,7 @@
 #include "database/ext_dictionary_dwg.h"
 #include "database/fixed_text.h"
 #include "database/graph.h"
+#include "database/object_record_parts.h"
 #include "filers/numbered_name.h"
 #include "database/retired_records.h"
 #include "database/symbol_list.h"
@@ -55,19 +56,16 @@ int FcAppID::ReadDxf(FcFiler& filer) {
   if (!olderLayout &&
       (!ReadSubclassMarker(filer, "AcDbSymbolTableRecord") || !ReadSubclassMarker(filer, "AcDbRegAppTableRecord")))
     return kFcStatusEnd;
-  FcResBuf group;
   bool haveName = false;
-  while (filer.ReadGroup(group)) {
-    if (group.type == 0 || group.type == 100) {
-      filer.UnreadGroup();
-      return haveName ? kFcStatusOk : kFcStatusEnd;
-    }
+  const int read = ReadDxfGroupsWithXdata(*this, filer, [this, &haveName](const FcResBuf& group) {
     if (group.type == 2) {
       SetName(group.text != nullptr ? group.text : "");
       haveName = true;
     }
-  }
-  return kFcStatusEnd;
+    return kFcStatusOk;
+  });
+  if (read != kFcStatusOk) return read;
+  return haveName ? kFcStatusOk : kFcStatusEnd;
 }
 
 int FcAppID::WriteDwg(FcFilerDwg& filer) {

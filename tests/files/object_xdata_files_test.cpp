@@ -24,8 +24,8 @@
 #include "tests/support/whole_file.h"
 
 // Every object of the objects section, whatever its kind, every table's
-// head and the active viewport's record keep the extended data an
-// application gave them through every save: DWG and DXF alike, and the
+// head and records and the active viewport's record keep the extended data
+// an application gave them through every save: DWG and DXF alike, and the
 // autosave's copy.
 
 namespace {
@@ -53,15 +53,24 @@ std::map<FcHandle, FcObject*> DictionaryObjects(FcGraph& graph) {
 }
 
 // Every object that holds data no entity shows: those of the dictionaries,
-// each table's head and the active viewport's record, by handle.
+// each table's head and records and the active viewport's record, by
+// handle.
 std::map<FcHandle, FcObject*> HoldingObjects(FcGraph& graph) {
   std::map<FcHandle, FcObject*> objects = DictionaryObjects(graph);
-  FcObject* const tables[] = {&graph.GetViewportList(), &graph.GetViewportList().GetActive(),
-                              &graph.GetLinetypeList(), &graph.GetLayerList(),
-                              &graph.GetTextStyleList(), &graph.GetViewList(),
-                              &graph.GetUcsList(),      &graph.GetAppIdList(),
-                              &graph.GetDimStyleList(), &graph.GetBlockList()};
-  for (FcObject* table : tables) objects.emplace(table->GetHandle(), table);
+  FcSymbolList* const lists[] = {&graph.GetLinetypeList(), &graph.GetLayerList(), &graph.GetTextStyleList(),
+                                 &graph.GetViewList(),     &graph.GetUcsList(),   &graph.GetDimStyleList()};
+  for (FcSymbolList* list : lists) {
+    objects.emplace(list->GetHandle(), list);
+    for (int i = 0; i < list->GetCount(); ++i) objects.emplace(list->GetRecordAt(i)->GetHandle(), list->GetRecordAt(i));
+  }
+  FcAppIDList& applications = graph.GetAppIdList();
+  objects.emplace(applications.GetHandle(), &applications);
+  for (int i = 0; i < applications.GetCount(); ++i) objects.emplace(applications.GetAt(i)->GetHandle(), applications.GetAt(i));
+  for (FcObject* other : {static_cast<FcObject*>(&graph.GetViewportList()),
+                          static_cast<FcObject*>(&graph.GetViewportList().GetActive()),
+                          static_cast<FcObject*>(&graph.GetBlockList())}) {
+    objects.emplace(other->GetHandle(), other);
+  }
   return objects;
 }
 
@@ -140,7 +149,7 @@ class ObjectXdataFilesTest : public testing::Test {
 };
 
 TEST_F(ObjectXdataFilesTest, EveryObjectKeepsItsExtendedDataInEverySave) {
-  for (const char* kind : {"IMAGEDEF", "LAYOUT", "MLINESTYLE", "SORTENTSTABLE"}) {
+  for (const char* kind : {"IMAGEDEF", "LAYOUT", "MLINESTYLE", "SORTENTSTABLE", "APPID", "LAYER"}) {
     ASSERT_TRUE(kinds_.contains(kind)) << kind;
   }
   for (const XdataSaveForm* form : {&kAsciiDxf, &kBinaryDxf, &kAutosave, &kDwg}) {
