@@ -10,6 +10,7 @@
 #include "database/ext_dictionary_dwg.h"
 #include "database/fixed_text.h"
 #include "database/graph.h"
+#include "database/object_record_parts.h"
 #include "filers/numbered_name.h"
 #include "database/retired_records.h"
 #include "database/symbol_list.h"
@@ -55,19 +56,16 @@ int FcAppID::ReadDxf(FcFiler& filer) {
   if (!olderLayout &&
       (!ReadSubclassMarker(filer, "AcDbSymbolTableRecord") || !ReadSubclassMarker(filer, "AcDbRegAppTableRecord")))
     return kFcStatusEnd;
-  FcResBuf group;
   bool haveName = false;
-  while (filer.ReadGroup(group)) {
-    if (group.type == 0 || group.type == 100) {
-      filer.UnreadGroup();
-      return haveName ? kFcStatusOk : kFcStatusEnd;
-    }
+  const int read = ReadDxfGroupsWithXdata(*this, filer, [this, &haveName](const FcResBuf& group) {
     if (group.type == 2) {
       SetName(group.text != nullptr ? group.text : "");
       haveName = true;
     }
-  }
-  return kFcStatusEnd;
+    return kFcStatusOk;
+  });
+  if (read != kFcStatusOk) return read;
+  return haveName ? kFcStatusOk : kFcStatusEnd;
 }
 
 int FcAppID::WriteDwg(FcFilerDwg& filer) {
@@ -268,7 +266,8 @@ int FcAppIDList::ReadDxf(FcFiler& filer) {
 }
 
 int FcAppIDList::ReadDxfTable(FcFiler& filer, std::unordered_set<const FcAppID*>& fromTable) {
-  if (!ReadDxfTableStart(*this, filer)) return kFcStatusEnd;
+  std::int32_t count = 0;
+  if (!ReadDxfTableStart(*this, filer, count)) return kFcStatusEnd;
   FcResBuf group;
   while (filer.ReadGroup(group)) {
     if (group.type != 0) continue;
@@ -313,7 +312,8 @@ int FcAppIDList::WriteDwg(FcFilerDwg& filer) {
 int FcAppIDList::ReadDwg(FcFilerDwg& filer) {
   RemoveAll();
   FcDwgRecordPlace place;
-  if (!ReadDwgObjectStart(filer, kDwgType, place)) return kFcStatusReadError;
+  // The table's own extended data names its records, not read yet.
+  if (!ReadDwgObjectStart(filer, kDwgType, place, DwgXdata::kPassOver)) return kFcStatusReadError;
   std::int32_t reactors = 0;
   std::int32_t count = 0;
   FcHandle ignored = 0;
@@ -361,6 +361,8 @@ int FcAppIDList::ReadDwg(FcFilerDwg& filer) {
     }
     AttachDwgExtDictionary(*records_[i], filer);
   }
+  FcDwgRecordPlace again;
+  if (!ReadDwgObjectStart(filer, kDwgType, again)) return kFcStatusReadError;
   GiveRepeatedNamesUniqueOnes(filer);
   return kFcStatusOk;
 }
@@ -378,6 +380,25 @@ FcAppID* FcAppIDList::AddTwinWhileReading(FcFiler& filer, std::string_view spell
   filer.CountRepair("APPID");
   filer.NoteRenamedRecord("APPID", spelling, name);
   return twin;
+}
+
+void FcAppIDList::NoteSpellingApart(const FcObject& object, int block, std::string_view spelling) {
+  if (spellingsOwner_ != &object) spellingsApart_.clear();
+  spellingsOwner_ = &object;
+  spellingsApart_.emplace_back(block, spelling);
+}
+
+void FcAppIDList::ForgetSpellingsApart() {
+  spellingsOwner_ = nullptr;
+  spellingsApart_.clear();
+}
+
+const std::string* FcAppIDList::SpellingApartOf(const FcObject& object, int block) const {
+  if (spellingsOwner_ != &object) return nullptr;
+  for (const auto& [index, spelling] : spellingsApart_) {
+    if (index == block) return &spelling;
+  }
+  return nullptr;
 }
 
 void FcAppIDList::GiveRepeatedNamesUniqueOnes(FcFiler& filer) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "database/object.h"
@@ -73,6 +74,16 @@ class FcAppIDList : public FcObject {
   // object: a twin of its own, named apart as the table names twins and
   // counted as a repair, which the same spelling finds from then on.
   FcAppID* AddTwinWhileReading(FcFiler& filer, std::string_view spelling);
+  // The spelling of an object's block of extended data that named its
+  // application otherwise than the record a look-up found, by the block's
+  // index: a block of the same object that spells the record as it stands,
+  // read later, sends that block to a twin of its spelling. Only the
+  // blocks of the object being read are kept; its first block forgets the
+  // others' (an object read later may take a freed one's place).
+  void NoteSpellingApart(const FcObject& object, int block, std::string_view spelling);
+  void ForgetSpellingsApart();
+  // The spelling noted for the block of the object, or null.
+  const std::string* SpellingApartOf(const FcObject& object, int block) const;
   bool ResolveOwner(FcObject* candidate) override;
 
   void Grow(int n);
@@ -118,6 +129,8 @@ class FcAppIDList : public FcObject {
   void RebindApplications(FcExtendDataList& xdata) const;
 
   std::vector<std::unique_ptr<FcAppID>> records_;
+  const FcObject* spellingsOwner_ = nullptr;
+  std::vector<std::pair<int, std::string>> spellingsApart_;
   mutable RecordNameIndex nameIndex_;
   mutable RecordHandleIndex handleIndex_;
 };

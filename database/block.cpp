@@ -973,16 +973,15 @@ bool FcBlockList::FixSpaceBlock(int index, std::string_view name, std::uint8_t k
 
 int FcBlockList::ReadDxfBlockRecords(FcFiler& filer) {
   if (ReadSymbolCommonGroups(*this, filer) != kFcStatusOk) return kFcStatusEnd;
-  if (!ReadSubclassMarker(filer, "AcDbSymbolTable")) return kFcStatusEnd;
+  std::int32_t count = 0;
+  if (!ReadSubclassMarker(filer, "AcDbSymbolTable") || !ReadDxfTableHeadRest(*this, filer, count))
+    return kFcStatusEnd;
   RemoveAll();
+  const FcFile* file = filer.GetFile();
+  const std::int64_t left = file != nullptr ? file->GetLength() - file->GetPosition() : 0;
+  if (count > 0 && count <= left / kSmallestDxfRecord) Grow(count);
   FcResBuf group;
   while (filer.ReadGroup(group)) {
-    if (group.type == 70 && records_.count == 0 && group.intValue > 0) {
-      const FcFile* file = filer.GetFile();
-      const std::int64_t left = file != nullptr ? file->GetLength() - file->GetPosition() : 0;
-      if (group.intValue <= left / kSmallestDxfRecord) Grow(group.intValue);
-      continue;
-    }
     if (group.type != 0) continue;
     const std::string_view name = TextOf(group);
     if (EqualsNoCase(name, "ENDTAB") || EndsTableWithoutEndtab(filer, name)) {

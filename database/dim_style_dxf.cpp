@@ -181,10 +181,11 @@ int FcDimStyle::ReadDxf(FcFiler& filer) {
 }
 
 int FcDimStyleList::WriteDxf(FcFiler& filer) {
-  WriteDxfTableStart(*this, filer, "DIMSTYLE", GetCount());
-  filer.WriteString(100, "AcDbDimStyleTable");
-  filer.WriteInt(71, GetCount());
-  for (int i = 0; i < GetCount(); ++i) filer.WriteHandle(340, GetAt(i)->GetHandle());
+  WriteDxfTableStart(*this, filer, "DIMSTYLE", GetCount(), [this, &filer] {
+    filer.WriteString(100, "AcDbDimStyleTable");
+    filer.WriteInt(71, GetCount());
+    for (int i = 0; i < GetCount(); ++i) filer.WriteHandle(340, GetAt(i)->GetHandle());
+  });
   for (int i = 0; i < GetCount(); ++i) {
     FcDimStyle* style = GetAt(i);
     style->WriteDxfRecord(filer);

@@ -276,15 +276,27 @@ int FcObject::ReadXdata(FcFiler& filer) {
   FcExtendDataList& xdata = GetXdata();
   // Two blocks of one object that the file gives applications spelt apart,
   // but that a look-up takes for one record (as a writer whose table keeps
-  // one of twins writes them): the later block's spelling gets a twin of
-  // its own, or one block would go over the other.
-  bool held = false;
-  for (int i = 0; i < xdata.GetCount() && !held; ++i) held = xdata.GetAt(i)->application == block->application;
+  // one of twins writes them): the block spelt otherwise than the record
+  // gets a twin of its own, whichever comes first, or one block would go
+  // over the other.
+  int held = -1;
+  for (int i = 0; i < xdata.GetCount() && held < 0; ++i) {
+    if (xdata.GetAt(i)->application == block->application) held = i;
+  }
   FcGraph* graph = filer.GetGraph();
   const bool spelledApart =
       spelling != block->application->GetName() && filer.NameOfRecordAsSpelt("APPID", spelling) == spelling;
-  if (held && graph != nullptr && spelledApart) {
-    block->application = graph->GetAppIdList().AddTwinWhileReading(filer, spelling);
+  if (graph != nullptr) {
+    FcAppIDList& applications = graph->GetAppIdList();
+    if (xdata.GetCount() == 0) applications.ForgetSpellingsApart();
+    const std::string* heldSpelling = held >= 0 ? applications.SpellingApartOf(*this, held) : nullptr;
+    if (held >= 0 && spelledApart) {
+      block->application = applications.AddTwinWhileReading(filer, spelling);
+    } else if (heldSpelling != nullptr) {
+      xdata.GetAt(held)->application = applications.AddTwinWhileReading(filer, *heldSpelling);
+    } else if (held < 0 && spelledApart) {
+      applications.NoteSpellingApart(*this, xdata.GetCount(), spelling);
+    }
   }
   xdata.Add(std::move(block));
   return kFcStatusOk;
@@ -310,7 +322,8 @@ void FcObject::EndDwgObject(FcFilerDwg& filer) {
   filer.EndObject(record);
 }
 
-bool FcObject::ReadDwgObjectStart(FcFilerDwg& filer, DwgObjectType type, FcDwgRecordPlace& place) {
+bool FcObject::ReadDwgObjectStart(FcFilerDwg& filer, DwgObjectType type, FcDwgRecordPlace& place,
+                                  DwgXdata xdata) {
   std::int16_t typeRead = 0;
   place.offset = filer.SeekObject(handle_, place.size, typeRead);
   if (place.offset <= 0 || typeRead != type) return false;
@@ -319,7 +332,9 @@ bool FcObject::ReadDwgObjectStart(FcFilerDwg& filer, DwgObjectType type, FcDwgRe
   if (sizeFirst && !filer.ReadRawLong(dataBits)) return false;
   FcHandle own = 0;
   if (!filer.ReadHandleRef(own, 0) || own != handle_) return false;
-  if (ReadDwgXdata(filer, place.offset + place.size) != kFcStatusOk) return false;
+  const bool xdataRead = xdata == DwgXdata::kRead ? ReadDwgXdata(filer, place.offset + place.size) == kFcStatusOk
+                                                  : filer.SkipExtendedData();
+  if (!xdataRead) return false;
   return sizeFirst || filer.ReadRawLong(dataBits);
 }
 

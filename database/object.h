@@ -124,8 +124,12 @@ class FcObject {
   void EndDwgObject(FcFilerDwg& filer);
   // The common start of every DWG object reader: the record found by this
   // object's handle, its type and own handle checked, its extended data
-  // read. False on any mismatch or failed read.
-  bool ReadDwgObjectStart(FcFilerDwg& filer, DwgObjectType type, FcDwgRecordPlace& place);
+  // read, or passed over for a reader that must read other records before
+  // the applications it names are known. False on any mismatch or failed
+  // read.
+  enum class DwgXdata { kRead, kPassOver };
+  bool ReadDwgObjectStart(FcFilerDwg& filer, DwgObjectType type, FcDwgRecordPlace& place,
+                          DwgXdata xdata = DwgXdata::kRead);
   // The common end: the record's CRC must match. False when it does not.
   bool ReadDwgObjectEnd(FcFilerDwg& filer, const FcDwgRecordPlace& place);
 

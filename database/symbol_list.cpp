@@ -207,12 +207,12 @@ void FcSymbolList::WriteDxfTable(FcFiler& filer, std::string_view tableName) {
 
 int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, const RecordMaker& make,
                                const RecordFilter& keep) {
-  if (!ReadDxfTableStart(*this, filer)) return kFcStatusEnd;
+  std::int32_t count = 0;
+  if (!ReadDxfTableStart(*this, filer, count)) return kFcStatusEnd;
   RemoveAll();
+  GrowForFileCount(filer, count);
   FcResBuf group;
-  bool recordSeen = false;
   while (filer.ReadGroup(group)) {
-    if (group.type == 70 && !recordSeen) GrowForFileCount(filer, group.intValue);
     if (group.type != 0) continue;
     const std::string_view name = group.text != nullptr ? group.text : "";
     if (name == "ENDTAB") {
@@ -223,7 +223,6 @@ int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, cons
       GiveRepeatedNamesUniqueOnes(filer);
       return kFcStatusOk;
     }
-    recordSeen = true;
     if (name != recordName) {
       if (!PassOverForeignTableRecord(filer, name)) return kFcStatusEnd;
       continue;
@@ -347,7 +346,8 @@ bool ReadSubclassMarker(FcFiler& filer, std::string_view marker) {
   return filer.ReadGroup(group) && group.type == 100 && group.text != nullptr && marker == group.text;
 }
 
-void WriteDxfTableStart(const FcObject& table, FcFiler& filer, std::string_view tableName, int count) {
+void WriteDxfTableStart(const FcObject& table, FcFiler& filer, std::string_view tableName, int count,
+                        const std::function<void()>& ownGroups) {
   filer.WriteString(0, "TABLE");
   filer.WriteString(2, tableName);
   filer.WriteHandle(5, table.GetHandle());
@@ -355,6 +355,8 @@ void WriteDxfTableStart(const FcObject& table, FcFiler& filer, std::string_view 
   filer.WriteHandle(330, 0);
   filer.WriteString(100, "AcDbSymbolTable");
   filer.WriteInt(70, count);
+  if (ownGroups) ownGroups();
+  table.GetXdata().WriteDxf(filer);
 }
 
 void WriteDxfRecordStart(FcObject& record, FcFiler& filer, std::string_view subclass, std::string_view name) {
@@ -423,10 +425,34 @@ bool ReadDxfRecordCommon(FcObject& record, FcFiler& filer, bool& olderLayout) {
   return true;
 }
 
-bool ReadDxfTableStart(FcObject& table, FcFiler& filer) {
+bool ReadDxfTableStart(FcObject& table, FcFiler& filer, std::int32_t& count) {
   const int common = ReadSymbolCommonGroups(table, filer);
   if (common == kFcStatusNoSubclass) return true;
-  return common == kFcStatusOk && ReadSubclassMarker(filer, "AcDbSymbolTable");
+  return common == kFcStatusOk && ReadSubclassMarker(filer, "AcDbSymbolTable") &&
+         ReadDxfTableHeadRest(table, filer, count);
+}
+
+bool ReadDxfTableHeadRest(FcObject& table, FcFiler& filer, std::int32_t& count) {
+  FcResBuf group;
+  while (filer.ReadGroup(group)) {
+    switch (group.type) {
+      case 0:
+        filer.UnreadGroup();
+        return true;
+      case 70:
+        count = group.intValue;
+        break;
+      case 1001:
+        // A block that cannot be read is told and left out: the table's
+        // records are worth more than its head's data.
+        filer.UnreadGroup();
+        if (table.ReadXdata(filer) != kFcStatusOk) filer.CountRepair("TABLE");
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
 }
 
 bool IsFileStructureName(std::string_view name) {

@@ -190,9 +190,11 @@ void NoteRecordHandleChanged(FcObject& record, FcHandle old);
 // Reads the next group and tells whether it is the subclass marker.
 bool ReadSubclassMarker(FcFiler& filer, std::string_view marker);
 
-// TABLE, the table's name, its handle, owner 0, the subclass and the
-// record count; the records and ENDTAB follow.
-void WriteDxfTableStart(const FcObject& table, FcFiler& filer, std::string_view tableName, int count);
+// TABLE, the table's name, its handle, owner 0, the subclass, the record
+// count, the groups a table of the kind writes of its own, and the table's
+// extended data, which closes its head; the records and ENDTAB follow.
+void WriteDxfTableStart(const FcObject& table, FcFiler& filer, std::string_view tableName, int count,
+                        const std::function<void()>& ownGroups = {});
 
 // The common start of a table record's DXF form: the common groups,
 // "AcDbSymbolTableRecord", the record's own subclass marker and its name.
@@ -222,8 +224,15 @@ int ReadSymbolCommonGroups(FcObject& object, FcFiler& filer, bool& ownGroupsFirs
 // over. False when the groups cannot be read.
 bool ReadDxfRecordCommon(FcObject& record, FcFiler& filer, bool& olderLayout);
 // The common groups of a table after its name, and its subclass marker
-// when it has the layout of release 13 and later; the records follow.
-bool ReadDxfTableStart(FcObject& table, FcFiler& filer);
+// when it has the layout of release 13 and later, then the rest of its
+// head (ReadDxfTableHeadRest); the records follow.
+bool ReadDxfTableStart(FcObject& table, FcFiler& filer, std::int32_t& count);
+// The groups of a table's head after its subclass marker, up to the group 0
+// of its first record, which is left to be read: the record count the file
+// gives (left as it was when none is given) and the table's extended data,
+// a block that cannot be read left out and counted as a repair; the groups
+// a table of some kind adds are passed over. False when the data ends.
+bool ReadDxfTableHeadRest(FcObject& table, FcFiler& filer, std::int32_t& count);
 // True for the group 0 names that mark where the file goes on after a
 // table (another table or section, the file's end): met within a table,
 // its end is missing, and reading on would take the next table's records

@@ -214,6 +214,10 @@ int FcViewport::ReadDxf(FcFiler& filer) {
       case 112:
         ucsYAxis = point;
         break;
+      case 1001:
+        filer.UnreadGroup();
+        if (ReadXdata(filer) != kFcStatusOk) return kFcStatusReadError;
+        break;
       default:
         break;
     }
@@ -315,13 +319,14 @@ FcViewportList::FcViewportList() {
 
 int FcViewportList::WriteDxf(FcFiler& filer) {
   WriteDxfTableStart(*this, filer, "VPORT", 1);
-  active_.WriteDxf(filer);
+  active_.WriteDxfRecord(filer);
   filer.WriteString(0, "ENDTAB");
   return kFcStatusOk;
 }
 
 int FcViewportList::ReadDxf(FcFiler& filer) {
-  if (!ReadDxfTableStart(*this, filer)) return kFcStatusEnd;
+  std::int32_t count = 0;
+  if (!ReadDxfTableStart(*this, filer, count)) return kFcStatusEnd;
   FcResBuf group;
   bool recordRead = false;
   while (filer.ReadGroup(group)) {

@@ -33,7 +33,8 @@ its table and its place among that table's long names or its twins. Text
 escapes of Unicode letters are shown as the letters, as one reading mode
 decodes them and the other not. The library reads an ASCII file in its
 recovering mode, which reads more of what other writers write; that mode
-reads no binary file, and where it stops the plain mode reads.
+reads no binary file, and where it stops, or where its audit drops a
+dimension whose block the file lacks, the plain mode reads.
 """
 
 import io
@@ -43,6 +44,7 @@ import sys
 
 import ezdxf
 from ezdxf import recover
+from ezdxf.audit import AuditError
 from ezdxf.entities import Polyline
 from ezdxf.math import OCS, Vec3
 
@@ -460,8 +462,9 @@ def kept_block(doc, name):
 
 
 def table_lines(doc, shown):
-    """Each table record by its table, name and extended data; a layer with
-    its colour and linetype too."""
+    """Each table record by its table, name and extended data, a layer with
+    its colour and linetype too; the head of each table that holds
+    extended data, by its data."""
     lines = []
     tables = (("LAYER", doc.layers), ("LTYPE", doc.linetypes), ("STYLE", doc.styles), ("DIMSTYLE", doc.dimstyles),
               ("VIEW", doc.views), ("UCS", doc.ucs), ("APPID", doc.appids), ("BLOCK_RECORD", doc.block_records))
@@ -471,8 +474,18 @@ def table_lines(doc, shown):
                 continue
             line = f"TABLE\t{kind} name={capitals(shown(record.dxf.name))}"
             if kind == "LAYER":
-                line += f" color={abs(record.dxf.get('color', 7))} linetype={capitals(record.dxf.get('linetype', ''))}"
+                # A layer that names no linetype draws continuous.
+                linetype = record.dxf.get("linetype", "") or "CONTINUOUS"
+                line += f" color={abs(record.dxf.get('color', 7))} linetype={capitals(linetype)}"
             lines.append(f"{line} xdata={entity_xdata(record, shown)}")
+    # The drawing keeps the first view of the active viewport, and each
+    # table's head.
+    active = doc.viewports.get("*ACTIVE")
+    if active:
+        lines.append(f"TABLE\tVPORT name=*ACTIVE xdata={entity_xdata(active[0], shown)}")
+    for kind, table in tables + (("VPORT", doc.viewports),):
+        if table.head.xdata is not None and table.head.xdata.data:
+            lines.append(f"TABLE\tHEAD {kind} xdata={entity_xdata(table.head, shown)}")
     return lines
 
 
@@ -567,9 +580,17 @@ def read_document(path):
     if binary:
         return ezdxf.readfile(path)
     try:
-        return recover.readfile(path)[0]
+        doc, auditor = recover.readfile(path)
     except Exception:  # the plain mode's failure is the one reported
         return ezdxf.readfile(path)
+    # The recovering mode's audit drops a dimension whose block the file
+    # lacks, which the drawing makes anew; the plain mode keeps it.
+    if any(fix.code == AuditError.UNDEFINED_BLOCK and "DIMENSION" in fix.message for fix in auditor.fixes):
+        try:
+            return ezdxf.readfile(path)
+        except Exception:  # the recovering mode's reading stands
+            pass
+    return doc
 
 
 def read(path):

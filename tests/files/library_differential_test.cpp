@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -191,13 +192,15 @@ struct DifferentialSave {
 // Opens each drawing, saves it in every form, opens the DWG save again and
 // writes it as DXF for the library, then compares every reading with the
 // reference's, and the curves of the DWG form's splines with the ASCII
-// form's.
-void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comparisons) {
+// form's. Unless listedOnly, a file the library cannot read is told and
+// not compared, as one of a release the drawing refuses always is.
+void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comparisons, bool listedOnly = true) {
   RegisterObjectFactories();
   TempDir folder;
   std::vector<std::string> paths;
   std::vector<std::string> curvePairs;
   std::map<std::string, std::vector<DifferentialSave>> savedOf;
+  std::vector<std::string> notCompared;
   for (std::size_t i = 0; i < comparisons.size(); ++i) {
     const LibraryComparison& comparison = comparisons[i];
     if (std::find(paths.begin(), paths.end(), comparison.reference) == paths.end()) {
@@ -206,7 +209,14 @@ void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comp
     if (kLibraryCannotRead.contains(comparison.name)) continue;
     FcGraph graph;
     std::string failure;
-    if (OpenDrawing(graph, comparison.source, false, nullptr, nullptr, &failure) != FcOpenResult::kDone) {
+    const FcOpenResult opened = OpenDrawing(graph, comparison.source, false, nullptr, nullptr, &failure);
+    // A folder of any files may hold releases the drawing refuses by
+    // design, with its message: those are not compared.
+    if (opened == FcOpenResult::kOtherRelease) {
+      notCompared.push_back(comparison.name + ": " + failure);
+      continue;
+    }
+    if (opened != FcOpenResult::kDone) {
       ADD_FAILURE() << comparison.name << " does not open: " << failure;
       continue;
     }
@@ -227,6 +237,7 @@ void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comp
       paths.push_back(path);
     }
   }
+  for (const std::string& file : notCompared) std::cout << "not compared, " << file << "\n";
   const auto readings = ScriptLinesOf("read", paths);
   for (const auto& [path, apart] : ScriptLinesOf("curves", curvePairs)) {
     EXPECT_EQ(apart, std::vector<std::string>()) << "saved as " << path;
@@ -239,6 +250,12 @@ void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comp
     const auto listed = kLibraryCannotRead.find(comparison.name);
     if (listed != kLibraryCannotRead.end()) {
       EXPECT_TRUE(unreadable) << "the library now reads it; take it off the list";
+      continue;
+    }
+    if (!savedOf.contains(comparison.name)) continue;
+    if (unreadable && !listedOnly) {
+      std::cout << "not compared, " << comparison.name << ": the library cannot read it: " << reference->second.front()
+                << "\n";
       continue;
     }
     ASSERT_FALSE(unreadable) << "the library cannot read it: " << reference->second.front();
@@ -293,9 +310,10 @@ std::vector<LibraryComparison> CorpusComparisons(const std::string& corpus) {
 
 TEST(LibraryDifferentialTest, EveryCorpusDrawingReadsAsTheLibraryReadsIt) {
   if (RunCommand("/usr/bin/python3 -c 'import ezdxf'").status != 0) GTEST_SKIP() << "python3 with ezdxf is not installed";
-  const std::vector<LibraryComparison> comparisons = CorpusComparisons(CorpusDirectory());
+  const std::string corpus = CorpusDirectory();
+  const std::vector<LibraryComparison> comparisons = CorpusComparisons(corpus);
   ASSERT_FALSE(comparisons.empty());
-  ExpectEveryFormReadsAsTheLibrary(comparisons);
+  ExpectEveryFormReadsAsTheLibrary(comparisons, std::filesystem::exists(corpus + "/MANIFEST.tsv"));
 }
 
 }  // namespace

@@ -90,8 +90,9 @@ TEST(ReadOverDrawingTest, FileCutInsideItsObjectsKeepsNothingOfTheRefusedRead) {
   } cuts[] = {
       {"dxf/ezdxf__bin_dxf_r13.dxf", 10000, 0, "ACAD "},
       {"dxf/ezdxf__small_r13.dxf", 0, 200, "ACAD "},
-      // The layer table of this file has an extension dictionary.
-      {"dxf/libredwg__example_r13.dxf", 0, 200, "+dictionary ACAD "},
+      // The layer table of this file has an extension dictionary, and its
+      // active viewport extended data.
+      {"dxf/libredwg__example_r13.dxf", 0, 200, "+dictionary ACAD_NAV_VCDISPLAY ACAD "},
   };
   for (const auto& cut : cuts) {
     SCOPED_TRACE(cut.file);

@@ -165,8 +165,8 @@ TEST(TwinNameBindingTest, TwinApplicationsKeepTheirDataOnRecordsReadBeforeTheirT
 // without a word: a file whose applications stand in two tables, the twin
 // in the second; and a file whose one record stands for both spellings
 // its extended data gives, as a writer whose table keeps one of twins
-// writes such a drawing back. Each twin keeps its data, under the name
-// the table would give it, and the reader tells the repair.
+// writes such a drawing back, in either order. Each twin keeps its data,
+// under the name the table would give it, and the reader tells the repair.
 TEST(TwinNameBindingTest, TwinApplicationsOfTwoTablesOrOfOneRecordKeepTheirData) {
   using namespace twin_names;
   TempDir dir;
@@ -180,20 +180,29 @@ TEST(TwinNameBindingTest, TwinApplicationsOfTwoTablesOrOfOneRecordKeepTheirData)
   const std::string secondTable =
       LfGroups({{0, "ENDTAB"}, {0, "TABLE"}, {2, "APPID"}, {5, "A"}, {100, "AcDbSymbolTable"}, {70, "1"}}) +
       secondRecord;
+  // The other spelling first, the record's second.
+  std::string otherSpellingFirst = RecordsNamingApplications("MYAPP", "MyApp");
+  const std::string otherRecord = AppRecord("13", "MYAPP");
+  ASSERT_NE(otherSpellingFirst.find(otherRecord), std::string::npos);
+  otherSpellingFirst.erase(otherSpellingFirst.find(otherRecord), otherRecord.size());
+  const char* const recordFirst =
+      "DASHED: MyApp=held by MyApp MYAPP0=held by MYAPP\nWalls: MyApp=held by MyApp MYAPP0=held by MYAPP\n"
+      "Notes: MyApp=held by MyApp MYAPP0=held by MYAPP\nLINE: MyApp=held by MyApp MYAPP0=held by MYAPP\n";
   const struct {
     const char* name;
     std::string drawing;
+    const char* held;
   } cases[] = {
-      {"the twin in a second table", replaced(secondTable)},
-      {"one record for both spellings", replaced("")},
+      {"the twin in a second table", replaced(secondTable), recordFirst},
+      {"one record for both spellings", replaced(""), recordFirst},
+      {"one record, the other spelling given first", otherSpellingFirst,
+       "DASHED: MYAPP0=held by MYAPP MyApp=held by MyApp\nWalls: MYAPP0=held by MYAPP MyApp=held by MyApp\n"
+       "Notes: MYAPP0=held by MYAPP MyApp=held by MyApp\nLINE: MYAPP0=held by MYAPP MyApp=held by MyApp\n"},
   };
-  const char* const held =
-      "DASHED: MyApp=held by MyApp MYAPP0=held by MYAPP\nWalls: MyApp=held by MyApp MYAPP0=held by MYAPP\n"
-      "Notes: MyApp=held by MyApp MYAPP0=held by MYAPP\nLINE: MyApp=held by MyApp MYAPP0=held by MYAPP\n";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.Write("applications.dxf", c.drawing);
-    ExpectEveryFormKeeps(path, held, ApplicationsHeld, dir);
+    ExpectEveryFormKeeps(path, c.held, ApplicationsHeld, dir);
     FcGraph graph;
     ASSERT_EQ(OpenDrawing(graph, path, false, nullptr), FcOpenResult::kDone);
     EXPECT_TRUE(graph.GetRepairedValues().contains("APPID"));
