@@ -160,12 +160,6 @@ void FcAppIDList::NoteRenamed(const FcAppID& record) const {
 void FcAppIDList::NoteHandleChangedOf(FcAppID& record, FcHandle old) const { handleIndex_.HandleChanged(record, old); }
 
 FcAppID* FcAppIDList::FindByName(std::string_view name) const {
-  if (name.empty()) {
-    for (const auto& record : records_) {
-      if (record->GetName().empty()) return record.get();
-    }
-    return nullptr;
-  }
   BuildNameIndex();
   const int hit = nameIndex_.Find(name);
   return hit >= 0 ? GetAt(hit) : nullptr;

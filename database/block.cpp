@@ -703,12 +703,6 @@ FcBlock* FcBlockList::GetAt(int index) const {
 }
 
 FcBlock* FcBlockList::FindByName(std::string_view name) const {
-  if (name.empty()) {
-    for (int i = 0; i < records_.count; ++i) {
-      if (records_[i]->GetName().empty()) return records_[i];
-    }
-    return nullptr;
-  }
   BuildNameIndex();
   const int hit = nameIndex_.Find(name);
   return hit >= 0 ? records_[hit] : nullptr;

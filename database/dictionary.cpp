@@ -171,7 +171,7 @@ void FcDictionary::Grow(int n) {
 }
 
 int FcDictionary::IndexOfName(std::string_view name) const {
-  if (index_.IsValid() && !name.empty()) return index_.FindName(name);
+  if (index_.IsValid()) return index_.FindName(name);
   for (int i = 0; i < GetEntryCount(); ++i) {
     index_.CountScanned(1);
     if (EqualsNoCase(entries_[static_cast<std::size_t>(i)].name, name)) return i;

@@ -44,7 +44,7 @@ void RecordNameIndex::Appended(int position, std::string_view name) {
   }
   ++count_;
   lastKey_ = FoldedName(name, codePage_);
-  if (!lastKey_.empty()) firstAt_.emplace(lastKey_, position);
+  firstAt_.emplace(lastKey_, position);
 }
 
 void RecordNameIndex::Renamed(int position, std::string_view name) {
@@ -55,12 +55,10 @@ void RecordNameIndex::Renamed(int position, std::string_view name) {
   }
   std::string key = FoldedName(name, codePage_);
   if (key == lastKey_) return;
-  if (!lastKey_.empty()) {
-    // The last record held its old name alone, or another record holds it
-    // first and keeps it.
-    const auto held = firstAt_.find(lastKey_);
-    if (held != firstAt_.end() && held->second == position) firstAt_.erase(held);
-  }
+  // The last record held its old name alone, or another record holds it
+  // first and keeps it.
+  const auto held = firstAt_.find(lastKey_);
+  if (held != firstAt_.end() && held->second == position) firstAt_.erase(held);
   lastKey_ = std::move(key);
-  if (!lastKey_.empty()) firstAt_.emplace(lastKey_, position);
+  firstAt_.emplace(lastKey_, position);
 }

@@ -8,13 +8,14 @@
 
 #include "core/code_pages.h"
 
-// The name index of a table of records: for every non-empty name, folded
-// as FoldedName folds it in the drawing's code page, the first position
-// that holds it. While valid it is exact,
-// so that a miss needs no scan; it stays valid as records are appended and
-// as the last record is named, which is how readers and look-ups that make
-// a missing record fill a table. Any other change drops it, and the next
-// look-up builds it again.
+// The name index of a table of records: for every name, folded as
+// FoldedName folds it in the drawing's code page, the first position that
+// holds it. The empty name is one of them: records being read have no name
+// yet, and what names no block asks for the first of them. While valid it
+// is exact, so that a miss needs no scan; it stays valid as records are
+// appended and as the last record is named, which is how readers and
+// look-ups that make a missing record fill a table. Any other change drops
+// it, and the next look-up builds it again.
 class RecordNameIndex {
  public:
   using NameAt = std::function<std::string_view(int)>;
@@ -25,8 +26,7 @@ class RecordNameIndex {
   void Invalidate();
   // Builds the index of count records named in the code page.
   void Build(int count, int codePage, const NameAt& nameAt);
-  // The first position with the name, -1 for none; only for a valid index
-  // and a non-empty name.
+  // The first position with the name, -1 for none; only for a valid index.
   int Find(std::string_view name) const;
   // The record at position, the last one, was appended.
   void Appended(int position, std::string_view name);

@@ -171,12 +171,6 @@ void FcSymbolList::BuildNameIndex() const {
 }
 
 FcObject* FcSymbolList::FindByNameNoCase(std::string_view name) const {
-  if (name.empty()) {
-    for (const auto& record : records_) {
-      if (RecordName(*record).empty()) return record.get();
-    }
-    return nullptr;
-  }
   BuildNameIndex();
   const int hit = nameIndex_.Find(name);
   return hit >= 0 ? GetRecordAt(hit) : nullptr;
