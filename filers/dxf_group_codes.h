@@ -11,7 +11,7 @@ enum class DxfGroupClass : std::uint8_t {
   kPoint,       // x here, then code+10 with y and optionally code+20 with z
   kReal,
   kAngle,       // a real in degrees in the file, radians in the node
-  kBinaryReal,  // a double in binary files; the value line is dropped in ASCII
+  kBinaryReal,  // elevation and thickness: a double, never a point's coordinate
   kInt16,
   kInt32,
   kInt64,       // its bits in the node's handle field

@@ -522,6 +522,11 @@ FcFiler::GroupRead FcFiler::ReadOneAsciiGroup(FcResBuf& node) {
       return realRead(ParseDxfReal(value, node.realValue));
     case DxfGroupClass::kAngle:
       return realRead(ParseDxfReal(value, node.realValue) && ToRadians(node.realValue));
+    case DxfGroupClass::kBinaryReal:
+      // An elevation or thickness that cannot be read is dropped, as any
+      // such value was before readers took it: it reads as 0.
+      if (!ParseDxfReal(value, node.realValue)) node.realValue = 0.0;
+      return GroupRead::kDone;
     case DxfGroupClass::kInt16:
     case DxfGroupClass::kInt32:
     case DxfGroupClass::kByte:

@@ -602,10 +602,13 @@ TEST(FilerReadValues, HandlesPastTheFileRangeReadAsNoHandle) {
   }
 }
 
+// An elevation or a thickness (38, 39) is a real as in binary files, one
+// that cannot be read reads as 0 without stopping the record.
 TEST(FilerReadValues, KeepTheRulesOfEachClass) {
   FcFiler filer;
   AttachBytes(filer,
-              " 5\r\nZZ\r\n 39\r\n7\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n3.0 \r\n 1\r\n  lead\r\n 310\r\nAB01\r\n",
+              " 5\r\nZZ\r\n 39\r\n7\r\n 38\r\nhigh\r\n 10\r\n1.0\r\n 20\r\n2.0\r\n 30\r\n3.0 \r\n 1\r\n  lead\r\n"
+              " 310\r\nAB01\r\n",
               FcFileKind::kAsciiDxf);
   FcResBuf node;
   node.handle = 77;
@@ -614,7 +617,10 @@ TEST(FilerReadValues, KeepTheRulesOfEachClass) {
   EXPECT_EQ(Text(node), "ZZ");
   EXPECT_EQ(node.handle, 77u);
   ASSERT_TRUE(filer.ReadGroup(node));
-  EXPECT_EQ(node.realValue, 9.0);
+  EXPECT_EQ(node.realValue, 7.0);
+  ASSERT_TRUE(filer.ReadGroup(node));
+  EXPECT_EQ(node.type, 38);
+  EXPECT_EQ(node.realValue, 0.0);
   ASSERT_TRUE(filer.ReadGroup(node));
   EXPECT_EQ(node.z, 3.0);
   ASSERT_TRUE(filer.ReadGroup(node));
