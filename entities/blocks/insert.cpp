@@ -6,7 +6,9 @@
 #include <memory>
 #include <new>
 
+#include "core/extrusion_plane.h"
 #include "core/geometry_basics.h"
+#include "core/matrix2d.h"
 #include "core/resbuf.h"
 #include "core/value_format.h"
 #include "database/block.h"
@@ -19,7 +21,6 @@
 #include "database/owned_copies.h"
 #include "database/shown_text.h"
 #include "entities/blocks/nesting_guard.h"
-#include "entities/curves/circle.h"
 #include "entities/entity_clone.h"
 #include "entities/entity_listing.h"
 #include "entities/entity_math.h"
@@ -307,9 +308,10 @@ int FcInsert::WriteDxf(FcFiler& filer) {
 }
 
 int FcInsert::ReadDxf(FcFiler& filer) {
-  bool reversed = false;
-  const int result =
-      ReadEntityDxf(*this, filer, kSubclassMarker, kArraySubclassMarker, [this, &reversed](const FcResBuf& group) {
+  double extrusion[3] = {0.0, 0.0, 1.0};
+  double elevation = 0.0;
+  const int result = ReadEntityDxf(
+      *this, filer, kSubclassMarker, kArraySubclassMarker, [this, &extrusion, &elevation](const FcResBuf& group) {
         switch (group.type) {
           case 2:
             blockName_ = group.text != nullptr ? group.text : "";
@@ -317,6 +319,7 @@ int FcInsert::ReadDxf(FcFiler& filer) {
             break;
           case 10:
             insertion_ = {group.x, group.y};
+            elevation = group.z;
             break;
           case 41:
             SetXScale(group.realValue);
@@ -343,21 +346,34 @@ int FcInsert::ReadDxf(FcFiler& filer) {
             SetRows(group.intValue);
             break;
           case 210:
-            reversed = IsReversedExtrusion(group.x, group.y, group.z);
+            TakeExtrusionGroup(group, extrusion);
             break;
           default:
             break;
         }
         return kFcStatusOk;
       });
-  if (reversed) TurnOverReadFromBelow();
+  TakeFilePlane(extrusion, elevation);
   return result;
 }
 
-void FcInsert::TurnOverReadFromBelow() {
-  insertion_.x = -insertion_.x;
-  xScale_ = -xScale_;
-  rotation_ = -rotation_;
+void FcInsert::TakeFilePlane(const double (&extrusion)[3], double elevation) {
+  FcMatrix2d plan;
+  if (!PlanViewMatrix(extrusion, elevation, plan)) return;
+  TransformPoint(plan, insertion_);
+  PlanViewTurn turn;
+  if (!PlanViewTurnOf(extrusion, rotation_, turn)) return;
+  // The block's x axis takes the rotation and its y axis stays at right
+  // angles to it, shortened as the plane's area is: the nearest a rotation
+  // and two scales come to a block drawn in a tilted plane. The columns of
+  // an array run along the block's x axis and its rows along its y axis.
+  const double xSign = turn.mirrors ? -1.0 : 1.0;
+  rotation_ = turn.angle;
+  SetXScale(xSign * xScale_ * turn.along);
+  SetYScale(yScale_ * turn.across);
+  if (array_ == nullptr) return;
+  array_->columnSpacing = xSign * array_->columnSpacing * turn.along;
+  array_->rowSpacing *= turn.across;
 }
 
 FcEntity* FcInsert::FindObjectByHandle(FcHandle handle) {
@@ -642,12 +658,12 @@ int FcInsert::ReadDwgData(FcFilerDwg& filer) {
   SetXScale(xScale);
   SetYScale(yScale);
   rotation_ = rotation;
-  if (IsReversedExtrusion(extrusion[0], extrusion[1], extrusion[2])) TurnOverReadFromBelow();
   SetEntitiesFollow(follow);
   SetColumns(columns);
   SetRows(rows);
   SetColumnSpacing(columnSpacing);
   SetRowSpacing(rowSpacing);
+  TakeFilePlane(extrusion, z);
   return kFcStatusOk;
 }
 

@@ -131,9 +131,12 @@ class FcInsert : public FcEntity {
 
  private:
   void CopyOwnFields(const FcInsert& other);
-  // A reference read as seen from below (extrusion 0, 0, -1) is turned
-  // over in its plane: its x, its x scale and its rotation change sign.
-  void TurnOverReadFromBelow();
+  // A reference a file gives in a plane of its own (see PlanViewMatrix),
+  // its insertion point, rotation, scales and array in that plane, is
+  // placed where it lies seen from above. Seen from below (extrusion
+  // 0, 0, -1) its x, its x scale, its rotation and its column spacing
+  // change sign.
+  void TakeFilePlane(const double (&extrusion)[3], double elevation);
   // Draws the block's entities once per cell under the saved nesting.
   void DrawCells(FcDrawSink& sink, FcBlock& block, const FcNestingState& outer) const;
   // The boundary pieces of the block's entities that the reference shows:

@@ -63,11 +63,7 @@ int FcCircle::ReadCircleGroup(const FcResBuf& group, FilePlane& plane) {
     plane.elevation = group.z;
   }
   if (group.type == 40) radius_ = group.realValue;
-  if (group.type == 210) {
-    plane.normal[0] = group.x;
-    plane.normal[1] = group.y;
-    plane.normal[2] = group.z;
-  }
+  if (group.type == 210) TakeExtrusionGroup(group, plane.normal);
   return kFcStatusOk;
 }
 

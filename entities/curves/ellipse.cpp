@@ -7,6 +7,7 @@
 
 #include "core/areas.h"
 #include "core/ellipses.h"
+#include "core/extrusion_plane.h"
 #include "core/geometry_basics.h"
 #include "core/matrix2d.h"
 #include "core/resbuf.h"
@@ -144,9 +145,7 @@ int FcEllipse::ReadEllipseGroup(const FcResBuf& group, FileForm& form) {
       form.endParameter = group.realValue;
       break;
     case 210:
-      form.normal[0] = group.x;
-      form.normal[1] = group.y;
-      form.normal[2] = group.z;
+      TakeExtrusionGroup(group, form.normal);
       break;
     default:
       break;

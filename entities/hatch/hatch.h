@@ -76,9 +76,11 @@ class FcHatch : public FcEntity {
  private:
   void CopyOwnFields(const FcEntity* other);
   int ReadHatchGroup(FcFiler& filer, const FcResBuf& group);
-  // Turns the data of a record read with the extrusion (0, 0, -1) into
-  // world coordinates.
-  void MirrorReversedExtrusion();
+  // Turns the data of a record read in a plane of its own (see
+  // PlanViewMatrix), as one drawn from below (mirrored, in other programs)
+  // comes with the extrusion (0, 0, -1), into where it lies seen from
+  // above.
+  void TakeFilePlane(const double (&extrusion)[3], double elevation);
   // False when a family was too dense to draw.
   bool GenerateSegments();
 

@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "core/resbuf.h"
+#include "core/extrusion_plane.h"
 #include "core/matrix2d.h"
+#include "core/resbuf.h"
 #include "database/entity_dxf.h"
-#include "entities/curves/circle.h"
 #include "entities/hatch/hatch.h"
 #include "filers/filer.h"
 #include "filers/filer_dwg.h"
@@ -71,22 +71,23 @@ int FcHatch::ReadHatchGroup(FcFiler& filer, const FcResBuf& group) {
 
 int FcHatch::ReadDxf(FcFiler& filer) {
   Clear();
-  bool reversed = false;
-  const int result = ReadEntityDxf(*this, filer, kSubclassMarker, [this, &filer, &reversed](const FcResBuf& group) {
-    if (group.type == 210) reversed = IsReversedExtrusion(group.x, group.y, group.z);
-    return ReadHatchGroup(filer, group);
-  });
-  if (result == kFcStatusOk && reversed) MirrorReversedExtrusion();
+  double extrusion[3] = {0.0, 0.0, 1.0};
+  double elevation = 0.0;
+  const int result =
+      ReadEntityDxf(*this, filer, kSubclassMarker, [this, &filer, &extrusion, &elevation](const FcResBuf& group) {
+        // The loops and the seeds read their own points: the record's
+        // point gives the plane's elevation alone.
+        if (group.type == 10) elevation = group.z;
+        if (group.type == 210) TakeExtrusionGroup(group, extrusion);
+        return ReadHatchGroup(filer, group);
+      });
+  if (result == kFcStatusOk) TakeFilePlane(extrusion, elevation);
   return result;
 }
 
-// A hatch drawn from below (mirrored, in other programs) comes with the
-// extrusion (0, 0, -1): its loops, pattern and seeds are then in a plane
-// whose x axis is the world's -x.
-void FcHatch::MirrorReversedExtrusion() {
-  FcMatrix2d mirror;
-  mirror.a = -1.0;
-  Transform(mirror);
+void FcHatch::TakeFilePlane(const double (&extrusion)[3], double elevation) {
+  FcMatrix2d plan;
+  if (PlanViewMatrix(extrusion, elevation, plan)) Transform(plan);
 }
 
 void FcHatch::WriteDwgData(FcFilerDwg& filer) {
@@ -109,11 +110,12 @@ void FcHatch::WriteDwgData(FcFilerDwg& filer) {
 int FcHatch::ReadDwgData(FcFilerDwg& filer) {
   Clear();
   double ignored = 0.0;
+  double elevation = 0.0;
   double extrusion[3] = {};
   std::string name;
   std::uint8_t solid = 0;
   std::uint8_t associative = 0;
-  if (!filer.ReadBitDouble(ignored) || !filer.ReadBitDouble(extrusion[0]) || !filer.ReadBitDouble(extrusion[1]) ||
+  if (!filer.ReadBitDouble(elevation) || !filer.ReadBitDouble(extrusion[0]) || !filer.ReadBitDouble(extrusion[1]) ||
       !filer.ReadBitDouble(extrusion[2]) || !filer.ReadText(name) || !filer.ReadBit(solid) ||
       !filer.ReadBit(associative)) {
     return kFcStatusReadError;
@@ -134,7 +136,7 @@ int FcHatch::ReadDwgData(FcFilerDwg& filer) {
     if (!std::isfinite(seed.x) || !std::isfinite(seed.y)) return kFcStatusReadError;
     seeds_.push_back(seed);
   }
-  if (IsReversedExtrusion(extrusion[0], extrusion[1], extrusion[2])) MirrorReversedExtrusion();
+  TakeFilePlane(extrusion, elevation);
   return kFcStatusOk;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/point2d.h"
@@ -183,10 +184,11 @@ class FcPolyline : public FcEntity {
   // again.
   void FinishReadVertices(std::vector<PolylineVertex>& dropped);
   int ReadDwgLightweight(FcFilerDwg& filer);
-  // A polyline whose extrusion is (0, 0, -1) lies in a plane seen from
-  // below: its vertices, read in that plane, are mirrored across the Y
-  // axis into the drawing's, and so its arcs turn the other way.
-  void MirrorReadVertices();
+  // A polyline a file gives in a plane of its own (see PlanViewMatrix),
+  // as one whose extrusion is (0, 0, -1) lies in a plane seen from below,
+  // has its vertices, read in that plane, placed where they lie seen from
+  // above.
+  void PlaceReadVertices(const double (&extrusion)[3], double elevation);
 
   FcHandle seqendHandle_ = 0;
   FcSeqendXdata seqendXdata_;
@@ -198,8 +200,13 @@ class FcPolyline : public FcEntity {
   std::vector<FcHandle> readFitHandles_;
   std::int32_t flags_ = 0;
   std::int32_t curveType_ = 0;
-  // Read with the heavy record's head, whose vertices come after it.
-  bool reversedExtrusion_ = false;
+  // The plane of its own a DWG file gave the heavy record's head in,
+  // whose vertices come after it; none for the drawing's own plane.
+  struct ReadPlane {
+    double extrusion[3] = {0.0, 0.0, 1.0};
+    double elevation = 0.0;
+  };
+  std::unique_ptr<ReadPlane> readPlane_;
 };
 
 // Fits every fitted polyline of the drawing that has no fit yet, with the

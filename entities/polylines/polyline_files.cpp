@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 
+#include "core/extrusion_plane.h"
+#include "core/matrix2d.h"
 #include "core/resbuf.h"
 #include "core/resbuf_text.h"
 #include "database/block.h"
@@ -11,7 +14,6 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/system_var_access.h"
-#include "entities/curves/circle.h"
 #include "entities/polylines/heavy_polyline_records.h"
 #include "entities/polylines/polyline.h"
 #include "entities/polylines/vertex_2d.h"
@@ -142,17 +144,23 @@ int FcPolyline::ReadDxf(FcFiler& filer) {
   return -1;
 }
 
-void FcPolyline::MirrorReadVertices() {
+void FcPolyline::PlaceReadVertices(const double (&extrusion)[3], double elevation) {
+  FcMatrix2d plan;
+  if (!PlanViewMatrix(extrusion, elevation, plan)) return;
+  // An arc keeps how far it bulges, as a tilted arc keeps its radius; a
+  // mirror turns it the other way.
+  const bool mirrors = PlanViewMirrors(plan);
   for (PolylineVertex& vertex : vertices_) {
-    vertex.x = -vertex.x;
-    vertex.bulge = -vertex.bulge;
+    TransformXY(vertex.x, vertex.y, plan, &vertex.x, &vertex.y);
+    if (mirrors) vertex.bulge = -vertex.bulge;
   }
 }
 
 int FcPolyline::ReadDxfLightweight(FcFiler& filer) {
   PolylineVertex pending;
   bool hasPending = false;
-  bool reversed = false;
+  double extrusion[3] = {0.0, 0.0, 1.0};
+  double elevation = 0.0;
   bool constant = false;
   double constantWidth = 0.0;
   bool countSeen = false;
@@ -173,7 +181,7 @@ int FcPolyline::ReadDxfLightweight(FcFiler& filer) {
       case 0:
       case 100:
         flush();
-        if (reversed) MirrorReadVertices();
+        PlaceReadVertices(extrusion, elevation);
         filer.UnreadGroup();
         // The vertices that follow tell their count: one they belie is
         // counted as a repair.
@@ -204,8 +212,9 @@ int FcPolyline::ReadDxfLightweight(FcFiler& filer) {
         }
         break;
       case 70: SetClosed((group.intValue & kPolylineClosed) != 0); break;
+      case 38: elevation = group.realValue; break;
       case 210:
-        reversed = IsReversedExtrusion(group.x, group.y, group.z);
+        TakeExtrusionGroup(group, extrusion);
         break;
       case 90:
         if (!countSeen && group.intValue > 0) vertices_.reserve(std::min(group.intValue, kMaxReservedVertices));
@@ -224,7 +233,8 @@ int FcPolyline::ReadDxfLightweight(FcFiler& filer) {
 
 int FcPolyline::ReadDxfHeavy(FcFiler& filer) {
   SetHeavy(true);
-  bool reversed = false;
+  double extrusion[3] = {0.0, 0.0, 1.0};
+  double elevation = 0.0;
   double defaultStart = 0.0;
   double defaultEnd = 0.0;
   std::vector<PolylineVertex> dropped;
@@ -246,7 +256,7 @@ int FcPolyline::ReadDxfHeavy(FcFiler& filer) {
       }
       if ((flags_ & kPolyline3dOrMesh) != 0) return -1;
       FinishReadVertices(dropped);
-      if (reversed) MirrorReadVertices();
+      PlaceReadVertices(extrusion, elevation);
       return kFcStatusOk;
     }
     if (inVertices) continue;
@@ -259,8 +269,10 @@ int FcPolyline::ReadDxfHeavy(FcFiler& filer) {
       case 41: if (Finite(group.realValue)) defaultEnd = group.realValue; break;
       case 70: flags_ = group.intValue; break;
       case 75: curveType_ = HeavyCurveType(group.intValue); break;
+      // The head's point gives the plane's elevation alone.
+      case 10: elevation = group.z; break;
       case 210:
-        reversed = IsReversedExtrusion(group.x, group.y, group.z);
+        TakeExtrusionGroup(group, extrusion);
         break;
       case 1001:
         filer.UnreadGroup();
@@ -411,15 +423,16 @@ int FcPolyline::ReadDwgData(FcFilerDwg& filer) {
   std::int16_t flags = 0;
   std::int16_t curveType = 0;
   double ignored = 0.0;
-  double extrusion[3] = {};
+  ReadPlane plane;
   if (!filer.ReadBitShort(flags) || !filer.ReadBitShort(curveType) || !filer.ReadBitDouble(ignored) ||
-      !filer.ReadBitDouble(ignored) || !filer.ReadThickness(ignored) || !filer.ReadBitDouble(ignored) ||
-      !filer.ReadExtrusion(extrusion)) {
+      !filer.ReadBitDouble(ignored) || !filer.ReadThickness(ignored) || !filer.ReadBitDouble(plane.elevation) ||
+      !filer.ReadExtrusion(plane.extrusion)) {
     return kFcStatusReadError;
   }
   flags_ = static_cast<std::uint16_t>(flags);
   curveType_ = HeavyCurveType(curveType);
-  reversedExtrusion_ = IsReversedExtrusion(extrusion[0], extrusion[1], extrusion[2]);
+  FcMatrix2d plan;
+  if (PlanViewMatrix(plane.extrusion, plane.elevation, plan)) readPlane_ = std::make_unique<ReadPlane>(plane);
   return kFcStatusOk;
 }
 
@@ -429,9 +442,10 @@ int FcPolyline::ReadDwgLightweight(FcFilerDwg& filer) {
   flags_ = (word & 512) != 0 ? kPolylineClosed : 0;
   double width = 0.0;
   double ignored = 0.0;
-  double extrusion[3] = {};
+  double elevation = 0.0;
+  double extrusion[3] = {0.0, 0.0, 1.0};
   if ((word & 4) != 0 && !filer.ReadBitDouble(width)) return kFcStatusReadError;
-  if ((word & 8) != 0 && !filer.ReadBitDouble(ignored)) return kFcStatusReadError;
+  if ((word & 8) != 0 && !filer.ReadBitDouble(elevation)) return kFcStatusReadError;
   if ((word & 2) != 0 && !filer.ReadBitDouble(ignored)) return kFcStatusReadError;
   if ((word & 1) != 0 && !filer.Read3BitDouble(extrusion)) return kFcStatusReadError;
   std::int32_t count = 0;
@@ -477,7 +491,7 @@ int FcPolyline::ReadDwgLightweight(FcFilerDwg& filer) {
     }
     SetVertexWidths(i, start, end);
   }
-  if (IsReversedExtrusion(extrusion[0], extrusion[1], extrusion[2])) MirrorReadVertices();
+  PlaceReadVertices(extrusion, elevation);
   return kFcStatusOk;
 }
 
@@ -570,7 +584,7 @@ int FcPolyline::ReadDwgSubRecords(FcFilerDwg& filer, FcHandle first, FcHandle la
     current = next;
   }
   FinishReadVertices(dropped);
-  if (std::exchange(reversedExtrusion_, false)) MirrorReadVertices();
+  if (const std::unique_ptr<ReadPlane> plane = std::move(readPlane_)) PlaceReadVertices(plane->extrusion, plane->elevation);
   ReadDwgSeqendXdata(filer, seqendHandle_, seqendXdata_);
   if (seqendHandle_ != 0) seqendHandle_ = ClaimedRecordHandle(filer, seqendHandle_, "SEQEND");
   return kFcStatusOk;

@@ -55,11 +55,7 @@ int FcCornerEntity::ReadDxf(FcFiler& filer) {
     if (group.type == 10) elevation = group.z;
     if (group.type == 13) fourthRead = true;
     if (group.type == 70) SetHiddenEdges(group.intValue);
-    if (group.type == 210) {
-      normal[0] = group.x;
-      normal[1] = group.y;
-      normal[2] = group.z;
-    }
+    if (group.type == 210) TakeExtrusionGroup(group, normal);
     return kFcStatusOk;
   };
   const int result = ReadEntityDxf(*this, filer, style_.subclassMarker, readGroup);

@@ -143,6 +143,12 @@ class FcMText : public FcEntity {
  private:
   void CopyOwnFields(const FcMText& other);
   int ReadMTextGroup(FcFiler& filer, const FcResBuf& group, bool& directionRead);
+  // The insertion point and the direction a file gives are the world's,
+  // but a record may give the direction by an angle alone, in a plane of
+  // its own (see PlanViewMatrix) as a text's, which is then taken to where
+  // it runs seen from above. A text in a plane seen from below shows mirrored, and its
+  // save keeps that by the extrusion (0, 0, -1).
+  void TakeFilePlane(const double (&extrusion)[3], bool directionInWorld);
   // The text as the DWG form can hold it.
   std::string_view ContentsForDwg(FcFilerDwg& filer) const;
   // The corners of the grip box in text coordinates, in grip order after

@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "core/code_pages.h"
+#include "core/extrusion_plane.h"
 #include "core/finite_or.h"
+#include "core/matrix2d.h"
 #include "core/resbuf.h"
 #include "core/resbuf_text.h"
 #include "database/entity_dxf.h"
@@ -12,7 +14,6 @@
 #include "database/shown_text.h"
 #include "database/system_var_access.h"
 #include "database/text_style.h"
-#include "entities/curves/circle.h"
 #include "entities/text/mtext.h"
 #include "entities/text/text_style_lookup.h"
 #include "filers/filer.h"
@@ -96,9 +97,6 @@ int FcMText::ReadMTextGroup(FcFiler& filer, const FcResBuf& group, bool& directi
       SetXDirection({group.x, group.y});
       directionRead = true;
       break;
-    case 210:
-      reversedExtrusion_ = IsReversedExtrusion(group.x, group.y, group.z);
-      break;
     case 40:
       height_ = group.realValue;
       break;
@@ -126,6 +124,14 @@ int FcMText::ReadMTextGroup(FcFiler& filer, const FcResBuf& group, bool& directi
   return kFcStatusOk;
 }
 
+void FcMText::TakeFilePlane(const double (&extrusion)[3], bool directionInWorld) {
+  FcMatrix2d plan;
+  if (!PlanViewMatrix(extrusion, 0.0, plan)) return;
+  reversedExtrusion_ = PlanViewMirrors(plan);
+  if (directionInWorld) return;
+  SetXDirection(TransformVector(plan, xDirection_));
+}
+
 int FcMText::ReadDxf(FcFiler& filer) {
   xDirection_ = {1.0, 0.0};
   reversedExtrusion_ = false;
@@ -133,9 +139,16 @@ int FcMText::ReadDxf(FcFiler& filer) {
   style_ = nullptr;
   if (const FcGraph* graph = filer.GetGraph()) SetStyle(graph->GetTextStyleList().Find("STANDARD"));
   bool directionRead = false;
+  bool angleRead = false;
+  double extrusion[3] = {0.0, 0.0, 1.0};
   const int result = ReadEntityDxf(
-      *this, filer, kSubclassMarker,
-      [this, &filer, &directionRead](const FcResBuf& group) { return ReadMTextGroup(filer, group, directionRead); });
+      *this, filer, kSubclassMarker, [this, &filer, &directionRead, &angleRead, &extrusion](const FcResBuf& group) {
+        if (group.type == 50) angleRead = true;
+        if (group.type == 210) TakeExtrusionGroup(group, extrusion);
+        return ReadMTextGroup(filer, group, directionRead);
+      });
+  // A record that gives neither runs along world x.
+  TakeFilePlane(extrusion, directionRead || !angleRead);
   // A text 0 high would show nothing.
   height_ = ReadableTextHeight(height_, style_, kDefaultHeight);
   return result;
@@ -211,7 +224,7 @@ int FcMText::ReadDwgData(FcFilerDwg& filer) {
   }
   insertion_ = insertion;
   SetXDirection(direction);
-  reversedExtrusion_ = IsReversedExtrusion(extrusion[0], extrusion[1], extrusion[2]);
+  TakeFilePlane(extrusion, true);
   // What is not finite reads as a record without the value gives it.
   referenceWidth_ = FiniteOr(width, 0.0);
   height_ = FiniteOr(height, 0.0);

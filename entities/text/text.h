@@ -187,11 +187,13 @@ class FcText : public FcEntity {
  private:
   void CopyOwnFields(const FcText& other);
   int ReadTextGroup(FcFiler& filer, const FcResBuf& group);
-  // A text read with the extrusion (0, 0, -1), as other programs write a
-  // mirrored one, lies in a plane seen from below: seen from above it is
-  // mirrored across the Y axis, which turns it upside down in the drawing's
-  // plane.
-  void TurnOverFromReversedPlane(const FcTextStyle* style);
+  // A text a file gives in a plane of its own (see PlanViewMatrix), its
+  // points and rotation in that plane, is placed where it lies seen from
+  // above. True when the plane is seen from below, as other programs
+  // write a mirrored text with the extrusion (0, 0, -1): seen from above
+  // the text is mirrored, which the caller makes by turning it upside
+  // down once its style is known.
+  bool TakeFilePlane(const double (&extrusion)[3], double elevation);
   // Turns the text upside down where it stands, as a mirror does: the flags
   // it shows by, the style's when it has none of its own, are kept but for
   // upside down.
@@ -219,8 +221,8 @@ class FcText : public FcEntity {
 
   // The small fields together, so that no padding lies between them.
   std::uint8_t caret_ = 0;
-  // Set by a DWG record read with a reversed extrusion until its style is
-  // known.
+  // Set by a DWG record read in a plane seen from below until its style
+  // is known.
   std::uint8_t readReversed_ = 0;
   std::int16_t generationFlags_ = 0;
   std::int16_t horizontal_ = kTextLeft;

@@ -4,8 +4,10 @@
 #include <string_view>
 #include <utility>
 
+#include "core/extrusion_plane.h"
 #include "core/finite_or.h"
 #include "core/geometry_basics.h"
+#include "core/matrix2d.h"
 #include "core/point2d.h"
 #include "core/resbuf.h"
 #include "core/resbuf_text.h"
@@ -14,7 +16,6 @@
 #include "database/graph.h"
 #include "database/system_var_access.h"
 #include "database/text_style.h"
-#include "entities/curves/circle.h"
 #include "entities/text/text.h"
 #include "entities/text/text_style_lookup.h"
 #include "filers/dxf_angles.h"
@@ -123,10 +124,12 @@ int FcText::ReadTextDxf(FcFiler& filer, std::span<const int> belowCodes, FcGroup
   style_ = nullptr;
   styleHandle_ = 0;
   styleName_ = "standard";
-  bool reversed = false;
-  auto readGroup = [this, &filer, &reversed, belowCodes, below](const FcResBuf& group) {
+  double extrusion[3] = {0.0, 0.0, 1.0};
+  double elevation = 0.0;
+  auto readGroup = [this, &filer, &extrusion, &elevation, belowCodes, below](const FcResBuf& group) {
     if (std::find(belowCodes.begin(), belowCodes.end(), group.type) != belowCodes.end()) return below(group);
-    if (group.type == 210) reversed = IsReversedExtrusion(group.x, group.y, group.z);
+    if (group.type == 10) elevation = group.z;
+    if (group.type == 210) TakeExtrusionGroup(group, extrusion);
     return ReadTextGroup(filer, group);
   };
   int result = ReadEntityDxf(*this, filer, kSubclassMarker, readGroup);
@@ -146,17 +149,23 @@ int FcText::ReadTextDxf(FcFiler& filer, std::span<const int> belowCodes, FcGroup
   // width could not be fitted.
   height_ = ReadableTextHeight(height_, style, kDefaultHeight);
   if (widthFactor_ == 0.0) widthFactor_ = 1.0;
-  if (reversed) TurnOverFromReversedPlane(style);
+  if (TakeFilePlane(extrusion, elevation)) ToggleUpsideDown(style);
   return result;
 }
 
-void FcText::TurnOverFromReversedPlane(const FcTextStyle* style) {
-  // Subtracted from 0, so that a point on the axis is not written as -0.
-  insertion_.x = 0.0 - insertion_.x;
-  alignment_.x = 0.0 - alignment_.x;
-  rotation_ = kPi - rotation_;
+bool FcText::TakeFilePlane(const double (&extrusion)[3], double elevation) {
+  FcMatrix2d plan;
+  if (!PlanViewMatrix(extrusion, elevation, plan)) return false;
+  TransformPoint(plan, insertion_);
+  TransformPoint(plan, alignment_);
+  PlanViewTurn turn;
+  if (!PlanViewTurnOf(extrusion, rotation_, turn)) return false;
+  // The text runs along its base line's direction seen from above and
+  // keeps its height and width, as a tilted circle keeps its radius.
+  // Mirrored, it runs the other way upside down.
+  rotation_ = turn.mirrors ? turn.angle + kPi : turn.angle;
   NormalizeAngle(rotation_);
-  ToggleUpsideDown(style);
+  return turn.mirrors;
 }
 
 void FcText::WriteDwgData(FcFilerDwg& filer) {
@@ -201,15 +210,15 @@ struct DwgTextData {
   std::int16_t generation = 0;
   std::int16_t horizontal = 0;
   std::int16_t vertical = 0;
+  double elevation = 0.0;
   double extrusion[3] = {};
 };
 
 bool ReadDwgText2000(FcFilerDwg& filer, DwgTextData& data) {
   std::uint8_t flags = 0;
-  double elevation = 0.0;
   double thickness = 0.0;
   if (!filer.ReadRawChar(flags)) return false;
-  if ((flags & kNoElevation) == 0 && !filer.ReadRawDouble(elevation)) return false;
+  if ((flags & kNoElevation) == 0 && !filer.ReadRawDouble(data.elevation)) return false;
   if (!filer.ReadRawDouble(data.insertion.x) || !filer.ReadRawDouble(data.insertion.y)) return false;
   data.alignment = data.insertion;
   if ((flags & kNoAlignment) == 0 && (!filer.ReadDefaultDouble(data.insertion.x, data.alignment.x) ||
@@ -228,9 +237,8 @@ bool ReadDwgText2000(FcFilerDwg& filer, DwgTextData& data) {
 }
 
 bool ReadDwgTextR14(FcFilerDwg& filer, DwgTextData& data) {
-  double elevation = 0.0;
   double thickness = 0.0;
-  return filer.ReadBitDouble(elevation) && filer.ReadRawDouble(data.insertion.x) &&
+  return filer.ReadBitDouble(data.elevation) && filer.ReadRawDouble(data.insertion.x) &&
          filer.ReadRawDouble(data.insertion.y) && filer.ReadRawDouble(data.alignment.x) &&
          filer.ReadRawDouble(data.alignment.y) && filer.ReadExtrusion(data.extrusion) &&
          filer.ReadThickness(thickness) && filer.ReadBitDouble(data.oblique) && filer.ReadBitDouble(data.rotation) &&
@@ -260,7 +268,8 @@ int FcText::ReadDwgData(FcFilerDwg& filer) {
   generationFlags_ = data.generation;
   horizontal_ = data.horizontal;
   vertical_ = data.vertical;
-  readReversed_ = IsReversedExtrusion(data.extrusion[0], data.extrusion[1], data.extrusion[2]) ? 1 : 0;
+  // Turning the text upside down waits for its style.
+  readReversed_ = TakeFilePlane(data.extrusion, data.elevation) ? 1 : 0;
   return kFcStatusOk;
 }
 
@@ -279,6 +288,6 @@ int FcText::ReadDwgHandles(FcFilerDwg& filer, FcHandle&, FcHandle&, FcHandle&) {
   SetStyle(style);
   // As in DXF: a text 0 high would show nothing.
   height_ = ReadableTextHeight(height_, style, kDefaultHeight);
-  if (std::exchange(readReversed_, 0) != 0) TurnOverFromReversedPlane(style);
+  if (std::exchange(readReversed_, 0) != 0) ToggleUpsideDown(style);
   return kFcStatusOk;
 }

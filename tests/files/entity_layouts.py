@@ -249,10 +249,51 @@ def heavy_polylines_drawing():
     return drawing_text(doc)
 
 
+# Planes of their own: tilted towards world x and seen from above, tilted
+# towards world -y and seen from below, and seen from below upright.
+TILTED_PLANES = ((0.6, 0, 0.8), (0, -0.6, -0.8), (0, 0, -1))
+
+
+def tilted_planes_drawing():
+    """Every kind that gives its points in a plane of its own, in each of
+    TILTED_PLANES at an elevation: texts, a block's attribute definition,
+    references to the block with attributes, an array of references,
+    polylines light and heavy with an arc, a hatch and points."""
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    for number, extrusion in enumerate(TILTED_PLANES):
+        plane = {"extrusion": extrusion}
+        x = 20 * number
+        block = doc.blocks.new(f"PLATE{number}")
+        block.add_line((0, 0), (2, 1))
+        block.add_attdef("TAG", (1, 2), dxfattribs={"height": 0.5, "rotation": 20, **plane})
+        msp.add_text("tilted", dxfattribs={"insert": (x, 3, 2), "rotation": 30, "height": 1, **plane})
+        centred = msp.add_text("centred", dxfattribs={"rotation": 120, "height": 1, "halign": 1, **plane})
+        centred.dxf.insert = (x + 1, 5, 2)
+        centred.dxf.align_point = (x + 2, 6, 2)
+        reference = msp.add_blockref(block.name, (x + 4, 7, 3), dxfattribs={
+            "rotation": 40, "xscale": 2, "yscale": 1.5, **plane})
+        reference.add_attrib("TAG", "value", (x + 5, 9, 3), dxfattribs={"height": 0.5, "rotation": 60, **plane})
+        msp.add_blockref(block.name, (x + 6, -4, 1), dxfattribs={
+            "rotation": 15, "column_count": 3, "row_count": 2, "column_spacing": 4, "row_spacing": 3, **plane})
+        light = msp.add_lwpolyline([(x, 10, 0, 0, 0.5), (x + 3, 11), (x + 5, 10)], format="xyseb",
+                                   dxfattribs=plane)
+        light.dxf.elevation = 4
+        heavy = msp.add_polyline2d([(x, 14), (x + 2, 15), (x + 4, 14)], dxfattribs=plane)
+        heavy.dxf.elevation = (0, 0, -2)
+        hatch = msp.add_hatch(dxfattribs=plane)
+        hatch.dxf.elevation = (0, 0, 3)
+        hatch.paths.add_polyline_path([(x, 20), (x + 4, 20), (x + 4, 23), (x, 23)])
+        msp.add_point((x + 1, -1, 2), dxfattribs=plane)
+        msp.add_mtext("tilted", dxfattribs={"insert": (x, 30, 1), "text_direction": (0, 1, 0), **plane})
+    return drawing_text(doc)
+
+
 NAMED_DRAWINGS = {
     "twin_applications": twin_applications_drawing,
     "long_names": long_names_drawing,
     "heavy_polylines": heavy_polylines_drawing,
+    "tilted_planes": tilted_planes_drawing,
 }
 
 
@@ -376,9 +417,13 @@ def entity_points(entity):
     if kind == "POLYLINE":
         # The vertices a fit made are the writer's own evaluation of the
         # frame; the drawing fits the frame again by its own settings.
-        flat = entity.is_2d_polyline
-        return [in_world(plane if flat else None, vertex.dxf.location)
-                for vertex in entity.vertices if not vertex.dxf.flags & FIT_VERTEX]
+        # A flat one's plane lies at the polyline's elevation, whatever
+        # its vertices' z.
+        kept = [vertex.dxf.location for vertex in entity.vertices if not vertex.dxf.flags & FIT_VERTEX]
+        if not entity.is_2d_polyline:
+            return kept
+        elevation = Vec3(entity.dxf.get("elevation", (0, 0, 0))).z
+        return [in_world(plane, (location.x, location.y), elevation) for location in kept]
     if kind == "SPLINE":
         # A spline given by its fit points alone is written with the
         # control points they make as well.

@@ -15,6 +15,7 @@
 #include "platform/thread_slot.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/object_test_support.h"
+#include "tests/support/point_expect.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -265,57 +266,79 @@ TEST(HatchFilesTest, CountsTheGroupsBelieAreReadAsHints) {
   }
 }
 
-// A hatch drawn from below, as other programs write a mirrored one, has
-// the extrusion (0, 0, -1): its loop, pattern and seed lie mirrored about
-// the y axis in world coordinates, in DXF and in DWG alike.
-TEST(HatchFilesTest, AReversedExtrusionMirrorsLoopsPatternAndSeeds) {
-  const auto expectMirrored = [](FcHatch& hatch) {
+// A hatch in a plane of its own reads where that plane puts it seen from
+// above, in DXF and in DWG alike: drawn from below, as other programs
+// write a mirrored one, it has the extrusion (0, 0, -1), and its loop,
+// pattern and seed lie mirrored about the y axis in world coordinates. A
+// plane tilted towards world x has its x axis along world y and its y axis
+// along world (-0.8, 0, 0.6); one tilted towards world -y and seen from
+// below has its x axis along world x and its y axis along (0, -0.8, 0.6).
+// Each is shifted by the elevation along its normal.
+TEST(HatchFilesTest, AHatchInAPlaneOfItsOwnReadsWhereItLiesSeenFromAbove) {
+  struct Case {
+    const char* name;
+    double extrusion[3];
+    double elevation;
     FcPoint2d min;
     FcPoint2d max;
-    hatch.GetLoops().GetExtents(min, max);
-    EXPECT_NEAR(min.x, -20, 1e-12);
-    EXPECT_NEAR(max.x, -10, 1e-12);
-    EXPECT_NEAR(min.y, 0, 1e-12);
-    EXPECT_NEAR(max.y, 10, 1e-12);
-    ASSERT_EQ(hatch.GetSeedPoints().size(), 1u);
-    EXPECT_NEAR(hatch.GetSeedPoints()[0].x, -15, 1e-12);
-    ASSERT_EQ(hatch.GetPattern().GetLines().size(), 1u);
-    EXPECT_NEAR(hatch.GetPattern().GetLines()[0].angle, kPi - 0.5, 1e-6);
-    EXPECT_NEAR(hatch.GetPattern().GetLines()[0].base.x, -1, 1e-12);
+    FcPoint2d seed;
+    FcPoint2d base;
+  } cases[] = {
+      {"seen from below", {0, 0, -1}, 0, {-20, 0}, {-10, 10}, {-15, 5}, {-1, 0}},
+      {"tilted towards x", {0.6, 0, 0.8}, 5, {-5, 10}, {3, 20}, {-1, 15}, {3, 1}},
+      {"tilted towards -y, seen from below", {0, -0.6, -0.8}, 5, {10, -11}, {20, -3}, {15, -7}, {1, -3}},
   };
   const std::string square =
       "91\n1\n92\n2\n72\n0\n73\n1\n93\n4\n10\n10\n20\n0\n10\n20\n20\n0\n10\n20\n20\n10\n"
       "10\n10\n20\n10\n97\n0\n";
   const std::string pattern = "75\n0\n76\n0\n52\n0\n41\n1\n77\n0\n78\n1\n53\n" + std::to_string(0.5 * 180 / kPi) +
                               "\n43\n1\n44\n0\n45\n0\n46\n1\n79\n0\n98\n1\n10\n15\n20\n5\n0\nEOF\n";
-  FcHatch fromDxf;
-  ASSERT_EQ(ReadHatch("5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n-1\n"
-                      "2\nX\n70\n0\n71\n0\n" +
-                          square + pattern,
-                      fromDxf),
-            0);
-  expectMirrored(fromDxf);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool mirror = c.extrusion[2] == -1;
+    const auto expectPlaced = [&c, mirror](FcHatch& hatch) {
+      FcPoint2d min;
+      FcPoint2d max;
+      hatch.GetLoops().GetExtents(min, max);
+      ExpectPointNear(min, c.min, 1e-12);
+      ExpectPointNear(max, c.max, 1e-12);
+      ASSERT_EQ(hatch.GetSeedPoints().size(), 1u);
+      ExpectPointNear(hatch.GetSeedPoints()[0], c.seed, 1e-12);
+      ASSERT_EQ(hatch.GetPattern().GetLines().size(), 1u);
+      ExpectPointNear(hatch.GetPattern().GetLines()[0].base, c.base, 1e-12);
+      if (mirror) EXPECT_NEAR(hatch.GetPattern().GetLines()[0].angle, kPi - 0.5, 1e-6);
+    };
+    FcHatch fromDxf;
+    ASSERT_EQ(ReadHatch("5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbHatch\n10\n0\n20\n0\n30\n" +
+                            std::to_string(c.elevation) + "\n210\n" + std::to_string(c.extrusion[0]) + "\n220\n" +
+                            std::to_string(c.extrusion[1]) + "\n230\n" + std::to_string(c.extrusion[2]) +
+                            "\n2\nX\n70\n0\n71\n0\n" + square + pattern,
+                        fromDxf),
+              0);
+    expectPlaced(fromDxf);
 
-  FcHatch plain;
-  ASSERT_EQ(ReadHatch(std::string(kHatchHead) + square + pattern, plain), 0);
-  FcFilerDwg writer;
-  StartMemory(writer, FcFileKind::kDwg, nullptr);
-  for (double value : {0.0, 0.0, 0.0, -1.0}) writer.WriteBitDouble(value);
-  writer.WriteText("X");
-  writer.WriteBit(0);
-  writer.WriteBit(0);
-  plain.GetLoops().WriteDwg(writer);
-  plain.GetPattern().WriteDwg(writer, false);
-  writer.WriteBitLong(1);
-  writer.WriteRawDouble(15);
-  writer.WriteRawDouble(5);
-  while (writer.GetBitsWritten() % 8 != 0) writer.WriteBit(0);
-  FcFilerDwg reader;
-  reader.AttachFile(writer.DetachFile(), FcFileKind::kDwg);
-  reader.Seek(0, FcSeekOrigin::kBegin);
-  FcHatch fromDwg;
-  ASSERT_EQ(fromDwg.ReadDwgData(reader), 0);
-  expectMirrored(fromDwg);
+    FcHatch plain;
+    ASSERT_EQ(ReadHatch(std::string(kHatchHead) + square + pattern, plain), 0);
+    FcFilerDwg writer;
+    StartMemory(writer, FcFileKind::kDwg, nullptr);
+    writer.WriteBitDouble(c.elevation);
+    for (double value : c.extrusion) writer.WriteBitDouble(value);
+    writer.WriteText("X");
+    writer.WriteBit(0);
+    writer.WriteBit(0);
+    plain.GetLoops().WriteDwg(writer);
+    plain.GetPattern().WriteDwg(writer, false);
+    writer.WriteBitLong(1);
+    writer.WriteRawDouble(15);
+    writer.WriteRawDouble(5);
+    while (writer.GetBitsWritten() % 8 != 0) writer.WriteBit(0);
+    FcFilerDwg reader;
+    reader.AttachFile(writer.DetachFile(), FcFileKind::kDwg);
+    reader.Seek(0, FcSeekOrigin::kBegin);
+    FcHatch fromDwg;
+    ASSERT_EQ(fromDwg.ReadDwgData(reader), 0);
+    expectPlaced(fromDwg);
+  }
 }
 
 // The DWG reader of a loop trusts no count: a loop that announces more

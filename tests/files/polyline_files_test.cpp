@@ -12,6 +12,7 @@
 #include "entities/polylines/polyline_3d.h"
 #include "files/drawing_file.h"
 #include "platform/thread_slot.h"
+#include "tests/support/entity_record_support.h"
 #include "tests/support/object_test_support.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
@@ -215,37 +216,83 @@ TEST(PolylineFilesTest, HeavyPolylinesWithoutFitVerticesReadAsLightweight) {
   EXPECT_EQ(read[0]->GetVertices()[1].x, 3.0);
 }
 
-// A polyline another program wrote with the extrusion (0, 0, -1), as a
-// mirrored one comes, lies in a plane seen from below: in both forms it
-// reads into the drawing's plane mirrored across the Y axis, its arcs then
-// turning the other way, where it would show on the wrong side.
-TEST(PolylineFilesTest, APolylineWithAReversedExtrusionReadsIntoItsTruePlace) {
-  const std::string reversed = "210\n0\n220\n0\n230\n-1\n";
+// A polyline in a plane of its own reads, in both forms, where that plane
+// puts it seen from above, its arcs bulging as far and turning the other
+// way where the plane is seen from below: with the extrusion (0, 0, -1),
+// as a mirrored one comes, it reads mirrored across the Y axis, where it
+// would show on the wrong side. A plane tilted towards world x has its x
+// axis along world y and its y axis along world (-0.8, 0, 0.6); one tilted
+// towards world -y and seen from below has its x axis along world x and
+// its y axis along (0, -0.8, 0.6). Each is shifted by the elevation (the
+// lightweight record's own group, the heavy one's point) along its normal.
+TEST(PolylineFilesTest, APolylineInAPlaneOfItsOwnReadsWhereItLiesSeenFromAbove) {
+  struct Case {
+    const char* name;
+    double extrusion[3];
+    double elevation;
+    FcPoint2d first;
+    FcPoint2d second;
+    double bulge;
+  } cases[] = {
+      {"seen from below", {0, 0, -1}, 0, {-1, 2}, {-3, 4}, -0.5},
+      {"tilted towards x", {0.6, 0, 0.8}, 5, {1.4, 1}, {-0.2, 3}, 0.5},
+      {"tilted towards -y, seen from below", {0, -0.6, -0.8}, 5, {1, -4.6}, {3, -6.2}, -0.5},
+  };
   const std::string head = "0\nSECTION\n2\nENTITIES\n";
   const std::string tail = "0\nENDSEC\n0\nEOF\n";
-  const std::string lightweight =
-      "0\nLWPOLYLINE\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbPolyline\n90\n2\n70\n0\n10\n1\n20\n2\n42\n0.5\n"
-      "10\n3\n20\n4\n" +
-      reversed;
-  const std::string heavy =
-      "0\nPOLYLINE\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDb2dPolyline\n66\n1\n70\n0\n" + reversed +
-      "0\nVERTEX\n5\n2B\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n10\n1\n20\n2\n42\n0.5\n"
-      "0\nVERTEX\n5\n2C\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n10\n3\n20\n4\n"
-      "0\nSEQEND\n5\n2D\n100\nAcDbEntity\n8\n0\n";
-  for (const std::string& record : {lightweight, heavy}) {
-    const std::string text = head + record + tail;
-    FcGraph graph;
-    ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), nullptr), FcOpenResult::kDone);
-    const std::vector<const FcPolyline*> read = PolylinesOf(graph);
-    ASSERT_EQ(read.size(), 1u);
-    ASSERT_EQ(read[0]->GetVertexCount(), 2);
-    const PolylineVertex& first = read[0]->GetVertices()[0];
-    const PolylineVertex& second = read[0]->GetVertices()[1];
-    EXPECT_EQ(first.x, -1.0);
-    EXPECT_EQ(first.y, 2.0);
-    EXPECT_EQ(first.bulge, -0.5);
-    EXPECT_EQ(second.x, -3.0);
-    EXPECT_EQ(second.y, 4.0);
+  for (const Case& c : cases) {
+    const auto expectPlaced = [&c](const FcPolyline& read) {
+      ASSERT_EQ(read.GetVertexCount(), 2);
+      const PolylineVertex& first = read.GetVertices()[0];
+      const PolylineVertex& second = read.GetVertices()[1];
+      EXPECT_NEAR(first.x, c.first.x, 1e-12);
+      EXPECT_NEAR(first.y, c.first.y, 1e-12);
+      EXPECT_EQ(first.bulge, c.bulge);
+      EXPECT_NEAR(second.x, c.second.x, 1e-12);
+      EXPECT_NEAR(second.y, c.second.y, 1e-12);
+    };
+    const std::string elevation = std::to_string(c.elevation);
+    const std::string extrusion = "210\n" + std::to_string(c.extrusion[0]) + "\n220\n" +
+                                  std::to_string(c.extrusion[1]) + "\n230\n" + std::to_string(c.extrusion[2]) + "\n";
+    const std::string lightweight =
+        "0\nLWPOLYLINE\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbPolyline\n90\n2\n70\n0\n38\n" + elevation +
+        "\n10\n1\n20\n2\n42\n0.5\n10\n3\n20\n4\n" + extrusion;
+    const std::string heavy =
+        "0\nPOLYLINE\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDb2dPolyline\n66\n1\n10\n0\n20\n0\n30\n" +
+        elevation + "\n70\n0\n" + extrusion +
+        "0\nVERTEX\n5\n2B\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n10\n1\n20\n2\n42\n0.5\n"
+        "0\nVERTEX\n5\n2C\n100\nAcDbEntity\n8\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n10\n3\n20\n4\n"
+        "0\nSEQEND\n5\n2D\n100\nAcDbEntity\n8\n0\n";
+    for (const auto& [form, record] : {std::pair{"lightweight", lightweight}, std::pair{"heavy", heavy}}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + form);
+      const std::string text = head + record + tail;
+      FcGraph graph;
+      ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(text.begin(), text.end()), nullptr),
+                FcOpenResult::kDone);
+      const std::vector<const FcPolyline*> read = PolylinesOf(graph);
+      ASSERT_EQ(read.size(), 1u);
+      expectPlaced(*read[0]);
+    }
+    SCOPED_TRACE(std::string(c.name) + ", lightweight DWG record");
+    // Elevation, extrusion and bulges given; the second vertex by its
+    // difference from the first.
+    const std::vector<char> bits = DwgBits([&c](FcFilerDwg& writer) {
+      writer.WriteBitShort(8 | 1 | 16);
+      writer.WriteBitDouble(c.elevation);
+      for (const double component : c.extrusion) writer.WriteBitDouble(component);
+      writer.WriteBitLong(2);
+      writer.WriteBitLong(2);
+      writer.WriteRawDouble(1);
+      writer.WriteRawDouble(2);
+      writer.WriteDefaultDouble(1, 3);
+      writer.WriteDefaultDouble(2, 4);
+      writer.WriteBitDouble(0.5);
+      writer.WriteBitDouble(0);
+    });
+    FcPolyline fromDwg;
+    fromDwg.SetDwgType(FcPolyline::kDwgTypeLightweight);
+    ASSERT_EQ(ReadDwgDataPrefix(fromDwg, bits, bits.size(), FcFilerDwg::kVersion2000), kFcStatusOk);
+    expectPlaced(fromDwg);
   }
 }
 

@@ -482,22 +482,149 @@ TEST_F(InsertTest, DxfReadingMendsWhatFilesGetWrong) {
   }
 }
 
-// A reference seen from below (extrusion 0, 0, -1) turns over in its
-// plane: its block's corners land where the other program puts them, the
-// rotation turned over with the rest, from DXF and from each release's
-// DWG record alike.
-TEST_F(InsertTest, AReferenceSeenFromBelowPlacesItsBlockAsFromAbove) {
-  const double rotation = 30.0 * kDegToRad;
-  const auto placed = [](const FcInsert& insert, FcPoint2d p) {
-    TransformPoint(insert.CellMatrix(0, 0), p);
-    return p;
+// A reference in a plane of its own lands where that plane puts its block
+// seen from above, from DXF and from each release's DWG record alike: each
+// point of each cell of its array, the rotation, the scales and the
+// spacing taken through the plane with the rest. Seen from below (0, 0, -1)
+// the plane is the world's mirrored across the y axis. A plane tilted
+// towards world x has its x axis along world y and its y axis along world
+// (-0.8, 0, 0.6); one tilted towards world -y and seen from below has its x
+// axis along world x and its y axis along (0, -0.8, 0.6). Each is shifted
+// by the elevation along its normal. Turned by right angles, a block in a
+// tilted plane keeps right angles seen from above.
+TEST_F(InsertTest, AReferenceInAPlaneOfItsOwnPlacesItsBlockWhereItLiesSeenFromAbove) {
+  struct Case {
+    const char* name;
+    double extrusion[3];
+    double elevation;
+    double rotationDegrees;
+    // Where the plane's (1, 0) and (0, 1) go seen from above, and its
+    // (0, 0).
+    FcPoint2d xAxis;
+    FcPoint2d yAxis;
+    FcPoint2d origin;
+  } cases[] = {
+      {"seen from below", {0, 0, -1}, 0, 30, {-1, 0}, {0, 1}, {0, 0}},
+      {"tilted towards x", {0.6, 0, 0.8}, 3, 90, {0, 1}, {-0.8, 0}, {1.8, 0}},
+      {"tilted towards x, unturned", {0.6, 0, 0.8}, 3, 0, {0, 1}, {-0.8, 0}, {1.8, 0}},
+      {"tilted towards -y, seen from below", {0, -0.6, -0.8}, 3, 90, {1, 0}, {0, -0.8}, {0, -1.8}},
+      {"tilted towards -y, turned back", {0, -0.6, -0.8}, 3, -180, {1, 0}, {0, -0.8}, {0, -1.8}},
   };
-  const auto expectPlaced = [&](const FcInsert& insert) {
-    ExpectPointNear(placed(insert, {1, 0}), {-6.732050807568878, 2.0}, 1e-12);
-    ExpectPointNear(placed(insert, {0, 1}), {-4.5, 1.8660254037844388}, 1e-12);
+  const FcPoint2d insertion{5, 1};
+  const double xScale = 2;
+  const double yScale = 1.5;
+  const int columns = 3;
+  const int rows = 2;
+  const double columnSpacing = 4;
+  const double rowSpacing = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double rotation = c.rotationDegrees * kDegToRad;
+    // The block's point p of cell (row, column) in the plane, then seen
+    // from above.
+    const auto expected = [&](FcPoint2d p, int row, int column) {
+      FcPoint2d inCell{xScale * p.x + column * columnSpacing, yScale * p.y + row * rowSpacing};
+      RotateVector(rotation, inCell);
+      const FcPoint2d inPlane{insertion.x + inCell.x, insertion.y + inCell.y};
+      return FcPoint2d{c.origin.x + c.xAxis.x * inPlane.x + c.yAxis.x * inPlane.y,
+                       c.origin.y + c.xAxis.y * inPlane.x + c.yAxis.y * inPlane.y};
+    };
+    const auto expectPlaced = [&](const FcInsert& insert) {
+      ASSERT_EQ(insert.GetColumns(), columns);
+      ASSERT_EQ(insert.GetRows(), rows);
+      for (const auto& [row, column] : {std::pair{0, 0}, std::pair{1, 2}}) {
+        for (const FcPoint2d p : {FcPoint2d{0, 0}, FcPoint2d{1, 0}, FcPoint2d{0, 1}}) {
+          SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column) + " " + std::to_string(p.x) + "," +
+                       std::to_string(p.y));
+          FcPoint2d placed = p;
+          TransformPoint(insert.CellMatrix(row, column), placed);
+          ExpectPointNear(placed, expected(p, row, column), 1e-12);
+        }
+      }
+    };
+    {
+      SCOPED_TRACE("DXF");
+      FcInsert insert;
+      ASSERT_EQ(ReadFromGroups(insert,
+                               {{5, "2A"},
+                                {100, "AcDbEntity"},
+                                {8, "0"},
+                                {100, "AcDbMInsertBlock"},
+                                {2, "FLAG"},
+                                {10, std::to_string(insertion.x)},
+                                {20, std::to_string(insertion.y)},
+                                {30, std::to_string(c.elevation)},
+                                {41, std::to_string(xScale)},
+                                {42, std::to_string(yScale)},
+                                {50, std::to_string(c.rotationDegrees)},
+                                {70, std::to_string(columns)},
+                                {71, std::to_string(rows)},
+                                {44, std::to_string(columnSpacing)},
+                                {45, std::to_string(rowSpacing)},
+                                {210, std::to_string(c.extrusion[0])},
+                                {220, std::to_string(c.extrusion[1])},
+                                {230, std::to_string(c.extrusion[2])},
+                                {0, "EOF"}},
+                               graph),
+                kFcStatusOk);
+      expectPlaced(insert);
+    }
+    for (const std::int32_t version : {FcFilerDwg::kVersionR14, FcFilerDwg::kVersion2000}) {
+      SCOPED_TRACE(version);
+      const std::vector<char> bytes = DwgBits([&](FcFilerDwg& writer) {
+        writer.WriteBitDouble(insertion.x);
+        writer.WriteBitDouble(insertion.y);
+        writer.WriteBitDouble(c.elevation);
+        if (version == FcFilerDwg::kVersion2000) {
+          writer.WriteBit(0);
+          writer.WriteBit(0);
+          writer.WriteRawDouble(xScale);
+          writer.WriteDefaultDouble(xScale, yScale);
+          writer.WriteDefaultDouble(xScale, 1);
+        } else {
+          writer.WriteBitDouble(xScale);
+          writer.WriteBitDouble(yScale);
+          writer.WriteBitDouble(1);
+        }
+        writer.WriteBitDouble(rotation);
+        for (const double component : c.extrusion) writer.WriteBitDouble(component);
+        writer.WriteBit(0);
+        writer.WriteBitShort(columns);
+        writer.WriteBitShort(rows);
+        writer.WriteBitDouble(columnSpacing);
+        writer.WriteBitDouble(rowSpacing);
+      });
+      FcInsert insert;
+      insert.SetDwgType(FcInsert::kDwgTypeArray);
+      ASSERT_EQ(ReadDwgDataPrefix(insert, bytes, bytes.size(), version), kFcStatusOk);
+      expectPlaced(insert);
+    }
+  }
+}
+
+// Turned by other than right angles in a tilted plane, a block would show
+// slanted seen from above, which a rotation and two scales cannot draw: its
+// x axis lands where the plane puts it, and its y axis stays at right
+// angles to that, shortened so that the block's area shrinks as the
+// plane's does seen from above. Seen from below the y axis turns to the
+// mirror's side.
+TEST_F(InsertTest, AReferenceTurnedInATiltedPlaneKeepsItsXAxisAndItsArea) {
+  struct Case {
+    const char* name;
+    const char* normalX;
+    const char* normalY;
+    const char* normalZ;
+    // Where the block's (1, 0) lands from the insertion point at (0, 0),
+    // turned 30 degrees and scaled 2 and 1.5, and the plane's area factor
+    // seen from above, negative for a mirror.
+    FcPoint2d xEnd;
+    double area;
+  } cases[] = {
+      {"tilted towards x", "0.6", "0", "0.8", {-0.8, 1.7320508075688772}, 0.8},
+      {"tilted towards -y, seen from below", "0", "-0.6", "-0.8", {1.7320508075688772, -0.8}, -0.8},
   };
-  {
-    SCOPED_TRACE("DXF");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     FcInsert insert;
     ASSERT_EQ(ReadFromGroups(insert,
                              {{5, "2A"},
@@ -505,45 +632,26 @@ TEST_F(InsertTest, AReferenceSeenFromBelowPlacesItsBlockAsFromAbove) {
                               {8, "0"},
                               {100, "AcDbBlockReference"},
                               {2, "FLAG"},
-                              {10, "5"},
-                              {20, "1"},
+                              {10, "0"},
+                              {20, "0"},
                               {30, "0"},
                               {41, "2"},
+                              {42, "1.5"},
                               {50, "30"},
-                              {210, "0"},
-                              {220, "0"},
-                              {230, "-1"},
+                              {210, c.normalX},
+                              {220, c.normalY},
+                              {230, c.normalZ},
                               {0, "EOF"}},
                              graph),
               kFcStatusOk);
-    expectPlaced(insert);
-  }
-  for (const std::int32_t version : {FcFilerDwg::kVersionR14, FcFilerDwg::kVersion2000}) {
-    SCOPED_TRACE(version);
-    const std::vector<char> bytes = DwgBits([&](FcFilerDwg& writer) {
-      writer.WriteBitDouble(5);
-      writer.WriteBitDouble(1);
-      writer.WriteBitDouble(0);
-      if (version == FcFilerDwg::kVersion2000) {
-        writer.WriteBit(0);
-        writer.WriteBit(0);
-        writer.WriteRawDouble(2);
-        writer.WriteDefaultDouble(2, 1);
-        writer.WriteDefaultDouble(2, 1);
-      } else {
-        writer.WriteBitDouble(2);
-        writer.WriteBitDouble(1);
-        writer.WriteBitDouble(1);
-      }
-      writer.WriteBitDouble(rotation);
-      writer.WriteBitDouble(0);
-      writer.WriteBitDouble(0);
-      writer.WriteBitDouble(-1);
-      writer.WriteBit(0);
-    });
-    FcInsert insert;
-    ASSERT_EQ(ReadDwgDataPrefix(insert, bytes, bytes.size(), version), kFcStatusOk);
-    expectPlaced(insert);
+    const FcMatrix2d matrix = insert.CellMatrix(0, 0);
+    FcPoint2d xEnd{1, 0};
+    FcPoint2d yEnd{0, 1};
+    TransformPoint(matrix, xEnd);
+    TransformPoint(matrix, yEnd);
+    ExpectPointNear(xEnd, c.xEnd, 1e-12);
+    EXPECT_NEAR(xEnd.x * yEnd.x + xEnd.y * yEnd.y, 0.0, 1e-12);
+    EXPECT_NEAR(xEnd.x * yEnd.y - xEnd.y * yEnd.x, 2 * 1.5 * c.area, 1e-12);
   }
 }
 

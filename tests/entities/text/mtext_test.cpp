@@ -166,23 +166,47 @@ TEST_F(MTextRecordTest, TextLongerThanADwgFieldIsCutAndNamed) {
   }
 }
 
+// The direction group is the world's, and a record that gives neither it
+// nor an angle runs along world x; an angle alone turns the text in its
+// own plane (see PlanViewMatrix), which takes it to where it runs seen from
+// above: seen from below (0, 0, -1) the plane's x axis is world -x, tilted
+// towards world x its x axis is world y and its y axis world (-0.8, 0, 0.6),
+// tilted towards world -y and seen from below its x axis is world x and
+// its y axis (0, -0.8, 0.6). A text in a plane seen from below shows
+// mirrored.
 TEST_F(MTextRecordTest, DirectionFromGroup11OrAngle) {
   struct Case {
     const char* name;
     GroupList groups;
     FcPoint2d direction;
+    bool reversed;
+  };
+  const GroupList below = {{210, "0"}, {220, "0"}, {230, "-1"}};
+  const GroupList tilted = {{210, "0.6"}, {220, "0"}, {230, "0.8"}};
+  const GroupList tiltedBelow = {{210, "0"}, {220, "-0.6"}, {230, "-0.8"}};
+  const auto with = [](GroupList groups, const GroupList& plane) {
+    groups.insert(groups.end(), plane.begin(), plane.end());
+    return groups;
   };
   const Case cases[] = {
-      {"angle alone", {{50, "90"}}, {0, 1}},
-      {"direction before the angle wins", {{11, "0"}, {21, "-3"}, {50, "90"}}, {0, -1}},
-      {"direction after the angle wins", {{50, "90"}, {11, "-2"}, {21, "0"}}, {-1, 0}},
-      {"zero direction", {{11, "0"}, {21, "0"}}, {1, 0}},
+      {"angle alone", {{50, "90"}}, {0, 1}, false},
+      {"direction before the angle wins", {{11, "0"}, {21, "-3"}, {50, "90"}}, {0, -1}, false},
+      {"direction after the angle wins", {{50, "90"}, {11, "-2"}, {21, "0"}}, {-1, 0}, false},
+      {"zero direction", {{11, "0"}, {21, "0"}}, {1, 0}, false},
+      {"angle alone seen from below", with({{50, "30"}}, below), {-std::sqrt(3.0) / 2, 0.5}, true},
+      {"direction seen from below", with({{11, "3"}, {21, "4"}, {50, "30"}}, below), {0.6, 0.8}, true},
+      {"angle alone in a tilted plane", with({{50, "90"}}, tilted), {-1, 0}, false},
+      {"direction in a tilted plane", with({{11, "0"}, {21, "2"}, {31, "0"}}, tilted), {0, 1}, false},
+      {"angle alone in a tilted plane seen from below", with({{50, "90"}}, tiltedBelow), {0, -1}, true},
+      {"neither, seen from below", with({}, below), {1, 0}, true},
+      {"neither, in a tilted plane", with({}, tilted), {1, 0}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FcMText read;
     ASSERT_EQ(ReadFromGroups(read, WithHead(c.groups), graph), kFcStatusOk);
     ExpectPointNear(read.GetXDirection(), c.direction, 1e-12);
+    EXPECT_EQ(read.IsExtrusionReversed(), c.reversed);
   }
   FcMText missing;
   EXPECT_EQ(ReadFromGroups(missing, WithHead({{7, "Nowhere"}, {1, "x"}}), graph), kFcStatusOk);

@@ -109,73 +109,129 @@ TEST_F(TextRecordTest, DwgRecordRoundTrip) {
   ExpectSameText(*read);
 }
 
-// A record another program wrote seen from below, with the extrusion
-// (0, 0, -1), as a mirrored text comes, reads mirrored across the Y axis
-// into the drawing's plane: its points' x negated, its rotation turned from
-// r to 180 - r and the text upside down, in DWG of both layouts and in DXF,
-// where flags of 0 stand for the style's.
-TEST_F(TextRecordTest, ARecordSeenFromBelowReadsTurnedOverIntoPlace) {
+// A record in a plane of its own reads where that plane puts it seen from
+// above, in DWG of both layouts and in DXF, where flags of 0 stand for the
+// style's: its points through the plane, its rotation along its base
+// line's direction seen from above, and upside down when the plane is seen
+// from below, as a mirrored text comes with the extrusion (0, 0, -1): its
+// points' x negated, its rotation turned from r to 180 - r. A plane tilted
+// towards world x has its x axis along world y and its y axis along world
+// (-0.8, 0, 0.6); one tilted towards world -y and seen from below has its x
+// axis along world x and its y axis along (0, -0.8, 0.6). Each is shifted
+// by the elevation along its normal.
+TEST_F(TextRecordTest, ARecordInAPlaneOfItsOwnReadsWhereItLiesSeenFromAbove) {
   const double oblique = kPi / 12.0;
   const double rotation = kPi / 6.0;
-  const auto expectTurnedOver = [&](const FcText& read, std::int16_t flags) {
-    ExpectPointNear(read.GetInsertionPoint(), {-1.5, -2.25}, 1e-12);
-    ExpectPointNear(read.GetAlignmentPoint(), {-9.0, -2.25}, 1e-12);
-    EXPECT_NEAR(read.GetRotation(), kPi - rotation, 1e-12);
-    EXPECT_EQ(read.GetGenerationFlags(), flags);
-    EXPECT_EQ(read.GetHorizontalJustification(), kTextRight);
-    EXPECT_EQ(read.GetVerticalJustification(), kTextTop);
-    EXPECT_NEAR(read.GetObliqueAngle(), oblique, 1e-12);
+  struct Case {
+    const char* name;
+    double extrusion[3];
+    double elevation;
+    // Where the plane's (1, 0) and (0, 1) go seen from above, and its
+    // (0, 0).
+    FcPoint2d xAxis;
+    FcPoint2d yAxis;
+    FcPoint2d origin;
+    bool mirrors;
+  } cases[] = {
+      {"seen from below", {0, 0, -1}, 0, {-1, 0}, {0, 1}, {0, 0}, true},
+      {"tilted towards x", {0.6, 0, 0.8}, 3, {0, 1}, {-0.8, 0}, {1.8, 0}, false},
+      {"tilted towards -y, seen from below", {0, -0.6, -0.8}, 3, {1, 0}, {0, -0.8}, {0, -1.8}, true},
   };
-  for (const std::int32_t version : {FcFilerDwg::kVersionR14, FcFilerDwg::kVersion2000}) {
-    SCOPED_TRACE(version);
-    const bool r2000 = version == FcFilerDwg::kVersion2000;
-    const std::vector<char> bits = DwgBits([&](FcFilerDwg& w) {
-      w.SetVersion(version);
-      if (r2000) {
-        // Only the elevation is left out.
-        w.WriteRawByte(0x01);
-        w.WriteRawDouble(1.5);
-        w.WriteRawDouble(-2.25);
-        w.WriteDefaultDouble(1.5, 9.0);
-        w.WriteDefaultDouble(-2.25, -2.25);
-        w.WriteBit(0);
-      } else {
-        w.WriteBitDouble(0.0);
-        for (double v : {1.5, -2.25, 9.0, -2.25}) w.WriteRawDouble(v);
-      }
-      for (double v : {0.0, 0.0, -1.0}) w.WriteBitDouble(v);
-      if (r2000) {
-        w.WriteBit(1);
-        for (double v : {oblique, rotation, 2.5, 0.75}) w.WriteRawDouble(v);
-      } else {
-        for (double v : {0.0, oblique, rotation, 2.5, 0.75}) w.WriteBitDouble(v);
-      }
-      w.WriteText("Room");
-      for (int v : {int{FcText::kBackward}, int{kTextRight}, int{kTextTop}})
-        w.WriteBitShort(static_cast<std::int16_t>(v));
-      w.WriteHandleRef(5, 0, notes->GetHandle());
-    });
-    FcFilerDwg reader;
-    reader.SetVersion(version);
-    reader.AttachFile(std::make_unique<FcFile>(bits), FcFileKind::kDwg);
-    reader.SetGraph(&graph);
-    FcText read;
-    ASSERT_EQ(read.ReadDwgData(reader), kFcStatusOk);
-    FcHandle extra1 = 0, extra2 = 0, extra3 = 0;
-    ASSERT_EQ(read.ReadDwgHandles(reader, extra1, extra2, extra3), kFcStatusOk);
-    expectTurnedOver(read, FcText::kBackward | FcText::kUpsideDown);
-  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto seen = [&c](FcPoint2d p) {
+      return FcPoint2d{c.origin.x + c.xAxis.x * p.x + c.yAxis.x * p.y, c.origin.y + c.xAxis.y * p.x + c.yAxis.y * p.y};
+    };
+    const FcPoint2d direction = {c.xAxis.x * std::cos(rotation) + c.yAxis.x * std::sin(rotation),
+                                 c.xAxis.y * std::cos(rotation) + c.yAxis.y * std::sin(rotation)};
+    double expectedRotation = std::atan2(direction.y, direction.x);
+    if (expectedRotation < 0) expectedRotation += 2 * kPi;
+    const std::int16_t turned = c.mirrors ? FcText::kUpsideDown : 0;
+    const auto expectPlaced = [&](const FcText& read, std::int16_t flags) {
+      ExpectPointNear(read.GetInsertionPoint(), seen({1.5, -2.25}), 1e-12);
+      ExpectPointNear(read.GetAlignmentPoint(), seen({9.0, -2.25}), 1e-12);
+      EXPECT_NEAR(read.GetRotation(), expectedRotation, 1e-12);
+      EXPECT_EQ(read.GetGenerationFlags(), flags);
+      EXPECT_EQ(read.GetHorizontalJustification(), kTextRight);
+      EXPECT_EQ(read.GetVerticalJustification(), kTextTop);
+      EXPECT_NEAR(read.GetObliqueAngle(), oblique, 1e-12);
+      EXPECT_DOUBLE_EQ(read.GetHeight(), 2.5);
+      EXPECT_DOUBLE_EQ(read.GetWidthFactor(), 0.75);
+    };
+    notes->SetGenerationFlags(0);
+    for (const std::int32_t version : {FcFilerDwg::kVersionR14, FcFilerDwg::kVersion2000}) {
+      SCOPED_TRACE(version);
+      const bool r2000 = version == FcFilerDwg::kVersion2000;
+      const std::vector<char> bits = DwgBits([&](FcFilerDwg& w) {
+        w.SetVersion(version);
+        if (r2000) {
+          // Nothing is left out.
+          w.WriteRawByte(0x00);
+          w.WriteRawDouble(c.elevation);
+          w.WriteRawDouble(1.5);
+          w.WriteRawDouble(-2.25);
+          w.WriteDefaultDouble(1.5, 9.0);
+          w.WriteDefaultDouble(-2.25, -2.25);
+          w.WriteBit(0);
+        } else {
+          w.WriteBitDouble(c.elevation);
+          for (double v : {1.5, -2.25, 9.0, -2.25}) w.WriteRawDouble(v);
+        }
+        for (double v : c.extrusion) w.WriteBitDouble(v);
+        if (r2000) {
+          w.WriteBit(1);
+          for (double v : {oblique, rotation, 2.5, 0.75}) w.WriteRawDouble(v);
+        } else {
+          for (double v : {0.0, oblique, rotation, 2.5, 0.75}) w.WriteBitDouble(v);
+        }
+        w.WriteText("Room");
+        for (int v : {int{FcText::kBackward}, int{kTextRight}, int{kTextTop}})
+          w.WriteBitShort(static_cast<std::int16_t>(v));
+        w.WriteHandleRef(5, 0, notes->GetHandle());
+      });
+      FcFilerDwg reader;
+      reader.SetVersion(version);
+      reader.AttachFile(std::make_unique<FcFile>(bits), FcFileKind::kDwg);
+      reader.SetGraph(&graph);
+      FcText read;
+      ASSERT_EQ(read.ReadDwgData(reader), kFcStatusOk);
+      FcHandle extra1 = 0, extra2 = 0, extra3 = 0;
+      ASSERT_EQ(read.ReadDwgHandles(reader, extra1, extra2, extra3), kFcStatusOk);
+      expectPlaced(read, FcText::kBackward | turned);
+    }
 
-  notes->SetGenerationFlags(FcTextStyle::kBackward);
-  FcText fromDxf;
-  ASSERT_EQ(
-      ReadFromGroups(fromDxf, {{5, "2A"},     {100, "AcDbEntity"}, {8, "0"},          {100, "AcDbText"}, {10, "1.5"},
-                               {20, "-2.25"}, {40, "2.5"},         {1, "Room"},       {50, "30"},        {51, "15"},
-                               {7, "Notes"},  {72, "2"},           {11, "9"},         {21, "-2.25"},     {210, "0"},
-                               {220, "0"},    {230, "-1"},         {100, "AcDbText"}, {73, "3"},         {0, "EOF"}},
-                     graph),
-      kFcStatusOk);
-  expectTurnedOver(fromDxf, FcText::kBackward | FcText::kUpsideDown);
+    notes->SetGenerationFlags(FcTextStyle::kBackward);
+    FcText fromDxf;
+    ASSERT_EQ(ReadFromGroups(fromDxf,
+                             {{5, "2A"},
+                              {100, "AcDbEntity"},
+                              {8, "0"},
+                              {100, "AcDbText"},
+                              {10, "1.5"},
+                              {20, "-2.25"},
+                              {30, std::to_string(c.elevation)},
+                              {40, "2.5"},
+                              {41, "0.75"},
+                              {1, "Room"},
+                              {50, "30"},
+                              {51, "15"},
+                              {7, "Notes"},
+                              {72, "2"},
+                              {11, "9"},
+                              {21, "-2.25"},
+                              {31, std::to_string(c.elevation)},
+                              {210, std::to_string(c.extrusion[0])},
+                              {220, std::to_string(c.extrusion[1])},
+                              {230, std::to_string(c.extrusion[2])},
+                              {100, "AcDbText"},
+                              {73, "3"},
+                              {0, "EOF"}},
+                             graph),
+              kFcStatusOk);
+    // Seen from above the style's flags stand; turned over the text needs
+    // flags of its own.
+    expectPlaced(fromDxf, c.mirrors ? FcText::kBackward | FcText::kUpsideDown : 0);
+  }
 }
 
 // A text without flags of its own takes its style's, also read from
