@@ -82,6 +82,10 @@ class FcAppIDList : public FcObject {
   // others' (an object read later may take a freed one's place).
   void NoteSpellingApart(const FcObject& object, int block, std::string_view spelling);
   void ForgetSpellingsApart();
+  // Whether a spelling is noted for a block of the object.
+  bool HasSpellingsApartOf(const FcObject& object) const {
+    return spellingsOwner_ == &object && !spellingsApart_.empty();
+  }
   // The spelling noted for the block of the object, or null.
   const std::string* SpellingApartOf(const FcObject& object, int block) const;
   bool ResolveOwner(FcObject* candidate) override;

@@ -496,6 +496,22 @@ FcExtendData* FcExtendDataList::FindByAppName(std::string_view name) const {
   return nullptr;
 }
 
+namespace {
+
+thread_local std::size_t blocksCompared = 0;
+
+}  // namespace
+
+std::size_t XdataBlocksComparedOnThisThread() { return blocksCompared; }
+
+int FcExtendDataList::IndexOfApp(const FcAppID* application) const {
+  for (int i = 0; i < GetCount(); ++i) {
+    ++blocksCompared;
+    if (items_[static_cast<std::size_t>(i)]->application == application) return i;
+  }
+  return -1;
+}
+
 FcExtendData* FcExtendDataList::FindByAppHandle(FcHandle handle) const {
   for (const auto& block : items_) {
     if (block->application != nullptr && block->application->GetHandle() == handle)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,6 +61,10 @@ class FcExtendData {
   FcResBuf* head = nullptr;
 };
 
+// The blocks IndexOfApp has compared on this thread, for tests that guard
+// against searches that grow with an object's blocks.
+std::size_t XdataBlocksComparedOnThisThread();
+
 // The extended-data blocks of one object, in the order they were added.
 class FcExtendDataList {
  public:
@@ -78,6 +83,8 @@ class FcExtendDataList {
   void RemoveAll();
 
   FcExtendData* FindByAppName(std::string_view name) const;
+  // The position of the first block of the application, -1 for none.
+  int IndexOfApp(const FcAppID* application) const;
   FcExtendData* FindByAppHandle(FcHandle handle) const;
   // The block of the application, made when there is none; null for a
   // null application.

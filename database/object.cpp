@@ -279,16 +279,16 @@ int FcObject::ReadXdata(FcFiler& filer) {
   // one of twins writes them): the block spelt otherwise than the record
   // gets a twin of its own, whichever comes first, or one block would go
   // over the other.
-  int held = -1;
-  for (int i = 0; i < xdata.GetCount() && held < 0; ++i) {
-    if (xdata.GetAt(i)->application == block->application) held = i;
-  }
-  FcGraph* graph = filer.GetGraph();
-  const bool spelledApart =
-      spelling != block->application->GetName() && filer.NameOfRecordAsSpelt("APPID", spelling) == spelling;
-  if (graph != nullptr) {
+  if (FcGraph* graph = filer.GetGraph()) {
     FcAppIDList& applications = graph->GetAppIdList();
     if (xdata.GetCount() == 0) applications.ForgetSpellingsApart();
+    const bool spelledApart =
+        spelling != block->application->GetName() && filer.NameOfRecordAsSpelt("APPID", spelling) == spelling;
+    // Only such a block, or a block of an object that gave one before it,
+    // looks for an earlier block of its record: every block looking cost
+    // an object the square of the applications it names.
+    const int held =
+        spelledApart || applications.HasSpellingsApartOf(*this) ? xdata.IndexOfApp(block->application) : -1;
     const std::string* heldSpelling = held >= 0 ? applications.SpellingApartOf(*this, held) : nullptr;
     if (held >= 0 && spelledApart) {
       block->application = applications.AddTwinWhileReading(filer, spelling);

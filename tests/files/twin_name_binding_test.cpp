@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/resbuf.h"
 #include "database/app_id.h"
@@ -207,6 +208,44 @@ TEST(TwinNameBindingTest, TwinApplicationsOfTwoTablesOrOfOneRecordKeepTheirData)
     ASSERT_EQ(OpenDrawing(graph, path, false, nullptr), FcOpenResult::kDone);
     EXPECT_TRUE(graph.GetRepairedValues().contains("APPID"));
   }
+}
+
+// A line may name thousands of applications, one block each, none spelt
+// otherwise than its record: each block is bound to its own record
+// without a look through the blocks read before it, which cost an object
+// the square of its blocks, while the one spelt apart still gets its twin.
+TEST(TwinNameBindingTest, BlocksOfManyApplicationsAreReadWithoutSearchingEachOther) {
+  constexpr int kApplications = 2000;
+  std::string records = AppRecord("12", "ACAD");
+  GroupList line = {{0, "LINE"}, {5, "2F"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"},
+                    {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {11, "10.0"}, {21, "0.0"}, {31, "0.0"}};
+  for (int i = 0; i < kApplications; ++i) {
+    records += AppRecord(std::to_string(0x100 + i), "APP" + std::to_string(i));
+    line.push_back({1001, "APP" + std::to_string(i)});
+    line.push_back({1000, "held by " + std::to_string(i)});
+  }
+  // The first application spelt otherwise once more, last.
+  line.push_back({1001, "app0"});
+  line.push_back({1000, "held by app0"});
+  const std::string drawing =
+      LfSection("TABLES", twin_names::TableOf("APPID", "9", records)) + LfSection("ENTITIES", LfGroups(line)) +
+      kLfEof;
+  FcGraph graph;
+  const std::size_t before = XdataBlocksComparedOnThisThread();
+  ASSERT_EQ(OpenDrawingFromMemory(graph, std::vector<char>(drawing.begin(), drawing.end()), nullptr),
+            FcOpenResult::kDone);
+  // Each block looking through those before it compares about
+  // kApplications^2 / 2 blocks.
+  EXPECT_LE(XdataBlocksComparedOnThisThread() - before, 4u * kApplications);
+  const FcEntity* read = graph.GetLastEntity();
+  ASSERT_NE(read, nullptr);
+  const FcExtendDataList& xdata = read->GetXdata();
+  ASSERT_EQ(xdata.GetCount(), kApplications + 1);
+  for (int i = 0; i < kApplications; ++i) {
+    ASSERT_EQ(xdata.GetAt(i)->application->GetName(), "APP" + std::to_string(i));
+  }
+  EXPECT_EQ(xdata.GetAt(kApplications)->application->GetName(), "app00");
+  EXPECT_TRUE(graph.GetRepairedValues().contains("APPID"));
 }
 
 // Two layers, linetypes and text styles of long names alike in all a name
