@@ -36,6 +36,7 @@ bool FcFiler::Open(const std::string& path, unsigned flags, FcFileKind kind) {
   pointRunStartLine_ = 0;
   detour_ = {};
   zApartRun_ = -1;
+  flatPointCode_ = -1;
   auto file = std::make_unique<FcFile>();
   if (!file->Open(path, flags)) {
     return false;
@@ -67,6 +68,7 @@ void FcFiler::AttachFile(std::unique_ptr<FcFile> file, FcFileKind kind) {
   pointRunStartLine_ = 0;
   detour_ = {};
   zApartRun_ = -1;
+  flatPointCode_ = -1;
   SetProgressTotal(file_ ? static_cast<std::uint64_t>(file_->GetLength()) : 0);
 }
 

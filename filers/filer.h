@@ -71,6 +71,11 @@ class FcFiler {
   // record that some writer began with its own groups before its markers
   // is read by its group codes alone.
   void PassOverMarkersToRecordEnd() { passOverMarkers_ = true; }
+  // Up to the next group 0, the record's points of the code have no z, as
+  // a lightweight polyline's vertices have none: a point of that code read
+  // without one is not looked after for a z given apart, which would cost
+  // a second pass over every such record.
+  void ReadsFlatPointsToRecordEnd(int pointCode) { flatPointCode_ = pointCode; }
   // Where the last group read starts.
   Place GetGroupPlace() const { return {groupStartPosition_, groupStartLine_}; }
   // Some writers give an object's own groups before its first subclass
@@ -300,6 +305,7 @@ class FcFiler {
   std::int64_t pointRunStart_ = 0;
   std::int32_t pointRunStartLine_ = 0;
   bool passOverMarkers_ = false;
+  int flatPointCode_ = -1;
   // The run HasZApart last looked through, and the point codes whose z it
   // gives apart.
   std::int64_t zApartRun_ = -1;

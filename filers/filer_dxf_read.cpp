@@ -408,6 +408,7 @@ bool FcFiler::ReadGroup(FcResBuf& node) {
     }
     if (ok && node.type == 0) {
       passOverMarkers_ = false;
+      flatPointCode_ = -1;
       detour_.active = false;
     }
   } while (ok && ((passOverMarkers_ && node.type == 100) || TakeDetourAt(groupStartPosition_)));
@@ -613,6 +614,7 @@ void FcFiler::GatherLoosePoints() {
 }
 
 bool FcFiler::HasZApart(int pointCode) {
+  if (pointCode == flatPointCode_) return false;
   if (zApartRun_ != pointRunStart_) {
     // Once for the run: a z that does not follow its y is apart from the
     // x and y its point was read with.

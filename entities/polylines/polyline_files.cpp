@@ -157,6 +157,7 @@ void FcPolyline::PlaceReadVertices(const double (&extrusion)[3], double elevatio
 }
 
 int FcPolyline::ReadDxfLightweight(FcFiler& filer) {
+  filer.ReadsFlatPointsToRecordEnd(10);
   PolylineVertex pending;
   bool hasPending = false;
   double extrusion[3] = {0.0, 0.0, 1.0};
