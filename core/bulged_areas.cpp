@@ -101,6 +101,35 @@ const FcPoint2d& SharedVertex(const LoopEdge& ei, const LoopEdge& ej, int i, int
   return j == i + 1 ? ej.from : ei.from;
 }
 
+// Where two edges have an end at one point, their curves meet there and at
+// most once more: at that point mirrored across the line through the
+// circles' centres, or across the line through the circle's centre square
+// to the segment. A meeting found on the point's side of that line is the
+// point itself, however far off it the crossing routines put it: on an arc
+// whose radius dwarfs the outline they lose more than their tolerance.
+bool IsTheSharedEnd(const LoopEdge& e, const LoopEdge& f, const FcPoint2d& end, const FcPoint2d& x) {
+  if (!e.isArc && !f.isArc) return true;
+  const FcPoint2d& origin = e.isArc ? e.centre : f.centre;
+  FcPoint2d normal{e.centre.y - f.centre.y, f.centre.x - e.centre.x};
+  if (!e.isArc || !f.isArc) {
+    const LoopEdge& line = e.isArc ? f : e;
+    normal = {line.to.x - line.from.x, line.to.y - line.from.y};
+  }
+  const auto side = [&](const FcPoint2d& p) { return normal.x * (p.x - origin.x) + normal.y * (p.y - origin.y); };
+  const double endSide = side(end);
+  return endSide == 0.0 || (side(x) > 0.0) == (endSide > 0.0);
+}
+
+// The end of edge e at which edge f has an end too and which the meeting x
+// of the two is, or null.
+const FcPoint2d* SharedEndAt(const LoopEdge& e, const LoopEdge& f, const FcPoint2d& x) {
+  for (const FcPoint2d* end : {&e.from, &e.to}) {
+    if (!IsSamePoint(*end, f.from) && !IsSamePoint(*end, f.to)) continue;
+    if (IsTheSharedEnd(e, f, *end, x)) return end;
+  }
+  return nullptr;
+}
+
 // Crossings of edge i with a later edge j. Adjacent arcs always meet at their
 // shared vertex; a single such point is no crossing.
 int EdgeCrossings(const LoopEdge& ei, const LoopEdge& ej, bool adjacent, FcPoint2d (&out)[2]) {
@@ -455,10 +484,12 @@ void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> outline,
     const LoopEdge& ej = edges[static_cast<std::size_t>(j)];
     const int count = EdgeCrossings(ei, ej, adjacent, out);
     for (int k = 0; k < count; ++k) {
+      const FcPoint2d* end = SharedEndAt(ei, ej, out[k]);
       // Adjacent arcs crossing twice meet once at their shared vertex.
-      if (adjacent && IsSamePoint(out[k], SharedVertex(ei, ej, i, j))) continue;
-      places.push_back(PlaceOn(edges, i, out[k]));
-      places.push_back(PlaceOn(edges, j, out[k]));
+      if (end != nullptr && adjacent && IsSamePoint(*end, SharedVertex(ei, ej, i, j))) continue;
+      const FcPoint2d& at = end != nullptr ? *end : out[k];
+      places.push_back(PlaceOn(edges, i, at));
+      places.push_back(PlaceOn(edges, j, at));
     }
   });
   // The places in order along the outline; those on one point of one edge

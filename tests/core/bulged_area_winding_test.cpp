@@ -426,4 +426,39 @@ TEST(PolylineArea, IsTheSumOfTheUncrossedLoopsFromEveryStartVertex) {
   }
 }
 
+// An arc so flat that its radius is thousands of times the outline's size,
+// run back over, passes its end vertex twice, and another arc leaves that
+// vertex: the crossing routines put the meeting of the two arcs there a
+// little more than their tolerance off the vertex, where it was taken for
+// a crossing of its own. Each outline is measured from every vertex of it
+// with the edge run back over.
+TEST(PolylineArea, ArcsMeetingAtAVertexPassedTwiceMeasureAlikeFromEveryVertex) {
+  const struct Case {
+    const char* what;
+    std::vector<PolylineVertex> outline;
+    std::size_t runBackOver;
+  } cases[] = {
+      {"a flat arc into a round one, against a wide arc crossing a line",
+       {Vertex(49.222614418395011, -8.3367356526533882, -2.8965300913062979),
+        Vertex(17.905048268609519, -18.538284309492131, 3.5841262749691793e-05),
+        Vertex(45.59918501944415, 21.272338190068496, 1.0470032421385778),
+        Vertex(-29.18525898063476, -45.628308431422717, 0)},
+       1},
+      {"a flat arc into a round one, closed by a line",
+       {Vertex(17.085829921330074, -8.336663118133878, -7.433806979884317e-05),
+        Vertex(11.67804507938893, 43.62248151067294, 1.0988189836480657),
+        Vertex(1.6455185901792504, 43.64310981392266, 0)},
+       0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Edge> edges = EdgesOf(c.outline);
+    const double expected = LoopSumArea(edges, CrossingsOf(edges));
+    const std::vector<PolylineVertex> drawn = WithEdgeRunBackOver(c.outline, c.runBackOver);
+    for (std::size_t first = 0; first < drawn.size(); ++first) {
+      SCOPED_TRACE(testing::Message() << c.what << ", from vertex " << first);
+      EXPECT_NEAR(PolylineArea(StartingAt(drawn, first)), expected, 1e-6 * (1.0 + expected));
+    }
+  }
+}
+
 }  // namespace
