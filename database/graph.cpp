@@ -421,6 +421,7 @@ FcLayer* FcGraph::FindOrMakeLayer(std::string_view name, bool numbered) {
     layer = numbered ? CreateLayer() : MakeLayer();
     if (layer == nullptr) return nullptr;
     layer->SetName(name);
+    if (numbered) undoList_.NoteMade(FcMadeRecordKind::kLayer, layer->GetHandle());
   }
   if (IsDefPointsName(name)) layer->SetPlottable(false);
   return layer;
@@ -483,7 +484,9 @@ FcTextStyle* FcGraph::FindOrCreateTextStyle(std::string_view name) {
   if (name.empty()) return nullptr;
   if (FcTextStyle* found = textStyles_.Find(name)) return found;
   FcTextStyle* created = NewTextStyle();
-  if (created != nullptr) created->SetName(name);
+  if (created == nullptr) return nullptr;
+  created->SetName(name);
+  undoList_.NoteMade(FcMadeRecordKind::kTextStyle, created->GetHandle());
   return created;
 }
 

@@ -21,9 +21,15 @@ void DeleteChainFrom(FcUndoItem* item) {
 }
 
 // The item holds the records it runs in before it takes copies of them.
+// What the step made on demand is there before its change is redone, and
+// goes once the change no longer uses it.
 void Run(FcUndoItem& item, FcGraph& graph, bool redo) {
   item.HoldPresentRecords(graph);
-  if (redo ? item.Redo(graph) : item.Undo(graph)) item.ReleaseEarlierRecords();
+  FcUndoMadeRecords* made = item.GetMadeRecords();
+  if (redo && made != nullptr) made->PutBack(graph);
+  const bool done = redo ? item.Redo(graph) : item.Undo(graph);
+  if (!redo && made != nullptr) made->TakeOut(graph);
+  if (done) item.ReleaseEarlierRecords();
 }
 
 // Copied first: the item may change its own name while it runs. A step
@@ -127,6 +133,7 @@ void FcUndoList::DropRedoTail() {
 void FcUndoList::Add(FcUndoItem* item) {
   if (item == nullptr) return;
   if (owner_ != nullptr) item->HoldPresentRecords(*owner_);
+  if (made_ != nullptr && item->GetMadeRecords() == nullptr) item->SetMadeRecords(std::move(made_));
   if (grouping_ && openGroup_ != nullptr) {
     openGroup_->AddChild(item);
     return;
@@ -138,6 +145,17 @@ void FcUndoList::Add(FcUndoItem* item) {
   current_ = item;
   if (first_ == nullptr) first_ = item;
   Settle(*this);
+}
+
+void FcUndoList::EndCommand() {
+  if (commands_ > 0) --commands_;
+  if (commands_ == 0) made_.reset();
+}
+
+void FcUndoList::NoteMade(FcMadeRecordKind kind, FcHandle handle) {
+  if (commands_ == 0) return;
+  if (made_ == nullptr) made_ = std::make_unique<FcUndoMadeRecords>();
+  made_->Note(kind, handle);
 }
 
 void FcUndoList::BeginGroup(std::string_view name) {
@@ -171,6 +189,7 @@ void FcUndoList::DiscardLast() {
 }
 
 void FcUndoList::Clear() {
+  made_.reset();
   DeleteChainFrom(first_);
   first_ = nullptr;
   current_ = nullptr;
@@ -185,6 +204,7 @@ bool FcUndoList::UndoStep() {
   FcUndoItem* item = current_;
   current_ = item->GetPrevious();
   RunAndReport(*item, owner_, false);
+  made_.reset();
   return true;
 }
 
@@ -196,6 +216,7 @@ bool FcUndoList::RedoStep() {
   }
   current_ = candidate;
   RunAndReport(*candidate, owner_, true);
+  made_.reset();
   return true;
 }
 
