@@ -248,6 +248,7 @@ FcDictionaryVar* FcGraph::FindOrCreateDictionaryVar(std::string_view name, std::
   }
   if (created->GetHandle() == 0) TakeHandle(*created);
   if (created->GetDwgType() <= 0) created->SetDwgType(GetCustomClassType(created->GetRecordName()));
+  undoList_.NoteMade(FcMadeRecordKind::kVariable, created->GetHandle());
   return created;
 }
 

@@ -144,12 +144,22 @@ void FcUndoList::Add(FcUndoItem* item) {
   if (current_ != nullptr) current_->SetNext(item);
   current_ = item;
   if (first_ == nullptr) first_ = item;
+  if (commands_ > 0) commandItem_ = item;
   Settle(*this);
 }
 
 void FcUndoList::EndCommand() {
   if (commands_ > 0) --commands_;
-  if (commands_ == 0) made_.reset();
+  if (commands_ > 0) return;
+  if (made_ != nullptr && commandItem_ != nullptr && commandItem_ == current_) {
+    if (current_->GetMadeRecords() == nullptr) {
+      current_->SetMadeRecords(std::move(made_));
+    } else {
+      current_->GetMadeRecords()->Append(*made_);
+    }
+  }
+  made_.reset();
+  commandItem_ = nullptr;
 }
 
 void FcUndoList::NoteMade(FcMadeRecordKind kind, FcHandle handle) {
@@ -182,6 +192,7 @@ void FcUndoList::DiscardLast() {
   FcUndoItem* discarded = current_;
   if (discarded == first_) first_ = nullptr;
   current_ = discarded->GetPrevious();
+  commandItem_ = nullptr;
   if (current_ != nullptr) current_->SetNext(nullptr);
   discarded->SetPrevious(nullptr);
   delete discarded;
@@ -190,6 +201,7 @@ void FcUndoList::DiscardLast() {
 
 void FcUndoList::Clear() {
   made_.reset();
+  commandItem_ = nullptr;
   DeleteChainFrom(first_);
   first_ = nullptr;
   current_ = nullptr;
@@ -205,6 +217,7 @@ bool FcUndoList::UndoStep() {
   current_ = item->GetPrevious();
   RunAndReport(*item, owner_, false);
   made_.reset();
+  commandItem_ = nullptr;
   return true;
 }
 
@@ -217,6 +230,7 @@ bool FcUndoList::RedoStep() {
   current_ = candidate;
   RunAndReport(*candidate, owner_, true);
   made_.reset();
+  commandItem_ = nullptr;
   return true;
 }
 

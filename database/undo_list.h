@@ -116,9 +116,11 @@ class FcUndoList {
   // While a command runs (between the two, which nest), a look-up that
   // makes a record the drawing lacks notes it here, for the step the
   // command adds next: that step's Undo takes the record out again. What
-  // no step took is forgotten when the outermost command ends, and what
-  // an Undo or Redo made is no step's. Outside a command (a file read, a
-  // new drawing) nothing is noted.
+  // the command makes after its last step went on the list (a step that
+  // records a value before changing it) is that step's when the outermost
+  // command ends; when the command added none, it is no step's, as is
+  // what an Undo or Redo made. Outside a command (a file read, a new
+  // drawing) nothing is noted.
   void BeginCommand() { ++commands_; }
   void EndCommand();
   void NoteMade(FcMadeRecordKind kind, FcHandle handle);
@@ -162,6 +164,8 @@ class FcUndoList {
   bool grouping_ = false;
   int commands_ = 0;
   std::unique_ptr<FcUndoMadeRecords> made_;
+  // The newest item the running command put on the list, while current.
+  FcUndoItem* commandItem_ = nullptr;
   FcUndoItem* first_ = nullptr;
   FcUndoItem* current_ = nullptr;
   FcGraph* owner_ = nullptr;

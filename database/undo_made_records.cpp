@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "database/dictionary.h"
+#include "database/graph.h"
 #include "database/undo_made_block.h"
 #include "database/undo_table_traits.h"
 
@@ -29,6 +31,27 @@ void PutRecordBack(FcGraph& graph, const FcObject& kept) {
   if (Traits::Table(graph).FindByHandle(copy.GetHandle()) == nullptr) MakeAgain<Traits>(graph, copy);
 }
 
+// The drawing variable of the handle leaves its dictionary, kept here
+// with the name of its entry.
+std::unique_ptr<FcObject> TakeVariableOut(FcGraph& graph, FcHandle handle, std::string& name) {
+  FcDictionary* variables = graph.GetVariableDictionary();
+  const FcDictionaryEntry* entry = variables != nullptr ? variables->FindEntryByHandle(handle) : nullptr;
+  if (entry == nullptr || entry->object == nullptr) return nullptr;
+  std::unique_ptr<FcObject> copy(entry->object->CloneWhole());
+  if (copy == nullptr) return nullptr;
+  name = entry->name;
+  variables->Remove(name);
+  return copy;
+}
+
+void PutVariableBack(FcGraph& graph, std::unique_ptr<FcObject> kept, const std::string& name) {
+  FcDictionary* variables = graph.GetVariableDictionary();
+  if (variables == nullptr || variables->GetAt(name) != nullptr) return;
+  FcObject* variable = kept.release();
+  variables->SetAt(name, variable);
+  if (variables->GetAt(name) != variable) delete variable;
+}
+
 template <typename Run>
 void ForKind(FcMadeRecordKind kind, Run run) {
   switch (kind) {
@@ -39,6 +62,7 @@ void ForKind(FcMadeRecordKind kind, Run run) {
     case FcMadeRecordKind::kTextStyle:
       return run(TextStyleTable{});
     case FcMadeRecordKind::kBlock:
+    case FcMadeRecordKind::kVariable:
       return;
   }
 }
@@ -57,6 +81,11 @@ void FcUndoMadeRecords::Note(FcMadeRecordKind kind, FcHandle handle) {
   if (handle != 0) made_.emplace_back(kind, handle);
 }
 
+void FcUndoMadeRecords::Append(FcUndoMadeRecords& other) {
+  for (Made& made : other.made_) made_.push_back(std::move(made));
+  other.made_.clear();
+}
+
 void FcUndoMadeRecords::TakeOut(FcGraph& graph) {
   records_ = PresentRecordsHold(graph);
   for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
@@ -66,6 +95,10 @@ void FcUndoMadeRecords::TakeOut(FcGraph& graph) {
       continue;
     }
     if (made->record != nullptr) continue;
+    if (made->kind == FcMadeRecordKind::kVariable) {
+      made->record = TakeVariableOut(graph, made->handle, made->name);
+      continue;
+    }
     ForKind(made->kind, [&](auto traits) { made->record = TakeRecordOut<decltype(traits)>(graph, made->handle); });
   }
 }
@@ -77,6 +110,10 @@ void FcUndoMadeRecords::PutBack(FcGraph& graph) {
       continue;
     }
     if (made.record == nullptr) continue;
+    if (made.kind == FcMadeRecordKind::kVariable) {
+      PutVariableBack(graph, std::move(made.record), made.name);
+      continue;
+    }
     ForKind(made.kind, [&](auto traits) { PutRecordBack<decltype(traits)>(graph, *made.record); });
     made.record.reset();
   }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/handle.h"
@@ -13,9 +14,9 @@ class FcUndoMadeBlock;
 
 // The records a look-up makes when the drawing lacks them: the layer a
 // dimension puts its definition points on, a text style asked for by
-// name, the block of a built-in arrowhead; and the linetype -Linetype
-// creates.
-enum class FcMadeRecordKind : std::uint8_t { kLayer, kLinetype, kTextStyle, kBlock };
+// name, the block of a built-in arrowhead, the entry of a drawing variable
+// first set; and the linetype -Linetype creates.
+enum class FcMadeRecordKind : std::uint8_t { kLayer, kLinetype, kTextStyle, kBlock, kVariable };
 
 // The records one step made besides what it recorded itself. Undo takes
 // them out of the drawing after the step's own change is undone, newest
@@ -31,6 +32,8 @@ class FcUndoMadeRecords {
   FcUndoMadeRecords& operator=(const FcUndoMadeRecords&) = delete;
 
   void Note(FcMadeRecordKind kind, FcHandle handle);
+  // The other's notes follow these; it keeps none.
+  void Append(FcUndoMadeRecords& other);
   bool IsEmpty() const { return made_.empty(); }
 
   void TakeOut(FcGraph& graph);
@@ -46,8 +49,10 @@ class FcUndoMadeRecords {
     FcMadeRecordKind kind;
     FcHandle handle;
     // What Undo took out, until Redo puts it back: a copy of a table
-    // record, or the block with its entities.
+    // record or of a variable (with the name of its entry), or the block
+    // with its entities.
     std::unique_ptr<FcObject> record;
+    std::string name;
     std::unique_ptr<FcUndoMadeBlock> block;
   };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "database/block.h"
+#include "database/dictionary.h"
 #include "database/layer.h"
 #include "entities/curves/circle.h"
 #include "fuzz/fuzz_session.h"
@@ -40,6 +41,11 @@ bool HasDefPoints(const FcGraph& graph) { return graph.GetLayerList().FindByName
 
 bool HasDotArrow(const FcGraph& graph) { return graph.GetBlockList().FindByName("_Dot") != nullptr; }
 bool HasNoArrow(const FcGraph& graph) { return graph.GetBlockList().FindByName("_None") != nullptr; }
+bool HasDrawOrder(const FcGraph& graph) { return graph.GetCurrentBlock()->GetSortEntsTable() != nullptr; }
+bool HasDrawOrderVariable(const FcGraph& graph) {
+  const FcDictionary* variables = graph.GetVariableDictionary();
+  return variables != nullptr && variables->GetAt("DrawOrderCtl") != nullptr;
+}
 
 // Undo of the step gives back the save from before it, byte for byte, and
 // Redo the save from after it: what the step made on demand leaves and
@@ -82,12 +88,15 @@ TEST(UndoMadeRecordsTest, DimensionStepsTakeTheirDefpointsLayerBackAndForth) {
 }
 
 // The other steps whose first use makes a record the drawing lacks: a
-// style naming a built-in arrowhead makes its block.
+// style naming a built-in arrowhead makes its block, a draw order the
+// table of the space, a drawing variable its entry.
 TEST(UndoMadeRecordsTest, OtherStepsTakeWhatTheyMadeOnDemandBackAndForth) {
   ProgramCommandsScope commands;
   const OneStep steps[] = {
       {"a style's arrow", "-dimstyle", {"m", "ISO-25", "dimblk", "_Dot", "", ""}, HasDotArrow},
       {"a style's first arrow of none", "-dimstyle", {"m", "ISO-25", "dimblk1", "_None", "", ""}, HasNoArrow},
+      {"a draw order", "draworder", {"l", "", "b"}, HasDrawOrder},
+      {"a drawing variable", "draworderctl", {"1"}, HasDrawOrderVariable},
   };
   for (const OneStep& step : steps) ExpectUndoneAndRedoneExactly(step);
 }
