@@ -87,7 +87,7 @@ void FcUndoMadeRecords::Append(FcUndoMadeRecords& other) {
 }
 
 void FcUndoMadeRecords::TakeOut(FcGraph& graph) {
-  records_ = PresentRecordsHold(graph);
+  if (records_ == nullptr) records_ = PresentRecordsHold(graph);
   for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
     if (made->kind == FcMadeRecordKind::kBlock) {
       if (made->block == nullptr) made->block = std::make_unique<FcUndoMadeBlock>(made->handle);
