@@ -248,6 +248,7 @@ FcDictionaryVar* FcGraph::FindOrCreateDictionaryVar(std::string_view name, std::
   }
   if (created->GetHandle() == 0) TakeHandle(*created);
   if (created->GetDwgType() <= 0) created->SetDwgType(GetCustomClassType(created->GetRecordName()));
+  undoList_.NoteMade(FcMadeRecordKind::kVariable, created->GetHandle());
   return created;
 }
 
@@ -421,6 +422,7 @@ FcLayer* FcGraph::FindOrMakeLayer(std::string_view name, bool numbered) {
     layer = numbered ? CreateLayer() : MakeLayer();
     if (layer == nullptr) return nullptr;
     layer->SetName(name);
+    if (numbered) undoList_.NoteMade(FcMadeRecordKind::kLayer, layer->GetHandle());
   }
   if (IsDefPointsName(name)) layer->SetPlottable(false);
   return layer;
@@ -483,7 +485,9 @@ FcTextStyle* FcGraph::FindOrCreateTextStyle(std::string_view name) {
   if (name.empty()) return nullptr;
   if (FcTextStyle* found = textStyles_.Find(name)) return found;
   FcTextStyle* created = NewTextStyle();
-  if (created != nullptr) created->SetName(name);
+  if (created == nullptr) return nullptr;
+  created->SetName(name);
+  undoList_.NoteMade(FcMadeRecordKind::kTextStyle, created->GetHandle());
   return created;
 }
 

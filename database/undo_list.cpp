@@ -21,9 +21,15 @@ void DeleteChainFrom(FcUndoItem* item) {
 }
 
 // The item holds the records it runs in before it takes copies of them.
+// What the step made on demand is there before its change is redone, and
+// goes once the change no longer uses it.
 void Run(FcUndoItem& item, FcGraph& graph, bool redo) {
   item.HoldPresentRecords(graph);
-  if (redo ? item.Redo(graph) : item.Undo(graph)) item.ReleaseEarlierRecords();
+  FcUndoMadeRecords* made = item.GetMadeRecords();
+  if (redo && made != nullptr) made->PutBack(graph);
+  const bool done = redo ? item.Redo(graph) : item.Undo(graph);
+  if (!redo && made != nullptr) made->TakeOut(graph);
+  if (done) item.ReleaseEarlierRecords();
 }
 
 // Copied first: the item may change its own name while it runs. A step
@@ -127,6 +133,7 @@ void FcUndoList::DropRedoTail() {
 void FcUndoList::Add(FcUndoItem* item) {
   if (item == nullptr) return;
   if (owner_ != nullptr) item->HoldPresentRecords(*owner_);
+  if (made_ != nullptr && item->GetMadeRecords() == nullptr) item->SetMadeRecords(std::move(made_));
   if (grouping_ && openGroup_ != nullptr) {
     openGroup_->AddChild(item);
     return;
@@ -137,7 +144,28 @@ void FcUndoList::Add(FcUndoItem* item) {
   if (current_ != nullptr) current_->SetNext(item);
   current_ = item;
   if (first_ == nullptr) first_ = item;
+  if (commands_ > 0) commandItem_ = item;
   Settle(*this);
+}
+
+void FcUndoList::EndCommand() {
+  if (commands_ > 0) --commands_;
+  if (commands_ > 0) return;
+  if (made_ != nullptr && commandItem_ != nullptr && commandItem_ == current_) {
+    if (current_->GetMadeRecords() == nullptr) {
+      current_->SetMadeRecords(std::move(made_));
+    } else {
+      current_->GetMadeRecords()->Append(*made_);
+    }
+  }
+  made_.reset();
+  commandItem_ = nullptr;
+}
+
+void FcUndoList::NoteMade(FcMadeRecordKind kind, FcHandle handle) {
+  if (commands_ == 0) return;
+  if (made_ == nullptr) made_ = std::make_unique<FcUndoMadeRecords>();
+  made_->Note(kind, handle);
 }
 
 void FcUndoList::BeginGroup(std::string_view name) {
@@ -164,6 +192,7 @@ void FcUndoList::DiscardLast() {
   FcUndoItem* discarded = current_;
   if (discarded == first_) first_ = nullptr;
   current_ = discarded->GetPrevious();
+  commandItem_ = nullptr;
   if (current_ != nullptr) current_->SetNext(nullptr);
   discarded->SetPrevious(nullptr);
   delete discarded;
@@ -171,6 +200,8 @@ void FcUndoList::DiscardLast() {
 }
 
 void FcUndoList::Clear() {
+  made_.reset();
+  commandItem_ = nullptr;
   DeleteChainFrom(first_);
   first_ = nullptr;
   current_ = nullptr;
@@ -185,6 +216,8 @@ bool FcUndoList::UndoStep() {
   FcUndoItem* item = current_;
   current_ = item->GetPrevious();
   RunAndReport(*item, owner_, false);
+  made_.reset();
+  commandItem_ = nullptr;
   return true;
 }
 
@@ -196,6 +229,8 @@ bool FcUndoList::RedoStep() {
   }
   current_ = candidate;
   RunAndReport(*candidate, owner_, true);
+  made_.reset();
+  commandItem_ = nullptr;
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -7,6 +8,7 @@
 
 #include "core/handle.h"
 #include "database/retired_records.h"
+#include "database/undo_made_records.h"
 
 class FcGraph;
 
@@ -41,6 +43,11 @@ class FcUndoItem {
   // into. Nothing by default.
   virtual void ReleaseEarlierRecords() {}
 
+  // The records the step made on demand, which leave the drawing after
+  // the item's Undo and come back before its Redo; null when none.
+  FcUndoMadeRecords* GetMadeRecords() const { return madeRecords_.get(); }
+  void SetMadeRecords(std::unique_ptr<FcUndoMadeRecords> made) { madeRecords_ = std::move(made); }
+
   // Older item of the chain; inside a group, the next newer child.
   FcUndoItem* GetPrevious() const { return previous_; }
   void SetPrevious(FcUndoItem* item) { previous_ = item; }
@@ -57,6 +64,7 @@ class FcUndoItem {
   std::string name_;
   // One hold for each state of the drawing the item was recorded or ran in.
   std::vector<FcRecordsHold> heldRecords_;
+  std::unique_ptr<FcUndoMadeRecords> madeRecords_;
 };
 
 // Several items undone and redone as one step. The group owns its
@@ -99,9 +107,23 @@ class FcUndoList {
   FcUndoList& operator=(const FcUndoList&) = delete;
 
   // While a group is open the item becomes its newest child; otherwise
-  // the redo tail is dropped and the item becomes the current item.
-  // Nothing for null. Does not mark the drawing modified.
+  // the redo tail is dropped and the item becomes the current item. The
+  // item takes the records noted as made since the command began, or
+  // since the last item took them. Nothing for null. Does not mark the
+  // drawing modified.
   void Add(FcUndoItem* item);
+
+  // While a command runs (between the two, which nest), a look-up that
+  // makes a record the drawing lacks notes it here, for the step the
+  // command adds next: that step's Undo takes the record out again. What
+  // the command makes after its last step went on the list (a step that
+  // records a value before changing it) is that step's when the outermost
+  // command ends; when the command added none, it is no step's, as is
+  // what an Undo or Redo made. Outside a command (a file read, a new
+  // drawing) nothing is noted.
+  void BeginCommand() { ++commands_; }
+  void EndCommand();
+  void NoteMade(FcMadeRecordKind kind, FcHandle handle);
   // Opens a new group with the name; a group still open is discarded.
   void BeginGroup(std::string_view name);
   // Closes the open group and adds it as one item; the group, or null when
@@ -140,9 +162,25 @@ class FcUndoList {
 
   FcGroupUndo* openGroup_ = nullptr;
   bool grouping_ = false;
+  int commands_ = 0;
+  std::unique_ptr<FcUndoMadeRecords> made_;
+  // The newest item the running command put on the list, while current.
+  FcUndoItem* commandItem_ = nullptr;
   FcUndoItem* first_ = nullptr;
   FcUndoItem* current_ = nullptr;
   FcGraph* owner_ = nullptr;
+};
+
+// One command's run, for the records it makes on demand (BeginCommand).
+class FcUndoCommandScope {
+ public:
+  explicit FcUndoCommandScope(FcUndoList& list) : list_(list) { list_.BeginCommand(); }
+  ~FcUndoCommandScope() { list_.EndCommand(); }
+  FcUndoCommandScope(const FcUndoCommandScope&) = delete;
+  FcUndoCommandScope& operator=(const FcUndoCommandScope&) = delete;
+
+ private:
+  FcUndoList& list_;
 };
 
 // How commands, dialogs and the view hand a finished item to a drawing:

@@ -17,7 +17,8 @@ class FcLayer;
 // with it or at its first draw. The block is the step's alone: Undo takes
 // it out of the drawing, whole, as the dimension goes back to the shared
 // one or leaves, and Redo puts the same block back, under its handle,
-// with the dimension that names it again.
+// with the dimension that names it again. A block a step made on demand
+// (FcUndoMadeRecords: a built-in arrowhead's) goes and comes back so too.
 class FcUndoMadeBlock {
  public:
   explicit FcUndoMadeBlock(FcHandle handle);

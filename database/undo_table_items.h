@@ -11,6 +11,7 @@ class FcDimStyle;
 class FcLayer;
 class FcLineType;
 class FcTextStyle;
+class FcUndoMadeRecords;
 
 // The items of the table dialogs and commands: each keeps copies of every
 // record of one table, with their handles, and the table's current record,
@@ -90,7 +91,7 @@ class FcAddLinetypeUndoItem : public FcRecordedUndoItem {
   void Capture(const FcLineType& created);
 
  private:
-  std::unique_ptr<FcLineType> linetype_;
+  std::unique_ptr<FcUndoMadeRecords> made_;
 };
 
 // CELTYPE before the -Linetype command changed it.

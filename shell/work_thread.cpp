@@ -1,6 +1,8 @@
 #include "shell/work_thread.h"
 
 #include "core/resbuf.h"
+#include "database/graph.h"
+#include "database/undo_list.h"
 #include "platform/frame_link.h"
 #include "platform/thread_slot.h"
 #include "shell/command_registry.h"
@@ -85,7 +87,10 @@ void CWorkThread::WaitUntilNotRunning() {
 
 CWorkThread* CWorkThread::Current() { return CurrentThreadSlot().work_thread; }
 
+// What the command makes on demand is the step's it adds, and no one's
+// when it adds none.
 int ExecuteCommandMessage(FcGraph& graph, const ThreadMessage& message) {
+  FcUndoCommandScope command(graph.GetUndoList());
   if (message.message == WM_FC_RUN_COMMAND) return RunDrawingCommand(message.name);
   if (message.message != WM_FC_EDIT_ENTITY) return kStatusDone;
   const EntityEditor editor = GetEntityEditor();

@@ -197,6 +197,7 @@ FcBlock* BuildShape(FcGraph& graph, const ArrowShape& shape) {
   FcBlock* block = blocks.AddNew();
   if (block == nullptr) return nullptr;
   block->SetName(shape.name);
+  graph.GetUndoList().NoteMade(FcMadeRecordKind::kBlock, block->GetHandle());
   for (const ArrowPart& part : shape.parts) {
     FcEntity* entity = std::visit([](const auto& each) { return MakePart(each); }, part);
     if (entity == nullptr) continue;

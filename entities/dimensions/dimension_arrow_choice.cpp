@@ -11,7 +11,9 @@ FcBlock* NoArrowBlock(FcGraph& graph) {
   FcBlockList& blocks = graph.GetBlockList();
   if (FcBlock* existing = blocks.FindByName(kNoArrowName)) return existing;
   FcBlock* block = blocks.AddNew();
-  if (block != nullptr) block->SetName(kNoArrowName);
+  if (block == nullptr) return nullptr;
+  block->SetName(kNoArrowName);
+  graph.GetUndoList().NoteMade(FcMadeRecordKind::kBlock, block->GetHandle());
   return block;
 }
 
