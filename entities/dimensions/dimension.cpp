@@ -1,6 +1,7 @@
 #include "entities/dimensions/dimension.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "core/code_pages.h"
@@ -265,6 +266,14 @@ int FcDimension::ReadSubclassesDxf(FcFiler& filer) {
 
 void FcDimension::RebuildIfPlaced() {
   if (IsPlaced()) RebuildBlock();
+}
+
+void FcDimension::BuildBlockKeepingPoints() {
+  FcPoint2d* const points[] = {&p10_, &p13_, &p14_, &p15_, &p16_, &textMidpoint_};
+  FcPoint2d read[std::size(points)];
+  for (std::size_t i = 0; i < std::size(points); ++i) read[i] = *points[i];
+  RebuildBlock();
+  for (std::size_t i = 0; i < std::size(points); ++i) *points[i] = read[i];
 }
 
 void FcDimension::TransformDefinitionPoints(const FcMatrix2d& matrix) {

@@ -90,6 +90,11 @@ class FcDimension : public FcEntity {
   FcHandle GetReferencedBlockHandle() const override { return GetDimBlockHandle(); }
   // Builds the block again from the definition points and the style.
   void RebuildBlock() override = 0;
+  // Builds the block of a dimension read without one. The points stay as
+  // read: a rebuild moves the definition point along the dimension line
+  // and lays the text out anew, which would save other points than the
+  // file gave.
+  void BuildBlockKeepingPoints();
   void AdoptCopiedBlock(const FcEntity& source, FcGraph& target) override;
   void TakeUndoTies(const FcEntity& source) override;
 
