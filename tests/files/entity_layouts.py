@@ -16,6 +16,8 @@ what the independent DXF library reads of each entity of a file.
                                     object that holds extended data (by
                                     "OBJECTS"), or one line "!! reason"
                                     when the library cannot read the file
+                                    or passes over a group that an
+                                    entity line shows
   entity_layouts.py curves A B...   for each pair of files, a line "== B",
                                     then one line per spline of file A
                                     that file B draws elsewhere (the
@@ -38,6 +40,8 @@ dimension whose block the file lacks, the plain mode reads.
 """
 
 import io
+import itertools
+import logging
 import math
 import re
 import sys
@@ -46,6 +50,7 @@ import ezdxf
 from ezdxf import recover
 from ezdxf.audit import AuditError
 from ezdxf.entities import Polyline
+from ezdxf.lldxf.tagger import ascii_tags_loader, binary_tags_loader
 from ezdxf.math import OCS, Vec3
 
 from ezdxf_drawings import COMMON_LINEWEIGHTS, add_flag_and_common_group_entities, dxf_records
@@ -572,7 +577,107 @@ def shown_blocks(doc):
         yield block.name, block
 
 
+# The groups an entity line shows: the common groups, the points and the
+# plane, and the block an insert names.
+SHOWN_CODES = {int(code) for code in COMMON_CODES | POINT_CODES} | set(range(210, 240)) | {2}
+# What the library says of a group it passes over: the recovering mode
+# drops a coordinate that stands apart from the rest of its point, and
+# either mode leaves groups it finds in another subclass than its own
+# (an attribute's insertion point after the attribute's marker).
+PASSED_OVER = re.compile(r"^(?:remove misplaced [xyz]-axis tag: \(|ignored DXF\w*\()(\d+),")
+
+
+class PassedOverGroups(logging.Handler):
+    """The library's words on each group it passed over that an entity line
+    shows: the line would then show the library's loss as a difference."""
+
+    def __init__(self):
+        super().__init__(logging.INFO)
+        self.messages = []
+
+    def emit(self, record):
+        message = record.getMessage()
+        found = PASSED_OVER.match(message)
+        if found and int(found.group(1)) in SHOWN_CODES:
+            self.messages.append(message)
+
+
 def read_document(path):
+    """The library's reading of the file; one in which the library passed
+    over a group an entity line shows is refused, as the library's failure
+    to read it."""
+    passed_over = PassedOverGroups()
+    logger = logging.getLogger("ezdxf")
+    logger.addHandler(passed_over)
+    logger.setLevel(logging.INFO)
+    ezdxf.options.log_unprocessed_tags = True
+    try:
+        doc = read_library_document(path)
+    finally:
+        logger.removeHandler(passed_over)
+    if passed_over.messages:
+        raise ezdxf.DXFStructureError(f"the library passes over what the file gives: {passed_over.messages[0]}")
+    lost = first_common_group_lost(path, doc)
+    if lost:
+        raise ezdxf.DXFStructureError(f"the library passes over what the file gives: {lost}")
+    return doc
+
+
+# The common groups an entity line shows, by the library's name for each,
+# and how a value of each compares.
+COMMON_ATTRIBUTES = {8: ("layer", str.upper), 6: ("linetype", str.upper), 62: ("color", int),
+                     370: ("lineweight", int), 48: ("ltscale", float)}
+
+
+def raw_records(path):
+    """The file's records as groups, each from its group 0, values as
+    written."""
+    with open(path, "rb") as stream:
+        data = stream.read()
+    if data.startswith(b"AutoCAD Binary DXF"):
+        tags = binary_tags_loader(data)
+    else:
+        tags = ascii_tags_loader(io.StringIO(data.decode("latin-1")))
+    record = []
+    for tag in tags:
+        if tag.code == 0 and record:
+            yield record
+            record = []
+        record.append(tag)
+    if record:
+        yield record
+
+
+def first_common_group_lost(path, doc):
+    """A common group of an entity that the file gives once, outside the
+    extended data, and the library reads otherwise, said as the library
+    took it; None when the library took every one as given. The library
+    reads a dimension's common groups only where its own subclass ends and
+    passes over, without a word, those a writer gives after the kind's
+    subclass."""
+    try:
+        for record in raw_records(path):
+            if record[0].value not in LAYOUT_KINDS:
+                continue
+            own = [tag for tag in itertools.takewhile(lambda tag: tag.code != 1001, record)]
+            handles = [tag.value for tag in own if tag.code == 5]
+            entity = doc.entitydb.get(handles[0]) if len(handles) == 1 else None
+            if entity is None:
+                continue
+            for code, (name, value_of) in COMMON_ATTRIBUTES.items():
+                given = [tag.value for tag in own if tag.code == code]
+                if len(given) != 1 or not entity.dxf.is_supported(name) or not str(given[0]).isascii():
+                    continue
+                read = entity.dxf.get(name)
+                expected = value_of(str(given[0]).strip()) if value_of is not int else int(float(given[0]))
+                if read is None or value_of(read) != expected:
+                    return f"group {code} of {record[0].value} #{handles[0]} is {given[0]}, read as {read}"
+    except Exception:  # the raw groups are the library's own reading; where it fails the check stands aside
+        return None
+    return None
+
+
+def read_library_document(path):
     """The recovering mode reads ASCII files only; where it stops, the plain
     mode may go on."""
     with open(path, "rb") as stream:

@@ -14,6 +14,7 @@
 
 #include "database/graph.h"
 #include "database/object_factory.h"
+#include "filers/skipped_records.h"
 #include "files/drawing_file.h"
 #include "files/object_registrations.h"
 #include "tests/support/corpus_manifest.h"
@@ -154,8 +155,12 @@ bool ArrowheadRecordOnlyInLibrary(const std::string& line, const std::vector<std
 // failure names the entity instead of printing whole drawings. A block of
 // arrowheads that only one side holds is passed over, as its record. A
 // save may add table records and objects of its own (a new drawing's
-// defaults): of those only what the library holds must be there.
-std::string ReadingDifferences(const BlockReadings& library, const BlockReadings& ours) {
+// defaults): of those only what the library holds must be there. A record
+// of a kind the drawing has that it told the user it passed over when it
+// opened the file (a hatch with a spline edge, an image it could not
+// attach) is missing from its saves by design: as many of each kind as it
+// told may be held by the library's reading alone.
+std::string ReadingDifferences(const BlockReadings& library, const BlockReadings& ours, FcSkippedRecords told) {
   std::set<std::string> names;
   for (const auto& [name, lines] : library) names.insert(name);
   for (const auto& [name, lines] : ours) names.insert(name);
@@ -173,7 +178,14 @@ std::string ReadingDifferences(const BlockReadings& library, const BlockReadings
                         std::back_inserter(onlyLibrary));
     std::set_difference(actual.begin(), actual.end(), expected.begin(), expected.end(), std::back_inserter(onlyOurs));
     std::erase_if(onlyLibrary, [&actual](const std::string& line) { return ArrowheadRecordOnlyInLibrary(line, actual); });
-    if (name == kTableLines || name == kObjectLines) onlyOurs.clear();
+    if (name == kTableLines || name == kObjectLines) {
+      onlyOurs.clear();
+    } else {
+      std::erase_if(onlyLibrary, [&told](const std::string& line) {
+        const auto passedOver = told.find(EntityLineKind(line));
+        return passedOver != told.end() && passedOver->second-- > 0;
+      });
+    }
     if (onlyLibrary.empty() && onlyOurs.empty()) continue;
     differences += "block " + name + ": " + std::to_string(expected.size()) + " and " +
                    std::to_string(actual.size()) + " entities\n  library: " +
@@ -200,6 +212,7 @@ void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comp
   std::vector<std::string> paths;
   std::vector<std::string> curvePairs;
   std::map<std::string, std::vector<DifferentialSave>> savedOf;
+  std::map<std::string, FcSkippedRecords> toldPassedOver;
   std::vector<std::string> notCompared;
   for (std::size_t i = 0; i < comparisons.size(); ++i) {
     const LibraryComparison& comparison = comparisons[i];
@@ -209,7 +222,8 @@ void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comp
     if (kLibraryCannotRead.contains(comparison.name)) continue;
     FcGraph graph;
     std::string failure;
-    const FcOpenResult opened = OpenDrawing(graph, comparison.source, false, nullptr, nullptr, &failure);
+    const FcOpenResult opened =
+        OpenDrawing(graph, comparison.source, false, nullptr, &toldPassedOver[comparison.name], &failure);
     // A folder of any files may hold releases the drawing refuses by
     // design, with its message: those are not compared.
     if (opened == FcOpenResult::kOtherRelease) {
@@ -261,7 +275,9 @@ void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comp
     ASSERT_FALSE(unreadable) << "the library cannot read it: " << reference->second.front();
     for (const DifferentialSave& saved : savedOf[comparison.name]) {
       const BlockReadings expected = ByBlock(reference->second, true, saved.dwg);
-      EXPECT_EQ(ReadingDifferences(expected, ByBlock(readings.at(saved.path), false, saved.dwg)), "")
+      EXPECT_EQ(ReadingDifferences(expected, ByBlock(readings.at(saved.path), false, saved.dwg),
+                                   toldPassedOver[comparison.name]),
+                "")
           << "saved as " << saved.path;
     }
   }
