@@ -30,8 +30,9 @@ colour, lineweight, linetype, linetype scale, the entity's points (x and y),
 the block an insert names and its extended data. Points are world
 points: those an entity gives in its own plane are turned. Names are
 shown in capitals, as the format compares them; a name longer than
-LONG_NAME bytes, and each of applications alike but for case, is shown by
-its table and its place among that table's long names or its twins. Text
+LONG_NAME bytes, and each of layers, blocks or applications alike but for
+case, is shown by its table and its place among that table's long names or
+its twins. Text
 escapes of Unicode letters are shown as the letters, as one reading mode
 decodes them and the other not. The library reads an ASCII file in its
 recovering mode, which reads more of what other writers write; that mode
@@ -546,8 +547,9 @@ def twin_groups(names):
 
 
 def renamed_names(doc):
-    """Each name longer than LONG_NAME bytes, and each of twin applications,
-    as its table and its place among that table's long names or its twins:
+    """Each name longer than LONG_NAME bytes, and each of twin layers, blocks
+    and applications, as its table and its place among that table's long
+    names or its twins:
     a name the drawing cut or numbered reads as the file's name it stands
     for, and two such names stay apart."""
     shown = {}
@@ -558,10 +560,10 @@ def renamed_names(doc):
         long = [name for name in names if len(name.encode("utf-8")) > LONG_NAME]
         for place, name in enumerate(long, 1):
             shown[name] = f"<long {table} {place}>"
-        if kind != "APPID":
-            # Blocks such as _Open and _OPEN30 are names of their own.
-            continue
-        groups = twin_groups([name for name in names if name not in long])
+        # Arrowhead blocks such as _Open and _OPEN30 are names of their own,
+        # and blocks of spaces and anonymous ones are made again.
+        groups = twin_groups([name for name in names if name not in long and
+                              not (kind == "BLOCK_RECORD" and name.startswith(("_", "*")))])
         for group in set(groups.values()):
             twins = [name for name in groups if groups[name] == group]
             if len(twins) > 1:
@@ -571,10 +573,21 @@ def renamed_names(doc):
 
 def shown_blocks(doc):
     yield doc.modelspace().block_record.dxf.name, doc.modelspace()
+    records = [record for record in doc.entitydb.values() if record.dxftype() == "BLOCK_RECORD"]
     for block in sorted(doc.blocks, key=lambda block: block.name):
         if block.name.startswith("*") or not kept_block(doc, block.name):
             continue
-        yield block.name, block
+        twins = [record for record in records if record.dxf.name.upper() == block.name.upper()]
+        if len(twins) < 2:
+            yield block.name, block
+            continue
+        # The library keeps one block of twins alike but for case, holding
+        # the entities of both as its own: each twin's are those the file
+        # gives it.
+        owners = getattr(doc, "file_owners", {})
+        for twin in twins:
+            yield twin.dxf.name, [entity for entity in block
+                                  if owners.get(entity.dxf.handle, entity.dxf.get("owner")) == twin.dxf.handle]
 
 
 # The groups an entity line shows: the common groups, the points and the
@@ -617,64 +630,91 @@ def read_document(path):
         logger.removeHandler(passed_over)
     if passed_over.messages:
         raise ezdxf.DXFStructureError(f"the library passes over what the file gives: {passed_over.messages[0]}")
-    lost = first_common_group_lost(path, doc)
+    records = raw_records(path)
+    lost = first_common_group_lost(records, doc)
     if lost:
         raise ezdxf.DXFStructureError(f"the library passes over what the file gives: {lost}")
+    doc.file_owners = file_owners(records)
     return doc
 
 
 # The common groups an entity line shows, by the library's name for each,
 # and how a value of each compares.
-COMMON_ATTRIBUTES = {8: ("layer", str.upper), 6: ("linetype", str.upper), 62: ("color", int),
-                     370: ("lineweight", int), 48: ("ltscale", float)}
+COMMON_ATTRIBUTES = {8: ("layer", lambda value: str(value).upper()),
+                     6: ("linetype", lambda value: str(value).upper()),
+                     62: ("color", lambda value: int(float(value))),
+                     370: ("lineweight", lambda value: int(float(value))),
+                     48: ("ltscale", float)}
 
 
 def raw_records(path):
     """The file's records as groups, each from its group 0, values as
-    written."""
+    written; none where the library's tagger cannot split the file, and
+    then the library's reading stands unchecked."""
     with open(path, "rb") as stream:
         data = stream.read()
-    if data.startswith(b"AutoCAD Binary DXF"):
-        tags = binary_tags_loader(data)
-    else:
-        tags = ascii_tags_loader(io.StringIO(data.decode("latin-1")))
-    record = []
-    for tag in tags:
-        if tag.code == 0 and record:
-            yield record
-            record = []
-        record.append(tag)
-    if record:
-        yield record
+    records = []
+    try:
+        if data.startswith(b"AutoCAD Binary DXF"):
+            tags = binary_tags_loader(data)
+        else:
+            tags = ascii_tags_loader(io.StringIO(data.decode("latin-1"), newline=None))
+        for tag in tags:
+            if tag.code == 0 or not records:
+                records.append([])
+            records[-1].append(tag)
+    except Exception:  # the tagger's failure is the library's, told where it reads the file
+        return []
+    return records
 
 
-def first_common_group_lost(path, doc):
+def record_handle(record):
+    handles = [tag.value for tag in record if tag.code == 5]
+    return handles[0] if len(handles) == 1 else None
+
+
+def first_common_group_lost(records, doc):
     """A common group of an entity that the file gives once, outside the
     extended data, and the library reads otherwise, said as the library
     took it; None when the library took every one as given. The library
     reads a dimension's common groups only where its own subclass ends and
     passes over, without a word, those a writer gives after the kind's
     subclass."""
-    try:
-        for record in raw_records(path):
-            if record[0].value not in LAYOUT_KINDS:
+    for record in records:
+        if record[0].value not in LAYOUT_KINDS:
+            continue
+        own = list(itertools.takewhile(lambda tag: tag.code != 1001, record))
+        entity = doc.entitydb.get(record_handle(own))
+        if entity is None:
+            continue
+        for code, (name, value_of) in COMMON_ATTRIBUTES.items():
+            given = [str(tag.value) for tag in own if tag.code == code]
+            if len(given) != 1 or not entity.dxf.is_supported(name) or not given[0].isascii():
                 continue
-            own = [tag for tag in itertools.takewhile(lambda tag: tag.code != 1001, record)]
-            handles = [tag.value for tag in own if tag.code == 5]
-            entity = doc.entitydb.get(handles[0]) if len(handles) == 1 else None
-            if entity is None:
+            read = entity.dxf.get(name)
+            try:
+                expected = value_of(given[0])
+            except ValueError:  # a value that is no number is the reader's to repair
                 continue
-            for code, (name, value_of) in COMMON_ATTRIBUTES.items():
-                given = [tag.value for tag in own if tag.code == code]
-                if len(given) != 1 or not entity.dxf.is_supported(name) or not str(given[0]).isascii():
-                    continue
-                read = entity.dxf.get(name)
-                expected = value_of(str(given[0]).strip()) if value_of is not int else int(float(given[0]))
-                if read is None or value_of(read) != expected:
-                    return f"group {code} of {record[0].value} #{handles[0]} is {given[0]}, read as {read}"
-    except Exception:  # the raw groups are the library's own reading; where it fails the check stands aside
-        return None
+            if read is None or value_of(read) != expected:
+                return f"group {code} of {record[0].value} #{entity.dxf.handle} is {given[0]}, read as {read}"
     return None
+
+
+def file_owners(records):
+    """Each record's owner by the record's handle, as the file gives them:
+    the library gives the entities of twin blocks to one of them."""
+    owners = {}
+    for record in records:
+        handle = record_handle(record)
+        bracket = False
+        for tag in record:
+            if tag.code == 102:
+                bracket = str(tag.value).startswith("{")
+            elif tag.code == 330 and not bracket and handle is not None:
+                owners[handle] = tag.value
+                break
+    return owners
 
 
 def read_library_document(path):
