@@ -255,8 +255,38 @@ def heavy_polylines_drawing():
     return drawing_text(doc)
 
 
+# The second twin layer's and block's names while the library writes the
+# drawing.
+TWIN_LAYER_STAND_IN = "QQLAYER"
+TWIN_BLOCK_STAND_IN = "QQBLOCK"
+
+
+def twin_layers_and_blocks_drawing():
+    """Two layers and two blocks whose names differ in case only, each block
+    inserted and holding an entity on each layer, entities on each layer in
+    model space; and a hatch with a spline edge beside a plain one, which
+    the drawing passes over and tells the user so."""
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    for number, (layer, block_name) in enumerate((("Walls", "Door"), (TWIN_LAYER_STAND_IN, TWIN_BLOCK_STAND_IN))):
+        doc.layers.add(layer, color=1 + number)
+        block = doc.blocks.new(block_name)
+        block.add_line((0, 0), (1 + number, 1), dxfattribs={"layer": layer})
+        block.add_circle((0, 0), 1 + number, dxfattribs={"layer": "Walls"})
+        msp.add_blockref(block_name, (10 * number, 0), dxfattribs={"layer": layer})
+        msp.add_line((0, number), (5, number), dxfattribs={"layer": layer})
+    plain = msp.add_hatch(color=2)
+    plain.paths.add_polyline_path([(0, 10), (4, 10), (4, 14)], is_closed=True)
+    curved = msp.add_hatch(color=3)
+    edges = curved.paths.add_edge_path()
+    edges.add_line((10, 10), (14, 10))
+    edges.add_spline(control_points=[(14, 10), (15, 12), (12, 14), (10, 10)], degree=3)
+    return drawing_text(doc, {TWIN_LAYER_STAND_IN: "WALLS", TWIN_BLOCK_STAND_IN: "DOOR"})
+
+
 NAMED_DRAWINGS = {
     "twin_applications": twin_applications_drawing,
+    "twin_layers_and_blocks": twin_layers_and_blocks_drawing,
     "long_names": long_names_drawing,
     "heavy_polylines": heavy_polylines_drawing,
 }
