@@ -294,6 +294,20 @@ TEST(LibraryDifferentialTest, EveryKindInOtherWritersLayoutsReadsAsTheLibraryRea
   }
   ASSERT_FALSE(comparisons.empty());
   ExpectEveryFormReadsAsTheLibrary(comparisons);
+  // A folder of any files has no reading of the library's own writing to
+  // compare with: there the library's reading of a layout it misreads
+  // must be refused, not taken as what the file holds.
+  std::vector<std::string> paths;
+  for (const LibraryComparison& comparison : comparisons) {
+    if (comparison.source != comparison.reference) paths.insert(paths.end(), {comparison.source, comparison.reference});
+  }
+  const auto readings = ScriptLinesOf("read", paths);
+  for (const LibraryComparison& comparison : comparisons) {
+    if (comparison.source == comparison.reference) continue;
+    const std::vector<std::string>& layout = readings.at(comparison.source);
+    if (!layout.empty() && layout.front().starts_with("!!")) continue;
+    EXPECT_EQ(ByBlock(layout, false), ByBlock(readings.at(comparison.reference), false)) << comparison.name;
+  }
 }
 
 // The corpus's DXF files its manifest lists as ones the drawing opens; in a
