@@ -346,4 +346,29 @@ TEST(LibraryDifferentialTest, EveryCorpusDrawingReadsAsTheLibraryReadsIt) {
   ExpectEveryFormReadsAsTheLibrary(comparisons, std::filesystem::exists(corpus + "/MANIFEST.tsv"));
 }
 
+// The library reads no DWG file: each DWG drawing of the corpus is held to
+// it through the drawing's ASCII DXF save, whose reading each of its other
+// forms (binary DXF, and DWG opened again) must keep.
+TEST(LibraryDifferentialTest, EveryCorpusDwgDrawingReadsAsTheLibraryReadsItsDxfSave) {
+  if (RunCommand("/usr/bin/python3 -c 'import ezdxf'").status != 0) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  const std::string corpus = CorpusDirectory();
+  if (!std::filesystem::exists(corpus + "/MANIFEST.tsv")) GTEST_SKIP() << "no corpus in " << corpus;
+  RegisterObjectFactories();
+  TempDir folder;
+  std::vector<LibraryComparison> comparisons;
+  for (const CorpusFile& file : CorpusFiles(corpus, "dwg/")) {
+    if (file.role != "target") continue;
+    FcGraph graph;
+    if (OpenDrawing(graph, corpus + "/" + file.name, false, nullptr) != FcOpenResult::kDone) {
+      ADD_FAILURE() << file.name << " does not open";
+      continue;
+    }
+    const std::string path = folder.path() + std::to_string(comparisons.size()) + ".dxf";
+    ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone) << file.name;
+    comparisons.push_back({file.name, path, path});
+  }
+  ASSERT_FALSE(comparisons.empty());
+  ExpectEveryFormReadsAsTheLibrary(comparisons);
+}
+
 }  // namespace
