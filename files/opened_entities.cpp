@@ -10,6 +10,7 @@
 #include "database/graph_references.h"
 #include "database/layer_handle_drops.h"
 #include "entities/blocks/raster_image.h"
+#include "entities/dimensions/dimension.h"
 
 FcOpenedEntityDrops SettleOpenedEntities(FcGraph& graph) {
   FcOpenedEntityDrops drops;
@@ -53,7 +54,7 @@ FcOpenedEntityDrops SettleOpenedEntities(FcGraph& graph) {
   // The blocks built here hold no dimensions, but what they draw (arrows)
   // counts towards the shared marks.
   for (FcEntity* dimension : withoutBlock) {
-    if (dimension->GetReferencedBlock() == nullptr) dimension->RebuildBlock();
+    if (dimension->GetReferencedBlock() == nullptr) static_cast<FcDimension*>(dimension)->BuildBlockKeepingPoints();
     shared.Note(dimension->GetReferencedBlock());
   }
   for (int b = blocksRead; b < blocks.GetBlockCount(); ++b) {

@@ -1,6 +1,7 @@
 #include "entities/dimensions/dimension.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "core/code_pages.h"
@@ -215,7 +216,10 @@ int FcDimension::ReadDimensionGroup(FcFiler& filer, const FcResBuf& group) {
       }
       break;
     case 10: p10_ = FinitePoint(group); break;
-    case 11: textMidpoint_ = FinitePoint(group); break;
+    case 11:
+      textMidpoint_ = FinitePoint(group);
+      textMidpointRead_ = true;
+      break;
     case 12: cloneInsertion_ = FinitePoint(group); break;
     case 13: p13_ = FinitePoint(group); break;
     case 14: p14_ = FinitePoint(group); break;
@@ -237,6 +241,7 @@ int FcDimension::ReadDimensionGroup(FcFiler& filer, const FcResBuf& group) {
 }
 
 int FcDimension::ReadDxf(FcFiler& filer) {
+  textMidpointRead_ = false;
   int result = ReadEntityDxf(*this, filer, kSubclassMarker,
                              [this, &filer](const FcResBuf& group) { return ReadDimensionGroup(filer, group); });
   if (result == kFcStatusOk) result = ReadSubclassesDxf(filer);
@@ -265,6 +270,15 @@ int FcDimension::ReadSubclassesDxf(FcFiler& filer) {
 
 void FcDimension::RebuildIfPlaced() {
   if (IsPlaced()) RebuildBlock();
+}
+
+void FcDimension::BuildBlockKeepingPoints() {
+  FcPoint2d* const points[] = {&p10_, &p13_, &p14_, &p15_, &p16_, &textMidpoint_};
+  const std::size_t kept = textMidpointRead_ ? std::size(points) : std::size(points) - 1;
+  FcPoint2d read[std::size(points)];
+  for (std::size_t i = 0; i < kept; ++i) read[i] = *points[i];
+  RebuildBlock();
+  for (std::size_t i = 0; i < kept; ++i) *points[i] = read[i];
 }
 
 void FcDimension::TransformDefinitionPoints(const FcMatrix2d& matrix) {

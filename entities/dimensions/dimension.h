@@ -90,6 +90,11 @@ class FcDimension : public FcEntity {
   FcHandle GetReferencedBlockHandle() const override { return GetDimBlockHandle(); }
   // Builds the block again from the definition points and the style.
   void RebuildBlock() override = 0;
+  // Builds the block of a dimension read without one. The points stay as
+  // read: a rebuild moves the definition point along the dimension line
+  // and lays the text out anew, which would save other points than the
+  // file gave. A text midpoint the file did not give is the layout's.
+  void BuildBlockKeepingPoints();
   void AdoptCopiedBlock(const FcEntity& source, FcGraph& target) override;
   void TakeUndoTies(const FcEntity& source) override;
 
@@ -232,6 +237,9 @@ class FcDimension : public FcEntity {
   std::int16_t attachment_ = 5;
   std::int16_t lineSpacingStyle_ = 1;
   std::uint8_t type_ = 0;
+  // False after a file's record that gave no text midpoint: the block
+  // built for it places the text where its layout puts it.
+  bool textMidpointRead_ = true;
   double lineSpacingFactor_ = 1.0;
   double measurement_ = 0.0;
   // Shared: most dimensions give none or the same few.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -207,6 +208,93 @@ TEST_F(DimensionFilesTest, DwgDimensionsReadBackAlike) {
   FcGraph reread;
   ASSERT_EQ(OpenDrawing(reread, path, false, nullptr), FcOpenResult::kDone);
   EXPECT_EQ(DescribeModelSpace(reread), DescribeModelSpace(graph));
+}
+
+// Each model space dimension's kind, definition points and text midpoint,
+// and whether it has a block to draw.
+std::string PointsAndBlocks(const FcGraph& graph) {
+  std::string text;
+  for (const FcEntity* entity : graph.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
+    const auto* dimension = dynamic_cast<const FcDimension*>(entity);
+    if (dimension == nullptr) continue;
+    const FcBlock* block = dimension->GetReferencedBlock();
+    text += std::to_string(dimension->GetDimType() & 7) + " " + FixedPoint(dimension->GetDefPoint10()) + " " +
+            FixedPoint(dimension->GetDefPoint13()) + " " + FixedPoint(dimension->GetDefPoint14()) + " " +
+            FixedPoint(dimension->GetDefPoint15()) + " " + FixedPoint(dimension->GetDefPoint16()) + " text " +
+            FixedPoint(dimension->GetTextMidpoint()) +
+            (block != nullptr && block->GetEntities().GetCount() > 0 ? " drawn\n" : " not drawn\n");
+  }
+  return text;
+}
+
+// The ASCII DXF file without the groups of the codes in its dimensions.
+std::string WithoutDimensionGroups(const std::string& path, const std::vector<std::string>& codes) {
+  std::ifstream lines(path, std::ios::binary);
+  std::string kept;
+  bool inDimension = false;
+  for (std::string code, value; std::getline(lines, code) && std::getline(lines, value);) {
+    std::string trimmed = code;
+    std::erase_if(trimmed, [](char c) { return c == ' ' || c == '\r'; });
+    if (trimmed == "0") inDimension = value.starts_with("DIMENSION");
+    if (inDimension && std::find(codes.begin(), codes.end(), trimmed) != codes.end()) continue;
+    kept += code + "\n" + value + "\n";
+  }
+  return kept;
+}
+
+// The text midpoint of each model space dimension but a radius, whose
+// layout turns the text toward the midpoint it had.
+std::string TextMidpoints(const FcGraph& graph) {
+  std::string text;
+  for (const FcEntity* entity : graph.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
+    const auto* dimension = dynamic_cast<const FcDimension*>(entity);
+    if (dimension != nullptr && (dimension->GetDimType() & 7) != kDimTypeRadius) {
+      text += FixedPoint(dimension->GetTextMidpoint()) + "\n";
+    }
+  }
+  return text;
+}
+
+// A dimension whose block the file lacks gets one when opened, drawn from
+// its points; the points themselves, which other writers place where this
+// program's layouts would not (the text off its default place, the
+// definition point elsewhere along the dimension line), stay as the file
+// gave them, and a save keeps them. A file that gives no text midpoint
+// either has the text where the layout puts it.
+TEST_F(DimensionFilesTest, DimensionsReadWithoutTheirBlocksKeepTheirPoints) {
+  TempDir dir;
+  FcGraph graph;
+  AddEveryKind(graph);
+  const std::string laidOut = TextMidpoints(graph);
+  for (FcEntity* entity : graph.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
+    auto* dimension = static_cast<FcDimension*>(entity);
+    dimension->SetTextMidpoint(dimension->GetTextMidpoint() + FcPoint2d{0.5, 0.25});
+    if ((dimension->GetDimType() & 7) == kDimTypeRotated && dimension->GetRotation() == 0.0) {
+      dimension->SetDefPoint10(dimension->GetDefPoint10() + FcPoint2d{-3.0, 0.0});
+    }
+  }
+  const std::string path = dir.path() + "with_blocks.dxf";
+  ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  FcGraph withBlocks;
+  ASSERT_EQ(OpenDrawing(withBlocks, path, false, nullptr), FcOpenResult::kDone);
+  const std::string read = PointsAndBlocks(withBlocks);
+  ASSERT_EQ(std::count(read.begin(), read.end(), '\n'), 8) << read;
+  const std::string lacking = dir.path() + "without_blocks.dxf";
+  std::ofstream(lacking, std::ios::binary) << WithoutDimensionGroups(path, {"2"});
+  FcGraph without;
+  ASSERT_EQ(OpenDrawing(without, lacking, false, nullptr), FcOpenResult::kDone);
+  EXPECT_EQ(PointsAndBlocks(without), read);
+  const std::string saved = dir.path() + "saved.dxf";
+  ASSERT_EQ(SaveDrawing(without, saved, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  FcGraph again;
+  ASSERT_EQ(OpenDrawing(again, saved, false, nullptr), FcOpenResult::kDone);
+  EXPECT_EQ(PointsAndBlocks(again), read);
+
+  const std::string bare = dir.path() + "without_midpoints.dxf";
+  std::ofstream(bare, std::ios::binary) << WithoutDimensionGroups(path, {"2", "11", "21", "31"});
+  FcGraph withoutMidpoints;
+  ASSERT_EQ(OpenDrawing(withoutMidpoints, bare, false, nullptr), FcOpenResult::kDone);
+  EXPECT_EQ(TextMidpoints(withoutMidpoints), laidOut);
 }
 
 // The definition points of other programs' dimensions of every kind come

@@ -16,6 +16,8 @@ what the independent DXF library reads of each entity of a file.
                                     object that holds extended data (by
                                     "OBJECTS"), or one line "!! reason"
                                     when the library cannot read the file
+                                    or passes over a group that an
+                                    entity line shows
   entity_layouts.py curves A B...   for each pair of files, a line "== B",
                                     then one line per spline of file A
                                     that file B draws elsewhere (the
@@ -28,8 +30,9 @@ colour, lineweight, linetype, linetype scale, the entity's points (x and y),
 the block an insert names and its extended data. Points are world
 points: those an entity gives in its own plane are turned. Names are
 shown in capitals, as the format compares them; a name longer than
-LONG_NAME bytes, and each of applications alike but for case, is shown by
-its table and its place among that table's long names or its twins. Text
+LONG_NAME bytes, and each of layers, blocks or applications alike but for
+case, is shown by its table and its place among that table's long names or
+its twins. Text
 escapes of Unicode letters are shown as the letters, as one reading mode
 decodes them and the other not. The library reads an ASCII file in its
 recovering mode, which reads more of what other writers write; that mode
@@ -38,6 +41,8 @@ dimension whose block the file lacks, the plain mode reads.
 """
 
 import io
+import itertools
+import logging
 import math
 import re
 import sys
@@ -46,6 +51,7 @@ import ezdxf
 from ezdxf import recover
 from ezdxf.audit import AuditError
 from ezdxf.entities import Polyline
+from ezdxf.lldxf.tagger import ascii_tags_loader, binary_tags_loader
 from ezdxf.math import OCS, Vec3
 
 from ezdxf_drawings import COMMON_LINEWEIGHTS, add_flag_and_common_group_entities, dxf_records
@@ -289,8 +295,38 @@ def tilted_planes_drawing():
     return drawing_text(doc)
 
 
+# The second twin layer's and block's names while the library writes the
+# drawing.
+TWIN_LAYER_STAND_IN = "QQLAYER"
+TWIN_BLOCK_STAND_IN = "QQBLOCK"
+
+
+def twin_layers_and_blocks_drawing():
+    """Two layers and two blocks whose names differ in case only, each block
+    inserted and holding an entity on each layer, entities on each layer in
+    model space; and a hatch with a spline edge beside a plain one, which
+    the drawing passes over and tells the user so."""
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    for number, (layer, block_name) in enumerate((("Walls", "Door"), (TWIN_LAYER_STAND_IN, TWIN_BLOCK_STAND_IN))):
+        doc.layers.add(layer, color=1 + number)
+        block = doc.blocks.new(block_name)
+        block.add_line((0, 0), (1 + number, 1), dxfattribs={"layer": layer})
+        block.add_circle((0, 0), 1 + number, dxfattribs={"layer": "Walls"})
+        msp.add_blockref(block_name, (10 * number, 0), dxfattribs={"layer": layer})
+        msp.add_line((0, number), (5, number), dxfattribs={"layer": layer})
+    plain = msp.add_hatch(color=2)
+    plain.paths.add_polyline_path([(0, 10), (4, 10), (4, 14)], is_closed=True)
+    curved = msp.add_hatch(color=3)
+    edges = curved.paths.add_edge_path()
+    edges.add_line((10, 10), (14, 10))
+    edges.add_spline(control_points=[(14, 10), (15, 12), (12, 14), (10, 10)], degree=3)
+    return drawing_text(doc, {TWIN_LAYER_STAND_IN: "WALLS", TWIN_BLOCK_STAND_IN: "DOOR"})
+
+
 NAMED_DRAWINGS = {
     "twin_applications": twin_applications_drawing,
+    "twin_layers_and_blocks": twin_layers_and_blocks_drawing,
     "long_names": long_names_drawing,
     "heavy_polylines": heavy_polylines_drawing,
     "tilted_planes": tilted_planes_drawing,
@@ -586,8 +622,9 @@ def twin_groups(names):
 
 
 def renamed_names(doc):
-    """Each name longer than LONG_NAME bytes, and each of twin applications,
-    as its table and its place among that table's long names or its twins:
+    """Each name longer than LONG_NAME bytes, and each of twin layers, blocks
+    and applications, as its table and its place among that table's long
+    names or its twins:
     a name the drawing cut or numbered reads as the file's name it stands
     for, and two such names stay apart."""
     shown = {}
@@ -598,10 +635,10 @@ def renamed_names(doc):
         long = [name for name in names if len(name.encode("utf-8")) > LONG_NAME]
         for place, name in enumerate(long, 1):
             shown[name] = f"<long {table} {place}>"
-        if kind != "APPID":
-            # Blocks such as _Open and _OPEN30 are names of their own.
-            continue
-        groups = twin_groups([name for name in names if name not in long])
+        # Arrowhead blocks such as _Open and _OPEN30 are names of their own,
+        # and blocks of spaces and anonymous ones are made again.
+        groups = twin_groups([name for name in names if name not in long and
+                              not (kind == "BLOCK_RECORD" and name.startswith(("_", "*")))])
         for group in set(groups.values()):
             twins = [name for name in groups if groups[name] == group]
             if len(twins) > 1:
@@ -611,13 +648,151 @@ def renamed_names(doc):
 
 def shown_blocks(doc):
     yield doc.modelspace().block_record.dxf.name, doc.modelspace()
+    records = [record for record in doc.entitydb.values() if record.dxftype() == "BLOCK_RECORD"]
     for block in sorted(doc.blocks, key=lambda block: block.name):
         if block.name.startswith("*") or not kept_block(doc, block.name):
             continue
-        yield block.name, block
+        twins = [record for record in records if record.dxf.name.upper() == block.name.upper()]
+        if len(twins) < 2:
+            yield block.name, block
+            continue
+        # The library keeps one block of twins alike but for case, holding
+        # the entities of both as its own: each twin's are those the file
+        # gives it.
+        owners = getattr(doc, "file_owners", {})
+        for twin in twins:
+            yield twin.dxf.name, [entity for entity in block
+                                  if owners.get(entity.dxf.handle, entity.dxf.get("owner")) == twin.dxf.handle]
+
+
+# The groups an entity line shows: the common groups, the points and the
+# plane, and the block an insert names.
+SHOWN_CODES = {int(code) for code in COMMON_CODES | POINT_CODES} | set(range(210, 240)) | {2}
+# What the library says of a group it passes over: the recovering mode
+# drops a coordinate that stands apart from the rest of its point, and
+# either mode leaves groups it finds in another subclass than its own
+# (an attribute's insertion point after the attribute's marker).
+PASSED_OVER = re.compile(r"^(?:remove misplaced [xyz]-axis tag: \(|ignored DXF\w*\()(\d+),")
+
+
+class PassedOverGroups(logging.Handler):
+    """The library's words on each group it passed over that an entity line
+    shows: the line would then show the library's loss as a difference."""
+
+    def __init__(self):
+        super().__init__(logging.INFO)
+        self.messages = []
+
+    def emit(self, record):
+        message = record.getMessage()
+        found = PASSED_OVER.match(message)
+        if found and int(found.group(1)) in SHOWN_CODES:
+            self.messages.append(message)
 
 
 def read_document(path):
+    """The library's reading of the file; one in which the library passed
+    over a group an entity line shows is refused, as the library's failure
+    to read it."""
+    passed_over = PassedOverGroups()
+    logger = logging.getLogger("ezdxf")
+    logger.addHandler(passed_over)
+    logger.setLevel(logging.INFO)
+    ezdxf.options.log_unprocessed_tags = True
+    try:
+        doc = read_library_document(path)
+    finally:
+        logger.removeHandler(passed_over)
+    if passed_over.messages:
+        raise ezdxf.DXFStructureError(f"the library passes over what the file gives: {passed_over.messages[0]}")
+    records = raw_records(path)
+    lost = first_common_group_lost(records, doc)
+    if lost:
+        raise ezdxf.DXFStructureError(f"the library passes over what the file gives: {lost}")
+    doc.file_owners = file_owners(records)
+    return doc
+
+
+# The common groups an entity line shows, by the library's name for each,
+# and how a value of each compares.
+COMMON_ATTRIBUTES = {8: ("layer", lambda value: str(value).upper()),
+                     6: ("linetype", lambda value: str(value).upper()),
+                     62: ("color", lambda value: int(float(value))),
+                     370: ("lineweight", lambda value: int(float(value))),
+                     48: ("ltscale", float)}
+
+
+def raw_records(path):
+    """The file's records as groups, each from its group 0, values as
+    written; none where the library's tagger cannot split the file, and
+    then the library's reading stands unchecked."""
+    with open(path, "rb") as stream:
+        data = stream.read()
+    records = []
+    try:
+        if data.startswith(b"AutoCAD Binary DXF"):
+            tags = binary_tags_loader(data)
+        else:
+            tags = ascii_tags_loader(io.StringIO(data.decode("latin-1"), newline=None))
+        for tag in tags:
+            if tag.code == 0 or not records:
+                records.append([])
+            records[-1].append(tag)
+    except Exception:  # the tagger's failure is the library's, told where it reads the file
+        return []
+    return records
+
+
+def record_handle(record):
+    handles = [tag.value for tag in record if tag.code == 5]
+    return handles[0] if len(handles) == 1 else None
+
+
+def first_common_group_lost(records, doc):
+    """A common group of an entity that the file gives once, outside the
+    extended data, and the library reads otherwise, said as the library
+    took it; None when the library took every one as given. The library
+    reads a dimension's common groups only where its own subclass ends and
+    passes over, without a word, those a writer gives after the kind's
+    subclass."""
+    for record in records:
+        if record[0].value not in LAYOUT_KINDS:
+            continue
+        own = list(itertools.takewhile(lambda tag: tag.code != 1001, record))
+        entity = doc.entitydb.get(record_handle(own))
+        if entity is None:
+            continue
+        for code, (name, value_of) in COMMON_ATTRIBUTES.items():
+            given = [str(tag.value) for tag in own if tag.code == code]
+            if len(given) != 1 or not entity.dxf.is_supported(name) or not given[0].isascii():
+                continue
+            read = entity.dxf.get(name)
+            try:
+                expected = value_of(given[0])
+            except ValueError:  # a value that is no number is the reader's to repair
+                continue
+            if read is None or value_of(read) != expected:
+                return f"group {code} of {record[0].value} #{entity.dxf.handle} is {given[0]}, read as {read}"
+    return None
+
+
+def file_owners(records):
+    """Each record's owner by the record's handle, as the file gives them:
+    the library gives the entities of twin blocks to one of them."""
+    owners = {}
+    for record in records:
+        handle = record_handle(record)
+        bracket = False
+        for tag in record:
+            if tag.code == 102:
+                bracket = str(tag.value).startswith("{")
+            elif tag.code == 330 and not bracket and handle is not None:
+                owners[handle] = tag.value
+                break
+    return owners
+
+
+def read_library_document(path):
     """The recovering mode reads ASCII files only; where it stops, the plain
     mode may go on."""
     with open(path, "rb") as stream:

@@ -14,6 +14,7 @@
 
 #include "database/graph.h"
 #include "database/object_factory.h"
+#include "filers/skipped_records.h"
 #include "files/drawing_file.h"
 #include "files/object_registrations.h"
 #include "tests/support/corpus_manifest.h"
@@ -154,8 +155,12 @@ bool ArrowheadRecordOnlyInLibrary(const std::string& line, const std::vector<std
 // failure names the entity instead of printing whole drawings. A block of
 // arrowheads that only one side holds is passed over, as its record. A
 // save may add table records and objects of its own (a new drawing's
-// defaults): of those only what the library holds must be there.
-std::string ReadingDifferences(const BlockReadings& library, const BlockReadings& ours) {
+// defaults): of those only what the library holds must be there. A record
+// of a kind the drawing has that it told the user it passed over when it
+// opened the file (a hatch with a spline edge, an image it could not
+// attach) is missing from its saves by design: as many of each kind as it
+// told may be held by the library's reading alone.
+std::string ReadingDifferences(const BlockReadings& library, const BlockReadings& ours, FcSkippedRecords told) {
   std::set<std::string> names;
   for (const auto& [name, lines] : library) names.insert(name);
   for (const auto& [name, lines] : ours) names.insert(name);
@@ -173,7 +178,14 @@ std::string ReadingDifferences(const BlockReadings& library, const BlockReadings
                         std::back_inserter(onlyLibrary));
     std::set_difference(actual.begin(), actual.end(), expected.begin(), expected.end(), std::back_inserter(onlyOurs));
     std::erase_if(onlyLibrary, [&actual](const std::string& line) { return ArrowheadRecordOnlyInLibrary(line, actual); });
-    if (name == kTableLines || name == kObjectLines) onlyOurs.clear();
+    if (name == kTableLines || name == kObjectLines) {
+      onlyOurs.clear();
+    } else {
+      std::erase_if(onlyLibrary, [&told](const std::string& line) {
+        const auto passedOver = told.find(EntityLineKind(line));
+        return passedOver != told.end() && passedOver->second-- > 0;
+      });
+    }
     if (onlyLibrary.empty() && onlyOurs.empty()) continue;
     differences += "block " + name + ": " + std::to_string(expected.size()) + " and " +
                    std::to_string(actual.size()) + " entities\n  library: " +
@@ -200,6 +212,7 @@ void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comp
   std::vector<std::string> paths;
   std::vector<std::string> curvePairs;
   std::map<std::string, std::vector<DifferentialSave>> savedOf;
+  std::map<std::string, FcSkippedRecords> toldPassedOver;
   std::vector<std::string> notCompared;
   for (std::size_t i = 0; i < comparisons.size(); ++i) {
     const LibraryComparison& comparison = comparisons[i];
@@ -209,7 +222,8 @@ void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comp
     if (kLibraryCannotRead.contains(comparison.name)) continue;
     FcGraph graph;
     std::string failure;
-    const FcOpenResult opened = OpenDrawing(graph, comparison.source, false, nullptr, nullptr, &failure);
+    const FcOpenResult opened =
+        OpenDrawing(graph, comparison.source, false, nullptr, &toldPassedOver[comparison.name], &failure);
     // A folder of any files may hold releases the drawing refuses by
     // design, with its message: those are not compared.
     if (opened == FcOpenResult::kOtherRelease) {
@@ -261,7 +275,9 @@ void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comp
     ASSERT_FALSE(unreadable) << "the library cannot read it: " << reference->second.front();
     for (const DifferentialSave& saved : savedOf[comparison.name]) {
       const BlockReadings expected = ByBlock(reference->second, true, saved.dwg);
-      EXPECT_EQ(ReadingDifferences(expected, ByBlock(readings.at(saved.path), false, saved.dwg)), "")
+      EXPECT_EQ(ReadingDifferences(expected, ByBlock(readings.at(saved.path), false, saved.dwg),
+                                   toldPassedOver[comparison.name]),
+                "")
           << "saved as " << saved.path;
     }
   }
@@ -278,6 +294,20 @@ TEST(LibraryDifferentialTest, EveryKindInOtherWritersLayoutsReadsAsTheLibraryRea
   }
   ASSERT_FALSE(comparisons.empty());
   ExpectEveryFormReadsAsTheLibrary(comparisons);
+  // A folder of any files has no reading of the library's own writing to
+  // compare with: there the library's reading of a layout it misreads
+  // must be refused, not taken as what the file holds.
+  std::vector<std::string> paths;
+  for (const LibraryComparison& comparison : comparisons) {
+    if (comparison.source != comparison.reference) paths.insert(paths.end(), {comparison.source, comparison.reference});
+  }
+  const auto readings = ScriptLinesOf("read", paths);
+  for (const LibraryComparison& comparison : comparisons) {
+    if (comparison.source == comparison.reference) continue;
+    const std::vector<std::string>& layout = readings.at(comparison.source);
+    if (!layout.empty() && layout.front().starts_with("!!")) continue;
+    EXPECT_EQ(ByBlock(layout, false), ByBlock(readings.at(comparison.reference), false)) << comparison.name;
+  }
 }
 
 // The corpus's DXF files its manifest lists as ones the drawing opens; in a
@@ -314,6 +344,31 @@ TEST(LibraryDifferentialTest, EveryCorpusDrawingReadsAsTheLibraryReadsIt) {
   const std::vector<LibraryComparison> comparisons = CorpusComparisons(corpus);
   ASSERT_FALSE(comparisons.empty());
   ExpectEveryFormReadsAsTheLibrary(comparisons, std::filesystem::exists(corpus + "/MANIFEST.tsv"));
+}
+
+// The library reads no DWG file: each DWG drawing of the corpus is held to
+// it through the drawing's ASCII DXF save, whose reading each of its other
+// forms (binary DXF, and DWG opened again) must keep.
+TEST(LibraryDifferentialTest, EveryCorpusDwgDrawingReadsAsTheLibraryReadsItsDxfSave) {
+  if (RunCommand("/usr/bin/python3 -c 'import ezdxf'").status != 0) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  const std::string corpus = CorpusDirectory();
+  if (!std::filesystem::exists(corpus + "/MANIFEST.tsv")) GTEST_SKIP() << "no corpus in " << corpus;
+  RegisterObjectFactories();
+  TempDir folder;
+  std::vector<LibraryComparison> comparisons;
+  for (const CorpusFile& file : CorpusFiles(corpus, "dwg/")) {
+    if (file.role != "target") continue;
+    FcGraph graph;
+    if (OpenDrawing(graph, corpus + "/" + file.name, false, nullptr) != FcOpenResult::kDone) {
+      ADD_FAILURE() << file.name << " does not open";
+      continue;
+    }
+    const std::string path = folder.path() + std::to_string(comparisons.size()) + ".dxf";
+    ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone) << file.name;
+    comparisons.push_back({file.name, path, path});
+  }
+  ASSERT_FALSE(comparisons.empty());
+  ExpectEveryFormReadsAsTheLibrary(comparisons);
 }
 
 }  // namespace
