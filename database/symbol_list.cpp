@@ -203,7 +203,7 @@ int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, cons
                                const RecordFilter& keep) {
   std::int32_t count = 0;
   if (!ReadDxfTableStart(*this, filer, count)) return kFcStatusEnd;
-  RemoveAll();
+  if (filer.BeginsTableOf(recordName)) RemoveAll();
   GrowForFileCount(filer, count);
   FcResBuf group;
   while (filer.ReadGroup(group)) {

@@ -37,6 +37,7 @@ bool FcFiler::Open(const std::string& path, unsigned flags, FcFileKind kind) {
   detour_ = {};
   zApartRun_ = -1;
   flatPointCode_ = -1;
+  tablesBegun_.clear();
   auto file = std::make_unique<FcFile>();
   if (!file->Open(path, flags)) {
     return false;
@@ -69,6 +70,7 @@ void FcFiler::AttachFile(std::unique_ptr<FcFile> file, FcFileKind kind) {
   detour_ = {};
   zApartRun_ = -1;
   flatPointCode_ = -1;
+  tablesBegun_.clear();
   SetProgressTotal(file_ ? static_cast<std::uint64_t>(file_->GetLength()) : 0);
 }
 

@@ -76,6 +76,10 @@ class FcFiler {
   // without one is not looked after for a z given apart, which would cost
   // a second pass over every such record.
   void ReadsFlatPointsToRecordEnd(int pointCode) { flatPointCode_ = pointCode; }
+  // Whether the table of the record is read for the first time from this
+  // file, noting that it is now: some writers give a table in parts, and
+  // only the first takes the place of what the drawing held before.
+  bool BeginsTableOf(std::string_view recordName) { return tablesBegun_.emplace(recordName).second; }
   // Where the last group read starts.
   Place GetGroupPlace() const { return {groupStartPosition_, groupStartLine_}; }
   // Some writers give an object's own groups before its first subclass
@@ -306,6 +310,7 @@ class FcFiler {
   std::int32_t pointRunStartLine_ = 0;
   bool passOverMarkers_ = false;
   int flatPointCode_ = -1;
+  std::set<std::string, std::less<>> tablesBegun_;
   // The run HasZApart last looked through, and the point codes whose z it
   // gives apart.
   std::int64_t zApartRun_ = -1;

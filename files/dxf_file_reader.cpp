@@ -289,7 +289,8 @@ class FcTablesReadAhead {
 // or ahead of the first table that needs it.
 class FcNamedTables {
  public:
-  FcNamedTables(FcGraph& graph, const FcFiler& filer) : graph_(graph), ahead_(filer) {}
+  FcNamedTables(FcGraph& graph, const FcFiler& filer)
+      : graph_(graph), ahead_(filer), wantedLayer_(graph.GetSysVars().clayer.str()) {}
 
   bool ReadApplicationsAhead(FcFiler& filer) {
     return ahead_.Read(filer, "APPID", [this](FcFiler& tables) { return ReadApplications(tables); });
@@ -317,6 +318,7 @@ class FcNamedTables {
     linetypesRead_ = true;
     layersRead_ = true;
     const int result = graph_.GetLayerList().ReadDxf(filer);
+    graph_.GetSysVars().clayer = wantedLayer_;
     FollowRenamedRecord(filer, "LAYER", graph_.GetSysVars().clayer);
     RebindCurrentLayer(graph_);
     return result;
@@ -333,6 +335,9 @@ class FcNamedTables {
   FcGraph& graph_;
   FcTablesReadAhead ahead_;
   std::unordered_set<const FcAppID*> applicationsFromTables_;
+  // A table given in parts binds the current record after each part: each
+  // looks for the header's name, not for what a part without it settled on.
+  const std::string wantedLayer_;
   bool linetypesRead_ = false;
   bool layersRead_ = false;
 };
@@ -340,6 +345,8 @@ class FcNamedTables {
 bool ReadDxfTables(FcGraph& graph, FcFiler& filer) {
   FcNamedTables named(graph, filer);
   if (!named.ReadApplicationsAhead(filer)) return false;
+  const std::string wantedTextStyle = graph.GetSysVars().textstyle.str();
+  const std::string wantedDimStyle = graph.GetSysVars().dimstyle.str();
   for (;;) {
     std::string name;
     if (!ReadTableStart(filer, name)) return false;
@@ -357,6 +364,7 @@ bool ReadDxfTables(FcGraph& graph, FcFiler& filer) {
       result = named.ReadLayers(filer);
     } else if (EqualsNoCase(name, "STYLE")) {
       result = graph.GetTextStyleList().ReadDxf(filer);
+      graph.GetSysVars().textstyle = wantedTextStyle;
       FollowRenamedRecord(filer, "STYLE", graph.GetSysVars().textstyle);
       RebindCurrentTextStyle(graph);
     } else if (EqualsNoCase(name, "UCS")) {
@@ -365,6 +373,7 @@ bool ReadDxfTables(FcGraph& graph, FcFiler& filer) {
       result = named.ReadApplications(filer);
     } else if (EqualsNoCase(name, "DIMSTYLE")) {
       result = graph.GetDimStyleList().ReadDxf(filer);
+      graph.GetSysVars().dimstyle = wantedDimStyle;
       FollowRenamedRecord(filer, "DIMSTYLE", graph.GetSysVars().dimstyle);
     } else if (EqualsNoCase(name, "BLOCK_RECORD")) {
       result = named.ReadBlockRecords(filer);

@@ -318,6 +318,28 @@ def applications_split(records):
     return before + moved + [record for table in out for record in table] + after
 
 
+def tables_split(records):
+    """Every table of records that others name but the applications' (split
+    by applications_split) cut in two where it stands: its first half in a
+    table without a handle of its own, the other half in one that keeps the
+    table's head."""
+    before, found, after = tables(records)
+    out = []
+    for table in found:
+        if table_name(table) not in SPLIT_TABLES or len(table) < 4:
+            out.append(table)
+            continue
+        entries = table[1:-1]
+        half = len(entries) // 2
+        head = [tag for tag in counted(table[0], half) if tag[0] != "5"]
+        out.append([head] + entries[:half] + [table[-1]])
+        out.append([counted(table[0], len(entries) - half)] + entries[half:] + [table[-1]])
+    return before + [record for table in out for record in table] + after
+
+
+SPLIT_TABLES = {"LTYPE", "LAYER", "STYLE", "VIEW", "UCS", "DIMSTYLE"}
+
+
 def counted(table_head, count):
     return [(code, str(count) if code == "70" else value) for code, value in table_head]
 
@@ -334,6 +356,7 @@ LAYOUTS = {
     "z_after_the_next_group": by_record(z_after_the_next_group),
     "tables_reversed": tables_reversed,
     "applications_split": applications_split,
+    "tables_split": tables_split,
     "blanks_around_numbers": by_record(blanks_around_numbers),
 }
 

@@ -203,8 +203,8 @@ TEST(RecordLayoutsTest, AZApartFromItsXAndYReadsAlike) {
   ExpectLayoutsReadAlike({"z_codes_after_points", "z_after_the_next_group"});
 }
 
-TEST(RecordLayoutsTest, TablesInAnyOrderAndApplicationsSplitReadAlike) {
-  ExpectLayoutsReadAlike({"tables_reversed", "applications_split"});
+TEST(RecordLayoutsTest, TablesInAnyOrderOrSplitReadAlike) {
+  ExpectLayoutsReadAlike({"tables_reversed", "applications_split", "tables_split"});
 }
 
 TEST(RecordLayoutsTest, BlanksAroundNumbersReadAlike) { ExpectLayoutsReadAlike({"blanks_around_numbers"}); }
