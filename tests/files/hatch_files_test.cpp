@@ -129,6 +129,14 @@ TEST(HatchFilesTest, CorpusHatchesSavedAsDxfReadBackAsTheOriginals) {
   EXPECT_GT(compared, 0);
 }
 
+// Sets the reader at the start of what the writer wrote, padded to whole
+// bytes.
+void ReadBack(FcFilerDwg& writer, FcFilerDwg& reader) {
+  while (writer.GetBitsWritten() % 8 != 0) writer.WriteBit(0);
+  reader.AttachFile(writer.DetachFile(), FcFileKind::kDwg);
+  reader.Seek(0, FcSeekOrigin::kBegin);
+}
+
 int ReadHatch(const std::string& groups, FcHatch& hatch) {
   FcGraph graph;
   FcFiler filer;
@@ -331,10 +339,8 @@ TEST(HatchFilesTest, AHatchInAPlaneOfItsOwnReadsWhereItLiesSeenFromAbove) {
     writer.WriteBitLong(1);
     writer.WriteRawDouble(15);
     writer.WriteRawDouble(5);
-    while (writer.GetBitsWritten() % 8 != 0) writer.WriteBit(0);
     FcFilerDwg reader;
-    reader.AttachFile(writer.DetachFile(), FcFileKind::kDwg);
-    reader.Seek(0, FcSeekOrigin::kBegin);
+    ReadBack(writer, reader);
     FcHatch fromDwg;
     ASSERT_EQ(fromDwg.ReadDwgData(reader), 0);
     expectPlaced(fromDwg);
@@ -352,10 +358,8 @@ TEST(HatchFilesTest, DwgLoopCountsBeyondTheDataFail) {
   writer.WriteBit(1);
   writer.WriteBitLong(2000000000);
   writer.WriteRawDouble(1.0);
-  while (writer.GetBitsWritten() % 8 != 0) writer.WriteBit(0);
   FcFilerDwg reader;
-  reader.AttachFile(writer.DetachFile(), FcFileKind::kDwg);
-  reader.Seek(0, FcSeekOrigin::kBegin);
+  ReadBack(writer, reader);
   FcHatchEdgeList loops;
   bool pixelSize = false;
   EXPECT_EQ(loops.ReadDwg(reader, pixelSize), -2);
@@ -396,10 +400,8 @@ TEST(HatchFilesTest, SplineEdgesDropTheirHatchInDxfAndThemselvesInDwg) {
   writer.WriteBitDouble(1.0);
   writer.WriteRawByte(kHatchLineEdge);
   for (double value : {4.0, 4.0, 0.0, 0.0}) writer.WriteRawDouble(value);
-  while (writer.GetBitsWritten() % 8 != 0) writer.WriteBit(0);
   FcFilerDwg reader;
-  reader.AttachFile(writer.DetachFile(), FcFileKind::kDwg);
-  reader.Seek(0, FcSeekOrigin::kBegin);
+  ReadBack(writer, reader);
   FcOtherEdge loop;
   ASSERT_EQ(loop.ReadDwg(reader), 0);
   ASSERT_EQ(loop.GetEdges().size(), 2u);
