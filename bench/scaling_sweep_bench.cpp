@@ -23,21 +23,20 @@
 #include "files/drawing_file.h"
 #include "window/screen_device.h"
 
-// Drawings that grow along one dimension a file can grow along, each at N
-// and 10 N: the records of every table (with the table's count right and
-// at 1), layers holding entities, applications named in extended data,
-// groups of extended data on one entity, blocks, references, nesting, the
-// cells of one array reference, each kind of formatting code and stacked
-// fraction in one multiline text, hatch loops and edges in one loop,
-// polyline vertices, spline control points, dimensions, and groups in the
-// dictionary of groups. Each step (open, regeneration, DXF and DWG save,
-// PDF export) runs at both sizes in a child process of its own, for its
-// own peak; it prints the time and peak of each and the ratios of 10 N to
-// N. A time ratio above 12, or a peak ratio above 1.5 times the ratio of
-// the files' sizes, fails the row. Times below 50 ms count as 50 ms: on a
-// machine shared with builds a shorter one is too coarse for a ratio.
-// The whole sweep takes about 15 minutes in a Release tree on a busy
-// machine; --benchmark_filter picks rows by name.
+// Drawings that grow along one dimension a file can grow along, each at N and
+// 10 N: the records of every table (with the table's count right and at 1),
+// layers holding entities, applications named in extended data, groups of
+// extended data on one entity, blocks, references, nesting, the cells of one
+// array reference, each kind of formatting code and stacked fraction in one
+// multiline text, hatch loops and edges in one loop, polyline vertices, leader
+// vertices, spline control points, dimensions, and groups in the dictionary of
+// groups. Each step (open, regeneration, DXF and DWG save, PDF export) runs at
+// both sizes in a child process of its own, for its own peak; it prints the
+// time and peak of each and the ratios of 10 N to N. A time ratio above 12, or
+// a peak ratio above 1.5 times the ratio of the files' sizes, fails the row.
+// Times below 50 ms count as 50 ms: on a machine shared with builds a shorter
+// one is too coarse for a ratio. The whole sweep takes about 15 minutes in a
+// Release tree on a busy machine; --benchmark_filter picks rows by name.
 
 namespace {
 
@@ -295,6 +294,16 @@ std::string PolylineVertices(int n) {
   return Drawing("", "", polyline);
 }
 
+// One leader of n vertices on a zigzag, with no count of them: the reader
+// grows its path vertex by vertex.
+std::string LeaderVertices(int n) {
+  HandleSeed handles;
+  std::string leader = Group(0, "LEADER") + Group(5, handles.Next()) + Group(100, "AcDbEntity") + Group(8, "0") +
+                       Group(100, "AcDbLeader") + Group(3, "Standard") + Group(71, 1) + Group(72, 0);
+  for (int i = 0; i < n; ++i) leader += Group(10, i * 0.5) + Group(20, (i % 2) * 1.0) + Group(30, 0.0);
+  return Drawing("", "", leader);
+}
+
 // One cubic spline of n control points on a zigzag, with a clamped
 // uniform knot vector.
 std::string SplineControlPoints(int n) {
@@ -532,6 +541,7 @@ std::vector<Row> Rows() {
   rows.push_back({"HatchLoops", HatchLoops, 1000});
   rows.push_back({"HatchEdgesInOneLoop", HatchEdges, 2000});
   rows.push_back({"PolylineVertices", PolylineVertices, 10000});
+  rows.push_back({"LeaderVertices", LeaderVertices, 20000});
   rows.push_back({"SplineControlPoints", SplineControlPoints, 2000});
   rows.push_back({"Dimensions", Dimensions, 1000});
   rows.push_back({"GroupsInTheirDictionary", Groups, 2000});

@@ -75,7 +75,8 @@ void FcLeader::ClearVertices() {
 
 void FcLeader::GrowVertices(std::size_t needed) {
   if (vertices_.size() + needed <= vertices_.capacity()) return;
-  vertices_.reserve(vertices_.size() + (needed <= 4 ? 4 : needed + 4));
+  vertices_.reserve(static_cast<std::size_t>(
+      GrownCapacity(static_cast<long long>(vertices_.capacity()), static_cast<long long>(needed), 4)));
 }
 
 FcPoint2d FcLeader::HookVector() const {

@@ -80,8 +80,8 @@ class FcLeader : public FcEntity {
   // Drops the last vertex; nothing when there is none.
   void RemoveLastVertex();
   void ClearVertices();
-  // Room for `needed` more vertices: 4 more when that is at most 4, else
-  // `needed` + 4.
+  // Room for `needed` more vertices, grown by a share of the room already
+  // held so that a path read vertex by vertex is not copied once per few.
   void GrowVertices(std::size_t needed);
 
   // A straight path with a hook line: the vertex before the last starts the

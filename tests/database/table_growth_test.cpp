@@ -8,13 +8,15 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/ucs.h"
+#include "entities/dimensions/leader.h"
 #include "entities/shapes/line.h"
 
 namespace {
 
 // Tables and lists filled one record at a time, as a reader fills them when
-// a file's count is lower than what it holds: each must grow by a share of
-// its size, for a fixed step copies the whole list once per step.
+// a file's count is lower than what it holds (or gives none, as for a
+// leader's vertices): each must grow by a share of its size, for a fixed
+// step copies the whole list once per step.
 TEST(TableGrowthTest, ListsFilledOneByOneTakeFewGrowthSteps) {
   struct Case {
     const char* name;
@@ -28,6 +30,7 @@ TEST(TableGrowthTest, ListsFilledOneByOneTakeFewGrowthSteps) {
   FcDictionary dictionary;
   FcLayer crowded;
   FcLine line;
+  FcLeader leader;
   const Case cases[] = {
       {"layers", [&](int) { layers.AddNew(); }, [&] { return layers.GetCapacity(); }},
       {"linetypes", [&](int) { linetypes.AddNew(); }, [&] { return linetypes.GetCapacity(); }},
@@ -41,6 +44,8 @@ TEST(TableGrowthTest, ListsFilledOneByOneTakeFewGrowthSteps) {
          crowded.AddEntityHandle(&line);
        },
        [&] { return crowded.GetEntityHandles().capacity; }},
+      {"leader vertices", [&](int i) { leader.AppendVertex({static_cast<double>(i), 0.0}); },
+       [&] { return static_cast<int>(leader.GetVertices().capacity()); }},
   };
   // A step of 16 would take 188 steps, the dictionary's 4 750.
   constexpr int kRecords = 3000;
