@@ -5,12 +5,17 @@
 
 namespace {
 
+// A class whose records are entities and one whose records are objects.
+void AddTableAndScaleClasses(FcClassList& classes) {
+  classes.Add("ACAD_TABLE", "AcDbTable", "ObjectDBX Classes", 1025, 0, 1);
+  classes.Add("SCALE", "AcDbScale", "ObjectDBX Classes", 1153, 0, 0);
+}
+
 // Only what would have been drawn is told: a kind of the drawing's classes
 // by the class's entity flag, any other by its standard name.
 TEST(SkippedRecordsLineTest, NamesEachDrawnKindWithItsCountInOneLine) {
   FcClassList classes;
-  classes.Add("ACAD_TABLE", "AcDbTable", "ObjectDBX Classes", 1025, 0, 1);
-  classes.Add("SCALE", "AcDbScale", "ObjectDBX Classes", 1153, 0, 0);
+  AddTableAndScaleClasses(classes);
   const struct {
     FcSkippedRecords skipped;
     const char* line;
@@ -31,8 +36,7 @@ TEST(SkippedRecordsLineTest, NamesEachDrawnKindWithItsCountInOneLine) {
 // so that no object is called an entity and no entity an object.
 TEST(SkippedRecordsLineTest, TellsTheEntitiesAndTheObjectsApart) {
   FcClassList classes;
-  classes.Add("ACAD_TABLE", "AcDbTable", "ObjectDBX Classes", 1025, 0, 1);
-  classes.Add("SCALE", "AcDbScale", "ObjectDBX Classes", 1153, 0, 0);
+  AddTableAndScaleClasses(classes);
   const struct {
     FcSkippedRecords skipped;
     const char* entities;
