@@ -17,6 +17,10 @@ bool OpensFromABar(const QMenu& menu) {
 }  // namespace
 
 bool MenuBarKeys::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    LeaveOnClickBeside(*watched);
+    return false;
+  }
   auto* menu = qobject_cast<QMenu*>(watched);
   if (menu == nullptr) return false;
   if (event->type() == QEvent::Hide) {
@@ -36,6 +40,16 @@ bool MenuBarKeys::CloseOnEscape(QMenu& menu) {
   // bar opened and the last one open.
   menu.hide();
   return true;
+}
+
+void MenuBarKeys::LeaveOnClickBeside(QObject& clicked) {
+  // Alt pressed alone puts the bar into its keyboard mode with no menu
+  // open; a click on a widget that takes no focus, the status bar or a
+  // toolbar, left the bar with the keys. A click on the bar is its own.
+  auto* widget = qobject_cast<QWidget*>(&clicked);
+  auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
+  if (widget == nullptr || bar == nullptr || bar == widget || bar->isAncestorOf(widget)) return;
+  GiveKeysBack();
 }
 
 void MenuBarKeys::GiveKeysBack() {

@@ -11,7 +11,8 @@ class QMenu;
 // also puts the bar into its keyboard mode with the focus, which the bar
 // kept after the menu had closed: the letters of the next command typed
 // opened its menus by their underlined letters, and Enter ran whatever
-// item they reached. Installed on the application, it answers every bar's
+// item they reached. A click beside the bar takes the keys back from it
+// as well. Installed on the application, it answers every bar's
 // menus, however and whenever they were built.
 class MenuBarKeys : public QObject {
  public:
@@ -22,5 +23,6 @@ class MenuBarKeys : public QObject {
 
  private:
   static bool CloseOnEscape(QMenu& menu);
+  static void LeaveOnClickBeside(QObject& clicked);
   static void GiveKeysBack();
 };

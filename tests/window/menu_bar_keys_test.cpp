@@ -251,6 +251,42 @@ TEST_F(MenuBarKeysTest, EveryWayIntoTheBarGivesTheKeysBackToTheCommandLine) {
   EXPECT_EQ(frame.HistoryBox().toPlainText().indexOf(QStringLiteral("Undo")), -1);
 }
 
+// Alt pressed alone puts the bar into its keyboard mode with no menu
+// open; each way out of it leaves the keys to the command line. A click on
+// the status bar, which takes no focus, left them to the bar.
+TEST_F(MenuBarKeysTest, EveryWayOutOfTheBarEnteredByAltAloneGivesTheKeysBack) {
+  MainFrame& frame = StartActive();
+  DrawingView& view = *frame.ActiveView();
+  view.setFocus();
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } ways[] = {
+      {"Escape", [&] { Key(frame, Qt::Key_Escape); }},
+      {"a click on the status bar",
+       [&] { QTest::mouseClick(&Window(frame), Qt::LeftButton, {}, frame.statusBar()->geometry().center()); }},
+      {"Alt again", [&] { Key(frame, Qt::Key_Alt); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    Key(frame, Qt::Key_Alt);
+    EXPECT_TRUE(frame.menuBar()->hasFocus());
+    way.leave();
+    ProcessPending();
+    EXPECT_EQ(Open(), nullptr);
+    const std::size_t before = view.CommandLine().History().size();
+    for (const char ch : std::string("circle")) QTest::keyClick(&Window(frame), ch);
+    Key(frame, Qt::Key_Return);
+    EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
+    const std::vector<std::string>& history = view.CommandLine().History();
+    ASSERT_GT(history.size(), before);
+    EXPECT_EQ(history[before], "Command:circle");
+    EXPECT_TRUE(frame.PromptLine().text().startsWith(QStringLiteral("Input center")))
+        << frame.PromptLine().text().toStdString();
+    PutAway(frame, &view);
+  }
+}
+
 // With no drawing open the frame takes the keys, and a menu opened and
 // closed from the keys gives them back to it as well.
 TEST_F(MenuBarKeysTest, WithoutADrawingTheKeysComeBackToTheFrame) {
