@@ -7,7 +7,6 @@
 #include "commands/dialogs/area_window.h"
 #include "commands/dialogs/typed_extension.h"
 #include "core/paths.h"
-#include "database/object.h"
 #include "export/export_device.h"
 #include "export/hpgl_export.h"
 #include "export/pdf_export.h"
