@@ -114,6 +114,12 @@ ExportDialog::ExportDialog(CExportDlg& data, QWidget* parent) : QDialog(parent),
     data_.SelectType(index);
     ShowFileAndUnits();
   });
+  // The list follows a typed name's extension as the save dialog's does, so
+  // that the type written is the one shown before OK.
+  connect(file_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    data_.TakeChosenFile(text.toStdString());
+    ShowTypeAndUnits();
+  });
   connect(units_, &QComboBox::currentIndexChanged, this, [this](int index) {
     TakeBoxes();
     data_.SelectUnits(index);
@@ -149,6 +155,10 @@ void ExportDialog::ShowMembers() {
 
 void ExportDialog::ShowFileAndUnits() {
   file_->setText(QString::fromStdString(data_.m_strFileName));
+  ShowTypeAndUnits();
+}
+
+void ExportDialog::ShowTypeAndUnits() {
   const QSignalBlocker blockType(type_);
   type_->setCurrentIndex(data_.m_nType);
   const QSignalBlocker blockUnits(units_);

@@ -20,6 +20,7 @@ class ExportDialog : public QDialog {
  private:
   void ShowMembers();
   void ShowFileAndUnits();
+  void ShowTypeAndUnits();
   void ShowSize();
   // The file box as typed: a new type or a browse starts from it.
   void TakeFileName();

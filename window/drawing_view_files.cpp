@@ -10,11 +10,11 @@
 #include "files/autosave_recovery.h"
 #include "files/drawing_file.h"
 #include "files/dwg_cut_message.h"
+#include "files/skipped_records_line.h"
 #include "platform/file_system.h"
 #include "platform/frame_link.h"
 #include "platform/program_settings.h"
 #include "window/drawing_view.h"
-#include "window/skipped_records_line.h"
 
 namespace {
 

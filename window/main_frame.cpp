@@ -50,7 +50,7 @@
 #include "window/command_line_panel.h"
 #include "window/desktop_clipboard.h"
 #include "window/desktop_opener.h"
-#include "window/menu_escape.h"
+#include "window/menu_bar_keys.h"
 #include "window/name_pane.h"
 #include "window/program_start.h"
 #include "window/toolbar_state.h"
@@ -93,7 +93,7 @@ MainFrame::MainFrame() {
   area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setCentralWidget(area_);
   area_->viewport()->installEventFilter(this);
-  qApp->installEventFilter(new MenuEscape(this));
+  qApp->installEventFilter(new MenuBarKeys(this));
   connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
     DrawingView* view = ActiveView();
     ShowCommandLine(view);

@@ -23,6 +23,7 @@
 #include "entities/blocks/insert.h"
 #include "files/drawing_file.h"
 #include "files/graph_insert.h"
+#include "files/skipped_records_line.h"
 #include "platform/frame_link.h"
 #include "shell/command_registry.h"
 #include "shell/input_request.h"
@@ -34,6 +35,23 @@ bool IsDrawingFileName(const std::string& name) {
   if (name.size() < 5) return false;
   const std::string_view extension = std::string_view(name).substr(name.size() - 4);
   return EqualsNoCase(extension, ".dxf") || EqualsNoCase(extension, ".dwg");
+}
+
+// The question asked before a drawing that passed records over comes in:
+// the entities kind by kind as an open names them, in the question's own
+// words, and the objects, which draw nothing, as objects.
+std::string LeftOutQuestion(const FcGraph& other) {
+  const std::string entities = SkippedKinds(other.GetSkippedRecords(), other.GetClassList(), true);
+  const std::string objects = SkippedKinds(other.GetSkippedRecords(), other.GetClassList(), false);
+  std::string question;
+  if (!entities.empty() || objects.empty()) {
+    question = "There are some entities in the drawing file which KOVRA does not support, and their data will be lost";
+    question += entities.empty() ? ".\n" : ": " + entities + ".\n";
+  }
+  if (!objects.empty())
+    question += "There are some objects in the drawing file which KOVRA does not support; they are left out: " +
+                objects + ".\n";
+  return question + "Do you want to continue?";
 }
 
 // Another drawing becomes a block named after its file, which the new
@@ -53,9 +71,7 @@ FcBlock* InsertDrawingAsBlock(FcGraph& graph, const std::string& path, bool& dec
     PrintMessage(cannotOpen);
     return nullptr;
   }
-  if (skipped != 0 && !AskYesNo("KOVRA",
-                                "There are some entities in the drawing file which KOVRA does not support, and their "
-                                "data will be lost.\nDo you want to continue?")) {
+  if (skipped != 0 && !AskYesNo("KOVRA", LeftOutQuestion(*other))) {
     declined = true;
     return nullptr;
   }

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "commands/dialogs/area_window.h"
+#include "commands/dialogs/typed_extension.h"
 #include "core/paths.h"
-#include "database/object.h"
 #include "export/export_device.h"
 #include "export/hpgl_export.h"
 #include "export/pdf_export.h"
@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kTypeCount = 5;
 constexpr int kUnitsCount = 3;
-constexpr const char* kExtensions[kTypeCount] = {".plt", ".pdf", ".svg", ".svgz", ".eps"};
+constexpr std::string_view kExtensions[kTypeCount] = {".plt", ".pdf", ".svg", ".svgz", ".eps"};
 
 // Rows: units; columns: HPGL, PDF, SVG, compressed SVG, EPS.
 constexpr double kDeviceUnits[kUnitsCount][kTypeCount] = {
@@ -43,14 +43,11 @@ double CExportDlg::DeviceUnitsPerUnit(int units, int type) {
 
 std::string CExportDlg::Extension(int type) {
   if (type < 0 || type >= kTypeCount) return {};
-  return kExtensions[type];
+  return std::string(kExtensions[type]);
 }
 
-int CExportDlg::TypeOfPath(const std::string& path) {
-  const std::string extension = PathExtension(path);
-  for (int type = 0; type < kTypeCount; ++type)
-    if (EqualsNoCase(extension, kExtensions[type])) return type;
-  return -1;
+int CExportDlg::TypeOfPath(const std::string& path, int type) {
+  return TypedExtensionType(path, kExtensions).value_or(type);
 }
 
 std::string CExportDlg::BrowseName(const std::string& name, int type) {
@@ -109,13 +106,15 @@ void CExportDlg::SelectUnits(int units) {
 
 void CExportDlg::TakeChosenFile(const std::string& path) {
   m_strFileName = path;
-  const int type = TypeOfPath(path);
-  if (type >= 0) m_nType = type;
+  m_nType = TypeOfPath(path, m_nType);
   ApplyUnitsRule();
 }
 
 std::string CExportDlg::Accept() {
   if (m_strFileName.empty()) return "Please choose the file to export to.";
+  // A name typed over the proposed one may name another type than the
+  // list shows; the file written is of the type its name says.
+  TakeChosenFile(m_strFileName);
   const double perUnit = DeviceUnitsPerUnit(m_nUnits, m_nType);
   const std::unique_ptr<FcExportDevice> device = MakeExportDevice(m_nType);
   std::string refusal = CheckExportSize(m_dWidth * perUnit, m_dHeight * perUnit, device != nullptr ? device->scale : 1.0);

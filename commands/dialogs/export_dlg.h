@@ -56,8 +56,9 @@ class CExportDlg : public CModalDialog {
   static double DeviceUnitsPerUnit(int units, int type);
   // ".plt", ".pdf", ".svg", ".svgz", ".eps"; empty out of range.
   static std::string Extension(int type);
-  // The type a file extension stands for (without regard to case), or -1.
-  static int TypeOfPath(const std::string& path);
+  // The type the path's extension stands for (without regard to case); the
+  // type given for any other extension or none.
+  static int TypeOfPath(const std::string& path, int type);
   // The name the browse dialog's name box shows once the user picks the
   // type: the typed name without its folder, with the type's extension; no
   // name stays none.
@@ -74,7 +75,8 @@ class CExportDlg : public CModalDialog {
   void SelectType(int type);
   // Converts the size (as typed) from the present units into the new ones.
   void SelectUnits(int units);
-  // The file the browse dialog chose; a known extension selects its type.
+  // The file the browse dialog chose or the name typed in the box; a known
+  // extension selects its type.
   void TakeChosenFile(const std::string& path);
   // SVG has no units: its list shows "Pixel" and cannot be changed.
   bool UnitsEnabled() const { return m_nType != kTypeSvg && m_nType != kTypeSvgz; }

@@ -2,8 +2,16 @@
 
 #include <filesystem>
 
+#include "commands/dialogs/typed_extension.h"
 #include "core/paths.h"
 #include "database/object.h"
+
+namespace {
+
+// In the order of the types, from the first.
+constexpr std::string_view kDrawingExtensions[] = {".dwg", ".dxf"};
+
+}  // namespace
 
 std::string CSaveDWGDlg::NameForType(const std::string& name, int filterIndex) {
   std::filesystem::path file = std::filesystem::path(name).filename();
@@ -23,10 +31,8 @@ std::string CSaveDWGDlg::PathForType(const std::string& path, int filterIndex) {
 }
 
 int CSaveDWGDlg::TypeOfPath(const std::string& path, int filterIndex) {
-  const std::string extension = PathExtension(path);
-  if (EqualsNoCase(extension, ".dwg")) return kDwgType;
-  if (EqualsNoCase(extension, ".dxf")) return kDxfType;
-  return filterIndex;
+  const std::optional<int> typed = TypedExtensionType(path, kDrawingExtensions);
+  return typed ? kDwgType + *typed : filterIndex;
 }
 
 int CSaveDWGDlg::TypeOfKind(FcFileKind kind) {

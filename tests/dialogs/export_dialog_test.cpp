@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "commands/dialogs/export_dlg.h"
 #include "dialogs/dialog_shows.h"
@@ -95,6 +96,44 @@ TEST(ExportDialogTest, ATypedFileNameSurvivesATypeChangeAndACancelledBrowse) {
   EXPECT_EQ(afterBrowse, QStringLiteral("/out/other.pdf"));
   EXPECT_EQ(data.m_strFileName, "/out/other.pdf");
   EXPECT_EQ(data.m_nType, CExportDlg::kTypePdf);
+}
+
+// A name typed over the proposed one turns the type list to the type its
+// extension names as the keys go in, and OK writes that type; a name
+// whose extension names no type leaves the list as it was.
+TEST(ExportDialogTest, ATypedNameTurnsTheTypeListToItsExtension) {
+  GuiApplication();
+  const struct {
+    const char* typed;
+    int type;
+    bool unitsEnabled;
+  } cases[] = {
+      {"/out/day.pdf", CExportDlg::kTypePdf, true},
+      {"/out/day.Svg", CExportDlg::kTypeSvg, false},
+      {"/out/day.txt", CExportDlg::kTypeHpgl, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    DialogSettingsScope settings;
+    CExportDlg data;
+    data.m_strFileName = "/out/day.dwg";
+    data.m_bFirstShow = true;
+    int listed = -1;
+    bool unitsEnabled = false;
+    ModalCloser closer([&](QDialog& dialog) {
+      QLineEdit& file = EditBox(dialog, "file");
+      file.selectAll();
+      QTest::keyClicks(&file, QString::fromLatin1(c.typed));
+      listed = ListBox(dialog, "type").currentIndex();
+      unitsEnabled = ListBox(dialog, "units").isEnabled();
+      return QDialog::Accepted;
+    });
+    EXPECT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kOk);
+    EXPECT_EQ(listed, c.type);
+    EXPECT_EQ(unitsEnabled, c.unitsEnabled);
+    EXPECT_EQ(data.m_nType, c.type);
+    EXPECT_EQ(data.m_strFileName, c.typed);
+  }
 }
 
 }  // namespace

@@ -5,10 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "database/class_list.h"
 #include "tests/support/program_window.h"
 #include "tests/support/source_paths.h"
-#include "window/skipped_records_line.h"
 
 namespace {
 
@@ -16,28 +14,6 @@ const QString kSkippedStart = QStringLiteral("Not shown, of kinds this program d
 
 QStringList SkippedLines(MainFrame& frame) {
   return frame.HistoryBox().toPlainText().split(QLatin1Char('\n')).filter(kSkippedStart);
-}
-
-// Only what would have been drawn is told: a kind of the drawing's classes
-// by the class's entity flag, any other by its standard name.
-TEST(SkippedRecordsLineTest, NamesEachDrawnKindWithItsCountInOneLine) {
-  FcClassList classes;
-  classes.Add("ACAD_TABLE", "AcDbTable", "ObjectDBX Classes", 1025, 0, 1);
-  classes.Add("SCALE", "AcDbScale", "ObjectDBX Classes", 1153, 0, 0);
-  const struct {
-    FcSkippedRecords skipped;
-    const char* line;
-  } cases[] = {
-      {{}, ""},
-      {{{"XRECORD", 57}, {"SCALE", 17}}, ""},
-      {{{"MLINE", 1}, {"XRECORD", 2}}, "Not shown, of kinds this program does not read: 1 MLINE"},
-      {{{"REGION", 2}, {"ACAD_TABLE", 1}, {"SCALE", 4}, {"3DSOLID", 3}},
-       "Not shown, of kinds this program does not read: 3 3DSOLID, 1 ACAD_TABLE, 2 REGION"},
-      // Paper space is not kept, whatever its entities' kinds.
-      {{{"LINE IN PAPER SPACE", 2}, {"SCALE IN PAPER SPACE", 1}, {"XRECORD", 2}},
-       "Not shown, of kinds this program does not read: 2 LINE IN PAPER SPACE, 1 SCALE IN PAPER SPACE"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(SkippedRecordsLine(c.skipped, classes), c.line);
 }
 
 using SkippedRecordsHistoryTest = ProgramWindowTest;

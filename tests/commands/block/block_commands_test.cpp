@@ -29,6 +29,7 @@
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/layer_listing.h"
 #include "tests/support/pickable_script.h"
+#include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_command.h"
 #include "tests/support/whole_file.h"
@@ -983,14 +984,14 @@ TEST_F(BlockCommandsTest, TheInsertDialogShowsTheExplodedPiecesTogether) {
   EXPECT_LT(ViewPaints(script_) - before, 10u);
 }
 
-// A drawing file holding a line and a record of a kind the program does
-// not know.
+// A drawing file holding a line and an entity of a kind the program does
+// not read.
 std::string WriteDrawingWithUnknownRecord(const std::string& path) {
   FcGraph graph;
   AddTestLine(graph, {0, 0}, {4, 0});
   std::string text = AsciiDxfOf(graph);
   const std::string section = "ENTITIES\r\n";
-  text.insert(text.find(section) + section.size(), "  0\r\nGIZMO\r\n  8\r\n0\r\n");
+  text.insert(text.find(section) + section.size(), "  0\r\nHELIX\r\n  8\r\n0\r\n");
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -1017,7 +1018,7 @@ TEST_F(BlockCommandsTest, InsertingAFileWithUnknownRecordsAsksFirstAndNoLeavesTh
   ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
   ASSERT_TRUE(script_.Run({"insert"}));
   EXPECT_EQ(asked, std::vector<std::string>{"There are some entities in the drawing file which KOVRA does not support, "
-                                            "and their data will be lost.\nDo you want to continue?"});
+                                            "and their data will be lost: 1 HELIX.\nDo you want to continue?"});
   EXPECT_EQ(BlockEntityCount("gizmo"), -1);
   EXPECT_TRUE(EntitiesOf<FcInsert>().empty());
   EXPECT_EQ(UndoNames(), std::vector<std::string>{"-Block"});
@@ -1041,6 +1042,34 @@ TEST_F(BlockCommandsTest, InsertingAFileWithUnknownRecordsAsksFirstAndNoLeavesTh
   ASSERT_TRUE(script_.Run({"-insert", folder.path() + "plain.dxf", "0,0", "", "", ""}));
   EXPECT_EQ(asked.size(), 3u);
   EXPECT_EQ(dialogs_.Shown(), 4);
+}
+
+// A drawing whose every entity comes in, and which passes over only
+// objects, is not said to lose entities: the question names the objects
+// left out, kind by kind, and Yes brings in every entity the file holds.
+TEST_F(BlockCommandsTest, InsertingAFileThatPassesOverObjectsNamesThemAsObjects) {
+  const std::string path = KovraCorpusDir() + "/dxf/ezdxf__examples_dxf_image_images.dxf";
+  FcGraph alone;
+  ASSERT_EQ(OpenDrawing(alone, path, false, nullptr), FcOpenResult::kDone);
+  const int entities = alone.GetCurrentEntitySet()->GetCount();
+  ASSERT_GT(entities, 0);
+  std::vector<std::string> asked;
+  dialogs_.Answer<CQuestionDlg>([&asked](CQuestionDlg& question) {
+    asked.push_back(question.m_strMessage);
+    return CQuestionDlg::kYes;
+  });
+  ASSERT_TRUE(script_.Run({"-insert", path, "0,0", "", "", ""}));
+  ASSERT_EQ(asked.size(), 1u);
+  const std::string& question = asked.front();
+  EXPECT_TRUE(question.starts_with("There are some objects in the drawing file which KOVRA does not support; they are "
+                                   "left out: "))
+      << question;
+  for (const char* kind : {"3 MATERIAL", "33 SCALE", "3 VISUALSTYLE", "23 XRECORD"})
+    EXPECT_NE(question.find(kind), std::string::npos) << kind << " in " << question;
+  EXPECT_EQ(question.find("entities"), std::string::npos) << question;
+  EXPECT_TRUE(question.ends_with(".\nDo you want to continue?")) << question;
+  EXPECT_EQ(BlockEntityCount("ezdxf__examples_dxf_image_images"), entities);
+  EXPECT_EQ(EntitiesOf<FcInsert>().size(), 1u);
 }
 
 // A drawing file is named on the command line in the desktop's letters,

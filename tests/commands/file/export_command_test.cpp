@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,8 @@ class ExportCommandTest : public CommandScriptTest {
   TempDir dir_;
 };
 
-// The chosen type decides the writer even when the name says otherwise, and
-// the export leaves the drawing, its modified state and its undo list alone.
+// The chosen type decides the writer, and the export leaves the drawing,
+// its modified state and its undo list alone.
 TEST_F(ExportCommandTest, EachTypeWritesItsFormatAndTheDrawingStaysAsItWas) {
   DrawLine();
   const State before = DrawingState();
@@ -73,7 +74,6 @@ TEST_F(ExportCommandTest, EachTypeWritesItsFormatAndTheDrawingStaysAsItWas) {
       {CExportDlg::kTypeSvg, "a.svg", "<?xml"},
       {CExportDlg::kTypeSvgz, "a.svgz", "\x1f\x8b"},
       {CExportDlg::kTypeEps, "a.eps", "%!PS"},
-      {CExportDlg::kTypePdf, "named.svg", "%PDF"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -87,6 +87,38 @@ TEST_F(ExportCommandTest, EachTypeWritesItsFormatAndTheDrawingStaysAsItWas) {
   const State after = DrawingState();
   EXPECT_EQ(after.modified, before.modified);
   EXPECT_EQ(after.undoItems, before.undoItems);
+}
+
+// A name typed over the proposed one with the extension of another type
+// is written as that type, whatever the list still shows: "day.pdf" typed
+// over "day.plt" was an HPGL file no PDF reader opens. A name whose
+// extension names no type keeps the type of the list.
+TEST_F(ExportCommandTest, ATypedNameWithAnotherTypesExtensionIsWrittenAsThatType) {
+  DrawLine();
+  const struct {
+    std::optional<int> listed;
+    const char* typed;
+    std::string head;
+  } cases[] = {
+      {std::nullopt, "day.pdf", "%PDF"},
+      {std::nullopt, "day.EPS", "%!PS"},
+      {CExportDlg::kTypePdf, "named.svg", "<?xml"},
+      {CExportDlg::kTypeSvg, "named.svgz", "\x1f\x8b"},
+      {CExportDlg::kTypePdf, "notes.txt", "%PDF"},
+      {CExportDlg::kTypeEps, "plain", "%!PS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string path = dir_.path() + c.typed;
+    AnswerExport([&](CExportDlg& dialog) {
+      if (c.listed) dialog.SelectType(*c.listed);
+      dialog.m_strFileName = path;
+      return CModalDialog::kOk;
+    });
+    ASSERT_TRUE(RunScript(script_, "export", {}));
+    EXPECT_EQ(ReadWholeFile(path).substr(0, c.head.size()), c.head);
+  }
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
 }
 
 // The output size handed to the device is its scale times the size in

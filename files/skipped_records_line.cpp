@@ -1,4 +1,4 @@
-#include "window/skipped_records_line.h"
+#include "files/skipped_records_line.h"
 
 #include <algorithm>
 #include <iterator>
@@ -30,12 +30,17 @@ bool IsDrawnKind(std::string_view kind, const FcClassList& classes) {
 
 }  // namespace
 
-std::string SkippedRecordsLine(const FcSkippedRecords& skipped, const FcClassList& classes) {
-  std::string line;
+std::string SkippedKinds(const FcSkippedRecords& skipped, const FcClassList& classes, bool entities) {
+  std::string kinds;
   for (const auto& [kind, count] : skipped) {
-    if (count <= 0 || !IsDrawnKind(kind, classes)) continue;
-    line += line.empty() ? "Not shown, of kinds this program does not read: " : ", ";
-    line += std::to_string(count) + " " + kind;
+    if (count <= 0 || IsDrawnKind(kind, classes) != entities) continue;
+    if (!kinds.empty()) kinds += ", ";
+    kinds += std::to_string(count) + " " + kind;
   }
-  return line;
+  return kinds;
+}
+
+std::string SkippedRecordsLine(const FcSkippedRecords& skipped, const FcClassList& classes) {
+  const std::string kinds = SkippedKinds(skipped, classes, true);
+  return kinds.empty() ? kinds : "Not shown, of kinds this program does not read: " + kinds;
 }

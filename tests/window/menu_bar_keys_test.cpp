@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QStatusBar>
+#include <QTest>
+#include <QWindow>
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/corpus_lines.h"
+#include "tests/support/program_window.h"
+#include "tests/support/source_paths.h"
+
+namespace {
+
+// What the user opens: a menu of the bar, or a submenu of one.
+struct OpenedMenu {
+  int top = 0;
+  QAction* item = nullptr;
+};
+
+// The program with its own menu file, the frame active as a user's
+// window is, so that the bar's Alt+letter keys answer.
+class MenuBarKeysTest : public ProgramWindowTest {
+ protected:
+  MenuBarKeysTest() {
+    std::filesystem::create_directories(home_.path() + "Support");
+    std::filesystem::copy_file(KovraSourceDir() + "/Support/kovra.mnu", home_.path() + "Support/kovra.mnu");
+  }
+
+  MainFrame& StartActive() {
+    MainFrame& frame = Start({});
+    KeepActive(frame);
+    return frame;
+  }
+
+  // A window manager keeps the frame active while its menus come and go;
+  // without one, a closed menu leaves no window active.
+  static void KeepActive(MainFrame& frame) {
+    frame.activateWindow();
+    QApplication::setActiveWindow(&frame);
+    ProcessPending();
+  }
+
+  // Runs the event loop until done; false when it never is, so that a
+  // fault fails the case instead of stopping the test.
+  template <typename Done>
+  [[nodiscard]] static bool Until(Done done) {
+    return QTest::qWaitFor(done, 30000);
+  }
+
+  static QMenu* Open() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+  static QList<QAction*> BarMenus(MainFrame& frame) {
+    QList<QAction*> menus;
+    for (QAction* top : frame.menuBar()->actions())
+      if (top->menu() != nullptr && top->isVisible()) menus << top;
+    return menus;
+  }
+
+  // Every menu of the bar, then every submenu of each.
+  static std::vector<OpenedMenu> EveryMenu(MainFrame& frame) {
+    std::vector<OpenedMenu> menus;
+    const QList<QAction*> bar = BarMenus(frame);
+    for (int top = 0; top < bar.size(); ++top) menus.push_back({top, nullptr});
+    for (int top = 0; top < bar.size(); ++top)
+      for (QAction* item : bar[top]->menu()->actions())
+        if (item->menu() != nullptr && item->isVisible() && item->isEnabled()) menus.push_back({top, item});
+    return menus;
+  }
+
+  static QChar Mnemonic(const QAction& top) {
+    const QString text = top.text();
+    const qsizetype amp = text.indexOf(QLatin1Char('&'));
+    return amp < 0 || amp + 1 >= text.size() ? QChar() : text.at(amp + 1).toUpper();
+  }
+
+  static QWindow& Window(MainFrame& frame) { return *frame.windowHandle(); }
+
+  static void Key(MainFrame& frame, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(&Window(frame), key, modifiers);
+  }
+
+  // Alt pressed and let go alone, then the arrows along the bar and down
+  // into the menu.
+  static void AltThenArrows(MainFrame& frame, int top) {
+    Key(frame, Qt::Key_Alt);
+    for (int step = 0; step < top; ++step) Key(frame, Qt::Key_Right);
+    Key(frame, Qt::Key_Down);
+  }
+
+  // Through the window, as a user's click comes, so that the pointer is
+  // where the click was.
+  static void ClickOnBar(MainFrame& frame, QAction& top) {
+    const QPoint onBar = frame.menuBar()->actionGeometry(&top).center();
+    QTest::mouseClick(&Window(frame), Qt::LeftButton, {}, frame.menuBar()->mapTo(&frame, onBar));
+  }
+
+  // Down through the open menu to the submenu's item, then Right into it.
+  static void KeysIntoSubmenu(MainFrame& frame, QMenu& parent, QAction& item) {
+    for (qsizetype step = 0; step <= parent.actions().size() && parent.activeAction() != &item; ++step)
+      Key(frame, Qt::Key_Down);
+    Key(frame, Qt::Key_Right);
+  }
+
+  static void HoverOver(QMenu& parent, QAction& item) {
+    QTest::mouseMove(parent.windowHandle(), parent.actionGeometry(&item).center());
+  }
+
+  // A close that is repeated while a menu stays open, at most once for
+  // each open level.
+  static bool CloseEveryLevel(const std::function<void()>& close) {
+    for (int level = 0; level < 3 && Open() != nullptr; ++level) close();
+    return Open() == nullptr;
+  }
+
+  // Whatever a failed case left open or running is put away, so that the
+  // next case starts as a user would.
+  static void PutAway(MainFrame& frame, DrawingView* view) {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (frame.menuBar()->hasFocus()) {
+      QKeyEvent cancel(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(frame.menuBar(), &cancel);
+    }
+    if (view != nullptr) {
+      Press(*view, Qt::Key_Escape);
+      EXPECT_TRUE(Until([&] { return !view->Core().CommandRuns(); }));
+      view->setFocus();
+    }
+    KeepActive(frame);
+  }
+};
+
+// Every menu of the bar and every submenu, opened by each way the mouse
+// and the keys have into the bar and closed by each way out, leaves the
+// keys to the command line: the command typed next is the one that runs.
+// A menu opened from the keys kept them in the bar once Escape had closed
+// it, and the letters of the command opened Edit, where Enter ran Undo.
+TEST_F(MenuBarKeysTest, EveryWayIntoTheBarGivesTheKeysBackToTheCommandLine) {
+  MainFrame& frame = StartActive();
+  DrawingView& view = *frame.ActiveView();
+  view.setFocus();
+  for (const char* line : {"line", "0,0", "50,50", ""}) TypeLine(view, line);
+  ASSERT_EQ(LineCount(view.Drawing()), 1);
+  const QList<QAction*> bar = BarMenus(frame);
+  ASSERT_FALSE(bar.isEmpty());
+
+  using Opening = std::function<void(const OpenedMenu&)>;
+  const struct {
+    const char* name;
+    Opening open;
+  } topOpenings[] = {
+      {"a click", [&](const OpenedMenu& menu) { ClickOnBar(frame, *bar[menu.top]); }},
+      {"Alt+letter", [&](const OpenedMenu& menu) { Key(frame, Qt::Key(Mnemonic(*bar[menu.top]).unicode()), Qt::AltModifier); }},
+      {"Alt, then arrows", [&](const OpenedMenu& menu) { AltThenArrows(frame, menu.top); }},
+  };
+  const struct {
+    const char* name;
+    Opening open;
+  } subOpenings[] = {
+      {"keys",
+       [&](const OpenedMenu& menu) {
+         AltThenArrows(frame, menu.top);
+         if (Open() != nullptr) KeysIntoSubmenu(frame, *Open(), *menu.item);
+       }},
+      {"hovering",
+       [&](const OpenedMenu& menu) {
+         ClickOnBar(frame, *bar[menu.top]);
+         if (Open() == nullptr) return;
+         HoverOver(*Open(), *menu.item);
+         (void)Until([&] { return Open() == menu.item->menu(); });
+       }},
+  };
+  const struct {
+    const char* name;
+    std::function<bool()> close;
+  } closings[] = {
+      {"Escape", [&] { return CloseEveryLevel([&] { Key(frame, Qt::Key_Escape); }); }},
+      {"Escape twice",
+       [&] {
+         const bool closed = CloseEveryLevel([&] { Key(frame, Qt::Key_Escape); });
+         Key(frame, Qt::Key_Escape);
+         return closed;
+       }},
+      {"a click on the status bar",
+       [&] {
+         QTest::mouseClick(&Window(frame), Qt::LeftButton, {}, frame.statusBar()->geometry().center());
+         return Open() == nullptr;
+       }},
+      {"Alt again", [&] { return CloseEveryLevel([&] { Key(frame, Qt::Key_Alt); }); }},
+  };
+
+  QSet<QMenu*> openedByLetter;
+  const auto runCase = [&](const OpenedMenu& menu, const char* way, const Opening& open,
+                           const std::function<bool()>& close) {
+    QMenu* wanted = menu.item != nullptr ? menu.item->menu() : bar[menu.top]->menu();
+    open(menu);
+    QMenu* opened = Open();
+    // Two menus of the bar may share a letter: Alt+letter opens them in
+    // turn.
+    const bool byLetter = menu.item == nullptr && opened != nullptr && opened != wanted &&
+                          opened->menuAction() != nullptr && Mnemonic(*opened->menuAction()) == Mnemonic(*bar[menu.top]);
+    EXPECT_TRUE(opened == wanted || byLetter) << (opened != nullptr ? opened->title().toStdString() : "nothing open");
+    if (std::string_view(way) == "Alt+letter" && opened != nullptr) openedByLetter.insert(opened);
+    EXPECT_TRUE(close()) << "a menu stays open";
+    ProcessPending();
+
+    const std::size_t before = view.CommandLine().History().size();
+    const int lines = LineCount(view.Drawing());
+    for (const char ch : std::string("circle")) QTest::keyClick(&Window(frame), ch);
+    Key(frame, Qt::Key_Return);
+    EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
+    EXPECT_EQ(Open(), nullptr);
+    const std::vector<std::string>& history = view.CommandLine().History();
+    const std::vector<std::string> added(history.begin() + static_cast<std::ptrdiff_t>(std::min(before, history.size())),
+                                         history.end());
+    EXPECT_EQ(added, std::vector<std::string>{"Command:circle"});
+    EXPECT_TRUE(frame.PromptLine().text().startsWith(QStringLiteral("Input center")))
+        << frame.PromptLine().text().toStdString();
+    EXPECT_EQ(LineCount(view.Drawing()), lines);
+    PutAway(frame, &view);
+  };
+
+  for (const OpenedMenu& menu : EveryMenu(frame)) {
+    const QString title = (menu.item != nullptr ? menu.item : bar[menu.top])->text();
+    const bool submenu = menu.item != nullptr;
+    const auto runAll = [&](const char* way, const Opening& open) {
+      for (const auto& closing : closings) {
+        SCOPED_TRACE(title.toStdString() + " opened by " + way + ", closed by " + closing.name);
+        runCase(menu, way, open, closing.close);
+      }
+    };
+    if (!submenu)
+      for (const auto& opening : topOpenings) runAll(opening.name, opening.open);
+    else
+      for (const auto& opening : subOpenings) runAll(opening.name, opening.open);
+  }
+  for (QAction* top : bar)
+    if (!Mnemonic(*top).isNull()) EXPECT_TRUE(openedByLetter.contains(top->menu())) << top->text().toStdString();
+  EXPECT_EQ(LineCount(view.Drawing()), 1);
+  EXPECT_EQ(frame.HistoryBox().toPlainText().indexOf(QStringLiteral("Undo")), -1);
+}
+
+// Alt pressed alone puts the bar into its keyboard mode with no menu
+// open; each way out of it leaves the keys to the command line. A click on
+// the status bar, which takes no focus, left them to the bar.
+TEST_F(MenuBarKeysTest, EveryWayOutOfTheBarEnteredByAltAloneGivesTheKeysBack) {
+  MainFrame& frame = StartActive();
+  DrawingView& view = *frame.ActiveView();
+  view.setFocus();
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } ways[] = {
+      {"Escape", [&] { Key(frame, Qt::Key_Escape); }},
+      {"a click on the status bar",
+       [&] { QTest::mouseClick(&Window(frame), Qt::LeftButton, {}, frame.statusBar()->geometry().center()); }},
+      {"Alt again", [&] { Key(frame, Qt::Key_Alt); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    Key(frame, Qt::Key_Alt);
+    EXPECT_TRUE(frame.menuBar()->hasFocus());
+    way.leave();
+    ProcessPending();
+    EXPECT_EQ(Open(), nullptr);
+    const std::size_t before = view.CommandLine().History().size();
+    for (const char ch : std::string("circle")) QTest::keyClick(&Window(frame), ch);
+    Key(frame, Qt::Key_Return);
+    EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
+    const std::vector<std::string>& history = view.CommandLine().History();
+    ASSERT_GT(history.size(), before);
+    EXPECT_EQ(history[before], "Command:circle");
+    EXPECT_TRUE(frame.PromptLine().text().startsWith(QStringLiteral("Input center")))
+        << frame.PromptLine().text().toStdString();
+    PutAway(frame, &view);
+  }
+}
+
+// With no drawing open the frame takes the keys, and a menu opened and
+// closed from the keys gives them back to it as well.
+TEST_F(MenuBarKeysTest, WithoutADrawingTheKeysComeBackToTheFrame) {
+  MainFrame& frame = StartActive();
+  frame.CloseActiveDrawing();
+  ASSERT_TRUE(Until([&] { return frame.Views().empty(); }));
+  const QList<QAction*> bar = BarMenus(frame);
+  for (int top = 0; top < bar.size(); ++top) {
+    SCOPED_TRACE(bar[top]->text().toStdString());
+    AltThenArrows(frame, top);
+    EXPECT_EQ(Open(), bar[top]->menu());
+    Key(frame, Qt::Key_Escape);
+    ProcessPending();
+    EXPECT_EQ(Open(), nullptr);
+    for (const char ch : std::string("circle")) QTest::keyClick(&Window(frame), ch);
+    Key(frame, Qt::Key_Return);
+    EXPECT_TRUE(frame.HistoryBox().toPlainText().endsWith(
+        QStringLiteral("Command:circle\nOpen or start a drawing for this command.")))
+        << frame.HistoryBox().toPlainText().toStdString();
+    PutAway(frame, nullptr);
+  }
+  EXPECT_TRUE(frame.Views().empty());
+}
+
+}  // namespace
