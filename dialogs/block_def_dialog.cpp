@@ -34,12 +34,8 @@ BlockDefDialog::BlockDefDialog(CBlkDefDlg& data, QWidget* parent) : QDialog(pare
   auto* baseLayout = new QFormLayout(base);
   CBmpButton* pickPoint = NewPickButton("pickPoint", QStringLiteral("Pick point"), PickPicture::kPoint, base);
   baseLayout->addRow(pickPoint);
-  x_ = new QLineEdit(base);
-  x_->setObjectName(QStringLiteral("x"));
-  y_ = new QLineEdit(base);
-  y_->setObjectName(QStringLiteral("y"));
-  ShowNumber(x_, data_.m_dBaseX);
-  ShowNumber(y_, data_.m_dBaseY);
+  x_ = NewNumberBox("x", data_.m_dBaseX, base);
+  y_ = NewNumberBox("y", data_.m_dBaseY, base);
   baseLayout->addRow(QStringLiteral("X:"), x_);
   baseLayout->addRow(QStringLiteral("Y:"), y_);
 

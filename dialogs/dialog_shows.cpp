@@ -171,3 +171,9 @@ int ShowModalDialog(CModalDialog& dialog, QWidget* parent) {
     if (std::type_index(row.type) == type) return row.show(dialog, parent);
   return CModalDialog::kCancel;
 }
+
+std::vector<const std::type_info*> ShownDialogTypes() {
+  std::vector<const std::type_info*> types;
+  for (const DialogShow& row : kShows) types.push_back(&row.type);
+  return types;
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <typeinfo>
+#include <vector>
+
 class CModalDialog;
 class QWidget;
 
@@ -7,3 +10,6 @@ class QWidget;
 // returns its end code; a dialog without a widget is cancelled. Window
 // thread only.
 int ShowModalDialog(CModalDialog& dialog, QWidget* parent);
+
+// The dialog types that have a widget, for whatever must reach them all.
+std::vector<const std::type_info*> ShownDialogTypes();

@@ -125,7 +125,7 @@ void AddDimRoundingRows(QFormLayout& form, double& rounding, std::string& prefix
 QLineEdit* NewDimNumberBox(const char* name, double& value, QWidget* parent) {
   QLineEdit* box = NewNumberBox(name, value, parent);
   QObject::connect(box, &QLineEdit::editingFinished, box, [box, &value] {
-    if (TakeNumberOrKeep(box, value)) ReportChange(*box);
+    if (TakeNumberOnLeave(box, value)) ReportChange(*box);
   });
   return box;
 }

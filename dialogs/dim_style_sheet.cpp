@@ -15,6 +15,7 @@
 #include "dialogs/dim_text_page_widget.h"
 #include "dialogs/dim_tol_page_widget.h"
 #include "dialogs/dim_units_page_widget.h"
+#include "dialogs/number_box.h"
 
 namespace {
 
@@ -60,6 +61,10 @@ DimStyleSheet::DimStyleSheet(CDimStyleDlg& data, QWidget* parent)
   tabs_->setCurrentIndex(first);
   ShowPage(first);
   connect(tabs_, &QTabWidget::currentChanged, this, &DimStyleSheet::ShowPage);
+}
+
+void DimStyleSheet::accept() {
+  if (EveryNumberBoxReads(*this)) QDialog::accept();
 }
 
 void DimStyleSheet::ShowPage(int index) {

@@ -27,6 +27,7 @@ struct DimSheetPage {
 class DimStyleSheet : public QDialog {
  public:
   DimStyleSheet(CDimStyleDlg& data, QWidget* parent);
+  void accept() override;
 
  protected:
   // Enter in an edit field takes the field, which applies the page,

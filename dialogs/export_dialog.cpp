@@ -20,6 +20,7 @@
 #include "core/number_separators.h"
 #include "core/value_parse.h"
 #include "dialogs/file_dialog_ex.h"
+#include "dialogs/number_box.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ ExportDialog::ExportDialog(CExportDlg& data, QWidget* parent) : QDialog(parent),
   width_->setObjectName(QStringLiteral("width"));
   height_ = new QLineEdit(size);
   height_->setObjectName(QStringLiteral("height"));
+  MarkNumberBox(width_);
+  MarkNumberBox(height_);
   units_ = new QComboBox(size);
   units_->setObjectName(QStringLiteral("units"));
   units_->addItems({QStringLiteral("Pixel"), QStringLiteral("Inch"), QStringLiteral("mm")});

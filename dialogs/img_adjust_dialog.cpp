@@ -113,10 +113,10 @@ bool ImgAdjustDialog::Take(const Setting& setting) {
     *setting.value = setting.number->value();
     return true;
   }
-  // Shown again first: the focus the message takes ends the editing once
-  // more, and must find a number it takes.
-  setting.number->setValue(*setting.value);
+  if (refusing_) return false;
+  refusing_ = true;
   ShowRefusal(this, QString::fromStdString(IntegerRangeMessage(setting.number->Low(), setting.number->High())));
+  refusing_ = false;
   setting.number->setFocus();
   return false;
 }

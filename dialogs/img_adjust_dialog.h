@@ -27,8 +27,8 @@ class ImgAdjustDialog : public QDialog {
 
   // The members into every slider and number box.
   void Show();
-  // The number of the box into its member; a number out of the range is
-  // refused with its message, and the box shows the member again.
+  // The number of the box into its member; what is out of the range is
+  // refused with its message and stays as typed.
   bool Take(const Setting& setting);
   void RefreshPreview();
 
@@ -38,4 +38,7 @@ class ImgAdjustDialog : public QDialog {
   CPaintBox* preview_;
   // What the preview box shows.
   QImage picture_;
+  // While a refusal is shown: the focus its message takes leaves the box
+  // once more, and what was typed is refused once.
+  bool refusing_ = false;
 };

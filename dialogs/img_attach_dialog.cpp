@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,15 +14,15 @@
 
 #include "commands/dialogs/img_attach_dlg.h"
 #include "commands/dialogs/open_dwg_dlg.h"
+#include "dialogs/number_box.h"
+#include "dialogs/real_number_box.h"
 #include "dialogs/std_text.h"
 
 namespace {
 
-QDoubleSpinBox* NumberBox(const char* name, QWidget* parent) {
-  auto* box = new QDoubleSpinBox(parent);
+RealNumberBox* NumberBox(const char* name, QWidget* parent) {
+  auto* box = new RealNumberBox(-1e12, 1e12, 4, parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->setRange(-1e12, 1e12);
-  box->setDecimals(4);
   return box;
 }
 
@@ -99,12 +98,12 @@ ImgAttachDialog::ImgAttachDialog(CImgAttachDlg& data, QWidget* parent) : QDialog
   for (QCheckBox* box : {pointOnScreen_, scaleOnScreen_, rotationOnScreen_})
     connect(box, &QCheckBox::toggled, this, [this] { Enable(); });
   connect(name_, &QComboBox::activated, this, [this](int index) {
-    Take();
+    if (!Take()) return;
     data_.ChangeName(index);
     Show();
   });
   connect(pathType_, &QComboBox::activated, this, [this](int type) {
-    Take();
+    if (!Take()) return;
     const std::string message = data_.ChangePathType(type);
     Show();
     Warn(message);
@@ -112,16 +111,29 @@ ImgAttachDialog::ImgAttachDialog(CImgAttachDlg& data, QWidget* parent) : QDialog
   connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
 }
 
-void ImgAttachDialog::Take() {
+bool ImgAttachDialog::Take() {
+  double x = data_.m_dX;
+  double y = data_.m_dY;
+  double scale = data_.m_dScale;
+  double angle = data_.m_dAngle;
+  if (!TakeNumber(x_, x) || !TakeNumber(y_, y) || !TakeNumber(scale_, scale) || !TakeNumber(angle_, angle)) {
+    // The lists show again what the members hold, the boxes what was typed.
+    const QSignalBlocker blockName(name_);
+    const QSignalBlocker blockPathType(pathType_);
+    name_->setCurrentIndex(data_.m_nNameIndex);
+    pathType_->setCurrentIndex(data_.m_nPathType);
+    return false;
+  }
   data_.m_nNameIndex = name_->currentIndex();
   data_.m_nPathType = pathType_->currentIndex();
   data_.m_bPointOnScreen = pointOnScreen_->isChecked() ? 1 : 0;
-  data_.m_dX = x_->value();
-  data_.m_dY = y_->value();
+  data_.m_dX = x;
+  data_.m_dY = y;
   data_.m_bScaleOnScreen = scaleOnScreen_->isChecked() ? 1 : 0;
-  data_.m_dScale = scale_->value();
+  data_.m_dScale = scale;
   data_.m_bRotationOnScreen = rotationOnScreen_->isChecked() ? 1 : 0;
-  data_.m_dAngle = angle_->value();
+  data_.m_dAngle = angle;
+  return true;
 }
 
 void ImgAttachDialog::Show() {
@@ -133,12 +145,12 @@ void ImgAttachDialog::Show() {
   saved_->setText(Text(data_.m_strSavedPath));
   pathType_->setCurrentIndex(data_.m_nPathType);
   pointOnScreen_->setChecked(data_.m_bPointOnScreen != 0);
-  x_->setValue(data_.m_dX);
-  y_->setValue(data_.m_dY);
+  x_->SetValue(data_.m_dX);
+  y_->SetValue(data_.m_dY);
   scaleOnScreen_->setChecked(data_.m_bScaleOnScreen != 0);
-  scale_->setValue(data_.m_dScale);
+  scale_->SetValue(data_.m_dScale);
   rotationOnScreen_->setChecked(data_.m_bRotationOnScreen != 0);
-  angle_->setValue(data_.m_dAngle);
+  angle_->SetValue(data_.m_dAngle);
 }
 
 void ImgAttachDialog::Enable() {
@@ -163,7 +175,7 @@ void ImgAttachDialog::Browse() {
 }
 
 void ImgAttachDialog::accept() {
-  Take();
+  if (!Take()) return;
   const std::string message = data_.Accept();
   if (!message.empty()) {
     Warn(message);

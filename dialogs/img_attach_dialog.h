@@ -5,8 +5,8 @@
 class CImgAttachDlg;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
+class RealNumberBox;
 
 // The attach box: shows the data's members and hands each click to the
 // data, which decides what changes; a message the data returns is shown.
@@ -17,8 +17,9 @@ class ImgAttachDialog : public QDialog {
   void accept() override;
 
  private:
-  // Members from the boxes, and the boxes from the members.
-  void Take();
+  // Members from the boxes, and the boxes from the members. A number the
+  // boxes cannot take is refused, and nothing else is taken.
+  bool Take();
   void Show();
   // X and Y, scale and angle only where the screen does not give them.
   void Enable();
@@ -31,10 +32,10 @@ class ImgAttachDialog : public QDialog {
   QLabel* saved_;
   QComboBox* pathType_;
   QCheckBox* pointOnScreen_;
-  QDoubleSpinBox* x_;
-  QDoubleSpinBox* y_;
+  RealNumberBox* x_;
+  RealNumberBox* y_;
   QCheckBox* scaleOnScreen_;
-  QDoubleSpinBox* scale_;
+  RealNumberBox* scale_;
   QCheckBox* rotationOnScreen_;
-  QDoubleSpinBox* angle_;
+  RealNumberBox* angle_;
 };

@@ -17,6 +17,7 @@
 #include "database/linetype.h"
 #include "dialogs/linetype_list.h"
 #include "dialogs/load_linetype_dialog.h"
+#include "dialogs/number_box.h"
 #include "dialogs/std_text.h"
 
 namespace {
@@ -43,6 +44,8 @@ LinetypeDialog::LinetypeDialog(CLineTypeDlg& data, QWidget* parent) : QDialog(pa
   globalScale_->setObjectName(QStringLiteral("globalScale"));
   entityScale_ = new QLineEdit(ScaleText(data_.m_dEntityScale), this);
   entityScale_->setObjectName(QStringLiteral("entityScale"));
+  MarkNumberBox(globalScale_);
+  MarkNumberBox(entityScale_);
   form->addRow(QStringLiteral("&Global linetype scale"), globalScale_);
   form->addRow(QStringLiteral("Current entity linetype &scale"), entityScale_);
   layout->addLayout(form);

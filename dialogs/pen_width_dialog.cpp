@@ -73,6 +73,7 @@ PenWidthDialog::PenWidthDialog(CPenWidthDlg& data, QWidget* parent) : QDialog(pa
   width->SetFilter(FilterUnsignedNumberChar);
   width_ = width;
   width_->setObjectName(QStringLiteral("width"));
+  MarkNumberBox(width_);
   // The grid would give the box only the swatch's narrow column.
   width_->setMinimumWidth(width_->sizeHint().width());
   widthLabel_->setBuddy(width_);

@@ -15,6 +15,7 @@
 #include "commands/dialogs/number_char_filter.h"
 #include "commands/dialogs/ptype_dlg.h"
 #include "dialogs/edit_ex.h"
+#include "dialogs/number_box.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ PointStyleDialog::PointStyleDialog(CPTypeDlg& data, QWidget* parent) : QDialog(p
   size_ = new CEditEx(this);
   size_->setText(QString::fromStdString(data_.SizeText()));
   size_->setObjectName(QStringLiteral("size"));
+  MarkNumberBox(size_);
   size_->SetFilter(FilterUnsignedNumberChar);
   sizeLabel->setBuddy(size_);
   unit_ = new QLabel(UnitText(data_.m_nSizeMode), this);

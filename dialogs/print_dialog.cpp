@@ -19,6 +19,7 @@
 #include "commands/dialogs/print_dlg.h"
 #include "dialogs/buddy_label.h"
 #include "dialogs/dialog_shows.h"
+#include "dialogs/number_box.h"
 #include "dialogs/whole_number_box.h"
 #include "shell/printer.h"
 
@@ -37,6 +38,7 @@ const struct {
 QLineEdit* NewBox(QWidget* parent, const char* name) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(QString::fromLatin1(name));
+  MarkNumberBox(box);
   return box;
 }
 

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +16,8 @@
 #include <numbers>
 
 #include "commands/dialogs/units_dlg.h"
+#include "dialogs/number_box.h"
+#include "dialogs/real_number_box.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void UnitsDialog::accept() {
 }
 
 DirectionDialog::DirectionDialog(double degrees, int direction, QWidget* parent)
-    : QDialog(parent), given_(degrees), firstShown_(degrees) {
+    : QDialog(parent), angle_(new RealNumberBox(-1e6, 1e6, 6, this)), given_(degrees) {
   setWindowTitle(QStringLiteral("Direction"));
   auto* layout = new QVBoxLayout(this);
   auto* base = new QGroupBox(QStringLiteral("Angle base"), this);
@@ -136,17 +137,11 @@ DirectionDialog::DirectionDialog(double degrees, int direction, QWidget* parent)
     baseLayout->addWidget(button);
   }
   auto* form = new QFormLayout;
-  auto* angle = new QDoubleSpinBox(this);
-  angle->setObjectName(QStringLiteral("angle"));
-  angle->setRange(-1e6, 1e6);
-  angle->setDecimals(6);
-  angle->setValue(degrees);
-  // The box rounds to its decimals: OK with nothing typed must not move
-  // the base angle.
-  firstShown_ = angle->value();
+  angle_->setObjectName(QStringLiteral("angle"));
+  angle_->SetValue(degrees);
   auto* angleLabel = new QLabel(QStringLiteral("&Angle"), this);
-  angleLabel->setBuddy(angle);
-  form->addRow(angleLabel, angle);
+  angleLabel->setBuddy(angle_);
+  form->addRow(angleLabel, angle_);
   baseLayout->addLayout(form);
   layout->addWidget(base);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -154,19 +149,31 @@ DirectionDialog::DirectionDialog(double degrees, int direction, QWidget* parent)
   layout->addWidget(buttons);
 
   // The box and Pick serve only a direction of one's own.
-  const auto enable = [=](int id) {
-    for (QWidget* widget : std::initializer_list<QWidget*>{angle, angleLabel, pick}) widget->setEnabled(id == 4);
-    if (id < 4) angle->setValue(id * 90.0);
+  const auto enable = [this, angleLabel, pick](int id) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{angle_, angleLabel, pick}) widget->setEnabled(id == 4);
+    if (id < 4) angle_->SetValue(id * 90.0);
   };
   group->button(direction)->setChecked(true);
   enable(direction);
   connect(group, &QButtonGroup::idClicked, this, enable);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(pick, &QPushButton::clicked, this, [this] { done(CUnitsDlg::kPickDirection); });
+  connect(pick, &QPushButton::clicked, this, [this] {
+    if (TakeAngle()) done(CUnitsDlg::kPickDirection);
+  });
 }
 
 double DirectionDialog::Degrees() const {
-  const double shown = findChild<QDoubleSpinBox*>(QStringLiteral("angle"))->value();
-  return shown == firstShown_ ? given_ : shown;
+  double degrees = given_;
+  angle_->Read(degrees);
+  return degrees;
+}
+
+bool DirectionDialog::TakeAngle() {
+  double degrees = given_;
+  return TakeNumber(angle_, degrees);
+}
+
+void DirectionDialog::accept() {
+  if (TakeAngle()) QDialog::accept();
 }

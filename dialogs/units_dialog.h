@@ -6,6 +6,7 @@ class CUnitsDlg;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class RealNumberBox;
 
 // The units dialog: unit types and precisions with their samples, the
 // direction of angles, and the direction sub-dialog for the base angle.
@@ -41,8 +42,12 @@ class DirectionDialog : public QDialog {
   // The chosen angle in degrees; after Pick, the typed one. The angle
   // given, exactly, while the box holds what it first showed.
   double Degrees() const;
+  void accept() override;
 
  private:
+  // The typed angle is taken, or refused with its range.
+  bool TakeAngle();
+
+  RealNumberBox* angle_;
   double given_;
-  double firstShown_;
 };

@@ -3,10 +3,10 @@
 #include <QSpinBox>
 
 // A box for a whole number whose arrows, keys and wheel step within its
-// range while typing takes any number: one out of the range stays as typed
-// for the dialog to refuse with its message. A plain spin box dropped the
-// digit that took a number past its range without a word, so that 481
-// minutes became 48.
+// range while typing takes anything: a number out of the range, however
+// long, or no number at all, stays as typed for the dialog to refuse with
+// its message. A plain spin box dropped the digit that took a number past
+// its range without a word, so that 481 minutes became 48.
 class WholeNumberBox : public QSpinBox {
  public:
   WholeNumberBox(int low, int high, QWidget* parent);
@@ -23,6 +23,7 @@ class WholeNumberBox : public QSpinBox {
  protected:
   QValidator::State validate(QString& text, int& pos) const override;
   int valueFromText(const QString& text) const override;
+  QString textFromValue(int value) const override;
   StepEnabled stepEnabled() const override;
 
  private:

@@ -7,12 +7,37 @@
 #include "core/number_separators.h"
 #include "core/value_parse.h"
 
-std::string RealBoxText(double value) {
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  std::string text(buffer.data(), result.ptr);
+namespace {
+
+// Room for any double in full, fixed, with the decimals a box shows.
+using RealText = std::array<char, 400>;
+
+std::string Shown(const RealText& buffer, std::to_chars_result result) {
+  std::string text(buffer.data(), static_cast<const char*>(result.ptr));
   std::replace(text.begin(), text.end(), '.', GetNumberSeparators().decimal);
   return text;
+}
+
+}  // namespace
+
+std::string RealBoxText(double value) {
+  RealText buffer{};
+  return Shown(buffer, std::to_chars(buffer.data(), buffer.data() + buffer.size(), value));
+}
+
+std::string RealBoxText(double value, int decimals) {
+  RealText buffer{};
+  return Shown(buffer,
+               std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals));
+}
+
+std::string NumberRangeMessage(double low, double high) {
+  RealText lowText{};
+  RealText highText{};
+  const auto fixed = [](RealText& buffer, double bound) {
+    return Shown(buffer, std::to_chars(buffer.data(), buffer.data() + buffer.size(), bound, std::chars_format::fixed));
+  };
+  return "Please enter a number between " + fixed(lowText, low) + " and " + fixed(highText, high) + ".";
 }
 
 bool ReadRealBox(std::string_view text, double& value) {

@@ -7,5 +7,10 @@
 // reads back to the same value, with the program's decimal separator, and
 // read back with the same rules as typed numbers.
 std::string RealBoxText(double value);
+// The same with a fixed count of decimals, as a box of that many shows it.
+std::string RealBoxText(double value, int decimals);
 // False, leaving value, for a box that holds no number.
 bool ReadRealBox(std::string_view text, double& value);
+
+// The refusal of a real number outside a box's range, or of no number.
+std::string NumberRangeMessage(double low, double high);

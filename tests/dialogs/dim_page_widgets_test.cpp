@@ -55,11 +55,12 @@ TEST(DimPageWidgetsTest, FitPageShowsTheStyleAndStoresEachChoice) {
   auto* scale = Child<QLineEdit>(widget, "scale");
   Type(scale, "-50");
   EXPECT_EQ(vars.dimscale, 50.0);
-  // Text that is no number is refused and the box shows the scale again.
+  // Text that is no number is refused and stays as typed, for the user to
+  // mend.
   MessageCloser refusal;
   Type(scale, "fifty");
   EXPECT_EQ(refusal.Text(), QStringLiteral("Please enter a number."));
-  EXPECT_EQ(scale->text(), QStringLiteral("-50"));
+  EXPECT_EQ(scale->text(), QStringLiteral("fifty"));
   EXPECT_EQ(vars.dimscale, 50.0);
   Type(scale, "50");
   Type(scale, "0");

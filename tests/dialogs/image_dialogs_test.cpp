@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +16,7 @@
 #include "commands/dialogs/img_mng_dlg.h"
 #include "database/dictionary.h"
 #include "dialogs/dialog_shows.h"
+#include "dialogs/real_number_box.h"
 #include "entities/blocks/raster_image.h"
 #include "tests/support/bmp_file.h"
 #include "tests/support/find_child.h"
@@ -43,11 +44,11 @@ TEST(ImageDialogsTest, TheAttachBoxShowsTheDataAndWritesBackWhatTheUserSet) {
   bool xEnabledOnScreen = true;
   ModalCloser closer([&](QDialog& dialog) {
     name = Child<QComboBox>(dialog, "name")->currentText();
-    auto* x = Child<QDoubleSpinBox>(dialog, "x");
+    auto* x = dynamic_cast<RealNumberBox*>(Child<QAbstractSpinBox>(dialog, "x"));
     xEnabledOnScreen = x->isEnabled();
     Child<QCheckBox>(dialog, "pointOnScreen")->setChecked(false);
     EXPECT_TRUE(x->isEnabled());
-    x->setValue(5.0);
+    x->SetValue(5.0);
     emit Child<QComboBox>(dialog, "pathType")->activated(CImgAttachDlg::kNoPath);
     EXPECT_EQ(Child<QLabel>(dialog, "savedPath")->text(), QStringLiteral("site.bmp"));
     dialog.accept();

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "commands/dialogs/text_style_dlg.h"
@@ -123,6 +124,35 @@ TEST_F(TextStyleDialogWidgetTest, ApplyKeepsValuesLeftAloneAndRefusesASteepSlant
   EXPECT_EQ(refusal.Text().toStdString(), data.CheckOblique());
   EXPECT_FALSE(data.m_bModified);
   EXPECT_EQ(data.ShownStyle()->GetObliqueAngle(), 0.3);
+}
+
+// Any edit of a box wakes Apply at once, not only once the box is left:
+// a width factor typed and then Alt+A applies it, and the style keeps it.
+TEST_F(TextStyleDialogWidgetTest, AnEditWakesApplyAtOnceSoThatItsKeyAppliesWhatWasTyped) {
+  graph.FindOrCreateTextStyle("Notes");
+  ShowStyle("Notes");
+  TextStyleDialog dialog(data, nullptr);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  auto* apply = dialog.findChild<QPushButton*>(QStringLiteral("apply"));
+  for (const char* name : {"height", "widthFactor", "oblique"}) {
+    SCOPED_TRACE(name);
+    auto* box = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("0.8"));
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_TRUE(apply->isEnabled());
+    // The key clicks the button a moment later, as it shows it pressed.
+    QSignalSpy clicked(apply, &QAbstractButton::clicked);
+    QTest::keyClick(box, Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(clicked.wait());
+    EXPECT_FALSE(apply->isEnabled()) << "Alt+A did not apply";
+
+  }
+  EXPECT_TRUE(data.m_bModified);
+  EXPECT_EQ(data.ShownStyle()->GetFixedHeight(), 0.8);
+  EXPECT_EQ(data.ShownStyle()->GetWidthFactor(), 0.8);
 }
 
 }  // namespace

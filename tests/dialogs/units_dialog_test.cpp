@@ -2,8 +2,9 @@
 
 #include <numbers>
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
+#include <QTest>
 #include <QLabel>
 
 #include "commands/dialogs/units_dlg.h"
@@ -38,14 +39,16 @@ TEST(UnitsDialogWidgetTest, FillsFromTheDataAndWritesTheListsBack) {
   EXPECT_EQ(graph.GetSysVars().lunits, 2);
 }
 
-// The box rounds to six decimals; an angle left alone comes back exactly
-// as given, a typed one as typed.
+// The box shows six decimals; an angle left alone comes back exactly as
+// given, a typed one as typed.
 TEST(UnitsDialogWidgetTest, TheDirectionGivesBackAnAngleLeftAloneExactly) {
   GuiApplication();
   const double degrees = 0.7 / std::numbers::pi * 180.0;
   DirectionDialog direction(degrees, CUnitsDlg::kOthers);
   EXPECT_EQ(direction.Degrees(), degrees);
-  direction.findChild<QDoubleSpinBox*>(QStringLiteral("angle"))->setValue(12.5);
+  auto* angle = direction.findChild<QAbstractSpinBox*>(QStringLiteral("angle"));
+  angle->selectAll();
+  QTest::keyClicks(angle, QStringLiteral("12.5"));
   EXPECT_EQ(direction.Degrees(), 12.5);
 }
 

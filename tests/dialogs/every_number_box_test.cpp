@@ -1,0 +1,552 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <typeindex>
+#include <utility>
+
+#include "commands/dialogs/about_dlg.h"
+#include "commands/dialogs/att_def_dlg.h"
+#include "commands/dialogs/att_edt_dlg.h"
+#include "commands/dialogs/att_ext_dlg.h"
+#include "commands/dialogs/attribute_edit_dlg.h"
+#include "commands/dialogs/block_def_dlg.h"
+#include "commands/dialogs/color_sel_dlg.h"
+#include "commands/dialogs/dim_style_dlg.h"
+#include "commands/dialogs/dim_style_mng_dlg.h"
+#include "commands/dialogs/draft_set_dlg.h"
+#include "commands/dialogs/ent_prop_dlg.h"
+#include "commands/dialogs/export_dlg.h"
+#include "commands/dialogs/hatch_dlg.h"
+#include "commands/dialogs/img_adjust_dlg.h"
+#include "commands/dialogs/img_attach_dlg.h"
+#include "commands/dialogs/img_mng_dlg.h"
+#include "commands/dialogs/input_str_dlg.h"
+#include "commands/dialogs/input_text_dlg.h"
+#include "commands/dialogs/inquire_dlg.h"
+#include "commands/dialogs/insert_blk_dlg.h"
+#include "commands/dialogs/layer_set_dlg.h"
+#include "commands/dialogs/linetype_dlg.h"
+#include "commands/dialogs/mtext_dlg.h"
+#include "commands/dialogs/new_dim_style_dlg.h"
+#include "commands/dialogs/open_dwg_dlg.h"
+#include "commands/dialogs/option_dlg.h"
+#include "commands/dialogs/pen_width_dlg.h"
+#include "commands/dialogs/preview_dlg.h"
+#include "commands/dialogs/print_dlg.h"
+#include "commands/dialogs/ptype_dlg.h"
+#include "commands/dialogs/purge_dlg.h"
+#include "commands/dialogs/question_dlg.h"
+#include "commands/dialogs/save_dwg_dlg.h"
+#include "commands/dialogs/select_blk_dlg.h"
+#include "commands/dialogs/select_condition_dlg.h"
+#include "commands/dialogs/text_style_dlg.h"
+#include "commands/dialogs/tol_edt_dlg.h"
+#include "commands/dialogs/units_dlg.h"
+#include "database/dictionary.h"
+#include "database/dim_style.h"
+#include "database/entity_sets.h"
+#include "database/graph.h"
+#include "database/text_style.h"
+#include "dialogs/dialog_shows.h"
+#include "dialogs/number_box.h"
+#include "dialogs/real_number_box.h"
+#include "dialogs/whole_number_box.h"
+#include "entities/text/attribute.h"
+#include "platform/program_settings.h"
+#include "shell/entity_select_filter.h"
+#include "tests/support/dialog_settings_scope.h"
+#include "tests/support/gui_application.h"
+#include "tests/support/image_attach_data.h"
+#include "tests/support/loaded_image_def.h"
+#include "tests/support/modal_closer.h"
+#include "tests/support/program_settings_guard.h"
+#include "tests/support/recording_printer.h"
+#include "tests/support/source_paths.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Every number box of every dialog the program shows, found from the
+// dialog's own widgets, takes what is typed whole: a number past its range,
+// finer than its decimals or longer than an int, and letters, are kept as
+// typed, or refused with a message when OK is pressed, the dialog staying
+// open with the text as it was typed.
+
+// The boxes of the pages a dialog builds only when they are first shown
+// come into being as each page is shown.
+void ShowEveryPage(QDialog& dialog) {
+  for (QTabWidget* tabs : dialog.findChildren<QTabWidget*>())
+    for (int page = 0; page < tabs->count(); ++page) tabs->setCurrentIndex(page);
+}
+
+// A line edit that is part of a spin box or a list is that widget's, not
+// a box of its own.
+bool IsInnerEdit(const QLineEdit& edit) {
+  for (QObject* up = edit.parent(); up != nullptr; up = up->parent()) {
+    if (qobject_cast<QAbstractSpinBox*>(up) != nullptr) return true;
+    if (up->inherits("QComboBox")) return true;
+  }
+  return false;
+}
+
+bool ReadsAsNumber(const QString& text) {
+  bool isNumber = false;
+  text.trimmed().toDouble(&isNumber);
+  return isNumber;
+}
+
+struct Found {
+  std::vector<QWidget*> boxes;
+  // Line edits that hold a number as the dialog opens and are not marked
+  // as number boxes: whatever is typed there is taken by rules of their own.
+  QStringList unmarked;
+};
+
+Found Collect(QDialog& dialog) {
+  Found found;
+  for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+    if (qobject_cast<QAbstractSpinBox*>(widget) != nullptr) {
+      found.boxes.push_back(widget);
+      continue;
+    }
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    if (edit == nullptr || IsInnerEdit(*edit)) continue;
+    if (edit->property(kNumberBoxMark).toBool()) {
+      found.boxes.push_back(widget);
+    } else if (ReadsAsNumber(edit->text())) {
+      found.unmarked << edit->objectName() + " \"" + edit->text() + "\"";
+    }
+  }
+  return found;
+}
+
+Found NumberBoxes(QDialog& dialog) {
+  ShowEveryPage(dialog);
+  return Collect(dialog);
+}
+
+QString TextOf(QWidget& box) {
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(&box)) return spin->text();
+  return static_cast<QLineEdit&>(box).text();
+}
+
+void SelectAll(QWidget& box) {
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(&box)) {
+    spin->selectAll();
+    return;
+  }
+  static_cast<QLineEdit&>(box).selectAll();
+}
+
+// Brings the page of the box at that place to the front, where a sheet
+// may build the page anew.
+QWidget& Reach(QDialog& dialog, std::size_t place) {
+  QWidget* box = NumberBoxes(dialog).boxes[place];
+  for (QWidget* page = box; page->parentWidget() != nullptr; page = page->parentWidget()) {
+    auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+    if (stack == nullptr) continue;
+    if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) {
+      tabs->setCurrentWidget(page);
+    } else {
+      stack->setCurrentWidget(page);
+    }
+  }
+  // A page built anew is shown, and sets what it turns on, once the
+  // events its layout posted are handled.
+  QApplication::sendPostedEvents();
+  return *Collect(dialog).boxes[place];
+}
+
+// The button that takes the boxes: Apply where a dialog applies without
+// closing, else OK; one that is on after the edit.
+QPushButton* TakingButton(QDialog& dialog) {
+  for (QDialogButtonBox::ButtonRole role : {QDialogButtonBox::ApplyRole, QDialogButtonBox::AcceptRole})
+    for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>())
+      for (QAbstractButton* button : buttons->buttons())
+        if (buttons->buttonRole(button) == role && button->isEnabled()) return qobject_cast<QPushButton*>(button);
+  for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    const QString text = button->text().remove(u'&');
+    if (button->isEnabled() && (text == QStringLiteral("OK") || text == QStringLiteral("Apply"))) return button;
+  }
+  return nullptr;
+}
+
+// What a box that takes only the characters of a number may have dropped
+// as they were typed: never a digit or a decimal separator.
+QString NumberCharacters(const QString& typed) {
+  QString kept;
+  for (QChar ch : typed)
+    if (ch.isDigit() || ch == u'.') kept += ch;
+  return kept;
+}
+
+// Answers every dialog that comes up over the one under test while it
+// lives, each message box as its OK would, keeping what they said.
+class Answers {
+ public:
+  explicit Answers(QDialog& under) : loopLevel_(QThread::currentThread()->loopLevel()) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, &under] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || dialog == &under || QThread::currentThread()->loopLevel() <= loopLevel_) return;
+      if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        said_ << box->text();
+        dialog->done(QMessageBox::Ok);
+        return;
+      }
+      said_ << QStringLiteral("a dialog: ") + dialog->windowTitle();
+      dialog->done(QDialog::Rejected);
+    });
+    timer_.start(5);
+  }
+
+  // What was said since this was last asked.
+  QStringList Said() { return std::exchange(said_, {}); }
+
+ private:
+  int loopLevel_;
+  QTimer timer_;
+  QStringList said_;
+};
+
+struct Typed {
+  QString text;
+  // Whether the box can take it at all: what it cannot take must be
+  // refused, what it can may be taken.
+  bool takeable;
+};
+
+// What the box is asked to take, by what it is.
+std::vector<Typed> Typings(QWidget& box) {
+  const QString fine = QStringLiteral("0.12345678901");
+  const QString longerThanInt = QStringLiteral("9999999999999");
+  const QString letters = QStringLiteral("abc");
+  if (auto* whole = dynamic_cast<WholeNumberBox*>(&box)) {
+    return {{QString::number(qint64{whole->High()} + 1), false},
+            {QString::number(qint64{whole->Low()} - 1), false},
+            {QStringLiteral("1.5"), false},
+            {longerThanInt, false},
+            {letters, false}};
+  }
+  if (auto* real = dynamic_cast<RealNumberBox*>(&box)) {
+    return {{QString::number(real->High() * 10, 'f', 0), false},
+            {fine, real->Low() <= 0.12 && real->High() >= 0.13},
+            {longerThanInt, longerThanInt.toDouble() <= real->High()},
+            {letters, false}};
+  }
+  if (auto* spin = qobject_cast<QSpinBox*>(&box)) {
+    return {{QString::number(qint64{spin->maximum()} + 1), false}, {longerThanInt, false}, {letters, false}};
+  }
+  if (auto* spin = qobject_cast<QDoubleSpinBox*>(&box)) {
+    return {{QString::number(spin->maximum() * 10, 'f', 0), false},
+            {fine, true},
+            {longerThanInt, longerThanInt.toDouble() <= spin->maximum()},
+            {letters, false}};
+  }
+  return {{QStringLiteral("1e999"), false}, {fine, true}, {longerThanInt, true}, {letters, false}};
+}
+
+struct Outcome {
+  // A box the dialog keeps off in the state it opens in is passed over:
+  // the user cannot type there.
+  bool off = false;
+  QString shown;
+  QString kept;
+  QStringList said;
+  bool stayedOpen = false;
+  bool takingButtonOn = false;
+};
+
+// Opens the dialog and types into its box of that place among its number
+// boxes each of the typings from the first given on, pressing the button
+// that takes the boxes after each, as the user does, while the dialog stays
+// open: what it refuses leaves it open for the next.
+std::vector<Outcome> TypeAndTake(const std::function<int()>& show, std::size_t place,
+                                 const std::vector<Typed>& typings, std::size_t first) {
+  std::vector<Outcome> outcomes;
+  ModalCloser closer([&](QDialog& dialog) {
+    // A page that refuses to be left while it holds what it cannot take
+    // says so as the pages are walked.
+    Answers answers(dialog);
+    for (std::size_t next = first; next < typings.size() && dialog.isVisible(); ++next) {
+      QWidget& box = Reach(dialog, place);
+      answers.Said();
+      Outcome& outcome = outcomes.emplace_back();
+      outcome.off = !box.isEnabled();
+      if (outcome.off) continue;
+      box.setFocus();
+      SelectAll(box);
+      QTest::keyClicks(&box, typings[next].text);
+      outcome.shown = TextOf(box);
+      // Typing that the box refused as it went is not pressed on.
+      if (outcome.shown != typings[next].text) continue;
+      QPushButton* taking = TakingButton(dialog);
+      outcome.takingButtonOn = taking != nullptr;
+      if (taking == nullptr) continue;
+      // The focus leaves the box for the button, as a click or the
+      // button's key takes it there, whether or not the window is active.
+      QFocusEvent leaving(QEvent::FocusOut, Qt::MouseFocusReason);
+      QApplication::sendEvent(&box, &leaving);
+      taking->click();
+      outcome.said = answers.Said();
+      outcome.stayedOpen = dialog.isVisible();
+      outcome.kept = TextOf(box);
+    }
+    return int(QDialog::Rejected);
+  });
+  show();
+  return outcomes;
+}
+
+// The typings of each number box of the dialog, those it must refuse
+// first, and the boxes that hold numbers without being marked as number
+// boxes.
+std::vector<std::vector<Typed>> BoxTypings(const std::function<int()>& show, QStringList& unmarked) {
+  std::vector<std::vector<Typed>> typings;
+  ModalCloser closer([&](QDialog& dialog) {
+    Answers answers(dialog);
+    const Found found = NumberBoxes(dialog);
+    for (QWidget* box : found.boxes) {
+      std::vector<Typed>& forBox = typings.emplace_back(Typings(*box));
+      std::stable_partition(forBox.begin(), forBox.end(), [](const Typed& typed) { return !typed.takeable; });
+    }
+    unmarked = found.unmarked;
+    return int(QDialog::Rejected);
+  });
+  show();
+  return typings;
+}
+
+// A drawing with something of each kind the dialogs list, and the data
+// each dialog type opens with.
+class EveryNumberBoxTest : public ::testing::Test {
+ protected:
+  EveryNumberBoxTest() {
+    GuiApplication();
+    // The program's fonts and patterns.
+    GetProgramSettings().search_path = KovraSourceDir() + "/Fonts;" + KovraSourceDir() + "/Support";
+    graph_.InitDefaults();
+    graph_.FindOrCreateLayer("Walls");
+    graph_.FindOrCreateTextStyle("Notes");
+    graph_.GetBlockList().AddNew()->SetName("DOOR");
+    AddLoadedBmpDef(images_, "site", temp_.path() + "site.bmp");
+    room_.SetTag("ROOM");
+    room_.SetPrompt("Room");
+    definitions_.Add(&room_);
+    roomValue_.SetTag("ROOM");
+    roomValue_.SetText("B");
+    attributes_.push_back(&roomValue_);
+    style_.SetName("Plans");
+  }
+
+  template <typename Data>
+  std::function<int()> Opens(std::function<void(Data&)> fill = {}) {
+    return [fill] {
+      Data data;
+      if (fill) fill(data);
+      return ShowModalDialog(data, nullptr);
+    };
+  }
+
+  std::map<std::type_index, std::function<int()>> Openers() {
+    std::map<std::type_index, std::function<int()>> openers;
+    const auto add = [&openers](const std::type_info& type, std::function<int()> open) {
+      openers.emplace(type, std::move(open));
+    };
+    FcGraph* graph = &graph_;
+    add(typeid(CAboutDlg), Opens<CAboutDlg>());
+    add(typeid(CAttDefDlg), Opens<CAttDefDlg>([graph](CAttDefDlg& data) {
+          data.m_pGraph = graph;
+          data.m_strTag = "ROOM";
+        }));
+    add(typeid(CAttEdtDlg), Opens<CAttEdtDlg>([graph](CAttEdtDlg& data) {
+          data.m_pStyleList = &graph->GetTextStyleList();
+          data.m_pStyle = graph->GetTextStyleList().GetAt(0);
+          data.m_strTag = "ROOM";
+        }));
+    add(typeid(CAttExtDlg), Opens<CAttExtDlg>());
+    add(typeid(CAttributeEditDlg), Opens<CAttributeEditDlg>([this](CAttributeEditDlg& data) {
+          data.m_pAttributes = &attributes_;
+          data.m_pAttributeDefs = &definitions_;
+          data.m_strBlockName = "DOOR";
+        }));
+    add(typeid(CBlkDefDlg), Opens<CBlkDefDlg>([graph](CBlkDefDlg& data) {
+          data.m_pGraph = graph;
+          data.m_ptBase = {3.0, 4.0};
+        }));
+    add(typeid(CColorSelDlg), Opens<CColorSelDlg>());
+    add(typeid(CDimPropDlg), Opens<CDimPropDlg>([graph](CDimPropDlg& data) { data.m_pGraph = graph; }));
+    add(typeid(CDimStyleDlg), [this] {
+      CDimStyleDlg data(style_);
+      data.m_pGraph = &graph_;
+      return ShowModalDialog(data, nullptr);
+    });
+    add(typeid(CDimStyleMngDlg), Opens<CDimStyleMngDlg>([](CDimStyleMngDlg& data) {
+          data.m_names = {"ISO-25"};
+          data.m_strSelected = "ISO-25";
+        }));
+    add(typeid(CDraftSetDlg), Opens<CDraftSetDlg>([graph](CDraftSetDlg& data) { data.m_pGraph = graph; }));
+    add(typeid(CEntPropDlg), Opens<CEntPropDlg>([graph](CEntPropDlg& data) {
+          data.m_pGraph = graph;
+          data.m_strLayer = "Walls";
+          data.m_dLtScale = 1.0;
+        }));
+    add(typeid(CExportDlg), Opens<CExportDlg>([](CExportDlg& data) {
+          data.m_strFileName = "/out/plan.dwg";
+          data.m_bFirstShow = true;
+        }));
+    add(typeid(CHatchDlg), Opens<CHatchDlg>([](CHatchDlg& data) { data.m_nEditMode = 1; }));
+    add(typeid(CImgAdjustDlg), Opens<CImgAdjustDlg>([](CImgAdjustDlg& data) {
+          ASSERT_TRUE(data.m_dibOriginal.CreateBlank(24, 4, 2));
+        }));
+    add(typeid(CImgAttachDlg), [] {
+      CImgAttachDlg data = NewImageTyped();
+      return ShowModalDialog(data, nullptr);
+    });
+    add(typeid(CImgDetailDlg), Opens<CImgDetailDlg>([this](CImgDetailDlg& data) {
+          data.m_strName = "site";
+          data.m_strFoundPath = temp_.path() + "site.bmp";
+        }));
+    add(typeid(CImgMngDlg), Opens<CImgMngDlg>([this](CImgMngDlg& data) { data.m_pImageDict = &images_; }));
+    add(typeid(CPenWidthDlg), Opens<CPenWidthDlg>());
+    add(typeid(CPreviewDlg), Opens<CPreviewDlg>([graph](CPreviewDlg& data) {
+          data.m_pGraph = graph;
+          data.m_ptWindow[1] = {100, 50};
+        }));
+    add(typeid(CPrintDlg), Opens<CPrintDlg>([](CPrintDlg& data) {
+          data.m_ptDisplay[1] = {400, 300};
+          data.m_bFirstShow = true;
+          data.m_bScaleFit = false;
+        }));
+    add(typeid(COpenDwgDlg), Opens<COpenDwgDlg>());
+    add(typeid(CInputStrDlg), Opens<CInputStrDlg>([](CInputStrDlg& data) { data.m_strText = "B"; }));
+    add(typeid(CInputTextDlg), Opens<CInputTextDlg>([graph](CInputTextDlg& data) {
+          data.m_pGraph = graph;
+          data.m_pStyleList = &graph->GetTextStyleList();
+          data.m_pTextStyle = graph->GetTextStyleList().GetAt(0);
+          data.m_strText = "HELLO";
+          data.m_dHeight = 2.5;
+          data.m_dWidthFactor = 1.0;
+        }));
+    add(typeid(CInquireDlg), Opens<CInquireDlg>());
+    add(typeid(CInsertBlkDlg), Opens<CInsertBlkDlg>([graph](CInsertBlkDlg& data) {
+          data.m_pGraph = graph;
+          data.m_strName = "DOOR";
+        }));
+    add(typeid(CLayerSetDlg), Opens<CLayerSetDlg>([graph](CLayerSetDlg& data) { data.m_pGraph = graph; }));
+    add(typeid(CLineTypeDlg), Opens<CLineTypeDlg>([graph](CLineTypeDlg& data) {
+          data.m_pGraph = graph;
+          data.Load();
+        }));
+    add(typeid(CMTextDlg), Opens<CMTextDlg>([graph](CMTextDlg& data) {
+          data.m_pGraph = graph;
+          data.m_strText = "ONE";
+          data.m_dHeight = 2.5;
+        }));
+    add(typeid(CNewDimStyleDlg), Opens<CNewDimStyleDlg>());
+    add(typeid(COptionDlg), [] {
+      COptionDlg data{ProgramSettings{}};
+      data.m_bAutoSave = true;
+      return ShowModalDialog(data, nullptr);
+    });
+    add(typeid(CPTypeDlg), Opens<CPTypeDlg>());
+    add(typeid(CPurgeDlg), [this] {
+      CPurgeDlg data(graph_, "Purge tables", 0);
+      return ShowModalDialog(data, nullptr);
+    });
+    add(typeid(CQuestionDlg), Opens<CQuestionDlg>());
+    add(typeid(CSaveDWGDlg), Opens<CSaveDWGDlg>());
+    add(typeid(CSelectBlkDlg), Opens<CSelectBlkDlg>([graph](CSelectBlkDlg& data) { data.m_pGraph = graph; }));
+    add(typeid(CAddConditionDlg), Opens<CAddConditionDlg>([this](CAddConditionDlg& data) {
+          data.m_pFilter = &filter_;
+          data.m_strFrameText = "Select object types";
+        }));
+    add(typeid(CSelectConditionDlg),
+        Opens<CSelectConditionDlg>([this](CSelectConditionDlg& data) { data.m_pFilter = &filter_; }));
+    add(typeid(CTextStyleDlg), Opens<CTextStyleDlg>([graph](CTextStyleDlg& data) {
+          data.m_pGraph = graph;
+          data.Load();
+          data.m_shxFonts = {"txt.shx", "simplex.shx"};
+          data.ShowStyle("Notes");
+        }));
+    add(typeid(CTolConDlg), Opens<CTolConDlg>());
+    add(typeid(CTolEdtDlg), Opens<CTolEdtDlg>());
+    add(typeid(CTolSymDlg), Opens<CTolSymDlg>());
+    add(typeid(CUnitsDlg), Opens<CUnitsDlg>([graph](CUnitsDlg& data) { data.m_pGraph = graph; }));
+    return openers;
+  }
+
+  ProgramSettingsGuard keep_;
+  DialogSettingsScope settings_;
+  PrinterScope printer_;
+  TempDir temp_;
+  FcGraph graph_;
+  FcDictionary images_;
+  FcAttributeDef room_;
+  FcEntitySets definitions_{4};
+  FcAttribute roomValue_;
+  std::vector<FcAttribute*> attributes_;
+  FcDimStyle style_;
+  FcEntSelectFilter filter_;
+};
+
+TEST_F(EveryNumberBoxTest, TakesWhatIsTypedWholeOrRefusesItOnOk) {
+  const auto openers = Openers();
+  for (const std::type_info* type : ShownDialogTypes()) {
+    const auto opener = openers.find(std::type_index(*type));
+    if (opener == openers.end()) {
+      ADD_FAILURE() << "no data to open the dialog " << type->name() << " with";
+      continue;
+    }
+    QStringList unmarked;
+    const std::vector<std::vector<Typed>> boxes = BoxTypings(opener->second, unmarked);
+    EXPECT_TRUE(unmarked.isEmpty()) << type->name() << " holds numbers in boxes of its own: "
+                                    << unmarked.join(", ").toStdString();
+    for (std::size_t place = 0; place < boxes.size(); ++place) {
+      const std::vector<Typed>& typings = boxes[place];
+      for (std::size_t next = 0; next < typings.size();) {
+        const std::vector<Outcome> outcomes = TypeAndTake(opener->second, place, typings, next);
+        ASSERT_FALSE(outcomes.empty()) << type->name() << " box " << place;
+        for (const Outcome& outcome : outcomes) {
+          const Typed& typed = typings[next++];
+          SCOPED_TRACE(std::string(type->name()) + " box " + std::to_string(place) + " typed " +
+                       typed.text.toStdString());
+          if (outcome.off) continue;
+          if (outcome.shown != typed.text) {
+            // Where nothing was let in, the box keeps what it held.
+            if (!NumberCharacters(typed.text).isEmpty())
+              EXPECT_EQ(outcome.shown.toStdString(), NumberCharacters(typed.text).toStdString()) << "cut as it was typed";
+            continue;
+          }
+          EXPECT_TRUE(outcome.takingButtonOn) << "no button that takes the boxes is on after an edit";
+          if (outcome.said.isEmpty()) {
+            EXPECT_TRUE(typed.takeable) << "taken without a word";
+            continue;
+          }
+          EXPECT_TRUE(outcome.stayedOpen) << "refused, yet closed: " << outcome.said.join(" / ").toStdString();
+          EXPECT_EQ(outcome.kept.toStdString(), typed.text.toStdString())
+              << "refused, and no longer as typed: " << outcome.said.join(" / ").toStdString();
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
