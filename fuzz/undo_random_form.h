@@ -59,8 +59,6 @@ enum class FormLength { kDay, kLong };
 
 // Between them the seeds take every kind of step.
 inline constexpr std::uint32_t kRandomFormSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
-// The long form's seeds the test runs on the drawings of other writers.
-inline constexpr std::uint32_t kLongFormSeeds[] = {1, 2, 3, 4, 5, 6};
 
 // Draws the numbers of a script: a 64-bit linear congruential generator,
 // of which each draw is the high 31 bits.
