@@ -265,24 +265,30 @@ def cut_points(kind, data):
     return sorted(p for p in points if 0 < p < len(data) and p <= FUZZ_MAX_LEN)
 
 
-def corpus_seeds(out, corpus):
-    """Each corpus drawing small enough whole, and every one cut short."""
+def corpus_drawings(corpus):
+    """Each drawing of the corpus folder, DXF then DWG, by name: its kind,
+    its name and its bytes."""
     for kind in ("dxf", "dwg"):
         folder = os.path.join(corpus, kind)
         if not os.path.isdir(folder):
             continue
         for name in sorted(os.listdir(folder)):
             with open(os.path.join(folder, name), "rb") as f:
-                data = f.read()
-            if len(data) <= MAX_CORPUS_FILE:
-                for target in WHOLE_FILE_TARGETS[kind]:
-                    with open(os.path.join(out, target, name), "wb") as f:
-                        f.write(data)
-            stem, extension = os.path.splitext(name)
-            for point in cut_points(kind, data):
-                for target in CUT_FILE_TARGETS[kind]:
-                    with open(os.path.join(out, target, "%s_cut%d%s" % (stem, point, extension)), "wb") as f:
-                        f.write(data[:point])
+                yield kind, name, f.read()
+
+
+def corpus_seeds(out, corpus):
+    """Each corpus drawing small enough whole, and every one cut short."""
+    for kind, name, data in corpus_drawings(corpus):
+        if len(data) <= MAX_CORPUS_FILE:
+            for target in WHOLE_FILE_TARGETS[kind]:
+                with open(os.path.join(out, target, name), "wb") as f:
+                    f.write(data)
+        stem, extension = os.path.splitext(name)
+        for point in cut_points(kind, data):
+            for target in CUT_FILE_TARGETS[kind]:
+                with open(os.path.join(out, target, "%s_cut%d%s" % (stem, point, extension)), "wb") as f:
+                    f.write(data[:point])
 
 
 def command_scripts(count):
@@ -339,16 +345,10 @@ def undo_seeds(out, corpus):
     for seed, script in random_form_scripts(long_form=False):
         with open(os.path.join(out, "undo_fuzz", "form_%d" % seed), "wb") as f:
             f.write(script)
-    for folder in ("dxf", "dwg"):
-        path = os.path.join(corpus, folder)
-        if not os.path.isdir(path):
-            continue
-        for name in sorted(os.listdir(path)):
-            with open(os.path.join(path, name), "rb") as f:
-                drawing = f.read()
-            for seed, script in random_form_scripts(long_form=True, seeds=LONG_FORM_CORPUS_SEEDS):
-                with open(os.path.join(out, "undo_fuzz", "long_%s_%d" % (os.path.splitext(name)[0], seed)), "wb") as f:
-                    f.write(script + UNDO_DRAWING_MARK + drawing)
+    for _, name, drawing in corpus_drawings(corpus):
+        for seed, script in random_form_scripts(long_form=True, seeds=LONG_FORM_CORPUS_SEEDS):
+            with open(os.path.join(out, "undo_fuzz", "long_%s_%d" % (name.replace(".", "_"), seed)), "wb") as f:
+                f.write(script + UNDO_DRAWING_MARK + drawing)
 
 
 # The long form's seeds each drawing of other writers gets in the undo
