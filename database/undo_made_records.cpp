@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "database/block.h"
 #include "database/dictionary.h"
+#include "database/entity.h"
 #include "database/graph.h"
 #include "database/undo_made_block.h"
 #include "database/undo_table_traits.h"
@@ -52,6 +54,22 @@ void PutVariableBack(FcGraph& graph, std::unique_ptr<FcObject> kept, const std::
   if (variables->GetAt(name) != variable) delete variable;
 }
 
+// Whether an entity of another block still draws the block: a dimension
+// the step rebuilt inside a block definition that outlives the step's
+// Undo (an insert of a drawing rebuilds the dimensions it brings into the
+// definition, which the step before it made) keeps the block it draws.
+bool IsDrawn(const FcGraph& graph, FcHandle handle) {
+  const FcBlockList& blocks = graph.GetBlockList();
+  for (int b = 0; b < blocks.GetCount(); ++b) {
+    const FcBlock* block = blocks.GetAt(b);
+    if (block == nullptr || block->GetHandle() == handle) continue;
+    for (const FcEntity* entity : block->GetEntities()) {
+      if (entity->GetReferencedBlockHandle() == handle) return true;
+    }
+  }
+  return false;
+}
+
 template <typename Run>
 void ForKind(FcMadeRecordKind kind, Run run) {
   switch (kind) {
@@ -91,7 +109,7 @@ void FcUndoMadeRecords::TakeOut(FcGraph& graph) {
   for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
     if (made->kind == FcMadeRecordKind::kBlock) {
       if (made->block == nullptr) made->block = std::make_unique<FcUndoMadeBlock>(made->handle);
-      if (!made->block->IsKept()) made->block->Exchange(graph);
+      if (!made->block->IsKept() && !IsDrawn(graph, made->handle)) made->block->Exchange(graph);
       continue;
     }
     if (made->record != nullptr) continue;

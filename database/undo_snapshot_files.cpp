@@ -6,6 +6,7 @@ namespace {
 
 std::atomic<bool (*)(FcGraph&, const std::string&)> saveFile{nullptr};
 std::atomic<bool (*)(FcGraph&, const std::string&)> openFile{nullptr};
+thread_local bool saving = false;
 
 }  // namespace
 
@@ -16,8 +17,14 @@ void SetUndoSnapshotFiles(const FcUndoSnapshotFiles& files) {
 
 bool SaveGraphSnapshot(FcGraph& graph, const std::string& path) {
   const auto save = saveFile.load();
-  return save != nullptr && save(graph, path);
+  if (save == nullptr) return false;
+  saving = true;
+  const bool saved = save(graph, path);
+  saving = false;
+  return saved;
 }
+
+bool SavingGraphSnapshot() { return saving; }
 
 bool OpenGraphSnapshot(FcGraph& graph, const std::string& path) {
   const auto open = openFile.load();

@@ -18,4 +18,9 @@ struct FcUndoSnapshotFiles {
 
 void SetUndoSnapshotFiles(const FcUndoSnapshotFiles& files);
 bool SaveGraphSnapshot(FcGraph& graph, const std::string& path);
+// True on the thread while it saves a snapshot: only the same drawing
+// reads the file back, and the steps still on its undo list may bring
+// back what a tie names, so a writer keeps a tie to an entity the drawing
+// lacks meanwhile, where a file for others leaves it out.
+bool SavingGraphSnapshot();
 bool OpenGraphSnapshot(FcGraph& graph, const std::string& path);

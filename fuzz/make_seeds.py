@@ -6,8 +6,9 @@ and one of values turned between units as they are read and written),
 the small files of the shared corpus, a few JPEG and BMP pictures (plain
 and run-length compressed), SHX fonts of each kind, and command scripts
 on a new drawing, on the ezdxf drawings and on the smallest corpus
-drawings; for the undo target, every sequence of up to three day steps
-and the seeded scripts of the random form of the day's sequences.
+drawings; for the undo target, every sequence of up to three day steps,
+the seeded scripts of the random form of the day's sequences, and the
+long form's on every corpus drawing.
 The differential test's drawings: every entity kind in each layout other
 writers use (common groups before and between the markers, coordinates out
 of order, numbers with blanks), twin and long names, heavy polylines with
@@ -264,24 +265,30 @@ def cut_points(kind, data):
     return sorted(p for p in points if 0 < p < len(data) and p <= FUZZ_MAX_LEN)
 
 
-def corpus_seeds(out, corpus):
-    """Each corpus drawing small enough whole, and every one cut short."""
+def corpus_drawings(corpus):
+    """Each drawing of the corpus folder, DXF then DWG, by name: its kind,
+    its name and its bytes."""
     for kind in ("dxf", "dwg"):
         folder = os.path.join(corpus, kind)
         if not os.path.isdir(folder):
             continue
         for name in sorted(os.listdir(folder)):
             with open(os.path.join(folder, name), "rb") as f:
-                data = f.read()
-            if len(data) <= MAX_CORPUS_FILE:
-                for target in WHOLE_FILE_TARGETS[kind]:
-                    with open(os.path.join(out, target, name), "wb") as f:
-                        f.write(data)
-            stem, extension = os.path.splitext(name)
-            for point in cut_points(kind, data):
-                for target in CUT_FILE_TARGETS[kind]:
-                    with open(os.path.join(out, target, "%s_cut%d%s" % (stem, point, extension)), "wb") as f:
-                        f.write(data[:point])
+                yield kind, name, f.read()
+
+
+def corpus_seeds(out, corpus):
+    """Each corpus drawing small enough whole, and every one cut short."""
+    for kind, name, data in corpus_drawings(corpus):
+        if len(data) <= MAX_CORPUS_FILE:
+            for target in WHOLE_FILE_TARGETS[kind]:
+                with open(os.path.join(out, target, name), "wb") as f:
+                    f.write(data)
+        stem, extension = os.path.splitext(name)
+        for point in cut_points(kind, data):
+            for target in CUT_FILE_TARGETS[kind]:
+                with open(os.path.join(out, target, "%s_cut%d%s" % (stem, point, extension)), "wb") as f:
+                    f.write(data[:point])
 
 
 def command_scripts(count):
@@ -324,24 +331,36 @@ def day_steps():
     return [[int(value, 0) for value in answers.split(",") if value.strip()] for answers in entries]
 
 
-def undo_seeds(out):
+def undo_seeds(out, corpus):
     """Every sequence of up to three day steps, as the test of every
-    sequence runs them: each step's number, then its answers."""
+    sequence runs them: each step's number, then its answers; the seeded
+    scripts of the random form on the fixture; and the long form's on
+    every drawing of other writers, the drawing after the mark."""
     steps = day_steps()
     for length in (1, 2, 3):
         for sequence in itertools.product(range(len(steps)), repeat=length):
             script = bytes(value for step in sequence for value in [step] + steps[step])
             with open(os.path.join(out, "undo_fuzz", "day_" + "_".join(map(str, sequence))), "wb") as f:
                 f.write(script)
-    for seed, script in random_form_scripts():
+    for seed, script in random_form_scripts(long_form=False):
         with open(os.path.join(out, "undo_fuzz", "form_%d" % seed), "wb") as f:
             f.write(script)
+    for _, name, drawing in corpus_drawings(corpus):
+        for seed, script in random_form_scripts(long_form=True, seeds=LONG_FORM_CORPUS_SEEDS):
+            with open(os.path.join(out, "undo_fuzz", "long_%s_%d" % (name.replace(".", "_"), seed)), "wb") as f:
+                f.write(script + UNDO_DRAWING_MARK + drawing)
 
 
-def random_form_scripts():
+# The long form's seeds each drawing of other writers gets in the undo
+# target's seeds, and the mark before the drawing (undo_script.h).
+LONG_FORM_CORPUS_SEEDS = range(1, 9)
+UNDO_DRAWING_MARK = b"\n--- the drawing ---\n"
+
+
+def random_form_scripts(long_form, seeds=None):
     """The scripts of the random form of the day's sequences, one per seed
-    of undo_random_form.h, drawn as its generator draws them from its
-    table of steps."""
+    (by default those of undo_random_form.h), drawn as its generator draws
+    them from its table of steps, in the day's length or the long one."""
     header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "undo_random_form.h")
     with open(header) as f:
         text = f.read()
@@ -354,8 +373,15 @@ def random_form_scripts():
         raise SystemExit("undo_random_form.h counts another number of day steps than undo_steps.h lists")
     form = [[int(value) for value in entry.split(",")]
             for entry in re.findall(r'^ *\{"[^"]+", \{([-0-9, ]+)\}\},$', text, re.M)]
-    seeds = [int(value) for value in re.search(r"kRandomFormSeeds\[\] = \{([0-9, ]+)\};", text).group(1).split(",")]
-    undo, redo, save = constant("kFormUndo"), constant("kFormRedo"), constant("kFormSave")
+    if seeds is None:
+        seeds = [int(value) for value in
+                 re.search(r"kRandomFormSeeds\[\] = \{([0-9, ]+)\};", text).group(1).split(",")]
+    whole_drawing = [int(value) for value in
+                     re.search(r"kFormWholeDrawingSteps\[\] = \{([0-9, ]+)\};", text).group(1).split(",")]
+    if not long_form:
+        form = form[:constant("kFormDayLengthSteps")]
+    undo, redo, save, dwg_save = (constant("kFormUndo"), constant("kFormRedo"), constant("kFormSave"),
+                                  constant("kFormDwgSave"))
     for seed in seeds:
         state = seed
 
@@ -364,17 +390,25 @@ def random_form_scripts():
             state = (state * 6364136223846793005 + 1442695040888963407) % (1 << 64)
             return (state >> 33) % bound
 
+        def day_step(kind):
+            return [kind] + days[kind]
+
         script = []
-        for _ in range(4 + draw(2)):
-            kind = draw(len(days) + len(form))
-            if kind < len(days):
-                script += [kind] + days[kind]
+        steps = 6 + draw(3) if long_form else 4 + draw(2)
+        whole = 1 + draw(steps - 1) if long_form else steps
+        kinds = len(days) + len(form)
+        for i in range(steps):
+            kind = draw(kinds) if not long_form or i > 0 else kinds - 1
+            if i == whole:
+                script += day_step(whole_drawing[draw(len(whole_drawing))])
+            elif kind < len(days):
+                script += day_step(kind)
             else:
                 script += [draw(256) if byte < 0 else byte for byte in form[kind - len(days)]]
             undos = draw(4)
             script += [undo] * undos + [redo] * draw(undos + 1)
             if draw(3) == 0:
-                script.append(save)
+                script.append(save if not long_form or draw(2) == 0 else dwg_save)
         yield seed, bytes(script)
 
 
@@ -414,7 +448,7 @@ def main():
         with open(os.path.join(out, "shx_fuzz", name), "wb") as f:
             f.write(data)
     command_seeds(out, corpus)
-    undo_seeds(out)
+    undo_seeds(out, corpus)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 // Random sequences of drawing, editing, whole-drawing and dialog commands
-// with Undo and Redo among them, on a drawing of every entity kind.
+// with Undo and Redo among them, on a drawing of every entity kind or on
+// the drawing file the input brings after its script.
 
 #include <cstddef>
 #include <cstdint>

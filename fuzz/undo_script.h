@@ -3,7 +3,9 @@
 // Runs one script of steps on a drawing that holds every entity kind, two
 // dimensions drawing one block and a reference of that block among them:
 // the day steps (undo_steps.h), drawing and editing commands, and Undo and
-// Redo. After every step each entity must sit on a layer of the drawing
+// Redo, moves, rotations, scales and explodes of one of the drawing's
+// dimensions, leaders or block references, and DXF and DWG saves between
+// the steps. After every step each entity must sit on a layer of the drawing
 // and name applications of its table, the drawing must draw, and a DXF
 // save must open again; at the end, with every step the script left
 // undone redone, Undo must give back the DXF save of the start and Redo
@@ -19,6 +21,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,7 +36,9 @@
 #include "commands/dialogs/text_style_dlg.h"
 #include "database/app_id.h"
 #include "database/extended_data.h"
+#include "entities/blocks/insert.h"
 #include "entities/dimensions/dimension.h"
+#include "entities/dimensions/leader.h"
 #include "fuzz/fuzz_session.h"
 #include "fuzz/saved_records.h"
 #include "fuzz/undo_steps.h"
@@ -95,8 +101,16 @@ const char* const kAngles[] = {"90", "45", "180", "-30", "0"};
 inline const std::string kDimensionCommand = "dimlinear";
 // Points on the texts of the two drawings, for a text edit to pick.
 const char* const kTextPoints[] = {"1,1", "21,1", "6,19.5"};
-// The step that saves the drawing where it stands, with no regen first.
+// The steps that save the drawing where it stands, with no regen first, as
+// DXF and as DWG.
 inline const std::string kSaveStep = "(save)";
+inline const std::string kDwgSaveStep = "(save as DWG)";
+// The commands of the steps that edit one dimension, leader or block
+// reference about its middle, and what each takes after the base point:
+// a displacement as a share of the entity's size, an angle, a factor.
+const char* const kKindEditCommands[] = {"move", "rotate", "scale", "explode"};
+const double kKindEditShifts[] = {0.5, -1.25, 3.0};
+const char* const kKindEditFactors[] = {"2", "0.5", "1.5"};
 
 // Answers each dialog a command shows from the script's bytes.
 class ScriptDialogs : public ModalDialogRunner {
@@ -309,7 +323,7 @@ class Session {
   // commands, Undo, Redo or a save after them.
   std::vector<std::string> NextStep() {
     const std::size_t days = DaySteps().size();
-    const std::size_t choice = bytes_.Next() % (days + 14);
+    const std::size_t choice = bytes_.Next() % (days + 16);
     if (choice < days) return DaySteps()[choice].lines;
     std::vector<std::string> lines;
     switch (choice - days) {
@@ -361,9 +375,92 @@ class Session {
       case 12:
         lines = {"ddedit", bytes_.Pick(kTextPoints)};
         break;
-      default:
+      case 13:
         lines = {kSaveStep};
         break;
+      case 14:
+        lines = {kDwgSaveStep};
+        break;
+      default:
+        lines = KindEdit();
+        break;
+    }
+    return lines;
+  }
+
+  // The box of the grip points of one dimension, leader or block reference
+  // of the current space, by the kind and the choice among them; none when
+  // the space holds none of the kind.
+  struct Box {
+    FcPoint2d low;
+    FcPoint2d high;
+  };
+  std::optional<Box> KindBox(std::uint8_t kind, std::uint8_t choice) {
+    return view_.OnWindowThread([&]() -> std::optional<Box> {
+      const FcBlock* space = view_.Drawing().GetCurrentBlock();
+      if (space == nullptr) return std::nullopt;
+      std::vector<FcEntity*> found;
+      const FcEntitySets& entities = space->GetEntities();
+      for (int i = 0; i < entities.GetCount(); ++i) {
+        FcEntity* entity = entities.GetAt(i);
+        const bool fits = kind == 0   ? dynamic_cast<FcDimension*>(entity) != nullptr
+                          : kind == 1 ? dynamic_cast<FcLeader*>(entity) != nullptr
+                                      : dynamic_cast<FcInsert*>(entity) != nullptr;
+        if (fits) found.push_back(entity);
+      }
+      if (found.empty()) return std::nullopt;
+      FcPoint2dArray grips;
+      found[choice % found.size()]->GetGripPoints(grips);
+      std::optional<Box> box;
+      for (int g = 0; g < grips.count; ++g) {
+        const FcPoint2d& point = grips.data[g];
+        if (!Finite(point)) continue;
+        if (!box) box = Box{point, point};
+        box->low = {std::min(box->low.x, point.x), std::min(box->low.y, point.y)};
+        box->high = {std::max(box->high.x, point.x), std::max(box->high.y, point.y)};
+      }
+      return box;
+    });
+  }
+
+  static std::string Coordinates(double x, double y) {
+    std::ostringstream text;
+    text.precision(12);
+    text << x << ',' << y;
+    return text.str();
+  }
+
+  // A move, rotation, scale or explode of one dimension, leader or block
+  // reference, picked by a crossing window around its grip points, about
+  // the window's middle; of everything when the drawing has none of them.
+  std::vector<std::string> KindEdit() {
+    const std::uint8_t kind = bytes_.Next() % 3;
+    const std::uint8_t choice = bytes_.Next();
+    const std::string command = bytes_.Pick(kKindEditCommands);
+    const std::uint8_t amount = bytes_.Next();
+    const std::optional<Box> box = KindBox(kind, choice);
+    std::vector<std::string> lines = {command};
+    FcPoint2d middle{0.0, 0.0};
+    double size = 1.0;
+    if (box) {
+      const double margin = 1e-3 * std::max({1.0, box->high.x - box->low.x, box->high.y - box->low.y});
+      lines.insert(lines.end(), {"c", Coordinates(box->low.x - margin, box->low.y - margin),
+                                 Coordinates(box->high.x + margin, box->high.y + margin)});
+      middle = {(box->low.x + box->high.x) / 2, (box->low.y + box->high.y) / 2};
+      size = std::max({1.0, box->high.x - box->low.x, box->high.y - box->low.y});
+    } else {
+      lines.emplace_back("all");
+    }
+    lines.emplace_back("");
+    if (command == "explode") return lines;
+    lines.push_back(Coordinates(middle.x, middle.y));
+    if (command == "move") {
+      const double shift = kKindEditShifts[amount % std::size(kKindEditShifts)] * size;
+      lines.push_back(Coordinates(middle.x + shift, middle.y - shift / 2));
+    } else if (command == "rotate") {
+      lines.emplace_back(kAngles[amount % std::size(kAngles)]);
+    } else {
+      lines.emplace_back(kKindEditFactors[amount % std::size(kKindEditFactors)]);
     }
     return lines;
   }
@@ -390,9 +487,9 @@ class Session {
 
   // Types the command and its answers while it asks, then ends it.
   void Perform(const std::vector<std::string>& lines) {
-    if (lines.front() == kSaveStep) {
-      Transcript().push_back(kSaveStep);
-      SaveWhereItStands(kSaveStep);
+    if (lines.front() == kSaveStep || lines.front() == kDwgSaveStep) {
+      Transcript().push_back(lines.front());
+      SaveWhereItStands(lines.front());
       return;
     }
     Type(lines.front());
@@ -426,11 +523,13 @@ class Session {
     });
   }
 
-  // The drawing saves as it stands and opens again.
-  void SaveWhereItStands(const std::string& after) {
+  // The drawing saves as it stands, as DXF or as DWG, and opens again.
+  void SaveWhereItStands(const std::string& step) {
     view_.OnWindowThread([&] {
       FcCurrentGraphScope current(view_.Drawing());
-      return SaveAndCheck(view_.Drawing(), after);
+      if (step == kSaveStep) return SaveAndCheck(view_.Drawing(), step);
+      FcGraph again;
+      return SaveAndOpenAgain(view_.Drawing(), FcFileKind::kDwg, ".dwg", step, again);
     });
   }
 
@@ -452,15 +551,43 @@ class Session {
   ScriptedView& view_;
 };
 
+// Between a script and the drawing file it starts from, when it brings
+// one: no script the generators write holds these bytes.
+inline const std::string kDrawingMark = "\n--- the drawing ---\n";
+
 // One input: the whole script on a fresh view of the drawing, with the
-// commands registered.
+// commands registered. The drawing is the one after the mark, written
+// where the insert steps find it, when the input brings one; one that
+// does not open leaves nothing to do.
 inline void RunScript(const std::uint8_t* data, std::size_t size) {
   Transcript().clear();
   MemoryClipboard clipboard;
-  Bytes script(data, size);
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::size_t mark = input.find(kDrawingMark);
+  const std::size_t scriptSize = std::min(mark, size);
+  Bytes script(data, scriptSize);
+  std::string drawingPath = kDrawingPath;
+  struct Scratch {
+    ~Scratch() {
+      if (!path.empty()) std::remove(path.c_str());
+    }
+    std::string path;
+  } scratch;
+  if (mark != std::string::npos) {
+    const std::string drawing = input.substr(mark + kDrawingMark.size());
+    // The insert steps take the file's kind from its name.
+    scratch.path = drawingPath = ScratchFile(drawing.starts_with("AC10") ? "_start.dwg" : "_start.dxf");
+    FcFile file;
+    if (!file.Open(drawingPath, kFcOpenWrite | kFcOpenCreate)) Fail("the drawing to start from cannot be written");
+    file.Write(drawing.data(), drawing.size());
+    if (!file.Close()) Fail("the drawing to start from cannot be written");
+  }
   ScriptedView view;
-  Session session(script, kDrawingPath, view);
-  if (!session.Open()) Fail("the drawing does not open");
+  Session session(script, drawingPath, view);
+  if (!session.Open()) {
+    if (mark != std::string::npos) return;
+    Fail("the drawing does not open");
+  }
   GiveRasterDevice(view);
   session.Run();
 }
@@ -473,6 +600,11 @@ inline void RunScript(const std::uint8_t* data, std::size_t size) {
 // no undo step, clipboard or transcript left of the one before.
 class DaySequences {
  public:
+  DaySequences() : DaySequences(kStepsDrawingPath) {}
+  // Sequences on the drawing at the path, which must open.
+  explicit DaySequences(const std::string& drawingPath)
+      : drawingPath_(drawingPath), start_(ReadWholeFile(drawingPath)) {}
+
   // The undo steps the sequence's own steps left.
   int Run(const std::vector<std::size_t>& sequence) {
     const bool pastes = std::any_of(sequence.begin(), sequence.end(),
@@ -486,7 +618,7 @@ class DaySequences {
     Restart();
     MemoryClipboard clipboard;
     Bytes bytes(script.data(), script.size());
-    Session session(bytes, kStepsDrawingPath, view_);
+    Session session(bytes, drawingPath_, view_);
     return session.RunSequence(pastes, starts_[pastes ? 1 : 0]);
   }
 
@@ -506,7 +638,8 @@ class DaySequences {
   ScriptedView& View() { return view_; }
 
  private:
-  const std::string start_ = ReadWholeFile(kStepsDrawingPath);
+  std::string drawingPath_;
+  std::string start_;
   // The start's save before the steps, without and with the copy a paste
   // takes first.
   std::string starts_[2];

@@ -78,8 +78,11 @@ bool FcDimension::BeginRebuild() {
   }
   // What else draws a shared block keeps its picture: this dimension
   // builds a block of its own, and keeps drawing the shared one when none
-  // can be made.
+  // can be made. The block is the step's that rebuilds: its Undo takes it
+  // out even where a whole-drawing undo in between read the shared block
+  // again from a file, which does not say that it was shared.
   FcBlock* own = graph->GetBlockList().AddAnonymousBlock();
+  if (own != nullptr) graph->GetUndoList().NoteMade(FcMadeRecordKind::kBlock, own->GetHandle());
   if (own != nullptr || block == nullptr) BindBlock(own);
   if (own == nullptr) style->SetOverrides(nullptr);
   return own != nullptr;

@@ -12,6 +12,7 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/record_points.h"
+#include "database/undo_snapshot_files.h"
 #include "entities/dimensions/annotation_style.h"
 #include "entities/dimensions/leader.h"
 #include "filers/filer.h"
@@ -46,9 +47,12 @@ bool SkipBitDoubles(FcFilerDwg& filer, int count) {
 }
 
 // The text or block reference the leader names, while it is still in the
-// leader's block: a file must not name what it does not hold.
+// leader's block: a file must not name what it does not hold. An undo
+// snapshot keeps the tie to a text a step took away, which Undo of that
+// step puts back.
 FcHandle WrittenAnnotation(const FcLeader& leader) {
   const FcHandle handle = leader.GetAnnotationHandle();
+  if (SavingGraphSnapshot()) return handle;
   const FcBlock* block = leader.GetBlock();
   if (handle == 0 || block == nullptr || block->GetEntities().FindByHandle(handle) == nullptr) return 0;
   return handle;

@@ -19,6 +19,9 @@ constexpr int kCaretCode = 0;
 constexpr int kLetterJ = 106;
 // A glyph run or baseline shorter than this gives no scale.
 constexpr double kShortest = 1e-7;
+// A scale this close to 1 is the rounding of a text that spans its
+// baseline already.
+constexpr double kSettledScale = 1e-12;
 
 // Appends m2 after m.
 void Then(FcMatrix2d& m, const FcMatrix2d& next) { MultiplyMatrix(m, next); }
@@ -198,7 +201,13 @@ void FcText::LayOut(const FcTextStyle* style, const FcGraph* graph, FcMatrix2d& 
       // A run of zero width (a "1" or "|" in a stroke font) or coincident
       // points give no scale; the text keeps its size.
       if (baseline > kShortest && run > kShortest) {
-        const double s = baseline / run;
+        // A text laid out before spans its baseline already, but the run
+        // measured again at its size comes out a unit in the last place
+        // apart: taken as it comes, every layout would move the size the
+        // text saves with, so that a drawing put back by Undo or drawn
+        // once more saved other digits than before.
+        const double measured = baseline / run;
+        const double s = std::fabs(measured - 1.0) <= kSettledScale ? 1.0 : measured;
         if (horizontal_ == kTextAligned) {
           fit.height *= s;
           ThenScale(placement, s, s);

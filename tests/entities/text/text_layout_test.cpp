@@ -161,6 +161,34 @@ TEST_F(TextLayoutTest, AlignedAndFitSpanTheirBaseline) {
   }
 }
 
+// Once laid out, an aligned or fit text lays out to itself: its size
+// keeps every digit, or a drawing drawn again, or put back by Undo, would
+// save other digits than before.
+TEST_F(TextLayoutTest, AlignedAndFitKeepEveryDigitOfTheirSizeOnceLaidOut) {
+  const char* const contents[] = {"HH", "Kovra 2", "A longer text, 1:50 (b)"};
+  const FcPoint2d alignments[] = {{10, 0}, {350.920885376086, 0}, {123.456, 78.9}, {0.3, -0.7}, {-2e4, 3.1e3}};
+  for (const std::int16_t horizontal : {kTextAligned, kTextFit}) {
+    for (const char* content : contents) {
+      for (const FcPoint2d& alignment : alignments) {
+        SCOPED_TRACE(std::string(content) + (horizontal == kTextFit ? ", fit to " : ", aligned to ") +
+                     std::to_string(alignment.x) + "," + std::to_string(alignment.y));
+        FcText& text = Make(content, 2.5);
+        text.SetInsertionPoint({1.25, -3.5});
+        text.SetHorizontalJustification(horizontal);
+        text.SetAlignmentPoint(alignment);
+        Layout(text);
+        const double height = text.GetHeight();
+        const double width = text.GetWidthFactor();
+        for (int again = 0; again < 4; ++again) {
+          Layout(text);
+          ASSERT_EQ(text.GetHeight(), height);
+          ASSERT_EQ(text.GetWidthFactor(), width);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(TextLayoutTest, UnderlineAndOverlineRunUnderTheirCharacters) {
   FcText& text = Make("%%uab%%u%%ocd", 1.0);
   const std::vector<PointChain> chains = Layout(text);
