@@ -18,25 +18,28 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/undo_items.h"
 #include "display/display_surface.h"
 #include "export/pdf_export.h"
 #include "files/drawing_file.h"
 #include "window/screen_device.h"
 
-// Drawings that grow along one dimension a file can grow along, each at N and
-// 10 N: the records of every table (with the table's count right and at 1),
-// layers holding entities, applications named in extended data, groups of
-// extended data on one entity, blocks, references, nesting, the cells of one
-// array reference, each kind of formatting code and stacked fraction in one
-// multiline text, hatch loops and edges in one loop, polyline vertices, leader
-// vertices, spline control points, dimensions, and groups in the dictionary of
-// groups. Each step (open, regeneration, DXF and DWG save, PDF export) runs at
-// both sizes in a child process of its own, for its own peak; it prints the
-// time and peak of each and the ratios of 10 N to N. A time ratio above 12, or
-// a peak ratio above 1.5 times the ratio of the files' sizes, fails the row.
-// Times below 50 ms count as 50 ms: on a machine shared with builds a shorter
-// one is too coarse for a ratio. The whole sweep takes about 15 minutes in a
-// Release tree on a busy machine; --benchmark_filter picks rows by name.
+// Drawings that grow along one dimension a file can grow along, each at N
+// and 10 N: the records of every table (with the table's count right and
+// at 1), layers holding entities, applications named in extended data,
+// groups of extended data on one entity, blocks, references, nesting, the
+// cells of one array reference, each kind of formatting code and stacked
+// fraction in one multiline text, hatch loops and edges in one loop,
+// polyline vertices, leader vertices, spline control points, dimensions, groups in the
+// dictionary of groups, and the steps of an undo list, each drawing one
+// line. Each step (open, regeneration, DXF and DWG save, PDF export; Undo
+// of every step of the list) runs at both sizes in a child process of its
+// own, for its own peak; it prints the time and peak of each and the ratios of 10 N to
+// N. A time ratio above 12, or a peak ratio above 1.5 times the ratio of
+// the files' sizes, fails the row. Times below 50 ms count as 50 ms: on a
+// machine shared with builds a shorter one is too coarse for a ratio.
+// The whole sweep takes about 15 minutes in a Release tree on a busy
+// machine; --benchmark_filter picks rows by name.
 
 namespace {
 
@@ -165,6 +168,14 @@ std::string LayersWithLines(int n) {
     lines += Line(handles, "L" + std::to_string(i), i % 100, i / 100);
   }
   return Drawing(Table("LAYER", n, records, handles), "", lines);
+}
+
+// n lines on layer 0, for an undo list of as many steps.
+std::string Lines(int n) {
+  HandleSeed handles;
+  std::string lines;
+  for (int i = 0; i < n; ++i) lines += Line(handles, "0", i % 100, i / 100);
+  return Drawing("", "", lines);
 }
 
 // n applications, each named in the extended data of one line.
@@ -382,8 +393,8 @@ std::string VariablesInOneDictionary(int n) {
   return Drawing("", "", owner, dictionaries + objects);
 }
 
-enum class Step { kOpen, kRegen, kSaveDxf, kSaveDwg, kExportPdf };
-constexpr Step kSteps[] = {Step::kOpen, Step::kRegen, Step::kSaveDxf, Step::kSaveDwg, Step::kExportPdf};
+enum class Step { kOpen, kRegen, kSaveDxf, kSaveDwg, kExportPdf, kUndoAll };
+const std::vector<Step> kFileSteps = {Step::kOpen, Step::kRegen, Step::kSaveDxf, Step::kSaveDwg, Step::kExportPdf};
 
 const char* StepName(Step step) {
   switch (step) {
@@ -391,8 +402,27 @@ const char* StepName(Step step) {
     case Step::kRegen: return "regen";
     case Step::kSaveDxf: return "save DXF";
     case Step::kSaveDwg: return "save DWG";
+    case Step::kUndoAll: return "undo all";
     default: return "export PDF";
   }
+}
+
+// Each entity of model space as the step of its own that drew it, as the
+// line command records one; then Undo of every step, timed.
+bool UndoEveryStep(FcGraph& graph, StepFigures& figures) {
+  const FcEntitySets* space = graph.GetCurrentEntitySet();
+  if (space == nullptr) return false;
+  const std::vector<FcEntity*> drawn(space->begin(), space->end());
+  for (FcEntity* entity : drawn) {
+    auto* item = new FcEntSetsUndoItem;
+    item->Record(kUndoCreated, entity);
+    AddUndoItem(graph, item);
+  }
+  const StepClock timed;
+  std::size_t undone = 0;
+  while (graph.GetUndoList().UndoStep()) ++undone;
+  timed.Stop(figures);
+  return undone == drawn.size() && graph.GetCurrentEntitySet()->GetCount() == 0;
 }
 
 // Opens the file, then runs the step: only the step is timed, and the
@@ -417,6 +447,7 @@ StepFigures RunStep(const std::string& dxf, Step step, bool describe = false) {
       }
       return true;
     }
+    if (step == Step::kUndoAll) return UndoEveryStep(graph, figures);
     FcDisplaySurface* surface = graph.GetDisplaySurface();
     if (surface != nullptr) {
       surface->Resize(1024, 768);
@@ -453,7 +484,8 @@ double Ratio(double large, double small) { return small > 0.0 ? large / small : 
 
 // Writes the drawing at N and 10 N, runs every step on both and prints a
 // line per step; fails the benchmark when a step's ratio is out of bounds.
-void Sweep(benchmark::State& state, const std::string& name, const std::function<std::string(int)>& make, int n) {
+void Sweep(benchmark::State& state, const std::string& name, const std::function<std::string(int)>& make, int n,
+           const std::vector<Step>& steps) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
   std::vector<std::string> paths;
   std::vector<double> bytes;
@@ -468,7 +500,7 @@ void Sweep(benchmark::State& state, const std::string& name, const std::function
   for (auto _ : state) {
     double total = 0.0;
     std::string failed;
-    for (const Step step : kSteps) {
+    for (const Step step : steps) {
       const StepFigures small = RunStep(paths[0], step, step == Step::kOpen);
       const StepFigures large = RunStep(paths[1], step);
       if (!small.ok || !large.ok) {
@@ -508,6 +540,7 @@ struct Row {
   std::string name;
   std::function<std::string(int)> make;
   int n;
+  std::vector<Step> steps = kFileSteps;
 };
 
 std::vector<Row> Rows() {
@@ -546,12 +579,13 @@ std::vector<Row> Rows() {
   rows.push_back({"Dimensions", Dimensions, 1000});
   rows.push_back({"GroupsInTheirDictionary", Groups, 2000});
   rows.push_back({"VariablesInOneDictionary", VariablesInOneDictionary, 10000});
+  rows.push_back({"UndoListLength", Lines, 10000, {Step::kUndoAll}});
   return rows;
 }
 
 const bool registered = [] {
   for (const Row& row : Rows()) {
-    benchmark::RegisterBenchmark(row.name.c_str(), [row](benchmark::State& state) { Sweep(state, row.name, row.make, row.n); })
+    benchmark::RegisterBenchmark(row.name.c_str(), [row](benchmark::State& state) { Sweep(state, row.name, row.make, row.n, row.steps); })
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kSecond);

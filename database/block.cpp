@@ -437,8 +437,7 @@ std::int32_t FcBlock::FlagsForWriting() const {
 
 int FcBlock::WriteDxf(FcFiler& filer) {
   if (!EnsureMarkersForWriting()) return kFcStatusStructure;
-  SetFlags(FlagsForWriting());
-  begin_->WriteDxf(filer);
+  begin_->WriteDxfWithFlags(filer, FlagsForWriting());
   // The BLOCK record's own extended data, which the DWG record keeps too.
   std::as_const(*begin_).GetXdata().WriteDxf(filer);
   if (!IsSpaceBlock()) entities_.WriteDxf(filer);
@@ -522,8 +521,7 @@ bool FcBlock::ResolveOwner(FcObject* candidate) {
 
 int FcBlock::WriteDwg(FcFilerDwg& filer) {
   if (!EnsureMarkersForWriting()) return kFcStatusStructure;
-  SetFlags(FlagsForWriting() & ~(IsSpaceBlock() ? kBlockHasAttributeDefs : 0));
-  const std::int32_t flags = GetFlags();
+  const std::int32_t flags = FlagsForWriting() & ~(IsSpaceBlock() ? kBlockHasAttributeDefs : 0);
   const bool space = kind_ == kBlockKindModelSpace || kind_ == kBlockKindPaperSpace;
 
   BeginDwgObject(filer);

@@ -35,11 +35,13 @@ FcBlockBegin::FcBlockBegin() {
 
 FcObject* FcBlockBegin::Create() { return new (std::nothrow) FcBlockBegin(); }
 
-int FcBlockBegin::WriteDxf(FcFiler& filer) {
+int FcBlockBegin::WriteDxf(FcFiler& filer) { return WriteDxfWithFlags(filer, blockFlags_); }
+
+int FcBlockBegin::WriteDxfWithFlags(FcFiler& filer, std::int32_t flags) {
   FcEntity::WriteDxf(filer);
   filer.WriteString(100, "AcDbBlockBegin");
   filer.WriteString(2, blockName_);
-  filer.WriteInt(70, blockFlags_);
+  filer.WriteInt(70, flags);
   filer.WriteReal(10, basePoint_.x);
   filer.WriteReal(20, basePoint_.y);
   filer.WriteString(3, blockName_);

@@ -17,6 +17,8 @@ class FcBlockBegin : public FcEntity {
   static FcObject* Create();
 
   int WriteDxf(FcFiler& filer) override;
+  // The record with the flags its block writes in place of its own.
+  int WriteDxfWithFlags(FcFiler& filer, std::int32_t flags);
   int ReadDxf(FcFiler& filer) override;
   FcEntity* Clone() const override;
   void Copy(const FcEntity* other) override;

@@ -25,6 +25,16 @@ bool EntityPointerIndex::Contains(const FcEntity* entity) const {
   return slots_[FindSlot(entity)] != nullptr;
 }
 
+std::size_t EntityPointerIndex::Count(const FcEntity* entity) const {
+  if (entity == nullptr || size_ == 0) return 0;
+  // Every occurrence lies in the run of full slots from the entity's home.
+  std::size_t count = 0;
+  for (std::size_t slot = HomeSlot(entity); slots_[slot] != nullptr; slot = NextSlot(slot)) {
+    if (slots_[slot] == entity) ++count;
+  }
+  return count;
+}
+
 void EntityPointerIndex::Insert(const FcEntity* entity) {
   if (entity == nullptr) return;
   // At most three quarters full, so that probes stay short.

@@ -14,6 +14,8 @@ class FcEntity;
 class EntityPointerIndex {
  public:
   bool Contains(const FcEntity* entity) const;
+  // How often the entity is held.
+  std::size_t Count(const FcEntity* entity) const;
   // Adds one occurrence of a non-null entity. Raises std::bad_alloc when
   // the table cannot grow.
   void Insert(const FcEntity* entity);

@@ -29,6 +29,12 @@ namespace {
 constexpr int kScannedSetSize = 32;
 
 thread_local std::size_t removalWork = 0;
+thread_local std::size_t handleSearchWork = 0;
+
+// Entities leaving a set this many times as large as their number are
+// found from the end before they are taken out; a larger share leaves in
+// one pass over the whole set.
+constexpr std::size_t kLeavingShare = 8;
 thread_local std::size_t entityVisits = 0;
 std::atomic<std::size_t> growths{0};
 
@@ -156,6 +162,8 @@ int ReadDxfRecord(FcEntitySets& set, FcFiler& filer, std::string_view name, bool
 
 std::size_t EntitySetsRemovalWork() { return removalWork; }
 
+std::size_t EntitySetsHandleSearchWork() { return handleSearchWork; }
+
 void CountEntityVisits(int entities) { entityVisits += static_cast<std::size_t>(std::max(entities, 0)); }
 
 std::size_t EntityVisitsOnThisThread() { return entityVisits; }
@@ -217,6 +225,16 @@ void FcEntitySets::DropIndex() { delete index_.exchange(nullptr, std::memory_ord
 FcEntity* FcEntitySets::FindByHandle(FcHandle handle) const {
   if (handle == 0) return nullptr;
   for (FcEntity* entity : *this) {
+    if (entity != nullptr && entity->GetHandle() == handle) return entity;
+  }
+  return nullptr;
+}
+
+FcEntity* FcEntitySets::FindRecentByHandle(FcHandle handle) const {
+  if (handle == 0) return nullptr;
+  for (int i = entities_.count - 1; i >= 0; --i) {
+    ++handleSearchWork;
+    FcEntity* entity = entities_.items[i];
     if (entity != nullptr && entity->GetHandle() == handle) return entity;
   }
   return nullptr;
@@ -336,11 +354,14 @@ int FcEntitySets::Subtract(std::span<FcEntity* const> leaving) {
   }
   if (owed.Size() == 0) return 0;
   // An entity leaves as often as the list names it, from its first
-  // occurrence on, as one Remove after another would take it.
+  // occurrence on, as one Remove after another would take it. What comes
+  // before the first of them stays as it is: an undo takes out what its
+  // step made, at the end of a list of any length.
   EntityPointerIndex* index = index_.load(std::memory_order_relaxed);
-  int kept = 0;
+  const int first = FirstPlaceLeaving(owed, leaving);
+  int kept = first;
   int removed = 0;
-  for (int i = 0; i < entities_.count; ++i) {
+  for (int i = first; i < entities_.count; ++i) {
     ++removalWork;
     FcEntity* entity = entities_.items[i];
     if (!owed.Contains(entity)) {
@@ -354,6 +375,29 @@ int FcEntitySets::Subtract(std::span<FcEntity* const> leaving) {
   std::fill(entities_.items + kept, entities_.items + entities_.count, nullptr);
   entities_.count = kept;
   return removed;
+}
+
+int FcEntitySets::FirstPlaceLeaving(const EntityPointerIndex& owed, std::span<FcEntity* const> leaving) const {
+  const EntityPointerIndex* index = index_.load(std::memory_order_relaxed);
+  // A pass over the whole set costs what taking out a good share of it
+  // does anyway.
+  if (index == nullptr || leaving.size() * kLeavingShare >= static_cast<std::size_t>(entities_.count)) return 0;
+  // The occurrences to meet from the end: all of each leaving entity's,
+  // unless the list names one less often than the set holds it, whose
+  // first occurrences then leave and its last stay.
+  std::unordered_set<const FcEntity*> wanted;
+  std::size_t toMeet = 0;
+  for (const FcEntity* entity : leaving) {
+    if (!owed.Contains(entity) || !wanted.insert(entity).second) continue;
+    const std::size_t held = index->Count(entity);
+    if (owed.Count(entity) < held) return 0;
+    toMeet += held;
+  }
+  for (int i = entities_.count - 1; i >= 0; --i) {
+    ++removalWork;
+    if (wanted.contains(entities_.items[i]) && --toMeet == 0) return i;
+  }
+  return 0;
 }
 
 void FcEntitySets::CopyFrom(const FcEntitySets& other) {

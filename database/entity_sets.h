@@ -44,6 +44,9 @@ inline constexpr int kFcModelSpaceGrowth = 8192;
 // The slots that removals on this thread have looked at or moved since it
 // started: the work they did, for tests that bound it.
 std::size_t EntitySetsRemovalWork();
+// The slots that searches by handle from the end (FindRecentByHandle) on
+// this thread have looked at since it started.
+std::size_t EntitySetsHandleSearchWork();
 // The entities that walks over every entity of a drawing visited on this
 // thread since it started, each walk counting its drawing's entities (and
 // block markers) as it starts. A walk of a large drawing misses the
@@ -88,6 +91,10 @@ class FcEntitySets {
   bool Contains(const FcEntity* entity) const;
   // The first entity with the handle; null for handle 0.
   FcEntity* FindByHandle(FcHandle handle) const;
+  // The last entity with the handle, looked for from the end, where the
+  // entities a step made or put back stand: in a drawing, whose handles
+  // are its own, the one FindByHandle finds.
+  FcEntity* FindRecentByHandle(FcHandle handle) const;
 
   // False when the entity is already in the set. A set that is not a
   // block's own set takes an entity of a block together with its sequence:
@@ -152,6 +159,10 @@ class FcEntitySets {
   void AddSequenceOf(FcEntity* entity);
   // Removes the slot and closes the gap.
   void EraseAt(int index);
+  // Where a pass that takes the owed entities out may start: 0, or the
+  // first place of the leaving entities found from the end when each of
+  // them leaves as often as the set holds it.
+  int FirstPlaceLeaving(const EntityPointerIndex& owed, std::span<FcEntity* const> leaving) const;
   // Fills the index from the array once and answers it; safe on several
   // threads at once (the first one done publishes its index).
   const EntityPointerIndex& BuildIndex() const;

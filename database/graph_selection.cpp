@@ -16,10 +16,12 @@
 
 namespace {
 
-// Finds entities of a set by handle as FcEntitySets::FindByHandle does (the
-// first entity with the handle). The first few look-ups scan the set; after
-// that an index is built once, so that a pick stays cheap and a selection
-// of the whole drawing stays linear.
+// Finds entities of a set by handle, each handle being the drawing's own.
+// The first few look-ups scan the set from the end, where the entities a
+// step made or put back stand, so that an undo of a step near the end of
+// the list costs what the step holds; after that an index is built once,
+// so that a pick stays cheap and a selection of the whole drawing stays
+// linear.
 class EntityFinder {
  public:
   explicit EntityFinder(const FcEntitySets* entities) : entities_(entities) {}
@@ -28,7 +30,7 @@ class EntityFinder {
     if (entities_ == nullptr || handle == 0) return nullptr;
     if (scans_ < kScansBeforeIndex) {
       ++scans_;
-      return entities_->FindByHandle(handle);
+      return entities_->FindRecentByHandle(handle);
     }
     if (index_.empty()) BuildIndex();
     const auto found = index_.find(handle);

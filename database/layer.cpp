@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <iterator>
 #include <new>
+#include <unordered_set>
+#include <vector>
 
 #include "core/resbuf.h"
 #include "database/dictionary.h"
@@ -149,11 +151,30 @@ void FcLayer::RemoveRecentEntityHandle(FcHandle handle) {
 
 void FcLayer::RemoveEntityHandles(const std::unordered_set<FcHandle>& handles) {
   if (handles.empty() || entityHandles_.count <= 0) return;
-  handleRemovalWork += static_cast<std::size_t>(entityHandles_.count);
-  FcHandle* const begin = entityHandles_.items;
-  FcHandle* const end = begin + entityHandles_.count;
-  entityHandles_.count = static_cast<int>(
-      std::remove_if(begin, end, [&handles](FcHandle handle) { return handles.count(handle) != 0; }) - begin);
+  FcHandle* const first = entityHandles_.items;
+  FcHandle* const last = first + entityHandles_.count;
+  // Looked for from the end, where the entities a step made or put back
+  // are listed, until each is found: an undo of a step costs what the step
+  // holds, however long the list.
+  std::unordered_set<FcHandle> missing = handles;
+  std::vector<FcHandle*> found;
+  for (FcHandle* at = last; at != first && !missing.empty();) {
+    --at;
+    ++handleRemovalWork;
+    if (missing.erase(*at) != 0) found.push_back(at);
+  }
+  if (found.empty()) return;
+  // Found from the end: the last one found stands first.
+  FcHandle* kept = found.back();
+  for (FcHandle* at = found.back(); at != last; ++at) {
+    ++handleRemovalWork;
+    if (!found.empty() && at == found.back()) {
+      found.pop_back();
+      continue;
+    }
+    *kept++ = *at;
+  }
+  entityHandles_.count = static_cast<int>(kept - first);
 }
 
 std::string FcLayer::LinetypeNameForDxf() const {

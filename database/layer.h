@@ -94,7 +94,9 @@ class FcLayer : public FcObject {
   // block's begin and end are while a file is read. Whole lists are not
   // walked once per block of a drawing of thousands.
   void RemoveRecentEntityHandle(FcHandle handle);
-  // The same as removing each handle in turn, in one pass over the list.
+  // The same as removing the last entry of each handle in turn
+  // (RemoveRecentEntityHandle), in one pass over the end of the list that
+  // holds them.
   void RemoveEntityHandles(const std::unordered_set<FcHandle>& handles);
   // Gives back the room the list grew by beyond its handles, once a file is
   // read: a large drawing's lists would otherwise keep up to half again

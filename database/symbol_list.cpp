@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -111,6 +112,33 @@ void FcSymbolList::RemoveFirstWithHandle(FcHandle handle) {
     RemoveRecordAt(i);
     return;
   }
+}
+
+void FcSymbolList::PutInOrder(const std::vector<FcHandle>& handles) {
+  std::unordered_map<FcHandle, std::size_t> places;
+  places.reserve(records_.size());
+  for (std::size_t i = 0; i < records_.size(); ++i) places.emplace(records_[i]->GetHandle(), i);
+  std::vector<std::size_t> order;
+  order.reserve(records_.size());
+  std::vector<bool> placed(records_.size(), false);
+  for (const FcHandle handle : handles) {
+    const auto found = places.find(handle);
+    if (found == places.end() || placed[found->second]) continue;
+    placed[found->second] = true;
+    order.push_back(found->second);
+  }
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    if (!placed[i]) order.push_back(i);
+  }
+  bool moved = false;
+  for (std::size_t i = 0; i < order.size() && !moved; ++i) moved = order[i] != i;
+  if (!moved) return;
+  std::vector<std::unique_ptr<FcObject>> ordered;
+  ordered.reserve(records_.size());
+  for (const std::size_t i : order) ordered.push_back(std::move(records_[i]));
+  std::move(ordered.begin(), ordered.end(), records_.begin());
+  handleIndex_.Reordered();
+  nameIndex_.Invalidate();
 }
 
 void FcSymbolList::SwapRecords(int a, int b) {

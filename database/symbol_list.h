@@ -69,6 +69,11 @@ class FcSymbolList : public FcObject {
   FcObject* GetRecordAt(int index) const { return records_[static_cast<std::size_t>(index)].get(); }
   // The first record with the handle; null for an empty table or no match.
   FcObject* FindByHandle(FcHandle handle) const;
+  // Puts the records of the handles first, in the order given (a handle no
+  // record has is passed over), and the others after them in their order:
+  // a removal moves the last record into the gap and a record made again
+  // joins at the end, so an undo gives the table back its order this way.
+  void PutInOrder(const std::vector<FcHandle>& handles);
   // Deletes every record; count and capacity become 0.
   void RemoveAll();
 

@@ -21,13 +21,17 @@ constexpr int kMaxFallbackNames = 10000;
 // saved, opening gives it the file's name. Nor does it change what the
 // opened file held that the drawing could not keep, which the snapshot
 // does not hold: a drawing that forgot it would purge, on its next save,
-// the anonymous blocks those records may use.
+// the anonymous blocks those records may use. Nor the extents the file
+// gave, which a save writes where the view has drawn nothing: the
+// snapshot's are those of the view when it was taken.
 struct DrawingIdentity {
   explicit DrawingIdentity(const FcGraph& graph)
       : name(graph.GetSysVars().dwgname.str()),
         prefix(graph.GetSysVars().dwgprefix.str()),
         titled(graph.GetSysVars().dwgtitled),
         modified(graph.GetSysVars().Modified != 0 ? 1 : 0),
+        extmin(graph.GetSysVars().extmin),
+        extmax(graph.GetSysVars().extmax),
         skipped(graph.GetSkippedRecords()),
         repaired(graph.GetRepairedValues()) {}
 
@@ -37,6 +41,8 @@ struct DrawingIdentity {
     vars.SetDwgPrefix(prefix);
     vars.dwgtitled = titled;
     vars.Modified = modified;
+    vars.extmin = extmin;
+    vars.extmax = extmax;
     graph.SetSkippedRecords(skipped);
     graph.SetRepairedValues(repaired);
   }
@@ -45,6 +51,8 @@ struct DrawingIdentity {
   std::string prefix;
   short titled;
   short modified;
+  FcPoint2d extmin;
+  FcPoint2d extmax;
   FcSkippedRecords skipped;
   FcSkippedRecords repaired;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "database/undo_made_records.h"
 #include "database/undo_refresh.h"
@@ -23,14 +24,18 @@ Copies<typename Traits::Record> CopyTable(const FcGraph& graph) {
 
 // Writes the saved records into the drawing's table (making the missing
 // ones), deletes the records the saved ones lack from the last to the
-// first, and leaves the drawing's former records in saved.
+// first, gives the table the saved records' order, and leaves the
+// drawing's former records in saved.
 template <typename Traits>
 void ExchangeTable(FcGraph& graph, Copies<typename Traits::Record>& saved) {
   Copies<typename Traits::Record> former = CopyTable<Traits>(graph);
   auto& table = Traits::Table(graph);
   std::unordered_set<FcHandle> kept;
+  std::vector<FcHandle> order;
+  order.reserve(saved.size());
   for (const auto& copy : saved) {
     kept.insert(copy->GetHandle());
+    order.push_back(copy->GetHandle());
     typename Traits::Record* record = table.FindByHandle(copy->GetHandle());
     if (record == nullptr) {
       MakeAgain<Traits>(graph, *copy);
@@ -43,6 +48,7 @@ void ExchangeTable(FcGraph& graph, Copies<typename Traits::Record>& saved) {
     if (kept.contains(record->GetHandle()) || !Traits::MayDelete(*record)) continue;
     Traits::Remove(graph, record->GetHandle());
   }
+  table.PutInOrder(order);
   saved = std::move(former);
 }
 

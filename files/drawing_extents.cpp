@@ -1,23 +1,23 @@
 #include "files/drawing_extents.h"
 
-#include <cmath>
-
+#include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/graph_view.h"
 #include "display/display_surface.h"
 
-void CaptureDrawingExtents(FcGraph& graph) {
-  FcSystemVar& vars = graph.GetSysVars();
+void SetSavedExtents(FcGraph& graph, FcSystemVar& header) {
   FcPoint2d min;
   FcPoint2d max;
   FcGraphView* view = graph.GetView();
   FcDisplaySurface* surface = view != nullptr ? view->GetSurface() : nullptr;
   if (surface != nullptr && surface->GetExtents(min, max) && IsFinitePoint(min) && IsFinitePoint(max)) {
-    vars.extmin = min;
-    vars.extmax = max;
+    header.extmin = min;
+    header.extmax = max;
     return;
   }
-  if (IsFinitePoint(vars.extmin) && IsFinitePoint(vars.extmax)) return;
-  vars.extmin = {1e20, 1e20};
-  vars.extmax = {-1e20, -1e20};
+  const FcEntitySets* space = graph.GetCurrentEntitySet();
+  const bool empty = space == nullptr || space->GetCount() == 0;
+  if (!empty && IsFinitePoint(header.extmin) && IsFinitePoint(header.extmax)) return;
+  header.extmin = {1e20, 1e20};
+  header.extmax = {-1e20, -1e20};
 }

@@ -1,9 +1,13 @@
 #pragma once
 
 class FcGraph;
+class FcSystemVar;
 
-// Stores in the drawing's EXTMIN and EXTMAX the extents of what its view
-// shows, so that a save tells readers where the drawing lies. A drawing
-// whose view has drawn nothing keeps the extents its file gave; extents
-// that are not numbers become the inverted pair of an empty drawing.
-void CaptureDrawingExtents(FcGraph& graph);
+// Sets the EXTMIN and EXTMAX a save writes into the header it writes from,
+// a copy of the drawing's: the box of what the view shows; the inverted
+// pair of an empty drawing when the space it shows holds no entity; and
+// otherwise, where the drawing holds entities the view has not drawn, the
+// extents the drawing was read with. The drawing itself keeps what its
+// file gave, so that the same drawing saves the same extents however it
+// came to be.
+void SetSavedExtents(FcGraph& graph, FcSystemVar& header);

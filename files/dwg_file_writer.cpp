@@ -64,12 +64,7 @@ FcHandle DimStyleHandle(const FcDimStyle& style, int groupCode, FcHandle own) {
   return value != nullptr ? value->handle : own;
 }
 
-void FillHeaderHandles(FcGraph& graph) {
-  // A DXF file never carries this control object: a drawing read from one
-  // numbers it only when it first goes to DWG, so that every DXF open and
-  // save leaves the seed where it was.
-  if (graph.GetViewHeaderCtrl().GetHandle() == 0) graph.TakeHandle(graph.GetViewHeaderCtrl());
-  FcHeaderHandles& handles = graph.GetSysVars().HeaderHandles;
+void FillHeaderHandles(FcGraph& graph, FcHeaderHandles& handles) {
   handles.blockControl = graph.GetBlockList().GetHandle();
   handles.layerControl = graph.GetLayerList().GetHandle();
   handles.textStyleControl = graph.GetTextStyleList().GetHandle();
@@ -142,9 +137,8 @@ void CheckEachHandleWrittenOnce(const FcFilerDwg& filer) {
   throw FcFileException(message);
 }
 
-FcDwgSecondHeaderHandles SecondHeaderHandles(const FcSystemVar& vars) {
-  const FcHeaderHandles& handles = vars.HeaderHandles;
-  return {vars.handseed,           handles.blockControl,       handles.layerControl,
+FcDwgSecondHeaderHandles SecondHeaderHandles(const FcHeaderHandles& handles, FcHandle handseed) {
+  return {handseed,           handles.blockControl,       handles.layerControl,
           handles.textStyleControl, handles.linetypeControl,    handles.viewControl,
           handles.ucsControl,       handles.viewportControl,    handles.appIdControl,
           handles.dimStyleControl,  handles.viewportEntityHeaderControl,
@@ -211,9 +205,15 @@ void SetDwgPreviewRenderer(FcDwgPreviewRenderer renderer) {
 FcDwgWriteResult WriteDwgFile(FcFilerDwg& filer, FcGraph& graph, const std::vector<std::uint8_t>* previewDib) {
   // As the DXF writer does: reactors only for the images the drawing holds.
   RefreshImageReactors(graph);
-  FillHeaderHandles(graph);
-  CaptureDrawingExtents(graph);
-  FcSystemVar& vars = graph.GetSysVars();
+  // A DXF file never carries this control object: a drawing read from one
+  // numbers it only when it first goes to DWG, so that every DXF open and
+  // save leaves the seed where it was.
+  if (graph.GetViewHeaderCtrl().GetHandle() == 0) graph.TakeHandle(graph.GetViewHeaderCtrl());
+  // The header is written from a copy: what only the file needs stays out
+  // of the drawing, which a save leaves as it was.
+  FcSystemVar vars = graph.GetSysVars();
+  FillHeaderHandles(graph, vars.HeaderHandles);
+  SetSavedExtents(graph, vars);
   FcDwgSections sections;
   // A map grown by doubling would copy itself and touch fresh memory at
   // every step, which on a large drawing costs more than its records.
@@ -229,7 +229,9 @@ FcDwgWriteResult WriteDwgFile(FcFilerDwg& filer, FcGraph& graph, const std::vect
   CheckEachHandleWrittenOnce(filer);
   WriteDwgObjectMap(filer, sections);
   WriteDwgFixedSection(filer, sections);
-  WriteDwgSecondHeader(filer, sections, SecondHeaderHandles(vars));
+  // The seed as the objects left it: a record written without a handle
+  // took one.
+  WriteDwgSecondHeader(filer, sections, SecondHeaderHandles(vars.HeaderHandles, graph.GetSysVars().handseed));
   WriteDwgMeasurement(filer, sections, vars.measurement != 0);
   WriteDwgSectionLocators(filer, sections);
   return FcDwgWriteResult::kDone;

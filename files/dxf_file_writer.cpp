@@ -102,8 +102,9 @@ FcDxfWriteResult WriteDxfSections(FcFiler& filer, FcGraph& graph, std::string* f
     // Images copied or taken out since the last write would otherwise be
     // listed by reactors that name missing images, or freed ones.
     RefreshImageReactors(graph);
-    CaptureDrawingExtents(graph);
-    WriteDxfHeader(graph.GetSysVars(), filer);
+    FcSystemVar header = graph.GetSysVars();
+    SetSavedExtents(graph, header);
+    WriteDxfHeader(header, filer);
     graph.GetClassList().WriteDxf(filer);
   });
   if (result != FcDxfWriteResult::kDone) return result;

@@ -182,19 +182,22 @@ class EntitySetsSubtractTest : public testing::Test {
   std::array<std::unique_ptr<TestEntity>, 26> made_;
 };
 
+struct SubtractCase {
+  const char* held;
+  const char* leaving;
+  const char* left;
+};
+
+const SubtractCase kSubtractCases[] = {
+    {"abcde", "db", "ace"}, {"abcde", "xy", "abcde"}, {"abcde", "edcba", ""}, {"abab", "a", "bab"},
+    {"abab", "aa", "bb"},   {"abab", "aaa", "bb"},    {"", "ab", ""},         {"abc", "", "abc"},
+};
+
 // Each named entity leaves from its first occurrence, as often as it is
 // named and the set holds it, as one Remove after another took it; what
 // stays keeps its order.
 TEST_F(EntitySetsSubtractTest, TakesFirstOccurrencesAndKeepsTheOrder) {
-  const struct {
-    const char* held;
-    const char* leaving;
-    const char* left;
-  } cases[] = {
-      {"abcde", "db", "ace"}, {"abcde", "xy", "abcde"}, {"abcde", "edcba", ""}, {"abab", "a", "bab"},
-      {"abab", "aa", "bb"},   {"abab", "aaa", "bb"},    {"", "ab", ""},         {"abc", "", "abc"},
-  };
-  for (const auto& c : cases) {
+  for (const SubtractCase& c : kSubtractCases) {
     SCOPED_TRACE(std::string(c.held) + " less " + c.leaving);
     FcEntitySets set(4);
     for (FcEntity* entity : Entities(c.held)) ASSERT_TRUE(set.AddNew(entity));
@@ -203,6 +206,42 @@ TEST_F(EntitySetsSubtractTest, TakesFirstOccurrencesAndKeepsTheOrder) {
     const std::vector<FcEntity*> left = Entities(c.left);
     EXPECT_EQ(set.Subtract(leaving), static_cast<int>(std::string_view(c.held).size() - left.size()));
     EXPECT_EQ(Members(set), left);
+  }
+}
+
+// The same at the end of a large set, whose index tells how often each
+// leaving entity stands in it: the entities before the first that leaves
+// stay untouched, and one held more often than named leaves from its
+// first occurrence on, wherever that stands.
+TEST_F(EntitySetsSubtractTest, AtTheEndOfALargeSetTakesTheSameOccurrences) {
+  std::vector<std::unique_ptr<TestEntity>> before(200);
+  for (const SubtractCase& c : kSubtractCases) {
+    for (const bool heldBefore : {false, true}) {
+      SCOPED_TRACE(std::string(c.held) + " less " + c.leaving + (heldBefore ? ", a held before too" : ""));
+      FcEntitySets set(4);
+      std::vector<FcEntity*> expected;
+      for (auto& entity : before) {
+        if (entity == nullptr) entity = std::make_unique<TestEntity>();
+        ASSERT_TRUE(set.AddNew(entity.get()));
+        expected.push_back(entity.get());
+      }
+      if (heldBefore) {
+        ASSERT_TRUE(set.AddNew(Entities("a")[0]));
+        expected.push_back(Entities("a")[0]);
+      }
+      for (FcEntity* entity : Entities(c.held)) ASSERT_TRUE(set.AddNew(entity));
+      ASSERT_TRUE(set.Contains(before[0].get()));
+      // What a Subtract of the short set alone leaves, after the rest.
+      FcEntitySets alone(4);
+      if (heldBefore) ASSERT_TRUE(alone.AddNew(Entities("a")[0]));
+      for (FcEntity* entity : Entities(c.held)) ASSERT_TRUE(alone.AddNew(entity));
+      const int taken = alone.Subtract(Entities(c.leaving));
+      expected.resize(before.size());
+      for (FcEntity* entity : alone) expected.push_back(entity);
+      EXPECT_EQ(set.Subtract(Entities(c.leaving)), taken);
+      EXPECT_EQ(Members(set), expected);
+      for (FcEntity* entity : Entities("abcde")) EXPECT_EQ(set.Contains(entity), alone.Contains(entity));
+    }
   }
 }
 

@@ -62,7 +62,9 @@ TEST(DeepBlockChainTest, AChainDeeperThanTheStackOpensDrawsAndSaves) {
       FcGraph opened;
       ASSERT_EQ(OpenDrawing(opened, path, false, nullptr), FcOpenResult::kDone);
       opened.Regen();
-      CaptureDrawingExtents(opened);
+      FcSystemVar header = opened.GetSysVars();
+      SetSavedExtents(opened, header);
+      EXPECT_TRUE(IsFinitePoint(header.extmin) && IsFinitePoint(header.extmax));
       const std::string again = folder.path() + (kind == FcFileKind::kDwg ? "again.dwg" : "again.dxf");
       ASSERT_EQ(SaveDrawing(opened, again, kind, true, false), FcSaveResult::kDone);
       FcGraph reopened;

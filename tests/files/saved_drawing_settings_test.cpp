@@ -215,7 +215,9 @@ TEST(SavedDrawingSettingsTest, OtherReadersSeeSplinesLayersAndHeaderAsSaved) {
   TempDir saved;
   const std::string dxf = saved.path() + "settings.dxf";
   ASSERT_EQ(SaveDrawing(graph, dxf, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
-  EXPECT_EQ(SettingsText(graph), expected);
+  FcGraph readBack;
+  ASSERT_EQ(OpenDrawing(readBack, dxf, false, nullptr), FcOpenResult::kDone);
+  EXPECT_EQ(SettingsText(readBack), expected);
   EXPECT_EQ(AuditErrors(dxf), "");
   EXPECT_EQ(LibraryEntities(dxf), entities);
   const CommandResult read = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' settings '" + dxf + "'");

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/matrix2d.h"
+#include "database/entity.h"
+#include "database/entity_sets.h"
+#include "database/graph.h"
+#include "database/undo_items.h"
+#include "files/drawing_file.h"
+#include "files/object_registrations.h"
+#include "tests/support/source_paths.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/whole_file.h"
+
+// The extents a save writes are those of the drawing as it stands, however
+// it came to stand so: the box of what the view draws, the inverted pair
+// of a space left empty, and the extents the file gave where the view has
+// drawn nothing of what the drawing holds.
+
+namespace {
+
+const std::string kFixture = KovraSourceDir() + "/fuzz/undo_steps_drawing.dxf";
+const std::string kEmpty = "1e+20,1e+20 -1e+20,-1e+20";
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// EXTMIN and EXTMAX as the saved file of each kind gives them; the two
+// must agree.
+std::string SavedExtents(FcGraph& graph, const TempDir& folder) {
+  std::vector<std::string> read;
+  for (const auto& [kind, file] : {std::pair{FcFileKind::kAsciiDxf, "extents.dxf"}, {FcFileKind::kDwg, "extents.dwg"}}) {
+    const std::string path = folder.path() + file;
+    if (SaveDrawing(graph, path, kind, false, false) != FcSaveResult::kDone) return "the save failed";
+    FcGraph saved;
+    if (OpenDrawing(saved, path, false, nullptr) != FcOpenResult::kDone) return "the save does not open";
+    const FcSystemVar& vars = saved.GetSysVars();
+    read.push_back(Number(vars.extmin.x) + "," + Number(vars.extmin.y) + " " + Number(vars.extmax.x) + "," +
+                   Number(vars.extmax.y));
+  }
+  return read[0] == read[1] ? read[0] : "DXF " + read[0] + ", DWG " + read[1];
+}
+
+// Each step of a sequence, as the commands record it.
+void EraseAll(FcGraph& graph) {
+  auto* item = new FcEntSetsUndoItem;
+  item->RecordSet(kUndoErased, graph.GetCurrentEntitySet());
+  AddUndoItem(graph, item);
+  graph.EraseEntities(*graph.GetCurrentEntitySet());
+}
+
+void MoveAll(FcGraph& graph) {
+  auto* item = new FcEntSetsUndoItem;
+  item->RecordSet(kUndoChanged, graph.GetCurrentEntitySet());
+  AddUndoItem(graph, item);
+  FcMatrix2d offset;
+  TranslationMatrix(-50, -50, offset);
+  for (FcEntity* entity : *graph.GetCurrentEntitySet()) entity->Transform(offset);
+  graph.Regen();
+}
+
+class SavedExtentsTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterObjectFactories(); }
+};
+
+struct Path {
+  const char* what;
+  std::vector<const char*> steps;
+  // Whether the drawing ends as it started or empty.
+  bool endsEmpty;
+};
+
+// The fixture reached along several paths, saved after every step as the
+// undo sequences save it: a drawing left empty saves the pair of an empty
+// drawing whichever saves came before, and one given back whole saves the
+// extents of the start.
+TEST_F(SavedExtentsTest, TheSameDrawingSavesTheSameExtentsAlongEveryPath) {
+  const Path paths[] = {
+      {"everything erased", {"erase"}, true},
+      {"everything erased, undone and redone", {"erase", "undo", "redo"}, true},
+      {"everything moved and erased, both undone and redone", {"move", "erase", "undo", "undo", "redo", "redo"}, true},
+      {"everything erased and undone", {"erase", "undo"}, false},
+      {"everything moved and erased, both undone", {"move", "erase", "undo", "undo"}, false},
+  };
+  TempDir folder;
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.what);
+    FcGraph graph;
+    ASSERT_EQ(OpenDrawing(graph, kFixture, false, nullptr), FcOpenResult::kDone);
+    graph.Regen();
+    const std::string start = SavedExtents(graph, folder);
+    ASSERT_NE(start, kEmpty);
+    for (const std::string step : path.steps) {
+      if (step == "erase") EraseAll(graph);
+      if (step == "move") MoveAll(graph);
+      if (step == "undo") ASSERT_TRUE(graph.GetUndoList().UndoStep());
+      if (step == "redo") ASSERT_TRUE(graph.GetUndoList().RedoStep());
+      SavedExtents(graph, folder);
+    }
+    EXPECT_EQ(SavedExtents(graph, folder), path.endsEmpty ? kEmpty : start);
+  }
+}
+
+// A drawing opened and saved without being drawn keeps the extents its
+// file gave, and an empty one saves the empty pair, drawn or not.
+TEST_F(SavedExtentsTest, ADrawingNotDrawnKeepsTheExtentsItsFileGave) {
+  const std::string fileGave = "$EXTMIN\n 10\n1e+20\n 20\n1e+20\n 30\n1e+20\n  9\n$EXTMAX\n 10\n-1e+20\n 20\n-1e+20\n";
+  std::string text = ReadWholeFile(kFixture);
+  const std::size_t at = text.find(fileGave);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, fileGave.size(), "$EXTMIN\n 10\n-7\n 20\n-3\n 30\n0\n  9\n$EXTMAX\n 10\n90\n 20\n60\n");
+  TempDir folder;
+  const std::string path = folder.Write("given.dxf", text);
+  FcGraph graph;
+  ASSERT_EQ(OpenDrawing(graph, path, false, nullptr), FcOpenResult::kDone);
+  EXPECT_EQ(SavedExtents(graph, folder), "-7,-3 90,60");
+  EraseAll(graph);
+  EXPECT_EQ(SavedExtents(graph, folder), kEmpty);
+}
+
+}  // namespace
