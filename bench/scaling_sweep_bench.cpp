@@ -26,7 +26,9 @@
 
 // Drawings that grow along one dimension a file can grow along, each at N
 // and 10 N: the records of every table (with the table's count right and
-// at 1), layers holding entities, applications named in extended data,
+// at 1), twins of one name (applications and layers spelt apart in case,
+// long layer names alike in all a name field keeps), a table given in as
+// many parts as records, layers holding entities, applications named in extended data,
 // groups of extended data on one entity, blocks, references, nesting, the
 // cells of one array reference, each kind of formatting code and stacked
 // fraction in one multiline text, hatch loops and edges in one loop,
@@ -156,6 +158,34 @@ std::string TableRecords(const std::string& table, int n, bool countRight) {
     }
   }
   return Drawing(Table(table, countRight ? n : 1, records, handles), "", Line(handles, "0", 0.0, 0.0));
+}
+
+// The name spelt with its letters in upper case where the bits of the
+// number are set: up to 2^14 spellings apart in case of one name.
+std::string SpeltApart(int number) {
+  std::string name = "twinnedrecords";
+  for (std::size_t bit = 0; bit < name.size(); ++bit) {
+    if ((number >> bit) & 1) name[bit] = static_cast<char>(name[bit] - 'a' + 'A');
+  }
+  return name;
+}
+
+// n records of the table, each named by the number; in one table, or in
+// as many parts of one record each.
+std::string NamedRecords(const std::string& table, int n, const std::function<std::string(int)>& name, bool inParts) {
+  HandleSeed handles;
+  std::string tables;
+  std::string records;
+  for (int i = 0; i < n; ++i) {
+    const std::string record = table == "LAYER" ? LayerRecord(name(i), handles) : AppRecord(name(i), handles);
+    if (inParts) {
+      tables += Table(table, 1, record, handles);
+    } else {
+      records += record;
+    }
+  }
+  if (!inParts) tables = Table(table, n, records, handles);
+  return Drawing(tables, "", Line(handles, "0", 0.0, 0.0));
 }
 
 // n layers, each holding one line.
@@ -552,6 +582,19 @@ std::vector<Row> Rows() {
                       std::string(table) == "APPID" ? 3000 : 10000});
     }
   }
+  // Twins a look-up takes for one name, which the reader numbers apart,
+  // and a table given in as many parts as records.
+  const auto partName = [](int i) { return "P" + std::to_string(i); };
+  const auto longName = [](int i) { return std::string(511, 'L') + "-" + std::to_string(i); };
+  rows.push_back({"TwinApplicationsSpeltApartInCase",
+                  [](int n) { return NamedRecords("APPID", n, SpeltApart, false); }, 1000});
+  rows.push_back({"TwinLayersSpeltApartInCase", [](int n) { return NamedRecords("LAYER", n, SpeltApart, false); },
+                  1000});
+  rows.push_back({"TwinLongLayerNames", [longName](int n) { return NamedRecords("LAYER", n, longName, false); },
+                  1000});
+  rows.push_back({"LayerTableInParts", [partName](int n) { return NamedRecords("LAYER", n, partName, true); }, 1000});
+  rows.push_back({"ApplicationTableInParts", [partName](int n) { return NamedRecords("APPID", n, partName, true); },
+                  1000});
   rows.push_back({"LayersHoldingLines", LayersWithLines, 10000});
   rows.push_back({"ApplicationsInXdata", ApplicationsInXdata, 3000});
   rows.push_back({"XdataGroupsOnOneLine", XdataGroups, 1000});

@@ -153,6 +153,10 @@ void FcAppIDList::InvalidateIndexes() const {
 }
 
 void FcAppIDList::NoteRenamed(const FcAppID& record) const {
+  if (twinAt_ >= 0 && GetAt(twinAt_) == &record) {
+    nameIndex_.TwinRenamed(twinAt_, record.GetName());
+    return;
+  }
   const bool last = !records_.empty() && records_.back().get() == &record;
   nameIndex_.Renamed(last ? GetCount() - 1 : -1, record.GetName());
 }
@@ -228,14 +232,14 @@ int FcAppIDList::WriteDxfOwned(FcFiler& filer) {
   return kFcStatusOk;
 }
 
-void FcAppIDList::TakeReadRecord(std::unique_ptr<FcAppID> record, std::unordered_set<const FcAppID*>& fromTable) {
-  if (record->GetName().empty()) return;
+bool FcAppIDList::TakeReadRecord(std::unique_ptr<FcAppID> record, std::unordered_set<const FcAppID*>& fromTable) {
+  if (record->GetName().empty()) return false;
   FcAppID* existing = FindByName(record->GetName());
   // A record of the table itself whose name one before it holds is its
   // twin, named apart once the table is read.
   if (existing == nullptr || fromTable.count(existing) != 0) {
     fromTable.insert(Append(std::move(record)));
-    return;
+    return true;
   }
   fromTable.insert(existing);
   // The drawing's own record (such as "ACAD" of a new drawing, or one that
@@ -252,6 +256,7 @@ void FcAppIDList::TakeReadRecord(std::unique_ptr<FcAppID> record, std::unordered
   existing->SetExtDictionaryHandle(record->GetExtDictionaryHandle());
   existing->SetName(record->GetName());
   existing->SetFlags(record->GetFlags());
+  return true;
 }
 
 int FcAppIDList::ReadDxf(FcFiler& filer) {
@@ -262,11 +267,14 @@ int FcAppIDList::ReadDxf(FcFiler& filer) {
 int FcAppIDList::ReadDxfTable(FcFiler& filer, std::unordered_set<const FcAppID*>& fromTable) {
   std::int32_t count = 0;
   if (!ReadDxfTableStart(*this, filer, count)) return kFcStatusEnd;
+  // Each record the part keeps goes last: the records before them, of the
+  // drawing or of the parts before, have names of their own already.
+  int kept = 0;
   FcResBuf group;
   while (filer.ReadGroup(group)) {
     if (group.type != 0) continue;
     if (IsGroup0(group, "ENDTAB") || EndsTableWithoutEndtab(filer, TextOf(group))) {
-      GiveRepeatedNamesUniqueOnes(filer);
+      GiveRepeatedNamesUniqueOnes(filer, GetCount() - kept);
       return kFcStatusOk;
     }
     if (!IsGroup0(group, "APPID")) {
@@ -282,7 +290,7 @@ int FcAppIDList::ReadDxfTable(FcFiler& filer, std::unordered_set<const FcAppID*>
       filer.CountSkippedRecord("APPID");
       continue;
     }
-    TakeReadRecord(std::move(record), fromTable);
+    if (TakeReadRecord(std::move(record), fromTable)) ++kept;
   }
   return kFcStatusEnd;
 }
@@ -357,14 +365,16 @@ int FcAppIDList::ReadDwg(FcFilerDwg& filer) {
   }
   FcDwgRecordPlace again;
   if (!ReadDwgObjectStart(filer, kDwgType, again)) return kFcStatusReadError;
-  GiveRepeatedNamesUniqueOnes(filer);
+  GiveRepeatedNamesUniqueOnes(filer, 0);
   return kFcStatusOk;
 }
 
-std::string FcAppIDList::NameApart(const FcFiler& filer, std::string_view name) const {
+std::string FcAppIDList::NameApart(FcFiler& filer, std::string_view name) const {
   const FcGraph* graph = filer.GetGraph();
   const int codePage = graph != nullptr ? graph->GetNamesCodePage() : kDefaultCodePage;
-  return NumberedName(name, codePage, [this](const std::string& candidate) { return FindByName(candidate) != nullptr; });
+  return filer.TwinNumbersOf("APPID").Next(
+      name, codePage, [](std::string_view base) { return FoldedName(base, kDefaultCodePage); },
+      [this](const std::string& candidate) { return FindByName(candidate) != nullptr; });
 }
 
 FcAppID* FcAppIDList::AddTwinWhileReading(FcFiler& filer, std::string_view spelling) {
@@ -395,16 +405,20 @@ const std::string* FcAppIDList::SpellingApartOf(const FcObject& object, int bloc
   return nullptr;
 }
 
-void FcAppIDList::GiveRepeatedNamesUniqueOnes(FcFiler& filer) {
-  for (const auto& record : records_) {
-    const std::string name = record->GetName();
-    const FcAppID* first = FindByName(name);
-    if (name.empty() || first == record.get()) continue;
+void FcAppIDList::GiveRepeatedNamesUniqueOnes(FcFiler& filer, int first) {
+  for (int i = std::max(first, 0); i < GetCount(); ++i) {
+    FcAppID& record = *records_[static_cast<std::size_t>(i)];
+    const std::string name = record.GetName();
+    const FcAppID* held = FindByName(name);
+    if (name.empty() || held == &record) continue;
     // A name given twice as it stands is the first record's.
-    const bool spelledApart = first->GetName() != name;
-    record->SetName(NameApart(filer, name));
+    const bool spelledApart = held->GetName() != name;
+    const std::string unique = NameApart(filer, name);
+    twinAt_ = i;
+    record.SetName(unique);
+    twinAt_ = -1;
     filer.CountRepair("APPID");
-    if (spelledApart) filer.NoteRenamedRecord("APPID", name, record->GetName());
+    if (spelledApart) filer.NoteRenamedRecord("APPID", name, unique);
   }
 }
 

@@ -120,14 +120,16 @@ class FcAppIDList : public FcObject {
   // that did not come from the table (one the drawing made, or that
   // extended data read before the table named); fromTable holds the
   // records the table gave so far.
-  void TakeReadRecord(std::unique_ptr<FcAppID> record, std::unordered_set<const FcAppID*>& fromTable);
-  // A record whose name one before it holds to FindByName takes its name
-  // followed by a number (NumberedName), counted as a repair, and what the
-  // file names by its spelling finds it.
-  void GiveRepeatedNamesUniqueOnes(FcFiler& filer);
+  // False when the record, having no name, was left out.
+  bool TakeReadRecord(std::unique_ptr<FcAppID> record, std::unordered_set<const FcAppID*>& fromTable);
+  // A record from the first index on whose name one before it holds to
+  // FindByName takes its name followed by a number (NumberedName), counted
+  // as a repair, and what the file names by its spelling finds it. The
+  // records before the first index have names of their own already.
+  void GiveRepeatedNamesUniqueOnes(FcFiler& filer, int first);
   // The name followed by the first number that no record holds to
   // FindByName (NumberedName), in the names' code page.
-  std::string NameApart(const FcFiler& filer, std::string_view name) const;
+  std::string NameApart(FcFiler& filer, std::string_view name) const;
   // Points each block at this table's record of the same handle; a block
   // whose application the table lacks is dropped.
   void RebindApplications(FcExtendDataList& xdata) const;
@@ -137,4 +139,6 @@ class FcAppIDList : public FcObject {
   std::vector<std::pair<int, std::string>> spellingsApart_;
   mutable RecordNameIndex nameIndex_;
   mutable RecordHandleIndex handleIndex_;
+  // The twin being named apart, which the name index follows as such.
+  int twinAt_ = -1;
 };

@@ -726,7 +726,11 @@ void FcBlockList::InvalidateNames() const {
 void FcBlockList::NoteBlockRenamed(FcBlock& block, std::string_view old) {
   if (!old.empty()) freeNameFrom_.clear();
   const bool last = records_.count > 0 && records_[records_.count - 1] == &block;
-  nameIndex_.Renamed(last ? records_.count - 1 : -1, block.GetName());
+  if (twinAt_ >= 0 && records_[twinAt_] == &block) {
+    nameIndex_.TwinRenamed(twinAt_, block.GetName());
+  } else {
+    nameIndex_.Renamed(last ? records_.count - 1 : -1, block.GetName());
+  }
   LinkItsDrawers(block);
 }
 
@@ -963,12 +967,16 @@ bool FcBlockList::FixSpaceBlock(int index, std::string_view name, std::uint8_t k
   return true;
 }
 
+bool FcBlockList::PutSpacesFirst() {
+  const bool fix = records_.count > 1 || (records_.count == 1 && IsPaperSpaceName(records_[0]->GetName()));
+  return !fix ||
+         (FixSpaceBlock(0, kModelSpace, kBlockKindModelSpace) && FixSpaceBlock(1, kPaperSpace, kBlockKindPaperSpace));
+}
+
 int FcBlockList::ReadDxfBlockRecords(FcFiler& filer) {
-  if (ReadSymbolCommonGroups(*this, filer) != kFcStatusOk) return kFcStatusEnd;
   std::int32_t count = 0;
-  if (!ReadSubclassMarker(filer, "AcDbSymbolTable") || !ReadDxfTableHeadRest(*this, filer, count))
-    return kFcStatusEnd;
-  RemoveAll();
+  if (!ReadDxfTableStart(*this, filer, count)) return kFcStatusEnd;
+  if (filer.BeginsTableOf("BLOCK_RECORD")) RemoveAll();
   const FcFile* file = filer.GetFile();
   const std::int64_t left = file != nullptr ? file->GetLength() - file->GetPosition() : 0;
   if (count > 0 && count <= left / kSmallestDxfRecord) Grow(count);
@@ -976,16 +984,7 @@ int FcBlockList::ReadDxfBlockRecords(FcFiler& filer) {
   while (filer.ReadGroup(group)) {
     if (group.type != 0) continue;
     const std::string_view name = TextOf(group);
-    if (EqualsNoCase(name, "ENDTAB") || EndsTableWithoutEndtab(filer, name)) {
-      // Model space comes first and paper space second, whatever order the
-      // table gives; a table of paper space alone gets model space before it.
-      const bool fix = records_.count > 1 || (records_.count == 1 && IsPaperSpaceName(records_[0]->GetName()));
-      if (fix && (!FixSpaceBlock(0, kModelSpace, kBlockKindModelSpace) ||
-                  !FixSpaceBlock(1, kPaperSpace, kBlockKindPaperSpace))) {
-        return kFcStatusStructure;
-      }
-      return kFcStatusOk;
-    }
+    if (EqualsNoCase(name, "ENDTAB") || EndsTableWithoutEndtab(filer, name)) return kFcStatusOk;
     if (!EqualsNoCase(name, "BLOCK_RECORD")) {
       if (!PassOverForeignTableRecord(filer, name)) return kFcStatusEnd;
       continue;
@@ -1295,15 +1294,17 @@ void FcBlockList::NameUnnamedBlocks(FcFilerDwg& filer) {
 std::vector<std::pair<FcBlock*, std::string>> FcBlockList::GiveRepeatedNamesUniqueOnes() {
   std::vector<std::pair<FcBlock*, std::string>> renamed;
   const int codePage = GetNamesCodePage();
-  std::unordered_set<std::string> names;
+  BuildNameIndex();
+  FcNumberedNames numbers;
   for (int i = 0; i < records_.count; ++i) {
     const std::string name = records_[i]->GetName();
-    if (name.empty() || names.insert(FoldedName(name, codePage)).second) continue;
-    const std::string unique = NumberedName(name, codePage, [&](const std::string& candidate) {
-      return names.count(FoldedName(candidate, codePage)) != 0 || FindByName(candidate) != nullptr;
-    });
+    if (name.empty() || nameIndex_.Find(name) == i) continue;
+    const std::string unique = numbers.Next(
+        name, codePage, [codePage](std::string_view base) { return FoldedName(base, codePage); },
+        [this](const std::string& candidate) { return nameIndex_.Find(candidate) >= 0; });
+    twinAt_ = i;
     records_[i]->SetName(unique);
-    names.insert(FoldedName(unique, codePage));
+    twinAt_ = -1;
     renamed.emplace_back(records_[i], name);
   }
   return renamed;

@@ -243,8 +243,15 @@ class FcBlockList : public FcObject {
 
   int WriteDxfBlockRecords(FcFiler& filer);
   // After 0 "TABLE" and 2 "BLOCK_RECORD": 0; 1 when malformed; 3 when a
-  // block cannot be made; 4 when a record fails.
+  // block cannot be made; 4 when a record fails. A file may give the table
+  // in parts: only the first takes the place of the blocks the drawing
+  // held, and each later one adds its records.
   int ReadDxfBlockRecords(FcFiler& filer);
+  // Once every part of the table is read: model space comes first and
+  // paper space second, whatever order the parts gave; a table of paper
+  // space alone gets model space before it. False when a block cannot be
+  // made.
+  bool PutSpacesFirst();
 
   int GetBlockCount() const { return records_.count; }
   FcBlock* GetAt(int index) const;
@@ -418,6 +425,8 @@ class FcBlockList : public FcObject {
   // Owned.
   CDataArray<FcBlock*> records_;
   mutable RecordNameIndex nameIndex_;
+  // The twin being named apart, which the name index follows as such.
+  int twinAt_ = -1;
   mutable RecordHandleIndex handleIndex_;
   // Per prefix, the number FreeName starts from: every name of the prefix
   // with a smaller number is taken. Each dimension a file brings makes a

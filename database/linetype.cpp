@@ -492,6 +492,6 @@ int FcLinetypeList::ReadDwg(FcFilerDwg& filer) {
     if (record->GetName().empty() || record->IsXrefDependent()) continue;
     Add(std::move(record));
   }
-  GiveRepeatedNamesUniqueOnes(filer);
+  GiveRepeatedNamesUniqueOnes(filer, 0);
   return kFcStatusOk;
 }

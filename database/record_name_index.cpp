@@ -15,6 +15,14 @@ std::string FoldedName(std::string_view name, int codePage) {
   return key;
 }
 
+namespace {
+
+thread_local std::size_t lookups = 0;
+
+}  // namespace
+
+std::size_t NameLookupsOnThisThread() { return lookups; }
+
 void RecordNameIndex::Invalidate() {
   valid_ = false;
   firstAt_.clear();
@@ -32,6 +40,7 @@ void RecordNameIndex::Build(int count, int codePage, const NameAt& nameAt) {
 }
 
 int RecordNameIndex::Find(std::string_view name) const {
+  ++lookups;
   const auto hit = firstAt_.find(FoldedName(name, codePage_));
   return hit != firstAt_.end() ? hit->second : -1;
 }
@@ -61,4 +70,12 @@ void RecordNameIndex::Renamed(int position, std::string_view name) {
   if (held != firstAt_.end() && held->second == position) firstAt_.erase(held);
   lastKey_ = std::move(key);
   firstAt_.emplace(lastKey_, position);
+}
+
+void RecordNameIndex::TwinRenamed(int position, std::string_view name) {
+  if (!valid_) return;
+  std::string key = FoldedName(name, codePage_);
+  const auto [held, added] = firstAt_.emplace(key, position);
+  if (!added && held->second > position) held->second = position;
+  if (position + 1 == count_) lastKey_ = std::move(key);
 }

@@ -33,6 +33,9 @@ class RecordNameIndex {
   // The record at position took the name; position -1 when the table does
   // not know where the record is.
   void Renamed(int position, std::string_view name);
+  // The record at position, whose old name a record before it holds, took
+  // a name: as a twin is named apart, wherever it stands, without a build.
+  void TwinRenamed(int position, std::string_view name);
 
   // Records visited to build the index, for tests that guard against
   // look-ups that grow with the table.
@@ -49,6 +52,10 @@ class RecordNameIndex {
   bool valid_ = false;
   std::size_t buildWork_ = 0;
 };
+
+// Names looked up in any table's name index on this thread, for tests
+// that guard against readers that look up every record for each one.
+std::size_t NameLookupsOnThisThread();
 
 // The name with ASCII letters upper-cased: the key under which tables find
 // names without regard to case. The byte after a lead byte of the code page

@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "core/data_array.h"
@@ -172,6 +171,12 @@ void FcSymbolList::InvalidateIndexes() const {
 }
 
 void FcSymbolList::NoteRenamed(const FcObject& record) const {
+  // A record being read is not in the table yet.
+  if (&record == recordBeingRead_) return;
+  if (twinAt_ >= 0 && GetRecordAt(twinAt_) == &record) {
+    nameIndex_.TwinRenamed(twinAt_, RecordName(record));
+    return;
+  }
   const bool last = !records_.empty() && records_.back().get() == &record;
   nameIndex_.Renamed(last ? GetCount() - 1 : -1, RecordName(record));
 }
@@ -232,17 +237,15 @@ int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, cons
   std::int32_t count = 0;
   if (!ReadDxfTableStart(*this, filer, count)) return kFcStatusEnd;
   if (filer.BeginsTableOf(recordName)) RemoveAll();
+  // The records of the parts before are named apart already.
+  const int first = GetCount();
   GrowForFileCount(filer, count);
   FcResBuf group;
   while (filer.ReadGroup(group)) {
     if (group.type != 0) continue;
     const std::string_view name = group.text != nullptr ? group.text : "";
-    if (name == "ENDTAB") {
-      GiveRepeatedNamesUniqueOnes(filer);
-      return kFcStatusOk;
-    }
-    if (EndsTableWithoutEndtab(filer, name)) {
-      GiveRepeatedNamesUniqueOnes(filer);
+    if (name == "ENDTAB" || EndsTableWithoutEndtab(filer, name)) {
+      GiveRepeatedNamesUniqueOnes(filer, first);
       return kFcStatusOk;
     }
     if (name != recordName) {
@@ -252,7 +255,10 @@ int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, cons
     std::unique_ptr<FcObject> record = make();
     if (record == nullptr) return kFcStatusStructure;
     const FcFiler::Place start = filer.GetPlace();
-    if (record->ReadDxf(filer) != kFcStatusOk) {
+    recordBeingRead_ = record.get();
+    const int read = record->ReadDxf(filer);
+    recordBeingRead_ = nullptr;
+    if (read != kFcStatusOk) {
       // A record its reader refuses (one without a name, a value no record
       // keeps) is left out and counted, as other readers leave it out: what
       // names it finds the record made in its place, and the drawing opens.
@@ -268,6 +274,7 @@ int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, cons
 
 int FcSymbolList::ReadDwgRecords(FcFilerDwg& filer, const std::vector<FcHandle>& handles, const RecordMaker& make,
                                  const RecordFilter& keep) {
+  const int first = GetCount();
   for (const FcHandle handle : handles) {
     if (handle == 0) continue;
     std::unique_ptr<FcObject> record = make();
@@ -284,28 +291,30 @@ int FcSymbolList::ReadDwgRecords(FcFilerDwg& filer, const std::vector<FcHandle>&
     AttachDwgExtDictionary(*record, filer);
     AppendRecord(std::move(record));
   }
-  GiveRepeatedNamesUniqueOnes(filer);
+  GiveRepeatedNamesUniqueOnes(filer, first);
   return kFcStatusOk;
 }
 
-void FcSymbolList::GiveRepeatedNamesUniqueOnes(FcFiler& filer) {
+void FcSymbolList::GiveRepeatedNamesUniqueOnes(FcFiler& filer, int first) {
   const int codePage = GetNamesCodePage();
-  std::unordered_set<std::string> names;
-  for (const auto& record : records_) {
-    const std::string name(RecordName(*record));
-    if (name.empty() || names.insert(FoldedName(name, codePage)).second) continue;
+  BuildNameIndex();
+  for (int i = first; i < GetCount(); ++i) {
+    FcObject& record = *GetRecordAt(i);
+    const std::string name(RecordName(record));
+    // The first record of the name, before this one or this one itself.
+    const int held = nameIndex_.Find(name);
+    if (name.empty() || held == i) continue;
     // A name given twice as it stands is the first record's.
-    const FcObject* first = FindByNameNoCase(name);
-    const bool spelledApart = first == nullptr || RecordName(*first) != name;
-    const std::string unique = NumberedName(name, codePage, [&](const std::string& candidate) {
-      return names.count(FoldedName(candidate, codePage)) != 0 || FindByNameNoCase(candidate) != nullptr;
-    });
-    RenameRecord(*record, unique);
-    names.insert(FoldedName(unique, codePage));
-    filer.CountRepair(record->GetRecordName());
-    if (spelledApart) filer.NoteRenamedRecord(record->GetRecordName(), name, unique);
+    const bool spelledApart = held < 0 || RecordName(*GetRecordAt(held)) != name;
+    const std::string unique = filer.TwinNumbersOf(record.GetRecordName()).Next(
+        name, codePage, [codePage](std::string_view base) { return FoldedName(base, codePage); },
+        [this](const std::string& candidate) { return nameIndex_.Find(candidate) >= 0; });
+    twinAt_ = i;
+    RenameRecord(record, unique);
+    twinAt_ = -1;
+    filer.CountRepair(record.GetRecordName());
+    if (spelledApart) filer.NoteRenamedRecord(record.GetRecordName(), name, unique);
   }
-  nameIndex_.Invalidate();
 }
 
 void FcSymbolList::WriteRecordHandles(FcFilerDwg& filer, int first) const {
@@ -401,13 +410,15 @@ int ReadSymbolCommonGroups(FcObject& object, FcFiler& filer) {
 
 int ReadSymbolCommonGroups(FcObject& object, FcFiler& filer, bool& ownGroupsFirst) {
   const std::string recordName = filer.RecordBeingRead();
+  const FcHandle held = object.GetHandle();
   FcResBuf group;
   const int result = ReadObjectDxfGroups(object, filer, group, [&ownGroupsFirst](const FcResBuf&) {
     ownGroupsFirst = true;
     return kFcStatusOk;
   });
   FcHandle handle = object.GetHandle();
-  filer.KeepRecordHandleOfItsOwn(handle, recordName);
+  // A table given in parts may give its own handle in more than one head.
+  if (handle != held) filer.KeepRecordHandleOfItsOwn(handle, recordName);
   object.SetHandle(handle);
   const bool withoutHandle = result == kFcStatusStructure && group.type == 100;
   if (result != kFcStatusOk && !withoutHandle) return result;

@@ -125,8 +125,9 @@ class FcSymbolList : public FcObject {
   // ignored as the name index ignores it). Only the first is found by name, and a DWG reader keeps one
   // record a name, so a save would lose the other: each later one takes its
   // name followed by the smallest number no record holds, counted as a
-  // repair of the record's kind.
-  void GiveRepeatedNamesUniqueOnes(FcFiler& filer);
+  // repair of the record's kind. The records before the first index, of
+  // the table's parts read before, have names of their own already.
+  void GiveRepeatedNamesUniqueOnes(FcFiler& filer, int first);
   // The first record whose name equals the name without regard to case as
   // FoldedName folds it in the names' code page, or null.
   FcObject* FindByNameNoCase(std::string_view name) const;
@@ -183,6 +184,10 @@ class FcSymbolList : public FcObject {
   mutable RecordHandleIndex handleIndex_;
   mutable RecordNameIndex nameIndex_;
   const FcGraph* namesGraph_ = nullptr;
+  // The twin being named apart, which the name index follows as such.
+  int twinAt_ = -1;
+  // The record a reader is filling, which joins the table once read.
+  const FcObject* recordBeingRead_ = nullptr;
 };
 
 // Records call this when their name changes: the table that holds the

@@ -327,8 +327,8 @@ int FcViewportList::WriteDxf(FcFiler& filer) {
 int FcViewportList::ReadDxf(FcFiler& filer) {
   std::int32_t count = 0;
   if (!ReadDxfTableStart(*this, filer, count)) return kFcStatusEnd;
+  if (filer.BeginsTableOf("VPORT")) activeRead_ = false;
   FcResBuf group;
-  bool recordRead = false;
   while (filer.ReadGroup(group)) {
     if (group.type != 0) continue;
     const std::string_view name = group.text != nullptr ? group.text : "";
@@ -339,13 +339,13 @@ int FcViewportList::ReadDxf(FcFiler& filer) {
       continue;
     }
     // Only the first view is kept: the others are passed over unread.
-    if (recordRead) {
+    if (activeRead_) {
       if (filer.SkipToNextRecord() != 0) return kFcStatusEnd;
       continue;
     }
     const FcFiler::Place start = filer.GetPlace();
     if (active_.ReadDxf(filer) == kFcStatusOk) {
-      recordRead = true;
+      activeRead_ = true;
       continue;
     }
     // A view its reader refuses (a value no record keeps) is left out and

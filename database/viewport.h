@@ -90,8 +90,9 @@ class FcViewportList : public FcObject {
 
   // The whole table, TABLE to ENDTAB.
   int WriteDxf(FcFiler& filer) override;
-  // Entered after the group 0 "TABLE". Only the first record is read;
-  // further ones are passed over.
+  // Entered after the group 0 "TABLE". Only the first record of the
+  // table is read, in whichever part the file gives it; further ones are
+  // passed over.
   int ReadDxf(FcFiler& filer) override;
   // The control object, then the record.
   int WriteDwg(FcFilerDwg& filer) override;
@@ -101,6 +102,8 @@ class FcViewportList : public FcObject {
 
  private:
   FcViewport active_;
+  // Whether a part of the table read before gave the record.
+  bool activeRead_ = false;
 };
 
 // The viewport-entity-header table: an empty DWG control object and

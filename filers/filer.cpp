@@ -38,6 +38,7 @@ bool FcFiler::Open(const std::string& path, unsigned flags, FcFileKind kind) {
   zApartRun_ = -1;
   flatPointCode_ = -1;
   tablesBegun_.clear();
+  twinNumbers_.clear();
   auto file = std::make_unique<FcFile>();
   if (!file->Open(path, flags)) {
     return false;
@@ -71,6 +72,7 @@ void FcFiler::AttachFile(std::unique_ptr<FcFile> file, FcFileKind kind) {
   zApartRun_ = -1;
   flatPointCode_ = -1;
   tablesBegun_.clear();
+  twinNumbers_.clear();
   SetProgressTotal(file_ ? static_cast<std::uint64_t>(file_->GetLength()) : 0);
 }
 
@@ -149,6 +151,16 @@ std::string_view FcFiler::NameOfRecordAsSpelt(const std::string& recordName, std
   return renamed != renamedRecords_.end() ? std::string_view(renamed->second) : spelling;
 }
 
+FcNumberedNames& FcFiler::TwinNumbersOf(std::string_view recordName) {
+  const auto found = twinNumbers_.find(recordName);
+  return found != twinNumbers_.end() ? found->second : twinNumbers_[std::string(recordName)];
+}
+
+void FcFiler::ForgetTwinNumbersOf(std::string_view recordName) {
+  const auto found = twinNumbers_.find(recordName);
+  if (found != twinNumbers_.end()) twinNumbers_.erase(found);
+}
+
 std::string_view FcFiler::NameFieldOf(std::string_view spelling) {
   // Nearly every name fits its field whole.
   if (spelling.size() <= kDxfMaxNameBytes && spelling.find('\0') == std::string_view::npos) return spelling;
@@ -160,7 +172,7 @@ std::string_view FcFiler::NameFieldOf(std::string_view spelling) {
   if (!fittingNamesCounted_) return NameFieldOfFirstCut(std::string(spelling));
   const auto taken = [this](const std::string& name) { return longNameFields_.count(name) != 0; };
   std::string name(kept);
-  if (taken(name)) name = NumberedName(kept, TextCodePage(), taken);
+  if (taken(name)) name = longNameNumbers_.Next(kept, TextCodePage(), {}, taken);
   longNameFields_.insert(name);
   return longNames_.emplace(spelling, std::move(name)).first->second;
 }

@@ -17,6 +17,7 @@
 #include "filers/dxf_values.h"
 #include "filers/file_kind.h"
 #include "filers/file_object.h"
+#include "filers/numbered_name.h"
 #include "filers/skipped_records.h"
 
 class FcGraph;
@@ -181,6 +182,11 @@ class FcFiler {
   // The name under which to find the record of the kind that the file
   // names by the spelling: the name it was given, else the spelling.
   std::string_view NameOfRecordAsSpelt(const std::string& recordName, std::string_view spelling) const;
+  // The numbers given to twins in the table of a kind of record while this
+  // file is read (FcNumberedNames): the table's names only grow until a
+  // table emptied after its records were numbered forgets them.
+  FcNumberedNames& TwinNumbersOf(std::string_view recordName);
+  void ForgetTwinNumbersOf(std::string_view recordName);
   // What a name field keeps of a name the file spells: the name itself
   // when it fits, else its first whole characters. Long names alike in all
   // the field keeps stay apart: the first the file spells keeps the cut,
@@ -340,6 +346,9 @@ class FcFiler {
   // it; and those names.
   std::map<std::string, std::string, std::less<>> longNames_;
   std::unordered_set<std::string> longNameFields_;
+  FcNumberedNames longNameNumbers_;
+  // The twins numbered apart in each kind of record's table.
+  std::map<std::string, FcNumberedNames, std::less<>> twinNumbers_;
   // Whether every name the file spells that fits its field is among
   // longNameFields_, counted once the first long name is cut.
   bool fittingNamesCounted_ = false;

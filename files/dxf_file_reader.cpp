@@ -200,6 +200,7 @@ bool ReadViewTable(FcViewList& views, FcFiler& filer) {
   const FcFiler::Place start = filer.GetPlace();
   if (views.ReadDxf(filer) == kFcStatusOk) return true;
   views.RemoveAll();
+  filer.ForgetTwinNumbersOf("VIEW");
   filer.SeekToPlace(start);
   filer.CountRepair("VIEW");
   views.FcObject::ReadDxf(filer);
@@ -290,7 +291,11 @@ class FcTablesReadAhead {
 class FcNamedTables {
  public:
   FcNamedTables(FcGraph& graph, const FcFiler& filer)
-      : graph_(graph), ahead_(filer), wantedLayer_(graph.GetSysVars().clayer.str()) {}
+      : graph_(graph),
+        ahead_(filer),
+        wantedLayer_(graph.GetSysVars().clayer.str()),
+        wantedTextStyle_(graph.GetSysVars().textstyle.str()),
+        wantedDimStyle_(graph.GetSysVars().dimstyle.str()) {}
 
   bool ReadApplicationsAhead(FcFiler& filer) {
     return ahead_.Read(filer, "APPID", [this](FcFiler& tables) { return ReadApplications(tables); });
@@ -328,8 +333,16 @@ class FcNamedTables {
     if (!layersRead_ && !ahead_.Read(filer, "LAYER", [this](FcFiler& tables) { return ReadLayers(tables); })) {
       return kFcStatusReadError;
     }
+    blockRecordsRead_ = true;
     return graph_.GetBlockList().ReadDxfBlockRecords(filer);
   }
+
+  // Model and paper space stand first once every part of the block
+  // records is read: a part may bring a space another part lacks.
+  bool EndBlockRecords() { return !blockRecordsRead_ || graph_.GetBlockList().PutSpacesFirst(); }
+
+  const std::string& WantedTextStyle() const { return wantedTextStyle_; }
+  const std::string& WantedDimStyle() const { return wantedDimStyle_; }
 
  private:
   FcGraph& graph_;
@@ -338,49 +351,71 @@ class FcNamedTables {
   // A table given in parts binds the current record after each part: each
   // looks for the header's name, not for what a part without it settled on.
   const std::string wantedLayer_;
+  const std::string wantedTextStyle_;
+  const std::string wantedDimStyle_;
   bool linetypesRead_ = false;
   bool layersRead_ = false;
+  bool blockRecordsRead_ = false;
+};
+
+int ReadViewports(FcNamedTables&, FcGraph& graph, FcFiler& filer) { return graph.GetViewportList().ReadDxf(filer); }
+
+int ReadViews(FcNamedTables&, FcGraph& graph, FcFiler& filer) {
+  return ReadViewTable(graph.GetViewList(), filer) ? kFcStatusOk : kFcStatusEnd;
+}
+
+int ReadLinetypes(FcNamedTables& named, FcGraph&, FcFiler& filer) { return named.ReadLinetypes(filer); }
+
+int ReadLayers(FcNamedTables& named, FcGraph&, FcFiler& filer) { return named.ReadLayers(filer); }
+
+int ReadTextStyles(FcNamedTables& named, FcGraph& graph, FcFiler& filer) {
+  const int result = graph.GetTextStyleList().ReadDxf(filer);
+  graph.GetSysVars().textstyle = named.WantedTextStyle();
+  FollowRenamedRecord(filer, "STYLE", graph.GetSysVars().textstyle);
+  RebindCurrentTextStyle(graph);
+  return result;
+}
+
+int ReadCoordinateSystems(FcNamedTables&, FcGraph& graph, FcFiler& filer) { return graph.GetUcsList().ReadDxf(filer); }
+
+int ReadApplications(FcNamedTables& named, FcGraph&, FcFiler& filer) { return named.ReadApplications(filer); }
+
+int ReadDimensionStyles(FcNamedTables& named, FcGraph& graph, FcFiler& filer) {
+  const int result = graph.GetDimStyleList().ReadDxf(filer);
+  graph.GetSysVars().dimstyle = named.WantedDimStyle();
+  FollowRenamedRecord(filer, "DIMSTYLE", graph.GetSysVars().dimstyle);
+  return result;
+}
+
+int ReadBlockRecords(FcNamedTables& named, FcGraph&, FcFiler& filer) { return named.ReadBlockRecords(filer); }
+
+struct KnownTable {
+  std::string_view name;
+  int (*read)(FcNamedTables&, FcGraph&, FcFiler&);
+};
+
+// The tables the reader reads, in the order the drawing writes them.
+constexpr KnownTable kKnownTables[] = {
+    {"VPORT", ReadViewports},     {"LTYPE", ReadLinetypes},       {"LAYER", ReadLayers},
+    {"STYLE", ReadTextStyles},    {"VIEW", ReadViews},            {"UCS", ReadCoordinateSystems},
+    {"APPID", ReadApplications},  {"DIMSTYLE", ReadDimensionStyles}, {"BLOCK_RECORD", ReadBlockRecords},
 };
 
 bool ReadDxfTables(FcGraph& graph, FcFiler& filer) {
   FcNamedTables named(graph, filer);
   if (!named.ReadApplicationsAhead(filer)) return false;
-  const std::string wantedTextStyle = graph.GetSysVars().textstyle.str();
-  const std::string wantedDimStyle = graph.GetSysVars().dimstyle.str();
   for (;;) {
     std::string name;
     if (!ReadTableStart(filer, name)) return false;
-    if (name == "ENDSEC") return true;
-    int result = kFcStatusOk;
-    if (named.PassOver(filer, name)) {
+    if (name == "ENDSEC") return named.EndBlockRecords();
+    if (named.PassOver(filer, name)) continue;
+    const auto known = std::find_if(std::begin(kKnownTables), std::end(kKnownTables),
+                                    [&name](const KnownTable& table) { return EqualsNoCase(table.name, name); });
+    if (known == std::end(kKnownTables)) {
+      if (!SkipTable(filer)) return false;
       continue;
-    } else if (EqualsNoCase(name, "VPORT")) {
-      result = graph.GetViewportList().ReadDxf(filer);
-    } else if (EqualsNoCase(name, "VIEW")) {
-      if (!ReadViewTable(graph.GetViewList(), filer)) return false;
-    } else if (EqualsNoCase(name, "LTYPE")) {
-      result = named.ReadLinetypes(filer);
-    } else if (EqualsNoCase(name, "LAYER")) {
-      result = named.ReadLayers(filer);
-    } else if (EqualsNoCase(name, "STYLE")) {
-      result = graph.GetTextStyleList().ReadDxf(filer);
-      graph.GetSysVars().textstyle = wantedTextStyle;
-      FollowRenamedRecord(filer, "STYLE", graph.GetSysVars().textstyle);
-      RebindCurrentTextStyle(graph);
-    } else if (EqualsNoCase(name, "UCS")) {
-      result = graph.GetUcsList().ReadDxf(filer);
-    } else if (EqualsNoCase(name, "APPID")) {
-      result = named.ReadApplications(filer);
-    } else if (EqualsNoCase(name, "DIMSTYLE")) {
-      result = graph.GetDimStyleList().ReadDxf(filer);
-      graph.GetSysVars().dimstyle = wantedDimStyle;
-      FollowRenamedRecord(filer, "DIMSTYLE", graph.GetSysVars().dimstyle);
-    } else if (EqualsNoCase(name, "BLOCK_RECORD")) {
-      result = named.ReadBlockRecords(filer);
-    } else if (!SkipTable(filer)) {
-      return false;
     }
-    if (result != kFcStatusOk) return false;
+    if (known->read(named, graph, filer) != kFcStatusOk) return false;
   }
 }
 
@@ -1003,6 +1038,12 @@ void CleanSortEntsTables(FcGraph& graph) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> DxfTableKinds() {
+  std::vector<std::string_view> names;
+  for (const KnownTable& table : kKnownTables) names.push_back(table.name);
+  return names;
+}
 
 void EmptyGraphForReading(FcGraph& graph) {
   // A new drawing's contents first: that empties the entities and leaves

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "filers/skipped_records.h"
 
 class FcFiler;
@@ -36,3 +39,7 @@ void EmptyGraphForReading(FcGraph& graph);
 // A result other than kDone leaves the drawing as far as it was read; the
 // caller discards it.
 FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippedByKind);
+
+// The tables the reader reads, by name, in the order the drawing writes
+// them; a table of another name is passed over.
+std::vector<std::string_view> DxfTableKinds();

@@ -393,10 +393,38 @@ TEST_F(BlockTest, BlockRecordTableOrder) {
     FcFiler filer;
     StartReading(filer, c.text, FcFileKind::kAsciiDxf, &graph);
     ASSERT_EQ(Blocks().ReadDxfBlockRecords(filer), kFcStatusOk);
+    ASSERT_TRUE(Blocks().PutSpacesFirst());
     EXPECT_EQ(Names(Blocks()), c.names);
     if (c.names.size() < 2) continue;
     EXPECT_EQ(Blocks().GetAt(0)->GetKind(), kBlockKindModelSpace);
     EXPECT_EQ(Blocks().GetAt(1)->GetKind(), kBlockKindPaperSpace);
+  }
+}
+
+// A table given in parts keeps the records of every part under the handles
+// the file gives them, the spaces first once all are read, whichever head
+// carries a handle or marker.
+TEST_F(BlockTest, BlockRecordTableInPartsKeepsEveryPart) {
+  const std::string heads[] = {Groups({{5, "1"}, {100, "AcDbSymbolTable"}, {70, "2"}}), Groups({{70, "1"}})};
+  for (const bool handleFirst : {true, false}) {
+    SCOPED_TRACE(handleFirst ? "handle in the first head" : "handle in the second head");
+    FcGraph drawing;
+    const std::string nextPart = Groups({{0, "ENDTAB"}, {0, "TABLE"}, {2, "BLOCK_RECORD"}});
+    const std::string text = heads[handleFirst ? 0 : 1] + BlockRecordGroups("17", "*Model_Space") +
+                             BlockRecordGroups("30", "Door") + nextPart + heads[handleFirst ? 1 : 0] +
+                             BlockRecordGroups("1B", "*Paper_Space") + Groups({{0, "ENDTAB"}});
+    FcFiler filer;
+    StartReading(filer, text, FcFileKind::kAsciiDxf, &drawing);
+    FcBlockList& blocks = drawing.GetBlockList();
+    ASSERT_EQ(blocks.ReadDxfBlockRecords(filer), kFcStatusOk);
+    FcResBuf group;
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(filer.ReadGroup(group));
+    ASSERT_EQ(blocks.ReadDxfBlockRecords(filer), kFcStatusOk);
+    ASSERT_TRUE(blocks.PutSpacesFirst());
+    EXPECT_EQ(Names(blocks), (std::vector<std::string>{"*Model_Space", "*Paper_Space", "Door"}));
+    EXPECT_EQ(blocks.FindByName("*Model_Space")->GetHandle(), 0x17u);
+    EXPECT_EQ(blocks.FindByName("Door")->GetHandle(), 0x30u);
+    EXPECT_EQ(blocks.GetHandle(), 0x1u);
   }
 }
 
@@ -427,6 +455,7 @@ class BlockFileTest : public BlockTest {
     FcResBuf group;
     for (int i = 0; i < 2; ++i) filer.ReadGroup(group);
     if (drawing.GetBlockList().ReadDxfBlockRecords(filer) != kFcStatusOk) return -1;
+    if (!drawing.GetBlockList().PutSpacesFirst()) return -1;
     for (int i = 0; i < 2; ++i) filer.ReadGroup(group);
     const int result = drawing.GetBlockList().ReadDxf(filer);
     if (repaired != nullptr) *repaired = filer.GetRepairedByKind();

@@ -179,6 +179,33 @@ TEST(ViewportTest, DxfTableRoundTripInBothForms) {
   }
 }
 
+// A view table given in parts opens in the view of its first record,
+// whichever part gives it.
+TEST(ViewportTest, DxfTableInPartsKeepsTheFirstRecord) {
+  const auto record = [](const char* handle, const char* x) {
+    return Groups({{0, "VPORT"}, {5, handle}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbViewportTableRecord"},
+                   {2, "*Active"}, {70, "0"}, {12, x}, {22, "5.0"}, {40, "20.0"}});
+  };
+  const std::string nextPart = Groups({{0, "ENDTAB"}, {0, "TABLE"}, {2, "VPORT"}, {70, "1"}});
+  const std::string head = Groups({{2, "VPORT"}, {5, "8"}, {100, "AcDbSymbolTable"}, {70, "1"}});
+  const std::string end = Groups({{0, "ENDTAB"}});
+  const std::string empty = head + nextPart + record("A0", "7.0") + nextPart + record("B0", "9.0") + end;
+  const std::string first = head + record("A0", "7.0") + nextPart + record("B0", "9.0") + nextPart + end;
+  for (const std::string& text : {first, empty}) {
+    FcGraph graph;
+    FcFiler filer;
+    StartReading(filer, text, FcFileKind::kAsciiDxf, &graph);
+    FcViewportList read;
+    FcResBuf group;
+    for (int part = 0; part < 3; ++part) {
+      ASSERT_EQ(read.ReadDxf(filer), kFcStatusOk) << part;
+      for (int i = 0; part < 2 && i < 2; ++i) ASSERT_TRUE(filer.ReadGroup(group));
+    }
+    EXPECT_EQ(read.GetRecordHandle(), 0xA0u);
+    EXPECT_EQ(read.GetHandle(), 0x8u);
+  }
+}
+
 TEST(ViewportTest, DwgRoundTrip) {
   FcGraph graph;
   FcViewportList written;

@@ -221,6 +221,22 @@ const PeerFile kPeerFiles[] = {
        EXPECT_NE(walls->GetHandle(), 0u);
        EXPECT_NE(walls->GetHandle(), graph.GetLayerList().FindByName("0")->GetHandle());
      }},
+    // Hand-made files give a table's head no more than its name and count:
+    // the block records and the dimension style under such heads keep the
+    // handles the file gives them.
+    {"hand_made_block_records_under_a_bare_head.dxf", "*Model_Space:LINE\n", "-", "-",
+     [](const FcGraph& graph) {
+       const FcBlockList& blocks = graph.GetBlockList();
+       ASSERT_EQ(blocks.GetBlockCount(), 2);
+       EXPECT_EQ(blocks.FindByName("*Model_Space")->GetHandle(), 0x1Fu);
+       EXPECT_EQ(blocks.FindByName("*Paper_Space")->GetHandle(), 0x1Bu);
+       EXPECT_NE(blocks.GetHandle(), 0u);
+       const FcDimStyle* style = graph.GetDimStyleList().Find("Standard");
+       ASSERT_NE(style, nullptr);
+       EXPECT_EQ(style->GetHandle(), 0x27u);
+       EXPECT_EQ(style->dimasz, 2.5);
+       EXPECT_EQ(ModelSpaceOf(graph).GetAt(0)->GetHandle(), 0x30u);
+     }},
     // Mechanical programs give a spline its control points without knots:
     // they are the clamped uniform ones of its degree.
     {"mechanical_splines_without_knots.dxf", "*Model_Space:SPLINE,SPLINE\n", "-", "-",
