@@ -663,7 +663,19 @@ def mline_styles(path):
     return 0
 
 
+def write_rational_splines(folder):
+    """Rational splines as other writers write them: weights all 1, and
+    weights of which some are not."""
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    control = [(0, 0), (20, 35), (45, -10), (70, 40), (90, 5)]
+    msp.add_rational_spline(control, [1.0] * len(control), degree=3)
+    msp.add_rational_spline([(x, y + 60) for x, y in control], [1.0, 1.0, 2.5, 1.0, 1.0], degree=3)
+    doc.saveas(f"{folder}/rational_splines.dxf")
+
+
 def write(folder):
+    write_rational_splines(folder)
     write_reversed(folder)
     write_named_views(folder)
     write_complex_linetypes(folder)
