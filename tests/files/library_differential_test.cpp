@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -407,9 +408,7 @@ bool NothingToCompare(const std::string& corpus, const std::vector<LibraryCompar
   return true;
 }
 
-TEST(LibraryDifferentialTest, EveryCorpusDrawingReadsAsTheLibraryReadsIt) {
-  if (RunCommand("/usr/bin/python3 -c 'import ezdxf'").status != 0) GTEST_SKIP() << "python3 with ezdxf is not installed";
-  const std::string corpus = CorpusDirectory();
+void ExpectCorpusDxfReadsAsTheLibrary(const std::string& corpus) {
   const std::vector<LibraryComparison> comparisons = CorpusComparisons(corpus, "dxf/");
   if (NothingToCompare(corpus, comparisons)) return;
   ExpectEveryFormReadsAsTheLibrary(comparisons, IsOwnCorpus(corpus));
@@ -418,9 +417,7 @@ TEST(LibraryDifferentialTest, EveryCorpusDrawingReadsAsTheLibraryReadsIt) {
 // The library reads no DWG file: each DWG drawing of the corpus is held to
 // it through the drawing's ASCII DXF save, whose reading each of its other
 // forms (binary DXF, and DWG opened again) must keep.
-TEST(LibraryDifferentialTest, EveryCorpusDwgDrawingReadsAsTheLibraryReadsItsDxfSave) {
-  if (RunCommand("/usr/bin/python3 -c 'import ezdxf'").status != 0) GTEST_SKIP() << "python3 with ezdxf is not installed";
-  const std::string corpus = CorpusDirectory();
+void ExpectCorpusDwgReadsAsTheLibrary(const std::string& corpus) {
   RegisterObjectFactories();
   TempDir folder;
   std::vector<LibraryComparison> comparisons;
@@ -442,6 +439,40 @@ TEST(LibraryDifferentialTest, EveryCorpusDwgDrawingReadsAsTheLibraryReadsItsDxfS
   }
   if (NothingToCompare(corpus, comparisons)) return;
   ExpectEveryFormReadsAsTheLibrary(comparisons);
+}
+
+TEST(LibraryDifferentialTest, EveryCorpusDrawingReadsAsTheLibraryReadsIt) {
+  if (RunCommand("/usr/bin/python3 -c 'import ezdxf'").status != 0) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  ExpectCorpusDxfReadsAsTheLibrary(CorpusDirectory());
+}
+
+TEST(LibraryDifferentialTest, EveryCorpusDwgDrawingReadsAsTheLibraryReadsItsDxfSave) {
+  if (RunCommand("/usr/bin/python3 -c 'import ezdxf'").status != 0) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  ExpectCorpusDwgReadsAsTheLibrary(CorpusDirectory());
+}
+
+// A folder the test never saw, as KOVRA_CORPUS may name: its manifest lists
+// a drawing the library reads and one in a layout it misreads, which it
+// cannot read, and no DWG drawing. Nothing differs, so both tests pass;
+// the one the library cannot read is told and not compared.
+TEST(LibraryDifferentialTest, AFolderItNeverSawFailsOnlyWhereSomethingDiffers) {
+  TempDir folder;
+  const std::string drawings = folder.path() + "dxf";
+  std::filesystem::create_directory(drawings);
+  const CommandResult written = RunCommand("/usr/bin/python3 '" + EntityLayoutsScript() + "' write '" + drawings + "'");
+  if (written.status != 0) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  const std::string readable = "dxf/as_written.dxf";
+  const std::string unreadable = "dxf/common_after.dxf";
+  std::ofstream manifest(folder.path() + "MANIFEST.tsv");
+  manifest << "file\tbytes\trelease\tkind\trole\n";
+  for (const std::string& name : {readable, unreadable}) manifest << name << "\t0\tAC1015 (2000)\tdxf\ttarget\n";
+  manifest.close();
+  testing::internal::CaptureStdout();
+  ExpectCorpusDxfReadsAsTheLibrary(folder.path());
+  ExpectCorpusDwgReadsAsTheLibrary(folder.path());
+  const std::string told = testing::internal::GetCapturedStdout();
+  EXPECT_NE(told.find("not compared, " + unreadable + ": the library cannot read it"), std::string::npos) << told;
+  EXPECT_NE(told.find("not compared: no drawing of the kind"), std::string::npos) << told;
 }
 
 }  // namespace
