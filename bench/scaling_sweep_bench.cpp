@@ -18,30 +18,31 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/layer.h"
+#include "database/sort_ents_table.h"
 #include "database/undo_items.h"
 #include "display/display_surface.h"
 #include "export/pdf_export.h"
 #include "files/drawing_file.h"
 #include "window/screen_device.h"
 
-// Drawings that grow along one dimension a file can grow along, each at N
-// and 10 N: the records of every table (with the table's count right and
-// at 1), twins of one name (applications and layers spelt apart in case,
-// long layer names alike in all a name field keeps), a table given in as
-// many parts as records, layers holding entities, applications named in extended data,
-// groups of extended data on one entity, blocks, references, nesting, the
-// cells of one array reference, each kind of formatting code and stacked
-// fraction in one multiline text, hatch loops and edges in one loop,
-// polyline vertices, leader vertices, spline control points, dimensions, groups in the
-// dictionary of groups, and the steps of an undo list, each drawing one
-// line. Each step (open, regeneration, DXF and DWG save, PDF export; Undo
-// of every step of the list) runs at both sizes in a child process of its
-// own, for its own peak; it prints the time and peak of each and the ratios of 10 N to
-// N. A time ratio above 12, or a peak ratio above 1.5 times the ratio of
-// the files' sizes, fails the row. Times below 50 ms count as 50 ms: on a
-// machine shared with builds a shorter one is too coarse for a ratio.
-// The whole sweep takes about 15 minutes in a Release tree on a busy
-// machine; --benchmark_filter picks rows by name.
+// Drawings that grow along one dimension a file can grow along, each at N and
+// 10 N: the records of every table (with the table's count right and at 1),
+// twins of one name (applications and layers spelt apart in case, long layer
+// names alike in all a name field keeps), a table given in as many parts as
+// records, layers holding entities, applications named in extended data, groups
+// of extended data on one entity, blocks, references, nesting, the cells of one
+// array reference, each kind of formatting code and stacked fraction in one
+// multiline text, hatch loops and edges in one loop, polyline vertices, leader
+// vertices, spline control points, dimensions, groups in the dictionary of
+// groups, pairs of a draw-order table, and the steps of an undo list, each
+// drawing one line. Each step (open, regeneration, DXF and DWG save, PDF
+// export; Undo of every step of the list) runs at both sizes in a child process
+// of its own, for its own peak; it prints the time and peak of each and the
+// ratios of 10 N to N. A time ratio above 12, or a peak ratio above 1.5 times
+// the ratio of the files' sizes, fails the row. Times below 50 ms count as 50
+// ms: on a machine shared with builds a shorter one is too coarse for a ratio.
+// The whole sweep takes about 15 minutes in a Release tree on a busy machine;
+// --benchmark_filter picks rows by name.
 
 namespace {
 
@@ -423,6 +424,36 @@ std::string VariablesInOneDictionary(int n) {
   return Drawing("", "", owner, dictionaries + objects);
 }
 
+// n lines drawn in the reverse of their order by a draw-order table of n
+// pairs, each line paired with another's handle, as other writers write
+// such tables.
+std::string DrawOrderPairs(int n) {
+  HandleSeed handles;
+  const std::string space = handles.Next();
+  const std::string root = handles.Next();
+  const std::string extension = handles.Next();
+  const std::string table = handles.Next();
+  std::string lines;
+  std::vector<std::string> drawn;
+  for (int i = 0; i < n; ++i) {
+    lines += Line(handles, "0", i % 100 * 2.0, i / 100 * 2.0);
+    drawn.push_back(handles.Last());
+  }
+  std::string pairs;
+  for (int i = 0; i < n; ++i) {
+    pairs += Group(331, drawn[static_cast<std::size_t>(i)]) + Group(5, drawn[static_cast<std::size_t>(n - 1 - i)]);
+  }
+  const std::string record = Group(0, "BLOCK_RECORD") + Group(5, space) + Group(102, "{ACAD_XDICTIONARY") +
+                             Group(360, extension) + Group(102, "}") + Group(100, "AcDbSymbolTableRecord") +
+                             Group(100, "AcDbBlockTableRecord") + Group(2, "*Model_Space");
+  const std::string objects =
+      Group(0, "DICTIONARY") + Group(5, root) + Group(330, "0") + Group(100, "AcDbDictionary") + Group(281, 1) +
+      Group(0, "DICTIONARY") + Group(5, extension) + Group(330, space) + Group(100, "AcDbDictionary") +
+      Group(281, 1) + Group(3, "ACAD_SORTENTS") + Group(360, table) + Group(0, "SORTENTSTABLE") + Group(5, table) +
+      Group(330, extension) + Group(100, "AcDbSortentsTable") + Group(330, space) + pairs;
+  return Drawing(Table("BLOCK_RECORD", 1, record, handles), "", lines, objects);
+}
+
 enum class Step { kOpen, kRegen, kSaveDxf, kSaveDwg, kExportPdf, kUndoAll };
 const std::vector<Step> kFileSteps = {Step::kOpen, Step::kRegen, Step::kSaveDxf, Step::kSaveDwg, Step::kExportPdf};
 
@@ -469,10 +500,14 @@ StepFigures RunStep(const std::string& dxf, Step step, bool describe = false) {
     if (clock != nullptr) {
       clock->Stop(figures);
       if (describe) {
-        std::printf("  opened: %d layers, %d applications, %d blocks, %d entities in model space\n",
+        const FcSortEntsTable* order =
+            graph.GetCurrentBlock() != nullptr ? graph.GetCurrentBlock()->GetSortEntsTable() : nullptr;
+        std::printf("  opened: %d layers, %d applications, %d blocks, %d entities in model space, "
+                    "%d draw-order pairs\n",
                     graph.GetLayerList().GetCount(), graph.GetAppIdList().GetCount(),
                     graph.GetBlockList().GetBlockCount(),
-                    graph.GetCurrentEntitySet() != nullptr ? graph.GetCurrentEntitySet()->GetCount() : 0);
+                    graph.GetCurrentEntitySet() != nullptr ? graph.GetCurrentEntitySet()->GetCount() : 0,
+                    order != nullptr ? order->GetEntryCount() : 0);
         std::fflush(stdout);
       }
       return true;
@@ -622,6 +657,7 @@ std::vector<Row> Rows() {
   rows.push_back({"Dimensions", Dimensions, 1000});
   rows.push_back({"GroupsInTheirDictionary", Groups, 2000});
   rows.push_back({"VariablesInOneDictionary", VariablesInOneDictionary, 10000});
+  rows.push_back({"DrawOrderPairs", DrawOrderPairs, 3000});
   rows.push_back({"UndoListLength", Lines, 10000, {Step::kUndoAll}});
   return rows;
 }

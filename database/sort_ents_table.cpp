@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/data_array.h"
 #include "core/resbuf.h"
 #include "database/dictionary.h"
+#include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/ext_dictionary_dwg.h"
 #include "database/object_record_parts.h"
@@ -137,6 +139,8 @@ class RemovalReplay {
   int live_;
 };
 
+FcHandle WrittenSortHandle(FcHandle held) { return held == FcSortEntsTable::kDrawnLast ? 0 : held; }
+
 }  // namespace
 
 FcSortEntsTable::FcSortEntsTable() { SetRecordName("SORTENTSTABLE"); }
@@ -168,6 +172,7 @@ void FcSortEntsTable::Reserve(int n) {
 }
 
 void FcSortEntsTable::AddHandle(FcHandle handle) {
+  if (held_) return;
   const auto begin = sortHandles_.begin();
   const auto end = begin + count_;
   const auto place = std::lower_bound(begin, end, handle);
@@ -184,6 +189,8 @@ void FcSortEntsTable::AddHandle(FcHandle handle) {
 
 int FcSortEntsTable::RemoveHandle(FcHandle handle) {
   if (count_ == 0) return 0;
+  const auto entities = entityHandles_.begin() + count_;
+  if (std::find(entityHandles_.begin(), entities, handle) == entities) return count_;
   bool found = false;
   const auto sortEnd = sortHandles_.begin() + count_;
   const auto sortPlace = std::lower_bound(sortHandles_.begin(), sortEnd, handle);
@@ -203,11 +210,25 @@ int FcSortEntsTable::RemoveHandle(FcHandle handle) {
 
 int FcSortEntsTable::RemoveHandles(const std::vector<FcHandle>& handles) {
   if (count_ == 0 || handles.empty()) return count_;
-  const std::unordered_set<FcHandle> wanted(handles.begin(), handles.end());
+  // One by one, a handle takes an entity out as often as the table holds
+  // it as an entity; past that, and for a handle that is no entity of the
+  // table, it changes nothing.
+  std::unordered_map<FcHandle, int> held;
+  for (int i = 0; i < count_; ++i) ++held[entityHandles_[static_cast<std::size_t>(i)]];
+  std::vector<FcHandle> taken;
+  taken.reserve(handles.size());
+  for (const FcHandle handle : handles) {
+    const auto found = held.find(handle);
+    if (found == held.end() || found->second == 0) continue;
+    --found->second;
+    taken.push_back(handle);
+  }
+  if (taken.empty()) return count_;
+  const std::unordered_set<FcHandle> wanted(taken.begin(), taken.end());
   RemovalReplay sorts(sortHandles_, count_, wanted);
   RemovalReplay entities(entityHandles_, count_, wanted);
   int count = count_;
-  for (const FcHandle handle : handles) {
+  for (const FcHandle handle : taken) {
     if (count == 0) break;
     const bool fromSorts = sorts.Take(handle, count);
     const bool fromEntities = entities.Take(handle, count);
@@ -248,18 +269,21 @@ void FcSortEntsTable::MoveEntityBefore(FcHandle handle, FcHandle target) {
 }
 
 void FcSortEntsTable::RemoveMissing(const FcEntitySets& entities) {
-  for (int i = count_ - 1; i >= 0; --i) {
-    const FcHandle handle = entityHandles_[static_cast<std::size_t>(i)];
-    if (entities.FindByHandle(handle) == nullptr) RemoveHandle(handle);
+  std::unordered_set<FcHandle> present;
+  present.reserve(static_cast<std::size_t>(entities.GetCount()));
+  for (const FcEntity* entity : entities) {
+    if (entity != nullptr) present.insert(entity->GetHandle());
   }
-  for (int i = count_ - 1; i >= 0; --i) {
-    const FcHandle handle = sortHandles_[static_cast<std::size_t>(i)];
-    if (handle == 0 || entities.FindByHandle(handle) == nullptr) RemoveHandle(handle);
+  int kept = 0;
+  for (int i = 0; i < count_; ++i) {
+    const auto from = static_cast<std::size_t>(i);
+    if (!present.contains(entityHandles_[from])) continue;
+    const auto to = static_cast<std::size_t>(kept++);
+    entityHandles_[to] = entityHandles_[from];
+    sortHandles_[to] = sortHandles_[from];
   }
-  for (int i = count_ - 1; i >= 1; --i) {
-    const FcHandle handle = sortHandles_[static_cast<std::size_t>(i)];
-    if (handle == sortHandles_[static_cast<std::size_t>(i - 1)]) RemoveHandle(handle);
-  }
+  cleanWork_ += present.size() + static_cast<std::size_t>(count_);
+  count_ = kept;
 }
 
 void FcSortEntsTable::Sort(int first, int last) {
@@ -268,8 +292,40 @@ void FcSortEntsTable::Sort(int first, int last) {
 }
 
 void FcSortEntsTable::SortLookup(int first, int last) {
-  if (first < 0 || last >= count_) return;
-  QuickSortPairs(sortHandles_, entityHandles_, first, last);
+  if (first < 0 || last >= count_ || first >= last) return;
+  // Stable, so that a table read back from the pairs it wrote writes them
+  // as it did, ties included.
+  std::vector<std::pair<FcHandle, FcHandle>> pairs;
+  pairs.reserve(static_cast<std::size_t>(last - first + 1));
+  for (int i = first; i <= last; ++i) {
+    pairs.emplace_back(sortHandles_[static_cast<std::size_t>(i)], entityHandles_[static_cast<std::size_t>(i)]);
+  }
+  std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    const auto i = static_cast<std::size_t>(first) + k;
+    sortHandles_[i] = pairs[k].first;
+    entityHandles_[i] = pairs[k].second;
+  }
+}
+
+void FcSortEntsTable::SettleReadPairs() {
+  std::vector<bool> superseded(static_cast<std::size_t>(count_), false);
+  std::unordered_set<FcHandle> later;
+  later.reserve(static_cast<std::size_t>(count_));
+  for (int i = count_ - 1; i >= 0; --i) {
+    const auto at = static_cast<std::size_t>(i);
+    superseded[at] = !later.insert(entityHandles_[at]).second;
+  }
+  int kept = 0;
+  for (int i = 0; i < count_; ++i) {
+    const auto from = static_cast<std::size_t>(i);
+    if (superseded[from]) continue;
+    const auto to = static_cast<std::size_t>(kept++);
+    entityHandles_[to] = entityHandles_[from];
+    sortHandles_[to] = sortHandles_[from] == 0 ? kDrawnLast : sortHandles_[from];
+  }
+  count_ = kept;
+  SortLookup(0, count_ - 1);
 }
 
 FcHandle FcSortEntsTable::LookupSortHandle(FcHandle handle) const {
@@ -309,7 +365,7 @@ int FcSortEntsTable::WriteDxf(FcFiler& filer) {
   filer.WriteHandle(330, OwningBlockHandle());
   for (const std::size_t i : PairsInReadOrder(sortHandles_, count_)) {
     filer.WriteHandle(331, entityHandles_[i]);
-    filer.WriteHandle(5, sortHandles_[i]);
+    filer.WriteHandle(5, WrittenSortHandle(sortHandles_[i]));
   }
   return kFcStatusOk;
 }
@@ -344,7 +400,7 @@ int FcSortEntsTable::ReadDxf(FcFiler& filer) {
       case 100:
         filer.UnreadGroup();
         if (!complete) return kFcStatusEnd;
-        SortLookup(0, count_ - 1);
+        SettleReadPairs();
         return kFcStatusOk;
       default:
         break;
@@ -359,7 +415,7 @@ int FcSortEntsTable::WriteDwg(FcFilerDwg& filer) {
   filer.WriteBitLong(1);
   filer.WriteBitLong(count_);
   const std::vector<std::size_t> order = PairsInReadOrder(sortHandles_, count_);
-  for (const std::size_t i : order) filer.WriteHandleRef(0, 0, sortHandles_[i]);
+  for (const std::size_t i : order) filer.WriteHandleRef(0, 0, WrittenSortHandle(sortHandles_[i]));
   filer.SetDataBitSize(filer.GetBitsWritten());
   filer.WriteHandleRef(FcDictionary::kRelativeOwnerCode, GetHandle(), owner);
   filer.WriteHandleRef(4, 0, owner);
@@ -396,6 +452,6 @@ int FcSortEntsTable::ReadDwg(FcFilerDwg& filer) {
     return kFcStatusReadError;
   }
   count_ = count;
-  SortLookup(0, count_ - 1);
+  SettleReadPairs();
   return kFcStatusOk;
 }

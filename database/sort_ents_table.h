@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,10 +16,16 @@ class FcEntitySets;
 // entity at draw position i holds the i-th smallest sort handle. The
 // display keeps a private copy sorted by entity handle (Sort) to look sort
 // handles up.
+//
+// A file's table may pair an entity with any handle: another entity's, an
+// erased one's, one no object has, or 0. Each pair is kept as the file
+// gives it; a sort handle of 0 draws after every other, as the format's
+// other readers draw it, and is held as kDrawnLast and written back as 0.
 class FcSortEntsTable : public FcObject {
  public:
   // Both arrays grow in steps of this many pairs.
   static constexpr int kGrowStep = 8192;
+  static constexpr FcHandle kDrawnLast = ~FcHandle{0};
 
   FcSortEntsTable();
   static FcObject* Create();
@@ -41,7 +48,15 @@ class FcSortEntsTable : public FcObject {
   void Reserve(int n);
   // Appends the entity to the draw order unless the table holds it.
   void AddHandle(FcHandle handle);
-  // The new count.
+  // While held, entities that join the block leave the table as it is
+  // (AddHandle changes nothing): Undo installs the table from before or
+  // after a step whole, which pairs each entity it puts back as it was
+  // paired, or leaves it out as it was left out.
+  void Hold(bool held) { held_ = held; }
+  // Takes the entity out of the draw order: its handle out of the entity
+  // handles and, where it is there, out of the sort handles. A handle that
+  // is no entity of the table changes nothing, even where a pair has it
+  // for its sort handle. The new count.
   int RemoveHandle(FcHandle handle);
   // The same as RemoveHandle for each handle in turn, in one pass over the
   // table instead of one per handle; the new count.
@@ -52,11 +67,15 @@ class FcSortEntsTable : public FcObject {
   // Draws the entity right before the target (target 0: first); nothing
   // when either is missing or the target is not before the entity.
   void MoveEntityBefore(FcHandle handle, FcHandle target);
-  // Drops every pair whose handles name no entity of the set, and repeated
-  // sort handles.
+  // Drops every pair whose entity is not one of the set, in one pass over
+  // the set and one over the pairs; the pairs left keep their handles and
+  // their order.
   void RemoveMissing(const FcEntitySets& entities);
+  // The entities and pairs RemoveMissing has looked at, over the table's
+  // life.
+  std::size_t GetCleanWork() const { return cleanWork_; }
   // Sort the pairs between two indices (inclusive) by entity handle, or by
-  // sort handle.
+  // sort handle; pairs of one sort handle keep their order.
   void Sort(int first, int last);
   void SortLookup(int first, int last);
   // The sort handle paired with the entity handle (the entity handles must
@@ -76,10 +95,17 @@ class FcSortEntsTable : public FcObject {
   // there is none.
   FcHandle OwningBlockHandle() const;
   void Clear();
+  // The pairs as a file gives them made the table's own state: where the
+  // file pairs an entity more than once, its last pair stands, as the
+  // format's other readers take it; a sort handle of 0 becomes kDrawnLast;
+  // then the pairs are ordered by sort handle.
+  void SettleReadPairs();
 
   // Both hold capacity slots, the first count in use.
   std::vector<FcHandle> entityHandles_;
   std::vector<FcHandle> sortHandles_;
   std::int32_t count_ = 0;
   std::int32_t capacity_ = 0;
+  bool held_ = false;
+  std::size_t cleanWork_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "database/layer.h"
 #include "database/layer_handle_drops.h"
 #include "database/owned_copies.h"
+#include "database/undo_draw_order.h"
 #include "database/undo_rebind.h"
 #include "database/undo_refresh.h"
 
@@ -128,8 +129,9 @@ bool FcBlockUndoItm::Redo(FcGraph& graph) {
     }
   } else {
     // The draw order the command left comes back, and the one from before
-    // it is kept again for the next Undo, as redoing the records would.
-    entities_.SwapDrawOrder(graph);
+    // it is kept again for the next Undo, as redoing the records would;
+    // the members are out of it already.
+    const FcDrawOrderHold held(entities_.SwapDrawOrder(graph));
     std::erase(members, nullptr);
     graph.RemoveEntities(members);
     // Leaving the space took them off their layers; in the block they are

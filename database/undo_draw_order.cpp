@@ -30,3 +30,11 @@ void InstallDrawOrder(FcGraph& graph, FcBlock& block, std::unique_ptr<FcSortEnts
   if (block.GetSortEntsTable() != installed) delete installed;
   if (FcDictionary* owned = block.GetExtDictionary()) RebindApplications(graph, *owned);
 }
+
+FcDrawOrderHold::FcDrawOrderHold(FcSortEntsTable* table) : table_(table) {
+  if (table_ != nullptr) table_->Hold(true);
+}
+
+FcDrawOrderHold::~FcDrawOrderHold() {
+  if (table_ != nullptr) table_->Hold(false);
+}

@@ -15,3 +15,16 @@ std::unique_ptr<FcSortEntsTable> CopyOfDrawOrder(const FcSortEntsTable* table);
 // may have been kept across a whole-drawing undo: the block's extension
 // dictionary, the table in it, names the drawing's own applications after.
 void InstallDrawOrder(FcGraph& graph, FcBlock& block, std::unique_ptr<FcSortEntsTable> table);
+
+// Holds the table still while it lives (FcSortEntsTable::Hold); nothing
+// for null.
+class FcDrawOrderHold {
+ public:
+  explicit FcDrawOrderHold(FcSortEntsTable* table);
+  ~FcDrawOrderHold();
+  FcDrawOrderHold(const FcDrawOrderHold&) = delete;
+  FcDrawOrderHold& operator=(const FcDrawOrderHold&) = delete;
+
+ private:
+  FcSortEntsTable* table_;
+};

@@ -205,18 +205,25 @@ FcEntSetsUndoItem::FcEntSetsUndoItem() = default;
 FcEntSetsUndoItem::~FcEntSetsUndoItem() = default;
 
 // The draw order is exchanged before the records run, so that entities
-// taken out leave the installed table and entities put back keep their
-// place in it (or join it at the end).
+// taken out leave the installed table, and held while they run: the table
+// from before the step (or after it, for Redo) already pairs each entity
+// put back as it was paired, or leaves it out as it was left out. Joining
+// it again, an entity the file paired with another's handle would take a
+// second pair under its own, and one no table held would join it.
 bool FcEntSetsUndoItem::Undo(FcGraph& graph) {
-  SwapDrawOrder(graph);
-  RunRecords(records_, graph, false);
+  {
+    const FcDrawOrderHold held(SwapDrawOrder(graph));
+    RunRecords(records_, graph, false);
+  }
   RefreshAfterUndo(graph, FcUndoRefresh::kRedraw);
   return true;
 }
 
 bool FcEntSetsUndoItem::Redo(FcGraph& graph) {
-  SwapDrawOrder(graph);
-  RunRecords(records_, graph, true);
+  {
+    const FcDrawOrderHold held(SwapDrawOrder(graph));
+    RunRecords(records_, graph, true);
+  }
   RefreshAfterUndo(graph, FcUndoRefresh::kRedraw);
   return true;
 }
@@ -322,12 +329,13 @@ void FcEntSetsUndoItem::CaptureDrawOrder(const FcEntity* entity) {
   if (savedDrawOrder_ != nullptr) drawOrderRecords_ = PresentRecordsHold(*graph);
 }
 
-void FcEntSetsUndoItem::SwapDrawOrder(FcGraph& graph) {
-  if (savedDrawOrder_ == nullptr) return;
+FcSortEntsTable* FcEntSetsUndoItem::SwapDrawOrder(FcGraph& graph) {
+  if (savedDrawOrder_ == nullptr) return nullptr;
   FcBlock* space = graph.GetCurrentBlock();
-  if (space == nullptr) return;
+  if (space == nullptr) return nullptr;
   std::unique_ptr<FcSortEntsTable> current = CopyOfDrawOrder(space->GetSortEntsTable());
   InstallDrawOrder(graph, *space, std::move(savedDrawOrder_));
   drawOrderRecords_ = PresentRecordsHold(graph);
   savedDrawOrder_ = std::move(current);
+  return space->GetSortEntsTable();
 }

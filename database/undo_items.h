@@ -96,8 +96,8 @@ class FcEntSetsUndoItem : public FcUndoItem {
   // entity's drawing, the first time there is one.
   void CaptureDrawOrder(const FcEntity* entity);
   // Exchanges the saved draw order with the current space's; nothing
-  // without a saved one.
-  void SwapDrawOrder(FcGraph& graph);
+  // without a saved one. The table installed, or null.
+  FcSortEntsTable* SwapDrawOrder(FcGraph& graph);
 
   const std::list<FcEntSetsUndoRecord>& GetRecords() const { return records_; }
   bool HasRecords() const { return !records_.empty(); }

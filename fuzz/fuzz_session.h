@@ -182,6 +182,17 @@ inline std::string WithoutHandleSeed(std::string dxf) {
   return dxf;
 }
 
+// The ASCII DXF save of the view's drawing, the handle seed aside, taken
+// on the window thread.
+inline std::string SavedWithoutHandleSeed(ScriptedView& view) {
+  return view.OnWindowThread([&view] {
+    FcCurrentGraphScope current(view.Drawing());
+    std::vector<char> bytes;
+    if (!SaveBytes(view.Drawing(), FcFileKind::kAsciiDxf, ".dxf", bytes)) Fail("the DXF save failed");
+    return WithoutHandleSeed(std::string(bytes.begin(), bytes.end()));
+  });
+}
+
 // Saves the drawing as the kind, which must open again into again;
 // answers the saved bytes.
 inline std::string SaveAndOpenAgain(FcGraph& graph, FcFileKind kind, const char* extension, const std::string& after,

@@ -62,7 +62,11 @@ int FcSPline::WriteDxf(FcFiler& filer) {
   }
   for (double knot : knots_) filer.WriteReal(40, knot);
   const std::size_t controls = controlPoints_.size();
-  const bool weighted = std::any_of(weights_.begin(), weights_.begin() + std::min(weights_.size(), controls),
+  // A spline said to be rational goes out with its weights, all 1 or not:
+  // readers take one without them for a spline of another kind and draw
+  // it otherwise.
+  const bool weighted = (flags_ & kSplineRational) != 0 ||
+                        std::any_of(weights_.begin(), weights_.begin() + std::min(weights_.size(), controls),
                                     [](double w) { return w != 1.0; });
   if (weighted) {
     for (std::size_t i = 0; i < controls; ++i) filer.WriteReal(41, i < weights_.size() ? weights_[i] : 1.0);

@@ -17,16 +17,6 @@ namespace {
 
 constexpr int kMostUndoSteps = 8;
 
-// The DXF save of the view's drawing, the handle seed aside.
-std::string Saved(ScriptedView& view) {
-  return view.OnWindowThread([&view] {
-    FcCurrentGraphScope current(view.Drawing());
-    std::vector<char> bytes;
-    if (!SaveBytes(view.Drawing(), FcFileKind::kAsciiDxf, ".dxf", bytes)) Fail("the DXF save failed");
-    return WithoutHandleSeed(std::string(bytes.begin(), bytes.end()));
-  });
-}
-
 // A command of one step on a new drawing, which holds a circle to pick
 // (centre 100,150, radius 20) and no record any command makes on demand.
 struct OneStep {
@@ -62,12 +52,13 @@ void ExpectUndoneAndRedoneExactly(const OneStep& step) {
     return true;
   });
   ASSERT_FALSE(view.OnWindowThread([&] { return step.made(view.Drawing()); }));
-  const std::string start = Saved(view);
+  const std::string start = SavedWithoutHandleSeed(view);
   ASSERT_TRUE(RunScript(view, step.command, step.answers));
   ASSERT_TRUE(view.OnWindowThread([&] { return step.made(view.Drawing()); }));
-  const std::string edited = Saved(view);
+  const std::string edited = SavedWithoutHandleSeed(view);
   const int undone =
-      ExpectUndoAndRedoOfEverything(view, start, edited, [&view](const std::string&) { return Saved(view); },
+      ExpectUndoAndRedoOfEverything(view, start, edited,
+                                    [&view](const std::string&) { return SavedWithoutHandleSeed(view); },
                                     kMostUndoSteps);
   EXPECT_EQ(undone, 1);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -10,6 +11,8 @@
 #include "database/graph.h"
 #include "database/object_record_parts.h"
 #include "database/sort_ents_table.h"
+#include "database/entity_sets.h"
+#include "entities/shapes/line.h"
 #include "tests/support/dictionary_test_support.h"
 #include "tests/support/dxf_groups.h"
 
@@ -204,8 +207,9 @@ void ReadPairs(FcGraph& graph, const std::vector<std::pair<FcHandle, FcHandle>>&
 }
 
 // Removing a run of handles at once leaves the table exactly as removing
-// them one by one does: also where a handle is in one array only (which
-// drops the last entry of the other), repeats, or is in neither.
+// them one by one does: also where a handle is an entity paired with
+// another's handle, a sort handle only (which changes nothing), repeats,
+// or is in neither.
 TEST_F(SortEntsDxfTest, RemovingManyHandlesMatchesRemovingThemOneByOne) {
   std::mt19937 random(7);
   const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
@@ -226,6 +230,120 @@ TEST_F(SortEntsDxfTest, RemovingManyHandlesMatchesRemovingThemOneByOne) {
     EXPECT_EQ(EntityHandles(batch), EntityHandles(single));
     EXPECT_EQ(SortHandles(batch), SortHandles(single));
   }
+}
+
+// Lines of the handles, owned here, in a set that does not own them.
+struct LineSet {
+  explicit LineSet(const Handles& handles) {
+    for (const FcHandle handle : handles) {
+      auto& line = lines.emplace_back(std::make_unique<FcLine>());
+      line->SetHandle(handle);
+      set.Add(line.get());
+    }
+  }
+  std::vector<std::unique_ptr<FcLine>> lines;
+  FcEntitySets set{16};
+};
+
+// A file's table keeps each pair whose entity the block holds as the file
+// gives it, whatever its sort handle names; it loses only the pairs of
+// entities the block lacks, and an entity paired twice keeps its last
+// pair. A sort handle of 0 draws after every other and is written back
+// as 0.
+TEST_F(SortEntsDxfTest, ReadTablesKeepThePairsOfTheBlocksEntities) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<FcHandle, FcHandle>> read;
+    Handles entities;
+    Handles sorts;
+  };
+  // The block holds the lines 30, 31 and 32.
+  const Case cases[] = {
+      {"sort handles of the other lines", {{0x32, 0x30}, {0x30, 0x31}, {0x31, 0x32}}, {0x32, 0x30, 0x31},
+       {0x30, 0x31, 0x32}},
+      {"sort handles of no entity", {{0x30, 0x99}, {0x31, 0x7}, {0x32, 0x1000}}, {0x31, 0x30, 0x32},
+       {0x7, 0x99, 0x1000}},
+      {"pairs of entities the block lacks go", {{0x40, 0x1}, {0x31, 0x30}, {0x41, 0x2}, {0x30, 0x31}},
+       {0x31, 0x30}, {0x30, 0x31}},
+      {"a shared sort handle keeps the file's order", {{0x32, 0x5}, {0x30, 0x5}}, {0x32, 0x30}, {0x5, 0x5}},
+      {"an entity paired twice keeps its last pair", {{0x31, 0x99}, {0x30, 0x50}, {0x31, 0x2}}, {0x31, 0x30},
+       {0x2, 0x50}},
+      {"a sort handle of 0 draws last", {{0x30, 0x0}, {0x31, 0x99}}, {0x31, 0x30},
+       {0x99, FcSortEntsTable::kDrawnLast}},
+  };
+  const LineSet block({0x30, 0x31, 0x32});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcSortEntsTable read;
+    ReadPairs(graph, c.read, read);
+    read.RemoveMissing(block.set);
+    EXPECT_EQ(EntityHandles(read), c.entities);
+    EXPECT_EQ(SortHandles(read), c.sorts);
+  }
+  FcSortEntsTable last;
+  ReadPairs(graph, {{0x30, 0x0}}, last);
+  FcFiler filer;
+  StartMemory(filer, FcFileKind::kAsciiDxf, &graph);
+  last.WriteDxf(filer);
+  EXPECT_TRUE(Contents(filer).ends_with(Groups({{331, "30"}, {5, "0"}}))) << Contents(filer);
+}
+
+// Taking an entity out of a file's table leaves the others drawn in their
+// order; a handle that is only some pair's sort handle is no entity of the
+// table and takes nothing out.
+TEST_F(SortEntsDxfTest, TakingOutOfAReadTableKeepsTheOthersOrder) {
+  struct Case {
+    const char* name;
+    Handles removed;
+    Handles entities;
+    Handles sorts;
+  };
+  const Case cases[] = {
+      {"a sort handle only", {0x99}, {0x32, 0x30, 0x31, 0x33}, {0x30, 0x31, 0x32, 0x99}},
+      {"a handle of neither", {0x34}, {0x32, 0x30, 0x31, 0x33}, {0x30, 0x31, 0x32, 0x99}},
+      {"an entity whose handle is a sort handle too", {0x30}, {0x32, 0x31, 0x33}, {0x31, 0x32, 0x99}},
+      {"an entity whose handle is no sort handle", {0x33}, {0x32, 0x30, 0x31}, {0x30, 0x31, 0x32}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool batch : {false, true}) {
+      FcSortEntsTable table;
+      ReadPairs(graph, {{0x32, 0x30}, {0x30, 0x31}, {0x31, 0x32}, {0x33, 0x99}}, table);
+      batch ? table.RemoveHandles(c.removed) : table.RemoveHandle(c.removed.front());
+      EXPECT_EQ(EntityHandles(table), c.entities);
+      EXPECT_EQ(SortHandles(table), c.sorts);
+    }
+  }
+}
+
+// Ridding a read table of the pairs of missing entities takes one pass
+// over the block and one over the pairs: ten times the pairs cost ten
+// times the work, not a pass over the block for each pair.
+TEST(SortEntsTableTest, RiddingATableOfMissingEntitiesCostsInProportion) {
+  FcGraph graph;
+  std::size_t work[2] = {};
+  for (int round = 0; round < 2; ++round) {
+    const int pairs = round == 0 ? 3000 : 30000;
+    Handles handles;
+    for (int i = 0; i < pairs; ++i) handles.push_back(0x100 + static_cast<FcHandle>(i));
+    std::vector<std::pair<FcHandle, FcHandle>> read;
+    for (int i = 0; i < pairs; ++i) {
+      read.emplace_back(handles[static_cast<std::size_t>(i)], handles[static_cast<std::size_t>(pairs - 1 - i)]);
+    }
+    // Every tenth entity is gone from the block.
+    Handles kept;
+    for (int i = 0; i < pairs; ++i) {
+      if (i % 10 != 0) kept.push_back(handles[static_cast<std::size_t>(i)]);
+    }
+    const LineSet block(kept);
+    FcSortEntsTable table;
+    ReadPairs(graph, read, table);
+    table.RemoveMissing(block.set);
+    EXPECT_EQ(table.GetEntryCount(), static_cast<int>(kept.size()));
+    work[round] = table.GetCleanWork();
+    EXPECT_LE(work[round], 2u * static_cast<std::size_t>(pairs));
+  }
+  EXPECT_LE(work[1], 10 * work[0] + 16);
 }
 
 // Writes a draw-order record whose count claims more pairs than follow.

@@ -11,6 +11,7 @@
 #include "files/object_registrations.h"
 #include "database/sort_ents_table.h"
 #include "database/undo_block_item.h"
+#include "database/undo_draw_order.h"
 #include "database/undo_items.h"
 #include "entities/shapes/line.h"
 
@@ -92,7 +93,7 @@ void RunMixedCommand(FcGraph& graph, std::vector<FcLine*>& lines, FcEntSetsUndoI
 // The records run one at a time, through a private copy of the item's
 // records, on a drawing made the same way.
 void RunOneByOne(FcGraph& graph, FcEntSetsUndoItem& item, std::list<FcEntSetsUndoRecord>& records, bool redo) {
-  item.SwapDrawOrder(graph);
+  const FcDrawOrderHold held(item.SwapDrawOrder(graph));
   FcEntitySets affected(kFcPreviousSelectionGrowth);
   for (FcEntSetsUndoRecord& record : records) redo ? record.Redo(graph, affected) : record.Undo(graph, affected);
 }

@@ -893,7 +893,8 @@ std::string CurveText(const FcGraph& graph) {
       text += "SPLINE degree " + std::to_string(spline.GetDegree()) + " control";
       for (const FcPoint2d& p : spline.GetControlPoints()) text += " " + LibraryPoint(p);
       const std::vector<double>& weights = spline.GetWeights();
-      if (std::any_of(weights.begin(), weights.end(), [](double w) { return w != 1.0; })) {
+      if ((spline.GetFlags() & kSplineRational) != 0 ||
+          std::any_of(weights.begin(), weights.end(), [](double w) { return w != 1.0; })) {
         text += " weights";
         for (double w : weights) text += " " + LibraryNumber(w);
       }
@@ -1015,6 +1016,37 @@ TEST(DxfOtherWritersTest, SavedCurvesOfEveryKindReadTheSameInTheLibrary) {
     const CommandResult read = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' curves '" + path + "'");
     EXPECT_EQ(read.status, 0) << read.output;
     EXPECT_EQ(read.output, CurveText(graph));
+  }
+}
+
+// A rational spline keeps its weights in every form it is saved in, all 1
+// or not, and reads to the library as the file it came from: saved with its
+// rational flag and without weights, it read as a spline of another kind,
+// which the library draws otherwise.
+TEST(DxfOtherWritersTest, RationalSplinesKeepTheirWeightsInEverySave) {
+  FcGraph graph;
+  const Opened opened = OpenLibraryDrawing(graph, "rational_splines.dxf");
+  if (LibraryDrawings().empty()) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  ASSERT_EQ(opened.result, FcOpenResult::kDone);
+  const auto curves = [](const std::string& path) {
+    const CommandResult read = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' curves '" + path + "'");
+    EXPECT_EQ(read.status, 0) << read.output;
+    return read.output;
+  };
+  const std::string given = curves(LibraryDrawings() + "rational_splines.dxf");
+  ASSERT_NE(given.find("weights 1 1 1 1 1 "), std::string::npos) << given;
+  TempDir saved;
+  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf, FcFileKind::kDwg}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    std::string path = saved.path() + (kind == FcFileKind::kDwg ? "rational.dwg" : "rational.dxf");
+    ASSERT_EQ(SaveDrawing(graph, path, kind, false, false), FcSaveResult::kDone);
+    if (kind == FcFileKind::kDwg) {
+      FcGraph reopened;
+      ASSERT_EQ(OpenDrawing(reopened, path, false, nullptr), FcOpenResult::kDone);
+      path += ".dxf";
+      ASSERT_EQ(SaveDrawing(reopened, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+    }
+    EXPECT_EQ(curves(path), given);
   }
 }
 

@@ -14,10 +14,18 @@ what the independent DXF library reads of each entity of a file.
                                     and of each named block (by block name),
                                     per table record (by "TABLE") and per
                                     object that holds extended data (by
-                                    "OBJECTS"), or one line "!! reason"
+                                    "OBJECTS"), then the entity lines of
+                                    each block again in the order the
+                                    library draws them, each after
+                                    "DRAWN" and a tab; or one line "!! reason"
                                     when the library cannot read the file
                                     or passes over a group that an
                                     entity line shows
+  entity_layouts.py drawn FILE...   prints, for each file, a line "== FILE",
+                                    then the handle of each entity of
+                                    model space, one a line, in the order
+                                    the library draws them, or one line
+                                    "!! reason" when it cannot read the file
   entity_layouts.py curves A B...   for each pair of files, a line "== B",
                                     then one line per spline of file A
                                     that file B draws elsewhere (the
@@ -54,7 +62,7 @@ from ezdxf.entities import Polyline
 from ezdxf.lldxf.tagger import ascii_tags_loader, binary_tags_loader
 from ezdxf.math import OCS, Vec3
 
-from ezdxf_drawings import COMMON_LINEWEIGHTS, add_flag_and_common_group_entities, dxf_records
+from ezdxf_drawings import COMMON_LINEWEIGHTS, add_draw_order_pairs, add_flag_and_common_group_entities, dxf_records
 from record_groups import BLANKS, COMMON_CODES, NUMBER_CODES, POINT_CODES, head_and_rest, split_xdata
 
 LAYOUT_KINDS = {
@@ -324,12 +332,20 @@ def twin_layers_and_blocks_drawing():
     return drawing_text(doc, {TWIN_LAYER_STAND_IN: "WALLS", TWIN_BLOCK_STAND_IN: "DOOR"})
 
 
+def draw_order_drawing():
+    """Lines a draw-order table pairs with handles other than their own."""
+    doc = ezdxf.new("R2000")
+    add_draw_order_pairs(doc.modelspace())
+    return drawing_text(doc)
+
+
 NAMED_DRAWINGS = {
     "twin_applications": twin_applications_drawing,
     "twin_layers_and_blocks": twin_layers_and_blocks_drawing,
     "long_names": long_names_drawing,
     "heavy_polylines": heavy_polylines_drawing,
     "tilted_planes": tilted_planes_drawing,
+    "draw_order": draw_order_drawing,
 }
 
 
@@ -819,13 +835,34 @@ def read(path):
     except Exception as error:  # every failure of the library is reported, not raised
         return [f"!! {type(error).__name__}: {error}".replace("\n", " ")]
     lines = []
+    drawn = []
     shown = renamed_names(doc)
     for name, block in shown_blocks(doc):
         for entity in block:
             lines.append(entity_line(name, entity, shown))
             if entity.dxftype() == "INSERT":
                 lines += [entity_line(name, attrib, shown) for attrib in entity.attribs]
-    return lines + table_lines(doc, shown) + object_lines(doc, shown)
+        drawn += [f"DRAWN\t{entity_line(name, entity, shown)}" for entity in in_draw_order(block)]
+    return lines + table_lines(doc, shown) + object_lines(doc, shown) + drawn
+
+
+def in_draw_order(block):
+    """A block's entities in the order the library draws them: by the sort
+    handle its draw-order table pairs each with, or its own; twin blocks'
+    entities, taken apart from the library's one block, as the file gives
+    them."""
+    return block.entities_in_redraw_order() if hasattr(block, "entities_in_redraw_order") else block
+
+
+def drawn(path):
+    print(f"== {path}")
+    try:
+        doc = ezdxf.readfile(path)
+    except Exception as error:  # every failure of the library is reported, not raised
+        print(f"!! {type(error).__name__}: {error}".replace("\n", " "))
+        return
+    for entity in doc.modelspace().entities_in_redraw_order():
+        print(entity.dxf.handle)
 
 
 # Points taken along each spline's span, and how far apart two drawings
@@ -885,6 +922,10 @@ def main():
     if len(sys.argv) >= 2 and sys.argv[1] == "curves" and len(sys.argv) % 2 == 0:
         for first, other in zip(sys.argv[2::2], sys.argv[3::2]):
             curves_apart(first, other)
+        return 0
+    if len(sys.argv) >= 2 and sys.argv[1] == "drawn":
+        for path in sys.argv[2:]:
+            drawn(path)
         return 0
     if len(sys.argv) >= 3 and sys.argv[1] == "write":
         write(sys.argv[2])

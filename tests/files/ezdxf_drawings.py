@@ -378,6 +378,27 @@ def add_common_group_entities(doc, layout, block):
     layout.new_entity("TOLERANCE", dxfattribs={"content": "{\\Fgdt;j}%%v0.1", "insert": (0, 60)})
 
 
+def add_draw_order_pairs(layout):
+    """Lines drawn in the order of a draw-order table that pairs them with
+    handles other than their own, as other writers' tables do: the handle
+    of another line, of an object that is no entity, of an erased entity,
+    of no object, 0 (drawn after every other) and one two lines share; a
+    pair whose entity was erased; and lines the table leaves out. The
+    first three lines are drawn C, A, B."""
+    lines = [layout.add_line((0, n), (10, n), dxfattribs={"color": 1 + n}) for n in range(9)]
+    erased = [layout.add_circle((20, n), 1) for n in range(2)]
+    handles = [line.dxf.handle for line in lines]
+    gone = [circle.dxf.handle for circle in erased]
+    for circle in erased:
+        layout.delete_entity(circle)
+    object_handle = layout.doc.layers.head.dxf.handle
+    layout.set_redraw_order([
+        (handles[2], handles[0]), (handles[0], handles[1]), (handles[1], handles[2]),
+        (handles[3], object_handle), (handles[4], gone[0]), (handles[5], "FFFFFF0"),
+        (handles[6], "0"), (handles[7], handles[4]), (handles[8], handles[4]), (gone[1], handles[3]),
+    ])
+
+
 def write_common_groups_drawing(folder):
     doc = ezdxf.new("R2000", setup=True)
     doc.header["$PSTYLEMODE"] = 0
@@ -663,7 +684,19 @@ def mline_styles(path):
     return 0
 
 
+def write_rational_splines(folder):
+    """Rational splines as other writers write them: weights all 1, and
+    weights of which some are not."""
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    control = [(0, 0), (20, 35), (45, -10), (70, 40), (90, 5)]
+    msp.add_rational_spline(control, [1.0] * len(control), degree=3)
+    msp.add_rational_spline([(x, y + 60) for x, y in control], [1.0, 1.0, 2.5, 1.0, 1.0], degree=3)
+    doc.saveas(f"{folder}/rational_splines.dxf")
+
+
 def write(folder):
+    write_rational_splines(folder)
     write_reversed(folder)
     write_named_views(folder)
     write_complex_linetypes(folder)

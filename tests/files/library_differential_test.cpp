@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -10,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/graph.h"
@@ -26,7 +28,8 @@
 // file it came from: layer, colour, lineweight, linetype, linetype scale,
 // points in the world and extended data; so do the table records the file
 // gives and its objects that hold extended data, though a save may add
-// records and objects of its own. Names compare without case, as the
+// records and objects of its own. Each block's entities are drawn in the
+// order the library draws the file's. Names compare without case, as the
 // format compares them. The library reads every file in one process.
 //
 // A DWG spline holds fit points or control points, not both: there the
@@ -48,9 +51,10 @@ namespace {
 
 std::string EntityLayoutsScript() { return KovraSourceDir() + "/tests/files/entity_layouts.py"; }
 
-// Corpus files the library cannot read, with what stops it; the drawing's
-// side is not compared. A file listed here that the library reads fails
-// the test, so the list stays true.
+// Files of the project's corpus the library cannot read, with what stops
+// it; the drawing's side is not compared. A file listed here that the
+// library reads fails the test, so the list stays true; in any other
+// folder a file the library cannot read is told and not compared.
 const std::map<std::string, std::string> kLibraryCannotRead = {
     {"dxf/ezdxf__r2000_blocks_with_no_names.dxf", "blocks without a name: \"name has to be a string\""},
     {"dxf/ezdxf__r2000_blocks_with_no_name_and_no_block_record.dxf",
@@ -104,9 +108,11 @@ std::string EntityLineKind(const std::string& line) {
   return line.substr(start, line.find(' ', start) - start);
 }
 
-// The pseudo-blocks the script files table records and objects under.
+// The pseudo-blocks the script files table records and objects under, and
+// each block's entity lines again in the order the library draws them.
 constexpr const char* kTableLines = "TABLE";
 constexpr const char* kObjectLines = "OBJECTS";
+constexpr std::string_view kDrawnLines = "DRAWN\t";
 
 // The entities and objects of a kind the program has no class for are
 // passed over by design, and counted among what was skipped.
@@ -132,6 +138,7 @@ using BlockReadings = std::map<std::string, std::vector<std::string>>;
 BlockReadings ByBlock(const std::vector<std::string>& lines, bool knownKindsOnly, bool curvesApart = false) {
   BlockReadings blocks;
   for (const std::string& line : lines) {
+    if (line.starts_with(kDrawnLines)) continue;
     const std::string block = line.substr(0, line.find('\t'));
     if (knownKindsOnly && !ProgramHasKind(block, EntityLineKind(line))) continue;
     blocks[block].push_back(curvesApart ? WithoutSplinePoints(line) : line);
@@ -195,6 +202,50 @@ std::string ReadingDifferences(const BlockReadings& library, const BlockReadings
   return differences;
 }
 
+// Each block's entity lines in the order the library draws them.
+BlockReadings DrawOrders(const std::vector<std::string>& lines, bool curvesApart) {
+  BlockReadings blocks;
+  for (const std::string& line : lines) {
+    if (!line.starts_with(kDrawnLines)) continue;
+    const std::string entity = line.substr(kDrawnLines.size());
+    blocks[entity.substr(0, entity.find('\t'))].push_back(curvesApart ? WithoutSplinePoints(entity) : entity);
+  }
+  return blocks;
+}
+
+// The lines of the order that the other order holds too, as many times as
+// both hold each: an entity only one side holds is the entity comparison's
+// to report.
+std::vector<std::string> SharedInOrder(const std::vector<std::string>& order, const std::vector<std::string>& other) {
+  std::map<std::string, int> left;
+  for (const std::string& line : other) ++left[line];
+  std::vector<std::string> shared;
+  for (const std::string& line : order) {
+    const auto found = left.find(line);
+    if (found == left.end() || found->second == 0) continue;
+    --found->second;
+    shared.push_back(line);
+  }
+  return shared;
+}
+
+// The first place, in each block, at which the entities both readings hold
+// are drawn in another order.
+std::string DrawOrderDifferences(const BlockReadings& library, const BlockReadings& ours) {
+  std::string differences;
+  for (const auto& [name, order] : library) {
+    const auto own = ours.find(name);
+    if (own == ours.end()) continue;
+    const std::vector<std::string> expected = SharedInOrder(order, own->second);
+    const std::vector<std::string> actual = SharedInOrder(own->second, order);
+    const auto [at, ownAt] = std::mismatch(expected.begin(), expected.end(), actual.begin());
+    if (at == expected.end()) continue;
+    differences += "block " + name + " draws entity " + std::to_string(at - expected.begin()) +
+                   " otherwise\n  library: " + *at + "\n  ours:    " + *ownAt + "\n";
+  }
+  return differences;
+}
+
 // A save of a drawing as the library reads it.
 struct DifferentialSave {
   std::string path;
@@ -204,8 +255,9 @@ struct DifferentialSave {
 // Opens each drawing, saves it in every form, opens the DWG save again and
 // writes it as DXF for the library, then compares every reading with the
 // reference's, and the curves of the DWG form's splines with the ASCII
-// form's. Unless listedOnly, a file the library cannot read is told and
-// not compared, as one of a release the drawing refuses always is.
+// form's. Unless listedOnly, the list of files the library cannot read is
+// not consulted and a file the library cannot read is told and not
+// compared, as one of a release the drawing refuses always is.
 void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comparisons, bool listedOnly = true) {
   RegisterObjectFactories();
   TempDir folder;
@@ -219,7 +271,7 @@ void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comp
     if (std::find(paths.begin(), paths.end(), comparison.reference) == paths.end()) {
       paths.push_back(comparison.reference);
     }
-    if (kLibraryCannotRead.contains(comparison.name)) continue;
+    if (listedOnly && kLibraryCannotRead.contains(comparison.name)) continue;
     FcGraph graph;
     std::string failure;
     const FcOpenResult opened =
@@ -261,8 +313,7 @@ void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comp
     const auto reference = readings.find(comparison.reference);
     ASSERT_NE(reference, readings.end());
     const bool unreadable = !reference->second.empty() && reference->second.front().starts_with("!!");
-    const auto listed = kLibraryCannotRead.find(comparison.name);
-    if (listed != kLibraryCannotRead.end()) {
+    if (listedOnly && kLibraryCannotRead.contains(comparison.name)) {
       EXPECT_TRUE(unreadable) << "the library now reads it; take it off the list";
       continue;
     }
@@ -275,9 +326,10 @@ void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comp
     ASSERT_FALSE(unreadable) << "the library cannot read it: " << reference->second.front();
     for (const DifferentialSave& saved : savedOf[comparison.name]) {
       const BlockReadings expected = ByBlock(reference->second, true, saved.dwg);
-      EXPECT_EQ(ReadingDifferences(expected, ByBlock(readings.at(saved.path), false, saved.dwg),
-                                   toldPassedOver[comparison.name]),
-                "")
+      const std::vector<std::string>& read = readings.at(saved.path);
+      EXPECT_EQ(ReadingDifferences(expected, ByBlock(read, false, saved.dwg), toldPassedOver[comparison.name]), "")
+          << "saved as " << saved.path;
+      EXPECT_EQ(DrawOrderDifferences(DrawOrders(reference->second, saved.dwg), DrawOrders(read, saved.dwg)), "")
           << "saved as " << saved.path;
     }
   }
@@ -310,17 +362,25 @@ TEST(LibraryDifferentialTest, EveryKindInOtherWritersLayoutsReadsAsTheLibraryRea
   }
 }
 
-// The corpus's DXF files its manifest lists as ones the drawing opens; in a
-// folder without a manifest (KOVRA_CORPUS may name any), every DXF file
-// under it.
-std::vector<LibraryComparison> CorpusComparisons(const std::string& corpus) {
+// Whether the folder is the project's own corpus, whose files the list of
+// those the library cannot read names.
+bool IsOwnCorpus(const std::string& corpus) {
+  std::error_code error;
+  return corpus == KovraCorpusDir() || std::filesystem::equivalent(corpus, KovraCorpusDir(), error);
+}
+
+// The drawings of the corpus's folder ("dxf/" or "dwg/") its manifest lists
+// as ones the drawing opens; in a folder without a manifest (KOVRA_CORPUS
+// may name any), every file under it with the folder's extension.
+std::vector<LibraryComparison> CorpusComparisons(const std::string& corpus, const std::string& folder) {
   std::vector<LibraryComparison> comparisons;
   if (!std::filesystem::exists(corpus + "/MANIFEST.tsv")) {
+    const std::string wanted = "." + folder.substr(0, folder.size() - 1);
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus, error)) {
       std::string extension = entry.path().extension().string();
       for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (!entry.is_regular_file() || extension != ".dxf") continue;
+      if (!entry.is_regular_file() || extension != wanted) continue;
       comparisons.push_back({std::filesystem::relative(entry.path(), corpus).string(), entry.path().string(),
                              entry.path().string()});
     }
@@ -328,47 +388,91 @@ std::vector<LibraryComparison> CorpusComparisons(const std::string& corpus) {
               [](const LibraryComparison& a, const LibraryComparison& b) { return a.name < b.name; });
     return comparisons;
   }
-  for (const CorpusFile& file : CorpusFiles(corpus, "dxf/")) {
+  const bool own = IsOwnCorpus(corpus);
+  for (const CorpusFile& file : CorpusFiles(corpus, folder)) {
     // Files of other releases and damaged files are refused when opened;
     // the corpus tests hold them to their messages.
-    if (file.role != "target" && !kLibraryCannotRead.contains(file.name)) continue;
+    if (file.role != "target" && !(own && kLibraryCannotRead.contains(file.name))) continue;
     const std::string path = corpus + "/" + file.name;
     comparisons.push_back({file.name, path, path});
   }
   return comparisons;
 }
 
-TEST(LibraryDifferentialTest, EveryCorpusDrawingReadsAsTheLibraryReadsIt) {
-  if (RunCommand("/usr/bin/python3 -c 'import ezdxf'").status != 0) GTEST_SKIP() << "python3 with ezdxf is not installed";
-  const std::string corpus = CorpusDirectory();
-  const std::vector<LibraryComparison> comparisons = CorpusComparisons(corpus);
-  ASSERT_FALSE(comparisons.empty());
-  ExpectEveryFormReadsAsTheLibrary(comparisons, std::filesystem::exists(corpus + "/MANIFEST.tsv"));
+// A folder of any files need hold no drawing of a kind; the project's
+// corpus holds some of each, which a lost corpus must not pass unseen.
+bool NothingToCompare(const std::string& corpus, const std::vector<LibraryComparison>& comparisons) {
+  if (!comparisons.empty()) return false;
+  EXPECT_FALSE(IsOwnCorpus(corpus)) << "no drawing of the corpus in " << corpus;
+  std::cout << "not compared: no drawing of the kind in " << corpus << "\n";
+  return true;
+}
+
+void ExpectCorpusDxfReadsAsTheLibrary(const std::string& corpus) {
+  const std::vector<LibraryComparison> comparisons = CorpusComparisons(corpus, "dxf/");
+  if (NothingToCompare(corpus, comparisons)) return;
+  ExpectEveryFormReadsAsTheLibrary(comparisons, IsOwnCorpus(corpus));
 }
 
 // The library reads no DWG file: each DWG drawing of the corpus is held to
 // it through the drawing's ASCII DXF save, whose reading each of its other
 // forms (binary DXF, and DWG opened again) must keep.
-TEST(LibraryDifferentialTest, EveryCorpusDwgDrawingReadsAsTheLibraryReadsItsDxfSave) {
-  if (RunCommand("/usr/bin/python3 -c 'import ezdxf'").status != 0) GTEST_SKIP() << "python3 with ezdxf is not installed";
-  const std::string corpus = CorpusDirectory();
-  if (!std::filesystem::exists(corpus + "/MANIFEST.tsv")) GTEST_SKIP() << "no corpus in " << corpus;
+void ExpectCorpusDwgReadsAsTheLibrary(const std::string& corpus) {
   RegisterObjectFactories();
   TempDir folder;
   std::vector<LibraryComparison> comparisons;
-  for (const CorpusFile& file : CorpusFiles(corpus, "dwg/")) {
-    if (file.role != "target") continue;
+  for (const LibraryComparison& drawing : CorpusComparisons(corpus, "dwg/")) {
     FcGraph graph;
-    if (OpenDrawing(graph, corpus + "/" + file.name, false, nullptr) != FcOpenResult::kDone) {
-      ADD_FAILURE() << file.name << " does not open";
+    std::string failure;
+    const FcOpenResult opened = OpenDrawing(graph, drawing.source, false, nullptr, nullptr, &failure);
+    if (opened == FcOpenResult::kOtherRelease) {
+      std::cout << "not compared, " << drawing.name << ": " << failure << "\n";
+      continue;
+    }
+    if (opened != FcOpenResult::kDone) {
+      ADD_FAILURE() << drawing.name << " does not open: " << failure;
       continue;
     }
     const std::string path = folder.path() + std::to_string(comparisons.size()) + ".dxf";
-    ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone) << file.name;
-    comparisons.push_back({file.name, path, path});
+    ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone) << drawing.name;
+    comparisons.push_back({drawing.name, path, path});
   }
-  ASSERT_FALSE(comparisons.empty());
+  if (NothingToCompare(corpus, comparisons)) return;
   ExpectEveryFormReadsAsTheLibrary(comparisons);
+}
+
+TEST(LibraryDifferentialTest, EveryCorpusDrawingReadsAsTheLibraryReadsIt) {
+  if (RunCommand("/usr/bin/python3 -c 'import ezdxf'").status != 0) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  ExpectCorpusDxfReadsAsTheLibrary(CorpusDirectory());
+}
+
+TEST(LibraryDifferentialTest, EveryCorpusDwgDrawingReadsAsTheLibraryReadsItsDxfSave) {
+  if (RunCommand("/usr/bin/python3 -c 'import ezdxf'").status != 0) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  ExpectCorpusDwgReadsAsTheLibrary(CorpusDirectory());
+}
+
+// A folder the test never saw, as KOVRA_CORPUS may name: its manifest lists
+// a drawing the library reads and one in a layout it misreads, which it
+// cannot read, and no DWG drawing. Nothing differs, so both tests pass;
+// the one the library cannot read is told and not compared.
+TEST(LibraryDifferentialTest, AFolderItNeverSawFailsOnlyWhereSomethingDiffers) {
+  TempDir folder;
+  const std::string drawings = folder.path() + "dxf";
+  std::filesystem::create_directory(drawings);
+  const CommandResult written = RunCommand("/usr/bin/python3 '" + EntityLayoutsScript() + "' write '" + drawings + "'");
+  if (written.status != 0) GTEST_SKIP() << "python3 with ezdxf is not installed";
+  const std::string readable = "dxf/as_written.dxf";
+  const std::string unreadable = "dxf/common_after.dxf";
+  std::ofstream manifest(folder.path() + "MANIFEST.tsv");
+  manifest << "file\tbytes\trelease\tkind\trole\n";
+  for (const std::string& name : {readable, unreadable}) manifest << name << "\t0\tAC1015 (2000)\tdxf\ttarget\n";
+  manifest.close();
+  testing::internal::CaptureStdout();
+  ExpectCorpusDxfReadsAsTheLibrary(folder.path());
+  ExpectCorpusDwgReadsAsTheLibrary(folder.path());
+  const std::string told = testing::internal::GetCapturedStdout();
+  EXPECT_NE(told.find("not compared, " + unreadable + ": the library cannot read it"), std::string::npos) << told;
+  EXPECT_NE(told.find("not compared: no drawing of the kind"), std::string::npos) << told;
 }
 
 }  // namespace

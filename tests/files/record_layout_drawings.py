@@ -1,6 +1,7 @@
 """The made drawings whose records record_layouts.py lays out: every entity
 kind in model space and in a block, every table record kind, every object
-kind and every hatch edge type; and drawings of names at the edge of a
+kind and every hatch edge type; lines a draw-order table pairs with
+handles other than their own; and drawings of names at the edge of a
 name field, each written once with short names and once per layout with
 the long ones in their place."""
 
@@ -8,7 +9,7 @@ import io
 
 import ezdxf
 
-from ezdxf_drawings import add_common_group_entities
+from ezdxf_drawings import add_common_group_entities, add_draw_order_pairs
 
 # A name field keeps this many bytes; a numbered name keeps room for its
 # number within it.
@@ -52,7 +53,13 @@ def every_kind(path):
     doc.saveas(path)
 
 
-MADE_DRAWINGS = {"every_kind": every_kind}
+def draw_order(path):
+    doc = ezdxf.new("R2000")
+    add_draw_order_pairs(doc.modelspace())
+    doc.saveas(path)
+
+
+MADE_DRAWINGS = {"every_kind": every_kind, "draw_order": draw_order}
 
 
 def drawing_text(doc):

@@ -13,6 +13,7 @@
 #include "files/drawing_file.h"
 #include "files/object_registrations.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/drawn_order.h"
 #include "tests/support/run_command.h"
 #include "tests/support/skipped_records_text.h"
 #include "tests/support/temp_dir.h"
@@ -22,9 +23,11 @@
 // subclass markers, each point's coordinates in another order, the tables
 // in another order, blanks around numbers, names at the edge of a name
 // field) opens and saves as DXF exactly as the file laid out as the
-// drawing writes it, and so does each layout's binary form. The generator
-// lays out each ASCII DXF file of the corpus and drawings made of every
-// kind.
+// drawing writes it, and so does each layout's binary form; and each
+// draws model space in the order the independent library draws the file
+// laid out as the drawing writes it. The generator lays out each ASCII DXF
+// file of the corpus and drawings made of every kind and of a draw order
+// given by other handles than the entities' own.
 
 namespace {
 
@@ -122,11 +125,13 @@ std::string SavedRecordDifferences(const std::vector<SavedRecord>& expected, con
          "\n  layout:    " + (first < actual.size() ? SavedRecordText(actual[first]) : "(none)");
 }
 
-// The drawing's DXF save of the file, or why it did not open or save.
+// The drawing's DXF save of the file, or why it did not open or save, and
+// the order it draws model space in.
 struct SavedDrawing {
   std::vector<SavedRecord> records;
   std::string failure;
   std::string skipped;
+  std::vector<FcHandle> drawn;
 };
 
 SavedDrawing OpenAndSaveAsDxf(const std::string& path, const std::string& saved) {
@@ -139,7 +144,39 @@ SavedDrawing OpenAndSaveAsDxf(const std::string& path, const std::string& saved)
     return result;
   }
   result.records = SavedRecordsOf(saved);
+  // After the save, whose extents a regeneration would change.
+  result.drawn = DrawnHandles(graph);
   return result;
+}
+
+// The handles of model space's entities in the order the library draws
+// each file laid out as the drawing writes it; none for a file it cannot
+// read. Read once for the whole test program.
+const std::map<std::string, std::vector<FcHandle>>& LibraryDrawOrders() {
+  static const std::map<std::string, std::vector<FcHandle>> orders = [] {
+    std::map<std::string, std::vector<FcHandle>> read;
+    std::set<std::string> canonical;
+    for (const LayoutFile& file : GeneratedLayouts()) canonical.insert(file.canonical);
+    if (canonical.empty()) return read;
+    std::string command = "/usr/bin/python3 '" + KovraSourceDir() + "/tests/files/entity_layouts.py' drawn";
+    for (const std::string& path : canonical) command += " '" + path + "'";
+    const CommandResult drawn = RunCommand(command);
+    EXPECT_EQ(drawn.status, 0) << drawn.output.substr(0, 2000);
+    std::istringstream lines(drawn.output);
+    std::string path;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("== ")) {
+        path = line.substr(3);
+        read[path];
+      } else if (line.starts_with("!! ")) {
+        read.erase(path);
+      } else if (read.contains(path)) {
+        read[path].push_back(std::stoull(line, nullptr, 16));
+      }
+    }
+    return read;
+  }();
+  return orders;
 }
 
 // The save of each canonical file, made once for the whole test program.
@@ -179,6 +216,10 @@ void ExpectLayoutsReadAlike(std::initializer_list<std::string_view> prefixes) {
     }
     EXPECT_EQ(layout.skipped, canonical.skipped) << file.layout << ": records passed over";
     EXPECT_EQ(SavedRecordDifferences(expected, layout.records), "") << file.layout;
+    const auto library = LibraryDrawOrders().find(file.canonical);
+    if (library == LibraryDrawOrders().end()) continue;
+    EXPECT_EQ(SharedInOrder(layout.drawn, library->second), SharedInOrder(library->second, layout.drawn))
+        << file.layout << ": draw order";
   }
   if (compared == 0) GTEST_SKIP() << "no layouts written: python3 is not installed";
 }
