@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/arcs.h"
 #include "core/bulge_arc.h"
 #include "core/geometry_basics.h"
 #include "core/intersection_kinds.h"
@@ -131,7 +132,8 @@ bool ExtendLastToMeet(const OffsetPiece& piece, OffsetGapType gapType, FcPolylin
                       FcPoint2d& meeting) {
   const int last = LastIndex(result);
   const PolylineVertex& before = VertexAt(result, last - 1);
-  bothStraight = gapType == kGapExtend && before.bulge == 0.0 && piece.start.bulge == 0.0;
+  bothStraight = gapType == kGapExtend && IsStraightSegment(before, VertexPoint(VertexAt(result, last))) &&
+                 IsStraightSegment(piece.start, VertexPoint(piece.end));
   if (!bothStraight) return false;
   PolylineVertex& l = VertexAt(result, last);
   if (!LinesMeet(VertexPoint(before), VertexPoint(l), VertexPoint(piece.start), VertexPoint(piece.end), meeting)) {
@@ -240,7 +242,7 @@ void JoinClosingStart(OffsetPiece& piece, const FcPoint2d& firstSource, int side
                       FcPolyline& result) {
   PolylineVertex& f = VertexAt(result, 0);
   const FcPoint2d e = VertexPoint(piece.end);
-  if (gapType == kGapExtend && piece.start.bulge == 0.0 && f.bulge == 0.0) {
+  if (gapType == kGapExtend && IsStraightSegment(piece.start, e) && IsStraightSegment(f, VertexPoint(VertexAt(result, 1)))) {
     FcPoint2d x;
     if (LinesMeet(VertexPoint(piece.start), e, VertexPoint(f), VertexPoint(VertexAt(result, 1)), x)) MoveTo(f, x);
     return;
