@@ -5,6 +5,7 @@
 
 #include "core/arcs.h"
 #include "core/bulge_arc.h"
+#include "core/bulge_crossings.h"
 #include "core/geometry_basics.h"
 #include "core/intersection_kinds.h"
 #include "core/intersections.h"
@@ -40,19 +41,7 @@ int PieceMeetsSegment(const OffsetPiece& piece, const PolylineVertex& a, const P
   BulgeArc oldArc;
   const bool newIsArc = BulgeArcOf(s, piece.start.bulge, e, newArc);
   const bool oldIsArc = BulgeArcOf(VertexPoint(a), a.bulge, VertexPoint(b), oldArc);
-  int found = 0;
-  if (!newIsArc && !oldIsArc) {
-    found = IntersectLines(kBothSegments, s, e, VertexPoint(a), VertexPoint(b), points[0]) ? 1 : 0;
-  } else if (!newIsArc) {
-    found = IntersectLineArc(s, e, oldArc.centre, kSegmentWithArc, oldArc.startAngle, oldArc.endAngle, oldArc.radius,
-                             points);
-  } else if (!oldIsArc) {
-    found = IntersectLineArc(VertexPoint(a), VertexPoint(b), newArc.centre, kSegmentWithArc, newArc.startAngle,
-                             newArc.endAngle, newArc.radius, points);
-  } else {
-    found = IntersectArcs(newArc.centre, points, oldArc.centre, kArcWithArc, newArc.startAngle, newArc.endAngle,
-                          newArc.radius, oldArc.startAngle, oldArc.endAngle, oldArc.radius);
-  }
+  const int found = IntersectBulgedSegments(s, piece.start.bulge, e, VertexPoint(a), a.bulge, VertexPoint(b), points);
   for (int i = 0; i < found; ++i) {
     along[i] = newIsArc ? SweepAlongBulge(newArc.centre, piece.start.bulge, s, points[i])
                         : (oldIsArc ? SweepAlongBulge(oldArc.centre, a.bulge, VertexPoint(a), points[i]) : 0.0);
