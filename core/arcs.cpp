@@ -40,7 +40,12 @@ bool IsFlatBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end) {
   return !(std::fabs(bulge) * DistanceBetween(start, end) / 2.0 > kTolerance);
 }
 
-bool IsStraightSegment(const PolylineVertex& v, const FcPoint2d& to) { return IsFlatBulge(VertexPoint(v), v.bulge, to); }
+bool IsStraightSegment(const FcPoint2d& start, double bulge, const FcPoint2d& end) {
+  if (bulge == 0.0) return true;
+  return IsFlatBulge(start, bulge, end) && DistanceBetween(start, end) > 0.0;
+}
+
+bool IsStraightSegment(const PolylineVertex& v, const FcPoint2d& to) { return IsStraightSegment(VertexPoint(v), v.bulge, to); }
 
 int ArcFromChordBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end, FcPoint2d& centre,
                       FcPoint2d* mid, double* radius) {

@@ -19,7 +19,9 @@
 bool IsFlatBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end);
 
 // Whether the segment from v to the point `to` is straight for every
-// computation: its bulge is 0 or flat.
+// computation: its bulge is 0, or flat on a chord of some length. A bulged
+// segment whose ends coincide is neither straight nor an arc.
+bool IsStraightSegment(const FcPoint2d& start, double bulge, const FcPoint2d& end);
 bool IsStraightSegment(const PolylineVertex& v, const FcPoint2d& to);
 
 // Centre, mid point and radius of the arc of a bulged segment. Returns 1, or
