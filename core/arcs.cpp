@@ -33,11 +33,24 @@ void Widen(FcPoint2d& minCorner, FcPoint2d& maxCorner, const FcPoint2d& p) {
 
 }  // namespace
 
+bool IsFlatBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end) {
+  // The arc lies farthest from its chord at its middle, by the sagitta:
+  // the bulge times half the chord. Beyond half a circle it reaches no
+  // farther past the ends than that. A bulge that is not a number is no arc.
+  return !(std::fabs(bulge) * DistanceBetween(start, end) / 2.0 > kTolerance);
+}
+
+bool IsStraightSegment(const FcPoint2d& start, double bulge, const FcPoint2d& end) {
+  if (bulge == 0.0) return true;
+  return IsFlatBulge(start, bulge, end) && DistanceBetween(start, end) > 0.0;
+}
+
+bool IsStraightSegment(const PolylineVertex& v, const FcPoint2d& to) { return IsStraightSegment(VertexPoint(v), v.bulge, to); }
+
 int ArcFromChordBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end, FcPoint2d& centre,
                       FcPoint2d* mid, double* radius) {
-  if (bulge == 0.0) return 0;
+  if (IsFlatBulge(start, bulge, end)) return 0;
   double c = DistanceBetween(start, end) / 2.0;
-  if (c <= 0.0) return 0;
   double h = std::fabs(bulge) * c;
   // The side of the chord on which the centre of an arc of less than half a
   // circle lies; for more than half a circle R - h turns negative.
@@ -59,7 +72,7 @@ int ArcFromChordBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end
 }
 
 double BulgeSegmentArea(const FcPoint2d& start, const FcPoint2d& end, double bulge) {
-  if (bulge == 0.0) return 0.0;
+  if (IsFlatBulge(start, bulge, end)) return 0.0;
   // The included angle is 4 atan(bulge) and sin of its half 2b / (1 + b^2),
   // which gives the squared radius from the chord without the centre.
   const double angle = 4.0 * std::atan(bulge);

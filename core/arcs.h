@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/point2d.h"
+#include "core/polyline_vertex.h"
 
 // Circular arc constructions. A bulge is tan(included angle / 4) on the
 // chord from a start point to an end point: positive when the arc runs
@@ -9,8 +10,22 @@
 // when not wanted); outputs passed by reference are always written on
 // success. Angles are radians.
 
+// Whether the arc of a bulged segment keeps within the tolerance of its
+// chord from end to end, so that every computation takes the segment as
+// its chord, as it does a zero bulge: such an arc meets, measures and
+// offsets as the straight segment it cannot be told from. Converters leave
+// bulges of some 1e-16 on straight segments, whose centres lie too far off
+// for any point of the arc to be found from them. The bulge as stored stays.
+bool IsFlatBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end);
+
+// Whether the segment from v to the point `to` is straight for every
+// computation: its bulge is 0, or flat on a chord of some length. A bulged
+// segment whose ends coincide is neither straight nor an arc.
+bool IsStraightSegment(const FcPoint2d& start, double bulge, const FcPoint2d& end);
+bool IsStraightSegment(const PolylineVertex& v, const FcPoint2d& to);
+
 // Centre, mid point and radius of the arc of a bulged segment. Returns 1, or
-// 0 for a zero bulge or coincident points.
+// 0 for a flat bulge (a zero one among them) or coincident points.
 int ArcFromChordBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end, FcPoint2d& centre,
                       FcPoint2d* mid, double* radius);
 
@@ -19,7 +34,7 @@ double BulgeSegmentLength(const FcPoint2d& start, const FcPoint2d& end, double b
 
 // Area between the arc of a bulged segment and its chord, positive for a
 // counter-clockwise arc (on the chord's right) and negative for a
-// clockwise one; 0 when straight.
+// clockwise one; 0 when straight or flat.
 double BulgeSegmentArea(const FcPoint2d& start, const FcPoint2d& end, double bulge);
 
 // Circle through three points, with the bulge of the arc first-middle-last.

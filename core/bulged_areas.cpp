@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/arcs.h"
+#include "core/bulge_crossings.h"
 #include "core/geometry_basics.h"
 #include "core/intersection_kinds.h"
 #include "core/intersections.h"
@@ -26,6 +27,7 @@ struct LoopEdge {
   FcPoint2d to;
   bool isArc = false;
   int direction = 0;
+  double bulge = 0.0;
   FcPoint2d centre;
   double radius = 0.0;
   double start = 0.0;
@@ -74,6 +76,7 @@ LoopEdge EdgeOf(std::span<const PolylineVertex> loop, std::size_t i) {
   if (v.bulge != 0.0 && ArcFromChordBulge(e.from, v.bulge, e.to, e.centre, nullptr, &e.radius) != 0) {
     e.isArc = true;
     e.direction = v.bulge > 0.0 ? 1 : -1;
+    e.bulge = v.bulge;
     e.start = NormalAngleAbout(e.centre, e.from);
     e.end = NormalAngleAbout(e.centre, e.to);
     if (v.bulge < 0.0) std::swap(e.start, e.end);
@@ -134,20 +137,13 @@ const FcPoint2d* SharedEndAt(const LoopEdge& e, const LoopEdge& f, const FcPoint
 // shared vertex; a single such point is no crossing.
 int EdgeCrossings(const LoopEdge& ei, const LoopEdge& ej, bool adjacent, FcPoint2d (&out)[2]) {
   ++crossingChecks;
-  int count = 0;
-  if (ei.isArc && ej.isArc) {
-    count = IntersectArcs(ei.centre, out, ej.centre, kArcWithArc, ei.start, ei.end, ei.radius,
-                          ej.start, ej.end, ej.radius);
-  } else if (ei.isArc) {
-    count = IntersectLineArc(ej.from, ej.to, ei.centre, kSegmentWithArc, ei.start, ei.end,
-                             ei.radius, out);
-  } else if (ej.isArc) {
-    count = IntersectLineArc(ei.from, ei.to, ej.centre, kSegmentWithArc, ej.start, ej.end,
-                             ej.radius, out);
-  } else {
+  if (!ei.isArc && !ej.isArc) {
     if (adjacent) return 0;
     return IntersectLines(kBothSegments, ej.from, ej.to, ei.from, ei.to, out[0]) ? 1 : 0;
   }
+  // Found from the chords: the centre of an arc nearly straight lies too
+  // far off to place its meetings within the tolerance.
+  const int count = IntersectBulgedSegments(ei.from, ei.bulge, ei.to, ej.from, ej.bulge, ej.to, out);
   return adjacent && count == 1 ? 0 : count;
 }
 
@@ -179,11 +175,24 @@ struct Place {
   FcPoint2d at;
 };
 
+// Below this bulge a point's way along an arc is read from where it lies
+// along the chord, which every arc of up to half a circle passes in order,
+// and not from the angle about a centre perhaps too far off to be placed.
+constexpr double kFractionFromChordBelow = 0.5;
+
 double FractionAlong(const LoopEdge& e, const FcPoint2d& x) {
   if (!e.isArc) {
     const FcPoint2d d{e.to.x - e.from.x, e.to.y - e.from.y};
     const double length2 = d.x * d.x + d.y * d.y;
     return length2 > 0.0 ? std::clamp(((x.x - e.from.x) * d.x + (x.y - e.from.y) * d.y) / length2, 0.0, 1.0) : 0.0;
+  }
+  if (std::fabs(e.bulge) < kFractionFromChordBelow) {
+    // The point at fraction f of the arc lies at sin((2f - 1) a) / sin(a)
+    // of the half chord from its middle, a half the included angle.
+    const FcPoint2d d{e.to.x - e.from.x, e.to.y - e.from.y};
+    const double fromMiddle = 2.0 * ((x.x - e.from.x) * d.x + (x.y - e.from.y) * d.y) / (d.x * d.x + d.y * d.y) - 1.0;
+    const double half = 2.0 * std::atan(std::fabs(e.bulge));
+    return std::clamp((std::asin(std::clamp(fromMiddle * std::sin(half), -1.0, 1.0)) / half + 1.0) / 2.0, 0.0, 1.0);
   }
   double angle = NormalAngleAbout(e.centre, x);
   RaiseAngleTo(angle, e.start);

@@ -92,7 +92,7 @@ int FcExtendEdgeList::PolylineSegmentCrossings(const PolylineVertex& vertex, con
                                                bool extendEdges, FcPoint2dArray& points) const {
   const FcPoint2d v{vertex.x, vertex.y};
   const FcPoint2d n{next.x, next.y};
-  if (vertex.bulge == 0.0) return LineCrossings(v, n, kExtendSegment, extendEdges, points);
+  if (IsStraightSegment(vertex, n)) return LineCrossings(v, n, kExtendSegment, extendEdges, points);
   points.RemoveAll();
   FcPoint2d centre;
   double radius = 0.0;

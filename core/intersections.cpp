@@ -63,6 +63,20 @@ bool IntersectRayWith(const FcPoint2d& r1, const FcPoint2d& r2, const FcPoint2d&
 
 bool AnyParameter(double) { return true; }
 
+// Whether a point of the circle lies on the arc of it from start to end
+// (counter-clockwise, end raised above start; equal ends mod a whole turn
+// hold the whole circle). The tolerance is a distance along the circle, an
+// angle only up to a radius of 1: an arc whose radius dwarfs the figure
+// reaches no farther past its ends than a small one.
+bool IsOnArc(const FcPoint2d& centre, double radius, double start, double end, const FcPoint2d& p) {
+  const double tolerance = kTolerance / std::fmax(1.0, radius);
+  const double span = std::fmod(end - start, kTwoPi);
+  if (span == 0.0) return true;
+  double along = std::fmod(AngleAbout(centre, p) - start, kTwoPi);
+  if (along < 0.0) along += kTwoPi;
+  return along <= (span < 0.0 ? span + kTwoPi : span) + tolerance || along >= kTwoPi - tolerance;
+}
+
 // Keeps, in order, the first `found` points that pass `keep`, moving them to
 // the front; two kept points that coincide count once.
 template <class Keep>
@@ -140,28 +154,28 @@ bool IsLineTangentToCircle(const FcPoint2d& l1, const FcPoint2d& l2, const FcPoi
 
 int IntersectLineArc(const FcPoint2d& p1, const FcPoint2d& p2, const FcPoint2d& centre, short kind,
                      double start, double end, double radius, FcPoint2d (&out)[2]) {
-  const auto onArc = [&](const FcPoint2d& p) {
-    return IsAngleOnArc(start, end, AngleAbout(centre, p));
-  };
+  const auto onArc = [&](const FcPoint2d& p) { return IsOnArc(centre, radius, start, end, p); };
   if (IsSamePoint(p2, p1)) {
     if (Distance(p1, centre) != radius || !onArc(p1)) return 0;
     out[0] = p1;
     return 1;
   }
-  FcPoint2d foot;
-  if (IsLineTangentToCircle(p1, p2, centre, radius, foot)) {
+  // From the foot of the perpendicular from the centre, half the chord the
+  // circle cuts from the line either way. Its square, taken as a product of
+  // the differences, keeps its digits where a radius dwarfs the line; the
+  // squares of the distances from the centre do not.
+  const FcPoint2d d{p2.x - p1.x, p2.y - p1.y};
+  const double length = std::hypot(d.x, d.y);
+  const double along = ((centre.x - p1.x) * d.x + (centre.y - p1.y) * d.y) / (length * length);
+  const FcPoint2d foot = PointAtParameter(p1, p2, along);
+  const double off = std::fabs((centre.x - p1.x) * d.y - (centre.y - p1.y) * d.x) / length;
+  if (std::fabs(radius - off) <= kTolerance) {
     out[0] = out[1] = foot;
   } else {
-    const FcPoint2d d{p2.x - p1.x, p2.y - p1.y};
-    const FcPoint2d f{p1.x - centre.x, p1.y - centre.y};
-    double plusRoot = 0.0;
-    double minusRoot = 0.0;
-    if (SolveQuadratic(d.x * d.x + d.y * d.y, 2.0 * (f.x * d.x + f.y * d.y),
-                       f.x * f.x + f.y * f.y - radius * radius, plusRoot, minusRoot) == 0) {
-      return 0;
-    }
-    out[0] = PointAtParameter(p1, p2, minusRoot);
-    out[1] = PointAtParameter(p1, p2, plusRoot);
+    if (off > radius) return 0;
+    const double half = std::sqrt((radius - off) * (radius + off)) / length;
+    out[0] = {foot.x - half * d.x, foot.y - half * d.y};
+    out[1] = {foot.x + half * d.x, foot.y + half * d.y};
   }
   const auto onSegment = [&](const FcPoint2d& p) { return IsBetween(p2, p1, p); };
   const auto onRay = [&](const FcPoint2d& p) { return IsOnRaySide(p1, p2, p); };
@@ -193,35 +207,37 @@ int IntersectArcs(const FcPoint2d& centre1, FcPoint2d (&out)[2], const FcPoint2d
     out[0] = PointAtAngle(centre1, radius1, angle);
     return 1;
   }
+  // Everything is measured from the smaller circle, by how far its centre
+  // lies beyond the larger circle: the squares of a radius that dwarfs the
+  // other and of the distance between the centres would cancel to nothing.
+  const bool firstLarger = radius1 >= radius2;
+  const FcPoint2d& largeCentre = firstLarger ? centre1 : centre2;
+  const FcPoint2d& smallCentre = firstLarger ? centre2 : centre1;
+  const double large = firstLarger ? radius1 : radius2;
+  const double small = firstLarger ? radius2 : radius1;
   const double dist = Distance(centre1, centre2);
-  const double sum = radius1 + radius2;
-  if (dist > sum + kTolerance) return 0;
-  const double gap = dist - std::fabs(radius1 - radius2);
-  if (gap < kNegTolerance) return 0;
-  const double alpha = AngleAbout(centre1, centre2);
-  if (dist > sum - kTolerance || gap <= kTolerance) {
-    out[0] = PointAtAngle(centre1, radius1, alpha);
-    if (!IsEqual(Distance(out[0], centre2), radius2)) {
-      out[0] = PointAtAngle(centre1, radius1, kPi + alpha);
-    }
-    out[1] = out[0];
+  const FcPoint2d u{(smallCentre.x - largeCentre.x) / dist, (smallCentre.y - largeCentre.y) / dist};
+  const double beyond = dist - large;
+  if (beyond > small + kTolerance || beyond + small < kNegTolerance) return 0;
+  if (beyond > small - kTolerance) {
+    out[0] = out[1] = {smallCentre.x - small * u.x, smallCentre.y - small * u.y};
+  } else if (beyond + small <= kTolerance) {
+    out[0] = out[1] = {smallCentre.x + small * u.x, smallCentre.y + small * u.y};
   } else {
-    const double d = (dist * dist + radius1 * radius1 - radius2 * radius2) / (2.0 * dist);
-    // Rounding with very large radii can push the square slightly negative
-    // where the circles are known to cross.
-    const double h = std::sqrt(std::fmax(0.0, radius1 * radius1 - d * d));
-    const FcPoint2d m = PointAtAngle(centre1, d, alpha);
-    const double beta = alpha + kHalfPi;
-    out[0] = PointAtAngle(m, h, beta);
-    out[1] = PointAtAngle(m, -h, beta);
+    // The line through the meetings lies short of the larger circle's
+    // crossing of the line of centres by w; half the chord it cuts is h.
+    const double w = (small - beyond) * (small + beyond) / (2.0 * dist);
+    const double h = std::sqrt(std::fmax(0.0, w * (2.0 * large - w)));
+    const FcPoint2d m{smallCentre.x - (beyond + w) * u.x, smallCentre.y - (beyond + w) * u.y};
+    // Seen from centre 1, the first meeting lies to the left of the line
+    // of centres.
+    const double side = firstLarger ? h : -h;
+    out[0] = {m.x - side * u.y, m.y + side * u.x};
+    out[1] = {m.x + side * u.y, m.y - side * u.x};
   }
   if (kind == 0) return CountDistinct(out);
-  const auto onArc1 = [&](const FcPoint2d& p) {
-    return IsAngleOnArc(start1, end1, AngleAbout(centre1, p));
-  };
-  const auto onArc2 = [&](const FcPoint2d& p) {
-    return IsAngleOnArc(start2, end2, AngleAbout(centre2, p));
-  };
+  const auto onArc1 = [&](const FcPoint2d& p) { return IsOnArc(centre1, radius1, start1, end1, p); };
+  const auto onArc2 = [&](const FcPoint2d& p) { return IsOnArc(centre2, radius2, start2, end2, p); };
   int kept = 0;
   if (kind == 1 || kind == 3 || kind == 4) {
     kept = KeepPoints(out, 2, [&](const FcPoint2d& p) { return onArc1(p) && onArc2(p); });

@@ -452,9 +452,10 @@ void AddWidePolylineToSurface(FcDisplaySurface* surface, const PolylineVertex* v
   }
   const int segments = closed ? count : count - 1;
   SegmentRun run(surface, handle);
+  const auto straight = [&](int k) { return IsStraightSegment(vertices[k], PointOf(vertices[(k + 1) % count])); };
   for (int i = 0; i < segments; ++i) {
     const int next = (i + 1) % count;
-    if (copies[static_cast<std::size_t>(i)].bulge != 0.0) {
+    if (!straight(i)) {
       run.Flush();
       AddWideArcToSurface(surface, vertices[i], vertices[next], handle);
       continue;
@@ -463,9 +464,9 @@ void AddWidePolylineToSurface(FcDisplaySurface* surface, const PolylineVertex* v
     const PolylineVertex* previous = i > 0 ? &copies[static_cast<std::size_t>(i - 1)]
                                      : closed ? &copies.back()
                                               : nullptr;
-    if (previous != nullptr && previous->bulge != 0.0) previous = nullptr;
+    if (previous != nullptr && !straight(i > 0 ? i - 1 : count - 1)) previous = nullptr;
     const PolylineVertex* nextNext = nullptr;
-    if (copies[static_cast<std::size_t>(next)].bulge == 0.0) {
+    if (straight(next)) {
       if (i + 2 < count) {
         nextNext = &copies[static_cast<std::size_t>(i + 2)];
       } else if (closed) {

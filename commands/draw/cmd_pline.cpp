@@ -43,8 +43,8 @@ double DirectionAtLastVertex(const PlineRun& run) {
   if (n < 2) return run.graph.GetSysVars().lastPlineDirection;
   const PolylineVertex& before = *run.polyline->GetVertex(n - 2);
   const FcPoint2d from{before.x, before.y};
-  double direction = before.bulge != 0.0 ? PlineArcEndDirection(from, run.last, before.bulge)
-                                         : NormalAngleAbout(from, run.last);
+  double direction = !IsStraightSegment(before, run.last) ? PlineArcEndDirection(from, run.last, before.bulge)
+                                                          : NormalAngleAbout(from, run.last);
   NormalizeAngle(direction);
   SetLastPlineDirection(run.graph, direction);
   return direction;

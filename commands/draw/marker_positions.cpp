@@ -68,7 +68,7 @@ void MarkPolylineSegment(const PolylineVertex& from, const PolylineVertex& to, d
                          Markers& out) {
   const FcPoint2d start = VertexPoint(from);
   const FcPoint2d end = VertexPoint(to);
-  if (from.bulge == 0.0) {
+  if (IsStraightSegment(from, end)) {
     const double length = DistanceBetween(start, end);
     const double direction = AngleFromTo(start, end);
     long placed = 0;

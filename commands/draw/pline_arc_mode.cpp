@@ -128,7 +128,7 @@ bool UndoArcVertex(PlineRun& run) {
   const int n = run.polyline->GetVertexCount();
   if (n < 2) return false;
   const PolylineVertex& before = *run.polyline->GetVertex(n - 2);
-  if (before.bulge == 0.0) return false;
+  if (IsStraightSegment(before, run.last)) return false;
   run.band.tangentAngle = PlineArcEndDirection({before.x, before.y}, run.last, before.bulge);
   return true;
 }

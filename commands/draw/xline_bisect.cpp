@@ -39,7 +39,7 @@ std::optional<Bisector> BisectorOfSegment(const FcPolyline& polyline, int index)
   const PolylineVertex* to = polyline.GetVertex(index + 1 < count ? index + 1 : 0);
   const FcPoint2d start{from->x, from->y};
   const FcPoint2d end{to->x, to->y};
-  if (from->bulge == 0.0) return BisectorOfChord(start, end);
+  if (IsStraightSegment(*from, end)) return BisectorOfChord(start, end);
   FcPoint2d centre;
   FcPoint2d mid;
   if (ArcFromChordBulge(start, from->bulge, end, centre, &mid, nullptr) == 0) return std::nullopt;

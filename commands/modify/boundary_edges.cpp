@@ -42,7 +42,7 @@ void AddFrame(FcExtendEdgeList& list, const Corners& corners) {
 }
 
 void AddPolylineSegment(FcExtendEdgeList& list, const PolylineVertex& v, const PolylineVertex& w) {
-  if (v.bulge == 0.0) {
+  if (IsStraightSegment(v, VertexPoint(w))) {
     AddStraight(list, VertexPoint(v), VertexPoint(w), kExtendSegment);
     return;
   }

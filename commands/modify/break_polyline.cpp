@@ -30,7 +30,7 @@ bool ProjectOntoSegment(const FcPolyline& polyline, int segment, const FcPoint2d
   const PolylineVertex& v = *polyline.GetVertex(segment);
   const FcPoint2d a = VertexPoint(v);
   const FcPoint2d b = SegmentEndPoint(polyline, segment);
-  if (v.bulge != 0.0) {
+  if (!IsStraightSegment(v, b)) {
     FcPoint2d centre;
     double radius = 0.0;
     if (ArcFromChordBulge(a, v.bulge, b, centre, nullptr, &radius) == 0 || IsSamePoint(centre, p)) return false;
@@ -58,7 +58,7 @@ bool FirstAlongSegment(const FcPolyline& polyline, int segment, const FcPoint2d&
                        bool& pFirst) {
   const PolylineVertex& v = *polyline.GetVertex(segment);
   const FcPoint2d a = VertexPoint(v);
-  if (v.bulge == 0.0) {
+  if (IsStraightSegment(v, SegmentEndPoint(polyline, segment))) {
     pFirst = DistanceBetween(a, p) <= DistanceBetween(a, q);
     return true;
   }

@@ -8,6 +8,7 @@
 #include "commands/modify/lengthen_objects.h"
 #include "commands/modify/modify_commands.h"
 #include "commands/modify/typed_angle.h"
+#include "core/arcs.h"
 #include "core/resbuf.h"
 #include "core/value_format.h"
 #include "database/graph.h"
@@ -137,7 +138,8 @@ bool PolylineEnd(const FcPolyline& polyline, int segment, const FcPoint2d& pick,
     PrintMessage("Cannot LENGTHEN middle segment of polyline.");
     return false;
   }
-  if (polyline.GetVertex(startMoves ? 0 : count - 2)->bulge != 0.0) {
+  const int end = startMoves ? 0 : count - 2;
+  if (!IsStraightSegment(*polyline.GetVertex(end), VertexPoint(*polyline.GetVertex(end + 1)))) {
     PrintMessage("Cannot LENGTHEN arc segment of polyline.");
     return false;
   }

@@ -15,7 +15,7 @@ namespace {
 // own, running from 'fixed') first meets a boundary beyond 'moving'.
 bool EndSegmentHit(const EdgePick& pick, const FcPoint2d& fixed, const FcPoint2d& moving, double bulge,
                    FcPoint2d& hit) {
-  if (bulge == 0.0) return pick.edges.NearestLineExtension(fixed, moving, pick.extendEdges, hit);
+  if (IsStraightSegment(fixed, bulge, moving)) return pick.edges.NearestLineExtension(fixed, moving, pick.extendEdges, hit);
   FcPoint2d centre;
   double radius = 0.0;
   if (ArcFromChordBulge(fixed, bulge, moving, centre, nullptr, &radius) == 0) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/arcs.h"
 #include "core/geometry_basics.h"
 #include "core/intersection_kinds.h"
 #include "core/intersections.h"
@@ -44,7 +45,7 @@ FcPoint2d SegmentEndPoint(const FcPolyline& polyline, int segment) {
 
 bool IsArcSegment(const FcPolyline& polyline, int segment) {
   const PolylineVertex* v = polyline.GetVertex(segment);
-  return v != nullptr && v->bulge != 0.0;
+  return v != nullptr && !IsStraightSegment(*v, SegmentEndPoint(polyline, segment));
 }
 
 bool HasNoLength(const FcPolyline& polyline, int segment) {

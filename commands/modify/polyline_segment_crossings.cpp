@@ -13,7 +13,7 @@ namespace {
 // The centre of a bulged segment's arc; false for a straight segment or
 // one whose arc cannot be formed.
 bool SegmentCentre(const PolylineVertex& v, const FcPoint2d& w, FcPoint2d& centre) {
-  if (v.bulge == 0.0) return false;
+  if (IsStraightSegment(v, w)) return false;
   double radius = 0.0;
   return ArcFromChordBulge(VertexPoint(v), v.bulge, w, centre, nullptr, &radius) != 0;
 }
@@ -71,7 +71,7 @@ bool NearestTo(const FcPoint2d& target, const FcPoint2dArray& crossings, FcPoint
 CrossingSides ClassifySegmentCrossings(const PolylineVertex& v, const FcPoint2d& w, const FcPoint2d& pick,
                                        const FcPoint2dArray& crossings) {
   const FcPoint2d pv = VertexPoint(v);
-  if (v.bulge == 0.0) {
+  if (IsStraightSegment(v, w)) {
     const FcPoint2d towardsV{pv.x - w.x, pv.y - w.y};
     return NearestCrossingsBySide(crossings, pick, [&](const FcPoint2d& x) {
       return Dot(towardsV, {x.x - pick.x, x.y - pick.y}) >= 0.0;
@@ -107,13 +107,13 @@ CrossingSides ClassifySegmentCrossings(const PolylineVertex& v, const FcPoint2d&
 
 bool CrossingNearestSegmentStart(const PolylineVertex& v, const FcPoint2d& w, const FcPoint2dArray& crossings,
                                  FcPoint2d& out) {
-  if (v.bulge == 0.0) return NearestTo(VertexPoint(v), crossings, out);
+  if (IsStraightSegment(v, w)) return NearestTo(VertexPoint(v), crossings, out);
   return ArcCrossingFromStart(v, w, crossings, true, out);
 }
 
 bool CrossingNearestSegmentEnd(const PolylineVertex& v, const FcPoint2d& w, const FcPoint2dArray& crossings,
                                FcPoint2d& out) {
-  if (v.bulge == 0.0) return NearestTo(w, crossings, out);
+  if (IsStraightSegment(v, w)) return NearestTo(w, crossings, out);
   return ArcCrossingFromStart(v, w, crossings, false, out);
 }
 

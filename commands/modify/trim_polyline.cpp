@@ -7,6 +7,7 @@
 #include "commands/modify/polyline_cuts.h"
 #include "commands/modify/polyline_segment_crossings.h"
 #include "commands/modify/trim_operations.h"
+#include "core/arcs.h"
 #include "core/extend_edge_list.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
@@ -144,7 +145,7 @@ class PolylineTrim {
   // false when a bulged segment's arc cannot be formed.
   bool BIsReachedFirst(const SegmentCut& a, const SegmentCut& b, bool& bFirst) const {
     const PolylineVertex& v = Start(a.segment);
-    if (v.bulge == 0.0) {
+    if (IsStraightSegment(v, End(a.segment))) {
       bFirst = DistanceBetween(VertexPoint(v), b.point) <= DistanceBetween(VertexPoint(v), a.point);
       return true;
     }

@@ -84,7 +84,7 @@ UcsAlignment AlignedWithPolyline(const FcPolyline& polyline, const FcPoint2d& pi
   const PolylineVertex* from = polyline.GetVertex(segment);
   const FcPoint2d start = VertexPoint(*from);
   const FcPoint2d end = VertexPoint(*polyline.GetVertex(last ? 0 : segment + 1));
-  if (from->bulge == 0.0) return RightHanded(start, end);
+  if (IsStraightSegment(*from, end)) return RightHanded(start, end);
   FcPoint2d centre;
   if (ArcFromChordBulge(start, from->bulge, end, centre, nullptr, nullptr) == 0) return NoFrame();
   return RightHanded(centre, NearerOf(start, end, pick));

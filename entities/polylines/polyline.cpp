@@ -13,6 +13,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "entities/curves/arc.h"
+#include "entities/entity_math.h"
 #include "entities/polylines/heavy_polyline_records.h"
 #include "entities/shapes/line.h"
 
@@ -308,7 +309,11 @@ void FcPolyline::Transform(const FcMatrix2d& matrix) {
     const PolylineVertex& oldEnd = before[static_cast<std::size_t>(i + 1 < n ? i + 1 : 0)];
     FcPoint2d centre;
     FcPoint2d mid;
-    if (ArcFromChordBulge(VertexPoint(old), old.bulge, VertexPoint(oldEnd), centre, &mid, nullptr) == 0) continue;
+    if (ArcFromChordBulge(VertexPoint(old), old.bulge, VertexPoint(oldEnd), centre, &mid, nullptr) == 0) {
+      // A flat bulge stays as stored, on the side a mirror takes it to.
+      if (IsMirroringMatrix(matrix)) v.bulge = -old.bulge;
+      continue;
+    }
     FcPoint2d end = VertexPoint(oldEnd);
     TransformPoint(matrix, end);
     TransformPoint(matrix, mid);

@@ -2,6 +2,7 @@
 #include <numbers>
 #include <string>
 
+#include "core/arcs.h"
 #include "core/bulge_arc.h"
 #include "core/geometry_basics.h"
 #include "core/value_format.h"
@@ -59,7 +60,7 @@ void FcPolyline::List() {
     }
     const PolylineVertex* end = SegmentEnd(i);
     if (end == nullptr) break;
-    if (v.bulge == 0.0) {
+    if (IsStraightSegment(v, PointOf(*end))) {
       length += std::hypot(end->x - v.x, end->y - v.y);
       continue;
     }
@@ -81,7 +82,7 @@ void FcPolyline::GetBoundarySegments(const FcMatrix2d& matrix, GeomSegmentList& 
     const PolylineVertex* end = SegmentEnd(i);
     if (end == nullptr) break;
     const PolylineVertex& v = vertices_[static_cast<std::size_t>(i)];
-    if (v.bulge == 0.0) {
+    if (IsStraightSegment(v, PointOf(*end))) {
       if (!AppendLineSegment(segments, PointOf(v), PointOf(*end), kLineExtentSegment, kSnapTagBoundary, matrix)) {
         return;
       }
@@ -109,7 +110,7 @@ void FcPolyline::GetSnapSegments(int, const FcPoint2d&, int subIndex, const FcMa
   if (subIndex >= GetVertexCount()) return;
   const PolylineVertex& v = vertices_[static_cast<std::size_t>(subIndex)];
   const PolylineVertex& end = vertices_[static_cast<std::size_t>(subIndex + 1 < GetVertexCount() ? subIndex + 1 : 0)];
-  if (v.bulge == 0.0) {
+  if (IsStraightSegment(v, PointOf(end))) {
     AppendLineSegment(segments, PointOf(v), PointOf(end), kLineExtentSegment, kSnapTagBoundedLine, matrix);
     return;
   }

@@ -74,9 +74,9 @@ bool OffsetSegment(const PolylineVertex& vertex, const PolylineVertex& next, int
   const FcPoint2d b = VertexPoint(next);
   FcPoint2d centre;
   double radius = 0.0;
-  if (vertex.bulge == 0.0 || ArcFromChordBulge(a, vertex.bulge, b, centre, nullptr, &radius) == 0) {
+  if (ArcFromChordBulge(a, vertex.bulge, b, centre, nullptr, &radius) == 0) {
     OffsetStraight(a, b, side, distance, piece);
-    return vertex.bulge == 0.0 || IsDifferentPoint(VertexPoint(piece.start), VertexPoint(piece.end));
+    return IsStraightSegment(vertex, b) || IsDifferentPoint(VertexPoint(piece.start), VertexPoint(piece.end));
   }
   // Towards the centre: the left of a counter-clockwise arc, the right of a
   // clockwise one.

@@ -3,7 +3,9 @@
 #include <limits>
 #include <vector>
 
+#include "core/arcs.h"
 #include "core/bulge_arc.h"
+#include "core/bulge_crossings.h"
 #include "core/geometry_basics.h"
 #include "core/intersection_kinds.h"
 #include "core/intersections.h"
@@ -39,19 +41,7 @@ int PieceMeetsSegment(const OffsetPiece& piece, const PolylineVertex& a, const P
   BulgeArc oldArc;
   const bool newIsArc = BulgeArcOf(s, piece.start.bulge, e, newArc);
   const bool oldIsArc = BulgeArcOf(VertexPoint(a), a.bulge, VertexPoint(b), oldArc);
-  int found = 0;
-  if (!newIsArc && !oldIsArc) {
-    found = IntersectLines(kBothSegments, s, e, VertexPoint(a), VertexPoint(b), points[0]) ? 1 : 0;
-  } else if (!newIsArc) {
-    found = IntersectLineArc(s, e, oldArc.centre, kSegmentWithArc, oldArc.startAngle, oldArc.endAngle, oldArc.radius,
-                             points);
-  } else if (!oldIsArc) {
-    found = IntersectLineArc(VertexPoint(a), VertexPoint(b), newArc.centre, kSegmentWithArc, newArc.startAngle,
-                             newArc.endAngle, newArc.radius, points);
-  } else {
-    found = IntersectArcs(newArc.centre, points, oldArc.centre, kArcWithArc, newArc.startAngle, newArc.endAngle,
-                          newArc.radius, oldArc.startAngle, oldArc.endAngle, oldArc.radius);
-  }
+  const int found = IntersectBulgedSegments(s, piece.start.bulge, e, VertexPoint(a), a.bulge, VertexPoint(b), points);
   for (int i = 0; i < found; ++i) {
     along[i] = newIsArc ? SweepAlongBulge(newArc.centre, piece.start.bulge, s, points[i])
                         : (oldIsArc ? SweepAlongBulge(oldArc.centre, a.bulge, VertexPoint(a), points[i]) : 0.0);
@@ -131,7 +121,8 @@ bool ExtendLastToMeet(const OffsetPiece& piece, OffsetGapType gapType, FcPolylin
                       FcPoint2d& meeting) {
   const int last = LastIndex(result);
   const PolylineVertex& before = VertexAt(result, last - 1);
-  bothStraight = gapType == kGapExtend && before.bulge == 0.0 && piece.start.bulge == 0.0;
+  bothStraight = gapType == kGapExtend && IsStraightSegment(before, VertexPoint(VertexAt(result, last))) &&
+                 IsStraightSegment(piece.start, VertexPoint(piece.end));
   if (!bothStraight) return false;
   PolylineVertex& l = VertexAt(result, last);
   if (!LinesMeet(VertexPoint(before), VertexPoint(l), VertexPoint(piece.start), VertexPoint(piece.end), meeting)) {
@@ -240,7 +231,7 @@ void JoinClosingStart(OffsetPiece& piece, const FcPoint2d& firstSource, int side
                       FcPolyline& result) {
   PolylineVertex& f = VertexAt(result, 0);
   const FcPoint2d e = VertexPoint(piece.end);
-  if (gapType == kGapExtend && piece.start.bulge == 0.0 && f.bulge == 0.0) {
+  if (gapType == kGapExtend && IsStraightSegment(piece.start, e) && IsStraightSegment(f, VertexPoint(VertexAt(result, 1)))) {
     FcPoint2d x;
     if (LinesMeet(VertexPoint(piece.start), e, VertexPoint(f), VertexPoint(VertexAt(result, 1)), x)) MoveTo(f, x);
     return;

@@ -10,6 +10,8 @@
 
 #include "core/gauss_rule.h"
 #include "core/point2d.h"
+#include "tests/support/property_seeds.h"
+#include "tests/support/wide_circles.h"
 
 // The area of a bulged outline against measures that share nothing with
 // the cutting into loops, taken line by line across the outline. A vertical
@@ -33,7 +35,7 @@ struct Along {
 struct Meeting {
   double y;
   int turn;  // +1 where the outline crosses the line leftwards, -1 rightwards
-  Along at;
+  Along at;  // left at 0 on an arc unless asked for
 };
 
 // Where two edges cross: the x, and the point on each.
@@ -43,28 +45,16 @@ struct Crossing {
   Along b;
 };
 
-// One edge of the outline: a segment from p to q, or an arc about (cx, cy)
-// of radius r from the angle start through sweep (counter-clockwise when
-// positive), the centre and radius from the bulge's own formulas.
+// One edge of the outline: a segment, or an arc whose circle is worked out
+// in 113-bit arithmetic from the bulge's own formulas, so that an arc of a
+// bulge down to 1e-18 is measured as the arc it is; in long double as well
+// for an arc whose centre lies near enough for that. And the x it spans.
 struct Edge {
-  FcPoint2d p;
-  FcPoint2d q;
-  bool arc = false;
-  double cx = 0.0;
-  double cy = 0.0;
-  double r = 0.0;
-  double start = 0.0;
-  double sweep = 0.0;
-
-  // How far along the arc the point of its circle at the angle lies: in
-  // [0, 1) when the arc passes it.
-  double Fraction(double angle) const {
-    double along = std::fmod(sweep > 0.0 ? angle - start : start - angle, 2.0 * kPi);
-    if (along < 0.0) along += 2.0 * kPi;
-    return along / std::fabs(sweep);
-  }
-  bool Passes(double angle) const { return Fraction(angle) < 1.0; }
-  double FractionAt(const FcPoint2d& at) const { return Fraction(std::atan2(at.y - cy, at.x - cx)); }
+  WidePiece piece;
+  PieceOf<long double> near;
+  bool nearEnough = false;
+  double left = 0.0;
+  double right = 0.0;
 };
 
 std::vector<Edge> EdgesOf(const std::vector<PolylineVertex>& outline) {
@@ -72,52 +62,63 @@ std::vector<Edge> EdgesOf(const std::vector<PolylineVertex>& outline) {
   for (std::size_t k = 0; k < outline.size(); ++k) {
     const PolylineVertex& from = outline[k];
     const PolylineVertex& to = outline[(k + 1) % outline.size()];
-    Edge e{{from.x, from.y}, {to.x, to.y}};
-    const double b = from.bulge;
-    if (b != 0.0) {
-      const double dx = to.x - from.x;
-      const double dy = to.y - from.y;
-      e.arc = true;
-      e.cx = (from.x + to.x) * 0.5 - dy * (1.0 - b * b) / (4.0 * b);
-      e.cy = (from.y + to.y) * 0.5 + dx * (1.0 - b * b) / (4.0 * b);
-      e.r = std::hypot(dx, dy) * (1.0 + b * b) / (4.0 * std::fabs(b));
-      e.start = std::atan2(from.y - e.cy, from.x - e.cx);
-      e.sweep = 4.0 * std::atan(b);
+    Edge e;
+    e.piece = WideBulged({from.x, from.y}, from.bulge, {to.x, to.y});
+    e.near = e.piece.As<long double>();
+    e.nearEnough = std::fabs(from.bulge) > 1e-4;
+    e.left = std::min(from.x, to.x);
+    e.right = std::max(from.x, to.x);
+    if (e.piece.isArc) {
+      for (const Wide side : {-e.piece.radius, e.piece.radius}) {
+        const WidePoint at{e.piece.centre.x + side, e.piece.centre.y};
+        if (!Holds(e.piece, at)) continue;
+        e.left = std::min(e.left, static_cast<double>(at.x));
+        e.right = std::max(e.right, static_cast<double>(at.x));
+      }
     }
     edges.push_back(e);
   }
   return edges;
 }
 
-// The meetings of the vertical line at x with edge k.
-void Meet(double x, const Edge& e, std::size_t k, std::vector<Meeting>& out) {
-  if (!e.arc) {
-    if ((e.p.x <= x) == (e.q.x <= x)) return;
-    const double t = (x - e.p.x) / (e.q.x - e.p.x);
-    out.push_back({e.p.y + t * (e.q.y - e.p.y), e.q.x < e.p.x ? 1 : -1, {k, t}});
-    return;
-  }
-  const double c = (x - e.cx) / e.r;
-  if (std::fabs(c) >= 1.0) return;
-  for (double angle : {std::acos(c), -std::acos(c)}) {
-    if (!e.Passes(angle)) continue;
-    // The arc's x moves as -sin(angle) in its own direction.
-    const bool leftwards = std::sin(angle) * e.sweep > 0.0;
-    out.push_back({e.cy + e.r * std::sin(angle), leftwards ? 1 : -1, {k, e.Fraction(angle)}});
+template <typename Real>
+void MeetArc(double x, const PieceOf<Real>& piece, std::size_t k, bool wantAlong, std::vector<Meeting>& out) {
+  const Real across = x - piece.centre.x;
+  if (AbsOf(across) >= piece.radius) return;
+  const Real half = SqrtOf((piece.radius - across) * (piece.radius + across));
+  for (const Real y : {piece.centre.y + half, piece.centre.y - half}) {
+    const PointOf<Real> at{x, y};
+    if (!Holds(piece, at)) continue;
+    const bool leftwards = TangentAt(piece, at).x < 0;
+    out.push_back({static_cast<double>(y), leftwards ? 1 : -1, {k, wantAlong ? FractionAlong(piece, at) : 0.0}});
   }
 }
 
+// The meetings of the vertical line at x with edge k.
+void Meet(double x, const Edge& e, std::size_t k, bool wantAlong, std::vector<Meeting>& out) {
+  if (x < e.left || x > e.right) return;
+  if (e.piece.isArc) {
+    if (e.nearEnough) return MeetArc(x, e.near, k, wantAlong, out);
+    return MeetArc(x, e.piece, k, wantAlong, out);
+  }
+  const FcPoint2d p{static_cast<double>(e.piece.a.x), static_cast<double>(e.piece.a.y)};
+  const FcPoint2d q{static_cast<double>(e.piece.b.x), static_cast<double>(e.piece.b.y)};
+  if ((p.x <= x) == (q.x <= x)) return;
+  const double t = (x - p.x) / (q.x - p.x);
+  out.push_back({p.y + t * (q.y - p.y), q.x < p.x ? 1 : -1, {k, t}});
+}
+
 // The meetings of the vertical line at x with every edge.
-std::vector<Meeting> MeetingsAt(double x, const std::vector<Edge>& edges) {
+std::vector<Meeting> MeetingsAt(double x, const std::vector<Edge>& edges, bool wantAlong) {
   std::vector<Meeting> meetings;
-  for (std::size_t k = 0; k < edges.size(); ++k) Meet(x, edges[k], k, meetings);
+  for (std::size_t k = 0; k < edges.size(); ++k) Meet(x, edges[k], k, wantAlong, meetings);
   return meetings;
 }
 
 // The length of the vertical line at x that the outline winds around,
 // each part counted as often as it is wound.
 double WoundLength(double x, const std::vector<Edge>& edges) {
-  std::vector<Meeting> meetings = MeetingsAt(x, edges);
+  std::vector<Meeting> meetings = MeetingsAt(x, edges, false);
   std::sort(meetings.begin(), meetings.end(), [](const Meeting& a, const Meeting& b) { return a.y > b.y; });
   double length = 0.0;
   int winding = 0;
@@ -126,23 +127,6 @@ double WoundLength(double x, const std::vector<Edge>& edges) {
     length += std::abs(winding) * (meetings[k].y - meetings[k + 1].y);
   }
   return length;
-}
-
-// The points where the line through a and b meets the circle of e, each
-// with its fraction of the way from a to b.
-void LineMeetsCircle(const FcPoint2d& a, const FcPoint2d& b, const Edge& e, std::vector<std::pair<double, FcPoint2d>>& out) {
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  const double fx = a.x - e.cx;
-  const double fy = a.y - e.cy;
-  const double qa = dx * dx + dy * dy;
-  const double qb = 2.0 * (fx * dx + fy * dy);
-  const double disc = qb * qb - 4.0 * qa * (fx * fx + fy * fy - e.r * e.r);
-  if (disc < 0.0) return;
-  for (double sign : {-1.0, 1.0}) {
-    const double t = (-qb + sign * std::sqrt(disc)) / (2.0 * qa);
-    out.push_back({t, {a.x + t * dx, a.y + t * dy}});
-  }
 }
 
 // Whether a point so far along an edge lies inside it: the edges meeting at
@@ -154,39 +138,11 @@ bool Inside(double t) { return t > 1e-12 && t < 1.0 - 1e-12; }
 void AddCrossings(const std::vector<Edge>& edges, std::size_t k, std::size_t j, std::vector<Crossing>& out) {
   const Edge& e = edges[k];
   const Edge& f = edges[j];
-  if (!e.arc && !f.arc) {
-    const double d = (e.q.x - e.p.x) * (f.q.y - f.p.y) - (e.q.y - e.p.y) * (f.q.x - f.p.x);
-    if (d == 0.0) return;
-    const double t = ((f.p.x - e.p.x) * (f.q.y - f.p.y) - (f.p.y - e.p.y) * (f.q.x - f.p.x)) / d;
-    const double u = ((f.p.x - e.p.x) * (e.q.y - e.p.y) - (f.p.y - e.p.y) * (e.q.x - e.p.x)) / d;
-    if (Inside(t) && Inside(u)) out.push_back({e.p.x + t * (e.q.x - e.p.x), {k, t}, {j, u}});
-    return;
-  }
-  if (!e.arc || !f.arc) {
-    const bool lineFirst = !e.arc;
-    const Edge& line = lineFirst ? e : f;
-    const Edge& arc = lineFirst ? f : e;
-    std::vector<std::pair<double, FcPoint2d>> points;
-    LineMeetsCircle(line.p, line.q, arc, points);
-    for (const auto& [t, at] : points) {
-      const double u = arc.FractionAt(at);
-      if (!Inside(t) || !Inside(u)) continue;
-      out.push_back(lineFirst ? Crossing{at.x, {k, t}, {j, u}} : Crossing{at.x, {k, u}, {j, t}});
-    }
-    return;
-  }
-  const double dx = f.cx - e.cx;
-  const double dy = f.cy - e.cy;
-  const double d = std::hypot(dx, dy);
-  if (d == 0.0 || d > e.r + f.r || d < std::fabs(e.r - f.r)) return;
-  const double along = (e.r * e.r - f.r * f.r + d * d) / (2.0 * d);
-  const double h = std::sqrt(std::max(0.0, e.r * e.r - along * along));
-  for (double sign : {-1.0, 1.0}) {
-    const FcPoint2d at{e.cx + (along * dx - sign * h * dy) / d, e.cy + (along * dy + sign * h * dx) / d};
-    const double t = e.FractionAt(at);
-    const double u = f.FractionAt(at);
-    if (!Inside(t) || !Inside(u)) continue;
-    out.push_back({at.x, {k, t}, {j, u}});
+  for (const WidePoint& at : WideMeetings(e.piece, f.piece)) {
+    if (!Holds(e.piece, at) || !Holds(f.piece, at)) continue;
+    const double t = FractionAlong(e.piece, at);
+    const double u = FractionAlong(f.piece, at);
+    if (Inside(t) && Inside(u)) out.push_back({static_cast<double>(at.x), {k, t}, {j, u}});
   }
 }
 
@@ -210,10 +166,13 @@ double LineByLine(const std::vector<Edge>& edges, const std::vector<Crossing>& c
   std::vector<double> breaks;
   for (const Crossing& crossing : crossings) breaks.push_back(crossing.x);
   for (const Edge& e : edges) {
-    breaks.push_back(e.p.x);
-    if (!e.arc) continue;
-    breaks.push_back(e.cx - e.r);
-    breaks.push_back(e.cx + e.r);
+    breaks.push_back(static_cast<double>(e.piece.a.x));
+    if (!e.piece.isArc) continue;
+    // The sides of the circle the arc passes.
+    for (const Wide side : {-e.piece.radius, e.piece.radius}) {
+      const WidePoint at{e.piece.centre.x + side, e.piece.centre.y};
+      if (Holds(e.piece, at)) breaks.push_back(static_cast<double>(at.x));
+    }
   }
   std::sort(breaks.begin(), breaks.end());
   double area = 0.0;
@@ -280,7 +239,7 @@ double LoopSumArea(const std::vector<Edge>& edges, const std::vector<Crossing>& 
   std::vector<std::pair<std::size_t, double>> ys;
   return LineByLine(edges, crossings, [&](double x) {
     ys.clear();
-    for (const Meeting& meeting : MeetingsAt(x, edges)) ys.emplace_back(loops.LoopOf(meeting.at), meeting.y);
+    for (const Meeting& meeting : MeetingsAt(x, edges, true)) ys.emplace_back(loops.LoopOf(meeting.at), meeting.y);
     std::sort(ys.begin(), ys.end());
     double length = 0.0;
     for (std::size_t k = 0; k + 1 < ys.size(); ++k) {
@@ -290,6 +249,21 @@ double LoopSumArea(const std::vector<Edge>& edges, const std::vector<Crossing>& 
     }
     return length;
   });
+}
+
+// What an outline's area must be: the sum of its loops' areas, which is
+// the integral of |winding| where no loop is wound against the one around
+// it; and how near, a millionth of it and the slack given.
+struct Expected {
+  double area;
+  double tolerance;
+};
+
+Expected ExpectedArea(const std::vector<Edge>& edges, const std::vector<Crossing>& crossings, double slack) {
+  const double loops = LoopSumArea(edges, crossings);
+  const double winding = WindingArea(edges, crossings);
+  const double tolerance = 1e-6 * (1.0 + loops) + slack;
+  return {std::fabs(loops - winding) <= tolerance ? winding : loops, tolerance};
 }
 
 PolylineVertex Vertex(double x, double y, double bulge) {
@@ -405,10 +379,8 @@ TEST(PolylineArea, IsTheSumOfTheUncrossedLoopsFromEveryStartVertex) {
   for (const std::vector<PolylineVertex>& outline : TangledOutlines(300, 20261217)) {
     const std::vector<Edge> edges = EdgesOf(outline);
     const std::vector<Crossing> crossings = CrossingsOf(edges);
-    const double loops = LoopSumArea(edges, crossings);
-    const double winding = WindingArea(edges, crossings);
-    const double tolerance = 1e-6 * (1.0 + loops);
-    const double expected = std::fabs(loops - winding) <= tolerance ? winding : loops;
+    const Expected expected = ExpectedArea(edges, crossings, 0.0);
+    const double tolerance = expected.tolerance;
     std::uniform_int_distribution<std::size_t> vertex(0, outline.size() - 1);
     const std::pair<const char*, std::vector<PolylineVertex>> forms[] = {
         {"as drawn", outline},
@@ -420,7 +392,7 @@ TEST(PolylineArea, IsTheSumOfTheUncrossedLoopsFromEveryStartVertex) {
         SCOPED_TRACE(testing::Message() << "outline of " << outline.size() << " vertices and " << crossings.size()
                                         << " crossings, " << form << ", from vertex " << first << " beginning at "
                                         << outline[0].x << "," << outline[0].y);
-        EXPECT_NEAR(PolylineArea(StartingAt(drawn, first)), expected, tolerance);
+        EXPECT_NEAR(PolylineArea(StartingAt(drawn, first)), expected.area, tolerance);
       }
     }
   }
@@ -457,6 +429,190 @@ TEST(PolylineArea, ArcsMeetingAtAVertexPassedTwiceMeasureAlikeFromEveryVertex) {
     for (std::size_t first = 0; first < drawn.size(); ++first) {
       SCOPED_TRACE(testing::Message() << c.what << ", from vertex " << first);
       EXPECT_NEAR(PolylineArea(StartingAt(drawn, first)), expected, 1e-6 * (1.0 + expected));
+    }
+  }
+}
+
+// The outline run the other way round: each edge from its end to its
+// start, bulging to the same side.
+std::vector<PolylineVertex> Reversed(const std::vector<PolylineVertex>& outline) {
+  const std::size_t n = outline.size();
+  std::vector<PolylineVertex> reversed;
+  for (std::size_t k = 0; k < n; ++k) {
+    PolylineVertex v = outline[n - 1 - k];
+    v.bulge = -outline[(2 * n - 2 - k) % n].bulge;
+    reversed.push_back(v);
+  }
+  return reversed;
+}
+
+// An arc of a bulge of some 1e-9, its radius ten billion times the
+// outline's size, crossed by another edge: the meeting of the two was
+// placed far off where the sums of the circle's squares lost their
+// digits, and the area depended on the vertex the outline started at, a
+// tenth or more apart.
+TEST(PolylineArea, AFlatArcCrossedByAnotherEdgeMeasuresAlikeFromEveryVertex) {
+  const std::vector<PolylineVertex> outlines[] = {
+      {Vertex(48, -18, 1.69e-09), Vertex(-24, -19, 0), Vertex(-48, -8, 0), Vertex(-11, -17, 1.5)},
+      {Vertex(-32, -27, 2.43e-09), Vertex(29, 34, 0), Vertex(-3, -3, 0), Vertex(26, -46, 1)},
+      {Vertex(0, 18, 8.66e-09), Vertex(-2, -20, 0.3), Vertex(7, -46, 0), Vertex(-38, 18, -0.5)},
+      {Vertex(-22, -19, 3.53e-09), Vertex(49, -8, -0.3), Vertex(0, -20, -0.6), Vertex(-9, -24, 0.6)},
+  };
+  for (const std::vector<PolylineVertex>& outline : outlines) {
+    const std::vector<Edge> edges = EdgesOf(outline);
+    const Expected expected = ExpectedArea(edges, CrossingsOf(edges), 0.0);
+    for (std::size_t first = 0; first < outline.size(); ++first) {
+      SCOPED_TRACE(testing::Message() << "outline beginning at " << outline[0].x << "," << outline[0].y
+                                      << " from vertex " << first);
+      EXPECT_NEAR(PolylineArea(StartingAt(outline, first)), expected.area, expected.tolerance);
+    }
+  }
+}
+
+// A rectangle with round corners, or a slot, with x, y its lower left
+// corner, whose straight sides carry the given bulge: what converters leave
+// on straight segments. The arcs' ends stand off the sides a little, so
+// that the sides' circles, whose centres lie some 1e17 off, were found to
+// cross the arcs beside the outline.
+std::vector<PolylineVertex> RoundedRectangle(double x, double y, double width, double height, double radius,
+                                             double noise) {
+  const double corner = std::tan(kPi / 8.0);
+  return {Vertex(x + radius, y, noise),          Vertex(x + width - radius, y, corner),
+          Vertex(x + width, y + radius, noise),  Vertex(x + width, y + height - radius, corner),
+          Vertex(x + width - radius, y + height, -noise), Vertex(x + radius, y + height, corner),
+          Vertex(x, y + height - radius, noise), Vertex(x, y + radius, corner)};
+}
+
+std::vector<PolylineVertex> Slot(double x, double y, double length, double radius, double noise) {
+  return {Vertex(x, y, noise), Vertex(x + length, y, 1.0), Vertex(x + length, y + 2.0 * radius, -noise),
+          Vertex(x, y + 2.0 * radius, 1.0)};
+}
+
+TEST(PolylineArea, NoiseBulgesOnStraightSidesMeasureAsStraightSides) {
+  const struct Case {
+    const char* what;
+    std::vector<PolylineVertex> outline;
+    double area;
+  } cases[] = {
+      {"a rounded rectangle with bulges of 6e-18", RoundedRectangle(0, 0, 50, 40, 5, 6e-18), 2000.0 - (4.0 - kPi) * 25.0},
+      {"a rounded rectangle with bulges of 1e-16", RoundedRectangle(0, 0, 50, 40, 5, 1e-16), 2000.0 - (4.0 - kPi) * 25.0},
+      {"a rounded rectangle far off with bulges of -3e-17", RoundedRectangle(1e4, -2e3, 50, 40, 5, -3e-17),
+       2000.0 - (4.0 - kPi) * 25.0},
+      {"a slot with bulges of 6e-18", Slot(0, 0, 40, 5, 6e-18), 400.0 + kPi * 25.0},
+      {"a slot with bulges of -1e-16", Slot(3, 7, 40, 5, -1e-16), 400.0 + kPi * 25.0},
+  };
+  for (const Case& c : cases) {
+    for (const auto& drawn : {c.outline, Reversed(c.outline)}) {
+      for (std::size_t first = 0; first < drawn.size(); ++first) {
+        SCOPED_TRACE(testing::Message() << c.what << " from vertex " << first);
+        EXPECT_NEAR(PolylineArea(StartingAt(drawn, first)), c.area, 1e-9 * c.area);
+      }
+    }
+  }
+}
+
+// Outlines whose bulges are drawn from the whole range a file can give:
+// their magnitudes evenly on a logarithmic scale from 1e-18 to 1e3, both
+// signs, and exact zeros; tangled ones, whose flat arcs cross the other
+// edges, and rounded rectangles and slots with noise on their straight
+// sides, turned and moved. Each is measured as drawn, the other way round
+// and with a flat edge run back over, from every vertex: every area is
+// finite and one, the reference's, within a millionth and what taking the
+// flat arcs as their chords may move it.
+class BulgeRange {
+ public:
+  explicit BulgeRange(unsigned seed) : random_(seed) {}
+
+  double Any() {
+    if (Uniform(0.0, 1.0) < 0.15) return 0.0;
+    return Signed(std::pow(10.0, Uniform(-18.0, 3.0)));
+  }
+  double Noise() { return Signed(std::pow(10.0, Uniform(-18.0, -15.0))); }
+  double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+
+  std::vector<PolylineVertex> Tangled() {
+    std::vector<PolylineVertex> outline;
+    for (int n = std::uniform_int_distribution<int>(3, 8)(random_); n > 0; --n) {
+      outline.push_back(Vertex(Uniform(-50.0, 50.0), Uniform(-50.0, 50.0), Any()));
+    }
+    return outline;
+  }
+
+  std::vector<PolylineVertex> Rounded() {
+    const double width = Uniform(10.0, 100.0);
+    const double height = Uniform(10.0, 100.0);
+    const double radius = Uniform(0.5, 0.45 * std::min(width, height));
+    std::vector<PolylineVertex> outline = Uniform(0.0, 1.0) < 0.5
+                                              ? RoundedRectangle(0, 0, width, height, radius, 0.0)
+                                              : Slot(0, 0, width, radius, 0.0);
+    const double turn = Uniform(0.0, 2.0 * kPi);
+    const FcPoint2d shift{Uniform(-1e3, 1e3), Uniform(-1e3, 1e3)};
+    for (PolylineVertex& v : outline) {
+      const double x = v.x;
+      v.x = shift.x + x * std::cos(turn) - v.y * std::sin(turn);
+      v.y = shift.y + x * std::sin(turn) + v.y * std::cos(turn);
+      if (v.bulge == 0.0) v.bulge = Noise();
+    }
+    return outline;
+  }
+
+ private:
+  double Signed(double magnitude) { return Uniform(0.0, 1.0) < 0.5 ? -magnitude : magnitude; }
+
+  std::mt19937_64 random_;
+};
+
+// What taking each flat arc as its chord may move the area by: the
+// tolerance it lies within, along its length.
+double FlatSlack(const std::vector<PolylineVertex>& outline) {
+  double slack = 0.0;
+  for (std::size_t k = 0; k < outline.size(); ++k) {
+    const PolylineVertex& to = outline[(k + 1) % outline.size()];
+    slack += 2.0 * kTolerance * std::hypot(to.x - outline[k].x, to.y - outline[k].y);
+  }
+  return slack;
+}
+
+// The edge run back over: the flattest one bulged, where there is one.
+std::size_t FlattestArc(const std::vector<PolylineVertex>& outline) {
+  std::size_t flattest = 0;
+  for (std::size_t k = 0; k < outline.size(); ++k) {
+    const double b = std::fabs(outline[k].bulge);
+    if (b != 0.0 && (outline[flattest].bulge == 0.0 || b < std::fabs(outline[flattest].bulge))) flattest = k;
+  }
+  return flattest;
+}
+
+TEST(PolylineArea, IsOneFiniteAnswerForBulgesOfEveryMagnitude) {
+  constexpr int kTangledPerSeed = 120;
+  constexpr int kRoundedPerSeed = 40;
+  for (unsigned seed : PropertySeeds({20261218u, 98u})) {
+    BulgeRange range(seed);
+    std::vector<std::vector<PolylineVertex>> outlines;
+    for (int k = 0; k < kTangledPerSeed; ++k) outlines.push_back(range.Tangled());
+    for (int k = 0; k < kRoundedPerSeed; ++k) outlines.push_back(range.Rounded());
+    int faults = 0;
+    for (const std::vector<PolylineVertex>& outline : outlines) {
+      const std::vector<Edge> edges = EdgesOf(outline);
+      const Expected expected = ExpectedArea(edges, CrossingsOf(edges), FlatSlack(outline));
+      const std::pair<const char*, std::vector<PolylineVertex>> forms[] = {
+          {"as drawn", outline},
+          {"the other way round", Reversed(outline)},
+          {"an edge run back over", WithEdgeRunBackOver(outline, FlattestArc(outline))},
+      };
+      for (const auto& [form, drawn] : forms) {
+        for (std::size_t first = 0; first < drawn.size(); ++first) {
+          const double area = PolylineArea(StartingAt(drawn, first));
+          if (std::isfinite(area) && std::fabs(area - expected.area) <= expected.tolerance) continue;
+          testing::Message vertices;
+          for (const PolylineVertex& v : outline) vertices << " (" << v.x << ", " << v.y << ", " << v.bulge << ")";
+          ADD_FAILURE() << "seed " << seed << ", outline" << vertices << ", " << form << ", from vertex " << first
+                        << ": " << area << " against " << expected.area << " within " << expected.tolerance;
+          ++faults;
+          break;
+        }
+      }
+      if (faults >= 5) break;
     }
   }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/intersection_kinds.h"
 #include "core/intersections.h"
 #include "tests/support/point_expect.h"
 #include "tests/support/tolerances.h"
@@ -171,6 +173,31 @@ TEST(IntersectArcs, CrossingsTangenciesAndConcentricCircles) {
     FcPoint2d out[2];
     const int n = IntersectArcs(c.c1, out, c.c2, c.kind, c.s1, c.e1, c.r1, c.s2, c.e2, c.r2);
     ExpectPoints(n, out, c.count, c.out0, c.out1, c.what);
+  }
+}
+
+// An arc through (0, 0) and (100, 0), bulging below by b times its half
+// chord, against the circle of radius 30 about (50, 0), which it meets near
+// x = 20 and x = 80. The distance between the centres and the arc's radius,
+// some 1e9 for b = 1e-8, were squared and taken from each other, which
+// left nothing of the circles' small difference: the meetings moved by a
+// fifth and at last merged at x = 50.
+TEST(IntersectArcs, FindsBothMeetingsOfACircleWithAnArcOfAHugeRadius) {
+  for (const double b : {1e-4, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10, 1e-12}) {
+    SCOPED_TRACE(testing::Message() << "bulge " << b);
+    const double radius = 50.0 * (1.0 + b * b) / (2.0 * b);
+    const double half = 2.0 * std::atan(b);
+    const FcPoint2d centre{50.0, radius - 50.0 * b};
+    FcPoint2d out[2];
+    ASSERT_EQ(IntersectArcs(centre, out, {50, 0}, kArcWithCircle, -kHalfPi - half, -kHalfPi + half, radius, 0.0,
+                            kTwoPi, 30.0),
+              2);
+    const double left = std::min(out[0].x, out[1].x);
+    const double right = std::max(out[0].x, out[1].x);
+    // The arc lies below the chord by at most 50 b, which moves the meetings
+    // less than that along x.
+    EXPECT_NEAR(left, 20.0, 1e-6 + 50.0 * b);
+    EXPECT_NEAR(right, 80.0, 1e-6 + 50.0 * b);
   }
 }
 

@@ -156,6 +156,36 @@ TEST(PolylineTest, GripsGiveVerticesAndArcMidpointsAndAMovedMidpointBendsTheArc)
   EXPECT_EQ(polyline.GetVertices()[0].bulge, 0.0);
 }
 
+// The straight sides of a rectangle with round corners carry the bulges
+// converters leave on straight segments: each side is a straight segment
+// for every computation, where its arc, about a centre some 1e17 away,
+// went into the hatch boundary and the snaps, measured NaN and gave a
+// midpoint grip; the bulges themselves stay as read, turned with a mirror.
+TEST(PolylineTest, NoiseBulgesOnStraightSidesAreStraightForEveryComputation) {
+  const double corner = std::tan(std::numbers::pi / 8.0);
+  for (const double noise : {6e-18, -1e-16}) {
+    SCOPED_TRACE(noise);
+    FcPolyline rounded = PolylineOf({{5, 0, noise}, {45, 0, corner}, {50, 5, noise}, {50, 35, corner},
+                                     {45, 40, noise}, {5, 40, corner}, {0, 35, noise}, {0, 5, corner}},
+                                    true);
+    GeomSegmentList bounds;
+    rounded.GetBoundarySegments(FcMatrix2d(), bounds);
+    ASSERT_EQ(bounds.size(), 8u);
+    for (std::size_t k = 0; k < bounds.size(); ++k) {
+      EXPECT_EQ(bounds[k]->type, k % 2 == 0 ? kGeomSegmentLine : kGeomSegmentArc) << "segment " << k;
+    }
+    EXPECT_NEAR(rounded.GetLength(), 140.0 + 10.0 * std::numbers::pi, 1e-9);
+    EXPECT_NEAR(rounded.GetArea(), 2000.0 - (4.0 - std::numbers::pi) * 25.0, 1e-9);
+    FcPoint2dArray grips;
+    rounded.GetGripPoints(grips);
+    EXPECT_EQ(grips.count, 12);
+    FcMatrix2d mirror;
+    MirrorMatrix(0, 0, 0, 1, mirror);
+    rounded.Transform(mirror);
+    EXPECT_EQ(rounded.GetVertices()[0].bulge, -noise);
+  }
+}
+
 // A drawing's SPLINESEGS steers the fit: 1 gives the vertices themselves,
 // and a value that would make more points than a fit may hold is refused,
 // leaving the polyline as it was.

@@ -1,0 +1,148 @@
+#include "core/bulge_crossings.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/arcs.h"
+#include "core/geometry_basics.h"
+#include "core/intersection_kinds.h"
+#include "core/intersections.h"
+#include "core/vector_products.h"
+
+namespace {
+
+// A segment with its ends taken from an origin near both segments, so that
+// the products of its circle stay of the figure's size.
+struct BulgedSegment {
+  FcPoint2d p;
+  FcPoint2d q;
+  double bulge = 0.0;
+  FcPoint2d chord;
+  double half = 0.5;  // (1 - bulge^2) / 2
+
+  BulgedSegment(const FcPoint2d& start, double b, const FcPoint2d& end, const FcPoint2d& origin)
+      : p(start - origin), q(end - origin), bulge(IsFlatBulge(start, b, end) ? 0.0 : b),
+        chord(q - p), half((1.0 - bulge * bulge) / 2.0) {}
+
+  bool IsArc() const { return bulge != 0.0; }
+
+  // The circle's function, which grows off the circle at |chord| (1 + b^2)
+  // / 2 a unit of distance.
+  double Value(const FcPoint2d& x) const { return bulge * Dot(x - p, x - q) - half * Cross(chord, x - p); }
+  double Slope() const { return std::hypot(chord.x, chord.y) * (1.0 + bulge * bulge) / 2.0; }
+  double Curvature() const { return std::fabs(bulge) / Slope(); }
+  FcPoint2d Middle() const { return {(p.x + q.x + bulge * chord.y) / 2.0, (p.y + q.y - bulge * chord.x) / 2.0}; }
+
+  // Whether a point of the circle lies on the segment: on the bulge's side
+  // of the chord, at an end, or, for the rounding of a point so near the
+  // chord, beside it.
+  bool Holds(const FcPoint2d& x) const {
+    if (IsSamePoint(x, p) || IsSamePoint(x, q)) return true;
+    const double along = Dot(x - p, chord) / Dot(chord, chord);
+    const double off = Cross(chord, x - p);
+    const bool besideChord = std::fabs(off) <= kTolerance * std::sqrt(Dot(chord, chord));
+    if (!IsArc()) return along >= kNegTolerance && along <= 1.0 + kTolerance && besideChord;
+    return bulge * off <= 0.0 || (along >= 0.0 && along <= 1.0 && besideChord);
+  }
+};
+
+// The points where the line through from, along direction, meets the
+// circle: a point where it touches within the tolerance once. Returns their
+// parameters along the direction, in order.
+int MeetCircleOfSegment(const BulgedSegment& s, const FcPoint2d& from, const FcPoint2d& direction, double (&t)[2]) {
+  const FcPoint2d fp = from - s.p;
+  const FcPoint2d fq = from - s.q;
+  const double a = s.bulge * Dot(direction, direction);
+  const double b = s.bulge * (Dot(direction, fp) + Dot(direction, fq)) - s.half * Cross(s.chord, direction);
+  const double c = s.bulge * Dot(fp, fq) - s.half * Cross(s.chord, fp);
+  if (a == 0.0) {
+    if (b == 0.0) return 0;
+    t[0] = -c / b;
+    return 1;
+  }
+  // The function at the line's nearest approach to the centre tells a
+  // touching as the distance there from the circle.
+  const double discriminant = b * b - 4.0 * a * c;
+  if (std::fabs(discriminant / (4.0 * a)) <= kTolerance * s.Slope()) {
+    t[0] = -b / (2.0 * a);
+    return 1;
+  }
+  if (discriminant < 0.0) return 0;
+  // The root that would cancel is taken from the product of the two.
+  const double q = -(b + std::copysign(std::sqrt(discriminant), b)) / 2.0;
+  t[0] = q / a;
+  t[1] = c / q;
+  if (t[1] < t[0]) std::swap(t[0], t[1]);
+  return 2;
+}
+
+FcPoint2d PointAlongLine(const FcPoint2d& from, const FcPoint2d& direction, double t) {
+  return {from.x + t * direction.x, from.y + t * direction.y};
+}
+
+// Keeps the points both segments hold, two that coincide once.
+int KeepOnBothSegments(const BulgedSegment& s, const BulgedSegment& r, const FcPoint2d* found, int count,
+                       FcPoint2d (&out)[2]) {
+  int kept = 0;
+  for (int k = 0; k < count; ++k) {
+    if (!s.Holds(found[k]) || !r.Holds(found[k])) continue;
+    if (kept == 1 && IsSamePoint(out[0], found[k])) continue;
+    out[kept++] = found[k];
+  }
+  return kept;
+}
+
+int MeetLineWithBulged(const BulgedSegment& line, const BulgedSegment& arc, FcPoint2d (&out)[2]) {
+  double t[2];
+  const int roots = MeetCircleOfSegment(arc, line.p, line.chord, t);
+  FcPoint2d found[2];
+  for (int k = 0; k < roots; ++k) found[k] = PointAlongLine(line.p, line.chord, t[k]);
+  return KeepOnBothSegments(line, arc, found, roots, out);
+}
+
+bool IsOnCircleOfSegment(const BulgedSegment& s, const FcPoint2d& x) {
+  return std::fabs(s.Value(x)) <= kTolerance * s.Slope();
+}
+
+int MeetTwoBulged(const BulgedSegment& s, const BulgedSegment& r, FcPoint2d (&out)[2]) {
+  if (IsOnCircleOfSegment(s, r.p) && IsOnCircleOfSegment(s, r.q) && IsOnCircleOfSegment(s, r.Middle())) return 0;
+  // r.bulge times the one function less s.bulge times the other leaves the
+  // line through the meetings, g.x + h = 0; it is cut with the rounder
+  // circle, where the flatter one would meet it at a glancing angle.
+  const double bb = s.bulge * r.bulge;
+  const FcPoint2d g{bb * (r.p.x + r.q.x - s.p.x - s.q.x) + r.bulge * s.half * s.chord.y - s.bulge * r.half * r.chord.y,
+                    bb * (r.p.y + r.q.y - s.p.y - s.q.y) - r.bulge * s.half * s.chord.x + s.bulge * r.half * r.chord.x};
+  const double h = bb * (Dot(s.p, s.q) - Dot(r.p, r.q)) + r.bulge * s.half * Cross(s.chord, s.p) -
+                   s.bulge * r.half * Cross(r.chord, r.p);
+  const double g2 = Dot(g, g);
+  if (g2 == 0.0) return 0;
+  const FcPoint2d foot{-h * g.x / g2, -h * g.y / g2};
+  const FcPoint2d direction{-g.y, g.x};
+  const BulgedSegment& rounder = s.Curvature() >= r.Curvature() ? s : r;
+  double t[2];
+  const int roots = MeetCircleOfSegment(rounder, foot, direction, t);
+  FcPoint2d found[2];
+  for (int k = 0; k < roots; ++k) found[k] = PointAlongLine(foot, direction, t[k]);
+  return KeepOnBothSegments(s, r, found, roots, out);
+}
+
+}  // namespace
+
+int IntersectBulgedSegments(const FcPoint2d& start1, double bulge1, const FcPoint2d& end1,
+                            const FcPoint2d& start2, double bulge2, const FcPoint2d& end2, FcPoint2d (&out)[2]) {
+  const BulgedSegment s(start1, bulge1, end1, start1);
+  const BulgedSegment r(start2, bulge2, end2, start1);
+  int count = 0;
+  if (!s.IsArc() && !r.IsArc()) {
+    return IntersectLines(kBothSegments, start1, end1, start2, end2, out[0]) ? 1 : 0;
+  }
+  if (!s.IsArc()) {
+    count = MeetLineWithBulged(s, r, out);
+  } else if (!r.IsArc()) {
+    count = MeetLineWithBulged(r, s, out);
+  } else {
+    count = MeetTwoBulged(s, r, out);
+  }
+  for (int k = 0; k < count; ++k) out[k] = {out[k].x + start1.x, out[k].y + start1.y};
+  return count;
+}
