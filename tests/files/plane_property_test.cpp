@@ -22,6 +22,8 @@
 #include "entities/text/text.h"
 #include "files/drawing_file.h"
 #include "tests/support/dxf_groups.h"
+#include "tests/support/entity_record_support.h"
+#include "tests/support/hatch_in_plane_dwg.h"
 #include "tests/support/open_text.h"
 #include "tests/support/plane_seen_from_above.h"
 #include "tests/support/second_save.h"
@@ -30,7 +32,8 @@
 // Every kind a file may give in a plane of its own, in random planes: the
 // test writes the file, opens it, and holds what the drawing made of it to
 // where the plane puts each point seen from above, worked out here by the
-// arbitrary-axis rule; then it does the same with the drawing saved as DWG
+// arbitrary-axis rule; then it does the same with the DWG records of the
+// polylines and hatches in the plane, and with the drawing saved as DWG
 // and opened again, and saves the drawing twice.
 //
 // The planes: any normal whose z is at least 0.1 either way (a steeper
@@ -266,7 +269,7 @@ void ExpectPatternSeen(FcHatch& hatch, const std::vector<GivenFamily>& families,
     const FcPoint2d start = plane.InPlane(segment.start);
     const FcPoint2d end = plane.InPlane(segment.end);
     const double length = std::hypot(end.x - start.x, end.y - start.y);
-    if (!continuous) EXPECT_LE(length, longest + 1e-7);
+    EXPECT_TRUE(continuous || length <= longest + 1e-7) << length;
     if (length < 1e-7) continue;
     const bool alongAFamily = std::any_of(families.begin(), families.end(), [&](const GivenFamily& f) {
       return std::fabs(Cross2d(UnitOf(end - start), UnitAt(f.degrees * kDegToRad))) < 1e-7;
@@ -282,6 +285,10 @@ struct PlaneDrawing {
   std::string entities;
   std::vector<std::function<void(FcEntity&)>> checks;
   std::vector<std::string> names;
+
+  // The same records read from DWG as a file gives them in the plane, each
+  // held to what the file gave as the entity read from DXF is.
+  std::vector<std::pair<std::string, std::function<void()>>> dwgRecords;
 
   void Expect(const std::string& name, std::function<void(FcEntity&)> check) {
     names.push_back(name);
@@ -305,8 +312,9 @@ void AddPlanePolylines(PlaneRandom& random, const PlaneSeenFromAbove& plane, Pla
     const bool closed = random.Chance(0.5);
     const std::vector<GivenVertex> vertices = RandomVertices(random, random.Int(2, 6), false);
     if (heavy) {
-      drawing.entities += RecordHead("POLYLINE", "AcDb2dPolyline") + LfGroup(66, "1") + LfGroup(10, 0.0) + LfGroup(20, 0.0) +
-                          LfGroup(30, plane.Elevation()) + LfGroup(70, closed ? "1" : "0") + PlaneGroups(plane);
+      drawing.entities += RecordHead("POLYLINE", "AcDb2dPolyline") + LfGroup(66, "1") + LfGroup(10, 0.0) +
+                          LfGroup(20, 0.0) + LfGroup(30, plane.Elevation()) + LfGroup(70, closed ? "1" : "0") +
+                          PlaneGroups(plane);
       for (const GivenVertex& v : vertices) {
         drawing.entities += RecordHead("VERTEX", "AcDbVertex") + LfGroup(100, "AcDb2dVertex") + LfGroup(10, v.at.x) +
                             LfGroup(20, v.at.y) + LfGroup(42, v.bulge);
@@ -319,12 +327,50 @@ void AddPlanePolylines(PlaneRandom& random, const PlaneSeenFromAbove& plane, Pla
         drawing.entities += LfGroup(10, v.at.x) + LfGroup(20, v.at.y) + LfGroup(42, v.bulge);
       drawing.entities += PlaneGroups(plane);
     }
-    drawing.Expect(heavy ? "2D polyline" : "lightweight polyline", [=](FcEntity& entity) {
+    const auto check = [=](FcEntity& entity) {
       auto& polyline = EntityAs<FcPolyline>(entity);
       EXPECT_EQ(polyline.IsClosed(), closed);
       ExpectVerticesSeen(vertices, closed, polyline.GetVertices(), plane);
+    };
+    drawing.Expect(heavy ? "2D polyline" : "lightweight polyline", check);
+    if (heavy) continue;
+    drawing.dwgRecords.emplace_back("lightweight polyline", [=] {
+      // Elevation, normal and bulges given, each point after the first by
+      // its difference from the one before.
+      const std::vector<char> bits = DwgBits([&](FcFilerDwg& writer) {
+        writer.WriteBitShort(static_cast<std::int16_t>((closed ? 512 : 0) | 16 | 8 | 1));
+        writer.WriteBitDouble(plane.Elevation());
+        for (const double component : plane.Given()) writer.WriteBitDouble(component);
+        writer.WriteBitLong(static_cast<std::int32_t>(vertices.size()));
+        writer.WriteBitLong(static_cast<std::int32_t>(vertices.size()));
+        writer.WriteRawDouble(vertices[0].at.x);
+        writer.WriteRawDouble(vertices[0].at.y);
+        for (std::size_t i = 1; i < vertices.size(); ++i) {
+          writer.WriteDefaultDouble(vertices[i - 1].at.x, vertices[i].at.x);
+          writer.WriteDefaultDouble(vertices[i - 1].at.y, vertices[i].at.y);
+        }
+        for (const GivenVertex& v : vertices) writer.WriteBitDouble(v.bulge);
+      });
+      FcPolyline polyline;
+      polyline.SetDwgType(FcPolyline::kDwgTypeLightweight);
+      ASSERT_EQ(ReadDwgDataPrefix(polyline, bits, bits.size(), FcFilerDwg::kVersion2000), kFcStatusOk);
+      check(polyline);
     });
   }
+}
+
+// The hatch record in the drawing's own plane, read from DXF, then its
+// DWG record in the plane; held as the one read from DXF in the plane is.
+void ExpectHatchDwgRecord(const std::string& record, const PlaneSeenFromAbove& plane,
+                          const std::function<void(FcEntity&)>& check) {
+  FcGraph flat;
+  ASSERT_EQ(OpenText(flat, LfSection("ENTITIES", record) + kLfEof), FcOpenResult::kDone);
+  ASSERT_EQ(flat.GetCurrentEntitySet()->GetCount(), 1);
+  auto* inPlane = dynamic_cast<FcHatch*>(flat.GetCurrentEntitySet()->GetAt(0));
+  ASSERT_NE(inPlane, nullptr);
+  FcHatch fromDwg;
+  ASSERT_EQ(ReadHatchDwgInPlane(*inPlane, plane, fromDwg), kFcStatusOk);
+  check(fromDwg);
 }
 
 void AddPlaneTexts(PlaneRandom& random, const PlaneSeenFromAbove& plane, PlaneDrawing& drawing) {
@@ -343,7 +389,7 @@ void AddPlaneTexts(PlaneRandom& random, const PlaneSeenFromAbove& plane, PlaneDr
     drawing.Expect(justified ? "justified text" : "text", [=](FcEntity& entity) {
       auto& text = EntityAs<FcText>(entity);
       ExpectSeenAt(justified ? text.GetAlignmentPoint() : text.GetInsertionPoint(),
-               plane.Seen(justified ? alignment : insertion), "text point");
+                   plane.Seen(justified ? alignment : insertion), "text point");
       ExpectTextTurned(text, degrees, plane);
     });
   }
@@ -383,7 +429,8 @@ void ExpectReferenceSeen(FcInsert& insert, const FcPoint2d& insertion, double xS
   EXPECT_NEAR(Dot2d(xAxis, yAxis), 0.0, kSeenNear * xScale * yScale);
   EXPECT_NEAR(Cross2d(xAxis, yAxis), xScale * yScale * plane.Normal()[2], kSeenNear * xScale * yScale);
   for (int column = 1; column < columns; ++column) {
-    ExpectSeenAt(placed(0, column, {0, 0}), plane.Seen(insertion + column * columnSpacing * UnitAt(rotation)), "column");
+    ExpectSeenAt(placed(0, column, {0, 0}), plane.Seen(insertion + column * columnSpacing * UnitAt(rotation)),
+                 "column");
   }
   for (int row = 1; row < rows; ++row) {
     ExpectSeenAt(placed(row, 0, {0, 0}), origin + (row * rowSpacing / yScale) * yAxis, "row");
@@ -498,8 +545,9 @@ void AddPlaneHatches(PlaneRandom& random, const PlaneSeenFromAbove& plane, Plane
   std::vector<InPlanePiece> pieces;
   const std::string edgeLoop = RandomEdgeLoop(random, pieces);
   const std::vector<GivenFamily> dashed = RandomFamilies(random, 2, true);
+  const PlaneSeenFromAbove flat({0, 0, 1}, 0);
   drawing.entities += PlaneHatchHead(plane, "DASHES") + edgeLoop + PatternGroups(dashed, false);
-  drawing.Expect("hatch of edges", [=](FcEntity& entity) {
+  const auto checkEdges = [=](FcEntity& entity) {
     auto& hatch = EntityAs<FcHatch>(entity);
     ASSERT_EQ(hatch.GetLoops().GetCount(), 1);
     std::vector<FcPoint2d> points;
@@ -511,16 +559,21 @@ void AddPlaneHatches(PlaneRandom& random, const PlaneSeenFromAbove& plane, Plane
       EXPECT_LT(nearest, kSeenNear) << "a boundary point off the boundary";
     }
     ExpectPatternSeen(hatch, dashed, plane);
+  };
+  drawing.Expect("hatch of edges", checkEdges);
+  drawing.dwgRecords.emplace_back("hatch of edges", [=] {
+    ExpectHatchDwgRecord(PlaneHatchHead(flat, "DASHES") + edgeLoop + PatternGroups(dashed, false), plane, checkEdges);
   });
 
   const std::vector<GivenVertex> vertices = RandomVertices(random, random.Int(3, 6), true);
   std::string polylineLoop =
       LfGroup(92, "3") + LfGroup(72, "1") + LfGroup(73, "1") + LfGroup(93, std::to_string(vertices.size()));
-  for (const GivenVertex& v : vertices) polylineLoop += LfGroup(10, v.at.x) + LfGroup(20, v.at.y) + LfGroup(42, v.bulge);
+  for (const GivenVertex& v : vertices)
+    polylineLoop += LfGroup(10, v.at.x) + LfGroup(20, v.at.y) + LfGroup(42, v.bulge);
   polylineLoop += LfGroup(97, "0");
   const std::vector<GivenFamily> continuous = RandomFamilies(random, 1, false);
   drawing.entities += PlaneHatchHead(plane, "_USER") + polylineLoop + PatternGroups(continuous, true);
-  drawing.Expect("hatch of a polyline", [=](FcEntity& entity) {
+  const auto checkPolyline = [=](FcEntity& entity) {
     auto& hatch = EntityAs<FcHatch>(entity);
     ASSERT_EQ(hatch.GetLoops().GetCount(), 1);
     const auto* loop = dynamic_cast<const FcPLineEdge*>(&hatch.GetLoops().GetAt(0));
@@ -529,6 +582,11 @@ void AddPlaneHatches(PlaneRandom& random, const PlaneSeenFromAbove& plane, Plane
     EXPECT_TRUE(loop->AppendPoints(1e-2, points));
     ExpectVerticesSeen(vertices, true, loop->GetVertices(), plane);
     ExpectPatternSeen(hatch, continuous, plane);
+  };
+  drawing.Expect("hatch of a polyline", checkPolyline);
+  drawing.dwgRecords.emplace_back("hatch of a polyline", [=] {
+    ExpectHatchDwgRecord(PlaneHatchHead(flat, "_USER") + polylineLoop + PatternGroups(continuous, true), plane,
+                         checkPolyline);
   });
 
   // A spline edge cannot be kept, in any plane: its hatch is passed over
@@ -595,6 +653,14 @@ bool PlaneDrawingHolds(std::uint64_t seed) {
     SCOPED_TRACE("DXF");
     EXPECT_EQ(graph.GetSkippedRecords(), (FcSkippedRecords{{"HATCH", 1}}));
     ExpectEntitiesSeen(graph, drawing);
+  }
+  for (const auto& [name, expectRead] : drawing.dwgRecords) {
+    SCOPED_TRACE(name + " from its DWG record");
+    try {
+      expectRead();
+    } catch (const std::runtime_error& error) {
+      ADD_FAILURE() << error.what();
+    }
   }
   TempDir dir;
   {

@@ -10,10 +10,9 @@
 #include "database/graph.h"
 #include "entities/hatch/hatch.h"
 #include "entities/hatch/hatch_loops.h"
-#include "filers/filer.h"
-#include "filers/filer_dwg.h"
 #include "files/drawing_file.h"
 #include "tests/support/dxf_groups.h"
+#include "tests/support/hatch_in_plane_dwg.h"
 #include "tests/support/object_test_support.h"
 #include "tests/support/open_text.h"
 #include "tests/support/plane_seen_from_above.h"
@@ -160,27 +159,13 @@ TEST(TiltedHatchFilesTest, ABoundaryThatClosesInItsPlaneClosesSeenFromAbove) {
       {
         SCOPED_TRACE("DWG record");
         FcGraph flat;
-        ASSERT_EQ(OpenText(flat, EntitiesOnlyFile(TiltedHatchHead({{0, 0, 1}, 0}, "USER") + LfGroup(91, "1") + shape.loop +
-                                              kUserPattern)),
+        ASSERT_EQ(OpenText(flat, EntitiesOnlyFile(TiltedHatchHead({{0, 0, 1}, 0}, "USER") + LfGroup(91, "1") +
+                                                  shape.loop + kUserPattern)),
                   FcOpenResult::kDone);
         FcHatch* inPlane = TheOneHatch(flat);
         ASSERT_NE(inPlane, nullptr);
-        FcFilerDwg writer;
-        StartMemory(writer, FcFileKind::kDwg, nullptr);
-        writer.WriteBitDouble(plane.Elevation());
-        for (double value : n) writer.WriteBitDouble(value);
-        writer.WriteText("USER");
-        writer.WriteBit(0);
-        writer.WriteBit(0);
-        inPlane->GetLoops().WriteDwg(writer);
-        inPlane->GetPattern().WriteDwg(writer, false);
-        writer.WriteBitLong(0);
-        while (writer.GetBitsWritten() % 8 != 0) writer.WriteBit(0);
-        FcFilerDwg reader;
-        reader.AttachFile(writer.DetachFile(), FcFileKind::kDwg);
-        reader.Seek(0, FcSeekOrigin::kBegin);
         FcHatch fromDwg;
-        ASSERT_EQ(fromDwg.ReadDwgData(reader), 0);
+        ASSERT_EQ(ReadHatchDwgInPlane(*inPlane, plane, fromDwg), 0);
         ExpectShapeSeenFromAbove(fromDwg, plane, shape);
       }
       TempDir dir;
@@ -213,8 +198,9 @@ TEST(TiltedHatchFilesTest, APolylineLoopKeepsItsArcsThroughTheirEndsAndMiddles) 
     const auto& n = plane.Normal();
     SCOPED_TRACE("normal " + ExactReal(n[0]) + "," + ExactReal(n[1]) + "," + ExactReal(n[2]));
     FcGraph graph;
-    ASSERT_EQ(OpenText(graph, EntitiesOnlyFile(TiltedHatchHead(plane, "USER") + LfGroup(91, "1") + loop + kUserPattern)),
-              FcOpenResult::kDone);
+    ASSERT_EQ(
+        OpenText(graph, EntitiesOnlyFile(TiltedHatchHead(plane, "USER") + LfGroup(91, "1") + loop + kUserPattern)),
+        FcOpenResult::kDone);
     FcHatch* hatch = TheOneHatch(graph);
     ASSERT_NE(hatch, nullptr);
     ASSERT_EQ(hatch->GetLoops().GetCount(), 1);
