@@ -83,6 +83,16 @@ bool EllipsePointAtAngle(FcPoint2d& out, const FcPoint2d& major, const FcPoint2d
   return true;
 }
 
+void EllipseAxesOfConjugates(const FcPoint2d& p, const FcPoint2d& q, FcPoint2d& major, FcPoint2d& minor,
+                             double& shift) {
+  // |cos u P + sin u Q| is longest and shortest a quarter turn of u apart.
+  shift = 0.5 * std::atan2(2.0 * (p.x * q.x + p.y * q.y), p.x * p.x + p.y * p.y - q.x * q.x - q.y * q.y);
+  const double c = std::cos(shift);
+  const double s = std::sin(shift);
+  major = {c * p.x + s * q.x, c * p.y + s * q.y};
+  minor = {c * q.x - s * p.x, c * q.y - s * p.y};
+}
+
 double EllipseAngleToParameter(double a, double b, double angle) {
   return ConvertEllipseAngle(a / b, angle);
 }

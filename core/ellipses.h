@@ -12,6 +12,14 @@
 bool EllipsePointAtAngle(FcPoint2d& out, const FcPoint2d& major, const FcPoint2d& centre,
                          double ratio, double angle);
 
+// The axes of the ellipse c + cos u P + sin u Q that two conjugate
+// semi-diameters P and Q draw, as the images of an ellipse's axes through
+// any affine map do: major, the longest semi-diameter, lies at u = shift
+// and minor a quarter turn of u after it, which runs clockwise of major
+// where the map mirrors.
+void EllipseAxesOfConjugates(const FcPoint2d& p, const FcPoint2d& q, FcPoint2d& major, FcPoint2d& minor,
+                             double& shift);
+
 // Polar angle to parametric angle and back, for semi-axes a and b. The
 // result lies in the quadrant of the given angle.
 double EllipseAngleToParameter(double a, double b, double angle);

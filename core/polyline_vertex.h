@@ -21,4 +21,12 @@ struct PolylineVertex {
 // left alone: under a mirroring matrix the caller flips its sign.
 void TransformPolylineVertex(const FcMatrix2d& m, PolylineVertex& v);
 
+// The bulge of the arc through the images of a bulged segment's ends and
+// middle: the arc's own image under a matrix that keeps circles; under
+// another, which makes the arc elliptic, the circular arc that meets the
+// elliptic one at its ends and middle, the nearest a bulge can hold. A
+// segment without an arc (straight, or of one point) keeps its bulge; one
+// whose image has no arc gets 0.
+double BulgeThroughImages(const FcMatrix2d& m, FcPoint2d start, FcPoint2d end, double bulge);
+
 inline FcPoint2d VertexPoint(const PolylineVertex& v) { return {v.x, v.y}; }

@@ -197,16 +197,14 @@ void FcEllipse::LayFlat(FileForm& form) {
   for (double& component : n) component /= length;
   if (IsEqual(n[0], 0.0) && IsEqual(n[1], 0.0)) return;
   // Seen from above the curve is c + cos u P + sin u Q, P and Q the axes'
-  // shadows; its own axes lie where |cos t P + sin t Q| is longest and
-  // shortest, a quarter turn of t apart.
+  // shadows.
   const FcPoint2d p = form.major;
   const double m[3] = {form.major.x, form.major.y, form.majorZ};
   const FcPoint2d q = {form.ratio * (n[1] * m[2] - n[2] * m[1]), form.ratio * (n[2] * m[0] - n[0] * m[2])};
-  const double shift = 0.5 * std::atan2(2.0 * (p.x * q.x + p.y * q.y), p.x * p.x + p.y * p.y - q.x * q.x - q.y * q.y);
-  const double c = std::cos(shift);
-  const double s = std::sin(shift);
-  const FcPoint2d major = {c * p.x + s * q.x, c * p.y + s * q.y};
-  const FcPoint2d minor = {c * q.x - s * p.x, c * q.y - s * p.y};
+  FcPoint2d major;
+  FcPoint2d minor;
+  double shift = 0.0;
+  EllipseAxesOfConjugates(p, q, major, minor, shift);
   const double majorLength = std::hypot(major.x, major.y);
   form.major = major;
   form.majorZ = 0.0;

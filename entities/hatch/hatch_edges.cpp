@@ -7,6 +7,7 @@
 #include "core/ellipses.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
+#include "entities/curves/ellipse.h"
 #include "entities/entity_math.h"
 #include "entities/hatch/hatch_crossings.h"
 
@@ -207,6 +208,10 @@ void FcArcEdge::Transform(const FcMatrix2d& matrix) {
   NormalizeAngles();
 }
 
+std::unique_ptr<FcHatchEdge> FcArcEdge::AsEllipse() const {
+  return std::make_unique<FcEllipseEdge>(centre_, FcPoint2d{radius_, 0.0}, 1.0, start_, end_, counterClockwise_ != 0);
+}
+
 // Elliptic arc.
 
 FcEllipseEdge::FcEllipseEdge(const FcPoint2d& centre, const FcPoint2d& majorAxis, double ratio, double start,
@@ -341,17 +346,30 @@ bool FcEllipseEdge::GetExtents(FcPoint2d& min, FcPoint2d& max) const {
 
 void FcEllipseEdge::Transform(const FcMatrix2d& matrix) {
   const bool partial = std::fabs(end_ - start_) < kTwoPi - kTolerance;
-  FcPoint2d startPoint;
-  FcPoint2d endPoint;
-  if (partial) {
-    startPoint = PointAt(TrueStart());
-    endPoint = PointAt(TrueEnd());
+  const bool keepsCircles = KeepsCircles(matrix);
+  FcPoint2d startPoint = PointAt(TrueStart());
+  FcPoint2d endPoint = PointAt(TrueEnd());
+  if (keepsCircles) {
+    FcPoint2d axisEnd = centre_ + majorAxis_;
+    TransformPoint(matrix, centre_);
+    TransformPoint(matrix, axisEnd);
+    majorAxis_ = axisEnd - centre_;
+    if (!partial) return;
+  } else {
+    // The images of the axes are conjugate semi-diameters of the image,
+    // whose own axes lie elsewhere.
+    const FcPoint2d minorAxis{-ratio_ * majorAxis_.y, ratio_ * majorAxis_.x};
+    FcPoint2d major;
+    FcPoint2d minor;
+    double shift = 0.0;
+    EllipseAxesOfConjugates(TransformVector(matrix, majorAxis_), TransformVector(matrix, minorAxis), major, minor,
+                            shift);
+    TransformPoint(matrix, centre_);
+    const double majorLength = std::hypot(major.x, major.y);
+    majorAxis_ = major;
+    // Seen edge on the ellipse is a line: the thinnest ellipse keeps it.
+    ratio_ = majorLength > 0.0 ? std::max(std::hypot(minor.x, minor.y) / majorLength, kSmallestEllipseRatio) : 1.0;
   }
-  FcPoint2d axisEnd = centre_ + majorAxis_;
-  TransformPoint(matrix, centre_);
-  TransformPoint(matrix, axisEnd);
-  majorAxis_ = axisEnd - centre_;
-  if (!partial) return;
   double phi = std::atan2(majorAxis_.y, majorAxis_.x);
   NormalizeAngle(phi);
   TransformPoint(matrix, startPoint);
@@ -363,7 +381,8 @@ void FcEllipseEdge::Transform(const FcMatrix2d& matrix) {
   double start = counterClockwise_ != 0 ? startDirection - phi : phi - startDirection;
   double end = counterClockwise_ != 0 ? endDirection - phi : phi - endDirection;
   start_ = start;
-  end_ = end;
+  // A whole ellipse stays whole, however its ends' images round.
+  end_ = partial ? end : start;
   NormalizeAngles();
 }
 

@@ -147,6 +147,9 @@ class FcArcEdge : public FcCurvedEdge {
   bool StartPoint(FcPoint2d& out) const override;
   bool EndPoint(FcPoint2d& out) const override;
   bool GetExtents(FcPoint2d& min, FcPoint2d& max) const override;
+  // For a matrix that keeps circles (KeepsCircles); under another the arc
+  // becomes elliptic, which the loop that holds it makes of it first
+  // (AsEllipse).
   void Transform(const FcMatrix2d& matrix) override;
   void WriteDxf(FcFiler& filer) const override;
   int ReadDxf(FcFiler& filer) override;
@@ -155,6 +158,8 @@ class FcArcEdge : public FcCurvedEdge {
 
   const FcPoint2d& GetCentre() const { return centre_; }
   double GetRadius() const { return radius_; }
+  // The same arc as an elliptic edge of equal axes.
+  std::unique_ptr<FcHatchEdge> AsEllipse() const;
 
  protected:
   // Both into [0, 2*pi), the end raised above the start.
@@ -181,6 +186,8 @@ class FcEllipseEdge : public FcCurvedEdge {
   bool EndPoint(FcPoint2d& out) const override;
   // The true box of the arc, the axis's rotation included.
   bool GetExtents(FcPoint2d& min, FcPoint2d& max) const override;
+  // The image of the arc, axes and ratio its own where the matrix does not
+  // keep circles, its ends the images of the ends.
   void Transform(const FcMatrix2d& matrix) override;
   void WriteDxf(FcFiler& filer) const override;
   int ReadDxf(FcFiler& filer) override;

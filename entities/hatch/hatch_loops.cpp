@@ -6,6 +6,7 @@
 #include "core/arcs.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
+#include "entities/entity_math.h"
 #include "entities/hatch/hatch_crossings.h"
 
 namespace {
@@ -177,17 +178,8 @@ void FcPLineEdge::Transform(const FcMatrix2d& matrix) {
     if (from.bulge == 0.0) continue;
     const bool last = i + 1 == count;
     if (last && closed_ == 0) continue;
-    FcPoint2d a = At(from);
-    FcPoint2d b = At(before[last ? 0 : static_cast<std::size_t>(i) + 1]);
-    FcPoint2d centre;
-    FcPoint2d mid;
-    if (ArcFromChordBulge(a, from.bulge, b, centre, &mid, nullptr) == 0) continue;
-    TransformPoint(matrix, a);
-    TransformPoint(matrix, b);
-    TransformPoint(matrix, mid);
-    double bulge = 0.0;
-    if (!CircleThrough3Points(a, mid, b, centre, nullptr, &bulge)) bulge = 0.0;
-    vertices_[static_cast<std::size_t>(i)].bulge = bulge;
+    vertices_[static_cast<std::size_t>(i)].bulge =
+        BulgeThroughImages(matrix, At(from), At(before[last ? 0 : static_cast<std::size_t>(i) + 1]), from.bulge);
   }
 }
 
@@ -264,7 +256,16 @@ bool FcOtherEdge::EndPoint(FcPoint2d& out) const { return !edges_.empty() && edg
 bool FcOtherEdge::GetExtents(FcPoint2d& min, FcPoint2d& max) const { return UnitedExtents(edges_, min, max); }
 
 void FcOtherEdge::Transform(const FcMatrix2d& matrix) {
-  for (auto& edge : edges_) edge->Transform(matrix);
+  // A circular arc's image is one only where the matrix keeps circles;
+  // under another, as in a tilted plane seen from above, it is an
+  // elliptic arc, and only that reaches the next edge.
+  const bool keepsCircles = KeepsCircles(matrix);
+  for (auto& edge : edges_) {
+    if (const auto* arc = dynamic_cast<const FcArcEdge*>(edge.get()); arc != nullptr && !keepsCircles) {
+      edge = arc->AsEllipse();
+    }
+    edge->Transform(matrix);
+  }
 }
 
 void FcOtherEdge::Reverse() {

@@ -97,11 +97,15 @@ void FcHPLine::ScaleRotate(double scale, double rotation) {
 
 void FcHPLine::Transform(const FcMatrix2d& matrix) {
   TransformPoint(matrix, base);
-  const FcPoint2d direction = TransformVector(matrix, {1000.0 * std::cos(angle), 1000.0 * std::sin(angle)});
+  // The dashes lie along the family's direction, and a matrix that does
+  // not keep angles (a tilted plane seen from above) stretches each
+  // direction by its own amount: what it makes of this one scales them.
+  constexpr double kLength = 1000.0;
+  const FcPoint2d direction = TransformVector(matrix, {kLength * std::cos(angle), kLength * std::sin(angle)});
   angle = std::atan2(direction.y, direction.x);
   NormalizeAngle(angle);
   offset = TransformVector(matrix, offset);
-  const double factor = std::sqrt(matrix.a * matrix.a + matrix.d * matrix.d);
+  const double factor = std::hypot(direction.x, direction.y) / kLength;
   for (int i = 0; i < dashCount; ++i) dashes[static_cast<std::size_t>(i)] *= factor;
 }
 

@@ -14,6 +14,7 @@
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/system_var_access.h"
+#include "entities/entity_math.h"
 #include "entities/polylines/heavy_polyline_records.h"
 #include "entities/polylines/polyline.h"
 #include "entities/polylines/vertex_2d.h"
@@ -147,12 +148,24 @@ int FcPolyline::ReadDxf(FcFiler& filer) {
 void FcPolyline::PlaceReadVertices(const double (&extrusion)[3], double elevation) {
   FcMatrix2d plan;
   if (!PlanViewMatrix(extrusion, elevation, plan)) return;
-  // An arc keeps how far it bulges, as a tilted arc keeps its radius; a
-  // mirror turns it the other way.
+  // A mirror turns an arc the other way. In a tilted plane an arc seen
+  // from above is elliptic, which a bulge cannot hold: it becomes the arc
+  // through where its ends and middle lie, as a hatch's polyline loop does,
+  // so that the two stay together.
   const bool mirrors = PlanViewMirrors(plan);
-  for (PolylineVertex& vertex : vertices_) {
+  const bool tilted = !KeepsCircles(plan);
+  const std::vector<PolylineVertex> inPlane = tilted ? vertices_ : std::vector<PolylineVertex>{};
+  const std::size_t count = vertices_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    PolylineVertex& vertex = vertices_[i];
     TransformXY(vertex.x, vertex.y, plan, &vertex.x, &vertex.y);
-    if (mirrors) vertex.bulge = -vertex.bulge;
+    const bool last = i + 1 == count;
+    if (!tilted || (last && !IsClosed())) {
+      if (mirrors) vertex.bulge = -vertex.bulge;
+      continue;
+    }
+    const PolylineVertex& next = inPlane[last ? 0 : i + 1];
+    vertex.bulge = BulgeThroughImages(plan, VertexPoint(inPlane[i]), VertexPoint(next), inPlane[i].bulge);
   }
 }
 

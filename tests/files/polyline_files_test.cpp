@@ -217,8 +217,11 @@ TEST(PolylineFilesTest, HeavyPolylinesWithoutFitVerticesReadAsLightweight) {
 }
 
 // A polyline in a plane of its own reads, in both forms, where that plane
-// puts it seen from above, its arcs bulging as far and turning the other
-// way where the plane is seen from below: with the extrusion (0, 0, -1),
+// puts it seen from above, its arcs turning the other way where the plane
+// is seen from below and, in a tilted plane, where they would be elliptic,
+// passing through where their ends and middles lie (the arc from (1, 2) to
+// (3, 4) of bulge 0.5 has its middle at (2.5, 2.5), and the circle through
+// the three seen from above bulges by 0.4926): with the extrusion (0, 0, -1),
 // as a mirrored one comes, it reads mirrored across the Y axis, where it
 // would show on the wrong side. A plane tilted towards world x has its x
 // axis along world y and its y axis along world (-0.8, 0, 0.6); one tilted
@@ -235,8 +238,8 @@ TEST(PolylineFilesTest, APolylineInAPlaneOfItsOwnReadsWhereItLiesSeenFromAbove) 
     double bulge;
   } cases[] = {
       {"seen from below", {0, 0, -1}, 0, {-1, 2}, {-3, 4}, -0.5},
-      {"tilted towards x", {0.6, 0, 0.8}, 5, {1.4, 1}, {-0.2, 3}, 0.5},
-      {"tilted towards -y, seen from below", {0, -0.6, -0.8}, 5, {1, -4.6}, {3, -6.2}, -0.5},
+      {"tilted towards x", {0.6, 0, 0.8}, 5, {1.4, 1}, {-0.2, 3}, 0.492589194071127},
+      {"tilted towards -y, seen from below", {0, -0.6, -0.8}, 5, {1, -4.6}, {3, -6.2}, -0.4925891940711263},
   };
   const std::string head = "0\nSECTION\n2\nENTITIES\n";
   const std::string tail = "0\nENDSEC\n0\nEOF\n";
@@ -247,7 +250,7 @@ TEST(PolylineFilesTest, APolylineInAPlaneOfItsOwnReadsWhereItLiesSeenFromAbove) 
       const PolylineVertex& second = read.GetVertices()[1];
       EXPECT_NEAR(first.x, c.first.x, 1e-12);
       EXPECT_NEAR(first.y, c.first.y, 1e-12);
-      EXPECT_EQ(first.bulge, c.bulge);
+      EXPECT_NEAR(first.bulge, c.bulge, 1e-12);
       EXPECT_NEAR(second.x, c.second.x, 1e-12);
       EXPECT_NEAR(second.y, c.second.y, 1e-12);
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,16 @@ inline std::string LfGroups(const GroupList& groups) {
   for (const auto& [code, value] : groups) text += std::to_string(code) + "\n" + value + "\n";
   return text;
 }
+
+// The shortest text that reads back as the very real.
+inline std::string ExactReal(double value) {
+  char buffer[32];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+// One group as LfGroups writes it, a real to its last digit.
+inline std::string LfGroup(int code, const std::string& value) { return std::to_string(code) + "\n" + value + "\n"; }
+inline std::string LfGroup(int code, double value) { return LfGroup(code, ExactReal(value)); }
 
 // A section of the named kind around the records, as LfGroups writes them.
 inline std::string LfSection(const std::string& name, const std::string& records) {
