@@ -163,6 +163,13 @@ TEST_F(MenuBarKeysTest, EveryWayIntoTheBarGivesTheKeysBackToTheCommandLine) {
       {"a click", [&](const OpenedMenu& menu) { ClickOnBar(frame, *bar[menu.top]); }},
       {"Alt+letter", [&](const OpenedMenu& menu) { Key(frame, Qt::Key(Mnemonic(*bar[menu.top]).unicode()), Qt::AltModifier); }},
       {"Alt, then arrows", [&](const OpenedMenu& menu) { AltThenArrows(frame, menu.top); }},
+      // Where the platform gives F10 to the bar it opens the first menu;
+      // elsewhere it opens nothing, and the keys must stay where they were.
+      {"F10, then arrows",
+       [&](const OpenedMenu& menu) {
+         Key(frame, Qt::Key_F10);
+         for (int step = 0; step < menu.top; ++step) Key(frame, Qt::Key_Right);
+       }},
   };
   const struct {
     const char* name;
@@ -210,7 +217,9 @@ TEST_F(MenuBarKeysTest, EveryWayIntoTheBarGivesTheKeysBackToTheCommandLine) {
     // turn.
     const bool byLetter = menu.item == nullptr && opened != nullptr && opened != wanted &&
                           opened->menuAction() != nullptr && Mnemonic(*opened->menuAction()) == Mnemonic(*bar[menu.top]);
-    EXPECT_TRUE(opened == wanted || byLetter) << (opened != nullptr ? opened->title().toStdString() : "nothing open");
+    const bool platformLeavesF10 = std::string_view(way) == "F10, then arrows" && opened == nullptr;
+    EXPECT_TRUE(opened == wanted || byLetter || platformLeavesF10)
+        << (opened != nullptr ? opened->title().toStdString() : "nothing open");
     if (std::string_view(way) == "Alt+letter" && opened != nullptr) openedByLetter.insert(opened);
     EXPECT_TRUE(close()) << "a menu stays open";
     ProcessPending();
