@@ -22,7 +22,9 @@
 #include "database/undo_items.h"
 #include "display/display_surface.h"
 #include "export/pdf_export.h"
+#include "filers/file_object.h"
 #include "files/drawing_file.h"
+#include "imaging/dib.h"
 #include "window/screen_device.h"
 
 // Drawings that grow along one dimension a file can grow along, each at N and
@@ -34,8 +36,9 @@
 // array reference, each kind of formatting code and stacked fraction in one
 // multiline text, hatch loops and edges in one loop, polyline vertices, leader
 // vertices, spline control points, dimensions, groups in the dictionary of
-// groups, pairs of a draw-order table, and the steps of an undo list, each
-// drawing one line. Each step (open, regeneration, DXF and DWG save, PDF
+// groups, references with attributes in one block, image definitions naming one
+// picture file, pairs of a draw-order table, and the steps of an undo list,
+// each drawing one line. Each step (open, regeneration, DXF and DWG save, PDF
 // export; Undo of every step of the list) runs at both sizes in a child process
 // of its own, for its own peak; it prints the time and peak of each and the
 // ratios of 10 N to N. A time ratio above 12, or a peak ratio above 1.5 times
@@ -250,6 +253,71 @@ std::string References(int n) {
   std::string inserts;
   for (int i = 0; i < n; ++i) inserts += Insert("TICK", i % 100 * 2.0, i / 100 * 2.0, handles);
   return Drawing("", Block("TICK", Line(handles, "0", 0.0, 0.0), handles), inserts);
+}
+
+// n references with two attributes each in one block, referenced once
+// from model space.
+std::string AttributedReferencesInOneBlock(int n) {
+  HandleSeed handles;
+  const auto text = [&handles](const std::string& kind, const std::string& subclass, double x, double y,
+                               const std::string& tag) {
+    return Group(0, kind) + Group(5, handles.Next()) + Group(100, "AcDbEntity") + Group(8, "0") +
+           Group(100, "AcDbText") + Group(10, x) + Group(20, y) + Group(30, 0.0) + Group(40, 0.5) +
+           Group(1, tag + "?") + Group(100, subclass) + (kind == "ATTDEF" ? Group(3, tag) : std::string()) +
+           Group(2, tag) + Group(70, 0);
+  };
+  const std::string tick = Block("TICK",
+                                 Line(handles, "0", 0.0, 0.0) + text("ATTDEF", "AcDbAttributeDefinition", 0.0, 1.0,
+                                                                     "NUMBER") +
+                                     text("ATTDEF", "AcDbAttributeDefinition", 0.0, -1.0, "ROOM"),
+                                 handles);
+  std::string inserts;
+  for (int i = 0; i < n; ++i) {
+    const double x = i % 100 * 4.0;
+    const double y = i / 100 * 4.0;
+    inserts += Insert("TICK", x, y, handles) + Group(66, 1);
+    inserts += text("ATTRIB", "AcDbAttribute", x, y + 1.0, "NUMBER") +
+               text("ATTRIB", "AcDbAttribute", x, y - 1.0, "ROOM");
+    inserts += Group(0, "SEQEND") + Group(5, handles.Next()) + Group(100, "AcDbEntity") + Group(8, "0");
+  }
+  return Drawing("", tick + Block("FLOOR", inserts, handles), Insert("FLOOR", 0.0, 0.0, handles));
+}
+
+// The picture the image definitions name, written beside the drawings.
+constexpr char kSweepPictureName[] = "kovra_sweep_picture.bmp";
+
+void WriteSweepPicture() {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / kSweepPictureName;
+  CDib picture;
+  FcFile file;
+  if (!picture.CreateBlank(24, 64, 48) || !file.Open(path.string(), kFcOpenWrite | kFcOpenCreate)) return;
+  picture.WriteFile(file);
+  file.Close();
+}
+
+// n image definitions in the image dictionary, every one naming the same
+// picture file beside the drawing, as a drawing copied together from many
+// holds them.
+std::string ImageDefinitionsNamingOneFile(int n) {
+  WriteSweepPicture();
+  HandleSeed handles;
+  const std::string root = handles.Next();
+  const std::string images = handles.Next();
+  std::string entries;
+  std::string definitions;
+  for (int i = 0; i < n; ++i) {
+    const std::string handle = handles.Next();
+    entries += Group(3, "PICTURE" + std::to_string(i)) + Group(350, handle);
+    definitions += Group(0, "IMAGEDEF") + Group(5, handle) + Group(330, images) +
+                   Group(100, "AcDbRasterImageDef") + Group(90, 0) + Group(1, kSweepPictureName) +
+                   Group(10, 64.0) + Group(20, 48.0) + Group(11, 1.0) + Group(21, 0.75) + Group(280, 1) +
+                   Group(281, 0);
+  }
+  const std::string objects = Group(0, "DICTIONARY") + Group(5, root) + Group(100, "AcDbDictionary") +
+                              Group(3, "ACAD_IMAGE_DICT") + Group(350, images) + Group(0, "DICTIONARY") +
+                              Group(5, images) + Group(330, root) + Group(100, "AcDbDictionary") + entries +
+                              definitions;
+  return Drawing("", "", Line(handles, "0", 0.0, 0.0), objects);
 }
 
 // A chain n blocks deep: each block references the next, the last holds a
@@ -635,6 +703,8 @@ std::vector<Row> Rows() {
   rows.push_back({"XdataGroupsOnOneLine", XdataGroups, 1000});
   rows.push_back({"Blocks", Blocks, 2000});
   rows.push_back({"References", References, 10000});
+  rows.push_back({"AttributedReferencesInOneBlock", AttributedReferencesInOneBlock, 1000});
+  rows.push_back({"ImageDefinitionsNamingOneFile", ImageDefinitionsNamingOneFile, 200});
   rows.push_back({"Nesting", Nesting, 1000});
   rows.push_back({"ArrayCells", ArrayCells, 5000});
   // Each kind of formatting code and of stacked fraction, with a word

@@ -19,6 +19,7 @@
 #include "database/layer.h"
 #include "database/object.h"
 #include "entities/blocks/image_paths.h"
+#include "entities/blocks/image_read_memo.h"
 #include "entities/blocks/raster_image.h"
 #include "files/dwg_file.h"
 #include "files/dxf_cut_short.h"
@@ -258,6 +259,7 @@ enum class ReadOver { kKeepingWhatItHeld, kStraight };
 // fails, it is made a new drawing again.
 FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t* skipped,
                       FcSkippedRecords* skippedByKind, std::string* failure, ReadOver over) {
+  const FcImageReadScope images;
   const FcFileKind kind = KindDetector().Detect(*file);
   if ((kind != FcFileKind::kDwg && kind != FcFileKind::kAsciiDxf && kind != FcFileKind::kBinaryDxf) ||
       (kind == FcFileKind::kAsciiDxf && !BeginsWithGroupCode(*file))) {

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/code_pages.h"
+#include "platform/folder_search_count.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,8 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
                                       [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
 }
 
+thread_local std::size_t foldersLookedIn = 0;
+
 bool IsRegularFile(const fs::path& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
@@ -46,6 +49,7 @@ bool IsDirectory(const fs::path& path) {
 // only in case the smallest name wins, so the answer does not depend on the
 // order the file system lists them in.
 std::optional<fs::path> FindEntry(const fs::path& directory, const std::string& component, bool want_directory) {
+  ++foldersLookedIn;
   auto is_wanted = [want_directory](const fs::path& p) { return want_directory ? IsDirectory(p) : IsRegularFile(p); };
   fs::path exact = directory / component;
   if (is_wanted(exact)) return exact;
@@ -108,6 +112,8 @@ bool MaskMatches(const std::string& mask, const std::string& name) {
 }
 
 }  // namespace
+
+std::size_t FoldersLookedInOnThisThread() { return foldersLookedIn; }
 
 bool FileExists(const std::string& path) { return !path.empty() && IsRegularFile(path); }
 

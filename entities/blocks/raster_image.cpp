@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/resbuf.h"
 #include "database/dictionary.h"
+#include "entities/blocks/image_read_memo.h"
 #include "database/ext_dictionary_dwg.h"
 #include "database/object_own_groups.h"
 #include "database/object_record_parts.h"
@@ -159,7 +160,14 @@ void FcRasterImageDef::LoadAfterRead(const FcFiler& filer) {
   // also for a definition the user keeps unloaded; its pixels are then
   // let go at once.
   const std::string drawingPath = filer.GetFilePath();
-  LoadFrom(filer.GetGraph(), drawingPath.empty() ? std::string() : PathDirectory(drawingPath));
+  const std::string firstFolder = drawingPath.empty() ? std::string() : PathDirectory(drawingPath);
+  FcImageReadMemo* memo = ImageReadMemoOnThisThread();
+  if (memo == nullptr) {
+    LoadFrom(filer.GetGraph(), firstFolder);
+  } else {
+    memo->LookFrom(filer.GetGraph(), firstFolder);
+    LoadWith(filer.GetGraph(), *memo);
+  }
   if (loaded_ == 0) UnloadImage();
 }
 

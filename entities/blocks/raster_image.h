@@ -18,6 +18,7 @@
 class FcBlockList;
 class FcEntitySets;
 class FcGraph;
+class FcImageReadMemo;
 class FcRasterImageDefReactor;
 
 // The named-object dictionary entries of the raster image objects.
@@ -167,8 +168,13 @@ class FcRasterImageDef : public FcObject {
   void SetLive(bool live) { live_ = live ? 1 : 0; }
 
  private:
+  // LoadFrom, taking what the memo's read found before.
+  bool LoadWith(const FcGraph* graph, FcImageReadMemo& memo);
   // The full path of the file to load; empty when it cannot be found.
-  std::string FindImageFile(const FcGraph* graph, const std::string& firstFolder) const;
+  std::string FindImageFile(const FcGraph* graph, FcImageReadMemo& memo) const;
+  // The search itself, for the path with slash separators, in the folders
+  // of the list.
+  std::string SearchImageFile(const std::string& path, const std::string& list) const;
   // Reads the file into the picture as JPEG or BMP; false with a message.
   // A picture over the pixel limit is refused from its header, before its
   // rows take any memory.
@@ -176,6 +182,8 @@ class FcRasterImageDef : public FcObject {
   // Converts the picture to 24 bits and takes its sizes; false (picture
   // freed) when it is too large or cannot be converted.
   bool AdoptPicture(const std::string& path);
+  // The pixel and normalized sizes of the picture held.
+  void TakePictureSizes();
   // A new empty picture in place of the one held.
   void FreePicture() { picture_ = std::make_shared<CDib>(); }
   // After a record was read: loads the picture, and unloads it again when

@@ -8,39 +8,14 @@
 #include "database/graph.h"
 #include "database/shown_text.h"
 #include "imaging/jpeg_reader.h"
+#include "entities/blocks/image_read_memo.h"
 #include "entities/blocks/raster_image.h"
 #include "platform/file_system.h"
 #include "platform/frame_link.h"
-#include "platform/program_settings.h"
 
 namespace {
 
-// The folders searched for an image file, in order: the folder the caller
-// knows of (that of the drawing file being read, as the drawing takes its
-// name only once the whole file is read), the drawing's own folder once it
-// has a name, the search path, the program folder. Empty entries are left out, since an empty
-// entry ends the path-list search.
-std::string ImageSearchList(const FcGraph* graph, const std::string& firstFolder) {
-  std::string list;
-  const auto append = [&list](const std::string& entry) {
-    if (entry.empty()) return;
-    if (!list.empty()) list += ';';
-    list += entry;
-  };
-  append(firstFolder);
-  if (graph != nullptr && graph->GetSysVars().dwgtitled != 0) append(graph->GetSysVars().dwgprefix.str());
-  const ProgramSettings& settings = GetProgramSettings();
-  std::string searchPath = ReadProgramSetting(&ProgramSettings::search_path, settings);
-  std::replace(searchPath.begin(), searchPath.end(), ',', ';');
-  std::size_t start = 0;
-  while (start <= searchPath.size()) {
-    const std::size_t end = std::min(searchPath.find(';', start), searchPath.size());
-    append(searchPath.substr(start, end - start));
-    start = end + 1;
-  }
-  append(settings.program_directory);
-  return list;
-}
+thread_local std::size_t pictureFilesRead = 0;
 
 // The found file's path without "." and ".." steps, when that still names
 // the same file (a step back out of a linked folder may not): the path is
@@ -60,14 +35,23 @@ bool HasJpegExtension(const std::string& path) {
 
 }  // namespace
 
-std::string FcRasterImageDef::FindImageFile(const FcGraph* graph, const std::string& firstFolder) const {
+std::size_t PictureFilesReadOnThisThread() { return pictureFilesRead; }
+
+std::string FcRasterImageDef::FindImageFile(const FcGraph* graph, FcImageReadMemo& memo) const {
   const std::string path = WithSlashSeparators(DiskPath(graph, filePath_));
   if (path.empty()) return {};
+  const std::string key = path + '\n' + resolvedPath_;
+  if (const std::string* found = memo.FoundPath(key)) return *found;
+  std::string found = SearchImageFile(path, memo.SearchList());
+  memo.KeepFoundPath(key, found);
+  return found;
+}
+
+std::string FcRasterImageDef::SearchImageFile(const std::string& path, const std::string& list) const {
   // A relative path is the drawing's: the folder the program was started
   // in may hold another file of that name, which is the last resort only.
   const bool absolute = path.starts_with('/');
   if (absolute && FileExists(path)) return path;
-  const std::string list = ImageSearchList(graph, firstFolder);
   const std::string relative = path.size() > 2 && path.starts_with("./") ? path.substr(2) : path;
   std::string found;
   if (FindFileInPathList(list, &found, relative)) return found;
@@ -84,6 +68,7 @@ std::string FcRasterImageDef::FindImageFile(const FcGraph* graph, const std::str
 }
 
 FcPictureRead ReadImagePicture(const std::string& path, CDib& picture) {
+  ++pictureFilesRead;
   if (HasJpegExtension(path)) {
     CJpeg jpeg;
     jpeg.SetPixelLimit(static_cast<std::uint64_t>(kMaxImagePixels));
@@ -120,26 +105,46 @@ bool FcRasterImageDef::AdoptPicture(const std::string& path) {
     FreePicture();
     return false;
   }
+  TakePictureSizes();
+  return true;
+}
+
+void FcRasterImageDef::TakePictureSizes() {
+  const std::int64_t width = picture_->GetWidth();
+  const std::int64_t height = picture_->GetHeight();
   pixelSize_ = {static_cast<double>(width), static_cast<double>(height)};
   normalizedSize_ = height < width ? FcPoint2d{1.0, static_cast<double>(height) / static_cast<double>(width)}
                                    : FcPoint2d{static_cast<double>(width) / static_cast<double>(height), 1.0};
-  return true;
 }
 
 bool FcRasterImageDef::Load(const FcGraph* graph) { return LoadFrom(graph, {}); }
 
 bool FcRasterImageDef::LoadFrom(const FcGraph* graph, const std::string& firstFolder) {
-  // Read into a picture of its own: the one held may still show.
+  FcImageReadMemo memo(graph, firstFolder);
+  return LoadWith(graph, memo);
+}
+
+bool FcRasterImageDef::LoadWith(const FcGraph* graph, FcImageReadMemo& memo) {
+  // Read into a picture of its own: the one held may still show. A picture
+  // another definition of this read took from the same file is shared, as
+  // nothing changes a picture in place.
   FreePicture();
-  const std::string path = FindImageFile(graph, firstFolder);
+  const std::string path = FindImageFile(graph, memo);
   if (path.empty()) {
     if (!filePath_.empty()) PrintMessage("Image file " + DiskPath(graph, filePath_) + " not found.");
     return false;
   }
   resolvedPath_ = WholeCharactersWithin(WithoutDotSteps(path), kMaxPath, kUtf8CodePage);
+  if (std::shared_ptr<CDib> read = memo.PictureOf(path)) {
+    picture_ = std::move(read);
+    TakePictureSizes();
+    return true;
+  }
   if (!ReadPicture(path)) {
     FreePicture();
     return false;
   }
-  return AdoptPicture(path);
+  if (!AdoptPicture(path)) return false;
+  memo.KeepPicture(path, picture_);
+  return true;
 }
