@@ -42,6 +42,8 @@
 
 namespace {
 
+thread_local std::size_t readAheadSteps = 0;
+
 // Default records that had to be made during this read; the handles they
 // took may lie among the file's own, so they are given new ones at the end.
 struct CreatedAfterReading {
@@ -255,35 +257,56 @@ class FcTablesReadAhead {
     const FcFiler::Place back = filer.GetPlace();
     filer.SeekToPlace(sectionStart_);
     bool readable = true;
+    // An index, not a reference: reading a table may read another ahead.
+    const std::size_t at = PartsAt(table);
     FcResBuf group;
     while (readable && filer.SkipToNextRecord() == 0 && filer.ReadGroup(group)) {
       if (IsGroup0(group, "ENDSEC") || IsGroup0(group, "SECTION") || IsGroup0(group, "EOF")) break;
       if (!IsGroup0(group, "TABLE") || !filer.ReadGroup(group) || group.type != 2) continue;
       if (!EqualsNoCase(TextOf(group), table)) continue;
       readable = read(filer) == kFcStatusOk;
-      ends_.emplace_back(std::string(table), filer.GetPlace());
+      tables_[at].ends.push_back(filer.GetPlace());
     }
     filer.SeekToPlace(back);
     return readable;
   }
 
   // Whether the named table was read ahead: the filer then stands past the
-  // end of the first of its tables not yet passed over.
+  // end of the first of its parts not yet passed over.
   bool PassOver(FcFiler& filer, std::string_view table) {
-    const auto read = Find(table);
-    if (read == ends_.end()) return false;
-    filer.SeekToPlace(read->second);
-    ends_.erase(read);
+    PartsRead* parts = Find(table);
+    if (parts == nullptr || parts->passedOver == parts->ends.size()) return false;
+    ++readAheadSteps;
+    filer.SeekToPlace(parts->ends[parts->passedOver++]);
     return true;
   }
 
  private:
-  std::vector<std::pair<std::string, FcFiler::Place>>::const_iterator Find(std::string_view table) const {
-    return std::find_if(ends_.begin(), ends_.end(), [table](const auto& end) { return EqualsNoCase(end.first, table); });
+  // The ends of a table's parts in file order; those before passedOver
+  // are behind the reader. A table given in many parts is passed over part
+  // by part without moving or looking through the places of the others.
+  struct PartsRead {
+    std::string table;
+    std::vector<FcFiler::Place> ends;
+    std::size_t passedOver = 0;
+  };
+
+  PartsRead* Find(std::string_view table) {
+    for (PartsRead& parts : tables_) {
+      ++readAheadSteps;
+      if (EqualsNoCase(parts.table, table)) return &parts;
+    }
+    return nullptr;
+  }
+
+  std::size_t PartsAt(std::string_view table) {
+    if (const PartsRead* parts = Find(table)) return static_cast<std::size_t>(parts - tables_.data());
+    tables_.push_back({std::string(table), {}, 0});
+    return tables_.size() - 1;
   }
 
   FcFiler::Place sectionStart_;
-  std::vector<std::pair<std::string, FcFiler::Place>> ends_;
+  std::vector<PartsRead> tables_;
 };
 
 // The tables whose records others name, each read once, where it stands
@@ -1038,6 +1061,8 @@ void CleanSortEntsTables(FcGraph& graph) {
 }
 
 }  // namespace
+
+std::size_t ReadAheadStepsOnThisThread() { return readAheadSteps; }
 
 std::vector<std::string_view> DxfTableKinds() {
   std::vector<std::string_view> names;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -43,3 +44,9 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
 // The tables the reader reads, by name, in the order the drawing writes
 // them; a table of another name is passed over.
 std::vector<std::string_view> DxfTableKinds();
+
+// The steps the reader took on this thread to pass over, where the file
+// gives them, the tables it read ahead: entries of its list of them looked
+// through or moved. A table given in many parts must not cost a step for
+// every part each time one part is passed over.
+std::size_t ReadAheadStepsOnThisThread();

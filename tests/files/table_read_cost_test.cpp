@@ -12,6 +12,7 @@
 #include "database/layer.h"
 #include "database/record_name_index.h"
 #include "files/drawing_file.h"
+#include "files/dxf_file_reader.h"
 #include "filers/numbered_name.h"
 #include "tests/support/dxf_groups.h"
 #include "tests/support/temp_dir.h"
@@ -22,7 +23,8 @@
 // trying every number given before, and a table given in many parts is
 // named apart part by part, its name index kept. The work is counted:
 // names tried for a twin, names looked up and records visited to build
-// the tables' name indexes.
+// the tables' name indexes, and the steps taken to pass each part of a
+// table read ahead over where the file gives it.
 
 namespace {
 
@@ -91,6 +93,18 @@ std::string DrawingOfTables(const std::string& tables) {
 
 std::string NameOfPart(int number) { return "P" + std::to_string(number); }
 
+// Layer and application parts in turn, both tables read ahead: passing a
+// part of one over leaves the parts of the other where they stand.
+std::string LayerAndApplicationPartsInTurn() {
+  std::string text;
+  for (int i = 0; i < kTwinRecords; ++i) {
+    const bool layer = i % 2 == 0;
+    text += PartHead(layer ? "LAYER" : "APPID", 1) +
+            (layer ? LayerRecordNamed(i, NameOfPart(i)) : AppRecord(HandleOfNumber(i), NameOfPart(i))) + kPartEnd;
+  }
+  return text;
+}
+
 struct CostCase {
   const char* name;
   std::string tables;
@@ -112,6 +126,10 @@ std::string ApplicationNumbered(const FcGraph& graph, int number) {
 std::string BlockNumbered(const FcGraph& graph, int number) {
   const FcBlock* block = graph.GetBlockList().FindByHandle(0x100 + number);
   return block != nullptr ? block->GetName() : "(none)";
+}
+
+std::string LayerOrApplicationNumbered(const FcGraph& graph, int number) {
+  return number % 2 == 0 ? LayerNumbered(graph, number) : ApplicationNumbered(graph, number);
 }
 
 // The first spelling keeps the name; each later one takes its own spelling
@@ -142,6 +160,8 @@ TEST(TableReadCostTest, TwinsAndTablesInPartsCostInProportionToTheirRecords) {
       {"a layer table in parts", TableOfNames("LAYER", layer, NameOfPart, true), LayerNumbered, NameOfPart},
       {"an application table in parts", TableOfNames("APPID", application, NameOfPart, true), ApplicationNumbered,
        NameOfPart},
+      {"layer and application parts in turn", LayerAndApplicationPartsInTurn(), LayerOrApplicationNumbered,
+       NameOfPart},
   };
   const TempDir folder;
   for (const CostCase& c : cases) {
@@ -150,6 +170,7 @@ TEST(TableReadCostTest, TwinsAndTablesInPartsCostInProportionToTheirRecords) {
     std::ofstream(path, std::ios::binary) << DrawingOfTables(c.tables);
     const std::size_t triesBefore = NumberedNameTriesOnThisThread();
     const std::size_t lookupsBefore = NameLookupsOnThisThread();
+    const std::size_t readAheadBefore = ReadAheadStepsOnThisThread();
     FcGraph graph;
     ASSERT_EQ(OpenDrawing(graph, path, false, nullptr), FcOpenResult::kDone);
     for (const int number : {0, 1, 2, 3, kTwinRecords / 2, kTwinRecords - 1}) {
@@ -158,11 +179,13 @@ TEST(TableReadCostTest, TwinsAndTablesInPartsCostInProportionToTheirRecords) {
     const std::size_t indexWork = graph.GetLayerList().GetNameIndexWork() +
                                   graph.GetAppIdList().GetNameIndexWork() + graph.GetBlockList().GetNameIndexWork();
     // Trying every number given before, looking up every record of the
-    // table for each part or building the index again after each twin
+    // table for each part, building the index again after each twin or
+    // looking through every part read ahead to pass one over
     // costs about kTwinRecords * kTwinRecords / 2.
     EXPECT_LE(NumberedNameTriesOnThisThread() - triesBefore, 4u * kTwinRecords);
     EXPECT_LE(NameLookupsOnThisThread() - lookupsBefore, 40u * kTwinRecords);
     EXPECT_LE(indexWork, 8u * kTwinRecords);
+    EXPECT_LE(ReadAheadStepsOnThisThread() - readAheadBefore, 4u * kTwinRecords);
   }
 }
 
