@@ -233,7 +233,9 @@ TEST_F(EntitySetsSubtractTest, AtTheEndOfALargeSetTakesTheSameOccurrences) {
       ASSERT_TRUE(set.Contains(before[0].get()));
       // What a Subtract of the short set alone leaves, after the rest.
       FcEntitySets alone(4);
-      if (heldBefore) ASSERT_TRUE(alone.AddNew(Entities("a")[0]));
+      if (heldBefore) {
+        ASSERT_TRUE(alone.AddNew(Entities("a")[0]));
+      }
       for (FcEntity* entity : Entities(c.held)) ASSERT_TRUE(alone.AddNew(entity));
       const int taken = alone.Subtract(Entities(c.leaving));
       expected.resize(before.size());

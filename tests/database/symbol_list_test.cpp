@@ -127,7 +127,9 @@ TEST(SymbolListTest, HandleLookUpsMatchAScanWithoutPassesOverTheTable) {
   for (const auto& step : steps) {
     step.change();
     const std::size_t work = expectScan(step.name);
-    if (!step.rebuilds) EXPECT_LE(work, 41u) << step.name;
+    if (!step.rebuilds) {
+      EXPECT_LE(work, 41u) << step.name;
+    }
   }
   loose.SetOwner(nullptr);
 }

@@ -71,10 +71,10 @@ FcViewWindow ViewWindow(const FcGraph& graph) {
 
 TEST(DrawnNothingExtentsTest, ZoomExtentsKeepsTheViewAndASaveWritesTheEmptyBox) {
   const DrawsNothing drawings[] = {
-      {"text of blanks", AddBlankText},
-      {"reference to an empty block", AddReferenceToEmptyBlock},
-      {"polyline without vertices", AddPolylineWithoutVertices},
-      {"line on a frozen layer", AddLineOnFrozenLayer},
+      {"text of blanks", AddBlankText, {}},
+      {"reference to an empty block", AddReferenceToEmptyBlock, {}},
+      {"polyline without vertices", AddPolylineWithoutVertices, {}},
+      {"line on a frozen layer", AddLineOnFrozenLayer, {}},
       {"every entity erased", AddTwoLines, EraseAll},
   };
   for (const DrawsNothing& drawing : drawings) {

@@ -313,7 +313,9 @@ void ExpectTheCopiesOwnNotesOfTheirOwn(ScriptedView& script, const TempDir& dir,
   ExpectHandlesUnique(script, "copied");
   const int owners = script.OnWindowThread([&script] { return CountDictionaries(script.Drawing()); });
   const int found = NotesAnotherReaderFinds(script, dir.path() + "copied.dxf");
-  if (found >= 0) EXPECT_EQ(found, owners);
+  if (found >= 0) {
+    EXPECT_EQ(found, owners);
+  }
 }
 
 void ExpectUndoAndRedoKeepTheDictionaries(const OwnedEdit& c) {
