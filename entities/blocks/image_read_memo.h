@@ -50,10 +50,11 @@ class FcImageReadScope {
  public:
   FcImageReadScope();
   ~FcImageReadScope();
-  FcImageReadScope(const FcImageReadScope&) = delete;
-  FcImageReadScope& operator=(const FcImageReadScope&) = delete;
 
  private:
+  // Only the outermost scope makes one. As a unique pointer it also keeps
+  // the scope from being copied or moved: two scopes would each end the
+  // thread's memo.
   std::unique_ptr<FcImageReadMemo> memo_;
 };
 
