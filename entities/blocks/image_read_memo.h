@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "imaging/dib.h"
@@ -37,8 +38,8 @@ class FcImageReadMemo {
  private:
   const FcGraph* graph_;
   std::string firstFolder_;
-  std::string searchList_;
-  bool searchListMade_ = false;
+  // Made on first use; an empty list is a list made.
+  std::optional<std::string> searchList_;
   std::map<std::string, std::string> found_;
   std::map<std::string, std::shared_ptr<CDib>> pictures_;
 };
