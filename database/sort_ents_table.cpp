@@ -188,24 +188,14 @@ void FcSortEntsTable::AddHandle(FcHandle handle) {
 }
 
 int FcSortEntsTable::RemoveHandle(FcHandle handle) {
-  if (count_ == 0) return 0;
-  const auto entities = entityHandles_.begin() + count_;
-  if (std::find(entityHandles_.begin(), entities, handle) == entities) return count_;
-  bool found = false;
-  const auto sortEnd = sortHandles_.begin() + count_;
-  const auto sortPlace = std::lower_bound(sortHandles_.begin(), sortEnd, handle);
-  if (sortPlace != sortEnd && *sortPlace == handle) {
-    std::copy(sortPlace + 1, sortEnd, sortPlace);
-    found = true;
-  }
   const auto entityEnd = entityHandles_.begin() + count_;
   const auto entityPlace = std::find(entityHandles_.begin(), entityEnd, handle);
-  if (entityPlace != entityEnd) {
-    std::copy(entityPlace + 1, entityEnd, entityPlace);
-    found = true;
-  }
-  if (found) --count_;
-  return count_;
+  if (entityPlace == entityEnd) return count_;
+  std::copy(entityPlace + 1, entityEnd, entityPlace);
+  const auto sortEnd = sortHandles_.begin() + count_;
+  const auto sortPlace = std::lower_bound(sortHandles_.begin(), sortEnd, handle);
+  if (sortPlace != sortEnd && *sortPlace == handle) std::copy(sortPlace + 1, sortEnd, sortPlace);
+  return --count_;
 }
 
 int FcSortEntsTable::RemoveHandles(const std::vector<FcHandle>& handles) {
