@@ -531,8 +531,9 @@ TEST_F(EveryNumberBoxTest, TakesWhatIsTypedWholeOrRefusesItOnOk) {
           if (outcome.off) continue;
           if (outcome.shown != typed.text) {
             // Where nothing was let in, the box keeps what it held.
-            if (!NumberCharacters(typed.text).isEmpty())
+            if (!NumberCharacters(typed.text).isEmpty()) {
               EXPECT_EQ(outcome.shown.toStdString(), NumberCharacters(typed.text).toStdString()) << "cut as it was typed";
+            }
             continue;
           }
           EXPECT_TRUE(outcome.takingButtonOn) << "no button that takes the boxes is on after an edit";

@@ -101,8 +101,12 @@ TEST_F(SavedExtentsTest, TheSameDrawingSavesTheSameExtentsAlongEveryPath) {
     for (const std::string step : path.steps) {
       if (step == "erase") EraseAll(graph);
       if (step == "move") MoveAll(graph);
-      if (step == "undo") ASSERT_TRUE(graph.GetUndoList().UndoStep());
-      if (step == "redo") ASSERT_TRUE(graph.GetUndoList().RedoStep());
+      if (step == "undo") {
+        ASSERT_TRUE(graph.GetUndoList().UndoStep());
+      }
+      if (step == "redo") {
+        ASSERT_TRUE(graph.GetUndoList().RedoStep());
+      }
       SavedExtents(graph, folder);
     }
     EXPECT_EQ(SavedExtents(graph, folder), path.endsEmpty ? kEmpty : start);

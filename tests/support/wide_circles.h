@@ -91,7 +91,12 @@ struct PieceOf {
 };
 using WidePiece = PieceOf<Wide>;
 
-inline WidePiece WideSegment(const FcPoint2d& a, const FcPoint2d& b) { return {false, Widen(a), Widen(b)}; }
+inline WidePiece WideSegment(const FcPoint2d& a, const FcPoint2d& b) {
+  WidePiece segment;
+  segment.a = Widen(a);
+  segment.b = Widen(b);
+  return segment;
+}
 
 // The piece of a polyline segment: the circle from the half chord c and
 // the bulge alone, its centre square to the chord's middle, as far as the
