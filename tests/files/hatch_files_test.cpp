@@ -314,7 +314,9 @@ TEST(HatchFilesTest, AHatchInAPlaneOfItsOwnReadsWhereItLiesSeenFromAbove) {
       ExpectPointNear(hatch.GetSeedPoints()[0], c.seed, 1e-12);
       ASSERT_EQ(hatch.GetPattern().GetLines().size(), 1u);
       ExpectPointNear(hatch.GetPattern().GetLines()[0].base, c.base, 1e-12);
-      if (mirror) EXPECT_NEAR(hatch.GetPattern().GetLines()[0].angle, kPi - 0.5, 1e-6);
+      if (mirror) {
+        EXPECT_NEAR(hatch.GetPattern().GetLines()[0].angle, kPi - 0.5, 1e-6);
+      }
     };
     FcHatch fromDxf;
     ASSERT_EQ(ReadHatch("5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbHatch\n10\n0\n20\n0\n30\n" +

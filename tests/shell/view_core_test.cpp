@@ -136,7 +136,9 @@ TEST(ViewCoreTest, TypingWhileTheCommandComputesWaitsForItsPromptsAndHandOverIsR
     held.release.Set();
     ASSERT_TRUE(script.WaitForPromptOrIdle());
     // A part of an answer typed ahead is finished at the prompt.
-    if (script.IsWaitingForInput()) ASSERT_TRUE(script.Answer({"8", ""}));
+    if (script.IsWaitingForInput()) {
+      ASSERT_TRUE(script.Answer({"8", ""}));
+    }
     ASSERT_TRUE(script.WaitUntilIdle());
     EXPECT_EQ(held.log.statuses, c.statuses);
     EXPECT_EQ(held.log.values, c.values);
