@@ -123,6 +123,14 @@ std::string Block(const std::string& name, const std::string& entities, HandleSe
          Group(100, "AcDbEntity") + Group(8, "0") + Group(100, "AcDbBlockEnd");
 }
 
+// A dictionary and its entries (code 3 names with their 350 or 360
+// handles); a hard owner keeps its entries alive with itself.
+std::string Dictionary(const std::string& handle, const std::string& owner, const std::string& entries,
+                       bool hardOwner = false) {
+  return Group(0, "DICTIONARY") + Group(5, handle) + Group(330, owner) + Group(100, "AcDbDictionary") +
+         (hardOwner ? Group(280, 1) : std::string()) + Group(281, 1) + entries;
+}
+
 std::string Insert(const std::string& block, double x, double y, HandleSeed& handles, int columns = 1,
                    int rows = 1) {
   std::string insert = Group(0, "INSERT") + Group(5, handles.Next()) + Group(100, "AcDbEntity") + Group(8, "0") +
@@ -313,10 +321,8 @@ std::string ImageDefinitionsNamingOneFile(int n) {
                    Group(10, 64.0) + Group(20, 48.0) + Group(11, 1.0) + Group(21, 0.75) + Group(280, 1) +
                    Group(281, 0);
   }
-  const std::string objects = Group(0, "DICTIONARY") + Group(5, root) + Group(100, "AcDbDictionary") +
-                              Group(3, "ACAD_IMAGE_DICT") + Group(350, images) + Group(0, "DICTIONARY") +
-                              Group(5, images) + Group(330, root) + Group(100, "AcDbDictionary") + entries +
-                              definitions;
+  const std::string objects = Dictionary(root, "0", Group(3, "ACAD_IMAGE_DICT") + Group(350, images)) +
+                              Dictionary(images, root, entries) + definitions;
   return Drawing("", "", Line(handles, "0", 0.0, 0.0), objects);
 }
 
@@ -460,9 +466,7 @@ std::string Groups(int n) {
                Group(70, 0) + Group(71, 1) + Group(340, line);
   }
   const std::string dictionaries =
-      Group(0, "DICTIONARY") + Group(5, root) + Group(330, "0") + Group(100, "AcDbDictionary") + Group(281, 1) +
-      Group(3, "ACAD_GROUP") + Group(350, groups) + Group(0, "DICTIONARY") + Group(5, groups) + Group(330, root) +
-      Group(100, "AcDbDictionary") + Group(281, 1) + entries;
+      Dictionary(root, "0", Group(3, "ACAD_GROUP") + Group(350, groups)) + Dictionary(groups, root, entries);
   return Drawing("", "", lines, dictionaries + objects);
 }
 
@@ -485,10 +489,7 @@ std::string VariablesInOneDictionary(int n) {
                             Group(10, 0.0) + Group(20, 0.0) + Group(30, 0.0) + Group(11, 1.0) + Group(21, 1.0) +
                             Group(31, 0.0);
   // The objects' first dictionary is the named-object one.
-  const std::string dictionaries =
-      Group(0, "DICTIONARY") + Group(5, root) + Group(330, "0") + Group(100, "AcDbDictionary") + Group(281, 1) +
-      Group(0, "DICTIONARY") + Group(5, held) + Group(330, line) + Group(100, "AcDbDictionary") + Group(280, 1) +
-      Group(281, 1) + entries;
+  const std::string dictionaries = Dictionary(root, "0", "") + Dictionary(held, line, entries, true);
   return Drawing("", "", owner, dictionaries + objects);
 }
 
@@ -515,10 +516,9 @@ std::string DrawOrderPairs(int n) {
                              Group(360, extension) + Group(102, "}") + Group(100, "AcDbSymbolTableRecord") +
                              Group(100, "AcDbBlockTableRecord") + Group(2, "*Model_Space");
   const std::string objects =
-      Group(0, "DICTIONARY") + Group(5, root) + Group(330, "0") + Group(100, "AcDbDictionary") + Group(281, 1) +
-      Group(0, "DICTIONARY") + Group(5, extension) + Group(330, space) + Group(100, "AcDbDictionary") +
-      Group(281, 1) + Group(3, "ACAD_SORTENTS") + Group(360, table) + Group(0, "SORTENTSTABLE") + Group(5, table) +
-      Group(330, extension) + Group(100, "AcDbSortentsTable") + Group(330, space) + pairs;
+      Dictionary(root, "0", "") + Dictionary(extension, space, Group(3, "ACAD_SORTENTS") + Group(360, table)) +
+      Group(0, "SORTENTSTABLE") + Group(5, table) + Group(330, extension) + Group(100, "AcDbSortentsTable") +
+      Group(330, space) + pairs;
   return Drawing(Table("BLOCK_RECORD", 1, record, handles), "", lines, objects);
 }
 

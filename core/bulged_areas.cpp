@@ -180,17 +180,20 @@ struct Place {
 // and not from the angle about a centre perhaps too far off to be placed.
 constexpr double kFractionFromChordBelow = 0.5;
 
+// Where the point lies along the edge's chord: 0 at its start, 1 at its
+// end; 0 for a chord of no length.
+double AlongChord(const LoopEdge& e, const FcPoint2d& x) {
+  const FcPoint2d d{e.to.x - e.from.x, e.to.y - e.from.y};
+  const double length2 = d.x * d.x + d.y * d.y;
+  return length2 > 0.0 ? ((x.x - e.from.x) * d.x + (x.y - e.from.y) * d.y) / length2 : 0.0;
+}
+
 double FractionAlong(const LoopEdge& e, const FcPoint2d& x) {
-  if (!e.isArc) {
-    const FcPoint2d d{e.to.x - e.from.x, e.to.y - e.from.y};
-    const double length2 = d.x * d.x + d.y * d.y;
-    return length2 > 0.0 ? std::clamp(((x.x - e.from.x) * d.x + (x.y - e.from.y) * d.y) / length2, 0.0, 1.0) : 0.0;
-  }
+  if (!e.isArc) return std::clamp(AlongChord(e, x), 0.0, 1.0);
   if (std::fabs(e.bulge) < kFractionFromChordBelow) {
     // The point at fraction f of the arc lies at sin((2f - 1) a) / sin(a)
     // of the half chord from its middle, a half the included angle.
-    const FcPoint2d d{e.to.x - e.from.x, e.to.y - e.from.y};
-    const double fromMiddle = 2.0 * ((x.x - e.from.x) * d.x + (x.y - e.from.y) * d.y) / (d.x * d.x + d.y * d.y) - 1.0;
+    const double fromMiddle = 2.0 * AlongChord(e, x) - 1.0;
     const double half = 2.0 * std::atan(std::fabs(e.bulge));
     return std::clamp((std::asin(std::clamp(fromMiddle * std::sin(half), -1.0, 1.0)) / half + 1.0) / 2.0, 0.0, 1.0);
   }

@@ -141,6 +141,20 @@ class RemovalReplay {
 
 FcHandle WrittenSortHandle(FcHandle held) { return held == FcSortEntsTable::kDrawnLast ? 0 : held; }
 
+// Moves the pairs among the first count that keep(i) keeps to the front,
+// in their order; how many were kept.
+template <typename Keep>
+int KeepPairs(std::vector<FcHandle>& entities, std::vector<FcHandle>& sorts, int count, Keep keep) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    if (!keep(i)) continue;
+    entities[kept] = entities[i];
+    sorts[kept] = sorts[i];
+    ++kept;
+  }
+  return static_cast<int>(kept);
+}
+
 }  // namespace
 
 FcSortEntsTable::FcSortEntsTable() { SetRecordName("SORTENTSTABLE"); }
@@ -188,24 +202,14 @@ void FcSortEntsTable::AddHandle(FcHandle handle) {
 }
 
 int FcSortEntsTable::RemoveHandle(FcHandle handle) {
-  if (count_ == 0) return 0;
-  const auto entities = entityHandles_.begin() + count_;
-  if (std::find(entityHandles_.begin(), entities, handle) == entities) return count_;
-  bool found = false;
-  const auto sortEnd = sortHandles_.begin() + count_;
-  const auto sortPlace = std::lower_bound(sortHandles_.begin(), sortEnd, handle);
-  if (sortPlace != sortEnd && *sortPlace == handle) {
-    std::copy(sortPlace + 1, sortEnd, sortPlace);
-    found = true;
-  }
   const auto entityEnd = entityHandles_.begin() + count_;
   const auto entityPlace = std::find(entityHandles_.begin(), entityEnd, handle);
-  if (entityPlace != entityEnd) {
-    std::copy(entityPlace + 1, entityEnd, entityPlace);
-    found = true;
-  }
-  if (found) --count_;
-  return count_;
+  if (entityPlace == entityEnd) return count_;
+  std::copy(entityPlace + 1, entityEnd, entityPlace);
+  const auto sortEnd = sortHandles_.begin() + count_;
+  const auto sortPlace = std::lower_bound(sortHandles_.begin(), sortEnd, handle);
+  if (sortPlace != sortEnd && *sortPlace == handle) std::copy(sortPlace + 1, sortEnd, sortPlace);
+  return --count_;
 }
 
 int FcSortEntsTable::RemoveHandles(const std::vector<FcHandle>& handles) {
@@ -274,16 +278,9 @@ void FcSortEntsTable::RemoveMissing(const FcEntitySets& entities) {
   for (const FcEntity* entity : entities) {
     if (entity != nullptr) present.insert(entity->GetHandle());
   }
-  int kept = 0;
-  for (int i = 0; i < count_; ++i) {
-    const auto from = static_cast<std::size_t>(i);
-    if (!present.contains(entityHandles_[from])) continue;
-    const auto to = static_cast<std::size_t>(kept++);
-    entityHandles_[to] = entityHandles_[from];
-    sortHandles_[to] = sortHandles_[from];
-  }
   cleanWork_ += present.size() + static_cast<std::size_t>(count_);
-  count_ = kept;
+  count_ = KeepPairs(entityHandles_, sortHandles_, count_,
+                     [&](std::size_t i) { return present.contains(entityHandles_[i]); });
 }
 
 void FcSortEntsTable::Sort(int first, int last) {
@@ -316,15 +313,8 @@ void FcSortEntsTable::SettleReadPairs() {
     const auto at = static_cast<std::size_t>(i);
     superseded[at] = !later.insert(entityHandles_[at]).second;
   }
-  int kept = 0;
-  for (int i = 0; i < count_; ++i) {
-    const auto from = static_cast<std::size_t>(i);
-    if (superseded[from]) continue;
-    const auto to = static_cast<std::size_t>(kept++);
-    entityHandles_[to] = entityHandles_[from];
-    sortHandles_[to] = sortHandles_[from] == 0 ? kDrawnLast : sortHandles_[from];
-  }
-  count_ = kept;
+  count_ = KeepPairs(entityHandles_, sortHandles_, count_, [&](std::size_t i) { return !superseded[i]; });
+  std::replace(sortHandles_.begin(), sortHandles_.begin() + count_, FcHandle{0}, kDrawnLast);
   SortLookup(0, count_ - 1);
 }
 

@@ -26,19 +26,7 @@ FcFiler::~FcFiler() = default;
 bool FcFiler::Open(const std::string& path, unsigned flags, FcFileKind kind) {
   file_.reset();
   kind_ = kind;
-  groupStartPosition_ = 0;
-  groupStartLine_ = 0;
-  markPosition_ = 0;
-  markLine_ = 0;
-  lineCount_ = 0;
-  loosePoints_.Clear();
-  pointRunStart_ = 0;
-  pointRunStartLine_ = 0;
-  detour_ = {};
-  zApartRun_ = -1;
-  flatPointCode_ = -1;
-  tablesBegun_.clear();
-  twinNumbers_.clear();
+  StartAt(0);
   auto file = std::make_unique<FcFile>();
   if (!file->Open(path, flags)) {
     return false;
@@ -60,9 +48,14 @@ bool FcFiler::Open(const std::string& path, unsigned flags, FcFileKind kind) {
 void FcFiler::AttachFile(std::unique_ptr<FcFile> file, FcFileKind kind) {
   file_ = std::move(file);
   kind_ = kind;
-  groupStartPosition_ = file_ ? file_->GetPosition() : 0;
+  StartAt(file_ ? file_->GetPosition() : 0);
+  SetProgressTotal(file_ ? static_cast<std::uint64_t>(file_->GetLength()) : 0);
+}
+
+void FcFiler::StartAt(std::int64_t position) {
+  groupStartPosition_ = position;
   groupStartLine_ = 0;
-  markPosition_ = groupStartPosition_;
+  markPosition_ = position;
   markLine_ = 0;
   lineCount_ = 0;
   loosePoints_.Clear();
@@ -73,7 +66,6 @@ void FcFiler::AttachFile(std::unique_ptr<FcFile> file, FcFileKind kind) {
   flatPointCode_ = -1;
   tablesBegun_.clear();
   twinNumbers_.clear();
-  SetProgressTotal(file_ ? static_cast<std::uint64_t>(file_->GetLength()) : 0);
 }
 
 std::unique_ptr<FcFile> FcFiler::DetachFile() { return std::move(file_); }

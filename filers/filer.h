@@ -284,6 +284,10 @@ class FcFiler {
   }
   void NoteHandleGroup(int code, FcHandle handle);
   void DropHandlePastFileRange(FcResBuf& node);
+  // Forgets what the file before kept of its place and its records, for a
+  // file that starts at the position: Open and AttachFile must forget the
+  // same, or a filer used again carries state from one file into the next.
+  void StartAt(std::int64_t position);
   // Asked after every group: before the next place where a report can
   // fall due there is nothing to do, and no call is made.
   void CheckReadProgress() {

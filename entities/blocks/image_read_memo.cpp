@@ -14,12 +14,12 @@ FcImageReadMemo::FcImageReadMemo(const FcGraph* graph, std::string firstFolder)
 // is read the drawing takes its name only at the end, hence the first
 // folder.
 const std::string& FcImageReadMemo::SearchList() {
-  if (searchListMade_) return searchList_;
-  searchListMade_ = true;
-  const auto append = [this](const std::string& entry) {
+  if (searchList_) return *searchList_;
+  std::string& list = searchList_.emplace();
+  const auto append = [&list](const std::string& entry) {
     if (entry.empty()) return;
-    if (!searchList_.empty()) searchList_ += ';';
-    searchList_ += entry;
+    if (!list.empty()) list += ';';
+    list += entry;
   };
   append(firstFolder_);
   if (graph_ != nullptr && graph_->GetSysVars().dwgtitled != 0) append(graph_->GetSysVars().dwgprefix.str());
@@ -33,7 +33,7 @@ const std::string& FcImageReadMemo::SearchList() {
     start = end + 1;
   }
   append(settings.program_directory);
-  return searchList_;
+  return list;
 }
 
 const std::string* FcImageReadMemo::FoundPath(const std::string& key) const {
@@ -56,8 +56,7 @@ void FcImageReadMemo::LookFrom(const FcGraph* graph, const std::string& firstFol
   if (graph == graph_ && firstFolder == firstFolder_) return;
   graph_ = graph;
   firstFolder_ = firstFolder;
-  searchList_.clear();
-  searchListMade_ = false;
+  searchList_.reset();
   found_.clear();
 }
 

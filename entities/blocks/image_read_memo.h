@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "imaging/dib.h"
@@ -37,8 +38,8 @@ class FcImageReadMemo {
  private:
   const FcGraph* graph_;
   std::string firstFolder_;
-  std::string searchList_;
-  bool searchListMade_ = false;
+  // Made on first use; an empty list is a list made.
+  std::optional<std::string> searchList_;
   std::map<std::string, std::string> found_;
   std::map<std::string, std::shared_ptr<CDib>> pictures_;
 };
@@ -50,10 +51,11 @@ class FcImageReadScope {
  public:
   FcImageReadScope();
   ~FcImageReadScope();
-  FcImageReadScope(const FcImageReadScope&) = delete;
-  FcImageReadScope& operator=(const FcImageReadScope&) = delete;
 
  private:
+  // Only the outermost scope makes one. As a unique pointer it also keeps
+  // the scope from being copied or moved: two scopes would each end the
+  // thread's memo.
   std::unique_ptr<FcImageReadMemo> memo_;
 };
 

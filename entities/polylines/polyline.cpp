@@ -307,17 +307,12 @@ void FcPolyline::Transform(const FcMatrix2d& matrix) {
     TransformPolylineVertex(matrix, v);
     if (old.bulge == 0.0) continue;
     const PolylineVertex& oldEnd = before[static_cast<std::size_t>(i + 1 < n ? i + 1 : 0)];
-    FcPoint2d centre;
-    FcPoint2d mid;
-    if (ArcFromChordBulge(VertexPoint(old), old.bulge, VertexPoint(oldEnd), centre, &mid, nullptr) == 0) {
+    if (IsFlatBulge(VertexPoint(old), old.bulge, VertexPoint(oldEnd))) {
       // A flat bulge stays as stored, on the side a mirror takes it to.
       if (IsMirroringMatrix(matrix)) v.bulge = -old.bulge;
       continue;
     }
-    FcPoint2d end = VertexPoint(oldEnd);
-    TransformPoint(matrix, end);
-    TransformPoint(matrix, mid);
-    v.bulge = BulgeThrough(VertexPoint(v), mid, end);
+    v.bulge = BulgeThroughImages(matrix, VertexPoint(old), VertexPoint(oldEnd), old.bulge);
   }
   Refit();
 }

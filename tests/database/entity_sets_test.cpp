@@ -225,20 +225,13 @@ TEST_F(EntitySetsSubtractTest, AtTheEndOfALargeSetTakesTheSameOccurrences) {
         ASSERT_TRUE(set.AddNew(entity.get()));
         expected.push_back(entity.get());
       }
-      if (heldBefore) {
-        ASSERT_TRUE(set.AddNew(Entities("a")[0]));
-        expected.push_back(Entities("a")[0]);
-      }
-      for (FcEntity* entity : Entities(c.held)) ASSERT_TRUE(set.AddNew(entity));
+      const std::string held = (heldBefore ? "a" : "") + std::string(c.held);
+      for (FcEntity* entity : Entities(held)) ASSERT_TRUE(set.AddNew(entity));
       ASSERT_TRUE(set.Contains(before[0].get()));
       // What a Subtract of the short set alone leaves, after the rest.
       FcEntitySets alone(4);
-      if (heldBefore) {
-        ASSERT_TRUE(alone.AddNew(Entities("a")[0]));
-      }
-      for (FcEntity* entity : Entities(c.held)) ASSERT_TRUE(alone.AddNew(entity));
+      for (FcEntity* entity : Entities(held)) ASSERT_TRUE(alone.AddNew(entity));
       const int taken = alone.Subtract(Entities(c.leaving));
-      expected.resize(before.size());
       for (FcEntity* entity : alone) expected.push_back(entity);
       EXPECT_EQ(set.Subtract(Entities(c.leaving)), taken);
       EXPECT_EQ(Members(set), expected);

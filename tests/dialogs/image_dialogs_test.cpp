@@ -21,6 +21,7 @@
 #include "tests/support/bmp_file.h"
 #include "tests/support/find_child.h"
 #include "tests/support/gui_application.h"
+#include "tests/support/image_attach_data.h"
 #include "tests/support/loaded_image_def.h"
 #include "tests/support/modal_closer.h"
 #include "tests/support/temp_dir.h"
@@ -34,10 +35,7 @@ bool Painted(QWidget& box, QPoint at) {
 
 TEST(ImageDialogsTest, TheAttachBoxShowsTheDataAndWritesBackWhatTheUserSet) {
   GuiApplication();
-  CImgAttachDlg data;
-  data.m_strNewFile = "/work/img/site.bmp";
-  data.m_strFoundPath = data.m_strNewFile;
-  data.m_strSavedPath = data.m_strNewFile;
+  CImgAttachDlg data = NewImageTyped();
   data.m_bPointOnScreen = 1;
   data.m_dScale = 2.0;
   QString name;

@@ -36,8 +36,9 @@ TEST(DeepBlockChainTest, MarkingWalksTheWholeChain) {
     const std::unique_ptr<FcGraph> written = CreateFromBlock(graph, *graph.GetBlockList().FindByName(LinkedBlockName(top)));
     ASSERT_NE(written, nullptr);
     for (int b = 0; b < kDepth; ++b) {
-      if (b == top) continue;
-      EXPECT_NE(written->GetBlockList().FindByName(LinkedBlockName(b)), nullptr) << LinkedBlockName(b);
+      if (b != top) {
+        EXPECT_NE(written->GetBlockList().FindByName(LinkedBlockName(b)), nullptr) << LinkedBlockName(b);
+      }
     }
   }
 }

@@ -26,7 +26,7 @@ struct DrawsNothing {
   const char* name;
   std::function<void(FcGraph& graph)> build;
   // What happens to the drawing once its list is built.
-  std::function<void(FcGraph& graph)> afterRegen;
+  std::function<void(FcGraph& graph)> afterRegen = {};
 };
 
 void AddBlankText(FcGraph& graph) {

@@ -92,10 +92,10 @@ struct PieceOf {
 using WidePiece = PieceOf<Wide>;
 
 inline WidePiece WideSegment(const FcPoint2d& a, const FcPoint2d& b) {
-  WidePiece piece;
-  piece.a = Widen(a);
-  piece.b = Widen(b);
-  return piece;
+  WidePiece segment;
+  segment.a = Widen(a);
+  segment.b = Widen(b);
+  return segment;
 }
 
 // The piece of a polyline segment: the circle from the half chord c and

@@ -254,8 +254,11 @@ TEST_F(MenuBarKeysTest, EveryWayIntoTheBarGivesTheKeysBackToTheCommandLine) {
     else
       for (const auto& opening : subOpenings) runAll(opening.name, opening.open);
   }
-  for (QAction* top : bar)
-    if (!Mnemonic(*top).isNull()) EXPECT_TRUE(openedByLetter.contains(top->menu())) << top->text().toStdString();
+  for (QAction* top : bar) {
+    if (!Mnemonic(*top).isNull()) {
+      EXPECT_TRUE(openedByLetter.contains(top->menu())) << top->text().toStdString();
+    }
+  }
   EXPECT_EQ(LineCount(view.Drawing()), 1);
   EXPECT_EQ(frame.HistoryBox().toPlainText().indexOf(QStringLiteral("Undo")), -1);
 }
