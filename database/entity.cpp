@@ -463,7 +463,15 @@ int FcEntity::WriteDxf(FcFiler& filer) {
   if (color_ != kColorByLayer) filer.WriteInt(62, color_);
   const FcLineType* linetype = GetLinetype();
   // No group 6 means ByLayer, whether the pointer or a record says it.
-  const std::string& linetypeName = LinetypeNameOf(linetype);
+  // ByBlock is written as the table spells its record, which a read binds
+  // the name to: an entity holding the marker then saves as one holding
+  // the record, and a drawing read back from its own save (as a
+  // whole-drawing undo reads its copy) saves as before.
+  const FcGraph* graph = filer.GetGraph();
+  const FcLineType* byBlock =
+      graph != nullptr ? graph->GetLinetypeList().FirstOfKind(FcLineType::kKindByBlock) : nullptr;
+  const std::string& linetypeName =
+      LinetypeNameOf(linetype == LinetypeByBlock() && byBlock != nullptr ? byBlock : linetype);
   if (linetype != nullptr && !EqualsNoCase(linetypeName, "ByLayer")) filer.WriteString(6, linetypeName);
   if (GetLineweight() != kLineweightByLayer) filer.WriteInt(370, GetLineweight());
   if (GetLinetypeScale() != 1.0) filer.WriteReal(48, GetLinetypeScale());

@@ -13,6 +13,7 @@
 #include "database/dwg_entity_prefetch.h"
 #include "database/entity.h"
 #include "database/entity_set_growths.h"
+#include "database/entity_set_place_searches.h"
 #include "database/ext_dictionary_dwg.h"
 #include "database/graph.h"
 #include "database/layer.h"
@@ -30,6 +31,7 @@ constexpr int kScannedSetSize = 32;
 
 thread_local std::size_t removalWork = 0;
 thread_local std::size_t handleSearchWork = 0;
+thread_local std::size_t placeSearchWork = 0;
 
 // Entities leaving a set this many times as large as their number are
 // found from the end before they are taken out; a larger share leaves in
@@ -164,6 +166,8 @@ std::size_t EntitySetsRemovalWork() { return removalWork; }
 
 std::size_t EntitySetsHandleSearchWork() { return handleSearchWork; }
 
+std::size_t EntitySetsPlaceSearchWork() { return placeSearchWork; }
+
 void CountEntityVisits(int entities) { entityVisits += static_cast<std::size_t>(std::max(entities, 0)); }
 
 std::size_t EntityVisitsOnThisThread() { return entityVisits; }
@@ -198,6 +202,7 @@ FcEntity* FcEntitySets::GetAt(int index) const {
 int FcEntitySets::IndexOf(const FcEntity* entity) const {
   if (!Contains(entity)) return -1;
   for (int i = entities_.count - 1; i >= 0; --i) {
+    ++placeSearchWork;
     if (entities_.items[i] == entity) return i;
   }
   return -1;
@@ -272,6 +277,14 @@ bool FcEntitySets::AddNew(FcEntity* entity) {
 }
 
 void FcEntitySets::AddSequenceOf(FcEntity* entity) {
+  // Only an entity of a run needs its place in the block: looked up for
+  // each entity of thousands added in their block's order (an explode's
+  // parts kept as the previous selection), each search walked from the
+  // end past all those added after it.
+  if (!entity->IsSubEntity() && entity->GetEntitiesFollow() != 1) {
+    if (Reserve(1) && !Contains(entity)) Append(entity);
+    return;
+  }
   const FcEntitySets& blockSet = entity->GetBlock()->GetEntities();
   const int index = blockSet.IndexOf(entity);
   FcEntity* head = entity;

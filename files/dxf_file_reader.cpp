@@ -19,6 +19,7 @@
 #include "database/app_id.h"
 #include "database/block.h"
 #include "database/block_markers.h"
+#include "database/dictionary.h"
 #include "database/dim_style.h"
 #include "database/entity.h"
 #include "database/entity_sets.h"
@@ -659,6 +660,25 @@ void AssignMissingHandles(FcGraph& graph, FcFiler& filer, const CreatedAfterRead
   }
 }
 
+// An entry of an extension dictionary that names a record the read passed
+// over names nothing, and no save writes it: it goes, as the DWG reader
+// drops it, so that the drawing opened is the one its save opens as.
+void DropUnresolvedExtensionEntries(FcObject& owner) {
+  if (FcDictionary* owned = owner.GetExtDictionary()) owned->RemoveUnresolved(true);
+}
+
+void DropUnresolvedTableEntries(FcGraph& graph) {
+  FcSymbolList* const tables[] = {&graph.GetLayerList(),    &graph.GetLinetypeList(), &graph.GetTextStyleList(),
+                                  &graph.GetDimStyleList(), &graph.GetUcsList(),      &graph.GetViewList()};
+  for (FcSymbolList* table : tables) {
+    DropUnresolvedExtensionEntries(*table);
+    for (int i = 0; i < table->GetCount(); ++i) DropUnresolvedExtensionEntries(*table->GetRecordAt(i));
+  }
+  FcAppIDList& applications = graph.GetAppIdList();
+  DropUnresolvedExtensionEntries(applications);
+  for (int i = 0; i < applications.GetCount(); ++i) DropUnresolvedExtensionEntries(*applications.GetAt(i));
+}
+
 // The block table, its blocks and those of their entities that an object
 // of the OBJECTS section may belong to, in the order the block table asks
 // them. Only an object with an extension dictionary takes one, and few
@@ -685,6 +705,10 @@ class BlockTableOwners {
       if (owner->FcObject::ResolveOwner(object)) return true;
     }
     return false;
+  }
+
+  void DropUnresolvedEntries() const {
+    for (FcObject* owner : owners_) DropUnresolvedExtensionEntries(*owner);
   }
 
  private:
@@ -758,6 +782,8 @@ bool ReadObjects(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skipped) {
     const std::string name(TextOf(group));
     if (EqualsNoCase(name, "ENDSEC") || EndsSectionWithoutEndsec(filer, name)) {
       root.RemoveUnresolved(true);
+      blockTable.DropUnresolvedEntries();
+      DropUnresolvedTableEntries(graph);
       return true;
     }
     // Made without a handle: the record brings its own, and a handle taken

@@ -353,7 +353,7 @@ def undo_seeds(out, corpus):
 
 # The long form's seeds each drawing of other writers gets in the undo
 # target's seeds, and the mark before the drawing (undo_script.h).
-LONG_FORM_CORPUS_SEEDS = range(1, 9)
+LONG_FORM_CORPUS_SEEDS = range(1, 21)
 UNDO_DRAWING_MARK = b"\n--- the drawing ---\n"
 
 

@@ -14,30 +14,17 @@
 #include <vector>
 
 #include "database/graph.h"
-#include "database/linetype.h"
 #include "entities/curves/spline.h"
 #include "fuzz/fuzz_drawings.h"
+#include "fuzz/record_names.h"
 
 namespace roundtrip_check {
-
-template <typename Record>
-std::string NameOf(const Record& record) {
-  return std::string(record.GetName());
-}
-
-// A DWG file spells the two linetypes that stand for the layer's and the
-// block's as the format does, whatever case a DXF file wrote them in.
-inline std::string NameOf(const FcLineType& linetype) {
-  if (linetype.GetKind() == FcLineType::kKindByLayer) return "ByLayer";
-  if (linetype.GetKind() == FcLineType::kKindByBlock) return "ByBlock";
-  return std::string(linetype.GetName());
-}
 
 // A table's record names, in order of name.
 template <typename Table>
 std::string RecordNames(const char* kind, const Table& table) {
   std::vector<std::string> names;
-  for (int i = 0; i < table.GetCount(); ++i) names.push_back(NameOf(*table.GetAt(i)));
+  for (int i = 0; i < table.GetCount(); ++i) names.push_back(record_names::NameOf(*table.GetAt(i)));
   std::sort(names.begin(), names.end());
   std::string text = kind;
   for (const std::string& name : names) text += " [" + name + "]";

@@ -23,6 +23,7 @@
 #include "database/text_style.h"
 #include "files/drawing_file.h"
 #include "fuzz/fuzz_session.h"
+#include "fuzz/record_names.h"
 
 namespace undo_script {
 
@@ -52,8 +53,8 @@ inline std::string ObjectLine(const FcObject& object) {
 
 template <typename Table>
 void AddTableLines(std::vector<std::string>& lines, const char* kind, const Table& table) {
-  for (int i = 0; i < table.GetCount(); ++i) lines.push_back(kind + (" " + table.GetAt(i)->GetName()) + " " +
-                                                             ObjectLine(*table.GetAt(i)));
+  for (int i = 0; i < table.GetCount(); ++i)
+    lines.push_back(kind + (" " + record_names::NameOf(*table.GetAt(i))) + " " + ObjectLine(*table.GetAt(i)));
 }
 
 // Every table record, block record and entity, and every entry of the

@@ -89,7 +89,8 @@ struct CorpusSeed {
 const CorpusSeed kCorpusSeeds[] = {
     {"dxf/libredwg__2000_Leader.dxf", 5},        {"dwg/libredwg__r14_Leader.dwg", 6},
     {"dxf/libredwg__2000_entities-2d.dxf", 5},   {"dwg/libredwg__2000_entities-2d.dwg", 3},
-    {"dwg/libredwg__sample_2000.dwg", 1},
+    {"dwg/libredwg__sample_2000.dwg", 1},        {"dxf/libredwg__r14_Leader.dxf", 1},
+    {"dxf/libredwg__sample_r14.dxf", 10},
 };
 
 TEST(UndoLongFormCorpusTest, SeededSequencesGiveBackEachDrawing) {

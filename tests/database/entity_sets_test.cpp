@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/block.h"
+#include "database/entity_set_place_searches.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/object_factory.h"
@@ -87,6 +88,23 @@ TEST_F(EntitySetsTest, SelectionTakesWholeSequences) {
   }
   EXPECT_EQ(block->GetEntities().GetCount(), 8);
   EXPECT_EQ(block->GetEntities().GetAt(3), sub2);
+}
+
+// A free set takes thousands of a block's plain entities in the block's
+// order, as an explode keeps its parts as the previous selection, without
+// looking for each one's place in the block: only an entity of a run needs
+// it, and each search walks from the block's end.
+TEST_F(EntitySetsTest, PlainEntitiesJoinWithoutASearchForTheirPlace) {
+  constexpr int kEntities = 4000;
+  std::vector<FcEntity*> lines;
+  for (int i = 0; i < kEntities; ++i) lines.push_back(Add(kEntityLine, false, false));
+  FcEntitySets set(8);
+  const std::size_t before = EntitySetsPlaceSearchWork();
+  for (FcEntity* line : lines) ASSERT_TRUE(set.Add(line));
+  EXPECT_EQ(EntitySetsPlaceSearchWork() - before, 0u);
+  EXPECT_EQ(Members(set), lines);
+  set.Add(sub1);
+  EXPECT_EQ(set.GetCount(), kEntities + 4);
 }
 
 TEST_F(EntitySetsTest, BlockSetAppendsAlone) {

@@ -95,6 +95,15 @@ TEST_F(EntityTest, CommonDxfGroups) {
          e.SetPlotStyle(FcPlotStyleKind::kByHandle, 0x2F);
        },
        {{62, "3"}, {6, "Dashed"}, {370, "-2"}, {48, "2.5"}, {60, "1"}, {390, "2F"}}},
+      // As a file of another writer spells the record: the marker is read
+      // back as the record, which must save the same. Last, as it renames
+      // the drawing's record.
+      {"ByBlockAsTheTableSpellsIt",
+       [](TestEntity& e, EntityTest& t) {
+         t.graph.GetLinetypeList().FirstOfKind(FcLineType::kKindByBlock)->SetName("BYBLOCK");
+         e.SetLinetype(LinetypeByBlock());
+       },
+       {{6, "BYBLOCK"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -60,6 +61,22 @@ void GiveExtensionDictionary(FcGraph& graph, FcObject& object) {
   object.SetExtDictionary(dictionary);
 }
 
+// Gives each owner its dictionary; the dictionaries in the owners' order,
+// none when an owner is missing.
+std::vector<FcDictionary*> GiveEachOwnerADictionary(FcGraph& graph, const std::vector<Owner>& owners) {
+  std::vector<FcDictionary*> dictionaries;
+  for (const Owner& owner : owners) {
+    FcObject* object = owner.find(graph);
+    if (object == nullptr) {
+      ADD_FAILURE() << "no " << owner.name;
+      return {};
+    }
+    GiveExtensionDictionary(graph, *object);
+    dictionaries.push_back(object->GetExtDictionary());
+  }
+  return dictionaries;
+}
+
 // Every owner keeps its dictionary, under the handle it had, with its entry:
 // DWG records name the dictionary that follows them and the reader reads
 // it for each kind of owner, as the DXF reader does. Saved again, the file
@@ -73,13 +90,10 @@ TEST(ExtensionDictionaryFilesTest, EveryOwnerKeepsItsDictionaryThroughSaveAndOpe
   graph.GetLayerList().FindByName("Walls")->GetXdata().GetForApp(application)->SetChain(
       BuildResBufList(1000, "kept", 0));
   const std::vector<Owner> owners = Owners(line);
+  const std::vector<FcDictionary*> given = GiveEachOwnerADictionary(graph, owners);
+  ASSERT_EQ(given.size(), owners.size());
   std::vector<FcHandle> handles;
-  for (const Owner& owner : owners) {
-    FcObject* object = owner.find(graph);
-    ASSERT_NE(object, nullptr) << owner.name;
-    GiveExtensionDictionary(graph, *object);
-    handles.push_back(object->GetExtDictionary()->GetHandle());
-  }
+  for (const FcDictionary* dictionary : given) handles.push_back(dictionary->GetHandle());
   const TempDir dir;
   for (const auto& [kind, kindName] : {std::pair{FcFileKind::kDwg, "DWG"},
                                        std::pair{FcFileKind::kAsciiDxf, "ASCII DXF"},
@@ -103,6 +117,45 @@ TEST(ExtensionDictionaryFilesTest, EveryOwnerKeepsItsDictionaryThroughSaveAndOpe
     const std::string second = dir.path() + "second";
     ASSERT_EQ(SaveDrawing(reopened, second, kind, true, false), FcSaveResult::kDone);
     EXPECT_TRUE(ReadFileBytes(first) == ReadFileBytes(second));
+  }
+}
+
+// An entry naming a record the read passes over, of a kind the program
+// keeps no object of, names nothing, and no save writes it: the open leaves
+// it out of every owner's dictionary, as a DWG open does, so that the
+// drawing opened is the one its save opens as.
+TEST(ExtensionDictionaryFilesTest, EntriesNamingRecordsPassedOverAreLeftOut) {
+  FcGraph graph;
+  FillTestDrawing(graph);
+  const FcHandle line = AddTestLine(graph, {0, 0}, {4, 3})->GetHandle();
+  const std::vector<Owner> owners = Owners(line);
+  const std::vector<FcDictionary*> given = GiveEachOwnerADictionary(graph, owners);
+  ASSERT_EQ(given.size(), owners.size());
+  std::vector<FcHandle> entries;
+  for (const FcDictionary* dictionary : given) entries.push_back(dictionary->GetAt("KOVRA_NOTES")->GetHandle());
+  const TempDir dir;
+  const std::string path = dir.path() + "passed_over.dxf";
+  ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, true, false), FcSaveResult::kDone);
+  // Each entry's dictionary becomes a record of a kind the reader passes
+  // over, as files of other writers hold.
+  std::string text = ReadWholeFile(path);
+  for (const FcHandle entry : entries) {
+    char hex[20];
+    std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(entry));
+    const std::string record = "DICTIONARY\r\n 5\r\n" + std::string(hex) + "\r\n";
+    const std::size_t at = text.find(record);
+    ASSERT_NE(at, std::string::npos) << hex;
+    text.replace(at, std::string("DICTIONARY").size(), "XRECORD");
+  }
+  std::ofstream(path, std::ios::binary) << text;
+  FcGraph opened;
+  ASSERT_EQ(OpenDrawing(opened, path, false, nullptr), FcOpenResult::kDone);
+  for (const Owner& owner : owners) {
+    SCOPED_TRACE(owner.name);
+    const FcObject* object = owner.find(opened);
+    const FcDictionary* dictionary = object != nullptr ? object->GetExtDictionary() : nullptr;
+    ASSERT_NE(dictionary, nullptr);
+    EXPECT_EQ(dictionary->GetEntryCount(), 0);
   }
 }
 
