@@ -31,9 +31,9 @@
 // 10 N: the records of every table (with the table's count right and at 1),
 // twins of one name (applications and layers spelt apart in case, long layer
 // names alike in all a name field keeps), a table given in as many parts as
-// records, layers holding entities, applications named in extended data, groups
-// of extended data on one entity, blocks, references, nesting, the cells of one
-// array reference, each kind of formatting code and stacked fraction in one
+// records (and two tables so, their parts in turn), layers holding entities,
+// applications named in extended data, groups of extended data on one entity,
+// blocks, references, nesting, the cells of one array reference, each kind of formatting code and stacked fraction in one
 // multiline text, hatch loops and edges in one loop, polyline vertices, leader
 // vertices, spline control points, dimensions, groups in the dictionary of
 // groups, references with attributes in one block, image definitions naming one
@@ -197,6 +197,18 @@ std::string NamedRecords(const std::string& table, int n, const std::function<st
     }
   }
   if (!inParts) tables = Table(table, n, records, handles);
+  return Drawing(tables, "", Line(handles, "0", 0.0, 0.0));
+}
+
+// n parts of one record each, of the layers and the applications in turn.
+std::string TablesInParts(int n) {
+  HandleSeed handles;
+  std::string tables;
+  for (int i = 0; i < n; ++i) {
+    const std::string name = "P" + std::to_string(i);
+    tables += i % 2 == 0 ? Table("LAYER", 1, LayerRecord(name, handles), handles)
+                         : Table("APPID", 1, AppRecord(name, handles), handles);
+  }
   return Drawing(tables, "", Line(handles, "0", 0.0, 0.0));
 }
 
@@ -698,6 +710,7 @@ std::vector<Row> Rows() {
   rows.push_back({"LayerTableInParts", [partName](int n) { return NamedRecords("LAYER", n, partName, true); }, 1000});
   rows.push_back({"ApplicationTableInParts", [partName](int n) { return NamedRecords("APPID", n, partName, true); },
                   1000});
+  rows.push_back({"LayerAndApplicationTablesInParts", TablesInParts, 1000});
   rows.push_back({"LayersHoldingLines", LayersWithLines, 10000});
   rows.push_back({"ApplicationsInXdata", ApplicationsInXdata, 3000});
   rows.push_back({"XdataGroupsOnOneLine", XdataGroups, 1000});

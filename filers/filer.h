@@ -255,9 +255,12 @@ class FcFiler {
   // apart from its x and y (10, 20, 11, 21, 30): a point read in order
   // without its z then takes it from the run.
   bool HasZApart(int pointCode);
-  // Passes over one whole group, giving its code; false at the end of the
-  // data.
-  bool ReadGroupCode(int& code);
+  // Note in zApartCodes_ the point codes whose z the rest of the run gives
+  // apart, from the file's position on, the group before it of the code
+  // previous; the position stays.
+  void NoteBinaryZApart(int previous);
+  void NoteAsciiZApart(int previous);
+  void NoteZApart(int code, int previous);
   // The value of a binary group of the class, the code read.
   bool ReadBinaryValue(FcResBuf& node, int code, DxfGroupClass group_class);
   bool ReadBinaryGroup(FcResBuf& node);
@@ -321,9 +324,10 @@ class FcFiler {
   bool passOverMarkers_ = false;
   int flatPointCode_ = -1;
   std::set<std::string, std::less<>> tablesBegun_;
-  // The run HasZApart last looked through, and the point codes whose z it
-  // gives apart.
+  // The run HasZApart last looked through, from where, and the point codes
+  // whose z it gives apart there.
   std::int64_t zApartRun_ = -1;
+  std::int64_t zApartFrom_ = 0;
   std::set<int> zApartCodes_;
   // The marker of ReadOwnGroupsAfterMarker, where the own groups before it
   // start, and once the marker is read, where the groups after it start.

@@ -50,8 +50,21 @@ bool ParseCodeLine(std::string_view line, int& code) {
   return true;
 }
 
+// The bytes are copied from the file's memory in place, as a text is
+// found there: a group takes two or three of these, and going through Read
+// for each cost as much as the rest of the group's reading.
 bool TakeBytes(FcFile& file, char* out, std::size_t count) {
-  return file.Read(out, count) == count;
+  const std::int64_t position = file.GetPosition();
+  const std::int64_t length = file.GetLength();
+  if (position >= length) return false;
+  // Short of the bytes, the file is left at its end, as Read leaves it.
+  if (length - position < static_cast<std::int64_t>(count)) {
+    file.SetPosition(length);
+    return false;
+  }
+  std::memcpy(out, file.Data() + position, count);
+  file.SetPosition(position + static_cast<std::int64_t>(count));
+  return true;
 }
 
 bool TakeCode(FcFile& file, int& code) {
@@ -201,21 +214,43 @@ int BinaryValueWidth(DxfGroupClass group_class) {
   }
 }
 
+// Where the value of a binary group of the class that starts at at ends,
+// its bytes looked at in place; 0 where the data ends within it or the
+// class has no values.
+std::size_t BinaryValueEnd(const char* data, std::size_t length, std::size_t at, DxfGroupClass group_class) {
+  if (group_class == DxfGroupClass::kNone || at > length) return 0;
+  const int width = BinaryValueWidth(group_class);
+  if (width > 0) return length - at >= static_cast<std::size_t>(width) ? at + static_cast<std::size_t>(width) : 0;
+  if (group_class == DxfGroupClass::kChunk) {
+    if (at == length) return 0;
+    const auto count = static_cast<std::size_t>(static_cast<unsigned char>(data[at++]));
+    return length - at >= count ? at + count : 0;
+  }
+  const void* terminator = std::memchr(data + at, 0, length - at);
+  return terminator != nullptr ? static_cast<std::size_t>(static_cast<const char*>(terminator) - data) + 1 : 0;
+}
+
+// Where the binary group at at ends, its code and class given, for a look
+// ahead that reads nothing into a record; 0 as for its value.
+std::size_t BinaryGroupEnd(const char* data, std::size_t length, std::size_t at, int& code,
+                           DxfGroupClass& group_class) {
+  if (at > length || length - at < 2) return 0;
+  code = static_cast<std::int16_t>(LoadLittleEndian(data + at, 2));
+  group_class = ClassifyGroupCode(code);
+  return BinaryValueEnd(data, length, at + 2, group_class);
+}
+
+// Past the value of a group whose code was read; where the data ends
+// within it, the file is left at its end.
 bool SkipBinaryValue(FcFile& file, int code) {
   const DxfGroupClass group_class = ClassifyGroupCode(code);
-  if (group_class == DxfGroupClass::kNone) return false;
-  const int width = BinaryValueWidth(group_class);
-  if (width > 0) {
-    char bytes[8];
-    return TakeBytes(file, bytes, static_cast<std::size_t>(width));
-  }
-  if (group_class == DxfGroupClass::kChunk) {
-    unsigned char count = 0;
-    char bytes[255];
-    return file.Read(&count, 1) == 1 && TakeBytes(file, bytes, count);
-  }
-  std::string_view text;
-  return TakeTerminatedText(file, text);
+  const std::int64_t length = file.GetLength();
+  const std::int64_t position = file.GetPosition();
+  if (group_class == DxfGroupClass::kNone || position >= length) return false;
+  const std::size_t end = BinaryValueEnd(file.Data(), static_cast<std::size_t>(length),
+                                         static_cast<std::size_t>(position), group_class);
+  file.SetPosition(end != 0 ? static_cast<std::int64_t>(end) : length);
+  return end != 0;
 }
 
 
@@ -411,7 +446,7 @@ bool FcFiler::ReadGroup(FcResBuf& node) {
       flatPointCode_ = -1;
       detour_.active = false;
     }
-  } while (ok && ((passOverMarkers_ && node.type == 100) || TakeDetourAt(groupStartPosition_)));
+  } while (ok && ((passOverMarkers_ && node.type == 100) || (detour_.active && TakeDetourAt(groupStartPosition_))));
   if (ok && (node.type == 0 || node.type == 1001) && file_) {
     pointRunStart_ = file_->GetPosition();
     pointRunStartLine_ = lineCount_;
@@ -615,27 +650,54 @@ void FcFiler::GatherLoosePoints() {
 
 bool FcFiler::HasZApart(int pointCode) {
   if (pointCode == flatPointCode_) return false;
-  if (zApartRun_ != pointRunStart_) {
-    // Once for the run: a z that does not follow its y is apart from the
-    // x and y its point was read with.
+  // The file stands after the point's y.
+  const std::int64_t from = file_->GetPosition();
+  if (zApartRun_ != pointRunStart_ || from < zApartFrom_) {
+    // Once for the run, from its first point read without a z on: a z of
+    // the run before it that did not follow its y made the reader gather
+    // the run's points, this one among them, so only what follows may
+    // still hold one.
     zApartRun_ = pointRunStart_;
+    zApartFrom_ = from;
     zApartCodes_.clear();
-    const Place back = GetPlace();
-    file_->SetPosition(pointRunStart_);
-    int previous = 0;
-    for (int code = 0; ReadGroupCode(code) && code != 0 && code != 1001; previous = code) {
-      int zCode = 0;
-      if (CoordinateAxis(code, zCode) == 2 && previous != zCode + 10) zApartCodes_.insert(zCode);
+    if (kind_ == FcFileKind::kBinaryDxf) {
+      NoteBinaryZApart(pointCode + 10);
+    } else {
+      NoteAsciiZApart(pointCode + 10);
     }
-    SeekToPlace(back);
   }
   return zApartCodes_.contains(pointCode);
 }
 
-bool FcFiler::ReadGroupCode(int& code) {
-  if (kind_ == FcFileKind::kBinaryDxf) return TakeCode(*file_, code) && SkipBinaryValue(*file_, code);
+void FcFiler::NoteZApart(int code, int previous) {
+  int zCode = 0;
+  if (CoordinateAxis(code, zCode) == 2 && previous != zCode + 10) zApartCodes_.insert(zCode);
+}
+
+void FcFiler::NoteBinaryZApart(int previous) {
+  // A binary point keeps its groups in one place: nearly every point
+  // without its z is one the record gives flat, so the rest of the run is
+  // looked through in place, by the widths of its groups.
+  const char* data = file_->Data();
+  const auto length = static_cast<std::size_t>(file_->GetLength());
+  std::size_t at = static_cast<std::size_t>(file_->GetPosition());
+  int code = 0;
+  DxfGroupClass group_class = DxfGroupClass::kNone;
+  for (; (at = BinaryGroupEnd(data, length, at, code, group_class)) != 0 && code != 0 && code != 1001;
+       previous = code) {
+    if (group_class == DxfGroupClass::kReal) NoteZApart(code, previous);
+  }
+}
+
+void FcFiler::NoteAsciiZApart(int previous) {
+  const Place back = GetPlace();
   std::string_view line;
-  return ReadLineView(line) && ParseCodeLine(line, code) && ReadLineView(line);
+  int code = 0;
+  for (; ReadLineView(line) && ParseCodeLine(line, code) && ReadLineView(line) && code != 0 && code != 1001;
+       previous = code) {
+    NoteZApart(code, previous);
+  }
+  SeekToPlace(back);
 }
 
 bool FcFiler::GatherAsciiCoordinate(std::int64_t position, int& code) {

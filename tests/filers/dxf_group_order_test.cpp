@@ -94,6 +94,10 @@ const PointOrderCase kPointOrderCases[] = {
     // A z apart from the x and y read before it goes with them.
     {"ZAfterAnotherPoint", {{10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}, {31, "8"}, {30, "7"}}, "10:1,2,7 11:3,4,8"},
     {"ZAfterAnotherGroup", {{10, "1"}, {20, "2"}, {40, "0.5"}, {30, "7"}}, "10:1,2,7 40:0.5"},
+    // The record's first point without a z has its own; a later one's z
+    // stands apart.
+    {"ZOfALaterPointApart", {{10, "1"}, {20, "2"}, {11, "3"}, {21, "4"}, {40, "0.5"}, {31, "8"}},
+     "10:1,2 11:3,4,8 40:0.5"},
     // The n-th x goes with the n-th y: the vertices of a light polyline.
     {"RepeatedCode", {{10, "1"}, {10, "3"}, {20, "2"}, {20, "4"}}, "10:1,2 10:3,4"},
     {"OtherGroupsBetween", {{10, "1"}, {40, "0.5"}, {20, "2"}, {70, "6"}}, "10:1,2 40:0.5 70:6"},
