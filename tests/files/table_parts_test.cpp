@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +15,9 @@
 #include "database/view.h"
 #include "files/drawing_file.h"
 #include "files/dxf_file_reader.h"
-#include "filers/dxf_group_codes.h"
-#include "filers/filer.h"
 #include "tests/support/draw_order_pairs.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/dxf_groups.h"
 
 // Every table the reader knows, given as other writers give it: its head
 // with or without its handle and its subclass marker, and its records in
@@ -170,36 +168,12 @@ std::vector<std::size_t> PartStarts(std::size_t count, int parts, std::size_t pi
 }
 
 // The groups as the file of the kind holds them, without the sentinel of
-// a binary file: each binary value in the width its code takes.
+// a binary file.
 std::string Encoded(const DxfGroupText& groups, FcFileKind kind) {
   if (kind == FcFileKind::kAsciiDxf) return DxfTextOfGroups(groups);
-  FcFiler filer;
-  filer.AttachFile(std::make_unique<FcFile>(), FcFileKind::kBinaryDxf);
-  for (const auto& [codeText, value] : groups) {
-    const auto code = static_cast<std::int16_t>(std::stoi(codeText));
-    switch (ClassifyGroupCode(code)) {
-      case DxfGroupClass::kPoint:
-      case DxfGroupClass::kReal:
-      case DxfGroupClass::kAngle:
-      case DxfGroupClass::kBinaryReal:
-        filer.WriteReal(code, std::stod(value));
-        break;
-      case DxfGroupClass::kInt16:
-      case DxfGroupClass::kInt32:
-      case DxfGroupClass::kInt64:
-      case DxfGroupClass::kByte:
-        filer.WriteInt(code, std::stoi(value));
-        break;
-      case DxfGroupClass::kChunk:
-        filer.WriteChunk(code, value);
-        break;
-      default:
-        filer.WriteString(code, value);
-        break;
-    }
-  }
-  const std::vector<char> bytes = filer.DetachFile()->TakeBytes();
-  return std::string(bytes.begin(), bytes.end());
+  GroupList numbered;
+  for (const auto& [code, value] : groups) numbered.emplace_back(std::stoi(code), value);
+  return BinaryGroups(numbered);
 }
 
 // The file around one of its tables, each piece encoded once: what comes
