@@ -146,6 +146,13 @@ void FcSymbolList::SwapRecords(int a, int b) {
   nameIndex_.Invalidate();
 }
 
+void FcSymbolList::RemoveRecordsMadeWhileReading() {
+  const auto made = [](const std::unique_ptr<FcObject>& record) { return record->GetHandle() == 0; };
+  if (std::none_of(records_.begin(), records_.end(), made)) return;
+  records_.erase(std::remove_if(records_.begin(), records_.end(), made), records_.end());
+  InvalidateIndexes();
+}
+
 void FcSymbolList::RemoveAll() {
   if (FcRetiredRecords* retired = RetiredRecordsSink()) {
     for (std::unique_ptr<FcObject>& record : records_) retired->Keep(std::move(record));
@@ -236,7 +243,11 @@ int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, cons
                                const RecordFilter& keep) {
   std::int32_t count = 0;
   if (!ReadDxfTableStart(*this, filer, count)) return kFcStatusEnd;
-  if (filer.BeginsTableOf(recordName)) RemoveAll();
+  if (filer.BeginsTableOf(recordName)) {
+    RemoveAll();
+  } else {
+    RemoveRecordsMadeWhileReading();
+  }
   // The records of the parts before are named apart already.
   const int first = GetCount();
   GrowForFileCount(filer, count);
@@ -458,11 +469,37 @@ bool ReadDxfRecordCommon(FcObject& record, FcFiler& filer, bool& olderLayout) {
   return true;
 }
 
-bool ReadDxfTableStart(FcObject& table, FcFiler& filer, std::int32_t& count) {
+namespace {
+
+bool ReadDxfTableHead(FcObject& table, FcFiler& filer, std::int32_t& count) {
   const int common = ReadSymbolCommonGroups(table, filer);
   if (common == kFcStatusNoSubclass) return true;
-  return common == kFcStatusOk && ReadSubclassMarker(filer, "AcDbSymbolTable") &&
+  FcResBuf marker;
+  return common == kFcStatusOk && filer.ReadGroup(marker) && marker.type == 100 &&
          ReadDxfTableHeadRest(table, filer, count);
+}
+
+// A table given in parts may give its head's extended data again in each
+// part's head: a block of an application an earlier part gave takes that
+// block's place, for the format's other readers keep one block an
+// application on a table.
+void KeepOneBlockOfEachApplicationGivenAgain(FcObject& table, int blocksBefore) {
+  FcExtendDataList& xdata = table.GetXdata();
+  for (int i = xdata.GetCount() - 1; i >= blocksBefore; --i) {
+    const int held = xdata.IndexOfApp(xdata.GetAt(i)->application);
+    if (held < 0 || held >= blocksBefore) continue;
+    std::swap(xdata.GetAt(held)->head, xdata.GetAt(i)->head);
+    xdata.RemoveAt(i);
+  }
+}
+
+}  // namespace
+
+bool ReadDxfTableStart(FcObject& table, FcFiler& filer, std::int32_t& count) {
+  const int blocksBefore = std::as_const(table).GetXdata().GetCount();
+  const bool read = ReadDxfTableHead(table, filer, count);
+  if (blocksBefore > 0) KeepOneBlockOfEachApplicationGivenAgain(table, blocksBefore);
+  return read;
 }
 
 bool ReadDxfTableHeadRest(FcObject& table, FcFiler& filer, std::int32_t& count) {

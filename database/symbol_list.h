@@ -128,6 +128,14 @@ class FcSymbolList : public FcObject {
   // repair of the record's kind. The records before the first index, of
   // the table's parts read before, have names of their own already.
   void GiveRepeatedNamesUniqueOnes(FcFiler& filer, int first);
+  // Deletes the records that hold no handle. A record read from a file
+  // holds its handle or a stand-in (IsStandInHandle); one without is one
+  // the reader made after a part of the table that lacked it (a layer "0"
+  // after a part without layers, "standard" after one without it), which
+  // stands in only until the next part: made for good, it would turn the
+  // file's own record of its name into a twin. The reader makes it again
+  // after the part if the table still lacks it.
+  void RemoveRecordsMadeWhileReading();
   // The first record whose name equals the name without regard to case as
   // FoldedName folds it in the names' code page, or null.
   FcObject* FindByNameNoCase(std::string_view name) const;
@@ -235,7 +243,9 @@ int ReadSymbolCommonGroups(FcObject& object, FcFiler& filer, bool& ownGroupsFirs
 bool ReadDxfRecordCommon(FcObject& record, FcFiler& filer, bool& olderLayout);
 // The common groups of a table after its name, and its subclass marker
 // when it has the layout of release 13 and later, then the rest of its
-// head (ReadDxfTableHeadRest); the records follow.
+// head (ReadDxfTableHeadRest); the records follow. A head that leaves out
+// "AcDbSymbolTable" and gives only its kind's own marker is read as well:
+// what the head holds past its count and extended data is passed over.
 bool ReadDxfTableStart(FcObject& table, FcFiler& filer, std::int32_t& count);
 // The groups of a table's head after its subclass marker, up to the group 0
 // of its first record, which is left to be read: the record count the file

@@ -159,10 +159,14 @@ bool IsReadableRelease(std::string_view release) {
 
 // A record the reader makes before the whole file is read takes its handle
 // at the end (AssignMissingHandles): one taken now may be a handle that a
-// later part of the file uses.
+// later part of the file uses. The handle its making drew goes back to the
+// seed, or each such record would leave the drawing a handle short of the
+// file's seed.
 template <typename Record>
-Record* NumberedAtEnd(Record* record) {
-  if (record != nullptr) record->SetHandle(0);
+Record* NumberedAtEnd(FcGraph& graph, Record* record) {
+  if (record == nullptr) return record;
+  if (record->GetHandle() != 0 && record->GetHandle() + 1 == graph.GetHandleSeed()) --graph.GetHandleSeed();
+  record->SetHandle(0);
   return record;
 }
 
@@ -180,7 +184,7 @@ void RebindCurrentTextStyle(FcGraph& graph) {
   FcTextStyleList& styles = graph.GetTextStyleList();
   // Every drawing holds "standard", as one read from DWG does: a table
   // without it would gain it on the next DWG save and open.
-  if (styles.Find("standard") == nullptr) NumberedAtEnd(graph.FindOrCreateTextStyle("standard"));
+  if (styles.Find("standard") == nullptr) NumberedAtEnd(graph, graph.FindOrCreateTextStyle("standard"));
   if (styles.GetCount() == 0) return;
   const std::string wanted = graph.GetSysVars().textstyle.str();
   graph.SetCurrentTextStyle(styles.Find(wanted) != nullptr ? wanted : styles.GetAt(0)->GetName());
@@ -225,7 +229,7 @@ void MakeStandardLinetypes(FcGraph& graph) {
     bool created = false;
     FcLineType* linetype = EnsureLinetype(graph, name, created);
     if (!created) continue;
-    NumberedAtEnd(linetype);
+    NumberedAtEnd(graph, linetype);
     if (name == "Continuous") linetype->SetDescription("Solid Line");
   }
 }
@@ -495,9 +499,9 @@ void CreateMissingDefaults(FcGraph& graph, CreatedAfterReading& created, bool at
   EnsureSpaceBlock(graph, kPaperSpace, kBlockKindPaperSpace, created.paperSpace);
 
   if (graph.GetDimStyleList().GetCount() == 0) {
-    if (FcDimStyle* iso25 = NumberedAtEnd(graph.NewDimStyle("ISO-25"))) iso25->SetIso25Defaults();
+    if (FcDimStyle* iso25 = NumberedAtEnd(graph, graph.NewDimStyle("ISO-25"))) iso25->SetIso25Defaults();
   }
-  if (graph.GetAppIdList().GetCount() == 0) NumberedAtEnd(graph.AddAppId("ACAD"));
+  if (graph.GetAppIdList().GetCount() == 0) NumberedAtEnd(graph, graph.AddAppId("ACAD"));
   if (atEnd) {
     created.groupDictionary = EnsureNamedDictionary(graph, "ACAD_GROUP");
     EnsureNamedDictionary(graph, "ACAD_MLINESTYLE");
@@ -973,7 +977,7 @@ void MakeRecordsOfDefinedBlocks(FcGraph& graph, FcFiler& filer) {
     FcBlock* block = blocks.AddNew();
     if (block == nullptr) continue;
     block->SetName(name);
-    NumberedAtEnd(block);
+    NumberedAtEnd(graph, block);
     for (FcEntity* marker : {static_cast<FcEntity*>(block->GetBegin()), static_cast<FcEntity*>(block->GetEnd())}) {
       RenumberOnLayer(*marker, 0);
     }

@@ -22,30 +22,6 @@ void AttachOrderedText(FcFiler& filer, const std::string& text, FcFileKind kind 
   filer.AttachFile(std::make_unique<FcFile>(std::vector<char>(text.begin(), text.end())), kind);
 }
 
-// The groups in binary form, after the sentinel: each code in two bytes,
-// then its value in the width its code gives.
-std::string BinaryGroups(const GroupList& groups) {
-  std::string data;
-  for (const auto& [code, value] : groups) {
-    char bytes[8];
-    StoreLittleEndian(bytes, static_cast<std::uint16_t>(code), 2);
-    data.append(bytes, 2);
-    const DxfGroupClass group_class = ClassifyGroupCode(code);
-    if (group_class == DxfGroupClass::kString || group_class == DxfGroupClass::kHandle) {
-      data += value;
-      data += '\0';
-    } else if (group_class == DxfGroupClass::kInt16 || group_class == DxfGroupClass::kInt32) {
-      const std::size_t width = BinaryIntegerWidth(group_class);
-      StoreLittleEndian(bytes, static_cast<std::uint64_t>(std::stoll(value)), width);
-      data.append(bytes, width);
-    } else {
-      StoreLittleEndianDouble(bytes, std::stod(value));
-      data.append(bytes, 8);
-    }
-  }
-  return data;
-}
-
 // The groups in the form, ending with the end of file.
 void AttachGroups(FcFiler& filer, GroupList groups, FcFileKind kind) {
   groups.emplace_back(0, "EOF");

@@ -132,6 +132,7 @@ struct SavedDrawing {
   std::string failure;
   std::string skipped;
   std::vector<FcHandle> drawn;
+  int modelSpaceKept = 0;
 };
 
 SavedDrawing OpenAndSaveAsDxf(const std::string& path, const std::string& saved) {
@@ -146,6 +147,7 @@ SavedDrawing OpenAndSaveAsDxf(const std::string& path, const std::string& saved)
   result.records = SavedRecordsOf(saved);
   // After the save, whose extents a regeneration would change.
   result.drawn = DrawnHandles(graph);
+  result.modelSpaceKept = graph.GetCurrentEntitySet() != nullptr ? graph.GetCurrentEntitySet()->GetCount() : 0;
   return result;
 }
 
@@ -218,6 +220,10 @@ void ExpectLayoutsReadAlike(std::initializer_list<std::string_view> prefixes) {
     EXPECT_EQ(SavedRecordDifferences(expected, layout.records), "") << file.layout;
     const auto library = LibraryDrawOrders().find(file.canonical);
     if (library == LibraryDrawOrders().end()) continue;
+    // The orders are compared over the entities both draw, which holds
+    // where the drawing drew nothing of what it kept.
+    EXPECT_FALSE(layout.drawn.empty() && layout.modelSpaceKept > 0 && !library->second.empty())
+        << file.layout << ": model space kept " << layout.modelSpaceKept << " entities and drew none";
     EXPECT_EQ(SharedInOrder(layout.drawn, library->second), SharedInOrder(library->second, layout.drawn))
         << file.layout << ": draw order";
   }
