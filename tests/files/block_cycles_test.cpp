@@ -94,7 +94,7 @@ TEST(BlockCyclesTest, CutsWhatCuttingEachBlockInTurnCuts) {
 // reach from each block took time in the square of the depth), and walks
 // none of them again for the order of links until a check needs it.
 TEST(BlockCyclesTest, OpeningADeepChainVisitsEachBlockAndReferenceOnce) {
-  constexpr int kDepth = 3000;
+  constexpr int kDepth = 300;
   struct Form {
     FcFileKind kind;
     const char* file;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "files/drawing_file.h"
 #include "files/graph_insert.h"
 #include "tests/support/linked_blocks.h"
+#include "tests/support/small_stack.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -43,42 +45,53 @@ TEST(DeepBlockChainTest, MarkingWalksTheWholeChain) {
   }
 }
 
-// A chain far deeper than the stack could walk through recursion opens,
-// draws, measures its extents, saves with a purge and opens again whole,
-// as DXF and as DWG, whether its blocks are linked by references or by
-// dimensions that draw the next block as their own.
-TEST(DeepBlockChainTest, AChainDeeperThanTheStackOpensDrawsAndSaves) {
-  struct Case {
-    LinkedBy by;
-    int depth;
-  };
-  for (const Case c : {Case{LinkedBy::kReference, 20000}, Case{LinkedBy::kDimension, 100000}}) {
-    FcGraph graph;
-    ASSERT_TRUE(AddLinkedBlocks(graph, c.depth, ChainLinks(c.depth, false), c.by));
-    ReferenceFromModelSpace(graph, 0, c.by);
-    TempDir folder;
-    for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kDwg}) {
-      SCOPED_TRACE(std::string(LinkName(c.by)) + (kind == FcFileKind::kDwg ? " dwg" : " dxf"));
-      const std::string path = folder.path() + (kind == FcFileKind::kDwg ? "deep.dwg" : "deep.dxf");
-      ASSERT_EQ(SaveDrawing(graph, path, kind, false, false), FcSaveResult::kDone);
-      FcGraph opened;
-      ASSERT_EQ(OpenDrawing(opened, path, false, nullptr), FcOpenResult::kDone);
-      opened.Regen();
-      FcSystemVar header = opened.GetSysVars();
-      SetSavedExtents(opened, header);
-      EXPECT_TRUE(IsFinitePoint(header.extmin) && IsFinitePoint(header.extmax));
-      const std::string again = folder.path() + (kind == FcFileKind::kDwg ? "again.dwg" : "again.dxf");
-      ASSERT_EQ(SaveDrawing(opened, again, kind, true, false), FcSaveResult::kDone);
-      FcGraph reopened;
-      ASSERT_EQ(OpenDrawing(reopened, again, false, nullptr), FcOpenResult::kDone);
-      int entities = 0;
-      for (int b = 0; b < c.depth; ++b) {
-        const FcBlock* block = reopened.GetBlockList().FindByName(LinkedBlockName(b));
-        ASSERT_NE(block, nullptr) << LinkedBlockName(b);
-        entities += block->GetEntities().GetCount();
-      }
-      EXPECT_EQ(entities, 2 * c.depth - 1);
+// Saves a chain of blocks linked as given, then opens, draws, measures,
+// saves with a purge and opens it again, as DXF and as DWG.
+void RoundTripChain(LinkedBy by, int depth) {
+  FcGraph graph;
+  ASSERT_TRUE(AddLinkedBlocks(graph, depth, ChainLinks(depth, false), by));
+  ReferenceFromModelSpace(graph, 0, by);
+  TempDir folder;
+  for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kDwg}) {
+    SCOPED_TRACE(std::string(LinkName(by)) + (kind == FcFileKind::kDwg ? " dwg" : " dxf"));
+    const std::string path = folder.path() + (kind == FcFileKind::kDwg ? "deep.dwg" : "deep.dxf");
+    ASSERT_EQ(SaveDrawing(graph, path, kind, false, false), FcSaveResult::kDone);
+    FcGraph opened;
+    ASSERT_EQ(OpenDrawing(opened, path, false, nullptr), FcOpenResult::kDone);
+    opened.Regen();
+    FcSystemVar header = opened.GetSysVars();
+    SetSavedExtents(opened, header);
+    EXPECT_TRUE(IsFinitePoint(header.extmin) && IsFinitePoint(header.extmax));
+    const std::string again = folder.path() + (kind == FcFileKind::kDwg ? "again.dwg" : "again.dxf");
+    ASSERT_EQ(SaveDrawing(opened, again, kind, true, false), FcSaveResult::kDone);
+    FcGraph reopened;
+    ASSERT_EQ(OpenDrawing(reopened, again, false, nullptr), FcOpenResult::kDone);
+    int entities = 0;
+    for (int b = 0; b < depth; ++b) {
+      const FcBlock* block = reopened.GetBlockList().FindByName(LinkedBlockName(b));
+      ASSERT_NE(block, nullptr) << LinkedBlockName(b);
+      entities += block->GetEntities().GetCount();
     }
+    EXPECT_EQ(entities, 2 * depth - 1);
+  }
+}
+
+// A chain far deeper than a stack could walk through recursion opens,
+// draws, measures its extents, saves with a purge and opens again whole,
+// whether its blocks are linked by references or by dimensions that draw
+// the next block as their own. The case runs on a small stack, so that a
+// short chain is already too deep for a walk that recursed once per block:
+// under the sanitizers such a walk marking blocks in use overflowed this
+// stack at 2,000 to 3,000 blocks, the cycle search of an open at 1,000 to
+// 2,000, and drawing through the chain without its nesting limit at a few
+// hundred, while drawing as deep as that limit takes about half of it.
+// The one entity of model space is drawn and measured on this thread; the
+// threads a DWG open starts decode single records and walk nothing.
+TEST(DeepBlockChainTest, AChainDeeperThanTheStackOpensDrawsAndSaves) {
+  constexpr std::size_t kStack = 256 * 1024;
+  constexpr int kDepth = 5000;
+  for (const LinkedBy by : {LinkedBy::kReference, LinkedBy::kDimension}) {
+    ASSERT_TRUE(RunOnSmallStack(kStack, [by] { RoundTripChain(by, kDepth); })) << "no thread could be started";
   }
 }
 

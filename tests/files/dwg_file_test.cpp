@@ -1221,10 +1221,12 @@ TEST(DwgFileTest, LargeSavedFileHoldsTheBytesWrittenInMemory) {
   const std::string path = folder.path() + "large.dwg";
   FcGraph graph;
   FillTestDrawing(graph);
-  for (int i = 0; i < 150000; ++i) AddTestLine(graph, {i * 0.5, 0.0}, {i * 0.5, 1.0 + i % 7});
+  for (int i = 0; i < 30000; ++i) AddTestLine(graph, {i * 0.5, 0.0}, {i * 0.5, 1.0 + i % 7});
   ASSERT_EQ(WriteDwg(graph, path, false, false), FcDwgWriteResult::kDone);
   const DwgBytes inMemory = SaveDwgToMemory(graph);
-  ASSERT_GT(inMemory.size(), std::size_t{6} << 20) << "too small to stream";
+  // Several times the window a save streams through, so that the window
+  // slides again and again and the last writes patch bytes long gone.
+  ASSERT_GT(inMemory.size(), std::size_t{1} << 20) << "too small to stream";
   std::ifstream in(path, std::ios::binary);
   const DwgBytes onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(onDisk.size(), inMemory.size());

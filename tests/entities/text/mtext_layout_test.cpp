@@ -600,6 +600,10 @@ TEST_F(MTextLayoutTest, StacksAreOneSetOfPlacedOutlines) {
 TEST_F(MTextLayoutTest, ALongWordHoldsABoundedNumberOfGlyphs) {
   const std::size_t prefixStrokes = Draw(Make("HH")).polylines.size();
   ASSERT_GT(prefixStrokes, 0u);
+  // Both texts hold more glyphs than a layout keeps at once, the longer
+  // enough that it lets go of them again and again.
+  constexpr int kShorter = 600;
+  constexpr int kLonger = 1500;
   const struct {
     const char* name;
     std::string prefix;
@@ -622,14 +626,14 @@ TEST_F(MTextLayoutTest, ALongWordHoldsABoundedNumberOfGlyphs) {
         text.SetAttachment(attachment);
         return text;
       };
-      const Drawn shorter = Draw(make(600));
-      FcMText& longText = make(3000);
+      const Drawn shorter = Draw(make(kShorter));
+      FcMText& longText = make(kLonger);
       const Drawn longer = Draw(longText);
       EXPECT_EQ(longer.mostHeld, shorter.mostHeld);
       const std::size_t skipped = c.prefix.empty() ? 0 : prefixStrokes;
-      const std::size_t perPiece = (shorter.polylines.size() - skipped) / 600;
+      const std::size_t perPiece = (shorter.polylines.size() - skipped) / kShorter;
       ASSERT_GT(perPiece, 0u);
-      ASSERT_EQ(longer.polylines.size(), skipped + 3000 * perPiece);
+      ASSERT_EQ(longer.polylines.size(), skipped + kLonger * perPiece);
       const FcPoint2d advance = longer.polylines[skipped + perPiece].points[0] - longer.polylines[skipped].points[0];
       const auto box = Measure(longText);
       for (std::size_t i = skipped; i < longer.polylines.size(); ++i) {
