@@ -8,15 +8,9 @@
 #include <mutex>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KOVRA_LIST_BLOCKS_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KOVRA_LIST_BLOCKS_POISON 1
-#endif
-#endif
+#include "core/address_sanitizer.h"
 
-#if defined(KOVRA_LIST_BLOCKS_POISON)
+#if defined(KOVRA_ADDRESS_SANITIZER)
 // The sanitizer's own functions; its header does not come with every
 // compiler's packages.
 extern "C" void __asan_poison_memory_region(const volatile void* address, std::size_t size);
@@ -51,7 +45,7 @@ static_assert(sizeof(BlockHead) <= kHeadBytes);
 // The cuts of a block not cut or already freed are poisoned in a sanitizer
 // build, so that a use after free is caught as it is with the heap's own.
 void Poison(const void* address, std::size_t size) {
-#if defined(KOVRA_LIST_BLOCKS_POISON)
+#if defined(KOVRA_ADDRESS_SANITIZER)
   __asan_poison_memory_region(address, size);
 #else
   (void)address;
@@ -60,7 +54,7 @@ void Poison(const void* address, std::size_t size) {
 }
 
 void Unpoison(const void* address, std::size_t size) {
-#if defined(KOVRA_LIST_BLOCKS_POISON)
+#if defined(KOVRA_ADDRESS_SANITIZER)
   __asan_unpoison_memory_region(address, size);
 #else
   (void)address;
@@ -106,7 +100,7 @@ bool MapStretch(Blocks& blocks) {
   if (end > alignedEnd) munmap(reinterpret_cast<void*>(alignedEnd), end - alignedEnd);
   auto* stretch = reinterpret_cast<char*>(aligned);
   madvise(stretch, kMappingBytes, MADV_HUGEPAGE);
-#if defined(KOVRA_LIST_BLOCKS_POISON)
+#if defined(KOVRA_ADDRESS_SANITIZER)
   // The leak check reads pointers from the heap and from the regions it is
   // told of: the primitives cut here own arrays of the heap's.
   __lsan_register_root_region(stretch, kMappingBytes);

@@ -5,7 +5,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 PACKAGES=(
-  g++ cmake ninja-build pkg-config ccache lld
+  g++ clang libclang-rt-dev cmake ninja-build pkg-config ccache lld
   qt6-base-dev zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
   hershey-fonts-data fonts-dejavu-core fonts-liberation2 fonts-droid-fallback
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -48,14 +48,14 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
 
 # Told once, before a new build tree compiles the whole program, from what
-# one core spent a source file on two cores beside another build: six
-# seconds alone, in unity batches about 2.6 for the sanitizer tree and one
-# for the optimised program; shared by the jobs the build runs at once.
+# one core spent a source file on two cores: six seconds alone, in unity
+# batches about 1.6 for the sanitizer tree and one for the optimised
+# program; shared by the jobs the build runs at once.
 first_build_notice() {
   local units jobs minutes tenths=10 skip=(-path "$ROOT/build" -o -path "$ROOT/bench" -o -path "$ROOT/fuzz")
   case " $* " in *" -DKOVRA_TESTS=OFF "*) skip+=(-o -path "$ROOT/tests") ;; esac
   case " $* " in *" -DKOVRA_UNITY=OFF "*) tenths=60 ;; esac
-  case " $* " in *" -DKOVRA_SANITIZE=ON "*) [ "$tenths" = 10 ] && tenths=26 ;; esac
+  case " $* " in *" -DKOVRA_SANITIZE=ON "*) [ "$tenths" = 10 ] && tenths=16 ;; esac
   units=$(find "$ROOT" \( "${skip[@]}" \) -prune -o -name '*.cpp' -print | wc -l)
   jobs=${KOVRA_JOBS:-$(nproc)}
   minutes=$(( (units * tenths / 10 / jobs + 59) / 60 ))

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/address_sanitizer.h"
 #include "database/linetype.h"
 #include "display/display_chords.h"
 #include "display/display_dashed_line.h"
@@ -20,7 +21,7 @@
 #include "tests/support/stroke_glyph.h"
 #include "tests/support/surface_fixture.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KOVRA_ADDRESS_SANITIZER)
 // The sanitizer's allocator hooks; its header does not come with every
 // compiler's packages.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
@@ -36,7 +37,7 @@ extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* block
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KOVRA_ADDRESS_SANITIZER)
 // The C library holds each block in a chunk of the bytes asked for and an
 // 8-byte header, rounded up to 16 bytes and 32 at least; the sanitizer's
 // own count is of the bytes asked for alone. Counted as the chunks the
@@ -52,7 +53,7 @@ void CountFree(const volatile void* block) { chunkBytes -= ChunkOf(__sanitizer_g
 
 // True once the heap is counted.
 bool CountingHeap() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KOVRA_ADDRESS_SANITIZER)
   static const bool installed = __sanitizer_install_malloc_and_free_hooks(CountMalloc, CountFree) != 0;
   return installed;
 #else
@@ -61,7 +62,7 @@ bool CountingHeap() {
 }
 
 std::size_t HeapBytesInUse() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KOVRA_ADDRESS_SANITIZER)
   return chunkBytes;
 #else
   return mallinfo2().uordblks;

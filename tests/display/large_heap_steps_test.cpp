@@ -12,7 +12,9 @@
 #include <thread>
 #include <vector>
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#include "core/address_sanitizer.h"
+
+#if defined(__GLIBC__) && !defined(KOVRA_ADDRESS_SANITIZER)
 // The C library's own allocator, whose heaps for threads the holders set
 // up; the sanitizer puts its own in front of it and takes the settings.
 extern "C" void* __libc_malloc(std::size_t size);
@@ -42,7 +44,7 @@ TEST(SmallPagesWhileThreadsFault, PutsBackWhatTheProcessHad) {
   prctl(PR_SET_THP_DISABLE, original ? 1 : 0, 0, 0, 0);
 }
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__) && !defined(KOVRA_ADDRESS_SANITIZER)
 // The end of the mapping that holds the address, from the process's map.
 std::uintptr_t MappingEndOf(const void* address) {
   const auto at = reinterpret_cast<std::uintptr_t>(address);
@@ -88,7 +90,7 @@ int ThreadHeapGrowths() {
 // library hands a new thread a heap that an ended thread left, where
 // there is one, before it makes one.
 TEST(LargeHeapSteps, AThreadHeapMadeMeanwhileIsNotGrownStepByStep) {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__) && !defined(KOVRA_ADDRESS_SANITIZER)
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
