@@ -17,7 +17,7 @@ class RasterDevice : public FcDisplayDevice {
   void BeginPaint(const FcPaintTarget&, int erase) override {
     lock_.lock();
     FitBack();
-    if ((erase & 0xFF) != 0) back_.Fill(backgroundRgb);
+    if ((erase & 0xFF) != 0) Erase();
   }
   void BeginPrint(FcDeviceContext*, int, int, int) override { lock_.lock(); }
   void DrawGrip(int x, int y, bool) override { Plot(x, y); }
@@ -73,7 +73,7 @@ class RasterDevice : public FcDisplayDevice {
   void Unlock() override { lock_.unlock(); }
   void BeginDrawOn(FcDeviceContext*) override {
     FitBack();
-    back_.Fill(backgroundRgb);
+    Erase();
   }
   void EndDrawOn() override {}
 
@@ -84,6 +84,17 @@ class RasterDevice : public FcDisplayDevice {
   // The surface may set the size without Resize.
   void FitBack() {
     if (back_.GetWidth() != width || back_.GetHeight() != height) back_.CreateScreenBitmap(width, height);
+  }
+  // A copy of a blank buffer made once per size and colour: a sanitized
+  // build fills pixel by pixel, which cost as much as drawing the display
+  // list, and a view is painted at every prompt.
+  void Erase() {
+    if (blank_.GetWidth() != width || blank_.GetHeight() != height || blankRgb_ != backgroundRgb) {
+      blank_.CreateScreenBitmap(width, height);
+      blank_.Fill(backgroundRgb);
+      blankRgb_ = backgroundRgb;
+    }
+    back_ = blank_;
   }
   void Plot(int x, int y) {
     back_.SetPixel(x, y, color);
@@ -102,6 +113,8 @@ class RasterDevice : public FcDisplayDevice {
 
   std::recursive_mutex lock_;
   FcBitmap back_;
+  FcBitmap blank_;
+  FcColorRef blankRgb_ = 0;
   long painted_ = 0;
   bool xor_ = false;
 };
