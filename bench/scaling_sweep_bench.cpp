@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/child_step.h"
+#include "commands/modify/modify_commands.h"
 #include "core/point2d.h"
 #include "database/app_id.h"
 #include "database/block.h"
@@ -38,8 +39,9 @@
 // vertices, spline control points, dimensions, groups in the dictionary of
 // groups, references with attributes in one block, image definitions naming one
 // picture file, pairs of a draw-order table, and the steps of an undo list,
-// each drawing one line. Each step (open, regeneration, DXF and DWG save, PDF
-// export; Undo of every step of the list) runs at both sizes in a child process
+// each drawing one line, and multiline texts exploded. Each step (open,
+// regeneration, DXF and DWG save, PDF export; Undo of every step of the
+// list; Explode of everything, twice) runs at both sizes in a child process
 // of its own, for its own peak; it prints the time and peak of each and the
 // ratios of 10 N to N. A time ratio above 12, or a peak ratio above 1.5 times
 // the ratio of the files' sizes, fails the row. Times below 50 ms count as 50
@@ -374,6 +376,18 @@ std::string MText(const std::string& piece, int n) {
   return Drawing("", "", text + Group(1, contents.substr(at)));
 }
 
+// n multiline texts of two short lines each.
+std::string MTexts(int n) {
+  HandleSeed handles;
+  std::string texts;
+  for (int i = 0; i < n; ++i) {
+    texts += Group(0, "MTEXT") + Group(5, handles.Next()) + Group(100, "AcDbEntity") + Group(8, "0") +
+             Group(100, "AcDbMText") + Group(10, i % 100 * 60.0) + Group(20, i / 100 * 10.0) + Group(30, 0.0) +
+             Group(40, 2.5) + Group(41, 50.0) + Group(71, 1) + Group(1, "Lorem ipsum\\Pdolor sit");
+  }
+  return Drawing("", "", texts);
+}
+
 // One hatch of n square loops of lines.
 std::string HatchLoops(int n) {
   HandleSeed handles;
@@ -534,7 +548,7 @@ std::string DrawOrderPairs(int n) {
   return Drawing(Table("BLOCK_RECORD", 1, record, handles), "", lines, objects);
 }
 
-enum class Step { kOpen, kRegen, kSaveDxf, kSaveDwg, kExportPdf, kUndoAll };
+enum class Step { kOpen, kRegen, kSaveDxf, kSaveDwg, kExportPdf, kUndoAll, kExplodeAll };
 const std::vector<Step> kFileSteps = {Step::kOpen, Step::kRegen, Step::kSaveDxf, Step::kSaveDwg, Step::kExportPdf};
 
 const char* StepName(Step step) {
@@ -544,6 +558,7 @@ const char* StepName(Step step) {
     case Step::kSaveDxf: return "save DXF";
     case Step::kSaveDwg: return "save DWG";
     case Step::kUndoAll: return "undo all";
+    case Step::kExplodeAll: return "explode";
     default: return "export PDF";
   }
 }
@@ -607,6 +622,14 @@ StepFigures RunStep(const std::string& dxf, Step step, bool describe = false) {
     switch (step) {
       case Step::kRegen:
         graph.Regen();
+        break;
+      case Step::kExplodeAll:
+        // The texts into their letters' outlines, then the outlines into
+        // their edges, each as Explode of everything does it.
+        for (int round = 0; round < 2 && done; ++round) {
+          ExplodeEntities(graph, *graph.GetCurrentEntitySet());
+          done = graph.GetPreviousSelection().GetCount() > 0;
+        }
         break;
       case Step::kSaveDxf:
         done = SaveDrawing(graph, saved + ".dxf", FcFileKind::kAsciiDxf, false, false) == FcSaveResult::kDone;
@@ -742,6 +765,7 @@ std::vector<Row> Rows() {
   rows.push_back({"VariablesInOneDictionary", VariablesInOneDictionary, 10000});
   rows.push_back({"DrawOrderPairs", DrawOrderPairs, 3000});
   rows.push_back({"UndoListLength", Lines, 10000, {Step::kUndoAll}});
+  rows.push_back({"ExplodeMultilineTexts", MTexts, 100, {Step::kExplodeAll}});
   return rows;
 }
 

@@ -4,10 +4,8 @@
 #include <cstdint>
 
 // Sizes for open-addressed tables: the largest prime below each power of
-// two. Keys taken modulo a prime spread over every slot whatever regular
-// spacing they have, while keys that follow one another (handles, or
-// objects allocated in a row) still land in neighbouring slots, so a table
-// filled in that order is probed with few cache misses.
+// two, so that keys whose mixed bits keep a regular spacing still spread
+// over every slot (core/table_home.h).
 inline constexpr std::array<std::uint64_t, 29> kPrimeTableSizes = {
     13u,        31u,        61u,        127u,        251u,        509u,       1021u,      2039u,
     4093u,      8191u,      16381u,     32749u,     65521u,      131071u,     262139u,    524287u,

@@ -4,17 +4,25 @@
 #include <new>
 
 #include "core/prime_table_sizes.h"
+#include "core/table_home.h"
 
 std::size_t EntityPointerIndex::HomeSlot(const FcEntity* entity) const {
-  // Entities are larger than the allocator's 16-byte alignment, so the low
-  // bits tell none of them apart.
-  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entity)) >> 4;
-  return static_cast<std::size_t>(address % slots_.size());
+  return TableHome(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entity)), slots_.size());
 }
+
+namespace {
+
+thread_local std::size_t pointerIndexProbes = 0;
+
+}  // namespace
+
+std::size_t EntityPointerIndex::ProbesOnThisThread() { return pointerIndexProbes; }
 
 std::size_t EntityPointerIndex::FindSlot(const FcEntity* entity) const {
   std::size_t slot = HomeSlot(entity);
-  while (slots_[slot] != nullptr && slots_[slot] != entity) slot = NextSlot(slot);
+  std::size_t looked = 1;
+  for (; slots_[slot] != nullptr && slots_[slot] != entity; ++looked) slot = NextSlot(slot);
+  pointerIndexProbes += looked;
   return slot;
 }
 
@@ -40,7 +48,9 @@ void EntityPointerIndex::Insert(const FcEntity* entity) {
   // At most three quarters full, so that probes stay short.
   if ((size_ + 1) * 4 > slots_.size() * 3) Grow();
   std::size_t slot = HomeSlot(entity);
-  while (slots_[slot] != nullptr) slot = NextSlot(slot);
+  std::size_t looked = 1;
+  for (; slots_[slot] != nullptr; ++looked) slot = NextSlot(slot);
+  pointerIndexProbes += looked;
   slots_[slot] = entity;
   ++size_;
 }

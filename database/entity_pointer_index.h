@@ -24,6 +24,9 @@ class EntityPointerIndex {
   // Empties the index and gives its memory back.
   void Clear();
   std::size_t Size() const { return size_; }
+  // The slots that look-ups and inserts on this thread have looked at
+  // since it started: the work they did, for tests that bound it.
+  static std::size_t ProbesOnThisThread();
 
  private:
   std::size_t HomeSlot(const FcEntity* entity) const;

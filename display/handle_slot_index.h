@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/handle.h"
+#include "core/table_home.h"
 
 // Entity handle to display-list slot, in one open-addressed table of
 // 8-byte entries: a regen of half a million entities fills it without an
@@ -49,6 +50,9 @@ class HandleSlotIndex {
   // moving every entry: a list sized ahead from the entities it draws
   // grows none.
   static std::size_t Growths();
+  // The entries that look-ups on this thread have looked at since it
+  // started: the work they did, for tests that bound it.
+  static std::size_t ProbesOnThisThread() { return probes_; }
 
  private:
   struct Entry {
@@ -58,16 +62,19 @@ class HandleSlotIndex {
   };
 
   static std::uint32_t LowHalf(FcHandle handle) { return static_cast<std::uint32_t>(handle); }
-  std::size_t HomeOf(std::uint32_t low) const { return low % entries_.size(); }
+  std::size_t HomeOf(std::uint32_t low) const { return TableHome(low, entries_.size()); }
   std::size_t Next(std::size_t position) const { return position + 1 == entries_.size() ? 0 : position + 1; }
   // The entry holding the handle, or the empty entry where its probe ends.
   template <typename Holds>
   std::size_t Locate(FcHandle handle, const Holds& holds) const {
     const std::uint32_t low = LowHalf(handle);
     std::size_t position = HomeOf(low);
-    for (;; position = Next(position)) {
+    for (std::size_t looked = 1;; ++looked, position = Next(position)) {
       const Entry& entry = entries_[position];
-      if (entry.slot < 0 || (entry.low == low && holds(entry.slot, handle))) return position;
+      if (entry.slot < 0 || (entry.low == low && holds(entry.slot, handle))) {
+        probes_ += looked;
+        return position;
+      }
     }
   }
   void GrowForOneMore();
@@ -78,4 +85,5 @@ class HandleSlotIndex {
   // A prime in size, at most three quarters full.
   std::vector<Entry> entries_;
   std::size_t size_ = 0;
+  static inline thread_local std::size_t probes_ = 0;
 };

@@ -40,12 +40,7 @@ void ReplaceByParts(FcGraph& graph, FcEntitySets& parts, FcEntitySets& exploded)
 
 }  // namespace
 
-int CmdExplode() {
-  FcGraph* graph = CurrentGraph();
-  if (graph == nullptr) return kStatusDone;
-  FcEntitySets selection(128);
-  if (SelectObjects({}, selection) != FC_INPUT_OK || selection.GetCount() == 0) return kStatusDone;
-  graph->HighlightEntities(false, &selection);
+void ExplodeEntities(FcGraph& graph, const FcEntitySets& selection) {
   FcEntitySets parts(128);
   FcEntitySets exploded(128);
   for (FcEntity* entity : selection) {
@@ -54,7 +49,16 @@ int CmdExplode() {
     if (entity->IsSubEntity() || entity->GetKind() == kEntitySeqend) continue;
     if (entity->Explode(parts)) exploded.Add(entity);
   }
-  if (parts.GetCount() > 0 || exploded.GetCount() > 0) ReplaceByParts(*graph, parts, exploded);
+  if (parts.GetCount() > 0 || exploded.GetCount() > 0) ReplaceByParts(graph, parts, exploded);
+}
+
+int CmdExplode() {
+  FcGraph* graph = CurrentGraph();
+  if (graph == nullptr) return kStatusDone;
+  FcEntitySets selection(128);
+  if (SelectObjects({}, selection) != FC_INPUT_OK || selection.GetCount() == 0) return kStatusDone;
+  graph->HighlightEntities(false, &selection);
+  ExplodeEntities(*graph, selection);
   graph->Redraw();
   return kStatusDone;
 }

@@ -4,6 +4,9 @@
 
 #include "commands/command_row.h"
 
+class FcEntitySets;
+class FcGraph;
+
 // Commands that change, copy and remove entities, and those that step
 // through the undo history. Each runs on the drawing's command thread,
 // takes no arguments and answers kStatusDone.
@@ -23,6 +26,9 @@ int CmdUndo();
 int CmdRedo();
 int CmdStretch();
 int CmdExplode();
+// Puts the parts of each entity of the selection that explodes in its place
+// as one undo step, and draws them; the parts become the previous selection.
+void ExplodeEntities(FcGraph& graph, const FcEntitySets& selection);
 int CmdArray();
 int CmdLengthen();
 int CmdTrim();

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "core/table_home.h"
 #include "database/entity_pointer_index.h"
 
 namespace {
@@ -26,9 +27,24 @@ void ExpectSame(const EntityPointerIndex& index, const std::multiset<const FcEnt
   }
 }
 
-std::vector<const FcEntity*> Joined(std::vector<const FcEntity*> a, const std::vector<const FcEntity*>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+// Addresses, 16 bytes apart as the allocator places them, whose home is the
+// last or the first slot of each of the first table sizes (13, 31 and 61
+// slots), count of each.
+std::vector<const FcEntity*> AtTheEnds(int count) {
+  std::vector<const FcEntity*> last;
+  std::vector<const FcEntity*> first;
+  const auto homeAt = [](std::uintptr_t address, bool atLast) {
+    for (const std::size_t size : {13u, 31u, 61u}) {
+      if (TableHome(address, size) != (atLast ? size - 1 : 0)) return false;
+    }
+    return true;
+  };
+  for (std::uintptr_t address = 0x10000; last.size() + first.size() < 2 * static_cast<std::size_t>(count); address += 16) {
+    if (static_cast<int>(last.size()) < count && homeAt(address, true)) last.push_back(reinterpret_cast<const FcEntity*>(address));
+    if (static_cast<int>(first.size()) < count && homeAt(address, false)) first.push_back(reinterpret_cast<const FcEntity*>(address));
+  }
+  last.insert(last.end(), first.begin(), first.end());
+  return last;
 }
 
 // Random inserts (duplicates included) and erasures (absent entities
@@ -42,12 +58,9 @@ TEST(EntityPointerIndexTest, AnswersAsAMultiset) {
     std::vector<const FcEntity*> pool;
     int operations;
   };
-  constexpr std::uintptr_t kFirstSizes = 13 * 31 * 61;
   const Case cases[] = {
       {"adjacent", Addresses(0x10000, 16, 400), 6000},
-      {"round the end",
-       Joined(Addresses(16 * (kFirstSizes - 1), 16 * kFirstSizes, 20), Addresses(16 * kFirstSizes, 16 * kFirstSizes, 20)),
-       4000},
+      {"round the end", AtTheEnds(20), 4000},
       {"allocation-like", Addresses(0x10000, 256, 3000), 20000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,6 +87,31 @@ TEST(EntityPointerIndexTest, AnswersAsAMultiset) {
     }
     EXPECT_EQ(index.Size(), 0u);
   }
+}
+
+// Entities allocated in two runs whose distance is a multiple of the
+// table's size, as a step that frees many entities and makes as many again
+// may leave them: the second run's look-ups and inserts look at a few
+// slots each, not at every entity of the first run.
+TEST(EntityPointerIndexTest, RunsOfAddressesAlikeModuloTheSizeProbeFewSlots) {
+  // Both runs fit in 8191 slots at three quarters full, the first alone
+  // in no fewer.
+  constexpr int kRun = 3070;
+  constexpr std::uintptr_t kSize = 8191;
+  const std::vector<const FcEntity*> first = Addresses(0x100000, 16, kRun);
+  const std::vector<const FcEntity*> second = Addresses(0x100000 + 16 * kSize, 16, kRun);
+  EntityPointerIndex index;
+  for (const FcEntity* entity : first) index.Insert(entity);
+  const std::size_t before = EntityPointerIndex::ProbesOnThisThread();
+  for (const FcEntity* entity : second) {
+    EXPECT_FALSE(index.Contains(entity));
+    index.Insert(entity);
+  }
+  for (const FcEntity* entity : second) EXPECT_TRUE(index.Contains(entity));
+  // Three look-ups an address, each of a few slots in a table three
+  // quarters full at the end.
+  EXPECT_LE(EntityPointerIndex::ProbesOnThisThread() - before, 20u * kRun);
+  EXPECT_EQ(index.Size(), 2u * kRun);
 }
 
 TEST(EntityPointerIndexTest, NullIsNeverHeldAndClearEmpties) {

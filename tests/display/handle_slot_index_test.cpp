@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <random>
+
+#include "core/prime_table_sizes.h"
 
 namespace {
 
@@ -55,6 +58,33 @@ TEST(HandleSlotIndexTest, AgreesWithAMapThroughSetsAndErases) {
   for (const auto& [handle, slot] : expected) EXPECT_EQ(index.Find(handle, list), slot);
   index.Clear();
   EXPECT_EQ(index.Find(expected.begin()->first, list), -1);
+}
+
+// A drawing's handles come in runs: those read from its file, and those a
+// step that makes many entities gives out from the drawing's next handle,
+// which may stand a multiple of the table's size past the first. The new
+// run's look-ups and sets look at a few entries each, not at every handle
+// of the first run.
+TEST(HandleSlotIndexTest, RunsOfHandlesAlikeModuloTheSizeProbeFewEntries) {
+  constexpr int kRun = 5000;
+  // The size Reserve gives for both runs, as the list reserves for a pass.
+  const auto size = *std::lower_bound(kPrimeTableSizes.begin(), kPrimeTableSizes.end(), 2u * kRun + 2 * kRun / 3 + 1);
+  SlotHandles list;
+  HandleSlotIndex index;
+  index.Reserve(2 * kRun);
+  for (int i = 0; i < kRun; ++i) {
+    list.handles[i] = 0x40 + static_cast<FcHandle>(i);
+    index.Set(list.handles[i], i, list);
+  }
+  const std::size_t before = HandleSlotIndex::ProbesOnThisThread();
+  for (int i = kRun; i < 2 * kRun; ++i) {
+    const FcHandle handle = 0x40 + size + static_cast<FcHandle>(i - kRun);
+    list.handles[i] = handle;
+    EXPECT_EQ(index.Find(handle, list), -1);
+    index.Set(handle, i, list);
+  }
+  for (const auto& [slot, handle] : list.handles) EXPECT_EQ(index.Find(handle, list), slot);
+  EXPECT_LE(HandleSlotIndex::ProbesOnThisThread() - before, 10u * kRun);
 }
 
 TEST(HandleSlotIndexTest, ReserveKeepsWhatIsThereAndNegativeSlotsAreNotStored) {

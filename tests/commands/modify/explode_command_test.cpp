@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "commands/modify/modify_commands.h"
 #include "database/block_markers.h"
+#include "database/entity_pointer_index.h"
 #include "database/layer.h"
 #include "entities/curves/arc.h"
 #include "entities/text/attribute.h"
@@ -11,6 +14,7 @@
 #include "entities/dimensions/dimension.h"
 #include "entities/hatch/hatch.h"
 #include "entities/polylines/polyline.h"
+#include "display/handle_slot_index.h"
 #include "files/drawing_file.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/door_block.h"
@@ -165,6 +169,32 @@ TEST_F(ExplodeCommandTest, DimensionsAndHatchesBecomePlainEntitiesThatAFileKeeps
   EXPECT_EQ(EntitiesOf<FcHatch>().size(), 1u);
   EXPECT_EQ(EntitiesOf<FcDimension>().size(), 1u);
   EXPECT_EQ(EntitiesOf<FcLine>().size(), 4u);
+}
+
+// Multiline texts in columns exploded into their letters' outlines, then
+// the outlines into their edges: tens of thousands of parts at a time,
+// whose handles and addresses run on from those of what the drawing and
+// its display list still keep. Each part's look-ups in the list's index
+// and in the sets' indexes, as Explode records the step and draws the
+// parts, stay few.
+TEST(ExplodeEverythingTest, EachPartLooksAtFewIndexEntries) {
+  FcGraph graph;
+  const std::string path = KovraCorpusDir() + "/dxf/ezdxf__examples_dxf_mtext_columns_R2000.dxf";
+  ASSERT_EQ(OpenDrawing(graph, path, false, nullptr), FcOpenResult::kDone);
+  graph.Regen();
+  const auto probes = [] { return HandleSlotIndex::ProbesOnThisThread() + EntityPointerIndex::ProbesOnThisThread(); };
+  for (const char* round : {"texts", "outlines"}) {
+    SCOPED_TRACE(round);
+    const int before = graph.GetCurrentEntitySet()->GetCount();
+    const std::size_t probesBefore = probes();
+    ExplodeEntities(graph, *graph.GetCurrentEntitySet());
+    const std::size_t looked = probes() - probesBefore;
+    const int parts = graph.GetPreviousSelection().GetCount();
+    ASSERT_GT(parts, before);
+    // Each part is looked up and put in several sets and in the list, each
+    // a few entries: about 40 in all.
+    EXPECT_LE(looked, 60u * static_cast<std::size_t>(parts));
+  }
 }
 
 }  // namespace
