@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/arcs.h"
+#include "core/geometry_basics.h"
 #include "core/matrix2d.h"
 #include "core/point_ops.h"
 #include "database/draw_sink.h"
@@ -21,13 +22,13 @@ namespace {
 // point, as the view's box does.
 class GeometryExtentsSink final : public FcDrawSink {
  public:
-  explicit GeometryExtentsSink(const FcGraph& graph) : graph_(graph) {}
+  explicit GeometryExtentsSink(const FcGraph& graph) : graph_(graph) { TakeTurningAngles(); }
 
   bool Found() const { return found_; }
   const FcPoint2d& Min() const { return min_; }
   const FcPoint2d& Max() const { return max_; }
 
-  void StartEntity() { nesting_ = {}; }
+  void StartEntity() { SetNesting({}); }
 
   FcPenContext GetPenContext() const override {
     FcPenContext context;
@@ -45,7 +46,10 @@ class GeometryExtentsSink final : public FcDrawSink {
     return context;
   }
   FcNestingState GetNesting() const override { return nesting_; }
-  void SetNesting(const FcNestingState& state) override { nesting_ = state; }
+  void SetNesting(const FcNestingState& state) override {
+    nesting_ = state;
+    TakeTurningAngles();
+  }
 
   void AddLine(const FcPoint2d& start, const FcPoint2d& end, int, FcHandle) override {
     Add(start);
@@ -68,7 +72,11 @@ class GeometryExtentsSink final : public FcDrawSink {
   }
   void AddArc(const FcPoint2d& centre, double radius, double startAngle, double endAngle, FcHandle,
               int) override {
-    AddArcBox(centre, radius, startAngle, endAngle);
+    RaiseAngleTo(endAngle, startAngle);
+    if (endAngle == startAngle) endAngle += kTwoPi;
+    Add(PointAtPolar(centre, radius, startAngle));
+    Add(PointAtPolar(centre, radius, endAngle));
+    AddTurningPoints(centre, radius, startAngle, endAngle);
   }
   void AddPolygon(const FcPoint2d* points, int count, FcHandle, int) override { AddPoints(points, count); }
   void AddPolyPolygon(const FcPoint2d* points, const std::int32_t* ringCounts, int ringCount, FcHandle,
@@ -130,21 +138,31 @@ class GeometryExtentsSink final : public FcDrawSink {
     for (int i = 0; i < count; ++i) Add(points[i]);
   }
 
-  // Counterclockwise from the start angle; each world axis is at its
-  // furthest where the arc's tangent runs along the other one, found
-  // through the transform, which may make the arc elliptic.
-  void AddArcBox(const FcPoint2d& centre, double radius, double startAngle, double endAngle) {
-    RaiseAngleTo(endAngle, startAngle);
-    if (endAngle == startAngle) endAngle += kTwoPi;
-    Add(PointAtPolar(centre, radius, startAngle));
-    Add(PointAtPolar(centre, radius, endAngle));
+  // Along an arc each world axis turns back where the arc's tangent runs
+  // along the other one: at the same four angles of the entity's own
+  // circle for every arc under one transform, which may make arcs elliptic.
+  void TakeTurningAngles() {
     const FcMatrix2d& m = nesting_.transform;
-    for (const double axis : {std::atan2(m.b, m.a), std::atan2(m.e, m.d)}) {
-      for (const double turn : {0.0, kPi}) {
-        double angle = axis + turn;
-        RaiseAngleTo(angle, startAngle);
-        if (angle < endAngle) Add(PointAtPolar(centre, radius, angle));
-      }
+    if (turnsTaken_ && m.a == turnedBy_.a && m.b == turnedBy_.b && m.d == turnedBy_.d && m.e == turnedBy_.e) return;
+    turnsTaken_ = true;
+    turnedBy_ = m;
+    const double axes[2] = {std::atan2(m.b, m.a), std::atan2(m.e, m.d)};
+    for (int i = 0; i < 4; ++i) {
+      double angle = axes[i / 2] + (i % 2 == 0 ? 0.0 : kPi);
+      NormalizeAngle(angle);
+      turningAngles_[i] = angle;
+      turningDirections_[i] = PointAtPolar({}, 1.0, angle);
+    }
+  }
+
+  // The points of the arc counterclockwise from the start angle to the end
+  // angle, above it by at most a turn, where a world axis turns back.
+  void AddTurningPoints(const FcPoint2d& centre, double radius, double startAngle, double endAngle) {
+    for (int i = 0; i < 4; ++i) {
+      double along = std::fmod(turningAngles_[i] - startAngle, kTwoPi);
+      if (along < 0.0) along += kTwoPi;
+      if (!(along < endAngle - startAngle)) continue;
+      Add({centre.x + radius * turningDirections_[i].x, centre.y + radius * turningDirections_[i].y});
     }
   }
 
@@ -157,12 +175,21 @@ class GeometryExtentsSink final : public FcDrawSink {
     FcPoint2d centre;
     double radius = 0.0;
     if (from.bulge != 0.0 && ArcFromChordBulge(start, from.bulge, to, centre, nullptr, &radius) == 1) {
-      double first = std::atan2(start.y - centre.y, start.x - centre.x);
-      double second = std::atan2(to.y - centre.y, to.x - centre.x);
-      if (from.bulge < 0.0) std::swap(first, second);
+      const FcPoint2d& first = from.bulge > 0.0 ? start : to;
+      const double startAngle = std::atan2(first.y - centre.y, first.x - centre.x);
+      const double endAngle = startAngle + 4.0 * std::atan(std::fabs(from.bulge));
       const double half = std::max(startHalf, endHalf);
-      AddArcBox(centre, radius + half, first, second);
-      if (half > 0.0) AddArcBox(centre, std::max(radius - half, 0.0), first, second);
+      if (half == 0.0) {
+        Add(start);
+        Add(to);
+        AddTurningPoints(centre, radius, startAngle, endAngle);
+        return;
+      }
+      for (const double side : {radius + half, std::max(radius - half, 0.0)}) {
+        Add(PointAtPolar(centre, side, startAngle));
+        Add(PointAtPolar(centre, side, endAngle));
+        AddTurningPoints(centre, side, startAngle, endAngle);
+      }
       return;
     }
     const double length = std::hypot(to.x - start.x, to.y - start.y);
@@ -180,6 +207,12 @@ class GeometryExtentsSink final : public FcDrawSink {
 
   const FcGraph& graph_;
   FcNestingState nesting_;
+  // The transform the turning angles were taken for; its move is of no
+  // account.
+  bool turnsTaken_ = false;
+  FcMatrix2d turnedBy_;
+  double turningAngles_[4] = {};
+  FcPoint2d turningDirections_[4];
   bool found_ = false;
   FcPoint2d min_;
   FcPoint2d max_;
