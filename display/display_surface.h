@@ -260,6 +260,8 @@ class FcDisplaySurface : public FcDrawSink {
   FcDisplayDevice* GetDevice() const { return device_ != nullptr ? device_.get() : sharedDevice_; }
   void SetDevice(std::unique_ptr<FcDisplayDevice> device) { device_ = std::move(device); }
   int GetGroupCount();
+  // Whether a pass has drawn into the list since it was made or cleared.
+  bool HoldsGroups() const { return LiveGroupCount() > 0; }
   FcDsGroupEnts* GetGroup(int position);
   int GetCurrentGroup() const { return currentGroup_; }
   int GetDrawOrderMode() const { return drawOrderMode_; }

@@ -39,11 +39,6 @@ bool ThawedAndShown(const FcEntity& entity) {
   return !entity.IsInvisible() && (layer == nullptr || (!layer->IsFrozen() && layer->IsOn()));
 }
 
-bool ForScreen(const FcEntity& entity) {
-  const FcLayer* layer = entity.GetLayer();
-  return !entity.IsInvisible() && (layer == nullptr || !layer->IsFrozen());
-}
-
 bool ForPrinting(const FcEntity& entity) {
   return ThawedAndShown(entity) && (entity.GetLayer() == nullptr || entity.GetLayer()->IsPlottable());
 }

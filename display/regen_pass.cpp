@@ -281,6 +281,11 @@ void DrawIntoPassMarked(FcDisplaySurface& surface, FcEntity& entity, int index, 
   if (after > before) marks.push_back({index, after});
 }
 
+bool ForScreen(const FcEntity& entity) {
+  const FcLayer* layer = entity.GetLayer();
+  return !entity.IsInvisible() && (layer == nullptr || !layer->IsFrozen());
+}
+
 void DrawIntoPass(FcDisplaySurface& surface, FcEntity& entity) {
   // Every entity draws into groups of its own, whichever entity the
   // surface drew before: a list cut into parts is then the whole list's.

@@ -9,6 +9,8 @@ class FcEntitySets;
 
 // Which entities of the current space a full pass draws.
 using FcEntityTest = bool (*)(const FcEntity& entity);
+// The screen's: all but invisible entities and those on frozen layers.
+bool ForScreen(const FcEntity& entity);
 
 // Draws one entity into the open pass. A layer that is off keeps the
 // group, hidden, so that switching the layer on needs no regen; the test

@@ -4,13 +4,15 @@
 #include "database/graph.h"
 #include "database/graph_view.h"
 #include "display/display_surface.h"
+#include "display/geometry_extents.h"
 
 void SetSavedExtents(FcGraph& graph, FcSystemVar& header) {
   FcPoint2d min;
   FcPoint2d max;
-  FcGraphView* view = graph.GetView();
-  FcDisplaySurface* surface = view != nullptr ? view->GetSurface() : nullptr;
-  if (surface != nullptr && surface->GetExtents(min, max) && IsFinitePoint(min) && IsFinitePoint(max)) {
+  const FcGraphView* view = graph.GetView();
+  const FcDisplaySurface* surface = view != nullptr ? view->GetSurface() : nullptr;
+  const bool drawn = surface != nullptr && surface->HoldsGroups();
+  if (drawn && GetGeometryExtents(graph, min, max)) {
     header.extmin = min;
     header.extmax = max;
     return;

@@ -10,8 +10,14 @@
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
+#include "display/display_surface.h"
+#include "entities/blocks/insert.h"
+#include "entities/curves/arc.h"
+#include "entities/curves/circle.h"
+#include "entities/polylines/polyline.h"
 #include "files/drawing_file.h"
 #include "files/object_registrations.h"
+#include "tests/support/drawing_file_support.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/whole_file.h"
@@ -19,12 +25,14 @@
 // The extents a save writes are those of the drawing as it stands, however
 // it came to stand so: the box of what the view draws, the inverted pair
 // of a space left empty, and the extents the file gave where the view has
-// drawn nothing of what the drawing holds.
+// drawn nothing of what the drawing holds; and each curve by its own
+// geometry, not by the chords the view last cut it into.
 
 namespace {
 
 const std::string kFixture = KovraSourceDir() + "/fuzz/undo_steps_drawing.dxf";
 const std::string kEmpty = "1e+20,1e+20 -1e+20,-1e+20";
+const std::string kSpline = KovraCorpusDir() + "/dxf/ezdxf__examples_Spline_R2000.dxf";
 
 std::string Number(double value) {
   char text[32];
@@ -128,6 +136,80 @@ TEST_F(SavedExtentsTest, ADrawingNotDrawnKeepsTheExtentsItsFileGave) {
   EXPECT_EQ(SavedExtents(graph, folder), "-7,-3 90,60");
   EraseAll(graph);
   EXPECT_EQ(SavedExtents(graph, folder), kEmpty);
+}
+
+// Ways of coming to the same drawing's list: regenerated as opened, after
+// zooming far into a corner of it, and far out of it.
+struct View {
+  const char* what;
+  double zoom;
+};
+
+std::string ExtentsAfterRegenIn(FcGraph& graph, const View& view, const TempDir& folder) {
+  graph.Regen();
+  FcDisplaySurface* surface = graph.GetDisplaySurface();
+  if (surface == nullptr) return "no surface";
+  surface->ZoomExtents();
+  if (view.zoom != 1.0) surface->ZoomScale(view.zoom);
+  graph.Regen();
+  return SavedExtents(graph, folder);
+}
+
+constexpr View kViews[] = {{"the whole drawing", 1.0}, {"zoomed in a thousandfold", 1000.0}, {"zoomed out a thousandfold", 1e-3}};
+
+// Curves whose boxes are known: a quarter arc, a bulged polyline whose arc
+// dips below its chord, and a circle drawn through a block reference
+// stretched along its x axis and turned a quarter, which makes it an
+// ellipse standing upright.
+void AddKnownCurves(FcGraph& graph) {
+  auto* arc = new FcArc;
+  arc->SetCenter({0, 0});
+  arc->SetRadius(10);
+  arc->SetStartAngle(0);
+  arc->SetEndAngle(kHalfPi);
+  graph.AddEntity(arc, false);
+  auto* polyline = new FcPolyline;
+  polyline->AppendVertex({0, 0}, 0, 0, 1);
+  polyline->AppendVertex({20, 0}, 0, 0, 0);
+  graph.AddEntity(polyline, false);
+  DefineTestBlock(graph, "Ring", [](FcGraph& block) {
+    auto* circle = new FcCircle;
+    circle->SetCenter({0, 0});
+    circle->SetRadius(10);
+    block.AddEntity(circle, false);
+  });
+  auto* reference = new FcInsert;
+  graph.AddEntity(reference, false);
+  reference->SetBlockName("Ring");
+  reference->SetInsertionPoint({100, 50});
+  reference->SetXScale(2);
+  reference->SetYScale(1);
+  reference->SetRotation(kHalfPi);
+}
+
+// Each view cut the curves into other chords; the saved box is the
+// curves' own, which no chord reaches past and few reach.
+TEST_F(SavedExtentsTest, CurvesSaveTheirOwnBoxWhateverTheViewCutThemInto) {
+  TempDir folder;
+  for (const View& view : kViews) {
+    SCOPED_TRACE(view.what);
+    FcGraph graph;
+    AddKnownCurves(graph);
+    EXPECT_EQ(ExtentsAfterRegenIn(graph, view, folder), "0,-10 110,70");
+  }
+}
+
+// A real drawing of splines saves one box however it was last shown.
+TEST_F(SavedExtentsTest, SplinesSaveOneBoxWhateverTheViewCutThemInto) {
+  TempDir folder;
+  std::vector<std::string> saved;
+  for (const View& view : kViews) {
+    FcGraph graph;
+    ASSERT_EQ(OpenDrawing(graph, kSpline, false, nullptr), FcOpenResult::kDone);
+    saved.push_back(ExtentsAfterRegenIn(graph, view, folder));
+  }
+  EXPECT_EQ(saved[1], saved[0]) << kViews[1].what;
+  EXPECT_EQ(saved[2], saved[0]) << kViews[2].what;
 }
 
 }  // namespace
