@@ -81,15 +81,16 @@ void RoundTripChain(LinkedBy by, int depth) {
 // whether its blocks are linked by references or by dimensions that draw
 // the next block as their own. The case runs on a small stack, so that a
 // short chain is already too deep for a walk that recursed once per block:
-// under the sanitizers such a walk marking blocks in use overflowed this
-// stack at 2,000 to 3,000 blocks, the cycle search of an open at 1,000 to
-// 2,000, and drawing through the chain without its nesting limit at a few
-// hundred, while drawing as deep as that limit takes about half of it.
+// under the sanitizers such a walk marking blocks in use overflowed half
+// this stack at 2,000 to 3,000 blocks, the cycle search of an open at 1,000
+// to 2,000, and drawing through the chain without its nesting limit at a
+// few hundred, while measuring the extents of references nested as deep as
+// that limit takes more than half of it in a clang build.
 // The one entity of model space is drawn and measured on this thread; the
 // threads a DWG open starts decode single records and walk nothing.
 TEST(DeepBlockChainTest, AChainDeeperThanTheStackOpensDrawsAndSaves) {
-  constexpr std::size_t kStack = 256 * 1024;
-  constexpr int kDepth = 5000;
+  constexpr std::size_t kStack = 512 * 1024;
+  constexpr int kDepth = 10000;
   for (const LinkedBy by : {LinkedBy::kReference, LinkedBy::kDimension}) {
     ASSERT_TRUE(RunOnSmallStack(kStack, [by] { RoundTripChain(by, kDepth); })) << "no thread could be started";
   }
