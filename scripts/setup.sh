@@ -63,8 +63,15 @@ first_build_notice() {
 }
 
 # build DIR [cmake options...]: configures once, then builds incrementally.
+# A tree configured by another compiler than the one CXX names (an older
+# checkout's) is made again rather than built with a mix of the two.
 build() {
   local dir="$1"; shift
+  local compiler
+  compiler=$(command -v "${CXX:-c++}")
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx "CMAKE_CXX_COMPILER:FILEPATH=$compiler" "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
   if [ ! -f "$dir/build.ninja" ]; then
     first_build_notice "$@"
     cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
