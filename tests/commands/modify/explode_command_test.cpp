@@ -172,28 +172,37 @@ TEST_F(ExplodeCommandTest, DimensionsAndHatchesBecomePlainEntitiesThatAFileKeeps
 }
 
 // Multiline texts in columns exploded into their letters' outlines, then
-// the outlines into their edges: tens of thousands of parts at a time,
-// whose handles and addresses run on from those of what the drawing and
-// its display list still keep. Each part's look-ups in the list's index
-// and in the sets' indexes, as Explode records the step and draws the
-// parts, stay few.
+// the outlines into their edges, in a view that draws them: tens of
+// thousands of parts at a time, whose handles and addresses run on from
+// those of what the drawing and its display list still keep. Each part's
+// look-ups in the list's index and in the sets' indexes, as Explode
+// records the step and the list takes the parts, stay few.
 TEST(ExplodeEverythingTest, EachPartLooksAtFewIndexEntries) {
-  FcGraph graph;
+  ScriptedView view;
   const std::string path = KovraCorpusDir() + "/dxf/ezdxf__examples_dxf_mtext_columns_R2000.dxf";
-  ASSERT_EQ(OpenDrawing(graph, path, false, nullptr), FcOpenResult::kDone);
-  graph.Regen();
+  ASSERT_TRUE(view.OnWindowThread([&] {
+    FcCurrentGraphScope current(view.Drawing());
+    if (OpenDrawing(view.Drawing(), path, false, nullptr) != FcOpenResult::kDone) return false;
+    view.Drawing().Regen();
+    return true;
+  }));
   const auto probes = [] { return HandleSlotIndex::ProbesOnThisThread() + EntityPointerIndex::ProbesOnThisThread(); };
   for (const char* round : {"texts", "outlines"}) {
     SCOPED_TRACE(round);
-    const int before = graph.GetCurrentEntitySet()->GetCount();
-    const std::size_t probesBefore = probes();
-    ExplodeEntities(graph, *graph.GetCurrentEntitySet());
-    const std::size_t looked = probes() - probesBefore;
-    const int parts = graph.GetPreviousSelection().GetCount();
-    ASSERT_GT(parts, before);
-    // Each part is looked up and put in several sets and in the list, each
-    // a few entries: about 40 in all.
-    EXPECT_LE(looked, 60u * static_cast<std::size_t>(parts));
+    view.OnWindowThread([&] {
+      FcGraph& graph = view.Drawing();
+      FcCurrentGraphScope current(graph);
+      const int before = graph.GetCurrentEntitySet()->GetCount();
+      const std::size_t probesBefore = probes();
+      ExplodeEntities(graph, *graph.GetCurrentEntitySet());
+      const std::size_t looked = probes() - probesBefore;
+      const int parts = graph.GetPreviousSelection().GetCount();
+      EXPECT_GT(parts, before);
+      // Each part is looked up and put in several sets and in the list,
+      // each a few entries: about 40 in all.
+      EXPECT_LE(looked, 60u * static_cast<std::size_t>(parts));
+      return true;
+    });
   }
 }
 
