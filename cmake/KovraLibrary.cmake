@@ -7,8 +7,8 @@
 # checkout, so that clones at other paths hit the same cache entries.
 # A source marked SKIP_UNITY_BUILD_INCLUSION compiles on its own.
 option(KOVRA_UNITY "Compile sources in unity batches" ON)
-set(KOVRA_UNITY_BOUNDARY 8 CACHE STRING "One file in this many ends a unity batch")
-set(KOVRA_UNITY_MOST 16 CACHE STRING "Most files in one unity batch")
+set(KOVRA_UNITY_BOUNDARY 16 CACHE STRING "One file in this many ends a unity batch")
+set(KOVRA_UNITY_MOST 32 CACHE STRING "Most files in one unity batch")
 
 # Writes the generated file of one closed batch of target and appends what
 # the target compiles for it to the list named by out: that file, or the

@@ -32,9 +32,9 @@ FcEntity* CloneToPutBack(const FcEntSetsUndoRecord& record) {
 
 // The clones of the records' copies go back into the current space, each at
 // the place its entity had; each record with the entity it put back.
-std::vector<std::pair<FcEntSetsUndoRecord*, FcEntity*>> PutBack(FcGraph& graph,
-                                                               const std::vector<FcEntSetsUndoRecord*>& records,
-                                                               FcReturnOrder order, FcEntitySets& affected) {
+std::vector<std::pair<FcEntSetsUndoRecord*, FcEntity*>> PutBackEntities(FcGraph& graph,
+                                                                       const std::vector<FcEntSetsUndoRecord*>& records,
+                                                                       FcReturnOrder order, FcEntitySets& affected) {
   std::vector<FcReturningEntity> returning;
   std::vector<std::pair<FcEntSetsUndoRecord*, FcEntity*>> returned;
   returning.reserve(records.size());
@@ -131,7 +131,8 @@ void RunAs(const std::vector<UndoAction>& actions, const std::vector<FcEntSetsUn
     }
   }
   const std::vector<FcEntity*> found = graph.FindEntitiesByHandle(wanted);
-  const std::vector<std::pair<FcEntSetsUndoRecord*, FcEntity*>> returned = PutBack(graph, returning, order, affected);
+  const std::vector<std::pair<FcEntSetsUndoRecord*, FcEntity*>> returned =
+      PutBackEntities(graph, returning, order, affected);
   // A dimension changed and then erased in the same step left its block
   // as the change built it: the block goes back and forth with the
   // dimension, as it does with a change.

@@ -3,21 +3,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/blanks.h"
 #include "core/code_pages.h"
 #include "database/object.h"
 #include "platform/file_system.h"
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\n\f\v";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-std::string_view Trim(std::string_view text) {
-  std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(kBlanks);
-  return text.substr(first, last - first + 1);
-}
 
 void InsertAtFront(CommandQueue& queue, const std::vector<std::string>& pieces) {
   queue.insert(queue.begin(), pieces.begin(), pieces.end());
@@ -48,7 +41,7 @@ void LoadAliasFile(AliasTable& table, const std::string& path) {
   if (line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
   if (line.empty()) line = ReadTextLine(file.get());
   for (; !line.empty(); line = ReadTextLine(file.get())) {
-    std::string_view trimmed = Trim(line);
+    std::string_view trimmed = TrimmedOfBlanks(line);
     if (trimmed.empty() || trimmed.front() == ';') continue;
     std::size_t equals = trimmed.find('=');
     if (equals == std::string_view::npos || equals == 0) continue;

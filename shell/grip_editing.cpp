@@ -9,6 +9,7 @@
 #include "core/value_parse.h"
 #include "database/entity.h"
 #include "database/graph.h"
+#include "database/ucs_points.h"
 #include "database/owned_copies.h"
 #include "database/undo_items.h"
 #include "display/display_surface.h"
@@ -28,16 +29,6 @@ constexpr const char* kStretchKeywords = "Base Copy eXit";
 constexpr const char* kBasePrompt = "Input the base point";
 constexpr const char* kStretchLine = "*** Stretch ***";
 constexpr const char* kStretchCopyLine = "*** Stretch (Copy) ***";
-
-FcPoint2d ToUcs(const FcGraph& drawing, FcPoint2d point) {
-  TransformPoint(drawing.GetSysVars().WorldToUcs, point);
-  return point;
-}
-
-FcPoint2d ToWorld(const FcGraph& drawing, FcPoint2d point) {
-  TransformPoint(drawing.GetSysVars().UcsToWorld, point);
-  return point;
-}
 
 // The marker of the entity, searched from the newest.
 FcGripPoint* MarkerOf(FcDisplaySurface& surface, const FcEntity* entity) {
@@ -108,7 +99,7 @@ bool GripEditor::Click(const FcPoint2d& world, int keyState) {
   drag_.Clear();
   if (FindGripAt(world, *surface, drag_)) {
     view_.Frame().RedrawDrawing();
-    BeginGripStretch(ToUcs(Drawing(), drag_.basePoint));
+    BeginGripStretch(UcsPointOf(Drawing(), drag_.basePoint));
     return true;
   }
   return SelectAt(world, (keyState & kShiftKeyState) != 0);
@@ -121,7 +112,7 @@ void GripEditor::AnswerClick(const FcPoint2d& world) {
   int mode = 0;
   if (view_.FindSnapPoint(world, snapped, mode)) {
     // The geometry's own point: neither grid, grip capture nor ortho move it.
-    point = ToUcs(Drawing(), snapped);
+    point = UcsPointOf(Drawing(), snapped);
   } else if (ObjectSnapSearches(request.snapOverride)) {
     PrintMessage("Can't find the " + SnapModeName(request.snapOverride) + " point!");
     ShowPromptAgain();
@@ -188,7 +179,7 @@ void GripEditor::AddGripsOf(FcEntity* entity) {
 void GripEditor::BeginGripStretch(const FcPoint2d& base) {
   FcGraph& drawing = Drawing();
   drawing.GetSysVars().SetLastPoint(base);
-  drag_.basePoint = ToWorld(drawing, base);
+  drag_.basePoint = WorldPointOf(drawing, base);
   InputRequest& request = view_.GetInputRequest();
   request.basePoint = base;
   request.hasBase = 1;
@@ -220,7 +211,7 @@ void GripEditor::BeginBasePrompt() {
 void GripEditor::GripEdit(const FcPoint2d& point) {
   FcGraph& drawing = Drawing();
   drawing.GetSysVars().SetLastPoint(point);
-  const FcPoint2d world = ToWorld(drawing, point);
+  const FcPoint2d world = WorldPointOf(drawing, point);
   const FcPoint2d offset{world.x - drag_.basePoint.x, world.y - drag_.basePoint.y};
   // A grip put down where it was taken up moves nothing: the grip edit
   // ends as Esc ends it, with no step, and the drawing stays as saved. A
@@ -316,7 +307,7 @@ void GripEditor::EndGripEdit() {
 void GripEditor::Cancel() {
   if (view_.GetInputRequest().requestKind == kRequestGripBase) {
     view_.EndInputRequest();
-    BeginGripStretch(ToUcs(Drawing(), drag_.basePoint));
+    BeginGripStretch(UcsPointOf(Drawing(), drag_.basePoint));
     return;
   }
   EndGripEdit();

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/blanks.h"
 #include "core/code_pages.h"
 #include "core/encoding_conversion.h"
 #include "database/object.h"
@@ -14,14 +15,7 @@
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\n\f\v";
 constexpr int kWesternCodePage = 1252;
-
-std::string_view Trim(std::string_view text) {
-  std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 // Never inside a character, so that a UTF-8 text cut short stays UTF-8.
 std::string Cut(std::string_view text, std::size_t limit) {
@@ -55,12 +49,12 @@ struct LineParts {
 LineParts SplitLine(std::string_view line) {
   LineParts parts;
   std::size_t open = line.find_first_of("[]");
-  parts.id = Trim(line.substr(0, open));
+  parts.id = TrimmedOfBlanks(line.substr(0, open));
   if (open == std::string_view::npos) return parts;
   std::string_view rest = line.substr(open + 1);
   std::size_t close = rest.find_first_of("[]");
-  parts.text = Trim(rest.substr(0, close));
-  if (close != std::string_view::npos) parts.macro = Trim(rest.substr(close + 1));
+  parts.text = TrimmedOfBlanks(rest.substr(0, close));
+  if (close != std::string_view::npos) parts.macro = TrimmedOfBlanks(rest.substr(close + 1));
   return parts;
 }
 
@@ -68,7 +62,7 @@ std::vector<std::string_view> SplitTrimmed(std::string_view text, char separator
   std::vector<std::string_view> pieces;
   for (;;) {
     std::size_t at = text.find(separator);
-    pieces.push_back(Trim(text.substr(0, at)));
+    pieces.push_back(TrimmedOfBlanks(text.substr(0, at)));
     if (at == std::string_view::npos) return pieces;
     text = text.substr(at + 1);
   }
@@ -78,7 +72,8 @@ std::vector<std::string_view> SplitTrimmed(std::string_view text, char separator
 // (without a leading "_", any case) is the one wanted.
 bool CallArguments(std::string_view text, std::string_view word, std::string_view* arguments) {
   std::size_t open = text.find('(');
-  if (open == std::string_view::npos || !EqualsNoCase(DropUnderscore(Trim(text.substr(0, open))), word)) return false;
+  if (open == std::string_view::npos) return false;
+  if (!EqualsNoCase(DropUnderscore(TrimmedOfBlanks(text.substr(0, open))), word)) return false;
   std::string_view inside = text.substr(open + 1);
   std::size_t close = inside.rfind(')');
   *arguments = close == std::string_view::npos ? inside : inside.substr(0, close);
@@ -152,10 +147,10 @@ std::vector<std::string_view> SplitKeyText(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '"') quoted = !quoted;
     if (text[i] != '+' || quoted) continue;
-    parts.push_back(Trim(text.substr(start, i - start)));
+    parts.push_back(TrimmedOfBlanks(text.substr(start, i - start)));
     start = i + 1;
   }
-  parts.push_back(Trim(text.substr(start)));
+  parts.push_back(TrimmedOfBlanks(text.substr(start)));
   return parts;
 }
 
@@ -204,7 +199,7 @@ std::vector<MenuLine> MenuLines(std::string_view text, ProblemReport& report) {
     std::string_view line = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++number;
-    std::string_view trimmed = Trim(line);
+    std::string_view trimmed = TrimmedOfBlanks(line);
     if (trimmed.empty() || StartsWith(trimmed, "//")) continue;
     if (trimmed.find('\0') != std::string_view::npos) {
       report.Add(number, "the line holds a NUL byte");
@@ -246,7 +241,7 @@ class MenuTextReader {
     while (next_ < lines_.size()) {
       std::string_view line = lines_[next_].text;
       if (StartsWith(line, "***MENUGROUP")) {
-        menus_.group_name = Cut(line.size() > 13 ? Trim(line.substr(13)) : std::string_view(), kMaxMenuName);
+        menus_.group_name = Cut(line.size() > 13 ? TrimmedOfBlanks(line.substr(13)) : std::string_view(), kMaxMenuName);
         ++next_;
       } else if (StartsWith(line, "***POP")) {
         ReadPopup();
@@ -277,7 +272,7 @@ class MenuTextReader {
   void ReadPopup() {
     const MenuLine& header = Take();
     std::int32_t number = 0;
-    if (!ParseInt(Trim(header.text.substr(6)), &number) || number < 1 || number > 499) {
+    if (!ParseInt(TrimmedOfBlanks(header.text.substr(6)), &number) || number < 1 || number > 499) {
       report_.Add(header.number, "a menu number must lie between 1 and 499; the menu is left out");
       SkipSection();
       return;

@@ -9,6 +9,7 @@
 #include "database/entity.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
+#include "database/ucs_points.h"
 #include "database/layer.h"
 #include "platform/frame_link.h"
 #include "shell/command_view_link.h"
@@ -29,16 +30,6 @@ SelectConditionEditor& ConditionEditor() {
 }
 
 std::string Count(int n) { return std::to_string(n); }
-
-FcPoint2d ToWorld(const FcGraph& graph, FcPoint2d point) {
-  TransformPoint(graph.GetSysVars().UcsToWorld, point);
-  return point;
-}
-
-FcPoint2d ToUcs(const FcGraph& graph, FcPoint2d point) {
-  TransformPoint(graph.GetSysVars().WorldToUcs, point);
-  return point;
-}
 
 bool OnLockedLayer(const FcEntity& entity) { return entity.GetLayer() != nullptr && entity.GetLayer()->IsLocked(); }
 
@@ -156,7 +147,7 @@ class ObjectSelection {
     for (;;) {
       if (status == FC_INPUT_CANCEL) return Cancel();
       if (status == FC_INPUT_OK) {
-        TakePoint(ToWorld(graph_, point), keyState);
+        TakePoint(WorldPointOf(graph_, point), keyState);
       } else if (status == FC_INPUT_KEYWORD) {
         TakeKeyword(text);
       } else {
@@ -179,7 +170,7 @@ class ObjectSelection {
       case Box::kFirstCorner:
         return GetPointOrSelect(nullptr, "Input the first corner", point, text, 0, 1, keyState, nullptr);
       case Box::kOtherCorner: {
-        const FcPoint2d base = ToUcs(graph_, firstCorner_);
+        const FcPoint2d base = UcsPointOf(graph_, firstCorner_);
         const int style = boxType_ == BoxType::kWindow ? 1 : boxType_ == BoxType::kCrossing ? 2 : 0;
         return GetPointOrSelect(&base, "Input the other corner", point, text, style, 2, keyState, nullptr);
       }
@@ -428,7 +419,7 @@ int PickOneObject(std::string_view prompt, std::string& text, FcPoint2d& point, 
   const int status = AskPick(prompt, text, point);
   if (status != FC_INPUT_OK) return status;
   FcGraph& graph = CWorkThread::Current()->GetGraph();
-  const std::unique_ptr<FcEntitySets> picked = graph.PickEntities(ToWorld(graph, point));
+  const std::unique_ptr<FcEntitySets> picked = graph.PickEntities(WorldPointOf(graph, point));
   entity = picked != nullptr && picked->GetCount() > 0 ? OwningEntity(graph, picked->GetAt(0)) : nullptr;
   return FC_INPUT_OK;
 }
@@ -438,7 +429,7 @@ int PickObjectWithPoint(std::string_view prompt, std::string& text, FcPoint2d& p
   const int status = AskPick(prompt, text, point);
   if (status != FC_INPUT_OK) return status;
   FcGraph& graph = CWorkThread::Current()->GetGraph();
-  entity = graph.PickEntity(ToWorld(graph, point), primitiveHandle, partTag);
+  entity = graph.PickEntity(WorldPointOf(graph, point), primitiveHandle, partTag);
   return FC_INPUT_OK;
 }
 

@@ -3,11 +3,7 @@
 #include <utility>
 
 #include "core/utf8_characters.h"
-
-namespace {
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
-}  // namespace
+#include "window/typed_control_chars.h"
 
 ViewFrameLink::LineEnd CommandLineModel::Feed(char ch, bool blankIsText, std::string& line) {
   if (ch == '\r' || ch == '\n' || (ch == ' ' && !blankIsText)) {

@@ -14,11 +14,9 @@
 #include "shell/coordinates_text.h"
 #include "shell/key_state.h"
 #include "window/drawing_view.h"
+#include "window/typed_control_chars.h"
 
 namespace {
-
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
 
 struct ModeVariable {
   DrawingView::Mode mode;

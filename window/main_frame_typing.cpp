@@ -4,19 +4,13 @@
 #include <string>
 
 #include "window/main_frame.h"
+#include "window/typed_control_chars.h"
 
 // With a drawing open its window takes the keys. With none open the frame
 // itself does, and it cannot count on being the active window: without a
 // window manager nothing activates it, so the shortcut map, which answers
 // only an active window, lets the menu file's accelerators through to the
 // frame as plain keys.
-
-namespace {
-
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
-
-}  // namespace
 
 void MainFrame::keyPressEvent(QKeyEvent* event) {
   if (ActiveView() != nullptr) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Settings/");
+const QString kPlacementSection = QStringLiteral("Settings/");
 
 PlacementRect FromQRect(const QRect& rect) {
   return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
@@ -125,7 +125,7 @@ PlacementRect WorkAreaFor(const PlacementRect& window, std::span<const Placement
 }
 
 WindowPlacement LoadWindowPlacement(const QSettings& store, const QString& entry) {
-  return ParseWindowPlacement(ReadStoredText(store, kSection + entry).value_or(std::string()));
+  return ParseWindowPlacement(ReadStoredText(store, kPlacementSection + entry).value_or(std::string()));
 }
 
 void SaveWindowPlacement(QSettings& store, const QString& entry, const QWidget& window) {
@@ -136,7 +136,7 @@ void SaveWindowPlacement(QSettings& store, const QString& entry, const QWidget& 
   const bool normalKnown = window.isMaximized() && !window.normalGeometry().isEmpty();
   placement.window = FromQRect(normalKnown ? window.normalGeometry() : window.geometry());
   placement.workArea = WorkAreaOf(window);
-  store.setValue(kSection + entry, QString::fromStdString(FormatWindowPlacement(placement)));
+  store.setValue(kPlacementSection + entry, QString::fromStdString(FormatWindowPlacement(placement)));
   store.sync();
 }
 

@@ -7,25 +7,29 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("ExportCfg");
+const QString kExportSection = QStringLiteral("ExportCfg");
 
-std::optional<int> ReadWhole(const QSettings& store, const char* name) { return ReadDialogWhole(store, kSection, name); }
+std::optional<int> ReadWhole(const QSettings& store, const char* name) {
+  return ReadDialogWhole(store, kExportSection, name);
+}
 
-std::optional<double> ReadReal(const QSettings& store, const char* name) { return ReadDialogReal(store, kSection, name); }
+std::optional<double> ReadReal(const QSettings& store, const char* name) {
+  return ReadDialogReal(store, kExportSection, name);
+}
 
 template <typename Number>
 void Write(QSettings& store, const char* name, Number value) {
-  WriteDialogValue(store, kSection, name, value);
+  WriteDialogValue(store, kExportSection, name, value);
 }
 
 }  // namespace
 
 std::optional<ExportDlgSettings> LoadExportDlgSettings() {
   const std::unique_ptr<QSettings> store = OpenDialogSettings();
-  if (store->status() != QSettings::NoError || !store->childGroups().contains(kSection)) return std::nullopt;
+  if (store->status() != QSettings::NoError || !store->childGroups().contains(kExportSection)) return std::nullopt;
   ExportDlgSettings settings;
   settings.area = ReadWhole(*store, "Area");
-  settings.window = ReadDialogCorners(*store, kSection);
+  settings.window = ReadDialogCorners(*store, kExportSection);
   settings.type = ReadWhole(*store, "Type");
   settings.units = ReadWhole(*store, "Units");
   settings.width = ReadReal(*store, "Width");
@@ -36,7 +40,7 @@ std::optional<ExportDlgSettings> LoadExportDlgSettings() {
 bool SaveExportDlgSettings(const ExportDlgSettings& settings) {
   const std::unique_ptr<QSettings> store = OpenDialogSettings();
   if (settings.area) Write(*store, "Area", *settings.area);
-  if (settings.window) WriteDialogCorners(*store, kSection, *settings.window);
+  if (settings.window) WriteDialogCorners(*store, kExportSection, *settings.window);
   if (settings.type) Write(*store, "Type", *settings.type);
   if (settings.units) Write(*store, "Units", *settings.units);
   if (settings.width) Write(*store, "Width", *settings.width);

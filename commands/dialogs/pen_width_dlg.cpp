@@ -12,13 +12,13 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("PenWidthSet");
+const QString kPenWidthSection = QStringLiteral("PenWidthSet");
 
 }  // namespace
 
 void CPenWidthDlg::OnInitDialog() {
   const std::unique_ptr<QSettings> store = OpenDialogSettings();
-  m_nUnit = ReadDialogWhole(*store, kSection, "unit").value_or(kUnitInch) == kUnitMm ? kUnitMm : kUnitInch;
+  m_nUnit = ReadDialogWhole(*store, kPenWidthSection, "unit").value_or(kUnitInch) == kUnitMm ? kUnitMm : kUnitInch;
   m_widths = ReadProgramSetting(&ProgramSettings::print_pen_width);
   Select({});
 }
@@ -57,6 +57,6 @@ void CPenWidthDlg::Accept() {
   StoreAcceptedProgramSettings();
   // A store that cannot be written loses the unit, not the widths.
   const std::unique_ptr<QSettings> store = OpenDialogSettings();
-  WriteDialogValue(*store, kSection, "unit", m_nUnit);
+  WriteDialogValue(*store, kPenWidthSection, "unit", m_nUnit);
   store->sync();
 }

@@ -14,7 +14,7 @@ struct SwitchVariable {
   RangeQuestion question;
 };
 
-constexpr const char* kNeedZeroOrOne = "Only need 0 or 1!";
+constexpr const char* kOnlyZeroOrOne = "Only need 0 or 1!";
 
 int EditSwitch(const SwitchVariable& variable) {
   FcGraph* graph = CurrentGraph();
@@ -28,8 +28,8 @@ int EditSwitch(const SwitchVariable& variable) {
 
 }  // namespace
 
-int CmdQTextMode() { return EditSwitch({"qtextmode", {"New qTextMode value <", 0, 1, kNeedZeroOrOne}}); }
-int CmdMirrText() { return EditSwitch({"mirrtext", {"New mirrtext value <", 0, 1, kNeedZeroOrOne}}); }
-int CmdSplFrame() { return EditSwitch({"splframe", {"New spline frame<", 0, 1, kNeedZeroOrOne}}); }
-int CmdAngDir() { return EditSwitch({"angdir", {"New angle direction<", 0, 1, kNeedZeroOrOne}}); }
+int CmdQTextMode() { return EditSwitch({"qtextmode", {"New qTextMode value <", 0, 1, kOnlyZeroOrOne}}); }
+int CmdMirrText() { return EditSwitch({"mirrtext", {"New mirrtext value <", 0, 1, kOnlyZeroOrOne}}); }
+int CmdSplFrame() { return EditSwitch({"splframe", {"New spline frame<", 0, 1, kOnlyZeroOrOne}}); }
+int CmdAngDir() { return EditSwitch({"angdir", {"New angle direction<", 0, 1, kOnlyZeroOrOne}}); }
 int CmdSplineType() { return EditSwitch({"splinetype", {"New spline type<", 5, 6, "Only need 5 or 6!"}}); }

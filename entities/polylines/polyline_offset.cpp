@@ -21,15 +21,10 @@ PolylineVertex CarryWidths(const PolylineVertex& source) {
   return v;
 }
 
-void MoveTo(PolylineVertex& v, const FcPoint2d& p) {
-  v.x = p.x;
-  v.y = p.y;
-}
-
 void OffsetStraight(const FcPoint2d& a, const FcPoint2d& b, int side, double distance, OffsetPiece& piece) {
   const double direction = AngleFromTo(a, b) + (side == 1 ? kHalfPi : -kHalfPi);
-  MoveTo(piece.start, PointAtPolar(a, distance, direction));
-  MoveTo(piece.end, PointAtPolar(b, distance, direction));
+  MoveVertexTo(piece.start, PointAtPolar(a, distance, direction));
+  MoveVertexTo(piece.end, PointAtPolar(b, distance, direction));
 }
 
 // A vertex at the point of the one before it starts a segment of no length,
@@ -89,8 +84,8 @@ bool OffsetSegment(const PolylineVertex& vertex, const PolylineVertex& next, int
   if (chord < kTolerance) return false;
   const double h = PointLineDistance(centre, s, e);
   const double sagitta = std::fabs(vertex.bulge) <= 1.0 ? newRadius - h : newRadius + h;
-  MoveTo(piece.start, s);
-  MoveTo(piece.end, e);
+  MoveVertexTo(piece.start, s);
+  MoveVertexTo(piece.end, e);
   piece.start.bulge = std::copysign(2.0 * sagitta / chord, vertex.bulge);
   return true;
 }

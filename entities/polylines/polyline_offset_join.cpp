@@ -21,11 +21,6 @@ struct OffsetCrossing {
   FcPoint2d point;
 };
 
-void MoveTo(PolylineVertex& v, const FcPoint2d& p) {
-  v.x = p.x;
-  v.y = p.y;
-}
-
 int LastIndex(const FcPolyline& result) { return result.GetVertexCount() - 1; }
 
 PolylineVertex& VertexAt(FcPolyline& result, int index) { return *result.GetVertex(index); }
@@ -101,7 +96,7 @@ void TrimAtCrossing(const OffsetCrossing& crossing, OffsetPiece& piece, FcPolyli
   PolylineVertex& a = VertexAt(result, k);
   PolylineVertex& b = VertexAt(result, k + 1);
   if (a.bulge != 0.0) SetPartialArcBulge(a, VertexPoint(b), crossing.point, ArcPart::kVertexToCut);
-  MoveTo(b, crossing.point);
+  MoveVertexTo(b, crossing.point);
   if (piece.start.bulge != 0.0) {
     SetPartialArcBulge(piece.start, VertexPoint(piece.end), crossing.point, ArcPart::kCutToNext);
   }
@@ -128,7 +123,7 @@ bool ExtendLastToMeet(const OffsetPiece& piece, OffsetGapType gapType, FcPolylin
   if (!LinesMeet(VertexPoint(before), VertexPoint(l), VertexPoint(piece.start), VertexPoint(piece.end), meeting)) {
     return false;
   }
-  MoveTo(l, meeting);
+  MoveVertexTo(l, meeting);
   return true;
 }
 
@@ -206,7 +201,7 @@ void JoinClosingEnd(OffsetPiece& piece, const FcPoint2d& lastSource, int side, O
   bool bothStraight = false;
   FcPoint2d meeting;
   if (ExtendLastToMeet(piece, gapType, result, bothStraight, meeting)) {
-    MoveTo(piece.start, meeting);
+    MoveVertexTo(piece.start, meeting);
     return;
   }
   if (bothStraight) {
@@ -233,7 +228,7 @@ void JoinClosingStart(OffsetPiece& piece, const FcPoint2d& firstSource, int side
   const FcPoint2d e = VertexPoint(piece.end);
   if (gapType == kGapExtend && IsStraightSegment(piece.start, e) && IsStraightSegment(f, VertexPoint(VertexAt(result, 1)))) {
     FcPoint2d x;
-    if (LinesMeet(VertexPoint(piece.start), e, VertexPoint(f), VertexPoint(VertexAt(result, 1)), x)) MoveTo(f, x);
+    if (LinesMeet(VertexPoint(piece.start), e, VertexPoint(f), VertexPoint(VertexAt(result, 1)), x)) MoveVertexTo(f, x);
     return;
   }
   if (gapType == kGapExtend ? DistanceBetween(e, VertexPoint(f)) <= kTolerance : IsSamePoint(e, VertexPoint(f))) return;
@@ -256,11 +251,11 @@ void CloseOffsetPolyline(OffsetPiece piece, const FcPoint2d& lastSource, const F
     if (first.bulge != 0.0) {
       SetPartialArcBulge(first, VertexPoint(VertexAt(result, 1)), crossing.point, ArcPart::kCutToNext);
     }
-    MoveTo(first, crossing.point);
+    MoveVertexTo(first, crossing.point);
     if (piece.start.bulge != 0.0) {
       SetPartialArcBulge(piece.start, VertexPoint(piece.end), crossing.point, ArcPart::kVertexToCut);
     }
-    MoveTo(piece.end, crossing.point);
+    MoveVertexTo(piece.end, crossing.point);
     trimmedFirst = true;
     if (FindOffsetCrossing(piece, chain, 1, crossing) && crossing.segment == LastIndex(result) - 1) {
       TrimAtCrossing(crossing, piece, result);

@@ -26,6 +26,12 @@ struct OffsetSideChoice {
 // is none.
 bool ChooseOffsetSide(const FcPolyline& polyline, const FcPoint2d& point, OffsetSideChoice& choice);
 
+// Puts the vertex at the point, keeping its widths and bulge.
+inline void MoveVertexTo(PolylineVertex& v, const FcPoint2d& p) {
+  v.x = p.x;
+  v.y = p.y;
+}
+
 // One segment offset: start carries the source start vertex's widths and the
 // new bulge, end the end vertex's widths; both without handles.
 struct OffsetPiece {

@@ -36,7 +36,7 @@ FcGripPoint& AddMarker(FcDisplaySurface& surface, FcEntity& entity) {
   return added;
 }
 
-std::vector<int> Indices(const CIntArray& indices) { return {indices.data, indices.data + indices.count}; }
+std::vector<int> IndicesOf(const CIntArray& indices) { return {indices.data, indices.data + indices.count}; }
 
 // One world unit per pixel, so the pick box's half-side is the grip size.
 class GripPointTest : public testing::Test {
@@ -59,9 +59,9 @@ TEST_F(GripPointTest, ASharedEndIsHotOnBothEntitiesEachWithItsOwnIndex) {
   ExpectPointEq(drag.basePoint, {100, 0});
   ASSERT_EQ(drag.GetItemCount(), 2);
   EXPECT_EQ(drag.GetItem(0).entity, &first);
-  EXPECT_EQ(Indices(drag.GetItem(0).indices), std::vector<int>{2});
+  EXPECT_EQ(IndicesOf(drag.GetItem(0).indices), std::vector<int>{2});
   EXPECT_EQ(drag.GetItem(1).entity, &second);
-  EXPECT_EQ(Indices(drag.GetItem(1).indices), std::vector<int>{0});
+  EXPECT_EQ(IndicesOf(drag.GetItem(1).indices), std::vector<int>{0});
   EXPECT_EQ(firstMarker.GetStates(), (std::vector<int>{0, 0, 1}));
   EXPECT_EQ(secondMarker.GetStates(), (std::vector<int>{1, 0, 0}));
 

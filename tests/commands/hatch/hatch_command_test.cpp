@@ -107,7 +107,7 @@ std::string NumberText(double value) {
   return std::fabs(value) <= 5e-7 || text == "-0" ? "0" : text;
 }
 
-std::string PointText(const FcPoint2d& p) { return NumberText(p.x) + "," + NumberText(p.y); }
+std::string PointAnswer(const FcPoint2d& p) { return NumberText(p.x) + "," + NumberText(p.y); }
 
 // The loop is four line edges running head to tail round the box DrawBox
 // makes, one edge a side. Returns the edges as the DXF reading script
@@ -126,8 +126,9 @@ std::string ExpectFourLinesRoundTheBox(const FcHatchEdge& loop) {
     EXPECT_NE(line, nullptr) << "edge " << i;
     if (line == nullptr || next == nullptr) return {};
     ExpectPointNear(line->GetEnd(), next->GetStart(), 1e-9);
-    corners.push_back(PointText(line->GetStart()));
-    text += std::string(i == 0 ? "" : "; ") + "line " + PointText(line->GetStart()) + " " + PointText(line->GetEnd());
+    corners.push_back(PointAnswer(line->GetStart()));
+    text +=
+        std::string(i == 0 ? "" : "; ") + "line " + PointAnswer(line->GetStart()) + " " + PointAnswer(line->GetEnd());
   }
   std::sort(corners.begin(), corners.end());
   EXPECT_EQ(corners, (std::vector<std::string>{"100,100", "100,180", "200,100", "200,180"}));
@@ -233,7 +234,7 @@ TEST_F(HatchCommandTest, ASelectedPolylineKeepsItsEdgesButNoneOfZeroLength) {
   for (const auto& edge : chain->GetEdges()) {
     const auto* line = dynamic_cast<const FcLineEdge*>(edge.get());
     ASSERT_NE(line, nullptr);
-    edges.push_back(PointText(line->GetStart()) + " " + PointText(line->GetEnd()));
+    edges.push_back(PointAnswer(line->GetStart()) + " " + PointAnswer(line->GetEnd()));
   }
   EXPECT_EQ(edges, (std::vector<std::string>{"100,100 200,100", "200,100 200,140", "200,140 200,180",
                                              "200,180 100,180", "100,180 100,100"}));
