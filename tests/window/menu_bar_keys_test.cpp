@@ -62,6 +62,20 @@ class MenuBarKeysTest : public ProgramWindowTest {
     return QTest::qWaitFor(done, 30000);
   }
 
+  // The drawing's view with a line in it, for Undo to take away where the
+  // keys reach it.
+  static DrawingView& WithALine(MainFrame& frame) {
+    DrawingView& view = *frame.ActiveView();
+    view.setFocus();
+    for (const char* line : {"line", "0,0", "50,50", ""}) TypeLine(view, line);
+    return view;
+  }
+
+  static std::vector<std::string> HistorySince(DrawingView& view, std::size_t before) {
+    const std::vector<std::string>& history = view.CommandLine().History();
+    return {history.begin() + static_cast<std::ptrdiff_t>(std::min(before, history.size())), history.end()};
+  }
+
   static QMenu* Open() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
 
   static QList<QAction*> BarMenus(MainFrame& frame) {
@@ -151,9 +165,7 @@ class MenuBarKeysTest : public ProgramWindowTest {
 // it, and the letters of the command opened Edit, where Enter ran Undo.
 TEST_F(MenuBarKeysTest, EveryWayIntoTheBarGivesTheKeysBackToTheCommandLine) {
   MainFrame& frame = StartActive();
-  DrawingView& view = *frame.ActiveView();
-  view.setFocus();
-  for (const char* line : {"line", "0,0", "50,50", ""}) TypeLine(view, line);
+  DrawingView& view = WithALine(frame);
   ASSERT_EQ(LineCount(view.Drawing()), 1);
   const QList<QAction*> bar = BarMenus(frame);
   ASSERT_FALSE(bar.isEmpty());
@@ -233,9 +245,7 @@ TEST_F(MenuBarKeysTest, EveryWayIntoTheBarGivesTheKeysBackToTheCommandLine) {
     Key(frame, Qt::Key_Return);
     EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
     EXPECT_EQ(Open(), nullptr);
-    const std::vector<std::string>& history = view.CommandLine().History();
-    const std::vector<std::string> added(history.begin() + static_cast<std::ptrdiff_t>(std::min(before, history.size())),
-                                         history.end());
+    const std::vector<std::string> added = HistorySince(view, before);
     EXPECT_EQ(added, std::vector<std::string>{"Command:circle"});
     EXPECT_TRUE(frame.PromptLine().text().startsWith(QStringLiteral("Input center")))
         << frame.PromptLine().text().toStdString();
@@ -458,9 +468,7 @@ class BarWalk {
 // was typed that way.
 TEST_F(MenuBarKeysTest, RandomWalksThroughTheBarLeaveTheKeysToTheCommandLine) {
   MainFrame& frame = StartActive();
-  DrawingView& view = *frame.ActiveView();
-  view.setFocus();
-  for (const char* line : {"line", "0,0", "50,50", ""}) TypeLine(view, line);
+  DrawingView& view = WithALine(frame);
   ASSERT_EQ(LineCount(view.Drawing()), 1);
   QStringList dialogs;
   for (const unsigned seed : PropertySeeds({1, 2, 1102950, 1158383, 1427629, 3779572})) {
@@ -496,9 +504,7 @@ TEST_F(MenuBarKeysTest, RandomWalksThroughTheBarLeaveTheKeysToTheCommandLine) {
     for (const char ch : typed) QTest::keyClick(&Window(frame), ch);
     Key(frame, Qt::Key_Return);
     EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
-    const std::vector<std::string>& history = view.CommandLine().History();
-    const std::vector<std::string> added(history.begin() + static_cast<std::ptrdiff_t>(std::min(before, history.size())),
-                                         history.end());
+    const std::vector<std::string> added = HistorySince(view, before);
     if (added.size() != 1) {
       ADD_FAILURE() << "the walk or what was typed after it ran " << ::testing::PrintToString(added);
       PutAway(frame, &view);
