@@ -19,7 +19,7 @@ DimAltUnitsPageWidget::DimAltUnitsPageWidget(CDimAltUnitsPage& page, FcDimVars& 
   QFormLayout* form = NewDimForm(units);
   fields_ = form->parentWidget();
   AddDimUnitRows(*form, page_.m_nUnitFormat, page_.m_nPrecision);
-  form->addRow(QStringLiteral("&Scale Factor"), NewDimNumberBox("scale", page_.m_dScale, fields_));
+  form->addRow(QStringLiteral("&Scale Factor"), NewDimSizeBox("scale", page_.m_dScale, fields_));
   AddDimRoundingRows(*form, page_.m_dRounding, page_.m_strPrefix, page_.m_strSuffix, kDimAPostAffixRoom);
   zeros_ = new DimZeroBoxes("zeros", page_.m_zeros, units);
   units->layout()->addWidget(zeros_);

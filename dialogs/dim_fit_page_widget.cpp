@@ -41,7 +41,7 @@ DimFitPageWidget::DimFitPageWidget(CDimAdjustPage& page, FcDimVars& vars, QWidge
   auto* scale = new QGroupBox(QStringLiteral("Dimension scale"), this);
   auto* scaleForm = new QFormLayout(scale);
   scaleForm->addRow(QStringLiteral("Overall dimensioning scale factor"),
-                    NewDimNumberBox("scale", page_.m_dScale, scale));
+                    NewDimSizeBox("scale", page_.m_dScale, scale));
   layout->addWidget(scale);
 
   layout->addWidget(NewDimCheckBox("userPositioning", "Cursor functionality for user positioned text",

@@ -55,7 +55,7 @@ DimLinesPageWidget::DimLinesPageWidget(CDimLinesPage& page, FcDimVars& vars, QWi
     connect(arrows_[i], &QComboBox::activated, this,
             [this, i](int index) { ChooseArrow(static_cast<CDimLinesPage::Arrow>(i), index); });
   }
-  arrows->addRow(QStringLiteral("Arrow S&ize"), NewDimNumberBox("arrowSize", page_.m_dArrowSize, this));
+  arrows->addRow(QStringLiteral("Arrow S&ize"), NewDimSizeBox("arrowSize", page_.m_dArrowSize, this));
   FillArrows();
 
   QFormLayout* center = NewGroup("Center Mark", grid, 1, 1, this);

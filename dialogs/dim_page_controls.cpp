@@ -130,6 +130,12 @@ QLineEdit* NewDimNumberBox(const char* name, double& value, QWidget* parent) {
   return box;
 }
 
+QLineEdit* NewDimSizeBox(const char* name, double& value, QWidget* parent) {
+  QLineEdit* box = NewDimNumberBox(name, value, parent);
+  MarkPositiveNumberBox(box);
+  return box;
+}
+
 QLineEdit* NewDimTextBox(const char* name, std::string& text, QWidget* parent) {
   auto* box = new QLineEdit(QString::fromStdString(text), parent);
   box->setObjectName(QString::fromLatin1(name));

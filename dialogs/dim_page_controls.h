@@ -65,6 +65,10 @@ void AddDimRoundingRows(QFormLayout& form, double& rounding, std::string& prefix
 // A number box that writes a number into the value each time it is left;
 // text that is no number is refused and the box shows the value again.
 QLineEdit* NewDimNumberBox(const char* name, double& value, QWidget* parent);
+// The same for a size or scale, which the style takes only above zero:
+// a zero or less typed there is refused, where the style kept its value
+// before, or took a negative one's size, without a word.
+QLineEdit* NewDimSizeBox(const char* name, double& value, QWidget* parent);
 // A text box that writes its text into the text each time it is left.
 QLineEdit* NewDimTextBox(const char* name, std::string& text, QWidget* parent);
 // A check box that writes its state into the flag when clicked.

@@ -45,9 +45,9 @@ DimTextPageWidget::DimTextPageWidget(CDimTextPage& page, FcDimVars& vars, QWidge
   styleRow->addWidget(editStyles);
   form->addRow(BuddyLabel("Text St&yle", styles, appearance), styleRow);
   form->addRow(QStringLiteral("Text &color"), NewDimColorList("textColor", page_.m_nTextColor, appearance));
-  form->addRow(QStringLiteral("Text heigh&t"), NewDimNumberBox("textHeight", page_.m_dTextHeight, appearance));
+  form->addRow(QStringLiteral("Text heigh&t"), NewDimSizeBox("textHeight", page_.m_dTextHeight, appearance));
   form->addRow(QStringLiteral("Fraction height scale"),
-               NewDimNumberBox("fractionScale", page_.m_dFractionScale, appearance));
+               NewDimSizeBox("fractionScale", page_.m_dFractionScale, appearance));
   form->addRow(NewDimCheckBox("frame", "Draw text &frame", page_.m_bFrame, appearance));
   layout->addWidget(appearance);
 

@@ -19,7 +19,7 @@ DimTolPageWidget::DimTolPageWidget(CDimTolPage& page, FcDimVars& vars, QWidget* 
   precision_ = NewPrecisionList("precision", page_.UnitFormat(), page_.m_nPrecision, fields);
   upper_ = NewDimNumberBox("upper", page_.m_dUpper, fields);
   lower_ = NewDimNumberBox("lower", page_.m_dLower, fields);
-  heightScale_ = NewDimNumberBox("heightScale", page_.m_dHeightScale, fields);
+  heightScale_ = NewDimSizeBox("heightScale", page_.m_dHeightScale, fields);
   justification_ = NewDimList("justification", {"Top", "Middle", "Bottom"}, page_.m_nJustification, fields);
   form->addRow(QStringLiteral("&Method"), method_);
   form->addRow(QStringLiteral("&Precision"), precision_);

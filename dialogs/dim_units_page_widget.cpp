@@ -22,7 +22,7 @@ DimUnitsPageWidget::DimUnitsPageWidget(CDimUnitsPage& page, FcDimVars& vars, QWi
   form->addRow(QStringLiteral("Fraction for&mat"), fraction_);
   form->addRow(QStringLiteral("De&cimal separator"), separator_);
   AddDimRoundingRows(*form, page_.m_dRounding, page_.m_strPrefix, page_.m_strSuffix, kDimPostAffixRoom);
-  form->addRow(QStringLiteral("Scale &factor"), NewDimNumberBox("scale", page_.m_dScale, fields));
+  form->addRow(QStringLiteral("Scale &factor"), NewDimSizeBox("scale", page_.m_dScale, fields));
   zeros_ = new DimZeroBoxes("zeros", page_.m_zeros, linear);
   linear->layout()->addWidget(zeros_);
   layout->addWidget(linear, 0, Qt::AlignTop);

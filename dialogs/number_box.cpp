@@ -20,11 +20,26 @@ void MarkNumberBox(QLineEdit* box) { box->setProperty(kNumberBoxMark, true); }
 
 namespace {
 
-bool ReadNumber(const QLineEdit* box, double& value) { return ReadRealBox(box->text().trimmed().toStdString(), value); }
+constexpr char kPositiveMark[] = "positiveNumber";
 
-void RefuseNumber(QLineEdit* box) { ShowRefusal(box->window(), QStringLiteral("Please enter a number.")); }
+bool TakesOnlyPositive(const QLineEdit* box) { return box->isModified() && box->property(kPositiveMark).toBool(); }
+
+bool ReadNumber(const QLineEdit* box, double& value) {
+  double read = 0.0;
+  if (!ReadRealBox(box->text().trimmed().toStdString(), read)) return false;
+  if (TakesOnlyPositive(box) && !(read > 0.0)) return false;
+  value = read;
+  return true;
+}
+
+void RefuseNumber(QLineEdit* box) {
+  ShowRefusal(box->window(), TakesOnlyPositive(box) ? QStringLiteral("Please enter a number greater than 0.")
+                                                    : QStringLiteral("Please enter a number."));
+}
 
 }  // namespace
+
+void MarkPositiveNumberBox(QLineEdit* box) { box->setProperty(kPositiveMark, true); }
 
 bool TakeNumber(QLineEdit* box, double& value) {
   if (ReadNumber(box, value)) return true;

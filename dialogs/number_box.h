@@ -16,6 +16,9 @@ QLineEdit* NewNumberBox(const char* name, double value, QWidget* parent);
 // dialog's number boxes.
 void MarkNumberBox(QLineEdit* box);
 inline constexpr char kNumberBoxMark[] = "numberBox";
+// A number box that takes only a number above zero once the user has typed
+// there; what it was given stays as it was.
+void MarkPositiveNumberBox(QLineEdit* box);
 bool TakeNumber(QLineEdit* box, double& value);
 // The same for a box with a range: what it cannot take, out of the range or
 // no number at all, is refused with the range and stays as typed. A box

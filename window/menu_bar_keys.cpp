@@ -14,7 +14,24 @@ bool OpensFromABar(const QMenu& menu) {
   return false;
 }
 
+bool IsOfTheMenus(const QWidget* widget) {
+  return qobject_cast<const QMenu*>(widget) != nullptr || qobject_cast<const QMenuBar*>(widget) != nullptr;
+}
+
 }  // namespace
+
+MenuBarKeys::MenuBarKeys(QObject* parent) : QObject(parent) {
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && !IsOfTheMenus(now)) {
+      keysOwner_ = now;
+      return;
+    }
+    // A closing popup hands the focus back to the widget that had it before,
+    // which may be another menu, hidden by now, or nothing at all.
+    if (now == nullptr || (qobject_cast<QMenu*>(now) != nullptr && !now->isVisible()))
+      QMetaObject::invokeMethod(this, &MenuBarKeys::GiveKeysBack, Qt::QueuedConnection);
+  });
+}
 
 bool MenuBarKeys::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress) {
@@ -54,12 +71,18 @@ void MenuBarKeys::LeaveOnClickBeside(QObject& clicked) {
 
 void MenuBarKeys::GiveKeysBack() {
   if (QApplication::activePopupWidget() != nullptr) return;
-  auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
-  if (bar == nullptr) return;
-  // The bar's Escape leaves its keyboard mode and hands the focus back to
-  // the widget that had it when the mode began.
-  QKeyEvent cancel(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QCoreApplication::sendEvent(bar, &cancel);
+  if (auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget())) {
+    // The bar's Escape leaves its keyboard mode and hands the focus back
+    // to the widget that had it when the mode began.
+    QKeyEvent cancel(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &cancel);
+  }
+  QWidget* focus = QApplication::focusWidget();
+  if (focus != nullptr && !IsOfTheMenus(focus)) return;
+  if (keysOwner_ != nullptr && keysOwner_->isVisible() && keysOwner_->window()->isActiveWindow()) {
+    keysOwner_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
   // With no drawing open nothing had the focus: the frame takes the keys.
-  if (bar->hasFocus()) bar->clearFocus();
+  if (focus != nullptr) focus->clearFocus();
 }

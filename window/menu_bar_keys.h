@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 class QMenu;
 
@@ -12,17 +14,23 @@ class QMenu;
 // kept after the menu had closed: the letters of the next command typed
 // opened its menus by their underlined letters, and Enter ran whatever
 // item they reached. A click beside the bar takes the keys back from it
-// as well. Installed on the application, it answers every bar's
+// as well. A click on the bar while a menu opened from the keys was open
+// left the keys with no widget, or with the hidden menu, so that the
+// command typed next went nowhere or into the menus; whatever holds the
+// keys once the last menu is gone is the widget that last had them
+// outside the menus. Installed on the application, it answers every bar's
 // menus, however and whenever they were built.
 class MenuBarKeys : public QObject {
  public:
-  using QObject::QObject;
+  explicit MenuBarKeys(QObject* parent);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   static bool CloseOnEscape(QMenu& menu);
-  static void LeaveOnClickBeside(QObject& clicked);
-  static void GiveKeysBack();
+  void LeaveOnClickBeside(QObject& clicked);
+  void GiveKeysBack();
+
+  QPointer<QWidget> keysOwner_;
 };

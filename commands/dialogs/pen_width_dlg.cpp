@@ -6,7 +6,7 @@
 #include "commands/dialogs/dialog_settings.h"
 #include "commands/dialogs/dialog_values.h"
 #include "commands/dialogs/print_units.h"
-#include "core/value_format.h"
+#include "commands/dialogs/real_box.h"
 #include "core/value_parse.h"
 #include "shell/application_link.h"
 
@@ -38,7 +38,7 @@ std::string CPenWidthDlg::ColorText() const {
 
 std::string CPenWidthDlg::WidthText(int index) const {
   if (index < 0 || index >= kPenColorCount) return {};
-  return FormatDecimal(4, m_nUnit == kUnitMm ? m_widths[index] * kMmPerInch : m_widths[index]);
+  return ExactBoxText(m_nUnit == kUnitMm ? m_widths[index] * kMmPerInch : m_widths[index], 4);
 }
 
 std::string CPenWidthDlg::ApplyWidth(const std::string& text) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/value_format.h"
+#include "commands/dialogs/real_box.h"
 #include "core/value_parse.h"
 
 int CPTypeDlg::ModeOfSample(int sample) { return sample / 5 * 32 + sample % 5; }
@@ -19,4 +19,4 @@ std::string CPTypeDlg::SetSizeText(std::string_view text) {
   return {};
 }
 
-std::string CPTypeDlg::SizeText() const { return FormatDecimal(4, m_dSize); }
+std::string CPTypeDlg::SizeText() const { return ExactBoxText(m_dSize, 4); }

@@ -27,6 +27,7 @@ class CPTypeDlg : public CModalDialog {
 
   // The size box's text; "Parameter error!" when it is no number.
   std::string SetSizeText(std::string_view text);
-  // The size box's text: four decimals with the user's separator.
+  // The size box's text: four decimals with the user's separator, or as
+  // many as the size has.
   std::string SizeText() const;
 };

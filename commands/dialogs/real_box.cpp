@@ -31,6 +31,13 @@ std::string RealBoxText(double value, int decimals) {
                std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals));
 }
 
+std::string ExactBoxText(double value, int decimals) {
+  std::string fixed = RealBoxText(value, decimals);
+  double shown = 0.0;
+  if (ReadRealBox(fixed, shown) && shown == value) return fixed;
+  return RealBoxText(value);
+}
+
 std::string NumberRangeMessage(double low, double high) {
   RealText lowText{};
   RealText highText{};

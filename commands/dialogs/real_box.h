@@ -9,6 +9,10 @@
 std::string RealBoxText(double value);
 // The same with a fixed count of decimals, as a box of that many shows it.
 std::string RealBoxText(double value, int decimals);
+// The fixed count of decimals where they hold the value whole, else the
+// shortest form that does: a box that reads back what it shows, as OK
+// does, must not cut the value it was given to the decimals it shows.
+std::string ExactBoxText(double value, int decimals);
 // False, leaving value, for a box that holds no number.
 bool ReadRealBox(std::string_view text, double& value);
 

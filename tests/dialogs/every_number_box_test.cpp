@@ -15,14 +15,20 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QLocale>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
+#include <string>
 #include <typeindex>
 #include <utility>
 
 #include "commands/dialogs/about_dlg.h"
+#include "commands/dialogs/real_box.h"
 #include "commands/dialogs/att_def_dlg.h"
 #include "commands/dialogs/att_edt_dlg.h"
 #include "commands/dialogs/att_ext_dlg.h"
@@ -70,6 +76,7 @@
 #include "dialogs/real_number_box.h"
 #include "dialogs/whole_number_box.h"
 #include "entities/text/attribute.h"
+#include "core/number_separators.h"
 #include "platform/program_settings.h"
 #include "shell/entity_select_filter.h"
 #include "tests/support/dialog_settings_scope.h"
@@ -79,6 +86,7 @@
 #include "tests/support/modal_closer.h"
 #include "tests/support/program_settings_guard.h"
 #include "tests/support/recording_printer.h"
+#include "tests/support/separators_guard.h"
 #include "tests/support/source_paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -189,13 +197,28 @@ QPushButton* TakingButton(QDialog& dialog) {
   return nullptr;
 }
 
+QChar Decimal() { return QChar::fromLatin1(GetNumberSeparators().decimal); }
+
 // What a box that takes only the characters of a number may have dropped
 // as they were typed: never a digit or a decimal separator.
 QString NumberCharacters(const QString& typed) {
   QString kept;
   for (QChar ch : typed)
-    if (ch.isDigit() || ch == u'.') kept += ch;
+    if (ch.isDigit() || ch == Decimal()) kept += ch;
   return kept;
+}
+
+// The number the user typed, as a reader that knows every way of writing
+// one reads it, with the program's decimal separator.
+std::optional<double> TypedNumber(QString typed) {
+  if (Decimal() != u'.') {
+    if (typed.contains(u'.')) return std::nullopt;
+    typed.replace(Decimal(), u'.');
+  }
+  bool isNumber = false;
+  const double value = QLocale::c().toDouble(typed.trimmed(), &isNumber);
+  if (!isNumber) return std::nullopt;
+  return value;
 }
 
 // Answers every dialog that comes up over the one under test while it
@@ -233,24 +256,74 @@ struct Typed {
   bool takeable;
 };
 
+// How many decimals the box shows.
+int ShownDecimals(const QString& shown) {
+  const qsizetype point = shown.indexOf(Decimal());
+  return point < 0 ? 0 : static_cast<int>(shown.size() - point - 1);
+}
+
+// Written as the user types it, with the program's decimal separator.
+QString AsTyped(QString text) { return text.replace(u'.', Decimal()); }
+
+// Numbers across every range a box may have, written in each way a user
+// writes them, each taken where it lies in the box's range.
+std::vector<Typed> Magnitudes(double low, double high, int decimals) {
+  const QString thirds = QStringLiteral("0.") + QString(decimals + 1, u'3');
+  std::vector<Typed> typings;
+  for (const QString& text :
+       {QStringLiteral("0.000000000000000001"), QStringLiteral("0.0000001"), QStringLiteral("0"), QStringLiteral("-0"),
+        QStringLiteral("1000000000000"), QStringLiteral("10000000000000"), QStringLiteral("1e3"), QStringLiteral("1E-3"),
+        QStringLiteral("+1"), QStringLiteral(" 1"), QStringLiteral("1 "), thirds,
+        QStringLiteral("0.") + QString(decimals + 10, u'3')}) {
+    const QString typed = AsTyped(text);
+    const std::optional<double> value = TypedNumber(typed);
+    typings.push_back({typed, value.has_value() && *value >= low && *value <= high});
+  }
+  return typings;
+}
+
+// The ends of the box's range, and a last shown digit past each.
+std::vector<Typed> Limits(double low, double high, int decimals) {
+  const double step = std::pow(10.0, -decimals);
+  return {{AsTyped(QString::number(low, 'f', decimals)), true},
+          {AsTyped(QString::number(high, 'f', decimals)), true},
+          {AsTyped(QString::number(low - step, 'f', decimals)), false},
+          {AsTyped(QString::number(high + step, 'f', decimals)), false}};
+}
+
+template <typename Appended>
+std::vector<Typed> Joined(std::vector<Typed> typings, const Appended& more) {
+  typings.insert(typings.end(), more.begin(), more.end());
+  return typings;
+}
+
 // What the box is asked to take, by what it is.
 std::vector<Typed> Typings(QWidget& box) {
-  const QString fine = QStringLiteral("0.12345678901");
   const QString longerThanInt = QStringLiteral("9999999999999");
   const QString letters = QStringLiteral("abc");
   if (auto* whole = dynamic_cast<WholeNumberBox*>(&box)) {
-    return {{QString::number(qint64{whole->High()} + 1), false},
-            {QString::number(qint64{whole->Low()} - 1), false},
-            {QStringLiteral("1.5"), false},
-            {longerThanInt, false},
-            {letters, false}};
+    std::vector<Typed> typings = {{QString::number(whole->High()), true},
+                                  {QString::number(whole->Low()), true},
+                                  {QString::number(qint64{whole->High()} + 1), false},
+                                  {QString::number(qint64{whole->Low()} - 1), false},
+                                  {QStringLiteral("+") + QString::number(whole->High()), true},
+                                  {AsTyped(QStringLiteral("1.5")), false},
+                                  {longerThanInt, false},
+                                  {letters, false}};
+    // Whatever is no whole number in the range is refused.
+    for (const Typed& typed : Magnitudes(whole->Low(), whole->High(), 0)) {
+      const std::optional<double> value = TypedNumber(typed.text);
+      typings.push_back({typed.text, typed.takeable && *value == std::trunc(*value) && !typed.text.contains(u'e') &&
+                                         !typed.text.contains(u'E') && !typed.text.contains(Decimal())});
+    }
+    return typings;
   }
   if (auto* real = dynamic_cast<RealNumberBox*>(&box)) {
-    return {{QString::number(real->High() * 10, 'f', 0), false},
-            {fine, real->Low() <= 0.12 && real->High() >= 0.13},
-            {longerThanInt, longerThanInt.toDouble() <= real->High()},
-            {letters, false}};
+    const int decimals = ShownDecimals(real->text());
+    return Joined(Joined(Limits(real->Low(), real->High(), decimals), Magnitudes(real->Low(), real->High(), decimals)),
+                  std::vector<Typed>{{longerThanInt, longerThanInt.toDouble() <= real->High()}, {letters, false}});
   }
+  const QString fine = AsTyped(QStringLiteral("0.12345678901"));
   if (auto* spin = qobject_cast<QSpinBox*>(&box)) {
     return {{QString::number(qint64{spin->maximum()} + 1), false}, {longerThanInt, false}, {letters, false}};
   }
@@ -260,7 +333,37 @@ std::vector<Typed> Typings(QWidget& box) {
             {longerThanInt, longerThanInt.toDouble() <= spin->maximum()},
             {letters, false}};
   }
-  return {{QStringLiteral("1e999"), false}, {fine, true}, {longerThanInt, true}, {letters, false}};
+  const double unbounded = std::numeric_limits<double>::infinity();
+  return Joined(Magnitudes(-unbounded, unbounded, ShownDecimals(TextOf(box))),
+                std::vector<Typed>{{QStringLiteral("1e999"), false}, {longerThanInt, true}, {letters, false}});
+}
+
+// What the box holds in full, as the dialog showed it from its data.
+std::optional<double> HeldValue(QWidget& box) {
+  if (auto* whole = dynamic_cast<WholeNumberBox*>(&box)) return whole->value();
+  double value = 0.0;
+  if (auto* real = dynamic_cast<RealNumberBox*>(&box)) return real->Read(value) ? std::optional(value) : std::nullopt;
+  if (auto* edit = qobject_cast<QLineEdit*>(&box); edit != nullptr && ReadRealBox(edit->text().trimmed().toStdString(), value)) {
+    return value;
+  }
+  return std::nullopt;
+}
+
+// A dialog shown from fresh data, and shown again from the data the last
+// show handed back, which it shows as it holds it.
+struct Opener {
+  std::function<int()> show;
+  std::function<int()> again;
+};
+
+template <typename Data>
+Opener Held(std::function<std::unique_ptr<Data>()> make) {
+  auto held = std::make_shared<std::unique_ptr<Data>>();
+  return {[held, make] {
+            *held = make();
+            return ShowModalDialog(**held, nullptr);
+          },
+          [held] { return ShowModalDialog(**held, nullptr); }};
 }
 
 struct Outcome {
@@ -272,14 +375,17 @@ struct Outcome {
   QStringList said;
   bool stayedOpen = false;
   bool takingButtonOn = false;
+  // What the dialog handed the program, shown again, where it closed
+  // taking what was typed.
+  std::optional<double> handedBack;
 };
 
 // Opens the dialog and types into its box of that place among its number
 // boxes each of the typings from the first given on, pressing the button
 // that takes the boxes after each, as the user does, while the dialog stays
 // open: what it refuses leaves it open for the next.
-std::vector<Outcome> TypeAndTake(const std::function<int()>& show, std::size_t place,
-                                 const std::vector<Typed>& typings, std::size_t first) {
+std::vector<Outcome> TypeAndTake(const Opener& opener, std::size_t place, const std::vector<Typed>& typings,
+                                 std::size_t first) {
   std::vector<Outcome> outcomes;
   ModalCloser closer([&](QDialog& dialog) {
     // A page that refuses to be left while it holds what it cannot take
@@ -311,14 +417,23 @@ std::vector<Outcome> TypeAndTake(const std::function<int()>& show, std::size_t p
     }
     return int(QDialog::Rejected);
   });
-  show();
+  opener.show();
+  if (outcomes.empty() || outcomes.back().stayedOpen || !outcomes.back().said.isEmpty() || outcomes.back().off) {
+    return outcomes;
+  }
+  Outcome& taken = outcomes.back();
+  ModalCloser reader([&](QDialog& dialog) {
+    if (NumberBoxes(dialog).boxes.size() > place) taken.handedBack = HeldValue(Reach(dialog, place));
+    return int(QDialog::Rejected);
+  });
+  opener.again();
   return outcomes;
 }
 
 // The typings of each number box of the dialog, those it must refuse
 // first, and the boxes that hold numbers without being marked as number
 // boxes.
-std::vector<std::vector<Typed>> BoxTypings(const std::function<int()>& show, QStringList& unmarked) {
+std::vector<std::vector<Typed>> BoxTypings(const Opener& opener, QStringList& unmarked) {
   std::vector<std::vector<Typed>> typings;
   ModalCloser closer([&](QDialog& dialog) {
     Answers answers(dialog);
@@ -330,7 +445,7 @@ std::vector<std::vector<Typed>> BoxTypings(const std::function<int()>& show, QSt
     unmarked = found.unmarked;
     return int(QDialog::Rejected);
   });
-  show();
+  opener.show();
   return typings;
 }
 
@@ -357,17 +472,17 @@ class EveryNumberBoxTest : public ::testing::Test {
   }
 
   template <typename Data>
-  std::function<int()> Opens(std::function<void(Data&)> fill = {}) {
-    return [fill] {
-      Data data;
-      if (fill) fill(data);
-      return ShowModalDialog(data, nullptr);
-    };
+  static Opener Opens(std::function<void(Data&)> fill = {}) {
+    return Held<Data>([fill] {
+      auto data = std::make_unique<Data>();
+      if (fill) fill(*data);
+      return data;
+    });
   }
 
-  std::map<std::type_index, std::function<int()>> Openers() {
-    std::map<std::type_index, std::function<int()>> openers;
-    const auto add = [&openers](const std::type_info& type, std::function<int()> open) {
+  std::map<std::type_index, Opener> Openers() {
+    std::map<std::type_index, Opener> openers;
+    const auto add = [&openers](const std::type_info& type, Opener open) {
       openers.emplace(type, std::move(open));
     };
     FcGraph* graph = &graph_;
@@ -393,11 +508,11 @@ class EveryNumberBoxTest : public ::testing::Test {
         }));
     add(typeid(CColorSelDlg), Opens<CColorSelDlg>());
     add(typeid(CDimPropDlg), Opens<CDimPropDlg>([graph](CDimPropDlg& data) { data.m_pGraph = graph; }));
-    add(typeid(CDimStyleDlg), [this] {
-      CDimStyleDlg data(style_);
-      data.m_pGraph = &graph_;
-      return ShowModalDialog(data, nullptr);
-    });
+    add(typeid(CDimStyleDlg), Held<CDimStyleDlg>([this] {
+          auto data = std::make_unique<CDimStyleDlg>(style_);
+          data->m_pGraph = &graph_;
+          return data;
+        }));
     add(typeid(CDimStyleMngDlg), Opens<CDimStyleMngDlg>([](CDimStyleMngDlg& data) {
           data.m_names = {"ISO-25"};
           data.m_strSelected = "ISO-25";
@@ -416,10 +531,7 @@ class EveryNumberBoxTest : public ::testing::Test {
     add(typeid(CImgAdjustDlg), Opens<CImgAdjustDlg>([](CImgAdjustDlg& data) {
           ASSERT_TRUE(data.m_dibOriginal.CreateBlank(24, 4, 2));
         }));
-    add(typeid(CImgAttachDlg), [] {
-      CImgAttachDlg data = NewImageTyped();
-      return ShowModalDialog(data, nullptr);
-    });
+    add(typeid(CImgAttachDlg), Held<CImgAttachDlg>([] { return std::make_unique<CImgAttachDlg>(NewImageTyped()); }));
     add(typeid(CImgDetailDlg), Opens<CImgDetailDlg>([this](CImgDetailDlg& data) {
           data.m_strName = "site";
           data.m_strFoundPath = temp_.path() + "site.bmp";
@@ -461,16 +573,13 @@ class EveryNumberBoxTest : public ::testing::Test {
           data.m_dHeight = 2.5;
         }));
     add(typeid(CNewDimStyleDlg), Opens<CNewDimStyleDlg>());
-    add(typeid(COptionDlg), [] {
-      COptionDlg data{ProgramSettings{}};
-      data.m_bAutoSave = true;
-      return ShowModalDialog(data, nullptr);
-    });
+    add(typeid(COptionDlg), Held<COptionDlg>([] {
+          auto data = std::make_unique<COptionDlg>(ProgramSettings{});
+          data->m_bAutoSave = true;
+          return data;
+        }));
     add(typeid(CPTypeDlg), Opens<CPTypeDlg>());
-    add(typeid(CPurgeDlg), [this] {
-      CPurgeDlg data(graph_, "Purge tables", 0);
-      return ShowModalDialog(data, nullptr);
-    });
+    add(typeid(CPurgeDlg), Held<CPurgeDlg>([this] { return std::make_unique<CPurgeDlg>(graph_, "Purge tables", 0); }));
     add(typeid(CQuestionDlg), Opens<CQuestionDlg>());
     add(typeid(CSaveDWGDlg), Opens<CSaveDWGDlg>());
     add(typeid(CSelectBlkDlg), Opens<CSelectBlkDlg>([graph](CSelectBlkDlg& data) { data.m_pGraph = graph; }));
@@ -493,6 +602,62 @@ class EveryNumberBoxTest : public ::testing::Test {
     return openers;
   }
 
+  // Types each wanted typing into each number box of every dialog type
+  // the program shows.
+  void TypeIntoEveryBox(const std::function<bool(const Typed&)>& wanted) {
+    const auto openers = Openers();
+    for (const std::type_info* type : ShownDialogTypes()) {
+      const auto opener = openers.find(std::type_index(*type));
+      if (opener == openers.end()) {
+        ADD_FAILURE() << "no data to open the dialog " << type->name() << " with";
+        continue;
+      }
+      QStringList unmarked;
+      std::vector<std::vector<Typed>> boxes = BoxTypings(opener->second, unmarked);
+      EXPECT_TRUE(unmarked.isEmpty()) << type->name() << " holds numbers in boxes of its own: "
+                                      << unmarked.join(", ").toStdString();
+      for (std::size_t place = 0; place < boxes.size(); ++place) {
+        std::vector<Typed>& typings = boxes[place];
+        std::erase_if(typings, [&](const Typed& typed) { return !wanted(typed); });
+        for (std::size_t next = 0; next < typings.size();) {
+          const std::vector<Outcome> outcomes = TypeAndTake(opener->second, place, typings, next);
+          ASSERT_FALSE(outcomes.empty()) << type->name() << " box " << place;
+          for (const Outcome& outcome : outcomes) {
+            const Typed& typed = typings[next++];
+            SCOPED_TRACE(std::string(type->name()) + " box " + std::to_string(place) + " typed \"" +
+                         typed.text.toStdString() + "\"");
+            Check(outcome, typed);
+          }
+        }
+      }
+    }
+  }
+
+  static void Check(const Outcome& outcome, const Typed& typed) {
+    if (outcome.off) return;
+    if (outcome.shown != typed.text) {
+      // Where nothing was let in, the box keeps what it held.
+      if (!NumberCharacters(typed.text).isEmpty()) {
+        EXPECT_EQ(outcome.shown.toStdString(), NumberCharacters(typed.text).toStdString()) << "cut as it was typed";
+      }
+      return;
+    }
+    EXPECT_TRUE(outcome.takingButtonOn) << "no button that takes the boxes is on after an edit";
+    if (!outcome.said.isEmpty()) {
+      EXPECT_TRUE(outcome.stayedOpen) << "refused, yet closed: " << outcome.said.join(" / ").toStdString();
+      EXPECT_EQ(outcome.kept.toStdString(), typed.text.toStdString())
+          << "refused, and no longer as typed: " << outcome.said.join(" / ").toStdString();
+      return;
+    }
+    EXPECT_TRUE(typed.takeable) << "taken without a word";
+    const std::optional<double> value = TypedNumber(typed.text);
+    if (!outcome.handedBack.has_value() || !value.has_value()) return;
+    // A value the dialog turns into another unit and back may move in its
+    // last bits, never by a digit the user typed.
+    EXPECT_LE(std::abs(*outcome.handedBack - *value), 1e-12 * std::abs(*value))
+        << "taken as " << *outcome.handedBack << " where " << *value << " was typed";
+  }
+
   ProgramSettingsGuard keep_;
   DialogSettingsScope settings_;
   PrinterScope printer_;
@@ -508,46 +673,20 @@ class EveryNumberBoxTest : public ::testing::Test {
 };
 
 TEST_F(EveryNumberBoxTest, TakesWhatIsTypedWholeOrRefusesItOnOk) {
-  const auto openers = Openers();
-  for (const std::type_info* type : ShownDialogTypes()) {
-    const auto opener = openers.find(std::type_index(*type));
-    if (opener == openers.end()) {
-      ADD_FAILURE() << "no data to open the dialog " << type->name() << " with";
-      continue;
-    }
-    QStringList unmarked;
-    const std::vector<std::vector<Typed>> boxes = BoxTypings(opener->second, unmarked);
-    EXPECT_TRUE(unmarked.isEmpty()) << type->name() << " holds numbers in boxes of its own: "
-                                    << unmarked.join(", ").toStdString();
-    for (std::size_t place = 0; place < boxes.size(); ++place) {
-      const std::vector<Typed>& typings = boxes[place];
-      for (std::size_t next = 0; next < typings.size();) {
-        const std::vector<Outcome> outcomes = TypeAndTake(opener->second, place, typings, next);
-        ASSERT_FALSE(outcomes.empty()) << type->name() << " box " << place;
-        for (const Outcome& outcome : outcomes) {
-          const Typed& typed = typings[next++];
-          SCOPED_TRACE(std::string(type->name()) + " box " + std::to_string(place) + " typed " +
-                       typed.text.toStdString());
-          if (outcome.off) continue;
-          if (outcome.shown != typed.text) {
-            // Where nothing was let in, the box keeps what it held.
-            if (!NumberCharacters(typed.text).isEmpty()) {
-              EXPECT_EQ(outcome.shown.toStdString(), NumberCharacters(typed.text).toStdString()) << "cut as it was typed";
-            }
-            continue;
-          }
-          EXPECT_TRUE(outcome.takingButtonOn) << "no button that takes the boxes is on after an edit";
-          if (outcome.said.isEmpty()) {
-            EXPECT_TRUE(typed.takeable) << "taken without a word";
-            continue;
-          }
-          EXPECT_TRUE(outcome.stayedOpen) << "refused, yet closed: " << outcome.said.join(" / ").toStdString();
-          EXPECT_EQ(outcome.kept.toStdString(), typed.text.toStdString())
-              << "refused, and no longer as typed: " << outcome.said.join(" / ").toStdString();
-        }
-      }
-    }
+  TypeIntoEveryBox([](const Typed&) { return true; });
+}
+
+// With a decimal comma, as a German desktop gives the program, every
+// number with decimals is taken in full or refused as typed, as it is with
+// a point.
+TEST_F(EveryNumberBoxTest, TakesADecimalCommaWholeOrRefusesIt) {
+  const std::string locale = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale";
+  {
+    SeparatorsGuard comma({',', ';'});
+    TypeIntoEveryBox([](const Typed& typed) { return typed.text.contains(u','); });
   }
+  std::setlocale(LC_ALL, locale.c_str());
 }
 
 }  // namespace

@@ -13,12 +13,15 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tests/support/corpus_lines.h"
+#include "tests/support/modal_closer.h"
 #include "tests/support/program_window.h"
+#include "tests/support/property_seeds.h"
 #include "tests/support/source_paths.h"
 
 namespace {
@@ -57,6 +60,20 @@ class MenuBarKeysTest : public ProgramWindowTest {
   template <typename Done>
   [[nodiscard]] static bool Until(Done done) {
     return QTest::qWaitFor(done, 30000);
+  }
+
+  // The drawing's view with a line in it, for Undo to take away where the
+  // keys reach it.
+  static DrawingView& WithALine(MainFrame& frame) {
+    DrawingView& view = *frame.ActiveView();
+    view.setFocus();
+    for (const char* line : {"line", "0,0", "50,50", ""}) TypeLine(view, line);
+    return view;
+  }
+
+  static std::vector<std::string> HistorySince(DrawingView& view, std::size_t before) {
+    const std::vector<std::string>& history = view.CommandLine().History();
+    return {history.begin() + static_cast<std::ptrdiff_t>(std::min(before, history.size())), history.end()};
   }
 
   static QMenu* Open() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
@@ -148,9 +165,7 @@ class MenuBarKeysTest : public ProgramWindowTest {
 // it, and the letters of the command opened Edit, where Enter ran Undo.
 TEST_F(MenuBarKeysTest, EveryWayIntoTheBarGivesTheKeysBackToTheCommandLine) {
   MainFrame& frame = StartActive();
-  DrawingView& view = *frame.ActiveView();
-  view.setFocus();
-  for (const char* line : {"line", "0,0", "50,50", ""}) TypeLine(view, line);
+  DrawingView& view = WithALine(frame);
   ASSERT_EQ(LineCount(view.Drawing()), 1);
   const QList<QAction*> bar = BarMenus(frame);
   ASSERT_FALSE(bar.isEmpty());
@@ -230,9 +245,7 @@ TEST_F(MenuBarKeysTest, EveryWayIntoTheBarGivesTheKeysBackToTheCommandLine) {
     Key(frame, Qt::Key_Return);
     EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
     EXPECT_EQ(Open(), nullptr);
-    const std::vector<std::string>& history = view.CommandLine().History();
-    const std::vector<std::string> added(history.begin() + static_cast<std::ptrdiff_t>(std::min(before, history.size())),
-                                         history.end());
+    const std::vector<std::string> added = HistorySince(view, before);
     EXPECT_EQ(added, std::vector<std::string>{"Command:circle"});
     EXPECT_TRUE(frame.PromptLine().text().startsWith(QStringLiteral("Input center")))
         << frame.PromptLine().text().toStdString();
@@ -321,6 +334,196 @@ TEST_F(MenuBarKeysTest, WithoutADrawingTheKeysComeBackToTheFrame) {
     PutAway(frame, nullptr);
   }
   EXPECT_TRUE(frame.Views().empty());
+}
+
+// One step of a user's walk through the bar, drawn from what is open: the
+// keys that move within a menu only while one is open or the bar holds the
+// keys, where elsewhere they would go to the command line as a user means
+// them to. No step chooses an item that runs a command.
+class BarWalk {
+ public:
+  BarWalk(MainFrame& frame, unsigned seed) : frame_(frame), random_(seed) {
+    for (QAction* top : frame.menuBar()->actions())
+      if (top->menu() != nullptr && top->isVisible()) bar_ << top;
+    for (QAction* top : bar_) CollectShortcuts(*top->menu());
+  }
+
+  // Takes one step and says which.
+  std::string Step() {
+    QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QMenuBar& menuBar = *frame_.menuBar();
+    const bool inBar = open != nullptr || menuBar.hasFocus();
+    std::vector<std::function<std::string()>> steps = {
+        [&] { return Key(Qt::Key_Alt, {}, "Alt"); },
+        [&] {
+          QAction& top = *Pick(bar_);
+          const QPoint onBar = menuBar.actionGeometry(&top).center();
+          QTest::mouseClick(frame_.windowHandle(), Qt::LeftButton, {}, menuBar.mapTo(&frame_, onBar));
+          return "a click on " + top.text().toStdString();
+        },
+        [&] {
+          QTest::mouseClick(frame_.windowHandle(), Qt::LeftButton, {}, frame_.statusBar()->geometry().center());
+          return std::string("a click on the status bar");
+        },
+        [&] { return Key(Qt::Key_F10, {}, "F10"); },
+    };
+    // Within an open menu Alt with a letter is that menu's letter, a
+    // choice of its item: only the bar's letters that no open menu has.
+    const QList<QAction*> barLetters = LettersNoOpenMenuHas();
+    if (!barLetters.isEmpty()) {
+      steps.push_back([&] {
+        QAction& top = *Pick(barLetters);
+        return Key(Qt::Key(Letter(top).unicode()), Qt::AltModifier, "Alt+" + top.text().toStdString());
+      });
+    }
+    if (open != nullptr && !shortcuts_.isEmpty()) {
+      steps.push_back([&] {
+        const QKeySequence shortcut = Pick(shortcuts_)->shortcut();
+        QTest::keySequence(frame_.windowHandle(), shortcut);
+        return shortcut.toString().toStdString();
+      });
+    }
+    if (inBar) {
+      for (const std::pair<Qt::Key, const char*> move :
+           {std::pair{Qt::Key_Up, "Up"}, {Qt::Key_Down, "Down"}, {Qt::Key_Left, "Left"}, {Qt::Key_Right, "Right"},
+            {Qt::Key_Home, "Home"}, {Qt::Key_End, "End"}, {Qt::Key_Escape, "Escape"}}) {
+        steps.push_back([this, move] { return Key(move.first, {}, move.second); });
+      }
+    }
+    // The letters that open: a submenu's within an open menu, a menu's
+    // along the bar that holds the keys.
+    const QList<QAction*> openers = open != nullptr ? Submenus(*open) : (inBar ? bar_ : QList<QAction*>{});
+    if (!openers.isEmpty()) {
+      steps.push_back([&] {
+        QAction& item = *Pick(openers);
+        return Key(Qt::Key(Letter(item).unicode()), {}, "the letter of " + item.text().toStdString());
+      });
+    }
+    QAction* active = open != nullptr ? open->activeAction() : (inBar ? menuBar.activeAction() : nullptr);
+    if (active != nullptr && active->menu() != nullptr) {
+      steps.push_back([&] { return Key(Qt::Key_Return, {}, "Enter on " + active->text().toStdString()); });
+    }
+    return steps[Below(steps.size())]();
+  }
+
+  std::size_t Below(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random_); }
+
+ private:
+  static QChar Letter(const QAction& action) {
+    const QString text = action.text();
+    const qsizetype amp = text.indexOf(QLatin1Char('&'));
+    return amp < 0 || amp + 1 >= text.size() ? QChar() : text.at(amp + 1).toUpper();
+  }
+
+  static QList<QAction*> Submenus(QMenu& menu) {
+    QList<QAction*> submenus;
+    for (QAction* item : menu.actions())
+      if (item->menu() != nullptr && item->isVisible() && item->isEnabled() && !Letter(*item).isNull()) submenus << item;
+    return submenus;
+  }
+
+  QList<QAction*> LettersNoOpenMenuHas() const {
+    QSet<QChar> taken;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible())
+        for (QAction* item : menu->actions()) taken.insert(Letter(*item));
+    QList<QAction*> free;
+    for (QAction* top : bar_)
+      if (!taken.contains(Letter(*top))) free << top;
+    return free;
+  }
+
+  void CollectShortcuts(QMenu& menu) {
+    for (QAction* item : menu.actions()) {
+      if (item->menu() != nullptr) {
+        CollectShortcuts(*item->menu());
+      } else if (!item->shortcut().isEmpty()) {
+        shortcuts_ << item;
+      }
+    }
+  }
+
+  QAction* Pick(const QList<QAction*>& actions) { return actions[static_cast<qsizetype>(Below(actions.size()))]; }
+
+  std::string Key(Qt::Key key, Qt::KeyboardModifiers modifiers, const std::string& name) {
+    QTest::keyClick(frame_.windowHandle(), key, modifiers);
+    return name;
+  }
+
+  MainFrame& frame_;
+  std::mt19937 random_;
+  QList<QAction*> bar_;
+  QList<QAction*> shortcuts_;
+};
+
+// Walks of 5 to 30 steps through the bar, each way in, along and out
+// mixed, some with a command waiting at its prompt, the frame kept active
+// as a window manager keeps it: once the walk is over and Escape has
+// closed what it left open, the keys are the command line's again, what
+// is typed next is taken as typed, and the walk itself ran nothing, though
+// it pressed items' shortcuts while their menus were open. A menu opened
+// by a click and walked with the keys left the focus in the menu once it
+// was hidden, so that a later Escape out of the bar gave the keys to that
+// menu and Enter ran its item; the last four seeds ran Undo or lost what
+// was typed that way.
+TEST_F(MenuBarKeysTest, RandomWalksThroughTheBarLeaveTheKeysToTheCommandLine) {
+  MainFrame& frame = StartActive();
+  DrawingView& view = WithALine(frame);
+  ASSERT_EQ(LineCount(view.Drawing()), 1);
+  QStringList dialogs;
+  for (const unsigned seed : PropertySeeds({1, 2, 1102950, 1158383, 1427629, 3779572})) {
+    BarWalk walk(frame, seed);
+    const bool waiting = walk.Below(2) == 1;
+    if (waiting) {
+      TypeLine(view, "line");
+      TypeLine(view, "0,0");
+    }
+    const std::size_t before = view.CommandLine().History().size();
+    const int lines = LineCount(view.Drawing());
+    std::string steps;
+    {
+      // A shortcut that got through to a dialog's command is a fault; its
+      // dialog is closed so that the walk goes on.
+      ModalCloser closer([&](QDialog& dialog) {
+        dialogs << dialog.windowTitle();
+        return int(QDialog::Rejected);
+      });
+      for (std::size_t count = 5 + walk.Below(26); count > 0; --count) {
+        steps += walk.Step() + ", ";
+        if (Open() == nullptr) KeepActive(frame);
+      }
+      for (int level = 0; level < 4 && (Open() != nullptr || frame.menuBar()->hasFocus()); ++level)
+        Key(frame, Qt::Key_Escape);
+      ProcessPending();
+    }
+    SCOPED_TRACE("seed " + std::to_string(seed) + (waiting ? " at a prompt" : "") + ": " + steps);
+    EXPECT_EQ(Open(), nullptr);
+    EXPECT_FALSE(frame.menuBar()->hasFocus());
+    EXPECT_EQ(frame.Views().size(), 1U);
+    const std::string typed = waiting ? "100,0" : "circle";
+    for (const char ch : typed) QTest::keyClick(&Window(frame), ch);
+    Key(frame, Qt::Key_Return);
+    EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
+    const std::vector<std::string> added = HistorySince(view, before);
+    if (added.size() != 1) {
+      ADD_FAILURE() << "the walk or what was typed after it ran " << ::testing::PrintToString(added);
+      PutAway(frame, &view);
+      continue;
+    }
+    if (waiting) {
+      EXPECT_TRUE(added.front().ends_with(":" + typed)) << added.front();
+      EXPECT_EQ(LineCount(view.Drawing()), lines + 1);
+    } else {
+      EXPECT_EQ(added.front(), "Command:" + typed);
+      EXPECT_TRUE(frame.PromptLine().text().startsWith(QStringLiteral("Input center")))
+          << frame.PromptLine().text().toStdString();
+      EXPECT_EQ(LineCount(view.Drawing()), lines);
+    }
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(", ").toStdString();
+    dialogs.clear();
+    PutAway(frame, &view);
+  }
+  EXPECT_EQ(frame.HistoryBox().toPlainText().indexOf(QStringLiteral("Undo")), -1);
 }
 
 }  // namespace

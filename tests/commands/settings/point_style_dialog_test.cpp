@@ -27,6 +27,17 @@ TEST(PointStyleDialogTest, TheSizeBoxMustHoldANumber) {
   EXPECT_EQ(dialog.m_dSize, 0.5);
 }
 
+// OK reads the size back from the box: a size finer than the box's four
+// decimals was shown cut, and OK without a touch stored the cut one.
+TEST(PointStyleDialogTest, ASizeFinerThanTheBoxShowsComesBackWhole) {
+  for (const double size : {2.0, 0.33333, 1e-7, 1e-18, 1e13}) {
+    CPTypeDlg dialog;
+    dialog.m_dSize = size;
+    EXPECT_EQ(dialog.SetSizeText(dialog.SizeText()), "") << dialog.SizeText();
+    EXPECT_EQ(dialog.m_dSize, size) << dialog.SizeText();
+  }
+}
+
 class PointStyleCommandTest : public CommandScriptTest {
  protected:
   void SetPointStyle(short mode, double size) {
