@@ -6,6 +6,8 @@
 
 #include "database/dash_applier.h"
 #include "database/dash_pattern.h"
+#include "display/display_surface.h"
+#include "display/view_transform.h"
 
 namespace {
 
@@ -23,14 +25,32 @@ DashScratch& ThreadDashScratch() {
 
 }  // namespace
 
+bool PatternMergesInView(const FcViewTransform& view, const FcDashPattern& pattern, double linetypeScale) {
+  return view.WorldLengthToPixels(pattern.patternLength * linetypeScale) <= 3;
+}
+
 FcDsDashedLine::FcDsDashedLine(FcHandle entityHandle, int partTag, const FcPoint2d& first, const FcPoint2d& second,
-                               std::shared_ptr<const FcDashPattern> pattern, double linetypeScale)
+                               std::shared_ptr<const FcDashPattern> pattern, double linetypeScale, bool forOutput)
     : FcDsDrawnAsParts(entityHandle, partTag),
       first(first),
       second(second),
       pattern_(std::move(pattern)),
-      linetypeScale_(linetypeScale) {
+      linetypeScale_(linetypeScale),
+      forOutput_(forOutput) {
   CacheExtentsOfParts();
+}
+
+void FcDsDashedLine::Draw(FcDisplaySurface& surface) {
+  const FcViewTransform* view = surface.GetView();
+  if (forOutput_ || view == nullptr || !PatternMergesInView(*view, *pattern_, linetypeScale_)) {
+    FcDsDrawnAsParts::Draw(surface);
+    return;
+  }
+  FcDsLine solid(entityHandle, partTag, first, second);
+  Dress(solid);
+  solid.Draw(surface);
+  drawn = solid.drawn;
+  deviceCacheValid = false;
 }
 
 void FcDsDashedLine::CacheExtentsOfParts() {

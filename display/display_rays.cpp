@@ -3,6 +3,7 @@
 #include "core/intersections.h"
 #include "database/dash_applier.h"
 #include "database/dash_pattern.h"
+#include "display/display_dashed_line.h"
 #include "display/display_primitives.h"
 #include "display/display_surface.h"
 #include "display/view_transform.h"
@@ -50,7 +51,7 @@ FcVertexChainList FcDsRayLine::MakeDashes(const FcDisplaySurface& surface, const
   const double length = std::hypot(end2.x - end1.x, end2.y - end1.y);
   const double patternLength = pattern->patternLength;
   if (length * linetypeScale < patternLength) return nullptr;
-  if (surface.GetView()->WorldLengthToPixels(patternLength * linetypeScale) <= 3) return nullptr;
+  if (PatternMergesInView(*surface.GetView(), *pattern, linetypeScale)) return nullptr;
   const FcPoint2d ends[2] = {end1, end2};
   VertexChain* head = nullptr;
   ApplyLinetypeToPolyline(ends, 2, false, 0.0, 0.0, 2.0 * length, linetypeScale, 0, head, *pattern);

@@ -204,7 +204,7 @@ void AddLineToSurface(FcDisplaySurface* surface, const FcPoint2d& start, const F
   if (surface->UseLinetypePattern(length)) {
     auto dashed = std::make_unique<FcDsDashedLine>(handle, partTag, ends[0], ends[1],
                                                    SharedDashPattern(*surface->currentLinetype),
-                                                   surface->entityLinetypeScale);
+                                                   surface->entityLinetypeScale, surface->output);
     if (!dashed->IsEmpty()) surface->AddPrimitive(std::move(dashed));
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -83,6 +84,8 @@ Drawn DrawGroups(SurfaceFixture& f, const std::vector<std::pair<FcPoint2d, FcPoi
 // for call: dashes alone, dots
 // between sets of dashes, a pattern that starts with a dot, lines wholly in
 // view, across its edge and out of it, at pixel and sub-pixel dash sizes.
+// On the screen a pattern of at most 3 pixels draws the line solid, as a
+// ray's does; built for a print or an export, the line draws every dash.
 TEST(DashedLineTest, DrawsAsTheCopiesOfItsDashesDid) {
   const struct {
     const char* name;
@@ -91,13 +94,16 @@ TEST(DashedLineTest, DrawsAsTheCopiesOfItsDashesDid) {
     FcPoint2d start;
     FcPoint2d end;
     bool shows;
+    bool solidOnScreen;
   } cases[] = {
-      {"dashes in view", "A,.5,-.25", 1.0, {10.3, 20.7}, {380.1, 250.9}, true},
-      {"dashes and dots", "A,.5,-.25,0,-.25", 1.0, {5.5, 290.2}, {395.0, 3.3}, true},
-      {"a dot first", "A,0,-.2,.5,-.2", 1.0, {0.0, 150.0}, {400.0, 150.0}, true},
-      {"across the edge", "A,.5,-.25,0,-.25", 1.0, {-150.4, -30.2}, {250.6, 420.8}, true},
-      {"out of view", "A,.5,-.25", 1.0, {500.0, 500.0}, {900.0, 700.0}, false},
-      {"dashes below a pixel", "A,.5,-.25", 0.02, {12.25, 40.5}, {310.75, 41.0}, true},
+      {"dashes in view", "A,.5,-.25", 1.0, {10.3, 20.7}, {380.1, 250.9}, true, false},
+      {"dashes and dots", "A,.5,-.25,0,-.25", 1.0, {5.5, 290.2}, {395.0, 3.3}, true, false},
+      {"a dot first", "A,0,-.2,.5,-.2", 1.0, {0.0, 150.0}, {400.0, 150.0}, true, false},
+      {"across the edge", "A,.5,-.25,0,-.25", 1.0, {-150.4, -30.2}, {250.6, 420.8}, true, false},
+      {"out of view", "A,.5,-.25", 1.0, {500.0, 500.0}, {900.0, 700.0}, false, false},
+      {"dashes below a pixel", "A,.5,-.25", 0.02, {12.25, 40.5}, {310.75, 41.0}, true, true},
+      {"dashes of 3 pixels", "A,.5,-.25", 0.15, {12.25, 40.5}, {310.75, 41.0}, true, true},
+      {"dashes of 4 pixels", "A,.5,-.25", 0.2, {12.25, 40.5}, {310.75, 41.0}, true, false},
   };
   const std::vector<std::pair<FcPoint2d, FcPoint2d>> boxes = {
       {{0, 0}, {400, 300}}, {{100, 50}, {140, 300}}, {{200, 0}, {201, 1}}, {{-200, -200}, {-100, -100}}};
@@ -107,13 +113,18 @@ TEST(DashedLineTest, DrawsAsTheCopiesOfItsDashesDid) {
     ASSERT_TRUE(linetype.SetPattern(c.pattern));
     SurfaceFixture copies;
     SurfaceFixture kept;
-    for (SurfaceFixture* f : {&copies, &kept}) {
-      f->surface.currentLinetype = &linetype;
+    SurfaceFixture output;
+    SurfaceFixture solid;
+    output.surface.output = true;
+    for (SurfaceFixture* f : {&copies, &kept, &output, &solid}) {
+      f->surface.currentLinetype = f == &solid ? nullptr : &linetype;
       f->surface.entityLinetypeScale = c.scale;
       f->surface.currentColorIndex = 3;
     }
     AddDashCopies(copies.surface, c.start, c.end, 9, 4);
     AddLineToSurface(&kept.surface, c.start, c.end, 4, 9);
+    AddLineToSurface(&output.surface, c.start, c.end, 4, 9);
+    AddLineToSurface(&solid.surface, c.start, c.end, 4, 9);
     ASSERT_EQ(kept.surface.GetGroupCount(), 1);
     ASSERT_EQ(kept.surface.GetGroup(0)->GetCount(), 1);
     ASSERT_NE(dynamic_cast<FcDsDashedLine*>(kept.surface.GetGroup(0)->GetPrimitive(0)), nullptr);
@@ -128,7 +139,8 @@ TEST(DashedLineTest, DrawsAsTheCopiesOfItsDashesDid) {
     const Drawn drawn = DrawGroups(kept, boxes);
     EXPECT_EQ(!expected.screen.empty(), c.shows);
     EXPECT_EQ(!expected.printed.empty(), c.shows);
-    EXPECT_EQ(drawn.screen, expected.screen);
+    EXPECT_EQ(drawn.screen, c.solidOnScreen ? DrawGroups(solid, boxes).screen : expected.screen);
+    EXPECT_EQ(DrawGroups(output, boxes).screen, expected.screen);
     EXPECT_EQ(drawn.printed, expected.printed);
     EXPECT_EQ(drawn.min.x, expected.min.x);
     EXPECT_EQ(drawn.min.y, expected.min.y);
@@ -166,6 +178,50 @@ TEST(DashedLineTest, KeepsItsPatternPastItsLinetypeRecord) {
     EXPECT_EQ(drawn.printed, built.printed);
     EXPECT_EQ(drawn.crossings, built.crossings);
   }
+}
+
+// A long line whose pattern merges in the view costs one stroke at each
+// paint, not a part for each of its hundreds of dots; zoomed in far enough
+// for the pattern to show, the same line draws its dots again without a
+// regen, and a print lays out every dot whatever the screen's view.
+TEST(DashedLineTest, LaysOutNoDotsWhereThePatternMergesInTheView) {
+  FcLineType linetype;
+  ASSERT_TRUE(linetype.SetPattern("A,0,-.25"));
+  SurfaceFixture f;
+  f.surface.currentLinetype = &linetype;
+  // A dot every third of a pixel.
+  f.surface.entityLinetypeScale = 0.05;
+  AddLineToSurface(&f.surface, {10.0, 40.0}, {390.0, 40.0}, 0, 1);
+  f.surface.currentLinetype = nullptr;
+  ASSERT_EQ(f.surface.GetGroupCount(), 1);
+  const auto count = [&](const std::string& call) {
+    return std::count_if(f.device->calls.begin(), f.device->calls.end(),
+                         [&](const std::string& line) { return line.starts_with(call); });
+  };
+  const auto drawn = [&](bool printed) {
+    f.device->calls.clear();
+    FcDsGroupEnts& group = *f.surface.GetGroup(0);
+    if (!printed) {
+      group.Draw(f.surface);
+      return;
+    }
+    for (int j = 0; j < group.GetCount(); ++j) group.GetPrimitive(j)->DrawRotated(f.surface);
+  };
+  drawn(false);
+  EXPECT_EQ(f.device->calls, (std::vector<std::string>{"MoveTo 10 40", "LineTo 390 40"}));
+  drawn(true);
+  EXPECT_GT(count("SetPixelRotated"), 1000);
+  // Twenty times nearer: a dot every six pixels.
+  FcViewTransform& view = *f.surface.GetView();
+  view.x0 = 10.0;
+  view.y0 = 30.0;
+  view.x1 = 30.0;
+  view.y1 = 45.0;
+  view.Update();
+  f.surface.ViewChanged();
+  drawn(false);
+  EXPECT_GT(count("SetPixel "), 50);
+  EXPECT_EQ(count("LineTo"), 0);
 }
 
 }  // namespace
