@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/corpus_lines.h"
+#include "tests/support/events_until.h"
 #include "tests/support/program_window.h"
 #include "tests/support/source_paths.h"
 
@@ -56,7 +57,7 @@ class MenuBarKeysTest : public ProgramWindowTest {
   // fault fails the case instead of stopping the test.
   template <typename Done>
   [[nodiscard]] static bool Until(Done done) {
-    return QTest::qWaitFor(done, 30000);
+    return EventsUntil(done, 30000);
   }
 
   static QMenu* Open() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
