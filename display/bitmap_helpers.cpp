@@ -42,6 +42,11 @@ void FcBitmap::SetPixel(int x, int y, FcColorRef color) {
   pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = color;
 }
 
+std::span<FcColorRef> FcBitmap::Row(int y) {
+  return {pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_),
+          static_cast<std::size_t>(width_)};
+}
+
 void DrawBitmapAt(const FcBitmap& source, FcBitmap& target, int x, int y, FcRasterOp operation) {
   // Work in 64 bits: a far-away position must not overflow the sums.
   const std::int64_t left = std::max<std::int64_t>(0, x);

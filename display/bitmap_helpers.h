@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "display/display_device.h"
@@ -40,6 +41,9 @@ class FcBitmap {
   void SetPixel(int x, int y, FcColorRef color);
   // The rows bottom first, width pixels each.
   const std::vector<FcColorRef>& GetPixels() const { return pixels_; }
+  // Row y's width pixels, for a writer that fills a bitmap row by row
+  // without a bounds check per pixel; y must lie in the bitmap.
+  std::span<FcColorRef> Row(int y);
 
  private:
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }

@@ -1,6 +1,7 @@
 #include "display/image_primitive.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -23,6 +24,8 @@ constexpr std::int64_t kMaxBitmapPixels = std::int64_t{1} << 26;
 // image in bands of rows of about this many pixels (the device copies each
 // once more), one band at a time.
 constexpr std::int64_t kPrintBandPixels = std::int64_t{1} << 22;
+
+std::atomic<std::int64_t> pictureLookups{0};
 
 // The device box the points span; empty when a side of it is longer than
 // the pixels of any bitmap.
@@ -223,6 +226,8 @@ void FcDsImage::DrawBitmapClipped(FcDisplayDevice& device, bool rotated) const {
   device.PopClip();
 }
 
+std::int64_t FcDsImage::PicturePixelLookups() { return pictureLookups.load(std::memory_order_relaxed); }
+
 std::unique_ptr<FcBitmap> FcDsImage::Resample(const FcMatrix2d& m, FcColorRef background, const FcBitmapPlace& place) {
   bitmapX_ = place.x;
   bitmapY_ = place.y;
@@ -241,13 +246,33 @@ std::unique_ptr<FcBitmap> FcDsImage::Resample(const FcMatrix2d& m, FcColorRef ba
   const bool adjust = brightness_ != 50 || contrast_ != 50 || fade_ != 0;
   const int backgroundChannels[3] = {static_cast<int>((background >> 16) & 0xFF),
                                      static_cast<int>((background >> 8) & 0xFF), static_cast<int>(background & 0xFF)};
+  // A transparent image's white paints nothing.
+  const auto colorOf = [&](const std::uint8_t* pixel) {
+    if (transparent_ && pixel[0] == 0xFF && pixel[1] == 0xFF && pixel[2] == 0xFF) return kClearPixel;
+    std::uint8_t bgr[3] = {pixel[0], pixel[1], pixel[2]};
+    if (adjust) {
+      for (int k = 0; k < 3; ++k) {
+        bgr[k] = AdjustImageChannel(bgr[k], brightness_, contrast_, fade_, backgroundChannels[k]);
+      }
+    }
+    return MakeColorRef(bgr[2], bgr[1], bgr[0]);
+  };
+  // A printed page resamples tens of millions of pixels, each of a run
+  // that a magnified picture pixel covers: the row is written straight,
+  // and a pixel of the same picture pixel as the one before takes its
+  // colour.
+  const bool clipped = !clip_.empty();
   for (int row = bitmapHeight_ - 1; row >= 0; --row) {
-    const int y = bitmapY_ + row;
+    const double y = bitmapY_ + row;
+    FcColorRef* const out = bitmap->Row(row).data();
     bool hit = false;
+    long lastI = -1;
+    long lastJ = -1;
+    FcColorRef lastColor = kClearPixel;
     for (int column = 0; column < bitmapWidth_; ++column) {
-      double s = 0.0;
-      double t = 0.0;
-      TransformXY(bitmapX_ + column, y, m, &s, &t);
+      const double x = bitmapX_ + column;
+      const double s = m.a * x + m.b * y + m.c;
+      const double t = m.d * x + m.e * y + m.f;
       // Picture pixel (i, j) covers [i, i + 1) x [j, j + 1): the image's
       // corners are its picture's corners, so rounding to the nearest
       // pixel would shift the picture by half a pixel and leave a strip
@@ -260,19 +285,14 @@ std::unique_ptr<FcBitmap> FcDsImage::Resample(const FcMatrix2d& m, FcColorRef ba
       const auto j = static_cast<long>(t);
       hit = true;
       // A boundary may be concave: a miss does not end the row.
-      if (!clip_.empty() && PointInPolygon({s, t}, clip_) < 0) continue;
-      const std::uint8_t* pixel = bits + static_cast<std::ptrdiff_t>(j) * stride + i * 3;
-      if (transparent_ && pixel[0] == 0xFF && pixel[1] == 0xFF && pixel[2] == 0xFF) {
-        bitmap->SetPixel(column, row, kClearPixel);
-        continue;
+      if (clipped && PointInPolygon({s, t}, clip_) < 0) continue;
+      if (i != lastI || j != lastJ) {
+        lastI = i;
+        lastJ = j;
+        lastColor = colorOf(bits + static_cast<std::ptrdiff_t>(j) * stride + i * 3);
+        pictureLookups.fetch_add(1, std::memory_order_relaxed);
       }
-      std::uint8_t bgr[3] = {pixel[0], pixel[1], pixel[2]};
-      if (adjust) {
-        for (int k = 0; k < 3; ++k) {
-          bgr[k] = AdjustImageChannel(bgr[k], brightness_, contrast_, fade_, backgroundChannels[k]);
-        }
-      }
-      bitmap->SetPixel(column, row, MakeColorRef(bgr[2], bgr[1], bgr[0]));
+      out[column] = lastColor;
     }
   }
   return bitmap;

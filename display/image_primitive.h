@@ -67,6 +67,11 @@ class FcDsImage : public FcDsCachedBox {
   bool IsTransparent() const { return transparent_; }
   const std::vector<FcPoint2d>& GetClipBoundary() const { return clip_; }
 
+  // Picture pixels looked up by resampling in this process: a magnified
+  // picture pixel is looked up once for each run of device pixels it
+  // covers in a row, not once for every device pixel.
+  static std::int64_t PicturePixelLookups();
+
  private:
   // Corners and frame from the insertion point, vectors and size.
   void SetCorners(const FcPoint2d& insertion, int width, int height);

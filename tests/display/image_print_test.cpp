@@ -8,6 +8,7 @@
 #include "database/dictionary.h"
 #include "database/graph.h"
 #include "display/bitmap_helpers.h"
+#include "display/image_primitive.h"
 #include "display/print_pass.h"
 #include "entities/blocks/raster_image.h"
 #include "tests/support/colour_picture.h"
@@ -80,7 +81,9 @@ class BitmapLog : public RecordingDevice {
 // An image filling the page prints its picture, the page turned or not,
 // in bands of rows: a page of 9000 x 7500 printer pixels is more than a
 // screen's bitmap may hold at once, and no band holds more than an eighth
-// of it.
+// of it. The picture pixels magnified to a run of the row each are looked
+// up once for the run: a lookup for every printer pixel made the page cost
+// tens of millions.
 TEST(ImagePrintTest, AnImageFillingThePagePrintsInBoundedBands) {
   FcGraph graph;
   auto* dictionary = new FcDictionary;
@@ -104,6 +107,7 @@ TEST(ImagePrintTest, AnImageFillingThePagePrintsInBoundedBands) {
     BitmapLog::Unit() = c.unit;
     BitmapLog::Bands().clear();
     BitmapLog::Colors().clear();
+    const std::int64_t lookupsBefore = FcDsImage::PicturePixelLookups();
     const int width = kPictureWidth * c.unit;
     const int height = kPictureHeight * c.unit;
     EXPECT_TRUE(graph.PrintWindow(nullptr, width, height, 7, 9, c.turns, 0, {0, 0}, {kPictureWidth, kPictureHeight},
@@ -121,6 +125,7 @@ TEST(ImagePrintTest, AnImageFillingThePagePrintsInBoundedBands) {
       covered += band.height;
     }
     EXPECT_GE(covered, along);
+    EXPECT_LE(FcDsImage::PicturePixelLookups() - lookupsBefore, std::int64_t{along} * kPictureWidth);
     EXPECT_EQ(BitmapLog::Colors(), std::vector<bool>(kPictureWidth * kPictureHeight, true));
   }
   SetPrintDeviceFactory(nullptr);

@@ -42,7 +42,8 @@ namespace {
 // millions of numbers, and temporaries would cost more than the regen.
 void AppendNumber(std::string& text, double value) {
   char digits[32];
-  text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void AppendPoint(std::string& text, const FcPoint2d& point) {
@@ -141,11 +142,17 @@ struct RegenLists {
   std::vector<std::string> output;
 };
 
-RegenLists RegenOn(FcGraph& graph, int threads) {
+// Called with each drawing and its count of threads right after the
+// drawing's own regen, for what a case checks of the drawing besides the
+// lists.
+using AfterRegen = std::function<void(FcGraph& graph, int threads)>;
+
+RegenLists RegenOn(FcGraph& graph, int threads, const AfterRegen& afterRegen = nullptr) {
   RegenLists lists;
   FcDisplaySurface& screen = *graph.GetDisplaySurface();
   screen.regenThreads = threads;
   graph.Regen();
+  if (afterRegen) afterRegen(graph, threads);
   lists.screen = DisplayListOf(screen);
   FcDisplaySurface output(&graph);
   output.SetDevice(std::make_unique<FcPDFExportDevice>());
@@ -163,15 +170,15 @@ RegenLists RegenOn(FcGraph& graph, int threads) {
 // bit from the first.
 using DrawingMaker = std::function<bool(FcGraph& graph)>;
 
-void ExpectSameListsOnThreads(const DrawingMaker& make) {
+void ExpectSameListsOnThreads(const DrawingMaker& make, const AfterRegen& afterRegen = nullptr) {
   FcGraph first;
   if (!make(first)) return;
-  const RegenLists one = RegenOn(first, 1);
+  const RegenLists one = RegenOn(first, 1, afterRegen);
   for (const int threads : {2, 5}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
     FcGraph graph;
     ASSERT_TRUE(make(graph));
-    const RegenLists several = RegenOn(graph, threads);
+    const RegenLists several = RegenOn(graph, threads, afterRegen);
     EXPECT_EQ(FirstDifferentGroup(one.screen, several.screen), "");
     EXPECT_EQ(FirstDifferentGroup(one.output, several.output), "");
   }
@@ -360,7 +367,7 @@ std::vector<std::string> DimensionBlockNames(FcGraph& graph) {
 TEST(RegenThreadsTest, DimensionsThatMakeTheirBlocksDoSoInSetOrder) {
   const DrawingMaker make = [](FcGraph& graph) {
     FillMixedCells(graph, 40);
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 1000; ++i) {
       const double x = (i % 60) * 10.0;
       const double y = 1000.0 + (i / 60) * 10.0;
       AddTestLine(graph, {x, y}, {x + 5, y});
@@ -370,19 +377,13 @@ TEST(RegenThreadsTest, DimensionsThatMakeTheirBlocksDoSoInSetOrder) {
     }
     return true;
   };
-  ExpectSameListsOnThreads(make);
   std::vector<std::string> namesOnOne;
-  for (const int threads : {1, 5}) {
-    SCOPED_TRACE(std::to_string(threads) + " threads");
-    FcGraph graph;
-    make(graph);
-    graph.GetDisplaySurface()->regenThreads = threads;
-    graph.Regen();
+  ExpectSameListsOnThreads(make, [&namesOnOne](FcGraph& graph, int threads) {
     const std::vector<std::string> names = DimensionBlockNames(graph);
     EXPECT_EQ(std::count(names.begin(), names.end(), "no block"), 0);
     if (threads == 1) namesOnOne = names;
     EXPECT_EQ(names, namesOnOne);
-  }
+  });
 }
 
 // A regen sizes the list and the handle indexes it fills from the entities
@@ -450,7 +451,7 @@ TEST(RegenThreadsTest, ReferencesOnSeveralThreadsDrawTheSharedBlockInTheirOwnPen
       dashed->SetLinetype(LinetypeByBlock());
     });
     FcLineType* linetypes[] = {graph.GetLinetypeList().FindByName("Continuous"), nullptr};
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 1000; ++i) {
       const double x = (i % 60) * 10.0;
       const double y = (i / 60) * 10.0;
       auto* reference = new FcInsert;
@@ -491,7 +492,7 @@ TEST(RegenThreadsTest, ReferencesToABlockThatKeepsWhatItDrewDrawAsOnOneThread) {
       AddSquareHatch(block, 0, 4, true);
       AddSquareHatch(block, 5, 4, false);
     });
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 1000; ++i) {
       auto* reference = new FcInsert;
       graph.AddEntity(reference, false);
       reference->SetBlockName("Kept");

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/events_until.h"
 #include "tests/support/modal_answerer.h"
 #include "tests/support/program_window.h"
 #include "platform/document_opener.h"
@@ -176,7 +177,7 @@ class MenuWalk {
     int prompts = 0;
     for (;;) {
       QCoreApplication::processEvents();
-      if (!QTest::qWaitFor([&] { return Quiet(); }, 60000)) {
+      if (!EventsUntil([&] { return Quiet(); }, 60000)) {
         ADD_FAILURE() << "the program stopped answering";
         return false;
       }
@@ -221,12 +222,12 @@ class MenuWalk {
     view->setFocus();
     for (char ch : std::string("_id")) QTest::keyClick(view, ch);
     QTest::keyClick(view, Qt::Key_Return);
-    if (!QTest::qWaitFor([&] { return view->Core().IsWaitingForInput(); }, 60000)) {
+    if (!EventsUntil([&] { return view->Core().IsWaitingForInput(); }, 60000)) {
       ADD_FAILURE() << "the command line takes no command";
       return false;
     }
     QTest::keyClick(view, Qt::Key_Escape);
-    if (!QTest::qWaitFor([&] { return !view->Core().CommandRuns(); }, 60000)) {
+    if (!EventsUntil([&] { return !view->Core().CommandRuns(); }, 60000)) {
       ADD_FAILURE() << "Esc does not end a command";
       return false;
     }

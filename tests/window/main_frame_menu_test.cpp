@@ -44,6 +44,7 @@
 #include "platform/qt/program_settings_store.h"
 #include "shell/menu_file_loading.h"
 #include "tests/support/corpus_lines.h"
+#include "tests/support/events_until.h"
 #include "tests/support/kept_picture.h"
 #include "tests/support/scripted_questions.h"
 #include "tests/support/gui_application.h"
@@ -108,7 +109,7 @@ class MainFrameMenuTest : public testing::Test {
   // command that hangs fails the test instead of stopping it.
   template <typename Done>
   [[nodiscard]] static bool ProcessUntil(Done done) {
-    return QTest::qWaitFor(done, 30000);
+    return EventsUntil(done, 30000);
   }
 
   // The item of the top-level menu (its "**" name) whose label starts so.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/corpus_lines.h"
+#include "tests/support/events_until.h"
 #include "tests/support/modal_closer.h"
 #include "tests/support/program_window.h"
 #include "tests/support/property_seeds.h"
@@ -59,7 +60,7 @@ class MenuBarKeysTest : public ProgramWindowTest {
   // fault fails the case instead of stopping the test.
   template <typename Done>
   [[nodiscard]] static bool Until(Done done) {
-    return QTest::qWaitFor(done, 30000);
+    return EventsUntil(done, 30000);
   }
 
   // The drawing's view with a line in it, for Undo to take away where the
