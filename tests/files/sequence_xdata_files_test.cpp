@@ -155,13 +155,8 @@ TEST(SequenceXdataFilesTest, TheHeadAndItsSeqendKeepTheirOwnExtendedDataThroughE
   };
   // Every file is written first and the reader reads them all at once;
   // each reading is then compared with what the case's source gives.
-  struct Compared {
-    std::string trace;
-    std::size_t source;
-    std::size_t saved;
-  };
   std::vector<PythonRun> runs;
-  std::vector<Compared> compared;
+  std::vector<ComparedReading> compared;
   std::vector<std::size_t> sources;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
@@ -185,15 +180,13 @@ TEST(SequenceXdataFilesTest, TheHeadAndItsSeqendKeepTheirOwnExtendedDataThroughE
       runs.push_back(InlineRun(kLibraryRecords, twice));
     }
   }
-  const std::vector<CommandResult> read = RunPythonEach(runs);
+  std::vector<std::string> outputs;
+  for (const CommandResult& read : RunPythonEach(runs)) outputs.push_back(read.output);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].name);
-    ASSERT_EQ(read[sources[i]].output, cases[i].seen);
+    ASSERT_EQ(outputs[sources[i]], cases[i].seen);
   }
-  for (const Compared& c : compared) {
-    SCOPED_TRACE(c.trace);
-    EXPECT_EQ(read[c.saved].output, read[c.source].output);
-  }
+  ExpectReadingsAlike(outputs, compared);
 }
 
 }  // namespace

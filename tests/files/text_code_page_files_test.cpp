@@ -86,15 +86,9 @@ TEST(TextCodePageFilesTest, TextsNamesAndCodePageSurviveEachKindOfSave) {
   } pages[] = {{"1250", 1250}, {"1251", 1251}, {"1252", 1252}, {"1253", 1253},
                {"932", 932},   {"936", 936},   {"949", 949},   {"950", 950}};
   // The files are all written first and read by the library at once; each
-  // comparison names its page and kind, the reading of its source and its
-  // own.
-  struct Compared {
-    std::string trace;
-    std::size_t expected;
-    std::size_t saved;
-  };
+  // reading is compared with its source's under its page and kind.
   std::vector<PythonRun> runs;
-  std::vector<Compared> compared;
+  std::vector<ComparedReading> compared;
   for (const auto& page : pages) {
     SCOPED_TRACE(page.page);
     const std::string source = folder.path() + "cp" + page.page + ".dxf";
@@ -109,11 +103,7 @@ TEST(TextCodePageFilesTest, TextsNamesAndCodePageSurviveEachKindOfSave) {
       runs.push_back(LibraryRun("strings", SavedForTheLibrary(graph, folder.path(), kind, name)));
     }
   }
-  const std::vector<std::string> readings = LibraryReadings(runs);
-  for (const Compared& c : compared) {
-    SCOPED_TRACE(c.trace);
-    EXPECT_EQ(readings[c.saved], readings[c.expected]);
-  }
+  ExpectReadingsAlike(LibraryReadings(runs), compared);
 }
 
 // A drawing brought into a drawing of another code page, from each kind of

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <charconv>
 #include <cstddef>
 #include <string>
@@ -94,4 +96,19 @@ inline std::vector<CommandResult> RunPythonEach(const std::vector<PythonRun>& ru
   }
   while (results.size() < runs.size()) results.push_back({-1, all.output});
   return results;
+}
+
+// A reading compared with another once all are read: what it stands for,
+// the place of the run it must match and its own.
+struct ComparedReading {
+  std::string trace;
+  std::size_t expected;
+  std::size_t read;
+};
+
+inline void ExpectReadingsAlike(const std::vector<std::string>& outputs, const std::vector<ComparedReading>& compared) {
+  for (const ComparedReading& c : compared) {
+    SCOPED_TRACE(c.trace);
+    EXPECT_EQ(outputs[c.read], outputs[c.expected]);
+  }
 }
