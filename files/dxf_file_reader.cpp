@@ -683,11 +683,16 @@ void DropUnresolvedTableEntries(FcGraph& graph) {
   for (int i = 0; i < applications.GetCount(); ++i) DropUnresolvedExtensionEntries(*applications.GetAt(i));
 }
 
+thread_local std::size_t ownersAsked = 0;
+
 // The block table, its blocks and those of their entities that an object
 // of the OBJECTS section may belong to, in the order the block table asks
 // them. Only an object with an extension dictionary takes one, and few
 // entities have one: asking each entity of a large drawing for each object
-// cost more than reading the entities.
+// cost more than reading the entities. Where every entity has one, asking
+// each of them for each object cost the square of the entities: an object
+// is offered only to the owners whose extension dictionary, or a
+// dictionary within it, has an entry of its handle, in the same order.
 class BlockTableOwners {
  public:
   explicit BlockTableOwners(FcBlockList& blocks) {
@@ -702,11 +707,22 @@ class BlockTableOwners {
         if (entity->GetExtDictionaryHandle() != 0 || entity->GetExtDictionary() != nullptr) owners_.push_back(entity);
       }
     }
+    for (std::size_t at = 0; at < owners_.size(); ++at) {
+      Note(owners_[at]->GetExtDictionaryHandle(), at);
+      if (const FcDictionary* dictionary = owners_[at]->GetExtDictionary()) NoteEntries(*dictionary, at);
+    }
   }
 
-  bool Adopt(FcObject* object) const {
-    for (FcObject* owner : owners_) {
-      if (owner->FcObject::ResolveOwner(object)) return true;
+  bool Adopt(FcObject* object) {
+    const auto found = awaitedBy_.find(object->GetHandle());
+    if (found == awaitedBy_.end()) return false;
+    // Noting a dictionary's entries may add to this very list.
+    const std::vector<std::size_t> candidates = found->second;
+    for (const std::size_t at : candidates) {
+      ++ownersAsked;
+      if (!owners_[at]->FcObject::ResolveOwner(object)) continue;
+      if (const auto* dictionary = dynamic_cast<const FcDictionary*>(object)) NoteEntries(*dictionary, at);
+      return true;
     }
     return false;
   }
@@ -716,12 +732,32 @@ class BlockTableOwners {
   }
 
  private:
+  // The owner at the place in owners_ may take the object of the handle;
+  // a handle an entry holds already is noted as well, for a second record
+  // of it is offered on as before.
+  void Note(FcHandle handle, std::size_t at) {
+    if (handle == 0) return;
+    std::vector<std::size_t>& owners = awaitedBy_[handle];
+    const auto place = std::lower_bound(owners.begin(), owners.end(), at);
+    if (place == owners.end() || *place != at) owners.insert(place, at);
+  }
+  void NoteEntries(const FcDictionary& dictionary, std::size_t at) {
+    for (int i = 0; i < dictionary.GetEntryCount(); ++i) {
+      const FcDictionaryEntry& entry = dictionary.GetEntry(i);
+      Note(entry.handle, at);
+      if (const auto* nested = dynamic_cast<const FcDictionary*>(entry.object)) NoteEntries(*nested, at);
+    }
+  }
+
   std::vector<FcObject*> owners_;
+  // The owners, by their place in owners_, that may take the object of a
+  // handle.
+  std::unordered_map<FcHandle, std::vector<std::size_t>> awaitedBy_;
 };
 
 // An object read in the OBJECTS section goes to the first dictionary or
 // table that waits for it.
-bool PlaceObject(FcGraph& graph, const BlockTableOwners& blockTable, FcObject* object) {
+bool PlaceObject(FcGraph& graph, BlockTableOwners& blockTable, FcObject* object) {
   if (graph.GetNamedObjects().LinkObject(object)) return true;
   if (blockTable.Adopt(object)) return true;
   FcObject* const tables[] = {&graph.GetLayerList(),    &graph.GetLinetypeList(), &graph.GetTextStyleList(),
@@ -779,7 +815,7 @@ bool ReadObjects(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skipped) {
   root.RemoveAll();
   DropExtensions(root);
   if (!ReadRootDictionary(root, filer, skipped)) return false;
-  const BlockTableOwners blockTable(graph.GetBlockList());
+  BlockTableOwners blockTable(graph.GetBlockList());
   FcResBuf group;
   for (;;) {
     if (!filer.ReadGroup(group) || group.type != 0) return false;
@@ -1227,3 +1263,5 @@ FcDxfReadResult ReadDxf(FcGraph& graph, FcFiler& filer, FcSkippedRecords* skippe
     }
   }
 }
+
+std::size_t ObjectOwnersAskedOnThisThread() { return ownersAsked; }

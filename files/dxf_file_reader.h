@@ -50,3 +50,8 @@ std::vector<std::string_view> DxfTableKinds();
 // through or moved. A table given in many parts must not cost a step for
 // every part each time one part is passed over.
 std::size_t ReadAheadStepsOnThisThread();
+
+// The owners of extension dictionaries in the blocks that the reader asked
+// on this thread to take an object of the OBJECTS section: each object is
+// offered to those that wait for it, not to every one.
+std::size_t ObjectOwnersAskedOnThisThread();

@@ -1,6 +1,7 @@
 #include "fonts/shape_font_file.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -292,6 +293,21 @@ struct OpenFont {
   std::weak_ptr<const ShapeFontFile> font;
 };
 
+// Fonts opened lately stay open while nothing holds them: the font search
+// probes a file before a style loads it, and opening a drawing drops its
+// styles before it makes the file's, so that each read and indexed the
+// file anew.
+constexpr std::size_t kKeptFonts = 8;
+
+void KeepOpen(std::deque<std::shared_ptr<const ShapeFontFile>>& kept, const std::shared_ptr<const ShapeFontFile>& font) {
+  const auto held = std::find(kept.begin(), kept.end(), font);
+  if (held != kept.end()) kept.erase(held);
+  kept.push_front(font);
+  if (kept.size() > kKeptFonts) kept.pop_back();
+}
+
+thread_local std::size_t fontFilesRead = 0;
+
 }  // namespace
 
 std::shared_ptr<const ShapeFontFile> OpenShapeFontFile(const std::string& path, int kind) {
@@ -306,8 +322,15 @@ std::shared_ptr<const ShapeFontFile> OpenShapeFontFile(const std::string& path, 
   OpenFont& entry = open[{path, kind}];
   const bool unchanged = entry.written == written && entry.size == size;
   if (unchanged && !entry.matches) return nullptr;
-  if (auto font = entry.font.lock(); font != nullptr && unchanged) return font;
-  std::shared_ptr<const ShapeFontFile> font = ShapeFontFile::Parse(ReadShapeFontBytes(path), path, kind);
-  entry = {written, size, font != nullptr, font};
+  static std::deque<std::shared_ptr<const ShapeFontFile>> kept;
+  std::shared_ptr<const ShapeFontFile> font = entry.font.lock();
+  if (font == nullptr || !unchanged) {
+    ++fontFilesRead;
+    font = ShapeFontFile::Parse(ReadShapeFontBytes(path), path, kind);
+    entry = {written, size, font != nullptr, font};
+  }
+  if (font != nullptr) KeepOpen(kept, font);
   return font;
 }
+
+std::size_t ShapeFontFilesReadOnThisThread() { return fontFilesRead; }

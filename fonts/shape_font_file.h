@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -111,3 +112,7 @@ std::vector<std::uint8_t> ReadShapeFontBytes(const std::string& path);
 // caller while the file is unchanged. Null when the file cannot be read or
 // does not match the kind.
 std::shared_ptr<const ShapeFontFile> OpenShapeFontFile(const std::string& path, int kind);
+
+// The font files OpenShapeFontFile read on this thread since it started:
+// the work it did, for tests that bound it.
+std::size_t ShapeFontFilesReadOnThisThread();

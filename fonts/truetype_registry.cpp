@@ -1,5 +1,9 @@
 #include "fonts/truetype_registry.h"
 
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
 #include "core/paths.h"
 #include "fonts/fontconfig_faces.h"
 
@@ -7,14 +11,38 @@ namespace {
 
 int FaceNumberOf(const FaceLocation& face) { return face.index == 0 ? 1 : 2; }
 
+thread_local std::size_t facesLookedAt = 0;
+
+// A font file name as FontNameEquals compares it: ASCII letters in either
+// case are the same.
+std::string FoldedFileName(const std::string& path) {
+  std::string name = PathFileName(path);
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
+// The installed faces by their file's folded name, each file's faces in
+// face order. Every text style of every drawing opened asks for its file:
+// comparing the name with each installed face's path, split anew each
+// time, cost more than the rest of reading the styles.
+const std::unordered_map<std::string, std::vector<const FaceLocation*>>& FacesByFileName() {
+  static const auto index = [] {
+    std::unordered_map<std::string, std::vector<const FaceLocation*>> faces;
+    for (const FaceLocation& face : InstalledFaces()) faces[FoldedFileName(face.path)].push_back(&face);
+    return faces;
+  }();
+  return index;
+}
+
 // The faces of the file (by name without directory), in face order.
 std::vector<const FaceLocation*> FacesOfFile(const std::string& fileName) {
-  std::vector<const FaceLocation*> faces;
-  const std::string name = PathFileName(fileName);
-  for (const FaceLocation& face : InstalledFaces()) {
-    if (FontNameEquals(PathFileName(face.path), name)) faces.push_back(&face);
-  }
-  return faces;
+  const auto& index = FacesByFileName();
+  const auto found = index.find(FoldedFileName(fileName));
+  if (found == index.end()) return {};
+  facesLookedAt += found->second.size();
+  return found->second;
 }
 
 // Font files that drawings name most often, by title, and the family each
@@ -107,3 +135,5 @@ std::string FirstTrueTypeFontFile() {
   }
   return {};
 }
+
+std::size_t InstalledFacesLookedAtOnThisThread() { return facesLookedAt; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The machine's TrueType faces, found through fontconfig. Font files are
@@ -32,3 +33,7 @@ bool IsTrueTypeFileName(const std::string& fileName);
 // FindTrueTypeFontFile: the last resort of text whose fonts are all
 // missing. Empty when the machine has no such font.
 std::string FirstTrueTypeFontFile();
+
+// The installed faces that look-ups of font files on this thread have
+// looked at since it started: the work they did, for tests that bound it.
+std::size_t InstalledFacesLookedAtOnThisThread();

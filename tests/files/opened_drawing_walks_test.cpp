@@ -4,6 +4,7 @@
 #include <string>
 
 #include "database/block.h"
+#include "database/dictionary.h"
 #include "database/entity_sets.h"
 #include "database/graph.h"
 #include "entities/blocks/insert.h"
@@ -11,6 +12,8 @@
 #include "entities/polylines/polyline.h"
 #include "entities/shapes/line.h"
 #include "files/drawing_file.h"
+#include "files/dxf_file_reader.h"
+#include "tests/support/notes_dictionary.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -83,6 +86,36 @@ TEST(OpenedDrawingWalksTest, OpeningWalksOverTheEntitiesOncePerStage) {
     // with.
     EXPECT_LE(visits, form.mostWalks * entities + entities / 8);
   }
+}
+
+// Where every entity owns an extension dictionary, as in drawings of
+// programs that keep notes on each, an object of the OBJECTS section is
+// offered to the entity whose dictionary waits for it: offering each
+// object to every owner in turn cost the square of the entities. Each
+// entity gets its own dictionary and notes back.
+TEST(OpenedDrawingWalksTest, ObjectsGoToTheEntitiesWaitingForThemAlone) {
+  constexpr int kOwners = 300;
+  FcGraph graph;
+  for (int i = 0; i < kOwners; ++i) {
+    auto* line = new FcLine;
+    line->SetEndPoint({1.0, i * 1.0});
+    graph.AddEntity(line, false);
+    GiveNotesDictionary(graph, *line);
+  }
+  TempDir folder;
+  const std::string path = folder.path() + "notes.dxf";
+  ASSERT_EQ(SaveDrawing(graph, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  FcGraph opened;
+  const std::size_t before = ObjectOwnersAskedOnThisThread();
+  ASSERT_EQ(OpenDrawing(opened, path, false, nullptr), FcOpenResult::kDone);
+  // Each entity's dictionary and the notes in it.
+  EXPECT_EQ(ObjectOwnersAskedOnThisThread() - before, static_cast<std::size_t>(2 * kOwners));
+  int withNotes = 0;
+  for (const FcEntity* entity : opened.GetBlockList().FindByName("*Model_Space")->GetEntities()) {
+    const FcDictionary* dictionary = entity->GetExtDictionary();
+    withNotes += dictionary != nullptr && dynamic_cast<FcDictionary*>(dictionary->GetAt("KOVRA_NOTES")) != nullptr;
+  }
+  EXPECT_EQ(withNotes, kOwners);
 }
 
 }  // namespace

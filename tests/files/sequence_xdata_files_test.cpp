@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "database/graph.h"
 #include "files/drawing_file.h"
 #include "tests/support/dxf_groups.h"
-#include "tests/support/run_command.h"
+#include "tests/support/python_runs.h"
 #include "tests/support/temp_dir.h"
 
 // Records that other records follow and that own them (a polyline kept in
@@ -99,24 +102,20 @@ std::string DrawingOf(const std::string& records) {
 // reader sees them: its kind and the extended data of each application;
 // the vertices, whose number a fit made again may change, as the set of
 // what they hold.
-std::string LibraryRecords(const std::string& path) {
-  return RunPython(
-             "import sys, ezdxf\n"
-             "doc = ezdxf.readfile(sys.argv[1])\n"
-             "def xd(e):\n"
-             "    if e.xdata is None: return '-'\n"
-             "    return ';'.join(a + '=' + ','.join(str(t.value) for t in tags if t.code != 1001)\n"
-             "                    for a, tags in e.xdata.data.items())\n"
-             "for e in doc.modelspace():\n"
-             "    parts = [e.dxftype() + ':' + xd(e)]\n"
-             "    if e.dxftype() == 'POLYLINE':\n"
-             "        parts += ['VERTICES:' + ','.join(sorted({xd(v) for v in e.vertices})), 'SEQEND:' + xd(e.seqend)]\n"
-             "    if e.dxftype() == 'INSERT':\n"
-             "        parts += ['ATTRIB:' + xd(a) for a in e.attribs] + ['SEQEND:' + xd(e.seqend)]\n"
-             "    print(' '.join(parts))\n",
-             path)
-      .output;
-}
+const char* const kLibraryRecords =
+    "import sys, ezdxf\n"
+    "doc = ezdxf.readfile(sys.argv[1])\n"
+    "def xd(e):\n"
+    "    if e.xdata is None: return '-'\n"
+    "    return ';'.join(a + '=' + ','.join(str(t.value) for t in tags if t.code != 1001)\n"
+    "                    for a, tags in e.xdata.data.items())\n"
+    "for e in doc.modelspace():\n"
+    "    parts = [e.dxftype() + ':' + xd(e)]\n"
+    "    if e.dxftype() == 'POLYLINE':\n"
+    "        parts += ['VERTICES:' + ','.join(sorted({xd(v) for v in e.vertices})), 'SEQEND:' + xd(e.seqend)]\n"
+    "    if e.dxftype() == 'INSERT':\n"
+    "        parts += ['ATTRIB:' + xd(a) for a in e.attribs] + ['SEQEND:' + xd(e.seqend)]\n"
+    "    print(' '.join(parts))\n";
 
 // Saved as the kind, opened again and saved as ASCII DXF: the path of that
 // last file, empty when a step fails.
@@ -154,23 +153,40 @@ TEST(SequenceXdataFilesTest, TheHeadAndItsSeqendKeepTheirOwnExtendedDataThroughE
       {"3D polyline, only its SEQEND's", Polyline3d({}, end),
        "POLYLINE:- VERTICES:- SEQEND:CLOSED_BY=the writer\n"},
   };
-  for (const auto& c : cases) {
+  // Every file is written first and the reader reads them all at once;
+  // each reading is then compared with what the case's source gives.
+  std::vector<PythonRun> runs;
+  std::vector<ComparedReading> compared;
+  std::vector<std::size_t> sources;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
     SCOPED_TRACE(c.name);
-    const std::string source = dir.Write("source.dxf", DrawingOf(c.records));
-    const std::string original = LibraryRecords(source);
-    ASSERT_EQ(original, c.seen);
+    const std::string name = "case" + std::to_string(i);
+    const std::string source = dir.Write(name + ".source.dxf", DrawingOf(c.records));
+    sources.push_back(runs.size());
+    runs.push_back(InlineRun(kLibraryRecords, source));
     for (const auto& [kind, form] : {std::pair{FcFileKind::kAsciiDxf, "ASCII DXF"},
                                      std::pair{FcFileKind::kBinaryDxf, "binary DXF"},
                                      std::pair{FcFileKind::kDwg, "DWG"}}) {
       SCOPED_TRACE(form);
-      const std::string once = SavedThrough(source, kind, dir, "once");
+      const std::string saved = name + "." + std::to_string(static_cast<int>(kind));
+      const std::string once = SavedThrough(source, kind, dir, saved + ".once");
       ASSERT_FALSE(once.empty());
-      EXPECT_EQ(LibraryRecords(once), original);
-      const std::string twice = SavedThrough(once, kind, dir, "twice");
+      compared.push_back({std::string(c.name) + ", " + form + ", once", sources.back(), runs.size()});
+      runs.push_back(InlineRun(kLibraryRecords, once));
+      const std::string twice = SavedThrough(once, kind, dir, saved + ".twice");
       ASSERT_FALSE(twice.empty());
-      EXPECT_EQ(LibraryRecords(twice), original);
+      compared.push_back({std::string(c.name) + ", " + form + ", twice", sources.back(), runs.size()});
+      runs.push_back(InlineRun(kLibraryRecords, twice));
     }
   }
+  std::vector<std::string> outputs;
+  for (const CommandResult& read : RunPythonEach(runs)) outputs.push_back(read.output);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    ASSERT_EQ(outputs[sources[i]], cases[i].seen);
+  }
+  ExpectReadingsAlike(outputs, compared);
 }
 
 }  // namespace

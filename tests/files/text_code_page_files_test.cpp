@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "tests/support/annotation_entities.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/drawing_file_support.h"
+#include "tests/support/python_runs.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -38,19 +41,36 @@ std::string LibraryStrings(const std::string& path, const char* what = "strings"
 }
 
 // The drawing saved in the kind, opened again and saved as ASCII DXF for
-// the library to read.
-std::string SavedAndReadBack(FcGraph& graph, const std::string& folder, FcFileKind kind,
-                             const char* what = "strings") {
-  const std::string saved = folder + (kind == FcFileKind::kDwg ? "saved.dwg" : "saved.dxf");
+// the library to read: the path of that file, named after the name given.
+std::string SavedForTheLibrary(FcGraph& graph, const std::string& folder, FcFileKind kind, const std::string& name) {
+  const std::string saved = folder + name + (kind == FcFileKind::kDwg ? ".saved.dwg" : ".saved.dxf");
   std::string failure;
   EXPECT_EQ(SaveDrawing(graph, saved, kind, false, false, &failure), FcSaveResult::kDone) << failure;
   FcGraph reopened;
   EXPECT_EQ(OpenDrawing(reopened, saved, false, nullptr, nullptr), FcOpenResult::kDone);
-  const std::string ascii = folder + "ascii.dxf";
+  const std::string ascii = folder + name + ".ascii.dxf";
   EXPECT_EQ(SaveDrawing(reopened, ascii, FcFileKind::kAsciiDxf, false, false, &failure), FcSaveResult::kDone)
       << failure;
-  return LibraryStrings(ascii, what);
+  return ascii;
 }
+
+std::string SavedAndReadBack(FcGraph& graph, const std::string& folder, FcFileKind kind,
+                             const char* what = "strings") {
+  return LibraryStrings(SavedForTheLibrary(graph, folder, kind, "read_back"), what);
+}
+
+// The library's readings of the files, all in one run of it: each reading
+// as LibraryStrings gives it.
+std::vector<std::string> LibraryReadings(const std::vector<PythonRun>& runs) {
+  std::vector<std::string> readings;
+  for (const CommandResult& read : RunPythonEach(runs)) {
+    EXPECT_EQ(read.status, 0) << read.output;
+    readings.push_back(read.output);
+  }
+  return readings;
+}
+
+std::string KindName(FcFileKind kind) { return std::to_string(static_cast<int>(kind)); }
 
 // Whether the library wrote the drawings of the kind into the folder.
 bool LibraryWrote(const char* kind, const TempDir& folder) {
@@ -65,18 +85,25 @@ TEST(TextCodePageFilesTest, TextsNamesAndCodePageSurviveEachKindOfSave) {
     int codePage;
   } pages[] = {{"1250", 1250}, {"1251", 1251}, {"1252", 1252}, {"1253", 1253},
                {"932", 932},   {"936", 936},   {"949", 949},   {"950", 950}};
+  // The files are all written first and read by the library at once; each
+  // reading is compared with its source's under its page and kind.
+  std::vector<PythonRun> runs;
+  std::vector<ComparedReading> compared;
   for (const auto& page : pages) {
     SCOPED_TRACE(page.page);
     const std::string source = folder.path() + "cp" + page.page + ".dxf";
-    const std::string expected = LibraryStrings(source);
+    const std::size_t expected = runs.size();
+    runs.push_back(LibraryRun("strings", source));
     FcGraph graph;
     ASSERT_EQ(OpenDrawing(graph, source, false, nullptr, nullptr), FcOpenResult::kDone);
     EXPECT_EQ(graph.GetSysVars().dwgcodepage, page.codePage);
     for (FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf, FcFileKind::kDwg}) {
-      SCOPED_TRACE(static_cast<int>(kind));
-      EXPECT_EQ(SavedAndReadBack(graph, folder.path(), kind), expected);
+      const std::string name = std::string("cp") + page.page + "_kind" + KindName(kind);
+      compared.push_back({std::string(page.page) + " kind " + KindName(kind), expected, runs.size()});
+      runs.push_back(LibraryRun("strings", SavedForTheLibrary(graph, folder.path(), kind, name)));
     }
   }
+  ExpectReadingsAlike(LibraryReadings(runs), compared);
 }
 
 // A drawing brought into a drawing of another code page, from each kind of
@@ -88,17 +115,28 @@ TEST(TextCodePageFilesTest, ADrawingInsertedIntoAnotherCodePageKeepsItsLetters) 
   if (RunCommand("/usr/bin/python3 '" + LibraryScript() + "' code_pages '" + folder.path() + "'").status != 0) {
     GTEST_SKIP() << "the DXF library is missing";
   }
+  // The blocks are all written first and read by the library at once.
+  struct Compared {
+    std::string trace;
+    std::string page;
+    int receiving;
+    std::size_t expected;
+    std::size_t alone;
+  };
+  std::vector<PythonRun> runs;
+  std::vector<Compared> compared;
   for (const char* page : {"1251", "1252", "932"}) {
     const std::string source = folder.path() + "cp" + page + ".dxf";
-    const std::string expected = LibraryStrings(source, "letters");
+    const std::size_t expected = runs.size();
+    runs.push_back(LibraryRun("letters", source));
     FcGraph read;
     ASSERT_EQ(OpenDrawing(read, source, false, nullptr, nullptr), FcOpenResult::kDone);
     for (FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf, FcFileKind::kDwg}) {
       const std::string copy = folder.path() + "copy" + (kind == FcFileKind::kDwg ? ".dwg" : ".dxf");
       ASSERT_EQ(SaveDrawing(read, copy, kind, false, false), FcSaveResult::kDone);
       for (int receiving : {1250, 1251, 1252}) {
-        SCOPED_TRACE(std::string(page) + " kind " + std::to_string(static_cast<int>(kind)) + " into " +
-                     std::to_string(receiving));
+        const std::string trace = std::string(page) + " kind " + KindName(kind) + " into " + std::to_string(receiving);
+        SCOPED_TRACE(trace);
         FcGraph graph;
         ASSERT_TRUE(graph.GetSysVars().SetCodePage(receiving));
         FcBlock* block = nullptr;
@@ -107,15 +145,22 @@ TEST(TextCodePageFilesTest, ADrawingInsertedIntoAnotherCodePageKeepsItsLetters) 
         EXPECT_EQ(graph.GetSysVars().dwgcodepage, receiving);
         std::unique_ptr<FcGraph> alone = CreateFromBlock(graph, *block);
         ASSERT_NE(alone, nullptr);
-        const std::string written = folder.path() + "alone.dxf";
+        const std::string written =
+            folder.path() + "alone_" + page + "_" + KindName(kind) + "_" + std::to_string(receiving) + ".dxf";
         ASSERT_EQ(SaveDrawing(*alone, written, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
-        std::string strings = LibraryStrings(written, "letters");
-        const std::string receivingName = "codepage ANSI_" + std::to_string(receiving);
-        ASSERT_EQ(strings.rfind(receivingName, 0), 0u) << strings;
-        strings.replace(0, receivingName.size(), std::string("codepage ANSI_") + page);
-        EXPECT_EQ(strings, expected);
+        compared.push_back({trace, page, receiving, expected, runs.size()});
+        runs.push_back(LibraryRun("letters", written));
       }
     }
+  }
+  const std::vector<std::string> readings = LibraryReadings(runs);
+  for (const Compared& c : compared) {
+    SCOPED_TRACE(c.trace);
+    std::string strings = readings[c.alone];
+    const std::string receivingName = "codepage ANSI_" + std::to_string(c.receiving);
+    ASSERT_EQ(strings.rfind(receivingName, 0), 0u) << strings;
+    strings.replace(0, receivingName.size(), "codepage ANSI_" + c.page);
+    EXPECT_EQ(strings, readings[c.expected]);
   }
 }
 

@@ -124,6 +124,9 @@ TEST_F(UndoReturnedRecordsTest, RecordsTakenOutComeBackUnderTheirHandlesWithThei
   for (const std::string& path : RoundTripDrawings()) drawings.push_back(path);
   for (const std::string& path : drawings) {
     SCOPED_TRACE(path);
+    // Each step opens the drawing anew; every open gives the same file, so
+    // the first open's is kept for all of them.
+    std::string before;
     for (const Taken& step : steps) {
       SCOPED_TRACE(step.what);
       FcGraph graph;
@@ -131,7 +134,7 @@ TEST_F(UndoReturnedRecordsTest, RecordsTakenOutComeBackUnderTheirHandlesWithThei
       // Nothing draws on the records any more, as before a purge.
       graph.EraseEntities(*graph.GetCurrentEntitySet());
       MarkReferences(graph, nullptr);
-      const std::string before = AsciiDxfWithoutSeed(graph);
+      if (before.empty()) before = AsciiDxfWithoutSeed(graph);
       step.undoAfterTakingOut(graph);
       EXPECT_EQ(FirstDifference(AsciiDxfWithoutSeed(graph), before), "");
     }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/paths.h"
 #include "database/text_style.h"
+#include "fonts/shape_font_file.h"
 #include "fonts/shape_info.h"
 #include "platform/recording_frame_link.h"
 #include "tests/fonts/shape_font_builder.h"
@@ -80,6 +82,29 @@ TEST(ShapeFontTest, ThreadsAskingAtOnceGetTheSameGlyphs) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrong, std::vector<int>(wrong.size(), 0));
+}
+
+// A font is read once while its file stays as it is, though nothing holds
+// it between one use and the next: the font search probes the file before
+// a style loads it, and every drawing made or opened after another starts
+// with a style of the default font.
+TEST(ShapeFontTest, AFontIsReadOnceWhileItsFileIsUnchanged) {
+  ShapeFontBuilder fonts;
+  fonts.Shape(65, kLineShape);
+  TempDir dir;
+  const std::string path = dir.Write("kept.shx", Text(fonts.Regular()));
+  std::size_t firstUse = 0;
+  const std::size_t before = ShapeFontFilesReadOnThisThread();
+  for (int use = 0; use < 3; ++use) {
+    SCOPED_TRACE(use);
+    int kind = 0;
+    EXPECT_TRUE(CShapeInfo::ProbeFontFile(path, nullptr, &kind));
+    EXPECT_EQ(kind, CShapeInfo::kProbePrimary);
+    CShapeInfo info;
+    EXPECT_TRUE(info.Load(path, nullptr));
+    if (use == 0) firstUse = ShapeFontFilesReadOnThisThread() - before;
+  }
+  EXPECT_EQ(ShapeFontFilesReadOnThisThread() - before, firstUse);
 }
 
 TEST(ShapeFontTest, HeadersThatDoNotFitLoadNothing) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -214,6 +216,25 @@ TEST(TrueTypeGlyphTest, FacesAndFilesAreFoundBothWays) {
   const auto style = StyleOf("DejaVu Sans");
   style->SetTrueTypeFace("No Such Face At All");
   EXPECT_EQ(style->GetFaceName(), "DejaVu Sans");
+}
+
+// A font file is looked for among the faces of that file alone, however
+// it is spelt: every text style of every drawing opened asks for its file,
+// and comparing the name with each installed face's path cost more than
+// reading the styles.
+TEST(TrueTypeGlyphTest, AFontFileIsLookedForAmongItsOwnFacesOnly) {
+  const std::vector<FaceLocation>& installed = InstalledFaces();
+  for (const std::string file : {"DejaVuSansMono.ttf", "dejavusans.TTF"}) {
+    SCOPED_TRACE(file);
+    const auto own = std::count_if(installed.begin(), installed.end(), [&file](const FaceLocation& face) {
+      return FontNameEquals(PathFileName(face.path), file);
+    });
+    ASSERT_GT(own, 0) << "the setup installs the DejaVu faces";
+    const std::size_t before = InstalledFacesLookedAtOnThisThread();
+    std::string face;
+    ASSERT_NE(FindTrueTypeFaceByFile(file, &face, 1), 0);
+    EXPECT_EQ(InstalledFacesLookedAtOnThisThread() - before, static_cast<std::size_t>(own));
+  }
 }
 
 // The second face of a collection file is found by its face number and

@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "tests/support/fake_clipboard.h"
 #include "tests/support/notes_dictionary.h"
 #include "tests/support/pickable_script.h"
+#include "tests/support/python_runs.h"
 #include "tests/support/run_command.h"
 #include "tests/support/saved_drawing_text.h"
 #include "tests/support/temp_dir.h"
@@ -108,19 +110,29 @@ void AddSpareRecords(FcGraph& graph) {
 
 // The drawing of every kind, each owner with a dictionary, saved as DXF
 // and opened again: the dictionaries come from the file, as they come from
-// another program's.
-bool DrawEveryKindWithDictionaries(ScriptedView& script, const TempDir& dir) {
+// another program's. The file is made once, by the first view that asks,
+// into the folder; a view after it opens that file.
+struct OwnersFile {
+  explicit OwnersFile(const TempDir& folder) : path(folder.path() + "owners.dxf") {}
+  std::string path;
+  int given = 0;
+};
+
+bool DrawEveryKindWithDictionaries(ScriptedView& script, OwnersFile& owners) {
   ShowPickableWindow(script);
-  if (!DrawEveryKind(script)) return false;
-  const std::string path = dir.path() + "owners.dxf";
-  const bool opened = script.OnWindowThread([&script, &path] {
+  if (owners.given == 0 && !DrawEveryKind(script)) return false;
+  const bool opened = script.OnWindowThread([&script, &owners] {
     FcGraph& graph = script.Drawing();
-    AddRecordsTheEditsName(graph);
-    AddSpareRecords(graph);
-    const int given = GiveDictionaries(graph);
-    if (SaveDrawing(graph, path, FcFileKind::kAsciiDxf, true, false) != FcSaveResult::kDone) return false;
-    if (OpenDrawing(graph, path, false, nullptr) != FcOpenResult::kDone) return false;
-    EXPECT_EQ(CountDictionaries(graph), given);
+    if (owners.given == 0) {
+      AddRecordsTheEditsName(graph);
+      AddSpareRecords(graph);
+      owners.given = GiveDictionaries(graph);
+      if (SaveDrawing(graph, owners.path, FcFileKind::kAsciiDxf, true, false) != FcSaveResult::kDone) return false;
+    }
+    if (OpenDrawing(graph, owners.path, false, nullptr) != FcOpenResult::kDone) return false;
+    // Drawn as a window draws the file it opens, for the edits to pick from.
+    graph.Regen();
+    EXPECT_EQ(CountDictionaries(graph), owners.given);
     return true;
   });
   ShowPickableWindow(script);
@@ -292,42 +304,55 @@ const char* const kCountKeptDictionaries =
     "    n += sum(kept(r) for r in t)\n"
     "print(n)\n";
 
-// How many owners of notes another reader finds in a DXF save of the
-// drawing; -1 when that reader is not installed.
-int NotesAnotherReaderFinds(ScriptedView& script, const std::string& path) {
+// A DXF save of the drawing after an edit that copies, and how many owners
+// of notes it holds: another reader counts them in all the saves at once,
+// after the last edit.
+struct CopiedSave {
+  std::string edit;
+  std::string path;
+  int owners = 0;
+};
+
+// Every entity but those the edit made afresh, the copies too, owns its
+// notes, under handles of its own; the save for another reader to count
+// them in is noted.
+void ExpectTheCopiesOwnNotesOfTheirOwn(ScriptedView& script, const TempDir& dir, const OwnedEdit& c,
+                                       std::vector<CopiedSave>& saves) {
+  EXPECT_EQ(script.OnWindowThread([&script] { return EntitiesWithoutNotes(script.Drawing()); }), c.made);
+  ExpectHandlesUnique(script, "copied");
+  const int owners = script.OnWindowThread([&script] { return CountDictionaries(script.Drawing()); });
+  const std::string path = dir.path() + "copied" + std::to_string(saves.size()) + ".dxf";
   const bool saved = script.OnWindowThread([&script, &path] {
     return SaveDrawing(script.Drawing(), path, FcFileKind::kAsciiDxf, true, false) == FcSaveResult::kDone;
   });
   EXPECT_TRUE(saved);
-  const CommandResult read = RunPython(kCountKeptDictionaries, path);
-  if (read.status != 0 && read.output.find("No module named") != std::string::npos) return -1;
-  EXPECT_EQ(read.status, 0) << read.output;
-  return std::atoi(read.output.c_str());
+  saves.push_back({c.name, path, owners});
 }
 
-// Every entity but those the edit made afresh, the copies too, owns its
-// notes, under handles of its own, and another reader finds them all where
-// it looks for them.
-void ExpectTheCopiesOwnNotesOfTheirOwn(ScriptedView& script, const TempDir& dir, int made) {
-  EXPECT_EQ(script.OnWindowThread([&script] { return EntitiesWithoutNotes(script.Drawing()); }), made);
-  ExpectHandlesUnique(script, "copied");
-  const int owners = script.OnWindowThread([&script] { return CountDictionaries(script.Drawing()); });
-  const int found = NotesAnotherReaderFinds(script, dir.path() + "copied.dxf");
-  if (found >= 0) {
-    EXPECT_EQ(found, owners);
+// Another reader finds every owner of notes in each save, where it looks
+// for them; nothing is compared when that reader is not installed.
+void ExpectAnotherReaderFindsTheNotes(const std::vector<CopiedSave>& saves) {
+  std::vector<PythonRun> runs;
+  for (const CopiedSave& save : saves) runs.push_back(InlineRun(kCountKeptDictionaries, save.path));
+  const std::vector<CommandResult> read = RunPythonEach(runs);
+  for (std::size_t i = 0; i < saves.size(); ++i) {
+    SCOPED_TRACE(saves[i].edit);
+    if (read[i].status != 0 && read[i].output.find("No module named") != std::string::npos) continue;
+    EXPECT_EQ(read[i].status, 0) << read[i].output;
+    EXPECT_EQ(std::atoi(read[i].output.c_str()), saves[i].owners);
   }
 }
 
-void ExpectUndoAndRedoKeepTheDictionaries(const OwnedEdit& c) {
+void ExpectUndoAndRedoKeepTheDictionaries(const OwnedEdit& c, const TempDir& dir, OwnersFile& owners,
+                                          std::vector<CopiedSave>& saves) {
   ScriptedView script;
-  const TempDir dir;
-  ASSERT_TRUE(DrawEveryKindWithDictionaries(script, dir));
+  ASSERT_TRUE(DrawEveryKindWithDictionaries(script, owners));
   ASSERT_TRUE(RunAll(script, c.prepare));
   const std::string before = SavedText(script);
   ASSERT_TRUE(c.edit(script, dir));
   const std::string after = SavedText(script);
   ASSERT_TRUE(after != before) << "the edit changed nothing";
-  if (c.copies) ExpectTheCopiesOwnNotesOfTheirOwn(script, dir, c.made);
+  if (c.copies) ExpectTheCopiesOwnNotesOfTheirOwn(script, dir, c, saves);
   for (int round = 0; round < 2; ++round) {
     for (int step = 0; step < c.steps; ++step) ASSERT_TRUE(script.Run({"undo"}));
     ExpectSavedText(script, before, "undone");
@@ -351,10 +376,17 @@ TEST(UndoExtensionDictionaryTest, UndoAndRedoGiveBackWhatEachObjectOwns) {
   for (const OwnedEdit& c : GripEdits()) cases.push_back(c);
   for (const OwnedEdit& c : RecordEdits()) cases.push_back(c);
   for (const OwnedEdit& c : CopyEdits()) cases.push_back(c);
+  // Every edit starts from the drawing as the file gives it: drawn and
+  // saved once, opened in a view of its own for each edit. The edits write
+  // their files beside it, one edit after another.
+  const TempDir dir;
+  OwnersFile owners(dir);
+  std::vector<CopiedSave> saves;
   for (const OwnedEdit& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectUndoAndRedoKeepTheDictionaries(c);
+    ExpectUndoAndRedoKeepTheDictionaries(c, dir, owners, saves);
   }
+  ExpectAnotherReaderFindsTheNotes(saves);
 }
 
 
@@ -365,7 +397,8 @@ TEST(UndoExtensionDictionaryTest, AnotherReaderFindsTheDictionariesInAFileSavedA
   ProgramCommandsScope table;
   ScriptedView script;
   const TempDir dir;
-  ASSERT_TRUE(DrawEveryKindWithDictionaries(script, dir));
+  OwnersFile file(dir);
+  ASSERT_TRUE(DrawEveryKindWithDictionaries(script, file));
   const int owners = script.OnWindowThread([&script] { return CountDictionaries(script.Drawing()); });
   ASSERT_TRUE(RunAll(script, {{"erase", "70,20", "200,150", "300,140", "110,160", "230,215", ""}}));
   ASSERT_TRUE(script.Run({"undo"}));
