@@ -1,6 +1,7 @@
 #include "fonts/shape_font_file.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -292,11 +293,21 @@ struct OpenFont {
   std::weak_ptr<const ShapeFontFile> font;
 };
 
+// Every new drawing makes its standard style, and every open looks for its
+// styles' fonts after the drawing it replaces let go of them: without a
+// few fonts kept, each drawing read and indexed the same file again.
+constexpr std::size_t kKeptFonts = 8;
+
+std::atomic<std::uint64_t> fontsParsed{0};
+
 }  // namespace
+
+std::uint64_t ShapeFontFilesParsed() { return fontsParsed.load(std::memory_order_relaxed); }
 
 std::shared_ptr<const ShapeFontFile> OpenShapeFontFile(const std::string& path, int kind) {
   static std::mutex lock;
   static std::map<OpenFontKey, OpenFont> open;
+  static std::deque<std::shared_ptr<const ShapeFontFile>> kept;
   std::error_code error;
   const auto written = std::filesystem::last_write_time(path, error);
   if (error) return nullptr;
@@ -307,7 +318,11 @@ std::shared_ptr<const ShapeFontFile> OpenShapeFontFile(const std::string& path, 
   const bool unchanged = entry.written == written && entry.size == size;
   if (unchanged && !entry.matches) return nullptr;
   if (auto font = entry.font.lock(); font != nullptr && unchanged) return font;
+  fontsParsed.fetch_add(1, std::memory_order_relaxed);
   std::shared_ptr<const ShapeFontFile> font = ShapeFontFile::Parse(ReadShapeFontBytes(path), path, kind);
   entry = {written, size, font != nullptr, font};
+  if (font == nullptr) return font;
+  kept.push_front(font);
+  if (kept.size() > kKeptFonts) kept.pop_back();
   return font;
 }

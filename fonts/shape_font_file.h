@@ -111,3 +111,6 @@ std::vector<std::uint8_t> ReadShapeFontBytes(const std::string& path);
 // caller while the file is unchanged. Null when the file cannot be read or
 // does not match the kind.
 std::shared_ptr<const ShapeFontFile> OpenShapeFontFile(const std::string& path, int kind);
+
+// How many times a font file has been read and indexed so far.
+std::uint64_t ShapeFontFilesParsed();
