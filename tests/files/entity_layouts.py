@@ -9,7 +9,8 @@ what the independent DXF library reads of each entity of a file.
                                     and prints one line per drawing: its
                                     file and the file the library reads
                                     the same entities from
-  entity_layouts.py read FILE...    prints, for each file, a line "== FILE",
+  entity_layouts.py read FILE... [--curves A B...]
+                                    prints, for each file, a line "== FILE",
                                     then one line per entity of model space
                                     and of each named block (by block name),
                                     per table record (by "TABLE") and per
@@ -26,7 +27,9 @@ what the independent DXF library reads of each entity of a file.
                                     model space, one a line, in the order
                                     the library draws them, or one line
                                     "!! reason" when it cannot read the file
-  entity_layouts.py curves A B...   for each pair of files, a line "== B",
+                                    and after them, for each pair of
+                                    files given after --curves (each among
+                                    the files read), a line "== curves B",
                                     then one line per spline of file A
                                     that file B draws elsewhere (the
                                     curves sampled along their whole span
@@ -829,11 +832,15 @@ def read_library_document(path):
     return doc
 
 
-def read(path):
+def read(path, kept):
+    """The lines of the file; its reading is kept in kept, where the curves
+    look at it again, when the path is one of kept's keys."""
     try:
         doc = read_document(path)
     except Exception as error:  # every failure of the library is reported, not raised
         return [f"!! {type(error).__name__}: {error}".replace("\n", " ")]
+    if path in kept:
+        kept[path] = doc
     lines = []
     drawn = []
     shown = renamed_names(doc)
@@ -902,12 +909,17 @@ def drawing_size(doc, curves):
     return low.distance(high)
 
 
-def curves_apart(first, other):
-    print(f"== {other}")
-    doc = read_document(first)
+def kept_or_read(kept, path):
+    doc = kept.get(path)
+    return doc if doc is not None else read_document(path)
+
+
+def curves_apart(first, other, kept):
+    print(f"== curves {other}")
+    doc = kept_or_read(kept, first)
     drawn = spline_curves(doc)
     allowed = CURVE_TOLERANCE * drawing_size(doc, drawn)
-    theirs = spline_curves(read_document(other))
+    theirs = spline_curves(kept_or_read(kept, other))
     for handle, points in drawn.items():
         if handle not in theirs:
             print(f"SPLINE {handle} missing")
@@ -919,10 +931,6 @@ def curves_apart(first, other):
 
 def main():
     sys.stdout.reconfigure(errors="backslashreplace")
-    if len(sys.argv) >= 2 and sys.argv[1] == "curves" and len(sys.argv) % 2 == 0:
-        for first, other in zip(sys.argv[2::2], sys.argv[3::2]):
-            curves_apart(first, other)
-        return 0
     if len(sys.argv) >= 2 and sys.argv[1] == "drawn":
         for path in sys.argv[2:]:
             drawn(path)
@@ -931,10 +939,32 @@ def main():
         write(sys.argv[2])
         return 0
     if len(sys.argv) >= 2 and sys.argv[1] == "read":
-        for path in sys.argv[2:]:
+        paths = sys.argv[2:]
+        pairs = []
+        if "--curves" in paths:
+            paths, pairs = paths[:paths.index("--curves")], paths[paths.index("--curves") + 1:]
+        if len(pairs) % 2 != 0:
+            print(__doc__)
+            return 2
+        # The files whose curves are compared are read once, for both, and
+        # compared as soon as both are read: a drawing's reading takes
+        # many times the file's size.
+        kept = dict.fromkeys(pairs)
+        waiting = list(zip(pairs[::2], pairs[1::2]))
+        read_paths = set()
+        for path in paths:
             print(f"== {path}")
-            for line in read(path):
+            for line in read(path, kept):
                 print(line)
+            read_paths.add(path)
+            for first, other in [pair for pair in waiting if read_paths.issuperset(pair)]:
+                curves_apart(first, other, kept)
+                waiting.remove((first, other))
+                for done in (first, other):
+                    if not any(done in pair for pair in waiting):
+                        kept[done] = None
+        for first, other in waiting:
+            curves_apart(first, other, kept)
         return 0
     print(__doc__)
     return 2

@@ -2,6 +2,11 @@
 
   ezdxf_drawings.py write FOLDER   writes every drawing below into FOLDER
   ezdxf_drawings.py audit FILE     prints the audit's errors; exit 1 when any
+  ezdxf_drawings.py readings FILE...  prints for each file "== FILE", then
+                                   "entities " and the entities of model
+                                   space and of each named block, then
+                                   "error " and each of the audit's errors,
+                                   or "!! " and why the file cannot be read
   ezdxf_drawings.py header_drawing FILE  writes a drawing whose header
                                    variables all differ from a new one's
   ezdxf_drawings.py header FILE    prints those header variables, after
@@ -899,6 +904,34 @@ def audit(path):
     return 1 if auditor.has_errors else 0
 
 
+def entities_by_block(doc):
+    """Model space's entities, then each named block's, by record name, a
+    block reference's attributes and their SEQEND after it."""
+    def listed(entity):
+        kinds = [entity.dxftype()]
+        if kinds[0] == "INSERT" and entity.attribs:
+            kinds += [attribute.dxftype() for attribute in entity.attribs] + ["SEQEND"]
+        return kinds
+    return " ".join(block.name + ":" + ",".join(kind for entity in block for kind in listed(entity))
+                    for block in doc.blocks if not block.name.startswith("*") or block.name == "*Model_Space")
+
+
+def readings(paths):
+    """Each file read in one process: starting one per file took longer
+    than reading the file."""
+    for path in paths:
+        print(f"== {path}")
+        try:
+            doc = ezdxf.readfile(path)
+            # Listed before the audit, which may mend what it lists.
+            print(f"entities {entities_by_block(doc)}")
+            for error in doc.audit().errors:
+                print(f"error {error.message}")
+        except Exception as error:
+            print(f"!! {type(error).__name__}: {error}")
+    return 0
+
+
 def fmt(value):
     # Only a value that rounds to zero loses its sign: "-0" is "0", "-0.5" stays.
     text = f"{value:.6f}".rstrip("0").rstrip(".")
@@ -1400,4 +1433,6 @@ if __name__ == "__main__":
     if sys.argv[1] == "write":
         write(sys.argv[2])
         sys.exit(0)
+    if sys.argv[1] == "readings":
+        sys.exit(readings(sys.argv[2:]))
     sys.exit(audit(sys.argv[2]))

@@ -81,10 +81,14 @@ constexpr DifferentialForm kDifferentialForms[] = {
 };
 
 // What the script prints of every file in the mode, by path: the lines
-// that follow each "== path".
-std::map<std::string, std::vector<std::string>> ScriptLinesOf(const char* mode, const std::vector<std::string>& paths) {
+// that follow each "== path"; with pairs of files whose curves it
+// compares, under "curves " and the second file of each pair.
+std::map<std::string, std::vector<std::string>> ScriptLinesOf(const char* mode, const std::vector<std::string>& paths,
+                                                              const std::vector<std::string>& curvePairs = {}) {
   std::string command = "/usr/bin/python3 '" + EntityLayoutsScript() + "' " + mode;
   for (const std::string& path : paths) command += " '" + path + "'";
+  if (!curvePairs.empty()) command += " --curves";
+  for (const std::string& path : curvePairs) command += " '" + path + "'";
   const CommandResult read = RunCommand(command);
   EXPECT_EQ(read.status, 0) << read.output.substr(0, 2000);
   std::map<std::string, std::vector<std::string>> readings;
@@ -255,9 +259,10 @@ struct DifferentialSave {
 // Opens each drawing, saves it in every form, opens the DWG save again and
 // writes it as DXF for the library, then compares every reading with the
 // reference's, and the curves of the DWG form's splines with the ASCII
-// form's. Unless listedOnly, the list of files the library cannot read is
-// not consulted and a file the library cannot read is told and not
-// compared, as one of a release the drawing refuses always is.
+// form's, the library reading each file once for both. Unless
+// listedOnly, the list of files the library cannot read is not consulted
+// and a file the library cannot read is told and not compared, as one of
+// a release the drawing refuses always is.
 void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comparisons, bool listedOnly = true) {
   RegisterObjectFactories();
   TempDir folder;
@@ -304,9 +309,14 @@ void ExpectEveryFormReadsAsTheLibrary(const std::vector<LibraryComparison>& comp
     }
   }
   for (const std::string& file : notCompared) std::cout << "not compared, " << file << "\n";
-  const auto readings = ScriptLinesOf("read", paths);
-  for (const auto& [path, apart] : ScriptLinesOf("curves", curvePairs)) {
-    EXPECT_EQ(apart, std::vector<std::string>()) << "saved as " << path;
+  const auto readings = ScriptLinesOf("read", paths, curvePairs);
+  for (std::size_t i = 1; i < curvePairs.size(); i += 2) {
+    const auto apart = readings.find("curves " + curvePairs[i]);
+    if (apart == readings.end()) {
+      ADD_FAILURE() << "the curves of " << curvePairs[i] << " were not compared";
+      continue;
+    }
+    EXPECT_EQ(apart->second, std::vector<std::string>()) << "saved as " << curvePairs[i];
   }
   for (const LibraryComparison& comparison : comparisons) {
     SCOPED_TRACE(comparison.name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -458,12 +459,33 @@ const PeerFile kPeerFiles[] = {
      }},
 };
 
+// A saved file and the entities the drawing held.
+struct SavedFile {
+  std::string path;
+  std::string entities;
+};
+
+// The library audits each saved file clean and reads the entities the
+// drawing held, all read at once.
+void ExpectLibraryReadsClean(const std::vector<SavedFile>& savedFiles) {
+  if (LibraryDrawings().empty()) return;
+  std::vector<std::string> paths;
+  for (const SavedFile& file : savedFiles) paths.push_back(file.path);
+  const std::map<std::string, LibraryReading> readings = LibraryReadings(paths);
+  for (const SavedFile& file : savedFiles) {
+    SCOPED_TRACE(file.path);
+    EXPECT_EQ(readings.at(file.path).auditErrors, "");
+    EXPECT_EQ(readings.at(file.path).entities, file.entities);
+  }
+}
+
 TEST(PeerDxfFilesTest, EachPeersFileOpensWithItsRepairsToldAndSavesClean) {
   std::vector<std::string> listed;
   for (const PeerFile& peer : kPeerFiles) listed.emplace_back(peer.file);
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, PeerDxfFixtures()) << "every fixture has its case";
   TempDir saved;
+  std::vector<SavedFile> savedFiles;
   for (const PeerFile& peer : kPeerFiles) {
     SCOPED_TRACE(peer.file);
     FcGraph graph;
@@ -497,10 +519,9 @@ TEST(PeerDxfFilesTest, EachPeersFileOpensWithItsRepairsToldAndSavesClean) {
     EXPECT_EQ(DrawingEntities(again), peer.entities);
     EXPECT_EQ(CountsText(again.GetRepairedValues()), "-");
     if (peer.check) peer.check(again);
-    if (LibraryDrawings().empty()) continue;
-    EXPECT_EQ(AuditErrors(path), "");
-    EXPECT_EQ(LibraryEntities(path), peer.entities);
+    savedFiles.push_back({path, peer.entities});
   }
+  ExpectLibraryReadsClean(savedFiles);
 }
 
 // A file whose data stops inside a record or a section (a copy or download
@@ -545,6 +566,7 @@ TEST(PeerDxfFilesTest, FileCutShortOpensWithItsWholeRecordsAndSaysSo) {
       {"binary, inside a line", binary.substr(0, lastLine + 20), "*Model_Space:INSERT,ATTRIB,SEQEND TAG:CIRCLE,ATTDEF\n",
        "LINE:1 "},
   };
+  std::vector<SavedFile> savedFiles;
   for (const auto& cut : cuts) {
     SCOPED_TRACE(cut.name);
     const std::string path = dir.path() + "cut.dxf";
@@ -563,16 +585,15 @@ TEST(PeerDxfFilesTest, FileCutShortOpensWithItsWholeRecordsAndSaysSo) {
     EXPECT_EQ(DrawingEntities(graph), cut.entities);
     EXPECT_EQ(CountsText(graph.GetSkippedRecords()), cut.skipped);
 
-    const std::string saved = dir.path() + "saved.dxf";
+    const std::string saved = dir.path() + "saved" + std::to_string(savedFiles.size()) + ".dxf";
     ASSERT_EQ(SaveDrawing(graph, saved, FcFileKind::kAsciiDxf, true, false), FcSaveResult::kDone);
     FcGraph again;
     ASSERT_EQ(OpenDrawing(again, saved, false, nullptr), FcOpenResult::kDone);
     EXPECT_FALSE(again.WasReadCutShort());
     EXPECT_EQ(DrawingEntities(again), cut.entities);
-    if (LibraryDrawings().empty()) continue;
-    EXPECT_EQ(AuditErrors(saved), "");
-    EXPECT_EQ(LibraryEntities(saved), cut.entities);
+    savedFiles.push_back({saved, cut.entities});
   }
+  ExpectLibraryReadsClean(savedFiles);
 }
 
 }  // namespace

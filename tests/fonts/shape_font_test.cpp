@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "database/graph.h"
 #include "database/text_style.h"
 #include "fonts/shape_font_file.h"
 #include "fonts/shape_info.h"
@@ -252,6 +253,27 @@ TEST_F(ShxStyleTest, MissingFontDrawsWithTxtAndKeepsItsName) {
   PointChain chain;
   EXPECT_GT(Advance(style, 'A', chain), 0.0);
   EXPECT_GT(chain.PointCount(), 1);
+}
+
+// Each new drawing makes its standard style on txt.shx, and each open
+// looks for its styles' fonts after the drawing it replaced let go of
+// them: a font no drawing holds any more is not read and indexed again.
+TEST_F(ShxStyleTest, AFontNoDrawingHoldsIsNotReadAgain) {
+  const std::string font = dir_.Write("kept.shx", Text(ShapeFontBuilder().Shape('A', kLineShape).Regular()));
+  { FcGraph first; }
+  {
+    FcTextStyle style;
+    style.SetFontFile(font);
+  }
+  const std::size_t before = ShapeFontFilesReadOnThisThread();
+  for (int i = 0; i < 3; ++i) {
+    FcGraph drawing;
+    FcTextStyle style;
+    style.SetFontFile(font);
+    PointChain chain;
+    EXPECT_NEAR(Advance(style, 'A', chain), 100.0, 1e-9);
+  }
+  EXPECT_EQ(ShapeFontFilesReadOnThisThread() - before, 0u);
 }
 
 TEST_F(ShxStyleTest, CaretSpansTheHeightOfJ) {

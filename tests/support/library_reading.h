@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,25 +44,47 @@ inline std::vector<std::string> PeerDrawings() {
   return paths;
 }
 
-// The library's audit of the file: empty when it finds no error, else its
-// messages.
-inline std::string AuditErrors(const std::string& path) {
-  const CommandResult audit = RunCommand("/usr/bin/python3 '" + LibraryScript() + "' audit '" + path + "'");
-  return audit.status == 0 ? std::string() : "audit failed: " + audit.output;
+// What the library reads from a saved file: the entities of model space
+// and of each named block, each list in its order, a block reference's
+// attributes and their SEQEND after it, as the drawing holds them; and its
+// audit, empty when it finds no error, else its messages.
+struct LibraryReading {
+  std::string entities;
+  std::string auditErrors;
+};
+
+// The library's readings of the files, by path, all read in one process.
+inline std::map<std::string, LibraryReading> LibraryReadings(const std::vector<std::string>& paths) {
+  std::string command = "/usr/bin/python3 -u '" + LibraryScript() + "' readings";
+  for (const std::string& path : paths) command += " '" + path + "'";
+  const CommandResult read = RunCommand(command);
+  std::map<std::string, LibraryReading> readings;
+  LibraryReading* current = nullptr;
+  std::istringstream lines(read.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("== ")) {
+      current = &readings[line.substr(3)];
+    } else if (current == nullptr) {
+      continue;
+    } else if (line.starts_with("entities ")) {
+      current->entities += line.substr(9) + "\n";
+    } else if (line.starts_with("error ") || line.starts_with("!! ")) {
+      current->auditErrors += (current->auditErrors.empty() ? "audit failed: " : "") + line + "\n";
+      if (line.starts_with("!! ")) current->entities += line + "\n";
+    } else {
+      // Whatever else the library says of a file (a warning) is no entity.
+      current->entities += line + "\n";
+    }
+  }
+  for (const std::string& path : paths) {
+    if (!readings.contains(path)) readings[path] = {"not read: " + read.output, "not read: " + read.output};
+  }
+  return readings;
 }
 
-// The entities of model space and of each named block as the library
-// reads them from a saved file, each list in its order; a block
-// reference's attributes and their SEQEND follow it, as the drawing holds
-// them.
-inline std::string LibraryEntities(const std::string& path) {
-  return RunCommand("/usr/bin/python3 -c \"import sys, ezdxf; doc = ezdxf.readfile(sys.argv[1]); "
-                    "seq = lambda e: [a.dxftype() for a in e.attribs] + ['SEQEND'] if e.dxftype() == 'INSERT' "
-                    "and e.attribs else []; "
-                    "print(*(b.name + ':' + ','.join(t for e in b for t in [e.dxftype()] + seq(e)) for b in doc.blocks "
-                    "if not b.name.startswith('*') or b.name == '*Model_Space'))\" '" + path + "'")
-      .output;
-}
+inline std::string AuditErrors(const std::string& path) { return LibraryReadings({path}).at(path).auditErrors; }
+
+inline std::string LibraryEntities(const std::string& path) { return LibraryReadings({path}).at(path).entities; }
 
 // Model space's entities, then each named block's, by record name, as
 // LibraryEntities gives them.
