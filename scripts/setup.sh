@@ -49,13 +49,13 @@ export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
 
 # Told once, before a new build tree compiles the whole program, from what
 # one core spent a source file on two cores: six seconds alone, in unity
-# batches about 1.6 for the sanitizer tree and one for the optimised
+# batches about 1.2 for the sanitizer tree and one for the optimised
 # program; shared by the jobs the build runs at once.
 first_build_notice() {
   local units jobs minutes tenths=10 skip=(-path "$ROOT/build" -o -path "$ROOT/bench" -o -path "$ROOT/fuzz")
   case " $* " in *" -DKOVRA_TESTS=OFF "*) skip+=(-o -path "$ROOT/tests") ;; esac
   case " $* " in *" -DKOVRA_UNITY=OFF "*) tenths=60 ;; esac
-  case " $* " in *" -DKOVRA_SANITIZE=ON "*) [ "$tenths" = 10 ] && tenths=16 ;; esac
+  case " $* " in *" -DKOVRA_SANITIZE=ON "*) [ "$tenths" = 10 ] && tenths=12 ;; esac
   units=$(find "$ROOT" \( "${skip[@]}" \) -prune -o -name '*.cpp' -print | wc -l)
   jobs=${KOVRA_JOBS:-$(nproc)}
   minutes=$(( (units * tenths / 10 / jobs + 59) / 60 ))
