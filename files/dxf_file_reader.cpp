@@ -716,11 +716,11 @@ class BlockTableOwners {
   bool Adopt(FcObject* object) {
     const auto found = awaitedBy_.find(object->GetHandle());
     if (found == awaitedBy_.end()) return false;
-    // Noting a dictionary's entries may add to this very list.
-    const std::vector<std::size_t> candidates = found->second;
-    for (const std::size_t at : candidates) {
+    for (const std::size_t at : found->second) {
       ++ownersAsked;
       if (!owners_[at]->FcObject::ResolveOwner(object)) continue;
+      // Noting the dictionary's entries may add to this very list, so the
+      // walk over it ends here.
       if (const auto* dictionary = dynamic_cast<const FcDictionary*>(object)) NoteEntries(*dictionary, at);
       return true;
     }
