@@ -15,6 +15,7 @@
 #include "shell/key_state.h"
 #include "window/drawing_view.h"
 #include "window/typed_control_chars.h"
+#include "window/typed_key_text.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ void DrawingView::keyPressEvent(QKeyEvent* event) {
   }
   // The command line keeps what is typed as UTF-8, whatever the drawing's
   // code page; the view converts it where it enters the drawing.
-  const QByteArray text = event->text().toUtf8();
+  const QByteArray text = TypedKeyText(*event);
   if (text.isEmpty()) {
     QWidget::keyPressEvent(event);
     return;

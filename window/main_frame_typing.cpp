@@ -5,6 +5,7 @@
 
 #include "window/main_frame.h"
 #include "window/typed_control_chars.h"
+#include "window/typed_key_text.h"
 
 // With a drawing open its window takes the keys. With none open the frame
 // itself does, and it cannot count on being the active window: without a
@@ -32,7 +33,7 @@ void MainFrame::keyPressEvent(QKeyEvent* event) {
     default:
       break;
   }
-  const QByteArray text = event->text().toUtf8();
+  const QByteArray text = TypedKeyText(*event);
   if (text.isEmpty() || (event->modifiers() & Qt::ControlModifier) != 0) {
     QMainWindow::keyPressEvent(event);
     return;

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace {
 
@@ -16,6 +18,66 @@ bool OpensFromABar(const QMenu& menu) {
 
 bool IsOfTheMenus(const QWidget* widget) {
   return qobject_cast<const QMenu*>(widget) != nullptr || qobject_cast<const QMenuBar*>(widget) != nullptr;
+}
+
+// The style draws a title of the bar highlighted only while its menu is
+// open; the bar that holds the keys with no menu open draws its active
+// title as though it were.
+class HeldTitleStyle : public QProxyStyle {
+ public:
+  explicit HeldTitleStyle(QObject& owner) : QProxyStyle(QApplication::style()->name()) { setParent(&owner); }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element != CE_MenuBarItem || item == nullptr || widget == nullptr || !widget->hasFocus() ||
+        !item->state.testFlag(State_Selected)) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    QStyleOptionMenuItem held = *item;
+    held.state |= State_Sunken;
+    QProxyStyle::drawControl(element, &held, painter, widget);
+  }
+};
+
+// The keys the bar answers while it holds them with no menu open: the
+// moves along it, those that open or leave it, the letters of its titles,
+// and the modifiers alone, Alt among them, which type nothing.
+bool TheBarTakes(const QMenuBar& bar, const QKeyEvent& key) {
+  switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+      return true;
+    default:
+      break;
+  }
+  const Qt::KeyboardModifiers held = key.modifiers() & ~Qt::KeypadModifier;
+  if (key.text().size() != 1 || (held != Qt::NoModifier && held != Qt::AltModifier)) return false;
+  const QChar letter = key.text().front().toUpper();
+  for (QAction* title : bar.actions()) {
+    const QString text = title->text();
+    const qsizetype amp = text.indexOf(QLatin1Char('&'));
+    if (title->isVisible() && amp >= 0 && amp + 1 < text.size() && text.at(amp + 1).toUpper() == letter) return true;
+  }
+  return false;
+}
+
+bool ShowsItHoldsTheKeys(const QMenuBar& bar) {
+  return QApplication::activePopupWidget() != nullptr || (bar.activeAction() != nullptr && bar.activeAction()->isVisible());
 }
 
 }  // namespace
@@ -34,9 +96,35 @@ MenuBarKeys::MenuBarKeys(QObject* parent) : QObject(parent) {
 }
 
 bool MenuBarKeys::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress) {
-    LeaveOnClickBeside(*watched);
-    return false;
+  switch (event->type()) {
+    case QEvent::Polish:
+      if (auto* bar = qobject_cast<QMenuBar*>(watched); bar != nullptr && dynamic_cast<HeldTitleStyle*>(bar->style()) == nullptr)
+        bar->setStyle(new HeldTitleStyle(*bar));
+      return false;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+      // A window activated again hands the focus back to the bar that had
+      // it before, in whatever state it was left.
+      if (auto* bar = qobject_cast<QMenuBar*>(watched)) {
+        bar->update();
+        QMetaObject::invokeMethod(this, &MenuBarKeys::LeaveUnlessShown, Qt::QueuedConnection);
+      }
+      return false;
+    case QEvent::MouseButtonPress:
+      LeaveOnClickBeside(*watched);
+      [[fallthrough]];
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+      // The bar settles what a click or the release of Alt did only once
+      // the event has reached it.
+      QMetaObject::invokeMethod(this, &MenuBarKeys::LeaveUnlessShown, Qt::QueuedConnection);
+      return false;
+    case QEvent::KeyPress:
+      QMetaObject::invokeMethod(this, &MenuBarKeys::LeaveUnlessShown, Qt::QueuedConnection);
+      if (auto* bar = qobject_cast<QMenuBar*>(watched)) return PassOnFromTheBar(*bar, *static_cast<QKeyEvent*>(event));
+      break;
+    default:
+      break;
   }
   auto* menu = qobject_cast<QMenu*>(watched);
   if (menu == nullptr) return false;
@@ -59,6 +147,17 @@ bool MenuBarKeys::CloseOnEscape(QMenu& menu) {
   return true;
 }
 
+bool MenuBarKeys::PassOnFromTheBar(QMenuBar& bar, const QKeyEvent& key) {
+  if (leaving_ || !bar.hasFocus() || QApplication::activePopupWidget() != nullptr) return false;
+  if (ShowsItHoldsTheKeys(bar) && TheBarTakes(bar, key)) return false;
+  GiveKeysBack();
+  QWidget* now = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : bar.window();
+  if (now == &bar) return false;
+  QKeyEvent passed(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+  QCoreApplication::sendEvent(now, &passed);
+  return true;
+}
+
 void MenuBarKeys::LeaveOnClickBeside(QObject& clicked) {
   // Alt pressed alone puts the bar into its keyboard mode with no menu
   // open; a click on a widget that takes no focus, the status bar or a
@@ -69,13 +168,21 @@ void MenuBarKeys::LeaveOnClickBeside(QObject& clicked) {
   GiveKeysBack();
 }
 
+void MenuBarKeys::LeaveUnlessShown() {
+  auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
+  if (bar != nullptr && ShowsItHoldsTheKeys(*bar)) return;
+  GiveKeysBack();
+}
+
 void MenuBarKeys::GiveKeysBack() {
   if (QApplication::activePopupWidget() != nullptr) return;
   if (auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget())) {
     // The bar's Escape leaves its keyboard mode and hands the focus back
     // to the widget that had it when the mode began.
     QKeyEvent cancel(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    leaving_ = true;
     QCoreApplication::sendEvent(bar, &cancel);
+    leaving_ = false;
   }
   QWidget* focus = QApplication::focusWidget();
   if (focus != nullptr && !IsOfTheMenus(focus)) return;

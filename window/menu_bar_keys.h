@@ -4,22 +4,31 @@
 #include <QPointer>
 #include <QWidget>
 
+class QKeyEvent;
 class QMenu;
+class QMenuBar;
 
-// The keys go back to the widget that had them, the command line, once
-// the last open menu of a bar closes, however it was opened and closed.
-// Escape in a menu opened from a bar closes it the way a click beside it
-// does. A menu opened from the keys (Alt with a letter, Alt and the arrows)
-// also puts the bar into its keyboard mode with the focus, which the bar
-// kept after the menu had closed: the letters of the next command typed
-// opened its menus by their underlined letters, and Enter ran whatever
-// item they reached. A click beside the bar takes the keys back from it
-// as well. A click on the bar while a menu opened from the keys was open
-// left the keys with no widget, or with the hidden menu, so that the
-// command typed next went nowhere or into the menus; whatever holds the
-// keys once the last menu is gone is the widget that last had them
-// outside the menus. Installed on the application, it answers every bar's
-// menus, however and whenever they were built.
+// The bar holds the keys only while it shows that it does: a menu of it
+// open, or one of its titles highlighted. Any other time they go to the
+// widget that had them outside the menus, the command line (or the frame,
+// with no drawing open), or to the open dialog.
+//
+// Once the last open menu of a bar closes, however it was opened and
+// closed, the keys go back. Escape in a menu opened from a bar closes it
+// the way a click beside it does. A menu opened from the keys also put the
+// bar into its keyboard mode with the focus, which the bar kept after the
+// menu had closed: the letters of the next command opened its menus by
+// their underlined letters, and Enter ran whatever item they reached. The
+// bar's own state after Alt pressed alone, after clicks on its titles
+// between presses of Alt, or after F10, could leave it with the focus and
+// no title active, nothing on screen telling that the command typed next
+// would open menus; so after every key and click the keys go back unless a
+// menu is open or a title is active, and the bar draws its active title
+// highlighted while it has the focus, which its style left plain unless a
+// menu was open. A key the bar has no use for while no menu is open, the
+// first letter of a command typed after Alt, leaves the bar and goes on to
+// the command line. Installed on the application, it answers every bar
+// and its menus, however and whenever they were built.
 class MenuBarKeys : public QObject {
  public:
   explicit MenuBarKeys(QObject* parent);
@@ -29,8 +38,12 @@ class MenuBarKeys : public QObject {
 
  private:
   static bool CloseOnEscape(QMenu& menu);
+  bool PassOnFromTheBar(QMenuBar& bar, const QKeyEvent& key);
   void LeaveOnClickBeside(QObject& clicked);
+  void LeaveUnlessShown();
   void GiveKeysBack();
 
   QPointer<QWidget> keysOwner_;
+  // While the bar is sent its own Escape to leave its keyboard mode.
+  bool leaving_ = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,33 @@ TEST(ProgramMenuFile, ParsesCleanlyAndRunsOnlyKnownCommands) {
   EXPECT_GE(menus.toolbars.size(), 4u);
   EXPECT_FALSE(menus.help_strings.empty());
   EXPECT_FALSE(menus.accelerators.empty());
+}
+
+// The letter a label underlines, upper case; 0 when none ("&&" is an
+// ampersand shown as such).
+char UnderlinedLetter(const std::string& label) {
+  for (std::size_t at = 0; at + 1 < label.size(); ++at) {
+    if (label[at] != '&') continue;
+    if (label[at + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(label[at + 1])));
+    ++at;
+  }
+  return 0;
+}
+
+// Alt with a title's underlined letter opens that menu of the bar; two
+// titles of one letter leave one of them with none that works (Dimension
+// and Modify were both M, and Alt+M opened Dimension).
+TEST(ProgramMenuFile, EveryMenuOfTheBarHasALetterOfItsOwn) {
+  FcInterface menus;
+  ASSERT_TRUE(ReadMenuFile(menus, KovraSourceDir() + "/Support/kovra.mnu").opened);
+  std::map<char, std::string> titles;
+  for (const auto& menu : menus.root.children) {
+    const char letter = UnderlinedLetter(menu->label);
+    EXPECT_NE(letter, 0) << menu->label << " underlines no letter";
+    if (letter == 0) continue;
+    const auto [other, own] = titles.emplace(letter, menu->label);
+    EXPECT_TRUE(own) << menu->label << " and " << other->second << " both underline " << letter;
+  }
 }
 
 // Every command of the table can be reached from some menu: nothing the

@@ -14,15 +14,18 @@
 // A dialog may already count as the modal one while it is still being
 // shown, and the platform may run timers then; ending it that early would
 // leave its loop, started afterwards, waiting for ever. Hence the loop
-// level must be deeper than where the closer was made.
+// level must be deeper than where the closer was made. Made to end every
+// modal dialog, it goes on after the first until it is gone.
 class ModalCloser {
  public:
-  explicit ModalCloser(std::function<int(QDialog&)> look)
+  enum class Ends { kTheNext, kEvery };
+
+  explicit ModalCloser(std::function<int(QDialog&)> look, Ends ends = Ends::kTheNext)
       : look_(std::move(look)), loopLevel_(QThread::currentThread()->loopLevel()) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
+    QObject::connect(&timer_, &QTimer::timeout, [this, ends] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (dialog == nullptr || QThread::currentThread()->loopLevel() <= loopLevel_) return;
-      timer_.stop();
+      if (ends == Ends::kTheNext) timer_.stop();
       ++closed_;
       dialog->done(look_(*dialog));
     });

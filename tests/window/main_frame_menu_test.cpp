@@ -158,7 +158,7 @@ TEST_F(MainFrameMenuTest, MenusToolbarsAndHelpComeFromTheMenuFile) {
   MainFrame& frame = Start();
   QStringList titles;
   for (QAction* top : frame.menuBar()->actions()) titles.append(top->text());
-  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Draw", "Di&mension", "&Modify", "F&ormat", "&Tools",
+  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Draw", "Dime&nsion", "&Modify", "F&ormat", "&Tools",
                                  "&Window", "&Help"}));
   QStringList toolbars;
   for (QToolBar* toolbar : frame.findChildren<QToolBar*>())

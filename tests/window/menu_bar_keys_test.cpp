@@ -9,9 +9,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QWindow>
-#include <algorithm>
 #include <cstddef>
-#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -19,145 +17,11 @@
 #include <vector>
 
 #include "tests/support/corpus_lines.h"
-#include "tests/support/events_until.h"
+#include "tests/support/menu_bar_keys_fixture.h"
 #include "tests/support/modal_closer.h"
-#include "tests/support/program_window.h"
 #include "tests/support/property_seeds.h"
-#include "tests/support/source_paths.h"
 
 namespace {
-
-// What the user opens: a menu of the bar, or a submenu of one.
-struct OpenedMenu {
-  int top = 0;
-  QAction* item = nullptr;
-};
-
-// The program with its own menu file, the frame active as a user's
-// window is, so that the bar's Alt+letter keys answer.
-class MenuBarKeysTest : public ProgramWindowTest {
- protected:
-  MenuBarKeysTest() {
-    std::filesystem::create_directories(home_.path() + "Support");
-    std::filesystem::copy_file(KovraSourceDir() + "/Support/kovra.mnu", home_.path() + "Support/kovra.mnu");
-  }
-
-  MainFrame& StartActive() {
-    MainFrame& frame = Start({});
-    KeepActive(frame);
-    return frame;
-  }
-
-  // A window manager keeps the frame active while its menus come and go;
-  // without one, a closed menu leaves no window active.
-  static void KeepActive(MainFrame& frame) {
-    frame.activateWindow();
-    QApplication::setActiveWindow(&frame);
-    ProcessPending();
-  }
-
-  // Runs the event loop until done; false when it never is, so that a
-  // fault fails the case instead of stopping the test.
-  template <typename Done>
-  [[nodiscard]] static bool Until(Done done) {
-    return EventsUntil(done, 30000);
-  }
-
-  // The drawing's view with a line in it, for Undo to take away where the
-  // keys reach it.
-  static DrawingView& WithALine(MainFrame& frame) {
-    DrawingView& view = *frame.ActiveView();
-    view.setFocus();
-    for (const char* line : {"line", "0,0", "50,50", ""}) TypeLine(view, line);
-    return view;
-  }
-
-  static std::vector<std::string> HistorySince(DrawingView& view, std::size_t before) {
-    const std::vector<std::string>& history = view.CommandLine().History();
-    return {history.begin() + static_cast<std::ptrdiff_t>(std::min(before, history.size())), history.end()};
-  }
-
-  static QMenu* Open() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
-
-  static QList<QAction*> BarMenus(MainFrame& frame) {
-    QList<QAction*> menus;
-    for (QAction* top : frame.menuBar()->actions())
-      if (top->menu() != nullptr && top->isVisible()) menus << top;
-    return menus;
-  }
-
-  // Every menu of the bar, then every submenu of each.
-  static std::vector<OpenedMenu> EveryMenu(MainFrame& frame) {
-    std::vector<OpenedMenu> menus;
-    const QList<QAction*> bar = BarMenus(frame);
-    for (int top = 0; top < bar.size(); ++top) menus.push_back({top, nullptr});
-    for (int top = 0; top < bar.size(); ++top)
-      for (QAction* item : bar[top]->menu()->actions())
-        if (item->menu() != nullptr && item->isVisible() && item->isEnabled()) menus.push_back({top, item});
-    return menus;
-  }
-
-  static QChar Mnemonic(const QAction& top) {
-    const QString text = top.text();
-    const qsizetype amp = text.indexOf(QLatin1Char('&'));
-    return amp < 0 || amp + 1 >= text.size() ? QChar() : text.at(amp + 1).toUpper();
-  }
-
-  static QWindow& Window(MainFrame& frame) { return *frame.windowHandle(); }
-
-  static void Key(MainFrame& frame, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::keyClick(&Window(frame), key, modifiers);
-  }
-
-  // Alt pressed and let go alone, then the arrows along the bar and down
-  // into the menu.
-  static void AltThenArrows(MainFrame& frame, int top) {
-    Key(frame, Qt::Key_Alt);
-    for (int step = 0; step < top; ++step) Key(frame, Qt::Key_Right);
-    Key(frame, Qt::Key_Down);
-  }
-
-  // Through the window, as a user's click comes, so that the pointer is
-  // where the click was.
-  static void ClickOnBar(MainFrame& frame, QAction& top) {
-    const QPoint onBar = frame.menuBar()->actionGeometry(&top).center();
-    QTest::mouseClick(&Window(frame), Qt::LeftButton, {}, frame.menuBar()->mapTo(&frame, onBar));
-  }
-
-  // Down through the open menu to the submenu's item, then Right into it.
-  static void KeysIntoSubmenu(MainFrame& frame, QMenu& parent, QAction& item) {
-    for (qsizetype step = 0; step <= parent.actions().size() && parent.activeAction() != &item; ++step)
-      Key(frame, Qt::Key_Down);
-    Key(frame, Qt::Key_Right);
-  }
-
-  static void HoverOver(QMenu& parent, QAction& item) {
-    QTest::mouseMove(parent.windowHandle(), parent.actionGeometry(&item).center());
-  }
-
-  // A close that is repeated while a menu stays open, at most once for
-  // each open level.
-  static bool CloseEveryLevel(const std::function<void()>& close) {
-    for (int level = 0; level < 3 && Open() != nullptr; ++level) close();
-    return Open() == nullptr;
-  }
-
-  // Whatever a failed case left open or running is put away, so that the
-  // next case starts as a user would.
-  static void PutAway(MainFrame& frame, DrawingView* view) {
-    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    if (frame.menuBar()->hasFocus()) {
-      QKeyEvent cancel(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-      QApplication::sendEvent(frame.menuBar(), &cancel);
-    }
-    if (view != nullptr) {
-      Press(*view, Qt::Key_Escape);
-      EXPECT_TRUE(Until([&] { return !view->Core().CommandRuns(); }));
-      view->setFocus();
-    }
-    KeepActive(frame);
-  }
-};
 
 // Every menu of the bar and every submenu, opened by each way the mouse
 // and the keys have into the bar and closed by each way out, leaves the
@@ -327,14 +191,143 @@ TEST_F(MenuBarKeysTest, WithoutADrawingTheKeysComeBackToTheFrame) {
     Key(frame, Qt::Key_Escape);
     ProcessPending();
     EXPECT_EQ(Open(), nullptr);
-    for (const char ch : std::string("circle")) QTest::keyClick(&Window(frame), ch);
-    Key(frame, Qt::Key_Return);
-    EXPECT_TRUE(frame.HistoryBox().toPlainText().endsWith(
-        QStringLiteral("Command:circle\nOpen or start a drawing for this command.")))
-        << frame.HistoryBox().toPlainText().toStdString();
-    PutAway(frame, nullptr);
+    ExpectCircleToWantADrawing(frame);
   }
   EXPECT_TRUE(frame.Views().empty());
+}
+
+// Named paths that left the bar holding the keys with no menu shown and no
+// title highlighted: the command typed next opened Edit by its letter and
+// Enter ran Undo, F10 and Enter ran File > New, or a hovered submenu and
+// a letter ran Draw > Hatch over the waiting command. Nothing leaves the
+// bar afterwards: the keys typed next must reach the command line as
+// typed, whatever the bar still shows.
+TEST_F(MenuBarKeysTest, NoPathLeavesTheKeysWithTheBarUnseen) {
+  MainFrame& frame = StartActive();
+  DrawingView& view = WithALine(frame);
+  const auto title = [&](const char* text) -> QAction& {
+    for (QAction* top : BarMenus(frame))
+      if (top->text().remove(QLatin1Char('&')) == QLatin1String(text)) return *top;
+    ADD_FAILURE() << "no menu " << text;
+    return *BarMenus(frame).front();
+  };
+  const auto alt = [&] { Key(frame, Qt::Key_Alt); };
+  const auto altWith = [&](Qt::Key letter) { return [&frame, letter] { Key(frame, letter, Qt::AltModifier); }; };
+  const auto click = [&](const char* text) { return [&, text] { ClickOnBar(frame, title(text)); }; };
+  const auto hover = [&](const char* text) {
+    return [&, text] {
+      QMenu* open = Open();
+      if (open == nullptr) return;
+      for (QAction* item : open->actions())
+        if (item->text().remove(QLatin1Char('&')) == QLatin1String(text)) HoverOver(*open, *item);
+      (void)Until([&] { return Open() != open; });
+    };
+  };
+  const struct {
+    const char* name;
+    bool waiting;
+    std::vector<std::function<void()>> steps;
+  } paths[] = {
+      {"Alt", false, {alt}},
+      {"Alt at a prompt", true, {alt}},
+      {"a click on File, Alt, Alt", false, {click("File"), alt, alt}},
+      {"Alt+F, a click on Edit, Alt", false, {altWith(Qt::Key_F), click("Edit"), alt}},
+      {"Alt+F, a click on File, Alt", false, {altWith(Qt::Key_F), click("File"), alt}},
+      {"Alt, F10", true, {alt, [&] { Key(frame, Qt::Key_F10); }}},
+      {"Alt+W, a click on File, a click on Draw, hovering Block, Alt+H, Escape",
+       true,
+       {altWith(Qt::Key_W), click("File"), click("Draw"), hover("Block"), altWith(Qt::Key_H),
+        [&] { Key(frame, Qt::Key_Escape); }}},
+  };
+  QStringList dialogs;
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.name);
+    if (path.waiting) {
+      TypeLine(view, "line");
+      TypeLine(view, "0,0");
+    }
+    const std::size_t before = view.CommandLine().History().size();
+    const int lines = LineCount(view.Drawing());
+    {
+      ModalCloser closer([&](QDialog& dialog) {
+        dialogs << dialog.windowTitle();
+        return int(QDialog::Rejected);
+      });
+      for (std::size_t step = 0; step < path.steps.size(); ++step) {
+        path.steps[step]();
+        ProcessPending();
+        EXPECT_TRUE(KeysWhereShown(frame)) << "after step " << step + 1 << ": " << KeysHolder();
+        if (Open() == nullptr) KeepActive(frame);
+      }
+      const std::string typed = path.waiting ? "5,0" : "circle";
+      for (const char ch : typed) QTest::keyClick(&Window(frame), ch);
+      Key(frame, Qt::Key_Return);
+      EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
+      const std::vector<std::string> added = HistorySince(view, before);
+      EXPECT_TRUE(added.size() == 1 && added.front().ends_with(":" + typed) &&
+                  (path.waiting || added.front() == "Command:" + typed))
+          << ::testing::PrintToString(added);
+    }
+    EXPECT_EQ(frame.Views().size(), 1U);
+    EXPECT_EQ(LineCount(view.Drawing()), lines + (path.waiting ? 1 : 0));
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(", ").toStdString();
+    dialogs.clear();
+    PutAway(frame, &view);
+  }
+}
+
+// Alt with a letter no menu of the bar has is no typing: the letter
+// reached the command line (Alt+Q made circle qcircle, Alt+U and Enter
+// ran Undo), in a drawing and, with none open, in the frame's own line.
+TEST_F(MenuBarKeysTest, AltWithALetterNoMenuHasTypesNothing) {
+  MainFrame& frame = StartActive();
+  QSet<QChar> barLetters;
+  for (QAction* top : BarMenus(frame)) barLetters.insert(Mnemonic(*top));
+  std::string freeLetters;
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    if (!barLetters.contains(QChar::fromLatin1(letter))) freeLetters += letter;
+  ASSERT_FALSE(freeLetters.empty());
+
+  frame.CloseActiveDrawing();
+  ASSERT_TRUE(Until([&] { return frame.Views().empty(); }));
+  Key(frame, Qt::Key(freeLetters.front()), Qt::AltModifier);
+  ExpectCircleToWantADrawing(frame);
+
+  frame.NewDrawingWindow();
+  ASSERT_NE(frame.ActiveView(), nullptr);
+  DrawingView& view = WithALine(frame);
+  for (const char letter : freeLetters) {
+    SCOPED_TRACE(std::string("Alt+") + letter);
+    const std::size_t before = view.CommandLine().History().size();
+    Key(frame, Qt::Key(letter), Qt::AltModifier);
+    ProcessPending();
+    EXPECT_TRUE(KeysWhereShown(frame)) << KeysHolder();
+    for (const char ch : std::string("circle")) QTest::keyClick(&Window(frame), ch);
+    Key(frame, Qt::Key_Return);
+    EXPECT_TRUE(Until([&] { return view.Core().IsWaitingForInput() || !view.Core().CommandRuns(); }));
+    EXPECT_EQ(HistorySince(view, before), std::vector<std::string>{"Command:circle"});
+    PutAway(frame, &view);
+  }
+  EXPECT_EQ(LineCount(view.Drawing()), 1);
+}
+
+// Each menu of the bar opens by its own letter: Dimension and Modify
+// were both marked M, so Alt+M opened Dimension and Modify had no letter
+// that worked.
+TEST_F(MenuBarKeysTest, EachMenuOfTheBarOpensByItsOwnLetter) {
+  MainFrame& frame = StartActive();
+  DrawingView& view = *frame.ActiveView();
+  view.setFocus();
+  // Twice each: two menus of one letter open in turn.
+  for (QAction* top : BarMenus(frame)) {
+    SCOPED_TRACE(top->text().toStdString());
+    ASSERT_FALSE(Mnemonic(*top).isNull());
+    for (int time = 0; time < 2; ++time) {
+      Key(frame, Qt::Key(Mnemonic(*top).unicode()), Qt::AltModifier);
+      EXPECT_EQ(Open(), top->menu()) << (Open() != nullptr ? Open()->title().toStdString() : "nothing open");
+      PutAway(frame, &view);
+    }
+  }
 }
 
 // One step of a user's walk through the bar, drawn from what is open: the
@@ -410,11 +403,7 @@ class BarWalk {
   std::size_t Below(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random_); }
 
  private:
-  static QChar Letter(const QAction& action) {
-    const QString text = action.text();
-    const qsizetype amp = text.indexOf(QLatin1Char('&'));
-    return amp < 0 || amp + 1 >= text.size() ? QChar() : text.at(amp + 1).toUpper();
-  }
+  static QChar Letter(const QAction& action) { return UnderlinedLetter(action); }
 
   static QList<QAction*> Submenus(QMenu& menu) {
     QList<QAction*> submenus;
