@@ -80,10 +80,16 @@ void CChildView::ExecuteMacro(std::string_view macro, std::string_view extra) {
   std::string piece;
   if (!TakeQueuedPiece(piece)) return;
   if (CommandRuns()) {
-    if (IsCancelPiece(piece))
-      StartCommand(piece, true);
-    else
+    if (!IsCancelPiece(piece)) {
       AnswerWithPiece(std::move(piece));
+      return;
+    }
+    // Enter on nothing typed repeats the command the macro starts once its
+    // cancels have ended the running one, not a cancel, which it wrote
+    // into the history as a command and ran as nothing.
+    const auto started = std::find_if_not(queue_.begin(), queue_.end(), IsCancelPiece);
+    if (started != queue_.end()) lastCommand_ = *started;
+    StartCommand(piece, false);
     return;
   }
   if (IsCancelPiece(piece)) {

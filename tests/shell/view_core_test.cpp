@@ -179,6 +179,9 @@ TEST(ViewCoreTest, AnUnknownNameIsReportedByItsOwnName) {
   EXPECT_EQ(script.Printed().HistoryLines().back(), "Unknown command or system variable \"NoSuchCommandOrVariable\".");
 }
 
+// A macro chosen at a prompt ends the command waiting and starts its own,
+// which Enter on nothing typed then repeats. It repeated the macro's
+// cancel: "Command:^C" in the history, and nothing ran.
 TEST(ViewCoreTest, CancelMacroAtAPromptEndsTheCommandAndStartsTheNext) {
   IntegerLog first;
   std::atomic<int> runs{0};
@@ -193,6 +196,8 @@ TEST(ViewCoreTest, CancelMacroAtAPromptEndsTheCommandAndStartsTheNext) {
   ASSERT_TRUE(script.WaitUntilIdle());
   EXPECT_EQ(first.statuses, std::vector<int>{FC_INPUT_CANCEL});
   EXPECT_EQ(runs, 2);
+  ASSERT_TRUE(script.Run({""}));
+  EXPECT_EQ(runs, 3);
 }
 
 TEST(ViewCoreTest, CancelMacroWhileIdleCancelsTheTypedText) {
