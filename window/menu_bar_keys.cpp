@@ -110,6 +110,12 @@ bool MenuBarKeys::eventFilter(QObject* watched, QEvent* event) {
         QMetaObject::invokeMethod(this, &MenuBarKeys::LeaveUnlessShown, Qt::QueuedConnection);
       }
       return false;
+    case QEvent::MouseMove:
+      // The pointer moved off the titles takes the active one away from a
+      // bar that has the keys.
+      if (qobject_cast<QMenuBar*>(watched) != nullptr)
+        QMetaObject::invokeMethod(this, &MenuBarKeys::LeaveUnlessShown, Qt::QueuedConnection);
+      return false;
     case QEvent::MouseButtonPress:
       LeaveOnClickBeside(*watched);
       [[fallthrough]];

@@ -91,6 +91,12 @@ class KeyStream {
                            frame_.menuBar()->mapTo(&frame_, frame_.menuBar()->actionGeometry(&top).center()));
           return "the pointer over " + top.text().toStdString();
         },
+        [&] {
+          QMenuBar& bar = *frame_.menuBar();
+          const QRect last = bar.actionGeometry(bar_.back());
+          QTest::mouseMove(frame_.windowHandle(), bar.mapTo(&frame_, QPoint((last.right() + bar.width()) / 2, last.center().y())));
+          return std::string("the pointer over the bar beside its titles");
+        },
     };
     const QString letters = FreeOf(open, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
     if (!letters.isEmpty()) {
