@@ -70,20 +70,31 @@ char UnderlinedLetter(const std::string& label) {
   return 0;
 }
 
-// Alt with a title's underlined letter opens that menu of the bar; two
-// titles of one letter leave one of them with none that works (Dimension
-// and Modify were both M, and Alt+M opened Dimension).
-TEST(ProgramMenuFile, EveryMenuOfTheBarHasALetterOfItsOwn) {
+// Items of one menu that underline one letter: the letter only moves
+// between them and chooses none.
+void ExpectLettersOfTheirOwn(const FcMenuItem& menu, const std::string& where) {
+  std::map<char, std::string> items;
+  for (const auto& item : menu.children) {
+    if (!item->children.empty()) ExpectLettersOfTheirOwn(*item, where + " > " + item->label);
+    const char letter = UnderlinedLetter(item->label);
+    if (letter == 0) continue;
+    const auto [other, own] = items.emplace(letter, item->label);
+    EXPECT_TRUE(own) << where << ": " << item->label << " and " << other->second << " both underline " << letter;
+  }
+}
+
+// Alt with a title's underlined letter opens that menu of the bar, and
+// a letter in an open menu chooses its item; two of one letter leave one
+// of them with none that works (Dimension and Modify were both M, and
+// Alt+M opened Dimension; in the menus Move and Match Properties, Home
+// Page and Help, and eleven more pairs shared theirs). Every title has a
+// letter.
+TEST(ProgramMenuFile, EveryMenuAndItemHasALetterOfItsOwn) {
   FcInterface menus;
   ASSERT_TRUE(ReadMenuFile(menus, KovraSourceDir() + "/Support/kovra.mnu").opened);
-  std::map<char, std::string> titles;
-  for (const auto& menu : menus.root.children) {
-    const char letter = UnderlinedLetter(menu->label);
-    EXPECT_NE(letter, 0) << menu->label << " underlines no letter";
-    if (letter == 0) continue;
-    const auto [other, own] = titles.emplace(letter, menu->label);
-    EXPECT_TRUE(own) << menu->label << " and " << other->second << " both underline " << letter;
-  }
+  for (const auto& menu : menus.root.children)
+    EXPECT_NE(UnderlinedLetter(menu->label), 0) << menu->label << " underlines no letter";
+  ExpectLettersOfTheirOwn(menus.root, "the bar");
 }
 
 // Every command of the table can be reached from some menu: nothing the
