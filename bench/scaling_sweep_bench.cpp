@@ -36,7 +36,8 @@
 // applications named in extended data, groups of extended data on one entity,
 // blocks, references, nesting, the cells of one array reference, each kind of formatting code and stacked fraction in one
 // multiline text, hatch loops and edges in one loop, polyline vertices, leader
-// vertices, spline control points, dimensions, groups in the dictionary of
+// vertices, spline control points, dimensions, ellipses and splines saved
+// after a draw, groups in the dictionary of
 // groups, references with attributes in one block, image definitions naming one
 // picture file, pairs of a draw-order table, and the steps of an undo list,
 // each drawing one line, and multiline texts exploded. Each step (open,
@@ -458,6 +459,27 @@ std::string SplineControlPoints(int n) {
   return Drawing("", "", spline);
 }
 
+// n ellipses and n small cubic splines on a grid, half the ellipses arcs
+// and half turned: a save after the drawing was drawn measures each curve
+// for the extents it writes.
+std::string EllipsesAndSplines(int n) {
+  HandleSeed handles;
+  std::string curves;
+  for (int i = 0; i < n; ++i) {
+    const double x = i % 100 * 20.0;
+    const double y = i / 100 * 20.0;
+    curves += Group(0, "ELLIPSE") + Group(5, handles.Next()) + Group(100, "AcDbEntity") + Group(8, "0") +
+              Group(100, "AcDbEllipse") + Group(10, x) + Group(20, y) + Group(30, 0.0) +
+              Group(11, i % 2 == 0 ? 6.0 : 4.0) + Group(21, i % 2 == 0 ? 0.0 : 3.0) + Group(31, 0.0) + Group(40, 0.4) +
+              Group(41, 0.0) + Group(42, i % 4 < 2 ? 6.283185307179586 : 4.0);
+    curves += Group(0, "SPLINE") + Group(5, handles.Next()) + Group(100, "AcDbEntity") + Group(8, "0") +
+              Group(100, "AcDbSpline") + Group(70, 8) + Group(71, 3) + Group(72, 10) + Group(73, 6) + Group(74, 0);
+    for (const double knot : {0.0, 0.0, 0.0, 0.0, 1.0, 2.0, 3.0, 3.0, 3.0, 3.0}) curves += Group(40, knot);
+    for (int k = 0; k < 6; ++k) curves += Group(10, x + 8.0 + k) + Group(20, y + 10.0 + 3.0 * (k % 2)) + Group(30, 0.0);
+  }
+  return Drawing("", "", curves);
+}
+
 // n linear dimensions, without blocks: the drawing builds each one's.
 std::string Dimensions(int n) {
   HandleSeed handles;
@@ -584,8 +606,11 @@ bool UndoEveryStep(FcGraph& graph, StepFigures& figures) {
 // Opens the file, then runs the step: only the step is timed, and the
 // child's peak is that of the open and the step.
 // With describe set the open says what the drawing came to hold, so that
-// a row whose file the reader took otherwise than meant shows.
-StepFigures RunStep(const std::string& dxf, Step step, bool describe = false) {
+// a row whose file the reader took otherwise than meant shows. With drawn
+// set the drawing is drawn into its view before the step, as a window
+// shows it before it is saved; a save measures a drawing drawn so for the
+// extents it writes.
+StepFigures RunStep(const std::string& dxf, Step step, bool describe = false, bool drawn = false) {
   return RunInChild([&](StepFigures& figures) {
     SetScreenDeviceFactory(MakeScreenDevice);
     std::unique_ptr<StepClock> clock;
@@ -613,6 +638,7 @@ StepFigures RunStep(const std::string& dxf, Step step, bool describe = false) {
       surface->Resize(1024, 768);
       surface->ZoomExtents();
     }
+    if (drawn) graph.Regen();
     const std::string saved = dxf + ".saved";
     FcPoint2d min{-10.0, -10.0};
     FcPoint2d max{300.0, 300.0};
@@ -653,7 +679,7 @@ double Ratio(double large, double small) { return small > 0.0 ? large / small : 
 // Writes the drawing at N and 10 N, runs every step on both and prints a
 // line per step; fails the benchmark when a step's ratio is out of bounds.
 void Sweep(benchmark::State& state, const std::string& name, const std::function<std::string(int)>& make, int n,
-           const std::vector<Step>& steps) {
+           const std::vector<Step>& steps, bool drawn) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
   std::vector<std::string> paths;
   std::vector<double> bytes;
@@ -669,8 +695,8 @@ void Sweep(benchmark::State& state, const std::string& name, const std::function
     double total = 0.0;
     std::string failed;
     for (const Step step : steps) {
-      const StepFigures small = RunStep(paths[0], step, step == Step::kOpen);
-      const StepFigures large = RunStep(paths[1], step);
+      const StepFigures small = RunStep(paths[0], step, step == Step::kOpen, drawn);
+      const StepFigures large = RunStep(paths[1], step, false, drawn);
       if (!small.ok || !large.ok) {
         failed += std::string(StepName(step)) + " did not finish; ";
         std::printf("%-34s %-10s did not finish\n", name.c_str(), StepName(step));
@@ -709,6 +735,8 @@ struct Row {
   std::function<std::string(int)> make;
   int n;
   std::vector<Step> steps = kFileSteps;
+  // Drawn into the view before each step.
+  bool drawn = false;
 };
 
 std::vector<Row> Rows() {
@@ -761,6 +789,7 @@ std::vector<Row> Rows() {
   rows.push_back({"LeaderVertices", LeaderVertices, 20000});
   rows.push_back({"SplineControlPoints", SplineControlPoints, 2000});
   rows.push_back({"Dimensions", Dimensions, 1000});
+  rows.push_back({"EllipsesAndSplinesDrawn", EllipsesAndSplines, 1000, {Step::kSaveDxf, Step::kSaveDwg}, true});
   rows.push_back({"GroupsInTheirDictionary", Groups, 2000});
   rows.push_back({"VariablesInOneDictionary", VariablesInOneDictionary, 10000});
   rows.push_back({"DrawOrderPairs", DrawOrderPairs, 3000});
@@ -771,7 +800,7 @@ std::vector<Row> Rows() {
 
 const bool registered = [] {
   for (const Row& row : Rows()) {
-    benchmark::RegisterBenchmark(row.name.c_str(), [row](benchmark::State& state) { Sweep(state, row.name, row.make, row.n, row.steps); })
+    benchmark::RegisterBenchmark(row.name.c_str(), [row](benchmark::State& state) { Sweep(state, row.name, row.make, row.n, row.steps, row.drawn); })
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kSecond);

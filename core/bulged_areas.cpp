@@ -344,13 +344,16 @@ class MeetingResolver {
  private:
   // Puts the ends in order going round the point and gathers them into
   // bundles. Ends in one direction that bend alike run along one curve,
-  // where the outline runs over itself. Where it runs on the way it came
-  // the order of the ends must be the same at every point of the run, or
-  // the loops would cross between two of them: every edge there is taken as
+  // where the outline runs over itself, on the way it came or back. The
+  // order of the ends must be the same at every point of the run, or the
+  // loops would cross between two of them: every edge there is taken as
   // moved a little to its own left, each by a little more than the edges
-  // before it. Where it runs back, the arrivals and departures may lie in
-  // any order among each other, as a stretch run there and back encloses
-  // nothing whichever side it is taken on.
+  // before it, so an arrival and a departure in a bundle lie side by side
+  // only with no other end between them. A stretch run there and back
+  // encloses nothing, but taken between two other passes of the run it
+  // joins what lies on their two sides: an outline run back over a line
+  // between arcs on both sides of it measured the one side's arcs less the
+  // other's, one way round.
   void Arrange(const std::vector<LoopEdge>& edges, std::vector<PassEnd>& ends) {
     std::sort(ends.begin(), ends.end(), [](const PassEnd& a, const PassEnd& b) { return a.angle < b.angle; });
     // Going round from the widest gap keeps ends a rounding apart on
@@ -402,11 +405,12 @@ class MeetingResolver {
     }
   }
 
-  // Pairs an arrival with a departure that pick accepts and that can lie
-  // side by side: in one bundle, or, unless together is set, in bundles
-  // side by side going round once the ends paired are gone, each the last
-  // of its kind in its bundle towards the other. The outline arriving by
-  // the one leaves by the other.
+  // Pairs an arrival with a departure that pick accepts and that lie side
+  // by side once the ends paired are gone: in one bundle with no end
+  // between them, or, unless together is set, in bundles side by side going
+  // round, each the last end of its bundle towards the other. An end of
+  // the other kind between them would be left to cross the pair. The
+  // outline arriving by the one leaves by the other.
   template <typename Pick>
   bool Pair(const std::vector<PassEnd>& ends, bool together, Pick pick, std::vector<std::size_t>& leaveFrom) {
     for (std::size_t a = 0; a < ends.size(); ++a) {
@@ -415,10 +419,10 @@ class MeetingResolver {
       for (std::size_t d = 0; d < ends.size(); ++d) {
         if (!alive_[d] || ends[d].arriving || !pick(ends[a], ends[d])) continue;
         const std::size_t there = bundleOf_[d];
-        const bool after = there == next_[home] && EndmostOfItsKind(ends, a, true) && EndmostOfItsKind(ends, d, false);
+        const bool after = there == next_[home] && Endmost(a, true) && Endmost(d, false);
         const bool before =
-            there == previous_[home] && EndmostOfItsKind(ends, a, false) && EndmostOfItsKind(ends, d, true);
-        const bool sideBySide = there == home || (!together && (after || before));
+            there == previous_[home] && Endmost(a, false) && Endmost(d, true);
+        const bool sideBySide = (there == home && NoneUnpairedBetween(a, d)) || (!together && (after || before));
         if (!sideBySide) continue;
         leaveFrom[ends[a].place] = ends[d].place;
         Remove(a);
@@ -429,13 +433,21 @@ class MeetingResolver {
     return false;
   }
 
-  // Whether no end of the same kind still unpaired lies beyond this one in
-  // its bundle, going round (or back, unless forward).
-  bool EndmostOfItsKind(const std::vector<PassEnd>& ends, std::size_t end, bool forward) const {
+  // Whether no end still unpaired lies beyond this one in its bundle, going
+  // round (or back, unless forward).
+  bool Endmost(std::size_t end, bool forward) const {
     const std::size_t b = bundleOf_[end];
     for (std::size_t k = firstOf_[b]; k < firstOf_[b + 1]; ++k) {
-      if (k == end || !alive_[k] || ends[k].arriving != ends[end].arriving) continue;
+      if (k == end || !alive_[k]) continue;
       if (forward == (k > end)) return false;
+    }
+    return true;
+  }
+
+  // Whether every end between the two in their bundle is paired already.
+  bool NoneUnpairedBetween(std::size_t one, std::size_t other) const {
+    for (std::size_t k = std::min(one, other) + 1; k < std::max(one, other); ++k) {
+      if (alive_[k]) return false;
     }
     return true;
   }

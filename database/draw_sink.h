@@ -50,6 +50,10 @@ struct FcDrawContext {
   bool output = false;
   // A rubber-band preview drawn in XOR mode, which keeps its primitives few.
   bool xorPreview = false;
+  // The sink keeps only the box of what is drawn: a curve may draw no more
+  // than its ends and the points where it reaches furthest along the
+  // world's axes through the nesting transform, in place of its chords.
+  bool boxOnly = false;
   // The size of the current world window.
   double windowWidth = 0.0;
   double windowHeight = 0.0;

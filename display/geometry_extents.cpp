@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/arcs.h"
@@ -16,10 +17,12 @@
 
 namespace {
 
+thread_local std::size_t pointsTaken = 0;
+
 // A sink that keeps nothing but the world box of what is drawn into it.
-// It has no view: curves the entity cuts into chords come at the finest
-// the entity makes alone, and a ray or a line without end counts its base
-// point, as the view's box does.
+// It has no view: ellipses and splines give the points where they reach
+// furthest along the world's axes, and a ray or a line without end counts
+// its base point, as the view's box does.
 class GeometryExtentsSink final : public FcDrawSink {
  public:
   explicit GeometryExtentsSink(const FcGraph& graph) : graph_(graph) { TakeTurningAngles(); }
@@ -41,8 +44,10 @@ class GeometryExtentsSink final : public FcDrawSink {
   FcDrawContext GetContext() const override {
     FcDrawContext context;
     context.graph = &graph_;
-    // Drawn once for the box: an entity keeps nothing for a screen.
+    // Drawn once for the box: an entity keeps nothing for a screen, and a
+    // curve gives the points that reach furthest, not its chords.
     context.output = true;
+    context.boxOnly = true;
     return context;
   }
   FcNestingState GetNesting() const override { return nesting_; }
@@ -119,6 +124,7 @@ class GeometryExtentsSink final : public FcDrawSink {
   }
 
   void AddWorld(const FcPoint2d& p) {
+    ++pointsTaken;
     if (!IsFinitePoint(p)) return;
     if (!found_) {
       min_ = max_ = p;
@@ -234,3 +240,5 @@ bool GetGeometryExtents(const FcGraph& graph, FcPoint2d& min, FcPoint2d& max) {
   max = sink.Max();
   return true;
 }
+
+std::size_t GeometryExtentsPointsOnThisThread() { return pointsTaken; }

@@ -265,7 +265,8 @@ int FcEllipse::ReadDwgData(FcFilerDwg& filer) {
 
 bool FcEllipse::Draw(FcDrawSink* sink) {
   if (sink == nullptr || !FcEntity::Draw(sink)) return true;
-  const std::vector<PolylineVertex> vertices = ChordVertices(sink->CurveChordTolerance());
+  const std::vector<PolylineVertex> vertices = sink->GetContext().boxOnly ? ExtremeVertices(sink->GetNesting().transform)
+                                                                          : ChordVertices(sink->CurveChordTolerance());
   if (vertices.empty()) return true;
   sink->AddCurve(vertices.data(), static_cast<int>(vertices.size()), IsFull(), GetHandle(), 0);
   return true;
@@ -295,6 +296,42 @@ std::vector<PolylineVertex> FcEllipse::ChordVertices(double tolerance) const {
     const double y = r * std::sin(u);
     vertices[i].x = cosR * k1 * x - sinR * k2 * y + centre_.x;
     vertices[i].y = sinR * k1 * x + cosR * k2 * y + centre_.y;
+  }
+  return vertices;
+}
+
+std::vector<PolylineVertex> FcEllipse::ExtremeVertices(const FcMatrix2d& placed) const {
+  const double a = majorRadius_;
+  const double b = minorRadius_;
+  if (!(a > 0.0) || !(b > 0.0)) return {};
+  // The point at parameter u is centre + cos u major + sin u minor.
+  const FcPoint2d major{a * std::cos(rotation_), a * std::sin(rotation_)};
+  const FcPoint2d minor{-b * std::sin(rotation_), b * std::cos(rotation_)};
+  const bool full = IsFull();
+  double start = 0.0;
+  double end = kTwoPi;
+  if (!full) GetParams(start, end);
+  std::vector<double> parameters;
+  if (!full) parameters = {start, end};
+  // A world axis's coordinate, p cos u + q sin u about the placed centre,
+  // turns back where tan u = q / p.
+  const double rows[2][2] = {{placed.a, placed.b}, {placed.d, placed.e}};
+  for (const auto& row : rows) {
+    const double p = row[0] * major.x + row[1] * major.y;
+    const double q = row[0] * minor.x + row[1] * minor.y;
+    const double turn = std::atan2(q, p);
+    for (const double u : {turn, turn + kPi}) {
+      double along = std::fmod(u - start, kTwoPi);
+      if (along < 0.0) along += kTwoPi;
+      if (full || along <= end - start) parameters.push_back(start + along);
+    }
+  }
+  std::vector<PolylineVertex> vertices(parameters.size());
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const double c = std::cos(parameters[i]);
+    const double s = std::sin(parameters[i]);
+    vertices[i].x = centre_.x + c * major.x + s * minor.x;
+    vertices[i].y = centre_.y + c * major.y + s * minor.y;
   }
   return vertices;
 }

@@ -134,6 +134,10 @@ class FcEllipse : public FcEntity {
   // The chord chain of the curve within the tolerance (a closed ring for a
   // full ellipse, without its closing vertex); empty for no ellipse.
   std::vector<PolylineVertex> ChordVertices(double tolerance) const;
+  // The ends of an arc and the points where the curve, placed by the
+  // matrix, reaches furthest along the world's axes: at most six points
+  // that give its exact box.
+  std::vector<PolylineVertex> ExtremeVertices(const FcMatrix2d& placed) const;
   int ReadEllipseGroup(const FcResBuf& group, FileForm& form);
   // False for data that make no ellipse.
   bool TakeFileForm(FileForm form);

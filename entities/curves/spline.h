@@ -144,6 +144,11 @@ class FcSPline : public FcEntity {
   };
   // False when there is no curve.
   bool GetCurveData(CurveData& data) const;
+  // Into a sink that keeps only a box: the points where the curve, placed
+  // by the sink's transform, reaches furthest along the world's axes, in
+  // place of its chords. False, with nothing drawn, where they cannot be
+  // found.
+  bool DrawExtremePoints(FcDrawSink& sink) const;
   // The control data the fit points make with the end tangents; false
   // when they make no curve.
   bool GetFittedCurveData(CurveData& data) const;

@@ -6,6 +6,7 @@
 #include "core/areas.h"
 #include "core/geometry_basics.h"
 #include "core/spline_area.h"
+#include "core/spline_extremes.h"
 #include "core/splines.h"
 #include "core/value_format.h"
 #include "database/graph.h"
@@ -33,13 +34,31 @@ double AreaAt(const std::vector<FcPoint2d>& control, int order, const std::vecto
 
 bool FcSPline::Draw(FcDrawSink* sink) {
   if (sink == nullptr || !FcEntity::Draw(sink)) return true;
-  Tessellate(sink->CurveChordTolerance());
-  if (curvePoints_.size() > 1) {
-    sink->AddCurve(curvePoints_.data(), static_cast<int>(curvePoints_.size()), false, GetHandle(), 0);
+  if (!sink->GetContext().boxOnly || !DrawExtremePoints(*sink)) {
+    Tessellate(sink->CurveChordTolerance());
+    if (curvePoints_.size() > 1) {
+      sink->AddCurve(curvePoints_.data(), static_cast<int>(curvePoints_.size()), false, GetHandle(), 0);
+    }
   }
   if (FrameShown(sink->GetContext().graph) && !controlPoints_.empty()) {
     sink->AddPolyline(controlPoints_.data(), static_cast<int>(controlPoints_.size()), false, GetHandle(), 0);
   }
+  return true;
+}
+
+bool FcSPline::DrawExtremePoints(FcDrawSink& sink) const {
+  CurveData data;
+  if (!GetCurveData(data)) return false;
+  const FcMatrix2d& placed = sink.GetNesting().transform;
+  const FcPoint2d axes[2] = {{placed.a, placed.b}, {placed.d, placed.e}};
+  FcPoint2dArray points;
+  if (!NurbsExtremePoints(data.control, data.order, data.knots, data.weights, axes, points)) return false;
+  std::vector<PolylineVertex> vertices(static_cast<std::size_t>(points.count));
+  for (int i = 0; i < points.count; ++i) {
+    vertices[static_cast<std::size_t>(i)].x = points[i].x;
+    vertices[static_cast<std::size_t>(i)].y = points[i].y;
+  }
+  sink.AddCurve(vertices.data(), points.count, false, GetHandle(), 0);
   return true;
 }
 

@@ -78,15 +78,19 @@ bool OffsetSegment(const PolylineVertex& vertex, const PolylineVertex& next, int
   const bool inner = (side == 1) == (vertex.bulge > 0.0);
   const double newRadius = inner ? radius - distance : radius + distance;
   if (newRadius <= 0.0) return false;
-  const FcPoint2d s = PointAtPolar(centre, newRadius, AngleFromTo(centre, a));
-  const FcPoint2d e = PointAtPolar(centre, newRadius, AngleFromTo(centre, b));
-  const double chord = DistanceBetween(s, e);
-  if (chord < kTolerance) return false;
-  const double h = PointLineDistance(centre, s, e);
-  const double sagitta = std::fabs(vertex.bulge) <= 1.0 ? newRadius - h : newRadius + h;
-  MoveVertexTo(piece.start, s);
-  MoveVertexTo(piece.end, e);
-  piece.start.bulge = std::copysign(2.0 * sagitta / chord, vertex.bulge);
+  if (DistanceBetween(a, b) * (newRadius / radius) < kTolerance) return false;
+  // Each end moves along the radius there, square to the arc's tangent,
+  // found from the chord and the bulge: a centre far off, as a flat arc's
+  // is, places the ends no nearer than its own size allows, and one run
+  // the other way was placed otherwise. The arc keeps its included angle,
+  // so its bulge.
+  const double half = 2.0 * std::atan(vertex.bulge);
+  const double chord = AngleFromTo(a, b);
+  const double towardsCentre = vertex.bulge > 0.0 ? kHalfPi : -kHalfPi;
+  const double shift = inner ? distance : -distance;
+  MoveVertexTo(piece.start, PointAtPolar(a, shift, chord - half + towardsCentre));
+  MoveVertexTo(piece.end, PointAtPolar(b, shift, chord + half + towardsCentre));
+  piece.start.bulge = vertex.bulge;
   return true;
 }
 

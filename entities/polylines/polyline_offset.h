@@ -18,7 +18,7 @@ enum OffsetGapType {
 
 // The parallel copy of a polyline on the side of `point`, at `distance`,
 // or, with a distance below 0, through `point` (the distance of the point
-// from the nearest visible segment's carrier line or circle). Segments that
+// from the carrier line or circle of the segment nearest it). Segments that
 // overlap are trimmed and loops cut off; arcs that shrink to nothing are
 // left out. The copy is a clone of the source (layer, linetype, colour,
 // widths per vertex, closed flag) not yet in any drawing; null when the

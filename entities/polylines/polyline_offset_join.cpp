@@ -246,7 +246,19 @@ void CloseOffsetPolyline(OffsetPiece piece, const FcPoint2d& lastSource, const F
   // second look starts past the first segment, the only one moved.
   bool trimmedFirst = false;
   OffsetCrossing crossing;
-  if (FindOffsetCrossing(piece, chain, 0, crossing) && crossing.segment == 0) {
+  const bool crosses = FindOffsetCrossing(piece, chain, 0, crossing);
+  if (crosses && crossing.segment > 0) {
+    // It meets a later segment and not the first: the corner at the last
+    // source vertex is concave, as after an arc of more than half a circle,
+    // or the piece closes a loop. It is cut there as a joined piece is,
+    // which a join of the gap would have left as a loop, and only its
+    // start side is left to join.
+    TrimAtCrossing(crossing, piece, result);
+    MoveVertexTo(piece.start, crossing.point);
+    JoinClosingStart(piece, firstSource, side, gapType, result);
+    return;
+  }
+  if (crosses) {
     PolylineVertex& first = VertexAt(result, 0);
     if (first.bulge != 0.0) {
       SetPartialArcBulge(first, VertexPoint(VertexAt(result, 1)), crossing.point, ArcPart::kCutToNext);

@@ -21,9 +21,12 @@ struct OffsetSideChoice {
   double carrierDistance = 0.0;
 };
 
-// The segment nearest the point among those it can see (no other segment
-// in between), preferring those whose foot lies on them. False when there
-// is none.
+// The side of the polyline's point nearest the point, arcs included: of
+// the segment the nearest point lies within, or where it is a vertex, the
+// convex side of the corner there (at an open end or where the polyline
+// goes on without turning, the side of the tangent there). The segment is
+// the nearest one, of two meeting at the nearest vertex the one whose
+// carrier line or circle is nearer. False when there is none.
 bool ChooseOffsetSide(const FcPolyline& polyline, const FcPoint2d& point, OffsetSideChoice& choice);
 
 // Puts the vertex at the point, keeping its widths and bulge.

@@ -6,27 +6,53 @@
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
 #include "entities/polylines/polyline.h"
-#include "entities/polylines/polyline_crossing.h"
 #include "entities/polylines/polyline_offset_parts.h"
 #include "entities/polylines/polyline_segments.h"
 
 namespace {
 
-// The point of the segment the user's point is measured to: on a straight
-// segment the foot of the perpendicular on its infinite line, on an arc
-// where the radial line through the point meets it (then always on the arc).
-bool SegmentFootPoint(const PolylineVertex& vertex, const PolylineVertex& next, const FcPoint2d& p,
-                      FcPoint2d& foot, bool& onSegment) {
+// Where the nearest point of a segment to the user's point lies, and how
+// far off.
+struct SegmentNearness {
+  double distance = 0.0;
+  // 0 at the start vertex, 1 at the end vertex, -1 within the segment.
+  int atVertex = -1;
+};
+
+double Cross(const FcPoint2d& u, const FcPoint2d& v) { return u.x * v.y - u.y * v.x; }
+
+FcPoint2d FromTo(const FcPoint2d& from, const FcPoint2d& to) { return {to.x - from.x, to.y - from.y}; }
+
+// Whether the ray from the arc's centre through the point meets the arc:
+// the point lies within the arc's sector.
+bool WithinArcSector(const BulgeArc& arc, double bulge, const FcPoint2d& a, const FcPoint2d& b, const FcPoint2d& p) {
+  const FcPoint2d w = FromTo(arc.centre, p);
+  if (w.x == 0.0 && w.y == 0.0) return false;
+  // Counter-clockwise from u to v.
+  const FcPoint2d u = FromTo(arc.centre, bulge > 0.0 ? a : b);
+  const FcPoint2d v = FromTo(arc.centre, bulge > 0.0 ? b : a);
+  if (std::fabs(bulge) <= 1.0) return Cross(u, w) >= 0.0 && Cross(w, v) >= 0.0;
+  return !(Cross(v, w) > 0.0 && Cross(w, u) > 0.0);
+}
+
+// The point's nearest point of the segment: square to a straight one, on
+// the radial line through it of an arc, or else the nearer end.
+SegmentNearness NearestOfSegment(const PolylineVertex& vertex, const PolylineVertex& next, const FcPoint2d& p) {
   const FcPoint2d a = VertexPoint(vertex);
   const FcPoint2d b = VertexPoint(next);
   BulgeArc arc;
   if (BulgeArcOf(a, vertex.bulge, b, arc)) {
-    onSegment = true;
-    return NearestArcPointOnRadialLine(arc.centre, arc.radius, arc.startAngle, arc.endAngle, p, foot);
+    if (WithinArcSector(arc, vertex.bulge, a, b, p)) return {std::fabs(DistanceBetween(p, arc.centre) - arc.radius), -1};
+  } else {
+    const FcPoint2d along = FromTo(a, b);
+    const double length2 = along.x * along.x + along.y * along.y;
+    const FcPoint2d toPoint = FromTo(a, p);
+    const double t = length2 > 0.0 ? (toPoint.x * along.x + toPoint.y * along.y) / length2 : 0.0;
+    if (t > 0.0 && t < 1.0) return {PointLineDistance(p, a, b), -1};
   }
-  if (!FootOfPerpendicular(a, b, p, foot)) return false;
-  onSegment = IsBetween(a, b, foot);
-  return true;
+  const double toStart = DistanceBetween(p, a);
+  const double toEnd = DistanceBetween(p, b);
+  return toStart <= toEnd ? SegmentNearness{toStart, 0} : SegmentNearness{toEnd, 1};
 }
 
 // Distance from the point to the segment's line, or to its arc's circle.
@@ -38,18 +64,18 @@ double SegmentCarrierDistance(const PolylineVertex& vertex, const PolylineVertex
   return PointLineDistance(p, a, b);
 }
 
-// +1 for the left of the segment's direction, -1 for the right. A point on
-// a straight segment's line counts as right, as the offset of a straight
-// segment treats it, so that the whole polyline goes one way.
-int OffsetSideOfSegment(const PolylineVertex& vertex, const PolylineVertex& next, const FcPoint2d& p) {
+// The side of a point whose nearest point lies within the segment: for a
+// straight one +1 on the left of its direction, -1 on the right, where a
+// point on its line counts, as the offset of a straight segment treats
+// it, so that the whole polyline goes one way; for an arc towards its
+// centre when inside its circle.
+int SideWithinSegment(const PolylineVertex& vertex, const PolylineVertex& next, const FcPoint2d& p) {
   const FcPoint2d a = VertexPoint(vertex);
   const FcPoint2d b = VertexPoint(next);
-  const int turn = Orientation3(a, p, b);
   BulgeArc arc;
-  if (!BulgeArcOf(a, vertex.bulge, b, arc)) return turn == 1 ? 1 : -1;
+  if (!BulgeArcOf(a, vertex.bulge, b, arc)) return Orientation3(a, p, b) == 1 ? 1 : -1;
   const bool counterClockwise = vertex.bulge > 0.0;
-  // Beyond the chord, away from the arc's middle, or inside the circle.
-  const bool inner = turn == (counterClockwise ? 1 : -1) || DistanceBetween(p, arc.centre) < arc.radius;
+  const bool inner = DistanceBetween(p, arc.centre) < arc.radius;
   return inner == counterClockwise ? 1 : -1;
 }
 
@@ -60,30 +86,29 @@ double TangentAngle(const PolylineVertex& vertex, const PolylineVertex& next, bo
   return AngleFromTo(VertexPoint(vertex), VertexPoint(next)) + (atEnd ? half : -half);
 }
 
+// The side of a point nearest an end of the segment: the side of the
+// segment's tangent line there.
+int SideAtEnd(const PolylineVertex& vertex, const PolylineVertex& next, bool atEnd, const FcPoint2d& p) {
+  const double tangent = TangentAngle(vertex, next, atEnd);
+  const FcPoint2d end = VertexPoint(atEnd ? next : vertex);
+  return Cross({std::cos(tangent), std::sin(tangent)}, FromTo(end, p)) > 0.0 ? 1 : -1;
+}
+
 bool HasLength(const FcPolyline& polyline, int segment) {
   return IsDifferentPoint(VertexPoint(SegmentStart(polyline, segment)),
                           VertexPoint(SegmentEndVertex(polyline, segment)));
 }
 
-// Square to no segment, the point is nearest the polyline at a vertex,
-// which it can only face from the convex side of the corner there. The
-// line of a segment meeting at a sharp corner may have the point on its
-// inner side all the same. False at an open end, or where the segments
-// meeting at the vertex make no corner.
-bool ConvexCornerSide(const FcPolyline& polyline, const FcPoint2d& point, int& side) {
-  const std::vector<PolylineVertex>& vertices = polyline.GetVertices();
-  int nearest = 0;
-  for (int k = 1; k < static_cast<int>(vertices.size()); ++k) {
-    if (DistanceBetween(point, VertexPoint(vertices[static_cast<std::size_t>(k)])) <
-        DistanceBetween(point, VertexPoint(vertices[static_cast<std::size_t>(nearest)]))) {
-      nearest = k;
-    }
-  }
+// A point nearest the polyline at a vertex where it turns can only face
+// the corner from its convex side, though the line of a segment meeting
+// at a sharp corner may have it on its inner side. False at an open end,
+// or where the segments meeting at the vertex make no corner.
+bool ConvexCornerSide(const FcPolyline& polyline, int vertex, int& side) {
   // The segments that reach and leave the vertex, past any of no length.
   const int count = PolylineSegmentCount(polyline);
   const bool closed = polyline.IsClosed();
-  int in = nearest - 1;
-  int out = nearest;
+  int in = vertex - 1;
+  int out = vertex;
   for (int step = 0; step < count; ++step) {
     if (in < 0 && closed) in = count - 1;
     if (in < 0 || HasLength(polyline, in)) break;
@@ -106,32 +131,35 @@ bool ConvexCornerSide(const FcPolyline& polyline, const FcPoint2d& point, int& s
 }  // namespace
 
 bool ChooseOffsetSide(const FcPolyline& polyline, const FcPoint2d& point, OffsetSideChoice& choice) {
+  // The side is that of the polyline's point nearest the point, whichever
+  // segment comes first: a straight segment whose line passes near the
+  // point but whose foot lies off it says nothing of the side the point
+  // is on. Where the nearest point is a vertex, the two segments meeting
+  // there are equally near, and the nearer carrier serves for a distance
+  // through the point.
   const int count = PolylineSegmentCount(polyline);
-  bool footOnSegmentMet = false;
   choice = {};
+  SegmentNearness nearest;
   for (int i = 0; i < count; ++i) {
     const PolylineVertex& vertex = SegmentStart(polyline, i);
     const PolylineVertex& next = SegmentEndVertex(polyline, i);
-    FcPoint2d foot;
-    bool onSegment = false;
-    if (!SegmentFootPoint(vertex, next, point, foot, onSegment)) continue;
-    if (footOnSegmentMet && !onSegment) continue;
-    const double distance = SegmentCarrierDistance(vertex, next, point);
-    const bool nearer = choice.segment < 0 || distance < choice.carrierDistance;
-    // A segment that can neither win nor be the first with its foot on it
-    // changes nothing, seen or hidden: the look along the whole polyline
-    // is saved for the others.
-    if (!nearer && (footOnSegmentMet || !onSegment)) continue;
-    // Hidden from the point by another part of the polyline.
-    if (SegmentCrossesPolyline(point, foot, polyline)) continue;
-    footOnSegmentMet = footOnSegmentMet || onSegment;
+    const SegmentNearness nearness = NearestOfSegment(vertex, next, point);
+    const double carrier = SegmentCarrierDistance(vertex, next, point);
+    const bool nearer = choice.segment < 0 || nearness.distance < nearest.distance ||
+                        (nearness.distance == nearest.distance && carrier < choice.carrierDistance);
     if (!nearer) continue;
     choice.segment = i;
-    choice.carrierDistance = distance;
+    choice.carrierDistance = carrier;
+    nearest = nearness;
   }
   if (choice.segment < 0) return false;
-  if (!footOnSegmentMet && ConvexCornerSide(polyline, point, choice.side)) return true;
-  choice.side = OffsetSideOfSegment(SegmentStart(polyline, choice.segment), SegmentEndVertex(polyline, choice.segment),
-                                    point);
+  const PolylineVertex& vertex = SegmentStart(polyline, choice.segment);
+  const PolylineVertex& next = SegmentEndVertex(polyline, choice.segment);
+  if (nearest.atVertex < 0) {
+    choice.side = SideWithinSegment(vertex, next, point);
+    return true;
+  }
+  const int at = (choice.segment + nearest.atVertex) % polyline.GetVertexCount();
+  if (!ConvexCornerSide(polyline, at, choice.side)) choice.side = SideAtEnd(vertex, next, nearest.atVertex == 1, point);
   return true;
 }

@@ -446,6 +446,40 @@ std::vector<PolylineVertex> Reversed(const std::vector<PolylineVertex>& outline)
   return reversed;
 }
 
+// Outlines that run back over lines of their own, between arcs on both
+// sides of them: where a stretch is run there and back the two passes
+// enclose nothing, and the area is that of the arcs' regions, counted as
+// often as the outline winds round them, whichever way it runs. Where
+// passes met, an arrival was paired with a departure that ends of the
+// other kind lay between, which then crossed the pair: the first outline
+// measured 1.005 against 1.790 run the other way, and turned or mirrored
+// it measured 1.005 either way.
+TEST(PolylineArea, AnOutlineRunBackOverItselfMeasuresAlikeEitherWay) {
+  const std::vector<PolylineVertex> outlines[] = {
+      {Vertex(1, -1, 0), Vertex(1, 1, -0.5), Vertex(1, -1, 0), Vertex(1, 2, -0.5), Vertex(1, 0, 0), Vertex(1, 1, 0),
+       Vertex(1, 0, 1)},
+      // The same turned a quarter and moved off, and mirrored.
+      {Vertex(1e3 + 1, 5e2 + 1, 0), Vertex(1e3 - 1, 5e2 + 1, -0.5), Vertex(1e3 + 1, 5e2 + 1, 0),
+       Vertex(1e3 - 2, 5e2 + 1, -0.5), Vertex(1e3, 5e2 + 1, 0), Vertex(1e3 - 1, 5e2 + 1, 0), Vertex(1e3, 5e2 + 1, 1)},
+      {Vertex(-1, -1, 0), Vertex(-1, 1, 0.5), Vertex(-1, -1, 0), Vertex(-1, 2, 0.5), Vertex(-1, 0, 0), Vertex(-1, 1, 0),
+       Vertex(-1, 0, -1)},
+      {Vertex(0, 0, 0), Vertex(0, 3, 0.7), Vertex(0, 1, 0), Vertex(0, 2, -0.3), Vertex(0, -1, -1)},
+  };
+  for (const std::vector<PolylineVertex>& outline : outlines) {
+    const std::vector<Edge> edges = EdgesOf(outline);
+    const double expected = WindingArea(edges, CrossingsOf(edges));
+    const std::pair<const char*, std::vector<PolylineVertex>> forms[] = {{"as drawn", outline},
+                                                                         {"the other way round", Reversed(outline)}};
+    for (const auto& [form, drawn] : forms) {
+      for (std::size_t first = 0; first < drawn.size(); ++first) {
+        SCOPED_TRACE(testing::Message() << "outline of " << outline.size() << " vertices from " << outline[0].x << ","
+                                        << outline[0].y << ", " << form << ", from vertex " << first);
+        EXPECT_NEAR(PolylineArea(StartingAt(drawn, first)), expected, 1e-6 * (1.0 + expected));
+      }
+    }
+  }
+}
+
 // An arc of a bulge of some 1e-9, its radius ten billion times the
 // outline's size, crossed by another edge: the meeting of the two was
 // placed far off where the sums of the circle's squares lost their

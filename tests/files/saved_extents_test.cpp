@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,9 +13,12 @@
 #include "database/graph.h"
 #include "database/undo_items.h"
 #include "display/display_surface.h"
+#include "display/geometry_extents.h"
 #include "entities/blocks/insert.h"
 #include "entities/curves/arc.h"
 #include "entities/curves/circle.h"
+#include "entities/curves/ellipse.h"
+#include "entities/curves/spline.h"
 #include "entities/polylines/polyline.h"
 #include "files/drawing_file.h"
 #include "files/object_registrations.h"
@@ -210,6 +215,87 @@ TEST_F(SavedExtentsTest, SplinesSaveOneBoxWhateverTheViewCutThemInto) {
   }
   EXPECT_EQ(saved[1], saved[0]) << kViews[1].what;
   EXPECT_EQ(saved[2], saved[0]) << kViews[2].what;
+}
+
+// Ellipses and splines whose boxes are known, measured one at a time: the
+// box is theirs to a billionth, and it takes a few points of each where
+// every ellipse took 6,400 chords, the most it is ever cut into, and a
+// spline the chords it makes without a view, which fall short of its box.
+TEST_F(SavedExtentsTest, EllipsesAndSplinesGiveTheirExactBoxFromAFewPoints) {
+  const double degrees30 = kPi / 6.0;
+  // The cubic from (0,0) over (1,3) and (3,3) to (4,-1) rises to its
+  // highest where 9 - 18 t - 3 t^2 is 0.
+  const double top = std::sqrt(12.0) - 3.0;
+  const struct Case {
+    const char* what;
+    std::function<void(FcGraph&)> add;
+    FcPoint2d min;
+    FcPoint2d max;
+  } cases[] = {
+      {"an ellipse turned 30 degrees",
+       [&](FcGraph& graph) {
+         auto* ellipse = new FcEllipse;
+         ellipse->SetMajorAxis({10 * std::cos(degrees30), 10 * std::sin(degrees30)});
+         ellipse->SetRadiusRatio(0.4);
+         graph.AddEntity(ellipse, false);
+       },
+       {-std::sqrt(79.0), -std::sqrt(37.0)},
+       {std::sqrt(79.0), std::sqrt(37.0)}},
+      {"a quarter of an ellipse",
+       [](FcGraph& graph) {
+         auto* ellipse = new FcEllipse;
+         ellipse->SetCenter({100, 0});
+         ellipse->SetMajorAxis({10, 0});
+         ellipse->SetRadiusRatio(0.5);
+         ellipse->SetStartAngle(0);
+         ellipse->SetEndAngle(kHalfPi);
+         graph.AddEntity(ellipse, false);
+       },
+       {100, 0},
+       {110, 5}},
+      {"an ellipse through a reference stretched twofold and turned 30 degrees",
+       [&](FcGraph& graph) {
+         DefineTestBlock(graph, "Oval", [](FcGraph& block) {
+           auto* ellipse = new FcEllipse;
+           ellipse->SetMajorAxis({10, 0});
+           ellipse->SetRadiusRatio(0.5);
+           block.AddEntity(ellipse, false);
+         });
+         auto* reference = new FcInsert;
+         graph.AddEntity(reference, false);
+         reference->SetBlockName("Oval");
+         reference->SetInsertionPoint({0, 100});
+         reference->SetXScale(2);
+         reference->SetYScale(1);
+         reference->SetRotation(degrees30);
+       },
+       {-17.5, 100 - std::sqrt(118.75)},
+       {17.5, 100 + std::sqrt(118.75)}},
+      {"a cubic spline",
+       [](FcGraph& graph) {
+         auto* spline = new FcSPline;
+         for (const FcPoint2d& p : {FcPoint2d{0, 0}, {1, 3}, {3, 3}, {4, -1}}) spline->AppendControlPoint(p);
+         spline->MakeUniformKnots();
+         graph.AddEntity(spline, false);
+       },
+       {0, -1},
+       {4, 9 * top * (1 - top) - top * top * top}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FcGraph graph;
+    c.add(graph);
+    FcPoint2d min;
+    FcPoint2d max;
+    const std::size_t before = GeometryExtentsPointsOnThisThread();
+    ASSERT_TRUE(GetGeometryExtents(graph, min, max));
+    EXPECT_LE(GeometryExtentsPointsOnThisThread() - before, 8u);
+    const double size = std::hypot(c.max.x - c.min.x, c.max.y - c.min.y);
+    EXPECT_NEAR(min.x, c.min.x, 1e-9 * size);
+    EXPECT_NEAR(min.y, c.min.y, 1e-9 * size);
+    EXPECT_NEAR(max.x, c.max.x, 1e-9 * size);
+    EXPECT_NEAR(max.y, c.max.y, 1e-9 * size);
+  }
 }
 
 }  // namespace

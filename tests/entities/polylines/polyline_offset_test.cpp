@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entities/polylines/polyline.h"
@@ -263,6 +264,105 @@ TEST(PolylineOffset, AClosedOutlineWhoseClosingArcGivesWayStaysClosed) {
       ExpectVertices(*result, {{d, d, 0}, {10 - d, d, 0}, {10 - d, 6 - d, 0}, {d, 6 - d, 0}}, where);
     }
   }
+}
+
+// The closed outline started at each vertex, run both ways.
+std::vector<std::pair<std::string, FcPolyline>> EveryStartBothWays(const std::vector<VertexXYB>& outline) {
+  std::vector<std::pair<std::string, FcPolyline>> forms;
+  for (const bool reversed : {false, true}) {
+    for (std::size_t first = 0; first < outline.size(); ++first) {
+      std::vector<VertexXYB> turned(outline);
+      std::rotate(turned.begin(), turned.begin() + static_cast<std::ptrdiff_t>(first), turned.end());
+      FcPolyline polyline = PolylineOf(turned, true);
+      if (reversed) polyline.Reverse();
+      forms.emplace_back("from vertex " + std::to_string(first) + (reversed ? " reversed" : ""), std::move(polyline));
+    }
+  }
+  return forms;
+}
+
+// A unit square whose bottom side carries the bulge.
+std::vector<VertexXYB> SquareWithBottomBulge(double size, double bulge) {
+  return {{0, 0, bulge}, {size, 0, 0}, {size, size, 0}, {0, size, 0}};
+}
+
+// The lowest point of the circle of the bottom side of SquareWithBottomBulge
+// bulged outwards by more than half a circle.
+double BottomOfOutwardBulge(double size, double bulge) {
+  const double radius = size * (1.0 + bulge * bulge) / (4.0 * bulge);
+  const double centreBelow = size * (bulge * bulge - 1.0) / (4.0 * bulge);
+  return -(centreBelow + radius);
+}
+
+// An offset asked of a closed outline, and what its copy must be from
+// every start vertex and either way round: the same copy, on the side
+// asked for, of the vertices asked for.
+struct CopyFromEveryStart {
+  const char* what;
+  std::vector<VertexXYB> outline;
+  FcPoint2d point;
+  double distance;
+  // +1 for a copy outside the outline, -1 inside; 0 unasked.
+  int side;
+  // 0 unasked.
+  int vertices;
+};
+
+void ExpectTheSameCopyFromEveryStart(const CopyFromEveryStart& c) {
+  int vertices = c.vertices;
+  double area = -1.0;
+  double length = -1.0;
+  for (const auto& [form, source] : EveryStartBothWays(c.outline)) {
+    const std::string where = std::string(c.what) + ", " + form;
+    const std::unique_ptr<FcPolyline> result = Offset(source, c.point, c.distance);
+    ASSERT_NE(result, nullptr) << where;
+    EXPECT_TRUE(result->IsClosed()) << where;
+    if (c.side != 0) EXPECT_EQ(result->GetArea() > source.GetArea(), c.side > 0) << where;
+    if (area < 0.0) {
+      vertices = vertices == 0 ? result->GetVertexCount() : vertices;
+      area = result->GetArea();
+      length = result->GetLength();
+    }
+    EXPECT_EQ(result->GetVertexCount(), vertices) << where;
+    EXPECT_NEAR(result->GetArea(), area, 1e-12 * area) << where;
+    EXPECT_NEAR(result->GetLength(), length, 1e-12 * length) << where;
+  }
+}
+
+// The side is the side of the point's nearest point of the outline, arcs
+// included, whatever vertex the outline starts at and whichever way it
+// runs. Each point outside lies nearest an arc, outside it, and a little
+// to the inner side of the line of a straight segment whose foot is off
+// that segment: the segment met first in vertex order was kept over the
+// arc met after it, sending the copy inwards from some starts.
+TEST(PolylineOffset, TheSideIsThatOfTheNearestPointFromEveryStartAndDirection) {
+  const std::vector<VertexXYB> slot{{0, 0, 0}, {1, 0, 1}, {1, 0.4, 0}, {0, 0.4, 1}};
+  const CopyFromEveryStart cases[] = {
+      {"a slot, the point beyond its cap by the line of a side", slot, {1.3, 0.39}, 0.05, 1, 0},
+      {"a square with a side of bulge 10", SquareWithBottomBulge(1, 10), {0.95, BottomOfOutwardBulge(1, 10) - 0.3},
+       0.05, 1, 0},
+      {"a square with a side of bulge 1000", SquareWithBottomBulge(1, 1e3),
+       {0.95, BottomOfOutwardBulge(1, 1e3) - 1.0}, 0.05, 1, 0},
+      {"a square with a side of bulge 1e6", SquareWithBottomBulge(1, 1e6),
+       {0.95, BottomOfOutwardBulge(1, 1e6) - 1.0}, 0.05, 1, 0},
+      {"inside a slot, nearest its cap", slot, {1.15, 0.2}, 0.05, -1, 0},
+  };
+  for (const CopyFromEveryStart& c : cases) ExpectTheSameCopyFromEveryStart(c);
+}
+
+// Where a convex corner's gap is filled, or a loop cut off at a concave
+// one, must not hang on which vertex closes the outline nor on which way it
+// runs. After an arc of more than half a circle the corner is concave and
+// the pieces cross; when it was the closing vertex a small loop stayed. A
+// flat inward arc meeting the sides took round corners one way round and
+// mitred ones the other, its ends placed from a centre 2.5e14 away.
+TEST(PolylineOffset, TheCopyIsTheSameFromEveryStartAndDirection) {
+  const CopyFromEveryStart cases[] = {
+      {"a unit square with a side of bulge 2", SquareWithBottomBulge(1, 2), {0.5, 3}, 0.05, 1, 4},
+      {"a square of 1e6 with a flat inward side", SquareWithBottomBulge(1e6, -1e-9), {5e5, 3e6}, 1e4, 1, 0},
+      {"a square of 1e6 with a flat inward side, far out", SquareWithBottomBulge(1e6, -1e-9), {5e5, 3e6}, 1e5, 1, 0},
+  };
+  for (const CopyFromEveryStart& c : cases) ExpectTheSameCopyFromEveryStart(c);
 }
 
 TEST(PolylineOffset, RefusesFittedPolylinesAndPointsThatGiveNoDistance) {
