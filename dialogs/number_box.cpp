@@ -48,12 +48,12 @@ void RefuseNumber(QLineEdit* box) {
                                    : QStringLiteral("Please enter a number."));
 }
 
-}  // namespace
-
 void MarkNumberFloor(QLineEdit* box, NumberFloor floor) {
   box->setProperty(kFloorMark, floor.least);
   box->setProperty(kLeastTakenMark, floor.leastTaken);
 }
+
+}  // namespace
 
 void MarkPositiveNumberBox(QLineEdit* box) { MarkNumberFloor(box, {0.0, false}); }
 

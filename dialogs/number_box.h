@@ -26,7 +26,6 @@ struct NumberFloor {
   double least = 0.0;
   bool leastTaken = false;
 };
-void MarkNumberFloor(QLineEdit* box, NumberFloor floor);
 // Above zero: a scale, a size or a spacing.
 void MarkPositiveNumberBox(QLineEdit* box);
 // Zero or above: a length, a width or a size where zero means none.
