@@ -190,9 +190,11 @@ void SelectAll(QWidget& box) {
 }
 
 // Brings the page of the box at that place to the front, where a sheet
-// may build the page anew.
+// may build the page anew; every page has been shown once. Walking them
+// all again for each typing built the dimension style's six pages anew
+// each time, half of the test's time.
 QWidget& Reach(QDialog& dialog, std::size_t place) {
-  QWidget* box = NumberBoxes(dialog).boxes[place];
+  QWidget* box = Collect(dialog).boxes[place];
   for (QWidget* page = box; page->parentWidget() != nullptr; page = page->parentWidget()) {
     auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
     if (stack == nullptr) continue;
@@ -314,13 +316,14 @@ Takes Within(double low, double high) {
 }
 
 // Numbers across every range a box may have, written in each way a user
-// writes them, each taken where the box takes it.
+// writes them, among them a common width, 0.35, as 35E-2; each
+// taken where the box takes it.
 std::vector<Typed> Magnitudes(const Takes& takes, int decimals) {
   const QString thirds = QStringLiteral("0.") + QString(decimals + 1, u'3');
   std::vector<Typed> typings;
   for (const QString& text :
        {QStringLiteral("0.000000000000000001"), QStringLiteral("0.0000001"), QStringLiteral("0"), QStringLiteral("-0"),
-        QStringLiteral("1000000000000"), QStringLiteral("10000000000000"), QStringLiteral("1e3"), QStringLiteral("1E-3"),
+        QStringLiteral("1000000000000"), QStringLiteral("10000000000000"), QStringLiteral("1e3"), QStringLiteral("35E-2"),
         QStringLiteral("+1"), QStringLiteral(" 1"), QStringLiteral("1 "), thirds,
         QStringLiteral("0.") + QString(decimals + 10, u'3')}) {
     const QString typed = AsTyped(text);
@@ -471,6 +474,7 @@ std::vector<Outcome> TypeAndTake(const Opener& opener, std::size_t place, const 
     // says so as the pages are walked.
     Answers answers(dialog);
     if (opener.ready) opener.ready(dialog);
+    ShowEveryPage(dialog);
     for (std::size_t next = first; next < typings.size() && dialog.isVisible(); ++next) {
       QWidget& box = Reach(dialog, place);
       answers.Said();
