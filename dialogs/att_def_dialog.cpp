@@ -74,6 +74,8 @@ AttDefDialog::AttDefDialog(CAttDefDlg& data, QWidget* parent) : QDialog(parent),
   style_->setCurrentIndex(style_->findText(QString::fromStdString(data_.m_strStyle)));
   auto* heightButton = new QPushButton(QStringLiteral("Height <"), options);
   height_ = NewNumberBox("height", data_.m_dHeight, options);
+  // A height of 0 is the style's.
+  MarkNonNegativeNumberBox(height_);
   auto* rotationButton = new QPushButton(QStringLiteral("Rotation <"), options);
   rotation_ = NewNumberBox("rotation", data_.m_dRotation, options);
   optionsLayout->addWidget(new QLabel(QStringLiteral("Justification:"), options), 0, 0);

@@ -54,6 +54,9 @@ AttEdtDialog::AttEdtDialog(CAttEdtDlg& data, QWidget* parent) : QDialog(parent),
   height_ = NewNumberBox("height", data_.m_dHeight, this);
   width_ = NewNumberBox("widthFactor", data_.m_dWidthFactor, this);
   oblique_ = NewNumberBox("oblique", data_.m_dOblique, this);
+  // A height of 0 is the style's; a text takes no width factor of 0.
+  MarkNonNegativeNumberBox(height_);
+  MarkPositiveNumberBox(width_);
   fields->addRow(QStringLiteral("Tag:"), tag_);
   fields->addRow(note_);
   fields->addRow(QStringLiteral("Prompt:"), prompt_);

@@ -30,18 +30,18 @@ DimLinesPageWidget::DimLinesPageWidget(CDimLinesPage& page, FcDimVars& vars, QWi
   QFormLayout* dimLines = NewGroup("Dimension lines", grid, 0, 0, this);
   dimLines->addRow(QStringLiteral("&Color"), NewDimColorList("dimLineColor", page_.m_nDimLineColor, this));
   dimLines->addRow(QStringLiteral("Dimension line exte&nsion"),
-                   NewDimNumberBox("dimLineExtension", page_.m_dDimLineExtension, this));
+                   NewDimLengthBox("dimLineExtension", page_.m_dDimLineExtension, this));
   dimLines->addRow(QStringLiteral("B&ase line increment"),
-                   NewDimNumberBox("baselineIncrement", page_.m_dBaselineIncrement, this));
+                   NewDimLengthBox("baselineIncrement", page_.m_dBaselineIncrement, this));
   dimLines->addRow(NewDimCheckBox("suppressDimLine1", "Dimension line 1", page_.m_bSuppressDimLine1, this));
   dimLines->addRow(NewDimCheckBox("suppressDimLine2", "Dimension line 2", page_.m_bSuppressDimLine2, this));
 
   QFormLayout* extLines = NewGroup("Extension lines", grid, 1, 0, this);
   extLines->addRow(QStringLiteral("Colo&r"), NewDimColorList("extLineColor", page_.m_nExtLineColor, this));
   extLines->addRow(QStringLiteral("E&xtension line extension"),
-                   NewDimNumberBox("extLineExtension", page_.m_dExtLineExtension, this));
+                   NewDimLengthBox("extLineExtension", page_.m_dExtLineExtension, this));
   extLines->addRow(QStringLiteral("Extension line o&ffset"),
-                   NewDimNumberBox("extLineOffset", page_.m_dExtLineOffset, this));
+                   NewDimLengthBox("extLineOffset", page_.m_dExtLineOffset, this));
   extLines->addRow(NewDimCheckBox("suppressExtLine1", "Extension line 1", page_.m_bSuppressExtLine1, this));
   extLines->addRow(NewDimCheckBox("suppressExtLine2", "Extension line 2", page_.m_bSuppressExtLine2, this));
 
@@ -59,7 +59,7 @@ DimLinesPageWidget::DimLinesPageWidget(CDimLinesPage& page, FcDimVars& vars, QWi
   FillArrows();
 
   QFormLayout* center = NewGroup("Center Mark", grid, 1, 1, this);
-  centerSize_ = NewDimNumberBox("centerSize", page_.m_dCenterSize, this);
+  centerSize_ = NewDimLengthBox("centerSize", page_.m_dCenterSize, this);
   center->addRow(QStringLiteral("T&ype"),
                  NewDimList("centerType", {"Mark", "Line", "None"}, page_.m_nCenterType, this));
   center->addRow(QStringLiteral("Si&ze"), centerSize_);

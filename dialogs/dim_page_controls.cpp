@@ -117,7 +117,7 @@ void AddDimRoundingRows(QFormLayout& form, double& rounding, std::string& prefix
   limit();
   QObject::connect(prefixBox, &QLineEdit::textChanged, fields, limit);
   QObject::connect(suffixBox, &QLineEdit::textChanged, fields, limit);
-  form.addRow(QStringLiteral("&Rounding value"), NewDimNumberBox("rounding", rounding, fields));
+  form.addRow(QStringLiteral("&Rounding value"), NewDimLengthBox("rounding", rounding, fields));
   form.addRow(QStringLiteral("Prefi&x"), prefixBox);
   form.addRow(QStringLiteral("&Suffix"), suffixBox);
 }
@@ -133,6 +133,12 @@ QLineEdit* NewDimNumberBox(const char* name, double& value, QWidget* parent) {
 QLineEdit* NewDimSizeBox(const char* name, double& value, QWidget* parent) {
   QLineEdit* box = NewDimNumberBox(name, value, parent);
   MarkPositiveNumberBox(box);
+  return box;
+}
+
+QLineEdit* NewDimLengthBox(const char* name, double& value, QWidget* parent) {
+  QLineEdit* box = NewDimNumberBox(name, value, parent);
+  MarkNonNegativeNumberBox(box);
   return box;
 }
 

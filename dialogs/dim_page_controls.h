@@ -69,6 +69,9 @@ QLineEdit* NewDimNumberBox(const char* name, double& value, QWidget* parent);
 // a zero or less typed there is refused, where the style kept its value
 // before, or took a negative one's size, without a word.
 QLineEdit* NewDimSizeBox(const char* name, double& value, QWidget* parent);
+// The same for a length, which the style takes from zero up: a negative
+// one typed there is refused, where the style took its size.
+QLineEdit* NewDimLengthBox(const char* name, double& value, QWidget* parent);
 // A text box that writes its text into the text each time it is left.
 QLineEdit* NewDimTextBox(const char* name, std::string& text, QWidget* parent);
 // A check box that writes its state into the flag when clicked.

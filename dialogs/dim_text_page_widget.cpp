@@ -60,7 +60,7 @@ DimTextPageWidget::DimTextPageWidget(CDimTextPage& page, FcDimVars& vars, QWidge
                            {"Centered", "1st Extension Line", "2nd Extension Line", "Over 1st Extension",
                             "Over 2nd Extension"},
                            page_.m_nHorizontal, placement));
-  place->addRow(QStringLiteral("&Offset from dimension line"), NewDimNumberBox("offset", page_.m_dOffset, placement));
+  place->addRow(QStringLiteral("&Offset from dimension line"), NewDimLengthBox("offset", page_.m_dOffset, placement));
   layout->addWidget(placement);
 
   auto* align = new QGroupBox(QStringLiteral("Align"), this);

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "commands/dialogs/draft_set_dlg.h"
-#include "core/value_parse.h"
 #include "dialogs/number_box.h"
 #include "dialogs/snap_marker_picture.h"
 #include "dialogs/static_ex.h"
@@ -22,16 +21,18 @@ namespace {
 constexpr int kMarkerSide = 16;
 
 // The snap page's boxes in order, with the data member each one holds.
+// A spacing the drawing takes only above zero.
 struct SnapBox {
   const char* label;
   double CDraftSetDlg::*member;
+  bool spacing;
 };
 
 const SnapBox kSnapBoxes[7] = {
-    {"Snap X Space", &CDraftSetDlg::m_dSnapX}, {"Snap Y Space", &CDraftSetDlg::m_dSnapY},
-    {"Angle", &CDraftSetDlg::m_dSnapAngle},    {"X Base", &CDraftSetDlg::m_dBaseX},
-    {"Y Base", &CDraftSetDlg::m_dBaseY},       {"Grid X Space", &CDraftSetDlg::m_dGridX},
-    {"Grid Y Space", &CDraftSetDlg::m_dGridY},
+    {"Snap X Space", &CDraftSetDlg::m_dSnapX, true}, {"Snap Y Space", &CDraftSetDlg::m_dSnapY, true},
+    {"Angle", &CDraftSetDlg::m_dSnapAngle, false},   {"X Base", &CDraftSetDlg::m_dBaseX, false},
+    {"Y Base", &CDraftSetDlg::m_dBaseY, false},      {"Grid X Space", &CDraftSetDlg::m_dGridX, true},
+    {"Grid Y Space", &CDraftSetDlg::m_dGridY, true},
 };
 
 const char* const kModeNames[10] = {"&End Point",          "&Middle Point",        "&Center Point", "No&de Point",
@@ -82,6 +83,7 @@ QWidget* DraftSettingsDialog::SnapPage() {
     }
     // Shown in full, so that a value left alone is taken back unchanged.
     boxes_[i] = NewNumberBox(kSnapBoxes[i].label, data_.*kSnapBoxes[i].member, page);
+    if (kSnapBoxes[i].spacing) MarkPositiveNumberBox(boxes_[i]);
     form->addRow(QString::fromLatin1(kSnapBoxes[i].label), boxes_[i]);
   }
   return page;
@@ -131,12 +133,8 @@ void DraftSettingsDialog::ShowModes() {
 
 bool DraftSettingsDialog::ReadSnapPage() {
   double values[7];
-  for (int i = 0; i < 7; ++i) {
-    if (ParseReal(boxes_[i]->text().toStdString(), values[i])) continue;
-    boxes_[i]->setFocus();
-    QMessageBox::information(this, windowTitle(), QStringLiteral("Please enter a number."));
-    return false;
-  }
+  for (int i = 0; i < 7; ++i)
+    if (!TakeNumber(boxes_[i], values[i])) return false;
   for (int i = 0; i < 7; ++i) data_.*kSnapBoxes[i].member = values[i];
   data_.m_bSnapOn = snapOn_->isChecked();
   data_.m_bGridOn = gridOn_->isChecked();

@@ -75,6 +75,9 @@ InputTextDialog::InputTextDialog(CInputTextDlg& data, QWidget* parent)
       oblique_(NewNumberBox("oblique", data.m_dObliqueAngle, this)),
       color_(new ColorComboBox(data.m_pGraph, data.m_strLayer, data.m_nColor, this)) {
   setWindowTitle(QStringLiteral("Change Text"));
+  // A height of 0 is the style's; a text takes no width factor of 0.
+  MarkNonNegativeNumberBox(height_);
+  MarkPositiveNumberBox(widthFactor_);
   text_->setObjectName(QStringLiteral("text"));
   color_->setObjectName(QStringLiteral("color"));
   const std::vector<std::string> styles =

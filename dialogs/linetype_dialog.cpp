@@ -44,8 +44,10 @@ LinetypeDialog::LinetypeDialog(CLineTypeDlg& data, QWidget* parent) : QDialog(pa
   globalScale_->setObjectName(QStringLiteral("globalScale"));
   entityScale_ = new QLineEdit(ScaleText(data_.m_dEntityScale), this);
   entityScale_->setObjectName(QStringLiteral("entityScale"));
-  MarkNumberBox(globalScale_);
-  MarkNumberBox(entityScale_);
+  for (QLineEdit* box : {globalScale_, entityScale_}) {
+    MarkNumberBox(box);
+    MarkPositiveNumberBox(box);
+  }
   form->addRow(QStringLiteral("&Global linetype scale"), globalScale_);
   form->addRow(QStringLiteral("Current entity linetype &scale"), entityScale_);
   layout->addLayout(form);
@@ -99,6 +101,7 @@ void LinetypeDialog::OnNameEdited(QTableWidgetItem* item) {
 }
 
 void LinetypeDialog::accept() {
+  if (!EveryNumberBoxReads(*this)) return;
   const std::string refusal =
       data_.SetScales(entityScale_->text().toStdString(), globalScale_->text().toStdString());
   if (!refusal.empty()) {

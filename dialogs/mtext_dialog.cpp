@@ -33,6 +33,8 @@ MTextDialog::MTextDialog(CMTextDlg& data, QWidget* parent)
                                this)),
       height_(NewNumberBox("height", data.m_dHeight, this)) {
   setWindowTitle(QStringLiteral("MText"));
+  // A height of 0 is the style's.
+  MarkNonNegativeNumberBox(height_);
   const bool properties = data.m_bProperties != 0;
   text_->setObjectName(QStringLiteral("text"));
   text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -20,26 +20,50 @@ void MarkNumberBox(QLineEdit* box) { box->setProperty(kNumberBoxMark, true); }
 
 namespace {
 
-constexpr char kPositiveMark[] = "positiveNumber";
+constexpr char kFloorMark[] = "numberFloor";
+constexpr char kLeastTakenMark[] = "numberFloorTaken";
 
-bool TakesOnlyPositive(const QLineEdit* box) { return box->isModified() && box->property(kPositiveMark).toBool(); }
+// The floor a box holds the user's typing to; none for what it was given.
+std::optional<NumberFloor> TypedFloor(const QLineEdit* box) {
+  if (!box->isModified()) return std::nullopt;
+  return FloorOf(*box);
+}
+
+bool AboveFloor(double value, const NumberFloor& floor) {
+  return floor.leastTaken ? value >= floor.least : value > floor.least;
+}
 
 bool ReadNumber(const QLineEdit* box, double& value) {
   double read = 0.0;
   if (!ReadRealBox(box->text().trimmed().toStdString(), read)) return false;
-  if (TakesOnlyPositive(box) && !(read > 0.0)) return false;
+  const std::optional<NumberFloor> floor = TypedFloor(box);
+  if (floor && !AboveFloor(read, *floor)) return false;
   value = read;
   return true;
 }
 
 void RefuseNumber(QLineEdit* box) {
-  ShowRefusal(box->window(), TakesOnlyPositive(box) ? QStringLiteral("Please enter a number greater than 0.")
-                                                    : QStringLiteral("Please enter a number."));
+  const std::optional<NumberFloor> floor = TypedFloor(box);
+  ShowRefusal(box->window(), floor ? QString::fromStdString(NumberFloorMessage(floor->least, floor->leastTaken))
+                                   : QStringLiteral("Please enter a number."));
+}
+
+void MarkNumberFloor(QLineEdit* box, NumberFloor floor) {
+  box->setProperty(kFloorMark, floor.least);
+  box->setProperty(kLeastTakenMark, floor.leastTaken);
 }
 
 }  // namespace
 
-void MarkPositiveNumberBox(QLineEdit* box) { box->setProperty(kPositiveMark, true); }
+void MarkPositiveNumberBox(QLineEdit* box) { MarkNumberFloor(box, {0.0, false}); }
+
+void MarkNonNegativeNumberBox(QLineEdit* box) { MarkNumberFloor(box, {0.0, true}); }
+
+std::optional<NumberFloor> FloorOf(const QLineEdit& box) {
+  const QVariant least = box.property(kFloorMark);
+  if (!least.isValid()) return std::nullopt;
+  return NumberFloor{least.toDouble(), box.property(kLeastTakenMark).toBool()};
+}
 
 bool TakeNumber(QLineEdit* box, double& value) {
   if (ReadNumber(box, value)) return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -16,9 +17,21 @@ QLineEdit* NewNumberBox(const char* name, double value, QWidget* parent);
 // dialog's number boxes.
 void MarkNumberBox(QLineEdit* box);
 inline constexpr char kNumberBoxMark[] = "numberBox";
-// A number box that takes only a number above zero once the user has typed
-// there; what it was given stays as it was.
+// A number box that takes only a number from its least one up, or above
+// it where that one itself is not taken, once the user has typed there:
+// what it was given stays as it was. What it cannot take is refused with
+// its floor, where a value the program could not use was once dropped, or
+// its size taken, without a word.
+struct NumberFloor {
+  double least = 0.0;
+  bool leastTaken = false;
+};
+// Above zero: a scale, a size or a spacing.
 void MarkPositiveNumberBox(QLineEdit* box);
+// Zero or above: a length, a width or a size where zero means none.
+void MarkNonNegativeNumberBox(QLineEdit* box);
+// For whatever walks a dialog's number boxes.
+std::optional<NumberFloor> FloorOf(const QLineEdit& box);
 bool TakeNumber(QLineEdit* box, double& value);
 // The same for a box with a range: what it cannot take, out of the range or
 // no number at all, is refused with the range and stays as typed. A box

@@ -14,7 +14,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "commands/dialogs/number_char_filter.h"
 #include "commands/dialogs/pen_width_dlg.h"
 #include "dialogs/color_swatches.h"
 #include "dialogs/edit_ex.h"
@@ -67,13 +66,10 @@ PenWidthDialog::PenWidthDialog(CPenWidthDlg& data, QWidget* parent) : QDialog(pa
   colorText_->setObjectName(QStringLiteral("colorText"));
   color->addWidget(colorText_, 0, 2);
   widthLabel_ = new QLabel(QStringLiteral("&Width"), this);
-  auto* width = new CEditEx(this);
-  // Digits and the user's decimal separator once: the width is read with
-  // that separator, and a box that let the other one in refused the width.
-  width->SetFilter(FilterUnsignedNumberChar);
-  width_ = width;
+  width_ = new CEditEx(this);
   width_->setObjectName(QStringLiteral("width"));
   MarkNumberBox(width_);
+  MarkNonNegativeNumberBox(width_);
   // The grid would give the box only the swatch's narrow column.
   width_->setMinimumWidth(width_->sizeHint().width());
   widthLabel_->setBuddy(width_);
@@ -129,22 +125,24 @@ void PenWidthDialog::SelectionChanged() {
 }
 
 bool PenWidthDialog::ApplyWidth() {
-  const std::string refusal = data_.ApplyWidth(width_->text().toStdString());
-  if (refusal.empty()) {
-    ShowWidths();
-    return true;
-  }
-  width_->setText(QStringLiteral("0"));
-  width_->selectAll();
+  // A width left alone is the one held, which its text may give back only
+  // nearly in another unit; with no colour chosen there is none to set.
+  if (!width_->isModified() || !width_->isEnabled()) return true;
   // The message takes the focus from the box; that is no second leaving.
+  // What is refused stays as typed for the user to mend.
   refusing_ = true;
-  ShowRefusal(this, QString::fromStdString(refusal));
+  const bool read = EveryNumberBoxReads(*this);
+  const std::string refusal = read ? data_.ApplyWidth(width_->text().trimmed().toStdString()) : std::string();
+  if (!refusal.empty()) ShowRefusal(this, QString::fromStdString(refusal));
   refusing_ = false;
-  return false;
+  if (!read || !refusal.empty()) return false;
+  width_->setModified(false);
+  ShowWidths();
+  return true;
 }
 
 bool PenWidthDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == width_ && event->type() == QEvent::FocusOut && !refusing_ && width_->isEnabled()) ApplyWidth();
+  if (watched == width_ && event->type() == QEvent::FocusOut && !refusing_) ApplyWidth();
   return QDialog::eventFilter(watched, event);
 }
 
@@ -153,9 +151,11 @@ void PenWidthDialog::done(int result) {
     QDialog::done(CModalDialog::kCancel);
     return;
   }
-  // Enter in the width box applies the width and keeps the dialog open.
-  if (width_->hasFocus()) {
-    ApplyWidth();
+  // Enter in the width box applies the width and keeps the dialog open; a
+  // width typed there that cannot be taken keeps it open wherever the
+  // focus is, or OK would drop it without a word.
+  const bool inBox = width_->hasFocus();
+  if (!ApplyWidth() || inBox) {
     width_->selectAll();
     return;
   }

@@ -12,7 +12,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "commands/dialogs/number_char_filter.h"
 #include "commands/dialogs/ptype_dlg.h"
 #include "dialogs/edit_ex.h"
 #include "dialogs/number_box.h"
@@ -97,7 +96,8 @@ PointStyleDialog::PointStyleDialog(CPTypeDlg& data, QWidget* parent) : QDialog(p
   size_->setText(QString::fromStdString(data_.SizeText()));
   size_->setObjectName(QStringLiteral("size"));
   MarkNumberBox(size_);
-  size_->SetFilter(FilterUnsignedNumberChar);
+  // The size's sign is the radio buttons'.
+  MarkNonNegativeNumberBox(size_);
   sizeLabel->setBuddy(size_);
   unit_ = new QLabel(UnitText(data_.m_nSizeMode), this);
   unit_->setObjectName(QStringLiteral("unit"));
@@ -123,6 +123,7 @@ PointStyleDialog::PointStyleDialog(CPTypeDlg& data, QWidget* parent) : QDialog(p
 }
 
 void PointStyleDialog::accept() {
+  if (!EveryNumberBoxReads(*this)) return;
   const std::string refusal = data_.SetSizeText(size_->text().toStdString());
   if (!refusal.empty()) {
     size_->setFocus();

@@ -52,6 +52,7 @@ PropertyChoiceFields::PropertyChoiceFields(CPropertyChoiceDlg& data, QFormLayout
       linetype_(NameList(Names(data.m_pGraph, LinetypeNames), data.m_strLinetype, "linetype", parent)),
       scale_(NewNumberBox("scale", data.m_dLtScale, parent)) {
   color_->setObjectName(QStringLiteral("color"));
+  MarkPositiveNumberBox(scale_);
   form.addRow(QStringLiteral("&Layer"), layer_);
   form.addRow(QStringLiteral("&Color"), color_);
   form.addRow(QStringLiteral("Line &type"), linetype_);

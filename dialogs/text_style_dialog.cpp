@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "commands/dialogs/text_style_dlg.h"
-#include "core/value_parse.h"
 #include "database/text_style.h"
 #include "dialogs/number_box.h"
 #include "dialogs/std_text.h"
@@ -67,6 +66,8 @@ TextStyleDialog::TextStyleDialog(CTextStyleDlg& data, QWidget* parent) : QDialog
   bigFonts_ = new QComboBox(font);
   bigFonts_->setObjectName(QStringLiteral("bigFonts"));
   height_ = NewNumberBox("height", data_.m_dHeight, font);
+  // No fixed height is 0.
+  MarkNonNegativeNumberBox(height_);
   useBigFont_ = new QCheckBox(QStringLiteral("&Use big font"), font);
   useBigFont_->setObjectName(QStringLiteral("useBigFont"));
   fontForm->addRow(QStringLiteral("&Font Name"), fonts_);
@@ -80,6 +81,7 @@ TextStyleDialog::TextStyleDialog(CTextStyleDlg& data, QWidget* parent) : QDialog
   upsideDown_ = new QCheckBox(QStringLiteral("&Upside down"), effect);
   backward_ = new QCheckBox(QStringLiteral("&Back ward"), effect);
   widthFactor_ = NewNumberBox("widthFactor", data_.m_dWidthFactor, effect);
+  MarkPositiveNumberBox(widthFactor_);
   oblique_ = NewNumberBox("oblique", data_.m_dOblique, effect);
   effectForm->addRow(upsideDown_);
   effectForm->addRow(backward_);
@@ -216,11 +218,7 @@ void TextStyleDialog::OnApply() {
   double height = 0.0;
   double width = 0.0;
   double oblique = 0.0;
-  if (!ParseReal(height_->text().toStdString(), height) || !ParseReal(widthFactor_->text().toStdString(), width) ||
-      !ParseReal(oblique_->text().toStdString(), oblique)) {
-    Refuse("Please enter a number.");
-    return;
-  }
+  if (!TakeNumber(height_, height) || !TakeNumber(widthFactor_, width) || !TakeNumber(oblique_, oblique)) return;
   data_.m_strFont = fonts_->currentText().toStdString();
   data_.m_bUseBigFont = useBigFont_->isChecked();
   data_.m_strBigFont = bigFonts_->currentText().toStdString();

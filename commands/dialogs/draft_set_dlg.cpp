@@ -1,15 +1,8 @@
 #include "commands/dialogs/draft_set_dlg.h"
 
-#include <numbers>
-
+#include "commands/dialogs/real_box.h"
 #include "core/geometry_basics.h"
 #include "database/graph.h"
-
-namespace {
-
-double ShownDegrees(double radians) { return radians / std::numbers::pi * 180.0; }
-
-}  // namespace
 
 void CDraftSetDlg::Load() {
   if (m_pGraph == nullptr) return;
@@ -41,7 +34,7 @@ void CDraftSetDlg::Apply() const {
     // An angle left as shown keeps its radians: turned into degrees and
     // back it could come out a little off.
     double angle =
-        m_dSnapAngle == ShownDegrees(vars.snapang) ? vars.snapang : m_dSnapAngle * std::numbers::pi * (1.0 / 180.0);
+        m_dSnapAngle == ShownDegrees(vars.snapang) ? vars.snapang : m_dSnapAngle * kRadiansPerDegree;
     NormalizeAngle(angle);
     vars.snapang = angle;
     vars.snapbase = {m_dBaseX, m_dBaseY};

@@ -38,7 +38,8 @@ std::string CPenWidthDlg::ColorText() const {
 
 std::string CPenWidthDlg::WidthText(int index) const {
   if (index < 0 || index >= kPenColorCount) return {};
-  return ExactBoxText(m_nUnit == kUnitMm ? m_widths[index] * kMmPerInch : m_widths[index], 4);
+  if (m_nUnit == kUnitMm) return ExactBoxText(m_widths[index], 4, kMmPerInch, kInchPerMm);
+  return ExactBoxText(m_widths[index], 4);
 }
 
 std::string CPenWidthDlg::ApplyWidth(const std::string& text) {

@@ -21,7 +21,8 @@ class CPenWidthDlg : public CModalDialog {
   void Select(const std::vector<int>& indices);
   // "Color varies" for several, the colour's text for one, empty for none.
   std::string ColorText() const;
-  // An index's width in the shown unit, 4 decimals or as many as it has.
+  // An index's width in the shown unit: 4 decimals where they give back
+  // the width held, else the fewest more that do.
   std::string WidthText(int index) const;
   // The width box: every selected index takes the typed width. Empty when
   // taken, else the message to show, and nothing changes.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "core/number_separators.h"
 #include "core/value_parse.h"
@@ -31,20 +33,55 @@ std::string RealBoxText(double value, int decimals) {
                std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals));
 }
 
-std::string ExactBoxText(double value, int decimals) {
-  std::string fixed = RealBoxText(value, decimals);
-  double shown = 0.0;
-  if (ReadRealBox(fixed, shown) && shown == value) return fixed;
-  return RealBoxText(value);
+std::string ExactBoxText(double held, int decimals, double toShown, double toHeld) {
+  // Past this many decimals a fixed form is longer than the shortest one.
+  constexpr int kMostDecimals = 17;
+  const double shown = held * toShown;
+  // How far from the value held the text gives back; a held value no text
+  // gives back in the box's unit is shown as the text that comes nearest,
+  // with the fewest decimals.
+  const auto miss = [held, toHeld](const std::string& text) {
+    double read = 0.0;
+    if (!ReadRealBox(text, read)) return std::numeric_limits<double>::infinity();
+    return std::fabs(read * toHeld - held);
+  };
+  std::string nearest = RealBoxText(shown, decimals);
+  double nearestMiss = miss(nearest);
+  for (int count = decimals + 1; count <= kMostDecimals && nearestMiss > 0.0; ++count) {
+    std::string fixed = RealBoxText(shown, count);
+    if (const double fixedMiss = miss(fixed); fixedMiss < nearestMiss) {
+      nearest = std::move(fixed);
+      nearestMiss = fixedMiss;
+    }
+  }
+  if (nearestMiss > 0.0 && miss(RealBoxText(shown)) < nearestMiss) return RealBoxText(shown);
+  return nearest;
 }
 
+double ShownInUnit(double held, double toShown, double toHeld) {
+  double shown = held * toShown;
+  ReadRealBox(ExactBoxText(held, 0, toShown, toHeld), shown);
+  return shown;
+}
+
+double ShownDegrees(double radians) { return ShownInUnit(radians, kDegreesPerRadian, kRadiansPerDegree); }
+
+namespace {
+
+std::string Bound(double bound) {
+  RealText buffer{};
+  return Shown(buffer, std::to_chars(buffer.data(), buffer.data() + buffer.size(), bound, std::chars_format::fixed));
+}
+
+}  // namespace
+
 std::string NumberRangeMessage(double low, double high) {
-  RealText lowText{};
-  RealText highText{};
-  const auto fixed = [](RealText& buffer, double bound) {
-    return Shown(buffer, std::to_chars(buffer.data(), buffer.data() + buffer.size(), bound, std::chars_format::fixed));
-  };
-  return "Please enter a number between " + fixed(lowText, low) + " and " + fixed(highText, high) + ".";
+  return "Please enter a number between " + Bound(low) + " and " + Bound(high) + ".";
+}
+
+std::string NumberFloorMessage(double least, bool leastTaken) {
+  if (leastTaken) return "Please enter a number of " + Bound(least) + " or more.";
+  return "Please enter a number greater than " + Bound(least) + ".";
 }
 
 bool ReadRealBox(std::string_view text, double& value) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
-#include <numbers>
 
 #include "commands/dialogs/dialog_text.h"
+#include "commands/dialogs/real_box.h"
 #include "commands/dialogs/table_lists.h"
 #include "core/paths.h"
 #include "database/graph.h"
@@ -20,7 +20,6 @@
 namespace {
 
 constexpr const char* kSameStyle = "There is the same style!\nPlease input other style name!";
-constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 // The kind ProbeFontFile gives the font file found along the search path;
 // 0 when it is not found or is no shape font.
@@ -146,7 +145,7 @@ void CTextStyleDlg::ShowStyleAt(int index) {
   }
   m_dHeight = style->GetFixedHeight();
   m_dWidthFactor = style->GetWidthFactor();
-  m_dOblique = style->GetObliqueAngle() * kDegrees;
+  m_dOblique = ShownDegrees(style->GetObliqueAngle());
   m_bUpsideDown = (style->GetGenerationFlags() & FcTextStyle::kUpsideDown) != 0;
   m_bBackward = (style->GetGenerationFlags() & FcTextStyle::kBackward) != 0;
 }
@@ -189,7 +188,7 @@ std::string CTextStyleDlg::CheckOblique() const {
   // An angle the style already had, from a file, is no choice of the
   // user's.
   const FcTextStyle* style = ShownStyle();
-  if (style != nullptr && m_dOblique == style->GetObliqueAngle() * kDegrees) return {};
+  if (style != nullptr && m_dOblique == ShownDegrees(style->GetObliqueAngle())) return {};
   return "The oblique angle must lie between -85 and 85 degrees!";
 }
 
@@ -229,8 +228,8 @@ void CTextStyleDlg::Apply() {
     m_bModified = true;
   }
   // Compared in degrees as shown, so that an unchanged angle stays exact.
-  if (CheckOblique().empty() && m_dOblique != style->GetObliqueAngle() * kDegrees) {
-    style->SetObliqueAngle(m_dOblique * std::numbers::pi * (1.0 / 180.0));
+  if (CheckOblique().empty() && m_dOblique != ShownDegrees(style->GetObliqueAngle())) {
+    style->SetObliqueAngle(m_dOblique * kRadiansPerDegree);
     m_bModified = true;
   }
   if (SetFlag(*style, FcTextStyle::kUpsideDown, m_bUpsideDown)) m_bModified = true;

@@ -19,14 +19,16 @@ bool EditTextStyles(FcGraph& graph, const std::string& shown, bool makeShownCurr
   dialog.Load();
   dialog.CollectFonts();
   dialog.ShowStyle(shown);
-  // "Close" ends the dialog with OK; Esc leaves the drawing as it was.
-  if (RunModalDialog(dialog) != CModalDialog::kOk) return false;
+  // "Close" ends the dialog with OK. Esc drops only what was typed since:
+  // what Apply, New and Rename did was shown done, and Esc once took it
+  // back without a word. Only Close makes the style shown current.
+  const bool closed = RunModalDialog(dialog) == CModalDialog::kOk;
   const FcTextStyle* last = dialog.ShownStyle();
-  const bool newCurrent = makeShownCurrent && (last == nullptr || last->GetHandle() != currentHandle);
+  const bool newCurrent = closed && makeShownCurrent && (last == nullptr || last->GetHandle() != currentHandle);
   if (!dialog.Changed() && !newCurrent) return false;
   const std::string name = dialog.Commit();
   // The current style may have been renamed: the drawing names it anew.
-  if (makeShownCurrent) {
+  if (closed && makeShownCurrent) {
     graph.SetCurrentTextStyle(name);
   } else {
     graph.SetCurrentTextStyleByHandle(currentHandle);

@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QLocale>
 #include <algorithm>
 #include <clocale>
@@ -66,6 +68,7 @@
 #include "commands/dialogs/text_style_dlg.h"
 #include "commands/dialogs/tol_edt_dlg.h"
 #include "commands/dialogs/units_dlg.h"
+#include "commands/settings/text_style_editing.h"
 #include "database/dictionary.h"
 #include "database/dim_style.h"
 #include "database/entity_sets.h"
@@ -79,6 +82,7 @@
 #include "core/number_separators.h"
 #include "platform/program_settings.h"
 #include "shell/entity_select_filter.h"
+#include "shell/modal_dialog.h"
 #include "tests/support/dialog_settings_scope.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/image_attach_data.h"
@@ -94,9 +98,11 @@ namespace {
 
 // Every number box of every dialog the program shows, found from the
 // dialog's own widgets, takes what is typed whole: a number past its range,
-// finer than its decimals or longer than an int, and letters, are kept as
-// typed, or refused with a message when OK is pressed, the dialog staying
-// open with the text as it was typed.
+// below its floor, finer than its decimals or longer than an int, with an
+// exponent or a sign, and letters, are shown as typed, and kept, or
+// refused with a message when OK or Apply is pressed, the dialog staying
+// open with the text as it was typed. A box that dropped the keystrokes its
+// number could not hold kept what was left: 1e-7 became 17.
 
 // The boxes of the pages a dialog builds only when they are first shown
 // come into being as each page is shown.
@@ -128,6 +134,24 @@ struct Found {
   QStringList unmarked;
 };
 
+// The pages a box lies on, by their places among their stack's pages,
+// from the dialog down.
+std::vector<int> PagePath(QWidget& box) {
+  std::vector<int> path;
+  for (QWidget* page = &box; page->parentWidget() != nullptr; page = page->parentWidget())
+    if (auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget())) path.insert(path.begin(), stack->indexOf(page));
+  return path;
+}
+
+// A box keeps its place among the dialog's boxes when a sheet builds its
+// page anew, which puts the boxes of a group after the others: by its
+// page, then by its name.
+void InPlaces(std::vector<QWidget*>& boxes) {
+  std::stable_sort(boxes.begin(), boxes.end(), [](QWidget* a, QWidget* b) {
+    return std::pair(PagePath(*a), a->objectName()) < std::pair(PagePath(*b), b->objectName());
+  });
+}
+
 Found Collect(QDialog& dialog) {
   Found found;
   for (QWidget* widget : dialog.findChildren<QWidget*>()) {
@@ -143,6 +167,7 @@ Found Collect(QDialog& dialog) {
       found.unmarked << edit->objectName() + " \"" + edit->text() + "\"";
     }
   }
+  InPlaces(found.boxes);
   return found;
 }
 
@@ -165,9 +190,11 @@ void SelectAll(QWidget& box) {
 }
 
 // Brings the page of the box at that place to the front, where a sheet
-// may build the page anew.
+// may build the page anew; every page has been shown once. Walking them
+// all again for each typing built the dimension style's six pages anew
+// each time, half of the test's time.
 QWidget& Reach(QDialog& dialog, std::size_t place) {
-  QWidget* box = NumberBoxes(dialog).boxes[place];
+  QWidget* box = Collect(dialog).boxes[place];
   for (QWidget* page = box; page->parentWidget() != nullptr; page = page->parentWidget()) {
     auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
     if (stack == nullptr) continue;
@@ -182,6 +209,32 @@ QWidget& Reach(QDialog& dialog, std::size_t place) {
   QApplication::sendPostedEvents();
   return *Collect(dialog).boxes[place];
 }
+
+bool IsApply(QDialog& dialog, QPushButton& button) {
+  for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>())
+    if (buttons->buttonRole(&button) == QDialogButtonBox::ApplyRole) return true;
+  return button.text().remove(u'&') == QStringLiteral("Apply");
+}
+
+// After Apply took what was typed, the user leaves the dialog by Escape or
+// by its button that closes it, in turn: either way what Apply took
+// stays.
+void LeaveAfterApply(QDialog& dialog, std::size_t turn) {
+  if (turn % 2 == 0) {
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    return;
+  }
+  for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>())
+    for (QAbstractButton* button : buttons->buttons())
+      if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+        button->click();
+        return;
+      }
+}
+
+// The end code a look gives the dialog: the one it ended with where the
+// look closed it.
+int EndCode(QDialog& dialog) { return dialog.isVisible() ? int(QDialog::Rejected) : dialog.result(); }
 
 // The button that takes the boxes: Apply where a dialog applies without
 // closing, else OK; one that is on after the edit.
@@ -198,15 +251,6 @@ QPushButton* TakingButton(QDialog& dialog) {
 }
 
 QChar Decimal() { return QChar::fromLatin1(GetNumberSeparators().decimal); }
-
-// What a box that takes only the characters of a number may have dropped
-// as they were typed: never a digit or a decimal separator.
-QString NumberCharacters(const QString& typed) {
-  QString kept;
-  for (QChar ch : typed)
-    if (ch.isDigit() || ch == Decimal()) kept += ch;
-  return kept;
-}
 
 // The number the user typed, as a reader that knows every way of writing
 // one reads it, with the program's decimal separator.
@@ -265,19 +309,26 @@ int ShownDecimals(const QString& shown) {
 // Written as the user types it, with the program's decimal separator.
 QString AsTyped(QString text) { return text.replace(u'.', Decimal()); }
 
+using Takes = std::function<bool(double)>;
+
+Takes Within(double low, double high) {
+  return [low, high](double value) { return value >= low && value <= high; };
+}
+
 // Numbers across every range a box may have, written in each way a user
-// writes them, each taken where it lies in the box's range.
-std::vector<Typed> Magnitudes(double low, double high, int decimals) {
+// writes them, among them a common width, 0.35, as 35E-2; each
+// taken where the box takes it.
+std::vector<Typed> Magnitudes(const Takes& takes, int decimals) {
   const QString thirds = QStringLiteral("0.") + QString(decimals + 1, u'3');
   std::vector<Typed> typings;
   for (const QString& text :
        {QStringLiteral("0.000000000000000001"), QStringLiteral("0.0000001"), QStringLiteral("0"), QStringLiteral("-0"),
-        QStringLiteral("1000000000000"), QStringLiteral("10000000000000"), QStringLiteral("1e3"), QStringLiteral("1E-3"),
+        QStringLiteral("1000000000000"), QStringLiteral("10000000000000"), QStringLiteral("1e3"), QStringLiteral("35E-2"),
         QStringLiteral("+1"), QStringLiteral(" 1"), QStringLiteral("1 "), thirds,
         QStringLiteral("0.") + QString(decimals + 10, u'3')}) {
     const QString typed = AsTyped(text);
     const std::optional<double> value = TypedNumber(typed);
-    typings.push_back({typed, value.has_value() && *value >= low && *value <= high});
+    typings.push_back({typed, value.has_value() && takes(*value)});
   }
   return typings;
 }
@@ -311,7 +362,7 @@ std::vector<Typed> Typings(QWidget& box) {
                                   {longerThanInt, false},
                                   {letters, false}};
     // Whatever is no whole number in the range is refused.
-    for (const Typed& typed : Magnitudes(whole->Low(), whole->High(), 0)) {
+    for (const Typed& typed : Magnitudes(Within(whole->Low(), whole->High()), 0)) {
       const std::optional<double> value = TypedNumber(typed.text);
       typings.push_back({typed.text, typed.takeable && *value == std::trunc(*value) && !typed.text.contains(u'e') &&
                                          !typed.text.contains(u'E') && !typed.text.contains(Decimal())});
@@ -320,7 +371,8 @@ std::vector<Typed> Typings(QWidget& box) {
   }
   if (auto* real = dynamic_cast<RealNumberBox*>(&box)) {
     const int decimals = ShownDecimals(real->text());
-    return Joined(Joined(Limits(real->Low(), real->High(), decimals), Magnitudes(real->Low(), real->High(), decimals)),
+    return Joined(Joined(Limits(real->Low(), real->High(), decimals),
+                         Magnitudes(Within(real->Low(), real->High()), decimals)),
                   std::vector<Typed>{{longerThanInt, longerThanInt.toDouble() <= real->High()}, {letters, false}});
   }
   const QString fine = AsTyped(QStringLiteral("0.12345678901"));
@@ -334,8 +386,22 @@ std::vector<Typed> Typings(QWidget& box) {
             {letters, false}};
   }
   const double unbounded = std::numeric_limits<double>::infinity();
-  return Joined(Magnitudes(-unbounded, unbounded, ShownDecimals(TextOf(box))),
-                std::vector<Typed>{{QStringLiteral("1e999"), false}, {longerThanInt, true}, {letters, false}});
+  const std::optional<NumberFloor> floor = FloorOf(static_cast<QLineEdit&>(box));
+  if (!floor) {
+    return Joined(Magnitudes(Within(-unbounded, unbounded), ShownDecimals(TextOf(box))),
+                  std::vector<Typed>{{QStringLiteral("1e999"), false}, {longerThanInt, true}, {letters, false}});
+  }
+  // A box with a floor also gets what lies just under it and a negative
+  // number with an exponent.
+  const Takes aboveFloor = [least = floor->least, taken = floor->leastTaken](double value) {
+    return taken ? value >= least : value > least;
+  };
+  return Joined(Magnitudes(aboveFloor, ShownDecimals(TextOf(box))),
+                std::vector<Typed>{{QStringLiteral("1e999"), false},
+                                   {longerThanInt, true},
+                                   {letters, false},
+                                   {QStringLiteral("-2"), aboveFloor(-2.0)},
+                                   {AsTyped(QStringLiteral("-5e-7")), aboveFloor(-5e-7)}});
 }
 
 // What the box holds in full, as the dialog showed it from its data.
@@ -354,6 +420,8 @@ std::optional<double> HeldValue(QWidget& box) {
 struct Opener {
   std::function<int()> show;
   std::function<int()> again;
+  // What the user does first, where the boxes are off as the dialog opens.
+  std::function<void(QDialog&)> ready;
 };
 
 template <typename Data>
@@ -363,22 +431,36 @@ Opener Held(std::function<std::unique_ptr<Data>()> make) {
             *held = make();
             return ShowModalDialog(**held, nullptr);
           },
-          [held] { return ShowModalDialog(**held, nullptr); }};
+          [held] { return ShowModalDialog(**held, nullptr); },
+          {}};
 }
 
 struct Outcome {
   // A box the dialog keeps off in the state it opens in is passed over:
   // the user cannot type there.
   bool off = false;
+  QString name;
   QString shown;
   QString kept;
   QStringList said;
   bool stayedOpen = false;
   bool takingButtonOn = false;
   // What the dialog handed the program, shown again, where it closed
-  // taking what was typed.
+  // taking what was typed, and the text it shows it in.
   std::optional<double> handedBack;
+  QString shownBack;
 };
+
+// The digits a number is written with, less the zeros before and after
+// them: 0.35 has two, 0.3499999999999999 sixteen, 1.0000 one.
+qsizetype SignificantDigits(const QString& text) {
+  QString digits;
+  for (QChar ch : text.section(QRegularExpression(QStringLiteral("[eE]")), 0, 0))
+    if (ch.isDigit()) digits += ch;
+  while (digits.startsWith(u'0')) digits.remove(0, 1);
+  while (digits.endsWith(u'0')) digits.chop(1);
+  return digits.size();
+}
 
 // Opens the dialog and types into its box of that place among its number
 // boxes each of the typings from the first given on, pressing the button
@@ -391,10 +473,13 @@ std::vector<Outcome> TypeAndTake(const Opener& opener, std::size_t place, const 
     // A page that refuses to be left while it holds what it cannot take
     // says so as the pages are walked.
     Answers answers(dialog);
+    if (opener.ready) opener.ready(dialog);
+    ShowEveryPage(dialog);
     for (std::size_t next = first; next < typings.size() && dialog.isVisible(); ++next) {
       QWidget& box = Reach(dialog, place);
       answers.Said();
       Outcome& outcome = outcomes.emplace_back();
+      outcome.name = box.objectName();
       outcome.off = !box.isEnabled();
       if (outcome.off) continue;
       box.setFocus();
@@ -412,10 +497,11 @@ std::vector<Outcome> TypeAndTake(const Opener& opener, std::size_t place, const 
       QApplication::sendEvent(&box, &leaving);
       taking->click();
       outcome.said = answers.Said();
-      outcome.stayedOpen = dialog.isVisible();
       outcome.kept = TextOf(box);
+      if (outcome.said.isEmpty() && dialog.isVisible() && IsApply(dialog, *taking)) LeaveAfterApply(dialog, next);
+      outcome.stayedOpen = dialog.isVisible();
     }
-    return int(QDialog::Rejected);
+    return EndCode(dialog);
   });
   opener.show();
   if (outcomes.empty() || outcomes.back().stayedOpen || !outcomes.back().said.isEmpty() || outcomes.back().off) {
@@ -423,7 +509,12 @@ std::vector<Outcome> TypeAndTake(const Opener& opener, std::size_t place, const 
   }
   Outcome& taken = outcomes.back();
   ModalCloser reader([&](QDialog& dialog) {
-    if (NumberBoxes(dialog).boxes.size() > place) taken.handedBack = HeldValue(Reach(dialog, place));
+    if (opener.ready) opener.ready(dialog);
+    if (NumberBoxes(dialog).boxes.size() > place) {
+      QWidget& box = Reach(dialog, place);
+      taken.handedBack = HeldValue(box);
+      taken.shownBack = TextOf(box);
+    }
     return int(QDialog::Rejected);
   });
   opener.again();
@@ -437,6 +528,7 @@ std::vector<std::vector<Typed>> BoxTypings(const Opener& opener, QStringList& un
   std::vector<std::vector<Typed>> typings;
   ModalCloser closer([&](QDialog& dialog) {
     Answers answers(dialog);
+    if (opener.ready) opener.ready(dialog);
     const Found found = NumberBoxes(dialog);
     for (QWidget* box : found.boxes) {
       std::vector<Typed>& forBox = typings.emplace_back(Typings(*box));
@@ -448,6 +540,17 @@ std::vector<std::vector<Typed>> BoxTypings(const Opener& opener, QStringList& un
   opener.show();
   return typings;
 }
+
+// The dialogs a command runs are shown as the program shows them.
+class ShowingDialogs : public ModalDialogRunner {
+ public:
+  ShowingDialogs() { SetModalDialogRunner(this); }
+  ~ShowingDialogs() override { SetModalDialogRunner(nullptr); }
+  ShowingDialogs(const ShowingDialogs&) = delete;
+  ShowingDialogs& operator=(const ShowingDialogs&) = delete;
+
+  int Run(CModalDialog& dialog) override { return ShowModalDialog(dialog, nullptr); }
+};
 
 // A drawing with something of each kind the dialogs list, and the data
 // each dialog type opens with.
@@ -537,7 +640,12 @@ class EveryNumberBoxTest : public ::testing::Test {
           data.m_strFoundPath = temp_.path() + "site.bmp";
         }));
     add(typeid(CImgMngDlg), Opens<CImgMngDlg>([this](CImgMngDlg& data) { data.m_pImageDict = &images_; }));
-    add(typeid(CPenWidthDlg), Opens<CPenWidthDlg>());
+    Opener penWidths = Opens<CPenWidthDlg>();
+    // The width box is on once a colour is chosen.
+    penWidths.ready = [](QDialog& dialog) {
+      dialog.findChild<QTreeWidget*>(QStringLiteral("widths"))->topLevelItem(0)->setSelected(true);
+    };
+    add(typeid(CPenWidthDlg), penWidths);
     add(typeid(CPreviewDlg), Opens<CPreviewDlg>([graph](CPreviewDlg& data) {
           data.m_pGraph = graph;
           data.m_ptWindow[1] = {100, 50};
@@ -563,10 +671,16 @@ class EveryNumberBoxTest : public ::testing::Test {
           data.m_strName = "DOOR";
         }));
     add(typeid(CLayerSetDlg), Opens<CLayerSetDlg>([graph](CLayerSetDlg& data) { data.m_pGraph = graph; }));
-    add(typeid(CLineTypeDlg), Opens<CLineTypeDlg>([graph](CLineTypeDlg& data) {
-          data.m_pGraph = graph;
-          data.Load();
-        }));
+    // The scales as the drawing takes them, shown again from the drawing.
+    const auto linetypes = [graph] {
+      CLineTypeDlg data;
+      data.m_pGraph = graph;
+      data.Load();
+      const int code = ShowModalDialog(data, nullptr);
+      if (code == CModalDialog::kOk) data.Apply();
+      return code;
+    };
+    add(typeid(CLineTypeDlg), Opener{linetypes, linetypes, {}});
     add(typeid(CMTextDlg), Opens<CMTextDlg>([graph](CMTextDlg& data) {
           data.m_pGraph = graph;
           data.m_strText = "ONE";
@@ -589,12 +703,10 @@ class EveryNumberBoxTest : public ::testing::Test {
         }));
     add(typeid(CSelectConditionDlg),
         Opens<CSelectConditionDlg>([this](CSelectConditionDlg& data) { data.m_pFilter = &filter_; }));
-    add(typeid(CTextStyleDlg), Opens<CTextStyleDlg>([graph](CTextStyleDlg& data) {
-          data.m_pGraph = graph;
-          data.Load();
-          data.m_shxFonts = {"txt.shx", "simplex.shx"};
-          data.ShowStyle("Notes");
-        }));
+    // As the style command runs it, so that what it hands back is what the
+    // drawing's style took, however the dialog was left.
+    const auto textStyles = [graph] { return EditTextStyles(*graph, "Notes", false) ? 1 : 0; };
+    add(typeid(CTextStyleDlg), Opener{textStyles, textStyles, {}});
     add(typeid(CTolConDlg), Opens<CTolConDlg>());
     add(typeid(CTolEdtDlg), Opens<CTolEdtDlg>());
     add(typeid(CTolSymDlg), Opens<CTolSymDlg>());
@@ -624,8 +736,8 @@ class EveryNumberBoxTest : public ::testing::Test {
           ASSERT_FALSE(outcomes.empty()) << type->name() << " box " << place;
           for (const Outcome& outcome : outcomes) {
             const Typed& typed = typings[next++];
-            SCOPED_TRACE(std::string(type->name()) + " box " + std::to_string(place) + " typed \"" +
-                         typed.text.toStdString() + "\"");
+            SCOPED_TRACE(std::string(type->name()) + " box " + std::to_string(place) + " " +
+                         outcome.name.toStdString() + " typed \"" + typed.text.toStdString() + "\"");
             Check(outcome, typed);
           }
         }
@@ -636,10 +748,7 @@ class EveryNumberBoxTest : public ::testing::Test {
   static void Check(const Outcome& outcome, const Typed& typed) {
     if (outcome.off) return;
     if (outcome.shown != typed.text) {
-      // Where nothing was let in, the box keeps what it held.
-      if (!NumberCharacters(typed.text).isEmpty()) {
-        EXPECT_EQ(outcome.shown.toStdString(), NumberCharacters(typed.text).toStdString()) << "cut as it was typed";
-      }
+      ADD_FAILURE() << "shown as \"" << outcome.shown.toStdString() << "\" as it was typed";
       return;
     }
     EXPECT_TRUE(outcome.takingButtonOn) << "no button that takes the boxes is on after an edit";
@@ -656,6 +765,10 @@ class EveryNumberBoxTest : public ::testing::Test {
     // last bits, never by a digit the user typed.
     EXPECT_LE(std::abs(*outcome.handedBack - *value), 1e-12 * std::abs(*value))
         << "taken as " << *outcome.handedBack << " where " << *value << " was typed";
+    // Nor is it shown with more digits than were typed, as a width of 0.35
+    // millimetres once came back as 0.3499999999999999.
+    EXPECT_LE(SignificantDigits(outcome.shownBack), SignificantDigits(typed.text))
+        << "shown again as " << outcome.shownBack.toStdString();
   }
 
   ProgramSettingsGuard keep_;
@@ -670,6 +783,7 @@ class EveryNumberBoxTest : public ::testing::Test {
   std::vector<FcAttribute*> attributes_;
   FcDimStyle style_;
   FcEntSelectFilter filter_;
+  ShowingDialogs showing_;
 };
 
 TEST_F(EveryNumberBoxTest, TakesWhatIsTypedWholeOrRefusesItOnOk) {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 
 #include "commands/dialogs/linetype_dlg.h"
 #include "commands/dialogs/load_ltype_dlg.h"
@@ -62,6 +63,44 @@ TEST(LinetypeDialogWidgetTest, OkGivesBackTheScalesLeftAloneExactly) {
   EXPECT_EQ(data.m_dGlobalScale, 0.123456789);
   EXPECT_EQ(data.m_dEntityScale, 2.0 / 3.0);
   EXPECT_FALSE(data.m_bScaleChanged);
+}
+
+// A scale of zero or less typed into either box is refused, the dialog
+// staying open with the text as typed: OK once closed the dialog and the
+// drawing kept its scale without a word.
+TEST(LinetypeDialogWidgetTest, AScaleOfZeroOrLessIsRefusedAsTyped) {
+  GuiApplication();
+  FcGraph graph;
+  graph.GetSysVars().ltscale = 2.0;
+  graph.GetSysVars().celtscale = 3.0;
+  for (const char* name : {"globalScale", "entityScale"}) {
+    for (const char* typed : {"0", "-0", "-2", "-1e-9"}) {
+      SCOPED_TRACE(std::string(name) + " " + typed);
+      CLineTypeDlg data;
+      data.m_pGraph = &graph;
+      data.Load();
+      QString refusal, kept;
+      bool stayedOpen = false;
+      ModalCloser closer([&](QDialog& dialog) {
+        auto* box = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(typed));
+        {
+          MessageCloser message;
+          dialog.accept();
+          refusal = message.Text();
+        }
+        stayedOpen = dialog.isVisible();
+        kept = box->text();
+        return int(QDialog::Rejected);
+      });
+      ShowModalDialog(data, nullptr);
+      EXPECT_EQ(refusal.toStdString(), "Please enter a number greater than 0.");
+      EXPECT_TRUE(stayedOpen);
+      EXPECT_EQ(kept.toStdString(), typed);
+    }
+  }
 }
 
 TEST(LinetypeDialogWidgetTest, TheLoadDialogLoadsTheSelectedRowsIntoTheCopy) {

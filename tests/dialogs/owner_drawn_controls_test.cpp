@@ -5,7 +5,6 @@
 #include <QtTest/QTest>
 #include <vector>
 
-#include "commands/dialogs/number_char_filter.h"
 #include "dialogs/bmp_button.h"
 #include "dialogs/edit_ex.h"
 #include "dialogs/paint_box.h"
@@ -53,20 +52,6 @@ TEST(BmpButtonTest, PressingShiftsTheFaceAndTheBitmapLeavesItsTransparentColourO
   const QPoint corner = up.bitmap.topLeft();
   EXPECT_NE(face.pixelColor(corner), QColor(Qt::magenta));
   EXPECT_EQ(face.pixelColor(corner + QPoint(3, 3)), QColor(Qt::black));
-}
-
-TEST(EditExTest, TheFilterDropsOrPassesEachTypedCharacter) {
-  GuiApplication();
-  CEditEx box(nullptr);
-  box.SetFilter(FilterSignedNumberChar);
-  QTest::keyClicks(&box, QStringLiteral("1-2a-.5."));
-  EXPECT_EQ(box.text(), QStringLiteral("1-2.5"));
-  QTest::keyClick(&box, Qt::Key_Backspace);
-  EXPECT_EQ(box.text(), QStringLiteral("1-2."));
-  // A filter may put another character in place of the typed one.
-  box.SetFilter([](std::u32string_view, char32_t typed) { return typed == U'x' ? U'*' : typed; });
-  QTest::keyClicks(&box, QStringLiteral("x"));
-  EXPECT_EQ(box.text(), QStringLiteral("1-2.*"));
 }
 
 TEST(EditExTest, ALockedBoxIgnoresTypingAndDeleteButItsTextCanBeSelected) {

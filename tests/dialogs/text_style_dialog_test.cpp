@@ -155,4 +155,42 @@ TEST_F(TextStyleDialogWidgetTest, AnEditWakesApplyAtOnceSoThatItsKeyAppliesWhatW
   EXPECT_EQ(data.ShownStyle()->GetWidthFactor(), 0.8);
 }
 
+// A width factor of zero or less, or a negative height, is refused by
+// Apply with the box's floor and the text left as typed: Apply once took
+// the other values and left the old width or height without a word.
+TEST_F(TextStyleDialogWidgetTest, ApplyRefusesAWidthOfZeroOrLessAndANegativeHeight) {
+  FcTextStyle* notes = graph.FindOrCreateTextStyle("Notes");
+  notes->SetWidthFactor(0.5);
+  notes->SetFixedHeight(2.0);
+  ShowStyle("Notes");
+  TextStyleDialog dialog(data, nullptr);
+  dialog.show();
+  auto* apply = dialog.findChild<QPushButton*>(QStringLiteral("apply"));
+  const struct {
+    const char* box;
+    const char* typed;
+    const char* refusal;
+  } cases[] = {
+      {"widthFactor", "0", "Please enter a number greater than 0."},
+      {"widthFactor", "-1", "Please enter a number greater than 0."},
+      {"widthFactor", "-0", "Please enter a number greater than 0."},
+      {"height", "-2", "Please enter a number of 0 or more."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+    auto* box = dialog.findChild<QLineEdit*>(QString::fromLatin1(c.box));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromLatin1(c.typed));
+    MessageCloser refusal;
+    apply->click();
+    EXPECT_EQ(refusal.Text().toStdString(), c.refusal);
+    EXPECT_EQ(box->text().toStdString(), c.typed);
+    EXPECT_EQ(data.ShownStyle()->GetWidthFactor(), 0.5);
+    EXPECT_EQ(data.ShownStyle()->GetFixedHeight(), 2.0);
+    EXPECT_FALSE(data.m_bModified);
+    box->setText(QString::fromLatin1(*c.box == 'w' ? "0.5" : "2"));
+  }
+}
+
 }  // namespace

@@ -157,9 +157,9 @@ class StyleCommandTest : public CommandScriptTest {
   ScriptedDialogs dialogs_;
 };
 
-TEST_F(StyleCommandTest, CloseRecordsOneStepAndEscOrNoChangeRecordsNothing) {
+TEST_F(StyleCommandTest, CloseRecordsOneStepAndNoChangeRecordsNothing) {
   dialogs_.Answer<CTextStyleDlg>([](CTextStyleDlg& dialog) {
-    dialog.NewStyle("Titles");
+    dialog.m_dWidthFactor = 0.8;
     return CModalDialog::kCancel;
   });
   dialogs_.Answer<CTextStyleDlg>([](CTextStyleDlg&) { return CModalDialog::kOk; });
@@ -183,6 +183,38 @@ TEST_F(StyleCommandTest, CloseRecordsOneStepAndEscOrNoChangeRecordsNothing) {
   EXPECT_EQ(LastPrinted(), "Undo : Style");
   EXPECT_FALSE(Has("Titles"));
   EXPECT_EQ(Current(), "standard");
+}
+
+// What Apply and New did stays when Esc ends the dialog, as one undo step,
+// while what was typed and not applied is dropped and the current style
+// stays current: Esc once took it all back without a word, so that a width
+// factor of 0.6 applied was saved as the 0.5 it had been.
+TEST_F(StyleCommandTest, EscKeepsWhatApplyAndNewDidAsOneStep) {
+  script_.OnWindowThread([this] {
+    script_.Drawing().FindOrCreateTextStyle("Notes")->SetWidthFactor(0.5);
+    return true;
+  });
+  const auto width = [this](const char* name) {
+    return script_.OnWindowThread([&] { return script_.Drawing().GetTextStyleList().Find(name)->GetWidthFactor(); });
+  };
+  dialogs_.Answer<CTextStyleDlg>([](CTextStyleDlg& dialog) {
+    dialog.ShowStyle("Notes");
+    dialog.m_dWidthFactor = 0.6;
+    dialog.Apply();
+    dialog.NewStyle("Titles");
+    dialog.m_dWidthFactor = 0.7;
+    return CModalDialog::kCancel;
+  });
+  ASSERT_TRUE(script_.Run({"Style"}));
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+  EXPECT_EQ(width("Notes"), 0.6);
+  ASSERT_TRUE(Has("Titles"));
+  EXPECT_EQ(width("Titles"), 1.0);
+  EXPECT_EQ(Current(), "standard");
+  EXPECT_EQ(UndoNames(), std::vector<std::string>{"Style"});
+  ASSERT_TRUE(script_.Run({"undo"}));
+  EXPECT_EQ(width("Notes"), 0.5);
+  EXPECT_FALSE(Has("Titles"));
 }
 
 // A multiline text takes its slant and width from its style: undoing and
