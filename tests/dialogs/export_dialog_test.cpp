@@ -100,17 +100,20 @@ TEST(ExportDialogTest, ATypedFileNameSurvivesATypeChangeAndACancelledBrowse) {
 
 // A name typed over the proposed one turns the type list to the type its
 // extension names as the keys go in, and OK writes that type; a name
-// whose extension names no type leaves the list as it was.
+// whose extension names no type leaves the list as it was, and OK on it
+// is refused with a message, the dialog staying open with the name as
+// typed.
 TEST(ExportDialogTest, ATypedNameTurnsTheTypeListToItsExtension) {
   GuiApplication();
   const struct {
     const char* typed;
     int type;
     bool unitsEnabled;
+    const char* refusal;
   } cases[] = {
-      {"/out/day.pdf", CExportDlg::kTypePdf, true},
-      {"/out/day.Svg", CExportDlg::kTypeSvg, false},
-      {"/out/day.txt", CExportDlg::kTypeHpgl, true},
+      {"/out/day.pdf", CExportDlg::kTypePdf, true, ""},
+      {"/out/day.Svg", CExportDlg::kTypeSvg, false, ""},
+      {"/out/day.txt", CExportDlg::kTypeHpgl, true, "Export cannot write a .txt file."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -120,19 +123,28 @@ TEST(ExportDialogTest, ATypedNameTurnsTheTypeListToItsExtension) {
     data.m_bFirstShow = true;
     int listed = -1;
     bool unitsEnabled = false;
+    QString told, kept;
     ModalCloser closer([&](QDialog& dialog) {
       QLineEdit& file = EditBox(dialog, "file");
       file.selectAll();
       QTest::keyClicks(&file, QString::fromLatin1(c.typed));
       listed = ListBox(dialog, "type").currentIndex();
       unitsEnabled = ListBox(dialog, "units").isEnabled();
-      return QDialog::Accepted;
+      if (c.refusal[0] == '\0') return int(QDialog::Accepted);
+      MessageCloser message;
+      dialog.accept();
+      told = message.Text();
+      kept = file.text();
+      return dialog.isVisible() ? int(QDialog::Rejected) : dialog.result();
     });
-    EXPECT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kOk);
+    const bool refused = c.refusal[0] != '\0';
+    EXPECT_EQ(ShowModalDialog(data, nullptr), refused ? CModalDialog::kCancel : CModalDialog::kOk);
     EXPECT_EQ(listed, c.type);
     EXPECT_EQ(unitsEnabled, c.unitsEnabled);
     EXPECT_EQ(data.m_nType, c.type);
     EXPECT_EQ(data.m_strFileName, c.typed);
+    EXPECT_TRUE(told.toStdString().starts_with(c.refusal)) << told.toStdString();
+    if (refused) EXPECT_EQ(kept, QString::fromLatin1(c.typed));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "core/paths.h"
 #include "commands/dialogs/export_dlg.h"
 #include "commands/dialogs/print_dlg.h"
+#include "commands/dialogs/question_dlg.h"
 #include "commands/dialogs/save_dwg_dlg.h"
 #include "commands/dialogs/select_blk_dlg.h"
 #include "database/graph.h"
@@ -84,6 +85,7 @@ class WrittenFilesTest : public ProgramWindowTest {
           EXPECT_EQ(dialog.Accept(), "");
           return CModalDialog::kOk;
         });
+        ReplaceIfThere(path);
         typed("export");
       };
     };
@@ -108,8 +110,9 @@ class WrittenFilesTest : public ProgramWindowTest {
            dialogs_->Answer<CAttExtDlg>([path, fields](CAttExtDlg& dialog) {
              dialog.m_strTemplateFile = fields;
              dialog.m_strOutputFile = path;
-             return dialog.OnOK([] { return true; }) ? CModalDialog::kOk : CModalDialog::kCancel;
+             return CModalDialog::kOk;
            });
+           ReplaceIfThere(path);
            typed("attext");
          }},
         {"PLOT to a PDF file", "plan-printed.pdf", "Cannot print to ",
@@ -130,6 +133,11 @@ class WrittenFilesTest : public ProgramWindowTest {
         {"SAVE DWG", "plan.dwg", "Cannot save ", save(FcFileKind::kDwg)},
         {"SAVE DXF", "plan.dxf", "Cannot save ", save(FcFileKind::kAsciiDxf)},
     };
+  }
+
+  // The user agrees to replace a file that is there, as the command asks.
+  void ReplaceIfThere(const std::string& path) {
+    if (fs::exists(path)) dialogs_->Answer<CQuestionDlg>([](CQuestionDlg&) { return CQuestionDlg::kYes; });
   }
 
   static bool HistoryHas(DrawingView& view, const std::string& line) {
