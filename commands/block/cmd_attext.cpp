@@ -39,9 +39,9 @@ int CmdAttExt() {
     const int code = RunModalDialog(dialog);
     if (code == CModalDialog::kOk) {
       // The template is read before the output is emptied: the same file
-      // would lose its columns, and the drawing's own file the drawing.
+      // would lose its columns, and an open drawing's file the drawing.
       if (IsSameFile(dialog.m_strOutputFile, dialog.m_strTemplateFile) ||
-          IsDrawingsOwnFile(*graph, dialog.m_strOutputFile)) {
+          !OpenDrawingsFile(*graph, dialog.m_strOutputFile).empty()) {
         PrintMessage("Can't write the extraction over the template or the drawing: \"" + dialog.m_strOutputFile +
                      "\"!");
         return kStatusDone;

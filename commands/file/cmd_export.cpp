@@ -65,8 +65,8 @@ int CmdExport() {
   // No to replacing a file brings the dialog back as it was accepted, for
   // another name.
   while (RunAreaDialog(*graph, dialog)) {
-    if (IsDrawingsOwnFile(*graph, dialog.m_strFileName)) {
-      PrintMessage("Can't export over the drawing's own file \"" + dialog.m_strFileName + "\"!");
+    if (const std::string drawing = OpenDrawingsFile(*graph, dialog.m_strFileName); !drawing.empty()) {
+      PrintMessage("Can't export over " + drawing + " \"" + dialog.m_strFileName + "\"!");
       return kStatusDone;
     }
     if (!AgreeToReplace(dialog.m_strFileName)) continue;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +19,10 @@
 #include "commands/dialogs/select_blk_dlg.h"
 #include "database/graph.h"
 #include "entities/text/attribute.h"
+#include "files/drawing_file.h"
 #include "shell/printer.h"
 #include "shell/testing/scripted_dialogs.h"
+#include "tests/support/drawing_file_support.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/folder_names.h"
 #include "tests/support/program_window.h"
@@ -189,6 +192,43 @@ TEST_F(WrittenFilesTest, AWriteThatFailsIsToldAndLeavesTheOldFile) {
   EXPECT_EQ(std::count_if(history.begin(), history.end(),
                           [](const std::string& line) { return line.ends_with("records are written to file"); }),
             0);
+}
+
+// No writer puts its file in place of a drawing open in another window,
+// whose next save would put the drawing back without a word: each says
+// why it writes nothing, and the file keeps its bytes. (Export refuses the
+// extension of every drawing file before it comes to the file.)
+TEST_F(WrittenFilesTest, NoWriterReplacesTheFileOfADrawingOpenInAnotherWindow) {
+  DrawingView& view = StartWithRoom();
+  FcGraph other;
+  AddTestLine(other, {0, 0}, {5, 5});
+  const std::string path = home_.path() + "other.dxf";
+  ASSERT_EQ(SaveDrawing(other, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  ASSERT_NE(frame_->OpenDrawingWindow(path), nullptr);
+  const std::string bytes = ReadWholeFile(path);
+  const std::string openElsewhere = "the file of a drawing open in another window \"" + path + "\"!";
+  const std::map<std::string, std::string> told = {
+      {"WBLOCK", "Can't write the block over " + openElsewhere},
+      {"ATTEXT", "Can't write the extraction over the template or the drawing: \"" + path + "\"!"},
+      {"PLOT to a PDF file", "Can't print over " + openElsewhere},
+  };
+  for (const Writer& writer : Writers(view)) {
+    if (std::string(writer.name).starts_with("EXPORT")) continue;
+    SCOPED_TRACE(writer.name);
+    // Fresh answers: the question queued for a file that is there is
+    // never asked here.
+    dialogs_.emplace();
+    writer.ask(path);
+    EXPECT_EQ(ReadWholeFile(path), bytes);
+    if (const auto line = told.find(writer.name); line != told.end()) {
+      EXPECT_TRUE(HistoryHas(view, line->second));
+      continue;
+    }
+    ASSERT_FALSE(questions_.messages.empty());
+    EXPECT_EQ(questions_.messages.back(), path + " is open in another window. Save this drawing under another name, "
+                                                 "or close that window first.");
+  }
+  EXPECT_EQ(view.Drawing().GetSysVars().dwgtitled, 0);
 }
 
 // The same writers put their file in place under a name, and in a folder,
