@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <fstream>
+#include <string>
 
 #include "commands/dialogs/export_dlg.h"
 #include "dialogs/dialog_shows.h"
@@ -13,6 +16,7 @@
 #include "tests/support/dialog_widgets.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -96,6 +100,36 @@ TEST(ExportDialogTest, ATypedFileNameSurvivesATypeChangeAndACancelledBrowse) {
   EXPECT_EQ(afterBrowse, QStringLiteral("/out/other.pdf"));
   EXPECT_EQ(data.m_strFileName, "/out/other.pdf");
   EXPECT_EQ(data.m_nType, CExportDlg::kTypePdf);
+}
+
+// The browse dialog asks nothing when the file chosen is there: the export
+// asks once, on OK, about the file it then writes.
+TEST(ExportDialogTest, BrowsingToAFileThatIsThereAsksNothing) {
+  GuiApplication();
+  DialogSettingsScope settings;
+  TempDir dir;
+  const std::string there = dir.path() + "there.pdf";
+  std::ofstream(there) << "an older file\n";
+  CExportDlg data;
+  data.m_bFirstShow = true;
+  data.m_strFileName = dir.path() + "plan.pdf";
+  int asked = -1;
+  QString chosen;
+  ModalCloser closer([&](QDialog& dialog) {
+    ModalCloser browse([&](QDialog& chooser) {
+      static_cast<QFileDialog&>(chooser).selectFile(QString::fromStdString(there));
+      MessageCloser question;
+      chooser.accept();
+      asked = question.Closed();
+      return chooser.result();
+    });
+    dialog.findChild<QPushButton*>(QStringLiteral("browse"))->click();
+    chosen = EditBox(dialog, "file").text();
+    return int(QDialog::Rejected);
+  });
+  EXPECT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kCancel);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(chosen.toStdString(), there);
 }
 
 // A name typed over the proposed one turns the type list to the type its

@@ -209,8 +209,8 @@ TEST_F(ExportAndSaveAsTest, EveryExtensionAgainstANewNameAFileThatIsThereAndTheD
       {"a.png", ".png", "", "a.png.dxf", "DXF"},
   };
   // A Save As that writes takes the kind it wrote: the drawing types come
-  // after the export types, and DXF last, so that a name of no drawing type
-  // is written as DXF throughout.
+  // after the export types, DXF after DWG, so that a name of no drawing
+  // type is written as DXF throughout.
   enum Target { kNew, kThereNo, kThereYes };
   TempDir folder;
   int run = 0;
@@ -218,7 +218,8 @@ TEST_F(ExportAndSaveAsTest, EveryExtensionAgainstANewNameAFileThatIsThereAndTheD
     for (const char* command : {"export", "saveas"}) {
       for (const Target target : {kNew, kThereNo, kThereYes}) {
         const bool isExport = command == std::string("export");
-        SCOPED_TRACE(std::string(command) + " " + name.typed + (target == kNew ? " new" : " over a file"));
+        const char* targets[] = {" new", " over a file, No", " over a file, Yes"};
+        SCOPED_TRACE(std::string(command) + " " + name.typed + targets[target]);
         const std::string dir = folder.path() + std::to_string(++run) + "/";
         fs::create_directory(dir);
         const std::string typed = dir + name.typed;
@@ -226,6 +227,8 @@ TEST_F(ExportAndSaveAsTest, EveryExtensionAgainstANewNameAFileThatIsThereAndTheD
         const bool refused = isExport && name.exportKind[0] == '\0';
         const std::string written = dir + (isExport ? name.exportWrites : name.saveAsWrites);
         const bool over = !refused && fs::exists(written);
+        // Yes and No differ only where a question comes.
+        if (target == kThereYes && !over) continue;
         const Outcome outcome =
             Run(view, command, typed, target == kThereYes ? QMessageBox::Yes : QMessageBox::No);
 
@@ -251,7 +254,6 @@ TEST_F(ExportAndSaveAsTest, EveryExtensionAgainstANewNameAFileThatIsThereAndTheD
       }
     }
   }
-
 }
 
 }  // namespace
