@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -63,7 +62,9 @@ AttExtDialog::AttExtDialog(CAttExtDlg& data, QWidget* parent) : QDialog(parent),
     if (!path.isEmpty()) template_->setText(path);
   });
   connect(outputButton, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Output File"), output_->text(), kTextFiles);
+    // The command asks once, after OK, whether to replace the file it writes.
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Output File"), output_->text(), kTextFiles,
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty()) output_->setText(path);
   });
 }
@@ -76,9 +77,5 @@ void AttExtDialog::TakeBoxes() {
 
 void AttExtDialog::accept() {
   TakeBoxes();
-  const auto overwrite = [this] {
-    return QMessageBox::question(this, QStringLiteral("KOVRA"), QString::fromLatin1(CAttExtDlg::kOverwriteQuestion),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-  };
-  if (data_.OnOK(overwrite)) QDialog::accept();
+  QDialog::accept();
 }

@@ -195,6 +195,9 @@ void ExportDialog::Browse() {
   FileDialogEx chooser(this, CExportDlg::kBrowseFilter, type_->currentIndex() + 1);
   chooser.setObjectName(QStringLiteral("browseFile"));
   chooser.setAcceptMode(QFileDialog::AcceptSave);
+  // The export asks once, on OK, about the file it then writes: the name
+  // may still change here, and its extension chooses the type.
+  chooser.setOption(QFileDialog::DontConfirmOverwrite);
   chooser.selectFile(file_->text());
   chooser.m_pfnTypeChange = [](int filterIndex, std::string& name) {
     name = CExportDlg::BrowseName(name, filterIndex - 1);

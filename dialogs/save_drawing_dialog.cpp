@@ -1,7 +1,9 @@
 #include "dialogs/save_drawing_dialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 
 #include "commands/dialogs/save_dwg_dlg.h"
@@ -58,6 +60,13 @@ void SaveDrawingDialog::accept() {
   if (auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); box != nullptr && !box->text().isEmpty()) {
     const std::string typed = box->text().toStdString();
     data_.m_nFilterIndex = CSaveDWGDlg::TypeOfPath(typed, data_.m_nFilterIndex);
+    // The name typed picked out a file of that name in the list; unless
+    // the box has the focus, as it has not after a click on Save, a new
+    // text does not put it back, and the file picked out would be the one
+    // asked about and written: a drawing in "notes.txt" for the
+    // "notes.txt.dwg" shown.
+    if (auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView")))
+      list->selectionModel()->clearSelection();
     box->setText(QString::fromStdString(CSaveDWGDlg::PathForType(typed, data_.m_nFilterIndex)));
   }
   const QStringList files = selectedFiles();

@@ -5,6 +5,8 @@
 
 #include "filers/file_kind.h"
 
+class FcGraph;
+
 // What the application commands need of the program's windows: new and
 // opened drawing windows, the end of the program, the menu file chosen
 // again, and the file a save goes to. The main frame implements it;
@@ -37,6 +39,9 @@ class ApplicationLink {
   // Any thread: asks on the window thread and waits for the answer. The
   // dialog offers the proposed path (empty: no name).
   virtual SaveTarget ChooseSaveTarget(const std::string& proposal, FcFileKind currentKind) = 0;
+  // Any thread: whether the path names the file of a drawing open in a
+  // window other than the given drawing's.
+  virtual bool IsFileOfOtherDrawing(const std::string& /*path*/, const FcGraph* /*drawing*/) { return false; }
 
   // Window thread, for the options sheet. Whether a drawing window is open.
   virtual bool HasDrawingWindow() { return false; }

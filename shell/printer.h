@@ -42,6 +42,8 @@ class FcPrinter {
   // Why the last job could not start or end, as a line for the history
   // that names the file of a print to a file; empty when nothing is known.
   virtual std::string JobFailure() = 0;
+  // The file a print to a file writes; empty for a printer.
+  virtual std::string OutputFile() { return {}; }
 };
 
 // Installs the printer (null removes it); without one nothing prints.

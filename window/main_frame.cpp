@@ -475,8 +475,7 @@ DrawingView* MainFrame::ViewOfFile(const std::string& path) const {
 bool MainFrame::RefuseNameOfOtherDrawing(const std::string& path, const FcGraph* saving) {
   // Each save would silently undo the other drawing's, and the two would
   // share one safety copy, as with a file opened twice.
-  DrawingView* holder = ViewOfFile(path);
-  if (holder == nullptr || &holder->Drawing() == saving) return false;
+  if (!IsFileOfOtherDrawing(path, saving)) return false;
   questions_->ShowMessage(path +
                           " is open in another window. Save this drawing under another name, or close that "
                           "window first.");

@@ -106,6 +106,7 @@ class MainFrame : public QMainWindow,
   void PostRecentFile(const std::string& path) override;
   void PostMenuLoad() override;
   SaveTarget ChooseSaveTarget(const std::string& proposal, FcFileKind currentKind) override;
+  bool IsFileOfOtherDrawing(const std::string& path, const FcGraph* drawing) override;
   bool HasDrawingWindow() override { return !Views().empty(); }
   int CommandBarLines() override;
   std::vector<ToolbarState> Toolbars() override;

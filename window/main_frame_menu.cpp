@@ -252,6 +252,15 @@ ApplicationLink::SaveTarget MainFrame::ChooseSaveTarget(const std::string& propo
   return target;
 }
 
+bool MainFrame::IsFileOfOtherDrawing(const std::string& path, const FcGraph* drawing) {
+  bool other = false;
+  window_.Send([this, &path, drawing, &other] {
+    DrawingView* holder = ViewOfFile(path);
+    other = holder != nullptr && &holder->Drawing() != drawing;
+  });
+  return other;
+}
+
 std::vector<ApplicationLink::ToolbarState> MainFrame::Toolbars() {
   std::vector<ToolbarState> toolbars;
   for (QToolBar* toolbar : builtMenus_.toolbars) toolbars.push_back({toolbar->windowTitle().toStdString(), !toolbar->isHidden()});

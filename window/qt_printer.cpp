@@ -51,8 +51,7 @@ bool QtPrinter::StartJob(const std::string& documentName) {
   mutex_.lock();
   failure_.clear();
   printer_.setDocName(QString::fromStdString(documentName));
-  const bool toFile = printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty();
-  if (toFile ? BeginFileJob() : painter_.begin(&printer_)) return true;
+  if (PrintsToFile() ? BeginFileJob() : painter_.begin(&printer_)) return true;
   mutex_.unlock();
   return false;
 }
@@ -107,4 +106,13 @@ bool QtPrinter::EndJob() {
 std::string QtPrinter::JobFailure() {
   const std::lock_guard lock(mutex_);
   return failure_;
+}
+
+std::string QtPrinter::OutputFile() {
+  const std::lock_guard lock(mutex_);
+  return PrintsToFile() ? printer_.outputFileName().toStdString() : std::string();
+}
+
+bool QtPrinter::PrintsToFile() const {
+  return printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty();
 }

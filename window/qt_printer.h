@@ -27,8 +27,11 @@ class QtPrinter : public FcPrinter {
   bool EndPage() override;
   bool EndJob() override;
   std::string JobFailure() override;
+  std::string OutputFile() override;
 
  private:
+  // Whether jobs go to the PDF file the printer names.
+  bool PrintsToFile() const;
   // Begins the painter on a job printed to the PDF file: Qt writes it
   // through a pipe into the file, which takes the old file's place only
   // whole.

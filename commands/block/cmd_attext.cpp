@@ -4,6 +4,7 @@
 #include "commands/block/block_commands.h"
 #include "commands/block/same_file.h"
 #include "commands/dialogs/att_ext_dlg.h"
+#include "commands/dialogs/question_dlg.h"
 #include "core/resbuf.h"
 #include "database/graph.h"
 #include "files/attribute_export.h"
@@ -36,19 +37,24 @@ int CmdAttExt() {
   for (;;) {
     dialog.m_nFound = selected.GetCount();
     const int code = RunModalDialog(dialog);
-    if (code == CModalDialog::kOk) break;
+    if (code == CModalDialog::kOk) {
+      // The template is read before the output is emptied: the same file
+      // would lose its columns, and an open drawing's file the drawing.
+      if (IsSameFile(dialog.m_strOutputFile, dialog.m_strTemplateFile) ||
+          !OpenDrawingsFile(*graph, dialog.m_strOutputFile).empty()) {
+        PrintMessage("Can't write the extraction over the template or the drawing: \"" + dialog.m_strOutputFile +
+                     "\"!");
+        return kStatusDone;
+      }
+      // No brings the dialog back, for another name.
+      if (AgreeToReplace(dialog.m_strOutputFile)) break;
+      continue;
+    }
     if (code != CAttExtDlg::kSelectObject) return kStatusDone;
     FcEntitySets picked(kFcPreviousSelectionGrowth);
     if (SelectObjects("", picked) == FC_INPUT_OK) selected.TakeFrom(picked);
     graph->HighlightEntities(false, &selected);
     graph->Redraw();
-  }
-  // The template is read before the output is emptied: the same file
-  // would lose its columns, and the drawing's own file the drawing.
-  if (IsSameFile(dialog.m_strOutputFile, dialog.m_strTemplateFile) ||
-      IsDrawingsOwnFile(*graph, dialog.m_strOutputFile)) {
-    PrintMessage("Can't write the extraction over the template or the drawing: \"" + dialog.m_strOutputFile + "\"!");
-    return kStatusDone;
   }
   FcAttiExport exporter;
   if (!exporter.LoadTemplate(dialog.m_strTemplateFile) || !exporter.CreateOutputFile(dialog.m_strOutputFile)) {

@@ -32,8 +32,8 @@ int CmdWBlock() {
   save.m_strDefExt = "dxf";
   save.m_bBinaryDxf = CSaveDWGDlg::StartsBinary(graph->GetFileKind());
   if (RunModalDialog(save) != CModalDialog::kOk || save.m_strPathName.empty()) return kStatusDone;
-  if (IsDrawingsOwnFile(*graph, save.m_strPathName)) {
-    PrintMessage("Can't write the block over the drawing's own file \"" + save.m_strPathName + "\"!");
+  if (const std::string drawing = OpenDrawingsFile(*graph, save.m_strPathName); !drawing.empty()) {
+    PrintMessage("Can't write the block over " + drawing + " \"" + save.m_strPathName + "\"!");
     return kStatusDone;
   }
   std::unique_ptr<FcGraph> drawing = CreateFromBlock(*graph, *block);

@@ -8,7 +8,9 @@ class FcGraph;
 // does not exist.
 bool IsSameFile(const std::string& first, const std::string& second);
 
-// Whether the path names the file the drawing was opened from or last
-// saved to: a command writing there would replace the drawing on disk,
-// and a drawing without changes closes without asking to be saved.
-bool IsDrawingsOwnFile(const FcGraph& graph, const std::string& path);
+// Which open drawing's file the path names, by whatever name, for a
+// command about to write there: "the drawing's own file" (the one it was
+// opened from or last saved to), or "the file of a drawing open in
+// another window", whose next save would put it back without a word;
+// empty for any other path.
+std::string OpenDrawingsFile(const FcGraph& graph, const std::string& path);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "shell/modal_dialog.h"
@@ -20,9 +19,4 @@ class CAttExtDlg : public CModalDialog {
   int m_nFormat = kCommaDelimited;
 
   std::string CountText() const { return "Number found: " + std::to_string(m_nFound); }
-  // OK: true when the dialog may close; an output file that exists is
-  // overwritten only when overwrite says yes.
-  bool OnOK(const std::function<bool()>& overwrite) const;
-
-  static constexpr const char* kOverwriteQuestion = "The output file already exists! Overwrite it?";
 };

@@ -112,8 +112,17 @@ void CExportDlg::TakeChosenFile(const std::string& path) {
 
 std::string CExportDlg::Accept() {
   if (m_strFileName.empty()) return "Please choose the file to export to.";
-  // A name typed over the proposed one may name another type than the
-  // list shows; the file written is of the type its name says.
+  const std::string extension = PathExtension(m_strFileName);
+  // The extension tells every program the type: a drawing's name typed
+  // over the proposed one had the drawing replaced by a picture that Open
+  // then refused.
+  if (extension.size() > 1 && !TypedExtensionType(m_strFileName, kExtensions))
+    return "Export cannot write a " + extension + " file. It writes HPGL (.plt), PDF (.pdf), SVG (.svg), "
+           "compressed SVG (.svgz) and EPS (.eps) files; drawings (.dwg, .dxf) are written by Save As.";
+  // A name without an extension gets the listed type's, as a save
+  // dialog's does; one typed over the proposed one with another type's
+  // extension is written as that type, whatever the list shows.
+  if (extension.size() <= 1) ReplaceExtension();
   TakeChosenFile(m_strFileName);
   const double perUnit = DeviceUnitsPerUnit(m_nUnits, m_nType);
   const std::unique_ptr<FcExportDevice> device = MakeExportDevice(m_nType);

@@ -83,7 +83,8 @@ class CExportDlg : public CModalDialog {
 
   // OK: empty when the values are accepted, which stores them and turns
   // the size into device units; else the message that says what is wrong,
-  // and nothing changes.
+  // and nothing changes. The file's extension chooses the type; a name
+  // without one gets the listed type's, and any other extension is refused.
   std::string Accept();
 
   // The members as they would be stored.

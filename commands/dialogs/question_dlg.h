@@ -18,3 +18,12 @@ class CQuestionDlg : public CModalDialog {
 // Asks the question and answers true only for Yes: a box closed any other
 // way, or no window to show it, counts as No.
 bool AskYesNo(const std::string& caption, const std::string& message);
+
+// The question the save dialogs ask before they write over a file, in
+// their words, naming the file without its folder.
+std::string ReplaceQuestion(const std::string& path);
+
+// True when no file is at the path, or when the user answers Yes to the
+// save dialogs' question: a command that writes a file the user named asks
+// once, as Save As does, whichever way the name came.
+bool AgreeToReplace(const std::string& path);

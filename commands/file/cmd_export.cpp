@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "commands/block/same_file.h"
 #include "commands/command_support.h"
 #include "commands/dialogs/export_dlg.h"
+#include "commands/dialogs/question_dlg.h"
 #include "commands/file/area_dialog.h"
 #include "commands/file/file_commands.h"
 #include "core/resbuf.h"
@@ -60,6 +62,16 @@ int CmdExport() {
   CExportDlg dialog;
   FillCandidateWindows(*graph, dialog);
   dialog.m_strFileName = DrawingPath(*graph);
-  if (RunAreaDialog(*graph, dialog)) Export(*graph, dialog);
+  // No to replacing a file brings the dialog back as it was accepted, for
+  // another name.
+  while (RunAreaDialog(*graph, dialog)) {
+    if (const std::string drawing = OpenDrawingsFile(*graph, dialog.m_strFileName); !drawing.empty()) {
+      PrintMessage("Can't export over " + drawing + " \"" + dialog.m_strFileName + "\"!");
+      return kStatusDone;
+    }
+    if (!AgreeToReplace(dialog.m_strFileName)) continue;
+    Export(*graph, dialog);
+    return kStatusDone;
+  }
   return kStatusDone;
 }

@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "commands/block/same_file.h"
 #include "commands/command_support.h"
 #include "commands/dialogs/print_dlg.h"
 #include "commands/file/area_dialog.h"
@@ -35,6 +36,13 @@ void Print(FcGraph& graph, const CPrintDlg& dialog, FcPrinter& printer) {
   // A typed scale takes any window; one without extent would feed a blank sheet.
   if (!HasExtent(window[0], window[1])) {
     PrintMessage(kNothingToPrint);
+    return;
+  }
+  // The print dialog asks before a print to a file replaces one, but a
+  // PDF in an open drawing's file would be that drawing's loss.
+  const std::string file = printer.OutputFile();
+  if (const std::string drawing = file.empty() ? std::string() : OpenDrawingsFile(graph, file); !drawing.empty()) {
+    PrintMessage("Can't print over " + drawing + " \"" + file + "\"!");
     return;
   }
   if (!printer.StartJob("KOVRA- " + graph.GetSysVars().dwgname.str())) {

@@ -4,10 +4,12 @@
 #include <QDialogButtonBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QPushButton>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "entities/text/attribute.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -113,6 +116,37 @@ TEST(AttributeDialogsTest, AttributeExtractionSelectsObjectsWithTheBoxesTaken) {
   EXPECT_EQ(data.m_nFormat, CAttExtDlg::kSpaceDelimited);
   EXPECT_EQ(data.m_strTemplateFile, "/tmp/fields.txt");
   EXPECT_EQ(data.m_strOutputFile, "/tmp/plan.txt");
+}
+
+// The output chosen by browsing to a file that is there, then OK: nothing
+// asks, as the command asks once, after OK, about the file it writes.
+TEST(AttributeDialogsTest, AttributeExtractionAsksNothingAboutAnOutputThatIsThere) {
+  GuiApplication();
+  TempDir dir;
+  const std::string there = dir.path() + "rooms.txt";
+  std::ofstream(there) << "an older list\n";
+  CAttExtDlg data;
+  data.m_strOutputFile = dir.path() + "plan.txt";
+  int asked = 0;
+  ModalCloser closer([&](QDialog& dialog) {
+    ModalCloser browse([&](QDialog& chooser) {
+      static_cast<QFileDialog&>(chooser).selectFile(QString::fromStdString(there));
+      MessageCloser question;
+      chooser.accept();
+      asked += question.Closed();
+      return chooser.result();
+    });
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+      if (button->text().startsWith(QStringLiteral("Output File"))) button->click();
+    }
+    MessageCloser question;
+    dialog.accept();
+    asked += question.Closed();
+    return dialog.result();
+  });
+  EXPECT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kOk);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(data.m_strOutputFile, there);
 }
 
 TEST(AttributeDialogsTest, AttributeDefinitionEnablesOkOnlyForAUsableTagAndGreysVerifyUnderConstant) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <fstream>
+#include <string>
 
 #include "commands/dialogs/export_dlg.h"
 #include "dialogs/dialog_shows.h"
@@ -13,6 +16,7 @@
 #include "tests/support/dialog_widgets.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/modal_closer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -98,19 +102,52 @@ TEST(ExportDialogTest, ATypedFileNameSurvivesATypeChangeAndACancelledBrowse) {
   EXPECT_EQ(data.m_nType, CExportDlg::kTypePdf);
 }
 
+// The browse dialog asks nothing when the file chosen is there: the export
+// asks once, on OK, about the file it then writes.
+TEST(ExportDialogTest, BrowsingToAFileThatIsThereAsksNothing) {
+  GuiApplication();
+  DialogSettingsScope settings;
+  TempDir dir;
+  const std::string there = dir.path() + "there.pdf";
+  std::ofstream(there) << "an older file\n";
+  CExportDlg data;
+  data.m_bFirstShow = true;
+  data.m_strFileName = dir.path() + "plan.pdf";
+  int asked = -1;
+  QString chosen;
+  ModalCloser closer([&](QDialog& dialog) {
+    ModalCloser browse([&](QDialog& chooser) {
+      static_cast<QFileDialog&>(chooser).selectFile(QString::fromStdString(there));
+      MessageCloser question;
+      chooser.accept();
+      asked = question.Closed();
+      return chooser.result();
+    });
+    dialog.findChild<QPushButton*>(QStringLiteral("browse"))->click();
+    chosen = EditBox(dialog, "file").text();
+    return int(QDialog::Rejected);
+  });
+  EXPECT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kCancel);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(chosen.toStdString(), there);
+}
+
 // A name typed over the proposed one turns the type list to the type its
 // extension names as the keys go in, and OK writes that type; a name
-// whose extension names no type leaves the list as it was.
+// whose extension names no type leaves the list as it was, and OK on it
+// is refused with a message, the dialog staying open with the name as
+// typed.
 TEST(ExportDialogTest, ATypedNameTurnsTheTypeListToItsExtension) {
   GuiApplication();
   const struct {
     const char* typed;
     int type;
     bool unitsEnabled;
+    const char* refusal;
   } cases[] = {
-      {"/out/day.pdf", CExportDlg::kTypePdf, true},
-      {"/out/day.Svg", CExportDlg::kTypeSvg, false},
-      {"/out/day.txt", CExportDlg::kTypeHpgl, true},
+      {"/out/day.pdf", CExportDlg::kTypePdf, true, ""},
+      {"/out/day.Svg", CExportDlg::kTypeSvg, false, ""},
+      {"/out/day.txt", CExportDlg::kTypeHpgl, true, "Export cannot write a .txt file."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -120,19 +157,28 @@ TEST(ExportDialogTest, ATypedNameTurnsTheTypeListToItsExtension) {
     data.m_bFirstShow = true;
     int listed = -1;
     bool unitsEnabled = false;
+    QString told, kept;
     ModalCloser closer([&](QDialog& dialog) {
       QLineEdit& file = EditBox(dialog, "file");
       file.selectAll();
       QTest::keyClicks(&file, QString::fromLatin1(c.typed));
       listed = ListBox(dialog, "type").currentIndex();
       unitsEnabled = ListBox(dialog, "units").isEnabled();
-      return QDialog::Accepted;
+      if (c.refusal[0] == '\0') return int(QDialog::Accepted);
+      MessageCloser message;
+      dialog.accept();
+      told = message.Text();
+      kept = file.text();
+      return dialog.isVisible() ? int(QDialog::Rejected) : dialog.result();
     });
-    EXPECT_EQ(ShowModalDialog(data, nullptr), CModalDialog::kOk);
+    const bool refused = c.refusal[0] != '\0';
+    EXPECT_EQ(ShowModalDialog(data, nullptr), refused ? CModalDialog::kCancel : CModalDialog::kOk);
     EXPECT_EQ(listed, c.type);
     EXPECT_EQ(unitsEnabled, c.unitsEnabled);
     EXPECT_EQ(data.m_nType, c.type);
     EXPECT_EQ(data.m_strFileName, c.typed);
+    EXPECT_TRUE(told.toStdString().starts_with(c.refusal)) << told.toStdString();
+    if (refused) EXPECT_EQ(kept, QString::fromLatin1(c.typed));
   }
 }
 

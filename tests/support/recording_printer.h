@@ -36,6 +36,7 @@ class RecordingPrinter : public FcPrinter {
     return jobEnds;
   }
   std::string JobFailure() override { return failure; }
+  std::string OutputFile() override { return outputFile; }
 
   // Letter at 600 pixels per inch, 8 by 10.5 inches printable.
   std::optional<FcPrinterPage> page = FcPrinterPage{5100, 6600, 4800, 6300, 600, 600, 150, 150};
@@ -44,6 +45,7 @@ class RecordingPrinter : public FcPrinter {
   bool pageStarts = true;
   bool jobEnds = true;
   std::string failure;
+  std::string outputFile;
   std::vector<std::string> calls;
 };
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,12 +14,15 @@
 #include "core/paths.h"
 #include "commands/dialogs/export_dlg.h"
 #include "commands/dialogs/print_dlg.h"
+#include "commands/dialogs/question_dlg.h"
 #include "commands/dialogs/save_dwg_dlg.h"
 #include "commands/dialogs/select_blk_dlg.h"
 #include "database/graph.h"
 #include "entities/text/attribute.h"
+#include "files/drawing_file.h"
 #include "shell/printer.h"
 #include "shell/testing/scripted_dialogs.h"
+#include "tests/support/drawing_file_support.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/folder_names.h"
 #include "tests/support/program_window.h"
@@ -84,6 +88,7 @@ class WrittenFilesTest : public ProgramWindowTest {
           EXPECT_EQ(dialog.Accept(), "");
           return CModalDialog::kOk;
         });
+        ReplaceIfThere(path);
         typed("export");
       };
     };
@@ -108,8 +113,9 @@ class WrittenFilesTest : public ProgramWindowTest {
            dialogs_->Answer<CAttExtDlg>([path, fields](CAttExtDlg& dialog) {
              dialog.m_strTemplateFile = fields;
              dialog.m_strOutputFile = path;
-             return dialog.OnOK([] { return true; }) ? CModalDialog::kOk : CModalDialog::kCancel;
+             return CModalDialog::kOk;
            });
+           ReplaceIfThere(path);
            typed("attext");
          }},
         {"PLOT to a PDF file", "plan-printed.pdf", "Cannot print to ",
@@ -130,6 +136,11 @@ class WrittenFilesTest : public ProgramWindowTest {
         {"SAVE DWG", "plan.dwg", "Cannot save ", save(FcFileKind::kDwg)},
         {"SAVE DXF", "plan.dxf", "Cannot save ", save(FcFileKind::kAsciiDxf)},
     };
+  }
+
+  // The user agrees to replace a file that is there, as the command asks.
+  void ReplaceIfThere(const std::string& path) {
+    if (fs::exists(path)) dialogs_->Answer<CQuestionDlg>([](CQuestionDlg&) { return CQuestionDlg::kYes; });
   }
 
   static bool HistoryHas(DrawingView& view, const std::string& line) {
@@ -181,6 +192,43 @@ TEST_F(WrittenFilesTest, AWriteThatFailsIsToldAndLeavesTheOldFile) {
   EXPECT_EQ(std::count_if(history.begin(), history.end(),
                           [](const std::string& line) { return line.ends_with("records are written to file"); }),
             0);
+}
+
+// No writer puts its file in place of a drawing open in another window,
+// whose next save would put the drawing back without a word: each says
+// why it writes nothing, and the file keeps its bytes. (Export refuses the
+// extension of every drawing file before it comes to the file.)
+TEST_F(WrittenFilesTest, NoWriterReplacesTheFileOfADrawingOpenInAnotherWindow) {
+  DrawingView& view = StartWithRoom();
+  FcGraph other;
+  AddTestLine(other, {0, 0}, {5, 5});
+  const std::string path = home_.path() + "other.dxf";
+  ASSERT_EQ(SaveDrawing(other, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  ASSERT_NE(frame_->OpenDrawingWindow(path), nullptr);
+  const std::string bytes = ReadWholeFile(path);
+  const std::string openElsewhere = "the file of a drawing open in another window \"" + path + "\"!";
+  const std::map<std::string, std::string> told = {
+      {"WBLOCK", "Can't write the block over " + openElsewhere},
+      {"ATTEXT", "Can't write the extraction over the template or the drawing: \"" + path + "\"!"},
+      {"PLOT to a PDF file", "Can't print over " + openElsewhere},
+  };
+  for (const Writer& writer : Writers(view)) {
+    if (std::string(writer.name).starts_with("EXPORT")) continue;
+    SCOPED_TRACE(writer.name);
+    // Fresh answers: the question queued for a file that is there is
+    // never asked here.
+    dialogs_.emplace();
+    writer.ask(path);
+    EXPECT_EQ(ReadWholeFile(path), bytes);
+    if (const auto line = told.find(writer.name); line != told.end()) {
+      EXPECT_TRUE(HistoryHas(view, line->second));
+      continue;
+    }
+    ASSERT_FALSE(questions_.messages.empty());
+    EXPECT_EQ(questions_.messages.back(), path + " is open in another window. Save this drawing under another name, "
+                                                 "or close that window first.");
+  }
+  EXPECT_EQ(view.Drawing().GetSysVars().dwgtitled, 0);
 }
 
 // The same writers put their file in place under a name, and in a folder,

@@ -341,7 +341,7 @@ TEST_F(BlockCommandsTest, InsertAsksForEachAttributeValueAndFollowsTheReferenceW
     dialog.m_strTemplateFile = fields;
     dialog.m_strOutputFile = output;
     dialog.m_nFormat = CAttExtDlg::kSpaceDelimited;
-    return dialog.OnOK(nullptr) ? CModalDialog::kOk : CModalDialog::kCancel;
+    return CModalDialog::kOk;
   });
   ASSERT_TRUE(script_.Run({"attext", "all", ""}));
   EXPECT_EQ(LastPrinted(), "1 records are written to file");
@@ -385,13 +385,59 @@ TEST_F(BlockCommandsTest, AttExtRefusesItsTemplateAndTheDrawingAndTellsAFullDisk
     dialogs_.Answer<CAttExtDlg>([&](CAttExtDlg& dialog) {
       dialog.m_strTemplateFile = fields;
       dialog.m_strOutputFile = c.output;
-      return dialog.OnOK([] { return true; }) ? CModalDialog::kOk : CModalDialog::kCancel;
+      return CModalDialog::kOk;
     });
     ASSERT_TRUE(script_.Run({"attext"}));
     EXPECT_EQ(LastPrinted(), c.printed);
     EXPECT_EQ(ReadWholeFile(fields), template_);
     EXPECT_EQ(ReadWholeFile(drawing), saved);
   }
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
+// An output file that is there is replaced only after Yes to the question
+// a save dialog asks, asked once by the command; No leaves it as it was and
+// brings the dialog back with the names as they were.
+TEST_F(BlockCommandsTest, AttExtAsksOnceBeforeItReplacesAFile) {
+  DrawRoomDefinition();
+  ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
+  ASSERT_TRUE(script_.Run({"-insert", "DOOR", "10,20", "", "", "", "B7"}));
+  TempDir folder;
+  const std::string fields = folder.path() + "fields.txt";
+  std::ofstream(fields) << "BL:NAME C006000\nROOM C004000\n";
+  const std::string output = folder.path() + "rooms.txt";
+  const std::string older = "an older list\n";
+  std::ofstream(output) << older;
+  std::vector<std::string> asked, shown;
+  const auto extract = [&](int code) {
+    dialogs_.Answer<CAttExtDlg>([&, code](CAttExtDlg& dialog) {
+      shown.push_back(dialog.m_strOutputFile);
+      dialog.m_strTemplateFile = fields;
+      dialog.m_strOutputFile = output;
+      return code;
+    });
+  };
+  const auto answer = [&asked](int code) {
+    return [&asked, code](CQuestionDlg& question) {
+      asked.push_back(question.m_strMessage);
+      return code;
+    };
+  };
+  extract(CModalDialog::kOk);
+  dialogs_.Answer<CQuestionDlg>(answer(CQuestionDlg::kNo));
+  extract(CModalDialog::kCancel);
+  ASSERT_TRUE(script_.Run({"attext"}));
+  EXPECT_EQ(asked, std::vector<std::string>{"rooms.txt already exists.\nDo you want to replace it?"});
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1], output);
+  EXPECT_EQ(ReadWholeFile(output), older);
+
+  extract(CModalDialog::kOk);
+  dialogs_.Answer<CQuestionDlg>(answer(CQuestionDlg::kYes));
+  ASSERT_TRUE(script_.Run({"attext"}));
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(LastPrinted(), "1 records are written to file");
+  EXPECT_EQ(ReadWholeFile(output), "'DOOR','B7'\r\n");
   EXPECT_EQ(dialogs_.Unexpected(), 0);
 }
 

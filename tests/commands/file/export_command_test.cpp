@@ -6,10 +6,14 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/dialogs/export_dlg.h"
+#include "commands/dialogs/question_dlg.h"
+#include "core/paths.h"
 #include "database/graph.h"
+#include "files/drawing_file.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
 #include "tests/support/dialog_settings_scope.h"
@@ -91,8 +95,8 @@ TEST_F(ExportCommandTest, EachTypeWritesItsFormatAndTheDrawingStaysAsItWas) {
 
 // A name typed over the proposed one with the extension of another type
 // is written as that type, whatever the list still shows: "day.pdf" typed
-// over "day.plt" was an HPGL file no PDF reader opens. A name whose
-// extension names no type keeps the type of the list.
+// over "day.plt" was an HPGL file no PDF reader opens. A name without an
+// extension gets the listed type's.
 TEST_F(ExportCommandTest, ATypedNameWithAnotherTypesExtensionIsWrittenAsThatType) {
   DrawLine();
   const struct {
@@ -104,20 +108,102 @@ TEST_F(ExportCommandTest, ATypedNameWithAnotherTypesExtensionIsWrittenAsThatType
       {std::nullopt, "day.EPS", "%!PS"},
       {CExportDlg::kTypePdf, "named.svg", "<?xml"},
       {CExportDlg::kTypeSvg, "named.svgz", "\x1f\x8b"},
-      {CExportDlg::kTypePdf, "notes.txt", "%PDF"},
       {CExportDlg::kTypeEps, "plain", "%!PS"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    const std::string path = dir_.path() + c.typed;
+    const std::string typed = dir_.path() + c.typed;
+    const std::string path = PathExtension(typed).empty() ? typed + ".eps" : typed;
     AnswerExport([&](CExportDlg& dialog) {
       if (c.listed) dialog.SelectType(*c.listed);
-      dialog.m_strFileName = path;
+      dialog.m_strFileName = typed;
       return CModalDialog::kOk;
     });
     ASSERT_TRUE(RunScript(script_, "export", {}));
     EXPECT_EQ(ReadWholeFile(path).substr(0, c.head.size()), c.head);
   }
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
+// The drawing's own name typed over the proposed one is refused on OK,
+// saying what Export writes: the drawing's file keeps its bytes and the
+// drawing stays unmodified. A file of an export type that is there is
+// replaced only after Yes to the question a save dialog asks; No leaves
+// it as it was and brings the dialog back with the name and type as they
+// were, for another name.
+TEST_F(ExportCommandTest, NoFileIsReplacedWithoutAQuestionAndTheDrawingsOwnIsRefused) {
+  DrawLine();
+  const std::string plan = dir_.path() + "plan.dxf";
+  ASSERT_EQ(script_.OnWindowThread(
+                [&] { return SaveDrawing(script_.Drawing(), plan, FcFileKind::kAsciiDxf, false, false); }),
+            FcSaveResult::kDone);
+  const std::string planBytes = ReadWholeFile(plan);
+  const State before = DrawingState();
+  std::vector<std::string> proposed, told;
+  dialogs_.Answer<CExportDlg>([&](CExportDlg& dialog) {
+    dialog.OnInitDialog();
+    dialog.SelectType(CExportDlg::kTypePdf);
+    proposed.push_back(dialog.m_strFileName);
+    dialog.m_strFileName = plan;
+    told.push_back(dialog.Accept());
+    return CModalDialog::kCancel;
+  });
+  ASSERT_TRUE(RunScript(script_, "export", {}));
+  EXPECT_EQ(proposed, std::vector<std::string>{dir_.path() + "plan.pdf"});
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].starts_with("Export cannot write a .dxf file. It writes HPGL (.plt), PDF (.pdf)")) << told[0];
+  EXPECT_TRUE(told[0].ends_with("drawings (.dwg, .dxf) are written by Save As.")) << told[0];
+  EXPECT_EQ(ReadWholeFile(plan), planBytes);
+  const State after = DrawingState();
+  EXPECT_EQ(after.modified, before.modified);
+  EXPECT_EQ(after.undoItems, before.undoItems);
+
+  const std::string pdf = dir_.path() + "plan.pdf";
+  const std::string older = "an older file\n";
+  std::ofstream(pdf, std::ios::binary) << older;
+  std::vector<std::string> asked;
+  const auto answer = [&asked](int code) {
+    return [&asked, code](CQuestionDlg& question) {
+      asked.push_back(question.m_strMessage);
+      return code;
+    };
+  };
+  std::vector<std::pair<std::string, int>> shown;
+  const auto exportTo = [&](const std::string& path, int code) {
+    AnswerExport([&shown, path, code](CExportDlg& dialog) {
+      shown.emplace_back(dialog.m_strFileName, dialog.m_nType);
+      dialog.m_strFileName = path;
+      return code;
+    });
+  };
+  exportTo(pdf, CModalDialog::kOk);
+  dialogs_.Answer<CQuestionDlg>(answer(CQuestionDlg::kNo));
+  exportTo(pdf, CModalDialog::kCancel);
+  ASSERT_TRUE(RunScript(script_, "export", {}));
+  EXPECT_EQ(asked, std::vector<std::string>{"plan.pdf already exists.\nDo you want to replace it?"});
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1], std::make_pair(pdf, static_cast<int>(CExportDlg::kTypePdf)));
+  EXPECT_EQ(ReadWholeFile(pdf), older);
+
+  exportTo(pdf, CModalDialog::kOk);
+  dialogs_.Answer<CQuestionDlg>(answer(CQuestionDlg::kYes));
+  ASSERT_TRUE(RunScript(script_, "export", {}));
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(ReadWholeFile(pdf).starts_with("%PDF"));
+  EXPECT_EQ(ReadWholeFile(plan), planBytes);
+
+  // A drawing kept under a name of an export type, as Open reads a drawing
+  // by what the file holds, is not replaced by its export either.
+  const std::string kept = dir_.path() + "kept.eps";
+  ASSERT_EQ(script_.OnWindowThread(
+                [&] { return SaveDrawing(script_.Drawing(), kept, FcFileKind::kAsciiDxf, false, false); }),
+            FcSaveResult::kDone);
+  const std::string keptBytes = ReadWholeFile(kept);
+  exportTo(kept, CModalDialog::kOk);
+  ASSERT_TRUE(RunScript(script_, "export", {}));
+  EXPECT_EQ(LastPrinted(), "Can't export over the drawing's own file \"" + kept + "\"!");
+  EXPECT_EQ(ReadWholeFile(kept), keptBytes);
+  EXPECT_EQ(asked.size(), 2u);
   EXPECT_EQ(dialogs_.Unexpected(), 0);
 }
 
@@ -220,9 +306,13 @@ TEST_F(ExportCommandTest, FailuresAreReportedAndLeaveNoFile) {
                                                  "Export failure! Please try again!"}));
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
 
-  AnswerOk(CExportDlg::kTypeEps, "/dev/full");
+  // A full disk, under a name of an export type.
+  TempDir devices;
+  const std::string full = devices.path() + "full.eps";
+  std::filesystem::create_symlink("/dev/full", full);
+  AnswerOk(CExportDlg::kTypeEps, full);
   ASSERT_TRUE(RunScript(script_, "export", {}));
-  EXPECT_EQ(lastTwo(), (std::vector<std::string>{"Cannot export to /dev/full: there is no space left on the disk.",
+  EXPECT_EQ(lastTwo(), (std::vector<std::string>{"Cannot export to " + full + ": there is no space left on the disk.",
                                                  "Export failure! Please try again!"}));
 
   AnswerOk(CExportDlg::kTypeSvg, dir_.path() + "flat.svg", {5, 5}, {50, 5});
@@ -248,6 +338,7 @@ TEST_F(ExportCommandTest, AnExportThatFailsPartWayKeepsTheEarlierFile) {
     return line->GetHandle();
   });
   AnswerOk(CExportDlg::kTypeEps, path);
+  dialogs_.Answer<CQuestionDlg>([](CQuestionDlg&) { return CQuestionDlg::kYes; });
   ASSERT_TRUE(RunScript(script_, "export", {}));
   EXPECT_EQ(LastPrinted(), "Export failure! Please try again!");
   EXPECT_EQ(ReadWholeFile(path), earlier);

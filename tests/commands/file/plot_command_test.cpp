@@ -7,10 +7,12 @@
 
 #include "commands/dialogs/preview_dlg.h"
 #include "commands/dialogs/print_dlg.h"
+#include "files/drawing_file.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/command_script.h"
 #include "tests/support/dialog_settings_scope.h"
 #include "tests/support/recording_printer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -27,6 +29,15 @@ class PlotCommandTest : public CommandScriptTest {
       }
       if (code == CPrintDlg::kPickWindow) dialog.PickWindow();
       return code;
+    });
+  }
+  // OK on the window around a line from 0,0 to 100,50.
+  void AnswerWindowPrint() {
+    AnswerPrint([](CPrintDlg& dialog) {
+      dialog.m_ptWindow[0] = {0, 0};
+      dialog.m_ptWindow[1] = {100, 50};
+      dialog.SelectArea(CPrintDlg::kAreaWindow);
+      return CModalDialog::kOk;
     });
   }
   // A line from 0,0 to 100,50 printed from the window around it at one
@@ -166,16 +177,34 @@ TEST_F(PlotCommandTest, AJobThatDoesNotEndWholeSaysWhy) {
     printer_.printer->jobStarts = c.starts;
     printer_.printer->jobEnds = c.ends;
     printer_.printer->failure = why;
-    AnswerPrint([](CPrintDlg& dialog) {
-      dialog.m_ptWindow[0] = {0, 0};
-      dialog.m_ptWindow[1] = {100, 50};
-      dialog.SelectArea(CPrintDlg::kAreaWindow);
-      return CModalDialog::kOk;
-    });
+    AnswerWindowPrint();
     ASSERT_TRUE(RunScript(script_, "print", {}));
     const std::vector<std::string> lines = Printed();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), c.told);
+  }
+  EXPECT_EQ(dialogs_.Unexpected(), 0);
+}
+
+// A print to a file named as the drawing's own file starts no job: the
+// PDF would take the drawing's place on disk while its window shows it
+// unmodified. A print to another file goes ahead.
+TEST_F(PlotCommandTest, APrintToTheDrawingsOwnFileIsRefused) {
+  ASSERT_TRUE(RunScript(script_, "line", {"0,0", "100,50", ""}));
+  TempDir folder;
+  const std::string plan = folder.path() + "plan.dxf";
+  ASSERT_EQ(script_.OnWindowThread(
+                [&] { return SaveDrawing(script_.Drawing(), plan, FcFileKind::kAsciiDxf, false, false); }),
+            FcSaveResult::kDone);
+  for (const std::string& file : {plan, folder.path() + "plan.pdf"}) {
+    SCOPED_TRACE(file);
+    printer_.printer->calls.clear();
+    printer_.printer->outputFile = file;
+    AnswerWindowPrint();
+    ASSERT_TRUE(RunScript(script_, "plot", {}));
+    const bool refused = file == plan;
+    EXPECT_EQ(printer_.printer->calls.empty(), refused);
+    if (refused) EXPECT_EQ(LastPrinted(), "Can't print over the drawing's own file \"" + plan + "\"!");
   }
   EXPECT_EQ(dialogs_.Unexpected(), 0);
 }

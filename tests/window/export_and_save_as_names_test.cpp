@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commands/dialogs/export_dlg.h"
+#include "database/graph.h"
+#include "files/drawing_file.h"
+#include "tests/support/drawing_file_support.h"
+#include "tests/support/folder_names.h"
+#include "tests/support/modal_closer.h"
+#include "tests/support/program_window.h"
+#include "tests/support/whole_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The kind of file the bytes are, by how each writer begins.
+std::string KindOf(const std::string& bytes) {
+  const struct {
+    const char* head;
+    const char* kind;
+  } heads[] = {{"%!PS", "EPS"}, {"IN;", "HPGL"}, {"%PDF", "PDF"}, {"<?xml", "SVG"}, {"\x1f\x8b", "SVGZ"}, {"AC10", "DWG"}};
+  for (const auto& head : heads)
+    if (bytes.starts_with(head.head)) return head.kind;
+  if (bytes.substr(0, 20).find("SECTION") != std::string::npos) return "DXF";
+  return bytes.empty() ? "" : "other";
+}
+
+// Answers the program's modal dialogs as they come, each by one function
+// that closes it; a box the function's answer opens inside it is answered
+// by a closer of its own, as the timer does not fire again inside itself.
+class EveryDialog {
+ public:
+  explicit EveryDialog(std::function<void(QDialog&)> answer) : answer_(std::move(answer)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || dialog == answered_) return;
+      answered_ = dialog;
+      answer_(*dialog);
+    });
+    timer_.start(5);
+  }
+
+ private:
+  std::function<void(QDialog&)> answer_;
+  QPointer<QDialog> answered_;
+  QTimer timer_;
+};
+
+// Answers the next message box with the button, keeping its text; a box
+// that never comes leaves the text empty.
+class BoxAnswer {
+ public:
+  explicit BoxAnswer(QMessageBox::StandardButton button)
+      : closer_([this, button](QDialog& dialog) {
+          auto* box = qobject_cast<QMessageBox*>(&dialog);
+          if (box == nullptr) return int(QDialog::Rejected);
+          text_ = box->text().toStdString();
+          box->button(button)->click();
+          return box->result();
+        }) {}
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+  ModalCloser closer_;
+};
+
+class ExportAndSaveAsTest : public ProgramWindowTest {
+ protected:
+  // What a run of the command came to: the questions asked, the messages
+  // shown, and how often the export dialog was shown.
+  struct Outcome {
+    std::vector<std::string> asked;
+    std::vector<std::string> told;
+    int exportShown = 0;
+  };
+
+  DrawingView& StartWithPlan() {
+    FcGraph plan;
+    AddTestLine(plan, {0, 0}, {100, 50});
+    plan_ = home_.path() + "plan.dxf";
+    EXPECT_EQ(SaveDrawing(plan, plan_, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+    MainFrame& frame = Start({QString::fromStdString(plan_)});
+    // The frame's own file dialog, not a scripted choice.
+    frame.SetQuestions(nullptr);
+    return *frame.ActiveView();
+  }
+
+  // Types the command and answers its dialogs as a user who types the path
+  // over the proposed name (in Export with PDF in the type list) and
+  // presses OK, and answers a question whether to replace a file with the
+  // button given; a dialog shown again after that is cancelled.
+  Outcome Run(DrawingView& view, const char* command, const std::string& path, QMessageBox::StandardButton answer) {
+    Outcome outcome;
+    EveryDialog dialogs([&](QDialog& dialog) {
+      if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+        // Said at the start, where the test's home holds no menu file.
+        if (box->objectName() == QStringLiteral("menuFileMessage")) {
+          box->done(QDialog::Accepted);
+          return;
+        }
+        QAbstractButton* button = box->button(answer);
+        (button != nullptr ? outcome.asked : outcome.told).push_back(box->text().toStdString());
+        if (button != nullptr) button->click();
+        else box->done(QDialog::Accepted);
+        return;
+      }
+      if (auto* chooser = qobject_cast<QFileDialog*>(&dialog)) {
+        // In the file's folder, the proposed file no longer picked out in
+        // the list, the name typed and Save clicked: the name box has not
+        // the focus.
+        const fs::path typed(path);
+        chooser->setDirectory(QString::fromStdString(typed.parent_path().string()));
+        chooser->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
+        chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(QString::fromStdString(typed.filename().string()));
+        BoxAnswer question(answer);
+        static_cast<QDialog*>(chooser)->accept();
+        if (!question.Text().empty()) outcome.asked.push_back(question.Text());
+        if (chooser->isVisible()) chooser->reject();
+        return;
+      }
+      auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("file"));
+      if (file == nullptr || ++outcome.exportShown > 1) {
+        dialog.reject();
+        return;
+      }
+      dialog.findChild<QComboBox*>(QStringLiteral("type"))->setCurrentIndex(CExportDlg::kTypePdf);
+      file->setText(QString::fromStdString(path));
+      MessageCloser refusal;
+      dialog.accept();
+      if (!refusal.Text().isEmpty()) outcome.told.push_back(refusal.Text().toStdString());
+      if (dialog.isVisible()) dialog.reject();
+    });
+    TypeLine(view, command);
+    ProcessUntil([&] { return !view.Core().CommandRuns(); });
+    return outcome;
+  }
+
+  std::string plan_;
+};
+
+// The question the save dialogs ask before they replace the file.
+std::string Question(const std::string& path) {
+  return fs::path(path).filename().string() + " already exists.\nDo you want to replace it?";
+}
+
+constexpr char kExportRefusal[] =
+    " file. It writes HPGL (.plt), PDF (.pdf), SVG (.svg), compressed SVG (.svgz) and EPS (.eps) files; drawings "
+    "(.dwg, .dxf) are written by Save As.";
+
+// Export and Save As given every kind of name, typed over the proposed one
+// in a drawing read from plan.dxf: each export type and each drawing type
+// in either case, none and a foreign one, against a new name and a file
+// that is there holding something else. Export writes the type a name's
+// extension names, PDF (the listed type) for a name without one, and
+// refuses any other extension saying what it writes; Save As writes the
+// type its name names, DXF (the drawing's) with its extension added
+// otherwise. Each asks before it replaces a file, once, and No leaves the
+// file as it was; Yes replaces it. The drawing's own name is refused by
+// Export and asked about by Save As.
+TEST_F(ExportAndSaveAsTest, EveryExtensionAgainstANewNameAFileThatIsThereAndTheDrawingsOwn) {
+  DrawingView& view = StartWithPlan();
+  const std::string planBytes = ReadWholeFile(plan_);
+  // The drawing's own name, while it is the drawing's: Export refuses it,
+  // Save As asks.
+  const Outcome exported = Run(view, "export", plan_, QMessageBox::No);
+  EXPECT_TRUE(exported.asked.empty());
+  EXPECT_EQ(exported.told, std::vector<std::string>{std::string("Export cannot write a .dxf") + kExportRefusal});
+  const Outcome saved = Run(view, "saveas", plan_, QMessageBox::No);
+  EXPECT_EQ(saved.asked, std::vector<std::string>{Question(plan_)});
+  EXPECT_TRUE(saved.told.empty());
+  EXPECT_EQ(ReadWholeFile(plan_), planBytes);
+  EXPECT_EQ(view.Drawing().GetSysVars().Modified, 0);
+
+  const std::string older = "an older file of another kind\n";
+  const struct {
+    const char* typed;
+    // Export: the name written and its kind, or the extension refused.
+    const char* exportWrites;
+    const char* exportKind;
+    // Save As: the name written and its kind.
+    const char* saveAsWrites;
+    const char* saveAsKind;
+  } names[] = {
+      {"a.eps", "a.eps", "EPS", "a.eps.dxf", "DXF"},     {"a.EPS", "a.EPS", "EPS", "a.EPS.dxf", "DXF"},
+      {"a.plt", "a.plt", "HPGL", "a.plt.dxf", "DXF"},    {"a.PLT", "a.PLT", "HPGL", "a.PLT.dxf", "DXF"},
+      {"a.pdf", "a.pdf", "PDF", "a.pdf.dxf", "DXF"},     {"a.PDF", "a.PDF", "PDF", "a.PDF.dxf", "DXF"},
+      {"a.svg", "a.svg", "SVG", "a.svg.dxf", "DXF"},     {"a.SVG", "a.SVG", "SVG", "a.SVG.dxf", "DXF"},
+      {"a.svgz", "a.svgz", "SVGZ", "a.svgz.dxf", "DXF"}, {"a.SVGZ", "a.SVGZ", "SVGZ", "a.SVGZ.dxf", "DXF"},
+      {"a.dwg", ".dwg", "", "a.dwg", "DWG"},             {"a.DWG", ".DWG", "", "a.DWG", "DWG"},
+      {"a.dxf", ".dxf", "", "a.dxf", "DXF"},             {"a.DXF", ".DXF", "", "a.DXF", "DXF"},
+      {"a", "a.pdf", "PDF", "a.dxf", "DXF"},             {"a.txt", ".txt", "", "a.txt.dxf", "DXF"},
+      {"a.png", ".png", "", "a.png.dxf", "DXF"},
+  };
+  // A Save As that writes takes the kind it wrote: the drawing types come
+  // after the export types, DXF after DWG, so that a name of no drawing
+  // type is written as DXF throughout.
+  enum Target { kNew, kThereNo, kThereYes };
+  TempDir folder;
+  int run = 0;
+  for (const auto& name : names) {
+    for (const char* command : {"export", "saveas"}) {
+      for (const Target target : {kNew, kThereNo, kThereYes}) {
+        const bool isExport = command == std::string("export");
+        const char* targets[] = {" new", " over a file, No", " over a file, Yes"};
+        SCOPED_TRACE(std::string(command) + " " + name.typed + targets[target]);
+        const std::string dir = folder.path() + std::to_string(++run) + "/";
+        fs::create_directory(dir);
+        const std::string typed = dir + name.typed;
+        if (target != kNew) std::ofstream(typed, std::ios::binary) << older;
+        const bool refused = isExport && name.exportKind[0] == '\0';
+        const std::string written = dir + (isExport ? name.exportWrites : name.saveAsWrites);
+        const bool over = !refused && fs::exists(written);
+        // Yes and No differ only where a question comes.
+        if (target == kThereYes && !over) continue;
+        const Outcome outcome =
+            Run(view, command, typed, target == kThereYes ? QMessageBox::Yes : QMessageBox::No);
+
+        EXPECT_EQ(outcome.asked, over ? std::vector<std::string>{Question(written)} : std::vector<std::string>{});
+        EXPECT_EQ(outcome.told, refused ? std::vector<std::string>{"Export cannot write a " +
+                                                                     std::string(name.exportWrites) + kExportRefusal}
+                                        : std::vector<std::string>{});
+        // No brings Export's dialog back, for another name.
+        if (isExport) EXPECT_EQ(outcome.exportShown, over && target == kThereNo ? 2 : 1);
+        const bool writes = !refused && (!over || target == kThereYes);
+        std::vector<std::string> files;
+        if (target != kNew) files.push_back(name.typed);
+        if (writes) files.push_back(fs::path(written).filename().string());
+        std::sort(files.begin(), files.end());
+        files.erase(std::unique(files.begin(), files.end()), files.end());
+        std::vector<std::string> there = NamesIn(dir);
+        std::erase_if(there, [](const std::string& file) { return file.ends_with(".bak"); });
+        EXPECT_EQ(there, files);
+        if (writes) EXPECT_EQ(KindOf(ReadWholeFile(written)), isExport ? name.exportKind : name.saveAsKind);
+        if (target != kNew && (!writes || written != typed)) EXPECT_EQ(ReadWholeFile(typed), older);
+        EXPECT_EQ(ReadWholeFile(plan_), planBytes);
+        EXPECT_EQ(view.Drawing().GetSysVars().Modified, 0);
+      }
+    }
+  }
+}
+
+}  // namespace
