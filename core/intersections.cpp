@@ -169,7 +169,11 @@ int IntersectLineArc(const FcPoint2d& p1, const FcPoint2d& p2, const FcPoint2d& 
   const double along = ((centre.x - p1.x) * d.x + (centre.y - p1.y) * d.y) / (length * length);
   const FcPoint2d foot = PointAtParameter(p1, p2, along);
   const double off = std::fabs((centre.x - p1.x) * d.y - (centre.y - p1.y) * d.x) / length;
-  if (std::fabs(radius - off) <= kTolerance) {
+  // A line within the tolerance of the circle touches it; of a circle
+  // smaller than a unit, within that part of its radius, so that a line
+  // through a small circle's centre still cuts it twice.
+  const double touch = radius < 1.0 ? kTolerance * radius : kTolerance;
+  if (std::fabs(radius - off) <= touch) {
     out[0] = out[1] = foot;
   } else {
     if (off > radius) return 0;

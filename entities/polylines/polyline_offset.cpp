@@ -67,26 +67,26 @@ bool OffsetSegment(const PolylineVertex& vertex, const PolylineVertex& next, int
   piece.end = CarryWidths(next);
   const FcPoint2d a = VertexPoint(vertex);
   const FcPoint2d b = VertexPoint(next);
-  FcPoint2d centre;
-  double radius = 0.0;
-  if (ArcFromChordBulge(a, vertex.bulge, b, centre, nullptr, &radius) == 0) {
+  if (IsFlatBulge(a, vertex.bulge, b)) {
     OffsetStraight(a, b, side, distance, piece);
     return IsStraightSegment(vertex, b) || IsDifferentPoint(VertexPoint(piece.start), VertexPoint(piece.end));
   }
   // Towards the centre: the left of a counter-clockwise arc, the right of a
   // clockwise one.
   const bool inner = (side == 1) == (vertex.bulge > 0.0);
-  const double newRadius = inner ? radius - distance : radius + distance;
-  if (newRadius <= 0.0) return false;
-  const FcPoint2d s = PointAtPolar(centre, newRadius, AngleFromTo(centre, a));
-  const FcPoint2d e = PointAtPolar(centre, newRadius, AngleFromTo(centre, b));
-  const double chord = DistanceBetween(s, e);
-  if (chord < kTolerance) return false;
-  const double h = PointLineDistance(centre, s, e);
-  const double sagitta = std::fabs(vertex.bulge) <= 1.0 ? newRadius - h : newRadius + h;
+  if (inner && BulgeArcRadius(a, b, vertex.bulge) <= distance) return false;
+  // The copy is the concentric arc over the same turn, so its bulge is the
+  // source's; each end moves along its radius, whose direction is the
+  // chord's turned by half the turn and a quarter: no far centre is placed.
+  const double half = 2.0 * std::atan(vertex.bulge);
+  const double outwards = AngleFromTo(a, b) - std::copysign(kHalfPi, vertex.bulge);
+  const double along = inner ? -distance : distance;
+  const FcPoint2d s = PointAtPolar(a, along, outwards - half);
+  const FcPoint2d e = PointAtPolar(b, along, outwards + half);
+  if (!(DistanceBetween(s, e) > 0.0)) return false;
   MoveVertexTo(piece.start, s);
   MoveVertexTo(piece.end, e);
-  piece.start.bulge = std::copysign(2.0 * sagitta / chord, vertex.bulge);
+  piece.start.bulge = vertex.bulge;
   return true;
 }
 
