@@ -34,10 +34,15 @@ void Widen(FcPoint2d& minCorner, FcPoint2d& maxCorner, const FcPoint2d& p) {
 }  // namespace
 
 bool IsFlatBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end) {
-  // The arc lies farthest from its chord at its middle, by the sagitta:
-  // the bulge times half the chord. Beyond half a circle it reaches no
-  // farther past the ends than that. A bulge that is not a number is no arc.
-  return !(std::fabs(bulge) * DistanceBetween(start, end) / 2.0 > kTolerance);
+  // A bulge that is not a number is no arc.
+  if (!(std::fabs(bulge) > kFlatBulge)) return true;
+  // The arc lies farthest from its chord at its middle, by the sagitta: the
+  // bulge times half the chord. Beyond half a circle it reaches no farther
+  // past the ends than that.
+  const double sagitta = std::fabs(bulge) * DistanceBetween(start, end) / 2.0;
+  const double reach = std::fmax(std::fmax(std::fabs(start.x), std::fabs(start.y)),
+                                 std::fmax(std::fabs(end.x), std::fabs(end.y)));
+  return !(sagitta > kFlatDigits * reach);
 }
 
 bool IsStraightSegment(const FcPoint2d& start, double bulge, const FcPoint2d& end) {
@@ -50,53 +55,56 @@ bool IsStraightSegment(const PolylineVertex& v, const FcPoint2d& to) { return Is
 int ArcFromChordBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end, FcPoint2d& centre,
                       FcPoint2d* mid, double* radius) {
   if (IsFlatBulge(start, bulge, end)) return 0;
-  double c = DistanceBetween(start, end) / 2.0;
-  double h = std::fabs(bulge) * c;
-  // The side of the chord on which the centre of an arc of less than half a
-  // circle lies; for more than half a circle R - h turns negative.
-  double alpha = AngleFromTo(start, end) + (bulge > 0.0 ? kHalfPi : -kHalfPi);
-  double R = (h * h + c * c) / (2.0 * h);
-  centre = PointAtPolar(MidPoint(start, end), R - h, alpha);
-  SetIfWanted(radius, R);
-  if (mid != nullptr) {
-    double as = NormalAngleAbout(centre, start);
-    double ae = NormalAngleAbout(centre, end);
-    if (bulge > 0.0) {
-      while (as > ae) as -= kTwoPi;
-    } else {
-      while (as < ae) as += kTwoPi;
-    }
-    *mid = PointAtPolar(centre, R, (as + ae) / 2.0);
-  }
+  // Both points stand off the chord's middle square to it, the centre by
+  // (1/b - b)/4 chords to its left and the arc's middle by b/2 chords to its
+  // right: no angle is taken, so an arc of a far centre keeps its turn.
+  const double dx = end.x - start.x;
+  const double dy = end.y - start.y;
+  const FcPoint2d chordMid = MidPoint(start, end);
+  const double toCentre = (1.0 / bulge - bulge) / 4.0;
+  centre = {chordMid.x - toCentre * dy, chordMid.y + toCentre * dx};
+  SetIfWanted(radius, BulgeArcRadius(start, end, bulge));
+  SetIfWanted(mid, FcPoint2d{chordMid.x + bulge / 2.0 * dy, chordMid.y - bulge / 2.0 * dx});
   return 1;
 }
 
+double BulgeArcRadius(const FcPoint2d& start, const FcPoint2d& end, double bulge) {
+  const double b = std::fabs(bulge);
+  return DistanceBetween(start, end) * (1.0 / b + b) / 4.0;
+}
+
+double BulgeSweep(double bulge) { return 4.0 * std::atan(bulge); }
+
 double BulgeSegmentArea(const FcPoint2d& start, const FcPoint2d& end, double bulge) {
   if (IsFlatBulge(start, bulge, end)) return 0.0;
-  // The included angle is 4 atan(bulge) and sin of its half 2b / (1 + b^2),
-  // which gives the squared radius from the chord without the centre.
-  const double angle = 4.0 * std::atan(bulge);
-  const double dx = end.x - start.x;
-  const double dy = end.y - start.y;
-  const double lift = 1.0 + bulge * bulge;
-  const double squaredRadius = (dx * dx + dy * dy) * lift * lift / (16.0 * bulge * bulge);
-  return 0.5 * squaredRadius * (angle - std::sin(angle));
+  // The radius and the turn from the chord and the bulge, without the centre.
+  const double radius = BulgeArcRadius(start, end, bulge);
+  return std::copysign(ArcSegmentArea(radius, std::fabs(BulgeSweep(bulge))), bulge);
+}
+
+double ArcSegmentArea(double radius, double sweep) {
+  // The turn less its sine, by its series for a small turn: the two are
+  // near each other there, and their difference would keep none of its
+  // digits for an arc of a far centre.
+  double lessSine = sweep - std::sin(sweep);
+  if (sweep < 0.1) {
+    const double square = sweep * sweep;
+    double term = sweep * square / 6.0;
+    lessSine = 0.0;
+    for (int k = 2; k <= 8 && term != 0.0; ++k) {
+      lessSine += term;
+      term *= -square / ((2.0 * k) * (2.0 * k + 1.0));
+    }
+  }
+  return 0.5 * radius * radius * lessSine;
 }
 
 double BulgeSegmentLength(const FcPoint2d& start, const FcPoint2d& end, double bulge) {
-  FcPoint2d centre;
-  double R = 0.0;
-  if (ArcFromChordBulge(start, bulge, end, centre, nullptr, &R) == 0) {
-    return DistanceBetween(start, end);
-  }
-  double as = NormalAngleAbout(centre, start);
-  double ae = NormalAngleAbout(centre, end);
-  if (bulge > 0.0) {
-    RaiseAngleTo(ae, as);
-    return R * (ae - as);
-  }
-  RaiseAngleTo(as, ae);
-  return R * (as - ae);
+  const double chord = DistanceBetween(start, end);
+  if (IsFlatBulge(start, bulge, end)) return chord;
+  // The radius times the turn, both from the chord and the bulge.
+  const double b = std::fabs(bulge);
+  return chord * (1.0 / b + b) * std::atan(b);
 }
 
 bool CircleThrough3Points(const FcPoint2d& first, const FcPoint2d& middle, const FcPoint2d& last,

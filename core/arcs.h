@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "core/point2d.h"
 #include "core/polyline_vertex.h"
 
@@ -10,12 +12,17 @@
 // when not wanted); outputs passed by reference are always written on
 // success. Angles are radians.
 
-// Whether the arc of a bulged segment keeps within the tolerance of its
-// chord from end to end, so that every computation takes the segment as
-// its chord, as it does a zero bulge: such an arc meets, measures and
-// offsets as the straight segment it cannot be told from. Converters leave
-// bulges of some 1e-16 on straight segments, whose centres lie too far off
-// for any point of the arc to be found from them. The bulge as stored stays.
+// Whether the arc of a bulged segment cannot be told from its chord, so
+// that every computation takes the segment as its chord, as it does a zero
+// bulge: such an arc meets, measures and offsets as the straight segment.
+// Flatness is relative, never one distance: a bulge of at most kFlatBulge
+// (its centre lies more than 2.5e7 chords off, where placing it rounds away
+// as much as the arc stands off its chord), or a sagitta within the rounding
+// of the ends' coordinates. Converters leave bulges of some 1e-16 on
+// straight sides; a drawing a millionth of a unit wide keeps its arcs. The
+// bulge as stored stays.
+inline constexpr double kFlatBulge = 1e-8;
+inline constexpr double kFlatDigits = 4.0 * std::numeric_limits<double>::epsilon();
 bool IsFlatBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end);
 
 // Whether the segment from v to the point `to` is straight for every
@@ -29,6 +36,13 @@ bool IsStraightSegment(const PolylineVertex& v, const FcPoint2d& to);
 int ArcFromChordBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end, FcPoint2d& centre,
                       FcPoint2d* mid, double* radius);
 
+// Radius of the arc of a bulged segment (not flat), from its chord.
+double BulgeArcRadius(const FcPoint2d& start, const FcPoint2d& end, double bulge);
+
+// The signed turn of a bulge's arc, 4 atan(bulge): never taken as the
+// difference of two angles seen from a centre that may lie far off.
+double BulgeSweep(double bulge);
+
 // Length of a polyline segment: its arc, or its chord when it is straight.
 double BulgeSegmentLength(const FcPoint2d& start, const FcPoint2d& end, double bulge);
 
@@ -36,6 +50,10 @@ double BulgeSegmentLength(const FcPoint2d& start, const FcPoint2d& end, double b
 // counter-clockwise arc (on the chord's right) and negative for a
 // clockwise one; 0 when straight or flat.
 double BulgeSegmentArea(const FcPoint2d& start, const FcPoint2d& end, double bulge);
+
+// Area between an arc of this radius turning through sweep (0 to a whole
+// turn) and its chord, exact to its last digits however small the turn.
+double ArcSegmentArea(double radius, double sweep);
 
 // Circle through three points, with the bulge of the arc first-middle-last.
 // False when two points coincide or the three are collinear.

@@ -1,7 +1,9 @@
 #include "core/areas.h"
 
+#include <cmath>
 #include <vector>
 
+#include "core/arcs.h"
 #include "core/bulged_areas.h"
 #include "core/ellipses.h"
 #include "core/geometry_basics.h"
@@ -31,20 +33,14 @@ void SplitPolygonAtCrossings(std::span<const FcPoint2d> points, LoopList<FcPoint
 
 double EllipseArcArea(double a, double b, double start, double end) {
   // The whole turn is taken as such: its two parameters would coincide and
-  // give an empty sector.
-  if (end - start >= kTwoPi - 1e-7) return kTwoPi * a * b * 0.5;
+  // give an empty sector. A turn short of it by any amount is an arc.
+  if (end - start >= kTwoPi) return kTwoPi * a * b * 0.5;
   double t1 = EllipseAngleToParameter(a, b, start);
   double t2 = EllipseAngleToParameter(a, b, end);
   RaiseAngleTo(t2, t1);
-  double sector = std::fabs(t2 - t1) * a * b * 0.5;
-  FcPoint2d triangle[3];
-  FcPoint2d major{a, 0.0};
-  if (!EllipsePointAtAngle(triangle[1], major, triangle[0], b / a, start) ||
-      !EllipsePointAtAngle(triangle[2], major, triangle[0], b / a, end)) {
-    return sector;
-  }
-  double T = PolygonArea(triangle);
-  return end - start < kPi ? sector - T : sector + T;
+  // The ellipse is a circle of radius sqrt(ab) stretched along its axes,
+  // which keeps areas: its segment over the same turn of the parameter.
+  return ArcSegmentArea(std::sqrt(a * b), t2 - t1);
 }
 
 bool PolygonHasInsideTriangleCentroid(std::span<const FcPoint2d> points) {

@@ -12,14 +12,10 @@ bool BulgeArcOf(const FcPoint2d& start, double bulge, const FcPoint2d& end, Bulg
   FcPoint2d centre;
   double radius = 0.0;
   if (ArcFromChordBulge(start, bulge, end, centre, nullptr, &radius) == 0) return false;
-  double from = NormalAngleAbout(centre, start);
-  double to = NormalAngleAbout(centre, end);
-  if (bulge < 0.0) std::swap(from, to);
-  while (to < from) to += kTwoPi;
   arc.centre = centre;
   arc.radius = radius;
-  arc.startAngle = from;
-  arc.endAngle = to;
+  arc.startAngle = NormalAngleAbout(centre, bulge > 0.0 ? start : end);
+  arc.endAngle = arc.startAngle + std::fabs(BulgeSweep(bulge));
   return true;
 }
 

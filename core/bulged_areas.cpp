@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/arcs.h"
+#include "core/bulge_arc.h"
 #include "core/bulge_crossings.h"
 #include "core/geometry_basics.h"
 #include "core/intersection_kinds.h"
@@ -73,14 +74,15 @@ LoopEdge EdgeOf(std::span<const PolylineVertex> loop, std::size_t i) {
   LoopEdge e;
   e.from = VertexPoint(v);
   e.to = VertexPoint(loop[(i + 1) % loop.size()]);
-  if (v.bulge != 0.0 && ArcFromChordBulge(e.from, v.bulge, e.to, e.centre, nullptr, &e.radius) != 0) {
+  BulgeArc arc;
+  if (BulgeArcOf(e.from, v.bulge, e.to, arc)) {
     e.isArc = true;
     e.direction = v.bulge > 0.0 ? 1 : -1;
     e.bulge = v.bulge;
-    e.start = NormalAngleAbout(e.centre, e.from);
-    e.end = NormalAngleAbout(e.centre, e.to);
-    if (v.bulge < 0.0) std::swap(e.start, e.end);
-    RaiseAngleTo(e.end, e.start);
+    e.centre = arc.centre;
+    e.radius = arc.radius;
+    e.start = arc.startAngle;
+    e.end = arc.endAngle;
   }
   SetBox(e);
   return e;

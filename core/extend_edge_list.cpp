@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/arcs.h"
+#include "core/bulge_arc.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
 
@@ -94,15 +95,7 @@ int FcExtendEdgeList::PolylineSegmentCrossings(const PolylineVertex& vertex, con
   const FcPoint2d n{next.x, next.y};
   if (IsStraightSegment(vertex, n)) return LineCrossings(v, n, kExtendSegment, extendEdges, points);
   points.RemoveAll();
-  FcPoint2d centre;
-  double radius = 0.0;
-  if (ArcFromChordBulge(v, vertex.bulge, n, centre, nullptr, &radius) == 0) return 0;
-  const double atVertex = AngleFromTo(centre, v);
-  double atNext = AngleFromTo(centre, n);
-  if (vertex.bulge > 0.0) {
-    while (atNext < atVertex) atNext += kTwoPi;
-    return ArcCrossings(centre, radius, atVertex, atNext, extendEdges, points);
-  }
-  while (atNext > atVertex) atNext -= kTwoPi;
-  return ArcCrossings(centre, radius, atNext, atVertex, extendEdges, points);
+  BulgeArc arc;
+  if (!BulgeArcOf(v, vertex.bulge, n, arc)) return 0;
+  return ArcCrossings(arc.centre, arc.radius, arc.startAngle, arc.endAngle, extendEdges, points);
 }

@@ -30,12 +30,17 @@ int FirstCrossingAhead(const FcPoint2d& centre, const FcPoint2d (&crossings)[2],
   if (count != 2) return 0;
   int found = -1;
   double best = 0.0;
+  // A crossing at the fixed end is passed over: within the tolerance of it
+  // along the circle, an angle that shrinks as the circle grows, for an arc
+  // of a far centre turns through less than the tolerance in radians.
+  const double radius = DistanceBetween(centre, crossings[0]);
+  const double slack = radius > 1.0 ? kTolerance / radius : kTolerance;
   for (int i = 0; i < 2; ++i) {
     double a = NormalAngleAbout(centre, crossings[i]);
     if (counterClockwise) {
-      while (a <= fixedAngle + kTolerance) a += kTwoPi;
+      while (a <= fixedAngle + slack) a += kTwoPi;
     } else {
-      while (a >= fixedAngle - kTolerance) a -= kTwoPi;
+      while (a >= fixedAngle - slack) a -= kTwoPi;
     }
     if (!ahead(a) || !accepts(crossings[i])) continue;
     const bool better = counterClockwise ? a < best : a > best;

@@ -50,7 +50,10 @@ void NormalizeAngle(double& angle) {
   if (std::fabs(angle) > kManyTurns) angle = std::fmod(angle, kTwoPi);
   while (angle >= kTwoPi) angle -= kTwoPi;
   while (angle < 0.0) angle += kTwoPi;
-  if (std::fabs(angle - kTwoPi) <= kTolerance || std::fabs(angle) < kTolerance) angle = 0.0;
+  // A turn added to a tiny negative angle rounds to the turn itself. No
+  // other angle is moved: the ends of an arc turning through less than a
+  // tolerance stay apart, or the arc would become a whole circle.
+  if (angle >= kTwoPi) angle = 0.0;
 }
 
 int Orientation3(const FcPoint2d& a, const FcPoint2d& b, const FcPoint2d& c) {
@@ -62,8 +65,12 @@ int Orientation3(const FcPoint2d& a, const FcPoint2d& b, const FcPoint2d& c) {
 
 double PointLineDistance(const FcPoint2d& p, const FcPoint2d& a, const FcPoint2d& b) {
   const double l2 = (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
-  if (l2 < kTolerance) return std::hypot(p.x - a.x, p.y - a.y);
-  return std::fabs((b.y - p.y) * (a.x - p.x) - (b.x - p.x) * (a.y - p.y)) / std::sqrt(l2);
+  // Only a line of no length falls back on the point: a squared length
+  // below the tolerance is still a line, of a drawing a thousandth wide.
+  if (!(l2 > 0.0)) return std::hypot(p.x - a.x, p.y - a.y);
+  // The cross product of the line's direction with the way from a to p:
+  // both short where the line is short, so that nothing cancels.
+  return std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / std::sqrt(l2);
 }
 
 bool FootOfPerpendicular(const FcPoint2d& a, const FcPoint2d& b, const FcPoint2d& p,

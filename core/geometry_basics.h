@@ -14,8 +14,8 @@ bool IsSamePoint(const FcPoint2d& p, const FcPoint2d& q);
 // True when either coordinate difference lies outside that closed interval.
 bool IsDifferentPoint(const FcPoint2d& p, const FcPoint2d& q);
 
-// Brings an angle into [0, 2*pi); values within the tolerance of 0 or of
-// 2*pi become exactly 0.
+// Brings an angle into [0, 2*pi) by whole turns, and nothing else: an angle
+// just below a whole turn stays there.
 void NormalizeAngle(double& angle);
 
 // +1 when a -> b -> c turns clockwise, -1 when it turns counter-clockwise,
@@ -23,7 +23,7 @@ void NormalizeAngle(double& angle);
 int Orientation3(const FcPoint2d& a, const FcPoint2d& b, const FcPoint2d& c);
 
 // Distance from p to the infinite line through a and b; the distance to a
-// when a and b (almost) coincide.
+// when a and b coincide.
 double PointLineDistance(const FcPoint2d& p, const FcPoint2d& a, const FcPoint2d& b);
 
 // Foot of the perpendicular from p onto the infinite line through a and b.

@@ -169,7 +169,11 @@ int IntersectLineArc(const FcPoint2d& p1, const FcPoint2d& p2, const FcPoint2d& 
   const double along = ((centre.x - p1.x) * d.x + (centre.y - p1.y) * d.y) / (length * length);
   const FcPoint2d foot = PointAtParameter(p1, p2, along);
   const double off = std::fabs((centre.x - p1.x) * d.y - (centre.y - p1.y) * d.x) / length;
-  if (std::fabs(radius - off) <= kTolerance) {
+  // A line within the tolerance of the circle touches it; of a circle
+  // smaller than a unit, within that part of its radius, so that a line
+  // through a small circle's centre still cuts it twice.
+  const double touch = radius < 1.0 ? kTolerance * radius : kTolerance;
+  if (std::fabs(radius - off) <= touch) {
     out[0] = out[1] = foot;
   } else {
     if (off > radius) return 0;
@@ -198,8 +202,13 @@ int IntersectLineArc(const FcPoint2d& p1, const FcPoint2d& p2, const FcPoint2d& 
 int IntersectArcs(const FcPoint2d& centre1, FcPoint2d (&out)[2], const FcPoint2d& centre2,
                   short kind, double start1, double end1, double radius1, double start2,
                   double end2, double radius2) {
-  if (IsSamePoint(centre2, centre1)) {
-    if ((kind != 3 && kind != 4) || std::fabs(radius1 - radius2) >= kTolerance) return 0;
+  // Circles touch, or share their centre, within the tolerance; the
+  // smaller one, when less than a unit, within that part of its radius, or
+  // two circles a tenth of the tolerance wide would only ever touch.
+  const double smaller = std::fmin(radius1, radius2);
+  const double touch = smaller < 1.0 ? kTolerance * smaller : kTolerance;
+  if (smaller < 1.0 ? Distance(centre1, centre2) <= touch : IsSamePoint(centre2, centre1)) {
+    if ((kind != 3 && kind != 4) || std::fabs(radius1 - radius2) >= touch) return 0;
     const double angle = kind == 3 ? end1 : start1;
     if (!IsEqual(angle, start2) && !IsEqual(angle, end2) && !IsAngleOnArc(start2, end2, angle)) {
       return 0;
@@ -218,10 +227,10 @@ int IntersectArcs(const FcPoint2d& centre1, FcPoint2d (&out)[2], const FcPoint2d
   const double dist = Distance(centre1, centre2);
   const FcPoint2d u{(smallCentre.x - largeCentre.x) / dist, (smallCentre.y - largeCentre.y) / dist};
   const double beyond = dist - large;
-  if (beyond > small + kTolerance || beyond + small < kNegTolerance) return 0;
-  if (beyond > small - kTolerance) {
+  if (beyond > small + touch || beyond + small < -touch) return 0;
+  if (beyond > small - touch) {
     out[0] = out[1] = {smallCentre.x - small * u.x, smallCentre.y - small * u.y};
-  } else if (beyond + small <= kTolerance) {
+  } else if (beyond + small <= touch) {
     out[0] = out[1] = {smallCentre.x + small * u.x, smallCentre.y + small * u.y};
   } else {
     // The line through the meetings lies short of the larger circle's

@@ -17,8 +17,14 @@ void SetPartialArcBulge(PolylineVertex& vertex, const FcPoint2d& next, const FcP
     vertex.bulge = 0.0;
     return;
   }
-  const double h = PointLineDistance(arc.centre, first, second);
   const double sweep = SweepAlongBulge(arc.centre, vertex.bulge, first, second);
-  const double sagitta = sweep > kPi ? arc.radius + h : arc.radius - h;
-  vertex.bulge = std::copysign(2.0 * sagitta / chord, vertex.bulge);
+  // Up to half a circle the bulge is the tangent of a quarter of the turn:
+  // the radius less the centre's distance would take two near numbers from
+  // each other on an arc of a far centre. Beyond, that difference is a sum.
+  if (sweep <= kPi) {
+    vertex.bulge = std::copysign(std::tan(sweep / 4.0), vertex.bulge);
+    return;
+  }
+  const double h = PointLineDistance(arc.centre, first, second);
+  vertex.bulge = std::copysign(2.0 * (arc.radius + h) / chord, vertex.bulge);
 }

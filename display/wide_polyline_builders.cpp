@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/arcs.h"
+#include "core/bulge_arc.h"
 #include "core/geometry_basics.h"
 #include "database/dash_applier.h"
 #include "database/linetype.h"
@@ -180,23 +181,18 @@ class SegmentRun {
 void AddWideArcToSurface(FcDisplaySurface* surface, const PolylineVertex& v1, const PolylineVertex& v2,
                          FcHandle handle) {
   const FcMatrix2d& matrix = surface->insertMatrix;
-  FcPoint2d centre;
-  double radius = 0.0;
-  if (ArcFromChordBulge(PointOf(v1), v1.bulge, PointOf(v2), centre, nullptr, &radius) == 0) {
+  BulgeArc arc;
+  if (!BulgeArcOf(PointOf(v1), v1.bulge, PointOf(v2), arc)) {
     PolylineVertex straight[2] = {v1, v2};
     TransformPolylineVertex(matrix, straight[0]);
     TransformPolylineVertex(matrix, straight[1]);
     AddVertexArrayToSurface(surface, straight, 2, false, handle, v1.index);
     return;
   }
-  double start = Direction(centre, PointOf(v1));
-  double end = Direction(centre, PointOf(v2));
-  if (v1.bulge > 0.0) {
-    if (start > end) start -= kTwoPi;
-  } else {
-    if (start < end) start += kTwoPi;
-    std::swap(start, end);
-  }
+  const FcPoint2d centre = arc.centre;
+  const double radius = arc.radius;
+  const double start = arc.startAngle;
+  const double end = arc.endAngle;
   const double sweep = end - start;
   const double worldRadius = TransformLength(matrix, radius);
   std::vector<PolylineVertex> chain = TessellateArc(*surface, centre, radius, ChordHeight(*surface, radius), start,

@@ -113,13 +113,12 @@ ArcPlacement OrientedArc(const FcPoint2d& centre, double radius, double startAng
 }
 
 void AddArc(FcUndoSection& section, const ArcPlacement& arc) {
-  // Ends too close to tell apart would be stored as the whole circle, which
-  // is nothing like the sliver of an arc that was asked for.
-  double start = arc.startAngle;
-  double end = arc.endAngle;
-  NormalizeAngle(start);
-  NormalizeAngle(end);
-  if (start == end) return;
+  // Ends at one angle would be stored as the whole circle, nothing like the
+  // sliver of an arc that was asked for; and an arc that turns too little
+  // to be told from its chord has its centre too far off to place its ends.
+  double sweep = arc.endAngle - arc.startAngle;
+  NormalizeAngle(sweep);
+  if (!(std::tan(sweep / 4.0) > kFlatBulge)) return;
   section.AddNew<FcArc>([&](FcArc& entity) {
     entity.SetCenter(arc.centre);
     entity.SetRadius(arc.radius);

@@ -87,13 +87,7 @@ void MarkPolylineSegment(const PolylineVertex& from, const PolylineVertex& to, d
   const bool counterClockwise = from.bulge > 0.0;
   const double sense = counterClockwise ? 1.0 : -1.0;
   const double startAngle = AngleFromTo(centre, start);
-  double endAngle = AngleFromTo(centre, end);
-  if (counterClockwise) {
-    while (endAngle <= startAngle) endAngle += kTwoPi;
-  } else {
-    while (endAngle >= startAngle) endAngle -= kTwoPi;
-  }
-  const double sweep = std::fabs(endAngle - startAngle);
+  const double sweep = std::fabs(BulgeSweep(from.bulge));
   const double length = sweep * radius;
   long placed = 0;
   if (length + kTolerance >= offset) {

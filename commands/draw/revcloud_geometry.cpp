@@ -83,14 +83,12 @@ bool PlineToRevCloud(const FcPolyline& polyline, std::vector<FcPoint2d>& points,
       points.push_back(end);
       continue;
     }
-    double startAngle = AngleFromTo(centre, start);
-    double endAngle = AngleFromTo(centre, end);
+    const double startAngle = AngleFromTo(centre, start);
+    const double endAngle = startAngle + BulgeSweep(from.bulge);
     if (from.bulge > 0.0) {
-      while (endAngle < startAngle) endAngle += kTwoPi;
       if (!ArcPointsByStep(radius, startAngle, endAngle, step, points, centre)) return false;
       continue;
     }
-    while (startAngle < endAngle) startAngle += kTwoPi;
     if (!WalkArc(centre, radius, startAngle, endAngle, -step / radius, points)) return false;
     points.push_back(end);
   }

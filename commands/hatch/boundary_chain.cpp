@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/arcs.h"
+#include "core/bulge_arc.h"
 #include "core/geom_segment.h"
 #include "core/geometry_basics.h"
 #include "core/matrix2d.h"
@@ -23,15 +24,10 @@ namespace {
 FcPoint2d At(const PolylineVertex& v) { return {v.x, v.y}; }
 
 std::unique_ptr<FcHatchEdge> SegmentEdge(const PolylineVertex& from, const PolylineVertex& to) {
-  FcPoint2d centre;
-  double radius = 0.0;
-  if (from.bulge == 0.0 || ArcFromChordBulge(At(from), from.bulge, At(to), centre, nullptr, &radius) == 0) {
-    return std::make_unique<FcLineEdge>(At(from), At(to));
-  }
-  const double start = NormalAngleAbout(centre, At(from));
-  const double end = NormalAngleAbout(centre, At(to));
-  if (from.bulge > 0.0) return std::make_unique<FcArcEdge>(centre, radius, start, end, true);
-  return std::make_unique<FcArcEdge>(centre, radius, kTwoPi - start, kTwoPi - end, false);
+  BulgeArc arc;
+  if (!BulgeArcOf(At(from), from.bulge, At(to), arc)) return std::make_unique<FcLineEdge>(At(from), At(to));
+  if (from.bulge > 0.0) return std::make_unique<FcArcEdge>(arc.centre, arc.radius, arc.startAngle, arc.endAngle, true);
+  return std::make_unique<FcArcEdge>(arc.centre, arc.radius, kTwoPi - arc.endAngle, kTwoPi - arc.startAngle, false);
 }
 
 BoundaryPiece PolylinePiece(const FcPolyline& polyline, std::unique_ptr<FcHatchEdge>& piece) {

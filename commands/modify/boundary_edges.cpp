@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/arcs.h"
+#include "core/bulge_arc.h"
 #include "core/extend_edge_list.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
@@ -46,13 +47,9 @@ void AddPolylineSegment(FcExtendEdgeList& list, const PolylineVertex& v, const P
     AddStraight(list, VertexPoint(v), VertexPoint(w), kExtendSegment);
     return;
   }
-  FcPoint2d centre;
-  double radius = 0.0;
-  if (ArcFromChordBulge(VertexPoint(v), v.bulge, VertexPoint(w), centre, nullptr, &radius) == 0) return;
-  double start = AngleFromTo(centre, VertexPoint(v));
-  double end = AngleFromTo(centre, VertexPoint(w));
-  if (v.bulge < 0.0) std::swap(start, end);
-  AddCircular(list, centre, radius, start, end, false);
+  BulgeArc arc;
+  if (!BulgeArcOf(VertexPoint(v), v.bulge, VertexPoint(w), arc)) return;
+  AddCircular(list, arc.centre, arc.radius, arc.startAngle, arc.endAngle, false);
 }
 
 void AddPolyline(FcExtendEdgeList& list, const FcPolyline& polyline) {

@@ -6,6 +6,7 @@
 #include "commands/modify/polyline_corners.h"
 #include "commands/modify/polyline_cuts.h"
 #include "core/arcs.h"
+#include "core/bulge_arc.h"
 #include "core/data_array.h"
 #include "core/geometry_basics.h"
 #include "core/intersections.h"
@@ -31,14 +32,12 @@ bool ProjectOntoSegment(const FcPolyline& polyline, int segment, const FcPoint2d
   const FcPoint2d a = VertexPoint(v);
   const FcPoint2d b = SegmentEndPoint(polyline, segment);
   if (!IsStraightSegment(v, b)) {
-    FcPoint2d centre;
-    double radius = 0.0;
-    if (ArcFromChordBulge(a, v.bulge, b, centre, nullptr, &radius) == 0 || IsSamePoint(centre, p)) return false;
-    double start = AngleFromTo(centre, a);
-    double end = AngleFromTo(centre, b);
-    if (v.bulge < 0.0) std::swap(start, end);
+    BulgeArc arc;
+    if (!BulgeArcOf(a, v.bulge, b, arc) || IsSamePoint(arc.centre, p)) return false;
     FcPoint2d hits[2];
-    if (IntersectLineArc(centre, p, centre, kRayWithArc, start, end, radius, hits) != 1) return false;
+    if (IntersectLineArc(arc.centre, p, arc.centre, kRayWithArc, arc.startAngle, arc.endAngle, arc.radius, hits) != 1) {
+      return false;
+    }
     out = hits[0];
     return true;
   }

@@ -2,10 +2,8 @@
 
 #include <cmath>
 #include <new>
-#include <span>
 
 #include "core/arcs.h"
-#include "core/areas.h"
 #include "core/extrusion_plane.h"
 #include "core/geometry_basics.h"
 #include "core/matrix2d.h"
@@ -162,14 +160,7 @@ void FcArc::List() {
 
 double FcArc::GetLength() const { return (endAngle_ - startAngle_) * GetRadius(); }
 
-double FcArc::GetArea() const {
-  const double sweep = endAngle_ - startAngle_;
-  const double radius = GetRadius();
-  const double sector = sweep * radius * radius / 2.0;
-  const FcPoint2d corners[3] = {GetCenter(), GetStartPoint(), GetEndPoint()};
-  const double triangle = std::fabs(PolygonArea(std::span<const FcPoint2d>(corners)));
-  return sweep > kPi ? sector + triangle : sector - triangle;
-}
+double FcArc::GetArea() const { return ArcSegmentArea(GetRadius(), endAngle_ - startAngle_); }
 
 void FcArc::GetGripPoints(FcPoint2dArray& points) {
   points.Add(GetStartPoint());

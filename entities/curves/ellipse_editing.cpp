@@ -55,18 +55,20 @@ FcEllipse FcEllipse::Mapped(const FcMatrix2d& matrix) const {
   mapped.ratio_ = ratio_;
   FcPoint2d centre = centre_;
   TransformPoint(matrix, centre);
-  FcPoint2d axisEnd = Sum(centre_, majorAxis_);
-  TransformPoint(matrix, axisEnd);
   mapped.centre_ = centre;
-  mapped.SetMajorAxis({axisEnd.x - centre.x, axisEnd.y - centre.y});
+  // The axis and the ends follow the matrix as vectors from the centre: as
+  // points far from the origin their images would round, and the ends of a
+  // short arc to one point, which is the whole ellipse.
+  mapped.SetMajorAxis(TransformVector(matrix, majorAxis_));
   mapped.minorRadius_ = mapped.majorRadius_ * ratio_;
   if (IsFull()) return mapped;
-  FcPoint2d start = GetPointAtAngle(startAngle_);
-  FcPoint2d end = GetPointAtAngle(endAngle_);
-  TransformPoint(matrix, start);
-  TransformPoint(matrix, end);
-  mapped.startAngle_ = AngleFromAxis(centre, start, mapped.rotation_);
-  mapped.endAngle_ = AngleFromAxis(centre, end, mapped.rotation_);
+  const FcPoint2d origin{0.0, 0.0};
+  FcPoint2d start = origin;
+  FcPoint2d end = origin;
+  EllipsePointAtAngle(start, majorAxis_, origin, ratio_, startAngle_);
+  EllipsePointAtAngle(end, majorAxis_, origin, ratio_, endAngle_);
+  mapped.startAngle_ = AngleFromAxis(origin, TransformVector(matrix, start), mapped.rotation_);
+  mapped.endAngle_ = AngleFromAxis(origin, TransformVector(matrix, end), mapped.rotation_);
   if (IsMirroringMatrix(matrix)) std::swap(mapped.startAngle_, mapped.endAngle_);
   mapped.NormalizeAngles();
   return mapped;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/arcs.h"
+#include "core/bulge_arc.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
 #include "entities/entity_math.h"
@@ -14,14 +15,15 @@ namespace {
 FcPoint2d At(const PolylineVertex& v) { return {v.x, v.y}; }
 
 // The counter-clockwise range of the arc of a bulged segment; false when
-// its ends coincide.
-bool BulgeArc(const FcPoint2d& start, const FcPoint2d& end, double bulge, FcPoint2d& centre, double& radius,
+// it is straight or its ends coincide.
+bool BulgeRange(const FcPoint2d& start, const FcPoint2d& end, double bulge, FcPoint2d& centre, double& radius,
               double& low, double& high) {
-  if (ArcFromChordBulge(start, bulge, end, centre, nullptr, &radius) == 0) return false;
-  low = NormalAngleAbout(centre, start);
-  high = NormalAngleAbout(centre, end);
-  if (bulge < 0.0) std::swap(low, high);
-  while (high < low) high += kTwoPi;
+  BulgeArc arc;
+  if (!BulgeArcOf(start, bulge, end, arc)) return false;
+  centre = arc.centre;
+  radius = arc.radius;
+  low = arc.startAngle;
+  high = arc.endAngle;
   return true;
 }
 
@@ -99,7 +101,7 @@ FcPLineEdge::Segment FcPLineEdge::GetSegment(int index) const {
   Segment segment;
   segment.start = At(from);
   segment.end = At(SegmentEnd(index));
-  segment.arc = from.bulge != 0.0 && BulgeArc(segment.start, segment.end, from.bulge, segment.centre,
+  segment.arc = from.bulge != 0.0 && BulgeRange(segment.start, segment.end, from.bulge, segment.centre,
                                               segment.radius, segment.low, segment.high);
   return segment;
 }
@@ -123,13 +125,8 @@ bool FcPLineEdge::AppendPoints(double tolerance, std::vector<FcPoint2d>& points)
       points.push_back(a);
       continue;
     }
-    double start = NormalAngleAbout(centre, a);
-    double end = NormalAngleAbout(centre, At(SegmentEnd(i)));
-    if (from.bulge > 0.0) {
-      while (end <= start) end += kTwoPi;
-    } else {
-      while (end >= start) end -= kTwoPi;
-    }
+    const double start = NormalAngleAbout(centre, a);
+    const double end = start + BulgeSweep(from.bulge);
     const int n = HatchChordCount(tolerance, radius, end - start);
     AppendArcPoints(n, radius, start, end, from.bulge > 0.0, points, centre);
   }
@@ -160,7 +157,7 @@ bool FcPLineEdge::GetExtents(FcPoint2d& min, FcPoint2d& max) const {
     double radius = 0.0;
     double low = 0.0;
     double high = 0.0;
-    if (from.bulge == 0.0 || !BulgeArc(At(from), At(SegmentEnd(i)), from.bulge, centre, radius, low, high)) continue;
+    if (from.bulge == 0.0 || !BulgeRange(At(from), At(SegmentEnd(i)), from.bulge, centre, radius, low, high)) continue;
     FcPoint2d arcMin;
     FcPoint2d arcMax;
     ArcBoundingBox(centre, radius, low, high, arcMin, arcMax);

@@ -60,17 +60,14 @@ void FcPolyline::List() {
     }
     const PolylineVertex* end = SegmentEnd(i);
     if (end == nullptr) break;
-    if (IsStraightSegment(v, PointOf(*end))) {
-      length += std::hypot(end->x - v.x, end->y - v.y);
-      continue;
-    }
+    length += BulgeSegmentLength(PointOf(v), PointOf(*end), v.bulge);
+    if (IsStraightSegment(v, PointOf(*end))) continue;
     GeomSegment arc;
     if (!ArcRecord(v, *end, arc)) continue;
     const FormattedPoint centre = FormatPoint(arc.centre, graph);
     PrintMessage("  Bulg " + FormatDecimal(precision, v.bulge));
     PrintMessage("  Center: X= " + centre.x + "    Y= " + centre.y);
     PrintMessage("  Radius " + FormatDrawingDistance(arc.radius, graph));
-    length += arc.radius * (arc.endAngle - arc.startAngle);
   }
   PrintMessage("  Length " + FormatDrawingDistance(length, graph));
   PrintMessage("  area " + FormatDrawingArea(GetArea(), graph));

@@ -67,29 +67,25 @@ bool OffsetSegment(const PolylineVertex& vertex, const PolylineVertex& next, int
   piece.end = CarryWidths(next);
   const FcPoint2d a = VertexPoint(vertex);
   const FcPoint2d b = VertexPoint(next);
-  FcPoint2d centre;
-  double radius = 0.0;
-  if (ArcFromChordBulge(a, vertex.bulge, b, centre, nullptr, &radius) == 0) {
+  if (IsFlatBulge(a, vertex.bulge, b)) {
     OffsetStraight(a, b, side, distance, piece);
     return IsStraightSegment(vertex, b) || IsDifferentPoint(VertexPoint(piece.start), VertexPoint(piece.end));
   }
   // Towards the centre: the left of a counter-clockwise arc, the right of a
   // clockwise one.
   const bool inner = (side == 1) == (vertex.bulge > 0.0);
-  const double newRadius = inner ? radius - distance : radius + distance;
-  if (newRadius <= 0.0) return false;
-  if (DistanceBetween(a, b) * (newRadius / radius) < kTolerance) return false;
-  // Each end moves along the radius there, square to the arc's tangent,
-  // found from the chord and the bulge: a centre far off, as a flat arc's
-  // is, places the ends no nearer than its own size allows, and one run
-  // the other way was placed otherwise. The arc keeps its included angle,
-  // so its bulge.
+  if (inner && BulgeArcRadius(a, b, vertex.bulge) <= distance) return false;
+  // The copy is the concentric arc over the same turn, so its bulge is the
+  // source's; each end moves along its radius, whose direction is the
+  // chord's turned by half the turn and a quarter: no far centre is placed.
   const double half = 2.0 * std::atan(vertex.bulge);
-  const double chord = AngleFromTo(a, b);
-  const double towardsCentre = vertex.bulge > 0.0 ? kHalfPi : -kHalfPi;
-  const double shift = inner ? distance : -distance;
-  MoveVertexTo(piece.start, PointAtPolar(a, shift, chord - half + towardsCentre));
-  MoveVertexTo(piece.end, PointAtPolar(b, shift, chord + half + towardsCentre));
+  const double outwards = AngleFromTo(a, b) - std::copysign(kHalfPi, vertex.bulge);
+  const double along = inner ? -distance : distance;
+  const FcPoint2d s = PointAtPolar(a, along, outwards - half);
+  const FcPoint2d e = PointAtPolar(b, along, outwards + half);
+  if (!(DistanceBetween(s, e) > 0.0)) return false;
+  MoveVertexTo(piece.start, s);
+  MoveVertexTo(piece.end, e);
   piece.start.bulge = vertex.bulge;
   return true;
 }

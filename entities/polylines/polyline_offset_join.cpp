@@ -23,6 +23,13 @@ struct OffsetCrossing {
 
 int LastIndex(const FcPolyline& result) { return result.GetVertexCount() - 1; }
 
+// Whether the ends of two neighbouring pieces meet: apart by no more than
+// the tolerance of the offset distance, which parts each end from the
+// source vertex, so that a drawing a millionth wide keeps its corners.
+bool EndsMeet(const FcPoint2d& a, const FcPoint2d& b, const FcPoint2d& source) {
+  return DistanceBetween(a, b) <= kTolerance * DistanceBetween(source, b);
+}
+
 PolylineVertex& VertexAt(FcPolyline& result, int index) { return *result.GetVertex(index); }
 
 // The crossings of the piece with the result segment from vertex a to b,
@@ -166,7 +173,7 @@ int JoinPiece(const FcPoint2d& sourceVertex, OffsetPiece piece, int side, Offset
   }
   PolylineVertex& l = VertexAt(result, LastIndex(result));
   const FcPoint2d s = VertexPoint(piece.start);
-  if (!IsDifferentPoint(VertexPoint(l), s)) {
+  if (EndsMeet(VertexPoint(l), s, sourceVertex)) {
     result.AppendVertexCopy(piece.start);
     result.AppendVertexCopy(piece.end);
     return changed;
@@ -211,8 +218,9 @@ void JoinClosingEnd(OffsetPiece& piece, const FcPoint2d& lastSource, int side, O
   PolylineVertex& l = VertexAt(result, LastIndex(result));
   const FcPoint2d s = VertexPoint(piece.start);
   // After the first segment was cut, any gap at all is closed.
-  const double limit = gapType == kGapExtend && !trimmedFirst ? kTolerance : 0.0;
-  if (gapType == kGapExtend ? DistanceBetween(VertexPoint(l), s) > limit : IsDifferentPoint(VertexPoint(l), s)) {
+  const bool apart = gapType == kGapExtend && trimmedFirst ? DistanceBetween(VertexPoint(l), s) > 0.0
+                                                           : !EndsMeet(VertexPoint(l), s, lastSource);
+  if (apart) {
     if (gapType != kGapStraight) l.bulge = CornerBulge(lastSource, VertexPoint(l), s, s, side);
     result.AppendVertexCopy(piece.start);
     return;
@@ -231,7 +239,7 @@ void JoinClosingStart(OffsetPiece& piece, const FcPoint2d& firstSource, int side
     if (LinesMeet(VertexPoint(piece.start), e, VertexPoint(f), VertexPoint(VertexAt(result, 1)), x)) MoveVertexTo(f, x);
     return;
   }
-  if (gapType == kGapExtend ? DistanceBetween(e, VertexPoint(f)) <= kTolerance : IsSamePoint(e, VertexPoint(f))) return;
+  if (EndsMeet(e, VertexPoint(f), firstSource)) return;
   if (gapType != kGapStraight) piece.end.bulge = CornerBulge(firstSource, e, VertexPoint(f), VertexPoint(f), side);
   result.AppendVertexCopy(piece.end);
 }

@@ -29,18 +29,19 @@ TEST(IsSamePoint, NeedsBothCoordinatesWithinTolerance) {
   EXPECT_FALSE(IsDifferentPoint({1.0, 2.0}, {1.0, 2.0}));
 }
 
-TEST(NormalizeAngle, FoldsIntoOneTurnAndSnapsNearZero) {
+TEST(NormalizeAngle, FoldsIntoOneTurnAndMovesNothingElse) {
   struct Case {
     double in, out;
   };
   const Case cases[] = {
       {kTwoPi, 0.0},
-      {kTwoPi - 5e-8, 0.0},
-      {-1e-8, 0.0},
+      {kTwoPi - 5e-8, kTwoPi - 5e-8},
+      {-1e-8, kTwoPi - 1e-8},
+      {-1e-17, 0.0},
       {7.0 * kPi, 7.0 * kPi - kTwoPi - kTwoPi - kTwoPi},
       {-kHalfPi, -kHalfPi + kTwoPi},
       {1e-7, 1e-7},
-      {5e-8, 0.0},
+      {5e-8, 5e-8},
       {kTwoPi - 2e-7, kTwoPi - 2e-7},
       {1.0, 1.0},
   };
@@ -79,11 +80,13 @@ TEST(Orientation3, PositiveMeansClockwise) {
   for (const Case& c : cases) EXPECT_EQ(Orientation3(c.a, c.b, c.c), c.turn) << c.c.y;
 }
 
-TEST(PointLineDistance, MeasuresToTheLineOrToAForAShortLine) {
+TEST(PointLineDistance, MeasuresToTheLineHoweverShortOrToAForNoLine) {
   EXPECT_DOUBLE_EQ(PointLineDistance({5, 3}, {0, 0}, {1, 0}), 3.0);
   EXPECT_DOUBLE_EQ(PointLineDistance({3, 4}, {0, 0}, {0, 10}), 3.0);
-  // Squared length 1e-8 is below the tolerance: the distance is to a.
-  EXPECT_DOUBLE_EQ(PointLineDistance({3, 4}, {0, 0}, {1e-4, 0}), 5.0);
+  // A line of a drawing a millionth wide is a line all the same.
+  EXPECT_DOUBLE_EQ(PointLineDistance({3, 4}, {0, 0}, {1e-4, 0}), 4.0);
+  EXPECT_DOUBLE_EQ(PointLineDistance({3e-7, 4e-7}, {0, 0}, {1e-7, 0}), 4e-7);
+  EXPECT_DOUBLE_EQ(PointLineDistance({3, 4}, {0, 0}, {0, 0}), 5.0);
 }
 
 TEST(FootOfPerpendicular, FindsTheFootOrRefusesEqualPoints) {

@@ -125,8 +125,8 @@ TEST_F(ArcCommandTest, DegenerateAnswersMakeNoArcAndSayOnlyWhatIsNamed) {
       {{"2,0", "c", "0,0", "0,0"}, {"Invalid point!"}},
       {{"2,0", "c", "0,0", "a", "360"}, {}},
       {{"2,0", "c", "0,0", "c", "4.1"}, {"Invalid chord length!"}},
-      // sweeps too small to keep apart from a whole circle
-      {{"2,0", "c", "0,0", "c", "0.0000001"}, {}},
+      // sweeps too small to tell from their chords
+      {{"2,0", "c", "0,0", "c", "0.00000001"}, {}},
       {{"0,0", "0.001,1000000", "0,2000000"}, {}},
       {{"0,0", "e", "2,0", "0,0"}, {"Invalid center point!"}},
       {{"0,0", "e", "2,0", "2,0"}, {"Invalid center point!"}},
