@@ -93,7 +93,10 @@ std::unique_ptr<FcObject> FcSymbolList::TakeRecordAt(int index) {
   records_.pop_back();
   readRecords_ = 0;
   handleIndex_.Reordered();
-  nameIndex_.Invalidate();
+  // The name index follows the move, as the block table's does.
+  const int count = GetCount();
+  nameIndex_.TookOut(index, RecordName(*taken), index < count ? RecordName(*records_[static_cast<std::size_t>(index)]) : "",
+                     count > 0 ? RecordName(*records_.back()) : "");
   return taken;
 }
 

@@ -18,8 +18,9 @@
 // each, and their Undo and Redo take those blocks out and put them back:
 // the work grows with the dimensions, not with their square. Counted are
 // the entities Undo visits to learn what still draws a block it takes
-// out, and the slots of the layers' lists that taking entities off them
-// looks at.
+// out, the slots of the layers' lists that taking entities off them looks
+// at, and the blocks visited to build the block table's name index, which
+// finds where each block leaving stands.
 
 namespace {
 
@@ -84,6 +85,8 @@ TEST(DimensionEditUndoCostTest, EditsOfManyDimensionsUndoAndRedoInProportionToTh
     }
     if (c.edit == Edit::kCopy) ASSERT_EQ(graph.GetBlockList().GetBlockCount(), blocksBefore + kDimensions);
     const std::size_t walk = EntitiesOfEveryBlock(graph);
+    const auto blocks = static_cast<std::size_t>(graph.GetBlockList().GetBlockCount());
+    const std::size_t nameWorkBefore = graph.GetBlockList().GetNameIndexWork();
     const std::size_t visitsBefore = DrawnBlockVisitsOnThisThread();
     const std::size_t removalsBefore = LayerHandleRemovalWork();
     ASSERT_TRUE(graph.GetUndoList().UndoStep());
@@ -96,6 +99,7 @@ TEST(DimensionEditUndoCostTest, EditsOfManyDimensionsUndoAndRedoInProportionToTh
     // kDimensions times as much.
     EXPECT_LE(DrawnBlockVisitsOnThisThread() - visitsBefore, 4 * walk);
     EXPECT_LE(LayerHandleRemovalWork() - removalsBefore, 8 * walk);
+    EXPECT_LE(graph.GetBlockList().GetNameIndexWork() - nameWorkBefore, 4 * blocks);
   }
 }
 
