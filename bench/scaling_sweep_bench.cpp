@@ -13,6 +13,8 @@
 
 #include "bench/child_step.h"
 #include "commands/modify/modify_commands.h"
+#include "commands/modify/selection_edit.h"
+#include "core/matrix2d.h"
 #include "core/point2d.h"
 #include "database/app_id.h"
 #include "database/block.h"
@@ -21,6 +23,7 @@
 #include "database/layer.h"
 #include "database/sort_ents_table.h"
 #include "database/undo_items.h"
+#include "database/undo_list.h"
 #include "display/display_surface.h"
 #include "export/pdf_export.h"
 #include "filers/file_object.h"
@@ -34,21 +37,24 @@
 // names alike in all a name field keeps), a table given in as many parts as
 // records (and two tables so, their parts in turn), layers holding entities,
 // applications named in extended data, groups of extended data on one entity,
-// blocks, references, nesting, the cells of one array reference, each kind of formatting code and stacked fraction in one
-// multiline text, hatch loops and edges in one loop, polyline vertices, leader
-// vertices, spline control points, dimensions, ellipses and splines saved
-// after a draw, groups in the dictionary of
-// groups, references with attributes in one block, image definitions naming one
-// picture file, pairs of a draw-order table, and the steps of an undo list,
-// each drawing one line, and multiline texts exploded. Each step (open,
+// blocks, references, nesting, the cells of one array reference, each kind of
+// formatting code and stacked fraction in one multiline text, hatch loops and
+// edges in one loop, polyline vertices, leader vertices, spline control
+// points, dimensions, ellipses and splines saved after a
+// draw, groups in the dictionary of groups, references with
+// attributes in one block, image definitions naming one picture file, images
+// each with a definition of its own, pairs of a draw-order table, lines whose
+// handles are alike in their low half, and the steps of an undo list, each
+// drawing one line, and multiline texts exploded. Each step (open,
 // regeneration, DXF and DWG save, PDF export; Undo of every step of the
-// list; Explode of everything, twice) runs at both sizes in a child process
-// of its own, for its own peak; it prints the time and peak of each and the
-// ratios of 10 N to N. A time ratio above 12, or a peak ratio above 1.5 times
-// the ratio of the files' sizes, fails the row. Times below 50 ms count as 50
-// ms: on a machine shared with builds a shorter one is too coarse for a ratio.
-// The whole sweep takes about 15 minutes in a Release tree on a busy machine;
-// --benchmark_filter picks rows by name.
+// list; Explode of everything, twice; Copy of everything then Undo, Move or
+// Rotate of everything then Undo and Redo) runs at both sizes in a child
+// process of its own, for its own peak; it prints the time and peak of each
+// and the ratios of 10 N to N. A time ratio above 12, or a peak ratio above
+// 1.5 times the ratio of the files' sizes, fails the row. Times below 50 ms
+// count as 50 ms: on a machine shared with builds a shorter one is too coarse
+// for a ratio. The whole sweep takes about 15 minutes in a Release tree on a
+// busy machine; --benchmark_filter picks rows by name.
 
 namespace {
 
@@ -84,9 +90,9 @@ std::string Section(const std::string& name, const std::string& body) {
 }
 
 std::string Drawing(const std::string& tables, const std::string& blocks, const std::string& entities,
-                    const std::string& objects = {}) {
+                    const std::string& objects = {}, const std::string& seed = "FFFFFFF") {
   std::string dxf = Group(0, "SECTION") + Group(2, "HEADER") + Group(9, "$ACADVER") + Group(1, "AC1015") +
-                    Group(9, "$HANDSEED") + Group(5, "FFFFFFF") + Group(0, "ENDSEC");
+                    Group(9, "$HANDSEED") + Group(5, seed) + Group(0, "ENDSEC");
   if (!tables.empty()) dxf += Section("TABLES", tables);
   if (!blocks.empty()) dxf += Section("BLOCKS", blocks);
   dxf += Section("ENTITIES", entities);
@@ -235,6 +241,21 @@ std::string Lines(int n) {
   return Drawing("", "", lines);
 }
 
+// n lines whose handles differ only in their high half, as a drawing
+// numbered by a writer that keeps its own counter there holds them.
+std::string LinesAlikeInTheLowHalf(int n) {
+  std::string lines;
+  char handle[24];
+  for (int i = 0; i < n; ++i) {
+    std::snprintf(handle, sizeof handle, "%X00000100", i + 1);
+    lines += Group(0, "LINE") + Group(5, handle) + Group(100, "AcDbEntity") + Group(8, "0") + Group(100, "AcDbLine") +
+             Group(10, i % 100 * 2.0) + Group(20, i / 100 * 2.0) + Group(30, 0.0) + Group(11, i % 100 * 2.0 + 1.0) +
+             Group(21, i / 100 * 2.0 + 1.0) + Group(31, 0.0);
+  }
+  std::snprintf(handle, sizeof handle, "%X00000000", n + 2);
+  return Drawing("", "", lines, {}, handle);
+}
+
 // n applications, each named in the extended data of one line.
 std::string ApplicationsInXdata(int n) {
   HandleSeed handles;
@@ -318,6 +339,15 @@ void WriteSweepPicture() {
   file.Close();
 }
 
+// An image definition in the image dictionary naming the picture beside
+// the drawing, with the groups of its reactors where it has any.
+std::string ImageDefinition(const std::string& handle, const std::string& dictionary,
+                            const std::string& reactors = {}) {
+  return Group(0, "IMAGEDEF") + Group(5, handle) + reactors + Group(330, dictionary) +
+         Group(100, "AcDbRasterImageDef") + Group(90, 0) + Group(1, kSweepPictureName) + Group(10, 64.0) +
+         Group(20, 48.0) + Group(11, 1.0) + Group(21, 0.75) + Group(280, 1) + Group(281, 0);
+}
+
 // n image definitions in the image dictionary, every one naming the same
 // picture file beside the drawing, as a drawing copied together from many
 // holds them.
@@ -331,14 +361,43 @@ std::string ImageDefinitionsNamingOneFile(int n) {
   for (int i = 0; i < n; ++i) {
     const std::string handle = handles.Next();
     entries += Group(3, "PICTURE" + std::to_string(i)) + Group(350, handle);
-    definitions += Group(0, "IMAGEDEF") + Group(5, handle) + Group(330, images) +
-                   Group(100, "AcDbRasterImageDef") + Group(90, 0) + Group(1, kSweepPictureName) +
-                   Group(10, 64.0) + Group(20, 48.0) + Group(11, 1.0) + Group(21, 0.75) + Group(280, 1) +
-                   Group(281, 0);
+    definitions += ImageDefinition(handle, images);
   }
   const std::string objects = Dictionary(root, "0", Group(3, "ACAD_IMAGE_DICT") + Group(350, images)) +
                               Dictionary(images, root, entries) + definitions;
   return Drawing("", "", Line(handles, "0", 0.0, 0.0), objects);
+}
+
+// n images, each with a definition of its own (all naming the same
+// picture file) and its reactor, as a drawing of many placed pictures holds
+// them.
+std::string ImagesWithOwnDefinitions(int n) {
+  WriteSweepPicture();
+  HandleSeed handles;
+  const std::string root = handles.Next();
+  const std::string dictionary = handles.Next();
+  std::string entries;
+  std::string images;
+  std::string objects;
+  for (int i = 0; i < n; ++i) {
+    const std::string definition = handles.Next();
+    const std::string image = handles.Next();
+    const std::string reactor = handles.Next();
+    entries += Group(3, "PICTURE" + std::to_string(i)) + Group(350, definition);
+    images += Group(0, "IMAGE") + Group(5, image) + Group(100, "AcDbEntity") + Group(8, "0") +
+              Group(100, "AcDbRasterImage") + Group(90, 0) + Group(10, i % 100 * 2.0) + Group(20, i / 100 * 2.0) +
+              Group(30, 0.0) + Group(11, 1.0 / 64) + Group(21, 0.0) + Group(31, 0.0) + Group(12, 0.0) +
+              Group(22, 1.0 / 64) + Group(32, 0.0) + Group(13, 64.0) + Group(23, 48.0) + Group(340, definition) +
+              Group(70, 7) + Group(280, 0) + Group(281, 50) + Group(282, 50) + Group(283, 0) + Group(360, reactor);
+    objects += ImageDefinition(definition, dictionary,
+                               Group(102, "{ACAD_REACTORS") + Group(330, dictionary) + Group(330, reactor) +
+                               Group(102, "}"));
+    objects += Group(0, "IMAGEDEF_REACTOR") + Group(5, reactor) + Group(330, image) +
+               Group(100, "AcDbRasterImageDefReactor") + Group(90, 2) + Group(330, image);
+  }
+  const std::string dictionaries = Dictionary(root, "0", Group(3, "ACAD_IMAGE_DICT") + Group(350, dictionary)) +
+                                   Dictionary(dictionary, root, entries);
+  return Drawing("", "", images, dictionaries + objects);
 }
 
 // A chain n blocks deep: each block references the next, the last holds a
@@ -570,7 +629,7 @@ std::string DrawOrderPairs(int n) {
   return Drawing(Table("BLOCK_RECORD", 1, record, handles), "", lines, objects);
 }
 
-enum class Step { kOpen, kRegen, kSaveDxf, kSaveDwg, kExportPdf, kUndoAll, kExplodeAll };
+enum class Step { kOpen, kRegen, kSaveDxf, kSaveDwg, kExportPdf, kUndoAll, kExplodeAll, kCopyUndo, kMoveUndo, kRotateUndo };
 const std::vector<Step> kFileSteps = {Step::kOpen, Step::kRegen, Step::kSaveDxf, Step::kSaveDwg, Step::kExportPdf};
 
 const char* StepName(Step step) {
@@ -581,6 +640,9 @@ const char* StepName(Step step) {
     case Step::kSaveDwg: return "save DWG";
     case Step::kUndoAll: return "undo all";
     case Step::kExplodeAll: return "explode";
+    case Step::kCopyUndo: return "copy+undo";
+    case Step::kMoveUndo: return "move+u/r";
+    case Step::kRotateUndo: return "rotate+u/r";
     default: return "export PDF";
   }
 }
@@ -601,6 +663,34 @@ bool UndoEveryStep(FcGraph& graph, StepFigures& figures) {
   while (graph.GetUndoList().UndoStep()) ++undone;
   timed.Stop(figures);
   return undone == drawn.size() && graph.GetCurrentEntitySet()->GetCount() == 0;
+}
+
+// Everything in model space copied aside, moved aside or rotated about the
+// origin as the command does it, then the step undone (and for Move and
+// Rotate redone).
+bool EditThenUndo(FcGraph& graph, Step step) {
+  FcEntitySets selection(kEditSetGrowth);
+  for (FcEntity* entity : *graph.GetCurrentEntitySet()) selection.Add(entity);
+  FcMatrix2d matrix;
+  if (step == Step::kRotateUndo) {
+    RotationMatrix(0.0, 0.0, 0.5, matrix);
+  } else {
+    TranslationMatrix(7.0, 3.0, matrix);
+  }
+  {
+    // What the copies build at their first draw is the command's own.
+    const FcUndoCommandScope command(graph.GetUndoList());
+    if (step == Step::kCopyUndo) {
+      FcEntitySets copies(kEditSetGrowth);
+      AddTransformedCopies(graph, selection, matrix, "Copy", copies);
+      graph.RedrawEntities(&copies);
+    } else {
+      TransformSelection(graph, selection, matrix, step == Step::kMoveUndo ? "Move" : "Rotate");
+    }
+  }
+  bool done = graph.GetUndoList().UndoStep();
+  if (step != Step::kCopyUndo) done = done && graph.GetUndoList().RedoStep();
+  return done;
 }
 
 // Opens the file, then runs the step: only the step is timed, and the
@@ -657,6 +747,11 @@ StepFigures RunStep(const std::string& dxf, Step step, bool describe = false, bo
           done = graph.GetPreviousSelection().GetCount() > 0;
         }
         break;
+      case Step::kCopyUndo:
+      case Step::kMoveUndo:
+      case Step::kRotateUndo:
+        done = EditThenUndo(graph, step);
+        break;
       case Step::kSaveDxf:
         done = SaveDrawing(graph, saved + ".dxf", FcFileKind::kAsciiDxf, false, false) == FcSaveResult::kDone;
         break;
@@ -678,8 +773,11 @@ double Ratio(double large, double small) { return small > 0.0 ? large / small : 
 
 // Writes the drawing at N and 10 N, runs every step on both and prints a
 // line per step; fails the benchmark when a step's ratio is out of bounds.
+// A row may bound the memory each of the drawing's N items adds to the
+// peak as well (mostBytesPerItem, 0 for none): a step that holds much for
+// each item grows in proportion and passes the ratio.
 void Sweep(benchmark::State& state, const std::string& name, const std::function<std::string(int)>& make, int n,
-           const std::vector<Step>& steps, bool drawn) {
+           const std::vector<Step>& steps, bool drawn, double mostBytesPerItem) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path();
   std::vector<std::string> paths;
   std::vector<double> bytes;
@@ -706,7 +804,10 @@ void Sweep(benchmark::State& state, const std::string& name, const std::function
                                      std::max(small.seconds, kShortestTimedSeconds));
       const double peakRatio = Ratio(static_cast<double>(large.peakBytes), static_cast<double>(small.peakBytes));
       const bool timeOk = timeRatio <= kMostTimeRatio;
-      const bool peakOk = peakRatio <= kMostPeakOverFileRatio * fileRatio;
+      const double bytesPerItem =
+          (static_cast<double>(large.peakBytes) - static_cast<double>(small.peakBytes)) / (9.0 * n);
+      const bool peakOk = peakRatio <= kMostPeakOverFileRatio * fileRatio &&
+                          (mostBytesPerItem <= 0.0 || bytesPerItem <= mostBytesPerItem);
       if (!timeOk || !peakOk) failed += std::string(StepName(step)) + (timeOk ? " peak; " : " time; ");
       std::printf("%-34s %-10s N %7d  %8.3f s %8.3f s x%6.2f   %8.1f MB %8.1f MB x%5.2f   file x%5.2f  %s\n",
                   name.c_str(), StepName(step), n, small.seconds, large.seconds, timeRatio,
@@ -715,10 +816,11 @@ void Sweep(benchmark::State& state, const std::string& name, const std::function
       // On a machine shared with builds the wall clock of a short step
       // swings several times over; the processor time of its threads
       // tells whether the work grew out of proportion.
-      std::printf("%-34s %-10s processor %8.3f s %8.3f s x%6.2f\n", name.c_str(), StepName(step),
-                  small.processorSeconds, large.processorSeconds,
+      std::printf("%-34s %-10s processor %8.3f s %8.3f s x%6.2f   %8.1f kB an item\n", name.c_str(),
+                  StepName(step), small.processorSeconds, large.processorSeconds,
                   Ratio(std::max(large.processorSeconds, kShortestTimedSeconds),
-                        std::max(small.processorSeconds, kShortestTimedSeconds)));
+                        std::max(small.processorSeconds, kShortestTimedSeconds)),
+                  bytesPerItem / 1e3);
       std::fflush(stdout);
       total += large.seconds;
       state.counters[std::string(StepName(step)) + " x"] = timeRatio;
@@ -737,6 +839,7 @@ struct Row {
   std::vector<Step> steps = kFileSteps;
   // Drawn into the view before each step.
   bool drawn = false;
+  double mostBytesPerItem = 0.0;
 };
 
 std::vector<Row> Rows() {
@@ -794,13 +897,24 @@ std::vector<Row> Rows() {
   rows.push_back({"VariablesInOneDictionary", VariablesInOneDictionary, 10000});
   rows.push_back({"DrawOrderPairs", DrawOrderPairs, 3000});
   rows.push_back({"UndoListLength", Lines, 10000, {Step::kUndoAll}});
-  rows.push_back({"ExplodeMultilineTexts", MTexts, 100, {Step::kExplodeAll}});
+  rows.push_back({"ExplodeMultilineTexts", MTexts, 100, {Step::kExplodeAll}, false, 100e3});
+  // Steps that make and drop a block for each dimension, tables in as many
+  // parts as a file may give, and handles a hash of their low half alone
+  // would heap on one slot.
+  rows.push_back({"DimensionsCopiedThenUndone", Dimensions, 200, {Step::kCopyUndo}});
+  rows.push_back({"DimensionsMovedOrRotatedThenUndone", Dimensions, 800, {Step::kMoveUndo, Step::kRotateUndo}});
+  rows.push_back({"ImagesWithOwnDefinitions", ImagesWithOwnDefinitions, 2000});
+  rows.push_back({"LayerTableInManyParts", [partName](int n) { return NamedRecords("LAYER", n, partName, true); },
+                  10000, {Step::kOpen}});
+  rows.push_back({"LinesAlikeInTheLowHalf", LinesAlikeInTheLowHalf, 6400, {Step::kOpen, Step::kRegen, Step::kMoveUndo}});
   return rows;
 }
 
 const bool registered = [] {
   for (const Row& row : Rows()) {
-    benchmark::RegisterBenchmark(row.name.c_str(), [row](benchmark::State& state) { Sweep(state, row.name, row.make, row.n, row.steps, row.drawn); })
+    benchmark::RegisterBenchmark(row.name.c_str(), [row](benchmark::State& state) {
+      Sweep(state, row.name, row.make, row.n, row.steps, row.drawn, row.mostBytesPerItem);
+    })
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kSecond);

@@ -821,12 +821,16 @@ FcBlock* FcBlockList::AddAnonymousBlock() {
 }
 
 FcBlock* FcBlockList::TakeOutAt(int index) {
-  InvalidateNames();
   handleIndex_.Removing(*records_[index]);
   handleIndex_.Reordered();
   FcBlock* block = records_[index];
   records_[index] = records_[records_.count - 1];
   records_[--records_.count] = nullptr;
+  // The name index follows the move: taking out each of thousands of
+  // blocks a step made built it again over the whole table.
+  freeNameFrom_.clear();
+  nameIndex_.TookOut(index, block->GetName(), index < records_.count ? records_[index]->GetName() : std::string_view(),
+                     records_.count > 0 ? records_[records_.count - 1]->GetName() : std::string_view());
   ClearLinkPlace(*block);
   return block;
 }

@@ -238,7 +238,8 @@ class FcBlockList : public FcObject {
   int ReadDwg(FcFilerDwg& filer) override;
   int WriteDxfOwned(FcFiler& filer) override;
   bool ResolveOwner(FcObject* candidate) override;
-  // Two for each block plus every block's entities.
+  // Two for each block plus every block's entities, counted by a walk
+  // over every block: the number of blocks is GetBlockCount.
   int GetCount() const override;
 
   int WriteDxfBlockRecords(FcFiler& filer);

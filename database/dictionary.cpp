@@ -272,7 +272,15 @@ FcObject* FcDictionary::FindByHandle(FcHandle handle) const {
 }
 
 const FcDictionaryEntry* FcDictionary::FindEntryByHandle(FcHandle handle) const {
+  if (index_.IsValid()) {
+    const int held = index_.FindHeldHandle(handle);
+    if (held >= 0) {
+      const FcDictionaryEntry& entry = entries_[static_cast<std::size_t>(held)];
+      if (entry.object != nullptr && entry.object->GetHandle() == handle) return &entry;
+    }
+  }
   for (const FcDictionaryEntry& entry : entries_) {
+    index_.CountScanned(1);
     if (entry.object != nullptr && entry.object->GetHandle() == handle) return &entry;
   }
   return nullptr;

@@ -10,6 +10,7 @@ void DictionaryEntryIndex::Invalidate() {
   names_.Invalidate();
   awaiting_.clear();
   holding_.clear();
+  heldHandles_.clear();
   nested_.clear();
 }
 
@@ -29,11 +30,22 @@ void DictionaryEntryIndex::Note(int position, const FcDictionaryEntry& entry) {
     awaiting_[entry.handle].push_back(position);
     return;
   }
-  holding_.emplace(entry.object, position);
+  NoteHeld(position, *entry.object);
   if (dynamic_cast<const FcDictionary*>(entry.object) != nullptr) nested_.push_back(position);
 }
 
+void DictionaryEntryIndex::NoteHeld(int position, const FcObject& object) {
+  holding_.emplace(&object, position);
+  const auto [held, added] = heldHandles_.emplace(object.GetHandle(), position);
+  if (!added && position < held->second) held->second = position;
+}
+
 int DictionaryEntryIndex::FindName(std::string_view name) const { return names_.Find(name); }
+
+int DictionaryEntryIndex::FindHeldHandle(FcHandle handle) const {
+  const auto hit = heldHandles_.find(handle);
+  return hit != heldHandles_.end() ? hit->second : -1;
+}
 
 int DictionaryEntryIndex::FindHolding(const FcObject* object) const {
   const auto hit = holding_.find(object);
@@ -60,7 +72,7 @@ void DictionaryEntryIndex::Linked(int position, const FcDictionaryEntry& entry) 
     positions.erase(std::remove(positions.begin(), positions.end(), position), positions.end());
     if (positions.empty()) awaiting_.erase(awaited);
   }
-  holding_.emplace(entry.object, position);
+  NoteHeld(position, *entry.object);
   if (dynamic_cast<const FcDictionary*>(entry.object) == nullptr) return;
   nested_.insert(std::lower_bound(nested_.begin(), nested_.end(), position), position);
 }

@@ -36,6 +36,11 @@ class DictionaryEntryIndex {
   // The position of the entry holding the object, -1 for none; only for a
   // valid index.
   int FindHolding(const FcObject* object) const;
+  // The first position of an entry whose object had the handle when it was
+  // noted, -1 for none; only for a valid index. The object may have taken
+  // another handle since: the owner checks a hit, and looks through its
+  // entries on a miss.
+  int FindHeldHandle(FcHandle handle) const;
   // The positions of the entries that hold dictionaries, in order.
   const std::vector<int>& GetNested() const { return nested_; }
   // The last of the entries was appended.
@@ -51,11 +56,13 @@ class DictionaryEntryIndex {
 
  private:
   void Note(int position, const FcDictionaryEntry& entry);
+  void NoteHeld(int position, const FcObject& object);
 
   RecordNameIndex names_;
   // Positions in order.
   std::unordered_map<FcHandle, std::vector<int>> awaiting_;
   std::unordered_map<const FcObject*, int> holding_;
+  std::unordered_map<FcHandle, int> heldHandles_;
   std::vector<int> nested_;
   bool valid_ = false;
   // Scans count from any thread that reads the drawing.

@@ -28,7 +28,7 @@ bool AnyLayerUses(const FcLayerList& layers, FcHandle linetype) {
 }  // namespace
 
 void FcGraph::PurgeLayer(FcLayer* layer) {
-  if (layer == nullptr || layer->GetEntityHandles().count > 0 || EqualsNoCase(layer->GetName(), "0")) return;
+  if (layer == nullptr || layer->GetEntityCount() > 0 || EqualsNoCase(layer->GetName(), "0")) return;
   layers_.RemoveByName(layer->GetName());
   if (!TableHolds(layers_, currentLayer_)) currentLayer_ = static_cast<FcLayer*>(FirstRecord(layers_));
 }

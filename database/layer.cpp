@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <iterator>
 #include <new>
-#include <unordered_set>
 #include <vector>
 
 #include "core/resbuf.h"
@@ -20,8 +18,6 @@
 #include "filers/filer_dwg.h"
 
 namespace {
-
-thread_local std::size_t handleRemovalWork = 0;
 
 constexpr std::int16_t kDxfFrozen = 1;
 constexpr std::int16_t kDxfFrozenInNewViewports = 2;
@@ -66,8 +62,6 @@ const FcLinetypeList* LinetypesOf(const FcGraph* graph) {
 }
 
 }  // namespace
-
-std::size_t LayerHandleRemovalWork() { return handleRemovalWork; }
 
 FcLayer::FcLayer() {
   SetDwgType(kDwgType);
@@ -126,55 +120,12 @@ void FcLayer::AddEntityHandle(FcEntity* entity) {
   // wrong layer and keeping this one in use. It is listed when it joins.
   // The list grows by a share of its size from a small start: a drawing
   // may hold a hundred thousand layers of one entity each.
-  if (entity->GetHandle() != 0) entityHandles_.Add(entity->GetHandle());
+  if (entity->GetHandle() != 0) members_.Add(entity->GetHandle());
   entity->SetLayer(this);
 }
 
 void FcLayer::RemoveEntityHandle(const FcEntity* entity) {
   if (entity != nullptr) RemoveEntityHandle(entity->GetHandle());
-}
-
-void FcLayer::RemoveEntityHandle(FcHandle handle) {
-  handleRemovalWork += static_cast<std::size_t>(std::max(entityHandles_.count, 0));
-  entityHandles_.Remove(handle);
-}
-
-void FcLayer::RemoveRecentEntityHandle(FcHandle handle) {
-  FcHandle* const first = entityHandles_.items;
-  FcHandle* const last = first + std::max(entityHandles_.count, 0);
-  const auto found = std::find(std::make_reverse_iterator(last), std::make_reverse_iterator(first), handle);
-  handleRemovalWork += static_cast<std::size_t>(found - std::make_reverse_iterator(last));
-  if (found == std::make_reverse_iterator(first)) return;
-  std::copy(found.base(), last, found.base() - 1);
-  --entityHandles_.count;
-}
-
-void FcLayer::RemoveEntityHandles(const std::unordered_set<FcHandle>& handles) {
-  if (handles.empty() || entityHandles_.count <= 0) return;
-  FcHandle* const first = entityHandles_.items;
-  FcHandle* const last = first + entityHandles_.count;
-  // Looked for from the end, where the entities a step made or put back
-  // are listed, until each is found: an undo of a step costs what the step
-  // holds, however long the list.
-  std::unordered_set<FcHandle> missing = handles;
-  std::vector<FcHandle*> found;
-  for (FcHandle* at = last; at != first && !missing.empty();) {
-    --at;
-    ++handleRemovalWork;
-    if (missing.erase(*at) != 0) found.push_back(at);
-  }
-  if (found.empty()) return;
-  // Found from the end: the last one found stands first.
-  FcHandle* kept = found.back();
-  for (FcHandle* at = found.back(); at != last; ++at) {
-    ++handleRemovalWork;
-    if (!found.empty() && at == found.back()) {
-      found.pop_back();
-      continue;
-    }
-    *kept++ = *at;
-  }
-  entityHandles_.count = static_cast<int>(kept - first);
 }
 
 std::string FcLayer::LinetypeNameForDxf() const {
@@ -279,7 +230,7 @@ int FcLayer::ReadDxf(FcFiler& filer) {
 }
 
 int FcLayer::WriteDwg(FcFilerDwg& filer) {
-  WriteDwgRecordStart(*this, filer, name_, entityHandles_.count > 0);
+  WriteDwgRecordStart(*this, filer, name_, members_.Count() > 0);
   auto flags = static_cast<std::int16_t>(DwgIndexOfLineweight(lineweight_) << kDwgLineweightShift);
   if (frozen_) flags |= kDwgFrozen;
   if (frozenInNewViewports_) flags |= kDwgFrozenInNewViewports;
@@ -365,7 +316,7 @@ bool FcLayerList::RemoveMatching(Matches matches) {
       ++i;
       continue;
     }
-    if (layer->GetEntityHandles().count > 0) return false;
+    if (layer->GetEntityCount() > 0) return false;
     RemoveRecordAt(i);
   }
   return true;

@@ -9,15 +9,12 @@
 
 #include "core/data_array.h"
 #include "core/handle.h"
+#include "database/layer_members.h"
 #include "database/symbol_list.h"
 
 class FcEntity;
 class FcGraph;
 class FcLineType;
-
-// The slots of layers' entity lists that removals on this thread have
-// looked at since it started: the work they did, for tests that bound it.
-std::size_t LayerHandleRemovalWork();
 
 // A layer: colour, linetype, plot style, visibility and editing flags, and
 // the handles of the entities on it.
@@ -83,25 +80,27 @@ class FcLayer : public FcObject {
   void SetPlotStyle(FcHandle handle);
 
   // The handles of the entities on this layer, in the order they came.
-  const CDataArray<FcHandle>& GetEntityHandles() const { return entityHandles_; }
+  const CDataArray<FcHandle>& GetEntityHandles() const { return members_.Handles(); }
+  // How many handles GetEntityHandles holds, without making it.
+  int GetEntityCount() const { return members_.Count(); }
   // Appends the entity's handle (a duplicate is harmless: removal takes out
   // every equal entry) and makes this the entity's layer.
   void AddEntityHandle(FcEntity* entity);
   void RemoveEntityHandle(const FcEntity* entity);
-  void RemoveEntityHandle(FcHandle handle);
+  void RemoveEntityHandle(FcHandle handle) { members_.Remove(handle); }
   // Takes out the last entry of the handle, looking from the end: for an
   // entity listed a moment ago under a handle it has given up since, as a
   // block's begin and end are while a file is read. Whole lists are not
   // walked once per block of a drawing of thousands.
-  void RemoveRecentEntityHandle(FcHandle handle);
+  void RemoveRecentEntityHandle(FcHandle handle) { members_.RemoveLast(handle); }
   // The same as removing the last entry of each handle in turn
   // (RemoveRecentEntityHandle), in one pass over the end of the list that
   // holds them.
-  void RemoveEntityHandles(const std::unordered_set<FcHandle>& handles);
+  void RemoveEntityHandles(const std::unordered_set<FcHandle>& handles) { members_.RemoveEach(handles); }
   // Gives back the room the list grew by beyond its handles, once a file is
   // read: a large drawing's lists would otherwise keep up to half again
   // their size empty.
-  void ReleaseSpareHandles() { entityHandles_.ReleaseSpare(); }
+  void ReleaseSpareHandles() { members_.ReleaseSpare(); }
 
  private:
   // Tells the table, which finds the record by handle.
@@ -117,7 +116,7 @@ class FcLayer : public FcObject {
   bool BindLinetypeRecord(const FcLineType* record);
 
   FcGraph* graph_ = nullptr;
-  CDataArray<FcHandle> entityHandles_;
+  FcLayerMembers members_;
   std::int16_t color_ = kDefaultColor;
   FcHandle linetype_ = 0;
   FcHandle plotStyle_ = 0;

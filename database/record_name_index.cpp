@@ -28,6 +28,7 @@ void RecordNameIndex::Invalidate() {
   firstAt_.clear();
   count_ = 0;
   lastKey_.clear();
+  twins_ = false;
 }
 
 void RecordNameIndex::Build(int count, int codePage, const NameAt& nameAt) {
@@ -53,7 +54,7 @@ void RecordNameIndex::Appended(int position, std::string_view name) {
   }
   ++count_;
   lastKey_ = FoldedName(name, codePage_);
-  firstAt_.emplace(lastKey_, position);
+  if (!firstAt_.emplace(lastKey_, position).second) twins_ = true;
 }
 
 void RecordNameIndex::Renamed(int position, std::string_view name) {
@@ -69,13 +70,27 @@ void RecordNameIndex::Renamed(int position, std::string_view name) {
   const auto held = firstAt_.find(lastKey_);
   if (held != firstAt_.end() && held->second == position) firstAt_.erase(held);
   lastKey_ = std::move(key);
-  firstAt_.emplace(lastKey_, position);
+  if (!firstAt_.emplace(lastKey_, position).second) twins_ = true;
 }
 
 void RecordNameIndex::TwinRenamed(int position, std::string_view name) {
   if (!valid_) return;
   std::string key = FoldedName(name, codePage_);
   const auto [held, added] = firstAt_.emplace(key, position);
+  if (!added) twins_ = true;
   if (!added && held->second > position) held->second = position;
   if (position + 1 == count_) lastKey_ = std::move(key);
+}
+
+void RecordNameIndex::TookOut(int position, std::string_view name, std::string_view movedName,
+                              std::string_view lastName) {
+  if (!valid_) return;
+  if (twins_ || position < 0 || position >= count_) {
+    Invalidate();
+    return;
+  }
+  firstAt_.erase(FoldedName(name, codePage_));
+  --count_;
+  if (position < count_) firstAt_[FoldedName(movedName, codePage_)] = position;
+  lastKey_ = count_ > 0 ? FoldedName(lastName, codePage_) : std::string();
 }

@@ -14,8 +14,10 @@
 // yet, and what names no block asks for the first of them. While valid it
 // is exact, so that a miss needs no scan; it stays valid as records are
 // appended and as the last record is named, which is how readers and
-// look-ups that make a missing record fill a table. Any other change drops
-// it, and the next look-up builds it again.
+// look-ups that make a missing record fill a table, and as a record leaves
+// with the last taking its place while no two records share a name, which
+// is how Undo takes out the blocks a step made. Any other change drops it,
+// and the next look-up builds it again.
 class RecordNameIndex {
  public:
   using NameAt = std::function<std::string_view(int)>;
@@ -36,6 +38,10 @@ class RecordNameIndex {
   // The record at position, whose old name a record before it holds, took
   // a name: as a twin is named apart, wherever it stands, without a build.
   void TwinRenamed(int position, std::string_view name);
+  // The record at position, of the name, left the table and the last
+  // record, of movedName, took its place (nothing moved when it was the
+  // last); lastName is the name of the record last now.
+  void TookOut(int position, std::string_view name, std::string_view movedName, std::string_view lastName);
 
   // Records visited to build the index, for tests that guard against
   // look-ups that grow with the table.
@@ -49,6 +55,9 @@ class RecordNameIndex {
   int count_ = 0;
   int codePage_ = kDefaultCodePage;
   std::string lastKey_;
+  // Two records were indexed under one key: the first keeps it, and a
+  // record leaving cannot tell whether another holds its name.
+  bool twins_ = false;
   bool valid_ = false;
   std::size_t buildWork_ = 0;
 };

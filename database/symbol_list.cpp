@@ -27,6 +27,8 @@ char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - '
 // rest of the file could hold.
 constexpr std::int64_t kMinDxfRecordBytes = 8;
 
+thread_local std::size_t madeRecordChecks = 0;
+
 bool WithinRecord(FcFilerDwg& filer, const FcDwgRecordPlace& place) {
   return filer.GetFile() != nullptr && filer.GetFile()->GetPosition() <= place.offset + place.size;
 }
@@ -89,8 +91,12 @@ std::unique_ptr<FcObject> FcSymbolList::TakeRecordAt(int index) {
   std::unique_ptr<FcObject> taken = std::move(*slot);
   *slot = std::move(records_.back());
   records_.pop_back();
+  readRecords_ = 0;
   handleIndex_.Reordered();
-  nameIndex_.Invalidate();
+  // The name index follows the move, as the block table's does.
+  const int count = GetCount();
+  nameIndex_.TookOut(index, RecordName(*taken), index < count ? RecordName(*records_[static_cast<std::size_t>(index)]) : "",
+                     count > 0 ? RecordName(*records_.back()) : "");
   return taken;
 }
 
@@ -136,20 +142,28 @@ void FcSymbolList::PutInOrder(const std::vector<FcHandle>& handles) {
   ordered.reserve(records_.size());
   for (const std::size_t i : order) ordered.push_back(std::move(records_[i]));
   std::move(ordered.begin(), ordered.end(), records_.begin());
+  readRecords_ = 0;
   handleIndex_.Reordered();
   nameIndex_.Invalidate();
 }
 
 void FcSymbolList::SwapRecords(int a, int b) {
   std::swap(records_[static_cast<std::size_t>(a)], records_[static_cast<std::size_t>(b)]);
+  readRecords_ = 0;
   handleIndex_.Reordered();
   nameIndex_.Invalidate();
 }
 
+std::size_t MadeRecordChecksOnThisThread() { return madeRecordChecks; }
+
 void FcSymbolList::RemoveRecordsMadeWhileReading() {
   const auto made = [](const std::unique_ptr<FcObject>& record) { return record->GetHandle() == 0; };
-  if (std::none_of(records_.begin(), records_.end(), made)) return;
-  records_.erase(std::remove_if(records_.begin(), records_.end(), made), records_.end());
+  const auto from = records_.begin() + static_cast<std::ptrdiff_t>(std::min(readRecords_, records_.size()));
+  madeRecordChecks += static_cast<std::size_t>(records_.end() - from);
+  readRecords_ = records_.size();
+  if (std::none_of(from, records_.end(), made)) return;
+  records_.erase(std::remove_if(from, records_.end(), made), records_.end());
+  readRecords_ = records_.size();
   InvalidateIndexes();
 }
 
@@ -159,6 +173,7 @@ void FcSymbolList::RemoveAll() {
   }
   records_.clear();
   records_.shrink_to_fit();
+  readRecords_ = 0;
   capacity_ = 0;
   InvalidateIndexes();
 }
@@ -257,6 +272,7 @@ int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, cons
     const std::string_view name = group.text != nullptr ? group.text : "";
     if (name == "ENDTAB" || EndsTableWithoutEndtab(filer, name)) {
       GiveRepeatedNamesUniqueOnes(filer, first);
+      readRecords_ = records_.size();
       return kFcStatusOk;
     }
     if (name != recordName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,11 @@ bool EqualsNoCaseMultibyte(std::string_view a, std::string_view b, int codePage 
 // (code 2), or also any other reference that names a record. An H that does
 // not count is read again in its place.
 enum class EntryRule { kOwnedOnly, kOwnedOrNonZero };
+
+// The records that passes taking out the records made while a table was
+// read have looked at on this thread: the work they did, for tests that
+// bound it.
+std::size_t MadeRecordChecksOnThisThread();
 
 // True for the layer name "DefPoints" in any case; such a layer never plots.
 bool IsDefPointsName(std::string_view name);
@@ -134,7 +140,9 @@ class FcSymbolList : public FcObject {
   // after a part without layers, "standard" after one without it), which
   // stands in only until the next part: made for good, it would turn the
   // file's own record of its name into a twin. The reader makes it again
-  // after the part if the table still lacks it.
+  // after the part if the table still lacks it. Only the records after
+  // those of the parts read before are looked at: each part would
+  // otherwise pass over every record of the parts before it.
   void RemoveRecordsMadeWhileReading();
   // The first record whose name equals the name without regard to case as
   // FoldedName folds it in the names' code page, or null.
@@ -196,6 +204,10 @@ class FcSymbolList : public FcObject {
   int twinAt_ = -1;
   // The record a reader is filling, which joins the table once read.
   const FcObject* recordBeingRead_ = nullptr;
+  // The records before this position were read from a file or kept by the
+  // last pass that took out the records made while reading; any change of
+  // places starts it again from 0.
+  std::size_t readRecords_ = 0;
 };
 
 // Records call this when their name changes: the table that holds the

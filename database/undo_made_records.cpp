@@ -1,5 +1,8 @@
 #include "database/undo_made_records.h"
 
+#include <cstddef>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "database/block.h"
@@ -54,21 +57,39 @@ void PutVariableBack(FcGraph& graph, std::unique_ptr<FcObject> kept, const std::
   if (variables->GetAt(name) != variable) delete variable;
 }
 
-// Whether an entity of another block still draws the block: a dimension
-// the step rebuilt inside a block definition that outlives the step's
-// Undo (an insert of a drawing rebuilds the dimensions it brings into the
+thread_local std::size_t drawnBlockVisits = 0;
+
+// How many entities of other blocks draw each block: a dimension the step
+// rebuilt inside a block definition that outlives the step's Undo (an
+// insert of a drawing rebuilds the dimensions it brings into the
 // definition, which the step before it made) keeps the block it draws.
-bool IsDrawn(const FcGraph& graph, FcHandle handle) {
-  const FcBlockList& blocks = graph.GetBlockList();
-  for (int b = 0; b < blocks.GetCount(); ++b) {
-    const FcBlock* block = blocks.GetAt(b);
-    if (block == nullptr || block->GetHandle() == handle) continue;
-    for (const FcEntity* entity : block->GetEntities()) {
-      if (entity->GetReferencedBlockHandle() == handle) return true;
+// Counted once for all the blocks one Undo takes out, and kept in step as
+// each leaves, where asking of each block in turn walked every entity of
+// the drawing once per block the step made.
+class DrawnBlocks {
+ public:
+  explicit DrawnBlocks(const FcGraph& graph) {
+    const FcBlockList& blocks = graph.GetBlockList();
+    for (int b = 0; b < blocks.GetBlockCount(); ++b) {
+      if (const FcBlock* block = blocks.GetAt(b)) Count(*block, 1);
     }
   }
-  return false;
-}
+  bool IsDrawn(FcHandle handle) const { return drawers_.contains(handle); }
+  // The block left the drawing: what it draws loses its entities.
+  void Left(const FcBlock& block) { Count(block, -1); }
+
+ private:
+  void Count(const FcBlock& block, int step) {
+    for (const FcEntity* entity : block.GetEntities()) {
+      ++drawnBlockVisits;
+      const FcHandle drawn = entity->GetReferencedBlockHandle();
+      if (drawn == 0 || drawn == block.GetHandle()) continue;
+      if ((drawers_[drawn] += step) <= 0) drawers_.erase(drawn);
+    }
+  }
+
+  std::unordered_map<FcHandle, int> drawers_;
+};
 
 template <typename Run>
 void ForKind(FcMadeRecordKind kind, Run run) {
@@ -104,12 +125,20 @@ void FcUndoMadeRecords::Append(FcUndoMadeRecords& other) {
   other.made_.clear();
 }
 
+std::size_t DrawnBlockVisitsOnThisThread() { return drawnBlockVisits; }
+
 void FcUndoMadeRecords::TakeOut(FcGraph& graph) {
   if (records_ == nullptr) records_ = PresentRecordsHold(graph);
+  std::optional<DrawnBlocks> drawn;
   for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
     if (made->kind == FcMadeRecordKind::kBlock) {
       if (made->block == nullptr) made->block = std::make_unique<FcUndoMadeBlock>(made->handle);
-      if (!made->block->IsKept() && !IsDrawn(graph, made->handle)) made->block->Exchange(graph);
+      if (made->block->IsKept()) continue;
+      if (!drawn) drawn.emplace(graph);
+      if (drawn->IsDrawn(made->handle)) continue;
+      const FcBlock* leaving = graph.GetBlockList().FindByHandle(made->handle);
+      made->block->Exchange(graph);
+      if (leaving != nullptr && made->block->IsKept()) drawn->Left(*leaving);
       continue;
     }
     if (made->record != nullptr) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,11 @@
 class FcGraph;
 class FcObject;
 class FcUndoMadeBlock;
+
+// The entities that Undo's look for what still draws the blocks a step
+// made has visited on this thread: the work it did, for tests that bound
+// it.
+std::size_t DrawnBlockVisitsOnThisThread();
 
 // The records a look-up makes when the drawing lacks them: the layer a
 // dimension puts its definition points on, a text style asked for by

@@ -31,7 +31,7 @@ struct LayerTable {
   static void Write(const Record& saved, Record& record) { record.CopyFrom(saved); }
   // Layer "0" and layers that hold entities stay.
   static bool MayDelete(const Record& record) {
-    return !EqualsNoCase(record.GetName(), "0") && record.GetEntityHandles().count == 0;
+    return !EqualsNoCase(record.GetName(), "0") && record.GetEntityCount() == 0;
   }
   static void Remove(FcGraph& graph, FcHandle handle) { graph.GetLayerList().RemoveByHandle(handle); }
   static void LetGo(FcGraph& graph, const Record& record) {

@@ -31,7 +31,7 @@ void HandleSlotIndex::EraseAt(std::size_t hole) {
   // Entries after the hole move back into it when their probe passes it,
   // so that no probe meets an empty entry before its handle.
   for (std::size_t next = Next(hole); entries_[next].slot >= 0; next = Next(next)) {
-    const std::size_t home = HomeOf(entries_[next].low);
+    const std::size_t home = HomeOf(entries_[next].mixed);
     const bool homeAfterHole = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
     if (homeAfterHole) continue;
     entries_[hole] = entries_[next];
@@ -63,7 +63,7 @@ void HandleSlotIndex::Rehash(std::size_t capacity) {
   // The entries are distinct: each goes to the first empty entry of its probe.
   for (const Entry& entry : old) {
     if (entry.slot < 0) continue;
-    std::size_t position = HomeOf(entry.low);
+    std::size_t position = HomeOf(entry.mixed);
     while (entries_[position].slot >= 0) position = Next(position);
     entries_[position] = entry;
   }

@@ -11,11 +11,16 @@
 // 8-byte entries: a regen of half a million entities fills it without an
 // allocation per entity, and clearing it frees one block.
 //
-// An entry keeps the low half of its handle and the slot. The list knows
-// the whole handle of each slot: the functions that look a handle up ask
-// it, through holds(slot, handle), only of an entry whose low half is the
-// handle's, so that a probe past other handles reads no group. An entry
-// whose slot no longer holds its handle is found by no handle.
+// An entry keeps half of its handle's mixed bits (every bit of the handle
+// mixed in, as the other indexes mix their keys) and the slot; the entry's
+// home comes from the same half. The list knows the whole handle of each
+// slot: the functions that look a handle up ask it, through holds(slot,
+// handle), only of an entry whose half is the handle's, so that a probe
+// past other handles reads no group. An entry whose slot no longer holds
+// its handle is found by no handle. An entry that kept the low half of the
+// handle itself sent handles alike in that half, which a writer numbering
+// in the high half gives, all to one home and one cluster that every set
+// and look-up walked.
 class HandleSlotIndex {
  public:
   // The slot of the handle, or -1.
@@ -32,7 +37,7 @@ class HandleSlotIndex {
     GrowForOneMore();
     Entry& entry = entries_[Locate(handle, holds)];
     if (entry.slot < 0) ++size_;
-    entry = {LowHalf(handle), slot};
+    entry = {MixedHalf(handle), slot};
   }
   // Nothing when the handle is not there.
   template <typename Holds>
@@ -56,22 +61,22 @@ class HandleSlotIndex {
 
  private:
   struct Entry {
-    std::uint32_t low = 0;
+    std::uint32_t mixed = 0;
     // -1 marks an empty entry.
     std::int32_t slot = -1;
   };
 
-  static std::uint32_t LowHalf(FcHandle handle) { return static_cast<std::uint32_t>(handle); }
-  std::size_t HomeOf(std::uint32_t low) const { return TableHome(low, entries_.size()); }
+  static std::uint32_t MixedHalf(FcHandle handle) { return static_cast<std::uint32_t>(MixedKey(handle) >> 32); }
+  std::size_t HomeOf(std::uint32_t mixed) const { return mixed % entries_.size(); }
   std::size_t Next(std::size_t position) const { return position + 1 == entries_.size() ? 0 : position + 1; }
   // The entry holding the handle, or the empty entry where its probe ends.
   template <typename Holds>
   std::size_t Locate(FcHandle handle, const Holds& holds) const {
-    const std::uint32_t low = LowHalf(handle);
-    std::size_t position = HomeOf(low);
+    const std::uint32_t mixed = MixedHalf(handle);
+    std::size_t position = HomeOf(mixed);
     for (std::size_t looked = 1;; ++looked, position = Next(position)) {
       const Entry& entry = entries_[position];
-      if (entry.slot < 0 || (entry.low == low && holds(entry.slot, handle))) {
+      if (entry.slot < 0 || (entry.mixed == mixed && holds(entry.slot, handle))) {
         probes_ += looked;
         return position;
       }

@@ -20,7 +20,7 @@ void KeepLinetypesOfLayersInUse(FcGraph& source) {
   const FcLayerList& layers = source.GetLayerList();
   for (int i = 0; i < layers.GetCount(); ++i) {
     const FcLayer& layer = *layers.GetAt(i);
-    if (layer.GetEntityHandles().count == 0 || layer.GetLinetypeHandle() == 0) continue;
+    if (layer.GetEntityCount() == 0 || layer.GetLinetypeHandle() == 0) continue;
     if (FcLineType* linetype = source.GetLinetypeList().FindByHandle(layer.GetLinetypeHandle())) {
       linetype->SetUnreferenced(false);
     }

@@ -63,7 +63,7 @@ FcHandle MatchingPlotStyle(const FcGraph& graph, const FcGraph& other, FcHandle 
 bool InUse(const FcTextStyle& style) { return !style.IsUnreferenced(); }
 bool InUse(const FcLineType& linetype) { return !linetype.IsUnreferenced(); }
 bool InUse(const FcDimStyle& style) { return !style.IsUnreferenced(); }
-bool InUse(const FcLayer& layer) { return layer.GetEntityHandles().count > 0; }
+bool InUse(const FcLayer& layer) { return layer.GetEntityCount() > 0; }
 bool InUse(const FcUCS&) { return true; }
 bool InUse(const FcAppID&) { return true; }
 

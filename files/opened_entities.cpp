@@ -25,6 +25,7 @@ FcOpenedEntityDrops SettleOpenedEntities(FcGraph& graph) {
   // References to missing blocks may be many: they leave their layers in
   // one walk of each list.
   FcLayerHandleDrops layerDrops;
+  FcReactorHandlesInUse reactors(graph);
   for (int b = 0; b < blocksRead; ++b) {
     FcEntitySets& entities = blocks.GetAt(b)->GetEntities();
     const bool ownedByDrawing = entities.GetOwnerBlock() != nullptr && entities.GetOwnerBlock()->GetGraph() != nullptr;
@@ -39,7 +40,7 @@ FcOpenedEntityDrops SettleOpenedEntities(FcGraph& graph) {
         ++drops.references;
         continue;
       }
-      if (kind == kEntityImage && !AttachRasterImageAt(entities, i, graph)) {
+      if (kind == kEntityImage && !AttachRasterImageAt(entities, i, graph, reactors)) {
         ++drops.images;
         continue;
       }

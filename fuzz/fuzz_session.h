@@ -138,7 +138,7 @@ inline bool Finite(const FcPoint2d& point) { return std::isfinite(point.x) && st
 // the drawing's table.
 inline void CheckEntities(FcGraph& graph, const std::string& after) {
   const FcBlockList& blocks = graph.GetBlockList();
-  for (int b = 0; b < blocks.GetCount(); ++b) {
+  for (int b = 0; b < blocks.GetBlockCount(); ++b) {
     FcBlock* block = blocks.GetAt(b);
     if (block == nullptr) continue;
     const FcEntitySets& entities = block->GetEntities();

@@ -100,7 +100,7 @@ std::string CLayerSetDlg::Rename(FcLayer& layer, std::string_view shown) {
 
 std::string CLayerSetDlg::Delete(FcLayer& layer) {
   const FcLayer* drawn = DrawingLayer(layer);
-  if (IsLayerZero(layer) || &layer == m_pCurLayer || (drawn != nullptr && drawn->GetEntityHandles().count > 0))
+  if (IsLayerZero(layer) || &layer == m_pCurLayer || (drawn != nullptr && drawn->GetEntityCount() > 0))
     return kCannotDelete;
   layer.SetMarkedDeleted(true);
   if (m_pDetailLayer == &layer) m_pDetailLayer = m_pCurLayer;

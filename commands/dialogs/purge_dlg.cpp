@@ -31,7 +31,7 @@ std::vector<std::string> Blocks(const FcBlockList& blocks) {
 std::vector<std::string> Layers(const FcLayerList& layers) {
   std::vector<std::string> names;
   for (int i = 0; i < layers.GetCount(); ++i)
-    if (const FcLayer* layer = layers.GetAt(i); layer != nullptr && layer->GetEntityHandles().count == 0)
+    if (const FcLayer* layer = layers.GetAt(i); layer != nullptr && layer->GetEntityCount() == 0)
       names.push_back(layer->GetName());
   return names;
 }

@@ -71,7 +71,7 @@ void NewStyleInManager(FcGraph& graph, const std::string& selected) {
 void DropSampleLayer(FcGraph& graph, bool hadLayer) {
   if (hadLayer) return;
   const FcLayer* layer = graph.GetLayerList().FindByName(kDefPointsLayer);
-  if (layer == nullptr || layer == graph.GetCurrentLayer() || layer->GetEntityHandles().count > 0) return;
+  if (layer == nullptr || layer == graph.GetCurrentLayer() || layer->GetEntityCount() > 0) return;
   graph.GetLayerList().RemoveByName(kDefPointsLayer);
 }
 

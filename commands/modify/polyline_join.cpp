@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
 
 #include "commands/modify/polyline_conversion.h"
+#include "core/table_home.h"
 #include "entities/polylines/polyline.h"
 
 namespace {
@@ -112,9 +112,12 @@ class PieceEnds {
 
  private:
   using Cell = std::pair<std::int64_t, std::int64_t>;
+  // Both coordinates mixed whole: x * 31 + y gave ends along a slope of
+  // -31 cells one bucket.
   struct CellHash {
     std::size_t operator()(const Cell& cell) const {
-      return std::hash<std::int64_t>()(cell.first) * 31 + std::hash<std::int64_t>()(cell.second);
+      return static_cast<std::size_t>(
+          MixedKey(MixedKey(static_cast<std::uint64_t>(cell.first)) + static_cast<std::uint64_t>(cell.second)));
     }
   };
   static constexpr double kCell = 1e-6;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/code_pages.h"
@@ -64,6 +67,25 @@ class FcReactorArray {
   std::vector<FcRasterImageDefReactor*> items_;
   int capacity_ = 0;
 };
+
+// The handles of the reactors that the drawing's image definitions hold,
+// for a pass that attaches many images: gathered at the first question and
+// kept in step with each reactor the pass makes, where asking for each
+// image walked every definition and its reactors.
+class FcReactorHandlesInUse {
+ public:
+  explicit FcReactorHandlesInUse(const FcGraph& graph) : graph_(graph) {}
+  bool Contains(FcHandle handle);
+  void Add(FcHandle handle);
+
+ private:
+  const FcGraph& graph_;
+  std::optional<std::unordered_set<FcHandle>> handles_;
+};
+
+// The definitions and reactors that gathering the reactors in use visited
+// on this thread: the work it did, for tests that bound it.
+std::size_t ReactorVisitsOnThisThread();
 
 // Tells an image definition which image entity uses it; the image is its
 // owner.
@@ -255,8 +277,10 @@ class FcRasterImage : public FcEntity {
   // not loaded, taking its pixel size; the bound definition or null.
   FcRasterImageDef* FindImageDef(FcGraph* graph);
   // Binds the definition (false when there is none), registers a new
-  // reactor with it and settles the clip boundary type.
+  // reactor with it and settles the clip boundary type. A pass over many
+  // images hands in the reactors in use, which learn of the new one.
   bool AttachImageDef(FcGraph& graph);
+  bool AttachImageDef(FcGraph& graph, FcReactorHandlesInUse& inUse);
   // Forgets the bound definition and the reactor, deleting neither; the
   // definition's handle stays for the next binding.
   void UnbindImageDef() {
@@ -357,4 +381,4 @@ int AttachRasterImages(FcBlockList& blocks, FcGraph& graph);
 // Attaches the entity at the index, when it is an image, to its
 // definition; an image without one is taken out of the set (and out of its
 // block) and deleted: false then.
-bool AttachRasterImageAt(FcEntitySets& entities, int index, FcGraph& graph);
+bool AttachRasterImageAt(FcEntitySets& entities, int index, FcGraph& graph, FcReactorHandlesInUse& inUse);

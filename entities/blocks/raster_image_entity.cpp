@@ -55,22 +55,33 @@ bool EdgeAlongV(const int (&edge)[2]) {
   return (low == 0 && high == 3) || (low == 1 && high == 2);
 }
 
-// True when a reactor of any image definition of the drawing has the
-// handle.
-bool IsReactorHandleInUse(const FcGraph& graph, FcHandle handle) {
-  const auto* dictionary = dynamic_cast<const FcDictionary*>(graph.GetNamedObjects().GetAt(kImageDictionaryName));
-  if (dictionary == nullptr) return false;
-  for (int i = 0; i < dictionary->GetEntryCount(); ++i) {
-    const auto* definition = dynamic_cast<const FcRasterImageDef*>(dictionary->GetEntry(i).object);
-    if (definition == nullptr) continue;
-    for (int j = 0; j < definition->GetReactors().GetCount(); ++j) {
-      if (definition->GetReactors().GetAt(j)->GetHandle() == handle) return true;
-    }
-  }
-  return false;
-}
+thread_local std::size_t reactorVisits = 0;
 
 }  // namespace
+
+std::size_t ReactorVisitsOnThisThread() { return reactorVisits; }
+
+bool FcReactorHandlesInUse::Contains(FcHandle handle) {
+  if (!handles_) {
+    handles_.emplace();
+    const auto* dictionary =
+        dynamic_cast<const FcDictionary*>(graph_.GetNamedObjects().GetAt(kImageDictionaryName));
+    for (int i = 0; dictionary != nullptr && i < dictionary->GetEntryCount(); ++i) {
+      ++reactorVisits;
+      const auto* definition = dynamic_cast<const FcRasterImageDef*>(dictionary->GetEntry(i).object);
+      if (definition == nullptr) continue;
+      for (int j = 0; j < definition->GetReactors().GetCount(); ++j) {
+        ++reactorVisits;
+        handles_->insert(definition->GetReactors().GetAt(j)->GetHandle());
+      }
+    }
+  }
+  return handles_->contains(handle);
+}
+
+void FcReactorHandlesInUse::Add(FcHandle handle) {
+  if (handles_) handles_->insert(handle);
+}
 
 FcRasterImage::FcRasterImage() {
   SetRecordName(kRecordName);
@@ -117,6 +128,11 @@ FcRasterImageDef* FcRasterImage::FindImageDef(FcGraph* graph) {
 }
 
 bool FcRasterImage::AttachImageDef(FcGraph& graph) {
+  FcReactorHandlesInUse inUse(graph);
+  return AttachImageDef(graph, inUse);
+}
+
+bool FcRasterImage::AttachImageDef(FcGraph& graph, FcReactorHandlesInUse& inUse) {
   if (imageDef_ == nullptr || !imageDef_->IsLive()) {
     FcRasterImageDef* found = ::FindImageDef(graph, imageDefHandle_);
     if (found == nullptr) return false;
@@ -128,7 +144,7 @@ bool FcRasterImage::AttachImageDef(FcGraph& graph) {
   // file or an earlier attach), so that reading and saving a drawing does
   // not renumber its reactors; a handle the drawing cannot vouch for gets
   // a new one.
-  if (reactorHandle_ != 0 && reactorHandle_ < graph.GetHandleSeed() && !IsReactorHandleInUse(graph, reactorHandle_)) {
+  if (reactorHandle_ != 0 && reactorHandle_ < graph.GetHandleSeed() && !inUse.Contains(reactorHandle_)) {
     reactor->SetHandle(reactorHandle_);
   } else {
     graph.TakeHandle(*reactor);
@@ -137,6 +153,7 @@ bool FcRasterImage::AttachImageDef(FcGraph& graph) {
   reactor->SetImageHandle(GetHandle());
   reactor->SetDwgType(graph.GetCustomClassType(FcRasterImageDefReactor::kRecordName));
   imageDef_->GetReactors().Add(reactor);
+  inUse.Add(reactor->GetHandle());
   reactor_ = reactor;
   reactorHandle_ = reactor->GetHandle();
   UpdateClipType();

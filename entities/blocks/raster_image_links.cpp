@@ -51,19 +51,21 @@ void RebuildImageReactors(FcGraph& graph) {
 
 void RefreshImageReactors(FcGraph& graph) {
   if (!ClearImageReactors(graph)) return;
+  FcReactorHandlesInUse inUse(graph);
   FcBlockList& blocks = graph.GetBlockList();
   for (int b = 0; b < blocks.GetBlockCount(); ++b) {
     FcBlock* block = blocks.GetAt(b);
     if (block == nullptr) continue;
     for (FcEntity* entity : block->GetEntities()) {
       if (entity == nullptr || entity->GetKind() != kEntityImage) continue;
-      if (auto* image = dynamic_cast<FcRasterImage*>(entity)) image->AttachImageDef(graph);
+      if (auto* image = dynamic_cast<FcRasterImage*>(entity)) image->AttachImageDef(graph, inUse);
     }
   }
 }
 
 int AttachRasterImages(FcBlockList& blocks, FcGraph& graph) {
   CountEntityVisits(blocks.GetCount());
+  FcReactorHandlesInUse inUse(graph);
   int discarded = 0;
   for (int b = 0; b < blocks.GetBlockCount(); ++b) {
     FcBlock* block = blocks.GetAt(b);
@@ -72,19 +74,19 @@ int AttachRasterImages(FcBlockList& blocks, FcGraph& graph) {
     // From the last entity to the first, so that a deleted image moves
     // none of those still to come.
     for (int i = entities.GetCount() - 1; i >= 0; --i) {
-      if (!AttachRasterImageAt(entities, i, graph)) ++discarded;
+      if (!AttachRasterImageAt(entities, i, graph, inUse)) ++discarded;
     }
   }
   return discarded;
 }
 
-bool AttachRasterImageAt(FcEntitySets& entities, int index, FcGraph& graph) {
+bool AttachRasterImageAt(FcEntitySets& entities, int index, FcGraph& graph, FcReactorHandlesInUse& inUse) {
   // The kind first: a cast of every entity of a large drawing costs more
   // than the rest of a walk.
   FcEntity* entity = entities.GetAt(index);
   if (entity == nullptr || entity->GetKind() != kEntityImage) return true;
   auto* image = dynamic_cast<FcRasterImage*>(entity);
-  if (image == nullptr || image->AttachImageDef(graph)) return true;
+  if (image == nullptr || image->AttachImageDef(graph, inUse)) return true;
   DiscardImage(entities, index);
   return false;
 }

@@ -74,3 +74,44 @@ TEST(RecordNameIndexTest, AnIndexKeepsTheCodePageItWasBuiltFor) {
 }
 
 }  // namespace
+
+// A record leaving with the last taking its place keeps the index exact,
+// as a build after the move finds the names; with two records of one name
+// it cannot tell whether the name stays, and drops the index.
+TEST(RecordNameIndexTest, ARecordTakenOutLeavesTheIndexAsABuildWouldMakeIt) {
+  struct TakeOutCase {
+    const char* what;
+    std::vector<std::string> names;
+    int position;
+    bool stays;
+  };
+  const TakeOutCase cases[] = {
+      {"one in the middle", {"A", "B", "C", "D"}, 1, true},
+      {"the first", {"A", "B", "C", "D"}, 0, true},
+      {"the last", {"A", "B", "C", "D"}, 3, true},
+      {"the only one", {"A"}, 0, true},
+      {"one of twins", {"A", "b", "B", "C"}, 1, false},
+  };
+  for (const TakeOutCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> names = c.names;
+    const auto nameAt = [&names](int i) -> std::string_view { return names[static_cast<std::size_t>(i)]; };
+    RecordNameIndex index;
+    index.Build(static_cast<int>(names.size()), 1252, nameAt);
+    const std::string taken = names[static_cast<std::size_t>(c.position)];
+    names[static_cast<std::size_t>(c.position)] = names.back();
+    names.pop_back();
+    const auto position = static_cast<std::size_t>(c.position);
+    index.TookOut(c.position, taken, position < names.size() ? names[position] : "", names.empty() ? "" : names.back());
+    EXPECT_EQ(index.IsValid(1252), c.stays);
+    if (!c.stays) continue;
+    RecordNameIndex built;
+    built.Build(static_cast<int>(names.size()), 1252, nameAt);
+    for (const std::string& name : c.names) EXPECT_EQ(index.Find(name), built.Find(name)) << name;
+    // The record last now is renamed in place, as the last one always is.
+    if (names.empty()) continue;
+    index.Renamed(static_cast<int>(names.size()) - 1, "Z");
+    EXPECT_EQ(index.Find(names.back()), -1);
+    EXPECT_EQ(index.Find("Z"), static_cast<int>(names.size()) - 1);
+  }
+}

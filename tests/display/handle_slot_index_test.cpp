@@ -87,6 +87,26 @@ TEST(HandleSlotIndexTest, RunsOfHandlesAlikeModuloTheSizeProbeFewEntries) {
   EXPECT_LE(HandleSlotIndex::ProbesOnThisThread() - before, 10u * kRun);
 }
 
+// A writer that numbers its objects in the high half of their handles
+// gives handles alike in the low half: their sets and look-ups look at a
+// few entries each, not at every handle set before.
+TEST(HandleSlotIndexTest, HandlesAlikeInTheirLowHalfProbeFewEntries) {
+  constexpr int kRun = 5000;
+  SlotHandles list;
+  HandleSlotIndex index;
+  const std::size_t before = HandleSlotIndex::ProbesOnThisThread();
+  for (int i = 0; i < kRun; ++i) {
+    const FcHandle handle = (static_cast<FcHandle>(i + 1) << 32) | 0x100;
+    list.handles[i] = handle;
+    EXPECT_EQ(index.Find(handle, list), -1);
+    index.Set(handle, i, list);
+  }
+  for (const auto& [slot, handle] : list.handles) EXPECT_EQ(index.Find(handle, list), slot);
+  for (int i = 0; i < kRun; i += 2) index.Erase(list.handles[i], list);
+  EXPECT_EQ(index.Size(), static_cast<std::size_t>(kRun / 2));
+  EXPECT_LE(HandleSlotIndex::ProbesOnThisThread() - before, 20u * kRun);
+}
+
 TEST(HandleSlotIndexTest, ReserveKeepsWhatIsThereAndNegativeSlotsAreNotStored) {
   HandleSlotIndex index;
   SlotHandles list;

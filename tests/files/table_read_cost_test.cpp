@@ -11,6 +11,7 @@
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/record_name_index.h"
+#include "database/symbol_list.h"
 #include "files/drawing_file.h"
 #include "files/dxf_file_reader.h"
 #include "filers/numbered_name.h"
@@ -23,8 +24,9 @@
 // trying every number given before, and a table given in many parts is
 // named apart part by part, its name index kept. The work is counted:
 // names tried for a twin, names looked up and records visited to build
-// the tables' name indexes, and the steps taken to pass each part of a
-// table read ahead over where the file gives it.
+// the tables' name indexes, the steps taken to pass each part of a table
+// read ahead over where the file gives it, and the records looked at for
+// those the reader made between parts.
 
 namespace {
 
@@ -171,6 +173,7 @@ TEST(TableReadCostTest, TwinsAndTablesInPartsCostInProportionToTheirRecords) {
     const std::size_t triesBefore = NumberedNameTriesOnThisThread();
     const std::size_t lookupsBefore = NameLookupsOnThisThread();
     const std::size_t readAheadBefore = ReadAheadStepsOnThisThread();
+    const std::size_t madeChecksBefore = MadeRecordChecksOnThisThread();
     FcGraph graph;
     ASSERT_EQ(OpenDrawing(graph, path, false, nullptr), FcOpenResult::kDone);
     for (const int number : {0, 1, 2, 3, kTwinRecords / 2, kTwinRecords - 1}) {
@@ -180,12 +183,14 @@ TEST(TableReadCostTest, TwinsAndTablesInPartsCostInProportionToTheirRecords) {
                                   graph.GetAppIdList().GetNameIndexWork() + graph.GetBlockList().GetNameIndexWork();
     // Trying every number given before, looking up every record of the
     // table for each part, building the index again after each twin or
-    // looking through every part read ahead to pass one over
-    // costs about kTwinRecords * kTwinRecords / 2.
+    // looking through every part read ahead to pass one over, or through
+    // every record read for those made between parts, costs about
+    // kTwinRecords * kTwinRecords / 2.
     EXPECT_LE(NumberedNameTriesOnThisThread() - triesBefore, 4u * kTwinRecords);
     EXPECT_LE(NameLookupsOnThisThread() - lookupsBefore, 40u * kTwinRecords);
     EXPECT_LE(indexWork, 8u * kTwinRecords);
     EXPECT_LE(ReadAheadStepsOnThisThread() - readAheadBefore, 4u * kTwinRecords);
+    EXPECT_LE(MadeRecordChecksOnThisThread() - madeChecksBefore, 4u * kTwinRecords);
   }
 }
 
