@@ -521,7 +521,7 @@ bool FcBlock::ResolveOwner(FcObject* candidate) {
 
 int FcBlock::WriteDwg(FcFilerDwg& filer) {
   if (!EnsureMarkersForWriting()) return kFcStatusStructure;
-  const std::int32_t flags = FlagsForWriting() & ~(IsSpaceBlock() ? kBlockHasAttributeDefs : 0);
+  const std::int32_t flags = FlagsForWriting();
   const bool space = kind_ == kBlockKindModelSpace || kind_ == kBlockKindPaperSpace;
 
   BeginDwgObject(filer);

@@ -51,6 +51,10 @@ bool IsUnusedAnonymousBlock(const FcBlock* block) {
 
 }  // namespace
 
+bool IsKeptForSkippedRecords(const FcBlock& block) {
+  return (block.GetFlags() & kBlockAnonymous) != 0 && IsKeptBlock(block);
+}
+
 void MarkReferences(FcGraph& graph, FcBlock* block) {
   FcBlockList& blocks = graph.GetBlockList();
   blocks.ClearReferenceMarks();

@@ -30,6 +30,10 @@ void PurgeAnonymousBlocks(FcGraph& graph);
 // a handle its reopening did not.
 void KeepBlocksOfSkippedRecords(FcGraph& graph);
 
+// Whether the block is an anonymous one kept for the records its drawing
+// passed over on reading, which nothing the drawing holds draws.
+bool IsKeptForSkippedRecords(const FcBlock& block);
+
 // Marks shared (FcBlock::MarkShared) every block that two or more of the
 // drawing's entities, of any block, and dimension styles' arrows draw. For
 // a drawing just read: this program gives each dimension a block of its

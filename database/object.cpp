@@ -10,6 +10,7 @@
 
 #include "core/resbuf.h"
 #include "database/app_id.h"
+#include "database/class_list.h"
 #include "database/dictionary.h"
 #include "database/graph.h"
 #include "database/object_dxf_groups.h"
@@ -25,24 +26,42 @@ namespace {
 // bracket asks for it.
 class ObjectDwgRecord final : public FcDwgRecord {
  public:
-  explicit ObjectDwgRecord(FcObject& object) : object_(object) {}
+  ObjectDwgRecord(FcObject& object, const FcClassList* classes) : object_(object), classes_(classes) {}
 
   FcHandle GetDwgHandle() const override { return object_.GetHandle(); }
-  std::int16_t GetDwgType() const override { return object_.GetDwgType(); }
+  // A custom class's number is where the class list being written holds
+  // the record: an object an undo step kept across a whole-drawing step
+  // carries the number of the list the drawing had before, which the
+  // whole-drawing step may have numbered otherwise, and a reader would
+  // take it for another kind or drop it.
+  std::int16_t GetDwgType() const override {
+    const std::int16_t type = object_.GetDwgType();
+    if (type < kFirstCustomDwgType || classes_ == nullptr) return type;
+    const FcClassRec* held = classes_->GetAt(type - kFirstCustomDwgType);
+    if (held != nullptr && EqualsNoCaseMultibyte(held->recordName, object_.GetRecordName())) return type;
+    const int index = classes_->IndexOf(object_.GetRecordName());
+    return index >= 0 ? static_cast<std::int16_t>(kFirstCustomDwgType + index) : type;
+  }
   std::string GetDwgRecordName() const override { return object_.GetRecordName(); }
   void WriteDwgExtendedData(FcFilerDwg& filer) override { std::as_const(object_).GetXdata().WriteDwg(filer); }
   FcDwgRecord* GetExtensionDictionary() override {
     FcDictionary* dictionary = object_.GetExtDictionary();
     if (dictionary == nullptr) return nullptr;
-    dictionary_ = std::make_unique<ObjectDwgRecord>(*dictionary);
+    dictionary_ = std::make_unique<ObjectDwgRecord>(*dictionary, classes_);
     return dictionary_.get();
   }
   void WriteDwg(FcFilerDwg& filer) override { object_.WriteDwg(filer); }
 
  private:
   FcObject& object_;
+  const FcClassList* classes_;
   std::unique_ptr<ObjectDwgRecord> dictionary_;
 };
+
+const FcClassList* ClassesWritten(const FcFilerDwg& filer) {
+  const FcGraph* graph = filer.GetGraph();
+  return graph != nullptr ? &graph->GetClassList() : nullptr;
+}
 
 char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -313,12 +332,12 @@ int FcObject::ReadDwgXdata(FcFilerDwg& filer, std::int64_t objectEnd) {
 }
 
 void FcObject::BeginDwgObject(FcFilerDwg& filer) {
-  ObjectDwgRecord record(*this);
+  ObjectDwgRecord record(*this, ClassesWritten(filer));
   filer.BeginObject(record);
 }
 
 void FcObject::EndDwgObject(FcFilerDwg& filer) {
-  ObjectDwgRecord record(*this);
+  ObjectDwgRecord record(*this, ClassesWritten(filer));
   filer.EndObject(record);
 }
 

@@ -16,6 +16,7 @@
 #include "database/dictionary.h"
 #include "database/entity.h"
 #include "database/graph.h"
+#include "database/graph_references.h"
 #include "database/layer.h"
 #include "database/linetype.h"
 #include "database/linetype_styles.h"
@@ -192,6 +193,9 @@ AnonymousRenames CopyBlocks(FcGraph& graph, const FcGraph& other, FcMergeScope s
     if (scope == FcMergeScope::kInUse && source.IsUnreferenced()) continue;
     const bool anonymous = (source.GetFlags() & kBlockAnonymous) != 0 || source.GetName().starts_with('*');
     if (anonymous && dimensionBlocks.contains(&source)) continue;
+    // The records the other drawing passed over do not come along: a
+    // block it keeps for them alone would be one nothing here draws.
+    if (IsKeptForSkippedRecords(source)) continue;
     const bool clash = blocks.FindByName(source.GetName()) != nullptr;
     if (clash && !anonymous) continue;
     FcBlock* block = clash ? blocks.AddAnonymousBlock() : blocks.AddNew();

@@ -266,14 +266,22 @@ def cut_points(kind, data):
 
 
 def corpus_drawings(corpus):
-    """Each drawing of the corpus folder, DXF then DWG, by name: its kind,
-    its name and its bytes."""
+    """Each drawing of the corpus folder, DXF then DWG, by name, then those
+    of the reproducers beside it: its kind, its name and its bytes."""
     for kind in ("dxf", "dwg"):
         folder = os.path.join(corpus, kind)
         if not os.path.isdir(folder):
             continue
         for name in sorted(os.listdir(folder)):
             with open(os.path.join(folder, name), "rb") as f:
+                yield kind, name, f.read()
+    reproducers = os.path.join(corpus, "..", "reproducers")
+    if not os.path.isdir(reproducers):
+        return
+    for name in sorted(os.listdir(reproducers)):
+        kind = os.path.splitext(name)[1][1:].lower()
+        if kind in ("dxf", "dwg"):
+            with open(os.path.join(reproducers, name), "rb") as f:
                 yield kind, name, f.read()
 
 

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "fuzz/undo_steps.h"
@@ -74,7 +75,10 @@ class FormRandom {
   std::uint64_t state_;
 };
 
-inline std::vector<std::uint8_t> RandomFormScript(std::uint32_t seed, FormLength length = FormLength::kDay) {
+// The script of the seed; the name of each of its steps goes to names
+// where given.
+inline std::vector<std::uint8_t> RandomFormScript(std::uint32_t seed, FormLength length = FormLength::kDay,
+                                                  std::vector<std::string>* names = nullptr) {
   FormRandom random(seed);
   std::vector<std::uint8_t> script;
   const bool day = length == FormLength::kDay;
@@ -82,7 +86,11 @@ inline std::vector<std::uint8_t> RandomFormScript(std::uint32_t seed, FormLength
   const std::uint32_t whole = day ? steps : 1 + random.Next(steps - 1);
   const std::size_t formSteps = day ? kFormDayLengthSteps : FormSteps().size();
   const auto kinds = static_cast<std::uint32_t>(kFormDaySteps + formSteps);
-  const auto appendDayStep = [&script](std::size_t kind) {
+  const auto named = [names](const char* name) {
+    if (names != nullptr) names->emplace_back(name);
+  };
+  const auto appendDayStep = [&script, &named](std::size_t kind) {
+    named(DaySteps()[kind].name);
     script.push_back(static_cast<std::uint8_t>(kind));
     const std::vector<std::uint8_t>& answers = DaySteps()[kind].answers;
     script.insert(script.end(), answers.begin(), answers.end());
@@ -94,6 +102,7 @@ inline std::vector<std::uint8_t> RandomFormScript(std::uint32_t seed, FormLength
     } else if (kind < kFormDaySteps) {
       appendDayStep(kind);
     } else {
+      named(FormSteps()[kind - kFormDaySteps].name);
       for (const int byte : FormSteps()[kind - kFormDaySteps].bytes)
         script.push_back(static_cast<std::uint8_t>(byte < 0 ? random.Next(256) : static_cast<std::uint32_t>(byte)));
     }

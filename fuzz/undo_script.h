@@ -523,13 +523,15 @@ class Session {
     });
   }
 
-  // The drawing saves as it stands, as DXF or as DWG, and opens again.
+  // The drawing saves as it stands, as DXF or as DWG, and opens again; the
+  // DWG with every record, as a DWG path that loses what undo steps
+  // rebuilt shows only there.
   void SaveWhereItStands(const std::string& step) {
     view_.OnWindowThread([&] {
       FcCurrentGraphScope current(view_.Drawing());
       if (step == kSaveStep) return SaveAndCheck(view_.Drawing(), step);
-      FcGraph again;
-      return SaveAndOpenAgain(view_.Drawing(), FcFileKind::kDwg, ".dwg", step, again);
+      CheckSavedRecords(view_.Drawing(), FcFileKind::kDwg, ".dwg", step);
+      return std::string();
     });
   }
 

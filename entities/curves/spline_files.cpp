@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "core/resbuf.h"
 #include "database/entity_dxf.h"
@@ -32,6 +34,16 @@ void Write2d(FcFilerDwg& filer, const FcPoint2d& point) {
 }
 
 bool IsZero(const FcPoint2d& v) { return v.x == 0.0 && v.y == 0.0; }
+
+// Whether fit data close the curve of themselves, as the fit-point form of
+// a DWG record, which has no closed flag, says a closed spline: the last
+// fit point on the first and the end tangents alike.
+bool FitPointsClose(const std::vector<FcPoint2d>& fit, const FcPoint2d& startTangent, const FcPoint2d& endTangent) {
+  const auto same = [](const FcPoint2d& p, const FcPoint2d& q) {
+    return std::fabs(p.x - q.x) <= 1e-7 && std::fabs(p.y - q.y) <= 1e-7;
+  };
+  return fit.size() > 1 && same(fit.front(), fit.back()) && same(startTangent, endTangent);
+}
 
 // Closed, periodic, rational, planar and linear: the bits of group 70 a
 // release 2000 file defines. Later releases add others that its readers
@@ -145,15 +157,17 @@ int FcSPline::ReadDxf(FcFiler& filer) {
 void FcSPline::WriteDwgData(FcFilerDwg& filer) {
   RemoveDuplicateFitPoints();
   // The fit-point form has no closed flag: a closed spline goes by its
-  // control points, or readers take it for an open one.
-  if (IsClosed() && !fitPoints_.empty() && controlPoints_.size() <= 1) ComputeControlPoints();
+  // fit points only where they close it themselves, as a file that gave
+  // it so did, and otherwise by its control points, or readers take it
+  // for an open one.
+  const bool closedByFit = FitPointsClose(fitPoints_, startTangent_, endTangent_);
+  if (IsClosed() && !closedByFit && !fitPoints_.empty() && controlPoints_.size() <= 1) ComputeControlPoints();
   // A single fit point makes no curve: the control points, where there
   // are any, are what the spline draws and must not be left behind. The
   // record holds either form, not both, and a reader fits the fit points
   // again: where that fit is not the curve the control points draw, they
   // go instead, so that the curve reopens as it was.
-  const bool byFitPoints =
-      fitPoints_.size() > 1 && (!IsClosed() || controlPoints_.size() <= 1) && FitGivesControlData();
+  const bool byFitPoints = fitPoints_.size() > 1 && (!IsClosed() || closedByFit) && FitGivesControlData();
   filer.WriteBitShort(byFitPoints ? 2 : 1);
   filer.WriteBitShort(degree_);
   if (byFitPoints) {
@@ -233,11 +247,6 @@ int FcSPline::ReadDwgData(FcFilerDwg& filer) {
     if (!Read2d(filer, p)) return kFcStatusReadError;
     fitPoints_.push_back(p);
   }
-  const auto same = [](const FcPoint2d& p, const FcPoint2d& q) {
-    return std::fabs(p.x - q.x) <= 1e-7 && std::fabs(p.y - q.y) <= 1e-7;
-  };
-  if (fitPoints_.size() > 1 && same(fitPoints_.front(), fitPoints_.back()) && same(startTangent_, endTangent_)) {
-    flags_ = static_cast<std::int16_t>(flags_ | kSplineClosed);
-  }
+  if (FitPointsClose(fitPoints_, startTangent_, endTangent_)) flags_ = static_cast<std::int16_t>(flags_ | kSplineClosed);
   return SettleReadData() ? kFcStatusOk : kFcStatusReadError;
 }

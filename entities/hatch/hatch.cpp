@@ -145,12 +145,13 @@ void FcHatch::CopyOwnFields(const FcEntity* other) {
 void FcHatch::Transform(const FcMatrix2d& matrix) {
   loops_.Transform(matrix);
   pattern_.Transform(matrix);
-  for (HatchSegment& segment : segments_) {
-    TransformPoint(matrix, segment.start);
-    TransformPoint(matrix, segment.end);
-  }
   for (FcPoint2d& seed : seeds_) TransformPoint(matrix, seed);
-  FreeFillPolygons();
+  // The lines are made again from the moved loops and pattern, not moved
+  // along: moved, they would differ in the last digits from those of the
+  // same hatch read from its record, as an undo step reads it, and what
+  // the drawing draws and the extents a save writes would depend on the
+  // steps that made it.
+  FreeDisplayCache();
 }
 
 void FcHatch::List() {

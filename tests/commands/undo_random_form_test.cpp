@@ -7,13 +7,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "database/block.h"
+#include "database/graph_references.h"
 #include "fuzz/undo_random_form.h"
 #include "fuzz/undo_script.h"
+#include "tests/support/corpus_manifest.h"
 #include "tests/support/program_commands_scope.h"
 #include "tests/support/source_paths.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -55,15 +61,18 @@ TEST_P(UndoRandomFormTest, SeededSequencesDrawAndUndoClean) {
 
 INSTANTIATE_TEST_SUITE_P(Halves, UndoRandomFormTest, ::testing::Values(0, 1));
 
-// The drawings of other writers, DXF and DWG, in the order of their
-// names.
-std::vector<std::string> CorpusDrawings() {
+// The drawings of other writers, DXF and DWG: the corpus's and the
+// reproducers' beside it, in the order of their paths.
+std::vector<std::string> OtherWritersDrawings() {
   std::vector<std::string> paths;
-  for (const char* folder : {"/dxf", "/dwg"}) {
-    const std::filesystem::path at = KovraCorpusDir() + folder;
-    if (!std::filesystem::is_directory(at)) continue;
-    for (const auto& entry : std::filesystem::directory_iterator(at))
-      if (entry.is_regular_file()) paths.push_back(entry.path().string());
+  const std::string corpus = CorpusDirectory();
+  for (const std::string& folder : {corpus + "/dxf", corpus + "/dwg", corpus + "/../reproducers"}) {
+    if (!std::filesystem::is_directory(folder)) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string extension = entry.path().extension().string();
+      if (entry.is_regular_file() && (extension == ".dxf" || extension == ".dwg"))
+        paths.push_back(entry.path().string());
+    }
   }
   std::sort(paths.begin(), paths.end());
   return paths;
@@ -76,39 +85,122 @@ bool Opens(const std::string& path) {
   return OpenInput(graph, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
-// The long form on drawings of other writers, each seed on its drawing:
-// a dimension, leader or block reference moved, rotated, scaled or
-// exploded, then a whole-drawing step, six to eight steps in all with DXF
-// and DWG saves between them; Undo of everything must give back the
-// drawing's save from before, Redo of everything the one from after.
-struct CorpusSeed {
-  const char* drawing;
-  std::uint32_t seed;
-};
+// The drawing when it opens, then its DWG and its DXF save written into
+// the folder: each drawing also comes to the steps through the program's
+// own DWG and DXF paths. None when it does not open.
+std::vector<std::string> DrawingAndItsSaves(const std::string& path, const TempDir& folder) {
+  FcGraph graph;
+  if (!Opens(path) || OpenDrawing(graph, path, false, nullptr) != FcOpenResult::kDone) return {};
+  std::vector<std::string> paths = {path};
+  const std::string stem = folder.path() + std::filesystem::path(path).filename().string();
+  for (const auto& [kind, extension] : {std::pair{FcFileKind::kDwg, ".dwg"}, std::pair{FcFileKind::kAsciiDxf, ".dxf"}}) {
+    const std::string saved = stem + ".saved" + extension;
+    EXPECT_EQ(SaveDrawing(graph, saved, kind, false, false), FcSaveResult::kDone) << saved;
+    paths.push_back(saved);
+  }
+  return paths;
+}
 
-const CorpusSeed kCorpusSeeds[] = {
-    {"dxf/libredwg__2000_Leader.dxf", 5},        {"dwg/libredwg__r14_Leader.dwg", 6},
-    {"dxf/libredwg__2000_entities-2d.dxf", 5},   {"dwg/libredwg__2000_entities-2d.dwg", 3},
-    {"dwg/libredwg__sample_2000.dwg", 1},        {"dxf/libredwg__r14_Leader.dxf", 1},
-    {"dxf/libredwg__sample_r14.dxf", 10},
-};
+// The long form on each drawing of other writers and on its DWG and DXF
+// saves, one seed each, drawn in turn from the list: a dimension, leader
+// or block reference moved, rotated, scaled or exploded, then six to
+// eight steps in all, a whole-drawing step among them, with DXF and DWG
+// saves between them, each DWG save opening again with every record;
+// Undo of everything must give back the drawing's save from before, Redo
+// of everything the one from after. Between them the seeds take a paste,
+// an insert, a block, a draw order and an image. The drawings are shared
+// out among the cases, so that a whole run shares them among its
+// processes.
+const std::uint32_t kDrawingSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+constexpr int kDrawingParts = 4;
 
-TEST(UndoLongFormCorpusTest, SeededSequencesGiveBackEachDrawing) {
+class UndoLongFormDrawingsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(UndoLongFormDrawingsTest, SeededSequencesGiveBackEachDrawingAndItsSaves) {
   ProgramCommandsScope commands;
-  for (const CorpusSeed& c : kCorpusSeeds) {
-    const std::string path = KovraCorpusDir() + "/" + c.drawing;
-    SCOPED_TRACE(std::string(c.drawing) + " seed " + std::to_string(c.seed));
-    DaySequences shared(path);
-    shared.RunBytes(RandomFormScript(c.seed, FormLength::kLong), true);
+  TempDir folder;
+  const std::vector<std::string> drawings = OtherWritersDrawings();
+  if (drawings.empty()) GTEST_SKIP() << "no corpus in " << CorpusDirectory();
+  std::set<std::string> steps;
+  const auto seedOf = [](std::size_t drawing, std::size_t form) {
+    return kDrawingSeeds[(3 * drawing + form) % std::size(kDrawingSeeds)];
+  };
+  for (std::size_t i = 0; i < drawings.size(); ++i) {
+    for (std::size_t form = 0; form < 3; ++form) {
+      std::vector<std::string> names;
+      RandomFormScript(seedOf(i, form), FormLength::kLong, &names);
+      steps.insert(names.begin(), names.end());
+    }
+    if (static_cast<int>(i % kDrawingParts) != GetParam()) continue;
+    const std::vector<std::string> forms = DrawingAndItsSaves(drawings[i], folder);
+    for (std::size_t form = 0; form < forms.size(); ++form) {
+      SCOPED_TRACE(forms[form] + " seed " + std::to_string(seedOf(i, form)));
+      DaySequences shared(forms[form]);
+      shared.RunBytes(RandomFormScript(seedOf(i, form), FormLength::kLong), true);
+    }
+  }
+  for (const char* step : {"a paste", "an insert of a drawing", "a block", "a draw order", "an image attached"})
+    EXPECT_TRUE(steps.contains(step)) << step;
+}
+
+INSTANTIATE_TEST_SUITE_P(Quarters, UndoLongFormDrawingsTest, ::testing::Range(0, kDrawingParts));
+
+// Whole-drawing steps undone and redone on a drawing of another writer
+// that holds an image, dimensions, a draw-order table and hundreds of
+// custom classes, each sequence with a DWG save after it that must open
+// again with every record: a paste and a draw order undone and redone
+// kept the draw-order table; a move and an insert undone, a block made,
+// undone and redone kept the image; an exploded insert and a UCS undone
+// and redone kept both. The records an undo step kept across a
+// whole-drawing step numbered the custom classes as the drawing did
+// before it.
+TEST(UndoReproducerTest, StepsUndoneAndRedoneSaveEveryRecordAsDwg) {
+  const std::string path = CorpusDirectory() + "/../reproducers/libopencad__test_ACAD_r2000_sample.dwg";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no reproducers beside " << CorpusDirectory();
+  const std::vector<std::uint8_t> scripts[] = {
+      {8, 6, 19, 19, 19, 21, 21, 21, 27},
+      {14, 0, 0, 1, 10, 0, 1, 1, 19, 19, 4, 19, 19, 21, 21, 27},
+      {10, 0, 0, 0, 5, 19, 19, 19, 19, 21, 21, 21, 21, 19, 27},
+  };
+  ProgramCommandsScope commands;
+  DaySequences shared(path);
+  for (const std::vector<std::uint8_t>& script : scripts) shared.RunBytes(script, true);
+}
+
+// The same drawing inserted into itself, whole and exploded, undone and
+// redone: it keeps three anonymous blocks for the records it passed over,
+// which do not come along, so the insert brings no copy of them, which
+// nothing would draw and no purge would take once a save kept them.
+TEST(UndoReproducerTest, AnInsertOfTheDrawingBringsNoBlockNothingDraws) {
+  const std::string path = CorpusDirectory() + "/../reproducers/libopencad__test_ACAD_r2000_sample.dwg";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no reproducers beside " << CorpusDirectory();
+  const std::vector<std::uint8_t> scripts[] = {{10, 0, 0, 1, 5}, {10, 0, 0, 0, 5}};
+  ProgramCommandsScope commands;
+  DaySequences shared(path);
+  for (const std::vector<std::uint8_t>& script : scripts) {
+    shared.RunBytes(script, true);
+    const std::string drawnByNothing = shared.View().OnWindowThread([&shared] {
+      FcGraph& graph = shared.View().Drawing();
+      MarkReferences(graph, nullptr);
+      std::string names;
+      for (int i = 0; i < graph.GetBlockList().GetBlockCount(); ++i) {
+        const FcBlock& block = *graph.GetBlockList().GetAt(i);
+        const bool anonymous = (block.GetFlags() & kBlockAnonymous) != 0;
+        if (anonymous && block.IsUnreferenced() && !IsKeptForSkippedRecords(block)) names += " " + block.GetName();
+      }
+      return names;
+    });
+    EXPECT_EQ(drawnByNothing, "");
   }
 }
 
 // Seeds beyond the test's own, run by hand: KOVRA_UNDO_FORM_SEEDS=first-last
-// runs each on every drawing of other writers that opens, or on those whose
-// path holds KOVRA_UNDO_FORM_DRAWINGS, which may also name the undo
-// fixtures; KOVRA_UNDO_FORM_LENGTH=day takes the day's length. Each
-// seed that gives back its drawing is told on a line. In place of the
-// seeds, KOVRA_UNDO_FORM_SCRIPT=14,0,3,5 runs the script of those bytes.
+// runs each on every drawing of other writers that opens and on its DWG and
+// DXF saves, or on those whose path holds KOVRA_UNDO_FORM_DRAWINGS, which
+// may also name the undo fixtures; KOVRA_UNDO_FORM_LENGTH=day takes the
+// day's length. Each seed that gives back its drawing is told on a line.
+// In place of the seeds, KOVRA_UNDO_FORM_SCRIPT=14,0,3,5 runs the script of
+// those bytes.
 TEST(UndoLongFormCorpusTest, SeedRangeByHand) {
   const char* range = std::getenv("KOVRA_UNDO_FORM_SEEDS");
   const char* bytes = std::getenv("KOVRA_UNDO_FORM_SCRIPT");
@@ -128,15 +220,18 @@ TEST(UndoLongFormCorpusTest, SeedRangeByHand) {
   const char* only = std::getenv("KOVRA_UNDO_FORM_DRAWINGS");
   const char* length = std::getenv("KOVRA_UNDO_FORM_LENGTH");
   const FormLength form = length != nullptr && std::string(length) == "day" ? FormLength::kDay : FormLength::kLong;
-  std::vector<std::string> drawings = CorpusDrawings();
-  drawings.insert(drawings.end(), {undo_script::kStepsDrawingPath, undo_script::kDrawingPath});
   ProgramCommandsScope commands;
-  for (const std::string& path : drawings) {
+  TempDir folder;
+  std::vector<std::string> drawings;
+  for (const std::string& path : OtherWritersDrawings()) {
     if (only != nullptr && path.find(only) == std::string::npos) continue;
-    if (!Opens(path)) {
-      std::fprintf(stderr, "passed over %s: it does not open\n", path.c_str());
-      continue;
-    }
+    const std::vector<std::string> forms = DrawingAndItsSaves(path, folder);
+    if (forms.empty()) std::fprintf(stderr, "passed over %s: it does not open\n", path.c_str());
+    drawings.insert(drawings.end(), forms.begin(), forms.end());
+  }
+  for (const std::string& path : {undo_script::kStepsDrawingPath, undo_script::kDrawingPath})
+    if (only != nullptr && path.find(only) != std::string::npos) drawings.push_back(path);
+  for (const std::string& path : drawings) {
     for (unsigned seed = first; seed <= last; ++seed) {
       std::fprintf(stderr, "running %s seed %u\n", path.c_str(), seed);
       DaySequences sequences(path);

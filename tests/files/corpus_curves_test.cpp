@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -94,22 +96,37 @@ void ExpectEveryDimensionKeepsItsBlock(FcGraph& graph) {
   }
 }
 
-// The manifest's count of a kind, as "ELLIPSE:1,LINE:2" gives it.
+// A kind the reader found without telling how many.
+constexpr int kSomeFound = -1;
+
+// The manifest's count of a kind, as "ELLIPSE:1,LINE:2" gives it; a kind
+// named without a count ("ARC,LINE:2") is kSomeFound.
 int ManifestCount(const std::string& types, const std::string& kind) {
   std::istringstream list(types);
   for (std::string item; std::getline(list, item, ',');) {
+    if (item == kind) return kSomeFound;
     if (item.rfind(kind + ":", 0) == 0) return std::stoi(item.substr(kind.size() + 1));
   }
   return 0;
 }
 
+// The sum of counts, kSomeFound where one of them is.
+int CountSum(std::initializer_list<int> counts) {
+  int sum = 0;
+  for (const int count : counts) {
+    if (count == kSomeFound) return kSomeFound;
+    sum += count;
+  }
+  return sum;
+}
+
 // The manifest names the DWG polylines by their records: the 2D ones read
 // light, the 3D ones and meshes stay heavy.
 int ManifestDwgCount(const std::string& types, const std::string& kind) {
-  if (kind == "LWPOLYLINE") return ManifestCount(types, kind) + ManifestCount(types, "POLYLINE2D");
+  if (kind == "LWPOLYLINE") return CountSum({ManifestCount(types, kind), ManifestCount(types, "POLYLINE2D")});
   if (kind == "POLYLINE") {
-    return ManifestCount(types, "POLYLINE3D") + ManifestCount(types, "POLYLINE_PFACE") +
-           ManifestCount(types, "POLYLINE_MESH");
+    return CountSum({ManifestCount(types, "POLYLINE3D"), ManifestCount(types, "POLYLINE_PFACE"),
+                     ManifestCount(types, "POLYLINE_MESH")});
   }
   return ManifestCount(types, kind);
 }
@@ -125,13 +142,14 @@ std::map<std::string, int> ParseCounts(const std::string& text) {
   return counts;
 }
 
-bool IsDwg(const CorpusFile& file) { return file.name.rfind("dwg/", 0) == 0; }
+bool IsDwg(const CorpusFile& file) { return IsDwgName(file.name); }
 
 // The file the library counts for a corpus file: a DXF file itself, a DWG
-// file its DXF form.
+// file its DXF form, the twin of the same name in the corpus's DXF folder.
 std::string CountedFile(const std::string& directory, const CorpusFile& file) {
   if (!IsDwg(file)) return directory + "/" + file.name;
-  return directory + "/dxf/" + file.name.substr(4, file.name.size() - 8) + ".dxf";
+  const std::string stem = std::filesystem::path(file.name).stem().string();
+  return directory + "/dxf/" + stem + ".dxf";
 }
 
 const std::string kRefused = "refused";
@@ -203,12 +221,16 @@ TEST(CorpusCurvesTest, EveryCountedKindIsKept) {
     std::map<std::string, int> library = twin ? ParseCounts(counted->second) : std::map<std::string, int>();
     std::vector<std::string> kinds = kCountedKinds;
     if (!twin) std::erase(kinds, "VERTEX");
+    const std::string own = OwnCounts(graph, kinds, dwg);
+    std::map<std::string, int> ownCounts = ParseCounts(own);
     std::map<std::string, int> expected;
     for (const std::string& kind : kinds) {
       const bool fromLibrary = !dwg || (twin && IsPolylineKind(kind));
       expected[kind] = fromLibrary ? library[kind] : ManifestDwgCount(file.types, kind);
+      // Where the reader told no count, any number but none will do.
+      if (expected[kind] == kSomeFound) expected[kind] = std::max(ownCounts[kind], 1);
     }
-    EXPECT_EQ(OwnCounts(graph, kinds, dwg), CountText(kinds, expected));
+    EXPECT_EQ(own, CountText(kinds, expected));
     ++compared;
     ExpectEveryCurveDrawn(graph);
     ExpectEveryDimensionKeepsItsBlock(graph);

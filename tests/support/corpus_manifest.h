@@ -34,20 +34,78 @@ struct CorpusFile {
   std::string types;
 };
 
-// The manifest's rows whose file lies in the folder ("dwg/" or "dxf/").
+// Whether the file is a DWG drawing, by its name's extension.
+inline bool IsDwgName(const std::string& name) {
+  return name.size() > 4 && (name.ends_with(".dwg") || name.ends_with(".DWG"));
+}
+
+inline std::vector<std::string> SplitFields(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  std::istringstream row(line);
+  for (std::string field; std::getline(row, field, separator);) fields.push_back(field);
+  return fields;
+}
+
+inline std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The kinds an independent reader found, as the reproducers' table gives
+// them ("...: 131 entities, ...; ARC, DIMENSION (18), ...; ..."), in the
+// manifest's form: "ARC,DIMENSION:18", a kind without a count where the
+// reader told none.
+inline std::string ReproducerKinds(const std::string& found) {
+  const std::vector<std::string> parts = SplitFields(found, ';');
+  if (parts.size() < 2) return {};
+  std::string types;
+  for (const std::string& item : SplitFields(parts[1], ',')) {
+    std::string kind = Trimmed(item);
+    const std::size_t open = kind.find(" (");
+    if (open != std::string::npos) kind = kind.substr(0, open) + ":" + kind.substr(open + 2, kind.find(')') - open - 2);
+    types += (types.empty() ? "" : ",") + kind;
+  }
+  return types;
+}
+
+// The drawings that showed a fault once mended, beside the corpus: their
+// folder has a table in its README in place of a manifest (file, bytes,
+// release, source, licence, what an independent reader found). Each is a
+// file of a release the program reads, named relative to the corpus
+// folder; those whose kind (DWG or DXF) the folder name says.
+inline std::vector<CorpusFile> ReproducerFiles(const std::string& directory, const std::string& folder) {
+  std::vector<CorpusFile> files;
+  std::ifstream table(directory + "/../reproducers/README.md");
+  for (std::string line; std::getline(table, line);) {
+    if (!line.starts_with("| ")) continue;
+    std::vector<std::string> fields = SplitFields(line.substr(2), '|');
+    if (fields.size() < 6) continue;
+    const std::string name = Trimmed(fields[0]);
+    const bool dwg = IsDwgName(name);
+    if (!dwg && !name.ends_with(".dxf")) continue;
+    if (dwg != (folder == "dwg/")) continue;
+    files.push_back({"../reproducers/" + name, Trimmed(fields[2]), "target", ReproducerKinds(fields[5])});
+  }
+  return files;
+}
+
+// The manifest's rows whose file lies in the folder ("dwg/" or "dxf/"),
+// then the reproducers of the folder's kind.
 inline std::vector<CorpusFile> CorpusFiles(const std::string& directory, const std::string& folder) {
   std::vector<CorpusFile> files;
   std::ifstream manifest(directory + "/MANIFEST.tsv");
   std::string line;
   std::getline(manifest, line);
   while (std::getline(manifest, line)) {
-    std::vector<std::string> fields;
-    std::istringstream row(line);
-    for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
+    const std::vector<std::string> fields = SplitFields(line, '\t');
     if (fields.size() > 4 && fields[0].rfind(folder, 0) == 0) {
       files.push_back({fields[0], fields[2], fields[4], fields.size() > 9 ? fields[9] : std::string()});
     }
   }
+  if (files.empty()) return files;
+  const std::vector<CorpusFile> reproducers = ReproducerFiles(directory, folder);
+  files.insert(files.end(), reproducers.begin(), reproducers.end());
   return files;
 }
 

@@ -221,9 +221,14 @@ TEST_F(SplineRecordTest, RoundTripsThroughEveryForm) {
   FcSPline fitted = FitSpline({{0, 0}, {2, 3}, {5, 1}, {8, 4}});
   fitted.SetStartTangent({0, 1});
   fitted.SetEndTangent({1, -1});
+  // A closed spline a DWG file gives by fit points, the last on the first:
+  // it goes back in that form, which keeps its fit points.
+  FcSPline closed = FitSpline({{0, 0}, {2, 3}, {5, 1}, {0, 0}});
+  closed.SetClosedFitCurve();
   GiveCommonProperties(rational, graph);
   GiveCommonProperties(fitted, graph);
-  for (FcSPline* spline : {&rational, &fitted}) {
+  GiveCommonProperties(closed, graph);
+  for (FcSPline* spline : {&rational, &fitted, &closed}) {
     for (const FcFileKind kind : {FcFileKind::kAsciiDxf, FcFileKind::kBinaryDxf}) {
       SCOPED_TRACE(static_cast<int>(kind));
       const std::unique_ptr<FcSPline> read = DxfRoundTrip(*spline, kind, graph);
@@ -282,7 +287,14 @@ void ExpectSameDrawnSpline(FcSPline& read, FcSPline& written, FcGraph& graph) {
   const std::vector<FcPoint2d>& got = readSink.curves[0].points;
   const std::vector<FcPoint2d>& want = writtenSink.curves[0].points;
   ASSERT_EQ(got.size(), want.size());
-  const double size = std::hypot(want.back().x - want.front().x, want.back().y - want.front().y);
+  // The box's diagonal: a closed curve ends where it starts.
+  FcPoint2d low = want.front();
+  FcPoint2d high = low;
+  for (const FcPoint2d& p : want) {
+    low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+  }
+  const double size = std::hypot(high.x - low.x, high.y - low.y);
   for (std::size_t i = 0; i < got.size(); ++i) ExpectPointNear(got[i], want[i], 1e-10 * size);
 }
 
@@ -350,13 +362,12 @@ TEST_F(SplineRecordTest, ClosedAndPeriodicFlagsReachEveryForm) {
     ASSERT_NE(viaDxf, nullptr);
     EXPECT_EQ(viaDxf->GetFlags(), flags);
   }
-  // The closed fit curve went by control points: its shape stays.
+  // The closed fit curve whose fit points close it went by them, as the
+  // files of other writers give it: its fit points and its shape stay.
   const std::unique_ptr<FcSPline> viaDwg = DwgRoundTrip(fitted, graph);
   ASSERT_NE(viaDwg, nullptr);
-  ASSERT_EQ(viaDwg->GetControlPoints().size(), fitted.GetControlPoints().size());
-  for (std::size_t i = 0; i < fitted.GetControlPoints().size(); ++i) {
-    ExpectPointNear(viaDwg->GetControlPoints()[i], fitted.GetControlPoints()[i], 1e-12);
-  }
+  EXPECT_EQ(viaDwg->GetFitPoints(), fitted.GetFitPoints());
+  ExpectSameDrawnSpline(*viaDwg, fitted, graph);
 
   FcSPline marked;
   GroupList groups = CubicGroups(kCubicKnots);

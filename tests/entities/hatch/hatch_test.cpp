@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/matrix2d.h"
@@ -116,8 +117,10 @@ TEST(HatchTest, ExplodedLinesAndMovedSegmentsFollowThePattern) {
   FcMatrix2d shift;
   TranslationMatrix(100, 0, shift);
   hatch.Transform(shift);
+  ASSERT_TRUE(hatch.Explode(lines));
   ASSERT_EQ(hatch.GetSegments().size(), 10u);
   EXPECT_NEAR(hatch.GetSegments()[0].start.x, 100, 1e-9);
+  lines.RemoveAll(true);
   FcPoint2dArray grips;
   hatch.GetGripPoints(grips);
   ASSERT_EQ(grips.count, 1);
@@ -125,6 +128,55 @@ TEST(HatchTest, ExplodedLinesAndMovedSegmentsFollowThePattern) {
 
   hatch.SetSolid(true);
   EXPECT_FALSE(hatch.Explode(lines));
+  CurrentThreadSlot() = {};
+}
+
+// A hatch drawn, then turned, scaled and moved, draws the very lines a
+// hatch with its new boundary and pattern draws, to the last bit: the
+// lines it kept are drawn again, not carried along, so that what a drawing
+// draws, explodes into and saves as its extents does not depend on the
+// steps that made it (an undo step reads a hatch afresh from its record).
+// The lines an entity draws, each by its two ends.
+class LineSink : public CurveSink {
+ public:
+  explicit LineSink(FcGraph* graph) : CurveSink(graph, 0.01) {}
+  void AddLine(const FcPoint2d& start, const FcPoint2d& end, int, FcHandle) override { lines.push_back({start, end}); }
+  std::vector<std::pair<FcPoint2d, FcPoint2d>> lines;
+};
+
+TEST(HatchTest, ATransformedHatchDrawsTheLinesOfItsNewRecord) {
+  FcGraph graph;
+  CurrentThreadSlot().graph = &graph;
+  FcHatch hatch;
+  hatch.SetLayer(graph.GetCurrentLayer());
+  hatch.GetLoops().Append(Square(10));
+  FcHPLine family;
+  family.angle = 0.7;
+  family.base = {0.3, 0.1};
+  family.offset = {-0.31, 0.57};
+  hatch.GetPattern().AddLine(family);
+  LineSink before(&graph);
+  hatch.Draw(&before);
+  ASSERT_GT(before.lines.size(), 5u);
+  FcMatrix2d turn;
+  RotationMatrix(3.7, -1.1, 0.5235987755982988, turn);
+  FcMatrix2d scale;
+  ScaleAboutPointMatrix(-2.3, 0.9, 1.7, scale);
+  hatch.Transform(turn);
+  hatch.Transform(scale);
+  FcHatch fresh;
+  fresh.Copy(&hatch);
+  fresh.FreeDisplayCache();
+  LineSink moved(&graph);
+  LineSink made(&graph);
+  hatch.Draw(&moved);
+  fresh.Draw(&made);
+  ASSERT_EQ(moved.lines.size(), made.lines.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < made.lines.size(); ++i) {
+    if (moved.lines[i].first != made.lines[i].first || moved.lines[i].second != made.lines[i].second) ++differing;
+  }
+  EXPECT_EQ(differing, 0);
   CurrentThreadSlot() = {};
 }
 
