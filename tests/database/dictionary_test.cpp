@@ -471,7 +471,10 @@ TEST_F(DictionaryTest, DictionaryWithDefaultDropsAnUnreadableEntry) {
   plotStyles.SetDwgType(graph.GetCustomClassType("ACDBDICTIONARYWDFLT"));
   auto* normal = new FcPlaceHolder;
   normal->SetHandle(0x45);
-  normal->SetDwgType(600);  // a type that no class of the drawing stands for
+  // A type and a name that no class of the drawing stands for: a writer
+  // numbers an object after the class of its name where the drawing has one.
+  normal->SetDwgType(600);
+  normal->SetRecordName("NOCLASSOFTHISNAME");
   plotStyles.SetAt("Normal", normal);
   FcFilerDwg filer;
   WriteDwgRecords(filer, graph, plotStyles);
