@@ -347,6 +347,11 @@ TEST(PolylineOffset, TheSideIsThatOfTheNearestPointFromEveryStartAndDirection) {
       {"a square with a side of bulge 1e6", SquareWithBottomBulge(1, 1e6),
        {0.95, BottomOfOutwardBulge(1, 1e6) - 1.0}, 0.05, 1, 0},
       {"inside a slot, nearest its cap", slot, {1.15, 0.2}, 0.05, -1, 0},
+      // The side of a straight segment was the turn of three points against
+      // a fixed tolerance: inside by a ten-thousandth of a square 1e-3 wide
+      // was outside.
+      {"inside a square 1e-3 wide, by a ten-thousandth of it", SquareWithBottomBulge(1e-3, 0), {5e-4, 1e-7}, 1e-5,
+       -1, 4},
   };
   for (const CopyFromEveryStart& c : cases) ExpectTheSameCopyFromEveryStart(c);
 }
