@@ -30,5 +30,10 @@ FcPoint2d UcsToWorldPoint(const FcGraph& graph, const FcPoint2d& ucsPoint);
 // point is then taken as it is.
 FcPoint2d CursorInWorld(const FcGraph* drawing, const FcPoint2d& ucsPoint);
 
+// The folder a command's file dialog shows first, which a name typed in
+// it without a folder goes in: the drawing's own, or the home folder for a
+// drawing without a file or whose folder is gone, as Save As shows.
+std::string DrawingFolder(const FcGraph& graph);
+
 // The name of an entity's linetype: "ByLayer", "ByBlock" or the record's.
 std::string EntityLinetypeName(const FcEntity& entity);

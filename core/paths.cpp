@@ -42,3 +42,10 @@ std::string PathWithoutExtension(std::string_view path, std::string_view suffix)
   SplitPath parts = Split(path);
   return parts.directory + parts.title + std::string(suffix);
 }
+
+std::string PathInFolder(std::string_view typed, std::string_view folder) {
+  if (typed.empty() || typed.front() == '/' || folder.empty()) return std::string(typed);
+  std::string path(folder);
+  if (path.back() != '/') path += '/';
+  return path + std::string(typed);
+}

@@ -26,3 +26,9 @@ std::string PathExtension(std::string_view path);
 // Directory and title followed by suffix: "" drops the extension, ".bak"
 // replaces it.
 std::string PathWithoutExtension(std::string_view path, std::string_view suffix);
+
+// Where a name typed in a file dialog's box is: a name or a path without a
+// leading slash lies in the folder the dialog shows, as a file dialog takes
+// it, never in the program's working folder, which the user does not see.
+// A full path, an empty name or an empty folder stays as it is.
+std::string PathInFolder(std::string_view typed, std::string_view folder);

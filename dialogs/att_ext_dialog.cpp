@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "commands/dialogs/att_ext_dlg.h"
+#include "dialogs/file_dialog_ex.h"
 
 namespace {
 
@@ -58,14 +59,18 @@ AttExtDialog::AttExtDialog(CAttExtDlg& data, QWidget* parent) : QDialog(parent),
     done(CAttExtDlg::kSelectObject);
   });
   connect(templateButton, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Template File"), template_->text(), kTextFiles);
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Template File"),
+                                                      BrowseStart(template_->text(), data_.m_strFolder), kTextFiles);
     if (!path.isEmpty()) template_->setText(path);
   });
   connect(outputButton, &QPushButton::clicked, this, [this] {
     // The command asks once, after OK, whether to replace the file it writes.
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Output File"), output_->text(), kTextFiles,
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
-    if (!path.isEmpty()) output_->setText(path);
+    const QString start = BrowseStart(output_->text(), data_.m_strFolder);
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Output File"), start, kTextFiles, nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty()) return;
+    data_.TakeBrowsedOutput(path.toStdString());
+    output_->setText(path);
   });
 }
 

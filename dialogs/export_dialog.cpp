@@ -198,12 +198,12 @@ void ExportDialog::Browse() {
   // The export asks once, on OK, about the file it then writes: the name
   // may still change here, and its extension chooses the type.
   chooser.setOption(QFileDialog::DontConfirmOverwrite);
-  chooser.selectFile(file_->text());
+  chooser.StartAt(file_->text(), data_.m_strFolder);
   chooser.m_pfnTypeChange = [](int filterIndex, std::string& name) {
     name = CExportDlg::BrowseName(name, filterIndex - 1);
   };
   if (chooser.exec() == QDialog::Accepted && !chooser.selectedFiles().isEmpty())
-    data_.TakeChosenFile(chooser.selectedFiles().first().toStdString());
+    data_.TakeBrowsedFile(chooser.selectedFiles().first().toStdString());
   ShowFileAndUnits();
 }
 

@@ -2,8 +2,14 @@
 
 #include <QLineEdit>
 
+#include "core/paths.h"
 #include "dialogs/file_filters.h"
 #include "dialogs/file_list_columns.h"
+
+QString BrowseStart(const QString& typed, const std::string& folder) {
+  if (typed.isEmpty()) return QString::fromStdString(folder);
+  return QString::fromStdString(PathInFolder(typed.toStdString(), folder));
+}
 
 FileDialogEx::FileDialogEx(QWidget* parent, const std::string& filter, int filterIndex)
     : QFileDialog(parent), m_nFilterIndex(filterIndex) {
@@ -14,6 +20,11 @@ FileDialogEx::FileDialogEx(QWidget* parent, const std::string& filter, int filte
   selectNameFilter(nameFilters().value(filterIndex - 1));
   connect(this, &QFileDialog::filterSelected, this, &FileDialogEx::TypeChanged);
   ShowFileColumnsWhole(*this);
+}
+
+void FileDialogEx::StartAt(const QString& typed, const std::string& folder) {
+  if (!folder.empty()) setDirectory(QString::fromStdString(folder));
+  if (!typed.isEmpty()) selectFile(BrowseStart(typed, folder));
 }
 
 void FileDialogEx::TypeChanged(const QString& filter) {

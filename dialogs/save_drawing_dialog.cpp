@@ -14,7 +14,7 @@ SaveDrawingDialog::SaveDrawingDialog(CSaveDWGDlg& data, QWidget* parent)
   setFileMode(QFileDialog::AnyFile);
   setWindowTitle(QString::fromStdString(data_.m_strTitle));
   setDefaultSuffix(QString::fromStdString(data_.m_strDefExt));
-  if (!data_.m_strFileName.empty()) selectFile(QString::fromStdString(data_.m_strFileName));
+  StartAt(QString::fromStdString(data_.m_strFileName), data_.m_strFolder);
   binary_ = new QCheckBox(QStringLiteral("Binary DXF"), this);
   binary_->setObjectName(QStringLiteral("binaryDxf"));
   binary_->setChecked(data_.m_bBinaryDxf);

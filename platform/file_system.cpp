@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -147,6 +148,11 @@ bool DirectoryExists(const std::string& path) {
   std::string trimmed = path;
   if (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
   return !trimmed.empty() && IsDirectory(trimmed);
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  return home != nullptr && home[0] != '\0' ? std::string(home) : std::string("/");
 }
 
 bool GetFileTimeAndSize(const std::string& path, std::chrono::system_clock::time_point* creation_time,

@@ -29,6 +29,9 @@ bool SameFile(const std::string& a, const std::string& b);
 // allowed.
 bool DirectoryExists(const std::string& path);
 
+// The user's home folder ($HOME), the root folder where none is set.
+std::string HomeFolder();
+
 // The creation time (the last-change time where the file system keeps no
 // birth time) and size of an existing file; false for a missing path or a
 // directory.

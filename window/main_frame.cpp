@@ -6,7 +6,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -645,18 +644,13 @@ UserQuestions::RecoverAnswer MainFrame::AskRecover(const std::string& question) 
 
 UserQuestions::SaveChoice MainFrame::ChooseSavePath(FcFileKind currentKind) {
   CSaveDWGDlg data;
-  // A bare name would land in the program's working folder.
-  const QString proposal = QString::fromStdString(saveProposal_);
-  const QString start = QString::fromStdString(StartFolder());
-  data.m_strFileName = proposal.isEmpty() || QFileInfo(proposal).isAbsolute()
-                           ? saveProposal_
-                           : QDir(start).filePath(proposal).toStdString();
+  data.m_strFileName = saveProposal_;
+  data.m_strFolder = StartFolder();
   // The dialog opens on the drawing's own type, as the proposal is named.
   data.m_nFilterIndex = CSaveDWGDlg::TypeOfKind(currentKind);
   data.m_bBinaryDxf = CSaveDWGDlg::StartsBinary(currentKind);
   SaveChoice choice;
   SaveDrawingDialog dialog(data, this);
-  if (proposal.isEmpty()) dialog.setDirectory(start);
   if (dialog.exec() != QDialog::Accepted || data.m_strPathName.empty()) return choice;
   choice.path = data.m_strPathName;
   choice.kind = data.ChosenKind();

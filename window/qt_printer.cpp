@@ -1,11 +1,36 @@
 #include "window/qt_printer.h"
 
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
 
+#include "core/paths.h"
 #include "platform/write_error_text.h"
 
 namespace {
+
+// Qt's print dialog writes a file name typed without a folder in the
+// program's working folder, which it does not show, and asks about
+// replacing the file there. The name is put in the folder of the file the
+// box showed as the dialog opened before the dialog's own checks run, so
+// that its question and the print are about the file the user meant.
+class PrintToFileDialog : public QPrintDialog {
+ public:
+  explicit PrintToFileDialog(QPrinter* printer)
+      : QPrintDialog(printer), box_(findChild<QLineEdit*>(QStringLiteral("filename"))) {
+    if (box_ != nullptr) folder_ = PathDirectory(box_->text().toStdString());
+  }
+
+  void accept() override {
+    if (box_ != nullptr && box_->isEnabled())
+      box_->setText(QString::fromStdString(PathInFolder(box_->text().toStdString(), folder_)));
+    QPrintDialog::accept();
+  }
+
+ private:
+  QLineEdit* box_;
+  std::string folder_;
+};
 
 std::string FileFailure(const QString& file, const std::string& why) {
   return "Cannot print to " + file.toStdString() + ": " + (why.empty() ? WriteErrorText(0) : why) + ".";
@@ -43,7 +68,7 @@ void QtPrinter::SetCopies(int copies) {
 
 bool QtPrinter::Setup() {
   const std::lock_guard lock(mutex_);
-  QPrintDialog dialog(&printer_);
+  PrintToFileDialog dialog(&printer_);
   return dialog.exec() == QDialog::Accepted;
 }
 

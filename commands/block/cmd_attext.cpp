@@ -3,6 +3,7 @@
 
 #include "commands/block/block_commands.h"
 #include "commands/block/same_file.h"
+#include "commands/command_support.h"
 #include "commands/dialogs/att_ext_dlg.h"
 #include "commands/dialogs/question_dlg.h"
 #include "core/resbuf.h"
@@ -33,11 +34,13 @@ int CmdAttExt() {
   if (graph == nullptr) return kStatusDone;
   CAttExtDlg dialog;
   dialog.m_strOutputFile = ProposedOutput(*graph);
+  dialog.m_strFolder = DrawingFolder(*graph);
   FcEntitySets selected(kFcPreviousSelectionGrowth);
   for (;;) {
     dialog.m_nFound = selected.GetCount();
     const int code = RunModalDialog(dialog);
     if (code == CModalDialog::kOk) {
+      dialog.PlaceTypedNames();
       // The template is read before the output is emptied: the same file
       // would lose its columns, and an open drawing's file the drawing.
       if (IsSameFile(dialog.m_strOutputFile, dialog.m_strTemplateFile) ||

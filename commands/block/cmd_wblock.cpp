@@ -4,6 +4,7 @@
 
 #include "commands/block/block_commands.h"
 #include "commands/block/same_file.h"
+#include "commands/command_support.h"
 #include "commands/dialogs/save_dwg_dlg.h"
 #include "commands/dialogs/select_blk_dlg.h"
 #include "commands/dialogs/table_lists.h"
@@ -30,6 +31,7 @@ int CmdWBlock() {
   CSaveDWGDlg save;
   save.m_strTitle = "Write block";
   save.m_strDefExt = "dxf";
+  save.m_strFolder = DrawingFolder(*graph);
   save.m_bBinaryDxf = CSaveDWGDlg::StartsBinary(graph->GetFileKind());
   if (RunModalDialog(save) != CModalDialog::kOk || save.m_strPathName.empty()) return kStatusDone;
   if (const std::string drawing = OpenDrawingsFile(*graph, save.m_strPathName); !drawing.empty()) {

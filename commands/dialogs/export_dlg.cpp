@@ -110,6 +110,11 @@ void CExportDlg::TakeChosenFile(const std::string& path) {
   ApplyUnitsRule();
 }
 
+void CExportDlg::TakeBrowsedFile(const std::string& path) {
+  if (const std::string folder = PathDirectory(path); !folder.empty()) m_strFolder = folder;
+  TakeChosenFile(path);
+}
+
 std::string CExportDlg::Accept() {
   if (m_strFileName.empty()) return "Please choose the file to export to.";
   const std::string extension = PathExtension(m_strFileName);
@@ -123,7 +128,7 @@ std::string CExportDlg::Accept() {
   // dialog's does; one typed over the proposed one with another type's
   // extension is written as that type, whatever the list shows.
   if (extension.size() <= 1) ReplaceExtension();
-  TakeChosenFile(m_strFileName);
+  TakeChosenFile(PathInFolder(m_strFileName, m_strFolder));
   const double perUnit = DeviceUnitsPerUnit(m_nUnits, m_nType);
   const std::unique_ptr<FcExportDevice> device = MakeExportDevice(m_nType);
   std::string refusal = CheckExportSize(m_dWidth * perUnit, m_dHeight * perUnit, device != nullptr ? device->scale : 1.0);

@@ -78,6 +78,8 @@ class CExportDlg : public CModalDialog {
   // The file the browse dialog chose or the name typed in the box; a known
   // extension selects its type.
   void TakeChosenFile(const std::string& path);
+  // The file the browse dialog chose: its folder is then the one shown.
+  void TakeBrowsedFile(const std::string& path);
   // SVG has no units: its list shows "Pixel" and cannot be changed.
   bool UnitsEnabled() const { return m_nType != kTypeSvg && m_nType != kTypeSvgz; }
 
@@ -85,6 +87,7 @@ class CExportDlg : public CModalDialog {
   // the size into device units; else the message that says what is wrong,
   // and nothing changes. The file's extension chooses the type; a name
   // without one gets the listed type's, and any other extension is refused.
+  // A name typed without its folder becomes the path in m_strFolder.
   std::string Accept();
 
   // The members as they would be stored.
@@ -94,6 +97,9 @@ class CExportDlg : public CModalDialog {
   double m_dWidth = 0.0;
   double m_dHeight = 0.0;
   std::string m_strFileName;
+  // The folder the dialog shows, of the proposed name and then of the
+  // browse dialog's choice: a name typed without a folder is written there.
+  std::string m_strFolder;
   int m_nType = -1;
   bool m_bFirstShow = false;
   short m_nArea = kAreaDisplay;

@@ -18,6 +18,9 @@ class CSaveDWGDlg : public CModalDialog {
   std::string m_strTitle = "Save drawing";
   std::string m_strDefExt;
   std::string m_strFileName;
+  // In: the folder the dialog opens in, where a proposed name without a
+  // folder lies; empty: the file dialog's own choice.
+  std::string m_strFolder;
   // In (the switch's first state, StartsBinary) and out.
   bool m_bBinaryDxf = false;
   // Out: the type chosen, 1-based.

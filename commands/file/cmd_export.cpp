@@ -62,6 +62,7 @@ int CmdExport() {
   CExportDlg dialog;
   FillCandidateWindows(*graph, dialog);
   dialog.m_strFileName = DrawingPath(*graph);
+  dialog.m_strFolder = DrawingFolder(*graph);
   // No to replacing a file brings the dialog back as it was accepted, for
   // another name.
   while (RunAreaDialog(*graph, dialog)) {

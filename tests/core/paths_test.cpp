@@ -43,6 +43,23 @@ TEST(PathsTest, PathWithoutExtensionAppendsTheGivenText) {
   EXPECT_EQ(PathWithoutExtension("/home/ann/a\\b.dwg", ".bak"), "/home/ann/a\\b.bak");
 }
 
+TEST(PathsTest, ATypedNameLiesInTheFolderShown) {
+  const struct {
+    const char* typed;
+    const char* folder;
+    const char* path;
+  } cases[] = {
+      {"plan.pdf", "/home/ann/plans/", "/home/ann/plans/plan.pdf"},
+      {"plan.pdf", "/home/ann/plans", "/home/ann/plans/plan.pdf"},
+      {"out/plan.pdf", "/home/ann", "/home/ann/out/plan.pdf"},
+      {"../plan.pdf", "/home/ann/plans/", "/home/ann/plans/../plan.pdf"},
+      {"/tmp/plan.pdf", "/home/ann/", "/tmp/plan.pdf"},
+      {"plan.pdf", "", "plan.pdf"},
+      {"", "/home/ann/", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PathInFolder(c.typed, c.folder), c.path) << c.typed << " in " << c.folder;
+}
+
 TEST(PathsTest, PrependChar) {
   EXPECT_EQ(PrependChar('*', "LINE"), "*LINE");
   EXPECT_EQ(PrependChar('_', ""), "_");

@@ -2,9 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "commands/dialogs/export_dlg.h"
+#include "core/paths.h"
 #include "database/graph.h"
 #include "files/drawing_file.h"
 #include "tests/support/drawing_file_support.h"
@@ -23,6 +26,7 @@
 #include "tests/support/modal_closer.h"
 #include "tests/support/program_window.h"
 #include "tests/support/whole_file.h"
+#include "tests/support/working_folder.h"
 
 namespace {
 
@@ -253,6 +257,140 @@ TEST_F(ExportAndSaveAsTest, EveryExtensionAgainstANewNameAFileThatIsThereAndTheD
         EXPECT_EQ(view.Drawing().GetSysVars().Modified, 0);
       }
     }
+  }
+}
+
+// A name typed without a folder in any of our dialogs that take one (the
+// Export file, the extraction's output and template, the Write block and
+// Save As file dialogs) lands in the folder the dialog shows, the
+// drawing's, and never in the program's working folder, which differs from
+// it: a file of that name only in the working folder is neither asked
+// about nor touched, one in the folder shown is asked about (No leaves it
+// as it was), and the drawing's own file under the typed name is refused.
+TEST_F(ExportAndSaveAsTest, ANameTypedWithoutAFolderLandsInTheFolderTheDialogShows) {
+  TempDir plans;
+  TempDir elsewhere;
+  // Open reads a drawing by its contents: under an export type's name it
+  // is a file Export and the extraction could reach.
+  FcGraph drawing;
+  AddTestLine(drawing, {0, 0}, {100, 50});
+  DefineTestBlock(drawing, "DOOR", [](FcGraph& block) { AddTestLine(block, {0, 0}, {10, 10}); });
+  plan_ = plans.path() + "plan.eps";
+  ASSERT_EQ(SaveDrawing(drawing, plan_, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  const std::string planBytes = ReadWholeFile(plan_);
+  std::ofstream(plans.path() + "fields.txt") << "BL:NAME C006000\nROOM C004000\n";
+  const std::vector<std::string> fixtures = NamesIn(plans.path());
+  const WorkingFolder working(elsewhere.path());
+  // Only drawing types are opened from the program's arguments.
+  MainFrame& frame = Start({});
+  frame.SetQuestions(nullptr);
+  DrawingView* opened = frame.OpenDrawingWindow(plan_);
+  ASSERT_NE(opened, nullptr);
+  DrawingView& view = *opened;
+
+  enum There { kNowhere, kInTheWorkingFolder, kInTheFolderShown, kTheDrawingsOwn };
+  const struct {
+    const char* command;
+    const char* typed;
+    const char* written;
+    There there;
+  } cases[] = {
+      {"export", "sheet.pdf", "sheet.pdf", kNowhere},
+      {"export", "sheet.pdf", "sheet.pdf", kInTheWorkingFolder},
+      {"export", "sheet.pdf", "sheet.pdf", kInTheFolderShown},
+      {"export", "plan.eps", "plan.eps", kTheDrawingsOwn},
+      {"attext", "rooms.txt", "rooms.txt", kNowhere},
+      {"attext", "rooms.txt", "rooms.txt", kInTheWorkingFolder},
+      {"attext", "rooms.txt", "rooms.txt", kInTheFolderShown},
+      {"attext", "plan.eps", "plan.eps", kTheDrawingsOwn},
+      {"wblock", "door.dxf", "door.dxf", kNowhere},
+      {"wblock", "door.dxf", "door.dxf", kInTheWorkingFolder},
+      {"wblock", "door.dxf", "door.dxf", kInTheFolderShown},
+      // Last: a Save As that writes renames the drawing.
+      {"saveas", "copy", "copy.dxf", kInTheWorkingFolder},
+      {"saveas", "copy", "copy.dxf", kInTheFolderShown},
+      {"saveas", "copy", "copy.dxf", kNowhere},
+  };
+  const char* theres[] = {"", ", a file there in the working folder", ", a file there in the folder shown",
+                          ", the drawing's own file"};
+  const std::string older = "an older file\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.typed + theres[c.there]);
+    if (c.there == kInTheWorkingFolder) std::ofstream(elsewhere.path() + c.written) << older;
+    if (c.there == kInTheFolderShown) std::ofstream(plans.path() + c.written) << older;
+    std::vector<std::string> shown;
+    std::vector<std::string> asked;
+    int formsShown = 0;
+    EveryDialog dialogs([&](QDialog& dialog) {
+      if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+        if (box->objectName() == QStringLiteral("menuFileMessage")) {
+          box->done(QDialog::Accepted);
+          return;
+        }
+        asked.push_back(box->text().toStdString());
+        QAbstractButton* no = box->button(QMessageBox::No);
+        if (no != nullptr) no->click();
+        else box->done(QDialog::Accepted);
+        return;
+      }
+      if (auto* chooser = qobject_cast<QFileDialog*>(&dialog)) {
+        shown.push_back(chooser->directory().absolutePath().toStdString() + "/");
+        chooser->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
+        chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromLatin1(c.typed));
+        BoxAnswer question(QMessageBox::No);
+        static_cast<QDialog*>(chooser)->accept();
+        if (!question.Text().empty()) asked.push_back(question.Text());
+        if (chooser->isVisible()) chooser->reject();
+        return;
+      }
+      auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("file"));
+      auto* output = dialog.findChild<QLineEdit*>(QStringLiteral("output"));
+      QLineEdit* name = file != nullptr ? file : output;
+      // The block to write is DOOR; a form shown again after No is
+      // cancelled.
+      if (name == nullptr || ++formsShown > 1) {
+        auto* blocks = dialog.findChild<QComboBox*>(QStringLiteral("names"));
+        if (name != nullptr || blocks == nullptr) {
+          dialog.reject();
+          return;
+        }
+        blocks->setCurrentIndex(blocks->findText(QStringLiteral("DOOR")));
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return;
+      }
+      shown.push_back(PathDirectory(name->text().toStdString()));
+      name->setText(QString::fromLatin1(c.typed));
+      if (output != nullptr) dialog.findChild<QLineEdit*>(QStringLiteral("template"))->setText("fields.txt");
+      dialog.accept();
+      if (dialog.isVisible()) dialog.reject();
+    });
+    const int historyLines = frame.HistoryBox().blockCount();
+    TypeLine(view, c.command);
+    ProcessUntil([&] { return !view.Core().CommandRuns(); });
+
+    EXPECT_EQ(shown, std::vector<std::string>{plans.path()});
+    const std::string path = plans.path() + c.written;
+    EXPECT_EQ(asked, c.there == kInTheFolderShown ? std::vector<std::string>{Question(path)}
+                                                  : std::vector<std::string>{});
+    std::vector<std::string> inPlans = fixtures;
+    if (c.there != kTheDrawingsOwn) inPlans.push_back(c.written);
+    std::sort(inPlans.begin(), inPlans.end());
+    std::vector<std::string> there = NamesIn(plans.path());
+    std::erase_if(there, [](const std::string& name) { return name.ends_with(".bak"); });
+    EXPECT_EQ(there, inPlans);
+    EXPECT_EQ(NamesIn(elsewhere.path()),
+              c.there == kInTheWorkingFolder ? std::vector<std::string>{c.written} : std::vector<std::string>{});
+    if (c.there == kInTheWorkingFolder) EXPECT_EQ(ReadWholeFile(elsewhere.path() + c.written), older);
+    if (c.there == kInTheFolderShown) EXPECT_EQ(ReadWholeFile(path), older);
+    EXPECT_EQ(ReadWholeFile(plan_), planBytes);
+    if (c.there == kTheDrawingsOwn) {
+      const QString history = frame.HistoryBox().toPlainText();
+      EXPECT_TRUE(history.section(QLatin1Char('\n'), historyLines - 1)
+                      .contains(QString::fromStdString("\"" + plan_ + "\"!")))
+          << history.toStdString();
+    }
+    for (const std::string& name : NamesIn(elsewhere.path())) fs::remove(elsewhere.path() + name);
+    if (c.there != kTheDrawingsOwn) fs::remove(path);
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <filesystem>
 #include <fstream>
@@ -11,8 +13,11 @@
 #include "database/graph.h"
 #include "display/display_surface.h"
 #include "entities/shapes/line.h"
+#include "tests/support/folder_names.h"
 #include "tests/support/gui_application.h"
+#include "tests/support/modal_closer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/working_folder.h"
 #include "window/qt_printer.h"
 #include "window/screen_device.h"
 
@@ -77,6 +82,42 @@ TEST(QtPrinterTest, PrintingDrawsWithTheWindowsDevice) {
     for (int x = 0; x < page.width(); ++x)
       if (page.pixel(x, y) != QColor(Qt::white).rgb()) ++ink;
   EXPECT_GT(ink, 500);
+}
+
+// A file name typed without a folder in the print setup is printed to in
+// the folder of the file the dialog showed, never in the working folder
+// the dialog does not show; a full path stays as typed.
+TEST(QtPrinterTest, ANameTypedWithoutAFolderInTheSetupLiesInTheFolderShown) {
+  GuiApplication();
+  TempDir shown;
+  TempDir working;
+  const WorkingFolder folder(working.path());
+  std::filesystem::create_directory(shown.path() + "out");
+  const struct {
+    std::string typed;
+    std::string printsTo;
+  } cases[] = {
+      {"second.pdf", shown.path() + "second.pdf"},
+      {"out/third.pdf", shown.path() + "out/third.pdf"},
+      {working.path() + "fourth.pdf", working.path() + "fourth.pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    QtPrinter printer(QString::fromStdString(shown.path() + "first.pdf"));
+    std::string boxShowed;
+    ModalCloser closer([&](QDialog& dialog) {
+      auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+      if (box == nullptr) return int(QDialog::Rejected);
+      boxShowed = box->text().toStdString();
+      box->setText(QString::fromStdString(c.typed));
+      dialog.accept();
+      return dialog.result();
+    });
+    ASSERT_TRUE(printer.Setup());
+    EXPECT_EQ(boxShowed, shown.path() + "first.pdf");
+    EXPECT_EQ(printer.OutputFile(), c.printsTo);
+    EXPECT_TRUE(NamesIn(working.path()).empty());
+  }
 }
 
 }  // namespace
