@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/arcs.h"
@@ -131,6 +132,19 @@ bool ConvexCornerSide(const FcPolyline& polyline, int vertex, int& side) {
 }
 
 }  // namespace
+
+double DistanceToPolyline(const FcPolyline& polyline, const FcPoint2d& point) {
+  double nearest = std::numeric_limits<double>::infinity();
+  const int count = PolylineSegmentCount(polyline);
+  for (int i = 0; i < count; ++i) {
+    PolylineVertex vertex = SegmentStart(polyline, i);
+    const PolylineVertex& next = SegmentEndVertex(polyline, i);
+    // A flat arc's centre lies too far off to measure from.
+    if (IsStraightSegment(vertex, VertexPoint(next))) vertex.bulge = 0.0;
+    nearest = std::fmin(nearest, NearestOfSegment(vertex, next, point).distance);
+  }
+  return nearest;
+}
 
 bool ChooseOffsetSide(const FcPolyline& polyline, const FcPoint2d& point, OffsetSideChoice& choice) {
   // The side is that of the polyline's point nearest the point, whichever
