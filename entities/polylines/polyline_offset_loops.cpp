@@ -39,9 +39,21 @@ struct ChainCut {
   int crossing = 0;
 };
 
-// The tolerance that the rounding of points and the figure's own numbers
-// leave about the distance.
-double Slack(double distance, const FcPoint2d& p) { return std::fmax(1e-7 * distance, 16.0 * RoundingNear(p, p)); }
+// How much an arc of the source magnifies the rounding of its ends: its
+// circle, placed from a chord far shorter than its radius, moves by the
+// radius over the chord times as much.
+double ArcMagnification(const FcPolyline& source) {
+  double most = 1.0;
+  const int count = PolylineSegmentCount(source);
+  for (int i = 0; i < count; ++i) {
+    const PolylineVertex& v = SegmentStart(source, i);
+    const FcPoint2d a = VertexPoint(v);
+    const FcPoint2d b = VertexPoint(SegmentEndVertex(source, i));
+    if (IsStraightSegment(v, b)) continue;
+    most = std::fmax(most, BulgeArcRadius(a, b, v.bulge) / DistanceBetween(a, b));
+  }
+  return most;
+}
 
 double Along(const PolylineVertex& start, const FcPoint2d& end, const FcPoint2d& p) {
   BulgeArc arc;
@@ -54,7 +66,11 @@ double Along(const PolylineVertex& start, const FcPoint2d& end, const FcPoint2d&
 class LoopCutter {
  public:
   LoopCutter(OffsetChain& chain, const FcPolyline& source, double distance)
-      : chain_(chain), result_(chain.Result()), source_(source), distance_(distance) {}
+      : chain_(chain),
+        result_(chain.Result()),
+        source_(source),
+        distance_(distance),
+        magnification_(ArcMagnification(source)) {}
 
   void Run() {
     const int count = PolylineSegmentCount(result_);
@@ -92,6 +108,19 @@ class LoopCutter {
   }
 
  private:
+  // The tolerance about the distance that the rounding of points as far
+  // out as p, magnified by the source's arcs, leaves: never below a
+  // ten-millionth of the distance, nor above a thousandth of it, where
+  // the rounding leaves the figure no shape to keep.
+  double Slack(const FcPoint2d& p) const {
+    const double rounding = std::fmin(1e-3 * distance_, std::fmax(16.0, magnification_) * RoundingNear(p, p));
+    return std::fmax(1e-7 * distance_, rounding);
+  }
+
+  // Within which two points of the chain are one: the slack, and never
+  // below the rounding of points as far out as p.
+  double Near(const FcPoint2d& p) const { return std::fmax(Slack(p), 16.0 * RoundingNear(p, p)); }
+
   const PolylineVertex& Start(int segment) const { return SegmentStart(result_, segment); }
   const PolylineVertex& End(int segment) const { return SegmentEndVertex(result_, segment); }
   int Count() const { return PolylineSegmentCount(result_); }
@@ -100,9 +129,9 @@ class LoopCutter {
   // start of the next one, where the next segment finds it again.
   ChainPlace PlaceOn(int segment, const FcPoint2d& p) const {
     const FcPoint2d end = VertexPoint(End(segment));
-    if (DistanceBetween(p, end) <= Slack(distance_, p)) return {(segment + 1) % Count(), 0.0, end};
+    if (DistanceBetween(p, end) <= Near(p)) return {(segment + 1) % Count(), 0.0, end};
     const FcPoint2d start = VertexPoint(Start(segment));
-    if (DistanceBetween(p, start) <= Slack(distance_, p)) return {segment, 0.0, start};
+    if (DistanceBetween(p, start) <= Near(p)) return {segment, 0.0, start};
     return {segment, Along(Start(segment), end, p), p};
   }
 
@@ -122,14 +151,14 @@ class LoopCutter {
                                               VertexPoint(Start(b)), Start(b).bulge, VertexPoint(End(b)), points);
     for (int i = 0; i < found; ++i) {
       const FcPoint2d& p = points[i];
-      if (Neighbours(a, b) && DistanceBetween(p, Shared(a, b)) <= Slack(distance_, p)) continue;
+      if (Neighbours(a, b) && DistanceBetween(p, Shared(a, b)) <= Near(p)) continue;
       const ChainPlace onA = PlaceOn(a, p);
       const ChainPlace onB = PlaceOn(b, p);
       // A crossing at a vertex is found on both segments that meet there.
       const bool again = std::any_of(cuts_.begin(), cuts_.end(), [&](const ChainCut& c) {
         return c.place.along == 0.0 && ((c.place.segment == onA.segment && onA.along == 0.0) ||
                                         (c.place.segment == onB.segment && onB.along == 0.0)) &&
-               DistanceBetween(c.place.point, p) <= Slack(distance_, p);
+               DistanceBetween(c.place.point, p) <= Near(p);
       });
       if (again) continue;
       const int crossing = static_cast<int>(cuts_.size() / 2);
@@ -207,7 +236,7 @@ class LoopCutter {
     if (corner && slice[part].bulge == 0.0) {
       least = std::fmin(least, DistanceBetween(middle, *corner));
     }
-    return DistanceToPolyline(source_, middle) >= least - Slack(distance_, middle);
+    return DistanceToPolyline(source_, middle) >= least - Slack(middle);
   }
 
   // Follows the slices kept from slice `first`, at each crossing onto the
@@ -270,6 +299,7 @@ class LoopCutter {
   FcPolyline& result_;
   const FcPolyline& source_;
   double distance_;
+  double magnification_;
   std::vector<ChainCut> cuts_;
   std::vector<int> twins_;
 };
