@@ -403,13 +403,16 @@ void ExpectEveryPointAtTheDistance(const FcPolyline& source, const FcPolyline& c
 // copy of a nearly whole circle beside them, or the copy of a short arc
 // curving the other way gives way. The loop kept was the one met first,
 // which hung on where the outline started and which way it ran, and some
-// of its points came nearer the outline than the distance.
+// of its points came nearer the outline than the distance. Of the loops
+// an inward copy parts into, the largest is kept.
 TEST(PolylineOffset, LoopsOfPiecesThatAreNotNeighboursAreCutTheSameFromEveryStart) {
   const std::vector<VertexXYB> tab{{-0.5, -0.33, 7965.87}, {0.5, -0.33, 0}, {0.5, 0.33, 0}, {-0.5, 0.33, 0}};
   // Its right side an arc of radius 1.4 curving inwards, which the
   // distance makes give way.
   const std::vector<VertexXYB> givesWay{
       {-0.5, -0.41, 0.5339}, {0.5, -0.41, 548702.7}, {0.5, 0.41, -0.18}, {-0.5, 0.41, 0}};
+  const std::vector<VertexXYB> notched{{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {5, 4, 0},
+                                       {5, 1.5, 0}, {4, 1.5, 0}, {4, 4, 0}, {0, 4, 0}};
   const CopyFromEveryStart cases[] = {
       {"a unit square with a side of bulge 1e4, by 100", SquareWithBottomBulge(1, 1e4), {0.5, -1e4}, 100, 1, 0,
        kGapRound},
@@ -418,6 +421,9 @@ TEST(PolylineOffset, LoopsOfPiecesThatAreNotNeighboursAreCutTheSameFromEveryStar
        0, kGapExtend},
       {"a tab on a circle of bulge 7965.87", tab, {0, -5000}, 40, 1, 0, kGapRound},
       {"a tab on a circle with an inward arc that gives way", givesWay, {1e6, 0}, 4000, 1, 0, kGapRound},
+      // Inwards the neck parts it in two, 2 by 2 and 3 by 2, each rounded
+      // at a corner by the notch's: the larger is kept.
+      {"a notched rectangle inwards", notched, {8, 2}, 1, -1, 5, kGapRound},
   };
   for (const CopyFromEveryStart& c : cases) {
     ExpectTheSameCopyFromEveryStart(c);
@@ -425,6 +431,7 @@ TEST(PolylineOffset, LoopsOfPiecesThatAreNotNeighboursAreCutTheSameFromEveryStar
     const std::unique_ptr<FcPolyline> copy = Offset(source, c.point, c.distance, c.gap);
     ASSERT_NE(copy, nullptr) << c.what;
     if (c.gap == kGapRound) ExpectEveryPointAtTheDistance(source, *copy, c.distance, c.what);
+    if (c.side < 0) EXPECT_GT(copy->GetArea(), 6.0) << c.what;
   }
 }
 
