@@ -42,6 +42,22 @@ struct ChainCut {
 // How much an arc of the source magnifies the rounding of its ends: its
 // circle, placed from a chord far shorter than its radius, moves by the
 // radius over the chord times as much.
+// The source's segments in order, its closing one last, so that a tree of
+// boxes holds each of them.
+FcPolyline OpenedOutline(const FcPolyline& source) {
+  FcPolyline opened;
+  for (PolylineVertex v : source.GetVertices()) {
+    v.handle = 0;
+    opened.AppendVertexWithoutHandle(v);
+  }
+  if (source.IsClosed() && source.GetVertexCount() > 1) {
+    PolylineVertex first = source.GetVertices().front();
+    first.handle = 0;
+    opened.AppendVertexWithoutHandle(first);
+  }
+  return opened;
+}
+
 double ArcMagnification(const FcPolyline& source) {
   double most = 1.0;
   const int count = PolylineSegmentCount(source);
@@ -68,9 +84,12 @@ class LoopCutter {
   LoopCutter(OffsetChain& chain, const FcPolyline& source, double distance)
       : chain_(chain),
         result_(chain.Result()),
-        source_(source),
+        outline_(OpenedOutline(source)),
+        outlineBoxes_(outline_),
         distance_(distance),
-        magnification_(ArcMagnification(source)) {}
+        magnification_(ArcMagnification(source)) {
+    outlineBoxes_.Refresh(0);
+  }
 
   void Run() {
     const int count = PolylineSegmentCount(result_);
@@ -145,6 +164,13 @@ class LoopCutter {
     return (a + 1) % Count() == b ? VertexPoint(Start(b)) : VertexPoint(Start(a));
   }
 
+  bool AtVertexAlready(const ChainPlace& place, const FcPoint2d& p) const {
+    if (place.along != 0.0) return false;
+    const std::vector<std::size_t>& there = atVertex_[static_cast<std::size_t>(place.segment)];
+    return std::any_of(there.begin(), there.end(),
+                       [&](std::size_t c) { return DistanceBetween(cuts_[c].place.point, p) <= Near(p); });
+  }
+
   void AddCrossings(int a, int b) {
     FcPoint2d points[2];
     const int found = IntersectBulgedSegments(VertexPoint(Start(a)), Start(a).bulge, VertexPoint(End(a)),
@@ -155,21 +181,19 @@ class LoopCutter {
       const ChainPlace onA = PlaceOn(a, p);
       const ChainPlace onB = PlaceOn(b, p);
       // A crossing at a vertex is found on both segments that meet there.
-      const bool again = std::any_of(cuts_.begin(), cuts_.end(), [&](const ChainCut& c) {
-        return c.place.along == 0.0 && ((c.place.segment == onA.segment && onA.along == 0.0) ||
-                                        (c.place.segment == onB.segment && onB.along == 0.0)) &&
-               DistanceBetween(c.place.point, p) <= Near(p);
-      });
-      if (again) continue;
+      if (AtVertexAlready(onA, p) || AtVertexAlready(onB, p)) continue;
       const int crossing = static_cast<int>(cuts_.size() / 2);
-      cuts_.push_back({onA, crossing});
-      cuts_.push_back({onB, crossing});
+      for (const ChainPlace& place : {onA, onB}) {
+        if (place.along == 0.0) atVertex_[static_cast<std::size_t>(place.segment)].push_back(cuts_.size());
+        cuts_.push_back({place, crossing});
+      }
     }
   }
 
   // Every pair of segments whose boxes meet, the closing segment, which
   // the chain's tree does not hold, against all the others.
   void FindCrossings(int count) {
+    atVertex_.assign(static_cast<std::size_t>(count), {});
     const int closing = count - 1;
     for (int a = 0; a < count; ++a) {
       const SegmentBounds box = LooseSegmentBounds(VertexPoint(Start(a)), Start(a).bulge, VertexPoint(End(a)));
@@ -236,7 +260,14 @@ class LoopCutter {
     if (corner && slice[part].bulge == 0.0) {
       least = std::fmin(least, DistanceBetween(middle, *corner));
     }
-    return DistanceToPolyline(source_, middle) >= least - Slack(middle);
+    // Only a segment whose box comes within the distance can be nearer.
+    const double nearer = least - Slack(middle);
+    const SegmentBounds around{{middle.x - distance_, middle.y - distance_}, {middle.x + distance_, middle.y + distance_}};
+    const std::vector<PolylineVertex>& v = outline_.GetVertices();
+    return outlineBoxes_.FirstNear(around, 0, [&](int k) {
+             const std::size_t at = static_cast<std::size_t>(k);
+             return DistanceToSegment(v[at], v[at + 1], middle) < nearer;
+           }) < 0;
   }
 
   // Follows the slices kept from slice `first`, at each crossing onto the
@@ -297,10 +328,13 @@ class LoopCutter {
 
   OffsetChain& chain_;
   FcPolyline& result_;
-  const FcPolyline& source_;
+  FcPolyline outline_;
+  OffsetChain outlineBoxes_;
   double distance_;
   double magnification_;
   std::vector<ChainCut> cuts_;
+  // The cuts at each segment's start vertex.
+  std::vector<std::vector<std::size_t>> atVertex_;
   std::vector<int> twins_;
 };
 

@@ -112,8 +112,9 @@ void JoinOffsetSegment(const FcPoint2d& sourceVertex, OffsetPiece piece, int sid
 void CloseOffsetPolyline(OffsetPiece piece, const FcPoint2d& lastSource, const FcPoint2d& firstSource, int side,
                          OffsetGapType gapType, OffsetChain& chain);
 
-// How far the point lies from the polyline, arcs included; a flat arc is
-// its chord.
+// How far the point lies from the segment from vertex to next, or from the
+// polyline, arcs included; a flat arc is its chord.
+double DistanceToSegment(const PolylineVertex& vertex, const PolylineVertex& next, const FcPoint2d& point);
 double DistanceToPolyline(const FcPolyline& polyline, const FcPoint2d& point);
 
 // Cuts the closed chain where it crosses itself and keeps, of the loops

@@ -133,15 +133,18 @@ bool ConvexCornerSide(const FcPolyline& polyline, int vertex, int& side) {
 
 }  // namespace
 
+double DistanceToSegment(const PolylineVertex& vertex, const PolylineVertex& next, const FcPoint2d& point) {
+  PolylineVertex start = vertex;
+  // A flat arc's centre lies too far off to measure from.
+  if (IsStraightSegment(start, VertexPoint(next))) start.bulge = 0.0;
+  return NearestOfSegment(start, next, point).distance;
+}
+
 double DistanceToPolyline(const FcPolyline& polyline, const FcPoint2d& point) {
   double nearest = std::numeric_limits<double>::infinity();
   const int count = PolylineSegmentCount(polyline);
   for (int i = 0; i < count; ++i) {
-    PolylineVertex vertex = SegmentStart(polyline, i);
-    const PolylineVertex& next = SegmentEndVertex(polyline, i);
-    // A flat arc's centre lies too far off to measure from.
-    if (IsStraightSegment(vertex, VertexPoint(next))) vertex.bulge = 0.0;
-    nearest = std::fmin(nearest, NearestOfSegment(vertex, next, point).distance);
+    nearest = std::fmin(nearest, DistanceToSegment(SegmentStart(polyline, i), SegmentEndVertex(polyline, i), point));
   }
   return nearest;
 }
