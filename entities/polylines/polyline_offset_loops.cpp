@@ -39,9 +39,6 @@ struct ChainCut {
   int crossing = 0;
 };
 
-// How much an arc of the source magnifies the rounding of its ends: its
-// circle, placed from a chord far shorter than its radius, moves by the
-// radius over the chord times as much.
 // The source's segments in order, its closing one last, so that a tree of
 // boxes holds each of them.
 FcPolyline OpenedOutline(const FcPolyline& source) {
@@ -58,6 +55,9 @@ FcPolyline OpenedOutline(const FcPolyline& source) {
   return opened;
 }
 
+// How much an arc of the source magnifies the rounding of its ends: its
+// circle, placed from a chord far shorter than its radius, moves by the
+// radius over the chord times as much.
 double ArcMagnification(const FcPolyline& source) {
   double most = 1.0;
   const int count = PolylineSegmentCount(source);
@@ -115,7 +115,8 @@ class LoopCutter {
     if (kept.size() < 2) return;
     // Where the chain's start is kept, the copy still starts there.
     const FcPoint2d first = VertexPoint(Start(0));
-    const auto start = std::find_if(kept.begin(), kept.end(), [&](const PolylineVertex& v) { return VertexPoint(v) == first; });
+    const auto start =
+        std::find_if(kept.begin(), kept.end(), [&](const PolylineVertex& v) { return VertexPoint(v) == first; });
     if (start != kept.end()) std::rotate(kept.begin(), start, kept.end());
     result_.Reset();
     // Parts of one segment would share its vertex's handle.
@@ -228,7 +229,9 @@ class LoopCutter {
       slice.push_back(PartOf(from.segment, from, VertexPoint(End(from.segment))));
       const int count = Count();
       for (int k = (from.segment + 1) % count; k != to.segment; k = (k + 1) % count) slice.push_back(Start(k));
-      if (to.along > 0.0) slice.push_back(PartOf(to.segment, {to.segment, 0.0, VertexPoint(Start(to.segment))}, to.point));
+      if (to.along > 0.0) {
+        slice.push_back(PartOf(to.segment, {to.segment, 0.0, VertexPoint(Start(to.segment))}, to.point));
+      }
     }
     PolylineVertex last = slice.back();
     MoveVertexTo(last, to.point);
@@ -253,16 +256,16 @@ class LoopCutter {
     FcPoint2d middle;
     if (ArcFromChordBulge(a, slice[part].bulge, b, centre, &middle, nullptr) == 0) middle = MidPoint(a, b);
     double least = distance_;
-    // A round filling lies at the distance from its corner's vertex, a
-    // straight one nearer; the filling of the gap a collapsed arc leaves
-    // is round about one of its ends alone, and held to the distance.
+    // A round filling of a corner's gap lies at the distance from the
+    // corner's vertex, a straight one nearer.
     const std::optional<FcPoint2d> corner = chain_.JoinAt(SegmentOfPart(i, part));
     if (corner && slice[part].bulge == 0.0) {
       least = std::fmin(least, DistanceBetween(middle, *corner));
     }
     // Only a segment whose box comes within the distance can be nearer.
     const double nearer = least - Slack(middle);
-    const SegmentBounds around{{middle.x - distance_, middle.y - distance_}, {middle.x + distance_, middle.y + distance_}};
+    const SegmentBounds around{{middle.x - distance_, middle.y - distance_},
+                               {middle.x + distance_, middle.y + distance_}};
     const std::vector<PolylineVertex>& v = outline_.GetVertices();
     return outlineBoxes_.FirstNear(around, 0, [&](int k) {
              const std::size_t at = static_cast<std::size_t>(k);
