@@ -53,7 +53,7 @@ void CloseOnASegmentThatStays(std::vector<PolylineVertex>& vertices, int side, d
   const std::size_t n = vertices.size();
   OffsetPiece piece;
   for (std::size_t i = n; i-- > 0;) {
-    if (!OffsetSegment(vertices[i], vertices[(i + 1) % n], side, distance, piece)) continue;
+    if (!OffsetSegment(vertices[i], vertices[(i + 1) % n], side, distance, piece, true)) continue;
     std::rotate(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>((i + 1) % n), vertices.end());
     return;
   }
@@ -62,7 +62,7 @@ void CloseOnASegmentThatStays(std::vector<PolylineVertex>& vertices, int side, d
 }  // namespace
 
 bool OffsetSegment(const PolylineVertex& vertex, const PolylineVertex& next, int side, double distance,
-                   OffsetPiece& piece) {
+                   OffsetPiece& piece, bool collapsedAsChord) {
   piece.start = CarryWidths(vertex);
   piece.end = CarryWidths(next);
   const FcPoint2d a = VertexPoint(vertex);
@@ -74,7 +74,8 @@ bool OffsetSegment(const PolylineVertex& vertex, const PolylineVertex& next, int
   // Towards the centre: the left of a counter-clockwise arc, the right of a
   // clockwise one.
   const bool inner = (side == 1) == (vertex.bulge > 0.0);
-  if (inner && BulgeArcRadius(a, b, vertex.bulge) <= distance) return false;
+  const bool collapses = inner && BulgeArcRadius(a, b, vertex.bulge) <= distance;
+  if (collapses && !collapsedAsChord) return false;
   // The copy is the concentric arc over the same turn, so its bulge is the
   // source's; each end moves along its radius, whose direction is the
   // chord's turned by half the turn and a quarter: no far centre is placed.
@@ -86,7 +87,7 @@ bool OffsetSegment(const PolylineVertex& vertex, const PolylineVertex& next, int
   if (!(DistanceBetween(s, e) > 0.0)) return false;
   MoveVertexTo(piece.start, s);
   MoveVertexTo(piece.end, e);
-  piece.start.bulge = vertex.bulge;
+  piece.start.bulge = collapses ? 0.0 : vertex.bulge;
   return true;
 }
 
@@ -105,16 +106,18 @@ FcPolyline* MakeOffsetPolyline(const FcPolyline& source, const FcPoint2d& point,
   if (source.IsClosed()) CloseOnASegmentThatStays(v, choice.side, distance);
   const std::size_t n = v.size();
   OffsetPiece piece;
-  OffsetChain chain(*result);
+  OffsetChain chain(*result, source.IsClosed());
+  const bool closed = source.IsClosed();
   for (std::size_t i = 0; i + 1 < n; ++i) {
-    if (OffsetSegment(v[i], v[i + 1], choice.side, distance, piece)) {
+    if (OffsetSegment(v[i], v[i + 1], choice.side, distance, piece, closed)) {
       JoinOffsetSegment(VertexPoint(v[i]), piece, choice.side, gapType, chain);
     }
   }
   if (result->GetVertexCount() < 2) return nullptr;
   if (source.IsClosed()) {
-    if (OffsetSegment(v[n - 1], v[0], choice.side, distance, piece)) {
+    if (OffsetSegment(v[n - 1], v[0], choice.side, distance, piece, true)) {
       CloseOffsetPolyline(piece, VertexPoint(v[n - 1]), VertexPoint(v[0]), choice.side, gapType, chain);
+      CutOffsetLoops(chain, source, distance);
     } else {
       result->SetClosed(false);
     }

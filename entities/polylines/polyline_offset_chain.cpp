@@ -71,3 +71,18 @@ int OffsetChain::FirstNear(const SegmentBounds& box, int from, const std::functi
   }
   return -1;
 }
+
+void OffsetChain::MarkJoin(int segment, const FcPoint2d& sourceVertex) {
+  if (segment < 0) return;
+  if (static_cast<std::size_t>(segment) >= joins_.size()) joins_.resize(static_cast<std::size_t>(segment) + 1);
+  joins_[static_cast<std::size_t>(segment)] = sourceVertex;
+}
+
+std::optional<FcPoint2d> OffsetChain::JoinAt(int segment) const {
+  if (segment < 0 || static_cast<std::size_t>(segment) >= joins_.size()) return std::nullopt;
+  return joins_[static_cast<std::size_t>(segment)];
+}
+
+void OffsetChain::ForgetJoinsFrom(int first) {
+  if (first >= 0 && static_cast<std::size_t>(first) < joins_.size()) joins_.resize(static_cast<std::size_t>(first));
+}

@@ -100,8 +100,10 @@ double CornerBulge(const FcPoint2d& centre, const FcPoint2d& from, const FcPoint
 
 // Drops the result's vertices after index k + 1, ends segment k at the
 // crossing and starts the piece there.
-void TrimAtCrossing(const OffsetCrossing& crossing, OffsetPiece& piece, FcPolyline& result) {
+void TrimAtCrossing(const OffsetCrossing& crossing, OffsetPiece& piece, OffsetChain& chain) {
+  FcPolyline& result = chain.Result();
   const int k = crossing.segment;
+  chain.ForgetJoinsFrom(k + 1);
   while (LastIndex(result) > k + 1) result.RemoveVertex(LastIndex(result));
   PolylineVertex& a = VertexAt(result, k);
   PolylineVertex& b = VertexAt(result, k + 1);
@@ -137,14 +139,20 @@ bool ExtendLastToMeet(const OffsetPiece& piece, OffsetGapType gapType, FcPolylin
   return true;
 }
 
+// The first segment a new piece is cut against: the piece before it where
+// the loops are cut afterwards, else the whole chain.
+int FirstToCut(OffsetChain& chain) { return chain.LoopsCutAfter() ? LastIndex(chain.Result()) - 1 : 0; }
+
 // Cuts the result where the join from its last vertex crosses an earlier
 // segment, leaving the part of the join after the crossing; the first
 // segment changed, or the last one when there is no crossing.
 int TrimJoinAtCrossing(OffsetPiece join, OffsetChain& chain) {
   FcPolyline& result = chain.Result();
   OffsetCrossing crossing;
-  if (!FindOffsetCrossing(join, chain, 0, crossing, LastIndex(result) - 1)) return LastIndex(result) - 1;
-  TrimAtCrossing(crossing, join, result);
+  if (!FindOffsetCrossing(join, chain, FirstToCut(chain), crossing, LastIndex(result) - 1)) {
+    return LastIndex(result) - 1;
+  }
+  TrimAtCrossing(crossing, join, chain);
   return crossing.segment;
 }
 
@@ -161,8 +169,8 @@ int JoinPiece(const FcPoint2d& sourceVertex, OffsetPiece piece, int side, Offset
     return 0;
   }
   OffsetCrossing crossing;
-  if (FindOffsetCrossing(piece, chain, 0, crossing)) {
-    TrimAtCrossing(crossing, piece, result);
+  if (FindOffsetCrossing(piece, chain, FirstToCut(chain), crossing)) {
+    TrimAtCrossing(crossing, piece, chain);
     result.AppendVertexCopy(piece.end);
     return crossing.segment;
   }
@@ -190,6 +198,7 @@ int JoinPiece(const FcPoint2d& sourceVertex, OffsetPiece piece, int side, Offset
   OffsetPiece join{l, piece.start};
   join.end.bulge = 0.0;
   const int first = TrimJoinAtCrossing(join, chain);
+  chain.MarkJoin(LastIndex(result), sourceVertex);
   result.AppendVertexCopy(piece.start);
   result.AppendVertexCopy(piece.end);
   return std::min(changed, first);
@@ -207,7 +216,8 @@ namespace {
 // The closing piece against the last result vertex L: extended to meet,
 // rounded about the last source vertex, or joined straight.
 void JoinClosingEnd(OffsetPiece& piece, const FcPoint2d& lastSource, int side, OffsetGapType gapType,
-                    bool trimmedFirst, FcPolyline& result) {
+                    bool trimmedFirst, OffsetChain& chain) {
+  FcPolyline& result = chain.Result();
   bool bothStraight = false;
   FcPoint2d meeting;
   if (ExtendLastToMeet(piece, gapType, result, bothStraight, meeting)) {
@@ -215,6 +225,7 @@ void JoinClosingEnd(OffsetPiece& piece, const FcPoint2d& lastSource, int side, O
     return;
   }
   if (bothStraight) {
+    chain.MarkJoin(LastIndex(result), lastSource);
     result.AppendVertexCopy(piece.start);
     return;
   }
@@ -225,6 +236,7 @@ void JoinClosingEnd(OffsetPiece& piece, const FcPoint2d& lastSource, int side, O
                                                            : !EndsMeet(VertexPoint(l), s, lastSource);
   if (apart) {
     if (gapType != kGapStraight) l.bulge = CornerBulge(lastSource, VertexPoint(l), s, s, side);
+    chain.MarkJoin(LastIndex(result), lastSource);
     result.AppendVertexCopy(piece.start);
     return;
   }
@@ -234,7 +246,8 @@ void JoinClosingEnd(OffsetPiece& piece, const FcPoint2d& lastSource, int side, O
 
 // The closing piece against the first result vertex F.
 void JoinClosingStart(OffsetPiece& piece, const FcPoint2d& firstSource, int side, OffsetGapType gapType,
-                      FcPolyline& result) {
+                      OffsetChain& chain) {
+  FcPolyline& result = chain.Result();
   PolylineVertex& f = VertexAt(result, 0);
   const FcPoint2d e = VertexPoint(piece.end);
   if (gapType == kGapExtend && IsStraightSegment(piece.start, e) && IsStraightSegment(f, VertexPoint(VertexAt(result, 1)))) {
@@ -245,6 +258,7 @@ void JoinClosingStart(OffsetPiece& piece, const FcPoint2d& firstSource, int side
   if (EndsMeet(e, VertexPoint(f), firstSource)) return;
   if (gapType != kGapStraight) piece.end.bulge = CornerBulge(firstSource, e, VertexPoint(f), VertexPoint(f), side);
   result.AppendVertexCopy(piece.end);
+  chain.MarkJoin(LastIndex(result), firstSource);
 }
 
 }  // namespace
@@ -257,16 +271,18 @@ void CloseOffsetPolyline(OffsetPiece piece, const FcPoint2d& lastSource, const F
   // second look starts past the first segment, the only one moved.
   bool trimmedFirst = false;
   OffsetCrossing crossing;
-  const bool crosses = FindOffsetCrossing(piece, chain, 0, crossing);
+  const bool neighboursOnly = chain.LoopsCutAfter();
+  bool crosses = FindOffsetCrossing(piece, chain, 0, crossing, neighboursOnly ? 1 : std::numeric_limits<int>::max());
+  if (!crosses && neighboursOnly) crosses = FindOffsetCrossing(piece, chain, FirstToCut(chain), crossing);
   if (crosses && crossing.segment > 0) {
     // It meets a later segment and not the first: the corner at the last
     // source vertex is concave, as after an arc of more than half a circle,
     // or the piece closes a loop. It is cut there as a joined piece is,
     // which a join of the gap would have left as a loop, and only its
     // start side is left to join.
-    TrimAtCrossing(crossing, piece, result);
+    TrimAtCrossing(crossing, piece, chain);
     MoveVertexTo(piece.start, crossing.point);
-    JoinClosingStart(piece, firstSource, side, gapType, result);
+    JoinClosingStart(piece, firstSource, side, gapType, chain);
     return;
   }
   if (crosses) {
@@ -280,11 +296,12 @@ void CloseOffsetPolyline(OffsetPiece piece, const FcPoint2d& lastSource, const F
     }
     MoveVertexTo(piece.end, crossing.point);
     trimmedFirst = true;
-    if (FindOffsetCrossing(piece, chain, 1, crossing) && crossing.segment == LastIndex(result) - 1) {
-      TrimAtCrossing(crossing, piece, result);
+    const int from = neighboursOnly ? std::max(1, FirstToCut(chain)) : 1;
+    if (FindOffsetCrossing(piece, chain, from, crossing) && crossing.segment == LastIndex(result) - 1) {
+      TrimAtCrossing(crossing, piece, chain);
       return;
     }
   }
-  JoinClosingEnd(piece, lastSource, side, gapType, trimmedFirst, result);
-  if (!trimmedFirst) JoinClosingStart(piece, firstSource, side, gapType, result);
+  JoinClosingEnd(piece, lastSource, side, gapType, trimmedFirst, chain);
+  if (!trimmedFirst) JoinClosingStart(piece, firstSource, side, gapType, chain);
 }

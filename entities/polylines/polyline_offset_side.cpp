@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/arcs.h"
@@ -131,6 +132,22 @@ bool ConvexCornerSide(const FcPolyline& polyline, int vertex, int& side) {
 }
 
 }  // namespace
+
+double DistanceToSegment(const PolylineVertex& vertex, const PolylineVertex& next, const FcPoint2d& point) {
+  PolylineVertex start = vertex;
+  // A flat arc's centre lies too far off to measure from.
+  if (IsStraightSegment(start, VertexPoint(next))) start.bulge = 0.0;
+  return NearestOfSegment(start, next, point).distance;
+}
+
+double DistanceToPolyline(const FcPolyline& polyline, const FcPoint2d& point) {
+  double nearest = std::numeric_limits<double>::infinity();
+  const int count = PolylineSegmentCount(polyline);
+  for (int i = 0; i < count; ++i) {
+    nearest = std::fmin(nearest, DistanceToSegment(SegmentStart(polyline, i), SegmentEndVertex(polyline, i), point));
+  }
+  return nearest;
+}
 
 bool ChooseOffsetSide(const FcPolyline& polyline, const FcPoint2d& point, OffsetSideChoice& choice) {
   // The side is that of the polyline's point nearest the point, whichever

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/arcs.h"
 #include "entities/polylines/polyline.h"
 #include "entities/polylines/polyline_offset_parts.h"
 #include "tests/support/polyline_expect.h"
@@ -377,6 +378,61 @@ TEST(PolylineOffset, TheCopyIsTheSameFromEveryStartAndDirection) {
        {5e5, 3e6}, 0.05, 1, 8, kGapRound},
   };
   for (const CopyFromEveryStart& c : cases) ExpectTheSameCopyFromEveryStart(c);
+}
+
+// Every vertex of the copy and the middle of each of its segments lies at
+// the distance from the outline.
+void ExpectEveryPointAtTheDistance(const FcPolyline& source, const FcPolyline& copy, double distance,
+                                   const std::string& where) {
+  const std::vector<PolylineVertex>& v = copy.GetVertices();
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    const PolylineVertex& next = v[(k + 1) % v.size()];
+    FcPoint2d centre;
+    FcPoint2d middle;
+    const FcPoint2d a{v[k].x, v[k].y};
+    const FcPoint2d b{next.x, next.y};
+    if (ArcFromChordBulge(a, v[k].bulge, b, centre, &middle, nullptr) == 0) middle = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    for (const FcPoint2d& p : {a, middle}) {
+      EXPECT_NEAR(DistanceToPolyline(source, p), distance, 1e-7 * distance) << where << ", segment " << k;
+    }
+  }
+}
+
+// An offset farther than a side is long makes pieces that are not
+// neighbours cross: the round corners about a short side's ends cross the
+// copy of a nearly whole circle beside them, or the copy of a short arc
+// curving the other way gives way. The loop kept was the one met first,
+// which hung on where the outline started and which way it ran, and some
+// of its points came nearer the outline than the distance. Of the loops
+// an inward copy parts into, the largest is kept.
+TEST(PolylineOffset, LoopsOfPiecesThatAreNotNeighboursAreCutTheSameFromEveryStart) {
+  const std::vector<VertexXYB> tab{{-0.5, -0.33, 7965.87}, {0.5, -0.33, 0}, {0.5, 0.33, 0}, {-0.5, 0.33, 0}};
+  // Its right side an arc of radius 1.4 curving inwards, which the
+  // distance makes give way.
+  const std::vector<VertexXYB> givesWay{
+      {-0.5, -0.41, 0.5339}, {0.5, -0.41, 548702.7}, {0.5, 0.41, -0.18}, {-0.5, 0.41, 0}};
+  const std::vector<VertexXYB> notched{{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {5, 4, 0},
+                                       {5, 1.5, 0}, {4, 1.5, 0}, {4, 4, 0}, {0, 4, 0}};
+  const CopyFromEveryStart cases[] = {
+      {"a unit square with a side of bulge 1e4, by 100", SquareWithBottomBulge(1, 1e4), {0.5, -1e4}, 100, 1, 0,
+       kGapRound},
+      {"a unit square with a side of bulge 1e4, by 2", SquareWithBottomBulge(1, 1e4), {0.5, -1e4}, 2, 1, 0, kGapRound},
+      {"a unit square with a side of bulge 1e4, by 100, mitred", SquareWithBottomBulge(1, 1e4), {0.5, -1e4}, 100, 1,
+       0, kGapExtend},
+      {"a tab on a circle of bulge 7965.87", tab, {0, -5000}, 40, 1, 0, kGapRound},
+      {"a tab on a circle with an inward arc that gives way", givesWay, {1e6, 0}, 4000, 1, 0, kGapRound},
+      // Inwards the neck parts it in two, 2 by 2 and 3 by 2, each rounded
+      // at a corner by the notch's: the larger is kept.
+      {"a notched rectangle inwards", notched, {8, 2}, 1, -1, 5, kGapRound},
+  };
+  for (const CopyFromEveryStart& c : cases) {
+    ExpectTheSameCopyFromEveryStart(c);
+    const FcPolyline source = PolylineOf(c.outline, true);
+    const std::unique_ptr<FcPolyline> copy = Offset(source, c.point, c.distance, c.gap);
+    ASSERT_NE(copy, nullptr) << c.what;
+    if (c.gap == kGapRound) ExpectEveryPointAtTheDistance(source, *copy, c.distance, c.what);
+    if (c.side < 0) EXPECT_GT(copy->GetArea(), 6.0) << c.what;
+  }
 }
 
 TEST(PolylineOffset, RefusesFittedPolylinesAndPointsThatGiveNoDistance) {
