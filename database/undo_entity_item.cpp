@@ -55,6 +55,22 @@ std::vector<std::pair<FcEntSetsUndoRecord*, FcEntity*>> PutBackEntities(FcGraph&
   return returned;
 }
 
+// The copy a record takes the first time it sees the entity, with the
+// records the drawing holds then.
+void KeepFirstCopy(FcEntSetsUndoRecord& record, const FcEntity& entity) {
+  if (const FcGraph* graph = OwnerGraphOf(entity)) record.copyRecords = PresentRecordsHold(*graph);
+  record.copy.reset(MakeUndoCopy(entity));
+}
+
+// An entity the step makes is in the drawing until Undo takes it out, and
+// Undo copies it as it goes (Redo puts back that copy), so a copy of it as
+// it was made would only double every entity a step makes: an Explode of
+// a few thousand texts makes millions of lines. An entity naming a block
+// keeps its copy, which holds that block for the undo list.
+bool CopyWaitsForUndo(UndoAction action, const FcEntity& entity) {
+  return action == kUndoCreated && entity.GetReferencedBlockHandle() == 0;
+}
+
 // Takes the entities out of the drawing and deletes them.
 void TakeOut(FcGraph& graph, const std::vector<FcEntity*>& entities) {
   graph.RemoveEntities(entities);
@@ -246,8 +262,7 @@ void FcEntSetsUndoItem::RecordAt(UndoAction action, FcEntity* entity, std::optio
   auto found = byHandle_.find(entity->GetHandle());
   if (found == byHandle_.end()) {
     FcEntSetsUndoRecord record;
-    if (const FcGraph* graph = OwnerGraphOf(*entity)) record.copyRecords = PresentRecordsHold(*graph);
-    record.copy.reset(MakeUndoCopy(*entity));
+    if (!CopyWaitsForUndo(action, *entity)) KeepFirstCopy(record, *entity);
     // Only a change builds the block again: an erase leaves it as it is, and
     // one after a change in the same step keeps what the change took.
     if (action == kUndoChanged) record.builtBlock = TakeBuiltBlock(*entity);
@@ -261,6 +276,10 @@ void FcEntSetsUndoItem::RecordAt(UndoAction action, FcEntity* entity, std::optio
   // An entity the step made stays made by it, however the step changes it
   // afterwards: Undo takes it out, where as a changed one it stayed.
   if (record.action == kUndoCreated && action == kUndoChanged) return;
+  // Made and then erased by the same step, it is copied before it goes.
+  if (record.action == kUndoCreated && action == kUndoErased && record.copy == nullptr) {
+    KeepFirstCopy(record, *entity);
+  }
   // A dimension changed and then erased in one step is gone with the block
   // the change may have made it: Undo and Redo find that block here.
   if (action == kUndoErased && record.action == kUndoChanged) {

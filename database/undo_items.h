@@ -24,9 +24,10 @@ inline constexpr UndoAction kUndoCreated = 1;
 // Also the action of a new, empty record.
 inline constexpr UndoAction kUndoChanged = 2;
 
-// One entity of an entity item: a copy of it as it was recorded first, its
-// handle and what happened to it; for a changed dimension also the
-// entities of its block, kept when the same step then erases it.
+// One entity of an entity item: a copy of it as it was recorded first (of
+// one the step made, as Undo took it out), its handle and what happened
+// to it; for a changed dimension also the entities of its block, kept
+// when the same step then erases it.
 struct FcEntSetsUndoRecord {
   FcEntSetsUndoRecord();
   ~FcEntSetsUndoRecord();
@@ -80,7 +81,8 @@ class FcEntSetsUndoItem : public FcUndoItem {
   void HoldPresentRecords(const FcGraph&) override {}
 
   // A second recording of the same handle only changes the action; the
-  // copy stays the first one. A change after the creation leaves it a
+  // copy stays the first one (an entity the step made and then erases is
+  // copied as it is erased). A change after the creation leaves it a
   // creation, which Undo takes out and Redo puts back as Undo found it.
   // Nothing for null.
   void Record(UndoAction action, FcEntity* entity);

@@ -89,6 +89,10 @@ void FcPolyline::ReserveVertices(int n) {
   if (n > 0) vertices_.resize(static_cast<std::size_t>(n));
 }
 
+void FcPolyline::ReserveRoomFor(int n) {
+  if (n > 0) vertices_.reserve(static_cast<std::size_t>(n));
+}
+
 void FcPolyline::Renumber(int from) {
   for (int i = std::max(from, 0); i < GetVertexCount(); ++i) vertices_[static_cast<std::size_t>(i)].index = i;
 }
