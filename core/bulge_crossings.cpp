@@ -20,9 +20,13 @@ struct BulgedSegment {
   FcPoint2d chord;
   double half = 0.5;  // (1 - bulge^2) / 2
 
+  // How far past its ends, as a part of the chord, a point still lies on
+  // a straight segment.
+  double past = kTolerance;
+
   BulgedSegment(const FcPoint2d& start, double b, const FcPoint2d& end, const FcPoint2d& origin)
       : p(start - origin), q(end - origin), bulge(IsFlatBulge(start, b, end) ? 0.0 : b),
-        chord(q - p), half((1.0 - bulge * bulge) / 2.0) {}
+        chord(q - p), half((1.0 - bulge * bulge) / 2.0), past(SegmentWindowSlack(start, end)) {}
 
   bool IsArc() const { return bulge != 0.0; }
 
@@ -41,7 +45,7 @@ struct BulgedSegment {
     const double along = Dot(x - p, chord) / Dot(chord, chord);
     const double off = Cross(chord, x - p);
     const bool besideChord = std::fabs(off) <= kTolerance * std::sqrt(Dot(chord, chord));
-    if (!IsArc()) return along >= kNegTolerance && along <= 1.0 + kTolerance && besideChord;
+    if (!IsArc()) return along >= -past && along <= 1.0 + past && besideChord;
     return bulge * off <= 0.0 || (along >= 0.0 && along <= 1.0 && besideChord);
   }
 };

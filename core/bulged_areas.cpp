@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -16,6 +17,30 @@
 #include "core/point_ops.h"
 
 namespace {
+
+// Whether two points of an outline are one: within the tolerance for an
+// outline a unit wide or more, within that part of a smaller one's size,
+// and never closer than the rounding of points as far out as it lies. The
+// tolerance alone took the corner arcs of an outline a few millionths
+// wide, some 1e-7 across, for edges of no length and dropped them.
+struct PointMatch {
+  double tolerance = kTolerance;
+  bool Same(const FcPoint2d& p, const FcPoint2d& q) const {
+    return std::fabs(p.x - q.x) <= tolerance && std::fabs(p.y - q.y) <= tolerance;
+  }
+};
+
+PointMatch MatchFor(std::span<const PolylineVertex> outline) {
+  if (outline.empty()) return {};
+  FcPoint2d low = VertexPoint(outline.front());
+  FcPoint2d high = low;
+  for (const PolylineVertex& v : outline) {
+    low = {std::fmin(low.x, v.x), std::fmin(low.y, v.y)};
+    high = {std::fmax(high.x, v.x), std::fmax(high.y, v.y)};
+  }
+  const double size = std::fmax(high.x - low.x, high.y - low.y);
+  return {std::fmax(kTolerance * std::fmin(1.0, size), RoundingNear(low, high))};
+}
 
 thread_local std::size_t crossingChecks = 0;
 thread_local std::size_t edgesMade = 0;
@@ -127,9 +152,9 @@ bool IsTheSharedEnd(const LoopEdge& e, const LoopEdge& f, const FcPoint2d& end, 
 
 // The end of edge e at which edge f has an end too and which the meeting x
 // of the two is, or null.
-const FcPoint2d* SharedEndAt(const LoopEdge& e, const LoopEdge& f, const FcPoint2d& x) {
+const FcPoint2d* SharedEndAt(const LoopEdge& e, const LoopEdge& f, const FcPoint2d& x, const PointMatch& match) {
   for (const FcPoint2d* end : {&e.from, &e.to}) {
-    if (!IsSamePoint(*end, f.from) && !IsSamePoint(*end, f.to)) continue;
+    if (!match.Same(*end, f.from) && !match.Same(*end, f.to)) continue;
     if (IsTheSharedEnd(e, f, *end, x)) return end;
   }
   return nullptr;
@@ -208,10 +233,10 @@ double FractionAlong(const LoopEdge& e, const FcPoint2d& x) {
 // A crossing on an end of an edge is taken at the vertex, as the start of
 // the edge that leaves it, so that the two edges meeting there name it
 // alike.
-Place PlaceOn(const std::vector<LoopEdge>& edges, int e, const FcPoint2d& x) {
+Place PlaceOn(const std::vector<LoopEdge>& edges, int e, const FcPoint2d& x, const PointMatch& match) {
   const LoopEdge& edge = edges[static_cast<std::size_t>(e)];
-  if (IsSamePoint(x, edge.from)) return {e, 0.0, edge.from};
-  if (IsSamePoint(x, edge.to)) {
+  if (match.Same(x, edge.from)) return {e, 0.0, edge.from};
+  if (match.Same(x, edge.to)) {
     const int next = (e + 1) % static_cast<int>(edges.size());
     return {next, 0.0, edge.to};
   }
@@ -486,10 +511,11 @@ void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> outline,
   // A vertex on its successor opens an edge of no length, as a closed
   // outline that repeats its first vertex has: it adds no area, but the
   // crossing search would cut the outline there into wrong loops.
+  const PointMatch match = MatchFor(outline);
   std::vector<PolylineVertex> vertices;
   vertices.reserve(outline.size());
   for (std::size_t k = 0; k < outline.size(); ++k) {
-    if (IsSamePoint(VertexPoint(outline[k]), VertexPoint(outline[(k + 1) % outline.size()]))) continue;
+    if (match.Same(VertexPoint(outline[k]), VertexPoint(outline[(k + 1) % outline.size()]))) continue;
     vertices.push_back(outline[k]);
   }
   if (vertices.size() <= 2) {
@@ -510,12 +536,12 @@ void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> outline,
     const LoopEdge& ej = edges[static_cast<std::size_t>(j)];
     const int count = EdgeCrossings(ei, ej, adjacent, out);
     for (int k = 0; k < count; ++k) {
-      const FcPoint2d* end = SharedEndAt(ei, ej, out[k]);
+      const FcPoint2d* end = SharedEndAt(ei, ej, out[k], match);
       // Adjacent arcs crossing twice meet once at their shared vertex.
-      if (end != nullptr && adjacent && IsSamePoint(*end, SharedVertex(ei, ej, i, j))) continue;
+      if (end != nullptr && adjacent && match.Same(*end, SharedVertex(ei, ej, i, j))) continue;
       const FcPoint2d& at = end != nullptr ? *end : out[k];
-      places.push_back(PlaceOn(edges, i, at));
-      places.push_back(PlaceOn(edges, j, at));
+      places.push_back(PlaceOn(edges, i, at, match));
+      places.push_back(PlaceOn(edges, j, at, match));
     }
   });
   // The places in order along the outline; those on one point of one edge
@@ -530,7 +556,7 @@ void SplitBulgedLoopAtCrossings(std::span<const PolylineVertex> outline,
   for (std::size_t k = 0; k < order.size(); ++k) {
     const Place& place = places[order[k]];
     const bool same =
-        !distinct.empty() && distinct.back().edge == place.edge && IsSamePoint(distinct.back().at, place.at);
+        !distinct.empty() && distinct.back().edge == place.edge && match.Same(distinct.back().at, place.at);
     if (!same) distinct.push_back(place);
     idOf[order[k]] = distinct.size() - 1;
   }

@@ -6,13 +6,11 @@
 #include "core/ellipses.h"
 #include "core/geometry_basics.h"
 #include "core/matrix2d.h"
+#include "core/point_ops.h"
 
 namespace {
 
-// Upper end of a segment's parameter window.
-constexpr double kWindowEnd = 1.0000001;
-
-bool InSegmentWindow(double t) { return t >= kNegTolerance && t <= kWindowEnd; }
+bool InSegmentWindow(double t, double slack) { return t >= -slack && t <= 1.0 + slack; }
 bool InRayWindow(double t) { return t >= kNegTolerance; }
 
 double Distance(const FcPoint2d& p, const FcPoint2d& q) { return std::hypot(p.x - q.x, p.y - q.y); }
@@ -50,18 +48,21 @@ LineCrossing CrossLines(const FcPoint2d& a1, const FcPoint2d& a2, const FcPoint2
   return c;
 }
 
-// A ray from r1 through r2 against a second line whose parameter window is
-// given; out is written only on success.
+// The second line's extent against a ray.
+enum class SecondLine { kSegment, kRay, kInfinite };
+
+// A ray from r1 through r2 against a second line of the given extent; out
+// is written only on success.
 bool IntersectRayWith(const FcPoint2d& r1, const FcPoint2d& r2, const FcPoint2d& q1,
-                      const FcPoint2d& q2, bool (*inSecondWindow)(double), FcPoint2d& out) {
+                      const FcPoint2d& q2, SecondLine second, FcPoint2d& out) {
   const LineCrossing c = CrossLines(r1, r2, q1, q2);
   if (c.det == 0.0) return false;
-  if (!InRayWindow(c.s) || !inSecondWindow(c.t)) return false;
+  if (!InRayWindow(c.s)) return false;
+  if (second == SecondLine::kSegment && !InSegmentWindow(c.t, SegmentWindowSlack(q1, q2))) return false;
+  if (second == SecondLine::kRay && !InRayWindow(c.t)) return false;
   out = PointAtParameter(r1, r2, c.s);
   return true;
 }
-
-bool AnyParameter(double) { return true; }
 
 // Whether a point of the circle lies on the arc of it from start to end
 // (counter-clockwise, end raised above start; equal ends mod a whole turn
@@ -124,23 +125,30 @@ bool IntersectLines(short kind, const FcPoint2d& a1, const FcPoint2d& a2, const 
   }
   out = c.s > c.t ? PointAtParameter(a1, a2, c.s) : PointAtParameter(b1, b2, c.t);
   if (kind == 0) return true;
-  if (kind == 1 || kind == 11) return InSegmentWindow(c.t);
-  return InSegmentWindow(c.s) && InSegmentWindow(c.t);
+  const bool onB = InSegmentWindow(c.t, SegmentWindowSlack(b1, b2));
+  if (kind == 1 || kind == 11) return onB;
+  return InSegmentWindow(c.s, SegmentWindowSlack(a1, a2)) && onB;
+}
+
+double SegmentWindowSlack(const FcPoint2d& a, const FcPoint2d& b) {
+  const double length = Distance(a, b);
+  if (!(length > 0.0)) return kTolerance;
+  return std::fmax(kTolerance / std::fmax(1.0, length), RoundingNear(a, b) / length);
 }
 
 bool IntersectRaySegment(const FcPoint2d& r1, const FcPoint2d& r2, const FcPoint2d& s1,
                          const FcPoint2d& s2, FcPoint2d& out) {
-  return IntersectRayWith(r1, r2, s1, s2, InSegmentWindow, out);
+  return IntersectRayWith(r1, r2, s1, s2, SecondLine::kSegment, out);
 }
 
 bool IntersectRays(const FcPoint2d& r1, const FcPoint2d& r2, const FcPoint2d& q1,
                    const FcPoint2d& q2, FcPoint2d& out) {
-  return IntersectRayWith(r1, r2, q1, q2, InRayWindow, out);
+  return IntersectRayWith(r1, r2, q1, q2, SecondLine::kRay, out);
 }
 
 bool IntersectRayLine(const FcPoint2d& r1, const FcPoint2d& r2, const FcPoint2d& l1,
                       const FcPoint2d& l2, FcPoint2d& out) {
-  return IntersectRayWith(r1, r2, l1, l2, AnyParameter, out);
+  return IntersectRayWith(r1, r2, l1, l2, SecondLine::kInfinite, out);
 }
 
 bool IsLineTangentToCircle(const FcPoint2d& l1, const FcPoint2d& l2, const FcPoint2d& centre,

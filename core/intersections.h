@@ -15,6 +15,13 @@
 // the result is false.
 bool IntersectLines(short kind, const FcPoint2d& a1, const FcPoint2d& a2, const FcPoint2d& b1,
                     const FcPoint2d& b2, FcPoint2d& out);
+// How far past its ends, as a part of its length, the segment from a to b
+// still holds a crossing: a distance, the tolerance up to a length of a
+// unit and that part of a shorter one's length, never below the rounding
+// of points as far out as the segment lies. A fixed part of a long
+// segment would reach far past its ends: two sides of a square 1e6 wide
+// met 0.05 beyond them.
+double SegmentWindowSlack(const FcPoint2d& a, const FcPoint2d& b);
 // Ray from r1 through r2 with the segment s1-s2. out untouched on false.
 bool IntersectRaySegment(const FcPoint2d& r1, const FcPoint2d& r2, const FcPoint2d& s1,
                          const FcPoint2d& s2, FcPoint2d& out);

@@ -18,6 +18,14 @@ inline FcPoint2d MidPoint(const FcPoint2d& a, const FcPoint2d& b) {
   return {(a.x + b.x) * 0.5, (a.y + b.y) * 0.5};
 }
 
+// What the rounding of points as far out as a and b lie may move a point
+// computed from them: 64 units of the last place of their largest
+// coordinate.
+inline double RoundingNear(const FcPoint2d& a, const FcPoint2d& b) {
+  const double reach = std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)), std::fmax(std::fabs(b.x), std::fabs(b.y)));
+  return 64.0 * std::numeric_limits<double>::epsilon() * reach;
+}
+
 // Direction of the vector from a to b, as atan2 gives it (not normalised).
 inline double AngleFromTo(const FcPoint2d& a, const FcPoint2d& b) {
   return std::atan2(b.y - a.y, b.x - a.x);

@@ -347,7 +347,11 @@ FcSortEntsTable* FcBlock::GetSortEntsTable() const {
 }
 
 void FcBlock::AddToSortEntsTable(FcHandle handle) {
-  if (FcSortEntsTable* table = GetSortEntsTable()) table->AddHandle(handle);
+  FcSortEntsTable* table = GetSortEntsTable();
+  if (table == nullptr) return;
+  // Every entity of the drawing has a handle below its seed.
+  const FcGraph* graph = GetGraph();
+  table->AddHandle(handle, graph != nullptr ? graph->GetHandleSeed() : handle);
 }
 
 void FcBlock::SetSortEntsTable(FcSortEntsTable* table) {
@@ -361,11 +365,10 @@ void FcBlock::SetSortEntsTable(FcSortEntsTable* table) {
   GetExtDictionary()->SetAt(kSortEnts, table);
 }
 
-void FcBlock::RebuildSortEntsTable() {
+void FcBlock::SettleSortEntsTable() {
   FcSortEntsTable* table = GetSortEntsTable();
-  if (table == nullptr) return;
-  table->Reserve(entities_.GetCount() + 1);
-  for (const FcEntity* entity : entities_) table->AddHandle(entity->GetHandle());
+  if (table == nullptr || (table->HoldsOwnOrder() && table->GetEntryCount() == entities_.GetCount())) return;
+  table->TakeOwnOrder(entities_);
 }
 
 void FcBlock::CleanSortEntsTable() {

@@ -112,11 +112,15 @@ class FcBlock : public FcObject {
   void RebuildDimensions();
 
   FcSortEntsTable* GetSortEntsTable() const;
-  // Appends the handle to the draw-order table when the block has one.
+  // Appends the handle to the draw-order table when the block has one,
+  // so that the entity draws after every other.
   void AddToSortEntsTable(FcHandle handle);
   // Only model and paper space keep a draw-order table.
   void SetSortEntsTable(FcSortEntsTable* table);
-  void RebuildSortEntsTable();
+  // Gives the draw-order table its own state over every entity of the
+  // block, each where it draws, unless it is in it already: an entity can
+  // then be moved by its place in the table.
+  void SettleSortEntsTable();
   void CleanSortEntsTable();
 
   // The name, base point and flags live in the begin entity; an empty name

@@ -306,8 +306,8 @@ void FcGraph::AddEntityKeepLayer(FcEntity* entity) {
 
 void FcGraph::AddToDrawOrder(FcHandle handle, bool create) {
   if (currentBlock_ == nullptr) return;
-  if (FcSortEntsTable* table = currentBlock_->GetSortEntsTable()) {
-    table->AddHandle(handle);
+  if (currentBlock_->GetSortEntsTable() != nullptr) {
+    currentBlock_->AddToSortEntsTable(handle);
     return;
   }
   if (!create) return;

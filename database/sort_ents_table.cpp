@@ -176,6 +176,7 @@ void FcSortEntsTable::Clear() {
   sortHandles_.shrink_to_fit();
   count_ = 0;
   capacity_ = 0;
+  entityBound_ = 0;
 }
 
 void FcSortEntsTable::Reserve(int n) {
@@ -185,8 +186,12 @@ void FcSortEntsTable::Reserve(int n) {
   sortHandles_.resize(static_cast<std::size_t>(capacity_), 0);
 }
 
-void FcSortEntsTable::AddHandle(FcHandle handle) {
+void FcSortEntsTable::AddHandle(FcHandle handle, FcHandle floor) {
   if (held_) return;
+  if (!ownOrder_) {
+    AppendPair(handle, floor);
+    return;
+  }
   const auto begin = sortHandles_.begin();
   const auto end = begin + count_;
   const auto place = std::lower_bound(begin, end, handle);
@@ -199,12 +204,66 @@ void FcSortEntsTable::AddHandle(FcHandle handle) {
   sorted[index] = handle;
   entityHandles_[static_cast<std::size_t>(count_)] = handle;
   ++count_;
+  entityBound_ = std::max(entityBound_, handle);
+}
+
+void FcSortEntsTable::AppendPair(FcHandle handle, FcHandle floor) {
+  // A handle above every entity's is none of them; the one just added, as
+  // an entity joining a block is added twice, is found last.
+  if (count_ > 0 && entityHandles_[static_cast<std::size_t>(count_ - 1)] == handle) return;
+  if (handle <= entityBound_ && HoldsEntity(handle)) return;
+  // The sort handles of a file's table ascend too (SettleReadPairs): the
+  // last is the greatest.
+  const FcHandle last = count_ > 0 ? sortHandles_[static_cast<std::size_t>(count_ - 1)] : 0;
+  Reserve(1);
+  entityHandles_[static_cast<std::size_t>(count_)] = handle;
+  sortHandles_[static_cast<std::size_t>(count_)] = last == kDrawnLast ? kDrawnLast : std::max(last + 1, floor);
+  ++count_;
+  entityBound_ = std::max(entityBound_, handle);
+}
+
+bool FcSortEntsTable::HoldsEntity(FcHandle handle) const {
+  const auto end = entityHandles_.begin() + count_;
+  return std::find(entityHandles_.begin(), end, handle) != end;
+}
+
+void FcSortEntsTable::TakeOwnOrder(const FcEntitySets& entities) {
+  std::unordered_map<FcHandle, FcHandle> paired;
+  paired.reserve(static_cast<std::size_t>(count_));
+  for (int i = 0; i < count_; ++i) {
+    paired.emplace(entityHandles_[static_cast<std::size_t>(i)], sortHandles_[static_cast<std::size_t>(i)]);
+  }
+  // (sort handle the entity draws by, entity handle), in the set's order.
+  std::vector<std::pair<FcHandle, FcHandle>> drawn;
+  drawn.reserve(static_cast<std::size_t>(entities.GetCount()));
+  for (const FcEntity* entity : entities) {
+    if (entity == nullptr) continue;
+    const auto found = paired.find(entity->GetHandle());
+    drawn.emplace_back(found != paired.end() ? found->second : entity->GetHandle(), entity->GetHandle());
+  }
+  std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  Clear();
+  Reserve(static_cast<int>(drawn.size()));
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    entityHandles_[i] = drawn[i].second;
+    sortHandles_[i] = drawn[i].second;
+  }
+  count_ = static_cast<int>(drawn.size());
+  std::sort(sortHandles_.begin(), sortHandles_.begin() + count_);
+  entityBound_ = count_ > 0 ? sortHandles_[static_cast<std::size_t>(count_ - 1)] : 0;
+  ownOrder_ = true;
 }
 
 int FcSortEntsTable::RemoveHandle(FcHandle handle) {
   const auto entityEnd = entityHandles_.begin() + count_;
   const auto entityPlace = std::find(entityHandles_.begin(), entityEnd, handle);
   if (entityPlace == entityEnd) return count_;
+  if (!ownOrder_) {
+    const auto at = entityPlace - entityHandles_.begin();
+    std::copy(entityPlace + 1, entityEnd, entityPlace);
+    std::copy(sortHandles_.begin() + at + 1, sortHandles_.begin() + count_, sortHandles_.begin() + at);
+    return --count_;
+  }
   std::copy(entityPlace + 1, entityEnd, entityPlace);
   const auto sortEnd = sortHandles_.begin() + count_;
   const auto sortPlace = std::lower_bound(sortHandles_.begin(), sortEnd, handle);
@@ -214,6 +273,13 @@ int FcSortEntsTable::RemoveHandle(FcHandle handle) {
 
 int FcSortEntsTable::RemoveHandles(const std::vector<FcHandle>& handles) {
   if (count_ == 0 || handles.empty()) return count_;
+  if (!ownOrder_) {
+    // A file's table pairs each entity once.
+    const std::unordered_set<FcHandle> leaving(handles.begin(), handles.end());
+    count_ = KeepPairs(entityHandles_, sortHandles_, count_,
+                       [&](std::size_t i) { return !leaving.contains(entityHandles_[i]); });
+    return count_;
+  }
   // One by one, a handle takes an entity out as often as the table holds
   // it as an entity; past that, and for a handle that is no entity of the
   // table, it changes nothing.
@@ -256,20 +322,24 @@ bool FcSortEntsTable::FindMovePositions(FcHandle handle, FcHandle target, int ta
   return from >= 0 && to >= 0;
 }
 
-void FcSortEntsTable::MoveEntity(FcHandle handle, FcHandle target) {
+bool FcSortEntsTable::MoveEntity(FcHandle handle, FcHandle target) {
   int from = 0;
   int to = 0;
-  if (!FindMovePositions(handle, target, count_ - 1, from, to) || from >= to) return;
+  if (!ownOrder_ || !FindMovePositions(handle, target, count_ - 1, from, to)) return false;
+  if (from >= to) return from != to || target == 0;
   const auto begin = entityHandles_.begin();
   std::rotate(begin + from, begin + from + 1, begin + to + 1);
+  return true;
 }
 
-void FcSortEntsTable::MoveEntityBefore(FcHandle handle, FcHandle target) {
+bool FcSortEntsTable::MoveEntityBefore(FcHandle handle, FcHandle target) {
   int from = 0;
   int to = 0;
-  if (!FindMovePositions(handle, target, 0, from, to) || to >= from) return;
+  if (!ownOrder_ || !FindMovePositions(handle, target, 0, from, to)) return false;
+  if (to >= from) return to != from || target == 0;
   const auto begin = entityHandles_.begin();
   std::rotate(begin + to, begin + from, begin + from + 1);
+  return true;
 }
 
 void FcSortEntsTable::RemoveMissing(const FcEntitySets& entities) {
@@ -314,6 +384,8 @@ void FcSortEntsTable::SettleReadPairs() {
     superseded[at] = !later.insert(entityHandles_[at]).second;
   }
   count_ = KeepPairs(entityHandles_, sortHandles_, count_, [&](std::size_t i) { return !superseded[i]; });
+  ownOrder_ = false;
+  entityBound_ = count_ > 0 ? *std::max_element(entityHandles_.begin(), entityHandles_.begin() + count_) : 0;
   std::replace(sortHandles_.begin(), sortHandles_.begin() + count_, FcHandle{0}, kDrawnLast);
   SortLookup(0, count_ - 1);
 }
@@ -334,12 +406,15 @@ int FcSortEntsTable::Copy(const FcObject& other) {
   std::copy_n(table->entityHandles_.begin(), table->count_, entityHandles_.begin());
   std::copy_n(table->sortHandles_.begin(), table->count_, sortHandles_.begin());
   count_ = table->count_;
+  ownOrder_ = table->ownOrder_;
+  entityBound_ = table->entityBound_;
   return result;
 }
 
 int FcSortEntsTable::CopyFromOtherGraph(const FcObject& other, FcGraph& target) {
   const int result = FcObject::CopyFromOtherGraph(other, target);
   Clear();
+  ownOrder_ = true;
   return result;
 }
 

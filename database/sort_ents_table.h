@@ -18,9 +18,17 @@ class FcEntitySets;
 // handles up.
 //
 // A file's table may pair an entity with any handle: another entity's, an
-// erased one's, one no object has, or 0. Each pair is kept as the file
+// erased one's, one no object has, or 0, and may leave entities out, which
+// draw by their own handles among the pairs. Each pair is kept as the file
 // gives it; a sort handle of 0 draws after every other, as the format's
 // other readers draw it, and is held as kDrawnLast and written back as 0.
+//
+// Dealing the sort handles by position keeps the order of what an edit
+// leaves alone only in the table's own state over its whole block: there
+// an entity's sort handle may pass to its neighbour because no entity
+// outside the table draws between them. Until a table takes that state
+// (TakeOwnOrder) an entity joins and leaves it with a pair of its own,
+// and nothing is moved in it.
 class FcSortEntsTable : public FcObject {
  public:
   // Both arrays grow in steps of this many pairs.
@@ -46,27 +54,49 @@ class FcSortEntsTable : public FcObject {
   int ReadDxf(FcFiler& filer) override;
 
   void Reserve(int n);
-  // Appends the entity to the draw order unless the table holds it.
-  void AddHandle(FcHandle handle);
+  // Appends the entity to the draw order unless the table holds it. A
+  // file's table keeps every pair it holds and gives the entity one of its
+  // own, its sort handle above every other and at least floor, which the
+  // caller puts above the handles of the entities the table leaves out;
+  // after a pair of 0 it takes 0 too, and draws after the others of 0 as
+  // the block's last entity.
+  void AddHandle(FcHandle handle, FcHandle floor = 0);
+  // Whether the pairs are the table's own state, in which the sort
+  // handles are the handles of the entities it holds: an entity joins and
+  // leaves there by position. A table the program makes starts in it,
+  // TakeOwnOrder gives it back, reading a file takes it away. Moving an
+  // entity by position also needs every entity of the block in the table.
+  bool HoldsOwnOrder() const { return ownOrder_; }
+  // Pairs every entity of the set in the order they draw now: by the sort
+  // handle paired with each, or its own, entities of one sort handle in
+  // the set's order. The sort handles become the entities' handles in
+  // ascending order, the table's own state.
+  void TakeOwnOrder(const FcEntitySets& entities);
+  // Whether an entity of the table has the handle.
+  bool HoldsEntity(FcHandle handle) const;
   // While held, entities that join the block leave the table as it is
   // (AddHandle changes nothing): Undo installs the table from before or
   // after a step whole, which pairs each entity it puts back as it was
   // paired, or leaves it out as it was left out.
   void Hold(bool held) { held_ = held; }
-  // Takes the entity out of the draw order: its handle out of the entity
-  // handles and, where it is there, out of the sort handles. A handle that
-  // is no entity of the table changes nothing, even where a pair has it
-  // for its sort handle. The new count.
+  // Takes the entity out of the draw order. In the table's own state its
+  // handle leaves the entity handles and the sort handles; otherwise its
+  // pair leaves, so that every other entity keeps its sort handle. A
+  // handle that is no entity of the table changes nothing, even where a
+  // pair has it for its sort handle. The new count.
   int RemoveHandle(FcHandle handle);
   // The same as RemoveHandle for each handle in turn, in one pass over the
   // table instead of one per handle; the new count.
   int RemoveHandles(const std::vector<FcHandle>& handles);
   // Draws the entity right after the target (target 0: last); nothing when
-  // either is missing or the entity is not before the target.
-  void MoveEntity(FcHandle handle, FcHandle target);
+  // either is missing or the entity is not before the target. True when
+  // the entity now draws after the target. Only the table's own state
+  // moves: a file's table answers false.
+  bool MoveEntity(FcHandle handle, FcHandle target);
   // Draws the entity right before the target (target 0: first); nothing
-  // when either is missing or the target is not before the entity.
-  void MoveEntityBefore(FcHandle handle, FcHandle target);
+  // when either is missing or the target is not before the entity. True
+  // when the entity now draws before the target; false for a file's table.
+  bool MoveEntityBefore(FcHandle handle, FcHandle target);
   // Drops every pair whose entity is not one of the set, in one pass over
   // the set and one over the pairs; the pairs left keep their handles and
   // their order.
@@ -95,6 +125,8 @@ class FcSortEntsTable : public FcObject {
   // there is none.
   FcHandle OwningBlockHandle() const;
   void Clear();
+  // AddHandle in a file's table.
+  void AppendPair(FcHandle handle, FcHandle floor);
   // The pairs as a file gives them made the table's own state: where the
   // file pairs an entity more than once, its last pair stands, as the
   // format's other readers take it; a sort handle of 0 becomes kDrawnLast;
@@ -107,5 +139,8 @@ class FcSortEntsTable : public FcObject {
   std::int32_t count_ = 0;
   std::int32_t capacity_ = 0;
   bool held_ = false;
+  bool ownOrder_ = true;
+  // No entity of the table has a handle above it.
+  FcHandle entityBound_ = 0;
   std::size_t cleanWork_ = 0;
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <unordered_map>
 
 #include "core/resbuf.h"
 #include "database/entity.h"
@@ -253,9 +255,28 @@ void FcDisplaySurface::SortGroups(int first, int last) {
     FcDsGroupEnts& group = *groups_[static_cast<std::size_t>(i)];
     KeepSortKey(group.entityHandle);
   }
+  // Groups of one sort handle stand in the order of the space's entities,
+  // as a regeneration draws them, whatever order an earlier one left them
+  // in; a group of no entity of the space stands after them.
+  std::unordered_map<FcHandle, int> placeInSpace;
+  const FcEntitySets* space = owner_ != nullptr ? owner_->GetCurrentEntitySet() : nullptr;
+  if (space != nullptr) {
+    placeInSpace.reserve(static_cast<std::size_t>(space->GetCount()));
+    int place = 0;
+    for (const FcEntity* entity : *space) {
+      if (entity != nullptr) placeInSpace.emplace(entity->GetHandle(), place++);
+    }
+  }
+  const auto placeOf = [&placeInSpace](const FcDsGroupEnts& group) {
+    const auto found = placeInSpace.find(group.entityHandle);
+    return found != placeInSpace.end() ? found->second : std::numeric_limits<int>::max();
+  };
   std::stable_sort(groups_.begin() + first, groups_.begin() + last + 1,
-                   [this](const std::unique_ptr<FcDsGroupEnts>& a, const std::unique_ptr<FcDsGroupEnts>& b) {
-                     return SortKeyOfGroup(*a) < SortKeyOfGroup(*b);
+                   [&](const std::unique_ptr<FcDsGroupEnts>& a, const std::unique_ptr<FcDsGroupEnts>& b) {
+                     const FcHandle keyA = SortKeyOfGroup(*a);
+                     const FcHandle keyB = SortKeyOfGroup(*b);
+                     if (keyA != keyB) return keyA < keyB;
+                     return placeOf(*a) < placeOf(*b);
                    });
 }
 

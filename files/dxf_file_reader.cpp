@@ -336,6 +336,13 @@ class FcNamedTables {
 
   bool PassOver(FcFiler& filer, std::string_view table) { return ahead_.PassOver(filer, table); }
 
+  // A table whose records others name is read whole, every part of it,
+  // when the reader meets its first part, then passed over part by part:
+  // a table standing between two parts may name a record of the later one.
+  bool ReadWhole(FcFiler& filer, std::string_view table, const std::function<int(FcFiler&)>& read) {
+    return ahead_.Read(filer, table, read) && ahead_.PassOver(filer, table);
+  }
+
   int ReadLinetypes(FcFiler& filer) {
     linetypesRead_ = true;
     const int result = graph_.GetLinetypeList().ReadDxf(filer);
@@ -420,12 +427,14 @@ int ReadBlockRecords(FcNamedTables& named, FcGraph&, FcFiler& filer) { return na
 struct KnownTable {
   std::string_view name;
   int (*read)(FcNamedTables&, FcGraph&, FcFiler&);
+  // Whether records of other tables name its records while they are read.
+  bool named = false;
 };
 
 // The tables the reader reads, in the order the drawing writes them.
 constexpr KnownTable kKnownTables[] = {
-    {"VPORT", ReadViewports},     {"LTYPE", ReadLinetypes},       {"LAYER", ReadLayers},
-    {"STYLE", ReadTextStyles},    {"VIEW", ReadViews},            {"UCS", ReadCoordinateSystems},
+    {"VPORT", ReadViewports},     {"LTYPE", ReadLinetypes, true},    {"LAYER", ReadLayers, true},
+    {"STYLE", ReadTextStyles},    {"VIEW", ReadViews},               {"UCS", ReadCoordinateSystems},
     {"APPID", ReadApplications},  {"DIMSTYLE", ReadDimensionStyles}, {"BLOCK_RECORD", ReadBlockRecords},
 };
 
@@ -441,6 +450,11 @@ bool ReadDxfTables(FcGraph& graph, FcFiler& filer) {
                                     [&name](const KnownTable& table) { return EqualsNoCase(table.name, name); });
     if (known == std::end(kKnownTables)) {
       if (!SkipTable(filer)) return false;
+      continue;
+    }
+    if (known->named) {
+      const auto read = [&named, &graph, known](FcFiler& tables) { return known->read(named, graph, tables); };
+      if (!named.ReadWhole(filer, known->name, read)) return false;
       continue;
     }
     if (known->read(named, graph, filer) != kFcStatusOk) return false;

@@ -32,12 +32,11 @@ int CmdTextToFront() {
   if (table != nullptr) {
     for (FcEntity* entity : *graph->GetCurrentEntitySet()) {
       const bool isText = dynamic_cast<FcText*>(entity) != nullptr || dynamic_cast<FcMText*>(entity) != nullptr;
+      // The report counts what now draws in front.
       if (texts && isText) {
-        table->MoveEntity(entity->GetHandle(), 0);
-        ++textCount;
+        textCount += table->MoveEntity(entity->GetHandle(), 0) ? 1 : 0;
       } else if (dimensions && dynamic_cast<FcDimension*>(entity) != nullptr) {
-        table->MoveEntity(entity->GetHandle(), 0);
-        ++dimensionCount;
+        dimensionCount += table->MoveEntity(entity->GetHandle(), 0) ? 1 : 0;
       }
     }
   }

@@ -19,16 +19,13 @@ void RecordDrawOrderUndo(FcGraph& graph) {
 FcSortEntsTable* EnsureDrawOrderTable(FcGraph& graph) {
   FcBlock* space = graph.GetCurrentBlock();
   if (space == nullptr) return nullptr;
-  if (FcSortEntsTable* table = space->GetSortEntsTable()) return table;
-  const FcEntitySets* entities = graph.GetCurrentEntitySet();
-  if (entities == nullptr || entities->GetCount() == 0) return nullptr;
-  graph.AddToDrawOrder(entities->GetAt(0)->GetHandle(), true);
-  FcSortEntsTable* table = space->GetSortEntsTable();
-  if (table == nullptr) return nullptr;
-  space->RebuildSortEntsTable();
-  // A new table draws in handle order: every sort handle is its own entity's.
-  table->Sort(0, table->GetEntryCount() - 1);
-  return table;
+  if (space->GetSortEntsTable() == nullptr) {
+    const FcEntitySets* entities = graph.GetCurrentEntitySet();
+    if (entities == nullptr || entities->GetCount() == 0) return nullptr;
+    graph.AddToDrawOrder(entities->GetAt(0)->GetHandle(), true);
+  }
+  space->SettleSortEntsTable();
+  return space->GetSortEntsTable();
 }
 
 void ShowDrawOrder(FcGraph& graph, const FcSortEntsTable& table) {

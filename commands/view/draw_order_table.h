@@ -7,7 +7,9 @@ class FcSortEntsTable;
 void RecordDrawOrderUndo(FcGraph& graph);
 
 // The current space's draw-order table, created in handle order when the
-// space has none; null when the space has no entities to order.
+// space has none, in its own state over every entity of the space, each
+// where it draws, so that any of them can be moved; null when the space
+// has no entities to order.
 FcSortEntsTable* EnsureDrawOrderTable(FcGraph& graph);
 
 // Puts the display groups in the table's order and shows them.

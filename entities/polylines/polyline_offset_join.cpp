@@ -25,9 +25,12 @@ int LastIndex(const FcPolyline& result) { return result.GetVertexCount() - 1; }
 
 // Whether the ends of two neighbouring pieces meet: apart by no more than
 // the tolerance of the offset distance, which parts each end from the
-// source vertex, so that a drawing a millionth wide keeps its corners.
+// source vertex, so that a drawing a millionth wide keeps its corners, or
+// than the rounding of ends as far out as they lie: a rounded rectangle a
+// hundredth wide 6e6 from the origin took the ends its sides and corner
+// arcs share, placed apart by the rounding, for corners of their own.
 bool EndsMeet(const FcPoint2d& a, const FcPoint2d& b, const FcPoint2d& source) {
-  return DistanceBetween(a, b) <= kTolerance * DistanceBetween(source, b);
+  return DistanceBetween(a, b) <= std::fmax(kTolerance * DistanceBetween(source, b), RoundingNear(a, b));
 }
 
 PolylineVertex& VertexAt(FcPolyline& result, int index) { return *result.GetVertex(index); }

@@ -65,15 +65,17 @@ double SegmentCarrierDistance(const PolylineVertex& vertex, const PolylineVertex
 }
 
 // The side of a point whose nearest point lies within the segment: for a
-// straight one +1 on the left of its direction, -1 on the right, where a
-// point on its line counts, as the offset of a straight segment treats
-// it, so that the whole polyline goes one way; for an arc towards its
-// centre when inside its circle.
+// straight one +1 on the left of its direction, -1 on the right, a point
+// on its line counting as on the right; for an arc towards its centre when
+// inside its circle. The side is the sign of the cross product alone: a
+// fixed tolerance on it, a product of two lengths, took every point within
+// 1e-7 / length of the line of a side for the right, which for an outline
+// 1e-3 wide is any point a ten-thousandth of it off.
 int SideWithinSegment(const PolylineVertex& vertex, const PolylineVertex& next, const FcPoint2d& p) {
   const FcPoint2d a = VertexPoint(vertex);
   const FcPoint2d b = VertexPoint(next);
   BulgeArc arc;
-  if (!BulgeArcOf(a, vertex.bulge, b, arc)) return Orientation3(a, p, b) == 1 ? 1 : -1;
+  if (!BulgeArcOf(a, vertex.bulge, b, arc)) return Cross(FromTo(a, b), FromTo(a, p)) > 0.0 ? 1 : -1;
   const bool counterClockwise = vertex.bulge > 0.0;
   const bool inner = DistanceBetween(p, arc.centre) < arc.radius;
   return inner == counterClockwise ? 1 : -1;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/arcs.h"
@@ -249,6 +251,32 @@ TEST(PolylineArea, IgnoresAClosingVertexOnTheFirst) {
         SCOPED_TRACE(testing::Message() << outline.size() << " vertices, off " << off.x << "," << off.y << ", bulge "
                                         << bulge);
         EXPECT_NEAR(PolylineArea(closed), PolylineArea(outline), kNear);
+      }
+    }
+  }
+}
+
+// A square of side s with corners rounded to radius r about its own
+// corners, as an outward offset makes it: the corners of one a few
+// millionths wide, 1.4e-7 across, were dropped as edges of no length, and
+// the sides of one 1e6 wide were taken to cross 0.05 past their ends. Each
+// is measured from every vertex, near the origin and far from it.
+TEST(PolylineArea, RoundedSquaresOfAnySizeMeasureTheirCorners) {
+  const double q = std::tan(kPi / 8);
+  for (const auto& [side, r] : {std::pair{3e-6, 1e-7}, std::pair{1e6, 0.05}, std::pair{1.0, 0.05}}) {
+    for (const double shift : {0.0, 12929.461585}) {
+      const std::vector<PolylineVertex> outline =
+          Vertices({{shift, shift - r, 0}, {shift + side, shift - r, q}, {shift + side + r, shift, 0},
+                    {shift + side + r, shift + side, q}, {shift + side, shift + side + r, 0},
+                    {shift, shift + side + r, q}, {shift - r, shift + side, 0}, {shift - r, shift, q}});
+      const double area = side * side + 4 * side * r + kPi * r * r;
+      // Far out, the corners round by units of the last place there.
+      const double slack = 1e-9 * area + 64 * std::numeric_limits<double>::epsilon() * shift * 4 * (side + 2 * r);
+      for (std::size_t first = 0; first < outline.size(); ++first) {
+        std::vector<PolylineVertex> turned = outline;
+        std::rotate(turned.begin(), turned.begin() + static_cast<std::ptrdiff_t>(first), turned.end());
+        SCOPED_TRACE(testing::Message() << "side " << side << ", moved by " << shift << ", from vertex " << first);
+        EXPECT_NEAR(PolylineArea(turned), area, slack);
       }
     }
   }

@@ -49,6 +49,8 @@ TEST(IntersectLines, FollowsKindsWindowAndParallelRules) {
       {"collinear overlap refused by 2", 2, {0, 0}, {2, 0}, {5, 0}, {1, 0}, false, unset},
       {"collinear, b2 outside A", 10, {0, 0}, {2, 0}, {5, 0}, {3, 0}, false, unset},
       {"parallel apart", 11, {0, 0}, {2, 0}, {5, 1}, {1, 1}, false, unset},
+      {"sides of a square 1e6 wide missed by 0.05 past both ends", 2, {0, 0}, {1e6, 0}, {1e6 + 0.05, -1e6},
+       {1e6 + 0.05, -0.05}, false, {1e6 + 0.05, 0}},
       {"short perpendicular segments look parallel", 2, {0, 0}, {1e-4, 0}, {5e-5, -5e-5},
        {5e-5, 5e-5}, false, unset},
   };

@@ -288,9 +288,10 @@ TEST_F(SortEntsDxfTest, ReadTablesKeepThePairsOfTheBlocksEntities) {
   EXPECT_TRUE(Contents(filer).ends_with(Groups({{331, "30"}, {5, "0"}}))) << Contents(filer);
 }
 
-// Taking an entity out of a file's table leaves the others drawn in their
-// order; a handle that is only some pair's sort handle is no entity of the
-// table and takes nothing out.
+// Taking an entity out of a file's table takes its pair out: every other
+// entity keeps the sort handle it was paired with, so that the entities the
+// table leaves out keep their places among them too. A handle that is only
+// some pair's sort handle is no entity of the table and takes nothing out.
 TEST_F(SortEntsDxfTest, TakingOutOfAReadTableKeepsTheOthersOrder) {
   struct Case {
     const char* name;
@@ -301,7 +302,7 @@ TEST_F(SortEntsDxfTest, TakingOutOfAReadTableKeepsTheOthersOrder) {
   const Case cases[] = {
       {"a sort handle only", {0x99}, {0x32, 0x30, 0x31, 0x33}, {0x30, 0x31, 0x32, 0x99}},
       {"a handle of neither", {0x34}, {0x32, 0x30, 0x31, 0x33}, {0x30, 0x31, 0x32, 0x99}},
-      {"an entity whose handle is a sort handle too", {0x30}, {0x32, 0x31, 0x33}, {0x31, 0x32, 0x99}},
+      {"an entity whose handle is a sort handle too", {0x30}, {0x32, 0x31, 0x33}, {0x30, 0x32, 0x99}},
       {"an entity whose handle is no sort handle", {0x33}, {0x32, 0x30, 0x31}, {0x30, 0x31, 0x32}},
   };
   for (const Case& c : cases) {

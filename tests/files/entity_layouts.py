@@ -342,6 +342,22 @@ def draw_order_drawing():
     return drawing_text(doc)
 
 
+# The normal the library writes for the splines of zero_normal_drawing,
+# then written as the zero vector: the library writes no zero normal.
+ZERO_NORMAL_STAND_IN = "\n230\n0.25\n"
+
+
+def zero_normal_drawing():
+    """Splines whose normal is the zero vector, one by control points and
+    one by fit points, as some writers give them."""
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    plane = {"extrusion": (0, 0, 0.25)}
+    msp.add_open_spline([(0, 0), (2, 3), (5, 1), (7, 4)], dxfattribs=plane)
+    msp.add_spline([(10, 0), (12, 3), (15, 1)], dxfattribs=plane)
+    return drawing_text(doc, {ZERO_NORMAL_STAND_IN: ZERO_NORMAL_STAND_IN.replace("0.25", "0.0")})
+
+
 NAMED_DRAWINGS = {
     "twin_applications": twin_applications_drawing,
     "twin_layers_and_blocks": twin_layers_and_blocks_drawing,
@@ -349,6 +365,7 @@ NAMED_DRAWINGS = {
     "heavy_polylines": heavy_polylines_drawing,
     "tilted_planes": tilted_planes_drawing,
     "draw_order": draw_order_drawing,
+    "zero_normal": zero_normal_drawing,
 }
 
 
@@ -374,6 +391,10 @@ def write(folder):
         with open(f"{folder}/{name}.dxf", "w", encoding="cp1252", newline="\n") as stream:
             stream.write(drawing())
         print(f"{name}.dxf {name}.dxf")
+    # The library reads a binary file in its plain mode only, which keeps
+    # a zero normal as the file gives it.
+    ezdxf.readfile(f"{folder}/zero_normal.dxf").saveas(f"{folder}/zero_normal_binary.dxf", fmt="bin")
+    print("zero_normal_binary.dxf zero_normal_binary.dxf")
 
 
 def number(value):
@@ -442,7 +463,9 @@ def plane_of(entity):
     if not entity.dxf.is_supported("extrusion"):
         return None
     extrusion = Vec3(entity.dxf.get("extrusion", (0, 0, 1)))
-    return None if extrusion.isclose((0, 0, 1)) else OCS(extrusion)
+    # A zero normal gives no plane to turn into, and the drawing reads it
+    # as the drawing's own plane.
+    return None if extrusion.is_null or extrusion.isclose((0, 0, 1)) else OCS(extrusion)
 
 
 def in_world(plane, point, elevation=0.0):

@@ -18,6 +18,7 @@
 #include "tests/support/draw_order_pairs.h"
 #include "tests/support/drawing_file_support.h"
 #include "tests/support/dxf_groups.h"
+#include "tests/support/dxf_table_text.h"
 
 // Every table the reader knows, given as other writers give it: its head
 // with or without its handle and its subclass marker, and its records in
@@ -92,34 +93,6 @@ std::optional<std::string> CurrentRecordOf(std::string_view table, const FcGraph
   return found->second;
 }
 
-// A table of the file: its head's groups, each record's, from its group 0.
-struct FileTable {
-  DxfGroupText head;
-  std::vector<DxfGroupText> records;
-};
-
-bool IsGroup0(const std::pair<std::string, std::string>& group, std::string_view name) {
-  return group.first == "0" && group.second == name;
-}
-
-// The groups of the TABLE of the name, from its group 0 up to its ENDTAB,
-// which is left out; first and last are where it starts and ends.
-FileTable TableIn(const DxfGroupText& groups, std::string_view name, std::size_t& first, std::size_t& last) {
-  FileTable table;
-  for (first = 0; first + 1 < groups.size(); ++first) {
-    if (IsGroup0(groups[first], "TABLE") && groups[first + 1].second == name) break;
-  }
-  std::size_t at = first;
-  for (; at < groups.size() && !IsGroup0(groups[at], "ENDTAB"); ++at) {
-    if (at != first && groups[at].first == "0") table.records.emplace_back();
-    (table.records.empty() ? table.head : table.records.back()).push_back(groups[at]);
-  }
-  last = at + 1;
-  return table;
-}
-
-enum class HeadForm { kFull, kWithoutHandle, kWithoutMarker, kBare };
-
 struct HeadCase {
   const char* name;
   HeadForm form;
@@ -129,26 +102,6 @@ constexpr HeadCase kHeadForms[] = {{"full head", HeadForm::kFull},
                                    {"head without handle", HeadForm::kWithoutHandle},
                                    {"head without marker", HeadForm::kWithoutMarker},
                                    {"bare head", HeadForm::kBare}};
-
-bool GivesHandle(HeadForm form) { return form == HeadForm::kFull || form == HeadForm::kWithoutMarker; }
-
-// The head of one part of the table: its form's groups and the count of
-// the part's records. A head that gives its handle is given whole in each
-// part, its extended data again too; one without gives its extended data
-// in the first part alone.
-DxfGroupText PartHead(const DxfGroupText& head, HeadForm form, std::size_t records, bool first) {
-  DxfGroupText part;
-  bool inXdata = false;
-  for (const auto& group : head) {
-    inXdata = inXdata || group.first == "1001";
-    if (inXdata && !first && !GivesHandle(form)) continue;
-    if (group.first == "5" && !GivesHandle(form)) continue;
-    const bool marker = group.first == "100" && group.second == "AcDbSymbolTable";
-    if (marker && (form == HeadForm::kWithoutMarker || form == HeadForm::kBare)) continue;
-    part.emplace_back(group.first, group.first == "70" ? std::to_string(records) : group.second);
-  }
-  return part;
-}
 
 // Where each part after the first starts, in a table of count records cut
 // into parts, the record at pivot falling in the part inPart: the records
@@ -167,15 +120,6 @@ std::vector<std::size_t> PartStarts(std::size_t count, int parts, std::size_t pi
   return starts;
 }
 
-// The groups as the file of the kind holds them, without the sentinel of
-// a binary file.
-std::string Encoded(const DxfGroupText& groups, FcFileKind kind) {
-  if (kind == FcFileKind::kAsciiDxf) return DxfTextOfGroups(groups);
-  GroupList numbered;
-  for (const auto& [code, value] : groups) numbered.emplace_back(std::stoi(code), value);
-  return BinaryGroups(numbered);
-}
-
 // The file around one of its tables, each piece encoded once: what comes
 // before and after the table, and each of its records.
 struct TableInFile {
@@ -192,7 +136,7 @@ TableInFile TableInFileOf(const DxfGroupText& groups, std::string_view name, FcF
   file.table = TableIn(groups, name, first, last);
   const auto from = groups.begin();
   file.before = Encoded(DxfGroupText(from, from + static_cast<std::ptrdiff_t>(first)), kind);
-  if (kind == FcFileKind::kBinaryDxf) file.before.insert(0, std::string("AutoCAD Binary DXF\r\n\x1A\0", 22));
+  if (kind == FcFileKind::kBinaryDxf) file.before.insert(0, BinaryDxfSentinel());
   file.after = Encoded(DxfGroupText(from + static_cast<std::ptrdiff_t>(last), groups.end()), kind);
   for (const DxfGroupText& record : file.table.records) file.records.push_back(Encoded(record, kind));
   return file;
@@ -213,23 +157,6 @@ std::vector<char> WithTableInParts(const TableInFile& file, HeadForm form, const
   }
   bytes += file.after;
   return std::vector<char>(bytes.begin(), bytes.end());
-}
-
-// What a drawing saves as ASCII DXF after it opens the file, its handle
-// seed left out, and the seed; nothing when it did not open.
-struct Reopened {
-  std::string text;
-  FcHandle seed = 0;
-  std::uint8_t skipped = 0;
-};
-
-std::optional<Reopened> OpenAndSave(const std::vector<char>& bytes) {
-  FcGraph graph;
-  Reopened reopened;
-  if (OpenDrawingOverFromMemory(graph, bytes, &reopened.skipped) != FcOpenResult::kDone) return std::nullopt;
-  reopened.text = AsciiDxfWithoutSeed(graph);
-  reopened.seed = graph.GetHandleSeed();
-  return reopened;
 }
 
 // The handle the saved text gives the table of the name.
@@ -263,31 +190,6 @@ std::string WithTableHandle(const std::string& text, const std::string& taken, c
     at = valueEnd + 2;
   }
   return replaced;
-}
-
-// The first record where the saves differ, or empty.
-std::string FirstRecordApart(const std::string& expected, const std::string& actual) {
-  if (expected == actual) return {};
-  const auto records = [](const std::string& text) {
-    std::vector<DxfGroupText> split;
-    for (const auto& group : GroupsOfDxfText(text)) {
-      if (group.first == "0" || split.empty()) split.emplace_back();
-      split.back().push_back(group);
-    }
-    return split;
-  };
-  const std::vector<DxfGroupText> a = records(expected);
-  const std::vector<DxfGroupText> b = records(actual);
-  std::size_t at = 0;
-  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-  const auto text = [](const std::vector<DxfGroupText>& list, std::size_t i) {
-    if (i >= list.size()) return std::string("(none)");
-    std::string line;
-    for (const auto& [code, value] : list[i]) line += code + "=" + value + " ";
-    return line.substr(0, 400);
-  };
-  return std::to_string(a.size()) + " and " + std::to_string(b.size()) + " records; record " + std::to_string(at) +
-         "\n  one part: " + text(a, at) + "\n  in parts: " + text(b, at);
 }
 
 // The index of the table's current record, or of its first where it has

@@ -114,6 +114,15 @@ class BlockCommandsTest : public CommandScriptTest {
     });
   }
 
+  // A DOOR block of the room definition, inserted with room B7, and an
+  // extraction template of its name and room at fields.
+  void InsertRoomB7WithFields(const std::string& fields) {
+    DrawRoomDefinition();
+    ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
+    ASSERT_TRUE(script_.Run({"-insert", "DOOR", "10,20", "", "", "", "B7"}));
+    std::ofstream(fields) << "BL:NAME C006000\nROOM C004000\n";
+  }
+
   // The block dialog's OK as the user presses it: refused (and then
   // cancelled here) unless the members pass its checks.
   static int PressOk(CBlkDefDlg& dialog) {
@@ -359,12 +368,9 @@ TEST_F(BlockCommandsTest, InsertAsksForEachAttributeValueAndFollowsTheReferenceW
 // name, is refused and keeps its bytes; one the disk does not take is
 // told, not counted as written.
 TEST_F(BlockCommandsTest, AttExtRefusesItsTemplateAndTheDrawingAndTellsAFullDisk) {
-  DrawRoomDefinition();
-  ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
-  ASSERT_TRUE(script_.Run({"-insert", "DOOR", "10,20", "", "", "", "B7"}));
   TempDir folder;
   const std::string fields = folder.path() + "fields.txt";
-  std::ofstream(fields) << "BL:NAME C006000\nROOM C004000\n";
+  ASSERT_NO_FATAL_FAILURE(InsertRoomB7WithFields(fields));
   const std::string drawing = folder.path() + "rooms.dxf";
   ASSERT_EQ(script_.OnWindowThread(
                 [&] { return SaveDrawing(script_.Drawing(), drawing, FcFileKind::kAsciiDxf, false, false); }),
@@ -399,12 +405,9 @@ TEST_F(BlockCommandsTest, AttExtRefusesItsTemplateAndTheDrawingAndTellsAFullDisk
 // a save dialog asks, asked once by the command; No leaves it as it was and
 // brings the dialog back with the names as they were.
 TEST_F(BlockCommandsTest, AttExtAsksOnceBeforeItReplacesAFile) {
-  DrawRoomDefinition();
-  ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
-  ASSERT_TRUE(script_.Run({"-insert", "DOOR", "10,20", "", "", "", "B7"}));
   TempDir folder;
   const std::string fields = folder.path() + "fields.txt";
-  std::ofstream(fields) << "BL:NAME C006000\nROOM C004000\n";
+  ASSERT_NO_FATAL_FAILURE(InsertRoomB7WithFields(fields));
   const std::string output = folder.path() + "rooms.txt";
   const std::string older = "an older list\n";
   std::ofstream(output) << older;

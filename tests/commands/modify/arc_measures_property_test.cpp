@@ -533,13 +533,13 @@ int CheckFigure(ArcMeasures& drawing, FigureMaker& maker, const std::vector<Vert
   const Wide size = BoxOf(segments).Size();
   const Edits edits = EditsOf(segments);
   const double facing = FacingOf(segments[edits.side]);
-  // The side an offset takes and the loops it keeps after an arc of more
-  // than half a circle are mended apart: such figures are left out of it,
-  // as are figures smaller than a tenth, whose side the absolute tolerance
-  // of the turn of three points cannot tell, and larger than a thousand,
-  // where the flattest arcs hide the point from every side.
-  bool offsetFree = true;
-  for (const Vertex& v : figure) offsetFree = offsetFree && v.bulge <= 1.0;
+  // An offset farther than a side is long makes loops of pieces that are
+  // not neighbours, which the copy does not yet cut away: such figures,
+  // some arc of a radius thousands of times their straight sides, are left
+  // out of the offset's checks.
+  Wide shortest = size;
+  for (const WideSegment& s : segments) shortest = std::fmin(shortest, s.Chord());
+  const bool offsetFree = 0.02L * size <= shortest;
   // The figure as drawn, unmoved, for what the references cannot give.
   ArcMeasures& d = drawing;
   const Measures at = Measure(d, *base, edits, FcMatrix2d{}, 1.0, 0, size);
@@ -583,8 +583,7 @@ int CheckFigure(ArcMeasures& drawing, FigureMaker& maker, const std::vector<Vert
       check.PointNear("extents' upper corner", m.extents.max, box.max, 1e-8L * size * s + slack.Length());
       check.Near("listed length", m.listed, length, 1e-8L + slack.Length());
       check.Near("trimmed length", m.trimmedLength, s * at.trimmedLength, 1e-7L * size * s + slack.Length());
-      const Wide placedSize = size * s;
-      if (offsetFree && placedSize >= 0.1L && placedSize <= 1e3L) {
+      if (offsetFree) {
         check.Near("offset made", m.offset, at.offset, 0);
         check.Near("offset length", m.offsetLength, s * at.offsetLength, 1e-7L * size * s + slack.Length());
         check.Near("offset area", m.offsetArea, s * s * at.offsetArea, 1e-7L * size * size * s * s + slack.Area());

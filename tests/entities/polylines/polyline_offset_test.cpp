@@ -306,6 +306,7 @@ struct CopyFromEveryStart {
   int side;
   // 0 unasked.
   int vertices;
+  OffsetGapType gap = kGapExtend;
 };
 
 void ExpectTheSameCopyFromEveryStart(const CopyFromEveryStart& c) {
@@ -314,7 +315,7 @@ void ExpectTheSameCopyFromEveryStart(const CopyFromEveryStart& c) {
   double length = -1.0;
   for (const auto& [form, source] : EveryStartBothWays(c.outline)) {
     const std::string where = std::string(c.what) + ", " + form;
-    const std::unique_ptr<FcPolyline> result = Offset(source, c.point, c.distance);
+    const std::unique_ptr<FcPolyline> result = Offset(source, c.point, c.distance, c.gap);
     ASSERT_NE(result, nullptr) << where;
     EXPECT_TRUE(result->IsClosed()) << where;
     if (c.side != 0) EXPECT_EQ(result->GetArea() > source.GetArea(), c.side > 0) << where;
@@ -346,6 +347,11 @@ TEST(PolylineOffset, TheSideIsThatOfTheNearestPointFromEveryStartAndDirection) {
       {"a square with a side of bulge 1e6", SquareWithBottomBulge(1, 1e6),
        {0.95, BottomOfOutwardBulge(1, 1e6) - 1.0}, 0.05, 1, 0},
       {"inside a slot, nearest its cap", slot, {1.15, 0.2}, 0.05, -1, 0},
+      // The side of a straight segment was the turn of three points against
+      // a fixed tolerance: inside by a ten-thousandth of a square 1e-3 wide
+      // was outside.
+      {"inside a square 1e-3 wide, by a ten-thousandth of it", SquareWithBottomBulge(1e-3, 0), {5e-4, 1e-7}, 1e-5,
+       -1, 4},
   };
   for (const CopyFromEveryStart& c : cases) ExpectTheSameCopyFromEveryStart(c);
 }
@@ -355,12 +361,20 @@ TEST(PolylineOffset, TheSideIsThatOfTheNearestPointFromEveryStartAndDirection) {
 // runs. After an arc of more than half a circle the corner is concave and
 // the pieces cross; when it was the closing vertex a small loop stayed. A
 // flat inward arc meeting the sides took round corners one way round and
-// mitred ones the other, its ends placed from a centre 2.5e14 away.
+// mitred ones the other, its ends placed from a centre 2.5e14 away. Offset
+// by only 0.05, the square's sides, straight or that arc, were taken to
+// meet 0.05 past their ends, a ten-millionth of their length: each corner
+// was mitred where it was to be round.
 TEST(PolylineOffset, TheCopyIsTheSameFromEveryStartAndDirection) {
   const CopyFromEveryStart cases[] = {
       {"a unit square with a side of bulge 2", SquareWithBottomBulge(1, 2), {0.5, 3}, 0.05, 1, 4},
       {"a square of 1e6 with a flat inward side", SquareWithBottomBulge(1e6, -1e-9), {5e5, 3e6}, 1e4, 1, 0},
       {"a square of 1e6 with a flat inward side, far out", SquareWithBottomBulge(1e6, -1e-9), {5e5, 3e6}, 1e5, 1, 0},
+      {"a square of 1e6 with a flat inward side by 0.05", SquareWithBottomBulge(1e6, -1e-9), {5e5, 3e6}, 0.05, 1, 4},
+      {"a square of 1e6 with a flat inward side by 0.05, rounded", SquareWithBottomBulge(1e6, -1e-9), {5e5, 3e6},
+       0.05, 1, 8, kGapRound},
+      {"a square of 1e6 with an inward side of bulge -1e-7 by 0.05, rounded", SquareWithBottomBulge(1e6, -1e-7),
+       {5e5, 3e6}, 0.05, 1, 8, kGapRound},
   };
   for (const CopyFromEveryStart& c : cases) ExpectTheSameCopyFromEveryStart(c);
 }
