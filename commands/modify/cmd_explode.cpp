@@ -26,11 +26,15 @@ void ReplaceByParts(FcGraph& graph, FcEntitySets& parts, FcEntitySets& exploded)
     return;
   }
   item->SetName("Explode");
-  for (FcEntity* part : parts) graph.AddEntityKeepLayer(part);
-  item->RecordSet(kUndoCreated, &parts);
+  // The step's copies of the exploded entities replace them before the
+  // parts join the drawing: for a moment both are held, and the parts'
+  // records and entries need not be held beside them. A text's letter
+  // outlines have as many points as the lines they explode into.
   item->RecordSet(kUndoErased, &exploded);
-  AddUndoItem(graph, item.release());
   graph.EraseEntities(exploded);
+  graph.AddMadeEntitiesKeepLayer(parts);
+  item->RecordSet(kUndoCreated, &parts);
+  AddUndoItem(graph, item.release());
   if (parts.GetCount() == 0) return;
   FcEntitySets& previous = graph.GetPreviousSelection();
   previous.RemoveAll(false);

@@ -368,7 +368,7 @@ bool FcPolyline::Explode(FcEntitySets& target) {
     if (GetColor() >= 0 && GetColor() <= 256) entity->SetColor(GetColor());
     entity->CopyLineweightAndPlotStyle(*this);
     if (GetLayer() != nullptr) entity->SetLayer(GetLayer());
-    target.Add(entity);
+    target.AddNew(entity);
   };
   auto makeLine = [](const PolylineVertex& a, const PolylineVertex& b) -> FcEntity* {
     auto* line = new (std::nothrow) FcLine;

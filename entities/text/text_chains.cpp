@@ -50,7 +50,7 @@ void ExplodeTextChains(const std::vector<PointChain>& chains, const FcEntity& so
       if (source.GetColor() >= 0 && source.GetColor() <= 256) polyline->SetColor(source.GetColor());
       polyline->CopyLineweightAndPlotStyle(source);
       if (source.GetLayer() != nullptr) polyline->SetLayer(source.GetLayer());
-      target.Add(polyline);
+      target.AddNew(polyline);
     }
   }
 }

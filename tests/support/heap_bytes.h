@@ -31,7 +31,16 @@ namespace heap_bytes_detail {
 // read, and they wrap back.
 inline std::size_t ChunkOf(std::size_t asked) { return std::max<std::size_t>(32, (asked + 8 + 15) & ~std::size_t{15}); }
 inline std::atomic<std::size_t> chunkBytes{0};
-inline void CountMalloc(const volatile void*, std::size_t asked) { chunkBytes += ChunkOf(asked); }
+// The count at StartHeapPeak, and the most it has risen above that since.
+inline std::atomic<std::size_t> peakBase{0};
+inline std::atomic<std::ptrdiff_t> peakAbove{0};
+inline void CountMalloc(const volatile void*, std::size_t asked) {
+  const std::size_t now = chunkBytes += ChunkOf(asked);
+  const auto above = static_cast<std::ptrdiff_t>(now - peakBase);
+  std::ptrdiff_t peak = peakAbove;
+  while (above > peak && !peakAbove.compare_exchange_weak(peak, above)) {
+  }
+}
 inline void CountFree(const volatile void* block) { chunkBytes -= ChunkOf(__sanitizer_get_allocated_size(block)); }
 }  // namespace heap_bytes_detail
 #endif
@@ -44,6 +53,32 @@ inline bool CountingHeap() {
   return installed;
 #else
   return true;
+#endif
+}
+
+// True where the heap's high-water mark is counted too.
+inline bool CountingHeapPeak() {
+#if defined(KOVRA_ADDRESS_SANITIZER)
+  return CountingHeap();
+#else
+  return false;
+#endif
+}
+
+// Starts counting the most bytes the heap holds above what it holds now;
+// HeapPeakSinceStart reads it.
+inline void StartHeapPeak() {
+#if defined(KOVRA_ADDRESS_SANITIZER)
+  heap_bytes_detail::peakBase = heap_bytes_detail::chunkBytes.load();
+  heap_bytes_detail::peakAbove = 0;
+#endif
+}
+
+inline std::size_t HeapPeakSinceStart() {
+#if defined(KOVRA_ADDRESS_SANITIZER)
+  return static_cast<std::size_t>(heap_bytes_detail::peakAbove.load());
+#else
+  return 0;
 #endif
 }
 
