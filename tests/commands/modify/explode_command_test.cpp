@@ -228,17 +228,18 @@ TEST(ExplodeEverythingTest, EachPartIsHeldOnce) {
   } cases[] = {
       // Lines: the line (112 bytes), its record (96) and its entries in
       // the step's index, the space, the layer and the previous selection
-      // come to some 350 bytes. A copy of the line is 112 more, a record
-      // with room for the block fields that only dimensions fill 16 more.
-      // The polyline's points are 56 bytes a line: held twice while the
-      // parts' records were made, the peak was 383 bytes a line.
+      // come to some 330 bytes. A copy of the line is 112 more, a record
+      // with room for the block fields that only dimensions fill 16 more,
+      // an index of the previous selection some 16 more. The polyline's
+      // points are 56 bytes a line: held twice while the parts' records
+      // were made, the peak was 383 bytes a line.
       {"polyline of many points",
        [] {
          auto* polyline = new FcPolyline;
          for (int i = 0; i <= 2000; ++i) polyline->AppendVertex({i * 1.0, (i % 2) * 3.0}, 0.0, 0.0, 0.0);
          return polyline;
        },
-       355, 375},
+       340, 350},
       // Each stroke of a letter a polyline of its own, some 2800 bytes
       // with its record; a copy of it and the spare room its points took,
       // grown one at a time, came to some 2000 more.
