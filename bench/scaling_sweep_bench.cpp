@@ -62,6 +62,19 @@ constexpr double kMostTimeRatio = 12.0;
 constexpr double kMostPeakOverFileRatio = 1.5;
 constexpr double kShortestTimedSeconds = 0.05;
 
+// Each text of the explode row becomes the edges of its letters' outlines,
+// 1,737 lines, and each of them is as much a line as one read from a file:
+// a drawing of lines opened and drawn peaks at some 300 bytes a line (the
+// line, its entries in the space, its layer and their indexes, its display
+// entry). A line Explode makes holds that and its record in the step, and
+// the step keeps the outlines it erased, whose points number the lines;
+// until it erases them they are in the drawing as well. Beyond two and a
+// half times a read line's bytes, something is held for each line that
+// has no part in it.
+constexpr double kLinesPerExplodedText = 1737;
+constexpr double kPeakBytesPerLineDrawn = 300;
+constexpr double kMostExplodeBytesPerText = kLinesPerExplodedText * kPeakBytesPerLineDrawn * 2.5;
+
 std::string Group(int code, const std::string& value) { return std::to_string(code) + "\n" + value + "\n"; }
 std::string Group(int code, double value) { return Group(code, std::to_string(value)); }
 std::string Group(int code, int value) { return Group(code, std::to_string(value)); }
@@ -897,7 +910,7 @@ std::vector<Row> Rows() {
   rows.push_back({"VariablesInOneDictionary", VariablesInOneDictionary, 10000});
   rows.push_back({"DrawOrderPairs", DrawOrderPairs, 3000});
   rows.push_back({"UndoListLength", Lines, 10000, {Step::kUndoAll}});
-  rows.push_back({"ExplodeMultilineTexts", MTexts, 100, {Step::kExplodeAll}, false, 100e3});
+  rows.push_back({"ExplodeMultilineTexts", MTexts, 100, {Step::kExplodeAll}, false, kMostExplodeBytesPerText});
   // Steps that make and drop a block for each dimension, tables in as many
   // parts as a file may give, and handles a hash of their low half alone
   // would heap on one slot.

@@ -177,7 +177,9 @@ class FcEntity : public FcObject {
   virtual double GetLength() const;
   // -1.0: no area.
   virtual double GetArea() const;
-  // False: the entity cannot be exploded.
+  // False: the entity cannot be exploded. The parts join the target as
+  // entities just made (AddNew): a membership test of each would build
+  // the target an index of them all.
   virtual bool Explode(FcEntitySets& target);
   virtual void GetGripPoints(FcPoint2dArray& points) = 0;
   // Moves the whole entity by the offset; the number of indices.

@@ -304,6 +304,17 @@ void FcGraph::AddEntityKeepLayer(FcEntity* entity) {
   AddToDrawOrder(entity->GetHandle(), false);
 }
 
+void FcGraph::AddMadeEntitiesKeepLayer(const FcEntitySets& made) {
+  if (currentEntitySet_ != nullptr) currentEntitySet_->Reserve(made.GetCount());
+  for (FcEntity* entity : made) {
+    AssignHandleAndType(*entity);
+    JoinLayer(*entity, entity->GetLayer() != nullptr ? entity->GetLayer() : currentLayer_);
+    if (currentEntitySet_ != nullptr) currentEntitySet_->AddNew(entity);
+    entity->SetBlock(currentBlock_);
+    AddToDrawOrder(entity->GetHandle(), false);
+  }
+}
+
 void FcGraph::AddToDrawOrder(FcHandle handle, bool create) {
   if (currentBlock_ == nullptr) return;
   if (currentBlock_->GetSortEntsTable() != nullptr) {

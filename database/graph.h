@@ -72,6 +72,10 @@ class FcGraph : public FcObject {
   // An entity that already carries its properties (readers, undo, paste);
   // not drawn. Nothing for null.
   void AddEntityKeepLayer(FcEntity* entity);
+  // The same for entities just made, which no set of the drawing holds
+  // (an explode's parts): the space takes room for them all at once, and
+  // no membership test builds it an index of its entities.
+  void AddMadeEntitiesKeepLayer(const FcEntitySets& made);
   // Appends the handle to the current block's draw-order table; with create
   // set, the table (and the block's extension dictionary) is made when
   // missing.

@@ -55,6 +55,22 @@ std::vector<std::pair<FcEntSetsUndoRecord*, FcEntity*>> PutBackEntities(FcGraph&
   return returned;
 }
 
+// The copy a record takes the first time it sees the entity, with the
+// records the drawing holds then.
+void KeepFirstCopy(FcEntSetsUndoRecord& record, const FcEntity& entity) {
+  if (const FcGraph* graph = OwnerGraphOf(entity)) record.copyRecords = PresentRecordsHold(*graph);
+  record.copy.reset(MakeUndoCopy(entity));
+}
+
+// An entity the step makes is in the drawing until Undo takes it out, and
+// Undo copies it as it goes (Redo puts back that copy), so a copy of it as
+// it was made would only double every entity a step makes: an Explode of
+// a few thousand texts makes millions of lines. An entity naming a block
+// keeps its copy, which holds that block for the undo list.
+bool CopyWaitsForUndo(UndoAction action, const FcEntity& entity) {
+  return action == kUndoCreated && entity.GetReferencedBlockHandle() == 0;
+}
+
 // Takes the entities out of the drawing and deletes them.
 void TakeOut(FcGraph& graph, const std::vector<FcEntity*>& entities) {
   graph.RemoveEntities(entities);
@@ -76,9 +92,9 @@ void KeepAsCopy(FcEntSetsUndoRecord& record, const FcEntity* entity, const FcRec
 // it as it runs. Left behind, drawn by nothing, it would outlive the step
 // once the step is dropped from the redo list, and stay in every save.
 void TakeMadeBlock(FcGraph& graph, FcEntSetsUndoRecord& record, const FcEntity* entity) {
-  if (entity == nullptr || record.madeBlock != nullptr) return;
-  record.madeBlock = FcUndoMadeBlock::Own(*entity);
-  if (record.madeBlock != nullptr) record.madeBlock->Exchange(graph);
+  if (entity == nullptr || record.MadeBlock() != nullptr) return;
+  record.SetMadeBlock(FcUndoMadeBlock::Own(*entity));
+  if (record.MadeBlock() != nullptr) record.MadeBlock()->Exchange(graph);
 }
 
 // The drawing entity and the copy exchange their data.
@@ -89,17 +105,17 @@ void Exchange(FcGraph& graph, FcEntSetsUndoRecord& record, FcEntity* entity, con
   if (current == nullptr) return;
   // Redo puts the block the step made back before the dimension names it
   // again; Undo takes it away once the dimension names the shared one.
-  const bool returning = record.madeBlock != nullptr && record.madeBlock->IsKept();
+  const bool returning = record.MadeBlock() != nullptr && record.MadeBlock()->IsKept();
   if (returning) {
-    record.madeBlock->Exchange(graph);
+    record.MadeBlock()->Exchange(graph);
   } else {
-    record.madeBlock = FcUndoMadeBlock::Find(graph, *entity, record.startBlock);
+    record.SetMadeBlock(FcUndoMadeBlock::Find(graph, *entity, record.StartBlock()));
   }
   FcLayer* changedLayer = entity->GetLayer();
   RestoreFromUndoCopy(*entity, *record.copy);
   RebindAfterUndo(graph, *entity, changedLayer);
-  if (record.builtBlock != nullptr) record.builtBlock->Exchange(graph);
-  if (!returning && record.madeBlock != nullptr) record.madeBlock->Exchange(graph);
+  if (record.BuiltBlock() != nullptr) record.BuiltBlock()->Exchange(graph);
+  if (!returning && record.MadeBlock() != nullptr) record.MadeBlock()->Exchange(graph);
   record.copy = std::move(current);
   record.copyRecords = present;
   AddToSelection(affected, entity);
@@ -138,8 +154,8 @@ void RunAs(const std::vector<UndoAction>& actions, const std::vector<FcEntSetsUn
   // dimension, as it does with a change.
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (actions[i] == kUndoChanged) continue;
-    if (records[i]->builtBlock != nullptr) records[i]->builtBlock->Exchange(graph);
-    if (records[i]->madeBlock != nullptr) records[i]->madeBlock->Exchange(graph);
+    if (records[i]->BuiltBlock() != nullptr) records[i]->BuiltBlock()->Exchange(graph);
+    if (records[i]->MadeBlock() != nullptr) records[i]->MadeBlock()->Exchange(graph);
   }
 
   const FcRecordsHold present = PresentRecordsHold(graph);
@@ -189,10 +205,30 @@ void RunRecords(std::list<FcEntSetsUndoRecord>& records, FcGraph& graph, bool re
 
 }  // namespace
 
+FcEntSetsUndoBlocks::FcEntSetsUndoBlocks() = default;
+FcEntSetsUndoBlocks::~FcEntSetsUndoBlocks() = default;
+
 FcEntSetsUndoRecord::FcEntSetsUndoRecord() = default;
 FcEntSetsUndoRecord::~FcEntSetsUndoRecord() = default;
 FcEntSetsUndoRecord::FcEntSetsUndoRecord(FcEntSetsUndoRecord&&) noexcept = default;
 FcEntSetsUndoRecord& FcEntSetsUndoRecord::operator=(FcEntSetsUndoRecord&&) noexcept = default;
+
+FcEntSetsUndoBlocks& FcEntSetsUndoRecord::Blocks() {
+  if (blocks == nullptr) blocks = std::make_unique<FcEntSetsUndoBlocks>();
+  return *blocks;
+}
+
+void FcEntSetsUndoRecord::SetBuiltBlock(std::unique_ptr<FcUndoBuiltBlock> built) {
+  if (built != nullptr || blocks != nullptr) Blocks().built = std::move(built);
+}
+
+void FcEntSetsUndoRecord::SetStartBlock(FcHandle start) {
+  if (start != 0 || blocks != nullptr) Blocks().start = start;
+}
+
+void FcEntSetsUndoRecord::SetMadeBlock(std::unique_ptr<FcUndoMadeBlock> made) {
+  if (made != nullptr || blocks != nullptr) Blocks().made = std::move(made);
+}
 
 void FcEntSetsUndoRecord::Undo(FcGraph& graph, FcEntitySets& affected) {
   RunAs({action}, {this}, FcReturnOrder::kEarliestFirst, graph, affected);
@@ -232,7 +268,7 @@ bool FcEntSetsUndoItem::Redo(FcGraph& graph) {
 void FcEntSetsUndoItem::NoteKeptBlocks(std::unordered_set<FcHandle>& blocks) const {
   for (const FcEntSetsUndoRecord& record : records_) {
     if (record.copy != nullptr) blocks.insert(record.copy->GetReferencedBlockHandle());
-    blocks.insert(record.startBlock);
+    blocks.insert(record.StartBlock());
   }
   blocks.insert(builtBlocks_.begin(), builtBlocks_.end());
 }
@@ -246,12 +282,11 @@ void FcEntSetsUndoItem::RecordAt(UndoAction action, FcEntity* entity, std::optio
   auto found = byHandle_.find(entity->GetHandle());
   if (found == byHandle_.end()) {
     FcEntSetsUndoRecord record;
-    if (const FcGraph* graph = OwnerGraphOf(*entity)) record.copyRecords = PresentRecordsHold(*graph);
-    record.copy.reset(MakeUndoCopy(*entity));
+    if (!CopyWaitsForUndo(action, *entity)) KeepFirstCopy(record, *entity);
     // Only a change builds the block again: an erase leaves it as it is, and
     // one after a change in the same step keeps what the change took.
-    if (action == kUndoChanged) record.builtBlock = TakeBuiltBlock(*entity);
-    record.startBlock = FcUndoMadeBlock::DrawnBlock(*entity);
+    if (action == kUndoChanged) record.SetBuiltBlock(TakeBuiltBlock(*entity));
+    record.SetStartBlock(FcUndoMadeBlock::DrawnBlock(*entity));
     record.handle = entity->GetHandle();
     records_.push_back(std::move(record));
     found = byHandle_.emplace(entity->GetHandle(), std::prev(records_.end())).first;
@@ -261,11 +296,15 @@ void FcEntSetsUndoItem::RecordAt(UndoAction action, FcEntity* entity, std::optio
   // An entity the step made stays made by it, however the step changes it
   // afterwards: Undo takes it out, where as a changed one it stayed.
   if (record.action == kUndoCreated && action == kUndoChanged) return;
+  // Made and then erased by the same step, it is copied before it goes.
+  if (record.action == kUndoCreated && action == kUndoErased && record.copy == nullptr) {
+    KeepFirstCopy(record, *entity);
+  }
   // A dimension changed and then erased in one step is gone with the block
   // the change may have made it: Undo and Redo find that block here.
   if (action == kUndoErased && record.action == kUndoChanged) {
     if (const FcGraph* graph = OwnerGraphOf(*entity)) {
-      record.madeBlock = FcUndoMadeBlock::Find(*graph, *entity, record.startBlock);
+      record.SetMadeBlock(FcUndoMadeBlock::Find(*graph, *entity, record.StartBlock()));
     }
   }
   // The place counts from the moment the entity leaves or joins the list.
@@ -289,6 +328,10 @@ void FcEntSetsUndoItem::RecordSet(UndoAction action, const FcEntitySets* set) {
     return;
   }
   const std::vector<std::optional<FcHandle>> places = PlacesInList(*set);
+  // Grown record by record, the index would hold its old buckets and its
+  // new ones at once, time after time; a set that at least doubles it
+  // takes its room at once (a smaller one grows it as one record does).
+  if (places.size() >= byHandle_.size()) byHandle_.reserve(byHandle_.size() + places.size());
   for (int i = 0; i < set->GetCount(); ++i) {
     if (FcEntity* entity = set->GetAt(i)) RecordAt(action, entity, places[static_cast<std::size_t>(i)]);
   }
@@ -317,7 +360,7 @@ void FcEntSetsUndoItem::Clear() {
 void FcEntSetsUndoItem::Forget(FcHandle handle) {
   const auto found = byHandle_.find(handle);
   if (found == byHandle_.end()) return;
-  if (found->second->builtBlock != nullptr) builtBlocks_.erase(found->second->builtBlock->GetBlockHandle());
+  if (const FcUndoBuiltBlock* built = found->second->BuiltBlock()) builtBlocks_.erase(built->GetBlockHandle());
   records_.erase(found->second);
   byHandle_.erase(found);
 }

@@ -24,9 +24,24 @@ inline constexpr UndoAction kUndoCreated = 1;
 // Also the action of a new, empty record.
 inline constexpr UndoAction kUndoChanged = 2;
 
-// One entity of an entity item: a copy of it as it was recorded first, its
-// handle and what happened to it; for a changed dimension also the
-// entities of its block, kept when the same step then erases it.
+// What the record of an entity that draws a block keeps of that block.
+struct FcEntSetsUndoBlocks {
+  FcEntSetsUndoBlocks();
+  ~FcEntSetsUndoBlocks();
+  // Exchanged with the block's entities whenever the copy is exchanged,
+  // put back or taken out.
+  std::unique_ptr<FcUndoBuiltBlock> built;
+  // The block a dimension drew when first recorded, and the one the step
+  // made it in place of that block when it was shared, which leaves the
+  // drawing on Undo and comes back on Redo.
+  FcHandle start = 0;
+  std::unique_ptr<FcUndoMadeBlock> made;
+};
+
+// One entity of an entity item: a copy of it as it was recorded first (of
+// one the step made, as Undo took it out), its handle and what happened
+// to it; for a changed dimension also the entities of its block, kept
+// when the same step then erases it.
 struct FcEntSetsUndoRecord {
   FcEntSetsUndoRecord();
   ~FcEntSetsUndoRecord();
@@ -38,18 +53,22 @@ struct FcEntSetsUndoRecord {
   void Undo(FcGraph& graph, FcEntitySets& affected);
   void Redo(FcGraph& graph, FcEntitySets& affected);
 
+  // The block the entity draws (dimensions alone have one), null for none.
+  FcUndoBuiltBlock* BuiltBlock() const { return blocks != nullptr ? blocks->built.get() : nullptr; }
+  FcHandle StartBlock() const { return blocks != nullptr ? blocks->start : 0; }
+  FcUndoMadeBlock* MadeBlock() const { return blocks != nullptr ? blocks->made.get() : nullptr; }
+  // Each setter takes room for the blocks only for something to keep.
+  void SetBuiltBlock(std::unique_ptr<FcUndoBuiltBlock> built);
+  void SetStartBlock(FcHandle start);
+  void SetMadeBlock(std::unique_ptr<FcUndoMadeBlock> made);
+
   // Holds the records the copy was taken with, for as long as the copy
   // lives (declared first, it goes last).
   FcRecordsHold copyRecords;
   std::unique_ptr<FcEntity> copy;
-  // Exchanged with the block's entities whenever the copy is exchanged,
-  // put back or taken out.
-  std::unique_ptr<FcUndoBuiltBlock> builtBlock;
-  // The block a dimension drew when first recorded, and the one the step
-  // made it in place of that block when it was shared, which leaves the
-  // drawing on Undo and comes back on Redo.
-  FcHandle startBlock = 0;
-  std::unique_ptr<FcUndoMadeBlock> madeBlock;
+  // Apart from the record, which a step may keep of millions of entities
+  // that draw no block.
+  std::unique_ptr<FcEntSetsUndoBlocks> blocks;
   FcHandle handle = 0;
   UndoAction action = kUndoChanged;
   // Where the entity stood in the current space's list when it was erased
@@ -59,6 +78,10 @@ struct FcEntSetsUndoRecord {
   // When the item took that place, counted within the item: entities put
   // back after the same one go in the order that gives the list back.
   std::uint64_t placedAt = 0;
+
+ private:
+  // Made on first use.
+  FcEntSetsUndoBlocks& Blocks();
 };
 
 // The item of nearly every editing and drawing command: copies of the
@@ -80,7 +103,8 @@ class FcEntSetsUndoItem : public FcUndoItem {
   void HoldPresentRecords(const FcGraph&) override {}
 
   // A second recording of the same handle only changes the action; the
-  // copy stays the first one. A change after the creation leaves it a
+  // copy stays the first one (an entity the step made and then erases is
+  // copied as it is erased). A change after the creation leaves it a
   // creation, which Undo takes out and Redo puts back as Undo found it.
   // Nothing for null.
   void Record(UndoAction action, FcEntity* entity);

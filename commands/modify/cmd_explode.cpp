@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
@@ -26,16 +27,30 @@ void ReplaceByParts(FcGraph& graph, FcEntitySets& parts, FcEntitySets& exploded)
     return;
   }
   item->SetName("Explode");
-  for (FcEntity* part : parts) graph.AddEntityKeepLayer(part);
-  item->RecordSet(kUndoCreated, &parts);
+  // The step's copies of the exploded entities replace them before the
+  // parts join the drawing: for a moment both are held, and the parts'
+  // records and entries need not be held beside them. A text's letter
+  // outlines have as many points as the lines they explode into.
   item->RecordSet(kUndoErased, &exploded);
-  AddUndoItem(graph, item.release());
   graph.EraseEntities(exploded);
+  graph.AddMadeEntitiesKeepLayer(parts);
+  item->RecordSet(kUndoCreated, &parts);
+  AddUndoItem(graph, item.release());
   if (parts.GetCount() == 0) return;
+  graph.DrawEntities(&parts);
   FcEntitySets& previous = graph.GetPreviousSelection();
   previous.RemoveAll(false);
+  // Parts are new and each in the set once: unless one brings entities
+  // that follow it (a reference's attributes), the set itself becomes the
+  // previous selection. Added one by one, each tested for membership, they
+  // would build the selection an index of them all besides a copy.
+  const bool followed = std::any_of(parts.begin(), parts.end(),
+                                    [](const FcEntity* part) { return part->GetEntitiesFollow() == 1; });
+  if (!followed) {
+    previous.TakeFrom(parts);
+    return;
+  }
   for (FcEntity* part : parts) previous.Add(part);
-  graph.DrawEntities(&parts);
 }
 
 }  // namespace

@@ -555,7 +555,7 @@ bool FcInsert::Explode(FcEntitySets& target) {
       // of its own; listed now, it would stand there under its source's.
       if (FcLayer* layer = entity->GetLayer()) clone->SetLayer(layer);
       if (FcGraph* graph = block->GetGraph()) GiveNewExtDictionary(*entity, *clone, *graph);
-      target.Add(clone);
+      target.AddNew(clone);
       produced = true;
     }
   });

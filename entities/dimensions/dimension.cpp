@@ -461,7 +461,7 @@ bool FcDimension::Explode(FcEntitySets& target) {
     FcEntity* clone = source->TransformedClone(matrix);
     if (clone == nullptr) continue;
     if (source->GetLayer() != nullptr && clone->GetLayer() != source->GetLayer()) clone->SetLayer(source->GetLayer());
-    target.Add(clone);
+    target.AddNew(clone);
   }
   return true;
 }

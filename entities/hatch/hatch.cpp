@@ -175,7 +175,7 @@ bool FcHatch::Explode(FcEntitySets& target) {
     line->CopyProperties(this);
     line->CopyLineweightAndPlotStyle(*this);
     if (pattern_.GetType() != kPatternUserDefined) line->SetLinetype(nullptr);
-    if (!target.Add(line)) delete line;
+    if (!target.AddNew(line)) delete line;
   }
   return true;
 }

@@ -89,6 +89,10 @@ void FcPolyline::ReserveVertices(int n) {
   if (n > 0) vertices_.resize(static_cast<std::size_t>(n));
 }
 
+void FcPolyline::ReserveRoomFor(int n) {
+  if (n > 0) vertices_.reserve(static_cast<std::size_t>(n));
+}
+
 void FcPolyline::Renumber(int from) {
   for (int i = std::max(from, 0); i < GetVertexCount(); ++i) vertices_[static_cast<std::size_t>(i)].index = i;
 }
@@ -364,7 +368,7 @@ bool FcPolyline::Explode(FcEntitySets& target) {
     if (GetColor() >= 0 && GetColor() <= 256) entity->SetColor(GetColor());
     entity->CopyLineweightAndPlotStyle(*this);
     if (GetLayer() != nullptr) entity->SetLayer(GetLayer());
-    target.Add(entity);
+    target.AddNew(entity);
   };
   auto makeLine = [](const PolylineVertex& a, const PolylineVertex& b) -> FcEntity* {
     auto* line = new (std::nothrow) FcLine;

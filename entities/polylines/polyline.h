@@ -62,6 +62,9 @@ class FcPolyline : public FcEntity {
   // ignored.
   void Reset();
   void ReserveVertices(int n);
+  // Room for n vertices in all, taken at once, for a polyline about to be
+  // built point by point: the count stays as it is.
+  void ReserveRoomFor(int n);
   int AppendVertex(const FcPoint2d& point, double startWidth, double endWidth, double bulge);
   // Keeps the record's handle unless it is 0.
   int AppendVertexCopy(const PolylineVertex& vertex);

@@ -223,7 +223,7 @@ bool FcPolyline3d::Explode(FcEntitySets& target) {
     line->SetColor(GetColor());
     line->CopyLineweightAndPlotStyle(*this);
     if (GetLayer() != nullptr) line->SetLayer(GetLayer());
-    target.Add(line);
+    target.AddNew(line);
   }
   return target.GetCount() > before;
 }

@@ -80,7 +80,7 @@ bool Fc3DFace::Explode(FcEntitySets& target) {
     edge->SetEndPoint(corners[(k + 1) % kCornerCount]);
     edge->CopyProperties(this);
     edge->CopyLineweightAndPlotStyle(*this);
-    target.Add(edge);
+    target.AddNew(edge);
   }
   return true;
 }

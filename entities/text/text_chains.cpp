@@ -40,6 +40,9 @@ void ExplodeTextChains(const std::vector<PointChain>& chains, const FcEntity& so
     for (const int size : chain.ContourSizes()) {
       auto* polyline = new (std::nothrow) FcPolyline;
       if (polyline == nullptr) return;
+      // Grown one point at a time, a contour's array would keep up to as
+      // much room again unused for as long as the outline lives.
+      polyline->ReserveRoomFor(size);
       for (int i = 0; i < size; ++i) polyline->AppendVertex(chain.Points()[at + i], 0.0, 0.0, 0.0);
       at += static_cast<std::size_t>(size);
       polyline->SetLinetype(source.GetLinetype());
@@ -47,7 +50,7 @@ void ExplodeTextChains(const std::vector<PointChain>& chains, const FcEntity& so
       if (source.GetColor() >= 0 && source.GetColor() <= 256) polyline->SetColor(source.GetColor());
       polyline->CopyLineweightAndPlotStyle(source);
       if (source.GetLayer() != nullptr) polyline->SetLayer(source.GetLayer());
-      target.Add(polyline);
+      target.AddNew(polyline);
     }
   }
 }

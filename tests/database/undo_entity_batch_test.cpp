@@ -102,7 +102,8 @@ std::list<FcEntSetsUndoRecord> CopyOfRecords(const FcEntSetsUndoItem& item) {
   std::list<FcEntSetsUndoRecord> copies;
   for (const FcEntSetsUndoRecord& record : item.GetRecords()) {
     FcEntSetsUndoRecord& copy = copies.emplace_back();
-    copy.copy.reset(record.copy->Clone());
+    // A created entity's record takes its copy when Undo takes it out.
+    if (record.copy != nullptr) copy.copy.reset(record.copy->Clone());
     copy.handle = record.handle;
     copy.action = record.action;
     copy.after = record.after;

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "core/address_sanitizer.h"
 #include "database/linetype.h"
 #include "display/display_chords.h"
 #include "display/display_dashed_line.h"
@@ -18,56 +15,15 @@
 #include "display/primitive_builders.h"
 #include "fonts/outline_numbers.h"
 #include "fonts/point_chain.h"
+#include "tests/support/heap_bytes.h"
 #include "tests/support/stroke_glyph.h"
 #include "tests/support/surface_fixture.h"
-
-#if defined(KOVRA_ADDRESS_SANITIZER)
-// The sanitizer's allocator hooks; its header does not come with every
-// compiler's packages.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* block);
-#else
-#include <malloc.h>
-#endif
 
 // The heap a regen's display list holds, counted in bytes: a drawing of
 // many lines, points, dashes and text glyphs holds a list of that many primitives,
 // and a few bytes more for each of them add up to megabytes.
 
 namespace {
-
-#if defined(KOVRA_ADDRESS_SANITIZER)
-// The C library holds each block in a chunk of the bytes asked for and an
-// 8-byte header, rounded up to 16 bytes and 32 at least; the sanitizer's
-// own count is of the bytes asked for alone. Counted as the chunks the
-// blocks take, the sanitizer build holds the entities to the same bounds
-// as every other build. A block older than the hooks is taken off as it
-// is freed, as the C library's count takes it off: only differences are
-// read, and they wrap back.
-std::size_t ChunkOf(std::size_t asked) { return std::max<std::size_t>(32, (asked + 8 + 15) & ~std::size_t{15}); }
-std::atomic<std::size_t> chunkBytes{0};
-void CountMalloc(const volatile void*, std::size_t asked) { chunkBytes += ChunkOf(asked); }
-void CountFree(const volatile void* block) { chunkBytes -= ChunkOf(__sanitizer_get_allocated_size(block)); }
-#endif
-
-// True once the heap is counted.
-bool CountingHeap() {
-#if defined(KOVRA_ADDRESS_SANITIZER)
-  static const bool installed = __sanitizer_install_malloc_and_free_hooks(CountMalloc, CountFree) != 0;
-  return installed;
-#else
-  return true;
-#endif
-}
-
-std::size_t HeapBytesInUse() {
-#if defined(KOVRA_ADDRESS_SANITIZER)
-  return chunkBytes;
-#else
-  return mallinfo2().uordblks;
-#endif
-}
 
 constexpr int kEntities = 500;
 

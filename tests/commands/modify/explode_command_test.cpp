@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,13 @@
 #include "entities/dimensions/dimension.h"
 #include "entities/hatch/hatch.h"
 #include "entities/polylines/polyline.h"
+#include "entities/text/mtext.h"
 #include "display/handle_slot_index.h"
 #include "files/drawing_file.h"
 #include "shell/testing/scripted_dialogs.h"
 #include "tests/support/door_block.h"
 #include "tests/support/hatch_dialog_answers.h"
+#include "tests/support/heap_bytes.h"
 #include "tests/support/pickable_script.h"
 #include "tests/support/program_settings_guard.h"
 #include "tests/support/run_command.h"
@@ -203,6 +206,66 @@ TEST(ExplodeEverythingTest, EachPartLooksAtFewIndexEntries) {
       EXPECT_LE(looked, 60u * static_cast<std::size_t>(parts));
       return true;
     });
+  }
+}
+
+// What Explode holds for each part it makes: the part itself, its record in
+// the step and its entries in the drawing's sets, indexes and layer. The
+// part lives in the drawing until Undo takes it out, so a copy beside it
+// would hold the heaviest share twice; the outlines of a text's letters
+// keep no room past their points either. The entity exploded goes, and
+// its copy in the step stays, which evens out. At its peak the step holds
+// little more: the exploded entity and its copy are both held only until
+// it is erased, before the parts join the drawing.
+TEST(ExplodeEverythingTest, EachPartIsHeldOnce) {
+  ASSERT_TRUE(CountingHeap());
+  const struct {
+    const char* name;
+    std::function<FcEntity*()> make;
+    std::size_t boundPerPart;
+    // Where the heap's high-water mark is counted.
+    std::size_t peakBoundPerPart;
+  } cases[] = {
+      // Lines: the line (112 bytes), its record (96) and its entries in
+      // the step's index, the space, the layer and the previous selection
+      // come to some 330 bytes. A copy of the line is 112 more, a record
+      // with room for the block fields that only dimensions fill 16 more,
+      // an index of the previous selection some 16 more. The polyline's
+      // points are 56 bytes a line: held twice while the parts' records
+      // were made, the peak was 383 bytes a line.
+      {"polyline of many points",
+       [] {
+         auto* polyline = new FcPolyline;
+         for (int i = 0; i <= 2000; ++i) polyline->AppendVertex({i * 1.0, (i % 2) * 3.0}, 0.0, 0.0, 0.0);
+         return polyline;
+       },
+       340, 350},
+      // Each stroke of a letter a polyline of its own, some 2800 bytes
+      // with its record; a copy of it and the spare room its points took,
+      // grown one at a time, came to some 2000 more.
+      {"multiline text",
+       [] {
+         auto* text = new FcMText;
+         text->SetContents("Lorem ipsum dolor sit amet\\Pconsectetur adipiscing elit sed do eiusmod");
+         text->SetHeight(2.5);
+         return text;
+       },
+       3400, 3400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FcGraph graph;
+    const FcCurrentGraphScope current(graph);
+    graph.AddEntity(c.make(), false);
+    const std::size_t before = HeapBytesInUse();
+    StartHeapPeak();
+    ExplodeEntities(graph, *graph.GetCurrentEntitySet());
+    const std::size_t peak = HeapPeakSinceStart();
+    const std::size_t held = HeapBytesInUse() - before;
+    const int parts = graph.GetCurrentEntitySet()->GetCount();
+    ASSERT_GT(parts, 50);
+    EXPECT_LE(held, c.boundPerPart * static_cast<std::size_t>(parts)) << parts << " parts";
+    if (CountingHeapPeak()) EXPECT_LE(peak, c.peakBoundPerPart * static_cast<std::size_t>(parts)) << parts << " parts";
   }
 }
 
