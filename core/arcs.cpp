@@ -52,6 +52,31 @@ bool IsStraightSegment(const FcPoint2d& start, double bulge, const FcPoint2d& en
 
 bool IsStraightSegment(const PolylineVertex& v, const FcPoint2d& to) { return IsStraightSegment(VertexPoint(v), v.bulge, to); }
 
+double BulgedSegmentSize(const FcPoint2d& start, double bulge, const FcPoint2d& end) {
+  const double chord = DistanceBetween(start, end);
+  const double b = std::fabs(bulge);
+  return b > 1.0 ? chord * (1.0 / b + b) / 2.0 : chord;
+}
+
+double SegmentTolerance(const FcPoint2d& start, double bulge, const FcPoint2d& end) {
+  return ToleranceForSize(BulgedSegmentSize(start, bulge, end), start, end);
+}
+
+double SegmentTolerance(const PolylineVertex& v, const FcPoint2d& to) {
+  return SegmentTolerance(VertexPoint(v), v.bulge, to);
+}
+
+double OutlineTolerance(std::span<const PolylineVertex> vertices) {
+  if (vertices.empty()) return kTolerance;
+  FcPoint2d low = VertexPoint(vertices.front());
+  FcPoint2d high = low;
+  for (const PolylineVertex& v : vertices) {
+    low = {std::fmin(low.x, v.x), std::fmin(low.y, v.y)};
+    high = {std::fmax(high.x, v.x), std::fmax(high.y, v.y)};
+  }
+  return ToleranceForSize(std::fmax(high.x - low.x, high.y - low.y), low, high);
+}
+
 int ArcFromChordBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end, FcPoint2d& centre,
                       FcPoint2d* mid, double* radius) {
   if (IsFlatBulge(start, bulge, end)) return 0;

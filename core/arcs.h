@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <span>
 
 #include "core/point2d.h"
 #include "core/polyline_vertex.h"
@@ -30,6 +31,16 @@ bool IsFlatBulge(const FcPoint2d& start, double bulge, const FcPoint2d& end);
 // segment whose ends coincide is neither straight nor an arc.
 bool IsStraightSegment(const FcPoint2d& start, double bulge, const FcPoint2d& end);
 bool IsStraightSegment(const PolylineVertex& v, const FcPoint2d& to);
+
+// How wide a polyline segment is: its chord, or the diameter of its circle
+// when its arc passes half a circle.
+double BulgedSegmentSize(const FcPoint2d& start, double bulge, const FcPoint2d& end);
+// The tolerance for points of the segment (ToleranceForSize of its size).
+double SegmentTolerance(const FcPoint2d& start, double bulge, const FcPoint2d& end);
+double SegmentTolerance(const PolylineVertex& v, const FcPoint2d& to);
+// The tolerance for points of a polyline: ToleranceForSize of the larger
+// side of the box of its vertices.
+double OutlineTolerance(std::span<const PolylineVertex> vertices);
 
 // Centre, mid point and radius of the arc of a bulged segment. Returns 1, or
 // 0 for a flat bulge (a zero one among them) or coincident points.

@@ -7,6 +7,7 @@
 #include "core/geometry_basics.h"
 #include "core/intersection_kinds.h"
 #include "core/intersections.h"
+#include "core/point_ops.h"
 #include "core/vector_products.h"
 
 namespace {
@@ -23,10 +24,16 @@ struct BulgedSegment {
   // How far past its ends, as a part of the chord, a point still lies on
   // a straight segment.
   double past = kTolerance;
+  // How near a point lies to the segment, its ends and its circle to be
+  // on them: a part of the segment's size below a unit, as the fixed
+  // tolerance took the copies of two sides of a square 3e-6 wide, offset
+  // by 8e-8, to meet round its corner, 8e-8 past their ends.
+  double tolerance = kTolerance;
 
   BulgedSegment(const FcPoint2d& start, double b, const FcPoint2d& end, const FcPoint2d& origin)
       : p(start - origin), q(end - origin), bulge(IsFlatBulge(start, b, end) ? 0.0 : b),
-        chord(q - p), half((1.0 - bulge * bulge) / 2.0), past(SegmentWindowSlack(start, end)) {}
+        chord(q - p), half((1.0 - bulge * bulge) / 2.0), past(SegmentWindowSlack(start, end)),
+        tolerance(SegmentTolerance(start, bulge, end)) {}
 
   bool IsArc() const { return bulge != 0.0; }
 
@@ -41,10 +48,10 @@ struct BulgedSegment {
   // of the chord, at an end, or, for the rounding of a point so near the
   // chord, beside it.
   bool Holds(const FcPoint2d& x) const {
-    if (IsSamePoint(x, p) || IsSamePoint(x, q)) return true;
+    if (IsSamePointWithin(x, p, tolerance) || IsSamePointWithin(x, q, tolerance)) return true;
     const double along = Dot(x - p, chord) / Dot(chord, chord);
     const double off = Cross(chord, x - p);
-    const bool besideChord = std::fabs(off) <= kTolerance * std::sqrt(Dot(chord, chord));
+    const bool besideChord = std::fabs(off) <= tolerance * std::sqrt(Dot(chord, chord));
     if (!IsArc()) return along >= -past && along <= 1.0 + past && besideChord;
     return bulge * off <= 0.0 || (along >= 0.0 && along <= 1.0 && besideChord);
   }
@@ -67,7 +74,7 @@ int MeetCircleOfSegment(const BulgedSegment& s, const FcPoint2d& from, const FcP
   // The function at the line's nearest approach to the centre tells a
   // touching as the distance there from the circle.
   const double discriminant = b * b - 4.0 * a * c;
-  if (std::fabs(discriminant / (4.0 * a)) <= kTolerance * s.Slope()) {
+  if (std::fabs(discriminant / (4.0 * a)) <= s.tolerance * s.Slope()) {
     t[0] = -b / (2.0 * a);
     return 1;
   }
@@ -90,7 +97,7 @@ int KeepOnBothSegments(const BulgedSegment& s, const BulgedSegment& r, const FcP
   int kept = 0;
   for (int k = 0; k < count; ++k) {
     if (!s.Holds(found[k]) || !r.Holds(found[k])) continue;
-    if (kept == 1 && IsSamePoint(out[0], found[k])) continue;
+    if (kept == 1 && IsSamePointWithin(out[0], found[k], std::fmin(s.tolerance, r.tolerance))) continue;
     out[kept++] = found[k];
   }
   return kept;
@@ -105,7 +112,7 @@ int MeetLineWithBulged(const BulgedSegment& line, const BulgedSegment& arc, FcPo
 }
 
 bool IsOnCircleOfSegment(const BulgedSegment& s, const FcPoint2d& x) {
-  return std::fabs(s.Value(x)) <= kTolerance * s.Slope();
+  return std::fabs(s.Value(x)) <= s.tolerance * s.Slope();
 }
 
 int MeetTwoBulged(const BulgedSegment& s, const BulgedSegment& r, FcPoint2d (&out)[2]) {

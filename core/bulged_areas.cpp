@@ -18,29 +18,16 @@
 
 namespace {
 
-// Whether two points of an outline are one: within the tolerance for an
-// outline a unit wide or more, within that part of a smaller one's size,
-// and never closer than the rounding of points as far out as it lies. The
-// tolerance alone took the corner arcs of an outline a few millionths
-// wide, some 1e-7 across, for edges of no length and dropped them.
+// Whether two points of an outline are one: within the outline's
+// tolerance. The fixed tolerance took the corner arcs of an outline a few
+// millionths wide, some 1e-7 across, for edges of no length and dropped
+// them.
 struct PointMatch {
   double tolerance = kTolerance;
-  bool Same(const FcPoint2d& p, const FcPoint2d& q) const {
-    return std::fabs(p.x - q.x) <= tolerance && std::fabs(p.y - q.y) <= tolerance;
-  }
+  bool Same(const FcPoint2d& p, const FcPoint2d& q) const { return IsSamePointWithin(p, q, tolerance); }
 };
 
-PointMatch MatchFor(std::span<const PolylineVertex> outline) {
-  if (outline.empty()) return {};
-  FcPoint2d low = VertexPoint(outline.front());
-  FcPoint2d high = low;
-  for (const PolylineVertex& v : outline) {
-    low = {std::fmin(low.x, v.x), std::fmin(low.y, v.y)};
-    high = {std::fmax(high.x, v.x), std::fmax(high.y, v.y)};
-  }
-  const double size = std::fmax(high.x - low.x, high.y - low.y);
-  return {std::fmax(kTolerance * std::fmin(1.0, size), RoundingNear(low, high))};
-}
+PointMatch MatchFor(std::span<const PolylineVertex> outline) { return {OutlineTolerance(outline)}; }
 
 thread_local std::size_t crossingChecks = 0;
 thread_local std::size_t edgesMade = 0;

@@ -89,7 +89,10 @@ void OrderTravelAngles(double& fixedAngle, double& movingAngle, bool counterCloc
 bool FcExtendLineEdge::Accepts(const FcPoint2d& point, bool extendEdges) const {
   const bool onP2Side = Dot(point - p1, p2 - p1) >= 0.0;
   if (lineKind == kExtendSegment) {
-    if (IsBetween(p1, p2, point)) return true;
+    // Within the tolerance of the edge's length past its ends: the fixed
+    // one let an edge a millionth long stop a trim a tenth of it past its
+    // end.
+    if (IsWithinBox(p1, p2, point, ToleranceForSize(DistanceBetween(p1, p2), p1, p2))) return true;
     if (!extendEdges) return false;
     if (extendMode == kExtendBothWays) return true;
     return extendMode == kExtendBeyondSecond && onP2Side;
@@ -167,7 +170,6 @@ int FcExtendArcEdge::FindArcExtensionHit(const FcPoint2d& arcCentre, double arcR
                                          double movingAngle, bool counterClockwise, bool extendEdges,
                                          FcPoint2d& out) const {
   OrderTravelAngles(fixedAngle, movingAngle, counterClockwise);
-  if (IsSamePoint(centre, arcCentre)) return 0;
   FcPoint2d crossings[2];
   const int count =
       IntersectArcs(arcCentre, crossings, centre, kTwoCircles, 0.0, 0.0, arcRadius, 0.0, 0.0, radius);
@@ -199,7 +201,6 @@ int FcExtendArcEdge::CrossArc(const FcPoint2d& arcCentre, double arcRadius, doub
   NormalizeAngle(start);
   NormalizeAngle(end);
   while (end <= start) end += kTwoPi;
-  if (IsSamePoint(centre, arcCentre)) return 0;
   const int count =
       IntersectArcs(arcCentre, out, centre, kArcWithCircle, start, end, arcRadius, 0.0, kTwoPi, radius);
   return KeepAccepted(out, count, [&](const FcPoint2d& p) { return Accepts(p, extendEdges); });

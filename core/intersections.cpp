@@ -51,6 +51,22 @@ LineCrossing CrossLines(const FcPoint2d& a1, const FcPoint2d& a2, const FcPoint2
 // The second line's extent against a ray.
 enum class SecondLine { kSegment, kRay, kInfinite };
 
+// Whether two lines whose directions' cross product is det run parallel:
+// within the tolerance for lines a unit long or more, within the part of it
+// that a shorter line's length is of a unit (the cross product scales with
+// both lengths), and never below what the rounding of points as far out
+// makes of it. The fixed tolerance took every two sides of a figure a
+// millionth wide, whose cross product is some 1e-12, for parallel.
+bool AreParallel(double det, const FcPoint2d& a1, const FcPoint2d& a2, const FcPoint2d& b1, const FcPoint2d& b2) {
+  const double a = Distance(a1, a2);
+  const double b = Distance(b1, b2);
+  const double fixed = kTolerance * std::fmin(1.0, a) * std::fmin(1.0, b);
+  // Each line's direction is as rounded as its points, and moves the
+  // product in proportion to the other's length.
+  const double rounding = RoundingNear(a1, a2) * b + RoundingNear(b1, b2) * a;
+  return det == 0.0 || std::fabs(det) < std::fmax(fixed, rounding);
+}
+
 // A ray from r1 through r2 against a second line of the given extent; out
 // is written only on success.
 bool IntersectRayWith(const FcPoint2d& r1, const FcPoint2d& r2, const FcPoint2d& q1,
@@ -79,31 +95,33 @@ bool IsOnArc(const FcPoint2d& centre, double radius, double start, double end, c
 }
 
 // Keeps, in order, the first `found` points that pass `keep`, moving them to
-// the front; two kept points that coincide count once.
+// the front; two kept points that coincide within the tolerance count once.
 template <class Keep>
-int KeepPoints(FcPoint2d (&out)[2], int found, Keep keep) {
+int KeepPoints(FcPoint2d (&out)[2], int found, double tolerance, Keep keep) {
   int kept = 0;
   for (int i = 0; i < found; ++i) {
     if (keep(out[i])) out[kept++] = out[i];
   }
-  if (kept == 2 && IsSamePoint(out[1], out[0])) return 1;
+  if (kept == 2 && IsSamePointWithin(out[1], out[0], tolerance)) return 1;
   return kept;
 }
 
-int CountDistinct(const FcPoint2d (&out)[2]) { return IsSamePoint(out[1], out[0]) ? 1 : 2; }
+int CountDistinct(const FcPoint2d (&out)[2], double tolerance) {
+  return IsSamePointWithin(out[1], out[0], tolerance) ? 1 : 2;
+}
 
 // Two arcs that were found not to cross may still share an end point that
 // rounding put just outside both; the arc-2 end is reported.
 int SharedEndPoint(FcPoint2d (&out)[2], const FcPoint2d& centre1, double start1, double end1,
                    double radius1, const FcPoint2d& centre2, double start2, double end2,
-                   double radius2) {
+                   double radius2, double tolerance) {
   const FcPoint2d e1s = PointAtAngle(centre1, radius1, start1);
   const FcPoint2d e1e = PointAtAngle(centre1, radius1, end1);
   const FcPoint2d e2s = PointAtAngle(centre2, radius2, start2);
   const FcPoint2d e2e = PointAtAngle(centre2, radius2, end2);
   const FcPoint2d* const pairs[4][2] = {{&e2s, &e1s}, {&e2e, &e1s}, {&e2s, &e1e}, {&e2e, &e1e}};
   for (const auto& pair : pairs) {
-    if (IsSamePoint(*pair[0], *pair[1])) {
+    if (IsSamePointWithin(*pair[0], *pair[1], tolerance)) {
       out[0] = *pair[0];
       return 1;
     }
@@ -116,7 +134,7 @@ int SharedEndPoint(FcPoint2d (&out)[2], const FcPoint2d& centre1, double start1,
 bool IntersectLines(short kind, const FcPoint2d& a1, const FcPoint2d& a2, const FcPoint2d& b1,
                     const FcPoint2d& b2, FcPoint2d& out) {
   const LineCrossing c = CrossLines(a1, a2, b1, b2);
-  if (c.det > kNegTolerance && c.det < kTolerance) {
+  if (AreParallel(c.det, a1, a2, b1, b2)) {
     if ((kind == 10 || kind == 11) && Orientation3(b1, a1, b2) == 0 && IsBetween(a2, a1, b2)) {
       out = b2;
       return true;
@@ -133,7 +151,7 @@ bool IntersectLines(short kind, const FcPoint2d& a1, const FcPoint2d& a2, const 
 double SegmentWindowSlack(const FcPoint2d& a, const FcPoint2d& b) {
   const double length = Distance(a, b);
   if (!(length > 0.0)) return kTolerance;
-  return std::fmax(kTolerance / std::fmax(1.0, length), RoundingNear(a, b) / length);
+  return ToleranceForSize(length, a, b) / length;
 }
 
 bool IntersectRaySegment(const FcPoint2d& r1, const FcPoint2d& r2, const FcPoint2d& s1,
@@ -179,8 +197,9 @@ int IntersectLineArc(const FcPoint2d& p1, const FcPoint2d& p2, const FcPoint2d& 
   const double off = std::fabs((centre.x - p1.x) * d.y - (centre.y - p1.y) * d.x) / length;
   // A line within the tolerance of the circle touches it; of a circle
   // smaller than a unit, within that part of its radius, so that a line
-  // through a small circle's centre still cuts it twice.
-  const double touch = radius < 1.0 ? kTolerance * radius : kTolerance;
+  // through a small circle's centre still cuts it twice, and its two
+  // crossings a tenth of the fixed tolerance apart stay two.
+  const double touch = ToleranceForSize(radius, centre, centre);
   if (std::fabs(radius - off) <= touch) {
     out[0] = out[1] = foot;
   } else {
@@ -189,21 +208,23 @@ int IntersectLineArc(const FcPoint2d& p1, const FcPoint2d& p2, const FcPoint2d& 
     out[0] = {foot.x - half * d.x, foot.y - half * d.y};
     out[1] = {foot.x + half * d.x, foot.y + half * d.y};
   }
-  const auto onSegment = [&](const FcPoint2d& p) { return IsBetween(p2, p1, p); };
+  // A segment holds points within the tolerance of its own length.
+  const double reach = ToleranceForSize(length, p1, p2);
+  const auto onSegment = [&](const FcPoint2d& p) { return IsWithinBox(p2, p1, p, reach); };
   const auto onRay = [&](const FcPoint2d& p) { return IsOnRaySide(p1, p2, p); };
   switch (kind) {
     case 1:
-      return KeepPoints(out, 2, [&](const FcPoint2d& p) { return onArc(p) && onSegment(p); });
+      return KeepPoints(out, 2, touch, [&](const FcPoint2d& p) { return onArc(p) && onSegment(p); });
     case 2:
-      return KeepPoints(out, 2, onArc);
+      return KeepPoints(out, 2, touch, onArc);
     case 3:
-      return KeepPoints(out, 2, [&](const FcPoint2d& p) { return onArc(p) && onRay(p); });
+      return KeepPoints(out, 2, touch, [&](const FcPoint2d& p) { return onArc(p) && onRay(p); });
     case 4:
-      return KeepPoints(out, 2, onRay);
+      return KeepPoints(out, 2, touch, onRay);
     case 5:
-      return KeepPoints(out, 2, onSegment);
+      return KeepPoints(out, 2, touch, onSegment);
     default:
-      return CountDistinct(out);
+      return CountDistinct(out, touch);
   }
 }
 
@@ -214,8 +235,8 @@ int IntersectArcs(const FcPoint2d& centre1, FcPoint2d (&out)[2], const FcPoint2d
   // smaller one, when less than a unit, within that part of its radius, or
   // two circles a tenth of the tolerance wide would only ever touch.
   const double smaller = std::fmin(radius1, radius2);
-  const double touch = smaller < 1.0 ? kTolerance * smaller : kTolerance;
-  if (smaller < 1.0 ? Distance(centre1, centre2) <= touch : IsSamePoint(centre2, centre1)) {
+  const double touch = ToleranceForSize(smaller, centre1, centre2);
+  if (Distance(centre1, centre2) <= touch) {
     if ((kind != 3 && kind != 4) || std::fabs(radius1 - radius2) >= touch) return 0;
     const double angle = kind == 3 ? end1 : start1;
     if (!IsEqual(angle, start2) && !IsEqual(angle, end2) && !IsAngleOnArc(start2, end2, angle)) {
@@ -252,17 +273,17 @@ int IntersectArcs(const FcPoint2d& centre1, FcPoint2d (&out)[2], const FcPoint2d
     out[0] = {m.x - side * u.y, m.y + side * u.x};
     out[1] = {m.x + side * u.y, m.y - side * u.x};
   }
-  if (kind == 0) return CountDistinct(out);
+  if (kind == 0) return CountDistinct(out, touch);
   const auto onArc1 = [&](const FcPoint2d& p) { return IsOnArc(centre1, radius1, start1, end1, p); };
   const auto onArc2 = [&](const FcPoint2d& p) { return IsOnArc(centre2, radius2, start2, end2, p); };
   int kept = 0;
   if (kind == 1 || kind == 3 || kind == 4) {
-    kept = KeepPoints(out, 2, [&](const FcPoint2d& p) { return onArc1(p) && onArc2(p); });
+    kept = KeepPoints(out, 2, touch, [&](const FcPoint2d& p) { return onArc1(p) && onArc2(p); });
   } else if (kind == 2) {
-    kept = KeepPoints(out, 2, onArc1);
+    kept = KeepPoints(out, 2, touch, onArc1);
   }
   if (kept > 0) return kept;
-  return SharedEndPoint(out, centre1, start1, end1, radius1, centre2, start2, end2, radius2);
+  return SharedEndPoint(out, centre1, start1, end1, radius1, centre2, start2, end2, radius2, touch);
 }
 
 int IntersectLineAxisEllipse(const FcPoint2d& centre, double a, double b, FcPoint2d (&out)[2],
@@ -295,6 +316,10 @@ int IntersectLineEllipse(FcPoint2d (&out)[2], const FcPoint2d& centre, const FcP
   RotatePointAbout(-theta, centre, q2);
   const double a = std::hypot(major.x, major.y);
   int found = IntersectLineAxisEllipse(centre, a, a * ratio, out, q1, q2);
+  // Points of the ellipse are one within the tolerance of its minor axis,
+  // of the segment within that of its length.
+  const double tolerance = ToleranceForSize(a * ratio, centre, centre);
+  const double reach = ToleranceForSize(Distance(p1, p2), p1, p2);
   const auto ellipseAngle = [&](const FcPoint2d& p) {
     double angle = AngleAbout(centre, p);
     NormalizeAngle(angle);
@@ -306,9 +331,9 @@ int IntersectLineEllipse(FcPoint2d (&out)[2], const FcPoint2d& centre, const FcP
     for (const FcPoint2d* q : {&p1, &p2}) {
       FcPoint2d e;
       if (!EllipsePointAtAngle(e, major, centre, ratio, ellipseAngle(*q))) continue;
-      if (IsSamePoint(p1, e)) {
+      if (IsSamePointWithin(p1, e, tolerance)) {
         out[found++] = p1;
-      } else if (IsSamePoint(p2, e)) {
+      } else if (IsSamePointWithin(p2, e, tolerance)) {
         out[found++] = p2;
       }
     }
@@ -320,22 +345,22 @@ int IntersectLineEllipse(FcPoint2d (&out)[2], const FcPoint2d& centre, const FcP
   const auto onArc = [&](const FcPoint2d& p) {
     return IsAngleOnArc(start, end, AngleAbout(centre, p) - theta);
   };
-  const auto onSegment = [&](const FcPoint2d& p) { return IsBetween(p2, p1, p); };
+  const auto onSegment = [&](const FcPoint2d& p) { return IsWithinBox(p2, p1, p, reach); };
   const auto onRay = [&](const FcPoint2d& p) { return IsOnRaySide(p1, p2, p); };
   switch (kind) {
     case 1:
-      return KeepPoints(out, found, [&](const FcPoint2d& p) { return onArc(p) && onSegment(p); });
+      return KeepPoints(out, found, tolerance, [&](const FcPoint2d& p) { return onArc(p) && onSegment(p); });
     case 2:
-      return KeepPoints(out, found, onArc);
+      return KeepPoints(out, found, tolerance, onArc);
     case 3:
-      return KeepPoints(out, found, [&](const FcPoint2d& p) { return onArc(p) && onRay(p); });
+      return KeepPoints(out, found, tolerance, [&](const FcPoint2d& p) { return onArc(p) && onRay(p); });
     case 4:
       // A ray with a full ellipse reports only the first crossing.
-      return KeepPoints(out, found, onRay) > 0 ? 1 : 0;
+      return KeepPoints(out, found, tolerance, onRay) > 0 ? 1 : 0;
     case 5:
-      return KeepPoints(out, found, onSegment);
+      return KeepPoints(out, found, tolerance, onSegment);
     default:
-      return KeepPoints(out, found, [](const FcPoint2d&) { return true; });
+      return KeepPoints(out, found, tolerance, [](const FcPoint2d&) { return true; });
   }
 }
 

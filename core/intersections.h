@@ -3,8 +3,10 @@
 #include "core/geom_segment.h"
 #include "core/point2d.h"
 
-// Intersection routines. Every line parameter window is [-kTolerance,
-// 1 + kTolerance] for a segment and [-kTolerance, inf) for a ray. Routines
+// Intersection routines. A segment's window reaches past its ends by the
+// tolerance of its length (SegmentWindowSlack), a ray's [-kTolerance, inf)
+// of its parameter; two crossings are one, and a line touches a circle,
+// within the tolerance of the circle's size (ToleranceForSize). Routines
 // that can find two points write them to a caller's array of two; a single
 // result goes to out[0].
 

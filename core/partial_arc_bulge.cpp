@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/arcs.h"
 #include "core/bulge_arc.h"
 #include "core/geometry_basics.h"
 #include "core/point_ops.h"
@@ -12,8 +13,11 @@ void SetPartialArcBulge(PolylineVertex& vertex, const FcPoint2d& next, const FcP
   if (!BulgeArcOf(start, vertex.bulge, next, arc)) return;
   const FcPoint2d& first = part == ArcPart::kCutToNext ? cut : start;
   const FcPoint2d& second = part == ArcPart::kCutToNext ? next : cut;
+  // A piece shorter than the tolerance of the arc's size is straight: the
+  // fixed tolerance straightened the pieces of a corner arc a few tenths of
+  // a millionth across that a trim left, and lost their length.
   const double chord = DistanceBetween(first, second);
-  if (chord < kTolerance) {
+  if (chord < SegmentTolerance(start, vertex.bulge, next)) {
     vertex.bulge = 0.0;
     return;
   }

@@ -18,12 +18,38 @@ inline FcPoint2d MidPoint(const FcPoint2d& a, const FcPoint2d& b) {
   return {(a.x + b.x) * 0.5, (a.y + b.y) * 0.5};
 }
 
+// The largest coordinate of a and b.
+inline double ReachOf(const FcPoint2d& a, const FcPoint2d& b) {
+  return std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)), std::fmax(std::fabs(b.x), std::fabs(b.y)));
+}
+
 // What the rounding of points as far out as a and b lie may move a point
 // computed from them: 64 units of the last place of their largest
 // coordinate.
 inline double RoundingNear(const FcPoint2d& a, const FcPoint2d& b) {
-  const double reach = std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)), std::fmax(std::fabs(b.x), std::fabs(b.y)));
-  return 64.0 * std::numeric_limits<double>::epsilon() * reach;
+  return 64.0 * std::numeric_limits<double>::epsilon() * ReachOf(a, b);
+}
+
+// The tolerance for points of something `size` wide that lies about a and
+// b: the fixed tolerance for a unit or more, that part of a smaller size,
+// and never below 8 units of the last place of coordinates as far out.
+// The fixed tolerance alone is a tenth of a figure a millionth wide,
+// within which its corner arcs and the crossings on them run together;
+// the 64 units a computed point may move would swallow the corners of a
+// figure a thousand units wide, 5e-6 at 2e7 from the origin.
+inline double ToleranceForSize(double size, const FcPoint2d& a, const FcPoint2d& b) {
+  return std::fmax(kTolerance * std::fmin(1.0, size), 8.0 * std::numeric_limits<double>::epsilon() * ReachOf(a, b));
+}
+
+// Whether both coordinate differences lie within the tolerance given.
+inline bool IsSamePointWithin(const FcPoint2d& p, const FcPoint2d& q, double tolerance) {
+  return std::fabs(p.x - q.x) <= tolerance && std::fabs(p.y - q.y) <= tolerance;
+}
+
+// Whether p lies within the box of a and b widened by the tolerance given.
+inline bool IsWithinBox(const FcPoint2d& a, const FcPoint2d& b, const FcPoint2d& p, double tolerance) {
+  return std::fmin(a.x, b.x) - tolerance <= p.x && p.x <= std::fmax(a.x, b.x) + tolerance &&
+         std::fmin(a.y, b.y) - tolerance <= p.y && p.y <= std::fmax(a.y, b.y) + tolerance;
 }
 
 // Direction of the vector from a to b, as atan2 gives it (not normalised).

@@ -48,11 +48,19 @@ void Finish(FcGraph& graph, FcEntSetsUndoItem& undo, FcEntity& entity, std::uniq
 void BreakLine(FcLine& line, const BreakPoints& at) {
   const FcPoint2d s = line.GetStartPoint();
   const FcPoint2d e = line.GetEndPoint();
-  if (!IsDifferentPoint(s, e)) return;
+  // Points are one within the tolerance of the line's length: by the fixed
+  // one, a line a millionth long broke at a tenth of it from an end as at
+  // the end.
+  const double tolerance = ToleranceForSize(DistanceBetween(s, e), s, e);
+  const auto same = [tolerance](const FcPoint2d& p, const FcPoint2d& q) {
+    return IsSamePointWithin(p, q, tolerance);
+  };
+  const auto within = [&](const FcPoint2d& p) { return IsWithinBox(s, e, p, tolerance); };
+  if (same(s, e)) return;
   FcPoint2d f1 = Foot(s, e, at.first);
   FcPoint2d f2 = Foot(s, e, at.second);
-  if (!IsBetween(s, e, f1)) f1 = DistanceBetween(f1, s) <= DistanceBetween(f1, e) ? s : e;
-  const bool f1AtEnd = IsSamePoint(f1, s) || IsSamePoint(f1, e);
+  if (!within(f1)) f1 = DistanceBetween(f1, s) <= DistanceBetween(f1, e) ? s : e;
+  const bool f1AtEnd = same(f1, s) || same(f1, e);
   std::unique_ptr<FcEntity> copy;
   const auto split = [&](const FcPoint2d& endAt, const FcPoint2d& startAt) {
     copy.reset(line.Clone());
@@ -63,11 +71,11 @@ void BreakLine(FcLine& line, const BreakPoints& at) {
     line.SetEndPoint(endAt);
     static_cast<FcLine&>(*copy).SetStartPoint(startAt);
   };
-  if (IsSamePoint(f1, f2)) {
+  if (same(f1, f2)) {
     if (f1AtEnd) return;
     at.undo.Record(kUndoChanged, &line);
     split(f1, f1);
-  } else if (!IsBetween(s, e, f2)) {
+  } else if (!within(f2)) {
     if (f1AtEnd) return;
     at.undo.Record(kUndoChanged, &line);
     if (Dot(e - s, f2 - s) >= 0.0) {
@@ -78,8 +86,8 @@ void BreakLine(FcLine& line, const BreakPoints& at) {
   } else {
     at.undo.Record(kUndoChanged, &line);
     if (DistanceBetween(f2, s) < DistanceBetween(f1, s)) std::swap(f1, f2);
-    const bool fromStart = IsSamePoint(f1, s);
-    const bool toEnd = IsSamePoint(f2, e);
+    const bool fromStart = same(f1, s);
+    const bool toEnd = same(f2, e);
     if (fromStart && !toEnd) {
       line.SetStartPoint(f2);
     } else if (toEnd && !fromStart) {

@@ -26,14 +26,16 @@ struct OnSegment {
   FcPoint2d point;
 };
 
-// The point of the segment that p projects onto; false when there is none.
-bool ProjectOntoSegment(const FcPolyline& polyline, int segment, const FcPoint2d& p, FcPoint2d& out) {
+// The point of the segment that p projects onto; false when there is none,
+// as from the centre of an arc, within the tolerance given.
+bool ProjectOntoSegment(const FcPolyline& polyline, int segment, const FcPoint2d& p, double tolerance,
+                        FcPoint2d& out) {
   const PolylineVertex& v = *polyline.GetVertex(segment);
   const FcPoint2d a = VertexPoint(v);
   const FcPoint2d b = SegmentEndPoint(polyline, segment);
   if (!IsStraightSegment(v, b)) {
     BulgeArc arc;
-    if (!BulgeArcOf(a, v.bulge, b, arc) || IsSamePoint(arc.centre, p)) return false;
+    if (!BulgeArcOf(a, v.bulge, b, arc) || IsSamePointWithin(arc.centre, p, tolerance)) return false;
     FcPoint2d hits[2];
     if (IntersectLineArc(arc.centre, p, arc.centre, kRayWithArc, arc.startAngle, arc.endAngle, arc.radius, hits) != 1) {
       return false;
@@ -83,10 +85,13 @@ bool FirstAlongSegment(const FcPolyline& polyline, int segment, const FcPoint2d&
 bool ProjectOntoPolyline(const FcPoint2d& p, const FcPolyline& polyline, FcPoint2d& out, int& segment) {
   bool found = false;
   double nearest = 0.0;
+  // Points are one within the polyline's tolerance: by the fixed one, a
+  // pick a tenth of a figure a millionth wide off a side lay on it.
+  const double tolerance = OutlineTolerance(polyline.GetVertices());
   for (int j = 0; j < PolylineSegmentCount(polyline); ++j) {
     FcPoint2d candidate;
-    if (!ProjectOntoSegment(polyline, j, p, candidate)) continue;
-    if (IsSamePoint(candidate, p)) {
+    if (!ProjectOntoSegment(polyline, j, p, tolerance, candidate)) continue;
+    if (IsSamePointWithin(candidate, p, tolerance)) {
       out = candidate;
       segment = j;
       return true;
@@ -128,7 +133,7 @@ void BreakPolyline(FcPolyline& polyline, const BreakPoints& at) {
   }
   OnSegment upTo = first;
   OnSegment from = second;
-  if (IsSamePoint(first.point, second.point)) {
+  if (IsSamePointWithin(first.point, second.point, OutlineTolerance(polyline.GetVertices()))) {
     upTo.segment = std::min(first.segment, second.segment);
     from = {std::max(first.segment, second.segment), first.point};
   } else if (first.segment != second.segment) {

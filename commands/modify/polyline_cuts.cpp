@@ -1,8 +1,10 @@
 #include "commands/modify/polyline_cuts.h"
 
 #include "commands/modify/polyline_segment_crossings.h"
+#include "core/arcs.h"
 #include "core/geometry_basics.h"
 #include "core/partial_arc_bulge.h"
+#include "core/point_ops.h"
 #include "entities/polylines/polyline.h"
 
 namespace {
@@ -24,6 +26,7 @@ void AppendFirstVertexCopy(FcPolyline& polyline) {
 // when the piece is closed.
 void PolylineKeepUpTo(FcPolyline& polyline, int k, const FcPoint2d& x) {
   if (k < 0 || k >= polyline.GetVertexCount()) return;
+  const double tolerance = OutlineTolerance(polyline.GetVertices());
   const bool dropsTail = polyline.IsClosed() || polyline.GetVertexCount() > k + 2;
   polyline.SetClosed(false);
   while (polyline.GetVertexCount() > k + 2) polyline.RemoveVertex(polyline.GetVertexCount() - 1);
@@ -31,8 +34,8 @@ void PolylineKeepUpTo(FcPolyline& polyline, int k, const FcPoint2d& x) {
   PolylineVertex& v = *polyline.GetVertex(k);
   PolylineVertex& w = *polyline.GetVertex(k + 1);
   if (dropsTail) w.bulge = 0.0;
-  if (IsSamePoint(x, VertexPoint(w))) return;
-  if (IsSamePoint(x, VertexPoint(v))) {
+  if (IsSamePointWithin(x, VertexPoint(w), tolerance)) return;
+  if (IsSamePointWithin(x, VertexPoint(v), tolerance)) {
     polyline.RemoveVertex(k + 1);
     polyline.SetVertexBulge(k, 0.0);
     return;
@@ -46,6 +49,7 @@ void PolylineKeepUpTo(FcPolyline& polyline, int k, const FcPoint2d& x) {
 
 void PolylineKeepFrom(FcPolyline& polyline, int k, const FcPoint2d& x) {
   if (k < 0 || k >= polyline.GetVertexCount()) return;
+  const double tolerance = OutlineTolerance(polyline.GetVertices());
   const bool closed = polyline.IsClosed();
   if (closed) AppendFirstVertexCopy(polyline);
   for (int i = k - 1; i >= 0; --i) polyline.RemoveVertex(i);
@@ -53,8 +57,8 @@ void PolylineKeepFrom(FcPolyline& polyline, int k, const FcPoint2d& x) {
   if (polyline.GetVertexCount() < 2) return;
   PolylineVertex& v = *polyline.GetVertex(0);
   const FcPoint2d w = VertexPoint(*polyline.GetVertex(1));
-  if (IsSamePoint(x, VertexPoint(v))) return;
-  if (IsSamePoint(x, w)) {
+  if (IsSamePointWithin(x, VertexPoint(v), tolerance)) return;
+  if (IsSamePointWithin(x, w, tolerance)) {
     polyline.RemoveVertex(0);
     return;
   }
@@ -67,5 +71,6 @@ void PolylineKeepFrom(FcPolyline& polyline, int k, const FcPoint2d& x) {
 bool IsEmptyPiece(const FcPolyline& piece) {
   const int n = piece.GetVertexCount();
   if (n < 2) return true;
-  return n == 2 && IsSamePoint(VertexPoint(*piece.GetVertex(0)), VertexPoint(*piece.GetVertex(1)));
+  return n == 2 && IsSamePointWithin(VertexPoint(*piece.GetVertex(0)), VertexPoint(*piece.GetVertex(1)),
+                                     OutlineTolerance(piece.GetVertices()));
 }

@@ -7,7 +7,8 @@ class FcPolyline;
 // Cutting a plain polyline at a point x on its segment k (from vertex k to
 // the next, the closing segment of a closed polyline included). A closed
 // polyline becomes open. A tapered segment keeps the width it had at x,
-// and a bulged one the part of its arc that is kept.
+// and a bulged one the part of its arc that is kept. Points are one within
+// the polyline's tolerance (OutlineTolerance).
 
 // Keeps the part from the first vertex to x; the new last vertex carries
 // no bulge.

@@ -7,6 +7,7 @@
 #include "commands/modify/trim_operations.h"
 #include "core/extend_edge_list.h"
 #include "core/geometry_basics.h"
+#include "core/point_ops.h"
 #include "core/vector_products.h"
 #include "database/graph.h"
 #include "database/undo_items.h"
@@ -45,8 +46,12 @@ void TrimLine(FcLine& line, const EdgePick& pick) {
   const FcPoint2d end = line.GetEndPoint();
   CrossingSides sides;
   if (!CrossingsBySide(pick, start, end, kExtendSegment, sides)) return;
-  if (sides.hasA && IsSamePoint(sides.a, start)) sides.hasA = false;
-  if (sides.hasB && IsSamePoint(sides.b, end)) sides.hasB = false;
+  // A crossing at an end cuts nothing off: at it within the tolerance of
+  // the line's length, or a line a millionth long kept the tenth of it
+  // between an end and a crossing so near.
+  const double tolerance = ToleranceForSize(DistanceBetween(start, end), start, end);
+  if (sides.hasA && IsSamePointWithin(sides.a, start, tolerance)) sides.hasA = false;
+  if (sides.hasB && IsSamePointWithin(sides.b, end, tolerance)) sides.hasB = false;
   if (!sides.hasA && !sides.hasB) return;
   std::unique_ptr<FcLine> copy;
   if (sides.hasA && sides.hasB) {

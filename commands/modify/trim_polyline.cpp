@@ -55,6 +55,13 @@ class PolylineTrim {
   const PolylineVertex& Start(int segment) const { return *polyline_.GetVertex(segment); }
   FcPoint2d End(int segment) const { return VertexPoint(*polyline_.GetVertex((segment + 1) % Count())); }
 
+  // Whether the cut lies at the point, within the polyline's tolerance:
+  // the fixed one took the two cuts of a corner arc a few tenths of a
+  // millionth across for one, and left the arc whole.
+  bool IsAt(const SegmentCut& cut, const FcPoint2d& p) const {
+    return IsSamePointWithin(cut.point, p, OutlineTolerance(polyline_.GetVertices()));
+  }
+
   // The crossings of the segment; false when it has none.
   bool Crossings(int segment, FcPoint2dArray& crossings) const {
     return pick_.edges.PolylineSegmentCrossings(Start(segment), *polyline_.GetVertex((segment + 1) % Count()),
@@ -101,8 +108,8 @@ class PolylineTrim {
       for (int j = i + 1; j <= Count() - 2; ++j) after.push_back(j);
       b = Search(after, false);
     }
-    if (a.found && IsSamePoint(a.point, VertexPoint(*polyline_.GetVertex(0)))) a.found = false;
-    if (b.found && IsSamePoint(b.point, VertexPoint(*polyline_.GetVertex(Count() - 1)))) b.found = false;
+    if (a.found && IsAt(a, VertexPoint(*polyline_.GetVertex(0)))) a.found = false;
+    if (b.found && IsAt(b, VertexPoint(*polyline_.GetVertex(Count() - 1)))) b.found = false;
     if (a.found && b.found) return SplitInTwo(a, b);
     if (a.found) PolylineKeepUpTo(polyline_, a.segment, a.point);
     if (b.found) PolylineKeepFrom(polyline_, b.segment, b.point);
@@ -129,7 +136,7 @@ class PolylineTrim {
       if (!b.found) return false;
     }
     if (a.segment == b.segment) {
-      if (IsSamePoint(a.point, b.point)) return false;
+      if (IsAt(a, b.point)) return false;
       bool bFirst = false;
       if (!BIsReachedFirst(a, b, bFirst)) return false;
       if (!bFirst) return SplitInTwo(a, b);
@@ -154,7 +161,7 @@ class PolylineTrim {
     both.Add(a.point);
     FcPoint2d first;
     if (!CrossingNearestSegmentStart(v, End(a.segment), both, first)) return false;
-    bFirst = IsSamePoint(first, b.point);
+    bFirst = first == b.point;
     return true;
   }
 
@@ -163,7 +170,7 @@ class PolylineTrim {
   // nothing after B: that piece would be a single vertex, so only the
   // other one stays.
   bool SplitInTwo(const SegmentCut& a, const SegmentCut& b) {
-    if (a.segment == 0 && IsSamePoint(a.point, VertexPoint(*polyline_.GetVertex(0)))) {
+    if (a.segment == 0 && IsAt(a, VertexPoint(*polyline_.GetVertex(0)))) {
       PolylineKeepFrom(polyline_, b.segment, b.point);
       return true;
     }

@@ -349,21 +349,6 @@ double WalkPosition(const Node& node, double angle) {
   return position;
 }
 
-// IntersectLines measured in the lines' own size where they are shorter
-// than a unit: it takes lines as parallel by the cross product of their
-// directions as they are, which for sides a few ten-thousandths long is
-// below its tolerance even at right angles.
-bool IntersectLinesAtOwnSize(short kind, const FcPoint2d& a1, const FcPoint2d& a2, const FcPoint2d& b1,
-                             const FcPoint2d& b2, FcPoint2d& out) {
-  const double size = std::max(DistanceBetween(a1, a2), DistanceBetween(b1, b2));
-  if (!(size > 0.0) || size >= 1.0) return IntersectLines(kind, a1, a2, b1, b2, out);
-  const auto local = [&](const FcPoint2d& p) { return (p - a1) * (1.0 / size); };
-  FcPoint2d found;
-  if (!IntersectLines(kind, local(a1), local(a2), local(b1), local(b2), found)) return false;
-  out = a1 + found * size;
-  return true;
-}
-
 // The nearest point ahead on the node's piece where other records meet
 // it, with the pool indices of all records that meet it there.
 bool FindJunction(const Node& node, const Pool& pool, FcPoint2d& junction, std::vector<int>& indices) {
@@ -387,7 +372,7 @@ bool FindJunction(const Node& node, const Pool& pool, FcPoint2d& junction, std::
                                  other.radius, found);
       } else if (other.extent == kLineExtentInfinite) {
         count = (ray ? IntersectRayLine(s.first, s.second, other.first, other.second, found[0])
-                     : IntersectLinesAtOwnSize(1, other.first, other.second, s.first, s.second, found[0]))
+                     : IntersectLines(1, other.first, other.second, s.first, s.second, found[0]))
                     ? 1
                     : 0;
       } else if (other.extent == kLineExtentRay) {
@@ -397,7 +382,7 @@ bool FindJunction(const Node& node, const Pool& pool, FcPoint2d& junction, std::
                     : 0;
       } else {
         count = (ray ? IntersectRaySegment(s.first, s.second, other.first, other.second, found[0])
-                     : IntersectLinesAtOwnSize(2, s.first, s.second, other.first, other.second, found[0]))
+                     : IntersectLines(2, s.first, s.second, other.first, other.second, found[0]))
                     ? 1
                     : 0;
       }

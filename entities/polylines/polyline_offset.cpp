@@ -27,17 +27,23 @@ void OffsetStraight(const FcPoint2d& a, const FcPoint2d& b, int side, double dis
   MoveVertexTo(piece.end, PointAtPolar(b, distance, direction));
 }
 
-// A vertex at the point of the one before it starts a segment of no length,
-// which has no direction to be offset along: the earlier of the two goes,
-// and the later keeps the bulge and widths of the segment that follows. In
-// a closed polyline the last vertex goes when it repeats the first.
+// A vertex at the point of the one before it, within the polyline's
+// tolerance, starts a segment of no length, which has no direction to be
+// offset along: the earlier of the two goes, and the later keeps the bulge
+// and widths of the segment that follows. In a closed polyline the last
+// vertex goes when it repeats the first. The fixed tolerance took a side
+// 1.3e-7 long of a figure a millionth wide for no side at all.
 std::vector<PolylineVertex> WithoutRepeatedPoints(const FcPolyline& source) {
+  const double tolerance = OutlineTolerance(source.GetVertices());
+  const auto same = [tolerance](const PolylineVertex& a, const PolylineVertex& b) {
+    return IsSamePointWithin(VertexPoint(a), VertexPoint(b), tolerance);
+  };
   std::vector<PolylineVertex> kept;
   for (const PolylineVertex& v : source.GetVertices()) {
-    if (!kept.empty() && IsSamePoint(VertexPoint(kept.back()), VertexPoint(v))) kept.pop_back();
+    if (!kept.empty() && same(kept.back(), v)) kept.pop_back();
     kept.push_back(v);
   }
-  if (source.IsClosed() && kept.size() > 1 && IsSamePoint(VertexPoint(kept.back()), VertexPoint(kept.front()))) {
+  if (source.IsClosed() && kept.size() > 1 && same(kept.back(), kept.front())) {
     kept.pop_back();
   }
   return kept;

@@ -56,8 +56,8 @@ int PieceMeetsSegment(const OffsetPiece& piece, const PolylineVertex& a, const P
 
 // The first result segment, from index `from` on and before `before`,
 // that the piece meets; of two points the one farther along the arc. A
-// meeting at the result's first vertex does not count on its first
-// segment.
+// meeting at the result's first vertex, within the tolerance of the
+// segment's size, does not count on its first segment.
 bool FindOffsetCrossing(const OffsetPiece& piece, OffsetChain& chain, int from, OffsetCrossing& crossing,
                         int before = std::numeric_limits<int>::max()) {
   const std::vector<PolylineVertex>& vertices = chain.Result().GetVertices();
@@ -74,7 +74,7 @@ bool FindOffsetCrossing(const OffsetPiece& piece, OffsetChain& chain, int from, 
     if (k == 0) {
       int kept = 0;
       for (int i = 0; i < found; ++i) {
-        if (IsSamePoint(points[i], first)) continue;
+        if (IsSamePointWithin(points[i], first, SegmentTolerance(a, VertexPoint(b)))) continue;
         points[kept] = points[i];
         along[kept++] = along[i];
       }

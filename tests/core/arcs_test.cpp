@@ -272,9 +272,12 @@ TEST(TraceJointPoints, MitresCutsOrKeepsStraightJoints) {
       {{0, 0}, {1, 0}, {2, 0}, 1.0, {1, 1}, {1, -1}, 0},
       {{0, 0}, {1, 0}, {1, 1}, 0.5, {0.5, 0.5}, {1.5, -0.5}, 0},
       {{0, 0}, {1, 0}, {0, 0}, 0.5, {1, 0.5}, {1, -0.5}, 1},
-      // Short segments too near straight for their offset lines to meet:
-      // the straight-on corners.
-      {{0, 0}, {0.1, 0}, {0.2, 1e-7}, 1.0, {0.1, 1}, {0.1, -1}, 0},
+      // Segments a tenth long turning by 1e-8, too near straight for their
+      // offset lines to meet: the straight-on corners; turning by 1e-6, the
+      // mitre, 5e-7 back, which the lines' cross product of 1e-8 against
+      // the fixed tolerance took for parallel.
+      {{0, 0}, {0.1, 0}, {0.2, 1e-9}, 1.0, {0.1, 1}, {0.1, -1}, 0},
+      {{0, 0}, {0.1, 0}, {0.2, 1e-7}, 1.0, {0.1 - 5e-7, 1}, {0.1 + 5e-7, -1}, 0},
   };
   for (const Case& c : cases) {
     FcPoint2d left{99, 99}, right{99, 99};

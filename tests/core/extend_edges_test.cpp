@@ -129,6 +129,31 @@ TEST(ExtendEdges, CrossingsOfLinesAndArcsFollowTheKindsAndTheMode) {
   }
 }
 
+// Edges a unit across and the same a millionth across meet alike. By the
+// fixed tolerance, a segment edge a millionth long held a crossing 5e-8
+// past its end, and a circle edge 4e-8 off the centre of an arc of its
+// size shared that centre, so that the arc neither reached nor crossed it.
+TEST(ExtendEdges, EdgesAMillionthAcrossMeetAsTheirUnitImages) {
+  for (const double s : {1.0, 1e-6}) {
+    SCOPED_TRACE(testing::Message() << "scale " << s);
+    FcExtendEdgeList segment;
+    segment.Add(Segment({s, -s}, {s, -0.05 * s}));
+    FcPoint2dArray crossings;
+    EXPECT_EQ(segment.LineCrossings({0, 0}, {2 * s, 0}, kExtendSegment, false, crossings), 0);
+    // The arc of radius 0.04 about the origin from 0 to 90 degrees, and a
+    // circle of radius 0.02 about its point at 130 degrees.
+    const double r = 0.04 * s;
+    const FcPoint2d on{r * std::cos(130 * kDegree), r * std::sin(130 * kDegree)};
+    FcExtendEdgeList circle;
+    circle.Add(CircleEdge(on, 0.02 * s));
+    FcPoint2d hit;
+    ASSERT_TRUE(circle.NearestArcExtension({0, 0}, r, 0.0, kPi / 2, true, false, hit));
+    const double reach = 130 * kDegree - 2 * std::asin(0.25);
+    ExpectPointNear(hit, {r * std::cos(reach), r * std::sin(reach)}, 1e-9 * s);
+    EXPECT_EQ(circle.ArcCrossings({0, 0}, r, 90 * kDegree, 180 * kDegree, false, crossings), 2);
+  }
+}
+
 // A polyline arc segment is the counter-clockwise arc from its vertex for a
 // positive bulge and the clockwise one for a negative bulge: a half circle
 // over (-10,0)-(10,0) lies above the chord for bulge -1 and below for +1.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "core/bulge_crossings.h"
 #include "core/intersection_kinds.h"
 #include "core/intersections.h"
 #include "tests/support/point_expect.h"
@@ -51,13 +53,86 @@ TEST(IntersectLines, FollowsKindsWindowAndParallelRules) {
       {"parallel apart", 11, {0, 0}, {2, 0}, {5, 1}, {1, 1}, false, unset},
       {"sides of a square 1e6 wide missed by 0.05 past both ends", 2, {0, 0}, {1e6, 0}, {1e6 + 0.05, -1e6},
        {1e6 + 0.05, -0.05}, false, {1e6 + 0.05, 0}},
-      {"short perpendicular segments look parallel", 2, {0, 0}, {1e-4, 0}, {5e-5, -5e-5},
-       {5e-5, 5e-5}, false, unset},
+      {"short perpendicular segments meet", 2, {0, 0}, {1e-4, 0}, {5e-5, -5e-5}, {5e-5, 5e-5}, true, {5e-5, 0}},
   };
   for (const Case& c : cases) {
     FcPoint2d out = unset;
     EXPECT_EQ(IntersectLines(c.kind, c.a1, c.a2, c.b1, c.b2, out), c.hit) << c.what;
     ExpectPointNear(out, c.out, kNear, c.what);
+  }
+}
+
+// A figure a unit wide, and the same a millionth wide at the origin and 100
+// units out: what meets, and where, follows the scale. The fixed tolerance,
+// a tenth of the small figure, took its sides for parallel, the two
+// crossings of a circle some 1e-7 across for one, and a point 5e-8 past a
+// segment's end for on it.
+TEST(Intersections, MeetingsOfAFigureAMillionthWideFollowItsUnitImage) {
+  struct Place {
+    double scale;
+    FcPoint2d shift;
+    FcPoint2d operator()(const FcPoint2d& p) const { return {p.x * scale + shift.x, p.y * scale + shift.y}; }
+  };
+  using Meet = std::function<int(const Place&, FcPoint2d (&)[2])>;
+  struct Case {
+    const char* what;
+    int count;
+    FcPoint2d out0, out1;
+    Meet meet;
+  };
+  const double h = std::sqrt(0.04 * 0.04 - 0.025 * 0.025);
+  const Case cases[] = {
+      {"sides meeting at a corner", 1, {1, 0}, {},
+       [](const Place& at, FcPoint2d (&out)[2]) {
+         return IntersectLines(kBothSegments, at({0, 0}), at({1, 0}), at({1, 0}), at({1, 1}), out[0]) ? 1 : 0;
+       }},
+      {"a side across another's middle", 1, {0.5, 0}, {},
+       [](const Place& at, FcPoint2d (&out)[2]) {
+         return IntersectLines(kBothSegments, at({0, 0}), at({1, 0}), at({0.5, -0.5}), at({0.5, 0.5}), out[0]) ? 1
+                                                                                                            : 0;
+       }},
+      {"lines turned 1e-8 apart", 0, {}, {},
+       [](const Place& at, FcPoint2d (&out)[2]) {
+         return IntersectLines(kInfiniteLines, at({0, 0}), at({1, 0}), at({0, 0.5}), at({1, 0.5 + 1e-8}), out[0]) ? 1
+                                                                                                                 : 0;
+       }},
+      {"a circle 0.06 across on a line", 2, {0.47, 0}, {0.53, 0},
+       [](const Place& at, FcPoint2d (&out)[2]) {
+         return IntersectLineArc(at({0, 0}), at({1, 0}), at({0.5, 0}), kLineWithCircle, 0, 0, 0.03 * at.scale, out);
+       }},
+      {"a circle 0.03 past a segment's end", 0, {}, {},
+       [](const Place& at, FcPoint2d (&out)[2]) {
+         return IntersectLineArc(at({0, 0}), at({1, 0}), at({1.08, 0}), kSegmentWithCircle, 0, 0, 0.05 * at.scale,
+                                 out);
+       }},
+      {"circles 0.08 across", 2, {0.025, h}, {0.025, -h},
+       [](const Place& at, FcPoint2d (&out)[2]) {
+         return IntersectArcs(at({0, 0}), out, at({0.05, 0}), kTwoCircles, 0, 0, 0.04 * at.scale, 0, 0,
+                              0.04 * at.scale);
+       }},
+      {"an arc 0.05 past a segment's end", 0, {}, {},
+       [](const Place& at, FcPoint2d (&out)[2]) {
+         return IntersectBulgedSegments(at({0, 0}), 0.0, at({1, 0}), at({1.1, 0.5}), 0.1, at({1.1, -0.5}), out);
+       }},
+      {"an arc across a segment's end", 1, {0.95, 0}, {},
+       [](const Place& at, FcPoint2d (&out)[2]) {
+         return IntersectBulgedSegments(at({0, 0}), 0.0, at({1, 0}), at({1, 0.5}), 0.1, at({1, -0.5}), out);
+       }},
+  };
+  for (const double scale : {1.0, 1e-6}) {
+    for (const FcPoint2d shift : {FcPoint2d{0, 0}, FcPoint2d{100, -40}}) {
+      const Place at{scale, shift};
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << " at scale " << scale << " moved by " << shift.x);
+        FcPoint2d out[2];
+        const int count = c.meet(at, out);
+        EXPECT_EQ(count, c.count);
+        if (count != c.count) continue;
+        const double near = 1e-9 * scale + 64 * 2.3e-16 * std::hypot(shift.x, shift.y);
+        if (c.count > 0) ExpectPointNear(out[0], at(c.out0), near, c.what);
+        if (c.count > 1) ExpectPointNear(out[1], at(c.out1), near, c.what);
+      }
+    }
   }
 }
 

@@ -812,6 +812,128 @@ TEST(ArcMeasures, EditsOfFlatAndSmallArcsTakeTheirTrueShape) {
 
 namespace {
 
+// A rectangle 1 wide and `height` high about the origin, counter-clockwise,
+// its corners rounded to radius r by quarter arcs from vertices 1, 3, 5
+// and 7, its straight sides bulged by `side`.
+std::vector<Vertex> RoundedRectangle(double height, double r, double side) {
+  const double w = 0.5;
+  const double h = height / 2;
+  const double corner = std::tan(kPi / 8);
+  return {{-w + r, -h, side}, {w - r, -h, corner}, {w, -h + r, side}, {w, h - r, corner},
+          {w - r, h, side},   {-w + r, h, corner}, {-w, h - r, side}, {-w, -h + r, corner}};
+}
+
+// What a rounded rectangle measures and what the edits of its first corner
+// arc make of it, placed.
+struct CornerEdits {
+  Wide area = 0;
+  Wide offsetLength = 0;
+  Wide offsetArea = 0;
+  Wide trimmed = 0;
+  WidePt reached;
+  Wide extendedLength = 0;
+};
+
+// The corner arc from vertex 1 to vertex 2 is trimmed about its middle by
+// a circle of 0.3 of its chord, and, alone, extended on along its circle
+// to one whose centre lies 0.4 radians on, of 0.4 of the chord over those
+// 0.4 radians; the copy goes outwards by 0.02 through a point below the
+// bottom side.
+CornerEdits EditCorner(ArcMeasures& drawing, const std::vector<Vertex>& figure, const Placement& p) {
+  const FcMatrix2d m = p.Matrix();
+  CornerEdits e;
+  std::unique_ptr<FcPolyline> outline(PolylineFrom(figure, true));
+  outline->Transform(m);
+  e.area = outline->GetArea();
+  std::unique_ptr<FcPolyline> copy(
+      MakeOffsetPolyline(*outline, Narrow(WideImage(m, {0, figure[0].y - 0.001})), 0.02 * p.scale, kGapRound));
+  if (copy) {
+    e.offsetLength = copy->GetLength();
+    e.offsetArea = copy->GetArea();
+  }
+  const WideSegment corner{{figure[1].x, figure[1].y}, {figure[2].x, figure[2].y}, figure[1].bulge};
+  const WidePt c = corner.Centre();
+  const Wide r = corner.Radius();
+  e.trimmed = drawing.Trim(outline.release(), 1, Narrow(WideImage(m, corner.Middle())),
+                           static_cast<double>(0.3L * corner.Chord()) * p.scale);
+  const Wide atEnd = std::atan2(corner.b.y - c.y, corner.b.x - c.x);
+  const WidePt boundary{c.x + r * std::cos(atEnd + 0.4L), c.y + r * std::sin(atEnd + 0.4L)};
+  FcPolyline* open = PolylineFrom({figure[1], {figure[2].x, figure[2].y, 0.0}}, false);
+  open->Transform(m);
+  drawing.Extend(open, Narrow(WideImage(m, boundary)), static_cast<double>(0.8L * r * std::sin(0.2L)) * p.scale,
+                 false, e.reached, e.extendedLength);
+  return e;
+}
+
+}  // namespace
+
+// A rounded square whose sides bulge by 3e-8 and a rounded rectangle whose
+// short sides are 0.09 long, each a unit wide with corners of radius 0.04,
+// measure and edit a millionth as wide, at the origin and 100 out, as the
+// unit figure does scaled. The fixed tolerance was a tenth of the small
+// figure: its copy took the copies of neighbouring sides, 2e-8 off, to
+// meet round a corner and dropped a short side as of no length, its trim
+// took the two cuts of a corner arc for one and left it whole, and its
+// corner arc, extended, took a circle of its own size 4e-8 off its centre
+// for one about the same centre and met nothing.
+TEST(ArcMeasures, AreasAndEditsOfFiguresAMillionthWideFollowTheirUnitImage) {
+  ArcMeasures drawing;
+  const Wide pi = std::numbers::pi_v<Wide>;
+  const struct {
+    const char* what;
+    std::vector<Vertex> figure;
+  } cases[] = {
+      {"rounded square of bulged sides", RoundedRectangle(1.0, 0.04, 3e-8)},
+      {"rounded rectangle of short sides", RoundedRectangle(0.17, 0.04, 0.0)},
+  };
+  for (const auto& c : cases) {
+    const std::unique_ptr<FcPolyline> drawn(PolylineFrom(c.figure, true));
+    const std::vector<WideSegment> unitSegments = SegmentsOf(drawn->GetVertices(), true);
+    const Wide length = LengthOf(unitSegments);
+    const Wide area = SignedAreaOf(unitSegments);
+    const CornerEdits unit = EditCorner(drawing, c.figure, Placement{});
+    // The unit figure against what it truly measures; its copy is the
+    // outline grown by the offset, its sides' turn of 1.2e-7 aside.
+    EXPECT_NEAR(static_cast<double>(unit.area), static_cast<double>(area), 1e-12) << c.what;
+    EXPECT_NEAR(static_cast<double>(unit.offsetLength), static_cast<double>(length + 2 * pi * 0.02L), 1e-8)
+        << c.what;
+    EXPECT_NEAR(static_cast<double>(unit.offsetArea), static_cast<double>(area + 0.02L * length + pi * 0.0004L),
+                1e-8)
+        << c.what;
+    EXPECT_NEAR(static_cast<double>(unit.trimmed),
+                static_cast<double>(length - 4 * 0.04L * std::asin(0.3L * std::sqrt(2.0L) / 2)), 1e-12)
+        << c.what;
+    EXPECT_NEAR(static_cast<double>(unit.extendedLength),
+                static_cast<double>(0.04L * (pi / 2 + 0.4L - 2 * std::asin(0.4L * std::sin(0.2L)))), 1e-12)
+        << c.what;
+    for (const FcPoint2d shift : {FcPoint2d{0, 0}, FcPoint2d{100, -40}}) {
+      Placement p;
+      p.turn = 0.3;
+      p.scale = 1e-6;
+      p.shift = shift;
+      SCOPED_TRACE(testing::Message() << c.what << ", " << p.Describe());
+      const CornerEdits tiny = EditCorner(drawing, c.figure, p);
+      const Wide s = p.scale;
+      const Wide rounding = 256 * kEps * std::hypot(shift.x, shift.y);
+      const auto expectScaled = [&](const char* what, Wide got, Wide unitValue, Wide power) {
+        const Wide slack = 1e-7L * std::pow(s, power) + rounding * std::pow(s, power - 1);
+        EXPECT_NEAR(static_cast<double>(got), static_cast<double>(unitValue * std::pow(s, power)),
+                    static_cast<double>(slack))
+            << what;
+      };
+      expectScaled("area", tiny.area, unit.area, 2);
+      expectScaled("offset length", tiny.offsetLength, unit.offsetLength, 1);
+      expectScaled("offset area", tiny.offsetArea, unit.offsetArea, 2);
+      expectScaled("trimmed length", tiny.trimmed, unit.trimmed, 1);
+      expectScaled("extended length", tiny.extendedLength, unit.extendedLength, 1);
+      const WidePt reached = WideImage(p.Matrix(), unit.reached);
+      expectScaled("extended end", std::hypot(tiny.reached.x - reached.x, tiny.reached.y - reached.y), 0, 1);
+    }
+  }
+}
+
+namespace {
+
 // The box of the image through the matrix of the ellipse arc (cos t,
 // ratio sin t) over the parameters from t0 on by a turn: its ends, and
 // where the image's x or y turns back.

@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "commands/modify/break_operations.h"
+#include "database/undo_items.h"
 #include "entities/curves/ellipse.h"
 #include "entities/text/text.h"
 #include "tests/commands/modify/edge_command_fixture.h"
@@ -39,6 +43,62 @@ TEST_F(BreakCommandTest, ALineSplitsAtOnePointLosesAPieceOrStaysWholeAtItsEnd) {
   ASSERT_TRUE(Run("undo", {}));
   EXPECT_EQ(LastPrinted(), "Undo : Lengthen");
   ExpectPointNear(cut->GetEndPoint(), {300, 200}, kCrossingNear);
+}
+
+// A line and a polyline a millionth long, 100 out, broken at points a
+// twentieth of them from an end or from each other: by the fixed
+// tolerance, a tenth of the figure, such a point was at the end, or the
+// two points one, and the break took the stub beside it, did nothing or
+// only split.
+TEST_F(BreakCommandTest, FiguresAMillionthLongBreakAtPointsATwentiethOfThemApart) {
+  const double s = 1e-6;
+  const struct {
+    const char* what;
+    bool polyline;
+    double first, second;
+    std::vector<std::pair<double, double>> pieces;
+  } cases[] = {
+      {"a line, a stub left at the start", false, 0.05, 0.5, {{0, 0.05}, {0.5, 1}}},
+      {"a line, a stub left at the end", false, 0.5, 0.95, {{0, 0.5}, {0.95, 1}}},
+      {"a line split a twentieth from the start", false, 0.05, 0.05, {{0, 0.05}, {0.05, 1}}},
+      {"a polyline, a twentieth between the points", true, 0.2, 0.25, {{0, 0.2}, {0.25, 1}}},
+  };
+  double y = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    y += 10;
+    FcEntity* entity = nullptr;
+    if (c.polyline) {
+      entity = Draw<FcPolyline>("pline", {PointText({100, y}), PointText({100 + s, y}), ""});
+    } else {
+      entity = AddLine({100, y}, {100 + s, y});
+    }
+    ASSERT_NE(entity, nullptr);
+    Change([&](FcGraph& graph) {
+      FcEntSetsUndoItem undo;
+      const BreakPoints at{graph, undo, {100 + c.first * s, y}, {100 + c.second * s, y}};
+      if (c.polyline) {
+        BreakPolyline(static_cast<FcPolyline&>(*entity), at);
+      } else {
+        BreakLine(static_cast<FcLine&>(*entity), at);
+      }
+    });
+    std::vector<std::pair<double, double>> pieces;
+    for (const FcLine* line : EntitiesOf<FcLine>()) {
+      if (line->GetStartPoint().y == y) pieces.emplace_back(line->GetStartPoint().x, line->GetEndPoint().x);
+    }
+    for (const FcPolyline* polyline : EntitiesOf<FcPolyline>()) {
+      const std::vector<PolylineVertex>& v = polyline->GetVertices();
+      if (v.front().y == y) pieces.emplace_back(v.front().x, v.back().x);
+    }
+    std::sort(pieces.begin(), pieces.end());
+    EXPECT_EQ(pieces.size(), c.pieces.size());
+    if (pieces.size() != c.pieces.size()) continue;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      EXPECT_NEAR(pieces[k].first, 100 + c.pieces[k].first * s, 1e-12) << "piece " << k;
+      EXPECT_NEAR(pieces[k].second, 100 + c.pieces[k].second * s, 1e-12) << "piece " << k;
+    }
+  }
 }
 
 TEST_F(BreakCommandTest, ACircleOrEllipseLosesThePartCounterClockwiseFromTheFirstPointToTheSecond) {

@@ -2,7 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/modify/boundary_edges.h"
+#include "commands/modify/trim_operations.h"
+#include "core/extend_edge_list.h"
 #include "core/point_ops.h"
+#include "database/undo_items.h"
 #include "entities/curves/ellipse.h"
 #include "tests/commands/modify/edge_command_fixture.h"
 #include "tests/support/tolerances.h"
@@ -79,6 +83,37 @@ TEST_F(TrimCommandTest, PiecesTheRunTrimsAgainGoWithItsUndoAndComeBackAsLeft) {
 
   ASSERT_TRUE(Run("redo", {}));
   expectAsLeft("redone");
+}
+
+// A line a millionth long, 100 out, cut by an edge a twentieth of it from
+// an end: by the fixed tolerance, a tenth of the line, the crossing lay at
+// the end and nothing was cut.
+TEST_F(TrimCommandTest, ALineAMillionthLongIsCutATwentiethOfItFromAnEnd) {
+  const double s = 1e-6;
+  const struct {
+    const char* what;
+    double edge, pick;
+    double from, to;
+  } cases[] = {
+      {"a twentieth from the start", 0.05, 0.5, 0, 0.05},
+      {"a twentieth from the end", 0.95, 0.5, 0.95, 1},
+  };
+  double y = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    y += 10;
+    FcLine* edge = AddLine({100 + c.edge * s, y - 1}, {100 + c.edge * s, y + 1});
+    FcLine* line = AddLine({100, y}, {100 + s, y});
+    ASSERT_NE(line, edge);
+    Change([&](FcGraph& graph) {
+      FcExtendEdgeList edges;
+      BuildExtendEdgeList(*edge, edges);
+      FcEntSetsUndoItem undo;
+      TrimLine(*line, EdgePick{graph, edges, false, undo, {100 + c.pick * s, y}});
+    });
+    EXPECT_NEAR(line->GetStartPoint().x, 100 + c.from * s, 1e-12);
+    EXPECT_NEAR(line->GetEndPoint().x, 100 + c.to * s, 1e-12);
+  }
 }
 
 TEST_F(TrimCommandTest, ALinePickedBetweenTwoCrossingsBecomesTwoLinesWithTheSameProperties) {
