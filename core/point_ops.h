@@ -36,7 +36,7 @@ inline double RoundingNear(const FcPoint2d& a, const FcPoint2d& b) {
 // The fixed tolerance alone is a tenth of a figure a millionth wide,
 // within which its corner arcs and the crossings on them run together;
 // the 64 units a computed point may move would swallow the corners of a
-// figure a thousand units wide, 5e-6 at 2e7 from the origin.
+// figure 5e-6 wide lying 2e7 from the origin.
 inline double ToleranceForSize(double size, const FcPoint2d& a, const FcPoint2d& b) {
   return std::fmax(kTolerance * std::fmin(1.0, size), 8.0 * std::numeric_limits<double>::epsilon() * ReachOf(a, b));
 }

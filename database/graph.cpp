@@ -278,8 +278,9 @@ void FcGraph::AssignHandleAndType(FcEntity& entity) {
   if (entity.GetDwgType() <= 0) entity.SetDwgType(GetCustomClassType(entity.GetRecordName()));
 }
 
-void FcGraph::AddToCurrentSpace(FcEntity& entity) {
-  if (currentEntitySet_ != nullptr) currentEntitySet_->Add(&entity);
+void FcGraph::AddToCurrentSpace(FcEntity& entity, bool made) {
+  if (currentEntitySet_ != nullptr && made) currentEntitySet_->AddNew(&entity);
+  if (currentEntitySet_ != nullptr && !made) currentEntitySet_->Add(&entity);
   entity.SetBlock(currentBlock_);
 }
 
@@ -290,7 +291,7 @@ void FcGraph::AddEntity(FcEntity* entity, bool redraw) {
   entity->SetLinetype(currentLinetype_);
   if (sysVars_.cecolor >= kColorByBlock && sysVars_.cecolor <= kColorByLayer) entity->SetColor(sysVars_.cecolor);
   if (sysVars_.celtscale > 0.0) entity->SetLinetypeScale(sysVars_.celtscale);
-  AddToCurrentSpace(*entity);
+  AddToCurrentSpace(*entity, false);
   DrawEntity(entity);
   AddToDrawOrder(entity->GetHandle(), false);
   if (redraw) Redraw();
@@ -298,21 +299,19 @@ void FcGraph::AddEntity(FcEntity* entity, bool redraw) {
 
 void FcGraph::AddEntityKeepLayer(FcEntity* entity) {
   if (entity == nullptr) return;
-  AssignHandleAndType(*entity);
-  JoinLayer(*entity, entity->GetLayer() != nullptr ? entity->GetLayer() : currentLayer_);
-  AddToCurrentSpace(*entity);
-  AddToDrawOrder(entity->GetHandle(), false);
+  JoinKeepingLayer(*entity, false);
 }
 
 void FcGraph::AddMadeEntitiesKeepLayer(const FcEntitySets& made) {
   if (currentEntitySet_ != nullptr) currentEntitySet_->Reserve(made.GetCount());
-  for (FcEntity* entity : made) {
-    AssignHandleAndType(*entity);
-    JoinLayer(*entity, entity->GetLayer() != nullptr ? entity->GetLayer() : currentLayer_);
-    if (currentEntitySet_ != nullptr) currentEntitySet_->AddNew(entity);
-    entity->SetBlock(currentBlock_);
-    AddToDrawOrder(entity->GetHandle(), false);
-  }
+  for (FcEntity* entity : made) JoinKeepingLayer(*entity, true);
+}
+
+void FcGraph::JoinKeepingLayer(FcEntity& entity, bool made) {
+  AssignHandleAndType(entity);
+  JoinLayer(entity, entity.GetLayer() != nullptr ? entity.GetLayer() : currentLayer_);
+  AddToCurrentSpace(entity, made);
+  AddToDrawOrder(entity.GetHandle(), false);
 }
 
 void FcGraph::AddToDrawOrder(FcHandle handle, bool create) {

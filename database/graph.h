@@ -355,7 +355,11 @@ class FcGraph : public FcObject {
   // the initial value when missing, any other name answers null.
   FcDictionaryVar* FindOrCreateDictionaryVar(std::string_view name, std::string_view initial);
   void AssignHandleAndType(FcEntity& entity);
-  void AddToCurrentSpace(FcEntity& entity);
+  // A made entity (no set of the drawing holds it) joins without the
+  // membership test.
+  void AddToCurrentSpace(FcEntity& entity, bool made);
+  // The common part of AddEntityKeepLayer and AddMadeEntitiesKeepLayer.
+  void JoinKeepingLayer(FcEntity& entity, bool made);
   // Layer member list, draw order, previous selection and display.
   void DetachFromDrawing(FcEntity& entity);
   // The first entry of "ACAD_PLOTSTYLENAME"; 0 when there is none.

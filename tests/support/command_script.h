@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,8 @@ class CommandScriptTest : public ::testing::Test {
       std::vector<std::string> names;
       const FcUndoList& list = script_.Drawing().GetUndoList();
       for (FcUndoItem* item = list.GetCurrent(); item != nullptr; item = item->GetPrevious())
-        names.insert(names.begin(), item->GetName());
+        names.push_back(item->GetName());
+      std::reverse(names.begin(), names.end());
       return names;
     });
   }

@@ -378,7 +378,7 @@ class BarWalk {
       });
     }
     if (inBar) {
-      for (const std::pair<Qt::Key, const char*> move :
+      for (const std::pair<Qt::Key, const char*>& move :
            {std::pair{Qt::Key_Up, "Up"}, {Qt::Key_Down, "Down"}, {Qt::Key_Left, "Left"}, {Qt::Key_Right, "Right"},
             {Qt::Key_Home, "Home"}, {Qt::Key_End, "End"}, {Qt::Key_Escape, "Escape"}}) {
         steps.push_back([this, move] { return Key(move.first, {}, move.second); });
