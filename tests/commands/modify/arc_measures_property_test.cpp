@@ -970,11 +970,13 @@ int CheckEllipseArc(ArcMeasures& drawing, FigureMaker& maker, double turn, doubl
     const Wide s = p.scale;
     // The area of the circle's segment over the same turn of the
     // parameter, stretched. An end angle near a whole turn keeps the turn
-    // to 9e-16 of a radian, and the ends' images round as far out as the
+    // to 9e-16 of a radian, a flat ellipse turns that rounding of its
+    // angles into as many times more of its parameter's turn as its major
+    // axis is its minor, and the ends' images round as far out as the
     // ellipse lies.
     const Wide area = s * s * ratio / 2 * WideSegment::TurnLessSine(turn);
     check.Near("ellipse area", ellipse->GetArea(), area,
-               area * (1e-9L + 3 * 64 * kEps / turn) + 64 * kEps * reach * s);
+               area * (1e-9L + 3 * 64 * kEps / (turn * ratio)) + 64 * kEps * reach * s);
     const WideBox box = EllipseImageBox(p.Matrix(), ratio, Wide(-turn) / 2, turn);
     const WideBox extents = drawing.InDrawing(ellipse, [&](FcEntity&) { return drawing.Extents(); });
     // The box is walked along the finest chords an ellipse makes, which
