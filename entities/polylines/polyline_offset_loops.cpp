@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -55,20 +56,23 @@ FcPolyline OpenedOutline(const FcPolyline& source) {
   return opened;
 }
 
-// How much an arc of the source magnifies the rounding of its ends: its
-// circle, placed from a chord far shorter than its radius, moves by the
-// radius over the chord times as much.
-double ArcMagnification(const FcPolyline& source) {
-  double most = 1.0;
+// How much an arc magnifies the rounding of its ends: its circle, placed
+// from a chord far shorter than its radius, moves by the radius over the
+// chord times as much.
+double ArcMagnification(const FcPoint2d& a, double bulge, const FcPoint2d& b) {
+  if (IsStraightSegment(a, bulge, b)) return 1.0;
+  return std::fmax(1.0, BulgeArcRadius(a, b, bulge) / DistanceBetween(a, b));
+}
+
+// Each segment's magnification, in the order of the source's segments.
+std::vector<double> ArcMagnifications(const FcPolyline& source) {
+  std::vector<double> each;
   const int count = PolylineSegmentCount(source);
   for (int i = 0; i < count; ++i) {
     const PolylineVertex& v = SegmentStart(source, i);
-    const FcPoint2d a = VertexPoint(v);
-    const FcPoint2d b = VertexPoint(SegmentEndVertex(source, i));
-    if (IsStraightSegment(v, b)) continue;
-    most = std::fmax(most, BulgeArcRadius(a, b, v.bulge) / DistanceBetween(a, b));
+    each.push_back(ArcMagnification(VertexPoint(v), v.bulge, VertexPoint(SegmentEndVertex(source, i))));
   }
-  return most;
+  return each;
 }
 
 double Along(const PolylineVertex& start, const FcPoint2d& end, const FcPoint2d& p) {
@@ -87,7 +91,9 @@ class LoopCutter {
         outline_(OpenedOutline(source)),
         outlineBoxes_(outline_),
         distance_(distance),
-        magnification_(ArcMagnification(source)) {
+        magnifications_(ArcMagnifications(source)),
+        magnification_(std::accumulate(magnifications_.begin(), magnifications_.end(), 1.0,
+                                       [](double a, double b) { return std::fmax(a, b); })) {
     outlineBoxes_.Refresh(0);
   }
 
@@ -129,17 +135,18 @@ class LoopCutter {
 
  private:
   // The tolerance about the distance that the rounding of points as far
-  // out as p, magnified by the source's arcs, leaves: never below a
-  // ten-millionth of the distance, nor above a thousandth of it, where
-  // the rounding leaves the figure no shape to keep.
-  double Slack(const FcPoint2d& p) const {
-    const double rounding = std::fmin(1e-3 * distance_, std::fmax(16.0, magnification_) * RoundingNear(p, p));
-    return std::fmax(1e-7 * distance_, rounding);
+  // out as p, magnified by the arcs measured, leaves: never below a
+  // ten-millionth of the distance.
+  double Slack(const FcPoint2d& p, double magnification) const {
+    return std::fmax(1e-7 * distance_, magnification * RoundingNear(p, p));
   }
 
-  // Within which two points of the chain are one: the slack, and never
-  // below the rounding of points as far out as p.
-  double Near(const FcPoint2d& p) const { return std::fmax(Slack(p), 16.0 * RoundingNear(p, p)); }
+  // Within which two points of the chain are one: the slack, never above
+  // a thousandth of the distance, where the rounding leaves the figure no
+  // shape to keep, nor below the rounding of points as far out as p.
+  double Near(const FcPoint2d& p) const {
+    return std::fmax(std::fmin(1e-3 * distance_, Slack(p, magnification_)), 16.0 * RoundingNear(p, p));
+  }
 
   const PolylineVertex& Start(int segment) const { return SegmentStart(result_, segment); }
   const PolylineVertex& End(int segment) const { return SegmentEndVertex(result_, segment); }
@@ -263,12 +270,17 @@ class LoopCutter {
       least = std::fmin(least, DistanceBetween(middle, *corner));
     }
     // Only a segment whose box comes within the distance can be nearer.
-    const double nearer = least - Slack(middle);
+    // A distance is as loose as the arcs it is measured between: the
+    // part's own, and the source segment's. A magnification taken from an
+    // arc elsewhere would swallow the pieces of a figure far smaller than
+    // that arc's circle.
+    const double own = ArcMagnification(a, slice[part].bulge, b);
     const SegmentBounds around{{middle.x - distance_, middle.y - distance_},
                                {middle.x + distance_, middle.y + distance_}};
     const std::vector<PolylineVertex>& v = outline_.GetVertices();
     return outlineBoxes_.FirstNear(around, 0, [&](int k) {
              const std::size_t at = static_cast<std::size_t>(k);
+             const double nearer = least - Slack(middle, std::fmax(own, magnifications_[at]));
              return DistanceToSegment(v[at], v[at + 1], middle) < nearer;
            }) < 0;
   }
@@ -334,6 +346,8 @@ class LoopCutter {
   FcPolyline outline_;
   OffsetChain outlineBoxes_;
   double distance_;
+  // Each source segment's magnification, and the most of them.
+  std::vector<double> magnifications_;
   double magnification_;
   std::vector<ChainCut> cuts_;
   // The cuts at each segment's start vertex.

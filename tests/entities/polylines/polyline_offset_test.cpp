@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/arcs.h"
+#include "core/matrix2d.h"
 #include "entities/polylines/polyline.h"
 #include "entities/polylines/polyline_offset_parts.h"
 #include "tests/support/polyline_expect.h"
@@ -483,6 +484,73 @@ TEST(PolylineOffset, ALongChainLooksAtFewBoxesPerPiece) {
   for (int i = 0; i < result.GetVertexCount(); ++i) {
     EXPECT_EQ(made->GetVertex(i)->x, result.GetVertex(i)->x);
     EXPECT_EQ(made->GetVertex(i)->y, result.GetVertex(i)->y);
+  }
+}
+
+// A figure far smaller than the circle of one of its arcs, placed far from
+// the origin, is copied as at the origin: the rounding that arc magnifies
+// loosens only what is measured against it, not the pieces of the figure's
+// short sides, which lie a few millionths of the distance nearer, and all
+// of it, however wide, so that the circle's copy is not taken as nearer.
+TEST(PolylineOffset, AFigurePlacedFarOutIsCopiedAsAtTheOrigin) {
+  struct Case {
+    const char* what;
+    std::vector<VertexXYB> outline;
+    FcPoint2d point;
+    double distance;
+    double turn;
+    double scale;
+    bool mirror;
+    FcPoint2d shift;
+    int first;
+    // The length and area, relative, that the rounding so far out leaves.
+    double within;
+  } cases[] = {
+      {"a box on a circle of bulge 54013, 4e6 out",
+       {{-0.5, -0.43218425892112178, -1.015971387263875e-14},
+        {0.5, -0.43218425892112178, -0.17193125203352927},
+        {0.5, 0.43218425892112178, -5.9676922344894718e-10},
+        {-0.5, 0.43218425892112178, 54012.942496031123}},
+       {0, -24},
+       467.07,
+       -7.853982,
+       2.9870049258953152e-05,
+       true,
+       {4010674.443612, 264527.277620},
+       1,
+       1e-5},
+      {"a box on a circle of bulge 532, 1.4e8 out",
+       {{-0.5, -0.33575523159071224, -0.21971441918628346},
+        {0.5, -0.33575523159071224, -5.1634958930690037e-09},
+        {0.5, 0.33575523159071224, 1.4472937334737741e-15},
+        {-0.5, 0.33575523159071224, 531.99168801016822}},
+       {0, -0.47921196229510782},
+       5.0662788059507466,
+       -1.5964082641177879,
+       1.465393749022734e-04,
+       true,
+       {-115585729.8979211, -80124814.10301289},
+       0,
+       1e-3},
+  };
+  for (const Case& c : cases) {
+    const std::unique_ptr<FcPolyline> atOrigin = Offset(PolylineOf(c.outline, true), c.point, c.distance, kGapRound);
+    ASSERT_NE(atOrigin, nullptr) << c.what;
+    const double flip = c.mirror ? -1.0 : 1.0;
+    const double cosine = std::cos(c.turn) * c.scale;
+    const double sine = std::sin(c.turn) * c.scale;
+    const FcMatrix2d m{cosine, -sine, c.shift.x, flip * sine, flip * cosine, c.shift.y};
+    std::vector<VertexXYB> started = c.outline;
+    std::rotate(started.begin(), started.begin() + c.first, started.end());
+    FcPolyline placed = PolylineOf(started, true);
+    placed.Transform(m);
+    const FcPoint2d point{m.a * c.point.x + m.b * c.point.y + m.c, m.d * c.point.x + m.e * c.point.y + m.f};
+    const std::unique_ptr<FcPolyline> far = Offset(placed, point, c.distance * c.scale, kGapRound);
+    ASSERT_NE(far, nullptr) << c.what;
+    const double length = atOrigin->GetLength() * c.scale;
+    const double area = atOrigin->GetArea() * c.scale * c.scale;
+    EXPECT_NEAR(far->GetLength(), length, c.within * length) << c.what;
+    EXPECT_NEAR(far->GetArea(), area, c.within * area) << c.what;
   }
 }
 
