@@ -38,12 +38,14 @@ class MenuBarKeys : public QObject {
 
  private:
   static bool CloseOnEscape(QMenu& menu);
+  bool TitleLetterInAMenu(QMenu& menu, const QKeyEvent& key);
   bool PassOnFromTheBar(QMenuBar& bar, const QKeyEvent& key);
   void LeaveOnClickBeside(QObject& clicked);
   void LeaveUnlessShown();
   void GiveKeysBack();
 
   QPointer<QWidget> keysOwner_;
-  // While the bar is sent its own Escape to leave its keyboard mode.
-  bool leaving_ = false;
+  // While the bar is sent a key of this filter's own: its Escape to leave
+  // its keyboard mode, or a title's letter typed in an open menu.
+  bool sending_ = false;
 };
