@@ -27,8 +27,10 @@ class QMenuBar;
 // highlighted while it has the focus, which its style left plain unless a
 // menu was open. A key the bar has no use for while no menu is open, the
 // first letter of a command typed after Alt, leaves the bar and goes on to
-// the command line. Installed on the application, it answers every bar
-// and its menus, however and whenever they were built.
+// the command line. A letter with Alt held in an open menu of the bar is
+// the letter of a title, as with no menu open: it closes what is shown
+// and opens that title's menu. Installed on the application, it answers
+// every bar and its menus, however and whenever they were built.
 class MenuBarKeys : public QObject {
  public:
   explicit MenuBarKeys(QObject* parent);
