@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/child_step.h"
+#include "commands/view/draw_order_table.h"
 #include "commands/modify/modify_commands.h"
 #include "commands/modify/selection_edit.h"
 #include "core/matrix2d.h"
@@ -642,7 +643,19 @@ std::string DrawOrderPairs(int n) {
   return Drawing(Table("BLOCK_RECORD", 1, record, handles), "", lines, objects);
 }
 
-enum class Step { kOpen, kRegen, kSaveDxf, kSaveDwg, kExportPdf, kUndoAll, kExplodeAll, kCopyUndo, kMoveUndo, kRotateUndo };
+enum class Step {
+  kOpen,
+  kRegen,
+  kSaveDxf,
+  kSaveDwg,
+  kExportPdf,
+  kUndoAll,
+  kExplodeAll,
+  kCopyUndo,
+  kMoveUndo,
+  kRotateUndo,
+  kReorderUndo
+};
 const std::vector<Step> kFileSteps = {Step::kOpen, Step::kRegen, Step::kSaveDxf, Step::kSaveDwg, Step::kExportPdf};
 
 const char* StepName(Step step) {
@@ -656,6 +669,7 @@ const char* StepName(Step step) {
     case Step::kCopyUndo: return "copy+undo";
     case Step::kMoveUndo: return "move+u/r";
     case Step::kRotateUndo: return "rotate+u/r";
+    case Step::kReorderUndo: return "order+u/r";
     default: return "export PDF";
   }
 }
@@ -704,6 +718,29 @@ bool EditThenUndo(FcGraph& graph, Step step) {
   bool done = graph.GetUndoList().UndoStep();
   if (step != Step::kCopyUndo) done = done && graph.GetUndoList().RedoStep();
   return done;
+}
+
+// As many DrawOrder steps at either size, so that what each holds for
+// Undo beyond its share of the drawing shows in the peak's growth.
+constexpr int kReorderings = 1000;
+
+// The first line brought to the front and sent to the back in turn, each
+// time as DrawOrder does it, then every step undone and redone.
+bool ReorderThenUndo(FcGraph& graph) {
+  const FcEntitySets* space = graph.GetCurrentEntitySet();
+  if (space == nullptr || space->GetCount() == 0) return false;
+  const FcHandle line = space->GetAt(0)->GetHandle();
+  for (int i = 0; i < kReorderings; ++i) {
+    const FcUndoCommandScope command(graph.GetUndoList());
+    FcDrawOrderStep step(graph);
+    if (!step.Move(line, 0, i % 2 == 0)) return false;
+    step.Finish();
+  }
+  int undone = 0;
+  while (graph.GetUndoList().UndoStep()) ++undone;
+  int redone = 0;
+  while (graph.GetUndoList().RedoStep()) ++redone;
+  return undone == kReorderings && redone == kReorderings;
 }
 
 // Opens the file, then runs the step: only the step is timed, and the
@@ -764,6 +801,9 @@ StepFigures RunStep(const std::string& dxf, Step step, bool describe = false, bo
       case Step::kMoveUndo:
       case Step::kRotateUndo:
         done = EditThenUndo(graph, step);
+        break;
+      case Step::kReorderUndo:
+        done = ReorderThenUndo(graph);
         break;
       case Step::kSaveDxf:
         done = SaveDrawing(graph, saved + ".dxf", FcFileKind::kAsciiDxf, false, false) == FcSaveResult::kDone;
@@ -919,6 +959,11 @@ std::vector<Row> Rows() {
   rows.push_back({"ImagesWithOwnDefinitions", ImagesWithOwnDefinitions, 2000});
   rows.push_back({"LayerTableInManyParts", [partName](int n) { return NamedRecords("LAYER", n, partName, true); },
                   10000, {Step::kOpen}});
+  // DrawOrder steps: each holds what it moved, whatever the drawing's
+  // size. Beyond a line's share of the peak, the steps' share grows with
+  // the drawing.
+  rows.push_back(
+      {"DrawOrderStepsOnLines", Lines, kReorderings, {Step::kReorderUndo}, false, kPeakBytesPerLineDrawn * 2.5});
   rows.push_back({"LinesAlikeInTheLowHalf", LinesAlikeInTheLowHalf, 6400, {Step::kOpen, Step::kRegen, Step::kMoveUndo}});
   return rows;
 }
