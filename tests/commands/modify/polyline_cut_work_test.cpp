@@ -8,44 +8,27 @@
 #include "commands/modify/edge_command_run.h"
 #include "commands/modify/trim_operations.h"
 #include "core/extend_edge_list.h"
-#include "database/entity_sets.h"
-#include "database/graph.h"
-#include "database/undo_items.h"
 #include "entities/polylines/polyline.h"
 #include "entities/shapes/line.h"
-#include "platform/thread_slot.h"
+#include "tests/commands/modify/test_thread_drawing.h"
 
 namespace {
 
-// A drawing on the test's own thread, its polyline a zigzag of n segments
-// along x, each a unit long.
-class PolylineCutWork : public testing::Test {
+// A zigzag of unit segments along x, the edges of a trim across it, and
+// the work of an edit.
+class PolylineCutWork : public TestThreadDrawing {
  protected:
-  PolylineCutWork() { CurrentThreadSlot().graph = &graph_; }
-  ~PolylineCutWork() override {
-    Clear();
-    CurrentThreadSlot() = {};
-  }
-
-  void Clear() {
-    std::vector<FcEntity*> held;
-    for (FcEntity* entity : *graph_.GetCurrentEntitySet()) held.push_back(entity);
-    for (FcEntity* entity : held) delete graph_.RemoveEntity(entity);
-  }
-
   FcPolyline& Zigzag(int segments) {
     auto* polyline = new FcPolyline;
     for (int k = 0; k <= segments; ++k) polyline->AppendVertex({double(k), k % 2 == 0 ? 0.0 : 0.5}, 0, 0, 0);
-    graph_.AddEntity(polyline, false);
-    return *polyline;
+    return Add(polyline);
   }
 
   void AddEdge(double x, FcExtendEdgeList& edges) {
     auto* edge = new FcLine;
     edge->SetStartPoint({x, -1});
     edge->SetEndPoint({x, 2});
-    graph_.AddEntity(edge, false);
-    BuildExtendEdgeList(*edge, edges);
+    BuildExtendEdgeList(Add(edge), edges);
   }
 
   // The vertices polylines moved while the edit ran.
@@ -58,14 +41,9 @@ class PolylineCutWork : public testing::Test {
 
   std::vector<int> PieceSizes() {
     std::vector<int> sizes;
-    for (FcEntity* entity : *graph_.GetCurrentEntitySet()) {
-      if (entity->GetKind() == kEntityPolyline) sizes.push_back(static_cast<FcPolyline*>(entity)->GetVertexCount());
-    }
+    for (const FcPolyline* piece : Held<FcPolyline>(kEntityPolyline)) sizes.push_back(piece->GetVertexCount());
     return sizes;
   }
-
-  FcGraph graph_;
-  FcEntSetsUndoItem undo_;
 };
 
 // Trim and Break at the middle of a long polyline removed the vertices
