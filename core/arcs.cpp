@@ -73,7 +73,8 @@ double OutlineTolerance(std::span<const PolylineVertex> vertices) {
   FcPoint2d high = low;
   // An arc past half a circle reaches beyond its chord's ends by up to its
   // circle's diameter, far more than the box of the vertices where the
-  // bulge is large: its points round as far out as it reaches.
+  // bulge is large: its points round as far out as it reaches, though the
+  // figure is as small as its vertices.
   double beyond = 0.0;
   for (std::size_t k = 0; k < vertices.size(); ++k) {
     const PolylineVertex& v = vertices[k];
@@ -83,8 +84,8 @@ double OutlineTolerance(std::span<const PolylineVertex> vertices) {
     const FcPoint2d next = VertexPoint(vertices[(k + 1) % vertices.size()]);
     beyond = std::fmax(beyond, BulgedSegmentSize(VertexPoint(v), v.bulge, next));
   }
-  const double size = std::fmax(std::fmax(high.x - low.x, high.y - low.y), beyond);
-  return ToleranceForSize(size, {low.x - beyond, low.y - beyond}, {high.x + beyond, high.y + beyond});
+  return ToleranceForSize(std::fmax(high.x - low.x, high.y - low.y), {low.x - beyond, low.y - beyond},
+                          {high.x + beyond, high.y + beyond});
 }
 
 double CurveAngleTolerance(const FcPoint2d& centre, double nearest, double farthest, double length) {

@@ -39,8 +39,8 @@ double BulgedSegmentSize(const FcPoint2d& start, double bulge, const FcPoint2d& 
 double SegmentTolerance(const FcPoint2d& start, double bulge, const FcPoint2d& end);
 double SegmentTolerance(const PolylineVertex& v, const FcPoint2d& to);
 // The tolerance for points of a polyline: ToleranceForSize of the larger
-// side of the box of its vertices, the box widened by the size of each arc
-// past half a circle, which reaches that far beyond its ends.
+// side of the box of its vertices, with the rounding of points as far out
+// as each arc past half a circle reaches beyond its ends (its size).
 double OutlineTolerance(std::span<const PolylineVertex> vertices);
 
 // The tolerance for the angles about `centre` of the points of a curve
