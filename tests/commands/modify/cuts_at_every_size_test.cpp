@@ -81,6 +81,40 @@ TEST_F(CutsAtEverySize, ArcsAndCirclesBreakAtPointsAPartOfTheirLengthApart) {
   EXPECT_NEAR(lengths[0], 2 * kPi * radius - 50, 1e-3);
 }
 
+// Trim of an arc of radius 1e9 turning 1e-7 (100 long) between lines
+// crossing it 30 and 60 along, and of one of radius 1e6 0.3 long between
+// lines 0.09 and 0.18 along: by the fixed angle both cuts lay at the arc's
+// ends, and nothing was cut.
+TEST_F(CutsAtEverySize, ArcsTrimBetweenCrossingsAPartOfTheirLengthApart) {
+  const struct {
+    double radius, length, first, second;
+  } cases[] = {{1e9, 100, 30, 60}, {1e6, 0.3, 0.09, 0.18}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "radius " << c.radius);
+    const double start = 0.3;
+    auto* arc = new FcArc;
+    arc->SetRadius(c.radius);
+    arc->SetStartAngle(start);
+    arc->SetEndAngle(start + c.length / c.radius);
+    FcExtendEdgeList edges;
+    for (const double along : {c.first, c.second}) {
+      // Square to the arc through its point there.
+      const FcPoint2d on = AlongCircle({}, c.radius, start, along);
+      auto* line = new FcLine;
+      line->SetStartPoint({on.x * (1 - 1e-9), on.y * (1 - 1e-9)});
+      line->SetEndPoint({on.x * (1 + 1e-9), on.y * (1 + 1e-9)});
+      BuildExtendEdgeList(Add(line), edges);
+    }
+    const FcPoint2d pick = AlongCircle({}, c.radius, start, (c.first + c.second) / 2);
+    TrimArc(Add(arc), {graph_, edges, false, undo_, pick, 0});
+    const std::vector<double> lengths = SortedLengths(Held<FcArc>(kEntityArc));
+    Clear();
+    ASSERT_EQ(lengths.size(), 2u);
+    EXPECT_NEAR(lengths[0], c.first, 1e-6 * c.length);
+    EXPECT_NEAR(lengths[1], c.length - c.second, 1e-6 * c.length);
+  }
+}
+
 // The same of ellipses: a whole one of major radius 1e9 broken at points
 // 50 apart stayed whole, an arc of it 100 long about the end of its major
 // axis broken 30 and 60 along was left whole.
