@@ -12,9 +12,14 @@
 #include <vector>
 
 #include "bench/child_step.h"
-#include "commands/view/draw_order_table.h"
+#include "commands/modify/boundary_edges.h"
+#include "commands/modify/break_operations.h"
+#include "commands/modify/edge_command_run.h"
 #include "commands/modify/modify_commands.h"
 #include "commands/modify/selection_edit.h"
+#include "commands/modify/trim_operations.h"
+#include "commands/view/draw_order_table.h"
+#include "core/extend_edge_list.h"
 #include "core/matrix2d.h"
 #include "core/point2d.h"
 #include "database/app_id.h"
@@ -25,6 +30,8 @@
 #include "database/sort_ents_table.h"
 #include "database/undo_items.h"
 #include "database/undo_list.h"
+#include "entities/polylines/polyline.h"
+#include "entities/shapes/line.h"
 #include "display/display_surface.h"
 #include "export/pdf_export.h"
 #include "filers/file_object.h"
@@ -46,7 +53,8 @@
 // attributes in one block, image definitions naming one picture file, images
 // each with a definition of its own, pairs of a draw-order table, lines whose
 // handles are alike in their low half, and the steps of an undo list, each
-// drawing one line, and multiline texts exploded. Each step (open,
+// drawing one line, multiline texts exploded, and polylines trimmed or
+// broken at their middle. Each step (open,
 // regeneration, DXF and DWG save, PDF export; Undo of every step of the
 // list; Explode of everything, twice; Copy of everything then Undo, Move or
 // Rotate of everything then Undo and Redo) runs at both sizes in a child
@@ -654,7 +662,9 @@ enum class Step {
   kCopyUndo,
   kMoveUndo,
   kRotateUndo,
-  kReorderUndo
+  kReorderUndo,
+  kTrimMiddle,
+  kBreakMiddle
 };
 const std::vector<Step> kFileSteps = {Step::kOpen, Step::kRegen, Step::kSaveDxf, Step::kSaveDwg, Step::kExportPdf};
 
@@ -670,6 +680,8 @@ const char* StepName(Step step) {
     case Step::kMoveUndo: return "move+u/r";
     case Step::kRotateUndo: return "rotate+u/r";
     case Step::kReorderUndo: return "order+u/r";
+    case Step::kTrimMiddle: return "trim";
+    case Step::kBreakMiddle: return "break";
     default: return "export PDF";
   }
 }
@@ -743,6 +755,39 @@ bool ReorderThenUndo(FcGraph& graph) {
   return undone == kReorderings && redone == kReorderings;
 }
 
+// The first polyline of model space cut out about the middle of its middle
+// segment, as Trim does between two edges across it (cut) or Break at two
+// points on it; the pieces are timed, the edges are not.
+bool CutPolylineAtItsMiddle(FcGraph& graph, Step step, StepFigures& figures) {
+  FcPolyline* polyline = nullptr;
+  for (FcEntity* entity : *graph.GetCurrentEntitySet()) {
+    if (entity->GetKind() == kEntityPolyline) polyline = static_cast<FcPolyline*>(entity);
+  }
+  if (polyline == nullptr || polyline->GetVertexCount() < 4) return false;
+  const int middle = polyline->GetVertexCount() / 2;
+  const FcPoint2d a = VertexPoint(*polyline->GetVertex(middle));
+  const FcPoint2d b = VertexPoint(*polyline->GetVertex(middle + 1));
+  const auto along = [&](double t) { return FcPoint2d{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; };
+  FcExtendEdgeList edges;
+  for (const double t : {0.25, 0.75}) {
+    auto* edge = new FcLine;
+    edge->SetStartPoint({along(t).x, a.y - 1.0});
+    edge->SetEndPoint({along(t).x, b.y + 1.0});
+    graph.AddEntity(edge, false);
+    BuildExtendEdgeList(*edge, edges);
+  }
+  FcEntSetsUndoItem undo;
+  const int before = graph.GetCurrentEntitySet()->GetCount();
+  const StepClock timed;
+  if (step == Step::kTrimMiddle) {
+    TrimPolyline(*polyline, EdgePick{graph, edges, false, undo, along(0.5), middle});
+  } else {
+    BreakPolyline(*polyline, BreakPoints{graph, undo, along(0.25), along(0.75)});
+  }
+  timed.Stop(figures);
+  return graph.GetCurrentEntitySet()->GetCount() == before + 1;
+}
+
 // Opens the file, then runs the step: only the step is timed, and the
 // child's peak is that of the open and the step.
 // With describe set the open says what the drawing came to hold, so that
@@ -773,6 +818,7 @@ StepFigures RunStep(const std::string& dxf, Step step, bool describe = false, bo
       return true;
     }
     if (step == Step::kUndoAll) return UndoEveryStep(graph, figures);
+    if (step == Step::kTrimMiddle || step == Step::kBreakMiddle) return CutPolylineAtItsMiddle(graph, step, figures);
     FcDisplaySurface* surface = graph.GetDisplaySurface();
     if (surface != nullptr) {
       surface->Resize(1024, 768);
@@ -942,6 +988,10 @@ std::vector<Row> Rows() {
   rows.push_back({"HatchLoops", HatchLoops, 1000});
   rows.push_back({"HatchEdgesInOneLoop", HatchEdges, 2000});
   rows.push_back({"PolylineVertices", PolylineVertices, 10000});
+  for (const int n : {1000, 10000}) {
+    rows.push_back({"PolylineCutAtTheMiddle/" + std::to_string(n), PolylineVertices, n,
+                    {Step::kTrimMiddle, Step::kBreakMiddle}});
+  }
   rows.push_back({"LeaderVertices", LeaderVertices, 20000});
   rows.push_back({"SplineControlPoints", SplineControlPoints, 2000});
   rows.push_back({"Dimensions", Dimensions, 1000});
