@@ -246,7 +246,8 @@ void PrintDialog::TakeBoxes() {
 
 void PrintDialog::DeviceSetup() {
   const std::shared_ptr<FcPrinter> printer = GetPrinter();
-  if (printer == nullptr || !printer->Setup()) return;
+  if (printer == nullptr || !printer->Setup([this](const std::string& file) { return data_.FileRefusal(file); }))
+    return;
   TakeBoxes();
   data_.TakePrinterSetup(printer->Copies(), printer->Page());
   ShowMembers();

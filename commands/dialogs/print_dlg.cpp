@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "commands/block/same_file.h"
 #include "commands/dialogs/area_window.h"
 #include "commands/dialogs/preview_dlg.h"
 #include "commands/dialogs/print_units.h"
@@ -243,6 +244,11 @@ std::string CPrintDlg::Accept() {
   const std::shared_ptr<FcPrinter> printer = GetPrinter();
   if (printer != nullptr) printer->SetCopies(m_nCopies);
   return {};
+}
+
+std::string CPrintDlg::FileRefusal(const std::string& file) const {
+  if (m_pGraph == nullptr) return {};
+  return WriteRefusal(*m_pGraph, file, "Can't print");
 }
 
 void CPrintDlg::PickWindow() {

@@ -84,6 +84,10 @@ class CPrintDlg : public CModalDialog {
   // OK: empty when the values are accepted, which stores them; else the
   // message to show, with m_nFocus on the box to correct.
   std::string Accept();
+  // The line a print to the file is refused with (an open drawing's
+  // file), or empty: the printer's setup refuses the file as it is named,
+  // before it asks whether to replace it, and the print as it starts.
+  std::string FileRefusal(const std::string& file) const;
   // "Window Pick <": the settings are stored first, so the dialog reopens
   // with them.
   void PickWindow();

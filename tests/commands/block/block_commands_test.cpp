@@ -375,13 +375,13 @@ TEST_F(BlockCommandsTest, AttExtRefusesItsTemplateAndTheDrawingAndTellsAFullDisk
   ASSERT_EQ(script_.OnWindowThread(
                 [&] { return SaveDrawing(script_.Drawing(), drawing, FcFileKind::kAsciiDxf, false, false); }),
             FcSaveResult::kDone);
-  const std::string refusal = "Can't write the extraction over the template or the drawing: \"";
+  const std::string refusal = "Can't write the extraction over ";
   const struct {
     std::string output;
     std::string printed;
   } cases[] = {
-      {folder.path() + "./fields.txt", refusal + folder.path() + "./fields.txt\"!"},
-      {folder.path() + "./rooms.dxf", refusal + folder.path() + "./rooms.dxf\"!"},
+      {folder.path() + "./fields.txt", refusal + "the template \"" + folder.path() + "./fields.txt\"!"},
+      {folder.path() + "./rooms.dxf", refusal + "the drawing's own file \"" + folder.path() + "./rooms.dxf\"!"},
       {"/dev/full", "Cannot write /dev/full: there is no space left on the disk."},
   };
   const std::string template_ = ReadWholeFile(fields);
