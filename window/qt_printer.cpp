@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 
 #include "core/paths.h"
+#include "platform/file_system.h"
 #include "platform/write_error_text.h"
 
 namespace {
@@ -40,7 +41,7 @@ class PrintToFileDialog : public QPrintDialog {
   // False, once the refusal is shown, for a file the print refuses.
   bool TakeFile() {
     if (box_ == nullptr || !box_->isEnabled()) return true;
-    const std::string file = PathInFolder(box_->text().toStdString(), folder_);
+    const std::string file = TypedPathInFolder(box_->text().toStdString(), folder_);
     box_->setText(QString::fromStdString(file));
     const std::string refused = refusal_ ? refusal_(file) : std::string();
     if (refused.empty()) return true;
