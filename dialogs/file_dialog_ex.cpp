@@ -2,13 +2,13 @@
 
 #include <QLineEdit>
 
-#include "core/paths.h"
 #include "dialogs/file_filters.h"
 #include "dialogs/file_list_columns.h"
+#include "platform/file_system.h"
 
 QString BrowseStart(const QString& typed, const std::string& folder) {
   if (typed.isEmpty()) return QString::fromStdString(folder);
-  return QString::fromStdString(PathInFolder(typed.toStdString(), folder));
+  return QString::fromStdString(TypedPathInFolder(typed.toStdString(), folder));
 }
 
 FileDialogEx::FileDialogEx(QWidget* parent, const std::string& filter, int filterIndex)

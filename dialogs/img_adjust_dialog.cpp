@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "commands/dialogs/img_adjust_dlg.h"
-#include "commands/dialogs/option_dlg.h"
+#include "commands/dialogs/real_box.h"
 #include "dialogs/dib_preview.h"
 #include "dialogs/number_box.h"
 #include "dialogs/paint_box.h"

@@ -72,7 +72,7 @@ PrintDialog::PrintDialog(CPrintDlg& data, QWidget* parent) : QDialog(parent), da
   colors_->addItems({QStringLiteral("Black/White"), QStringLiteral("Gray"), QStringLiteral("256 Colors")});
   options->addWidget(BuddyLabel("Print C&olors", colors_, this), 0, 0);
   options->addWidget(colors_, 0, 1);
-  copies_ = new WholeNumberBox(0, CPrintDlg::kMaxCopies, this);
+  copies_ = new WholeNumberBox(CPrintDlg::kMinCopies, CPrintDlg::kMaxCopies, this);
   copies_->setObjectName(QStringLiteral("copies"));
   options->addWidget(BuddyLabel("Print &Copies", copies_, this), 1, 0);
   options->addWidget(copies_, 1, 1);
@@ -246,7 +246,8 @@ void PrintDialog::TakeBoxes() {
 
 void PrintDialog::DeviceSetup() {
   const std::shared_ptr<FcPrinter> printer = GetPrinter();
-  if (printer == nullptr || !printer->Setup()) return;
+  if (printer == nullptr || !printer->Setup([this](const std::string& file) { return data_.FileRefusal(file); }))
+    return;
   TakeBoxes();
   data_.TakePrinterSetup(printer->Copies(), printer->Page());
   ShowMembers();

@@ -72,5 +72,8 @@ void SaveDrawingDialog::accept() {
   const QStringList files = selectedFiles();
   data_.m_strPathName = files.isEmpty() ? std::string() : files.front().toStdString();
   data_.m_bBinaryDxf = binary_->isChecked();
+  // A Yes the writer then refused would promise what does not happen.
+  setOption(QFileDialog::DontConfirmOverwrite,
+            !data_.m_strPathName.empty() && data_.m_fnRefused && data_.m_fnRefused(data_.m_strPathName));
   QFileDialog::accept();
 }

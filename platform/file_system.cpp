@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "core/code_pages.h"
+#include "core/paths.h"
 #include "platform/folder_search_count.h"
 
 namespace fs = std::filesystem;
@@ -153,6 +154,14 @@ bool DirectoryExists(const std::string& path) {
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
   return home != nullptr && home[0] != '\0' ? std::string(home) : std::string("/");
+}
+
+std::string TypedPathInFolder(std::string_view typed, std::string_view folder) {
+  const std::size_t first = typed.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  typed = typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
+  if (typed == "~" || typed.starts_with("~/")) return HomeFolder() + std::string(typed.substr(1));
+  return PathInFolder(typed, folder);
 }
 
 bool GetFileTimeAndSize(const std::string& path, std::chrono::system_clock::time_point* creation_time,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // True when the path names an existing file that is not a directory.
@@ -31,6 +32,11 @@ bool DirectoryExists(const std::string& path);
 
 // The user's home folder ($HOME), the root folder where none is set.
 std::string HomeFolder();
+
+// Where a name typed in a dialog's file box is, as a file dialog reads it:
+// the blanks around it dropped, a leading "~" the home folder, and then in
+// the folder the dialog shows (PathInFolder).
+std::string TypedPathInFolder(std::string_view typed, std::string_view folder);
 
 // The creation time (the last-change time where the file system keeps no
 // birth time) and size of an existing file; false for a missing path or a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,8 +31,12 @@ class FcPrinter {
   virtual std::optional<FcPrinterPage> Page() = 0;
   virtual int Copies() = 0;
   virtual void SetCopies(int copies) = 0;
-  // The printer setup dialog (window thread); true after OK.
-  virtual bool Setup() = 0;
+  // The printer setup dialog (window thread); true after OK. A file to
+  // print to for which fileRefusal answers a line is refused with it as
+  // it is named, before any question whether to replace it, and the
+  // dialog stays for another.
+  using FileRefusal = std::function<std::string(const std::string& file)>;
+  virtual bool Setup(const FileRefusal& fileRefusal) = 0;
   virtual bool StartJob(const std::string& documentName) = 0;
   virtual bool StartPage() = 0;
   // The page being drawn; null outside a page.

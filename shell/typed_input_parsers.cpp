@@ -430,6 +430,14 @@ bool ParseIntegerInput(std::string_view text, TypedInputView& view) {
   InputRequest& request = view.Request();
   int number = 0;
   if (!text.empty() && ParseClampedInteger(text, number)) {
+    // A count asked for as positive was taken at 0 or -1 without a word,
+    // and the command then made nothing.
+    const bool refuseZero = (request.flags & kInputRefuseZero) != 0;
+    const bool refuseNegative = (request.flags & kInputRefuseNegative) != 0;
+    if ((number == 0 && refuseZero) || (number < 0 && refuseNegative)) {
+      if (!refuseNegative) return Refuse(view, kNeedNonZeroInteger);
+      return Refuse(view, refuseZero ? kNeedPositiveInteger : kNeedNonNegativeInteger);
+    }
     request.answerInteger = number;
     return Answer(request, kAnswerInteger);
   }

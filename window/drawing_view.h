@@ -39,7 +39,9 @@ class UserQuestions {
   virtual SaveAnswer AskSaveChanges(const std::string& question) = 0;
   // Whether to take back a drawing's autosaved copy.
   virtual RecoverAnswer AskRecover(const std::string& question) = 0;
-  virtual SaveChoice ChooseSavePath(FcFileKind currentKind) = 0;
+  // The dialog does not ask whether to replace the file of a drawing open
+  // in another window than saving's: the save refuses it.
+  virtual SaveChoice ChooseSavePath(FcFileKind currentKind, const FcGraph* saving) = 0;
   // The drawing files to open, in the order chosen; none when cancelled.
   virtual std::vector<std::string> ChooseOpenPaths() = 0;
   virtual void ShowMessage(const std::string& text) = 0;

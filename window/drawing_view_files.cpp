@@ -183,7 +183,7 @@ bool DrawingView::SaveNow() {
   FcFileKind kind = graph.GetFileKind();
   const bool newName = vars.dwgtitled == 0;
   if (newName) {
-    const UserQuestions::SaveChoice choice = questions_->ChooseSavePath(kind);
+    const UserQuestions::SaveChoice choice = questions_->ChooseSavePath(kind, &graph);
     if (choice.path.empty() || (refuseName_ && refuseName_(choice.path))) return false;
     path = choice.path;
     kind = choice.kind;

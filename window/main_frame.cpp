@@ -642,8 +642,9 @@ UserQuestions::RecoverAnswer MainFrame::AskRecover(const std::string& question) 
   return RecoverAnswer::kLater;
 }
 
-UserQuestions::SaveChoice MainFrame::ChooseSavePath(FcFileKind currentKind) {
+UserQuestions::SaveChoice MainFrame::ChooseSavePath(FcFileKind currentKind, const FcGraph* saving) {
   CSaveDWGDlg data;
+  data.m_fnRefused = [this, saving](const std::string& path) { return IsFileOfOtherDrawing(path, saving); };
   data.m_strFileName = saveProposal_;
   data.m_strFolder = StartFolder();
   // The dialog opens on the drawing's own type, as the proposal is named.

@@ -145,7 +145,7 @@ class MainFrame : public QMainWindow,
   // UserQuestions, with dialogs.
   SaveAnswer AskSaveChanges(const std::string& question) override;
   RecoverAnswer AskRecover(const std::string& question) override;
-  SaveChoice ChooseSavePath(FcFileKind currentKind) override;
+  SaveChoice ChooseSavePath(FcFileKind currentKind, const FcGraph* saving) override;
   std::vector<std::string> ChooseOpenPaths() override;
   void ShowMessage(const std::string& text) override;
   void ShowTitledMessage(const std::string& title, const std::string& text) override;

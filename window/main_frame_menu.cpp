@@ -243,7 +243,7 @@ ApplicationLink::SaveTarget MainFrame::ChooseSaveTarget(const std::string& propo
   const FcGraph* saving = CurrentGraph();
   window_.Send([this, &proposal, currentKind, &target, saving] {
     saveProposal_ = proposal;
-    const UserQuestions::SaveChoice choice = questions_->ChooseSavePath(currentKind);
+    const UserQuestions::SaveChoice choice = questions_->ChooseSavePath(currentKind, saving);
     saveProposal_.clear();
     if (choice.path.empty() || RefuseNameOfOtherDrawing(choice.path, saving)) return;
     target.path = choice.path;

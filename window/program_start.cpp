@@ -31,8 +31,10 @@ QStringList DrawingArguments(const QStringList& arguments) {
     if (argument.isEmpty()) break;
     // The drawing's folder is part of its name from now on, whatever
     // folder the program moves to; and a name alone might otherwise be
-    // taken for a path written with backslashes.
-    if (IsDrawingFile(argument)) drawings.push_back(QFileInfo(argument).absoluteFilePath());
+    // taken for a path written with backslashes. Open reads a drawing by
+    // its contents, whatever its name, and says why one cannot be read:
+    // one passed over here for its name was lost without a word.
+    drawings.push_back(QFileInfo(argument).absoluteFilePath());
   }
   return drawings;
 }

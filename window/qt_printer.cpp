@@ -1,35 +1,57 @@
 #include "window/qt_printer.h"
 
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
 
 #include "core/paths.h"
+#include "platform/file_system.h"
 #include "platform/write_error_text.h"
 
 namespace {
 
 // Qt's print dialog writes a file name typed without a folder in the
-// program's working folder, which it does not show, and asks about
-// replacing the file there. The name is put in the folder of the file the
-// box showed as the dialog opened before the dialog's own checks run, so
-// that its question and the print are about the file the user meant.
+// program's working folder, which it does not show, and its Print button
+// asks about replacing the file there before the dialog accepts. The name
+// is put in the folder of the file the box showed as the dialog opened,
+// and a file the print would be refused is refused, before the dialog's
+// own checks run, so that its question and the print are about the file
+// the user meant, and no question is asked whose Yes is then refused.
 class PrintToFileDialog : public QPrintDialog {
  public:
-  explicit PrintToFileDialog(QPrinter* printer)
-      : QPrintDialog(printer), box_(findChild<QLineEdit*>(QStringLiteral("filename"))) {
+  PrintToFileDialog(QPrinter* printer, const FcPrinter::FileRefusal& refusal)
+      : QPrintDialog(printer), box_(findChild<QLineEdit*>(QStringLiteral("filename"))), refusal_(refusal) {
     if (box_ != nullptr) folder_ = PathDirectory(box_->text().toStdString());
+    auto* buttons = findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    if (buttons == nullptr) return;
+    disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+      if (!TakeFile()) return;
+      if (!QMetaObject::invokeMethod(this, "_q_checkFields")) QPrintDialog::accept();
+    });
   }
 
   void accept() override {
-    if (box_ != nullptr && box_->isEnabled())
-      box_->setText(QString::fromStdString(PathInFolder(box_->text().toStdString(), folder_)));
-    QPrintDialog::accept();
+    if (TakeFile()) QPrintDialog::accept();
   }
 
  private:
+  // False, once the refusal is shown, for a file the print refuses.
+  bool TakeFile() {
+    if (box_ == nullptr || !box_->isEnabled()) return true;
+    const std::string file = TypedPathInFolder(box_->text().toStdString(), folder_);
+    box_->setText(QString::fromStdString(file));
+    const std::string refused = refusal_ ? refusal_(file) : std::string();
+    if (refused.empty()) return true;
+    QMessageBox::warning(this, windowTitle(), QString::fromStdString(refused));
+    return false;
+  }
+
   QLineEdit* box_;
   std::string folder_;
+  const FcPrinter::FileRefusal& refusal_;
 };
 
 std::string FileFailure(const QString& file, const std::string& why) {
@@ -66,9 +88,9 @@ void QtPrinter::SetCopies(int copies) {
   printer_.setCopyCount(copies);
 }
 
-bool QtPrinter::Setup() {
+bool QtPrinter::Setup(const FileRefusal& fileRefusal) {
   const std::lock_guard lock(mutex_);
-  PrintToFileDialog dialog(&printer_);
+  PrintToFileDialog dialog(&printer_, fileRefusal);
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -20,7 +20,7 @@ class QtPrinter : public FcPrinter {
   std::optional<FcPrinterPage> Page() override;
   int Copies() override;
   void SetCopies(int copies) override;
-  bool Setup() override;
+  bool Setup(const FileRefusal& fileRefusal) override;
   bool StartJob(const std::string& documentName) override;
   bool StartPage() override;
   FcDeviceContext* DeviceContext() override;

@@ -42,11 +42,14 @@ int CmdAttExt() {
     if (code == CModalDialog::kOk) {
       dialog.PlaceTypedNames();
       // The template is read before the output is emptied: the same file
-      // would lose its columns, and an open drawing's file the drawing.
-      if (IsSameFile(dialog.m_strOutputFile, dialog.m_strTemplateFile) ||
-          !OpenDrawingsFile(*graph, dialog.m_strOutputFile).empty()) {
-        PrintMessage("Can't write the extraction over the template or the drawing: \"" + dialog.m_strOutputFile +
-                     "\"!");
+      // would lose its columns.
+      if (IsSameFile(dialog.m_strOutputFile, dialog.m_strTemplateFile)) {
+        PrintMessage("Can't write the extraction over the template \"" + dialog.m_strOutputFile + "\"!");
+        return kStatusDone;
+      }
+      if (const std::string refusal = WriteRefusal(*graph, dialog.m_strOutputFile, "Can't write the extraction");
+          !refusal.empty()) {
+        PrintMessage(refusal);
         return kStatusDone;
       }
       // No brings the dialog back, for another name.

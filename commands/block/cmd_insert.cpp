@@ -10,6 +10,7 @@
 #include "commands/dialogs/table_lists.h"
 #include "commands/dialogs/insert_blk_dlg.h"
 #include "commands/dialogs/question_dlg.h"
+#include "commands/dialogs/real_box.h"
 #include "commands/undo_section.h"
 #include "core/geometry_basics.h"
 #include "core/paths.h"
@@ -130,19 +131,26 @@ FcBlock* AskForBlock(FcGraph& graph) {
   }
 }
 
-// A scale factor: Enter gives the default; false when cancelled.
+// A scale factor: Enter gives the default; one the reference cannot keep,
+// which left it at 1 without a word, is refused with what it takes and
+// asked again. False when cancelled.
 bool AskForScale(const std::string& prompt, double fallback, double& scale) {
-  std::string text;
-  double value = fallback;
-  SetKeywords("", kInputRefuseZero);
-  const int status = GetReal(prompt, value, text);
-  if (status == FC_INPUT_NONE) {
-    scale = fallback;
-    return true;
+  for (;;) {
+    std::string text;
+    double value = fallback;
+    SetKeywords("", 0);
+    const int status = GetReal(prompt, value, text);
+    if (status == FC_INPUT_NONE) {
+      scale = fallback;
+      return true;
+    }
+    if (status != FC_INPUT_OK) return false;
+    if (std::fabs(value) > kInsertLeastScale) {
+      scale = value;
+      return true;
+    }
+    PrintMessage(NumberAwayFromZeroMessage(kInsertLeastScale));
   }
-  if (status != FC_INPUT_OK) return false;
-  scale = value;
-  return true;
 }
 
 // The prompts after the block's name; false when one was cancelled.

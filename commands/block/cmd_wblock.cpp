@@ -33,9 +33,11 @@ int CmdWBlock() {
   save.m_strDefExt = "dxf";
   save.m_strFolder = DrawingFolder(*graph);
   save.m_bBinaryDxf = CSaveDWGDlg::StartsBinary(graph->GetFileKind());
+  save.m_fnRefused = [graph](const std::string& path) { return !OpenDrawingsFile(*graph, path).empty(); };
   if (RunModalDialog(save) != CModalDialog::kOk || save.m_strPathName.empty()) return kStatusDone;
-  if (const std::string drawing = OpenDrawingsFile(*graph, save.m_strPathName); !drawing.empty()) {
-    PrintMessage("Can't write the block over " + drawing + " \"" + save.m_strPathName + "\"!");
+  if (const std::string refusal = WriteRefusal(*graph, save.m_strPathName, "Can't write the block");
+      !refusal.empty()) {
+    PrintMessage(refusal);
     return kStatusDone;
   }
   std::unique_ptr<FcGraph> drawing = CreateFromBlock(*graph, *block);

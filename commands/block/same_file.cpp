@@ -22,3 +22,9 @@ std::string OpenDrawingsFile(const FcGraph& graph, const std::string& path) {
     return "the file of a drawing open in another window";
   return {};
 }
+
+std::string WriteRefusal(const FcGraph& graph, const std::string& path, std::string_view refusing) {
+  const std::string drawing = OpenDrawingsFile(graph, path);
+  if (drawing.empty()) return {};
+  return std::string(refusing) + " over " + drawing + " \"" + path + "\"!";
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class FcGraph;
 
@@ -14,3 +15,9 @@ bool IsSameFile(const std::string& first, const std::string& second);
 // another window", whose next save would put it back without a word;
 // empty for any other path.
 std::string OpenDrawingsFile(const FcGraph& graph, const std::string& path);
+
+// The line a writer refuses an open drawing's file with, beginning with
+// what it refuses ("Can't print"), or empty where it may write. Every
+// writer asks it before it asks whether to replace the file: a Yes it
+// would then refuse promised what does not happen.
+std::string WriteRefusal(const FcGraph& graph, const std::string& path, std::string_view refusing);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/paths.h"
+#include "platform/file_system.h"
 #include "shell/modal_dialog.h"
 
 // "Attribute Extraction": the form of the file, the template and output
@@ -32,7 +33,7 @@ class CAttExtDlg : public CModalDialog {
   std::string CountText() const { return "Number found: " + std::to_string(m_nFound); }
   // After OK: the names typed without a folder become the paths in it.
   void PlaceTypedNames() {
-    m_strOutputFile = PathInFolder(m_strOutputFile, m_strFolder);
-    m_strTemplateFile = PathInFolder(m_strTemplateFile, m_strFolder);
+    m_strOutputFile = TypedPathInFolder(m_strOutputFile, m_strFolder);
+    m_strTemplateFile = TypedPathInFolder(m_strTemplateFile, m_strFolder);
   }
 };

@@ -11,6 +11,7 @@
 #include "export/hpgl_export.h"
 #include "export/pdf_export.h"
 #include "export/svg_export.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -116,19 +117,20 @@ void CExportDlg::TakeBrowsedFile(const std::string& path) {
 }
 
 std::string CExportDlg::Accept() {
-  if (m_strFileName.empty()) return "Please choose the file to export to.";
-  const std::string extension = PathExtension(m_strFileName);
+  std::string path = TypedPathInFolder(m_strFileName, m_strFolder);
+  if (path.empty()) return "Please choose the file to export to.";
+  const std::string extension = PathExtension(path);
   // The extension tells every program the type: a drawing's name typed
   // over the proposed one had the drawing replaced by a picture that Open
   // then refused.
-  if (extension.size() > 1 && !TypedExtensionType(m_strFileName, kExtensions))
+  if (extension.size() > 1 && !TypedExtensionType(path, kExtensions))
     return "Export cannot write a " + extension + " file. It writes HPGL (.plt), PDF (.pdf), SVG (.svg), "
            "compressed SVG (.svgz) and EPS (.eps) files; drawings (.dwg, .dxf) are written by Save As.";
   // A name without an extension gets the listed type's, as a save
   // dialog's does; one typed over the proposed one with another type's
   // extension is written as that type, whatever the list shows.
-  if (extension.size() <= 1) ReplaceExtension();
-  TakeChosenFile(PathInFolder(m_strFileName, m_strFolder));
+  if (extension.size() <= 1) path = PathWithoutExtension(path, Extension(m_nType));
+  TakeChosenFile(path);
   const double perUnit = DeviceUnitsPerUnit(m_nUnits, m_nType);
   const std::unique_ptr<FcExportDevice> device = MakeExportDevice(m_nType);
   std::string refusal = CheckExportSize(m_dWidth * perUnit, m_dHeight * perUnit, device != nullptr ? device->scale : 1.0);

@@ -87,7 +87,8 @@ class CExportDlg : public CModalDialog {
   // the size into device units; else the message that says what is wrong,
   // and nothing changes. The file's extension chooses the type; a name
   // without one gets the listed type's, and any other extension is refused.
-  // A name typed without its folder becomes the path in m_strFolder.
+  // The name is read as a file dialog reads it (TypedPathInFolder): one
+  // typed without its folder becomes the path in m_strFolder.
   std::string Accept();
 
   // The members as they would be stored.

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <filesystem>
 
+#include "commands/dialogs/real_box.h"
 #include "commands/dialogs/table_lists.h"
 #include "database/block.h"
 #include "database/graph.h"
+#include "entities/blocks/insert.h"
 #include "platform/file_system.h"
 
 namespace {
 
 // Program-wide, as the user left it at the last OK.
 std::atomic<int> lastInsertOnScreen{0};
-
-constexpr double kZeroScale = 1e-7;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ void CInsertBlkDlg::ChooseFile(const std::string& path) {
 bool CInsertBlkDlg::OnOK(const std::function<Redefine()>& redefine, std::string& message) {
   message.clear();
   if (m_nColumns < kMinCount || m_nColumns > kMaxCount || m_nRows < kMinCount || m_nRows > kMaxCount) {
-    message = "Please enter an integer between 1 and 65535.";
+    message = IntegerRangeMessage(kMinCount, kMaxCount);
     return false;
   }
   const bool exists =
@@ -62,8 +62,10 @@ bool CInsertBlkDlg::OnOK(const std::function<Redefine()>& redefine, std::string&
     lastInsertOnScreen = 1;
     return true;
   }
-  if (std::fabs(m_dScaleX) <= kZeroScale || (m_bSameScale == 0 && std::fabs(m_dScaleY) <= kZeroScale)) {
-    message = "The scale can't be zero!";
+  // A scale the reference cannot keep would leave it at its old one.
+  if (!(std::fabs(m_dScaleX) > kInsertLeastScale) ||
+      (m_bSameScale == 0 && !(std::fabs(m_dScaleY) > kInsertLeastScale))) {
+    message = NumberAwayFromZeroMessage(kInsertLeastScale);
     return false;
   }
   lastInsertOnScreen = 0;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "commands/dialogs/real_box.h"
 #include "database/object.h"
 #include "core/next_token.h"
 #include "core/value_format.h"
@@ -83,10 +84,6 @@ void COptionDlg::WriteBack(ProgramSettings& settings) const {
   settings.grip_size = m_nGripSize;
 
   settings.big_icon_toolbar = m_bBigIcons ? 1 : 0;
-}
-
-std::string IntegerRangeMessage(int low, int high) {
-  return "Please enter an integer between " + IntToString(low) + " and " + IntToString(high) + ".";
 }
 
 std::string SupportPathTooLongMessage() {

@@ -71,9 +71,6 @@ inline constexpr int kMaxCommandBarLines = 100;
 // The sliders of the draft and grip pages.
 inline constexpr int kMaxMarkerSize = 20;
 
-// "Please enter an integer between <low> and <high>."
-std::string IntegerRangeMessage(int low, int high);
-
 std::string SupportPathTooLongMessage();
 
 // The directories of a stored search path, in order; empty pieces are

@@ -7,7 +7,6 @@
 #include "commands/dialogs/dialog_values.h"
 #include "commands/dialogs/print_units.h"
 #include "commands/dialogs/real_box.h"
-#include "core/value_parse.h"
 #include "shell/application_link.h"
 
 namespace {
@@ -45,7 +44,7 @@ std::string CPenWidthDlg::WidthText(int index) const {
 std::string CPenWidthDlg::ApplyWidth(const std::string& text) {
   double value = 0.0;
   // A negative or endless width has no line to print.
-  if (!ParseReal(text, value) || !std::isfinite(value) || value < 0.0) return kInvalidNumber;
+  if (!ReadRealBox(text, value) || !std::isfinite(value) || value < 0.0) return kInvalidNumber;
   const double inches = m_nUnit == kUnitMm ? value * kInchPerMm : value;
   for (int index : m_selected) m_widths[index] = inches;
   return {};

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "commands/block/same_file.h"
 #include "commands/dialogs/area_window.h"
 #include "commands/dialogs/preview_dlg.h"
 #include "commands/dialogs/print_units.h"
+#include "commands/dialogs/real_box.h"
 #include "core/value_format.h"
 #include "core/value_parse.h"
 
@@ -232,17 +234,28 @@ bool CPrintDlg::HasPrintableArea() const {
 std::string CPrintDlg::Accept() {
   // A typed scale needs no sheet to compute, but prints only off one.
   if (!HasPrintableArea()) return kNoPrintableArea;
-  if (!ComputeScale() || !ConvertOffsets()) return kParameterError;
+  if (!ComputeScale() || !ConvertOffsets()) return BoxRefusal();
   // No copies, or more than the box steps to, is refused before anything
   // is stored.
-  if (m_nCopies <= 0 || m_nCopies > kMaxCopies) {
+  if (m_nCopies < kMinCopies || m_nCopies > kMaxCopies) {
     m_nFocus = kBoxCopies;
-    return kParameterError;
+    return BoxRefusal();
   }
   PickWindow();
   const std::shared_ptr<FcPrinter> printer = GetPrinter();
   if (printer != nullptr) printer->SetCopies(m_nCopies);
   return {};
+}
+
+std::string CPrintDlg::BoxRefusal() const {
+  if (m_nFocus == kBoxScalePaper || m_nFocus == kBoxScaleDrawing) return NumberFloorMessage(0.0, false);
+  if (m_nFocus == kBoxCopies) return IntegerRangeMessage(kMinCopies, kMaxCopies);
+  return kParameterError;
+}
+
+std::string CPrintDlg::FileRefusal(const std::string& file) const {
+  if (m_pGraph == nullptr) return {};
+  return WriteRefusal(*m_pGraph, file, "Can't print");
 }
 
 void CPrintDlg::PickWindow() {
@@ -252,7 +265,7 @@ void CPrintDlg::PickWindow() {
 
 std::string CPrintDlg::FillPreview(CPreviewDlg& preview) {
   if (!HasPrintableArea()) return kNoPrintableArea;
-  if (m_pWindow == nullptr || !ComputeScale() || !ConvertOffsets()) return kParameterError;
+  if (m_pWindow == nullptr || !ComputeScale() || !ConvertOffsets()) return BoxRefusal();
   preview.m_pGraph = m_pGraph;
   preview.m_ptWindow[0] = m_pWindow[0];
   preview.m_ptWindow[1] = m_pWindow[1];

@@ -42,6 +42,7 @@ class CPrintDlg : public CModalDialog {
  public:
   static constexpr int kPickWindow = 6;
   static constexpr const char* kParameterError = "Parameter error!";
+  static constexpr int kMinCopies = 1;
   static constexpr int kMaxCopies = 9999;
   static constexpr const char* kNoPrintableArea = "The printer's sheet has no printable area: nothing can be printed.";
 
@@ -84,6 +85,13 @@ class CPrintDlg : public CModalDialog {
   // OK: empty when the values are accepted, which stores them; else the
   // message to show, with m_nFocus on the box to correct.
   std::string Accept();
+  // The refusal of the box m_nFocus names, with what the box takes; the
+  // parameter error for the others.
+  std::string BoxRefusal() const;
+  // The line a print to the file is refused with (an open drawing's
+  // file), or empty: the printer's setup refuses the file as it is named,
+  // before it asks whether to replace it, and the print as it starts.
+  std::string FileRefusal(const std::string& file) const;
   // "Window Pick <": the settings are stored first, so the dialog reopens
   // with them.
   void PickWindow();

@@ -79,6 +79,14 @@ std::string NumberRangeMessage(double low, double high) {
   return "Please enter a number between " + Bound(low) + " and " + Bound(high) + ".";
 }
 
+std::string IntegerRangeMessage(int low, int high) {
+  return "Please enter an integer between " + std::to_string(low) + " and " + std::to_string(high) + ".";
+}
+
+std::string NumberAwayFromZeroMessage(double least) {
+  return "Please enter a number greater than " + Bound(least) + " or less than " + Bound(-least) + ".";
+}
+
 std::string NumberFloorMessage(double least, bool leastTaken) {
   if (leastTaken) return "Please enter a number of " + Bound(least) + " or more.";
   return "Please enter a number greater than " + Bound(least) + ".";
@@ -88,5 +96,9 @@ bool ReadRealBox(std::string_view text, double& value) {
   // Blanks after the number are as harmless as those before it.
   const std::size_t end = text.find_last_not_of(" \t");
   if (end == std::string_view::npos) return false;
-  return ParseReal(text.substr(0, end + 1), value);
+  double read = 0.0;
+  if (!ParseReal(text.substr(0, end + 1), read)) return false;
+  // A typed "-0" means none, and would be shown back as "-0.0000".
+  value = read == 0.0 ? 0.0 : read;
+  return true;
 }

@@ -28,11 +28,18 @@ double ShownInUnit(double held, double toShown, double toHeld);
 inline constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 double ShownDegrees(double radians);
-// False, leaving value, for a box that holds no number.
+// False, leaving value, for a box that holds no number; a zero typed with
+// a sign is zero.
 bool ReadRealBox(std::string_view text, double& value);
 
 // The refusal of a real number outside a box's range, or of no number.
 std::string NumberRangeMessage(double low, double high);
+// The same for a box of whole numbers: "Please enter an integer between
+// <low> and <high>."
+std::string IntegerRangeMessage(int low, int high);
+// The same for a box that takes any number but those near zero, up to
+// least either way: a scale.
+std::string NumberAwayFromZeroMessage(double least);
 // The same for a box that takes any number from its least one up, or,
 // where that one itself is not taken, any number above it.
 std::string NumberFloorMessage(double least, bool leastTaken);

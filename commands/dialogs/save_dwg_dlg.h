@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "filers/file_kind.h"
@@ -21,6 +22,10 @@ class CSaveDWGDlg : public CModalDialog {
   // In: the folder the dialog opens in, where a proposed name without a
   // folder lies; empty: the file dialog's own choice.
   std::string m_strFolder;
+  // In: true for a name the writer refuses whatever the answer (an open
+  // drawing's file): the dialog closes on it without asking whether to
+  // replace it, and the writer says why. None: any name may be asked about.
+  std::function<bool(const std::string&)> m_fnRefused;
   // In (the switch's first state, StartsBinary) and out.
   bool m_bBinaryDxf = false;
   // Out: the type chosen, 1-based.

@@ -31,7 +31,8 @@ int CmdDivide() {
     PrintMessage("Requires an integer between 2 and 32767, or option keyword.");
     return kAskAgain;
   };
-  if (!AskValueOrBlock("<Number of segments>/Block", "Number of segments", askParts, choice)) return kStatusDone;
+  // The count's own check names its range, for a zero or a negative too.
+  if (!AskValueOrBlock("<Number of segments>/Block", "Number of segments", 0, askParts, choice)) return kStatusDone;
   PlaceMarkers(section, DivideMarkers(*object, parts, CircleAngleZero(section)), choice);
   return kStatusDone;
 }

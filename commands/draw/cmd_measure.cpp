@@ -31,7 +31,9 @@ int CmdMeasure() {
     PrintMessage("Requires a segment length that gives at most 32767 segments.");
     return kAskAgain;
   };
-  if (!AskValueOrBlock("<Segment length>/Block", "Segment length", askSpacing, choice)) return kStatusDone;
+  if (!AskValueOrBlock("<Segment length>/Block", "Segment length", kInputRefuseZero | kInputRefuseNegative, askSpacing,
+                       choice))
+    return kStatusDone;
   PlaceMarkers(section, markers, choice);
   return kStatusDone;
 }

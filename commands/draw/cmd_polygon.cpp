@@ -30,7 +30,8 @@ struct RegularPolygon {
 int AskSides(FcGraph& graph) {
   int count = std::clamp<int>(graph.GetSysVars().polysides, kFewestSides, FcDragPolygon::kMostSides);
   for (;;) {
-    SetKeywords("", kInputRefuseZero | kInputRefuseNegative);
+    // The count's own check names its range, for a zero or a negative too.
+    SetKeywords("", 0);
     int answer = 0;
     std::string text;
     const int status = GetInteger("Number of sides <" + std::to_string(count) + ">", answer, text);

@@ -62,11 +62,10 @@ bool AskMarkerBlock(MarkerBlock& choice) {
   return true;
 }
 
-bool AskValueOrBlock(std::string_view optionPrompt, std::string_view plainPrompt, const MarkerValueAsk& ask,
-                     MarkerBlock& choice) {
-  constexpr std::int32_t kRefuseEmptyZeroNegative = kInputRefuseEmpty | kInputRefuseZero | kInputRefuseNegative;
+bool AskValueOrBlock(std::string_view optionPrompt, std::string_view plainPrompt, std::int32_t refusals,
+                     const MarkerValueAsk& ask, MarkerBlock& choice) {
   for (;;) {
-    SetKeywords("Block", kRefuseEmptyZeroNegative);
+    SetKeywords("Block", kInputRefuseEmpty | refusals);
     std::string text;
     const int status = ask(optionPrompt, text);
     if (status == kAskAgain) continue;
@@ -76,7 +75,7 @@ bool AskValueOrBlock(std::string_view optionPrompt, std::string_view plainPrompt
   }
   if (!AskMarkerBlock(choice)) return false;
   for (;;) {
-    SetKeywords("", kRefuseEmptyZeroNegative);
+    SetKeywords("", kInputRefuseEmpty | refusals);
     std::string text;
     const int status = ask(plainPrompt, text);
     if (status != kAskAgain) return status == FC_INPUT_OK;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,9 +34,12 @@ using MarkerValueAsk = std::function<int(std::string_view prompt, std::string& t
 
 // The run's value (count or spacing) through ask, first with the Block
 // option; Block asks for the block, then the value with the plain prompt.
+// The prompts refuse an empty answer and what refusals (input flags)
+// names; an ask that checks its value against its own range, and says it,
+// needs none.
 // False when a prompt was ended.
-bool AskValueOrBlock(std::string_view optionPrompt, std::string_view plainPrompt, const MarkerValueAsk& ask,
-                     MarkerBlock& choice);
+bool AskValueOrBlock(std::string_view optionPrompt, std::string_view plainPrompt, std::int32_t refusals,
+                     const MarkerValueAsk& ask, MarkerBlock& choice);
 
 // Point markers, or references of the block (turned to the object's
 // direction when aligned), added through the section as one step; they

@@ -66,8 +66,8 @@ int CmdExport() {
   // No to replacing a file brings the dialog back as it was accepted, for
   // another name.
   while (RunAreaDialog(*graph, dialog)) {
-    if (const std::string drawing = OpenDrawingsFile(*graph, dialog.m_strFileName); !drawing.empty()) {
-      PrintMessage("Can't export over " + drawing + " \"" + dialog.m_strFileName + "\"!");
+    if (const std::string refusal = WriteRefusal(*graph, dialog.m_strFileName, "Can't export"); !refusal.empty()) {
+      PrintMessage(refusal);
       return kStatusDone;
     }
     if (!AgreeToReplace(dialog.m_strFileName)) continue;

@@ -1,7 +1,6 @@
 #include <memory>
 #include <string>
 
-#include "commands/block/same_file.h"
 #include "commands/command_support.h"
 #include "commands/dialogs/print_dlg.h"
 #include "commands/file/area_dialog.h"
@@ -38,11 +37,11 @@ void Print(FcGraph& graph, const CPrintDlg& dialog, FcPrinter& printer) {
     PrintMessage(kNothingToPrint);
     return;
   }
-  // The print dialog asks before a print to a file replaces one, but a
-  // PDF in an open drawing's file would be that drawing's loss.
+  // The setup refuses such a file as it is typed; one the printer was
+  // given otherwise is refused here.
   const std::string file = printer.OutputFile();
-  if (const std::string drawing = file.empty() ? std::string() : OpenDrawingsFile(graph, file); !drawing.empty()) {
-    PrintMessage("Can't print over " + drawing + " \"" + file + "\"!");
+  if (const std::string refusal = file.empty() ? std::string() : dialog.FileRefusal(file); !refusal.empty()) {
+    PrintMessage(refusal);
     return;
   }
   if (!printer.StartJob("KOVRA- " + graph.GetSysVars().dwgname.str())) {

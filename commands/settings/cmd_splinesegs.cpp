@@ -30,7 +30,8 @@ int CmdSplineSegs() {
   FcGraph* graph = CurrentGraph();
   if (graph == nullptr) return kStatusDone;
   const int current = ShortSysVar(*graph, kSplineSegsVariable);
-  SetKeywords("", kInputRefuseZero);
+  // Zero keeps the count.
+  SetKeywords("", 0);
   int answer = 0;
   std::string text;
   const int status = GetInteger("New spline segments number<" + IntToString(current) + ">", answer, text);

@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr double kMinScale = 1e-7;
-
 using NestingGuard = FcNestingGuard<FcInsert>;
 
 // What the outermost reference being drawn on this thread may still draw.
@@ -234,11 +232,11 @@ void FcInsert::SetBlockRecord(FcBlock* block) {
 }
 
 void FcInsert::SetXScale(double scale) {
-  if (std::fabs(scale) > kMinScale) xScale_ = scale;
+  if (std::fabs(scale) > kInsertLeastScale) xScale_ = scale;
 }
 
 void FcInsert::SetYScale(double scale) {
-  if (std::fabs(scale) > kMinScale) yScale_ = scale;
+  if (std::fabs(scale) > kInsertLeastScale) yScale_ = scale;
 }
 
 FcInsert::ArrayParts& FcInsert::Array() {

@@ -30,6 +30,10 @@ inline constexpr std::int64_t kMaxInsertDraws = 1000000;
 inline constexpr const char* kInsertTooLargeMessage =
     "The block reference has too many copies to display: only part of it is shown.";
 
+// The smallest size of a scale a reference keeps: one nearer zero flattens
+// the block to nothing and cannot be turned back.
+inline constexpr double kInsertLeastScale = 1e-7;
+
 // A block placed with an insertion point, x and y scales and a rotation,
 // repeated over an array of rows and columns. Its block's entities are drawn
 // through a matrix per cell and never copied per reference. Attributes
@@ -113,7 +117,7 @@ class FcInsert : public FcEntity {
   void SetInsertionPoint(const FcPoint2d& point) { insertion_ = point; }
   double GetXScale() const { return xScale_; }
   double GetYScale() const { return yScale_; }
-  // Values within 1e-7 of zero are ignored.
+  // Values within kInsertLeastScale of zero are ignored.
   void SetXScale(double scale);
   void SetYScale(double scale);
   // Radians.

@@ -108,8 +108,10 @@ TEST(TypedNumberRangeTest, ANumberPastTheRangeIsRefusedAsTypedWhateverItsLength)
       {"commandLines", "250", options, "Please enter an integer between 1 and 100."},
       {"columns", "65536", insert, "Please enter an integer between 1 and 65535."},
       {"brightness", "101", adjust, "Please enter an integer between 0 and 100."},
-      {"copies", "10000", print, CPrintDlg::kParameterError},
-      {"copies", "4800000000000", print, CPrintDlg::kParameterError},
+      {"copies", "10000", print, "Please enter an integer between 1 and 9999."},
+      {"copies", "0", print, "Please enter an integer between 1 and 9999."},
+      {"copies", "-1", print, "Please enter an integer between 1 and 9999."},
+      {"copies", "4800000000000", print, "Please enter an integer between 1 and 9999."},
       {"columns", "12x", insert, "Please enter an integer between 1 and 65535."},
   };
   for (const auto& c : cases) {

@@ -17,7 +17,7 @@ class RecordingPrinter : public FcPrinter {
   std::optional<FcPrinterPage> Page() override { return page; }
   int Copies() override { return copies; }
   void SetCopies(int value) override { copies = value; }
-  bool Setup() override { return false; }
+  bool Setup(const FileRefusal&) override { return false; }
   bool StartJob(const std::string& name) override {
     calls.push_back("StartJob " + name);
     return jobStarts;

@@ -16,7 +16,7 @@ struct ScriptedQuestions : UserQuestions {
     questions.push_back(question);
     return recoverAnswer;
   }
-  SaveChoice ChooseSavePath(FcFileKind) override { return saveChoice; }
+  SaveChoice ChooseSavePath(FcFileKind, const FcGraph*) override { return saveChoice; }
   std::vector<std::string> ChooseOpenPaths() override { return openPaths; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   void ShowTitledMessage(const std::string& title, const std::string& text) override {

@@ -27,6 +27,8 @@
 #include "tests/support/program_window.h"
 #include "tests/support/whole_file.h"
 #include "tests/support/working_folder.h"
+#include "shell/printer.h"
+#include "window/qt_printer.h"
 
 namespace {
 
@@ -392,6 +394,140 @@ TEST_F(ExportAndSaveAsTest, ANameTypedWithoutAFolderLandsInTheFolderTheDialogSho
     for (const std::string& name : NamesIn(elsewhere.path())) fs::remove(elsewhere.path() + name);
     if (c.there != kTheDrawingsOwn) fs::remove(path);
   }
+}
+
+// Every writer aimed at the file of a drawing open in another window (two
+// of them, one named as a drawing, one as a PDF) refuses it before any
+// question whether to replace it, however the questions are answered, and
+// the file keeps its bytes: a Yes would promise what the writer refuses.
+// The names are typed in the program's own dialogs, as a user types them.
+TEST_F(ExportAndSaveAsTest, EveryWriterRefusesADrawingOpenInAnotherWindowBeforeAnyQuestion) {
+  FcGraph plan;
+  AddTestLine(plan, {0, 0}, {100, 50});
+  DefineTestBlock(plan, "DOOR", [](FcGraph& block) { AddTestLine(block, {0, 0}, {10, 10}); });
+  plan_ = home_.path() + "plan.dxf";
+  ASSERT_EQ(SaveDrawing(plan, plan_, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  const std::string fields = home_.path() + "fields.txt";
+  std::ofstream(fields) << "BL:NAME C006000\nROOM C004000\n";
+  FcGraph other;
+  AddTestLine(other, {0, 0}, {5, 5});
+  // Open reads a drawing by its contents: one named as a PDF is a file
+  // Export and a print to a file could reach.
+  const std::string otherDxf = home_.path() + "other.dxf";
+  const std::string otherPdf = home_.path() + "other.pdf";
+  for (const std::string& path : {otherDxf, otherPdf})
+    ASSERT_EQ(SaveDrawing(other, path, FcFileKind::kAsciiDxf, false, false), FcSaveResult::kDone);
+  const std::string otherBytes = ReadWholeFile(otherDxf);
+  MainFrame& frame = Start({QString::fromStdString(plan_)});
+  frame.SetQuestions(nullptr);
+  DrawingView& view = *frame.ActiveView();
+  for (const std::string& path : {otherDxf, otherPdf}) ASSERT_NE(frame.OpenDrawingWindow(path), nullptr);
+  // A print to a file: the setup shows the file's name box.
+  SetPrinter(std::make_shared<QtPrinter>(QString::fromStdString(home_.path() + "printed.pdf")));
+
+  const auto openElsewhere = [](const std::string& path) {
+    return "the file of a drawing open in another window \"" + path + "\"!";
+  };
+  const struct {
+    const char* command;
+    std::string typed;
+    std::string refusal;
+  } writers[] = {
+      {"saveas", otherDxf,
+       otherDxf + " is open in another window. Save this drawing under another name, or close that window first."},
+      {"wblock", otherDxf, "Can't write the block over " + openElsewhere(otherDxf)},
+      {"plot", otherPdf, "Can't print over " + openElsewhere(otherPdf)},
+      {"attext", otherDxf, "Can't write the extraction over " + openElsewhere(otherDxf)},
+      {"export", otherPdf, "Can't export over " + openElsewhere(otherPdf)},
+  };
+  for (const auto& writer : writers) {
+    SCOPED_TRACE(writer.command);
+    std::vector<std::string> asked;
+    std::vector<std::string> told;
+    // A message box: a question is answered Yes, anything else closed.
+    const auto answerBox = [&](QMessageBox& box) {
+      QAbstractButton* yes = box.button(QMessageBox::Yes);
+      (yes != nullptr ? asked : told).push_back(box.text().toStdString());
+      if (yes != nullptr) yes->click();
+      else box.done(QDialog::Accepted);
+    };
+    const auto typeAndAccept = [&](QDialog& dialog, QLineEdit& box, const std::string& typed) {
+      box.setText(QString::fromStdString(typed));
+      ModalCloser boxes([&](QDialog& shown) {
+        if (auto* box = qobject_cast<QMessageBox*>(&shown)) answerBox(*box);
+        return shown.result();
+      }, ModalCloser::Ends::kEvery);
+      // The dialog's own OK where it has one: the print dialog's checks
+      // run on its button before it accepts.
+      auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+      QPushButton* ok = buttons != nullptr ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+      if (ok != nullptr) ok->click();
+      else dialog.accept();
+      if (dialog.isVisible()) dialog.reject();
+    };
+    int formsShown = 0;
+    EveryDialog dialogs([&](QDialog& dialog) {
+      if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+        if (box->objectName() == QStringLiteral("menuFileMessage")) box->done(QDialog::Accepted);
+        else answerBox(*box);
+        return;
+      }
+      // The form shown again after a refusal is cancelled.
+      if (++formsShown > 2) {
+        dialog.reject();
+        return;
+      }
+      if (auto* chooser = qobject_cast<QFileDialog*>(&dialog)) {
+        const fs::path typed(writer.typed);
+        chooser->setDirectory(QString::fromStdString(typed.parent_path().string()));
+        chooser->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
+        typeAndAccept(*chooser, *chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")),
+                      typed.filename().string());
+        return;
+      }
+      if (auto* blocks = dialog.findChild<QComboBox*>(QStringLiteral("names"))) {
+        blocks->setCurrentIndex(blocks->findText(QStringLiteral("DOOR")));
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return;
+      }
+      if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("file"))) {
+        dialog.findChild<QComboBox*>(QStringLiteral("type"))->setCurrentIndex(CExportDlg::kTypePdf);
+        typeAndAccept(dialog, *file, writer.typed);
+        return;
+      }
+      if (auto* output = dialog.findChild<QLineEdit*>(QStringLiteral("output"))) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("template"))->setText(QString::fromStdString(fields));
+        typeAndAccept(dialog, *output, writer.typed);
+        return;
+      }
+      // The print: the device setup's file named, then the print cancelled.
+      QPushButton* setup = nullptr;
+      for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("&Device Set...")) setup = button;
+      if (setup == nullptr) {
+        dialog.reject();
+        return;
+      }
+      ModalCloser printer([&](QDialog& shown) {
+        auto* name = shown.findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (name == nullptr) return int(QDialog::Rejected);
+        typeAndAccept(shown, *name, writer.typed);
+        return shown.result();
+      });
+      setup->click();
+      dialog.reject();
+    });
+    TypeLine(view, writer.command);
+    ProcessUntil([&] { return !view.Core().CommandRuns(); });
+
+    EXPECT_EQ(asked, std::vector<std::string>{});
+    const std::vector<std::string>& history = view.CommandLine().History();
+    const bool toldInTheHistory = !history.empty() && history.back() == writer.refusal;
+    EXPECT_EQ(told, toldInTheHistory ? std::vector<std::string>{} : std::vector<std::string>{writer.refusal});
+    for (const std::string& path : {otherDxf, otherPdf}) EXPECT_EQ(ReadWholeFile(path), otherBytes);
+    EXPECT_EQ(view.Drawing().GetSysVars().dwgname.str(), std::string("plan.dxf"));
+  }
+  SetPrinter(nullptr);
 }
 
 }  // namespace

@@ -559,7 +559,7 @@ TEST_F(MainFrameMenuTest, FileDialogsStartInTheActiveDrawingsFolderOrHome) {
       folder = static_cast<QFileDialog&>(dialog).directory().absolutePath();
       return QDialog::Rejected;
     });
-    EXPECT_EQ(frame.ChooseSavePath(FcFileKind::kDwg).path, "");
+    EXPECT_EQ(frame.ChooseSavePath(FcFileKind::kDwg, nullptr).path, "");
     return folder;
   };
   const QString home = QDir(QString::fromStdString(home_.path())).absolutePath();

@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -137,6 +138,36 @@ TEST_F(MainFrameTest, WithoutADrawingArgumentANewDrawingOpens) {
     EXPECT_EQ(frame.Area().subWindowList().front()->windowTitle(), QStringLiteral("Untitled"));
     frame_.reset();
   }
+}
+
+// A drawing named at the start opens as Open opens it, by its contents,
+// whatever its name says; one that cannot be read is told in the window,
+// named with why, rather than passed over without a word.
+TEST_F(MainFrameTest, ADrawingNamedAtTheStartOpensWhateverItsNameOrIsToldWhyNot) {
+  const std::string other = CopyDrawing("other.dxf");
+  const std::string plan2 = CopyDrawing("plan2.eps");
+  const std::string plan = CopyDrawing("plan.dxf");
+  MainFrame& frame = Start({QString::fromStdString(other), QString::fromStdString(plan2), QString::fromStdString(plan)});
+  QStringList titles;
+  for (QMdiSubWindow* window : frame.Area().subWindowList()) titles.push_back(window->windowTitle());
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("other.dxf"), QStringLiteral("plan2.eps"), QStringLiteral("plan.dxf")}));
+  for (DrawingView* view : frame.Views()) EXPECT_EQ(LineCount(view->Drawing()), 3);
+  frame_.reset();
+
+  const std::string notes = home_.Write("notes.txt");
+  const std::string missing = home_.path() + "missing.dwg";
+  const std::string folder = home_.path() + "folder.dwg";
+  std::filesystem::create_directory(folder);
+  Start({QString::fromStdString(notes), QString::fromStdString(missing), QString::fromStdString(folder)});
+  ASSERT_EQ(frame_->Views().size(), 1u);
+  EXPECT_EQ(frame_->Area().subWindowList().front()->windowTitle(), QStringLiteral("Untitled"));
+  const QStringList history = frame_->HistoryBox().toPlainText().split(QLatin1Char('\n'));
+  for (const std::string& told : {"Cannot open " + notes + ": it is neither a DWG nor a DXF file.",
+                                  "Cannot open " + missing + ": there is no such file."})
+    EXPECT_TRUE(history.contains(QString::fromStdString(told))) << frame_->HistoryBox().toPlainText().toStdString();
+  EXPECT_TRUE(std::any_of(history.begin(), history.end(), [&](const QString& line) {
+    return line.startsWith(QString::fromStdString("Cannot open " + folder + ": "));
+  })) << frame_->HistoryBox().toPlainText().toStdString();
 }
 
 TEST_F(MainFrameTest, TypedLineCommandDrawsAndTheHistoryShowsItsPrompts) {

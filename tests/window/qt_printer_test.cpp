@@ -113,7 +113,7 @@ TEST(QtPrinterTest, ANameTypedWithoutAFolderInTheSetupLiesInTheFolderShown) {
       dialog.accept();
       return dialog.result();
     });
-    ASSERT_TRUE(printer.Setup());
+    ASSERT_TRUE(printer.Setup(nullptr));
     EXPECT_EQ(boxShowed, shown.path() + "first.pdf");
     EXPECT_EQ(printer.OutputFile(), c.printsTo);
     EXPECT_TRUE(NamesIn(working.path()).empty());

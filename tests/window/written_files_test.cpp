@@ -209,7 +209,7 @@ TEST_F(WrittenFilesTest, NoWriterReplacesTheFileOfADrawingOpenInAnotherWindow) {
   const std::string openElsewhere = "the file of a drawing open in another window \"" + path + "\"!";
   const std::map<std::string, std::string> told = {
       {"WBLOCK", "Can't write the block over " + openElsewhere},
-      {"ATTEXT", "Can't write the extraction over the template or the drawing: \"" + path + "\"!"},
+      {"ATTEXT", "Can't write the extraction over " + openElsewhere},
       {"PLOT to a PDF file", "Can't print over " + openElsewhere},
   };
   for (const Writer& writer : Writers(view)) {

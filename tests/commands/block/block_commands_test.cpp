@@ -256,6 +256,25 @@ TEST_F(BlockCommandsTest, BlockInADoubleByteDrawingTellsNamesApartByTheirSecondB
   EXPECT_EQ(ModelSpaceCount(), 0);
 }
 
+// A typed scale the reference cannot keep, zero or nearer it than
+// 0.0000001, is refused with what the prompt takes and asked again: the
+// reference was made at scale 1 without a word.
+TEST_F(BlockCommandsTest, InsertRefusesAScaleTheReferenceCannotKeep) {
+  DrawDoor();
+  ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
+  const char* const takes = "Please enter a number greater than 0.0000001 or less than -0.0000001.";
+  ASSERT_TRUE(script_.Run({"-insert", "door", "5,6", "1e-8", "0", "-2", "-1e-7", "3e-7", "0"}));
+  const std::vector<std::string> prompts = script_.Frame().Prompts();
+  EXPECT_EQ(std::count(prompts.begin(), prompts.end(), "X Scale<1.0>"), 3);
+  EXPECT_EQ(std::count(prompts.begin(), prompts.end(), "Y Scale<-2.0000>"), 2);
+  const std::vector<std::string> printed = Printed();
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), takes), 3);
+  const std::vector<const FcInsert*> inserts = EntitiesOf<FcInsert>();
+  ASSERT_EQ(inserts.size(), 1u);
+  EXPECT_EQ(inserts[0]->GetXScale(), -2.0);
+  EXPECT_EQ(inserts[0]->GetYScale(), 3e-7);
+}
+
 TEST_F(BlockCommandsTest, InsertPlacesAReferenceAtTheAnsweredPointScalesAndAngle) {
   DrawDoor();
   ASSERT_TRUE(script_.Run({"-block", "DOOR", "0,0", "all", ""}));
@@ -375,13 +394,13 @@ TEST_F(BlockCommandsTest, AttExtRefusesItsTemplateAndTheDrawingAndTellsAFullDisk
   ASSERT_EQ(script_.OnWindowThread(
                 [&] { return SaveDrawing(script_.Drawing(), drawing, FcFileKind::kAsciiDxf, false, false); }),
             FcSaveResult::kDone);
-  const std::string refusal = "Can't write the extraction over the template or the drawing: \"";
+  const std::string refusal = "Can't write the extraction over ";
   const struct {
     std::string output;
     std::string printed;
   } cases[] = {
-      {folder.path() + "./fields.txt", refusal + folder.path() + "./fields.txt\"!"},
-      {folder.path() + "./rooms.dxf", refusal + folder.path() + "./rooms.dxf\"!"},
+      {folder.path() + "./fields.txt", refusal + "the template \"" + folder.path() + "./fields.txt\"!"},
+      {folder.path() + "./rooms.dxf", refusal + "the drawing's own file \"" + folder.path() + "./rooms.dxf\"!"},
       {"/dev/full", "Cannot write /dev/full: there is no space left on the disk."},
   };
   const std::string template_ = ReadWholeFile(fields);

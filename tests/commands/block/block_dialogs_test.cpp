@@ -74,7 +74,11 @@ TEST_F(BlockDialogsTest, BlockDefineRefusesOkUntilTheNameIsNewAndObjectsAreSelec
   EXPECT_DOUBLE_EQ(dialog.m_dBaseX, 7.0);
 }
 
+// A scale the reference cannot keep, zero or one nearer it than
+// 0.0000001, is refused with what the box takes: "The scale can't be
+// zero!" was said of 1e-7 too. One just past it is taken.
 TEST_F(BlockDialogsTest, InsertBlockRefusesOkForAMissingBlockOrAZeroScaleUnlessPlacedOnTheScreen) {
+  const char* const scales = "Please enter a number greater than 0.0000001 or less than -0.0000001.";
   struct Case {
     const char* name;
     double scaleX, scaleY;
@@ -85,8 +89,11 @@ TEST_F(BlockDialogsTest, InsertBlockRefusesOkForAMissingBlockOrAZeroScaleUnlessP
   const Case cases[] = {
       {"", 1, 1, 0, 0, false, "The block name is empty!"},
       {"GATE", 1, 1, 0, 0, false, "There isn't the \"GATE\" block!"},
-      {"DOOR", 0, 1, 0, 0, false, "The scale can't be zero!"},
-      {"DOOR", 1, 1e-8, 0, 0, false, "The scale can't be zero!"},
+      {"DOOR", 0, 1, 0, 0, false, scales},
+      {"DOOR", 1e-7, 1, 0, 0, false, scales},
+      {"DOOR", 1, -1e-7, 0, 0, false, scales},
+      {"DOOR", 1, 1e-8, 0, 0, false, scales},
+      {"DOOR", 1.5e-7, -1.5e-7, 0, 0, true, ""},
       {"DOOR", 2, 0, 1, 0, true, ""},
       {"DOOR", 0, 0, 0, 1, true, ""},
   };
@@ -108,7 +115,7 @@ TEST_F(BlockDialogsTest, InsertBlockRefusesOkForAMissingBlockOrAZeroScaleUnlessP
   counts.m_nRows = 0;
   std::string message;
   EXPECT_FALSE(counts.OnOK(nullptr, message));
-  EXPECT_FALSE(message.empty());
+  EXPECT_EQ(message, "Please enter an integer between 1 and 65535.");
 }
 
 TEST_F(BlockDialogsTest, InsertBlockAsksBeforeAFileRedefinesABlockOfItsTitle) {

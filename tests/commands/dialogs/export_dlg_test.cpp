@@ -10,6 +10,7 @@
 #include "commands/dialogs/dialog_settings.h"
 #include "commands/dialogs/export_dlg.h"
 #include "tests/support/dialog_settings_scope.h"
+#include "tests/support/home_folder_scope.h"
 
 namespace {
 
@@ -142,6 +143,42 @@ TEST_F(ExportDlgTest, ABrowsedFileChoosesTheTypeByItsExtension) {
     EXPECT_EQ(dialog.m_nType, c.type);
     EXPECT_EQ(dialog.m_nUnits, dialog.UnitsEnabled() ? CExportDlg::kUnitsMm : CExportDlg::kUnitsPixel);
   }
+}
+
+// A name typed in the box is read as a file dialog reads it: the blanks
+// around it dropped, a leading "~" the home folder, and what has no folder
+// in the one shown. "~/day.pdf" was written into a folder named "~" under
+// the folder shown, and "day.pdf " refused as "a .pdf  file".
+TEST_F(ExportDlgTest, ATypedNameIsReadAsAFileDialogReadsIt) {
+  const HomeFolderScope home("/home/ann");
+  const struct {
+    const char* typed;
+    const char* path;
+    int type;
+  } cases[] = {
+      {"~/day.pdf", "/home/ann/day.pdf", CExportDlg::kTypePdf},
+      {"~/out/day.svg", "/home/ann/out/day.svg", CExportDlg::kTypeSvg},
+      {"day.pdf ", "/work/plans/day.pdf", CExportDlg::kTypePdf},
+      {"  day.eps\t", "/work/plans/day.eps", CExportDlg::kTypeEps},
+      {" ~/day ", "/home/ann/day.plt", CExportDlg::kTypeHpgl},
+      {"~day.pdf", "/work/plans/~day.pdf", CExportDlg::kTypePdf},
+      {"out/~/day.pdf", "/work/plans/out/~/day.pdf", CExportDlg::kTypePdf},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CExportDlg dialog;
+    Open(dialog);
+    dialog.m_strFolder = "/work/plans/";
+    dialog.SelectType(CExportDlg::kTypeHpgl);
+    dialog.m_strFileName = c.typed;
+    EXPECT_EQ(dialog.Accept(), "");
+    EXPECT_EQ(dialog.m_strFileName, c.path);
+    EXPECT_EQ(dialog.m_nType, c.type);
+  }
+  CExportDlg blank;
+  Open(blank);
+  blank.m_strFileName = "   ";
+  EXPECT_EQ(blank.Accept(), "Please choose the file to export to.");
 }
 
 // Another type in the browse dialog puts its extension on the typed name,

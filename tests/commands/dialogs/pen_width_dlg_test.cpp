@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "commands/dialogs/pen_width_dlg.h"
 #include "tests/support/dialog_settings_scope.h"
 #include "tests/support/program_settings_guard.h"
@@ -41,6 +43,20 @@ TEST_F(PenWidthDlgTest, ATypedWidthGoesToEverySelectedColour) {
   CPenWidthDlg again;
   again.OnInitDialog();
   EXPECT_EQ(again.m_nUnit, CPenWidthDlg::kUnitMm);
+}
+
+// A width typed as "-0" is none, shown as "0.0000", not "-0.0000".
+TEST_F(PenWidthDlgTest, AZeroTypedWithASignIsZero) {
+  dialog_.Select({2});
+  for (const int unit : {CPenWidthDlg::kUnitInch, CPenWidthDlg::kUnitMm}) {
+    dialog_.SelectUnit(unit);
+    for (const char* text : {"-0", "-0.0", "-0e5"}) {
+      SCOPED_TRACE(text);
+      ASSERT_EQ(dialog_.ApplyWidth(text), "");
+      EXPECT_FALSE(std::signbit(dialog_.m_widths[2]));
+      EXPECT_EQ(dialog_.WidthText(2), "0.0000");
+    }
+  }
 }
 
 // A width that is not a usable number changes nothing.

@@ -107,8 +107,12 @@ TEST_F(PrintDlgTest, ATypedScaleKeepsItsNumbersAcrossUnits) {
   EXPECT_NEAR(dialog_.m_dScale, 600.0 / 25.4 / 100.0, 1e-12);
 }
 
-// What OK refuses, with the box the focus goes to; nothing is stored.
+// What OK refuses, with the box the focus goes to and what a box of the
+// scale or the copies takes; nothing is stored. Those said only
+// "Parameter error!".
 TEST_F(PrintDlgTest, BadNumbersAreRefusedWithTheFocusOnTheirBox) {
+  const std::string positive = "Please enter a number greater than 0.";
+  const std::string copies = "Please enter an integer between 1 and 9999.";
   const struct {
     const char* name;
     const char* paper;
@@ -117,13 +121,16 @@ TEST_F(PrintDlgTest, BadNumbersAreRefusedWithTheFocusOnTheirBox) {
     const char* offsetY;
     int copies;
     CPrintDlg::Box focus;
+    std::string refusal;
   } cases[] = {
-      {"paper zero", "0", "100", "0", "0", 1, CPrintDlg::kBoxScalePaper},
-      {"paper text", "abc", "100", "0", "0", 1, CPrintDlg::kBoxScalePaper},
-      {"drawing negative", "1", "-1", "0", "0", 1, CPrintDlg::kBoxScaleDrawing},
-      {"offset text", "1", "100", "x", "0", 1, CPrintDlg::kBoxOffsetX},
-      {"offset beyond the pixels", "1", "100", "0", "1e300", 1, CPrintDlg::kBoxOffsetY},
-      {"no copies", "1", "100", "0", "0", 0, CPrintDlg::kBoxCopies},
+      {"paper zero", "0", "100", "0", "0", 1, CPrintDlg::kBoxScalePaper, positive},
+      {"paper text", "abc", "100", "0", "0", 1, CPrintDlg::kBoxScalePaper, positive},
+      {"drawing negative", "1", "-1", "0", "0", 1, CPrintDlg::kBoxScaleDrawing, positive},
+      {"offset text", "1", "100", "x", "0", 1, CPrintDlg::kBoxOffsetX, CPrintDlg::kParameterError},
+      {"offset beyond the pixels", "1", "100", "0", "1e300", 1, CPrintDlg::kBoxOffsetY, CPrintDlg::kParameterError},
+      {"no copies", "1", "100", "0", "0", 0, CPrintDlg::kBoxCopies, copies},
+      {"copies below none", "1", "100", "0", "0", -1, CPrintDlg::kBoxCopies, copies},
+      {"copies past the box", "1", "100", "0", "0", 10000, CPrintDlg::kBoxCopies, copies},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,11 +139,11 @@ TEST_F(PrintDlgTest, BadNumbersAreRefusedWithTheFocusOnTheirBox) {
     dialog_.m_strOffsetY = c.offsetY;
     dialog_.m_nCopies = c.copies;
     dialog_.m_nFocus = CPrintDlg::kNoBox;
-    EXPECT_EQ(dialog_.Accept(), "Parameter error!");
+    EXPECT_EQ(dialog_.Accept(), c.refusal);
     EXPECT_EQ(dialog_.m_nFocus, c.focus);
     CPreviewDlg preview;
-    if (c.copies > 0) {
-      EXPECT_EQ(dialog_.FillPreview(preview), "Parameter error!");
+    if (c.focus != CPrintDlg::kBoxCopies) {
+      EXPECT_EQ(dialog_.FillPreview(preview), c.refusal);
     }
   }
   EXPECT_FALSE(LoadPrintDlgSettings().has_value());

@@ -177,6 +177,23 @@ TEST_F(ArrayCommandTest, RefusedAndCancelledArraysMakeNothing) {
   }
 }
 
+// A count of rows, columns or items of 0 or less is refused with what it
+// takes and asked again; each was taken without a word, and the array
+// made nothing.
+TEST_F(ArrayCommandTest, ACountOfNoneOrLessIsRefusedWithWhatItTakes) {
+  ASSERT_TRUE(script_.Run({"line", "100,100", "110,100", ""}));
+  const char* const takes = "Requires an integer of 1 or more.";
+  ASSERT_TRUE(script_.Run({"array", "all", "", "r", "0", "-1", "2", "-1", "0", "3", "20", "30"}));
+  EXPECT_EQ(Starts().size(), 6u);
+  ASSERT_TRUE(script_.Run({"undo"}));
+  ASSERT_TRUE(script_.Run({"array", "all", "", "p", "0,0", "0", "-3", "3", "", ""}));
+  EXPECT_EQ(Starts().size(), 3u);
+  const std::vector<std::string> printed = Printed();
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), takes), 6);
+  for (const char* prompt : {"Number of rows (---) <1>", "Number of columns (|||) <1>", "Number of items"})
+    EXPECT_TRUE(RefusedWith(takes, prompt)) << prompt;
+}
+
 // Rows and columns at the largest count typed, for three lines: far too
 // many copies, whatever the product of the three numbers comes to.
 TEST_F(ArrayCommandTest, CountsAtTheIntegerBoundAreRefused) {
