@@ -464,12 +464,12 @@ int FcExtendData::WriteDwg(FcFilerDwg& filer) const {
   return 0;
 }
 
-FcXdataResult FcExtendData::ReadDwg(FcFilerDwg& filer, std::int64_t objectEnd) {
+FcXdataResult FcExtendData::ReadDwg(FcFilerDwg& filer, std::int64_t objectEnd, FcHandle owner) {
   std::int16_t size = 0;
   if (!filer.ReadBitShort(size) || size < 0) return FcXdataResult::kSizeError;
   if (size == 0) return FcXdataResult::kEnd;
   FcHandle appHandle = 0;
-  if (!filer.ReadHandleRef(appHandle, 0)) return FcXdataResult::kSizeError;
+  if (!filer.ReadHandleRef(appHandle, owner)) return FcXdataResult::kSizeError;
   // A block reaching past its object's record is refused before a byte of
   // it is read. The file position stands after the partly read byte, whose
   // remaining bits the block may use as well.

@@ -54,8 +54,10 @@ class FcExtendData {
   // Reads one block of a record whose CRC stands at objectEnd; a block
   // reaching past the record gives kSizeError. On any other failure the
   // block's bytes are passed over: the filer stands where the next block
-  // starts, and a reader may keep the blocks beside it.
-  FcXdataResult ReadDwg(FcFilerDwg& filer, std::int64_t objectEnd);
+  // starts, and a reader may keep the blocks beside it. An application
+  // handle given relative to another counts from the owner's, as every
+  // other handle of its record does.
+  FcXdataResult ReadDwg(FcFilerDwg& filer, std::int64_t objectEnd, FcHandle owner = 0);
 
   // Referenced, not owned; a record of the same drawing's APPID table.
   FcAppID* application = nullptr;

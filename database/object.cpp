@@ -324,7 +324,7 @@ int FcObject::ReadXdata(FcFiler& filer) {
 int FcObject::ReadDwgXdata(FcFilerDwg& filer, std::int64_t objectEnd) {
   for (;;) {
     auto block = std::make_unique<FcExtendData>();
-    const FcXdataResult result = block->ReadDwg(filer, objectEnd);
+    const FcXdataResult result = block->ReadDwg(filer, objectEnd, handle_);
     if (result == FcXdataResult::kEnd) return kFcStatusOk;
     // A block that does not read (its application not in the file, an
     // item no release defines) costs the object that block alone, and the
