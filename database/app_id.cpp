@@ -290,6 +290,12 @@ int FcAppIDList::ReadDxfTable(FcFiler& filer, std::unordered_set<const FcAppID*>
       filer.CountSkippedRecord("APPID");
       continue;
     }
+    // A record without a name is one no extended data can name: leaving
+    // it out is told.
+    if (record->GetName().empty()) {
+      filer.CountRepair("APPID");
+      continue;
+    }
     if (TakeReadRecord(std::move(record), fromTable)) ++kept;
   }
   return kFcStatusEnd;
@@ -353,15 +359,21 @@ int FcAppIDList::ReadDwg(FcFilerDwg& filer) {
   if (!ReadDwgObjectEnd(filer, place)) return kFcStatusReadError;
   AttachDwgExtDictionary(*this, filer);
   for (const FcHandle handle : handles) AddNew()->SetHandle(handle);
-  for (std::size_t i = 0; i < records_.size(); ++i) {
-    if (records_[i]->ReadDwg(filer) != kFcStatusOk || records_[i]->GetName().empty()) {
-      handleIndex_.Removing(*records_[i]);
+  // A record that does not read, or has no name, is left out alone and
+  // told: the extended data that names it loses only its block.
+  for (std::size_t i = 0; i < records_.size();) {
+    FcAppID& record = *records_[i];
+    const bool read = ReadDwgRecordAlone(filer, record);
+    if (!read || record.GetName().empty()) {
+      if (read) filer.CountRepair("APPID");
+      handleIndex_.Removing(record);
       records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(i));
       nameIndex_.Invalidate();
       handleIndex_.Reordered();
-      return kFcStatusReadError;
+      continue;
     }
-    AttachDwgExtDictionary(*records_[i], filer);
+    AttachDwgExtDictionary(record, filer);
+    ++i;
   }
   FcDwgRecordPlace again;
   if (!ReadDwgObjectStart(filer, kDwgType, again)) return kFcStatusReadError;

@@ -223,11 +223,20 @@ class XdataUnpacker {
   XdataUnpacker(FcFilerDwg& filer, int size, const FcLayerList* layers) : filer_(filer), size_(size), layers_(layers) {}
 
   // The items read go into the chain, which the caller owns either way.
+  // An item that cannot be read leaves the rest of the block passed over,
+  // so that the filer stands where the next block starts.
   FcXdataResult ReadItems(FcResBuf*& head) {
+    const FcXdataResult result = ReadEachItem(head);
+    if (result == FcXdataResult::kBlock || result == FcXdataResult::kSizeError) return result;
+    return filer_.SkipBits(static_cast<std::uint64_t>(size_ - used_) * 8u) ? result : FcXdataResult::kSizeError;
+  }
+
+ private:
+  FcXdataResult ReadEachItem(FcResBuf*& head) {
     FcResBuf** tail = &head;
     while (used_ < size_) {
       std::uint8_t codeByte = 0;
-      if (!Bytes(&codeByte, 1)) return FcXdataResult::kCodeError;
+      if (!Bytes(&codeByte, 1)) return overrun_ ? FcXdataResult::kSizeError : FcXdataResult::kCodeError;
       FcResBuf* item = NewResBuf(1000 + codeByte);
       if (item == nullptr) return FcXdataResult::kValueError;
       *tail = item;
@@ -239,7 +248,6 @@ class XdataUnpacker {
     return FcXdataResult::kBlock;
   }
 
- private:
   FcXdataResult ReadValue(FcResBuf& item) {
     switch (item.type) {
       case 1000: {
@@ -456,20 +464,23 @@ int FcExtendData::WriteDwg(FcFilerDwg& filer) const {
   return 0;
 }
 
-FcXdataResult FcExtendData::ReadDwg(FcFilerDwg& filer, std::int64_t objectEnd) {
+FcXdataResult FcExtendData::ReadDwg(FcFilerDwg& filer, std::int64_t objectEnd, FcHandle owner) {
   std::int16_t size = 0;
   if (!filer.ReadBitShort(size) || size < 0) return FcXdataResult::kSizeError;
   if (size == 0) return FcXdataResult::kEnd;
   FcHandle appHandle = 0;
-  if (!filer.ReadHandleRef(appHandle, 0)) return FcXdataResult::kCodeError;
-  FcGraph* graph = filer.GetGraph();
-  FcAppID* app = graph != nullptr ? graph->GetAppIdList().FindRecordByHandle(appHandle) : nullptr;
-  if (app == nullptr) return FcXdataResult::kNoApplication;
+  if (!filer.ReadHandleRef(appHandle, owner)) return FcXdataResult::kSizeError;
   // A block reaching past its object's record is refused before a byte of
   // it is read. The file position stands after the partly read byte, whose
   // remaining bits the block may use as well.
   const std::int64_t position = filer.GetFile() != nullptr ? filer.GetFile()->GetPosition() : objectEnd;
   if (size > objectEnd - position + 1) return FcXdataResult::kSizeError;
+  FcGraph* graph = filer.GetGraph();
+  FcAppID* app = graph != nullptr ? graph->GetAppIdList().FindRecordByHandle(appHandle) : nullptr;
+  if (app == nullptr) {
+    return filer.SkipBits(static_cast<std::uint64_t>(size) * 8u) ? FcXdataResult::kNoApplication
+                                                                 : FcXdataResult::kSizeError;
+  }
   FreeChain();
   application = app;
   return XdataUnpacker(filer, size, LayersOf(filer)).ReadItems(head);

@@ -20,9 +20,9 @@ struct FcResBuf;
 enum class FcXdataResult {
   kBlock,          // one block, read whole
   kEnd,            // the record has no more blocks
-  kSizeError,      // size unreadable, or items overrun it
+  kSizeError,      // size or handle unreadable, or the block overruns it or the record
   kNoApplication,  // no APPID record with the block's handle
-  kCodeError,      // handle, item code or control byte unreadable
+  kCodeError,      // item code or control byte unreadable
   kValueError,     // an item's value unreadable
   kUnknownCode,    // an item code outside the 1000 series
 };
@@ -52,8 +52,12 @@ class FcExtendData {
   // Appends the packed block to the object record being written; 0.
   int WriteDwg(FcFilerDwg& filer) const;
   // Reads one block of a record whose CRC stands at objectEnd; a block
-  // reaching past the record gives kSizeError.
-  FcXdataResult ReadDwg(FcFilerDwg& filer, std::int64_t objectEnd);
+  // reaching past the record gives kSizeError. On any other failure the
+  // block's bytes are passed over: the filer stands where the next block
+  // starts, and a reader may keep the blocks beside it. An application
+  // handle given relative to another counts from the owner's, as every
+  // other handle of its record does.
+  FcXdataResult ReadDwg(FcFilerDwg& filer, std::int64_t objectEnd, FcHandle owner = 0);
 
   // Referenced, not owned; a record of the same drawing's APPID table.
   FcAppID* application = nullptr;

@@ -388,17 +388,22 @@ int FcLinetypeList::WriteDxf(FcFiler& filer) {
   return kFcStatusOk;
 }
 
+namespace {
+
+bool KeepLinetype(const FcObject& record) {
+  const auto& linetype = static_cast<const FcLineType&>(record);
+  return !linetype.GetName().empty() && !linetype.IsXrefDependent();
+}
+
+}  // namespace
+
 int FcLinetypeList::ReadDxf(FcFiler& filer) {
   const auto make = [this]() -> std::unique_ptr<FcObject> {
     std::unique_ptr<FcLineType> record(new (std::nothrow) FcLineType());
     if (record != nullptr) record->SetOwner(this);
     return record;
   };
-  const auto keep = [](const FcObject& record) {
-    const auto& linetype = static_cast<const FcLineType&>(record);
-    return !linetype.GetName().empty() && !linetype.IsXrefDependent();
-  };
-  return ReadDxfTable(filer, "LTYPE", make, keep);
+  return ReadDxfTable(filer, "LTYPE", make, KeepLinetype);
 }
 
 FcLineType* FcLinetypeList::FirstOfKind(std::uint8_t kind) const {
@@ -456,7 +461,7 @@ std::unique_ptr<FcLineType> FcLinetypeList::ReadDwgRecord(FcFilerDwg& filer, FcH
   auto record = std::make_unique<FcLineType>();
   record->SetHandle(handle);
   record->SetOwner(this);
-  if (record->ReadDwg(filer) != kFcStatusOk) return nullptr;
+  if (!ReadDwgRecordAlone(filer, *record)) return nullptr;
   AttachDwgExtDictionary(*record, filer);
   return record;
 }
@@ -481,15 +486,14 @@ int FcLinetypeList::ReadDwg(FcFilerDwg& filer) {
   for (const auto& [handle, name] : {std::pair{byLayer, "ByLayer"}, std::pair{byBlock, "ByBlock"}}) {
     if (handle == 0 || !readable(handle)) continue;
     std::unique_ptr<FcLineType> record = ReadDwgRecord(filer, handle);
-    if (record == nullptr) return kFcStatusReadError;
+    if (record == nullptr) continue;
     record->SetName(name);
     Add(std::move(record));
   }
   for (const FcHandle handle : handles) {
     if (handle == 0 || handle == byLayer || handle == byBlock || !readable(handle)) continue;
     std::unique_ptr<FcLineType> record = ReadDwgRecord(filer, handle);
-    if (record == nullptr) return kFcStatusReadError;
-    if (record->GetName().empty() || record->IsXrefDependent()) continue;
+    if (record == nullptr || !KeepsReadRecord(filer, *record, KeepLinetype)) continue;
     Add(std::move(record));
   }
   GiveRepeatedNamesUniqueOnes(filer, 0);

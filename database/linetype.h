@@ -153,7 +153,7 @@ class FcLinetypeList : public FcSymbolList {
   void RenameRecord(FcObject& record, std::string_view name) override;
 
  private:
-  // Reads a record of the DWG file by handle; null (the record deleted)
-  // when it fails.
+  // Reads a record of the DWG file by handle; null when it fails, the
+  // record left out and counted as repaired.
   std::unique_ptr<FcLineType> ReadDwgRecord(FcFilerDwg& filer, FcHandle handle);
 };

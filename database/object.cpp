@@ -324,9 +324,19 @@ int FcObject::ReadXdata(FcFiler& filer) {
 int FcObject::ReadDwgXdata(FcFilerDwg& filer, std::int64_t objectEnd) {
   for (;;) {
     auto block = std::make_unique<FcExtendData>();
-    const FcXdataResult result = block->ReadDwg(filer, objectEnd);
+    const FcXdataResult result = block->ReadDwg(filer, objectEnd, handle_);
     if (result == FcXdataResult::kEnd) return kFcStatusOk;
-    if (result != FcXdataResult::kBlock) return kFcStatusReadError;
+    // A block that does not read (its application not in the file, an
+    // item no release defines) costs the object that block alone, and the
+    // user is told: its size says where the next one starts. Decoded ahead
+    // the record is left to the reader that counts repairs.
+    if (result == FcXdataResult::kSizeError || (result != FcXdataResult::kBlock && filer.IsDecodingAhead())) {
+      return kFcStatusReadError;
+    }
+    if (result != FcXdataResult::kBlock) {
+      filer.CountRepair(GetRecordName());
+      continue;
+    }
     GetXdata().Add(std::move(block));
   }
 }

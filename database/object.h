@@ -114,8 +114,8 @@ class FcObject {
   // appends it; 2 when it cannot be read.
   int ReadXdata(FcFiler& filer);
   // Reads the extended-data section of a DWG object record whose CRC stands
-  // at objectEnd; 0 or 2. A block that holds a binary chunk is dropped, a
-  // block reaching past the record is refused.
+  // at objectEnd; 0 or 2. A block that does not read is left out alone and
+  // counted as repaired; a block reaching past the record is refused.
   int ReadDwgXdata(FcFilerDwg& filer, std::int64_t objectEnd);
 
   // The bracket of this object's DWG record (FcFilerDwg::BeginObject and

@@ -294,9 +294,17 @@ int FcSymbolList::ReadDxfTable(FcFiler& filer, std::string_view recordName, cons
       filer.CountSkippedRecord(std::string(recordName));
       continue;
     }
-    if (keep(*record)) AppendRecord(std::move(record));
+    if (KeepsReadRecord(filer, *record, keep)) AppendRecord(std::move(record));
   }
   return kFcStatusEnd;
+}
+
+bool FcSymbolList::KeepsReadRecord(FcFiler& filer, const FcObject& record, const RecordFilter& keep) const {
+  if (keep(record)) return true;
+  // A record without a name cannot be named by anything the drawing holds,
+  // and none is written without one; leaving it out is told.
+  if (RecordName(record).empty()) filer.CountRepair(record.GetRecordName());
+  return false;
 }
 
 int FcSymbolList::ReadDwgRecords(FcFilerDwg& filer, const std::vector<FcHandle>& handles, const RecordMaker& make,
@@ -313,8 +321,7 @@ int FcSymbolList::ReadDwgRecords(FcFilerDwg& filer, const std::vector<FcHandle>&
       continue;
     }
     record->SetHandle(handle);
-    if (record->ReadDwg(filer) != kFcStatusOk) return kFcStatusReadError;
-    if (!keep(*record)) continue;
+    if (!ReadDwgRecordAlone(filer, *record) || !KeepsReadRecord(filer, *record, keep)) continue;
     AttachDwgExtDictionary(*record, filer);
     AppendRecord(std::move(record));
   }
@@ -664,6 +671,14 @@ bool ReadDwgRecordStart(FcObject& record, FcFilerDwg& filer, DwgObjectType type,
   // here are made unique with the table's other repeated names.
   start.name.resize(FcFixedText::Fit(start.name, filer.TextCodePage()).size());
   return true;
+}
+
+bool ReadDwgRecordAlone(FcFilerDwg& filer, FcObject& record) {
+  const std::size_t claims = filer.GetClaimCount();
+  if (record.ReadDwg(filer) == kFcStatusOk) return true;
+  filer.ReleaseClaimsSince(claims);
+  filer.CountRepair(record.GetRecordName());
+  return false;
 }
 
 bool ReadDwgRecordName(FcFilerDwg& filer, std::string& name, bool& xrefDependent) {

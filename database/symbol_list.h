@@ -167,9 +167,13 @@ class FcSymbolList : public FcObject {
   int ReadDxfTable(FcFiler& filer, std::string_view recordName, const RecordMaker& make,
                    const RecordFilter& keep);
   // Reads the DWG record of every non-zero handle in turn, and the
-  // extension dictionary of each record kept; 2 as soon as one fails.
+  // extension dictionary of each record kept; a record that does not read
+  // is left out alone (ReadDwgRecordAlone). 2 when a record cannot be made.
   int ReadDwgRecords(FcFilerDwg& filer, const std::vector<FcHandle>& handles, const RecordMaker& make,
                      const RecordFilter& keep);
+  // Whether a record read joins the table by the filter; one left out
+  // without a name is counted as repaired.
+  bool KeepsReadRecord(FcFiler& filer, const FcObject& record, const RecordFilter& keep) const;
   // Handles of the records, H code 2 each, from the first index on.
   void WriteRecordHandles(FcFilerDwg& filer, int first) const;
   // Every record's DWG record in table order, with progress.
@@ -332,6 +336,10 @@ struct FcDwgRecordStart {
   bool xrefDependent = false;
 };
 bool ReadDwgRecordStart(FcObject& record, FcFilerDwg& filer, DwgObjectType type, FcDwgRecordStart& start);
+// Reads a table record's DWG form. One that does not read whole is left
+// out alone, what its read claimed given back, and counted as repaired:
+// false then, and the table's other records and the drawing still open.
+bool ReadDwgRecordAlone(FcFilerDwg& filer, FcObject& record);
 
 // ReadDwgRecordStart for a record class with kDwgType, SetName and
 // SetXrefDependent: the record takes the name, and a record that depends on

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "entities/blocks/raster_image.h"
 #include "files/dwg_file.h"
 #include "files/dxf_cut_short.h"
+#include "files/dxf_file_reader.h"
 #include "files/dxf_file_writer.h"
 #include "files/open_failure.h"
 #include "files/opened_entities.h"
@@ -186,23 +188,54 @@ std::vector<char> AsciiDxfOf(FcGraph& graph) {
   return filer.DetachFile()->TakeBytes();
 }
 
-// One history line for every value the reader had to leave at its default
-// or, being longer than the file form allows, cut to its first part, and
-// for every record the drawing relies on or an entity named that it had
-// to make.
-void TellRepairedValues(const FcSkippedRecords& repaired) {
-  if (repaired.empty()) return;
+// The kinds the filter takes with their counts, "LAYER 1, STYLE 2", and
+// their total.
+struct CountedKinds {
   int total = 0;
-  std::string kinds;
-  for (const auto& [kind, count] : repaired) {
-    total += count;
-    kinds += (kinds.empty() ? "" : ", ") + (kind.empty() ? std::string("?") : kind) + " " + std::to_string(count);
+  std::string text;
+};
+
+CountedKinds CountKinds(const FcSkippedRecords& counts, const std::function<bool(const std::string&)>& takes) {
+  CountedKinds counted;
+  for (const auto& [kind, count] : counts) {
+    if (count <= 0 || !takes(kind)) continue;
+    counted.total += count;
+    counted.text += (counted.text.empty() ? "" : ", ") + (kind.empty() ? std::string("?") : kind) + " " +
+                    std::to_string(count);
   }
+  return counted;
+}
+
+// One history line for every value the reader had to leave at its default
+// or, being longer than the file form allows, cut to its first part, for
+// every record or block of extended data it had to leave out, and for
+// every record the drawing relies on or an entity named that it had to
+// make.
+void TellRepairedValues(const FcSkippedRecords& repaired) {
+  const CountedKinds counted = CountKinds(repaired, [](const std::string&) { return true; });
+  if (counted.total == 0) return;
+  const int total = counted.total;
   PrintMessage("Repaired " + std::to_string(total) + (total == 1 ? " value" : " values") +
                " that could not be kept as read: left at their defaults, cut to their first part, renamed or dropped "
-               "where a name or reference was repeated, or made where the file lacked a record every drawing holds or "
+               "where a name or reference was repeated, left out where a record had no name or where it or a block of "
+               "its extended data did not read whole, or made where the file lacked a record every drawing holds or "
                "one its entities name (" +
-               kinds + ").");
+               counted.text + ").");
+}
+
+// One history line for the table records the reader passed over (the
+// file's map lacks them, or their DXF record is refused): the drawing
+// lacks them, and what named them took a default. Other kinds passed over
+// are told with the entities or counted alone.
+void TellPassedOverTableRecords(const FcSkippedRecords& skipped) {
+  const std::vector<std::string_view> tables = DxfTableKinds();
+  const CountedKinds counted = CountKinds(skipped, [&tables](const std::string& kind) {
+    return std::find(tables.begin(), tables.end(), kind) != tables.end();
+  });
+  if (counted.total == 0) return;
+  PrintMessage("Passed over " + std::to_string(counted.total) +
+               (counted.total == 1 ? " table record" : " table records") + " the file did not give whole (" +
+               counted.text + ").");
 }
 
 // Adds records of the kind that the drawing could not keep to those its
@@ -300,6 +333,7 @@ FcOpenResult ReadFile(FcGraph& graph, std::unique_ptr<FcFile> file, std::uint8_t
   if (skippedByKind != nullptr) *skippedByKind = graph.GetSkippedRecords();
   KeepBlocksOfSkippedRecords(graph);
   TellRepairedValues(graph.GetRepairedValues());
+  TellPassedOverTableRecords(graph.GetSkippedRecords());
   if (graph.WasReadCutShort()) PrintMessage(kCutShortDrawingMessage);
   return FcOpenResult::kDone;
 }

@@ -50,6 +50,10 @@ bool FitPointsClose(const std::vector<FcPoint2d>& fit, const FcPoint2d& startTan
 // do not expect.
 constexpr std::int16_t kRelease2000Flags = 0x1F;
 
+// The bits the control-point form of a DWG record holds and the fit-point
+// form says only by where its fit points lie.
+constexpr std::int16_t kFitFormBits = kSplineClosed | kSplinePeriodic | kSplineRational;
+
 }  // namespace
 
 int FcSPline::WriteDxf(FcFiler& filer) {
@@ -160,14 +164,21 @@ void FcSPline::WriteDwgData(FcFilerDwg& filer) {
   // fit points only where they close it themselves, as a file that gave
   // it so did, and otherwise by its control points, or readers take it
   // for an open one.
+  // Nor has it a periodic or rational bit: the reader takes a spline whose
+  // fit points close it for a closed one and any other for an open one,
+  // neither periodic nor rational. A spline those bits would not come back
+  // as (an open one whose last fit point lies on its first, a periodic one)
+  // goes by its control points, whose form holds all three.
   const bool closedByFit = FitPointsClose(fitPoints_, startTangent_, endTangent_);
-  if (IsClosed() && !closedByFit && !fitPoints_.empty() && controlPoints_.size() <= 1) ComputeControlPoints();
+  const std::int16_t fitFormFlags = closedByFit ? kSplineClosed : 0;
+  const bool flagsFitTheForm = (flags_ & kFitFormBits) == fitFormFlags;
+  if (!flagsFitTheForm && !fitPoints_.empty() && controlPoints_.size() <= 1) ComputeControlPoints();
   // A single fit point makes no curve: the control points, where there
   // are any, are what the spline draws and must not be left behind. The
   // record holds either form, not both, and a reader fits the fit points
   // again: where that fit is not the curve the control points draw, they
   // go instead, so that the curve reopens as it was.
-  const bool byFitPoints = fitPoints_.size() > 1 && (!IsClosed() || closedByFit) && FitGivesControlData();
+  const bool byFitPoints = fitPoints_.size() > 1 && flagsFitTheForm && FitGivesControlData();
   filer.WriteBitShort(byFitPoints ? 2 : 1);
   filer.WriteBitShort(degree_);
   if (byFitPoints) {

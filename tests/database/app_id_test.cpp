@@ -178,7 +178,10 @@ TEST_F(AppIdDwgTest, NullHandlesInTheListArePassedOver) {
   EXPECT_EQ(control.GetAt(0)->GetName(), "ONLY");
 }
 
-TEST_F(AppIdDwgTest, DamagedRecordsFailTheRead) {
+// A control object that is not the table's fails the read; a record that
+// does not read whole is left out alone and counted as repaired, so that
+// what the others name keeps them.
+TEST_F(AppIdDwgTest, ADamagedControlFailsTheReadAndADamagedRecordIsLeftOut) {
   FcAppIDList table;
   table.SetHandle(0x8);
   FcAppID* record = table.AddNew();
@@ -200,8 +203,9 @@ TEST_F(AppIdDwgTest, DamagedRecordsFailTheRead) {
     other.GetObjectMap().Insert(entry.handle, entry.offset);
   FcAppIDList read;
   read.SetHandle(0x8);
-  EXPECT_EQ(read.ReadDwg(other), kFcStatusReadError);
+  EXPECT_EQ(read.ReadDwg(other), kFcStatusOk);
   EXPECT_EQ(read.GetCount(), 0);
+  EXPECT_EQ(other.GetRepairedByKind(), (FcSkippedRecords{{"APPID", 1}}));
 }
 
 TEST(AppIdTest, CopyFromKeepsHandlesAndBindsXdataToItsOwnRecords) {

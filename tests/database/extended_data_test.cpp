@@ -304,6 +304,37 @@ TEST_F(DwgRecordFixture, MalformedDwgBlocksAreRefused) {
   }
 }
 
+// A writer may give a block's application by a handle relative to the
+// record's own, as it gives the record's other handles: each offset counts
+// from the record's handle, and the block is the application's.
+TEST_F(DwgRecordFixture, ApplicationHandlesRelativeToTheRecordFindTheApplication) {
+  const FcHandle own = app->GetHandle();
+  ASSERT_GT(own, 2u);
+  const struct {
+    const char* name;
+    FcHandle record;
+  } cases[] = {
+      {"one before the record", own + 1},
+      {"one after the record", own - 1},
+      {"further before the record", own + 0x40},
+      {"further after the record", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartRecord();
+    filer().WriteBitShort(3);
+    filer().WriteHandleRef(6, c.record, own);
+    for (const std::uint8_t byte : {70, 7, 0}) filer().WriteRawByte(byte);
+    filer().WriteBitShort(0);
+    EndRecord();
+    FcExtendData read;
+    ASSERT_EQ(read.ReadDwg(filer(), end, c.record), FcXdataResult::kBlock);
+    EXPECT_EQ(read.application, app);
+    ASSERT_NE(read.head, nullptr);
+    EXPECT_EQ(read.head->intValue, 7);
+  }
+}
+
 // Handles are packed most significant byte first, as other programs'
 // files hold them (a dimension style naming linetype 15h, a dimension
 // naming its text style): read, the handle is the file's; written, the

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,13 +14,21 @@
 #include <vector>
 
 #include "core/crc16.h"
+#include "core/resbuf.h"
+#include "database/app_id.h"
 #include "database/block.h"
 #include "database/block_markers.h"
+#include "database/dim_style.h"
+#include "database/extended_data.h"
 #include "database/fixed_text.h"
 #include "database/graph.h"
 #include "database/layer.h"
 #include "database/layout.h"
+#include "database/linetype.h"
 #include "database/symbol_list.h"
+#include "database/text_style.h"
+#include "database/ucs.h"
+#include "database/view.h"
 #include "entities/blocks/insert.h"
 #include "entities/text/text.h"
 #include "files/dwg_file.h"
@@ -908,6 +917,114 @@ TEST(DwgFileTest, TableRecordsTheMapLacksArePassedOverAndDefaultsMadeAgain) {
     EXPECT_TRUE(saved.GetRepairedValues().empty());
     EXPECT_EQ(RecordCounts(saved), RecordCounts(target));
     EXPECT_EQ(SaveDwgToMemory(saved), bytes);
+  }
+}
+
+// Every record of the tables and of the applications' table.
+std::vector<FcObject*> TableRecords(FcGraph& graph) {
+  std::vector<FcObject*> records;
+  FcSymbolList* const lists[] = {&graph.GetLinetypeList(), &graph.GetLayerList(), &graph.GetTextStyleList(),
+                                 &graph.GetViewList(),     &graph.GetUcsList(),   &graph.GetDimStyleList()};
+  for (FcSymbolList* list : lists) {
+    for (int i = 0; i < list->GetCount(); ++i) records.push_back(list->GetRecordAt(i));
+  }
+  const FcAppIDList& applications = graph.GetAppIdList();
+  for (int i = 0; i < applications.GetCount(); ++i) records.push_back(applications.GetAt(i));
+  return records;
+}
+
+// The text each record of the tables holds under the application, by
+// handle; a record without it shows so.
+std::map<FcHandle, std::string> RecordTexts(FcGraph& graph, std::string_view application) {
+  std::map<FcHandle, std::string> texts;
+  for (const FcObject* record : TableRecords(graph)) {
+    const FcExtendData* block = record->GetXdata().FindByAppName(application);
+    texts[record->GetHandle()] =
+        block != nullptr && block->head != nullptr && block->head->text != nullptr ? block->head->text : "(none)";
+  }
+  return texts;
+}
+
+// A record of any table that does not read whole, or a block of extended
+// data naming an application the file lacks, costs nothing beside it:
+// every other record, and every other block of the record, keeps its
+// extended data, and what is left out is counted as repaired, for the
+// user to be told. So is a record without a name, which nothing can name:
+// a converter's text styles come as five named ones, each with the face of
+// its font, and seven with neither name nor anything else.
+TEST(DwgFileTest, ATableRecordOrBlockThatDoesNotReadCostsNothingBesideIt) {
+  FcGraph graph;
+  FcAppID* keeper = graph.AddAppId("KEEPER");
+  FcAppID* acad = graph.GetAppIdList().FindByName("ACAD");
+  ASSERT_NE(acad, nullptr);
+  FcAppID* spare = graph.AddAppId("SPARE");
+  for (const char* name : {"ARIAL", "ISOCPEUR", "ISOCPEUR_ITALIC", "TIMES"}) graph.FindOrCreateTextStyle(name);
+  graph.GetOrCreateLinetype("Dashed")->SetPattern("A,.5,-.25");
+  graph.FindOrCreateLayer("Walls");
+  graph.NewDimStyle("Plans");
+  graph.TakeHandle(*graph.GetViewList().AddNamed("Front"));
+  graph.MoveUcsOrigin(2, 3);
+  if (FcUCS* ucs = graph.SaveNamedUcs("Turned")) graph.TakeHandle(*ucs);
+  for (FcObject* record : TableRecords(graph)) {
+    record->GetXdata().GetForApp(keeper)->SetChain(
+        BuildResBufList(1000, (record->GetRecordName() + " " + std::to_string(record->GetHandle())).c_str(), 0));
+  }
+  FcTextStyleList& styles = graph.GetTextStyleList();
+  for (int i = 0; i < styles.GetCount(); ++i) {
+    styles.GetAt(i)->GetXdata().GetForApp(acad)->SetChain(BuildResBufList(1000, "Arial", 1071, 34, 0));
+  }
+  const std::map<FcHandle, std::string> written = RecordTexts(graph, "KEEPER");
+  for (int i = 0; i < 7; ++i) graph.NewTextStyle()->SetName("");
+  const DwgBytes valid = SaveDwgToMemory(graph);
+
+  // One more block on a style, of an application the file has no record of.
+  FcAppID stray;
+  stray.SetHandle(graph.GetHandleSeed() + 100);
+  FcTextStyle* times = styles.Find("TIMES");
+  times->GetXdata().GetForApp(&stray)->SetChain(BuildResBufList(1070, 1, 0));
+  const DwgBytes strayBlock = SaveDwgToMemory(graph);
+  times->GetXdata().RemoveApp(stray.GetHandle());
+
+  struct Case {
+    const char* name;
+    DwgBytes bytes;
+    FcHandle leftOut;
+    FcSkippedRecords repaired;
+  };
+  const auto cut = [&valid](const FcObject* record) { return WithRecordCutInHalf(valid, record->GetHandle()); };
+  const FcObject* const cutRecords[] = {styles.Find("ISOCPEUR"),
+                                        graph.GetLayerList().FindByName("Walls"),
+                                        graph.GetLinetypeList().FindByName("Dashed"),
+                                        graph.GetDimStyleList().Find("Plans"),
+                                        graph.GetViewList().FindByName("Front"),
+                                        graph.GetUcsList().FindByName("Turned"),
+                                        spare};
+  std::vector<Case> cases = {{"as written", valid, 0, {{"STYLE", 7}}},
+                             {"a block of an application the file lacks", strayBlock, 0, {{"STYLE", 8}}}};
+  for (const FcObject* record : cutRecords) {
+    ASSERT_NE(record, nullptr);
+    FcSkippedRecords repaired = {{"STYLE", 7}};
+    ++repaired[record->GetRecordName()];
+    cases.push_back({"a record cut in half", cut(record), record->GetHandle(), repaired});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.leftOut));
+    FcGraph target;
+    ASSERT_EQ(ReadFromMemory(c.bytes, target), FcDwgReadResult::kDone);
+    EXPECT_EQ(target.GetRepairedValues(), c.repaired);
+    std::map<FcHandle, std::string> kept = written;
+    kept.erase(c.leftOut);
+    EXPECT_EQ(RecordTexts(target, "KEEPER"), kept);
+    const FcTextStyleList& read = target.GetTextStyleList();
+    EXPECT_EQ(read.GetCount(), c.leftOut == styles.Find("ISOCPEUR")->GetHandle() ? 4 : 5);
+    for (int i = 0; i < read.GetCount(); ++i) {
+      SCOPED_TRACE(read.GetAt(i)->GetName());
+      const FcExtendData* face = read.GetAt(i)->GetXdata().FindByAppName("ACAD");
+      ASSERT_TRUE(face != nullptr && face->head != nullptr && face->head->next != nullptr);
+      EXPECT_STREQ(face->head->text, "Arial");
+      EXPECT_EQ(face->head->next->type, 1071);
+      EXPECT_EQ(face->head->next->intValue, 34);
+    }
   }
 }
 

@@ -28,6 +28,8 @@
 #include "entities/text/text.h"
 #include "filers/dxf_group_codes.h"
 #include "database/text_style.h"
+#include "database/ucs.h"
+#include "database/view.h"
 #include "files/drawing_file.h"
 #include "platform/recording_frame_link.h"
 #include "tests/support/corpus_manifest.h"
@@ -569,8 +571,9 @@ TEST(DxfOtherWritersTest, UnreadableValuesAreRepairedNotFatal) {
   EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"CIRCLE", 1}, {"HEADER", 1}, {"LINE", 1}}));
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
                        "Repaired 3 values that could not be kept as read: left at their defaults, cut to their "
-                       "first part, renamed or dropped where a name or reference was repeated, or made where the "
-                       "file lacked a record every drawing holds or one its entities name "
+                       "first part, renamed or dropped where a name or reference was repeated, left out where a "
+                       "record had no name or where it or a block of its extended data did not read whole, or made "
+                       "where the file lacked a record every drawing holds or one its entities name "
                        "(CIRCLE 1, HEADER 1, LINE 1)."),
             1);
 
@@ -815,8 +818,9 @@ TEST(DxfOtherWritersTest, RecordsEveryDrawingHoldsAreMadeAgainAndTold) {
     EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{c.kind, 1}}));
     EXPECT_EQ(std::count(lines.begin(), lines.end(),
                          "Repaired 1 value that could not be kept as read: left at their defaults, cut to their "
-                         "first part, renamed or dropped where a name or reference was repeated, or made where the "
-                         "file lacked a record every drawing holds or one its entities name (" +
+                         "first part, renamed or dropped where a name or reference was repeated, left out where a "
+                         "record had no name or where it or a block of its extended data did not read whole, or "
+                         "made where the file lacked a record every drawing holds or one its entities name (" +
                              c.kind + " 1)."),
               1);
     EXPECT_NE(graph.GetLayerList().FindByName("0"), nullptr);
@@ -830,6 +834,49 @@ TEST(DxfOtherWritersTest, RecordsEveryDrawingHoldsAreMadeAgainAndTold) {
     ASSERT_NO_FATAL_FAILURE(SaveAndReopen(graph, saved.path() + "saved.dxf", again));
     EXPECT_TRUE(again.GetRepairedValues().empty());
   }
+}
+
+// A converter may give table records with an empty name, which nothing
+// can name: each is left out, and the history counts it among the repairs,
+// whatever its table; one without its name group is refused, and the
+// history tells it passed over. The named records beside them stay.
+TEST(DxfOtherWritersTest, RecordsWithoutANameAreLeftOutAndTold) {
+  FcGraph base;
+  base.AddAppId("GONE");
+  base.FindOrCreateTextStyle("GONE");
+  base.FindOrCreateTextStyle("UNNAMED");
+  base.FindOrCreateTextStyle("ISOCPEUR");
+  base.GetOrCreateLinetype("GONE")->SetPattern("A,.5,-.25");
+  base.FindOrCreateLayer("GONE");
+  base.NewDimStyle("GONE");
+  base.TakeHandle(*base.GetViewList().AddNamed("GONE"));
+  if (FcUCS* ucs = base.SaveNamedUcs("GONE")) base.TakeHandle(*ucs);
+  std::string text = AsciiDxfOf(base);
+  const std::string named = "\r\n 2\r\nGONE\r\n";
+  int nameless = 0;
+  for (std::size_t at = text.find(named); at != std::string::npos; at = text.find(named, at)) {
+    text.replace(at, named.size(), "\r\n 2\r\n\r\n");
+    ++nameless;
+  }
+  ASSERT_EQ(nameless, 7);
+  const std::string unnamed = "\r\n 2\r\nUNNAMED";
+  ASSERT_NE(text.find(unnamed), std::string::npos);
+  text.erase(text.find(unnamed), unnamed.size());
+  FcGraph graph;
+  std::vector<std::string> lines;
+  ASSERT_EQ(OpenTextTellingHistory(graph, text, lines), FcOpenResult::kDone);
+  const FcSkippedRecords repaired = {{"APPID", 1}, {"DIMSTYLE", 1}, {"LAYER", 1}, {"LTYPE", 1},
+                                     {"STYLE", 1}, {"UCS", 1},      {"VIEW", 1}};
+  EXPECT_EQ(graph.GetRepairedValues(), repaired);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("Repaired 7 values ") &&
+           line.ends_with("(APPID 1, DIMSTYLE 1, LAYER 1, LTYPE 1, STYLE 1, UCS 1, VIEW 1).");
+  }));
+  EXPECT_EQ(graph.GetSkippedRecords(), (FcSkippedRecords{{"STYLE", 1}}));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Passed over 1 table record the file did not give whole (STYLE 1)."),
+            1);
+  EXPECT_NE(graph.GetTextStyleList().Find("ISOCPEUR"), nullptr);
+  EXPECT_EQ(graph.GetTextStyleList().GetCount(), 2);
 }
 
 // Names and texts of megabytes open as their first part: the text of a
@@ -858,8 +905,9 @@ TEST(DxfOtherWritersTest, OverlongNamesAndTextsKeepTheirFirstPart) {
   EXPECT_EQ(graph.GetRepairedValues(), (FcSkippedRecords{{"MTEXT", 1}, {"TEXT", 2}}));
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
                        "Repaired 3 values that could not be kept as read: left at their defaults, cut to their "
-                       "first part, renamed or dropped where a name or reference was repeated, or made where the "
-                       "file lacked a record every drawing holds or one its entities name "
+                       "first part, renamed or dropped where a name or reference was repeated, left out where a "
+                       "record had no name or where it or a block of its extended data did not read whole, or made "
+                       "where the file lacked a record every drawing holds or one its entities name "
                        "(MTEXT 1, TEXT 2)."),
             1);
 }

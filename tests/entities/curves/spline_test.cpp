@@ -376,6 +376,56 @@ TEST_F(SplineRecordTest, ClosedAndPeriodicFlagsReachEveryForm) {
   EXPECT_EQ(marked.GetFlags(), 11);
 }
 
+// The fit-point form of a DWG record holds no flags: its reader takes a
+// spline whose fit points close it for a closed one, and any other for an
+// open one, neither periodic nor rational. A spline those would not
+// come back as keeps its flags, its control points and its curve.
+TEST_F(SplineRecordTest, FlagsTheFitPointFormCannotSayReachTheDwgFile) {
+  const std::initializer_list<FcPoint2d> teardrop = {{0, 0}, {10, 0}, {12, 6}, {5, 10}, {-2, 6}, {0, 0}};
+  FcSPline open = FitSpline(teardrop);
+  FcSPline periodic = FitSpline(teardrop);
+  periodic.SetClosedPeriodic();
+  FcSPline periodicWithItsControlPoints = periodic;
+  periodicWithItsControlPoints.ComputeControlPoints();
+  FcSPline rational = FitSpline({{0, 0}, {2, 3}, {5, 1}, {8, 4}});
+  ASSERT_EQ(ReadFromGroups(rational,
+                           SplineGroups({{70, "12"}, {11, "0"}, {21, "0"}, {11, "2"}, {21, "3"}, {11, "5"}, {21, "1"},
+                                         {11, "8"}, {21, "4"}}),
+                           graph),
+            kFcStatusOk);
+  const struct {
+    const char* name;
+    FcSPline* spline;
+    std::int16_t flags;
+  } cases[] = {
+      {"open, the last fit point on the first", &open, 8},
+      {"closed and periodic", &periodic, 11},
+      {"closed and periodic with its control points", &periodicWithItsControlPoints, 11},
+      {"rational with weights 1", &rational, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GiveCommonProperties(*c.spline, graph);
+    ASSERT_EQ(c.spline->GetFlags(), c.flags);
+    const std::vector<FcPoint2d> heldControlPoints = c.spline->GetControlPoints();
+    const std::vector<double> heldKnots = c.spline->GetKnots();
+    const std::unique_ptr<FcSPline> read = DwgRoundTrip(*c.spline, graph);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetFlags(), c.flags);
+    if (!heldControlPoints.empty()) {
+      EXPECT_EQ(read->GetKnots(), heldKnots);
+      ASSERT_EQ(read->GetControlPoints().size(), heldControlPoints.size());
+      for (std::size_t i = 0; i < heldControlPoints.size(); ++i) {
+        ExpectPointEq(read->GetControlPoints()[i], heldControlPoints[i]);
+      }
+    }
+    ExpectSameDrawnSpline(*read, *c.spline, graph);
+    const std::unique_ptr<FcSPline> again = DwgRoundTrip(*read, graph);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetFlags(), c.flags);
+  }
+}
+
 // Another program's knots need not be clamped: the curve then starts and
 // ends away from its first and last control points, and the end point
 // snap must land on the curve, not beside it.
