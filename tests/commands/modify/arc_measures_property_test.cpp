@@ -250,6 +250,16 @@ struct Measures {
   Wide trimmedLength = 0;
 };
 
+// The length and area of an offset's copies, every part counted; false
+// when there is none.
+bool MeasureCopies(const std::vector<std::unique_ptr<FcPolyline>>& copies, Wide& length, Wide& area) {
+  for (const std::unique_ptr<FcPolyline>& copy : copies) {
+    length += copy->GetLength();
+    area += copy->GetArea();
+  }
+  return !copies.empty();
+}
+
 class ArcMeasures {
  public:
   ArcMeasures() {
@@ -443,13 +453,8 @@ Measures Measure(ArcMeasures& drawing, const FcPolyline& outline, const Edits& e
   const Wide chord = side.Chord();
   const Wide away = (SignedAreaOf(segments) > 0 ? 1e-3L : -1e-3L) * size * scale;
   const WidePt off{middle.x + away * (side.b.y - side.a.y) / chord, middle.y - away * (side.b.x - side.a.x) / chord};
-  std::unique_ptr<FcPolyline> copy(
-      MakeOffsetPolyline(*placed, Narrow(off), 0.02 * static_cast<double>(size) * scale, kGapRound));
-  m.offset = copy != nullptr;
-  if (copy) {
-    m.offsetLength = copy->GetLength();
-    m.offsetArea = copy->GetArea();
-  }
+  m.offset = MeasureCopies(MakeOffsetPolyline(*placed, Narrow(off), 0.02 * static_cast<double>(size) * scale, kGapRound),
+                           m.offsetLength, m.offsetArea);
   const std::size_t trimSide = NearestSide(segments, WideImage(matrix, edits.middle));
   m.trimmedLength = drawing.Trim(static_cast<FcPolyline*>(placed->Clone()), static_cast<int>(trimSide),
                                  Narrow(WideImage(matrix, edits.middle)), static_cast<double>(edits.trimRadius) * scale);
@@ -712,9 +717,9 @@ TEST(ArcMeasures, ArcsTurningThroughAlmostNothingMeasureWhatTheyTurn) {
     ExpectOutlineMeasures(drawing, figure, 2800 + left.Length(), 8e5L + left.Lens(), box,
                           "left side of bulge " + testing::PrintToString(bulge));
     std::unique_ptr<FcPolyline> outline(PolylineFrom(figure, true));
-    std::unique_ptr<FcPolyline> copy(MakeOffsetPolyline(*outline, {1100, 400}, 10, kGapRound));
-    ASSERT_NE(copy, nullptr) << bulge;
-    EXPECT_NEAR(copy->GetLength(), 3600 + 20 * kPi, 1e-6) << bulge;
+    const std::vector<std::unique_ptr<FcPolyline>> copies = MakeOffsetPolyline(*outline, {1100, 400}, 10, kGapRound);
+    ASSERT_EQ(copies.size(), 1U) << bulge;
+    EXPECT_NEAR(copies[0]->GetLength(), 3600 + 20 * kPi, 1e-6) << bulge;
   }
   for (const double facing : {0.0, kPi / 2, kPi, 1.5 * kPi}) {
     SCOPED_TRACE(testing::Message() << "arc of radius 1e10 facing " << facing);
@@ -802,10 +807,10 @@ TEST(ArcMeasures, EditsOfFlatAndSmallArcsTakeTheirTrueShape) {
     }
   }
   std::unique_ptr<FcPolyline> square(PolylineFrom(Rectangle(1e-6, 1e-6, 0.0), true));
-  std::unique_ptr<FcPolyline> copy(MakeOffsetPolyline(*square, {0.5e-6, -1e-7}, 5e-8, kGapRound));
-  ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->GetVertexCount(), 8);
-  EXPECT_NEAR(copy->GetLength(), 4e-6 + 2 * kPi * 5e-8, 1e-15);
+  const std::vector<std::unique_ptr<FcPolyline>> copies = MakeOffsetPolyline(*square, {0.5e-6, -1e-7}, 5e-8, kGapRound);
+  ASSERT_EQ(copies.size(), 1U);
+  EXPECT_EQ(copies[0]->GetVertexCount(), 8);
+  EXPECT_NEAR(copies[0]->GetLength(), 4e-6 + 2 * kPi * 5e-8, 1e-15);
   const Wide left = drawing.Trim(PolylineFrom(Rectangle(1e-6, 1e-6, 0.0), true), 0, {0.5e-6, 0}, 1e-7);
   EXPECT_NEAR(static_cast<double>(left), 3.8e-6, 1e-15);
 }
@@ -845,12 +850,8 @@ CornerEdits EditCorner(ArcMeasures& drawing, const std::vector<Vertex>& figure, 
   std::unique_ptr<FcPolyline> outline(PolylineFrom(figure, true));
   outline->Transform(m);
   e.area = outline->GetArea();
-  std::unique_ptr<FcPolyline> copy(
-      MakeOffsetPolyline(*outline, Narrow(WideImage(m, {0, figure[0].y - 0.001})), 0.02 * p.scale, kGapRound));
-  if (copy) {
-    e.offsetLength = copy->GetLength();
-    e.offsetArea = copy->GetArea();
-  }
+  MeasureCopies(MakeOffsetPolyline(*outline, Narrow(WideImage(m, {0, figure[0].y - 0.001})), 0.02 * p.scale, kGapRound),
+                e.offsetLength, e.offsetArea);
   const WideSegment corner{{figure[1].x, figure[1].y}, {figure[2].x, figure[2].y}, figure[1].bulge};
   const WidePt c = corner.Centre();
   const Wide r = corner.Radius();
