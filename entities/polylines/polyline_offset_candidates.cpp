@@ -19,7 +19,10 @@
 namespace {
 
 // A corner of the source: the vertex, the segments that reach and leave
-// it, and the turn from the one's tangent to the other's, in (-pi, pi].
+// it, and the turn from the one's tangent to the other's: the turn of the
+// chords, in (-pi, pi], less the arcs' half turns, so that two arcs whose
+// ends bend back past each other turn by more than half a circle, which
+// the tangents alone would take for a turn the other way.
 struct SourceCorner {
   int in = -1;
   int out = -1;
@@ -37,19 +40,26 @@ FcPoint2d MiddleOfSegment(const PolylineVertex& v, const PolylineVertex& next) {
 }
 
 SourceCorner CornerAt(const OffsetSource& source, int in, int out) {
-  SourceCorner corner{in, out, VertexPoint(source.Start(out)), 0.0};
-  const double arriving = TangentAngle(source.Start(in), source.End(in), true);
-  const double leaving = TangentAngle(source.Start(out), source.End(out), false);
-  corner.turn = std::remainder(leaving - arriving, 2.0 * kPi);
-  if (std::fabs(corner.turn) < kPi * (1.0 - 1e-12)) return corner;
-  // Where the tangents turn back, the segments part towards the side that
-  // the corner opens to, as two arcs meeting in a cusp do; a polyline that
-  // runs back along itself sticks out on both sides.
-  const FcPoint2d behind = MiddleOfSegment(source.Start(in), source.End(in));
-  const FcPoint2d ahead = MiddleOfSegment(source.Start(out), source.End(out));
-  const double parting = (corner.vertex.x - behind.x) * (ahead.y - corner.vertex.y) -
-                         (corner.vertex.y - behind.y) * (ahead.x - corner.vertex.x);
-  corner.turn = parting != 0.0 ? std::copysign(kPi, parting) : -source.side * kPi;
+  const PolylineVertex& inStart = source.Start(in);
+  const PolylineVertex& outStart = source.Start(out);
+  SourceCorner corner{in, out, VertexPoint(outStart), 0.0};
+  const double arriving = AngleFromTo(VertexPoint(inStart), corner.vertex);
+  const double leaving = AngleFromTo(corner.vertex, VertexPoint(source.End(out)));
+  double chords = std::remainder(leaving - arriving, 2.0 * kPi);
+  if (std::fabs(chords) >= kPi * (1.0 - 1e-12)) {
+    // Where the chords turn back, the segments part towards the side that
+    // the corner opens to; a polyline that runs back along itself sticks
+    // out on both sides.
+    const FcPoint2d behind = MiddleOfSegment(inStart, source.End(in));
+    const FcPoint2d ahead = MiddleOfSegment(outStart, source.End(out));
+    const double parting = (corner.vertex.x - behind.x) * (ahead.y - corner.vertex.y) -
+                           (corner.vertex.y - behind.y) * (ahead.x - corner.vertex.x);
+    chords = parting != 0.0 ? std::copysign(kPi, parting) : -source.side * kPi;
+  }
+  const bool inStraight = IsStraightSegment(inStart, corner.vertex);
+  const bool outStraight = IsStraightSegment(outStart, VertexPoint(source.End(out)));
+  corner.turn = chords - (inStraight ? 0.0 : 2.0 * std::atan(inStart.bulge)) -
+                (outStraight ? 0.0 : 2.0 * std::atan(outStart.bulge));
   return corner;
 }
 

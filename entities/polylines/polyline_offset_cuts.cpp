@@ -117,6 +117,9 @@ class CandidateCutter {
         tree_(Boxes(candidates.pieces)), mitreTree_(MitreBoxes(candidates.mitres)) {}
 
   std::vector<OffsetPart> Run() {
+    for (const OffsetCandidate& c : candidates_) {
+      dropped_.push_back(WhollyNearer(c, SpanOf(c, VertexPoint(c.piece.start), VertexPoint(c.piece.end))));
+    }
     std::vector<OffsetPart> kept;
     for (std::size_t i = 0; i < candidates_.size(); ++i) CutAndJudge(i, kept);
     return kept;
@@ -130,124 +133,172 @@ class CandidateCutter {
     return OffsetBoxTree(boxes);
   }
 
-  // Every point of a piece lies within half its length of its middle, and
-  // a little more for the rounding.
-  struct Reach {
+  // A stretch of a candidate, `from` to `to` along it, and every point of
+  // it within `within` of its middle (half its length, and a little more
+  // for the rounding).
+  struct Span {
+    OffsetPiece part;
+    double from = 0.0;
+    double to = 0.0;
     FcPoint2d middle;
+    double length = 0.0;
     double within = 0.0;
     // How far beyond a part its ridge is looked for.
     double probe = 0.0;
   };
-  Reach ReachOf(const OffsetCandidate& c) const {
-    const OffsetPiece& p = c.piece;
-    const FcPoint2d middle = MiddleOf(p);
-    const double length = BulgeSegmentLength(VertexPoint(p.start), VertexPoint(p.end), p.start.bulge);
-    const double probe = 4.0 * std::fmax(1e-7 * source_.distance, std::fmax(c.rounding, source_.rounding));
-    return {middle, length / 2.0 + 2.0 * source_.Near(middle), probe};
+  Span SpanOf(const OffsetCandidate& c, const FcPoint2d& from, const FcPoint2d& to) const {
+    Span span;
+    span.part = PartOf(c.piece, from, to);
+    const OffsetPiece& p = span.part;
+    const PolylineVertex& start = c.piece.start;
+    const FcPoint2d end = VertexPoint(c.piece.end);
+    span.from = from == VertexPoint(start) ? 0.0 : Along(start, end, from);
+    span.to = Along(start, end, to);
+    span.middle = MiddleOf(p);
+    span.length = BulgeSegmentLength(VertexPoint(p.start), VertexPoint(p.end), p.start.bulge);
+    span.within = span.length / 2.0 + 2.0 * source_.Near(span.middle);
+    span.probe = 4.0 * std::fmax(1e-7 * source_.distance, std::fmax(c.rounding, source_.rounding));
+    return span;
   }
 
-  // The segments near a candidate, with how much farther than the
-  // distance each lies from its middle. Nearest first, where a part
-  // nearer than the distance most likely finds one nearer still.
-  using Nearby = std::vector<std::pair<double, int>>;
-  static bool AnyOf(const Nearby& nearby, const std::function<bool(int)>& nearer) {
-    return std::any_of(nearby.begin(), nearby.end(), [&](const std::pair<double, int>& j) { return nearer(j.second); });
-  }
+  // What may cut a span or come nearer to it than the distance: other
+  // candidates, source segments whose band's edge it may cross, and those
+  // by which its parts are judged, with how much farther than the
+  // distance each lies from its middle, nearest first, where a part nearer
+  // than the distance most likely finds one nearer still.
+  struct Near {
+    std::vector<int> candidates;
+    std::vector<int> bands;
+    std::vector<OffsetPiece> edges;
+    std::vector<std::pair<double, int>> segments;
+  };
 
-  // The distance is 1-Lipschitz: where the middle lies nearer than the
-  // distance by more than half the piece, no point of it can be at it.
-  bool WhollyNearer(const OffsetCandidate& c) const {
-    if (c.straightGap) return false;
-    const OffsetPiece& p = c.piece;
-    const double length = BulgeSegmentLength(VertexPoint(p.start), VertexPoint(p.end), p.start.bulge);
-    const double least = source_.distance - length / 2.0;
-    if (!(least > 0.0)) return false;
-    return source_.AnyNearer(MiddleOf(p), least, c.rounding);
-  }
-
-  void Add(const OffsetPiece& piece, const FcPoint2d& p, bool shared, std::vector<CutPoint>& cuts) const {
-    const double near = source_.Near(p);
-    if (DistanceBetween(p, VertexPoint(piece.start)) <= near || DistanceBetween(p, VertexPoint(piece.end)) <= near) {
-      return;
-    }
-    cuts.push_back({Along(piece.start, VertexPoint(piece.end), p), p, shared});
-  }
-
-  void AddCrossings(const OffsetPiece& piece, const OffsetPiece& first, const OffsetPiece& second, bool shared,
-                    std::vector<CutPoint>& cuts) const {
-    ++work_.pairsMet;
-    FcPoint2d points[2];
-    const int found = IntersectBulgedSegments(VertexPoint(first.start), first.start.bulge, VertexPoint(first.end),
-                                              VertexPoint(second.start), second.start.bulge, VertexPoint(second.end),
-                                              points);
-    for (int k = 0; k < found; ++k) Add(piece, points[k], shared, cuts);
-  }
-
-  // Where the candidate meets another, found in the candidates' order
-  // whichever is cut, and where an end of the other lies on it: a piece
-  // that overlaps or only touches another crosses it nowhere.
-  void AddCandidateCuts(std::size_t i, const Reach& reach, std::vector<CutPoint>& cuts) const {
-    const OffsetPiece& piece = candidates_[i].piece;
-    tree_.FirstNear(BoxOf(piece), [&](int k) {
-      const std::size_t other = static_cast<std::size_t>(k);
-      if (other == i) return false;
-      const OffsetPiece& q = candidates_[other].piece;
-      if (DistanceToSegment(q.start, q.end, reach.middle) > reach.within) return false;
-      if (other < i) {
-        AddCrossings(piece, q, piece, true, cuts);
-      } else {
-        AddCrossings(piece, piece, q, true, cuts);
-      }
-      for (const PolylineVertex* end : {&q.start, &q.end}) {
-        const FcPoint2d p = VertexPoint(*end);
-        if (DistanceToSegment(piece.start, piece.end, p) <= source_.Near(p)) Add(piece, p, true, cuts);
-      }
+  Near Gather(const Span& span) const {
+    Near near;
+    tree_.FirstNear(BoxOf(span.part), [&](int k) {
+      near.candidates.push_back(k);
       return false;
     });
+    source_.boxes->FirstNear(Widened(BoxOf(span.part), source_.distance), [&](int j) {
+      near.bands.push_back(j);
+      return false;
+    });
+    return near;
   }
 
-  // The circle of the distance about a source vertex, as two half circles.
-  void AddCircleCuts(const OffsetPiece& piece, const FcPoint2d& centre, std::vector<CutPoint>& cuts) const {
+  // Of what may reach the larger span, what may reach this one. A
+  // candidate that lies wholly nearer than the distance meets this one
+  // only where it is nearer too, which changes nothing.
+  Near Narrowed(std::size_t i, const Span& span, const Near& wider) const {
+    Near near;
+    for (int k : wider.candidates) {
+      const std::size_t other = static_cast<std::size_t>(k);
+      const OffsetPiece& q = candidates_[other].piece;
+      if (other != i && !dropped_[other] && DistanceToSegment(q.start, q.end, span.middle) <= span.within) {
+        near.candidates.push_back(k);
+      }
+    }
+    const int count = source_.SegmentCount();
+    for (int j : wider.bands) {
+      // The band's edge lies the distance off the segment: as far from the
+      // middle as the middle's distance differs from that, or farther.
+      const double off = DistanceToSegment(source_.Start(j), source_.End(j), span.middle) - source_.distance;
+      if (off > span.within + span.probe) continue;
+      near.bands.push_back(j);
+      near.segments.push_back({off, j});
+      if (off < -span.within) continue;
+      OffsetPiece other;
+      if (OffsetSegment(source_.Start(j), source_.End(j), -source_.side, source_.distance, other) &&
+          DistanceToSegment(other.start, other.end, span.middle) <= span.within) {
+        near.edges.push_back(other);
+      }
+      AddCircle(span, VertexPoint(source_.Start(j)), near.edges);
+      if (!source_.closed && j == count - 1) AddCircle(span, VertexPoint(source_.End(j)), near.edges);
+    }
+    std::sort(near.segments.begin(), near.segments.end());
+    return near;
+  }
+
+  // The circle of the distance about a source vertex, as two half
+  // circles, where it comes near the span.
+  void AddCircle(const Span& span, const FcPoint2d& centre, std::vector<OffsetPiece>& edges) const {
+    if (std::fabs(DistanceBetween(span.middle, centre) - source_.distance) > span.within) return;
     PolylineVertex east;
     PolylineVertex west;
     MoveVertexTo(east, {centre.x + source_.distance, centre.y});
     MoveVertexTo(west, {centre.x - source_.distance, centre.y});
     east.bulge = 1.0;
     west.bulge = 1.0;
-    AddCrossings(piece, piece, {east, west}, false, cuts);
-    AddCrossings(piece, piece, {west, east}, false, cuts);
+    edges.push_back({east, west});
+    edges.push_back({west, east});
   }
 
-  // Where the candidate crosses the band about a source segment whose box
-  // comes within the distance of it. The band's edge on the offset side is
-  // that segment's candidate, met above.
-  // The segments that may come nearer some point of the candidate than
-  // the distance are gathered in `nearby`, by which its parts are judged.
-  void AddBandCuts(std::size_t i, const Reach& reach, std::vector<CutPoint>& cuts, Nearby& nearby) const {
-    const OffsetPiece& piece = candidates_[i].piece;
-    const int count = source_.SegmentCount();
-    source_.boxes->FirstNear(Widened(BoxOf(piece), source_.distance), [&](int j) {
-      // The band's edge lies the distance off the segment: as far from the
-      // middle as the middle's distance differs from that, or farther.
-      const double off = DistanceToSegment(source_.Start(j), source_.End(j), reach.middle) - source_.distance;
-      if (off <= reach.within + reach.probe) nearby.push_back({off, j});
-      if (std::fabs(off) > reach.within) return false;
-      OffsetPiece other;
-      if (OffsetSegment(source_.Start(j), source_.End(j), -source_.side, source_.distance, other)) {
-        AddCrossings(piece, piece, other, false, cuts);
+  // The distance is 1-Lipschitz: where the middle lies nearer than the
+  // distance by more than half the span, no point of it can be at it.
+  bool WhollyNearer(const OffsetCandidate& c, const Span& span) const {
+    if (c.straightGap) return false;
+    const double least = source_.distance - span.length / 2.0;
+    if (!(least > 0.0)) return false;
+    return source_.AnyNearer(span.middle, least, c.rounding);
+  }
+
+  // A cut at a point of the candidate that lies within the span.
+  void Add(const OffsetCandidate& c, const Span& span, const FcPoint2d& p, bool shared,
+           std::vector<CutPoint>& cuts) const {
+    const double near = source_.Near(p);
+    const OffsetPiece& part = span.part;
+    if (DistanceBetween(p, VertexPoint(part.start)) <= near || DistanceBetween(p, VertexPoint(part.end)) <= near) {
+      return;
+    }
+    const double along = Along(c.piece.start, VertexPoint(c.piece.end), p);
+    if (along <= span.from || along >= span.to) return;
+    cuts.push_back({along, p, shared});
+  }
+
+  // The whole candidate is met, never its span, so that a crossing of two
+  // candidates is found at the same point from both.
+  void AddCrossings(const OffsetCandidate& c, const Span& span, const OffsetPiece& first, const OffsetPiece& second,
+                    bool shared, std::vector<CutPoint>& cuts) const {
+    ++work_.pairsMet;
+    FcPoint2d points[2];
+    const int found = IntersectBulgedSegments(VertexPoint(first.start), first.start.bulge, VertexPoint(first.end),
+                                              VertexPoint(second.start), second.start.bulge, VertexPoint(second.end),
+                                              points);
+    for (int k = 0; k < found; ++k) Add(c, span, points[k], shared, cuts);
+  }
+
+  // Where the candidate meets another, found in the candidates' order
+  // whichever is cut, and where an end of the other lies on it: a piece
+  // that overlaps or only touches another crosses it nowhere.
+  void AddCandidateCuts(std::size_t i, const Span& span, const Near& near, std::vector<CutPoint>& cuts) const {
+    const OffsetCandidate& c = candidates_[i];
+    for (int k : near.candidates) {
+      const std::size_t other = static_cast<std::size_t>(k);
+      const OffsetPiece& q = candidates_[other].piece;
+      if (other < i) {
+        AddCrossings(c, span, q, c.piece, true, cuts);
+      } else {
+        AddCrossings(c, span, c.piece, q, true, cuts);
       }
-      AddCircleCuts(piece, VertexPoint(source_.Start(j)), cuts);
-      if (!source_.closed && j == count - 1) AddCircleCuts(piece, VertexPoint(source_.End(j)), cuts);
-      return false;
-    });
+      for (const PolylineVertex* end : {&q.start, &q.end}) {
+        const FcPoint2d p = VertexPoint(*end);
+        if (DistanceToSegment(span.part.start, span.part.end, p) <= source_.Near(p)) Add(c, span, p, true, cuts);
+      }
+    }
+  }
+
+  // Where the candidate crosses the edge of the band about a source
+  // segment near it. The edge on the offset side is that segment's
+  // candidate, met above.
+  void AddBandCuts(const OffsetCandidate& c, const Span& span, const Near& near, std::vector<CutPoint>& cuts) const {
+    for (const OffsetPiece& edge : near.edges) AddCrossings(c, span, c.piece, edge, false, cuts);
   }
 
   // Whether the part lies at the distance, judged at its middle. A part
   // on the ridge between two sides of the source, as the copy of a strip
   // by exactly its half-width is, has the source as near beyond it: it
   // bounds nothing and is no copy.
-  bool AtDistance(const OffsetCandidate& c, const OffsetPiece& part, const Reach& reach,
-                  const Nearby& nearby) const {
+  bool AtDistance(const OffsetCandidate& c, const OffsetPiece& part, const Span& span, const Near& near) const {
     const FcPoint2d a = VertexPoint(part.start);
     const FcPoint2d b = VertexPoint(part.end);
     const FcPoint2d middle = MiddleOf(part);
@@ -257,34 +308,42 @@ class CandidateCutter {
     const double own = std::fmin(c.rounding, MagnifiedRounding(part.start, b));
     const double distance = source_.distance;
     const auto nearer = [&](const FcPoint2d& p, double least) {
-      return AnyOf(nearby, [&](int j) { return source_.Nearer(j, p, least, own); });
+      return std::any_of(near.segments.begin(), near.segments.end(),
+                         [&](const std::pair<double, int>& j) { return source_.Nearer(j.second, p, least, own); });
     };
     if (c.straightGap) return !nearer(middle, std::fmin(distance, DistanceBetween(middle, c.corner)));
     if (nearer(middle, distance)) return false;
     // What an extended corner holds lies within the copy, however far.
-    const double near = source_.Near(middle);
+    const double tolerance = source_.Near(middle);
     const SegmentBounds at{middle, middle};
-    if (mitreTree_.FirstNear(at, [&](int k) { return WithinMitre(mitres_[static_cast<std::size_t>(k)], middle, near); }) >= 0) {
-      return false;
-    }
+    const auto within = [&](int k) { return WithinMitre(mitres_[static_cast<std::size_t>(k)], middle, tolerance); };
+    if (mitreTree_.FirstNear(at, within) >= 0) return false;
     const double chord = DistanceBetween(a, b);
     if (!(chord > 0.0)) return false;
     // The tangent at an arc's middle runs along its chord; the side's
     // normal to it points away from the source.
-    const double scale = source_.side * reach.probe / chord;
+    const double scale = source_.side * span.probe / chord;
     const FcPoint2d beyond{middle.x - scale * (b.y - a.y), middle.y + scale * (b.x - a.x)};
     return !nearer(beyond, distance);
   }
 
-  void CutAndJudge(std::size_t i, std::vector<OffsetPart>& kept) const {
+  // A span that many curves may cut is halved first, each half judged by
+  // what reaches it: where a densely drawn outline's copy spans many of
+  // its sides, each stretch of a candidate then meets the few curves that
+  // decide it, where the whole candidate met every one of them.
+  void CutSpan(std::size_t i, const Span& span, const Near& wider, std::vector<OffsetPart>& kept) const {
     const OffsetCandidate& c = candidates_[i];
-    if (WhollyNearer(c)) return;
+    if (WhollyNearer(c, span)) return;
+    const Near near = Narrowed(i, span, wider);
+    const std::size_t curves = near.candidates.size() + near.edges.size();
+    if (curves > kCurvesPerSpan && span.length > 64.0 * source_.Near(span.middle)) {
+      CutSpan(i, SpanOf(c, VertexPoint(span.part.start), span.middle), near, kept);
+      CutSpan(i, SpanOf(c, span.middle, VertexPoint(span.part.end)), near, kept);
+      return;
+    }
     std::vector<CutPoint> cuts;
-    const Reach reach = ReachOf(c);
-    Nearby nearby;
-    AddCandidateCuts(i, reach, cuts);
-    AddBandCuts(i, reach, cuts, nearby);
-    std::sort(nearby.begin(), nearby.end());
+    AddCandidateCuts(i, span, near, cuts);
+    AddBandCuts(c, span, near, cuts);
     std::sort(cuts.begin(), cuts.end(), [](const CutPoint& a, const CutPoint& b) { return a.along < b.along; });
     // Cuts within the rounding of one another are one, where the cut met
     // with another candidate wins.
@@ -296,14 +355,23 @@ class CandidateCutter {
       }
       merged.push_back(cut);
     }
-    FcPoint2d from = VertexPoint(c.piece.start);
+    FcPoint2d from = VertexPoint(span.part.start);
     for (std::size_t k = 0; k <= merged.size(); ++k) {
-      const FcPoint2d to = k < merged.size() ? merged[k].point : VertexPoint(c.piece.end);
+      const FcPoint2d to = k < merged.size() ? merged[k].point : VertexPoint(span.part.end);
       const OffsetPiece part = PartOf(c.piece, from, to);
-      if (AtDistance(c, part, reach, nearby)) kept.push_back({part, c.order, static_cast<int>(i)});
+      if (AtDistance(c, part, span, near)) kept.push_back({part, c.order, static_cast<int>(i)});
       from = to;
     }
   }
+
+  void CutAndJudge(std::size_t i, std::vector<OffsetPart>& kept) const {
+    if (dropped_[i]) return;
+    const OffsetCandidate& c = candidates_[i];
+    const Span whole = SpanOf(c, VertexPoint(c.piece.start), VertexPoint(c.piece.end));
+    CutSpan(i, whole, Gather(whole), kept);
+  }
+
+  static constexpr std::size_t kCurvesPerSpan = 48;
 
   const OffsetSource& source_;
   const std::vector<OffsetCandidate>& candidates_;
@@ -311,6 +379,8 @@ class CandidateCutter {
   OffsetWork& work_;
   OffsetBoxTree tree_;
   OffsetBoxTree mitreTree_;
+  // The candidates that lie wholly nearer than the distance.
+  std::vector<bool> dropped_;
 };
 
 }  // namespace
