@@ -55,7 +55,7 @@ class OutlineMaker {
       const double r = Uniform(0.35, 1.0);
       o.vertices.push_back({r * std::cos(a), r * std::sin(a), SideBulge()});
     }
-    o.trials = {{false, Scale(-1.5, 0.2)}, {true, Scale(-1.5, -0.2)}};
+    o.trials = {{false, Scale(-3.0, 0.2)}, {true, Scale(-1.5, -0.2)}};
     return o;
   }
 
@@ -68,7 +68,7 @@ class OutlineMaker {
     double radius = 1e300;
     for (int side = 0; side < 4; ++side) {
       if (side > 0 && !Chance(0.4)) continue;
-      const double bulge = -Uniform(0.3, 1.0);
+      const double bulge = -Uniform(0.3, 0.7);
       o.vertices[side].bulge = bulge;
       const double chord = side % 2 == 0 ? w : h;
       radius = std::min(radius, chord * (1 / -bulge - bulge) / 4);
