@@ -64,7 +64,10 @@ class OutlineMaker {
   Outline ConcaveArcs() {
     const double w = Uniform(0.6, 1.0);
     const double h = Uniform(0.4, 1.0);
-    Outline o{"concave arcs", {{-w / 2, -h / 2, 0}, {w / 2, -h / 2, 0}, {w / 2, h / 2, 0}, {-w / 2, h / 2, 0}}, true, {}};
+    Outline o{"concave arcs",
+              {{-w / 2, -h / 2, 0}, {w / 2, -h / 2, 0}, {w / 2, h / 2, 0}, {-w / 2, h / 2, 0}},
+              true,
+              {}};
     double radius = 1e300;
     for (int side = 0; side < 4; ++side) {
       if (side > 0 && !Chance(0.4)) continue;
@@ -111,7 +114,8 @@ class OutlineMaker {
                {-a - g / 2, a / 2, 0}},
               true,
               {}};
-    o.trials = {{true, std::min(w / 2 * Uniform(1.2, 3.0), 0.4 * std::min(a, b))}, {Chance(0.5), w * Scale(-2.0, -0.4)}};
+    const double parting = std::min(w / 2 * Uniform(1.2, 3.0), 0.4 * std::min(a, b));
+    o.trials = {{true, parting}, {Chance(0.5), w * Scale(-2.0, -0.4)}};
     return o;
   }
 

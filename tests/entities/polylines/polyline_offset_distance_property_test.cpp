@@ -359,7 +359,9 @@ bool CheckCase(const Outline& o, const Case& c, OffsetGapType gap, Tally& tally)
         Compare(c, copies, first, faults);
       }
       for (const auto& [kind, detail] : faults.byKind) {
-        shown.emplace(kind, Pasted(drawn, o.closed, c.through, c.distance, gap) + (detail.empty() ? "" : ": ") + detail);
+        const std::string drawing = "from vertex " + std::to_string(start) + (reversed ? ", reversed" : "");
+        shown.emplace(kind, Pasted(drawn, o.closed, c.through, c.distance, gap) + " (" + drawing + ")" +
+                                (detail.empty() ? "" : ": ") + detail);
       }
     }
   }
@@ -377,7 +379,72 @@ bool CheckCase(const Outline& o, const Case& c, OffsetGapType gap, Tally& tally)
   return false;
 }
 
+// Each trial of the outline under each gap setting.
+void CheckOutline(const Outline& o, Tally& tally) {
+  for (const Trial& trial : o.trials) {
+    const std::optional<Case> c = CaseOf(o, trial);
+    if (!c) continue;
+    for (const OffsetGapType gap : {kGapExtend, kGapRound, kGapStraight}) CheckCase(o, *c, gap, tally);
+  }
+}
+
+void PrintTally(const Tally& tally, int outlines) {
+  std::printf("%d of %d offsets of %d outlines failed\n", tally.failed, tally.cases, outlines);
+  for (const auto& [kind, count] : tally.byKind) std::printf("  %s: %d\n", kind.c_str(), count);
+  for (const auto& [family, count] : tally.byFamily) {
+    std::printf("  %s: %d of %d failed\n", family.c_str(), count.first, count.second);
+  }
+}
+
 }  // namespace offset_distance_property
+
+// Figures of faults met by hand, each offset as it was then.
+TEST(PolylineOffsetDistance, FiguresOfEveryKnownFaultLieAtTheDistance) {
+  using namespace offset_distance_property;
+  const double r = 0.5;
+  const Outline figures[] = {
+      {"thin rectangle, deeper than it is", {{0, 0, 0}, {1, 0, 0}, {1, 0.2, 0}, {0, 0.2, 0}}, true, {{true, 0.15}}},
+      {"square, deeper than it is", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true, {{true, 6}}},
+      {"circle of two arcs, deeper than it is", {{0, 0, 1}, {2 * r, 0, 1}}, true, {{true, 0.6}}},
+      {"triangle, deeper than it is", {{0, 0, 0}, {12, 0, 0}, {6, 9, 0}}, true, {{true, 4}}},
+      {"comb of two teeth",
+       {{0, -5, 0}, {3, -5, 0}, {3, 10, 0}, {2, 10, 0}, {2, 0, 0}, {1, 0, 0}, {1, 10, 0}, {0, 10, 0}},
+       true,
+       {{false, 0.75}}},
+      {"concave arc of radius below the distance",
+       {{0.5330, 0.5773, 0}, {-0.0356, 0.3605, -0.3756}, {-0.5304, 0.1929, 0.7091}, {-0.0345, -0.4836, 0},
+        {0.7109, -0.4807, 0}},
+       true,
+       {{false, 0.6227}}},
+      {"slot of a cap a hair past half a circle",
+       {{-0.5, -0.36, 0}, {0.5, -0.36, 0}, {0.5, 0.36, 1.0001}, {-0.5, 0.36, 0}},
+       true,
+       {{false, 0.1}}},
+      {"two squares and a neck 1 wide",
+       {{-12, -5, 0}, {-2, -5, 0}, {-2, -0.5, 0}, {2, -0.5, 0}, {2, -5, 0}, {12, -5, 0}, {12, 5, 0}, {2, 5, 0},
+        {2, 0.5, 0}, {-2, 0.5, 0}, {-2, 5, 0}, {-12, 5, 0}},
+       true,
+       {{true, 0.75}}},
+      {"squares of 4 and 3 and a neck",
+       {{-5, -2, 0}, {-1, -2, 0}, {-1, -0.5, 0}, {1, -0.5, 0}, {1, -1.5, 0}, {4, -1.5, 0}, {4, 1.5, 0}, {1, 1.5, 0},
+        {1, 0.5, 0}, {-1, 0.5, 0}, {-1, 2, 0}, {-5, 2, 0}},
+       true,
+       {{true, 0.6}}},
+      {"open zigzag of arcs and sides",
+       {{0.2466, 0.2465, 0}, {1.2463, 1.1584, -0.1621}, {2.4957, 2.8884, 0}, {3.8903, 1.6364, 0}, {4.3302, 1.9817, 0},
+        {5.3489, 0.3757, 0.0333}, {6.6638, 3.1207, 0.0498}, {7.9261, 0.9899, 0}, {9.2144, 1.6472, 0}},
+       false,
+       {{true, 1.413}, {false, 0.5}}},
+  };
+  Tally tally;
+  for (const Outline& o : figures) {
+    const Chain chain = ChainOf(o.vertices, o.closed);
+    ASSERT_TRUE(bulged::IsSimple(chain, o.closed, 1e-3L * bulged::BoxOf(chain).Size(), 3.0L)) << o.family;
+    CheckOutline(o, tally);
+  }
+  PrintTally(tally, static_cast<int>(std::size(figures)));
+  EXPECT_EQ(tally.failed, 0);
+}
 
 TEST(PolylineOffsetDistance, EveryCopyLiesAtTheDistanceFromEveryStartWayAndGapSetting) {
   using namespace offset_distance_property;
@@ -386,7 +453,7 @@ TEST(PolylineOffsetDistance, EveryCopyLiesAtTheDistanceFromEveryStartWayAndGapSe
   for (const unsigned seed : PropertySeeds({20261218u, 111u})) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     offset_outlines::OutlineMaker maker(seed);
-    for (int k = 0; k < 14; ++k) {
+    for (int k = 0; k < 20; ++k) {
       Outline o;
       Chain chain;
       do {
@@ -394,17 +461,9 @@ TEST(PolylineOffsetDistance, EveryCopyLiesAtTheDistanceFromEveryStartWayAndGapSe
         chain = ChainOf(o.vertices, o.closed);
       } while (!bulged::IsSimple(chain, o.closed, 1e-3L * bulged::BoxOf(chain).Size(), 3.0L));
       ++outlines;
-      for (const Trial& trial : o.trials) {
-        const std::optional<Case> c = CaseOf(o, trial);
-        if (!c) continue;
-        for (const OffsetGapType gap : {kGapExtend, kGapRound, kGapStraight}) CheckCase(o, *c, gap, tally);
-      }
+      CheckOutline(o, tally);
     }
   }
-  std::printf("%d of %d offsets of %d outlines failed\n", tally.failed, tally.cases, outlines);
-  for (const auto& [kind, count] : tally.byKind) std::printf("  %s: %d\n", kind.c_str(), count);
-  for (const auto& [family, count] : tally.byFamily) {
-    std::printf("  %s: %d of %d failed\n", family.c_str(), count.first, count.second);
-  }
+  PrintTally(tally, outlines);
   EXPECT_EQ(tally.failed, 0);
 }
