@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "tests/support/bulged_distance.h"
@@ -176,9 +177,10 @@ inline Box BoxOf(const Chain& chain) {
 
 // How deep a closed chain is: the radius of the largest circle inside it
 // lies between `low` and `high`, and `deepest` is a point inside as deep
-// as `low`. Taken over a grid: the distance to the chain changes no faster
-// than the point moves, and every point lies within half a cell's diagonal
-// of a node.
+// as `low`. Taken over a grid, then a finer one in each cell that may
+// hold a deeper point: the distance to the chain changes no faster than
+// the point moves, and every point lies within half a cell's diagonal of
+// a node.
 struct Depth {
   Pt deepest;
   Real low = 0;
@@ -188,18 +190,29 @@ struct Depth {
 inline Depth DepthOf(const Chain& chain, int cells) {
   const Box box = BoxOf(chain);
   const Real step = std::max(box.max.x - box.min.x, box.max.y - box.min.y) / cells;
+  const Real halfDiagonal = std::sqrt(Real(2)) / 2;
   Depth depth;
+  std::vector<std::pair<Pt, Real>> nodes;
+  const auto visit = [&](const Pt& p) {
+    if (!Inside(chain, p)) return Real(0);
+    const Real d = DistanceTo(chain, p);
+    if (d > depth.low) depth = {p, d, 0};
+    return d;
+  };
   for (Real x = box.min.x + step / 2; x < box.max.x; x += step) {
-    for (Real y = box.min.y + step / 2; y < box.max.y; y += step) {
-      const Pt p{x, y};
-      if (!Inside(chain, p)) continue;
-      const Real d = DistanceTo(chain, p);
-      if (d <= depth.low) continue;
-      depth.low = d;
-      depth.deepest = p;
+    for (Real y = box.min.y + step / 2; y < box.max.y; y += step) nodes.push_back({{x, y}, visit({x, y})});
+  }
+  const int finer = 8;
+  const Real fine = step / finer;
+  const Real coarseLow = depth.low;
+  for (const auto& [node, d] : nodes) {
+    if (d + step * halfDiagonal < coarseLow) continue;
+    const Pt corner = node - Pt{step / 2, step / 2};
+    for (int i = 0; i < finer; ++i) {
+      for (int j = 0; j < finer; ++j) visit(corner + Pt{(i + Real(0.5)) * fine, (j + Real(0.5)) * fine});
     }
   }
-  depth.high = depth.low + step * std::sqrt(Real(2)) / 2;
+  depth.high = depth.low + fine * halfDiagonal;
   return depth;
 }
 
