@@ -264,6 +264,11 @@ std::string Number(Real v) {
 }
 std::string PointText(const Pt& p) { return "(" + Number(p.x) + ", " + Number(p.y) + ")"; }
 
+// Whether copies came out where they must and none where they may not;
+// every point sampled along them within the band the gap setting allows;
+// each copy of a closed outline closed and turning once round, so that no
+// loop is left, however small; and every point known to lie at the
+// distance on a copy.
 void Judge(const Case& c, OffsetGapType gap, const std::vector<Chain>& copies, Faults& faults) {
   if (copies.empty()) {
     if (c.expect == 1) faults.Add("no copy where points lie at the distance", "");
