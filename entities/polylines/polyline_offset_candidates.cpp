@@ -119,8 +119,10 @@ class CandidateMaker {
     if (!IsConvex(corner, side)) return std::nullopt;
     std::optional<OffsetPiece>& in = pieces_[static_cast<std::size_t>(corner.in)];
     std::optional<OffsetPiece>& out = pieces_[static_cast<std::size_t>(corner.out)];
-    const bool straight = IsStraightSegment(source_.Start(corner.in), VertexPoint(source_.End(corner.in))) &&
-                          IsStraightSegment(source_.Start(corner.out), VertexPoint(source_.End(corner.out)));
+    // Straight by its bulge alone: an arc whose sagitta only the rounding
+    // of a far placement hides is still an arc, rounded wherever it lies.
+    const bool straight = !(std::fabs(source_.Start(corner.in).bulge) > kFlatBulge) &&
+                          !(std::fabs(source_.Start(corner.out).bulge) > kFlatBulge);
     if (gapType_ == kGapExtend && straight && in && out) {
       if (const std::optional<FcPoint2d> meeting = ExtendedMeeting(*in, *out)) {
         mitres_.push_back({corner.vertex, VertexPoint(in->end), *meeting, VertexPoint(out->start)});

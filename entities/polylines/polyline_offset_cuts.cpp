@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -335,6 +336,13 @@ class CandidateCutter {
     const OffsetCandidate& c = candidates_[i];
     if (WhollyNearer(c, span)) return;
     const Near near = Narrowed(i, span, wider);
+    if (!near.segments.empty() && !c.straightGap) {
+      const int nearest = near.segments.front().second;
+      if (source_.Nearer(nearest, span.middle, source_.distance, c.rounding)) {
+        TrimByNearest(i, span, near, nearest, kept);
+        return;
+      }
+    }
     const std::size_t curves = near.candidates.size() + near.edges.size();
     if (curves > kCurvesPerSpan && span.length > 64.0 * source_.Near(span.middle)) {
       CutSpan(i, SpanOf(c, VertexPoint(span.part.start), span.middle), near, kept);
@@ -361,6 +369,39 @@ class CandidateCutter {
       const OffsetPiece part = PartOf(c.piece, from, to);
       if (AtDistance(c, part, span, near)) kept.push_back({part, c.order, static_cast<int>(i)});
       from = to;
+    }
+  }
+
+  // The span's middle lies nearer segment j than the distance: the span
+  // is cut where it crosses the edge of j's band, the stretches within
+  // it go, and the others go on to be cut by what reaches them. Where many
+  // sides crowd a candidate, the nearest take most of it at once.
+  void TrimByNearest(std::size_t i, const Span& span, const Near& near, int j, std::vector<OffsetPart>& kept) const {
+    const OffsetCandidate& c = candidates_[i];
+    std::vector<CutPoint> cuts;
+    OffsetPiece edge;
+    for (const int side : {-1, 1}) {
+      if (OffsetSegment(source_.Start(j), source_.End(j), side * source_.side, source_.distance, edge)) {
+        AddCrossings(c, span, c.piece, edge, false, cuts);
+      }
+    }
+    std::vector<OffsetPiece> circles;
+    Span everywhere = span;
+    everywhere.within = std::numeric_limits<double>::infinity();
+    AddCircle(everywhere, VertexPoint(source_.Start(j)), circles);
+    AddCircle(everywhere, VertexPoint(source_.End(j)), circles);
+    for (const OffsetPiece& circle : circles) AddCrossings(c, span, c.piece, circle, false, cuts);
+    // Crossing the edge nowhere, the span lies within the band all along.
+    if (cuts.empty()) return;
+    std::sort(cuts.begin(), cuts.end(), [](const CutPoint& a, const CutPoint& b) { return a.along < b.along; });
+    FcPoint2d from = VertexPoint(span.part.start);
+    for (std::size_t k = 0; k <= cuts.size(); ++k) {
+      const FcPoint2d to = k < cuts.size() ? cuts[k].point : VertexPoint(span.part.end);
+      if (DistanceBetween(from, to) <= source_.Near(to)) continue;
+      const Span stretch = SpanOf(c, from, to);
+      from = to;
+      if (source_.Nearer(j, stretch.middle, source_.distance, c.rounding)) continue;
+      CutSpan(i, stretch, near, kept);
     }
   }
 

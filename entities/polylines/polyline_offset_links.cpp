@@ -144,8 +144,14 @@ double ChainLength(const std::vector<OffsetPart>& parts, const std::vector<int>&
   return length;
 }
 
+// How far the rounding of the part's ends may move its circle.
+double Looseness(const OffsetPart& part) { return MagnifiedRounding(part.piece.start, VertexPoint(part.piece.end)); }
+
 // The copy of one chain; parts of one candidate that follow each other
-// are one segment again.
+// are one segment again. Where a part ends a rounding off the next one's
+// start, the joint is the end of the looser of the two: moving an end of
+// a nearly whole circle's copy by it would move the circle by as many
+// times more as its radius is its chord.
 std::unique_ptr<FcPolyline> CopyOf(const std::vector<OffsetPart>& parts, const std::vector<int>& chain, bool closed,
                                    const FcPolyline& pattern) {
   std::unique_ptr<FcEntity> clone(pattern.Clone());
@@ -155,19 +161,29 @@ std::unique_ptr<FcPolyline> CopyOf(const std::vector<OffsetPart>& parts, const s
   std::unique_ptr<FcPolyline> copy(made);
   copy->Reset();
   std::vector<PolylineVertex> vertices;
-  int candidate = kNone;
+  const auto joint = [](const OffsetPart& before, const OffsetPart& after) {
+    return Looseness(before) > Looseness(after) ? VertexPoint(before.piece.end) : VertexPoint(after.piece.start);
+  };
+  const OffsetPart* before = nullptr;
   for (int k : chain) {
     const OffsetPart& part = parts[static_cast<std::size_t>(k)];
-    if (part.candidate == candidate && !vertices.empty()) {
+    const bool follows = before != nullptr && VertexPoint(before->piece.end) == VertexPoint(part.piece.start);
+    if (follows && part.candidate == before->candidate) {
       PolylineVertex& last = vertices.back();
       last.bulge = std::tan(std::atan(last.bulge) + std::atan(part.piece.start.bulge));
+      before = &part;
       continue;
     }
-    candidate = part.candidate;
-    vertices.push_back(part.piece.start);
+    PolylineVertex start = part.piece.start;
+    if (before != nullptr) MoveVertexTo(start, joint(*before, part));
+    vertices.push_back(start);
+    before = &part;
   }
-  if (!closed) {
-    PolylineVertex end = parts[static_cast<std::size_t>(chain.back())].piece.end;
+  const OffsetPart& last = parts[static_cast<std::size_t>(chain.back())];
+  if (closed) {
+    MoveVertexTo(vertices.front(), joint(last, parts[static_cast<std::size_t>(chain.front())]));
+  } else {
+    PolylineVertex end = last.piece.end;
     end.bulge = 0.0;
     vertices.push_back(end);
   }
