@@ -25,6 +25,8 @@
 #include "database/undo_items.h"
 #include "database/undo_list.h"
 #include "display/display_surface.h"
+#include "entities/polylines/polyline.h"
+#include "entities/polylines/polyline_offset.h"
 #include "export/pdf_export.h"
 #include "filers/file_object.h"
 #include "files/drawing_file.h"
@@ -45,15 +47,16 @@
 // attributes in one block, image definitions naming one picture file, images
 // each with a definition of its own, pairs of a draw-order table, lines whose
 // handles are alike in their low half, and the steps of an undo list, each
-// drawing one line, and multiline texts exploded. Each step (open,
+// drawing one line, multiline texts exploded, and the sides of a ring
+// offset by a distance that spans many of them. Each step (open,
 // regeneration, DXF and DWG save, PDF export; Undo of every step of the
 // list; Explode of everything, twice; Copy of everything then Undo, Move or
-// Rotate of everything then Undo and Redo) runs at both sizes in a child
-// process of its own, for its own peak; it prints the time and peak of each
-// and the ratios of 10 N to N. A time ratio above 12, or a peak ratio above
-// 1.5 times the ratio of the files' sizes, fails the row. Times below 50 ms
-// count as 50 ms: on a machine shared with builds a shorter one is too coarse
-// for a ratio. The whole sweep takes about 15 minutes in a Release tree on a
+// Rotate of everything then Undo and Redo; Offset of the ring) runs at both
+// sizes in a child process of its own, for its own peak; it prints the time
+// and peak of each and the ratios of 10 N to N. A time ratio above 12, or a
+// peak ratio above 1.5 times the ratio of the files' sizes, fails the row.
+// Times below 50 ms count as 50 ms: on a machine shared with builds a
+// shorter one is too coarse for a ratio. The whole sweep takes about 15 minutes in a Release tree on a
 // busy machine; --benchmark_filter picks rows by name.
 
 namespace {
@@ -509,6 +512,21 @@ std::string PolylineVertices(int n) {
   return Drawing("", "", polyline);
 }
 
+// A ring of radius 1000 of n arc sides (bulge 0.3), its vertices by turns
+// on it and 40 within it, as digitised contours are drawn: the Offset row
+// copies it outwards by 40, a distance that spans many sides at 10 N.
+std::string DenseArcRing(int n) {
+  HandleSeed handles;
+  std::string polyline = Group(0, "LWPOLYLINE") + Group(5, handles.Next()) + Group(100, "AcDbEntity") +
+                         Group(8, "0") + Group(100, "AcDbPolyline") + Group(90, n) + Group(70, 1);
+  for (int i = 0; i < n; ++i) {
+    const double angle = 2.0 * std::acos(-1.0) * i / n;
+    const double radius = i % 2 == 0 ? 1000.0 : 960.0;
+    polyline += Group(10, radius * std::cos(angle)) + Group(20, radius * std::sin(angle)) + Group(42, 0.3);
+  }
+  return Drawing("", "", polyline);
+}
+
 // One leader of n vertices on a zigzag, with no count of them: the reader
 // grows its path vertex by vertex.
 std::string LeaderVertices(int n) {
@@ -642,7 +660,9 @@ std::string DrawOrderPairs(int n) {
   return Drawing(Table("BLOCK_RECORD", 1, record, handles), "", lines, objects);
 }
 
-enum class Step { kOpen, kRegen, kSaveDxf, kSaveDwg, kExportPdf, kUndoAll, kExplodeAll, kCopyUndo, kMoveUndo, kRotateUndo };
+enum class Step {
+  kOpen, kRegen, kSaveDxf, kSaveDwg, kExportPdf, kUndoAll, kExplodeAll, kCopyUndo, kMoveUndo, kRotateUndo, kOffsetOut
+};
 const std::vector<Step> kFileSteps = {Step::kOpen, Step::kRegen, Step::kSaveDxf, Step::kSaveDwg, Step::kExportPdf};
 
 const char* StepName(Step step) {
@@ -656,6 +676,7 @@ const char* StepName(Step step) {
     case Step::kCopyUndo: return "copy+undo";
     case Step::kMoveUndo: return "move+u/r";
     case Step::kRotateUndo: return "rotate+u/r";
+    case Step::kOffsetOut: return "offset";
     default: return "export PDF";
   }
 }
@@ -703,6 +724,18 @@ bool EditThenUndo(FcGraph& graph, Step step) {
   }
   bool done = graph.GetUndoList().UndoStep();
   if (step != Step::kCopyUndo) done = done && graph.GetUndoList().RedoStep();
+  return done;
+}
+
+// Each polyline of model space copied outwards by 40 with round gaps, as
+// Offset makes its copies: one each.
+bool OffsetOutwards(FcGraph& graph) {
+  bool done = true;
+  for (FcEntity* entity : *graph.GetCurrentEntitySet()) {
+    const auto* polyline = dynamic_cast<const FcPolyline*>(entity);
+    if (polyline == nullptr) continue;
+    done = done && MakeOffsetPolyline(*polyline, {0.0, 2000.0}, 40.0, kGapRound).size() == 1;
+  }
   return done;
 }
 
@@ -764,6 +797,9 @@ StepFigures RunStep(const std::string& dxf, Step step, bool describe = false, bo
       case Step::kMoveUndo:
       case Step::kRotateUndo:
         done = EditThenUndo(graph, step);
+        break;
+      case Step::kOffsetOut:
+        done = OffsetOutwards(graph);
         break;
       case Step::kSaveDxf:
         done = SaveDrawing(graph, saved + ".dxf", FcFileKind::kAsciiDxf, false, false) == FcSaveResult::kDone;
@@ -919,6 +955,7 @@ std::vector<Row> Rows() {
   rows.push_back({"ImagesWithOwnDefinitions", ImagesWithOwnDefinitions, 2000});
   rows.push_back({"LayerTableInManyParts", [partName](int n) { return NamedRecords("LAYER", n, partName, true); },
                   10000, {Step::kOpen}});
+  rows.push_back({"OffsetDenseArcRingOutwards", DenseArcRing, 600, {Step::kOffsetOut}});
   rows.push_back({"LinesAlikeInTheLowHalf", LinesAlikeInTheLowHalf, 6400, {Step::kOpen, Step::kRegen, Step::kMoveUndo}});
   return rows;
 }

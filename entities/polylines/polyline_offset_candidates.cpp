@@ -104,7 +104,7 @@ class CandidateMaker {
     OffsetCandidates candidates;
     for (int k = 0; k < count; ++k) {
       const std::optional<OffsetPiece>& piece = pieces_[static_cast<std::size_t>(k)];
-      if (piece) candidates.pieces.push_back({*piece, 2 * k, false, {}, source_.roundings[static_cast<std::size_t>(k)]});
+      if (piece) candidates.pieces.push_back({*piece, 2 * k, false, source_.roundings[static_cast<std::size_t>(k)]});
       if (fillings[static_cast<std::size_t>(k)]) candidates.pieces.push_back(*fillings[static_cast<std::size_t>(k)]);
     }
     candidates.mitres = std::move(mitres_);
@@ -152,12 +152,12 @@ class CandidateMaker {
     filling.piece.end.bulge = 0.0;
     MoveVertexTo(filling.piece.start, from);
     MoveVertexTo(filling.piece.end, to);
-    if (gapType_ == kGapStraight) {
-      filling.straightGap = true;
-      filling.corner = corner.vertex;
-    } else {
-      filling.piece.start.bulge = std::tan(corner.turn / 4.0);
-    }
+    // A straight filling is found as the round one: where pieces pass
+    // the corner they meet the arc, which the chord would cut short of.
+    // Beside an arc that gave way the gaps at its ends stay round, meeting
+    // each other where no piece comes between.
+    filling.piece.start.bulge = std::tan(corner.turn / 4.0);
+    filling.straightened = gapType_ == kGapStraight && in && out;
     return filling;
   }
 

@@ -237,7 +237,6 @@ class CandidateCutter {
   // The distance is 1-Lipschitz: where the middle lies nearer than the
   // distance by more than half the span, no point of it can be at it.
   bool WhollyNearer(const OffsetCandidate& c, const Span& span) const {
-    if (c.straightGap) return false;
     const double least = source_.distance - span.length / 2.0;
     if (!(least > 0.0)) return false;
     return source_.AnyNearer(span.middle, least, c.rounding);
@@ -312,7 +311,6 @@ class CandidateCutter {
       return std::any_of(near.segments.begin(), near.segments.end(),
                          [&](const std::pair<double, int>& j) { return source_.Nearer(j.second, p, least, own); });
     };
-    if (c.straightGap) return !nearer(middle, std::fmin(distance, DistanceBetween(middle, c.corner)));
     if (nearer(middle, distance)) return false;
     // What an extended corner holds lies within the copy, however far.
     const double tolerance = source_.Near(middle);
@@ -336,7 +334,7 @@ class CandidateCutter {
     const OffsetCandidate& c = candidates_[i];
     if (WhollyNearer(c, span)) return;
     const Near near = Narrowed(i, span, wider);
-    if (!near.segments.empty() && !c.straightGap) {
+    if (!near.segments.empty()) {
       const int nearest = near.segments.front().second;
       if (source_.Nearer(nearest, span.middle, source_.distance, c.rounding)) {
         TrimByNearest(i, span, near, nearest, kept);
@@ -367,7 +365,7 @@ class CandidateCutter {
     for (std::size_t k = 0; k <= merged.size(); ++k) {
       const FcPoint2d to = k < merged.size() ? merged[k].point : VertexPoint(span.part.end);
       const OffsetPiece part = PartOf(c.piece, from, to);
-      if (AtDistance(c, part, span, near)) kept.push_back({part, c.order, static_cast<int>(i)});
+      if (AtDistance(c, part, span, near)) kept.push_back({part, c.order, static_cast<int>(i), c.straightened});
       from = to;
     }
   }

@@ -170,11 +170,13 @@ std::unique_ptr<FcPolyline> CopyOf(const std::vector<OffsetPart>& parts, const s
     const bool follows = before != nullptr && VertexPoint(before->piece.end) == VertexPoint(part.piece.start);
     if (follows && part.candidate == before->candidate) {
       PolylineVertex& last = vertices.back();
-      last.bulge = std::tan(std::atan(last.bulge) + std::atan(part.piece.start.bulge));
+      last.bulge = part.straightened ? 0.0 : std::tan(std::atan(last.bulge) + std::atan(part.piece.start.bulge));
       before = &part;
       continue;
     }
     PolylineVertex start = part.piece.start;
+    // What is kept of a straight filling is crossed straight.
+    if (part.straightened) start.bulge = 0.0;
     if (before != nullptr) MoveVertexTo(start, joint(*before, part));
     vertices.push_back(start);
     before = &part;

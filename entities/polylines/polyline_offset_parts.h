@@ -91,10 +91,9 @@ class OffsetBoxTree {
 struct OffsetCandidate {
   OffsetPiece piece;
   int order = 0;
-  // A straight filling lies nearer the corner's vertex than the distance:
-  // it is held to no nearer than that vertex.
-  bool straightGap = false;
-  FcPoint2d corner;
+  // A filling of the gap cut and judged as the arc it is made round, and
+  // made straight across what is kept of it.
+  bool straightened = false;
   // What the rounding of the source it was placed from may move its
   // points: its segment's, magnified by an arc's radius over its chord,
   // or its corner's.
@@ -150,6 +149,7 @@ struct OffsetPart {
   OffsetPiece piece;
   int order = 0;
   int candidate = 0;
+  bool straightened = false;
 };
 
 // What the offset spent its time on: the pairs of curves it met.

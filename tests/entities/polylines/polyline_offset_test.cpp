@@ -225,7 +225,8 @@ TEST(PolylineOffset, APointOffASharpCornerSendsTheCopyRoundItsOutside) {
 // the round corners at its lips cross above it and are cut there, at
 // sqrt(15) above the lips, where the joins at its bottom went round each
 // other in a loop that came nearer the outline than the distance. Cut
-// straight, the corners at its bottom are cut off by the lips' corners.
+// straight, each lip's corner crosses straight what is kept of its round
+// corner, up to where those cross.
 TEST(PolylineOffset, AJoinThatCrossesAnEarlierPartCutsOffTheLoop) {
   const FcPolyline notched = PolylineOf(
       {{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {11, 10, 0}, {11, 1.5, 0}, {9, 1.5, 0}, {9, 10, 0}, {0, 10, 0}}, true);
@@ -238,7 +239,7 @@ TEST(PolylineOffset, AJoinThatCrossesAnEarlierPartCutsOffTheLoop) {
     std::vector<VertexXYB> top;
   } cases[] = {
       {kGapRound, {{20, 14, 0}, {11, 14, cut}, {10, lip, cut}, {9, 14, 0}}},
-      {kGapStraight, {{20, 14, 0}, {11, 14, 0}, {10, 13, 0}, {9, 14, 0}}},
+      {kGapStraight, {{20, 14, 0}, {11, 14, 0}, {10, lip, 0}, {9, 14, 0}}},
   };
   for (const Case& c : cases) {
     const std::string where = "gap type " + std::to_string(c.gap);
