@@ -64,6 +64,14 @@ SegmentBounds Widened(SegmentBounds box, double by) {
   return box;
 }
 
+// How far the point lies outside the box, no farther than from anything
+// in it.
+double BoxGap(const SegmentBounds& box, const FcPoint2d& p) {
+  const double dx = std::fmax(std::fmax(box.min.x - p.x, p.x - box.max.x), 0.0);
+  const double dy = std::fmax(std::fmax(box.min.y - p.y, p.y - box.max.y), 0.0);
+  return std::hypot(dx, dy);
+}
+
 // The part of the piece from `from` to `to`, both on it, `to` not before
 // `from`.
 OffsetPiece PartOf(const OffsetPiece& piece, const FcPoint2d& from, const FcPoint2d& to) {
@@ -195,12 +203,17 @@ class CandidateCutter {
     for (int k : wider.candidates) {
       const std::size_t other = static_cast<std::size_t>(k);
       const OffsetPiece& q = candidates_[other].piece;
-      if (other != i && !dropped_[other] && DistanceToSegment(q.start, q.end, span.middle) <= span.within) {
-        near.candidates.push_back(k);
-      }
+      if (other == i || dropped_[other] || BoxGap(BoxOf(q), span.middle) > span.within) continue;
+      if (DistanceToSegment(q.start, q.end, span.middle) <= span.within) near.candidates.push_back(k);
     }
     const int count = source_.SegmentCount();
     for (int j : wider.bands) {
+      const PolylineVertex& start = source_.Start(j);
+      const FcPoint2d end = VertexPoint(source_.End(j));
+      if (BoxGap(LooseSegmentBounds(VertexPoint(start), start.bulge, end), span.middle) - source_.distance >
+          span.within + span.probe) {
+        continue;
+      }
       // The band's edge lies the distance off the segment: as far from the
       // middle as the middle's distance differs from that, or farther.
       const double off = DistanceToSegment(source_.Start(j), source_.End(j), span.middle) - source_.distance;
